@@ -1,0 +1,37 @@
+#   quenley_tests(DEPENDS ... USES ...)      tests/platform/xml becomes the program test_platform_xml
+#   quenley_benchmark(DEPENDS ... USES ...)  bench/data becomes the program bench_data
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# Qt Test would define each folder's path as a macro, which defeats the precompiled header and the cache.
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+
+_quenley_precompiled(precompiled_tests <QtTest/QTest> <gmock/gmock.h> <gtest/gtest.h> <support/printers.h>)
+target_include_directories(precompiled_tests PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(precompiled_tests PUBLIC Qt6::Test GTest::gmock)
+
+# Each test runs in a process of its own.
+function(quenley_tests)
+    _quenley_target_name(name)
+    add_executable(test_${name})
+    _quenley_configure(test_${name} ${ARGN})
+    target_link_libraries(test_${name} PRIVATE support_main)
+    gtest_discover_tests(test_${name} TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 600)
+endfunction()
+
+add_custom_target(benchmarks)
+
+function(quenley_benchmark)
+    _quenley_target_name(name)
+    add_executable(${name})
+    _quenley_configure(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE bench_support)
+    add_dependencies(benchmarks ${name})
+endfunction()
+
+add_test(NAME sources.format_and_layers COMMAND ${PROJECT_SOURCE_DIR}/scripts/check)
+
+# The build itself refuses an include that points the wrong way.
+add_custom_target(include_direction ALL COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/check_includes.py)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace quenley {
+
+/// The base of all our exceptions. The message is written for the user.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString& message);
+
+    QString message() const;
+};
+
+/// Abandons the current operation without a message: the user cancelled, or has been told already.
+class Abort : public Error
+{
+public:
+    Abort();
+};
+
+} // namespace quenley

@@ -1,0 +1,27 @@
+#include "support/sandbox.h"
+
+#include <QDir>
+
+namespace quenley::test {
+
+Sandbox::Sandbox() : m_root(QDir::temp().filePath("quenley-test-XXXXXX"))
+{
+    const std::pair<const char*, const char*> folders[] = {
+        {"HOME", "home"}, {"TMPDIR", "tmp"}, {"XDG_RUNTIME_DIR", "run"}, {"FIREBIRD_LOCK", "lock"}};
+    for (const auto& [variable, name] : folders) {
+        QDir(m_root.path()).mkdir(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(variable, m_root.filePath(name).toLocal8Bit());
+    }
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "LANGUAGE",
+                                 "ISC_USER", "ISC_PASSWORD"})
+        qunsetenv(variable);
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QUENLEY_TEST_PLATFORM", "offscreen").toLocal8Bit());
+}
+
+QString sourcePath(const QString& relativePath)
+{
+    return QDir(QUENLEY_SOURCE_DIR).filePath(relativePath);
+}
+
+} // namespace quenley::test
