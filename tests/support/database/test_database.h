@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/data/connection.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quenley {
+
+void PrintTo(const Value& value, std::ostream* stream);
+void PrintTo(const Decimal& value, std::ostream* stream);
+
+} // namespace quenley
+
+namespace quenley::test {
+
+class TestServer;
+
+/// A database of one test's own, deleted with this object.
+class TestDatabase
+{
+public:
+    enum Content {
+        Product, ///< a copy of the empty database that the build makes
+        Blank,   ///< no objects at all
+    };
+
+    /// Opened by the embedded engine.
+    explicit TestDatabase(Content content = Product);
+    /// Opened through `server`, which must outlive it.
+    explicit TestDatabase(TestServer& server, Content content = Product);
+    ~TestDatabase();
+
+    QString fileName() const;
+    /// As SYSDBA.
+    ConnectionOptions options() const;
+    /// As another login. On a server it must have been added with TestServer::addLogin(); the
+    /// embedded engine takes any name, and enforces its rights all the same.
+    ConnectionOptions options(const QString& login) const;
+
+    /// A connection as SYSDBA that the code under test does not use, to arrange and to check.
+    Connection& admin();
+    /// These run on admin() and commit.
+    void execute(const QString& sql, const Params& params = {});
+    Value scalar(const QString& sql, const Params& params = {});
+    /// Each row as its values joined by "|", null as "<null>": {"1|Audit", "2|<null>"}.
+    QStringList rows(const QString& sql, const Params& params = {});
+
+private:
+    void fill(Content content);
+
+    QTemporaryDir m_folder;
+    TestServer* m_server = nullptr;
+    std::unique_ptr<Connection> m_admin;
+};
+
+} // namespace quenley::test
