@@ -1,0 +1,127 @@
+#pragma once
+
+#include "platform/widgets/ribbon/ribbon_item.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+
+class QMenu;
+class QStackedWidget;
+
+namespace quenley {
+
+class RibbonButton;
+class RibbonPage;
+class RibbonTabBar;
+class RibbonToolBar;
+
+/// The tabs of commands at the top of a window, declared as tables of actions:
+///
+///     ribbon->addTab({"rtMain", tr("Currencies"), {
+///         {"brEdit", tr("Edit"), {ribbon::large(acSave), acCancel, ribbon::separator(), acRefresh}}}});
+///
+/// Captions, visibility and state follow the actions. The shortcuts work throughout the ribbon's parent.
+class Ribbon : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Ribbon(QWidget* parent = nullptr);
+    ~Ribbon() override;
+
+    /// A tab whose name is known already gets the groups appended, and a known group the items.
+    void addTab(const RibbonTab& tab);
+    void addContext(const RibbonContext& context);
+    void addToQuickAccess(const RibbonItems& items);
+    /// Commands that stand nowhere until the user places them.
+    void addSpareItems(const RibbonItems& items);
+    /// Fixed commands at the far end of the tab row.
+    void setTabAreaItems(const RibbonItems& items);
+    void setApplicationMenu(const QString& caption, QMenu* menu);
+
+    /// These take the name of a tab, a group or a context.
+    void setPartVisible(const QString& name, bool visible);
+    void setPartCaption(const QString& name, const QString& caption);
+    bool isPartVisible(const QString& name) const;
+    QString partCaption(const QString& name) const;
+
+    /// The names of the tabs on show, merged ones included.
+    QStringList shownTabs() const;
+    QString activeTab() const;
+    /// Does nothing when the tab is not on show.
+    void setActiveTab(const QString& name);
+    /// The active one among this ribbon's own tabs, or the one that comes back when a merged ribbon leaves.
+    QString ownActiveTab() const { return m_ownActiveTab; }
+
+    /// Shows the tabs of another window's ribbon after our own and brings them to the front. One ribbon is merged at
+    /// a time; null ends the merge and returns to the tab that was active before.
+    void merge(Ribbon* guest);
+
+    /// Leaves only the tab row, until a tab is clicked.
+    void setMinimized(bool minimized);
+    bool isMinimized() const { return m_minimized; }
+
+    const RibbonArrangement& arrangement() const { return m_custom ? *m_custom : m_builtIn; }
+    const RibbonArrangement& builtInArrangement() const { return m_builtIn; }
+    void setArrangement(const RibbonArrangement& arrangement);
+    /// Every item that can be placed, each once.
+    RibbonItems availableItems() const;
+
+    /// The arrangement as INI text. Restoring keeps commands that the text does not know in their built-in places,
+    /// and throws Error, changing nothing, when the text is no arrangement.
+    QByteArray saveLayout() const;
+    void restoreLayout(const QByteArray& text);
+
+signals:
+    /// The user chose to customise from the context menu. Unconnected, the ribbon shows RibbonCustomizer itself.
+    void customizationRequested(bool quickAccess);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct ShownTab
+    {
+        Ribbon* owner;
+        const RibbonTab* tab;
+    };
+
+    void adopt(const RibbonItems& items);
+    void discardPages();
+    void scheduleRefresh();
+    void refresh();
+    void showActivePage();
+    void tabClicked(int index);
+    void requestCustomization(bool quickAccess);
+    std::vector<ShownTab> tabsOnShow() const;
+    std::optional<ShownTab> activeShownTab() const;
+    bool isShown(const RibbonTab& tab) const;
+    QString frontTab() const;
+    RibbonPage* pageOf(const RibbonTab& tab);
+
+    RibbonArrangement m_builtIn;
+    std::optional<RibbonArrangement> m_custom;
+    RibbonItems m_spareItems;
+    std::vector<RibbonContext> m_contexts;
+    QSet<QString> m_hiddenParts;
+    QHash<QString, QString> m_captions;
+
+    QPointer<Ribbon> m_guest;
+    QPointer<Ribbon> m_host;
+    QString m_ownActiveTab;
+    bool m_guestInFront = false;
+    bool m_minimized = false;
+    bool m_refreshPending = false;
+
+    QHash<QString, QPointer<RibbonPage>> m_pages;
+    RibbonButton* m_applicationButton = nullptr;
+    RibbonTabBar* m_tabBar;
+    RibbonToolBar* m_quickAccess;
+    RibbonToolBar* m_tabArea;
+    QStackedWidget* m_stack;
+};
+
+} // namespace quenley
