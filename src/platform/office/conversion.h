@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/office/office_format.h"
+
+namespace quenley {
+
+// Conversions run in the office host, which starts on first need (a few seconds) and is reused. They block, belong
+// to the GUI thread, and raise OfficeError for damaged content and for a target that the source cannot become.
+//
+// Text documents (Docx, Docm, Doc, Rtf, Odt, Html, Text) convert among themselves and to Pdf; workbooks (Xlsx, Xlsm,
+// Xlsb, Xls, Ods, Csv) among themselves and to Html and Pdf. Html also converts to a workbook, table by table.
+// Text and Csv are UTF-8; Csv is separated by commas.
+
+QByteArray convertDocument(const QByteArray& content, OfficeFormat from, OfficeFormat to);
+
+/// The extensions name the formats. The target is replaced only when the conversion succeeded.
+void convertFile(const QString& sourcePath, const QString& targetPath);
+
+} // namespace quenley
