@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/call_stack.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -13,6 +15,11 @@ public:
     explicit Error(const QString& message);
 
     QString message() const;
+    /// Where it was thrown.
+    const CallStack& callStack() const { return m_callStack; }
+
+private:
+    CallStack m_callStack = CallStack::current();
 };
 
 /// Abandons the current operation without a message: the user cancelled, or has been told already.
