@@ -1,0 +1,113 @@
+#include "platform/widgets/actions/menus.h"
+
+#include "platform/widgets/actions/action.h"
+#include "platform/widgets/theme/icons.h"
+
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace quenley {
+namespace {
+
+QAction* actionFor(QWidget&, QAction* action)
+{
+    return action;
+}
+
+QAction* actionFor(QWidget& host, QWidget* widget)
+{
+    if (auto* menu = qobject_cast<QMenu*>(widget))
+        return menu->menuAction();
+    auto* action = new QWidgetAction(&host);
+    action->setDefaultWidget(widget);
+    return action;
+}
+
+QAction* actionFor(QWidget& host, Separator)
+{
+    auto* action = new QAction(&host);
+    action->setSeparator(true);
+    return action;
+}
+
+QAction* actionFor(QWidget& host, const SubMenu& description)
+{
+    QMenu* menu = makeMenu(&host, description.items);
+    menu->setTitle(description.caption);
+    menu->setIcon(icon(description.icon));
+    return menu->menuAction();
+}
+
+QList<QAction*> actionsFor(QWidget& host, const MenuItems& items)
+{
+    QList<QAction*> actions;
+    for (const MenuItem& item : items) {
+        if (QAction* action = std::visit([&](const auto& content) { return actionFor(host, content); }, item.content))
+            actions << action;
+    }
+    return actions;
+}
+
+} // namespace
+
+MenuItem::MenuItem(QAction& action) : content(&action) {}
+MenuItem::MenuItem(QAction* action) : content(action) {}
+MenuItem::MenuItem(QWidget* widget) : content(widget) {}
+MenuItem::MenuItem(Separator) : content(Separator{}) {}
+MenuItem::MenuItem(SubMenu menu) : content(std::move(menu)) {}
+
+QMenu* makeMenu(QWidget* parent, const MenuItems& items)
+{
+    auto* menu = new QMenu(parent);
+    addItems(*menu, items);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        for (QAction* action : menu->actions()) {
+            if (auto* command = qobject_cast<Action*>(action))
+                command->update();
+        }
+    });
+    return menu;
+}
+
+void addItems(QMenu& menu, const MenuItems& items)
+{
+    menu.addActions(actionsFor(menu, items));
+}
+
+void popUpMenu(QWidget* parent, const MenuItems& items)
+{
+    QMenu* menu = makeMenu(parent, items);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(QCursor::pos());
+}
+
+void setContextMenu(QWidget& widget, const MenuItems& items)
+{
+    QMenu* menu = makeMenu(&widget, items);
+    widget.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&widget, &QWidget::customContextMenuRequested, menu,
+                     [menu, &widget](QPoint position) { menu->popup(widget.mapToGlobal(position)); });
+}
+
+QToolBar* makeToolBar(QWidget* parent, const MenuItems& items)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setIconSize({16, 16});
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addItems(*bar, items);
+    return bar;
+}
+
+void addItems(QToolBar& bar, const MenuItems& items)
+{
+    for (QAction* action : actionsFor(bar, items)) {
+        bar.addAction(action);
+        auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action));
+        if (button && action->menu() && action->menu()->menuAction() == action)
+            button->setPopupMode(QToolButton::InstantPopup);
+    }
+}
+
+} // namespace quenley

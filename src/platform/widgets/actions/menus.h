@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <variant>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+namespace quenley {
+
+struct MenuItem;
+
+/// A menu or a toolbar as a table: `{acAdd, acEdit, Separator{}, SubMenu{tr("Export"), "export", {acPdf}}}`.
+using MenuItems = std::vector<MenuItem>;
+
+struct Separator
+{
+};
+
+/// A nested menu; on a toolbar, a drop-down button.
+struct SubMenu
+{
+    QString caption;
+    QString icon;
+    MenuItems items;
+};
+
+struct MenuItem
+{
+    MenuItem(QAction& action);
+    MenuItem(QAction* action); ///< Null adds nothing.
+    MenuItem(QWidget* widget); ///< A QMenu becomes a nested menu; any other widget is embedded.
+    MenuItem(Separator);
+    MenuItem(SubMenu menu);
+
+    std::variant<QAction*, QWidget*, Separator, SubMenu> content;
+};
+
+/// The menu evaluates its actions' rules before it opens.
+QMenu* makeMenu(QWidget* parent, const MenuItems& items);
+void addItems(QMenu& menu, const MenuItems& items);
+
+/// Shows a menu at the mouse pointer and returns at once.
+void popUpMenu(QWidget* parent, const MenuItems& items);
+void setContextMenu(QWidget& widget, const MenuItems& items);
+
+/// A flat toolbar with captions beside the icons.
+QToolBar* makeToolBar(QWidget* parent, const MenuItems& items);
+void addItems(QToolBar& bar, const MenuItems& items);
+
+} // namespace quenley

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/widgets/editors/editor.h"
+
+#include <QLineEdit>
+
+namespace quenley {
+
+/// Edits text, numbers, dates and times: the display format at rest, the edit format while it has the
+/// focus. Empty text is null. A date has a drop-down calendar.
+class LineEditor : public QLineEdit, public Editor
+{
+    Q_DECLARE_TR_FUNCTIONS(LineEditor)
+
+public:
+    explicit LineEditor(Field field, EditorOptions options = {}, QWidget* parent = nullptr);
+
+    void setSuggestions(const QStringList& suggestions);
+    void dropDown() override;
+    QSize sizeHint() const override;
+
+protected:
+    Value readValue() const override;
+    void showValue(const Value& value) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    virtual bool hasDropDown() const;
+    virtual QString textOf(const Value& value) const;
+
+private:
+    QAction* addButton(const QString& iconName, const QString& hint, std::function<void()> run);
+    void addButtons();
+    bool isDate() const;
+    void step(int direction);
+    void dropDownCalendar();
+
+    QStringList m_suggestions;
+    QAction* m_dropDown = nullptr;
+    QList<QAction*> m_changingButtons;
+};
+
+class TextEditor : public LineEditor
+{
+public:
+    TextEditor(const QString& name, const QString& label, EditorOptions options = {});
+};
+
+class NumberEditor : public LineEditor
+{
+public:
+    NumberEditor(const QString& name, const QString& label, int decimals = 0, EditorOptions options = {});
+};
+
+class DateEditor : public LineEditor
+{
+public:
+    DateEditor(const QString& name, const QString& label, EditorOptions options = {});
+};
+
+class TimeEditor : public LineEditor
+{
+public:
+    TimeEditor(const QString& name, const QString& label, EditorOptions options = {});
+};
+
+} // namespace quenley

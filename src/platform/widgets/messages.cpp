@@ -1,0 +1,204 @@
+#include "platform/widgets/messages.h"
+
+#include "platform/widgets/theme/icons.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace quenley {
+namespace {
+
+/// A dialog must show the arrow even while a wait cursor is pushed.
+int runDialog(QDialog& dialog)
+{
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int result = dialog.exec();
+    QApplication::restoreOverrideCursor();
+    return result;
+}
+
+class MessageBox : public QMessageBox
+{
+    Q_DECLARE_TR_FUNCTIONS(MessageBox)
+
+public:
+    MessageBox(const QString& text, MessageKind kind) : QMessageBox(dialogParent())
+    {
+        const std::pair<QString, const char*> looks[] = {{tr("Information"), "message-information"},
+                                                         {tr("Confirm"), "message-question"},
+                                                         {tr("Warning"), "message-warning"},
+                                                         {tr("Error"), "message-error"}};
+        const auto& [title, iconName] = looks[static_cast<int>(kind)];
+        setWindowTitle(title);
+        setIconPixmap(quenley::icon(iconName).pixmap(QSize(44, 44), devicePixelRatio()));
+        setTextFormat(Qt::PlainText);
+        setText(QString(text).replace("\r\n", "\n"));
+    }
+
+    static QString captionOf(Answer answer)
+    {
+        const QString captions[] = {tr("OK"),         tr("Cancel"), tr("&Yes"),    tr("&No"),   tr("Yes to &all"),
+                                    tr("N&o to all"), tr("&Retry"), tr("&Ignore"), tr("&Abort")};
+        return captions[static_cast<int>(answer)];
+    }
+
+    int choose(const QStringList& captions, qsizetype escapeIndex)
+    {
+        QList<QAbstractButton*> choices;
+        for (const QString& caption : captions)
+            choices << addButton(caption, ActionRole);
+        setDefaultButton(static_cast<QPushButton*>(choices.first()));
+        setEscapeButton(choices[escapeIndex]);
+        runDialog(*this);
+        return int(clickedButton() ? choices.indexOf(clickedButton()) : escapeIndex);
+    }
+};
+
+bool runInput(QInputDialog& dialog, const QString& title, const QString& label)
+{
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.resize(380, dialog.sizeHint().height());
+    return runDialog(dialog) == QDialog::Accepted;
+}
+
+std::optional<QString> askLine(const QString& title, const QString& label, const QString& initial,
+                               QLineEdit::EchoMode echo)
+{
+    QInputDialog dialog(dialogParent());
+    dialog.setTextValue(initial);
+    dialog.setTextEchoMode(echo);
+    return runInput(dialog, title, label) ? std::optional(dialog.textValue()) : std::nullopt;
+}
+
+QStringList nameFilters(const QString& filter)
+{
+    static const QRegularExpression listedPatterns(R"(\s*\([^()]*\*[^()]*\)\s*$)");
+    const QStringList parts = filter.split('|', Qt::SkipEmptyParts);
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QString(parts[i + 1]).replace("*.*", "*").replace(';', ' ');
+        filters << QString("%1 (%2)").arg(QString(parts[i]).remove(listedPatterns), patterns);
+    }
+    return filters;
+}
+
+/// The extension of the filter's first pattern; empty when it accepts every file.
+QString extensionOf(const QString& nameFilter)
+{
+    static const QRegularExpression firstPattern(R"(\(\*\.(\w+)[^()]*\)$)");
+    return firstPattern.match(nameFilter).captured(1);
+}
+
+QStringList askFiles(const FileRequest& request, QFileDialog::FileMode mode)
+{
+    static QString lastFolder = QDir::homePath();
+    const QStringList filters = nameFilters(request.filter);
+    QFileDialog dialog(dialogParent(), request.title, QDir(lastFolder).filePath(request.fileName));
+    dialog.setFileMode(mode);
+    dialog.setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);
+    dialog.setAcceptMode(mode == QFileDialog::AnyFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(request.extension);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (request.filterIndex)
+        dialog.selectNameFilter(filters.value(*request.filterIndex));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+        if (!request.extension.isEmpty() && !extensionOf(chosen).isEmpty())
+            dialog.setDefaultSuffix(extensionOf(chosen));
+    });
+    if (runDialog(dialog) != QDialog::Accepted)
+        return {};
+    if (request.filterIndex)
+        *request.filterIndex = int(filters.indexOf(dialog.selectedNameFilter()));
+    lastFolder = dialog.directory().path();
+    return dialog.selectedFiles();
+}
+
+} // namespace
+
+void showInformation(const QString& text)
+{
+    ask(text, {Answer::Ok}, MessageKind::Information);
+}
+
+void showWarning(const QString& text)
+{
+    ask(text, {Answer::Ok}, MessageKind::Warning);
+}
+
+void showError(const QString& text)
+{
+    ask(text, {Answer::Ok}, MessageKind::Error);
+}
+
+bool confirm(const QString& question, MessageKind kind)
+{
+    return ask(question, {Answer::Yes, Answer::No}, kind) == Answer::Yes;
+}
+
+Answer ask(const QString& text, const QList<Answer>& answers, MessageKind kind)
+{
+    QStringList captions;
+    for (Answer answer : answers)
+        captions << MessageBox::captionOf(answer);
+    const Answer escape = answers.contains(Answer::Cancel) ? Answer::Cancel
+                          : answers.contains(Answer::No)   ? Answer::No
+                                                           : answers.last();
+    return answers[MessageBox(text, kind).choose(captions, answers.indexOf(escape))];
+}
+
+int askWithButtons(const QString& text, const QStringList& captions, MessageKind kind)
+{
+    return MessageBox(text, kind).choose(captions, captions.size() - 1);
+}
+
+std::optional<QString> askText(const QString& title, const QString& label, const QString& initial)
+{
+    return askLine(title, label, initial, QLineEdit::Normal);
+}
+
+std::optional<QString> askPassword(const QString& title, const QString& label)
+{
+    return askLine(title, label, {}, QLineEdit::Password);
+}
+
+std::optional<int> askInteger(const QString& title, const QString& label, int initial, int minimum, int maximum)
+{
+    QInputDialog dialog(dialogParent());
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(initial);
+    return runInput(dialog, title, label) ? std::optional(dialog.intValue()) : std::nullopt;
+}
+
+QString askOpenFile(const FileRequest& request)
+{
+    return askFiles(request, QFileDialog::ExistingFile).value(0);
+}
+
+QStringList askOpenFiles(const FileRequest& request)
+{
+    return askFiles(request, QFileDialog::ExistingFiles);
+}
+
+QString askSaveFile(const FileRequest& request)
+{
+    return askFiles(request, QFileDialog::AnyFile).value(0);
+}
+
+QString askFolder(const QString& title, const QString& initial)
+{
+    return askFiles({.title = title, .fileName = initial}, QFileDialog::Directory).value(0);
+}
+
+QWidget* dialogParent()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : QApplication::activeWindow();
+}
+
+} // namespace quenley

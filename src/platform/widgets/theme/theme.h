@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QStringList>
+
+namespace quenley {
+
+/// The colours of the current palette that QPalette has no role for.
+enum class Tone {
+    Text,
+    Muted, ///< Secondary text, zero and null values, inactive rows.
+    Accent,
+    OnAccent, ///< Text on the accent colour.
+    Positive,
+    Negative,
+    Warning,
+    Violet,
+    Window,
+    Surface, ///< The background of inputs, lists and the ribbon.
+    Header,  ///< The background of column titles, footers and group rows.
+    Border,  ///< The outline of inputs and buttons.
+    Line,    ///< Hairlines: grid lines, separators.
+    Hover,
+    Selection, ///< A soft accent, under which ordinary text stays readable.
+};
+
+QColor themeColor(Tone tone);
+
+/// `from` moved towards `to` by `share` (0 to 1).
+QColor mixColors(const QColor& from, const QColor& to, double share);
+
+/// A background chosen for a light window (a colour of the settings), fitted to the current palette so
+/// that ordinary text is readable on it.
+QColor themedBackground(const QColor& color);
+
+/// The same for a text colour.
+QColor themedForeground(const QColor& color);
+
+/// The look of the whole program. A change shows at once in every open window.
+class Theme : public QObject
+{
+    Q_OBJECT
+
+public:
+    static Theme& instance();
+
+    /// Installs the style, the font and the palette. Called once at start.
+    void install();
+
+    static QStringList paletteNames();
+    QString paletteName() const;
+    /// An unknown name gives the palette "Default".
+    void setPaletteName(const QString& name);
+    bool isDark() const;
+
+    /// Draws the controls in the desktop's own style instead of ours.
+    void setNativeStyle(bool native);
+
+    /// Shows in every open editor and grid that displayFormats() or the default QLocale changed.
+    void formatsChanged();
+
+signals:
+    /// The palette, the style or the formats changed.
+    void changed();
+
+private:
+    Theme() = default;
+    void applyPalette();
+    void applyStyle();
+
+    QString m_desktopStyle;
+    bool m_native = false;
+};
+
+/// The distances that keep every window evenly spaced.
+namespace spacing {
+inline constexpr int kWindowMargin = 12;
+inline constexpr int kItems = 8;
+inline constexpr int kColumns = 14;
+} // namespace spacing
+
+} // namespace quenley
