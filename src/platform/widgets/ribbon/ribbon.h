@@ -79,7 +79,8 @@ signals:
     void customizationRequested(bool quickAccess);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -90,20 +91,23 @@ private:
     };
 
     void adopt(const RibbonItems& items);
-    void discardPages();
+    void builtInChanged();
+    void rebuild();
+    bool isGroupVisible(const RibbonGroup& group) const;
+    std::vector<ShownTab> tabsOnShow() const;
+    int activeIndex(const std::vector<ShownTab>& tabs) const;
+    void selectTab(int index);
+    void releaseGuest();
+    void setPeeking(bool peeking);
     void scheduleRefresh();
     void refresh();
-    void showActivePage();
-    void tabClicked(int index);
-    void requestCustomization(bool quickAccess);
-    std::vector<ShownTab> tabsOnShow() const;
-    std::optional<ShownTab> activeShownTab() const;
-    bool isShown(const RibbonTab& tab) const;
-    QString frontTab() const;
+    void showPage(RibbonPage& page);
     RibbonPage* pageOf(const RibbonTab& tab);
+    void requestCustomization(bool quickAccess);
 
     RibbonArrangement m_builtIn;
     std::optional<RibbonArrangement> m_custom;
+    QByteArray m_customText;
     RibbonItems m_spareItems;
     std::vector<RibbonContext> m_contexts;
     QSet<QString> m_hiddenParts;

@@ -43,6 +43,7 @@ private:
 
     QTreeWidgetItem* tabNode(const RibbonTab& tab, bool visible);
     QTreeWidgetItem* groupNode(const RibbonGroup& group);
+    void addItemNodes(QTreeWidgetItem* parent, const RibbonItems& items);
     QTreeWidgetItem* itemNode(const RibbonItem& item);
     RibbonItems itemsUnder(const QTreeWidgetItem* node) const;
     RibbonTab tabAt(const QTreeWidgetItem* node) const;
@@ -50,10 +51,11 @@ private:
     void insertAfter(QTreeWidgetItem* parent, QTreeWidgetItem* sibling, QTreeWidgetItem* node);
 
     void addCommand();
+    bool canRemove(const QTreeWidgetItem* node) const;
     void removeNode();
     void moveUp();
     void moveDown();
-    void move(int step);
+    void moveNode(int step);
     void addTab();
     void addGroup();
     void rename();

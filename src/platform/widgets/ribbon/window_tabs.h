@@ -36,7 +36,7 @@ protected:
 private:
     void activeWindowChanged();
     void updateTab(QWidget* window);
-    void removeWhenClosed(QWidget* window);
+    void removeClosed(QWidget* window);
 
     QPointer<Ribbon> m_ribbon;
     QPointer<QWidget> m_placeholder;

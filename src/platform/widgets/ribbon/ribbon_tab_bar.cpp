@@ -1,0 +1,80 @@
+#include "platform/widgets/ribbon/ribbon_tab_bar.h"
+
+#include "platform/widgets/ribbon/ribbon_look.h"
+
+#include <QPainter>
+
+namespace quenley {
+
+using namespace ribbon::look;
+
+namespace {
+
+constexpr int kMargin = 12;
+
+} // namespace
+
+RibbonTabBar::RibbonTabBar(QWidget* parent) : QTabBar(parent)
+{
+    setDrawBase(false);
+    setExpanding(false);
+    setElideMode(Qt::ElideNone);
+    setAttribute(Qt::WA_Hover);
+}
+
+void RibbonTabBar::setEntries(const QList<Entry>& entries, int current)
+{
+    const QSignalBlocker silence(this);
+    if (entries != m_entries) {
+        m_entries = entries;
+        while (count() > 0)
+            removeTab(0);
+        for (const Entry& entry : entries)
+            setTabToolTip(addTab(entry.caption), entry.contextCaption);
+    }
+    setCurrentIndex(current);
+}
+
+QSize RibbonTabBar::tabSizeHint(int index) const
+{
+    return {fontMetrics().horizontalAdvance(tabText(index)) + 2 * kMargin, rowHeight(fontMetrics()) + kPadding};
+}
+
+QSize RibbonTabBar::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
+}
+
+void RibbonTabBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int index = 0; index < count(); ++index)
+        paintTab(painter, index);
+}
+
+void RibbonTabBar::paintTab(QPainter& painter, int index) const
+{
+    const Entry& entry = m_entries[index];
+    const QRect box = tabRect(index);
+    const bool contextual = entry.contextColor.isValid();
+    const bool current = index == currentIndex();
+    const bool hot = underMouse() && box.contains(mapFromGlobal(QCursor::pos()));
+
+    if (contextual) {
+        painter.fillRect(box.adjusted(0, 2, 0, 0), faded(entry.contextColor, 0.10F));
+        painter.fillRect(box.x(), box.y(), box.width(), 2, faded(entry.contextColor, 0.55F));
+    }
+    if (current || hot) {
+        const QColor mark = contextual ? entry.contextColor : accent(palette());
+        const int inset = current && hasFocus() ? 2 : kMargin;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(current ? mark : line(palette()));
+        painter.drawRoundedRect(QRectF(box.x() + inset, box.bottom() - 3, box.width() - 2 * inset, 3), 1.5, 1.5);
+    }
+    const QColor text = palette().color(QPalette::WindowText);
+    painter.setPen(current ? text : faded(text, 0.8F));
+    painter.drawText(box, Qt::AlignCenter, entry.caption);
+}
+
+} // namespace quenley

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTabBar>
+
+namespace quenley {
+
+/// The row of a ribbon's tab captions. Those of a context are tinted with its colour.
+class RibbonTabBar : public QTabBar
+{
+public:
+    struct Entry
+    {
+        QString name;
+        QString caption;
+        QString contextCaption;
+        QColor contextColor; ///< Invalid outside a context.
+
+        bool operator==(const Entry&) const = default;
+    };
+
+    explicit RibbonTabBar(QWidget* parent);
+
+    /// Emits no signal.
+    void setEntries(const QList<Entry>& entries, int current);
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintTab(QPainter& painter, int index) const;
+
+    QList<Entry> m_entries;
+};
+
+} // namespace quenley

@@ -1,0 +1,110 @@
+#include "platform/widgets/ribbon/window_tabs.h"
+
+#include "platform/widgets/ribbon/ribbon.h"
+
+#include <QEvent>
+#include <QTabBar>
+
+namespace quenley {
+
+namespace {
+
+Ribbon* ribbonOf(const QWidget* window)
+{
+    return window ? window->findChild<Ribbon*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+} // namespace
+
+WindowTabs::WindowTabs(Ribbon* ribbon, QWidget* parent) : QTabWidget(parent), m_ribbon(ribbon)
+{
+    setDocumentMode(true);
+    setTabsClosable(true);
+    setMovable(true);
+    setElideMode(Qt::ElideRight);
+    tabBar()->setSelectionBehaviorOnRemove(QTabBar::SelectPreviousTab);
+    connect(this, &QTabWidget::currentChanged, this, &WindowTabs::activeWindowChanged);
+    connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) { widget(index)->close(); });
+}
+
+WindowTabs::~WindowTabs()
+{
+    // The windows go with us, and their leaving is no longer news.
+    disconnect(this, &QTabWidget::currentChanged, this, nullptr);
+}
+
+void WindowTabs::showWindow(QWidget* window)
+{
+    if (indexOf(window) < 0) {
+        if (Ribbon* ribbon = ribbonOf(window))
+            ribbon->hide();
+        window->setParent(this, Qt::Widget);
+        addTab(window, {});
+        updateTab(window);
+        window->installEventFilter(this);
+    }
+    setCurrentWidget(window);
+    window->show();
+}
+
+QList<QWidget*> WindowTabs::windows() const
+{
+    QList<QWidget*> all;
+    for (int index = 0; index < count(); ++index)
+        all << widget(index);
+    return all;
+}
+
+void WindowTabs::setPlaceholder(QWidget* placeholder)
+{
+    m_placeholder = placeholder;
+    placeholder->setParent(this);
+    placeholder->setGeometry(rect());
+    placeholder->setVisible(count() == 0);
+}
+
+bool WindowTabs::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* window = qobject_cast<QWidget*>(watched);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowTitleChange || type == QEvent::WindowIconChange)
+        updateTab(window);
+    else if (type == QEvent::HideToParent && indexOf(window) == currentIndex())
+        removeClosed(window);
+    else if (type == QEvent::Close)
+        setCurrentWidget(window); // Its questions make sense only while it is seen.
+    return QTabWidget::eventFilter(watched, event);
+}
+
+/// Turning to another tab hides a window too, but while it is still the current tab only closing does.
+void WindowTabs::removeClosed(QWidget* window)
+{
+    window->removeEventFilter(this);
+    removeTab(indexOf(window));
+}
+
+void WindowTabs::resizeEvent(QResizeEvent* event)
+{
+    QTabWidget::resizeEvent(event);
+    if (m_placeholder)
+        m_placeholder->setGeometry(rect());
+}
+
+void WindowTabs::activeWindowChanged()
+{
+    if (m_ribbon)
+        m_ribbon->merge(ribbonOf(currentWidget()));
+    if (m_placeholder)
+        m_placeholder->setVisible(count() == 0);
+    emit windowActivated(currentWidget());
+}
+
+void WindowTabs::updateTab(QWidget* window)
+{
+    const int index = indexOf(window);
+    setTabText(index, window->windowTitle().replace('&', "&&"));
+    setTabToolTip(index, window->windowTitle());
+    setTabIcon(index, window->windowIcon());
+}
+
+} // namespace quenley
