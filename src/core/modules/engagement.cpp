@@ -1,0 +1,39 @@
+#include "core/modules/engagement.h"
+
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+
+namespace {
+
+std::map<std::type_index, TEngagementParts::TFactory>& Factories()
+{
+    static std::map<std::type_index, TEngagementParts::TFactory> factories;
+    return factories;
+}
+
+} // namespace
+
+void TEngagementParts::Register(std::type_index type, TFactory factory)
+{
+    Factories()[type] = std::move(factory);
+}
+
+bool TEngagementParts::Has(std::type_index type)
+{
+    return Factories().contains(type);
+}
+
+IModule& TEngagementParts::Get(std::type_index type, IAuditDataMethod& engagement)
+{
+    if (!Has(type))
+        throw Error(QCoreApplication::translate("TEngagementParts", "This function is not available."));
+    std::unique_ptr<IModule>& part = FParts[type];
+    if (!part)
+        part = Factories()[type](engagement);
+    return *part;
+}
+
+} // namespace quenley

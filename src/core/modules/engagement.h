@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/modules/audit_app.h"
+#include "core/types/audit_types.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+
+namespace quenley {
+
+class IAuditDataMethod;
+
+/// The objects that other features keep for one engagement, each made on its first request.
+class TEngagementParts
+{
+public:
+    using TFactory = std::function<std::unique_ptr<IModule>(IAuditDataMethod&)>;
+
+    static void Register(std::type_index type, TFactory factory);
+    static bool Has(std::type_index type);
+
+    /// Raises an error when no feature has registered the type.
+    IModule& Get(std::type_index type, IAuditDataMethod& engagement);
+    void Release() { FParts.clear(); }
+
+private:
+    std::map<std::type_index, std::unique_ptr<IModule>> FParts;
+};
+
+/// An open engagement.
+class IAuditDataMethod : public IModule
+{
+public:
+    virtual TEngagementKind EngagementKind() = 0;
+    virtual bool IsProject() = 0;
+    virtual bool Completed() = 0;
+    virtual bool CanEditMethod() = 0;
+
+    /// Shows the working papers, in the layout that the user prefers or in the one named.
+    virtual void Edit() = 0;
+    virtual void EditAsTreeList() = 0;
+    virtual void EditAsTree() = 0;
+    virtual void EditAsGrid() = 0;
+
+    virtual void EditOrganisation() = 0;
+    virtual void EditContractor() = 0;
+    virtual void EditAuditees() = 0;
+    virtual void PrintCommonTemplates() = 0;
+
+    /// Shows the search window.
+    virtual void SearchItems() = 0;
+    /// Opens the working paper that matches, if there is one, as a double click would.
+    virtual void OpenItemMatching(const QString& criteria) = 0;
+
+    template <class Interface>
+    Interface& Part()
+    {
+        return static_cast<Interface&>(FParts.Get(typeid(Interface), *this));
+    }
+
+protected:
+    /// To be called first in the destructor, while the parts can still use the engagement.
+    void ReleaseParts() { FParts.Release(); }
+
+private:
+    TEngagementParts FParts;
+};
+
+/// The implementation is constructed from the engagement.
+template <class Interface, std::derived_from<Interface> Implementation>
+void RegisterEngagementPart()
+{
+    TEngagementParts::Register(typeid(Interface),
+                               [](IAuditDataMethod& owner) { return std::make_unique<Implementation>(owner); });
+}
+
+template <class Interface>
+bool HasEngagementPart()
+{
+    return TEngagementParts::Has(typeid(Interface));
+}
+
+} // namespace quenley

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/modules/engagement.h"
+
+namespace quenley {
+
+// What other features add to an open engagement; each is registered with RegisterEngagementPart.
+
+/// The engagement's project plan.
+class IAuditDataProjectPlan : public IModule
+{
+public:
+    virtual void Edit() = 0;
+};
+
+/// The hours spent on the engagement.
+class IAuditDataMethodTimesheet : public IModule
+{
+public:
+    virtual void Edit() = 0;
+};
+
+/// The figures that hold for the whole engagement.
+class IAuditDataGlobalParameters : public IModule
+{
+public:
+    virtual void EditMateriality() = 0;
+    virtual void ShowFinancialIndicators() = 0;
+};
+
+/// Risks and control activities.
+class IAuditDataRisks : public IModule
+{
+public:
+    virtual void EditRiskRegister() = 0;
+    virtual void EditControlActions() = 0;
+    virtual void EditControlActionsAssessment() = 0;
+    virtual void EditRiskMatrix() = 0;
+};
+
+/// The analysis of the financial statements for risks.
+class IAuditDataAssessments : public IModule
+{
+public:
+    virtual void EditIncomeStatement() = 0;
+    virtual void EditStatementFP() = 0;
+};
+
+/// The client's trial balance, statements and logs.
+class IAuditReportDataItems : public IModule
+{
+public:
+    virtual void EditTrialBalance() = 0;
+    virtual void EditSubTB() = 0;
+    virtual void EditNoteLines() = 0;
+    virtual void EditFSLines() = 0;
+    virtual void EditIncomeStatement() = 0;
+    virtual void EditStatementFP() = 0;
+    virtual void ShowOperationsLog() = 0;
+    virtual void ShowVatSells() = 0;
+    virtual void ShowVatPurchases() = 0;
+    virtual void ShowVatDocuments() = 0;
+};
+
+enum class TAuditReport {
+    Errors,
+    Tickmarks,
+    CompletedDocuments,
+    CheckedDocuments,
+    UncompletedDocuments,
+    UnCheckedDocuments,
+    TeamQuestions,
+    CustomerQuestions,
+    NextAuditNotes,
+    PrevAuditQuestions,
+    AuditData,
+    AuditDocuments,
+    AuditDocumentsExt,
+    Notes,
+    Conclusion,
+    ControllerComents,
+    Ascertainments,
+};
+
+/// The reports on one engagement.
+class IAuditReportItems : public IModule
+{
+public:
+    virtual void Show(TAuditReport report) = 0;
+};
+
+} // namespace quenley
