@@ -1,15 +1,15 @@
 #include "platform/system/call_stack.h"
 
+#include "platform/system/type_names.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 
 #include <backtrace.h>
-#include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 
 #include <array>
-#include <memory>
 
 namespace quenley {
 namespace {
@@ -22,18 +22,12 @@ backtrace_state* debugInformation()
     return state;
 }
 
-QString demangled(const char* symbol)
-{
-    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(symbol, nullptr, nullptr, nullptr), free);
-    return QString::fromUtf8(name ? name.get() : symbol);
-}
-
 QString functionAt(uintptr_t address)
 {
     QString name = "??";
     const auto found = [](void* result, uintptr_t, const char* symbol, uintptr_t, uintptr_t) {
         if (symbol)
-            *static_cast<QString*>(result) = demangled(symbol);
+            *static_cast<QString*>(result) = demangle(symbol);
     };
     backtrace_syminfo(debugInformation(), address, found, ignoreError, &name);
     return name;

@@ -1,0 +1,85 @@
+#include "platform/system/code_pages.h"
+
+#include "platform/system/c_pointer.h"
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QStringDecoder>
+
+#include <unicode/ucnv.h>
+
+namespace quenley {
+
+namespace {
+
+constexpr int kWesternCodePage = 1252;
+constexpr int kIsoCodePageBase = 28590;
+
+int currentAnsiCodePage = kWesternCodePage;
+
+QByteArray converterName(int codePage)
+{
+    static const QMap<int, QByteArray> named{{1200, "UTF-16LE"}, {1201, "UTF-16BE"}, {10000, "macintosh"},
+                                             {20127, "US-ASCII"}, {20866, "KOI8-R"},  {21866, "KOI8-U"},
+                                             {kUtf8CodePage, "UTF-8"}};
+    if (named.contains(codePage))
+        return named[codePage];
+    if (codePage > kIsoCodePageBase && codePage <= kIsoCodePageBase + 16)
+        return "ISO-8859-" + QByteArray::number(codePage - kIsoCodePageBase);
+    return (codePage >= 1250 && codePage <= 1258 ? "windows-" : "cp") + QByteArray::number(codePage);
+}
+
+CPointer<UConverter, ucnv_close> openConverter(int codePage)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    CPointer<UConverter, ucnv_close> converter(
+        ucnv_open(converterName(codePage == kAnsiCodePage ? ansiCodePage() : codePage).constData(), &status));
+    if (!converter)
+        throw Error(QCoreApplication::translate("CodePages", "The code page %1 is not known.").arg(codePage));
+    return converter;
+}
+
+} // namespace
+
+int ansiCodePage()
+{
+    return currentAnsiCodePage;
+}
+
+void setAnsiCodePageForLanguage(const QString& languageCode)
+{
+    static const QMap<QString, int> byLanguage{{"BG", 1251}, {"LT", 1257}};
+    currentAnsiCodePage = byLanguage.value(languageCode.toUpper(), kWesternCodePage);
+}
+
+QString decodeText(QByteArrayView bytes, int codePage)
+{
+    QString text(2 * bytes.size(), Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    text.resize(ucnv_toUChars(openConverter(codePage).get(), reinterpret_cast<UChar*>(text.data()), int(text.size()),
+                              bytes.data(), int(bytes.size()), &status));
+    return text;
+}
+
+QByteArray encodeText(QStringView text, int codePage)
+{
+    const auto converter = openConverter(codePage);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setSubstString(converter.get(), u"?", 1, &status);
+
+    QByteArray bytes(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(converter.get())), Qt::Uninitialized);
+    bytes.resize(
+        ucnv_fromUChars(converter.get(), bytes.data(), int(bytes.size()), text.utf16(), int(text.size()), &status));
+    return bytes;
+}
+
+QString decodeTextFile(QByteArrayView bytes, int fallbackCodePage)
+{
+    const auto marked = QStringDecoder::encodingForData(bytes);
+    QStringDecoder decoder(marked.value_or(QStringDecoder::Utf8), QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return marked || !decoder.hasError() ? text : decodeText(bytes, fallbackCodePage);
+}
+
+} // namespace quenley

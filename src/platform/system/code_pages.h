@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quenley {
+
+/// Code pages go by their usual numbers: 1251, 866, 28591 (ISO 8859-1), 1200 (UTF-16LE), 65001 (UTF-8).
+/// This one stands for the 8-bit code page that goes with the interface language.
+inline constexpr int kAnsiCodePage = 0;
+inline constexpr int kUtf8CodePage = 65001;
+
+/// The number that kAnsiCodePage stands for: 1251 for Bulgarian, 1257 for Lithuanian, otherwise 1252.
+int ansiCodePage();
+
+/// Tells the two-letter code of the interface language, in either case. Called once, at start-up.
+void setAnsiCodePageForLanguage(const QString& languageCode);
+
+/// Both throw for a code page that is not known. Characters that the code page lacks are written as "?".
+QString decodeText(QByteArrayView bytes, int codePage = kAnsiCodePage);
+QByteArray encodeText(QStringView text, int codePage = kAnsiCodePage);
+
+/// Decodes a text file of unknown origin: by its byte order mark, else as UTF-8 when it is valid as such, else in the
+/// code page given.
+QString decodeTextFile(QByteArrayView bytes, int fallbackCodePage = kAnsiCodePage);
+
+} // namespace quenley

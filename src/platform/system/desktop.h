@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace quenley {
+
+/// Hands a file, a folder or an address to the program that the user's desktop has for it. False when there is none.
+bool openWithDesktop(const QUrl& url);
+bool openFileWithDesktop(const QString& path);
+
+/// While one lives, nothing reaches the desktop: the requests are recorded instead.
+class DesktopInterceptor {
+public:
+    DesktopInterceptor();
+    ~DesktopInterceptor();
+    Q_DISABLE_COPY_MOVE(DesktopInterceptor)
+
+    QList<QUrl> opened;
+    bool succeeds = true; ///< What the requests answer.
+
+private:
+    DesktopInterceptor* m_outer;
+};
+
+/// The user's account name in the operating system.
+QString systemUserName();
+QString computerName();
+/// This computer's first IPv4 address on a network, or the loopback address when it is on none.
+QString computerAddress();
+
+} // namespace quenley

@@ -1,0 +1,159 @@
+#include "platform/system/files.h"
+
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+namespace quenley {
+
+namespace {
+
+struct Files
+{
+    Q_DECLARE_TR_FUNCTIONS(Files)
+};
+
+constexpr qsizetype kBlockSize = 64 * 1024;
+/// File systems take 255 bytes; the rest is left for the suffixes of temporary and lock files.
+constexpr qsizetype kLongestFileName = 230;
+constexpr qsizetype kLongestExtension = 16;
+
+QString nameOf(const QIODevice& device)
+{
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    return file ? file->fileName() : device.objectName();
+}
+
+[[noreturn]] void throwReadError(const QIODevice& device)
+{
+    throw Error(Files::tr("Cannot read \"%1\": %2").arg(nameOf(device), device.errorString()));
+}
+
+[[noreturn]] void throwWriteError(const QIODevice& device)
+{
+    throw Error(Files::tr("Cannot write \"%1\": %2").arg(nameOf(device), device.errorString()));
+}
+
+QString shortened(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot > 0 && name.size() - dot <= kLongestExtension ? name.mid(dot) : QString();
+    QString stem = name.chopped(extension.size()).left(kLongestFileName);
+    while ((stem + extension).toUtf8().size() > kLongestFileName || (!stem.isEmpty() && stem.back().isHighSurrogate()))
+        stem.chop(1);
+    return stem + extension;
+}
+
+} // namespace
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    openForReading(file);
+    const QByteArray content = file.readAll();
+    if (file.error() != QFile::NoError)
+        throwReadError(file);
+    return content;
+}
+
+void replaceFile(const QString& path, const QByteArray& content)
+{
+    replaceFile(path, [&](QIODevice& file) { writeAll(file, content); });
+}
+
+void replaceFile(const QString& path, const std::function<void(QIODevice&)>& write)
+{
+    QSaveFile file(path);
+    openForWriting(file);
+    write(file);
+    commitFile(file);
+}
+
+QString makeFolder(const QString& path)
+{
+    if (path.isEmpty() || !QDir().mkpath(path))
+        throw Error(Files::tr("Cannot create the folder \"%1\".").arg(path));
+    return path;
+}
+
+void removeFolder(const QString& path)
+{
+    // To QDir, an empty path is the current folder.
+    if (path.isEmpty() || !QDir(path).removeRecursively())
+        throw Error(Files::tr("Cannot remove the folder \"%1\".").arg(path));
+}
+
+QString safeFileName(const QString& name)
+{
+    if (name == "." || name == "..")
+        return QString(name.size(), u'_');
+
+    QString safe = name;
+    for (QChar& character : safe) {
+        if (character.isNull() || QStringView(uR"("%*/:<>?\|)").contains(character))
+            character = u'_';
+    }
+    return shortened(safe);
+}
+
+bool isFileInUse(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+
+    // Programs use either of two kinds of lock, which do not see each other.
+    struct flock wholeFile = {.l_type = F_WRLCK, .l_whence = SEEK_SET};
+    if (fcntl(file.handle(), F_OFD_GETLK, &wholeFile) == 0 && wholeFile.l_type != F_UNLCK)
+        return true;
+    return flock(file.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+void openForReading(QFileDevice& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        throwReadError(file);
+}
+
+void openForWriting(QFileDevice& file)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        throwWriteError(file);
+}
+
+void commitFile(QSaveFile& file)
+{
+    if (!file.flush() || !file.commit())
+        throwWriteError(file);
+}
+
+void writeAll(QIODevice& target, QByteArrayView bytes)
+{
+    if (!bytes.isEmpty() && target.write(bytes.data(), bytes.size()) != bytes.size())
+        throwWriteError(target);
+}
+
+void readBlocks(QIODevice& source, const std::function<void(QByteArrayView)>& consume)
+{
+    QByteArray block(kBlockSize, Qt::Uninitialized);
+    while (const qint64 size = source.read(block.data(), block.size())) {
+        if (size < 0 && source.isReadable() && source.isSequential() && source.atEnd())
+            return;
+        if (size < 0)
+            throwReadError(source);
+        consume(QByteArrayView(block).first(size));
+    }
+}
+
+void copyStream(QIODevice& source, QIODevice& target)
+{
+    readBlocks(source, [&](QByteArrayView block) { writeAll(target, block); });
+}
+
+} // namespace quenley

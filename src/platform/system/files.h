@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QFileDevice;
+class QIODevice;
+class QSaveFile;
+
+// File operations that report every failure as an Error naming the file.
+
+namespace quenley {
+
+QByteArray readFile(const QString& path);
+
+/// Creates or replaces a file atomically: after an error or a crash it has its old content, never part of the new.
+void replaceFile(const QString& path, const QByteArray& content);
+void replaceFile(const QString& path, const std::function<void(QIODevice&)>& write);
+
+/// Creates a folder with its parents and returns its path.
+QString makeFolder(const QString& path);
+
+/// Removes a folder with everything in it. A folder that does not exist is no error.
+void removeFolder(const QString& path);
+
+/// Turns a name from outside (the database, a package, a mail) into one that names a file inside its folder.
+/// Each of " % * / : < > ? \ | and the null character becomes "_", as do the dots of "." and "..". A name too long for
+/// the file system is shortened and keeps its extension.
+QString safeFileName(const QString& name);
+
+/// Whether a program holds a lock on the file, as editors and database engines do while they have it open.
+bool isFileInUse(const QString& path);
+
+void openForReading(QFileDevice& file);
+void openForWriting(QFileDevice& file);
+void commitFile(QSaveFile& file);
+
+/// Writes all of `bytes` or throws.
+void writeAll(QIODevice& target, QByteArrayView bytes);
+
+/// Hands what is left of `source` to `consume`, a block at a time.
+void readBlocks(QIODevice& source, const std::function<void(QByteArrayView)>& consume);
+
+/// Copies what is left of `source`, in constant memory.
+void copyStream(QIODevice& source, QIODevice& target);
+
+} // namespace quenley

@@ -1,0 +1,96 @@
+#include "platform/xml/tree_p.h"
+
+#include <cstdarg>
+#include <libexslt/exslt.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltutils.h>
+
+namespace quenley::xml {
+
+namespace {
+
+/// Gathers what the libraries would otherwise print.
+class MessageLog
+{
+public:
+    MessageLog()
+    {
+        xmlSetGenericErrorFunc(this, append);
+        xsltSetGenericErrorFunc(this, append);
+    }
+    ~MessageLog()
+    {
+        xmlSetGenericErrorFunc(nullptr, nullptr);
+        xsltSetGenericErrorFunc(nullptr, nullptr);
+    }
+    Q_DISABLE_COPY_MOVE(MessageLog)
+
+    [[noreturn]] void fail() const { throw XmlError(Tree::tr("The XSL transformation failed: %1").arg(m_text.simplified())); }
+
+private:
+    static void append(void* log, const char* format, ...)
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        static_cast<MessageLog*>(log)->m_text += QString::vasprintf(format, arguments);
+        va_end(arguments);
+    }
+
+    QString m_text;
+};
+
+void initializeLibrary()
+{
+    [[maybe_unused]] static const xsltSecurityPrefs* const rules = [] {
+        exsltRegisterAll();
+        xsltSecurityPrefs* forbidden = xsltNewSecurityPrefs();
+        for (auto access : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+                            XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
+            xsltSetSecurityPrefs(forbidden, access, xsltSecurityForbid);
+        xsltSetDefaultSecurityPrefs(forbidden);
+        return forbidden;
+    }();
+}
+
+struct Transformation
+{
+    Transformation(const Tree& source, const Tree& stylesheet)
+    {
+        initializeLibrary();
+        MessageLog log;
+
+        // The library changes both documents while it works, and a compiled stylesheet owns its own.
+        CPointer<xmlDoc, xmlFreeDoc> rules(xmlCopyDoc(stylesheet.document.get(), 1));
+        compiled.reset(xsltParseStylesheetDoc(rules.get()));
+        if (!compiled)
+            log.fail();
+        rules.release();
+
+        const CPointer<xmlDoc, xmlFreeDoc> input(xmlCopyDoc(source.document.get(), 1));
+        result.reset(xsltApplyStylesheet(compiled.get(), input.get(), nullptr));
+        if (!result)
+            log.fail();
+    }
+
+    CPointer<xsltStylesheet, xsltFreeStylesheet> compiled;
+    CPointer<xmlDoc, xmlFreeDoc> result;
+};
+
+} // namespace
+
+Document Document::transform(const Document& stylesheet) const
+{
+    return Document(std::make_shared<Tree>(Transformation(*m_tree, *stylesheet.m_tree).result.release()));
+}
+
+QString Document::transformToText(const Document& stylesheet) const
+{
+    const Transformation transformation(*m_tree, *stylesheet.m_tree);
+    // Without an encoder the output is UTF-8, whatever encoding the stylesheet asks for.
+    const CPointer<xmlOutputBuffer, xmlOutputBufferClose> output(xmlAllocOutputBuffer(nullptr));
+    xsltSaveResultTo(output.get(), transformation.result.get(), transformation.compiled.get());
+    return toString(xmlOutputBufferGetContent(output.get()));
+}
+
+} // namespace quenley::xml
