@@ -6,6 +6,8 @@ include(GoogleTest)
 
 # Qt Test would define each folder's path as a macro, which defeats the precompiled header and the cache.
 set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+# Qt Test reacts to this macro, so a test that defined it could not use the precompiled header.
+set_target_properties(Qt6::Network PROPERTIES INTERFACE_COMPILE_DEFINITIONS "")
 
 _quenley_precompiled(precompiled_tests <QtTest/QTest> <gmock/gmock.h> <gtest/gtest.h> <support/printers.h>)
 target_include_directories(precompiled_tests PUBLIC ${PROJECT_SOURCE_DIR}/tests)

@@ -6,8 +6,11 @@ namespace quenley::test {
 
 Sandbox::Sandbox() : m_root(QDir::temp().filePath("quenley-test-XXXXXX"))
 {
-    const std::pair<const char*, const char*> folders[] = {
-        {"HOME", "home"}, {"TMPDIR", "tmp"}, {"XDG_RUNTIME_DIR", "run"}, {"FIREBIRD_LOCK", "lock"}, {"XDG_CONFIG_DIRS", "all-users"}};
+    const std::pair<const char*, const char*> folders[] = {{"HOME", "home"},
+                                                           {"TMPDIR", "tmp"},
+                                                           {"XDG_RUNTIME_DIR", "run"},
+                                                           {"FIREBIRD_LOCK", "lock"},
+                                                           {"XDG_CONFIG_DIRS", "all-users"}};
     for (const auto& [variable, name] : folders) {
         QDir(m_root.path()).mkdir(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv(variable, m_root.filePath(name).toLocal8Bit());

@@ -16,20 +16,23 @@ class QIODevice;
 namespace quenley {
 
 /// A damaged, truncated or unsafe archive. The message names it.
-class ArchiveError : public Error {
+class ArchiveError : public Error
+{
 public:
     using Error::Error;
 };
 
 enum class ArchiveFormat { SevenZip, Zip };
 
-struct ArchiveEntry {
+struct ArchiveEntry
+{
     QString name; ///< The path inside the archive, with "/" between folders and none at the end.
     qint64 size = 0;
     bool isFolder = false;
 };
 
-struct ArchiveFile {
+struct ArchiveFile
+{
     QString name;
     QByteArray content;
 
@@ -38,7 +41,8 @@ struct ArchiveFile {
 
 /// Reads a 7z or zip archive once, from first entry to last: in a solid archive, getting at one entry costs as much as
 /// reading all before it. Links and devices among the entries are refused.
-class ArchiveReader {
+class ArchiveReader
+{
 public:
     using Filter = std::function<bool(const ArchiveEntry&)>;
 
@@ -71,7 +75,8 @@ private:
 
 /// Writes a 7z or zip archive, entries in the order in which they are added (7z lists empty files last).
 /// The target file is replaced by finish(); a writer destroyed before that leaves it as it was.
-class ArchiveWriter {
+class ArchiveWriter
+{
 public:
     static constexpr int kStore = 0;
     static constexpr int kNormal = 5;

@@ -34,7 +34,8 @@ bool pointsOutside(const QString& name)
 
 bool passesThroughLink(QString path, const QString& name)
 {
-    return std::ranges::any_of(name.split(u'/'), [&](const QString& step) { return QFileInfo(path += u'/' + step).isSymLink(); });
+    return std::ranges::any_of(name.split(u'/'),
+                               [&](const QString& step) { return QFileInfo(path += u'/' + step).isSymLink(); });
 }
 
 } // namespace

@@ -127,7 +127,8 @@ void ArchiveWriter::addFolder(const QString& folder)
         d->fail(Private::tr("the folder \"%1\" cannot be read").arg(folder));
 
     QStringList paths;
-    for (QDirIterator files(root.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); files.hasNext();)
+    for (QDirIterator files(root.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         files.hasNext();)
         paths << files.next();
     paths.sort();
     for (const QString& path : paths)

@@ -68,7 +68,8 @@ QByteArray inMemory(void (*convert)(QIODevice&, QIODevice&), const QByteArray& b
 void gzip(QIODevice& source, QIODevice& target)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kDefaultMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kDefaultMemoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
     const CPointer<z_stream, deflateEnd> cleanUp(&stream);
 

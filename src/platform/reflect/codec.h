@@ -33,9 +33,12 @@ enum class Kind {
 [[noreturn]] void throwInvalidValue(const QVariant& value);
 
 /// How a C++ type is held as a value of its kind. Specialise it to make another type usable as a property.
-template <class T> struct Codec;
+template <class T>
+struct Codec;
 
-template <class T, Kind K> struct DirectCodec {
+template <class T, Kind K>
+struct DirectCodec
+{
     static constexpr Kind kind = K;
     static QVariant encode(const T& value) { return QVariant::fromValue(value); }
     static T decode(const QVariant& value) { return value.value<T>(); }
@@ -54,7 +57,9 @@ template <> struct Codec<QTime> : DirectCodec<QTime, Kind::DateTime> {};
 template <> struct Codec<QVariant> : DirectCodec<QVariant, Kind::Variant> {};
 // clang-format on
 
-template <std::integral T> struct Codec<T> {
+template <std::integral T>
+struct Codec<T>
+{
     static constexpr Kind kind = Kind::Integer;
     using Widest = std::conditional_t<std::is_signed_v<T>, qint64, quint64>;
 
@@ -70,8 +75,9 @@ template <std::integral T> struct Codec<T> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
-struct Codec<E> {
+requires std::is_enum_v<E>
+struct Codec<E>
+{
     static constexpr Kind kind = Kind::Enumeration;
 
     static QVariant encode(E value) { return enumName(value); }
@@ -88,8 +94,9 @@ struct Codec<E> {
 
 /// std::set of an enumeration.
 template <class S>
-    requires std::is_enum_v<typename S::key_type> && std::same_as<typename S::key_type, typename S::value_type>
-struct Codec<S> {
+requires std::is_enum_v<typename S::key_type> && std::same_as<typename S::key_type, typename S::value_type>
+struct Codec<S>
+{
     static constexpr Kind kind = Kind::Set;
     using Member = typename S::value_type;
 

@@ -19,7 +19,8 @@ namespace detail {
 inline constexpr std::size_t kEnumValueLimit = 64;
 
 /// The compiler spells the signature "... [with auto Value = space::name; ...]", or "= (Type)7" for a nameless value.
-template <auto Value> consteval std::string_view identifierOf()
+template <auto Value>
+consteval std::string_view identifierOf()
 {
     std::string_view text = __PRETTY_FUNCTION__;
     text.remove_prefix(text.find("Value = ") + std::string_view("Value = ").size());
@@ -28,17 +29,20 @@ template <auto Value> consteval std::string_view identifierOf()
     return text.front() >= '0' && text.front() <= '9' ? std::string_view() : text;
 }
 
-template <class E> constexpr E enumAt(std::size_t ordinal)
+template <class E>
+constexpr E enumAt(std::size_t ordinal)
 {
     return std::bit_cast<E>(static_cast<std::underlying_type_t<E>>(ordinal));
 }
 
-template <class E, std::size_t... Ordinals> consteval auto identifiersOf(std::index_sequence<Ordinals...>)
+template <class E, std::size_t... Ordinals>
+consteval auto identifiersOf(std::index_sequence<Ordinals...>)
 {
     return std::array<std::string_view, sizeof...(Ordinals)>{identifierOf<enumAt<E>(Ordinals)>()...};
 }
 
-template <class E> inline constexpr auto kIdentifiers = identifiersOf<E>(std::make_index_sequence<kEnumValueLimit>());
+template <class E>
+inline constexpr auto kIdentifiers = identifiersOf<E>(std::make_index_sequence<kEnumValueLimit>());
 
 inline QLatin1String latin1(std::string_view text)
 {
@@ -48,14 +52,16 @@ inline QLatin1String latin1(std::string_view text)
 } // namespace detail
 
 /// "dptPreview" for dptPreview; empty for a value without an identifier.
-template <class E> QString enumName(E value)
+template <class E>
+QString enumName(E value)
 {
     const auto ordinal = static_cast<std::size_t>(value);
     return ordinal < detail::kEnumValueLimit ? detail::latin1(detail::kIdentifiers<E>[ordinal]) : QString();
 }
 
 /// All the values, in ascending order.
-template <class E> QList<E> enumValues()
+template <class E>
+QList<E> enumValues()
 {
     QList<E> values;
     for (std::size_t ordinal = 0; ordinal < detail::kEnumValueLimit; ++ordinal) {
@@ -66,7 +72,8 @@ template <class E> QList<E> enumValues()
 }
 
 /// The value with that identifier, in any letter case.
-template <class E> std::optional<E> enumFromName(QStringView name)
+template <class E>
+std::optional<E> enumFromName(QStringView name)
 {
     for (E value : enumValues<E>()) {
         if (name.compare(enumName(value), Qt::CaseInsensitive) == 0)

@@ -43,8 +43,8 @@ double parseFloat(const QString& text)
 QVariant parseInteger(const QString& text)
 {
     bool isNumber = false;
-    const QVariant number = text.trimmed().startsWith(u'-') ? QVariant(text.toLongLong(&isNumber))
-                                                            : QVariant(text.toULongLong(&isNumber));
+    const QVariant number =
+        text.trimmed().startsWith(u'-') ? QVariant(text.toLongLong(&isNumber)) : QVariant(text.toULongLong(&isNumber));
     if (!isNumber)
         throwInvalidValue(text);
     return number;

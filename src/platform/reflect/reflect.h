@@ -30,7 +30,8 @@ class Properties;
 ///         p.add("Options", Options);                                  // another reflect::Object, or a pointer to one
 ///         p.addList("Strata", FStrata);                               // std::vector<std::unique_ptr<TStratum>>
 ///     }
-class Object {
+class Object
+{
 public:
     virtual ~Object() = default;
     virtual void describe(Properties& p) = 0;
@@ -45,7 +46,8 @@ protected:
 QString className(const std::type_info& type);
 
 /// One property of one object. It refers to the object and must not outlive it.
-class Property {
+class Property
+{
 public:
     const QString& name() const { return m_name; }
     Kind kind() const { return m_kind; }
@@ -65,7 +67,8 @@ public:
     std::optional<Properties> members() const;
 
     /// What a Foreign property points to, when it was added as exactly a T*.
-    template <class T> T* pointer() const
+    template <class T>
+    T* pointer() const
     {
         T* const* found = std::any_cast<T*>(&m_pointer);
         return found ? *found : nullptr;
@@ -74,7 +77,8 @@ public:
     /// A property that is not stored is never written to a document, though it is read from one.
     Property& stored(bool isStored);
     /// Declares the value that a writer may leave out.
-    template <class T> Property& withDefault(const T& value)
+    template <class T>
+    Property& withDefault(const T& value)
     {
         m_default = Codec<T>::encode(value);
         return *this;
@@ -95,7 +99,8 @@ private:
 };
 
 /// The items of a collection. Each is known by its class name.
-struct Items {
+struct Items
+{
     std::vector<Object*> objects{};
     /// Appends a new item of the class named; null when the collection does not hold that class.
     std::function<Object*(const QString& className)> append{};
@@ -103,7 +108,8 @@ struct Items {
 };
 
 /// The description of one object: its properties in order and, when it is a collection, its items.
-class Properties {
+class Properties
+{
 public:
     Properties() = default;
     explicit Properties(Object& object);
@@ -117,8 +123,7 @@ public:
 
     /// A data member: a value (read-only when const), an Object, a QFont, or a plain or smart pointer.
     template <class T>
-        requires(!std::invocable<T&>)
-    Property& add(const QString& name, T& member)
+    requires(!std::invocable<T&>) Property& add(const QString& name, T& member)
     {
         if constexpr (std::derived_from<T, Object>)
             return addObject(name, &member);
@@ -129,11 +134,13 @@ public:
         else if constexpr (std::is_const_v<T>)
             return add(name, [&member] { return member; });
         else
-            return add(name, [&member] { return member; }, [&member](const T& value) { member = value; });
+            return add(
+                name, [&member] { return member; }, [&member](const T& value) { member = value; });
     }
 
     /// A read-only value, or a pointer, that a function gives.
-    template <std::invocable Get> Property& add(const QString& name, Get get)
+    template <std::invocable Get>
+    Property& add(const QString& name, Get get)
     {
         using T = std::remove_cvref_t<std::invoke_result_t<Get>>;
         if constexpr (std::is_pointer_v<T>) {
@@ -145,7 +152,8 @@ public:
         }
     }
 
-    template <std::invocable Get, class Set> Property& add(const QString& name, Get get, Set set)
+    template <std::invocable Get, class Set>
+    Property& add(const QString& name, Get get, Set set)
     {
         using T = std::remove_cvref_t<std::invoke_result_t<Get>>;
         Property& property = add(name, get);
@@ -153,12 +161,14 @@ public:
         return property;
     }
 
-    template <class Owner, class Get> Property& add(const QString& name, Owner* owner, Get get)
+    template <class Owner, class Get>
+    Property& add(const QString& name, Owner* owner, Get get)
     {
         return add(name, std::bind_front(get, owner));
     }
 
-    template <class Owner, class Get, class Set> Property& add(const QString& name, Owner* owner, Get get, Set set)
+    template <class Owner, class Get, class Set>
+    Property& add(const QString& name, Owner* owner, Get get, Set set)
     {
         return add(name, std::bind_front(get, owner), std::bind_front(set, owner));
     }
@@ -167,7 +177,8 @@ public:
     Property& addGroup(const QString& name, std::function<void(Properties&)> describe);
 
     /// A list of objects. When the items may be of derived classes, name those: addList<TCircle, TSquare>(...).
-    template <class... Classes, class T> Property& addList(const QString& name, std::vector<std::unique_ptr<T>>& list)
+    template <class... Classes, class T>
+    Property& addList(const QString& name, std::vector<std::unique_ptr<T>>& list)
     {
         return addGroup(name, [&list](Properties& members) { members.setItems<Classes...>(list); });
     }
@@ -175,7 +186,8 @@ public:
     /// Makes the object being described a collection itself.
     void setItems(Items items) { m_items = std::move(items); }
 
-    template <class... Classes, class T> void setItems(std::vector<std::unique_ptr<T>>& list)
+    template <class... Classes, class T>
+    void setItems(std::vector<std::unique_ptr<T>>& list)
     {
         m_items = {.append = [&list](const QString& name) { return appendItem<T, T, Classes...>(list, name); },
                    .clear = [&list] { list.clear(); }};
@@ -188,7 +200,8 @@ private:
     Property& addObject(const QString& name, Object* object);
     Property& addFont(const QString& name, QFont& font);
 
-    template <class T> Property& addPointer(const QString& name, T* pointer)
+    template <class T>
+    Property& addPointer(const QString& name, T* pointer)
     {
         if constexpr (std::derived_from<T, Object>) {
             return addObject(name, pointer);

@@ -4,12 +4,18 @@
 
 namespace quenley {
 
-template <auto Free> struct CallToFree
+template <auto Free>
+struct CallToFree
 {
-    template <class T> void operator()(T* pointer) const { Free(pointer); }
+    template <class T>
+    void operator()(T* pointer) const
+    {
+        Free(pointer);
+    }
 };
 
 /// Owns something that a C library made and that its function `Free` releases.
-template <class T, auto Free> using CPointer = std::unique_ptr<T, CallToFree<Free>>;
+template <class T, auto Free>
+using CPointer = std::unique_ptr<T, CallToFree<Free>>;
 
 } // namespace quenley

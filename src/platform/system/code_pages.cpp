@@ -20,8 +20,8 @@ int currentAnsiCodePage = kWesternCodePage;
 
 QByteArray converterName(int codePage)
 {
-    static const QMap<int, QByteArray> named{{1200, "UTF-16LE"}, {1201, "UTF-16BE"}, {10000, "macintosh"},
-                                             {20127, "US-ASCII"}, {20866, "KOI8-R"},  {21866, "KOI8-U"},
+    static const QMap<int, QByteArray> named{{1200, "UTF-16LE"},      {1201, "UTF-16BE"}, {10000, "macintosh"},
+                                             {20127, "US-ASCII"},     {20866, "KOI8-R"},  {21866, "KOI8-U"},
                                              {kUtf8CodePage, "UTF-8"}};
     if (named.contains(codePage))
         return named[codePage];
@@ -68,7 +68,8 @@ QByteArray encodeText(QStringView text, int codePage)
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setSubstString(converter.get(), u"?", 1, &status);
 
-    QByteArray bytes(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(converter.get())), Qt::Uninitialized);
+    QByteArray bytes(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(converter.get())),
+                     Qt::Uninitialized);
     bytes.resize(
         ucnv_fromUChars(converter.get(), bytes.data(), int(bytes.size()), text.utf16(), int(text.size()), &status));
     return bytes;

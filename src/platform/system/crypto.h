@@ -12,7 +12,8 @@ class QIODevice;
 namespace quenley {
 
 /// A key for AES-256 in CBC mode with PKCS #7 padding.
-struct AesKey {
+struct AesKey
+{
     QByteArray key;                  ///< 32 bytes.
     QByteArray initializationVector; ///< 16 bytes.
 };

@@ -11,7 +11,8 @@ bool openWithDesktop(const QUrl& url);
 bool openFileWithDesktop(const QString& path);
 
 /// While one lives, nothing reaches the desktop: the requests are recorded instead.
-class DesktopInterceptor {
+class DesktopInterceptor
+{
 public:
     DesktopInterceptor();
     ~DesktopInterceptor();

@@ -13,7 +13,8 @@ class QIODevice;
 
 namespace quenley {
 
-struct HttpRequest {
+struct HttpRequest
+{
     QUrl url; ///< http or https.
     QByteArray method = "GET";
     QMap<QByteArray, QByteArray> headers{};
@@ -27,7 +28,8 @@ struct HttpRequest {
     std::chrono::milliseconds timeout = std::chrono::seconds(30);
 };
 
-struct HttpResponse {
+struct HttpResponse
+{
     int status = 0; ///< 0 when the request was cancelled.
     QString reason;
     QMap<QByteArray, QByteArray> headers; ///< By lower-case name.
@@ -39,7 +41,8 @@ struct HttpResponse {
     const HttpResponse& requireSuccess() const;
 };
 
-class HttpError : public Error {
+class HttpError : public Error
+{
 public:
     using Error::Error;
 };

@@ -9,7 +9,8 @@
 namespace quenley {
 
 /// A program to run. No shell is involved: every argument reaches the program as it stands.
-struct Command {
+struct Command
+{
     QString program;
     QStringList arguments{};
     /// Added to our own environment. Passwords go here, because other users can see the arguments.
@@ -17,7 +18,8 @@ struct Command {
     QString workingFolder{};
 };
 
-struct ProcessResult {
+struct ProcessResult
+{
     int exitCode = 0; ///< -1 when the program crashed.
     QString output;   ///< Standard output and standard error, as they came.
 

@@ -143,7 +143,8 @@ QByteArray Document::toBytes(const WriteOptions& options) const
         static_cast<QByteArray*>(target)->append(block, size);
         return size;
     };
-    const int flags = XML_SAVE_AS_XML | (options.declaration ? 0 : XML_SAVE_NO_DECL) | (options.indent ? XML_SAVE_FORMAT : 0);
+    const int flags =
+        XML_SAVE_AS_XML | (options.declaration ? 0 : XML_SAVE_NO_DECL) | (options.indent ? XML_SAVE_FORMAT : 0);
     xmlSaveCtxt* writer = xmlSaveToIO(append, nullptr, &bytes, "UTF-8", flags);
     const bool isWritten = xmlSaveDoc(writer, m_tree->document.get()) >= 0;
     if (xmlSaveClose(writer) < 0 || !isWritten)

@@ -15,12 +15,15 @@ struct SplitName
     Utf8 local;
 };
 
-template <class Node> QString qualifiedName(const Node* node)
+template <class Node>
+QString qualifiedName(const Node* node)
 {
-    return node->ns && node->ns->prefix ? toString(node->ns->prefix) + u':' + toString(node->name) : toString(node->name);
+    return node->ns && node->ns->prefix ? toString(node->ns->prefix) + u':' + toString(node->name)
+                                        : toString(node->name);
 }
 
-template <class Node> bool hasPrefix(const Node* node, const Utf8& prefix)
+template <class Node>
+bool hasPrefix(const Node* node, const Utf8& prefix)
 {
     return xmlStrEqual(node->ns ? node->ns->prefix : nullptr, prefix.orNull());
 }
@@ -67,7 +70,9 @@ xmlNs* namespaceInScope(xmlNode* element, const Utf8& prefix)
 
 Utf8 storable(QString text)
 {
-    const auto isForbidden = [](QChar c) { return (c < u' ' && c != u'\t' && c != u'\n' && c != u'\r') || c >= QChar(0xFFFE); };
+    const auto isForbidden = [](QChar c) {
+        return (c < u' ' && c != u'\t' && c != u'\n' && c != u'\r') || c >= QChar(0xFFFE);
+    };
     if (std::any_of(text.cbegin(), text.cend(), isForbidden))
         std::replace_if(text.begin(), text.end(), isForbidden, QChar::ReplacementCharacter);
     return Utf8(text);

@@ -17,7 +17,8 @@ class Document;
 struct Tree;
 
 /// Malformed XML, a bad name, or a failing XPath expression or stylesheet.
-class XmlError : public Error {
+class XmlError : public Error
+{
 public:
     using Error::Error;
 };
@@ -25,7 +26,8 @@ public:
 /// Namespace URIs by the prefixes that an XPath expression uses.
 using Namespaces = QMap<QString, QString>;
 
-struct Attribute {
+struct Attribute
+{
     QString name; ///< With its prefix, if it has one.
     QString value;
 
@@ -37,7 +39,8 @@ struct Attribute {
 ///
 /// Names are written as in the file, "name" or "prefix:name", and are case-sensitive. Characters that XML cannot hold
 /// are stored as U+FFFD.
-class Element {
+class Element
+{
 public:
     Element() = default;
 
@@ -111,21 +114,24 @@ private:
     _xmlNode* m_node = nullptr;
 };
 
-struct ReadOptions {
+struct ReadOptions
+{
     /// What error messages call the document.
     QString name{};
     /// Keeps the blanks between elements, as mixed content needs. An element that holds only blanks always keeps them.
     bool keepWhitespace = false;
 };
 
-struct WriteOptions {
+struct WriteOptions
+{
     bool declaration = true;
     bool indent = false;
 };
 
 /// An XML document. Copies share the tree; clone() makes another. Nothing is ever fetched while reading, and documents
 /// that declare entities are refused. It is always written as UTF-8.
-class Document {
+class Document
+{
 public:
     /// An empty document.
     Document();

@@ -7,7 +7,8 @@ namespace quenley::xml {
 
 namespace {
 
-CPointer<xmlXPathObject, xmlXPathFreeObject> evaluateAt(xmlNode* node, const QString& xpath, const Namespaces& namespaces)
+CPointer<xmlXPathObject, xmlXPathFreeObject> evaluateAt(xmlNode* node, const QString& xpath,
+                                                        const Namespaces& namespaces)
 {
     const CPointer<xmlXPathContext, xmlXPathFreeContext> context(xmlXPathNewContext(node->doc));
     context->error = [](void*, auto*) {};

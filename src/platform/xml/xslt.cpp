@@ -26,7 +26,10 @@ public:
     }
     Q_DISABLE_COPY_MOVE(MessageLog)
 
-    [[noreturn]] void fail() const { throw XmlError(Tree::tr("The XSL transformation failed: %1").arg(m_text.simplified())); }
+    [[noreturn]] void fail() const
+    {
+        throw XmlError(Tree::tr("The XSL transformation failed: %1").arg(m_text.simplified()));
+    }
 
 private:
     static void append(void* log, const char* format, ...)
