@@ -1,0 +1,196 @@
+#pragma once
+
+#include "platform/data/field.h"
+#include "platform/grid/cell_style.h"
+
+namespace quenley {
+
+/// One of the fixed values of a column, with its picture.
+struct GridChoice
+{
+    Value value;
+    QString text;
+    QIcon icon = {};
+};
+
+/// What a column shows in one footer row: a total of the rows that pass the grid's filters, or
+/// without `function` the current value of `field`, or without either only what `text` says.
+struct GridTotal
+{
+    std::optional<Aggregate> function = {};
+    QString field = {};  ///< by default the column's
+    QString format = {}; ///< by default the column's
+    std::function<QString(const Value&)> text = {};
+    std::function<void(CellStyle&)> style = {};
+
+    bool isEmpty() const { return !function && field.isEmpty() && !text; }
+};
+
+/// A column of a grid. The field gives title, format, alignment and editor; a column says only what
+/// differs. The same calls declare a column and change it while it is shown:
+///
+///     .columns({"CODE", GridColumn{"DEBIT"}.title(tr("Turnover|Debit")).sum().negativeRed()})
+///     grid.column("DEBIT").hidden(!showAmounts);
+class GridColumn
+{
+public:
+    enum class Display { Automatic, CheckBox, IconOnly, Color, Picture, Progress };
+    enum class Change { Look, Rows };
+    using RowText = std::function<QString(const Row&)>;
+    using RowStyle = std::function<void(const Row&, CellStyle&)>;
+
+    struct Spec
+    {
+        QString fieldName;
+        QString name;
+        QString title;
+        QString titleHint;
+        QIcon titleIcon;
+        bool verticalTitle = false;
+        int width = 0;
+        int exactWidth = 0;
+        bool stretch = false;
+        bool pinnedRight = false;
+        bool hidden = false;
+        bool internal = false;
+        bool readOnly = false;
+        bool elide = true;
+        bool hideDuplicates = false;
+        bool negativeRed = false;
+        bool postAtOnce = false;
+        Display display = Display::Automatic;
+        std::optional<Qt::Alignment> alignment;
+        QColor color;
+        QString format;
+        QString editMask;
+        std::vector<GridChoice> choices;
+        Lookup lookup;
+        QString checkField;
+        RowText text;
+        RowStyle style;
+        std::function<void()> button;
+        std::vector<GridTotal> footers;
+        GridTotal groupTotal;
+        RowText groupText;
+        CellStyle groupStyle;
+        int tag = 0;
+
+        QString filter;
+        Qt::SortOrder sortOrder = Qt::AscendingOrder;
+        int sortRank = 0;  ///< 0 when unsorted; the lowest rank is the first sort key
+        int groupRank = 0; ///< 0 when not grouped by; the lowest rank is the outermost level
+    };
+
+    GridColumn(QString fieldName);
+    GridColumn(const char* fieldName) : GridColumn(QString::fromUtf8(fieldName)) {}
+
+    /// Tells two columns of one field apart; by default a column is named like its field.
+    GridColumn& named(QString name);
+    /// "|" separates the levels of a title: neighbours share the upper levels that are equal.
+    GridColumn& title(QString text);
+    GridColumn& titleHint(QString text);
+    /// Shown in place of the title's text, which becomes the hint.
+    GridColumn& titleIcon(QIcon icon);
+    GridColumn& verticalTitle(bool on = true);
+
+    /// In pixels; widened where the title or a date would not fit. By default it suits the field.
+    GridColumn& width(int pixels);
+    /// The width that the user chose, which is taken as it is. 0 returns to the declared one.
+    GridColumn& exactWidth(int pixels);
+    /// Takes the room that the other columns leave.
+    GridColumn& stretch(bool on = true);
+    /// Stays in sight at the far edge while the others scroll.
+    GridColumn& pinnedRight(bool on = true);
+    /// Until the user shows it.
+    GridColumn& hidden(bool on = true);
+    /// Hidden, and not offered to the user.
+    GridColumn& internal(bool on = true);
+
+    GridColumn& align(Qt::Alignment alignment);
+    /// A pattern of formatValue(), in place of the field's.
+    GridColumn& format(QString pattern);
+    GridColumn& color(QColor background);
+    GridColumn& negativeRed(bool on = true);
+    GridColumn& elide(bool on);
+    GridColumn& hideDuplicates(bool on = true);
+    /// Replaces the text shown, which is then also what sorts and filters. With it, a column needs
+    /// no field.
+    GridColumn& text(RowText handler);
+    /// Runs before the grid's own style handler.
+    GridColumn& style(RowStyle handler);
+    /// A check box for a 0/1 column, only the icon of a choice, a colour, an image, or a percentage bar.
+    GridColumn& showAs(Display display);
+    GridColumn& checkBox() { return showAs(Display::CheckBox); }
+    GridColumn& iconOnly() { return showAs(Display::IconOnly); }
+    /// A check box before the text, bound to another field.
+    GridColumn& checkedBy(QString booleanField);
+    GridColumn& choices(std::vector<GridChoice> list);
+    GridColumn& lookup(DataSet& source, QString keyField, QString textField, QStringList listFields = {});
+
+    GridColumn& readOnly(bool on = true);
+    /// As QLineEdit's input mask.
+    GridColumn& editMask(QString mask);
+    /// The record is posted as soon as this column was edited.
+    GridColumn& postAtOnce(bool on = true);
+    /// A "…" button in the focused cell, also pressed by Ctrl+Enter.
+    GridColumn& button(std::function<void()> handler);
+
+    GridColumn& footer(GridTotal total, int footerRow = 0);
+    GridColumn& footerText(QString text, int footerRow = 0);
+    GridColumn& sum(QString format = {}) { return footer({.function = Aggregate::Sum, .format = std::move(format)}); }
+    GridColumn& count() { return footer({.function = Aggregate::Count}); }
+    /// What each group shows in this column; by default the total of the first footer row.
+    GridColumn& groupTotal(GridTotal total);
+
+    /// Columns of equal rank sort and group in the order of the columns. Rank 0 turns it off.
+    GridColumn& sorted(Qt::SortOrder order = Qt::AscendingOrder, int rank = 1);
+    GridColumn& grouped(int rank = 1);
+    /// The caption of a group, from its first row; by default the column's title and text.
+    GridColumn& groupText(RowText handler);
+    GridColumn& groupStyle(CellStyle style);
+    /// What the filter row holds: see ColumnFilter.
+    GridColumn& filter(QString expression);
+    GridColumn& tag(int tag);
+
+    const Spec& spec() const { return m_spec; }
+    const QString& name() const { return m_spec.name.isEmpty() ? m_spec.fieldName : m_spec.name; }
+    int tag() const { return m_spec.tag; }
+    /// Counts up from 0 in the order the columns were added to their grid.
+    int id() const { return m_id; }
+    bool isVisible() const { return !m_spec.hidden && !m_spec.internal; }
+    /// All levels, separated by "|".
+    QString title() const;
+    /// The title in one line, for menus and messages.
+    QString caption() const;
+
+    /// The field with this column's format, choices and lookup; null while there is none.
+    const Field* field() const;
+    int fieldIndex() const { return m_fieldIndex; }
+    FieldType type() const;
+    Display display() const;
+    Qt::Alignment alignment() const;
+    /// Whether the text says something other than the value, as a lookup's does.
+    bool hasOwnText() const;
+    const GridTotal& groupTotal() const;
+
+    Value value(RowId id) const;
+    QString text(RowId id) const;
+    QString editText(RowId id) const;
+    QIcon icon(RowId id) const;
+
+private:
+    friend class GridColumns;
+
+    template <typename Member, typename New>
+    GridColumn& set(Member& member, New value, Change change = Change::Look);
+    void bind(const DataSet* dataSet);
+
+    Spec m_spec;
+    int m_id = -1;
+    const DataSet* m_dataSet = nullptr;
+    int m_fieldIndex = -1;
+    std::optional<Field> m_ownField;
+    std::function<void(Change)> m_changed;
+};
+
+} // namespace quenley
