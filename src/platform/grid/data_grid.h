@@ -1,0 +1,200 @@
+#pragma once
+
+#include "platform/data/data_set.h"
+#include "platform/grid/grid_handlers.h"
+#include "platform/grid/grid_options.h"
+#include "platform/grid/model/grid_columns.h"
+
+#include <QFrame>
+
+class QTimer;
+
+namespace quenley {
+
+class GridModel;
+class GridSelection;
+class GridSource;
+class GridView;
+class Navigator;
+class SearchBar;
+class GroupPanel;
+struct GridBlock;
+
+/// The program's table and tree. Declare it in a layout with Grid; a window that needs it later keeps
+/// it as a member:
+///
+///     DataGrid grUnits{"grUnits"};
+///     ... Grid{grUnits, DM.Units}.columns({"UNIT_CODE", "UNIT_NAME"}).filterRow() ...
+///
+/// The focused record is the data set's current row. The user's sorting, filters and groups belong to
+/// the grid and leave the data set's own order and rows alone. A data set with setTree() shows as a
+/// tree. The operations throw what the data set throws.
+class DataGrid : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit DataGrid(const QString& name = {}, QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // What it shows
+
+    void setDataSet(DataSet* dataSet);
+    /// For an ObjectTree, which stays the caller's.
+    void setSource(GridSource* source);
+    DataSet* dataSet() const;
+
+    GridColumns& columns();
+    const GridColumns& columns() const;
+    /// Throws Error for an unknown name.
+    GridColumn& column(const QString& name);
+    void setColumns(std::vector<GridColumn> columns);
+
+    const GridOptions& options() const;
+    void setOptions(const GridOptions& options);
+    /// `grid.setOption(&GridOptions::wrapText, on)`
+    template <typename Type>
+    void setOption(Type GridOptions::*option, std::type_identity_t<Type> value)
+    {
+        GridOptions changed = options();
+        changed.*option = std::move(value);
+        setOptions(changed);
+    }
+    void setReadOnly(bool readOnly);
+    GridHandlers& handlers();
+    /// The window's own buttons in the navigator.
+    void setNavigatorItems(const MenuItems& items);
+
+    /// Applies the filter and style handlers again, after something they depend on changed.
+    void refilter();
+    QString searchText() const;
+    void setSearchText(const QString& text);
+    void showSearchPanel();
+
+    void expandAll();
+    void collapseAll();
+    bool isExpanded(const Row& node) const;
+    void setExpanded(const Row& node, bool expanded);
+
+    /// Covers the rows with a notice while it exists.
+    class Loading
+    {
+    public:
+        explicit Loading(DataGrid& grid, const QString& text = {});
+        ~Loading();
+        Q_DISABLE_COPY_MOVE(Loading)
+
+    private:
+        QPointer<DataGrid> m_grid;
+    };
+
+    // Focus and selection
+
+    /// None when the data set's current row is one that the grid's filters hide.
+    Row current() const;
+    /// The rows that pass the grid's filters, in the order of display.
+    std::vector<Row> shownRows() const;
+    /// Null when no column is visible.
+    GridColumn* currentColumn() const;
+    void setCurrentColumn(GridColumn* column);
+    /// Among the rows on display, group rows included; -1 for none.
+    int currentRow() const;
+    /// Posts the record that it leaves. A row beyond either end stands for the first or the last.
+    void moveToRow(int row);
+
+    GridSelection& selection() const { return *m_selection; }
+    /// The selected records in the order they were selected; without any, the current one, if any.
+    std::vector<Row> selectedRows() const;
+    void selectRows(const std::vector<Row>& rows);
+    /// The selected cells; without any, the current one, if any.
+    GridBlock selectedBlock() const;
+    /// Makes each selected record current in turn, and returns to the one that was.
+    void visitSelection(const std::function<void(const GridColumns::List& selectedColumns)>& visit);
+
+    // Editing
+
+    /// Whether the options and the source let the user do that.
+    bool allows(GridOperation operation) const;
+    bool canEdit(RowId id, const GridColumn& column) const;
+    void appendRecord();
+    /// Before the current record.
+    void insertRecord();
+    /// Asks first, unless the options say otherwise.
+    void removeSelectedRecords();
+    /// Opens the editor of the current cell, if it has one.
+    void editCell();
+    /// Stores what the open editor holds, and closes it.
+    void commitEditor();
+    void post();
+    void cancel();
+    /// Sets a cell of the current record as the user would; text is read as typed text is.
+    void writeCell(const GridColumn& column, const Value& value);
+    /// Writes the value into every selected cell that takes one, posting each record of a selection.
+    /// Goes on after a refusal, and returns the messages of the refusals.
+    QStringList setSelectionValue(const Value& value);
+
+    /// As text with tabs. Without a selection, the current cell.
+    void copy();
+    void cut();
+    /// From the first selected cell on, appending records where that is allowed.
+    void paste();
+    /// Removes selected records, or empties selected cells.
+    void deleteSelection();
+
+    // For the grid's own parts and for exports
+
+    GridModel& model() const { return *m_model; }
+    GridView& view() const { return *m_view; }
+    GroupPanel& groupPanel() const { return *m_groupPanel; }
+
+    /// Sets who supplies the menu of the corner cell of all grids; the grid does not own the menu.
+    static void setCornerMenu(std::function<QMenu*(DataGrid&)> provider);
+    /// Null without a provider.
+    QMenu* cornerMenu();
+
+    QSize sizeHint() const override;
+
+signals:
+    /// The focus or the selection is elsewhere, or the rows changed. Sent once for many changes.
+    void stateChanged();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void watch(DataSet& dataSet);
+    void cursorMoved();
+    void scheduleSettle();
+    void settle();
+    void keepFocusOnDisplay();
+    void announceCurrent();
+    void startRecord(void (DataSet::*start)());
+    void arrangePanels();
+    void reportRefusals(const QStringList& messages);
+    void pasteLine(const QStringList& cells, int firstColumn);
+
+    /// What was in focus when the grid last settled.
+    struct Focus
+    {
+        RowId id = kNoRow;
+        int generation = -1;
+        int recordIndex = 0;
+        Value key;
+    };
+
+    std::unique_ptr<GridSource> m_ownSource;
+    std::unique_ptr<GridModel> m_model;
+    std::unique_ptr<GridSelection> m_selection;
+    GridView* m_view;
+    SearchBar* m_searchBar;
+    GroupPanel* m_groupPanel;
+    Navigator* m_navigator;
+    QTimer* m_settleTimer;
+    GridColumn* m_currentColumn = nullptr;
+    QString m_focusedGroup;
+    Focus m_focus;
+    bool m_rowsChanged = false;
+    bool m_cursorMoved = false;
+};
+
+} // namespace quenley
