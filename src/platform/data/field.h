@@ -50,6 +50,11 @@ public:
     explicit Field(const ColumnInfo& column);
 
     Field& label(QString text);
+    Field& type(FieldType type)
+    {
+        m_type = type;
+        return *this;
+    }
     /// Shows a 0/1 column as a check box.
     Field& boolean();
     Field& required(bool on = true);

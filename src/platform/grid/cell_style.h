@@ -9,16 +9,17 @@
 namespace quenley {
 
 /// How one cell differs from the plain look. The same style serves the screen, print and exports.
-struct CellStyle {
+struct CellStyle
+{
     QColor background; ///< text without a colour of its own is made legible on it
     QColor color;
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    bool greyed = false; ///< looks disabled, and can still be focused
-    int sizeDelta = 0;   ///< points added to the font size
-    int indent = 0;      ///< pixels before the content
+    bool greyed = false;  ///< looks disabled, and can still be focused
+    int sizeDelta = 0;    ///< points added to the font size
+    int indent = 0;       ///< pixels before the content
     bool spanRow = false; ///< the cell covers the columns after it, as a heading does
     bool blank = false;   ///< the cell shows nothing, not even its check box
     std::optional<Qt::Alignment> alignment;

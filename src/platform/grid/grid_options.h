@@ -44,17 +44,19 @@ enum class SearchPanel { Never, OnDemand, Always };
 enum class TextMatch { AnyPart, WholeField, Beginning };
 
 /// How typing into a grid that does not edit finds a record.
-struct IncrementalSearch {
+struct IncrementalSearch
+{
     bool caseInsensitive = true;
     bool allFields = false;             ///< else only the current column
     bool ignoreCurrentPosition = false; ///< start at the first row instead of the current one
     bool matchFormat = false;           ///< compare the text shown instead of the plain value
     TextMatch match = TextMatch::Beginning;
 
-    bool operator==(const IncrementalSearch &) const = default;
+    bool operator==(const IncrementalSearch&) const = default;
 };
 
-struct GridOptions {
+struct GridOptions
+{
     // What is shown
     bool titles = true;
     bool indicator = true;
@@ -85,8 +87,8 @@ struct GridOptions {
     bool rowSelect = false; ///< the focus is a whole row, as in a list
     bool multiSelect = false;
     bool selectionCheckBoxes = false;
-    GridSelectionKinds allowedSelections = GridSelectionKind::Records | GridSelectionKind::Rectangle
-                                           | GridSelectionKind::Columns | GridSelectionKind::All;
+    GridSelectionKinds allowedSelections =
+        GridSelectionKind::Records | GridSelectionKind::Rectangle | GridSelectionKind::Columns | GridSelectionKind::All;
     QString averageFormat; ///< of the average that the navigator shows for selected numbers
 
     // Editing
@@ -104,7 +106,7 @@ struct GridOptions {
     bool useDefaults = true; ///< the user's default grid settings apply to this grid
     GridMemories remember = GridMemory::Sort | GridMemory::Filter | GridMemory::Groups;
 
-    bool operator==(const GridOptions &) const = default;
+    bool operator==(const GridOptions&) const = default;
 };
 
 } // namespace quenley

@@ -82,7 +82,7 @@ public:
     struct Shape
     {
         std::function<Nodes()> roots;
-        std::function<Nodes(const Node&)> children = {}; ///< none makes a list
+        std::function<Nodes(const Node&)> children = {};   ///< none makes a list
         std::function<bool(const Node&)> hasChildren = {}; ///< for when it is cheaper than `children`
     };
 
@@ -175,8 +175,8 @@ private:
         std::vector<RowId> unmatched(known.rbegin(), known.rend());
         std::vector<RowId> rows;
         for (Node& child : childNodes(parent)) {
-            const auto same = std::find_if(unmatched.rbegin(), unmatched.rend(),
-                                           [&](RowId id) { return m_nodes.at(id) == child; });
+            const auto same =
+                std::find_if(unmatched.rbegin(), unmatched.rend(), [&](RowId id) { return m_nodes.at(id) == child; });
             rows.push_back(same != unmatched.rend() ? *same : addRow(parent));
             if (same != unmatched.rend())
                 unmatched.erase(std::next(same).base());

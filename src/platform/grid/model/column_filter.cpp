@@ -102,8 +102,8 @@ ColumnFilter::Test ColumnFilter::parseTerm(const QString& term) const
 bool ColumnFilter::comparesText() const
 {
     const FieldType type = m_column->type();
-    return m_column->hasOwnText() || m_column->display() == GridColumn::Display::CheckBox
-           || !(isNumeric(type) || isTemporal(type));
+    return m_column->hasOwnText() || m_column->display() == GridColumn::Display::CheckBox ||
+           !(isNumeric(type) || isTemporal(type));
 }
 
 std::optional<Value> ColumnFilter::parseOperand(const QString& operand) const
@@ -164,7 +164,9 @@ ColumnFilter::Test ColumnFilter::like(const QString& pattern) const
 {
     QString expression;
     for (QChar character : pattern)
-        expression += character == u'%' ? ".*" : character == u'_' ? "." : QRegularExpression::escape(QString(character));
+        expression += character == u'%'   ? ".*"
+                      : character == u'_' ? "."
+                                          : QRegularExpression::escape(QString(character));
     const QRegularExpression wanted(QRegularExpression::anchoredPattern(expression),
                                     kAnyCase | QRegularExpression::DotMatchesEverythingOption);
     return [column = m_column, wanted](RowId id) { return wanted.match(column->text(id)).hasMatch(); };
@@ -181,8 +183,8 @@ ColumnFilter::Test ColumnFilter::among(const QString& list) const
             values << *value;
     }
     return [column = m_column, texts, values](RowId id) {
-        return (!values.isEmpty() && values.contains(column->value(id)))
-               || texts.contains(column->text(id).toCaseFolded());
+        return (!values.isEmpty() && values.contains(column->value(id))) ||
+               texts.contains(column->text(id).toCaseFolded());
     };
 }
 

@@ -129,7 +129,7 @@ void GridColumns::groupBy(GridColumn& column, int level)
     List keys = groupKeys();
     std::erase(keys, &column);
     keys.insert(level < 0 || level > std::ssize(keys) ? keys.end() : keys.begin() + level, &column);
-    for (int rank = 1; GridColumn* key : keys)
+    for (int rank = 1; GridColumn * key : keys)
         key->grouped(rank++);
 }
 

@@ -53,8 +53,8 @@ void GridModel::rebind()
 void GridModel::recordChanged()
 {
     const bool isNewNode = isTree() && m_dataSet->state() == DataSet::State::Insert;
-    const bool valuesPlaceRows = isTree() || isFiltered() || m_handlers.filter || !m_columns.sortKeys().empty()
-                                 || !m_columns.groupKeys().empty();
+    const bool valuesPlaceRows = isTree() || isFiltered() || m_handlers.filter || !m_columns.sortKeys().empty() ||
+                                 !m_columns.groupKeys().empty();
     if (isNewNode || (valuesPlaceRows && !m_dataSet->isEditing()))
         return invalidate();
     m_totals.clear();

@@ -78,9 +78,9 @@ GridModel::Predicate GridModel::predicate() const
     return [this, edited, filters = validFilters(m_columns), words = searchWords()](RowId id) {
         if (id == edited)
             return true;
-        return (!m_handlers.filter || m_handlers.filter(m_dataSet->row(id)))
-               && std::ranges::all_of(filters, [id](const ColumnFilter& filter) { return filter.accepts(id); })
-               && (words.isEmpty() || containsWords(id, m_columns.visible(), words, m_options.searchMatch));
+        return (!m_handlers.filter || m_handlers.filter(m_dataSet->row(id))) &&
+               std::ranges::all_of(filters, [id](const ColumnFilter& filter) { return filter.accepts(id); }) &&
+               (words.isEmpty() || containsWords(id, m_columns.visible(), words, m_options.searchMatch));
     };
 }
 
@@ -193,8 +193,8 @@ void GridModel::flattenGroups(std::vector<GridRow>& rows, bool expandAll) const
         if (group.begin < next)
             continue;
         closeGroupsFrom(group.level);
-        GridRow row{records[group.begin], index, static_cast<short>(group.level), GridRow::Kind::Group, true,
-                    expandAll || isGroupExpanded(group)};
+        GridRow row{records[group.begin], index, static_cast<short>(group.level),
+                    GridRow::Kind::Group, true,  expandAll || isGroupExpanded(group)};
         rows.push_back(row);
         if (!row.expanded)
             next = group.end;

@@ -50,7 +50,9 @@ void GridSelection::selectRecords(std::vector<RowId> records)
 
 void GridSelection::setRecordSelected(RowId id, bool selected)
 {
-    std::vector<RowId> records = m_kind == All ? m_model.records() : m_kind == Records ? m_records : std::vector<RowId>();
+    std::vector<RowId> records = m_kind == All       ? m_model.records()
+                                 : m_kind == Records ? m_records
+                                                     : std::vector<RowId>();
     std::erase(records, id);
     if (selected)
         records.push_back(id);

@@ -21,8 +21,8 @@ constexpr qint64 kNullRank = std::numeric_limits<qint64>::min();
 
 bool sortsByText(const GridColumn& column)
 {
-    return column.spec().text || !column.field() || column.field()->lookup().dataSet()
-           || (isText(column.type()) && column.hasOwnText());
+    return column.spec().text || !column.field() || column.field()->lookup().dataSet() ||
+           (isText(column.type()) && column.hasOwnText());
 }
 
 /// Ranks by keys of any type. Equal keys are ranked once.
@@ -64,7 +64,9 @@ void rank(std::vector<Ranked>& records, const GridColumn& column, const DataSet&
     } else {
         const bool isBlob = column.type() == FieldType::Blob;
         for (Ranked& record : records)
-            record.rank = dataSet.isNull(record.id, field) ? kNullRank : isBlob ? 0 : dataSet.rawInteger(record.id, field);
+            record.rank = dataSet.isNull(record.id, field) ? kNullRank
+                          : isBlob                         ? 0
+                                                           : dataSet.rawInteger(record.id, field);
     }
 }
 

@@ -2,7 +2,7 @@
 
 namespace quenley {
 
-TitleBands titleBands(const QStringList &titles, const QList<int> &breaks)
+TitleBands titleBands(const QStringList& titles, const QList<int>& breaks)
 {
     TitleBands bands;
     std::vector<size_t> open; // the bands above the previous column, from the top
@@ -11,8 +11,8 @@ TitleBands titleBands(const QStringList &titles, const QList<int> &breaks)
         const size_t leafLevel = texts.size() - 1;
 
         size_t shared = 0;
-        while (!breaks.contains(column) && shared < std::min(open.size(), leafLevel)
-               && bands.cells[open[shared]].text == texts[shared])
+        while (!breaks.contains(column) && shared < std::min(open.size(), leafLevel) &&
+               bands.cells[open[shared]].text == texts[shared])
             ++bands.cells[open[shared++]].columnSpan;
         open.resize(shared);
 
@@ -24,7 +24,7 @@ TitleBands titleBands(const QStringList &titles, const QList<int> &breaks)
         }
         bands.levels = std::max(bands.levels, int(texts.size()));
     }
-    for (TitleCell &cell : bands.cells) {
+    for (TitleCell& cell : bands.cells) {
         if (cell.isLeaf)
             cell.levelSpan = bands.levels - cell.level;
     }
