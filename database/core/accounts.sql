@@ -1,0 +1,44 @@
+-- Logins and the employee they stand for.
+
+@rights Administration, all read
+create table EMPLOYEE_ACCOUNTS (
+    EMPLOYEE_ACCOUNT varchar(255) primary key,
+    EMPLOYEE_ID      DOM_ID not null references EMPLOYEE on delete cascade,
+    ACCOUNT_TYPE     smallint default 0 check (ACCOUNT_TYPE between 0 and 2) -- Firebird, Windows, web client
+);
+
+@rights all read
+create view VIEW_CURRENT_EMPLOYEE as
+select E.EMPLOYEE_ID, E.EMPLOYEE_FIRSTNAME, E.EMPLOYEE_MIDDLENAME, E.EMPLOYEE_LASTNAME, E.EMPLOYEE_NAME,
+    E.EMPLOYEE_SHIF as EMPLOYEE_CODE, E.EMPLOYEE_EMAIL, E.EMPLOYEE_PHONE, E.EMPLOYEE_MOBILE, E.EMPLOYEE_MESSENGER
+from EMPLOYEE_ACCOUNTS A
+join EMPLOYEE E on E.EMPLOYEE_ID = A.EMPLOYEE_ID
+where A.EMPLOYEE_ACCOUNT = current_user and A.ACCOUNT_TYPE < 2;
+
+-- Null for a login without an employee. Not deterministic: the server would keep the first answer for as long as
+-- the connection lives, and the answer changes when the administrator's employee is made.
+@rights all
+create function CURRENT_EMPLOYEE_ID returns DOM_ID
+as
+begin
+    return (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = current_user and ACCOUNT_TYPE < 2);
+end
+
+@rights all read
+create view VIEW_CURRENT_EMPLOYEE_WP as
+select * from VIEW_EMPLOYEE_WITH_POSITION
+where EMPLOYEE_ID = (select EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE);
+
+@rights none
+create procedure EMPLOYEE_CHECK_ADMIN_ACCOUNT
+returns (EMPLOYEE_ID DOM_ID)
+as
+begin
+    select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'SYSDBA' into :EMPLOYEE_ID;
+    if (EMPLOYEE_ID is null) then
+    begin
+        insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Administrator') returning EMPLOYEE_ID into :EMPLOYEE_ID;
+        insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID, ACCOUNT_TYPE) values ('SYSDBA', :EMPLOYEE_ID, 0);
+    end
+    suspend;
+end

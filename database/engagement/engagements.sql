@@ -1,0 +1,97 @@
+@rights AuditEdit @key
+create table AUDIT_AUDITS (
+    AUDIT_ID                      DOM_ID,
+    ORGANISATION_ID               DOM_ID references ORGANISATIONS, -- the firm as it was when the engagement began
+    CONTRACTOR_ID                 DOM_ID references CRM_CONTRACTORS,
+    AUDIT_SHIF                    DOM_CODE,
+    AUDIT_NAME                    varchar(150),
+    AUDIT_NOTE                    DOM_MEMO,
+    ENGAGEMENT_TYPE               smallint default 0,
+    ENGAGEMENT_DIRECTION          smallint default 0,
+    AUDIT_TYPE                    smallint, -- initial, subsequent, intermediate, follow-up, other
+    AUDIT_STAGE                   smallint default 0,
+    AUDIT_IS_PLANNED              DOM_BOOLEAN, -- it has no copy of a methodology yet
+    AUDIT_IS_PROJECT              DOM_BOOLEAN,
+    AUDIT_FINISHED                date, -- set while completion locks it
+    FINAL_REPORT_NUMBER           DOM_SHORTSTRING,
+
+    AUDIT_STEP_ID                 DOM_ID, -- the root section of the methodology
+    AUDIT_TYPE_ID                 DOM_ID, -- an engagement type and a sector of the methodology
+    SECTOR_ID                     DOM_ID,
+
+    AUDIT_PERIOD                  integer,
+    AUDIT_PERIOD_FROM             date,
+    AUDIT_PERIOD_TO               date,
+    AUDIT_START_DATE              date,
+    AUDIT_PRELIMINARY_REPORT_DATE date,
+    AUDIT_PLANNED_END_DATE        date,
+    AUDIT_PLANNED_FIELDWORK_START date,
+    AUDIT_PLANNED_FIELDWORK_END   date,
+    CALENDAR_ID                   DOM_ID default 0,
+
+    AUDIT_PREVIOUS_ID             DOM_ID references AUDIT_AUDITS on delete set null,
+    AUDIT_PREVIOUS_AUDITOR        DOM_SHORTSTRING,
+    AUDIT_PREVIOUS_PERIOD         integer,
+
+    AUDIT_TEAM_LEADER             DOM_ID references EMPLOYEE,
+    AUDIT_MANAGER                 DOM_ID references EMPLOYEE,
+    AUDIT_PARTNER                 DOM_ID references EMPLOYEE,
+    SMALL_TEAM                    DOM_BOOLEAN,
+    DEPARTMENT_ID                 DOM_ID references ORGANISATION_STRUCTURE on delete set null,
+    OFFICE_ID                     DOM_ID references ORGANISATION_OFFICES on delete set null,
+
+    AUDIT_CONTRACTUAL_HOURS       numeric(18, 2),
+    AUDIT_CONTRACTUAL_AMOUNT      DOM_MONEY,
+    INCLUDES_SUBSIDIARIES         DOM_BOOLEAN,
+
+    AUDIT_ACCOUNTING_TYPE         smallint, -- 0 six columns, 1 one column
+    AUDIT_ACC_USE_CONTROLTB       DOM_BOOLEAN,
+    AUDIT_REPORTING_CURRENCY      varchar(3),
+
+    AUDIT_ANNUAL_PLAN_ID          DOM_ID,
+    AUDIT_PLANNED_HOURS           integer,
+    AUDITED_ENTITY_ID             DOM_ID,
+    AUDITEE_STRUCTURE_ID          DOM_ID,
+    AUDITEE_PROCESSES_ID          DOM_ID,
+    @folder_and_thread()
+);
+
+create trigger AUDIT_AUDITS_BI5 for AUDIT_AUDITS before insert position 5
+as
+begin
+    @create_folder_and_thread('Engagement')
+end
+
+create trigger AUDIT_AUDITS_DERIVE for AUDIT_AUDITS before insert or update position 10
+as
+begin
+    if (char_length(new.AUDIT_NOTE) = 0) then
+        new.AUDIT_NOTE = null;
+    new.AUDIT_IS_PROJECT = iif(new.ENGAGEMENT_TYPE in (0, 2, 3), 0, 1);
+end
+
+create trigger AUDIT_AUDITS_ANNOUNCE for AUDIT_AUDITS after insert or update or delete
+as
+begin
+    if (not updating) then
+    begin
+        post_event 'AUDIT_CHANGED';
+        post_event 'AUDIT_CHANGED_' || coalesce(new.AUDIT_ID, old.AUDIT_ID);
+    end
+    else if (new.AUDIT_TEAM_LEADER is distinct from old.AUDIT_TEAM_LEADER) then
+        post_event 'TEAMLEADER_CHANGED_' || new.AUDIT_ID;
+end
+
+create trigger CRM_CONTRACTORS_KEEP_AUDITED for CRM_CONTRACTORS before delete position 10
+as
+begin
+    if (exists (select 1 from AUDIT_AUDITS where CONTRACTOR_ID = old.CONTRACTOR_ID)) then
+        exception ERRCONTRACTORISUSEDINAUDIT;
+end
+
+@rights AuditEdit
+create table AUDIT_AUDITS_OPTIONS (
+    AUDIT_ID                      DOM_ID primary key references AUDIT_AUDITS on delete cascade,
+    DISABLE_DEPENDENCIES          integer default 0,
+    DISABLE_STATEMENT_CALCULATION integer default 0
+);

@@ -1,0 +1,14 @@
+@rights AuditEdit
+create table AUDIT_TEAMS (
+    AUDIT_ID    DOM_ID references AUDIT_AUDITS on delete cascade,
+    EMPLOYEE_ID DOM_ID references EMPLOYEE,
+    EDIT_METHOD DOM_BOOLEAN,
+    primary key (AUDIT_ID, EMPLOYEE_ID)
+);
+
+create trigger EMPLOYEE_KEEP_TEAM_MEMBER for EMPLOYEE before delete position 10
+as
+begin
+    if (exists (select 1 from AUDIT_TEAMS where EMPLOYEE_ID = old.EMPLOYEE_ID)) then
+        exception ERREMPLOYEEISUSEDINAUDIT;
+end

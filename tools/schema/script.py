@@ -1,0 +1,73 @@
+"""The statements that create the database, in an order in which any object may refer to any other."""
+
+import rights
+from statements import in_dependency_order
+from tokens import find, generated, words_of
+from triggers import stamp_trigger_names
+
+_DERIVING_TRIGGER, _STAMP_TRIGGER = 0, 1
+
+
+def creation_script(schema):
+    """Token lists, one per statement."""
+    routines = schema.of_kind("procedure", "function")
+    script = [statement.tokens for statement in schema.of_kind("domain", "exception", "generator")]
+    script += [table.creation() for table in schema.tables.values()]
+    script += [link for table in schema.tables.values() for link in table.links()]
+    script += [index.tokens for index in schema.of_kind("index")]
+    script += [_header(routine) for routine in routines]
+    script += _views(schema)
+    script += [[routine.tokens[0].spelled("alter")] + routine.tokens[1:] for routine in routines]
+    script += [trigger.tokens for trigger in schema.of_kind("trigger")]
+    script += rights.grants(schema)
+    script += _catalogue_rows(schema)
+    script += _seed_rows(schema)
+    return script
+
+
+def _header(routine):
+    """The routine with an empty body, for its callers to be compiled against."""
+    if routine.kind == "function":
+        body = "return null;"
+    else:
+        body = "suspend;" if "SUSPEND" in words_of(routine.tokens) else ""
+    header = routine.tokens[:find(routine.tokens, "AS")]
+    return header + generated(f" as begin {body} end", header[-1].place)
+
+
+def _views(schema):
+    views = {view.name: view for view in schema.of_kind("view")}
+    return [views[name].tokens for name in in_dependency_order(views, lambda name: schema.objects_named_in(views[name]))]
+
+
+def _seed_rows(schema):
+    """Inserts follow those into the tables they refer to; blocks and procedure calls come last."""
+    order = in_dependency_order(schema.tables, lambda name: [link.target for link in schema.tables[name].references])
+    rank = {name: position for position, name in enumerate(order)}
+    return [rows.tokens for rows in sorted(schema.of_kind("rows"), key=lambda rows: rank.get(rows.name, len(rank)))]
+
+
+def _catalogue_rows(schema):
+    """The rows in which the database describes itself."""
+    def insert(table, columns, *values):
+        literals = ", ".join(f"'{value}'" if value and isinstance(value, str) else "null" if value == "" else
+                             str(int(value)) for value in values)
+        return generated(f"insert into {table} ({columns}) values ({literals})", schema.tables[table].place)
+
+    yield insert("CORE_PARAMETERS", "PARAM_TYPE, PARAM_NAME, PARAM_CAPTION, PARAM_VALUE",
+                 "SYSTEM", "DB_VERSION", "Quenley version", schema.version)
+    for permission in rights.permissions(schema):
+        yield insert("ACL", "ACL_SHIF, ACL_N, ACL_R, ACL_W, AVAILABLE_IN",
+                     permission.code, *(level in permission.levels for level in "NRW"), permission.available_in)
+    for relation in rights.relations(schema):
+        yield insert("ACL_REL", "ACL_REL, REL_TYPE, ACL_SHIF, DEFAULT_SHIF, ACL_RW", *relation)
+    switched = [(trigger.name, _DERIVING_TRIGGER)
+                for trigger in schema.of_kind("trigger") if trigger.option("OFFLINE", "SUSPENDED")]
+    for table in schema.tables.values():
+        if table.generator and not table.temporary:
+            yield insert("CORE_TABLE_GENERATORS", "TABLE_NAME, GENERATOR_NAME, FIELD_NAME",
+                         table.name, table.generator, table.key_column)
+        if table.stamps != "ALWAYS":
+            switched += [(name, _STAMP_TRIGGER) for name in stamp_trigger_names(table)]
+    for name, kind in switched:
+        yield insert("CORE_OFFLINE_TRIGGERS", "TRIGGER_NAME, TRIGGER_TYPE", name, kind)

@@ -1,0 +1,63 @@
+"""The triggers that every table gets from its declarations."""
+
+from statements import derived_name, generate
+
+# Hand-written triggers of position 1 and above see the key and the defaults; stamps and log see their work.
+FIRST, LAST = 0, 32000
+
+
+def table_triggers(table, tables):
+    yield from _defaults(table)
+    yield from _stamps(table)
+    yield from _change_log(table)
+    yield from _clearing(table, tables)
+
+
+def stamp_trigger_names(table):
+    return [] if table.stamps == "NONE" else [derived_name("", table.name, suffix) for suffix in ("_BICL", "_BUCL")]
+
+
+def _defaults(table):
+    steps = [f"if (new.{column.name} is null) then new.{column.name} = {default};"
+             for column in table.data_columns() if (default := table.default_of(column))]
+    if table.generator:
+        key = "new." + table.key_column
+        steps.append(f"if (inserting and coalesce({key}, 0) < 1) then {key} = next value for {table.generator};")
+    if steps:
+        yield generate(f"create trigger {derived_name('', table.name, '_DEFAULTS')} for {table.name}"
+                       f" before insert or update position {FIRST} as begin {' '.join(steps)} end", table.place)
+
+
+def _stamps(table):
+    for name, event, stamp in zip(stamp_trigger_names(table), ("insert", "update"), ("CREATED", "MODIFIED")):
+        yield generate(f"create trigger {name} for {table.name} before {event} position {LAST} as begin"
+                       f" new.{stamp}BY = current_user; new.{stamp}ON = current_timestamp; end", table.place)
+
+
+def _change_log(table):
+    """Inactive until LOG_TABLES_ACTIVE switches them on. The contents of blobs are not logged."""
+    if not table.logged:
+        return
+    fields = [column.name for column in table.data_columns() if not table.is_blob(column)]
+    for event, row in (("insert", "new"), ("update", "old"), ("delete", "old")):
+        operation = event[0].upper()
+        steps = [f"execute procedure LOG_CHANGE('{table.name}', '{operation}') returning_values ID;"]
+        steps += [f"execute procedure LOG_KEY(ID, '{name}', {row}.{name});" for name in table.primary_key]
+        for name in fields:
+            old = "null" if event == "insert" else "old." + name
+            new = "null" if event == "delete" else "new." + name
+            steps.append(f"execute procedure LOG_FIELD(ID, '{name}', {old}, {new});")
+        yield generate(f"create trigger {derived_name('IBE$', table.name, '_A' + operation)} for {table.name} inactive"
+                       f" after {event} position {LAST} as declare ID bigint; begin {' '.join(steps)} end", table.place)
+
+
+def _clearing(table, tables):
+    """The server's `on delete set null` would clear all columns of a reference, also those that must stay."""
+    for number, reference in enumerate(table.references, 1):
+        if kept := table.kept_on_clearing(reference):
+            cleared = ", ".join(f"{name} = null" for name in reference.columns if name not in kept)
+            pairs = zip(reference.columns, reference.target_columns or tables[reference.target].primary_key)
+            rows = " and ".join(f"{name} = old.{target}" for name, target in pairs)
+            yield generate(f"create trigger {derived_name('', table.name, f'_CLEAR{number}')} for {reference.target}"
+                           f" before delete position {LAST} as begin"
+                           f" update {table.name} set {cleared} where {rows}; end", reference.place)
