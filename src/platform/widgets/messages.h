@@ -35,10 +35,10 @@ std::optional<int> askInteger(const QString& title, const QString& label, int in
 
 struct FileRequest
 {
-    QString title{};
-    QString filter{};           ///< Pairs of description and patterns: "Text (*.txt)|*.txt;*.log|All files|*.*".
-    QString fileName{};         ///< The proposed name, path or folder.
-    QString extension{};        ///< Added, before the overwrite question, to a name typed without one. No dot.
+    QString title;
+    QString filter;             ///< Pairs of description and patterns: "Text (*.txt)|*.txt;*.log|All files|*.*".
+    QString fileName;           ///< The proposed name, path or folder.
+    QString extension;          ///< Added, before the overwrite question, to a name typed without one. No dot.
     int* filterIndex = nullptr; ///< In and out: the chosen filter, from 0.
 };
 

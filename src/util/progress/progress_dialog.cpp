@@ -70,7 +70,7 @@ void TryProgressForm::ShowValues(const TProgressValues& AValues, bool AShowCance
 
 bool TryProgressForm::ShowModal()
 {
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    FModal = true;
     if (!tmProgress.isActive())
         tmProgress.start(0);
     const bool Completed = exec() == Accepted;
@@ -116,12 +116,11 @@ void TryProgressForm::Step()
 
 void TryProgressForm::RunHandler(const std::function<void()>& Work)
 {
-    const bool Modal = testAttribute(Qt::WA_ShowModal) && windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     try {
         Work();
     } catch (...) {
         FEnded = true;
-        if (Modal)
+        if (FModal)
             FError = std::current_exception();
         else
             reportError();

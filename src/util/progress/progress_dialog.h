@@ -62,6 +62,7 @@ private:
     QProgressBar* pbProgress;
     QPushButton* btnCancel;
     QTimer tmProgress;
+    bool FModal = false;
     bool FEnded = false;
     std::exception_ptr FError;
 };

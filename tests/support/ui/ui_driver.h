@@ -135,6 +135,7 @@ private:
     static QList<QWidget*> allWidgets();
 
     std::deque<Expectation> m_dialogs;
+    std::size_t m_expectedEarlier = 0;
     QStringList m_errors;
     QStringList m_allowedWarnings;
     std::function<void(QWidget&)> m_otherDialog;

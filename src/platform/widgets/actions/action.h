@@ -11,14 +11,15 @@ using Rule = std::function<bool()>;
 
 struct ActionOptions
 {
-    QString shortcut{}; ///< Portable text; several are separated by "; ".
-    QString hint{};
-    Handler run{};
-    Rule enabled{};
-    Rule visible{};
-    Rule checked{};      ///< Makes a toggle whose state is computed.
-    bool toggle = false; ///< Makes a toggle that keeps its own state.
-    bool on = false;     ///< The initial state of such a toggle.
+    QString shortcut; ///< Portable text; several are separated by "; ".
+    QString hint;
+    Handler run;
+    Rule enabled;
+    Rule visible;
+    Rule checked;         ///< Makes a toggle whose state is computed.
+    bool toggle = false;  ///< Makes a toggle that keeps its own state.
+    bool on = false;      ///< The initial state of such a toggle.
+    bool primary = false; ///< Its push button is in the accent colour.
 };
 
 /// A command. Declare it as a member of its window or data module:
@@ -46,6 +47,8 @@ public:
     Action& enabledWhen(Rule rule);
     Action& visibleWhen(Rule rule);
     Action& checkedWhen(Rule rule);
+
+    bool isPrimary() const { return m_options.primary; }
 
     /// Runs the command as a click would, if its rules allow that now. Returns whether they did.
     bool execute();

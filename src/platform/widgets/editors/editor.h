@@ -55,6 +55,18 @@ struct EditorOptions
     std::function<void()> beforeDropDown;
 };
 
+/// The user's fonts for editors; where there is none, the window's is used.
+struct EditorFonts
+{
+    std::optional<QFont> line;
+    std::optional<QFont> memo;
+    std::optional<QFont> lockedMemo;
+};
+
+const EditorFonts& editorFonts();
+/// Shows at once in the open editors.
+void setEditorFonts(const EditorFonts& fonts);
+
 /// What all editors have in common; each is also the Qt widget that one would expect.
 ///
 /// An editor shows and reads values as its Field says. It holds a value of its own, or, once bound,
@@ -119,12 +131,17 @@ protected:
     void userEdited();
     /// The user chose a whole value.
     void userPicked();
+    /// The font of the settings for this editor, if there is one.
+    virtual std::optional<QFont> customFont() const;
     /// Shows the confirmed value again, unless the user is changing it.
     void redisplay();
 
 private:
     class Watcher;
 
+    bool startEdit();
+    bool store(const Value& value);
+    void finish(bool differs);
     void followDataSet(int changedField);
     void confirmQuietly();
     void markRefusal(const QString& message);
@@ -138,6 +155,7 @@ private:
     RowId m_row = kNoRow;
     bool m_dirty = false;
     bool m_busy = false;
+    bool m_hasCustomFont = false;
     std::unique_ptr<Watcher> m_watcher;
 };
 

@@ -15,6 +15,8 @@ class LineEditor : public QLineEdit, public Editor
 public:
     explicit LineEditor(Field field, EditorOptions options = {}, QWidget* parent = nullptr);
 
+    /// Adds to the buttons of its options, for a window that sets them up after its members.
+    void addButton(const EditorButton& button);
     void setSuggestions(const QStringList& suggestions);
     void dropDown() override;
     QSize sizeHint() const override;
@@ -30,11 +32,10 @@ protected:
     virtual QString textOf(const Value& value) const;
 
 private:
-    QAction* addButton(const QString& iconName, const QString& hint, std::function<void()> run);
+    QAction* addIcon(const QString& iconName, const QString& hint, std::function<void()> run);
     void addButtons();
     bool isDate() const;
     void step(int direction);
-    void dropDownCalendar();
 
     QStringList m_suggestions;
     QAction* m_dropDown = nullptr;

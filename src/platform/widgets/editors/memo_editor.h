@@ -23,12 +23,14 @@ public:
 protected:
     Value readValue() const override;
     void showValue(const Value& value) override;
+    std::optional<QFont> customFont() const override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void trimToSize();
+    void textMayHaveChanged();
 
     SpellingMarks* m_spelling;
+    QString m_knownText;
 };
 
 } // namespace quenley

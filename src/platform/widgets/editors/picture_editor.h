@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/widgets/actions/action.h"
 #include "platform/widgets/editors/editor.h"
 
 #include <QFrame>

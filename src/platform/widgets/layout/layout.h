@@ -15,7 +15,7 @@
 namespace quenley {
 
 enum class LayoutKind { Widget, Input, Stretch, Column, Across, Group, Tabs, Splitter, Buttons };
-enum class CaptionPlace { Automatic, Left, Above, None };
+enum class CaptionPlace { Automatic, Left, Above, Inside, None };
 
 /// What an expression says about one item.
 struct LayoutSpec

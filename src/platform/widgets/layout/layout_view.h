@@ -28,6 +28,8 @@ public:
     /// only while one of its items is.
     bool isVisible() const { return m_spec.visible; }
     void setVisible(bool visible);
+    /// Whether it takes room in its container now.
+    bool isShown() const;
     void setEnabled(bool enabled);
     void setHint(const QString& hint);
     /// Paints the editor in a colour of the settings; an invalid colour ends that.
@@ -56,13 +58,19 @@ public:
 protected:
     friend class LayoutView;
     friend class LayoutBox;
+    friend class LayoutTabs;
+    friend class LayoutSplitter;
 
     LayoutItem(LayoutView& view, LayoutSpec spec);
 
     /// Brings the widgets in line with the item, after its children's were.
     virtual void arrange() = 0;
+    /// Sets the margins, after its parent's were.
+    virtual void pad() {}
+    virtual bool hasContent() const;
+    virtual Qt::Orientation direction() const { return Qt::Vertical; }
     virtual QString ownCaption() const { return m_spec.caption; }
-    virtual bool grows(Qt::Orientation direction) const = 0;
+    virtual bool grows(Qt::Orientation along) const;
     virtual void revealChild(LayoutItem&) {}
     /// The captions at its leading edge, which are given one width with those above and below.
     virtual QList<QWidget*> leadingCaptions() const { return {}; }
@@ -70,8 +78,11 @@ protected:
     virtual QString saveState() const { return {}; }
     virtual void restoreState(const QString&) {}
 
-    bool isShown() const;
-    int stretchIn(Qt::Orientation direction) const;
+    QList<LayoutItem*> shownChildren() const;
+    int stretchIn(Qt::Orientation along) const;
+    /// The width or height that the expression asks for; 0 when it asks for none.
+    int extentIn(Qt::Orientation along) const;
+    bool isIn(LayoutKind kind) const { return m_parent && m_parent->kind() == kind; }
     void applySize(QWidget& widget) const;
     void changed();
 
@@ -88,8 +99,9 @@ private:
     bool m_placed;
     QString m_userCaption;
     CaptionPlace m_captionPlace;
-    QString m_homeName;
-    std::unique_ptr<Action> m_rules;
+    QString m_homeName; ///< Of the container it was declared in.
+    int m_homePosition = 0;
+    std::vector<std::unique_ptr<Action>> m_rules;
 };
 
 /// Builds a layout expression and lets the program and the user rearrange it by item name.
@@ -161,9 +173,17 @@ protected:
 private:
     friend class LayoutItem;
 
+    struct Placement
+    {
+        QString name;
+        QMap<QString, QString> values;
+    };
+
+    static QList<Placement> parseArrangement(const QByteArray& text);
+    void applyPlacement(LayoutItem& item);
     LayoutItem& create(LayoutSpec spec, LayoutItem* parent, int position = -1);
     QString uniqueName(const LayoutSpec& spec) const;
-    void attach(LayoutItem& item, LayoutItem& container, int position);
+    bool attach(LayoutItem& item, LayoutItem& container, int position);
     void destroy(LayoutItem& item);
     void arrangeAll();
     void arrange(LayoutItem& item);
@@ -171,6 +191,7 @@ private:
 
     std::map<QString, std::unique_ptr<LayoutItem>> m_items;
     LayoutItem* m_root = nullptr;
+    QList<Placement> m_placements; ///< The last arrangement restored, for the items added since.
     bool m_arranging = false;
 };
 

@@ -73,6 +73,11 @@ private:
     bool m_native = false;
 };
 
+/// Dynamic properties of a widget that our style honours when they are true.
+inline constexpr const char* kPrimaryProperty = "primary"; ///< A push button in the accent colour.
+inline constexpr const char* kRefusedProperty = "refused"; ///< An input whose text was refused.
+inline constexpr const char* kLockedProperty = "locked";   ///< A combo box that only shows its value.
+
 /// The distances that keep every window evenly spaced.
 namespace spacing {
 inline constexpr int kWindowMargin = 12;

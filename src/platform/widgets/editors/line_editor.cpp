@@ -1,0 +1,204 @@
+#include "platform/widgets/editors/line_editor.h"
+
+#include "platform/data/data_set.h"
+#include "platform/widgets/actions/action.h"
+#include "platform/widgets/editors/calendar_popup.h"
+#include "platform/widgets/guard.h"
+
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QValidator>
+
+namespace quenley {
+namespace {
+
+class UpperCase : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int&) const override
+    {
+        text = text.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+LineEditor::LineEditor(Field field, EditorOptions editorOptions, QWidget* parent)
+    : QLineEdit(parent), Editor(*this, std::move(field), std::move(editorOptions))
+{
+    setFrame(!options().inPlace);
+    setPlaceholderText(options().placeholder);
+    setInputMask(options().inputMask);
+    setEchoMode(options().password ? Password : Normal);
+    if (options().upperCase)
+        setValidator(new UpperCase(this));
+    addButtons();
+    setSuggestions(options().suggestions);
+    connect(this, &QLineEdit::textChanged, this, [this] { userEdited(); });
+}
+
+void LineEditor::addButton(const EditorButton& button)
+{
+    QAction* action = addIcon(button.icon, button.hint, [this, run = button.run] { run(*this); });
+    action->setShortcuts(QKeySequence::listFromString(button.shortcut));
+}
+
+void LineEditor::setSuggestions(const QStringList& suggestions)
+{
+    m_suggestions = suggestions;
+    delete completer();
+    if (!suggestions.isEmpty()) {
+        auto* list = new QCompleter(suggestions, this);
+        list->setCaseSensitivity(Qt::CaseInsensitive);
+        list->setFilterMode(Qt::MatchContains);
+        setCompleter(list);
+        connect(list, qOverload<const QString&>(&QCompleter::activated), this, [this] { userPicked(); });
+    }
+    redisplay();
+}
+
+void LineEditor::dropDown()
+{
+    if (isLocked())
+        return;
+    setFocus();
+    if (completer()) {
+        completer()->setCompletionPrefix({});
+        completer()->complete();
+    } else if (isDate()) {
+        const Value shown = isDirty() ? Value() : value();
+        dropDownCalendar(*this, shown.toDate(), [this, shown](QDate date) {
+            const bool withTime = field().type() == FieldType::DateTime && date.isValid();
+            enter(withTime ? Value(QDateTime(date, shown.isNull() ? QTime(0, 0) : shown.toTime())) : Value(date));
+        });
+    }
+}
+
+QSize LineEditor::sizeHint() const
+{
+    const bool isShort = !hasDropDown() && (isNumeric(field().type()) || field().type() == FieldType::Time);
+    const int characters = field().width() > 0 ? std::clamp(field().width(), 8, 40) : isShort ? 12 : isDate() ? 17 : 28;
+    return {characters * fontMetrics().averageCharWidth() + 12, QLineEdit::sizeHint().height()};
+}
+
+Value LineEditor::readValue() const
+{
+    return options().password ? Value::textOrNull(text()) : field().parse(text());
+}
+
+void LineEditor::showValue(const Value& value)
+{
+    const Field& shown = field();
+    const bool locked = isLocked();
+    setReadOnly(locked || options().buttonsOnly);
+    setAlignment(isNumeric(shown.type()) && !hasDropDown() && !shown.hasOwnText() ? Qt::AlignTrailing
+                                                                                  : Qt::AlignLeading);
+    m_dropDown->setVisible(hasDropDown() && !locked);
+    for (QAction* button : m_changingButtons)
+        button->setVisible(!locked);
+
+    const int limit = isText(shown.type()) && !shown.hasOwnText() && shown.size() > 0 ? shown.size() : INT_MAX / 2;
+    if (inputMask().isEmpty() && maxLength() != limit)
+        setMaxLength(limit);
+    if (const QString wanted = textOf(value); wanted != text()) {
+        setText(wanted);
+        if (!hasFocus())
+            setCursorPosition(0);
+    }
+}
+
+void LineEditor::focusInEvent(QFocusEvent* event)
+{
+    guard([this] { redisplay(); });
+    QLineEdit::focusInEvent(event);
+}
+
+void LineEditor::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    guard([this] { redisplay(); });
+}
+
+void LineEditor::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool opensList = key == Qt::Key_F4 || (key == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
+    if (opensList && hasDropDown())
+        guard([this] { dropDown(); });
+    else if (options().spin && (key == Qt::Key_Up || key == Qt::Key_Down))
+        guard([&] { step(key == Qt::Key_Up ? 1 : -1); });
+    else
+        QLineEdit::keyPressEvent(event);
+}
+
+bool LineEditor::hasDropDown() const
+{
+    return isDate() || !m_suggestions.isEmpty();
+}
+
+QString LineEditor::textOf(const Value& value) const
+{
+    if ((hasFocus() || options().inPlace) && !isReadOnly())
+        return field().editText(value);
+    return field().displayText(value, dataSet() ? dataSet()->current() : Row());
+}
+
+QAction* LineEditor::addIcon(const QString& iconName, const QString& hint, std::function<void()> run)
+{
+    auto* action = new Action(nullptr, objectName() + ':' + iconName, hint, iconName, std::move(run));
+    action->setParent(this);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    addAction(action, TrailingPosition);
+    return action;
+}
+
+void LineEditor::addButtons()
+{
+    for (const EditorButton& button : options().buttons)
+        addButton(button);
+    m_dropDown = addIcon("drop-down", {}, [this] { dropDown(); });
+    if (options().spin) {
+        m_changingButtons << addIcon("step-up", tr("Increase"), [this] { step(1); });
+        m_changingButtons << addIcon("drop-down", tr("Decrease"), [this] { step(-1); });
+    }
+}
+
+bool LineEditor::isDate() const
+{
+    return field().type() == FieldType::Date || field().type() == FieldType::DateTime;
+}
+
+void LineEditor::step(int direction)
+{
+    const Value next = value().toDecimal() + direction;
+    const bool below = !field().minimum().isNull() && next < field().minimum();
+    const bool above = !field().maximum().isNull() && next > field().maximum();
+    if (!isLocked())
+        enter(field().coerce(below ? field().minimum() : above ? field().maximum() : next));
+}
+
+TextEditor::TextEditor(const QString& name, const QString& label, EditorOptions options)
+    : LineEditor(Field(name, label, FieldType::String), std::move(options))
+{
+}
+
+NumberEditor::NumberEditor(const QString& name, const QString& label, int decimals, EditorOptions options)
+    : LineEditor(Field(name, label, decimals > 0 ? FieldType::Decimal : FieldType::BigInt, decimals),
+                 std::move(options))
+{
+}
+
+DateEditor::DateEditor(const QString& name, const QString& label, EditorOptions options)
+    : LineEditor(Field(name, label, FieldType::Date), std::move(options))
+{
+}
+
+TimeEditor::TimeEditor(const QString& name, const QString& label, EditorOptions options)
+    : LineEditor(Field(name, label, FieldType::Time), std::move(options))
+{
+}
+
+} // namespace quenley

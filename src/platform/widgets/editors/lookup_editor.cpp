@@ -1,0 +1,221 @@
+#include "platform/widgets/editors/lookup_editor.h"
+
+#include "platform/data/data_set.h"
+#include "platform/data/errors.h"
+#include "platform/widgets/guard.h"
+
+#include <QAbstractTableModel>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace quenley {
+namespace {
+
+constexpr int kVisibleRows = 12;
+constexpr int kWidestColumn = 380;
+
+QStringList columnsOf(const Lookup& lookup)
+{
+    return lookup.listFields.isEmpty() ? QStringList{lookup.textField} : lookup.listFields;
+}
+
+std::vector<Row> rowsContaining(const Lookup& lookup, const QString& text)
+{
+    std::vector<Row> rows = lookup.dataSet() ? lookup.dataSet()->rows() : std::vector<Row>();
+    const QStringList columns = columnsOf(lookup) << lookup.textField;
+    if (!text.isEmpty()) {
+        std::erase_if(rows, [&](const Row& row) {
+            return std::ranges::none_of(
+                columns, [&](const QString& column) { return row.text(column).contains(text, Qt::CaseInsensitive); });
+        });
+    }
+    return rows;
+}
+
+class LookupModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void show(const Lookup& lookup, std::vector<Row> rows)
+    {
+        beginResetModel();
+        m_lookup = lookup;
+        m_columns = columnsOf(lookup);
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
+    Value keyAt(int position) const { return m_rows.at(position)[m_lookup.keyField]; }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return int(m_columns.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !m_lookup.dataSet())
+            return {};
+        return guardOr(QString(), [&] { return m_rows.at(index.row()).text(m_columns[index.column()]); });
+    }
+
+    QVariant headerData(int section, Qt::Orientation, int role) const override
+    {
+        const DataSet* list = m_lookup.dataSet();
+        const QString column = m_columns.value(section);
+        return role == Qt::DisplayRole && list && list->hasField(column) ? list->field(column).label() : QVariant();
+    }
+
+private:
+    Lookup m_lookup;
+    QStringList m_columns;
+    std::vector<Row> m_rows;
+};
+
+} // namespace
+
+/// The drop-down. QCompleter places it, and passes the keys that it does not need on to the editor.
+class LookupList : public QCompleter
+{
+public:
+    explicit LookupList(QWidget& editor) : QCompleter(&editor), rows(new LookupModel(this)), m_view(new QTreeView)
+    {
+        m_view->setRootIsDecorated(false);
+        m_view->setUniformRowHeights(true);
+        m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setModel(rows);
+        setPopup(m_view);
+        setWidget(&editor);
+        setCompletionMode(UnfilteredPopupCompletion);
+        setMaxVisibleItems(kVisibleRows);
+    }
+
+    void open(int currentPosition)
+    {
+        const int columns = rows->columnCount();
+        m_view->setHeaderHidden(columns == 1);
+        int width = m_view->verticalScrollBar()->sizeHint().width() + 2 * m_view->frameWidth();
+        for (int column = 0; column < columns; ++column) {
+            m_view->resizeColumnToContents(column);
+            m_view->setColumnWidth(column, std::min(m_view->columnWidth(column) + 12, kWidestColumn));
+            width += m_view->columnWidth(column);
+        }
+        const int titles = columns == 1 ? 0 : m_view->header()->sizeHint().height();
+        m_view->setFixedHeight(titles + m_view->sizeHintForRow(0) * std::min(rows->rowCount(), kVisibleRows) + 4);
+        complete(QRect(0, 0, std::max(width, widget()->width()), widget()->height()));
+        m_view->setCurrentIndex(completionModel()->index(currentPosition, 0));
+    }
+
+    void close()
+    {
+        m_view->hide();
+        rows->show({}, {});
+    }
+
+    LookupModel* const rows;
+
+private:
+    QTreeView* m_view;
+};
+
+LookupEditor::LookupEditor(Field field, EditorOptions options, QWidget* parent)
+    : LineEditor(std::move(field), std::move(options), parent)
+{
+    connect(this, &QLineEdit::textEdited, this, guarded([this](const QString& typed) {
+                if (isDirty())
+                    showList(typed.trimmed());
+            }));
+    redisplay();
+}
+
+void LookupEditor::dropDown()
+{
+    if (isLocked())
+        return;
+    setFocus();
+    if (options().beforeDropDown)
+        options().beforeDropDown();
+    if (DataSet* list = field().lookup().dataSet(); list && !list->isOpen())
+        list->open();
+    showList({});
+}
+
+Value LookupEditor::readValue() const
+{
+    const QString typed = text().trimmed();
+    if (typed.isEmpty())
+        return {};
+    if (typed == textOf(m_key).trimmed())
+        return m_key;
+    const Lookup& lookup = field().lookup();
+    const std::vector<Row> candidates = rowsContaining(lookup, typed);
+    const auto exact = std::ranges::find_if(candidates, [&](const Row& row) {
+        return row.text(lookup.textField).trimmed().compare(typed, Qt::CaseInsensitive) == 0;
+    });
+    if (exact != candidates.end())
+        return (*exact)[lookup.keyField];
+    if (candidates.size() == 1)
+        return candidates.front()[lookup.keyField];
+    throw ValidationError(tr("Choose \"%1\" from its list.").arg(QString(field().label()).remove('&')),
+                          {field().name()});
+}
+
+void LookupEditor::showValue(const Value& value)
+{
+    m_key = value;
+    disconnect(m_followsList);
+    if (DataSet* list = field().lookup().dataSet()) {
+        m_followsList = connect(list, &DataSet::reset, this, guarded([this] {
+                                    if (m_list)
+                                        m_list->close();
+                                    redisplay();
+                                }));
+    }
+    LineEditor::showValue(value);
+}
+
+QString LookupEditor::textOf(const Value& value) const
+{
+    return field().displayText(value, dataSet() ? dataSet()->current() : Row());
+}
+
+void LookupEditor::mousePressEvent(QMouseEvent* event)
+{
+    LineEditor::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && (text().isEmpty() || options().buttonsOnly))
+        guard([this] { dropDown(); });
+}
+
+void LookupEditor::showList(const QString& filter)
+{
+    if (!m_list) {
+        m_list = new LookupList(*this);
+        connect(m_list, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+                guarded([this](const QModelIndex& index) {
+                    if (index.isValid())
+                        enter(m_list->rows->keyAt(index.row()));
+                }));
+    }
+    const Lookup& lookup = field().lookup();
+    std::vector<Row> rows = rowsContaining(lookup, filter);
+    if (rows.empty()) {
+        m_list->close();
+        return;
+    }
+    const auto best = std::ranges::find_if(rows, [&](const Row& row) {
+        return filter.isEmpty() ? row[lookup.keyField] == m_key
+                                : row.text(lookup.textField).compare(filter, Qt::CaseInsensitive) == 0;
+    });
+    // Text that was cleared means null, so nothing is offered for Enter to take.
+    const bool cleared = filter.isEmpty() && (isDirty() || best == rows.end());
+    const int position = cleared ? -1 : best == rows.end() ? 0 : int(best - rows.begin());
+    m_list->rows->show(lookup, std::move(rows));
+    m_list->open(position);
+}
+
+} // namespace quenley

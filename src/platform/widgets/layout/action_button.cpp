@@ -1,0 +1,46 @@
+#include "platform/widgets/layout/action_button.h"
+
+#include "platform/widgets/actions/action.h"
+#include "platform/widgets/theme/theme.h"
+
+#include <QActionEvent>
+
+namespace quenley {
+
+ActionButton::ActionButton(QAction& action, QWidget* parent) : QPushButton(parent), m_action(action)
+{
+    const auto* command = qobject_cast<Action*>(&action);
+    setObjectName(action.objectName());
+    setAutoDefault(false);
+    setProperty(kPrimaryProperty, command && command->isPrimary());
+    addAction(&action);
+    connect(this, &QPushButton::clicked, &action, &QAction::trigger);
+}
+
+void ActionButton::setIconOnly()
+{
+    m_iconOnly = true;
+    follow();
+}
+
+void ActionButton::actionEvent(QActionEvent* event)
+{
+    if (event->type() == QEvent::ActionRemoved)
+        setEnabled(false);
+    else
+        follow();
+}
+
+void ActionButton::follow()
+{
+    setText(m_iconOnly ? QString() : m_action.text());
+    setIcon(m_action.icon());
+    setToolTip(m_iconOnly || m_action.toolTip() != m_action.iconText() ? m_action.toolTip() : QString());
+    setCheckable(m_action.isCheckable());
+    setChecked(m_action.isChecked());
+    setEnabled(m_action.isEnabled());
+    if (!m_action.isVisible() || testAttribute(Qt::WA_WState_ExplicitShowHide))
+        setVisible(m_action.isVisible());
+}
+
+} // namespace quenley

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace quenley {
+
+/// A push button that shows an action's caption, icon and state, and runs it.
+class ActionButton : public QPushButton
+{
+public:
+    explicit ActionButton(QAction& action, QWidget* parent = nullptr);
+
+    void setIconOnly();
+
+protected:
+    void actionEvent(QActionEvent* event) override;
+
+private:
+    void follow();
+
+    QAction& m_action;
+    bool m_iconOnly = false;
+};
+
+} // namespace quenley

@@ -1,0 +1,329 @@
+#include "platform/widgets/layout/layout_containers.h"
+
+#include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace quenley {
+namespace {
+
+constexpr const char* kPaddedProperty = "layoutPadded";
+
+/// Whether a container around it, also one of another view, keeps it off the window's edges.
+bool isInsidePadding(const QWidget* widget)
+{
+    while (!widget->isWindow() && (widget = widget->parentWidget())) {
+        if (widget->property(kPaddedProperty).toBool())
+            return true;
+    }
+    return false;
+}
+
+void fill(QWidget& frame, QWidget* content)
+{
+    auto* box = new QVBoxLayout(&frame);
+    box->setContentsMargins({});
+    box->addWidget(content, 1);
+}
+
+void giveOneWidth(const QList<QWidget*>& captions)
+{
+    int width = 0;
+    for (const QWidget* caption : captions)
+        width = std::max({width, caption->sizeHint().width(), caption->minimumWidth()});
+    for (QWidget* caption : captions)
+        caption->setMinimumWidth(width);
+}
+
+/// Asks for the whole size of its content, which QScrollArea does only up to a point.
+class ScrollPane : public QScrollArea
+{
+public:
+    explicit ScrollPane(QWidget* content)
+    {
+        setFrameShape(NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setWidget(content);
+    }
+
+    QSize sizeHint() const override
+    {
+        return widget()->sizeHint().boundedTo({1200, 560}) + QSize(verticalScrollBar()->sizeHint().width(), 0);
+    }
+};
+
+} // namespace
+
+LayoutBox::LayoutBox(LayoutView& view, LayoutSpec spec) : LayoutItem(view, std::move(spec)), m_body(new QWidget)
+{
+    m_box = new QBoxLayout(direction() == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, m_body);
+    m_box->setContentsMargins({});
+    m_box->setSpacing(m_spec.flush ? 0 : kind() == LayoutKind::Across ? spacing::kColumns : spacing::kItems);
+    m_body->setObjectName(name());
+    fill(*m_frame, m_spec.scrollable ? new ScrollPane(m_body) : m_body);
+    m_frame->layout()->setSpacing(spacing::kItems - 2);
+    if (kind() == LayoutKind::Group) {
+        m_heading = makeHeading();
+        static_cast<QBoxLayout*>(m_frame->layout())->insertWidget(0, m_heading);
+    }
+}
+
+QWidget* LayoutBox::makeHeading()
+{
+    auto* heading = new QWidget;
+    auto* line = new QHBoxLayout(heading);
+    line->setContentsMargins({});
+    line->setSpacing(spacing::kItems);
+    if (m_spec.collapsible) {
+        m_collapse = new QToolButton;
+        m_collapse->setObjectName(name() + ":collapse");
+        m_collapse->setAutoRaise(true);
+        m_collapse->setFixedSize(20, 20);
+        QObject::connect(m_collapse, &QToolButton::clicked, m_collapse, [this] { setCollapsed(!m_spec.collapsed); });
+        line->addWidget(m_collapse);
+    }
+    m_title = new QLabel;
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setForegroundRole(QPalette::Link);
+    QFont bold;
+    bold.setBold(true);
+    m_title->setFont(bold);
+    line->addWidget(m_title);
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    line->addWidget(rule, 1);
+    if (!m_spec.headerActions.empty()) {
+        QToolBar* bar = makeToolBar(heading, m_spec.headerActions);
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        line->addWidget(bar);
+    }
+    return heading;
+}
+
+void LayoutBox::arrange()
+{
+    while (QLayoutItem* entry = m_box->takeAt(0))
+        delete entry;
+    for (LayoutItem* child : m_children) {
+        m_box->addWidget(child->frame(), child->stretchIn(direction()), alignmentOf(*child));
+        child->frame()->setVisible(child->isShown());
+    }
+    if (!LayoutItem::grows(direction())) {
+        const QList<LayoutItem*> shown = shownChildren();
+        const bool endsInButtons = !shown.isEmpty() && shown.last()->kind() == LayoutKind::Buttons;
+        const int position = kind() == LayoutKind::Buttons ? 0 : endsInButtons ? m_children.indexOf(shown.last()) : -1;
+        // With no stretch of its own it does not make the box ask for room.
+        m_box->insertSpacerItem(position, new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+        m_box->setStretch(position < 0 ? m_box->count() - 1 : position, 1);
+    }
+    if (m_heading) {
+        m_title->setText(caption());
+        m_heading->setVisible(!isIn(LayoutKind::Tabs));
+        m_frame->layout()->itemAt(1)->widget()->setVisible(!m_spec.collapsed || isIn(LayoutKind::Tabs));
+    }
+    if (m_collapse)
+        m_collapse->setIcon(icon(m_spec.collapsed ? "expand" : "drop-down", Tone::Accent));
+    applySize(*m_frame);
+    if (direction() == Qt::Vertical)
+        alignCaptions();
+}
+
+void LayoutBox::pad()
+{
+    const bool padded = !m_spec.flush && !isInsidePadding(m_frame);
+    const int side = padded ? spacing::kWindowMargin : 0;
+    QMargins margins(side, side, side, side);
+    const bool follows =
+        m_parent && m_parent->direction() == Qt::Vertical && m_parent->shownChildren().value(0) != this;
+    if (isIn(LayoutKind::Tabs) && !m_spec.flush)
+        margins.setTop(spacing::kWindowMargin);
+    else if (follows && !padded && (m_heading || kind() == LayoutKind::Buttons))
+        margins.setTop(spacing::kItems - 2);
+    m_frame->setProperty(kPaddedProperty, padded);
+    m_frame->layout()->setContentsMargins(margins);
+}
+
+Qt::Orientation LayoutBox::direction() const
+{
+    return kind() == LayoutKind::Across || kind() == LayoutKind::Buttons ? Qt::Horizontal : Qt::Vertical;
+}
+
+bool LayoutBox::grows(Qt::Orientation along) const
+{
+    if (along == Qt::Vertical && m_spec.collapsed)
+        return false;
+    return m_spec.scrollable || (m_heading && along == Qt::Horizontal) || LayoutItem::grows(along);
+}
+
+QList<QWidget*> LayoutBox::leadingCaptions() const
+{
+    QList<QWidget*> captions;
+    for (const LayoutItem* child : shownChildren()) {
+        captions << child->leadingCaptions();
+        if (direction() == Qt::Horizontal)
+            break;
+    }
+    return captions;
+}
+
+QString LayoutBox::saveState() const
+{
+    return !m_spec.collapsible ? "" : m_spec.collapsed ? "collapsed" : "expanded";
+}
+
+void LayoutBox::setCollapsed(bool collapsed)
+{
+    if (std::exchange(m_spec.collapsed, collapsed) != collapsed)
+        changed();
+}
+
+Qt::Alignment LayoutBox::alignmentOf(const LayoutItem& child) const
+{
+    if (direction() == Qt::Vertical)
+        return child.isContainer() && child.m_spec.characters > 0 ? Qt::AlignLeading : Qt::Alignment();
+    if (child.stretchIn(Qt::Vertical) > 0)
+        return {};
+    const auto isTall = [](LayoutItem* item) {
+        return item->isContainer() || item->m_spec.lines > 1 || item->grows(Qt::Vertical);
+    };
+    const auto hasCaptionAbove = [](LayoutItem* item) { return item->captionPlace() == CaptionPlace::Above; };
+    if (std::ranges::any_of(m_children, isTall))
+        return Qt::AlignTop;
+    return std::ranges::any_of(m_children, hasCaptionAbove) ? Qt::AlignBottom : Qt::AlignVCenter;
+}
+
+// Besides the leading captions, those in the same place of rows with as many items.
+void LayoutBox::alignCaptions()
+{
+    giveOneWidth(leadingCaptions());
+    QMap<std::pair<qsizetype, qsizetype>, QList<QWidget*>> places;
+    for (const LayoutItem* child : shownChildren()) {
+        const QList<LayoutItem*> cells =
+            child->kind() == LayoutKind::Across ? child->shownChildren() : QList<LayoutItem*>();
+        for (qsizetype i = 1; i < cells.size(); ++i)
+            places[{cells.size(), i}] << cells[i]->leadingCaptions();
+    }
+    std::ranges::for_each(places, giveOneWidth);
+}
+
+LayoutTabs::LayoutTabs(LayoutView& view, LayoutSpec spec) : LayoutItem(view, std::move(spec)), m_tabs(new QTabWidget)
+{
+    m_tabs->setObjectName(name());
+    m_tabs->setTabPosition(m_spec.tabsBelow ? QTabWidget::South : QTabWidget::North);
+    fill(*m_frame, m_tabs);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &LayoutTabs::announcePage);
+}
+
+QWidget* LayoutTabs::widget() const
+{
+    return m_tabs;
+}
+
+QString LayoutTabs::currentPage() const
+{
+    const auto page = std::ranges::find(m_children, m_tabs->currentWidget(), &LayoutItem::frame);
+    return page == m_children.end() ? QString() : (*page)->name();
+}
+
+void LayoutTabs::arrange()
+{
+    m_arranging = true;
+    const QPointer current = m_tabs->currentWidget();
+    int position = 0;
+    for (LayoutItem* child : m_children) {
+        QWidget* page = child->frame();
+        if (const int index = m_tabs->indexOf(page); index >= 0 && (index != position || !child->isShown()))
+            m_tabs->removeTab(index);
+        if (!child->isShown()) {
+            page->hide();
+            continue;
+        }
+        if (m_tabs->indexOf(page) < 0)
+            m_tabs->insertTab(position, page, icon(child->m_spec.icon), {});
+        m_tabs->setTabText(position++, child->caption());
+    }
+    if (m_tabs->indexOf(current) >= 0 && m_view.isVisible())
+        m_tabs->setCurrentWidget(current);
+    else if (!m_revealed)
+        m_tabs->setCurrentIndex(0);
+    applySize(*m_frame);
+    m_arranging = false;
+    if (m_announcedPage.isEmpty() && !m_view.isVisible())
+        m_announcedPage = currentPage();
+    else if (m_announcedPage != currentPage())
+        QMetaObject::invokeMethod(this, &LayoutTabs::announcePage, Qt::QueuedConnection);
+}
+
+void LayoutTabs::revealChild(LayoutItem& child)
+{
+    m_tabs->setCurrentWidget(child.frame());
+}
+
+void LayoutTabs::announcePage()
+{
+    if (m_arranging)
+        return;
+    m_revealed = true;
+    if (const QString page = currentPage(); std::exchange(m_announcedPage, page) != page)
+        emit m_view.pageChanged(name(), page);
+}
+
+LayoutSplitter::LayoutSplitter(LayoutView& view, LayoutSpec spec)
+    : LayoutItem(view, std::move(spec)), m_splitter(new QSplitter(direction()))
+{
+    m_splitter->setObjectName(name());
+    m_splitter->setChildrenCollapsible(false);
+    fill(*m_frame, m_splitter);
+}
+
+QWidget* LayoutSplitter::widget() const
+{
+    return m_splitter;
+}
+
+void LayoutSplitter::arrange()
+{
+    // Panes that stretch share the room in proportion to their sizes; the others keep theirs.
+    constexpr int kShare = 400;
+    bool panesChanged = false;
+    QList<int> sizes;
+    for (int i = 0; i < m_children.size(); ++i) {
+        const LayoutItem& pane = *m_children[i];
+        if (m_splitter->widget(i) != pane.frame()) {
+            m_splitter->insertWidget(i, pane.frame());
+            panesChanged = true;
+        }
+        const int extent = pane.extentIn(direction());
+        const int stretch = pane.m_spec.stretch >= 0 ? pane.m_spec.stretch : extent > 0 ? 0 : 1;
+        m_splitter->setStretchFactor(i, stretch);
+        sizes << (extent > 0 ? extent : std::max(stretch * kShare, 1));
+    }
+    if (panesChanged)
+        m_splitter->setSizes(sizes);
+    for (const LayoutItem* pane : m_children)
+        pane->frame()->setVisible(pane->isShown());
+    applySize(*m_frame);
+}
+
+QString LayoutSplitter::saveState() const
+{
+    return m_splitter->saveState().toHex();
+}
+
+void LayoutSplitter::restoreState(const QString& state)
+{
+    m_splitter->restoreState(QByteArray::fromHex(state.toLatin1()));
+}
+
+} // namespace quenley

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/widgets/layout/layout_view.h"
+
+class QBoxLayout;
+class QLabel;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+
+namespace quenley {
+
+/// A column, a group, or items side by side.
+class LayoutBox : public LayoutItem
+{
+public:
+    LayoutBox(LayoutView& view, LayoutSpec spec);
+
+    QWidget* widget() const override { return m_body; }
+
+protected:
+    void arrange() override;
+    void pad() override;
+    Qt::Orientation direction() const override;
+    bool grows(Qt::Orientation along) const override;
+    void revealChild(LayoutItem&) override { setCollapsed(false); }
+    QList<QWidget*> leadingCaptions() const override;
+    QString saveState() const override;
+    void restoreState(const QString& state) override { setCollapsed(m_spec.collapsible && state == "collapsed"); }
+
+private:
+    QWidget* makeHeading();
+    void setCollapsed(bool collapsed);
+    Qt::Alignment alignmentOf(const LayoutItem& child) const;
+    void alignCaptions();
+
+    QWidget* m_body;
+    QBoxLayout* m_box;
+    QWidget* m_heading = nullptr;
+    QLabel* m_title = nullptr;
+    QToolButton* m_collapse = nullptr;
+};
+
+class LayoutTabs : public QObject, public LayoutItem
+{
+public:
+    LayoutTabs(LayoutView& view, LayoutSpec spec);
+
+    QWidget* widget() const override;
+    QString currentPage() const;
+
+protected:
+    void arrange() override;
+    void revealChild(LayoutItem& child) override;
+
+private:
+    void announcePage();
+
+    QTabWidget* m_tabs;
+    QString m_announcedPage;
+    bool m_revealed = false; ///< Until a page is chosen, the first is in front.
+    bool m_arranging = false;
+};
+
+class LayoutSplitter : public LayoutItem
+{
+public:
+    LayoutSplitter(LayoutView& view, LayoutSpec spec);
+
+    QWidget* widget() const override;
+
+protected:
+    void arrange() override;
+    Qt::Orientation direction() const override { return m_spec.vertical ? Qt::Vertical : Qt::Horizontal; }
+    bool grows(Qt::Orientation along) const override { return along == direction() || LayoutItem::grows(along); }
+    QString saveState() const override;
+    void restoreState(const QString& state) override;
+
+private:
+    QSplitter* m_splitter;
+};
+
+} // namespace quenley

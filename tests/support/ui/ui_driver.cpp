@@ -1,0 +1,248 @@
+#include "support/ui/ui_driver.h"
+
+#include "platform/widgets/actions/action.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/theme/theme.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quenley::test {
+namespace {
+
+UiDriver* g_driver = nullptr;
+
+/// The title and the texts of a dialog.
+QString describe(const QWidget& dialog)
+{
+    QStringList texts{dialog.windowTitle()};
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        texts << label->text();
+    for (const QPlainTextEdit* memo : dialog.findChildren<QPlainTextEdit*>())
+        texts << memo->toPlainText();
+    for (const QTextEdit* memo : dialog.findChildren<QTextEdit*>())
+        texts << memo->toPlainText();
+    texts.removeAll(QString());
+    return texts.join(" | ");
+}
+
+QString withPlainLineEnds(QString text)
+{
+    return text.remove('\r');
+}
+
+void forceClosed(QWidget& dialog)
+{
+    if (auto* modal = qobject_cast<QDialog*>(&dialog))
+        modal->QDialog::done(QDialog::Rejected);
+    else
+        dialog.close();
+    dialog.hide();
+}
+
+void chooseFilter(QFileDialog& dialog, const QString& part)
+{
+    const QString filter = dialog.nameFilters().filter(part).value(0);
+    if (filter.isEmpty())
+        throw Error(QString("No filter \"%1\" among %2").arg(part, dialog.nameFilters().join("; ")));
+    dialog.selectNameFilter(filter);
+    emit dialog.filterSelected(filter);
+}
+
+} // namespace
+
+UiDriver::UiDriver()
+    : m_previousErrorHandler(setErrorHandler([this](std::exception_ptr error) { receiveError(error); }))
+{
+    // The off-screen platform complains of what only a window manager can do.
+    allowWarning("This plugin does not support");
+    Theme::instance().install();
+    g_driver = this;
+    m_previousMessageHandler = qInstallMessageHandler(&UiDriver::receiveMessage);
+    qApp->installEventFilter(this);
+}
+
+UiDriver::~UiDriver()
+{
+    settle();
+    verify();
+    qInstallMessageHandler(m_previousMessageHandler);
+    setErrorHandler(m_previousErrorHandler);
+    g_driver = nullptr;
+}
+
+void UiDriver::expectMessage(const QString& text, const QString& button)
+{
+    expect(text, [=, this](QWidget& dialog) {
+        if (!withPlainLineEnds(describe(dialog)).contains(withPlainLineEnds(text)))
+            return false;
+        click(dialog, button);
+        return true;
+    });
+}
+
+void UiDriver::expectInput(const std::optional<QString>& answer)
+{
+    expectDialog<QInputDialog>([answer](QInputDialog& dialog) {
+        if (answer && dialog.inputMode() == QInputDialog::IntInput)
+            dialog.setIntValue(answer->toInt());
+        else if (answer)
+            dialog.setTextValue(*answer);
+        dialog.done(answer ? QDialog::Accepted : QDialog::Rejected);
+    });
+}
+
+void UiDriver::expectFile(const QString& path, const QString& filter)
+{
+    expectFiles(path.isEmpty() ? QStringList() : QStringList{path}, filter);
+}
+
+void UiDriver::expectFiles(const QStringList& paths, const QString& filter)
+{
+    expectDialog<QFileDialog>([=](QFileDialog& dialog) {
+        if (paths.isEmpty()) {
+            dialog.reject();
+            return;
+        }
+        if (!filter.isEmpty())
+            chooseFilter(dialog, filter);
+        find<QLineEdit>(dialog, "fileNameEdit").setText(paths.size() == 1 ? paths[0] : '"' + paths.join("\" \"") + '"');
+        static_cast<QDialog&>(dialog).accept();
+        // A refused overwrite leaves the dialog open.
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+}
+
+void UiDriver::expectError(const QString& text)
+{
+    m_errors << text;
+}
+
+void UiDriver::allowWarning(const QString& text)
+{
+    m_allowedWarnings << text;
+}
+
+void UiDriver::onOtherDialog(std::function<void(QWidget&)> handler)
+{
+    m_otherDialog = std::move(handler);
+}
+
+void UiDriver::verify()
+{
+    for (const Expectation& missed : std::exchange(m_dialogs, {}))
+        ADD_FAILURE() << "An expected dialog did not open: " << missed.description.toStdString();
+    for (const QString& missed : std::exchange(m_errors, {}))
+        ADD_FAILURE() << "An expected error was not reported: " << missed.toStdString();
+}
+
+void UiDriver::settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Action::updateAll();
+    }
+}
+
+bool UiDriver::waitUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    for (settle(); !condition(); settle()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void UiDriver::screenshot(QWidget& window, const QString& name)
+{
+    settle();
+    const QDir folder(QApplication::applicationDirPath() + "/../../screenshots");
+    const QString path = folder.filePath(name + ".png");
+    if (!folder.mkpath(QFileInfo(path).path()) || !window.grab().save(path))
+        ADD_FAILURE() << "Cannot write " << path.toStdString();
+}
+
+bool UiDriver::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && window->isModal() && !isProgressWindow(*window)) {
+            QTimer::singleShot(0, this, [this, dialog = QPointer(window)] {
+                if (dialog && dialog->isVisible())
+                    answer(*dialog);
+            });
+        }
+    }
+    return false;
+}
+
+void UiDriver::expect(const QString& description, std::function<bool(QWidget&)> answer)
+{
+    // What is expected while a dialog is being worked comes before what was expected after that dialog.
+    m_dialogs.insert(m_dialogs.end() - std::min(m_expectedEarlier, m_dialogs.size()), {description, std::move(answer)});
+}
+
+void UiDriver::answer(QWidget& dialog)
+{
+    const QPointer open(&dialog);
+    const std::string description = describe(dialog).toStdString();
+    try {
+        dialog.activateWindow();
+        settle();
+        if (!open)
+            return;
+        if (!m_dialogs.empty()) {
+            const Expectation expected = std::move(m_dialogs.front());
+            m_dialogs.pop_front();
+            const QScopedValueRollback earlier(m_expectedEarlier, m_dialogs.size());
+            if (!expected.answer(dialog))
+                throw Error("It is not the expected one: " + expected.description);
+        } else if (m_otherDialog) {
+            m_otherDialog(dialog);
+        } else {
+            throw Error("It was not expected.");
+        }
+        if (open && open->isVisible() && !waitUntil([&] { return !open || !open->isVisible(); }, 5000))
+            throw Error("It is still open.");
+    } catch (...) {
+        ADD_FAILURE() << "Dialog \"" << description << "\": " << errorText().toStdString();
+        if (open)
+            forceClosed(*open);
+    }
+}
+
+void UiDriver::receiveError(std::exception_ptr error)
+{
+    const QString text = withPlainLineEnds(errorText(error));
+    if (!m_errors.isEmpty() && text.contains(withPlainLineEnds(m_errors.first())))
+        m_errors.removeFirst();
+    else
+        ADD_FAILURE() << "Unexpected error: " << text.toStdString();
+}
+
+void UiDriver::receiveMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const auto isAllowed = [&](const QString& allowed) { return text.contains(allowed); };
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtFatalMsg)
+        g_driver->m_previousMessageHandler(type, context, text);
+    else if (std::ranges::none_of(g_driver->m_allowedWarnings, isAllowed))
+        ADD_FAILURE() << "Qt warning: " << text.toStdString();
+}
+
+} // namespace quenley::test
