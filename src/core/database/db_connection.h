@@ -43,6 +43,8 @@ public:
     virtual bool Embedded() const = 0;
 
     virtual const TLoginParams& LoginParams() const = 0;
+    /// The user has set another password, which reconnections must use from now on.
+    virtual void PasswordChanged(const QString& password) = 0;
     virtual TACLAccountType AccountType() const = 0;
     virtual bool IsDBAdmin() const = 0;
     virtual const TDefaultBackupOptions& DefaultBackupOptions() const = 0;

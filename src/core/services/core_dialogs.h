@@ -24,13 +24,13 @@ public:
         int Length = 0; ///< The longest text allowed; 0 for no limit.
         bool ReadOnly = false;
         QString Caption;
-        bool IsHTML = false;
+        bool IsHTML = false; ///< Needs the service IVelHTMLTextDialog.
     };
 
     virtual ~IVelCoreDialogs() = default;
 
     virtual void About() = 0;
-    /// The settings window, at the given page when there is one.
+    /// The settings window, at the given page when there is one. Needs the service IVelSettingsWindow.
     virtual void ShowOptions(const QString& group, const QString& item) = 0;
     void Options() { ShowOptions({}, {}); }
     virtual void Databases() = 0;
@@ -45,6 +45,21 @@ public:
     virtual bool ChooseDate(QDate& date, const QString& label) = 0;
     virtual bool EditText(QString& text, const TTextEdit& options) = 0;
     virtual bool EditStrings(QStringList& lines, const TTextEdit& options) = 0;
+};
+
+class IVelSettingsWindow
+{
+public:
+    virtual ~IVelSettingsWindow() = default;
+    virtual void Show(const QString& group, const QString& item) = 0;
+};
+
+class IVelHTMLTextDialog
+{
+public:
+    virtual ~IVelHTMLTextDialog() = default;
+    /// As IVelCoreDialogs::EditText.
+    virtual bool Edit(QString& html, const IVelCoreDialogs::TTextEdit& options) = 0;
 };
 
 } // namespace quenley

@@ -28,11 +28,7 @@ public:
     virtual ~IVel() = default;
 
     virtual IVelDBConnection& GetDBConnection() = 0;
-    virtual IVelACL& GetACL() = 0;
     virtual IVelACLUser& GetUser() = 0;
-    virtual IVelParameters& GetParameters() = 0;
-    virtual IVelCounters& GetCounters() = 0;
-    virtual IVelUpdater& GetUpdater() = 0;
     virtual IVelScripts& GetScripts() = 0;
     virtual QString GetApplicationVersion() const = 0;
 
@@ -44,6 +40,10 @@ public:
         return Registered().Get<Interface>();
     }
 
+    IVelACL& GetACL() { return Get<IVelACL>(); }
+    IVelParameters& GetParameters() { return Get<IVelParameters>(); }
+    IVelCounters& GetCounters() { return Get<IVelCounters>(); }
+    IVelUpdater& GetUpdater() { return Get<IVelUpdater>(); }
     IVelCoreDialogs& GetDialogs() { return Get<IVelCoreDialogs>(); }
     IVelViewer& GetViewer() { return Get<IVelViewer>(); }
     IVelEditors& GetEditors() { return Get<IVelEditors>(); }
