@@ -1,0 +1,112 @@
+#include "core/database/settings_cache.h"
+
+#include "platform/data/connection.h"
+#include "util/procs/stream_hash.h"
+
+namespace quenley {
+namespace {
+
+const char* const kApplication = "Quenley";
+
+// Both lists are in the order of TSettingsScope.
+const std::vector<Macros> kViews{{{"view", "VIEW_CORE_PROPERTIES"}}, {{"view", "VIEW_CORE_COMMON_PROPERTIES"}}};
+const std::vector<Macros> kProcedures{{{"procedure", "CORE_UPDATE_PROPERTIES_DATA"}},
+                                      {{"procedure", "CORE_UPDATE_COMMON_PROPERTIES"}}};
+
+const Sql kDocuments{"select PROPERTIES_CLASSNAME, PROPERTIES_DATA, coalesce(MODIFIEDON, CREATEDON) as LAST_UPDATE "
+                     "from &view where PROPERTIES_APPLICATION = :APPLICATION",
+                     kViews};
+const Sql kWriteDocument{"select LAST_UPDATE from &procedure(:APPLICATION, :NAME, :DATA)", kProcedures};
+const Sql kClearCommon{"delete from CORE_COMMON_PROPERTIES where PROPERTIES_APPLICATION = :APPLICATION"};
+const Sql kClearUser{"execute procedure CORE_CLEAR_PROPERTIES_DATA(:APPLICATION)"};
+
+/// Milliseconds by a calendar whose day 1 is 1 January of the year 1.
+qint64 Milliseconds(const QDateTime& time)
+{
+    constexpr qint64 kDay = 86'400'000;
+    return (QDate(1, 1, 1).daysTo(time.date()) + 1) * kDay + time.time().msecsSinceStartOfDay();
+}
+
+} // namespace
+
+TSettingsCache::TSettingsCache(Connection& connection, const QString& fileName)
+    : FConnection(connection), FFile(fileName)
+{
+    // One local transaction, because each costs a flush to the disk.
+    FFile.execute("begin immediate");
+    for (const TSettingsScope scope : {ssCommon, ssUser}) {
+        Local(scope, "create table if not exists %1 (PROPERTIES_CLASSNAME NVARCHAR(150) not null primary key, "
+                     "PROPERTIES_DATA BLOB, DATA_HASH INTEGER, LAST_UPDATE BIGINT)");
+        SyncSettingsCacheTable(scope);
+    }
+    FFile.execute("commit");
+}
+
+QByteArray TSettingsCache::Read(TSettingsScope scope, const QString& name)
+{
+    const auto rows = Local(scope, "select PROPERTIES_DATA from %1 where PROPERTIES_CLASSNAME = :NAME", {{"NAME", name}});
+    return rows.empty() ? QByteArray() : rows.front()["PROPERTIES_DATA"].toBytes();
+}
+
+void TSettingsCache::Write(TSettingsScope scope, const QString& name, const std::optional<QByteArray>& data)
+{
+    const auto cached = Local(scope, "select DATA_HASH from %1 where PROPERTIES_CLASSNAME = :NAME", {{"NAME", name}});
+    if (!cached.empty() && cached.front()["DATA_HASH"].toInt() == StreamHashJenkins(data.value_or(QByteArray())))
+        return;
+
+    Transaction transaction(FConnection);
+    const Value lastUpdate = transaction.scalar(kWriteDocument.variant(scope),
+                                                {{"APPLICATION", kApplication}, {"NAME", name}, {"DATA", data}});
+    transaction.commit();
+    if (!lastUpdate.isNull())
+        Store(scope, name, data, lastUpdate.toDateTime());
+}
+
+void TSettingsCache::ClearCommon()
+{
+    Transaction(FConnection, Transaction::AutoCommit).execute(kClearCommon, {{"APPLICATION", kApplication}});
+    Local(ssCommon, "delete from %1");
+}
+
+void TSettingsCache::ClearUser(bool ofAllApplications)
+{
+    Transaction(FConnection, Transaction::AutoCommit)
+        .execute(kClearUser, {{"APPLICATION", ofAllApplications ? Value() : kApplication}});
+    Local(ssUser, "delete from %1");
+}
+
+/// Each row is compared by its own time stamp: the newest cached one may be our own save, which says nothing about
+/// what others have saved before it.
+void TSettingsCache::SyncSettingsCacheTable(TSettingsScope scope)
+{
+    QHash<QString, qint64> cachedAt;
+    for (const Record& row : Local(scope, "select PROPERTIES_CLASSNAME, LAST_UPDATE from %1"))
+        cachedAt.insert(row["PROPERTIES_CLASSNAME"].toString(), row["LAST_UPDATE"].toInt64());
+
+    Transaction transaction(FConnection, Transaction::ReadOnly);
+    for (const Query& row : transaction.query(kDocuments.variant(scope), {{"APPLICATION", kApplication}})) {
+        const QString name = row["PROPERTIES_CLASSNAME"].toString();
+        const QDateTime lastUpdate = row["LAST_UPDATE"].toDateTime();
+        if (cachedAt.value(name, -1) == Milliseconds(lastUpdate))
+            continue;
+        if (const Value data = row["PROPERTIES_DATA"]; !data.isEmpty())
+            Store(scope, name, data, lastUpdate);
+    }
+}
+
+void TSettingsCache::Store(TSettingsScope scope, const QString& name, const Value& data, const QDateTime& lastUpdate)
+{
+    Local(scope, "insert or replace into %1 values (:NAME, :DATA, :HASH, :LAST_UPDATE)",
+          {{"NAME", name},
+           {"DATA", data},
+           {"HASH", StreamHashJenkins(data.toBytes())},
+           {"LAST_UPDATE", Milliseconds(lastUpdate)}});
+}
+
+/// Runs a statement on the local table of the scope, which it calls %1.
+std::vector<Record> TSettingsCache::Local(TSettingsScope scope, const char* statement, const Params& params)
+{
+    return FFile.execute(QString(statement).arg(scope == ssUser ? "CORE_PROPERTIES" : "CORE_COMMON_PROPERTIES"), params);
+}
+
+} // namespace quenley

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/data/sqlite_database.h"
+
+#include <optional>
+
+namespace quenley {
+
+class Connection;
+
+enum TSettingsScope : int { ssUser, ssCommon };
+
+/// The compressed settings documents of one database, mirrored in a local file. Reading never asks the server;
+/// writing goes to the server first.
+class TSettingsCache
+{
+public:
+    /// Opens or creates the file and fetches the documents that differ on the server.
+    TSettingsCache(Connection& connection, const QString& fileName);
+
+    /// Empty when there is no such document.
+    QByteArray Read(TSettingsScope scope, const QString& name);
+    /// Does nothing when the same bytes are cached, or for a user's document when the login has no employee.
+    void Write(TSettingsScope scope, const QString& name, const std::optional<QByteArray>& data);
+
+    void ClearCommon();
+    void ClearUser(bool ofAllApplications);
+
+private:
+    void SyncSettingsCacheTable(TSettingsScope scope);
+    void Store(TSettingsScope scope, const QString& name, const Value& data, const QDateTime& lastUpdate);
+    std::vector<Record> Local(TSettingsScope scope, const char* statement, const Params& params = {});
+
+    Connection& FConnection;
+    SqliteDatabase FFile;
+};
+
+} // namespace quenley

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/system/error.h"
+#include "core/database/settings_cache.h"
+#include "core/services/process_object.h"
+#include "util/settings/app_storage.h"
+#include "platform/data/connection.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+
+/// The main data module: the one connection through which every module works, and the settings documents kept in
+/// its database.
+class TVelDM
+{
+    Q_DECLARE_TR_FUNCTIONS(TVelDM)
+
+public:
+    TVelDM();
+    ~TVelDM();
+
+    Connection cnVel;
+    /// Commits every statement when it ends.
+    Transaction& fdtVel = cnVel.defaultTransaction();
+    /// The user's main settings document, which holds the settings objects.
+    TAppStorage AppStorage;
+
+    /// Connects, checks and updates the database, and loads the user, the parameters and the settings.
+    /// Throws Abort, with the connection closed, when the check says no or only an update was asked for.
+    void OpenDatabase(const ConnectionOptions& options);
+    /// Raises an error for a server that is too old.
+    static void CheckServerVersion(const QVersionNumber& version);
+    void CloseDatabase();
+    /// Stores the settings document and opens the database again, even if storing failed.
+    void RestartDatabase();
+
+    /// From the successful opening until the closing, also while the server is out of reach.
+    bool IsLoggedOn() const { return FLoggedOn; }
+    /// Asks, unless the question is on the screen already, and on Yes connects again.
+    void OfferReconnection(const QString& question);
+
+    /// The user's own document of that name. A missing or damaged one leaves the storage as it is.
+    void LoadXMLAppStorage(TAppStorage& storage, const QString& name);
+    void SaveXMLAppStorage(const TAppStorage& storage, const QString& name);
+
+    /// A document shared by all users; empty when there is none.
+    QByteArray LoadAppSettings(const QString& name);
+    /// Without a document, clears the stored one.
+    void SaveAppStorage(const QString& name, const std::optional<QByteArray>& document);
+
+    /// Deletes all shared documents.
+    void ClearCommonProperties();
+    /// Deletes the user's documents of this application, or with an empty name those of every application.
+    void ClearXMLAppStorage(const QString& name);
+
+    /// Writes AppStorage to the database, unless that could overwrite settings that were never read. Never raises.
+    void StoreSettings();
+
+private:
+    void CheckDatabase();
+    QByteArray ReadCompressed(TSettingsScope scope, const QString& name);
+    TSettingsCache& Cache();
+
+    std::unique_ptr<TSettingsCache> FCache;
+    bool FNoPerm = false; ///< A settings document could not be read.
+    bool FLoggedOn = false;
+    bool FOfferingReconnection = false;
+};
+
+inline TProcessObject<TVelDM> VelDM;
+
+/// The next value of a generator of the main database.
+qint64 GenID(const QString& generator, int step = 1);
+
+} // namespace quenley

@@ -1,0 +1,119 @@
+#include "core/errors/exception_handler.h"
+
+#include "core/database/vel_dm.h"
+#include "core/errors/exception_dialog.h"
+#include "core/errors/server_exceptions.h"
+#include "platform/data/errors.h"
+#include "platform/system/type_names.h"
+#include "platform/widgets/guard.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace quenley {
+namespace {
+
+QString ClassNameOf(const std::exception& error)
+{
+    static const QRegularExpression nestingWrapper(R"(^std::_Nested_exception<(.*)>$)");
+    return demangle(typeid(error).name()).replace(nestingWrapper, "\\1").remove("quenley::");
+}
+
+QStringList DescribeChain(const std::exception& error)
+{
+    QStringList lines{ClassNameOf(error)};
+    if (const auto* refusal = dynamic_cast<const DatabaseError*>(&error)) {
+        lines << QString("Code: %1").arg(refusal->sqlCode()) << QString("ErrorCode: %1").arg(refusal->code())
+              << "Message: " + refusal->message() << "SQL: " + refusal->statement();
+    } else {
+        lines << error.what();
+    }
+    lines << "";
+
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception& inner) {
+        lines << DescribeChain(inner);
+    } catch (...) {
+        lines << errorText() << "";
+    }
+    return lines;
+}
+
+QStringList DescribeStack(const QString& heading, const CallStack& stack)
+{
+    const QString takenAt = QLocale().toString(QDateTime::fromMSecsSinceEpoch(stack.takenAt()), QLocale::ShortFormat);
+    return QStringList{heading, "Stack list, generated " + takenAt} << stack.frames() << QString(18, '=');
+}
+
+/// The symbols are looked up only when somebody wants to read them.
+std::function<QString()> StackTraceOf(const std::exception& error)
+{
+    const auto* ours = dynamic_cast<const Error*>(&error);
+    return [thrownAt = ours ? std::optional(ours->callStack()) : std::nullopt, handledAt = CallStack::current()] {
+        QStringList lines;
+        if (thrownAt)
+            lines << DescribeStack("Exception stack", *thrownAt);
+        return (lines << DescribeStack("Call stack for main thread", handledAt)).join('\n');
+    };
+}
+
+} // namespace
+
+TGlobalExceptionHandler::TGlobalExceptionHandler() : FHandlers{HandleLostConnection} {}
+
+void TGlobalExceptionHandler::Install()
+{
+    setErrorHandler([this](std::exception_ptr error) { HandleException(error); });
+}
+
+void TGlobalExceptionHandler::HandleException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Abort&) {
+        return;
+    } catch (const std::exception& known) {
+        // What goes wrong in a handler is a new error, and gets its own turn.
+        guard([&] {
+            if (std::ranges::none_of(FHandlers, [&](const THandler& handler) { return handler(known); }))
+                TVelExceptionsDialog(Describe(known)).exec();
+        });
+    } catch (...) {
+        HandleException(std::make_exception_ptr(Error(errorText())));
+    }
+}
+
+TExceptionText TGlobalExceptionHandler::Describe(const std::exception& error)
+{
+    const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+    const QStringList details = QStringList{error.what(), "", "Details:", kReportRule} << DescribeChain(error);
+    return {.Message = MaskPasswords(refusal ? TServerMessages::GetTranslatedMessage(*refusal) : error.what()),
+            .Details = MaskPasswords(details.join('\n')),
+            .StackTrace = StackTraceOf(error)};
+}
+
+/// Before the logon there is nothing to reconnect to, and the user needs to read why the server cannot be reached.
+bool TGlobalExceptionHandler::HandleLostConnection(const std::exception& error)
+{
+    const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+    if (!refusal || refusal->kind() != DatabaseError::Kind::ConnectionLost || !VelDM || !VelDM->IsLoggedOn())
+        return false;
+    VelDM->OfferReconnection(tr("Server connection is lost. Do you want to reconnect?"));
+    return true;
+}
+
+TGlobalExceptionHandler& GlobalExceptionHandler()
+{
+    static TGlobalExceptionHandler handler;
+    return handler;
+}
+
+QString MaskPasswords(QString text)
+{
+    static const QRegularExpression clause(R"((\bpassword\s*)'(?:[^']|'')*+'?)", QRegularExpression::CaseInsensitiveOption);
+    return text.replace(clause, "\\1'***'");
+}
+
+} // namespace quenley

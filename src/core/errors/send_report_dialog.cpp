@@ -1,0 +1,60 @@
+#include "core/errors/send_report_dialog.h"
+
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
+#include "platform/system/http.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/layout/layout_view.h"
+#include "platform/widgets/messages.h"
+#include "util/procs/text_procs.h"
+
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace quenley {
+
+TVelExceptionsDialogSend::TVelExceptionsDialogSend(const QString& report) : QDialog(dialogParent())
+{
+    setWindowTitle(tr("Send exception report"));
+    meLog.setValue(report);
+    if (VelServices)
+        edEmail.setValue(VelServices->GetUser().GetEmail());
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins({});
+    column->addWidget(new LayoutView(Column{Tabs{Page{tr("Info"), Item{meNote}.captionAbove(), Item{edEmail}.captionAbove()},
+                                                 Page{tr("Exception details"), Item{meLog}.noCaption()}},
+                                            Buttons{Button{acSend}.primary(), acCancel}}));
+    resize(560, 380);
+}
+
+void TVelExceptionsDialogSend::Send()
+{
+    const QString address = QSettings().value(kExceptionReportAddress).toString();
+    if (address.isEmpty()) {
+        showWarning(tr("No address is set for exception reports. Save the report and pass it on to your support."));
+        return;
+    }
+
+    const QString json = QString(R"({"senderEmail":"%1","note":"%2","log":"%3"})")
+                             .arg(JsonEscape(edEmail.value().toString()), JsonEscape(meNote.value().toString()),
+                                  JsonEscape(meLog.value().toString()));
+    const HttpResponse response = [&] {
+        const WaitCursor waiting;
+        return sendHttp({.url = address + "/Report",
+                         .method = "POST",
+                         .headers = {{"Content-Type", "application/json"},
+                                     {"Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,"},
+                                     {"Accept-Charset", "UTF-8, *;q=0.8"}},
+                         .body = json.toUtf8()});
+    }();
+
+    if (response.status != 200) {
+        showError(tr("Error while sending exception report.\n%1 %2").arg(response.status).arg(response.reason));
+        return;
+    }
+    showInformation(tr("Exception report was sent."));
+    accept();
+}
+
+} // namespace quenley

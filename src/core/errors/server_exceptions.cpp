@@ -1,0 +1,76 @@
+#include "core/errors/server_exceptions.h"
+
+#include "platform/data/errors.h"
+
+namespace quenley {
+namespace {
+
+QString NamedExceptionMessage(const DatabaseError& error)
+{
+    QString key = error.exceptionKey().isEmpty() ? error.exceptionName() : error.exceptionKey();
+    if (key.isEmpty())
+        key = error.message();
+    if (key.endsWith('.'))
+        key.chop(1);
+    return FIBExceptionsList().GetException(key);
+}
+
+} // namespace
+
+TFIBExceptionsList& FIBExceptionsList()
+{
+    static TFIBExceptionsList registry;
+    return registry;
+}
+
+void TServerMessages::RegisterCoreExceptions()
+{
+    const std::pair<const char*, QString> messages[] = {
+        {"NoName", tr("No name entered.")},
+        {"RecordInUse", tr("The record is in use.")},
+        {"InvalidUserACLChange", tr("User permissions cannot be changed.")},
+        {"IncorrectOperation", tr("Incorrect operation!")},
+        {"NoDate", tr("No date entered.")},
+        {"CounterOverflow", tr("Counter overflow.")},
+        {"NoPermissions", tr("You don't have permission.")},
+        {"NotAlowedToSetACLs", tr("You are not allowed to set permission in this audit.")},
+        {"ThereAreFilesAttached", tr("This record contains attached files. It cannot be deleted.")},
+        {"ContractorIsUsedInAudit", tr("The client is used in engagement")},
+        {"ContractorIsUsedInTimesheet", tr("The client is used in timesheet")},
+        {"AccountHasIdentifiedErrors", tr("The account has identified errors")},
+        {"NotATeamMember", tr("The user is not a team member")},
+        {"NotATeamLeader", tr("The user is not the team leader")},
+        {"AuditIsCompleted", tr("The audit is completed.")},
+        {"EmployeeIsUsedInAudit", tr("The employee is used in engagement")},
+        {"EmployeeHasTimesheets", tr("The employee has timesheets")},
+        {"EmployeeIsUsedInTasks", tr("The user is used in tasks")},
+        {"EmployeeIsUsedInEvents", tr("The user is used in events")},
+        {"EmployeeIsUsedInContractors", tr("The user is used in clients")},
+        {"NotAllowedToRemoveUser", tr("You are not allowed to remove a database user. Only administrator can remove "
+                                      "employees with access to the Database")},
+        {"RootTBReportAlreadyExists", tr("Root TB Group already exists")},
+    };
+    for (const auto& [key, message] : messages)
+        FIBExceptionsList().RegisterException(key, message);
+}
+
+QString TServerMessages::GetTranslatedMessage(const DatabaseError& error)
+{
+    if (error.kind() == DatabaseError::Kind::NamedException)
+        return NamedExceptionMessage(error);
+
+    switch (error.code()) {
+    case scIOError:
+        return tr("Error while trying to open database.\nCheck if database exists.");
+    case scNoPrivilege:
+        return tr("You don't have permission.");
+    case scLogin:
+        return tr("Wrong username or password.");
+    case scUniqueKeyViolation:
+        return tr("The field value is not unique.");
+    default:
+        return error.message();
+    }
+}
+
+} // namespace quenley

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QString>
+
+namespace quenley {
+
+class DatabaseError;
+
+enum TServerCode : qint64 {
+    scIOError = 335544344,
+    scNoPrivilege = 335544352,
+    scLogin = 335544472,
+    scUniqueKeyViolation = 335544665,
+};
+
+/// What the user reads in place of the keys that the database's named exceptions carry.
+class TFIBExceptionsList
+{
+public:
+    /// The last registration of a key wins.
+    void RegisterException(const QString& key, const QString& message) { FMessages.insert(key, message); }
+
+    /// The key itself when nobody has registered it.
+    QString GetException(const QString& key) const { return FMessages.value(key, key); }
+
+private:
+    QHash<QString, QString> FMessages;
+};
+
+TFIBExceptionsList& FIBExceptionsList();
+
+class TServerMessages
+{
+    Q_DECLARE_TR_FUNCTIONS(TServerMessages)
+
+public:
+    /// The keys of the framework, of the counters and of the audit application as a whole.
+    static void RegisterCoreExceptions();
+
+    /// The message for the user: a registered or fixed text where there is one, else the server's own.
+    static QString GetTranslatedMessage(const DatabaseError& error);
+};
+
+} // namespace quenley
