@@ -1,0 +1,132 @@
+#include "ui/settings/color_settings.h"
+
+#include "util/procs/colors.h"
+
+namespace quenley {
+
+void TPlanningColors::describe(reflect::Properties& p)
+{
+    p.add("TypeActivity", TypeActivity);
+    p.add("TypeInitial", TypeInitial);
+    p.add("TypeSubsequent", TypeSubsequent);
+    p.add("TypeIntermediate", TypeIntermediate);
+    p.add("TypeFollowUp", TypeFollowUp);
+    p.add("TypeOther", TypeOther);
+    p.add("TypePrevious", TypePrevious);
+    p.add("TypePreviousAudit", TypePreviousAudit);
+    p.add("TypePreviousFollowUp", TypePreviousFollowUp);
+    p.add("ItemActivity", ItemActivity);
+    p.add("ItemEntity", ItemEntity);
+    p.add("ItemInfoValue", ItemInfoValue);
+    p.add("AuditCoverage", AuditCoverage);
+    p.add("HoursLower", HoursLower);
+    p.add("HoursGreater", HoursGreater);
+}
+
+void TRiskLevelColors::describe(reflect::Properties& p)
+{
+    p.add("RiskLevelLow", RiskLevelLow);
+    p.add("RiskLevelBelowMedium", RiskLevelBelowMedium);
+    p.add("RiskLevelMedium", RiskLevelMedium);
+    p.add("RiskLevelAboveMedium", RiskLevelAboveMedium);
+    p.add("RiskLevelHigh", RiskLevelHigh);
+}
+
+void TAuditColors::describe(reflect::Properties& p)
+{
+    p.add("AuditCompleted", AuditCompleted);
+    p.add("AuditProject", AuditProject);
+    p.add("AuditDraft", AuditDraft);
+}
+
+void TErrorsColors::describe(reflect::Properties& p)
+{
+    p.add("Warning", Warning);
+    p.add("FixedError", FixedError);
+    p.add("FixedErrorTextOnly", FixedErrorTextOnly);
+    p.add("Reclassified", Reclassified);
+    p.add("Elimination", Elimination);
+    p.add("ErrorValue", ErrorValue);
+}
+
+void TSampleColors::describe(reflect::Properties& p)
+{
+    p.add("InSample", InSample);
+    p.add("Reviewed", Reviewed);
+    p.add("ErrorFound", ErrorFound);
+}
+
+void TRiskScoreColors::describe(reflect::Properties& p)
+{
+    p.add("RiskScoreLow", RiskScoreLow);
+    p.add("RiskScoreMedium", RiskScoreMedium);
+    p.add("RiskScoreHigh", RiskScoreHigh);
+    p.add("RiskScoreVeryHigh", RiskScoreVeryHigh);
+}
+
+void TRiskColors::describe(reflect::Properties& p)
+{
+    p.add("IdentifiedRow", IdentifiedRow);
+}
+
+void TRiskCAAssertionStatusColors::describe(reflect::Properties& p)
+{
+    p.add("PartialCoverage", PartialCoverage);
+    p.add("NoCoverage", NoCoverage);
+    p.add("NoItems", NoItems);
+    p.add("FullCoverage", FullCoverage);
+}
+
+void TCommonColors::describe(reflect::Properties& p)
+{
+    p.add("Info", Info);
+    p.add("Warning", Warning);
+    p.add("Error", Error);
+    p.add("EnterValue", EnterValue);
+}
+
+void TColorsProperties::describe(reflect::Properties& p)
+{
+    p.add("PlanningColors", PlanningColors);
+    p.add("RiskLevelColors", RiskLevelColors);
+    p.add("AuditColors", AuditColors);
+    p.add("ErrorsColors", ErrorsColors);
+    p.add("SampleColors", SampleColors);
+    p.add("RiskScoreColors", RiskScoreColors);
+    p.add("RiskColors", RiskColors);
+    p.add("RiskCAAssertionStatusColors", RiskCAAssertionStatusColors);
+    p.add("CommonColors", CommonColors);
+}
+
+QColor TPlanningColors::GetAuditTypeColor(TAuditType type) const
+{
+    return QList{TypeInitial, TypeSubsequent, TypeIntermediate, TypeFollowUp, TypeOther}.value(type, TypeOther);
+}
+
+void TPlanningColors::SetAuditTypeColor(TAuditType type, const QColor& color)
+{
+    *std::array{&TypeInitial, &TypeSubsequent, &TypeIntermediate, &TypeFollowUp, &TypeOther}.at(type) = color;
+}
+
+QColor TRiskLevelColors::GetRiskLevelColor(int riskLevel) const
+{
+    return QList{RiskLevelLow, RiskLevelBelowMedium, RiskLevelMedium, RiskLevelAboveMedium, RiskLevelHigh}.value(
+        riskLevel - prlLow, RiskLevelMedium);
+}
+
+QColor TRiskScoreColors::GetRiskScoreColor(TRiskScore score) const
+{
+    return QList{RiskScoreLow, RiskScoreMedium, RiskScoreHigh, RiskScoreVeryHigh}.value(score - rsLow, Qt::white);
+}
+
+QColor TRiskCAAssertionStatusColors::GetColor(TRiskCAAssertionStatus status) const
+{
+    return QList{NoItems, FullCoverage, PartialCoverage, NoCoverage}.value(status, NoItems);
+}
+
+QColor TCommonColors::DarkWindow()
+{
+    return DarkenColor(Qt::white, 10);
+}
+
+} // namespace quenley

@@ -1,0 +1,45 @@
+#include "ui/settings/framework_settings.h"
+
+#include "platform/grid/data_grid.h"
+#include "platform/widgets/theme/theme.h"
+
+namespace quenley {
+
+void TDisplayFormats::describe(reflect::Properties& p)
+{
+    p.add("UseCustomDefaultEditFont", UseCustomDefaultEditFont);
+    p.add("DefaultEditFont", DefaultEditFont);
+    p.add("UseCustomEditMemoFont", UseCustomEditMemoFont);
+    p.add("EditMemoFont", EditMemoFont);
+    p.add("UseCustomViewMemoFont", UseCustomViewMemoFont);
+    p.add("ViewMemoFont", ViewMemoFont);
+}
+
+void TViewerSettings::describe(reflect::Properties& p)
+{
+    p.add("UseInternalViewers", UseInternalViewers);
+    p.add("UseFloatingToolbars", UseFloatingToolbars);
+    p.add("LeaveExternalExcelEditor", LeaveExternalExcelEditor);
+    p.add("OpenInExternalExcelEditor", OpenInExternalExcelEditor);
+}
+
+void TPropPrint::describe(reflect::Properties& p)
+{
+    p.add("DefaultPrintType", DefaultPrintType);
+}
+
+void TDisplayFormats::ApplyFormats() const
+{
+}
+
+void TGridProperties::SetNewItemRow(bool visible)
+{
+    FNewItemRow = visible;
+}
+
+void TGridProperties::describe(reflect::Properties& p)
+{
+    p.add("NewItemRow", this, &TGridProperties::NewItemRow, &TGridProperties::SetNewItemRow);
+}
+
+} // namespace quenley

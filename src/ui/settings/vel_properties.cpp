@@ -1,0 +1,60 @@
+#include "ui/settings/vel_properties.h"
+
+#include "util/settings/persistent.h"
+#include "platform/system/error.h"
+
+namespace quenley {
+namespace {
+
+const char* const kPath = "VelProperties";
+
+} // namespace
+
+TVelProperties::TVelProperties(TAppStorage& storage) : FStorage(storage)
+{
+    for (const auto& [name, create] : Sections())
+        FSections[name] = create();
+}
+
+void TVelProperties::LoadProperties()
+{
+    ReadPersistent(FStorage, kPath, *this);
+    GUI.Theme.UpdateSkins();
+    DisplayFormats.ApplyFormats();
+    LocaleFormatSettings.ApplyFormats();
+}
+
+void TVelProperties::SaveProperties() const
+{
+    WritePersistent(FStorage, kPath, *this);
+}
+
+void TVelProperties::describe(reflect::Properties& p)
+{
+    p.add("App", App);
+    p.add("GUI", GUI);
+    p.add("GridProperties", GridProperties);
+    p.add("PrintOptions", PrintOptions);
+    p.add("ViewerSettings", ViewerSettings);
+    p.add("DisplayFormats", DisplayFormats);
+    p.add("LocaleFormatSettings", LocaleFormatSettings);
+    for (auto& [name, section] : FSections)
+        p.add(name, *section);
+}
+
+std::map<QString, std::function<std::unique_ptr<reflect::Object>()>>& TVelProperties::Sections()
+{
+    static std::map<QString, std::function<std::unique_ptr<reflect::Object>()>> sections;
+    return sections;
+}
+
+reflect::Object& TVelProperties::FindSection(const std::type_info& type)
+{
+    for (const auto& [name, section] : FSections) {
+        if (reflect::Object& object = *section; typeid(object) == type)
+            return object;
+    }
+    throw Error(QString("The settings %1 are not registered.").arg(reflect::className(type)));
+}
+
+} // namespace quenley
