@@ -44,7 +44,8 @@ TSettingsCache::TSettingsCache(Connection& connection, const QString& fileName)
 
 QByteArray TSettingsCache::Read(TSettingsScope scope, const QString& name)
 {
-    const auto rows = Local(scope, "select PROPERTIES_DATA from %1 where PROPERTIES_CLASSNAME = :NAME", {{"NAME", name}});
+    const auto rows =
+        Local(scope, "select PROPERTIES_DATA from %1 where PROPERTIES_CLASSNAME = :NAME", {{"NAME", name}});
     return rows.empty() ? QByteArray() : rows.front()["PROPERTIES_DATA"].toBytes();
 }
 
@@ -106,7 +107,8 @@ void TSettingsCache::Store(TSettingsScope scope, const QString& name, const Valu
 /// Runs a statement on the local table of the scope, which it calls %1.
 std::vector<Record> TSettingsCache::Local(TSettingsScope scope, const char* statement, const Params& params)
 {
-    return FFile.execute(QString(statement).arg(scope == ssUser ? "CORE_PROPERTIES" : "CORE_COMMON_PROPERTIES"), params);
+    return FFile.execute(QString(statement).arg(scope == ssUser ? "CORE_PROPERTIES" : "CORE_COMMON_PROPERTIES"),
+                         params);
 }
 
 } // namespace quenley

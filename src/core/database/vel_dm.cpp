@@ -34,9 +34,9 @@ QString CacheFileName()
 TVelDM::TVelDM()
 {
     QObject::connect(&cnVel, &Connection::lost, guarded([this] {
-                         if (FLoggedOn)
-                             OfferReconnection(tr("Lost database connection. Reconnect?"));
-                     }));
+        if (FLoggedOn)
+            OfferReconnection(tr("Lost database connection. Reconnect?"));
+    }));
 }
 
 TVelDM::~TVelDM()

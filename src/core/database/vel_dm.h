@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/system/error.h"
 #include "core/database/settings_cache.h"
 #include "core/services/process_object.h"
-#include "util/settings/app_storage.h"
 #include "platform/data/connection.h"
+#include "platform/system/error.h"
+#include "util/settings/app_storage.h"
 
 #include <QCoreApplication>
 

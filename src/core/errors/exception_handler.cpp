@@ -112,7 +112,8 @@ TGlobalExceptionHandler& GlobalExceptionHandler()
 
 QString MaskPasswords(QString text)
 {
-    static const QRegularExpression clause(R"((\bpassword\s*)'(?:[^']|'')*+'?)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression clause(R"((\bpassword\s*)'(?:[^']|'')*+'?)",
+                                           QRegularExpression::CaseInsensitiveOption);
     return text.replace(clause, "\\1'***'");
 }
 

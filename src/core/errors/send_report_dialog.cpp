@@ -22,9 +22,10 @@ TVelExceptionsDialogSend::TVelExceptionsDialogSend(const QString& report) : QDia
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});
-    column->addWidget(new LayoutView(Column{Tabs{Page{tr("Info"), Item{meNote}.captionAbove(), Item{edEmail}.captionAbove()},
-                                                 Page{tr("Exception details"), Item{meLog}.noCaption()}},
-                                            Buttons{Button{acSend}.primary(), acCancel}}));
+    column->addWidget(
+        new LayoutView(Column{Tabs{Page{tr("Info"), Item{meNote}.captionAbove(), Item{edEmail}.captionAbove()},
+                                   Page{tr("Exception details"), Item{meLog}.noCaption()}},
+                              Buttons{Button{acSend}.primary(), acCancel}}));
     resize(560, 380);
 }
 

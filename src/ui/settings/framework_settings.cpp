@@ -28,9 +28,7 @@ void TPropPrint::describe(reflect::Properties& p)
     p.add("DefaultPrintType", DefaultPrintType);
 }
 
-void TDisplayFormats::ApplyFormats() const
-{
-}
+void TDisplayFormats::ApplyFormats() const {}
 
 void TGridProperties::SetNewItemRow(bool visible)
 {

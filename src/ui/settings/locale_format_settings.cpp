@@ -85,7 +85,9 @@ TFormatSettings TFormatSettings::Of(const QLocale& locale)
             .LongTimeFormat = time(QLocale::LongFormat),
             .ThousandSeparator = locale.groupSeparator().front(),
             .DecimalSeparator = locale.decimalPoint().front(),
-            .NegCurrFormat = owed.contains('(') ? 0 : owed.endsWith(locale.negativeSign()) ? 3 : 1};
+            .NegCurrFormat = owed.contains('(')                     ? 0
+                             : owed.endsWith(locale.negativeSign()) ? 3
+                                                                    : 1};
 }
 
 QString TFormatSettings::DatePattern(const QString& format) const

@@ -1,7 +1,7 @@
 #include "ui/settings/vel_properties.h"
 
-#include "util/settings/persistent.h"
 #include "platform/system/error.h"
+#include "util/settings/persistent.h"
 
 namespace quenley {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/settings/app_storage.h"
 #include "platform/reflect/reflect.h"
+#include "util/settings/app_storage.h"
 
 namespace quenley {
 

@@ -1,0 +1,209 @@
+#include "ui/templates/base/base_form.h"
+
+#include "platform/data/errors.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/help_context.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/theme/icons.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace quenley {
+
+TVelTemplateBaseForm::TVelTemplateBaseForm(const TWindowInfo& info) : TVelTemplateBaseForm(info, {}) {}
+
+TVelTemplateBaseForm::TVelTemplateBaseForm(const TWindowInfo& info, const TEquipment& equipment)
+    : TTemplateControl(equipment), FFirstSize(info.Size)
+{
+    setWindowTitle(info.Caption);
+    if (!info.Icon.isEmpty())
+        setWindowIcon(icon(info.Icon));
+    setHelpContext(*this, info.HelpContext);
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+TVelTemplateBaseForm::~TVelTemplateBaseForm()
+{
+    TFormUtils::Forget(*this);
+}
+
+void TVelTemplateBaseForm::AfterConstruction()
+{
+    const QSize wanted = FFirstSize.isEmpty() ? sizeHint()
+                                              : QSize(FFirstSize.width() * fontMetrics().horizontalAdvance('0'),
+                                                      FFirstSize.height() * fontMetrics().lineSpacing());
+    resize(wanted.boundedTo(screen()->availableSize() * 0.95));
+    TFormUtils::Remember(*this);
+    TTemplateControl::AfterConstruction();
+}
+
+void TVelTemplateBaseForm::DoLoadFormSettings()
+{
+    TTemplateControl::DoLoadFormSettings();
+    if (!isWindow())
+        return;
+    const QSize size(AppStorage.ReadInteger(StoragePath() + "Width"), AppStorage.ReadInteger(StoragePath() + "Height"));
+    if (restoreGeometry(AppStorage.ReadBinary(StoragePath() + "Placement")))
+        FPlaced = true;
+    else if (!size.isEmpty())
+        resize(size);
+}
+
+void TVelTemplateBaseForm::DoSaveFormSettings()
+{
+    TTemplateControl::DoSaveFormSettings();
+    if (!isWindow())
+        return;
+    // Before it has been on the screen, a window has a size but no place.
+    AppStorage.WriteInteger(StoragePath() + "Width", width());
+    AppStorage.WriteInteger(StoragePath() + "Height", height());
+    if (FPlaced)
+        AppStorage.WriteBinary(StoragePath() + "Placement", saveGeometry());
+}
+
+TModalResult TVelTemplateBaseForm::ShowModal()
+{
+    ModalResult = mrNone;
+    QWidget* const parent = dialogParent();
+    hide();
+    setParent(nullptr, windowFlags() | Qt::Dialog);
+    setWindowModality(Qt::ApplicationModal);
+    PlaceOver(parent);
+
+    QEventLoop loop;
+    FModalLoop = &loop;
+    show();
+    if (FModalLoop)
+        loop.exec(QEventLoop::DialogExec);
+    FModalLoop = nullptr;
+
+    hide();
+    setWindowModality(Qt::NonModal);
+    if (FReleased)
+        deleteLater();
+    return ModalResult == mrNone ? mrCancel : ModalResult;
+}
+
+void TVelTemplateBaseForm::ShowIt()
+{
+    if (!isVisible() && !FPlaced)
+        PlaceOver(nullptr);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+/// Keeps the window above `parent` without handing over its ownership, and centres it unless it has a place.
+void TVelTemplateBaseForm::PlaceOver(QWidget* parent)
+{
+    if (!std::exchange(FPlaced, true)) {
+        const QRect area = parent ? parent->window()->geometry() : screen()->availableGeometry();
+        const QPoint corner = area.center() - rect().center();
+        const QPoint screenCorner = (parent ? parent->screen() : screen())->availableGeometry().topLeft();
+        move(std::max(corner.x(), screenCorner.x()), std::max(corner.y(), screenCorner.y()));
+    }
+    if (parent && parent->window() != this) {
+        winId();
+        windowHandle()->setTransientParent(parent->window()->windowHandle());
+    }
+}
+
+bool TVelTemplateBaseForm::Close(TModalResult result)
+{
+    if (!Approve(result))
+        return false;
+    Withdraw();
+    Closed();
+    return true;
+}
+
+void TVelTemplateBaseForm::closeEvent(QCloseEvent* event)
+{
+    if (FWithdrawing)
+        return;
+    event->setAccepted(guardOr(false, [this] { return Approve(mrCancel); }));
+    if (event->isAccepted())
+        Closed();
+}
+
+bool TVelTemplateBaseForm::Approve(TModalResult result)
+{
+    if (FAsking || FReleased)
+        return false;
+    const QScopedValueRollback asking(FAsking, true);
+    QScopedValueRollback unlessClosed(ModalResult, result);
+
+    if (!CloseQuery())
+        return false;
+    TCloseAction action = FreeOnClose ? caFree : caHide;
+    DoClose(action);
+    if (action == caNone)
+        return false;
+
+    unlessClosed.commit();
+    FReleased = action == caFree && FOwnedByApplication;
+    return true;
+}
+
+void TVelTemplateBaseForm::DoClose(TCloseAction&)
+{
+    try {
+        SaveSettings();
+    } catch (const DatabaseError& error) {
+        // With the server gone, insisting would leave the user no way out of the program.
+        if (error.kind() != DatabaseError::Kind::ConnectionLost)
+            throw;
+    }
+}
+
+void TVelTemplateBaseForm::Withdraw()
+{
+    const QScopedValueRollback withdrawing(FWithdrawing, true);
+    close();
+}
+
+void TVelTemplateBaseForm::Closed()
+{
+    if (FReleased)
+        TFormUtils::Forget(*this);
+    if (FModalLoop)
+        std::exchange(FModalLoop, nullptr)->quit();
+    else if (FReleased)
+        deleteLater();
+}
+
+void TVelTemplateBaseForm::EscapePressed()
+{
+    if (isWindow() && (IsModal() || !OwnRibbon()))
+        Close();
+}
+
+void TVelTemplateBaseForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel))
+        guard([this] { EscapePressed(); });
+    else
+        TTemplateControl::keyPressEvent(event);
+}
+
+void TVelTemplateBaseForm::showEvent(QShowEvent* event)
+{
+    TTemplateControl::showEvent(event);
+    FPlaced = FPlaced || isWindow();
+    if (!std::exchange(FAlreadyActivated, true))
+        QTimer::singleShot(0, this, [this] { guard([this] { AfterShowHook(); }); });
+}
+
+TVelTemplateStoredBaseForm::TVelTemplateStoredBaseForm(const TWindowInfo& info, bool hasRibbon)
+    : TVelTemplateBaseForm(info, {.Stored = true, .HasRibbon = hasRibbon, .CustomisationShortcut = "Ctrl+Alt+Shift+C"})
+{
+}
+
+} // namespace quenley

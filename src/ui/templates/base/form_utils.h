@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/templates/base/template_form.h"
+
+namespace quenley {
+
+/// Makes and finds the windows that belong to the application rather than to their caller. Such a window is destroyed
+/// when it closes with FreeOnClose, and otherwise when the program stops; refer to it through a QPointer.
+class TFormUtils
+{
+public:
+    /// A child of the main window is shown at once; any other waits for ShowIt or ShowModal.
+    template <class T, class... Arguments>
+    static T& CreateForm(Arguments&&... arguments)
+    {
+        T& form = *new TInstance<T>(std::forward<Arguments>(arguments)...);
+        Adopt(form);
+        return form;
+    }
+
+    /// The open window of a class that allows only one, or else a new one.
+    template <class T, class... Arguments>
+    static T& GetOrCreateForm(Arguments&&... arguments)
+    {
+        T* const open = T::MultipleInstances ? nullptr : FindForm<T>();
+        return open ? *open : CreateForm<T>(std::forward<Arguments>(arguments)...);
+    }
+
+    /// GetOrCreateForm, then ShowIt.
+    template <class T, class... Arguments>
+    static T& ShowForm(Arguments&&... arguments)
+    {
+        T& form = GetOrCreateForm<T>(std::forward<Arguments>(arguments)...);
+        form.ShowIt();
+        return form;
+    }
+
+    /// The oldest window of exactly that class, or null.
+    template <class T>
+    static T* FindForm()
+    {
+        return static_cast<T*>(FindForm(typeid(T)));
+    }
+
+    /// All existing windows, whoever owns them, the oldest first.
+    static QList<TVelTemplateBaseForm*> Forms();
+
+    /// Whether a window of the kind is on the screen or has a tab.
+    static bool AnyTemplateFormOpen() { return !OpenForms(wkForm).isEmpty(); }
+    static bool AnyRibbonFormOpen() { return !OpenForms(wkRibbonForm).isEmpty(); }
+
+    /// Closes the youngest first, and goes on past those that refuse.
+    static void CloseTemplateForms() { CloseForms(wkForm); }
+    static void CloseRibbonForms() { CloseForms(wkRibbonForm); }
+
+    /// At the program's stop: destroys the application's windows without asking.
+    static void DestroyForms();
+
+private:
+    friend class TVelTemplateBaseForm;
+
+    static void Remember(TVelTemplateBaseForm& form);
+    static void Forget(TVelTemplateBaseForm& form);
+    static void Adopt(TVelTemplateBaseForm& form);
+    static TVelTemplateBaseForm* FindForm(const std::type_info& type);
+    static QList<QPointer<TTemplateWindow>> OpenForms(TWindowKind kind);
+    static void CloseForms(TWindowKind kind);
+};
+
+} // namespace quenley
