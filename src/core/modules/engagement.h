@@ -48,7 +48,6 @@ public:
 
     virtual void EditOrganisation() = 0;
     virtual void EditContractor() = 0;
-    virtual void EditAuditees() = 0;
     virtual void PrintCommonTemplates() = 0;
 
     /// Shows the search window.

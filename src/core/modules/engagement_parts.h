@@ -20,6 +20,13 @@ public:
     virtual void Edit() = 0;
 };
 
+/// The client's units that the engagement covers.
+class IAuditDataAuditees : public IModule
+{
+public:
+    virtual void Edit() = 0;
+};
+
 /// The figures that hold for the whole engagement.
 class IAuditDataGlobalParameters : public IModule
 {

@@ -127,8 +127,7 @@ void RibbonButton::follow()
     setIcon(action.icon());
     setAccessibleName(m_item.text());
     setStatusTip(action.statusTip());
-    const QString keys = action.shortcut().toString(QKeySequence::NativeText);
-    setToolTip(keys.isEmpty() ? action.toolTip() : QString("%1 (%2)").arg(action.toolTip(), keys));
+    setToolTip(action.toolTip());
     updateGeometry();
     update();
 }

@@ -1,0 +1,116 @@
+#include "app/main_window/command_rules.h"
+
+#include "app/main_window/main_commands.h"
+#include "core/database/db_connection.h"
+#include "core/modules/engagement_manager.h"
+#include "core/rights/acl_user.h"
+#include "core/services/vel_services.h"
+#include "core/types/captions.h"
+#include "platform/widgets/ribbon/ribbon.h"
+
+namespace quenley {
+
+namespace {
+
+bool IsAuditKind(TEngagementKind kind)
+{
+    return kind == ekAudit || kind == ekFinancialAudit || kind == ekInternalAudit;
+}
+
+bool MayEditMethod(IAuditDataMethod& engagement)
+{
+    return Granted("AuditMethods") && !VelServices->GetDBConnection().IsOffline() &&
+           (engagement.CanEditMethod() || VelServices->GetUser().IsDBOwner()) && !engagement.Completed();
+}
+
+QString ActiveAuditCaption(IAuditDataMethod* engagement)
+{
+    const QString kind = engagement && !engagement->IsProject() ? TMainCommands::tr("Audit") : TMainCommands::tr("Project");
+    const QString name = engagement ? AuditApp->Audits().CurrentAuditCaption() : TMainCommands::tr("<none>");
+    return (kind + ": " + name).replace('&', "&&");
+}
+
+void NameAfterKind(TMainCommands& commands, Ribbon& ribbon, TEngagementKind kind)
+{
+    const QString name = CaptionOf(kind);
+    ribbon.setPartCaption("rtAudit", name);
+    ribbon.setPartCaption("brAuditAudit", name);
+    ribbon.setPartCaption("brAuditSettings", TMainCommands::tr("Active %1 settings").arg(name.toLower()));
+    commands["acAuditCloseCurrent"].setText(TMainCommands::tr("Close active %1").arg(name.toLower()));
+    commands["acAEditMethod"].setText(IsAuditKind(kind) ? TMainCommands::tr("Audit approach")
+                                                        : TMainCommands::tr("%1 method").arg(name));
+    commands["acWorkOnAudit"].setText(IsAuditKind(kind) ? TMainCommands::tr("Audit")
+                                                        : TMainCommands::tr("%1 documents").arg(name));
+}
+
+} // namespace
+
+void ApplyPermissionRules(TMainCommands& commands, Ribbon& ribbon)
+{
+    commands.Enable({"acHRJobPositions", "acHREmployees", "acHRLeaveTypes", "acHRWorkCalendar", "acNomAuditees",
+                     "acNomProcesses", "acAuditStructures"},
+                    Granted("HR"));
+    commands.Offer({"acHRResources", "acNomCountries", "acNomCurrencies", "acNomTickmarks", "acNomAuditUniverses"},
+                   Granted("HR"));
+    commands.Enable({"acNomOrganisations"}, Granted("Organisation"));
+    commands.Enable({"acNomCustomers", "acNomCRMActivityTypes", "acNomCRMMarketTypes", "acNomCRMSectorsOfEconomy",
+                     "acNomCRMOwnershipTypes", "acNomCRMProducts", "acNomCRMPricelists", "acNomUnits",
+                     "acNomCRMOfficeTypes"},
+                    Granted("Contractors"));
+    commands.Offer({"acTimesheetReportAllRecords", "acTimesheetAllRecords", "acTimesheetCurrentDaySheet",
+                    "acTimesheetSelectedDaySheet", "acTimesheetActivities"},
+                   Granted("Timesheet"));
+    commands.Offer({"acAReportAuditsList"}, Granted("Audits"));
+    commands.Enable({"acAllAudits"}, Granted("Audits") || Granted("AuditEdit"));
+    commands.Offer({"acWMEventsEdit"}, Granted("PMEvents"));
+    commands.Offer({"acWMTasksShowEdit"}, Granted("PMTasks"));
+    commands.Offer(
+        {"acPlanningRiskHourTable", "acRARiskAssessments", "acRAStrategicPlans", "acSPlanYearPlans", "acRARisks"},
+        Granted("Planning"));
+    commands.Offer({"acMessagingShowQueue", "acMessagingSwitchToOffline", "acMessagingSwitchToOnline",
+                    "acMessagingSwitchConnectedMode", "acMessagingNewMessage"},
+                   Granted("Messaging"));
+    ribbon.setPartVisible("rtPlanning", Granted("Planning"));
+}
+
+void ApplyEngagementRules(TMainCommands& commands, Ribbon& ribbon, IAuditDataMethod* engagement)
+{
+    const bool work = engagement && Granted("Audits");
+    const bool financial = work && !engagement->IsProject();
+    const bool audit = engagement && IsAuditKind(engagement->EngagementKind());
+
+    commands.Offer({"acChooseAudit"},
+                   HasModule<IAuditDataMethods>() && Granted("Audits") && AuditApp->Audits().HasProjects());
+    if (!work && ribbon.ownActiveTab().startsWith("rtAudit"))
+        ribbon.setActiveTab("rtHome");
+    ribbon.setPartVisible("Engagement", work);
+    commands["acActiveAuditDocuments"].setText(ActiveAuditCaption(engagement));
+    if (engagement)
+        NameAfterKind(commands, ribbon, engagement->EngagementKind());
+
+    commands.Enable({"acWorkOnAudit", "acWorkOnAuditTreeList", "acWorkOnAuditTree", "acWorkOnAuditGrid",
+                     "acActiveAuditDocuments", "acAuditTimesheet", "acAuditEditCurrent", "acAuditAuditees",
+                     "acAuditPrintTemplates", "acAuditSearch", "acAuditCloseCurrent"},
+                    work);
+    commands.Enable({"acAuditEditOrganisation"}, work && Granted("Organisation"));
+    commands.Enable({"acAuditEditContractor"}, work && Granted("Contractors"));
+    commands.Enable({"acAEditMethod"}, work && MayEditMethod(*engagement));
+
+    commands.Offer({"acAuditPlan", "acAuditRiskRegister", "acAuditControlActions", "acAuditControlActionsAssessment",
+                    "acAuditRiskMatrix", "acReportNotes", "acReportUncheckedDocuments", "acReportCheckedDocuments",
+                    "acReportCompletedDocuments", "acReportUncompletedDocuments", "acReportTickmarks"},
+                   work);
+    commands.Offer({"acAuditGlobalParametersMateriality", "acAuditGlobalParametersFinancialIndicators",
+                    "acAuditRiskSAIncomeStatement", "acAuditRiskSAStatementFP", "acReportAscertainments",
+                    "acShowAllMistakes", "acReportNextAuditNotes", "acReportPrevAuditQuestions"},
+                   financial);
+    commands.Offer({"acReportTeamQuestions", "acReportsCustomerQuestions", "acReportControllerComment",
+                    "acReportAuditData", "acReportAuditDocuments", "acReportAuditDocumentsExt", "acReportConclusions"},
+                   audit);
+    commands.Offer({"acRDTrialBalanceNoteLines", "acRDTrialBalance", "acRDOperationsLog", "acRDSubTrialBalance",
+                    "acRDVatSellsLog", "acRDVatPurchasesLog", "acRDVatDocumentsLog", "acRDTrialBalanceFSLines",
+                    "acRDIncomeStatement", "acRDStatementFP"},
+                   financial);
+}
+
+} // namespace quenley

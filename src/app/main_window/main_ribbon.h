@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/widgets/ribbon/ribbon_item.h"
+
+#include <QCoreApplication>
+
+class QMenu;
+class QStatusBar;
+
+namespace quenley {
+
+class Ribbon;
+class TMainCommands;
+
+/// Where each command of the main window stands.
+class TMainRibbon
+{
+    Q_DECLARE_TR_FUNCTIONS(TMainRibbon)
+
+public:
+    TMainRibbon(const TMainCommands& commands, QWidget& searchBox, QWidget& dateBox);
+
+    void Fill(Ribbon& ribbon) const;
+    void Fill(QStatusBar& statusBar) const;
+
+private:
+    RibbonTab HomeTab() const;
+    RibbonTab ReportsTab() const;
+    RibbonTab PlanningTab() const;
+    RibbonTab SettingsTab() const;
+    RibbonTab AuditTab() const;
+    RibbonTab RisksTab() const;
+    RibbonTab AuditReportsTab() const;
+    RibbonTab StatementsTab() const;
+    QMenu* ApplicationMenu(QWidget& parent) const;
+
+    RibbonItem Large(const QString& name) const;
+    RibbonItem Small(const QString& name) const;
+    RibbonItem Icon(const QString& name) const;
+    QList<QAction*> Actions(const QStringList& names) const;
+
+    const TMainCommands& FCommands;
+    QWidget& FSearchBox;
+    QWidget& FDateBox;
+};
+
+} // namespace quenley

@@ -1,0 +1,209 @@
+#include "platform/widgets/actions/action.h"
+#include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
+#include "platform/widgets/ribbon/ribbon_customizer.h"
+#include "platform/widgets/ribbon/window_tabs.h"
+#include "platform/widgets/theme/theme.h"
+#include "support/ui/ui_driver.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+
+struct HostWindow : QWidget
+{
+    HostWindow()
+    {
+        search->setObjectName("edSearch");
+        ribbon.addContext({"Engagement", "Engagement", QColor(0, 128, 255)});
+        ribbon.addTab({"rtHome",
+                       "Home",
+                       {{"brFile", "File", {ribbon::large(acOpen), ribbon::large(acSave).withDropDown({&acPrint})}},
+                        {"brEdit",
+                         "Editing",
+                         {ribbon::large(acPaste), ribbon::separator(), acCopy, ribbon::row({acBold, acPrint}),
+                          ribbon::editor(search, "Find")},
+                         &acCopy}}});
+        ribbon.addTab({"rtView", "View", {{"brZoom", "Zoom", {ribbon::large(acZoom)}}}});
+        ribbon.addTab({"rtAudit", "Audit", {{"brAudit", "Audit", {acPrint}}}, "Engagement"});
+        ribbon.addToQuickAccess({ribbon::iconOnly(acSave)});
+        ribbon.setApplicationMenu("File", new QMenu(this));
+        auto* rows = new QVBoxLayout(this);
+        rows->addWidget(&ribbon);
+        rows->addWidget(&tabs);
+        resize(900, 400);
+    }
+
+    QStringList log;
+    Action acOpen{this, "acOpen", "Open a working paper", "open", [this] { log << "open"; }};
+    Action acSave{this, "acSave", "Save", "save", [this] { log << "save"; }};
+    Action acPrint{this, "acPrint", "Print", "print"};
+    Action acPaste{this, "acPaste", "Paste", "paste"};
+    Action acCopy{this, "acCopy", "Copy", "copy", [this] { log << "copy"; }};
+    Action acBold{this, "acBold", "Bold", "bold", {.on = true}};
+    Action acZoom{this, "acZoom", "Zoom in", "zoom-in"};
+    QLineEdit* search = new QLineEdit(this);
+    Ribbon ribbon{this};
+    WindowTabs tabs{&ribbon, this};
+};
+
+struct ChildWindow : QWidget
+{
+    explicit ChildWindow(const QString& title)
+    {
+        setWindowTitle(title);
+        ribbon.addTab({"rt" + title, title, {{"brList", "List", {ribbon::large(acRefresh)}}}});
+    }
+
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(mayClose); }
+
+    bool mayClose = true;
+    Action acRefresh{this, "acRefresh", "Refresh", "refresh"};
+    Ribbon ribbon{this};
+};
+
+RibbonButton* shownButton(const QWidget& window, const QString& caption)
+{
+    for (RibbonButton* button : window.findChildren<RibbonButton*>()) {
+        if (button->isVisible() && button->accessibleName() == caption && button->height() > 20)
+            return button;
+    }
+    return nullptr;
+}
+
+struct RibbonTest : testing::Test
+{
+    RibbonTest()
+    {
+        Theme::instance().install();
+        ui.show(host);
+    }
+
+    UiDriver ui;
+    HostWindow host;
+    Ribbon& ribbon = host.ribbon;
+};
+
+TEST_F(RibbonTest, ButtonsRunAndFollowTheirActions)
+{
+    ui.screenshot(host, "ribbon");
+    QTest::mouseClick(shownButton(host, "Open a working paper"), Qt::LeftButton);
+    host.acOpen.setEnabled(false);
+    QTest::mouseClick(shownButton(host, "Open a working paper"), Qt::LeftButton);
+    EXPECT_THAT(host.log, ElementsAre("open"));
+
+    host.acOpen.setVisible(false);
+    ui.settle();
+    EXPECT_FALSE(shownButton(host, "Open a working paper"));
+}
+
+TEST_F(RibbonTest, ATabIsShownOnlyWithItsContextAndSomethingOnIt)
+{
+    ribbon.setActiveTab("rtAudit");
+    EXPECT_THAT(ribbon.shownTabs(), ElementsAre("rtHome", "rtView", "rtAudit"));
+
+    ribbon.setPartVisible("Engagement", false);
+    host.acZoom.setVisible(false);
+    EXPECT_THAT(ribbon.shownTabs(), ElementsAre("rtHome"));
+    EXPECT_EQ(ribbon.activeTab(), "rtHome");
+}
+
+TEST_F(RibbonTest, ANarrowWindowFoldsGroupsIntoDropDownsThatStillWork)
+{
+    host.setFixedWidth(300);
+    ui.settle();
+    ui.screenshot(host, "ribbon_narrow");
+    EXPECT_FALSE(shownButton(host, "Paste"));
+    RibbonButton* folded = shownButton(host, "Editing");
+    ASSERT_TRUE(folded);
+    EXPECT_LE(folded->mapTo(&host, folded->rect().topRight()).x(), host.width());
+
+    ui.allowWarning("does not support");
+    QTest::mouseClick(folded, Qt::LeftButton);
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    QTest::mouseClick(shownButton(*QApplication::activePopupWidget(), "Copy"), Qt::LeftButton);
+    EXPECT_THAT(host.log, ElementsAre("copy"));
+    EXPECT_FALSE(QApplication::activePopupWidget());
+}
+
+TEST_F(RibbonTest, TheActiveWindowsTabsAreMergedUntilItGoes)
+{
+    ribbon.setActiveTab("rtView");
+    auto* clients = new ChildWindow("Clients");
+    auto* tags = new ChildWindow("Tags");
+    host.tabs.showWindow(clients);
+    host.tabs.showWindow(tags);
+    ui.settle();
+    EXPECT_THAT(ribbon.shownTabs(), ElementsAre("rtHome", "rtView", "rtAudit", "rtTags"));
+    EXPECT_EQ(ribbon.activeTab(), "rtTags");
+    EXPECT_TRUE(shownButton(ribbon, "Refresh"));
+    ui.screenshot(host, "ribbon_merged");
+
+    clients->mayClose = false;
+    clients->close();
+    EXPECT_EQ(ribbon.activeTab(), "rtClients");
+    EXPECT_THAT(host.tabs.windows(), ElementsAre(clients, tags));
+
+    clients->mayClose = true;
+    clients->close();
+    EXPECT_THAT(host.tabs.windows(), ElementsAre(tags));
+    ui.settle();
+
+    delete tags;
+    ui.settle();
+    EXPECT_EQ(ribbon.activeTab(), "rtView");
+    EXPECT_TRUE(shownButton(ribbon, "Zoom in"));
+}
+
+TEST_F(RibbonTest, ACustomisedArrangementIsStoredAndKeepsUpWithNewCommands)
+{
+    const QByteArray builtIn = ribbon.saveLayout();
+    RibbonCustomizer dialog(ribbon, RibbonCustomizer::Subject::Tabs);
+    ui.show(dialog);
+    auto& tree = ui.find<QTreeWidget>(dialog);
+    auto& commands = ui.find<QListWidget>(dialog);
+    tree.topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    tree.setCurrentItem(tree.topLevelItem(0)->child(0)->child(0));
+    ui.click(dialog, "btRemove");
+    ui.click(dialog, "btNewTab");
+    tree.topLevelItem(1)->setText(0, "Mine, 100%");
+    commands.setCurrentItem(commands.findItems("Zoom in", Qt::MatchExactly).value(0));
+    ui.click(dialog, "btAdd");
+    ui.screenshot(dialog, "ribbon_customizer");
+    ui.click(dialog, "OK");
+
+    HostWindow newer;
+    Action acNew{&newer, "acNew", "New", "new"};
+    newer.ribbon.addTab({"rtHome", "Home", {{"brFile", "File", {acNew}}}});
+    newer.ribbon.restoreLayout(ribbon.saveLayout());
+    ui.show(newer);
+    const QStringList tabs = newer.ribbon.shownTabs();
+    ASSERT_THAT(tabs, ElementsAre("rtHome", testing::_, "rtAudit"));
+    EXPECT_EQ(newer.ribbon.partCaption(tabs[1]), "Mine, 100%");
+    EXPECT_FALSE(shownButton(newer, "Open a working paper"));
+    EXPECT_TRUE(shownButton(newer, "New"));
+    EXPECT_TRUE(newer.search->isVisible());
+
+    EXPECT_THROW(newer.ribbon.restoreLayout("[Other]\nkey=1"), Error);
+    EXPECT_EQ(newer.ribbon.shownTabs(), tabs);
+
+    ribbon.restoreLayout(builtIn);
+    ui.settle();
+    EXPECT_TRUE(shownButton(host, "Open a working paper"));
+    EXPECT_TRUE(host.search->isVisible());
+}
+
+} // namespace
+} // namespace quenley::test
