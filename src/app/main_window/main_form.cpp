@@ -1,0 +1,169 @@
+#include "app/main_window/main_form.h"
+
+#include "app/main_window/command_rules.h"
+#include "app/main_window/main_ribbon.h"
+#include "core/database/db_connection.h"
+#include "core/modules/engagement_manager.h"
+#include "core/modules/timesheet.h"
+#include "core/rights/acl_user.h"
+#include "core/services/vel_services.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/ribbon/ribbon.h"
+#include "util/procs/command_line.h"
+
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace quenley {
+
+namespace {
+
+constexpr int kSearchBoxCharacters = 22;
+
+IAuditDataMethodsOfflineData* OfflineData()
+{
+    return HasModule<IAuditDataMethodsOfflineData>() ? &AuditApp->Get<IAuditDataMethodsOfflineData>() : nullptr;
+}
+
+} // namespace
+
+TMain::TMain() : dxbAuditSearch(new QLineEdit(this)), dxdpTimesheetDate(new QDateEdit(this))
+{
+    SetUpSearchBox();
+    SetUpDateBox();
+    StoreValue(
+        "ActiveTab", [this] { return OwnRibbon()->ownActiveTab(); },
+        [this](const QString& tab) { OwnRibbon()->setActiveTab(tab); });
+}
+
+qint64 TMain::CurrentAuditID()
+{
+    return AuditApp && HasModule<IAuditDataMethods>() ? AuditApp->Audits().CurrentAuditID() : -1;
+}
+
+void TMain::SetUpSearchBox()
+{
+    Action& search = FCommands.Add("acAuditSearch", tr("Search"), "search",
+                                   {[this] { Search(); }, HasModule<IAuditDataMethods>()}, {.shortcut = "Ctrl+D"});
+    dxbAuditSearch->setObjectName("dxbAuditSearch");
+    dxbAuditSearch->setPlaceholderText(search.text());
+    dxbAuditSearch->setFixedWidth(fontMetrics().averageCharWidth() * kSearchBoxCharacters);
+    dxbAuditSearch->addAction(&search, QLineEdit::TrailingPosition);
+    dxbAuditSearch->installEventFilter(this);
+}
+
+void TMain::SetUpDateBox()
+{
+    const auto open = [this] { AuditApp->Timesheet().TimesheetForDate(dxdpTimesheetDate->date().startOfDay()); };
+    FCommands.Add("acTimesheetSelectedDaySheet", tr("Timesheet for date"), "calendar-day",
+                  {open, HasModule<IAuditTimesheet>()});
+    dxdpTimesheetDate->setObjectName("dxdpTimesheetDate");
+    dxdpTimesheetDate->setCalendarPopup(true);
+    dxdpTimesheetDate->installEventFilter(this);
+}
+
+void TMain::BuildRibbon(Ribbon& ribbon)
+{
+    const TMainRibbon arrangement(FCommands, *dxbAuditSearch, *dxdpTimesheetDate);
+    arrangement.Fill(ribbon);
+    arrangement.Fill(*rsbStatusBar);
+}
+
+void TMain::DoCreate()
+{
+    TTemplateMain::DoCreate();
+    const WaitCursor wait;
+    if (InstallWaitingOfflineData())
+        return;
+
+    IVelACLUser& user = VelServices->GetUser();
+    FCommands.Show({"dxiConvertDocuments"}, user.IsDBOwner() && CommandLine().HasSwitch("service"));
+    FCommands["acServiceUserDetails"].setText(user.FullName().replace('&', "&&"));
+    FollowCurrentAudit();
+}
+
+/// True when an offline copy has taken in new engagements, after which the program restarts.
+bool TMain::InstallWaitingOfflineData()
+{
+    if (!VelServices->GetDBConnection().IsOffline())
+        return false;
+    FCommands["acExportOfflineData"].setText(tr("Prepare for return"));
+    return OfflineData() && OfflineData()->CheckDataInit();
+}
+
+void TMain::FollowCurrentAudit()
+{
+    const auto apply = [this](IAuditDataMethod* current) { ApplyEngagementRules(FCommands, *OwnRibbon(), current); };
+    if (!HasModule<IAuditDataMethods>())
+        return apply(nullptr);
+
+    IAuditDataMethods& audits = AuditApp->Audits();
+    audits.Load();
+    audits.SetOnChangeAudit(apply);
+    apply(audits.CurrentAudit());
+    if (audits.CurrentAuditID() >= 0)
+        OwnRibbon()->setActiveTab("rtAudit");
+}
+
+void TMain::DoLoadFormSettings()
+{
+    ApplyPermissionRules(FCommands, *OwnRibbon());
+    dxdpTimesheetDate->setDate(QDate::currentDate());
+    TTemplateMain::DoLoadFormSettings();
+}
+
+void TMain::AfterShowHook()
+{
+    const bool mayMerge = OfflineData() && !VelServices->GetDBConnection().IsOffline() &&
+                          VelServices->GetUser().GetACL("OfflineData") == aclWrite;
+    if (mayMerge && OfflineData()->CheckForReturningData() &&
+        confirm(tr("Offline data is prepared for return.\nDo you want to merge data?"), MessageKind::Information))
+        OfflineData()->ImportOfflineData();
+}
+
+void TMain::DoClose(TCloseAction& action)
+{
+    if (HasModule<IAuditDataMethods>())
+        guard([] { AuditApp->Audits().Save(); });
+    TTemplateMain::DoClose(action);
+}
+
+void TMain::BeforeDestruction()
+{
+    if (AuditApp && HasModule<IAuditDataMethods>())
+        AuditApp->Audits().SetOnChangeAudit({});
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == dxbAuditSearch && key == Qt::Key_Escape) {
+        dxbAuditSearch->clear();
+    } else if (watched == dxbAuditSearch && enter) {
+        FCommands["acAuditSearch"].execute();
+    } else if (watched == dxdpTimesheetDate && enter) {
+        dxdpTimesheetDate->interpretText();
+        FCommands["acTimesheetSelectedDaySheet"].execute();
+    } else {
+        return TTemplateMain::eventFilter(watched, event);
+    }
+    return true;
+}
+
+void TMain::Search()
+{
+    IAuditDataMethod* engagement = RequireCurrentAudit();
+    if (!engagement)
+        return;
+    const QString criteria = dxbAuditSearch->text();
+    dxbAuditSearch->clear();
+    if (criteria.isEmpty())
+        engagement->SearchItems();
+    else
+        engagement->OpenItemMatching(criteria);
+}
+
+} // namespace quenley

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/main_window/main_commands.h"
+#include "app/main_window/template_main.h"
+
+class QDateEdit;
+class QLineEdit;
+
+namespace quenley {
+
+/// The main window. It keeps its commands in step with the user's permissions and the current engagement.
+class TMain : public TTemplateMain
+{
+    Q_DECLARE_TR_FUNCTIONS(TMain)
+
+public:
+    TMain();
+
+    /// -1 when no engagement is current.
+    static qint64 CurrentAuditID();
+
+protected:
+    void BuildRibbon(Ribbon& ribbon) override;
+    void DoCreate() override;
+    void DoLoadFormSettings() override;
+    void AfterShowHook() override;
+    void DoClose(TCloseAction& action) override;
+    void BeforeDestruction() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetUpSearchBox();
+    void SetUpDateBox();
+    bool InstallWaitingOfflineData();
+    void FollowCurrentAudit();
+    void Search();
+
+    TMainCommands FCommands{*this};
+    QLineEdit* dxbAuditSearch;
+    QDateEdit* dxdpTimesheetDate;
+};
+
+} // namespace quenley
