@@ -3,7 +3,7 @@
 #include "app/main_window/main_commands.h"
 #include "core/database/db_connection.h"
 #include "core/modules/engagement_manager.h"
-#include "core/rights/acl_user.h"
+#include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "core/types/captions.h"
 #include "platform/widgets/ribbon/ribbon.h"

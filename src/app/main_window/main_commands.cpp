@@ -1,7 +1,7 @@
 #include "app/main_window/main_commands.h"
 
 #include "core/modules/engagement_manager.h"
-#include "core/rights/acl_user.h"
+#include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/messages.h"
 

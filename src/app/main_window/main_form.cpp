@@ -5,7 +5,7 @@
 #include "core/database/db_connection.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/timesheet.h"
-#include "core/rights/acl_user.h"
+#include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
@@ -79,7 +79,7 @@ void TMain::DoCreate()
         return;
 
     IVelACLUser& user = VelServices->GetUser();
-    FCommands.Show({"dxiConvertDocuments"}, user.IsDBOwner() && CommandLine().HasSwitch("service"));
+    FCommands.Show({"dxiConvertDocuments"}, user.IsDBOwner() && ParseCommandLine().contains("service"));
     FCommands["acServiceUserDetails"].setText(user.FullName().replace('&', "&&"));
     FollowCurrentAudit();
 }

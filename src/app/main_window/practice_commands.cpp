@@ -7,7 +7,7 @@
 #include "core/modules/products.h"
 #include "core/modules/timesheet.h"
 #include "core/modules/work_management.h"
-#include "core/rights/acl_user.h"
+#include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 
 namespace quenley {

@@ -5,8 +5,10 @@
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/messages.h"
-#include "platform/widgets/theme/icons.h"
-#include "util/text/mustache.h"
+#include "core/services/help.h"
+#include "ui/dialogs/gui_form.h"
+#include "ui/settings/vel_properties.h"
+#include "util/templates/mustache_objects.h"
 
 #include <QActionGroup>
 
@@ -73,13 +75,15 @@ void TMainCommands::AddServiceCommands()
         return Handler([show] { std::invoke(show, VelServices->GetDialogs()); });
     };
     Add("acHelpAbout", tr("About"), "about", {dialog(&IVelCoreDialogs::About)});
-    Add("acHelpContents", tr("Content"), "help", {[] {}}, {.hint = tr("Help contents")});
+    Add("acHelpContents", tr("Content"), "help",
+        {[] { VelServices->GetHelp().ShowContext(1); }, HasService<IVelHelp>()}, {.hint = tr("Help contents")});
     Add("acHelpSupport", tr("Remote support"), "support", OfModule(&IRemoteSupport::Start));
     Add("acServiceDatabases", tr("Databases"), "database", {dialog(&IVelCoreDialogs::Databases)},
         {.hint = tr("Manage database connections")});
-    Add("acServiceOptions", tr("Settings"), "settings", {dialog(&IVelCoreDialogs::Options)},
+    Add("acServiceOptions", tr("Settings"), "settings", {dialog(&IVelCoreDialogs::Options), HasService<IVelSettingsWindow>()},
         {.hint = tr("Application settings")});
-    Add("acServiceGUI", tr("User interface"), "theme", {[] {}});
+    Add("acServiceGUI", tr("User interface"), "theme",
+        {[] { TInstance<TVelGUIForm>(VelProperties->GUI).ShowModal(); }});
     Add("acServiceLanguages", tr("Languages"), "language", OfModule(&ILanguages::Choose));
     Add("acServiceCheckUpdate", tr("Check for update"), "update", OfModule(&IVelUpdate::CheckForUpdate));
     Add("acServiceUserDetails", tr("User details"), "user", {dialog(&IVelCoreDialogs::ShowUserDetails)},
