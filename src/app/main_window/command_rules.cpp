@@ -25,9 +25,10 @@ bool MayEditMethod(IAuditDataMethod& engagement)
 
 QString ActiveAuditCaption(IAuditDataMethod* engagement)
 {
-    const QString kind = engagement && !engagement->IsProject() ? TMainCommands::tr("Audit") : TMainCommands::tr("Project");
+    const QString kind =
+        engagement && !engagement->IsProject() ? TMainCommands::tr("Audit") : TMainCommands::tr("Project");
     const QString name = engagement ? AuditApp->Audits().CurrentAuditCaption() : TMainCommands::tr("<none>");
-    return (kind + ": " + name).replace('&', "&&");
+    return QString(kind + ": " + name).replace('&', "&&");
 }
 
 void NameAfterKind(TMainCommands& commands, Ribbon& ribbon, TEngagementKind kind)

@@ -30,10 +30,10 @@ TEmptyWorkspace::TEmptyWorkspace(const QString& connectionName)
 
     auto* rows = new QVBoxLayout(this);
     rows->addStretch(2);
-    for (QLabel* line : {logo, Line(QApplication::applicationName(), 2.4, QPalette::WindowText),
-                         Line(connectionName, 1.2, QPalette::PlaceholderText),
-                         Line(tr("Choose a command on the ribbon to begin. F1 opens the help."), 1,
-                              QPalette::PlaceholderText)})
+    for (QLabel* line :
+         {logo, Line(QApplication::applicationName(), 2.4, QPalette::WindowText),
+          Line(connectionName, 1.2, QPalette::PlaceholderText),
+          Line(tr("Choose a command on the ribbon to begin. F1 opens the help."), 1, QPalette::PlaceholderText)})
         rows->addWidget(line, 0, Qt::AlignHCenter);
     rows->addStretch(3);
 }

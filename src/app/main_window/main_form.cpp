@@ -8,6 +8,7 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "util/procs/command_line.h"
@@ -80,7 +81,7 @@ void TMain::DoCreate()
 
     IVelACLUser& user = VelServices->GetUser();
     FCommands.Show({"dxiConvertDocuments"}, user.IsDBOwner() && ParseCommandLine().contains("service"));
-    FCommands["acServiceUserDetails"].setText(user.FullName().replace('&', "&&"));
+    FCommands["acServiceUserDetails"].setText(user.GetFullName().replace('&', "&&"));
     FollowCurrentAudit();
 }
 

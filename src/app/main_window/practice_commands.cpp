@@ -30,8 +30,8 @@ void ShowMethodLibrary()
 
 void TMainCommands::AddHomeCommands()
 {
-    Add("acChooseAudit", tr("Select engagement"), "select-engagement",
-        OfModule(&IAuditDataMethods::ChooseAudit, false), {.shortcut = "Ctrl+Alt+A"});
+    Add("acChooseAudit", tr("Select engagement"), "select-engagement", OfModule(&IAuditDataMethods::ChooseAudit, false),
+        {.shortcut = "Ctrl+Alt+A"});
     Add("acAllAudits", tr("All Engagements"), "engagement", OfModule(&IAuditDataMethods::Show));
     Add("acNomCustomers", tr("Clients"), "client", OfModule(&ICRMContractors::Show));
     Add("acWMTasksShowEdit", tr("Show tasks"), "task", OfModule(&ITasks::EditTasks));

@@ -3,9 +3,9 @@
 #include "core/modules/maintenance.h"
 #include "core/modules/messaging.h"
 #include "core/services/core_dialogs.h"
+#include "core/services/help.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/messages.h"
-#include "core/services/help.h"
 #include "ui/dialogs/gui_form.h"
 #include "ui/settings/vel_properties.h"
 #include "util/templates/mustache_objects.h"
@@ -80,8 +80,8 @@ void TMainCommands::AddServiceCommands()
     Add("acHelpSupport", tr("Remote support"), "support", OfModule(&IRemoteSupport::Start));
     Add("acServiceDatabases", tr("Databases"), "database", {dialog(&IVelCoreDialogs::Databases)},
         {.hint = tr("Manage database connections")});
-    Add("acServiceOptions", tr("Settings"), "settings", {dialog(&IVelCoreDialogs::Options), HasService<IVelSettingsWindow>()},
-        {.hint = tr("Application settings")});
+    Add("acServiceOptions", tr("Settings"), "settings",
+        {dialog(&IVelCoreDialogs::Options), HasService<IVelSettingsWindow>()}, {.hint = tr("Application settings")});
     Add("acServiceGUI", tr("User interface"), "theme",
         {[] { TInstance<TVelGUIForm>(VelProperties->GUI).ShowModal(); }});
     Add("acServiceLanguages", tr("Languages"), "language", OfModule(&ILanguages::Choose));
@@ -119,12 +119,12 @@ void TMainCommands::AddMessagingCommands()
     const bool available = HasModule<IVelMessaging>();
     Add("acMessagingNewMessage", tr("New message"), "mail", {NewMessage, available});
     Add("acMessagingShowQueue", tr("Message queue"), "mail-queue", {ShowMailQueue, available});
-    Action& online = Add("acMessagingSwitchToOnline", tr("Messaging: Online"), "online",
-                         OfModule(&IVelMessaging::SetOfflineMode, false),
-                         {.checked = [] { return !Messaging().OfflineMode(); }});
-    Action& offline = Add("acMessagingSwitchToOffline", tr("Messaging: Offline"), "offline",
-                          OfModule(&IVelMessaging::SetOfflineMode, true),
-                          {.checked = [] { return Messaging().OfflineMode(); }});
+    Action& online =
+        Add("acMessagingSwitchToOnline", tr("Messaging: Online"), "online",
+            OfModule(&IVelMessaging::SetOfflineMode, false), {.checked = [] { return !Messaging().OfflineMode(); }});
+    Action& offline =
+        Add("acMessagingSwitchToOffline", tr("Messaging: Offline"), "offline",
+            OfModule(&IVelMessaging::SetOfflineMode, true), {.checked = [] { return Messaging().OfflineMode(); }});
     auto* modes = new QActionGroup(&FWindow);
     modes->addAction(&online);
     modes->addAction(&offline);

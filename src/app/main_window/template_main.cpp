@@ -5,6 +5,7 @@
 #include "core/modules/dashboard.h"
 #include "core/services/process_state.h"
 #include "core/services/vel_services.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "ui/templates/base/form_utils.h"

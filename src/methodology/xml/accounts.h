@@ -14,7 +14,7 @@ struct TXMLBRMPAccountType : TXMLNode
     TXMLInt64 ID{this, "ID"};
     TXMLText Code{this, "Code"};
     TXMLText Name{this, "Name"};
-    TXMLNullableInt64 AccountItemID{this, "AccountItemID"}; ///< Its line in the statement of financial position.
+    TXMLNullableInt64 AccountItemID{this, "AccountItemID"};     ///< Its line in the statement of financial position.
     TXMLNullableInt64 AccountISItemID{this, "AccountISItemID"}; ///< Its line in the income statement.
     TXMLNullableInt64 AccountFSItemID{this, "AccountFSItemID"};
     TXMLBoolean AccountItemSignChange{this, "AccountItemSignChange"};
@@ -34,8 +34,8 @@ struct TXMLBRMPAccountAccountType : TXMLNode
     using TXMLNode::TXMLNode;
 
     TXMLText AccountFilter{this, "AccountFilter"};
-    TXMLByte FilterType{this, "FilterType"}; ///< A TStatementFormulaFilterType.
-    TXMLByte OperatorValue{this, "OperatorValue"}; ///< A TStatementFormulaOperator.
+    TXMLByte FilterType{this, "FilterType"};        ///< A TStatementFormulaFilterType.
+    TXMLByte OperatorValue{this, "OperatorValue"};  ///< A TStatementFormulaOperator.
     TXMLInteger AccountValue{this, "AccountValue"}; ///< A TTrialBalanceValue.
     TXMLBoolean SubstractValue{this, "SubstractValue"};
 };
@@ -49,9 +49,9 @@ struct TXMLBRMPAccountItemType : TXMLNode
     TXMLInteger No{this, "No"};
     TXMLText Code{this, "Code"};
     TXMLText Name{this, "Name"};
-    TXMLInteger Group{this, "Group"}; ///< A TAccountItemGroup or a TIncomeStatementGroup.
-    TXMLInt64 ParentID{this, "ParentID"}; ///< 0 at the top level.
-    TXMLByte CalcType{this, "CalcType"}; ///< A TValueCalcType.
+    TXMLInteger Group{this, "Group"};          ///< A TAccountItemGroup or a TIncomeStatementGroup.
+    TXMLInt64 ParentID{this, "ParentID"};      ///< 0 at the top level.
+    TXMLByte CalcType{this, "CalcType"};       ///< A TValueCalcType.
     TXMLInt8 ValueFilter{this, "ValueFilter"}; ///< A TValueFilter.
     TXMLChildren<TXMLBRMPAccountAccountType> AccountCalc{this, "AccountCalc", "Account"};
 };

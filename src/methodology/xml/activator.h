@@ -10,7 +10,8 @@ struct TXMLBRMPStatementRule : TXMLNode
     using TXMLNode::TXMLNode;
 
     TXMLInt64 ItemID{this, "ItemID"};
-    TXMLText Assertions{this, "Assertions"}; ///< For each assertion "ID=material:significant" with flags 0 or 1, separated by commas.
+    TXMLText Assertions{
+        this, "Assertions"}; ///< For each assertion "ID=material:significant" with flags 0 or 1, separated by commas.
     TXMLBoolean IsMaterial{this, "IsMaterial"};
     TXMLBoolean IsRiskSignificant{this, "IsRiskSignificant"};
 };

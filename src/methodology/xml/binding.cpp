@@ -147,8 +147,9 @@ void TextChild::Write(const QString& text) const
 QString Content::Read() const
 {
     if (FOwner.child() || FOwner.text() != FOwner.firstText())
-        throw xml::XmlError(QCoreApplication::translate("TXMLNode", "Element \"%1\" does not contain a single text node.")
-                                .arg(FOwner.name()));
+        throw xml::XmlError(
+            QCoreApplication::translate("TXMLNode", "Element \"%1\" does not contain a single text node.")
+                .arg(FOwner.name()));
     return FOwner.text();
 }
 

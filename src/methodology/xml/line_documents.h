@@ -36,7 +36,8 @@ struct TXMLBRMPChecklistItemType : TXMLBRMPLineType
 {
     using TXMLBRMPLineType::TXMLBRMPLineType;
 
-    TXMLEnum<TChecklistItemActivation> ItemActivationOn{this, "ItemActivationOn"}; ///< The parent's answer at which it applies.
+    TXMLEnum<TChecklistItemActivation> ItemActivationOn{
+        this, "ItemActivationOn"}; ///< The parent's answer at which it applies.
     TXMLInteger ItemWeightOnY{this, "ItemWeightOnY"};
     TXMLInteger ItemWeightOnN{this, "ItemWeightOnN"};
     TXMLEnum<TItemTriState> ItemDefaultValue{this, "ItemDefaultValue"};

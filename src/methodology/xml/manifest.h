@@ -9,7 +9,7 @@ struct TXMLBRMPInfoType : TXMLNode
 {
     using TXMLNode::TXMLNode;
 
-    TXMLText FileType{this, "FileType"}; ///< "Document", "Step" or "Method".
+    TXMLText FileType{this, "FileType"};       ///< "Document", "Step" or "Method".
     TXMLText IncludeRefs{this, "IncludeRefs"}; ///< "true" or "false".
     TXMLInt64 LastID{this, "LastID"};
     TXMLInt64 UID{this, "UID"};

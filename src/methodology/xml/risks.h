@@ -56,7 +56,7 @@ struct TXMLBRMPControlAction : TXMLNode
     TXMLInt64 ID{this, "ID"};
     TXMLText Name{this, "Name"};
     TXMLInt16 ControlComponent{this, "ControlComponent"}; ///< A TControlComponent.
-    TXMLInt16 ActionType{this, "ActionType"}; ///< A TControlType.
+    TXMLInt16 ActionType{this, "ActionType"};             ///< A TControlType.
     TXMLBoolean AffectsStatements{this, "AffectsStatements"};
     TXMLBoolean AffectsLikelihood{this, "AffectsLikelihood"};
     TXMLBoolean AffectsImpact{this, "AffectsImpact"};

@@ -28,9 +28,8 @@ Node With(const QString& attribute, const QString& text)
 
 TEST(XMLDocuments, FlagsFallBackToTheirOwnDefaults)
 {
-    const std::tuple<QString, bool, bool> cases[] = {
-        {"TRUE", true, true}, {"-1", true, true}, {"0", false, false}, {"False", false, false},
-        {"yes", true, false}, {"", true, false}};
+    const std::tuple<QString, bool, bool> cases[] = {{"TRUE", true, true},    {"-1", true, true},   {"0", false, false},
+                                                     {"False", false, false}, {"yes", true, false}, {"", true, false}};
     for (const auto& [text, visible, toBeChecked] : cases) {
         EXPECT_EQ(With<TXMLBRMPBaseDocumentType>("Visible", text).Visible(), visible) << qPrintable(text);
         EXPECT_EQ(With<TXMLBRMPBaseDocumentType>("TBC", text).TBC(), toBeChecked) << qPrintable(text);
@@ -81,11 +80,12 @@ TEST(XMLDocuments, AChecklistIsWrittenInTheExchangeFormatWhateverTheLocale)
     conclusion.Text = "a < b";
     QLocale::setDefault(QLocale::c());
 
-    EXPECT_EQ(document.root().toXml(),
-              R"(<Document Name="Cash &amp; bank" ExpectedHours="1.5"><Description><![CDATA[<b>second</b>]]></Description>)"
-              R"(<Item><Items><Item ItemNumbering="inRoman" ItemInfoCaption="true"><RefItems><RefItem ActiveOn="ciaNo"/>)"
-              R"(</RefItems></Item></Items></Item><Conclusions><Conclusion Points="-10">a &lt; b</Conclusion>)"
-              R"(</Conclusions></Document>)");
+    EXPECT_EQ(
+        document.root().toXml(),
+        R"(<Document Name="Cash &amp; bank" ExpectedHours="1.5"><Description><![CDATA[<b>second</b>]]></Description>)"
+        R"(<Item><Items><Item ItemNumbering="inRoman" ItemInfoCaption="true"><RefItems><RefItem ActiveOn="ciaNo"/>)"
+        R"(</RefItems></Item></Items></Item><Conclusions><Conclusion Points="-10">a &lt; b</Conclusion>)"
+        R"(</Conclusions></Document>)");
 }
 
 TEST(XMLDocuments, AHandWrittenManifestIsRead)
