@@ -1,6 +1,7 @@
 #include "platform/widgets/editors/picture_editor.h"
 
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/actions/menus.h"
 #include "platform/widgets/guard.h"
@@ -12,7 +13,6 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace quenley {
 
@@ -49,8 +49,7 @@ void PictureEditor::loadFromFile()
     const QString path = askOpenFile({.filter = tr("Pictures") + "|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.ico"});
     if (path.isEmpty())
         return;
-    QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray bytes = readFile(path);
     if (QImage::fromData(bytes).isNull())
         throw Error(tr("The file \"%1\" cannot be read as a picture.").arg(path));
     enter(bytes);
@@ -94,11 +93,8 @@ void PictureEditor::saveToFile() const
     QBuffer buffer(&bytes);
     const QString format = QImageReader(&buffer).format();
     const QString path = askSaveFile({.filter = tr("Pictures") + "|*." + format, .extension = format});
-    if (path.isEmpty())
-        return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
-        throw Error(tr("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    if (!path.isEmpty())
+        replaceFile(path, bytes);
 }
 
 void PictureEditor::paste()

@@ -137,8 +137,9 @@ QString LayoutView::currentPage(const QString& tabsName) const
 LayoutItem& LayoutView::addUserContainer(LayoutKind kind, LayoutItem& container, int position)
 {
     LayoutItem& added = create({.kind = kind, .name = "+"}, &container, position);
+    // The name may be that of a container which was stored and has been dissolved since.
     added.m_userCaption.clear();
-    added.setPlaced(true);
+    added.m_placed = true;
     arrangeAll();
     return added;
 }

@@ -19,6 +19,8 @@ public:
     const QString& name() const { return m_spec.name; }
     LayoutKind kind() const { return m_spec.kind; }
     bool isContainer() const { return kind() >= LayoutKind::Column; }
+    /// In which a container lines its items up.
+    virtual Qt::Orientation direction() const { return Qt::Vertical; }
     LayoutItem* parent() const { return m_parent; }
     const QList<LayoutItem*>& children() const { return m_children; }
 
@@ -68,7 +70,6 @@ protected:
     /// Sets the margins, after its parent's were.
     virtual void pad() {}
     virtual bool hasContent() const;
-    virtual Qt::Orientation direction() const { return Qt::Vertical; }
     virtual QString ownCaption() const { return m_spec.caption; }
     virtual bool grows(Qt::Orientation along) const;
     virtual void revealChild(LayoutItem&) {}

@@ -1,5 +1,6 @@
 #include "platform/widgets/theme/icons.h"
 
+#include "platform/system/folders.h"
 #include "platform/widgets/theme/theme.h"
 
 #include <QBuffer>
@@ -24,7 +25,7 @@ QHash<QString, Glyph> readTable()
 {
     const QHash<QString, Tone> tones{{"accent", Tone::Accent}, {"green", Tone::Positive}, {"red", Tone::Negative},
                                      {"amber", Tone::Warning}, {"violet", Tone::Violet},  {"muted", Tone::Muted}};
-    QFile file(QCoreApplication::applicationDirPath() + "/../share/quenley/icons/icons.txt");
+    QFile file(resourcePath("icons/icons.txt"));
     if (!file.open(QIODevice::ReadOnly))
         qWarning() << "Cannot read the icon table" << file.fileName();
     QHash<QString, Glyph> glyphs;

@@ -1,5 +1,7 @@
 #include "platform/widgets/theme/theme.h"
 
+#include "platform/widgets/theme/flat_style.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
@@ -184,7 +186,7 @@ void Theme::formatsChanged()
 
 void Theme::applyStyle()
 {
-    QApplication::setStyle(QStyleFactory::create(m_native ? m_desktopStyle : "Fusion"));
+    QApplication::setStyle(m_native ? QStyleFactory::create(m_desktopStyle) : new FlatStyle);
     applyPalette();
 }
 

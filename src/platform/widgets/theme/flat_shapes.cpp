@@ -1,0 +1,211 @@
+#include "platform/widgets/theme/flat_shapes.h"
+
+#include "platform/widgets/theme/theme.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace quenley::flat {
+namespace {
+
+bool has(const QStyleOption& option, QStyle::State state)
+{
+    return option.state & state;
+}
+
+bool isHovered(const QStyleOption& option)
+{
+    return has(option, QStyle::State_MouseOver) && has(option, QStyle::State_Enabled);
+}
+
+bool hasProperty(const QWidget* widget, const char* name)
+{
+    return widget && widget->property(name).toBool();
+}
+
+QRect indicatorRect(const QStyleOption& option)
+{
+    const int side = std::min({option.rect.width(), option.rect.height(), 16});
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {side, side}, option.rect);
+}
+
+/// Draws the box or the circle of an indicator, and answers whether it needs its mark.
+bool drawIndicator(QPainter& painter, const QStyleOption& option, double radius)
+{
+    const bool enabled = has(option, QStyle::State_Enabled);
+    const bool marked = has(option, QStyle::State_On | QStyle::State_NoChange);
+    const QColor strong =
+        enabled ? themeColor(Tone::Accent) : mixColors(themeColor(Tone::Muted), themeColor(Tone::Window), 0.45);
+    const QColor rim = !enabled            ? themeColor(Tone::Border)
+                       : isHovered(option) ? strong
+                                           : mixColors(themeColor(Tone::Border), themeColor(Tone::Muted), 0.5);
+    drawBox(painter, indicatorRect(option), marked ? strong : themeColor(enabled ? Tone::Surface : Tone::Window),
+            marked ? strong : rim, radius);
+    return marked;
+}
+
+void drawStroke(QPainter& painter, const QPolygonF& points, const QColor& color, double width)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(points);
+}
+
+} // namespace
+
+void drawBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& outline, double radius)
+{
+    const double inset = outline.isValid() ? 0.5 : 0;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(outline.isValid() ? QPen(outline) : QPen(Qt::NoPen));
+    painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush());
+    painter.drawRoundedRect(QRectF(rect).adjusted(inset, inset, -inset, -inset), radius, radius);
+}
+
+void drawChevron(QPainter& painter, const QRect& rect, Qt::ArrowType direction, const QColor& color)
+{
+    const double half = std::min(4.0, std::max(rect.width(), rect.height()) / 2.0 - 0.5);
+    const double angles[] = {0, 180, 0, 90, -90};
+    QTransform place;
+    place.translate(QRectF(rect).center().x(), QRectF(rect).center().y()).rotate(angles[direction]);
+    drawStroke(painter, place.map(QPolygonF({{-half, -half / 2}, {0, half / 2}, {half, -half / 2}})), color, 1.25);
+}
+
+void drawEdge(QPainter& painter, const QRect& rect, Qt::Edge edge, const QColor& color, int width)
+{
+    QRect line = rect;
+    if (edge == Qt::TopEdge)
+        line.setHeight(width);
+    else if (edge == Qt::LeftEdge)
+        line.setWidth(width);
+    else if (edge == Qt::BottomEdge)
+        line.setTop(rect.bottom() - width + 1);
+    else
+        line.setLeft(rect.right() - width + 1);
+    painter.fillRect(line, color);
+}
+
+QColor glyphColor(const QStyleOption& option)
+{
+    return has(option, QStyle::State_Enabled) ? mixColors(themeColor(Tone::Text), themeColor(Tone::Muted), 0.5)
+                                              : option.palette.color(QPalette::Disabled, QPalette::Text);
+}
+
+QColor inputOutline(const QStyleOption& option, const QWidget* widget)
+{
+    if (hasProperty(widget, kRefusedProperty))
+        return themeColor(Tone::Negative);
+    if (!has(option, QStyle::State_Enabled))
+        return themeColor(Tone::Line);
+    if (has(option, QStyle::State_HasFocus))
+        return themeColor(Tone::Accent);
+    return mixColors(themeColor(Tone::Border), themeColor(Tone::Muted), isHovered(option) ? 0.5 : 0);
+}
+
+bool isPrimary(const QStyleOption& option, const QWidget* widget)
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option);
+    return has(option, QStyle::State_Enabled) &&
+           (hasProperty(widget, kPrimaryProperty) || (button && button->features & QStyleOptionButton::DefaultButton));
+}
+
+void drawInput(QPainter& painter, const QStyleOption& option, const QWidget* widget, bool framed)
+{
+    const QColor base = option.palette.color(QPalette::Base);
+    const bool locked = has(option, QStyle::State_ReadOnly) || hasProperty(widget, kLockedProperty);
+    const QColor fill = locked && base == themeColor(Tone::Surface) ? themeColor(Tone::Header) : base;
+    if (framed)
+        drawBox(painter, option.rect, fill, inputOutline(option, widget));
+    else
+        painter.fillRect(option.rect, fill);
+}
+
+void drawPushButton(QPainter& painter, const QStyleOption& option, const QWidget* widget)
+{
+    const bool down = has(option, QStyle::State_Sunken | QStyle::State_On);
+    const bool focused = has(option, QStyle::State_HasFocus);
+    const QColor accent = themeColor(Tone::Accent);
+    if (isPrimary(option, widget)) {
+        const QColor fill = mixColors(accent, themeColor(Tone::Text), down ? 0.3 : isHovered(option) ? 0.15 : 0);
+        drawBox(painter, option.rect, fill, fill);
+        if (focused && has(option, QStyle::State_KeyboardFocusChange))
+            drawBox(painter, option.rect.adjusted(2, 2, -2, -2), {}, themeColor(Tone::OnAccent), 3);
+        return;
+    }
+    const QColor fill = down                ? themeColor(Tone::Selection)
+                        : isHovered(option) ? themeColor(Tone::Hover)
+                                            : option.palette.color(QPalette::Button);
+    drawBox(painter, option.rect, fill, down ? accent : inputOutline(option, widget));
+}
+
+void drawToolButton(QPainter& painter, const QStyleOption& option)
+{
+    if (has(option, QStyle::State_Sunken | QStyle::State_On))
+        drawBox(painter, option.rect, themeColor(Tone::Selection));
+    else if (isHovered(option))
+        drawBox(painter, option.rect, mixColors(themeColor(Tone::Hover), themeColor(Tone::Selection), 0.4));
+    else if (!has(option, QStyle::State_AutoRaise))
+        drawBox(painter, option.rect, option.palette.color(QPalette::Button), themeColor(Tone::Border));
+}
+
+void drawCheckBox(QPainter& painter, const QStyleOption& option)
+{
+    if (!drawIndicator(painter, option, 3))
+        return;
+    const QRectF box = indicatorRect(option);
+    const auto at = [&](double x, double y) { return box.topLeft() + QPointF(x, y) * box.width(); };
+    const QPolygonF tick({at(0.26, 0.52), at(0.43, 0.69), at(0.75, 0.33)});
+    const QPolygonF dash({at(0.28, 0.5), at(0.72, 0.5)});
+    drawStroke(painter, has(option, QStyle::State_NoChange) ? dash : tick, themeColor(Tone::OnAccent), 1.7);
+}
+
+void drawRadioButton(QPainter& painter, const QStyleOption& option)
+{
+    if (drawIndicator(painter, option, 8))
+        drawBox(painter, indicatorRect(option).adjusted(5, 5, -5, -5), themeColor(Tone::OnAccent), {}, 8);
+}
+
+Qt::Edge pageEdge(QTabBar::Shape shape)
+{
+    const Qt::Edge edges[] = {Qt::BottomEdge, Qt::TopEdge, Qt::RightEdge, Qt::LeftEdge};
+    return edges[shape % 4];
+}
+
+void drawTab(QPainter& painter, const QStyleOptionTab& tab)
+{
+    const bool selected = has(tab, QStyle::State_Selected);
+    if (selected || isHovered(tab))
+        drawEdge(painter, tab.rect, pageEdge(tab.shape), themeColor(selected ? Tone::Accent : Tone::Border), 2);
+}
+
+void drawHeaderSection(QPainter& painter, const QStyleOptionHeader& header)
+{
+    const Qt::Edge trailing = header.direction == Qt::RightToLeft ? Qt::LeftEdge : Qt::RightEdge;
+    const bool across = header.orientation == Qt::Horizontal;
+    painter.fillRect(header.rect, themeColor(isHovered(header) ? Tone::Hover : Tone::Header));
+    drawEdge(painter, header.rect, trailing, themeColor(across ? Tone::Line : Tone::Border));
+    drawEdge(painter, header.rect, Qt::BottomEdge, themeColor(across ? Tone::Border : Tone::Line));
+}
+
+void drawProgress(QPainter& painter, const QStyleOptionProgressBar& bar)
+{
+    const double done = (double(bar.progress) - bar.minimum) / (double(bar.maximum) - bar.minimum);
+    QRect filled = bar.rect;
+    filled.setWidth(qRound(bar.rect.width() * std::clamp(done, 0.0, 1.0)));
+    if (!filled.isEmpty())
+        drawBox(painter, QStyle::visualRect(bar.direction, bar.rect, filled), themeColor(Tone::Accent));
+}
+
+void drawSlider(QPainter& painter, const QStyleOptionSlider& bar, const QRect& slider)
+{
+    if (bar.minimum == bar.maximum)
+        return;
+    const bool active = isHovered(bar) || has(bar, QStyle::State_Sunken);
+    const int inset = active ? 2 : 3;
+    drawBox(painter, slider.adjusted(inset, inset, -inset, -inset),
+            mixColors(themeColor(Tone::Border), themeColor(Tone::Muted), active ? 0.8 : 0.2), {}, 6 - inset);
+}
+
+} // namespace quenley::flat

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStyleOption>
+
+// The shapes that FlatStyle is made of.
+namespace quenley::flat {
+
+void drawBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& outline = {}, double radius = 4);
+void drawChevron(QPainter& painter, const QRect& rect, Qt::ArrowType direction, const QColor& color);
+/// A hairline along one edge.
+void drawEdge(QPainter& painter, const QRect& rect, Qt::Edge edge, const QColor& color, int width = 1);
+
+QColor glyphColor(const QStyleOption& option);
+QColor inputOutline(const QStyleOption& option, const QWidget* widget);
+bool isPrimary(const QStyleOption& option, const QWidget* widget);
+
+void drawInput(QPainter& painter, const QStyleOption& option, const QWidget* widget, bool framed);
+void drawPushButton(QPainter& painter, const QStyleOption& option, const QWidget* widget);
+void drawToolButton(QPainter& painter, const QStyleOption& option);
+void drawCheckBox(QPainter& painter, const QStyleOption& option);
+void drawRadioButton(QPainter& painter, const QStyleOption& option);
+void drawTab(QPainter& painter, const QStyleOptionTab& tab);
+void drawHeaderSection(QPainter& painter, const QStyleOptionHeader& header);
+void drawProgress(QPainter& painter, const QStyleOptionProgressBar& bar);
+void drawSlider(QPainter& painter, const QStyleOptionSlider& bar, const QRect& slider);
+
+/// The edge of a tab that faces its page.
+Qt::Edge pageEdge(QTabBar::Shape shape);
+
+} // namespace quenley::flat

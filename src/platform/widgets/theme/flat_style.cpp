@@ -1,0 +1,478 @@
+#include "platform/widgets/theme/flat_style.h"
+
+#include "platform/widgets/theme/flat_shapes.h"
+#include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace quenley {
+namespace {
+
+constexpr int kArrowWidth = 24;
+
+int controlHeight(const QStyleOption* option)
+{
+    return std::max(28, option ? option->fontMetrics.height() + 10 : 0);
+}
+
+template <class Option>
+const Option* as(const QStyleOption& option)
+{
+    return qstyleoption_cast<const Option*>(&option);
+}
+
+/// Selected rows and menu entries get the soft accent and keep their text colour.
+template <class Option>
+Option withSoftSelection(const Option& option)
+{
+    Option soft = option;
+    soft.palette.setColor(QPalette::Highlight, themeColor(Tone::Selection));
+    soft.palette.setBrush(QPalette::HighlightedText, option.palette.text());
+    return soft;
+}
+
+QIcon inOneColor(const QIcon& source, QSize size, const QColor& color, qreal scale)
+{
+    QPixmap pixmap = source.pixmap(size, scale);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    painter.end();
+    return pixmap;
+}
+
+QStyleOptionButton buttonLabel(QStyleOptionButton button, const QPainter& painter, const QWidget* widget)
+{
+    if (!button.icon.isNull() && !button.text.isEmpty())
+        button.text.prepend(' ');
+    if (flat::isPrimary(button, widget)) {
+        button.palette.setColor(QPalette::ButtonText, themeColor(Tone::OnAccent));
+        if (!button.icon.isNull())
+            button.icon = inOneColor(button.icon, button.iconSize, themeColor(Tone::OnAccent),
+                                     painter.device()->devicePixelRatioF());
+    }
+    return button;
+}
+
+/// The line edit inside a combo or spin box has its host's panel behind it.
+bool isEmbedded(const QWidget* lineEdit)
+{
+    const QObject* host = lineEdit ? lineEdit->parent() : nullptr;
+    return qobject_cast<const QComboBox*>(host) || qobject_cast<const QAbstractSpinBox*>(host);
+}
+
+QRect middleLine(const QRect& rect, bool horizontal)
+{
+    return horizontal ? QRect(rect.left(), rect.center().y(), rect.width(), 1)
+                      : QRect(rect.center().x(), rect.top(), 1, rect.height());
+}
+
+QRect scrollBarPart(const QStyleOptionSlider& bar, QStyle::SubControl part)
+{
+    const bool horizontal = bar.orientation == Qt::Horizontal;
+    const int length = horizontal ? bar.rect.width() : bar.rect.height();
+    const qint64 range = qint64(bar.maximum) - bar.minimum;
+    const int size = range == 0
+                         ? length
+                         : std::min(length, std::max(32, int(qint64(bar.pageStep) * length / (range + bar.pageStep))));
+    const int start =
+        QStyle::sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, length - size, bar.upsideDown);
+    const auto span = [&](int from, int to) {
+        return QStyle::visualRect(bar.direction, bar.rect,
+                                  horizontal ? QRect(from, 0, to - from, bar.rect.height())
+                                             : QRect(0, from, bar.rect.width(), to - from));
+    };
+    switch (part) {
+    case QStyle::SC_ScrollBarSlider:
+        return span(start, start + size);
+    case QStyle::SC_ScrollBarSubPage:
+        return span(0, start);
+    case QStyle::SC_ScrollBarAddPage:
+        return span(start + size, length);
+    case QStyle::SC_ScrollBarGroove:
+        return span(0, length);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+FlatStyle::FlatStyle() : QProxyStyle("Fusion") {}
+
+void FlatStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QLineEdit*>(widget))
+        widget->setAttribute(Qt::WA_Hover);
+}
+
+void FlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const
+{
+    painter->save();
+    const bool painted = paintPrimitive(element, *option, *painter, widget);
+    painter->restore();
+    if (!painted)
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void FlatStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                            const QWidget* widget) const
+{
+    painter->save();
+    const bool painted = paintControl(element, *option, *painter, widget);
+    painter->restore();
+    if (!painted)
+        QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void FlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                   const QWidget* widget) const
+{
+    painter->save();
+    const bool painted = paintComplexControl(control, *option, *painter, widget);
+    painter->restore();
+    if (!painted)
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+bool FlatStyle::paintPrimitive(PrimitiveElement element, const QStyleOption& option, QPainter& painter,
+                               const QWidget* widget) const
+{
+    const QRect& rect = option.rect;
+    const auto chevron = [&](Qt::ArrowType direction) {
+        flat::drawChevron(painter, rect, direction, flat::glyphColor(option));
+    };
+    switch (element) {
+    case PE_PanelLineEdit:
+        if (const auto* frame = as<QStyleOptionFrame>(option); frame && !isEmbedded(widget))
+            flat::drawInput(painter, option, widget, frame->lineWidth > 0);
+        return true;
+    case PE_FrameLineEdit:
+        flat::drawBox(painter, rect, {}, flat::inputOutline(option, widget));
+        return true;
+    case PE_Frame: {
+        const bool isInput = widget && (widget->inherits("QPlainTextEdit") || widget->inherits("QTextEdit"));
+        flat::drawBox(painter, rect, {}, isInput ? flat::inputOutline(option, widget) : themeColor(Tone::Border), 2);
+        return true;
+    }
+    case PE_FrameGroupBox:
+        flat::drawBox(painter, rect, {}, themeColor(Tone::Line));
+        return true;
+    case PE_PanelMenu:
+    case PE_PanelTipLabel:
+        flat::drawBox(painter, rect, themeColor(Tone::Surface), themeColor(Tone::Border), 0);
+        return true;
+    case PE_FrameMenu:
+    case PE_FrameStatusBarItem:
+    case PE_FrameDefaultButton:
+        return true;
+    case PE_PanelButtonCommand:
+        flat::drawPushButton(painter, option, widget);
+        return true;
+    case PE_PanelButtonTool:
+    case PE_IndicatorButtonDropDown:
+        flat::drawToolButton(painter, option);
+        return true;
+    case PE_FrameFocusRect:
+        if (option.state & State_KeyboardFocusChange && !(widget && widget->inherits("QPushButton")))
+            flat::drawBox(painter, rect, {}, mixColors(themeColor(Tone::Accent), themeColor(Tone::Surface), 0.4), 2);
+        return true;
+    case PE_IndicatorCheckBox:
+    case PE_IndicatorItemViewItemCheck:
+        flat::drawCheckBox(painter, option);
+        return true;
+    case PE_IndicatorRadioButton:
+        flat::drawRadioButton(painter, option);
+        return true;
+    case PE_FrameTabWidget:
+        if (const auto* frame = as<QStyleOptionTabWidgetFrame>(option)) {
+            const Qt::Edge edges[] = {Qt::TopEdge, Qt::BottomEdge, Qt::LeftEdge, Qt::RightEdge};
+            flat::drawEdge(painter, rect, edges[frame->shape % 4], themeColor(Tone::Border));
+        }
+        return true;
+    case PE_FrameTabBarBase:
+        if (const auto* base = as<QStyleOptionTabBarBase>(option))
+            flat::drawEdge(painter, rect, flat::pageEdge(base->shape), themeColor(Tone::Border));
+        return true;
+    case PE_IndicatorArrowUp:
+        return chevron(Qt::UpArrow), true;
+    case PE_IndicatorArrowDown:
+        return chevron(Qt::DownArrow), true;
+    case PE_IndicatorArrowLeft:
+        return chevron(Qt::LeftArrow), true;
+    case PE_IndicatorArrowRight:
+        return chevron(Qt::RightArrow), true;
+    case PE_IndicatorHeaderArrow:
+        // Qt calls the mark of an ascending sort "down".
+        if (const auto* header = as<QStyleOptionHeader>(option))
+            chevron(header->sortIndicator == QStyleOptionHeader::SortDown ? Qt::UpArrow : Qt::DownArrow);
+        return true;
+    case PE_IndicatorBranch:
+        if (option.state & State_Children)
+            chevron(option.state & State_Open             ? Qt::DownArrow
+                    : option.direction == Qt::RightToLeft ? Qt::LeftArrow
+                                                          : Qt::RightArrow);
+        return true;
+    case PE_IndicatorToolBarSeparator:
+        painter.fillRect(option.state & State_Horizontal ? middleLine(rect.adjusted(0, 5, 0, -5), false)
+                                                         : middleLine(rect.adjusted(5, 0, -5, 0), true),
+                         themeColor(Tone::Border));
+        return true;
+    case PE_PanelScrollAreaCorner:
+        painter.fillRect(rect, option.palette.base());
+        return true;
+    case PE_PanelItemViewRow:
+    case PE_PanelItemViewItem:
+        if (const auto* item = as<QStyleOptionViewItem>(option)) {
+            const QStyleOptionViewItem soft = withSoftSelection(*item);
+            QProxyStyle::drawPrimitive(element, &soft, &painter, widget);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FlatStyle::paintControl(ControlElement element, const QStyleOption& option, QPainter& painter,
+                             const QWidget* widget) const
+{
+    const auto drawAsFusion = [&](const QStyleOption& changed) {
+        QProxyStyle::drawControl(element, &changed, &painter, widget);
+        return true;
+    };
+    switch (element) {
+    case CE_PushButtonLabel:
+        return as<QStyleOptionButton>(option) &&
+               drawAsFusion(buttonLabel(*as<QStyleOptionButton>(option), painter, widget));
+    case CE_ItemViewItem:
+        return as<QStyleOptionViewItem>(option) && drawAsFusion(withSoftSelection(*as<QStyleOptionViewItem>(option)));
+    case CE_MenuItem:
+        if (const auto* entry = as<QStyleOptionMenuItem>(option)) {
+            QStyleOptionMenuItem plain = *entry;
+            plain.state &= ~State_Selected;
+            if (option.state & State_Selected && option.state & State_Enabled)
+                flat::drawBox(painter, option.rect.adjusted(3, 0, -3, 0), themeColor(Tone::Selection));
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            return drawAsFusion(plain);
+        }
+        return false;
+    case CE_TabBarTabShape:
+        if (const auto* tab = as<QStyleOptionTab>(option))
+            flat::drawTab(painter, *tab);
+        return true;
+    case CE_TabBarTabLabel:
+        if (const auto* tab = as<QStyleOptionTab>(option); tab && option.state & State_Selected) {
+            QStyleOptionTab current = *tab;
+            current.palette.setColor(QPalette::WindowText, themeColor(Tone::Accent));
+            return drawAsFusion(current);
+        }
+        return false;
+    case CE_HeaderSection:
+        if (const auto* header = as<QStyleOptionHeader>(option))
+            flat::drawHeaderSection(painter, *header);
+        return true;
+    case CE_HeaderEmptyArea:
+        painter.fillRect(option.rect, themeColor(Tone::Header));
+        if (option.state & State_Horizontal)
+            flat::drawEdge(painter, option.rect, Qt::BottomEdge, themeColor(Tone::Border));
+        return true;
+    case CE_ShapedFrame:
+        if (const auto* frame = as<QStyleOptionFrame>(option);
+            frame && (frame->frameShape == QFrame::HLine || frame->frameShape == QFrame::VLine)) {
+            painter.fillRect(middleLine(option.rect, frame->frameShape == QFrame::HLine), themeColor(Tone::Line));
+            return true;
+        }
+        return false;
+    case CE_Splitter:
+        if (option.state & (State_MouseOver | State_Sunken))
+            painter.fillRect(option.rect, themeColor(Tone::Selection));
+        return true;
+    case CE_ToolBar:
+        return true;
+    case CE_ProgressBarGroove:
+        flat::drawBox(painter, option.rect, themeColor(Tone::Line));
+        return true;
+    case CE_ProgressBarContents:
+        if (const auto* bar = as<QStyleOptionProgressBar>(option); bar && bar->minimum < bar->maximum) {
+            flat::drawProgress(painter, *bar);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool FlatStyle::paintComplexControl(ComplexControl control, const QStyleOptionComplex& option, QPainter& painter,
+                                    const QWidget* widget) const
+{
+    const auto partRect = [&](SubControl part) { return subControlRect(control, &option, part, widget); };
+    if (const auto* bar = as<QStyleOptionSlider>(option); bar && control == CC_ScrollBar) {
+        const QWidget* area = widget && widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr;
+        painter.fillRect(option.rect,
+                         area && area->inherits("QScrollArea") ? option.palette.window() : option.palette.base());
+        flat::drawSlider(painter, *bar, partRect(SC_ScrollBarSlider));
+        return true;
+    }
+    if (const auto* combo = as<QStyleOptionComboBox>(option)) {
+        flat::drawInput(painter, option, widget, combo->frame);
+        if (!widget || !widget->property(kLockedProperty).toBool())
+            flat::drawChevron(painter, partRect(SC_ComboBoxArrow), Qt::DownArrow, flat::glyphColor(option));
+        return true;
+    }
+    if (const auto* spin = as<QStyleOptionSpinBox>(option)) {
+        flat::drawInput(painter, option, widget, spin->frame);
+        if (spin->buttonSymbols != QAbstractSpinBox::NoButtons) {
+            flat::drawChevron(painter, partRect(SC_SpinBoxUp), Qt::UpArrow, flat::glyphColor(option));
+            flat::drawChevron(painter, partRect(SC_SpinBoxDown), Qt::DownArrow, flat::glyphColor(option));
+        }
+        return true;
+    }
+    return false;
+}
+
+QRect FlatStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                                const QWidget* widget) const
+{
+    const QRect& rect = option->rect;
+    if (const auto* bar = as<QStyleOptionSlider>(*option); bar && control == CC_ScrollBar)
+        return scrollBarPart(*bar, part);
+    if (control == CC_ComboBox && part == SC_ComboBoxArrow)
+        return visualRect(option->direction, rect, rect.adjusted(rect.width() - kArrowWidth - 2, 0, -2, 0));
+    if (control == CC_ComboBox && part == SC_ComboBoxEditField)
+        return visualRect(option->direction, rect, rect.adjusted(6, 2, -kArrowWidth, -2));
+    return QProxyStyle::subControlRect(control, option, part, widget);
+}
+
+QRect FlatStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
+{
+    const QRect rect = QProxyStyle::subElementRect(element, option, widget);
+    const auto* frame = as<QStyleOptionFrame>(*option);
+    if (element == SE_LineEditContents && frame && frame->lineWidth > 0)
+        return rect.adjusted(4, 0, -4, 0);
+    if (const auto* tabs = as<QStyleOptionTabWidgetFrame>(*option); tabs && element == SE_TabWidgetTabContents)
+        return QProxyStyle::subElementRect(SE_TabWidgetTabPane, option, widget)
+            .adjusted(0, tabs->shape == QTabBar::RoundedNorth, 0, -(tabs->shape == QTabBar::RoundedSouth));
+    return rect;
+}
+
+QSize FlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                                  const QWidget* widget) const
+{
+    const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+    const int height = controlHeight(option);
+    switch (type) {
+    case CT_LineEdit:
+    case CT_SpinBox:
+        return {size.width() + 8, height};
+    case CT_ComboBox:
+        return {size.width() + 12, height};
+    case CT_PushButton: {
+        const auto* button = as<QStyleOptionButton>(*option);
+        const bool iconOnly = button && button->text.isEmpty() && !(button->features & QStyleOptionButton::HasMenu);
+        return {iconOnly ? height + 2 : std::max(88, contents.width() + 30), std::max(height, contents.height() + 8)};
+    }
+    case CT_ToolButton:
+        return size + QSize(4, 4);
+    case CT_MenuItem: {
+        const auto* entry = as<QStyleOptionMenuItem>(*option);
+        return entry && entry->menuItemType == QStyleOptionMenuItem::Separator ? size
+                                                                               : size.expandedTo({0, height - 2});
+    }
+    case CT_ItemViewItem:
+        return size.expandedTo({0, height - 4});
+    case CT_HeaderSection:
+        return size.expandedTo({0, height - 2});
+    default:
+        return size;
+    }
+}
+
+int FlatStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    switch (metric) {
+    case PM_ScrollBarExtent:
+        return 12;
+    case PM_SplitterWidth:
+    case PM_LayoutHorizontalSpacing:
+    case PM_LayoutVerticalSpacing:
+        return spacing::kItems;
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+    case PM_ToolBarIconSize:
+    case PM_TabBarIconSize:
+        return 16;
+    case PM_TabBarTabHSpace:
+        return 26;
+    case PM_TabBarTabVSpace:
+        return 14;
+    case PM_TabBarBaseOverlap:
+    case PM_MenuPanelWidth:
+        return 1;
+    case PM_MenuVMargin:
+    case PM_ToolTipLabelFrameWidth:
+        return 4;
+    case PM_TabBarTabShiftVertical:
+    case PM_TabBarTabOverlap:
+    case PM_ToolBarFrameWidth:
+        return 0;
+    case PM_ToolBarItemSpacing:
+        return 2;
+    case PM_ToolBarSeparatorExtent:
+        return 9;
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+int FlatStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                         QStyleHintReturn* answer) const
+{
+    switch (hint) {
+    case SH_ComboBox_Popup:
+    case SH_EtchDisabledText:
+    case SH_DialogButtonBox_ButtonsHaveIcons:
+    case SH_ItemView_ActivateItemOnSingleClick:
+    case SH_ScrollView_FrameOnlyAroundContents:
+        return false;
+    case SH_DialogButtonLayout:
+        return QDialogButtonBox::WinLayout;
+    case SH_Table_GridLineColor:
+        return int(themeColor(Tone::Line).rgba());
+    default:
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+}
+
+QIcon FlatStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const
+{
+    static const QMap<StandardPixmap, QString> names{{SP_MessageBoxInformation, "message-information"},
+                                                     {SP_MessageBoxQuestion, "message-question"},
+                                                     {SP_MessageBoxWarning, "message-warning"},
+                                                     {SP_MessageBoxCritical, "message-error"},
+                                                     {SP_LineEditClearButton, "clear"},
+                                                     {SP_ArrowBack, "back"},
+                                                     {SP_ArrowForward, "forward"},
+                                                     {SP_ArrowLeft, "left"},
+                                                     {SP_ArrowRight, "right"},
+                                                     {SP_FileDialogToParent, "up"},
+                                                     {SP_FileDialogNewFolder, "folder-new"},
+                                                     {SP_FileDialogListView, "grid"},
+                                                     {SP_FileDialogDetailedView, "list"},
+                                                     {SP_DirIcon, "folder"},
+                                                     {SP_FileIcon, "file"}};
+    return names.contains(which) ? icon(names[which]) : QProxyStyle::standardIcon(which, option, widget);
+}
+
+} // namespace quenley

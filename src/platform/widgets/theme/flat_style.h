@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace quenley {
+
+/// Fusion with flat controls in the theme's colours.
+class FlatStyle : public QProxyStyle
+{
+public:
+    FlatStyle();
+
+    using QProxyStyle::polish;
+    void polish(QWidget* widget) override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override;
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override;
+
+private:
+    /// These answer false for what they leave to Fusion.
+    bool paintPrimitive(PrimitiveElement element, const QStyleOption& option, QPainter& painter,
+                        const QWidget* widget) const;
+    bool paintControl(ControlElement element, const QStyleOption& option, QPainter& painter,
+                      const QWidget* widget) const;
+    bool paintComplexControl(ComplexControl control, const QStyleOptionComplex& option, QPainter& painter,
+                             const QWidget* widget) const;
+};
+
+} // namespace quenley
