@@ -30,9 +30,9 @@ struct ConnectionOptions
 
 /// One attachment to a Firebird database, used from one thread. Text travels as UTF-8.
 ///
-/// When the server goes away, the statement that notices throws (Kind::ConnectionLost) and lost()
-/// follows. The next transaction to start attaches again. A transaction that had written refuses
-/// all work until it is rolled back, so that no save is ever stored in part.
+/// When the server goes away, the statement that notices throws (Kind::ConnectionLost), and the
+/// next transaction to start attaches again. A transaction that had written refuses all work
+/// until it is rolled back, so that no save is ever stored in part.
 class Connection : public QObject
 {
     Q_OBJECT
@@ -50,7 +50,7 @@ public:
     /// Rolls back the active transactions. Transactions, queries and data sets work again after
     /// the next open().
     void close();
-    /// Attaches again with the last options.
+    /// Attaches again with the last options, unless the connection is still alive.
     void reconnect();
     /// Deletes the database and closes.
     void drop();
@@ -78,7 +78,7 @@ signals:
     /// Also after a reconnection.
     void opened();
     void aboutToClose();
-    /// Sent from the event loop, once for each loss.
+    /// Sent from the event loop, once for each loss that is not mended by then.
     void lost();
 
 private:
@@ -92,6 +92,7 @@ private:
     ConnectionOptions m_options;
     std::shared_ptr<firebird::Attachment> m_attachment;
     Transaction m_defaultTransaction;
+    Transaction m_generatorTransaction;
 };
 
 } // namespace quenley

@@ -34,10 +34,11 @@ signals:
 
 private:
     void subscribe();
+    void deliver();
 
     QPointer<Connection> m_connection;
     QStringList m_names;
-    std::vector<std::unique_ptr<firebird::EventSubscription>> m_subscriptions;
+    std::unique_ptr<firebird::EventSubscription> m_subscription;
 };
 
 } // namespace quenley

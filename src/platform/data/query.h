@@ -85,7 +85,7 @@ public:
     std::default_sentinel_t end() const { return {}; }
 
 private:
-    friend class RowStore;
+    friend class RowTable;
     const firebird::Statement& statement() const;
 
     struct Private;

@@ -48,7 +48,7 @@ private:
 class Sql
 {
 public:
-    explicit Sql(const char* text, std::vector<Macros> variants = {},
+    explicit Sql(const char* text, const std::vector<Macros>& variants = {},
                  std::source_location location = std::source_location::current());
     Sql(const Sql&) = delete;
     Sql& operator=(const Sql&) = delete;
@@ -59,7 +59,7 @@ public:
     /// The declared variant at `index`; `variant(isEngagement)` picks the second of two.
     SqlText variant(int index) const;
     /// All texts this constant can give.
-    std::vector<SqlText> variants() const;
+    const std::vector<SqlText>& variants() const { return m_variants; }
     /// "file:line" of the definition.
     QString location() const;
 
@@ -68,7 +68,7 @@ public:
 
 private:
     const char* m_text;
-    std::vector<Macros> m_variants;
+    std::vector<SqlText> m_variants;
     std::source_location m_location;
 };
 

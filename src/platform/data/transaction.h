@@ -75,7 +75,7 @@ private:
     friend class Query;
     friend class Savepoint;
     friend class SaveScope;
-    friend class DataSet;
+    friend class RowTable;
 
     struct Undo
     {
@@ -86,6 +86,9 @@ private:
     std::shared_ptr<firebird::TransactionHandle> beginStatement();
     void endStatement(const firebird::TransactionHandle& handle, bool succeeded);
     void ensureStarted();
+    bool commitsByItself() const;
+    void forgetHandle();
+    QByteArray readBlob(qint64 id);
     void undoFrom(size_t mark);
 
     QPointer<QObject> m_connection;
@@ -95,7 +98,6 @@ private:
     bool m_endsWithStatements = false;
     int m_runningStatements = 0;
     int m_saveScopes = 0;
-    int m_savepoints = 0;
 };
 
 /// A point inside a transaction that work can be rolled back to. It starts the transaction, and
@@ -117,12 +119,13 @@ public:
     void rollback();
 
 private:
-    void forget();
+    std::shared_ptr<firebird::TransactionHandle> heldHandle() const;
 
     QPointer<Transaction> m_transaction;
     std::weak_ptr<firebird::TransactionHandle> m_handle;
     int m_id = 0;
     size_t m_undoMark = 0;
+    qint64 m_writesBefore = 0;
 };
 
 /// Makes the rest of a block one save: all of it is stored or none.
@@ -153,6 +156,7 @@ private:
 
     Transaction& m_transaction;
     std::optional<Savepoint> m_savepoint;
+    bool m_committedByItself;
     bool m_commits;
     int m_exceptions;
 };

@@ -32,12 +32,13 @@ public:
     ConnectionOptions options(const QString& database, const QString& login = "SYSDBA") const;
 
 private:
+    void reservePort();
     void install();
-    void writeConfiguration();
-    bool launch();
+    QProcessEnvironment environment() const;
 
     QTemporaryDir m_root;
     QProcess m_process;
+    int m_reservation = -1;
     int m_port = 0;
 };
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/data/firebird/status.h"
+
+#include <QVersionNumber>
+
+#include <functional>
+#include <list>
+#include <unordered_map>
+
+namespace quenley {
+struct ConnectionOptions;
+}
+
+namespace quenley::firebird {
+
+class Statement;
+
+/// One life of a connection, from attaching until it is closed or lost. It keeps prepared statements for reuse.
+class Attachment
+{
+public:
+    enum class Mode { Open, Create };
+
+    /// `forcedWrites`, when given, changes that setting of the database.
+    Attachment(const ConnectionOptions& options, Mode mode, std::optional<bool> forcedWrites = {});
+    ~Attachment();
+
+    /// Throws the error of a lost connection once it is no longer alive.
+    Firebird::IAttachment& handle() const;
+    bool isAlive() const { return m_handle && !m_lost; }
+    void markLost();
+    void setLossHandler(std::function<void()> handler) { m_lossHandler = std::move(handler); }
+
+    void close() noexcept;
+    void drop();
+    bool ping();
+    QVersionNumber serverVersion();
+
+    /// A prepared statement of that text that nobody is using, if there is one.
+    std::unique_ptr<Statement> takeStatement(const QString& sql);
+    void keepStatement(std::unique_ptr<Statement> statement);
+    void releaseStatements();
+
+private:
+    using Statements = std::list<std::unique_ptr<Statement>>;
+
+    Ref<Firebird::IAttachment> m_handle;
+    bool m_lost = false;
+    std::function<void()> m_lossHandler;
+    Statements m_idle; ///< the longest unused first
+    std::unordered_map<QString, Statements::iterator> m_idleByText;
+};
+
+} // namespace quenley::firebird

@@ -1,0 +1,336 @@
+#include "platform/data/query.h"
+
+#include "platform/data/connection.h"
+#include "platform/data/errors.h"
+#include "platform/data/firebird/statement.h"
+#include "platform/data/firebird/transaction_handle.h"
+
+#include <QIODevice>
+
+namespace quenley {
+
+using firebird::Statement;
+using firebird::TransactionHandle;
+
+struct Query::Private
+{
+    struct Parameter
+    {
+        std::optional<Value> value;
+        QIODevice* stream = nullptr;
+    };
+
+    enum class Position { NoRow, BeforeFirst, OnRow, OutputsUnread, OutputsRead };
+
+    ~Private();
+
+    Transaction& liveTransaction() const;
+    int parameterIndex(const FieldRef& parameter) const;
+    int currentColumn(const FieldRef& column) const;
+    bool hasOutputs() const { return position == Position::OutputsUnread || position == Position::OutputsRead; }
+
+    template <typename Work>
+    void failing(const Work& work);
+    void begin();
+    void prepare();
+    void bind();
+    void readOutputs();
+    void end(bool succeeded);
+    void returnStatement();
+
+    QPointer<Transaction> transaction;
+    SqlText sql;
+    ParsedSql parsed;
+    std::vector<Parameter> parameters;
+    std::shared_ptr<firebird::Attachment> attachment;
+    std::unique_ptr<Statement> statement;
+    std::shared_ptr<TransactionHandle> running; ///< while it counts as a statement of the transaction
+    std::vector<Value> outputs; ///< of a statement without a cursor; they outlast the transaction
+    Position position = Position::NoRow;
+};
+
+Query::Private::~Private()
+{
+    try {
+        end(true);
+    } catch (const Error& error) {
+        qWarning("A query could not be closed: %s", error.what());
+    }
+    returnStatement();
+}
+
+Transaction& Query::Private::liveTransaction() const
+{
+    if (!transaction)
+        throw DataError(QString("A query was used after its transaction was destroyed: %1").arg(sql.text()));
+    return *transaction;
+}
+
+int Query::Private::parameterIndex(const FieldRef& parameter) const
+{
+    const qsizetype index = parameter.index >= 0 ? parameter.index : parsed.names.indexOf(parameter.name.toUpper());
+    if (index < 0 || index >= parsed.names.size())
+        throw DataError(QString("Parameter \"%1\" not found in: %2").arg(parameter.name, sql.text()));
+    return static_cast<int>(index);
+}
+
+int Query::Private::currentColumn(const FieldRef& column) const
+{
+    if (position != Position::OnRow && !hasOutputs())
+        throw DataError(QString("The query is not on a row: %1").arg(sql.text()));
+    const int index = column.index >= 0 ? column.index : statement->columnIndex(column.name);
+    if (index < 0 || index >= std::ssize(statement->output().columns()))
+        throw DataError(QString("Field \"%1\" not found in: %2").arg(column.name, sql.text()));
+    return index;
+}
+
+/// Runs `work`, and ends the statement as failed should it throw.
+template <typename Work>
+void Query::Private::failing(const Work& work)
+{
+    try {
+        work();
+    } catch (...) {
+        position = Position::NoRow;
+        end(false);
+        throw;
+    }
+}
+
+void Query::Private::begin()
+{
+    position = Position::NoRow;
+    end(true);
+    if (parsed.isDefinition)
+        liveTransaction().connection().releaseStatements();
+    running = liveTransaction().beginStatement();
+}
+
+void Query::Private::prepare()
+{
+    if (statement && attachment == running->attachment())
+        return;
+    returnStatement();
+    attachment = running->attachment();
+    statement = attachment->takeStatement(sql.text());
+    if (!statement)
+        statement = std::make_unique<Statement>(*running, sql.text(), parsed);
+}
+
+void Query::Private::bind()
+{
+    for (int marker = 0; marker < std::ssize(parsed.nameOfMarker); ++marker) {
+        const int index = parsed.nameOfMarker[marker];
+        Parameter& parameter = parameters[index];
+        if (parameter.stream)
+            statement->bind(marker, *std::exchange(parameter.stream, nullptr), *running);
+        else if (parameter.value)
+            statement->bind(marker, *parameter.value, *running);
+        else
+            throw DataError(QString("Parameter \"%1\" has no value in: %2").arg(parsed.names[index], sql.text()));
+    }
+}
+
+void Query::Private::readOutputs()
+{
+    outputs.clear();
+    for (int i = 0; i < std::ssize(statement->output().columns()); ++i)
+        outputs.push_back(statement->value(i, *running));
+    position = outputs.empty() ? Position::NoRow : Position::OutputsUnread;
+}
+
+void Query::Private::end(bool succeeded)
+{
+    const std::shared_ptr<TransactionHandle> handle = std::exchange(running, nullptr);
+    if (!handle)
+        return;
+    if (statement)
+        statement->closeCursor();
+    if (transaction)
+        transaction->endStatement(*handle, succeeded);
+}
+
+void Query::Private::returnStatement()
+{
+    if (statement)
+        attachment->keepStatement(std::move(statement));
+}
+
+Query::Query(Transaction& transaction, const SqlText& sql) : d(std::make_unique<Private>())
+{
+    d->transaction = &transaction;
+    setSql(sql);
+}
+
+Query::Query(Query&& other) noexcept = default;
+Query& Query::operator=(Query&& other) noexcept = default;
+Query::~Query() = default;
+
+const SqlText& Query::sql() const
+{
+    return d->sql;
+}
+
+void Query::setSql(const SqlText& sql)
+{
+    if (sql == d->sql)
+        return;
+    close();
+    d->returnStatement();
+    d->sql = sql;
+    d->parsed = parseSql(sql.text());
+    d->parameters.assign(d->parsed.names.size(), {});
+}
+
+Transaction& Query::transaction() const
+{
+    return d->liveTransaction();
+}
+
+void Query::setTransaction(Transaction& transaction)
+{
+    close();
+    d->transaction = &transaction;
+}
+
+const QStringList& Query::parameterNames() const
+{
+    return d->parsed.names;
+}
+
+bool Query::hasParameter(const QString& name) const
+{
+    return d->parsed.names.contains(name, Qt::CaseInsensitive);
+}
+
+Query& Query::set(const FieldRef& parameter, Value value)
+{
+    d->parameters[d->parameterIndex(parameter)] = {std::move(value)};
+    return *this;
+}
+
+Query& Query::set(const Params& params)
+{
+    for (int i = 0; i < d->parsed.names.size() && !params.isEmpty(); ++i) {
+        if (const Value* value = params.find(d->parsed.names[i]))
+            set(i, *value);
+    }
+    return *this;
+}
+
+Query& Query::setStream(const FieldRef& parameter, QIODevice& source)
+{
+    d->parameters[d->parameterIndex(parameter)] = {.stream = &source};
+    return *this;
+}
+
+Value Query::parameter(const FieldRef& parameter) const
+{
+    return d->parameters[d->parameterIndex(parameter)].value;
+}
+
+void Query::prepare()
+{
+    d->begin();
+    d->failing([this] { d->prepare(); });
+    d->end(true);
+}
+
+Query& Query::execute(const Params& params)
+{
+    set(params);
+    d->begin();
+    d->failing([this] {
+        d->prepare();
+        d->bind();
+        d->statement->execute(*d->running);
+        if (d->statement->hasCursor())
+            d->position = Private::Position::BeforeFirst;
+        else
+            d->readOutputs();
+    });
+    if (!d->statement->hasCursor())
+        d->end(true);
+    return *this;
+}
+
+bool Query::next()
+{
+    using enum Private::Position;
+    if (d->position == OutputsUnread) {
+        d->position = OutputsRead;
+        return true;
+    }
+    if (!d->running)
+        return false;
+
+    d->failing([this] {
+        d->running->handle();
+        d->position = d->statement->fetch() ? OnRow : NoRow;
+    });
+    if (d->position == NoRow)
+        d->end(true);
+    return d->position == OnRow;
+}
+
+void Query::close()
+{
+    d->position = Private::Position::NoRow;
+    d->end(true);
+}
+
+int Query::rowsAffected() const
+{
+    return d->statement ? d->statement->rowsAffected() : 0;
+}
+
+const std::vector<ColumnInfo>& Query::columns() const
+{
+    static const std::vector<ColumnInfo> none;
+    return d->statement ? d->statement->output().columns() : none;
+}
+
+int Query::columnIndex(const QString& name) const
+{
+    return d->statement ? d->statement->columnIndex(name) : -1;
+}
+
+Value Query::operator[](const FieldRef& column) const
+{
+    const int index = d->currentColumn(column);
+    return d->hasOutputs() ? d->outputs[index] : d->statement->value(index, *d->running);
+}
+
+bool Query::isNull(const FieldRef& column) const
+{
+    return statement().output().isNull(d->currentColumn(column));
+}
+
+Record Query::record() const
+{
+    Record record;
+    for (int i = 0; i < std::ssize(columns()); ++i)
+        record.set(columns()[i].name, (*this)[i]);
+    return record;
+}
+
+void Query::readBlob(const FieldRef& column, QIODevice& target) const
+{
+    const int index = d->currentColumn(column);
+    const firebird::Message& row = statement().output();
+    if (!d->hasOutputs() && row.isBlobId(index) && !row.isNull(index))
+        return d->running->readBlob(row.cell(index), target);
+
+    const QByteArray bytes = (*this)[index].toBytes();
+    if (target.write(bytes) != bytes.size())
+        throw DataError(target.errorString());
+}
+
+const Statement& Query::statement() const
+{
+    if (!d->statement)
+        throw DataError(QString("The query has not been run: %1").arg(d->sql.text()));
+    return *d->statement;
+}
+
+} // namespace quenley

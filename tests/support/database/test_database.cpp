@@ -1,0 +1,93 @@
+#include "support/database/test_database.h"
+
+#include "platform/data/errors.h"
+#include "support/database/test_server.h"
+
+#include <QFile>
+
+namespace quenley {
+
+void PrintTo(const Value& value, std::ostream* stream)
+{
+    *stream << (value.isNull() ? "<null>" : value.toString().left(400).toStdString());
+}
+
+void PrintTo(const Decimal& value, std::ostream* stream)
+{
+    *stream << value.toString().toStdString();
+}
+
+} // namespace quenley
+
+namespace quenley::test {
+
+TestDatabase::TestDatabase(Content content)
+{
+    fill(content);
+}
+
+TestDatabase::TestDatabase(TestServer& server, Content content) : m_server(&server)
+{
+    fill(content);
+}
+
+TestDatabase::~TestDatabase() = default;
+
+// Forced writes are off: a commit still reaches the operating system, which is enough to outlive a killed server.
+void TestDatabase::fill(Content content)
+{
+    const ConnectionOptions embedded{.database = fileName(), .user = "SYSDBA"};
+    if (content == Blank) {
+        Connection().create(embedded, false);
+        return;
+    }
+    if (!QFile::copy(QUENLEY_EMPTY_DATABASE, fileName()))
+        throw Error("The empty database has not been built: " QUENLEY_EMPTY_DATABASE);
+    Connection(embedded).setForcedWrites(false);
+}
+
+QString TestDatabase::fileName() const
+{
+    return m_folder.filePath("test.fdb");
+}
+
+ConnectionOptions TestDatabase::options() const
+{
+    return options("SYSDBA");
+}
+
+ConnectionOptions TestDatabase::options(const QString& login) const
+{
+    return m_server ? m_server->options(fileName(), login) : ConnectionOptions{.database = fileName(), .user = login};
+}
+
+Connection& TestDatabase::admin()
+{
+    if (!m_admin)
+        m_admin = std::make_unique<Connection>(options());
+    return *m_admin;
+}
+
+void TestDatabase::execute(const QString& sql, const Params& params)
+{
+    admin().defaultTransaction().execute(SqlText::dynamic(sql), params);
+}
+
+Value TestDatabase::scalar(const QString& sql, const Params& params)
+{
+    return admin().defaultTransaction().scalar(SqlText::dynamic(sql), params);
+}
+
+QStringList TestDatabase::rows(const QString& sql, const Params& params)
+{
+    QStringList lines;
+    for (const Query& row : admin().defaultTransaction().query(SqlText::dynamic(sql), params)) {
+        QStringList values;
+        for (int i = 0; i < std::ssize(row.columns()); ++i)
+            values << row[i].orElse("<null>").toString();
+        lines << values.join('|');
+    }
+    return lines;
+}
+
+} // namespace quenley::test
