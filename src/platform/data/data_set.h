@@ -25,7 +25,7 @@ enum class Match {
 ///
 /// A *position* counts the rows that pass the filter, in sort order, from 0; a RowId names a row
 /// for as long as the data set is open. Reading never moves the cursor and always shows the row
-/// being edited as it now is. Binary blobs are read from the database when first asked for.
+/// being edited as it now is. Binary blobs are read from the database when first asked for, memos with their row.
 class DataSet : public QObject
 {
     Q_OBJECT
@@ -91,7 +91,8 @@ public:
     void open(const Params& params);
     /// Drops the rows, the edit and the changes not applied.
     void close();
-    /// Closes and opens, returning to the row with the same key, or else the same position.
+    /// Posts the edit and reads the rows again, returning to the row with the same key, or else the same position.
+    /// Throws rather than drop cached changes.
     void refresh();
     /// Reads the current row again, dropping its changes. False, and the row goes, when the
     /// database no longer has it.
@@ -159,7 +160,7 @@ public:
     /// Depth first, each parent before its children.
     std::vector<Row> descendantsOf(RowId id) const;
 
-    // The cursor. Moving it posts the edit first, and so can throw.
+    // The cursor. Moving it posts the edit first, and so can throw; an untouched new row is cancelled instead.
 
     RowId currentId() const;
     Row current() const { return {*this, currentId()}; }
@@ -230,6 +231,7 @@ public:
 
     // Changes not yet written
 
+    /// Also true while an edit has set a value.
     bool hasChanges() const;
     /// In the order they were made.
     std::vector<Change> changes() const;
@@ -301,7 +303,7 @@ private:
     std::unique_ptr<Private> d;
 };
 
-/// Posts the edits of the data sets and writes their changes, masters before their details and
+/// Posts the edits of the open data sets and writes their changes, masters before their details and
 /// otherwise in the order given: all of them, or, when one is refused, none. It commits only a
 /// transaction that commits by itself; use a SaveScope for the others. Should that transaction be
 /// rolled back later, the changes are pending again.

@@ -166,19 +166,23 @@ std::optional<Decimal> Decimal::parse(QStringView text)
 
 std::optional<Decimal> Decimal::parse(const QString& text, const QLocale& locale)
 {
+    return parse(text, locale.decimalPoint(), locale.groupSeparator());
+}
+
+std::optional<Decimal> Decimal::parse(const QString& text, const QString& decimalPoint, const QString& group)
+{
     QString plain = text;
     plain.removeIf([](QChar c) { return c.isSpace(); });
-    plain.replace(locale.negativeSign(), "-");
+    plain.replace("−", "-");
 
     // "1,5" where the comma groups thousands is a slip of the hand, not fifteen.
-    const QString group = locale.groupSeparator();
     if (!group.isEmpty() && plain.contains(group)) {
-        const QString whole = plain.section(locale.decimalPoint(), 0, 0);
+        const QString whole = plain.section(decimalPoint, 0, 0);
         if (whole.section(group, -1).size() != 3 || whole.count(group) != plain.count(group))
             return std::nullopt;
         plain.remove(group);
     }
-    return parse(QStringView(plain.replace(locale.decimalPoint(), ".")));
+    return parse(QStringView(plain.replace(decimalPoint, ".")));
 }
 
 Decimal Decimal::rounded(int decimals, Rounding rounding) const

@@ -44,6 +44,7 @@ public:
     static std::optional<Decimal> parse(QStringView text);
     /// What a user typed: the locale's decimal point and group separators.
     static std::optional<Decimal> parse(const QString& text, const QLocale& locale);
+    static std::optional<Decimal> parse(const QString& text, const QString& decimalPoint, const QString& group);
 
     Units units() const { return m_units; }
     int scale() const { return m_scale; }

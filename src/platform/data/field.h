@@ -98,6 +98,7 @@ public:
     FieldType type() const { return m_type; }
     int size() const { return m_size; }
     int scale() const { return m_scale; }
+    ColumnInfo column() const { return {m_name, m_type, m_size, m_scale}; }
     int width() const { return m_width; }
     bool isRequired() const { return m_required; }
     bool isReadOnly() const { return m_readOnly || isCalculated(); }
@@ -139,6 +140,7 @@ private:
     bool m_readOnly = false;
     bool m_hidden = false;
     bool m_money = false;
+    bool m_aggregate = false;
     QString m_displayFormat;
     QString m_editFormat;
     Value m_minimum;

@@ -9,6 +9,19 @@
 namespace quenley {
 namespace {
 
+struct Separators
+{
+    QString decimalPoint;
+    QString group;
+};
+
+Separators userSeparators()
+{
+    const QLocale locale;
+    return {displayFormats().decimalPoint.value_or(locale.decimalPoint()),
+            displayFormats().groupSeparator.value_or(locale.groupSeparator())};
+}
+
 /// One section of a number pattern.
 struct NumberPattern
 {
@@ -20,8 +33,9 @@ struct NumberPattern
     bool hasDigits = false;
     bool hasPoint = false;
     bool grouped = false;
+    bool quoted = false;
 
-    bool isEmpty() const { return !hasDigits && prefix.isEmpty(); }
+    bool isEmpty() const { return !hasDigits && !quoted && prefix.isEmpty(); }
 
     void addLiteral(QChar c) { (hasDigits ? suffix : prefix) += c; }
 
@@ -57,6 +71,7 @@ std::vector<NumberPattern> parseSections(const QString& pattern)
     std::vector<NumberPattern> sections(1);
     QChar quote;
     for (const QChar c : pattern) {
+        sections.back().quoted |= !quote.isNull();
         if (c == quote)
             quote = {};
         else if (!quote.isNull())
@@ -71,7 +86,7 @@ std::vector<NumberPattern> parseSections(const QString& pattern)
     return sections;
 }
 
-QString formatMagnitude(const Decimal& number, const NumberPattern& pattern, const QLocale& locale)
+QString formatMagnitude(const Decimal& number, const NumberPattern& pattern, const Separators& separators)
 {
     if (!pattern.hasDigits)
         return pattern.prefix;
@@ -82,10 +97,25 @@ QString formatMagnitude(const Decimal& number, const NumberPattern& pattern, con
         whole.clear();
     whole = whole.rightJustified(pattern.wholeDigits, '0');
     for (qsizetype at = whole.size() - 3; pattern.grouped && at > 0; at -= 3)
-        whole.insert(at, locale.groupSeparator());
+        whole.insert(at, separators.group);
 
     const QString decimals = plain.section('.', 1).leftJustified(pattern.leastDecimals, '0');
-    return pattern.prefix + whole + (decimals.isEmpty() ? QString() : locale.decimalPoint() + decimals) + pattern.suffix;
+    return pattern.prefix + whole + (decimals.isEmpty() ? QString() : separators.decimalPoint + decimals) + pattern.suffix;
+}
+
+QString formatWith(const Decimal& number, const QString& pattern, const Separators& separators)
+{
+    const std::vector<NumberPattern> sections = parseSections(pattern);
+    if (sections.front().isEmpty())
+        return number.toString().replace('.', separators.decimalPoint);
+
+    const auto has = [&](size_t index) { return index < sections.size() && !sections[index].isEmpty(); };
+    const int sign = number.rounded(sections[number.sign() < 0 && has(1)].mostDecimals).sign();
+    if (sign == 0 && has(2))
+        return formatMagnitude(0, sections[2], separators);
+    if (sign < 0 && has(1))
+        return formatMagnitude(number, sections[1], separators);
+    return (sign < 0 ? "-" : "") + formatMagnitude(number, sections[0], separators);
 }
 
 QString temporalPattern(FieldType type, const QString& pattern)
@@ -98,9 +128,39 @@ QString temporalPattern(FieldType type, const QString& pattern)
     return type == FieldType::Date ? formats.datePattern() : formats.timePattern();
 }
 
-/// Also takes one-digit days and months, a missing time and ISO dates.
-Value parseTemporal(const QString& text, FieldType type, const QString& pattern)
+/// Each of the locale's words for the halves of the day, with the user's own for it.
+std::vector<std::pair<QString, QString>> dayHalves()
 {
+    std::vector<std::pair<QString, QString>> halves;
+    if (!displayFormats().amText.value_or("").isEmpty())
+        halves.emplace_back(QLocale().amText(), *displayFormats().amText);
+    if (!displayFormats().pmText.value_or("").isEmpty())
+        halves.emplace_back(QLocale().pmText(), *displayFormats().pmText);
+    return halves;
+}
+
+QString withUserDayHalves(QString text, const QString& pattern)
+{
+    for (const auto& [standard, own] : dayHalves()) {
+        if (pattern.contains("AP", Qt::CaseInsensitive))
+            text.replace(standard, own, Qt::CaseInsensitive);
+    }
+    return text;
+}
+
+QString formatTemporal(const Value& value, const QString& pattern)
+{
+    if (value.type() == FieldType::Time)
+        return withUserDayHalves(QLocale().toString(value.toTime(), pattern), pattern);
+    // As UTC, which has every hour of every day.
+    return withUserDayHalves(QLocale().toString(QDateTime(value.toDate(), value.toTime(), Qt::UTC), pattern), pattern);
+}
+
+/// Also takes one-digit days and months, a missing time and ISO dates.
+Value parseTemporal(QString text, FieldType type, const QString& pattern)
+{
+    for (const auto& [standard, own] : dayHalves())
+        text.replace(own, standard, Qt::CaseInsensitive);
     const QLocale locale;
     if (type == FieldType::Time) {
         const Value time = locale.toTime(text, temporalPattern(type, pattern));
@@ -130,7 +190,8 @@ std::optional<Value> parseNumber(QString text, FieldType type, const QString& pa
 {
     const NumberPattern section = parseSections(pattern).front();
     text.remove(section.prefix.trimmed()).remove(section.suffix.trimmed());
-    const std::optional<Decimal> number = Decimal::parse(text, QLocale());
+    const Separators separators = userSeparators();
+    const std::optional<Decimal> number = Decimal::parse(text, separators.decimalPoint, separators.group);
     if (!number)
         return std::nullopt;
     if (type == FieldType::Decimal || type == FieldType::Double)
@@ -144,19 +205,14 @@ std::optional<Value> parseNumber(QString text, FieldType type, const QString& pa
 
 } // namespace
 
+QString formatNumber(const Decimal& number, const QString& pattern)
+{
+    return formatWith(number, pattern, userSeparators());
+}
+
 QString formatNumber(const Decimal& number, const QString& pattern, const QLocale& locale)
 {
-    const std::vector<NumberPattern> sections = parseSections(pattern);
-    if (sections.front().isEmpty())
-        return number.toString().replace('.', locale.decimalPoint());
-
-    const auto has = [&](size_t index) { return index < sections.size() && !sections[index].isEmpty(); };
-    const int sign = number.rounded(sections[number.sign() < 0 && has(1)].mostDecimals).sign();
-    if (sign == 0 && has(2))
-        return formatMagnitude(0, sections[2], locale);
-    if (sign < 0 && has(1))
-        return formatMagnitude(number, sections[1], locale);
-    return (sign < 0 ? "-" : "") + formatMagnitude(number, sections[0], locale);
+    return formatWith(number, pattern, {locale.decimalPoint(), locale.groupSeparator()});
 }
 
 QString DisplayFormats::datePattern() const
@@ -193,13 +249,9 @@ QString formatValue(const Value& value, const QString& pattern)
     case FieldType::Decimal:
         return formatNumber(value.toDecimal(), pattern);
     case FieldType::Date:
-        return QLocale().toString(value.toDate(), temporalPattern(value.type(), pattern));
     case FieldType::Time:
-        return QLocale().toString(value.toTime(), temporalPattern(value.type(), pattern));
     case FieldType::DateTime:
-        // As UTC, which has every hour of every day.
-        return QLocale().toString(QDateTime(value.toDate(), value.toTime(), Qt::UTC),
-                                  temporalPattern(value.type(), pattern));
+        return formatTemporal(value, temporalPattern(value.type(), pattern));
     case FieldType::Blob:
         return {};
     default:

@@ -11,7 +11,9 @@ namespace quenley {
 /// "0" is a digit, "#" a digit when significant, "." and "," the locale's decimal point and
 /// grouping; anything else, and whatever is quoted, stands for itself. Sections after ";" serve
 /// negative numbers and zero. Rounds half away from zero. An empty pattern shows all decimals.
-QString formatNumber(const Decimal& number, const QString& pattern, const QLocale& locale = {});
+/// Without a locale the separators are those of displayFormats().
+QString formatNumber(const Decimal& number, const QString& pattern);
+QString formatNumber(const Decimal& number, const QString& pattern, const QLocale& locale);
 
 /// The patterns of the fields that name none. The program fills them from the user's settings.
 struct DisplayFormats
@@ -20,6 +22,11 @@ struct DisplayFormats
     QString time;
     QString money = "#,##0.00";
     QString moneyEdit = "0.00";
+    /// These replace the default locale's own.
+    std::optional<QString> decimalPoint;
+    std::optional<QString> groupSeparator;
+    std::optional<QString> amText;
+    std::optional<QString> pmText;
 
     QString datePattern() const;
     QString timePattern() const;

@@ -40,7 +40,7 @@ TEST(ValueFormat, FollowsNumberPatterns)
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"1234567.895", "#,##0.00", "1,234,567.90"}, {"-0.004", "0.00", "0.00"}, {"-1234", ",0", "-1,234"},
         {"12.50", "0.## %", "12.5 %"}, {"0", "#", ""}, {"7", "000", "007"}, {"-5", "0.00;(0.00);-", "(5.00)"},
-        {"0", "0.00;(0.00);-", "-"}, {"5", "'No.' 0", "No. 5"}, {"1.50", "", "1.50"}, {"-5", "0;;'nil'", "-5"}};
+        {"0", "0.00;(0.00);-", "-"}, {"5", "'No.' 0", "No. 5"}, {"1.50", "", "1.50"}, {"-5", "0;;'nil'", "-5"}, {"0", ",##0.00;;''", ""}};
     for (const auto& [number, pattern, expected] : cases)
         EXPECT_EQ(formatNumber(Decimal(number), pattern, QLocale("en_US")), expected) << pattern;
     EXPECT_EQ(formatNumber(Decimal("1234.5"), "#,##0.00", QLocale("de_DE")), "1.234,50");
@@ -56,6 +56,14 @@ TEST(ValueFormat, ReadsTypedValues)
     EXPECT_FALSE(parseValue("30.02.2024", FieldType::Date));
     EXPECT_FALSE(parseValue("1.5", FieldType::Integer));
     EXPECT_FALSE(parseValue("3000000000", FieldType::Integer));
+
+    displayFormats().decimalPoint = ",";
+    displayFormats().groupSeparator = "'";
+    displayFormats().pmText = "later";
+    EXPECT_EQ(formatValue(Decimal("1234.5"), ",0.00"), "1'234,50");
+    EXPECT_EQ(parseValue("1'234,5", FieldType::Decimal), Value(Decimal("1234.5")));
+    EXPECT_EQ(formatValue(QTime(15, 0), "h AP"), "3 later");
+    EXPECT_EQ(parseValue("3 later", FieldType::Time, "h AP"), Value(QTime(15, 0)));
     displayFormats() = {};
 }
 

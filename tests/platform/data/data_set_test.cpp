@@ -1,0 +1,237 @@
+#include "platform/data/data_set.h"
+#include "platform/data/table_file.h"
+#include "shop_database.h"
+
+#include <QBuffer>
+
+namespace quenley::test {
+namespace {
+
+class StoredDataSet : public ShopTest
+{
+protected:
+    void openShop(bool cached)
+    {
+        orders.define({.select = sql("select O.*, upper(NAME) LOUD from ORDERS O order by ORDER_ID"),
+                       .writeTo = "ORDERS",
+                       .key = {"ORDER_ID", "GEN_SHOP"},
+                       .cached = cached});
+        lines.define({.select = sql("select * from LINES where ORDER_ID = :ORDER_ID"),
+                      .writeTo = "LINES",
+                      .key = {"LINE_ID", "GEN_SHOP"},
+                      .cached = cached});
+        lines.setMaster(&orders, "ORDER_ID");
+        lines.open();
+    }
+
+    void save()
+    {
+        SaveScope scope(transaction);
+        applyUpdates({&lines, &orders});
+    }
+
+    QStringList storedLines() { return database.rows("select ORDER_ID, AMOUNT from LINES order by LINE_ID"); }
+
+    DataSet orders{transaction};
+    DataSet lines{transaction};
+};
+
+TEST_F(StoredDataSet, ARefusedDetailStoresNothingAndKeepsEveryEdit)
+{
+    openShop(true);
+    orders.set("NAME", "renamed");
+    lines.set("AMOUNT", 1);
+    orders.append({{"NAME", "third"}});
+    lines.append({{"AMOUNT", 3}});
+    lines.append({{"AMOUNT", -4}});
+    orders.first();
+    EXPECT_EQ(lines["AMOUNT"], 1);
+
+    EXPECT_EQ(failureOf([&] { save(); }).exceptionKey(), "NegativeAmount");
+    transaction.commit();
+    EXPECT_EQ(storedNames(), QStringList({"first", "second"}));
+    EXPECT_EQ(storedLines(), QStringList({"1|10.50", "2|20.00"}));
+    EXPECT_EQ(orders.changes().size(), 2u);
+    EXPECT_EQ(orders.oldValue("NAME"), "first");
+
+    orders.last();
+    ASSERT_TRUE(lines.locate("AMOUNT", -4));
+    lines.set("AMOUNT", 4);
+    save();
+    EXPECT_EQ(storedNames(), QStringList({"renamed", "second", "third"}));
+    EXPECT_EQ(storedLines(), QStringList({"1|1.00", "2|20.00", "101|3.00", "101|4.00"}));
+    EXPECT_FALSE(orders.hasChanges() || lines.hasChanges());
+}
+
+TEST_F(StoredDataSet, ChangesAppliedAndThenRolledBackArePendingAgain)
+{
+    openShop(true);
+    const RowId kept = orders.append({{"NAME", "kept"}});
+    const RowId dropped = orders.append({{"NAME", "dropped"}});
+    orders.applyUpdates();
+    orders.update(kept, {{"NAME", "changed"}});
+    orders.remove(dropped);
+    transaction.rollback();
+
+    ASSERT_EQ(orders.changes().size(), 1u);
+    save();
+    EXPECT_EQ(storedNames(), QStringList({"first", "second", "changed"}));
+}
+
+TEST_F(StoredDataSet, AMasterGoesAfterItsDetailsAndTakesTheirNewRowsAlong)
+{
+    openShop(true);
+    lines.remove();
+    lines.append({{"AMOUNT", 1}});
+    orders.remove();
+    orders.append();
+    lines.append({{"AMOUNT", 2}});
+    orders.cancel();
+    save();
+    EXPECT_EQ(storedNames(), QStringList{"second"});
+    EXPECT_EQ(storedLines(), QStringList{"2|20.00"});
+}
+
+TEST_F(StoredDataSet, CancellingUpdatesBringsBackTheRowsInTheirPlaces)
+{
+    openShop(true);
+    orders.update(orders.currentId(), {{"NAME", "x"}});
+    orders.remove();
+    orders.append({{"NAME", "y"}});
+    EXPECT_THROW(orders.refresh(), DataError);
+    orders.cancelUpdates();
+    EXPECT_EQ(orders.rowCount(), 2);
+    EXPECT_EQ(orders.rowAt(0)["NAME"], "first");
+}
+
+TEST_F(StoredDataSet, WithoutACacheARefusedRowStaysAsItWas)
+{
+    openShop(false);
+    lines.set("AMOUNT", -1);
+    EXPECT_THROW(orders.next(), DatabaseError);
+    EXPECT_TRUE(lines.isEditing());
+    lines.cancel();
+    EXPECT_THROW(orders.remove(), DatabaseError);
+    EXPECT_EQ(orders.rowCount(), 2);
+    EXPECT_FALSE(orders.hasChanges() || lines.hasChanges());
+
+    orders.append();
+    orders.set("NAME", "third");
+    lines.append({{"AMOUNT", 3}});
+    transaction.commit();
+    EXPECT_EQ(storedLines().last(), "101|3.00");
+}
+
+TEST_F(StoredDataSet, WritesOnlyWhatChangedAndNoticesARowThatIsGone)
+{
+    orders.setTransaction(connection.defaultTransaction());
+    openShop(false);
+    database.execute("update ORDERS set IS_OPEN = 0");
+    orders.update(orders.currentId(), {{"NAME", "mine"}, {"LOUD", "no column"}});
+    const RowId added = orders.append({{"NAME", "new"}});
+    EXPECT_EQ(database.rows("select NAME, IS_OPEN from ORDERS"), QStringList({"mine|0", "second|0", "new|1"}));
+    EXPECT_TRUE(orders.refreshRow());
+    EXPECT_EQ(orders["LOUD"], "NEW");
+
+    database.execute("delete from ORDERS where NAME = 'new'");
+    EXPECT_THROW(orders.update(added, {{"NAME", "late"}}), DataError);
+    EXPECT_FALSE(orders.refreshRow());
+
+    database.execute("insert into ORDERS (ORDER_ID, NAME) values (0, 'zero')");
+    orders.refresh();
+    EXPECT_EQ(orders["NAME"], "second");
+    EXPECT_EQ(orders.position(), 2);
+}
+
+TEST_F(StoredDataSet, WritesThroughAViewWithTriggersWithinItsScope)
+{
+    database.execute("create view V as select L.LINE_ID, L.ORDER_ID, L.AMOUNT, O.NAME from LINES L join ORDERS O using (ORDER_ID)");
+    database.execute("create trigger V_WRITE for V before insert or update as begin"
+                     " if (inserting) then new.LINE_ID = next value for GEN_SHOP;"
+                     " update or insert into LINES values (new.LINE_ID, new.ORDER_ID, new.AMOUNT); end");
+    lines.define({.select = sql("select LINE_ID, AMOUNT, NAME from V where ORDER_ID = :ID -- the order's"),
+                  .writeTo = "V",
+                  .key = {"LINE_ID"},
+                  .scope = {"ORDER_ID", "ID"},
+                  .refreshAfterWrite = true});
+    lines.open({{"ID", 2}});
+    lines.update(lines.append({{"AMOUNT", 5}}), {{"AMOUNT", 6}});
+    transaction.commit();
+    EXPECT_EQ(lines["NAME"], "second");
+    EXPECT_EQ(storedLines().last(), "2|6.00");
+}
+
+TEST_F(StoredDataSet, WritesThroughItsOwnStatements)
+{
+    database.execute("create procedure RENAME (ID bigint, WAS varchar(10), NOW varchar(10), MARK char) returns (NAME varchar(10))"
+                     " as begin update ORDERS set NAME = :NOW || :MARK where ORDER_ID = :ID and NAME = :WAS"
+                     " returning NAME into :NAME; if (NAME is null) then exception ERR_NEGATIVE; end");
+    Transaction reader(connection, Transaction::ReadOnly);
+    orders.setTransactions(reader, transaction);
+    orders.define({.select = sql("select ORDER_ID, NAME from ORDERS"),
+                   .update = sql("execute procedure RENAME(:ORDER_ID, :OLD_NAME, :NAME, :MARK)")});
+    orders.writeFailed.add([](const Change& change, const std::exception&) { throw Error(change.row["NAME"].toString()); });
+    orders.open({{"MARK", "!"}});
+    EXPECT_TRUE(orders.canEdit() && !orders.canInsert() && !orders.canRemove());
+
+    orders.update(orders.currentId(), {{"NAME", "one"}});
+    EXPECT_EQ(orders["NAME"], "one!");
+    orders.refresh();
+    EXPECT_EQ(orders["NAME"], "one!");
+
+    orders.beforeWrite.add([](const Change&, Query& query) { query.set("OLD_NAME", "other"); });
+    EXPECT_THAT([&] { orders.update(orders.currentId(), {{"NAME", "two"}}); },
+                testing::ThrowsMessage<Error>(testing::StrEq("two")));
+}
+
+TEST_F(StoredDataSet, ReadsABlobOnlyWhenAskedAndLeavesItAloneOtherwise)
+{
+    database.execute("update ORDERS set SCAN = 'early', NOTE = 'memo'");
+    openShop(false);
+    transaction.commit();
+    database.execute("update ORDERS set SCAN = 'late'");
+    orders.update(orders.currentId(), {{"NAME", "x"}});
+    EXPECT_EQ(orders["SCAN"], QByteArray("late"));
+    EXPECT_EQ(orders["NOTE"], "memo");
+    orders.update(orders.rowIdAt(1), {{"SCAN", QByteArray("mine")}});
+    transaction.commit();
+    EXPECT_EQ(database.rows("select SCAN from ORDERS"), QStringList({"late", "mine"}));
+
+    lines.setMaster(nullptr);
+    lines.define({.select = sql("select SCAN, cast(NAME as blob) MADE from ORDERS")});
+    lines.open();
+    transaction.commit();
+    EXPECT_EQ(lines["SCAN"], QByteArray("late"));
+    EXPECT_EQ(lines["MADE"], QByteArray("x"));
+}
+
+TEST_F(StoredDataSet, OpensItsLookupsAndStaysClosedAfterAFailure)
+{
+    orders.define({.select = sql("select ORDER_ID, NAME from ORDERS")});
+    lines.define({.select = sql("select * from LINES")}, {Field{"ORDER_ID"}.lookup(orders, "ORDER_ID", "NAME")});
+    lines.open();
+    EXPECT_EQ(lines.text("ORDER_ID"), "first");
+    EXPECT_FALSE(lines.canEdit());
+
+    lines.define({.select = sql("select * from LINES")}, {Field{"MISSPELT"}});
+    EXPECT_THROW(lines.open(), DataError);
+    lines.define({.select = sql("select 1 / (21 - LINE_ID) from LINES")});
+    EXPECT_THROW(lines.open(), DatabaseError);
+    EXPECT_FALSE(lines.isOpen());
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(StoredDataSet, AQueryStreamsToAFileWhoseRowsServeAsParameters)
+{
+    QBuffer file;
+    file.open(QIODevice::ReadWrite);
+    Query rows = transaction.query(sql("select * from LINES"));
+    EXPECT_EQ(writeTableFile(rows, file), 2);
+    file.seek(0);
+    for (TableFileReader reader(file); reader.next();)
+        database.execute("insert into LINES values (100 + :LINE_ID, :ORDER_ID, :AMOUNT)", reader.record());
+    EXPECT_EQ(storedLines().mid(2), storedLines().mid(0, 2));
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,276 @@
+#include "platform/data/data_set.h"
+#include "platform/data/errors.h"
+#include "platform/data/table_file.h"
+#include "support/database/test_database.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+namespace quenley {
+namespace {
+
+QString names(const std::vector<Row>& rows)
+{
+    QStringList list;
+    for (const Row& row : rows)
+        list << row["NAME"].toString();
+    return list.join(' ');
+}
+
+class MemoryTable : public testing::Test
+{
+protected:
+    MemoryTable()
+    {
+        table.createTable({Field{"ID", FieldType::BigInt}, Field{"NAME", "Name", FieldType::String, 6},
+                           Field{"PARENT", FieldType::BigInt}, Field{"AMOUNT", "Amount", FieldType::Decimal, 2}});
+        table.append({{"ID", 1}, {"NAME", "pear"}, {"AMOUNT", 10}});
+        table.append({{"ID", 2}, {"NAME", "Apple"}, {"PARENT", 3}, {"AMOUNT", Decimal("0.25")}});
+        table.append({{"ID", 3}, {"NAME", "éclair"}, {"PARENT", 1}});
+        table.first();
+    }
+
+    DataSet table;
+};
+
+TEST_F(MemoryTable, AnEditShowsAtOnceAndCancelRestores)
+{
+    table.set("name", "абвгдежз");
+    table.set("AMOUNT", Decimal("1.005"));
+    EXPECT_EQ(table["NAME"], "абвгде");
+    EXPECT_EQ(table["AMOUNT"], Decimal("1.01"));
+    EXPECT_EQ(table.oldValue("NAME"), "pear");
+    table.cancel();
+    EXPECT_EQ(table["NAME"], "pear");
+
+    table.append();
+    table.cancel();
+    EXPECT_EQ(table.position(), 0);
+    table.next();
+    table.insert();
+    table.set("NAME", "fig");
+    table.last();
+    table.append();
+    table.first();
+    EXPECT_EQ(names(table.rows()), "pear fig Apple éclair");
+}
+
+TEST_F(MemoryTable, PostListsEveryEmptyRequiredFieldAndKeepsTheEdit)
+{
+    table.field("NAME").required();
+    table.field("AMOUNT").required();
+    table.append();
+    table.set("NAME", " ");
+    EXPECT_THAT([&] { table.first(); }, testing::ThrowsMessage<ValidationError>(testing::StrEq(
+                                            "Not all required fields are filled in.\nFill in the fields:\n• Name\n• Amount")));
+    EXPECT_EQ(table.state(), DataSet::State::Insert);
+    EXPECT_EQ(table.position(), 3);
+}
+
+TEST_F(MemoryTable, HooksFillAndRefuseRows)
+{
+    QStringList log;
+    table.field("AMOUNT").range(0, 100).initially(5);
+    table.newRow.add([&] { table.set("ID", 9); });
+    table.onChange("NAME", [&] { log << "name"; });
+    table.afterPost.add([&] { log << "posted"; });
+    table.beforePost.add([&] {
+        if (table["NAME"] == "bad")
+            throw Error("no");
+    });
+    {
+        const QObject gone;
+        table.afterPost.add(&gone, [&] { log << "stale"; });
+    }
+
+    EXPECT_THROW(table.append({{"NAME", "bad"}}), Error);
+    const Row added = table.row(table.append({{"NAME", "good"}}));
+    EXPECT_EQ(log, QStringList({"name", "name", "posted"}));
+    EXPECT_EQ(added["ID"], 9);
+    EXPECT_EQ(added["AMOUNT"], 5);
+    EXPECT_THROW(table.set("AMOUNT", 101), ValidationError);
+    EXPECT_THROW(table.setText("AMOUNT", "1x"), ValidationError);
+    table.setReadOnly(true);
+    EXPECT_THROW(table.remove(), DataError);
+    EXPECT_EQ(table.rowCount(), 4);
+}
+
+TEST_F(MemoryTable, PostedRowsTakeTheirPlaceInTheSortAndTheFilter)
+{
+    table.setSort("NAME");
+    EXPECT_EQ(names(table.rows()), "Apple éclair pear");
+    table.update(table.find("ID", 2).id(), {{"NAME", "Zest"}});
+    EXPECT_EQ(table.position(), 2);
+    table.setSort("AMOUNT desc;NAME");
+    table.setFilter([](const Row& row) { return !row["AMOUNT"].isNull(); });
+    EXPECT_EQ(names(table.rows()), "pear Zest");
+    table.set("AMOUNT", {});
+    EXPECT_EQ(table.rowCount(), 2);
+    table.post();
+    EXPECT_EQ(table["NAME"], "pear");
+    EXPECT_EQ(table.allRows().size(), 3u);
+}
+
+TEST_F(MemoryTable, SearchesFollowChanges)
+{
+    EXPECT_TRUE(table.locate("ID", "2"));
+    table.update(table.currentId(), {{"ID", 7}});
+    EXPECT_FALSE(table.find("ID", 2));
+    EXPECT_EQ(table.find({{"ID", 7}, {"AMOUNT", 0.25}})["NAME"], "Apple");
+    EXPECT_EQ(table.find("PARENT", {})["NAME"], "pear");
+    EXPECT_FALSE(table.find("NAME", "apple"));
+    EXPECT_TRUE(table.find("NAME", "apple", Match::IgnoreCase));
+    EXPECT_TRUE(table.find("NAME", "ÉC", Match::Prefix));
+    table.remove();
+    EXPECT_FALSE(table.findAnywhere("ID", 7));
+}
+
+TEST_F(MemoryTable, FormsATreeEvenWithACycle)
+{
+    table.setTree("ID", "PARENT");
+    table.load({{"ID", 4}, {"NAME", "lost"}, {"PARENT", 99}});
+    EXPECT_EQ(names(table.descendantsOf(kNoRow)), "pear éclair Apple lost");
+    table.store(table.currentId(), "PARENT", 2);
+    EXPECT_EQ(names(table.descendantsOf(table.currentId())), "éclair Apple");
+}
+
+TEST_F(MemoryTable, FieldsAddedLaterCalculateLookUpAndSum)
+{
+    table.addField(Field{"TWICE", FieldType::Decimal}.calculated([](const Row& row) { return row["AMOUNT"].toDecimal() * 2; }));
+    table.addField(Field{"PARENT_NAME"}.lookedUp("PARENT", table, "ID", "NAME"));
+    table.addField(Field{"TOTAL"}.aggregate(Aggregate::Sum, "AMOUNT").money());
+    table.addField(Field{"KIND", FieldType::Integer}.choicesFrom({"Fresh", "Dried"}));
+    table.field("PARENT").lookup(table, "ID", "NAME");
+
+    table.setText("KIND", "dried");
+    table.setText("PARENT", "apple");
+    table.setText("AMOUNT", "1000");
+    EXPECT_EQ(table["KIND"], 1);
+    EXPECT_EQ(table["PARENT"], 2);
+    EXPECT_EQ(table.text("PARENT"), "Apple");
+    EXPECT_EQ(table["PARENT_NAME"], "Apple");
+    EXPECT_EQ(table["TWICE"], 2000);
+    EXPECT_EQ(table.text("TOTAL"), "1,000.25");
+    table.cancel();
+    EXPECT_EQ(table["TOTAL"], Decimal("10.25"));
+    EXPECT_EQ(table.aggregate(Aggregate::Average, "AMOUNT"), Decimal("5.125"));
+    table.clear();
+    EXPECT_EQ(table["TOTAL"], 0);
+}
+
+TEST_F(MemoryTable, ACloneSharesTheRowsAndOutlivesThem)
+{
+    DataSet children;
+    {
+        DataSet original;
+        original.load(table);
+        children.cloneFrom(original, [](const Row& row) { return !row["PARENT"].isNull(); });
+        children.update(children.currentId(), {{"NAME", "quince"}});
+        original.append({{"NAME", "plum"}, {"PARENT", 1}});
+        original.remove(original.find("ID", 3).id());
+        EXPECT_EQ(names(original.rows()), "pear quince plum");
+        EXPECT_EQ(names(children.rows()), "quince plum");
+    }
+    EXPECT_FALSE(children.isOpen());
+    EXPECT_TRUE(children.isEmpty());
+}
+
+TEST_F(MemoryTable, ADetailShowsAndMakesRowsOfItsMaster)
+{
+    DataSet children;
+    children.cloneFrom(table);
+    children.setMaster(&table, "ID", "PARENT");
+    children.append();
+    children.set("NAME", "plum");
+    table.last();
+    EXPECT_EQ(names(children.rows()), "");
+    table.first();
+    EXPECT_EQ(names(children.rows()), "éclair plum");
+}
+
+TEST_F(MemoryTable, ItsSignalsAloneKeepAViewInStep)
+{
+    std::vector<RowId> mirror = table.rowIds();
+    RowId cursor = table.currentId();
+    QObject::connect(&table, &DataSet::reset, [&] { mirror = table.rowIds(); });
+    QObject::connect(&table, &DataSet::currentChanged, [&] { cursor = table.currentId(); });
+    QObject::connect(&table, &DataSet::rowInserted, [&](int at) { mirror.insert(mirror.begin() + at, table.rowIdAt(at)); });
+    QObject::connect(&table, &DataSet::rowRemoved, [&](int at) { mirror.erase(mirror.begin() + at); });
+    table.setCached(true);
+    table.setFilter([](const Row& row) { return row["AMOUNT"] != 0; });
+
+    QRandomGenerator random(7);
+    const std::function<void()> steps[] = {[&] { table.append(); },
+                                           [&] { table.insert(); },
+                                           [&] { table.set("AMOUNT", random.bounded(9)); },
+                                           [&] { table.set("AMOUNT", random.bounded(9)); },
+                                           [&] { table.post(); },
+                                           [&] { table.cancel(); },
+                                           [&] { table.remove(); },
+                                           [&] { table.load({{"AMOUNT", random.bounded(9)}}); },
+                                           [&] { table.setPosition(random.bounded(table.rowCount() + 1)); },
+                                           [&] { table.setSort(random.bounded(2) ? "AMOUNT" : ""); },
+                                           [&] { random.bounded(9) ? table.acceptUpdates() : table.cancelUpdates(); }};
+    for (int i = 0; i < 3000; ++i) {
+        steps[random.bounded(int(std::size(steps)))]();
+        ASSERT_EQ(mirror, table.rowIds()) << i;
+        ASSERT_EQ(cursor, table.currentId()) << i;
+        ASSERT_EQ(table.position() < 0, table.isEmpty()) << i;
+    }
+
+    QSignalSpy resets(&table, &DataSet::reset);
+    QSignalSpy inserts(&table, &DataSet::rowInserted);
+    {
+        const DataSet::Batch batch(table);
+        table.append({{"AMOUNT", 1}});
+        table.append({{"AMOUNT", 2}});
+    }
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(inserts.size(), 0);
+}
+
+TEST_F(MemoryTable, SurvivesBothFileFormatsAndRefusesTheirFragments)
+{
+    table.addField(Field{"NOTE", FieldType::Memo});
+    table.addField(Field{"DATA", FieldType::Blob});
+    table.addField(Field{"AT", FieldType::DateTime});
+    table.update(table.currentId(), {{"NAME", ""},
+                                     {"NOTE", " a\r\n<b>\x01 "},
+                                     {"DATA", QByteArray("\0\xFF", 2)},
+                                     {"AT", QDateTime({2024, 1, 2}, {3, 4, 5, 6})}});
+    QBuffer binary;
+    binary.open(QIODevice::WriteOnly);
+    writeTableFile(table, binary);
+    const auto readBinary = [](DataSet& target, QByteArray bytes) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        readTableFile(target, buffer);
+    };
+    const std::pair<QByteArray, std::function<void(DataSet&, const QByteArray&)>> formats[] = {
+        {binary.data(), readBinary}, {toTableXml(table).trimmed(), fromTableXml}};
+
+    for (const auto& [bytes, read] : formats) {
+        DataSet copy;
+        read(copy, bytes);
+        for (int length = 0; length < bytes.size(); ++length)
+            ASSERT_THROW(read(copy, bytes.left(length)), DataError) << length;
+        ASSERT_EQ(copy.rowCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(copy.rowAt(i).record(), table.rowAt(i).record());
+    }
+}
+
+TEST_F(MemoryTable, ReadsHandWrittenXmlByColumnName)
+{
+    fromTableXml(table, R"(<Table><Column Name="amount" Type="decimal" Scale="1"/><Column Name="OTHER" Type="date"/>
+        <Row><Value Column="amount">2.5</Value><Value Column="OTHER">2024-02-29</Value></Row><Row/></Table>)");
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.sum("AMOUNT"), Decimal("2.5"));
+    EXPECT_FALSE(table.hasField("OTHER"));
+}
+
+} // namespace
+} // namespace quenley
