@@ -21,7 +21,8 @@ QString ConnectionOptions::connectionString() const
 // Generators are read in a transaction that stays open: a read-only one costs the server nothing, and a commit for
 // each new key would cost a write to disk.
 Connection::Connection(QObject* parent)
-    : QObject(parent), m_defaultTransaction(*this, Transaction::AutoCommit),
+    : QObject(parent),
+      m_defaultTransaction(*this, Transaction::AutoCommit),
       m_generatorTransaction(*this, Transaction::ReadOnly)
 {
 }
@@ -94,8 +95,8 @@ void Connection::setForcedWrites(bool on)
 
 qint64 Connection::nextGeneratorValue(const QString& generator, int step)
 {
-    const SqlText sql =
-        SqlText::dynamic(QString("select gen_id(%1, %2) from RDB$DATABASE").arg(sqlIdentifier(generator), QString::number(step)));
+    const SqlText sql = SqlText::dynamic(
+        QString("select gen_id(%1, %2) from RDB$DATABASE").arg(sqlIdentifier(generator), QString::number(step)));
     try {
         return m_generatorTransaction.scalar(sql).toInt64();
     } catch (const DatabaseError& error) {

@@ -7,8 +7,6 @@ ValidationError::ValidationError(const QString& message, QStringList fieldNames)
 {
 }
 
-DatabaseError::DatabaseError(const QString& message, Details details) : Error(message), m_details(std::move(details))
-{
-}
+DatabaseError::DatabaseError(const QString& message, Details details) : Error(message), m_details(std::move(details)) {}
 
 } // namespace quenley

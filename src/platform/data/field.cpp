@@ -258,8 +258,9 @@ void Field::validate(const Value& value) const
     if (!value.isNull() && (tooLow || tooHigh)) {
         if (!m_rangeMessage.isEmpty())
             throw ValidationError(m_rangeMessage, {m_name});
-        refuse(*this, tooLow ? QCoreApplication::translate("Field", "The value must be at least %1.").arg(editText(m_minimum))
-                             : QCoreApplication::translate("Field", "The value must be at most %1.").arg(editText(m_maximum)));
+        refuse(*this,
+               tooLow ? QCoreApplication::translate("Field", "The value must be at least %1.").arg(editText(m_minimum))
+                      : QCoreApplication::translate("Field", "The value must be at most %1.").arg(editText(m_maximum)));
     }
     if (m_validator)
         m_validator(value);

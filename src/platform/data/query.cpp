@@ -45,7 +45,7 @@ struct Query::Private
     std::shared_ptr<firebird::Attachment> attachment;
     std::unique_ptr<Statement> statement;
     std::shared_ptr<TransactionHandle> running; ///< while it counts as a statement of the transaction
-    std::vector<Value> outputs; ///< of a statement without a cursor; they outlast the transaction
+    std::vector<Value> outputs;                 ///< of a statement without a cursor; they outlast the transaction
     Position position = Position::NoRow;
 };
 

@@ -56,7 +56,8 @@ const char* findMacro(const Macros& macros, QStringView name)
 
 ParsedSql parseSql(const QString& sql)
 {
-    static const QStringList definitions{"ALTER", "COMMENT", "CREATE", "DECLARE", "DROP", "GRANT", "RECREATE", "REVOKE", "SET"};
+    static const QStringList definitions{"ALTER", "COMMENT",  "CREATE", "DECLARE", "DROP",
+                                         "GRANT", "RECREATE", "REVOKE", "SET"};
     QStringView head = sql;
     const QString verb = takeKeyword(head);
     if (definitions.contains(verb))

@@ -10,7 +10,7 @@ namespace quenley {
 struct ParsedSql
 {
     QString text;
-    QStringList names; ///< upper case, each once
+    QStringList names;             ///< upper case, each once
     std::vector<int> nameOfMarker; ///< for each "?", its index in `names`
     bool isDefinition = false;
 };

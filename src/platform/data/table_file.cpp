@@ -84,7 +84,8 @@ void replaceRows(DataSet& dataSet, const std::vector<ColumnInfo>& columns, const
 /// XML cannot hold control characters, and its readers change line ends.
 bool isPlainXml(const QString& text)
 {
-    return std::ranges::none_of(text, [](QChar c) { return (c < ' ' && c != '\n' && c != '\t') || c.unicode() >= 0xFFFE; });
+    return std::ranges::none_of(text,
+                                [](QChar c) { return (c < ' ' && c != '\n' && c != '\t') || c.unicode() >= 0xFFFE; });
 }
 
 void writeXmlValue(QXmlStreamWriter& xml, const QString& name, const Value& value)

@@ -284,8 +284,10 @@ void Savepoint::rollback()
 }
 
 SaveScope::SaveScope(Transaction& transaction, Ending ending)
-    : m_transaction(transaction), m_committedByItself(transaction.commitsByItself()),
-      m_commits(ending == Commit || m_committedByItself), m_exceptions(std::uncaught_exceptions())
+    : m_transaction(transaction),
+      m_committedByItself(transaction.commitsByItself()),
+      m_commits(ending == Commit || m_committedByItself),
+      m_exceptions(std::uncaught_exceptions())
 {
     if (transaction.isActive()) {
         m_commits = m_commits && transaction.m_saveScopes == 0 && transaction.m_handle->savepoints.empty();

@@ -148,7 +148,8 @@ bool Value::isEmpty() const
 FieldType Value::type() const
 {
     using enum FieldType;
-    static constexpr FieldType types[] = {Unknown, Boolean, BigInt, Decimal, Double, String, Date, Time, DateTime, Blob};
+    static constexpr FieldType types[] = {Unknown, Boolean, BigInt, Decimal,  Double,
+                                          String,  Date,    Time,   DateTime, Blob};
     return types[m_data.index()];
 }
 
@@ -194,7 +195,8 @@ Decimal Value::toDecimal() const
 {
     if (isEmpty())
         return {};
-    return std::visit(Overloaded{[](bool flag) { return Decimal(int(flag)); }, [](qint64 whole) { return Decimal(whole); },
+    return std::visit(Overloaded{[](bool flag) { return Decimal(int(flag)); },
+                                 [](qint64 whole) { return Decimal(whole); },
                                  [](const Decimal& number) { return number; },
                                  [](double number) { return Decimal::fromDouble(number); },
                                  [](const QString& text) { return Decimal(text); },

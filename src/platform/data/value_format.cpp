@@ -100,7 +100,8 @@ QString formatMagnitude(const Decimal& number, const NumberPattern& pattern, con
         whole.insert(at, separators.group);
 
     const QString decimals = plain.section('.', 1).leftJustified(pattern.leastDecimals, '0');
-    return pattern.prefix + whole + (decimals.isEmpty() ? QString() : separators.decimalPoint + decimals) + pattern.suffix;
+    return pattern.prefix + whole + (decimals.isEmpty() ? QString() : separators.decimalPoint + decimals) +
+           pattern.suffix;
 }
 
 QString formatWith(const Decimal& number, const QString& pattern, const Separators& separators)
@@ -239,7 +240,8 @@ QString formatValue(const Value& value, const QString& pattern)
 {
     switch (value.type()) {
     case FieldType::Boolean:
-        return value.toBool() ? QCoreApplication::translate("Value", "Yes") : QCoreApplication::translate("Value", "No");
+        return value.toBool() ? QCoreApplication::translate("Value", "Yes")
+                              : QCoreApplication::translate("Value", "No");
     case FieldType::BigInt:
         return pattern.isEmpty() ? value.toString() : formatNumber(value.toDecimal(), pattern);
     case FieldType::Double:

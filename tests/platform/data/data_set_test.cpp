@@ -145,7 +145,8 @@ TEST_F(StoredDataSet, WritesOnlyWhatChangedAndNoticesARowThatIsGone)
 
 TEST_F(StoredDataSet, WritesThroughAViewWithTriggersWithinItsScope)
 {
-    database.execute("create view V as select L.LINE_ID, L.ORDER_ID, L.AMOUNT, O.NAME from LINES L join ORDERS O using (ORDER_ID)");
+    database.execute(
+        "create view V as select L.LINE_ID, L.ORDER_ID, L.AMOUNT, O.NAME from LINES L join ORDERS O using (ORDER_ID)");
     database.execute("create trigger V_WRITE for V before insert or update as begin"
                      " if (inserting) then new.LINE_ID = next value for GEN_SHOP;"
                      " update or insert into LINES values (new.LINE_ID, new.ORDER_ID, new.AMOUNT); end");
@@ -163,14 +164,16 @@ TEST_F(StoredDataSet, WritesThroughAViewWithTriggersWithinItsScope)
 
 TEST_F(StoredDataSet, WritesThroughItsOwnStatements)
 {
-    database.execute("create procedure RENAME (ID bigint, WAS varchar(10), NOW varchar(10), MARK char) returns (NAME varchar(10))"
-                     " as begin update ORDERS set NAME = :NOW || :MARK where ORDER_ID = :ID and NAME = :WAS"
-                     " returning NAME into :NAME; if (NAME is null) then exception ERR_NEGATIVE; end");
+    database.execute(
+        "create procedure RENAME (ID bigint, WAS varchar(10), NOW varchar(10), MARK char) returns (NAME varchar(10))"
+        " as begin update ORDERS set NAME = :NOW || :MARK where ORDER_ID = :ID and NAME = :WAS"
+        " returning NAME into :NAME; if (NAME is null) then exception ERR_NEGATIVE; end");
     Transaction reader(connection, Transaction::ReadOnly);
     orders.setTransactions(reader, transaction);
     orders.define({.select = sql("select ORDER_ID, NAME from ORDERS"),
                    .update = sql("execute procedure RENAME(:ORDER_ID, :OLD_NAME, :NAME, :MARK)")});
-    orders.writeFailed.add([](const Change& change, const std::exception&) { throw Error(change.row["NAME"].toString()); });
+    orders.writeFailed.add(
+        [](const Change& change, const std::exception&) { throw Error(change.row["NAME"].toString()); });
     orders.open({{"MARK", "!"}});
     EXPECT_TRUE(orders.canEdit() && !orders.canInsert() && !orders.canRemove());
 
@@ -180,8 +183,11 @@ TEST_F(StoredDataSet, WritesThroughItsOwnStatements)
     EXPECT_EQ(orders["NAME"], "one!");
 
     orders.beforeWrite.add([](const Change&, Query& query) { query.set("OLD_NAME", "other"); });
-    EXPECT_THAT([&] { orders.update(orders.currentId(), {{"NAME", "two"}}); },
-                testing::ThrowsMessage<Error>(testing::StrEq("two")));
+    EXPECT_THAT(
+        [&] {
+            orders.update(orders.currentId(), {{"NAME", "two"}});
+        },
+        testing::ThrowsMessage<Error>(testing::StrEq("two")));
 }
 
 TEST_F(StoredDataSet, ReadsABlobOnlyWhenAskedAndLeavesItAloneOtherwise)

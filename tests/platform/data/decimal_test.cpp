@@ -9,10 +9,10 @@ TEST(Decimal, RoundsByEachRule)
 {
     using enum Rounding;
     const std::tuple<const char*, int, Rounding, const char*> cases[] = {
-        {"2.5", 0, HalfEven, "2"},      {"3.5", 0, HalfEven, "4"},     {"-2.5", 0, HalfEven, "-2"},
-        {"2.501", 0, HalfEven, "3"},    {"2.5", 0, HalfAway, "3"},     {"-1.005", 2, HalfAway, "-1.01"},
+        {"2.5", 0, HalfEven, "2"},       {"3.5", 0, HalfEven, "4"},     {"-2.5", 0, HalfEven, "-2"},
+        {"2.501", 0, HalfEven, "3"},     {"2.5", 0, HalfAway, "3"},     {"-1.005", 2, HalfAway, "-1.01"},
         {"-0.004", 2, HalfAway, "0.00"}, {"1.5", 3, HalfAway, "1.500"}, {"1250", -2, HalfEven, "1200"},
-        {"-1.9", 0, TowardZero, "-1"},  {"-1.1", 0, Floor, "-2"},      {"1.1", 0, Ceiling, "2"}};
+        {"-1.9", 0, TowardZero, "-1"},   {"-1.1", 0, Floor, "-2"},      {"1.1", 0, Ceiling, "2"}};
     for (const auto& [number, decimals, rule, expected] : cases)
         EXPECT_EQ(Decimal(number).rounded(decimals, rule).toString(), expected) << number;
 }

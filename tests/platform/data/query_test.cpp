@@ -16,9 +16,15 @@ void expectRoundTrip(TestDatabase& database)
                      " F float, X double precision, B boolean, MEMO blob sub_type text, DATA blob)");
     QByteArray document(100 << 20, Qt::Uninitialized);
     QRandomGenerator(1).fillRange(reinterpret_cast<quint32*>(document.data()), document.size() / 4);
-    const Record values{{"N", Decimal("1234567890123456.78")}, {"S", "Одиторски доклад"}, {"C", "Ж"},
-                        {"D", QDate(1812, 9, 7)}, {"H", QTime(23, 59, 59, 999)},
-                        {"M", QDateTime({2024, 2, 29}, {1, 2, 3, 4})}, {"F", 0.1}, {"X", 1e-200}, {"B", true},
+    const Record values{{"N", Decimal("1234567890123456.78")},
+                        {"S", "Одиторски доклад"},
+                        {"C", "Ж"},
+                        {"D", QDate(1812, 9, 7)},
+                        {"H", QTime(23, 59, 59, 999)},
+                        {"M", QDateTime({2024, 2, 29}, {1, 2, 3, 4})},
+                        {"F", 0.1},
+                        {"X", 1e-200},
+                        {"B", true},
                         {"MEMO", QString("я").repeated(70'000)}};
     Record nulls{{"DATA", {}}};
     for (const auto& [name, value] : values)

@@ -21,7 +21,9 @@ class Heard : public QObject
 public:
     explicit Heard(EventListener& listener)
     {
-        const auto note = [this](const QString& name) { m_names << (QThread::currentThread() == thread() ? name : "?"); };
+        const auto note = [this](const QString& name) {
+            m_names << (QThread::currentThread() == thread() ? name : "?");
+        };
         connect(&listener, &EventListener::posted, this, note, Qt::DirectConnection);
     }
 

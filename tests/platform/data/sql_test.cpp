@@ -29,7 +29,9 @@ TEST(Sql, FindsParametersOnlyWhereTheyCanBe)
         {"execute block (A int = :A) returns (B int) AS begin select :A from T into :B; end",
          "execute block (A int = ?) returns (B int) AS begin select :A from T into :B; end",
          {"A"}},
-        {"/* x */ create procedure P (A int) as begin A = :A; end", "/* x */ create procedure P (A int) as begin A = :A; end", {}}};
+        {"/* x */ create procedure P (A int) as begin A = :A; end",
+         "/* x */ create procedure P (A int) as begin A = :A; end",
+         {}}};
     for (const auto& [sql, text, names] : cases) {
         EXPECT_EQ(parseSql(sql).text, text);
         EXPECT_EQ(parseSql(sql).names, names);

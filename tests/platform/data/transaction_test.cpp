@@ -9,7 +9,8 @@ protected:
     void add(const QString& name, Transaction* other = nullptr)
     {
         (other ? *other : transaction)
-            .execute(sql("insert into ORDERS (ORDER_ID, NAME) values (next value for GEN_SHOP, :NAME)"), {{"NAME", name}});
+            .execute(sql("insert into ORDERS (ORDER_ID, NAME) values (next value for GEN_SHOP, :NAME)"),
+                     {{"NAME", name}});
     }
 
     QStringList added() { return storedNames().mid(2); }
@@ -113,6 +114,8 @@ TEST_F(TransactionTest, ACommitThatFailsIsReportedAndRolledBack)
 {
     database.execute("create trigger NO_COMMIT on transaction commit as"
                      " begin if (exists(select 1 from ORDERS where NAME = 'bad')) then exception ERR_NEGATIVE; end");
+    database.admin().close();
+    connection.open(database.options());
     EXPECT_THROW(
         {
             SaveScope save(transaction);

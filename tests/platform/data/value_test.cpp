@@ -24,9 +24,9 @@ TEST(Value, ComparesAndHashesAcrossTypes)
 
 TEST(Value, SurvivesTextAndVariants)
 {
-    for (const Value& value : {Value(true), Value(1LL << 60), Value(Decimal("-0.05")), Value(1e-300), Value("Одит"),
-                               Value(QDate(1999, 12, 31)), Value(QTime(23, 59, 1, 5)),
-                               Value(QDateTime({2024, 1, 2}, {3, 4, 5}))}) {
+    for (const Value& value :
+         {Value(true), Value(1LL << 60), Value(Decimal("-0.05")), Value(1e-300), Value("Одит"),
+          Value(QDate(1999, 12, 31)), Value(QTime(23, 59, 1, 5)), Value(QDateTime({2024, 1, 2}, {3, 4, 5}))}) {
         EXPECT_EQ(Value(value.toString()).convertedTo(value.type()), value);
         EXPECT_EQ(Value::fromVariant(value.toVariant()).type(), value.type());
     }
@@ -37,10 +37,18 @@ TEST(Value, SurvivesTextAndVariants)
 
 TEST(ValueFormat, FollowsNumberPatterns)
 {
-    const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"1234567.895", "#,##0.00", "1,234,567.90"}, {"-0.004", "0.00", "0.00"}, {"-1234", ",0", "-1,234"},
-        {"12.50", "0.## %", "12.5 %"}, {"0", "#", ""}, {"7", "000", "007"}, {"-5", "0.00;(0.00);-", "(5.00)"},
-        {"0", "0.00;(0.00);-", "-"}, {"5", "'No.' 0", "No. 5"}, {"1.50", "", "1.50"}, {"-5", "0;;'nil'", "-5"}, {"0", ",##0.00;;''", ""}};
+    const std::tuple<const char*, const char*, const char*> cases[] = {{"1234567.895", "#,##0.00", "1,234,567.90"},
+                                                                       {"-0.004", "0.00", "0.00"},
+                                                                       {"-1234", ",0", "-1,234"},
+                                                                       {"12.50", "0.## %", "12.5 %"},
+                                                                       {"0", "#", ""},
+                                                                       {"7", "000", "007"},
+                                                                       {"-5", "0.00;(0.00);-", "(5.00)"},
+                                                                       {"0", "0.00;(0.00);-", "-"},
+                                                                       {"5", "'No.' 0", "No. 5"},
+                                                                       {"1.50", "", "1.50"},
+                                                                       {"-5", "0;;'nil'", "-5"},
+                                                                       {"0", ",##0.00;;''", ""}};
     for (const auto& [number, pattern, expected] : cases)
         EXPECT_EQ(formatNumber(Decimal(number), pattern, QLocale("en_US")), expected) << pattern;
     EXPECT_EQ(formatNumber(Decimal("1234.5"), "#,##0.00", QLocale("de_DE")), "1.234,50");

@@ -36,14 +36,11 @@ TestDatabase::~TestDatabase() = default;
 // Forced writes are off: a commit still reaches the operating system, which is enough to outlive a killed server.
 void TestDatabase::fill(Content content)
 {
-    const ConnectionOptions embedded{.database = fileName(), .user = "SYSDBA"};
     if (content == Blank) {
-        Connection().create(embedded, false);
-        return;
-    }
-    if (!QFile::copy(QUENLEY_EMPTY_DATABASE, fileName()))
+        Connection().create({.database = fileName(), .user = "SYSDBA"}, false);
+    } else if (!QFile::copy(QUENLEY_EMPTY_DATABASE, fileName())) {
         throw Error("The empty database has not been built: " QUENLEY_EMPTY_DATABASE);
-    Connection(embedded).setForcedWrites(false);
+    }
 }
 
 QString TestDatabase::fileName() const
@@ -84,7 +81,7 @@ QStringList TestDatabase::rows(const QString& sql, const Params& params)
     for (const Query& row : admin().defaultTransaction().query(SqlText::dynamic(sql), params)) {
         QStringList values;
         for (int i = 0; i < std::ssize(row.columns()); ++i)
-            values << row[i].orElse("<null>").toString();
+            values << (row[i].type() == FieldType::Boolean ? row[i].toInt() : row[i].orElse("<null>")).toString();
         lines << values.join('|');
     }
     return lines;

@@ -46,7 +46,7 @@ public:
     /// These run on admin() and commit.
     void execute(const QString& sql, const Params& params = {});
     Value scalar(const QString& sql, const Params& params = {});
-    /// Each row as its values joined by "|", null as "<null>": {"1|Audit", "2|<null>"}.
+    /// Each row as its values joined by "|", Booleans as 1 and 0, null as "<null>": {"1|Audit", "2|<null>"}.
     QStringList rows(const QString& sql, const Params& params = {});
 
 private:

@@ -91,9 +91,10 @@ Attachment::~Attachment()
 Firebird::IAttachment& Attachment::handle() const
 {
     if (!isAlive()) {
-        throw DatabaseError(QCoreApplication::translate(
-                                "Connection", "The connection to the database was lost, and with it the work not yet saved."),
-                            {.kind = DatabaseError::Kind::ConnectionLost, .codes = {isc_lost_db_connection}});
+        throw DatabaseError(
+            QCoreApplication::translate("Connection",
+                                        "The connection to the database was lost, and with it the work not yet saved."),
+            {.kind = DatabaseError::Kind::ConnectionLost, .codes = {isc_lost_db_connection}});
     }
     return *m_handle;
 }

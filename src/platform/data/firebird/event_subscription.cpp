@@ -86,7 +86,9 @@ private:
 
 EventSubscription::EventSubscription(std::shared_ptr<Attachment> attachment, QStringList names,
                                      std::function<void()> onAnswer)
-    : m_attachment(std::move(attachment)), m_names(std::move(names)), m_counts(eventBlock(m_names)),
+    : m_attachment(std::move(attachment)),
+      m_names(std::move(names)),
+      m_counts(eventBlock(m_names)),
       m_mailbox(new Mailbox)
 {
     // The first request is answered at once, and only tells where the counts stand.

@@ -37,7 +37,8 @@ FieldType integerType(unsigned type, const QString& name)
 ColumnInfo describe(Firebird::IMessageMetadata& metadata, unsigned index, Message::Direction direction)
 {
     Status status;
-    const QString name = direction == Message::Output ? QString::fromUtf8(metadata.getAlias(&status, index)) : QString();
+    const QString name =
+        direction == Message::Output ? QString::fromUtf8(metadata.getAlias(&status, index)) : QString();
     switch (const unsigned type = typeAt(metadata, index)) {
     case SQL_TEXT:
     case SQL_VARYING: {
@@ -120,8 +121,9 @@ Message::Message(Firebird::IMessageMetadata* metadata, Direction direction)
     m_metadata = withPreferredTypes(*offered, direction);
     m_buffer.resize(m_metadata->getMessageLength(&status));
     for (unsigned i = 0; i < count; ++i) {
-        m_places.push_back({typeAt(*m_metadata, i), m_metadata->getLength(&status, i), m_metadata->getOffset(&status, i),
-                            m_metadata->getNullOffset(&status, i), typeAt(*offered, i) == SQL_TEXT});
+        m_places.push_back({typeAt(*m_metadata, i), m_metadata->getLength(&status, i),
+                            m_metadata->getOffset(&status, i), m_metadata->getNullOffset(&status, i),
+                            typeAt(*offered, i) == SQL_TEXT});
         m_columns.push_back(describe(*m_metadata, i, direction));
     }
 }

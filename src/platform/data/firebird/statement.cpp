@@ -78,8 +78,8 @@ void Statement::execute(TransactionHandle& transaction)
         ++transaction.writes;
         return;
     }
-    m_cursor.reset(
-        m_handle->openCursor(&status, transaction.handle(), m_input.metadata(), m_input.data(), m_output.metadata(), 0));
+    m_cursor.reset(m_handle->openCursor(&status, transaction.handle(), m_input.metadata(), m_input.data(),
+                                        m_output.metadata(), 0));
     m_cursorTransaction = &transaction;
     transaction.cursors.push_back(this);
 }

@@ -37,7 +37,7 @@ public:
     /// A blob that an expression made, which goes with the transaction.
     static bool isTemporaryBlob(qint64 id);
 
-    qint64 writes = 0; ///< statements whose work is not yet committed
+    qint64 writes = 0;           ///< statements whose work is not yet committed
     std::vector<int> savepoints; ///< the oldest first
     std::vector<Statement*> cursors;
 

@@ -126,8 +126,9 @@ void DataSet::Private::initialize(RowId id, const Record& values)
         return;
     const QString key = table->keyFields().value(0);
     const Value* given = values.find(key);
-    assign(table->indexOf(key),
-           given && !given->isNull() ? *given : Value(table->writing().connection().nextGeneratorValue(source.key.generator)));
+    assign(table->indexOf(key), given && !given->isNull()
+                                    ? *given
+                                    : Value(table->writing().connection().nextGeneratorValue(source.key.generator)));
 }
 
 void DataSet::set(const FieldRef& field, const Value& value)
@@ -182,9 +183,8 @@ void DataSet::Private::leaveRow()
     if (!table->isOpen || posting)
         return;
     q.collectEdits();
-    if (editState == State::Insert && !modified && std::ranges::none_of(openDetails(), [](Private* detail) {
-            return !detail->q.isEmpty();
-        }))
+    if (editState == State::Insert && !modified &&
+        std::ranges::none_of(openDetails(), [](Private* detail) { return !detail->q.isEmpty(); }))
         q.cancel();
     else if (editState != State::Browse)
         q.post();

@@ -14,8 +14,10 @@ void DataSet::setMaster(DataSet* master, const QString& masterFields, const QStr
         std::erase(d->link.master->d->details, this);
     if (master)
         master->d->details.emplace_back(this);
-    d->rearrange([&] { d->link = master ? Private::MasterLink{master, masterNames, detailNames} : Private::MasterLink(); });
-    if (!d->isClone() && isOpen() && !source().select.isEmpty())
+    d->rearrange([&] {
+        d->link = master ? Private::MasterLink{master, masterNames, detailNames} : Private::MasterLink();
+    });
+    if (master && !d->isClone() && isOpen() && !source().select.isEmpty())
         refresh();
 }
 
@@ -43,7 +45,8 @@ DataSet::Private::Key DataSet::Private::keyOf(RowId id) const
 void DataSet::Private::resolveLink()
 {
     link.key = masterKey(link.master ? link.master->currentId() : kNoRow);
-    const bool hasFields = std::ranges::all_of(link.detailFields, [this](const QString& name) { return q.hasField(name); });
+    const bool hasFields =
+        std::ranges::all_of(link.detailFields, [this](const QString& name) { return q.hasField(name); });
     link.columns = table->isOpen && (hasFields || !link.selectsPerMaster) ? table->indexesOf(link.detailFields)
                                                                           : std::vector<int>();
 }

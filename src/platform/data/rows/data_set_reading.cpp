@@ -258,7 +258,8 @@ std::vector<Row> DataSet::descendantsOf(RowId id) const
         if (next.id() != id)
             descendants.push_back(next);
         // A row has one parent, so the only cycle to meet leads back to the start.
-        for (const std::vector<Row> children = childrenOf(next.id()); const Row& child : children | std::views::reverse) {
+        for (const std::vector<Row> children = childrenOf(next.id());
+             const Row& child : children | std::views::reverse) {
             if (child.id() != id)
                 pending.push_back(child);
         }

@@ -139,7 +139,8 @@ bool DataSet::Private::sortsBefore(const Key& a, const Key& b) const
 bool DataSet::Private::isInOrder(int position) const
 {
     const auto ascends = [this](int first) {
-        return first < 0 || first + 1 >= q.rowCount() || !sortsBefore(sortValues(ids[first + 1]), sortValues(ids[first]));
+        return first < 0 || first + 1 >= q.rowCount() ||
+               !sortsBefore(sortValues(ids[first + 1]), sortValues(ids[first]));
     };
     return sortKeys.empty() || (ascends(position - 1) && ascends(position));
 }

@@ -23,7 +23,7 @@ struct DataSet::Private
         QPointer<DataSet> master;
         QStringList masterFields;
         QStringList detailFields;
-        Key key; ///< of the master row being shown
+        Key key;                  ///< of the master row being shown
         std::vector<int> columns; ///< the detail fields, unless the table lacks one
         bool selectsPerMaster = false;
         std::set<Key> selected;

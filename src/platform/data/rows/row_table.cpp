@@ -80,7 +80,8 @@ void RowTable::resolveType(Field& field) const
         return;
     const DataSet* lookedUp = field.m_lookedUp.dataSet();
     if (!field.isCalculated())
-        throw DataError(QString("Field \"%1\" has no type and is no column of: %2").arg(field.name(), source.select.text()));
+        throw DataError(
+            QString("Field \"%1\" has no type and is no column of: %2").arg(field.name(), source.select.text()));
     const Field model = lookedUp && lookedUp->hasField(field.m_lookedUp.textField)
                             ? lookedUp->field(field.m_lookedUp.textField)
                             : Field(field.name(), field.isMoney() ? FieldType::Decimal : FieldType::String);

@@ -65,7 +65,10 @@ public:
     bool readAgain(RowId id, bool byOldKey);
 
     QStringList keyFields() const { return source.key.fields.split(';', Qt::SkipEmptyParts); }
-    QString scopeParameter() const { return source.scope.parameter.isEmpty() ? source.scope.column : source.scope.parameter; }
+    QString scopeParameter() const
+    {
+        return source.scope.parameter.isEmpty() ? source.scope.column : source.scope.parameter;
+    }
     const SqlText& ownStatement(ChangeKind kind) const;
     bool canWrite(ChangeKind kind) const;
     bool canWriteAnything() const;

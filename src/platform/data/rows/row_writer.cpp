@@ -66,7 +66,8 @@ void RowWriter::write(const std::vector<RowId>& ids)
         }
     }
 
-    auto putBack = [weakTable = m_table.weak_from_this(), generation = m_table.generation, written = m_table.changes.take(ids)] {
+    auto putBack = [weakTable = m_table.weak_from_this(), generation = m_table.generation,
+                    written = m_table.changes.take(ids)] {
         if (const auto table = weakTable.lock(); table && table->generation == generation)
             table->changes.putBack(written);
     };
@@ -175,7 +176,8 @@ SqlText RowWriter::generate(ChangeKind kind, const std::vector<int>& columns) co
         if (!names.contains(quoted(key)))
             returned << quoted(key);
     }
-    const QString row = names.isEmpty() ? "default values" : QString("(%1) values (%2)").arg(names.join(", "), values.join(", "));
+    const QString row =
+        names.isEmpty() ? "default values" : QString("(%1) values (%2)").arg(names.join(", "), values.join(", "));
     return SqlText::dynamic(QString("insert into %1 %2").arg(target, row) +
                             (returned.isEmpty() ? QString() : " returning " + returned.join(", ")));
 }
