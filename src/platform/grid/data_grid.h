@@ -75,6 +75,8 @@ public:
     void collapseAll();
     bool isExpanded(const Row& node) const;
     void setExpanded(const Row& node, bool expanded);
+    /// As the user does it, to a node or a group on display.
+    void setRowExpanded(int row, bool expanded);
 
     /// Covers the rows with a notice while it exists.
     class Loading
@@ -109,6 +111,7 @@ public:
     /// The selected cells; without any, the current one, if any.
     GridBlock selectedBlock() const;
     /// Makes each selected record current in turn, and returns to the one that was.
+    /// Without a selection that is only the current one, whose edit is left open.
     void visitSelection(const std::function<void(const GridColumns::List& selectedColumns)>& visit);
 
     // Editing
@@ -121,7 +124,7 @@ public:
     void insertRecord();
     /// Asks first, unless the options say otherwise.
     void removeSelectedRecords();
-    /// Opens the editor of the current cell, if it has one.
+    /// Opens the editor of the current cell, if it has one, or flips its check box.
     void editCell();
     /// Stores what the open editor holds, and closes it.
     void commitEditor();
@@ -129,9 +132,14 @@ public:
     void cancel();
     /// Sets a cell of the current record as the user would; text is read as typed text is.
     void writeCell(const GridColumn& column, const Value& value);
+    /// Flips the check box of a cell of the current record; false when it has none that may change.
+    bool toggleCell(const GridColumn& column);
     /// Writes the value into every selected cell that takes one, posting each record of a selection.
     /// Goes on after a refusal, and returns the messages of the refusals.
     QStringList setSelectionValue(const Value& value);
+
+    /// Asks for a value and sets it likewise; false when the user cancels.
+    bool askSelectionValue();
 
     /// As text with tabs. Without a selection, the current cell.
     void copy();
@@ -162,7 +170,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void watch(DataSet& dataSet);
     void cursorMoved();
     void scheduleSettle();
     void settle();
@@ -170,8 +177,9 @@ private:
     void announceCurrent();
     void startRecord(void (DataSet::*start)());
     void arrangePanels();
-    void reportRefusals(const QStringList& messages);
-    void pasteLine(const QStringList& cells, int firstColumn);
+    Navigator& navigator();
+    void leaveRecord();
+    void fillSelection(const Value& value);
 
     /// What was in focus when the grid last settled.
     struct Focus
@@ -188,10 +196,11 @@ private:
     GridView* m_view;
     SearchBar* m_searchBar;
     GroupPanel* m_groupPanel;
-    Navigator* m_navigator;
+    Navigator* m_navigator = nullptr;
     QTimer* m_settleTimer;
     GridColumn* m_currentColumn = nullptr;
     QString m_focusedGroup;
+    RowId m_cursor = kNoRow;
     Focus m_focus;
     bool m_rowsChanged = false;
     bool m_cursorMoved = false;

@@ -292,10 +292,12 @@ QString GridColumn::text(RowId id) const
     const Value cell = value(id);
     if (display() != Display::CheckBox)
         return field()->displayText(cell, m_dataSet->row(id));
-    if (cell.isNull())
-        return {};
-    return cell.toBool() ? QCoreApplication::translate("GridColumn", "Yes")
-                         : QCoreApplication::translate("GridColumn", "No");
+    return cell.isNull() ? QString() : checkText(cell.toBool());
+}
+
+QString GridColumn::checkText(bool checked)
+{
+    return checked ? QCoreApplication::translate("GridColumn", "Yes") : QCoreApplication::translate("GridColumn", "No");
 }
 
 QString GridColumn::editText(RowId id) const

@@ -177,6 +177,8 @@ public:
     QString text(RowId id) const;
     QString editText(RowId id) const;
     QIcon icon(RowId id) const;
+    /// What stands for a check box where there is only text.
+    static QString checkText(bool checked);
 
 private:
     friend class GridColumns;

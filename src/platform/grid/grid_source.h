@@ -26,6 +26,8 @@ public:
 
     virtual GridOperations operations() const;
     virtual bool canWrite(int field) const;
+    /// The user is about to change the current row.
+    virtual void edit() { m_dataSet.edit(); }
     /// Sets a value of the current row.
     virtual void write(int field, const Value& value);
     virtual void refresh();

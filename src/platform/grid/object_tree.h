@@ -28,6 +28,7 @@ public:
     Value keyOf(RowId id) const override;
     GridOperations operations() const override;
     bool canWrite(int field) const override { return m_writers.contains(field); }
+    void edit() override {}
     void write(int field, const Value& value) override;
     void refresh() override { reload(); }
 

@@ -72,11 +72,16 @@ bool ColumnFilter::accepts(RowId id) const
     });
 }
 
+QString ColumnFilter::quoted(QString text)
+{
+    return text.isEmpty() ? QString("null") : u'\'' + text.replace("'", "''") + u'\'';
+}
+
 QString ColumnFilter::oneOf(const QStringList& texts)
 {
     QStringList operands;
-    for (QString text : texts)
-        operands << (text.isEmpty() ? QString("null") : u'\'' + text.replace("'", "''") + u'\'');
+    for (const QString& text : texts)
+        operands << quoted(text);
     return operands.size() == 1 && !texts[0].isEmpty() ? "= " + operands[0] : "in (" + operands.join("; ") + ")";
 }
 

@@ -29,6 +29,8 @@ public:
 
     /// The expression that lets exactly these texts through; an empty text stands for empty cells.
     static QString oneOf(const QStringList& texts);
+    /// One of those texts as it stands in the expression.
+    static QString quoted(QString text);
 
 private:
     using Test = std::function<bool(RowId)>;

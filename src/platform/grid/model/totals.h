@@ -13,7 +13,6 @@ public:
     void add(const Value& value);
 
     int count() const { return m_count; }
-    int numberCount() const { return m_numbers; }
     /// Sum and Count are never null.
     Value result(Aggregate function) const;
 

@@ -1,0 +1,277 @@
+// The part of DataGrid that changes records.
+
+#include "platform/grid/data_grid.h"
+#include "platform/grid/export/delimited_text.h"
+#include "platform/grid/input/cell_editor.h"
+#include "platform/grid/model/grid_selection.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/system/error.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace quenley {
+namespace {
+
+/// Text that was pasted or typed for a whole selection, as a value of the column.
+Value fromText(const GridColumn& column, const QString& text)
+{
+    if (column.display() != GridColumn::Display::CheckBox || text.trimmed().isEmpty())
+        return column.field()->parse(text);
+    if (text.compare(GridColumn::checkText(true), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(GridColumn::checkText(false), Qt::CaseInsensitive) == 0)
+        return false;
+    return column.field()->parse(text);
+}
+
+/// Runs one of many steps; its refusal is noted instead of ending the others.
+bool attempt(QStringList& refusals, const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const Abort&) {
+        return false;
+    } catch (const Error& error) {
+        refusals << error.message();
+        return false;
+    }
+}
+
+void reportRefusals(QStringList refusals)
+{
+    constexpr int kMostShown = 5;
+    refusals.removeDuplicates();
+    if (!refusals.isEmpty())
+        showWarning(DataGrid::tr("Some values were not stored:") + "\n\n" + refusals.mid(0, kMostShown).join(u'\n'));
+}
+
+} // namespace
+
+bool DataGrid::allows(GridOperation operation) const
+{
+    return m_model->operations().testFlag(operation);
+}
+
+bool DataGrid::canEdit(RowId id, const GridColumn& column) const
+{
+    if (!m_model->isOpen() || id == kNoRow || !column.field() || column.spec().readOnly)
+        return false;
+    const bool isNew = dataSet()->state() == DataSet::State::Insert && id == dataSet()->currentId();
+    if (!allows(isNew ? GridOperation::Insert : GridOperation::Update) ||
+        !m_model->source()->canWrite(column.fieldIndex()))
+        return false;
+    const auto& rule = m_model->handlers().canEdit;
+    const int row = rule && m_model->isTree() ? m_model->rowOf(id) : -1;
+    return !rule || rule(m_model->cell(row < 0 ? GridRow{id} : m_model->rows()[row], column));
+}
+
+void DataGrid::leaveRecord()
+{
+    commitEditor();
+    if (dataSet()->state() == DataSet::State::Insert && !dataSet()->isModified())
+        dataSet()->cancel();
+    else
+        dataSet()->post();
+}
+
+void DataGrid::startRecord(void (DataSet::*start)())
+{
+    if (!allows(GridOperation::Insert))
+        return;
+    leaveRecord();
+    m_selection->clear();
+    (dataSet()->*start)();
+    const auto isEditable = [this](const GridColumn* column) { return canEdit(dataSet()->currentId(), *column); };
+    if (const auto first = std::ranges::find_if(columns().visible(), isEditable); first != columns().visible().end())
+        m_currentColumn = *first;
+    m_model->reveal(dataSet()->currentId());
+    m_view->scrollToCurrent();
+    m_view->setFocus();
+}
+
+void DataGrid::appendRecord()
+{
+    startRecord(&DataSet::append);
+}
+
+void DataGrid::insertRecord()
+{
+    startRecord(&DataSet::insert);
+}
+
+void DataGrid::removeSelectedRecords()
+{
+    if (!allows(GridOperation::Delete))
+        return;
+    const std::vector<Row> rows =
+        m_selection->kind() == GridSelectionKind::Rectangle && current() ? std::vector{current()} : selectedRows();
+    const QString question = rows.size() == 1 ? tr("Delete record?") : tr("Delete all selected records?");
+    if (rows.empty() || (options().confirmDelete && !confirm(question)))
+        return;
+
+    const bool dropsCurrent = std::ranges::count(rows, dataSet()->currentId(), &Row::id) > 0;
+    dropsCurrent ? cancel() : post();
+    const DataSet::Batch batch(*dataSet());
+    for (const Row& row : rows) {
+        if (dataSet()->positionOf(row.id()) >= 0)
+            dataSet()->remove(row.id());
+    }
+    m_selection->clear();
+}
+
+void DataGrid::editCell()
+{
+    if (current() && currentColumn() && currentColumn()->display() == GridColumn::Display::CheckBox)
+        toggleCell(*currentColumn());
+    else
+        m_view->cellEditor().open();
+}
+
+void DataGrid::commitEditor()
+{
+    m_view->cellEditor().commit();
+}
+
+void DataGrid::post()
+{
+    commitEditor();
+    if (!m_model->isOpen() || !dataSet()->isEditing())
+        return;
+    dataSet()->post();
+    m_cursorMoved = true;
+}
+
+void DataGrid::cancel()
+{
+    m_view->cellEditor().discard();
+    if (m_model->isOpen())
+        dataSet()->cancel();
+}
+
+void DataGrid::writeCell(const GridColumn& column, const Value& value)
+{
+    const bool isTyped = value.type() == FieldType::String;
+    m_model->source()->write(column.fieldIndex(), isTyped ? fromText(column, value.toString()) : value);
+}
+
+bool DataGrid::toggleCell(const GridColumn& column)
+{
+    if (!current() || (!options().autoEdit && !dataSet()->isEditing()))
+        return false;
+    const RowId id = current().id();
+    const QString& checkField = column.spec().checkField;
+    const int field = checkField.isEmpty() ? column.fieldIndex() : dataSet()->fieldIndex(checkField);
+    const bool allowed = checkField.isEmpty()
+                             ? column.display() == GridColumn::Display::CheckBox && canEdit(id, column)
+                             : allows(GridOperation::Update) && field >= 0 && m_model->source()->canWrite(field);
+    if (!allowed)
+        return false;
+    commitEditor();
+    m_model->source()->write(field, !dataSet()->value(id, field).toBool());
+    if (column.spec().postAtOnce || !checkField.isEmpty())
+        post();
+    return true;
+}
+
+QStringList DataGrid::setSelectionValue(const Value& value)
+{
+    QStringList refusals;
+    if (!allows(GridOperation::Update))
+        return refusals;
+    visitSelection([&](const GridColumns::List& selected) {
+        for (const GridColumn* column : selected) {
+            if (canEdit(dataSet()->currentId(), *column))
+                attempt(refusals, [&] { writeCell(*column, value); });
+        }
+        if (!m_selection->isEmpty() && !attempt(refusals, [this] { dataSet()->post(); }))
+            dataSet()->cancel();
+    });
+    return refusals;
+}
+
+void DataGrid::fillSelection(const Value& value)
+{
+    reportRefusals(setSelectionValue(value));
+}
+
+bool DataGrid::askSelectionValue()
+{
+    const std::optional<QString> text = askText(tr("Set value to selection"), tr("Value"));
+    if (text)
+        fillSelection(*text);
+    return text.has_value();
+}
+
+void DataGrid::copy()
+{
+    const GridBlock block = selectedBlock();
+    QStringList lines;
+    for (RowId id : block.records) {
+        QStringList cells;
+        for (const GridColumn* column : block.columns)
+            cells << column->editText(id);
+        lines << delimitedLine(cells, {});
+    }
+    const bool oneCell = block.records.size() == 1 && block.columns.size() == 1;
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(oneCell ? lines[0] : lines.join("\r\n") + "\r\n");
+}
+
+void DataGrid::cut()
+{
+    copy();
+    deleteSelection();
+}
+
+void DataGrid::deleteSelection()
+{
+    const GridSelectionKind kind = m_selection->kind();
+    const bool wholeRecords = kind == GridSelectionKind::Records || kind == GridSelectionKind::All;
+    if (wholeRecords || (kind == GridSelectionKind::None && options().rowSelect))
+        removeSelectedRecords();
+    else
+        fillSelection({});
+}
+
+void DataGrid::paste()
+{
+    const QList<QStringList> lines = parseDelimited(QGuiApplication::clipboard()->text());
+    if (lines.isEmpty() || !(allows(GridOperation::Update) || allows(GridOperation::Insert)))
+        return;
+    if (lines.size() == 1 && lines[0].size() == 1 && current())
+        return fillSelection(lines[0][0]);
+
+    commitEditor();
+    const GridBlock block = selectedBlock();
+    const GridColumns::List targets = columns().visible();
+    const int firstColumn = columns().visibleIndexOf(block.columns.empty() ? currentColumn() : block.columns.front());
+    const std::vector<RowId> records = m_model->records();
+    size_t next = block.records.empty() ? records.size() : m_model->recordIndexOf(block.records.front());
+
+    DataSet& data = *dataSet();
+    QStringList refusals;
+    {
+        const DataSet::Batch batch(data);
+        for (const QStringList& cells : lines) {
+            if (next < records.size())
+                data.moveTo(records[next++]);
+            else if (allows(GridOperation::Insert))
+                data.append();
+            else
+                break;
+            for (int cell = 0; cell < cells.size() && firstColumn + cell < std::ssize(targets); ++cell) {
+                if (const GridColumn& column = *targets[firstColumn + cell]; canEdit(data.currentId(), column))
+                    attempt(refusals, [&] { writeCell(column, cells[cell]); });
+            }
+            if (!attempt(refusals, [&] { data.post(); }))
+                data.cancel();
+        }
+    }
+    reportRefusals(refusals);
+}
+
+} // namespace quenley

@@ -1,0 +1,263 @@
+#include "platform/grid/input/cell_editor.h"
+
+#include "platform/data/errors.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/input/grid_keyboard.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/widgets/editors/editor.h"
+#include "platform/widgets/guard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+
+namespace quenley {
+namespace {
+
+constexpr int kMemoLines = 4;
+constexpr int kLeastWidth = 60;
+
+bool isEnter(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+EditorOptions editorOptionsFor(const GridColumn& column, bool wrapsText)
+{
+    EditorOptions options{.inputMask = column.spec().editMask, .inPlace = true};
+    const Field& field = *column.field();
+    if (column.display() == GridColumn::Display::Color)
+        options.kind = EditorKind::Color;
+    else if (wrapsText && field.type() == FieldType::String && field.size() > 255 && !field.hasOwnText())
+        options.kind = EditorKind::Memo;
+    if (const auto& button = column.spec().button)
+        options.buttons.push_back({.run = [button](Editor&) { button(); }, .shortcut = "Ctrl+Return"});
+    if (!column.spec().choices.empty()) {
+        options.iconOf = [choices = column.spec().choices](const Value& value) {
+            const auto found = std::ranges::find(choices, value, &GridChoice::value);
+            return found == choices.end() ? QIcon() : found->icon;
+        };
+    }
+    return options;
+}
+
+} // namespace
+
+CellEditor::CellEditor(GridView& view) : m_view(view), m_grid(view.grid())
+{
+    connect(&m_grid.model(), &GridModel::reloaded, this, &CellEditor::discard);
+    connect(&m_grid.columns(), &GridColumns::aboutToRemove, this, [this](const GridColumn* column) {
+        if (column == m_column)
+            discard();
+    });
+}
+
+bool CellEditor::open()
+{
+    if (isOpen())
+        return true;
+    GridColumn* column = m_grid.currentColumn();
+    if (!column || column->display() == GridColumn::Display::CheckBox || column->type() == FieldType::Blob)
+        return false;
+    if (m_grid.model().records().empty())
+        m_grid.appendRecord();
+    column = m_grid.currentColumn();
+    if (!m_grid.canEdit(m_grid.current().id(), *column))
+        return false;
+
+    m_grid.model().source()->edit();
+    createEditor(*column);
+    watch(*m_grid.dataSet());
+    m_view.scrollToCurrent();
+    m_widget->show();
+    m_widget->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(m_widget))
+        line->selectAll();
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(m_widget))
+        memo->selectAll();
+    return true;
+}
+
+void CellEditor::createEditor(GridColumn& column)
+{
+    // A field of an object is calculated, yet the source can write it.
+    Field field = *column.field();
+    field.calculated({}).readOnly(false).label(column.caption());
+    m_column = &column;
+    m_record = m_grid.current().id();
+    m_stored = column.value(m_record);
+    m_editor = &Editor::create(field, editorOptionsFor(column, m_grid.options().wrapText), m_view.viewport());
+    m_widget = &m_editor->widget();
+    m_editor->setValue(m_stored);
+    m_editor->changed.add(this, [this] { store(); });
+    m_widget->installEventFilter(this);
+}
+
+void CellEditor::watch(DataSet& dataSet)
+{
+    const auto follow = [this, &dataSet, widget = m_widget.data(), wasEditing = dataSet.isEditing()] {
+        if (m_widget != widget || m_storing)
+            return;
+        if (dataSet.currentId() != m_record || dataSet.isEditing() != wasEditing) {
+            discard();
+        } else if (const Value now = m_column->value(m_record); now != m_stored) {
+            m_stored = now;
+            m_editor->setValue(now);
+        }
+    };
+    connect(&dataSet, &DataSet::currentValueChanged, m_widget, guarded(follow));
+    connect(&dataSet, &DataSet::stateChanged, m_widget, guarded(follow));
+    dataSet.collectEdits.add(m_widget, [this, widget = m_widget.data()] {
+        if (m_widget == widget)
+            commit();
+    });
+}
+
+bool CellEditor::openWith(const QKeyEvent& key)
+{
+    if (!open())
+        return false;
+    QKeyEvent again(key.type(), key.key(), key.modifiers(), key.text());
+    QApplication::sendEvent(m_widget, &again);
+    return true;
+}
+
+void CellEditor::dropDown()
+{
+    if (open())
+        m_editor->dropDown();
+}
+
+void CellEditor::store()
+{
+    if (!isOpen() || m_storing)
+        return;
+    const Value value = m_editor->value();
+    if (value == m_stored)
+        return;
+    {
+        const QScopedValueRollback storing(m_storing, true);
+        m_grid.model().source()->write(m_column->fieldIndex(), value);
+    }
+    m_stored = value;
+    if (isOpen() && m_column->spec().postAtOnce) {
+        discard();
+        m_grid.post();
+    }
+}
+
+void CellEditor::commit()
+{
+    if (!isOpen() || m_storing)
+        return;
+    try {
+        m_editor->confirm();
+        store();
+    } catch (...) {
+        if (isOpen() && m_view.hasFocus())
+            m_widget->setFocus();
+        throw;
+    }
+    discard();
+}
+
+void CellEditor::discard()
+{
+    const QPointer<QWidget> widget = std::exchange(m_widget, nullptr);
+    if (!widget)
+        return;
+    m_column = nullptr;
+    widget->removeEventFilter(this);
+    if (widget->isAncestorOf(m_view.window()->focusWidget()))
+        m_view.setFocus();
+    widget->hide();
+    widget->deleteLater();
+}
+
+bool CellEditor::isMultiLine() const
+{
+    return qobject_cast<QPlainTextEdit*>(m_widget) != nullptr;
+}
+
+void CellEditor::place()
+{
+    if (!isOpen())
+        return;
+    const GridModel& model = m_grid.model();
+    const GridGeometry& places = m_view.places();
+    const int row = model.rowOf(m_record);
+    const int column = model.columns().visibleIndexOf(m_column);
+    QRect cell = places.cellRect(row, column);
+    if (cell.isEmpty() || !cell.intersects(places.paneOf(column, cell)))
+        return m_widget->move(-m_widget->width(), -m_widget->height());
+
+    if (column == 0 && model.isTree())
+        cell.setLeft(places.parts(model.rows()[row], 0, {}, cell).text.left() - grid_metrics::kGap);
+    cell = (cell & places.paneOf(column, cell)).adjusted(0, 0, -1, -1);
+    cell.setWidth(std::max(cell.width(), kLeastWidth));
+    cell.setHeight(isMultiLine() ? std::max(cell.height(), kMemoLines * m_view.fontMetrics().lineSpacing() + 12)
+                                 : std::min(cell.height(), places.plainRowHeight() + 8));
+    cell.moveBottom(std::min(cell.bottom(), m_view.viewport()->height() - 1));
+    cell.moveRight(std::min(cell.right(), m_view.viewport()->width() - 1));
+    m_widget->setGeometry(m_view.mirrored(cell));
+}
+
+bool CellEditor::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            commitOnLeaving();
+    } else if (event->type() == QEvent::ShortcutOverride) {
+        if (const auto* key = static_cast<QKeyEvent*>(event); key->key() == Qt::Key_Escape || isEnter(*key))
+            event->setAccepted(key->modifiers() != Qt::ControlModifier);
+    } else if (event->type() == QEvent::KeyPress && !QApplication::activePopupWidget()) {
+        return guardOr(true, [&] { return handleKey(*static_cast<QKeyEvent*>(event)); });
+    }
+    return false;
+}
+
+void CellEditor::commitOnLeaving()
+{
+    // No dialog may open in the middle of a change of focus.
+    m_view.quietly([this] {
+        try {
+            m_editor->confirm();
+            store();
+            if (!m_storing)
+                discard();
+        } catch (const ValidationError&) {
+            // The editor stays, marked; whatever needs the value next will refuse it aloud.
+        }
+    });
+}
+
+bool CellEditor::handleKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Escape) {
+        discard();
+        if (m_grid.dataSet()->state() == DataSet::State::Edit && !m_grid.dataSet()->isModified())
+            m_grid.cancel();
+    } else if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
+        commit();
+        m_view.keyboard().tab(key.key() == Qt::Key_Tab);
+    } else if (isEnter(key) && modifiers != Qt::NoModifier && isMultiLine()) {
+        static_cast<QPlainTextEdit*>(m_widget.data())->insertPlainText("\n");
+    } else if (isEnter(key) && modifiers == Qt::NoModifier) {
+        commit();
+        if (!m_grid.options().enterAsTab || !m_view.keyboard().tab(true))
+            m_grid.post();
+    } else if ((key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) && modifiers == Qt::NoModifier &&
+               !isMultiLine()) {
+        commit();
+        m_view.keyboard().handle(key);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace quenley

@@ -1,0 +1,395 @@
+#include "platform/grid/view/grid_geometry.h"
+
+#include "platform/data/value_format.h"
+
+#include <numeric>
+
+namespace quenley {
+
+using namespace grid_metrics;
+using Display = GridColumn::Display;
+
+namespace {
+
+constexpr int kVerticalPadding = 9;
+constexpr int kSortMarkRoom = 10;
+constexpr int kLongText = 40; ///< characters from which a field is worth the spare room
+constexpr int kMostTitleLines = 3;
+
+QRect iconAt(int x, int middle)
+{
+    return {x, middle - kIcon / 2, kIcon, kIcon};
+}
+
+bool isLongText(const GridColumn& column)
+{
+    const Field* field = column.field();
+    return column.display() == Display::Automatic &&
+           (!field || field->lookup().dataSet() ||
+            (isText(field->type()) && (field->size() == 0 || field->size() >= kLongText)));
+}
+
+int usualCharacters(const GridColumn& column)
+{
+    const Field* field = column.field();
+    if (field && field->width() > 0)
+        return std::min(field->width(), 50);
+    if (isLongText(column))
+        return 24;
+    if (!field->choices().empty()) {
+        const auto length = [](const Choice& choice) { return static_cast<int>(choice.text.size()); };
+        return std::min(length(std::ranges::max(field->choices(), {}, length)) + 3, 30);
+    }
+    if (isText(field->type()))
+        return std::clamp(field->size(), 6, 16);
+    return field->type() == FieldType::Decimal || field->type() == FieldType::Double ? 12 : 7;
+}
+
+/// Spreads `room`, which may be negative, over the chosen columns in proportion to their widths.
+void share(std::vector<int>& widths, const std::vector<int>& least, int room, const std::function<bool(int)>& chosen)
+{
+    qint64 total = 0;
+    for (int index = 0; index < std::ssize(widths); ++index)
+        total += chosen(index) ? widths[index] : 0;
+    for (int index = 0; index < std::ssize(widths) && total > 0; ++index) {
+        if (!chosen(index))
+            continue;
+        const int part = std::max(static_cast<int>(qint64(room) * widths[index] / total), least[index] - widths[index]);
+        total -= widths[index];
+        widths[index] += part;
+        room -= part;
+    }
+}
+
+} // namespace
+
+GridGeometry::GridGeometry(const GridModel& model, const QFont& font, QSize size, int scrollX, int topRow)
+    : m_model(model),
+      m_font(font),
+      m_metrics(font),
+      m_size(size),
+      m_plainRowHeight(std::max(m_metrics.height(), kIcon) + kVerticalPadding)
+{
+    const GridOptions& options = model.options();
+    m_indicatorWidth = (options.indicator ? kMarker : 0) + (options.selectionCheckBoxes ? kIcon + 2 * kGap : 0);
+    m_filterHeight = options.filterRow ? m_plainRowHeight + 1 : 0;
+    m_footerHeight = model.columns().footerRows() * (m_plainRowHeight + 1);
+    m_rowsVary = options.wrapText || model.handlers().style ||
+                 std::ranges::any_of(model.columns().visible(), [](auto* each) { return bool(each->spec().style); });
+    placeColumns(scrollX);
+    measureTitles();
+    placeRows(topRow);
+}
+
+int GridGeometry::leastWidth(const GridColumn& column) const
+{
+    const GridColumn::Spec& spec = column.spec();
+    int least = column.display() == Display::Automatic ? kMinimumColumn : kIcon + 2 * kPadding;
+    if (m_model.options().titles && spec.titleIcon.isNull() && !spec.verticalTitle) {
+        for (const QString& word : column.title().section(u'|', -1).simplified().split(u' '))
+            least = std::max(least, m_metrics.horizontalAdvance(word) + 2 * kPadding + 1);
+    }
+    if (isTemporal(column.type()) && !column.hasOwnText()) {
+        const Value sample = Value(QDateTime({2000, 12, 28}, {22, 58, 58})).convertedTo(column.type());
+        least = std::max(least, m_metrics.horizontalAdvance(column.field()->displayText(sample)) + 2 * kPadding + 4);
+    }
+    return least;
+}
+
+int GridGeometry::naturalWidth(const GridColumn& column) const
+{
+    if (column.spec().width > 0)
+        return column.spec().width;
+    const int digit = m_metrics.horizontalAdvance(u'0');
+    const bool narrow = column.display() == Display::CheckBox || column.display() == Display::IconOnly;
+    const int content = narrow ? kIcon : digit * usualCharacters(column);
+    const bool titled = column.spec().titleIcon.isNull() && !column.spec().verticalTitle;
+    const int title = titled ? m_metrics.horizontalAdvance(column.title().section(u'|', -1)) + kSortMarkRoom : 0;
+    return std::max(content, std::min(title, digit * 18)) + 2 * kPadding;
+}
+
+std::vector<int> GridGeometry::columnWidths() const
+{
+    const GridColumns::List& columns = m_model.columns().visible();
+    std::vector<int> widths;
+    std::vector<int> least;
+    for (const GridColumn* column : columns) {
+        const int exact = column->spec().exactWidth;
+        least.push_back(exact > 0 ? kMinimumColumn : leastWidth(*column));
+        widths.push_back(std::max(least.back(), exact > 0 ? exact : naturalWidth(*column)));
+    }
+    if (!widths.empty() && columns[0]->spec().exactWidth == 0)
+        widths[0] += m_model.groupDepth() * kIndent;
+
+    const auto room = [&] { return m_size.width() - m_indicatorWidth - std::reduce(widths.begin(), widths.end()); };
+    const auto isFree = [&](int index) { return columns[index]->spec().exactWidth == 0; };
+    const bool autoWidth = m_model.options().autoWidth;
+    const auto offer = [&](const std::function<bool(int)>& chosen) {
+        if (room() > 0 || autoWidth)
+            share(widths, least, room(), chosen);
+    };
+    offer([&](int index) { return isFree(index) && columns[index]->spec().stretch; });
+    offer([&](int index) {
+        return isFree(index) && (autoWidth || columns[index]->spec().width == 0) && isLongText(*columns[index]);
+    });
+    if (autoWidth) {
+        offer(isFree);
+        offer([](int) { return true; });
+    }
+    return widths;
+}
+
+void GridGeometry::placeColumns(int scrollX)
+{
+    const GridColumns::List& columns = m_model.columns().visible();
+    const std::vector<int> widths = columnWidths();
+    const auto widthOf = [&](int from, int to) { return std::reduce(widths.begin() + from, widths.begin() + to); };
+    const int count = static_cast<int>(columns.size());
+    const auto isPinned = [](const GridColumn* column) { return column->spec().pinnedRight; };
+    int firstPinned = count - static_cast<int>(std::ranges::count_if(columns, isPinned));
+    m_frozenCount = std::clamp(m_model.options().frozenColumns, 0, firstPinned);
+
+    // In a window too narrow for them, fixed columns would leave no way to the others.
+    const int available = m_size.width() - m_indicatorWidth;
+    if (widthOf(0, m_frozenCount) + widthOf(firstPinned, count) > available - 60) {
+        m_frozenCount = 0;
+        firstPinned = count;
+    }
+
+    const int scrollingWidth = widthOf(m_frozenCount, firstPinned);
+    m_scrollLeft = m_indicatorWidth + widthOf(0, m_frozenCount);
+    m_scrollRight = std::min(m_size.width() - widthOf(firstPinned, count), m_scrollLeft + scrollingWidth);
+    m_maximumScrollX = scrollingWidth - (m_scrollRight - m_scrollLeft);
+    m_scrollX = std::clamp(scrollX, 0, m_maximumScrollX);
+
+    int x = m_indicatorWidth;
+    for (int index = 0; index < count; x += widths[index++]) {
+        if (index < m_frozenCount)
+            m_slots.push_back({columns[index], x, widths[index], m_indicatorWidth, m_scrollLeft});
+        else if (index < firstPinned)
+            m_slots.push_back({columns[index], x - m_scrollX, widths[index], m_scrollLeft, m_scrollRight});
+        else
+            m_slots.push_back({columns[index], x - m_maximumScrollX, widths[index], m_scrollRight, m_size.width()});
+    }
+}
+
+int GridGeometry::titleHeightOf(const TitleCell& title) const
+{
+    const GridColumn::Spec& spec = m_slots[title.column].column->spec();
+    if (title.isLeaf && !spec.titleIcon.isNull())
+        return 0;
+    if (title.isLeaf && spec.verticalTitle)
+        return std::min(m_metrics.horizontalAdvance(title.text), 140) + 2 * kPadding;
+    const Slot& last = m_slots[title.lastColumn()];
+    const QRect room(0, 0, last.x + last.width - m_slots[title.column].x - 2 * kPadding, 0);
+    const int text = m_metrics.boundingRect(room, Qt::TextWordWrap, title.text).height();
+    return std::min(text, kMostTitleLines * m_metrics.lineSpacing()) + kVerticalPadding;
+}
+
+void GridGeometry::measureTitles()
+{
+    QStringList texts;
+    QList<int> paneStarts;
+    for (const Slot& slot : m_slots) {
+        if (!texts.isEmpty() && slot.clipLeft != m_slots[texts.size() - 1].clipLeft)
+            paneStarts << static_cast<int>(texts.size());
+        texts << slot.column->title();
+    }
+    m_titles = titleBands(texts, paneStarts);
+    m_levelTops.assign(m_titles.levels + 1, 0);
+    if (!m_model.options().titles)
+        return;
+
+    std::vector<int> heights(m_titles.levels, m_plainRowHeight + (m_titles.levels == 1 ? 3 : 0));
+    for (const bool leaves : {false, true}) {
+        for (const TitleCell& title : m_titles.cells) {
+            const auto first = heights.begin() + title.level;
+            if (title.isLeaf == leaves)
+                first[title.levelSpan - 1] +=
+                    std::max(0, titleHeightOf(title) - std::reduce(first, first + title.levelSpan));
+        }
+    }
+    std::partial_sum(heights.begin(), heights.end(), m_levelTops.begin() + 1);
+    m_titleHeight = m_levelTops.back();
+}
+
+void GridGeometry::placeRows(int topRow)
+{
+    m_topRow = std::clamp(topRow, 0, topRowEndingAt(m_model.rowCount() - 1));
+    const QRect body = bodyArea();
+    for (int row = m_topRow, y = body.top(); row < m_model.rowCount() && y <= body.bottom(); ++row) {
+        m_lines.push_back({row, y, rowHeight(row)});
+        y += m_lines.back().height;
+    }
+}
+
+int GridGeometry::measureRecord(const GridRow& row) const
+{
+    int height = m_plainRowHeight;
+    for (int index = 0; index < std::ssize(m_slots); ++index) {
+        const GridColumn& column = *m_slots[index].column;
+        const CellStyle style = m_model.style(row, column);
+        const bool wraps = m_model.options().wrapText && !isNumeric(column.type()) && !style.blank;
+        if (wraps || style.sizeDelta > 0) {
+            const QFontMetrics metrics(style.applyTo(m_font));
+            const int width = style.spanRow ? columnsEnd() - m_slots[index].x : m_slots[index].width;
+            const QRect room = parts(row, index, style, {0, 0, width, 0}).text;
+            const bool showsText = wraps && column.display() == Display::Automatic;
+            const int text = showsText ? metrics.boundingRect(room, Qt::TextWordWrap, column.text(row.id)).height() : 0;
+            height = std::max(height, std::max(text, metrics.height()) + kVerticalPadding);
+        }
+        if (style.spanRow)
+            break;
+    }
+    return height;
+}
+
+int GridGeometry::rowHeight(int row) const
+{
+    const GridRow entry = m_model.rows()[row];
+    if (entry.kind == GridRow::Kind::Group) {
+        const QFontMetrics metrics(m_model.group(entry.group).column->spec().groupStyle.applyTo(m_font));
+        return std::max(m_plainRowHeight, metrics.height() + kVerticalPadding) + 2;
+    }
+    if (!entry.isRecord() || !m_rowsVary)
+        return m_plainRowHeight;
+    if (!m_rowHeights.contains(row))
+        m_rowHeights.insert(row, std::min(measureRecord(entry), std::max(bodyArea().height(), m_plainRowHeight)));
+    return m_rowHeights.value(row);
+}
+
+int GridGeometry::topRowEndingAt(int row) const
+{
+    if (row < 0)
+        return 0;
+    int room = bodyArea().height() - rowHeight(row);
+    while (row > 0 && (room -= rowHeight(row - 1)) >= 0)
+        --row;
+    return row;
+}
+
+int GridGeometry::columnsEnd() const
+{
+    return m_slots.empty() ? m_indicatorWidth : std::min(m_slots.back().x + m_slots.back().width, m_size.width());
+}
+
+QRect GridGeometry::bodyArea() const
+{
+    const int top = m_titleHeight + m_filterHeight;
+    return {0, top, m_size.width(), std::max(0, m_size.height() - top - m_footerHeight)};
+}
+
+QRect GridGeometry::across(int column, const QRect& band) const
+{
+    return {m_slots[column].x, band.top(), m_slots[column].width, band.height()};
+}
+
+QRect GridGeometry::paneOf(int column, const QRect& band) const
+{
+    const Slot& slot = m_slots[column];
+    return {slot.clipLeft, band.top(), slot.clipRight - slot.clipLeft, band.height()};
+}
+
+QRect GridGeometry::titleRect(const TitleCell& title) const
+{
+    const int top = m_levelTops[title.level];
+    const QRect band(0, top, 1, m_levelTops[title.level + title.levelSpan] - top);
+    return across(title.column, band) | across(title.lastColumn(), band);
+}
+
+QRect GridGeometry::filterRect(int column) const
+{
+    return across(column, filterArea());
+}
+
+QRect GridGeometry::footerRect(int footerRow, int column) const
+{
+    const int height = m_plainRowHeight + 1;
+    return across(column, {0, footerArea().top() + footerRow * height, 1, height});
+}
+
+QRect GridGeometry::rowRect(int row) const
+{
+    const int index = row - m_topRow;
+    if (index < 0 || index >= std::ssize(m_lines))
+        return {};
+    return {0, m_lines[index].y, m_size.width(), m_lines[index].height};
+}
+
+QRect GridGeometry::cellRect(int row, int column) const
+{
+    const QRect band = rowRect(row);
+    return band.isEmpty() || column < 0 ? QRect() : across(column, band);
+}
+
+CellParts GridGeometry::parts(const GridRow& row, int column, const CellStyle& style, const QRect& cell) const
+{
+    const GridColumn& shown = *m_slots[column].column;
+    const int firstLine =
+        m_model.options().wrapText ? m_plainRowHeight + 2 * std::max(0, style.sizeDelta) : cell.height();
+    const int middle = cell.top() + std::min(firstLine, cell.height()) / 2;
+    int x = cell.left() + kPadding + style.indent + (column == 0 ? row.level * kIndent : 0);
+    const auto take = [&](int width) { return iconAt(std::exchange(x, x + width), middle); };
+
+    CellParts parts;
+    if (column == 0 && m_model.isTree()) {
+        x -= 3;
+        parts.expander = take(kIndent + 1);
+    }
+    if (!shown.spec().checkField.isEmpty())
+        parts.checkBox = take(kIcon + kGap);
+    const QRect centred = iconAt((x + cell.right() - kPadding - kIcon) / 2 + 1, middle);
+    if (shown.display() == Display::CheckBox)
+        parts.checkBox = centred;
+    else if (shown.display() == Display::IconOnly)
+        parts.icon = centred;
+    else if (!style.icon.isNull())
+        parts.icon = take(kIcon + kGap);
+    parts.text = QRect(x, cell.top(), std::max(1, cell.right() - kPadding + 1 - x), cell.height());
+    if (shown.spec().button)
+        parts.button = endButton(cell);
+    return parts;
+}
+
+CellParts GridGeometry::groupParts(const GridRow& row, const QRect& rowRect) const
+{
+    CellParts parts;
+    parts.expander = iconAt(m_indicatorWidth + kGap + row.level * kIndent, rowRect.top() + rowRect.height() / 2);
+    parts.text = rowRect.adjusted(parts.expander.right() + kGap, 0, -kPadding, 0);
+    return parts;
+}
+
+QRect GridGeometry::selectionBox(const QRect& band) const
+{
+    if (!m_model.options().selectionCheckBoxes)
+        return {};
+    return iconAt(m_indicatorWidth - kGap - kIcon, band.top() + band.height() / 2);
+}
+
+QRect GridGeometry::endButton(const QRect& cell)
+{
+    return {cell.right() - kButton - 1, cell.top() + (cell.height() - kButton) / 2, kButton, kButton};
+}
+
+int GridGeometry::fittingWidth(int column) const
+{
+    const GridColumn& shown = *m_slots[column].column;
+    int width = leastWidth(shown);
+    const int last = std::min(m_model.rowCount(), m_topRow + 500);
+    for (int index = std::max(0, m_topRow - 500); index < last; ++index) {
+        const GridRow row = m_model.rows()[index];
+        if (!row.isRecord() || shown.display() != Display::Automatic)
+            continue;
+        const CellStyle style = m_model.style(row, shown);
+        const int text = QFontMetrics(style.applyTo(m_font)).horizontalAdvance(shown.text(row.id).simplified());
+        width = std::max(width, parts(row, column, style, {0, 0, 1, 1}).text.left() + text + kPadding + 2);
+    }
+    for (int footerRow = 0; footerRow < m_model.columns().footerRows(); ++footerRow) {
+        const GridTotalCell total = m_model.footer(shown, footerRow);
+        width =
+            std::max(width, QFontMetrics(total.style.applyTo(m_font)).horizontalAdvance(total.text) + 2 * kPadding + 2);
+    }
+    return std::min(width, std::max(300, m_size.width() * 3 / 4));
+}
+
+} // namespace quenley

@@ -1,0 +1,281 @@
+#include "platform/grid/view/grid_view.h"
+
+#include "platform/grid/data_grid.h"
+#include "platform/grid/input/cell_editor.h"
+#include "platform/grid/input/column_menus.h"
+#include "platform/grid/input/filter_editor.h"
+#include "platform/grid/input/grid_keyboard.h"
+#include "platform/grid/input/grid_mouse.h"
+#include "platform/grid/model/grid_selection.h"
+#include "platform/widgets/guard.h"
+
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
+
+namespace quenley {
+
+using Area = GridHit::Area;
+
+GridView::GridView(DataGrid& grid)
+    : QAbstractScrollArea(&grid),
+      m_grid(grid),
+      m_cellEditor(std::make_unique<CellEditor>(*this)),
+      m_filterEditor(std::make_unique<FilterEditor>(*this)),
+      m_keyboard(std::make_unique<GridKeyboard>(*this)),
+      m_mouse(std::make_unique<GridMouse>(*this))
+{
+    setFrameShape(NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    horizontalScrollBar()->setSingleStep(24);
+    connect(&grid.model(), &GridModel::changed, this, &GridView::invalidate);
+    connect(&grid.selection(), &GridSelection::changed, viewport(), qOverload<>(&QWidget::update));
+}
+
+GridView::~GridView() = default;
+
+GridHighlights& GridView::changeHighlights()
+{
+    viewport()->update();
+    return m_highlights;
+}
+
+void GridView::setHover(const GridHit& hit)
+{
+    if (hit != m_highlights.hover)
+        changeHighlights().hover = hit;
+}
+
+void GridView::invalidate()
+{
+    m_placesStale = true;
+    viewport()->update();
+}
+
+const GridGeometry& GridView::places() const
+{
+    if (m_placesStale || !m_places) {
+        m_places = std::make_unique<GridGeometry>(m_grid.model(), m_grid.font(), viewport()->size(),
+                                                  horizontalScrollBar()->value(), verticalScrollBar()->value());
+        m_placesStale = false;
+    }
+    return *m_places;
+}
+
+QRect GridView::mirrored(const QRect& rect) const
+{
+    return QStyle::visualRect(layoutDirection(), viewport()->rect(), rect);
+}
+
+QPoint GridView::mirrored(QPoint point) const
+{
+    return QStyle::visualPos(layoutDirection(), viewport()->rect(), point);
+}
+
+void GridView::arrange()
+{
+    const int lastTop = places().topRowEndingAt(m_grid.model().rowCount() - 1);
+    verticalScrollBar()->setPageStep(std::max(1, m_grid.model().rowCount() - lastTop));
+    verticalScrollBar()->setMaximum(lastTop);
+    horizontalScrollBar()->setPageStep(std::max(1, places().scrollRight() - places().scrollLeft()));
+    horizontalScrollBar()->setMaximum(places().maximumScrollX());
+    m_cellEditor->place();
+    m_filterEditor->place();
+}
+
+void GridView::scrollTo(int row, int column)
+{
+    arrange();
+    if (row >= 0) {
+        // The new-item row comes into sight with the last record.
+        const std::vector<GridRow>& rows = m_grid.model().rows();
+        const bool beforeNewItem = row + 2 == std::ssize(rows) && rows.back().kind == GridRow::Kind::NewItem;
+        const int least = std::min(row, places().topRowEndingAt(beforeNewItem ? row + 1 : row));
+        verticalScrollBar()->setValue(std::clamp(verticalScrollBar()->value(), least, row));
+    }
+    if (column >= 0) {
+        const GridGeometry::Slot slot = places().columnSlots()[column];
+        const int shift = std::min(slot.x - slot.clipLeft, std::max(0, slot.x + slot.width - slot.clipRight));
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
+    }
+}
+
+void GridView::scrollToCurrent()
+{
+    const int column = m_grid.columns().visibleIndexOf(m_grid.currentColumn());
+    scrollTo(m_grid.currentRow(), m_grid.options().rowSelect && !m_cellEditor->isOpen() ? -1 : column);
+}
+
+void GridView::scrollContentsBy(int, int)
+{
+    m_highlights.hover = {};
+    invalidate();
+    quietly([this] {
+        m_cellEditor->place();
+        m_filterEditor->place();
+    });
+}
+
+void GridView::quietly(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (...) {
+        if (const QString text = errorText(); std::exchange(m_lastError, text) != text)
+            QTimer::singleShot(0, this, [error = std::current_exception()] { reportError(error); });
+    }
+}
+
+void GridView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    m_highlights.focused = hasFocus();
+    quietly([&] { GridPainter(painter, *viewport(), m_grid, places(), m_highlights).paint(); });
+}
+
+bool GridView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        if (m_keyboard->claims(*static_cast<QKeyEvent*>(event)))
+            event->accept();
+        break;
+    case QEvent::ContextMenu:
+        guard([&] { showContextMenu(*static_cast<QContextMenuEvent*>(event)); });
+        return true;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::LayoutDirectionChange:
+        invalidate();
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool GridView::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        guard([&] { m_mouse->handle(*static_cast<QMouseEvent*>(event)); });
+        return true;
+    case QEvent::Leave:
+        setHover({});
+        break;
+    case QEvent::ToolTip:
+        quietly([&] { showHint(*static_cast<QHelpEvent*>(event)); });
+        return true;
+    case QEvent::ContextMenu:
+        guard([&] { showContextMenu(*static_cast<QContextMenuEvent*>(event)); });
+        return true;
+    case QEvent::Resize:
+        invalidate();
+        quietly([this] { arrange(); });
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_mouse->cancelDrag())
+        return;
+    event->setAccepted(guardOr(true, [&] { return m_keyboard->handle(*event); }));
+}
+
+bool GridView::focusNextPrevChild(bool next)
+{
+    if (hasFocus() && guardOr(true, [&] { return m_keyboard->tab(next); }))
+        return true;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void GridView::showContextMenu(const QContextMenuEvent& event)
+{
+    if (event.reason() == QContextMenuEvent::Mouse)
+        return popUpContextMenu(viewport()->mapFromGlobal(event.globalPos()));
+    scrollToCurrent();
+    const QRect cell = places().cellRect(m_grid.currentRow(), m_grid.columns().visibleIndexOf(m_grid.currentColumn()));
+    popUpContextMenu(mirrored((cell.isEmpty() ? places().bodyArea() : cell).center()));
+}
+
+void GridView::popUpContextMenu(QPoint point)
+{
+    const GridHit hit = hitAt(point);
+    GridColumn* column = hit.column >= 0 ? m_grid.columns().visible()[hit.column] : nullptr;
+    const auto& ownItems = m_grid.handlers().contextMenu;
+    QMenu* menu = nullptr;
+    if (hit.area == Area::Title || hit.area == Area::TitleEdge || hit.area == Area::Filter) {
+        menu = makeTitleMenu(m_grid, column);
+    } else if (hit.area == Area::Footer) {
+        menu = makeFooterMenu(m_grid, *column, hit.row);
+    } else if (hit.area == Area::Corner || (!ownItems && m_grid.options().titles)) {
+        if (QMenu* shared = m_grid.cornerMenu())
+            shared->popup(viewport()->mapToGlobal(point));
+    } else if (const MenuItems items = ownItems ? ownItems() : MenuItems(); !items.empty()) {
+        menu = makeMenu(this, items);
+    }
+    if (menu) {
+        connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+        menu->popup(viewport()->mapToGlobal(point));
+    }
+}
+
+void GridView::showHint(const QHelpEvent& event)
+{
+    const QString hint = hintFor(hitAt(event.pos())).left(2000);
+    // As markup of our own, so that markup in the data is shown and long text wraps.
+    const QString style = hint.size() > 80 ? "pre-wrap" : "pre";
+    QToolTip::showText(event.globalPos(),
+                       hint.isEmpty() ? hint : "<p style='white-space:" + style + "'>" + hint.toHtmlEscaped() + "</p>",
+                       this);
+}
+
+QString GridView::hintFor(const GridHit& hit) const
+{
+    const GridColumn* column = hit.column >= 0 ? m_grid.columns().visible()[hit.column] : nullptr;
+    if (hit.area == Area::Corner)
+        return hit.part == GridHit::Part::CheckBox ? tr("Select all") : tr("Grid menu");
+    if (hit.area == Area::Filter)
+        return column ? tr("A text to find, or a condition such as > 100, <> 0, like a%, null") : tr("Clear filters");
+    if (!column)
+        return {};
+    if (hit.area == Area::Footer)
+        return m_grid.model().footer(*column, hit.row).text;
+    if (hit.area == Area::Title)
+        return column->spec().titleHint.isEmpty() ? column->caption() : column->spec().titleHint;
+    return hit.area == Area::Cell && m_grid.model().rows()[hit.row].isRecord() ? cellHint(hit) : QString();
+}
+
+QString GridView::cellHint(const GridHit& hit) const
+{
+    const GridModel& model = m_grid.model();
+    const GridRow row = model.rows()[hit.row];
+    const GridColumn& column = *model.columns().visible()[hit.column];
+    if (const QString own = model.handlers().hint ? model.handlers().hint(model.cell(row, column)) : QString();
+        !own.isEmpty())
+        return own;
+
+    const QString text = column.text(row.id);
+    if (column.display() != GridColumn::Display::Automatic)
+        return column.display() == GridColumn::Display::IconOnly && column.hasOwnText() ? text : QString();
+    const CellStyle style = model.style(row, column);
+    const QRect room = places().parts(row, hit.column, style, places().cellRect(hit.row, hit.column)).text;
+    const bool cut = QFontMetrics(style.applyTo(m_grid.font())).horizontalAdvance(text) > room.width();
+    return cut && !style.blank && !model.options().wrapText ? text : QString();
+}
+
+} // namespace quenley
