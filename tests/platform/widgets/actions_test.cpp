@@ -1,0 +1,110 @@
+#include "platform/widgets/actions/action.h"
+#include "platform/widgets/actions/menus.h"
+#include "support/ui/ui_driver.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+struct Actions : testing::Test
+{
+    UiDriver ui;
+    QWidget window;
+    int runs = 0;
+};
+
+TEST_F(Actions, RulesAreEvaluatedWhenTheProgramFallsIdleButNotBeforeTheWindowShows)
+{
+    bool allowed = false;
+    int asked = 0;
+    const Action action{&window, "acRun", "Run", "run", {.enabled = [&] { return ++asked, allowed; }}};
+    const auto idle = [] {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+
+    idle();
+    EXPECT_EQ(asked, 0);
+    window.show();
+    idle();
+    EXPECT_FALSE(action.isEnabled());
+    allowed = true;
+    idle();
+    EXPECT_TRUE(action.isEnabled());
+}
+
+TEST_F(Actions, AStaleEnabledStateDoesNotLetAForbiddenCommandRun)
+{
+    Action action{&window, "acRun", "Run", {}, {.run = [&] { ++runs; }, .enabled = [] { return false; }}};
+    ASSERT_TRUE(action.isEnabled());
+    action.trigger();
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(Actions, ErrorsReachTheHandlerAndAnAbortIsSilent)
+{
+    Action failing{&window, "acFail", "Fail", {}, [] { throw Error("No paper."); }};
+    Action aborting{&window, "acAbort", "Abort", {}, [] { throw Abort(); }};
+    ui.expectError("No paper.");
+    ui.trigger(window, "acFail");
+    ui.trigger(window, "acAbort");
+}
+
+TEST_F(Actions, AFailingRuleIsReportedOnceAndDisablesTheCommand)
+{
+    const Action action{&window, "acRun", "Run", {}, {.enabled = []() -> bool { throw Error("Broken rule."); }}};
+    ui.expectError("Broken rule.");
+    ui.show(window);
+    ui.settle();
+    EXPECT_FALSE(action.isEnabled());
+}
+
+TEST_F(Actions, AHandlerMayDestroyItsOwnAction)
+{
+    auto* frame = new QWidget(&window);
+    new Action(frame, "acRemove", "Remove", {}, [&, marker = QString("still here")] {
+        delete frame;
+        runs += marker == "still here";
+    });
+    ui.trigger(window, "acRemove");
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Actions, TheInnermostOwnerWinsASharedShortcut)
+{
+    QLineEdit outside, inside;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(&outside);
+    column->addWidget(&inside);
+    QStringList ran;
+    const Action outer{&window, "acOuter", "Outer", {}, {.shortcut = "Ctrl+W; F5", .run = [&] { ran << "outer"; }}};
+    const Action inner{&inside, "acInner", "Inner", {}, {.shortcut = "F5", .run = [&] { ran << "inner"; }}};
+    ui.show(window);
+
+    inside.setFocus();
+    ui.press(window, "F5, F5");
+    outside.setFocus();
+    ui.press(window, "F5");
+    EXPECT_EQ(ran, (QStringList{"inner", "inner", "outer"}));
+}
+
+TEST_F(Actions, AMenuShowsTheCurrentStateOfItsCommands)
+{
+    Action hidden{&window, "acHidden", "Hidden", {}, {.visible = [] { return false; }}};
+    Action pdf{&window, "acPdf", "&PDF", {}, [&] { ++runs; }};
+    popUpMenu(&window, {hidden, Separator{}, SubMenu{"Export", "export", {pdf}}});
+    EXPECT_FALSE(hidden.isVisible());
+    ui.chooseFromMenu("Export|PDF");
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace
+} // namespace quenley::test

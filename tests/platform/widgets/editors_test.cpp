@@ -1,0 +1,261 @@
+#include "platform/data/data_set.h"
+#include "platform/data/errors.h"
+#include "platform/data/value_format.h"
+#include "platform/system/files.h"
+#include "platform/widgets/editors/editors.h"
+#include "platform/widgets/editors/spelling.h"
+#include "platform/widgets/layout/layout_view.h"
+#include "platform/widgets/theme/theme.h"
+#include "support/ui/ui_driver.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+struct Editors : testing::Test
+{
+    Editors()
+    {
+        people.createTable({Field{"ID", FieldType::Integer}, Field{"CODE", "Code", FieldType::String},
+                            Field{"NAME", "Name", FieldType::String}});
+        for (int id = 0; const char* name : {"Ann Lee", "Annabel Roy", "Bob Stone", "Bob Stone"}) {
+            ++id;
+            people.append({{"ID", id}, {"CODE", QString("E%1").arg(id)}, {"NAME", name}});
+        }
+        orders.createTable({Field{"TITLE", "Title", FieldType::String, 8},
+                            Field{"AMOUNT", "Amount", FieldType::Decimal, 2}.money().range(-1000, 5000),
+                            Field{"DUE", "Due", FieldType::Date}, Field{"PAID", "Paid", FieldType::Boolean},
+                            Field{"STAGE", "Stage", FieldType::Integer}.choicesFrom({"Draft", "Active"}, 5),
+                            Field{"KINDS", "Kinds", FieldType::Integer}.choicesFrom({"Initial", "Follow-up"}),
+                            Field{"OWNER", "Owner", FieldType::Integer}.lookup(people, "ID", "NAME", {"CODE", "NAME"}),
+                            Field{"COLOR", "Colour", FieldType::Integer}, Field{"NOTE", "Note", FieldType::Memo, 12},
+                            Field{"LOGO", "Logo", FieldType::Blob}});
+        orders.append({{"TITLE", "First"}, {"AMOUNT", Decimal("1234.5")}, {"OWNER", 4}, {"KINDS", 8}, {"NOTE", "a\r\nb"}});
+        orders.append({{"TITLE", "Second"}, {"STAGE", 6}, {"PAID", true}});
+        orders.first();
+        form.build(Column{"TITLE", "AMOUNT", "DUE", "PAID", "STAGE", Input{"KINDS"}.as(EditorKind::Flags), "OWNER",
+                          Input{"COLOR"}.as(EditorKind::Color), "NOTE", "LOGO"}
+                       .of(orders));
+        ui.show(form);
+    }
+
+    ~Editors() override { displayFormats() = {}; }
+
+    void startTyping(const QString& field, const QString& keys)
+    {
+        form.focusItem(field);
+        ui.press(form, "Ctrl+A");
+        ui.typeKeys(form, keys);
+    }
+
+    UiDriver ui;
+    DataSet people;
+    DataSet orders;
+    LayoutView form;
+};
+
+TEST_F(Editors, FollowTheCurrentRowWithoutEditingIt)
+{
+    EXPECT_EQ(ui.text(form, "AMOUNT"), "1,234.50");
+    EXPECT_EQ(ui.text(form, "OWNER"), "Bob Stone");
+    for (int stop = 0; stop < 12; ++stop)
+        ui.press(form, "Tab");
+    orders.next();
+    EXPECT_EQ(ui.text(form, "TITLE"), "Second");
+    EXPECT_EQ(ui.text(form, "STAGE"), "Active");
+    EXPECT_TRUE(form.widget<QCheckBox>("PAID").isChecked());
+    EXPECT_FALSE(orders.isEditing());
+    EXPECT_EQ(orders.rowAt(0)["NOTE"], "a\r\nb");
+    orders.close();
+    EXPECT_EQ(ui.text(form, "TITLE"), "");
+    EXPECT_TRUE(form.editor("TITLE").isLocked());
+}
+
+TEST_F(Editors, StoreWhatTheUserEnters)
+{
+    const std::tuple<const char*, QString, Value> entries[] = {
+        {"TITLE", "Much too long", "Much too"},
+        {"TITLE", "", {}},
+        {"AMOUNT", "-12.3", Decimal("-12.30")},
+        {"DUE", formatValue(QDate(2026, 3, 31)), QDate(2026, 3, 31)},
+        {"STAGE", "Draft", 5},
+        {"KINDS", "Follow-up", 10},
+        {"OWNER", "ann lee", 1},
+        {"OWNER", "E2", 2},
+        {"OWNER", "", {}},
+        {"COLOR", "Orange", 0x4080ff},
+        {"NOTE", "one\ntwo three four", "one\ntwo thre"}};
+    for (const auto& [field, typed, stored] : entries) {
+        ui.type(form, field, typed);
+        EXPECT_EQ(orders[field], stored) << field << ' ' << qPrintable(typed) << ' ' << qPrintable(orders.text(field));
+    }
+    ui.check(form, "PAID");
+    EXPECT_EQ(orders["PAID"], true);
+}
+
+TEST_F(Editors, TextStillBeingTypedIsSeenByCommandsPostedWithItsRowAndDroppedByCancel)
+{
+    Value seen;
+    Action command{&form, "acRead", "Read", {}, [&] { seen = orders["TITLE"]; }};
+    startTyping("TITLE", "One");
+    EXPECT_TRUE(orders.isEditing());
+    orders.set("PAID", true);
+    command.trigger();
+    EXPECT_EQ(seen, "One");
+
+    startTyping("TITLE", "Two");
+    orders.next();
+    EXPECT_EQ(orders.rowAt(0)["TITLE"], "Two");
+
+    startTyping("TITLE", "Three");
+    orders.cancel();
+    EXPECT_EQ(ui.text(form, "TITLE"), "Second");
+}
+
+TEST_F(Editors, TextThatIsNoValueStaysAndRefusesThePost)
+{
+    const std::pair<const char*, const char*> refused[] = {
+        {"AMOUNT", "12x"}, {"AMOUNT", "5001"}, {"DUE", "31/31/2026"}, {"OWNER", "Ann"}, {"OWNER", "Nobody"}};
+    for (const auto& [field, typed] : refused) {
+        const Value before = orders[field];
+        ui.type(form, field, typed);
+        EXPECT_THROW(orders.post(), ValidationError) << typed;
+        EXPECT_EQ(ui.text(form, field), typed);
+        EXPECT_EQ(orders[field], before);
+        EXPECT_TRUE(form.widget(field).property(kRefusedProperty).toBool());
+        orders.cancel();
+        EXPECT_FALSE(form.widget(field).property(kRefusedProperty).toBool());
+    }
+}
+
+TEST_F(Editors, ChangeNothingInADataSetThatRefusesEdits)
+{
+    orders.beforeEdit.add([] { throw Error("The audit is completed."); });
+    ui.expectError("The audit is completed.");
+    startTyping("TITLE", "x");
+    EXPECT_EQ(ui.text(form, "TITLE"), "First");
+    ui.expectError("The audit is completed.");
+    ui.check(form, "PAID");
+    EXPECT_FALSE(form.widget<QCheckBox>("PAID").isChecked());
+
+    orders.setReadOnly(true);
+    EXPECT_TRUE(form.widget<QLineEdit>("TITLE").isReadOnly());
+    form.focusItem("STAGE");
+    ui.press(form, "Down");
+    ui.check(form, "PAID");
+    EXPECT_EQ(ui.text(form, "STAGE"), "");
+    EXPECT_FALSE(orders.isEditing());
+}
+
+TEST_F(Editors, TakeNewMasksAtOnceAndEditThePlainNumber)
+{
+    displayFormats().money = ",##0.00;(,##0.00);''";
+    ui.type(form, "AMOUNT", "-1000");
+    EXPECT_EQ(ui.text(form, "AMOUNT"), "(1,000.00)");
+    displayFormats().money = ",##0.0;,##0.0-;''";
+    Theme::instance().formatsChanged();
+    EXPECT_EQ(ui.text(form, "AMOUNT"), "1,000.0-");
+
+    ui.type(form, "AMOUNT", "0");
+    EXPECT_EQ(ui.text(form, "AMOUNT"), "");
+    form.focusItem("AMOUNT");
+    EXPECT_EQ(ui.text(form, "AMOUNT"), "0.00");
+}
+
+TEST_F(Editors, ALookupNarrowsItsListAsTheUserTypesAndTellsNamesakesApart)
+{
+    startTyping("OWNER", "bob");
+    auto* list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Code");
+    ui.screenshot(*list, "widgets/lookup_list");
+    ui.press(form, "Return");
+    EXPECT_EQ(orders["OWNER"], 3);
+
+    ui.press(form, "F4, Down, Return");
+    EXPECT_EQ(orders["OWNER"], 4);
+    ui.press(form, "Ctrl+A, Backspace, Return");
+    orders.post();
+    EXPECT_TRUE(orders["OWNER"].isNull());
+}
+
+TEST_F(Editors, TheCalendarPicksTodayAndClears)
+{
+    for (const auto& [button, date] : {std::pair("Today", QDate::currentDate()), std::pair("Clear", QDate())}) {
+        form.editor("DUE").dropDown();
+        QWidget* calendar = QApplication::activePopupWidget();
+        ASSERT_TRUE(calendar);
+        ui.screenshot(*calendar, "widgets/calendar");
+        ui.click(*calendar, button);
+        EXPECT_EQ(orders["DUE"], Value(date));
+    }
+}
+
+TEST_F(Editors, APictureKeepsTheBytesOfItsFileAndOtherFilesAreRefused)
+{
+    const QTemporaryDir folder;
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(folder.filePath("logo.jpg")));
+    replaceFile(folder.filePath("text.png"), "no picture");
+
+    ui.expectFile(folder.filePath("logo.jpg"));
+    ui.trigger(form, "acPictureLoad");
+    ui.expectFile(folder.filePath("text.png"));
+    ui.expectError("cannot be read as a picture");
+    ui.trigger(form, "acPictureLoad");
+    EXPECT_EQ(orders["LOGO"].toBytes(), readFile(folder.filePath("logo.jpg")));
+    ui.trigger(form, "acPictureClear");
+    EXPECT_TRUE(orders["LOGO"].isNull());
+}
+
+TEST(UnboundEditors, ReportConfirmedChangesButNotTheProgramsOwn)
+{
+    UiDriver ui;
+    NumberEditor count{"edCount", "Count", 0, {.spin = true}};
+    count.setField(Field(count.field()).range(1, 3));
+    QStringList changes;
+    count.changed.add([&] { changes << count.value().toString(); });
+    count.setValue(2);
+    ui.show(count);
+    ui.press(count, "Up, Up, Ctrl+A, 1");
+    EXPECT_EQ(count.value(), 1);
+    ui.press(count, "Return");
+    EXPECT_EQ(changes, (QStringList{"3", "1"}));
+}
+
+TEST(Spelling, MarksWhatNoUsableDictionaryKnowsAndOffersCorrections)
+{
+    UiDriver ui;
+    const QTemporaryDir folder;
+    for (const char* name : {"de_DE", "xx_YY", "fr_FR"})
+        replaceFile(folder.filePath(QString(name) + ".dic"), "1\ncaf\xe9\n");
+    for (const char* name : {"xx_YY", "fr_FR"})
+        replaceFile(folder.filePath(QString(name) + ".aff"), "SET ISO8859-1\n");
+    MemoEditor memo{"meNote"};
+    SpellChecker::instance().loadDictionaries({folder.path(), "/usr/share/hunspell"});
+    ASSERT_TRUE(ui.waitUntil([] { return !SpellChecker::instance().languages().isEmpty(); }));
+    EXPECT_EQ(SpellChecker::instance().languages().mid(0, 2), (QStringList{"fr-FR", "en-US"}));
+    memo.setValue("The ledgr: café, IFRS, A12b, a@b.zz");
+    ui.show(memo);
+
+    const QList<QTextLayout::FormatRange> marks = memo.document()->firstBlock().layout()->formats();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(memo.toPlainText().mid(marks[0].start, marks[0].length), "ledgr");
+    EXPECT_FALSE(memo.isDirty());
+
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, memo.cursorRect(memo.document()->find("led")).center());
+    QApplication::sendEvent(memo.viewport(), &rightClick);
+    ui.chooseFromMenu("ledger");
+    EXPECT_TRUE(memo.value().toString().startsWith("The ledger:"));
+}
+
+} // namespace
+} // namespace quenley::test

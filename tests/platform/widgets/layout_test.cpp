@@ -1,0 +1,206 @@
+#include "platform/data/data_set.h"
+#include "platform/widgets/editors/editors.h"
+#include "platform/widgets/layout/layout_designer.h"
+#include "support/ui/ui_driver.h"
+
+
+#include <QLabel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+/// The items on show, as in "A (B C)".
+QString outline(const LayoutItem& container)
+{
+    QStringList parts;
+    for (const LayoutItem* item : container.children()) {
+        if (item->isShown())
+            parts << (item->isContainer() ? '(' + outline(*item) + ')' : item->name());
+    }
+    return parts.join(' ');
+}
+
+struct Layouts : testing::Test
+{
+    Layouts()
+    {
+        std::vector<Field> fields;
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            fields.push_back(Field{name, QString("Field ") + name, FieldType::String});
+        data.createTable(fields);
+    }
+
+    void show(const Layout& layout)
+    {
+        form.build(Column{layout}.of(data).flush());
+        form.resize(600, 400);
+        ui.show(form);
+    }
+
+    QRect place(const QString& name) const
+    {
+        const QWidget& widget = form.widget(name);
+        return {widget.mapTo(&form, QPoint()), widget.size()};
+    }
+
+    QString shown() const { return outline(*form.root().children().first()); }
+
+    QStringList tabOrder()
+    {
+        QStringList names;
+        for (; !names.contains(form.focusWidget()->objectName()); ui.press(form, "Tab"))
+            names << form.focusWidget()->objectName();
+        return names;
+    }
+
+    UiDriver ui;
+    DataSet data;
+    LayoutView form;
+};
+
+TEST_F(Layouts, EditorsLineUpAcrossRowsAndGroupsAndButtonsStayAtTheBottom)
+{
+    Action acSave{&form, "acSave", "Save"};
+    show(Column{Input{"A"}.caption("A much longer caption"), Group{"More", Across{"B", "C"}}, Input{"D"}.width(6),
+                Buttons{acSave}});
+    EXPECT_EQ(place("A").left(), place("B").left());
+    EXPECT_EQ(place("A").left(), place("D").left());
+    EXPECT_EQ(place("B").top(), place("C").top());
+    EXPECT_LT(place("D").width(), 100);
+    EXPECT_LT(place("D").bottom(), 200);
+    EXPECT_EQ(place("acSave").bottomRight(), QPoint(587, 387));
+}
+
+TEST_F(Layouts, AnInputBecomesTheRightEditorOnceItsFieldIsKnown)
+{
+    DataSet late;
+    show(Column{Input{late, "PAID"}, "A"});
+    late.createTable({Field{"PAID", "Paid", FieldType::Boolean}});
+    EXPECT_EQ(form.widget<QCheckBox>("PAID").text(), "Paid");
+    EXPECT_TRUE(ui.isShown(form, "PAID"));
+    form.focusItem("PAID");
+    EXPECT_EQ(tabOrder(), (QStringList{"PAID", "A"}));
+}
+
+TEST_F(Layouts, ItemsFollowTheirRulesAndAnEmptyGroupGoesWithThem)
+{
+    bool detailed = false;
+    Action acPrint{&form, "acPrint", "Print", {}, {.visible = [&] { return detailed; }}};
+    show(Column{Input{"A"}.enabledWhen([&] { return detailed; }),
+                Group{"Details", Input{"B"}.visibleWhen([&] { return detailed; })}.named("lgDetails"), acPrint});
+    EXPECT_EQ(shown(), "A");
+    EXPECT_FALSE(form.widget("A").isEnabled());
+    detailed = true;
+    EXPECT_TRUE(ui.isShown(form, "B") && ui.isShown(form, "acPrint"));
+    EXPECT_TRUE(form.widget("A").isEnabled());
+}
+
+TEST_F(Layouts, TabsComeAndGoAtRunTime)
+{
+    show(Column{Tabs{Page{"One", "A"}.named("tsOne"), Page{"Two", "B"}.named("tsTwo").hidden()}.named("tabs")});
+    QStringList announced;
+    QObject::connect(&form, &LayoutView::pageChanged, [&](const QString&, const QString& page) { announced << page; });
+    const QTabWidget& tabs = form.widget<QTabWidget>("tabs");
+    const QPointer frame = new QLabel("Contacts");
+
+    form.add("tabs", Item{frame.data()}.named("tsFrame").caption("Frame"));
+    form.item("tsTwo").setVisible(true);
+    EXPECT_EQ(tabs.tabText(1) + tabs.tabText(2), "TwoFrame");
+    EXPECT_EQ(form.currentPage("tabs"), "tsOne");
+    ui.click(form, "Frame");
+    EXPECT_TRUE(frame->isVisible());
+
+    form.remove("tsFrame");
+    EXPECT_FALSE(frame);
+    EXPECT_TRUE(form.focusItem("A"));
+    EXPECT_EQ(announced, (QStringList{"tsFrame", "tsTwo", "tsOne"}));
+}
+
+TEST_F(Layouts, SplittersAndCollapsedGroupsAreRemembered)
+{
+    const Layout layout = Column{Splitter{Column{"A"}.width(20), Group{"More", "B"}.collapsible().named("lgMore")}};
+    show(layout);
+    const int firstWidth = place("A").right();
+    EXPECT_LT(firstWidth, 200);
+    ui.find<QSplitter>(form).setSizes({400, 170});
+    ui.click(form, "lgMore:collapse");
+
+    LayoutView again(Column{layout}.of(data).flush());
+    again.restoreState(form.saveState());
+    again.resize(form.size());
+    ui.show(again);
+    EXPECT_FALSE(ui.isShown(again, "B"));
+    EXPECT_EQ(again.widget("A").width(), place("A").width());
+    EXPECT_GT(place("A").right(), firstWidth + 100);
+}
+
+TEST_F(Layouts, AStoredArrangementSurvivesFieldsThatALaterVersionAddsAndDrops)
+{
+    LayoutView older(Column{Column{"A", "E", "B", "C"}.named("main")}.of(data));
+    LayoutItem& group = older.addUserContainer(LayoutKind::Group, older.item("main"), 0);
+    group.setUserCaption("100% = [all]\n");
+    older.move(older.item("C"), group);
+    older.item("A").setPlaced(false);
+
+    show(Column{"A", "B", "C", "D"}.named("main"));
+    const QByteArray builtIn = form.saveArrangement();
+    form.restoreArrangement(older.saveArrangement());
+    EXPECT_EQ(shown(), "(C) B D");
+    EXPECT_EQ(form.item("C").parent()->caption(), "100% = [all]\n");
+    form.focusItem("C");
+    EXPECT_EQ(tabOrder(), (QStringList{"C", "B", "D"}));
+
+    form.restoreArrangement(builtIn);
+    EXPECT_EQ(form.saveArrangement(), builtIn);
+    EXPECT_EQ(shown(), "A B C D");
+}
+
+TEST_F(Layouts, AnArrangementCannotShowWhatTheProgramHidesNorBreakTheTree)
+{
+    show(Column{Column{Column{"A"}.named("inner")}.named("outer"), Input{"B"}.hidden(), "C"});
+    for (const char* broken : {"", "junk", "[Arrangement]\nVersion=2\n", "[Arrangement]\nVersion=1\nPlaced=0\n"})
+        EXPECT_THROW(form.restoreArrangement(broken), Error) << broken;
+    form.restoreArrangement("[Arrangement]\nVersion=1\n[Item outer]\nParent=inner\n[Item Root]\nParent=inner\nPlaced=0\n"
+                            "[Item B]\nParent=outer\nPlaced=1\n[Item C]\nParent=A\n");
+    EXPECT_EQ(shown(), "((A)) C");
+    EXPECT_TRUE(ui.isShown(form, "A"));
+}
+
+TEST_F(Layouts, TheDesignerMovesGroupsRenamesAndLeavesOutItems)
+{
+    show(Column{"A", "B", "C", Input{"D"}.spare()});
+    auto* designer = new LayoutDesigner(form);
+    ui.show(*designer);
+    const auto node = [&](const QString& title) {
+        return ui.find<QTreeWidget>(*designer).findItems(title, Qt::MatchRecursive).first();
+    };
+
+    QWidget& overlay = ui.find(form, "designOverlay");
+    QTest::mousePress(&overlay, Qt::LeftButton, {}, place("A").center());
+    QTest::mouseRelease(&overlay, Qt::LeftButton, {}, place("C").center() + QPoint(0, 8));
+    EXPECT_EQ(shown(), "B C A");
+    ui.trigger(*designer, "acMoveUp");
+    ui.trigger(*designer, "acGroup:form");
+    ui.expectInput("Main");
+    ui.trigger(*designer, "acRename");
+    node("Field D")->setCheckState(0, Qt::Checked);
+    node("Field B")->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(shown(), "(A) C D");
+    EXPECT_EQ(form.item("A").parent()->caption(), "Main");
+    ui.screenshot(*designer, "widgets/designer");
+    ui.screenshot(form, "widgets/designed_form");
+
+    ui.trigger(*designer, "acUngroup");
+    EXPECT_EQ(shown(), "A C D");
+    delete designer;
+    EXPECT_FALSE(ui.isShown(form, "designOverlay"));
+}
+
+} // namespace
+} // namespace quenley::test

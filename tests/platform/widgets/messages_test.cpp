@@ -1,0 +1,95 @@
+#include "platform/system/files.h"
+#include "platform/widgets/messages.h"
+#include "support/ui/ui_driver.h"
+
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+TEST(Messages, EscapeGivesTheHarmlessAnswerAndMarkupStaysText)
+{
+    UiDriver ui;
+    const auto escape = [&](QMessageBox& box) {
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        ui.screenshot(box, "widgets/message");
+        ui.press(box, "Esc");
+    };
+    ui.expectDialog<QMessageBox>(escape);
+    EXPECT_FALSE(confirm("Delete <b>all</b>?"));
+    ui.expectDialog<QMessageBox>(escape);
+    EXPECT_EQ(ask("The engagement was changed. Save the changes?"), Answer::Cancel);
+    ui.expectMessage("Save?", "No");
+    EXPECT_EQ(ask("Save?"), Answer::No);
+    ui.expectMessage("Which?", "Second");
+    EXPECT_EQ(askWithButtons("Which?", {"First", "&Second", "Neither"}), 1);
+}
+
+TEST(Messages, AnEmptyInputDiffersFromACancelledOne)
+{
+    UiDriver ui;
+    ui.expectInput("");
+    EXPECT_EQ(askText("Rename", "Name", "old"), QString(""));
+    ui.expectInput(std::nullopt);
+    EXPECT_EQ(askText("Rename", "Name", "old"), std::nullopt);
+}
+
+TEST(Messages, TheOverwriteQuestionIsAboutTheFileWithTheChosenFiltersExtension)
+{
+    UiDriver ui;
+    const QTemporaryDir folder;
+    replaceFile(folder.filePath("list.csv"), "old");
+    int filter = 0;
+    const FileRequest request{
+        .filter = "Text (*.txt)|*.txt|Table (*.csv)|*.csv;*.tsv", .extension = "txt", .filterIndex = &filter};
+
+    ui.expectFile(folder.filePath("list"));
+    EXPECT_EQ(askSaveFile(request), folder.filePath("list.txt"));
+
+    ui.expectFile(folder.filePath("list"), "Table");
+    ui.expectMessage("list.csv already exists", "No");
+    EXPECT_EQ(askSaveFile(request), "");
+
+    ui.expectFile(folder.filePath("list"), "Table");
+    ui.expectMessage("list.csv already exists", "Yes");
+    EXPECT_EQ(askSaveFile(request), folder.filePath("list.csv"));
+    EXPECT_EQ(filter, 1);
+}
+
+TEST(Messages, FilesAndFoldersCanBeChosen)
+{
+    UiDriver ui;
+    const QTemporaryDir folder;
+    const QStringList files{folder.filePath("a.txt"), folder.filePath("b.txt")};
+    for (const QString& file : files)
+        replaceFile(file, "x");
+    ui.expectFiles(files);
+    EXPECT_EQ(askOpenFiles(), files);
+    ui.expectFile(folder.path());
+    EXPECT_EQ(askFolder(), folder.path());
+}
+
+TEST(Driver, FailsOnWhatItDidNotExpectAndOnWhatDidNotHappen)
+{
+    const std::pair<std::function<void(UiDriver&)>, const char*> faults[] = {
+        {[](UiDriver&) { showError("Surprise"); }, "Surprise"},
+        {[](UiDriver& ui) { ui.expectMessage("One"), showError("Another"); }, "not the expected one"},
+        {[](UiDriver& ui) { ui.expectMessage("Never"); }, "did not open"},
+        {[](UiDriver&) { guard([] { throw Error("Lost"); }); }, "Unexpected error: Lost"},
+        {[](UiDriver&) { qWarning("Odd"); }, "Qt warning: Odd"}};
+    for (const auto& fault : faults) {
+        EXPECT_NONFATAL_FAILURE(
+            {
+                UiDriver ui;
+                fault.first(ui);
+            },
+            fault.second);
+    }
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,155 @@
+#include "platform/widgets/editors/editors.h"
+#include "platform/widgets/layout/layout_view.h"
+#include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
+#include "support/ui/ui_driver.h"
+
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quenley::test {
+namespace {
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF()) + 0.05;
+    };
+    return std::max(luminance(a), luminance(b)) / std::min(luminance(a), luminance(b));
+}
+
+/// The colour of the most opaque pixel; invalid for a blank picture.
+QColor inkOf(const QPixmap& pixmap)
+{
+    const QImage image = pixmap.toImage();
+    QColor ink;
+    for (int i = 0; i < image.width() * image.height(); ++i) {
+        const QColor pixel = image.pixelColor(i % image.width(), i / image.width());
+        if (pixel.alpha() > (ink.isValid() ? ink.alpha() : 0))
+            ink = pixel;
+    }
+    return ink;
+}
+
+struct Themes : testing::Test
+{
+    ~Themes() override { Theme::instance().setPaletteName("Default"); }
+
+    UiDriver ui;
+};
+
+TEST_F(Themes, EveryIconOfTheTableDrawsSomething)
+{
+    QStringList names = iconNames();
+    ASSERT_GT(names.size(), 100);
+    names.sort();
+    QListWidget sheet;
+    sheet.setFlow(QListView::TopToBottom);
+    sheet.setWrapping(true);
+    sheet.setIconSize({22, 22});
+    for (const QString& name : names) {
+        EXPECT_TRUE(inkOf(icon(name).pixmap(16)).isValid() && inkOf(icon(name).pixmap(32)).isValid()) << qPrintable(name);
+        new QListWidgetItem(icon(name), name, &sheet);
+    }
+    sheet.resize(1366, 768);
+    ui.show(sheet);
+    ui.screenshot(sheet, "widgets/icons");
+}
+
+TEST_F(Themes, AnIconFollowsThePaletteAndTheScreensDensity)
+{
+    const QIcon copy = icon("copy");
+    EXPECT_LT(inkOf(copy.pixmap(16)).lightness(), 80);
+    Theme::instance().setPaletteName("Dark");
+    EXPECT_GT(inkOf(copy.pixmap(16)).lightness(), 180);
+
+    const QPixmap dense = copy.pixmap(QSize(16, 16), 2);
+    EXPECT_EQ(dense.size(), QSize(32, 32));
+    EXPECT_EQ(dense.devicePixelRatio(), 2);
+}
+
+TEST_F(Themes, TextIsReadableInEveryPalette)
+{
+    for (const QString& name : Theme::paletteNames()) {
+        SCOPED_TRACE(name.toStdString());
+        Theme::instance().setPaletteName(name);
+        for (Tone ink : {Tone::Text, Tone::Muted, Tone::Accent, Tone::Negative, Tone::Positive})
+            EXPECT_GE(contrast(themeColor(ink), themeColor(Tone::Surface)), 4.5) << int(ink);
+        EXPECT_GE(contrast(themeColor(Tone::OnAccent), themeColor(Tone::Accent)), 4.5);
+        EXPECT_GE(contrast(themeColor(Tone::Text), themeColor(Tone::Selection)), 4.5);
+        for (QRgb ofSettings : {0xffffb9, 0xc6ffc6, 0xff8080, 0x80ffff})
+            EXPECT_GE(contrast(themeColor(Tone::Text), themedBackground(ofSettings)), 4.5) << ofSettings;
+        EXPECT_GE(contrast(themedForeground(Qt::darkBlue), themeColor(Tone::Surface)), 4.5);
+    }
+}
+
+QTreeWidget* sampleTree()
+{
+    auto* tree = new QTreeWidget;
+    tree->setHeaderLabels({"Section", "State"});
+    tree->setColumnWidth(0, 170);
+    tree->setSortingEnabled(true);
+    tree->sortByColumn(0, Qt::AscendingOrder);
+    for (const char* stage : {"A Planning", "B Fieldwork", "C Completion"}) {
+        auto* section = new QTreeWidgetItem(tree, {stage});
+        section->setIcon(0, icon("folder"));
+        for (int i = 1; i <= 9; ++i)
+            (new QTreeWidgetItem(section, {QString("Step %1").arg(i), "Open"}))->setCheckState(0, i % 2 ? Qt::Checked : Qt::Unchecked);
+    }
+    tree->expandAll();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(2));
+    return tree;
+}
+
+TEST_F(Themes, AnOpenWindowTakesAnotherPaletteAtOnce)
+{
+    auto* view = new LayoutView;
+    const std::unique_ptr<QWidget> owner(view);
+    Action acSave{view, "acSave", "Save", "save", {.primary = true}}, acCancel{view, "acCancel", "Cancel", "cancel"},
+        acPrint{view, "acPrint", "Print", "print", {.enabled = [] { return false; }}},
+        acAdd{view, "acAdd", "Add", "add"}, acFilter{view, "acFilter", "Filter", "filter", {.on = true}};
+    TextEditor code{"code", "&Code"}, name{"name", "Engagement name"}, client{"client", "Client", {.locked = true}},
+        vat{"vat", "VAT ID", {.buttons = {{.icon = "search"}}, .placeholder = "Not registered"}};
+    DateEditor start{"start", "Start"}, end{"end", "End"};
+    NumberEditor hours{"hours", "Hours", 0, {.spin = true}}, amount{"amount", "Contract amount", 2};
+    ComboEditor stage{"stage", "Stage", {"Planned", "Active"}};
+    ColorEditor color{"color", "Colour"};
+    CheckEditor small{"small", "Small team"};
+    RadioEditor balance{"balance", "Trial balance", {"Six columns", "One column"}};
+    MemoEditor note{"note", "Note"};
+    QProgressBar progress;
+    view->build(Column{
+        Splitter{Column{ToolBar{acAdd, Separator{}, acFilter, SubMenu{"More", "menu", {acAdd}}}, sampleTree()}.width(40),
+                 Tabs{Page{"General", Across{code, stage}, name, client, vat,
+                           Group{"Audited period", Across{start, end}, Across{hours, amount}},
+                           Group{"Options", Item{color}.width(24), balance, small}.collapsible().actions({acAdd}), note,
+                           Item{progress}.caption("Done")},
+                      Page{"Team", Label{"Nobody yet"}}, Page{"Attached files", Label{"None"}}}},
+        Buttons{acPrint, Stretch{}, acSave, acCancel}});
+    const std::pair<Editor*, Value> values[] = {{&code, "A-2026/14"}, {&name, "Statutory audit 2026"},
+                                                {&client, "Northwind Ltd"}, {&start, QDate(2026, 1, 1)},
+                                                {&hours, 120}, {&amount, Decimal("18400.50")}, {&stage, 1},
+                                                {&color, 0xc6ffc6}, {&small, true}, {&balance, 0}};
+    for (const auto& [editor, value] : values)
+        editor->setValue(value);
+    progress.setValue(40);
+    view->resize(940, 600);
+    ui.show(*view);
+    name.setFocus();
+
+    for (const char* palette : {"Default", "Dark"}) {
+        Theme::instance().setPaletteName(palette);
+        ui.screenshot(*view, QString("widgets/form_") + palette);
+        EXPECT_EQ(view->grab().toImage().pixelColor(2, 2), themeColor(Tone::Window));
+        EXPECT_EQ(note.grab().toImage().pixelColor(20, 20), themeColor(Tone::Surface));
+    }
+}
+
+} // namespace
+} // namespace quenley::test
