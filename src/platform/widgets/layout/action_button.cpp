@@ -43,4 +43,19 @@ void ActionButton::follow()
         setVisible(m_action.isVisible());
 }
 
+bool pressDefaultButton(QWidget& window, const QKeyEvent& key)
+{
+    const bool isEnter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (!isEnter || key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    auto* chosen = qobject_cast<QPushButton*>(window.focusWidget());
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (!chosen && button->isDefault() && button->isVisible() && button->window() == window.window())
+            chosen = button;
+    }
+    if (chosen)
+        chosen->click();
+    return chosen;
+}
+
 } // namespace quenley

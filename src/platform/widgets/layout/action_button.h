@@ -22,4 +22,8 @@ private:
     bool m_iconOnly = false;
 };
 
+/// For a window that is no QDialog: answers Enter by pressing the focused button, or else the default one.
+/// False for another key, and when there is no such button.
+bool pressDefaultButton(QWidget& window, const QKeyEvent& key);
+
 } // namespace quenley

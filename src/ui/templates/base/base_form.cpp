@@ -3,6 +3,7 @@
 #include "platform/data/errors.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
+#include "platform/widgets/layout/action_button.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
 #include "ui/templates/base/form_utils.h"
@@ -189,7 +190,7 @@ void TVelTemplateBaseForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Cancel))
         guard([this] { EscapePressed(); });
-    else
+    else if (!pressDefaultButton(*this, *event))
         TTemplateControl::keyPressEvent(event);
 }
 

@@ -5,7 +5,7 @@
 #include "core/services/vel_services.h"
 #include "platform/system/files.h"
 #include "platform/widgets/guard.h"
-#include "platform/widgets/layout/layout_view.h"
+#include "platform/widgets/layout/layout_designer.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_customizer.h"
@@ -107,7 +107,18 @@ void TVelDMLayoutControlCustomize::ArrangeAsBuiltIn()
     Arrange(FBackupData);
 }
 
-void TVelDMLayoutControlCustomize::ToggleDesigner() {}
+void TVelDMLayoutControlCustomize::ToggleDesigner()
+{
+    if (FDesigner) {
+        delete FDesigner;
+        return;
+    }
+    auto* designer = new LayoutDesigner(FLayoutControl);
+    designer->setAttribute(Qt::WA_DeleteOnClose);
+    designer->setStorageCommands({acSave, acLoad, acReset, SubMenu{tr("File"), "file", {acImportFromFile, acExportToFile}}});
+    designer->show();
+    FDesigner = designer;
+}
 
 TVelDMBarManagerCustomize::TVelDMBarManagerCustomize(const QString& name, Ribbon& ribbon)
     : TVelDMCustomize(name), FRibbon(ribbon)
