@@ -36,7 +36,8 @@ struct Editors : testing::Test
                             Field{"OWNER", "Owner", FieldType::Integer}.lookup(people, "ID", "NAME", {"CODE", "NAME"}),
                             Field{"COLOR", "Colour", FieldType::Integer}, Field{"NOTE", "Note", FieldType::Memo, 12},
                             Field{"LOGO", "Logo", FieldType::Blob}});
-        orders.append({{"TITLE", "First"}, {"AMOUNT", Decimal("1234.5")}, {"OWNER", 4}, {"KINDS", 8}, {"NOTE", "a\r\nb"}});
+        orders.append(
+            {{"TITLE", "First"}, {"AMOUNT", Decimal("1234.5")}, {"OWNER", 4}, {"KINDS", 8}, {"NOTE", "a\r\nb"}});
         orders.append({{"TITLE", "Second"}, {"STAGE", 6}, {"PAID", true}});
         orders.first();
         form.build(Column{"TITLE", "AMOUNT", "DUE", "PAID", "STAGE", Input{"KINDS"}.as(EditorKind::Flags), "OWNER",
@@ -251,7 +252,7 @@ TEST(Spelling, MarksWhatNoUsableDictionaryKnowsAndOffersCorrections)
     EXPECT_EQ(memo.toPlainText().mid(marks[0].start, marks[0].length), "ledgr");
     EXPECT_FALSE(memo.isDirty());
 
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, memo.cursorRect(memo.document()->find("led")).center());
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, memo.cursorRect(memo.document()->find("led")).center(), {});
     QApplication::sendEvent(memo.viewport(), &rightClick);
     ui.chooseFromMenu("ledger");
     EXPECT_TRUE(memo.value().toString().startsWith("The ledger:"));

@@ -3,7 +3,6 @@
 #include "platform/widgets/layout/layout_designer.h"
 #include "support/ui/ui_driver.h"
 
-
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
@@ -166,8 +165,9 @@ TEST_F(Layouts, AnArrangementCannotShowWhatTheProgramHidesNorBreakTheTree)
     show(Column{Column{Column{"A"}.named("inner")}.named("outer"), Input{"B"}.hidden(), "C"});
     for (const char* broken : {"", "junk", "[Arrangement]\nVersion=2\n", "[Arrangement]\nVersion=1\nPlaced=0\n"})
         EXPECT_THROW(form.restoreArrangement(broken), Error) << broken;
-    form.restoreArrangement("[Arrangement]\nVersion=1\n[Item outer]\nParent=inner\n[Item Root]\nParent=inner\nPlaced=0\n"
-                            "[Item B]\nParent=outer\nPlaced=1\n[Item C]\nParent=A\n");
+    form.restoreArrangement(
+        "[Arrangement]\nVersion=1\n[Item outer]\nParent=inner\n[Item Root]\nParent=inner\nPlaced=0\n"
+        "[Item B]\nParent=outer\nPlaced=1\n[Item C]\nParent=A\n");
     EXPECT_EQ(shown(), "((A)) C");
     EXPECT_TRUE(ui.isShown(form, "A"));
 }

@@ -54,7 +54,8 @@ TEST_F(Themes, EveryIconOfTheTableDrawsSomething)
     sheet.setWrapping(true);
     sheet.setIconSize({22, 22});
     for (const QString& name : names) {
-        EXPECT_TRUE(inkOf(icon(name).pixmap(16)).isValid() && inkOf(icon(name).pixmap(32)).isValid()) << qPrintable(name);
+        EXPECT_TRUE(inkOf(icon(name).pixmap(16)).isValid() && inkOf(icon(name).pixmap(32)).isValid())
+            << qPrintable(name);
         new QListWidgetItem(icon(name), name, &sheet);
     }
     sheet.resize(1366, 768);
@@ -100,7 +101,8 @@ QTreeWidget* sampleTree()
         auto* section = new QTreeWidgetItem(tree, {stage});
         section->setIcon(0, icon("folder"));
         for (int i = 1; i <= 9; ++i)
-            (new QTreeWidgetItem(section, {QString("Step %1").arg(i), "Open"}))->setCheckState(0, i % 2 ? Qt::Checked : Qt::Unchecked);
+            (new QTreeWidgetItem(section, {QString("Step %1").arg(i), "Open"}))
+                ->setCheckState(0, i % 2 ? Qt::Checked : Qt::Unchecked);
     }
     tree->expandAll();
     tree->setCurrentItem(tree->topLevelItem(0)->child(2));
@@ -125,17 +127,24 @@ TEST_F(Themes, AnOpenWindowTakesAnotherPaletteAtOnce)
     MemoEditor note{"note", "Note"};
     QProgressBar progress;
     view->build(Column{
-        Splitter{Column{ToolBar{acAdd, Separator{}, acFilter, SubMenu{"More", "menu", {acAdd}}}, sampleTree()}.width(40),
-                 Tabs{Page{"General", Across{code, stage}, name, client, vat,
-                           Group{"Audited period", Across{start, end}, Across{hours, amount}},
-                           Group{"Options", Item{color}.width(24), balance, small}.collapsible().actions({acAdd}), note,
-                           Item{progress}.caption("Done")},
-                      Page{"Team", Label{"Nobody yet"}}, Page{"Attached files", Label{"None"}}}},
+        Splitter{
+            Column{ToolBar{acAdd, Separator{}, acFilter, SubMenu{"More", "menu", {acAdd}}}, sampleTree()}.width(40),
+            Tabs{Page{"General", Across{code, stage}, name, client, vat,
+                      Group{"Audited period", Across{start, end}, Across{hours, amount}},
+                      Group{"Options", Item{color}.width(24), balance, small}.collapsible().actions({acAdd}), note,
+                      Item{progress}.caption("Done")},
+                 Page{"Team", Label{"Nobody yet"}}, Page{"Attached files", Label{"None"}}}},
         Buttons{acPrint, Stretch{}, acSave, acCancel}});
-    const std::pair<Editor*, Value> values[] = {{&code, "A-2026/14"}, {&name, "Statutory audit 2026"},
-                                                {&client, "Northwind Ltd"}, {&start, QDate(2026, 1, 1)},
-                                                {&hours, 120}, {&amount, Decimal("18400.50")}, {&stage, 1},
-                                                {&color, 0xc6ffc6}, {&small, true}, {&balance, 0}};
+    const std::pair<Editor*, Value> values[] = {{&code, "A-2026/14"},
+                                                {&name, "Statutory audit 2026"},
+                                                {&client, "Northwind Ltd"},
+                                                {&start, QDate(2026, 1, 1)},
+                                                {&hours, 120},
+                                                {&amount, Decimal("18400.50")},
+                                                {&stage, 1},
+                                                {&color, 0xc6ffc6},
+                                                {&small, true},
+                                                {&balance, 0}};
     for (const auto& [editor, value] : values)
         editor->setValue(value);
     progress.setValue(40);

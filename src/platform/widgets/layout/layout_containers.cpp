@@ -120,9 +120,9 @@ void LayoutBox::arrange()
         child->frame()->setVisible(child->isShown());
     }
     if (!LayoutItem::grows(direction())) {
-        const QList<LayoutItem*> shown = shownChildren();
-        const bool endsInButtons = !shown.isEmpty() && shown.last()->kind() == LayoutKind::Buttons;
-        const int position = kind() == LayoutKind::Buttons ? 0 : endsInButtons ? m_children.indexOf(shown.last()) : -1;
+        const int position = kind() == LayoutKind::Buttons ? 0
+                             : endsInButtons()             ? m_children.indexOf(shownChildren().last())
+                                                           : -1;
         // With no stretch of its own it does not make the box ask for room.
         m_box->insertSpacerItem(position, new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
         m_box->setStretch(position < 0 ? m_box->count() - 1 : position, 1);
@@ -163,6 +163,8 @@ bool LayoutBox::grows(Qt::Orientation along) const
 {
     if (along == Qt::Vertical && m_spec.collapsed)
         return false;
+    if (along == Qt::Vertical && endsInButtons() && m_parent && m_parent->shownChildren().endsWith(this))
+        return true;
     return m_spec.scrollable || (m_heading && along == Qt::Horizontal) || LayoutItem::grows(along);
 }
 
@@ -180,6 +182,12 @@ QList<QWidget*> LayoutBox::leadingCaptions() const
 QString LayoutBox::saveState() const
 {
     return !m_spec.collapsible ? "" : m_spec.collapsed ? "collapsed" : "expanded";
+}
+
+bool LayoutBox::endsInButtons() const
+{
+    const QList<LayoutItem*> shown = shownChildren();
+    return !shown.isEmpty() && shown.last()->kind() == LayoutKind::Buttons;
 }
 
 void LayoutBox::setCollapsed(bool collapsed)

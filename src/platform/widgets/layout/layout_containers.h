@@ -30,6 +30,7 @@ protected:
 
 private:
     QWidget* makeHeading();
+    bool endsInButtons() const;
     void setCollapsed(bool collapsed);
     Qt::Alignment alignmentOf(const LayoutItem& child) const;
     void alignCaptions();

@@ -74,7 +74,7 @@ QColor themeColor(Tone tone)
     case Tone::Text:
         return scheme.text;
     case Tone::Muted:
-        return mixColors(scheme.text, scheme.window, 0.38);
+        return mixColors(scheme.text, scheme.window, 0.36);
     case Tone::Accent:
         return scheme.accent;
     case Tone::OnAccent:
@@ -123,7 +123,8 @@ QColor themedForeground(const QColor& color)
 {
     if (!g_scheme->dark || !color.isValid() || color.lightnessF() > 0.65f)
         return color;
-    return QColor::fromHslF(color.hslHueF(), color.hslSaturationF() * 0.85f, std::max(0.7f, 0.9f - color.lightnessF()));
+    return QColor::fromHslF(color.hslHueF(), color.hslSaturationF() * 0.85f,
+                            std::max(0.74f, 0.9f - color.lightnessF()));
 }
 
 Theme& Theme::instance()

@@ -115,7 +115,8 @@ void TVelDMLayoutControlCustomize::ToggleDesigner()
     }
     auto* designer = new LayoutDesigner(FLayoutControl);
     designer->setAttribute(Qt::WA_DeleteOnClose);
-    designer->setStorageCommands({acSave, acLoad, acReset, SubMenu{tr("File"), "file", {acImportFromFile, acExportToFile}}});
+    designer->setStorageCommands(
+        {acSave, acLoad, acReset, SubMenu{tr("File"), "file", {acImportFromFile, acExportToFile}}});
     designer->show();
     FDesigner = designer;
 }
