@@ -172,6 +172,7 @@ void ButtonsEditor::createButtons()
         connect(button, &QAbstractButton::clicked, this, [this] { userPicked(); });
         m_buttons << button;
     }
+    grid->setColumnStretch(columns, 1);
     setFocusProxy(m_buttons.value(0));
 }
 

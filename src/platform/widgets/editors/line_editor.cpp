@@ -4,6 +4,8 @@
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/editors/calendar_popup.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QCompleter>
 #include <QKeyEvent>
@@ -96,6 +98,7 @@ void LineEditor::showValue(const Value& value)
     setReadOnly(locked || options().buttonsOnly);
     setAlignment(isNumeric(shown.type()) && !hasDropDown() && !shown.hasOwnText() ? Qt::AlignTrailing
                                                                                   : Qt::AlignLeading);
+    m_dropDown->setIcon(isDate() ? icon("calendar", Tone::Muted) : icon("drop-down"));
     m_dropDown->setVisible(hasDropDown() && !locked);
     for (QAction* button : m_changingButtons)
         button->setVisible(!locked);

@@ -133,7 +133,7 @@ void LayoutBox::arrange()
         m_frame->layout()->itemAt(1)->widget()->setVisible(!m_spec.collapsed || isIn(LayoutKind::Tabs));
     }
     if (m_collapse)
-        m_collapse->setIcon(icon(m_spec.collapsed ? "expand" : "drop-down", Tone::Accent));
+        m_collapse->setIcon(icon(m_spec.collapsed ? "expand" : "collapse", Tone::Accent));
     applySize(*m_frame);
     if (direction() == Qt::Vertical)
         alignCaptions();
@@ -163,7 +163,7 @@ bool LayoutBox::grows(Qt::Orientation along) const
 {
     if (along == Qt::Vertical && m_spec.collapsed)
         return false;
-    if (along == Qt::Vertical && endsInButtons() && m_parent && m_parent->shownChildren().endsWith(this))
+    if (along == Qt::Vertical && endsInButtons() && m_parent && m_parent->m_children.last() == this)
         return true;
     return m_spec.scrollable || (m_heading && along == Qt::Horizontal) || LayoutItem::grows(along);
 }

@@ -16,6 +16,7 @@ namespace quenley {
 namespace {
 
 constexpr int kArrowWidth = 24;
+constexpr int kMenuMarkWidth = 12;
 
 int controlHeight(const QStyleOption* option)
 {
@@ -66,6 +67,26 @@ bool isEmbedded(const QWidget* lineEdit)
 {
     const QObject* host = lineEdit ? lineEdit->parent() : nullptr;
     return qobject_cast<const QComboBox*>(host) || qobject_cast<const QAbstractSpinBox*>(host);
+}
+
+/// Whether a click on the whole button drops a menu down.
+bool hasMenuMark(const QStyleOption& option)
+{
+    const auto* button = as<QStyleOptionToolButton>(option);
+    return button && button->features & QStyleOptionToolButton::HasMenu &&
+           !(button->features & QStyleOptionToolButton::MenuButtonPopup) &&
+           button->toolButtonStyle != Qt::ToolButtonTextUnderIcon;
+}
+
+/// A slim track, with the text after it.
+QRect progressPart(const QStyleOptionProgressBar& bar, QStyle::SubElement part)
+{
+    const int textWidth = bar.textVisible ? std::max(bar.fontMetrics.horizontalAdvance("100%"),
+                                                     bar.fontMetrics.horizontalAdvance(bar.text)) +
+                                                spacing::kItems
+                                          : 0;
+    const QRect track(bar.rect.left(), bar.rect.center().y() - 3, bar.rect.width() - textWidth, 8);
+    return part == QStyle::SE_ProgressBarLabel ? bar.rect : QStyle::visualRect(bar.direction, bar.rect, track);
 }
 
 QRect middleLine(const QRect& rect, bool horizontal)
@@ -301,6 +322,19 @@ bool FlatStyle::paintControl(ControlElement element, const QStyleOption& option,
     case CE_ProgressBarGroove:
         flat::drawBox(painter, option.rect, themeColor(Tone::Line));
         return true;
+    case CE_ProgressBarLabel:
+        if (const auto* bar = as<QStyleOptionProgressBar>(option))
+            drawItemText(&painter, option.rect, Qt::AlignTrailing | Qt::AlignVCenter, option.palette, true, bar->text,
+                         QPalette::WindowText);
+        return true;
+    case CE_ToolButtonLabel:
+        if (const auto* button = as<QStyleOptionToolButton>(option);
+            button && button->toolButtonStyle == Qt::ToolButtonTextBesideIcon && !button->icon.isNull()) {
+            QStyleOptionToolButton inset = *button;
+            inset.rect = visualRect(option.direction, option.rect, option.rect.adjusted(4, 0, 0, 0));
+            return drawAsFusion(inset);
+        }
+        return false;
     case CE_ProgressBarContents:
         if (const auto* bar = as<QStyleOptionProgressBar>(option); bar && bar->minimum < bar->maximum) {
             flat::drawProgress(painter, *bar);
@@ -321,6 +355,18 @@ bool FlatStyle::paintComplexControl(ComplexControl control, const QStyleOptionCo
         painter.fillRect(option.rect,
                          area && area->inherits("QScrollArea") ? option.palette.window() : option.palette.base());
         flat::drawSlider(painter, *bar, partRect(SC_ScrollBarSlider));
+        return true;
+    }
+    if (const auto* button = as<QStyleOptionToolButton>(option); button && hasMenuMark(*button)) {
+        QStyleOptionToolButton plain = *button;
+        plain.features &= ~QStyleOptionToolButton::HasMenu;
+        plain.subControls = SC_None;
+        plain.rect = visualRect(option.direction, option.rect, option.rect.adjusted(0, 0, -kMenuMarkWidth, 0));
+        flat::drawToolButton(painter, option);
+        QProxyStyle::drawComplexControl(control, &plain, &painter, widget);
+        const QRect mark = option.rect.adjusted(option.rect.width() - kMenuMarkWidth - 4, 0, -4, 0);
+        flat::drawChevron(painter, visualRect(option.direction, option.rect, mark), Qt::DownArrow,
+                          flat::glyphColor(option));
         return true;
     }
     if (const auto* combo = as<QStyleOptionComboBox>(option)) {
@@ -356,6 +402,8 @@ QRect FlatStyle::subControlRect(ComplexControl control, const QStyleOptionComple
 QRect FlatStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
 {
     const QRect rect = QProxyStyle::subElementRect(element, option, widget);
+    if (const auto* bar = as<QStyleOptionProgressBar>(*option))
+        return progressPart(*bar, element);
     const auto* frame = as<QStyleOptionFrame>(*option);
     if (element == SE_LineEditContents && frame && frame->lineWidth > 0)
         return rect.adjusted(4, 0, -4, 0);
@@ -382,7 +430,7 @@ QSize FlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
         return {iconOnly ? height + 2 : std::max(88, contents.width() + 30), std::max(height, contents.height() + 8)};
     }
     case CT_ToolButton:
-        return size + QSize(4, 4);
+        return size + QSize(hasMenuMark(*option) ? kMenuMarkWidth + 4 : 4, 4);
     case CT_MenuItem: {
         const auto* entry = as<QStyleOptionMenuItem>(*option);
         return entry && entry->menuItemType == QStyleOptionMenuItem::Separator ? size
@@ -391,7 +439,7 @@ QSize FlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
     case CT_ItemViewItem:
         return size.expandedTo({0, height - 4});
     case CT_HeaderSection:
-        return size.expandedTo({0, height - 2});
+        return {size.width(), std::max(size.height() - 4, height - 2)};
     default:
         return size;
     }
@@ -413,6 +461,11 @@ int FlatStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const
     case PM_ToolBarIconSize:
     case PM_TabBarIconSize:
         return 16;
+    case PM_HeaderMargin:
+        return 5;
+    case PM_CheckBoxLabelSpacing:
+    case PM_RadioButtonLabelSpacing:
+        return 7;
     case PM_TabBarTabHSpace:
         return 26;
     case PM_TabBarTabVSpace:

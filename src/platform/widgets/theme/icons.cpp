@@ -48,6 +48,8 @@ QString drawingPath(const QString& themeName, int extent)
 {
     static const QString root =
         QStandardPaths::locate(QStandardPaths::GenericDataLocation, "icons/breeze", QStandardPaths::LocateDirectory);
+    if (const QString own = resourcePath("icons/" + themeName + ".svg"); QFile::exists(own))
+        return own;
     const QList<int> sizes = extent < 20 ? QList{16, 22, 32, 48} : QList{22, 32, 16, 48};
     for (int size : sizes) {
         for (const char* context : {"actions", "status", "places", "mimetypes", "devices", "emblems", "preferences"}) {
