@@ -1,13 +1,16 @@
 #include "app/main_window/operations.h"
 #include "core/modules/dashboard.h"
-#include "core/modules/maintenance.h"
+#include "core/modules/document_conversion.h"
 #include "core/modules/messaging.h"
+#include "core/services/app_update.h"
 #include "core/services/core_dialogs.h"
 #include "core/services/help.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/messages.h"
 #include "ui/dialogs/gui_form.h"
+#include "ui/dialogs/language_form.h"
 #include "ui/settings/vel_properties.h"
+#include "util/downloads/remote_support.h"
 #include "util/templates/mustache_objects.h"
 
 #include <QActionGroup>
@@ -75,17 +78,18 @@ void TMainCommands::AddServiceCommands()
         return Handler([show] { std::invoke(show, VelServices->GetDialogs()); });
     };
     Add("acHelpAbout", tr("About"), "about", {dialog(&IVelCoreDialogs::About)});
-    Add("acHelpContents", tr("Content"), "help",
-        {[] { VelServices->GetHelp().ShowContext(1); }, HasService<IVelHelp>()}, {.hint = tr("Help contents")});
-    Add("acHelpSupport", tr("Remote support"), "support", OfModule(&IRemoteSupport::Start));
+    Add("acHelpContents", tr("Content"), "help", {[] { VelServices->GetHelp().ShowContext(1); }},
+        {.hint = tr("Help contents")});
+    Add("acHelpSupport", tr("Remote support"), "support", {StartRemoteSupport});
     Add("acServiceDatabases", tr("Databases"), "database", {dialog(&IVelCoreDialogs::Databases)},
         {.hint = tr("Manage database connections")});
-    Add("acServiceOptions", tr("Settings"), "settings",
-        {dialog(&IVelCoreDialogs::Options), HasService<IVelSettingsWindow>()}, {.hint = tr("Application settings")});
+    Add("acServiceOptions", tr("Settings"), "settings", {dialog(&IVelCoreDialogs::Options)},
+        {.hint = tr("Application settings")});
     Add("acServiceGUI", tr("User interface"), "theme",
         {[] { TInstance<TVelGUIForm>(VelProperties->GUI).ShowModal(); }});
-    Add("acServiceLanguages", tr("Languages"), "language", OfModule(&ILanguages::Choose));
-    Add("acServiceCheckUpdate", tr("Check for update"), "update", OfModule(&IVelUpdate::CheckForUpdate));
+    Add("acServiceLanguages", tr("Languages"), "language", {ChooseLanguage});
+    Add("acServiceCheckUpdate", tr("Check for update"), "update",
+        {[] { VelServices->Get<IVelUpdate>().CheckForUpdate(); }});
     Add("acServiceUserDetails", tr("User details"), "user", {dialog(&IVelCoreDialogs::ShowUserDetails)},
         {.hint = tr("User details")});
     Add("acServiceRestartApp", tr("Restart"), "refresh", {[] { VelServices->Restart(); }},
