@@ -35,6 +35,7 @@ public:
         const auto& [title, iconName] = looks[static_cast<int>(kind)];
         setWindowTitle(title);
         setIconPixmap(quenley::icon(iconName).pixmap(QSize(44, 44), devicePixelRatio()));
+        setContentsMargins(6, 8, 6, 2);
         setTextFormat(Qt::PlainText);
         setText(QString(text).replace("\r\n", "\n"));
     }

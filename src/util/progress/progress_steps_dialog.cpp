@@ -36,7 +36,7 @@ TProgressStepsDialog::TProgressStepsDialog(const QString& ACaption) : FCurrentRo
     setSelectionMode(NoSelection);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(NoFrame);
-    setViewportMargins(spacing::kItems, spacing::kItems, spacing::kItems, spacing::kItems);
+    setContentsMargins(spacing::kItems, spacing::kItems, spacing::kItems, spacing::kItems);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     setFixedSize(440, 320);

@@ -192,10 +192,16 @@ void drawHeaderSection(QPainter& painter, const QStyleOptionHeader& header)
 void drawProgress(QPainter& painter, const QStyleOptionProgressBar& bar)
 {
     const double done = (double(bar.progress) - bar.minimum) / (double(bar.maximum) - bar.minimum);
-    QRect filled = bar.rect;
-    filled.setWidth(qRound(bar.rect.width() * std::clamp(done, 0.0, 1.0)));
-    if (!filled.isEmpty())
-        drawBox(painter, QStyle::visualRect(bar.direction, bar.rect, filled), themeColor(Tone::Accent));
+    const int textWidth =
+        bar.textVisible ? bar.fontMetrics.boundingRect(bar.text.rightJustified(4, '0')).width() + 12 : 0;
+    QRect track(bar.rect.left(), bar.rect.center().y() - 3, bar.rect.width() - textWidth, 8);
+    drawBox(painter, QStyle::visualRect(bar.direction, bar.rect, track), themeColor(Tone::Line));
+    track.setWidth(qRound(track.width() * std::clamp(done, 0.0, 1.0)));
+    if (!track.isEmpty())
+        drawBox(painter, QStyle::visualRect(bar.direction, bar.rect, track), themeColor(Tone::Accent));
+    painter.setPen(bar.palette.color(QPalette::WindowText));
+    if (bar.textVisible)
+        painter.drawText(bar.rect, Qt::AlignTrailing | Qt::AlignVCenter, bar.text);
 }
 
 void drawSlider(QPainter& painter, const QStyleOptionSlider& bar, const QRect& slider)

@@ -21,6 +21,7 @@ void drawCheckBox(QPainter& painter, const QStyleOption& option);
 void drawRadioButton(QPainter& painter, const QStyleOption& option);
 void drawTab(QPainter& painter, const QStyleOptionTab& tab);
 void drawHeaderSection(QPainter& painter, const QStyleOptionHeader& header);
+/// A slim track with the text after it.
 void drawProgress(QPainter& painter, const QStyleOptionProgressBar& bar);
 void drawSlider(QPainter& painter, const QStyleOptionSlider& bar, const QRect& slider);
 

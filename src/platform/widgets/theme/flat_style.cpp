@@ -78,17 +78,6 @@ bool hasMenuMark(const QStyleOption& option)
            button->toolButtonStyle != Qt::ToolButtonTextUnderIcon;
 }
 
-/// A slim track, with the text after it.
-QRect progressPart(const QStyleOptionProgressBar& bar, QStyle::SubElement part)
-{
-    const int textWidth = bar.textVisible ? std::max(bar.fontMetrics.horizontalAdvance("100%"),
-                                                     bar.fontMetrics.horizontalAdvance(bar.text)) +
-                                                spacing::kItems
-                                          : 0;
-    const QRect track(bar.rect.left(), bar.rect.center().y() - 3, bar.rect.width() - textWidth, 8);
-    return part == QStyle::SE_ProgressBarLabel ? bar.rect : QStyle::visualRect(bar.direction, bar.rect, track);
-}
-
 QRect middleLine(const QRect& rect, bool horizontal)
 {
     return horizontal ? QRect(rect.left(), rect.center().y(), rect.width(), 1)
@@ -319,26 +308,19 @@ bool FlatStyle::paintControl(ControlElement element, const QStyleOption& option,
         return true;
     case CE_ToolBar:
         return true;
-    case CE_ProgressBarGroove:
-        flat::drawBox(painter, option.rect, themeColor(Tone::Line));
-        return true;
-    case CE_ProgressBarLabel:
-        if (const auto* bar = as<QStyleOptionProgressBar>(option))
-            drawItemText(&painter, option.rect, Qt::AlignTrailing | Qt::AlignVCenter, option.palette, true, bar->text,
-                         QPalette::WindowText);
-        return true;
+    case CE_ProgressBar:
+        // Fusion animates the bar that has no range.
+        if (const auto* bar = as<QStyleOptionProgressBar>(option); bar && bar->minimum < bar->maximum) {
+            flat::drawProgress(painter, *bar);
+            return true;
+        }
+        return false;
     case CE_ToolButtonLabel:
         if (const auto* button = as<QStyleOptionToolButton>(option);
             button && button->toolButtonStyle == Qt::ToolButtonTextBesideIcon && !button->icon.isNull()) {
             QStyleOptionToolButton inset = *button;
             inset.rect = visualRect(option.direction, option.rect, option.rect.adjusted(4, 0, 0, 0));
             return drawAsFusion(inset);
-        }
-        return false;
-    case CE_ProgressBarContents:
-        if (const auto* bar = as<QStyleOptionProgressBar>(option); bar && bar->minimum < bar->maximum) {
-            flat::drawProgress(painter, *bar);
-            return true;
         }
         return false;
     default:
@@ -402,8 +384,6 @@ QRect FlatStyle::subControlRect(ComplexControl control, const QStyleOptionComple
 QRect FlatStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
 {
     const QRect rect = QProxyStyle::subElementRect(element, option, widget);
-    if (const auto* bar = as<QStyleOptionProgressBar>(*option))
-        return progressPart(*bar, element);
     const auto* frame = as<QStyleOptionFrame>(*option);
     if (element == SE_LineEditContents && frame && frame->lineWidth > 0)
         return rect.adjusted(4, 0, -4, 0);
