@@ -8,10 +8,12 @@
 #include "platform/widgets/ribbon/ribbon_tab_bar.h"
 #include "platform/widgets/ribbon/ribbon_tool_bar.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QShortcut>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -63,6 +65,7 @@ Ribbon::Ribbon(QWidget* parent)
     rows->addWidget(m_stack);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
+    new QShortcut(Qt::Key_F10, this, this, &Ribbon::takeFocus);
     connect(m_tabBar, &QTabBar::currentChanged, this, &Ribbon::selectTab);
     connect(m_tabBar, &QTabBar::tabBarClicked, this, [this](int index) { setPeeking(index >= 0); });
     connect(m_tabBar, &QTabBar::tabBarDoubleClicked, this, [this] { setMinimized(!m_minimized); });
@@ -137,6 +140,7 @@ void Ribbon::adopt(const RibbonItems& items)
         if (item.editor) {
             item.editor->setParent(this);
             item.editor->hide();
+            item.editor->setFocusPolicy(Qt::ClickFocus);
         }
         adopt(item.children);
     }
@@ -308,6 +312,45 @@ void Ribbon::setPeeking(bool peeking)
     m_stack->setVisible(peeking || !m_minimized);
 }
 
+void Ribbon::takeFocus()
+{
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_previousFocus = QApplication::focusWidget();
+    setPeeking(true);
+    m_tabBar->setFocus(Qt::ShortcutFocusReason);
+}
+
+/// A command acts on the control that the user came from.
+void Ribbon::commandChosen()
+{
+    setPeeking(false);
+    if (QWidget* previous = std::exchange(m_previousFocus, nullptr))
+        previous->setFocus();
+}
+
+bool Ribbon::focusNextPrevChild(bool next)
+{
+    QList<QWidget*> stops = findChildren<QWidget*>();
+    stops.removeIf([this](QWidget* widget) {
+        const bool control = widget == m_tabBar || qobject_cast<RibbonButton*>(widget) ||
+                             (widget->focusPolicy() == Qt::ClickFocus && !widget->focusProxy());
+        return !control || !widget->isVisible() || !widget->isEnabled();
+    });
+    const qsizetype current = stops.indexOf(QApplication::focusWidget());
+    if (current < 0)
+        return QWidget::focusNextPrevChild(next);
+    stops[(current + (next ? 1 : stops.size() - 1)) % stops.size()]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void Ribbon::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        commandChosen();
+    else
+        QWidget::keyPressEvent(event);
+}
+
 void Ribbon::setArrangement(const RibbonArrangement& arrangement)
 {
     restoreLayout(ribbon::writeArrangement(arrangement, m_builtIn));
@@ -382,7 +425,7 @@ void Ribbon::showPage(RibbonPage& page)
     if (m_stack->indexOf(&page) < 0) {
         m_stack->addWidget(&page);
         page.disconnect(this);
-        connect(&page, &RibbonPage::commandChosen, this, [this] { setPeeking(false); });
+        connect(&page, &RibbonPage::commandChosen, this, &Ribbon::commandChosen);
     }
     m_stack->setCurrentWidget(&page);
     page.refresh();

@@ -23,6 +23,7 @@ class RibbonToolBar;
 ///         {"brEdit", tr("Edit"), {ribbon::large(acSave), acCancel, ribbon::separator(), acRefresh}}}});
 ///
 /// Captions, visibility and state follow the actions. The shortcuts work throughout the ribbon's parent.
+/// The ribbon stands outside its window's tab order: F10 enters it, Tab moves within it, and Esc leaves it.
 class Ribbon : public QWidget
 {
     Q_OBJECT
@@ -81,6 +82,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -99,6 +102,8 @@ private:
     void selectTab(int index);
     void releaseGuest();
     void setPeeking(bool peeking);
+    void takeFocus();
+    void commandChosen();
     void scheduleRefresh();
     void refresh();
     void showPage(RibbonPage& page);
@@ -115,6 +120,7 @@ private:
 
     QPointer<Ribbon> m_guest;
     QPointer<Ribbon> m_host;
+    QPointer<QWidget> m_previousFocus;
     QString m_ownActiveTab;
     bool m_guestInFront = false;
     bool m_minimized = false;

@@ -27,7 +27,7 @@ void paintArrow(QPainter& painter, QPointF centre)
 RibbonButton::RibbonButton(const RibbonItem& item, QWidget* parent) : QAbstractButton(parent), m_item(item)
 {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, &RibbonButton::run);
     connect(m_item.action, &QAction::changed, this, &RibbonButton::follow);

@@ -91,6 +91,7 @@ QLayout* RibbonCustomizer::buildCommandPane()
     m_search->setClearButtonEnabled(true);
     m_commands->setObjectName("lbCommands");
     m_commands->setSortingEnabled(true);
+    m_commands->setIconSize({16, 16});
     connect(m_search, &QLineEdit::textChanged, this, &RibbonCustomizer::filterCommands);
     connect(m_commands, &QListWidget::itemDoubleClicked, this, &RibbonCustomizer::addCommand);
 

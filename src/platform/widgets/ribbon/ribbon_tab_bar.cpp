@@ -16,6 +16,7 @@ constexpr int kMargin = 12;
 
 RibbonTabBar::RibbonTabBar(QWidget* parent) : QTabBar(parent)
 {
+    setFocusPolicy(Qt::NoFocus);
     setDrawBase(false);
     setExpanding(false);
     setElideMode(Qt::ElideNone);

@@ -1,9 +1,12 @@
 #include "platform/widgets/ribbon/window_tabs.h"
 
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QEvent>
 #include <QTabBar>
+#include <QToolButton>
 
 namespace quenley {
 
@@ -14,17 +17,30 @@ Ribbon* ribbonOf(const QWidget* window)
     return window ? window->findChild<Ribbon*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+QWidget* closeButtonFor(QWidget& window)
+{
+    auto* button = new QToolButton;
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(icon("close-tab", Tone::Muted));
+    button->setIconSize({12, 12});
+    button->setFixedSize(18, 18);
+    button->setToolTip(WindowTabs::tr("Close"));
+    QObject::connect(button, &QToolButton::clicked, &window, &QWidget::close, Qt::QueuedConnection);
+    return button;
+}
+
 } // namespace
 
 WindowTabs::WindowTabs(Ribbon* ribbon, QWidget* parent) : QTabWidget(parent), m_ribbon(ribbon)
 {
     setDocumentMode(true);
-    setTabsClosable(true);
+    setFocusPolicy(Qt::NoFocus);
+    tabBar()->setFocusPolicy(Qt::NoFocus);
     setMovable(true);
     setElideMode(Qt::ElideRight);
     tabBar()->setSelectionBehaviorOnRemove(QTabBar::SelectPreviousTab);
     connect(this, &QTabWidget::currentChanged, this, &WindowTabs::activeWindowChanged);
-    connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) { widget(index)->close(); });
 }
 
 WindowTabs::~WindowTabs()
@@ -39,7 +55,7 @@ void WindowTabs::showWindow(QWidget* window)
         if (Ribbon* ribbon = ribbonOf(window))
             ribbon->hide();
         window->setParent(this, Qt::Widget);
-        addTab(window, {});
+        tabBar()->setTabButton(addTab(window, {}), QTabBar::RightSide, closeButtonFor(*window));
         updateTab(window);
         window->installEventFilter(this);
     }

@@ -109,6 +109,22 @@ TEST_F(RibbonTest, ButtonsRunAndFollowTheirActions)
     EXPECT_FALSE(shownButton(host, "Open a working paper"));
 }
 
+TEST_F(RibbonTest, TheKeyboardReachesTheCommandsOnlyThroughF10)
+{
+    auto* page = new QLineEdit;
+    host.tabs.showWindow(page);
+    page->setFocus();
+    ui.press(host, "Tab");
+    EXPECT_TRUE(page->hasFocus());
+
+    ui.press(host, "F10");
+    for (int step = 0; step < 20 && !shownButton(host, "Open a working paper")->hasFocus(); ++step)
+        ui.press(host, "Tab");
+    ui.press(host, "Return");
+    EXPECT_THAT(host.log, ElementsAre("open"));
+    EXPECT_TRUE(page->hasFocus());
+}
+
 TEST_F(RibbonTest, ATabIsShownOnlyWithItsContextAndSomethingOnIt)
 {
     ribbon.setActiveTab("rtAudit");
