@@ -10,19 +10,38 @@ _DERIVING_TRIGGER, _STAMP_TRIGGER = 0, 1
 
 def creation_script(schema):
     """Token lists, one per statement."""
-    routines = schema.of_kind("procedure", "function")
-    script = [statement.tokens for statement in schema.of_kind("domain", "exception", "generator")]
+    script = [_without_default(domain.tokens) for domain in schema.of_kind("domain")]
+    script += [statement.tokens for statement in schema.of_kind("exception", "generator")]
     script += [table.creation() for table in schema.tables.values()]
     script += [link for table in schema.tables.values() for link in table.links()]
     script += [index.tokens for index in schema.of_kind("index")]
-    script += [_header(routine) for routine in routines]
-    script += _views(schema)
-    script += [[routine.tokens[0].spelled("alter")] + routine.tokens[1:] for routine in routines]
+    script += _views_and_routines(schema)
     script += [trigger.tokens for trigger in schema.of_kind("trigger")]
     script += rights.grants(schema)
     script += _catalogue_rows(schema)
     script += _seed_rows(schema)
     return script
+
+
+def _without_default(domain):
+    """The tables' triggers apply it. A view would put the domain's default in place of the column's own."""
+    start = find(domain, "DEFAULT")
+    return domain[:start] + domain[start + find(domain[start:], "NOT", "CHECK", "COLLATE"):]
+
+
+def _views_and_routines(schema):
+    """Each after what it uses. Where routines use each other in a circle, one is first created without its body."""
+    code = {statement.name: statement for statement in schema.of_kind("view", "procedure", "function")}
+    uses = {name: [used for used in schema.objects_named_in(code[name]) if used in code] for name in code}
+    created = set()
+    for name in in_dependency_order(code, uses.get):
+        for used in uses[name]:
+            if used not in created and code[used].kind != "view":
+                created.add(used)
+                yield _header(code[used])
+        first, *rest = code[name].tokens
+        yield [first.spelled("alter") if name in created else first, *rest]
+        created.add(name)
 
 
 def _header(routine):
@@ -35,11 +54,6 @@ def _header(routine):
     return header + generated(f" as begin {body} end", header[-1].place)
 
 
-def _views(schema):
-    views = {view.name: view for view in schema.of_kind("view")}
-    return [views[name].tokens for name in in_dependency_order(views, lambda name: schema.objects_named_in(views[name]))]
-
-
 def _seed_rows(schema):
     """Inserts follow those into the tables they refer to; blocks and procedure calls come last."""
     order = in_dependency_order(schema.tables, lambda name: [link.target for link in schema.tables[name].references])
@@ -50,8 +64,7 @@ def _seed_rows(schema):
 def _catalogue_rows(schema):
     """The rows in which the database describes itself."""
     def insert(table, columns, *values):
-        literals = ", ".join(f"'{value}'" if value and isinstance(value, str) else "null" if value == "" else
-                             str(int(value)) for value in values)
+        literals = ", ".join(map(_literal, values))
         return generated(f"insert into {table} ({columns}) values ({literals})", schema.tables[table].place)
 
     yield insert("CORE_PARAMETERS", "PARAM_TYPE, PARAM_NAME, PARAM_CAPTION, PARAM_VALUE",
@@ -71,3 +84,9 @@ def _catalogue_rows(schema):
             switched += [(name, _STAMP_TRIGGER) for name in stamp_trigger_names(table)]
     for name, kind in switched:
         yield insert("CORE_OFFLINE_TRIGGERS", "TRIGGER_NAME, TRIGGER_TYPE", name, kind)
+
+
+def _literal(value):
+    if isinstance(value, str):
+        return f"'{value}'" if value else "null"
+    return str(int(value))
