@@ -18,11 +18,12 @@ begin
             suspend;
 end
 
-@rights none
+@rights Administration
 create procedure ACL_REVOKE_ACCOUNT (EMPLOYEE_ACCOUNT varchar(255))
 as
 begin
-    execute statement 'revoke all on all from user ' || QUOTED_NAME(EMPLOYEE_ACCOUNT);
+    if (EMPLOYEE_ACCOUNT not in (current_user, 'SYSDBA')) then
+        execute statement 'revoke all on all from user ' || QUOTED_NAME(EMPLOYEE_ACCOUNT);
 end
 
 -- With USE_CODE_DEFAULT, an object's default 'N' gives way to the default of its code.

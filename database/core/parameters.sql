@@ -32,7 +32,8 @@ values ('SYSTEM', 'VEL_VERSION', 'Vel version', '1.0.0.0');
 -- The program's installer, for the workstations to fetch after the database was updated.
 @rights Administration, all read
 create table CORE_UPDATES (
-    FILE_NAME    varchar(255) primary key,
-    FILE_VERSION varchar(20),
-    FILE_DATA    DOM_DATA
+    FILE_NAME      varchar(255) primary key,
+    FILE_VERSION   varchar(20),
+    FILE_DATA      DOM_DATA,
+    FILE_SIGNATURE DOM_DATA -- the publisher's, without which the file is never run
 );

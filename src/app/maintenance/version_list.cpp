@@ -3,7 +3,6 @@
 #include "platform/data/data_set.h"
 #include "platform/data/table_file.h"
 #include "platform/system/error.h"
-#include "platform/widgets/messages.h"
 #include "util/downloads/download.h"
 #include "util/downloads/publisher.h"
 #include "util/procs/versions.h"
@@ -60,13 +59,8 @@ void TVelUpdateDM::Install(const QVersionNumber& version)
     TPublisher::PublicKey(); // Without it the download would be in vain.
     const QString name = QString("QuenleyUpdate-Win64-%1.exe").arg(version.toString());
     const QString installer = TPublisher::InstallerFolder() + '/' + name;
-    const QString failure = tr("Unable to open the update file.");
-    Explained(failure, [&] { TPublisher::Download(kUpdatesFolder + name, installer); });
-    if (!TPublisher::KeepIfSigned(installer))
-        throw Error(failure);
-    showInformation(tr("Close the application to proceed with the update."));
-    if (!TPublisher::Start(installer, {"--UPDATE-CURRENT"}))
-        throw Error(failure);
+    Explained(tr("Unable to open the update file."), [&] { TPublisher::Download(kUpdatesFolder + name, installer); });
+    TPublisher::StartInstaller(installer);
 }
 
 } // namespace quenley

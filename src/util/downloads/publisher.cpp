@@ -5,6 +5,7 @@
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
+#include "platform/widgets/messages.h"
 #include "util/downloads/download.h"
 
 #include <QFileInfo>
@@ -13,8 +14,6 @@
 namespace quenley {
 
 namespace {
-
-constexpr auto kSignatureSuffix = ".sig";
 
 QString RequiredSetting(const char* key, const QString& whenMissing)
 {
@@ -48,7 +47,7 @@ bool TPublisher::IsSigned(const QString& fileName, const QByteArray& signature)
 
 bool TPublisher::KeepIfSigned(const QString& fileName)
 {
-    const QString signatureFile = fileName + kSignatureSuffix;
+    const QString signatureFile = fileName + SignatureSuffix;
     if (QFile::exists(fileName) && QFile::exists(signatureFile) && IsSigned(fileName, readFile(signatureFile)))
         return true;
     QFile::remove(fileName);
@@ -58,7 +57,7 @@ bool TPublisher::KeepIfSigned(const QString& fileName)
 
 void TPublisher::Download(const QString& path, const QString& fileName, const QByteArray& userAgent)
 {
-    for (const QString suffix : {kSignatureSuffix, ""}) {
+    for (const QString suffix : {SignatureSuffix, ""}) {
         const QUrl address = DownloadAddress(path + suffix);
         replaceFile(fileName + suffix, [&](QIODevice& target) {
             DownloadToStream(address, target, QFileInfo(fileName).fileName(), userAgent);
@@ -75,6 +74,16 @@ bool TPublisher::Start(const QString& fileName, const QStringList& arguments)
 {
     return QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
            startDetached({.program = fileName, .arguments = arguments, .workingFolder = programFolder()});
+}
+
+void TPublisher::StartInstaller(const QString& fileName)
+{
+    const QString failure = tr("Unable to open the update file.");
+    if (!KeepIfSigned(fileName))
+        throw Error(failure);
+    showInformation(tr("Close the application to proceed with the update."));
+    if (!Start(fileName, {"--UPDATE-CURRENT"}))
+        throw Error(failure);
 }
 
 } // namespace quenley

@@ -21,6 +21,8 @@ public:
     /// An address with "{page}" in place of the topic.
     static constexpr auto OnlineHelpKey = "Services/OnlineHelp";
 
+    static constexpr auto SignatureSuffix = ".sig";
+
     /// These raise an error that names the setting when it is missing.
     static QUrl DownloadAddress(const QString& path);
     static QByteArray PublicKey();
@@ -36,6 +38,9 @@ public:
     static QString InstallerFolder();
     /// Starts a file whose signature has been checked. False when it cannot be run.
     static bool Start(const QString& fileName, const QStringList& arguments = {});
+    /// Checks the installer as KeepIfSigned does, tells the user to close the program, and starts it, or raises an
+    /// error.
+    static void StartInstaller(const QString& fileName);
 };
 
 } // namespace quenley

@@ -95,10 +95,11 @@ TEST_F(CoreSchema, TheCurrentPositionIsTheLastEnteredOfThoseHeldToday)
     const QString current = "select EMPLOYEE_NAME, IS_EMPLOYED, WORK_HOURS from VIEW_EMPLOYEE_WITH_POSITION";
     EXPECT_THAT(db.rows(current), ElementsAre("Anna Berg|0|<null>"));
 
-    for (const char* hoursAndPeriod : {"4, null, null", "6, current_date, current_date + 1", "7, null, current_date",
-                                       "8, current_date + 1, null"}) {
-        db.execute(QString("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, WORK_HOURS, APPOINTED, RELEASED) values (1, %1)")
-                       .arg(hoursAndPeriod));
+    for (const char* hoursAndPeriod :
+         {"4, null, null", "6, current_date, current_date + 1", "7, null, current_date", "8, current_date + 1, null"}) {
+        db.execute(
+            QString("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, WORK_HOURS, APPOINTED, RELEASED) values (1, %1)")
+                .arg(hoursAndPeriod));
     }
     EXPECT_THAT(db.rows(current), ElementsAre("Anna Berg|1|6"));
 }

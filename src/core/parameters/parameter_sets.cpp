@@ -1,0 +1,97 @@
+#include "core/parameters/parameter_sets.h"
+
+#include "platform/data/connection.h"
+#include "platform/system/error.h"
+#include "platform/widgets/busy.h"
+
+namespace quenley {
+namespace {
+
+constexpr int kTypeLength = 20;
+constexpr int kNameLength = 40;
+constexpr int kCaptionLength = 40;
+constexpr int kValueLength = 150;
+
+const Sql kParams{"select PARAM_NAME, PARAM_CAPTION, PARAM_VALUE from VIEW_CORE_PARAMETERS"
+                  " where PARAM_TYPE = :PARAM_TYPE"};
+const Sql kUpdateParam{"execute procedure CORE_UPDATE_PARAM(:PARAM_TYPE, :PARAM_NAME, :PARAM_CAPTION, :PARAM_VALUE)"};
+
+} // namespace
+
+TCustomParam::TCustomParam(const QString& name, const QString& caption, const QString& value)
+{
+    SetName(name);
+    SetCaption(caption);
+    SetValue(value);
+}
+
+void TCustomParam::SetName(const QString& name)
+{
+    FName = name.left(kNameLength);
+}
+
+void TCustomParam::SetCaption(const QString& caption)
+{
+    FCaption = caption.left(kCaptionLength);
+}
+
+void TCustomParam::SetValue(const QString& value)
+{
+    FValue = value.left(kValueLength);
+}
+
+TVelCustomParams::TVelCustomParams(Connection& connection, const QString& paramType) : FConnection(connection)
+{
+    SetParamType(paramType);
+}
+
+void TVelCustomParams::SetParamType(const QString& paramType)
+{
+    FParamType = paramType.left(kTypeLength);
+}
+
+TCustomParam& TVelCustomParams::GetItem(const QString& name)
+{
+    if (!FParams.contains(name))
+        throw Error(tr("There is no parameter \"%1\".").arg(name));
+    return FParams[name];
+}
+
+void TVelCustomParams::SetValue(const QString& name, const QString& value)
+{
+    if (FParams.contains(name))
+        FParams[name].SetValue(value);
+}
+
+void TVelCustomParams::Load()
+{
+    const WaitCursor waiting;
+    Transaction reading(FConnection, Transaction::ReadOnly);
+    LoadParams(reading);
+}
+
+void TVelCustomParams::LoadParams(Transaction& transaction)
+{
+    for (const Query& row : transaction.query(kParams, {{"PARAM_TYPE", FParamType}}))
+        Merge(row["PARAM_NAME"].toString(), row["PARAM_CAPTION"].toString(), row["PARAM_VALUE"].toString());
+}
+
+void TVelCustomParams::Save() const
+{
+    const WaitCursor waiting;
+    Transaction writing(FConnection);
+    SaveParams(writing);
+}
+
+void TVelCustomParams::SaveParams(Transaction& transaction) const
+{
+    const SaveScope save(transaction);
+    for (const TCustomParam& param : FParams) {
+        transaction.execute(kUpdateParam, {{"PARAM_TYPE", FParamType},
+                                           {"PARAM_NAME", param.GetName()},
+                                           {"PARAM_CAPTION", param.GetCaption()},
+                                           {"PARAM_VALUE", param.GetValue()}});
+    }
+}
+
+} // namespace quenley
