@@ -100,7 +100,7 @@ QStringList askFiles(const FileRequest& request, QFileDialog::FileMode mode)
     static QString lastFolder = QDir::homePath();
     const QStringList filters = nameFilters(request.filter);
     QFileDialog dialog(dialogParent(), request.title, QDir(lastFolder).filePath(request.fileName));
-    dialog.setFileMode(mode);
+    dialog.setFileMode(mode == QFileDialog::ExistingFile && !request.mustExist ? QFileDialog::AnyFile : mode);
     dialog.setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);
     dialog.setAcceptMode(mode == QFileDialog::AnyFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(request.extension);

@@ -40,6 +40,7 @@ struct FileRequest
     QString fileName;           ///< The proposed name, path or folder.
     QString extension;          ///< Added, before the overwrite question, to a name typed without one. No dot.
     int* filterIndex = nullptr; ///< In and out: the chosen filter, from 0.
+    bool mustExist = true;      ///< Of the file that askOpenFile answers.
 };
 
 /// These answer an empty text or list when the user cancels.

@@ -1,0 +1,80 @@
+#include "util/databases/dialogs/tools_dialog.h"
+
+#include "platform/system/collation.h"
+#include "platform/widgets/help_context.h"
+#include "platform/widgets/messages.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+
+namespace quenley {
+
+namespace {
+
+class TCollatedRow : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem& other) const override { return collate(text(0), other.text(0)) < 0; }
+};
+
+} // namespace
+
+TFDToolsDialog::TFDToolsDialog(const QString& caption, int helpContext)
+    : QDialog(dialogParent()), FView(new LayoutView(this))
+{
+    setWindowTitle(caption);
+    setHelpContext(*this, helpContext);
+
+    auto* frame = new QHBoxLayout(this);
+    frame->setContentsMargins({});
+    frame->setSpacing(0);
+    frame->addWidget(FView);
+}
+
+void TFDToolsDialog::Build(const Layout& layout, QSize size)
+{
+    FView->build(layout);
+    resize(size.width() * fontMetrics().horizontalAdvance(u'0'), size.height() * fontMetrics().height());
+}
+
+void TFDToolsDialog::AddSidePicture(QWidget& picture)
+{
+    static_cast<QHBoxLayout*>(layout())->insertWidget(0, &picture);
+}
+
+bool TFDToolsDialog::RequireUserName(QLineEdit& box)
+{
+    if (!box.text().isEmpty())
+        return true;
+    showInformation(tr("Please enter username."));
+    box.setFocus();
+    return false;
+}
+
+TToolsListView::TToolsListView(const QString& name, const QStringList& columns)
+{
+    setObjectName(name);
+    setHeaderLabels(columns);
+    setRootIsDecorated(false);
+    setAllColumnsShowFocus(true);
+    setTextElideMode(Qt::ElideMiddle);
+    header()->setSectionResizeMode(QHeaderView::Stretch);
+}
+
+QTreeWidgetItem& TToolsListView::AddRow(int index, const QStringList& texts)
+{
+    auto* row = new TCollatedRow(this, texts);
+    row->setData(0, Qt::UserRole, index);
+    sortItems(0, Qt::AscendingOrder);
+    return *row;
+}
+
+int TToolsListView::SelectedIndex() const
+{
+    const QTreeWidgetItem* row = selectedItems().value(0);
+    return row ? row->data(0, Qt::UserRole).toInt() : -1;
+}
+
+} // namespace quenley

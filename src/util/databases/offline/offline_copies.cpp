@@ -1,0 +1,94 @@
+#include "platform/archive/archive.h"
+#include "platform/system/files.h"
+#include "util/databases/database_list.h"
+#include "util/procs/file_procs.h"
+
+#include <QFile>
+
+namespace quenley {
+
+namespace {
+
+TXMLOfflineDataList ListInPackage(const QString& packageFile)
+{
+    ArchiveReader package(packageFile);
+    if (!package.find(kOfflineListFile))
+        return NewOfflineDataList();
+    return OfflineDataListOf(xml::Document::fromBytes(package.read(), {.name = kOfflineListFile}));
+}
+
+bool CanNameFolder(const QString& name)
+{
+    return safeFileName(name) == name;
+}
+
+} // namespace
+
+QString TDatabaseItem::BaseOfflineFolder() const
+{
+    if (!FList || DatabaseID.isEmpty())
+        return {};
+    if (!CanNameFolder(DatabaseID))
+        throw Error(tr("The database ID \"%1\" has characters that are not allowed in a path.").arg(DatabaseID));
+    return IncludeTrailingDelimiter(FList->BaseOfflineFolder) + DatabaseID + u'/';
+}
+
+QString TDatabaseItem::OfflineCopyFolder(int id) const
+{
+    const QString base = BaseOfflineFolder();
+    if (base.isEmpty())
+        throw Error(tr("A database needs a database ID to have offline copies."));
+    return base + QString::number(id);
+}
+
+bool TDatabaseItem::HasOfflineDBs()
+{
+    if (!FHasOffline) {
+        FHasOffline = FList && FList->OfflineSupport && !DatabaseID.isEmpty() && CanNameFolder(DatabaseID) &&
+                      QFile::exists(BaseOfflineFolder() + kOfflineListFile);
+    }
+    return *FHasOffline;
+}
+
+const TXMLOfflineDataList& TDatabaseItem::OfflineItems()
+{
+    if (!FOfflineItems)
+        FOfflineItems =
+            HasOfflineDBs() ? LoadOfflineDataList(BaseOfflineFolder() + kOfflineListFile) : NewOfflineDataList();
+    return *FOfflineItems;
+}
+
+void TDatabaseItem::ImportOfflineData(const QString& packageFile)
+{
+    const TXMLOfflineDataList packaged = ListInPackage(packageFile);
+    if (packaged.Count() == 0)
+        throw Error(tr("Missing data."));
+    const TXMLOfflineDataItem copy = packaged[0];
+    if (std::ranges::count(OfflineItems().Items(), copy.ID(), &TXMLOfflineDataItem::ID) > 0)
+        throw Error(tr("Offline data is already imported."));
+
+    ArchiveReader(packageFile).extractTo(OfflineCopyFolder(copy.ID()), [](const ArchiveEntry& entry) {
+        return entry.name.compare(kOfflineListFile, Qt::CaseInsensitive) != 0;
+    });
+
+    const TXMLOfflineDataItem added = OfflineItems().Add();
+    added.SetID(copy.ID());
+    added.SetDate(copy.Date());
+    added.SetName(copy.Name());
+    SaveOfflineItems();
+}
+
+void TDatabaseItem::DeleteOfflineData(int index)
+{
+    removeFolder(OfflineCopyFolder(OfflineItems()[index].ID()));
+    OfflineItems().Delete(index);
+    SaveOfflineItems();
+}
+
+void TDatabaseItem::SaveOfflineItems()
+{
+    OfflineItems().Element().document().save(BaseOfflineFolder() + kOfflineListFile);
+    FHasOffline.reset();
+}
+
+} // namespace quenley
