@@ -24,6 +24,13 @@ public:
         AddFactory(typeid(Interface*), [] { return std::shared_ptr<Interface>(std::make_shared<Implementation>()); });
     }
 
+    /// The same for an implementation whose constructor takes arguments.
+    template <class Interface>
+    static void Register(std::function<std::shared_ptr<Interface>()> make)
+    {
+        AddFactory(typeid(Interface*), std::move(make));
+    }
+
     template <class Interface>
     static bool Has()
     {
