@@ -1,0 +1,180 @@
+#include "ui/templates/data/db_form.h"
+
+#include "core/database/vel_dm.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
+#include "ui/templates/data/work_status_bar.h"
+
+#include <QLayout>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+
+namespace quenley {
+
+TTemplateDBWindow::TTemplateDBWindow(TWindowKind kind, const TWindowInfo& info, Transaction* AIBTransaction)
+    : TTemplateSavingWindow(kind, info),
+      FOwnTransaction(AIBTransaction ? nullptr : std::make_unique<Transaction>(VelDM->cnVel)),
+      IBTransaction(AIBTransaction ? *AIBTransaction : *FOwnTransaction),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
+                {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] { acRefreshExecute(); },
+                 .enabled = [this] { return !FIsFresh; }}),
+      fbeMain(VelDM->cnVel), FWriteTransaction(&IBTransaction), FStatusBar(new TWorkStatusBar(this))
+{
+    layout()->addWidget(FStatusBar);
+    if (kind != wkRibbonForm)
+        AddToStatusBar({acRefresh});
+    connect(&fbeMain, &EventListener::posted, this, [this] { FIsFresh = false; });
+}
+
+TTemplateDBWindow::~TTemplateDBWindow()
+{
+    // A window that goes without having been closed has saved nothing.
+    if (FSavepoint)
+        guard([this] { FSavepoint->rollback(); });
+}
+
+void TTemplateDBWindow::WriteThrough(Transaction& transaction)
+{
+    FWriteTransaction = &transaction;
+    if (FOwnTransaction)
+        FOwnTransaction->setOptions(Transaction::ReadOnly);
+}
+
+void TTemplateDBWindow::AddToStatusBar(const RibbonItems& items)
+{
+    FStatusBar->AddItems(items);
+}
+
+void TTemplateDBWindow::AfterConstruction()
+{
+    TTemplateSavingWindow::AfterConstruction();
+    InitDatasets();
+    if (!DoNotOpenDatasets)
+        OpenDatasets();
+}
+
+void TTemplateDBWindow::Work(int steps, const std::function<void()>& work)
+{
+    const WaitCursor waitCursor;
+    const QScopedValueRollback working(Working, true);
+    const auto endWork = qScopeGuard([this] { FStatusBar->EndWork(); });
+    FStatusBar->BeginWork(steps);
+    work();
+}
+
+void TTemplateDBWindow::OpenDatasets()
+{
+    Work(std::ssize(DatasetList.Items()), [this] {
+        IBTransaction.start();
+        // Setting it again would make a later Cancel keep the edits made so far.
+        if (!FOwnTransaction && !(FSavepoint && FSavepoint->isHeld()))
+            FSavepoint.emplace(IBTransaction);
+        BeforeOpenDatasets();
+        for (DataSet* dataSet : std::vector(DatasetList.Items())) {
+            dataSet->open();
+            FStatusBar->Step();
+        }
+        AfterOpenDatasets();
+    });
+}
+
+void TTemplateDBWindow::CloseDatasets(bool EndTrans)
+{
+    const bool save = IsSaving();
+    Work(std::ssize(DatasetList.Items()) + 1, [&] {
+        if (save) {
+            // Committed before the data sets close, so that a commit that fails loses no edits.
+            const bool commits = EndTrans && (FOwnTransaction || FWriteTransaction != &IBTransaction);
+            FocusingOnError([&] {
+                const SaveScope scope(*FWriteTransaction, commits ? SaveScope::Commit : SaveScope::KeepOpen);
+                ApplyOrCancel(true);
+            });
+        } else {
+            ApplyOrCancel(false);
+        }
+        DatasetList.Close();
+        FStatusBar->Step();
+        AfterCloseDatasets();
+        if (EndTrans)
+            EndTransaction(save);
+    });
+}
+
+void TTemplateDBWindow::ApplyOrCancel(bool save)
+{
+    BeforeApplyUpdates();
+    for (const std::vector<DataSet*>& family : DatasetList.Families()) {
+        for (DataSet* dataSet : family) {
+            save ? dataSet->post() : dataSet->cancel();
+            BeforeApplyDataset(*dataSet, save);
+        }
+        if (save)
+            applyUpdates(family);
+        else
+            std::ranges::for_each(family, &DataSet::cancelUpdates);
+        for (DataSet* dataSet : family) {
+            AfterApplyDataset(*dataSet, save);
+            FStatusBar->Step();
+        }
+    }
+    BeforeCloseDatasets();
+}
+
+void TTemplateDBWindow::EndTransaction(bool save)
+{
+    const auto end = [save](Transaction& transaction) { save ? transaction.commit() : transaction.rollback(); };
+    if (FWriteTransaction != &IBTransaction)
+        end(*FWriteTransaction);
+    if (FOwnTransaction)
+        end(IBTransaction);
+    else if (FSavepoint)
+        save ? FSavepoint->release() : FSavepoint->rollback();
+}
+
+void TTemplateDBWindow::ReopenDatasets()
+{
+    try {
+        CloseDatasets(true);
+    } catch (...) {
+        if (!std::ranges::all_of(DatasetList.Items(), &DataSet::isOpen))
+            OpenDatasets();
+        throw;
+    }
+    OpenDatasets();
+}
+
+void TTemplateDBWindow::ApplyAndReopen(bool save)
+{
+    const QScopedValueRollback decision(SaveChanges, save);
+    ReopenDatasets();
+}
+
+void TTemplateDBWindow::acRefreshExecute()
+{
+    if (!AskWhenClose || !EndTransOnRefresh || ReadOnly) {
+        CloseDatasets(EndTransOnRefresh);
+        return OpenDatasets();
+    }
+    const Answer answer = ask(tr("Apply updates before refreshing data?"));
+    if (answer == Answer::Cancel)
+        return;
+    // No keeps the edits too, in the transaction that stays open.
+    const QScopedValueRollback keepsEdits(SaveChanges, true);
+    CloseDatasets(answer == Answer::Yes);
+    FIsFresh = !fbeMain.names().isEmpty();
+    OpenDatasets();
+}
+
+bool TTemplateDBWindow::CloseQuery()
+{
+    return !Working && TTemplateSavingWindow::CloseQuery();
+}
+
+void TTemplateDBWindow::DoClose(TCloseAction& action)
+{
+    TTemplateSavingWindow::DoClose(action);
+    CloseDatasets(true);
+}
+
+} // namespace quenley

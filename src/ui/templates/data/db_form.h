@@ -1,0 +1,127 @@
+#pragma once
+
+#include "platform/data/event_listener.h"
+#include "platform/data/transaction.h"
+#include "ui/templates/data/data_set_list.h"
+#include "ui/templates/data/saving_window.h"
+
+namespace quenley {
+
+class TWorkStatusBar;
+
+/// The one implementation of the templates for a window that edits data sets. It opens them when it is made, and saves
+/// or discards when it closes.
+///
+/// It works in a transaction of its own, or, given its caller's, under a savepoint in that: then saving leaves the
+/// commit to the caller, and cancelling leaves the caller's earlier work alone.
+class TTemplateDBWindow : public TTemplateSavingWindow
+{
+    Q_DECLARE_TR_FUNCTIONS(TTemplateDBWindow)
+
+    std::unique_ptr<Transaction> FOwnTransaction;
+
+public:
+    ~TTemplateDBWindow() override;
+
+    virtual void OpenDatasets();
+    /// Applies or discards the changes as SaveChanges says and closes the data sets; with `EndTrans` also ends the
+    /// transaction or the savepoint. After a save that fails they are still open, with their changes.
+    void CloseDatasets(bool EndTrans);
+    /// CloseDatasets(true), then OpenDatasets.
+    virtual void ReopenDatasets();
+
+    Transaction& IBTransaction;
+    Action acRefresh;
+
+protected:
+    TTemplateDBWindow(TWindowKind kind, const TWindowInfo& info, Transaction* AIBTransaction);
+
+    /// A data set of DatasetList, in the window's transaction: `DataSet& Units = AddDataSet();`
+    DataSet& AddDataSet() { return DatasetList.Add(IBTransaction, *FWriteTransaction); }
+    /// From then on IBTransaction only reads. Call it before AddDataSet, with a transaction that outlives the window's
+    /// data work; the window ends it together with its own.
+    void WriteThrough(Transaction& transaction);
+    void AddToStatusBar(const RibbonItems& items);
+    /// ReopenDatasets with that decision, after which the window still asks when it closes.
+    void ApplyAndReopen(bool save);
+
+    /// The last chance to define data sets and set their parameters: the controls and settings are there.
+    virtual void InitDatasets() {}
+    virtual void BeforeOpenDatasets() {}
+    virtual void AfterOpenDatasets() {}
+    /// These four are part of the save: an error in one rolls all of it back. They also run when it is discarded.
+    virtual void BeforeApplyUpdates() {}
+    virtual void BeforeApplyDataset(DataSet&, bool /*Save*/) {}
+    virtual void AfterApplyDataset(DataSet&, bool /*Save*/) {}
+    virtual void BeforeCloseDatasets() {}
+    virtual void AfterCloseDatasets() {}
+
+    virtual void acRefreshExecute();
+
+    void AfterConstruction() override;
+    bool CloseQuery() override;
+    void DoClose(TCloseAction& action) override;
+
+    TDataSetList DatasetList;
+    /// Given events to listen for, Refresh rests after use until one of them arrives.
+    EventListener fbeMain;
+    /// The window calls OpenDatasets itself.
+    bool DoNotOpenDatasets = false;
+    /// Off: Refresh neither asks nor commits.
+    bool EndTransOnRefresh = true;
+    /// While the data sets are being opened or closed.
+    bool Working = false;
+
+private:
+    void Work(int steps, const std::function<void()>& work);
+    void ApplyOrCancel(bool save);
+    void EndTransaction(bool save);
+
+    Transaction* FWriteTransaction;
+    std::optional<Savepoint> FSavepoint;
+    TWorkStatusBar* FStatusBar;
+    bool FIsFresh = false;
+};
+
+class TTemplateDBForm : public TTemplateDBWindow
+{
+protected:
+    explicit TTemplateDBForm(const TWindowInfo& info = {}, Transaction* AIBTransaction = nullptr)
+        : TTemplateDBWindow(wkForm, info, AIBTransaction)
+    {
+    }
+};
+
+/// Refresh is not on its status bar: BuildRibbon places it.
+class TVelTemplateDBFormRibbon : public TTemplateDBWindow
+{
+protected:
+    explicit TVelTemplateDBFormRibbon(const TWindowInfo& info = {}, Transaction* AIBTransaction = nullptr)
+        : TTemplateDBWindow(wkRibbonForm, info, AIBTransaction)
+    {
+    }
+};
+
+/// Stands alone, with a ribbon of its own.
+class TTemplateDBSDIForm : public TTemplateDBWindow
+{
+protected:
+    explicit TTemplateDBSDIForm(const TWindowInfo& info = {}, Transaction* AIBTransaction = nullptr)
+        : TTemplateDBWindow(wkSDIRibbonForm, info, AIBTransaction)
+    {
+    }
+};
+
+/// A dialog without a ribbon.
+class TTemplateDBSDILayoutControlForm : public TTemplateDBWindow
+{
+protected:
+    explicit TTemplateDBSDILayoutControlForm(const TWindowInfo& info = {}, Transaction* AIBTransaction = nullptr)
+        : TTemplateDBWindow(wkSDIForm, info, AIBTransaction)
+    {
+    }
+};
+
+using TTemplateDBLayoutControlForm = TTemplateDBForm;
+
+} // namespace quenley

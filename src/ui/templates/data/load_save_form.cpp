@@ -1,0 +1,103 @@
+#include "ui/templates/data/load_save_form.h"
+
+#include "platform/widgets/ribbon/ribbon.h"
+#include "ui/templates/data/data_modules.h"
+
+#include <QScopedValueRollback>
+
+namespace quenley {
+
+void TTemplatePDBWindow::LoadData()
+{
+    if (FDataModule)
+        FDataModule->LoadData();
+}
+
+void TTemplatePDBWindow::SaveData()
+{
+    if (FDataModule)
+        FDataModule->SaveData();
+}
+
+void TTemplatePDBWindow::UnloadData()
+{
+    if (IsSaving())
+        FocusingOnError([this] { SaveData(); });
+    if (FDataModule)
+        FDataModule->UnloadData();
+}
+
+void TTemplatePDBWindow::RefreshData()
+{
+    UnloadData();
+    LoadData();
+}
+
+void TTemplatePDBWindow::AfterConstruction()
+{
+    TTemplateSavingWindow::AfterConstruction();
+    if (AutoLoad)
+        LoadData();
+}
+
+void TTemplatePDBWindow::DoClose(TCloseAction& action)
+{
+    TTemplateSavingWindow::DoClose(action);
+    UnloadData();
+}
+
+TTemplatePDBSDIForm::TTemplatePDBSDIForm(const TWindowInfo& info, TWindowKind kind) : TTemplatePDBWindow(kind, info)
+{
+    SaveChanges = false;
+    FreeOnClose = true;
+    acSave.onRun([this] { acSaveExecute(); });
+    acCancel.onRun([this] { acCancelExecute(); });
+}
+
+void TTemplatePDBSDIForm::SaveData()
+{
+    DoSaveData();
+    if (!PersistSaveChanges)
+        SetSaveChanges(false);
+}
+
+void TTemplatePDBSDIForm::acSaveExecute()
+{
+    if (CloseAfterUpdate)
+        return SaveAndClose();
+    FocusingOnError([this] { SaveData(); });
+    ReloadUnsaved();
+}
+
+void TTemplatePDBSDIForm::acCancelExecute()
+{
+    if (CloseAfterUpdate)
+        return CancelAndClose();
+    SetSaveChanges(false);
+    ReloadUnsaved();
+}
+
+void TTemplatePDBSDIForm::ReloadUnsaved()
+{
+    if (UnloadAfterUpdate) {
+        const QScopedValueRollback withoutSaving(SaveChanges, false);
+        UnloadData();
+    }
+    if (LoadAfterUpdate)
+        LoadData();
+}
+
+void TTemplatePDBSDIForm::DoClose(TCloseAction& action)
+{
+    const bool saves = IsSaving();
+    TTemplatePDBWindow::DoClose(action);
+    if (saves)
+        ModalResult = mrOk;
+}
+
+void TTemplatePDBSDIRibbonForm::BuildRibbon(Ribbon& ribbon)
+{
+    ribbon.addTab({"rtMain", tr("General"), {{"brGeneral", tr("General"), SaveCancelGroup().items}}});
+}
+
+} // namespace quenley

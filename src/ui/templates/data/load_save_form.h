@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ui/templates/data/saving_window.h"
+
+namespace quenley {
+
+class TTemplateDBDataModuleUT;
+
+/// The one implementation of the templates for a window that loads something when it opens and saves it when it closes.
+/// It either names a data module with UseDataModule, or overrides the steps.
+class TTemplatePDBWindow : public TTemplateSavingWindow
+{
+public:
+    virtual void LoadData();
+    /// An error keeps the window open.
+    virtual void SaveData();
+    /// Saves when SaveChanges says so, then lets go of the data. Overrides call the inherited one first.
+    virtual void UnloadData();
+    /// UnloadData, then LoadData. When the save fails the edits stay, and nothing is loaded.
+    virtual void RefreshData();
+
+protected:
+    using TTemplateSavingWindow::TTemplateSavingWindow;
+
+    /// The steps then load, save and unload that module. Call it in the constructor.
+    void UseDataModule(TTemplateDBDataModuleUT& dataModule) { FDataModule = &dataModule; }
+
+    void AfterConstruction() override;
+    void DoClose(TCloseAction& action) override;
+
+    /// Off: the window calls LoadData itself.
+    bool AutoLoad = true;
+
+private:
+    TTemplateDBDataModuleUT* FDataModule = nullptr;
+};
+
+class TTemplatePDBForm : public TTemplatePDBWindow
+{
+protected:
+    explicit TTemplatePDBForm(const TWindowInfo& info = {}) : TTemplatePDBWindow(wkForm, info) {}
+};
+
+class TVelTemplatePDBFormRibbon : public TTemplatePDBWindow
+{
+protected:
+    explicit TVelTemplatePDBFormRibbon(const TWindowInfo& info = {}) : TTemplatePDBWindow(wkRibbonForm, info) {}
+};
+
+/// A dialog that edits something. It saves only when told to, and ShowModal gives mrOk exactly when closing saved.
+/// Its steps to override are DoLoadData and DoSaveData.
+class TTemplatePDBSDIForm : public TTemplatePDBWindow
+{
+    Q_DECLARE_TR_FUNCTIONS(TTemplatePDBSDIForm)
+
+public:
+    void LoadData() final { DoLoadData(); }
+    void SaveData() final;
+
+    /// SaveChanges stays set after a save.
+    bool PersistSaveChanges = false;
+    /// Off: Save and Cancel keep the window open, and then unload and load as the next two say.
+    bool CloseAfterUpdate = true;
+    bool UnloadAfterUpdate = true;
+    bool LoadAfterUpdate = true;
+
+protected:
+    explicit TTemplatePDBSDIForm(const TWindowInfo& info = {}, TWindowKind kind = wkSDIForm);
+
+    virtual void DoLoadData() { TTemplatePDBWindow::LoadData(); }
+    virtual void DoSaveData() { TTemplatePDBWindow::SaveData(); }
+
+    /// The handlers of Save and Cancel.
+    virtual void acSaveExecute();
+    virtual void acCancelExecute();
+
+    void DoClose(TCloseAction& action) override;
+
+private:
+    void ReloadUnsaved();
+};
+
+/// The same with a ribbon: overrides of BuildRibbon add their groups to the tab "rtMain".
+class TTemplatePDBSDIRibbonForm : public TTemplatePDBSDIForm
+{
+protected:
+    explicit TTemplatePDBSDIRibbonForm(const TWindowInfo& info = {}) : TTemplatePDBSDIForm(info, wkSDIRibbonForm) {}
+
+    void BuildRibbon(Ribbon& ribbon) override;
+};
+
+using TTemplatePDBSDILayoutControlForm = TTemplatePDBSDIForm;
+using TVelTemplatePDBFormRibbonLayoutControl = TVelTemplatePDBFormRibbon;
+
+} // namespace quenley

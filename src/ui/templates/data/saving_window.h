@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/widgets/ribbon/ribbon_item.h"
+#include "ui/templates/base/template_form.h"
+
+namespace quenley {
+
+/// What every window that edits something shares: the commands Save and Cancel, and the question when it closes.
+class TTemplateSavingWindow : public TTemplateWindow
+{
+    Q_DECLARE_TR_FUNCTIONS(TTemplateSavingWindow)
+
+public:
+    /// These close without asking, with the result mrOk and mrCancel. When the window stays open, because the save
+    /// failed or something refused, it will ask again.
+    void SaveAndClose() { CloseUnasked(true); }
+    void CancelAndClose() { CloseUnasked(false); }
+
+    virtual void SetSaveChanges(bool value) { SaveChanges = value; }
+
+    /// Whether closing saves; the answer to the question sets it.
+    bool SaveChanges = true;
+    bool AskWhenClose = true;
+    /// Such a window never asks and never saves, and offers Close in place of Save and Cancel.
+    bool ReadOnly = false;
+
+    Action acSave;
+    Action acCancel;
+    Action acClose;
+
+protected:
+    TTemplateSavingWindow(TWindowKind kind, const TWindowInfo& info);
+
+    /// The row at the bottom of a dialog, with the window's own buttons at its start.
+    Buttons SaveCancelButtons(std::initializer_list<Layout> ownButtons = {});
+    /// The same as the last group of a ribbon tab.
+    RibbonGroup SaveCancelGroup();
+
+    bool IsSaving() const { return SaveChanges && !ReadOnly; }
+    /// Runs a save. Should it stop at a field that is empty or wrong, that field gets the focus.
+    void FocusingOnError(const std::function<void()>& save);
+
+    bool CloseQuery() override;
+
+private:
+    void CloseUnasked(bool save);
+    bool AskToApplyUpdates();
+};
+
+} // namespace quenley
