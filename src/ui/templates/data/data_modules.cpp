@@ -42,7 +42,9 @@ void TTemplateDBDataModule::CancelData()
 
 TTemplateDBDataModuleUT::TTemplateDBDataModuleUT()
     : FOwnRead(std::make_unique<Transaction>(VelDM->cnVel, Transaction::ReadOnly)),
-      FOwnUpdate(std::make_unique<Transaction>(VelDM->cnVel)), ReadTransaction(*FOwnRead), UpdateTransaction(*FOwnUpdate)
+      FOwnUpdate(std::make_unique<Transaction>(VelDM->cnVel)),
+      ReadTransaction(*FOwnRead),
+      UpdateTransaction(*FOwnUpdate)
 {
 }
 

@@ -18,7 +18,8 @@ public:
     /// would read.
     template <class Member>
     DBFieldAttribute(QString AFieldName, Member& member, TSource source = Content)
-        : FieldName(std::move(AFieldName)), UseText(source == Text),
+        : FieldName(std::move(AFieldName)),
+          UseText(source == Text),
           Assign([&member](const Value& value) { member = Converted<Member>(value); })
     {
     }

@@ -17,9 +17,13 @@ TTemplateDBWindow::TTemplateDBWindow(TWindowKind kind, const TWindowInfo& info, 
       FOwnTransaction(AIBTransaction ? nullptr : std::make_unique<Transaction>(VelDM->cnVel)),
       IBTransaction(AIBTransaction ? *AIBTransaction : *FOwnTransaction),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
-                {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] { acRefreshExecute(); },
+                {.shortcut = "F5",
+                 .hint = tr("Refresh data"),
+                 .run = [this] { acRefreshExecute(); },
                  .enabled = [this] { return !FIsFresh; }}),
-      fbeMain(VelDM->cnVel), FWriteTransaction(&IBTransaction), FStatusBar(new TWorkStatusBar(this))
+      fbeMain(VelDM->cnVel),
+      FWriteTransaction(&IBTransaction),
+      FStatusBar(new TWorkStatusBar(this))
 {
     layout()->addWidget(FStatusBar);
     if (kind != wkRibbonForm)

@@ -8,8 +8,10 @@
 namespace quenley {
 
 TTemplateSavingWindow::TTemplateSavingWindow(TWindowKind kind, const TWindowInfo& info)
-    : TTemplateWindow(kind, info), acSave(this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .primary = true}),
-      acCancel(this, "acCancel", tr("Cancel"), "cancel"), acClose(this, "acClose", tr("Close"), "close")
+    : TTemplateWindow(kind, info),
+      acSave(this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .primary = true}),
+      acCancel(this, "acCancel", tr("Cancel"), "cancel"),
+      acClose(this, "acClose", tr("Close"), "close")
 {
     const Rule isEditable = [this] { return !ReadOnly; };
     acSave.onRun([this] { SaveAndClose(); }).enabledWhen(isEditable).visibleWhen(isEditable);

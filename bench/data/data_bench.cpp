@@ -1,0 +1,193 @@
+#include "platform/data/data_set.h"
+#include "support/benchmark.h"
+#include "support/database/test_database.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+#include <malloc.h>
+
+namespace quenley::bench {
+namespace {
+
+constexpr int kFetchedRows = 200'000;
+constexpr int kWrittenRows = 50'000;
+constexpr int kRuns = 5;
+constexpr auto kSelect = "select * from SOURCE";
+
+/// A table SOURCE of twenty mixed columns, and an empty TARGET like it.
+class Sample : public test::TestDatabase
+{
+public:
+    explicit Sample(int rows) : TestDatabase(Blank)
+    {
+        const std::pair<const char*, const char*> kinds[] = {
+            {"bigint", ":I"},
+            {"varchar(60)", "'Account ' || :I"},
+            {"numeric(18, 2)", ":I * 1.37"},
+            {"date", "date '2020-01-01' + mod(:I, 2000)"},
+            {"integer", "nullif(mod(:I, 10), 0)"},
+            {"varchar(255)", "'Фактура за доставка ' || mod(:I, 977)"},
+            {"smallint", "mod(:I, 2)"},
+            {"timestamp", "dateadd(:I minute to timestamp '2020-01-01')"},
+            {"double precision", ":I / 7e0"},
+            {"varchar(20)", "'C' || mod(:I, 500)"}};
+        QStringList columns, values;
+        for (int i = 0; i < 20; ++i) {
+            columns << QString("C%1 %2").arg(i).arg(kinds[i % 10].first);
+            values << kinds[i % 10].second;
+        }
+        for (const char* table : {"SOURCE", "TARGET"})
+            execute(QString("create table %1 (%2, primary key (C0))").arg(table, columns.join(", ")));
+        execute(QString("execute block (N int = :N) as declare I int = 0; begin while (I < N) do"
+                        " begin insert into SOURCE values (%1); I = I + 1; end end")
+                    .arg(values.join(", ")),
+                {{"N", rows}});
+    }
+};
+
+/// The yardstick: the client interface with nothing around it.
+class BareClient
+{
+public:
+    explicit BareClient(const QString& fileName)
+    {
+        const char parameters[] = "\1\x1C\6SYSDBA\x30\4UTF8";
+        static_assert(isc_dpb_user_name == 0x1C && isc_dpb_lc_ctype == 0x30);
+        m_attachment = m_master->getDispatcher()->attachDatabase(&m_status, fileName.toUtf8(), sizeof parameters - 1,
+                                                                 reinterpret_cast<const unsigned char*>(parameters));
+        const unsigned char readCommitted[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version};
+        m_transaction = m_attachment->startTransaction(&m_status, sizeof readCommitted, readCommitted);
+    }
+
+    ~BareClient()
+    {
+        m_transaction->rollback(&m_status);
+        m_attachment->detach(&m_status);
+    }
+
+    template <typename Visitor>
+    void fetch(const Visitor& visit)
+    {
+        Firebird::IStatement* select = prepare(kSelect);
+        m_layout = select->getOutputMetadata(&m_status);
+        std::vector<char> row(m_layout->getMessageLength(&m_status));
+        Firebird::IResultSet* cursor = select->openCursor(&m_status, m_transaction, nullptr, nullptr, m_layout, 0);
+        while (cursor->fetchNext(&m_status, row.data()) == Firebird::IStatus::RESULT_OK)
+            visit(row);
+        cursor->close(&m_status);
+        select->free(&m_status);
+    }
+
+    void insert(std::vector<std::vector<char>>& rows)
+    {
+        Firebird::IStatement* insert = prepare("insert into TARGET values (?" + QByteArray(", ?").repeated(19) + ')');
+        for (std::vector<char>& row : rows)
+            insert->execute(&m_status, m_transaction, m_layout, row.data(), nullptr, nullptr);
+        insert->free(&m_status);
+    }
+
+    /// What the values of a fetched row take: text by its length, null nothing.
+    qint64 bytesOf(const std::vector<char>& row)
+    {
+        const auto shortAt = [&](unsigned offset) { return qFromUnaligned<quint16>(row.data() + offset); };
+        qint64 bytes = 0;
+        for (unsigned i = 0; i < m_layout->getCount(&m_status); ++i) {
+            if (shortAt(m_layout->getNullOffset(&m_status, i)) != 0)
+                continue;
+            const bool isText = (m_layout->getType(&m_status, i) & ~1u) == SQL_VARYING;
+            bytes += isText ? shortAt(m_layout->getOffset(&m_status, i)) : m_layout->getLength(&m_status, i);
+        }
+        return bytes;
+    }
+
+private:
+    Firebird::IStatement* prepare(const QByteArray& sql)
+    {
+        return m_attachment->prepare(&m_status, m_transaction, 0, sql, SQL_DIALECT_V6, 0);
+    }
+
+    Firebird::IMaster* m_master = Firebird::fb_get_master_interface();
+    Firebird::ThrowStatusWrapper m_status{m_master->getStatus()};
+    Firebird::IAttachment* m_attachment;
+    Firebird::ITransaction* m_transaction;
+    Firebird::IMessageMetadata* m_layout = nullptr;
+};
+
+void openSource(DataSet& rows)
+{
+    rows.define({.select = SqlText::dynamic(kSelect)});
+    rows.open();
+}
+
+/// Takes the two in turns, so that a busy spell of the machine does not fall on one of them.
+Measurement bestOf(const std::function<double()>& ours, const std::function<double()>& baseline)
+{
+    Measurement best{ours(), baseline()};
+    for (int run = 1; run < kRuns; ++run)
+        best = {std::min(best.ours, ours()), std::min(best.baseline, baseline())};
+    return best;
+}
+
+Measurement measureFetch()
+{
+    Sample sample(kFetchedRows);
+    BareClient client(sample.fileName());
+    return bestOf(
+        [&] {
+            DataSet rows(sample.admin().defaultTransaction());
+            return seconds([&] { openSource(rows); });
+        },
+        [&] { return seconds([&] { client.fetch([](const auto&) {}); }); });
+}
+
+Measurement measureFetchMemory()
+{
+    const auto megabytesInUse = [] { return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / 1e6; };
+    Sample sample(kFetchedRows);
+    BareClient client(sample.fileName());
+    qint64 bytes = 0;
+    client.fetch([&](const std::vector<char>& row) { bytes += client.bytesOf(row); });
+
+    const double before = megabytesInUse();
+    DataSet rows(sample.admin().defaultTransaction());
+    openSource(rows);
+    return {megabytesInUse() - before, static_cast<double>(bytes) / 1e6, "MB"};
+}
+
+Measurement measureWrite()
+{
+    Sample sample(kWrittenRows);
+    Transaction transaction(sample.admin());
+    DataSet source(transaction);
+    openSource(source);
+    return bestOf(
+        [&] {
+            DataSet target(transaction);
+            target.define({.select = SqlText::dynamic("select * from TARGET"),
+                           .writeTo = "TARGET",
+                           .key = {"C0"},
+                           .cached = true});
+            target.open();
+            for (const Row& row : source.rows())
+                target.append(row.record());
+            transaction.commit();
+            const double taken = seconds([&] { target.applyUpdates(); });
+            transaction.rollback();
+            return taken;
+        },
+        [&] {
+            BareClient client(sample.fileName());
+            std::vector<std::vector<char>> rows;
+            client.fetch([&](const std::vector<char>& row) { rows.push_back(row); });
+            return seconds([&] { client.insert(rows); });
+        });
+}
+
+} // namespace
+
+std::vector<Benchmark> benchmarks()
+{
+    return {{"fetch", 1.3, measureFetch}, {"fetch-memory", 2.5, measureFetchMemory}, {"write", 1.3, measureWrite}};
+}
+
+} // namespace quenley::bench
