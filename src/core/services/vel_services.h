@@ -59,6 +59,9 @@ public:
     /// As Close, but the program then starts again with the same command line.
     virtual void Restart() = 0;
 
+    /// At the stop: releases the registered services while the rest of the framework is still there for them.
+    void ReleaseServices() { Registered().Release(); }
+
 protected:
     virtual TServiceRegistry& Registered() = 0;
 };

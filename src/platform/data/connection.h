@@ -59,6 +59,8 @@ public:
     /// Asks the server whether it is still there.
     bool ping();
     const ConnectionOptions& options() const { return m_options; }
+    /// For the next attachment, after the user has changed it.
+    void setPassword(const QString& password) { m_options.password = password; }
     QVersionNumber serverVersion();
     void setForcedWrites(bool on);
 

@@ -4,6 +4,12 @@
 
 namespace quenley {
 
+QStringList& ProgramArguments()
+{
+    static QStringList arguments = QCoreApplication::arguments();
+    return arguments;
+}
+
 TSwitches ParseCommandLine(const QStringList& arguments)
 {
     static const QRegularExpression pattern(R"re(^--(\w+)(?:=(?|"(.+)"|(.+)))?$)re");

@@ -1,0 +1,161 @@
+#include "core/database/logon.h"
+
+#include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
+#include "core/rights/acl.h"
+#include "core/services/process_state.h"
+#include "core/services/processing_form.h"
+#include "core/services/vel_services.h"
+#include "platform/data/errors.h"
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
+#include "util/databases/dialogs/logon_dialog.h"
+#include "util/procs/command_line.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace quenley {
+namespace {
+
+const QString kDatabaseFileName = "Quenley.fdb";
+
+/// For embedded databases and offline copies. None is built in.
+QString AdministratorPassword()
+{
+    return QSettings().value("Databases/AdministratorPassword").toString();
+}
+
+} // namespace
+
+QString StandaloneDatabaseFile()
+{
+    return productFolder(StandardFolder::UserData) + '/' + kDatabaseFileName;
+}
+
+bool TLogonLoop::Run()
+{
+    const TSwitches switches = ParseCommandLine();
+    const bool standalone = switches.contains("standalone") && !switches.contains("embdb");
+    const QString givenFile = standalone ? StandaloneDatabaseFile() : switches.value("embdb");
+    do {
+        try {
+            if (standalone)
+                EnsureDatabase(givenFile);
+            Open(givenFile.isEmpty() ? AskForLogon() : LogonToFile(givenFile));
+        } catch (const Abort&) {
+            VelDM->CloseDatabase();
+            return false;
+        } catch (const std::exception&) {
+            VelDM->CloseDatabase();
+            reportError();
+        }
+    } while (!VelDM->IsLoggedOn() && givenFile.isEmpty());
+    return VelDM->IsLoggedOn();
+}
+
+/// Throws Abort when the user gives up.
+TLogon TLogonLoop::AskForLogon()
+{
+    TFDLogonDialog dialog(*DatabaseList);
+    const TDatabaseItem* entry = dialog.exec() == QDialog::Accepted ? DatabaseList->DefaultDatabase() : nullptr;
+    if (!entry) {
+        DatabaseList->Save();
+        throw Abort();
+    }
+
+    TLogon logon{.ID = entry->DatabaseID,
+                 .Name = entry->Name,
+                 .DatabaseName = entry->DatabaseName,
+                 .ServerName = entry->ServerName,
+                 .Port = entry->Port,
+                 .LocalConnection = entry->LocalConnection,
+                 .LoginParams = {dialog.LoginName(), dialog.Password()},
+                 .AccountType = dialog.IsWindowsAuth() ? acltWindows : acltFirebird,
+.DefaultBackupOptions = entry->DefaultBackupOptions,
+.OfflineID = entry->OfflineID,
+.OfflineName = entry->OfflineName,
+.OfflineUsername = dialog.LoginName(),
+.BaseOfflineFolder = entry->OfflineID > 0 ? entry->BaseOfflineFolder() : QString()};
+
+    OfflineDatabase = logon.OfflineID > 0;
+    if (OfflineDatabase) {
+        logon.Name = tr("%1 - %2").arg(entry->Name, entry->OfflineName);
+        logon.LocalConnection = true;
+        logon.DatabaseName = logon.OfflineFolder() + kDatabaseFileName;
+        logon.LoginParams.UserName = kDBAdministrator;
+        logon.AccountType = acltFirebird;
+        PrepareOfflineCopy(logon);
+    }
+    if (logon.LocalConnection) {
+        logon.ServerName = logon.Port = {};
+        logon.LoginParams.Password = AdministratorPassword();
+    }
+    return logon;
+}
+
+TLogon TLogonLoop::LogonToFile(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    return {.Name = file.fileName(),
+            .DatabaseName = file.absoluteFilePath(),
+            .LoginParams = {kDBAdministrator, AdministratorPassword()}};
+}
+
+/// A marker in the copy's folder says that its database has been returned: that one is set aside for a new one.
+void TLogonLoop::PrepareOfflineCopy(const TLogon& logon)
+{
+    QFile marker(logon.OfflineFolder() + "disable_database");
+    QFile database(logon.DatabaseName);
+    if (marker.exists()) {
+        const QString stamp = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
+        if (database.exists() && !database.rename(logon.DatabaseName + "disabled-" + stamp))
+            throw Error(tr("Cannot move %1: %2").arg(logon.DatabaseName, database.errorString()));
+        if (!marker.remove())
+            throw Error(tr("Cannot delete %1: %2").arg(marker.fileName(), marker.errorString()));
+    }
+    EnsureDatabase(logon.DatabaseName);
+}
+
+void TLogonLoop::EnsureDatabase(const QString& fileName)
+{
+    if (QFile::exists(fileName))
+        return;
+    const TVelFormProcessing processing(tr("Creating database..."));
+    makeFolder(QFileInfo(fileName).path());
+    if (!TDatabaseItem().CreateLocalDatabaseFromFDB(fileName))
+        throw Error(tr("The empty database is missing from the installation."));
+}
+
+bool TLogonLoop::OfferCreation(const TLogon& logon)
+{
+    showWarning(tr("The database does not exist."));
+    TDatabaseItem entry;
+    entry.DatabaseName = logon.DatabaseName;
+    entry.SetUserName(kDBAdministrator);
+    return entry.CreateDatabase();
+}
+
+/// Leaves the database closed when its file is missing and the user does not have it created.
+void TLogonLoop::Open(const TLogon& logon)
+{
+    FDescription.Describe(logon);
+    try {
+        VelDM->OpenDatabase(logon.Options());
+    } catch (const DatabaseError& error) {
+        if (logon.AccountType == acltWindows && error.kind() == DatabaseError::Kind::LoginRefused)
+            std::throw_with_nested(Error(tr("The server does not accept Windows authentication from this computer.\n"
+                                            "Log in with a Firebird account.")));
+        if (!logon.LocalConnection || error.code() != scIOError || QFile::exists(logon.DatabaseName))
+            throw;
+        if (!OfferCreation(logon))
+            return;
+        VelDM->OpenDatabase(logon.Options());
+    }
+    VelServices->GetACL().SetACLEnabled(!FDescription.Embedded() || FDescription.IsOffline());
+}
+
+} // namespace quenley

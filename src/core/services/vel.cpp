@@ -1,0 +1,69 @@
+#include "core/services/vel.h"
+
+#include "core/database/logon.h"
+#include "core/rights/acl.h"
+#include "core/services/process_state.h"
+#include "platform/widgets/guard.h"
+#include "util/procs/versions.h"
+
+namespace quenley {
+namespace {
+
+std::vector<std::function<bool()>>& StartSteps()
+{
+    static std::vector<std::function<bool()>> steps;
+    return steps;
+}
+
+} // namespace
+
+void TVel::AddInitializedEvent(std::function<bool()> step, int order)
+{
+    auto& steps = StartSteps();
+    if (order < -1 || order > std::ssize(steps))
+        throw Error(QString("List index out of bounds (%1)").arg(order));
+    steps.insert(order == -1 ? steps.end() : steps.begin() + order, std::move(step));
+}
+
+bool TVel::DoInitilized()
+{
+    return std::ranges::all_of(StartSteps(), [](const auto& step) { return step(); });
+}
+
+IVelACLUser& TVel::GetUser()
+{
+    return GetACL().GetCurrentUser();
+}
+
+QString TVel::GetApplicationVersion() const
+{
+    return FileVersionText();
+}
+
+bool TVel::ConnectDB()
+{
+    return TLogonLoop(FDBConnection).Run();
+}
+
+void TVel::Close()
+{
+    if (VelMainForm)
+        VelMainForm->close();
+}
+
+void TVel::Restart()
+{
+    RestartRequested = true;
+
+    // A window reports the errors of its closing itself, so that is where a failure shows.
+    ErrorHandler usual;
+    usual = setErrorHandler([&usual](std::exception_ptr error) {
+        RestartRequested = false;
+        if (usual)
+            usual(error);
+    });
+    Close();
+    setErrorHandler(usual);
+}
+
+} // namespace quenley
