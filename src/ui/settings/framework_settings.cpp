@@ -1,7 +1,7 @@
 #include "ui/settings/framework_settings.h"
 
 #include "platform/grid/data_grid.h"
-#include "platform/widgets/theme/theme.h"
+#include "platform/widgets/editors/editor.h"
 
 namespace quenley {
 
@@ -28,7 +28,13 @@ void TPropPrint::describe(reflect::Properties& p)
     p.add("DefaultPrintType", DefaultPrintType);
 }
 
-void TDisplayFormats::ApplyFormats() const {}
+void TDisplayFormats::ApplyFormats() const
+{
+    const auto chosen = [](bool use, const QFont& font) { return use ? std::optional(font) : std::nullopt; };
+    setEditorFonts({.line = chosen(UseCustomDefaultEditFont, DefaultEditFont),
+                    .memo = chosen(UseCustomEditMemoFont, EditMemoFont),
+                    .lockedMemo = chosen(UseCustomViewMemoFont, ViewMemoFont)});
+}
 
 void TGridProperties::SetNewItemRow(bool visible)
 {

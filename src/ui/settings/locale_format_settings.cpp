@@ -134,6 +134,14 @@ void TLocaleFormatSettings::ApplyFormats()
     formats.time = FInForce.TimePattern(FInForce.ShortTimeFormat);
     formats.money = FFormats.FullCurrencyFormat;
     formats.moneyEdit = FFormats.CurrencyEditFormat;
+    if (FOverrideSystemSettings) {
+        // Without a decimal separator 1.5 would read as 15.
+        if (!Custom.DecimalSeparator.isNull())
+            formats.decimalPoint = Custom.DecimalSeparator;
+        formats.groupSeparator = TextOf(Custom.ThousandSeparator);
+        formats.amText = Custom.TimeAMString;
+        formats.pmText = Custom.TimePMString;
+    }
     displayFormats() = formats;
     Theme::instance().formatsChanged();
 }

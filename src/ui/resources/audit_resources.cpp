@@ -1,0 +1,18 @@
+#include "ui/resources/audit_resources.h"
+
+namespace quenley {
+
+CellStyle TDMResources::cxsRiskScore(TRiskScore score)
+{
+    return score == rsUndefined ? cxsNormalRow() : CellStyle{Colors().RiskScoreColors.GetRiskScoreColor(score)};
+}
+
+FileRequest TDMResources::XmlFile(const QString& title, const QString& proposed)
+{
+    return {.title = title,
+            .filter = tr("XML files (*.xml)|*.xml|All files (*.*)|*.*"),
+            .fileName = proposed,
+            .extension = "xml"};
+}
+
+} // namespace quenley
