@@ -1,0 +1,15 @@
+#include "app/modules.h"
+
+#include "app/maintenance/update_form.h"
+#include "ui/help/help_system.h"
+
+namespace quenley {
+
+// One line for each module, in the order of the layers. Its library goes into CMakeLists.txt beside this file.
+void RegisterModules()
+{
+    RegisterHelp();
+    RegisterApplicationUpdate();
+}
+
+} // namespace quenley

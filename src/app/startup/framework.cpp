@@ -1,0 +1,114 @@
+#include "app/startup/framework.h"
+
+#include "core/database/logon.h"
+#include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
+#include "core/modules/audit_app.h"
+#include "core/services/database_services.h"
+#include "core/services/help.h"
+#include "core/services/process_state.h"
+#include "core/services/vel.h"
+#include "platform/system/folders.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/theme/theme.h"
+#include "ui/dialogs/core_dialogs.h"
+#include "ui/settings/vel_properties.h"
+#include "ui/templates/base/form_utils.h"
+#include "util/languages/interface_language.h"
+
+#include <QApplication>
+
+namespace quenley {
+namespace {
+
+void LoadDatabaseList()
+{
+    TDatabaseList& list = DatabaseList.Create("Default");
+    list.OfflineSupport = true;
+    list.AppName = "Quenley";
+    list.AppConfigName = GetConfigName();
+    try {
+        list.Load();
+    } catch (const Error&) {
+        // The user can still log on to the entries that were read, or configure others.
+    }
+}
+
+} // namespace
+
+void TFramework::Initialize()
+{
+    static bool initialized = false;
+    if (std::exchange(initialized, true))
+        return;
+
+    QApplication::setOrganizationName("Morvell");
+    QApplication::setApplicationName("Quenley");
+    QApplication::setWindowIcon(QIcon(resourcePath("quenley.svg")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    StartInterfaceLanguage();
+    Theme::instance().install();
+
+    TServerMessages::RegisterCoreExceptions();
+    RegisterDatabaseServices();
+    RegisterService<IVelCoreDialogs, TVelCoreDialogs>();
+}
+
+bool TFramework::StartVel()
+{
+    return Attempt(tr("Error creating objects."), [] {
+        TVelDM& dataModule = VelDM.Create();
+        VelServices.Create<TVel>(dataModule.cnVel);
+        VelProperties.Create(dataModule.AppStorage);
+        LoadDatabaseList();
+        return VelServices->ConnectDB();
+    });
+}
+
+bool TFramework::StartAudit()
+{
+    return Attempt(tr("Error initialising application."), [] {
+        if (HasService<IVelHelp>())
+            VelServices->GetHelp().DefaultContext = VelServices->GetHelp().TOC;
+        AuditApp.Create();
+        VelProperties->LoadProperties();
+        return true;
+    });
+}
+
+bool TFramework::Attempt(const QString& failure, const std::function<bool()>& step)
+{
+    try {
+        return step();
+    } catch (const Abort&) {
+        return false;
+    } catch (const std::exception&) {
+        showError(failure + '\n' + errorText());
+        return false;
+    }
+}
+
+void TFramework::StopAudit()
+{
+    TFormUtils::DestroyForms();
+    if (AuditApp)
+        AuditApp->ReleaseModules();
+    AuditApp.Reset();
+}
+
+void TFramework::StopVel()
+{
+    if (VelProperties)
+        guard([] { VelProperties->SaveProperties(); });
+    if (VelServices)
+        VelServices->ReleaseServices();
+    DatabaseList.Reset();
+    VelProperties.Reset();
+    VelServices.Reset();
+    VelDM.Reset();
+    DatabaseVersion.clear();
+    OfflineDatabase = false;
+}
+
+} // namespace quenley

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/main_window/main_form.h"
+#include "support/services/test_services.h"
+#include "ui/templates/base/form_utils.h"
+
+namespace quenley::test {
+
+/// The whole program, with all its modules and its main window, running inside the test.
+///
+///     TestApp app;
+///     auto& form = app.open<TUnitsForm>("acNomUnits");
+class TestApp : public TestServices
+{
+public:
+    explicit TestApp(Place place = Embedded, Start start = AsAdministrator);
+
+    /// Throws when the program is not running.
+    TMain& mainWindow();
+
+    /// Runs a command of the main window.
+    void trigger(const QString& actionName) { ui.trigger(mainWindow(), actionName); }
+
+    /// Runs the command and returns the window that it has opened.
+    template <class Form>
+    Form& open(const QString& actionName)
+    {
+        trigger(actionName);
+        Form* const form = TFormUtils::FindForm<Form>();
+        if (!form)
+            throw Error(actionName + " opened no such window");
+        return *form;
+    }
+
+protected:
+    bool startProgram() override;
+    void closeWindows() override;
+};
+
+} // namespace quenley::test

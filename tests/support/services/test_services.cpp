@@ -1,0 +1,120 @@
+#include "support/services/test_services.h"
+
+#include "app/startup/framework.h"
+#include "core/database/logon.h"
+#include "ui/templates/base/form_utils.h"
+#include "util/databases/dialogs/logon_dialog.h"
+#include "util/procs/command_line.h"
+
+namespace quenley::test {
+namespace {
+
+void stopProgram()
+{
+    TFramework::StopAudit();
+    TFramework::StopVel();
+}
+
+} // namespace
+
+TestServices::TestServices(Place place, Start start)
+    : m_server(place == Server ? std::make_unique<TestServer>() : nullptr),
+      m_database(m_server ? std::make_unique<TestDatabase>(*m_server) : std::make_unique<TestDatabase>())
+{
+    TFramework::Initialize();
+    useFreshProfile();
+    if (start == AsAdministrator)
+        this->start();
+}
+
+TestServices::~TestServices()
+{
+    stopProgram();
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+}
+
+void TestServices::start(const QString& login)
+{
+    m_login = login;
+    ui.expectDialog<TFDLogonDialog>([this](TFDLogonDialog& dialog) { ui.trigger(dialog, "acLogin"); });
+    if (!startWith(switches + QStringList{"--config=" + writeConfiguration(login)}))
+        throw Error("The program did not start for " + login);
+}
+
+bool TestServices::startWith(const QStringList& arguments)
+{
+    ProgramArguments() = QStringList{"quenley"} + arguments;
+    const bool started = startProgram();
+    if (!started)
+        stopProgram();
+    ui.settle();
+    return started;
+}
+
+void TestServices::stop()
+{
+    closeWindows();
+    ui.settle();
+    stopProgram();
+}
+
+void TestServices::restart(const QString& login)
+{
+    stop();
+    start(login.isEmpty() ? m_login : login);
+}
+
+bool TestServices::startProgram()
+{
+    return TFramework::StartVel() && TFramework::StartAudit();
+}
+
+void TestServices::closeWindows()
+{
+    TFormUtils::CloseTemplateForms();
+    TFormUtils::CloseRibbonForms();
+}
+
+qint64 TestServices::addUser(const QString& login, const std::map<QString, TACLType>& levels)
+{
+    if (m_server)
+        m_server->addLogin(login);
+    const Value id = m_database->scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values (:LOGIN) returning EMPLOYEE_ID",
+                                        {{"LOGIN", login}});
+    m_database->execute("insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID) values (:LOGIN, :ID)",
+                        {{"LOGIN", login}, {"ID", id}});
+    for (const auto& [code, level] : levels) {
+        m_database->execute("execute procedure ACL_UPDATE_ACL_USERS(:CODE, :ID, :LEVEL)",
+                            {{"CODE", code}, {"ID", id}, {"LEVEL", QString("NRW"[level])}});
+    }
+    m_database->execute("execute procedure ACL_UPDATE_USER(:ID)", {{"ID", id}});
+    return id.toInt64();
+}
+
+void TestServices::useFreshProfile()
+{
+    const QString profile = m_folder.filePath(QString("profile%1").arg(++m_profiles));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(profile + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(profile + "/data"));
+}
+
+QString TestServices::writeConfiguration(const QString& login)
+{
+    const ConnectionOptions options = m_database->options(login);
+    TDatabaseList list("Default");
+    TDatabaseItem& entry = list.Add();
+    entry.Name = "Test";
+    entry.DatabaseName = options.database;
+    entry.LocalConnection = options.isEmbedded();
+    entry.ServerName = options.host;
+    entry.Port = options.isEmbedded() ? QString() : QString::number(options.port);
+    entry.SetUserName(login);
+    entry.SetPassword(options.password);
+
+    const QString file = m_folder.filePath("databases.xml");
+    list.SaveToFile(file);
+    return file;
+}
+
+} // namespace quenley::test

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/database/vel_dm.h"
+#include "core/services/vel_services.h"
+#include "core/types/acl_types.h"
+#include "support/database/test_database.h"
+#include "support/database/test_server.h"
+#include "support/ui/ui_driver.h"
+
+#include <map>
+
+namespace quenley::test {
+
+/// The program's services, logged on to a database of the test's own, without features and without a main window:
+/// child windows stand alone. A test registers the modules that it needs before it makes this object.
+///
+///     TestServices services(TestServices::Server);
+///     services.addUser("ANNA", {{"Nomenclatures", aclWrite}});
+///     services.restart("ANNA");
+class TestServices
+{
+public:
+    enum Place { Embedded, Server };
+    enum Start { AsAdministrator, NotStarted };
+
+    explicit TestServices(Place place = Embedded, Start start = AsAdministrator);
+    /// Stops the program without asking its windows.
+    virtual ~TestServices();
+
+    /// Logs on through the logon dialog. Throws when the program does not start.
+    void start(const QString& login = "SYSDBA");
+    /// As the user would, so open windows may ask their questions.
+    void stop();
+    /// Without a login, as the same user.
+    void restart(const QString& login = {});
+    /// Starts with just these switches. The test answers the dialogs.
+    bool startWith(const QStringList& arguments);
+
+    /// An employee with that first name and login, and the grants for the levels given. Returns the employee's key.
+    qint64 addUser(const QString& login, const std::map<QString, TACLType>& levels = {});
+
+    /// From the next start on the program finds none of its local files, as on another computer.
+    void useFreshProfile();
+
+    TestDatabase& database() { return *m_database; }
+    TestServer& server() { return *m_server; }
+
+    UiDriver ui;
+    /// Further switches for start().
+    QStringList switches;
+
+protected:
+    virtual bool startProgram();
+    virtual void closeWindows();
+
+private:
+    QString writeConfiguration(const QString& login);
+
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<TestDatabase> m_database;
+    QTemporaryDir m_folder;
+    QString m_login;
+    int m_profiles = 0;
+};
+
+} // namespace quenley::test
