@@ -75,11 +75,11 @@ TLogon TLogonLoop::AskForLogon()
                  .LocalConnection = entry->LocalConnection,
                  .LoginParams = {dialog.LoginName(), dialog.Password()},
                  .AccountType = dialog.IsWindowsAuth() ? acltWindows : acltFirebird,
-.DefaultBackupOptions = entry->DefaultBackupOptions,
-.OfflineID = entry->OfflineID,
-.OfflineName = entry->OfflineName,
-.OfflineUsername = dialog.LoginName(),
-.BaseOfflineFolder = entry->OfflineID > 0 ? entry->BaseOfflineFolder() : QString()};
+                 .DefaultBackupOptions = entry->DefaultBackupOptions,
+                 .OfflineID = entry->OfflineID,
+                 .OfflineName = entry->OfflineName,
+                 .OfflineUsername = dialog.LoginName(),
+                 .BaseOfflineFolder = entry->OfflineID > 0 ? entry->BaseOfflineFolder() : QString()};
 
     OfflineDatabase = logon.OfflineID > 0;
     if (OfflineDatabase) {

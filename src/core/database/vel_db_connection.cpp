@@ -57,7 +57,8 @@ bool TVelDBConnection::ReadIsDBAdmin() const
     if (FConnection.options().user == Quoted(kDBAdministrator))
         return true;
     try {
-        return !FLogon.LocalConnection && Transaction(FConnection, Transaction::ReadOnly).scalar(kIsAdministrator).toBool();
+        return !FLogon.LocalConnection &&
+               Transaction(FConnection, Transaction::ReadOnly).scalar(kIsAdministrator).toBool();
     } catch (const Error&) {
         return false;
     }

@@ -47,7 +47,8 @@ QIcon IconOf(TPlanningRiskLevel value)
 {
     if (value < prlLow || value > prlHigh)
         return {};
-    return icon("flag", std::array{Tone::Positive, Tone::Accent, Tone::Warning, Tone::Violet, Tone::Negative}[value - prlLow]);
+    return icon("flag",
+                std::array{Tone::Positive, Tone::Accent, Tone::Warning, Tone::Violet, Tone::Negative}[value - prlLow]);
 }
 
 QIcon IconOf(TTBSubitemChildType value)
@@ -86,7 +87,9 @@ GridColumn TIconColumns::Attachments(const QString& field)
 
 GridColumn TIconColumns::AttachedFlag(const QString& field)
 {
-    return GridColumn{field}.choices({{false, {}, icon("pin", Tone::Line)}, {true, {}, icon("pin", Tone::Accent)}}).iconOnly();
+    return GridColumn{field}
+        .choices({{false, {}, icon("pin", Tone::Line)}, {true, {}, icon("pin", Tone::Accent)}})
+        .iconOnly();
 }
 
 } // namespace quenley

@@ -49,7 +49,8 @@ std::vector<GridChoice> ImagePickList()
 template <class Enumeration>
 EditorOptions ImageCombo()
 {
-    return {.iconOf = [](const Value& value) { return value.isNull() ? QIcon() : IconOf(value.toEnum<Enumeration>()); }};
+    return {
+        .iconOf = [](const Value& value) { return value.isNull() ? QIcon() : IconOf(value.toEnum<Enumeration>()); }};
 }
 
 /// Columns that show a state as an icon, and sort and filter by its caption.

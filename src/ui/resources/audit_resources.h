@@ -17,7 +17,10 @@ class TDMResources
 public:
     /// Both are empty when the user cancels.
     static QString xmlOpenDialog() { return askOpenFile(XmlFile(tr("Load from file"), {})); }
-    static QString xmlSaveDialog(const QString& proposed = {}) { return askSaveFile(XmlFile(tr("Save to file"), proposed)); }
+    static QString xmlSaveDialog(const QString& proposed = {})
+    {
+        return askSaveFile(XmlFile(tr("Save to file"), proposed));
+    }
 
     static CellStyle cxsNormalRow() { return {}; }
     static CellStyle cxsInactiveRow() { return {.greyed = true}; }

@@ -80,8 +80,8 @@ qint64 TestServices::addUser(const QString& login, const std::map<QString, TACLT
 {
     if (m_server)
         m_server->addLogin(login);
-    const Value id = m_database->scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values (:LOGIN) returning EMPLOYEE_ID",
-                                        {{"LOGIN", login}});
+    const Value id = m_database->scalar(
+        "insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values (:LOGIN) returning EMPLOYEE_ID", {{"LOGIN", login}});
     m_database->execute("insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID) values (:LOGIN, :ID)",
                         {{"LOGIN", login}, {"ID", id}});
     for (const auto& [code, level] : levels) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace quenley::bench {
+
+/// Writes a line once the window of that name has been painted, and closes the window.
+class PaintReporter : public QObject
+{
+public:
+    explicit PaintReporter(QString windowName) : m_windowName(std::move(windowName)) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == m_windowName) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, watched, [watched] {
+                std::puts("painted");
+                std::fflush(stdout);
+                static_cast<QWidget*>(watched)->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    QString m_windowName;
+};
+
+} // namespace quenley::bench

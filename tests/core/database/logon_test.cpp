@@ -1,0 +1,187 @@
+#include "core/database/logon.h"
+#include "core/rights/acl.h"
+#include "core/services/process_state.h"
+#include "platform/system/files.h"
+#include "support/services/test_services.h"
+#include "util/databases/dialogs/logon_dialog.h"
+#include "util/procs/command_line.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley {
+namespace {
+
+using test::TestServices;
+using test::UiDriver;
+
+IVelDBConnection& Description()
+{
+    return VelServices->GetDBConnection();
+}
+
+TEST(ConnectionDescription, NamesTheDatabaseAndQuotesTheUserOnce)
+{
+    Connection connection;
+    TVelDBConnection description(connection);
+    TLogon logon{.DatabaseName = "/data/q.fdb",
+                 .ServerName = "srv",
+                 .Port = "3051",
+                 .LocalConnection = false,
+                 .LoginParams = {"An\"na", "secret"}};
+
+    description.Describe(logon);
+    EXPECT_EQ(description.DatabaseString(), "srv/3051:/data/q.fdb");
+    EXPECT_EQ(logon.Options().user, R"("An""na")");
+    EXPECT_EQ(logon.Options().port, 3051);
+
+    logon.Port = "none";
+    logon.LoginParams.UserName = "\"SYSDBA\"";
+    EXPECT_EQ(logon.Options().user, "\"SYSDBA\"");
+    EXPECT_EQ(logon.Options().port, 3050);
+
+    logon.AccountType = acltWindows;
+    EXPECT_EQ(logon.Options().user + logon.Options().password, "");
+
+    description.Describe({.DatabaseName = "/db/a.fdb"});
+    EXPECT_EQ(description.DatabaseString(), "/db/a.fdb");
+    EXPECT_EQ(description.Hash(), "6dae393f143a6ba04065f3d992388af0871cc6ef");
+}
+
+TEST(ServerVersion, MustBeAtLeastThree)
+{
+    EXPECT_NO_THROW(TVelDM::CheckServerVersion({3, 0, 11}));
+    EXPECT_NO_THROW(TVelDM::CheckServerVersion({4, 0}));
+    EXPECT_THAT(
+        [] {
+            TVelDM::CheckServerVersion({2, 5, 9});
+        },
+        testing::ThrowsMessage<Error>("Minimum Firebird server version required 3.0.\nCurrent version is 2.5"));
+}
+
+TEST(Logon, AFileOnTheCommandLineOpensAsAdministratorWithoutChecksOrEvents)
+{
+    TestServices services(TestServices::Embedded, TestServices::NotStarted);
+
+    ASSERT_TRUE(services.startWith({"--embdb=" + services.database().fileName()}));
+
+    EXPECT_TRUE(Description().IsDBAdmin());
+    EXPECT_TRUE(Description().Embedded());
+    EXPECT_FALSE(VelServices->GetACL().GetEnabled());
+    EXPECT_EQ(Description().RegisterEvent("AUDIT_CHANGED", {}), -1);
+    EXPECT_NO_THROW(Description().PreventOfflineFunctionality());
+}
+
+TEST(Logon, AMissingFileIsCreatedOnlyIfTheUserWants)
+{
+    TestServices services(TestServices::Embedded, TestServices::NotStarted);
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("New Firm.fdb");
+
+    services.ui.expectMessage("The database does not exist.");
+    services.ui.expectMessage("Create database", "Cancel");
+    EXPECT_FALSE(services.startWith({"--embdb=" + file}));
+    EXPECT_FALSE(QFile::exists(file));
+
+    services.ui.expectMessage("The database does not exist.");
+    services.ui.expectMessage("Create database", "Create");
+    services.ui.expectMessage("Create database?", "Yes");
+    ASSERT_TRUE(services.startWith({"--embdb=" + file}));
+    EXPECT_EQ(Description().Name(), "New Firm.fdb");
+    EXPECT_FALSE(VelServices->GetACL().GetEnabled());
+}
+
+TEST(Logon, UpdateOnlyStopsAfterTheCheckAndStoresNothing)
+{
+    TestServices services(TestServices::Embedded, TestServices::NotStarted);
+
+    EXPECT_FALSE(services.startWith({"--embdb=" + services.database().fileName(), "--UpdateOnly"}));
+
+    EXPECT_EQ(services.database().scalar("select count(*) from CORE_PROPERTIES"), 0);
+}
+
+TEST(Logon, ARetiredOfflineCopyIsSetAsideAndANewOneOpensWithChecksOn)
+{
+    TestServices services(TestServices::Embedded, TestServices::NotStarted);
+    QString copyFolder;
+    services.ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
+        TDatabaseItem& entry = DatabaseList->Add();
+        entry.Name = "Firm";
+        entry.DatabaseID = "firm";
+        entry.LocalConnection = false;
+        entry.OfflineID = 7;
+        entry.OfflineName = "May";
+        copyFolder = makeFolder(entry.BaseOfflineFolder() + "7");
+        replaceFile(copyFolder + "/Quenley.fdb", "returned");
+        replaceFile(copyFolder + "/disable_database", "");
+        services.ui.type(dialog, "edUser", "anna");
+        dialog.accept();
+    });
+
+    ASSERT_TRUE(services.startWith({}));
+
+    const QStringList files = QDir(copyFolder).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_THAT(files[1].toStdString(), testing::MatchesRegex("Quenley.fdbdisabled-[0-9]{14}"));
+    EXPECT_EQ(readFile(copyFolder + '/' + files[1]), "returned");
+    EXPECT_EQ(Description().Name(), "Firm - May");
+    EXPECT_EQ(Description().OfflineUsername(), "anna");
+    EXPECT_EQ(Description().OfflineFolder(), copyFolder + '/');
+    EXPECT_TRUE(Description().IsDBAdmin());
+    EXPECT_TRUE(OfflineDatabase);
+    EXPECT_TRUE(VelServices->GetACL().GetEnabled());
+    EXPECT_THROW(Description().PreventOfflineFunctionality(), Error);
+}
+
+TEST(Logon, ARefusedLoginReturnsToTheDialog)
+{
+    TestServices services(TestServices::Server);
+    EXPECT_TRUE(Description().IsDBAdmin());
+    services.addUser("ANNA");
+    services.restart("ANNA");
+    const QStringList arguments = ProgramArguments().mid(1);
+    services.stop();
+
+    UiDriver& ui = services.ui;
+    ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
+        ui.type(dialog, "edPassword", "wrong");
+        ui.trigger(dialog, "acLogin");
+    });
+    ui.expectError("user name and password are not defined");
+    ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
+        ui.trigger(dialog, "acWindows");
+        ui.trigger(dialog, "acLogin");
+    });
+    ui.expectError("does not accept Windows authentication");
+    ui.expectMessage("Username", "Login");
+    ASSERT_TRUE(services.startWith(arguments));
+
+    EXPECT_FALSE(Description().IsDBAdmin());
+    EXPECT_TRUE(VelServices->GetACL().GetEnabled());
+}
+
+TEST(DatabaseEvents, ReachTheirCallbacksUntilUnregisteredAndSurviveReopening)
+{
+    TestServices services(TestServices::Server);
+    const auto post = [&](const QString& name) {
+        services.database().execute(QString("execute block as begin post_event '%1'; end").arg(name));
+    };
+    QStringList heard;
+    const int once = Description().RegisterEvent("ONE", [&](const QString&) {
+        heard << "once";
+        Description().UnregisterEvent(once);
+    });
+    Description().RegisterEvent("ONE, TWO", [&](const QString& name) { heard << name; });
+
+    post("ONE");
+    ASSERT_TRUE(UiDriver::waitUntil([&] { return heard.size() == 2; }));
+    heard.clear();
+    VelDM->RestartDatabase();
+    post("ONE");
+    post("TWO");
+
+    ASSERT_TRUE(UiDriver::waitUntil([&] { return heard.contains("TWO") && heard.contains("ONE"); }));
+    EXPECT_FALSE(heard.contains("once"));
+}
+
+} // namespace
+} // namespace quenley

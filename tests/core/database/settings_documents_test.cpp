@@ -1,0 +1,158 @@
+#include "core/database/db_connection.h"
+#include "core/settings/grid_captions.h"
+#include "platform/archive/gzip.h"
+#include "platform/grid/data_grid.h"
+#include "platform/system/folders.h"
+#include "support/services/test_services.h"
+
+namespace quenley {
+namespace {
+
+using test::TestServices;
+
+class SettingsDocuments : public testing::Test
+{
+protected:
+    /// As another workstation would.
+    void StoreShared(const QString& name, const Value& data, const QString& application = "Quenley")
+    {
+        services.database().scalar("select LAST_UPDATE from CORE_UPDATE_COMMON_PROPERTIES(:APPLICATION, :NAME, :DATA)",
+                                   {{"APPLICATION", application}, {"NAME", name}, {"DATA", data}});
+    }
+
+    static void SaveOwn(const QString& name, const QString& text)
+    {
+        TAppStorage storage;
+        storage.WriteString("Text", text);
+        VelDM->SaveXMLAppStorage(storage, name);
+    }
+
+    static QString LoadOwn(const QString& name)
+    {
+        TAppStorage storage;
+        VelDM->LoadXMLAppStorage(storage, name);
+        return storage.ReadString("Text", "none");
+    }
+
+    static SqliteDatabase CacheFile()
+    {
+        return SqliteDatabase(productFolder(StandardFolder::UserConfig) + '/' + VelServices->GetDBConnection().Hash() +
+                              ".db");
+    }
+
+    TestServices services;
+};
+
+TEST_F(SettingsDocuments, AreStoredCompressedOnTheServerAndReadFromTheLocalFile)
+{
+    VelDM->SaveAppStorage("Map", "layout");
+    const Value stored = services.database().scalar("select PROPERTIES_DATA from CORE_COMMON_PROPERTIES");
+    EXPECT_EQ(gunzip(stored.toBytes()), "layout");
+    EXPECT_EQ(CacheFile().scalar("select PROPERTIES_DATA from CORE_COMMON_PROPERTIES"), stored);
+
+    services.database().execute("delete from CORE_COMMON_PROPERTIES");
+    EXPECT_EQ(VelDM->LoadAppSettings("Map"), "layout");
+    EXPECT_EQ(VelDM->LoadAppSettings("map"), "");
+}
+
+TEST_F(SettingsDocuments, AChangeByOthersIsFetchedEvenWhenOurOwnSaveCameLater)
+{
+    VelDM->SaveAppStorage("Theirs", "old");
+    QTest::qSleep(5);
+    StoreShared("Theirs", gzip("new"));
+    StoreShared("Foreign", gzip("not ours"), "Other program");
+    QTest::qSleep(5);
+    VelDM->SaveAppStorage("Ours", "later");
+
+    services.restart();
+
+    EXPECT_EQ(VelDM->LoadAppSettings("Theirs"), "new");
+    EXPECT_EQ(VelDM->LoadAppSettings("Foreign"), "");
+}
+
+TEST_F(SettingsDocuments, UnchangedOnesAreNotFetchedAgain)
+{
+    VelDM->SaveAppStorage("Map", "server");
+    CacheFile().execute("update CORE_COMMON_PROPERTIES set PROPERTIES_DATA = :DATA", {{"DATA", gzip("cached")}});
+
+    services.restart();
+
+    EXPECT_EQ(VelDM->LoadAppSettings("Map"), "cached");
+}
+
+TEST_F(SettingsDocuments, ClearingRemovesThemFromBothPlaces)
+{
+    const auto count = [&](const QString& table) {
+        return services.database().scalar("select count(*) from " + table);
+    };
+    SaveOwn("TForm", "mine");
+    services.database().scalar("select LAST_UPDATE from CORE_UPDATE_PROPERTIES_DATA('Other program', 'TForm', 'x')");
+    VelDM->SaveAppStorage("Map", "layout");
+    StoreShared("Map", gzip("not ours"), "Other program");
+
+    VelDM->SaveAppStorage("Map", std::nullopt);
+    EXPECT_EQ(VelDM->LoadAppSettings("Map"), "");
+    EXPECT_EQ(count("CORE_COMMON_PROPERTIES where PROPERTIES_DATA is null"), 1);
+    VelDM->ClearCommonProperties();
+    EXPECT_EQ(count("CORE_COMMON_PROPERTIES"), 1);
+
+    VelDM->ClearXMLAppStorage("TForm");
+    EXPECT_EQ(LoadOwn("TForm"), "none");
+    EXPECT_EQ(count("CORE_PROPERTIES"), 1);
+    VelDM->ClearXMLAppStorage({});
+    EXPECT_EQ(count("CORE_PROPERTIES"), 0);
+}
+
+TEST_F(SettingsDocuments, ADamagedOneGivesTheDefaults)
+{
+    SaveOwn("TForm", "mine");
+    services.stop();
+    services.database().execute("update CORE_PROPERTIES set PROPERTIES_DATA = 'garbage'");
+
+    services.start();
+
+    EXPECT_EQ(LoadOwn("TForm"), "none");
+}
+
+TEST_F(SettingsDocuments, AfterAFailedReadTheStoredSettingsAreLeftAlone)
+{
+    VelDM->AppStorage.WriteString("Text", "stored");
+    VelDM->RestartDatabase();
+    CacheFile().execute("alter table CORE_PROPERTIES rename column PROPERTIES_DATA to HIDDEN");
+    services.ui.expectError("PROPERTIES_DATA");
+    EXPECT_EQ(LoadOwn("TForm"), "none");
+    VelDM->AppStorage.WriteString("Text", "defaults");
+
+    services.stop();
+    services.useFreshProfile();
+    services.start();
+
+    EXPECT_EQ(VelDM->AppStorage.ReadString("Text"), "stored");
+}
+
+TEST_F(SettingsDocuments, GridCaptionsComeBackForTheColumnsThatStillExist)
+{
+    DataGrid renamed;
+    renamed.setColumns(
+        {GridColumn{"A"}.title("Сметка"), GridColumn{"GONE"}.title("x"), GridColumn{"B"}.title("Hidden").hidden()});
+    SaveGridsLayoutToJSON(TGridList{{"main", "Main", &renamed}}, "TFormGridCaptions");
+    EXPECT_TRUE(
+        VelDM->LoadAppSettings("TFormGridCaptions").contains(R"([{"A":"Сметка"},{"GONE":"x"},{"B":"Hidden"}])"));
+
+    const auto loadedTitles = [](const QString& key) {
+        DataGrid grid;
+        grid.setColumns({GridColumn{"A"}.title("a"), GridColumn{"B"}.title("b"), GridColumn{"C"}.title("c")});
+        LoadGridsLayoutFromJSON({{key, {}, &grid}}, "TFormGridCaptions");
+        return grid.column("A").title() + grid.column("B").title() + grid.column("C").title();
+    };
+    EXPECT_EQ(loadedTitles("main"), "СметкаHiddenc");
+    EXPECT_EQ(loadedTitles("other"), "abc");
+
+    VelDM->SaveAppStorage("TFormGridCaptions", R"({"grids":[7,{"name":"main","columns":[1,{},{"A":3},{"B":"ok"}]}]})");
+    EXPECT_EQ(loadedTitles("main"), "aokc");
+    SaveGridsLayoutToJSON(std::nullopt, "TFormGridCaptions");
+    EXPECT_EQ(loadedTitles("main"), "abc");
+}
+
+} // namespace
+} // namespace quenley

@@ -1,0 +1,103 @@
+#include "core/errors/exception_dialog.h"
+#include "core/errors/send_report_dialog.h"
+#include "core/errors/server_exceptions.h"
+#include "platform/data/errors.h"
+#include "support/http/http_server.h"
+#include "support/ui/ui_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+DatabaseError Named(const QString& name, const QString& key)
+{
+    return {"exception 1", {.kind = DatabaseError::Kind::NamedException, .exceptionName = name, .exceptionKey = key}};
+}
+
+TEST(ServerMessages, ReplaceKeysAndKnownCodes)
+{
+    TServerMessages::RegisterCoreExceptions();
+    const std::pair<DatabaseError, const char*> cases[] = {
+        {Named("ERRNONAME", "NoName"), "No name entered."},
+        {Named("ERRNONAME", "NoName."), "No name entered."},
+        {Named("ERRNODATA", "NoData"), "NoData"},
+        {Named("ERRSILENT", ""), "ERRSILENT"},
+        {{"raw", {.codes = {335544344}}}, "Error while trying to open database.\nCheck if database exists."},
+        {{"raw", {.codes = {335544352}}}, "You don't have permission."},
+        {{"raw", {.codes = {335544472}}}, "Wrong username or password."},
+        {{"raw", {.codes = {335544665}}}, "The field value is not unique."},
+        {{"raw", {.codes = {1}}}, "raw"},
+    };
+    for (const auto& [error, message] : cases)
+        EXPECT_EQ(TGlobalExceptionHandler::Describe(error).Message, message);
+}
+
+TEST(ExceptionDetails, ListNestedErrorsOutermostFirstWithoutPasswords)
+{
+    try {
+        try {
+            throw DatabaseError("refused",
+                                {.codes = {42}, .statement = "create user \"A\" PASSWORD 'se''cret' firstname 'Ann'"});
+        } catch (const Error&) {
+            std::throw_with_nested(Error("outer"));
+        }
+    } catch (const Error& error) {
+        const TExceptionText text = TGlobalExceptionHandler::Describe(error);
+        EXPECT_EQ(text.Details, "outer\n\nDetails:\n----------------------------\nError\nouter\n\n"
+                                "DatabaseError\nCode: 0\nErrorCode: 42\nMessage: refused\n"
+                                "SQL: create user \"A\" PASSWORD '***' firstname 'Ann'\n");
+        EXPECT_THAT(
+            text.StackTrace().section("Call stack for main thread", 0, 0).toStdString(),
+            HasSubstr("ListNestedErrorsOutermostFirstWithoutPasswords_Test::TestBody() (exception_handler_test.cpp:"));
+    }
+}
+
+TEST(ExceptionDialog, ShowsAnyErrorButAnAbortAndStaysWithinBounds)
+{
+    test::UiDriver ui;
+    GlobalExceptionHandler().HandleException(std::make_exception_ptr(Abort()));
+
+    ui.expectMessage("<b>plain</b>");
+    GlobalExceptionHandler().HandleException(std::make_exception_ptr(std::out_of_range("<b>plain</b>")));
+
+    ui.expectDialog<TVelExceptionsDialog>([&](TVelExceptionsDialog& dialog) {
+        const int closedHeight = dialog.height();
+        EXPECT_LE(closedHeight, 470);
+        EXPECT_TRUE(ui.text(dialog, "lbMessage").endsWith(u'…'));
+        ui.trigger(dialog, "acDetails");
+        EXPECT_THAT(ui.text(dialog, "meDetails").toStdString(), HasSubstr("word the end"));
+        EXPECT_THAT(ui.text(dialog, "meDetails").toStdString(), Not(HasSubstr("Database version")));
+        ui.trigger(dialog, "acDetails");
+        EXPECT_EQ(dialog.height(), closedHeight);
+        ui.press(dialog, "Return");
+    });
+    GlobalExceptionHandler().HandleException(
+        std::make_exception_ptr(Error(QString("word ").repeated(3000) + "the end")));
+}
+
+TEST(SendDialog, StaysOpenUnlessTheServiceAnswers200)
+{
+    test::UiDriver ui;
+    test::HttpServer service;
+    service.serve("/v1/Report", test::ServedAnswer{.status = 201});
+    TVelExceptionsDialogSend dialog("log");
+    ui.show(dialog);
+
+    QSettings().remove(kExceptionReportAddress);
+    ui.expectMessage("No address is set");
+    ui.trigger(dialog, "acSend");
+
+    QSettings().setValue(kExceptionReportAddress, service.url("/v1").toString());
+    ui.expectMessage("Error while sending exception report.\n201");
+    ui.trigger(dialog, "acSend");
+
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(service.requests().at(0).body, R"({"senderEmail":"","note":"","log":"log"})");
+}
+
+} // namespace
+} // namespace quenley

@@ -1,0 +1,104 @@
+#include "core/errors/exception_dialog.h"
+#include "core/errors/send_report_dialog.h"
+#include "platform/system/files.h"
+#include "support/app/test_app.h"
+#include "support/http/http_server.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley {
+namespace {
+
+using test::TestApp;
+using testing::HasSubstr;
+
+class ServerErrors : public testing::Test
+{
+protected:
+    ServerErrors()
+    {
+        const qint64 anna = app.addUser("ANNA", {{"Administration", aclWrite}});
+        app.database().execute("update EMPLOYEE set EMPLOYEE_EMAIL = 'anna@firm.example' where EMPLOYEE_ID = :ID",
+                               {{"ID", anna}});
+        app.start("ANNA");
+        GlobalExceptionHandler().Install();
+    }
+
+    /// As a command of the program would.
+    static bool Run(const char* sql)
+    {
+        return guard([&] { VelDM->fdtVel.execute(SqlText::dynamic(sql)); });
+    }
+
+    TestApp app{TestApp::Server, TestApp::NotStarted};
+    test::UiDriver& ui = app.ui;
+};
+
+TEST_F(ServerErrors, ANamedExceptionShowsItsMessageAndItsReportIsSavedAndSent)
+{
+    test::HttpServer service;
+    service.serve("/v1/Report", test::ServedAnswer{});
+    QSettings().setValue(kExceptionReportAddress, service.url("/v1").toString());
+    const QTemporaryDir folder;
+
+    ui.expectDialog<TVelExceptionsDialog>([&](QWidget& dialog) {
+        EXPECT_EQ(ui.text(dialog, "lbMessage"), "No name entered.");
+        ui.screenshot(dialog, "exception");
+        ui.expectFile(folder.filePath("report.log"));
+        ui.trigger(dialog, "acSave");
+        ui.trigger(dialog, "acDetails");
+        ui.screenshot(dialog, "exception_details");
+        ui.expectDialog<TVelExceptionsDialogSend>([&](QWidget& send) {
+            ui.type(send, "meNote", "Записвах \"параметър\"");
+            ui.screenshot(send, "exception_send");
+            ui.expectMessage("Exception report was sent.");
+            ui.trigger(send, "acSend");
+        });
+        ui.trigger(dialog, "acSend");
+        ui.trigger(dialog, "acOk");
+    });
+    Run("execute procedure CORE_UPDATE_PARAM('CUSTOM', '', '', '')");
+
+    const QByteArray saved = readFile(folder.filePath("report.log"));
+    for (const char* expected : {"Application: Quenley\r\n", "Database version: 2.5.4.10\r\n",
+                                 "ErrorCode: 335544517\r\n", "SQL: execute procedure CORE_UPDATE_PARAM",
+                                 "Memory: ", "Exception stack\r\n", "quenley::Transaction::execute"})
+        EXPECT_THAT(saved.toStdString(), HasSubstr(expected));
+
+    const test::ServedRequest request = service.requests().at(0);
+    const QJsonObject sent = QJsonDocument::fromJson(request.body).object();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(sent["senderEmail"].toString(), "anna@firm.example");
+    EXPECT_EQ(sent["note"].toString(), "Записвах \"параметър\"");
+    EXPECT_EQ(sent["log"].toString(), QString(saved).remove('\r').chopped(1));
+}
+
+TEST_F(ServerErrors, ALostServerIsAskedAboutUntilItIsBack)
+{
+    const char* const question = "Server connection is lost. Do you want to reconnect?";
+    app.server().stop();
+
+    ui.expectMessage(question, "Yes");
+    ui.expectDialog([&](QWidget& again) {
+        app.server().start();
+        ui.click(again, "Yes");
+    });
+    EXPECT_FALSE(Run("select 1 from RDB$DATABASE"));
+    ui.settle();
+
+    EXPECT_TRUE(VelDM->cnVel.isOpen());
+    EXPECT_TRUE(Run("execute procedure CORE_UPDATE_PARAM('CUSTOM', 'Back', '', '')"));
+}
+
+TEST_F(ServerErrors, WithTheServerGoneTheUserCanStillLeave)
+{
+    app.server().stop();
+
+    ui.onOtherDialog([&](QWidget& question) { ui.click(question, "No"); });
+    app.trigger("acServiceExit");
+
+    EXPECT_FALSE(TFormUtils::FindForm<TMain>());
+}
+
+} // namespace
+} // namespace quenley

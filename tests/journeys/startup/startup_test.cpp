@@ -1,0 +1,97 @@
+#include "core/database/logon.h"
+#include "core/rights/acl.h"
+#include "core/services/process_state.h"
+#include "platform/system/folders.h"
+#include "support/app/test_app.h"
+#include "util/databases/dialogs/database_edit_dialog.h"
+#include "util/databases/dialogs/database_list_dialog.h"
+#include "util/databases/dialogs/logon_dialog.h"
+
+#include <QProcess>
+
+namespace quenley {
+namespace {
+
+using test::TestApp;
+
+Value Ask(const QString& file, const char* sql)
+{
+    Connection connection({.database = file, .user = "SYSDBA"});
+    return connection.defaultTransaction().scalar(SqlText::dynamic(sql));
+}
+
+TEST(FirstStart, ANewStandaloneEntryIsCreatedOpenedAndPreselectedNextTime)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    test::UiDriver& ui = app.ui;
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("Firm.fdb");
+
+    const auto describe = [&](QWidget& entry) {
+        ui.type(entry, "edName", "My firm");
+        ui.type(entry, "edDatabase", file);
+        ui.expectMessage("Create database", "Create");
+        ui.expectMessage("Create database?", "Yes");
+        ui.trigger(entry, "acCreate");
+        ui.trigger(entry, "acSave");
+    };
+    ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) {
+        ui.expectDialog<TFDDatabaseListDialog>([&](QWidget& list) {
+            ui.expectDialog<TFDDatabaseEditDialog>(describe);
+            ui.trigger(list, "acNew");
+            ui.trigger(list, "acClose");
+        });
+        ui.trigger(logon, "acDatabase");
+        ui.type(logon, "edUser", "SYSDBA");
+        ui.trigger(logon, "acLogin");
+    });
+    ASSERT_TRUE(app.startWith({}));
+
+    EXPECT_EQ(app.mainWindow().windowTitle(), "Quenley (My firm)");
+    EXPECT_EQ(VelServices->GetUser().GetACL("Administration"), aclWrite);
+    EXPECT_EQ(Ask(file, "select list(EMPLOYEE_FIRSTNAME) from EMPLOYEE").toString(), "Administrator");
+    ui.screenshot(app.mainWindow(), "first_start");
+    app.stop();
+
+    ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) {
+        EXPECT_EQ(ui.text(logon, "cbDatabases"), "My firm");
+        ui.trigger(logon, "acCancel");
+    });
+    EXPECT_FALSE(app.startWith({}));
+}
+
+TEST(FirstStart, TheUsersOwnDatabaseIsMadeOnceWithoutAQuestion)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+
+    ASSERT_TRUE(app.startWith({"--standalone"}));
+    EXPECT_TRUE(app.mainWindow().isVisible());
+    VelDM->SaveAppStorage("Evidence", "kept");
+    app.stop();
+    ASSERT_TRUE(app.startWith({"--standalone"}));
+
+    EXPECT_TRUE(StandaloneDatabaseFile().endsWith("/data/Morvell/Quenley/Quenley.fdb"));
+    EXPECT_EQ(Ask(StandaloneDatabaseFile(), "select count(*) from CORE_COMMON_PROPERTIES"), 1);
+}
+
+TEST(Program, UpdatesItsOwnDatabaseAndEndsWhenAskedToUpdateOnly)
+{
+    const TestApp profile(TestApp::Embedded, TestApp::NotStarted);
+
+    EXPECT_EQ(QProcess::execute(findProgram("quenley"), {"--standalone", "--updateonly"}), 0);
+
+    EXPECT_EQ(Ask(StandaloneDatabaseFile(), "select count(*) from EMPLOYEE"), 0);
+}
+
+TEST(Program, RestartClosesTheMainWindowAndAsksForANewProcess)
+{
+    TestApp app;
+
+    app.trigger("acServiceRestartApp");
+
+    EXPECT_FALSE(VelMainForm);
+    EXPECT_TRUE(RestartRequested);
+}
+
+} // namespace
+} // namespace quenley
