@@ -35,10 +35,12 @@ TProgressStepsDialog::TProgressStepsDialog(const QString& ACaption) : FCurrentRo
     setHeaderHidden(true);
     setSelectionMode(NoSelection);
     setFocusPolicy(Qt::NoFocus);
-    setFrameShape(NoFrame);
-    setContentsMargins(spacing::kItems, spacing::kItems, spacing::kItems, spacing::kItems);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Base);
+    // A wide frame in the background's colour serves as the margin.
+    setFrameStyle(int(Box) | int(Plain));
+    setLineWidth(spacing::kWindowMargin);
+    QPalette Colors;
+    Colors.setColor(QPalette::WindowText, themeColor(Tone::Surface));
+    setPalette(Colors);
     setFixedSize(440, 320);
 }
 
