@@ -2,6 +2,7 @@
 
 #include "platform/widgets/messages.h"
 #include "ui/templates/base/form_utils.h"
+#include "ui/templates/customisation/column_captions_dialog.h"
 #include "ui/templates/customisation/customize_modules.h"
 
 namespace quenley {
@@ -56,7 +57,8 @@ Layout TVelDialogCustomisation::BuildLayout()
 
 void TVelDialogCustomisation::EditCaptions()
 {
-    FSubject.SaveGridListCaptions();
+    if (TInstance<TryDXGridColumnCaptionsDialog>(*FGrids.at(lbGrids.currentRow()).Grid).ShowModal() == mrOk)
+        FSubject.SaveGridListCaptions();
 }
 
 void TVelDialogCustomisation::ResetCaptions()
