@@ -89,6 +89,12 @@ bool TVelDialogChooseRecord::CloseQuery()
     return true;
 }
 
+void TVelDialogChooseRecord::EscapePressed()
+{
+    if (!acEditMode.isChecked())
+        Cancel();
+}
+
 void TVelDialogChooseRecord::Cancel()
 {
     dgRecords.cancel();

@@ -63,7 +63,7 @@ protected:
 
     Layout BuildLayout() override;
     bool CloseQuery() override;
-    void EscapePressed() override { Cancel(); }
+    void EscapePressed() override;
 
 private:
     void Cancel();

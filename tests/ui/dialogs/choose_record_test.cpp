@@ -8,7 +8,8 @@ struct ChooseRecord : testing::Test
 {
     ChooseRecord()
     {
-        units.createTable({Field{"NAME", "Name", FieldType::String}.required(), Field{"CODE", "Code", FieldType::String}});
+        units.createTable(
+            {Field{"NAME", "Name", FieldType::String}.required(), Field{"CODE", "Code", FieldType::String}});
         for (const char* name : {"Hour", "Day"})
             units.append({{"NAME", name}, {"CODE", QString(name[0])}});
         units.first();

@@ -14,6 +14,8 @@
 namespace quenley {
 namespace {
 
+constexpr int kLongestRow = 60;
+
 Field listField(const QString& name, const QString& label, const QStringList& texts)
 {
     return Field(name, label, FieldType::Unknown).choicesFrom(texts);
@@ -164,7 +166,8 @@ void ButtonsEditor::createButtons()
     qDeleteAll(std::exchange(m_buttons, {}));
     auto* grid = static_cast<QGridLayout*>(layout());
     const QStringList texts = textsOf(field().choices());
-    const int columns = options().columns > 0 ? options().columns : int(texts.size());
+    const bool fitsOneRow = texts.join("    ").size() <= kLongestRow;
+    const int columns = options().columns > 0 ? options().columns : fitsOneRow ? int(texts.size()) : 1;
     for (int i = 0; i < texts.size(); ++i) {
         QAbstractButton* button = createButton();
         button->setText(texts[i]);

@@ -26,6 +26,7 @@ enum class EditorKind {
 };
 
 /// A button inside a line or lookup editor. The handler runs in the guard, after the typed text was stored.
+/// Its action is named "<editor>:<icon>".
 struct EditorButton
 {
     QString icon = "ellipsis";
@@ -43,7 +44,7 @@ struct EditorOptions
     QStringList suggestions;                   ///< Offered in a drop-down of a line editor, which takes any text.
     QString placeholder;
     QString inputMask; ///< As QLineEdit's.
-    int columns = 0;   ///< Of radio buttons and flags; 0 puts them all in one row.
+    int columns = 0;   ///< Of radio buttons and flags; by default one row, if they are short.
     bool password = false;
     bool upperCase = false;
     bool spin = false;        ///< The arrow keys and two buttons step a number.

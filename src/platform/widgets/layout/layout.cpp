@@ -51,6 +51,8 @@ Layout::Layout(QWidget& widget) : Layout(&widget) {}
 
 Layout::Layout(QWidget* widget)
 {
+    if (!widget)
+        return;
     m_spec.kind = LayoutKind::Widget;
     m_spec.name = widget->objectName();
     m_spec.create = [widget](QWidget*) { return widget; };

@@ -59,7 +59,7 @@ public:
     Layout(QAction& action);
     /// Any widget, named by its object name. The view becomes its parent, so it may be a member of the window.
     Layout(QWidget& widget);
-    Layout(QWidget* widget);
+    Layout(QWidget* widget); ///< Null shows nothing.
 
     const LayoutSpec& spec() const { return m_spec; }
 

@@ -53,8 +53,11 @@ void LayoutLeaf::followField()
         qWarning() << "The layout names the unknown field" << m_spec.field;
     const Field field = data.hasField(m_spec.field) ? data.field(m_spec.field) : Field(m_spec.field);
     const EditorKind wanted = Editor::kindFor(field, m_spec.editor);
-    if (m_widget && (wanted == m_editorKind || !data.isOpen()))
+    if (m_widget && (wanted == m_editorKind || !data.isOpen())) {
+        if (m_label->text() != labelText())
+            changed();
         return;
+    }
     m_editorKind = wanted;
     Editor& editor = Editor::create(field, m_spec.editor, m_frame);
     editor.bind(data, m_spec.field);
@@ -70,7 +73,8 @@ void LayoutLeaf::arrange()
     showHighlight();
     applySize(*m_widget);
     const bool above = effectivePlace() == CaptionPlace::Above;
-    const bool tall = grows(Qt::Vertical) || m_spec.lines > 1;
+    const bool tall = grows(Qt::Vertical) || m_spec.lines > 1 ||
+                      m_widget->minimumSizeHint().height() > 2 * m_view.fontMetrics().lineSpacing();
     m_box->setDirection(above ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_box->setSpacing(above ? spacing::kItems / 2 : spacing::kItems + 2);
     m_box->setAlignment(m_label, !above && tall ? Qt::AlignTop : Qt::Alignment());
@@ -138,12 +142,18 @@ CaptionPlace LayoutLeaf::effectivePlace() const
     return grows(Qt::Vertical) ? CaptionPlace::Above : CaptionPlace::Left;
 }
 
+QString LayoutLeaf::labelText() const
+{
+    const bool required =
+        kind() == LayoutKind::Input && !m_spec.editor.locked && Editor::of(m_widget)->field().isRequired();
+    return required ? caption() + " *" : caption();
+}
+
 void LayoutLeaf::showCaption()
 {
     const CaptionPlace place = effectivePlace();
     Editor* editor = Editor::of(m_widget);
-    const bool required = kind() == LayoutKind::Input && editor->field().isRequired() && !m_spec.editor.locked;
-    m_label->setText(required ? caption() + " *" : caption());
+    m_label->setText(labelText());
     m_label->setMinimumWidth(0);
     m_label->setVisible(place == CaptionPlace::Left || place == CaptionPlace::Above);
     if (place != CaptionPlace::Inside)

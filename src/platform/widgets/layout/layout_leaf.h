@@ -28,6 +28,7 @@ private:
     void adopt(QWidget* widget);
     void followField();
     CaptionPlace effectivePlace() const;
+    QString labelText() const;
     void showCaption();
     void showHighlight();
 

@@ -13,9 +13,13 @@ TryDXGridColumnCaptionsDialog::TryDXGridColumnCaptionsDialog(DataGrid& gridView)
 
 Layout TryDXGridColumnCaptionsDialog::BuildLayout()
 {
-    return Column{
-        Grid{tlColumns, FColumns}.columns({"FIELD", "CAPTION"}).updateOnly().unsortable().autoWidth().caption(tr("Columns")),
-        Buttons{acSave, acCancel}};
+    return Column{Grid{tlColumns, FColumns}
+                      .columns({"FIELD", "CAPTION"})
+                      .updateOnly()
+                      .unsortable()
+                      .autoWidth()
+                      .caption(tr("Columns")),
+                  Buttons{acSave, acCancel}};
 }
 
 void TryDXGridColumnCaptionsDialog::LoadColumns()

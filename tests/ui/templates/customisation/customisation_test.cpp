@@ -45,7 +45,10 @@ protected:
         return Column{"CODE", "NAME", Group{"Contact", "PHONE", "FAX"}, Grid{grContacts, Client}}.of(Client);
     }
 
-    void BuildRibbon(Ribbon& ribbon) override { ribbon.addTab({"rtMain", "Client", {{"brMain", "Client", {acPrint}}}}); }
+    void BuildRibbon(Ribbon& ribbon) override
+    {
+        ribbon.addTab({"rtMain", "Client", {{"brMain", "Client", {acPrint}}}});
+    }
 
 private:
     Action acPrint{this, "acPrint", "Print", "print"};
@@ -124,7 +127,8 @@ struct Customisation : testing::Test
 
 TEST_F(Customisation, TheStorageNameEndsInTheWindowsNameFromItsFirstUnderscore)
 {
-    for (const auto& [window, key] : {std::pair("Form_2", "X:LayoutControl_2"), std::pair("Form2", "X:LayoutControlForm2")}) {
+    for (const auto& [window, key] :
+         {std::pair("Form_2", "X:LayoutControl_2"), std::pair("Form2", "X:LayoutControlForm2")}) {
         QWidget form;
         form.setObjectName(window);
         EXPECT_EQ(TVelDMLayoutControlCustomize("X:LayoutControl", *new LayoutView(Column{}, &form)).StorageName(), key);
