@@ -28,8 +28,8 @@ qint64 encodeCell(const Value& value, FieldType type, int scale)
     case FieldType::Time:
         return value.toTime().msecsSinceStartOfDay();
     case FieldType::DateTime: {
-        const QDateTime moment = value.toDateTime();
-        return moment.date().toJulianDay() * kMillisecondsPerDay + moment.time().msecsSinceStartOfDay();
+        const Value moment = value.convertedTo(type);
+        return moment.toDate().toJulianDay() * kMillisecondsPerDay + moment.toTime().msecsSinceStartOfDay();
     }
     default:
         return value.toInt64();
@@ -51,7 +51,7 @@ Value decodeCell(qint64 cell, FieldType type, int scale)
     case FieldType::Time:
         return time();
     case FieldType::DateTime:
-        return QDateTime(QDate::fromJulianDay(cell / kMillisecondsPerDay), time());
+        return Value(QDate::fromJulianDay(cell / kMillisecondsPerDay), time());
     default:
         return cell;
     }

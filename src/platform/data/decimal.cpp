@@ -187,7 +187,9 @@ std::optional<Decimal> Decimal::parse(const QString& text, const QString& decima
 
 Decimal Decimal::rounded(int decimals, Rounding rounding) const
 {
-    if (decimals >= m_scale) {
+    if (decimals == m_scale)
+        return *this;
+    if (decimals > m_scale) {
         const std::optional<Units> units = shifted(m_units, decimals - m_scale);
         return units ? fromUnits(*units, decimals) : *this;
     }

@@ -205,7 +205,9 @@ bool Query::hasParameter(const QString& name) const
 
 Query& Query::set(const FieldRef& parameter, Value value)
 {
-    d->parameters[d->parameterIndex(parameter)] = {std::move(value)};
+    Private::Parameter& target = d->parameters[d->parameterIndex(parameter)];
+    target.value = std::move(value);
+    target.stream = nullptr;
     return *this;
 }
 

@@ -92,9 +92,14 @@ Value::Value(QTime time)
 
 Value::Value(const QDateTime& dateTime)
 {
-    // Judged by its date, because a stored time may lie in the hour that summer time skips.
-    if (dateTime.date().isValid())
-        m_data = dateTime.timeSpec() == Qt::LocalTime ? dateTime : dateTime.toLocalTime();
+    const QDateTime local = dateTime.timeSpec() == Qt::LocalTime ? dateTime : dateTime.toLocalTime();
+    *this = Value(local.date(), local.time());
+}
+
+Value::Value(QDate date, QTime time)
+{
+    if (date.isValid())
+        m_data = Moment{date, time.isValid() ? time : QTime(0, 0)};
 }
 
 Value Value::fromVariant(const QVariant& variant)
@@ -214,8 +219,8 @@ QString Value::toString() const
                    [](double number) { return QString::number(number, 'g', QLocale::FloatingPointShortest); },
                    [](const QString& text) { return text; }, [](QDate date) { return date.toString(Qt::ISODate); },
                    timeText,
-                   [&](const QDateTime& moment) -> QString {
-                       return moment.date().toString(Qt::ISODate) + 'T' + timeText(moment.time());
+                   [&](const Moment& moment) -> QString {
+                       return moment.date.toString(Qt::ISODate) + 'T' + timeText(moment.time);
                    },
                    [](const QByteArray& bytes) { return QString::fromUtf8(bytes); }},
         m_data);
@@ -229,6 +234,8 @@ QByteArray Value::toBytes() const
 
 QDate Value::toDate() const
 {
+    if (const auto* moment = std::get_if<Moment>(&m_data))
+        return moment->date;
     const auto* date = std::get_if<QDate>(&m_data);
     return date ? *date : toDateTime().date();
 }
@@ -237,8 +244,10 @@ QTime Value::toTime() const
 {
     if (const auto* time = std::get_if<QTime>(&m_data))
         return *time;
-    if (isEmpty() || hasDate(type()))
-        return toDateTime().time();
+    if (const auto* moment = std::get_if<Moment>(&m_data))
+        return moment->time;
+    if (isEmpty() || type() == FieldType::Date)
+        return isEmpty() ? QTime() : QTime(0, 0);
     const QTime time = QTime::fromString(toString(), Qt::ISODateWithMs);
     if (!time.isValid())
         refuse(*this, kNoTime);
@@ -247,10 +256,8 @@ QTime Value::toTime() const
 
 QDateTime Value::toDateTime() const
 {
-    if (const auto* moment = std::get_if<QDateTime>(&m_data))
-        return *moment;
-    if (const auto* date = std::get_if<QDate>(&m_data))
-        return QDateTime(*date, QTime(0, 0));
+    if (hasDate(type()))
+        return QDateTime(toDate(), toTime());
     if (isEmpty())
         return {};
     const QDateTime moment = QDateTime::fromString(toString(), Qt::ISODateWithMs);
@@ -262,6 +269,7 @@ QDateTime Value::toDateTime() const
 QVariant Value::toVariant() const
 {
     return std::visit(Overloaded{[](std::monostate) { return QVariant(); },
+                                 [this](const Moment&) { return QVariant(toDateTime()); },
                                  [](const auto& value) { return QVariant::fromValue(value); }},
                       m_data);
 }
@@ -289,7 +297,7 @@ Value Value::convertedTo(FieldType target) const
     case FieldType::Time:
         return toTime();
     case FieldType::DateTime:
-        return toDateTime();
+        return hasDate(type()) ? Value(toDate(), toTime()) : Value(toDateTime());
     case FieldType::Blob:
         return toBytes();
     default:
@@ -307,12 +315,8 @@ std::weak_ordering operator<=>(const Value& a, const Value& b)
         const bool inexact = x == FieldType::Double || y == FieldType::Double;
         return inexact ? order(a.toDouble(), b.toDouble()) : a.toDecimal() <=> b.toDecimal();
     }
-    if (hasDate(x) && hasDate(y)) {
-        const auto timeOf = [](const Value& value) {
-            return value.type() == FieldType::Date ? QTime(0, 0) : value.toTime();
-        };
-        return a.toDate() != b.toDate() ? order(a.toDate(), b.toDate()) : order(timeOf(a), timeOf(b));
-    }
+    if (hasDate(x) && hasDate(y))
+        return a.toDate() != b.toDate() ? order(a.toDate(), b.toDate()) : order(a.toTime(), b.toTime());
     if (x != y)
         return x <=> y;
     if (x == FieldType::String)
@@ -327,7 +331,7 @@ size_t qHash(const Value& value, size_t seed)
         return ::qHash(static_cast<double>(value.toInt64()), seed);
     if (countsAsNumber(value.type()))
         return ::qHash(value.toDouble(), seed);
-    if (value.type() == FieldType::Date || (hasDate(value.type()) && value.toTime() == QTime(0, 0)))
+    if (hasDate(value.type()) && value.toTime() == QTime(0, 0))
         return ::qHash(value.toDate().toJulianDay(), seed);
     return ::qHash(value.toString(), seed);
 }

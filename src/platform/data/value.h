@@ -60,6 +60,8 @@ public:
     Value(QDate date);
     Value(QTime time);
     Value(const QDateTime& dateTime);
+    /// A date-time, without the cost of making a QDateTime.
+    Value(QDate date, QTime time);
     template <typename T>
     Value(const std::optional<T>& value) : Value(value ? Value(*value) : Value())
     {
@@ -105,7 +107,15 @@ public:
     friend bool operator==(const Value& a, const Value& b) { return (a <=> b) == 0; }
 
 private:
-    std::variant<std::monostate, bool, qint64, Decimal, double, QString, QDate, QTime, QDateTime, QByteArray> m_data;
+    /// What the clock on the wall showed. A local QDateTime asks the system for its zone whenever it is made, and
+    /// cannot hold the hour that summer time skips.
+    struct Moment
+    {
+        QDate date;
+        QTime time;
+    };
+
+    std::variant<std::monostate, bool, qint64, Decimal, double, QString, QDate, QTime, Moment, QByteArray> m_data;
 };
 
 size_t qHash(const Value& value, size_t seed = 0);

@@ -17,20 +17,34 @@ std::string_view RowStore::Column::textAt(qint64 bits) const
     return {text.data() + (bits >> kLengthBits), static_cast<size_t>(bits & kLongestText)};
 }
 
+Value RowStore::Column::valueAt(qint64 bits) const
+{
+    if (type != FieldType::String)
+        return decodeCell(bits, type, scale);
+    const std::string_view utf8 = textAt(bits);
+    return QString::fromUtf8(utf8.data(), std::ssize(utf8));
+}
+
+inline void RowStore::Column::addNull(RowId id)
+{
+    if (type == FieldType::Unknown)
+        return;
+    cells.reserve(id + 1);
+    nulls.reserve(id + 1);
+    nulls[id] = true;
+}
+
 void RowStore::addColumn(FieldType type, int scale)
 {
-    const size_t rows = type == FieldType::Unknown ? 0 : m_rowCount;
-    m_columns.push_back({type, scale, std::vector<qint64>(rows), std::vector<char>(rows, true)});
+    m_columns.push_back({type, scale});
+    for (RowId id = 0; id < m_rowCount; ++id)
+        m_columns.back().addNull(id);
 }
 
 RowId RowStore::addRow()
 {
-    for (Column& column : m_columns) {
-        if (column.type != FieldType::Unknown) {
-            column.cells.push_back(0);
-            column.nulls.push_back(true);
-        }
-    }
+    for (Column& column : m_columns)
+        column.addNull(m_rowCount);
     return m_rowCount++;
 }
 
@@ -47,7 +61,10 @@ std::string_view RowStore::text(RowId id, int column) const
 
 Value RowStore::value(RowId id, int column) const
 {
-    return value(cell(id, column), column);
+    const Column& source = m_columns[column];
+    if (isNull(id, column))
+        return {};
+    return source.isLarge() ? value(cell(id, column), column) : source.valueAt(source.cells[id]);
 }
 
 Value RowStore::value(const Cell& cell, int column) const
@@ -55,21 +72,18 @@ Value RowStore::value(const Cell& cell, int column) const
     const Column& source = m_columns[column];
     if (cell.isNull)
         return {};
-    if (source.isLarge())
-        return Value(cell.content).convertedTo(source.type);
-    if (source.type != FieldType::String)
-        return decodeCell(cell.bits, source.type, source.scale);
-    const std::string_view utf8 = source.textAt(cell.bits);
-    return QString::fromUtf8(utf8.data(), std::ssize(utf8));
+    return source.isLarge() ? Value(cell.content).convertedTo(source.type) : source.valueAt(cell.bits);
 }
 
 void RowStore::setText(RowId id, int column, std::string_view utf8)
 {
     if (std::ssize(utf8) > kLongestText)
         throw DataError("A text of this length needs a Memo field.");
-    std::string& text = m_columns[column].text;
-    setBits(id, column, std::ssize(text) << kLengthBits | std::ssize(utf8));
-    text.append(utf8);
+    Column& target = m_columns[column];
+    target.text.reserve(target.textLength + utf8.size() + 1);
+    std::ranges::copy(utf8, target.text.data() + target.textLength);
+    setBits(id, column, target.textLength << kLengthBits | std::ssize(utf8));
+    target.textLength += std::ssize(utf8);
 }
 
 void RowStore::setValue(RowId id, int column, const Value& value)
@@ -116,9 +130,9 @@ void RowStore::setCell(RowId id, int column, const Cell& cell)
 
 bool RowStore::differs(RowId id, int column, const RowImage& image) const
 {
-    const Cell now = cell(id, column);
     if (column >= std::ssize(image))
-        return !now.isNull;
+        return !isNull(id, column);
+    const Cell now = cell(id, column);
     const Cell& before = image[column];
     if (now.isNull || before.isNull)
         return now.isNull != before.isNull;

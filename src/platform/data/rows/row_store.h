@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/data/row.h"
+#include "platform/data/rows/growing_array.h"
 
-#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -35,8 +35,8 @@ public:
 
     bool isNull(RowId id, int column) const
     {
-        const std::vector<char>& nulls = m_columns[column].nulls;
-        return static_cast<size_t>(id) >= nulls.size() || nulls[id];
+        const Column& source = m_columns[column];
+        return id < 0 || id >= m_rowCount || source.type == FieldType::Unknown || source.nulls[id];
     }
     qint64 bits(RowId id, int column) const { return isNull(id, column) ? 0 : m_columns[column].cells[id]; }
     std::string_view text(RowId id, int column) const;
@@ -63,13 +63,16 @@ private:
     {
         FieldType type;
         int scale;
-        std::vector<qint64> cells;
-        std::vector<char> nulls;
-        std::string text;
+        GrowingArray<qint64> cells;
+        GrowingArray<bool> nulls;
+        GrowingArray<char> text;
+        qint64 textLength = 0;
         std::unordered_map<RowId, QByteArray> contents;
 
         bool isLarge() const { return type == FieldType::Memo || type == FieldType::Blob; }
         std::string_view textAt(qint64 bits) const;
+        Value valueAt(qint64 bits) const;
+        void addNull(RowId id);
     };
 
     std::vector<Column> m_columns;

@@ -108,6 +108,8 @@ Value RowTable::value(RowId id, int column)
 {
     if (!isOpen)
         return {};
+    if (fields[column].type() != FieldType::Blob)
+        return store.value(id, column);
     Cell cell = store.cell(id, column);
     if (store.isUnreadBlob(cell, column)) {
         cell.content = readBlob(id, column, cell.bits);
