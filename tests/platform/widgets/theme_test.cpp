@@ -109,7 +109,7 @@ QTreeWidget* sampleTree()
     return tree;
 }
 
-TEST_F(Themes, AnOpenWindowTakesAnotherPaletteAtOnce)
+TEST_F(Themes, AnOpenWindowTakesAnotherPaletteDirectionOrStyleAtOnce)
 {
     auto* view = new LayoutView;
     const std::unique_ptr<QWidget> owner(view);
@@ -157,6 +157,17 @@ TEST_F(Themes, AnOpenWindowTakesAnotherPaletteAtOnce)
         ui.screenshot(*view, QString("widgets/form_") + palette);
         EXPECT_EQ(view->grab().toImage().pixelColor(2, 2), themeColor(Tone::Window));
         EXPECT_EQ(note.grab().toImage().pixelColor(20, 20), themeColor(Tone::Surface));
+    }
+
+    Theme::instance().setPaletteName("Default");
+    view->setLayoutDirection(Qt::RightToLeft);
+    ui.screenshot(*view, "widgets/form_right_to_left");
+    EXPECT_GT(code.mapTo(view, QPoint()).x(), stage.mapTo(view, QPoint()).x());
+
+    for (bool native : {true, false}) {
+        Theme::instance().setNativeStyle(native);
+        EXPECT_EQ(name.style()->inherits("QProxyStyle"), !native);
+        EXPECT_EQ(view->palette().color(QPalette::Window), themeColor(Tone::Window));
     }
 }
 

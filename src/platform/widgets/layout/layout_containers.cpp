@@ -147,7 +147,7 @@ void LayoutBox::pad()
     const bool follows =
         m_parent && m_parent->direction() == Qt::Vertical && m_parent->shownChildren().value(0) != this;
     if (isIn(LayoutKind::Tabs) && !m_spec.flush)
-        margins.setTop(spacing::kWindowMargin);
+        (margins.*(m_parent->m_spec.tabsBelow ? &QMargins::setBottom : &QMargins::setTop))(spacing::kWindowMargin);
     else if (follows && !padded && (m_heading || kind() == LayoutKind::Buttons))
         margins.setTop(spacing::kItems - 2);
     m_frame->setProperty(kPaddedProperty, padded);

@@ -55,6 +55,14 @@ void drawStroke(QPainter& painter, const QPolygonF& points, const QColor& color,
 
 } // namespace
 
+bool hasMenuMark(const QStyleOption& option)
+{
+    const auto* button = as<QStyleOptionToolButton>(option);
+    return button && button->features & QStyleOptionToolButton::HasMenu &&
+           !(button->features & QStyleOptionToolButton::MenuButtonPopup) &&
+           button->toolButtonStyle != Qt::ToolButtonTextUnderIcon;
+}
+
 void drawBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& outline, double radius)
 {
     const double inset = outline.isValid() ? 0.5 : 0;
@@ -201,7 +209,7 @@ void drawProgress(QPainter& painter, const QStyleOptionProgressBar& bar)
         drawBox(painter, QStyle::visualRect(bar.direction, bar.rect, track), themeColor(Tone::Accent));
     painter.setPen(bar.palette.color(QPalette::WindowText));
     if (bar.textVisible)
-        painter.drawText(bar.rect, Qt::AlignTrailing | Qt::AlignVCenter, bar.text);
+        painter.drawText(bar.rect, QStyle::visualAlignment(bar.direction, Qt::AlignRight | Qt::AlignVCenter), bar.text);
 }
 
 void drawSlider(QPainter& painter, const QStyleOptionSlider& bar, const QRect& slider)

@@ -5,6 +5,17 @@
 // The shapes that FlatStyle is made of.
 namespace quenley::flat {
 
+inline constexpr int kMenuMarkWidth = 12;
+
+template <class Option>
+const Option* as(const QStyleOption& option)
+{
+    return qstyleoption_cast<const Option*>(&option);
+}
+
+/// Whether a click on the whole tool button drops a menu down.
+bool hasMenuMark(const QStyleOption& option);
+
 void drawBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& outline = {}, double radius = 4);
 void drawChevron(QPainter& painter, const QRect& rect, Qt::ArrowType direction, const QColor& color);
 /// A hairline along one edge.
