@@ -8,7 +8,7 @@ namespace quenley {
 // to the GUI thread, and raise OfficeError for damaged content and for a target that the source cannot become.
 //
 // Text documents (Docx, Docm, Doc, Rtf, Odt, Html, Text) convert among themselves and to Pdf; workbooks (Xlsx, Xlsm,
-// Xlsb, Xls, Ods, Csv) among themselves and to Html and Pdf. Html also converts to a workbook, table by table.
+// Xlsb, Xls, Ods) among themselves and to Csv, Html and Pdf.
 // Text and Csv are UTF-8; Csv is separated by commas.
 
 QByteArray convertDocument(const QByteArray& content, OfficeFormat from, OfficeFormat to);

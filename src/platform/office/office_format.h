@@ -7,7 +7,7 @@
 
 namespace quenley {
 
-/// Xlsb can only be read, and Pdf only written.
+/// Xlsb can only be read, Csv and Pdf only written.
 enum class OfficeFormat { Docx, Docm, Doc, Rtf, Odt, Html, Text, Xlsx, Xlsm, Xlsb, Xls, Ods, Csv, Pdf };
 
 enum class DocumentKind { Text, Workbook };

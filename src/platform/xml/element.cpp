@@ -226,6 +226,17 @@ Element Element::appendCopy(const Element& source) const
     return wrap(xmlAddChild(m_node, xmlDocCopyNode(source.writableNode(), writableNode()->doc, 1)));
 }
 
+void Element::moveInto(const Element& parent) const
+{
+    xmlUnlinkNode(writableNode());
+    xmlDOMWrapReconcileNamespaces(nullptr, xmlAddChild(parent.writableNode(), m_node), 0);
+}
+
+void Element::moveBefore(const Element& follower) const
+{
+    xmlDOMWrapReconcileNamespaces(nullptr, xmlAddPrevSibling(follower.writableNode(), writableNode()), 0);
+}
+
 void Element::remove() const
 {
     xmlNode* node = writableNode();

@@ -80,6 +80,9 @@ public:
     Element insertChild(qsizetype index, const QString& name) const;
     /// Appends a deep copy of an element of this or another document.
     Element appendCopy(const Element& source) const;
+    /// Move this element within its document: to the end of another, or before another.
+    void moveInto(const Element& parent) const;
+    void moveBefore(const Element& follower) const;
     void remove() const;
     /// Removes all children, text included.
     void clear() const;

@@ -1,0 +1,162 @@
+#include "platform/office/bridge/office_host.h"
+
+#include "platform/office/bridge/protocol.h"
+#include "platform/office/office_error.h"
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLocale>
+
+namespace quenley {
+
+using namespace office;
+
+namespace {
+
+std::shared_ptr<OfficeHost> currentHost;
+
+struct Setting
+{
+    const char* path;
+    const char* name;
+    const char* value;
+};
+
+constexpr Setting kSettings[] = {
+    {"Office.Common/Misc", "UseLocking", "false"},
+    {"Office.Common/Misc", "UseOpenCL", "false"},
+    {"Office.Common/Save/Document", "GenerateThumbnail", "false"},
+    {"Office.Common/Filter/HTML/Export", "Encoding", "76"}, // UTF-8
+    // A stored document must not make the office fetch other files or addresses.
+    {"Office.Common/Security/Scripting", "BlockUntrustedRefererLinks", "true"},
+    {"Office.Common/Security/Scripting", "DisableMacrosExecution", "true"},
+    {"Office.Calc/Content/Update", "Link", "1"},
+    {"Office.Writer/Content/Update", "Link", "0"},
+    // What an auditor types is kept as typed.
+    {"Office.Calc/Input", "AutoInput", "false"},
+    {"Office.Writer/AutoFunction/Completion", "Enable", "false"},
+    {"Office.Common/AutoCorrect", "CapitalAtStartSentence", "false"},
+    {"Office.Common/AutoCorrect", "TwoCapitalsAtStart", "false"},
+    {"Office.Common/AutoCorrect", "UseReplacementTable", "false"},
+    {"Office.Common/AutoCorrect", "CorrectAccidentalCapsLock", "false"},
+    {"Office.Common/AutoCorrect", "ChangeDash", "false"},
+};
+
+} // namespace
+
+std::shared_ptr<OfficeHost> OfficeHost::running()
+{
+    if (!currentHost)
+        qAddPostRoutine([] { currentHost.reset(); });
+    else
+        currentHost->m_process.waitForFinished(0); // Notices a crash that the event loop has not reported yet.
+    if (!currentHost || currentHost->isStopped())
+        currentHost.reset(new OfficeHost);
+    return currentHost;
+}
+
+OfficeHost::OfficeHost() : m_folder(privateTempFolder() + "/office-XXXXXX")
+{
+    if (!m_folder.isValid())
+        throw OfficeError(tr("The office component could not be started: %1").arg(m_folder.errorString()));
+    writeProfile();
+    connect(&m_process, &QProcess::readyReadStandardOutput, this, &OfficeHost::receive);
+    connect(&m_process, &QProcess::finished, this, [this] { stop(tr("The office component stopped unexpectedly.")); });
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", m_folder.path());
+    environment.insert("LOK_ALLOWLIST_LANGUAGES", "en_US " + QLocale().name()); // For the spelling check.
+    m_process.setProcessEnvironment(environment);
+    if (environment.contains("QUENLEY_OFFICE_LOG"))
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(findProgram("quenley-office-host"), {m_folder.filePath("profile")});
+    if (!m_process.waitForStarted())
+        throw OfficeError(tr("The office component could not be started: %1").arg(m_process.errorString()));
+}
+
+/// The host works on copies only, so there is nothing that it would have to finish.
+OfficeHost::~OfficeHost()
+{
+    m_process.disconnect(this);
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+QVariant OfficeHost::call(const QString& operation, int document, const QVariantList& arguments)
+{
+    send(true, operation, document, arguments);
+    const QDeadlineTimer deadline(m_patience);
+    while (!m_answer && !isStopped()) {
+        if (deadline.hasExpired())
+            stop(tr("The office component did not respond and was stopped."));
+        else
+            m_process.waitForReadyRead(int(deadline.remainingTime()));
+    }
+    if (!m_answer)
+        throw OfficeStopped(m_stopReason);
+    const QVariantList answer = *std::exchange(m_answer, std::nullopt);
+    if (Message(answer[0].toInt()) == Message::Failure)
+        throw OfficeError(tr("The office component reports an error: %1").arg(answer[1].toString()));
+    return answer[1];
+}
+
+void OfficeHost::post(const QString& operation, int document, const QVariantList& arguments)
+{
+    send(false, operation, document, arguments);
+}
+
+QString OfficeHost::newFilePath(const QString& extension)
+{
+    return m_folder.filePath(QString("document%1%2").arg(++m_lastFile).arg(extension));
+}
+
+/// Every host starts from a profile of its own: hosts never wait for each other, and a crash leaves nothing behind.
+void OfficeHost::writeProfile() const
+{
+    QString items;
+    for (const Setting& setting : kSettings) {
+        items += QString(R"(<item oor:path="/org.openoffice.%1"><prop oor:name="%2"><value>%3</value></prop></item>)")
+                     .arg(setting.path, setting.name, setting.value);
+    }
+    makeFolder(m_folder.filePath("profile/user"));
+    replaceFile(
+        m_folder.filePath("profile/user/registrymodifications.xcu"),
+        QString(R"(<oor:items xmlns:oor="http://openoffice.org/2001/registry">%1</oor:items>)").arg(items).toUtf8());
+}
+
+void OfficeHost::send(bool wantsReply, const QString& operation, int document, const QVariantList& arguments)
+{
+    if (!isStopped())
+        m_process.write(packMessage(QVariantList{wantsReply, operation, document} + arguments));
+}
+
+void OfficeHost::receive()
+{
+    m_received += m_process.readAllStandardOutput();
+    while (auto message = takeMessage(m_received)) {
+        if (Message(message->first().toInt()) != Message::Event) {
+            m_answer = std::move(message);
+            continue;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, event = *message] { emit notified(event[1].toInt(), event[2].toInt(), event[3].toByteArray()); },
+            Qt::QueuedConnection);
+    }
+}
+
+void OfficeHost::stop(const QString& reason)
+{
+    if (isStopped())
+        return;
+    m_stopReason = reason;
+    m_process.kill();
+    QMetaObject::invokeMethod(
+        this, [this] { emit stopped(m_stopReason); }, Qt::QueuedConnection);
+}
+
+} // namespace quenley

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/office/bridge/remote_object.h"
+#include "platform/office/cell_area.h"
+
+#include <QColor>
+
+namespace quenley {
+
+class Worksheet;
+
+/// Rows of cell values.
+using CellValues = QList<QVariantList>;
+
+/// What is left out stays as it is.
+struct CellFormat
+{
+    std::optional<QString> fontName;
+    std::optional<double> fontSize;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<bool> struckOut;
+    std::optional<QColor> textColor;
+    std::optional<QColor> background; ///< An invalid colour is none.
+    std::optional<Qt::Alignment> alignment;
+    std::optional<int> indent; ///< In levels. Text with the default alignment becomes left-aligned.
+    std::optional<bool> wrapped;
+    std::optional<bool> locked;
+    std::optional<QString> numberFormat; ///< An English format code: "#,##0.00", "@".
+};
+
+/// A rectangle of cells in an open workbook. Each operation costs about the same for one cell as for a thousand, so
+/// work on whole ranges.
+class CellRange
+{
+public:
+    CellRange(RemoteObject sheet, const CellArea& area);
+
+    const CellArea& area() const { return m_area; }
+    Worksheet sheet() const;
+    /// Parts of the range, counted from 1 within it.
+    CellRange cell(int row, int column) const;
+    CellRange row(int row) const;
+    CellRange column(int column) const;
+
+    /// A double (dates and Booleans too), a text, or invalid for an empty cell and an error.
+    CellValues values() const;
+    /// Takes numbers, texts (never as formulas), dates, Booleans and invalid values; missing ones empty their cells.
+    void setValues(const CellValues& rows);
+
+    // These read the first cell.
+    QVariant value() const;
+    /// As the cell shows it.
+    QString text() const;
+    /// "=SUM(A1:A3)"; empty for a cell without a formula.
+    QString formula() const;
+    bool hasError() const;
+    CellFormat format() const;
+
+    // These write every cell.
+    void setValue(const QVariant& value);
+    /// As if the user had typed it: numbers and dates of the user's locale are recognised. Never a formula.
+    void enter(const QString& text);
+    /// With English function names, ";" between arguments and "." after a sheet's name.
+    void setFormula(const QString& formula);
+    void setFormat(const CellFormat& format);
+
+    void merge();
+    /// Thin lines around and inside.
+    void drawGrid();
+    /// Repeats this range's cells all over the target, as pasting does: relative references move.
+    void copyTo(const CellRange& target) const;
+    /// Gives each column of the target the format of this range's first cell in that column.
+    void copyFormatsTo(const CellRange& target) const;
+
+private:
+    void formatDates(const CellValues& rows);
+    RemoteObject firstCell() const;
+    QVariantMap formatProperties(int columnOffset) const;
+    int numberFormatKey(const QString& code) const;
+
+    RemoteObject m_sheet;
+    CellArea m_area;
+    RemoteObject m_range;
+};
+
+/// A sheet of an open workbook. Rows and columns count from 1.
+class Worksheet
+{
+public:
+    explicit Worksheet(RemoteObject sheet) : m_sheet(std::move(sheet)) {}
+
+    QString name() const;
+    void setName(const QString& name);
+    bool isVisible() const;
+    void setVisible(bool visible);
+    void activate();
+
+    CellRange range(const CellArea& area) const { return {m_sheet, area}; }
+    CellRange cell(int row, int column) const { return range({row, column}); }
+    /// From the first to the last cell with content; A1 on an empty sheet.
+    CellRange usedRange() const;
+
+    void insertRows(int before, int count);
+    void deleteRows(int first, int count);
+    /// Sorts whole rows with their formats, ascending: numbers, then texts, then empty cells.
+    void sortRows(int first, int last, int keyColumn);
+    void fitRowHeights(int first, int last);
+
+    void setColumnWidth(int column, double characters);
+    void fitColumnWidths(int first, int last);
+    bool isColumnHidden(int column) const;
+    void setColumnHidden(int column, bool hidden);
+
+private:
+    RemoteObject column(int column) const;
+
+    RemoteObject m_sheet;
+};
+
+} // namespace quenley

@@ -1,0 +1,128 @@
+#include "platform/office/host/server.h"
+
+#include "platform/office/bridge/protocol.h"
+
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/reflection/InvocationTargetException.hpp>
+
+#include <QScopedValueRollback>
+
+#include <dlfcn.h>
+
+namespace quenley::office {
+
+namespace {
+
+/// What the kit does not offer, the library that it loaded exports.
+template <class Function>
+Function* officeFunction(const char* symbol)
+{
+    void* address = dlsym(dlopen("libmergedlo.so", RTLD_LAZY | RTLD_NOLOAD), symbol);
+    if (!address)
+        throw std::runtime_error(std::string("This build of LibreOffice lacks ") + symbol);
+    return reinterpret_cast<Function*>(address);
+}
+
+Context processContext()
+{
+    static const auto function = officeFunction<Context()>("_ZN10comphelper26getProcessComponentContextEv");
+    return function();
+}
+
+/// While the program waits for a reply nobody could answer a dialog, so the office must cancel its own.
+void setDialogsCancelled(bool cancelled)
+{
+    enum DialogCancelMode { Off, Silent, UnlessShownByKit };
+    static const auto function =
+        officeFunction<void(DialogCancelMode)>("_ZN11Application19SetDialogCancelModeE16DialogCancelMode");
+    function(cancelled ? Silent : UnlessShownByKit);
+}
+
+std::vector<Object> openModels()
+{
+    std::vector<Object> models;
+    const auto components = css::frame::Desktop::create(processContext())->getComponents()->createEnumeration();
+    while (components->hasMoreElements())
+        models.emplace_back(components->nextElement(), UNO_QUERY);
+    return models;
+}
+
+QString describe(const css::uno::Exception& error, const rtl::OUString& type)
+{
+    return toQt(error.Message.isEmpty() ? type : error.Message);
+}
+
+} // namespace
+
+Server::Server(lok::Office& office, Channel& channel) : m_office(office), m_channel(channel) {}
+
+void Server::run()
+{
+    m_office.runLoop([](void* self, int timeout) { return static_cast<Server*>(self)->poll(timeout); },
+                     [](void* self) { static_cast<Server*>(self)->m_channel.wake(); }, this);
+}
+
+/// The office calls this whenever it has nothing to do, also from the nested loop of a modal dialog, which needs
+/// the user's input to go on, and in the middle of long work, which must not be interrupted.
+int Server::poll(int timeoutMicroseconds)
+{
+    if (m_replyPending) {
+        m_channel.pause(timeoutMicroseconds);
+        return 0;
+    }
+    const auto request = m_channel.receive(timeoutMicroseconds);
+    if (request)
+        serve(*request);
+    return request ? 1 : 0;
+}
+
+void Server::serve(const QVariantList& request)
+{
+    const bool wantsReply = request[0].toBool();
+    const QScopedValueRollback pending(m_replyPending, wantsReply);
+    QVariantList answer;
+    try {
+        setDialogsCancelled(wantsReply);
+        answer = {int(Message::Reply), perform(request[1].toString(), request[2].toInt(), request.mid(3))};
+    } catch (const css::reflection::InvocationTargetException& error) {
+        const Any& cause = error.TargetException;
+        answer = {int(Message::Failure), describe(cause.get<css::uno::Exception>(), cause.getValueTypeName())};
+    } catch (const css::uno::Exception& error) {
+        answer = {int(Message::Failure), describe(error, toUno(request.value(4).toString()))};
+    } catch (const std::exception& error) {
+        answer = {int(Message::Failure), QString::fromUtf8(error.what())};
+    }
+    setDialogsCancelled(false);
+    if (wantsReply)
+        m_channel.send(answer);
+}
+
+QVariant Server::perform(const QString& operation, int document, const QVariantList& arguments)
+{
+    if (operation == "open")
+        open(document, arguments[0].toString(), arguments[1].toString());
+    else if (operation == "close")
+        m_documents.erase(document);
+    else
+        return std::shared_ptr(m_documents.at(document))->perform(operation, arguments);
+    return {};
+}
+
+/// The kit loads with macros switched off.
+void Server::open(int number, const QString& url, const QString& options)
+{
+    const std::vector<Object> before = openModels();
+    std::unique_ptr<lok::Document> document(m_office.documentLoad(url.toUtf8(), options.toUtf8()));
+    if (!document)
+        throw std::runtime_error(takeText(m_office.getError()).toStdString());
+    std::vector<Object> added = openModels();
+    std::erase_if(added, [&](const Object& model) { return std::ranges::count(before, model) > 0; });
+    auto hosted =
+        std::make_shared<HostedDocument>(number, std::move(document), processContext(), added.at(0), m_channel);
+    for (const auto& other : m_documents | std::views::values)
+        other->takeFocusBack();
+    m_documents[number] = std::move(hosted);
+}
+
+} // namespace quenley::office

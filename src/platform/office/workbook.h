@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/office/cell_range.h"
+#include "platform/office/office_document.h"
+#include "platform/office/package/xml_maps.h"
+
+namespace quenley {
+
+/// An open workbook. Formulas calculate as soon as their cells change. Names of sheets and defined names are compared
+/// without regard to case.
+class Workbook : public OfficeDocument
+{
+    Q_DECLARE_TR_FUNCTIONS(Workbook)
+
+public:
+    /// Without content, a new workbook with one sheet. The format is recognised from the content.
+    explicit Workbook(const QByteArray& content = {}, OfficeFormat format = OfficeFormat::Xlsx);
+
+    QStringList sheetNames() const;
+    /// From 1.
+    Worksheet sheet(int number) const;
+    std::optional<Worksheet> findSheet(const QString& name) const;
+    Worksheet activeSheet() const;
+    Worksheet addSheet(const QString& name);
+
+    /// The defined names of the whole workbook. Those of an XLS file have "_" for "."; namedRange() takes either.
+    QStringList names() const;
+    /// Nothing for an unknown name, and for one that does not stand for cells.
+    std::optional<CellRange> namedRange(const QString& name) const;
+    /// Adds the name, or points it elsewhere.
+    void defineName(const QString& name, const CellRange& range);
+
+    QList<XmlMap> xmlMaps() const { return m_maps.maps(); }
+    /// Fills the map's cells and tables from an XML text; tables grow and shrink with it. An XML text that is
+    /// malformed, or has another root than the map, is an error and changes nothing.
+    void importXml(const XmlMap& map, const QString& xml);
+
+    QByteArray printout() override;
+    void commitInput() override;
+
+protected:
+    std::function<void()> prepare(OfficePackage& package) override;
+    void restore(OfficePackage& saved) const override;
+
+private:
+    RemoteObject sheets() const { return model().object("getSheets"); }
+    RemoteObject definitionOf(const QString& name) const;
+    CellRange rangeAt(const QVariant& rangeAddress) const;
+    void importTable(const XmlMap::Table& table, const xml::Element& root, const xml::Namespaces& namespaces);
+    CellRange resizeTable(const XmlMap::Table& table, int rowCount);
+
+    XmlMapMarks m_maps;
+    QString m_codeName;
+};
+
+} // namespace quenley

@@ -1,0 +1,213 @@
+#include "support/office/office_samples.h"
+
+#include "platform/archive/archive.h"
+#include "platform/office/bridge/office_host.h"
+
+#include <QProcess>
+
+#include <csignal>
+
+namespace quenley::test {
+
+namespace {
+
+const QString kWord = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const QString kSheet = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const QString kRelations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const QString kOfficeType = "application/vnd.openxmlformats-officedocument.";
+const QString kStoreId = "{0A1B2C3D-0000-4000-8000-000000000001}";
+
+using Pairs = QList<std::pair<QString, QString>>;
+
+QString relationships(const Pairs& typesAndTargets)
+{
+    QString text = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    int number = 0;
+    for (const auto& [type, target] : typesAndTargets) {
+        text += QString(R"(<Relationship Id="rId%1" Type="%2" Target="%3"/>)")
+                    .arg(++number)
+                    .arg(type.contains('/') ? type : kRelations + '/' + type, target);
+    }
+    return text + "</Relationships>";
+}
+
+QString contentTypes(const Pairs& partsAndTypes)
+{
+    QString text = R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
+        <Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
+        <Default Extension="bin" ContentType="application/vnd.ms-office.vbaProject"/>
+        <Default Extension="xml" ContentType="application/xml"/>)";
+    for (const auto& [part, type] : partsAndTypes)
+        text += QString(R"(<Override PartName="/%1" ContentType="%2"/>)").arg(part, type);
+    return text + "</Types>";
+}
+
+QByteArray pack(const Pairs& parts)
+{
+    QList<ArchiveFile> files;
+    for (const auto& [name, content] : parts)
+        files.append({name, content.toUtf8()});
+    return packArchive(files, ArchiveFormat::Zip);
+}
+
+QString run(const QString& text)
+{
+    return QString(R"(<w:r><w:t xml:space="preserve">%1</w:t></w:r>)").arg(text);
+}
+
+QString paragraph(const QString& content)
+{
+    return "<w:p>" + content + "</w:p>";
+}
+
+QString field(const QString& code)
+{
+    const QString mark = R"(<w:r><w:fldChar w:fldCharType="%1"/></w:r>)";
+    return mark.arg("begin") +
+           QString(R"(<w:r><w:instrText xml:space="preserve"> %1 \* MERGEFORMAT </w:instrText></w:r>)").arg(code) +
+           mark.arg("separate") + run("old") + mark.arg("end");
+}
+
+QString control(const QString& tag, const QString& properties, const QString& content)
+{
+    return QString(R"(<w:sdt><w:sdtPr><w:alias w:val="%1 title"/><w:tag w:val="%1"/>%2</w:sdtPr>)"
+                   "<w:sdtContent>%3</w:sdtContent></w:sdt>")
+        .arg(tag, properties, content);
+}
+
+QString boundTo(const QString& node)
+{
+    return QString(R"(<w:dataBinding w:prefixMappings="xmlns:s='%1' " w:xpath="/s:Letter[1]/s:%2[1]" )"
+                   R"(w:storeItemID="%3"/><w:text/>)")
+        .arg(kSampleNamespace, node, kStoreId);
+}
+
+QString letterBody()
+{
+    return control("Conclusion", boundTo("Conclusion"), paragraph(run("stale"))) +
+           paragraph(run("Dear ") + control("Client", boundTo("Client"), run("stale")) + run(", we report.")) +
+           paragraph(control("Note", "<w:showingPlcHdr/>" + boundTo("Note"), run("Click here"))) +
+           control("Report", R"(<w:lock w:val="sdtContentLocked"/>)", paragraph(run("One")) + paragraph(run("Two"))) +
+           QString("<w:tbl><w:tblGrid><w:gridCol w:w=\"5000\"/></w:tblGrid><w:tr><w:tc>%1</w:tc></w:tr>"
+                   "<w:tr><w:tc>%2</w:tc></w:tr></w:tbl>")
+               .arg(paragraph(field("DOCVARIABLE \"Audit.RTF(x)\"")), paragraph(run("Old report"))) +
+           paragraph(run("Signed ") + field("DOCPROPERTY  Partner ")) +
+           R"(<w:sectPr><w:headerReference w:type="default" r:id="rId1"/></w:sectPr>)";
+}
+
+QString inlineText(const QString& address, const QString& text)
+{
+    return QString(R"(<c r="%1" t="inlineStr"><is><t>%2</t></is></c>)").arg(address, text);
+}
+
+QString ledgerSheet()
+{
+    return QString(R"(<worksheet xmlns="%1" xmlns:r="%2"><sheetData><row r="1">%3</row>
+        <row r="2"><c r="B2"><f>B5*2</f><v>14</v></c></row><row r="4">%4</row>
+        <row r="5">%5<c r="B5"><v>7</v></c></row><row r="7">%6</row></sheetData>
+        <tableParts count="1"><tablePart r:id="rId1"/></tableParts></worksheet>)")
+        .arg(kSheet, kRelations, inlineText("A1", "Client") + inlineText("B1", "Nobody"),
+             inlineText("A4", "code") + inlineText("B4", "Amount"), inlineText("A5", "x"), inlineText("A7", "Below"));
+}
+
+} // namespace
+
+QByteArray sampleLetter()
+{
+    const QString namespaces = QString(R"(xmlns:w="%1" xmlns:r="%2")").arg(kWord, kRelations);
+    return pack({
+        {"[Content_Types].xml", contentTypes({{"word/document.xml", kOfficeType + "wordprocessingml.document.main+xml"},
+                                              {"word/header1.xml", kOfficeType + "wordprocessingml.header+xml"},
+                                              {"customXml/itemProps1.xml", kOfficeType + "customXmlProperties+xml"}})},
+        {"_rels/.rels", relationships({{"officeDocument", "word/document.xml"}})},
+        {"word/_rels/document.xml.rels",
+         relationships({{"header", "header1.xml"}, {"customXml", "../customXml/item1.xml"}})},
+        {"word/document.xml", QString("<w:document %1><w:body>%2</w:body></w:document>").arg(namespaces, letterBody())},
+        {"word/header1.xml", QString("<w:hdr %1>%2</w:hdr>")
+                                 .arg(namespaces, paragraph(control("Client", boundTo("Client"), run("stale"))))},
+        {"customXml/item1.xml",
+         QString(R"(<Letter xmlns="%1"><Client>Acme</Client><Conclusion>Pending</Conclusion><Note/></Letter>)")
+             .arg(kSampleNamespace)},
+        {"customXml/_rels/item1.xml.rels", relationships({{"customXmlProps", "itemProps1.xml"}})},
+        {"customXml/itemProps1.xml",
+         QString(R"(<ds:datastoreItem xmlns:ds="http://schemas.openxmlformats.org/officeDocument/2006/customXml" )"
+                 R"(ds:itemID="%1"/>)")
+             .arg(kStoreId)},
+    });
+}
+
+QByteArray sampleLedger()
+{
+    const QString sheetType = kOfficeType + "spreadsheetml.";
+    return pack({
+        {"[Content_Types].xml",
+         contentTypes({{"xl/workbook.xml", "application/vnd.ms-excel.sheet.macroEnabled.main+xml"},
+                       {"xl/worksheets/sheet1.xml", sheetType + "worksheet+xml"},
+                       {"xl/tables/table1.xml", sheetType + "table+xml"},
+                       {"xl/tables/singles.xml", sheetType + "tableSingleCells+xml"}})},
+        {"_rels/.rels", relationships({{"officeDocument", "xl/workbook.xml"}})},
+        {"xl/_rels/workbook.xml.rels",
+         relationships({{"worksheet", "worksheets/sheet1.xml"},
+                        {"xmlMaps", "xmlMaps.xml"},
+                        {"http://schemas.microsoft.com/office/2006/relationships/vbaProject", "vbaProject.bin"}})},
+        {"xl/workbook.xml", QString(R"(<workbook xmlns="%1" xmlns:r="%2"><workbookPr codeName="ThisWorkbook"/>
+            <sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets><definedNames>
+            <definedName name="Client">Data!$B$1</definedName><definedName name="Double">Data!$B$2</definedName>
+            </definedNames></workbook>)")
+                                .arg(kSheet, kRelations)},
+        {"xl/worksheets/sheet1.xml", ledgerSheet()},
+        {"xl/worksheets/_rels/sheet1.xml.rels",
+         relationships({{"table", "../tables/table1.xml"}, {"tableSingleCells", "../tables/singles.xml"}})},
+        {"xl/tables/table1.xml", QString(R"(<table xmlns="%1" id="1" name="Lines" displayName="Lines" ref="A4:B5"
+            tableType="xml" totalsRowShown="0"><tableColumns count="2">
+            <tableColumn id="1" uniqueName="code" name="code">
+            <xmlColumnPr mapId="1" xpath="/Ledger/Line/@code" xmlDataType="string"/></tableColumn>
+            <tableColumn id="2" uniqueName="Amount" name="Amount">
+            <xmlColumnPr mapId="1" xpath="/Ledger/Line/Amount" xmlDataType="double"/></tableColumn>
+            </tableColumns></table>)")
+                                     .arg(kSheet)},
+        {"xl/tables/singles.xml", QString(R"(<singleXmlCells xmlns="%1"><singleXmlCell id="2" r="B1" connectionId="0">
+            <xmlCellPr id="1" uniqueName="Client"><xmlPr mapId="1" xpath="/Ledger/Client" xmlDataType="string"/>
+            </xmlCellPr></singleXmlCell></singleXmlCells>)")
+                                      .arg(kSheet)},
+        {"xl/xmlMaps.xml", QString(R"(<MapInfo xmlns="%1" SelectionNamespaces=""><Schema ID="Schema1"/>
+            <Map ID="1" Name="Ledger_Map" RootElement="Ledger" SchemaID="Schema1"/></MapInfo>)")
+                               .arg(kSheet)},
+        {"xl/vbaProject.bin", sampleMacros()},
+    });
+}
+
+QByteArray sampleMacros()
+{
+    return "Bytes that stand in for a macro project";
+}
+
+QByteArray packagePart(const QByteArray& package, const QString& name)
+{
+    ArchiveReader reader(package, "The package");
+    return reader.find(name) ? reader.read() : QByteArray();
+}
+
+QString queryPart(const QByteArray& package, const QString& name, const QString& xpath)
+{
+    return xml::Document::fromBytes(packagePart(package, name), {.name = name})
+        .root()
+        .evaluate(xpath, {{"w", kWord}, {"x", kSheet}});
+}
+
+QString pdfText(const QByteArray& pdf)
+{
+    QProcess reader;
+    reader.start("pdftotext", {"-layout", "-", "-"});
+    reader.write(pdf);
+    reader.closeWriteChannel();
+    reader.waitForFinished();
+    return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+}
+
+void killOfficeHost()
+{
+    kill(pid_t(OfficeHost::running()->processId()), SIGKILL);
+}
+
+} // namespace quenley::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/xml/xml.h"
+
+/// Small hand-written office files, and ways to look into saved ones without the office.
+namespace quenley::test {
+
+inline const QString kSampleNamespace = "urn:quenley:sample";
+
+/// A DOCX whose custom XML part holds Letter/Client "Acme", Letter/Conclusion "Pending" and an empty Letter/Note.
+/// Its content controls, by tag: "Conclusion" (bound; the first paragraph), "Client" (bound; inside a sentence, and
+/// again in the header), "Note" (bound; shows a prompt), "Report" (locked rich text of two paragraphs).
+/// A field shows the document property "Partner", and a table's first cell holds the DOCVARIABLE field "Audit.RTF(x)".
+QByteArray sampleLetter();
+
+/// An XLSM with the macros of sampleMacros() and a sheet "Data": B1 is named "Client" and mapped to /Ledger/Client;
+/// B2, named "Double", is =B5*2; the table "Lines" at A4:B5 is mapped to /Ledger/Line/@code and /Ledger/Line/Amount;
+/// A7 says "Below". The map is called "Ledger_Map".
+QByteArray sampleLedger();
+QByteArray sampleMacros();
+
+QByteArray packagePart(const QByteArray& package, const QString& name);
+/// The string value of an XPath expression over a part, with "w" for Word's namespace and "x" for the spreadsheet's.
+QString queryPart(const QByteArray& package, const QString& name, const QString& xpath);
+
+/// What an independent reader finds in a PDF.
+QString pdfText(const QByteArray& pdf);
+
+/// Ends the office host as a crash would.
+void killOfficeHost();
+
+} // namespace quenley::test
