@@ -32,6 +32,7 @@ TTemplateMain::TTemplateMain()
       FHintPanel(new QLabel(this))
 {
     VelMainForm = this;
+    FreeOnClose = true;
     rsbStatusBar->setObjectName("rsbStatusBar");
     rsbStatusBar->addPermanentWidget(FHintPanel);
 }

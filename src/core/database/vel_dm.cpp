@@ -49,6 +49,7 @@ void TVelDM::OpenDatabase(const ConnectionOptions& options)
     FLoggedOn = false;
     FCache.reset();
     cnVel.open(options);
+    RefuseUnreadableSettings();
     CheckServerVersion(cnVel.serverVersion());
     CheckDatabase();
 
@@ -102,6 +103,11 @@ void TVelDM::OfferReconnection(const QString& question)
 
     const WaitCursor waiting;
     cnVel.reconnect();
+    RefuseUnreadableSettings();
+}
+
+void TVelDM::RefuseUnreadableSettings()
+{
     if (FNoPerm && !DatabaseCheckRunning) {
         CloseDatabase();
         throw Abort();

@@ -59,6 +59,7 @@ public:
 
 private:
     void CheckDatabase();
+    void RefuseUnreadableSettings();
     QByteArray ReadCompressed(TSettingsScope scope, const QString& name);
     TSettingsCache& Cache();
 

@@ -81,6 +81,24 @@ void TVelACLUser::ShowCallerContractorDetails()
         AuditApp->CRMContractors().ShowContractorDetails(contractor.toInt64());
 }
 
+void TVelACLUser::describe(reflect::Properties& p)
+{
+    p.add("ID", this, &TVelACLUser::GetID);
+    p.add("UserAccount", this, &TVelACLUser::GetUserAccount);
+    p.add("DatabaseUser", this, &TVelACLUser::GetDatabaseUser);
+    p.add("Email", this, &TVelACLUser::GetEmail);
+    p.add("Phone", this, &TVelACLUser::GetPhone);
+    p.add("Mobile", this, &TVelACLUser::GetMobile);
+    p.add("InternetMessenger", this, &TVelACLUser::GetInternetMessenger);
+    p.add("FullName", this, &TVelACLUser::GetFullName);
+    p.add("Name", this, &TVelACLUser::GetName);
+    p.add("FirstName", this, &TVelACLUser::GetFirstName);
+    p.add("MiddleName", this, &TVelACLUser::GetMiddleName);
+    p.add("LastName", this, &TVelACLUser::GetLastName);
+    p.add("OfficeID", [this] { return GetOfficeID().toVariant(); });
+    p.add("DepartmentID", [this] { return GetDepartmentID().toVariant(); });
+}
+
 void TVelACLUser::Refresh()
 {
     const WaitCursor waiting;

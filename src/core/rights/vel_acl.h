@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rights/acl.h"
+#include "platform/reflect/reflect.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -28,7 +29,8 @@ private:
     QHash<QString, TACLType> FACLList;
 };
 
-class TVelACLUser : public IVelACLUser
+/// Its properties are the placeholders that text templates have for "User".
+class TVelACLUser : public IVelACLUser, public reflect::Object
 {
     Q_DECLARE_TR_FUNCTIONS(TVelACLUser)
 
@@ -61,6 +63,8 @@ public:
 
     /// At the administrator's first logon this makes the employee "Administrator".
     void Refresh() override;
+
+    void describe(reflect::Properties& p) override;
 
 private:
     Value Employee(const QString& column) const;

@@ -6,6 +6,7 @@
 #include "core/rights/vel_acl.h"
 #include "core/services/vel_services.h"
 #include "core/updates/vel_updater.h"
+#include "util/templates/mustache_objects.h"
 
 namespace quenley {
 
@@ -17,6 +18,9 @@ void RegisterDatabaseServices()
     TServiceRegistry::Register<IVelCounters>([] { return std::make_shared<TVelCounters>(VelDM->cnVel); });
     TServiceRegistry::Register<IVelUpdater>(
         [] { return std::make_shared<TVelUpdater>(VelDM->cnVel, VelServices->GetDBConnection()); });
+
+    TMustacheObjectList::SetUserSource(
+        [] { return VelServices ? dynamic_cast<const reflect::Object*>(&VelServices->GetUser()) : nullptr; });
 }
 
 } // namespace quenley

@@ -30,6 +30,13 @@ void TVelDialogEditText::DoCreate()
     meContent.setFocus();
 }
 
+/// A stray key must not throw a text away.
+void TVelDialogEditText::EscapePressed()
+{
+    if (!meContent.document()->isUndoAvailable())
+        Close();
+}
+
 ActionOptions TVelDialogEditText::Editing(void (QPlainTextEdit::*command)(), Rule enabled)
 {
     return {.run = [this, command] { (meContent.*command)(); }, .enabled = std::move(enabled)};

@@ -18,6 +18,7 @@ protected:
 
     Layout BuildLayout() override;
     void DoCreate() override;
+    void EscapePressed() override;
 
 private:
     /// A command of the memo, which has the shortcut itself.

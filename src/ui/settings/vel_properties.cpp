@@ -19,6 +19,7 @@ TVelProperties::TVelProperties(TAppStorage& storage) : FStorage(storage)
 void TVelProperties::LoadProperties()
 {
     ReadPersistent(FStorage, kPath, *this);
+    FLoaded = true;
     GUI.Theme.UpdateSkins();
     DisplayFormats.ApplyFormats();
     LocaleFormatSettings.ApplyFormats();
@@ -26,7 +27,8 @@ void TVelProperties::LoadProperties()
 
 void TVelProperties::SaveProperties() const
 {
-    WritePersistent(FStorage, kPath, *this);
+    if (FLoaded)
+        WritePersistent(FStorage, kPath, *this);
 }
 
 void TVelProperties::describe(reflect::Properties& p)

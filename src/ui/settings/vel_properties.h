@@ -42,7 +42,8 @@ public:
 
     /// Reads the storage and applies the theme, the fonts and the formats.
     void LoadProperties();
-    /// Writes the storage, not yet the database.
+    /// Writes the storage, not yet the database. Before the first load it does nothing, or a start that failed would
+    /// replace the stored settings with the defaults.
     void SaveProperties() const;
 
     void describe(reflect::Properties& p) override;
@@ -52,6 +53,7 @@ private:
     reflect::Object& FindSection(const std::type_info& type);
 
     TAppStorage& FStorage;
+    bool FLoaded = false;
     std::map<QString, std::unique_ptr<reflect::Object>> FSections;
 };
 

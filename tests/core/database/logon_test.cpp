@@ -5,6 +5,7 @@
 #include "support/services/test_services.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/command_line.h"
+#include "util/templates/mustache.h"
 
 #include <gmock/gmock.h>
 
@@ -69,6 +70,7 @@ TEST(Logon, AFileOnTheCommandLineOpensAsAdministratorWithoutChecksOrEvents)
     EXPECT_FALSE(VelServices->GetACL().GetEnabled());
     EXPECT_EQ(Description().RegisterEvent("AUDIT_CHANGED", {}), -1);
     EXPECT_NO_THROW(Description().PreventOfflineFunctionality());
+    EXPECT_EQ(TMustacheParser().Parse("{{User.FullName}} ({{User.UserAccount}})"), "Administrator (SYSDBA)");
 }
 
 TEST(Logon, AMissingFileIsCreatedOnlyIfTheUserWants)

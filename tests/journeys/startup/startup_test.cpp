@@ -1,11 +1,16 @@
+#include "app/application.h"
 #include "core/database/logon.h"
 #include "core/rights/acl.h"
+#include "core/services/help.h"
 #include "core/services/process_state.h"
 #include "platform/system/folders.h"
 #include "support/app/test_app.h"
+#include "ui/help/help_system.h"
+#include "ui/settings/vel_properties.h"
 #include "util/databases/dialogs/database_edit_dialog.h"
 #include "util/databases/dialogs/database_list_dialog.h"
 #include "util/databases/dialogs/logon_dialog.h"
+#include "util/procs/command_line.h"
 
 #include <QProcess>
 
@@ -81,6 +86,45 @@ TEST(Program, UpdatesItsOwnDatabaseAndEndsWhenAskedToUpdateOnly)
     EXPECT_EQ(QProcess::execute(findProgram("quenley"), {"--standalone", "--updateonly"}), 0);
 
     EXPECT_EQ(Ask(StandaloneDatabaseFile(), "select count(*) from EMPLOYEE"), 0);
+}
+
+TEST(Program, RunsUntilItsMainWindowClosesAndThenStoresTheSettings)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    ProgramArguments() = {"quenley", "--embdb=" + app.database().fileName()};
+    QTimer user;
+    user.callOnTimeout([&] {
+        if (VelMainForm && VelMainForm->isVisible())
+            VelServices->Close();
+    });
+    user.start(10);
+
+    EXPECT_EQ(RunApplication(), 0);
+
+    EXPECT_FALSE(VelServices);
+    EXPECT_EQ(app.database().rows("select PROPERTIES_CLASSNAME from CORE_PROPERTIES order by 1"),
+              QStringList({"", "TMain"}));
+}
+
+TEST(Program, AFailedStartSaysWhyAndKeepsTheStoredSettings)
+{
+    struct TBrokenHelp : IVelHelp
+    {
+        TBrokenHelp() { throw Error("No help today"); }
+        void ShowContext(int) override {}
+    };
+    TestApp app;
+    AppProperties().MethodProperties.CaptionFormat = "Mine";
+    app.stop();
+    RegisterService<IVelHelp, TBrokenHelp>();
+
+    app.ui.expectMessage("Error initialising application.\nNo help today");
+    EXPECT_FALSE(app.startWith({"--embdb=" + app.database().fileName()}));
+
+    EXPECT_FALSE(VelMainForm);
+    RegisterHelp();
+    app.start();
+    EXPECT_EQ(AppProperties().MethodProperties.CaptionFormat, "Mine");
 }
 
 TEST(Program, RestartClosesTheMainWindowAndAsksForANewProcess)

@@ -79,9 +79,12 @@ TModalResult TVelTemplateBaseForm::ShowModal()
 
     QEventLoop loop;
     FModalLoop = &loop;
+    const QPointer alive(this);
     show();
-    if (FModalLoop)
+    if (isVisible())
         loop.exec(QEventLoop::DialogExec);
+    if (!alive)
+        return mrCancel;
     FModalLoop = nullptr;
 
     hide();
@@ -172,11 +175,10 @@ void TVelTemplateBaseForm::Withdraw()
 
 void TVelTemplateBaseForm::Closed()
 {
-    if (FReleased)
-        TFormUtils::Forget(*this);
-    if (FModalLoop)
-        std::exchange(FModalLoop, nullptr)->quit();
-    else if (FReleased)
+    if (!FReleased)
+        return;
+    TFormUtils::Forget(*this);
+    if (!IsModal())
         deleteLater();
 }
 
@@ -192,6 +194,14 @@ void TVelTemplateBaseForm::keyPressEvent(QKeyEvent* event)
         guard([this] { EscapePressed(); });
     else if (!pressDefaultButton(*this, *event))
         TTemplateControl::keyPressEvent(event);
+}
+
+void TVelTemplateBaseForm::hideEvent(QHideEvent* event)
+{
+    TTemplateControl::hideEvent(event);
+    // Being minimised is no end.
+    if (FModalLoop && !event->spontaneous())
+        FModalLoop->quit();
 }
 
 void TVelTemplateBaseForm::showEvent(QShowEvent* event)
