@@ -1,0 +1,86 @@
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
+#include "support/error_text.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/file.h>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+TEST(Files, AFailedReplacementLeavesTheOldContentAndNoOtherFile)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("notes.txt");
+    replaceFile(path, "old");
+
+    const auto failing = [](QIODevice& file) {
+        writeAll(file, "half of the new");
+        throw Error("disk full");
+    };
+    EXPECT_EQ(errorOf([&] { replaceFile(path, failing); }), "disk full");
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
+}
+
+TEST(Files, ErrorsNameTheFile)
+{
+    EXPECT_THAT(errorOf([] { readFile("/missing/a.txt"); }), HasSubstr("/missing/a.txt"));
+    EXPECT_THAT(errorOf([] { replaceFile("/missing/b.txt", "x"); }), HasSubstr("/missing/b.txt"));
+
+    QFile full("/dev/full");
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    EXPECT_THAT(errorOf([&] { writeAll(full, "x"); }), HasSubstr("/dev/full"));
+}
+
+TEST(Files, ASafeNameStaysInsideItsFolder)
+{
+    const std::pair<QString, QString> cases[] = {{"a:b/c?.txt", "a_b_c_.txt"}, {"100%", "100_"}, {"..", "__"}, {".", "_"},
+        {"../../etc/passwd", ".._.._etc_passwd"}, {"..\\x", ".._x"}, {QString("a") + QChar::Null + ".exe", "a_.exe"}, {"Отчет 2024.docx", "Отчет 2024.docx"}};
+    for (const auto& [name, safe] : cases)
+        EXPECT_EQ(safeFileName(name), safe);
+
+    const QTemporaryDir folder;
+    const QString longName = safeFileName(QString(250, u'я') + ".xlsx");
+    EXPECT_TRUE(longName.endsWith("я.xlsx"));
+    EXPECT_NO_THROW(replaceFile(folder.filePath(longName), "x"));
+}
+
+TEST(Files, ALockedFileIsInUse)
+{
+    const QTemporaryDir folder;
+    QFile file(folder.filePath("a"));
+    openForWriting(file);
+    EXPECT_FALSE(isFileInUse(file.fileName()));
+    flock(file.handle(), LOCK_SH);
+    EXPECT_TRUE(isFileInUse(file.fileName()));
+}
+
+TEST(Folders, TheTemporaryFolderIsPrivateAndNeverALink)
+{
+    const QString folder = privateTempFolder();
+    EXPECT_FALSE(QFile::permissions(folder) & (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+
+    const QTemporaryDir trap;
+    removeFolder(folder);
+    QFile::link(trap.path(), folder);
+    EXPECT_THAT(errorOf(privateTempFolder), HasSubstr("Cannot use the temporary folder"));
+    QFile::remove(folder);
+}
+
+TEST(Folders, ResourcesAndUserFilesAreWhereTheyBelong)
+{
+    EXPECT_TRUE(QFile::exists(resourcePath("icons/icons.txt")));
+    EXPECT_EQ(productFolder(StandardFolder::UserConfig), QDir::homePath() + "/.config/Morvell/Quenley");
+    EXPECT_EQ(productFolder(StandardFolder::UserData), QDir::homePath() + "/.local/share/Morvell/Quenley");
+    EXPECT_EQ(standardFolder(StandardFolder::AllUsersConfig), qEnvironmentVariable("XDG_CONFIG_DIRS"));
+}
+
+} // namespace
+} // namespace quenley::test

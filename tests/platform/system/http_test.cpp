@@ -1,0 +1,72 @@
+#include "platform/system/http.h"
+#include "support/error_text.h"
+#include "support/http/http_server.h"
+
+#include <QBuffer>
+#include <QThread>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+struct Http : testing::Test
+{
+    Http() { download.open(QIODevice::WriteOnly); }
+
+    HttpServer server;
+    QBuffer download;
+};
+
+TEST_F(Http, PostsABodyAndReturnsAnyStatus)
+{
+    server.serve("/report", {.body = "refused", .status = 422, .headers = {{"X-Why", "late"}}});
+    const HttpResponse response = sendHttp({.url = server.url("/report"), .method = "POST",
+                                            .headers = {{"Content-Type", "application/json"}}, .body = "{}", .target = &download});
+
+    EXPECT_EQ(server.requests().at(0).body, "{}");
+    EXPECT_EQ(server.requests().at(0).headers["content-type"], "application/json");
+    EXPECT_EQ(response.body, "refused");
+    EXPECT_EQ(response.headers["x-why"], "late");
+    EXPECT_EQ(download.size(), 0) << "an error page is no download";
+    EXPECT_THAT(errorOf([&] { response.requireSuccess(); }), HasSubstr("422"));
+}
+
+TEST_F(Http, FollowsARedirectionAndStreamsWithProgress)
+{
+    const QByteArray content(3'000'000, 'x');
+    server.serve("/old", {.body = "moved", .status = 302, .headers = {{"Location", "/new"}}});
+    server.serve("/new", {.body = content});
+
+    std::pair<qint64, qint64> last;
+    const auto progress = [&](qint64 received, qint64 total) {
+        last = {received, total};
+        return true;
+    };
+    EXPECT_TRUE(sendHttp({.url = server.url("/old"), .target = &download, .progress = progress}).succeeded());
+    EXPECT_EQ(download.data(), content);
+    EXPECT_EQ(last, std::pair(qint64(content.size()), qint64(content.size())));
+}
+
+TEST_F(Http, ASilentServerCanBeCancelledAndTimesOut)
+{
+    server.serve("/", [](const ServedRequest&) {
+        QThread::msleep(600);
+        return ServedAnswer{};
+    });
+    EXPECT_TRUE(sendHttp({.url = server.url(), .progress = [](qint64, qint64) { return false; }}).cancelled());
+    EXPECT_THAT(errorOf([&] { sendHttp({.url = server.url(), .timeout = std::chrono::milliseconds(100)}); }), HasSubstr("does not answer"));
+}
+
+TEST_F(Http, HalfAnAnswerNoServerAndALocalFileAreErrors)
+{
+    server.serve("/", {.body = "half", .headers = {{"Content-Length", "100"}}});
+    EXPECT_THROW(sendHttp({.url = server.url()}), HttpError);
+    EXPECT_THROW(sendHttp({.url = QUrl("http://127.0.0.1:1/")}), HttpError);
+    EXPECT_THROW(sendHttp({.url = QUrl::fromLocalFile("/etc/passwd")}), HttpError);
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,81 @@
+#include "platform/data/data_set.h"
+#include "util/templates/mustache.h"
+
+#include <QMenu>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+
+struct TUser : reflect::Object
+{
+    void describe(reflect::Properties& p) override
+    {
+        p.add("FullName", [] { return QString("Ana <Petrova>"); });
+        p.add("active", [] { return true; });
+        p.add("Office", [] { return QVariant(); });
+    }
+};
+
+struct Templates : testing::Test
+{
+    Templates()
+    {
+        tasks.createTable({Field{"NAME", "Name & title", FieldType::String, 20}, Field{"HOURS", FieldType::Integer}.format("0.00")});
+        tasks.append({{"NAME", "Plan"}, {"HOURS", 2}});
+        tasks.append({{"NAME", "Count"}});
+        tasks.first();
+        TMustacheObjectList::SetUserSource([this] { return &user; });
+        parser.emplace().List().AddObject("My tasks", "Tasks", tasks);
+    }
+    ~Templates() override { TMustacheObjectList::SetUserSource({}); }
+
+    TUser user;
+    DataSet tasks;
+    std::optional<TMustacheParser> parser;
+};
+
+TEST_F(Templates, FillWhatTheyKnowAndLeaveTheRest)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"{{User.fullname}}: {{User.Active}}", "Ana <Petrova>: true"},
+        {"{{Tasks.name}} {{Tasks.HOURS}}", "Plan 2"},
+        {"{{#Tasks}}open. {{Tasks.NAME}}", "{{#Tasks}}open. Plan"},
+        {"{{#Other}}{{Tasks.NAME}}{{/Other}}", "{{#Other}}Plan{{/Other}}"},
+        {"{{Tasks.NAME}}: {{#Tasks}}{{Tasks.NAME}}({{Tasks.HOURS}})\n{{/Tasks}}", "Count: Plan(2)\nCount()\n"}};
+    for (const auto& [text, filled] : cases)
+        EXPECT_EQ(parser->Parse(text), filled);
+
+    const QString unknown = "{{user.FullName}} {{User.Office}} {{Tasks.X}} {{User.\nFullName}} { }";
+    EXPECT_EQ(parser->Parse(unknown), unknown);
+    tasks.clear();
+    EXPECT_EQ(parser->Parse("[{{#Tasks}}row{{/Tasks}}]"), "[]");
+}
+
+TEST_F(Templates, NamesAreUniqueAndThereMayBeNoUser)
+{
+    EXPECT_THROW(parser->List().AddObject("Again", "Tasks", std::make_unique<TUser>()), Error);
+    TMustacheObjectList::SetUserSource([] { return nullptr; });
+    EXPECT_EQ(TMustacheObjectList().Count(), 0);
+}
+
+TEST_F(Templates, TheMenuOffersEveryPlaceholder)
+{
+    QStringList offered;
+    const std::unique_ptr<QMenu> menu(parser->List().CreatePopupMenu(nullptr, [&](const QString& text) { offered.last() += u'=' + text; }));
+    emit menu->aboutToShow();
+    emit menu->aboutToShow();
+    for (const QAction* object : menu->actions()) {
+        for (QAction* item : object->menu()->actions()) {
+            offered << item->text();
+            item->trigger();
+        }
+    }
+    EXPECT_EQ(offered, (QStringList{"active={{User.active}}", "FullName={{User.FullName}}", "Office={{User.Office}}",
+                                    "My tasks={{#Tasks}}{{/Tasks}}", "", "Name && title={{Tasks.NAME}}", "HOURS={{Tasks.HOURS}}"}));
+}
+
+} // namespace
+} // namespace quenley::test
