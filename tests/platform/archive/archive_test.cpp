@@ -28,7 +28,8 @@ struct Archives : testing::TestWithParam<ArchiveFormat>
 {
     void sevenZip(const QStringList& arguments) const
     {
-        const ProcessResult result = runProcess({.program = "7zz", .arguments = arguments, .workingFolder = folder.path()});
+        const ProcessResult result =
+            runProcess({.program = "7zz", .arguments = arguments, .workingFolder = folder.path()});
         ASSERT_TRUE(result.succeeded()) << qPrintable(result.output);
     }
 
@@ -90,7 +91,8 @@ TEST_P(Archives, ACutOrDamagedArchiveIsAnErrorThatNamesIt)
     const QByteArray whole = packArchive(files, GetParam(), ArchiveWriter::kStore);
     QByteArray changed = whole;
     changed[whole.size() / 2] = char(~whole[whole.size() / 2]);
-    for (const QByteArray& damaged : {whole.left(whole.size() / 2), whole.chopped(10), whole.left(20), QByteArray(), changed}) {
+    for (const QByteArray& damaged :
+         {whole.left(whole.size() / 2), whole.chopped(10), whole.left(20), QByteArray(), changed}) {
         replaceFile(path, damaged);
         EXPECT_THAT(errorOf([&] { ArchiveReader(path).readAll(); }), HasSubstr(qPrintable(path))) << damaged.size();
     }
@@ -100,7 +102,8 @@ TEST_P(Archives, NothingIsUnpackedOutsideTheFolder)
 {
     const QString target = makeFolder(folder.filePath("target"));
     QFile::link(folder.path(), target + "/link");
-    for (const QString& name : QStringList{"../evil", "a/../../evil", "..\\evil", folder.filePath("evil"), "C:\\evil", "link/evil"}) {
+    for (const QString& name :
+         QStringList{"../evil", "a/../../evil", "..\\evil", folder.filePath("evil"), "C:\\evil", "link/evil"}) {
         ArchiveReader reader(packArchive({{name, "x"}}, GetParam()), "package");
         EXPECT_THAT(errorOf([&] { reader.extractTo(target); }), HasSubstr("outside")) << qPrintable(name);
     }

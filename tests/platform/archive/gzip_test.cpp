@@ -10,7 +10,6 @@
 namespace quenley::test {
 namespace {
 
-
 QByteArray document()
 {
     QByteArray text;
@@ -42,7 +41,9 @@ TEST(Gzip, TheHeaderHasAChecksumAndNoSystem)
 TEST(Gzip, DamageIsNamed)
 {
     const QByteArray whole = gzip(document());
-    const auto changedAt = [&](qsizetype position) { return QByteArray(whole).replace(position, 1, QByteArray(1, char(whole[position] ^ 1))); };
+    const auto changedAt = [&](qsizetype position) {
+        return QByteArray(whole).replace(position, 1, QByteArray(1, char(whole[position] ^ 1)));
+    };
     const std::pair<QByteArray, const char*> cases[] = {{"PK\x03", "gzip: Invalid ID (ID1=50; ID2=4B)"},
                                                         {"", "gzip: Invalid ID (ID1=00; ID2=00)"},
                                                         {changedAt(2), "gzip: unsupported compression method (9)"},

@@ -12,7 +12,6 @@
 namespace quenley::test {
 namespace {
 
-
 enum TSide { sdLeft, sdRight, sdTop = 5 };
 enum class Scoped : quint8 { One, Two };
 
@@ -81,8 +80,9 @@ TEST(Reflect, ListsThePropertiesInOrderWithTheirTexts)
             property.setText(property.text());
         EXPECT_EQ(property.name() + u'=' + property.text(), texts.last()) << "it reads back what it writes";
     }
-    EXPECT_EQ(texts.join(u' '), "Flag=True Small=-3 Large=18000000000000000000 Letter=44 Ratio=0.3 Moment=2.75 Day=0 Hour=0.25 "
-                                "Color=197121 Side=sdTop Sides=sdLeft,sdTop Lines=\"a b\",c Name=N Count=0 Font= Optional= Shapes=");
+    EXPECT_EQ(texts.join(u' '),
+              "Flag=True Small=-3 Large=18000000000000000000 Letter=44 Ratio=0.3 Moment=2.75 Day=0 Hour=0.25 "
+              "Color=197121 Side=sdTop Sides=sdLeft,sdTop Lines=\"a b\",c Name=N Count=0 Font= Optional= Shapes=");
 }
 
 TEST(Reflect, ReadsLenientlyButRefusesWhatDoesNotFit)
@@ -90,17 +90,19 @@ TEST(Reflect, ReadsLenientlyButRefusesWhatDoesNotFit)
     Sample sample;
     const reflect::Properties properties(sample);
     const std::tuple<QString, QString, QString> accepted[] = {
-        {"Flag", "FALSE", "False"}, {"Flag", "-1", "True"}, {"Ratio", "1,5", "1.5"},  {"Letter", ";", "59"}, {"Letter", "ab", "59"},
-        {"Side", "SDRIGHT", "sdRight"}, {"Side", "0", "sdLeft"}, {"Sides", "", ""}, {"Sides", "[sdTop, sdRight]", "sdRight,sdTop"},
-        {"Name", "x", "X"}, {"Day", "45356", "45356"}, {"Color", "536870911", ""}};
+        {"Flag", "FALSE", "False"}, {"Flag", "-1", "True"},    {"Ratio", "1,5", "1.5"},
+        {"Letter", ";", "59"},      {"Letter", "ab", "59"},    {"Side", "SDRIGHT", "sdRight"},
+        {"Side", "0", "sdLeft"},    {"Sides", "", ""},         {"Sides", "[sdTop, sdRight]", "sdRight,sdTop"},
+        {"Name", "x", "X"},         {"Day", "45356", "45356"}, {"Color", "536870911", ""}};
     for (const auto& [name, text, expected] : accepted) {
         properties[name].setText(text);
         EXPECT_EQ(properties[name].text(), expected);
     }
     EXPECT_EQ(sample.Day, QDate(2024, 3, 5));
 
-    const std::pair<QString, QString> refused[] = {{"Flag", "yes"}, {"Small", "40000"}, {"Small", "1x"}, {"Large", "-1"},
-                                                   {"Side", "sdBottom"}, {"Side", "3"}, {"Ratio", "nan"}, {"Count", "1"}};
+    const std::pair<QString, QString> refused[] = {{"Flag", "yes"},  {"Small", "40000"},   {"Small", "1x"},
+                                                   {"Large", "-1"},  {"Side", "sdBottom"}, {"Side", "3"},
+                                                   {"Ratio", "nan"}, {"Count", "1"}};
     for (const auto& [name, text] : refused) {
         const QString before = properties[name].text();
         EXPECT_THROW(properties[name].setText(text), Error) << qPrintable(name);

@@ -10,15 +10,17 @@
 namespace quenley::test {
 namespace {
 
-
 TEST(Signatures, OnlyThePublishersSignatureOfTheVeryFileVerifies)
 {
     const QTemporaryDir folder;
     const auto openssl = [&](const QString& arguments) {
-        ASSERT_TRUE(runProcess({.program = "openssl", .arguments = arguments.split(u' '), .workingFolder = folder.path()}).succeeded());
+        ASSERT_TRUE(
+            runProcess({.program = "openssl", .arguments = arguments.split(u' '), .workingFolder = folder.path()})
+                .succeeded());
     };
     const auto verifies = [&](const QString& signature, const QString& key) {
-        return verifyFileSignature(folder.filePath("setup"), readFile(folder.filePath(signature)), readFile(folder.filePath(key)));
+        return verifyFileSignature(folder.filePath("setup"), readFile(folder.filePath(signature)),
+                                   readFile(folder.filePath(key)));
     };
     replaceFile(folder.filePath("setup"), QByteArray(200'000, 'x'));
     openssl("genpkey -algorithm RSA -out publisher");

@@ -41,8 +41,14 @@ TEST(Files, ErrorsNameTheFile)
 
 TEST(Files, ASafeNameStaysInsideItsFolder)
 {
-    const std::pair<QString, QString> cases[] = {{"a:b/c?.txt", "a_b_c_.txt"}, {"100%", "100_"}, {"..", "__"}, {".", "_"},
-        {"../../etc/passwd", ".._.._etc_passwd"}, {"..\\x", ".._x"}, {QString("a") + QChar::Null + ".exe", "a_.exe"}, {"Отчет 2024.docx", "Отчет 2024.docx"}};
+    const std::pair<QString, QString> cases[] = {{"a:b/c?.txt", "a_b_c_.txt"},
+                                                 {"100%", "100_"},
+                                                 {"..", "__"},
+                                                 {".", "_"},
+                                                 {"../../etc/passwd", ".._.._etc_passwd"},
+                                                 {"..\\x", ".._x"},
+                                                 {QString("a") + QChar::Null + ".exe", "a_.exe"},
+                                                 {"Отчет 2024.docx", "Отчет 2024.docx"}};
     for (const auto& [name, safe] : cases)
         EXPECT_EQ(safeFileName(name), safe);
 
@@ -65,7 +71,8 @@ TEST(Files, ALockedFileIsInUse)
 TEST(Folders, TheTemporaryFolderIsPrivateAndNeverALink)
 {
     const QString folder = privateTempFolder();
-    EXPECT_FALSE(QFile::permissions(folder) & (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    EXPECT_FALSE(QFile::permissions(folder) &
+                 (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
 
     const QTemporaryDir trap;
     removeFolder(folder);

@@ -23,8 +23,11 @@ struct Http : testing::Test
 TEST_F(Http, PostsABodyAndReturnsAnyStatus)
 {
     server.serve("/report", {.body = "refused", .status = 422, .headers = {{"X-Why", "late"}}});
-    const HttpResponse response = sendHttp({.url = server.url("/report"), .method = "POST",
-                                            .headers = {{"Content-Type", "application/json"}}, .body = "{}", .target = &download});
+    const HttpResponse response = sendHttp({.url = server.url("/report"),
+                                            .method = "POST",
+                                            .headers = {{"Content-Type", "application/json"}},
+                                            .body = "{}",
+                                            .target = &download});
 
     EXPECT_EQ(server.requests().at(0).body, "{}");
     EXPECT_EQ(server.requests().at(0).headers["content-type"], "application/json");
@@ -57,7 +60,8 @@ TEST_F(Http, ASilentServerCanBeCancelledAndTimesOut)
         return ServedAnswer{};
     });
     EXPECT_TRUE(sendHttp({.url = server.url(), .progress = [](qint64, qint64) { return false; }}).cancelled());
-    EXPECT_THAT(errorOf([&] { sendHttp({.url = server.url(), .timeout = std::chrono::milliseconds(100)}); }), HasSubstr("does not answer"));
+    EXPECT_THAT(errorOf([&] { sendHttp({.url = server.url(), .timeout = std::chrono::milliseconds(100)}); }),
+                HasSubstr("does not answer"));
 }
 
 TEST_F(Http, HalfAnAnswerNoServerAndALocalFileAreErrors)

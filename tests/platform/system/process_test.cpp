@@ -11,10 +11,11 @@ using testing::HasSubstr;
 TEST(Process, ArgumentsAndEnvironmentArriveUntouchedAndAllOutputComesBack)
 {
     QStringList lines;
-    const ProcessResult result = runProcess({.program = "sh",
-                                             .arguments = {"-c", R"(echo "$1"; sleep 0.05; echo "$SECRET" >&2; printf last; exit 3)", "sh", "a; $(b) 'ж'"},
-                                             .environment = {{"SECRET", "p w"}}},
-                                            [&](const QString& line) { lines << line; });
+    const ProcessResult result = runProcess(
+        {.program = "sh",
+         .arguments = {"-c", R"(echo "$1"; sleep 0.05; echo "$SECRET" >&2; printf last; exit 3)", "sh", "a; $(b) 'ж'"},
+         .environment = {{"SECRET", "p w"}}},
+        [&](const QString& line) { lines << line; });
     EXPECT_EQ(lines, (QStringList{"a; $(b) 'ж'", "p w", "last"}));
     EXPECT_EQ(result.output, lines.join(u'\n'));
     EXPECT_EQ(result.exitCode, 3);

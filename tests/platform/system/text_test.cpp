@@ -9,7 +9,6 @@
 namespace quenley::test {
 namespace {
 
-
 TEST(CodePages, ConvertBothWaysAndFollowTheLanguage)
 {
     EXPECT_EQ(decodeText("\xC0\xFF", 1251), "Ая");

@@ -18,20 +18,24 @@ using xml::Element;
 
 Document stylesheet(const QString& body)
 {
-    return Document::fromText(R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">)" + body + "</xsl:stylesheet>");
+    return Document::fromText(R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">)" +
+                              body + "</xsl:stylesheet>");
 }
 
 TEST(Xml, WritesAttributesAndChildrenInOrder)
 {
     const Document document;
-    const Element root = document.ensureRoot("Steps").setAttribute("z", "1").setAttribute("a", "<\"ж\">\n").setAttribute("z", "2");
+    const Element root =
+        document.ensureRoot("Steps").setAttribute("z", "1").setAttribute("a", "<\"ж\">\n").setAttribute("z", "2");
     root.appendChild("Step", "a & b");
     root.insertChild(0, "First").appendCData("<p>");
     root.ensureChild("Step").setAttribute("gone", "").removeAttribute("gone");
     document.addProcessingInstruction("view", "wide");
 
-    EXPECT_EQ(document.toBytes(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?view wide?>\n"
-                                  "<Steps z=\"2\" a=\"&lt;&quot;ж&quot;&gt;&#10;\"><First><![CDATA[<p>]]></First><Step>a &amp; b</Step></Steps>\n");
+    EXPECT_EQ(
+        document.toBytes(),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?view wide?>\n"
+        "<Steps z=\"2\" a=\"&lt;&quot;ж&quot;&gt;&#10;\"><First><![CDATA[<p>]]></First><Step>a &amp; b</Step></Steps>\n");
     EXPECT_EQ(document.ensureRoot("Steps"), root);
     EXPECT_THROW(document.ensureRoot("Method"), xml::XmlError);
     EXPECT_THROW(root.appendChild("no name"), xml::XmlError);
@@ -42,7 +46,8 @@ TEST(Xml, AnyTextReadsBackWholeFromTheFirstChild)
 {
     const QTemporaryDir folder;
     const QString path = folder.filePath("note.xml");
-    for (const QString& text : QStringList{"a]]>b]]]>", "one\r\ntwo", "  ", "", "Кирилица 😀 <&>", QString(11'000'000, u'x')}) {
+    for (const QString& text :
+         QStringList{"a]]>b]]]>", "one\r\ntwo", "  ", "", "Кирилица 😀 <&>", QString(11'000'000, u'x')}) {
         const Document document;
         document.ensureRoot("Item").appendChild("Note").appendCData(text);
         document.save(path, {.indent = true});
@@ -56,7 +61,8 @@ TEST(Xml, AnotherReaderAcceptsEvenControlCharacters)
     const Document document;
     document.ensureRoot("a").setAttribute("b", "\x01").appendCData("x]]>\x0By");
     document.save(folder.filePath("a.xml"));
-    EXPECT_EQ(runProcess({"xmllint", {"--xpath", "string(/a/node()[1])", folder.filePath("a.xml")}}).output.trimmed(), "x]]>�y");
+    EXPECT_EQ(runProcess({"xmllint", {"--xpath", "string(/a/node()[1])", folder.filePath("a.xml")}}).output.trimmed(),
+              "x]]>�y");
 }
 
 TEST(Xml, KeepsAndResolvesNamespaces)
@@ -76,7 +82,9 @@ TEST(Xml, KeepsAndResolvesNamespaces)
     EXPECT_EQ(root.appendChild("q").namespaceUri(), "urn:d");
     root.appendChildInNamespace("urn:w", "w:r").setAttribute("xml:space", "preserve");
     root.appendChildInNamespace("urn:n", "n").appendChild("m");
-    EXPECT_EQ(root.toXml(), R"(<w:doc xmlns:w="urn:w" xmlns="urn:d"><q/><w:r xml:space="preserve"/><n xmlns="urn:n"><m/></n></w:doc>)");
+    EXPECT_EQ(
+        root.toXml(),
+        R"(<w:doc xmlns:w="urn:w" xmlns="urn:d"><q/><w:r xml:space="preserve"/><n xmlns="urn:n"><m/></n></w:doc>)");
 }
 
 TEST(Xml, IndentationIsDroppedUnlessWanted)
@@ -124,7 +132,8 @@ TEST(Xslt, TransformsToADocumentOrToText)
     const QString rule = R"(<xsl:template match="/"><out><xsl:for-each select="l/i"><xsl:sort select="@n"/>)"
                          R"(<xsl:value-of select="."/></xsl:for-each></out></xsl:template>)";
     EXPECT_EQ(source.transform(stylesheet(rule)).root().toXml(), "<out>аб</out>");
-    EXPECT_EQ(source.transformToText(stylesheet(R"(<xsl:output method="text" encoding="windows-1251"/>)" + rule)), "аб");
+    EXPECT_EQ(source.transformToText(stylesheet(R"(<xsl:output method="text" encoding="windows-1251"/>)" + rule)),
+              "аб");
     EXPECT_THAT(errorOf([&] { source.transform(stylesheet("<xsl:template/>")); }), HasSubstr("transformation failed"));
 }
 
@@ -132,8 +141,10 @@ TEST(Xslt, AStylesheetCannotReachFiles)
 {
     const QTemporaryDir folder;
     replaceFile(folder.filePath("secret.xml"), "<secret/>");
-    for (const QString attempt : {R"x(<xsl:copy-of select="document('%1/secret.xml')"/>)x", R"(<xsl:document href="%1/out.xml"><a/></xsl:document>)"}) {
-        const Document rules = stylesheet(R"(<xsl:template match="/">)" + attempt.arg(folder.path()) + "</xsl:template>");
+    for (const QString attempt : {R"x(<xsl:copy-of select="document('%1/secret.xml')"/>)x",
+                                  R"(<xsl:document href="%1/out.xml"><a/></xsl:document>)"}) {
+        const Document rules =
+            stylesheet(R"(<xsl:template match="/">)" + attempt.arg(folder.path()) + "</xsl:template>");
         EXPECT_THROW(Document::fromText("<a/>").transformToText(rules), xml::XmlError);
     }
     EXPECT_FALSE(QFile::exists(folder.filePath("out.xml")));

@@ -12,15 +12,17 @@ namespace {
 
 constexpr int kPollMilliseconds = 20;
 
-/// False when the client has gone or the server is stopping.
-bool waitUntil(QTcpSocket& client, const std::function<bool()>& isReady)
+/// Gives up when the client has gone or the server is stopping.
+void waitUntil(QTcpSocket& client, const std::function<bool()>& isReady)
 {
     while (!isReady()) {
         if (client.state() == QTcpSocket::UnconnectedState || QThread::currentThread()->isInterruptionRequested())
-            return false;
-        client.waitForReadyRead(kPollMilliseconds);
+            return;
+        if (client.bytesToWrite() > 0)
+            client.waitForBytesWritten(kPollMilliseconds);
+        else
+            client.waitForReadyRead(kPollMilliseconds);
     }
-    return true;
 }
 
 QByteArray readLine(QTcpSocket& client)
@@ -52,8 +54,8 @@ void writeAnswer(QTcpSocket& client, ServedAnswer answer)
     for (const auto [name, value] : answer.headers.asKeyValueRange())
         client.write(name + ": " + value + "\r\n");
     client.write("\r\n" + answer.body);
+    waitUntil(client, [&] { return client.bytesToWrite() == 0; });
     client.disconnectFromHost();
-    waitUntil(client, [] { return false; });
 }
 
 } // namespace

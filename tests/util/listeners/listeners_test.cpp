@@ -22,7 +22,10 @@ TEST(Listeners, OneAddedDuringTheWalkIsCalledToo)
 {
     TListeners<int> listeners;
     QList<int> calls;
-    listeners.AddEvent([&](int value) { listeners.AddEvent([&](int late) { calls << late + 2; }); calls << value; });
+    listeners.AddEvent([&](int value) {
+        listeners.AddEvent([&](int late) { calls << late + 2; });
+        calls << value;
+    });
     listeners.AddEvent([&](int value) { calls << value + 1; });
     listeners.NotifyEvents(10);
     EXPECT_THAT(calls, ElementsAre(10, 11, 12));

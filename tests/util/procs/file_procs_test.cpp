@@ -12,7 +12,6 @@
 namespace quenley::test {
 namespace {
 
-
 struct FileProcs : testing::Test
 {
     QString create(const QString& name) const

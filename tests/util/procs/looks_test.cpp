@@ -6,7 +6,6 @@
 namespace quenley::test {
 namespace {
 
-
 TEST(Colors, EachChannelIsScaledByItself)
 {
     EXPECT_EQ(DarkenColor({0, 255, 5}, 50), QColor(0, 128, 2));

@@ -9,7 +9,6 @@
 namespace quenley::test {
 namespace {
 
-
 TEST(StreamHash, MatchesThePublishedValueAndChainsItsBlocks)
 {
     EXPECT_EQ(StreamHashJenkins(QByteArray("Four score and seven years ago")), 0x17770551);

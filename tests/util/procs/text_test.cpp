@@ -13,7 +13,8 @@ using testing::MatchesRegex;
 
 TEST(Numbering, LettersCountLikeSpreadsheetColumns)
 {
-    const std::pair<int, QString> cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {676, "YZ"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+    const std::pair<int, QString> cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},    {676, "YZ"},
+                                             {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
     for (const auto& [number, letters] : cases) {
         EXPECT_EQ(IntToLetters(number), letters);
         EXPECT_EQ(LettersToInt(letters), number);
@@ -25,7 +26,8 @@ TEST(Numbering, LettersCountLikeSpreadsheetColumns)
 
 TEST(Numbering, RomanNumerals)
 {
-    const std::pair<int, QString> cases[] = {{0, ""}, {14, "XIV"}, {449, "CDXLIX"}, {1994, "MCMXCIV"}, {4888, "MMMMDCCCLXXXVIII"}};
+    const std::pair<int, QString> cases[] = {
+        {0, ""}, {14, "XIV"}, {449, "CDXLIX"}, {1994, "MCMXCIV"}, {4888, "MMMMDCCCLXXXVIII"}};
     for (const auto& [number, numeral] : cases)
         EXPECT_EQ(IntToRoman(number), numeral);
 }
@@ -58,7 +60,8 @@ TEST(Texts, AreJudgedAndConverted)
 
 TEST(MikCodePage, BecomesReadableCyrillic)
 {
-    EXPECT_EQ(decodeText(MIKToWindows1251("a\x80\xBF\xC0\xCF\xD5\xD6\xDF\xE0\xF1\xF8\xFA\xFF"), 1251), "aАя\\\\№§#\u00A0±°•\u00A0");
+    EXPECT_EQ(decodeText(MIKToWindows1251("a\x80\xBF\xC0\xCF\xD5\xD6\xDF\xE0\xF1\xF8\xFA\xFF"), 1251),
+              "aАя\\\\№§#\u00A0±°•\u00A0");
 }
 
 } // namespace

@@ -5,11 +5,12 @@
 namespace quenley::test {
 namespace {
 
-
 TEST(Versions, CompareComponentByComponent)
 {
-    const std::tuple<QString, QString, int> cases[] = {{" 2.5 ", "2.5", 0}, {"", "", 0}, {"", "1", 1}, {"1", "", -1}, {"2.10", "2.9", -1},
-        {"2.a", "2.b", 1}, {"1.01", "1.1", -1}, {"2.5", "2.5.0", 1}, {"2.5.4.10", "2.5.4", -1}};
+    const std::tuple<QString, QString, int> cases[] = {
+        {" 2.5 ", "2.5", 0}, {"", "", 0},         {"", "1", 1},
+        {"1", "", -1},       {"2.10", "2.9", -1}, {"2.a", "2.b", 1},
+        {"1.01", "1.1", -1}, {"2.5", "2.5.0", 1}, {"2.5.4.10", "2.5.4", -1}};
     for (const auto& [a, b, result] : cases)
         EXPECT_EQ(CompareVersionStrings(a, b), result) << qPrintable(a + " against " + b);
 }

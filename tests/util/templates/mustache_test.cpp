@@ -8,7 +8,6 @@
 namespace quenley::test {
 namespace {
 
-
 struct TUser : reflect::Object
 {
     void describe(reflect::Properties& p) override
@@ -23,7 +22,8 @@ struct Templates : testing::Test
 {
     Templates()
     {
-        tasks.createTable({Field{"NAME", "Name & title", FieldType::String, 20}, Field{"HOURS", FieldType::Integer}.format("0.00")});
+        tasks.createTable(
+            {Field{"NAME", "Name & title", FieldType::String, 20}, Field{"HOURS", FieldType::Integer}.format("0.00")});
         tasks.append({{"NAME", "Plan"}, {"HOURS", 2}});
         tasks.append({{"NAME", "Count"}});
         tasks.first();
@@ -64,7 +64,8 @@ TEST_F(Templates, NamesAreUniqueAndThereMayBeNoUser)
 TEST_F(Templates, TheMenuOffersEveryPlaceholder)
 {
     QStringList offered;
-    const std::unique_ptr<QMenu> menu(parser->List().CreatePopupMenu(nullptr, [&](const QString& text) { offered.last() += u'=' + text; }));
+    const std::unique_ptr<QMenu> menu(
+        parser->List().CreatePopupMenu(nullptr, [&](const QString& text) { offered.last() += u'=' + text; }));
     emit menu->aboutToShow();
     emit menu->aboutToShow();
     for (const QAction* object : menu->actions()) {
@@ -74,7 +75,8 @@ TEST_F(Templates, TheMenuOffersEveryPlaceholder)
         }
     }
     EXPECT_EQ(offered, (QStringList{"active={{User.active}}", "FullName={{User.FullName}}", "Office={{User.Office}}",
-                                    "My tasks={{#Tasks}}{{/Tasks}}", "", "Name && title={{Tasks.NAME}}", "HOURS={{Tasks.HOURS}}"}));
+                                    "My tasks={{#Tasks}}{{/Tasks}}", "", "Name && title={{Tasks.NAME}}",
+                                    "HOURS={{Tasks.HOURS}}"}));
 }
 
 } // namespace

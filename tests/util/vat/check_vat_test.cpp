@@ -19,13 +19,17 @@ struct CheckVat : testing::Test
     void answerWith(const QByteArray& body, int status = 200)
     {
         server.serve("/vies", {"<e:Envelope xmlns:e='http://schemas.xmlsoap.org/soap/envelope/' "
-                               "xmlns:t='urn:ec.europa.eu:taxud:vies:services:checkVat:types'><e:Header/><e:Body>" + body + "</e:Body></e:Envelope>", status});
+                               "xmlns:t='urn:ec.europa.eu:taxud:vies:services:checkVat:types'><e:Header/><e:Body>" +
+                                   body + "</e:Body></e:Envelope>",
+                               status});
     }
 
     QString sentMessage() const
     {
-        return xml::Document::fromBytes(server.requests().last().body).root()
-            .selectFirst("/s:Envelope/s:Body/*", {{"s", "http://schemas.xmlsoap.org/soap/envelope/"}}).toXml();
+        return xml::Document::fromBytes(server.requests().last().body)
+            .root()
+            .selectFirst("/s:Envelope/s:Body/*", {{"s", "http://schemas.xmlsoap.org/soap/envelope/"}})
+            .toXml();
     }
 
     HttpServer server;
@@ -48,10 +52,15 @@ TEST_F(CheckVat, AsksTheConfiguredServiceInSoap)
 
 TEST_F(CheckVat, AnApproximateCheckSendsOnlyWhatIsGivenToTheDescribedPort)
 {
-    server.serve("/wsdl", {"<definitions xmlns='http://schemas.xmlsoap.org/wsdl/'><service name='checkVatService'><port name='checkVatPort'>"
-                           "<address xmlns='http://schemas.xmlsoap.org/wsdl/soap/' location='" + server.url("/vies").toEncoded() + "'/></port></service></definitions>"});
-    answerWith("<t:checkVatApproxResponse><t:valid>false</t:valid><t:traderCityMatch>2</t:traderCityMatch></t:checkVatApproxResponse>");
-    const auto response = GetCheckVatPort(true, server.url("/wsdl").toString()).checkVatApprox({{"BG", "1"}, {.City = "Sofia"}});
+    server.serve(
+        "/wsdl",
+        {"<definitions xmlns='http://schemas.xmlsoap.org/wsdl/'><service name='checkVatService'><port name='checkVatPort'>"
+         "<address xmlns='http://schemas.xmlsoap.org/wsdl/soap/' location='" +
+         server.url("/vies").toEncoded() + "'/></port></service></definitions>"});
+    answerWith(
+        "<t:checkVatApproxResponse><t:valid>false</t:valid><t:traderCityMatch>2</t:traderCityMatch></t:checkVatApproxResponse>");
+    const auto response =
+        GetCheckVatPort(true, server.url("/wsdl").toString()).checkVatApprox({{"BG", "1"}, {.City = "Sofia"}});
 
     EXPECT_TRUE(sentMessage().endsWith("</vatNumber><traderCity>Sofia</traderCity></checkVatApprox>"));
     EXPECT_FALSE(response.valid);

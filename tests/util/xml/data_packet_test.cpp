@@ -5,10 +5,10 @@
 namespace quenley::test {
 namespace {
 
-
 TEST(DataPacket, ReadsColumnsAndRows)
 {
-    const auto packet = GetDatapacket(xml::Document::fromBytes("\xEF\xBB\xBF" R"(<?xml version="1.0" standalone="yes"?>
+    const auto packet = GetDatapacket(xml::Document::fromBytes("\xEF\xBB\xBF"
+                                                               R"(<?xml version="1.0" standalone="yes"?>
         <DATAPACKET Version="2.0"><METADATA><FIELDS>
           <FIELD attrname="ID" fieldtype="string.uni" required="TRUE" WIDTH="20"/><FIELD attrname="RATE" WIDTH="1x"/>
         </FIELDS><PARAMS/></METADATA><ROWDATA><ROW ID="General"/><NOTE/><ROW ID="Events"/></ROWDATA></DATAPACKET>)"));
@@ -27,8 +27,9 @@ TEST(DataPacket, IsBuiltFromNothing)
     packet.Fields().Add().SetAttrName("B");
     packet.Fields().Insert(0).SetAttrName("A");
     packet.RowData().Add().SetValue("A", "1");
-    EXPECT_EQ(packet.Element.toXml(), R"(<DATAPACKET><METADATA><FIELDS><FIELD attrname="A"/><FIELD attrname="B"/></FIELDS>)"
-                                      R"(</METADATA><ROWDATA><ROW A="1"/></ROWDATA></DATAPACKET>)");
+    EXPECT_EQ(packet.Element.toXml(),
+              R"(<DATAPACKET><METADATA><FIELDS><FIELD attrname="A"/><FIELD attrname="B"/></FIELDS>)"
+              R"(</METADATA><ROWDATA><ROW A="1"/></ROWDATA></DATAPACKET>)");
 }
 
 } // namespace

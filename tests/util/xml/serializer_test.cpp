@@ -9,7 +9,6 @@
 namespace quenley::test {
 namespace {
 
-
 struct TStratum : reflect::Object
 {
     Decimal Limit;
@@ -40,14 +39,22 @@ struct TSample : reflect::Object
 
 struct TTable : reflect::Object
 {
-    TTable() { Lines.createTable({Field{"ID", FieldType::Integer}, Field{"NAME", FieldType::String, 20}, Field{"NOTE", FieldType::Memo}}); }
-    void describe(reflect::Properties& p) override { p.add("Lines", [this] { return &Lines; }); }
+    TTable()
+    {
+        Lines.createTable(
+            {Field{"ID", FieldType::Integer}, Field{"NAME", FieldType::String, 20}, Field{"NOTE", FieldType::Memo}});
+    }
+    void describe(reflect::Properties& p) override
+    {
+        p.add("Lines", [this] { return &Lines; });
+    }
 
     DataSet Lines;
 };
 
-const QString kSample = R"(<Sample xmlns="urn:s"><Name> a&lt;b </Name><Size>3</Size><Random>False</Random><Picked>1,5000000000</Picked>)"
-                        "<Top><Limit>1234567890123456.78</Limit></Top><Strata><TStratum><Limit>2</Limit></TStratum></Strata></Sample>";
+const QString kSample =
+    R"(<Sample xmlns="urn:s"><Name> a&lt;b </Name><Size>3</Size><Random>False</Random><Picked>1,5000000000</Picked>)"
+    "<Top><Limit>1234567890123456.78</Limit></Top><Strata><TStratum><Limit>2</Limit></TStratum></Strata></Sample>";
 
 TEST(Serializer, WritesWhatItReadsInTheOrderOfTheProperties)
 {
@@ -84,9 +91,11 @@ TEST(Serializer, OptionsLeaveOutValuesOrRefuseUnknownElements)
     EXPECT_EQ(sample.Secret, "told");
 
     serializer.Options = {seoExcludeEmptyValues, seoExcludeDefaultValues};
-    EXPECT_EQ(serializer.SerializeToString(sample), "<TSample><Random>True</Random><Top><Limit>0</Limit></Top><Strata/></TSample>");
+    EXPECT_EQ(serializer.SerializeToString(sample),
+              "<TSample><Random>True</Random><Top><Limit>0</Limit></Top><Strata/></TSample>");
     EXPECT_EQ(errorOf([&] { serializer.DeSerializeFromString(sample, "<Other/>"); }), "Unknown property: Other");
-    EXPECT_EQ(errorOf([&] { serializer.DeSerializeFromString(sample, "<TSample><size/></TSample>"); }), "Unknown property: size");
+    EXPECT_EQ(errorOf([&] { serializer.DeSerializeFromString(sample, "<TSample><size/></TSample>"); }),
+              "Unknown property: size");
 }
 
 TEST(Serializer, ABadValueStopsTheReading)
@@ -100,8 +109,9 @@ TEST(Serializer, ADataSetIsReplacedRecordByRecord)
 {
     TTable table;
     table.Lines.append({{"ID", 99}});
-    DeserializeObject(table, "<TTable><Lines><Record><ID>1</ID><NAME/><NOTE/><X>x</X></Record>"
-                             "<Record><NAME>kept</NAME><ID>bad</ID><NOTE>lost</NOTE></Record><Stop/><Record/></Lines></TTable>");
+    DeserializeObject(
+        table, "<TTable><Lines><Record><ID>1</ID><NAME/><NOTE/><X>x</X></Record>"
+               "<Record><NAME>kept</NAME><ID>bad</ID><NOTE>lost</NOTE></Record><Stop/><Record/></Lines></TTable>");
 
     EXPECT_TRUE(table.Lines.rowAt(0)["NAME"].isNull());
     EXPECT_FALSE(table.Lines.rowAt(0)["NOTE"].isNull());
