@@ -10,12 +10,12 @@ constexpr int maximumNesting = 150;
 std::optional<Type> namedType(const QString& name)
 {
     static const QHash<QString, Type> types{
-        {"variant", Type::Variant}, {"boolean", Type::Boolean},   {"byte", Type::Integer},
-        {"word", Type::Integer},    {"integer", Type::Integer},   {"longint", Type::Integer},
-        {"int64", Type::Integer},   {"cardinal", Type::Integer},  {"currency", Type::Currency},
-        {"real", Type::Float},      {"single", Type::Float},      {"double", Type::Float},
-        {"extended", Type::Float},  {"string", Type::String},     {"char", Type::String},
-        {"tdate", Type::DateTime},  {"ttime", Type::DateTime},    {"tdatetime", Type::DateTime}};
+        {"variant", Type::Variant}, {"boolean", Type::Boolean},  {"byte", Type::Integer},
+        {"word", Type::Integer},    {"integer", Type::Integer},  {"longint", Type::Integer},
+        {"int64", Type::Integer},   {"cardinal", Type::Integer}, {"currency", Type::Currency},
+        {"real", Type::Float},      {"single", Type::Float},     {"double", Type::Float},
+        {"extended", Type::Float},  {"string", Type::String},    {"char", Type::String},
+        {"tdate", Type::DateTime},  {"ttime", Type::DateTime},   {"tdatetime", Type::DateTime}};
     const auto found = types.find(name.toLower());
     return found == types.end() ? std::nullopt : std::optional(*found);
 }

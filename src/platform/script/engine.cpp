@@ -119,6 +119,11 @@ Variant Engine::evaluate(const QString& expression)
     return compileExpression(expression)();
 }
 
+Variant Engine::evaluate(const Expression& argument)
+{
+    return m_runtime->enter(argument);
+}
+
 QStringList splitPath(const QString& reference)
 {
     static const QRegularExpression part(R"re("((?:[^"]|"")*)"|[^."]+)re");

@@ -71,6 +71,8 @@ public:
     /// The expression sees the program's globals and routines.
     Expression compileExpression(const QString& expression);
     Variant evaluate(const QString& expression);
+    /// Runs the code of a macro's argument that the host has kept for later.
+    Variant evaluate(const Expression& argument);
 
 private:
     std::unique_ptr<Runtime> m_runtime;

@@ -143,9 +143,8 @@ Compiler::Operand Compiler::primary()
             if (!items.empty())
                 m_lexer.expect(",");
         }
-        return {[start, items = std::move(items)] {
-            return located(start, [&] { return arrayOf(evaluated(items)); });
-        }};
+        return {
+            [start, items = std::move(items)] { return located(start, [&] { return arrayOf(evaluated(items)); }); }};
     }
     if (m_lexer.at("<") && m_runtime.resolver) {
         const QString reference = m_lexer.takeReference();
@@ -238,7 +237,8 @@ Compiler::Operand Compiler::member(const Operand& base)
 {
     const Token name = m_lexer.takeIdentifier();
     const auto object = std::make_shared<Expression>(base.read);
-    return {.read = [object, name] { return located(name.position, [&] { return toObject((*object)())->member(name.text); }); },
+    return {.read = [object,
+                     name] { return located(name.position, [&] { return toObject((*object)())->member(name.text); }); },
             .write = [object, name](const Variant& value) { toObject((*object)())->setMember(name.text, value); }};
 }
 
@@ -275,7 +275,8 @@ std::vector<Compiler::Operand> Compiler::arguments(const Routine& routine, Posit
         do {
             if (arguments.size() == routine.parameters.size())
                 m_lexer.fail(tr("Too many arguments for '%1'").arg(routine.name));
-            arguments.push_back(routine.parameters[arguments.size()].byReference ? assignable() : Operand{expression()});
+            arguments.push_back(routine.parameters[arguments.size()].byReference ? assignable()
+                                                                                 : Operand{expression()});
         } while (m_lexer.accept(","));
         m_lexer.expect(")");
     }

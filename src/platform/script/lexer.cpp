@@ -20,11 +20,10 @@ bool isWordCharacter(QChar c)
 
 bool isReserved(const QString& word)
 {
-    static const QSet<QString> words{"and",    "array",  "begin", "case",    "const",  "div",       "do",
-                                     "downto", "else",   "end",   "except",  "finally", "for",      "function",
-                                     "if",     "in",     "mod",   "not",     "of",     "or",        "procedure",
-                                     "repeat", "shl",    "shr",   "then",    "to",     "try",       "until",
-                                     "var",    "while",  "xor"};
+    static const QSet<QString> words{"and",  "array", "begin",  "case",    "const",     "div",      "do",  "downto",
+                                     "else", "end",   "except", "finally", "for",       "function", "if",  "in",
+                                     "mod",  "not",   "of",     "or",      "procedure", "repeat",   "shl", "shr",
+                                     "then", "to",    "try",    "until",   "var",       "while",    "xor"};
     return words.contains(word.toLower());
 }
 

@@ -8,8 +8,10 @@ QString Position::toString() const
 }
 
 ScriptError::ScriptError(const QString& reason, Position position)
-    : Error(tr("%1 (line %2, column %3)").arg(reason, QString::number(position.line), QString::number(position.column))),
-      m_reason(reason), m_position(position)
+    : Error(
+          tr("%1 (line %2, column %3)").arg(reason, QString::number(position.line), QString::number(position.column))),
+      m_reason(reason),
+      m_position(position)
 {
 }
 

@@ -26,11 +26,11 @@ constexpr struct
     const char* name;
     int code;
     Type type;
-} variantTypes[] = {{"varNull", 1, Type::Null},         {"varInteger", 3, Type::Integer},
-                    {"varDouble", 5, Type::Float},      {"varCurrency", 6, Type::Currency},
-                    {"varDate", 7, Type::DateTime},     {"varBoolean", 11, Type::Boolean},
-                    {"varVariant", 12, Type::Variant},  {"varInt64", 20, Type::Integer},
-                    {"varString", 256, Type::String},   {"varArray", 8192, Type::Array}};
+} variantTypes[] = {{"varNull", 1, Type::Null},        {"varInteger", 3, Type::Integer},
+                    {"varDouble", 5, Type::Float},     {"varCurrency", 6, Type::Currency},
+                    {"varDate", 7, Type::DateTime},    {"varBoolean", 11, Type::Boolean},
+                    {"varVariant", 12, Type::Variant}, {"varInt64", 20, Type::Integer},
+                    {"varString", 256, Type::String},  {"varArray", 8192, Type::Array}};
 
 Variant same(A a)
 {
@@ -157,7 +157,8 @@ Variant format(A a)
     qint64 next = values.low();
     for (const QRegularExpressionMatch& match : specifier.globalMatch(pattern)) {
         const int precision = match.hasCaptured(3) ? match.captured(3).toInt() : -1;
-        const QString text = match.hasCaptured(4) ? formatArgument(match.captured(4)[0], values.at(next++), precision) : "%";
+        const QString text =
+            match.hasCaptured(4) ? formatArgument(match.captured(4)[0], values.at(next++), precision) : "%";
         const int width = match.captured(2).toInt();
         result += pattern.mid(copied, match.capturedStart() - copied);
         result += match.capturedLength(1) ? text.leftJustified(width) : text.rightJustified(width);
@@ -240,7 +241,8 @@ Definitions strings()
         {"function Pos(Part, S: string): Integer",
          [](A a) { return a[0].toString().isEmpty() ? 0 : a[1].toString().indexOf(a[0].toString()) + 1; }},
         {"procedure Delete(var S: string; Index, Count: Integer)",
-         setting(0, [](A a) { return replaced(a[0].toString(), offsetIn(a[0], a[1]), clamped(a[2], 0, INT_MAX), {}); })},
+         setting(0,
+                 [](A a) { return replaced(a[0].toString(), offsetIn(a[0], a[1]), clamped(a[2], 0, INT_MAX), {}); })},
         {"procedure Insert(Part: string; var S: string; Index: Integer)",
          setting(1, [](A a) { return replaced(a[1].toString(), offsetIn(a[1], a[2]), 0, a[0].toString()); })},
         {"function UpperCase(S: string): string", [](A a) { return a[0].toString().toUpper(); }},
@@ -307,7 +309,8 @@ Definitions others()
         {"function VarArrayCreate(Bounds: Variant; ElementType: Integer): Variant", createArray},
         {"function VarArrayOf(Values: Variant): Variant", same},
         {"function VarArrayLowBound(A: Variant; Dimension: Integer): Integer", [](A a) { return dimension(a).low(); }},
-        {"function VarArrayHighBound(A: Variant; Dimension: Integer): Integer", [](A a) { return dimension(a).high(); }},
+        {"function VarArrayHighBound(A: Variant; Dimension: Integer): Integer",
+         [](A a) { return dimension(a).high(); }},
         {"function Low(A: Variant): Integer", [](A a) { return toArray(a[0]).low(); }},
         {"function High(A: Variant): Integer", [](A a) { return toArray(a[0]).high(); }},
         {"procedure SetLength(var A: Variant; Count: Integer)", setting(0, resized)},
@@ -315,7 +318,8 @@ Definitions others()
         {"function Coalesce(V, IfNull: Variant): Variant", [](A a) { return isNull(a[0]) ? a[1] : a[0]; }},
         {"function VarType(V: Variant): Integer",
          [](A a) {
-             const auto kind = std::ranges::find(variantTypes, typeOf(a[0]), [](const auto& entry) { return entry.type; });
+             const auto kind =
+                 std::ranges::find(variantTypes, typeOf(a[0]), [](const auto& entry) { return entry.type; });
              return kind == std::end(variantTypes) ? 0 : kind->code;
          }},
         {"procedure RaiseException(Message: string)", [](A a) -> Variant { throw Error(a[0].toString()); }},

@@ -35,7 +35,8 @@ Statement Compiler::statement()
         if (m_lexer.accept(keyword))
             return (this->*compile)();
     }
-    for (const auto& [keyword, flow] : {std::pair{"break", Flow::Break}, {"continue", Flow::Continue}, {"exit", Flow::Exit}}) {
+    for (const auto& [keyword, flow] :
+         {std::pair{"break", Flow::Break}, {"continue", Flow::Continue}, {"exit", Flow::Exit}}) {
         if (m_lexer.accept(keyword))
             return ending(flow);
     }

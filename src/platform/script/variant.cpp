@@ -26,7 +26,7 @@ const QDate dayZero(1899, 12, 30);
 [[noreturn]] void failConversion(const Variant& value, const QString& wanted)
 {
     const Type type = typeOf(value);
-    const QString shown = type == Type::Null    ? Texts::tr("Null")
+    const QString shown = type == Type::Null     ? Texts::tr("Null")
                           : type == Type::Array  ? Texts::tr("An array")
                           : type == Type::Object ? Texts::tr("An object")
                                                  : '\'' + toText(value).left(40) + '\'';
@@ -68,7 +68,9 @@ Variant Object::element(const Variant&) const
 }
 
 Array::Array(qint64 low, qint64 high, Type elementType, const Variant& initial)
-    : m_low(low), m_elementType(elementType), m_initial(initial),
+    : m_low(low),
+      m_elementType(elementType),
+      m_initial(initial),
       m_items(checkedCount(double(high) - double(low) + 1), initial)
 {
     noteDepthOf(initial);

@@ -46,7 +46,8 @@ void AddFormulaFunctions(script::Engine& Engine)
 {
     const QString Category = TFunctions::tr("Logical");
     for (const char* Name : {"IIF", "IFF"}) {
-        Engine.addMacro({QString("function %1(Expr: Boolean; TrueValue, FalseValue: Variant): Variant").arg(Name), Category,
+        Engine.addMacro({QString("function %1(Expr: Boolean; TrueValue, FalseValue: Variant): Variant").arg(Name),
+                         Category,
                          TFunctions::tr("Returns TrueValue if specified Expr is True, otherwise returns FalseValue")},
                         Choose);
     }

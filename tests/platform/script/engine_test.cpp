@@ -87,13 +87,14 @@ TEST_F(Script, RunsStatements)
     } cases[] = {
         {"var i, s: Integer;",
          "for i := 1 to 9 do begin if i = 2 then continue; if i = 5 then break; s := s + i end; Result := s", "8"},
-        {"var i: Integer; s: string;", "for i := 3 downto 1 do s := s + IntToStr(i); for i := 1 to 0 do s := ''; Main := s",
-         "321"},
+        {"var i: Integer; s: string;",
+         "for i := 3 downto 1 do s := s + IntToStr(i); for i := 1 to 0 do s := ''; Main := s", "321"},
         {"var i: Integer = 5;", "while i < 8 do Inc(i); repeat Dec(i, 2) until True; Result := i", "6"},
         {"const Top = 2 * 5;", "case 7 of 1, 2: Result := 'a'; 3..Top: Result := 'b'; else Result := 'c' end", "b"},
         {"", "case 'x' of 'y': Result := 1 else Result := 2; end", "2"},
         {"", "while True do begin Result := 1; exit end; Result := 2", "1"},
-        {"var a, b: array[1..2, 0..1] of Integer;", "a[2, 1] := 5; b := a; b[2][1] := 6; Result := a[2, 1] * b[2, 1]", "30"},
+        {"var a, b: array[1..2, 0..1] of Integer;", "a[2, 1] := 5; b := a; b[2][1] := 6; Result := a[2, 1] * b[2, 1]",
+         "30"},
         {"var a: array of string;", "SetLength(a, 3); a[2] := 'z'; Result := a[High(a)] + IntToStr(Length(a))", "z3"},
         {"var s: string;", "s := 'audit'; Delete(s, 1, 2); Insert('e', s, 1); s[4] := 'T'; Result := s", "ediT"},
         {"var c: Currency;", "c := 2 / 3; Result := c", "0.6667"},
@@ -124,9 +125,10 @@ TEST_F(Script, RoutinesRecurseAndShareGlobals)
 
 TEST_F(Script, JoinsSourcesThatHaveTheirOwnMainBlocks)
 {
-    engine.compile("function Part: Variant; begin\r\n  Result := 1 / 3\r\nend;\r\nbegin\r\nend.\r\n"
-                   "function Calculate: Variant; var Results: Variant;\r\nbegin\r\n"
-                   "Results:= VarArrayCreate([0,1], varCurrency); Results[1] := Part; result:= Results; end; begin end.");
+    engine.compile(
+        "function Part: Variant; begin\r\n  Result := 1 / 3\r\nend;\r\nbegin\r\nend.\r\n"
+        "function Calculate: Variant; var Results: Variant;\r\nbegin\r\n"
+        "Results:= VarArrayCreate([0,1], varCurrency); Results[1] := Part; result:= Results; end; begin end.");
     const Array results = toArray(engine.call("Calculate"));
     EXPECT_EQ(toDecimal(results.at(0)), Decimal());
     EXPECT_EQ(toDecimal(results.at(1)), Decimal("0.3333"));
@@ -139,7 +141,8 @@ TEST_F(Script, ErrorsNameTheirPlace)
         {"var i: Integer;\nbegin\n  i := 1\n  i := 2\nend.", "';' expected @ 4:3"},
         {"var i: Integer;\nbegin\n  i := 4 + 1 div i\nend.", "Division by zero @ 3:14"},
         {"var i: Integer; begin i := 'ten' end.", "'ten' is not a number @ 1:23"},
-        {"var a: Variant; begin a := VarArrayCreate([0, 0], varCurrency);\na[0] := Null end.", "Null is not a number @ 2:1"},
+        {"var a: Variant; begin a := VarArrayCreate([0, 0], varCurrency);\na[0] := Null end.",
+         "Null is not a number @ 2:1"},
         {"var a: array[1..2] of Byte; begin a[1] := a[3] end.", "Index 3 is out of bounds @ 1:45"},
         {"begin Sqrt(-1) end.", "Invalid floating point operation @ 1:7"},
         {"begin Copy('a') end.", "Not enough arguments for 'Copy' @ 1:7"},
@@ -168,7 +171,8 @@ TEST_F(Script, StopsWhatRunsAway)
     engine.setTimeLimit(60s);
     const std::pair<QString, const char*> cases[] = {
         {"procedure P; begin P end; begin P end.", "recurses too deeply"},
-        {"function F: Byte; begin Result := " + QString("Abs(").repeated(60) + "F" + QString(60, ')') + " end; begin F end.",
+        {"function F: Byte; begin Result := " + QString("Abs(").repeated(60) + "F" + QString(60, ')') +
+             " end; begin F end.",
          "recurses too deeply"},
         {"var s: string; begin s := 'x'; while True do s := s + s end.", "too long"},
         {"var a: Variant; begin while True do a := [a] end.", "nested too deeply"},

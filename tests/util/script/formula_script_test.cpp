@@ -27,9 +27,13 @@ TEST(FormulaScript, ConditionsAndDivisionEvaluateOnlyWhatTheyNeedAndNeverFail)
 {
     TFormulaScript Script;
     Script.compile("var Calls: Integer; function Counted: Integer; begin Inc(Calls); Result := 9 end; begin end.");
-    const std::pair<const char*, double> Cases[] = {
-        {"IIF(1 > 2, Counted, 3)", 3}, {"IFF(True, 2, 1 / 0)", 2}, {"IIF(True, 1 / 0, 5)", 0}, {"DIVIDE(10, 4)", 2.5},
-        {"DIVIDE(Counted, 0)", 0},     {"DIVIDE(1, 'text')", 0},   {"Calls", 0}};
+    const std::pair<const char*, double> Cases[] = {{"IIF(1 > 2, Counted, 3)", 3},
+                                                    {"IFF(True, 2, 1 / 0)", 2},
+                                                    {"IIF(True, 1 / 0, 5)", 0},
+                                                    {"DIVIDE(10, 4)", 2.5},
+                                                    {"DIVIDE(Counted, 0)", 0},
+                                                    {"DIVIDE(1, 'text')", 0},
+                                                    {"Calls", 0}};
     for (const auto& [Formula, Expected] : Cases)
         EXPECT_EQ(script::toFloat(Script.evaluate(Formula)), Expected) << Formula;
 }
