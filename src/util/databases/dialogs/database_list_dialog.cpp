@@ -12,8 +12,10 @@ void TDatabaseList::Edit()
 TFDDatabaseListDialog::TFDDatabaseListDialog(TDatabaseList& databaseList)
     : TFDToolsDialog(tr("Databases"), 9100), FDatabaseList(databaseList)
 {
-    Build(Column{Across{Item{lvDatabases}.stretch(1),
-                        Column{acNew, acEdit, acCopy, acDelete, acBackup, acRestore, Stretch{}}.stretch(0)},
+    Column commands;
+    for (Action* command : {&acNew, &acEdit, &acCopy, &acDelete, &acBackup, &acRestore})
+        commands.add(Button{*command}.width(14));
+    Build(Column{Across{Item{lvDatabases}.stretch(1), commands.add(Stretch{}).stretch(0)},
                  Buttons{acRemoteSupport, Stretch{}, acClose}},
           {96, 23});
     connect(&lvDatabases, &QTreeWidget::itemDoubleClicked, &acEdit, &Action::execute);

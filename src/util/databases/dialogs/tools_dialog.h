@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/layout/layout_view.h"
+#include "util/downloads/remote_support.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -27,7 +28,7 @@ protected:
 
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { reject(); }};
     Action acClose{this, "acClose", tr("Close"), "close", [this] { reject(); }};
-    Action acRemoteSupport{this, "acRemoteSupport", tr("Remote support"), "support", {.visible = [] { return false; }}};
+    Action acRemoteSupport{this, "acRemoteSupport", tr("Remote support"), "support", StartRemoteSupport};
 
 private:
     LayoutView* FView;

@@ -1,0 +1,177 @@
+#include "platform/data/query.h"
+#include "platform/system/folders.h"
+#include "support/database/test_database.h"
+#include "support/database/test_server.h"
+#include "support/ui/ui_driver.h"
+#include "util/databases/backup/backup_dialogs.h"
+#include "util/databases/backup/backup_tool.h"
+#include "util/databases/backup/log_window.h"
+#include "util/databases/dialogs/credential_prompt.h"
+#include "util/databases/list_fixture.h"
+
+#include <QDir>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+
+struct Backup : ListFixture
+{
+    TDatabaseItem& entryFor(const ConnectionOptions& options) const
+    {
+        TDatabaseItem& item = add("Entry");
+        item.LocalConnection = options.isEmbedded();
+        item.ServerName = options.host;
+        item.Port = QString::number(options.port);
+        item.DatabaseName = options.database;
+        item.SetUserName(options.user);
+        item.SetPassword(options.password);
+        return item;
+    }
+
+    void expectLogin(const QString& user, const QString& password)
+    {
+        ui.expectDialog<TFDLogonLTDlg>([=, this](QWidget& prompt) {
+            ui.type(prompt, "edUser", user);
+            ui.type(prompt, "edPassword", password);
+            ui.screenshot(prompt, "credential_prompt");
+            ui.trigger(prompt, "acLogin");
+        });
+    }
+
+    void expectLog(const testing::Matcher<std::string>& content)
+    {
+        ui.expectDialog<TFDLogResult>([=, this](TFDLogResult& log) {
+            EXPECT_THAT(log.Text().toStdString(), content);
+            ui.screenshot(log, "backup_log");
+            ui.trigger(log, "acClose");
+        });
+    }
+
+    static QString evidenceIn(const TDatabaseItem& item)
+    {
+        Connection connection(item.GetConnectionOptions());
+        return connection.defaultTransaction().scalar(Sql{"select NOTE from EVIDENCE"}).toString();
+    }
+
+    static void addEvidence(TestDatabase& database)
+    {
+        database.execute("create table EVIDENCE (NOTE varchar(20))");
+        database.execute("insert into EVIDENCE values ('Опис')");
+    }
+
+    UiDriver ui;
+};
+
+TEST_F(Backup, AServerDatabaseIsBackedUpAndRestoredElsewhereByEitherRoute)
+{
+    TestServer server;
+    TestDatabase database(server, TestDatabase::Blank);
+    addEvidence(database);
+    const QString password = TestServer::passwordOf("SYSDBA");
+
+    for (const QString location : {"Local computer", "Database server"}) {
+        const QString file = folder.filePath(location + " backup.fbk");
+        const auto run = [&](QWidget& dialog, const QString& command) {
+            ui.type(dialog, "edFileName", file);
+            ui.check(dialog, "cbVerbose");
+            ui.click(dialog, location);
+            EXPECT_EQ(ui.action(dialog, "acBrowse").isVisible(), location == "Local computer");
+            ui.screenshot(dialog, command.mid(2).toLower() + u'_' + location.section(u' ', 1));
+            expectLogin("sysdba", password);
+            expectLog(AllOf(HasSubstr("EVIDENCE"), HasSubstr("Process completed.")));
+            ui.trigger(dialog, command);
+        };
+        ui.expectDialog<TFDBackupDialog>([&](QWidget& dialog) { run(dialog, "acBackup"); });
+        EXPECT_TRUE(entryFor(database.options()).BackupDatabase());
+
+        TDatabaseItem& copy = entryFor(server.options(folder.filePath(location + " copy.fdb")));
+        ui.expectDialog<TFDRestoreDialog>([&](QWidget& dialog) { run(dialog, "acRestore"); });
+        ASSERT_TRUE(copy.RestoreDatabase());
+        EXPECT_EQ(evidenceIn(copy), "Опис");
+    }
+}
+
+TEST_F(Backup, ARefusedLoginFailsAndSaysWhy)
+{
+    TestServer server;
+    server.addLogin("ana.p");
+    TestDatabase database(server, TestDatabase::Blank);
+    const TDatabaseItem& item = entryFor(database.options());
+    const QString file = folder.filePath("a.fbk");
+
+    for (const bool local : {true, false}) {
+        expectLogin("SYSDBA", "wrong");
+        expectLog(AllOf(HasSubstr("user name and password are not defined"), HasSubstr("Process failed.")));
+        EXPECT_FALSE(item.Backup(file, {}, false, local));
+
+        // Known under its exact name, but not an administrator.
+        expectLogin("ana.p", TestServer::passwordOf("ana.p"));
+        expectLog(HasSubstr("must be either SYSDBA or owner"));
+        EXPECT_FALSE(item.Backup(file, {}, false, local));
+    }
+
+    ui.expectDialog<TFDLogonLTDlg>([&](QWidget& prompt) { ui.trigger(prompt, "acCancel"); });
+    EXPECT_THROW(item.Backup(file, {}, false, true), Abort);
+}
+
+TEST_F(Backup, AServerDatabaseIsCreatedOnceAndLeavesNoTemporaryFile)
+{
+    TestServer server;
+    TDatabaseItem& item = entryFor(server.options(folder.filePath("new.fdb")));
+    item.NoLogonDlg = true;
+
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.CreateLocalDatabaseFromFBK());
+    EXPECT_NO_THROW(
+        Connection(item.GetConnectionOptions()).defaultTransaction().scalar(Sql{"select count(*) from EMPLOYEE"}));
+
+    expectLog(HasSubstr("already exists"));
+    EXPECT_FALSE(item.CreateLocalDatabaseFromFBK());
+    EXPECT_EQ(QDir(privateTempFolder()).entryList({"TMP*"}), QStringList());
+}
+
+TEST_F(Backup, AStandaloneDatabaseIsBackedUpByDefaultAndReplacedOnlyOnRequest)
+{
+    TestDatabase database(TestDatabase::Blank);
+    addEvidence(database);
+    database.admin().close();
+    TDatabaseItem& item = entryFor(database.options());
+    item.NoLogonDlg = true;
+    item.DatabaseID = "firm";
+    item.DefaultBackupOptions.BackupFolder = folder.path();
+    item.DefaultBackupOptions.UseDBIDAsName = true;
+
+    ui.expectMessage("Create database backup with default parameters?", "Yes");
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.BackupDatabase());
+    const QString name = QDir(folder.path()).entryList({"*.fbk"}).value(0);
+    EXPECT_THAT(name.toStdString(), MatchesRegex("firm-[0-9]{8}-[0-9]{6}\\.fbk"));
+
+    ASSERT_TRUE(item.CreateLocalDatabaseFromFDB(item.DatabaseName));
+    expectLog(HasSubstr("already exists"));
+    EXPECT_FALSE(item.Restore(folder.filePath(name), {}, false, true));
+    expectLog(HasSubstr("Process completed."));
+    EXPECT_TRUE(item.Restore(folder.filePath(name), roReplace, false, true));
+    EXPECT_EQ(evidenceIn(item), "Опис");
+}
+
+TEST_F(Backup, TheArgumentsHoldTheOptionsButNeitherTheLoginNorForeignSwitches)
+{
+    const TDatabaseItem& item =
+        entryFor({.database = "/my data/q.fdb", .host = "srv", .port = 3051, .user = "ana", .password = "secret"});
+    EXPECT_EQ(BackupArguments(item, "/b.fbk", {}, false, true).join(u'|'), "-b|-T|srv/3051:/my data/q.fdb|/b.fbk");
+    EXPECT_EQ(BackupArguments(item, "b.fbk", {boNonTransportable, boMetadataOnly}, true, false).join(u'|'),
+              "-b|-M|-V|-service|srv/3051:service_mgr|/my data/q.fdb|b.fbk");
+    EXPECT_EQ(RestoreArguments(item, "/b.fbk", {roReplace, roNoValidityCheck}, false, true).join(u'|'),
+              "-r|o|-n|-p|16384|/b.fbk|srv/3051:/my data/q.fdb");
+    EXPECT_THROW(RestoreArguments(item, "-rep", {}, false, false), Error);
+}
+
+} // namespace
+} // namespace quenley::test

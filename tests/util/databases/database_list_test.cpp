@@ -1,0 +1,114 @@
+#include "platform/system/files.h"
+#include "support/error_text.h"
+#include "util/databases/list_fixture.h"
+#include "util/procs/string_cipher.h"
+
+#include <QSettings>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+using DatabaseList = ListFixture;
+
+TEST_F(DatabaseList, WritesTheAgreedFormatWithoutThePassword)
+{
+    TDatabaseItem& item = list->Add();
+    item.Name = "Firm";
+    item.LocalConnection = false;
+    item.ServerName = "srv";
+    item.Port = "3051";
+    item.DatabaseName = "/data/q.fdb";
+    item.SetUserName("ana");
+    item.SetPassword("a'b");
+    list->Save();
+
+    EXPECT_EQ(
+        xml::Document::fromFile(list->FileOf(clUser)).root().toXml(),
+        R"(<TUserDatabaseList version="2"><TDatabaseItem><DefaultDatabase>True</DefaultDatabase><Name>Firm</Name>)"
+        "<ServerName>srv</ServerName><DatabaseName>/data/q.fdb</DatabaseName><LocalConnection>False</LocalConnection>"
+        "<Port>3051</Port><UserName>ana</UserName><EncryptedPassword>" +
+            EncryptAES256ToBase64("a'b", "Quenley") +
+            "</EncryptedPassword><CodePage>UTF8</CodePage><DefaultBackupOptions><BackupFolder/><UseGbak>False</UseGbak>"
+            "<UseDBIDAsName>False</UseDBIDAsName></DefaultBackupOptions><DatabaseID/></TDatabaseItem>"
+            "<DefaultDatabaseName>Firm</DefaultDatabaseName></TUserDatabaseList>");
+    restart();
+    EXPECT_EQ((*list)[0].Password(), "a'b");
+    EXPECT_EQ((*list)[0].DatabaseString(), "srv/3051:/data/q.fdb");
+
+    QSettings().setValue("Databases/PasswordKey", "another");
+    restart();
+    QSettings().remove("Databases");
+    EXPECT_EQ((*list)[0].Password(), "");
+}
+
+TEST_F(DatabaseList, MergesTheLevelsAndRemembersADefaultOfAnyOfThem)
+{
+    add("Mine");
+    add("Shared", clAllUsers);
+    add("Folder1", clLocal);
+    add("Folder2", clLocal);
+    list->Save();
+    restart();
+    EXPECT_EQ(names(), "Folder1 Folder2 Shared Mine*");
+
+    list->SetDefaultDatabase(&(*list)[1]);
+    list->DeleteDatabase((*list)[2]);
+    list->Save();
+    restart();
+    EXPECT_EQ(names(), "Folder1 Folder2* Mine");
+    EXPECT_FALSE(QFile::exists(list->FileOf(clAllUsers)));
+
+    list->DeleteDatabase((*list)[0]);
+    EXPECT_EQ(names(), "Folder2* Mine");
+}
+
+TEST_F(DatabaseList, OneFileBesideTheProgramReplacesTheLevels)
+{
+    add("Mine");
+    list->Save();
+    replaceFile(
+        folder.filePath("dbconfig_local.cfg"),
+        "<TDatabaseList><TDatabaseItem><Name>Old</Name><ServerName>srv/3055</ServerName><CodePage>WIN1251</CodePage>"
+        "</TDatabaseItem></TDatabaseList>");
+    restart();
+    const TDatabaseItem& old = (*list)[0];
+    EXPECT_EQ(std::tuple(old.ServerName, old.Port, old.CodePage(), old.Location),
+              std::tuple("srv", "3055", "UTF8", clLocal));
+
+    add("New");
+    list->Save();
+    restart();
+    EXPECT_EQ(names(), "Old* New");
+
+    list->ReadOnly = true;
+    add("Unsaved");
+    list->Save();
+    restart();
+    EXPECT_EQ(list->Count(), 2);
+}
+
+TEST_F(DatabaseList, FilesThatWereNotReadAreLeftAlone)
+{
+    add("Mine");
+    list->Save();
+    const std::pair<TConfigLocation, QByteArray> unreadable[] = {{clLocal, "<TDatabaseList><TData"},
+                                                                 {clAllUsers, "<Foreign/>"}};
+    for (const auto& [level, content] : unreadable)
+        replaceFile(list->FileOf(level), content);
+
+    EXPECT_THAT(errorOf([&] { restart(); }), HasSubstr(qPrintable(list->FileOf(clLocal))));
+    EXPECT_EQ(names(), "Mine*");
+    EXPECT_TRUE(list->CanEdit(clUser));
+    list->Save();
+    for (const auto& [level, content] : unreadable) {
+        EXPECT_EQ(readFile(list->FileOf(level)), content);
+        EXPECT_FALSE(list->CanEdit(level));
+    }
+}
+
+} // namespace
+} // namespace quenley::test

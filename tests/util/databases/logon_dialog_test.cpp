@@ -1,0 +1,159 @@
+#include "platform/system/files.h"
+#include "support/ui/ui_driver.h"
+#include "util/databases/backup/create_database_dialog.h"
+#include "util/databases/dialogs/database_edit_dialog.h"
+#include "util/databases/dialogs/database_list_dialog.h"
+#include "util/databases/dialogs/logon_dialog.h"
+#include "util/databases/list_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+struct Logon : ListFixture
+{
+    void select(QWidget& dialog, int row)
+    {
+        auto& view = ui.find<QTreeWidget>(dialog);
+        view.setCurrentItem(view.topLevelItem(row));
+    }
+
+    UiDriver ui;
+};
+
+TEST_F(Logon, AFirstUserConfiguresAndCreatesAStandaloneDatabase)
+{
+    const QString file = folder.filePath("new folder/Одит.fdb");
+    restart();
+    TFDLogonDialog logon(*list);
+    ui.show(logon);
+
+    ui.expectDialog<TFDDatabaseListDialog>([&](QWidget& databases) {
+        EXPECT_FALSE(ui.isEnabled(databases, "acEdit"));
+        ui.expectDialog<TFDDatabaseEditDialog>([&](QWidget& entry) {
+            EXPECT_FALSE(ui.isShown(entry, "edServer"));
+            ui.type(entry, "edName", "My audits");
+            ui.type(entry, "edDatabase", file);
+            ui.expectDialog<TFDCreateDatabaseDialog>([&](QWidget& create) {
+                ui.screenshot(create, "database_create");
+                ui.expectMessage("Create database?", "Yes");
+                ui.trigger(create, "acCreate");
+            });
+            ui.trigger(entry, "acCreate");
+            ui.trigger(entry, "acSave");
+        });
+        ui.trigger(databases, "acNew");
+        ui.trigger(databases, "acClose");
+    });
+    ui.trigger(logon, "acDatabase");
+    ui.screenshot(logon, "logon");
+
+    ui.expectMessage("Please enter username.");
+    ui.trigger(logon, "acLogin");
+    ui.type(logon, "edUser", "SYSDBA");
+    ui.press(logon, "Return");
+    ASSERT_EQ(logon.result(), QDialog::Accepted);
+
+    restart();
+    EXPECT_EQ(names(), "My audits*");
+    list->DefaultDatabase()->SetUserName(logon.LoginName());
+    EXPECT_NO_THROW(Connection(list->DefaultDatabase()->GetConnectionOptions()));
+}
+
+TEST_F(Logon, ShowsTheDefaultEntryAndChangesItOnlyOnLogin)
+{
+    add("Zeta").SetUserName("zoe");
+    add("alpha").SetUserName("ana");
+    TFDLogonDialog logon(*list);
+    ui.show(logon);
+    EXPECT_EQ(ui.find<QComboBox>(logon, "cbDatabases").itemText(0), "alpha");
+    EXPECT_EQ(ui.text(logon, "cbDatabases") + logon.LoginName(), "Zetazoe");
+
+    ui.type(logon, "cbDatabases", "alpha");
+    EXPECT_EQ(logon.LoginName(), "ana");
+    EXPECT_EQ(names(), "Zeta* alpha");
+
+    ui.trigger(logon, "acWindows");
+    EXPECT_FALSE(ui.isShown(logon, "edUser"));
+    ui.trigger(logon, "acLogin");
+    EXPECT_EQ(names(), "Zeta alpha*");
+    EXPECT_TRUE(logon.IsWindowsAuth());
+    EXPECT_EQ(logon.LoginName(), "");
+}
+
+TEST_F(Logon, EntriesAreEditedCopiedAndDeleted)
+{
+    add("Laptop");
+    add("Firm", clAllUsers).SetPassword("kept");
+    TFDDatabaseListDialog databases(*list);
+    ui.show(databases);
+    const auto edit = [&](const QString& command, const QString& button) {
+        select(databases, 0);
+        ui.expectDialog<TFDDatabaseEditDialog>([&](QWidget& entry) {
+            ui.type(entry, "icbConnection", "Network (connect to a database server)");
+            ui.type(entry, "edServer", "srv");
+            ui.screenshot(entry, "database_edit");
+            ui.trigger(entry, button);
+        });
+        ui.trigger(databases, command);
+    };
+
+    edit("acNew", "acCancel");
+    edit("acEdit", "acCancel");
+    EXPECT_TRUE((*list)[1].LocalConnection);
+    edit("acEdit", "acSave");
+    edit("acCopy", "acSave");
+    EXPECT_EQ(names(), "Laptop* Firm Copy of Firm");
+    EXPECT_EQ((*list)[1].ServerAndPort() + u' ' + (*list)[2].Password(), "srv kept");
+    ui.screenshot(databases, "database_list");
+
+    select(databases, 1);
+    ui.trigger(databases, "acDelete");
+    EXPECT_EQ(names(), "Laptop* Copy of Firm");
+}
+
+TEST_F(Logon, ALevelThatCannotBeSavedTakesNoEntries)
+{
+    list->ProgramFolder = folder.filePath("missing/");
+    list->CheckConfigPermissions();
+
+    TFDDatabaseEditDialog mine(add("Mine"));
+    ui.show(mine);
+    ui.type(mine, "icbLocation", "Application folder (usable when using a shared folder)");
+    EXPECT_TRUE(ui.isShown(mine, "lbLocationError"));
+    ui.expectError("Selected config location is not available.");
+    ui.trigger(mine, "acSave");
+    EXPECT_TRUE(mine.isVisible());
+    EXPECT_EQ((*list)[0].Location, clUser);
+
+    TFDDatabaseEditDialog shipped(add("Shipped", clLocal));
+    ui.show(shipped);
+    EXPECT_FALSE(ui.isEnabled(shipped, "acSave") || ui.find(shipped, "edName").isEnabled());
+    ui.screenshot(shipped, "database_edit_locked");
+}
+
+TEST_F(Logon, CreatingReplacesAFileOnlyOnAnExplicitYesAndNeverAnOpenOne)
+{
+    TDatabaseItem& item = add("Work");
+    item.SetUserName("SYSDBA");
+    replaceFile(item.DatabaseName, "evidence");
+    TFDCreateDatabaseDialog create(item);
+    ui.show(create);
+    const auto answer = [&](const QString& button) {
+        ui.expectMessage("Create database?", "Yes");
+        ui.expectMessage("already exists", button);
+        ui.trigger(create, "acCreate");
+    };
+
+    answer("No");
+    EXPECT_EQ(readFile(item.DatabaseName), "evidence");
+    answer("Yes");
+    EXPECT_EQ(create.result(), QDialog::Accepted);
+
+    const Connection open(item.GetConnectionOptions());
+    EXPECT_THROW(item.CreateLocalDatabaseFromFDB(item.DatabaseName), Error);
+}
+
+} // namespace
+} // namespace quenley::test

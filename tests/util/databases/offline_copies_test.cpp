@@ -1,0 +1,92 @@
+#include "platform/archive/archive.h"
+#include "platform/system/files.h"
+#include "support/ui/ui_driver.h"
+#include "util/databases/dialogs/logon_dialog.h"
+#include "util/databases/list_fixture.h"
+#include "util/databases/offline/offline_list_dialog.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+const ArchiveFile kList{"Offline.XML",
+                        R"(<Items><Item ID="7" Date="2024/03/05 14:07:09" Name="Stocktaking"/></Items>)"};
+
+struct OfflineCopies : ListFixture
+{
+    OfflineCopies() { firm.DatabaseID = "firm"; }
+
+    QString package(const QList<ArchiveFile>& files) const
+    {
+        replaceFile(folder.filePath("Data.offline"), packArchive(files, ArchiveFormat::SevenZip));
+        return folder.filePath("Data.offline");
+    }
+
+    UiDriver ui;
+    TDatabaseItem& firm = add("Firm");
+    const QString copyFolder = folder.filePath("Offline/firm/7/");
+};
+
+TEST_F(OfflineCopies, APackageIsImportedOnceAndCanBeDeleted)
+{
+    TFDOfflineDBListDialog dialog(firm);
+    ui.show(dialog);
+    ui.expectFile(package({{"Inbox/tickmarks", "marks"}, kList}));
+    ui.expectMessage("Import completed.");
+    ui.trigger(dialog, "acImport");
+    ui.screenshot(dialog, "offline_databases");
+
+    EXPECT_EQ(readFile(copyFolder + "Inbox/tickmarks"), "marks");
+    EXPECT_FALSE(QFile::exists(copyFolder + kList.name));
+    EXPECT_EQ(LoadOfflineDataList(folder.filePath("Offline/firm/offline.xml")).Element().toXml(), kList.content);
+
+    ui.expectFile(package({kList}));
+    ui.expectError("Offline data is already imported.");
+    ui.trigger(dialog, "acImport");
+
+    auto& view = ui.find<QTreeWidget>(dialog);
+    view.setCurrentItem(view.topLevelItem(0));
+    ui.expectMessage("Delete offline data: Stocktaking / ", "Yes");
+    ui.trigger(dialog, "acDelete");
+    EXPECT_FALSE(QFile::exists(copyFolder));
+    EXPECT_EQ(view.topLevelItemCount(), 0);
+    EXPECT_TRUE(firm.HasOfflineDBs());
+}
+
+TEST_F(OfflineCopies, BadPackagesAndIdsChangeNothing)
+{
+    EXPECT_THROW(firm.ImportOfflineData(package({{"engagements.xml", "<a/>"}})), Error);
+    EXPECT_THROW(firm.ImportOfflineData(package({kList, {"../8/Quenley.fdb", "x"}})), ArchiveError);
+    EXPECT_FALSE(QFile::exists(folder.filePath("Offline/firm/8")));
+    EXPECT_EQ(firm.OfflineItems().Count(), 0);
+
+    for (const char* id : {"", "..", "a/b"}) {
+        TDatabaseItem& other = add("Other");
+        other.DatabaseID = id;
+        EXPECT_FALSE(other.HasOfflineDBs());
+        EXPECT_THROW(other.ImportOfflineData(package({kList})), Error) << id;
+    }
+}
+
+TEST_F(OfflineCopies, TheLogonOpensTheOnlineDatabaseUnlessItsHiddenChoiceIsUsed)
+{
+    firm.SetUserName("ana");
+    firm.ImportOfflineData(package({kList}));
+    firm.OfflineID = 7;
+    TFDLogonDialog logon(*list);
+    ui.show(logon);
+    EXPECT_FALSE(ui.isShown(logon, "icbOffline"));
+    ui.trigger(logon, "acLogin");
+    EXPECT_EQ(firm.OfflineID, -1);
+
+    ui.show(logon);
+    ui.find<LayoutView>(logon).item("lgOffline").setVisible(true);
+    ui.type(logon, "icbOffline", ui.find<QComboBox>(logon, "icbOffline").itemText(1));
+    ui.trigger(logon, "acLogin");
+    EXPECT_EQ(firm.OfflineID, 7);
+    EXPECT_TRUE(firm.OfflineName.endsWith(" Stocktaking"));
+}
+
+} // namespace
+} // namespace quenley::test
