@@ -3,6 +3,8 @@
 #include "platform/data/transaction.h"
 #include "ui/templates/data/data_set_list.h"
 
+#include <QCoreApplication>
+
 namespace quenley {
 
 /// The root of the classes that hold a feature's statements and data sets.
@@ -34,6 +36,9 @@ public:
     /// These set SaveChanges and call CloseDatasets.
     void SaveData();
     void CancelData();
+
+    /// The first data set, for a caller in another feature, which does not know the module's class.
+    DataSet& MainDataSet() const { return *DatasetList.Items().at(0); }
 
     Transaction& IBTransaction;
     TDataSetList DatasetList;

@@ -41,6 +41,8 @@ TTemplateDBWindow::~TTemplateDBWindow()
 void TTemplateDBWindow::WriteThrough(Transaction& transaction)
 {
     FWriteTransaction = &transaction;
+    for (DataSet* dataSet : DatasetList.Items())
+        dataSet->setTransactions(IBTransaction, transaction);
     if (FOwnTransaction)
         FOwnTransaction->setOptions(Transaction::ReadOnly);
 }

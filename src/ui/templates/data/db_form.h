@@ -38,8 +38,7 @@ protected:
 
     /// A data set of DatasetList, in the window's transaction: `DataSet& Units = AddDataSet();`
     DataSet& AddDataSet() { return DatasetList.Add(IBTransaction, *FWriteTransaction); }
-    /// From then on IBTransaction only reads. Call it before AddDataSet, with a transaction that outlives the window's
-    /// data work; the window ends it together with its own.
+    /// From then on IBTransaction only reads, and the data sets write in `transaction`, which the window ends too.
     void WriteThrough(Transaction& transaction);
     void AddToStatusBar(const RibbonItems& items);
     /// ReopenDatasets with that decision, after which the window still asks when it closes.

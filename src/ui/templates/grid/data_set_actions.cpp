@@ -1,0 +1,69 @@
+#include "ui/templates/grid/data_set_actions.h"
+
+#include "platform/grid/data_grid.h"
+#include "platform/widgets/messages.h"
+
+#include <climits>
+
+namespace quenley {
+
+TDataSetActions::TDataSetActions(QWidget& owner, DataSet& dataSet, DataGrid* grid)
+    : acDSFirst(&owner, "acDSFirst", tr("First"), "first", {.hint = tr("First record")}),
+      acDSPrior(&owner, "acDSPrior", tr("Prior"), "previous", {.hint = tr("Prior record")}),
+      acDSNext(&owner, "acDSNext", tr("Next"), "next", {.hint = tr("Next record")}),
+      acDSLast(&owner, "acDSLast", tr("Last"), "last", {.hint = tr("Last record")}),
+      acDSInsert(&owner, "acDSInsert", tr("Insert"), "add", {.hint = tr("Insert record")}),
+      acDSDelete(&owner, "acDSDelete", tr("Delete"), "delete", {.hint = tr("Delete record")}),
+      acDSEdit(&owner, "acDSEdit", tr("Edit"), "edit", {.hint = tr("Edit record")}),
+      acDSPost(&owner, "acDSPost", tr("Post"), "post", {.hint = tr("Apply record changes")}),
+      acDSCancel(&owner, "acDSCancel", tr("Cancel"), "undo", {.hint = tr("Discard record changes")})
+{
+    WorkOn(dataSet);
+    if (grid)
+        WorkThrough(*grid);
+}
+
+RibbonItems TDataSetActions::EditItems()
+{
+    return {ribbon::large(acDSInsert), ribbon::large(acDSDelete), acDSEdit, acDSPost, acDSCancel};
+}
+
+void TDataSetActions::WorkOn(DataSet& dataSet)
+{
+    const Rule hasPrior = [&] { return dataSet.position() > 0; };
+    const Rule hasNext = [&] { return dataSet.position() < dataSet.rowCount() - 1; };
+    const Rule isEditing = [&] { return dataSet.isEditing(); };
+    const Handler remove = [&] {
+        if (confirm(tr("Delete record?")))
+            dataSet.remove();
+    };
+    acDSFirst.onRun([&] { dataSet.first(); }).enabledWhen(hasPrior);
+    acDSPrior.onRun([&] { dataSet.previous(); }).enabledWhen(hasPrior);
+    acDSNext.onRun([&] { dataSet.next(); }).enabledWhen(hasNext);
+    acDSLast.onRun([&] { dataSet.last(); }).enabledWhen(hasNext);
+    acDSInsert.onRun([&] { dataSet.insert(); }).enabledWhen([&] { return dataSet.canInsert(); });
+    acDSDelete.onRun(remove).enabledWhen([&] { return dataSet.canRemove() && !dataSet.isEmpty(); });
+    acDSEdit.onRun([&] { dataSet.edit(); }).enabledWhen([&] { return dataSet.canEdit() && !dataSet.isEditing(); });
+    acDSPost.onRun([&] { dataSet.post(); }).enabledWhen(isEditing);
+    acDSCancel.onRun([&] { dataSet.cancel(); }).enabledWhen(isEditing);
+}
+
+void TDataSetActions::WorkThrough(DataGrid& grid)
+{
+    const Rule hasPrior = [&] { return grid.currentRow() > 0; };
+    const Rule hasRows = [&] { return grid.currentRow() >= 0; };
+    const auto allowsOnCurrent = [&grid](GridOperation operation) {
+        return [&grid, operation] { return grid.allows(operation) && bool(grid.current()); };
+    };
+    acDSFirst.onRun([&] { grid.moveToRow(0); }).enabledWhen(hasPrior);
+    acDSPrior.onRun([&] { grid.moveToRow(grid.currentRow() - 1); }).enabledWhen(hasPrior);
+    acDSNext.onRun([&] { grid.moveToRow(grid.currentRow() + 1); }).enabledWhen(hasRows);
+    acDSLast.onRun([&] { grid.moveToRow(INT_MAX); }).enabledWhen(hasRows);
+    acDSInsert.onRun([&] { grid.insertRecord(); }).enabledWhen([&] { return grid.allows(GridOperation::Insert); });
+    acDSDelete.onRun([&] { grid.removeSelectedRecords(); }).enabledWhen(allowsOnCurrent(GridOperation::Delete));
+    acDSEdit.onRun([&] { grid.editCell(); }).enabledWhen(allowsOnCurrent(GridOperation::Update));
+    acDSPost.onRun([&] { grid.post(); });
+    acDSCancel.onRun([&] { grid.cancel(); });
+}
+
+} // namespace quenley

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/widgets/actions/action.h"
+#include "platform/widgets/ribbon/ribbon_item.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+
+class DataGrid;
+class DataSet;
+
+/// The commands on the records of a data set. With a grid they follow its order, selection and options.
+class TDataSetActions
+{
+    Q_DECLARE_TR_FUNCTIONS(TDataSetActions)
+
+public:
+    TDataSetActions(QWidget& owner, DataSet& dataSet, DataGrid* grid = nullptr);
+
+    /// Insert, Delete, Edit, Post and Cancel.
+    RibbonItems EditItems();
+    RibbonItems MoveItems() { return {acDSFirst, acDSPrior, acDSNext, acDSLast}; }
+
+    Action acDSFirst;
+    Action acDSPrior;
+    Action acDSNext;
+    Action acDSLast;
+    Action acDSInsert;
+    Action acDSDelete;
+    Action acDSEdit;
+    Action acDSPost;
+    Action acDSCancel;
+
+private:
+    void WorkOn(DataSet& dataSet);
+    void WorkThrough(DataGrid& grid);
+};
+
+} // namespace quenley

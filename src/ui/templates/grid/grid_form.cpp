@@ -1,0 +1,106 @@
+#include "ui/templates/grid/grid_form.h"
+
+#include "core/rights/acl.h"
+#include "core/services/reports.h"
+#include "core/services/vel_services.h"
+#include "platform/widgets/ribbon/ribbon.h"
+
+#include <QScopedValueRollback>
+
+namespace quenley {
+
+TTemplateDBMainWindow::TTemplateDBMainWindow(TWindowKind kind, const TListInfo& info, Transaction* AIBTransaction)
+    : TTemplateDBWindow(kind, {info.Caption, info.Icon, info.HelpContext, info.Size, info.SDIForm}, AIBTransaction),
+      acApply(this, "acApply", tr("Apply"), "apply", [this] { ApplyAndReopen(true); }),
+      acDiscard(this, "acDiscard", tr("Discard"), "reset", [this] { ApplyAndReopen(false); }),
+      FContext(info.Context.isEmpty() ? tr("Data") : info.Context)
+{
+    ReadOnly = !info.Permission.isEmpty() && VelServices->GetUser().GetACL(info.Permission) != aclWrite;
+    for (Action* action : {&acApply, &acDiscard})
+        action->visibleWhen([this] { return !ReadOnly; });
+    acCancel.onRun([this] {
+        FChosenField.clear();
+        FChosen = {};
+        CancelAndClose();
+    });
+    ibdsMain.beforeClose.add([this] {
+        if (ibdsMain.hasField(FChosenField))
+            FChosen = ibdsMain[FChosenField];
+    });
+}
+
+Value TTemplateDBMainWindow::ChooseRecord(const QString& AFieldName)
+{
+    const QScopedValueRollback choosing(FChosenField, AFieldName);
+    FChosen = {};
+    ShowModal();
+    return FChosen;
+}
+
+void TTemplateDBMainWindow::BuildRibbon(Ribbon& ribbon)
+{
+    std::vector<RibbonGroup> groups = RibbonGroups();
+    RibbonGroup& saving = groups.emplace_back(SaveCancelGroup());
+    if (Kind() == wkSDIRibbonForm)
+        return ribbon.addTab({"rtData", tr("Buttons"), groups});
+
+    saving.items.insert(saving.items.end(), {acApply, acDiscard, acRefresh});
+    ribbon.addContext({"rcData", FContext, QColor(Qt::darkGreen)});
+    ribbon.addTab({"rtData", windowTitle().isEmpty() ? tr("Data") : windowTitle(), groups, "rcData"});
+}
+
+void TTemplateDBMainWindow::AfterConstruction()
+{
+    if (ReadOnly) {
+        for (DataSet* dataSet : DatasetList.Items())
+            dataSet->setReadOnly(true);
+    }
+    TTemplateDBWindow::AfterConstruction();
+}
+
+TTemplateDBGridWindow::TTemplateDBGridWindow(TWindowKind kind, const TListInfo& info, Transaction* AIBTransaction)
+    : TTemplateDBMainWindow(kind, info, AIBTransaction), DataSetActions(*this, ibdsMain, &dgMainGrid),
+      acPrintTemplate(this, "acPrintTemplate", tr("Print"), "print",
+                      {.run = [this, report = info.Report] { PrintTemplate(report); },
+                       .visible = [named = !info.Report.isEmpty()] { return named && HasService<IVelReports>(); }})
+{
+    setFocusProxy(&dgMainGrid);
+}
+
+Grid TTemplateDBGridWindow::MainGrid()
+{
+    return Grid{dgMainGrid, ibdsMain}.filterRow().navigator();
+}
+
+std::vector<RibbonGroup> TTemplateDBGridWindow::RibbonGroups()
+{
+    return {{"dxbRecord", tr("Record"), DataSetActions.EditItems()},
+            {"dxbButtons", tr("List"), {ribbon::large(acPrintTemplate)}}};
+}
+
+void TTemplateDBGridWindow::BuildRibbon(Ribbon& ribbon)
+{
+    TTemplateDBMainWindow::BuildRibbon(ribbon);
+    ribbon.addSpareItems(DataSetActions.MoveItems());
+}
+
+void TTemplateDBGridWindow::OpenDatasets()
+{
+    const DataGrid::Loading loading(dgMainGrid);
+    TTemplateDBMainWindow::OpenDatasets();
+}
+
+void TTemplateDBGridWindow::PrintTemplate(const QString& report)
+{
+    dgMainGrid.post();
+    VelServices->Get<IVelReports>().ShowReports(report, {{ibdsMain, report.section('.', -1)}});
+}
+
+void TTemplateDBSDIButForm::BuildRibbon(Ribbon& ribbon)
+{
+    TTemplateDBMainWindow::BuildRibbon(ribbon);
+    ribbon.addSpareItems(DataSetActions.MoveItems());
+    ribbon.addSpareItems(DataSetActions.EditItems());
+}
+
+} // namespace quenley

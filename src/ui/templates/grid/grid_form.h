@@ -1,0 +1,147 @@
+#pragma once
+
+#include "platform/grid/grid.h"
+#include "ui/templates/data/db_form.h"
+#include "ui/templates/grid/data_set_actions.h"
+
+namespace quenley {
+
+/// How a list window presents itself: a TWindowInfo and what is particular to lists.
+struct TListInfo
+{
+    QString Caption = {};
+    QString Icon = {};
+    int HelpContext = 1;
+    QSize Size = {};
+    bool SDIForm = false;
+    QString Context = {};    ///< The caption of the ribbon context above its tab; "Data" when empty.
+    QString Permission = {}; ///< Below level write on this code the window is read-only.
+    QString Report = {};     ///< The type that Print offers, "Category.Name"; the list is its data set "Name".
+};
+
+/// A window about one main data set, with a ribbon tab of commands. Shown modally it can serve to choose a record.
+class TTemplateDBMainWindow : public TTemplateDBWindow
+{
+    Q_DECLARE_TR_FUNCTIONS(TTemplateDBMainWindow)
+
+public:
+    /// Shows the window modally, and gives that field of the record that was current when it closed; null when it was
+    /// cancelled with the command, or has no such field.
+    Value ChooseRecord(const QString& AFieldName);
+
+    /// Define it in the constructor. It is the first of DatasetList.
+    DataSet& ibdsMain = AddDataSet();
+
+protected:
+    TTemplateDBMainWindow(TWindowKind kind, const TListInfo& info, Transaction* AIBTransaction);
+
+    /// The groups of the tab "rtData", before Save and Cancel. Overrides add to the inherited ones.
+    virtual std::vector<RibbonGroup> RibbonGroups() = 0;
+    void BuildRibbon(Ribbon& ribbon) override;
+    void AfterConstruction() override;
+
+    /// These save and discard, and keep the window open.
+    Action acApply;
+    Action acDiscard;
+
+private:
+    QString FContext;
+    QString FChosenField; ///< Empty unless a record is being chosen.
+    Value FChosen;
+};
+
+/// The one implementation of the templates for a list that is browsed and edited in one grid.
+class TTemplateDBGridWindow : public TTemplateDBMainWindow
+{
+    Q_DECLARE_TR_FUNCTIONS(TTemplateDBGridWindow)
+
+public:
+    /// Two windows that edit one list would lock each other's rows.
+    static constexpr bool MultipleInstances = false;
+
+    void OpenDatasets() override;
+
+    DataGrid dgMainGrid{"dgMainGrid"};
+
+protected:
+    TTemplateDBGridWindow(TWindowKind kind, const TListInfo& info, Transaction* AIBTransaction);
+
+    /// The grid as it fills the window, with a column for each field that is not hidden. Overrides add to the inherited
+    /// one: `return TTemplateDBGridForm::MainGrid().multiSelect();`
+    virtual Grid MainGrid();
+    Layout BuildLayout() override { return Column{MainGrid()}.flush(); }
+    std::vector<RibbonGroup> RibbonGroups() override;
+    void BuildRibbon(Ribbon& ribbon) override;
+
+    TDataSetActions DataSetActions;
+    Action acPrintTemplate;
+
+private:
+    void PrintTemplate(const QString& report);
+};
+
+class TTemplateDBGridForm : public TTemplateDBGridWindow
+{
+protected:
+    explicit TTemplateDBGridForm(const TListInfo& info, Transaction* AIBTransaction = nullptr)
+        : TTemplateDBGridWindow(wkRibbonForm, info, AIBTransaction)
+    {
+    }
+};
+
+/// The same with a row at the end in which to type a new record.
+class TTemplateDBDxGridForm : public TTemplateDBGridForm
+{
+protected:
+    using TTemplateDBGridForm::TTemplateDBGridForm;
+
+    Grid MainGrid() override { return TTemplateDBGridForm::MainGrid().newItemRow(); }
+};
+
+class TTemplateDBSDIGridForm : public TTemplateDBGridWindow
+{
+protected:
+    explicit TTemplateDBSDIGridForm(const TListInfo& info, Transaction* AIBTransaction = nullptr)
+        : TTemplateDBGridWindow(wkSDIRibbonForm, info, AIBTransaction)
+    {
+    }
+};
+
+/// Stands alone and has no grid: BuildLayout places editors of the main data set.
+class TTemplateDBSDIButForm : public TTemplateDBMainWindow
+{
+protected:
+    explicit TTemplateDBSDIButForm(const TListInfo& info, Transaction* AIBTransaction = nullptr)
+        : TTemplateDBMainWindow(wkSDIRibbonForm, info, AIBTransaction)
+    {
+    }
+
+    std::vector<RibbonGroup> RibbonGroups() override { return {}; }
+    void BuildRibbon(Ribbon& ribbon) override;
+
+    TDataSetActions DataSetActions{*this, ibdsMain};
+};
+
+/// A grid template that only reads in the window's transaction: its changes are cached, and written in a transaction
+/// that lasts no longer than the save.
+template <class GridForm>
+class TWithUpdateTransaction : public GridForm
+{
+protected:
+    explicit TWithUpdateTransaction(const TListInfo& info, Transaction* AIBTransaction = nullptr)
+        : GridForm(info, AIBTransaction), UpdateTransaction(this->IBTransaction.connection())
+    {
+        this->WriteThrough(UpdateTransaction);
+    }
+
+    void InitDatasets() override { this->ibdsMain.setCached(true); }
+
+    Transaction UpdateTransaction;
+};
+
+using TTemplateDBGridFormUT = TWithUpdateTransaction<TTemplateDBGridForm>;
+using TTemplateDBDxGridFormUT = TWithUpdateTransaction<TTemplateDBDxGridForm>;
+/// Every data set is a table in memory.
+using TTemplateDBGridFormEh = TTemplateDBGridForm;
+
+} // namespace quenley

@@ -1,0 +1,157 @@
+#include "notes_fixture.h"
+#include "ui/templates/data/db_form.h"
+
+namespace quenley::test {
+namespace {
+
+class TNotesForm : public TTemplateDBForm
+{
+public:
+    explicit TNotesForm(Transaction* callers = nullptr, bool cached = true)
+        : TTemplateDBForm({.Caption = "Notes", .SDIForm = true}, callers)
+    {
+        NotesTest::Define(Notes, cached);
+    }
+
+    using TTemplateDBForm::EndTransOnRefresh;
+    using TTemplateDBForm::fbeMain;
+
+    DataSet& Notes = AddDataSet();
+    QStringList Steps;
+    bool FailsLast = false;
+
+protected:
+    Layout BuildLayout() override { return Column{"NAME", "AUTHOR", SaveCancelButtons()}.of(Notes); }
+
+    void InitDatasets() override { Steps << "init"; }
+    void BeforeOpenDatasets() override { Steps << "opening"; }
+    void AfterOpenDatasets() override { Steps << (Close() ? "closed while working" : "opened"); }
+    void BeforeApplyUpdates() override { Steps << "saving"; }
+    void BeforeApplyDataset(DataSet& dataSet, bool) override { Steps << (dataSet.hasChanges() ? "pending" : "none"); }
+    void AfterApplyDataset(DataSet& dataSet, bool) override { Steps << (dataSet.hasChanges() ? "pending" : "none"); }
+    void AfterCloseDatasets() override { Steps << "closed"; }
+
+    void BeforeCloseDatasets() override
+    {
+        Steps << "closing";
+        if (FailsLast)
+            throw Error("Last step refused");
+    }
+};
+
+using DataBoundWindow = NotesTest;
+
+TEST_F(DataBoundWindow, ClosingAsksAndDoesWhatItIsTold)
+{
+    for (const bool cached : {false, true}) {
+        services.database().execute("delete from NOTES");
+        for (const QString answer : {"No", "Yes"}) {
+            TInstance<TNotesForm> form(nullptr, cached);
+            ui.show(form);
+            form.Notes.append({{"NAME", answer}});
+            ui.expectMessage("Notes: \nApply updates?", "Cancel");
+            EXPECT_FALSE(form.Close());
+            ui.expectMessage("Apply updates?", answer);
+            EXPECT_TRUE(form.Close());
+        }
+        EXPECT_EQ(Stored(), "Yes");
+    }
+}
+
+TEST_F(DataBoundWindow, RunsItsHooksInOrder)
+{
+    TInstance<TNotesForm> form;
+    ui.show(form);
+    ui.type(form, "NAME", "typed");
+    ui.screenshot(form, "template_data_bound");
+    ui.click(form, "Save");
+    EXPECT_EQ(form.Steps.join(' '), "init opening opened saving pending none closing closed");
+    EXPECT_EQ(Stored(), "typed");
+}
+
+TEST_F(DataBoundWindow, NestedWindowsKeepOrDropOnlyTheirOwnWork)
+{
+    Transaction caller(VelDM->cnVel);
+    caller.execute(SqlText::dynamic("insert into NOTES values ('A', 'me')"));
+    {
+        TInstance<TNotesForm> saved(&caller, false);
+        TInstance<TNotesForm> idle(&caller, false);
+        saved.Notes.append({{"NAME", "B"}});
+        idle.SaveAndClose();
+        saved.SaveAndClose();
+
+        TInstance<TNotesForm> cancelled(&caller, false);
+        ui.show(cancelled);
+        cancelled.Notes.append({{"NAME", "C"}});
+        ui.expectMessage("Apply updates before refreshing data?", "No");
+        ui.trigger(cancelled, "acRefresh");
+        EXPECT_EQ(cancelled.Notes.rowCount(), 3);
+        ui.click(cancelled, "Cancel");
+
+        TInstance<TNotesForm> abandoned(&caller, false);
+        abandoned.Notes.append({{"NAME", "D"}});
+    }
+    EXPECT_EQ(Stored(), "");
+    caller.commit();
+    EXPECT_EQ(Stored(), "A B");
+}
+
+TEST_F(DataBoundWindow, AFailedSaveStoresNothingKeepsTheEditsAndAsksAgain)
+{
+    TInstance<TNotesForm> form;
+    ui.show(form);
+    form.Notes.append({{"NAME", "good"}});
+    form.Notes.append({{"NAME", "bad"}});
+    ui.expectError("CHECK constraint");
+    ui.click(form, "Save");
+
+    ui.type(form, "NAME", "mended");
+    form.FailsLast = true;
+    ui.expectError("Last step refused");
+    ui.click(form, "Save");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Stored(), "");
+
+    form.FailsLast = false;
+    ui.expectMessage("Apply updates?", "Yes");
+    form.Close();
+    EXPECT_EQ(Stored(), "good mended");
+}
+
+TEST_F(DataBoundWindow, SavingStopsAtTheFirstEmptyRequiredField)
+{
+    TInstance<TNotesForm> form;
+    ui.show(form);
+    ui.type(form, "NAME", "note");
+    ui.type(form, "AUTHOR", "");
+    form.LayoutControl().focusItem("NAME");
+    ui.expectError("• Author");
+    ui.trigger(form, "acSave");
+    const QWidget& author = form.LayoutControl().widget("AUTHOR");
+    EXPECT_TRUE(author.hasFocus() || author.isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(DataBoundWindow, RefreshCommitsWhenToldAndRestsUntilAnEventArrives)
+{
+    TInstance<TNotesForm> form;
+    form.fbeMain.listen({"NOTES_CHANGED"});
+    ui.show(form);
+    form.Notes.append({{"NAME", "A"}});
+    ui.expectMessage("before refreshing", "Yes");
+    ui.trigger(form, "acRefresh");
+    EXPECT_EQ(Stored(), "A");
+    EXPECT_FALSE(ui.isEnabled(form, "acRefresh"));
+
+    services.database().execute("execute block as begin insert into NOTES values ('B', 'you'); post_event 'NOTES_CHANGED'; end");
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(form, "acRefresh"); }));
+    EXPECT_EQ(form.Notes.rowCount(), 1);
+
+    form.EndTransOnRefresh = false;
+    form.Notes.append({{"NAME", "C"}});
+    ui.trigger(form, "acRefresh");
+    EXPECT_EQ(form.Notes.rowCount(), 3);
+    EXPECT_EQ(Stored(), "A B");
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,87 @@
+#include "notes_fixture.h"
+#include "ui/templates/grid/bookmark_list.h"
+#include "ui/templates/grid/grid_form.h"
+
+namespace quenley::test {
+namespace {
+
+template <class Template>
+class TNotesList : public Template
+{
+public:
+    explicit TNotesList(Transaction* callers = nullptr) : Template({.Caption = "Notes", .Size = {90, 24}}, callers)
+    {
+        NotesTest::Define(this->ibdsMain, false);
+    }
+};
+
+using GridWindow = NotesTest;
+
+TEST_F(GridWindow, ApplyAndDiscardKeepItOpenAndItStillAsksAfterAFailure)
+{
+    TInstance<TNotesList<TTemplateDBGridFormUT>> form;
+    ui.show(form);
+    form.ibdsMain.append({{"NAME", "A"}});
+    ui.trigger(form, "acApply");
+    form.ibdsMain.append({{"NAME", "bad"}});
+    ui.expectError("CHECK constraint");
+    ui.trigger(form, "acApply");
+    EXPECT_EQ(form.ibdsMain.rowCount(), 2);
+    ui.trigger(form, "acDiscard");
+    EXPECT_EQ(form.ibdsMain.rowCount(), 1);
+
+    form.ibdsMain.append({{"NAME", "B"}});
+    ui.expectMessage("Apply updates?", "Yes");
+    form.Close();
+    EXPECT_EQ(Stored(), "A B");
+}
+
+TEST_F(GridWindow, ApplyInsideACallersTransactionCommitsNothingButOutlastsCancel)
+{
+    Transaction caller(VelDM->cnVel);
+    TInstance<TNotesList<TTemplateDBGridForm>> form(&caller);
+    ui.show(form);
+    form.ibdsMain.append({{"NAME", "A"}});
+    ui.trigger(form, "acApply");
+    form.ibdsMain.append({{"NAME", "B"}});
+    ui.trigger(form, "acCancel");
+    EXPECT_EQ(Stored(), "");
+    caller.commit();
+    EXPECT_EQ(Stored(), "A");
+}
+
+TEST_F(GridWindow, PostingListsAllEmptyRequiredFieldsAndKeepsTheRowInEdit)
+{
+    TInstance<TNotesList<TTemplateDBGridForm>> form;
+    ui.show(form);
+    ui.trigger(form, "acDSInsert");
+    form.dgMainGrid.writeCell(form.dgMainGrid.column("AUTHOR"), {});
+    ui.expectError("Not all required fields are filled in.\nFill in the fields:\n• Name\n• Author");
+    ui.trigger(form, "acDSPost");
+    EXPECT_EQ(form.ibdsMain.state(), DataSet::State::Insert);
+    ui.trigger(form, "acDSCancel");
+    EXPECT_TRUE(form.ibdsMain.isEmpty());
+}
+
+TEST_F(GridWindow, ChoosesTheCurrentRecordUnlessCancelled)
+{
+    using TChooser = TNotesList<TTemplateDBSDIGridForm>;
+    services.database().execute("insert into NOTES select trim(RDB$TYPE_NAME), 'me' from RDB$TYPES"
+                                " where RDB$FIELD_NAME = 'RDB$FIELD_TYPE' and RDB$TYPE_NAME in ('DATE', 'LONG', 'TEXT')");
+    const std::tuple<const char*, const char*, Value> cases[] = {
+        {"NAME", "acSave", "LONG"}, {"NAME", "acCancel", {}}, {"OTHER", "acSave", {}}};
+    for (const auto& [field, command, chosen] : cases) {
+        ui.expectDialog<TChooser>([this, command = command](TChooser& chooser) {
+            ui.trigger(chooser, "acDSNext");
+            TBookmarkList selected;
+            selected.LoadFromSelectedRows(chooser.dgMainGrid);
+            EXPECT_EQ(selected, std::vector{chooser.ibdsMain.rowIdAt(1)});
+            ui.screenshot(chooser, "template_chooser");
+            ui.trigger(chooser, command);
+        });
+        EXPECT_EQ(TInstance<TChooser>().ChooseRecord(field), chosen);
+    }
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,150 @@
+#include "notes_fixture.h"
+#include "ui/templates/data/data_modules.h"
+#include "ui/templates/data/db_fields.h"
+#include "ui/templates/data/load_save_form.h"
+
+namespace quenley::test {
+namespace {
+
+class TNoteDM : public TTemplateDBDataModuleUT
+{
+public:
+    TNoteDM() { NotesTest::Define(Notes, true); }
+    TNoteDM(Transaction& read, Transaction& update) : TTemplateDBDataModuleUT(read, update) { NotesTest::Define(Notes, true); }
+
+    DataSet& Notes = AddDataSet();
+};
+
+class TNotesDM : public TTemplateDBDataModule
+{
+public:
+    TNotesDM() { NotesTest::Define(AddDataSet(), false); }
+};
+
+template <class Template>
+class TNoteForm : public Template
+{
+public:
+    TNoteForm() : Template({.Caption = "Note"}) { this->UseDataModule(DM); }
+
+    TNoteDM DM;
+
+protected:
+    Layout BuildLayout() override { return Column{"NAME", "AUTHOR", this->SaveCancelButtons()}.of(DM.Notes); }
+};
+
+using TNoteDialog = TNoteForm<TTemplatePDBSDIForm>;
+using LoadSaveWindow = NotesTest;
+using DataModule = NotesTest;
+
+TEST_F(LoadSaveWindow, ADialogGivesOkExactlyWhenItSaved)
+{
+    const std::tuple<QString, const char*, TModalResult> ways[] = {
+        {"Save", "", mrOk}, {"Cancel", "", mrCancel}, {"Yes", "Esc", mrOk}, {"No", "Esc", mrCancel}};
+    for (const auto& [button, key, result] : ways) {
+        ui.expectDialog<TNoteDialog>([&, button = button, key = QString(key)](TNoteDialog& dialog) {
+            ui.type(dialog, "NAME", button);
+            if (key.isEmpty())
+                return ui.click(dialog, button);
+            ui.expectMessage("Note: \nApply updates?", button);
+            dialog.close();
+        });
+        EXPECT_EQ(TInstance<TNoteDialog>().ShowModal(), result) << qPrintable(button);
+    }
+    EXPECT_EQ(Stored(), "Save Yes");
+}
+
+TEST_F(LoadSaveWindow, AFailedSaveIsShownAndLeavesTheWindowOpenWithItsEdits)
+{
+    TInstance<TNoteForm<TTemplatePDBForm>> form;
+    ui.show(form);
+    ui.type(form, "NAME", "bad");
+    ui.expectError("CHECK constraint");
+    ui.click(form, "Save");
+    EXPECT_THROW(form.RefreshData(), Error);
+    EXPECT_EQ(ui.text(form, "NAME"), "bad");
+
+    ui.type(form, "NAME", "good");
+    form.RefreshData();
+    EXPECT_EQ(Stored(), "good");
+    ui.expectMessage("Apply updates?", "No");
+    EXPECT_TRUE(form.Close());
+}
+
+TEST_F(LoadSaveWindow, ADialogThatStaysOpenReloadsAndStillAsks)
+{
+    TInstance<TNoteForm<TTemplatePDBSDIRibbonForm>> form;
+    form.CloseAfterUpdate = false;
+    ui.show(form);
+    ui.type(form, "NAME", "saved");
+    ui.trigger(form, "acSave");
+    ui.type(form, "NAME", "dropped");
+    ui.trigger(form, "acCancel");
+    EXPECT_EQ(ui.text(form, "NAME"), "saved");
+
+    ui.type(form, "NAME", "later");
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(form, "acClose");
+    EXPECT_EQ(Stored(), "later");
+}
+
+TEST_F(LoadSaveWindow, AReadOnlyDialogNeitherAsksNorSaves)
+{
+    TInstance<TNoteDialog> form;
+    form.ReadOnly = true;
+    form.SetSaveChanges(true);
+    ui.show(form);
+    form.DM.Notes.append({{"NAME", "A"}});
+    EXPECT_FALSE(ui.isShown(form, "acSave") || ui.isShown(form, "acCancel"));
+    ui.click(form, "Close");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Stored(), "");
+}
+
+TEST_F(DataModule, WithOneTransactionEndsItAsAWhole)
+{
+    TNotesDM dm;
+    dm.SaveData();
+    for (const QString name : {"dropped", "kept"}) {
+        dm.OpenDatasets();
+        dm.MainDataSet().append({{"NAME", name}});
+        name == "kept" ? dm.SaveData() : dm.CancelData();
+        EXPECT_FALSE(dm.IBTransaction.isActive() || dm.MainDataSet().isOpen());
+    }
+    EXPECT_EQ(Stored(), "kept");
+}
+
+TEST_F(DataModule, APartOfAnotherLeavesTheCommitToIt)
+{
+    TNoteDM whole;
+    TNoteDM part(whole.ReadTransaction, whole.UpdateTransaction);
+    whole.LoadData();
+    part.LoadData();
+    part.Notes.append({{"NAME", "A"}});
+    part.SaveData();
+    part.UnloadData();
+    EXPECT_EQ(Stored(), "");
+    whole.SaveData();
+    whole.Notes.append({{"NAME", "B"}});
+    whole.SaveData();
+    whole.Notes.append({{"NAME", "C"}});
+    whole.Notes.applyUpdates();
+    whole.UnloadData();
+    EXPECT_EQ(Stored(), "A B");
+}
+
+TEST(DBFields, FillWhatTheyCanAndLeaveTheRest)
+{
+    DataSet table;
+    table.createTable({Field{"NAME", FieldType::String}, Field{"AMOUNT", FieldType::Decimal}.money()});
+    table.append({{"NAME", "abc"}, {"AMOUNT", 1200}});
+    int unfit = 1, missing = 2;
+    Decimal amount;
+    QString text;
+    LoadFromRow(table.current(),
+                {{"NAME", unfit}, {"OTHER", missing}, {"AMOUNT", amount}, {"AMOUNT", text, DBFieldAttribute::Text}});
+    EXPECT_EQ(std::tie(unfit, missing, amount, text), std::tuple(1, 2, Decimal(1200), QString("1,200.00")));
+}
+
+} // namespace
+} // namespace quenley::test
