@@ -1,6 +1,8 @@
 #include "app/modules.h"
 
 #include "app/maintenance/update_form.h"
+#include "practice/people/currencies/currencies.h"
+#include "practice/people/tags/tags.h"
 #include "ui/help/help_system.h"
 
 namespace quenley {
@@ -9,6 +11,8 @@ namespace quenley {
 void RegisterModules()
 {
     RegisterHelp();
+    RegisterCurrencies();
+    RegisterTags();
     RegisterApplicationUpdate();
 }
 

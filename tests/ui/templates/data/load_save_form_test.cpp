@@ -43,6 +43,7 @@ TEST_F(LoadSaveWindow, ADialogGivesOkExactlyWhenItSaved)
         {"Save", "", mrOk}, {"Cancel", "", mrCancel}, {"Yes", "Esc", mrOk}, {"No", "Esc", mrCancel}};
     for (const auto& [button, key, result] : ways) {
         ui.expectDialog<TNoteDialog>([&, button = button, key = QString(key)](TNoteDialog& dialog) {
+            dialog.DM.Notes.append();
             ui.type(dialog, "NAME", button);
             if (key.isEmpty())
                 return ui.click(dialog, button);

@@ -1,0 +1,5 @@
+@rights Nomenclatures @key @view
+create table NOM_TAGS (
+    TAG_ID   DOM_ID,
+    TAG_NAME DOM_SHORTSTRING
+);

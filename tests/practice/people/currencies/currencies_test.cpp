@@ -1,0 +1,88 @@
+#include "platform/widgets/ribbon/ribbon.h"
+#include "practice/people/currencies/currencies_form.h"
+#include "support/app/test_app.h"
+
+namespace quenley::test {
+namespace {
+
+TNomCurrencyFormEdit& Open(TestApp& app)
+{
+    return app.open<TNomCurrencyFormEdit>("acNomCurrencies");
+}
+
+void Type(TestApp& app, TNomCurrencyFormEdit& form, const QStringList& cells)
+{
+    app.ui.trigger(form, "acDSInsert");
+    for (const QString& cell : cells) {
+        if (cell != cells.first())
+            app.ui.press(form, "Tab");
+        app.ui.typeKeys(form, cell);
+    }
+}
+
+QStringList Stored(TestApp& app)
+{
+    return app.database().rows("select CURRENCY_CODE, CURRENCY_NAME, CURRENCY_SYMBOL from NOM_CURRENCY order by 1");
+}
+
+TEST(Currencies, OpenOnceInTheRibbonAndAreStoredOnlyOnYes)
+{
+    TestApp app;
+    for (const QString answer : {"No", "Yes"}) {
+        TNomCurrencyFormEdit& form = Open(app);
+        Open(app);
+        EXPECT_EQ(app.ui.windows<TNomCurrencyFormEdit>().size(), 1);
+        EXPECT_EQ(app.mainWindow().findChild<Ribbon*>({}, Qt::FindChildrenRecursively)->activeTab(), "rtData");
+
+        Type(app, form, {"USD", "US dollar", "$"});
+        Type(app, form, {"EUR", "Euro", "E"});
+        app.ui.screenshot(app.mainWindow(), "currencies");
+        EXPECT_EQ(Stored(app), QStringList());
+        app.ui.expectMessage("Currencies: \nApply updates?", answer);
+        form.close();
+        app.ui.settle();
+    }
+    EXPECT_EQ(Stored(app), QStringList({"EUR|Euro|E", "USD|US dollar|$"}));
+}
+
+TEST(Currencies, ACodeIsUniqueAndStaysAndItsRatesGoWithIt)
+{
+    TestApp app;
+    app.database().execute("insert into VIEW_NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME) values ('EUR', 'Euro')");
+    app.database().execute("insert into NOM_CURRENCY_RATES (CURRENCY_CODE, RATE_DATE, RATE) values ('EUR', 'today', 1)");
+    app.database().execute("update VIEW_NOM_CURRENCY set CURRENCY_CODE = 'XXX', CURRENCY_SYMBOL = '€'");
+    EXPECT_EQ(Stored(app), QStringList{"EUR|Euro|€"});
+
+    TNomCurrencyFormEdit& form = Open(app);
+    EXPECT_FALSE(form.dgMainGrid.canEdit(form.ibdsMain.currentId(), form.dgMainGrid.column("CURRENCY_CODE")));
+    Type(app, form, {"EUR"});
+    app.ui.expectError("PRIMARY or UNIQUE KEY");
+    app.ui.trigger(form, "acDSPost");
+    app.ui.trigger(form, "acDSCancel");
+
+    app.ui.expectMessage("Delete", "Yes");
+    app.ui.trigger(form, "acDSDelete");
+    app.ui.trigger(form, "acSave");
+    EXPECT_EQ(app.database().scalar("select count(*) from NOM_CURRENCY_RATES"), 0);
+}
+
+TEST(Currencies, AReaderCanChangeNothingAndIsAskedNothing)
+{
+    TestApp app(TestApp::Server);
+    app.addUser("ANNA", {{"HR", aclRead}, {"Nomenclatures", aclWrite}});
+    app.addUser("BORIS", {{"HR", aclRead}, {"Nomenclatures", aclRead}});
+    app.restart("ANNA");
+    Type(app, Open(app), {"EUR", "Euro"});
+    app.ui.trigger(Open(app), "acSave");
+
+    app.restart("BORIS");
+    TNomCurrencyFormEdit& form = Open(app);
+    EXPECT_EQ(form.ibdsMain["CURRENCY_NAME"], "Euro");
+    for (const char* command : {"acDSInsert", "acDSDelete", "acDSEdit", "acSave"})
+        EXPECT_FALSE(app.ui.isEnabled(form, command)) << command;
+    EXPECT_THROW(VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_NOM_CURRENCY")), Error);
+    EXPECT_TRUE(form.Close());
+}
+
+} // namespace
+} // namespace quenley::test
