@@ -16,8 +16,7 @@ TNomCurrencyFormEdit::TNomCurrencyFormEdit()
                              .Report = "Nomenclatures.Currencies"})
 {
     ibdsMain.define({.select = kCurrencies, .writeTo = "VIEW_NOM_CURRENCY", .key = {"CURRENCY_CODE"}},
-                    {Field{"CURRENCY_CODE", tr("Code")}.required(),
-                     Field{"CURRENCY_NAME", tr("Name")},
+                    {Field{"CURRENCY_CODE", tr("Code")}.required(), Field{"CURRENCY_NAME", tr("Name")},
                      Field{"CURRENCY_SYMBOL", tr("Symbol")}});
 }
 

@@ -59,7 +59,8 @@ void TTemplateDBMainWindow::AfterConstruction()
 }
 
 TTemplateDBGridWindow::TTemplateDBGridWindow(TWindowKind kind, const TListInfo& info, Transaction* AIBTransaction)
-    : TTemplateDBMainWindow(kind, info, AIBTransaction), DataSetActions(*this, ibdsMain, &dgMainGrid),
+    : TTemplateDBMainWindow(kind, info, AIBTransaction),
+      DataSetActions(*this, ibdsMain, &dgMainGrid),
       acPrintTemplate(this, "acPrintTemplate", tr("Print"), "print",
                       {.run = [this, report = info.Report] { PrintTemplate(report); },
                        .visible = [named = !info.Report.isEmpty()] { return named && HasService<IVelReports>(); }})

@@ -49,7 +49,8 @@ TEST(Currencies, ACodeIsUniqueAndStaysAndItsRatesGoWithIt)
 {
     TestApp app;
     app.database().execute("insert into VIEW_NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME) values ('EUR', 'Euro')");
-    app.database().execute("insert into NOM_CURRENCY_RATES (CURRENCY_CODE, RATE_DATE, RATE) values ('EUR', 'today', 1)");
+    app.database().execute(
+        "insert into NOM_CURRENCY_RATES (CURRENCY_CODE, RATE_DATE, RATE) values ('EUR', 'today', 1)");
     app.database().execute("update VIEW_NOM_CURRENCY set CURRENCY_CODE = 'XXX', CURRENCY_SYMBOL = '€'");
     EXPECT_EQ(Stored(app), QStringList{"EUR|Euro|€"});
 

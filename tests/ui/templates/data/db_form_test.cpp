@@ -142,7 +142,8 @@ TEST_F(DataBoundWindow, RefreshCommitsWhenToldAndRestsUntilAnEventArrives)
     EXPECT_EQ(Stored(), "A");
     EXPECT_FALSE(ui.isEnabled(form, "acRefresh"));
 
-    services.database().execute("execute block as begin insert into NOTES values ('B', 'you'); post_event 'NOTES_CHANGED'; end");
+    services.database().execute(
+        "execute block as begin insert into NOTES values ('B', 'you'); post_event 'NOTES_CHANGED'; end");
     ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(form, "acRefresh"); }));
     EXPECT_EQ(form.Notes.rowCount(), 1);
 

@@ -66,8 +66,9 @@ TEST_F(GridWindow, PostingListsAllEmptyRequiredFieldsAndKeepsTheRowInEdit)
 TEST_F(GridWindow, ChoosesTheCurrentRecordUnlessCancelled)
 {
     using TChooser = TNotesList<TTemplateDBSDIGridForm>;
-    services.database().execute("insert into NOTES select trim(RDB$TYPE_NAME), 'me' from RDB$TYPES"
-                                " where RDB$FIELD_NAME = 'RDB$FIELD_TYPE' and RDB$TYPE_NAME in ('DATE', 'LONG', 'TEXT')");
+    services.database().execute(
+        "insert into NOTES select trim(RDB$TYPE_NAME), 'me' from RDB$TYPES"
+        " where RDB$FIELD_NAME = 'RDB$FIELD_TYPE' and RDB$TYPE_NAME in ('DATE', 'LONG', 'TEXT')");
     const std::tuple<const char*, const char*, Value> cases[] = {
         {"NAME", "acSave", "LONG"}, {"NAME", "acCancel", {}}, {"OTHER", "acSave", {}}};
     for (const auto& [field, command, chosen] : cases) {

@@ -10,7 +10,10 @@ class TNoteDM : public TTemplateDBDataModuleUT
 {
 public:
     TNoteDM() { NotesTest::Define(Notes, true); }
-    TNoteDM(Transaction& read, Transaction& update) : TTemplateDBDataModuleUT(read, update) { NotesTest::Define(Notes, true); }
+    TNoteDM(Transaction& read, Transaction& update) : TTemplateDBDataModuleUT(read, update)
+    {
+        NotesTest::Define(Notes, true);
+    }
 
     DataSet& Notes = AddDataSet();
 };
