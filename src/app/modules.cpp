@@ -1,9 +1,11 @@
 #include "app/modules.h"
 
+#include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
 #include "practice/people/currencies/currencies.h"
 #include "practice/people/tags/tags.h"
 #include "ui/help/help_system.h"
+#include "ui/options/settings_form.h"
 
 namespace quenley {
 
@@ -13,7 +15,9 @@ void RegisterModules()
     RegisterHelp();
     RegisterCurrencies();
     RegisterTags();
+    RegisterSettingsWindow();
     RegisterApplicationUpdate();
+    RegisterAboutBox();
 }
 
 } // namespace quenley

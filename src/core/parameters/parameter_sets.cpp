@@ -12,6 +12,7 @@ constexpr int kNameLength = 40;
 constexpr int kCaptionLength = 40;
 constexpr int kValueLength = 150;
 
+const Sql kDeleteParam{"delete from CORE_PARAMETERS where PARAM_TYPE = :PARAM_TYPE and PARAM_NAME = :PARAM_NAME"};
 const Sql kParams{"select PARAM_NAME, PARAM_CAPTION, PARAM_VALUE from VIEW_CORE_PARAMETERS"
                   " where PARAM_TYPE = :PARAM_TYPE"};
 const Sql kUpdateParam{"execute procedure CORE_UPDATE_PARAM(:PARAM_TYPE, :PARAM_NAME, :PARAM_CAPTION, :PARAM_VALUE)"};
@@ -81,6 +82,23 @@ void TVelCustomParams::Save() const
     const WaitCursor waiting;
     Transaction writing(FConnection);
     SaveParams(writing);
+}
+
+void TVelCustomParams::Replace(const QMap<QString, QString>& values)
+{
+    TVelCustomParams replacement(FConnection, FParamType);
+    for (const auto& [name, value] : values.asKeyValueRange())
+        replacement.Merge(name, name, value);
+    {
+        Transaction transaction(FConnection);
+        const SaveScope save(transaction);
+        for (const QString& name : GetKeys()) {
+            if (!values.contains(name))
+                transaction.execute(kDeleteParam, {{"PARAM_TYPE", FParamType}, {"PARAM_NAME", name}});
+        }
+        replacement.SaveParams(transaction);
+    }
+    FParams = replacement.FParams;
 }
 
 void TVelCustomParams::SaveParams(Transaction& transaction) const

@@ -65,6 +65,8 @@ public:
     /// Stores all parameters or none.
     void Save() const;
     void SaveParams(Transaction& transaction) const;
+    /// Makes these the only parameters, here and in the database, or changes nothing. Each is its own caption.
+    void Replace(const QMap<QString, QString>& values);
 
 private:
     Connection& FConnection;

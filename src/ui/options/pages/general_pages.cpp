@@ -1,0 +1,82 @@
+#include "core/services/help.h"
+#include "core/services/vel_services.h"
+#include "core/settings/temp_folder.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/theme/theme.h"
+#include "ui/options/pages/pages.h"
+#include "ui/settings/vel_properties.h"
+
+namespace quenley {
+
+namespace {
+
+class TVelPropertiesFrameViewEdit : public TTemplatePropertiesFrame
+{
+    Q_DECLARE_TR_FUNCTIONS(TOptionPages)
+
+    Layout BuildLayout() override
+    {
+        TViewerSettings& viewers = VelProperties->ViewerSettings;
+        return Column{Group{tr("Viewers"),
+                            Radio("rgViewers", {}, {tr("Use external viewers"), tr("Use internal viewers")},
+                                  viewers.UseInternalViewers, 1)
+                                .noCaption(),
+                            Check("cbFloatingToolbars", tr("Use floating toolbar in MS Word and MS Excel files"),
+                                  viewers.UseFloatingToolbars)}};
+    }
+};
+
+class TVelHelpPropertiesFrame : public TTemplatePropertiesFrame
+{
+    Q_DECLARE_TR_FUNCTIONS(TOptionPages)
+
+    Layout BuildLayout() override
+    {
+        IVelHelp& help = VelServices->GetHelp();
+        return Column{
+            Group{tr("Help system"),
+                  Radio("rgHelpSystem", {}, {tr("Offline"), tr("Online")}, help.UseExternal, 1).noCaption(),
+                  Label{tr("No address is set for the online help, so the help file is used either way."), Label::Muted}
+                      .hidden(!help.ExternalUrl.isEmpty())}};
+    }
+};
+
+class TVelPropertiesFrameTempFolder : public TTemplatePropertiesFrame
+{
+    Q_DECLARE_TR_FUNCTIONS(TOptionPages)
+
+    Layout BuildLayout() override
+    {
+        const Item use = Bind(*new CheckEditor("cbUseCustom", tr("Use custom temp folder")),
+                              TTempFolderSettings::UseCustomTempFolder,
+                              [](const Value& value) { TTempFolderSettings::SetUseCustomTempFolder(value.toBool()); });
+        Item folder = Bind(edFolder, TTempFolderSettings::CustomTempFolder,
+                           [](const Value& value) { TTempFolderSettings::SetCustomTempFolder(value.toString()); });
+        return Column{use, Across{folder.enabledWhen(Ticked("cbUseCustom")), acSelectFolder}};
+    }
+
+    void SelectFolder()
+    {
+        if (const QString folder = askFolder(tr("Select folder"), edFolder.text()); !folder.isEmpty())
+            edFolder.setValue(folder);
+    }
+
+    TextEditor edFolder{"edFolder", tr("Folder"), {.locked = true}};
+    Action acSelectFolder{this,
+                          "acSelectFolder",
+                          tr("Select folder"),
+                          "folder-open",
+                          {.run = [this] { SelectFolder(); }, .enabled = Ticked("cbUseCustom")}};
+};
+
+} // namespace
+
+void RegisterGeneralPages()
+{
+    const QString general = TOptionPages::tr("General");
+    RegisterPropFrame<TVelPropertiesFrameViewEdit>(general, TOptionPages::tr("View/Edit"));
+    RegisterPropFrame<TVelHelpPropertiesFrame>(general, TOptionPages::tr("Help"));
+    RegisterPropFrame<TVelPropertiesFrameTempFolder>(general, TOptionPages::tr("Temp folder"));
+}
+
+} // namespace quenley

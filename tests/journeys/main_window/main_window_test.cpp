@@ -1,0 +1,213 @@
+#include "core/modules/engagement_manager.h"
+#include "core/modules/engagement_parts.h"
+#include "core/modules/planning.h"
+#include "core/modules/timesheet.h"
+#include "platform/widgets/ribbon/ribbon.h"
+#include "support/app/test_app.h"
+
+#include <QLineEdit>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::Contains;
+using testing::NiceMock;
+using testing::Not;
+using testing::Return;
+
+struct FakeEngagement : IAuditDataMethod
+{
+    MOCK_METHOD(TEngagementKind, EngagementKind, (), (override));
+    MOCK_METHOD(bool, IsProject, (), (override));
+    MOCK_METHOD(bool, Completed, (), (override));
+    MOCK_METHOD(bool, CanEditMethod, (), (override));
+    MOCK_METHOD(void, Edit, (), (override));
+    MOCK_METHOD(void, EditAsTreeList, (), (override));
+    MOCK_METHOD(void, EditAsTree, (), (override));
+    MOCK_METHOD(void, EditAsGrid, (), (override));
+    MOCK_METHOD(void, EditOrganisation, (), (override));
+    MOCK_METHOD(void, EditContractor, (), (override));
+    MOCK_METHOD(void, PrintCommonTemplates, (), (override));
+    MOCK_METHOD(void, SearchItems, (), (override));
+    MOCK_METHOD(void, OpenItemMatching, (const QString&), (override));
+};
+
+struct FakeManager : IAuditDataMethods
+{
+    void Load() override {}
+    bool HasProjects() const override { return true; }
+    IAuditDataMethod* CurrentAudit() override { return current; }
+    qint64 CurrentAuditID() const override { return current ? 7 : -1; }
+    QString CurrentAuditCaption() override { return "Smith & Sons (2026)"; }
+    void CloseCurrent() override { open(nullptr); }
+    void SetOnChangeAudit(std::function<void(IAuditDataMethod*)> handler) override { changed = handler; }
+    MOCK_METHOD(void, Save, (), (override));
+    MOCK_METHOD(void, Show, (), (override));
+    MOCK_METHOD(void, ChooseAudit, (bool), (override));
+    MOCK_METHOD(void, Edit, (qint64), (override));
+    MOCK_METHOD(void, EditAuditMethod, (qint64), (override));
+
+    void open(IAuditDataMethod* engagement) { changed(current = engagement); }
+
+    IAuditDataMethod* current = nullptr;
+    std::function<void(IAuditDataMethod*)> changed;
+};
+
+struct FakeParameters : IAuditDataGlobalParameters
+{
+    explicit FakeParameters(IAuditDataMethod&) {}
+    MOCK_METHOD(void, EditMateriality, (), (override));
+    MOCK_METHOD(void, ShowFinancialIndicators, (), (override));
+};
+
+struct FakeTimesheet : IAuditTimesheet
+{
+    MOCK_METHOD(void, TimesheetForDate, (const QDateTime&), (override));
+    MOCK_METHOD(void, AllRecords, (), (override));
+    MOCK_METHOD(void, ReportAllRecords, (), (override));
+    MOCK_METHOD(void, Activities, (), (override));
+};
+
+struct FakeRiskFactors : IRARisks
+{
+    void List() override {}
+};
+
+class StubbornForm : public TTemplateForm
+{
+public:
+    bool mayClose = false;
+
+protected:
+    bool CloseQuery() override { return mayClose; }
+};
+
+struct MainWindow : testing::Test
+{
+    explicit MainWindow(TestApp::Place place = TestApp::Embedded) : app(place, TestApp::NotStarted)
+    {
+        RegisterModule<IAuditDataMethods, NiceMock<FakeManager>>();
+        RegisterModule<IAuditTimesheet, FakeTimesheet>();
+        RegisterModule<IRARisks, FakeRiskFactors>();
+        RegisterEngagementPart<IAuditDataGlobalParameters, FakeParameters>();
+        app.start();
+    }
+
+    static FakeManager& manager() { return dynamic_cast<FakeManager&>(AuditApp->Audits()); }
+    Ribbon& ribbon() { return *app.mainWindow().findChild<Ribbon*>(); }
+    QAction& command(const QString& name) { return UiDriver::action(app.mainWindow(), name); }
+
+    void open(TEngagementKind kind)
+    {
+        ON_CALL(engagement, EngagementKind).WillByDefault(Return(kind));
+        ON_CALL(engagement, IsProject).WillByDefault(Return(kind == ekProject));
+        manager().open(&engagement);
+    }
+
+    NiceMock<FakeEngagement> engagement;
+    TestApp app;
+};
+
+TEST_F(MainWindow, TheEngagementTabsFollowTheCurrentEngagementAndItsKind)
+{
+    EXPECT_THAT(ribbon().shownTabs(), Not(Contains("rtAudit")));
+    EXPECT_EQ(command("acActiveAuditDocuments").text(), "Project: <none>");
+
+    open(ekProject);
+    ribbon().setActiveTab("rtAudit");
+    EXPECT_EQ(ribbon().partCaption("rtAudit"), "Project");
+    EXPECT_EQ(command("acAEditMethod").text(), "Project method");
+    EXPECT_EQ(command("acAuditCloseCurrent").text(), "Close active project");
+    EXPECT_FALSE(ribbon().isPartVisible("tbAuditParameters"));
+
+    open(ekFinancialAudit);
+    EXPECT_EQ(command("acAEditMethod").text(), "Audit approach");
+    EXPECT_EQ(ribbon().partCaption("brAuditSettings"), "Active independent financial audit settings");
+    EXPECT_FALSE(command("acRDTrialBalance").isVisible()) << "Its feature has not registered";
+    auto& parameters = dynamic_cast<FakeParameters&>(engagement.Part<IAuditDataGlobalParameters>());
+    EXPECT_CALL(parameters, EditMateriality);
+    app.trigger("acAuditGlobalParametersMateriality");
+    app.ui.screenshot(app.mainWindow(), "main_window_engagement");
+
+    EXPECT_TRUE(command("acAEditMethod").isEnabled());
+    ON_CALL(engagement, Completed).WillByDefault(Return(true));
+    open(ekFinancialAudit);
+    EXPECT_FALSE(command("acAEditMethod").isEnabled());
+
+    app.trigger("acAuditCloseCurrent");
+    EXPECT_EQ(ribbon().activeTab(), "rtHome");
+    EXPECT_FALSE(command("acWorkOnAudit").isEnabled());
+}
+
+TEST_F(MainWindow, TheSearchBoxOpensAPaperOrTheSearchWindow)
+{
+    open(ekAudit);
+    app.ui.show(app.mainWindow());
+    auto& box = app.ui.find<QLineEdit>(app.mainWindow(), "dxbAuditSearch");
+    box.setFocus();
+
+    EXPECT_CALL(engagement, OpenItemMatching(QString("B.10")));
+    app.ui.typeKeys(app.mainWindow(), "B.10");
+    app.ui.press(app.mainWindow(), "Return");
+    EXPECT_EQ(box.text(), "");
+
+    EXPECT_CALL(engagement, SearchItems);
+    app.ui.typeKeys(app.mainWindow(), "never mind");
+    app.ui.press(app.mainWindow(), "Esc, Ctrl+D");
+    manager().open(nullptr);
+}
+
+TEST_F(MainWindow, AWindowThatRefusesToCloseKeepsTheProgramOpen)
+{
+    auto& form = TFormUtils::CreateForm<StubbornForm>();
+    EXPECT_CALL(manager(), Save).Times(0);
+    for (const char* answer : {"No", "Yes"}) {
+        app.ui.expectMessage("Close application?", answer);
+        app.trigger("acServiceExit");
+        ASSERT_TRUE(app.mainWindow().isVisible());
+    }
+
+    form.mayClose = true;
+    EXPECT_CALL(manager(), Save);
+    app.ui.expectMessage("Close application?", "Yes");
+    EXPECT_TRUE(app.mainWindow().Close());
+}
+
+TEST_F(MainWindow, TheActiveTabSurvivesARestart)
+{
+    ribbon().setActiveTab("rtPlanning");
+    app.restart();
+    EXPECT_EQ(ribbon().activeTab(), "rtPlanning");
+}
+
+struct MainWindowOnServer : MainWindow
+{
+    MainWindowOnServer() : MainWindow(TestApp::Server) {}
+};
+
+TEST_F(MainWindowOnServer, TheCommandsFollowThePermissionCodes)
+{
+    app.addUser("ANNA", {{"Timesheet", aclRead}});
+    app.addUser("BORIS", {{"Planning", aclRead}, {"Audits", aclRead}});
+
+    app.restart("ANNA");
+    open(ekAudit);
+    EXPECT_THAT(ribbon().shownTabs(), testing::AllOf(Not(Contains("rtPlanning")), Not(Contains("rtAudit"))));
+    EXPECT_FALSE(command("acAllAudits").isEnabled());
+    EXPECT_FALSE(command("acChooseAudit").isVisible());
+    EXPECT_CALL(dynamic_cast<FakeTimesheet&>(AuditApp->Timesheet()),
+                TimesheetForDate(QDate::currentDate().startOfDay()));
+    app.trigger("acTimesheetSelectedDaySheet");
+
+    app.restart("BORIS");
+    open(ekAudit);
+    EXPECT_THAT(ribbon().shownTabs(), testing::IsSupersetOf({"rtPlanning", "rtAudit"}));
+    EXPECT_FALSE(command("acTimesheetAllRecords").isVisible());
+    EXPECT_FALSE(command("acAEditMethod").isEnabled());
+    EXPECT_FALSE(command("acAuditEditContractor").isEnabled());
+}
+
+} // namespace
+} // namespace quenley::test

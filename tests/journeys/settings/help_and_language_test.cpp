@@ -1,0 +1,148 @@
+#include "core/services/help.h"
+#include "platform/archive/archive.h"
+#include "platform/system/desktop.h"
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
+#include "platform/system/process.h"
+#include "services/legal_database/ciela.h"
+#include "support/app/test_app.h"
+#include "support/sandbox.h"
+#include "ui/dialogs/language_form.h"
+#include "ui/help/help_viewer.h"
+#include "ui/options/settings_form.h"
+#include "util/downloads/publisher.h"
+#include "util/languages/interface_language.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTextBrowser>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+void installTranslation(const QString& code)
+{
+    const QString folder = makeFolder(productFolder(StandardFolder::UserData) + "/translations");
+    const QStringList arguments{sourcePath("tests/journeys/settings/fixtures/quenley_bg.ts"), "-qm",
+                                QString("%1/quenley_%2.qm").arg(folder, code)};
+    ASSERT_TRUE(runProcess({.program = "/usr/lib/qt6/bin/lrelease", .arguments = arguments}).succeeded());
+}
+
+TEST(Help, F1OpensTheTopicOfAModalWindowAndLinksLeadOn)
+{
+    TestApp app;
+    app.ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& settings) {
+        app.ui.press(settings, "F1");
+        ASSERT_EQ(app.ui.windows<TSimpleHelpHtmlViewerForm>().size(), 1);
+        auto& viewer = *app.ui.windows<TSimpleHelpHtmlViewerForm>().first();
+        EXPECT_EQ(viewer.windowTitle(), "Help - Settings");
+        EXPECT_FALSE(app.ui.isEnabled(viewer, "acBack"));
+        app.ui.screenshot(viewer, "help");
+
+        app.ui.find<QTextBrowser>(viewer).setFocus();
+        app.ui.press(viewer, "Tab, Return");
+        EXPECT_EQ(viewer.windowTitle(), "Help - Languages");
+        app.ui.trigger(viewer, "acBack");
+        EXPECT_EQ(viewer.windowTitle(), "Help - Settings");
+        app.ui.trigger(viewer, "acToc");
+        EXPECT_TRUE(app.ui.find<QTextBrowser>(viewer).toPlainText().contains("The main window"));
+        EXPECT_FALSE(app.ui.isEnabled(viewer, "acForward"));
+        app.ui.trigger(settings, "acClose");
+    });
+    app.trigger("acServiceOptions");
+}
+
+TEST(Help, AMissingPictureDoesNotHideItsPage)
+{
+    TestApp app;
+    const QString file = QDir::temp().filePath("pages.help");
+    replaceFile(file, packArchive({{"Guide/Page.HTML", "<title>A &amp; B</title><img src='gone.png'><p>Still here"}},
+                                  ArchiveFormat::Zip));
+    auto& viewer = *new TSimpleHelpHtmlViewerForm(VelServices->GetHelp(), file, &app.mainWindow());
+    app.ui.show(viewer);
+    viewer.ShowPage("guide/page.html");
+    EXPECT_EQ(viewer.windowTitle(), "Help - A & B");
+    EXPECT_TRUE(app.ui.find<QTextBrowser>(viewer).toPlainText().contains("Still here"));
+    viewer.ShowPage("file:///etc/passwd");
+    EXPECT_EQ(viewer.windowTitle(), "Help - Topic not found");
+    viewer.close();
+}
+
+TEST(Help, TheChoiceBetweenOnlineAndOfflineActsAtOnceAndIsKept)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    QSettings().setValue(TPublisher::OnlineHelpKey, "https://example.org/help/{page}");
+    app.start();
+    const DesktopInterceptor desktop;
+    app.trigger("acHelpContents");
+    EXPECT_THAT(desktop.opened, testing::ElementsAre(QUrl("https://example.org/help/1?languageKey=en")));
+
+    app.ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& settings) {
+        settings.SelectPage("General", "Help");
+        app.ui.click(settings, "Offline");
+        app.ui.trigger(settings, "acClose");
+    });
+    app.trigger("acServiceOptions");
+    app.trigger("acHelpContents");
+    app.restart();
+    app.trigger("acHelpContents");
+    EXPECT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(app.ui.windows<TSimpleHelpHtmlViewerForm>().size(), 1);
+}
+
+TEST(Language, TheChosenOneShowsAfterARestart)
+{
+    TestApp app;
+    installTranslation("bg");
+    app.ui.expectDialog<TVelI18NForm>([&](TVelI18NForm& form) {
+        app.ui.check(form, "cbUseSystem", false);
+        app.ui.type(form, "cbLanguage", "Български");
+        app.ui.trigger(form, "acOK");
+    });
+    app.ui.expectMessage("Restart the application to change the language.");
+    app.trigger("acServiceLanguages");
+    EXPECT_EQ(UiDriver::action(app.mainWindow(), "acServiceOptions").text(), "Settings");
+
+    app.stop();
+    StartInterfaceLanguage();
+    app.start();
+    EXPECT_EQ(UiDriver::action(app.mainWindow(), "acServiceOptions").text(), "Настройки");
+}
+
+TEST(Language, TheSystemsIsUsedWhereThereIsAFileForIt)
+{
+    installTranslation("bg");
+    installTranslation("he");
+    SetChosenLanguage({});
+    const std::tuple<QLocale, QString, bool> cases[] = {
+        {QLocale::Hebrew, "HE", true}, {QLocale::Bulgarian, "BG", false}, {QLocale::Arabic, "EN", false}};
+    for (const auto& [system, code, rightToLeft] : cases) {
+        StartInterfaceLanguage(system);
+        EXPECT_EQ(CurrentLanguageCode(), code);
+        EXPECT_EQ(QApplication::isRightToLeft(), rightToLeft) << qPrintable(code);
+    }
+}
+
+TEST(LegalDatabase, ADocumentIsFoundByAnyPartOfItsTitle)
+{
+    TestApp app;
+    const SqlText insert = SqlText::dynamic("insert into CIELA_NORM_ID values (:ID, :NAME)");
+    VelDM->fdtVel.execute(insert, {{"ID", 1}, {"NAME", "Commerce Act"}});
+    VelDM->fdtVel.execute(insert, {{"ID", 2135}, {"NAME", "Закон за счетоводството"}});
+
+    app.ui.expectDialog<TCielaNormDocsList>([&](TCielaNormDocsList& list) {
+        app.ui.screenshot(list, "legal_documents");
+        app.ui.find<QLineEdit>(list, "edFilter").insert("СЧЕТОВ");
+        app.ui.press(list, "Return, F5");
+    });
+    EXPECT_EQ(TCiela::GetNormDocID(), 2135);
+    app.ui.expectMessage("Ciela documents", "Cancel");
+    EXPECT_TRUE(TCiela::GetNormDocID().isNull());
+    EXPECT_EQ(TCiela::GetTextByID(1), "Commerce Act");
+    EXPECT_TRUE(TCiela::GetTextByID(3).isNull());
+}
+
+} // namespace
+} // namespace quenley::test
