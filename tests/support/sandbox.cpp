@@ -19,7 +19,8 @@ Sandbox::Sandbox() : m_root(QDir::temp().filePath("quenley-test-XXXXXX"))
                                  "ISC_USER", "ISC_PASSWORD"})
         qunsetenv(variable);
     qputenv("LC_ALL", "C.UTF-8");
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QUENLEY_TEST_PLATFORM", "offscreen").toLocal8Bit());
+    const QString offScreen = "offscreen:configfile=" + sourcePath("tests/support/screen.json");
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QUENLEY_TEST_PLATFORM", offScreen).toLocal8Bit());
 }
 
 QString sourcePath(const QString& relativePath)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,10 @@ protected:
         ASSERT_EQ(Theme::instance().paletteName(), GetParam());
         main.resize(kSmallestScreen);
         app.ui.onOtherDialog([this](QWidget& dialog) {
-            EXPECT_FALSE(qobject_cast<QMessageBox*>(&dialog)) << qPrintable(m_command) << " only gave a message";
+            if (auto* message = qobject_cast<QMessageBox*>(&dialog))
+                return decline(*message);
             inspect(dialog, dialog);
-            dialog.close();
+            close(dialog);
         });
     }
 
@@ -51,15 +53,31 @@ protected:
         app.trigger(m_command);
         for (QWidget* child : main.findChild<WindowTabs*>()->windows()) {
             inspect(*child, main);
-            EXPECT_TRUE(child->close());
+            close(*child);
         }
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window != &main && window->isVisible()) {
                 inspect(*window, *window);
-                EXPECT_TRUE(window->close());
+                close(*window);
             }
         }
         UiDriver::settle();
+    }
+
+    void close(QWidget& window)
+    {
+        const QScopedValueRollback closing(m_closing, true);
+        EXPECT_TRUE(window.close());
+    }
+
+    /// A window may ask whether to save as it closes; any other message is a fault.
+    void decline(QMessageBox& message)
+    {
+        EXPECT_TRUE(m_closing) << qPrintable(m_command + ": " + message.text());
+        if (m_closing)
+            app.ui.click(message, "No");
+        else
+            message.close();
     }
 
     void inspect(QWidget& window, QWidget& frame) const
@@ -80,6 +98,7 @@ protected:
 private:
     const QStringList m_helpPages = ArchiveReader(resourcePath("Quenley.help")).fileNames();
     QString m_command;
+    bool m_closing = false;
 };
 
 TEST_P(Tour, EveryCommandOpensItsWindow)

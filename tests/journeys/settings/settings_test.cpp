@@ -1,0 +1,143 @@
+#include "core/parameters/parameters.h"
+#include "platform/grid/data_grid.h"
+#include "support/app/test_app.h"
+#include "ui/options/settings_form.h"
+#include "ui/settings/vel_properties.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+
+/// Opens the settings window at a page, lets `work` use it, and closes it.
+void onPage(TestApp& app, const QString& group, const QString& page, const std::function<void(QWidget&)>& work)
+{
+    app.ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& form) {
+        form.SelectPage(group, page);
+        UiDriver::settle();
+        ASSERT_EQ(app.ui.text(form, "lblPage"), page);
+        work(form);
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acServiceOptions");
+}
+
+void addParameter(TestApp& app, QWidget& form, const QString& name, const QString& value)
+{
+    DataSet& parameters = *app.ui.find<DataGrid>(form, "grParams").dataSet();
+    parameters.append({{"PARAM_NAME", name}, {"PARAM_VALUE", value}});
+}
+
+QStringList storedParameters(TestApp& app)
+{
+    return app.database().rows("select PARAM_NAME || '=' || PARAM_VALUE from CORE_PARAMETERS"
+                               " where PARAM_TYPE = 'CUSTOM' order by 1");
+}
+
+TEST(Settings, EveryPageOpensAndLeavingItChangesNothing)
+{
+    TestApp app;
+    VelProperties->SaveProperties();
+    const QByteArray before = VelDM->AppStorage.SaveToXml();
+    onPage(app, "General", "Clear", [&](QWidget& form) {
+        for (const auto& [type, page] : PropFrames()) {
+            dynamic_cast<TVelFormProperties&>(form).SelectPage(page.Category, page.Name);
+            app.ui.screenshot(form, QString("settings_%1_%2").arg(page.Category, page.Name).replace('/', '_'));
+            EXPECT_EQ(app.ui.windows<TTemplatePropertiesFrame>().size(), 1) << qPrintable(page.Name);
+        }
+    });
+    VelProperties->SaveProperties();
+    EXPECT_EQ(VelDM->AppStorage.SaveToXml(), before);
+}
+
+TEST(Settings, ChoicesSurviveARestart)
+{
+    TestApp app;
+    onPage(app, "Visualisation", "Print", [&](QWidget& form) { app.ui.click(form, "Template"); });
+    onPage(app, "Items", "Checklist", [&](QWidget& form) { app.ui.type(form, "edRootFontSize", "20"); });
+    onPage(app, "Items", "Files", [&](QWidget& form) { app.ui.type(form, "rgSpreadsheetEdit", "External application"); });
+    app.restart();
+
+    EXPECT_EQ(VelProperties->PrintOptions.DefaultPrintType, dptTemplate);
+    EXPECT_EQ(AppProperties().ChecklistProperties.RootFontSize, 20);
+    EXPECT_EQ(AppProperties().ProgramProperties.RootFontSize, 12);
+    EXPECT_EQ(AppProperties().FileProperties.SpreadsheetOptions.EditMethod, emExternalApp);
+    EXPECT_EQ(AppProperties().FileProperties.Word2003Options.EditMethod, emOleContainer);
+}
+
+TEST(Settings, SeparatorsShowAtOnceAndMustDiffer)
+{
+    TestApp app;
+    LineEditor amount(Field{"AMOUNT", FieldType::Decimal, 2}.money());
+    amount.setValue(Decimal("1234567.5"));
+
+    onPage(app, "Visualisation", "Formatting", [&](QWidget& form) {
+        app.ui.check(form, "cbOverride");
+        app.ui.type(form, "edDecimalSeparator", ",");
+        app.ui.type(form, "edThousandSeparator", ",");
+        app.ui.expectError("must differ");
+        dynamic_cast<TVelFormProperties&>(form).SelectPage("General", "Help");
+        UiDriver::settle();
+        app.ui.type(form, "edThousandSeparator", "'");
+    });
+    EXPECT_THAT(amount.text().toStdString(), testing::HasSubstr("1'234'567,50"));
+
+    app.restart();
+    EXPECT_EQ(VelProperties->LocaleFormatSettings.FormatSettings().ThousandSeparator, '\'');
+}
+
+TEST(Settings, OnlyAnAdministratorSavesCustomParameters)
+{
+    TestApp app(TestApp::Server);
+    app.addUser("ANNA", {{"Administration", aclWrite}});
+    app.addUser("BORIS", {{"Administration", aclRead}});
+    app.restart("ANNA");
+    onPage(app, "Parameters", "Custom", [&](QWidget& form) {
+        addParameter(app, form, "Obsolete", "1");
+        addParameter(app, form, "Seal", "Registered auditor");
+        EXPECT_THROW(addParameter(app, form, "Seal", "again"), Error);
+        app.ui.trigger(form, "acSave");
+        DataSet& parameters = *app.ui.find<DataGrid>(form, "grParams").dataSet();
+        parameters.remove(parameters.find("PARAM_NAME", "Obsolete").id());
+        app.ui.trigger(form, "acSave");
+        addParameter(app, form, "Unsaved", "2");
+    });
+    EXPECT_THAT(storedParameters(app), ElementsAre("Seal=Registered auditor"));
+
+    app.restart("BORIS");
+    EXPECT_EQ(VelServices->GetParameters().GetCustomParams().GetValue("Seal"), "Registered auditor");
+    onPage(app, "Parameters", "Custom", [&](QWidget& form) { EXPECT_FALSE(app.ui.isEnabled(form, "acSave")); });
+    EXPECT_THROW(VelServices->GetParameters().GetCustomParams().Replace({}), Error);
+    onPage(app, "General", "Data change log", [&](QWidget& form) { EXPECT_FALSE(app.ui.isEnabled(form, "acActivate")); });
+    EXPECT_EQ(storedParameters(app).size(), 1);
+}
+
+TEST(Settings, TheOwnerMaintainsTheDatabase)
+{
+    TestApp app;
+    const auto activeLogTriggers = [&] {
+        return app.database().scalar("select count(*) from RDB$TRIGGERS join LOG_TRIGGERS on TRIGGER_NAME = RDB$TRIGGER_NAME"
+                                     " where RDB$TRIGGER_INACTIVE = 0");
+    };
+    onPage(app, "General", "Data change log", [&](QWidget& form) {
+        app.ui.expectMessage("Activate data change log?", "Yes");
+        app.ui.trigger(form, "acActivate");
+        EXPECT_GT(activeLogTriggers(), 0);
+        app.ui.expectMessage("Deactivate data change log?", "Yes");
+        app.ui.trigger(form, "acDeactivate");
+        EXPECT_EQ(activeLogTriggers(), 0);
+    });
+
+    const QString selectivity = "select max(RDB$STATISTICS) from RDB$INDICES where RDB$RELATION_NAME = 'CORE_PARAMETERS'";
+    const Value stale = app.database().scalar(selectivity);
+    onPage(app, "General", "Reindex", [&](QWidget& form) {
+        app.ui.expectMessage("Reindex database?", "Yes");
+        app.ui.trigger(form, "acReindex");
+    });
+    EXPECT_NE(app.database().scalar(selectivity), stale);
+}
+
+} // namespace
+} // namespace quenley::test
