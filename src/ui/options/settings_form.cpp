@@ -3,6 +3,7 @@
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/theme/theme.h"
 #include "ui/options/pages/pages.h"
 
 #include <QLabel>
@@ -40,7 +41,7 @@ TVelFormProperties::TVelFormProperties()
     QFont heading = font();
     heading.setPointSizeF(heading.pointSizeF() * 1.3);
     lblPage->setFont(heading);
-    lblPage->setIndent(fontMetrics().averageCharWidth() * 2);
+    lblPage->setContentsMargins(spacing::kItems, 0, 0, 0);
     pnlFrame->setObjectName("pnlFrame");
     pnlFrame->setFrameShape(QFrame::NoFrame);
     pnlFrame->setWidgetResizable(true);
@@ -112,6 +113,7 @@ void TVelFormProperties::ShowPage(QTreeWidgetItem& node)
         return pnlFrame->setWidget(hint);
     }
     std::unique_ptr<TTemplatePropertiesFrame> frame = page->CreateFrame();
+    frame->setContentsMargins(spacing::kItems, 0, 0, 0);
     frame->LoadSettings();
     pnlFrame->setWidget(frame.get());
     FFrame = std::move(frame);

@@ -118,11 +118,19 @@ void TLocaleFormatSettings::SetOverrideSystemSettings(bool override)
 
 void TLocaleFormatSettings::InitFormats()
 {
-    const TNumberFormats system = SystemFormats(FSystem);
     FInForce = FOverrideSystemSettings ? Custom : FSystem;
-    FFormats = FOverrideSystemSettings ? CustomFormats : system;
-    FFormats.FullCurrency4Format = system.FullCurrency4Format;
-    FFormats.Currency4EditFormat = system.Currency4EditFormat;
+    FFormats = SystemFormats(FSystem);
+    if (!FOverrideSystemSettings)
+        return;
+
+    // A box left empty keeps the system's pattern, and so do the four-decimal ones, which have no box.
+    using F = TNumberFormats;
+    for (QString F::*pattern :
+         {&F::FullCurrencyFormat, &F::FullCurrencyFormatInt, &F::CurrencyEditFormat, &F::CurrencyEditFormatInt,
+          &F::FullNumberFormat, &F::FullNumberFormatInt, &F::NumberEditFormat, &F::NumberEditFormatInt}) {
+        if (!(CustomFormats.*pattern).isEmpty())
+            FFormats.*pattern = CustomFormats.*pattern;
+    }
 }
 
 void TLocaleFormatSettings::ApplyFormats()

@@ -57,7 +57,8 @@ TEST(Settings, ChoicesSurviveARestart)
     TestApp app;
     onPage(app, "Visualisation", "Print", [&](QWidget& form) { app.ui.click(form, "Template"); });
     onPage(app, "Items", "Checklist", [&](QWidget& form) { app.ui.type(form, "edRootFontSize", "20"); });
-    onPage(app, "Items", "Files", [&](QWidget& form) { app.ui.type(form, "rgSpreadsheetEdit", "External application"); });
+    onPage(app, "Items", "Files",
+           [&](QWidget& form) { app.ui.type(form, "rgSpreadsheetEdit", "External application"); });
     app.restart();
 
     EXPECT_EQ(VelProperties->PrintOptions.DefaultPrintType, dptTemplate);
@@ -110,7 +111,8 @@ TEST(Settings, OnlyAnAdministratorSavesCustomParameters)
     EXPECT_EQ(VelServices->GetParameters().GetCustomParams().GetValue("Seal"), "Registered auditor");
     onPage(app, "Parameters", "Custom", [&](QWidget& form) { EXPECT_FALSE(app.ui.isEnabled(form, "acSave")); });
     EXPECT_THROW(VelServices->GetParameters().GetCustomParams().Replace({}), Error);
-    onPage(app, "General", "Data change log", [&](QWidget& form) { EXPECT_FALSE(app.ui.isEnabled(form, "acActivate")); });
+    onPage(app, "General", "Data change log",
+           [&](QWidget& form) { EXPECT_FALSE(app.ui.isEnabled(form, "acActivate")); });
     EXPECT_EQ(storedParameters(app).size(), 1);
 }
 
@@ -118,8 +120,9 @@ TEST(Settings, TheOwnerMaintainsTheDatabase)
 {
     TestApp app;
     const auto activeLogTriggers = [&] {
-        return app.database().scalar("select count(*) from RDB$TRIGGERS join LOG_TRIGGERS on TRIGGER_NAME = RDB$TRIGGER_NAME"
-                                     " where RDB$TRIGGER_INACTIVE = 0");
+        return app.database().scalar(
+            "select count(*) from RDB$TRIGGERS join LOG_TRIGGERS on TRIGGER_NAME = RDB$TRIGGER_NAME"
+            " where RDB$TRIGGER_INACTIVE = 0");
     };
     onPage(app, "General", "Data change log", [&](QWidget& form) {
         app.ui.expectMessage("Activate data change log?", "Yes");
@@ -130,7 +133,8 @@ TEST(Settings, TheOwnerMaintainsTheDatabase)
         EXPECT_EQ(activeLogTriggers(), 0);
     });
 
-    const QString selectivity = "select max(RDB$STATISTICS) from RDB$INDICES where RDB$RELATION_NAME = 'CORE_PARAMETERS'";
+    const QString selectivity =
+        "select max(RDB$STATISTICS) from RDB$INDICES where RDB$RELATION_NAME = 'CORE_PARAMETERS'";
     const Value stale = app.database().scalar(selectivity);
     onPage(app, "General", "Reindex", [&](QWidget& form) {
         app.ui.expectMessage("Reindex database?", "Yes");

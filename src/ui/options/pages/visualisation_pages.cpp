@@ -82,8 +82,8 @@ class TPropFrameLocaleFormatSettings : public TTemplatePropertiesFrame
     Layout DatesAndTimes()
     {
         TFormatSettings& own = FSettings.Custom;
-        return Across{Group{tr("Date format"), Text("edShortDate", tr("Short date"), own.ShortDateFormat),
-                            Text("edLongDate", tr("Long date"), own.LongDateFormat)},
+        return Column{Group{tr("Date format"), Across{Text("edShortDate", tr("Short date"), own.ShortDateFormat),
+                                                      Text("edLongDate", tr("Long date"), own.LongDateFormat)}},
                       Group{tr("Time format"),
                             Across{Text("edShortTime", tr("Short time"), own.ShortTimeFormat),
                                    Text("edAM", tr("AM"), own.TimeAMString, 12).width(7)},
