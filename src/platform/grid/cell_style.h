@@ -23,6 +23,7 @@ struct CellStyle
     bool spanRow = false; ///< the cell covers the columns after it, as a heading does
     bool blank = false;   ///< the cell shows nothing, not even its check box
     std::optional<Qt::Alignment> alignment;
+    std::optional<bool> checked; ///< a check box before the text
     QIcon icon;
     QColor cornerMark; ///< a small triangle in the top corner
 

@@ -441,7 +441,7 @@ void DataGrid::setCornerMenu(std::function<QMenu*(DataGrid&)> provider)
     cornerMenuProvider() = std::move(provider);
 }
 
-QMenu* DataGrid::cornerMenu()
+QMenu* DataGrid::makeCornerMenu()
 {
     return cornerMenuProvider() ? cornerMenuProvider()(*this) : nullptr;
 }

@@ -119,6 +119,8 @@ public:
     /// Whether the options and the source let the user do that.
     bool allows(GridOperation operation) const;
     bool canEdit(RowId id, const GridColumn& column) const;
+    /// How the current record's cell is edited; nothing when it is not.
+    std::optional<CellInput> inputFor(const GridColumn& column) const;
     void appendRecord();
     /// Before the current record.
     void insertRecord();
@@ -130,7 +132,7 @@ public:
     void commitEditor();
     void post();
     void cancel();
-    /// Sets a cell of the current record as the user would; text is read as typed text is.
+    /// Sets a cell of the current record as the user would, if the user could; text is read as typed text is.
     void writeCell(const GridColumn& column, const Value& value);
     /// Flips the check box of a cell of the current record; false when it has none that may change.
     bool toggleCell(const GridColumn& column);
@@ -155,10 +157,10 @@ public:
     GridView& view() const { return *m_view; }
     GroupPanel& groupPanel() const { return *m_groupPanel; }
 
-    /// Sets who supplies the menu of the corner cell of all grids; the grid does not own the menu.
+    /// Sets who supplies a new menu for the corner cell of any grid.
     static void setCornerMenu(std::function<QMenu*(DataGrid&)> provider);
     /// Null without a provider.
-    QMenu* cornerMenu();
+    QMenu* makeCornerMenu();
 
     QSize sizeHint() const override;
 

@@ -15,16 +15,19 @@
 namespace quenley {
 namespace {
 
-/// Text that was pasted or typed for a whole selection, as a value of the column.
-Value fromText(const GridColumn& column, const QString& text)
+bool isCheckBox(const CellInput& input)
 {
-    if (column.display() != GridColumn::Display::CheckBox || text.trimmed().isEmpty())
-        return column.field()->parse(text);
-    if (text.compare(GridColumn::checkText(true), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(GridColumn::checkText(false), Qt::CaseInsensitive) == 0)
-        return false;
-    return column.field()->parse(text);
+    return Editor::kindFor(input.field, input.editor) == EditorKind::Check;
+}
+
+/// Text that was pasted or typed for a whole selection, as a value of the column.
+Value fromText(const CellInput& input, const QString& text)
+{
+    for (const bool checked : {true, false}) {
+        if (isCheckBox(input) && text.compare(GridColumn::checkText(checked), Qt::CaseInsensitive) == 0)
+            return checked;
+    }
+    return input.field.parse(text);
 }
 
 /// Runs one of many steps; its refusal is noted instead of ending the others.
@@ -58,7 +61,11 @@ bool DataGrid::allows(GridOperation operation) const
 
 bool DataGrid::canEdit(RowId id, const GridColumn& column) const
 {
-    if (!m_model->isOpen() || id == kNoRow || !column.field() || column.spec().readOnly)
+    if (!m_model->isOpen() || id == kNoRow || column.isReadOnly())
+        return false;
+    if (column.spec().input)
+        return options().operations.testFlag(GridOperation::Update) && column.spec().input(dataSet()->row(id));
+    if (!column.field())
         return false;
     const bool isNew = dataSet()->state() == DataSet::State::Insert && id == dataSet()->currentId();
     if (!allows(isNew ? GridOperation::Insert : GridOperation::Update) ||
@@ -67,6 +74,16 @@ bool DataGrid::canEdit(RowId id, const GridColumn& column) const
     const auto& rule = m_model->handlers().canEdit;
     const int row = rule && m_model->isTree() ? m_model->rowOf(id) : -1;
     return !rule || rule(m_model->cell(row < 0 ? GridRow{id} : m_model->rows()[row], column));
+}
+
+std::optional<CellInput> DataGrid::inputFor(const GridColumn& column) const
+{
+    const RowId id = m_model->isOpen() ? dataSet()->currentId() : kNoRow;
+    if (!canEdit(id, column))
+        return {};
+    if (column.spec().input)
+        return column.spec().input(dataSet()->row(id));
+    return column.inputFor(column.value(id), std::bind_front(&GridSource::write, m_model->source(), column.fieldIndex()));
 }
 
 void DataGrid::leaveRecord()
@@ -125,10 +142,8 @@ void DataGrid::removeSelectedRecords()
 
 void DataGrid::editCell()
 {
-    if (current() && currentColumn() && currentColumn()->display() == GridColumn::Display::CheckBox)
+    if (!m_view->cellEditor().open() && currentColumn())
         toggleCell(*currentColumn());
-    else
-        m_view->cellEditor().open();
 }
 
 void DataGrid::commitEditor()
@@ -154,25 +169,26 @@ void DataGrid::cancel()
 
 void DataGrid::writeCell(const GridColumn& column, const Value& value)
 {
-    const bool isTyped = value.type() == FieldType::String;
-    m_model->source()->write(column.fieldIndex(), isTyped ? fromText(column, value.toString()) : value);
+    if (const std::optional<CellInput> input = inputFor(column))
+        input->write(value.type() == FieldType::String ? fromText(*input, value.toString()) : value);
 }
 
 bool DataGrid::toggleCell(const GridColumn& column)
 {
     if (!current() || (!options().autoEdit && !dataSet()->isEditing()))
         return false;
-    const RowId id = current().id();
-    const QString& checkField = column.spec().checkField;
-    const int field = checkField.isEmpty() ? column.fieldIndex() : dataSet()->fieldIndex(checkField);
-    const bool allowed = checkField.isEmpty()
-                             ? column.display() == GridColumn::Display::CheckBox && canEdit(id, column)
-                             : allows(GridOperation::Update) && field >= 0 && m_model->source()->canWrite(field);
-    if (!allowed)
-        return false;
     commitEditor();
-    m_model->source()->write(field, !dataSet()->value(id, field).toBool());
-    if (column.spec().postAtOnce || !checkField.isEmpty())
+    const int checkField = dataSet()->fieldIndex(column.spec().checkField);
+    if (checkField >= 0) {
+        if (!allows(GridOperation::Update) || !m_model->source()->canWrite(checkField))
+            return false;
+        m_model->source()->write(checkField, !(*dataSet())[checkField].toBool());
+    } else if (const std::optional<CellInput> input = inputFor(column); input && isCheckBox(*input)) {
+        input->write(!input->value.toBool());
+    } else {
+        return false;
+    }
+    if (column.spec().postAtOnce || checkField >= 0)
         post();
     return true;
 }
@@ -184,8 +200,7 @@ QStringList DataGrid::setSelectionValue(const Value& value)
         return refusals;
     visitSelection([&](const GridColumns::List& selected) {
         for (const GridColumn* column : selected) {
-            if (canEdit(dataSet()->currentId(), *column))
-                attempt(refusals, [&] { writeCell(*column, value); });
+            attempt(refusals, [&] { writeCell(*column, value); });
         }
         if (!m_selection->isEmpty() && !attempt(refusals, [this] { dataSet()->post(); }))
             dataSet()->cancel();
@@ -263,10 +278,8 @@ void DataGrid::paste()
                 data.append();
             else
                 break;
-            for (int cell = 0; cell < cells.size() && firstColumn + cell < std::ssize(targets); ++cell) {
-                if (const GridColumn& column = *targets[firstColumn + cell]; canEdit(data.currentId(), column))
-                    attempt(refusals, [&] { writeCell(column, cells[cell]); });
-            }
+            for (int cell = 0; cell < cells.size() && firstColumn + cell < std::ssize(targets); ++cell)
+ attempt(refusals, [&] { writeCell(*targets[firstColumn + cell], cells[cell]); });
             if (!attempt(refusals, [&] { data.post(); }))
                 data.cancel();
         }

@@ -6,6 +6,16 @@
 
 namespace quenley {
 
+namespace {
+
+QIcon iconOf(const std::vector<GridChoice>& choices, const Value& value)
+{
+    const auto found = std::ranges::find(choices, value, &GridChoice::value);
+    return found != choices.end() ? found->icon : QIcon();
+}
+
+} // namespace
+
 GridColumn::GridColumn(QString fieldName)
 {
     m_spec.fieldName = std::move(fieldName);
@@ -199,6 +209,16 @@ GridColumn& GridColumn::footerText(QString text, int footerRow)
     return footer({.text = [text = std::move(text)](const Value&) { return text; }}, footerRow);
 }
 
+GridColumn& GridColumn::input(RowInput handler)
+{
+    return set(m_spec.input, std::move(handler));
+}
+
+GridColumn& GridColumn::customise(Custom choices)
+{
+    return set(m_spec.custom, std::move(choices));
+}
+
 GridColumn& GridColumn::sorted(Qt::SortOrder order, int rank)
 {
     m_spec.sortOrder = order;
@@ -211,12 +231,13 @@ void GridColumn::bind(const DataSet* dataSet)
     m_fieldIndex = dataSet ? dataSet->fieldIndex(m_spec.fieldName) : -1;
     m_ownField.reset();
     DataSet* lookupRows = m_spec.lookup.dataSet();
-    if (m_fieldIndex < 0 || (m_spec.format.isEmpty() && m_spec.choices.empty() && !lookupRows))
+    const QString& format = m_spec.custom.format.isEmpty() ? m_spec.format : m_spec.custom.format;
+    if (m_fieldIndex < 0 || (format.isEmpty() && m_spec.choices.empty() && !lookupRows))
         return;
 
     Field& own = m_ownField.emplace(dataSet->field(m_fieldIndex));
-    if (!m_spec.format.isEmpty())
-        own.format(m_spec.format, isTemporal(own.type()) ? QString() : own.editFormat());
+    if (!format.isEmpty())
+ own.format(format, isTemporal(own.type()) ? QString() : own.editFormat());
     if (lookupRows)
         own.lookup(*lookupRows, m_spec.lookup.keyField, m_spec.lookup.textField, m_spec.lookup.listFields);
     if (!m_spec.choices.empty()) {
@@ -306,12 +327,36 @@ QString GridColumn::editText(RowId id) const
     return plain ? field()->editText(value(id)) : text(id);
 }
 
-QIcon GridColumn::icon(RowId id) const
+CellStyle GridColumn::style(RowId id) const
 {
-    if (m_spec.choices.empty())
-        return {};
-    const auto found = std::ranges::find(m_spec.choices, value(id), &GridChoice::value);
-    return found != m_spec.choices.end() ? found->icon : QIcon();
+    CellStyle style;
+    style.background = m_spec.custom.color.isValid() ? m_spec.custom.color : m_spec.color;
+    if (!m_spec.choices.empty())
+        style.icon = iconOf(m_spec.choices, value(id));
+    if (m_spec.negativeRed && isNumeric(type())) {
+        if (const Value amount = value(id); !amount.isNull() && amount < 0)
+            style.color = Qt::red;
+    }
+    if (m_spec.style)
+        m_spec.style(m_dataSet->row(id), style);
+    return style;
+}
+
+CellInput GridColumn::inputFor(Value value, std::function<void(const Value&)> write) const
+{
+    CellInput input{*field(), std::move(value), std::move(write)};
+    // The field of an object is calculated, and can be written all the same.
+    input.field.calculated({}).readOnly(false).label(caption());
+    input.editor.inputMask = m_spec.custom.editMask.isEmpty() ? m_spec.editMask : m_spec.custom.editMask;
+    if (display() == Display::CheckBox)
+        input.editor.kind = EditorKind::Check;
+    else if (display() == Display::Color)
+        input.editor.kind = EditorKind::Color;
+    if (m_spec.button)
+        input.editor.buttons.push_back({.run = [run = m_spec.button](Editor&) { run(); }, .shortcut = "Ctrl+Return"});
+    if (!m_spec.choices.empty())
+        input.editor.iconOf = std::bind_front(iconOf, m_spec.choices);
+    return input;
 }
 
 } // namespace quenley

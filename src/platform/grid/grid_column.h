@@ -2,6 +2,7 @@
 
 #include "platform/data/field.h"
 #include "platform/grid/cell_style.h"
+#include "platform/widgets/editors/editor.h"
 
 namespace quenley {
 
@@ -26,6 +27,15 @@ struct GridTotal
     bool isEmpty() const { return !function && field.isEmpty() && !text; }
 };
 
+/// How one cell is edited, where that differs from row to row.
+struct CellInput
+{
+    Field field;
+    Value value;
+    std::function<void(const Value&)> write;
+    EditorOptions editor = {};
+};
+
 /// A column of a grid. The field gives title, format, alignment and editor; a column says only what
 /// differs. The same calls declare a column and change it while it is shown:
 ///
@@ -38,6 +48,18 @@ public:
     enum class Change { Look, Rows };
     using RowText = std::function<QString(const Row&)>;
     using RowStyle = std::function<void(const Row&, CellStyle&)>;
+
+    using RowInput = std::function<std::optional<CellInput>(const Row&)>;
+
+    /// What the user chose in the grid's settings. It is kept apart from what the program says, so that a stored
+    /// choice can neither unlock a column nor outlive the program's formats and colours.
+    struct Custom
+    {
+        bool readOnly = false;
+        QString format = {};
+        QString editMask = {};
+        QColor color = {};
+    };
 
     struct Spec
     {
@@ -73,6 +95,8 @@ public:
         GridTotal groupTotal;
         RowText groupText;
         CellStyle groupStyle;
+        RowInput input;
+        Custom custom;
         int tag = 0;
 
         QString filter;
@@ -135,6 +159,10 @@ public:
     /// A "…" button in the focused cell, also pressed by Ctrl+Enter.
     GridColumn& button(std::function<void()> handler);
 
+    /// Edits each cell as the handler says, or not at all; goes with text(), and needs no field.
+    GridColumn& input(RowInput handler);
+    GridColumn& customise(Custom choices);
+
     GridColumn& footer(GridTotal total, int footerRow = 0);
     GridColumn& footerText(QString text, int footerRow = 0);
     GridColumn& sum(QString format = {}) { return footer({.function = Aggregate::Sum, .format = std::move(format)}); }
@@ -158,6 +186,7 @@ public:
     /// Counts up from 0 in the order the columns were added to their grid.
     int id() const { return m_id; }
     bool isVisible() const { return !m_spec.hidden && !m_spec.internal; }
+    bool isReadOnly() const { return m_spec.readOnly || m_spec.custom.readOnly; }
     /// All levels, separated by "|".
     QString title() const;
     /// The title in one line, for menus and messages.
@@ -176,7 +205,11 @@ public:
     Value value(RowId id) const;
     QString text(RowId id) const;
     QString editText(RowId id) const;
-    QIcon icon(RowId id) const;
+    
+    /// The column's own part of a cell's style.
+    CellStyle style(RowId id) const;
+    /// The editor that suits the column, for a cell with that value.
+    CellInput inputFor(Value value, std::function<void(const Value&)> write) const;
     /// What stands for a check box where there is only text.
     static QString checkText(bool checked);
 

@@ -24,25 +24,6 @@ bool isEnter(const QKeyEvent& key)
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
-EditorOptions editorOptionsFor(const GridColumn& column, bool wrapsText)
-{
-    EditorOptions options{.inputMask = column.spec().editMask, .inPlace = true};
-    const Field& field = *column.field();
-    if (column.display() == GridColumn::Display::Color)
-        options.kind = EditorKind::Color;
-    else if (wrapsText && field.type() == FieldType::String && field.size() > 255 && !field.hasOwnText())
-        options.kind = EditorKind::Memo;
-    if (const auto& button = column.spec().button)
-        options.buttons.push_back({.run = [button](Editor&) { button(); }, .shortcut = "Ctrl+Return"});
-    if (!column.spec().choices.empty()) {
-        options.iconOf = [choices = column.spec().choices](const Value& value) {
-            const auto found = std::ranges::find(choices, value, &GridChoice::value);
-            return found == choices.end() ? QIcon() : found->icon;
-        };
-    }
-    return options;
-}
-
 } // namespace
 
 CellEditor::CellEditor(GridView& view) : m_view(view), m_grid(view.grid())
@@ -58,17 +39,17 @@ bool CellEditor::open()
 {
     if (isOpen())
         return true;
-    GridColumn* column = m_grid.currentColumn();
-    if (!column || column->display() == GridColumn::Display::CheckBox || column->type() == FieldType::Blob)
-        return false;
     if (m_grid.model().records().empty())
         m_grid.appendRecord();
-    column = m_grid.currentColumn();
-    if (!m_grid.canEdit(m_grid.current().id(), *column))
+    GridColumn* column = m_grid.currentColumn();
+    std::optional<CellInput> input = column && m_grid.current() ? m_grid.inputFor(*column) : std::nullopt;
+    const EditorKind kind = input ? Editor::kindFor(input->field, input->editor) : EditorKind::Check;
+    if (kind == EditorKind::Check || kind == EditorKind::Picture)
         return false;
 
-    m_grid.model().source()->edit();
-    createEditor(*column);
+    if (!column->spec().input)
+        m_grid.model().source()->edit();
+    createEditor(*column, std::move(*input));
     watch(*m_grid.dataSet());
     m_view.scrollToCurrent();
     m_widget->show();
@@ -80,15 +61,17 @@ bool CellEditor::open()
     return true;
 }
 
-void CellEditor::createEditor(GridColumn& column)
+void CellEditor::createEditor(GridColumn& column, CellInput input)
 {
-    // A field of an object is calculated, yet the source can write it.
-    Field field = *column.field();
-    field.calculated({}).readOnly(false).label(column.caption());
+    const bool isLongText = input.field.type() == FieldType::String && input.field.size() > 255;
+    if (isLongText && m_grid.options().wrapText && !input.field.hasOwnText())
+        input.editor.kind = EditorKind::Memo;
+    input.editor.inPlace = true;
     m_column = &column;
     m_record = m_grid.current().id();
-    m_stored = column.value(m_record);
-    m_editor = &Editor::create(field, editorOptionsFor(column, m_grid.options().wrapText), m_view.viewport());
+    m_stored = input.value;
+    m_write = std::move(input.write);
+    m_editor = &Editor::create(input.field, input.editor, m_view.viewport());
     m_widget = &m_editor->widget();
     m_editor->setValue(m_stored);
     m_editor->changed.add(this, [this] { store(); });
@@ -102,7 +85,7 @@ void CellEditor::watch(DataSet& dataSet)
             return;
         if (dataSet.currentId() != m_record || dataSet.isEditing() != wasEditing) {
             discard();
-        } else if (const Value now = m_column->value(m_record); now != m_stored) {
+        } else if (const Value now = m_column->value(m_record); now != m_stored && !m_column->spec().input) {
             m_stored = now;
             m_editor->setValue(now);
         }
@@ -139,7 +122,7 @@ void CellEditor::store()
         return;
     {
         const QScopedValueRollback storing(m_storing, true);
-        m_grid.model().source()->write(m_column->fieldIndex(), value);
+        m_write(value);
     }
     m_stored = value;
     if (isOpen() && m_column->spec().postAtOnce) {

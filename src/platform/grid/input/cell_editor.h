@@ -38,7 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createEditor(GridColumn& column);
+    void createEditor(GridColumn& column, CellInput input);
     void watch(DataSet& dataSet);
     void store();
     void commitOnLeaving();
@@ -52,6 +52,7 @@ private:
     GridColumn* m_column = nullptr;
     RowId m_record = kNoRow;
     Value m_stored;
+    std::function<void(const Value&)> m_write;
     bool m_storing = false;
 };
 

@@ -11,7 +11,7 @@
 #include "platform/widgets/guard.h"
 
 #include <QApplication>
-#include <QMenu>
+
 #include <QMouseEvent>
 
 namespace quenley {
@@ -79,8 +79,8 @@ void GridMouse::press(const QMouseEvent& event)
     case Area::Corner:
         if (m_pressed.part == Part::CheckBox)
             selection.kind() == GridSelectionKind::All ? selection.clear() : selection.selectAll();
-        else if (QMenu* menu = m_grid.cornerMenu())
-            menu->popup(m_view.viewport()->mapToGlobal(m_view.mirrored(m_view.places().titleArea().bottomLeft())));
+        else
+ m_view.popUpContextMenu(m_point);
         break;
     case Area::TitleEdge:
         m_startWidth = m_view.places().columnSlots()[m_pressed.column].width;
@@ -222,7 +222,7 @@ void GridMouse::doubleClick(const QMouseEvent& event)
     const bool mayEdit = m_grid.options().autoEdit || m_grid.dataSet()->isEditing();
     if (mayEdit && hit.column >= 0 && m_grid.canEdit(m_grid.current().id(), *m_grid.currentColumn())) {
         m_grid.editCell();
-        if (m_view.cellEditor().isOpen() && m_grid.currentColumn()->hasOwnText())
+        if (m_view.cellEditor().isOpen() && m_grid.currentColumn()->hasOwnText() && m_grid.currentColumn()->field())
             m_view.cellEditor().dropDown();
     } else {
         m_grid.setRowExpanded(hit.row, !entry.expanded);

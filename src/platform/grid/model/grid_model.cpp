@@ -270,16 +270,7 @@ GridCell GridModel::cell(const GridRow& row, const GridColumn& column) const
 
 CellStyle GridModel::style(const GridRow& row, const GridColumn& column) const
 {
-    const GridColumn::Spec& spec = column.spec();
-    CellStyle style;
-    style.background = spec.color;
-    style.icon = column.icon(row.id);
-    if (spec.negativeRed && isNumeric(column.type())) {
-        if (const Value value = column.value(row.id); !value.isNull() && value < 0)
-            style.color = Qt::red;
-    }
-    if (spec.style)
-        spec.style(m_dataSet->row(row.id), style);
+    CellStyle style = column.style(row.id);
     if (m_handlers.style)
         m_handlers.style(cell(row, column), style);
     return style;

@@ -336,7 +336,7 @@ CellParts GridGeometry::parts(const GridRow& row, int column, const CellStyle& s
         x -= 3;
         parts.expander = take(kIndent + 1);
     }
-    if (!shown.spec().checkField.isEmpty())
+    if (style.checked || !shown.spec().checkField.isEmpty())
         parts.checkBox = take(kIcon + kGap);
     const QRect centred = iconAt((x + cell.right() - kPadding - kIcon) / 2 + 1, middle);
     if (shown.display() == Display::CheckBox)

@@ -223,13 +223,12 @@ void GridView::popUpContextMenu(QPoint point)
     } else if (hit.area == Area::Footer) {
         menu = makeFooterMenu(m_grid, *column, hit.row);
     } else if (hit.area == Area::Corner || (!ownItems && m_grid.options().titles)) {
-        if (QMenu* shared = m_grid.cornerMenu())
-            shared->popup(viewport()->mapToGlobal(point));
+        menu = m_grid.makeCornerMenu();
     } else if (const MenuItems items = ownItems ? ownItems() : MenuItems(); !items.empty()) {
         menu = makeMenu(this, items);
     }
     if (menu) {
-        connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(viewport()->mapToGlobal(point));
     }
 }

@@ -1,0 +1,119 @@
+#include "platform/grid/export/grid_table.h"
+
+#include "platform/grid/data_grid.h"
+#include "platform/grid/model/grid_selection.h"
+#include "platform/grid/view/grid_view.h"
+
+namespace quenley {
+namespace {
+
+GridTable::Cell totalCell(const GridTotalCell& total, const GridTotal& definition)
+{
+    const bool isPlain = definition.function && !definition.text;
+    return {total.text, isPlain ? total.value : Value(), total.style};
+}
+
+} // namespace
+
+GridTable::GridTable(DataGrid& grid, Scope scope) : m_grid(grid), m_model(grid.model())
+{
+    grid.post();
+    GridBlock block = scope == Scope::Selection ? grid.selection().block() : GridBlock();
+    if (block.records.empty()) {
+        for (const GridRow& row : grid.model().expandedRows())
+            m_lines.push_back({row});
+        block = {m_model.records(), grid.columns().visible()};
+    } else {
+        std::ranges::sort(block.records, {}, [this](RowId id) { return m_model.recordIndexOf(id); });
+        for (RowId id : block.records)
+            m_lines.push_back({{id}});
+    }
+    m_records = std::move(block.records);
+    m_columns = std::move(block.columns);
+    for (int footerRow = 0; footerRow < footerRows(); ++footerRow)
+        m_lines.push_back({{}, footerRow});
+
+    QStringList titles;
+    for (const GridColumn* column : m_columns) {
+        titles << column->title();
+        m_widths.push_back(grid.view().places().columnSlots()[grid.columns().visibleIndexOf(column)].width);
+    }
+    m_titles = titleBands(titles);
+}
+
+bool GridTable::hasTitles() const
+{
+    return m_grid.options().titles;
+}
+
+QStringList GridTable::captions() const
+{
+    QStringList captions;
+    for (const GridColumn* column : m_columns)
+        captions << column->caption();
+    return captions;
+}
+
+int GridTable::footerRows() const
+{
+    return m_model.columns().footerRows();
+}
+
+GridTotalCell GridTable::footer(int footerRow, int column) const
+{
+    return m_model.footerOver(*m_columns[column], footerRow, m_records);
+}
+
+GridTable::Cell GridTable::cell(const Line& line, int column, bool withText) const
+{
+    const GridColumn& shown = *m_columns[column];
+    Cell cell;
+    if (line.isRecord())
+        cell = recordCell(line.row, column, withText);
+    else if (!line.isFooter())
+        cell = groupCell(line.row, column);
+    else if (line.footerRow < std::ssize(shown.spec().footers))
+        cell = totalCell(footer(line.footerRow, column), shown.spec().footers[line.footerRow]);
+
+    if (!cell.style.alignment)
+        cell.style.alignment = shown.alignment();
+    if (column == 0 && !line.isFooter())
+        cell.style.indent += line.row.level * grid_metrics::kIndent;
+    return cell;
+}
+
+GridTable::Cell GridTable::recordCell(const GridRow& row, int column, bool withText) const
+{
+    const GridColumn& shown = *m_columns[column];
+    Cell cell{.style = m_model.style(row, shown)};
+    if (cell.style.spanRow)
+        cell.span = columnCount() - column;
+    if (cell.style.blank)
+        return cell;
+    if (shown.display() == GridColumn::Display::CheckBox) {
+        cell.text = shown.value(row.id).toBool() ? "X" : "";
+        return cell;
+    }
+    if (!shown.hasOwnText() && shown.type() != FieldType::Blob)
+        cell.value = shown.value(row.id);
+    if (withText || cell.value.isNull())
+        cell.text = shown.text(row.id);
+    return cell;
+}
+
+GridTable::Cell GridTable::groupCell(const GridRow& row, int column) const
+{
+    const bool isCaptionRow = row.kind == GridRow::Kind::Group;
+    const bool hasTotals = !isCaptionRow || !m_grid.options().groupFooters;
+    if (column > 0 || !isCaptionRow)
+        return totalCell(m_model.groupTotal(*m_columns[column], row.group), m_columns[column]->groupTotal());
+
+    Cell caption{.text = m_model.groupText(row.group), .style = m_model.group(row.group).column->spec().groupStyle};
+    caption.style.bold = true;
+    caption.style.alignment = Qt::AlignLeft;
+    while (caption.span < columnCount() && (!hasTotals || m_columns[caption.span]->groupTotal().isEmpty()))
+        ++caption.span;
+    return caption;
+}
+
+} // namespace quenley

@@ -1,0 +1,145 @@
+#include "util/grid/export/text_table.h"
+
+#include "platform/grid/data_grid.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+namespace {
+
+const QString kLineBreak = "\r\n";
+
+const TitleCell& TitleAt(const TitleBands& titles, int column, int level)
+{
+    return *std::ranges::find_if(titles.cells, [&](const TitleCell& title) {
+        return title.column <= column && column <= title.lastColumn() && title.level <= level && level < title.level + title.levelSpan;
+    });
+}
+
+} // namespace
+
+QString PadToWidth(const QString& text, int width, Qt::Alignment alignment)
+{
+    const qsizetype missing = width - text.size();
+    if (missing <= 0)
+        return text.left(width);
+    const qsizetype before = alignment & Qt::AlignRight ? missing : alignment & Qt::AlignHCenter ? missing / 2 : 0;
+    return QString(before, ' ') + text + QString(missing - before, ' ');
+}
+
+TDBGridEhExportAsTextTable::TDBGridEhExportAsTextTable(const GridTable& table, bool useBoxChars)
+    : FTable(table), FUseBoxChars(useBoxChars)
+{
+    for (int column = 0; column < table.columnCount(); ++column)
+        FWidths.push_back(ColumnWidth(column));
+}
+
+int TDBGridEhExportAsTextTable::ColumnWidth(int index) const
+{
+    const GridColumn& column = *FTable.columns()[index];
+    if (column.display() == GridColumn::Display::CheckBox)
+        return 2;
+    if (column.display() == GridColumn::Display::Picture)
+        return 9;
+    if (column.type() == FieldType::Blob || column.type() == FieldType::Memo)
+        return 7;
+
+    const double digit = FTable.grid().fontMetrics().horizontalAdvance('0');
+    qsizetype width = std::max(1L, std::lrint(FTable.width(index) / digit));
+    // A number or a date that is cut short would read as another one.
+    if (!column.hasOwnText() && (isNumeric(column.type()) || isTemporal(column.type()))) {
+        for (RowId id : FTable.records())
+            width = std::max(width, column.text(id).size());
+        for (int row = 0; row < FTable.footerRows(); ++row)
+            width = std::max(width, FTable.footer(row, index).text.size());
+    }
+    return int(width);
+}
+
+QString TDBGridEhExportAsTextTable::CellText(const GridColumn& column, RowId id) const
+{
+    if (column.display() == GridColumn::Display::Picture)
+        return QCoreApplication::translate("TDBGridEhExportAsTextTable", "(PICTURE)");
+    if (column.type() == FieldType::Blob)
+        return QCoreApplication::translate("TDBGridEhExportAsTextTable", "(DATA)");
+    return column.text(id).replace(kLineBreak, " ").replace('\n', ' ').replace('\t', ' ');
+}
+
+QChar TDBGridEhExportAsTextTable::Junction(bool up, bool down, bool left, bool right) const
+{
+    if (!up && !down)
+        return left || right ? '-' : ' ';
+    if (!left && !right)
+        return FUseBoxChars ? u'│' : u'|';
+    const QStringView row = !up ? u"┌┬┐" : !down ? u"└┴┘" : u"├┼┤";
+    return FUseBoxChars ? row[!left ? 0 : !right ? 2 : 1] : u'+';
+}
+
+QString TDBGridEhExportAsTextTable::Line(const std::function<QString(int)>& cellText) const
+{
+    const QChar bar = Junction(true, true, false, false);
+    QString line(bar);
+    for (int column = 0; column < FTable.columnCount(); ++column)
+        line += PadToWidth(cellText(column), FWidths[column], FTable.columns()[column]->alignment()) + bar;
+    return line;
+}
+
+QString TDBGridEhExportAsTextTable::Rule(bool down) const
+{
+    if (!FTable.hasTitles())
+        return {};
+    QString rule;
+    for (int width : FWidths)
+        rule += Junction(true, down, !rule.isEmpty(), true) + QString(width, '-');
+    return rule + Junction(true, down, true, false);
+}
+
+/// The lines above the rule under the titles: for each level, the rule above it and then its own line.
+QString TDBGridEhExportAsTextTable::Titles() const
+{
+    const TitleBands& titles = FTable.titles();
+    const int count = FTable.columnCount();
+    const auto isWall = [&](int before, int level) {
+        return level >= 0 && (before == count || TitleAt(titles, before, level).column == before);
+    };
+    const auto hasRoof = [&](int column, int level) {
+        return column >= 0 && column < count && TitleAt(titles, column, level).level == level;
+    };
+
+    QStringList lines;
+    std::vector<int> starts;
+    for (int level = 0; level < titles.levels; ++level) {
+        QString rule;
+        QString line;
+        starts.clear();
+        for (int column = 0; column <= count; ++column) {
+            const int width = column < count ? FWidths[column] : 0;
+            rule += Junction(isWall(column, level - 1), isWall(column, level), hasRoof(column - 1, level), hasRoof(column, level));
+            line += Junction(isWall(column, level), isWall(column, level), false, false);
+            starts.push_back(int(line.size()));
+            rule += QString(width, hasRoof(column, level) ? '-' : ' ');
+            line += QString(width, ' ');
+        }
+        lines << rule << line;
+    }
+    for (const TitleCell& title : titles.cells) {
+        const int width = starts[title.lastColumn() + 1] - starts[title.column] - 1;
+        const Qt::Alignment alignment = title.isLeaf ? FTable.columns()[title.column]->alignment() : Qt::AlignHCenter;
+        lines[2 * title.level + title.levelSpan].replace(starts[title.column], width, PadToWidth(title.text.simplified(), width, alignment));
+    }
+    return lines.join(kLineBreak);
+}
+
+QString TDBGridEhExportAsTextTable::Text() const
+{
+    QStringList lines;
+    if (FTable.hasTitles() && FTable.columnCount() > 0)
+        lines << Titles() << Rule(true);
+    for (RowId id : FTable.records())
+        lines << Line([&](int column) { return CellText(*FTable.columns()[column], id); });
+    for (int row = 0; row < FTable.footerRows(); ++row)
+        lines << Rule(true) << Line([&](int column) { return FTable.footer(row, column).text; });
+    return kLineBreak + lines.join(kLineBreak) + kLineBreak + Rule(false) + kLineBreak + kLineBreak;
+}
+
+} // namespace quenley
