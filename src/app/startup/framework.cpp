@@ -15,6 +15,7 @@
 #include "ui/dialogs/core_dialogs.h"
 #include "ui/settings/vel_properties.h"
 #include "ui/templates/base/form_utils.h"
+#include "util/grid/grid_center.h"
 #include "util/languages/interface_language.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ void TFramework::Initialize()
     QApplication::setQuitOnLastWindowClosed(false);
     StartInterfaceLanguage();
     Theme::instance().install();
+    GridCenter();
 
     TServerMessages::RegisterCoreExceptions();
     RegisterDatabaseServices();
@@ -62,7 +64,10 @@ bool TFramework::StartVel()
         VelServices.Create<TVel>(dataModule.cnVel);
         VelProperties.Create(dataModule.AppStorage);
         LoadDatabaseList();
-        return VelServices->ConnectDB();
+        if (!VelServices->ConnectDB())
+            return false;
+        GridCenter().SetAppStorage(&dataModule.AppStorage);
+        return true;
     });
 }
 
@@ -99,6 +104,7 @@ void TFramework::StopAudit()
 
 void TFramework::StopVel()
 {
+    GridCenter().SetAppStorage(nullptr);
     if (VelProperties)
         guard([] { VelProperties->SaveProperties(); });
     if (VelServices)

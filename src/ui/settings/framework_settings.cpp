@@ -1,7 +1,7 @@
 #include "ui/settings/framework_settings.h"
 
-#include "platform/grid/data_grid.h"
 #include "platform/widgets/editors/editor.h"
+#include "util/grid/grid_persistence.h"
 
 namespace quenley {
 
@@ -38,7 +38,7 @@ void TDisplayFormats::ApplyFormats() const
 
 void TGridProperties::SetNewItemRow(bool visible)
 {
-    FNewItemRow = visible;
+    GridNewItemRowVisible = FNewItemRow = visible;
 }
 
 void TGridProperties::describe(reflect::Properties& p)

@@ -1,11 +1,13 @@
 #include "ui/templates/base/template_control.h"
 
 #include "core/database/vel_dm.h"
+#include "platform/grid/data_grid.h"
 #include "platform/reflect/reflect.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "ui/templates/customisation/customisation_dialog.h"
 #include "ui/templates/customisation/customize_modules.h"
+#include "util/grid/grid_persistence.h"
 
 #include <QVBoxLayout>
 
@@ -115,6 +117,20 @@ void TTemplateControl::ApplySettings()
     }
 }
 
+QList<DataGrid*> TTemplateControl::OwnGrids() const
+{
+    QList<DataGrid*> grids = FLayoutControl->findChildren<DataGrid*>();
+    grids.removeIf([this](const DataGrid* grid) {
+        for (const QWidget* above = grid; above != this; above = above->parentWidget()) {
+            const auto* frame = dynamic_cast<const TTemplateControl*>(above);
+            if (above->isWindow() || (frame && frame->FStored))
+                return true;
+        }
+        return false;
+    });
+    return grids;
+}
+
 void TTemplateControl::DoLoadFormSettings()
 {
     if (FBarManagerCustomization)
@@ -123,11 +139,15 @@ void TTemplateControl::DoLoadFormSettings()
     if (const TGridList grids = GetGridList(); !grids.empty())
         LoadGridsLayoutFromJSON(grids, GridCaptionsName());
     FLayoutControl->restoreState(AppStorage.ReadString(StoragePath() + "LayoutState"));
+    for (DataGrid* grid : OwnGrids())
+        TGridPersistence::Of(*grid).LoadFromIni(AppStorage, StoragePath());
 }
 
 void TTemplateControl::DoSaveFormSettings()
 {
     AppStorage.WriteString(StoragePath() + "LayoutState", FLayoutControl->saveState());
+    for (DataGrid* grid : OwnGrids())
+        TGridPersistence::Of(*grid).SaveToIni(AppStorage, StoragePath());
 }
 
 void TTemplateControl::SaveGridListCaptions()

@@ -116,6 +116,8 @@ private:
 
     void Construct();
     void Destruct() noexcept;
+    /// The grids inside it, but for those of a frame that keeps settings of its own.
+    QList<DataGrid*> OwnGrids() const;
     void CollectSettings();
     void ApplySettings();
     void ShowCustomisationForm();
