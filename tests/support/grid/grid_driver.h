@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/grid/data_grid.h"
+#include "support/ui/ui_driver.h"
+
+namespace quenley::test {
+
+/// Works a grid with the mouse and the keyboard, and reads what it shows. The grid's window must be on screen.
+///
+///     GridDriver units(form, "grUnits");
+///     units.append({{"UNIT_CODE", "h"}, {"UNIT_NAME", "Hour"}});
+///     units.select("UNIT_CODE", "kg");
+///     EXPECT_EQ(units.rows(), (QStringList{"kg|Kilogram", "h|Hour"}));
+///
+/// Rows count from 0 among those on display, and columns go by name. The steps throw when the user could not take
+/// them, and end with UiDriver::settle().
+class GridDriver
+{
+public:
+    using Entries = std::vector<std::pair<QString, QString>>;
+
+    explicit GridDriver(DataGrid& grid);
+    /// Without a name, the window's first grid. Opens the tabs that hide it.
+    GridDriver(QWidget& window, const QString& name = {});
+
+    DataGrid* operator->() const { return &m_grid; }
+    DataGrid& operator*() const { return m_grid; }
+
+    // Looking
+
+    /// The texts of the given columns, or of all visible ones, joined by "|". A node is indented by two blanks a
+    /// level, and a group's row is its caption in square brackets.
+    QStringList rows(const QStringList& columns = {}) const;
+    QStringList titles() const;
+    QString cell(int row, const QString& column) const;
+    /// In the row that has the focus.
+    QString current(const QString& column) const { return cell(m_grid.currentRow(), column); }
+    QString footer(const QString& column, int footerRow = 0) const;
+    CellStyle style(int row, const QString& column) const;
+    /// The first row on display with that text.
+    int rowOf(const QString& column, const QString& text) const;
+
+    // The user's steps. Without a column, they take the first.
+
+    /// Puts the focus on the row with that text, expanding what hides it.
+    void select(const QString& column, const QString& text, Qt::KeyboardModifiers modifiers = {});
+    void click(int row, const QString& column = {}, Qt::KeyboardModifiers modifiers = {});
+    void doubleClick(int row, const QString& column = {});
+    /// Opens the context menu, for UiDriver::chooseFromMenu().
+    void rightClick(int row, const QString& column = {});
+    /// The row's selection check box, if there are such, else its indicator.
+    void clickIndicator(int row, Qt::KeyboardModifiers modifiers = {});
+    void clickCheckBox(int row, const QString& column = {});
+    void clickExpander(int row);
+
+    /// Replaces a cell of the current record, or picks the entry with that text, and leaves the editor.
+    void type(const QString& column, const QString& text);
+    /// Types the entries into the current record and posts it.
+    void edit(const Entries& entries);
+    void append(const Entries& entries);
+    /// An error goes to the guard, as it does for the user.
+    void post();
+
+    void clickTitle(const QString& column, Qt::KeyboardModifiers modifiers = {});
+    void rightClickTitle(const QString& column);
+    void openCornerMenu();
+    void filter(const QString& column, const QString& expression);
+    void search(const QString& text);
+
+    void dragTitleEdge(const QString& column, int pixels);
+    /// To just before another column.
+    void dragTitle(const QString& column, const QString& before);
+    void dragTitleToGroupPanel(const QString& column);
+    void dragCells(int fromRow, const QString& fromColumn, int toRow, const QString& toColumn);
+    void dragRow(int row, GridDriver& target, int targetRow, DropPosition position = DropPosition::On,
+                 Qt::KeyboardModifiers modifiers = {});
+
+private:
+    int indexOf(const QString& column) const;
+    /// Scrolls to it.
+    QRect cellRect(int row, const QString& column) const;
+    QRect titleRect(const QString& column) const;
+    QPoint textPoint(int row, const QString& column) const;
+    void send(QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void clickAt(QPoint point, Qt::KeyboardModifiers modifiers = {});
+    void rightClickAt(QPoint point);
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {});
+
+    DataGrid& m_grid;
+};
+
+} // namespace quenley::test
