@@ -83,7 +83,8 @@ std::optional<CellInput> DataGrid::inputFor(const GridColumn& column) const
         return {};
     if (column.spec().input)
         return column.spec().input(dataSet()->row(id));
-    return column.inputFor(column.value(id), std::bind_front(&GridSource::write, m_model->source(), column.fieldIndex()));
+    return column.inputFor(column.value(id),
+                           std::bind_front(&GridSource::write, m_model->source(), column.fieldIndex()));
 }
 
 void DataGrid::leaveRecord()
@@ -279,7 +280,7 @@ void DataGrid::paste()
             else
                 break;
             for (int cell = 0; cell < cells.size() && firstColumn + cell < std::ssize(targets); ++cell)
- attempt(refusals, [&] { writeCell(*targets[firstColumn + cell], cells[cell]); });
+                attempt(refusals, [&] { writeCell(*targets[firstColumn + cell], cells[cell]); });
             if (!attempt(refusals, [&] { data.post(); }))
                 data.cancel();
         }

@@ -237,7 +237,7 @@ void GridColumn::bind(const DataSet* dataSet)
 
     Field& own = m_ownField.emplace(dataSet->field(m_fieldIndex));
     if (!format.isEmpty())
- own.format(format, isTemporal(own.type()) ? QString() : own.editFormat());
+        own.format(format, isTemporal(own.type()) ? QString() : own.editFormat());
     if (lookupRows)
         own.lookup(*lookupRows, m_spec.lookup.keyField, m_spec.lookup.textField, m_spec.lookup.listFields);
     if (!m_spec.choices.empty()) {

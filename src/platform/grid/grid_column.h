@@ -205,7 +205,7 @@ public:
     Value value(RowId id) const;
     QString text(RowId id) const;
     QString editText(RowId id) const;
-    
+
     /// The column's own part of a cell's style.
     CellStyle style(RowId id) const;
     /// The editor that suits the column, for a cell with that value.

@@ -11,9 +11,9 @@ Field FieldFor(const TXMLDatapacketField& column)
 {
     using enum FieldType;
     static const QHash<QString, FieldType> kTypes = {
-        {"date", Date},  {"dateTime", DateTime}, {"time", Time},  {"r4", Double},  {"r8", Double},
-        {"r10", Double}, {"i1", Integer},        {"i2", Integer}, {"i4", Integer}, {"i8", BigInt},
-        {"ui1", Integer}, {"ui2", Integer},      {"ui4", BigInt}, {"ui8", BigInt}, {"boolean", Boolean}};
+        {"date", Date},   {"dateTime", DateTime}, {"time", Time},  {"r4", Double},  {"r8", Double},
+        {"r10", Double},  {"i1", Integer},        {"i2", Integer}, {"i4", Integer}, {"i8", BigInt},
+        {"ui1", Integer}, {"ui2", Integer},       {"ui4", BigInt}, {"ui8", BigInt}, {"boolean", Boolean}};
     const FieldType type = kTypes.value(column.FieldType(), String);
     return Field{column.AttrName(), type, type == String ? column.Width() : 0}.required(column.Required());
 }
@@ -24,7 +24,9 @@ void LoadMemTableFromXMLDataPacket(DataSet& table, const TXMLDatapacketDocument&
 {
     std::vector<Field> fields;
     for (const TXMLDatapacketField& column : packet.Fields().Items()) {
-        std::erase_if(fields, [&](const Field& field) { return field.name().compare(column.AttrName(), Qt::CaseInsensitive) == 0; });
+        std::erase_if(fields, [&](const Field& field) {
+            return field.name().compare(column.AttrName(), Qt::CaseInsensitive) == 0;
+        });
         fields.push_back(FieldFor(column));
     }
     const DataSet::Batch batch(table);

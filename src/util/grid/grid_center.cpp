@@ -79,23 +79,30 @@ void TryDBGridEhCenter::AddEditMenu(QMenu& menu, DataGrid& grid)
 {
     const auto offers = [&grid](GridEditAction action) { return grid.options().editActions.testFlag(action); };
     const bool changes = bool(grid.model().operations());
-    AddCommand(menu, "tbiCut", tr("Cut"), "cut", [&grid] { grid.cut(); }, offers(GridEditAction::Cut) && changes);
-    AddCommand(menu, "tbiCopy", tr("Copy"), "copy", [&grid] { grid.copy(); }, offers(GridEditAction::Copy));
-    AddCommand(menu, "tbiPaste", tr("Paste"), "paste", [&grid] { grid.paste(); }, offers(GridEditAction::Paste) && changes);
-    AddCommand(menu, "tbiDeleteSelected", tr("Delete"), "delete", [&grid] { grid.deleteSelection(); },
-               offers(GridEditAction::Delete) && changes);
+    AddCommand(
+        menu, "tbiCut", tr("Cut"), "cut", [&grid] { grid.cut(); }, offers(GridEditAction::Cut) && changes);
+    AddCommand(
+        menu, "tbiCopy", tr("Copy"), "copy", [&grid] { grid.copy(); }, offers(GridEditAction::Copy));
+    AddCommand(
+        menu, "tbiPaste", tr("Paste"), "paste", [&grid] { grid.paste(); }, offers(GridEditAction::Paste) && changes);
+    AddCommand(
+        menu, "tbiDeleteSelected", tr("Delete"), "delete", [&grid] { grid.deleteSelection(); },
+        offers(GridEditAction::Delete) && changes);
     AddSeparator(menu, "tbiDBGSSep2");
     AddCommand(menu, "tblSelect", tr("Select records"), {}, {}, false);
-    AddCommand(menu, "tbiSelectAll", tr("All"), "select-all", [&grid] { grid.selection().selectAll(); },
-               offers(GridEditAction::SelectAll));
+    AddCommand(
+        menu, "tbiSelectAll", tr("All"), "select-all", [&grid] { grid.selection().selectAll(); },
+        offers(GridEditAction::SelectAll));
     AddCommand(menu, "tbiSelectNone", tr("None"), "select-none", [&grid] { grid.selection().clear(); });
 }
 
 void TryDBGridEhCenter::AddExportMenu(QMenu& menu, DataGrid& grid)
 {
     AddCommand(menu, "tbiDBGExportToExcel", tr("Excel"), "file-spreadsheet", [&grid] { ExportGridToExcel(grid); });
-    AddCommand(menu, "tbiDBGExportDataToExcel", tr("Excel (DataOnly)"), "file-spreadsheet", [&grid] { ExportGridValuesToExcel(grid); });
-    AddCommand(menu, "tbiDBGExportToOpenOfficeorg", tr("OpenOffice.org"), "table", [&grid] { ExportGridToCalcSheet(grid); });
+    AddCommand(menu, "tbiDBGExportDataToExcel", tr("Excel (DataOnly)"), "file-spreadsheet",
+               [&grid] { ExportGridValuesToExcel(grid); });
+    AddCommand(menu, "tbiDBGExportToOpenOfficeorg", tr("OpenOffice.org"), "table",
+               [&grid] { ExportGridToCalcSheet(grid); });
     AddSeparator(menu, "tbiDBGSSep4");
     AddCommand(menu, "tbiDBGSaveToFile", tr("File..."), "save-as", [&grid] { SaveGridToFile(grid); });
 }

@@ -36,15 +36,19 @@ void AskAndExport(DataGrid& grid, const std::vector<TFileType>& types)
     for (const TFileType& type : types)
         filter << type.Description << type.Mask;
     int chosen = 0;
-    const QString asked = askSaveFile({TTexts::tr("Export data to file"), filter.join('|'), TTexts::tr("Untitled"), "txt", &chosen});
+    const QString asked =
+        askSaveFile({TTexts::tr("Export data to file"), filter.join('|'), TTexts::tr("Untitled"), "txt", &chosen});
     if (asked.isEmpty())
         return;
 
     const TFileType& type = types[std::max(chosen, 0)];
     const QFileInfo file(asked);
-    const QString path = type.ForcedExtension.isEmpty() ? asked : file.dir().filePath(file.completeBaseName() + '.' + type.ForcedExtension);
+    const QString path = type.ForcedExtension.isEmpty()
+                             ? asked
+                             : file.dir().filePath(file.completeBaseName() + '.' + type.ForcedExtension);
     // The file dialog has asked only about the name that the user gave.
-    const QString question = TTexts::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+    const QString question =
+        TTexts::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
     if (QFileInfo(path) != file && QFileInfo::exists(path) && !confirm(question, MessageKind::Warning))
         return;
 

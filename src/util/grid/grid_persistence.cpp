@@ -71,7 +71,8 @@ void TGridPersistence::LoadProperties(const TAppStorage* storage, const QString&
 
     if (options & gloCommon) {
         if (storage)
-            FGrid.setOption(&GridOptions::useDefaults, storage->ReadBoolean(gridPath + "UseDefault", FGrid.options().useDefaults));
+            FGrid.setOption(&GridOptions::useDefaults,
+                            storage->ReadBoolean(gridPath + "UseDefault", FGrid.options().useDefaults));
         if (FGrid.options().useDefaults)
             GridCenter().LoadGridDefaults(FGrid);
         else if (storage)

@@ -19,7 +19,8 @@ using TGridLoadOptions = QFlags<TGridLoadOption>;
 Q_DECLARE_OPERATORS_FOR_FLAGS(TGridLoadOptions)
 
 /// Keeps a grid's settings and columns in the user's storage. The window templates do that for each of their grids;
-/// GridOptions says whether a grid takes part, takes the default settings, and remembers sort, filter, groups and search.
+/// GridOptions says whether a grid takes part, takes the default settings, and remembers sort, filter, groups and
+/// search.
 class TGridPersistence : public QObject
 {
     Q_OBJECT

@@ -62,7 +62,8 @@ void SetFooterSummaryFormat(DataGrid& grid, const QString& format, const QList<F
         for (int row = 0; row < std::ssize(column->spec().footers); ++row) {
             GridTotal total = column->spec().footers[row];
             const QString field = total.field.isEmpty() && total.function ? column->spec().fieldName : total.field;
-            if (total.function != Aggregate::Count && dataSet->hasField(field) && types.contains(dataSet->field(field).type())) {
+            if (total.function != Aggregate::Count && dataSet->hasField(field) &&
+                types.contains(dataSet->field(field).type())) {
                 total.format = format;
                 column->footer(std::move(total), row);
             }

@@ -36,7 +36,8 @@ void replaceText(QWidget& editor, const QString& text)
 GridDriver::GridDriver(DataGrid& grid) : m_grid(grid)
 {
     for (QWidget* page = &grid; !page->isWindow(); page = page->parentWidget()) {
-        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()); tabs && tabs->indexOf(page) >= 0)
+        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
+            tabs && tabs->indexOf(page) >= 0)
             tabs->setCurrentWidget(page);
     }
     UiDriver::settle();
@@ -128,8 +129,9 @@ QRect GridDriver::titleRect(const QString& column) const
 {
     m_grid.view().scrollTo(-1, indexOf(column));
     const GridGeometry& places = m_grid.view().places();
-    return places.titleRect(*std::ranges::find_if(
-        places.titles().cells, [&](const TitleCell& title) { return title.isLeaf && title.column == indexOf(column); }));
+    return places.titleRect(*std::ranges::find_if(places.titles().cells, [&](const TitleCell& title) {
+        return title.isLeaf && title.column == indexOf(column);
+    }));
 }
 
 void GridDriver::send(QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
@@ -178,7 +180,9 @@ void GridDriver::select(const QString& column, const QString& text, Qt::Keyboard
 {
     UiDriver::settle();
     GridModel& model = m_grid.model();
-    const auto hasText = [&](const GridRow& row) { return row.isRecord() && m_grid.column(column).text(row.id) == text; };
+    const auto hasText = [&](const GridRow& row) {
+        return row.isRecord() && m_grid.column(column).text(row.id) == text;
+    };
     if (std::ranges::none_of(model.rows(), hasText)) {
         const std::vector<GridRow> all = model.expandedRows();
         if (const auto found = std::ranges::find_if(all, hasText); found != all.end())
@@ -251,7 +255,9 @@ void GridDriver::type(const QString& column, const QString& text)
         return;
     if (editor.isOpen())
         replaceText(*editor.widget(), text);
-    guard([&] { editor.isOpen() ? editor.commit() : m_grid.writeCell(m_grid.column(column), text); });
+    else
+        guard([&] { m_grid.writeCell(m_grid.column(column), text); });
+    guard([&] { editor.commit(); });
     UiDriver::settle();
 }
 
@@ -337,10 +343,13 @@ void GridDriver::dragCells(int fromRow, const QString& fromColumn, int toRow, co
     drag(textPoint(fromRow, fromColumn), textPoint(toRow, toColumn));
 }
 
-void GridDriver::dragRow(int row, GridDriver& target, int targetRow, DropPosition position, Qt::KeyboardModifiers modifiers)
+void GridDriver::dragRow(int row, GridDriver& target, int targetRow, DropPosition position,
+                         Qt::KeyboardModifiers modifiers)
 {
     const QRect cell = target.cellRect(targetRow, {});
-    const int y = position == DropPosition::Above ? cell.top() + 1 : position == DropPosition::Below ? cell.bottom() - 1 : cell.center().y();
+    const int y = position == DropPosition::Above   ? cell.top() + 1
+                  : position == DropPosition::Below ? cell.bottom() - 1
+                                                    : cell.center().y();
     const QPoint end = target->view().viewport()->mapToGlobal(QPoint(cell.center().x(), y));
     drag(textPoint(row, {}), m_grid.view().viewport()->mapFromGlobal(end), modifiers);
 }

@@ -17,10 +17,18 @@ LedgerTest::LedgerTest()
 
     ledger.createTable({Field{"CODE", "Code", Integer}.required(), Field{"NAME", "Name", String, 60}.required(),
                         Field{"KIND", "Kind", Integer}.lookup(kinds, "ID", "KIND_NAME").width(12),
-                        Field{"DEBIT", "Turnover|Debit", Decimal, 2}.money(), Field{"CREDIT", "Turnover|Credit", Decimal, 2}.money(),
-                        Field{"POSTED", "Posted", Date}, Field{"CHECKED", "Checked", Boolean}});
-    const auto add = [this](int code, const char* name, int kind, const char* debit, const char* credit, QDate posted, bool checked) {
-        ledger.append({{"CODE", code}, {"NAME", name}, {"KIND", kind}, {"DEBIT", debit}, {"CREDIT", credit}, {"POSTED", posted}, {"CHECKED", checked}});
+                        Field{"DEBIT", "Turnover|Debit", Decimal, 2}.money(),
+                        Field{"CREDIT", "Turnover|Credit", Decimal, 2}.money(), Field{"POSTED", "Posted", Date},
+                        Field{"CHECKED", "Checked", Boolean}});
+    const auto add = [this](int code, const char* name, int kind, const char* debit, const char* credit, QDate posted,
+                            bool checked) {
+        ledger.append({{"CODE", code},
+                       {"NAME", name},
+                       {"KIND", kind},
+                       {"DEBIT", debit},
+                       {"CREDIT", credit},
+                       {"POSTED", posted},
+                       {"CHECKED", checked}});
     };
     add(501, "Cash", 3, "1200.50", "0", {2025, 3, 1}, true);
     add(401, "Suppliers", 2, "10", "900", {2025, 1, 15}, false);

@@ -30,8 +30,8 @@ public:
     {
         for (int column = 0; column < table.columnCount(); ++column)
             m_edges.push_back(m_edges.back() + table.width(column));
-        const double scale = std::min(device.logicalDpiX() / kScreenResolution * kLargestScale,
-                                      device.width() / (m_edges.back() + 1.0));
+        const double scale =
+            std::min(device.logicalDpiX() / kScreenResolution * kLargestScale, device.width() / (m_edges.back() + 1.0));
         m_painter.scale(scale, scale);
         m_page = QSize(device.width(), device.height()) / scale;
         m_lineHeight = QFontMetrics(m_font).height() + 2 * kPadding;
@@ -132,7 +132,8 @@ private:
         CellStyle style{.background = kShade, .bold = true};
         int height = m_lineHeight;
         for (const TitleCell& title : m_table.titles().cells)
-            height = std::max(height, heightOf(title.text, style, span(title.column, title.columnSpan, 0, 0)) / title.levelSpan);
+            height = std::max(height, heightOf(title.text, style, span(title.column, title.columnSpan, 0, 0)) /
+                                          title.levelSpan);
         for (const TitleCell& title : m_table.titles().cells) {
             style.alignment = title.isLeaf ? m_table.columns()[title.column]->alignment() : Qt::AlignHCenter;
             printBox(span(title.column, title.columnSpan, m_y + title.level * height, title.levelSpan * height),
@@ -191,9 +192,9 @@ void previewGrid(const GridTable& table, const PrintTexts& texts)
     QPrintPreviewDialog dialog(&printer, dialogParent());
     dialog.resize(1000, 680);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, guarded([&](QPrinter* target) {
-                         const WaitCursor busy;
-                         printGrid(table, *target, texts);
-                     }));
+        const WaitCursor busy;
+        printGrid(table, *target, texts);
+    }));
     dialog.exec();
 }
 

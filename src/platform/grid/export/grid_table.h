@@ -27,7 +27,7 @@ public:
     struct Cell
     {
         QString text;
-        Value value; ///< null where only the text says what the cell holds
+        Value value;     ///< null where only the text says what the cell holds
         CellStyle style; ///< with the alignment set, and the indent of a tree or of groups
         int span = 1;
     };

@@ -19,7 +19,9 @@ QString attribute(const char* name, int value)
 
 QString alignAttribute(Qt::Alignment alignment)
 {
-    return alignment & Qt::AlignRight ? " align=\"right\"" : alignment & Qt::AlignHCenter ? " align=\"center\"" : " align=\"left\"";
+    return alignment & Qt::AlignRight     ? " align=\"right\""
+           : alignment & Qt::AlignHCenter ? " align=\"center\""
+                                          : " align=\"left\"";
 }
 
 QString titleRows(const GridTable& table)
@@ -30,9 +32,9 @@ QString titleRows(const GridTable& table)
         for (const TitleCell& title : table.titles().cells) {
             if (title.level != level)
                 continue;
-            html += "<th" + attribute("colspan", title.columnSpan) + attribute("rowspan", title.levelSpan)
-                    + alignAttribute(title.isLeaf ? table.columns()[title.column]->alignment() : Qt::AlignHCenter)
-                    + " bgcolor=\"" + kShade + "\">" + escaped(title.text) + "</th>";
+            html += "<th" + attribute("colspan", title.columnSpan) + attribute("rowspan", title.levelSpan) +
+                    alignAttribute(title.isLeaf ? table.columns()[title.column]->alignment() : Qt::AlignHCenter) +
+                    " bgcolor=\"" + kShade + "\">" + escaped(title.text) + "</th>";
         }
         html += "</tr>\n";
     }
@@ -44,7 +46,8 @@ QString dataCell(const GridTable::Cell& cell, bool shaded)
 {
     const CellStyle& style = cell.style;
     QString content = escaped(cell.text);
-    for (const auto& [on, tag] : {std::pair{style.bold, "b"}, {style.italic, "i"}, {style.underline, "u"}, {style.strikeOut, "s"}}) {
+    for (const auto& [on, tag] :
+         {std::pair{style.bold, "b"}, {style.italic, "i"}, {style.underline, "u"}, {style.strikeOut, "s"}}) {
         if (on)
             content = QString("<%1>").arg(tag) + content + QString("</%1>").arg(tag);
     }
@@ -81,11 +84,12 @@ QString delimitedText(const GridTable& table, const Delimiters& delimiters)
 
 QString htmlText(const GridTable& table)
 {
-    QString html = "<!DOCTYPE html>\n<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"><title>"
-                   + escaped(table.grid().window()->windowTitle())
-                   + "</title>\n<style>table{border-collapse:collapse} td,th{font-family:sans-serif;font-size:9pt;"
-                     "border:1px solid #c8ccd2}</style></head>\n<body>\n"
-                     "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n";
+    QString html =
+        "<!DOCTYPE html>\n<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"><title>" +
+        escaped(table.grid().window()->windowTitle()) +
+        "</title>\n<style>table{border-collapse:collapse} td,th{font-family:sans-serif;font-size:9pt;"
+        "border:1px solid #c8ccd2}</style></head>\n<body>\n"
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n";
     if (table.hasTitles())
         html += "<thead>\n" + titleRows(table) + "</thead>\n";
     html += "<tbody>\n";

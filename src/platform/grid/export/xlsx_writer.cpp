@@ -58,15 +58,18 @@ public:
         : m_table(table), m_options(options), m_folder(QFile::encodeName(privateTempFolder()))
     {
         // A table object needs the whole sheet in memory.
-        lxw_workbook_options settings{.constant_memory = options.look != XlsxOptions::Look::Table, .tmpdir = m_folder.data()};
+        lxw_workbook_options settings{.constant_memory = options.look != XlsxOptions::Look::Table,
+                                      .tmpdir = m_folder.data()};
         m_book = workbook_new_opt(QFile::encodeName(path).constData(), &settings);
         m_sheet = m_book ? workbook_add_worksheet(m_book, nullptr) : nullptr;
         if (!m_sheet)
             check(LXW_ERROR_CREATING_TMPFILE);
         for (const GridColumn* column : table.columns()) {
             const QString pattern = column->field() ? column->field()->displayFormat() : QString();
-            m_numberFormats << (options.numberFormat ? options.numberFormat(*column)
-                                                     : spreadsheetFormat(column->hasOwnText() ? FieldType::String : column->type(), pattern));
+            m_numberFormats << (options.numberFormat
+                                    ? options.numberFormat(*column)
+                                    : spreadsheetFormat(column->hasOwnText() ? FieldType::String : column->type(),
+                                                        pattern));
         }
     }
 
@@ -138,8 +141,10 @@ private:
     void writeTitle(const TitleCell& title, bool isItsFirstRow)
     {
         const GridColumn& column = *m_table.columns()[title.column];
-        const CellStyle style{.background = kShade, .bold = true, .alignment = title.isLeaf ? column.alignment() : Qt::AlignHCenter};
-        lxw_format* look = format(style, {}, title.isLeaf && column.spec().verticalTitle ? Frame::VerticalTitle : Frame::Title);
+        const CellStyle style{
+            .background = kShade, .bold = true, .alignment = title.isLeaf ? column.alignment() : Qt::AlignHCenter};
+        lxw_format* look =
+            format(style, {}, title.isLeaf && column.spec().verticalTitle ? Frame::VerticalTitle : Frame::Title);
         if (isItsFirstRow)
             merge(title.column, title.columnSpan, title.levelSpan);
         for (int index = title.column; index <= title.lastColumn(); ++index)
@@ -180,7 +185,8 @@ private:
             cell.style.background = kShade;
         }
         const bool isCount = !line.isRecord() && cell.value.type() == FieldType::BigInt;
-        lxw_format* look = format(cell.style, isCount ? QString() : m_numberFormats[column], isAsShown() ? Frame::Cell : Frame::None);
+        lxw_format* look =
+            format(cell.style, isCount ? QString() : m_numberFormats[column], isAsShown() ? Frame::Cell : Frame::None);
 
         merge(column, cell.span, 1);
         if (const std::optional<double> number = numberOf(cell.value))
@@ -198,7 +204,8 @@ private:
 
     void writeText(int column, const QString& text, lxw_format* look)
     {
-        check(worksheet_write_string(m_sheet, m_row, column, QStringView(text).left(kLongestText).toUtf8().constData(), look));
+        check(worksheet_write_string(m_sheet, m_row, column, QStringView(text).left(kLongestText).toUtf8().constData(),
+                                     look));
     }
 
     void addTable(int titleRow)
@@ -210,7 +217,10 @@ private:
         QByteArray total = QCoreApplication::translate("Grid", "Total").toUtf8();
         for (const QString& caption : m_table.captions()) {
             QByteArray name = caption.toUtf8();
-            for (int number = 2; name.isEmpty() || std::ranges::any_of(names, [&](auto& each) { return each.compare(name, Qt::CaseInsensitive) == 0; }); ++number)
+            for (int number = 2;
+                 name.isEmpty() ||
+                 std::ranges::any_of(names, [&](auto& each) { return each.compare(name, Qt::CaseInsensitive) == 0; });
+                 ++number)
                 name = caption.toUtf8() + QByteArray::number(number);
             lxw_table_column& column = columns[names.size()];
             names << name;
@@ -228,16 +238,19 @@ private:
         table.style_type_number = 9;
         table.total_row = LXW_TRUE;
         table.columns = list.data();
-        check(worksheet_add_table(m_sheet, titleRow, 0, std::max(m_row, titleRow + 2), m_table.columnCount() - 1, &table));
+        check(worksheet_add_table(m_sheet, titleRow, 0, std::max(m_row, titleRow + 2), m_table.columnCount() - 1,
+                                  &table));
     }
 
     lxw_format* format(const CellStyle& style, const QString& numberFormat, Frame frame)
     {
         const QColor color = style.greyed ? QColor(Qt::gray) : style.color;
         const auto rgb = [](const QColor& each) { return each.isValid() ? each.rgba() : 0; };
-        const int flags = style.bold | style.italic << 1 | style.underline << 2 | style.strikeOut << 3 | int(frame) << 4;
+        const int flags =
+            style.bold | style.italic << 1 | style.underline << 2 | style.strikeOut << 3 | int(frame) << 4;
         const Qt::Alignment alignment = style.alignment.value_or(Qt::Alignment());
-        lxw_format*& look = m_formats[{rgb(color), rgb(style.background), flags, style.sizeDelta, style.indent, alignment.toInt(), numberFormat}];
+        lxw_format*& look = m_formats[{rgb(color), rgb(style.background), flags, style.sizeDelta, style.indent,
+                                       alignment.toInt(), numberFormat}];
         if (look)
             return look;
 
@@ -255,7 +268,9 @@ private:
         if (!numberFormat.isEmpty())
             format_set_num_format(look, numberFormat.toUtf8().constData());
         if (alignment)
-            format_set_align(look, alignment & Qt::AlignRight ? LXW_ALIGN_RIGHT : alignment & Qt::AlignHCenter ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT);
+            format_set_align(look, alignment & Qt::AlignRight     ? LXW_ALIGN_RIGHT
+                                   : alignment & Qt::AlignHCenter ? LXW_ALIGN_CENTER
+                                                                  : LXW_ALIGN_LEFT);
         if (alignment & Qt::AlignLeft)
             format_set_indent(look, std::min(style.indent / 12, 15));
         applyFrame(look, frame);

@@ -35,7 +35,10 @@ public:
         if (column.spec().groupRank > 0)
             add("group", tr("Ungroup"), [&column] { column.grouped(0); });
         else
-            add("group", tr("Group by this column"), [this, &column] { m_columns.groupBy(column); m_grid.setOption(&GridOptions::groupPanel, true); });
+            add("group", tr("Group by this column"), [this, &column] {
+                m_columns.groupBy(column);
+                m_grid.setOption(&GridOptions::groupPanel, true);
+            });
         addSwitch(tr("Group panel"), &GridOptions::groupPanel);
     }
 

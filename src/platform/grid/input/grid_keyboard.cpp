@@ -270,7 +270,7 @@ void GridKeyboard::editOnF2()
         m_grid.askSelectionValue())
         return;
     if (options.autoEdit || options.editModeOnF2 || m_grid.dataSet()->isEditing()) {
-        m_grid.selection().clear();
+        moveTo(m_grid.currentRow(), nullptr, false);
         m_view.cellEditor().open();
     }
 }

@@ -80,7 +80,7 @@ void GridMouse::press(const QMouseEvent& event)
         if (m_pressed.part == Part::CheckBox)
             selection.kind() == GridSelectionKind::All ? selection.clear() : selection.selectAll();
         else
- m_view.popUpContextMenu(m_point);
+            m_view.popUpContextMenu(m_point);
         break;
     case Area::TitleEdge:
         m_startWidth = m_view.places().columnSlots()[m_pressed.column].width;

@@ -80,7 +80,8 @@ CellStyle styleOf(const reflect::Property& property)
 
 } // namespace
 
-PropertyInspector::PropertyInspector(const QString& name, QWidget* parent) : VerticalGrid(name, parent), captionOf(words)
+PropertyInspector::PropertyInspector(const QString& name, QWidget* parent)
+    : VerticalGrid(name, parent), captionOf(words)
 {
 }
 
@@ -112,7 +113,9 @@ PropertyInspector::Line PropertyInspector::lineFor(const reflect::Property& prop
     const auto input = [property, caption, store]() -> std::optional<CellInput> {
         if (!property.isWritable())
             return {};
-        return CellInput{Field{property.name(), caption, typeOf(property)}, read(property), store,
+        return CellInput{Field{property.name(), caption, typeOf(property)},
+                         read(property),
+                         store,
                          {.kind = property.kind() == Kind::Color ? EditorKind::Color : EditorKind::Automatic}};
     };
     return {caption, std::bind_front(textOf, property), std::bind_front(styleOf, property), input};

@@ -86,8 +86,8 @@ RecordGrid::Line RecordGrid::lineFor(const GridColumn& row, const QString& capti
         return result;
     };
     const auto input = [this, &row]() -> std::optional<CellInput> {
-        if (recordId() == kNoRow || row.isReadOnly() || !row.field() || row.field()->isReadOnly()
-            || !(m_record->isEditing() || m_record->canEdit()))
+        if (recordId() == kNoRow || row.isReadOnly() || !row.field() || row.field()->isReadOnly() ||
+            !(m_record->isEditing() || m_record->canEdit()))
             return {};
         return row.inputFor(row.value(recordId()), [this, &row](const Value& value) {
             m_record->set(row.fieldIndex(), value);

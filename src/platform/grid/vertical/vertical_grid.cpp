@@ -15,8 +15,9 @@ std::vector<const Line*> addresses(const std::vector<Line>& lines)
 } // namespace
 
 VerticalGrid::VerticalGrid(const QString& name, QWidget* parent)
-    : DataGrid(name, parent), m_tree({.roots = [this] { return addresses(m_lines); },
-                                      .children = [](const Line* line) { return addresses(line->lines); }})
+    : DataGrid(name, parent),
+      m_tree({.roots = [this] { return addresses(m_lines); },
+              .children = [](const Line* line) { return addresses(line->lines); }})
 {
     m_tree.field(Field{"Caption"}, [](const Line* line) { return line->caption; });
     m_tree.field(Field{"Value"}, [](const Line* line) { return line->text ? line->text() : QString(); });

@@ -177,7 +177,9 @@ void GridPainter::paintContent(const GridRow& entry, const GridColumn& column, c
     const Display display = column.display();
     if (!parts.checkBox.isEmpty()) {
         const QString& checkField = column.spec().checkField;
-        const Value checked = style.checked ? Value(*style.checked) : checkField.isEmpty() ? column.value(entry.id) : m_model.dataSet()->value(entry.id, checkField);
+        const Value checked = style.checked          ? Value(*style.checked)
+                              : checkField.isEmpty() ? column.value(entry.id)
+                                                     : m_model.dataSet()->value(entry.id, checkField);
         m_draw.checkBox(parts.checkBox, checked.toBool() ? Qt::Checked : Qt::Unchecked, !style.greyed);
     }
     m_draw.icon(parts.icon, style.icon, !style.greyed);

@@ -36,18 +36,21 @@ std::vector<TDialog::TSetting> TDialog::Settings()
     using O = GridOptions;
     std::vector<TSetting> settings;
     const auto check = [&](const char* name, const QString& label, auto reach) {
-        settings.push_back({Field{name, label, FieldType::Boolean}, [reach](O options) { return Value(std::invoke(reach, options)); },
+        settings.push_back({Field{name, label, FieldType::Boolean},
+                            [reach](O options) { return Value(std::invoke(reach, options)); },
                             [reach](O& options, const Value& on) { std::invoke(reach, options) = on.toBool(); }});
     };
     const auto flag = [&](const char* name, const QString& label, auto flags, auto bit) {
-        settings.push_back({Field{name, label, FieldType::Boolean}, [=](const O& options) { return Value((options.*flags).testFlag(bit)); },
+        settings.push_back({Field{name, label, FieldType::Boolean},
+                            [=](const O& options) { return Value((options.*flags).testFlag(bit)); },
                             [=](O& options, const Value& on) { (options.*flags).setFlag(bit, on.toBool()); }});
     };
     const auto search = [&](const char* name, const QString& label, bool IncrementalSearch::*option) {
         check(name, label, [option](O& options) -> bool& { return options.incrementalSearch.*option; });
     };
     const auto color = [&](const char* name, const QString& label, QColor O::*option) {
-        settings.push_back({Field{name, label, FieldType::Integer}, [=](const O& options) { return colorToValue(options.*option); },
+        settings.push_back({Field{name, label, FieldType::Integer},
+                            [=](const O& options) { return colorToValue(options.*option); },
                             [=](O& options, const Value& value) { options.*option = colorFromValue(value); }});
     };
 
@@ -79,9 +82,11 @@ std::vector<TDialog::TSetting> TDialog::Settings()
     search("AllFields", tr("Search all fields"), &IncrementalSearch::allFields);
     search("IgnoreCurrentPos", tr("Ignore current position"), &IncrementalSearch::ignoreCurrentPosition);
     search("MatchFormat", tr("Search format"), &IncrementalSearch::matchFormat);
-    settings.push_back({Field{"SearchIn", tr("Search in"), FieldType::Integer}.choicesFrom({tr("Any part"), tr("Whole field"), tr("Beginning of field")}),
-                        [](const O& options) { return Value(options.incrementalSearch.match); },
-                        [](O& options, const Value& value) { options.incrementalSearch.match = value.toEnum<TextMatch>(); }});
+    settings.push_back(
+        {Field{"SearchIn", tr("Search in"), FieldType::Integer}.choicesFrom(
+             {tr("Any part"), tr("Whole field"), tr("Beginning of field")}),
+         [](const O& options) { return Value(options.incrementalSearch.match); },
+         [](O& options, const Value& value) { options.incrementalSearch.match = value.toEnum<TextMatch>(); }});
     check("UseDefault", tr("Use default settings"), &O::useDefaults);
     return settings;
 }
@@ -101,19 +106,26 @@ void TDialog::ReadSettings()
 void TDialog::ReadColumns()
 {
     using enum FieldType;
-    TempColumns.createTable({Field{"Column", Integer}, Field{"Index", Integer}, Field{"Title", tr("Caption"), String},
-                             Field{"Visible", tr("Visible column"), Boolean}, Field{"ReadOnly", tr("Read-only column"), Boolean},
-                             Field{"HideDuplicates", tr("Hidden duplicates"), Boolean},
-                             Field{"EndEllipsis", tr("End ellipsis"), Boolean}, Field{"Color", tr("Colour"), Integer},
-                             Field{"EditMask", tr("Edit mask"), String}, Field{"DisplayFormat", tr("Visualisation format"), String}});
+    TempColumns.createTable(
+        {Field{"Column", Integer}, Field{"Index", Integer}, Field{"Title", tr("Caption"), String},
+         Field{"Visible", tr("Visible column"), Boolean}, Field{"ReadOnly", tr("Read-only column"), Boolean},
+         Field{"HideDuplicates", tr("Hidden duplicates"), Boolean}, Field{"EndEllipsis", tr("End ellipsis"), Boolean},
+         Field{"Color", tr("Colour"), Integer}, Field{"EditMask", tr("Edit mask"), String},
+         Field{"DisplayFormat", tr("Visualisation format"), String}});
     TempColumns.setSort("Index");
     for (int index = 0; index < std::ssize(FColumns); ++index) {
         const GridColumn& column = *FColumns[index];
         const GridColumn::Spec& spec = column.spec();
-        TempColumns.append({{"Column", index}, {"Index", index}, {"Title", column.title()}, {"Visible", !spec.hidden},
-                            {"ReadOnly", column.isReadOnly()}, {"HideDuplicates", spec.hideDuplicates},
-                            {"EndEllipsis", spec.elide}, {"Color", colorToValue(spec.custom.color)},
-                            {"EditMask", spec.custom.editMask}, {"DisplayFormat", spec.custom.format}});
+        TempColumns.append({{"Column", index},
+                            {"Index", index},
+                            {"Title", column.title()},
+                            {"Visible", !spec.hidden},
+                            {"ReadOnly", column.isReadOnly()},
+                            {"HideDuplicates", spec.hideDuplicates},
+                            {"EndEllipsis", spec.elide},
+                            {"Color", colorToValue(spec.custom.color)},
+                            {"EditMask", spec.custom.editMask},
+                            {"DisplayFormat", spec.custom.format}});
     }
     TempColumns.first();
 }
@@ -127,18 +139,20 @@ Layout TDialog::BuildLayout()
 {
     const auto color = [](const char* field) { return Input{field}.as(EditorKind::Color); };
     return Column{
-        Tabs{Page{tr("General"),
-                  Group{tr("Behaviour"), Across{Column{"EnterAsTab", "PostOnNextCol", "EditModeOnF2"}.stretch(1),
-                                                Column{"AutoFitColWidths", "SetSelectionValue"}.stretch(1)}},
-                  Across{Group{tr("Data filters"), "ShowFilter", "InstantapplyFilter", "PersistentFilter"}.stretch(1),
-                         Group{tr("Persistent settings"), "PersistentGroups", "PersistentSort"}.stretch(1)},
-                  Group{tr("Row colors"), Across{color("ColorOddRows"), color("ColorEvenRows")}}},
-             Page{tr("Selection"), "CheckboxInIndicator", "MultiSelect",
-                  Group{tr("Selection types"), "SelectRecords", "SelectRectangle", "SelectColumns", "SelectAllRecords"}},
-             Page{tr("Edit"), Group{tr("Edit modes"), "Copy", "Cut", "Paste", "Delete", "SelectAll"}},
-             Page{tr("Search"), Group{tr("Search options"), "CaseInsensitive", "AllFields", "IgnoreCurrentPos", "MatchFormat"},
-                  Group{tr("Search in"), Input{"SearchIn"}.as(EditorKind::Radio).noCaption()}, "PersistentSearch"},
-             ColumnsPage()}
+        Tabs{
+            Page{tr("General"),
+                 Group{tr("Behaviour"), Across{Column{"EnterAsTab", "PostOnNextCol", "EditModeOnF2"}.stretch(1),
+                                               Column{"AutoFitColWidths", "SetSelectionValue"}.stretch(1)}},
+                 Across{Group{tr("Data filters"), "ShowFilter", "InstantapplyFilter", "PersistentFilter"}.stretch(1),
+                        Group{tr("Persistent settings"), "PersistentGroups", "PersistentSort"}.stretch(1)},
+                 Group{tr("Row colors"), Across{color("ColorOddRows"), color("ColorEvenRows")}}},
+            Page{tr("Selection"), "CheckboxInIndicator", "MultiSelect",
+                 Group{tr("Selection types"), "SelectRecords", "SelectRectangle", "SelectColumns", "SelectAllRecords"}},
+            Page{tr("Edit"), Group{tr("Edit modes"), "Copy", "Cut", "Paste", "Delete", "SelectAll"}},
+            Page{tr("Search"),
+                 Group{tr("Search options"), "CaseInsensitive", "AllFields", "IgnoreCurrentPos", "MatchFormat"},
+                 Group{tr("Search in"), Input{"SearchIn"}.as(EditorKind::Radio).noCaption()}, "PersistentSearch"},
+            ColumnsPage()}
             .named("tabs"),
         Buttons{Input{"UseDefault"}.hidden(DefaultProps), Stretch{}, Button{acSave}.primary(), acCancel}}
         .of(FGridOptions);
@@ -156,8 +170,9 @@ Layout TDialog::ColumnsPage()
                                                 {GridColumn{"Title"}.text(caption).readOnly().checkedBy("Visible")})}
                            .actions({acMoveUp, acMoveDown})
                            .stretch(2),
-                       Group{tr("Column settings"), "Title", "Visible", Input{"ReadOnly"}.enabledWhen(mayLock), "HideDuplicates",
-                             "EndEllipsis", Input{"Color", {.kind = EditorKind::Color, .placeholder = tr("Colour not selected")}},
+                       Group{tr("Column settings"), "Title", "Visible", Input{"ReadOnly"}.enabledWhen(mayLock),
+                             "HideDuplicates", "EndEllipsis",
+                             Input{"Color", {.kind = EditorKind::Color, .placeholder = tr("Colour not selected")}},
                              "EditMask", "DisplayFormat"}
                            .actions({acReset})
                            .enabledWhen(hasColumn)
@@ -189,8 +204,12 @@ void TDialog::ResetColumn()
 {
     const GridColumn& column = ColumnOf(TempColumns.current());
     const Field* field = column.field();
-    TempColumns.setValues({{"Title", field ? field->label() : column.title()}, {"Visible", !field || !field->isHidden()},
-                           {"ReadOnly", column.spec().readOnly}, {"Color", {}}, {"EditMask", {}}, {"DisplayFormat", {}}});
+    TempColumns.setValues({{"Title", field ? field->label() : column.title()},
+                           {"Visible", !field || !field->isHidden()},
+                           {"ReadOnly", column.spec().readOnly},
+                           {"Color", {}},
+                           {"EditMask", {}},
+                           {"DisplayFormat", {}}});
 }
 
 void TDialog::Save()

@@ -46,9 +46,15 @@ private:
     DataSet TempColumns;
     LayoutView* FLayout;
 
-    Action acMoveUp{this, "acMoveUp", tr("Move up"), "up",
+    Action acMoveUp{this,
+                    "acMoveUp",
+                    tr("Move up"),
+                    "up",
                     {.run = [this] { MoveColumn(-1); }, .enabled = [this] { return TempColumns.position() > 0; }}};
-    Action acMoveDown{this, "acMoveDown", tr("Move down"), "down",
+    Action acMoveDown{this,
+                      "acMoveDown",
+                      tr("Move down"),
+                      "down",
                       {.run = [this] { MoveColumn(1); },
                        .enabled = [this] { return TempColumns.position() < TempColumns.rowCount() - 1; }}};
     Action acReset{this, "acReset", tr("Reset"), "reset", [this] { ResetColumn(); }};

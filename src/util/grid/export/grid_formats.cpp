@@ -39,7 +39,9 @@ QByteArray AsXls(const GridTable& table, XlsxOptions::Look look)
 {
     // The conversion would drop the rest without a word.
     if (std::ssize(table.lines()) + table.titles().levels > kXlsRows || table.columnCount() > kXlsColumns)
-        throw Error(TTexts::tr("An XLS file holds at most %L1 rows and %L2 columns. Export to XLSX instead.").arg(kXlsRows).arg(kXlsColumns));
+        throw Error(TTexts::tr("An XLS file holds at most %L1 rows and %L2 columns. Export to XLSX instead.")
+                        .arg(kXlsRows)
+                        .arg(kXlsColumns));
     return convertDocument(ExportGridAsXlsx(table, {.look = look}), OfficeFormat::Xlsx, OfficeFormat::Xls);
 }
 

@@ -31,7 +31,8 @@ struct TProgram
 
 TProgram Excel()
 {
-    return {TTexts::tr("Starting Excel"), TTexts::tr("Error exporting to Excel"), TTexts::tr("Error starting Excel"), ".xlsx"};
+    return {TTexts::tr("Starting Excel"), TTexts::tr("Error exporting to Excel"), TTexts::tr("Error starting Excel"),
+            ".xlsx"};
 }
 
 TProgram Calc()
@@ -42,7 +43,8 @@ TProgram Calc()
 
 void OpenIn(const TProgram& program, const std::function<QByteArray()>& content)
 {
-    const QString path = privateTempFolder() + "/Export-" + QUuid::createUuid().toString(QUuid::Id128).left(8) + program.Extension;
+    const QString path =
+        privateTempFolder() + "/Export-" + QUuid::createUuid().toString(QUuid::Id128).left(8) + program.Extension;
     QString failure;
     try {
         TryProgressDialog progress;

@@ -12,7 +12,8 @@ const QString kLineBreak = "\r\n";
 const TitleCell& TitleAt(const TitleBands& titles, int column, int level)
 {
     return *std::ranges::find_if(titles.cells, [&](const TitleCell& title) {
-        return title.column <= column && column <= title.lastColumn() && title.level <= level && level < title.level + title.levelSpan;
+        return title.column <= column && column <= title.lastColumn() && title.level <= level &&
+               level < title.level + title.levelSpan;
     });
 }
 
@@ -114,7 +115,8 @@ QString TDBGridEhExportAsTextTable::Titles() const
         starts.clear();
         for (int column = 0; column <= count; ++column) {
             const int width = column < count ? FWidths[column] : 0;
-            rule += Junction(isWall(column, level - 1), isWall(column, level), hasRoof(column - 1, level), hasRoof(column, level));
+            rule += Junction(isWall(column, level - 1), isWall(column, level), hasRoof(column - 1, level),
+                             hasRoof(column, level));
             line += Junction(isWall(column, level), isWall(column, level), false, false);
             starts.push_back(int(line.size()));
             rule += QString(width, hasRoof(column, level) ? '-' : ' ');
@@ -125,7 +127,8 @@ QString TDBGridEhExportAsTextTable::Titles() const
     for (const TitleCell& title : titles.cells) {
         const int width = starts[title.lastColumn() + 1] - starts[title.column] - 1;
         const Qt::Alignment alignment = title.isLeaf ? FTable.columns()[title.column]->alignment() : Qt::AlignHCenter;
-        lines[2 * title.level + title.levelSpan].replace(starts[title.column], width, PadToWidth(title.text.simplified(), width, alignment));
+        lines[2 * title.level + title.levelSpan].replace(starts[title.column], width,
+                                                         PadToWidth(title.text.simplified(), width, alignment));
     }
     return lines.join(kLineBreak);
 }

@@ -27,9 +27,9 @@ QString Escaped(QString text)
 QString TypeName(FieldType type)
 {
     static const QHash<FieldType, QString> kNames = {
-        {FieldType::Boolean, "ftBoolean"}, {FieldType::Integer, "ftInteger"}, {FieldType::BigInt, "ftLargeint"},
-        {FieldType::Decimal, "ftBCD"},     {FieldType::Double, "ftFloat"},    {FieldType::String, "ftWideString"},
-        {FieldType::Memo, "ftWideMemo"},   {FieldType::Date, "ftDate"},       {FieldType::Time, "ftTime"},
+        {FieldType::Boolean, "ftBoolean"},   {FieldType::Integer, "ftInteger"}, {FieldType::BigInt, "ftLargeint"},
+        {FieldType::Decimal, "ftBCD"},       {FieldType::Double, "ftFloat"},    {FieldType::String, "ftWideString"},
+        {FieldType::Memo, "ftWideMemo"},     {FieldType::Date, "ftDate"},       {FieldType::Time, "ftTime"},
         {FieldType::DateTime, "ftDateTime"}, {FieldType::Blob, "ftBlob"}};
     return kNames.value(type, "ftUnknown");
 }

@@ -1,0 +1,218 @@
+#include "platform/grid/model/grid_model.h"
+#include "platform/grid/model/title_bands.h"
+#include "platform/grid/view/grid_view.h"
+#include "support/grid/sample_ledger.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+
+namespace quenley::test {
+namespace {
+
+using GridArranging = LedgerTest;
+
+QString codes(const GridDriver& grid)
+{
+    return grid.rows({"CODE"}).join(' ');
+}
+
+TEST_F(GridArranging, TitleClicksSortUpThenDownThenNotAtAllAndLeaveTheDataSetAlone)
+{
+    GridDriver grid = show(ledgerGrid());
+    grid.select("CODE", "411");
+
+    grid.clickTitle("NAME");
+    EXPECT_EQ(codes(grid), "501 411 151 498 702 401"); // by the alphabet, whatever the case or accent
+    EXPECT_EQ(grid.current("CODE"), "411");
+    EXPECT_EQ(ledger.rowAt(1)["CODE"], 401);
+    grid.clickTitle("NAME");
+    EXPECT_EQ(codes(grid), "401 702 498 151 411 501");
+    grid.clickTitle("NAME");
+    EXPECT_EQ(codes(grid), "501 401 411 702 151 498");
+}
+
+TEST_F(GridArranging, SortsLookupsByTextNumbersByValueAndBySeveralColumns)
+{
+    GridDriver grid = show(ledgerGrid());
+    grid.clickTitle("DEBIT");
+    EXPECT_EQ(codes(grid), "702 401 498 151 411 501");
+    grid.clickTitle("KIND");
+    grid.clickTitle("CREDIT", Qt::ControlModifier);
+    EXPECT_EQ(codes(grid), "411 501 151 498 401 702");
+    grid.clickTitle("CREDIT", Qt::ControlModifier);
+    EXPECT_EQ(codes(grid), "151 501 411 401 498 702");
+}
+
+TEST_F(GridArranging, FilterRowUnderstandsItsConditions)
+{
+    GridDriver grid = show(ledgerGrid().filterRow());
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"NAME", "s", "501 401 411 702"},
+        {"NAME", "= CASH", "501"},
+        {"NAME", "like c%s", "411"},
+        {"NAME", "!~%s%", "151 498"},
+        {"NAME", "O'Brien", "498"},
+        {"NAME", "'n and c'", "498"},
+        {"NAME", "cash or sup", "501 401"},
+        {"DEBIT", "10", "401 498"},
+        {"DEBIT", ">= 75 and < 1,200.50", "411 151"},
+        {"DEBIT", "<> 10", "501 411 702 151"},
+        {"DEBIT", "< 50", "401 498"},
+        {"DEBIT", "null", "702"},
+        {"DEBIT", "not in (10; null)", "501 411 151"},
+        {"POSTED", "> 31.01.2025", "501 411 498"},
+        {"KIND", "deb", "401 498"},
+        {"KIND", "in ('Income'; 'Debts')", "401 702 498"},
+        {"CHECKED", "true", "501 702"},
+        {"CHECKED", "no", "401 411 151 498"},
+    };
+    for (const auto& [column, expression, expected] : cases) {
+        grid.filter(column, expression);
+        EXPECT_EQ(codes(grid), expected) << qPrintable(column + ' ' + expression);
+        grid.filter(column, "");
+    }
+}
+
+TEST_F(GridArranging, NonsenseInTheFilterRowIsRefusedAndFiltersNothing)
+{
+    GridDriver grid = show(ledgerGrid().filterRow());
+    ui.expectError("\"much\" is not a valid value for the filter of \"Turnover / Debit\"");
+    grid.filter("DEBIT", "> much");
+    EXPECT_EQ(grid.rows().size(), 6);
+}
+
+TEST_F(GridArranging, FiltersMoveTheCursorOntoAShownRecordAndFootersFollow)
+{
+    GridDriver grid = show(ledgerGrid()
+                               .columns({GridColumn{"CODE"}.count(), "KIND", GridColumn{"DEBIT"}.sum(),
+                                         GridColumn{"CREDIT"}.footer({Aggregate::Average}).footer({Aggregate::Min}, 1)})
+                               .filterRow());
+    EXPECT_EQ(grid.footer("DEBIT"), "1,595.50");
+
+    grid.filter("KIND", "Debts");
+    EXPECT_EQ(ledger["CODE"], 401);
+    EXPECT_EQ(grid.footer("CODE"), "2");
+    EXPECT_EQ(grid.footer("CREDIT"), "470.00");
+    EXPECT_EQ(grid.footer("CREDIT", 1), "40.00");
+    grid.type("DEBIT", "11.11");
+    EXPECT_EQ(grid.footer("DEBIT"), "21.11");
+
+    grid.filter("KIND", "nothing");
+    EXPECT_FALSE(grid->current());
+    EXPECT_TRUE(grid->selectedRows().empty());
+}
+
+TEST_F(GridArranging, TickingValuesFiltersByThem)
+{
+    GridDriver grid = show(ledgerGrid());
+    grid.rightClickTitle("DEBIT");
+    ui.chooseFromMenu("Filter by values...");
+    auto& values = *QApplication::activePopupWidget()->findChild<QListWidget*>();
+    ASSERT_EQ(values.count(), 5);
+    EXPECT_EQ(values.item(0)->text(), "(Blanks)");
+    emit values.itemClicked(values.item(4));
+    EXPECT_EQ(codes(grid), "501");
+    emit values.itemClicked(values.item(0));
+    EXPECT_EQ(codes(grid), "501 702");
+}
+
+TEST_F(GridArranging, SearchWantsEveryWordInSomeColumnAndEscapeEndsIt)
+{
+    GridDriver grid = show(ledgerGrid());
+    grid.search("assets 2025");
+    EXPECT_EQ(codes(grid), "501 411");
+    press("Esc");
+    EXPECT_EQ(grid.rows().size(), 6);
+}
+
+TEST_F(GridArranging, TypingInAReadOnlyGridFindsTheRecord)
+{
+    GridDriver grid = show(ledgerGrid().readOnly());
+    grid.click(0, "NAME");
+    ui.typeKeys(*window, "sa");
+    EXPECT_EQ(ledger["CODE"], 702);
+    EXPECT_FALSE(ledger.isEditing());
+}
+
+TEST_F(GridArranging, GroupsNestFoldAndAddUp)
+{
+    GridDriver grid = show(ledgerGrid().columns({"CODE", "KIND", GridColumn{"DEBIT"}.sum(), "CHECKED"}).groupPanel());
+    grid.dragTitleToGroupPanel("KIND");
+    EXPECT_EQ(codes(grid), "[Kind: Assets] 501 411 151 [Kind: Debts] 401 498 [Kind: Income] 702");
+    EXPECT_EQ(grid->model().groupTotal(grid->column("DEBIT"), 0).text, "1,575.50");
+
+    grid.dragTitleToGroupPanel("CHECKED");
+    grid.select("CODE", "411");
+    grid.clickExpander(0);
+    EXPECT_EQ(codes(grid), "[Kind: Assets] [Kind: Debts] [Checked: No] 401 498 [Kind: Income] [Checked: Yes] 702");
+    EXPECT_FALSE(grid->current()); // a command must not act on a record out of sight
+
+    ledger.locate("CODE", 151);
+    EXPECT_TRUE(codes(grid).startsWith("[Kind: Assets] [Checked: No] 411 151 [Checked: Yes] 501"));
+    EXPECT_EQ(grid->current()["CODE"], 151);
+}
+
+TEST_F(GridArranging, TitlesAreDraggedToSizeAndMoveColumns)
+{
+    GridDriver grid = show(ledgerGrid().columns({GridColumn{"CODE"}.width(80), "NAME", "KIND"}));
+    grid.dragTitleEdge("CODE", 25);
+    EXPECT_EQ(grid->view().places().columnSlots()[0].width, 105);
+    grid.dragTitle("KIND", "CODE");
+    EXPECT_EQ(grid.titles(), (QStringList{"Kind", "Code", "Name"}));
+    grid.rightClickTitle("KIND");
+    ui.chooseFromMenu("Columns|Name");
+    EXPECT_EQ(grid.titles(), (QStringList{"Kind", "Code"}));
+}
+
+TEST_F(GridArranging, FrozenAndPinnedColumnsStayWhileTheOthersScroll)
+{
+    GridDriver grid = show(ledgerGrid().frozen(1), {480, 300});
+    grid->column("CHECKED").pinnedRight();
+    const auto left = [&](int column) { return grid->view().places().columnSlots()[column].x; };
+    const std::array before{left(0), left(1), left(6)};
+
+    grid.click(0, "POSTED");
+    EXPECT_EQ(left(0), before[0]);
+    EXPECT_LT(left(1), before[1]);
+    EXPECT_EQ(left(6), before[2]);
+    EXPECT_EQ(grid->currentColumn()->name(), "POSTED");
+}
+
+TEST_F(GridArranging, WrappedRowsGrowAndTheLastCanBeScrolledTo)
+{
+    for (const Row& row : ledger.rows())
+        ledger.update(row.id(), {{"NAME", "a name that is long enough for several lines"}});
+    ledger.first();
+    GridDriver grid = show(ledgerGrid().columns({"CODE", GridColumn{"NAME"}.width(110)}).wrapText(), {400, 260});
+    EXPECT_GT(grid->view().places().rowHeight(0), 2 * grid->view().places().plainRowHeight());
+
+    press("Ctrl+End");
+    const GridGeometry& places = grid->view().places();
+    EXPECT_TRUE(places.bodyArea().contains(places.rowRect(5)));
+}
+
+TEST_F(GridArranging, AFailingStyleIsReportedOnceAndNotFromWithinPainting)
+{
+    ui.expectError("no style");
+    show(ledgerGrid().style([](const GridCell&, CellStyle&) { throw Error("no style"); }));
+    window->repaint();
+    UiDriver::settle();
+}
+
+TEST(TitleBands, NeighboursShareABandOnlyUnderTheSameBands)
+{
+    const TitleBands bands = titleBands({"Code", "2024|Q1|Dr", "2024|Q1|Cr", "2025|Q1|Dr", "2025|Total"});
+    QStringList cells;
+    for (const TitleCell& cell : bands.cells)
+        cells << QString("%1 %2,%3 %4x%5")
+                     .arg(cell.text)
+                     .arg(cell.column)
+                     .arg(cell.level)
+                     .arg(cell.columnSpan)
+                     .arg(cell.levelSpan);
+    EXPECT_EQ(cells, (QStringList{"Code 0,0 1x3", "2024 1,0 2x1", "Q1 1,1 2x1", "Dr 1,2 1x1", "Cr 2,2 1x1",
+                                  "2025 3,0 2x1", "Q1 3,1 1x1", "Dr 3,2 1x1", "Total 4,1 1x2"}));
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,282 @@
+#include "platform/grid/input/cell_editor.h"
+#include "platform/grid/model/grid_selection.h"
+#include "platform/grid/view/grid_view.h"
+#include "support/grid/sample_ledger.h"
+
+#include <QClipboard>
+
+namespace quenley::test {
+namespace {
+
+class GridEditing : public LedgerTest
+{
+protected:
+    void typeKeys(const QString& text) { ui.typeKeys(*window, text); }
+    Row account(int code) const { return ledger.find("CODE", code); }
+};
+
+TEST_F(GridEditing, TypingReplacesTheCellAndLeavingTheRowPostsIt)
+{
+    GridDriver grid = show(ledgerGrid());
+    grid.click(1, "NAME");
+    typeKeys("Vendors");
+    press("Return");
+    EXPECT_EQ(grid->currentColumn()->name(), "KIND");
+    typeKeys("inc");
+    press("Return, Tab");
+    typeKeys("12.5");
+    EXPECT_TRUE(ledger.isEditing());
+
+    press("Down");
+    EXPECT_FALSE(ledger.isEditing());
+    EXPECT_EQ(grid.rows({"NAME", "KIND", "DEBIT"})[1], "Vendors|Income|12.50");
+    EXPECT_EQ(ledger["CODE"], 411);
+}
+
+TEST_F(GridEditing, EscapeDropsTheCellThenTheRecordAndOnlyThenIsTheWindows)
+{
+    GridDriver grid = show(ledgerGrid());
+    grid.type("NAME", "Bank");
+    grid.click(0, "DEBIT");
+    typeKeys("7");
+    press("Esc");
+    EXPECT_EQ(grid.rows({"NAME", "DEBIT"})[0], "Bank|1,200.50");
+    press("Esc");
+    EXPECT_EQ(grid.rows({"NAME", "DEBIT"})[0], "Cash|1,200.50");
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&grid->view(), &escape);
+    EXPECT_FALSE(escape.isAccepted());
+}
+
+TEST_F(GridEditing, TextThatIsNoValueKeepsTheEditorAndTheFocusWhereTheyAre)
+{
+    GridDriver grid = show(ledgerGrid());
+    grid.click(0, "POSTED");
+    typeKeys("45.45.2025");
+    ui.expectError("45.45.2025");
+    grid.click(3, "NAME");
+
+    EXPECT_EQ(ledger["CODE"], 501);
+    ASSERT_TRUE(grid->view().cellEditor().isOpen());
+    EXPECT_EQ(grid->view().cellEditor().widget()->property("text"), "45.45.2025");
+}
+
+TEST_F(GridEditing, APostByTheProgramTakesWhatIsStillBeingTyped)
+{
+    GridDriver grid = show(ledgerGrid());
+    grid.click(0, "NAME");
+    typeKeys("Till");
+    ledger.post();
+    EXPECT_EQ(account(501)["NAME"], "Till");
+    EXPECT_FALSE(grid->view().cellEditor().isOpen());
+}
+
+TEST_F(GridEditing, ARecordThatIsRefusedKeepsTheFocusAndItsEdits)
+{
+    GridDriver grid = show(ledgerGrid().newItemRow());
+    grid.click(6, "DEBIT");
+    typeKeys("5");
+    ui.expectError("Name");
+    grid.click(0, "NAME");
+    EXPECT_EQ(ledger.state(), DataSet::State::Insert);
+    EXPECT_EQ(grid.current("DEBIT"), "5.00");
+}
+
+TEST_F(GridEditing, ANewRecordWaitsAtTheEndUntilPostedAndVanishesIfLeftBlank)
+{
+    GridDriver grid = show(ledgerGrid().filterRow());
+    grid.clickTitle("CODE");
+    grid.filter("CODE", "< 410");
+    press("Ctrl+End, Down");
+    EXPECT_EQ(ledger.state(), DataSet::State::Insert);
+    press("Up");
+    EXPECT_EQ(ledger.rowCount(), 6);
+
+    press("Ctrl+End, Down");
+    grid.type("NAME", "Capital");
+    grid.type("CODE", "101");
+    EXPECT_EQ(grid.rows({"CODE"}), (QStringList{"151", "401", "101"}));
+    grid.post();
+    EXPECT_EQ(grid.rows({"CODE"}), (QStringList{"101", "151", "401"}));
+    EXPECT_EQ(grid.current("NAME"), "Capital");
+}
+
+TEST_F(GridEditing, NothingEditsWhatIsReadOnly)
+{
+    GridDriver grid =
+        show(ledgerGrid().multiSelect().canEdit([](const GridCell& cell) { return cell.row["CODE"] != 401; }));
+    grid->column("NAME").readOnly();
+    ledger.field("CODE").readOnly();
+    const QStringList before = grid.rows();
+
+    grid.click(0, "NAME");
+    press("F2, Del");
+    grid.clickCheckBox(1, "CHECKED");
+    grid.dragCells(0, "CODE", 2, "NAME");
+    QGuiApplication::clipboard()->setText("1\t2\n3\t4\n");
+    press("Ctrl+V, Ctrl+Del");
+    grid->setReadOnly(true);
+    grid.clickCheckBox(2, "CHECKED");
+    press("Ins, Ctrl+Del");
+
+    EXPECT_FALSE(ledger.isEditing());
+    EXPECT_EQ(grid.rows(), before);
+}
+
+TEST_F(GridEditing, CheckBoxesAndChoicesEditAndMayPostAtOnce)
+{
+    GridDriver grid = show(ledgerGrid());
+    grid.clickCheckBox(1, "CHECKED");
+    EXPECT_TRUE(ledger["CHECKED"].toBool());
+    press("Space");
+    EXPECT_FALSE(ledger["CHECKED"].toBool());
+
+    grid->column("CODE").choices({{401, "Trade"}, {402, "Other"}}).postAtOnce();
+    grid.type("CODE", "Other");
+    EXPECT_FALSE(ledger.isEditing());
+    EXPECT_EQ(account(402)["NAME"], "Suppliers");
+}
+
+TEST_F(GridEditing, PostsOnTheNextColumnWhenAskedTo)
+{
+    GridDriver grid = show(ledgerGrid().option(&GridOptions::postOnNextColumn, true));
+    grid.type("NAME", "Till");
+    press("Right");
+    EXPECT_FALSE(ledger.isEditing());
+    EXPECT_EQ(ledger["NAME"], "Till");
+}
+
+TEST_F(GridEditing, WithoutAutomaticEditingOnlyF2Starts)
+{
+    GridDriver grid = show(ledgerGrid().option(&GridOptions::autoEdit, false));
+    grid.click(0, "NAME");
+    press("Del, F2");
+    EXPECT_FALSE(ledger.isEditing());
+    grid->setOption(&GridOptions::editModeOnF2, true);
+    press("F2");
+    EXPECT_TRUE(grid->view().cellEditor().isOpen());
+}
+
+TEST_F(GridEditing, DeletingAsksAndGoesOnToTheNextRecordOnDisplay)
+{
+    GridDriver grid = show(ledgerGrid().multiSelect().navigator());
+    grid.clickTitle("CODE");
+    grid.select("CODE", "411");
+    ui.expectMessage("Delete record?", "No");
+    ui.trigger(*window, "acGridDelete");
+    ui.expectMessage("Delete record?", "Yes");
+    press("Ctrl+Del");
+    EXPECT_EQ(ledger["CODE"], 498);
+    EXPECT_EQ(UiDriver::text(*window, "lbGridPosition"), "Record 3 of 5");
+
+    grid.clickIndicator(0);
+    grid.clickIndicator(4, Qt::ControlModifier);
+    ui.expectMessage("Delete all selected records?", "Yes");
+    press("Ctrl+Del");
+    EXPECT_EQ(grid.rows({"CODE"}), (QStringList{"401", "498", "501"}));
+}
+
+TEST_F(GridEditing, EachKindOfSelectionYieldsItsCells)
+{
+    GridDriver grid = show(ledgerGrid().multiSelect().navigator().filterRow());
+    const auto selected = [&] {
+        const GridBlock block = grid->selectedBlock();
+        QStringList codes;
+        for (RowId id : block.records)
+            codes << ledger.text(id, "CODE");
+        return codes.join(' ') + " x" + QString::number(block.columns.size());
+    };
+    EXPECT_EQ(selected(), "501 x1");
+
+    grid.click(4, "NAME");
+    grid.click(1, "NAME", Qt::ControlModifier);
+    EXPECT_EQ(selected(), "151 401 x7");
+
+    grid.dragCells(2, "CREDIT", 1, "DEBIT");
+    EXPECT_EQ(selected(), "401 411 x2");
+    EXPECT_THAT(UiDriver::text(*window, "lbGridSelection").toStdString(),
+                testing::StartsWith("Sum: 1190.00    Count: 4    Average: 297.5"));
+
+    grid.clickTitle("NAME", Qt::AltModifier);
+    EXPECT_EQ(selected(), "501 401 411 702 151 498 x1");
+
+    grid.filter("KIND", "Debts");
+    press("Ctrl+A");
+    EXPECT_EQ(selected(), "401 498 x7");
+    grid.filter("KIND", "");
+    EXPECT_TRUE(grid->selection().isEmpty()); // "all" meant those two
+}
+
+TEST_F(GridEditing, TicksSurviveMovingButHiddenRecordsAreNeverActedOn)
+{
+    GridDriver grid = show(ledgerGrid().selectionCheckBoxes().filterRow());
+    grid.clickIndicator(0);
+    grid.clickIndicator(1);
+    grid.click(3, "NAME");
+    EXPECT_EQ(grid->selectedRows().size(), 2u);
+    grid.filter("KIND", "Debts");
+    ASSERT_EQ(grid->selectedRows().size(), 1u);
+    EXPECT_EQ(grid->selectedRows()[0]["CODE"], 401);
+}
+
+TEST_F(GridEditing, F2SetsOneValueIntoTheSelectionAndTellsOfRefusals)
+{
+    ledger.beforePost.add([this] {
+        if (ledger["CODE"] == 401)
+            throw Error("The period is closed.");
+    });
+    GridDriver grid = show(ledgerGrid().multiSelect().option(&GridOptions::setSelectionValue, true));
+    grid.dragCells(0, "DEBIT", 2, "CREDIT");
+    ui.expectInput("8");
+    ui.expectMessage("The period is closed.");
+    press("F2");
+    EXPECT_EQ(grid.rows({"DEBIT", "CREDIT"}).mid(0, 4),
+              (QStringList{"8.00|8.00", "10.00|900.00", "8.00|8.00", "|5,000.25"}));
+    EXPECT_EQ(ledger["CODE"], 411);
+}
+
+TEST_F(GridEditing, CopiedCellsPasteBackAndExtraLinesBecomeRecords)
+{
+    GridDriver grid = show(ledgerGrid().multiSelect());
+    ledger.update(ledger.rowIdAt(0), {{"NAME", "Two\tparts \"here\""}});
+    grid.dragCells(0, "CODE", 1, "CHECKED");
+    press("Ctrl+C");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("501\t\"Two\tparts \"\"here\"\"\"\tAssets\t1200.50\t"));
+
+    grid.click(5, "CODE");
+    press("Ctrl+V");
+    const QStringList rows = grid.rows();
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows.mid(5), rows.mid(0, 2));
+}
+
+TEST_F(GridEditing, ActivatesAndOffersItsMenuForTheRecordUnderThePointer)
+{
+    QStringList log;
+    Action acOpen{nullptr, "acOpen", "Open", {}, [&] { log << "open " + ledger.text("CODE"); }};
+    GridDriver grid = show(ledgerGrid().readOnly().onActivate(acOpen).contextMenu({acOpen}).onCurrentChanged(
+        [&] { log << ledger.text("CODE"); }));
+    grid.doubleClick(1);
+    grid.rightClick(2);
+    ui.chooseFromMenu("Open");
+    while (ledger.next()) {
+    }
+    UiDriver::settle();
+    EXPECT_EQ(log, (QStringList{"501", "401", "open 401", "411", "open 411", "498"}));
+}
+
+TEST_F(GridEditing, OutlivesItsDataSetEvenWhileEditing)
+{
+    auto copy = std::make_unique<DataSet>();
+    copy->load(ledger);
+    GridDriver grid = show(Grid{"grCopy", *copy}.navigator());
+    press("F2");
+    copy.reset();
+    press("Down");
+    window->repaint();
+    EXPECT_TRUE(grid.rows().isEmpty());
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,117 @@
+#include "platform/grid/object_tree.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
+#include "support/grid/sample_ledger.h"
+
+namespace quenley::test {
+namespace {
+
+class GridLook : public LedgerTest, public testing::WithParamInterface<bool>
+{
+protected:
+    GridLook() { Theme::instance().setPaletteName(GetParam() ? "Dark" : "Default"); }
+    ~GridLook() override { Theme::instance().setPaletteName("Default"); }
+
+    void screenshot(const QString& name)
+    {
+        UiDriver::screenshot(*window, "grid-" + name + (GetParam() ? "-dark" : ""));
+    }
+
+    Grid trialBalance()
+    {
+        const auto style = [](const GridCell& cell, CellStyle& look) {
+            look.greyed = cell.row["CODE"] == 498;
+            if (cell.is("DEBIT") && cell.value() > 1000) {
+                look.background = QColor(0xff, 0xf2, 0xcc);
+                look.cornerMark = Qt::red;
+            }
+        };
+        return ledgerGrid()
+            .columns({GridColumn{"CODE"}.count(), GridColumn{"NAME"}.footerText("Total"),
+                      GridColumn{"KIND"}.choices(
+                          {{1, "Income", icon("money")}, {2, "Debts", icon("warning")}, {3, "Assets", icon("bank")}}),
+                      GridColumn{"DEBIT"}.sum(), GridColumn{"CREDIT"}.sum().negativeRed(), "POSTED", "CHECKED"})
+            .style(style)
+            .multiSelect()
+            .navigator();
+    }
+
+    QColor colorAt(const GridDriver& grid, int row, int column) const
+    {
+        const QRect cell = grid->view().mirrored(grid->view().places().cellRect(row, column));
+        return grid->view().viewport()->grab().toImage().pixelColor(cell.center().x(), cell.top() + 2);
+    }
+};
+
+TEST_P(GridLook, PaintsSelectionAndStylesInThePalette)
+{
+    GridDriver grid = show(trialBalance().filterRow().searchPanel().newItemRow());
+    grid.clickTitle("NAME");
+    grid.filter("CODE", "> 200");
+    grid.search("s");
+    grid.dragCells(1, "DEBIT", 2, "CREDIT");
+    screenshot("table");
+
+    EXPECT_EQ(colorAt(grid, 1, 3), themeColor(Tone::Selection));
+    EXPECT_EQ(colorAt(grid, 4, 3), themeColor(Tone::Surface));
+    EXPECT_EQ(colorAt(grid, 0, 3).name(), themedBackground(QColor(0xff, 0xf2, 0xcc)).name());
+}
+
+TEST_P(GridLook, MirrorsForRightToLeft)
+{
+    GridDriver grid = show(trialBalance().groupPanel().selectionCheckBoxes(), {900, 460});
+    grid.dragTitleToGroupPanel("KIND");
+    grid.clickIndicator(2);
+    grid.click(5, "POSTED");
+    press("F2");
+    screenshot("groups");
+
+    press("Esc");
+    window->setLayoutDirection(Qt::RightToLeft);
+    grid.click(3, "NAME");
+    press("Left");
+    screenshot("mirrored");
+    EXPECT_EQ(grid->currentColumn()->name(), "KIND");
+    EXPECT_EQ(colorAt(grid, 2, 0), themeColor(Tone::Selection));
+}
+
+TEST_P(GridLook, ATreeGivesHeadingsTheirRoom)
+{
+    ObjectTree<int> numbers{{.roots =
+                                 [] {
+                                     return std::vector{1, 2};
+                                 },
+                             .children =
+                                 [](int node) {
+                                     return node < 20 ? std::vector{node * 10 + 1, node * 10 + 2} : std::vector<int>();
+                                 }}};
+    numbers
+        .field(Field{"Name"},
+               [](int node) { return QString("Section %1: evaluate the design of the controls").arg(node); })
+        .field(Field{"Done", FieldType::Integer}.format("0 %"), [](int node) { return node * 37 % 101; });
+    numbers.reload();
+    const auto style = [](const GridCell& cell, CellStyle& look) {
+        look.bold = look.spanRow = cell.level == 0;
+        look.sizeDelta = cell.level == 0 ? 3 : 0;
+        if (cell.is("Name"))
+            look.icon = icon(cell.level < 2 ? "folder" : "checklist");
+    };
+    GridDriver list = show(Across{Grid{"tvList", numbers}.columns({"Name"}).list().expanded().style(style),
+                                  Grid{"tvTable", numbers}
+                                      .columns({"Name", GridColumn{"Done"}.showAs(GridColumn::Display::Progress)})
+                                      .wrapText()
+                                      .autoWidth()
+                                      .expanded()
+                                      .style(style)});
+    list.click(2);
+    screenshot("tree");
+    EXPECT_GT(list->view().places().rowHeight(0), list->view().places().rowHeight(1));
+    window.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, GridLook, testing::Bool(),
+                         [](const auto& each) { return each.param ? "Dark" : "Light"; });
+
+} // namespace
+} // namespace quenley::test

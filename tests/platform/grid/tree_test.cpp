@@ -1,0 +1,144 @@
+#include "platform/grid/object_tree.h"
+#include "support/grid/sample_ledger.h"
+
+namespace quenley::test {
+namespace {
+
+class GridTree : public LedgerTest
+{
+protected:
+    using Node = QPointer<QObject>;
+
+    GridTree()
+    {
+        for (const QString path :
+             {"Planning", "Planning/Risks", "Planning/Risks/Fraud", "Planning/Budget", "Fieldwork", "Fieldwork/Cash"}) {
+            QObject* parent = path.contains('/') ? step(path.section('/', -2, -2)) : &root;
+            (new QObject(parent))->setObjectName(path.section('/', -1));
+        }
+        steps.field(
+            Field{"Name"}, [](const Node& node) { return node->objectName(); },
+            [](const Node& node, const Value& name) { node->setObjectName(name.toString()); });
+        steps.reload();
+    }
+
+    QObject* step(const QString& name) const { return root.findChild<QObject*>(name); }
+
+    std::vector<Node> childrenOf(const Node& node)
+    {
+        read << node->objectName();
+        return {node->children().begin(), node->children().end()};
+    }
+
+    QObject root;
+    QStringList read;
+    ObjectTree<Node> steps{{.roots = [this] { return childrenOf(&root); },
+                            .children = [this](const Node& node) { return childrenOf(node); },
+                            .hasChildren = [](const Node& node) { return !node->children().isEmpty(); }}};
+};
+
+TEST_F(GridTree, ReadsChildrenOnlyWhenANodeIsOpened)
+{
+    GridDriver tree = show(Grid{"tvSteps", steps}.list());
+    EXPECT_EQ(tree.rows(), (QStringList{"Planning", "Fieldwork"}));
+    EXPECT_EQ(read, QStringList{""});
+
+    press("Right, Down, Right");
+    EXPECT_EQ(tree.rows(), (QStringList{"Planning", "  Risks", "    Fraud", "  Budget", "Fieldwork"}));
+    EXPECT_EQ(read, (QStringList{"", "Planning", "Risks"}));
+
+    tree.clickExpander(0);
+    EXPECT_EQ(steps.current(), step("Planning"));
+}
+
+TEST_F(GridTree, ReloadKeepsWhatIsOpenAndPassesTheFocusOfARemovedNodeToItsParent)
+{
+    GridDriver tree = show(Grid{"tvSteps", steps}.list());
+    ASSERT_TRUE(steps.select(step("Fraud")));
+    EXPECT_EQ(tree.rows(), (QStringList{"Planning", "  Risks", "    Fraud", "  Budget", "Fieldwork"}));
+
+    delete step("Risks");
+    window->repaint(); // the rows still refer to the objects
+    (new QObject(step("Planning")))->setObjectName("Team");
+    steps.reload();
+    EXPECT_EQ(tree.rows(), (QStringList{"Planning", "  Budget", "  Team", "Fieldwork"}));
+    EXPECT_EQ(steps.current(), step("Planning"));
+}
+
+TEST_F(GridTree, SearchReachesUnreadNodesKeepsTheirAncestorsAndLeavesTheFoldsAsTheyWere)
+{
+    GridDriver tree = show(Grid{"tvSteps", steps}.list());
+    tree.search("fraud");
+    EXPECT_EQ(tree.rows(), (QStringList{"Planning", "  Risks", "    Fraud"}));
+    tree.search("");
+    EXPECT_EQ(tree.rows(), (QStringList{"Planning", "Fieldwork"}));
+}
+
+TEST_F(GridTree, EditsTheObjectItself)
+{
+    GridDriver tree = show(Grid{"tvSteps", steps}.list().expanded());
+    tree.select("Name", "Cash");
+    press("F2");
+    ui.typeKeys(*window, "Bank");
+    press("Return");
+    EXPECT_TRUE(step("Bank"));
+    EXPECT_EQ(tree.current("Name"), "Bank");
+}
+
+TEST_F(GridTree, DropsAboveOnAndBelowButNeverIntoTheDraggedBranch)
+{
+    QStringList drops;
+    const auto describe = [&](const GridDrop& drop) {
+        drops << drop.rows[0].text("Name") + QStringList{" above ", " on ", " below "}[int(drop.position)] +
+                     drop.target.text("Name");
+    };
+    const auto accepts = [&](const GridDrop& drop) {
+        return drop.from->objectName() == "tvSteps" || drop.position == DropPosition::On;
+    };
+    GridDriver tree = show(Across{Grid{"tvSteps", steps}.list().expanded().draggable().onDrop(accepts, describe),
+                                  ledgerGrid().draggable()});
+    GridDriver accounts(*window, "grLedger");
+
+    tree.dragRow(1, tree, 4, DropPosition::Above);
+    tree.dragRow(1, tree, 4, DropPosition::On);
+    tree.dragRow(1, tree, 5, DropPosition::Below);
+    tree.dragRow(0, tree, 2, DropPosition::On);
+    accounts.dragRow(1, tree, 3, DropPosition::Above);
+    EXPECT_EQ(drops,
+              (QStringList{"Risks above Fieldwork", "Risks on Fieldwork", "Risks below Cash", "Suppliers on Budget"}));
+}
+
+TEST_F(GridTree, ADataSetTreeSortsAmongSiblingsAndKeepsItsFoldsAcrossReloads)
+{
+    DataSet groups;
+    groups.createTable({Field{"ID", FieldType::Integer}.hidden(), Field{"PARENT", FieldType::Integer}.hidden(),
+                        Field{"NAME", FieldType::String}});
+    groups.setTree("ID", "PARENT");
+    const auto fill = [&] {
+        const DataSet::Batch batch(groups);
+        groups.clear();
+        for (const auto& [id, parent, name] :
+             {std::tuple{4, 1, "Banks"}, {1, 0, "Finance"}, {2, 0, "Energy"}, {3, 1, "Audit"}, {5, 2, "Oil"}})
+            groups.load({{"ID", id}, {"PARENT", Value::idOrNull(parent)}, {"NAME", name}});
+    };
+    fill();
+    QStringList folds;
+    GridDriver tree = show(Grid{"tvGroups", groups}.expanded().with([&](DataGrid& grid) {
+        grid.handlers().expansionChanged = [&](const Row& row, bool) { folds << row.text("NAME"); };
+    }));
+    EXPECT_EQ(tree.current("NAME"), "Finance");
+    tree.clickTitle("NAME");
+    tree.clickExpander(0);
+
+    fill();
+    EXPECT_EQ(tree.rows(), (QStringList{"Energy", "Finance", "  Audit", "  Banks"}));
+    EXPECT_EQ(folds, QStringList{"Energy"});
+
+    tree.select("NAME", "Audit");
+    tree->collapseAll();
+    EXPECT_EQ(tree.rows(), (QStringList{"Energy", "Finance"}));
+    EXPECT_EQ(groups["NAME"], "Finance");
+}
+
+} // namespace
+} // namespace quenley::test
