@@ -1,0 +1,44 @@
+#include "app/accounts/permission_texts.h"
+
+#include <QHash>
+
+namespace quenley {
+
+TPermissionTexts TPermissionTexts::Of(const QString& code)
+{
+    static const QHash<QString, TPermissionTexts> texts{
+        {"Administration", {tr("Base"), tr("Base: Administration"), tr("Accounts and permissions, the database's parameters, and the window layouts that all users share.")}},
+        {"AuditEdit", {tr("Engagements"), tr("Engagement: Manage engagements"), tr("Read lists all engagements; write creates, changes, copies, completes and deletes them.")}},
+        {"AuditMethods", {tr("Engagements"), tr("Engagement: Edit engagement approach"), tr("Changes the structure of an engagement's own copy of its approach.")}},
+        {"Audits", {tr("Engagements"), tr("Engagement: Work on engagements"), tr("Opens the engagements on whose team the employee stands.")}},
+        {"Contractors", {tr("Clients"), tr("Clients: Access to all clients"), tr("Read shows every client; write also adds, changes and deletes clients.")}},
+        {"ContractorsTasks", {tr("Tasks"), tr("Tasks: View client tasks"), tr("Shows the tasks of a client among the client's details.")}},
+        {"HR", {tr("Human Resources"), tr("HR: Edit employees"), tr("Read shows the employees, their positions and their leave; write also changes them.")}},
+        {"Messaging", {tr("Messaging"), tr("Messaging: Send Email messages"), tr("Read shows the message queue; write also composes and sends messages.")}},
+        {"Methods", {tr("Engagements"), tr("Engagement: Library of approaches"), tr("Read opens the library of approaches; write also edits, imports and deletes them.")}},
+        {"Nomenclatures", {tr("Nomenclatures"), tr("Nomenclature: Base nomenclatures"), tr("Everybody sees the shared lists, such as countries and currencies; write changes them.")}},
+        {"NomenclaturesMerge", {tr("Base"), tr("Base: Merge nomenclatures"), tr("Merges duplicate records, such as two entries for one client.")}},
+        {"OfflineData", {tr("Engagements"), tr("Engagement: Work offline"), tr("Takes engagements offline and brings the work back.")}},
+        {"Organisation", {tr("Nomenclatures"), tr("Nomenclature: Edit company details"), tr("Everybody sees the firm's details, offices and departments; write changes them.")}},
+        {"PMEvents", {tr("Events"), tr("Events: Event management"), tr("Keeps the employee's own events.")}},
+        {"PMEventsAll", {tr("Events"), tr("Events: Event management - Company"), tr("Read shows the events of the whole company; write also changes them.")}},
+        {"PMEventsDepartment", {tr("Events"), tr("Events: Event management - Department"), tr("Read shows the events of the employee's department; write also changes them.")}},
+        {"PMEventsOffice", {tr("Events"), tr("Events: Event management - Office"), tr("Read shows the events of the employee's office; write also changes them.")}},
+        {"PMEventsOfficeDepart", {tr("Events"), tr("Events: Event management - Office department"), tr("Read shows the events of the employee's department in the employee's office; write also changes them.")}},
+        {"PMTasks", {tr("Tasks"), tr("Tasks: Task management"), tr("Keeps the employee's own tasks.")}},
+        {"PMTasksAll", {tr("Tasks"), tr("Tasks: Task management - Company"), tr("Read shows the tasks of the whole company; write also changes them.")}},
+        {"PMTasksDepartment", {tr("Tasks"), tr("Tasks: Task management - Department"), tr("Read shows the tasks of the employee's department; write also changes them.")}},
+        {"PMTasksOffice", {tr("Tasks"), tr("Tasks: Task management - Office"), tr("Read shows the tasks of the employee's office; write also changes them.")}},
+        {"PMTasksOfficeDepart", {tr("Tasks"), tr("Tasks: Task management - Office department"), tr("Read shows the tasks of the employee's department in the employee's office; write also changes them.")}},
+        {"Planning", {tr("Planning"), tr("Planning: Strategic planning"), tr("Read shows the audit universe and the strategic and yearly plans; write also changes them.")}},
+        {"ReportTemplates", {tr("Base"), tr("Base: Report templates"), tr("Everybody prints with the report templates; write designs them.")}},
+        {"SMISpecifications", {tr("Base"), tr("Base: Import specifications"), tr("Everybody imports with the stored specifications; write changes them.")}},
+        {"TSOfficeContrReps", {tr("Timesheet"), tr("Timesheet: Office clients' timesheet reports"), tr("Reports on the time spent on the clients of the employee's office.")}},
+        {"TSOfficeMateReps", {tr("Timesheet"), tr("Timesheet: Office colleagues' timesheet reports"), tr("Reports on the time of the colleagues in the employee's office.")}},
+        {"Timesheet", {tr("Timesheet"), tr("Timesheet: Enter timesheets"), tr("Read shows the employee's own timesheets; write also enters them.")}},
+        {"TimesheetReports", {tr("Timesheet"), tr("Timesheet: All timesheet reports"), tr("Reports on the time of all employees.")}},
+    };
+    return texts.value(code, {tr("Other"), code, {}});
+}
+
+} // namespace quenley
