@@ -1,0 +1,240 @@
+#include "app/accounts/add_account_form.h"
+#include "app/accounts/permission_texts.h"
+#include "app/accounts/permissions_form.h"
+#include "app/accounts/select_account_form.h"
+#include "core/rights/acl.h"
+#include "core/rights/acl_users.h"
+#include "platform/data/errors.h"
+#include "platform/grid/view/grid_view.h"
+#include "support/app/test_app.h"
+#include "ui/dialogs/set_password_dialog.h"
+#include "ui/dialogs/user_details_form.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Kind = DatabaseError::Kind;
+using TPermissionsForm = TVelACLFormUserAccountPermissions;
+
+class Accounts : public testing::Test
+{
+protected:
+    static IVelACLUsers& manager() { return VelServices->Get<IVelACLUsers>(); }
+
+    void addAccount(const QString& type, const QString& name, const QString& password = {})
+    {
+        ui.expectDialog<TVelACLFormUserAccountAdd>([&](QWidget& form) {
+            ui.type(form, "cbAccountType", type);
+            ui.type(form, "edtUser", name);
+            EXPECT_EQ(ui.find(form, "edPassword").isEnabled(), !password.isEmpty());
+            if (!password.isEmpty()) {
+                ui.type(form, "edPassword", password);
+                ui.type(form, "edConfirmPassword", password);
+            }
+            ui.trigger(form, "acSave");
+        });
+        ASSERT_TRUE(manager().AddAccount(employee));
+    }
+
+    bool editPermissions(const std::function<void(QWidget&)>& work)
+    {
+        ui.expectDialog<TPermissionsForm>(work);
+        return manager().EditUserPermissions(employee);
+    }
+
+    void focus(QWidget& form, const QString& code, const QString& column = "ACL_NAME")
+    {
+        auto& grid = ui.find<DataGrid>(form);
+        grid.dataSet()->locate("ACL_SHIF", code);
+        grid.setCurrentColumn(&grid.column(column));
+        grid.view().setFocus();
+        ui.settle();
+    }
+
+    void chooseLevel(QWidget& form, const QString& code, const QString& level)
+    {
+        focus(form, code, "ACL_" + level);
+        ui.press(form, "Space");
+    }
+
+    void setPassword(const QString& password)
+    {
+        ui.expectDialog<TVelDialogSetPassword>([=, this](QWidget& dialog) {
+            ui.type(dialog, "edPass", password);
+            ui.type(dialog, "edCheck", password);
+            ui.trigger(dialog, "acOk");
+        });
+    }
+
+    /// How the server answers the statement under that login; nothing when it runs it.
+    std::optional<Kind> refusal(const QString& login, const QString& password, const QString& sql)
+    {
+        ConnectionOptions options = db.options();
+        options.user = '"' + login + '"';
+        options.password = password;
+        try {
+            Connection(options).defaultTransaction().execute(SqlText::dynamic(sql));
+            return std::nullopt;
+        } catch (const DatabaseError& error) {
+            return error.kind();
+        }
+    }
+
+    QStringList levels() { return db.rows("select ACL_SHIF, USERACL_TYPE from ACL_USERS order by 1"); }
+    int privilegesOf(const QString& login)
+    {
+        return db.scalar("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = :LOGIN", {{"LOGIN", login}}).toInt();
+    }
+
+    TestApp app{TestServices::Server};
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const qint64 employee =
+        db.scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Anna') returning EMPLOYEE_ID").toInt64();
+};
+
+TEST_F(Accounts, ANewAccountGetsWhatItsLevelsAllowAndNoMore)
+{
+    const QString password = TestServer::passwordOf("Anna");
+    addAccount("Firebird", "Anna", password);
+    EXPECT_TRUE(editPermissions([this](QWidget& form) {
+        chooseLevel(form, "HR", "R");
+        ui.screenshot(form, "user_permissions");
+        ui.trigger(form, "acSave");
+    }));
+    EXPECT_THAT(levels(), ElementsAre("HR|R"));
+
+    EXPECT_EQ(refusal("Anna", password, "select * from EMPLOYEE_POSITIONS"), std::nullopt);
+    for (const char* sql : {"delete from EMPLOYEE_POSITIONS", "select * from CRM_CONTRACTORS",
+                            "execute procedure ACL_UPDATE_ACL_USERS('HR', 2, 'W')"})
+        EXPECT_EQ(refusal("Anna", password, sql), Kind::NoPermission) << sql;
+
+    app.restart("Anna");
+    EXPECT_EQ(VelServices->GetUser().GetID(), employee);
+    //RIBBON
+
+    ui.expectDialog<TVelACLFormUserDetails>([this](QWidget& details) {
+        setPassword("a'b");
+        ui.expectMessage("");
+        ui.trigger(details, "acChangePassword");
+        ui.trigger(details, "acClose");
+    });
+    app.trigger("acServiceUserDetails");
+    app.stop();
+    //RELOGON
+}
+
+TEST_F(Accounts, LoginsAreLinkedUnlinkedAndDropped)
+{
+    const QString anyQuery = "select * from VIEW_CORE_PARAMETERS";
+    addAccount("Firebird", "anna", "first");
+    addAccount("Windows", "FIRM\\A.BERG");
+    setPassword("second");
+    EXPECT_TRUE(manager().ChangePassword("anna"));
+    EXPECT_EQ(refusal("anna", "first", anyQuery), Kind::LoginRefused);
+    EXPECT_EQ(refusal("anna", "second", anyQuery), std::nullopt);
+
+    EXPECT_GT(privilegesOf("FIRM\\A.BERG"), 0);
+    for (const char* login : {"FIRM\\A.BERG", "anna"}) {
+        ui.expectMessage("Remove link to username?", "No");
+        EXPECT_FALSE(manager().UnlinkAccount(login));
+        ui.expectMessage("Remove link to username?", "Yes");
+        EXPECT_TRUE(manager().UnlinkAccount(login));
+        EXPECT_EQ(privilegesOf(login), 0);
+    }
+
+    db.execute("insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID) values ('gone', 1)");
+    for (const auto& [login, onServer] : {std::pair{"gone", false}, {"anna", true}}) {
+        ui.expectDialog<TVelACLFormSelectAccount>([&](QWidget& form) {
+            ASSERT_TRUE(ui.find<DataGrid>(form).dataSet()->locate("USER_NAME", login));
+            ui.screenshot(form, "select_account");
+            ui.press(form, "F5");
+        });
+        EXPECT_EQ(manager().LinkAccount(employee), onServer);
+    }
+    EXPECT_EQ(refusal("anna", "second", anyQuery), std::nullopt);
+
+    manager().DeleteUser("anna", uatFirebird);
+    EXPECT_EQ(refusal("anna", "second", anyQuery), Kind::LoginRefused);
+    ui.expectMessage("gone");
+    manager().DeleteUser("gone", uatFirebird);
+    EXPECT_THAT(db.rows("select EMPLOYEE_ACCOUNT from EMPLOYEE_ACCOUNTS"), ElementsAre("SYSDBA"));
+}
+
+TEST_F(Accounts, TheAddAccountWindowStaysOpenOnBadInput)
+{
+    ui.expectDialog<TVelACLFormUserAccountAdd>([this](QWidget& form) {
+        const auto expectRefusal = [&](const QString& message) {
+            ui.expectError(message);
+            ui.trigger(form, "acSave");
+        };
+        EXPECT_FALSE(ui.isEnabled(form, "acSave"));
+        ui.screenshot(form, "add_account");
+        ui.type(form, "edtUser", QString(32, 'a'));
+        ui.type(form, "cbAccountType", "Firebird");
+        expectRefusal("must not exceed 31 characters");
+        ui.type(form, "edtUser", "");
+        expectRefusal("No username entered.");
+        ui.type(form, "cbAccountType", "Windows");
+        ui.type(form, "edtUser", "_FIRM\\anna;");
+        EXPECT_EQ(ui.text(form, "edtUser"), "FIRM\\anna");
+        ui.type(form, "cbAccountType", "Firebird");
+        expectRefusal("not a valid username");
+        ui.type(form, "edtUser", "anna");
+        expectRefusal("No password entered.");
+        ui.type(form, "edPassword", "secret");
+        expectRefusal("Passwords do not match.");
+        ui.trigger(form, "acCancel");
+    });
+    EXPECT_FALSE(manager().AddAccount(employee));
+}
+
+TEST_F(Accounts, LevelsAreSetOnlyAsFarAsEachCodeAllows)
+{
+    editPermissions([this](QWidget& form) {
+        ui.trigger(form, "acGrantAll");
+        ui.trigger(form, "acCancel");
+    });
+    EXPECT_THAT(levels(), IsEmpty());
+
+    editPermissions([this](QWidget& form) {
+        chooseLevel(form, "Nomenclatures", "N");
+        chooseLevel(form, "Organisation", "W");
+        focus(form, "Timesheet");
+        ui.trigger(form, "acGrantGroup");
+        ui.trigger(form, "acSave");
+    });
+    EXPECT_THAT(levels(), ElementsAre("Organisation|W", "TSOfficeContrReps|R", "TSOfficeMateReps|R", "Timesheet|W",
+                                      "TimesheetReports|R"));
+
+    editPermissions([this](QWidget& form) {
+        ui.trigger(form, "acRevokeAll");
+        ui.trigger(form, "acSave");
+    });
+    EXPECT_THAT(db.rows("select ACL_SHIF, USERACL_TYPE from ACL_USERS where USERACL_TYPE <> 'N'"),
+                ElementsAre("Organisation|R"));
+
+    for (const QString& code : db.rows("select ACL_SHIF from ACL"))
+        EXPECT_NE(TPermissionTexts::Of(code).Description, "") << qPrintable(code);
+}
+
+TEST_F(Accounts, PermissionsThatCannotBeGrantedAreNotStored)
+{
+    app.addUser("BORIS", {{"Administration", aclWrite}});
+    addAccount("Firebird", "anna", "secret");
+    app.restart("BORIS");
+
+    EXPECT_FALSE(editPermissions([this](QWidget& form) {
+        chooseLevel(form, "Audits", "W");
+        ui.expectError("");
+        ui.trigger(form, "acSave");
+        EXPECT_TRUE(form.isVisible());
+        ui.trigger(form, "acCancel");
+    }));
+    EXPECT_THAT(levels(), ElementsAre("Administration|W"));
+}
+
+} // namespace
+} // namespace quenley::test
