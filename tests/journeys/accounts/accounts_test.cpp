@@ -9,6 +9,8 @@
 #include "support/app/test_app.h"
 #include "ui/dialogs/set_password_dialog.h"
 #include "ui/dialogs/user_details_form.h"
+#include "util/databases/dialogs/logon_dialog.h"
+#include "util/procs/command_line.h"
 
 namespace quenley::test {
 namespace {
@@ -113,17 +115,23 @@ TEST_F(Accounts, ANewAccountGetsWhatItsLevelsAllowAndNoMore)
 
     app.restart("Anna");
     EXPECT_EQ(VelServices->GetUser().GetID(), employee);
-    //RIBBON
 
     ui.expectDialog<TVelACLFormUserDetails>([this](QWidget& details) {
         setPassword("a'b");
-        ui.expectMessage("");
         ui.trigger(details, "acChangePassword");
         ui.trigger(details, "acClose");
     });
     app.trigger("acServiceUserDetails");
     app.stop();
-    //RELOGON
+
+    ui.expectDialog<TFDLogonDialog>([this](QWidget& logon) { ui.trigger(logon, "acLogin"); });
+    ui.expectError("password");
+    ui.expectDialog<TFDLogonDialog>([this](QWidget& logon) {
+        ui.type(logon, "edPassword", "a'b");
+        ui.trigger(logon, "acLogin");
+    });
+    ASSERT_TRUE(app.startWith(ProgramArguments().mid(1)));
+    EXPECT_EQ(VelServices->GetUser().GetName(), "Anna");
 }
 
 TEST_F(Accounts, LoginsAreLinkedUnlinkedAndDropped)
@@ -178,7 +186,8 @@ TEST_F(Accounts, TheAddAccountWindowStaysOpenOnBadInput)
         ui.type(form, "edtUser", "");
         expectRefusal("No username entered.");
         ui.type(form, "cbAccountType", "Windows");
-        ui.type(form, "edtUser", "_FIRM\\anna;");
+        ui.find(form, "edtUser").setFocus();
+        ui.typeKeys(form, "_FIRM\\anna;");
         EXPECT_EQ(ui.text(form, "edtUser"), "FIRM\\anna");
         ui.type(form, "cbAccountType", "Firebird");
         expectRefusal("not a valid username");

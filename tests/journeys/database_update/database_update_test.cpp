@@ -125,7 +125,7 @@ TEST_F(DatabaseUpdate, UpdatingTheFrameworkAloneKeepsTheProductsPermissions)
     services.addUser("ANNA", {{"Audits", aclWrite}});
     addScript("Core", "Vel", "1.0.0.0", "1.0.0.1");
     index.ACLs.insert("Vel", "core.xml");
-    files.append({"core.xml", R"(<ACLs><acl><Item Shif="Core" ACLn="1"/></acl></ACLs>)"});
+    files.append(ArchiveFile{"core.xml", R"(<ACLs><acl><Item Shif="Core" ACLn="1"/></acl></ACLs>)"});
 
     answer(kMayUpdate, "No");
     EXPECT_TRUE(logOn());
@@ -164,8 +164,10 @@ TEST_F(DatabaseUpdate, UnsuitableDatabasesAreRefused)
     setSystemParam("APPLICATION", "quenley");
     expectRefusal("The database is not for this application.");
 
-    for (const char* object : {"view VIEW_CORE_PARAMETERS", "procedure CORE_UPDATE_PARAM", "table CORE_PARAMETERS"})
+    for (const char* object : {"view VIEW_CORE_PARAMETERS", "procedure CORE_UPDATE_PARAM", "table CORE_PARAMETERS"}) {
+        db.admin().reconnect();
         db.execute(QString("drop ") + object);
+    }
     expectRefusal("Invalid database structure.");
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/startup/framework.h"
 #include "core/database/logon.h"
+#include "core/rights/acl_dm.h"
 #include "ui/templates/base/form_utils.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/command_line.h"
@@ -78,18 +79,15 @@ void TestServices::closeWindows()
 
 qint64 TestServices::addUser(const QString& login, const std::map<QString, TACLType>& levels)
 {
+    const qint64 id =
+        m_database->scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values (:LOGIN) returning EMPLOYEE_ID", {{"LOGIN", login}})
+            .toInt64();
+    TVelACLDM accounts(m_database->admin());
     if (m_server)
-        m_server->addLogin(login);
-    const Value id = m_database->scalar(
-        "insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values (:LOGIN) returning EMPLOYEE_ID", {{"LOGIN", login}});
-    m_database->execute("insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID) values (:LOGIN, :ID)",
-                        {{"LOGIN", login}, {"ID", id}});
-    for (const auto& [code, level] : levels) {
-        m_database->execute("execute procedure ACL_UPDATE_ACL_USERS(:CODE, :ID, :LEVEL)",
-                            {{"CODE", code}, {"ID", id}, {"LEVEL", QString("NRW"[level])}});
-    }
-    m_database->execute("execute procedure ACL_UPDATE_USER(:ID)", {{"ID", id}});
-    return id.toInt64();
+        accounts.UserCreate(login, TestServer::passwordOf(login));
+    accounts.SaveLevels(id, QMap(levels));
+    accounts.StoreAccount(id, login, uatFirebird);
+    return id;
 }
 
 void TestServices::useFreshProfile()
