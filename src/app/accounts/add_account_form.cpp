@@ -35,7 +35,7 @@ TVelACLFormUserAccountAdd::TVelACLFormUserAccountAdd()
 Layout TVelACLFormUserAccountAdd::BuildLayout()
 {
     const Rule takesPassword = [this] { return AccountType() == uatFirebird; };
-    return Column{cbAccountType, Item{edtUser}.width(kLongestName), Item{edPassword}.enabledWhen(takesPassword),
+    return Column{cbAccountType, edtUser, Item{edPassword}.enabledWhen(takesPassword),
                   Item{edConfirmPassword}.enabledWhen(takesPassword), Buttons{Button{acSave}.primary(), acCancel}};
 }
 

@@ -5,7 +5,9 @@
 #include "core/rights/vel_acl.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/theme/icons.h"
-#include "platform/widgets/theme/theme.h"
+
+#include <QApplication>
+#include <QStyleOptionButton>
 
 namespace quenley {
 namespace {
@@ -38,21 +40,39 @@ GridColumn LevelColumn(TACLType level, const QString& title, const QString& icon
         .title(title)
         .titleIcon(icon(iconName))
         .width(44)
-        .align(Qt::AlignCenter)
-        .iconOnly()
+        .tag(level)
         .style([level](const Row& code, CellStyle& style) {
+            style.blank = true;
             if (!code[LevelField(level)].toBool())
                 style.background = QGuiApplication::palette().window().color();
-            else
-                style.icon = LevelOf(code) == level ? icon("check") : icon("not-chosen");
         });
+}
+
+/// Nothing for a column that is no level's.
+std::optional<TACLType> LevelOf(const GridColumn& column)
+{
+    const auto level = static_cast<TACLType>(column.tag());
+    return column.name() == LevelField(level) ? std::optional(level) : std::nullopt;
+}
+
+void PaintRadioButton(const GridCell& cell, QPainter& painter, const QRect& place)
+{
+    const auto level = LevelOf(cell.column);
+    if (!level || !cell.value().toBool())
+        return;
+    const QStyle& style = *QApplication::style();
+    const int size = style.pixelMetric(QStyle::PM_ExclusiveIndicatorWidth);
+    QStyleOptionButton button;
+    button.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {size, size}, place);
+    button.state = QStyle::State_Enabled | (LevelOf(cell.row) == level ? QStyle::State_On : QStyle::State_Off);
+    style.drawPrimitive(QStyle::PE_IndicatorRadioButton, &button, &painter);
 }
 
 } // namespace
 
 TVelACLFormUserAccountPermissions::TVelACLFormUserAccountPermissions(Connection& connection, qint64 employeeID)
     : TVelTemplateStoredBaseForm(
-          {.Caption = tr("User permissions"), .Icon = "permissions", .HelpContext = 400705, .Size = {120, 36}}),
+          {.Caption = tr("User permissions"), .Icon = "permissions", .HelpContext = 400705, .Size = {130, 36}}),
       FEmployeeID(employeeID), FReading(connection, Transaction::ReadOnly)
 {
     Permissions.define({.select = kPermissions, .key = {"ACL_SHIF"}, .cached = true},
@@ -60,6 +80,7 @@ TVelACLFormUserAccountPermissions::TVelACLFormUserAccountPermissions(Connection&
                         TextField("ACL_NAME", tr("Access level"), &TPermissionTexts::Name),
                         TextField("ACL_DESCRIPTION", tr("Description"), &TPermissionTexts::Description)});
     Permissions.open({{"EMPLOYEE_ID", employeeID}});
+    grPermissions.handlers().paint = PaintRadioButton;
 }
 
 Layout TVelACLFormUserAccountPermissions::BuildLayout()
@@ -83,10 +104,8 @@ Layout TVelACLFormUserAccountPermissions::BuildLayout()
 void TVelACLFormUserAccountPermissions::ChooseFocusedLevel()
 {
     const GridColumn* const column = grPermissions.currentColumn();
-    for (const TACLType level : {aclNone, aclRead, aclWrite}) {
-        if (column && column->name() == LevelField(level))
-            SetLevel(grPermissions.current(), {level});
-    }
+    if (const auto level = column ? LevelOf(*column) : std::nullopt)
+        SetLevel(grPermissions.current(), {*level});
 }
 
 void TVelACLFormUserAccountPermissions::SetLevels(TScope scope, const QList<TACLType>& levels)

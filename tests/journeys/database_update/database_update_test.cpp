@@ -163,11 +163,12 @@ TEST_F(DatabaseUpdate, UnsuitableDatabasesAreRefused)
     expectRefusal("The database version is not supported and cannot be updated.");
     setSystemParam("APPLICATION", "quenley");
     expectRefusal("The database is not for this application.");
+}
 
-    for (const char* object : {"view VIEW_CORE_PARAMETERS", "procedure CORE_UPDATE_PARAM", "table CORE_PARAMETERS"}) {
-        db.admin().reconnect();
+TEST_F(DatabaseUpdate, ADatabaseWithoutParametersIsRefused)
+{
+    for (const char* object : {"view VIEW_CORE_PARAMETERS", "procedure CORE_UPDATE_PARAM", "table CORE_PARAMETERS"})
         db.execute(QString("drop ") + object);
-    }
     expectRefusal("Invalid database structure.");
 }
 
