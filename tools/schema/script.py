@@ -9,18 +9,26 @@ _DERIVING_TRIGGER, _STAMP_TRIGGER = 0, 1
 
 
 def creation_script(schema):
-    """Token lists, one per statement."""
-    script = [_without_default(domain.tokens) for domain in schema.of_kind("domain")]
-    script += [statement.tokens for statement in schema.of_kind("exception", "generator")]
-    script += [table.creation() for table in schema.tables.values()]
-    script += [link for table in schema.tables.values() for link in table.links()]
-    script += [index.tokens for index in schema.of_kind("index")]
-    script += _views_and_routines(schema)
-    script += [trigger.tokens for trigger in schema.of_kind("trigger")]
-    script += rights.grants(schema)
-    script += _catalogue_rows(schema)
-    script += _seed_rows(schema)
-    return script
+    """Batches of token lists, each batch to be committed as one.
+
+    At each commit the server compiles all triggers of the tables touched, those behind their references included.
+    Committing references and triggers one by one would therefore take minutes.
+    """
+    def singly(statements):
+        return [[statement] for statement in statements]
+
+    tables = schema.tables.values()
+    return [
+        *singly(_without_default(domain.tokens) for domain in schema.of_kind("domain")),
+        *singly(statement.tokens for statement in schema.of_kind("exception", "generator")),
+        *singly(table.creation() for table in tables),
+        [link for table in tables for link in table.links()],
+        *singly(index.tokens for index in schema.of_kind("index")),
+        *singly(_views_and_routines(schema)),
+        [trigger.tokens for trigger in schema.of_kind("trigger")],
+        list(rights.grants(schema)),
+        list(_catalogue_rows(schema)) + _seed_rows(schema),
+    ]
 
 
 def _without_default(domain):

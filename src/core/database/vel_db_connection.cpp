@@ -33,6 +33,8 @@ ConnectionOptions TLogon::Options() const
     if (!LocalConnection) {
         options.host = ServerName.isEmpty() ? "localhost" : ServerName;
         options.port = Port.toUShort() != 0 ? Port.toUShort() : kDefaultPort;
+        // An administrator's powers come with this role; the server ignores it for everybody else.
+        options.role = "RDB$ADMIN";
     }
     if (AccountType != acltWindows) {
         options.user = Quoted(LoginParams.UserName);

@@ -3,9 +3,11 @@
 #include "app/accounts/permissions_form.h"
 #include "app/accounts/select_account_form.h"
 #include "core/rights/acl.h"
+#include "core/rights/acl_dm.h"
 #include "core/rights/acl_users.h"
 #include "platform/data/errors.h"
 #include "platform/grid/view/grid_view.h"
+#include "practice/people/currencies/currencies_form.h"
 #include "support/app/test_app.h"
 #include "ui/dialogs/set_password_dialog.h"
 #include "ui/dialogs/user_details_form.h"
@@ -101,6 +103,10 @@ TEST_F(Accounts, ANewAccountGetsWhatItsLevelsAllowAndNoMore)
 {
     const QString password = TestServer::passwordOf("Anna");
     addAccount("Firebird", "Anna", password);
+    app.restart("Anna");
+    EXPECT_FALSE(ui.action(app.mainWindow(), "acNomCurrencies").isVisible());
+
+    app.restart("SYSDBA");
     EXPECT_TRUE(editPermissions([this](QWidget& form) {
         chooseLevel(form, "HR", "R");
         ui.screenshot(form, "user_permissions");
@@ -115,6 +121,9 @@ TEST_F(Accounts, ANewAccountGetsWhatItsLevelsAllowAndNoMore)
 
     app.restart("Anna");
     EXPECT_EQ(VelServices->GetUser().GetID(), employee);
+    auto& list = app.open<TNomCurrencyFormEdit>("acNomCurrencies");
+    EXPECT_FALSE(ui.isEnabled(list, "acSave"));
+    EXPECT_EQ(refusal("Anna", password, "delete from VIEW_NOM_CURRENCY"), Kind::NoPermission);
 
     ui.expectDialog<TVelACLFormUserDetails>([this](QWidget& details) {
         setPassword("a'b");
@@ -164,7 +173,9 @@ TEST_F(Accounts, LoginsAreLinkedUnlinkedAndDropped)
     }
     EXPECT_EQ(refusal("anna", "second", anyQuery), std::nullopt);
 
+    EXPECT_TRUE(TVelACLDM(VelDM->cnVel).UserExists(" ANNA "));
     manager().DeleteUser("anna", uatFirebird);
+    EXPECT_FALSE(TVelACLDM(VelDM->cnVel).UserExists("anna"));
     EXPECT_EQ(refusal("anna", "second", anyQuery), Kind::LoginRefused);
     ui.expectMessage("gone");
     manager().DeleteUser("gone", uatFirebird);
@@ -227,6 +238,29 @@ TEST_F(Accounts, LevelsAreSetOnlyAsFarAsEachCodeAllows)
 
     for (const QString& code : db.rows("select ACL_SHIF from ACL"))
         EXPECT_NE(TPermissionTexts::Of(code).Description, "") << qPrintable(code);
+}
+
+TEST_F(Accounts, ASecondAdministratorManagesAccountsToo)
+{
+    app.addUser("BORIS", {{"Administration", aclWrite}});
+    db.admin().defaultTransaction().executeVerbatim("alter user BORIS grant admin role");
+    db.admin().defaultTransaction().executeVerbatim("grant RDB$ADMIN to BORIS");
+    app.restart("BORIS");
+    EXPECT_TRUE(VelServices->GetUser().IsDBOwner());
+
+    addAccount("Firebird", "anna", "secret");
+    editPermissions([this](QWidget& form) {
+        chooseLevel(form, "Contractors", "R");
+        ui.trigger(form, "acSave");
+    });
+    EXPECT_EQ(refusal("anna", "secret", "select * from CRM_CONTRACTORS"), std::nullopt);
+
+    app.restart("SYSDBA");
+    editPermissions([this](QWidget& form) {
+        chooseLevel(form, "Contractors", "N");
+        ui.trigger(form, "acSave");
+    });
+    EXPECT_EQ(refusal("anna", "secret", "select * from CRM_CONTRACTORS"), Kind::NoPermission);
 }
 
 TEST_F(Accounts, PermissionsThatCannotBeGrantedAreNotStored)

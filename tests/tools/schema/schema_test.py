@@ -167,6 +167,8 @@ class SchemaTool(unittest.TestCase):
             ("@rights none\ncreate view ACL as select 1 as A from RDB$DATABASE;", 2, "defined at"),
             ("@rights none\ncreate table T (\nA integer,\n\nB varchar);", 5, "Token unknown"),
             ("@rights none\ncreate procedure P as\nbegin\n-- why\n\ndelete from ACL where\nMISSPELT = 1;\nend", 7, "MISSPELT"),
+            ("@rights none\ncreate table T (\nA varchar(9) references AUDIT_AUDITS,\nB DOM_ID references AUDIT_AUDITS);", 3,
+             "incompatible"),
             ("\n\ninsert into AUDIT_AUDITS\nvalues (null);", 3, "validation error"),
         ]
         for source, line, message in cases:
