@@ -46,7 +46,8 @@ begin
     begin
         PRIVILEGE = case
             when coalesce(OBJECT.ACL_TYPE, 'N') = 'N' then null
-            when OBJECT.REL_TYPE = 'P' then iif(OBJECT.ACL_TYPE = 'W' or OBJECT.ACL_RW = 0, 'execute on procedure', null)
+            when OBJECT.REL_TYPE = 'P'
+                then iif(OBJECT.ACL_TYPE = 'W' or OBJECT.ACL_RW = 0, 'execute on procedure', null)
             when OBJECT.ACL_TYPE = 'W' and OBJECT.ACL_RW = 1 then 'select, insert, update, delete on'
             else 'select on'
         end;

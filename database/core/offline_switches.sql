@@ -32,7 +32,8 @@ begin
     for select distinct QUOTED_NAME(GENERATOR_NAME) as QUOTED, GENERATOR_NAME from CORE_TABLE_GENERATORS as cursor G do
     begin
         HIGHEST = 0;
-        for select TABLE_NAME, FIELD_NAME from CORE_TABLE_GENERATORS where GENERATOR_NAME = :G.GENERATOR_NAME as cursor T do
+        for select TABLE_NAME, FIELD_NAME from CORE_TABLE_GENERATORS where GENERATOR_NAME = :G.GENERATOR_NAME
+            as cursor T do
         begin
             execute statement 'select max(' || QUOTED_NAME(T.FIELD_NAME) || ') from ' || QUOTED_NAME(T.TABLE_NAME)
                 into :TABLE_HIGHEST;

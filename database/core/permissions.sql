@@ -11,7 +11,8 @@ create table ACL (
     ACL_W           DOM_BOOLEAN,
     FOR_CONTRACTORS DOM_BOOLEAN,
     AVAILABLE_IN    smallint default 3, -- 1 this program, 2 the web client, 3 both
-    DEFAULT_TYPE    computed by (case when ACL_N = 1 then 'N' when ACL_R = 1 then 'R' when ACL_W = 1 then 'W' else 'N' end)
+    DEFAULT_TYPE    computed by
+        (case when ACL_N = 1 then 'N' when ACL_R = 1 then 'R' when ACL_W = 1 then 'W' else 'N' end)
 );
 
 -- The code that governs each table, view and procedure.
@@ -44,5 +45,6 @@ left join ACL_USERS U on U.EMPLOYEE_ID = E.EMPLOYEE_ID and U.ACL_SHIF = A.ACL_SH
 create procedure ACL_UPDATE_ACL_USERS (ACL_SHIF DOM_CODE, EMPLOYEE_ID DOM_ID, USERACL_TYPE DOM_ACL_TYPE)
 as
 begin
-    update or insert into ACL_USERS (ACL_SHIF, EMPLOYEE_ID, USERACL_TYPE) values (:ACL_SHIF, :EMPLOYEE_ID, :USERACL_TYPE);
+    update or insert into ACL_USERS (ACL_SHIF, EMPLOYEE_ID, USERACL_TYPE)
+    values (:ACL_SHIF, :EMPLOYEE_ID, :USERACL_TYPE);
 end

@@ -1,7 +1,7 @@
 #include "app/modules.h"
 
-#include "app/maintenance/product_about_box.h"
 #include "app/accounts/account_manager.h"
+#include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
 #include "practice/people/currencies/currencies.h"
 #include "practice/people/tags/tags.h"

@@ -18,7 +18,8 @@ class Schema:
         self.objects = {}  # what code can refer to, by name
         self.tables = {}
         self._defined = {}
-        files = [tokenize(path.read_text(encoding="utf-8"), Place(str(path), 1)) for path in sorted(folder.rglob("*.sql"))]
+        files = [tokenize(path.read_text(encoding="utf-8"), Place(str(path), 1))
+                 for path in sorted(folder.rglob("*.sql"))]
         written = [statement for tokens in expand_macros(files) for statement in parse_statements(tokens)]
         statements, originals = split_twins(written)
         self._add(statements)

@@ -91,8 +91,9 @@ class Table:
         items = [self._column_tokens(column) for column in self.columns.values()] + self.checks
         keys = [("PK_", "", "primary key", self.primary_key)] if self.primary_key else []
         keys += [("UQ_", f"_{number}", "unique", key) for number, key in enumerate(self.unique_keys, 1)]
-        items += [generated(f"constraint {derived_name(prefix, self.name, suffix)} {kind} ({', '.join(key)})", self.place)
-                  for prefix, suffix, kind, key in keys]
+        for prefix, suffix, kind, key in keys:
+            name = derived_name(prefix, self.name, suffix)
+            items.append(generated(f"constraint {name} {kind} ({', '.join(key)})", self.place))
         tokens = self.statement.tokens[:self.statement.name_index + 1] + generated(" (", self.place)
         for item in items:
             tokens += item + generated(")" if item is items[-1] else ",", item[-1].place)
@@ -162,7 +163,7 @@ class Table:
 
 
 def _reference(columns, clause, place):
-    """`references TABLE [(COLUMNS)] [on delete ...] [on update ...]`; a changed key cascades unless it says otherwise."""
+    """`references TABLE [(COLUMNS)] [on delete ...] [on update ...]`; a changed key cascades by default."""
     if len(clause) < 2 or clause[0].word != "REFERENCES":
         raise SchemaError(place, "'references' and a table are expected")
     target_columns, end = name_list(clause, 2) if words_of(clause[2:3]) == ["("] else ([], 2)

@@ -33,7 +33,10 @@ private:
     TextEditor edtUser{"edtUser", tr("Username"), {.placeholder = tr("Enter username...")}};
     TextEditor edPassword{"edPassword", tr("Enter password"), {.password = true}};
     TextEditor edConfirmPassword{"edConfirmPassword", tr("Repeat password"), {.password = true}};
-    Action acSave{this, "acSave", tr("Save"), "save",
+    Action acSave{this,
+                  "acSave",
+                  tr("Save"),
+                  "save",
                   {.run = [this] { Save(); }, .enabled = [this] { return !cbAccountType.value().isNull(); }}};
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(); }};
 };

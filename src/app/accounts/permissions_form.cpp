@@ -73,7 +73,8 @@ void PaintRadioButton(const GridCell& cell, QPainter& painter, const QRect& plac
 TVelACLFormUserAccountPermissions::TVelACLFormUserAccountPermissions(Connection& connection, qint64 employeeID)
     : TVelTemplateStoredBaseForm(
           {.Caption = tr("User permissions"), .Icon = "permissions", .HelpContext = 400705, .Size = {130, 36}}),
-      FEmployeeID(employeeID), FReading(connection, Transaction::ReadOnly)
+      FEmployeeID(employeeID),
+      FReading(connection, Transaction::ReadOnly)
 {
     Permissions.define({.select = kPermissions, .key = {"ACL_SHIF"}, .cached = true},
                        {TextField("ACL_GROUP", tr("Group"), &TPermissionTexts::Group),
@@ -86,19 +87,18 @@ TVelACLFormUserAccountPermissions::TVelACLFormUserAccountPermissions(Connection&
 Layout TVelACLFormUserAccountPermissions::BuildLayout()
 {
     const auto groupName = [](const Row& code) { return code["ACL_GROUP"].toString(); };
-    return Column{Splitter{Grid{grPermissions, Permissions}
-                               .columns({GridColumn{"ACL_GROUP"}.grouped().groupText(groupName).hidden(),
-                                         GridColumn{"ACL_NAME"}.stretch().sorted(),
-                                         LevelColumn(aclNone, tr("No access"), "lock"),
-                                         LevelColumn(aclRead, tr("Read"), "visible"),
-                                         LevelColumn(aclWrite, tr("Write"), "edit")})
-                               .readOnly()
-                               .unsortable()
-                               .onActivate(acChooseLevel)
-                               .contextMenu({acGrantAll, acGrantGroup, Separator{}, acRevokeAll, acRevokeGroup})
-                               .stretch(3),
-                           Input{Permissions, "ACL_DESCRIPTION"}.memo().readOnly().captionAbove().width(32)},
-                  Buttons{Button{acSave}.primary(), acCancel}};
+    return Column{
+        Splitter{Grid{grPermissions, Permissions}
+                     .columns({GridColumn{"ACL_GROUP"}.grouped().groupText(groupName).hidden(),
+                               GridColumn{"ACL_NAME"}.stretch().sorted(), LevelColumn(aclNone, tr("No access"), "lock"),
+                               LevelColumn(aclRead, tr("Read"), "visible"), LevelColumn(aclWrite, tr("Write"), "edit")})
+                     .readOnly()
+                     .unsortable()
+                     .onActivate(acChooseLevel)
+                     .contextMenu({acGrantAll, acGrantGroup, Separator{}, acRevokeAll, acRevokeGroup})
+                     .stretch(3),
+                 Input{Permissions, "ACL_DESCRIPTION"}.memo().readOnly().captionAbove().width(32)},
+        Buttons{Button{acSave}.primary(), acCancel}};
 }
 
 void TVelACLFormUserAccountPermissions::ChooseFocusedLevel()

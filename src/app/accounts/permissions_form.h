@@ -31,14 +31,22 @@ private:
     DataSet Permissions{FReading};
     DataGrid grPermissions{"grPermissions"};
 
-    Action acChooseLevel{&grPermissions, "acChooseLevel", tr("Choose level"), "check",
-                         {.shortcut = "Space", .run = [this] { ChooseFocusedLevel(); }}};
-    Action acGrantAll{this, "acGrantAll", tr("Grant all"), "unlock", [this] { SetLevels(AllCodes, {aclWrite, aclRead}); }};
-    Action acGrantGroup{this, "acGrantGroup", tr("Grant group"), "unlock",
-                        [this] { SetLevels(CurrentGroup, {aclWrite, aclRead}); }};
-    Action acRevokeAll{this, "acRevokeAll", tr("Revoke all"), "lock", [this] { SetLevels(AllCodes, {aclNone, aclRead}); }};
-    Action acRevokeGroup{this, "acRevokeGroup", tr("Revoke group"), "lock",
-                         [this] { SetLevels(CurrentGroup, {aclNone, aclRead}); }};
+    Action acChooseLevel{
+        &grPermissions, "acChooseLevel", tr("Choose level"), "check", {.shortcut = "Space", .run = [this] {
+                                                                           ChooseFocusedLevel();
+                                                                       }}};
+    Action acGrantAll{this, "acGrantAll", tr("Grant all"), "unlock", [this] {
+                          SetLevels(AllCodes, {aclWrite, aclRead});
+                      }};
+    Action acGrantGroup{this, "acGrantGroup", tr("Grant group"), "unlock", [this] {
+                            SetLevels(CurrentGroup, {aclWrite, aclRead});
+                        }};
+    Action acRevokeAll{this, "acRevokeAll", tr("Revoke all"), "lock", [this] {
+                           SetLevels(AllCodes, {aclNone, aclRead});
+                       }};
+    Action acRevokeGroup{this, "acRevokeGroup", tr("Revoke group"), "lock", [this] {
+                             SetLevels(CurrentGroup, {aclNone, aclRead});
+                         }};
     Action acSave{this, "acSave", tr("Save"), "save", [this] { Save(); }};
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(); }};
 };

@@ -22,7 +22,10 @@ protected:
 private:
     Transaction FReading;
     DataSet Users{FReading};
-    Action acSelect{this, "acSelect", tr("Select"), "select",
+    Action acSelect{this,
+                    "acSelect",
+                    tr("Select"),
+                    "select",
                     {.shortcut = "F5", .run = [this] { Close(mrOk); }, .enabled = [this] { return !Users.isEmpty(); }}};
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(); }};
 };

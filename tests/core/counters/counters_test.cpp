@@ -16,7 +16,8 @@ class Counters : public testing::Test
 protected:
     qint64 counterWith(const QString& columns, const QString& values)
     {
-        return db.scalar(QString("insert into CORE_COUNTERS (%1) values (%2) returning COUNTER_ID").arg(columns, values))
+        return db
+            .scalar(QString("insert into CORE_COUNTERS (%1) values (%2) returning COUNTER_ID").arg(columns, values))
             .toInt64();
     }
 
@@ -51,7 +52,8 @@ TEST_F(Counters, EachPeriodStartsAfreshAlsoWhenItsNumberComesRoundAgain)
     const QDate starts[] = {kToday, {2024, 3, 4}, {2024, 3, 1}, {2024, 1, 1}};
     for (int recurrence = 0; recurrence < 4; ++recurrence) {
         SCOPED_TRACE(recurrence);
-        const qint64 counter = counterWith("COUNTER_RESET_AUTO, COUNTER_RESET_RECURRENCE", QString("1, %1").arg(recurrence));
+        const qint64 counter =
+            counterWith("COUNTER_RESET_AUTO, COUNTER_RESET_RECURRENCE", QString("1, %1").arg(recurrence));
         const QDate start = starts[recurrence];
         EXPECT_EQ(counters.GetValue(counter, kToday), (TCounterValue{2, start}));
         EXPECT_EQ(counters.GetValue(counter, start), (TCounterValue{3, start}));

@@ -43,8 +43,9 @@ TEST(CurrentUser, AnEmployeeHasHerOwnLevelsOrTheCodesDefaults)
                " rdb$set_context('USER_SESSION', 'DIALLED', EMPLOYEE_PHONE || '>' || NUMBER); end");
     services.ui.expectMessage("Call number (02) 981-12/3?", "Yes");
     user.CallNumber("(02) 981-12/3");
-    EXPECT_EQ(VelDM->fdtVel.scalar(SqlText::dynamic("select rdb$get_context('USER_SESSION', 'DIALLED') from RDB$DATABASE")),
-              "12>02981123");
+    EXPECT_EQ(
+        VelDM->fdtVel.scalar(SqlText::dynamic("select rdb$get_context('USER_SESSION', 'DIALLED') from RDB$DATABASE")),
+        "12>02981123");
 }
 
 } // namespace

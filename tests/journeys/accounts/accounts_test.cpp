@@ -89,7 +89,8 @@ protected:
     QStringList levels() { return db.rows("select ACL_SHIF, USERACL_TYPE from ACL_USERS order by 1"); }
     int privilegesOf(const QString& login)
     {
-        return db.scalar("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = :LOGIN", {{"LOGIN", login}}).toInt();
+        return db.scalar("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = :LOGIN", {{"LOGIN", login}})
+            .toInt();
     }
 
     TestApp app{TestServices::Server};

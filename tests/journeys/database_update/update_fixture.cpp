@@ -20,7 +20,8 @@ UpdateFixture::UpdateFixture(TestServices::Place place) : services(place, TestSe
 
 void UpdateFixture::setSystemParam(const QString& name, const QString& value)
 {
-    db.execute("update CORE_PARAMETERS set PARAM_VALUE = :TEXT where PARAM_NAME = :NAME", {{"NAME", name}, {"TEXT", value}});
+    db.execute("update CORE_PARAMETERS set PARAM_VALUE = :TEXT where PARAM_NAME = :NAME",
+               {{"NAME", name}, {"TEXT", value}});
 }
 
 QString UpdateFixture::systemParam(const QString& name)

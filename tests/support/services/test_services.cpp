@@ -79,9 +79,10 @@ void TestServices::closeWindows()
 
 qint64 TestServices::addUser(const QString& login, const std::map<QString, TACLType>& levels)
 {
-    const qint64 id =
-        m_database->scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values (:LOGIN) returning EMPLOYEE_ID", {{"LOGIN", login}})
-            .toInt64();
+    const qint64 id = m_database
+                          ->scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values (:LOGIN) returning EMPLOYEE_ID",
+                                   {{"LOGIN", login}})
+                          .toInt64();
     TVelACLDM accounts(m_database->admin());
     if (m_server)
         accounts.UserCreate(login, TestServer::passwordOf(login));

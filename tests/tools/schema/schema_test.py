@@ -45,7 +45,8 @@ class SchemaTool(unittest.TestCase):
 
     def attempt(self, source):
         (self.sources / "area.sql").write_text(source)
-        return subprocess.run([sys.executable, "-B", TOOL, self.sources, "1.2.3.4", self.folder, self.folder / "test.fdb"],
+        return subprocess.run([sys.executable, "-B", TOOL, self.sources, "1.2.3.4", self.folder,
+                               self.folder / "test.fdb"],
                               capture_output=True, text=True)
 
     def build(self, source):
@@ -96,7 +97,8 @@ class SchemaTool(unittest.TestCase):
                 AUDIT_ID DOM_ID references AUDIT_AUDITS, SHOUTED computed by (upper(SHIF)));
             @rights Lists @writes UNITS_WITH_A_VERY_LONG_NAME_31
             create view VIEW_UNITS as
-            select U.UNIT_ID, U.SHIF as CODE, U.IS_USED, U.IS_KNOWN, U.SHOUTED, A.AUDIT_ID as OTHER, U.CREATEDBY, U.MODIFIEDBY
+            select U.UNIT_ID, U.SHIF as CODE, U.IS_USED, U.IS_KNOWN, U.SHOUTED, A.AUDIT_ID as OTHER,
+                U.CREATEDBY, U.MODIFIEDBY
             from UNITS_WITH_A_VERY_LONG_NAME_31 U left join AUDIT_AUDITS A on A.AUDIT_ID = U.AUDIT_ID;""")
         self.sql("grant all on VIEW_UNITS to ANNA")
         self.assertEqual(self.sql("""insert into VIEW_UNITS (UNIT_ID, CODE) values (0, 'kg') returning UNIT_ID, SHOUTED;
@@ -145,12 +147,14 @@ class SchemaTool(unittest.TestCase):
             @rights Lists read
             create procedure WRITES_FOR_READERS as begin update A set ID = 1; end""")
         expected = {"A": "T Lists N 1", "VIEW_A": "V Lists N 1", "B": "T Lists R 1", "C": "V Open R 0", "D": "T - W 1",
-                    "READS": "P Lists N 0", "WRITES": "P Lists N 1", "WRITES_FOR_READERS": "P Lists N 0", "ACL": "T - N 0"}
+                    "READS": "P Lists N 0", "WRITES": "P Lists N 1", "WRITES_FOR_READERS": "P Lists N 0",
+                    "ACL": "T - N 0"}
         subprocess.run(["7zz", "x", "vupdate_database.7z"], cwd=self.folder, check=True, capture_output=True)
         rights = ElementTree.parse(self.folder / "ACLs" / "acl_0.xml")
         for name, row in expected.items():
             item = rights.find(f"ACLRel/Item[@RelName='{name}']").attrib
-            self.assertEqual(f"{item['RelType']} {item['ACLShif'] or '-'} {item['DefaultACL']} {int(item['ACLRW'] == 'True')}", row)
+            writes = int(item["ACLRW"] == "True")
+            self.assertEqual(f"{item['RelType']} {item['ACLShif'] or '-'} {item['DefaultACL']} {writes}", row)
             self.assertEqual(self.sql("select REL_TYPE, coalesce(ACL_SHIF, '-'), DEFAULT_SHIF, ACL_RW from ACL_REL"
                                       f" where ACL_REL = '{name}'"), row)
         self.assertEqual(self.sql("select * from ACL"), "Lists 1 1 1 3 Open 0 1 1 1")
@@ -163,12 +167,14 @@ class SchemaTool(unittest.TestCase):
             ("@rights Nobody\ncreate table T (A integer);", 2, "no permission code 'Nobody'"),
             ("@rights none @kye\ncreate table T (A integer);", 2, "@kye"),
             ("@rights none\ncreate table T (\nA integer references NOWHERE);", 3, "no table NOWHERE"),
-            ("@rights none\ncreate table T (A integer)\n@rights none\ncreate table U (A integer);", 3, "';' is expected"),
+            ("@rights none\ncreate table T (A integer)\n@rights none\ncreate table U (A integer);", 3,
+             "';' is expected"),
             ("@rights none\ncreate view ACL as select 1 as A from RDB$DATABASE;", 2, "defined at"),
             ("@rights none\ncreate table T (\nA integer,\n\nB varchar);", 5, "Token unknown"),
-            ("@rights none\ncreate procedure P as\nbegin\n-- why\n\ndelete from ACL where\nMISSPELT = 1;\nend", 7, "MISSPELT"),
-            ("@rights none\ncreate table T (\nA varchar(9) references AUDIT_AUDITS,\nB DOM_ID references AUDIT_AUDITS);", 3,
-             "incompatible"),
+            ("@rights none\ncreate procedure P as\nbegin\n-- why\n\ndelete from ACL where\nMISSPELT = 1;\nend", 7,
+             "MISSPELT"),
+            ("@rights none\ncreate table T (\nA varchar(9) references AUDIT_AUDITS,\n"
+             "B DOM_ID references AUDIT_AUDITS);", 3, "incompatible"),
             ("\n\ninsert into AUDIT_AUDITS\nvalues (null);", 3, "validation error"),
         ]
         for source, line, message in cases:
