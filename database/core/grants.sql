@@ -1,6 +1,14 @@
 -- Turns the employees' levels into privileges of their logins, so that the server enforces what the windows offer.
 -- The statements run with the caller's own privileges: only a database administrator can grant.
 
+-- The embedded engine must keep away from the machine's security database: it is a server's, and often locked.
+@rights none
+create function IS_EMBEDDED returns boolean
+as
+begin
+    return rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null;
+end
+
 -- The employee's logins whose privileges follow the levels.
 @rights none
 create procedure ACL_MANAGED_ACCOUNTS (EMPLOYEE_ID DOM_ID)
@@ -11,8 +19,7 @@ begin
         where EMPLOYEE_ID = :EMPLOYEE_ID and ACCOUNT_TYPE < 2 and EMPLOYEE_ACCOUNT not in (current_user, 'SYSDBA')
         into :EMPLOYEE_ACCOUNT
     do
-        -- The embedded engine has no list of users to ask.
-        if (rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null) then
+        if (IS_EMBEDDED()) then
             suspend;
         else if (not exists (select 1 from SEC$USERS where SEC$USER_NAME = :EMPLOYEE_ACCOUNT and SEC$ADMIN)) then
             suspend;
@@ -22,8 +29,18 @@ end
 create procedure ACL_REVOKE_ACCOUNT (EMPLOYEE_ACCOUNT varchar(255))
 as
 begin
-    if (EMPLOYEE_ACCOUNT not in (current_user, 'SYSDBA')) then
+    if (EMPLOYEE_ACCOUNT in (current_user, 'SYSDBA')) then
+        exit;
+    if (not IS_EMBEDDED()) then
+        -- This reaches into the security database too, for the right to create databases.
         execute statement 'revoke all on all from user ' || QUOTED_NAME(EMPLOYEE_ACCOUNT);
+    else
+        for select distinct RDB$RELATION_NAME as NAME, RDB$OBJECT_TYPE as KIND from RDB$USER_PRIVILEGES
+            where RDB$USER = :EMPLOYEE_ACCOUNT and RDB$USER_TYPE = 8 and RDB$OBJECT_TYPE in (0, 5) -- relation, procedure
+            as cursor GRANTED_ON
+        do
+            execute statement iif(GRANTED_ON.KIND = 5, 'revoke execute on procedure ', 'revoke all on ')
+                || QUOTED_NAME(GRANTED_ON.NAME) || ' from user ' || QUOTED_NAME(EMPLOYEE_ACCOUNT);
 end
 
 -- With USE_CODE_DEFAULT, an object's default 'N' gives way to the default of its code.

@@ -16,7 +16,7 @@ namespace quenley {
 namespace {
 
 const Sql kUserIndices{"select trim(RDB$INDEX_NAME) from RDB$INDICES where RDB$SYSTEM_FLAG = 0"};
-const Sql kSetLogActive{"execute procedure LOG_TABLES_ACTIVE :SET_ACTIVE"};
+const Sql kSetLogActive{"/* owner */ execute procedure LOG_TABLES_ACTIVE :SET_ACTIVE"};
 
 bool IsDBOwner()
 {
