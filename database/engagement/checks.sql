@@ -1,0 +1,64 @@
+-- The checks that stand before every change inside an engagement.
+
+@rights all read
+create view VIEW_CURRENT_EMPLOYEE_TEAMS as
+select T.AUDIT_ID, T.EMPLOYEE_ID, T.EDIT_METHOD
+from AUDIT_TEAMS T
+where T.EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = current_user and ACCOUNT_TYPE < 2);
+
+-- The condition that keeps a view to the engagements on whose team the user is.
+@macro is_team_member(AUDIT_ID)
+exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS OWN_TEAM where OWN_TEAM.AUDIT_ID = ${AUDIT_ID})
+@end
+
+-- 1 while this transaction fills the engagement as a copy or deletes it, which no rule for single rows may hinder.
+@rights none
+create function AUDIT_IS_COPIED_OR_DELETED (AUDIT_ID DOM_ID) returns smallint
+as
+begin
+    return iif(rdb$get_context('USER_TRANSACTION', 'NEW_AUDIT_' || AUDIT_ID) = '1'
+        or rdb$get_context('USER_TRANSACTION', 'DeletingAudit') = 'Y', 1, 0);
+end
+
+@rights all
+create procedure CHECK_IS_AUDIT_COMPLETED (AUDIT_ID DOM_ID)
+as
+begin
+    if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is not null)) then
+        exception ERRAUDITISCOMPLETED;
+end
+
+-- An engagement that is gone passes, so that its rows can follow it.
+@rights all
+create procedure CHECK_IS_AUDIT_EDITABLE (AUDIT_ID DOM_ID)
+as
+begin
+    for select AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID as cursor A do
+    begin
+        if (not @is_team_member(:AUDIT_ID)) then
+            exception ERRNOTATEAMMEMBER;
+        if (A.AUDIT_FINISHED is not null) then
+            exception ERRAUDITISCOMPLETED;
+    end
+end
+
+@rights all
+create procedure CHECK_CAN_UPDATE_METHOD_OF (AUDIT_ID DOM_ID)
+as
+begin
+    if (not exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS where AUDIT_ID = :AUDIT_ID and EDIT_METHOD = 1)) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- Lets only the team change a table's rows, and only until the engagement is completed.
+@macro guard_engagement_rows(TRIGGER, TABLE)
+@offline suspended
+create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
+as
+begin
+    if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
+        execute procedure CHECK_IS_AUDIT_EDITABLE(old.AUDIT_ID);
+    if (not deleting and new.AUDIT_ID is distinct from old.AUDIT_ID and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
+        execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
+end
+@end

@@ -1,0 +1,67 @@
+-- Gives an engagement its own copy of a methodology. Every row keeps its ID, so no reference needs translating.
+
+@rights AuditEdit
+create procedure COPY_METHOD (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_IS_AUDIT_COMPLETED(AAUDIT_ID);
+    rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, '1');
+
+    execute procedure COPY_METHOD_STEPS(ASTEP_ID, AAUDIT_ID);
+
+    execute procedure COPY_METHOD_STEP_ITEMS(ASTEP_ID, AAUDIT_ID);
+    execute procedure COPY_METHOD_PARAMETERS(ASTEP_ID, AAUDIT_ID);
+
+    execute procedure COPY_METHOD_ACTIVATORS(ASTEP_ID, AAUDIT_ID);
+
+    rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, null);
+    execute procedure UPDATE_AUDIT_ITEMS_ACTIVATION(AAUDIT_ID);
+
+    when any do
+    begin
+        rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, null);
+        exception;
+    end
+end
+
+@rights none
+create procedure COPY_METHOD_STEPS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
+as
+begin
+    for select ID_FROM from AUDIT_STEP_LINKS where ID_TO = :ASTEP_ID order by DISTANCE as cursor L do
+        for select * from VIEW_AUDIT_STEPS where STEP_ID = :L.ID_FROM as cursor S do
+            execute procedure ADD_AS_STEP(AAUDIT_ID, S.STEP_ID, S.STEP_SHIF, S.STEP_NAME, S.STEP_NO, S.PARENT_ID,
+                S.STEP_VISIBLE, S.STEP_ACTIVE, S.STEP_DESC, S.NAMESPACE_ID, S.STEP_UID, S.STEP_REV);
+    update AS_AUDIT_STEPS set METHOD_DESCRIPTION = (select METHOD_DESCRIPTION from AUDIT_STEPS where STEP_ID = :ASTEP_ID)
+    where STEP_ID = :ASTEP_ID and AUDIT_ID = :AAUDIT_ID;
+end
+
+@rights none
+create procedure COPY_METHOD_STEP_ITEMS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
+as
+begin
+    insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME, ITEM_DESC,
+        ITEM_VISIBLE, ITEM_ACTIVE, ITEM_EXPECTED_DURATION, ITEM_COPY_ON_NEXT, ITEM_TBD, ITEM_TBC, ITEM_HIDE_PARAMS,
+        VISIBLE_FOR_CLIENT, NAMESPACE_ID, ITEM_UID, ITEM_REV)
+    select :AAUDIT_ID, @item_columns() from VIEW_AUDIT_STEP_ITEMS_MT I where I.METHOD_ID = :ASTEP_ID;
+end
+
+@rights none
+create procedure COPY_METHOD_PARAMETERS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
+as
+begin
+    insert into AS_AUDIT_PARAMETERS (AUDIT_ID, PARAMETER_ID, STEP_ID, PARAMETER_NAME, PARAMETER_TYPE, PARAMETER_VALUE,
+        PARAMETER_VARIABLE)
+    select :AAUDIT_ID, P.PARAMETER_ID, P.STEP_ID, P.PARAMETER_NAME, P.PARAMETER_TYPE, P.PARAMETER_VALUE, P.PARAMETER_VARIABLE
+    from AUDIT_STEP_LINKS L
+    join AUDIT_PARAMETERS P on P.STEP_ID = L.ID_FROM
+    where L.ID_TO = :ASTEP_ID;
+end
+
+@rights none
+create procedure COPY_METHOD_ACTIVATORS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
+as
+begin
+    insert into AS_AUDIT_ACTIVATOR_OBJECTS (AUDIT_ID, OBJECT_ID, OBJECT_TYPE, @rule_columns())
+    select :AAUDIT_ID, OBJECT_ID, OBJECT_TYPE, @rule_columns() from AUDIT_ACTIVATOR_OBJECTS where STEP_ID = :ASTEP_ID;
+end

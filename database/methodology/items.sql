@@ -1,0 +1,70 @@
+-- What the items of all kinds share. Each kind keeps its content in tables of its own that hang from this one.
+
+@rights {method: Methods}{audit: Audits} @key @twin
+create table AUDIT_STEP_ITEMS (
+    ITEM_ID                DOM_ID,
+    STEP_ID                DOM_ID not null references AUDIT_STEPS on delete cascade,
+    ITEM_NO                integer,
+    ITEM_TYPE              varchar(30) not null,
+    ITEM_SHIF              DOM_CODE,
+    ITEM_NAME              DOM_ITEM_NAME not null,
+    ITEM_DESC              DOM_DESCRIPTION,
+    ITEM_VISIBLE           DOM_BOOLEAN default 1,
+    ITEM_ACTIVE            DOM_BOOLEAN default 1,
+    ITEM_EXPECTED_DURATION numeric(18, 4) default 0,
+    ITEM_COPY_ON_NEXT      DOM_BOOLEAN,
+    ITEM_TBD               DOM_BOOLEAN, -- to be completed
+    ITEM_TBC               DOM_BOOLEAN, -- to be checked
+    ITEM_HIDE_PARAMS       bigint default 0, -- a bit for each hidden page of its window
+    VISIBLE_FOR_CLIENT     DOM_BOOLEAN,
+    NAMESPACE_ID           DOM_ID references AUDIT_NAMESPACES on delete set null,
+    ITEM_UID               bigint,
+    ITEM_REV               integer
+);
+
+@guard_engagement_rows(AS_AUDIT_STEP_ITEMS_GUARD, AS_AUDIT_STEP_ITEMS)
+
+-- The number -1 puts a new item last and leaves a stored one where it is.
+@twin
+create trigger AUDIT_STEP_ITEMS_PLACE for AUDIT_STEP_ITEMS before insert or update position 10
+as
+begin
+    if (new.ITEM_NO = -1 and updating) then
+        new.ITEM_NO = old.ITEM_NO;
+    else if (new.ITEM_NO = -1) then
+        select coalesce(max(ITEM_NO), -1) + 1 from AUDIT_STEP_ITEMS where STEP_ID = new.STEP_ID @and_audit(new.AUDIT_ID)
+        into new.ITEM_NO;
+end
+
+@twin
+create trigger AUDIT_STEP_ITEMS_TAKE_RULE for AUDIT_STEP_ITEMS after delete
+as
+begin
+    execute procedure DELETE_OBJECT_ACTIVATOR(old.ITEM_ID, 2 {audit: , old.AUDIT_ID});
+end
+
+@macro item_columns()
+I.ITEM_ID, I.STEP_ID, I.ITEM_NO, I.ITEM_TYPE, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_VISIBLE, I.ITEM_ACTIVE,
+    I.ITEM_EXPECTED_DURATION, I.ITEM_COPY_ON_NEXT, I.ITEM_TBD, I.ITEM_TBC, I.ITEM_HIDE_PARAMS, I.VISIBLE_FOR_CLIENT,
+    I.NAMESPACE_ID, I.ITEM_UID, I.ITEM_REV
+@end
+
+-- Each item once for every section above it; the root is the one to ask for. The outer join makes the server start
+-- from the links.
+@rights Methods read
+create view VIEW_AUDIT_STEP_ITEMS_MT as
+select @item_columns(), L.ID_TO as METHOD_ID
+from AUDIT_STEP_LINKS L
+left join AUDIT_STEP_ITEMS I on I.STEP_ID = L.ID_FROM
+where I.ITEM_ID is not null;
+
+@rights Methods read
+create view VIEW_AUDIT_STEP_ITEMS_MT_NS as
+select I.*, N.NAMESPACE from VIEW_AUDIT_STEP_ITEMS_MT I left join AUDIT_NAMESPACES N on N.NAMESPACE_ID = I.NAMESPACE_ID;
+
+@rights Audits read
+create view VIEW_USER_AUDIT_STEP_ITEMS_NS as
+select @item_columns(), I.AUDIT_ID, N.NAMESPACE
+from AS_AUDIT_STEP_ITEMS I
+left join AUDIT_NAMESPACES N on N.NAMESPACE_ID = I.NAMESPACE_ID
+where @is_team_member(I.AUDIT_ID);

@@ -1,0 +1,185 @@
+-- The tree of sections. A section without a parent is a methodology.
+
+create domain DOM_ITEM_NAME as varchar(255);
+create domain DOM_DESCRIPTION as varchar(4096);
+
+-- In the text of a twin: the condition that only the engagement's side has.
+@macro and_audit(AUDIT_ID)
+{audit: and AUDIT_ID = ${AUDIT_ID}}
+@end
+
+@rights {method: Methods}{audit: Audits} @key @twin
+create table AUDIT_STEPS (
+    STEP_ID            DOM_ID,
+    STEP_NO            integer,
+    STEP_SHIF          DOM_CODE,
+    STEP_NAME          DOM_ITEM_NAME not null,
+    STEP_DESC          DOM_DESCRIPTION,
+    STEP_VISIBLE       DOM_BOOLEAN default 1,
+    STEP_ACTIVE        DOM_BOOLEAN default 1,
+    NAMESPACE_ID       DOM_ID references AUDIT_NAMESPACES on delete set null,
+    STEP_UID           bigint,
+    STEP_REV           integer,
+    METHOD_DESCRIPTION DOM_MEMO -- of a root: its long description, as HTML
+);
+
+@guard_engagement_rows(AS_AUDIT_STEPS_GUARD, AS_AUDIT_STEPS)
+
+-- Every section with itself and with each of its ancestors. Only the link to the parent is ever inserted from outside.
+@rights {method: Methods read}{audit: Audits read} @index (ID_TO, DISTANCE) @stamps none @twin
+create table AUDIT_STEP_LINKS (
+    ID_FROM  DOM_ID references AUDIT_STEPS on delete cascade,
+    ID_TO    DOM_ID references AUDIT_STEPS on delete cascade,
+    DISTANCE integer not null,
+    primary key (ID_FROM, ID_TO)
+);
+
+@twin
+create trigger AUDIT_STEPS_LINK_SELF for AUDIT_STEPS after insert
+as
+begin
+    insert into AUDIT_STEP_LINKS (ID_FROM, ID_TO, DISTANCE {audit: , AUDIT_ID})
+    values (new.STEP_ID, new.STEP_ID, 0 {audit: , new.AUDIT_ID});
+end
+
+@twin
+create trigger AUDIT_STEPS_TAKE_CHILDREN for AUDIT_STEPS before delete position 10
+as
+begin
+    for select ID_FROM from AUDIT_STEP_LINKS where ID_TO = old.STEP_ID and DISTANCE = 1 @and_audit(old.AUDIT_ID) as cursor C do
+        delete from AUDIT_STEPS where STEP_ID = :C.ID_FROM @and_audit(old.AUDIT_ID);
+    execute procedure DELETE_OBJECT_ACTIVATOR(old.STEP_ID, 1 {audit: , old.AUDIT_ID});
+end
+
+@twin
+create trigger AUDIT_STEP_LINKS_CLOSE for AUDIT_STEP_LINKS after insert or update or delete
+as
+begin
+    if (updating) then
+        exception ERRINCORRECTOPERATION;
+    if (deleting and old.DISTANCE = 0) then
+        delete from AUDIT_STEPS where STEP_ID = old.ID_FROM @and_audit(old.AUDIT_ID);
+    if (inserting and new.DISTANCE = 1) then
+        for select ID_FROM, DISTANCE from AUDIT_STEP_LINKS where ID_TO = new.ID_FROM @and_audit(new.AUDIT_ID) as cursor BELOW do
+            insert into AUDIT_STEP_LINKS (ID_FROM, ID_TO, DISTANCE {audit: , AUDIT_ID})
+            select :BELOW.ID_FROM, ID_TO, :BELOW.DISTANCE + DISTANCE + 1 {audit: , AUDIT_ID}
+            from AUDIT_STEP_LINKS
+            where ID_FROM = new.ID_TO and :BELOW.DISTANCE + DISTANCE > 0 @and_audit(new.AUDIT_ID);
+end
+
+@macro step_columns()
+S.STEP_ID, S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_DESC, S.STEP_VISIBLE, S.STEP_ACTIVE, S.NAMESPACE_ID, S.STEP_UID,
+    S.STEP_REV
+@end
+
+-- For the children of a section, start from its links: a condition on PARENT_ID alone reads every section.
+@rights {method: Methods read}{audit: Audits read} @twin
+create view VIEW_AUDIT_STEPS as
+select @step_columns(), {audit: S.AUDIT_ID,}
+    (select ID_TO from AUDIT_STEP_LINKS where ID_FROM = S.STEP_ID and DISTANCE + 0 = 1 @and_audit(S.AUDIT_ID)) as PARENT_ID
+from AUDIT_STEPS S;
+
+@rights Methods read
+create view AUDIT_STRUCTURES as
+select STEP_ID as STRUCTURE_ID, STEP_SHIF as STRUCTURE_SHIF, STEP_NAME as STRUCTURE_NAME, STEP_DESC as STRUCTURE_DESC
+from VIEW_AUDIT_STEPS
+where PARENT_ID is null;
+
+@rights all read
+create view VIEW_AUDIT_METHODS as
+select STEP_ID, STEP_SHIF, STEP_NAME, NAMESPACE_ID from VIEW_AUDIT_STEPS where PARENT_ID is null;
+
+-- Each section once for every section above it, itself included; the root is the one to ask for.
+@rights Methods read
+create view VIEW_AUDIT_STEPS_MT as
+select @step_columns(), S.PARENT_ID, L.ID_TO as METHOD_ID, L.DISTANCE
+from AUDIT_STEP_LINKS L
+left join VIEW_AUDIT_STEPS S on S.STEP_ID = L.ID_FROM;
+
+@rights Methods read
+create view VIEW_AUDIT_STEPS_MT_NS as
+select S.*, N.NAMESPACE from VIEW_AUDIT_STEPS_MT S left join AUDIT_NAMESPACES N on N.NAMESPACE_ID = S.NAMESPACE_ID;
+
+@rights Audits read
+create view VIEW_USER_AS_AUDIT_STEPS as
+select S.* from VIEW_AS_AUDIT_STEPS S where @is_team_member(S.AUDIT_ID);
+
+@rights Audits read
+create view VIEW_USER_AS_AUDIT_STEPS_NS as
+select S.*, N.NAMESPACE from VIEW_USER_AS_AUDIT_STEPS S left join AUDIT_NAMESPACES N on N.NAMESPACE_ID = S.NAMESPACE_ID;
+
+@macro step_arguments()
+{audit: AUDIT_ID DOM_ID,} STEP_ID DOM_ID, STEP_SHIF DOM_CODE, STEP_NAME DOM_ITEM_NAME, STEP_NO integer, PARENT_ID DOM_ID,
+    STEP_VISIBLE DOM_BOOLEAN, STEP_ACTIVE DOM_BOOLEAN, STEP_DESC DOM_DESCRIPTION, NAMESPACE_ID DOM_ID = null,
+    STEP_UID bigint = null, STEP_REV integer = null
+@end
+
+-- The number -1 puts the section after its siblings.
+@rights {method: Methods}{audit: AuditMethods} @twin ADD_AS_STEP
+create procedure ADD_STEP (@step_arguments())
+as
+begin
+    if (STEP_NO = -1) then
+        select coalesce(max(S.STEP_NO), 0) + 1
+        from AUDIT_STEP_LINKS L
+        left join AUDIT_STEPS S on S.STEP_ID = L.ID_FROM {audit: and S.AUDIT_ID = L.AUDIT_ID}
+        where L.ID_TO = :PARENT_ID and L.DISTANCE = 1 {audit: and L.AUDIT_ID = :AUDIT_ID}
+        into :STEP_NO;
+    insert into AUDIT_STEPS ({audit: AUDIT_ID,} STEP_ID, STEP_SHIF, STEP_NAME, STEP_NO, STEP_VISIBLE, STEP_ACTIVE,
+        STEP_DESC, NAMESPACE_ID, STEP_UID, STEP_REV)
+    values ({audit: :AUDIT_ID,} :STEP_ID, :STEP_SHIF, :STEP_NAME, :STEP_NO, :STEP_VISIBLE, :STEP_ACTIVE,
+        :STEP_DESC, :NAMESPACE_ID, :STEP_UID, :STEP_REV)
+    returning STEP_ID into :STEP_ID;
+    if (PARENT_ID is not null) then
+        insert into AUDIT_STEP_LINKS ({audit: AUDIT_ID,} ID_FROM, ID_TO, DISTANCE)
+        values ({audit: :AUDIT_ID,} :STEP_ID, :PARENT_ID, 1);
+    {audit: execute procedure GRANT_NEW_STEP_TO_TEAM(AUDIT_ID, STEP_ID, PARENT_ID);}
+end
+
+-- In a methodology no section becomes a root and no root a section.
+@rights {method: Methods}{audit: AuditMethods} @twin UPDATE_AS_STEP_PARENT
+create procedure UPDATE_STEP_PARENT ({audit: AUDIT_ID DOM_ID,} STEP_ID DOM_ID, PARENT_ID DOM_ID)
+as
+declare OLD_PARENT_ID DOM_ID;
+begin
+    select PARENT_ID from VIEW_AUDIT_STEPS where STEP_ID = :STEP_ID @and_audit(:AUDIT_ID) into :OLD_PARENT_ID;
+    if (OLD_PARENT_ID is not distinct from PARENT_ID {method: or OLD_PARENT_ID is null or PARENT_ID is null}) then
+        exit;
+    {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);}
+    if (exists (select 1 from AUDIT_STEP_LINKS where ID_FROM = :PARENT_ID and ID_TO = :STEP_ID @and_audit(:AUDIT_ID))) then
+        exception ERRINCORRECTOPERATION;
+
+    for select ID_FROM, DISTANCE from AUDIT_STEP_LINKS where ID_TO = :STEP_ID @and_audit(:AUDIT_ID) as cursor BELOW do
+        delete from AUDIT_STEP_LINKS where ID_FROM = :BELOW.ID_FROM and DISTANCE > :BELOW.DISTANCE @and_audit(:AUDIT_ID);
+    if (PARENT_ID is not null) then
+        insert into AUDIT_STEP_LINKS ({audit: AUDIT_ID,} ID_FROM, ID_TO, DISTANCE)
+        values ({audit: :AUDIT_ID,} :STEP_ID, :PARENT_ID, 1);
+    {audit: update AS_ACL_STEPS set ACTUAL_ACCESS_LEVEL = null
+    where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID and ACCESS_LEVEL = 0;}
+end
+
+-- Adds the section when it has no row.
+@rights {method: Methods}{audit: AuditMethods} @twin UPDATE_AS_STEP_MD
+create procedure UPDATE_STEP_MD (@step_arguments())
+as
+begin
+    update AUDIT_STEPS
+    set STEP_SHIF = :STEP_SHIF, STEP_NAME = :STEP_NAME, STEP_NO = iif(:STEP_NO = -1, STEP_NO, :STEP_NO),
+        STEP_VISIBLE = :STEP_VISIBLE, STEP_ACTIVE = :STEP_ACTIVE, STEP_DESC = :STEP_DESC, NAMESPACE_ID = :NAMESPACE_ID,
+        STEP_UID = :STEP_UID, STEP_REV = :STEP_REV
+    where STEP_ID = :STEP_ID @and_audit(:AUDIT_ID);
+    if (row_count = 0) then
+        execute procedure ADD_STEP({audit: AUDIT_ID,} STEP_ID, STEP_SHIF, STEP_NAME, STEP_NO, PARENT_ID, STEP_VISIBLE,
+            STEP_ACTIVE, STEP_DESC, NAMESPACE_ID, STEP_UID, STEP_REV);
+    else
+        execute procedure UPDATE_STEP_PARENT({audit: AUDIT_ID,} STEP_ID, PARENT_ID);
+end
+
+-- The rules go first, because they keep the entries of the reference lists from being deleted.
+@rights Methods
+create procedure DELETE_METHOD (ID DOM_ID)
+as
+begin
+    @delete_activator_rows(STEP_ID = :ID)
+    delete from AUDIT_STEPS where STEP_ID = :ID;
+end

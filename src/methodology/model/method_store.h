@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/data/transaction.h"
+
+namespace quenley {
+
+/// The two variants of a statement that serves both a methodology and an engagement's copy of one:
+///
+///     const Sql kLink{"select URL from %as%IT_LINK_DETAILS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
+///     const QString url = item.Store().Scalar(kLink, {{"ITEM_ID", item.ID()}}).toString();
+///
+///     macro            methodology   engagement
+///     %as%                           AS_
+///     %and_audit%                    and AUDIT_ID = :AUDIT_ID
+///     %audit_column%                 AUDIT_ID,
+///     %audit_value%                  :AUDIT_ID,
+///     %root%           STEP_ID       AUDIT_ID       (the column that equals :ROOT_ID in rules and reference lists)
+///
+/// The arguments add macros for what differs otherwise.
+std::vector<Macros> BothModes(const Macros& methodology = {}, const Macros& engagement = {});
+
+/// Where one methodology, or one engagement's copy, is kept. It picks the variant of a BothModes statement and
+/// supplies :AUDIT_ID and :ROOT_ID.
+///
+/// All its work runs in one transaction, so a read sees what was just written. A statement on its own commits at
+/// once; a `SaveScope save(store.Work())` makes many one save.
+class TMethodStore
+{
+public:
+    /// On the main connection. A negative engagement means the methodology whose root section is `stepID`.
+    TMethodStore(qint64 auditID, qint64 stepID);
+
+    bool IsEngagement() const { return FAuditID >= 0; }
+    qint64 AuditID() const { return FAuditID; }
+    /// The owner of rules and reference lists: the engagement, or else the root section.
+    qint64 StructureID() const { return IsEngagement() ? FAuditID : FStepID; }
+
+    Transaction& Work() { return FTransaction; }
+    SqlText Text(const Sql& sql) const { return sql.variant(IsEngagement()); }
+    /// `params` with AUDIT_ID and ROOT_ID.
+    Params Scoped(Params params = {}) const;
+
+    int Execute(const Sql& sql, const Params& params = {});
+    Query Select(const Sql& sql, const Params& params = {});
+    std::optional<Record> Row(const Sql& sql, const Params& params = {});
+    Value Scalar(const Sql& sql, const Params& params = {});
+    qint64 NextID(const char* generator);
+
+private:
+    qint64 FAuditID;
+    qint64 FStepID;
+    Transaction FTransaction;
+};
+
+} // namespace quenley
