@@ -216,7 +216,8 @@ qint64 Decimal::toInt64(Rounding rounding) const
 
 double Decimal::toDouble() const
 {
-    return static_cast<double>(static_cast<long double>(m_units) / static_cast<long double>(kPowers[m_scale]));
+    // One division of exact operands rounds correctly, which holds for all numbers of up to 15 digits.
+    return static_cast<double>(m_units) / static_cast<double>(kPowers[m_scale]);
 }
 
 QString Decimal::toString() const
