@@ -3,7 +3,10 @@
 #include "core/rights/acl.h"
 #include "core/services/reports.h"
 #include "core/services/vel_services.h"
+#include "platform/data/value_format.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "ui/templates/grid/grid_text_preview.h"
+#include "util/grid/grid_files.h"
 
 #include <QScopedValueRollback>
 
@@ -63,7 +66,12 @@ TTemplateDBGridWindow::TTemplateDBGridWindow(TWindowKind kind, const TListInfo& 
       DataSetActions(*this, ibdsMain, &dgMainGrid),
       acPrintTemplate(this, "acPrintTemplate", tr("Print"), "print",
                       {.run = [this, report = info.Report] { PrintTemplate(report); },
-                       .visible = [named = !info.Report.isEmpty()] { return named && HasService<IVelReports>(); }})
+                       .visible = [named = !info.Report.isEmpty()] { return named && HasService<IVelReports>(); }}),
+      acPrintPreview(this, "acPrintPreview", tr("Preview"), "print-preview", [this] { PrintGrid(true); }),
+      acPrintInEditor(this, "acPrintInEditor", tr("Editor"), "file-text",
+                      {.run = [this] { PrintGrid(false); }, .visible = HasService<IVelEditors>}),
+      acExport(this, "acExport", tr("Export"), "export",
+               {.hint = tr("Export data"), .run = [this] { SaveGridToFile(dgMainGrid); }})
 {
     setFocusProxy(&dgMainGrid);
 }
@@ -76,7 +84,7 @@ Grid TTemplateDBGridWindow::MainGrid()
 std::vector<RibbonGroup> TTemplateDBGridWindow::RibbonGroups()
 {
     return {{"dxbRecord", tr("Record"), DataSetActions.EditItems()},
-            {"dxbButtons", tr("List"), {ribbon::large(acPrintTemplate)}}};
+            {"dxbButtons", tr("List"), {ribbon::large(acPrintTemplate), acPrintPreview, acExport, acPrintInEditor}}};
 }
 
 void TTemplateDBGridWindow::BuildRibbon(Ribbon& ribbon)
@@ -95,6 +103,25 @@ void TTemplateDBGridWindow::PrintTemplate(const QString& report)
 {
     dgMainGrid.post();
     VelServices->Get<IVelReports>().ShowReports(report, {{ibdsMain, report.section('.', -1)}});
+}
+
+void TTemplateDBGridWindow::PrintGrid(bool Preview)
+{
+    QStringList heading{tr("Report: %1").arg(windowTitle()), QString()};
+    if (const QStringList filters = GridFilterTexts(dgMainGrid, "  "); !filters.isEmpty())
+        heading << tr("Filters:") << filters;
+    const QStringList footer{QString(), tr("Printed on: %1").arg(formatValue(QDate::currentDate())),
+                             tr("from: %1").arg(VelServices->GetUser().GetFullName())};
+    if (Preview)
+        PrintPreviewGrid(dgMainGrid, heading, footer);
+    else
+        PreviewGridInEditor(dgMainGrid, windowTitle(), heading, footer);
+}
+
+TTemplateDBDxGridForm::TTemplateDBDxGridForm(const TListInfo& info, Transaction* AIBTransaction)
+    : TTemplateDBGridForm(info, AIBTransaction)
+{
+    acExport.onRun([this] { ExportGridToFile(dgMainGrid); });
 }
 
 void TTemplateDBSDIButForm::BuildRibbon(Ribbon& ribbon)

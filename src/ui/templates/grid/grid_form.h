@@ -75,9 +75,14 @@ protected:
 
     TDataSetActions DataSetActions;
     Action acPrintTemplate;
+    Action acPrintPreview;
+    Action acPrintInEditor;
+    Action acExport;
 
 private:
     void PrintTemplate(const QString& report);
+    /// Else as text, in the editor.
+    void PrintGrid(bool Preview);
 };
 
 class TTemplateDBGridForm : public TTemplateDBGridWindow
@@ -89,11 +94,11 @@ protected:
     }
 };
 
-/// The same with a row at the end in which to type a new record.
+/// The same with a row at the end in which to type a new record, and the shorter list of export formats.
 class TTemplateDBDxGridForm : public TTemplateDBGridForm
 {
 protected:
-    using TTemplateDBGridForm::TTemplateDBGridForm;
+    explicit TTemplateDBDxGridForm(const TListInfo& info, Transaction* AIBTransaction = nullptr);
 
     Grid MainGrid() override { return TTemplateDBGridForm::MainGrid().newItemRow(); }
 };

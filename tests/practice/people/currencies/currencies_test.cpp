@@ -1,6 +1,7 @@
 #include "platform/widgets/ribbon/ribbon.h"
 #include "practice/people/currencies/currencies_form.h"
 #include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
 
 namespace quenley::test {
 namespace {
@@ -8,16 +9,6 @@ namespace {
 TNomCurrencyFormEdit& Open(TestApp& app)
 {
     return app.open<TNomCurrencyFormEdit>("acNomCurrencies");
-}
-
-void Type(TestApp& app, TNomCurrencyFormEdit& form, const QStringList& cells)
-{
-    app.ui.trigger(form, "acDSInsert");
-    for (const QString& cell : cells) {
-        if (cell != cells.first())
-            app.ui.press(form, "Tab");
-        app.ui.typeKeys(form, cell);
-    }
 }
 
 QStringList Stored(TestApp& app)
@@ -34,15 +25,17 @@ TEST(Currencies, OpenOnceInTheRibbonAndAreStoredOnlyOnYes)
         EXPECT_EQ(app.ui.windows<TNomCurrencyFormEdit>().size(), 1);
         EXPECT_EQ(app.mainWindow().findChild<Ribbon*>({}, Qt::FindChildrenRecursively)->activeTab(), "rtData");
 
-        Type(app, form, {"USD", "US dollar", "$"});
-        Type(app, form, {"EUR", "Euro", "E"});
+        GridDriver grid(form);
+        grid.append({{"CURRENCY_CODE", "USD"}, {"CURRENCY_NAME", "US dollar"}, {"CURRENCY_SYMBOL", "$"}});
+        app.ui.trigger(form, "acDSInsert");
+        app.ui.typeKeys(form, "EUR"); // and left in the editor
         app.ui.screenshot(app.mainWindow(), "currencies");
         EXPECT_EQ(Stored(app), QStringList());
         app.ui.expectMessage("Currencies: \nApply updates?", answer);
         form.close();
         app.ui.settle();
     }
-    EXPECT_EQ(Stored(app), QStringList({"EUR|Euro|E", "USD|US dollar|$"}));
+    EXPECT_EQ(Stored(app), QStringList({"EUR|<null>|<null>", "USD|US dollar|$"}));
 }
 
 TEST(Currencies, ACodeIsUniqueAndStaysAndItsRatesGoWithIt)
@@ -56,9 +49,8 @@ TEST(Currencies, ACodeIsUniqueAndStaysAndItsRatesGoWithIt)
 
     TNomCurrencyFormEdit& form = Open(app);
     EXPECT_FALSE(form.dgMainGrid.canEdit(form.ibdsMain.currentId(), form.dgMainGrid.column("CURRENCY_CODE")));
-    Type(app, form, {"EUR"});
     app.ui.expectError("PRIMARY or UNIQUE KEY");
-    app.ui.trigger(form, "acDSPost");
+    GridDriver(form).append({{"CURRENCY_CODE", "EUR"}});
     app.ui.trigger(form, "acDSCancel");
 
     app.ui.expectMessage("Delete", "Yes");
@@ -73,7 +65,7 @@ TEST(Currencies, AReaderCanChangeNothingAndIsAskedNothing)
     app.addUser("ANNA", {{"HR", aclRead}, {"Nomenclatures", aclWrite}});
     app.addUser("BORIS", {{"HR", aclRead}, {"Nomenclatures", aclRead}});
     app.restart("ANNA");
-    Type(app, Open(app), {"EUR", "Euro"});
+    GridDriver(Open(app)).append({{"CURRENCY_CODE", "EUR"}, {"CURRENCY_NAME", "Euro"}});
     app.ui.trigger(Open(app), "acSave");
 
     app.restart("BORIS");
@@ -83,6 +75,30 @@ TEST(Currencies, AReaderCanChangeNothingAndIsAskedNothing)
         EXPECT_FALSE(app.ui.isEnabled(form, command)) << command;
     EXPECT_THROW(VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_NOM_CURRENCY")), Error);
     EXPECT_TRUE(form.Close());
+}
+
+TEST(Currencies, ColumnsSortAndFilterSurviveARestartForEachUser)
+{
+    TestApp app(TestApp::Server);
+    for (const char* login : {"ANNA", "BORIS"})
+        app.addUser(login, {{"HR", aclRead}, {"Nomenclatures", aclRead}});
+    for (const Params& currency : {Params{{"C", "USD"}, {"N", "US dollar"}}, Params{{"C", "EUR"}, {"N", "Euro"}},
+                                   Params{{"C", "CAD"}, {"N", "Canadian dollar"}}})
+        app.database().execute("insert into NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME) values (:C, :N)", currency);
+
+    app.restart("ANNA");
+    GridDriver grid(Open(app));
+    grid.dragTitle("CURRENCY_NAME", "CURRENCY_CODE");
+    grid.clickTitle("CURRENCY_CODE");
+    grid.filter("CURRENCY_NAME", "dollar");
+    Open(app).Close();
+
+    app.useFreshProfile();
+    app.restart("BORIS");
+    EXPECT_EQ(GridDriver(Open(app)).rows(), QStringList({"USD|US dollar|", "EUR|Euro|", "CAD|Canadian dollar|"}));
+    app.useFreshProfile();
+    app.restart("ANNA");
+    EXPECT_EQ(GridDriver(Open(app)).rows(), QStringList({"Canadian dollar|CAD|", "US dollar|USD|"}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "notes_fixture.h"
+#include "platform/system/files.h"
 #include "ui/templates/grid/bookmark_list.h"
 #include "ui/templates/grid/grid_form.h"
 
@@ -61,6 +62,27 @@ TEST_F(GridWindow, PostingListsAllEmptyRequiredFieldsAndKeepsTheRowInEdit)
     EXPECT_EQ(form.ibdsMain.state(), DataSet::State::Insert);
     ui.trigger(form, "acDSCancel");
     EXPECT_TRUE(form.ibdsMain.isEmpty());
+}
+
+TEST_F(GridWindow, KeepsItsSizeAndExportsWhatItShows)
+{
+    services.database().execute("insert into NOTES values ('Одит', 'me')");
+    const QSize size(700, 500);
+    {
+        TInstance<TNotesList<TTemplateDBSDIGridForm>> form;
+        ui.show(form);
+        form.resize(size);
+        form.CancelAndClose();
+    }
+    services.restart();
+    TInstance<TNotesList<TTemplateDBSDIGridForm>> form;
+    ui.show(form);
+    EXPECT_EQ(form.size(), size);
+
+    const QTemporaryDir folder;
+    ui.expectFile(folder.filePath("notes.xml"), "XML");
+    ui.trigger(form, "acExport");
+    EXPECT_TRUE(QString::fromUtf8(readFile(folder.filePath("notes.xml"))).contains("Одит"));
 }
 
 TEST_F(GridWindow, ChoosesTheCurrentRecordUnlessCancelled)
