@@ -19,10 +19,7 @@ namespace {
 constexpr int kMemoLines = 4;
 constexpr int kLeastWidth = 60;
 
-bool isEnter(const QKeyEvent& key)
-{
-    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-}
+
 
 } // namespace
 
@@ -156,6 +153,7 @@ void CellEditor::discard()
     if (widget->isAncestorOf(m_view.window()->focusWidget()))
         m_view.setFocus();
     widget->hide();
+    m_view.viewport()->update();
     widget->deleteLater();
 }
 
@@ -178,13 +176,15 @@ void CellEditor::place()
 
     if (column == 0 && model.isTree())
         cell.setLeft(places.parts(model.rows()[row], 0, {}, cell).text.left() - grid_metrics::kGap);
-    cell = (cell & places.paneOf(column, cell)).adjusted(0, 0, -1, -1);
-    cell.setWidth(std::max(cell.width(), kLeastWidth));
+    cell = (cell & places.paneOf(column, cell)).adjusted(1, 1, -2, -2);
+    const bool showsDate = isTemporal(m_editor->field().type());
+    cell.setWidth(std::max(cell.width(), showsDate ? m_widget->sizeHint().width() : kLeastWidth));
     cell.setHeight(isMultiLine() ? std::max(cell.height(), kMemoLines * m_view.fontMetrics().lineSpacing() + 12)
                                  : std::min(cell.height(), places.plainRowHeight() + 8));
     cell.moveBottom(std::min(cell.bottom(), m_view.viewport()->height() - 1));
     cell.moveRight(std::min(cell.right(), m_view.viewport()->width() - 1));
     m_widget->setGeometry(m_view.mirrored(cell));
+    m_view.viewport()->update();
 }
 
 bool CellEditor::eventFilter(QObject*, QEvent* event)

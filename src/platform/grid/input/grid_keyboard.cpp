@@ -21,6 +21,11 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent& key)
 
 } // namespace
 
+bool isEnter(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
 GridKeyboard::GridKeyboard(GridView& view) : m_view(view), m_grid(view.grid())
 {
     m_typingOver.setSingleShot(true);
@@ -91,13 +96,17 @@ bool GridKeyboard::handleMove(const QKeyEvent& key)
 
     switch (key.key()) {
     case Qt::Key_Down:
-        if (!toEnd)
-            return moveDown(extend), true;
+        if (!toEnd) {
+moveDown(extend);
+return true;
+}
         row = lastRow;
         break;
     case Qt::Key_Up:
-        if (row <= 0 && !extend && m_grid.options().filterRow)
-            return m_view.filterEditor().open(*columns[column]), true;
+        if (row <= 0 && !extend && m_grid.options().filterRow) {
+m_view.filterEditor().open(*columns[column]);
+return true;
+}
         row = toEnd ? 0 : row - 1;
         break;
     case Qt::Key_PageUp:
@@ -128,10 +137,10 @@ void GridKeyboard::moveDown(bool extend)
     const bool isBlankNew = m_grid.dataSet()->state() == DataSet::State::Insert && !m_grid.dataSet()->isModified();
     if (!atEnd || extend)
         moveTo(m_grid.currentRow() + 1, nullptr, extend);
-    else if (m_grid.allows(GridOperation::Insert) && m_grid.options().autoEdit && !model.isTree())
-        isBlankNew ? void() : m_grid.appendRecord();
-    else
-        m_grid.post();
+    else if (!m_grid.allows(GridOperation::Insert) || !m_grid.options().autoEdit || model.isTree())
+ m_grid.post();
+ else if (!isBlankNew)
+ m_grid.appendRecord();
 }
 
 bool GridKeyboard::handleTreeKey(int key)
@@ -182,7 +191,9 @@ bool GridKeyboard::handleShortcut(const QKeyEvent& key)
         selection.selectColumns({m_grid.currentColumn()});
     else if (key.matches(QKeySequence::Find) && m_grid.options().searchPanel != SearchPanel::Never)
         m_grid.showSearchPanel();
-    else if (modifiersOf(key) == Qt::AltModifier && key.key() == Qt::Key_Down && typingEdits())
+    else if (withControl && isEnter(key) && m_grid.current() && m_grid.currentColumn()->spec().button)
+ std::function(m_grid.currentColumn()->spec().button)();
+ else if (modifiersOf(key) == Qt::AltModifier && key.key() == Qt::Key_Down && typingEdits())
         m_view.cellEditor().dropDown();
     else
         return false;
@@ -191,10 +202,6 @@ bool GridKeyboard::handleShortcut(const QKeyEvent& key)
 
 bool GridKeyboard::handleEditKey(const QKeyEvent& key)
 {
-    const bool isEnter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    if (const auto button = m_grid.currentColumn()->spec().button;
-        isEnter && button && m_grid.current() && modifiersOf(key) == Qt::ControlModifier)
-        return button(), true;
     if (modifiersOf(key) != Qt::NoModifier)
         return false;
 
@@ -207,9 +214,11 @@ bool GridKeyboard::handleEditKey(const QKeyEvent& key)
     case Qt::Key_Space:
         return space();
     case Qt::Key_F2:
-        return editOnF2(), true;
+        editOnF2();
+ return true;
     case Qt::Key_Insert:
-        return m_grid.allows(GridOperation::Insert) && (m_grid.insertRecord(), true);
+        m_grid.insertRecord();
+ return m_grid.allows(GridOperation::Insert);
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
         return typingEdits() && m_view.cellEditor().openWith(key);
@@ -230,13 +239,17 @@ bool GridKeyboard::activate()
 bool GridKeyboard::enter()
 {
     const int row = m_grid.currentRow();
-    if (row >= 0 && !m_grid.current())
-        return m_grid.setRowExpanded(row, !m_grid.model().rows()[row].expanded), true;
+    if (row >= 0 && !m_grid.current()) {
+m_grid.setRowExpanded(row, !m_grid.model().rows()[row].expanded);
+return true;
+}
     if (!m_grid.dataSet()->isEditing() && activate())
         return true;
     if (m_grid.options().enterAsTab ? tab(true) : typingEdits() && m_view.cellEditor().open())
         return true;
-    return m_grid.dataSet()->isEditing() && (m_grid.post(), true);
+    const bool wasEditing = m_grid.dataSet()->isEditing();
+ m_grid.post();
+ return wasEditing;
 }
 
 bool GridKeyboard::escape()
@@ -290,23 +303,26 @@ bool GridKeyboard::tab(bool forwards)
         return nullptr;
     };
 
-    const int column = m_grid.columns().visibleIndexOf(m_grid.currentColumn());
-    if (GridColumn* next = editableFrom(m_grid.current().id(), column + step))
-        return moveTo(m_grid.currentRow(), next, false), true;
-
-    const std::vector<GridRow>& rows = m_grid.model().rows();
-    int row = m_grid.currentRow() + step;
-    while (row >= 0 && row < std::ssize(rows) && !rows[row].isRecord())
-        row += step;
-    if (row >= 0 && row < std::ssize(rows)) {
-        GridColumn* next = editableFrom(rows[row].id, forwards ? 0 : static_cast<int>(columns.size()) - 1);
-        return next && (moveTo(row, next, false), true);
+    int row = m_grid.currentRow();
+    GridColumn* next = editableFrom(m_grid.current().id(), m_grid.columns().visibleIndexOf(m_grid.currentColumn()) + step);
+    if (!next) {
+        const std::vector<GridRow>& rows = m_grid.model().rows();
+        do
+            row += step;
+        while (row >= 0 && row < std::ssize(rows) && !rows[row].isRecord());
+        if (row >= 0 && row < std::ssize(rows))
+            next = editableFrom(rows[row].id, forwards ? 0 : static_cast<int>(columns.size()) - 1);
     }
+
     // Entering records goes on with the next one; merely passing through the grid adds none.
-    if (forwards && m_grid.dataSet()->state() == DataSet::State::Insert && m_grid.dataSet()->isModified() &&
-        !m_grid.model().isTree())
-        return m_grid.appendRecord(), true;
-    return false;
+    const bool isEntering = m_grid.dataSet()->state() == DataSet::State::Insert && m_grid.dataSet()->isModified();
+    if (next)
+        moveTo(row, next, false);
+    else if (forwards && isEntering && !m_grid.model().isTree())
+        m_grid.appendRecord();
+    else
+        return false;
+    return true;
 }
 
 bool GridKeyboard::typingEdits() const
@@ -320,8 +336,10 @@ bool GridKeyboard::typingEdits() const
 
 bool GridKeyboard::handleTyping(const QKeyEvent& key)
 {
-    if (key.key() == Qt::Key_Backspace && !m_typed.isEmpty())
-        return searchIncrementally(m_typed.chopped(1)), true;
+    if (key.key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
+searchIncrementally(m_typed.chopped(1));
+return true;
+}
     const bool isCommand = bool(key.modifiers() & Qt::ControlModifier) != bool(key.modifiers() & Qt::AltModifier);
     if (key.text().isEmpty() || !key.text()[0].isPrint() || isCommand)
         return false;

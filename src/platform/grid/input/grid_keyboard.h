@@ -11,6 +11,9 @@ namespace quenley {
 class DataGrid;
 class GridView;
 
+/// Either of the two keys.
+bool isEnter(const QKeyEvent& key);
+
 /// What the keys do in a grid, and the anchor from which Shift extends a selection.
 class GridKeyboard
 {

@@ -45,7 +45,10 @@ Navigator::Navigator(DataGrid& grid)
          .visible = [this] { return m_grid.options().searchPanel == SearchPanel::OnDemand; }});
     connect(&grid, &DataGrid::stateChanged, this, guarded([this] {
         m_position->setText(positionText());
-        m_selection->setText(selectionText());
+        const QString totals = selectionText();
+ row().activate();
+ m_selection->setText(fontMetrics().elidedText(totals, Qt::ElideRight, m_selection->width() - 12));
+ m_selection->setToolTip(totals);
     }));
 }
 

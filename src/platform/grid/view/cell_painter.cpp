@@ -129,7 +129,7 @@ void CellPainter::highlightedText(const QRect& rect, const QString& shown, const
 
     m_painter.save();
     m_painter.setClipRect(rect, Qt::IntersectClip);
-    const qreal top = alignment & Qt::AlignVCenter ? (rect.height() - height) / 2 : 0;
+    const qreal top = alignment & Qt::AlignVCenter ? std::ceil((rect.height() - height) / 2) : 0;
     layout.draw(&m_painter, QPointF(rect.left(), rect.top() + top));
     m_painter.restore();
 }

@@ -46,6 +46,8 @@ void GridPainter::paint()
 
     m_draw.clipTo(m_viewport.rect());
     paintPaneEdges();
+    if (!m_highlights.editor.isEmpty())
+        m_draw.outline(m_highlights.editor.adjusted(-1, -1, 1, 1), themeColor(Tone::Accent));
     const QRect& mark = m_highlights.dropMark;
     if (std::min(mark.width(), mark.height()) > 3)
         m_draw.outline(mark, themeColor(Tone::Accent));

@@ -13,6 +13,7 @@ struct GridHighlights
 {
     GridHit hover;
     bool focused = false;
+    QRect editor;
     QRect dropMark; ///< a line where something will be inserted, or the row that it will go onto
     QString notice; ///< covers the rows while they are loaded
     QString typed;  ///< what incremental search has matched in the current cell

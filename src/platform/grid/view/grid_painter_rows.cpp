@@ -185,7 +185,8 @@ void GridPainter::paintContent(const GridRow& entry, const GridColumn& column, c
     m_draw.icon(parts.icon, style.icon, !style.greyed);
 
     QRect room = parts.text;
-    const QRect bar(room.left(), room.center().y() - kIcon / 2 + 1, room.width(), kIcon);
+    const int firstLine = m_options.wrapText ? m_geometry.plainRowHeight() : room.height();
+    const QRect bar(room.left(), room.top() + (firstLine - kIcon) / 2, room.width(), kIcon);
     if (display == Display::Picture)
         m_draw.picture(room.adjusted(0, 2, 0, -2), column.value(entry.id).toBytes());
     if (display == Display::Color && !column.value(entry.id).isNull())

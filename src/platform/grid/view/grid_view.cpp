@@ -135,6 +135,7 @@ void GridView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     m_highlights.focused = hasFocus();
+    m_highlights.editor = m_cellEditor->isOpen() ? mirrored(m_cellEditor->widget()->geometry()) : QRect();
     quietly([&] { GridPainter(painter, *viewport(), m_grid, places(), m_highlights).paint(); });
 }
 

@@ -1,0 +1,157 @@
+#include "platform/grid/export/grid_printer.h"
+#include "platform/system/code_pages.h"
+#include "platform/system/desktop.h"
+#include "platform/system/files.h"
+#include "support/grid/sample_ledger.h"
+#include "support/office/office_samples.h"
+#include "util/grid/export/grid_formats.h"
+#include "util/grid/export/text_table.h"
+#include "util/grid/grid_center.h"
+#include "util/grid/grid_files.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+
+namespace quenley::test {
+namespace {
+
+class GridExport : public LedgerTest
+{
+protected:
+    /// Makes the column that many characters wide in a text table.
+    static GridColumn sized(const char* field, int characters)
+    {
+        return GridColumn{field}.exactWidth(characters * QFontMetrics(QApplication::font()).horizontalAdvance('0'));
+    }
+
+    static QString textTable(DataGrid& grid, bool boxes = false)
+    {
+        return TDBGridEhExportAsTextTable(GridTable(grid), boxes).Text().replace("\r\n", "\n");
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(GridExport, ATextTablePadsAndCutsTextButNeverAnAmount)
+{
+    GridDriver grid = show(ledgerGrid().columns({sized("NAME", 6), sized("DEBIT", 5).title("Dr").sum(), "CHECKED"}));
+    grid->column("NAME").filter("~c%");
+    EXPECT_EQ(textTable(*grid), R"(
++------+--------+--+
+|Name  |      Dr|Ch|
++------+--------+--+
+|Cash  |1,200.50|Ye|
+|custom|  300.00|No|
++------+--------+--+
+|      |1,500.50|  |
++------+--------+--+
+
+)");
+    grid->setOption(&GridOptions::titles, false);
+    EXPECT_EQ(textTable(*grid), "\n|Cash  |1,200.50|Ye|\n|custom|  300.00|No|\n\n|      |1,500.50|  |\n\n\n");
+}
+
+TEST_F(GridExport, ATextTableJoinsTheBandsOfItsTitlesAndMayHoldOnlyTheSelection)
+{
+    GridDriver grid = show(ledgerGrid().columns({sized("NAME", 9), sized("DEBIT", 6), sized("CREDIT", 6), sized("CODE", 4)}).multiSelect());
+    grid.clickIndicator(1);
+    EXPECT_EQ(GridAsTextTable(*grid).replace("\r\n", "\n"), R"(
+┌---------┬-------------┬----┐
+│         │  Turnover   │    │
+│Name     ├------┬------┤Code│
+│         │ Debit│Credit│    │
+├---------┼------┼------┼----┤
+│Suppliers│ 10.00│900.00│ 401│
+└---------┴------┴------┴----┘
+
+)");
+}
+
+TEST_F(GridExport, TheFileActuallyWrittenIsTheOneConfirmed)
+{
+    GridDriver grid = show(ledgerGrid().columns({"CODE", "NAME"}));
+    const QString written = folder.filePath("accounts.txt");
+    replaceFile(written, "precious");
+    for (const char* answer : {"No", "Yes"}) {
+        EXPECT_EQ(readFile(written), "precious");
+        ui.expectFile(folder.filePath("accounts.csv"), "CSV");
+        ui.expectMessage("accounts.txt already exists", answer);
+        ExportGridToFile(*grid);
+    }
+    EXPECT_TRUE(decodeTextFile(readFile(written)).startsWith("\"Code\";\"Name\"\r\n\"501\";\"Cash\"\r\n"));
+    EXPECT_FALSE(QFile::exists(folder.filePath("accounts.csv")));
+}
+
+TEST_F(GridExport, AWorkbookKeepsTypesBandsHintsAndGroups)
+{
+    GridDriver grid = show(ledgerGrid().columns({GridColumn{"NAME"}.titleHint("As in the chart"), GridColumn{"DEBIT"}.sum(), "CREDIT", "POSTED",
+                                                 GridColumn{"KIND"}.grouped().hidden()}));
+    const QByteArray book = ExportGrid(GridTable(*grid), TGridFormat::Xlsx);
+    const auto query = [&](const QString& path) { return queryPart(book, "xl/worksheets/sheet1.xml", path); };
+    EXPECT_EQ(query("count(//x:mergeCell[@ref='B1:C1' or @ref='A1:A2' or @ref='D1:D2'])"), "3");
+    EXPECT_EQ(query("//x:c[@r='A3']"), "Kind: Assets");
+    EXPECT_EQ(query("//x:c[@r='B3']/x:v"), "1575.5");
+    EXPECT_EQ(query("//x:c[@r='D4']/x:v"), "45717");
+    EXPECT_EQ(queryPart(book, "xl/comments1.xml", "//x:comment[@ref='A1']"), "As in the chart");
+    EXPECT_EQ(spreadsheetFormat(FieldType::Decimal, "#,##0.0 %;'n/a'"), R"(#,##0.0\ \%;\n\/\a)");
+}
+
+TEST_F(GridExport, PlainValuesOpenAsATableUnderTheFiltersAndAMissingProgramIsReported)
+{
+    GridCenter();
+    GridDriver grid = show(ledgerGrid().filterRow());
+    grid.filter("KIND", "Debts");
+    DesktopInterceptor desktop;
+    grid.openCornerMenu();
+    ui.chooseFromMenu("Export|Excel (DataOnly)");
+
+    ASSERT_EQ(desktop.opened.size(), 1);
+    const QByteArray book = readFile(desktop.opened[0].toLocalFile());
+    EXPECT_EQ(queryPart(book, "xl/tables/table1.xml", "concat(/x:table/@name, ' ', /x:table/@ref, ' ', //x:tableStyleInfo/@name)"),
+              "ResultTable A3:G6 TableStyleLight9");
+    EXPECT_EQ(queryPart(book, "xl/sharedStrings.xml", "concat(//x:si[1], //x:si[2])"), "Filters:Kind Debts");
+
+    desktop.succeeds = false;
+    grid.openCornerMenu();
+    ui.expectMessage("Error starting OpenOffice.org");
+    ui.chooseFromMenu("Export|OpenOffice.org");
+    EXPECT_EQ(packagePart(readFile(desktop.opened.last().toLocalFile()), "mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
+}
+
+TEST_F(GridExport, RefusesAnXlsFileThatWouldLoseRows)
+{
+    DataSet many;
+    many.createTable({Field{"N", FieldType::Integer}});
+    for (int number = 0; number < 65536; ++number)
+        many.load({{"N", number}});
+    DataGrid grid;
+    grid.setDataSet(&many);
+    EXPECT_THROW(ExportGrid(GridTable(grid), TGridFormat::Xls), Error);
+}
+
+TEST_F(GridExport, PrintRepeatsTheTitlesOnEveryPageAndEndsWithTheTotals)
+{
+    for (int code = 1000; code < 1070; ++code)
+        ledger.append({{"CODE", code}, {"NAME", "Extra"}, {"DEBIT", 1}});
+    GridDriver grid = show(ledgerGrid());
+    grid->column("DEBIT").sum();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        printGrid(GridTable(*grid), writer, {{"Report: Ledger"}, {"Printed by Anna"}});
+    }
+    const QStringList pages = pdfText(pdf.data()).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_THAT(pages[0].toStdString(), testing::ContainsRegex("Report: Ledger.*Turnover.*Équipement.*Page 1"));
+    EXPECT_THAT(pages[1].toStdString(), testing::ContainsRegex("Turnover.*1069.*1,665.50.*Printed by Anna"));
+
+    ui.expectDialog([](QWidget& preview) {
+        UiDriver::screenshot(preview, "grid-print-preview");
+        preview.close();
+    });
+    PrintPreviewGrid(*grid, {"Report: Ledger", ""});
+}
+
+} // namespace
+} // namespace quenley::test
