@@ -1,6 +1,6 @@
 #include "platform/data/data_set.h"
 #include "support/benchmark.h"
-#include "support/database/test_database.h"
+#include "support/wide_table/wide_table.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -13,37 +13,6 @@ constexpr int kFetchedRows = 200'000;
 constexpr int kWrittenRows = 50'000;
 constexpr int kRuns = 5;
 constexpr auto kSelect = "select * from SOURCE";
-
-/// A table SOURCE of twenty mixed columns, and an empty TARGET like it.
-class Sample : public test::TestDatabase
-{
-public:
-    explicit Sample(int rows) : TestDatabase(Blank)
-    {
-        const std::pair<const char*, const char*> kinds[] = {
-            {"bigint", ":I"},
-            {"varchar(60)", "'Account ' || :I"},
-            {"numeric(18, 2)", ":I * 1.37"},
-            {"date", "date '2020-01-01' + mod(:I, 2000)"},
-            {"integer", "nullif(mod(:I, 10), 0)"},
-            {"varchar(255)", "'Фактура за доставка ' || mod(:I, 977)"},
-            {"smallint", "mod(:I, 2)"},
-            {"timestamp", "dateadd(:I minute to timestamp '2020-01-01')"},
-            {"double precision", ":I / 7e0"},
-            {"varchar(20)", "'C' || mod(:I, 500)"}};
-        QStringList columns, values;
-        for (int i = 0; i < 20; ++i) {
-            columns << QString("C%1 %2").arg(i).arg(kinds[i % 10].first);
-            values << kinds[i % 10].second;
-        }
-        for (const char* table : {"SOURCE", "TARGET"})
-            execute(QString("create table %1 (%2, primary key (C0))").arg(table, columns.join(", ")));
-        execute(QString("execute block (N int = :N) as declare I int = 0; begin while (I < N) do"
-                        " begin insert into SOURCE values (%1); I = I + 1; end end")
-                    .arg(values.join(", ")),
-                {{"N", rows}});
-    }
-};
 
 /// The yardstick: the client interface with nothing around it.
 class BareClient
@@ -130,7 +99,7 @@ Measurement bestOf(const std::function<double()>& ours, const std::function<doub
 
 Measurement measureFetch()
 {
-    Sample sample(kFetchedRows);
+    WideTable sample(kFetchedRows);
     BareClient client(sample.fileName());
     return bestOf(
         [&] {
@@ -143,7 +112,7 @@ Measurement measureFetch()
 Measurement measureFetchMemory()
 {
     const auto megabytesInUse = [] { return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / 1e6; };
-    Sample sample(kFetchedRows);
+    WideTable sample(kFetchedRows);
     BareClient client(sample.fileName());
     qint64 bytes = 0;
     client.fetch([&](const std::vector<char>& row) { bytes += client.bytesOf(row); });
@@ -156,7 +125,7 @@ Measurement measureFetchMemory()
 
 Measurement measureWrite()
 {
-    Sample sample(kWrittenRows);
+    WideTable sample(kWrittenRows);
     Transaction transaction(sample.admin());
     DataSet source(transaction);
     openSource(source);

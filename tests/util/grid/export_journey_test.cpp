@@ -44,7 +44,7 @@ protected:
         database.execute("create table BALANCES (CODE integer, NAME varchar(60), DEBIT numeric(18,2), CREDIT numeric(18,2))");
         for (const char* values : {"151, 'Équipement', 1075, -5", "401, 'Suppliers', 10, 900", "702, 'Sales <R&D>; \"new\"', 12.25, 5000.25"})
             database.execute(QString("insert into BALANCES values (%1)").arg(values));
-        balances.define({.select = SqlText::unchecked("select * from BALANCES")},
+        balances.define({.select = SqlText::dynamic("select * from BALANCES")},
                         {Field{"CODE", "Code"}, Field{"NAME", "Name"}, Field{"DEBIT", "Turnover|Debit"}.money(), Field{"CREDIT", "Turnover|Credit"}.money()});
         balances.open();
         GridDriver grid = show(Grid{"grBalances", balances}.filterRow().columns(

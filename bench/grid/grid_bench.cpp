@@ -1,0 +1,137 @@
+#include "platform/data/transaction.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/export/xlsx_writer.h"
+#include "platform/grid/model/grid_model.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "support/benchmark.h"
+#include "support/wide_table/wide_table.h"
+
+#include <QApplication>
+
+#include <xlsxwriter.h>
+
+namespace quenley::bench {
+namespace {
+
+constexpr int kRows = 200'000;
+constexpr int kRuns = 3;
+
+/// The rows, with the time that fetching them took.
+struct Fetched
+{
+    Fetched()
+    {
+        rows.define({.select = SqlText::dynamic("select * from SOURCE")});
+        fetchSeconds = seconds([this] { rows.open({}); }, kRuns);
+    }
+
+    WideTable table{kRows};
+    Connection connection{table.options()};
+    Transaction transaction{connection};
+    DataSet rows{transaction};
+    double fetchSeconds = 0;
+};
+
+void paint(DataGrid& grid)
+{
+    QApplication::processEvents();
+    grid.repaint();
+}
+
+void open(DataGrid& grid, DataSet& rows)
+{
+    grid.setOptions({.filterRow = true, .navigator = true});
+    grid.setDataSet(&rows);
+    grid.column("C2").sum();
+    grid.column("C12").sum();
+    grid.resize(1366, 700);
+    grid.show();
+    paint(grid);
+}
+
+Measurement opening()
+{
+    Fetched data;
+    const auto openGrid = [&] {
+        DataGrid grid;
+        open(grid, data.rows);
+    };
+    return {seconds(openGrid, kRuns), data.fetchSeconds};
+}
+
+/// From the user's change to the painted rows, of which there must be `expectedRows`.
+Measurement changing(const std::function<void(DataGrid&)>& change, int expectedRows)
+{
+    Fetched data;
+    DataGrid grid;
+    open(grid, data.rows);
+    const auto changeAndPaint = [&] {
+        change(grid);
+        paint(grid);
+    };
+    const double time = seconds(changeAndPaint, kRuns);
+    if (grid.model().rowCount() != expectedRows)
+        throw Error(QString("The grid shows %1 rows").arg(grid.model().rowCount()));
+    return {time, data.fetchSeconds};
+}
+
+/// The yardstick: the same cells, ready in memory, handed to the library in a loop.
+double bareExportSeconds(const DataSet& rows, const QString& path)
+{
+    std::vector<std::variant<std::monostate, double, QByteArray>> cells;
+    for (RowId id : rows.rowIds()) {
+        for (int field = 0; field < rows.fieldCount(); ++field) {
+            const Value value = rows.value(id, field);
+            if (value.isNull())
+                cells.emplace_back();
+            else if (isText(value.type()))
+                cells.emplace_back(value.toBytes());
+            else if (isTemporal(value.type()))
+                cells.emplace_back(value.toDateTime().toSecsSinceEpoch() / 86400.0 + 25569);
+            else
+                cells.emplace_back(value.toDouble());
+        }
+    }
+    return seconds([&, columns = rows.fieldCount()] {
+        lxw_workbook_options options{.constant_memory = LXW_TRUE};
+        lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        for (size_t index = 0; index < cells.size(); ++index) {
+            if (const auto* number = std::get_if<double>(&cells[index]))
+                worksheet_write_number(sheet, index / columns, index % columns, *number, nullptr);
+            else if (const auto* text = std::get_if<QByteArray>(&cells[index]))
+                worksheet_write_string(sheet, index / columns, index % columns, text->constData(), nullptr);
+        }
+        workbook_close(book);
+    }, 2);
+}
+
+Measurement exporting()
+{
+    Fetched data;
+    DataGrid grid;
+    open(grid, data.rows);
+    const QTemporaryDir folder;
+    const auto exportGrid = [&] {
+        replaceFile(folder.filePath("grid.xlsx"), [&](QIODevice& file) { writeXlsx(GridTable(grid), file); });
+    };
+    return {seconds(exportGrid, 2), bareExportSeconds(data.rows, folder.filePath("bare.xlsx"))};
+}
+
+} // namespace
+
+std::vector<Benchmark> benchmarks()
+{
+    // C1 differs in every row; C5 has 977 texts.
+    const auto sort = [](DataGrid& grid) { grid.columns().sortBy(grid.column("C1"), Qt::DescendingOrder); };
+    const auto filter = [](DataGrid& grid) { grid.column("C1").filter("count 1"); };
+    const auto group = [](DataGrid& grid) { grid.columns().groupBy(grid.column("C5")); };
+    return {{"grid-open", 0.2, opening},
+            {"grid-sort", 1.0, [=] { return changing(sort, kRows); }},
+            {"grid-filter", 1.0, [=] { return changing(filter, 111'111); }},
+            {"grid-group", 1.0, [=] { return changing(group, kRows + 977); }},
+            {"grid-export", 1.5, exporting}};
+}
+
+} // namespace quenley::bench
