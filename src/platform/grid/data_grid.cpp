@@ -90,8 +90,11 @@ void DataGrid::setSource(GridSource* source)
         previous->disconnect(this);
     m_focus = {};
     m_model->setSource(source);
-    if (source)
-        connect(&source->dataSet(), &DataSet::currentChanged, this, &DataGrid::cursorMoved);
+    m_ownSource.reset();
+    if (!source)
+        return;
+    connect(dataSet(), &DataSet::currentChanged, this, &DataGrid::cursorMoved);
+    connect(dataSet(), &DataSet::rowRemoved, this, [this](int, RowId id) { m_focus.removed |= id == m_focus.id; });
 }
 
 DataSet* DataGrid::dataSet() const
@@ -368,6 +371,7 @@ void DataGrid::cursorMoved()
     if (std::exchange(m_cursor, dataSet()->currentId()) != m_cursor) {
         m_focusedGroup.clear();
         m_cursorMoved = true;
+        ++m_focus.movesSince;
     }
     m_view->viewport()->update();
     scheduleSettle();
@@ -383,10 +387,14 @@ void DataGrid::scheduleSettle()
 void DataGrid::settle()
 {
     if (isVisible()) {
-        if (m_cursorMoved && m_model->isOpen())
+        const bool mayMove = std::exchange(m_rowsChanged, false) && mayMoveCursor();
+        const std::optional<int> expected = mayMove ? expectedRecordIndex() : std::nullopt;
+        if (expected)
+            moveToRecord(*expected);
+        else if (m_cursorMoved && m_model->isOpen())
             m_model->reveal(dataSet()->currentId());
-        if (std::exchange(m_rowsChanged, false))
-            keepFocusOnDisplay();
+        if (mayMove && currentRow() < 0)
+            focusCollapsedParent();
         if (std::exchange(m_cursorMoved, false))
             m_view->scrollTo(currentRow(), -1);
         m_view->arrange();
@@ -396,33 +404,40 @@ void DataGrid::settle()
         guard([this] { announceCurrent(); });
 }
 
-/// The data set knows neither this grid's order nor its filters, so where it puts its cursor after opening
-/// or a deletion need not be where the user expects it, nor even on display.
-void DataGrid::keepFocusOnDisplay()
+/// Not under the feet of an edit, nor of a dialog that may be working on the current record.
+bool DataGrid::mayMoveCursor() const
 {
     const QWidget* modal = QApplication::activeModalWidget();
-    if (!m_model->isOpen() || dataSet()->isEditing() || m_model->records().empty() || (modal && modal != window()))
-        return;
-    DataSet& data = *dataSet();
+    return m_model->isOpen() && !dataSet()->isEditing() && !m_model->records().empty() && (!modal || modal == window());
+}
+
+/// The data set knows neither this grid's order nor its filters, so where it puts its cursor after opening or a
+/// deletion need not be where the user expects it, nor even on display. Where the program put it, it stays.
+std::optional<int> DataGrid::expectedRecordIndex() const
+{
+    const DataSet& data = *dataSet();
     const bool reloaded = data.generation() != m_focus.generation;
-    const auto moveToRecord = [&](int index) {
-        const std::vector<RowId>& records = m_model->records();
-        data.moveTo(records[std::clamp(index, 0, static_cast<int>(records.size()) - 1)]);
-    };
+    if (!reloaded && m_focus.removed && m_focus.movesSince <= 1 && !m_model->isTree())
+        return m_focus.recordIndex;
+    const bool hasOtherRows = reloaded ? m_focus.key.isNull() || m_focus.key != keyOfCurrent(data)
+                                       : m_focus.id != kNoRow && !m_focus.removed && data.positionOf(m_focus.id) < 0;
+    if ((hasOtherRows && data.position() == 0 && m_ownSource) || m_model->recordIndexOf(data.currentId()) < 0)
+        return 0;
+    return {};
+}
 
-    if (reloaded && data.position() == 0 && (m_focus.key.isNull() || m_focus.key != keyOfCurrent(data)))
-        moveToRecord(0);
-    else if (!reloaded && m_focus.id != kNoRow && data.positionOf(m_focus.id) < 0 && !m_model->isTree())
-        moveToRecord(m_focus.recordIndex);
-    else if (m_model->recordIndexOf(data.currentId()) < 0)
-        moveToRecord(0);
+void DataGrid::moveToRecord(int index)
+{
+    if (const std::vector<RowId>& records = m_model->records(); !records.empty())
+        dataSet()->moveTo(records[std::clamp(index, 0, static_cast<int>(records.size()) - 1)]);
+}
 
-    // What was collapsed around the current record takes the focus.
-    const RowId id = data.currentId();
-    for (int row = m_model->rowCount() - 1; currentRow() < 0 && row >= 0; --row) {
-        const GridRow entry = m_model->rows()[row];
-        if (entry.expandable && m_model->recordIndexOf(entry.id) <= m_model->recordIndexOf(id))
-            moveToRow(row);
+void DataGrid::focusCollapsedParent()
+{
+    const int hidden = m_model->recordIndexOf(dataSet()->currentId());
+    for (int row = m_model->rowCount() - 1; row >= 0; --row) {
+        if (const GridRow entry = m_model->rows()[row]; entry.expandable && m_model->recordIndexOf(entry.id) <= hidden)
+            return moveToRow(row);
     }
 }
 

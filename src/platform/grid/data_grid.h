@@ -175,7 +175,11 @@ private:
     void cursorMoved();
     void scheduleSettle();
     void settle();
-    void keepFocusOnDisplay();
+    bool mayMoveCursor() const;
+    std::optional<int> expectedRecordIndex() const;
+    void moveToRecord(int index);
+    void focusCollapsedParent();
+    void postRecord();
     void announceCurrent();
     void startRecord(void (DataSet::*start)());
     void arrangePanels();
@@ -190,6 +194,8 @@ private:
         int generation = -1;
         int recordIndex = 0;
         Value key;
+        bool removed = false;
+        int movesSince = 0;
     };
 
     std::unique_ptr<GridSource> m_ownSource;

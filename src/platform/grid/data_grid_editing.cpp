@@ -1,5 +1,6 @@
 // The part of DataGrid that changes records.
 
+#include "platform/data/errors.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/export/delimited_text.h"
 #include "platform/grid/input/cell_editor.h"
@@ -93,7 +94,20 @@ void DataGrid::leaveRecord()
     if (dataSet()->state() == DataSet::State::Insert && !dataSet()->isModified())
         dataSet()->cancel();
     else
+        postRecord();
+}
+
+void DataGrid::postRecord()
+{
+    try {
         dataSet()->post();
+    } catch (const ValidationError& refusal) {
+        if (GridColumn* offending = columns().find(refusal.fieldNames().value(0)); offending && offending->isVisible()) {
+            m_currentColumn = offending;
+            m_view->scrollToCurrent();
+        }
+        throw;
+    }
 }
 
 void DataGrid::startRecord(void (DataSet::*start)())
@@ -132,13 +146,19 @@ void DataGrid::removeSelectedRecords()
         return;
 
     const bool dropsCurrent = std::ranges::count(rows, dataSet()->currentId(), &Row::id) > 0;
+    const int index = m_model->recordIndexOf(dataSet()->currentId());
     dropsCurrent ? cancel() : post();
-    const DataSet::Batch batch(*dataSet());
-    for (const Row& row : rows) {
-        if (dataSet()->positionOf(row.id()) >= 0)
-            dataSet()->remove(row.id());
-    }
-    m_selection->clear();
+    {
+ const DataSet::Batch batch(*dataSet());
+ for (const Row& row : rows) {
+ if (dataSet()->positionOf(row.id()) >= 0)
+ dataSet()->remove(row.id());
+ }
+ }
+ m_selection->clear();
+ if (dropsCurrent)
+ moveToRecord(index);
+ announceCurrent();
 }
 
 void DataGrid::editCell()
@@ -157,7 +177,7 @@ void DataGrid::post()
     commitEditor();
     if (!m_model->isOpen() || !dataSet()->isEditing())
         return;
-    dataSet()->post();
+    postRecord();
     m_cursorMoved = true;
 }
 

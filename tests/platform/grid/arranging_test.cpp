@@ -43,6 +43,26 @@ TEST_F(GridArranging, SortsLookupsByTextNumbersByValueAndBySeveralColumns)
     EXPECT_EQ(codes(grid), "151 501 411 401 498 702");
 }
 
+TEST_F(GridArranging, TheCursorFollowsTheOrderOnDisplayUnlessTheProgramPlacesIt)
+{
+    GridDriver grid = show(ledgerGrid().columns({GridColumn{"CODE"}.sorted()}));
+    EXPECT_EQ(grid.current("CODE"), "151");
+
+    grid.select("CODE", "411");
+    ledger.remove();
+    UiDriver::settle();
+    EXPECT_EQ(ledger["CODE"], 498);
+
+    ledger.remove();
+    ledger.locate("CODE", 401);
+    UiDriver::settle();
+    EXPECT_EQ(ledger["CODE"], 401);
+
+    ledger.setFilter([](const Row& row) { return row["KIND"] == 3; });
+    UiDriver::settle();
+    EXPECT_EQ(ledger["CODE"], 151);
+}
+
 TEST_F(GridArranging, FilterRowUnderstandsItsConditions)
 {
     GridDriver grid = show(ledgerGrid().filterRow());

@@ -81,6 +81,7 @@ TEST_F(GridEditing, ARecordThatIsRefusedKeepsTheFocusAndItsEdits)
     grid.click(0, "NAME");
     EXPECT_EQ(ledger.state(), DataSet::State::Insert);
     EXPECT_EQ(grid.current("DEBIT"), "5.00");
+    EXPECT_EQ(grid->currentColumn()->name(), "CODE");
 }
 
 TEST_F(GridEditing, ANewRecordWaitsAtTheEndUntilPostedAndVanishesIfLeftBlank)

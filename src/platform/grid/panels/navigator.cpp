@@ -83,11 +83,14 @@ void Navigator::addMoves()
         return !records.empty() && records.back() != m_grid.current().id();
     };
     const auto by = [this](int rows) { return [this, rows] { m_grid.moveToRow(m_grid.currentRow() + rows); }; };
-    constexpr int kFar = std::numeric_limits<int>::max() / 2;
-    add(NavigatorButton::Moves, "acGridFirst", tr("First record"), "first", {.run = by(-kFar), .enabled = hasPrevious});
-    add(NavigatorButton::Moves, "acGridPrior", tr("Prior record"), "previous", {.run = by(-1), .enabled = hasPrevious});
-    add(NavigatorButton::Moves, "acGridNext", tr("Next record"), "next", {.run = by(1), .enabled = hasNext});
-    add(NavigatorButton::Moves, "acGridLast", tr("Last record"), "last", {.run = by(kFar), .enabled = hasNext});
+    QStringList icons{"first", "previous", "next", "last"};
+ if (isRightToLeft())
+ std::ranges::reverse(icons);
+ constexpr int kFar = std::numeric_limits<int>::max() / 2;
+    add(NavigatorButton::Moves, "acGridFirst", tr("First record"), icons[0], {.run = by(-kFar), .enabled = hasPrevious});
+    add(NavigatorButton::Moves, "acGridPrior", tr("Prior record"), icons[1], {.run = by(-1), .enabled = hasPrevious});
+    add(NavigatorButton::Moves, "acGridNext", tr("Next record"), icons[2], {.run = by(1), .enabled = hasNext});
+    add(NavigatorButton::Moves, "acGridLast", tr("Last record"), icons[3], {.run = by(kFar), .enabled = hasNext});
 }
 
 void Navigator::addEditing()

@@ -8,6 +8,7 @@
 #include "platform/grid/input/grid_mouse.h"
 #include "platform/grid/model/grid_selection.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QHelpEvent>
 #include <QMenu>
@@ -34,6 +35,7 @@ GridView::GridView(DataGrid& grid)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(24);
     connect(&grid.model(), &GridModel::changed, this, &GridView::invalidate);
+    connect(&Theme::instance(), &Theme::changed, this, &GridView::invalidate);
     connect(&grid.selection(), &GridSelection::changed, viewport(), qOverload<>(&QWidget::update));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/grid/grid.h"
 #include "platform/widgets/editors/color_editor.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/layout/layout_view.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
@@ -19,6 +20,7 @@ TDialog::TryDBGridEhCenterPropertiesDialog(DataGrid& grid, bool defaultProps)
 {
     setWindowTitle(tr("Grid settings"));
     setWindowIcon(icon("grid"));
+    setHelpContext(*this, 130);
     ReadSettings();
     ReadColumns();
     FLayout = new LayoutView(BuildLayout(), this);
