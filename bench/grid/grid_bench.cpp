@@ -93,18 +93,20 @@ double bareExportSeconds(const DataSet& rows, const QString& path)
                 cells.emplace_back(value.toDouble());
         }
     }
-    return seconds([&, columns = rows.fieldCount()] {
-        lxw_workbook_options options{.constant_memory = LXW_TRUE};
-        lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
-        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-        for (size_t index = 0; index < cells.size(); ++index) {
-            if (const auto* number = std::get_if<double>(&cells[index]))
-                worksheet_write_number(sheet, index / columns, index % columns, *number, nullptr);
-            else if (const auto* text = std::get_if<QByteArray>(&cells[index]))
-                worksheet_write_string(sheet, index / columns, index % columns, text->constData(), nullptr);
-        }
-        workbook_close(book);
-    }, 2);
+    return seconds(
+        [&, columns = rows.fieldCount()] {
+            lxw_workbook_options options{.constant_memory = LXW_TRUE};
+            lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+            lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+            for (size_t index = 0; index < cells.size(); ++index) {
+                if (const auto* number = std::get_if<double>(&cells[index]))
+                    worksheet_write_number(sheet, index / columns, index % columns, *number, nullptr);
+                else if (const auto* text = std::get_if<QByteArray>(&cells[index]))
+                    worksheet_write_string(sheet, index / columns, index % columns, text->constData(), nullptr);
+            }
+            workbook_close(book);
+        },
+        2);
 }
 
 Measurement exporting()

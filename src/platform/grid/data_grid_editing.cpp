@@ -102,7 +102,8 @@ void DataGrid::postRecord()
     try {
         dataSet()->post();
     } catch (const ValidationError& refusal) {
-        if (GridColumn* offending = columns().find(refusal.fieldNames().value(0)); offending && offending->isVisible()) {
+        if (GridColumn* offending = columns().find(refusal.fieldNames().value(0));
+            offending && offending->isVisible()) {
             m_currentColumn = offending;
             m_view->scrollToCurrent();
         }
@@ -149,16 +150,16 @@ void DataGrid::removeSelectedRecords()
     const int index = m_model->recordIndexOf(dataSet()->currentId());
     dropsCurrent ? cancel() : post();
     {
- const DataSet::Batch batch(*dataSet());
- for (const Row& row : rows) {
- if (dataSet()->positionOf(row.id()) >= 0)
- dataSet()->remove(row.id());
- }
- }
- m_selection->clear();
- if (dropsCurrent)
- moveToRecord(index);
- announceCurrent();
+        const DataSet::Batch batch(*dataSet());
+        for (const Row& row : rows) {
+            if (dataSet()->positionOf(row.id()) >= 0)
+                dataSet()->remove(row.id());
+        }
+    }
+    m_selection->clear();
+    if (dropsCurrent)
+        moveToRecord(index);
+    announceCurrent();
 }
 
 void DataGrid::editCell()

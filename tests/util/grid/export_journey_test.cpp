@@ -13,7 +13,12 @@ namespace quenley::test {
 namespace {
 
 /// What the filtered and sorted grid shows under its titles, the footer last.
-const QStringList kCells = {"702", "Sales <R&D>; \"new\"", "12.25", "5,000.25", "151", "Équipement", "1,075.00", "-5.00", "Total", "1,087.25", "4,995.25"};
+const QStringList kCells = {"702",      "Sales <R&D>; \"new\"",
+                            "12.25",    "5,000.25",
+                            "151",      "Équipement",
+                            "1,075.00", "-5.00",
+                            "Total",    "1,087.25",
+                            "4,995.25"};
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -41,11 +46,14 @@ protected:
     GridExportJourney()
     {
         GridCenter();
-        database.execute("create table BALANCES (CODE integer, NAME varchar(60), DEBIT numeric(18,2), CREDIT numeric(18,2))");
-        for (const char* values : {"151, 'Équipement', 1075, -5", "401, 'Suppliers', 10, 900", "702, 'Sales <R&D>; \"new\"', 12.25, 5000.25"})
+        database.execute(
+            "create table BALANCES (CODE integer, NAME varchar(60), DEBIT numeric(18,2), CREDIT numeric(18,2))");
+        for (const char* values : {"151, 'Équipement', 1075, -5", "401, 'Suppliers', 10, 900",
+                                   "702, 'Sales <R&D>; \"new\"', 12.25, 5000.25"})
             database.execute(QString("insert into BALANCES values (%1)").arg(values));
         balances.define({.select = SqlText::dynamic("select * from BALANCES")},
-                        {Field{"CODE", "Code"}, Field{"NAME", "Name"}, Field{"DEBIT", "Turnover|Debit"}.money(), Field{"CREDIT", "Turnover|Credit"}.money()});
+                        {Field{"CODE", "Code"}, Field{"NAME", "Name"}, Field{"DEBIT", "Turnover|Debit"}.money(),
+                         Field{"CREDIT", "Turnover|Credit"}.money()});
         balances.open();
         GridDriver grid = show(Grid{"grBalances", balances}.filterRow().columns(
             {"CODE", GridColumn{"NAME"}.footerText("Total"), GridColumn{"DEBIT"}.sum(), GridColumn{"CREDIT"}.sum()}));
@@ -64,8 +72,9 @@ protected:
     /// Has a separate LibreOffice write the files as text of that kind, beside them.
     void convert(const QString& filter, const QStringList& files)
     {
-        run("soffice", QStringList{"-env:UserInstallation=file://" + folder.filePath("profile"), "--headless", "--convert-to", filter,
-                                   "--outdir", folder.path()} + files);
+        run("soffice", QStringList{"-env:UserInstallation=file://" + folder.filePath("profile"), "--headless",
+                                   "--convert-to", filter, "--outdir", folder.path()} +
+                           files);
     }
 
     QString textOf(const QString& name) const { return decodeTextFile(readFile(folder.filePath(name))); }
@@ -85,17 +94,24 @@ TEST_F(GridExportJourney, TextFilesHoldTheSameCells)
     EXPECT_TRUE(readFile(exportAs("Unicode text", "unicode.txt")).startsWith("\xFF\xFE"));
     EXPECT_EQ(cellsOf(textOf("unicode.txt"), "[\t\n]"), flat);
 
-    const QString readCsv = "import csv, sys; print('\\t'.join(sum(csv.reader(open(sys.argv[1], encoding='utf-8-sig')), [])))";
+    const QString readCsv =
+        "import csv, sys; print('\\t'.join(sum(csv.reader(open(sys.argv[1], encoding='utf-8-sig')), [])))";
     EXPECT_EQ(cellsOf(run("python3", {"-X", "utf8", "-c", readCsv, exportAs("CSV", "values.csv")}), "\t"), flat);
 
     exportAs("Text files", "table.txt");
-    EXPECT_EQ(cellsOf(textOf("table.txt"), "[|+\n]|-{2,}"), (QStringList{"Turnover", "Code", "Name", "Debit", "Credit"} + kCells));
+    EXPECT_EQ(cellsOf(textOf("table.txt"), "[|+\n]|-{2,}"),
+              (QStringList{"Turnover", "Code", "Name", "Debit", "Credit"} + kCells));
 }
 
 TEST_F(GridExportJourney, MarkupHoldsTheSameCells)
 {
     const auto read = [](QStringList arguments) {
-        return cellsOf(run("xmllint", arguments).replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&").replace("&#xC9;", "É"), "\n");
+        return cellsOf(run("xmllint", arguments)
+                           .replace("&lt;", "<")
+                           .replace("&gt;", ">")
+                           .replace("&amp;", "&")
+                           .replace("&#xC9;", "É"),
+                       "\n");
     };
     EXPECT_EQ(read({"--html", "--xpath", "//th//text() | //td//text()", exportAs("HTML", "page.htm")}),
               (QStringList{"Code", "Name", "Turnover", "Debit", "Credit"} + kCells));
@@ -117,7 +133,8 @@ TEST_F(GridExportJourney, OfficeFilesHoldTheSameCells)
     convert("csv:Text - txt - csv (StarCalc):9,0,76,1,,1033,false,true,true", workbooks);
     for (const char* name : {"native.csv", "ole.csv", "book.csv"})
         EXPECT_EQ(cellsOf(textOf(name), "[\t\n]"), banded) << name;
-    EXPECT_EQ(cellsOf(textOf("plain.csv"), "[\t\n]"), (QStringList{"Code", "Name", "Turnover / Debit", "Turnover / Credit"} + kCells.mid(0, 8)));
+    EXPECT_EQ(cellsOf(textOf("plain.csv"), "[\t\n]"),
+              (QStringList{"Code", "Name", "Turnover / Debit", "Turnover / Credit"} + kCells.mid(0, 8)));
 
     const QString letter = exportAs("RTF", "letter.rtf");
     EXPECT_TRUE(readFile(letter).startsWith("{\\rtf"));

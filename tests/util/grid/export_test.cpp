@@ -53,7 +53,9 @@ TEST_F(GridExport, ATextTablePadsAndCutsTextButNeverAnAmount)
 
 TEST_F(GridExport, ATextTableJoinsTheBandsOfItsTitlesAndMayHoldOnlyTheSelection)
 {
-    GridDriver grid = show(ledgerGrid().columns({sized("NAME", 9), sized("DEBIT", 6), sized("CREDIT", 6), sized("CODE", 4)}).multiSelect());
+    GridDriver grid = show(ledgerGrid()
+                               .columns({sized("NAME", 9), sized("DEBIT", 6), sized("CREDIT", 6), sized("CODE", 4)})
+                               .multiSelect());
     grid.clickIndicator(1);
     EXPECT_EQ(GridAsTextTable(*grid).replace("\r\n", "\n"), R"(
 ┌---------┬-------------┬----┐
@@ -84,8 +86,9 @@ TEST_F(GridExport, TheFileActuallyWrittenIsTheOneConfirmed)
 
 TEST_F(GridExport, AWorkbookKeepsTypesBandsHintsAndGroups)
 {
-    GridDriver grid = show(ledgerGrid().columns({GridColumn{"NAME"}.titleHint("As in the chart"), GridColumn{"DEBIT"}.sum(), "CREDIT", "POSTED",
-                                                 GridColumn{"KIND"}.grouped().hidden()}));
+    GridDriver grid =
+        show(ledgerGrid().columns({GridColumn{"NAME"}.titleHint("As in the chart"), GridColumn{"DEBIT"}.sum(), "CREDIT",
+                                   "POSTED", GridColumn{"KIND"}.grouped().hidden()}));
     const QByteArray book = ExportGrid(GridTable(*grid), TGridFormat::Xlsx);
     const auto query = [&](const QString& path) { return queryPart(book, "xl/worksheets/sheet1.xml", path); };
     EXPECT_EQ(query("count(//x:mergeCell[@ref='B1:C1' or @ref='A1:A2' or @ref='D1:D2'])"), "3");
@@ -107,7 +110,8 @@ TEST_F(GridExport, PlainValuesOpenAsATableUnderTheFiltersAndAMissingProgramIsRep
 
     ASSERT_EQ(desktop.opened.size(), 1);
     const QByteArray book = readFile(desktop.opened[0].toLocalFile());
-    EXPECT_EQ(queryPart(book, "xl/tables/table1.xml", "concat(/x:table/@name, ' ', /x:table/@ref, ' ', //x:tableStyleInfo/@name)"),
+    EXPECT_EQ(queryPart(book, "xl/tables/table1.xml",
+                        "concat(/x:table/@name, ' ', /x:table/@ref, ' ', //x:tableStyleInfo/@name)"),
               "ResultTable A3:G6 TableStyleLight9");
     EXPECT_EQ(queryPart(book, "xl/sharedStrings.xml", "concat(//x:si[1], //x:si[2])"), "Filters:Kind Debts");
 
@@ -115,7 +119,8 @@ TEST_F(GridExport, PlainValuesOpenAsATableUnderTheFiltersAndAMissingProgramIsRep
     grid.openCornerMenu();
     ui.expectMessage("Error starting OpenOffice.org");
     ui.chooseFromMenu("Export|OpenOffice.org");
-    EXPECT_EQ(packagePart(readFile(desktop.opened.last().toLocalFile()), "mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
+    EXPECT_EQ(packagePart(readFile(desktop.opened.last().toLocalFile()), "mimetype"),
+              "application/vnd.oasis.opendocument.spreadsheet");
 }
 
 TEST_F(GridExport, RefusesAnXlsFileThatWouldLoseRows)

@@ -67,7 +67,8 @@ TEST_F(GridPersistence, ColumnsSortFilterAndGroupsComeBackEvenBeforeTheDataIsOpe
     TGridPersistence::Of(*again).LoadFromIni(storage, "Form/");
     late.cloneFrom(ledger);
 
-    EXPECT_EQ(rows, (QStringList{"[Kind: Assets]", "75.00|151|Équipement|Assets", "300.00|411|customers|Assets", "1,200.50|501|Cash|Assets"}));
+    EXPECT_EQ(rows, (QStringList{"[Kind: Assets]", "75.00|151|Équipement|Assets", "300.00|411|customers|Assets",
+                                 "1,200.50|501|Cash|Assets"}));
     EXPECT_EQ(again.rows(), rows);
     EXPECT_EQ(again->column("CODE").spec().exactWidth, width);
     EXPECT_EQ(storage.ReadString("Form/grLedger/Columns/NAME/SortMarker"), "smDownEh");
@@ -79,12 +80,14 @@ TEST_F(GridPersistence, KeepsOnlyWhatTheGridRemembers)
     grid.clickTitle("CODE");
     grid.filter("KIND", "Assets");
     grid.search("o");
-    EXPECT_EQ(reopen(ledgerGrid().filterRow().remember(GridMemory::Search)).rows({"CODE"}), (QStringList{"411", "702", "498"}));
+    EXPECT_EQ(reopen(ledgerGrid().filterRow().remember(GridMemory::Search)).rows({"CODE"}),
+              (QStringList{"411", "702", "498"}));
 }
 
 TEST_F(GridPersistence, TwoColumnsOfOneFieldKeepTheirOwnLayoutsWhenSwapped)
 {
-    const Grid declared = ledgerGrid().columns({GridColumn{"KIND"}.title("First"), GridColumn{"KIND"}.named("Other").title("Second"), "CODE"});
+    const Grid declared = ledgerGrid().columns(
+        {GridColumn{"KIND"}.title("First"), GridColumn{"KIND"}.named("Other").title("Second"), "CODE"});
     GridDriver grid = reopen(declared);
     grid.dragTitle("Other", "KIND");
     grid->column("Other").exactWidth(77);
@@ -97,7 +100,8 @@ TEST_F(GridPersistence, TwoColumnsOfOneFieldKeepTheirOwnLayoutsWhenSwapped)
 TEST_F(GridPersistence, StoredValuesNeitherUnlockNorRevealNorBreakAnything)
 {
     reopen(ledgerGrid().columns({"CODE", "NAME", "DEBIT"}));
-    GridDriver grid = reopen(ledgerGrid().columns({GridColumn{"CODE"}.readOnly(), GridColumn{"NAME"}.internal(), "DEBIT"}));
+    GridDriver grid =
+        reopen(ledgerGrid().columns({GridColumn{"CODE"}.readOnly(), GridColumn{"NAME"}.internal(), "DEBIT"}));
     storage.WriteInteger("Form/grLedger/Columns/CODE/Index", 99);
     storage.WriteString("Form/grLedger/Columns/DEBIT/FilterExpression", "> much");
     storage.WriteString("Form/grLedger/Columns/DEBIT/Width", "wide");
@@ -118,7 +122,8 @@ TEST_F(GridPersistence, DefaultsReachTheGridsThatUseThemAndOwnSettingsTheOthers)
         ui.click(dialog, "Save");
     });
     ASSERT_TRUE(GridCenter().EditDefaults());
-    EXPECT_EQ(mainSettings.ReadString("Defaults/DBGridEh/DefaultDBGridEh/EditActions"), "geaCutEh,geaCopyEh,geaDeleteEh,geaSelectAllEh");
+    EXPECT_EQ(mainSettings.ReadString("Defaults/DBGridEh/DefaultDBGridEh/EditActions"),
+              "geaCutEh,geaCopyEh,geaDeleteEh,geaSelectAllEh");
 
     GridDriver grid = reopen(ledgerGrid().frozen(1).selectionCheckBoxes());
     EXPECT_TRUE(grid->options().filterRow);

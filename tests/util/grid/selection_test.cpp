@@ -60,7 +60,8 @@ TEST_F(GridSelectionOperations, AValueForWholeRecordsLandsOnlyInTheCellsThatTake
 
 TEST_F(GridSelectionOperations, AFooterFormatSparesCountsAndOtherTypes)
 {
-    GridDriver grid = show(ledgerGrid().columns({GridColumn{"CODE"}.sum(), GridColumn{"DEBIT"}.sum(), GridColumn{"CREDIT"}.count()}));
+    GridDriver grid =
+        show(ledgerGrid().columns({GridColumn{"CODE"}.sum(), GridColumn{"DEBIT"}.sum(), GridColumn{"CREDIT"}.count()}));
     SetFooterSummaryFormat(*grid, "0.0 'EUR'", {FieldType::Decimal});
     EXPECT_EQ(grid.footer("DEBIT"), "1595.5 EUR");
     EXPECT_EQ(grid.footer("CODE"), "2664");
@@ -81,7 +82,8 @@ TEST(DataPacketLoader, BuildsTheColumnsAndRowsOfAPacket)
     EXPECT_TRUE(table.field("ID").isRequired());
     EXPECT_EQ(table.field("ID").size(), 20);
     ASSERT_EQ(table.rowCount(), 2);
-    EXPECT_EQ(table.rowAt(0).record(), (Record{{"ID", "General"}, {"RATE", 1.5}, {"SINCE", QDate(2025, 3, 1)}, {"ON", true}}));
+    EXPECT_EQ(table.rowAt(0).record(),
+              (Record{{"ID", "General"}, {"RATE", 1.5}, {"SINCE", QDate(2025, 3, 1)}, {"ON", true}}));
     EXPECT_TRUE(table.rowAt(1)["RATE"].isNull());
     EXPECT_THROW(LoadMemTableFromXMLDataPacket(table, QByteArray(packet).replace("1.5", "much")), Error);
 }

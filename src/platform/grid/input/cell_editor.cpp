@@ -19,8 +19,6 @@ namespace {
 constexpr int kMemoLines = 4;
 constexpr int kLeastWidth = 60;
 
-
-
 } // namespace
 
 CellEditor::CellEditor(GridView& view) : m_view(view), m_grid(view.grid())

@@ -97,16 +97,16 @@ bool GridKeyboard::handleMove(const QKeyEvent& key)
     switch (key.key()) {
     case Qt::Key_Down:
         if (!toEnd) {
-moveDown(extend);
-return true;
-}
+            moveDown(extend);
+            return true;
+        }
         row = lastRow;
         break;
     case Qt::Key_Up:
         if (row <= 0 && !extend && m_grid.options().filterRow) {
-m_view.filterEditor().open(*columns[column]);
-return true;
-}
+            m_view.filterEditor().open(*columns[column]);
+            return true;
+        }
         row = toEnd ? 0 : row - 1;
         break;
     case Qt::Key_PageUp:
@@ -138,9 +138,9 @@ void GridKeyboard::moveDown(bool extend)
     if (!atEnd || extend)
         moveTo(m_grid.currentRow() + 1, nullptr, extend);
     else if (!m_grid.allows(GridOperation::Insert) || !m_grid.options().autoEdit || model.isTree())
- m_grid.post();
- else if (!isBlankNew)
- m_grid.appendRecord();
+        m_grid.post();
+    else if (!isBlankNew)
+        m_grid.appendRecord();
 }
 
 bool GridKeyboard::handleTreeKey(int key)
@@ -192,8 +192,8 @@ bool GridKeyboard::handleShortcut(const QKeyEvent& key)
     else if (key.matches(QKeySequence::Find) && m_grid.options().searchPanel != SearchPanel::Never)
         m_grid.showSearchPanel();
     else if (withControl && isEnter(key) && m_grid.current() && m_grid.currentColumn()->spec().button)
- std::function(m_grid.currentColumn()->spec().button)();
- else if (modifiersOf(key) == Qt::AltModifier && key.key() == Qt::Key_Down && typingEdits())
+        std::function(m_grid.currentColumn()->spec().button)();
+    else if (modifiersOf(key) == Qt::AltModifier && key.key() == Qt::Key_Down && typingEdits())
         m_view.cellEditor().dropDown();
     else
         return false;
@@ -215,10 +215,10 @@ bool GridKeyboard::handleEditKey(const QKeyEvent& key)
         return space();
     case Qt::Key_F2:
         editOnF2();
- return true;
+        return true;
     case Qt::Key_Insert:
         m_grid.insertRecord();
- return m_grid.allows(GridOperation::Insert);
+        return m_grid.allows(GridOperation::Insert);
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
         return typingEdits() && m_view.cellEditor().openWith(key);
@@ -240,16 +240,16 @@ bool GridKeyboard::enter()
 {
     const int row = m_grid.currentRow();
     if (row >= 0 && !m_grid.current()) {
-m_grid.setRowExpanded(row, !m_grid.model().rows()[row].expanded);
-return true;
-}
+        m_grid.setRowExpanded(row, !m_grid.model().rows()[row].expanded);
+        return true;
+    }
     if (!m_grid.dataSet()->isEditing() && activate())
         return true;
     if (m_grid.options().enterAsTab ? tab(true) : typingEdits() && m_view.cellEditor().open())
         return true;
     const bool wasEditing = m_grid.dataSet()->isEditing();
- m_grid.post();
- return wasEditing;
+    m_grid.post();
+    return wasEditing;
 }
 
 bool GridKeyboard::escape()
@@ -304,7 +304,8 @@ bool GridKeyboard::tab(bool forwards)
     };
 
     int row = m_grid.currentRow();
-    GridColumn* next = editableFrom(m_grid.current().id(), m_grid.columns().visibleIndexOf(m_grid.currentColumn()) + step);
+    GridColumn* next =
+        editableFrom(m_grid.current().id(), m_grid.columns().visibleIndexOf(m_grid.currentColumn()) + step);
     if (!next) {
         const std::vector<GridRow>& rows = m_grid.model().rows();
         do
@@ -337,9 +338,9 @@ bool GridKeyboard::typingEdits() const
 bool GridKeyboard::handleTyping(const QKeyEvent& key)
 {
     if (key.key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
-searchIncrementally(m_typed.chopped(1));
-return true;
-}
+        searchIncrementally(m_typed.chopped(1));
+        return true;
+    }
     const bool isCommand = bool(key.modifiers() & Qt::ControlModifier) != bool(key.modifiers() & Qt::AltModifier);
     if (key.text().isEmpty() || !key.text()[0].isPrint() || isCommand)
         return false;

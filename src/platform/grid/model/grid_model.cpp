@@ -32,7 +32,10 @@ void GridModel::setSource(GridSource* source)
 
 void GridModel::watch(DataSet& dataSet)
 {
-    connect(&dataSet, &DataSet::reset, this, [this] { if (!m_building) rebind(); });
+    connect(&dataSet, &DataSet::reset, this, [this] {
+        if (!m_building)
+            rebind();
+    });
     connect(&dataSet, &DataSet::rowInserted, this, &GridModel::invalidate);
     connect(&dataSet, &DataSet::rowRemoved, this, &GridModel::invalidate);
     connect(&dataSet, &DataSet::rowChanged, this, &GridModel::recordChanged);

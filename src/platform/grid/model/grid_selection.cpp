@@ -10,7 +10,10 @@ GridSelection::GridSelection(GridModel& model) : m_model(model)
     connect(&model.columns(), &GridColumns::aboutToRemove, this,
             [this](const GridColumn* column) { std::erase(m_columns, column); });
     // Wider filters must not add records to a selection that the user made among fewer. Ticked records stay.
-    connect(&model, &GridModel::filterChanged, this, [this] { if (m_kind != Records) clear(); });
+    connect(&model, &GridModel::filterChanged, this, [this] {
+        if (m_kind != Records)
+            clear();
+    });
 }
 
 bool GridSelection::allows(GridSelectionKind kind) const

@@ -46,9 +46,9 @@ Navigator::Navigator(DataGrid& grid)
     connect(&grid, &DataGrid::stateChanged, this, guarded([this] {
         m_position->setText(positionText());
         const QString totals = selectionText();
- row().activate();
- m_selection->setText(fontMetrics().elidedText(totals, Qt::ElideRight, m_selection->width() - 12));
- m_selection->setToolTip(totals);
+        row().activate();
+        m_selection->setText(fontMetrics().elidedText(totals, Qt::ElideRight, m_selection->width() - 12));
+        m_selection->setToolTip(totals);
     }));
 }
 
@@ -84,10 +84,11 @@ void Navigator::addMoves()
     };
     const auto by = [this](int rows) { return [this, rows] { m_grid.moveToRow(m_grid.currentRow() + rows); }; };
     QStringList icons{"first", "previous", "next", "last"};
- if (isRightToLeft())
- std::ranges::reverse(icons);
- constexpr int kFar = std::numeric_limits<int>::max() / 2;
-    add(NavigatorButton::Moves, "acGridFirst", tr("First record"), icons[0], {.run = by(-kFar), .enabled = hasPrevious});
+    if (isRightToLeft())
+        std::ranges::reverse(icons);
+    constexpr int kFar = std::numeric_limits<int>::max() / 2;
+    add(NavigatorButton::Moves, "acGridFirst", tr("First record"), icons[0],
+        {.run = by(-kFar), .enabled = hasPrevious});
     add(NavigatorButton::Moves, "acGridPrior", tr("Prior record"), icons[1], {.run = by(-1), .enabled = hasPrevious});
     add(NavigatorButton::Moves, "acGridNext", tr("Next record"), icons[2], {.run = by(1), .enabled = hasNext});
     add(NavigatorButton::Moves, "acGridLast", tr("Last record"), icons[3], {.run = by(kFar), .enabled = hasNext});

@@ -51,7 +51,7 @@ void ColorEditor::showValue(const Value& value)
     const QColor current = colorFromValue(value);
     clear();
     if (!field().isRequired() || !current.isValid())
-        addItem(colorSwatch({}), tr("None"), QColor());
+        addItem(colorSwatch({}), options().placeholder.isEmpty() ? tr("None") : options().placeholder, QColor());
     for (const auto& [caption, rgb] : named)
         addItem(colorSwatch(rgb), caption, QColor(rgb));
     if (current.isValid() && findData(current) < 0)
