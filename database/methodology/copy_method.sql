@@ -7,12 +7,16 @@ begin
     execute procedure CHECK_IS_AUDIT_COMPLETED(AAUDIT_ID);
     rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, '1');
 
+    execute procedure COPY_METHOD_OPTIONS(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_STEPS(ASTEP_ID, AAUDIT_ID);
-
+    execute procedure COPY_METHOD_ACCOUNT_TABLES(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_STEP_ITEMS(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_PARAMETERS(ASTEP_ID, AAUDIT_ID);
-
+    execute procedure COPY_METHOD_RISK_TABLES(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_ACTIVATORS(ASTEP_ID, AAUDIT_ID);
+    execute procedure COPY_METHOD_MATERIALITY(ASTEP_ID, AAUDIT_ID);
+    execute procedure COPY_METHOD_RISKS(ASTEP_ID, AAUDIT_ID);
+    execute procedure COPY_METHOD_PLAN(ASTEP_ID, AAUDIT_ID);
 
     rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, null);
     execute procedure UPDATE_AUDIT_ITEMS_ACTIVATION(AAUDIT_ID);

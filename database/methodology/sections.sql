@@ -181,5 +181,6 @@ create procedure DELETE_METHOD (ID DOM_ID)
 as
 begin
     @delete_activator_rows(STEP_ID = :ID)
+    execute procedure DELETE_METHOD_LISTS(ID);
     delete from AUDIT_STEPS where STEP_ID = :ID;
 end

@@ -54,12 +54,21 @@ def _expand(tokens, macros, callers):
         if token.word in callers:
             raise SchemaError(token.place, f"the macro {token.text} uses itself")
         inside, index = bracketed(tokens, index + 1)
-        arguments = split_at_commas(_expand(inside, macros, callers))
+        arguments = _arguments(_expand(inside, macros, callers), macro)
         if len(arguments) != len(macro.parameters):
             raise SchemaError(token.place, f"{token.text} takes {len(macro.parameters)} arguments")
         body = _substitute(macro.body, dict(zip(macro.parameters, arguments)))
         result += _expand(body, macros, callers + (token.word,))
     return result
+
+
+def _arguments(tokens, macro):
+    """A last parameter named COLUMNS takes the rest of the list, commas and all."""
+    arguments = split_at_commas(tokens)
+    if macro.parameters[-1:] != ["COLUMNS"] or len(arguments) < len(macro.parameters):
+        return arguments
+    leading = arguments[:len(macro.parameters) - 1]
+    return leading + [tokens[sum(len(argument) + 1 for argument in leading):]]
 
 
 def _substitute(body, arguments):

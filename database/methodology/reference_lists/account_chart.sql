@@ -1,0 +1,44 @@
+create domain DOM_ACCOUNT_SHIF as varchar(20);
+create domain DOM_ACCOUNT_NAME as varchar(150);
+
+@list_rights() @key @twin replacing STEP_ID @index (STEP_ID, ACCOUNT_SHIF)
+create table AUDIT_ACCOUNTCHART (
+    ACCOUNT_ID                DOM_ID,
+    @list_section(),
+    ACCOUNT_SHIF              DOM_ACCOUNT_SHIF,
+    ACCOUNT_NAME              DOM_ACCOUNT_NAME,
+    ACCOUNTITEM_ID            DOM_ID references AUDIT_ACCOUNT_ITEMS on delete set null,
+    ACCOUNTISITEM_ID          DOM_ID references AUDIT_ACCOUNT_ISITEMS on delete set null,
+    ACCOUNTFSITEM_ID          DOM_ID references AUDIT_ACCOUNT_FSITEMS on delete set null,
+    ACCOUNTITEM_SIGN_CHANGE   DOM_BOOLEAN,
+    ACCOUNTISITEM_SIGN_CHANGE DOM_BOOLEAN,
+    ACCOUNTITEM_SIGN          integer computed by (1 - 2 * ACCOUNTITEM_SIGN_CHANGE),
+    ACCOUNTISITEM_SIGN        integer computed by (1 - 2 * ACCOUNTISITEM_SIGN_CHANGE)
+);
+
+@offline suspended @twin
+create trigger AUDIT_ACCOUNTCHART_BIU10 for AUDIT_ACCOUNTCHART before insert or update position 10
+as
+begin
+    new.ACCOUNTFSITEM_ID = coalesce(new.ACCOUNTITEM_ID, new.ACCOUNTISITEM_ID);
+end
+
+@guard_engagement_rows(AS_AUDIT_ACCOUNTCHART_GUARD, AS_AUDIT_ACCOUNTCHART)
+@users_list_view(VIEW_AS_AUDIT_ACCOUNTCHART, AS_AUDIT_ACCOUNTCHART)
+
+@rights none
+create procedure COPY_METHOD_ACCOUNT_TABLES (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
+as
+begin
+    @copy_list_tree(AUDIT_ACCOUNT_ITEMS, ITEM_ID, PARENT_ID, @statement_line_columns())
+    @copy_list_tree(AUDIT_ACCOUNT_ISITEMS, ITEM_ID, PARENT_ID, @statement_line_columns())
+    @copy_list(AUDIT_ACCOUNTCHART, AS_AUDIT_ACCOUNTCHART, ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID,
+               ACCOUNTISITEM_ID, ACCOUNTFSITEM_ID, ACCOUNTITEM_SIGN_CHANGE, ACCOUNTISITEM_SIGN_CHANGE)
+    @copy_list(AUDIT_ACCOUNT_ITEMS_FORMULAS, AS_AUDIT_ACCOUNT_ITEMS_FORMULAS,
+               ACCOUNTITEM_ID, @statement_formula_columns())
+    @copy_list(AUDIT_ACCOUNT_ISITEMS_FORMULAS, AS_AUDIT_ACCOUNT_ISITEMS_FORML,
+               ACCOUNTISITEM_ID, @statement_formula_columns())
+    @copy_list_tree(AUDIT_TB_REPORTS, ITEM_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE)
+    @copy_list(AUDIT_FINANCIAL_INDICATORS, AS_AUDIT_FINANCIAL_INDICATORS, @indicator_columns(),
+               FORMULA_ALL_PERIODS, ALERT_VALUE, ALERT_WHEN_ABOVE, ALERT_MESSAGE)
+end

@@ -1,0 +1,66 @@
+-- Sectors of the economy and engagement types: what an engagement is classified by, and activation rules ask for.
+
+@macro classifier_parameters(PREFIX)
+${PREFIX}_ID DOM_ID, {method: STEP_ID}{audit: AUDIT_ID} DOM_ID, ${PREFIX}_CODE DOM_CODE, ${PREFIX}_NAME DOM_SHORTSTRING,
+${PREFIX}_DESCRIPTION varchar(4096)
+@end
+
+@macro classifier(TABLE, PREFIX, TWIN_VIEW, TWIN_UPDATE, TWIN_DELETE)
+@checked_list_rights() @key @twin replacing STEP_ID
+create table ${TABLE} (
+    ${PREFIX}_ID          DOM_ID,
+    @list_section(),
+    ${PREFIX}_CODE        DOM_CODE,
+    ${PREFIX}_NAME        DOM_SHORTSTRING,
+    ${PREFIX}_DESCRIPTION varchar(4096)
+);
+
+-- Whoever creates an engagement chooses from these.
+@rights all read @twin ${TWIN_VIEW}
+create view VIEW_${TABLE} as
+select T.${PREFIX}_ID, T.@list_owner(), T.${PREFIX}_CODE, T.${PREFIX}_NAME, T.${PREFIX}_DESCRIPTION
+from ${TABLE} T {audit: where @is_team_member(T.AUDIT_ID)};
+
+@list_rights() @twin ADD_AS_${TABLE}
+create procedure ADD_${TABLE} (@classifier_parameters(${PREFIX}))
+as
+begin
+    @check_list_is_editable()
+    insert into ${TABLE} (${PREFIX}_ID, @list_owner(), ${PREFIX}_CODE, ${PREFIX}_NAME, ${PREFIX}_DESCRIPTION)
+    values (:${PREFIX}_ID, {method: :STEP_ID}{audit: :AUDIT_ID}, :${PREFIX}_CODE, :${PREFIX}_NAME,
+            :${PREFIX}_DESCRIPTION);
+end
+
+@list_rights() @twin ${TWIN_UPDATE}
+create procedure UPDATE_${TABLE} (@classifier_parameters(${PREFIX}))
+as
+begin
+    @check_list_is_editable()
+    update ${TABLE}
+    set ${PREFIX}_CODE = :${PREFIX}_CODE, ${PREFIX}_NAME = :${PREFIX}_NAME,
+        ${PREFIX}_DESCRIPTION = :${PREFIX}_DESCRIPTION
+    where ${PREFIX}_ID = :${PREFIX}_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID};
+end
+
+@list_rights() @twin ${TWIN_DELETE}
+create procedure DELETE_${TABLE} (${PREFIX}_ID DOM_ID {audit: , AUDIT_ID DOM_ID})
+as
+begin
+    @check_list_is_editable()
+    delete from ${TABLE} where ${PREFIX}_ID = :${PREFIX}_ID @and_audit(:AUDIT_ID);
+end
+@end
+
+@classifier(AUDIT_METHOD_SECTOR_TYPE, SECTOR, VIEW_AS_AUDIT_METHOD_SECT_TYPE, UPDATE_AS_AUDIT_METHOD_SECT_TYP,
+            DELETE_AS_AUDIT_METHOD_SECT_TYP)
+@classifier(AUDIT_METHOD_AUDIT_TYPE, TYPE, VIEW_AS_AUDIT_METHOD_AUDIT_TYPE, UPDATE_AS_AUDIT_METHOD_AUDIT_T,
+            DELETE_AS_AUDIT_METHOD_AUDIT_T)
+
+@rights none
+create procedure COPY_METHOD_OPTIONS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
+as
+begin
+    @copy_list(AUDIT_METHOD_AUDIT_TYPE, AS_AUDIT_METHOD_AUDIT_TYPE, TYPE_ID, TYPE_CODE, TYPE_NAME, TYPE_DESCRIPTION)
+    @copy_list(AUDIT_METHOD_SECTOR_TYPE, AS_AUDIT_METHOD_SECTOR_TYPE,
+               SECTOR_ID, SECTOR_CODE, SECTOR_NAME, SECTOR_DESCRIPTION)
+end

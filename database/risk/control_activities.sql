@@ -1,0 +1,50 @@
+-- An engagement's control activities. Their keys are unique across engagements.
+
+@rights Audits read @key
+create table AUDIT_CONTROL_ACTIONS (
+    ACTION_ID DOM_ID,
+    AUDIT_ID  DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    @control_definitions()
+);
+
+@rights Audits read
+create table AUDIT_CONTROL_ACTIONS_ASSESS (
+    ACTION_ID                   DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
+    AUDIT_ID                    DOM_ID references AUDIT_AUDITS on delete cascade,
+    @control_answer_definitions(),
+    -- The same answers by design, as the methodology gave them.
+    IS_APPROPRIATELY_PLANNED_BD DOM_BOOLEAN not null,
+    IS_PERSON_SUITABLE_BD       DOM_BOOLEAN not null,
+    IS_EMBEDDED_BD              DOM_BOOLEAN not null,
+    IS_PERFORMED_IN_SERIES_BD   DOM_BOOLEAN not null,
+    IS_EFFECTIVE_BD             DOM_BOOLEAN not null,
+    TEST_CONTROL                DOM_BOOLEAN,
+    primary key (ACTION_ID, AUDIT_ID)
+);
+
+@rights Audits read
+create table AD_RISK_CONTROL_ACTIONS (
+    RISK_ID   DOM_ID references AUDIT_RISK_REGISTER on delete cascade,
+    ACTION_ID DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
+    AUDIT_ID  DOM_ID references AUDIT_AUDITS on delete cascade,
+    primary key (RISK_ID, ACTION_ID, AUDIT_ID)
+);
+
+@rights Audits read
+create table AD_CA_CONTROL_TESTS (
+    ACTION_ID DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
+    ITEM_ID   DOM_ID,
+    AUDIT_ID  DOM_ID references AUDIT_AUDITS on delete cascade,
+    primary key (ACTION_ID, ITEM_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+@users_list_view(VIEW_USER_CONTROL_ACTIONS, AUDIT_CONTROL_ACTIONS)
+@users_list_view(VIEW_USER_RISK_CONTROL_ACTIONS, AD_RISK_CONTROL_ACTIONS)
+@users_list_view(VIEW_USER_AD_CA_CONTROL_TESTS, AD_CA_CONTROL_TESTS)
+
+@rights Audits read
+create view VIEW_AUDIT_CONTROL_ACTION_ASSE as
+select A.ACTION_ID, A.AUDIT_ID, @control_answers_or_no()
+from VIEW_USER_CONTROL_ACTIONS A
+left join AUDIT_CONTROL_ACTIONS_ASSESS S on S.ACTION_ID = A.ACTION_ID and S.AUDIT_ID = A.AUDIT_ID;

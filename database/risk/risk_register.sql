@@ -1,0 +1,13 @@
+-- An engagement's risks. Their keys are unique across engagements.
+
+@rights Audits read @key
+create table AUDIT_RISK_REGISTER (
+    RISK_ID                  DOM_ID,
+    AUDIT_ID                 DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    @risk_definitions(),
+    RESIDUAL_RISK_LIKELIHOOD DOM_RISK_RATING,
+    RESIDUAL_RISK_IMPACT     DOM_RISK_RATING,
+    RESIDUAL_RISK_SCORE      bigint computed by (RESIDUAL_RISK_LIKELIHOOD * RESIDUAL_RISK_IMPACT)
+);
+
+@users_list_view(VIEW_RISK_REGISTER, AUDIT_RISK_REGISTER)
