@@ -8,7 +8,7 @@
 namespace quenley {
 
 /// The setting with the base address of the publisher's report service, which ends in "/v1".
-inline const QString kExceptionReportAddress = "ExceptionReportAddress";
+inline const QString kExceptionReportAddress = "Services/ExceptionReport";
 
 /// Sends an error report, with a note and an address for the answer.
 class TVelExceptionsDialogSend : public QDialog

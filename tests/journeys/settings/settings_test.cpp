@@ -1,6 +1,8 @@
 #include "core/parameters/parameters.h"
-#include "platform/grid/data_grid.h"
+#include "platform/grid/grid.h"
+#include "platform/widgets/editors/color_editor.h"
 #include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
 #include "ui/options/settings_form.h"
 #include "ui/settings/vel_properties.h"
 
@@ -24,10 +26,9 @@ void onPage(TestApp& app, const QString& group, const QString& page, const std::
     app.trigger("acServiceOptions");
 }
 
-void addParameter(TestApp& app, QWidget& form, const QString& name, const QString& value)
+void addParameter(QWidget& form, const QString& name, const QString& value)
 {
-    DataSet& parameters = *app.ui.find<DataGrid>(form, "grParams").dataSet();
-    parameters.append({{"PARAM_NAME", name}, {"PARAM_VALUE", value}});
+    GridDriver(form, "grParams").append({{"PARAM_NAME", name}, {"PARAM_VALUE", value}});
 }
 
 QStringList storedParameters(TestApp& app)
@@ -89,6 +90,29 @@ TEST(Settings, SeparatorsShowAtOnceAndMustDiffer)
     EXPECT_EQ(VelProperties->LocaleFormatSettings.FormatSettings().ThousandSeparator, '\'');
 }
 
+TEST(Settings, AColourRepaintsAnOpenListAndSurvivesARestart)
+{
+    TestApp app;
+    {
+        DataSet engagements;
+        engagements.createTable({Field{"NAME", FieldType::String, 20}});
+        engagements.append({{"NAME", "Completed"}});
+        QColor painted;
+        LayoutView list(Grid{"grList", engagements}.columns({"NAME"}).style(
+            [&](auto&&...) { painted = AppProperties().ColorsProperties.AuditColors.AuditCompleted; }));
+        app.ui.show(list);
+
+        onPage(app, "General", "Colours", [&](QWidget& form) {
+            GridDriver colours(form, "Properties");
+            colours.select("Caption", "Audit completed");
+            colours->writeCell(colours->column("Value"), colorToValue(Qt::magenta));
+            EXPECT_TRUE(UiDriver::waitUntil([&] { return painted == Qt::magenta; }));
+        });
+    }
+    app.restart();
+    EXPECT_EQ(AppProperties().ColorsProperties.AuditColors.AuditCompleted, Qt::magenta);
+}
+
 TEST(Settings, OnlyAnAdministratorSavesCustomParameters)
 {
     TestApp app(TestApp::Server);
@@ -96,14 +120,16 @@ TEST(Settings, OnlyAnAdministratorSavesCustomParameters)
     app.addUser("BORIS", {{"Administration", aclRead}});
     app.restart("ANNA");
     onPage(app, "Parameters", "Custom", [&](QWidget& form) {
-        addParameter(app, form, "Obsolete", "1");
-        addParameter(app, form, "Seal", "Registered auditor");
-        EXPECT_THROW(addParameter(app, form, "Seal", "again"), Error);
+        addParameter(form, "Obsolete", "1");
+        addParameter(form, "Seal", "Registered auditor");
+        app.ui.expectError("There is a parameter \"Seal\" already.");
+        addParameter(form, "Seal", "again");
+        DataSet& parameters = *GridDriver(form, "grParams")->dataSet();
+        parameters.cancel();
         app.ui.trigger(form, "acSave");
-        DataSet& parameters = *app.ui.find<DataGrid>(form, "grParams").dataSet();
         parameters.remove(parameters.find("PARAM_NAME", "Obsolete").id());
         app.ui.trigger(form, "acSave");
-        addParameter(app, form, "Unsaved", "2");
+        addParameter(form, "Unsaved", "2");
     });
     EXPECT_THAT(storedParameters(app), ElementsAre("Seal=Registered auditor"));
 

@@ -1,6 +1,7 @@
 #include "core/services/help.h"
 #include "core/services/vel_services.h"
 #include "core/settings/temp_folder.h"
+#include "platform/grid/vertical/property_inspector.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/theme.h"
 #include "ui/options/pages/pages.h"
@@ -69,6 +70,17 @@ class TVelPropertiesFrameTempFolder : public TTemplatePropertiesFrame
                           {.run = [this] { SelectFolder(); }, .enabled = Ticked("cbUseCustom")}};
 };
 
+class TAuditPropertiesColorsFrame : public TTemplatePropertiesFrame
+{
+    Layout BuildLayout() override
+    {
+        auto* inspector = new PropertyInspector("Properties", this);
+        inspector->inspect(&AppProperties().ColorsProperties);
+        inspector->changed.add([] { Theme::instance().formatsChanged(); });
+        return Column{inspector};
+    }
+};
+
 } // namespace
 
 void RegisterGeneralPages()
@@ -77,6 +89,7 @@ void RegisterGeneralPages()
     RegisterPropFrame<TVelPropertiesFrameViewEdit>(general, TOptionPages::tr("View/Edit"));
     RegisterPropFrame<TVelHelpPropertiesFrame>(general, TOptionPages::tr("Help"));
     RegisterPropFrame<TVelPropertiesFrameTempFolder>(general, TOptionPages::tr("Temp folder"));
+    RegisterPropFrame<TAuditPropertiesColorsFrame>(general, TOptionPages::tr("Colours"));
 }
 
 } // namespace quenley

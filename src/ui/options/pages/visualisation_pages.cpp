@@ -1,6 +1,7 @@
 #include "platform/system/error.h"
 #include "ui/options/pages/pages.h"
 #include "ui/settings/vel_properties.h"
+#include "util/grid/grid_center.h"
 
 #include <QFontDialog>
 
@@ -133,6 +134,22 @@ class TPropFrameLocaleFormatSettings : public TTemplatePropertiesFrame
     TLocaleFormatSettings& FSettings = VelProperties->LocaleFormatSettings;
 };
 
+class TVelPropertiesFrameGridStyles : public TTemplatePropertiesFrame
+{
+    Q_DECLARE_TR_FUNCTIONS(TOptionPages)
+
+    Layout BuildLayout() override
+    {
+        TGridProperties& grids = VelProperties->GridProperties;
+        const Item newItemRow = Bind(
+            *new CheckEditor("cbNewItemRow", tr("Use new item row")), [&grids] { return grids.NewItemRow(); },
+            [&grids](const Value& value) { grids.SetNewItemRow(value.toBool()); });
+        return Column{Group{tr("Default grid settings"), Across{acDefaults, Stretch{}}, newItemRow}};
+    }
+
+    Action acDefaults{this, "acDefaults", tr("Default settings"), "table", [] { GridCenter().EditDefaults(); }};
+};
+
 } // namespace
 
 void RegisterVisualisationPages()
@@ -141,6 +158,7 @@ void RegisterVisualisationPages()
     RegisterPropFrame<TVelPropertiesFramePrint>(visualisation, TOptionPages::tr("Print"));
     RegisterPropFrame<TPropFrameDisplayFormats>(visualisation, TOptionPages::tr("Display"));
     RegisterPropFrame<TPropFrameLocaleFormatSettings>(visualisation, TOptionPages::tr("Formatting"));
+    RegisterPropFrame<TVelPropertiesFrameGridStyles>(visualisation, TOptionPages::tr("Grid settings"));
 }
 
 } // namespace quenley
