@@ -10,6 +10,8 @@
 
 #include <ibase.h>
 
+#include <csignal>
+
 namespace quenley::firebird {
 namespace {
 
@@ -46,6 +48,20 @@ private:
     QByteArray m_bytes{1, isc_dpb_version1};
 };
 
+/// On its first use the client library takes over a signal that asks the process to end, and then shuts down only
+/// itself: the program would live on without its database. This puts back what the signal did before.
+class KeptSignal
+{
+public:
+    explicit KeptSignal(int signal) : m_signal(signal) { sigaction(m_signal, nullptr, &m_action); }
+    ~KeptSignal() { sigaction(m_signal, &m_action, nullptr); }
+    Q_DISABLE_COPY_MOVE(KeptSignal)
+
+private:
+    int m_signal;
+    struct sigaction m_action;
+};
+
 ParameterBlock parametersFor(const ConnectionOptions& options)
 {
     ParameterBlock block;
@@ -66,6 +82,8 @@ ParameterBlock parametersFor(const ConnectionOptions& options)
 
 Attachment::Attachment(const ConnectionOptions& options, Mode mode, std::optional<bool> forcedWrites)
 {
+    const KeptSignal interruption(SIGINT);
+    const KeptSignal termination(SIGTERM);
     Connection::prepareEnvironment();
     ParameterBlock block = parametersFor(options);
     if (forcedWrites)
