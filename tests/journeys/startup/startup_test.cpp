@@ -25,6 +25,21 @@ Value Ask(const QString& file, const char* sql)
     return connection.defaultTransaction().scalar(SqlText::dynamic(sql));
 }
 
+/// Lives the program's whole life, in which the user gives one command. Returns the exit code.
+int RunUntil(TestApp& app, const QString& command, const QStringList& switches = {})
+{
+    ProgramArguments() = QStringList{"quenley", "--embdb=" + app.database().fileName()} + switches;
+    QTimer user;
+    user.callOnTimeout([&] {
+        if (!VelMainForm || !VelMainForm->isVisible())
+            return;
+        user.stop();
+        app.ui.action(app.mainWindow(), command).trigger();
+    });
+    user.start(10);
+    return RunApplication();
+}
+
 TEST(FirstStart, ANewStandaloneEntryIsCreatedOpenedAndPreselectedNextTime)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
@@ -88,19 +103,26 @@ TEST(Program, UpdatesItsOwnDatabaseAndEndsWhenAskedToUpdateOnly)
     EXPECT_EQ(Ask(StandaloneDatabaseFile(), "select count(*) from EMPLOYEE"), 0);
 }
 
+TEST(Program, EndsWhenTheSystemAsksItTo)
+{
+    const TestApp profile(TestApp::Embedded, TestApp::NotStarted);
+    const QString configuration = productFolder(StandardFolder::UserConfig);
+    QProcess program;
+    program.start(findProgram("quenley"), {"--standalone"});
+    ASSERT_TRUE(test::UiDriver::waitUntil([&] { return !QDir(configuration).entryList({"*.db"}).isEmpty(); }));
+
+    program.terminate();
+
+    EXPECT_TRUE(program.waitForFinished());
+}
+
 TEST(Program, RunsUntilItsMainWindowClosesAndThenStoresTheSettings)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
-    ProgramArguments() = {"quenley", "--embdb=" + app.database().fileName()};
-    QTimer user;
-    user.callOnTimeout([&] {
-        if (VelMainForm && VelMainForm->isVisible())
-            VelServices->Close();
-    });
-    user.start(10);
 
-    EXPECT_EQ(RunApplication(), 0);
+    EXPECT_EQ(RunUntil(app, "acServiceExit"), 0);
 
+    EXPECT_FALSE(RestartRequested);
     EXPECT_FALSE(VelServices);
     EXPECT_EQ(app.database().rows("select PROPERTIES_CLASSNAME from CORE_PROPERTIES order by 1"),
               QStringList({"", "TMain"}));
@@ -127,14 +149,16 @@ TEST(Program, AFailedStartSaysWhyAndKeepsTheStoredSettings)
     EXPECT_EQ(AppProperties().MethodProperties.CaptionFormat, "Mine");
 }
 
-TEST(Program, RestartClosesTheMainWindowAndAsksForANewProcess)
+TEST(Program, RestartsAsANewProcessWithTheSameCommandLine)
 {
-    TestApp app;
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    const QTemporaryDir folder;
+    const QString trace = folder.filePath("restarted.xml");
 
-    app.trigger("acServiceRestartApp");
+    // The new process is this test program, which these switches make run nothing and leave a file.
+    EXPECT_EQ(RunUntil(app, "acServiceRestartApp", {"--gtest_filter=none", "--gtest_output=xml:" + trace}), 0);
 
-    EXPECT_FALSE(VelMainForm);
-    EXPECT_TRUE(RestartRequested);
+    EXPECT_TRUE(app.ui.waitUntil([&] { return QFile::exists(trace); }));
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+#include "platform/grid/grid.h"
+#include "support/app/test_app.h"
+#include "ui/templates/customisation/column_captions_dialog.h"
+#include "ui/templates/customisation/customisation_dialog.h"
+
+namespace quenley {
+namespace {
+
+using test::TestApp;
+
+class TAccountsForm : public TVelTemplateFormRibbon
+{
+public:
+    TGridList GetGridList() override { return {{"Accounts", "Accounts", &grAccounts}}; }
+
+    DataSet Accounts;
+    DataGrid grAccounts{"grAccounts"};
+
+protected:
+    TAccountsForm() : TVelTemplateFormRibbon({.Caption = "Accounts"})
+    {
+        Accounts.createTable({Field{"CODE", "Code", FieldType::String}, Field{"NAME", "Name", FieldType::String}});
+    }
+
+    Layout BuildLayout() override { return Grid{grAccounts, Accounts}.columns({"CODE", "NAME"}); }
+};
+
+/// The captions of the columns that a newly opened list shows.
+QStringList ShownColumns()
+{
+    QStringList captions;
+    for (const GridColumn* column : TFormUtils::ShowForm<TAccountsForm>().grAccounts.columns().visible())
+        captions << column->title();
+    return captions;
+}
+
+TEST(Profiles, ALayoutFollowsItsUserAndASharedCaptionReachesEverybody)
+{
+    TestApp app(TestApp::Server, TestApp::NotStarted);
+    test::UiDriver& ui = app.ui;
+    app.addUser("ANNA", {{"Administration", aclWrite}});
+    app.addUser("BORIS");
+    app.start("ANNA");
+
+    auto& list = TFormUtils::ShowForm<TAccountsForm>();
+    list.grAccounts.column("NAME").hidden();
+    ui.trigger(list, "acShowCustomisationForm");
+    ui.expectDialog<TryDXGridColumnCaptionsDialog>([&](QWidget& captions) {
+        ui.find<DataGrid>(captions).setFocus();
+        ui.press(captions, "Right, F2, Ctrl+A");
+        ui.typeKeys(captions, "Number");
+        ui.click(captions, "Save");
+    });
+    ui.trigger(*TVelDialogCustomisation::Of(list), "acEditCaptions");
+
+    app.useFreshProfile();
+    app.restart("ANNA");
+    EXPECT_EQ(ShownColumns(), QStringList{"Number"});
+
+    app.useFreshProfile();
+    app.restart("BORIS");
+    EXPECT_EQ(ShownColumns(), QStringList({"Number", "Name"}));
+}
+
+} // namespace
+} // namespace quenley
