@@ -1,3 +1,4 @@
+#include "core/services/reports.h"
 #include "notes_fixture.h"
 #include "platform/system/files.h"
 #include "ui/templates/grid/bookmark_list.h"
@@ -10,10 +11,22 @@ template <class Template>
 class TNotesList : public Template
 {
 public:
-    explicit TNotesList(Transaction* callers = nullptr) : Template({.Caption = "Notes", .Size = {90, 24}}, callers)
+    explicit TNotesList(Transaction* callers = nullptr)
+        : Template({.Caption = "Notes", .Size = {90, 24}, .Report = "Office.Notes"}, callers)
     {
         NotesTest::Define(this->ibdsMain, false);
     }
+};
+
+class TPrintedReports : public IVelReports
+{
+public:
+    void ShowReports(const QString& type, const std::vector<TReportData>& dataSets) override
+    {
+        Printed << type << dataSets.at(0).Name << dataSets.at(0).Data["NAME"].toString();
+    }
+
+    QStringList Printed;
 };
 
 using GridWindow = NotesTest;
@@ -83,6 +96,25 @@ TEST_F(GridWindow, KeepsItsSizeAndExportsWhatItShows)
     ui.expectFile(folder.filePath("notes.xml"), "XML");
     ui.trigger(form, "acExport");
     EXPECT_TRUE(QString::fromUtf8(readFile(folder.filePath("notes.xml"))).contains("Одит"));
+}
+
+TEST_F(GridWindow, PrintsItsListOnceThereAreReports)
+{
+    TInstance<TNotesList<TTemplateDBGridForm>> form;
+    ui.show(form);
+    EXPECT_FALSE(ui.action(form, "acPrintTemplate").isVisible());
+    RegisterService<IVelReports, TPrintedReports>();
+    form.ibdsMain.append({{"NAME", "A"}});
+    ui.trigger(form, "acPrintTemplate");
+    EXPECT_EQ(static_cast<TPrintedReports&>(VelServices->Get<IVelReports>()).Printed,
+              QStringList({"Office.Notes", "Notes", "A"}));
+
+    form.dgMainGrid.column("AUTHOR").filter("me");
+    ui.expectDialog([this](QWidget& preview) {
+        ui.screenshot(preview, "template_print_preview");
+        preview.close();
+    });
+    ui.trigger(form, "acPrintPreview");
 }
 
 TEST_F(GridWindow, ChoosesTheCurrentRecordUnlessCancelled)
