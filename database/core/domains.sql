@@ -23,3 +23,12 @@ as
 begin
     return '"' || replace(trim(NAME), '"', '""') || '"';
 end
+
+-- An update through the view leaves that column as it is.
+@macro keeps_column(VIEW, COLUMN)
+create trigger ${VIEW}_KEEP for ${VIEW} before update position 0
+as
+begin
+    new.${COLUMN} = old.${COLUMN};
+end
+@end

@@ -11,6 +11,16 @@ create table NOM_COUNTRIES (
     COUNTRY_DETAILED_ADDRESS_AP  varchar(10)
 );
 
+@keeps_column(VIEW_NOM_COUNTRIES, COUNTRY_CODE)
+
+@rights Nomenclatures
+create table NOM_COUNTRIES_ML (
+    COUNTRY_CODE  char(2) not null references NOM_COUNTRIES on delete cascade,
+    LANGUAGE_CODE DOM_LANGUAGE not null,
+    COUNTRY_NAME  varchar(100),
+    primary key (COUNTRY_CODE, LANGUAGE_CODE)
+);
+
 @rights Nomenclatures @key @view
 create table NOM_COUNTRY_REGIONS (
     REGION_ID    DOM_ID,
@@ -34,26 +44,3 @@ create table NOM_COUNTRY_SETTLEMENTS (
     MUNICIPALITY_ID     DOM_ID references NOM_COUNTRY_MUNICIPALITIES on delete cascade,
     DEFAULT_POSTAL_CODE DOM_CODE
 );
-
--- A postal address, as offices and clients store it.
-@macro address_columns()
-    ADDRESS_COUNTRY_CODE    char(2) references NOM_COUNTRIES on delete set null,
-    ADDRESS_REGION_ID       DOM_ID references NOM_COUNTRY_REGIONS on delete set null,
-    ADDRESS_REGION_NAME     DOM_SHORTSTRING,
-    ADDRESS_MUNICIPALITY_ID DOM_ID references NOM_COUNTRY_MUNICIPALITIES on delete set null,
-    ADDRESS_MUNICIPALITY    DOM_SHORTSTRING,
-    ADDRESS_CITY_ID         DOM_ID references NOM_COUNTRY_SETTLEMENTS on delete set null,
-    ADDRESS_CITY_NAME       DOM_SHORTSTRING,
-    ADDRESS_POSTAL_CODE     DOM_CODE,
-    ADDRESS_AREA            DOM_SHORTSTRING,
-    ADDRESS_LINE            varchar(363),
-    ADDRESS_HOUSING_ESTATE  DOM_SHORTSTRING,
-    ADDRESS_STREET          varchar(150),
-    ADDRESS_STREET_NUMBER   DOM_CODE,
-    ADDRESS_BLOCK           DOM_CODE,
-    ADDRESS_ENTRANCE        DOM_CODE,
-    ADDRESS_FLOOR           DOM_CODE,
-    ADDRESS_APPARTMENT      DOM_CODE,
-    ADDRESS_GPS_LON         double precision,
-    ADDRESS_GPS_LAT         double precision
-@end

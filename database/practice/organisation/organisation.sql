@@ -28,36 +28,22 @@ begin
         update ORGANISATIONS set DEFAULT_RECORD = 0 where DEFAULT_RECORD = 1;
 end
 
-@rights Organisation @key
-create table ORGANISATION_STRUCTURE (
-    DEPARTMENT_ID       DOM_ID,
-    DEPARTMENT_CODE     DOM_CODE,
-    DEPARTMENT_NAME     DOM_SHORTSTRING not null,
-    PARENT_ID           DOM_ID references ORGANISATION_STRUCTURE on delete cascade,
-    DEPARTMENT_ORDER    integer,
-    DEPARTMENT_TYPE     smallint,
-    DEPARTMENT_OBSOLATE DOM_BOOLEAN
-);
-
-@rights Organisation @key
-create table ORGANISATION_OFFICES (
-    OFFICE_ID             DOM_ID,
-    OFFICE_NAME           varchar(40),
-    HEAD_OFFICE           DOM_BOOLEAN,
-    OFFICE_CONTACT_PERSON DOM_SHORTSTRING,
-    OFFICE_PHONE2         DOM_PHONE,
-    OFFICE_FAX            DOM_PHONE,
-    OFFICE_WEB            DOM_URL,
-    VISIBLE_FOR_CLIENT    DOM_BOOLEAN default 1,
-    OFFICE_OBSOLATE       DOM_BOOLEAN,
-    @address_columns(),
-    ADDRESS_PHONE         DOM_PHONE,
-    ADDRESS_EMAIL         DOM_EMAIL
-);
-
-create trigger ORGANISATION_OFFICES_ONE_HEAD for ORGANISATION_OFFICES before insert position 1
+create trigger VIEW_ORGANISATIONS_LOGO_TYPE for VIEW_ORGANISATIONS before insert or update position 0
 as
+    declare variable SIGNATURE varchar(2) character set octets;
 begin
-    if (new.HEAD_OFFICE = 1) then
-        update ORGANISATION_OFFICES set HEAD_OFFICE = 0 where HEAD_OFFICE = 1;
+    -- The type that an update carries over belongs to the former logo.
+    if (updating and new.ORGANISATION_LOGO_MIME_TYPE = old.ORGANISATION_LOGO_MIME_TYPE
+        and new.ORGANISATION_LOGO is distinct from old.ORGANISATION_LOGO) then
+        new.ORGANISATION_LOGO_MIME_TYPE = null;
+    if (new.ORGANISATION_LOGO is null) then
+        new.ORGANISATION_LOGO_MIME_TYPE = null;
+    else if (new.ORGANISATION_LOGO_MIME_TYPE is null) then
+    begin
+        SIGNATURE = substring(new.ORGANISATION_LOGO from 1 for 2);
+        new.ORGANISATION_LOGO_MIME_TYPE = trim(decode(SIGNATURE,
+            x'424D', 'image/bmp', x'4749', 'image/gif', x'8950', 'image/png', 'application/octet-stream'));
+    end
 end
+
+insert into ORGANISATIONS (ORGANISATION_NAME, DEFAULT_RECORD) values ('My organisation', 1);

@@ -8,11 +8,7 @@ create table NOM_CURRENCY (
 );
 
 -- Documents name a currency by its code, so a stored code stays.
-create trigger VIEW_NOM_CURRENCY_KEEP_CODE for VIEW_NOM_CURRENCY before update position 0
-as
-begin
-    new.CURRENCY_CODE = old.CURRENCY_CODE;
-end
+@keeps_column(VIEW_NOM_CURRENCY, CURRENCY_CODE)
 
 @rights Nomenclatures
 create table NOM_CURRENCY_RATES (

@@ -2,6 +2,7 @@
 #include "core/modules/contractors.h"
 #include "core/modules/method_library.h"
 #include "core/modules/nomenclatures.h"
+#include "core/modules/organisation.h"
 #include "core/modules/people.h"
 #include "core/modules/planning.h"
 #include "core/modules/products.h"

@@ -21,11 +21,4 @@ public:
     virtual QString SelectPhoneFromAddressBook() = 0;
 };
 
-/// The firm itself, with its departments and offices.
-class ICRMOrganisation : public IModule
-{
-public:
-    virtual void Edit() = 0;
-};
-
 } // namespace quenley

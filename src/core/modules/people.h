@@ -2,15 +2,26 @@
 
 #include "core/modules/audit_app.h"
 
+#include <QtGlobal>
+
 namespace quenley {
+
+class GridColumn;
 
 /// The firm's staff.
 class IHREmployees : public IModule
 {
 public:
     virtual void Edit() = 0;
+    /// The same window, modally.
+    virtual void EditEmployees() = 0;
     /// Shows the hours for which each employee is available.
     virtual void ViewResources() = 0;
+    /// These are modal, and true when the editor was saved.
+    virtual bool EditEmployee(qint64 employeeID) = 0;
+    virtual bool NewEmployee() = 0;
+    /// Makes a column of leave statuses show their captions and pictures.
+    virtual void SetLeaveApprovementStatusImageComboBoxProps(GridColumn& column) = 0;
 };
 
 /// The positions that employees hold.
@@ -18,6 +29,8 @@ class IHRJobPositions : public IModule
 {
 public:
     virtual void Edit() = 0;
+    /// The same window, modally.
+    virtual void EditPositions() = 0;
 };
 
 /// The kinds of leave.
@@ -25,6 +38,8 @@ class IHRLeaveTypes : public IModule
 {
 public:
     virtual void Edit() = 0;
+    /// The same window, modally.
+    virtual void EditPositions() = 0;
 };
 
 /// Working days and holidays.
@@ -32,6 +47,11 @@ class IHRWorkCalendar : public IModule
 {
 public:
     virtual void Edit() = 0;
+    virtual void EditModal() = 0;
+    /// Opens the holidays and working days of one calendar.
+    virtual void EditCalendar(qint64 calendarID) = 0;
+    /// Creates calendar 0 if it is missing.
+    virtual void CheckDefaultCalendar() = 0;
 };
 
 } // namespace quenley

@@ -1,5 +1,6 @@
 #include "ui/templates/grid/grid_form.h"
 
+#include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/reports.h"
 #include "core/services/vel_services.h"
@@ -38,6 +39,15 @@ Value TTemplateDBMainWindow::ChooseRecord(const QString& AFieldName)
     FChosen = {};
     ShowModal();
     return FChosen;
+}
+
+void TTemplateDBMainWindow::CommitAtOnce()
+{
+    WriteThrough(VelDM->fdtVel);
+    AskWhenClose = false;
+    for (Action* action : {&acSave, &acCancel, &acApply, &acDiscard})
+        action->visibleWhen([] { return false; });
+    acClose.visibleWhen([] { return true; });
 }
 
 void TTemplateDBMainWindow::BuildRibbon(Ribbon& ribbon)

@@ -35,6 +35,9 @@ public:
 protected:
     TTemplateDBMainWindow(TWindowKind kind, const TListInfo& info, Transaction* AIBTransaction);
 
+    /// Every change is committed as it is posted, so the window offers Close in place of Save and Cancel.
+    void CommitAtOnce();
+
     /// The groups of the tab "rtData", before Save and Cancel. Overrides add to the inherited ones.
     virtual std::vector<RibbonGroup> RibbonGroups() = 0;
     void BuildRibbon(Ribbon& ribbon) override;

@@ -1,0 +1,60 @@
+-- A postal address, as offices and clients store it.
+@macro address_columns()
+    ADDRESS_COUNTRY_CODE    char(2) references NOM_COUNTRIES on delete set null,
+    ADDRESS_REGION_ID       DOM_ID references NOM_COUNTRY_REGIONS on delete set null,
+    ADDRESS_REGION_NAME     DOM_SHORTSTRING,
+    ADDRESS_MUNICIPALITY_ID DOM_ID references NOM_COUNTRY_MUNICIPALITIES on delete set null,
+    ADDRESS_MUNICIPALITY    DOM_SHORTSTRING,
+    ADDRESS_CITY_ID         DOM_ID references NOM_COUNTRY_SETTLEMENTS on delete set null,
+    ADDRESS_CITY_NAME       DOM_SHORTSTRING,
+    ADDRESS_POSTAL_CODE     DOM_CODE,
+    ADDRESS_AREA            DOM_SHORTSTRING,
+    ADDRESS_LINE            varchar(363),
+    ADDRESS_HOUSING_ESTATE  DOM_SHORTSTRING,
+    ADDRESS_STREET          varchar(150),
+    ADDRESS_STREET_NUMBER   DOM_CODE,
+    ADDRESS_BLOCK           DOM_CODE,
+    ADDRESS_ENTRANCE        DOM_CODE,
+    ADDRESS_FLOOR           DOM_CODE,
+    ADDRESS_APPARTMENT      DOM_CODE,
+    ADDRESS_GPS_LON         double precision,
+    ADDRESS_GPS_LAT         double precision
+@end
+
+-- The same as a view shows it, for the table with that alias. The view needs @address_joins too.
+@macro address_view_columns(A)
+    ${A}.ADDRESS_COUNTRY_CODE, COUNTRY.COUNTRY_NAME as ADDRESS_COUNTRY_NAME,
+    ${A}.ADDRESS_REGION_ID, ${A}.ADDRESS_MUNICIPALITY_ID, ${A}.ADDRESS_CITY_ID,
+    iif(COUNTRY.COUNTRY_FIXED_SETTLEMENTS = 1, REGION.REGION_NAME, ${A}.ADDRESS_REGION_NAME) as ADDRESS_REGION_NAME,
+    iif(COUNTRY.COUNTRY_FIXED_SETTLEMENTS = 1, MUNICIPALITY.MUNICIPALITY_NAME, ${A}.ADDRESS_MUNICIPALITY)
+        as ADDRESS_MUNICIPALITY,
+    iif(COUNTRY.COUNTRY_FIXED_SETTLEMENTS = 1, CITY.SETTLEMENT_NAME, ${A}.ADDRESS_CITY_NAME) as ADDRESS_CITY_NAME,
+    ${A}.ADDRESS_POSTAL_CODE, ${A}.ADDRESS_AREA,
+    iif(COUNTRY.COUNTRY_DETAILED_ADDRESS = 1,
+        cast(substring(ADDRESS_PART('  ', null, ${A}.ADDRESS_HOUSING_ESTATE)
+            || ADDRESS_PART(', ', null,
+                nullif(${A}.ADDRESS_STREET, '') || ADDRESS_PART(' ', null, ${A}.ADDRESS_STREET_NUMBER))
+            || ADDRESS_PART(', ', COUNTRY.COUNTRY_DETAILED_ADDRESS_BL, ${A}.ADDRESS_BLOCK)
+            || ADDRESS_PART(', ', COUNTRY.COUNTRY_DETAILED_ADDRESS_ENT, ${A}.ADDRESS_ENTRANCE)
+            || ADDRESS_PART(', ', COUNTRY.COUNTRY_DETAILED_ADDRESS_FL, ${A}.ADDRESS_FLOOR)
+            || ADDRESS_PART(', ', COUNTRY.COUNTRY_DETAILED_ADDRESS_AP, ${A}.ADDRESS_APPARTMENT) from 2)
+            as varchar(363)),
+        ${A}.ADDRESS_LINE) as ADDRESS_LINE,
+    ${A}.ADDRESS_HOUSING_ESTATE, ${A}.ADDRESS_STREET, ${A}.ADDRESS_STREET_NUMBER, ${A}.ADDRESS_BLOCK,
+    ${A}.ADDRESS_ENTRANCE, ${A}.ADDRESS_FLOOR, ${A}.ADDRESS_APPARTMENT, ${A}.ADDRESS_GPS_LON, ${A}.ADDRESS_GPS_LAT
+@end
+
+@macro address_joins(A)
+left join NOM_COUNTRIES COUNTRY on COUNTRY.COUNTRY_CODE = ${A}.ADDRESS_COUNTRY_CODE
+left join NOM_COUNTRY_REGIONS REGION on REGION.REGION_ID = ${A}.ADDRESS_REGION_ID
+left join NOM_COUNTRY_MUNICIPALITIES MUNICIPALITY on MUNICIPALITY.MUNICIPALITY_ID = ${A}.ADDRESS_MUNICIPALITY_ID
+left join NOM_COUNTRY_SETTLEMENTS CITY on CITY.SETTLEMENT_ID = ${A}.ADDRESS_CITY_ID
+@end
+
+-- One part of a composed address line; an empty one is left out with its separator and label.
+@rights all
+create function ADDRESS_PART (SEPARATOR varchar(2), LABEL varchar(10), PART varchar(360)) returns varchar(372)
+as
+begin
+    return coalesce(SEPARATOR || coalesce(LABEL, '') || nullif(PART, ''), '');
+end
