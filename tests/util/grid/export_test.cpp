@@ -151,9 +151,10 @@ TEST_F(GridExport, PrintRepeatsTheTitlesOnEveryPageAndEndsWithTheTotals)
     EXPECT_THAT(pages[0].toStdString(), testing::ContainsRegex("Report: Ledger.*Turnover.*Équipement"));
     EXPECT_THAT(pages[1].toStdString(), testing::ContainsRegex("Turnover.*1069.*1,665.50.*Printed by Anna"));
 
-    ui.expectDialog([](QWidget& preview) {
+    ui.expectDialog([this](QWidget& preview) {
+ UiDriver::settle();
         UiDriver::screenshot(preview, "grid-print-preview");
-        preview.close();
+        ui.trigger(preview, "acClose");
     });
     PrintPreviewGrid(*grid, {"Report: Ledger", ""});
 }

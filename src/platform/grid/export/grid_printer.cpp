@@ -1,13 +1,10 @@
 #include "platform/grid/export/grid_printer.h"
 
 #include "platform/grid/data_grid.h"
-#include "platform/widgets/busy.h"
-#include "platform/widgets/guard.h"
-#include "platform/widgets/messages.h"
+#include "platform/system/error.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace quenley {
 namespace {
@@ -40,7 +37,7 @@ public:
     void print(const PrintTexts& texts)
     {
         if (!m_painter.isActive())
-            return;
+ throw Error(tr("The printer cannot be used."));
         printTexts(texts.heading);
         printTitles();
         for (const GridTable::Line& line : m_table.lines())
@@ -176,26 +173,6 @@ private:
 void printGrid(const GridTable& table, QPagedPaintDevice& device, const PrintTexts& texts)
 {
     PagePrinter(table, device).print(texts);
-}
-
-void previewGrid(const GridTable& table, const PrintTexts& texts)
-{
-    constexpr int kWidestPortrait = 950;
-    int width = 0;
-    for (int column = 0; column < table.columnCount(); ++column)
-        width += table.width(column);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(table.grid().window()->windowTitle());
-    printer.setPageOrientation(width > kWidestPortrait ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins({15, 15, 15, 12}, QPageLayout::Millimeter);
-
-    QPrintPreviewDialog dialog(&printer, dialogParent());
-    dialog.resize(1000, 680);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, guarded([&](QPrinter* target) {
-        const WaitCursor busy;
-        printGrid(table, *target, texts);
-    }));
-    dialog.exec();
 }
 
 } // namespace quenley
