@@ -152,7 +152,7 @@ TEST_F(GridExport, PrintRepeatsTheTitlesOnEveryPageAndEndsWithTheTotals)
     EXPECT_THAT(pages[1].toStdString(), testing::ContainsRegex("Turnover.*1069.*1,665.50.*Printed by Anna"));
 
     ui.expectDialog([this](QWidget& preview) {
- UiDriver::settle();
+        UiDriver::settle();
         UiDriver::screenshot(preview, "grid-print-preview");
         ui.trigger(preview, "acClose");
     });

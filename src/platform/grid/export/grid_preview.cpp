@@ -38,9 +38,9 @@ public:
 
         m_pages.fitToWidth();
         connect(&m_pages, &QPrintPreviewWidget::paintRequested, this, guarded([&](QPrinter* target) {
-                    const WaitCursor busy;
-                    printGrid(table, *target, texts);
-                }));
+            const WaitCursor busy;
+            printGrid(table, *target, texts);
+        }));
         connect(&m_pages, &QPrintPreviewWidget::previewChanged, m_position, [this] {
             m_position->setText(tr("Page %1 of %2").arg(m_pages.currentPage()).arg(m_pages.pageCount()));
         });
@@ -59,19 +59,22 @@ private:
 
     MenuItems commands()
     {
-        const auto turn = [this](int pages) { return [this, pages] { m_pages.setCurrentPage(m_pages.currentPage() + pages); }; };
-        return {new Action(this, "acPrint", tr("Print..."), "print", {.shortcut = "Ctrl+P", .run = [this] { print(); }}),
-                new Action(this, "acPageSetup", tr("Page setup..."), "page-setup", [this] { editPage(); }),
-                Separator{},
-                new Action(this, "acZoomIn", tr("Zoom in"), "zoom-in", [this] { m_pages.zoomIn(1.2); }),
-                new Action(this, "acZoomOut", tr("Zoom out"), "zoom-out", [this] { m_pages.zoomOut(1.2); }),
-                new Action(this, "acWholePage", tr("Whole page"), "zoom-fit", [this] { m_pages.fitInView(); }),
-                Separator{},
-                new Action(this, "acPrevious", tr("Previous"), "previous", turn(-1)),
-                m_position,
-                new Action(this, "acNext", tr("Next"), "next", turn(1)),
-                Separator{},
-                new Action(this, "acClose", tr("Close"), "close", [this] { reject(); })};
+        const auto turn = [this](int pages) {
+            return [this, pages] { m_pages.setCurrentPage(m_pages.currentPage() + pages); };
+        };
+        return {
+            new Action(this, "acPrint", tr("Print..."), "print", {.shortcut = "Ctrl+P", .run = [this] { print(); }}),
+            new Action(this, "acPageSetup", tr("Page setup..."), "page-setup", [this] { editPage(); }),
+            Separator{},
+            new Action(this, "acZoomIn", tr("Zoom in"), "zoom-in", [this] { m_pages.zoomIn(1.2); }),
+            new Action(this, "acZoomOut", tr("Zoom out"), "zoom-out", [this] { m_pages.zoomOut(1.2); }),
+            new Action(this, "acWholePage", tr("Whole page"), "zoom-fit", [this] { m_pages.fitInView(); }),
+            Separator{},
+            new Action(this, "acPrevious", tr("Previous"), "previous", turn(-1)),
+            m_position,
+            new Action(this, "acNext", tr("Next"), "next", turn(1)),
+            Separator{},
+            new Action(this, "acClose", tr("Close"), "close", [this] { reject(); })};
     }
 
     void print()

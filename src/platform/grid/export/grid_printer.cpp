@@ -37,7 +37,7 @@ public:
     void print(const PrintTexts& texts)
     {
         if (!m_painter.isActive())
- throw Error(tr("The printer cannot be used."));
+            throw Error(tr("The printer cannot be used."));
         printTexts(texts.heading);
         printTitles();
         for (const GridTable::Line& line : m_table.lines())
