@@ -18,6 +18,8 @@ public:
     /// The path of a PEM file with the public key.
     static constexpr auto PublicKeyFileKey = "Services/PublisherKeyFile";
     static constexpr auto WebSiteKey = "Services/WebSite";
+    static constexpr auto EmailKey = "Services/Email";
+    static constexpr auto PhoneKey = "Services/Phone";
     /// An address with "{page}" in place of the topic.
     static constexpr auto OnlineHelpKey = "Services/OnlineHelp";
 

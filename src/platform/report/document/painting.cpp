@@ -153,9 +153,6 @@ QImage blankImage(const QSizeF& millimetres, int dotsPerInch, const QColor& back
     return image;
 }
 
-constexpr QPainter::RenderHints smooth =
-    QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
-
 } // namespace
 
 QRectF toDots(const QRectF& millimetres)
@@ -177,7 +174,7 @@ QImage renderPage(const Page& page, int dotsPerInch)
 {
     QImage image = blankImage(page.setup.size, dotsPerInch, Qt::white);
     QPainter painter(&image);
-    painter.setRenderHints(smooth);
+    painter.setRenderHints(kSmoothPainting);
     painter.scale(double(dotsPerInch) / kDotsPerInch, double(dotsPerInch) / kDotsPerInch);
     paintPage(painter, page);
     painter.end();
@@ -188,7 +185,7 @@ QByteArray renderGraphic(const Item& item)
 {
     QImage image = blankImage({item.rect.width(), item.graphic->height()}, 96 * kGraphicScale, Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHints(smooth);
+    painter.setRenderHints(kSmoothPainting);
     paintGraphic(painter, item, kGraphicScale);
     painter.end();
 

@@ -3,8 +3,11 @@
 #include "platform/report/document/document.h"
 
 #include <QImage>
+#include <QPainter>
 
 namespace quenley::report {
+
+inline constexpr QPainter::RenderHints kSmoothPainting = QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
 
 QRectF toDots(const QRectF& millimetres);
 

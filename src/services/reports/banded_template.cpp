@@ -1,0 +1,115 @@
+#include "services/reports/banded_template.h"
+
+#include "platform/report/designer/designer_window.h"
+#include "platform/report/exports/printing.h"
+#include "platform/report/model/template_xml.h"
+#include "platform/report/preview/preview_window.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/messages.h"
+#include "services/reports/built_in_templates.h"
+#include "services/reports/report_environment.h"
+#include "services/reports/report_template.h"
+#include "util/progress/progress_dialog.h"
+
+#include <QDeadlineTimer>
+
+namespace quenley {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Appears only when the work takes a while. Cancel ends the work with Abort.
+class TPageProgress
+{
+public:
+    void Report(const QString& Text)
+    {
+        if (!FNextUpdate.hasExpired())
+            return;
+        if (!FDialog.Form() && !FDialog.Cancelled()) {
+            FDialog.InitValues(0, 0, 0, 0, TBaseFrReportTemplate::tr("Report"), Text);
+            FDialog.Show();
+        }
+        FDialog.SetText(Text);
+        if (FDialog.Cancelled())
+            throw Abort();
+        FNextUpdate.setRemainingTime(100ms);
+    }
+
+private:
+    TryProgressDialog FDialog;
+    QDeadlineTimer FNextUpdate{600ms};
+};
+
+const report::ExportFormat& FormatFor(const QString& AType)
+{
+    static const QStringList Known{"rtf", "rtfbr", "xls", "docx", "xlsx", "png", "odt", "ods", "html", "pptx", "html5"};
+    return *report::findExportFormat(Known.contains(AType.toLower()) ? AType.toLower() : "pdf");
+}
+
+} // namespace
+
+TBaseFrReportTemplate::TBaseFrReportTemplate(TReportTemplateItem& AItem, TFrReportDBDataset::TNaming Naming)
+    : TBaseReportTemplateItem(AItem), FSources(AItem.Owner().DatasetList, Naming)
+{
+}
+
+report::Environment TBaseFrReportTemplate::Environment() const
+{
+    return {FSources.All(), ReportVariables(FItem.Owner().Params), AddReportFunctions};
+}
+
+report::Node TBaseFrReportTemplate::LoadTemplate() const
+{
+    const report::SourceUse Use(FSources.All());
+    return report::readTemplate(FItem.TemplateData(), report::catalogOf(FSources.All()));
+}
+
+report::Document TBaseFrReportTemplate::Prepare() const
+{
+    report::Document Document = [this] {
+        std::optional<WaitCursor> Wait; // Not before the first page, since the template may ask questions.
+        std::optional<TPageProgress> Progress;
+        return report::prepare(LoadTemplate(), Environment(), [&](int Page) {
+            if (!Wait)
+                Wait.emplace();
+            if (FItem.Owner().ShowProgress)
+                (Progress ? *Progress : Progress.emplace()).Report(tr("Preparing page %1...").arg(Page));
+        });
+    }();
+    Document.title = FItem.Name();
+    Document.author = ReportCreator();
+    report::showProblems(Document.problems);
+    return Document;
+}
+
+void TBaseFrReportTemplate::ShowReport()
+{
+    const report::Document Document = Prepare();
+    Action acMailer(nullptr, "acMailer", tr("Mailer"), "mail", [this] { FItem.Owner().SendEmail(FItem.TemplateType(), &FItem); });
+    report::PreviewWindow(Document, HasModule<IVelMessaging>() ? MenuItems{acMailer} : MenuItems()).exec();
+}
+
+void TBaseFrReportTemplate::PrintReport()
+{
+    report::print(Prepare());
+}
+
+void TBaseFrReportTemplate::SaveReport(QIODevice& AStream, const QString& AType)
+{
+    const report::Document Document = Prepare();
+    const WaitCursor Wait;
+    writeAll(AStream, FormatFor(AType).write(Document));
+}
+
+std::optional<QByteArray> TBaseFrReportTemplate::EditReport()
+{
+    const report::Node Original = FItem.HasTemplate() ? LoadTemplate() : TBuiltInTemplates({}).Blank(FItem.Name());
+    report::DesignerWindow Designer(Original, Environment(), FItem.Name());
+    Designer.exec();
+    return confirm(tr("Save changes?")) ? std::optional(report::writeTemplate(Designer.report())) : std::nullopt;
+}
+
+} // namespace quenley

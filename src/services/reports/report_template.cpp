@@ -1,0 +1,248 @@
+#include "services/reports/report_template.h"
+
+#include "core/database/vel_dm.h"
+#include "platform/archive/gzip.h"
+#include "platform/data/query.h"
+#include "platform/data/transaction.h"
+#include "platform/widgets/actions/action.h"
+#include "services/reports/banded_template.h"
+#include "services/reports/built_in_templates.h"
+#include "services/reports/choose_report_form.h"
+#include "util/templates/mustache_objects.h"
+
+#include <QBuffer>
+#include <QMenu>
+
+namespace quenley {
+namespace {
+
+const Sql kDefaults{"select DEFAULT_FOR_PRINT, DEFAULT_FOR_SAVE from REPORT_TYPES where REPTYPE_NAME = :REPTYPE_NAME"};
+const Sql kStoredTemplates{R"(
+    select R.REPORT_ID, R.REPORT_NAME, R.TEMPLATE_TYPE, R.REPORT_FILE is not null as HAS_TEMPLATE
+    from REPORT_REPORTS R
+    join REPORT_TYPES T on T.REPTYPE_ID = R.REPTYPE_ID
+    where T.REPTYPE_NAME = :REPTYPE_NAME
+    order by R.REPORT_NAME)"};
+const Sql kGetType{"select REPTYPE_ID from REPORT_GET_TYPE(:REPORT_NAME)"};
+const Sql kStoreTemplate{R"(
+    update or insert into REPORT_REPORTS (REPORT_ID, REPTYPE_ID, REPORT_NAME, TEMPLATE_TYPE)
+    values (:REPORT_ID, :REPTYPE_ID, :REPORT_NAME, :TEMPLATE_TYPE))"};
+const Sql kStoreFile{"update REPORT_REPORTS set REPORT_FILE = :REPORT_FILE where REPORT_ID = :REPORT_ID"};
+const Sql kStoreDefault{"update REPORT_TYPES set &column = :TEMPLATE_KEY where REPTYPE_ID = :REPTYPE_ID",
+                        {{{"column", "DEFAULT_FOR_PRINT"}}, {{"column", "DEFAULT_FOR_SAVE"}}}};
+const Sql kDeleteTemplate{"delete from REPORT_REPORTS where REPORT_ID = :REPORT_ID"};
+
+constexpr int MostMenuItems = 15;
+
+} // namespace
+
+void TReportTemplate::ShowReports()
+{
+    EnsureLoaded();
+    TInstance<TVelReportTemplatesChooseReportForm>(*this).ShowModal();
+}
+
+bool TReportTemplate::SaveDefaultReport(const QString& FileName)
+{
+    TReportTemplateItem* Item = FindDefault(FDefaultForSave);
+    if (Item)
+        Item->SaveToFile(FileName);
+    return Item;
+}
+
+void TReportTemplate::PrintDefaultReport()
+{
+    if (TReportTemplateItem* Item = FindDefault(FDefaultForPrint))
+        Item->Print();
+}
+
+void TReportTemplate::ShowDefaultReport()
+{
+    if (TReportTemplateItem* Item = FindDefault(FDefaultForPrint))
+        Item->Preview();
+}
+
+TReportTemplateItem* TReportTemplate::FindDefault(const TDefault& Default)
+{
+    const QList<TReportTemplateItem*> Items = LoadItems();
+    const auto Found = std::ranges::find(Items, Default.Key, &TReportTemplateItem::Key);
+    return Found == Items.end() ? nullptr : *Found;
+}
+
+TReportTemplateItem* TReportTemplate::FindItem(const QString& AName)
+{
+    if (AName.isEmpty())
+        return FindDefault(FDefaultForPrint);
+    const QList<TReportTemplateItem*> Items = LoadItems();
+    const auto Found = std::ranges::find(Items, AName, &TReportTemplateItem::Name);
+    return Found == Items.end() ? nullptr : *Found;
+}
+
+QList<TReportTemplateItem*> TReportTemplate::LoadItems()
+{
+    EnsureLoaded();
+    QList<TReportTemplateItem*> Items;
+    for (const auto& Item : FTemplateItems)
+        Items << Item.get();
+    return Items;
+}
+
+void TReportTemplate::LoadItemsTo(QMenu& AMenu)
+{
+    EnsureLoaded();
+    AMenu.clear();
+    for (int Index = 0; Index < std::min(Count(), MostMenuItems); ++Index) {
+        const QString Caption = QString(GetItem(Index).Name()).replace('&', "&&");
+        AMenu.addAction(new Action(&AMenu, QString("acReport%1").arg(Index), Caption, "report", [this, Index] { ItemClick(Index); }));
+    }
+}
+
+void TReportTemplate::ItemClick(int Index)
+{
+    EnsureLoaded();
+    if (Index == -1)
+        ShowReports();
+    else if (Index >= 0 && Index < Count())
+        GetItem(Index).Preview();
+}
+
+void TReportTemplate::EnsureLoaded()
+{
+    if (!FLoaded)
+        Load();
+}
+
+void TReportTemplate::Load()
+{
+    FTemplateItems.clear();
+    FDeletedItems.clear();
+    Transaction& Read = VelDM->fdtVel;
+    for (const Query& Type : Read.query(kDefaults, {{"REPTYPE_NAME", FType}})) {
+        FDefaultForPrint = {Type["DEFAULT_FOR_PRINT"].toString()};
+        FDefaultForSave = {Type["DEFAULT_FOR_SAVE"].toString()};
+    }
+    LoadBuiltInItems();
+    for (const Query& Stored : Read.query(kStoredTemplates, {{"REPTYPE_NAME", FType}})) {
+        Add(std::make_unique<TReportTemplateItem>(*this, Stored["REPORT_ID"].toInt64(), Stored["REPORT_NAME"].toString(),
+                                                  Stored["TEMPLATE_TYPE"].toString(), Stored["HAS_TEMPLATE"].toBool()));
+    }
+    FLoaded = true;
+}
+
+void TReportTemplate::LoadBuiltInItems()
+{
+    for (const auto& [Key, Name] : TBuiltInTemplates(FType).Index())
+        Add(std::make_unique<TReportTemplateItem>(*this, -(Count() + 1), Name, TFrReportTemplate::TemplateType, true, true, Key));
+    if (Count() == 0)
+        return;
+    if (FDefaultForPrint.Key.isEmpty())
+        FDefaultForPrint.Key = GetItem(0).Key();
+    if (FDefaultForSave.Key.isEmpty())
+        FDefaultForSave.Key = FDefaultForPrint.Key;
+}
+
+void TReportTemplate::Unload()
+{
+    FTemplateItems.clear();
+    FDefaultForPrint = FDefaultForSave = {};
+    FLoaded = false;
+}
+
+TReportTemplateItem& TReportTemplate::Add(std::unique_ptr<TReportTemplateItem> ATemplateItem)
+{
+    return *FTemplateItems.emplace_back(std::move(ATemplateItem));
+}
+
+void TReportTemplate::Delete(int Index)
+{
+    const TReportTemplateItem& Item = GetItem(Index);
+    if (Item.ID() >= 0)
+        FDeletedItems << Item.ID();
+    // A default that named nothing would leave the report out of the engagement file without a word.
+    for (TDefault* Default : {&FDefaultForPrint, &FDefaultForSave}) {
+        if (Default->Key == Item.Key())
+            Default->Set({});
+    }
+    FTemplateItems.erase(FTemplateItems.begin() + Index);
+}
+
+void TReportTemplate::Delete(const TReportTemplateItem& ATemplateItem)
+{
+    const auto Found = std::ranges::find(FTemplateItems, &ATemplateItem, &std::unique_ptr<TReportTemplateItem>::get);
+    if (Found != FTemplateItems.end())
+        Delete(int(Found - FTemplateItems.begin()));
+}
+
+void TReportTemplate::Save()
+{
+    std::array Defaults{FDefaultForPrint, FDefaultForSave};
+    std::map<TReportTemplateItem*, qint64> StoredIDs;
+    {
+        Transaction Work(VelDM->cnVel);
+        const SaveScope Scope(Work);
+        const qint64 TypeID = Work.scalar(kGetType, {{"REPORT_NAME", FType}}).toInt64();
+        for (const auto& Item : FTemplateItems) {
+            if (Item->IsSystem() || !Item->Changed())
+                continue;
+            const qint64 ID = StoredIDs[Item.get()] = StoreItem(Work, *Item, TypeID);
+            for (TDefault& Default : Defaults) {
+                if (Default.Key == Item->Key())
+                    Default.Set(QString::number(ID));
+            }
+        }
+        for (int Column = 0; Column < std::ssize(Defaults); ++Column) {
+            if (FTemplateItems.empty())
+                Defaults[Column].Set({});
+            if (Defaults[Column].Changed)
+                Work.execute(kStoreDefault.variant(Column), {{"TEMPLATE_KEY", Value::textOrNull(Defaults[Column].Key)}, {"REPTYPE_ID", TypeID}});
+        }
+        for (const qint64 ID : std::as_const(FDeletedItems))
+            Work.execute(kDeleteTemplate, {{"REPORT_ID", ID}});
+    }
+
+    for (const auto& [Item, ID] : StoredIDs) {
+        Item->FID = ID;
+        Item->FSystemID.clear();
+        Item->FData.reset();
+        Item->FChanged = false;
+    }
+    FDefaultForPrint = {Defaults[0].Key};
+    FDefaultForSave = {Defaults[1].Key};
+    FDeletedItems.clear();
+    FLoaded = true;
+}
+
+qint64 TReportTemplate::StoreItem(Transaction& Work, const TReportTemplateItem& Item, qint64 TypeID)
+{
+    const qint64 ID = Item.ID() == TReportTemplateItem::NotStored ? GenID("GEN_REPORT_REPORT_ID") : Item.ID();
+    Work.execute(kStoreTemplate, {{"REPORT_ID", ID}, {"REPTYPE_ID", TypeID}, {"REPORT_NAME", Item.Name()}, {"TEMPLATE_TYPE", Item.TemplateType()}});
+    if (Item.FData)
+        Work.execute(kStoreFile, {{"REPORT_ID", ID}, {"REPORT_FILE", gzip(*Item.FData)}});
+    return ID;
+}
+
+std::unique_ptr<TMustacheObjectList> TReportTemplate::GetMessagingObjects() const
+{
+    auto Objects = std::make_unique<TMustacheObjectList>();
+    for (const auto& [Name, Entry] : DatasetList) {
+        if (!Objects->GetItemByName(Entry.ID()))
+            Objects->AddObject(Name, Entry.ID(), Entry.GetDataSet());
+    }
+    return Objects;
+}
+
+void TReportTemplate::SendEmail(const QString& MessageTemplateClass, TReportTemplateItem* Attached) const
+{
+    std::vector<TOnDemandAttachment> Attachments;
+    if (Attached) {
+        Attachments.push_back({Attached->Name() + ".pdf", "application/pdf", [Attached] {
+                                   QBuffer Pdf;
+                                   Pdf.open(QIODevice::WriteOnly);
+                                   Attached->SaveToStream(Pdf);
+                                   return Pdf.data();
+                               }});
+    }
+    AuditApp->Get<IVelMessaging>().SendEmails(MessageTemplateClass, *GetMessagingObjects(), DefaultRecipientEmail, Attachments);
+}
+
+} // namespace quenley

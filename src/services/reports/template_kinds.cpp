@@ -1,0 +1,25 @@
+#include "services/reports/template_kinds.h"
+
+namespace quenley {
+
+std::unique_ptr<TBaseReportTemplateItem> TReportTemplateTypes::NewTemplete(const QString& AReportType, TReportTemplateItem& AItem) const
+{
+    const auto Found = FTemplates.find(AReportType);
+    return Found == FTemplates.end() ? nullptr : Found->second(AItem);
+}
+
+QStringList TReportTemplateTypes::GetTemplateTypesList() const
+{
+    QStringList Names;
+    for (const auto& [Name, Make] : FTemplates)
+        Names << Name;
+    return Names;
+}
+
+TReportTemplateTypes& ReportTemplateTypes()
+{
+    static TReportTemplateTypes Types;
+    return Types;
+}
+
+} // namespace quenley
