@@ -5,6 +5,7 @@
 #include "app/maintenance/update_form.h"
 #include "practice/people/currencies/currencies.h"
 #include "practice/people/tags/tags.h"
+#include "services/reports/reports_module.h"
 #include "ui/help/help_system.h"
 #include "ui/options/settings_form.h"
 
@@ -14,6 +15,7 @@ namespace quenley {
 void RegisterModules()
 {
     RegisterHelp();
+    RegisterReports();
     RegisterCurrencies();
     RegisterTags();
     RegisterSettingsWindow();

@@ -208,7 +208,7 @@ QList<QRectF> Canvas::draggedRects() const
     const auto moves = [this](Qt::Edge edge) { return m_grip.what == Grip::Objects || m_grip.edges.testFlag(edge); };
 
     QList<QRectF> rects;
-    for (const Path& path : m_grip.what == Grip::BandEdge ? QList{m_grip.path} : selectedObjects()) {
+    for (const Path& path : m_grip.what == Grip::BandEdge ? QList<Path>{m_grip.path} : selectedObjects()) {
         QRectF rect = rectOf(path).adjusted(dx * moves(Qt::LeftEdge), dy * moves(Qt::TopEdge), dx * moves(Qt::RightEdge), dy * moves(Qt::BottomEdge));
         rect.setSize(rect.size().expandedTo({gridStep, m_grip.what == Grip::BandEdge ? 0 : gridStep}));
         rects << rect;
@@ -225,7 +225,7 @@ void Canvas::finishDrag()
         return place(selectedObjects(), rects);
     QList<Path> caught = objects();
     caught.removeIf([&](const Path& path) { return !rectOf(path).intersects(rects.first()); });
-    m_draft.select(caught.isEmpty() ? QList{m_grip.path} : caught);
+    m_draft.select(caught.isEmpty() ? QList<Path>{m_grip.path} : caught);
 }
 
 /// Only dragging takes an object to another band.

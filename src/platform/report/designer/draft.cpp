@@ -20,7 +20,7 @@ Draft::Draft(const Node& report) : m_state{report, {Path()}}
 void Draft::select(const QList<Path>& paths)
 {
     m_series.clear();
-    enter({m_state.report, paths.isEmpty() ? QList{sheet()} : paths});
+    enter({m_state.report, paths.isEmpty() ? QList<Path>{sheet()} : paths});
 }
 
 std::optional<Path> Draft::enclosing(Role role) const

@@ -1,0 +1,92 @@
+#include "benchmark.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/exports/exports.h"
+#include "platform/report/model/template_xml.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace quenley::bench {
+namespace {
+
+constexpr auto journalTemplate = R"(<report><page>
+    <table source="Journal" total="Total">
+      <group by="ACCOUNT" total="Subtotal"/>
+      <column caption="No." field="Line#" style="line" w="14"/>
+      <column caption="Date" field="POSTED" style="date"/>
+      <column caption="Document" field="DOCUMENT" w="25"/>
+      <column caption="Description" field="DESCRIPTION"/>
+      <column caption="Debit" field="DEBIT" style="money" total="sum"/>
+      <column caption="Credit" field="CREDIT" style="money" total="sum"/>
+    </table>
+    <pageFooter><text style="margin">page [Page#] / [TotalPages#]</text></pageFooter>
+    </page></report>)";
+
+class Journal
+{
+public:
+    explicit Journal(int rows)
+    {
+        m_rows.createTable({Field{"ACCOUNT", FieldType::String}, Field{"POSTED", FieldType::Date}, Field{"DOCUMENT", FieldType::String},
+                            Field{"DESCRIPTION", FieldType::String}, Field{"DEBIT", FieldType::Decimal, 2}, Field{"CREDIT", FieldType::Decimal, 2}});
+        for (int n = 0; n < rows; ++n) {
+            m_rows.load({{"ACCOUNT", QString("Account %1").arg(4000 + n / 100)},
+                         {"POSTED", QDate(2024, 1, 1).addDays(n % 366)},
+                         {"DOCUMENT", QString("INV-%1").arg(n)},
+                         {"DESCRIPTION", QString("Доставка по договор %1").arg(n % 977)},
+                         {"DEBIT", Decimal::fromUnits(n * 7919LL % 1'000'000, 2)},
+                         {"CREDIT", Decimal::fromUnits(n * 104729LL % 1'000'000, 2)}});
+        }
+    }
+
+    void save(const QString& format, const QString& path)
+    {
+        report::Node design = report::parseNodes(journalTemplate);
+        design.children += report::parseNodes(readFile(resourcePath("reports/house/style.xml"))).childrenOfKind("style");
+        report::Source source("Journal", m_rows);
+        report::exportToFile(report::prepare(report::completeTemplate(design), {{&source}}), *report::findExportFormat(format), path);
+    }
+
+private:
+    DataSet m_rows;
+};
+
+void convertWithOffice(const QTemporaryDir& folder, const QString& name)
+{
+    QProcess office;
+    office.setWorkingDirectory(folder.path());
+    office.start("soffice", {"-env:UserInstallation=" + QUrl::fromLocalFile(folder.filePath("profile")).toString(), "--headless",
+                             "--convert-to", "pdf", name + ".xlsx"});
+    if (!office.waitForFinished(-1) || !QFile::exists(folder.filePath(name + ".pdf")))
+        throw Error("LibreOffice did not convert " + name);
+}
+
+/// LibreOffice gets the same table as a workbook, its quickest way, and a profile that an earlier run has set up.
+Measurement againstOffice()
+{
+    const QTemporaryDir folder;
+    Journal(10).save("xlsx", folder.filePath("small.xlsx"));
+    convertWithOffice(folder, "small");
+    Journal journal(20'000);
+    journal.save("xlsx", folder.filePath("journal.xlsx"));
+    return {seconds([&] { journal.save("pdf", folder.filePath("ours.pdf")); }, 2), seconds([&] { convertWithOffice(folder, "journal"); }, 2)};
+}
+
+double secondsToPdf(int rows)
+{
+    const QTemporaryDir folder;
+    Journal journal(rows);
+    return seconds([&] { journal.save("pdf", folder.filePath("journal.pdf")); }, 2);
+}
+
+} // namespace
+
+std::vector<Benchmark> benchmarks()
+{
+    return {{"report-pdf", 0.5, againstOffice}, {"report-growth", 12, [] { return Measurement{secondsToPdf(100'000), secondsToPdf(10'000)}; }}};
+}
+
+} // namespace quenley::bench

@@ -1,0 +1,150 @@
+#include "platform/report/preview/preview_window.h"
+#include "platform/system/files.h"
+#include "services/reports/choose_report_form.h"
+#include "services/reports/report_fixture.h"
+#include "support/database/test_database.h"
+#include "support/grid/grid_driver.h"
+#include "support/report/designer_driver.h"
+#include "util/templates/mustache_objects.h"
+
+namespace quenley {
+namespace {
+
+using Chooser = TVelReportTemplatesChooseReportForm;
+using test::GridDriver;
+using test::TestServices;
+using testing::ElementsAre;
+
+class ReportChooser : public test::ReportFixture
+{
+protected:
+    static void choose(test::UiDriver& ui, TReportTemplate& report, const std::function<void(Chooser&, GridDriver&)>& work)
+    {
+        ui.expectDialog<Chooser>([&](Chooser& form) {
+            GridDriver list(form);
+            work(form, list);
+            ui.trigger(form, "acClose");
+        });
+        report.ShowReports();
+    }
+};
+
+TEST_F(ReportChooser, ACopyChangedInTheDesignerIsTheDefaultAfterARestart)
+{
+    TestServices services(TestServices::Server);
+    services.addUser("ANNA", {{"ReportTemplates", aclWrite}});
+    services.addUser("BORIS", {{"ReportTemplates", aclRead}});
+    services.restart("ANNA");
+    test::UiDriver& ui = services.ui;
+
+    const auto selected = invoiceList();
+    selected->DatasetList.at("Sales invoices").SelectRows({ledger.invoices.rowAt(1), ledger.invoices.rowAt(3)});
+    choose(ui, *selected, [&](Chooser& form, GridDriver& list) {
+        EXPECT_EQ(list.current("REPORT_NAME"), "Invoice list");
+        ui.screenshot(form, "report_chooser");
+        ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+            ui.screenshot(preview, "report_preview_built_in");
+            ui.expectFile(folder.filePath("selected.csv"));
+            ui.trigger(preview, "acExport:csv");
+            ui.trigger(preview, "acClose");
+        });
+        list.doubleClick(list->currentRow());
+        EXPECT_TRUE(readFile(folder.filePath("selected.csv")).contains("Amount\r\nINV-2;200.50\r\nINV-4;401.00\r\nPrinted"));
+
+        ui.trigger(form, "acEditMode");
+        EXPECT_FALSE(ui.isEnabled(form, "acEditTemplate"));
+        ui.trigger(form, "acCopy");
+        ui.expectDialog<report::DesignerWindow>([&](report::DesignerWindow& window) {
+            test::DesignerDriver designer(window);
+            designer.drag("[NUMBER]", {100, 0});
+            designer.click("[AMOUNT]");
+            ui.trigger(window, "acTotal:SUM");
+            ui.screenshot(window, "report_designer_built_in");
+            ui.trigger(window, "acClose");
+        });
+        ui.expectMessage("Save changes?", "Yes");
+        ui.trigger(form, "acEditTemplate");
+        list.rightClick(list->currentRow());
+        ui.chooseFromMenu("Default for save");
+        ui.screenshot(form, "report_chooser_editing");
+        ui.trigger(form, "acSave");
+    });
+
+    services.restart("BORIS");
+    const auto all = invoiceList();
+    ASSERT_TRUE(all->SaveDefaultReport(folder.filePath("default.pdf")));
+    const QString text = test::pdfText(readFile(folder.filePath("default.pdf"))).simplified();
+    EXPECT_TRUE(text.contains("601.50 INV-6 2,105.25")) << text.toStdString();
+
+    choose(ui, *all, [&](Chooser& form, GridDriver& list) {
+        EXPECT_FALSE(ui.action(form, "acEditMode").isVisible());
+        EXPECT_THAT(list.rows({"REPORT_NAME"}), testing::Contains("Copy of Invoice list"));
+    });
+    all->Delete(*all->FindItem("Copy of Invoice list"));
+    EXPECT_THROW(all->Save(), Error) << "the database refuses a reader too";
+}
+
+TEST_F(ReportChooser, EditModeAddsLoadsAndDeletesUntilItIsCancelled)
+{
+    TestServices services;
+    test::UiDriver& ui = services.ui;
+    const auto report = invoiceList();
+    choose(ui, *report, [&](Chooser& form, GridDriver& list) {
+        ui.trigger(form, "acEditMode");
+        ui.expectFile(folder.filePath("list"));
+        ui.trigger(form, "acSaveToFile");
+        list.append({{"REPORT_NAME", QString(145, 'A')}});
+        EXPECT_FALSE(ui.isEnabled(form, "acPreview"));
+        ui.expectDialog<report::DesignerWindow>([&](report::DesignerWindow& window) { ui.trigger(window, "acClose"); });
+        ui.expectMessage("Save changes?", "No");
+        ui.trigger(form, "acEditTemplate");
+        EXPECT_FALSE(ui.isEnabled(form, "acPreview"));
+        ui.expectFile(folder.filePath("list.fr3"));
+        ui.trigger(form, "acLoadFromFile");
+        ui.trigger(form, "acCopy");
+        EXPECT_EQ(list.current("REPORT_NAME"), "Copy of " + QString(142, 'A'));
+        ui.trigger(form, "acSave");
+
+        ui.trigger(form, "acEditMode");
+        list.select("REPORT_NAME", "Invoice list 2");
+        ui.trigger(form, "acTemplateDefaultForPrint");
+        EXPECT_THROW(list->dataSet()->remove(), Abort);
+        list.select("REPORT_NAME", QString(145, 'A'));
+        ui.trigger(form, "acTemplateDefaultForSave");
+        list->dataSet()->remove();
+        ui.trigger(form, "acCancel");
+        EXPECT_EQ(list.rows().size(), 5);
+    });
+    EXPECT_EQ(report->DefaultForSave(), "report9001");
+    EXPECT_TRUE(textOf(report->GetItem(4)).contains("INV-6"));
+}
+
+struct RecordingMessaging : IVelMessaging
+{
+    void SendEmails(const QString& templateClass, TMustacheObjectList& objects, const QString& recipient,
+                    const std::vector<TOnDemandAttachment>& attachments) override
+    {
+        const TOnDemandAttachment& pdf = attachments.at(0);
+        sent << QStringList{templateClass, recipient, *objects.GetItemByName("Invoices")->GetPropertyValue("NUMBER"), pdf.Name, pdf.Read().left(4)}.join('|');
+    }
+    void CreateDefaultSystemMenu(QWidget&, const QString&, TGetMessagingObjectListFunc) override {}
+    void ShowMailQueue() override {}
+    int GetQueueMessageCount() override { return 0; }
+    bool OfflineMode() const override { return false; }
+    void SetOfflineMode(bool) override {}
+
+    static inline QStringList sent;
+};
+
+TEST_F(ReportChooser, MailsTheReportAsPdfOnceMessagingIsThere)
+{
+    RegisterModule<IVelMessaging, RecordingMessaging>();
+    TestServices services;
+    const auto report = invoiceList();
+    report->DefaultRecipientEmail = "client@example.org";
+    choose(services.ui, *report, [&](Chooser& form, GridDriver&) { services.ui.trigger(form, "acSendEmail"); });
+    EXPECT_THAT(RecordingMessaging::sent, ElementsAre("Test.Invoice-List|client@example.org|INV-1|Invoice list.pdf|%PDF"));
+}
+
+} // namespace
+} // namespace quenley

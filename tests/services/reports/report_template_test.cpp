@@ -1,0 +1,183 @@
+#include "core/database/vel_dm.h"
+#include "core/parameters/parameters.h"
+#include "core/services/vel_services.h"
+#include "platform/archive/gzip.h"
+#include "platform/system/files.h"
+#include "services/reports/banded_template.h"
+#include "services/reports/report_fixture.h"
+#include "support/database/test_database.h"
+#include "support/error_text.h"
+
+namespace quenley {
+namespace {
+
+using testing::ElementsAre;
+
+const Sql kCurrencies{"select CURRENCY_CODE from NOM_CURRENCY"};
+
+class ReportTemplates : public test::ReportFixture
+{
+protected:
+    static TReportTemplateItem& add(TReportTemplate& report, const QString& name, const QString& bands,
+                                    const QString& kind = TFrReportTemplate::TemplateType)
+    {
+        TReportTemplateItem& item = report.Add(std::make_unique<TReportTemplateItem>(report));
+        item.SetName(name);
+        item.SetTemplateType(kind);
+        item.SetTemplateData("<report><page>" + bands.toUtf8() + "</page></report>");
+        return item;
+    }
+
+    QString evaluated(TReportTemplate& report, const QString& text) { return textOf(add(report, "Probe", "<band><text>" + text + "</text></band>")); }
+    Value stored(const QString& sql) { return services.database().scalar(sql); }
+
+    test::TestServices services;
+};
+
+TEST_F(ReportTemplates, BuiltInsComeFirstAndTheFirstIsTheDefault)
+{
+    const auto report = invoiceList();
+    report->Load();
+    add(*report, "Zeta", "");
+    add(*report, "Alpha", "<band><text>mine</text></band>");
+    report->Save();
+
+    const auto again = invoiceList();
+    EXPECT_THAT(namesOf(*again), ElementsAre("Invoice list", "Invoice list (embed)", "Invoice list 2", "Alpha", "Zeta"));
+    EXPECT_EQ(again->GetItem(1).ID(), -2);
+    EXPECT_EQ(again->FindItem("")->Name(), "Invoice list");
+    EXPECT_EQ(again->FindItem("alpha"), nullptr);
+    EXPECT_EQ(textOf(*again->FindItem("Alpha")), "mine");
+    EXPECT_TRUE(gunzip(stored("select REPORT_FILE from REPORT_REPORTS where REPORT_NAME = 'Alpha'").toBytes()).contains("mine"));
+
+    ASSERT_TRUE(again->SaveDefaultReport(folder.filePath("list.pdf")));
+    EXPECT_THAT(test::pdfText(readFile(folder.filePath("list.pdf"))).toStdString(),
+                testing::AllOf(testing::HasSubstr("Sales of 2024"), testing::HasSubstr("601.50"), testing::HasSubstr("page 1 / 1")));
+    EXPECT_FALSE(TReportTemplate("Test.Other").SaveDefaultReport(folder.filePath("none.pdf")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("none.pdf")));
+}
+
+TEST_F(ReportTemplates, ADefaultFollowsItsTemplateIntoAndOutOfTheDatabase)
+{
+    const auto report = invoiceList();
+    report->Load();
+    TReportTemplateItem& mine = add(*report, "Mine", "");
+    mine.SetSystemID("temporary");
+    report->SetDefaultForSave("temporary");
+    report->Save();
+    EXPECT_EQ(stored("select DEFAULT_FOR_SAVE from REPORT_TYPES").toInt64(), mine.ID());
+    EXPECT_TRUE(stored("select DEFAULT_FOR_PRINT from REPORT_TYPES").isNull());
+
+    report->Delete(mine);
+    report->Save();
+    EXPECT_EQ(stored("select count(*) from REPORT_REPORTS").toInt(), 0);
+    EXPECT_TRUE(invoiceList()->SaveDefaultReport(folder.filePath("list.pdf")));
+}
+
+TEST_F(ReportTemplates, AFailedSaveStoresNothingAndCanBeRepeated)
+{
+    services.database().execute("create exception NO_FILE 'NoFile'");
+    services.database().execute("create trigger REFUSE_FILE for REPORT_REPORTS before update as "
+                                "begin if (new.REPORT_NAME = 'Second') then exception NO_FILE; end");
+    TReportTemplate report("Test.Other");
+    report.Load();
+    TReportTemplateItem& first = add(report, "First", "<band><text>one</text></band>");
+    TReportTemplateItem& second = add(report, "Second", "");
+
+    EXPECT_THROW(report.Save(), Error);
+    EXPECT_EQ(stored("select count(*) from REPORT_REPORTS").toInt(), 0);
+    EXPECT_TRUE(first.Changed());
+
+    second.SetName("Renamed");
+    report.Save();
+    EXPECT_EQ(stored("select count(REPORT_FILE) from REPORT_REPORTS").toInt(), 2);
+    EXPECT_EQ(textOf(first), "one");
+}
+
+TEST_F(ReportTemplates, TheKindDecidesHowDataIsNamed)
+{
+    const auto report = invoiceList();
+    TReportDataSetItem& entry = report->DatasetList.AddDataSet(ledger.invoices, "Sales invoices", "Ignored");
+    EXPECT_EQ(entry.ID(), "Invoices");
+    entry.SelectRows({ledger.invoices.rowAt(4), ledger.invoices.rowAt(1)});
+    const QString byCaptions = R"(<data source='Sales invoices'><text>["Invoice no."] ["Sales invoices".City]</text></data>)";
+    EXPECT_EQ(textOf(add(*report, "LD", byCaptions, TFrReportTemplateLD::TemplateType)), "INV-5 София INV-2 Варна");
+
+    TReportTemplateItem& byNames = add(*report, "Plain", "<data source='Invoices'><text>#[ID]</text></data>");
+    EXPECT_EQ(textOf(byNames), "#5 #2");
+    entry.HideInvisibleFields = true;
+    entry.SelectRows({});
+    services.ui.expectMessage("Text1: field or variable \"ID\" not found.");
+    EXPECT_EQ(textOf(byNames), "");
+    EXPECT_EQ(outputOf(add(*report, "Foreign", "", "Unknown kind")), "");
+}
+
+TEST_F(ReportTemplates, TheSelectedRecordsAreWalkedInTheirOrder)
+{
+    TReportDataSetItem entry(ledger.invoices, "Invoices", "Invoices");
+    entry.SelectRows({ledger.invoices.rowAt(4), ledger.invoices.rowAt(1)});
+    QList<int> visited;
+    for (entry.FirstRecord(); !entry.EndOfRecords(); entry.NextRecord())
+        visited << ledger.invoices["ID"].toInt();
+    entry.PriorRecord();
+    visited << ledger.invoices["ID"].toInt();
+    entry.LastRecord();
+    visited << ledger.invoices["ID"].toInt();
+    EXPECT_THAT(visited, ElementsAre(5, 2, 5, 2));
+}
+
+TEST_F(ReportTemplates, AClosedQueryIsOpenOnlyForTheReport)
+{
+    services.database().execute("update or insert into NOM_CURRENCY (CURRENCY_CODE) values ('XAU') matching (CURRENCY_CODE)");
+    DataSet currencies(VelDM->fdtVel);
+    currencies.setObjectName("fbdsCurrencies");
+    currencies.define({.select = kCurrencies});
+    TReportTemplate report("Test.Other");
+    report.DatasetList.AddDataSet(currencies);
+    EXPECT_TRUE(textOf(add(report, "List", "<table source='fbdsCurrencies'/>")).contains("XAU"));
+    EXPECT_FALSE(currencies.isOpen());
+}
+
+TEST_F(ReportTemplates, VariablesAndFunctionsReachTheTemplate)
+{
+    VelServices->GetParameters().GetOrganisationParams().SetName("O'Hara & Co");
+    VelServices->GetParameters().GetOrganisationParams().SetEMmail("mail@example.org");
+    VelServices->GetParameters().GetCustomParams().Merge("Licence", "Licence", "0815");
+    TReportTemplate report("Test.Other");
+    report.Params.AddParam("Start date", "May");
+    EXPECT_EQ(evaluated(report, "[t.StartPage]"), "1");
+    report.Params.AddParam("StartPage", 3);
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"[o.Name], [o.e-mail], [c.Licence]", "O'Hara & Co, mail@example.org, 0815"},
+        {"[Application] [Version] [Publisher]", "Quenley 2.5.4 Morvell Ltd."},
+        {"[t.StartPage + 1] [t.Start date] [UpperCase(&lt;t.Start date>)]", "4 May MAY"},
+        {"[ProtectStr('42', 5, '')] [ProtectInt(42, 5, '0')] [ProtectInt(12345, 2, '0')]", "<<<42 00042 12345"},
+        {"[StringReplace('a-b-c', '-', '/')] [StringSpace('ABC', '.')] [CharSpace('ab', -1)]", "a/b/c A.B.C ab"},
+        {"[FormatIBAN('bg80bnbg9661')] [DIVIDE(1, 0)]", "BG80 BNBG 9661 0"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(evaluated(report, text), expected);
+}
+
+TEST_F(ReportTemplates, TheFormatIsChosenByNameAndIsOtherwisePdf)
+{
+    const auto report = invoiceList();
+    TReportTemplateItem& item = *report->FindItem("Invoice list (embed)");
+    for (const auto& [format, signature] : {std::pair{"RTF", "{\\rtf1"}, {"docx", "PK"}, {"html5", "<!DOCTYPE html>"}, {"png", "\x89PNG"},
+                                            {"PDF", "%PDF"}, {"txt", "%PDF"}, {"", "%PDF"}})
+        EXPECT_TRUE(outputOf(item, format).startsWith(signature)) << format;
+}
+
+TEST_F(ReportTemplates, AScriptErrorNamesItsLineAndKeepsTheOldFile)
+{
+    const auto report = invoiceList();
+    TReportTemplateItem& item = add(*report, "Faulty", "");
+    item.SetTemplateData("<report><script>begin\n  RaiseException('Stop')\nend.</script></report>");
+    replaceFile(folder.filePath("old.pdf"), "old");
+    EXPECT_EQ(test::errorOf([&] { item.SaveToFile(folder.filePath("old.pdf")); }), "Script: Stop (line 2, column 3)");
+    EXPECT_EQ(readFile(folder.filePath("old.pdf")), "old");
+}
+
+} // namespace
+} // namespace quenley
