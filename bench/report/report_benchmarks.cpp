@@ -1,10 +1,10 @@
-#include "benchmark.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/exports/exports.h"
 #include "platform/report/model/template_xml.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "support/benchmark.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,8 +30,9 @@ class Journal
 public:
     explicit Journal(int rows)
     {
-        m_rows.createTable({Field{"ACCOUNT", FieldType::String}, Field{"POSTED", FieldType::Date}, Field{"DOCUMENT", FieldType::String},
-                            Field{"DESCRIPTION", FieldType::String}, Field{"DEBIT", FieldType::Decimal, 2}, Field{"CREDIT", FieldType::Decimal, 2}});
+        m_rows.createTable({Field{"ACCOUNT", FieldType::String}, Field{"POSTED", FieldType::Date},
+                            Field{"DOCUMENT", FieldType::String}, Field{"DESCRIPTION", FieldType::String},
+                            Field{"DEBIT", FieldType::Decimal, 2}, Field{"CREDIT", FieldType::Decimal, 2}});
         for (int n = 0; n < rows; ++n) {
             m_rows.load({{"ACCOUNT", QString("Account %1").arg(4000 + n / 100)},
                          {"POSTED", QDate(2024, 1, 1).addDays(n % 366)},
@@ -45,9 +46,11 @@ public:
     void save(const QString& format, const QString& path)
     {
         report::Node design = report::parseNodes(journalTemplate);
-        design.children += report::parseNodes(readFile(resourcePath("reports/house/style.xml"))).childrenOfKind("style");
+        design.children +=
+            report::parseNodes(readFile(resourcePath("reports/house/style.xml"))).childrenOfKind("style");
         report::Source source("Journal", m_rows);
-        report::exportToFile(report::prepare(report::completeTemplate(design), {{&source}}), *report::findExportFormat(format), path);
+        report::exportToFile(report::prepare(report::completeTemplate(design), {{&source}}),
+                             *report::findExportFormat(format), path);
     }
 
 private:
@@ -58,8 +61,8 @@ void convertWithOffice(const QTemporaryDir& folder, const QString& name)
 {
     QProcess office;
     office.setWorkingDirectory(folder.path());
-    office.start("soffice", {"-env:UserInstallation=" + QUrl::fromLocalFile(folder.filePath("profile")).toString(), "--headless",
-                             "--convert-to", "pdf", name + ".xlsx"});
+    office.start("soffice", {"-env:UserInstallation=" + QUrl::fromLocalFile(folder.filePath("profile")).toString(),
+                             "--headless", "--convert-to", "pdf", name + ".xlsx"});
     if (!office.waitForFinished(-1) || !QFile::exists(folder.filePath(name + ".pdf")))
         throw Error("LibreOffice did not convert " + name);
 }
@@ -72,7 +75,8 @@ Measurement againstOffice()
     convertWithOffice(folder, "small");
     Journal journal(20'000);
     journal.save("xlsx", folder.filePath("journal.xlsx"));
-    return {seconds([&] { journal.save("pdf", folder.filePath("ours.pdf")); }, 2), seconds([&] { convertWithOffice(folder, "journal"); }, 2)};
+    return {seconds([&] { journal.save("pdf", folder.filePath("ours.pdf")); }, 2),
+            seconds([&] { convertWithOffice(folder, "journal"); }, 2)};
 }
 
 double secondsToPdf(int rows)
@@ -86,7 +90,9 @@ double secondsToPdf(int rows)
 
 std::vector<Benchmark> benchmarks()
 {
-    return {{"report-pdf", 0.5, againstOffice}, {"report-growth", 12, [] { return Measurement{secondsToPdf(100'000), secondsToPdf(10'000)}; }}};
+    return {{"report-pdf", 0.5, againstOffice}, {"report-growth", 12, [] {
+                                                     return Measurement{secondsToPdf(100'000), secondsToPdf(10'000)};
+                                                 }}};
 }
 
 } // namespace quenley::bench

@@ -32,7 +32,8 @@ public:
     virtual void SendEmails(const QString& templateClass, TMustacheObjectList& objects, const QString& recipient,
                             const std::vector<TOnDemandAttachment>& attachments = {}) = 0;
     /// Gives a window the menu for composing from the templates of that class. The menu belongs to the window.
-    virtual void CreateDefaultSystemMenu(QWidget& window, const QString& templateClass, TGetMessagingObjectListFunc objects) = 0;
+    virtual void CreateDefaultSystemMenu(QWidget& window, const QString& templateClass,
+                                         TGetMessagingObjectListFunc objects) = 0;
     virtual void ShowMailQueue() = 0;
     /// The number of unsent messages.
     virtual int GetQueueMessageCount() = 0;

@@ -88,7 +88,8 @@ report::Document TBaseFrReportTemplate::Prepare() const
 void TBaseFrReportTemplate::ShowReport()
 {
     const report::Document Document = Prepare();
-    Action acMailer(nullptr, "acMailer", tr("Mailer"), "mail", [this] { FItem.Owner().SendEmail(FItem.TemplateType(), &FItem); });
+    Action acMailer(nullptr, "acMailer", tr("Mailer"), "mail",
+                    [this] { FItem.Owner().SendEmail(FItem.TemplateType(), &FItem); });
     report::PreviewWindow(Document, HasModule<IVelMessaging>() ? MenuItems{acMailer} : MenuItems()).exec();
 }
 

@@ -41,7 +41,10 @@ class TFrReportTemplate : public TBaseFrReportTemplate
 public:
     static constexpr auto TemplateType = "FastReport";
 
-    explicit TFrReportTemplate(TReportTemplateItem& AItem) : TBaseFrReportTemplate(AItem, TFrReportDBDataset::nmIdentifiers) {}
+    explicit TFrReportTemplate(TReportTemplateItem& AItem)
+        : TBaseFrReportTemplate(AItem, TFrReportDBDataset::nmIdentifiers)
+    {
+    }
 };
 
 /// Its templates name data sets and fields as the user sees them.
@@ -50,7 +53,10 @@ class TFrReportTemplateLD : public TBaseFrReportTemplate
 public:
     static constexpr auto TemplateType = "FastReport LD";
 
-    explicit TFrReportTemplateLD(TReportTemplateItem& AItem) : TBaseFrReportTemplate(AItem, TFrReportDBDataset::nmCaptions) {}
+    explicit TFrReportTemplateLD(TReportTemplateItem& AItem)
+        : TBaseFrReportTemplate(AItem, TFrReportDBDataset::nmCaptions)
+    {
+    }
 };
 
 } // namespace quenley

@@ -44,7 +44,8 @@ void ForEachText(Node& Root, const std::function<void(QString&)>& Visit)
     });
 }
 
-QString Replaced(const QString& Text, const QRegularExpression& Pattern, const std::function<QString(const QString&)>& Replacement)
+QString Replaced(const QString& Text, const QRegularExpression& Pattern,
+                 const std::function<QString(const QString&)>& Replacement)
 {
     QString Result;
     qsizetype Copied = 0;
@@ -88,7 +89,8 @@ void MoveFootersDown(Node& Page)
 
 } // namespace
 
-TBuiltInTemplates::TBuiltInTemplates(const QString& ReportType, const QString& Language) : FLanguage(Languages.indexOf(Language.toUpper()))
+TBuiltInTemplates::TBuiltInTemplates(const QString& ReportType, const QString& Language)
+    : FLanguage(Languages.indexOf(Language.toUpper()))
 {
     QList<Node> Files;
     for (const QFileInfo& File : QDir(resourcePath("reports/house")).entryInfoList({"*.xml"}, QDir::Files, QDir::Name))
@@ -111,7 +113,8 @@ QList<TBuiltInTemplates::TEntry> TBuiltInTemplates::Index() const
 {
     QList<TEntry> Entries;
     for (const Node& Report : FFile.childrenOfKind("report")) {
-        const bool IsShipped = FLanguage >= 0 && (!Report.has("languages") || Report.get("languages").contains(Languages[FLanguage]));
+        const bool IsShipped =
+            FLanguage >= 0 && (!Report.has("languages") || Report.get("languages").contains(Languages[FLanguage]));
         if (IsShipped && !Report.name().isEmpty())
             Entries.append({Report.get("key"), Translated(Report.name())});
     }
@@ -144,7 +147,8 @@ Node TBuiltInTemplates::Complete(Node Report, const report::FieldCatalog& Catalo
     Report.set("title", Name);
     for (Node& Page : Report.children) {
         if (Page.kind == "page" && !Page.has("name") && Frame != "none")
-            Page.children.prepend({"use", {{"part", Frame}, {"title", Page.has("title") ? Page.take("title") : Title}}});
+            Page.children.prepend(
+                {"use", {{"part", Frame}, {"title", Page.has("title") ? Page.take("title") : Title}}});
     }
     ExpandParts(Report);
     std::ranges::for_each(Report.children, MoveFootersDown);
@@ -167,8 +171,11 @@ void TBuiltInTemplates::ExpandParts(Node& Parent, int Depth) const
         Node Part = FParts[Child.get("part")];
         QMap<QString, QString> Arguments = std::exchange(Part.attributes, {});
         Arguments.insert(Child.attributes);
-        ForEachText(Part, [&](QString& Text) { Text = Replaced(Text, Parameter, [&](const QString& Name) { return Arguments.value(Name); }); });
-        Part.forEach([](Node& Each) { Each.attributes.removeIf([](const auto& Entry) { return Entry.value().isEmpty(); }); });
+        ForEachText(Part, [&](QString& Text) {
+            Text = Replaced(Text, Parameter, [&](const QString& Name) { return Arguments.value(Name); });
+        });
+        Part.forEach(
+            [](Node& Each) { Each.attributes.removeIf([](const auto& Entry) { return Entry.value().isEmpty(); }); });
         ExpandParts(Part, Depth + 1);
         Parent.children += Part.children;
     }

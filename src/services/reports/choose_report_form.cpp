@@ -21,8 +21,10 @@ constexpr int KindLength = 30;
 } // namespace
 
 TVelReportTemplatesChooseReportForm::TVelReportTemplatesChooseReportForm(TReportTemplate& ATemplate)
-    : TVelTemplateFormSDIRibbon({.Caption = tr("Select template"), .Icon = "report", .HelpContext = 200, .Size = {100, 26}}),
-      FTemplate(ATemplate), FMayEdit(VelServices->GetUser().GetACL("ReportTemplates") == aclWrite)
+    : TVelTemplateFormSDIRibbon(
+          {.Caption = tr("Select template"), .Icon = "report", .HelpContext = 200, .Size = {100, 26}}),
+      FTemplate(ATemplate),
+      FMayEdit(VelServices->GetUser().GetACL("ReportTemplates") == aclWrite)
 {
     DefineList();
     setFocusProxy(&grTemplates);
@@ -34,9 +36,11 @@ void TVelReportTemplatesChooseReportForm::DefineList()
     std::vector<Choice> Kinds;
     for (const QString& Name : KindNames)
         Kinds.push_back({Name, Name});
-    mtTemplates.createTable({Field{"REPORT_NAME", tr("Name"), FieldType::String, NameLength}.required(),
-                             Field{"TEMPLATE_TYPE", tr("Type"), FieldType::String, KindLength}.required().choices(Kinds).initially(KindNames.value(0)),
-                             Field{"IS_SYSTEM", FieldType::Boolean}.initially(false)});
+    mtTemplates.createTable(
+        {Field{"REPORT_NAME", tr("Name"), FieldType::String, NameLength}.required(),
+         Field{"TEMPLATE_TYPE", tr("Type"), FieldType::String, KindLength}.required().choices(Kinds).initially(
+             KindNames.value(0)),
+         Field{"IS_SYSTEM", FieldType::Boolean}.initially(false)});
     mtTemplates.beforeInsert.add([KindNames] {
         if (KindNames.isEmpty())
             throw Abort();
@@ -55,10 +59,13 @@ Layout TVelReportTemplatesChooseReportForm::BuildLayout()
     const auto MarkDefault = [this](const Row& Template, CellStyle& Style) {
         const TReportTemplateItem* Item = FItems.value(Template.id());
         const QString Key = Item ? Item->Key() : "?";
-        Style.icon = icon(Key == FTemplate.DefaultForPrint() ? "print" : Key == FTemplate.DefaultForSave() ? "save" : "report");
+        Style.icon = icon(Key == FTemplate.DefaultForPrint()  ? "print"
+                          : Key == FTemplate.DefaultForSave() ? "save"
+                                                              : "report");
     };
     return Column{Grid{grTemplates, mtTemplates}
-                      .columns({GridColumn{"REPORT_NAME"}.stretch().sorted().style(MarkDefault), GridColumn{"TEMPLATE_TYPE"}.width(130)})
+                      .columns({GridColumn{"REPORT_NAME"}.stretch().sorted().style(MarkDefault),
+                                GridColumn{"TEMPLATE_TYPE"}.width(130)})
                       .navigator()
                       .style([this](const GridCell& Cell, CellStyle& Style) {
                           if (Cell.row["IS_SYSTEM"].toBool())
@@ -73,8 +80,12 @@ Layout TVelReportTemplatesChooseReportForm::BuildLayout()
 void TVelReportTemplatesChooseReportForm::BuildRibbon(Ribbon& ribbon)
 {
     using ribbon::large;
-    ribbon.addTab({"rtTemplates", tr("Templates"),
-                   {{"brTemplate", tr("Template"), {large(acPreview), large(acPrint), large(acSendEmail), large(acEditMode), large(acSave), large(acCancel), large(acClose)}},
+    ribbon.addTab({"rtTemplates",
+                   tr("Templates"),
+                   {{"brTemplate",
+                     tr("Template"),
+                     {large(acPreview), large(acPrint), large(acSendEmail), large(acEditMode), large(acSave),
+                      large(acCancel), large(acClose)}},
                     {"brSettings", tr("Settings"), {large(acEditTemplate), acCopy, acLoadFromFile, acSaveToFile}}}});
 }
 
@@ -82,7 +93,8 @@ void TVelReportTemplatesChooseReportForm::DoCreate()
 {
     FillTemplates();
     if (HasModule<IVelMessaging>())
-        AuditApp->Get<IVelMessaging>().CreateDefaultSystemMenu(*this, FTemplate.TemplateType(), [this] { return FTemplate.GetMessagingObjects(); });
+        AuditApp->Get<IVelMessaging>().CreateDefaultSystemMenu(*this, FTemplate.TemplateType(),
+                                                               [this] { return FTemplate.GetMessagingObjects(); });
 }
 
 void TVelReportTemplatesChooseReportForm::AfterConstruction()
@@ -98,7 +110,8 @@ void TVelReportTemplatesChooseReportForm::FillTemplates()
     FItems.clear();
     RowId Default = kNoRow;
     for (TReportTemplateItem* Item : FTemplate.LoadItems()) {
-        const RowId Added = mtTemplates.load({{"REPORT_NAME", Item->Name()}, {"TEMPLATE_TYPE", Item->TemplateType()}, {"IS_SYSTEM", Item->IsSystem()}});
+        const RowId Added = mtTemplates.load(
+            {{"REPORT_NAME", Item->Name()}, {"TEMPLATE_TYPE", Item->TemplateType()}, {"IS_SYSTEM", Item->IsSystem()}});
         FItems.insert(Added, Item);
         if (Default == kNoRow && Item->Key() == FTemplate.DefaultForPrint())
             Default = Added;
@@ -163,7 +176,8 @@ void TVelReportTemplatesChooseReportForm::Copy()
 {
     const TReportTemplateItem& Source = Posted();
     const QByteArray Data = Source.TemplateData();
-    mtTemplates.append({{"REPORT_NAME", tr("Copy of %1").arg(Source.Name()).left(NameLength)}, {"TEMPLATE_TYPE", Source.TemplateType()}});
+    mtTemplates.append({{"REPORT_NAME", tr("Copy of %1").arg(Source.Name()).left(NameLength)},
+                        {"TEMPLATE_TYPE", Source.TemplateType()}});
     if (Source.HasTemplate())
         Current()->SetTemplateData(Data);
 }

@@ -41,7 +41,8 @@ private:
     void LoadFromFile();
     void SaveToFile();
     void SendEmail();
-    ActionOptions DefaultCommand(const QString& (TReportTemplate::*Get)() const, void (TReportTemplate::*Set)(const QString&));
+    ActionOptions DefaultCommand(const QString& (TReportTemplate::*Get)() const,
+                                 void (TReportTemplate::*Set)(const QString&));
 
     TReportTemplate& FTemplate;
     const bool FMayEdit;
@@ -55,28 +56,77 @@ private:
     const Rule HasRow = [this] { return !mtTemplates.isEmpty(); };
     const Rule IsOwnRow = [this] { return HasRow() && !mtTemplates["IS_SYSTEM"].toBool(); };
 
-    Action acPreview{this, "acPreview", tr("Preview"), "print-preview",
+    Action acPreview{this,
+                     "acPreview",
+                     tr("Preview"),
+                     "print-preview",
                      {.shortcut = "F3", .run = [this] { Posted().Preview(); }, .enabled = HasData}};
-    Action acPrint{this, "acPrint", tr("Print"), "print", {.shortcut = "Ctrl+P", .run = [this] { Posted().Print(); }, .enabled = HasData}};
-    Action acSendEmail{this, "acSendEmail", tr("E-Mail"), "mail",
-                       {.shortcut = "Ctrl+Shift+E", .run = [this] { SendEmail(); }, .visible = HasModule<IVelMessaging>}};
-    Action acEditMode{this, "acEditMode", tr("Edit templates"), "settings",
-                      {.shortcut = "Ctrl+T", .hint = tr("Activate edit settings mode"), .run = [this] { SetEditMode(true); },
+    Action acPrint{this,
+                   "acPrint",
+                   tr("Print"),
+                   "print",
+                   {.shortcut = "Ctrl+P", .run = [this] { Posted().Print(); }, .enabled = HasData}};
+    Action acSendEmail{
+        this,
+        "acSendEmail",
+        tr("E-Mail"),
+        "mail",
+        {.shortcut = "Ctrl+Shift+E", .run = [this] { SendEmail(); }, .visible = HasModule<IVelMessaging>}};
+    Action acEditMode{this,
+                      "acEditMode",
+                      tr("Edit templates"),
+                      "settings",
+                      {.shortcut = "Ctrl+T",
+                       .hint = tr("Activate edit settings mode"),
+                       .run = [this] { SetEditMode(true); },
                        .visible = [this] { return FMayEdit && !FEditMode; }}};
-    Action acSave{this, "acSave", tr("Save"), "save", {.shortcut = "Alt+S", .run = [this] { Save(); }, .visible = InEditMode}};
-    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", {.shortcut = "Alt+C", .run = [this] { Cancel(); }, .visible = InEditMode}};
-    Action acClose{this, "acClose", tr("Close"), "close", {.run = [this] { Close(); }, .visible = std::not_fn(InEditMode)}};
-    Action acEditTemplate{this, "acEditTemplate", tr("Edit"), "layout-design",
-                          {.shortcut = "F4", .run = [this] { Posted().Edit(); }, .enabled = IsOwnRow, .visible = InEditMode}};
-    Action acCopy{this, "acCopy", tr("Copy"), "duplicate", {.run = [this] { Copy(); }, .enabled = HasRow, .visible = InEditMode}};
-    Action acLoadFromFile{this, "acLoadFromFile", tr("Load"), "load",
-                          {.shortcut = "Ctrl+O", .hint = tr("Load template file"), .run = [this] { LoadFromFile(); }, .enabled = IsOwnRow, .visible = InEditMode}};
-    Action acSaveToFile{this, "acSaveToFile", tr("Save"), "save-as",
-                        {.shortcut = "Ctrl+S", .hint = tr("Save template file"), .run = [this] { SaveToFile(); }, .enabled = HasData, .visible = InEditMode}};
-    Action acTemplateDefaultForPrint{this, "acTemplateDefaultForPrint", tr("Default for print"), {},
-                                     DefaultCommand(&TReportTemplate::DefaultForPrint, &TReportTemplate::SetDefaultForPrint)};
-    Action acTemplateDefaultForSave{this, "acTemplateDefaultForSave", tr("Default for save"), {},
-                                    DefaultCommand(&TReportTemplate::DefaultForSave, &TReportTemplate::SetDefaultForSave)};
+    Action acSave{
+        this, "acSave", tr("Save"), "save", {.shortcut = "Alt+S", .run = [this] { Save(); }, .visible = InEditMode}};
+    Action acCancel{this,
+                    "acCancel",
+                    tr("Cancel"),
+                    "cancel",
+                    {.shortcut = "Alt+C", .run = [this] { Cancel(); }, .visible = InEditMode}};
+    Action acClose{
+        this, "acClose", tr("Close"), "close", {.run = [this] { Close(); }, .visible = std::not_fn(InEditMode)}};
+    Action acEditTemplate{
+        this,
+        "acEditTemplate",
+        tr("Edit"),
+        "layout-design",
+        {.shortcut = "F4", .run = [this] { Posted().Edit(); }, .enabled = IsOwnRow, .visible = InEditMode}};
+    Action acCopy{
+        this, "acCopy", tr("Copy"), "duplicate", {.run = [this] { Copy(); }, .enabled = HasRow, .visible = InEditMode}};
+    Action acLoadFromFile{this,
+                          "acLoadFromFile",
+                          tr("Load"),
+                          "load",
+                          {.shortcut = "Ctrl+O",
+                           .hint = tr("Load template file"),
+                           .run = [this] { LoadFromFile(); },
+                           .enabled = IsOwnRow,
+                           .visible = InEditMode}};
+    Action acSaveToFile{this,
+                        "acSaveToFile",
+                        tr("Save"),
+                        "save-as",
+                        {.shortcut = "Ctrl+S",
+                         .hint = tr("Save template file"),
+                         .run = [this] { SaveToFile(); },
+                         .enabled = HasData,
+                         .visible = InEditMode}};
+    Action acTemplateDefaultForPrint{
+        this,
+        "acTemplateDefaultForPrint",
+        tr("Default for print"),
+        {},
+        DefaultCommand(&TReportTemplate::DefaultForPrint, &TReportTemplate::SetDefaultForPrint)};
+    Action acTemplateDefaultForSave{
+        this,
+        "acTemplateDefaultForSave",
+        tr("Default for save"),
+        {},
+        DefaultCommand(&TReportTemplate::DefaultForSave, &TReportTemplate::SetDefaultForSave)};
 };
 
 } // namespace quenley

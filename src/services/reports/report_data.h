@@ -49,8 +49,8 @@ private:
 class TReportDatasetList : public std::map<QString, TReportDataSetItem>
 {
 public:
-    /// An empty name or identifier is the data set's object name, or else the other of the two. Of a name that is there already only the data set is
-    /// replaced.
+    /// An empty name or identifier is the data set's object name, or else the other of the two. Of a name that is there
+    /// already only the data set is replaced.
     TReportDataSetItem& AddDataSet(DataSet& ADataSet, const QString& AName = {}, const QString& AID = {});
 };
 

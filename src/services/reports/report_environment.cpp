@@ -42,9 +42,9 @@ TValues SystemValues()
 TValues OrganisationValues()
 {
     const TVelOrganisationParams& Firm = VelServices->GetParameters().GetOrganisationParams();
-    return {{"o.Name", Firm.Name()},       {"o.EIK", Firm.Bulstat()}, {"o.VatID", Firm.DNo()},
-            {"o.ZIP", Firm.ZIP()},         {"o.Town", Firm.City()},   {"o.Address", Firm.Address()},
-            {"o.Phone", Firm.Phone()},     {"o.Fax", Firm.Fax()},     {"o.e-mail", Firm.EMmail()}};
+    return {{"o.Name", Firm.Name()},   {"o.EIK", Firm.Bulstat()}, {"o.VatID", Firm.DNo()},
+            {"o.ZIP", Firm.ZIP()},     {"o.Town", Firm.City()},   {"o.Address", Firm.Address()},
+            {"o.Phone", Firm.Phone()}, {"o.Fax", Firm.Fax()},     {"o.e-mail", Firm.EMmail()}};
 }
 
 TValues CustomValues()
@@ -102,9 +102,10 @@ void AddTextFunctions(script::Engine& Engine)
     Engine.addFunction({"function ProtectStr(Value: string; Size: integer; ProtectChar: Char): string", Protection,
                         TTexts::tr("returns Value with length Size\nand with ProtectChar before it")},
                        Protect);
-    Engine.addFunction({"function CharSpace(Value: string; CharSpace: integer): string", Spacing,
-                        TTexts::tr("returns value with CharSpace spaces between characters")},
-                       [](Arguments& A) { return Separated(A[0].toString(), QString(CheckedLength(A[1].toLongLong()), ' ')); });
+    Engine.addFunction(
+        {"function CharSpace(Value: string; CharSpace: integer): string", Spacing,
+         TTexts::tr("returns value with CharSpace spaces between characters")},
+        [](Arguments& A) { return Separated(A[0].toString(), QString(CheckedLength(A[1].toLongLong()), ' ')); });
     Engine.addFunction({"function StringSpace(Value: string; StrValue: string): string", Spacing,
                         TTexts::tr("returns the Value with StrValue between characters")},
                        [](Arguments& A) { return Separated(A[0].toString(), A[1].toString()); });

@@ -4,6 +4,7 @@
 #include "platform/archive/gzip.h"
 #include "platform/data/query.h"
 #include "platform/data/transaction.h"
+#include "platform/system/error.h"
 #include "platform/widgets/actions/action.h"
 #include "services/reports/banded_template.h"
 #include "services/reports/built_in_templates.h"
@@ -33,6 +34,17 @@ const Sql kStoreDefault{"update REPORT_TYPES set &column = :TEMPLATE_KEY where R
 const Sql kDeleteTemplate{"delete from REPORT_REPORTS where REPORT_ID = :REPORT_ID"};
 
 constexpr int MostMenuItems = 15;
+
+/// A damaged installation must not keep the user from the stored templates.
+QList<TBuiltInTemplates::TEntry> BuiltInIndex(const QString& Type)
+{
+    try {
+        return TBuiltInTemplates(Type).Index();
+    } catch (const Error& Failure) {
+        qWarning("%s", Failure.what());
+        return {};
+    }
+}
 
 } // namespace
 
@@ -93,7 +105,8 @@ void TReportTemplate::LoadItemsTo(QMenu& AMenu)
     AMenu.clear();
     for (int Index = 0; Index < std::min(Count(), MostMenuItems); ++Index) {
         const QString Caption = QString(GetItem(Index).Name()).replace('&', "&&");
-        AMenu.addAction(new Action(&AMenu, QString("acReport%1").arg(Index), Caption, "report", [this, Index] { ItemClick(Index); }));
+        AMenu.addAction(new Action(&AMenu, QString("acReport%1").arg(Index), Caption, "report",
+                                   [this, Index] { ItemClick(Index); }));
     }
 }
 
@@ -123,16 +136,18 @@ void TReportTemplate::Load()
     }
     LoadBuiltInItems();
     for (const Query& Stored : Read.query(kStoredTemplates, {{"REPTYPE_NAME", FType}})) {
-        Add(std::make_unique<TReportTemplateItem>(*this, Stored["REPORT_ID"].toInt64(), Stored["REPORT_NAME"].toString(),
-                                                  Stored["TEMPLATE_TYPE"].toString(), Stored["HAS_TEMPLATE"].toBool()));
+        Add(std::make_unique<TReportTemplateItem>(*this, Stored["REPORT_ID"].toInt64(),
+                                                  Stored["REPORT_NAME"].toString(), Stored["TEMPLATE_TYPE"].toString(),
+                                                  Stored["HAS_TEMPLATE"].toBool()));
     }
     FLoaded = true;
 }
 
 void TReportTemplate::LoadBuiltInItems()
 {
-    for (const auto& [Key, Name] : TBuiltInTemplates(FType).Index())
-        Add(std::make_unique<TReportTemplateItem>(*this, -(Count() + 1), Name, TFrReportTemplate::TemplateType, true, true, Key));
+    for (const auto& [Key, Name] : BuiltInIndex(FType))
+        Add(std::make_unique<TReportTemplateItem>(*this, -(Count() + 1), Name, TFrReportTemplate::TemplateType, true,
+                                                  true, Key));
     if (Count() == 0)
         return;
     if (FDefaultForPrint.Key.isEmpty())
@@ -194,7 +209,8 @@ void TReportTemplate::Save()
             if (FTemplateItems.empty())
                 Defaults[Column].Set({});
             if (Defaults[Column].Changed)
-                Work.execute(kStoreDefault.variant(Column), {{"TEMPLATE_KEY", Value::textOrNull(Defaults[Column].Key)}, {"REPTYPE_ID", TypeID}});
+                Work.execute(kStoreDefault.variant(Column),
+                             {{"TEMPLATE_KEY", Value::textOrNull(Defaults[Column].Key)}, {"REPTYPE_ID", TypeID}});
         }
         for (const qint64 ID : std::as_const(FDeletedItems))
             Work.execute(kDeleteTemplate, {{"REPORT_ID", ID}});
@@ -215,7 +231,10 @@ void TReportTemplate::Save()
 qint64 TReportTemplate::StoreItem(Transaction& Work, const TReportTemplateItem& Item, qint64 TypeID)
 {
     const qint64 ID = Item.ID() == TReportTemplateItem::NotStored ? GenID("GEN_REPORT_REPORT_ID") : Item.ID();
-    Work.execute(kStoreTemplate, {{"REPORT_ID", ID}, {"REPTYPE_ID", TypeID}, {"REPORT_NAME", Item.Name()}, {"TEMPLATE_TYPE", Item.TemplateType()}});
+    Work.execute(kStoreTemplate, {{"REPORT_ID", ID},
+                                  {"REPTYPE_ID", TypeID},
+                                  {"REPORT_NAME", Item.Name()},
+                                  {"TEMPLATE_TYPE", Item.TemplateType()}});
     if (Item.FData)
         Work.execute(kStoreFile, {{"REPORT_ID", ID}, {"REPORT_FILE", gzip(*Item.FData)}});
     return ID;
@@ -242,7 +261,8 @@ void TReportTemplate::SendEmail(const QString& MessageTemplateClass, TReportTemp
                                    return Pdf.data();
                                }});
     }
-    AuditApp->Get<IVelMessaging>().SendEmails(MessageTemplateClass, *GetMessagingObjects(), DefaultRecipientEmail, Attachments);
+    AuditApp->Get<IVelMessaging>().SendEmails(MessageTemplateClass, *GetMessagingObjects(), DefaultRecipientEmail,
+                                              Attachments);
 }
 
 } // namespace quenley

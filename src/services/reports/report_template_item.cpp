@@ -21,8 +21,14 @@ const Sql kTemplateFile{"select REPORT_FILE from REPORT_REPORTS where REPORT_ID 
 
 TReportTemplateItem::TReportTemplateItem(TReportTemplate& AOwner, qint64 AID, QString AName, QString ATemplateType,
                                          bool AHasTemplate, bool AIsSystem, QString ASystemID)
-    : FOwner(AOwner), FID(AID), FName(std::move(AName)), FTemplateType(std::move(ATemplateType)), FHasTemplate(AHasTemplate),
-      FIsSystem(AIsSystem), FSystemID(std::move(ASystemID)), FChanged(false)
+    : FOwner(AOwner),
+      FID(AID),
+      FName(std::move(AName)),
+      FTemplateType(std::move(ATemplateType)),
+      FHasTemplate(AHasTemplate),
+      FIsSystem(AIsSystem),
+      FSystemID(std::move(ASystemID)),
+      FChanged(false)
 {
 }
 
@@ -69,9 +75,11 @@ QByteArray TReportTemplateItem::TemplateData() const
     if (FIsSystem) {
         const TReportSources Sources(FOwner.DatasetList, TFrReportDBDataset::nmIdentifiers);
         const report::SourceUse Use(Sources.All());
-        return report::writeTemplate(TBuiltInTemplates(FOwner.TemplateType()).Load(FSystemID, report::catalogOf(Sources.All())));
+        return report::writeTemplate(
+            TBuiltInTemplates(FOwner.TemplateType()).Load(FSystemID, report::catalogOf(Sources.All())));
     }
-    const QByteArray Stored = FID == NotStored ? QByteArray() : VelDM->fdtVel.scalar(kTemplateFile, {{"REPORT_ID", FID}}).toBytes();
+    const QByteArray Stored =
+        FID == NotStored ? QByteArray() : VelDM->fdtVel.scalar(kTemplateFile, {{"REPORT_ID", FID}}).toBytes();
     return Stored.isEmpty() ? Stored : gunzip(Stored);
 }
 

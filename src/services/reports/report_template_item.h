@@ -42,8 +42,8 @@ public:
     bool HasTemplate() const { return FHasTemplate; }
     bool Changed() const { return FChanged; }
 
-    // These do nothing when the kind is not registered. `AType` is "rtf", "rtfbr", "docx", "html", "html5", "odt", "xls",
-    // "xlsx", "ods", "pptx" or "png"; anything else gives PDF.
+    // These do nothing when the kind is not registered. `AType` is "rtf", "rtfbr", "docx", "html", "html5", "odt",
+    // "xls", "xlsx", "ods", "pptx" or "png"; anything else gives PDF.
     void Preview();
     void Print();
     void Edit();

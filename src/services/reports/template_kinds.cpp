@@ -2,7 +2,8 @@
 
 namespace quenley {
 
-std::unique_ptr<TBaseReportTemplateItem> TReportTemplateTypes::NewTemplete(const QString& AReportType, TReportTemplateItem& AItem) const
+std::unique_ptr<TBaseReportTemplateItem> TReportTemplateTypes::NewTemplete(const QString& AReportType,
+                                                                           TReportTemplateItem& AItem) const
 {
     const auto Found = FTemplates.find(AReportType);
     return Found == FTemplates.end() ? nullptr : Found->second(AItem);

@@ -45,7 +45,8 @@ public:
     template <class Kind>
     void RegisterReportTemplateClass()
     {
-        FTemplates.try_emplace(Kind::TemplateType, [](TReportTemplateItem& Item) { return std::make_unique<Kind>(Item); });
+        FTemplates.try_emplace(Kind::TemplateType,
+                               [](TReportTemplateItem& Item) { return std::make_unique<Kind>(Item); });
     }
 
     template <class Kind>

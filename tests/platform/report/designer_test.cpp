@@ -22,7 +22,10 @@ protected:
     }
 
     /// What the template prints after it was saved and read again.
-    QStringList printed() { return test::textsOf(prepare(readTemplate(writeTemplate(window.report())), ledger.environment()).pages[0]); }
+    QStringList printed()
+    {
+        return test::textsOf(prepare(readTemplate(writeTemplate(window.report())), ledger.environment()).pages[0]);
+    }
 
     test::UiDriver ui;
     test::SampleLedger ledger{3};
@@ -60,7 +63,7 @@ TEST_F(ReportDesigner, BuildsGroupsDetailsAndTotals)
 {
     designer.click("[AMOUNT]");
     ui.trigger(window, "acTotal:SUM");
-    designer.setProperty("Number or date format", "0.0");
+    designer.setProperty("Format", "0.0");
 
     designer.click("Data1");
     ui.trigger(window, "acAdd:groupHeader");
@@ -80,7 +83,8 @@ TEST_F(ReportDesigner, BuildsGroupsDetailsAndTotals)
     ui.trigger(window, "ac:bold");
     ui.screenshot(window, "report_designer");
 
-    EXPECT_THAT(printed(), ElementsAre("Invoices", "Варна", "INV-1|100.25", "INV-2|200.50", "София", "INV-3|300.75", "Преглед × 3", "601.5"));
+    EXPECT_THAT(printed(), ElementsAre("Invoices", "Варна", "INV-1|100.25", "INV-2|200.50", "София", "INV-3|300.75",
+                                       "Преглед × 3", "601.5"));
     EXPECT_TRUE(designer.properties("[PRODUCT] × [QUANTITY]").flag("bold"));
     ui.expectDialog<PreviewWindow>([&](PreviewWindow& preview) { ui.trigger(preview, "acClose"); });
     ui.trigger(window, "acPreview");

@@ -37,9 +37,9 @@ TEST(ReportEngine, PrintsGroupsAndDetailsWithTheirTotals)
         <footer level='2'><text>items [SUM(QUANTITY)]</text></footer>
         <groupFooter><text>end of [CITY], last [ISSUED]</text></groupFooter>
         <summary><text format='0.0'>[AVG(AMOUNT)] [MINIMUM(ID)] [MAXIMUM(ID)] [SUM(Lines.QUANTITY, 'Items')]</text></summary>)"),
-                ElementsAre("3 invoices", "Варна: 300.75", "1.1 INV-1|100.25", "2.2 INV-2|300.75", "Преглед of INV-2", "items 2",
-                            "end of Варна, last 02.01.2024", "София: 401", "3.1 INV-4|701.75", "Преглед of INV-4", "items 4",
-                            "end of София, last 04.01.2024", "233.9 1.0 4.0 6.0"));
+                ElementsAre("3 invoices", "Варна: 300.75", "1.1 INV-1|100.25", "2.2 INV-2|300.75", "Преглед of INV-2",
+                            "items 2", "end of Варна, last 02.01.2024", "София: 401.00", "3.1 INV-4|701.75",
+                            "Преглед of INV-4", "items 4", "end of София, last 04.01.2024", "233.9 1.0 4.0 6.0"));
     EXPECT_EQ(ledger.invoices.position(), 2);
 }
 
@@ -48,12 +48,18 @@ TEST(ReportEngine, ChoosesRecordsByRangeOrderAndCount)
     SampleLedger ledger(3);
     ledger.invoices.setPosition(1);
     const std::pair<const char*, const char*> cases[] = {
-        {"source='Invoices' range='current'", "2"},       {"source='Invoices' range='fromCurrent'", "2,3"},
-        {"source='Invoices' range='toCurrent'", "1,2"},   {"source='Invoices' sort='-AMOUNT'", "3,2,1"},
-        {"source='Invoices' filter='False'", "none"},     {"count='2'", "2,2"}};
+        {"source='Invoices' range='current'", "2"},     {"source='Invoices' range='fromCurrent'", "2,3"},
+        {"source='Invoices' range='toCurrent'", "1,2"}, {"source='Invoices' sort='-AMOUNT'", "3,2,1"},
+        {"source='Invoices' filter='False'", "none"},   {"count='2'", "2,2"}};
     for (const auto& [attributes, expected] : cases) {
-        EXPECT_EQ(printed(ledger, QString("<data %1><text>[Invoices.ID]</text></data><footer showEmpty='true' if='COUNT() = 0'><text>none</text></footer>").arg(attributes)).join(','),
-                  expected);
+        EXPECT_EQ(
+            printed(
+                ledger,
+                QString(
+                    "<data %1><text>[Invoices.ID]</text></data><footer showEmpty='true' if='COUNT() = 0'><text>none</text></footer>")
+                    .arg(attributes))
+                .join(','),
+            expected);
     }
 }
 
@@ -79,7 +85,8 @@ TEST(ReportEngine, FillsColumnsAndStartsPagesOnRequest)
     const Document document = ledger.prepare(page(3, R"(
         <columnHeader><text>head</text></columnHeader>
         <groupHeader by='CITY' newPage='true'/>
-        <data source='Invoices'><text>[ID]</text></data>)", "columns='2'"));
+        <data source='Invoices'><text>[ID]</text></data>)",
+                                                  "columns='2'"));
     ASSERT_EQ(document.pages.size(), 3u);
     EXPECT_THAT(textsOf(document.pages[1]), ElementsAre("head", "4", "5", "head", "6"));
     EXPECT_EQ(document.pages[1].blocks.back().position, QPointF(112.5, 15));
@@ -89,10 +96,13 @@ TEST(ReportEngine, RowsGrowWithTheirTextAndCloseUpWhenEmpty)
 {
     SampleLedger ledger(1);
     ledger.invoices.update(0, {{"NOTE", "one\r\ntwo words that will not fit\r\n"}});
-    const Block block = ledger.prepare(page(50, R"(<data source='Invoices'>
+    const Block block = ledger
+                            .prepare(page(50, R"(<data source='Invoices'>
         <row><text w='24' field='NOTE'/><text>beside</text></row>
         <text if='False'>hidden</text>
-        <text>below</text></data>)")).pages[0].blocks[0];
+        <text>below</text></data>)"))
+                            .pages[0]
+                            .blocks[0];
     ASSERT_EQ(block.items.size(), 3u);
     EXPECT_THAT(block.items[0].lines(), ElementsAre(u"one", u"two words that ", u"will not fit"));
     EXPECT_GT(block.items[0].rect.height(), 10);
@@ -108,7 +118,8 @@ TEST(ReportEngine, ALongTextContinuesOverPagesWithoutLosingALine)
     for (int n = 1; n <= 100; ++n)
         lines << QString("line %1").arg(n);
     ledger.invoices.update(0, {{"NOTE", lines.join('\n')}});
-    const Document document = ledger.prepare(page(12, "<data source='Invoices'><row><text field='NOTE'/><check/></row><text field='NUMBER'/></data>"));
+    const Document document = ledger.prepare(
+        page(12, "<data source='Invoices'><row><text field='NOTE'/><check/></row><text field='NUMBER'/></data>"));
 
     QStringList shown;
     for (const Page& each : document.pages) {
@@ -120,7 +131,8 @@ TEST(ReportEngine, ALongTextContinuesOverPagesWithoutLosingALine)
             }
         }
     }
-    EXPECT_EQ(shown, lines << "INV-1" << "INV-2");
+    EXPECT_EQ(shown, lines << "INV-1"
+                           << "INV-2");
 }
 
 TEST(ReportEngine, HighlightsAndTheScriptChangeSingleRecords)
@@ -147,13 +159,15 @@ TEST(ReportEngine, HighlightsAndTheScriptChangeSingleRecords)
 TEST(ReportEngine, CrossTabsAndSubreportsGrowInsideTheirBand)
 {
     SampleLedger ledger(4);
-    const Document document = ledger.prepare(page(50, R"(
+    const Document document =
+        ledger.prepare(page(50, R"(
         <band><crosstab source='Invoices' rows='CITY' columns='ID mod 2' value='AMOUNT' format='0' caption='City'/></band>
         <data source='Invoices' filter='ID = 4'><subreport page='Items'/><text>after</text></data>)") +
-        "<page name='Items'><data source='Lines'><text>[QUANTITY] in [NUMBER]</text></data></page>");
+                       "<page name='Items'><data source='Lines'><text>[QUANTITY] in [NUMBER]</text></data></page>");
     ASSERT_EQ(document.pages.size(), 1u);
-    EXPECT_THAT(textsOf(document.pages[0]), ElementsAre("City|0|1|Total|Варна|201|100|301|Пловдив||301|301|София|401||401|Total|602|401|1003",
-                                                       "1 in INV-4|4 in INV-4|after"));
+    EXPECT_THAT(textsOf(document.pages[0]),
+                ElementsAre("City|0|1|Total|Варна|201|100|301|Пловдив||301|301|София|401||401|Total|602|401|1003",
+                            "1 in INV-4|4 in INV-4|after"));
     EXPECT_EQ(document.pages[0].blocks[1].items[2].rect.top(), 10);
 }
 
@@ -169,10 +183,12 @@ TEST(ReportEngine, ATableExpandsToAlignedHeadingsCellsAndTotals)
           <memo caption='Note' field='NOTE'/>
           <table source='Lines' filter='QUANTITY > 1'/>
         </table>)"),
-                ElementsAre("List", "|Data|No.|Date|Sum", "Варна", "INV-1|01.01.2024|100.25", "Subtotal|100.25", "Пловдив",
-                            "INV-2|02.01.2024|200.50", "ID|PRODUCT|QUANTITY", "2|Преглед|2", "Subtotal|200.5", "Total|300.75"));
+                ElementsAre("List", "|Data|No.|Date|Sum", "Варна", "INV-1|01.01.2024|100.25", "Subtotal|100.25",
+                            "Пловдив", "INV-2|02.01.2024|200.50", "ID|PRODUCT|QUANTITY", "2|Преглед|2",
+                            "Subtotal|200.50", "Total|300.75"));
 
-    const Node table = test::houseTemplate("<page><table source='X'><column/><column w='2*'/><column w='30' total='[1]'/></table></page>");
+    const Node table = test::houseTemplate(
+        "<page><table source='X'><column/><column w='2*'/><column w='30' total='[1]'/></table></page>");
     const Node total = table.childrenOfKind("page")[0].children.last().children.last();
     EXPECT_EQ(Properties(table, total).rect(), QRectF(150, 0, 30, 6));
     EXPECT_EQ(readTemplate(writeTemplate(table)), table);
@@ -182,10 +198,13 @@ TEST(ReportEngine, AsksItsDialogBeforeRunning)
 {
     SampleLedger ledger(3);
     test::UiDriver ui;
-    const QString report = R"(
+    const QString report =
+        R"(
         <script>procedure Check; begin if Least > 1000 then RaiseException('Too much') end; begin end.</script>
         <dialog onAccept='Check'><numberEdit name='Least' value='150'/><edit name='Heading' value="'List'"/></dialog>)" +
-        page(50, "<title><text field='Heading'/></title><data source='Invoices' filter='AMOUNT >= Least'><text field='ID'/></data>");
+        page(
+            50,
+            "<title><text field='Heading'/></title><data source='Invoices' filter='AMOUNT >= Least'><text field='ID'/></data>");
     ui.expectDialog<QDialog>([&](QDialog& dialog) {
         ui.type(dialog, "Least", "5000");
         ui.expectError("Too much");
@@ -208,8 +227,9 @@ TEST(ReportEngine, UnknownNamesAreCollectedWithTheirPlace)
         </data>
         <data source='Orders'/>)"));
     EXPECT_THAT(document.problems,
-                ElementsAre("First: field \"NOPE\" not found in \"Invoices\".", "Text1: field or variable \"Nope\" not found.",
-                            "Data2: data set \"Orders\" not found.", "Barcode1: \"x\" cannot be a barcode of the type ean."));
+                ElementsAre("First: field \"NOPE\" not found in \"Invoices\".",
+                            "Text1: field or variable \"Nope\" not found.", "Data2: data set \"Orders\" not found.",
+                            "Barcode1: \"x\" cannot be a barcode of the type ean."));
     EXPECT_THAT(textsOf(document.pages[0]), ElementsAre("ab|[1]|x"));
 }
 
@@ -218,8 +238,10 @@ TEST(ReportEngine, FaultyTemplatesNameThePlaceAndLeaveTheDataAlone)
     SampleLedger ledger(3);
     const std::pair<QString, const char*> cases[] = {
         {"<script>begin\n  Oops := 1\nend.</script>", "Script: Undeclared identifier: 'Oops' (line 2, column 3)"},
-        {page(9, "<data source='Invoices'><text>[1 div (ID - 2)]</text></data>"), "Text1, [1 div (ID - 2)]: Division by zero"},
-        {page(9, "<data source='Invoices'/><footer><text>[SUM(NUMBER)]</text></footer><data source='Invoices' h='1'/>"), "Text1: 'INV-1' is not a number"},
+        {page(9, "<data source='Invoices'><text>[1 div (ID - 2)]</text></data>"),
+         "Text1, [1 div (ID - 2)]: Division by zero"},
+        {page(9, "<data source='Invoices'/><footer><text>[SUM(NUMBER)]</text></footer><data source='Invoices' h='1'/>"),
+         "Text1: 'INV-1' is not a number"},
         {page(9, "<band><text>[SUM(1)]</text></band>"), "no data band"},
         {page(9, "<band onPrint='Gone'/>"), "Band1: the script has no procedure \"Gone\""},
         {page(9, "<band><subreport page='Page1'/></band>"), "Subreport1: a subreport needs a page of its own"},

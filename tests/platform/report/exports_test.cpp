@@ -19,8 +19,10 @@ class ReportExports : public testing::Test
 protected:
     ReportExports()
     {
-        ledger.invoices.update(1, {{"NOTE", "Бележка с <знаци> & {скоби}; \"кавички\" \\ и дълъг текст. " + QString("Още думи. ").repeated(30)}});
-        document = prepare(test::houseTemplate(QString::fromUtf8(readFile(test::sourcePath("tests/platform/report/fixtures/invoices.xml")))),
+        ledger.invoices.update(1, {{"NOTE", "Бележка с <знаци> & {скоби}; \"кавички\" \\ и дълъг текст. " +
+                                                QString("Още думи. ").repeated(30)}});
+        document = prepare(test::houseTemplate(QString::fromUtf8(
+                               readFile(test::sourcePath("tests/platform/report/fixtures/invoices.xml")))),
                            ledger.environment());
         document.title = "Фактури";
     }
@@ -38,7 +40,8 @@ protected:
         QProcess process;
         process.setWorkingDirectory(folder.path());
         process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(300'000) && process.exitCode() == 0) << process.readAllStandardError().toStdString();
+        EXPECT_TRUE(process.waitForFinished(300'000) && process.exitCode() == 0)
+            << process.readAllStandardError().toStdString();
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
@@ -73,7 +76,8 @@ TEST_F(ReportExports, ThePdfHoldsEveryPageAsText)
     for (int n = 1; n <= 70; ++n)
         EXPECT_EQ(text.count(QString("Point %1.").arg(n)), 1) << "a line of the rich text that crosses a page: " << n;
     EXPECT_TRUE(run("pdfinfo", {"-l", "9", path}).contains("842 x 595")) << "the last page is landscape";
-    run("pdftoppm", {"-r", "60", "-png", path, makeFolder(QCoreApplication::applicationDirPath() + "/../../screenshots") + "/report_page"});
+    run("pdftoppm", {"-r", "60", "-png", path,
+                     makeFolder(QCoreApplication::applicationDirPath() + "/../../screenshots") + "/report_page"});
 }
 
 TEST_F(ReportExports, WordProcessorFormatsHoldEditableTables)
@@ -84,13 +88,17 @@ TEST_F(ReportExports, WordProcessorFormatsHoldEditableTables)
         paths << exported(key);
     convert(paths, "docx:MS Word 2007 XML");
     for (const QString& key : keys) {
-        const auto query = [&](const QString& xpath) { return test::queryPart(converted(key + ".docx"), "word/document.xml", xpath); };
+        const auto query = [&](const QString& xpath) {
+            return test::queryPart(converted(key + ".docx"), "word/document.xml", xpath);
+        };
         expectFigures(key, query("string(/)"));
         EXPECT_EQ(query("string(//w:tr[w:tc = 'INV-7']/w:tc[. != ''][last()])"), "701.75") << key.toStdString();
-        EXPECT_TRUE(query("string(//w:tc[contains(., 'Бележка')])").contains("<знаци> & {скоби}; \"кавички\" \\ и")) << key.toStdString();
+        EXPECT_TRUE(query("string(//w:tc[contains(., 'Бележка')])").contains("<знаци> & {скоби}; \"кавички\" \\ и"))
+            << key.toStdString();
         EXPECT_EQ(query("count(//w:r[w:t = 'Important']/w:rPr/w:b[not(@w:val = 'false')])"), "1") << key.toStdString();
         EXPECT_GE(query("count(//w:drawing)").toInt(), 4) << key.toStdString();
-        EXPECT_EQ(query("count(//w:tc[. = 'Фактура']) > 1"), key == "rtfbr" ? "true" : "false") << "headings repeat only with pages";
+        EXPECT_EQ(query("count(//w:tc[. = 'Фактура']) > 1"), key == "rtfbr" ? "true" : "false")
+            << "headings repeat only with pages";
     }
 }
 
@@ -105,7 +113,8 @@ TEST_F(ReportExports, SpreadsheetsHoldNumbersAndDates)
     for (const QString& key : keys) {
         const QString sheet = QString::fromUtf8(converted(key + ".fods"));
         expectFigures(key, sheet);
-        EXPECT_TRUE(sheet.contains("office:value=\"66766.5\"") && sheet.contains("office:date-value=\"2024-02-05\"")) << key.toStdString();
+        EXPECT_TRUE(sheet.contains("office:value=\"66766.5\"") && sheet.contains("office:date-value=\"2024-02-05\""))
+            << key.toStdString();
     }
 }
 
@@ -145,7 +154,9 @@ TEST_F(ReportExports, RichTextReadsNoFiles)
     QImage secret(50, 50, QImage::Format_RGB32);
     secret.fill(Qt::red);
     secret.save(folder.filePath("secret.png"));
-    const Document shown = ledger.prepare(QString("<page><band><rich><![CDATA[<img src='%1'><img src='file://%1'>]]></rich></band></page>").arg(folder.filePath("secret.png")));
+    const Document shown =
+        ledger.prepare(QString("<page><band><rich><![CDATA[<img src='%1'><img src='file://%1'>]]></rich></band></page>")
+                           .arg(folder.filePath("secret.png")));
     EXPECT_TRUE(renderPage(shown.pages[0], 50).allGray());
 }
 

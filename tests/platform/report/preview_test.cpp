@@ -23,7 +23,8 @@ protected:
         <table source='Invoices' caption='Invoices'>
           <group by='CITY' total='Subtotal'/>
           <column caption='Number' field='NUMBER'/><column caption='Amount' field='AMOUNT' style='money' total='sum'/>
-        </table></page>)"), ledger.environment());
+        </table></page>)"),
+                                      ledger.environment());
     PreviewWindow window{document};
     QTemporaryDir folder;
 };

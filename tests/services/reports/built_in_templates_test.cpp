@@ -1,5 +1,5 @@
-#include "services/reports/report_environment.h"
 #include "platform/system/folders.h"
+#include "services/reports/report_environment.h"
 #include "services/reports/report_fixture.h"
 
 namespace quenley {
@@ -19,7 +19,9 @@ TEST_F(BuiltInTemplates, EveryShippedOneIsValidInEveryLanguage)
             for (const auto& [key, name] : templates.Index()) {
                 EXPECT_TRUE(key.contains(QRegularExpression("^report\\d{4}$"))) << key.toStdString();
                 // Without data every field is a problem, but a fault of syntax throws and an unknown style shows.
-                EXPECT_THAT(report::checkTemplate(templates.Load(key), {.extendScript = AddReportFunctions}).filter("style \""), testing::IsEmpty());
+                EXPECT_THAT(
+                    report::checkTemplate(templates.Load(key), {.extendScript = AddReportFunctions}).filter("style \""),
+                    testing::IsEmpty());
             }
         }
     }
@@ -33,13 +35,15 @@ TEST_F(BuiltInTemplates, OneLayoutServesThreeLanguages)
             result << name;
         return result.join('|');
     };
-    EXPECT_EQ(names("Test.Invoice-List", "ES"), "Lista de facturas|Lista de facturas (para insertar)|Lista de facturas 2");
+    EXPECT_EQ(names("Test.Invoice-List", "ES"),
+              "Lista de facturas|Lista de facturas (para insertar)|Lista de facturas 2");
     EXPECT_EQ(names("TEST.Invoice-List.Any table", "BG"), "Списък на фактурите|Списък на фактурите 2");
     EXPECT_EQ(names("Test.Invoice-List", "DE"), "");
     EXPECT_EQ(names("Test.Other", "EN"), "");
 
     const auto firstPage = [&](const QString& key) {
-        return test::textsOf(report::prepare(TBuiltInTemplates("Test.Invoice-List", "ES").Load(key), ledger.environment()).pages.at(0));
+        return test::textsOf(
+            report::prepare(TBuiltInTemplates("Test.Invoice-List", "ES").Load(key), ledger.environment()).pages.at(0));
     };
     EXPECT_EQ(firstPage("report9002").first(), "Factura|Valor");
     EXPECT_THAT(firstPage("report9001"), testing::Contains("Factura|Importe"));

@@ -18,7 +18,8 @@ using testing::ElementsAre;
 class ReportChooser : public test::ReportFixture
 {
 protected:
-    static void choose(test::UiDriver& ui, TReportTemplate& report, const std::function<void(Chooser&, GridDriver&)>& work)
+    static void choose(test::UiDriver& ui, TReportTemplate& report,
+                       const std::function<void(Chooser&, GridDriver&)>& work)
     {
         ui.expectDialog<Chooser>([&](Chooser& form) {
             GridDriver list(form);
@@ -49,7 +50,8 @@ TEST_F(ReportChooser, ACopyChangedInTheDesignerIsTheDefaultAfterARestart)
             ui.trigger(preview, "acClose");
         });
         list.doubleClick(list->currentRow());
-        EXPECT_TRUE(readFile(folder.filePath("selected.csv")).contains("Amount\r\nINV-2;200.50\r\nINV-4;401.00\r\nPrinted"));
+        EXPECT_TRUE(
+            readFile(folder.filePath("selected.csv")).contains("Amount\r\nINV-2;200.50\r\nINV-4;401.00\r\nPrinted"));
 
         ui.trigger(form, "acEditMode");
         EXPECT_FALSE(ui.isEnabled(form, "acEditTemplate"));
@@ -125,7 +127,9 @@ struct RecordingMessaging : IVelMessaging
                     const std::vector<TOnDemandAttachment>& attachments) override
     {
         const TOnDemandAttachment& pdf = attachments.at(0);
-        sent << QStringList{templateClass, recipient, *objects.GetItemByName("Invoices")->GetPropertyValue("NUMBER"), pdf.Name, pdf.Read().left(4)}.join('|');
+        sent << QStringList{templateClass, recipient, *objects.GetItemByName("Invoices")->GetPropertyValue("NUMBER"),
+                            pdf.Name, pdf.Read().left(4)}
+                    .join('|');
     }
     void CreateDefaultSystemMenu(QWidget&, const QString&, TGetMessagingObjectListFunc) override {}
     void ShowMailQueue() override {}
@@ -143,7 +147,8 @@ TEST_F(ReportChooser, MailsTheReportAsPdfOnceMessagingIsThere)
     const auto report = invoiceList();
     report->DefaultRecipientEmail = "client@example.org";
     choose(services.ui, *report, [&](Chooser& form, GridDriver&) { services.ui.trigger(form, "acSendEmail"); });
-    EXPECT_THAT(RecordingMessaging::sent, ElementsAre("Test.Invoice-List|client@example.org|INV-1|Invoice list.pdf|%PDF"));
+    EXPECT_THAT(RecordingMessaging::sent,
+                ElementsAre("Test.Invoice-List|client@example.org|INV-1|Invoice list.pdf|%PDF"));
 }
 
 } // namespace

@@ -28,7 +28,10 @@ protected:
         return item;
     }
 
-    QString evaluated(TReportTemplate& report, const QString& text) { return textOf(add(report, "Probe", "<band><text>" + text + "</text></band>")); }
+    QString evaluated(TReportTemplate& report, const QString& text)
+    {
+        return textOf(add(report, "Probe", "<band><text>" + text + "</text></band>"));
+    }
     Value stored(const QString& sql) { return services.database().scalar(sql); }
 
     test::TestServices services;
@@ -43,16 +46,19 @@ TEST_F(ReportTemplates, BuiltInsComeFirstAndTheFirstIsTheDefault)
     report->Save();
 
     const auto again = invoiceList();
-    EXPECT_THAT(namesOf(*again), ElementsAre("Invoice list", "Invoice list (embed)", "Invoice list 2", "Alpha", "Zeta"));
+    EXPECT_THAT(namesOf(*again),
+                ElementsAre("Invoice list", "Invoice list (embed)", "Invoice list 2", "Alpha", "Zeta"));
     EXPECT_EQ(again->GetItem(1).ID(), -2);
     EXPECT_EQ(again->FindItem("")->Name(), "Invoice list");
     EXPECT_EQ(again->FindItem("alpha"), nullptr);
     EXPECT_EQ(textOf(*again->FindItem("Alpha")), "mine");
-    EXPECT_TRUE(gunzip(stored("select REPORT_FILE from REPORT_REPORTS where REPORT_NAME = 'Alpha'").toBytes()).contains("mine"));
+    EXPECT_TRUE(gunzip(stored("select REPORT_FILE from REPORT_REPORTS where REPORT_NAME = 'Alpha'").toBytes())
+                    .contains("mine"));
 
     ASSERT_TRUE(again->SaveDefaultReport(folder.filePath("list.pdf")));
     EXPECT_THAT(test::pdfText(readFile(folder.filePath("list.pdf"))).toStdString(),
-                testing::AllOf(testing::HasSubstr("Sales of 2024"), testing::HasSubstr("601.50"), testing::HasSubstr("page 1 / 1")));
+                testing::AllOf(testing::HasSubstr("Sales of 2024"), testing::HasSubstr("601.50"),
+                               testing::HasSubstr("page 1 / 1")));
     EXPECT_FALSE(TReportTemplate("Test.Other").SaveDefaultReport(folder.filePath("none.pdf")));
     EXPECT_FALSE(QFile::exists(folder.filePath("none.pdf")));
 }
@@ -100,7 +106,8 @@ TEST_F(ReportTemplates, TheKindDecidesHowDataIsNamed)
     TReportDataSetItem& entry = report->DatasetList.AddDataSet(ledger.invoices, "Sales invoices", "Ignored");
     EXPECT_EQ(entry.ID(), "Invoices");
     entry.SelectRows({ledger.invoices.rowAt(4), ledger.invoices.rowAt(1)});
-    const QString byCaptions = R"(<data source='Sales invoices'><text>["Invoice no."] ["Sales invoices".City]</text></data>)";
+    const QString byCaptions =
+        R"(<data source='Sales invoices'><text>["Invoice no."] ["Sales invoices".City]</text></data>)";
     EXPECT_EQ(textOf(add(*report, "LD", byCaptions, TFrReportTemplateLD::TemplateType)), "INV-5 София INV-2 Варна");
 
     TReportTemplateItem& byNames = add(*report, "Plain", "<data source='Invoices'><text>#[ID]</text></data>");
@@ -128,7 +135,8 @@ TEST_F(ReportTemplates, TheSelectedRecordsAreWalkedInTheirOrder)
 
 TEST_F(ReportTemplates, AClosedQueryIsOpenOnlyForTheReport)
 {
-    services.database().execute("update or insert into NOM_CURRENCY (CURRENCY_CODE) values ('XAU') matching (CURRENCY_CODE)");
+    services.database().execute(
+        "update or insert into NOM_CURRENCY (CURRENCY_CODE) values ('XAU') matching (CURRENCY_CODE)");
     DataSet currencies(VelDM->fdtVel);
     currencies.setObjectName("fbdsCurrencies");
     currencies.define({.select = kCurrencies});
@@ -164,8 +172,13 @@ TEST_F(ReportTemplates, TheFormatIsChosenByNameAndIsOtherwisePdf)
 {
     const auto report = invoiceList();
     TReportTemplateItem& item = *report->FindItem("Invoice list (embed)");
-    for (const auto& [format, signature] : {std::pair{"RTF", "{\\rtf1"}, {"docx", "PK"}, {"html5", "<!DOCTYPE html>"}, {"png", "\x89PNG"},
-                                            {"PDF", "%PDF"}, {"txt", "%PDF"}, {"", "%PDF"}})
+    for (const auto& [format, signature] : {std::pair{"RTF", "{\\rtf1"},
+                                            {"docx", "PK"},
+                                            {"html5", "<!DOCTYPE html>"},
+                                            {"png", "\x89PNG"},
+                                            {"PDF", "%PDF"},
+                                            {"txt", "%PDF"},
+                                            {"", "%PDF"}})
         EXPECT_TRUE(outputOf(item, format).startsWith(signature)) << format;
 }
 

@@ -43,12 +43,14 @@ QPoint DesignerDriver::pointOf(const QString& nameOrText, Qt::Alignment grip) co
     const Path path = pathOf(nameOrText);
     const QRect area = UiDriver::find<Canvas>(m_window).areaOf(path);
     const int middle = path.size() == 2 ? area.top() - 10 : area.center().y();
-    return {grip & Qt::AlignRight ? area.right() : area.center().x(), grip & Qt::AlignBottom ? area.bottom() + 2 : middle};
+    return {grip & Qt::AlignRight ? area.right() : area.center().x(),
+            grip & Qt::AlignBottom ? area.bottom() + 2 : middle};
 }
 
 void DesignerDriver::click(const QString& nameOrText, Qt::KeyboardModifiers modifiers)
 {
-    QTest::mouseClick(&UiDriver::find<Canvas>(m_window), Qt::LeftButton, modifiers, pointOf(nameOrText, Qt::AlignCenter));
+    QTest::mouseClick(&UiDriver::find<Canvas>(m_window), Qt::LeftButton, modifiers,
+                      pointOf(nameOrText, Qt::AlignCenter));
     UiDriver::settle();
 }
 

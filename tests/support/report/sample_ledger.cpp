@@ -17,10 +17,12 @@ report::Node parsed(const QString& content)
 SampleLedger::SampleLedger(int invoiceCount)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    invoices.createTable({Field{"ID", FieldType::Integer}.hidden(), Field{"NUMBER", "Invoice no.", FieldType::String, 20},
-                          Field{"CITY", "City", FieldType::String, 30}, Field{"ISSUED", "Issued", FieldType::Date}.format("dd.MM.yyyy"),
-                          Field{"AMOUNT", "Amount", FieldType::Decimal, 2}.money(), Field{"NOTE", "Note", FieldType::Memo}});
-    lines.createTable({Field{"ID", FieldType::Integer}, Field{"PRODUCT", FieldType::String, 30}, Field{"QUANTITY", FieldType::Integer}});
+    invoices.createTable(
+        {Field{"ID", FieldType::Integer}.hidden(), Field{"NUMBER", "Invoice no.", FieldType::String, 20},
+         Field{"CITY", "City", FieldType::String, 30}, Field{"ISSUED", "Issued", FieldType::Date}.format("dd.MM.yyyy"),
+         Field{"AMOUNT", "Amount", FieldType::Decimal, 2}.money(), Field{"NOTE", "Note", FieldType::Memo}});
+    lines.createTable({Field{"ID", FieldType::Integer}, Field{"PRODUCT", FieldType::String, 30},
+                       Field{"QUANTITY", FieldType::Integer}});
     const QStringList cities{"Варна", "Пловдив", "София"};
     for (int n = 1; n <= invoiceCount; ++n) {
         invoices.load({{"ID", n},
@@ -37,7 +39,8 @@ SampleLedger::SampleLedger(int invoiceCount)
 
 report::Document SampleLedger::prepare(const QString& content)
 {
-    return report::prepare(report::completeTemplate(parsed(content), report::catalogOf(environment().sources)), environment());
+    return report::prepare(report::completeTemplate(parsed(content), report::catalogOf(environment().sources)),
+                           environment());
 }
 
 report::Node houseTemplate(const QString& content)

@@ -35,7 +35,8 @@ Canvas::Canvas(Draft& draft, QWidget* parent) : QWidget(parent), m_draft(draft)
     setMouseTracking(true);
     setAcceptDrops(true);
     connect(&draft, &Draft::changed, this, guarded([this] { rebuild(); }));
-    connect(&draft, &Draft::selectionChanged, this, guarded([this] { m_page == m_draft.sheet() ? update() : rebuild(); }));
+    connect(&draft, &Draft::selectionChanged, this,
+            guarded([this] { m_page == m_draft.sheet() ? update() : rebuild(); }));
     rebuild();
 }
 
@@ -119,8 +120,10 @@ Canvas::Grip Canvas::gripAt(const QPointF& place) const
     for (const Path& path : selectedObjects()) {
         const QRectF rect = rectOf(path);
         Qt::Edges edges;
-        for (const auto& [edge, distance] : {std::pair{Qt::LeftEdge, place.x() - rect.left()}, {Qt::RightEdge, place.x() - rect.right()},
-                                             {Qt::TopEdge, place.y() - rect.top()}, {Qt::BottomEdge, place.y() - rect.bottom()}})
+        for (const auto& [edge, distance] : {std::pair{Qt::LeftEdge, place.x() - rect.left()},
+                                             {Qt::RightEdge, place.x() - rect.right()},
+                                             {Qt::TopEdge, place.y() - rect.top()},
+                                             {Qt::BottomEdge, place.y() - rect.bottom()}})
             edges.setFlag(edge, std::abs(distance) < reach);
         if (edges && rect.adjusted(-reach, -reach, reach, reach).contains(place))
             return {Grip::ObjectEdges, path, edges};
@@ -187,7 +190,8 @@ double Canvas::snapped(double value, Qt::Orientation along) const
     std::optional<double> nearest;
     for (const Path& path : objects()) {
         const QRectF rect = rectOf(path);
-        for (const double edge : along == Qt::Horizontal ? std::array{rect.left(), rect.right()} : std::array{rect.top(), rect.bottom()}) {
+        for (const double edge :
+             along == Qt::Horizontal ? std::array{rect.left(), rect.right()} : std::array{rect.top(), rect.bottom()}) {
             if (std::abs(edge - value) < (nearest ? std::abs(*nearest - value) : gridStep))
                 nearest = edge;
         }
@@ -202,14 +206,17 @@ QList<QRectF> Canvas::draggedRects() const
 
     const QRectF held = rectOf(m_grip.path);
     const QPointF pull = m_dragEnd - m_dragStart;
-    const auto shift = [this](double edge, double by, Qt::Orientation along) { return snapped(edge + by, along) - edge; };
+    const auto shift = [this](double edge, double by, Qt::Orientation along) {
+        return snapped(edge + by, along) - edge;
+    };
     const double dx = shift(m_grip.edges & Qt::RightEdge ? held.right() : held.left(), pull.x(), Qt::Horizontal);
     const double dy = shift(m_grip.edges & Qt::BottomEdge ? held.bottom() : held.top(), pull.y(), Qt::Vertical);
     const auto moves = [this](Qt::Edge edge) { return m_grip.what == Grip::Objects || m_grip.edges.testFlag(edge); };
 
     QList<QRectF> rects;
     for (const Path& path : m_grip.what == Grip::BandEdge ? QList<Path>{m_grip.path} : selectedObjects()) {
-        QRectF rect = rectOf(path).adjusted(dx * moves(Qt::LeftEdge), dy * moves(Qt::TopEdge), dx * moves(Qt::RightEdge), dy * moves(Qt::BottomEdge));
+        QRectF rect = rectOf(path).adjusted(dx * moves(Qt::LeftEdge), dy * moves(Qt::TopEdge),
+                                            dx * moves(Qt::RightEdge), dy * moves(Qt::BottomEdge));
         rect.setSize(rect.size().expandedTo({gridStep, m_grip.what == Grip::BandEdge ? 0 : gridStep}));
         rects << rect;
     }
@@ -233,7 +240,8 @@ void Canvas::place(const QList<Path>& paths, const QList<QRectF>& rects, const Q
 {
     QList<Placement> placements;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        const Strip& strip = m_grip.what == Grip::Objects ? *stripAt(rects[i].top() + 0.5) : m_strips.at(paths[i].at(1));
+        const Strip& strip =
+            m_grip.what == Grip::Objects ? *stripAt(rects[i].top() + 0.5) : m_strips.at(paths[i].at(1));
         placements.append({paths[i], strip.band, rects[i].translated(-strip.area.topLeft())});
     }
     if (!placements.isEmpty())
@@ -243,7 +251,8 @@ void Canvas::place(const QList<Path>& paths, const QList<QRectF>& rects, const Q
 /// The arrows move the selected objects, and with Shift size them.
 void Canvas::keyPressEvent(QKeyEvent* event)
 {
-    static const QHash<int, QPointF> arrows{{Qt::Key_Left, {-1, 0}}, {Qt::Key_Right, {1, 0}}, {Qt::Key_Up, {0, -1}}, {Qt::Key_Down, {0, 1}}};
+    static const QHash<int, QPointF> arrows{
+        {Qt::Key_Left, {-1, 0}}, {Qt::Key_Right, {1, 0}}, {Qt::Key_Up, {0, -1}}, {Qt::Key_Down, {0, 1}}};
     if (!arrows.contains(event->key()) || selectedObjects().isEmpty())
         return QWidget::keyPressEvent(event);
     const QPointF step = arrows[event->key()] * (event->modifiers() & Qt::AltModifier ? 0.1 : gridStep);
@@ -265,7 +274,8 @@ void Canvas::dropEvent(QDropEvent* event)
 {
     const QPointF place = toPlace(event->position());
     const Strip& strip = *stripAt(place.y());
-    const QPointF inBand(snapped(place.x(), Qt::Horizontal), strip.area.height() < 10 ? 0 : snapped(place.y(), Qt::Vertical) - strip.area.top());
+    const QPointF inBand(snapped(place.x(), Qt::Horizontal),
+                         strip.area.height() < 10 ? 0 : snapped(place.y(), Qt::Vertical) - strip.area.top());
     m_draft.select({strip.band});
     event->acceptProposedAction();
     emit dropped(event->mimeData()->text(), inBand);
@@ -292,7 +302,9 @@ void Canvas::paintStrip(QPainter& painter, const Strip& strip) const
     const QRectF caption(area.left(), area.top() - captionPixels, area.width(), captionPixels);
     const Node& band = m_draft.at(strip.band);
     const bool selected = m_draft.current() == strip.band;
-    painter.fillRect(caption, themeColor(selected ? Tone::Accent : band.kind == "data" ? Tone::Selection : Tone::Header));
+    painter.fillRect(caption, themeColor(selected              ? Tone::Accent
+                                         : band.kind == "data" ? Tone::Selection
+                                                               : Tone::Header));
     painter.setPen(themeColor(selected ? Tone::OnAccent : Tone::Text));
     painter.drawText(caption.adjusted(6, 0, -6, 0), Qt::AlignVCenter, describeBand(band));
     painter.setPen(themeColor(selected ? Tone::OnAccent : Tone::Muted));

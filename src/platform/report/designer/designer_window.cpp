@@ -35,8 +35,12 @@ const Property* contentOf(const Draft& draft)
 } // namespace
 
 DesignerWindow::DesignerWindow(const Node& report, Environment environment, const QString& title)
-    : QDialog(dialogParent(), Qt::Window), m_environment(std::move(environment)), m_title(title), m_draft(report),
-      m_workspace(new Workspace(m_draft, this)), m_inspector(new Inspector(m_draft, m_environment, this))
+    : QDialog(dialogParent(), Qt::Window),
+      m_environment(std::move(environment)),
+      m_title(title),
+      m_draft(report),
+      m_workspace(new Workspace(m_draft, this)),
+      m_inspector(new Inspector(m_draft, m_environment, this))
 {
     setWindowTitle(tr("%1 - Report designer").arg(title));
     setWindowIcon(icon("layout-design"));
@@ -49,7 +53,9 @@ DesignerWindow::DesignerWindow(const Node& report, Environment environment, cons
     using Part = quenley::Item;
     auto* data = new DataTree(m_environment, this);
     const Tabs trees{Part{data}.caption(tr("Data")), Part{new StructureTree(m_draft, this)}.caption(tr("Structure"))};
-    m_body = new LayoutView(Splitter{Tabs(trees).flush().width(34).stretch(0), Part{m_workspace}.stretch(1), Part{m_inspector}.width(46).stretch(0)}.flush());
+    m_body = new LayoutView(Splitter{Tabs(trees).flush().width(34).stretch(0), Part{m_workspace}.stretch(1),
+                                     Part{m_inspector}.width(46).stretch(0)}
+                                .flush());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
@@ -59,8 +65,10 @@ DesignerWindow::DesignerWindow(const Node& report, Environment environment, cons
     Canvas& canvas = m_workspace->canvas();
     setContextMenu(canvas, MenuItems(m_contextCommands.begin(), m_contextCommands.end()));
     connect(&canvas, &Canvas::activated, this, guarded([this] { editContent(); }));
-    connect(&canvas, &Canvas::dropped, this, guarded([this](const QString& expression, QPointF place) { insertExpression(expression, place); }));
-    connect(data, &DataTree::chosen, this, guarded([this](const QString& expression) { insertExpression(expression, {}); }));
+    connect(&canvas, &Canvas::dropped, this,
+            guarded([this](const QString& expression, QPointF place) { insertExpression(expression, place); }));
+    connect(data, &DataTree::chosen, this,
+            guarded([this](const QString& expression) { insertExpression(expression, {}); }));
     canvas.setFocus();
     resize(QSize(1500, 900).boundedTo(screen()->availableSize() * 0.96));
 }
@@ -89,16 +97,22 @@ Action* DesignerWindow::toggle(const QString& caption, const QString& icon, cons
                     .checked = isOn});
 }
 
-RibbonItem DesignerWindow::menu(const QString& name, const QString& caption, const QString& icon, const QList<QAction*>& entries)
+RibbonItem DesignerWindow::menu(const QString& name, const QString& caption, const QString& icon,
+                                const QList<QAction*>& entries)
 {
     return RibbonItem(command(name, caption, icon, {})).withSubMenu(entries);
 }
 
 RibbonGroup DesignerWindow::reportGroup()
 {
-    return {"brReport", tr("Report"),
-            {large(command("acPreview", tr("Preview"), "print-preview", {.shortcut = "F3; F9", .run = [this] { preview(); }})),
-             large(command("acCheck", tr("Check"), "check", {.shortcut = "F7", .hint = tr("Looks for errors in the script and the expressions"), .run = [this] { check(); }})),
+    return {"brReport",
+            tr("Report"),
+            {large(command("acPreview", tr("Preview"), "print-preview",
+                           {.shortcut = "F3; F9", .run = [this] { preview(); }})),
+             large(command("acCheck", tr("Check"), "check",
+                           {.shortcut = "F7",
+                            .hint = tr("Looks for errors in the script and the expressions"),
+                            .run = [this] { check(); }})),
              large(command("acClose", tr("Close"), "close", {.run = [this] { accept(); }}))}};
 }
 
@@ -112,20 +126,33 @@ RibbonGroup DesignerWindow::editGroup()
     };
     m_contextCommands = {
         command("acCut", tr("Cut"), "cut", {.shortcut = "Ctrl+X", .run = cut, .enabled = removable}),
-        command("acCopy", tr("Copy"), "copy", {.shortcut = "Ctrl+C", .run = [this] { copy(); }, .enabled = [this] { return !m_draft.current().isEmpty(); }}),
-        command("acPaste", tr("Paste"), "paste", {.shortcut = "Ctrl+V", .run = [this] { pasteNodes(m_draft, m_clipboard); }, .enabled = [this] { return !m_clipboard.isEmpty(); }}),
-        command("acEdit", tr("Edit content..."), "edit", {.run = [this] { editContent(); }, .enabled = [this] { return contentOf(m_draft) != nullptr; }}),
+        command("acCopy", tr("Copy"), "copy",
+                {.shortcut = "Ctrl+C",
+                 .run = [this] { copy(); },
+                 .enabled = [this] { return !m_draft.current().isEmpty(); }}),
+        command("acPaste", tr("Paste"), "paste",
+                {.shortcut = "Ctrl+V",
+                 .run = [this] { pasteNodes(m_draft, m_clipboard); },
+                 .enabled = [this] { return !m_clipboard.isEmpty(); }}),
+        command("acEdit", tr("Edit content..."), "edit",
+                {.run = [this] { editContent(); }, .enabled = [this] { return contentOf(m_draft) != nullptr; }}),
         command("acDelete", tr("Delete"), "delete", {.shortcut = "Del", .run = remove, .enabled = removable})};
-    RibbonItems items{
-        large(command("acUndo", tr("Undo"), "undo", {.shortcut = "Ctrl+Z", .run = [this] { m_draft.undo(); }, .enabled = [this] { return m_draft.canUndo(); }})),
-        large(command("acRedo", tr("Redo"), "redo", {.shortcut = "Ctrl+Y; Ctrl+Shift+Z", .run = [this] { m_draft.redo(); }, .enabled = [this] { return m_draft.canRedo(); }}))};
+    RibbonItems items{large(command("acUndo", tr("Undo"), "undo",
+                                    {.shortcut = "Ctrl+Z",
+                                     .run = [this] { m_draft.undo(); },
+                                     .enabled = [this] { return m_draft.canUndo(); }})),
+                      large(command("acRedo", tr("Redo"), "redo",
+                                    {.shortcut = "Ctrl+Y; Ctrl+Shift+Z",
+                                     .run = [this] { m_draft.redo(); },
+                                     .enabled = [this] { return m_draft.canRedo(); }}))};
     items.insert(items.end(), m_contextCommands.begin(), m_contextCommands.end());
     return {"brEdit", tr("Edit"), items};
 }
 
 RibbonGroup DesignerWindow::textGroup()
 {
-    return {"brText", tr("Text"),
+    return {"brText",
+            tr("Text"),
             {ribbon::row({iconOnly(toggle(tr("Bold"), "bold", "bold", "true", "false", "Ctrl+B")),
                           iconOnly(toggle(tr("Italic"), "italic", "italic", "true", "false", "Ctrl+I")),
                           iconOnly(toggle(tr("Underline"), "underline", "underline", "true", "false", "Ctrl+U")),
@@ -139,23 +166,33 @@ RibbonGroup DesignerWindow::arrangeGroup()
 {
     const auto align = [this](const QString& caption, const QString& property) {
         return command("acAlign:" + property, caption, {},
-                       {.run = [=, this] { alignObjects(m_draft, property); }, .enabled = [this] { return m_draft.selection().size() > 1; }});
+                       {.run = [=, this] { alignObjects(m_draft, property); },
+                        .enabled = [this] { return m_draft.selection().size() > 1; }});
     };
     const auto shift = [this](const QString& name, const QString& caption, const QString& icon, int by) {
-        return command(name, caption, icon, {.run = [=, this] { shiftNode(m_draft, by); }, .enabled = [=, this] { return canShiftNode(m_draft, by); }});
+        return command(
+            name, caption, icon,
+            {.run = [=, this] { shiftNode(m_draft, by); }, .enabled = [=, this] { return canShiftNode(m_draft, by); }});
     };
-    return {"brArrange", tr("Arrange"),
-            {menu("acAlign", tr("Align"), "columns", {align(tr("Left edges"), "x"), align(tr("Top edges"), "y"), align(tr("Same width"), "w"), align(tr("Same height"), "h")}),
+    return {"brArrange",
+            tr("Arrange"),
+            {menu("acAlign", tr("Align"), "columns",
+                  {align(tr("Left edges"), "x"), align(tr("Top edges"), "y"), align(tr("Same width"), "w"),
+                   align(tr("Same height"), "h")}),
              shift("acMoveUp", tr("Print earlier"), "up", -1), shift("acMoveDown", tr("Print later"), "down", 1)}};
 }
 
 RibbonGroup DesignerWindow::viewGroup()
 {
     Canvas* canvas = &m_workspace->canvas();
-    return {"brView", tr("View"),
-            {command("acZoomIn", tr("Zoom in"), "zoom-in", {.shortcut = "Ctrl++; Ctrl+=", .run = [=] { canvas->setZoom(canvas->zoom() * zoomStep); }}),
-             command("acZoomOut", tr("Zoom out"), "zoom-out", {.shortcut = "Ctrl+-", .run = [=] { canvas->setZoom(canvas->zoom() / zoomStep); }}),
-             command("acActualSize", tr("Actual size"), "zoom-original", {.shortcut = "Ctrl+0", .run = [=] { canvas->setZoom(1); }})}};
+    return {"brView",
+            tr("View"),
+            {command("acZoomIn", tr("Zoom in"), "zoom-in",
+                     {.shortcut = "Ctrl++; Ctrl+=", .run = [=] { canvas->setZoom(canvas->zoom() * zoomStep); }}),
+             command("acZoomOut", tr("Zoom out"), "zoom-out",
+                     {.shortcut = "Ctrl+-", .run = [=] { canvas->setZoom(canvas->zoom() / zoomStep); }}),
+             command("acActualSize", tr("Actual size"), "zoom-original",
+                     {.shortcut = "Ctrl+0", .run = [=] { canvas->setZoom(1); }})}};
 }
 
 RibbonGroup DesignerWindow::bandsGroup()
@@ -163,15 +200,21 @@ RibbonGroup DesignerWindow::bandsGroup()
     QList<QAction*> bands;
     for (const Kind& kind : kinds()) {
         if (kind.role == Role::Band)
-            bands << command("acAdd:" + kind.name, kind.caption, {}, {.run = [this, &kind] { addBand(m_draft, kind.name); }});
+            bands << command("acAdd:" + kind.name, kind.caption, {},
+                             {.run = [this, &kind] { addBand(m_draft, kind.name); }});
         if (kind.name == "data")
-            bands << command("acAdd:detail", tr("Detail data"), {}, {.run = [this] { addBand(m_draft, "data", true); }});
+            bands << command("acAdd:detail", tr("Detail data"), {},
+                             {.run = [this] { addBand(m_draft, "data", true); }});
     }
     QList<QAction*> totals;
-    for (const auto& [function, caption] : {std::pair{"SUM", tr("Sum")}, {"COUNT", tr("Count")}, {"AVG", tr("Average")},
-                                            {"MINIMUM", tr("Minimum")}, {"MAXIMUM", tr("Maximum")}}) {
+    for (const auto& [function, caption] : {std::pair{"SUM", tr("Sum")},
+                                            {"COUNT", tr("Count")},
+                                            {"AVG", tr("Average")},
+                                            {"MINIMUM", tr("Minimum")},
+                                            {"MAXIMUM", tr("Maximum")}}) {
         totals << command(QString("acTotal:") + function, caption, {},
-                          {.run = [this, function = function] { addTotal(m_draft, function); }, .enabled = [this] { return canAddTotal(m_draft); }});
+                          {.run = [this, function = function] { addTotal(m_draft, function); },
+                           .enabled = [this] { return canAddTotal(m_draft); }});
     }
     RibbonItem total = menu("acTotal", tr("Total"), "sum", totals);
     total.action->setToolTip(tr("Select a field in a data band, and its total goes into the footer"));
@@ -184,8 +227,10 @@ RibbonGroup DesignerWindow::objectsGroup()
     for (const Kind& kind : kinds()) {
         if (kind.role != Role::Object)
             continue;
-        const Node blank{.kind = kind.name, .text = kind.name == "text" || kind.name == "rich" ? kind.caption : QString()};
-        const RibbonItem item = command("acAdd:" + kind.name, kind.caption, kind.icon, {.run = [this, blank] { addObject(m_draft, blank); }});
+        const Node blank{.kind = kind.name,
+                         .text = kind.name == "text" || kind.name == "rich" ? kind.caption : QString()};
+        const RibbonItem item = command("acAdd:" + kind.name, kind.caption, kind.icon,
+                                        {.run = [this, blank] { addObject(m_draft, blank); }});
         items.push_back(kind.name == "text" ? large(item) : item);
     }
     return {"brObjects", tr("Objects"), items};
@@ -193,8 +238,9 @@ RibbonGroup DesignerWindow::objectsGroup()
 
 Action* DesignerWindow::nodeCommand(const QString& kind)
 {
-    return command("acAdd:" + kind, findKind(kind)->caption, findKind(kind)->icon,
-                   {.run = [=, this] { addNode(m_draft, kind); }, .enabled = [=, this] { return canAddNode(m_draft, kind); }});
+    return command(
+        "acAdd:" + kind, findKind(kind)->caption, findKind(kind)->icon,
+        {.run = [=, this] { addNode(m_draft, kind); }, .enabled = [=, this] { return canAddNode(m_draft, kind); }});
 }
 
 RibbonGroup DesignerWindow::moreGroup()
@@ -204,9 +250,10 @@ RibbonGroup DesignerWindow::moreGroup()
         if (kind.role == Role::Control)
             controls << nodeCommand(kind.name);
     }
-    return {"brMore", tr("More"),
-            {nodeCommand("when"), nodeCommand("series"), nodeCommand("style"), nodeCommand("page"), nodeCommand("dialog"),
-             menu("acAddControl", tr("Dialog control"), "report-control", controls)}};
+    return {"brMore",
+            tr("More"),
+            {nodeCommand("when"), nodeCommand("series"), nodeCommand("style"), nodeCommand("page"),
+             nodeCommand("dialog"), menu("acAddControl", tr("Dialog control"), "report-control", controls)}};
 }
 
 void DesignerWindow::keyPressEvent(QKeyEvent* event)

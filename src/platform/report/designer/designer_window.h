@@ -31,8 +31,8 @@ protected:
 
 private:
     Action* command(const QString& name, const QString& caption, const QString& icon, ActionOptions options);
-    Action* toggle(const QString& caption, const QString& icon, const QString& property, const QString& on, const QString& off,
-                   const QString& shortcut = {});
+    Action* toggle(const QString& caption, const QString& icon, const QString& property, const QString& on,
+                   const QString& off, const QString& shortcut = {});
     RibbonItem menu(const QString& name, const QString& caption, const QString& icon, const QList<QAction*>& entries);
     RibbonGroup reportGroup();
     RibbonGroup editGroup();

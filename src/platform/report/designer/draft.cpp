@@ -69,7 +69,8 @@ void Draft::step(QList<State>& from, QList<State>& to)
 void Draft::enter(State state)
 {
     const bool edited = state.report != m_state.report;
-    const bool moved = state.selection != m_state.selection || nodeAt(std::as_const(state.report), current()).kind != at(current()).kind;
+    const bool moved = state.selection != m_state.selection ||
+                       nodeAt(std::as_const(state.report), current()).kind != at(current()).kind;
     m_state = std::move(state);
     if (const std::optional<Path> shown = enclosing(Role::Page) ? enclosing(Role::Page) : enclosing(Role::Dialog))
         m_sheetName = at(*shown).name();

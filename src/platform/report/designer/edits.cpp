@@ -52,7 +52,10 @@ void growToFit(Node& report, const Path& path)
 
 void setRect(Node& object, const QRectF& rect)
 {
-    object.set("x", std::max(rect.x(), 0.0)).set("y", std::max(rect.y(), 0.0)).set("w", rect.width()).set("h", rect.height());
+    object.set("x", std::max(rect.x(), 0.0))
+        .set("y", std::max(rect.y(), 0.0))
+        .set("w", rect.width())
+        .set("h", rect.height());
 }
 
 int levelOf(const Node& band)
@@ -84,7 +87,9 @@ int nearestDataBand(const QList<Node>& bands, int index)
 int placeInSection(const QList<Node>& bands, int anchor, const QString& kind)
 {
     const int level = levelOf(bands[anchor]);
-    const auto isOwn = [&](int i, const char* other) { return bands.value(i).kind == other && levelOf(bands[i]) == level; };
+    const auto isOwn = [&](int i, const char* other) {
+        return bands.value(i).kind == other && levelOf(bands[i]) == level;
+    };
     int index = anchor;
     if (kind == "groupHeader" || kind == "header") {
         while (kind == "header" && isOwn(index - 1, "groupHeader"))
@@ -103,7 +108,8 @@ Path insertBand(Node& report, const Path& page, int selected, Node band, bool as
     const QList<Node> bands = nodeAt(report, page).children;
     const int anchor = rankOf(band.kind) == rankOf("data") ? nearestDataBand(bands, selected) : -1;
     if (anchor < 0) {
-        const auto later = std::ranges::find_if(bands, [&](const Node& other) { return rankOf(other.kind) > rankOf(band.kind); });
+        const auto later =
+            std::ranges::find_if(bands, [&](const Node& other) { return rankOf(other.kind) > rankOf(band.kind); });
         return insert(report, page, band, later - bands.begin());
     }
     const int level = std::min(levelOf(bands[anchor]) + asDetail, 9);
@@ -136,8 +142,8 @@ QPointF freePlace(const Node& report, const Path& path, double width)
 
 QSizeF initialSize(const QString& kind)
 {
-    static const QHash<QString, QSizeF> sizes{{"rich", {80, 10}},    {"picture", {30, 20}}, {"shape", {20, 10}},
-                                              {"check", {8, 5}},     {"barcode", {50, 15}}, {"chart", {120, 60}},
+    static const QHash<QString, QSizeF> sizes{{"rich", {80, 10}},      {"picture", {30, 20}},   {"shape", {20, 10}},
+                                              {"check", {8, 5}},       {"barcode", {50, 15}},   {"chart", {120, 60}},
                                               {"crosstab", {170, 15}}, {"subreport", {170, 10}}};
     return sizes.value(kind, {30, 5});
 }
@@ -156,7 +162,8 @@ void checkName(const Draft& draft, const QString& name)
 {
     bool taken = false;
     draft.report().forEach([&](const Node& node) {
-        const bool isRival = &node != &draft.at(draft.current()) && (node.kind == "style") == (draft.at(draft.current()).kind == "style");
+        const bool isRival = &node != &draft.at(draft.current()) &&
+                             (node.kind == "style") == (draft.at(draft.current()).kind == "style");
         taken |= isRival && node.name().compare(name, Qt::CaseInsensitive) == 0;
     });
     if (quotedName(name) != name)
@@ -169,7 +176,8 @@ void checkName(const Draft& draft, const QString& name)
 void followRenaming(Node& report, const Node& renamed, const QString& name)
 {
     report.forEach([&](Node& node) {
-        for (const char* property : renamed.kind == "style" ? QList{"style", "headStyle", "totalStyle"} : QList{"page"}) {
+        for (const char* property :
+             renamed.kind == "style" ? QList{"style", "headStyle", "totalStyle"} : QList{"page"}) {
             QStringList names = node.get(property).split(' ', Qt::SkipEmptyParts);
             std::ranges::replace(names, renamed.name(), name);
             node.set(property, names.join(' '));
@@ -211,7 +219,8 @@ void setProperty(Draft& draft, const QString& property, const QString& value)
 void addBand(Draft& draft, const QString& kind, bool asDetail)
 {
     draft.edit([&](State& state) {
-        state.selection = {insertBand(state.report, currentPage(draft), currentBandIndex(draft), Node{kind}.set("h", newBandHeight), asDetail)};
+        state.selection = {insertBand(state.report, currentPage(draft), currentBandIndex(draft),
+                                      Node{kind}.set("h", newBandHeight), asDetail)};
     });
 }
 
@@ -272,7 +281,9 @@ void addTotal(Draft& draft, const QString& function)
 
         const QRectF wanted = Properties(state.report, total).rect();
         const Node band = nodeAt(state.report, footer);
-        if (std::ranges::any_of(band.children, [&](const Node& other) { return Properties(state.report, other).rect().intersects(wanted); }))
+        if (std::ranges::any_of(band.children, [&](const Node& other) {
+                return Properties(state.report, other).rect().intersects(wanted);
+            }))
             total.set("y", lowestEdge(state.report, band));
         state.selection = {insert(state.report, footer, total)};
         growToFit(state.report, footer);
@@ -299,7 +310,8 @@ void placeObjects(Draft& draft, const QList<Placement>& placements, const QStrin
             state.selection.clear();
             for (qsizetype i = 0; i < placements.size(); ++i) {
                 const QList<Node>& objects = nodeAt(std::as_const(state.report), placements[i].band).children;
-                state.selection << placements[i].band + Path{int(std::ranges::find(objects, names[i], &Node::name) - objects.begin())};
+                state.selection << placements[i].band +
+                                       Path{int(std::ranges::find(objects, names[i], &Node::name) - objects.begin())};
             }
         },
         series);

@@ -27,8 +27,9 @@ ExpressionDialog::ExpressionDialog(const Property& property, const QString& text
                                 : tr("Double-click a name to insert it.");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
-    layout->addWidget(new LayoutView(Column{Splitter{quenley::Item{m_editor}.stretch(2), quenley::Item{data}.stretch(1)},
-                                            Label{hint, Label::Muted}, Buttons{Button{acOk}.primary(), acCancel}}));
+    layout->addWidget(
+        new LayoutView(Column{Splitter{quenley::Item{m_editor}.stretch(2), quenley::Item{data}.stretch(1)},
+                              Label{hint, Label::Muted}, Buttons{Button{acOk}.primary(), acCancel}}));
     m_editor->setFocus();
     resize(760, 440);
 }

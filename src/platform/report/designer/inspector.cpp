@@ -59,7 +59,8 @@ Inspector::Line Inspector::lineFor(const Property& property)
             style.icon = colorSwatch(color);
         return style;
     };
-    return {property.caption, [this, &property] { return shownText(property); }, style, [this, &property] { return inputFor(property); }};
+    return {property.caption, [this, &property] { return shownText(property); }, style,
+            [this, &property] { return inputFor(property); }};
 }
 
 CellInput Inspector::inputFor(const Property& property)
@@ -67,15 +68,19 @@ CellInput Inspector::inputFor(const Property& property)
     const QString value = valueOf(property);
     const auto input = [&](FieldType type, const Value& now, std::function<QString(const Value&)> toText) {
         return CellInput{Field{property.name, property.caption, type}, now,
-                         [this, &property, toText](const Value& entered) { report::setProperty(m_draft, property.name, toText(entered)); }};
+                         [this, &property, toText](const Value& entered) {
+                             report::setProperty(m_draft, property.name, toText(entered));
+                         }};
     };
     if (property.type == Boolean)
-        return input(FieldType::Boolean, value == "true", [](const Value& on) { return on.toBool() ? "true" : "false"; });
+        return input(FieldType::Boolean, value == "true",
+                     [](const Value& on) { return on.toBool() ? "true" : "false"; });
     if (property.type == Number)
         return input(FieldType::Double, value.toDouble(), &Value::toString);
     if (property.type == Color) {
-        CellInput colour = input(FieldType::BigInt, colorToValue(QColor::fromString(value)),
-                                 [](const Value& picked) { return picked.isNull() ? "none" : colorFromValue(picked).name(); });
+        CellInput colour = input(FieldType::BigInt, colorToValue(QColor::fromString(value)), [](const Value& picked) {
+            return picked.isNull() ? "none" : colorFromValue(picked).name();
+        });
         colour.editor.kind = EditorKind::Color;
         return colour;
     }
@@ -112,7 +117,9 @@ QStringList Inspector::suggestionsFor(const Property& property) const
     QStringList names;
     for (const Source* source : property.type == SourceName ? m_environment.sources : QList<Source*>())
         names << source->name();
-    for (const Node& node : m_draft.report().childrenOfKind(property.type == PageName ? "page" : property.type == StyleNames ? "style" : ""))
+    for (const Node& node : m_draft.report().childrenOfKind(property.type == PageName     ? "page"
+                                                            : property.type == StyleNames ? "style"
+                                                                                          : ""))
         names << node.name();
     return names;
 }

@@ -44,7 +44,8 @@ Item sketchObject(const Node& report, const Node& object)
     else if (object.kind == "rich" && !object.has("value"))
         setRichText(item, object.text);
     else if (item.graphic = sampleGraphic(object, values, item); !item.graphic)
-        item.setPlainText(QString("%1: %2").arg(findKind(object.kind)->caption, object.get("page") + object.get("value")));
+        item.setPlainText(
+            QString("%1: %2").arg(findKind(object.kind)->caption, object.get("page") + object.get("value")));
     return item;
 }
 

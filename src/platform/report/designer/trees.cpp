@@ -30,7 +30,8 @@ QTreeWidgetItem* folder(QTreeWidgetItem* parent, const QString& text, const QStr
     return item;
 }
 
-void addExpression(QTreeWidgetItem* parent, const QString& text, const QString& iconName, const QString& expression, const QString& hint)
+void addExpression(QTreeWidgetItem* parent, const QString& text, const QString& iconName, const QString& expression,
+                   const QString& hint)
 {
     QTreeWidgetItem* item = addItem(parent, text, iconName);
     item->setData(0, expressionRole, expression);
@@ -42,7 +43,8 @@ QString describe(const Node& node)
     const Kind& kind = *findKind(node.kind);
     if (kind.role == Role::Band)
         return describeBand(node);
-    const QString subject = node.kind == "text" ? node.text.simplified().left(60) : node.get("test") + node.get("caption");
+    const QString subject =
+        node.kind == "text" ? node.text.simplified().left(60) : node.get("test") + node.get("caption");
     return !subject.isEmpty() ? subject : !node.name().isEmpty() ? node.name() : kind.caption;
 }
 
@@ -61,8 +63,10 @@ DataTree::DataTree(const Environment& environment, QWidget* parent) : QTreeWidge
 
     QTreeWidgetItem* variables = folder(invisibleRootItem(), tr("Variables"), "tag");
     for (const Variable& variable : availableVariables(environment)) {
-        const bool isPlain = std::ranges::all_of(variable.name.split('.'), [](const QString& part) { return quotedName(part) == part; });
-        addExpression(folder(variables, variable.category), variable.name, "tag", isPlain ? variable.name : '<' + variable.name + '>',
+        const bool isPlain =
+            std::ranges::all_of(variable.name.split('.'), [](const QString& part) { return quotedName(part) == part; });
+        addExpression(folder(variables, variable.category), variable.name, "tag",
+                      isPlain ? variable.name : '<' + variable.name + '>',
                       script::toText(variable.value).toHtmlEscaped());
     }
     QTreeWidgetItem* functions = folder(invisibleRootItem(), tr("Functions"), "formula");

@@ -43,8 +43,14 @@ QWidget* sketchDialog(const Node& dialog)
 } // namespace
 
 Workspace::Workspace(Draft& draft, QWidget* parent)
-    : QWidget(parent), m_draft(draft), m_tabs(new QTabBar), m_stack(new QStackedWidget), m_canvas(new Canvas(draft)),
-      m_page(scrollArea(m_canvas)), m_dialog(scrollArea()), m_script(new QsciScintilla)
+    : QWidget(parent),
+      m_draft(draft),
+      m_tabs(new QTabBar),
+      m_stack(new QStackedWidget),
+      m_canvas(new Canvas(draft)),
+      m_page(scrollArea(m_canvas)),
+      m_dialog(scrollArea()),
+      m_script(new QsciScintilla)
 {
     m_tabs->setExpanding(false);
     m_stack->addWidget(m_page);
@@ -59,7 +65,10 @@ Workspace::Workspace(Draft& draft, QWidget* parent)
     setUpScriptEditor();
     showDraft();
     connect(&draft, &Draft::changed, this, guarded([this] { showDraft(); }));
-    connect(&draft, &Draft::selectionChanged, this, guarded([this] { showSheet(); }));
+    connect(&draft, &Draft::selectionChanged, this, guarded([this] {
+        showSheet();
+        revealSelection();
+    }));
     connect(m_tabs, &QTabBar::currentChanged, this, guarded([this](int index) { tabChosen(index); }));
     connect(m_script, &QsciScintilla::textChanged, this, guarded([this] { setScript(m_draft, m_script->text()); }));
 }
@@ -128,6 +137,18 @@ void Workspace::showSheet()
     m_stack->setCurrentWidget(sheet.kind == "dialog" ? m_dialog : m_page);
     const QSignalBlocker quiet(m_tabs);
     m_tabs->setCurrentIndex(int(m_sheets.indexOf(m_draft.sheet())));
+}
+
+/// Not after a click on the canvas, which would then move away from under the pointer.
+void Workspace::revealSelection()
+{
+    const std::optional<Path> shown =
+        m_draft.enclosing(Role::Object) ? m_draft.enclosing(Role::Object) : m_draft.enclosing(Role::Band);
+    if (!shown || m_canvas->underMouse())
+        return;
+    m_canvas->resize(m_canvas->size().expandedTo(m_canvas->minimumSize()));
+    const QPoint corner = m_canvas->areaOf(*shown).topLeft();
+    m_page->ensureVisible(corner.x(), corner.y());
 }
 
 void Workspace::tabChosen(int index)

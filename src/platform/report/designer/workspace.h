@@ -29,6 +29,7 @@ private:
     void setUpScriptEditor();
     void showDraft();
     void showSheet();
+    void revealSelection();
     void tabChosen(int index);
 
     Draft& m_draft;

@@ -37,8 +37,13 @@ private:
 
     void paintFill(const Item& item)
     {
-        if (item.look->fill.isValid())
-            m_painter.fillRect(placed(item.rect), item.look->fill);
+        if (!item.look->fill.isValid())
+            return;
+        // Smoothed edges would leave a seam between the cells of a row.
+        const bool wasSmooth = m_painter.testRenderHint(QPainter::Antialiasing);
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.fillRect(placed(item.rect), item.look->fill);
+        m_painter.setRenderHint(QPainter::Antialiasing, wasSmooth);
     }
 
     void paintContent(const Item& item)

@@ -7,7 +7,8 @@
 
 namespace quenley::report {
 
-inline constexpr QPainter::RenderHints kSmoothPainting = QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+inline constexpr QPainter::RenderHints kSmoothPainting =
+    QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
 
 QRectF toDots(const QRectF& millimetres);
 

@@ -24,7 +24,7 @@ public:
     Fill text(QString& fieldFormat)
     {
         const TextFormula formula = textFormula(m_object.text);
-        fieldFormat = formula.parts.size() == 1 ? formula.fieldFormat : QString();
+        fieldFormat = formula.parts.size() == 1 ? formula.parts[0].fieldFormat : QString();
         return [formula, indent = expression("indent"), &scripted = m_context.scripted(m_object)](Item& item) {
             if (const script::Variant millimetres = valueOf(indent); !script::isNull(millimetres))
                 item.indent = std::clamp(script::toFloat(millimetres), 0.0, item.rect.width() * 0.75);

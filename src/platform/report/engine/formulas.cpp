@@ -39,6 +39,14 @@ bool isPlainName(const QString& text)
     return path.match(text).hasMatch();
 }
 
+/// AMOUNT of "SUM(AMOUNT)".
+QString totalledName(const QString& text)
+{
+    static const QRegularExpression total(R"(^(?:SUM|AVG|MINIMUM|MAXIMUM)\(([^(),]+)(?:,[^()]*)?\)$)",
+                                          QRegularExpression::CaseInsensitiveOption);
+    return total.match(text).captured(1).trimmed();
+}
+
 QString textOf(const TextFormula::Part& part, const QString& format, Value* number)
 {
     if (!part.value)
@@ -49,7 +57,10 @@ QString textOf(const TextFormula::Part& part, const QString& format, Value* numb
         *number = Value::fromVariant(value);
     if (formattable && !format.isEmpty())
         return formatValue(Value::fromVariant(value), format);
-    return part.fieldText ? part.fieldText() : script::toText(value);
+    if (part.fieldText)
+        return part.fieldText();
+    return formattable && !part.fieldFormat.isEmpty() ? formatValue(Value::fromVariant(value), part.fieldFormat)
+                                                      : script::toText(value);
 }
 
 } // namespace
@@ -208,10 +219,12 @@ void Formulas::addPart(TextFormula& formula, const QString& source, const Scope&
         const Field& described = reference->dataSet->field(reference->index);
         if (described.type() != FieldType::Blob)
             part.fieldText = [reference] { return reference->dataSet->text(reference->index); };
-        formula.fieldFormat = described.displayFormat();
+        part.fieldFormat = described.displayFormat();
         formula.showsOwnText = described.hasOwnText();
     } else {
         part.value = m_variables.contains(source.toLower()) ? resolve({source}) : expression(source, scope);
+        if (const auto totalled = field(script::splitPath(totalledName(source))))
+            part.fieldFormat = totalled->dataSet->field(totalled->index).displayFormat();
     }
     formula.parts.emplace_back();
 }

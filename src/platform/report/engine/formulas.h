@@ -45,12 +45,11 @@ struct TextFormula
         QString literal;
         script::Expression value = {};
         std::function<QString()> fieldText = {}; ///< Of a plain field: its text as the data set shows it.
+        QString fieldFormat = {};                ///< Of a plain field, or of the total of one.
     };
 
     std::vector<Part> parts;
-    // These count when the text is just one plain field.
-    QString fieldFormat = {};
-    bool showsOwnText = false; ///< It is looked up, so that its number is not what the reader sees.
+    bool showsOwnText = false; ///< A field is looked up, so that its number is not what the reader sees.
 
     /// `number` receives the value when the text is just one number or date.
     QString evaluate(const QString& format, Value* number = nullptr) const;

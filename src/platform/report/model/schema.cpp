@@ -67,7 +67,7 @@ private:
                                   choice("align", tr("Alignment"), {"left", "center", "right", "justify"}),
                                   choice("valign", tr("Vertical alignment"), {"top", "middle", "bottom"}),
                                   flag("vertical", tr("Read upwards")),
-                                  {"format", tr("Number or date format")}});
+                                  {"format", tr("Format")}});
     }
 
     static Properties frame()

@@ -16,7 +16,8 @@ constexpr double largestZoom = 5;
 
 } // namespace
 
-PageView::PageView(const Document& document, QWidget* parent) : QAbstractScrollArea(parent), m_document(document), m_tops{gap}
+PageView::PageView(const Document& document, QWidget* parent)
+    : QAbstractScrollArea(parent), m_document(document), m_tops{gap}
 {
     for (const Page& page : document.pages) {
         m_tops.push_back(m_tops.back() + page.setup.size.height() + gap);
@@ -38,7 +39,9 @@ QRectF PageView::pageRect(int index) const
     const double scale = pixelsPerMillimetre();
     const QSizeF size = m_document.pages[index].setup.size * scale;
     const double left = (std::max<double>(m_width * scale, viewport()->width()) - size.width()) / 2;
-    return {QPointF(qRound(left) - horizontalScrollBar()->value(), qRound(m_tops[index] * scale) - verticalScrollBar()->value()), size};
+    return {QPointF(qRound(left) - horizontalScrollBar()->value(),
+                    qRound(m_tops[index] * scale) - verticalScrollBar()->value()),
+            size};
 }
 
 int PageView::pageAt(int viewportY) const
@@ -71,7 +74,8 @@ void PageView::setFit(Fit fit)
     m_fit = fit;
     const double scale = pixelsPerMillimetre() / m_zoom;
     const double toWidth = viewport()->width() / (m_width * scale);
-    const double toHeight = viewport()->height() / ((m_document.pages[m_currentPage - 1].setup.size.height() + 2 * gap) * scale);
+    const double toHeight =
+        viewport()->height() / ((m_document.pages[m_currentPage - 1].setup.size.height() + 2 * gap) * scale);
     applyZoom(fit == Fit::None ? m_zoom : fit == Fit::Width ? toWidth : std::min(toWidth, toHeight));
     if (fit == Fit::Page)
         goToPage(m_currentPage);
@@ -116,7 +120,8 @@ bool PageView::find(const QString& text, bool backwards)
     if (count == 0)
         return false;
     if (m_match < 0)
-        m_match = std::ranges::lower_bound(m_matches, m_currentPage - 1, {}, &Match::page) - m_matches.begin() - !backwards;
+        m_match =
+            std::ranges::lower_bound(m_matches, m_currentPage - 1, {}, &Match::page) - m_matches.begin() - !backwards;
     m_match = (m_match + count + (backwards ? -1 : 1)) % count;
 
     const Match& match = m_matches[m_match];
@@ -142,7 +147,8 @@ void PageView::paintEvent(QPaintEvent*)
         painter.scale(pixelsPerMillimetre() / kDotsPerMillimetre, pixelsPerMillimetre() / kDotsPerMillimetre);
         paintPage(painter, m_document.pages[index]);
         for (const Match& match : std::ranges::equal_range(m_matches, index, {}, &Match::page))
-            painter.fillRect(toDots(match.rect), &match == &m_matches[m_match] ? QColor(255, 140, 0, 110) : QColor(255, 220, 0, 70));
+            painter.fillRect(toDots(match.rect),
+                             &match == &m_matches[m_match] ? QColor(255, 140, 0, 110) : QColor(255, 220, 0, 70));
         painter.restore();
     }
 }

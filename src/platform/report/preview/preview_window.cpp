@@ -36,8 +36,12 @@ MenuItems joined(std::initializer_list<MenuItems> groups)
 } // namespace
 
 PreviewWindow::PreviewWindow(const Document& document, const MenuItems& moreExports)
-    : QDialog(dialogParent(), Qt::Window), m_document(document), m_view(new PageView(document, this)),
-      m_page(new QSpinBox(this)), m_zoom(new QLabel(this)), m_search(new QLineEdit(this))
+    : QDialog(dialogParent(), Qt::Window),
+      m_document(document),
+      m_view(new PageView(document, this)),
+      m_page(new QSpinBox(this)),
+      m_zoom(new QLabel(this)),
+      m_search(new QLineEdit(this))
 {
     setWindowTitle(document.title.isEmpty() ? tr("Preview") : tr("%1 - Preview").arg(document.title));
     setWindowIcon(icon("print-preview"));
@@ -45,7 +49,8 @@ PreviewWindow::PreviewWindow(const Document& document, const MenuItems& moreExpo
 
     Action* close = command("acClose", tr("Close"), "close", {.run = [this] { accept(); }});
     const Across bars{ToolBar(exportItems(moreExports)),
-                      ToolBar(joined({pagingItems(), zoomItems(), searchItems()})).iconsOnly(), Stretch{}, ToolBar{close}};
+                      ToolBar(joined({pagingItems(), zoomItems(), searchItems()})).iconsOnly().stretch(1),
+                      ToolBar{close}};
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(new LayoutView(Column{bars, quenley::Item{m_view}.stretch(1)}.flush()));
@@ -65,12 +70,14 @@ MenuItems PreviewWindow::exportItems(const MenuItems& more)
 {
     MenuItems formats;
     for (const ExportFormat& format : exportFormats()) {
-        Action* action = command("acExport:" + format.key, format.caption + "...", {}, {.run = [this, &format] { exportAs(format); }});
+        Action* action = command("acExport:" + format.key, format.caption + "...", {},
+                                 {.run = [this, &format] { exportAs(format); }});
         action->setIcon(fileIcon("report." + format.extension));
         formats.emplace_back(action);
     }
     return {command("acPrint", tr("Print"), "print", {.shortcut = "Ctrl+P", .run = [this] { print(m_document); }}),
-            command("acSavePdf", tr("Save as PDF"), "file-pdf", {.shortcut = "Ctrl+S", .run = [this] { exportAs(*findExportFormat("pdf")); }}),
+            command("acSavePdf", tr("Save as PDF"), "file-pdf",
+                    {.shortcut = "Ctrl+S", .run = [this] { exportAs(*findExportFormat("pdf")); }}),
             SubMenu{tr("Export"), "export", more.empty() ? formats : joined({formats, more})}};
 }
 
@@ -85,7 +92,8 @@ MenuItems PreviewWindow::pagingItems()
     m_page->setKeyboardTracking(false);
     connect(m_page, &QSpinBox::valueChanged, m_view, &PageView::goToPage);
 
-    const auto leaf = [this](const QString& name, const QString& caption, const QString& icon, const QString& keys, int pages) {
+    const auto leaf = [this](const QString& name, const QString& caption, const QString& icon, const QString& keys,
+                             int pages) {
         const auto target = [this, pages] { return std::clamp(m_view->currentPage() + pages, 1, m_view->pageCount()); };
         return command(name, caption, icon,
                        {.shortcut = keys,
@@ -103,12 +111,17 @@ MenuItems PreviewWindow::zoomItems()
     m_zoom->setObjectName("Zoom");
     m_zoom->setAlignment(Qt::AlignCenter);
     m_zoom->setMinimumWidth(fontMetrics().horizontalAdvance("0000 %"));
-    return {command("acZoomOut", tr("Zoom out"), "zoom-out", {.shortcut = "Ctrl+-", .run = [this] { m_view->setZoom(m_view->zoom() / zoomStep); }}),
-            m_zoom,
-            command("acZoomIn", tr("Zoom in"), "zoom-in", {.shortcut = "Ctrl++; Ctrl+=", .run = [this] { m_view->setZoom(m_view->zoom() * zoomStep); }}),
-            command("acActualSize", tr("Actual size"), "zoom-original", {.shortcut = "Ctrl+0", .run = [this] { m_view->setZoom(1); }}),
-            command("acPageWidth", tr("Page width"), "zoom-width", {.run = [this] { m_view->setFit(PageView::Fit::Width); }}),
-            command("acWholePage", tr("Whole page"), "zoom-fit", {.run = [this] { m_view->setFit(PageView::Fit::Page); }})};
+    return {
+        command("acZoomOut", tr("Zoom out"), "zoom-out",
+                {.shortcut = "Ctrl+-", .run = [this] { m_view->setZoom(m_view->zoom() / zoomStep); }}),
+        m_zoom,
+        command("acZoomIn", tr("Zoom in"), "zoom-in",
+                {.shortcut = "Ctrl++; Ctrl+=", .run = [this] { m_view->setZoom(m_view->zoom() * zoomStep); }}),
+        command("acActualSize", tr("Actual size"), "zoom-original",
+                {.shortcut = "Ctrl+0", .run = [this] { m_view->setZoom(1); }}),
+        command("acPageWidth", tr("Page width"), "zoom-width",
+                {.run = [this] { m_view->setFit(PageView::Fit::Width); }}),
+        command("acWholePage", tr("Whole page"), "zoom-fit", {.run = [this] { m_view->setFit(PageView::Fit::Page); }})};
 }
 
 MenuItems PreviewWindow::searchItems()
@@ -117,11 +130,14 @@ MenuItems PreviewWindow::searchItems()
     m_search->setPlaceholderText(tr("Find (Ctrl+F)"));
     m_search->setFixedWidth(fontMetrics().averageCharWidth() * 24);
     connect(m_search, &QLineEdit::returnPressed, this, guarded([this] { find(false); }));
-    command("acFind", tr("Find"), "find", {.shortcut = "Ctrl+F", .run = [this] { m_search->setFocus(Qt::ShortcutFocusReason); }});
+    command("acFind", tr("Find"), "find",
+            {.shortcut = "Ctrl+F", .run = [this] { m_search->setFocus(Qt::ShortcutFocusReason); }});
     const Rule hasText = [this] { return !m_search->text().isEmpty(); };
     return {m_search,
-            command("acFindNext", tr("Find next"), "down", {.shortcut = "F3", .run = [this] { find(false); }, .enabled = hasText}),
-            command("acFindPrevious", tr("Find previous"), "up", {.shortcut = "Shift+F3", .run = [this] { find(true); }, .enabled = hasText})};
+            command("acFindNext", tr("Find next"), "down",
+                    {.shortcut = "F3", .run = [this] { find(false); }, .enabled = hasText}),
+            command("acFindPrevious", tr("Find previous"), "up",
+                    {.shortcut = "Shift+F3", .run = [this] { find(true); }, .enabled = hasText})};
 }
 
 void PreviewWindow::exportAs(const ExportFormat& format)
@@ -154,7 +170,8 @@ void showProblems(const QStringList& problems)
 {
     constexpr int mostShown = 12;
     if (!problems.isEmpty())
-        showWarning(PreviewWindow::tr("The report template has errors:") + "\n\n" + problems.mid(0, mostShown).join('\n'));
+        showWarning(PreviewWindow::tr("The report template has errors:") + "\n\n" +
+                    problems.mid(0, mostShown).join('\n'));
 }
 
 } // namespace quenley::report
