@@ -29,6 +29,9 @@ struct ArchiveEntry
     QString name; ///< The path inside the archive, with "/" between folders and none at the end.
     qint64 size = 0;
     bool isFolder = false;
+
+    /// The name is absolute or climbs with "..".
+    bool pointsOutside() const;
 };
 
 struct ArchiveFile

@@ -26,12 +26,6 @@ QString nameOf(archive_entry* entry)
     return name;
 }
 
-bool pointsOutside(const QString& name)
-{
-    static const QRegularExpression outside(R"(^$|^/|^[A-Za-z]:|(^|/)\.\.(/|$))");
-    return name.contains(outside);
-}
-
 bool passesThroughLink(QString path, const QString& name)
 {
     return std::ranges::any_of(name.split(u'/'),
@@ -39,6 +33,12 @@ bool passesThroughLink(QString path, const QString& name)
 }
 
 } // namespace
+
+bool ArchiveEntry::pointsOutside() const
+{
+    static const QRegularExpression outside(R"(^$|^/|^[A-Za-z]:|(^|/)\.\.(/|$))");
+    return name.contains(outside);
+}
 
 struct ArchiveReader::Private
 {
@@ -158,7 +158,7 @@ void ArchiveReader::extractTo(const QString& folder, const Filter& wanted)
     while (const auto entry = next()) {
         if (wanted && !wanted(*entry))
             continue;
-        if (pointsOutside(entry->name) || passesThroughLink(folder, entry->name))
+        if (entry->pointsOutside() || passesThroughLink(folder, entry->name))
             d->fail(Private::tr("the entry \"%1\" points outside the target folder").arg(entry->name));
 
         const QString path = folder + u'/' + entry->name;

@@ -11,7 +11,6 @@ namespace quenley {
 
 class TAuditParameters;
 struct TXMLBRMPManifestType;
-struct TXMLBRMPMethodType;
 
 /// Shows the user what a package holds; false ends the import with nothing written. Without one nobody is asked.
 using TImportConfirmation = std::function<bool(const TXMLBRMPManifestType&)>;
@@ -99,6 +98,9 @@ public:
     /// Returns the ID of the root section, or -1 when not confirmed.
     static qint64 ImportMethodFromFile(const QString& fileName, const TImportConfirmation& confirm = {},
                                        qint64 auditID = -1);
+
+private:
+    static std::unique_ptr<TAuditMethod> Open(qint64 id, qint64 auditID);
 };
 
 } // namespace quenley

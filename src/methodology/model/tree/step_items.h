@@ -23,6 +23,8 @@ public:
 
     /// Lists an item that was created for this section, and saves it. The position -1 is the end.
     TBasicStepItem& Add(std::unique_ptr<TBasicStepItem> item, int position = -1);
+    /// Appends an item for an entry of a package. It gets its row, but not yet its content.
+    TBasicStepItem& AddFromXMLEntry(const TXMLBRMPDocumentType& entry, TImportContext& import);
     /// Within this list or into another of the same tree; `position` is the one that the item has afterwards.
     void MoveTo(TBasicStepItem& item, TStepItems& destination, int position = -1);
 
@@ -38,8 +40,8 @@ private:
     friend class TStepNode;
 
     void AddStored(const Record& row);
-    TBasicStepItem& AddFromEntry(const TXMLBRMPDocumentType& entry, TImportContext& import);
     TBasicStepItem& List(std::unique_ptr<TBasicStepItem> item, int position);
+    TBasicStepItem& ListUntilRollback(std::unique_ptr<TBasicStepItem> item, int position);
     void SaveOrder();
 
     TStepNode& FOwner;

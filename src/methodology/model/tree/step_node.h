@@ -98,7 +98,8 @@ public:
     void Delete(int index) { Remove(Child(index)); }
     /// Deletes all subsections and items.
     void DeleteAll();
-    /// Takes the source's texts and flags, and appends copies of its subsections and items.
+    /// Takes the source's texts and flags, and appends copies of its subsections and items. A section that lies
+    /// within the source stays as it is.
     void CopyFrom(TStepNode& source);
     /// Adds a file item, or a link, for each file of the folder; with `recursive` a subsection for each subfolder.
     void ImportFilesFromFolder(const QString& folder, bool recursive, bool createLink);
@@ -107,7 +108,6 @@ public:
     void SaveToXMLNode(const TXMLBRMPStepType& node, const TSaveStructItemProc& saveProc = {});
     /// Adds a subsection from an element, with its subtree. The items get their rows but not yet their content.
     TStepNode& AddFromXMLNode(const TXMLBRMPStepType& node, TImportContext& import);
-    TBasicStepItem& AddFromXMLEntry(const TXMLBRMPDocumentType& entry, TImportContext& import);
 
 protected:
     struct TRow
@@ -125,14 +125,18 @@ protected:
     bool LoadRow();
     /// Fills all sections of the subtree that are not loaded from rows that were read beforehand.
     void LoadAll(const TStoredRows& rows, bool loadDetails);
-    /// Takes the element's values and rule, and adds its subsections and items.
-    void LoadFromXMLNode(const TXMLBRMPStepType& node, TImportContext& import);
+    /// Takes the element's rule, and adds its subsections and items.
+    void LoadContentFromXMLNode(const TXMLBRMPStepType& node, TImportContext& import);
+    /// Stores the row, also when the section has none yet.
     void SetRow(TRow row);
     TRow RowOf(const TXMLBRMPStepType& node) const;
 
 private:
     void ReadRow(const Record& row);
     void Fill(const TStoredRows& rows);
+    void ChangeRow(const TRow& row);
+    TStepNode& NewChild(qint64 id, int position);
+    void Adopt(std::unique_ptr<TStepNode> node, int position);
     TStepNode& AddStored(TRow row, qint64 id, int position);
     void SaveCurrent();
     void SaveChildOrder();

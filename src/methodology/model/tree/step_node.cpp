@@ -1,0 +1,310 @@
+#include "methodology/model/tree/step_node.h"
+
+#include "methodology/model/item_kinds.h"
+#include "methodology/model/root/audit_method.h"
+#include "methodology/model/tree/stored_rows.h"
+#include "platform/widgets/busy.h"
+
+namespace quenley {
+namespace {
+
+constexpr int kShifLength = 20;
+constexpr int kNameLength = 255;
+constexpr int kDescriptionLength = 4096;
+
+const Sql kSaveStep{"execute procedure UPDATE_%as%STEP_MD(%audit_value% :STEP_ID, :SHIF, :NAME, :STEP_NO, :PARENT_ID,"
+                    " :VISIBLE, :IS_ACTIVE, :DESCRIPTION, :NAMESPACE_ID, :UID, :REVISION)",
+                    BothModes()};
+const Sql kPlaceStep{"update %as%AUDIT_STEPS set STEP_NO = :STEP_NO"
+                     " where STEP_ID = :STEP_ID and STEP_NO is distinct from :STEP_NO %and_audit%",
+                     BothModes()};
+const Sql kMoveStep{"execute procedure UPDATE_%as%STEP_PARENT(%audit_value% :STEP_ID, :PARENT_ID)", BothModes()};
+const Sql kDeleteStep{"delete from %as%AUDIT_STEPS where STEP_ID = :STEP_ID %and_audit%", BothModes()};
+
+TStepDetails CutToFit(TStepDetails details)
+{
+    details.Shif.truncate(kShifLength);
+    details.Name.truncate(kNameLength);
+    details.Description.truncate(kDescriptionLength);
+    return details;
+}
+
+template <class Whole, class Part>
+Whole With(Whole whole, Part Whole::*member, const Part& value)
+{
+    whole.*member = value;
+    return whole;
+}
+
+} // namespace
+
+TStepNode::TStepNode(TAuditMethod& method, TStepNode* parent, qint64 id) : FMethod(method), FParent(parent), FID(id) {}
+
+TStepNode::~TStepNode() = default;
+
+TMethodStore& TStepNode::Store() const
+{
+    return FMethod.Store();
+}
+
+bool TStepNode::Contains(const TStepNode& other) const
+{
+    return &other == this || (other.FParent && Contains(*other.FParent));
+}
+
+int TStepNode::No() const
+{
+    return FParent ? FParent->FChildren.IndexOf(*this) : 0;
+}
+
+QString TStepNode::Path(bool includeRoot) const
+{
+    if (FParent)
+        return FParent->Path(includeRoot) + '/' + Name();
+    return includeRoot ? '/' + Name() : QString();
+}
+
+QString TStepNode::Namespace() const
+{
+    return FMethod.Namespaces().GetNamespace(NameSpaceID());
+}
+
+void TStepNode::SetDetails(const TStepDetails& details)
+{
+    ChangeRow(With(FRow, &TRow::Details, CutToFit(details)));
+}
+
+void TStepNode::SetShif(const QString& value)
+{
+    SetDetails(With(Details(), &TStepDetails::Shif, value));
+}
+
+void TStepNode::SetName(const QString& value)
+{
+    SetDetails(With(Details(), &TStepDetails::Name, value));
+}
+
+void TStepNode::SetDescription(const QString& value)
+{
+    SetDetails(With(Details(), &TStepDetails::Description, value));
+}
+
+void TStepNode::SetVisible(bool value)
+{
+    ChangeRow(With(FRow, &TRow::Visible, value));
+}
+
+void TStepNode::SetActive(bool value)
+{
+    ChangeRow(With(FRow, &TRow::Active, value));
+}
+
+void TStepNode::ChangeRow(const TRow& row)
+{
+    if (row != FRow)
+        SetRow(row);
+}
+
+void TStepNode::SetRow(TRow row)
+{
+    SaveScope save(Store().Work());
+    row.Details = CutToFit(row.Details);
+    Store().Work().onRollback(this, [this, old = std::exchange(FRow, row)] { FRow = old; });
+    SaveCurrent();
+}
+
+void TStepNode::SaveCurrent()
+{
+    // -1 leaves a stored section where it is and puts a new one last.
+    const bool alone = FParent && FParent->FChildren.Count() == 1;
+    Store().Execute(kSaveStep, {{"STEP_ID", FID},
+                                {"SHIF", Shif()},
+                                {"NAME", Name()},
+                                {"STEP_NO", alone ? 0 : -1},
+                                {"PARENT_ID", FParent ? Value(FParent->FID) : Value()},
+                                {"VISIBLE", Visible()},
+                                {"IS_ACTIVE", Active()},
+                                {"DESCRIPTION", Description()},
+                                {"NAMESPACE_ID", Value::idOrNull(NameSpaceID())},
+                                {"UID", Value::idOrNull(UID())},
+                                {"REVISION", Value::idOrNull(Revision())}});
+}
+
+void TStepNode::Save()
+{
+    SaveScope save(Store().Work());
+    SaveCurrent();
+    for (TStepNode& child : FChildren)
+        child.Save();
+    FItems.Save();
+    Store().Work().onRollback(this, [this, changed = std::exchange(FChanged, false)] { FChanged = changed; });
+}
+
+void TStepNode::SaveChildOrder()
+{
+    int position = 0;
+    for (const TStepNode& child : FChildren)
+        Store().Execute(kPlaceStep, {{"STEP_ID", child.FID}, {"STEP_NO", position++}});
+}
+
+const TOwnedList<TStepNode>& TStepNode::Children()
+{
+    Load();
+    return FChildren;
+}
+
+TStepItems& TStepNode::Items()
+{
+    Load();
+    return FItems;
+}
+
+bool TStepNode::LoadRow()
+{
+    const std::optional<Record> row = TStoredRows::SectionRow(Store(), FID);
+    if (row)
+        ReadRow(*row);
+    return row.has_value();
+}
+
+void TStepNode::ReadRow(const Record& row)
+{
+    FRow = {{row["STEP_SHIF"].toString(), row["STEP_NAME"].toString(), row["STEP_DESC"].toString(),
+             row["NAMESPACE_ID"].toInt64(), row["STEP_UID"].toId(), row["STEP_REV"].toInt()},
+            row["STEP_VISIBLE"].toBool(),
+            row["STEP_ACTIVE"].toBool()};
+}
+
+void TStepNode::Load(bool loadDetails)
+{
+    if (!FLoaded) {
+        const WaitCursor wait;
+        Fill(TStoredRows::OfSection(Store(), FID));
+    }
+    if (!loadDetails)
+        return;
+    for (TBasicStepItem& item : FItems)
+        item.Load();
+}
+
+void TStepNode::LoadAll(const TStoredRows& rows, bool loadDetails)
+{
+    if (!FLoaded)
+        Fill(rows);
+    Load(loadDetails);
+    for (TStepNode& child : FChildren)
+        child.LoadAll(rows, loadDetails);
+}
+
+void TStepNode::Fill(const TStoredRows& rows)
+{
+    auto unloadOnError = qScopeGuard([this] { Unload(); });
+    for (const Record& row : rows.SectionsIn(FID))
+        NewChild(row["STEP_ID"].toInt64(), -1).ReadRow(row);
+    for (const Record& row : rows.ItemsIn(FID))
+        FItems.AddStored(row);
+    unloadOnError.dismiss();
+    FLoaded = true;
+}
+
+void TStepNode::Unload()
+{
+    FChildren.Clear();
+    FItems.Clear();
+    FLoaded = FChanged = false;
+}
+
+void TStepNode::UnloadItems(bool recursive)
+{
+    for (TBasicStepItem& item : FItems)
+        item.Unload();
+    if (!recursive)
+        return;
+    for (TStepNode& child : FChildren)
+        child.UnloadItems(true);
+}
+
+TStepNode& TStepNode::NewChild(qint64 id, int position)
+{
+    return FChildren.Put(std::unique_ptr<TStepNode>(new TStepNode(FMethod, this, id)), position);
+}
+
+TStepNode& TStepNode::Add(const TStepDetails& details, int position)
+{
+    return AddStored({details}, -1, position);
+}
+
+TStepNode& TStepNode::AddStored(TRow row, qint64 id, int position)
+{
+    Load();
+    SaveScope save(Store().Work());
+    TStepNode& child = NewChild(id < 0 ? Store().NextID("GEN_AUDIT_STEPS_ID") : id, position);
+    Store().Work().onRollback(&child, [this, &child] { FChildren.Take(child); });
+    child.FLoaded = true;
+    child.SetRow(std::move(row));
+    if (child.No() < Count() - 1)
+        SaveChildOrder();
+    return child;
+}
+
+void TStepNode::Adopt(std::unique_ptr<TStepNode> node, int position)
+{
+    FChildren.Put(std::move(node), position).FParent = this;
+}
+
+void TStepNode::MoveTo(TStepNode& node, TStepNode& destination, int position)
+{
+    if (node.FParent != this || node.Contains(destination))
+        return;
+    destination.Load();
+    SaveScope save(Store().Work());
+    Store().Work().onRollback(&node, [this, &node, &destination, oldPosition = node.No()] {
+        Adopt(destination.FChildren.Take(node), oldPosition);
+    });
+    destination.Adopt(FChildren.Take(node), position);
+    SaveChildOrder();
+    if (&destination != this) {
+        Store().Execute(kMoveStep, {{"STEP_ID", node.FID}, {"PARENT_ID", destination.FID}});
+        destination.SaveChildOrder();
+    }
+}
+
+void TStepNode::Remove(TStepNode& node)
+{
+    if (node.FParent != this)
+        return;
+    const WaitCursor wait;
+    SaveScope save(Store().Work());
+    Store().Execute(kDeleteStep, {{"STEP_ID", node.FID}});
+    const int position = node.No();
+    // The commit frees the section, together with the way back.
+    const auto removed = std::make_shared<std::unique_ptr<TStepNode>>(FChildren.Take(node));
+    Store().Work().onRollback(this, [this, removed, position] { Adopt(std::move(*removed), position); });
+    SaveChildOrder();
+}
+
+void TStepNode::DeleteAll()
+{
+    for (int index = Count() - 1; index >= 0; --index)
+        Delete(index);
+    FItems.DeleteAll();
+}
+
+void TStepNode::CopyFrom(TStepNode& source)
+{
+    if (source.Contains(*this))
+        return;
+    SaveScope save(Store().Work());
+    SetRow({{source.Shif(), source.Name(), source.Description(), NameSpaceID(), UID(), Revision()},
+            source.Visible(),
+            source.Active()});
+    for (TStepNode& child : source.Children())
+        Add({}).CopyFrom(child);
+    for (TBasicStepItem& item : source.Items()) {
+        std::unique_ptr<TBasicStepItem> copy = StepItemsFactory().CreateStructItem(*this, item.ItemType());
+        copy->CopyFrom(item, false);
+        Items().Add(std::move(copy));
+    }
+}
+
+} // namespace quenley
