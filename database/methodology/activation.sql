@@ -42,22 +42,78 @@ create procedure UPDATE_AUDIT_ITEMS_ACTIVATION (AUDIT_ID DOM_ID)
 as
 @evaluate_rules(O.AUDIT_ID = :AUDIT_ID)
 
+@macro is_rule_row()
+R.OBJECT_ID = :OBJECT_ID and R.OBJECT_TYPE = :OBJECT_TYPE and R.AUDIT_ID + 0 = :AUDIT_ID
+@end
+
+@macro plans_asked_work(ROW)
+(${ROW}.DO_ANALYTICAL_PROCEDURE = 1 and :ON_SP = 1 or ${ROW}.DO_CONTROL_TESTING = 1 and :ON_TEST = 1)
+@end
+
+-- Work of the kind that the rule asks for is planned for a material line or, of another line, for an assertion.
+@macro work_is_planned(LINES, MATERIALITY, LINE_ID, ASSESSMENTS)
+(exists (select 1 from AS_AUDIT_ACTIVATOR_${LINES} R
+        left join ${MATERIALITY} M on M.${LINE_ID} = R.ITEM_ID and M.AUDIT_ID = R.AUDIT_ID
+        where @is_rule_row() and R.IS_MATERIAL = 1 and M.IS_MATERIAL = 1 and @plans_asked_work(M))
+    or exists (select 1 from AS_AUDIT_ACTIVATOR_${LINES}_ATS R
+        left join ${MATERIALITY} M on M.${LINE_ID} = R.ITEM_ID and M.AUDIT_ID = R.AUDIT_ID
+        left join ${ASSESSMENTS} A on A.ITEM_ID = R.ITEM_ID and A.ASSERTION_ID = R.ASSERTION_ID and A.AUDIT_ID = R.AUDIT_ID
+        where @is_rule_row() and R.IS_MATERIAL = 1 and coalesce(M.IS_MATERIAL, 0) = 0 and @plans_asked_work(A)))
+@end
+
+-- A risk concerns a line of the rule, or both a line and its assertion.
+@macro risk_is_linked(LINES, LINE_ID, RISK_COUNTS)
+(exists (select 1 from AS_AUDIT_ACTIVATOR_${LINES} R
+        left join AD_RISK_${LINES} L on L.${LINE_ID} = R.ITEM_ID and L.AUDIT_ID = R.AUDIT_ID
+        left join AUDIT_RISK_REGISTER K on K.RISK_ID = L.RISK_ID
+        where @is_rule_row() and R.IS_RISK_SIGNIFICANT = 1 and K.RISK_ID is not null and (${RISK_COUNTS}))
+    or exists (select 1 from AS_AUDIT_ACTIVATOR_${LINES}_ATS R
+        left join AD_RISK_${LINES} L on L.${LINE_ID} = R.ITEM_ID and L.AUDIT_ID = R.AUDIT_ID
+        left join AD_RISK_ASSERTS A on A.RISK_ID = L.RISK_ID and A.ASSERTION_ID = R.ASSERTION_ID and A.AUDIT_ID = R.AUDIT_ID
+        where @is_rule_row() and R.IS_RISK_SIGNIFICANT = 1 and A.RISK_ID is not null))
+@end
+
+-- A function, so that the many statements that join the views below stay small. With ONLY_SIGNIFICANT, a line of the
+-- statement of financial position needs a significant risk.
+@rights none
+create function STATEMENTS_ACTIVATE_OBJECT (OBJECT_ID DOM_ID, OBJECT_TYPE smallint, AUDIT_ID DOM_ID, ON_TEST smallint,
+    ON_SP smallint, ON_RISK smallint, ONLY_SIGNIFICANT smallint)
+returns smallint
+as
+begin
+    if (ON_TEST = 1 or ON_SP = 1) then
+        if (@work_is_planned(SFPITEMS, AD_ACCOUNTITEMS_MATERIALITY, ACCOUNTITEM_ID, AD_AUDIT_RISK_ASSERT_SFP)
+            or @work_is_planned(ISITEMS, AD_INCOMESTATEMENT_MATERIALITY, ACCOUNTISITEM_ID, AD_AUDIT_RISK_ASSERT_IS)) then
+            return 1;
+    if (ON_RISK = 1) then
+        if (@risk_is_linked(SFPITEMS, ACCOUNTITEM_ID, :ONLY_SIGNIFICANT = 0 or K.IS_SIGNIFICANT = 1)
+            or @risk_is_linked(ISITEMS, ACCOUNTISITEM_ID, true)) then
+            return 1;
+    return 0;
+end
+
+@macro activation_columns(ONLY_SIGNIFICANT)
+AUDIT_ID, IS_VISIBLE,
+    iif(IS_ACTIVE = 0 or ACTIVATED_ON_TEST + ACTIVATED_ON_SP + ACTIVATED_ON_RISK = 0, IS_ACTIVE,
+        STATEMENTS_ACTIVATE_OBJECT(OBJECT_ID, OBJECT_TYPE, AUDIT_ID, ACTIVATED_ON_TEST, ACTIVATED_ON_SP, ACTIVATED_ON_RISK,
+            ${ONLY_SIGNIFICANT})) as IS_ACTIVE
+@end
+
 -- An object without a row in these views is active and visible.
 
 @rights none
 create view VIEW_ACTIVATABLE_OBJECTS as
-select O.OBJECT_ID, O.OBJECT_TYPE, O.AUDIT_ID, O.IS_VISIBLE, O.IS_ACTIVE
-from AS_AUDIT_ACTIVATOR_OBJECTS O;
+select OBJECT_ID, OBJECT_TYPE, @activation_columns(0) from AS_AUDIT_ACTIVATOR_OBJECTS;
 
-@macro activatable(VIEW, KEY, OBJECT_TYPE)
+@macro activatable(VIEW, KEY, OBJECT_TYPE, ONLY_SIGNIFICANT)
 @rights none
 create view ${VIEW} as
-select O.OBJECT_ID as ${KEY}, O.AUDIT_ID, O.IS_VISIBLE, O.IS_ACTIVE
-from AS_AUDIT_ACTIVATOR_OBJECTS O
-where O.OBJECT_TYPE = ${OBJECT_TYPE};
+select OBJECT_ID as ${KEY}, @activation_columns(${ONLY_SIGNIFICANT})
+from AS_AUDIT_ACTIVATOR_OBJECTS
+where OBJECT_TYPE = ${OBJECT_TYPE};
 @end
 
-@activatable(VIEW_ACTIVATABLE_STEPS, STEP_ID, 1)
-@activatable(VIEW_ACTIVATABLE_STEP_ITEMS, ITEM_ID, 2)
-@activatable(VIEW_ACTIVATABLE_CHCKLIST_ITEMS, ITEM_ID, 3)
-@activatable(VIEW_ACTIVATABLE_PROGRAM_ITEMS, ITEM_ID, 4)
+@activatable(VIEW_ACTIVATABLE_STEPS, STEP_ID, 1, 0)
+@activatable(VIEW_ACTIVATABLE_STEP_ITEMS, ITEM_ID, 2, 1)
+@activatable(VIEW_ACTIVATABLE_CHCKLIST_ITEMS, ITEM_ID, 3, 0)
+@activatable(VIEW_ACTIVATABLE_PROGRAM_ITEMS, ITEM_ID, 4, 0)

@@ -82,11 +82,11 @@ begin
 end
 
 -- What one engagement type, or one sector, makes of the object.
-@macro choice_rules(SUFFIX, VIEW_SUFFIX, KEY)
+@macro choice_rules(SUFFIX, VIEW_SUFFIX, KEY, LIST)
 @rights {method: Methods read}{audit: Audits read} @twin replacing STEP_ID
 create table AUDIT_ACTIVATOR_OBJ_${SUFFIX} (
     @activated_object(),
-    ${KEY}      DOM_ID,
+    ${KEY}      DOM_ID references ${LIST},
     SET_VISIBLE DOM_BOOLEAN,
     SET_ACTIVE  DOM_BOOLEAN,
     primary key (OBJECT_ID, OBJECT_TYPE, ${KEY}, STEP_ID)
@@ -112,8 +112,16 @@ begin
 end
 @end
 
-@choice_rules(ENG_TYP, ENG_TYPE, TYPE_ID)
-@choice_rules(SECTORS, SECT_TYPE, SECTOR_ID)
+@choice_rules(ENG_TYP, ENG_TYPE, TYPE_ID, AUDIT_METHOD_AUDIT_TYPE)
+@choice_rules(SECTORS, SECT_TYPE, SECTOR_ID, AUDIT_METHOD_SECTOR_TYPE)
+
+-- These rows keep their types and sectors from being deleted, so they must go before the engagement takes those along.
+create trigger AUDIT_AUDITS_TAKE_RULES for AUDIT_AUDITS before delete position 20
+as
+begin
+    delete from AS_AUDIT_ACTIVATOR_OBJ_ENG_TYP where AUDIT_ID = old.AUDIT_ID;
+    delete from AS_AUDIT_ACTIVATOR_OBJ_SECTORS where AUDIT_ID = old.AUDIT_ID;
+end
 
 @macro check_can_change_rules()
 {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(ROOT_ID);
@@ -121,11 +129,11 @@ end
 @end
 
 -- The lines of one statement, and their assertions, that activate the object. A row exists while a flag is set.
-@macro statement_rules(LINES, ASSERTIONS_TWIN)
+@macro statement_rules(LINES, LIST, ASSERTIONS_TWIN)
 @rights {method: Methods}{audit: Audits} @twin replacing STEP_ID
 create table AUDIT_ACTIVATOR_${LINES} (
     @activated_object(),
-    ITEM_ID             DOM_ID,
+    ITEM_ID             DOM_ID references ${LIST} on delete cascade,
     IS_MATERIAL         DOM_BOOLEAN,
     IS_RISK_SIGNIFICANT DOM_BOOLEAN,
     primary key (OBJECT_ID, OBJECT_TYPE, ITEM_ID, STEP_ID)
@@ -134,8 +142,8 @@ create table AUDIT_ACTIVATOR_${LINES} (
 @rights {method: Methods}{audit: Audits} @twin replacing STEP_ID
 create table AUDIT_ACTIVATOR_${LINES}_ATS (
     @activated_object(),
-    ITEM_ID             DOM_ID,
-    ASSERTION_ID        DOM_ID,
+    ITEM_ID             DOM_ID references ${LIST} on delete cascade,
+    ASSERTION_ID        DOM_ID references AUDIT_RISK_ASSERTIONS on delete cascade,
     IS_MATERIAL         DOM_BOOLEAN,
     IS_RISK_SIGNIFICANT DOM_BOOLEAN,
     primary key (OBJECT_ID, OBJECT_TYPE, ITEM_ID, ASSERTION_ID, STEP_ID)
@@ -173,8 +181,8 @@ begin
 end
 @end
 
-@statement_rules(SFPITEMS, UPDATE_AS_AUDIT_ACT_SFPITEMS_AT)
-@statement_rules(ISITEMS, UPDATE_AS_AUDIT_ACT_ISITEMS_ATS)
+@statement_rules(SFPITEMS, AUDIT_ACCOUNT_ITEMS, UPDATE_AS_AUDIT_ACT_SFPITEMS_AT)
+@statement_rules(ISITEMS, AUDIT_ACCOUNT_ISITEMS, UPDATE_AS_AUDIT_ACT_ISITEMS_ATS)
 
 @macro delete_activator_rows(CONDITION)
     delete from AUDIT_ACTIVATOR_OBJECTS where ${CONDITION};

@@ -62,10 +62,31 @@ begin
     where L.ID_TO = :ASTEP_ID;
 end
 
+-- A section imported from another methodology can name entries of that one's lists, which the copy does not have.
+@macro copy_rule_rows(TABLE, LIST, KEY, FIRST_FLAG, SECOND_FLAG)
+    insert into AS_AUDIT_ACTIVATOR_${TABLE} (AUDIT_ID, OBJECT_ID, OBJECT_TYPE, ${KEY}, ${FIRST_FLAG}, ${SECOND_FLAG})
+    select :AAUDIT_ID, OBJECT_ID, OBJECT_TYPE, ${KEY}, ${FIRST_FLAG}, ${SECOND_FLAG}
+    from AUDIT_ACTIVATOR_${TABLE} R
+    where STEP_ID = :ASTEP_ID and exists (select 1 from ${LIST} where ${KEY} = R.${KEY} and AUDIT_ID = :AAUDIT_ID);
+@end
+
+@macro copy_statement_rules(LINES, LIST)
+    @copy_rule_rows(${LINES}, ${LIST}, ITEM_ID, IS_MATERIAL, IS_RISK_SIGNIFICANT)
+    insert into AS_AUDIT_ACTIVATOR_${LINES}_ATS (AUDIT_ID, OBJECT_ID, OBJECT_TYPE, ITEM_ID, ASSERTION_ID, IS_MATERIAL,
+        IS_RISK_SIGNIFICANT)
+    select :AAUDIT_ID, OBJECT_ID, OBJECT_TYPE, ITEM_ID, ASSERTION_ID, IS_MATERIAL, IS_RISK_SIGNIFICANT
+    from AUDIT_ACTIVATOR_${LINES}_ATS R
+    where STEP_ID = :ASTEP_ID and exists (select 1 from ${LIST} where ITEM_ID = R.ITEM_ID and AUDIT_ID = :AAUDIT_ID);
+@end
+
 @rights none
 create procedure COPY_METHOD_ACTIVATORS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
 as
 begin
     insert into AS_AUDIT_ACTIVATOR_OBJECTS (AUDIT_ID, OBJECT_ID, OBJECT_TYPE, @rule_columns())
     select :AAUDIT_ID, OBJECT_ID, OBJECT_TYPE, @rule_columns() from AUDIT_ACTIVATOR_OBJECTS where STEP_ID = :ASTEP_ID;
+    @copy_rule_rows(OBJ_ENG_TYP, AS_AUDIT_METHOD_AUDIT_TYPE, TYPE_ID, SET_VISIBLE, SET_ACTIVE)
+    @copy_rule_rows(OBJ_SECTORS, AS_AUDIT_METHOD_SECTOR_TYPE, SECTOR_ID, SET_VISIBLE, SET_ACTIVE)
+    @copy_statement_rules(SFPITEMS, AS_AUDIT_ACCOUNT_ITEMS)
+    @copy_statement_rules(ISITEMS, AS_AUDIT_ACCOUNT_ISITEMS)
 end

@@ -14,7 +14,8 @@ namespace {
 
 std::vector<Macros> ForObject(const Macros& methodology = {}, const Macros& engagement = {})
 {
-    return combine(BothModes(methodology, engagement), {{{"object", "OBJECT_ID = :OBJECT_ID and OBJECT_TYPE = :OBJECT_TYPE"}}});
+    return combine(BothModes(methodology, engagement),
+                   {{{"object", "OBJECT_ID = :OBJECT_ID and OBJECT_TYPE = :OBJECT_TYPE"}}});
 }
 
 const Sql kRule{"select * from &rules where &object and %root% = :ROOT_ID",
@@ -24,20 +25,19 @@ enum TRuleRowKind { rrAuditType, rrSector, rrPositionLine, rrIncomeLine };
 
 // One statement for the six tables, which are empty for most objects. KIND is a TRuleRowKind; the flags are "visible"
 // and "active" for the first two kinds, "material" and "significant risk" for the others.
-const Sql kRuleRows{
-    "select 0 as KIND, TYPE_ID as ID, null as ASSERTION_ID, SET_VISIBLE as FLAG_1, SET_ACTIVE as FLAG_2"
-    " from VIEW_%as%AUDIT_ACT_OBJ_ENG_TYPE where &object and %root% + 0 = :ROOT_ID"
-    " union all select 1, SECTOR_ID, null, SET_VISIBLE, SET_ACTIVE"
-    " from VIEW_%as%AUDIT_ACT_OBJ_SECT_TYPE where &object and %root% + 0 = :ROOT_ID"
-    " union all select 2, ITEM_ID, null, IS_MATERIAL, IS_RISK_SIGNIFICANT"
-    " from %as%AUDIT_ACTIVATOR_SFPITEMS where &object and %root% + 0 = :ROOT_ID"
-    " union all select 2, ITEM_ID, ASSERTION_ID, IS_MATERIAL, IS_RISK_SIGNIFICANT"
-    " from %as%AUDIT_ACTIVATOR_SFPITEMS_ATS where &object and %root% + 0 = :ROOT_ID"
-    " union all select 3, ITEM_ID, null, IS_MATERIAL, IS_RISK_SIGNIFICANT"
-    " from %as%AUDIT_ACTIVATOR_ISITEMS where &object and %root% + 0 = :ROOT_ID"
-    " union all select 3, ITEM_ID, ASSERTION_ID, IS_MATERIAL, IS_RISK_SIGNIFICANT"
-    " from %as%AUDIT_ACTIVATOR_ISITEMS_ATS where &object and %root% + 0 = :ROOT_ID",
-    ForObject()};
+const Sql kRuleRows{"select 0 as KIND, TYPE_ID as ID, null as ASSERTION_ID, SET_VISIBLE as FLAG_1, SET_ACTIVE as FLAG_2"
+                    " from VIEW_%as%AUDIT_ACT_OBJ_ENG_TYPE where &object and %root% + 0 = :ROOT_ID"
+                    " union all select 1, SECTOR_ID, null, SET_VISIBLE, SET_ACTIVE"
+                    " from VIEW_%as%AUDIT_ACT_OBJ_SECT_TYPE where &object and %root% + 0 = :ROOT_ID"
+                    " union all select 2, ITEM_ID, null, IS_MATERIAL, IS_RISK_SIGNIFICANT"
+                    " from %as%AUDIT_ACTIVATOR_SFPITEMS where &object and %root% + 0 = :ROOT_ID"
+                    " union all select 2, ITEM_ID, ASSERTION_ID, IS_MATERIAL, IS_RISK_SIGNIFICANT"
+                    " from %as%AUDIT_ACTIVATOR_SFPITEMS_ATS where &object and %root% + 0 = :ROOT_ID"
+                    " union all select 3, ITEM_ID, null, IS_MATERIAL, IS_RISK_SIGNIFICANT"
+                    " from %as%AUDIT_ACTIVATOR_ISITEMS where &object and %root% + 0 = :ROOT_ID"
+                    " union all select 3, ITEM_ID, ASSERTION_ID, IS_MATERIAL, IS_RISK_SIGNIFICANT"
+                    " from %as%AUDIT_ACTIVATOR_ISITEMS_ATS where &object and %root% + 0 = :ROOT_ID",
+                    ForObject()};
 
 const Sql kAddRule{"execute procedure &add(:OBJECT_ID, :OBJECT_TYPE, :ROOT_ID, :ACTIVE_IN_PROJECT, :ACTIVE_IN_AUDIT,"
                    " :ACTIVE_IN_ORDER_TYPE, :ACTIVATED_ON_TEST, :ACTIVATED_ON_SP, :ACTIVATED_ON_RISK,"
@@ -56,10 +56,11 @@ constexpr char kAddChoice[] = "execute procedure UPDATE_%as%AUDIT_ACT_OBJ_%table
 constexpr char kAddLine[] = "insert into %as%AUDIT_ACTIVATOR_%table% (OBJECT_ID, OBJECT_TYPE, %root%, ITEM_ID,"
                             " IS_MATERIAL, IS_RISK_SIGNIFICANT)"
                             " values (:OBJECT_ID, :OBJECT_TYPE, :ROOT_ID, :ID, :FLAG_1, :FLAG_2)";
-constexpr char kAddAssertion[] = "insert into %as%AUDIT_ACTIVATOR_%table%_ATS (OBJECT_ID, OBJECT_TYPE, %root%, ITEM_ID,"
-                                 " ASSERTION_ID, IS_MATERIAL, IS_RISK_SIGNIFICANT)"
-                                 " select :OBJECT_ID, :OBJECT_TYPE, %root%, :ID, ASSERTION_ID, :FLAG_1, :FLAG_2"
-                                 " from %as%AUDIT_RISK_ASSERTIONS where ASSERTION_ID = :ASSERTION_ID and %root% = :ROOT_ID";
+constexpr char kAddAssertion[] =
+    "insert into %as%AUDIT_ACTIVATOR_%table%_ATS (OBJECT_ID, OBJECT_TYPE, %root%, ITEM_ID,"
+    " ASSERTION_ID, IS_MATERIAL, IS_RISK_SIGNIFICANT)"
+    " select :OBJECT_ID, :OBJECT_TYPE, %root%, :ID, ASSERTION_ID, :FLAG_1, :FLAG_2"
+    " from %as%AUDIT_RISK_ASSERTIONS where ASSERTION_ID = :ASSERTION_ID and %root% = :ROOT_ID";
 
 const Sql kAddAuditType{kAddChoice, ForTable("ENG_TYP")};
 const Sql kAddSector{kAddChoice, ForTable("SECTORS")};
@@ -108,7 +109,8 @@ void WriteRule(const std::optional<Record>& rule, const TXMLBRMPActivator& node)
 Params ReadRule(const TXMLBRMPActivator& node)
 {
     Params rule{{"ACTIVE_IN_ORDER_TYPE", node.ItemActiveInType()}};
-    for (const auto flags : std::initializer_list<std::span<const TRuleFlag>>{kPlaceFlags, kConditionFlags, kDefaultFlags}) {
+    for (const auto flags :
+         std::initializer_list<std::span<const TRuleFlag>>{kPlaceFlags, kConditionFlags, kDefaultFlags}) {
         for (const TRuleFlag& flag : flags)
             rule.set(flag.Column, (node.*flag.Attribute)());
     }
@@ -131,7 +133,10 @@ struct TLineRule
             IsMaterial = row["FLAG_1"].toBool();
             IsRiskSignificant = row["FLAG_2"].toBool();
         } else {
-            Assertions << QString("%1=%2:%3").arg(row["ASSERTION_ID"].toInt64()).arg(row["FLAG_1"].toInt()).arg(row["FLAG_2"].toInt());
+            Assertions << QString("%1=%2:%3")
+                              .arg(row["ASSERTION_ID"].toInt64())
+                              .arg(row["FLAG_1"].toInt())
+                              .arg(row["FLAG_2"].toInt());
         }
     }
 
@@ -213,8 +218,9 @@ private:
     {
         const QString reason =
             error.kind() == DatabaseError::Kind::ForeignKeyViolation
-                ? QCoreApplication::translate("TAuditStructActivator",
-                                              "It names an engagement type, a sector or a statement item that does not exist here.")
+                ? QCoreApplication::translate(
+                      "TAuditStructActivator",
+                      "It names an engagement type, a sector or a statement item that does not exist here.")
                 : TServerMessages::GetTranslatedMessage(error);
         return QCoreApplication::translate("TAuditStructActivator", "A dependency was left out. %1").arg(reason);
     }
@@ -233,10 +239,18 @@ void TAuditStructActivator::SaveToXMLNode(const TXMLBRMPActivator& node) const
     std::map<qint64, TLineRule> incomeLines;
     for (const Query& row : FOwner.Store().Select(kRuleRows, KeyOf(FOwner))) {
         switch (row["KIND"].toEnum<TRuleRowKind>()) {
-        case rrAuditType: WriteChoice(row, node.AuditTypes().Add()); break;
-        case rrSector: WriteChoice(row, node.SectorTypes().Add()); break;
-        case rrPositionLine: positionLines[row["ID"].toInt64()].Take(row); break;
-        case rrIncomeLine: incomeLines[row["ID"].toInt64()].Take(row); break;
+        case rrAuditType:
+            WriteChoice(row, node.AuditTypes().Add());
+            break;
+        case rrSector:
+            WriteChoice(row, node.SectorTypes().Add());
+            break;
+        case rrPositionLine:
+            positionLines[row["ID"].toInt64()].Take(row);
+            break;
+        case rrIncomeLine:
+            incomeLines[row["ID"].toInt64()].Take(row);
+            break;
         }
     }
     for (const auto& [id, line] : positionLines)

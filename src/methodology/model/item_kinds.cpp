@@ -56,7 +56,8 @@ void TStepItemsFactory::RegisterCreator(const QString& id, TStepItemType::TCreat
         type.FCreator = std::move(creator);
 }
 
-std::unique_ptr<TBasicStepItem> TStepItemsFactory::CreateStructItem(const TStepItemPlace& place, const QString& id) const
+std::unique_ptr<TBasicStepItem> TStepItemsFactory::CreateStructItem(const TStepItemPlace& place,
+                                                                    const QString& id) const
 {
     const TStepItemType& type = TypeByID(id);
     if (type.FCreator)

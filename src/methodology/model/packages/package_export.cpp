@@ -103,13 +103,14 @@ void TAuditMethod::ExportMethod(const QString& fileName, bool lowestCompression)
     package.Manifest.Info().AppVersion = FileVersionText();
     SaveToXMLNode(package.Manifest.Method(), package.Including());
     package.Manifest.Method().MethodDescription = MethodDescription();
-    package.Write(fileName, lowestCompression ? ArchiveWriter::kStore : ArchiveWriter::kNormal, [this](ArchiveWriter& archive) {
-        for (const auto& [list, item] : FSystemItems) {
-            const xml::Document document;
-            item->SaveToXMLDocument(document);
-            archive.add(ReferenceListDocument(list), document.toBytes());
-        }
-    });
+    package.Write(fileName, lowestCompression ? ArchiveWriter::kStore : ArchiveWriter::kNormal,
+                  [this](ArchiveWriter& archive) {
+                      for (const auto& [list, item] : FSystemItems) {
+                          const xml::Document document;
+                          item->SaveToXMLDocument(document);
+                          archive.add(ReferenceListDocument(list), document.toBytes());
+                      }
+                  });
 }
 
 void TAuditMethod::ExportStep(const QString& fileName, TStepNode& step, bool includeRefs)

@@ -11,16 +11,11 @@ namespace {
 using enum TReferenceList;
 
 // Each list comes after what it refers to. The tree's rules refer to the first ones, and the others refer to the tree.
-constexpr TReferenceList kListsBeforeTree[]{AccountItems,
-                                            IncomeStatementItems,
-                                            AccountChart,
-                                            ControlActionsAssessmentWeights,
-                                            RiskAssertions,
-                                            MaterialityIndicators,
-                                            FinancialIndicators,
-                                            Sectors,
-                                            AuditTypes,
-                                            TBReports};
+constexpr TReferenceList kListsBeforeTree[]{AccountItems,        IncomeStatementItems,
+                                            AccountChart,        ControlActionsAssessmentWeights,
+                                            RiskAssertions,      MaterialityIndicators,
+                                            FinancialIndicators, Sectors,
+                                            AuditTypes,          TBReports};
 constexpr TReferenceList kListsAfterTree[]{ProjectPlan, Risks, ControlActions};
 
 class TPackageImport
@@ -44,7 +39,8 @@ public:
         }
         Context.Problems.removeDuplicates();
         if (!Context.Problems.isEmpty())
-            showWarning(tr("The import is finished, but not everything could be taken over.") + "\n\n" + Context.Problems.join('\n'));
+            showWarning(tr("The import is finished, but not everything could be taken over.") + "\n\n" +
+                        Context.Problems.join('\n'));
     }
 
     void ReadItems()
@@ -88,12 +84,13 @@ std::vector<TBasicStepItem*> TAuditMethod::ImportItemFromFile(const QString& fil
     import.Run(*this, [&] {
         for (const TXMLBRMPDocumentType& entry : import.Package.Manifest().Documents().All())
             items.push_back(&step.Items().AddFromXMLEntry(entry, import.Context));
-        import.ReadItems();
-    });
-    return items;
-}
+    import.ReadItems();
+});
+return items;
+} // namespace quenley
 
-TStepNode* TAuditMethod::ImportStepFromFile(const QString& fileName, TStepNode& parent, const TImportConfirmation& confirm)
+TStepNode* TAuditMethod::ImportStepFromFile(const QString& fileName, TStepNode& parent,
+                                            const TImportConfirmation& confirm)
 {
     TPackageImport import(fileName);
     const TXMLBRMPStepType node = import.Package.Step();
@@ -102,12 +99,13 @@ TStepNode* TAuditMethod::ImportStepFromFile(const QString& fileName, TStepNode& 
         return step;
     import.Run(*this, [&] {
         step = &parent.AddFromXMLNode(node, import.Context);
-        import.ReadItems();
-    });
-    return step;
+    import.ReadItems();
+});
+return step;
 }
 
-qint64 TAuditStructMethods::ImportMethodFromFile(const QString& fileName, const TImportConfirmation& confirm, qint64 auditID)
+qint64 TAuditStructMethods::ImportMethodFromFile(const QString& fileName, const TImportConfirmation& confirm,
+                                                 qint64 auditID)
 {
     TPackageImport import(fileName);
     const TXMLBRMPMethodType node = import.Package.Method();
@@ -118,13 +116,13 @@ qint64 TAuditStructMethods::ImportMethodFromFile(const QString& fileName, const 
     TAuditMethod method(import.Context.KeepsIDs ? node.LastID() : -1, auditID);
     import.Run(method, [&] {
         method.SetRow(method.RowOf(node));
-        method.SetMethodDescription(node.MethodDescription());
-        import.ReadLists(method, kListsBeforeTree);
-        method.LoadContentFromXMLNode(node, import.Context);
-        import.ReadItems();
-        import.ReadLists(method, kListsAfterTree);
-    });
-    return method.ID();
+    method.SetMethodDescription(node.MethodDescription());
+    import.ReadLists(method, kListsBeforeTree);
+    method.LoadContentFromXMLNode(node, import.Context);
+    import.ReadItems();
+    import.ReadLists(method, kListsAfterTree);
+});
+return method.ID();
 }
 
 } // namespace quenley

@@ -44,24 +44,36 @@ double HexToDouble(const QString& text)
 QString Encoded(const Value& value, TAuditParamType type)
 {
     switch (type) {
-    case ptInteger: return QString::number(value.toInt64());
-    case ptBoolean: return BoolToText(value.toBool());
-    case ptFloat: return DoubleToHex(value.toDouble());
-    case ptCurrency: return QString::number(qint64(value.toDecimal().rounded(kCurrencyDecimals).units()));
-    case ptDate: return DoubleToHex(toDayCount(value.toDateTime()));
-    default: return value.toString();
+    case ptInteger:
+        return QString::number(value.toInt64());
+    case ptBoolean:
+        return BoolToText(value.toBool());
+    case ptFloat:
+        return DoubleToHex(value.toDouble());
+    case ptCurrency:
+        return QString::number(qint64(value.toDecimal().rounded(kCurrencyDecimals).units()));
+    case ptDate:
+        return DoubleToHex(toDayCount(value.toDateTime()));
+    default:
+        return value.toString();
     }
 }
 
 Value Decoded(const QString& text, TAuditParamType type)
 {
     switch (type) {
-    case ptInteger: return text.toLongLong();
-    case ptBoolean: return TextToBoolDefault(text, false);
-    case ptFloat: return HexToDouble(text);
-    case ptCurrency: return Decimal::fromUnits(text.toLongLong(), kCurrencyDecimals);
-    case ptDate: return fromDayCount(HexToDouble(text));
-    default: return text;
+    case ptInteger:
+        return text.toLongLong();
+    case ptBoolean:
+        return TextToBoolDefault(text, false);
+    case ptFloat:
+        return HexToDouble(text);
+    case ptCurrency:
+        return Decimal::fromUnits(text.toLongLong(), kCurrencyDecimals);
+    case ptDate:
+        return fromDayCount(HexToDouble(text));
+    default:
+        return text;
     }
 }
 
@@ -92,12 +104,18 @@ void TAuditParameter::SetParameterType(TAuditParamType type)
 QString TAuditParameter::StringValue() const
 {
     switch (FParameterType) {
-    case ptInteger: return QString::number(Value.toInt64());
-    case ptBoolean: return Value.toBool() ? tr("yes") : tr("no");
-    case ptFloat: return formatNumber(Decimal::fromDouble(Value.toDouble()).normalized(), {});
-    case ptCurrency: return QLocale().toCurrencyString(Value.toDecimal().toDouble());
-    case ptDate: return formatValue(Value.toDate());
-    default: return Value.toString();
+    case ptInteger:
+        return QString::number(Value.toInt64());
+    case ptBoolean:
+        return Value.toBool() ? tr("yes") : tr("no");
+    case ptFloat:
+        return formatNumber(Decimal::fromDouble(Value.toDouble()).normalized(), {});
+    case ptCurrency:
+        return QLocale().toCurrencyString(Value.toDecimal().toDouble());
+    case ptDate:
+        return formatValue(Value.toDate());
+    default:
+        return Value.toString();
     }
 }
 
@@ -146,8 +164,9 @@ void TAuditParameters::Load()
     Clear();
     for (const Query& row : FOwner.Store().Select(kParameters, {{"STEP_ID", FOwner.ID()}})) {
         const auto type = reflect::enumFromName<TAuditParamType>(row["PARAMETER_TYPE"].toString()).value_or(ptString);
-        TAuditParameter& parameter = New(row["PARAMETER_NAME"].toString(), Decoded(row["PARAMETER_VALUE"].toString(), type),
-                                         type, row["PARAMETER_VARIABLE"].toBool());
+        TAuditParameter& parameter =
+            New(row["PARAMETER_NAME"].toString(), Decoded(row["PARAMETER_VALUE"].toString(), type), type,
+                row["PARAMETER_VARIABLE"].toBool());
         parameter.FID = row["PARAMETER_ID"].toInt64();
     }
 }

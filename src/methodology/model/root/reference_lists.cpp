@@ -34,18 +34,12 @@ std::span<const TReferenceList> AllReferenceLists()
 
 QString ReferenceListDocument(TReferenceList list)
 {
-    static constexpr std::array kDocuments{"AccountChart.xml",
-                                           "ControlActionsAssessmentWeights.xml",
-                                           "AccountItems.xml",
-                                           "IncomeStatementItems.xml",
-                                           "ManagementAssertions.xml",
-                                           "MaterialityIndicators.xml",
-                                           "FinancialIndicators.xml",
-                                           "Sectors.xml",
-                                           "AuditTypes.xml",
-                                           "TBReports.xml",
-                                           "ProjectPlan.xml",
-                                           "Risks.xml",
+    static constexpr std::array kDocuments{"AccountChart.xml",         "ControlActionsAssessmentWeights.xml",
+                                           "AccountItems.xml",         "IncomeStatementItems.xml",
+                                           "ManagementAssertions.xml", "MaterialityIndicators.xml",
+                                           "FinancialIndicators.xml",  "Sectors.xml",
+                                           "AuditTypes.xml",           "TBReports.xml",
+                                           "ProjectPlan.xml",          "Risks.xml",
                                            "ControlActions.xml"};
     return kDocuments.at(size_t(list));
 }

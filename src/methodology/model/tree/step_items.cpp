@@ -77,7 +77,8 @@ void TStepItems::MoveTo(TBasicStepItem& item, TStepItems& destination, int posit
     TMethodStore& store = FOwner.Store();
     SaveScope save(store.Work());
     destination.List(Take(item), position);
-    store.Work().onRollback(&item, [this, &item, &destination, oldPosition] { List(destination.Take(item), oldPosition); });
+    store.Work().onRollback(&item,
+                            [this, &item, &destination, oldPosition] { List(destination.Take(item), oldPosition); });
     SaveOrder();
     if (&destination != this) {
         store.Execute(kMoveItem, {{"ITEM_ID", item.ID()}, {"STEP_ID", item.StepID()}});
@@ -102,7 +103,8 @@ bool TStepItems::Remove(TBasicStepItem& item)
     } catch (const DatabaseError& error) {
         if (error.kind() != DatabaseError::Kind::NamedException)
             throw;
-        showError(tr("Unable to delete: %1\nException: %2").arg(item.ShifName(), TServerMessages::GetTranslatedMessage(error)));
+        showError(tr("Unable to delete: %1\nException: %2")
+                      .arg(item.ShifName(), TServerMessages::GetTranslatedMessage(error)));
         return false;
     }
     return true;

@@ -23,7 +23,8 @@ const Sql kSubsections{"select &step_columns"
                        " from (select ID_FROM from %as%AUDIT_STEP_LINKS where ID_TO = :ID and DISTANCE = 1 %and_audit%)"
                        " left join VIEW_%as%AUDIT_STEPS on STEP_ID = ID_FROM %and_audit%",
                        WithColumns()};
-const Sql kSectionItems{"select &item_columns from %as%AUDIT_STEP_ITEMS where STEP_ID = :ID %and_audit%", WithColumns()};
+const Sql kSectionItems{"select &item_columns from %as%AUDIT_STEP_ITEMS where STEP_ID = :ID %and_audit%",
+                        WithColumns()};
 
 const Sql kAllSections{"select &step_columns from &source",
                        WithColumns({{"source", "VIEW_AUDIT_STEPS_MT where METHOD_ID = :ID"}},
