@@ -79,8 +79,7 @@ QVariant HostedDocument::perform(const QString& operation, Arguments arguments)
                                                                           {"setClipboard", &Self::setClipboard},
                                                                           {"paintWindow", &Self::paintWindow},
                                                                           {"closeWindow", &Self::closeWindow},
-                                                                          {"pasteIntoWindow", &Self::pasteIntoWindow},
-                                                                          {"dialogEvent", &Self::dialogEvent}};
+                                                                                                                                            {"dialogEvent", &Self::dialogEvent}};
     const auto member = operations.value(operation);
     if (!member)
         throw std::invalid_argument("Unknown operation " + operation.toStdString());
@@ -299,13 +298,6 @@ QVariant HostedDocument::paintWindow(Arguments arguments)
 QVariant HostedDocument::closeWindow(Arguments arguments)
 {
     m_document->postWindow(arguments[0].toUInt(), LOK_WINDOW_CLOSE);
-    return {};
-}
-
-/// window, the kit's paste arguments as JSON
-QVariant HostedDocument::pasteIntoWindow(Arguments arguments)
-{
-    m_document->postWindow(arguments[0].toUInt(), LOK_WINDOW_PASTE, arguments[1].toByteArray());
     return {};
 }
 

@@ -49,7 +49,6 @@ private:
 
     QVariant paintWindow(Arguments arguments);
     QVariant closeWindow(Arguments arguments);
-    QVariant pasteIntoWindow(Arguments arguments);
     QVariant dialogEvent(Arguments arguments);
 
     int m_number;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+namespace quenley {
+
+class DescribedDialog;
+class OfficeCanvas;
+class OfficeSession;
+class PaintedWindow;
+
+/// Opens and closes the dialogs, drop-down lists and menus that the office asks for over a canvas.
+class OfficeDialogs : public QObject
+{
+public:
+    OfficeDialogs(OfficeSession& session, OfficeCanvas& canvas);
+
+private:
+    void receive(int type, const QByteArray& payload);
+    void windowEvent(const QJsonObject& event);
+    void openWindow(unsigned id, const QJsonObject& event);
+    void dialogEvent(const QJsonObject& event);
+
+    OfficeSession& m_session;
+    OfficeCanvas& m_canvas;
+    QHash<unsigned, QPointer<PaintedWindow>> m_windows;
+    QHash<unsigned, QPointer<DescribedDialog>> m_dialogs;
+};
+
+} // namespace quenley

@@ -1,0 +1,275 @@
+#include "platform/office/view/office_session.h"
+
+#include "platform/office/bridge/remote_document.h"
+#include "platform/office/office_document.h"
+#include "platform/office/view/office_keys.h"
+#include "platform/system/desktop.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUuid>
+
+#define LOK_USE_UNSTABLE_API
+#include <LibreOfficeKit/LibreOfficeKitEnums.h>
+
+namespace quenley {
+
+namespace {
+
+const QString kCommandPrefix = ".uno:";
+const QString kPlainText = "text/plain;charset=utf-8";
+const QString kPicture = "image/png";
+const QStringList kRichTypes{"text/html", "text/rtf"};
+/// Marks what this session put on the clipboard. The office's own copy of that is richer, with formulas and all.
+const QString kCopyMark = "application/x-quenley-office-copy";
+
+const QStringList kHarmlessCommands{"Copy",     "SelectAll",     "SelectColumn", "SelectRow",       "GoToCell",
+                                    "ExecuteSearch", "ControlCodes", "PrintLayout",  "BrowseView",      "WordCountDialog",
+                                    "ShowDetail",   "HideDetail",    "FreezePanes",  "ToggleSheetGrid", "TableBoundaries",
+    "PageDialog", "Marks"};
+
+QString officeTypeOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return "boolean";
+    case QMetaType::Short:
+        return "short";
+    case QMetaType::UShort:
+        return "unsigned short";
+    case QMetaType::Int:
+        return "long";
+    case QMetaType::Double:
+        return "float";
+    default:
+        return "string";
+    }
+}
+
+QByteArray typedArguments(const QVariantMap& arguments)
+{
+    QJsonObject typed;
+    for (const auto& [name, value] : arguments.asKeyValueRange())
+        typed.insert(name, QJsonObject{{"type", officeTypeOf(value)}, {"value", value.toString()}});
+    return typed.isEmpty() ? QByteArray() : QJsonDocument(typed).toJson();
+}
+
+/// A document may link to anything; only the web and mail are followed.
+void followLink(const QByteArray& payload)
+{
+    const QUrl url(QJsonDocument::fromJson(payload)["link"].toString(QString::fromUtf8(payload)));
+    if (QStringList{"http", "https", "mailto"}.contains(url.scheme()))
+        openWithDesktop(url);
+}
+
+} // namespace
+
+OfficeSession::OfficeSession(OfficeDocument& document) : m_document(document), m_remote(document.remote())
+{
+    connect(&m_remote->host(), &OfficeHost::notified, this, [this](int number, int type, const QByteArray& payload) {
+        if (number == m_remote->number())
+            receive(type, payload);
+    });
+    connect(&m_remote->host(), &OfficeHost::stopped, this, &OfficeSession::stopped);
+    call("show", {typedArguments({{".uno:ShowBorderShadow", true}, {".uno:SpellOnline", false}})});
+}
+
+bool OfficeSession::isWorkbook() const
+{
+    return m_document.kind() == DocumentKind::Workbook;
+}
+
+bool OfficeSession::isStopped() const
+{
+    return m_remote->host().isStopped();
+}
+
+void OfficeSession::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+}
+
+void OfficeSession::execute(const QString& command, const QVariantMap& arguments)
+{
+    if (m_readOnly && !kHarmlessCommands.contains(command))
+        return;
+    if (command.startsWith("Paste"))
+        importClipboard();
+    post("command", {kCommandPrefix + command, typedArguments(arguments)});
+    if (command == "Copy" || command == "Cut")
+        exportClipboard();
+}
+
+bool OfficeSession::isEnabled(const QString& command) const
+{
+    if (isStopped() || (m_readOnly && !kHarmlessCommands.contains(command)))
+        return false;
+    // The office cannot see the desktop's clipboard before it is asked to paste.
+    return command.startsWith("Paste") || state(command) != "disabled";
+}
+
+QJsonObject OfficeSession::query(const QString& command)
+{
+    return QJsonDocument::fromJson(call("commandValues", {kCommandPrefix + command}).toByteArray()).object();
+}
+
+bool OfficeSession::sendKey(unsigned window, const QKeyEvent& event)
+{
+    if (sendClipboardKey(window, event))
+        return true;
+    const auto key = toOfficeKey(event, window != kDocument);
+    if (key && (!m_readOnly || window != kDocument || onlyNavigates(event, isWorkbook())))
+        post("key", {window, key->character, key->code});
+    return key.has_value();
+}
+
+bool OfficeSession::sendClipboardKey(unsigned window, const QKeyEvent& event)
+{
+    if (window != kDocument) {
+        if (event.matches(QKeySequence::Paste))
+            post("text", {window, QGuiApplication::clipboard()->text(), true});
+        return event.matches(QKeySequence::Paste);
+    }
+    for (const auto& [key, command] :
+         {std::pair{QKeySequence::Copy, "Copy"}, {QKeySequence::Cut, "Cut"}, {QKeySequence::Paste, "Paste"}}) {
+        if (event.matches(key)) {
+            execute(command);
+            return true;
+        }
+    }
+    return false;
+}
+
+void OfficeSession::sendText(unsigned window, const QInputMethodEvent& event)
+{
+    if (m_readOnly && window == kDocument)
+        return;
+    if (!event.commitString().isEmpty() || event.preeditString().isEmpty())
+        post("text", {window, event.commitString(), true});
+    if (!event.preeditString().isEmpty())
+        post("text", {window, event.preeditString(), false});
+}
+
+void OfficeSession::sendMouse(unsigned window, const QMouseEvent& event, const QPoint& position)
+{
+    const bool moves = event.type() == QEvent::MouseMove;
+    const bool isRelease = event.type() == QEvent::MouseButtonRelease;
+    if (!moves && !isRelease)
+        m_clicks = event.type() == QEvent::MouseButtonDblClick ? 2 : 1;
+    const bool mustNotChange = m_readOnly && window == kDocument;
+    if (mustNotChange && isWorkbook())
+        m_clicks = 1; // A double click would open the cell for editing.
+    if (mustNotChange && !moves && !isRelease)
+        m_stepsBeforeClick = undoSteps();
+    const int type = moves       ? LOK_MOUSEEVENT_MOUSEMOVE
+                     : isRelease ? LOK_MOUSEEVENT_MOUSEBUTTONUP
+                                 : LOK_MOUSEEVENT_MOUSEBUTTONDOWN;
+    post("mouse", {window, type, position, moves ? 1 : m_clicks, toOfficeButtons(moves ? event.buttons() : event.button()),
+                   toOfficeModifiers(event.modifiers())});
+    // The mouse can drag a picture, fill cells or tick a box, and the office has no way to forbid it.
+    if (mustNotChange && isRelease && undoSteps() > m_stepsBeforeClick)
+        post("command", {kCommandPrefix + "Undo", QByteArray()});
+}
+
+qsizetype OfficeSession::undoSteps() const
+{
+    try {
+        return m_document.model().object("getUndoManager").call("getAllUndoActionTitles").toList().size();
+    } catch (const OfficeError&) {
+        return 0;
+    }
+}
+
+QVariant OfficeSession::call(const QString& operation, const QVariantList& arguments)
+{
+    try {
+        return m_remote->call(operation, arguments);
+    } catch (const OfficeError&) {
+        return {};
+    }
+}
+
+void OfficeSession::post(const QString& operation, const QVariantList& arguments)
+{
+    m_remote->post(operation, arguments);
+}
+
+void OfficeSession::receive(int type, const QByteArray& payload)
+{
+    if (type == LOK_CALLBACK_STATE_CHANGED) {
+        const QString text = QString::fromUtf8(payload);
+        if (!text.startsWith(kCommandPrefix))
+            return;
+        const QString command = text.section('=', 0, 0).mid(kCommandPrefix.size());
+        m_states[command] = text.section('=', 1);
+        emit stateChanged(command);
+    } else if (type == LOK_CALLBACK_HYPERLINK_CLICKED) {
+        followLink(payload);
+    } else {
+        if (type == LOK_CALLBACK_GRAPHIC_SELECTION) {
+            m_states[kObjectSelected] = parseRectangle(payload).isNull() ? "false" : "true";
+            emit stateChanged(kObjectSelected);
+        }
+        emit notified(type, payload);
+    }
+}
+
+void OfficeSession::exportClipboard()
+{
+    const QVariantMap contents = call("clipboard", QVariant(kRichTypes + QStringList{kPlainText, kPicture}).toList()).toMap();
+    if (contents.isEmpty())
+        return;
+    auto data = std::make_unique<QMimeData>();
+    if (contents.contains(kPlainText))
+        data->setText(QString::fromUtf8(contents[kPlainText].toByteArray()));
+    else
+        data->setImageData(QImage::fromData(contents[kPicture].toByteArray()));
+    for (const QString& type : kRichTypes) {
+        if (contents.contains(type))
+            data->setData(type, contents[type].toByteArray());
+    }
+    m_lastCopy = QUuid::createUuid().toByteArray();
+    data->setData(kCopyMark, m_lastCopy);
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+void OfficeSession::importClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || (!m_lastCopy.isEmpty() && data->data(kCopyMark) == m_lastCopy))
+        return;
+    QVariantMap contents;
+    for (const QString& type : kRichTypes) {
+        if (data->hasFormat(type))
+            contents[type] = data->data(type);
+    }
+    if (data->hasText()) {
+        contents[kPlainText] = data->text().toUtf8();
+    } else if (QBuffer picture; data->imageData().value<QImage>().save(&picture, "PNG")) {
+        contents = {{kPicture, picture.data()}};
+    }
+    post("setClipboard", {contents});
+}
+
+QRect parseRectangle(const QByteArray& text)
+{
+    const QByteArrayList numbers = text.split(',');
+    if (numbers.size() < 4)
+        return {};
+    // The office says "to the end" with numbers whose sum would overflow.
+    const auto at = [&](int index) { return int(std::min<qint64>(numbers[index].toLongLong(), INT_MAX / 2)); };
+    return {at(0), at(1), at(2), at(3)};
+}
+
+QString withMnemonic(QString caption)
+{
+    return caption.replace('&', "&&").replace('~', '&');
+}
+
+} // namespace quenley

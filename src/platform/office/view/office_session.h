@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QRect>
+#include <QVariant>
+
+#include <memory>
+
+class QInputMethodEvent;
+class QKeyEvent;
+class QMouseEvent;
+
+namespace quenley {
+
+class OfficeDocument;
+class RemoteDocument;
+
+/// The conversation with the office about a document on the screen: the user's input goes there, and events and the
+/// state of commands come back. Nothing here raises: when the host has gone, questions get empty answers.
+class OfficeSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Where input names a window, this one is the document itself and any other a dialog of the office.
+    static constexpr unsigned kDocument = 0;
+    /// A state of our own: "true" while a picture or a shape is selected.
+    static constexpr const char* kObjectSelected = "ObjectSelected";
+
+    explicit OfficeSession(OfficeDocument& document);
+
+    OfficeDocument& document() const { return m_document; }
+    bool isWorkbook() const;
+    bool isStopped() const;
+
+    /// Lets through only the keys and commands that change nothing.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Commands go by the office's names without ".uno:". Their arguments are typed by the variants that hold them.
+    void execute(const QString& command, const QVariantMap& arguments = {});
+    bool isEnabled(const QString& command) const;
+    QString state(const QString& command) const { return m_states.value(command); }
+    QJsonObject query(const QString& command);
+
+    /// False for a key that is not the office's to handle.
+    bool sendKey(unsigned window, const QKeyEvent& event);
+    void sendText(unsigned window, const QInputMethodEvent& event);
+    /// The position is in twips for the document, and in pixels for a dialog.
+    void sendMouse(unsigned window, const QMouseEvent& event, const QPoint& position);
+
+    QVariant call(const QString& operation, const QVariantList& arguments = {});
+    void post(const QString& operation, const QVariantList& arguments = {});
+
+signals:
+    /// `type` is a LibreOfficeKitCallbackType.
+    void notified(int type, const QByteArray& payload);
+    void stateChanged(const QString& command);
+    void stopped(const QString& reason);
+
+private:
+    void receive(int type, const QByteArray& payload);
+    qsizetype undoSteps() const;
+    void exportClipboard();
+    void importClipboard();
+    bool sendClipboardKey(unsigned window, const QKeyEvent& event);
+
+    OfficeDocument& m_document;
+    std::shared_ptr<RemoteDocument> m_remote;
+    QHash<QString, QString> m_states;
+    QByteArray m_lastCopy;
+    qsizetype m_stepsBeforeClick = 0;
+    int m_clicks = 1;
+    bool m_readOnly = false;
+};
+
+/// Reads "x, y, width, height"; anything else is a null rectangle.
+QRect parseRectangle(const QByteArray& text);
+/// Turns the office's "~" before a mnemonic into Qt's "&".
+QString withMnemonic(QString caption);
+
+} // namespace quenley

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quenley {
+
+class OfficeSession;
+
+/// A dialog or a drop-down list that the office paints and works itself.
+class PaintedWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PaintedWindow(OfficeSession& session, unsigned id, Qt::WindowType type, QWidget* parent);
+
+    /// Takes over what a window event of the office says about size, title and caret.
+    void apply(const QJsonObject& event);
+    /// Closes without telling the office, which has done so already.
+    void dismiss();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    OfficeSession& m_session;
+    unsigned m_id;
+    QRect m_caret;
+    bool m_caretShown = false;
+    bool m_dismissed = false;
+};
+
+/// Reads "x, y".
+QPoint parsePoint(const QString& text);
+
+} // namespace quenley

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoreApplication>
+
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace quenley {
+
+/// Prints PDF documents, each page turned to the paper, centred, and shrunk when it is too large.
+/// It remembers the printer that the user chose.
+class PdfPrinter
+{
+    Q_DECLARE_TR_FUNCTIONS(PdfPrinter)
+
+public:
+    explicit PdfPrinter(QWidget* dialogParent);
+    ~PdfPrinter();
+
+    QPrinter& printer();
+    /// Asks for printer, pages and copies. False when the user cancels.
+    bool setUp();
+    void print(const QByteArray& pdf);
+    void preview(const QByteArray& pdf);
+
+private:
+    QWidget* m_parent;
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+} // namespace quenley
