@@ -16,4 +16,7 @@ QByteArray convertDocument(const QByteArray& content, OfficeFormat from, OfficeF
 /// The extensions name the formats. The target is replaced only when the conversion succeeded.
 void convertFile(const QString& sourcePath, const QString& targetPath);
 
+/// A WMF or EMF picture, which Qt cannot read, as PNG.
+QByteArray convertMetafile(const QByteArray& content);
+
 } // namespace quenley

@@ -1,5 +1,6 @@
 #include "platform/office/office_document.h"
 
+#include "platform/office/bridge/exchange_file.h"
 #include "platform/office/bridge/filters.h"
 #include "platform/office/bridge/remote_document.h"
 #include "platform/office/text_document.h"
@@ -7,10 +8,7 @@
 #include "platform/system/code_pages.h"
 #include "platform/system/files.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
-#include <QUrl>
 
 namespace quenley {
 
@@ -165,10 +163,9 @@ QByteArray OfficeDocument::store(OfficeFormat format, const QVariantMap& filterD
     QVariantMap arguments = exportArguments(m_kind, format);
     if (!filterData.isEmpty())
         arguments.insert("FilterData", filterData);
-    const QString path = m_remote->host().newFilePath(extensionOf(format));
-    const auto removal = qScopeGuard([&] { QFile::remove(path); });
-    m_model.call("storeToURL", {QUrl::fromLocalFile(path).toEncoded(), arguments});
-    return readFile(path);
+    const ExchangeFile file(*m_remote, extensionOf(format));
+    m_model.call("storeToURL", {file.url(), arguments});
+    return file.read();
 }
 
 bool OfficeDocument::isModified() const

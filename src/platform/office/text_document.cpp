@@ -1,13 +1,9 @@
 #include "platform/office/text_document.h"
 
-#include "platform/office/bridge/remote_document.h"
-#include "platform/system/files.h"
+#include "platform/office/bridge/exchange_file.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QRegularExpression>
-#include <QScopeGuard>
-#include <QUrl>
 
 namespace quenley {
 
@@ -49,10 +45,8 @@ void addBookmark(const RemoteObject& range, const QString& name)
 
 void insertDocument(const RemoteObject& cursor, const QByteArray& content, OfficeFormat format)
 {
-    const QString path = cursor.document().host().newFilePath(extensionOf(format));
-    const auto removal = qScopeGuard([&] { QFile::remove(path); });
-    replaceFile(path, content);
-    cursor.call("insertDocumentFromURL", {QUrl::fromLocalFile(path).toEncoded(), QVariantMap()});
+    const ExchangeFile file(cursor.document(), extensionOf(format), content);
+    cursor.call("insertDocumentFromURL", {file.url(), QVariantMap()});
 }
 
 /// Gives the cursor a paragraph to itself.

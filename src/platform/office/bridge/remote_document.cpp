@@ -1,10 +1,6 @@
 #include "platform/office/bridge/remote_document.h"
 
-#include "platform/system/files.h"
-
-#include <QFile>
 #include <QLocale>
-#include <QUrl>
 
 namespace quenley {
 
@@ -26,9 +22,7 @@ RemoteDocument::RemoteDocument() : m_host(OfficeHost::running()), m_number(m_hos
 std::shared_ptr<RemoteDocument> RemoteDocument::load(const QByteArray& content, const QString& extension)
 {
     std::shared_ptr<RemoteDocument> document(new RemoteDocument);
-    document->m_copyPath = document->m_host->newFilePath(extension);
-    replaceFile(document->m_copyPath, content);
-    document->open(QUrl::fromLocalFile(document->m_copyPath).toEncoded());
+    document->open(document->m_copy.emplace(*document, extension, content).url());
     return document;
 }
 
@@ -42,8 +36,6 @@ std::shared_ptr<RemoteDocument> RemoteDocument::create(const QString& module)
 RemoteDocument::~RemoteDocument()
 {
     post("close");
-    if (!m_copyPath.isEmpty())
-        QFile::remove(m_copyPath);
 }
 
 void RemoteDocument::open(const QString& url)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/office/bridge/exchange_file.h"
 #include "platform/office/bridge/office_host.h"
 
 namespace quenley {
@@ -31,7 +32,7 @@ private:
 
     std::shared_ptr<OfficeHost> m_host;
     int m_number;
-    QString m_copyPath;
+    std::optional<ExchangeFile> m_copy;
     QVariantList m_released;
 };
 

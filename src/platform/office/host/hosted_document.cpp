@@ -79,7 +79,7 @@ QVariant HostedDocument::perform(const QString& operation, Arguments arguments)
                                                                           {"setClipboard", &Self::setClipboard},
                                                                           {"paintWindow", &Self::paintWindow},
                                                                           {"closeWindow", &Self::closeWindow},
-                                                                                                                                            {"dialogEvent", &Self::dialogEvent}};
+                                                                          {"dialogEvent", &Self::dialogEvent}};
     const auto member = operations.value(operation);
     if (!member)
         throw std::invalid_argument("Unknown operation " + operation.toStdString());

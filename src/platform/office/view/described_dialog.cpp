@@ -231,7 +231,8 @@ QWidget* DescribedDialog::buildComboBox(const QString& id, bool editable)
     box->setEditable(editable);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(box, &QComboBox::editTextChanged, this, [this, id](const QString& text) { send(id, "combobox", "change", text); });
+    connect(box, &QComboBox::editTextChanged, this,
+            [this, id](const QString& text) { send(id, "combobox", "change", text); });
     connect(box, &QComboBox::activated, this, [this, id, box](int index) {
         send(id, "combobox", "selected", QString("%1;%2").arg(index).arg(box->itemText(index)));
     });

@@ -39,7 +39,8 @@ void paintHandles(QPainter& painter, const QRect& frame)
     for (const int x : {frame.left(), frame.center().x(), frame.right()}) {
         for (const int y : {frame.top(), frame.center().y(), frame.bottom()}) {
             if (QPoint(x, y) != frame.center())
-                painter.fillRect(x - kHandleSize / 2, y - kHandleSize / 2, kHandleSize, kHandleSize, painter.pen().color());
+                painter.fillRect(x - kHandleSize / 2, y - kHandleSize / 2, kHandleSize, kHandleSize,
+                                 painter.pen().color());
         }
     }
 }
@@ -63,7 +64,8 @@ OfficeCanvas::OfficeCanvas(OfficeSession& session, QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
     m_tiles.setScale(m_zoom, devicePixelRatio());
-    connect(&session, &OfficeSession::notified, this, [this](int type, const QByteArray& payload) { receive(type, payload); });
+    connect(&session, &OfficeSession::notified, this,
+            [this](int type, const QByteArray& payload) { receive(type, payload); });
     connect(&m_blink, &QTimer::timeout, this, [this] {
         m_caretLit = !m_caretLit;
         viewport()->update(toViewport(m_caret).adjusted(-2, -2, 3, 2));

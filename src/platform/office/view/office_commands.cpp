@@ -74,7 +74,8 @@ RibbonGroup OfficeCommands::printGroup(OfficeEditor& editor)
     const QString pageSetup = editor.kind() == DocumentKind::Workbook ? "PageFormatDialog" : "PageDialog";
     return {"brPrint",
             tr("Print"),
-            {self.own("Print", tr("Print..."), "print", [&editor] { editor.print(); }, "Ctrl+P"),
+            {self.own(
+                 "Print", tr("Print..."), "print", [&editor] { editor.print(); }, "Ctrl+P"),
              self.own("PrintPreview", tr("Print preview"), "print-preview", [&editor] { editor.printPreview(); }),
              self.command(pageSetup, tr("Page setup..."), "page-setup")}};
 }
@@ -102,16 +103,22 @@ RibbonGroup OfficeCommands::fontGroup(const RibbonItems& more)
         size->addItem(QString::number(points));
     const RibbonItem boxes =
         row({stateBox(family, "CharFontName", tr("Font"),
-                      [](const QString& name) { return QVariantMap{{"CharFontName.FamilyName", name}}; }),
+                      [](const QString& name) {
+                          return QVariantMap{{"CharFontName.FamilyName", name}};
+                      }),
              stateBox(size, "FontHeight", tr("Font size"), [](QString points) {
                  return QVariantMap{{"FontHeight.Height", std::clamp(points.replace(',', '.').toDouble(), 2.0, 400.0)}};
              })});
-    RibbonItems effects{toggle("Bold", tr("Bold"), "bold"), toggle("Italic", tr("Italic"), "italic"),
+    RibbonItems effects{toggle("Bold", tr("Bold"), "bold"),
+                        toggle("Italic", tr("Italic"), "italic"),
                         toggle("Underline", tr("Underline"), "underline"),
                         toggle("Strikeout", tr("Strikethrough"), "strikethrough"),
-                        command("Grow", tr("Larger"), "font-larger"), command("Shrink", tr("Smaller"), "font-smaller")};
+                        command("Grow", tr("Larger"), "font-larger"),
+                        command("Shrink", tr("Smaller"), "font-smaller")};
     const bool isWorkbook = m_editor.kind() == DocumentKind::Workbook;
-    return {"brFont", tr("Font"), {boxes, row(effects), row(more)},
+    return {"brFont",
+            tr("Font"),
+            {boxes, row(effects), row(more)},
             isWorkbook ? command("FormatCellDialog", tr("Format cells..."), "cells-format")
                        : command("FontDialog", tr("Font..."), "font")};
 }
@@ -138,17 +145,20 @@ RibbonGroup OfficeCommands::zoomGroup()
     const auto zoomBy = [this](int step) {
         return [this, step] { m_editor.canvas()->setZoom(m_editor.canvas()->zoom() + step); };
     };
-    RibbonGroup group{"brZoom",
-                      tr("Zoom"),
-                      {large(own("ZoomOut", tr("Zoom out"), "zoom-out", zoomBy(-kZoomStep))),
-                       large(own("ZoomIn", tr("Zoom in"), "zoom-in", zoomBy(kZoomStep))),
-                       large(own("ZoomActual", tr("100%"), "zoom-original", [this] { m_editor.canvas()->setZoom(100); }))}};
+    RibbonGroup group{
+        "brZoom",
+        tr("Zoom"),
+        {large(own("ZoomOut", tr("Zoom out"), "zoom-out", zoomBy(-kZoomStep))),
+         large(own("ZoomIn", tr("Zoom in"), "zoom-in", zoomBy(kZoomStep))),
+         large(own("ZoomActual", tr("100%"), "zoom-original", [this] { m_editor.canvas()->setZoom(100); }))}};
     if (m_editor.kind() == DocumentKind::Text)
-        group.items.push_back(large(own("ZoomWidth", tr("Page width"), "zoom-width", [this] { m_editor.canvas()->zoomToWidth(); })));
+        group.items.push_back(
+            large(own("ZoomWidth", tr("Page width"), "zoom-width", [this] { m_editor.canvas()->zoomToWidth(); })));
     return group;
 }
 
-Action* OfficeCommands::command(const QString& name, const QString& caption, const QString& icon, const QVariantMap& arguments)
+Action* OfficeCommands::command(const QString& name, const QString& caption, const QString& icon,
+                                const QVariantMap& arguments)
 {
     return prompted(name, caption, icon, [this, name, arguments] { execute(name, arguments); });
 }
@@ -168,7 +178,8 @@ Action* OfficeCommands::prompted(const QString& name, const QString& caption, co
 }
 
 /// A command that stands in several places is one action.
-Action* OfficeCommands::own(const QString& name, const QString& caption, const QString& icon, Handler run, const QString& shortcut)
+Action* OfficeCommands::own(const QString& name, const QString& caption, const QString& icon, Handler run,
+                            const QString& shortcut)
 {
     if (auto* known = findChild<Action*>("ac" + name))
         return known;
@@ -184,7 +195,8 @@ Action* OfficeCommands::colorCommand(const QString& name, const QString& caption
     });
 }
 
-RibbonItem OfficeCommands::menu(const QString& name, const QString& caption, const QString& icon, const QList<QAction*>& entries)
+RibbonItem OfficeCommands::menu(const QString& name, const QString& caption, const QString& icon,
+                                const QList<QAction*>& entries)
 {
     return RibbonItem(prompted(name, caption, icon, {})).withSubMenu(entries);
 }
@@ -220,7 +232,8 @@ Action* OfficeCommands::findAction()
         if (!text || text->isEmpty())
             return;
         m_lastSearch = *text;
-        execute("ExecuteSearch", {{"SearchItem.SearchString", *text}, {"SearchItem.Backward", false}, {"SearchItem.Command", 0}});
+        execute("ExecuteSearch",
+                {{"SearchItem.SearchString", *text}, {"SearchItem.Backward", false}, {"SearchItem.Command", 0}});
     };
     return own("Find", tr("Find..."), "find", find, "Ctrl+F");
 }

@@ -54,12 +54,14 @@ private:
     RibbonGroup illustrationsGroup();
     RibbonGroup zoomGroup();
 
-    Action* command(const QString& name, const QString& caption, const QString& icon, const QVariantMap& arguments = {});
+    Action* command(const QString& name, const QString& caption, const QString& icon,
+                    const QVariantMap& arguments = {});
     Action* toggle(const QString& name, const QString& caption, const QString& icon);
     /// Enabled as the office's command of that name is, but run by us.
     Action* prompted(const QString& name, const QString& caption, const QString& icon, Handler run);
     /// Enabled whenever there is a document.
-    Action* own(const QString& name, const QString& caption, const QString& icon, Handler run, const QString& shortcut = {});
+    Action* own(const QString& name, const QString& caption, const QString& icon, Handler run,
+                const QString& shortcut = {});
     Action* findAction();
     Action* colorCommand(const QString& name, const QString& caption, const QString& icon);
     RibbonItem menu(const QString& name, const QString& caption, const QString& icon, const QList<QAction*>& entries);

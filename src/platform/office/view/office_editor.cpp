@@ -56,7 +56,8 @@ void addZoom(QBoxLayout& layout, OfficeCanvas& canvas)
 
 } // namespace
 
-OfficeEditor::OfficeEditor(DocumentKind kind, QWidget* parent) : QWidget(parent), m_kind(kind), m_notice(new QLabel(this))
+OfficeEditor::OfficeEditor(DocumentKind kind, QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_notice(new QLabel(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_notice->setObjectName("notice");
@@ -84,7 +85,8 @@ void OfficeEditor::load(const QByteArray& content, OfficeFormat format)
     m_session = std::make_unique<OfficeSession>(*m_document);
     m_session->setReadOnly(m_readOnly);
     connect(m_session.get(), &OfficeSession::stateChanged, this, &OfficeEditor::stateChanged);
-    connect(m_session.get(), &OfficeSession::stopped, this, guarded([this](const QString& reason) { hostStopped(reason); }));
+    connect(m_session.get(), &OfficeSession::stopped, this,
+            guarded([this](const QString& reason) { hostStopped(reason); }));
     buildPage();
     setNotice({});
     if (hadFocus)

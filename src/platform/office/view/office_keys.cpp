@@ -11,14 +11,15 @@ constexpr int kDigitZero = 256;
 constexpr int kLetterA = 512;
 constexpr int kF1 = 768;
 
-const QHash<int, int> kMovingKeys{{Qt::Key_Down, 1024}, {Qt::Key_Up, 1025},  {Qt::Key_Left, 1026},   {Qt::Key_Right, 1027},
-                                  {Qt::Key_Home, 1028}, {Qt::Key_End, 1029}, {Qt::Key_PageUp, 1030}, {Qt::Key_PageDown, 1031}};
+const QHash<int, int> kMovingKeys{{Qt::Key_Down, 1024},   {Qt::Key_Up, 1025},      {Qt::Key_Left, 1026},
+                                  {Qt::Key_Right, 1027},  {Qt::Key_Home, 1028},    {Qt::Key_End, 1029},
+                                  {Qt::Key_PageUp, 1030}, {Qt::Key_PageDown, 1031}};
 
 const QHash<int, OfficeKey> kEditingKeys{
-    {Qt::Key_Return, {'\r', 1280}},  {Qt::Key_Enter, {'\r', 1280}},     {Qt::Key_Escape, {0, 1281}},
-    {Qt::Key_Tab, {'\t', 1282}},     {Qt::Key_Backtab, {'\t', 1282}},   {Qt::Key_Backspace, {'\b', 1283}},
-    {Qt::Key_Space, {' ', 1284}},    {Qt::Key_Insert, {0, 1285}},       {Qt::Key_Delete, {0, 1286}},
-    {Qt::Key_F2, {0, kF1 + 1}},      {Qt::Key_F4, {0, kF1 + 3}},        {Qt::Key_F9, {0, kF1 + 8}}};
+    {Qt::Key_Return, {'\r', 1280}}, {Qt::Key_Enter, {'\r', 1280}},   {Qt::Key_Escape, {0, 1281}},
+    {Qt::Key_Tab, {'\t', 1282}},    {Qt::Key_Backtab, {'\t', 1282}}, {Qt::Key_Backspace, {'\b', 1283}},
+    {Qt::Key_Space, {' ', 1284}},   {Qt::Key_Insert, {0, 1285}},     {Qt::Key_Delete, {0, 1286}},
+    {Qt::Key_F2, {0, kF1 + 1}},     {Qt::Key_F4, {0, kF1 + 3}},      {Qt::Key_F9, {0, kF1 + 8}}};
 
 /// With Ctrl: selecting, undoing, formatting, filling down and links.
 const QString kShortcutLetters = "ABDEIJKLMRUYZ";

@@ -14,8 +14,9 @@ namespace {
 /// These would reach for files, programs, macros or panels of the office that are not there.
 bool isOutOfReach(const QString& command)
 {
-    static const QRegularExpression pattern("Macro|External|SaveGraphic|ChangePicture|Sidebar|Signature|Annotation|Note$|"
-                                            "OpenHyperlink|ExportAs|Dialog\\?");
+    static const QRegularExpression pattern(
+        "Macro|External|SaveGraphic|ChangePicture|Sidebar|Signature|Annotation|Note$|"
+        "OpenHyperlink|ExportAs|Dialog\\?");
     return command.contains(pattern);
 }
 

@@ -29,10 +29,10 @@ const QStringList kRichTypes{"text/html", "text/rtf"};
 /// Marks what this session put on the clipboard. The office's own copy of that is richer, with formulas and all.
 const QString kCopyMark = "application/x-quenley-office-copy";
 
-const QStringList kHarmlessCommands{"Copy",     "SelectAll",     "SelectColumn", "SelectRow",       "GoToCell",
-                                    "ExecuteSearch", "ControlCodes", "PrintLayout",  "BrowseView",      "WordCountDialog",
-                                    "ShowDetail",   "HideDetail",    "FreezePanes",  "ToggleSheetGrid", "TableBoundaries",
-    "PageDialog", "Marks"};
+const QStringList kHarmlessCommands{
+    "Copy",         "SelectAll",       "SelectColumn",    "SelectRow",       "GoToCell",   "ExecuteSearch",
+    "ControlCodes", "PrintLayout",     "BrowseView",      "WordCountDialog", "ShowDetail", "HideDetail",
+    "FreezePanes",  "ToggleSheetGrid", "TableBoundaries", "PageDialog",      "Marks"};
 
 QString officeTypeOf(const QVariant& value)
 {
@@ -170,8 +170,8 @@ void OfficeSession::sendMouse(unsigned window, const QMouseEvent& event, const Q
     const int type = moves       ? LOK_MOUSEEVENT_MOUSEMOVE
                      : isRelease ? LOK_MOUSEEVENT_MOUSEBUTTONUP
                                  : LOK_MOUSEEVENT_MOUSEBUTTONDOWN;
-    post("mouse", {window, type, position, moves ? 1 : m_clicks, toOfficeButtons(moves ? event.buttons() : event.button()),
-                   toOfficeModifiers(event.modifiers())});
+    post("mouse", {window, type, position, moves ? 1 : m_clicks,
+                   toOfficeButtons(moves ? event.buttons() : event.button()), toOfficeModifiers(event.modifiers())});
     // The mouse can drag a picture, fill cells or tick a box, and the office has no way to forbid it.
     if (mustNotChange && isRelease && undoSteps() > m_stepsBeforeClick)
         post("command", {kCommandPrefix + "Undo", QByteArray()});
@@ -222,7 +222,8 @@ void OfficeSession::receive(int type, const QByteArray& payload)
 
 void OfficeSession::exportClipboard()
 {
-    const QVariantMap contents = call("clipboard", QVariant(kRichTypes + QStringList{kPlainText, kPicture}).toList()).toMap();
+    const QVariantMap contents =
+        call("clipboard", QVariant(kRichTypes + QStringList{kPlainText, kPicture}).toList()).toMap();
     if (contents.isEmpty())
         return;
     auto data = std::make_unique<QMimeData>();

@@ -73,8 +73,9 @@ void PaintedWindow::paintEvent(QPaintEvent*)
     if (pixels.isEmpty())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, QImage(reinterpret_cast<const uchar*>(pixels.constData()), width(), height(),
-                                   QImage::Format_ARGB32_Premultiplied));
+    painter.drawImage(0, 0,
+                      QImage(reinterpret_cast<const uchar*>(pixels.constData()), width(), height(),
+                             QImage::Format_ARGB32_Premultiplied));
     if (m_caretShown)
         painter.fillRect(m_caret.x(), m_caret.y(), 1, m_caret.height(), Qt::black);
 }

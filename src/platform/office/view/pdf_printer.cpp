@@ -30,14 +30,18 @@ QList<int> pagesToPrint(const QPrinter& printer, int pageCount)
     return pages;
 }
 
+QRectF centredOnPaper(const QPrinter& printer, const QSizeF& size, qreal margin)
+{
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel).adjusted(margin, margin, -margin, -margin);
+    QRectF target(QPointF(), size.scaled(size.boundedTo(paper.size()), Qt::KeepAspectRatio));
+    target.moveCenter(paper.center());
+    return target;
+}
+
 void paintPage(QPainter& painter, const QPrinter& printer, QPdfDocument& document, int page)
 {
-    const QSizeF points = document.pagePointSize(page);
-    const QRectF paper(QPointF(), printer.paperRect(QPrinter::DevicePixel).size());
-    QRectF target(QPointF(), points * printer.resolution() / kPointsPerInch);
-    if (target.width() > paper.width() || target.height() > paper.height())
-        target.setSize(target.size().scaled(paper.size(), Qt::KeepAspectRatio));
-    target.moveCenter(paper.center());
+    const QRectF target =
+        centredOnPaper(printer, document.pagePointSize(page) * printer.resolution() / kPointsPerInch, 0);
     const QSizeF inches = target.size() / printer.resolution();
     painter.drawImage(target, document.render(page, (inches * kRenderDotsPerInch).toSize()));
 }
@@ -77,12 +81,24 @@ void PdfPrinter::print(const QByteArray& pdf)
         throw Error(tr("There is nothing to print."));
     QPainter painter;
     for (const int page : pages) {
-        const QSizeF size = document.pagePointSize(page);
-        printer().setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-        if (!(painter.isActive() ? printer().newPage() : painter.begin(&printer())))
-            throw Error(tr("The printer does not accept the document."));
+        beginPage(painter, document.pagePointSize(page));
         paintPage(painter, printer(), document, page);
     }
+}
+
+void PdfPrinter::print(const QImage& picture)
+{
+    QPainter painter;
+    beginPage(painter, picture.size());
+    const QSizeF actual = QSizeF(picture.size()) * printer().resolution() / picture.logicalDpiX();
+    painter.drawImage(centredOnPaper(printer(), actual, printer().resolution() / 2.0), picture);
+}
+
+void PdfPrinter::beginPage(QPainter& painter, const QSizeF& content)
+{
+    printer().setPageOrientation(content.width() > content.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!(painter.isActive() ? printer().newPage() : painter.begin(&printer())))
+        throw Error(tr("The printer does not accept the document."));
 }
 
 void PdfPrinter::preview(const QByteArray& pdf)

@@ -4,12 +4,14 @@
 
 #include <memory>
 
+class QImage;
+class QPainter;
 class QPrinter;
 class QWidget;
 
 namespace quenley {
 
-/// Prints PDF documents, each page turned to the paper, centred, and shrunk when it is too large.
+/// Prints PDF documents and pictures, each page turned to the paper, centred, and shrunk when it is too large.
 /// It remembers the printer that the user chose.
 class PdfPrinter
 {
@@ -23,9 +25,13 @@ public:
     /// Asks for printer, pages and copies. False when the user cancels.
     bool setUp();
     void print(const QByteArray& pdf);
+    /// On one page, with a margin.
+    void print(const QImage& picture);
     void preview(const QByteArray& pdf);
 
 private:
+    void beginPage(QPainter& painter, const QSizeF& content);
+
     QWidget* m_parent;
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -32,7 +32,8 @@ Sections readSections(const QJsonValue& list, qreal devicePixelRatio)
     for (const QJsonValue& entry : list.toArray()) {
         const int end = qRound(entry["size"].toVariant().toInt() / devicePixelRatio);
         const QString label = entry["text"].toVariant().toString();
-        const int number = label.toInt() ? label.toInt() : CellArea::parse(label + '1').value_or(CellArea()).firstColumn;
+        const int number =
+            label.toInt() ? label.toInt() : CellArea::parse(label + '1').value_or(CellArea()).firstColumn;
         if (start && end > *start)
             sections.append({number, label, *start, end});
         start = end;
@@ -106,7 +107,8 @@ void SheetCanvas::connectHeader(SheetHeader& header, const Axis& axis)
     });
     connect(&header, &SheetHeader::fitRequested, this, [this, axis] { m_session.execute(axis.fit); });
     header.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&header, &QWidget::customContextMenuRequested, this, [this, &header] { showHeaderMenu(&header == &m_columns); });
+    connect(&header, &QWidget::customContextMenuRequested, this,
+            [this, &header] { showHeaderMenu(&header == &m_columns); });
 }
 
 void SheetCanvas::showHeaderMenu(bool ofColumns)
@@ -207,7 +209,8 @@ void SheetCanvas::loadHeaders()
 QJsonObject SheetCanvas::headersOf(const QRect& pixels)
 {
     // The office leaves out a first row or column that is only partly inside the area.
-    const QRect wider = pixels.adjusted(-std::min(pixels.x(), pixels.width()), -std::min(pixels.y(), pixels.height()), 0, 0);
+    const QRect wider =
+        pixels.adjusted(-std::min(pixels.x(), pixels.width()), -std::min(pixels.y(), pixels.height()), 0, 0);
     const QRect area = m_tiles.toTwips(wider);
     return m_session.query(QString("ViewRowColumnHeaders?x=%1&y=%2&width=%3&height=%4")
                                .arg(area.x())
@@ -233,7 +236,8 @@ QString SheetCanvas::noteAt(const QPoint& twips)
 {
     const int sheet = m_session.call("sheets").toList().value(0).toInt();
     for (const QJsonValue& note : m_session.query("ViewAnnotations").value("comments").toArray()) {
-        if (note["tab"].toVariant().toInt() == sheet && parseRectangle(note["cellPos"].toString().toUtf8()).contains(twips))
+        if (note["tab"].toVariant().toInt() == sheet &&
+            parseRectangle(note["cellPos"].toString().toUtf8()).contains(twips))
             return note["text"].toString();
     }
     return {};

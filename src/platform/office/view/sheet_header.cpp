@@ -98,7 +98,8 @@ int SheetHeader::along(const QMouseEvent& event) const
 
 QRect SheetHeader::span(int start, int end) const
 {
-    return m_orientation == Qt::Horizontal ? QRect(start, 0, end - start, height()) : QRect(0, start, width(), end - start);
+    return m_orientation == Qt::Horizontal ? QRect(start, 0, end - start, height())
+                                           : QRect(0, start, width(), end - start);
 }
 
 std::optional<SheetHeader::Section> SheetHeader::sectionAt(int position) const

@@ -19,8 +19,8 @@ void OfficeCommands::addReadingTab(OfficeEditor& editor, Ribbon& ribbon)
                    {printGroup(editor),
                     {"brEditing",
                      tr("Text"),
-                     {self.command("Copy", tr("Copy"), "copy"), self.command("SelectAll", tr("Select all"), "select-all"),
-                      self.findAction()}},
+                     {self.command("Copy", tr("Copy"), "copy"),
+                      self.command("SelectAll", tr("Select all"), "select-all"), self.findAction()}},
                     self.textViewGroup(),
                     self.zoomGroup()}});
 }
@@ -36,13 +36,14 @@ void OfficeCommands::addTextTabs(Ribbon& ribbon)
                                 {large(command("InsertField", tr("Insert field..."), "text-field")),
                                  large(toggle("Marks", tr("Shade fields"), "visible")),
                                  large(command("UpdateFields", tr("Update fields"), "refresh"))}}}};
-    for (const RibbonTab& tab : {textHomeTab(), textInsertTab(), pageLayoutTab(), headerFooterTab(), referencesTab(), mailMerge,
-                                 reviewTab(), RibbonTab{"rtView", tr("View"), {textViewGroup(), zoomGroup()}}, tableTab(),
-                                 objectTab()})
+    for (const RibbonTab& tab :
+         {textHomeTab(), textInsertTab(), pageLayoutTab(), headerFooterTab(), referencesTab(), mailMerge, reviewTab(),
+          RibbonTab{"rtView", tr("View"), {textViewGroup(), zoomGroup()}}, tableTab(), objectTab()})
         ribbon.addTab(tab);
 }
 
-void OfficeCommands::showContextWhile(Ribbon& ribbon, const RibbonContext& context, const QString& command, const QString& state)
+void OfficeCommands::showContextWhile(Ribbon& ribbon, const RibbonContext& context, const QString& command,
+                                      const QString& state)
 {
     ribbon.addContext(context);
     ribbon.setPartVisible(context.name, false);
@@ -55,31 +56,35 @@ void OfficeCommands::showContextWhile(Ribbon& ribbon, const RibbonContext& conte
 RibbonTab OfficeCommands::textHomeTab()
 {
     auto* styles = new QComboBox;
-    styles->addItems({"Default Paragraph Style", "Title", "Subtitle", "Heading 1", "Heading 2", "Heading 3", "Quotations"});
+    styles->addItems(
+        {"Default Paragraph Style", "Title", "Subtitle", "Heading 1", "Heading 2", "Heading 3", "Quotations"});
     const auto styleArguments = [](const QString& name) {
         return QVariantMap{{"Style", name}, {"FamilyName", "ParagraphStyles"}};
     };
-    return {"rtHome",
-            tr("Home"),
-            {clipboardGroup(),
-             fontGroup({toggle("SubScript", tr("Subscript"), "subscript"), toggle("SuperScript", tr("Superscript"), "superscript"),
-                        colorCommand("FontColor", tr("Text colour"), "text-color"),
-                        colorCommand("BackColor", tr("Highlight"), "fill-color"),
-                        command("ResetAttributes", tr("Clear formatting"), "clear-all")}),
-             {"brParagraph",
-              tr("Paragraph"),
-              {stateBox(styles, "StyleApply", tr("Style"), styleArguments),
-               row({toggle("DefaultBullet", tr("Bullets"), "list-bulleted"),
-                    toggle("DefaultNumbering", tr("Numbering"), "list-numbered"),
-                    command("DecrementIndent", tr("Decrease indent"), "unindent"),
-                    command("IncrementIndent", tr("Increase indent"), "indent")}),
-               row({toggle("LeftPara", tr("Align left"), "align-left"), toggle("CenterPara", tr("Centre"), "align-center"),
-                    toggle("RightPara", tr("Align right"), "align-right"), toggle("JustifyPara", tr("Justify"), "align-justify"),
-                    menu("LineSpacing", tr("Line spacing"), "line-spacing",
-                         {toggle("SpacePara1", tr("Single"), {}), toggle("SpacePara15", tr("One and a half"), {}),
-                          toggle("SpacePara2", tr("Double"), {})})})},
-              command("ParagraphDialog", tr("Paragraph..."), "align-left")},
-             editingGroup()}};
+    return {
+        "rtHome",
+        tr("Home"),
+        {clipboardGroup(),
+         fontGroup({toggle("SubScript", tr("Subscript"), "subscript"),
+                    toggle("SuperScript", tr("Superscript"), "superscript"),
+                    colorCommand("FontColor", tr("Text colour"), "text-color"),
+                    colorCommand("BackColor", tr("Highlight"), "fill-color"),
+                    command("ResetAttributes", tr("Clear formatting"), "clear-all")}),
+         {"brParagraph",
+          tr("Paragraph"),
+          {stateBox(styles, "StyleApply", tr("Style"), styleArguments),
+           row({toggle("DefaultBullet", tr("Bullets"), "list-bulleted"),
+                toggle("DefaultNumbering", tr("Numbering"), "list-numbered"),
+                command("DecrementIndent", tr("Decrease indent"), "unindent"),
+                command("IncrementIndent", tr("Increase indent"), "indent")}),
+           row({toggle("LeftPara", tr("Align left"), "align-left"), toggle("CenterPara", tr("Centre"), "align-center"),
+                toggle("RightPara", tr("Align right"), "align-right"),
+                toggle("JustifyPara", tr("Justify"), "align-justify"),
+                menu("LineSpacing", tr("Line spacing"), "line-spacing",
+                     {toggle("SpacePara1", tr("Single"), {}), toggle("SpacePara15", tr("One and a half"), {}),
+                      toggle("SpacePara2", tr("Double"), {})})})},
+          command("ParagraphDialog", tr("Paragraph..."), "align-left")},
+         editingGroup()}};
 }
 
 RibbonTab OfficeCommands::textInsertTab()
@@ -98,23 +103,28 @@ RibbonTab OfficeCommands::textInsertTab()
 
 RibbonTab OfficeCommands::pageLayoutTab()
 {
-    return {"rtPageLayout",
-            tr("Page layout"),
-            {{"brPageSetup",
-              tr("Page setup"),
-              {large(command("PageDialog", tr("Page setup..."), "page-setup")),
-               command("FormatColumns", tr("Columns..."), "columns"), command("InsertBreak", tr("Breaks..."), "page-break"),
-               command("LineNumberingDialog", tr("Line numbers..."), "list-numbered")}},
-             {"brBackground", tr("Background"), {large(command("Watermark", tr("Watermark..."), "image"))}}}};
+    return {
+        "rtPageLayout",
+        tr("Page layout"),
+        {{"brPageSetup",
+          tr("Page setup"),
+          {large(command("PageDialog", tr("Page setup..."), "page-setup")),
+           command("FormatColumns", tr("Columns..."), "columns"), command("InsertBreak", tr("Breaks..."), "page-break"),
+           command("LineNumberingDialog", tr("Line numbers..."), "list-numbered")}},
+         {"brBackground", tr("Background"), {large(command("Watermark", tr("Watermark..."), "image"))}}}};
 }
 
 RibbonTab OfficeCommands::headerFooterTab()
 {
     const auto switcher = [this](const QString& part, bool on) {
         return [this, part, on] {
-            const RemoteObject caret = m_editor.document().model().object("getCurrentController").object("getViewCursor");
-            const RemoteObject page =
-                m_editor.document().model().object("getStyleFamilies").named("PageStyles").named(caret.get("PageStyleName").toString());
+            const RemoteObject caret =
+                m_editor.document().model().object("getCurrentController").object("getViewCursor");
+            const RemoteObject page = m_editor.document()
+                                          .model()
+                                          .object("getStyleFamilies")
+                                          .named("PageStyles")
+                                          .named(caret.get("PageStyleName").toString());
             page.set(part + "IsOn", on);
             if (on)
                 execute("JumpTo" + part);
@@ -131,7 +141,8 @@ RibbonTab OfficeCommands::headerFooterTab()
              {"brPageFields",
               tr("Insert"),
               {command("InsertPageNumberField", tr("Page number"), "document"),
-               command("InsertPageCountField", tr("Page count"), "documents"), command("InsertDateField", tr("Date"), "calendar")}}}};
+               command("InsertPageCountField", tr("Page count"), "documents"),
+               command("InsertDateField", tr("Date"), "calendar")}}}};
 }
 
 RibbonTab OfficeCommands::referencesTab()
@@ -158,28 +169,30 @@ RibbonTab OfficeCommands::reviewTab()
         if (const auto text = askText(tr("New comment"), tr("Comment:")))
             execute("InsertAnnotation", {{"Text", *text}});
     };
-    return {"rtReview",
-            tr("Review"),
-            {{"brProofing",
-              tr("Proofing"),
-              {large(command("SpellingAndGrammarDialog", tr("Spelling"), "spelling")),
-               large(command("WordCountDialog", tr("Word count"), "statistics"))}},
-             {"brComments",
-              tr("Comments"),
-              {large(prompted("InsertAnnotation", tr("New comment"), "comment", addComment)),
-               large(command("DeleteAllNotes", tr("Delete all"), "delete"))}},
-             {"brChanges",
-              tr("Changes"),
-              {large(toggle("TrackChanges", tr("Track changes"), "review")),
-               command("AcceptTrackedChange", tr("Accept"), "ok"), command("RejectTrackedChange", tr("Reject"), "cancel"),
-               command("AcceptTrackedChanges", tr("Manage..."), "list")}}}};
+    return {
+        "rtReview",
+        tr("Review"),
+        {{"brProofing",
+          tr("Proofing"),
+          {large(command("SpellingAndGrammarDialog", tr("Spelling"), "spelling")),
+           large(command("WordCountDialog", tr("Word count"), "statistics"))}},
+         {"brComments",
+          tr("Comments"),
+          {large(prompted("InsertAnnotation", tr("New comment"), "comment", addComment)),
+           large(command("DeleteAllNotes", tr("Delete all"), "delete"))}},
+         {"brChanges",
+          tr("Changes"),
+          {large(toggle("TrackChanges", tr("Track changes"), "review")),
+           command("AcceptTrackedChange", tr("Accept"), "ok"), command("RejectTrackedChange", tr("Reject"), "cancel"),
+           command("AcceptTrackedChanges", tr("Manage..."), "list")}}}};
 }
 
 RibbonGroup OfficeCommands::textViewGroup()
 {
     return {"brViews",
             tr("Show"),
-            {large(toggle("PrintLayout", tr("Print layout"), "document")), large(toggle("BrowseView", tr("Web layout"), "web")),
+            {large(toggle("PrintLayout", tr("Print layout"), "document")),
+             large(toggle("BrowseView", tr("Web layout"), "web")),
              large(toggle("ControlCodes", tr("Formatting marks"), "visible"))}};
 }
 
@@ -198,7 +211,8 @@ RibbonTab OfficeCommands::tableTab()
                large(command("DeleteTable", tr("Delete table"), "delete"))}},
              {"brMerge",
               tr("Merge"),
-              {command("MergeCells", tr("Merge cells"), "cells-merge"), command("SplitCell", tr("Split cells..."), "cells-split"),
+              {command("MergeCells", tr("Merge cells"), "cells-merge"),
+               command("SplitCell", tr("Split cells..."), "cells-split"),
                command("SplitTable", tr("Split table..."), "split-vertical")}},
              {"brCellAlignment",
               tr("Alignment"),

@@ -1,0 +1,82 @@
+#include "platform/system/smtp/smtp.h"
+
+#include "platform/system/c_pointer.h"
+#include "platform/system/error.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+namespace quenley {
+
+namespace {
+
+constexpr int kImplicitTlsPort = 465;
+constexpr long kPatienceSeconds = 60;
+
+QByteArray urlOf(const SmtpServer& server)
+{
+    QUrl url;
+    url.setScheme(server.useSsl && server.port == kImplicitTlsPort ? "smtps" : "smtp");
+    url.setHost(server.host.trimmed());
+    if (server.port > 0)
+        url.setPort(server.port);
+    if (url.host().isEmpty())
+        throw Error(QCoreApplication::translate("Smtp", "\"%1\" is not the name of a mail server.").arg(server.host));
+    return url.toEncoded();
+}
+
+void configure(CURL* curl, const SmtpServer& server)
+{
+    curl_easy_setopt(curl, CURLOPT_URL, urlOf(server).constData());
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kPatienceSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kPatienceSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kPatienceSeconds);
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(server.useSsl ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+    if (server.acceptAllCertificates) {
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    if (server.useLogin) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, server.user.toUtf8().constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, server.password.toUtf8().constData());
+    }
+}
+
+size_t readMessage(char* target, size_t size, size_t count, void* source)
+{
+    return size_t(static_cast<QBuffer*>(source)->read(target, qint64(size * count)));
+}
+
+} // namespace
+
+void sendMail(const SmtpServer& server, const MailMessage& message)
+{
+    QBuffer content;
+    content.setData(message.toMime());
+    content.open(QIODevice::ReadOnly);
+    CPointer<curl_slist, curl_slist_free_all> recipients;
+    for (const QByteArray& address : message.envelopeRecipients())
+        recipients.reset(curl_slist_append(recipients.release(), address));
+    char reason[CURL_ERROR_SIZE] = {};
+
+    const CPointer<CURL, curl_easy_cleanup> curl(curl_easy_init());
+    configure(curl.get(), server);
+    curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, message.envelopeSender().constData());
+    curl_easy_setopt(curl.get(), CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, readMessage);
+    curl_easy_setopt(curl.get(), CURLOPT_READDATA, &content);
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, reason);
+    if (const CURLcode result = curl_easy_perform(curl.get()); result != CURLE_OK) {
+        throw Error(QCoreApplication::translate("Smtp", "The message could not be sent through %1: %2")
+                        .arg(server.host, reason[0] ? reason : curl_easy_strerror(result)));
+    }
+}
+
+} // namespace quenley
