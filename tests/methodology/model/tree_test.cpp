@@ -1,0 +1,284 @@
+#include "method_fixture.h"
+#include "methodology/model/hide_params.h"
+#include "methodology/model/root/parameters.h"
+
+#include <QPointer>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// Every test runs on a methodology and on an engagement's copy.
+class SectionTree : public MethodFixture, public testing::WithParamInterface<bool>
+{
+protected:
+    SectionTree()
+    {
+        if (GetParam())
+            switchToEngagement();
+    }
+
+    ~SectionTree() override
+    {
+        if (GetParam()) {
+            EXPECT_EQ(outlineOf(*TAuditStructMethods::GetMethod(methodID)), kSample);
+        }
+    }
+
+    QString table(const QString& name) const { return (GetParam() ? "AS_" : "") + name; }
+
+    /// In memory, and in the database when it is read section by section and when it is read whole.
+    void expectOutline(const QString& expected)
+    {
+        EXPECT_EQ(outlineOf(*method), expected);
+        EXPECT_EQ(outlineOf(*reopened()), expected);
+        const auto whole = reopened();
+        whole->LoadMethod();
+        EXPECT_EQ(outlineOf(*whole), expected);
+    }
+
+    void refuse(const QString& event, const QString& name, const QString& condition)
+    {
+        db.admin().defaultTransaction().executeVerbatim(
+            QString("create trigger REFUSE for %1 before %2 as begin if (%3) then exception ERRRECORDINUSE; end")
+                .arg(table(name), event, condition));
+        services.restart();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, SectionTree, testing::Bool(),
+                         [](const auto& mode) { return mode.param ? "Engagement" : "Methodology"; });
+
+TEST_P(SectionTree, KeepsItsOrderThroughInsertsMovesDeletesAndSaves)
+{
+    expectOutline(kSample);
+
+    method->Add({"N", "New"}, 1);
+    method->MoveTo(section("A"), *method, 2);
+    section("B").MoveTo(section("B.2"), section("N"));
+    section("B.1").Items().MoveTo(item("B12"), section("A").Items(), 1);
+    section("A").Items().MoveTo(item("A1"), section("A").Items());
+    expectOutline("N(B.2(:B21 B22)) B(B.1(:B11)) A(A.1(:A11):B12 A2 A1) C(:C1)");
+
+    method->Remove(section("N"));
+    section("A").Items().Delete(0);
+    addSampleItem(section("A"), sitLink, "A0", "Appended");
+    item("A1").SetName("Zebra");
+    section("C").SetName("Renamed");
+    method->Save();
+    expectOutline("B(B.1(:B11)) A(A.1(:A11):A2 A1 A0) C(:C1)");
+    EXPECT_EQ(db.scalar("select count(*) from " + table("AUDIT_STEP_ITEMS")), 6);
+
+    method->DeleteAll();
+    expectOutline("");
+}
+
+TEST_P(SectionTree, RelinksAMovedSubtreeAndNeverMovesItBelowItself)
+{
+    method->MoveTo(section("B"), section("B.1"));
+    expectOutline(kSample);
+
+    method->MoveTo(section("B"), section("A.1"));
+    EXPECT_EQ(
+        db.rows(QString("select distinct S.STEP_SHIF, L.DISTANCE from %1 L join AUDIT_STEPS S on S.STEP_ID = L.ID_TO"
+                        " where L.ID_FROM = :ID order by 2")
+                    .arg(table("AUDIT_STEP_LINKS")),
+                {{"ID", section("B.1").ID()}}),
+        QStringList({"B.1|0", "B|1", "A.1|2", "A|3", "FA|4"}));
+    EXPECT_EQ(section("B.1").Path(), "/Acceptance and planning/Understanding the entity/Fieldwork/Cash and bank");
+    EXPECT_EQ(section("C").Path(true), "/Financial statement audit/Completion");
+
+    section("A.1").MoveTo(section("B"), *method, 1);
+    expectOutline(kSample);
+}
+
+TEST_P(SectionTree, StoresEveryValueOfSectionsAndItems)
+{
+    const qint64 firm = method->Namespaces().Add("firm.example");
+    const TStepDetails details{"FA2", "Одит", "Two\nlines", firm, 5'000'000'000, 3};
+    method->SetDetails(details);
+    method->SetMethodDescription("<p>Long</p>");
+    section("C").SetActive(false);
+    section("C").SetName(QString(300, 'n'));
+    item("A2").SetVisible(false);
+    TBasicStepItem& changed = item("A1");
+    changed.SetDescription("Why");
+    changed.SetExpectedHours(Decimal("2.5"));
+    changed.SetHideParams(hpAdjustments | hpAttachedFiles);
+    changed.SetCopyInNextAudit(true);
+    changed.SetVisibleForClient(true);
+    changed.SetTBC(false);
+    changed.SetNamespaceID(firm);
+    changed.SetUID(77);
+    method->Save();
+    reopened()->Save();
+
+    method = reopened();
+    EXPECT_EQ(method->Details(), details);
+    EXPECT_EQ(method->MethodDescription(), "<p>Long</p>");
+    EXPECT_EQ(section("C").Details(), (TStepDetails{"C", QString(255, 'n')}));
+    EXPECT_TRUE(section("C").Visible() && !section("C").Active() && !item("A2").Visible());
+
+    const auto alone = StepItemsFactory().CreateStructItem({auditID, -1, item("A1").ID()}, sitChecklist);
+    alone->Reload();
+    EXPECT_EQ(alone->StepID(), section("A").ID());
+    EXPECT_EQ(alone->Description(), "Why");
+    EXPECT_EQ(alone->ExpectedHours(), Decimal("2.5"));
+    EXPECT_EQ(alone->HideParams(), 260);
+    EXPECT_TRUE(alone->CopyInNextAudit() && alone->VisibleForClient() && alone->TBD() && !alone->TBC());
+    alone->SetShif("A9");
+    alone->Save();
+    EXPECT_EQ(outlineOf(sectionWithCode(*reopened(), "A")), "A.1(:A11):A9 A2");
+
+    EXPECT_EQ(method->FindItemIDNS(77, "firm.example"), alone->ID());
+    EXPECT_EQ(method->FindItemID(77, -1), alone->ID());
+    EXPECT_EQ(method->FindItemID(77, 0), -1);
+    EXPECT_EQ(method->FindItemIDNS(77, ""), -1);
+    EXPECT_EQ(method->FindStepID(5'000'000'000, firm), methodID);
+    EXPECT_EQ(method->FindStepIDNS(77, "firm.example"), -1);
+}
+
+TEST_P(SectionTree, GoesBackWithTheDatabaseWhenASaveFails)
+{
+    const QPointer<TBasicStepItem> deleted = &item("B11");
+    QPointer<TStepNode> added;
+    const auto changeMuchAndFail = [&] {
+        SaveScope save(method->Store().Work());
+        added = &section("C").Add({"N", "New", "", method->Namespaces().Add("lost.example")});
+        addSampleItem(*added, sitLink, "N1", "New");
+        section("A").Items().MoveTo(item("A1"), added->Items());
+        method->MoveTo(section("A"), *added);
+        section("B.1").Items().Remove(*deleted);
+        method->Remove(section("B"));
+        section("C").SetShif("Z");
+        throw Error("Stopped");
+    };
+    EXPECT_EQ(errorOf(changeMuchAndFail), "Stopped");
+
+    expectOutline(kSample);
+    EXPECT_TRUE(added.isNull());
+    EXPECT_EQ(method->GetStepItem(item("B11").ID()), deleted);
+    EXPECT_EQ(method->Namespaces().All().values(), QStringList{""});
+}
+
+TEST_P(SectionTree, KeepsAnItemThatTheDatabaseRefusesToDelete)
+{
+    method.reset();
+    refuse("delete", "AUDIT_STEP_ITEMS", "old.ITEM_SHIF = 'A2'");
+    method = reopened();
+    const qint64 goneID = item("A1").ID();
+
+    services.ui.expectMessage("Unable to delete: A2 Engagement letter");
+    section("A").Items().DeleteAll();
+    EXPECT_EQ(method->GetStepItem(goneID), nullptr);
+    EXPECT_THAT(errorOf([&] { method->Remove(section("A")); }), HasSubstr("RecordInUse"));
+    expectOutline("A(A.1(:A11):A2) B(B.1(:B11 B12) B.2(:B21 B22)) C(:C1)");
+}
+
+TEST_P(SectionTree, CopiesASubtreeAsNewRows)
+{
+    attach("A.1", "F", "bytes");
+    TStepNode& copy = section("C").Add({});
+    copy.CopyFrom(section("A"));
+
+    expectOutline("A(A.1(:A11 F):A1 A2) B(B.1(:B11 B12) B.2(:B21 B22)) C(A(A.1(:A11 F):A1 A2):C1)");
+    copy.UnloadItems(true);
+    EXPECT_EQ(loaded(itemWithCode(copy, "F")).content, "bytes");
+}
+
+TEST_P(SectionTree, MirrorsAFolderOfFiles)
+{
+    const QByteArray binary("\0\xff\r\n", 4);
+    replaceFile(folder.filePath("b.txt"), "text");
+    replaceFile(folder.filePath("a.bin"), binary);
+    replaceFile(makeFolder(folder.filePath("Letters")) + "/c.doc", "letter");
+    QFile::link(folder.path(), folder.filePath("Letters/circle"));
+
+    section("C").ImportFilesFromFolder(folder.filePath("missing"), true, false);
+    section("C").ImportFilesFromFolder(folder.path(), true, false);
+    section("B.1").ImportFilesFromFolder(folder.path(), false, false);
+
+    method = reopened();
+    EXPECT_EQ(section("C").Items()[1].Name(), "a.bin");
+    EXPECT_EQ(loaded(section("C").Items()[1]).content, binary);
+    EXPECT_EQ(section("C").Child(0).Name(), "Letters");
+    EXPECT_EQ(section("C").Child(0).Items()[0].Name(), "c.doc");
+    EXPECT_EQ(section("C").Child(0).Count(), 0);
+    EXPECT_EQ(std::pair(section("B.1").Count(), section("B.1").Items().Count()), std::pair(0, 4));
+}
+
+TEST_P(SectionTree, StoresParametersOfEveryType)
+{
+    const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0));
+    TAuditParameters& parameters = method->Parameters();
+    parameters.New("Text", "a", ptString, true);
+    parameters.New("Count", 5, ptInteger);
+    parameters.New("Flag", true, ptBoolean);
+    parameters.New("Rate", 1.0, ptFloat);
+    parameters.New("Fee", Decimal("12.34"), ptCurrency);
+    parameters.New("Due", noon, ptDate);
+    EXPECT_EQ(errorOf([&] { parameters.New().SetName("Fee"); }), "Duplicate name");
+    method->Save();
+    parameters.Remove(parameters.Parameter("Parameter 6"));
+    parameters.Parameter("Text").SetName("Title");
+    method->Save();
+
+    EXPECT_EQ(db.rows("select first 5 PARAMETER_NAME, PARAMETER_TYPE, PARAMETER_VALUE from " +
+                      table("AUDIT_PARAMETERS") + " order by PARAMETER_ID"),
+              QStringList({"Title|ptString|a", "Count|ptInteger|5", "Flag|ptBoolean|true",
+                           "Rate|ptFloat|000000000000F03F", "Fee|ptCurrency|123400"}));
+    method = reopened();
+    TAuditParameters& read = method->Parameters();
+    ASSERT_EQ(read.Count(), 6);
+    EXPECT_TRUE(read.Item(0).Variable);
+    EXPECT_EQ(read.Parameter("Flag").StringValue(), "yes");
+    EXPECT_EQ(read.Parameter("Rate").Value, 1.0);
+    EXPECT_EQ(read.Parameter("Fee").Value, Decimal("12.34"));
+    EXPECT_EQ(read.Parameter("Due").Value, noon);
+    read.Parameter("Count").SetParameterType(ptFloat);
+    EXPECT_EQ(read.Parameter("Count").Value, 0.0);
+    read.Parameter("Title").Value = QString(256, 'x');
+    EXPECT_THAT(errorOf([&] { method->Save(); }), HasSubstr("too long"));
+}
+
+using Methodologies = MethodFixture;
+
+TEST_F(Methodologies, AreDeletedWholeAndLeaveTheirEngagementsAlone)
+{
+    addRule("OBJECTS", "A1", {});
+    addRule("OBJ_SECTORS", "A1", {{"SECTOR_ID", addListEntry("AUDIT_METHOD_SECTOR_TYPE", "SECTOR", "Banks")}});
+    method->Parameters().New();
+    method->Save();
+    EXPECT_EQ(TAuditStructMethods::GetMethod(section("A").ID()), nullptr);
+    switchToEngagement();
+
+    TAuditStructMethods::DeleteMethod(methodID);
+    const QStringList tables{"AUDIT_STEPS",      "AUDIT_STEP_LINKS",        "AUDIT_STEP_ITEMS",
+                             "AUDIT_PARAMETERS", "AUDIT_ACTIVATOR_OBJECTS", "AUDIT_ACTIVATOR_OBJ_SECTORS"};
+    for (const QString& table : tables) {
+        EXPECT_EQ(db.scalar("select count(*) from " + table), 0) << qPrintable(table);
+        EXPECT_GT(db.scalar("select count(*) from AS_" + table), 0) << qPrintable(table);
+    }
+    EXPECT_EQ(outlineOf(*reopened()), kSample);
+
+    db.execute("delete from AUDIT_AUDITS");
+    for (const QString& table : tables)
+        EXPECT_EQ(db.scalar("select count(*) from AS_" + table), 0) << qPrintable(table);
+}
+
+TEST_F(Methodologies, KeepTheKindOfAnItemThatThisProgramDoesNotKnow)
+{
+    db.execute("update AUDIT_STEP_ITEMS set ITEM_TYPE = 'sitSpreadsheet' where ITEM_SHIF = 'C1'");
+    item("C1").SetVisible(false);
+
+    EXPECT_FALSE(item("C1").Edit());
+    EXPECT_EQ(itemWithCode(*reopened(), "C1").ItemType(), "sitSpreadsheet");
+    EXPECT_EQ(StepItemsFactory().IndexOfID("sitSpreadsheet"), 8);
+    EXPECT_EQ(StepItemsFactory().TypeByIndex(13).Name(), "Unknown");
+    for (const TStepItemType& type : StepItemsFactory().Types())
+        EXPECT_FALSE(type.Icon().isNull()) << qPrintable(type.ID());
+}
+
+} // namespace
+} // namespace quenley::test
