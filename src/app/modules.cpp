@@ -6,8 +6,11 @@
 #include "practice/people/currencies/currencies.h"
 #include "practice/people/tags/tags.h"
 #include "services/reports/reports_module.h"
+#include "ui/containers/ole_containers.h"
+#include "ui/editors/vel_editors.h"
 #include "ui/help/help_system.h"
 #include "ui/options/settings_form.h"
+#include "ui/viewers/vel_viewer.h"
 
 namespace quenley {
 
@@ -15,6 +18,9 @@ namespace quenley {
 void RegisterModules()
 {
     RegisterHelp();
+    RegisterEditors();
+    RegisterViewers();
+    RegisterOleContainers();
     RegisterReports();
     RegisterCurrencies();
     RegisterTags();

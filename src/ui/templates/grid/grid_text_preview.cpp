@@ -15,7 +15,7 @@ void PreviewGridInEditor(DataGrid& grid, const QString& caption, const QStringLi
     };
     const QString text = asText(header) + GridAsTextTable(grid) + asText(footer);
     QByteArray stream = QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom).encode(text);
-    VelServices->GetEditors().Tovo().EditStream(stream, {}, caption);
+    VelServices->GetEditors().Tovo().ViewStream(stream, {}, caption);
 }
 
 } // namespace quenley

@@ -1,0 +1,36 @@
+#include "ui/editors/html/html_dialog.h"
+
+#include "platform/widgets/messages.h"
+#include "ui/editors/help_contexts.h"
+
+namespace quenley {
+
+TVelDialogEditHTML::TVelDialogEditHTML(const IVelCoreDialogs::TTextEdit& options)
+    : TTemplateSDIForm(
+          {options.Caption.isEmpty() ? tr("Edit text...") : options.Caption, "edit", kHelpHtmlEditor, {100, 28}}),
+      LimitText(options.Length)
+{
+    HTMLFrame.Editor.setReadOnly(options.ReadOnly);
+    acSave.setVisible(!options.ReadOnly);
+}
+
+void TVelDialogEditHTML::Save()
+{
+    const qsizetype length = HTMLFrame.HTML().size();
+    if (LimitText > 0 && length > LimitText)
+        showError(tr("The text is too large.\n  Maximum length: %1\n  Actual length: %2").arg(LimitText).arg(length));
+    else
+        Close(mrOk);
+}
+
+bool TVelHTMLTextDialog::Edit(QString& html, const IVelCoreDialogs::TTextEdit& options)
+{
+    TInstance<TVelDialogEditHTML> dialog(options);
+    dialog.HTMLFrame.SetHTML(html);
+    if (dialog.ShowModal() != mrOk)
+        return false;
+    html = dialog.HTMLFrame.HTML();
+    return true;
+}
+
+} // namespace quenley

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/services/core_dialogs.h"
+#include "ui/editors/html/html_frame.h"
+#include "ui/templates/base/template_form.h"
+
+namespace quenley {
+
+class TVelDialogEditHTML : public TTemplateSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TVelDialogEditHTML)
+
+public:
+    explicit TVelDialogEditHTML(const IVelCoreDialogs::TTextEdit& options = {});
+
+    TInstance<TVelEditorsHTMLFrame> HTMLFrame;
+    /// The most characters of markup, tags included; 0 or less for no limit.
+    int LimitText;
+
+protected:
+    Layout BuildLayout() override
+    {
+        return Column{Item{HTMLFrame}.stretch(1), Buttons{Button{acSave}.primary(), acCancel}};
+    }
+    void DoCreate() override { HTMLFrame.Editor.setFocus(); }
+
+private:
+    void Save();
+
+    Action acSave{this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .run = [this] { Save(); }}};
+    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", {.shortcut = "Ctrl+W; F5", .run = [this] { Close(); }}};
+};
+
+class TVelHTMLTextDialog : public IVelHTMLTextDialog
+{
+public:
+    bool Edit(QString& html, const IVelCoreDialogs::TTextEdit& options) override;
+};
+
+} // namespace quenley

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTextEdit>
+#include <QTextListFormat>
+
+namespace quenley {
+
+/// Edits HTML as it looks. Pictures that are dropped or pasted become a part of the HTML itself.
+class THtmlEdit : public QTextEdit
+{
+    Q_DECLARE_TR_FUNCTIONS(THtmlEdit)
+
+public:
+    THtmlEdit();
+
+    /// The text that was set, for as long as the user has not changed it.
+    QString HTML() const;
+    void SetHTML(const QString& html);
+    void InsertHTML(const QString& html);
+    void InsertImage(const QImage& image);
+    /// Opens the markup in the code editor.
+    void EditSource();
+
+    void SetScale(int percent);
+    /// Marks every occurrence, in any letter case.
+    void Highlight(const QString& text);
+
+    /// 1 to 6 in a heading, otherwise 0.
+    int HeadingLevel() const { return textCursor().blockFormat().headingLevel(); }
+    void SetHeadingLevel(int level);
+    /// The style of the list around the caret; undefined outside lists.
+    QTextListFormat::Style ListStyle() const;
+    bool InOrderedList() const { return ListStyle() <= QTextListFormat::ListDecimal; }
+    /// An undefined style takes the selected paragraphs out of their list.
+    void SetListStyle(QTextListFormat::Style style);
+    void Indent(int steps);
+    /// The elements around the caret, from the outside in.
+    QStringList TagPath() const;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    /// Selects the picture at a point of the viewport; null when there is none.
+    QTextCursor ImageAt(const QPoint& point) const;
+    void ShowImageMenu(const QTextCursor& image, const QPoint& globalPoint);
+
+    QString FSource;
+    QImage FScaleDevice{1, 1, QImage::Format_RGB32};
+};
+
+/// Opens the print preview of a document.
+void PreviewHtml(const QTextDocument& document, QWidget* parent);
+
+} // namespace quenley

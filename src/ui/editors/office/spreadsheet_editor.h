@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/editors/office/office_form.h"
+
+namespace quenley {
+
+/// Writes the format that the file name's extension stands for, and XLSX for one that it does not know.
+class TVelEditorSpreadsheetForm : public TVelEditorOfficeForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TVelEditorSpreadsheetForm)
+
+public:
+    explicit TVelEditorSpreadsheetForm(const TEditorDocument& document);
+
+protected:
+    void BuildRibbon(Ribbon& ribbon) override { BuildEditingRibbon(ribbon, acCancel); }
+
+private:
+    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }};
+};
+
+class TVelEditorSpreadsheet : public TVelWindowEditor<TVelEditorSpreadsheetForm>
+{
+};
+
+} // namespace quenley

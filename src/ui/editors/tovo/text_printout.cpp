@@ -1,0 +1,196 @@
+#include "ui/editors/tovo/text_printout.h"
+
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPrinter>
+
+namespace quenley {
+
+namespace {
+
+// Pages are laid out in tenths of a point, so that screen and paper break the lines alike.
+constexpr double kUnitsPerPoint = 10;
+constexpr double kUnitsPerInch = 72 * kUnitsPerPoint;
+constexpr double kUnitsPerMillimetre = kUnitsPerInch / 25.4;
+constexpr int kTabWidth = 8;
+constexpr int kLongestTitlePrefix = 255;
+
+QFont InUnits(QFont font)
+{
+    font.setPixelSize(qRound(font.pointSizeF() * kUnitsPerPoint));
+    return font;
+}
+
+double Units(double millimetres)
+{
+    return millimetres * kUnitsPerMillimetre;
+}
+
+Qt::Alignment AlignmentOf(TPrintAlignment alignment, bool mirrored)
+{
+    if (alignment == paCenter)
+        return Qt::AlignHCenter;
+    return (alignment == paLeft) != mirrored ? Qt::AlignLeft : Qt::AlignRight;
+}
+
+} // namespace
+
+TTextPrintout::TTextPrintout(const CodeEditor& editor, const TPrintSettings& settings, const QString& title,
+                             QPrinter& printer)
+    : FSettings(settings),
+      FTitle(title),
+      FPrinter(printer),
+      FFont(InUnits(editor.options().font)),
+      FPaper(printer.pageLayout().fullRect(QPageLayout::Point).size() * kUnitsPerPoint)
+{
+    Paginate(editor.highlightedLines());
+}
+
+QSizeF TTextPrintout::PaperInches() const
+{
+    return FPaper / kUnitsPerInch;
+}
+
+QString TTextPrintout::PrinterName() const
+{
+    return FPrinter.printerName();
+}
+
+void TTextPrintout::Paginate(const QList<HighlightedLine>& lines)
+{
+    FLineCount = int(lines.size());
+    const QFontMetricsF metrics(FFont);
+    const int rowsPerPage = std::max(int(TextArea(1).height() / metrics.lineSpacing()), 1);
+    const double width = TextArea(1).width() - (FSettings.LineNumbersInMargin ? 0 : NumbersWidth());
+    QTextOption option;
+    option.setTabStopDistance(metrics.horizontalAdvance(' ') * kTabWidth);
+    option.setWrapMode(FSettings.Wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    for (HighlightedLine line : lines) {
+        for (QTextLayout::FormatRange& range : line.formats) {
+            if (!FSettings.Colors)
+                range.format.clearForeground();
+        }
+        QTextLayout& layout = FLines.emplace_back(line.text, FFont);
+        layout.setTextOption(option);
+        if (FSettings.Highlight)
+            layout.setFormats(line.formats);
+        layout.beginLayout();
+        for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+            piece.setLineWidth(width);
+            if (FPages.isEmpty() || FPages.last().size() == rowsPerPage)
+                FPages.emplace_back();
+            FPages.last().append({int(FLines.size()) - 1, piece.lineNumber()});
+        }
+        layout.endLayout();
+    }
+}
+
+QRectF TTextPrintout::TextArea(int page) const
+{
+    const TPrintMargins& margins = FSettings.Margins;
+    double left = margins.Left + margins.Gutter;
+    double right = margins.Right;
+    if (margins.MirrorMargins && page % 2 == 0)
+        std::swap(left, right);
+    return QRectF(QPointF(), FPaper)
+        .marginsRemoved({Units(left), Units(margins.Top), Units(right), Units(margins.Bottom)});
+}
+
+double TTextPrintout::NumbersWidth() const
+{
+    const QString widest = QString::number(FLineCount + FSettings.LineOffset) + ": ";
+    return FSettings.LineNumbers ? QFontMetricsF(FFont).horizontalAdvance(widest) : 0;
+}
+
+void TTextPrintout::Paint(QPainter& painter, const QRectF& paper, int page) const
+{
+    painter.save();
+    painter.translate(paper.topLeft());
+    painter.scale(paper.width() / FPaper.width(), paper.height() / FPaper.height());
+    PaintBand(painter, FSettings.Header, true, page);
+    PaintBand(painter, FSettings.Footer, false, page);
+
+    const QRectF area = TextArea(page);
+    const double spacing = QFontMetricsF(FFont).lineSpacing();
+    QRectF number(area.left() - (FSettings.LineNumbersInMargin ? NumbersWidth() : 0), area.top(), NumbersWidth(),
+                  spacing);
+    painter.setClipRect(QRectF(0, 0, area.right(), FPaper.height()), Qt::IntersectClip);
+    painter.setFont(FFont);
+    painter.setPen(Qt::black);
+    for (const TRow& row : FPages.value(page - 1)) {
+        if (FSettings.LineNumbers && row.Piece == 0)
+            painter.drawText(number, Qt::AlignRight | Qt::TextIncludeTrailingSpaces,
+                             QString::number(row.Line + 1 + FSettings.LineOffset) + ": ");
+        FLines[row.Line].lineAt(row.Piece).draw(&painter, number.topRight());
+        number.translate(0, spacing);
+    }
+    painter.restore();
+}
+
+void TTextPrintout::PaintBand(QPainter& painter, const TPrintBand& band, bool isHeader, int page) const
+{
+    if (band.Items.isEmpty())
+        return;
+    QMap<int, double> lineHeights;
+    for (const TPrintItem& item : band.Items)
+        lineHeights[item.Line] = std::max(lineHeights[item.Line], QFontMetricsF(InUnits(item.Font)).height());
+    const auto heightAbove = [&](int line) {
+        return std::accumulate(lineHeights.begin(), lineHeights.lowerBound(line), 0.0);
+    };
+
+    const TPrintMargins& margins = FSettings.Margins;
+    const double padding = Units(margins.HFInternalMargin);
+    const double height = heightAbove(INT_MAX) + 2 * padding;
+    const double top = isHeader ? Units(margins.Header) - height : FPaper.height() - Units(margins.Footer);
+    const QRectF frame(TextArea(page).left(), top, TextArea(page).width(), height);
+    if (band.FrameTypes & TPrintBand::ftShaded)
+        painter.fillRect(frame, band.ShadedColor);
+    painter.setPen(QPen(band.LineColor, kUnitsPerPoint / 2));
+    if (band.FrameTypes & TPrintBand::ftBox)
+        painter.drawRect(frame);
+    if (band.FrameTypes & TPrintBand::ftLine)
+        painter.drawLine(isHeader ? QLineF(frame.bottomLeft(), frame.bottomRight())
+                                  : QLineF(frame.topLeft(), frame.topRight()));
+
+    painter.setPen(Qt::black);
+    const QRectF inside =
+        frame.adjusted(Units(margins.LeftHFTextIndent), padding, -Units(margins.RightHFTextIndent), 0);
+    for (const TPrintItem& item : band.Items) {
+        painter.setFont(InUnits(item.Font));
+        painter.drawText(inside.translated(0, heightAbove(item.Line)),
+                         AlignmentOf(item.Alignment, band.MirrorPosition && page % 2 == 0), Expand(item.Text, page));
+    }
+}
+
+QString TTextPrintout::Expand(QString text, int page) const
+{
+    return text.replace("$PAGENUM$", QString::number(page + FSettings.PageOffset))
+        .replace("$PAGECOUNT$", QString::number(PageCount() + FSettings.PageOffset))
+        .replace("$TIME$", QLocale().toString(FPrinted.time(), QLocale::ShortFormat))
+        .replace("$DATE$", QLocale().toString(FPrinted.date(), QLocale::ShortFormat))
+        .replace("$TITLE$", FTitle);
+}
+
+void TTextPrintout::Print() const
+{
+    FPrinter.setDocName(FTitle);
+    FPrinter.setFullPage(true);
+    QPainter painter;
+    for (int page = 1; page <= PageCount(); ++page) {
+        if (FPrinter.printRange() == QPrinter::PageRange && !FPrinter.pageRanges().contains(page))
+            continue;
+        if (!(painter.isActive() ? FPrinter.newPage() : painter.begin(&FPrinter)))
+            throw Error(QCoreApplication::translate("TTextPrintout", "The printer does not accept the document."));
+        Paint(painter, FPrinter.paperRect(QPrinter::DevicePixel), page);
+    }
+}
+
+QString PrintTitleOf(const QString& caption)
+{
+    const qsizetype dash = caption.left(kLongestTitlePrefix).indexOf('-');
+    return dash < 0 ? caption : caption.mid(dash + 2);
+}
+
+} // namespace quenley

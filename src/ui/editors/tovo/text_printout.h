@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/widgets/code/code_editor.h"
+#include "ui/editors/tovo/print_settings.h"
+
+#include <QDateTime>
+
+#include <deque>
+
+class QPrinter;
+
+namespace quenley {
+
+/// The text of an editor laid out on the paper of a printer.
+class TTextPrintout
+{
+public:
+    TTextPrintout(const CodeEditor& editor, const TPrintSettings& settings, const QString& title, QPrinter& printer);
+
+    int PageCount() const { return int(FPages.size()); }
+    QSizeF PaperInches() const;
+    QString PrinterName() const;
+    /// Paints a page, counted from 1, so that the paper fills the rectangle.
+    void Paint(QPainter& painter, const QRectF& paper, int page) const;
+    /// The pages that the printer is set to.
+    void Print() const;
+
+private:
+    struct TRow
+    {
+        int Line;  ///< Of the text, from 0.
+        int Piece; ///< Of a wrapped line, from 0.
+    };
+
+    void Paginate(const QList<HighlightedLine>& lines);
+    QRectF TextArea(int page) const;
+    double NumbersWidth() const;
+    void PaintBand(QPainter& painter, const TPrintBand& band, bool isHeader, int page) const;
+    QString Expand(QString text, int page) const;
+
+    TPrintSettings FSettings;
+    QString FTitle;
+    QPrinter& FPrinter;
+    QFont FFont;
+    QSizeF FPaper;
+    int FLineCount = 0;
+    QDateTime FPrinted = QDateTime::currentDateTime();
+    std::deque<QTextLayout> FLines;
+    QList<QList<TRow>> FPages;
+};
+
+/// Of a caption "name - text", the text; otherwise all of it.
+QString PrintTitleOf(const QString& caption);
+
+} // namespace quenley
