@@ -12,11 +12,10 @@ create table ${TABLE} (
 @client_type_list(CRM_ACTIVITY_TYPES, TYPE)
 @client_type_list(CRM_SECTORS_OF_ECONOMY, SECTOR)
 @client_type_list(CRM_OWNERSHIP_TYPE, OWNERSHIP)
+@client_type_list(CRM_MARKET_TYPE, MARKET)
 
-@rights Contractors, all read @key
-create table CRM_CONTRACTOR_GROUPS (
-    GROUP_ID   DOM_ID,
-    GROUP_CODE DOM_CODE,
-    GROUP_NAME DOM_SHORTSTRING not null,
-    PARENT_ID  DOM_ID references CRM_CONTRACTOR_GROUPS on delete cascade
+@rights Nomenclatures @key GEN_CRM_CONTRACTOR_OFFICE_T_ID @view VIEW_CRM_CONTRACTOR_OFFICE_TYPE
+create table CRM_CONTRACTOR_OFFICE_TYPES (
+    TYPE_ID   DOM_ID,
+    TYPE_NAME varchar(40) not null
 );

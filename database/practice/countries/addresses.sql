@@ -21,40 +21,52 @@
     ADDRESS_GPS_LAT         double precision
 @end
 
--- The same as a view shows it, for the table with that alias. The view needs @address_joins too.
-@macro address_view_columns(A)
-    ${A}.ADDRESS_COUNTRY_CODE, COUNTRY.COUNTRY_NAME as ADDRESS_COUNTRY_NAME,
-    ${A}.ADDRESS_REGION_ID, ${A}.ADDRESS_MUNICIPALITY_ID, ${A}.ADDRESS_CITY_ID,
-    iif(COUNTRY.COUNTRY_FIXED_SETTLEMENTS = 1, REGION.REGION_NAME, ${A}.ADDRESS_REGION_NAME) as ADDRESS_REGION_NAME,
-    iif(COUNTRY.COUNTRY_FIXED_SETTLEMENTS = 1, MUNICIPALITY.MUNICIPALITY_NAME, ${A}.ADDRESS_MUNICIPALITY)
-        as ADDRESS_MUNICIPALITY,
-    iif(COUNTRY.COUNTRY_FIXED_SETTLEMENTS = 1, CITY.SETTLEMENT_NAME, ${A}.ADDRESS_CITY_NAME) as ADDRESS_CITY_NAME,
-    ${A}.ADDRESS_POSTAL_CODE, ${A}.ADDRESS_AREA,
-    iif(COUNTRY.COUNTRY_DETAILED_ADDRESS = 1,
-        cast(substring(ADDRESS_PART('  ', null, ${A}.ADDRESS_HOUSING_ESTATE)
-            || ADDRESS_PART(', ', null,
-                nullif(${A}.ADDRESS_STREET, '') || ADDRESS_PART(' ', null, ${A}.ADDRESS_STREET_NUMBER))
-            || ADDRESS_PART(', ', COUNTRY.COUNTRY_DETAILED_ADDRESS_BL, ${A}.ADDRESS_BLOCK)
-            || ADDRESS_PART(', ', COUNTRY.COUNTRY_DETAILED_ADDRESS_ENT, ${A}.ADDRESS_ENTRANCE)
-            || ADDRESS_PART(', ', COUNTRY.COUNTRY_DETAILED_ADDRESS_FL, ${A}.ADDRESS_FLOOR)
-            || ADDRESS_PART(', ', COUNTRY.COUNTRY_DETAILED_ADDRESS_AP, ${A}.ADDRESS_APPARTMENT) from 2)
-            as varchar(363)),
-        ${A}.ADDRESS_LINE) as ADDRESS_LINE,
-    ${A}.ADDRESS_HOUSING_ESTATE, ${A}.ADDRESS_STREET, ${A}.ADDRESS_STREET_NUMBER, ${A}.ADDRESS_BLOCK,
-    ${A}.ADDRESS_ENTRANCE, ${A}.ADDRESS_FLOOR, ${A}.ADDRESS_APPARTMENT, ${A}.ADDRESS_GPS_LON, ${A}.ADDRESS_GPS_LAT
+-- How a view shows it:
+--
+--     select T.OFFICE_ID, @address_view_columns(T) from ORGANISATION_OFFICES T @address_joins(T)
+
+@macro address_joins(T)
+left join NOM_COUNTRIES ${T}_LAND on ${T}_LAND.COUNTRY_CODE = ${T}.ADDRESS_COUNTRY_CODE
+left join NOM_COUNTRY_REGIONS ${T}_REGION on ${T}_REGION.REGION_ID = ${T}.ADDRESS_REGION_ID
+left join NOM_COUNTRY_MUNICIPALITIES ${T}_MUNIC on ${T}_MUNIC.MUNICIPALITY_ID = ${T}.ADDRESS_MUNICIPALITY_ID
+left join NOM_COUNTRY_SETTLEMENTS ${T}_CITY on ${T}_CITY.SETTLEMENT_ID = ${T}.ADDRESS_CITY_ID
 @end
 
-@macro address_joins(A)
-left join NOM_COUNTRIES COUNTRY on COUNTRY.COUNTRY_CODE = ${A}.ADDRESS_COUNTRY_CODE
-left join NOM_COUNTRY_REGIONS REGION on REGION.REGION_ID = ${A}.ADDRESS_REGION_ID
-left join NOM_COUNTRY_MUNICIPALITIES MUNICIPALITY on MUNICIPALITY.MUNICIPALITY_ID = ${A}.ADDRESS_MUNICIPALITY_ID
-left join NOM_COUNTRY_SETTLEMENTS CITY on CITY.SETTLEMENT_ID = ${A}.ADDRESS_CITY_ID
+@macro labelled_address_part(T, LABEL, PART)
+coalesce(', ' || coalesce(${T}_LAND.COUNTRY_DETAILED_ADDRESS_${LABEL}, '') || nullif(${T}.ADDRESS_${PART}, ''), '')
 @end
 
--- One part of a composed address line; an empty one is left out with its separator and label.
-@rights all
-create function ADDRESS_PART (SEPARATOR varchar(2), LABEL varchar(10), PART varchar(360)) returns varchar(372)
-as
-begin
-    return coalesce(SEPARATOR || coalesce(LABEL, '') || nullif(PART, ''), '');
-end
+-- The country decides whether the names come from its lists, and whether the line is put together from its parts.
+@macro named_address_columns(T, NAME)
+${T}.ADDRESS_COUNTRY_CODE as ${NAME}_COUNTRY_CODE,
+${T}_LAND.COUNTRY_NAME as ${NAME}_COUNTRY_NAME,
+${T}.ADDRESS_REGION_ID as ${NAME}_REGION_ID,
+iif(${T}_LAND.COUNTRY_FIXED_SETTLEMENTS = 1, ${T}_REGION.REGION_NAME, ${T}.ADDRESS_REGION_NAME) as ${NAME}_REGION_NAME,
+${T}.ADDRESS_MUNICIPALITY_ID as ${NAME}_MUNICIPALITY_ID,
+iif(${T}_LAND.COUNTRY_FIXED_SETTLEMENTS = 1, ${T}_MUNIC.MUNICIPALITY_NAME, ${T}.ADDRESS_MUNICIPALITY)
+    as ${NAME}_MUNICIPALITY,
+${T}.ADDRESS_CITY_ID as ${NAME}_CITY_ID,
+iif(${T}_LAND.COUNTRY_FIXED_SETTLEMENTS = 1, ${T}_CITY.SETTLEMENT_NAME, ${T}.ADDRESS_CITY_NAME) as ${NAME}_CITY_NAME,
+${T}.ADDRESS_POSTAL_CODE as ${NAME}_POSTAL_CODE,
+${T}.ADDRESS_AREA as ${NAME}_AREA,
+cast(iif(${T}_LAND.COUNTRY_DETAILED_ADDRESS = 1,
+    substring(coalesce('  ' || nullif(${T}.ADDRESS_HOUSING_ESTATE, ''), '')
+        || coalesce(', ' || nullif(${T}.ADDRESS_STREET, '')
+            || coalesce(' ' || nullif(${T}.ADDRESS_STREET_NUMBER, ''), ''), '')
+        || @labelled_address_part(${T}, BL, BLOCK) || @labelled_address_part(${T}, ENT, ENTRANCE)
+        || @labelled_address_part(${T}, FL, FLOOR) || @labelled_address_part(${T}, AP, APPARTMENT) from 2),
+    ${T}.ADDRESS_LINE) as varchar(363)) as ${NAME}_LINE,
+${T}.ADDRESS_HOUSING_ESTATE as ${NAME}_HOUSING_ESTATE,
+${T}.ADDRESS_STREET as ${NAME}_STREET,
+${T}.ADDRESS_STREET_NUMBER as ${NAME}_STREET_NUMBER,
+${T}.ADDRESS_BLOCK as ${NAME}_BLOCK,
+${T}.ADDRESS_ENTRANCE as ${NAME}_ENTRANCE,
+${T}.ADDRESS_FLOOR as ${NAME}_FLOOR,
+${T}.ADDRESS_APPARTMENT as ${NAME}_APPARTMENT,
+${T}.ADDRESS_GPS_LON as ${NAME}_GPS_LON,
+${T}.ADDRESS_GPS_LAT as ${NAME}_GPS_LAT
+@end
+
+@macro address_view_columns(T)
+@named_address_columns(${T}, ADDRESS)
+@end

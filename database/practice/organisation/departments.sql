@@ -9,20 +9,7 @@ create table ORGANISATION_STRUCTURE (
     DEPARTMENT_OBSOLATE DOM_BOOLEAN
 );
 
--- Departments in a ring would be reached from no root, and so drop out of every list.
-create trigger ORGANISATION_STRUCTURE_NO_RING for ORGANISATION_STRUCTURE before update position 1
-as
-    declare variable ABOVE DOM_ID;
-begin
-    if (new.PARENT_ID is distinct from old.PARENT_ID) then
-        ABOVE = new.PARENT_ID;
-    while (ABOVE is not null) do
-    begin
-        if (ABOVE = old.DEPARTMENT_ID) then
-            exception ERRINCORRECTOPERATION;
-        ABOVE = (select PARENT_ID from ORGANISATION_STRUCTURE where DEPARTMENT_ID = :ABOVE);
-    end
-end
+@refuses_ring(ORGANISATION_STRUCTURE, DEPARTMENT_ID)
 
 @rights Organisation @writes ORGANISATION_STRUCTURE
 create view VIEW_ORGANISATION_STRUCTURE as

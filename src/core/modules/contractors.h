@@ -1,17 +1,43 @@
 #pragma once
 
 #include "core/modules/audit_app.h"
+#include "platform/data/value.h"
 
-#include <QString>
+#include <QList>
 
 namespace quenley {
 
-/// The register of clients.
+class Transaction;
+
+/// The register of clients. The operations that answer a Boolean are modal, and true means saved.
 class ICRMContractors : public IModule
 {
 public:
     virtual void Show() = 0;
+    virtual void ShowModal() = 0;
+    /// All clients in one editable grid.
+    virtual bool Edit() = 0;
+    /// The same grid in the caller's transaction, starting on `current`; the client that the user leaves it on.
+    virtual Value ChooseContractor(const Value& current, Transaction& transaction) = 0;
+
+    /// The key of the new client; null when the user cancels.
+    virtual Value NewContractorInGroup(const QString& name, const Value& groupID) = 0;
+    Value NewContractor(const QString& name) { return NewContractorInGroup(name, {}); }
+    virtual bool EditContractor(qint64 contractorID) = 0;
     virtual void ShowContractorDetails(qint64 contractorID) = 0;
+
+    /// These two change all the clients or, after an error, none. They ask nothing.
+    virtual void DeleteContractors(const QList<qint64>& contractorIDs) = 0;
+    virtual void MoveContractorsToGroup(const Value& groupID, const QList<qint64>& contractorIDs) = 0;
+    /// False at once for a user who may not merge.
+    virtual bool MergeContractors(const QList<qint64>& contractorIDs) = 0;
+
+    virtual void ShowContractorOffices(qint64 contractorID) = 0;
+    /// The premises that the user ticks.
+    virtual QList<qint64> SelectContractorOffices(qint64 contractorID) = 0;
+    virtual bool NewContractorOffice(qint64 contractorID) = 0;
+    virtual bool EditContractorOffice(qint64 contractorID, qint64 officeID) = 0;
+
     virtual void EditActivityTypes() = 0;
     virtual void EditMarketTypes() = 0;
     virtual void EditSectorsOfEconomy() = 0;
@@ -19,6 +45,9 @@ public:
     virtual void EditOfficeTypes() = 0;
     /// The telephone number that the user picks; empty when none.
     virtual QString SelectPhoneFromAddressBook() = 0;
+
+    /// Whether the editor's registration number has a button that searches the company register.
+    bool EnableClientRegister = true;
 };
 
 } // namespace quenley

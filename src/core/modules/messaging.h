@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/modules/audit_app.h"
+#include "platform/data/row.h"
 
-#include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,30 @@ struct TOnDemandAttachment
     std::function<QByteArray()> Read;
 };
 
+/// One message, with its placeholders filled, on its way to the queue.
+struct TComposedEmail
+{
+    QString Recipient;
+    QString Subject;
+    QString Body;
+    std::vector<TOnDemandAttachment> Attachments = {};
+    bool IsHTML = true;
+    Value AccountID = {};
+    Value Error = {};        ///< Why sending it at once has failed.
+    Value ScheduledFor = {}; ///< Null unless it is to wait until then.
+};
+
+/// Rows of a data set, each of which gets a message of its own.
+struct TEmailRecipients
+{
+    QString ObjectName; ///< Of the data set among the template objects.
+    QString EmailField;
+    QStringList DisplayFields;
+    std::vector<RowId> Rows;
+    /// Stores a message in place of the module, while its row is current, and gives its key.
+    std::function<qint64(const TComposedEmail&)> AddToQueue = {};
+};
+
 using TGetMessagingObjectListFunc = std::function<std::unique_ptr<TMustacheObjectList>()>;
 
 /// E-mail, which leaves through a queue.
@@ -31,6 +56,9 @@ public:
     /// Shows the compose window with the templates of that class, whose placeholders `objects` fill.
     virtual void SendEmails(const QString& templateClass, TMustacheObjectList& objects, const QString& recipient,
                             const std::vector<TOnDemandAttachment>& attachments = {}) = 0;
+    /// The same for many recipients.
+    virtual void SendEmailsToRows(const QString& templateClass, TMustacheObjectList& objects,
+                                  const TEmailRecipients& recipients) = 0;
     /// Gives a window the menu for composing from the templates of that class. The menu belongs to the window.
     virtual void CreateDefaultSystemMenu(QWidget& window, const QString& templateClass,
                                          TGetMessagingObjectListFunc objects) = 0;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/modules/audit_app.h"
+#include "core/types/crm_types.h"
+#include "platform/data/value.h"
+
+#include <QList>
 
 namespace quenley {
 
@@ -12,6 +16,20 @@ public:
     virtual void ShowPricelists() = 0;
     virtual void EditUnits() = 0;
     virtual void EditCharacteristics() = 0;
+    /// Modal; true when the prices were saved.
+    virtual bool EditPrices(qint64 versionID) = 0;
+    /// The products that the user ticks.
+    virtual QList<qint64> SelectProducts() = 0;
+
+    /// These two ask for the name of the copy, and give its key; null when the user cancels.
+    virtual Value CopyProduct(qint64 productID, const QString& proposedName) = 0;
+    virtual Value CopyPricelistVersion(qint64 versionID, const QString& proposedName) = 0;
+    /// All of them or, after an error, none. A null group is no group.
+    virtual void MoveProductsToGroup(const Value& groupID, const QList<qint64>& productIDs) = 0;
+
+    /// Shared by all users; only an administrator's change is stored.
+    virtual TProductsDepartmentFilter ProductsDepartmentFilter() = 0;
+    virtual void SetProductsDepartmentFilter(TProductsDepartmentFilter filter) = 0;
 };
 
 /// Quotes made to clients.

@@ -187,6 +187,22 @@ TCaptionTable TCaptions::Of(TContractState)
              tr("Terminated")}};
 }
 
+TCaptionTable TCaptions::Of(TContractorStatus)
+{
+    return {{tr("Lead"), tr("Opportunity"), tr("Deferred"), tr("Refused"), tr("Active"), tr("Ended"),
+             tr("Discontinued"), tr("Inactive"), tr("Competitors")}};
+}
+
+TCaptionTable TCaptions::Of(TProductType)
+{
+    return {{tr("Group"), tr("Service"), tr("Product")}};
+}
+
+TCaptionTable TCaptions::Of(TPriceCalc)
+{
+    return {{tr("None"), tr("Quantity"), tr("Fixed")}};
+}
+
 TCaptionTable TCaptions::Of(TBillingKind)
 {
     return {{tr("Unassigned"), tr("One time"), tr("Monthly"), tr("Yearly"), tr("In stages")}};

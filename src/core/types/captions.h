@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/audit_types.h"
+#include "core/types/crm_types.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -62,6 +63,9 @@ public:
     static TCaptionTable Of(TInvoicingKind);
     static TCaptionTable Of(TLimitKind);
     static TCaptionTable Of(TPaymentType);
+    static TCaptionTable Of(TContractorStatus);
+    static TCaptionTable Of(TProductType);
+    static TCaptionTable Of(TPriceCalc);
 };
 
 template <class Enumeration>

@@ -43,6 +43,21 @@ QIcon IconOf(TContractState value)
     return IconAt(value, {"calendar", "edit", "comment", "run", "complete", "cancel", "stop"});
 }
 
+QIcon IconOf(TContractorStatus value)
+{
+    return IconAt(value, {"flag", "favorite", "pause", "cancel", "success", "complete", "stop", "hidden", "users"});
+}
+
+QIcon IconOf(TProductType value)
+{
+    return IconAt(value, {"folder", "tools", "product"});
+}
+
+QIcon IconOf(TPriceCalc value)
+{
+    return IconAt(value, {"remove", "calculate", "lock"});
+}
+
 QIcon IconOf(TPlanningRiskLevel value)
 {
     if (value < prlLow || value > prlHigh)

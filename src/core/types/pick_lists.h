@@ -36,6 +36,9 @@ QIcon IconOf(TPlanningRiskLevel value);
 QIcon IconOf(TTBSubitemChildType value);
 QIcon IconOf(TReviewState value);
 QIcon IconOf(TRefItemsState value);
+QIcon IconOf(TContractorStatus value);
+QIcon IconOf(TProductType value);
+QIcon IconOf(TPriceCalc value);
 
 template <class Enumeration>
 std::vector<GridChoice> ImagePickList()

@@ -131,6 +131,7 @@ struct RecordingMessaging : IVelMessaging
                             pdf.Name, pdf.Read().left(4)}
                     .join('|');
     }
+    void SendEmailsToRows(const QString&, TMustacheObjectList&, const TEmailRecipients&) override {}
     void CreateDefaultSystemMenu(QWidget&, const QString&, TGetMessagingObjectListFunc) override {}
     void ShowMailQueue() override {}
     int GetQueueMessageCount() override { return 0; }

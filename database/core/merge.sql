@@ -1,0 +1,70 @@
+-- Merging duplicate records of a list into one of them.
+
+-- Keys that a transaction hands to a procedure or a view.
+@rights all write @stamps none @log none
+create global temporary table GTT_ID (
+    ID     DOM_ID,
+    OBJECT varchar(63),
+    primary key (ID, OBJECT)
+) on commit delete rows;
+
+@rights none
+create table MERGE_NOM_FIELDS (
+    NOM_NAME     DOM_OBJECT_NAME,
+    TABLE_NAME   DOM_OBJECT_NAME,
+    FIELD_NAME   DOM_OBJECT_NAME,
+    MASTER_FIELD DOM_BOOLEAN,     -- the list's own key rather than a reference to it
+    LINKED_FIELD DOM_OBJECT_NAME, -- of a table of links: those that the remaining record has already are not moved
+    MERGE_ORDER  integer default 0,
+    primary key (NOM_NAME, TABLE_NAME, FIELD_NAME)
+);
+
+-- Moves every reference to the records that GTT_ID holds under NOM_NAME over to MERGE_TO_ID, and deletes them.
+@rights NomenclaturesMerge
+create procedure MERGE_NOM_FIELDS_ID (NOM_NAME DOM_OBJECT_NAME, MERGE_TO_ID DOM_ID)
+as
+declare OWN_TABLE DOM_OBJECT_NAME;
+declare OWN_KEY DOM_OBJECT_NAME;
+declare MOVE varchar(4096);
+begin
+    select first 1 TABLE_NAME, FIELD_NAME from MERGE_NOM_FIELDS where NOM_NAME = :NOM_NAME and MASTER_FIELD = 1
+    into :OWN_TABLE, :OWN_KEY;
+
+    for select TABLE_NAME, QUOTED_NAME(FIELD_NAME) as FIELD, QUOTED_NAME(LINKED_FIELD) as LINKED from MERGE_NOM_FIELDS
+        where NOM_NAME = :NOM_NAME and MASTER_FIELD = 0 order by MERGE_ORDER
+        as cursor RULE
+    do
+    begin
+        MOVE = 'update ' || QUOTED_NAME(RULE.TABLE_NAME) || ' T set ' || RULE.FIELD || ' = :TARGET where '
+            || RULE.FIELD || ' = :SOURCE';
+        -- The remaining record must not come to refer to itself.
+        if (RULE.TABLE_NAME = OWN_TABLE) then
+            MOVE = MOVE || ' and ' || QUOTED_NAME(OWN_KEY) || ' <> :TARGET';
+        if (RULE.LINKED is not null) then
+            MOVE = MOVE || ' and not exists (select 1 from ' || QUOTED_NAME(RULE.TABLE_NAME) || ' K where K.'
+                || RULE.FIELD || ' = :TARGET and K.' || RULE.LINKED || ' = T.' || RULE.LINKED || ')';
+        for select ID from GTT_ID where OBJECT = :NOM_NAME and ID <> :MERGE_TO_ID as cursor MERGED do
+            execute statement (MOVE) (TARGET := MERGE_TO_ID, SOURCE := MERGED.ID) with caller privileges;
+    end
+
+    if (OWN_TABLE is not null) then
+        for select ID from GTT_ID where OBJECT = :NOM_NAME and ID <> :MERGE_TO_ID as cursor DUPLICATE do
+            execute statement ('delete from ' || QUOTED_NAME(OWN_TABLE) || ' where ' || QUOTED_NAME(OWN_KEY) || ' = ?')
+                (DUPLICATE.ID) with caller privileges;
+end
+
+-- The merge names its tables only at run time, so its privileges follow the rules.
+@rights none
+create procedure CORE_UPDATE_MERGE_PERMISSIONS
+as
+begin
+    for select distinct TABLE_NAME, MASTER_FIELD from MERGE_NOM_FIELDS as cursor RULE do
+        execute statement 'grant select, ' || iif(RULE.MASTER_FIELD = 1, 'delete', 'update') || ' on '
+            || QUOTED_NAME(RULE.TABLE_NAME) || ' to procedure MERGE_NOM_FIELDS_ID';
+end
+
+create trigger MERGE_NOM_FIELDS_GRANT for MERGE_NOM_FIELDS after insert or update
+as
+begin
+    execute procedure CORE_UPDATE_MERGE_PERMISSIONS;
+end

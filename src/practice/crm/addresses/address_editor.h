@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/widgets/layout/layout.h"
+#include "practice/crm/addresses/address.h"
+
+namespace quenley {
+
+/// The editors of an address, which change with its country. It is a member of the window that places them.
+class TAddressEditor
+{
+    Q_DECLARE_TR_FUNCTIONS(TAddressEditor)
+
+public:
+    TAddressEditor(QWidget& window, TAddress& address);
+
+    Column Items();
+
+private:
+    /// Of the two editors of a place, the one that the country asks for.
+    Layout Place(const QString& keyPart, const QString& namePart) const;
+    Input Part(const QString& part) const { return Input{FAddress.Name(part)}; }
+
+    TAddress& FAddress;
+    Action acShowMap;
+};
+
+} // namespace quenley

@@ -1,0 +1,46 @@
+#include "practice/crm/addresses/address_template.h"
+
+#include "ui/templates/customisation/customisation_dialog.h"
+#include "ui/templates/customisation/customize_modules.h"
+
+namespace quenley {
+
+void TCRMContractorsDMAddressTemplate::DefineAddress(DataSource source, std::vector<Field> ownFields)
+{
+    std::ranges::move(Address.Fields(), std::back_inserter(ownFields));
+    ownFields.insert(ownFields.end(), {Field{"ADDRESS_PHONE", tr("Phone")}, Field{"ADDRESS_EMAIL", tr("Email")}});
+    source.cached = true;
+    fbdsAddress.define(std::move(source), std::move(ownFields));
+}
+
+void TCRMContractorsDMAddressTemplate::DoLoadData()
+{
+    TTemplateDBDataModuleUT::DoLoadData();
+    if (fbdsAddress.isEmpty())
+        fbdsAddress.append();
+}
+
+Layout TCRMContractorsFrameAddressTemplate::BuildLayout()
+{
+    FEditor.emplace(*this, DataModule().Address);
+    return Column{OwnFields(), Across{"ADDRESS_EMAIL", "ADDRESS_PHONE"}, FEditor->Items(), Stretch{}}.of(
+        DataModule().fbdsAddress);
+}
+
+TCRMContractorsFormAddressTemplate::TCRMContractorsFormAddressTemplate(
+    std::unique_ptr<TCRMContractorsFrameAddressTemplate> frame, int helpContext)
+    : TTemplatePDBSDIForm(
+          {.Caption = tr("Premise details"), .Icon = "home", .HelpContext = helpContext, .Size = {100, 24}}),
+      FFrame(std::move(frame)),
+      acShowFrameCustomization(this, "acShowFrameCustomization", tr("Show frame customization form"), "customize",
+                               {.run = [this] { TVelDialogCustomisation::ShowFor(*FFrame); }, .visible = CanCustomize})
+{
+    UseDataModule(FFrame->DataModule());
+}
+
+Layout TCRMContractorsFormAddressTemplate::BuildLayout()
+{
+    return Column{*FFrame, SaveCancelButtons({Button{acShowFrameCustomization}.iconOnly()})};
+}
+
+} // namespace quenley
