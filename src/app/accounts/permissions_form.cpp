@@ -113,7 +113,8 @@ void TVelACLFormUserAccountPermissions::SetLevels(TScope scope, const QList<TACL
     const Row current = Permissions.current();
     const DataSet::Batch batch(Permissions);
     for (const Row& code : Permissions.rows()) {
-        if (scope == AllCodes || code["ACL_GROUP"] == current["ACL_GROUP"])
+        if (scope == AllCodes ||
+            code["ACL_GROUP"].toString().compare(current["ACL_GROUP"].toString(), Qt::CaseInsensitive) == 0)
             SetLevel(code, levels);
     }
     Permissions.moveTo(current.id());
