@@ -35,7 +35,8 @@ void TMainRibbon::Fill(Ribbon& ribbon) const
     }
     ribbon.addToQuickAccess({ribbon::editor(&FSearchBox, {}, &FCommands["acAuditSearch"]), Icon("acChooseAudit"),
                              Icon("dxiConvertDocuments")});
-    ribbon.addSpareItems({Small("acCRMQuotes"), Small("acCRMOrders"), Small("acNomPMResources")});
+    ribbon.addSpareItems(
+        {Small("acCRMQuotes"), Small("acCRMOrders"), Small("acNomPMResources"), Small("acServiceDashboardEdit")});
     ribbon.setTabAreaItems({Small("acServiceUserDetails"), Icon("acHelpContents")});
     ribbon.setApplicationMenu(tr("File"), ApplicationMenu(ribbon));
 }

@@ -116,6 +116,7 @@ void TMainCommands::AddDashboardCommands()
     Add("acDashboardSaveToFile", tr("Export"), "export", {ExportDashboard, available},
         {.hint = tr("Export to file"), .visible = customizing});
     Add("acDashboardReset", tr("Reset"), "reset", {ResetDashboard, available}, {.visible = customizing});
+    Add("acServiceDashboardEdit", tr("Dashboard settings"), "dashboard", OfModule(&IVelDashboard::Edit));
 }
 
 void TMainCommands::AddMessagingCommands()

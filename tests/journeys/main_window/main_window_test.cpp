@@ -1,3 +1,4 @@
+#include "core/modules/dashboard.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/engagement_parts.h"
 #include "core/modules/planning.h"
@@ -5,6 +6,7 @@
 #include "platform/widgets/ribbon/ribbon.h"
 #include "support/app/test_app.h"
 
+#include <QDir>
 #include <QLineEdit>
 
 #include <gmock/gmock.h>
@@ -73,6 +75,21 @@ struct FakeTimesheet : IAuditTimesheet
 struct FakeRiskFactors : IRARisks
 {
     void List() override {}
+};
+
+struct FakeDashboard : IVelDashboard
+{
+    bool Visible() const override { return visible; }
+    void SetVisible(bool shown) override { visible = shown; }
+    void Edit() override { customizing = true; }
+    bool IsCustomizing() const override { return customizing; }
+    MOCK_METHOD(void, LoadDashboardFromFile, (const QString&), (override));
+    MOCK_METHOD(void, SaveDashboardToFile, (const QString&), (override));
+    MOCK_METHOD(void, ResetDashboard, (), (override));
+    MOCK_METHOD(void, Save, (), (override));
+
+    bool visible = true;
+    bool customizing = false;
 };
 
 class StubbornForm : public TTemplateForm
@@ -180,6 +197,51 @@ TEST_F(MainWindow, TheActiveTabSurvivesARestart)
     ribbon().setActiveTab("rtPlanning");
     app.restart();
     EXPECT_EQ(ribbon().activeTab(), "rtPlanning");
+}
+
+TEST_F(MainWindow, TheDashboardFileCommandsShowOnlyWhileItsLayoutIsEdited)
+{
+    RegisterModule<IVelDashboard, NiceMock<FakeDashboard>>();
+    app.restart();
+    auto& dashboard = dynamic_cast<FakeDashboard&>(AuditApp->Get<IVelDashboard>());
+    const QStringList fileCommands{"acDashboardLoadFromFile", "acDashboardSaveToFile", "acDashboardReset"};
+    const auto shown = [&](const QString& name) {
+        app.ui.settle();
+        return command(name).isVisible() && command(name).isEnabled();
+    };
+
+    EXPECT_TRUE(command("acDashboardView").isChecked());
+    for (const QString& name : fileCommands)
+        EXPECT_FALSE(shown(name)) << name.toStdString();
+
+    app.trigger("acDashboardEdit");
+    EXPECT_FALSE(shown("acDashboardEdit")) << "It is being edited already";
+    for (const QString& name : fileCommands)
+        EXPECT_TRUE(shown(name)) << name.toStdString();
+
+    const QString file = QDir::homePath() + "/tiles.dashboard";
+    EXPECT_CALL(dashboard, SaveDashboardToFile(file));
+    app.ui.expectFile(file);
+    app.trigger("acDashboardSaveToFile");
+
+    EXPECT_CALL(dashboard, ResetDashboard).Times(1);
+    for (const char* answer : {"No", "Yes"}) {
+        app.ui.expectMessage("Reset the dashboard layout?", answer);
+        app.trigger("acDashboardReset");
+    }
+
+    dashboard.customizing = false;
+    app.trigger("acServiceDashboardEdit");
+    EXPECT_TRUE(dashboard.customizing);
+
+    app.trigger("acDashboardView");
+    EXPECT_FALSE(dashboard.visible);
+    for (const QString& name : fileCommands)
+        EXPECT_FALSE(shown(name)) << name.toStdString();
+
+    EXPECT_CALL(dashboard, Save);
+    EXPECT_CALL(manager(), Save);
+    EXPECT_TRUE(app.mainWindow().Close());
 }
 
 struct MainWindowOnServer : MainWindow
