@@ -33,11 +33,11 @@ TVelHelp::~TVelHelp()
 QString TVelHelp::GetHelpFileName(const QString& folder, const QString& languageCode)
 {
     const QDir files(folder);
-    for (const QString& name : QStringList{"Quenley.help" + languageCode, "Quenley.help"}) {
+    for (const QString& name : {"Quenley.help" + languageCode, QString("Quenley.help"), "Quenley." + languageCode + ".help"}) {
         if (files.exists(name))
             return files.filePath(name);
     }
-    return files.filePath("Quenley." + languageCode + ".help");
+    return files.filePath("Quenley.help");
 }
 
 void TVelHelp::ShowContext(int context)

@@ -18,7 +18,8 @@ public:
 
     void ShowContext(int context) override;
 
-    /// The help file for a language: "Quenley.helpBG", else "Quenley.help", else "Quenley.BG.help" of the folder.
+    /// The help file for a language: "Quenley.helpBG", else "Quenley.help", else "Quenley.BG.help" of the folder,
+    /// whichever exists first; "Quenley.help" when none does.
     static QString GetHelpFileName(const QString& folder, const QString& languageCode);
 
 protected:

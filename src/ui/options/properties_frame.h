@@ -67,21 +67,30 @@ private:
     std::vector<TBinding> FBindings;
 };
 
+/// A page and its captions, kept untranslated so that the tree follows the language in force when it is built.
 struct TPropFrameItem
 {
-    QString Category;
-    QString Name;
+    const char* Context;
+    const char* CategorySource;
+    const char* NameSource;
     std::function<std::unique_ptr<TTemplatePropertiesFrame>()> CreateFrame;
+
+    QString Category() const { return QCoreApplication::translate(Context, CategorySource); }
+    QString Name() const { return QCoreApplication::translate(Context, NameSource); }
 };
 
 /// The registered pages, by their class.
 std::map<std::type_index, TPropFrameItem>& PropFrames();
 
-/// Adds a page to the settings window; pages with the same category stand together.
+/// Adds a page to the settings window; pages with the same category stand together. The captions are translated in
+/// `context`, so mark them for the translators:
+///
+///     RegisterPropFrame<TTasksPage>("TTasksPage", QT_TRANSLATE_NOOP("TTasksPage", "Tasks"),
+///                                   QT_TRANSLATE_NOOP("TTasksPage", "General"));
 template <std::derived_from<TTemplatePropertiesFrame> Frame>
-void RegisterPropFrame(const QString& category, const QString& name)
+void RegisterPropFrame(const char* context, const char* category, const char* name)
 {
-    PropFrames()[typeid(Frame)] = {category, name, [] { return std::make_unique<TInstance<Frame>>(); }};
+    PropFrames()[typeid(Frame)] = {context, category, name, [] { return std::make_unique<TInstance<Frame>>(); }};
 }
 
 } // namespace quenley

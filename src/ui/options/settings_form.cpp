@@ -67,12 +67,12 @@ void TVelFormProperties::FillTree()
     bold.setWeight(QFont::DemiBold);
     QHash<QString, QTreeWidgetItem*> groups;
     for (const auto& [type, page] : PropFrames()) {
-        QTreeWidgetItem*& group = groups[page.Category];
+        QTreeWidgetItem*& group = groups[page.Category()];
         if (!group) {
-            group = new QTreeWidgetItem(tvCategories, {page.Category});
+            group = new QTreeWidgetItem(tvCategories, {page.Category()});
             group->setFont(0, bold);
         }
-        FPages[new QTreeWidgetItem(group, {page.Name})] = &page;
+        FPages[new QTreeWidgetItem(group, {page.Name()})] = &page;
     }
     tvCategories->sortItems(0, Qt::AscendingOrder);
     tvCategories->expandAll();
@@ -81,7 +81,7 @@ void TVelFormProperties::FillTree()
 void TVelFormProperties::SelectPage(const QString& group, const QString& item)
 {
     for (const auto& [node, page] : FPages.asKeyValueRange()) {
-        if (page->Category == group && page->Name == item)
+        if (page->Category() == group && page->Name() == item)
             tvCategories->setCurrentItem(node);
     }
 }

@@ -2,6 +2,9 @@
 
 #include "util/procs/colors.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace quenley {
 
 void TPlanningColors::describe(reflect::Properties& p)
@@ -116,7 +119,8 @@ QColor TRiskLevelColors::GetRiskLevelColor(int riskLevel) const
 
 QColor TRiskScoreColors::GetRiskScoreColor(TRiskScore score) const
 {
-    return QList{RiskScoreLow, RiskScoreMedium, RiskScoreHigh, RiskScoreVeryHigh}.value(score - rsLow, Qt::white);
+    return QList{RiskScoreLow, RiskScoreMedium, RiskScoreHigh, RiskScoreVeryHigh}.value(
+        score - rsLow, QGuiApplication::palette().color(QPalette::Base));
 }
 
 QColor TRiskCAAssertionStatusColors::GetColor(TRiskCAAssertionStatus status) const
@@ -126,7 +130,7 @@ QColor TRiskCAAssertionStatusColors::GetColor(TRiskCAAssertionStatus status) con
 
 QColor TCommonColors::DarkWindow()
 {
-    return DarkenColor(Qt::white, 10);
+    return DarkenColor(QGuiApplication::palette().color(QPalette::Base), 10);
 }
 
 } // namespace quenley

@@ -10,6 +10,8 @@
 #include "util/progress/progress_dialog.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -53,14 +55,16 @@ struct Downloads : testing::Test
         server.serve("/Quenley/updates/versions.free.xml", ServedAnswer{toTableXml(versions)});
     }
 
-    /// A program that leaves its arguments in the file started().
-    void publish(const QString& path, const QString& signer = "publisher", const QByteArray& addedAfterSigning = {})
+    /// A program that leaves its arguments in the file started(). Returns what is served.
+    QByteArray publish(const QString& path, const QString& signer = "publisher",
+                       const QByteArray& addedAfterSigning = {})
     {
         const QByteArray program = "#!/bin/sh\necho \"$@\" > " + started().toUtf8() + '\n';
         replaceFile(folder.filePath("program"), program);
         openssl({"dgst", "-sha256", "-sign", signer, "-out", "program.sig", "program"});
         server.serve(path, ServedAnswer{program + addedAfterSigning});
         server.serve(path + ".sig", ServedAnswer{readFile(folder.filePath("program.sig"))});
+        return program + addedAfterSigning;
     }
 
     QString started() const { return folder.filePath("started"); }
@@ -90,12 +94,29 @@ struct Downloads : testing::Test
 TEST_F(Downloads, ANewerVersionIsDownloadedAndStarted)
 {
     listVersions({10, 4, 9});
-    publish(kInstaller);
+    const QByteArray installer = publish(kInstaller);
+    server.serve(kInstaller, [installer](const ServedRequest&) {
+        QThread::msleep(300);
+        return ServedAnswer{installer};
+    });
+    QStringList shown;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (const TryProgressForm* progress : UiDriver::windows<TryProgressForm>()) {
+            const auto* cancel = progress->findChild<QPushButton*>();
+            for (const QLabel* label : progress->findChildren<QLabel*>()) {
+                if (progress->isVisible() && cancel && cancel->isVisible() && !label->text().isEmpty())
+                    shown << label->text();
+            }
+        }
+    });
+    watcher.start(10);
     expectCheckAndUpdate();
     app.ui.expectMessage("Close the application to proceed with the update.");
     app.trigger("acServiceCheckUpdate");
     ASSERT_TRUE(waitForStart());
     EXPECT_EQ(readFile(started()), "--UPDATE-CURRENT\n");
+    EXPECT_TRUE(shown.contains("QuenleyUpdate-Win64-2.5.10.exe")) << qPrintable(shown.join(", "));
 }
 
 TEST_F(Downloads, AnInstallerThatThePublisherDidNotSignIsDeleted)

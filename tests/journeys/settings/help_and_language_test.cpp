@@ -8,6 +8,7 @@
 #include "support/app/test_app.h"
 #include "support/sandbox.h"
 #include "ui/dialogs/language_form.h"
+#include "ui/help/help_system.h"
 #include "ui/help/help_viewer.h"
 #include "ui/options/settings_form.h"
 #include "util/downloads/publisher.h"
@@ -92,6 +93,24 @@ TEST(Help, TheChoiceBetweenOnlineAndOfflineActsAtOnceAndIsKept)
     EXPECT_EQ(app.ui.windows<TSimpleHelpHtmlViewerForm>().size(), 1);
 }
 
+TEST(Help, TheFileFollowsTheLanguageWhereThereIsOne)
+{
+    const std::tuple<QStringList, QString, QString> cases[] = {
+        {{"Quenley.help"}, "BG", "Quenley.help"},
+        {{"Quenley.BG.help"}, "BG", "Quenley.BG.help"},
+        {{"Quenley.help", "Quenley.BG.help"}, "BG", "Quenley.help"},
+        {{"Quenley.helpBG", "Quenley.help", "Quenley.BG.help"}, "BG", "Quenley.helpBG"},
+        {{"Quenley.BG.help"}, "EN", "Quenley.help"},
+    };
+    for (const auto& [present, language, chosen] : cases) {
+        const QTemporaryDir folder;
+        for (const QString& name : present)
+            replaceFile(folder.filePath(name), "");
+        EXPECT_EQ(TVelHelp::GetHelpFileName(folder.path(), language), folder.filePath(chosen))
+            << qPrintable(present.join(", ") + " in " + language);
+    }
+}
+
 TEST(Language, TheChosenOneShowsAfterARestart)
 {
     TestApp app;
@@ -109,6 +128,12 @@ TEST(Language, TheChosenOneShowsAfterARestart)
     StartInterfaceLanguage();
     app.start();
     EXPECT_EQ(UiDriver::action(app.mainWindow(), "acServiceOptions").text(), "Настройки");
+    app.ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& settings) {
+        settings.SelectPage("Изглед", "Печат");
+        EXPECT_EQ(app.ui.text(settings, "lblPage"), "Печат");
+        app.ui.trigger(settings, "acClose");
+    });
+    app.trigger("acServiceOptions");
 }
 
 TEST(Language, TheSystemsIsUsedWhereThereIsAFileForIt)

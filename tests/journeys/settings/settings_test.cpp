@@ -1,10 +1,13 @@
+#include "core/database/logon.h"
 #include "core/parameters/parameters.h"
+#include "core/services/process_state.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/editors/color_editor.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "ui/options/settings_form.h"
 #include "ui/settings/vel_properties.h"
+#include "util/databases/dialogs/logon_dialog.h"
 
 #include <gmock/gmock.h>
 
@@ -44,9 +47,9 @@ TEST(Settings, EveryPageOpensAndLeavingItChangesNothing)
     const QByteArray before = VelDM->AppStorage.SaveToXml();
     onPage(app, "General", "Clear", [&](QWidget& form) {
         for (const auto& [type, page] : PropFrames()) {
-            dynamic_cast<TVelFormProperties&>(form).SelectPage(page.Category, page.Name);
-            app.ui.screenshot(form, QString("settings_%1_%2").arg(page.Category, page.Name).replace('/', '_'));
-            EXPECT_EQ(app.ui.windows<TTemplatePropertiesFrame>().size(), 1) << qPrintable(page.Name);
+            dynamic_cast<TVelFormProperties&>(form).SelectPage(page.Category(), page.Name());
+            app.ui.screenshot(form, QString("settings_%1_%2").arg(page.Category(), page.Name()).replace('/', '_'));
+            EXPECT_EQ(app.ui.windows<TTemplatePropertiesFrame>().size(), 1) << qPrintable(page.Name());
         }
     });
     VelProperties->SaveProperties();
@@ -167,6 +170,38 @@ TEST(Settings, TheOwnerMaintainsTheDatabase)
         app.ui.trigger(form, "acReindex");
     });
     EXPECT_NE(app.database().scalar(selectivity), stale);
+}
+
+TEST(Settings, TheChangeLogStaysAsItIsOnAnOfflineCopy)
+{
+    // Switching it off would lose the changes that the return of the copy needs.
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    app.ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
+        TDatabaseItem& entry = DatabaseList->Add();
+        entry.Name = "Firm";
+        entry.DatabaseID = "firm";
+        entry.LocalConnection = false;
+        entry.OfflineID = 3;
+        entry.OfflineName = "Site visit";
+        app.ui.type(dialog, "edUser", "anna");
+        dialog.accept();
+    });
+    ASSERT_TRUE(app.startWith({}));
+    ASSERT_TRUE(OfflineDatabase);
+
+    const auto inactiveLogTriggers = [] {
+        return VelDM->fdtVel.scalar(SqlText::dynamic(
+            "select count(*) from RDB$TRIGGERS join LOG_TRIGGERS on TRIGGER_NAME = RDB$TRIGGER_NAME"
+            " where RDB$TRIGGER_INACTIVE = 1"));
+    };
+    const Value before = inactiveLogTriggers();
+    onPage(app, "General", "Data change log", [&](QWidget& form) {
+        for (const char* command : {"acActivate", "acDeactivate"}) {
+            app.ui.expectError("The function is not available in offline mode.");
+            app.ui.trigger(form, command);
+        }
+    });
+    EXPECT_EQ(inactiveLogTriggers(), before);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "ui/resources/audit_resources.h"
 #include "ui/resources/vel_resources.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace quenley {
 namespace {
 
@@ -121,7 +124,12 @@ TEST(Colors, AreFoundByTheirEnumerations)
     TColorsProperties colors;
     EXPECT_EQ(colors.RiskLevelColors.GetRiskLevelColor(1), colors.RiskLevelColors.RiskLevelLow);
     EXPECT_EQ(colors.RiskLevelColors.GetRiskLevelColor(0), colors.RiskLevelColors.RiskLevelMedium);
-    EXPECT_EQ(colors.RiskScoreColors.GetRiskScoreColor(rsUndefined), Qt::white);
+    QPalette dark = QGuiApplication::palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    QGuiApplication::setPalette(dark);
+    EXPECT_EQ(colors.RiskScoreColors.GetRiskScoreColor(rsUndefined), QColor(30, 30, 30));
+    EXPECT_LT(TCommonColors::DarkWindow().lightness(), 30);
+    QGuiApplication::setPalette(QPalette());
     EXPECT_EQ(colors.RiskCAAssertionStatusColors.GetColor(rasNoCoverage), QColor(255, 198, 198));
     colors.PlanningColors.SetAuditTypeColor(atFollowUp, Qt::red);
     EXPECT_EQ(colors.PlanningColors.TypeFollowUp, Qt::red);

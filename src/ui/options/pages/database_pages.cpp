@@ -170,11 +170,11 @@ class TVelPropertiesFrameCustomParams : public TTemplatePropertiesFrame
 
 void RegisterDatabasePages()
 {
-    const QString general = TOptionPages::tr("General");
-    RegisterPropFrame<TVelPropertiesFrameAppProps>(general, TOptionPages::tr("Clear"));
-    RegisterPropFrame<TVelPropertiesFrameReindex>(general, TOptionPages::tr("Reindex"));
-    RegisterPropFrame<TVelPropertiesFrameDataLogging>(general, TOptionPages::tr("Data change log"));
-    RegisterPropFrame<TVelPropertiesFrameCustomParams>(TOptionPages::tr("Parameters"), TOptionPages::tr("Custom"));
+    const char* const general = QT_TRANSLATE_NOOP("TOptionPages", "General");
+    RegisterPropFrame<TVelPropertiesFrameAppProps>(kPages, general, QT_TRANSLATE_NOOP("TOptionPages", "Clear"));
+    RegisterPropFrame<TVelPropertiesFrameReindex>(kPages, general, QT_TRANSLATE_NOOP("TOptionPages", "Reindex"));
+    RegisterPropFrame<TVelPropertiesFrameDataLogging>(kPages, general, QT_TRANSLATE_NOOP("TOptionPages", "Data change log"));
+    RegisterPropFrame<TVelPropertiesFrameCustomParams>(kPages, QT_TRANSLATE_NOOP("TOptionPages", "Parameters"), QT_TRANSLATE_NOOP("TOptionPages", "Custom"));
 }
 
 } // namespace quenley

@@ -85,11 +85,11 @@ class TAuditPropertiesColorsFrame : public TTemplatePropertiesFrame
 
 void RegisterGeneralPages()
 {
-    const QString general = TOptionPages::tr("General");
-    RegisterPropFrame<TVelPropertiesFrameViewEdit>(general, TOptionPages::tr("View/Edit"));
-    RegisterPropFrame<TVelHelpPropertiesFrame>(general, TOptionPages::tr("Help"));
-    RegisterPropFrame<TVelPropertiesFrameTempFolder>(general, TOptionPages::tr("Temp folder"));
-    RegisterPropFrame<TAuditPropertiesColorsFrame>(general, TOptionPages::tr("Colours"));
+    const char* const general = QT_TRANSLATE_NOOP("TOptionPages", "General");
+    RegisterPropFrame<TVelPropertiesFrameViewEdit>(kPages, general, QT_TRANSLATE_NOOP("TOptionPages", "View/Edit"));
+    RegisterPropFrame<TVelHelpPropertiesFrame>(kPages, general, QT_TRANSLATE_NOOP("TOptionPages", "Help"));
+    RegisterPropFrame<TVelPropertiesFrameTempFolder>(kPages, general, QT_TRANSLATE_NOOP("TOptionPages", "Temp folder"));
+    RegisterPropFrame<TAuditPropertiesColorsFrame>(kPages, general, QT_TRANSLATE_NOOP("TOptionPages", "Colours"));
 }
 
 } // namespace quenley

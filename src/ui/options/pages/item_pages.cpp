@@ -29,7 +29,16 @@ class TAuditPropFilesFrame : public TTemplatePropertiesFrame
                   Check("cbOpenExternal", tr("Open in external editor by default"), viewers.OpenInExternalExcelEditor)},
             Group{tr("Write/Read data fields"),
                   Radio("rgDocumentFields", document, ways, files.DocumentOptions.ReadWriteMethod),
-                  Radio("rgSpreadsheetFields", spreadsheet, ways, files.SpreadsheetOptions.ReadWriteMethod)}};
+                  SpreadsheetFields(spreadsheet, files.SpreadsheetOptions.ReadWriteMethod)}};
+    }
+
+    /// Here automation comes first, as users of spreadsheets know it.
+    Item SpreadsheetFields(const QString& caption, TReadWriteMethod& setting)
+    {
+        return Bind(
+            *new RadioEditor("rgSpreadsheetFields", caption, {tr("With OLE Automation"), tr("Direct")}),
+            [&setting] { return Value(setting == rwmDirect ? 1 : 0); },
+            [&setting](const Value& value) { setting = value.toInt() == 1 ? rwmDirect : rwmExternalApp; });
     }
 };
 
@@ -132,13 +141,13 @@ using TAuditPropProgramsFrame = TItemFontsFrame<&TAppProperties::ProgramProperti
 
 void RegisterItemPages()
 {
-    const QString items = TOptionPages::tr("Items");
-    RegisterPropFrame<TAuditPropFilesFrame>(items, TOptionPages::tr("Files"));
-    RegisterPropFrame<TAuditPropMethodFrame>(items, TOptionPages::tr("Method"));
-    RegisterPropFrame<TAuditPropertiesFrameAttachments>(items, TOptionPages::tr("Attached file"));
-    RegisterPropFrame<TAuditPropertiesFrameErrors>(items, TOptionPages::tr("Adjustments"));
-    RegisterPropFrame<TAuditPropChecklistFrame>(items, TOptionPages::tr("Checklist"));
-    RegisterPropFrame<TAuditPropProgramsFrame>(items, TOptionPages::tr("Program"));
+    const char* const items = QT_TRANSLATE_NOOP("TOptionPages", "Items");
+    RegisterPropFrame<TAuditPropFilesFrame>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Files"));
+    RegisterPropFrame<TAuditPropMethodFrame>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Method"));
+    RegisterPropFrame<TAuditPropertiesFrameAttachments>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Attached file"));
+    RegisterPropFrame<TAuditPropertiesFrameErrors>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Adjustments"));
+    RegisterPropFrame<TAuditPropChecklistFrame>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Checklist"));
+    RegisterPropFrame<TAuditPropProgramsFrame>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Program"));
 }
 
 } // namespace quenley

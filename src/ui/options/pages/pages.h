@@ -10,6 +10,8 @@ class TOptionPages
     Q_DECLARE_TR_FUNCTIONS(TOptionPages)
 };
 
+inline constexpr auto kPages = "TOptionPages";
+
 void RegisterGeneralPages();
 void RegisterDatabasePages();
 void RegisterVisualisationPages();

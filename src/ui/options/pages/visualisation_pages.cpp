@@ -154,11 +154,11 @@ class TVelPropertiesFrameGridStyles : public TTemplatePropertiesFrame
 
 void RegisterVisualisationPages()
 {
-    const QString visualisation = TOptionPages::tr("Visualisation");
-    RegisterPropFrame<TVelPropertiesFramePrint>(visualisation, TOptionPages::tr("Print"));
-    RegisterPropFrame<TPropFrameDisplayFormats>(visualisation, TOptionPages::tr("Display"));
-    RegisterPropFrame<TPropFrameLocaleFormatSettings>(visualisation, TOptionPages::tr("Formatting"));
-    RegisterPropFrame<TVelPropertiesFrameGridStyles>(visualisation, TOptionPages::tr("Grid settings"));
+    const char* const visualisation = QT_TRANSLATE_NOOP("TOptionPages", "Visualisation");
+    RegisterPropFrame<TVelPropertiesFramePrint>(kPages, visualisation, QT_TRANSLATE_NOOP("TOptionPages", "Print"));
+    RegisterPropFrame<TPropFrameDisplayFormats>(kPages, visualisation, QT_TRANSLATE_NOOP("TOptionPages", "Display"));
+    RegisterPropFrame<TPropFrameLocaleFormatSettings>(kPages, visualisation, QT_TRANSLATE_NOOP("TOptionPages", "Formatting"));
+    RegisterPropFrame<TVelPropertiesFrameGridStyles>(kPages, visualisation, QT_TRANSLATE_NOOP("TOptionPages", "Grid settings"));
 }
 
 } // namespace quenley
