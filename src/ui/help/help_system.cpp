@@ -33,7 +33,8 @@ TVelHelp::~TVelHelp()
 QString TVelHelp::GetHelpFileName(const QString& folder, const QString& languageCode)
 {
     const QDir files(folder);
-    for (const QString& name : {"Quenley.help" + languageCode, QString("Quenley.help"), "Quenley." + languageCode + ".help"}) {
+    for (const QString& name :
+         {"Quenley.help" + languageCode, QString("Quenley.help"), "Quenley." + languageCode + ".help"}) {
         if (files.exists(name))
             return files.filePath(name);
     }

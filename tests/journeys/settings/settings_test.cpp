@@ -1,8 +1,11 @@
 #include "core/database/logon.h"
 #include "core/parameters/parameters.h"
 #include "core/services/process_state.h"
+#include "platform/data/value_format.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/editors/color_editor.h"
+#include "platform/widgets/editors/memo_editor.h"
+#include "practice/people/currencies/currencies_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "ui/options/settings_form.h"
@@ -72,11 +75,16 @@ TEST(Settings, ChoicesSurviveARestart)
     EXPECT_EQ(AppProperties().FileProperties.Word2003Options.EditMethod, emOleContainer);
 }
 
-TEST(Settings, SeparatorsShowAtOnceAndMustDiffer)
+TEST(Settings, SeparatorsShowAtOnceInAnOpenListAndMustDiffer)
 {
     TestApp app;
-    LineEditor amount(Field{"AMOUNT", FieldType::Decimal, 2}.money());
-    amount.setValue(Decimal("1234567.5"));
+    DataSet entries;
+    entries.createTable({Field{"DATE", FieldType::Date}, Field{"AMOUNT", FieldType::Decimal, 2}.money()});
+    entries.append({{"DATE", QDate(2026, 3, 5)}, {"AMOUNT", Decimal("-1234567.5")}});
+    entries.append({{"DATE", QDate(2026, 3, 6)}, {"AMOUNT", Decimal("0")}});
+    LayoutView list(Grid{"grEntries", entries}.columns({"DATE", "AMOUNT"}));
+    app.ui.show(list);
+    const GridDriver grid(list);
 
     onPage(app, "Visualisation", "Formatting", [&](QWidget& form) {
         app.ui.check(form, "cbOverride");
@@ -86,11 +94,52 @@ TEST(Settings, SeparatorsShowAtOnceAndMustDiffer)
         dynamic_cast<TVelFormProperties&>(form).SelectPage("General", "Help");
         UiDriver::settle();
         app.ui.type(form, "edThousandSeparator", "'");
+        app.ui.type(form, "edDateSeparator", ".");
+        app.ui.type(form, "edShortDate", "dd/mm/yyyy");
+        app.ui.type(form, "edFullCurrency", ",##0.00;(,##0.00);'nil'");
     });
-    EXPECT_THAT(amount.text().toStdString(), testing::HasSubstr("1'234'567,50"));
+    EXPECT_THAT(grid.rows(), ElementsAre("05.03.2026|(1'234'567,50)", "06.03.2026|nil"));
 
     app.restart();
     EXPECT_EQ(VelProperties->LocaleFormatSettings.FormatSettings().ThousandSeparator, '\'');
+    EXPECT_EQ(formatValue(QDate(2026, 3, 5)), "05.03.2026");
+}
+
+TEST(Settings, GridsOpenedAfterwardsLeaveOutTheNewItemRow)
+{
+    TestApp app;
+    const auto newItemRow = [&] {
+        auto& list = app.open<TNomCurrencyFormEdit>("acNomCurrencies");
+        const bool shown = GridDriver(list)->options().newItemRow;
+        app.ui.expectMessage("Apply updates?", "No");
+        list.close();
+        UiDriver::settle();
+        return shown;
+    };
+    EXPECT_TRUE(newItemRow());
+    onPage(app, "Visualisation", "Grid settings", [&](QWidget& form) { app.ui.check(form, "cbNewItemRow", false); });
+    EXPECT_FALSE(newItemRow());
+    app.restart();
+    EXPECT_FALSE(newItemRow());
+}
+
+TEST(Settings, OwnFontsShowAtOnceInOpenEditors)
+{
+    TestApp app;
+    // Editors belong to their widgets, which the view owns.
+    auto& note = *new MemoEditor("NOTE");
+    auto& locked = *new MemoEditor("LOCKED", {}, {.locked = true});
+    LayoutView editors(Column{Item{note.widget()}, Item{locked.widget()}});
+    app.ui.show(editors);
+    const QFont standard = locked.widget().font();
+    VelProperties->DisplayFormats.EditMemoFont = QFont("Liberation Mono", 17);
+
+    onPage(app, "Visualisation", "Display", [&](QWidget& form) { app.ui.check(form, "cbEditMemoFont"); });
+    EXPECT_EQ(note.widget().font().pointSize(), 17);
+    EXPECT_EQ(locked.widget().font(), standard);
+
+    onPage(app, "Visualisation", "Display", [&](QWidget& form) { app.ui.check(form, "cbEditMemoFont", false); });
+    EXPECT_NE(note.widget().font().pointSize(), 17);
 }
 
 TEST(Settings, AColourRepaintsAnOpenListAndSurvivesARestart)
@@ -190,9 +239,9 @@ TEST(Settings, TheChangeLogStaysAsItIsOnAnOfflineCopy)
     ASSERT_TRUE(OfflineDatabase);
 
     const auto inactiveLogTriggers = [] {
-        return VelDM->fdtVel.scalar(SqlText::dynamic(
-            "select count(*) from RDB$TRIGGERS join LOG_TRIGGERS on TRIGGER_NAME = RDB$TRIGGER_NAME"
-            " where RDB$TRIGGER_INACTIVE = 1"));
+        return VelDM->fdtVel.scalar(
+            SqlText::dynamic("select count(*) from RDB$TRIGGERS join LOG_TRIGGERS on TRIGGER_NAME = RDB$TRIGGER_NAME"
+                             " where RDB$TRIGGER_INACTIVE = 1"));
     };
     const Value before = inactiveLogTriggers();
     onPage(app, "General", "Data change log", [&](QWidget& form) {

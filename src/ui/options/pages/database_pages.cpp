@@ -173,8 +173,10 @@ void RegisterDatabasePages()
     const char* const general = QT_TRANSLATE_NOOP("TOptionPages", "General");
     RegisterPropFrame<TVelPropertiesFrameAppProps>(kPages, general, QT_TRANSLATE_NOOP("TOptionPages", "Clear"));
     RegisterPropFrame<TVelPropertiesFrameReindex>(kPages, general, QT_TRANSLATE_NOOP("TOptionPages", "Reindex"));
-    RegisterPropFrame<TVelPropertiesFrameDataLogging>(kPages, general, QT_TRANSLATE_NOOP("TOptionPages", "Data change log"));
-    RegisterPropFrame<TVelPropertiesFrameCustomParams>(kPages, QT_TRANSLATE_NOOP("TOptionPages", "Parameters"), QT_TRANSLATE_NOOP("TOptionPages", "Custom"));
+    RegisterPropFrame<TVelPropertiesFrameDataLogging>(kPages, general,
+                                                      QT_TRANSLATE_NOOP("TOptionPages", "Data change log"));
+    RegisterPropFrame<TVelPropertiesFrameCustomParams>(kPages, QT_TRANSLATE_NOOP("TOptionPages", "Parameters"),
+                                                       QT_TRANSLATE_NOOP("TOptionPages", "Custom"));
 }
 
 } // namespace quenley

@@ -144,7 +144,8 @@ void RegisterItemPages()
     const char* const items = QT_TRANSLATE_NOOP("TOptionPages", "Items");
     RegisterPropFrame<TAuditPropFilesFrame>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Files"));
     RegisterPropFrame<TAuditPropMethodFrame>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Method"));
-    RegisterPropFrame<TAuditPropertiesFrameAttachments>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Attached file"));
+    RegisterPropFrame<TAuditPropertiesFrameAttachments>(kPages, items,
+                                                        QT_TRANSLATE_NOOP("TOptionPages", "Attached file"));
     RegisterPropFrame<TAuditPropertiesFrameErrors>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Adjustments"));
     RegisterPropFrame<TAuditPropChecklistFrame>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Checklist"));
     RegisterPropFrame<TAuditPropProgramsFrame>(kPages, items, QT_TRANSLATE_NOOP("TOptionPages", "Program"));

@@ -157,8 +157,10 @@ void RegisterVisualisationPages()
     const char* const visualisation = QT_TRANSLATE_NOOP("TOptionPages", "Visualisation");
     RegisterPropFrame<TVelPropertiesFramePrint>(kPages, visualisation, QT_TRANSLATE_NOOP("TOptionPages", "Print"));
     RegisterPropFrame<TPropFrameDisplayFormats>(kPages, visualisation, QT_TRANSLATE_NOOP("TOptionPages", "Display"));
-    RegisterPropFrame<TPropFrameLocaleFormatSettings>(kPages, visualisation, QT_TRANSLATE_NOOP("TOptionPages", "Formatting"));
-    RegisterPropFrame<TVelPropertiesFrameGridStyles>(kPages, visualisation, QT_TRANSLATE_NOOP("TOptionPages", "Grid settings"));
+    RegisterPropFrame<TPropFrameLocaleFormatSettings>(kPages, visualisation,
+                                                      QT_TRANSLATE_NOOP("TOptionPages", "Formatting"));
+    RegisterPropFrame<TVelPropertiesFrameGridStyles>(kPages, visualisation,
+                                                     QT_TRANSLATE_NOOP("TOptionPages", "Grid settings"));
 }
 
 } // namespace quenley
