@@ -1,10 +1,14 @@
+#include "core/database/logon.h"
 #include "core/modules/dashboard.h"
+#include "core/modules/document_conversion.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/engagement_parts.h"
 #include "core/modules/planning.h"
 #include "core/modules/timesheet.h"
+#include "core/services/process_state.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "support/app/test_app.h"
+#include "util/databases/dialogs/logon_dialog.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -90,6 +94,31 @@ struct FakeDashboard : IVelDashboard
 
     bool visible = true;
     bool customizing = false;
+};
+
+/// Each start of the program makes a new one, so what they were asked to do is counted for all of them.
+struct FakeOfflineData : IAuditDataMethodsOfflineData
+{
+    /// As the real one does once it has installed the engagements that waited.
+    bool CheckDataInit() override
+    {
+        if (waiting)
+            VelServices->Restart();
+        return std::exchange(waiting, false);
+    }
+    bool CheckForReturningData() override { return true; }
+    void ExportOfflineData() override {}
+    void ImportOfflineData() override { ++imports; }
+
+    static inline bool waiting = false;
+    static inline int imports = 0;
+};
+
+struct FakeConversion : IDocumentConversion
+{
+    void Show() override { ++shown; }
+
+    static inline int shown = 0;
 };
 
 class StubbornForm : public TTemplateForm
@@ -269,6 +298,70 @@ TEST_F(MainWindowOnServer, TheCommandsFollowThePermissionCodes)
     EXPECT_FALSE(command("acTimesheetAllRecords").isVisible());
     EXPECT_FALSE(command("acAEditMethod").isEnabled());
     EXPECT_FALSE(command("acAuditEditContractor").isEnabled());
+}
+
+TEST_F(MainWindowOnServer, ReturnedOfflineDataAreOfferedOnlyToThoseWhoMayWriteThem)
+{
+    RegisterModule<IAuditDataMethodsOfflineData, FakeOfflineData>();
+    app.addUser("ANNA", {{"OfflineData", aclWrite}});
+    app.addUser("BORIS", {{"Audits", aclWrite}});
+    const QString question = "Offline data is prepared for return.\nDo you want to merge data?";
+
+    app.restart("ANNA", [&] { app.ui.expectMessage(question, "No"); });
+    EXPECT_EQ(command("acExportOfflineData").text(), "Fetch");
+    EXPECT_EQ(FakeOfflineData::imports, 0);
+
+    app.restart("ANNA", [&] { app.ui.expectMessage(question, "Yes"); });
+    EXPECT_EQ(FakeOfflineData::imports, 1);
+
+    app.restart("BORIS");
+    EXPECT_EQ(FakeOfflineData::imports, 1);
+}
+
+TEST(MainWindowOnOfflineCopy, InstallsWaitingEngagementsByARestartAndAsksNothingAboutReturnedData)
+{
+    RegisterModule<IAuditDataMethodsOfflineData, FakeOfflineData>();
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    const auto logOnToTheCopy = [&] {
+        app.ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
+            TDatabaseItem& entry = DatabaseList->Add();
+            entry.Name = "Firm";
+            entry.DatabaseID = "firm";
+            entry.LocalConnection = false;
+            entry.OfflineID = 7;
+            entry.OfflineName = "May";
+            app.ui.type(dialog, "edUser", "anna");
+            dialog.accept();
+        });
+        return app.startWith({});
+    };
+
+    ASSERT_TRUE(logOnToTheCopy());
+    EXPECT_EQ(UiDriver::action(app.mainWindow(), "acExportOfflineData").text(), "Prepare for return");
+    EXPECT_FALSE(RestartRequested);
+    app.stop();
+
+    FakeOfflineData::waiting = true;
+    EXPECT_FALSE(logOnToTheCopy()) << "The program goes on in a new process";
+    EXPECT_TRUE(RestartRequested);
+    EXPECT_EQ(FakeOfflineData::imports, 0);
+}
+
+TEST_F(MainWindowOnServer, OnlyTheDatabasesOwnerCanConvertDocumentsAndOnlyWhenAskedTo)
+{
+    RegisterModule<IDocumentConversion, FakeConversion>();
+    app.addUser("ANNA", {{"Administration", aclWrite}, {"Audits", aclWrite}});
+
+    app.restart("SYSDBA");
+    EXPECT_FALSE(command("dxiConvertDocuments").isVisible());
+
+    app.switches << "--service";
+    app.restart("ANNA");
+    EXPECT_FALSE(command("dxiConvertDocuments").isVisible());
+    app.restart("SYSDBA");
+    ASSERT_TRUE(command("dxiConvertDocuments").isVisible());
+    app.trigger("dxiConvertDocuments");
+    EXPECT_EQ(FakeConversion::shown, 1);
 }
 
 } // namespace

@@ -35,10 +35,12 @@ TestServices::~TestServices()
     qunsetenv("XDG_DATA_HOME");
 }
 
-void TestServices::start(const QString& login)
+void TestServices::start(const QString& login, const std::function<void()>& thenExpect)
 {
     m_login = login;
     ui.expectDialog<TFDLogonDialog>([this](TFDLogonDialog& dialog) { ui.trigger(dialog, "acLogin"); });
+    if (thenExpect)
+        thenExpect();
     if (!startWith(switches + QStringList{"--config=" + writeConfiguration(login)}))
         throw Error("The program did not start for " + login);
 }
@@ -60,10 +62,10 @@ void TestServices::stop()
     stopProgram();
 }
 
-void TestServices::restart(const QString& login)
+void TestServices::restart(const QString& login, const std::function<void()>& thenExpect)
 {
     stop();
-    start(login.isEmpty() ? m_login : login);
+    start(login.isEmpty() ? m_login : login, thenExpect);
 }
 
 bool TestServices::startProgram()

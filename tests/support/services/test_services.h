@@ -7,6 +7,7 @@
 #include "support/database/test_server.h"
 #include "support/ui/ui_driver.h"
 
+#include <functional>
 #include <map>
 
 namespace quenley::test {
@@ -27,12 +28,13 @@ public:
     /// Stops the program without asking its windows.
     virtual ~TestServices();
 
-    /// Logs on through the logon dialog. Throws when the program does not start.
-    void start(const QString& login = "SYSDBA");
+    /// Logs on through the logon dialog. Throws when the program does not start. `thenExpect` announces the dialogs
+    /// that come after the logon, while the program starts.
+    void start(const QString& login = "SYSDBA", const std::function<void()>& thenExpect = {});
     /// As the user would, so open windows may ask their questions.
     void stop();
     /// Without a login, as the same user.
-    void restart(const QString& login = {});
+    void restart(const QString& login = {}, const std::function<void()>& thenExpect = {});
     /// Starts with just these switches. The test answers the dialogs.
     bool startWith(const QStringList& arguments);
 
