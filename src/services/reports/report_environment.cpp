@@ -8,6 +8,7 @@
 #include "util/downloads/publisher.h"
 #include "util/procs/text_procs.h"
 #include "util/script/formula_script.h"
+#include "util/words/number_to_text.h"
 
 #include <QSettings>
 
@@ -92,6 +93,45 @@ script::Variant Replace(Arguments& A)
     return Text.replace(Old, A[2].toString());
 }
 
+Decimal Number(Arguments& A)
+{
+    return script::toDecimal(A[0]);
+}
+
+/// Amounts and quantities in words, in the interface language.
+void AddVerbalFunctions(script::Engine& Engine)
+{
+    const QString Verbally = TTexts::tr("Verbally");
+    const auto Add = [&](const QString& Declaration, const QString& Description, script::Function Function) {
+        Engine.addFunction({Declaration, Verbally, Description}, std::move(Function));
+    };
+    Add("function SumSlovom(sum: Extended): string", TTexts::tr("Function SlovomSum(sum: float): string"),
+        [](Arguments& A) { return NumberToText().SumSlovom(Number(A)); });
+    Add("function SumSlovomSt(sum: Extended): string", TTexts::tr("Function SlovomSumSt(sum: float): string"),
+        [](Arguments& A) { return NumberToText().SumSlovomSt(Number(A)); });
+    Add("function QtySlovom(qty: Extended): string", TTexts::tr("Function QtySlovom(qty: float): string"),
+        [](Arguments& A) { return NumberToText().QtySlovom(Number(A)); });
+    for (int Decimals = 1; Decimals <= 4; ++Decimals) {
+        Add(QString("function QtySlovom%1(qty: Extended): string").arg(Decimals),
+            TTexts::tr("Function QtySlovom%1(qty: float): string").arg(Decimals),
+            [Decimals](Arguments& A) { return NumberToText().QtySlovom(Number(A), Decimals); });
+    }
+    Add("function SumSlovomUni(sum: Extended; unit, frac: string): string",
+        TTexts::tr("Function SlovomSumUni(sum: float; unit, frac: string): string"),
+        [](Arguments& A) { return NumberToText().SumSlovomUni(Number(A), A[1].toString(), A[2].toString()); });
+    Add("function SumSlovomStUni(sum: Extended; unit, frac: string): string",
+        TTexts::tr("Function SlovomSumStUni(sum: float; unit, frac: string): string"),
+        [](Arguments& A) { return NumberToText().SumSlovomStUni(Number(A), A[1].toString(), A[2].toString()); });
+    Add("function QtySlovomUni(qty: Extended; unit, frac: string): string",
+        TTexts::tr("Function QtySlovomUni(qty: float; unit, frac: string): string"),
+        [](Arguments& A) { return NumberToText().QtySlovomUni(Number(A), A[1].toString(), A[2].toString()); });
+    for (int Decimals = 1; Decimals <= 4; ++Decimals) {
+        Add(QString("function QtySlovom%1Uni(qty: Extended; unit: string): string").arg(Decimals),
+            TTexts::tr("Function QtySlovom%1Uni(qty: float; unit: string): string").arg(Decimals),
+            [Decimals](Arguments& A) { return NumberToText().QtySlovom(Number(A), Decimals, A[1].toString()); });
+    }
+}
+
 void AddTextFunctions(script::Engine& Engine)
 {
     const QString Protection = TTexts::tr("Protection symbols");
@@ -136,6 +176,7 @@ QList<report::Variable> ReportVariables(const TReportTemplateParams& Params)
 void AddReportFunctions(script::Engine& Engine)
 {
     AddFormulaFunctions(Engine);
+    AddVerbalFunctions(Engine);
     AddTextFunctions(Engine);
 }
 

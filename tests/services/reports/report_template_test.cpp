@@ -163,6 +163,10 @@ TEST_F(ReportTemplates, VariablesAndFunctionsReachTheTemplate)
         {"[ProtectStr('42', 5, '')] [ProtectInt(42, 5, '0')] [ProtectInt(12345, 2, '0')]", "<<<42 00042 12345"},
         {"[StringReplace('a-b-c', '-', '/')] [StringSpace('ABC', '.')] [CharSpace('ab', -1)]", "a/b/c A.B.C ab"},
         {"[FormatIBAN('bg80bnbg9661')] [DIVIDE(1, 0)]", "BG80 BNBG 9661 0"},
+        {"[SumSlovomUni(21.05, 'euros', 'cents')]; [SumSlovomStUni(21.05, 'euros', 'cents')]",
+         "twenty-one euros and 05 cents; twenty-one euros and five cents"},
+        {"[QtySlovom(2.5)]; [QtySlovom3Uni(21.05, 'kg')]; [QtySlovomUni(1.25, 'kg', 'g')]",
+         "two and 5/10; twenty-one and 050/1000 kg; one kg and two hundred fifty g"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(evaluated(report, text), expected);
