@@ -115,8 +115,10 @@ QList<TBuiltInTemplates::TEntry> TBuiltInTemplates::Index() const
     for (const Node& Report : FFile.childrenOfKind("report")) {
         const bool IsShipped =
             FLanguage >= 0 && (!Report.has("languages") || Report.get("languages").contains(Languages[FLanguage]));
+        const QStringList Defaults = Report.get("default").split(' ', Qt::SkipEmptyParts);
         if (IsShipped && !Report.name().isEmpty())
-            Entries.append({Report.get("key"), Translated(Report.name())});
+            Entries.append(
+                {Report.get("key"), Translated(Report.name()), Defaults.contains("print"), Defaults.contains("save")});
     }
     return Entries;
 }
@@ -143,6 +145,7 @@ Node TBuiltInTemplates::Complete(Node Report, const report::FieldCatalog& Catalo
     const QString Frame = Report.has("frame") ? Report.take("frame") : "plain";
     Report.take("key");
     Report.take("languages");
+    Report.take("default");
     ImplyPage(Report);
     Report.set("title", Name);
     for (Node& Page : Report.children) {

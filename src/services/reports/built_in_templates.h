@@ -17,6 +17,10 @@ public:
     {
         QString Key;
         QString Name;
+        /// `default="print save"` makes it the default for printing, for saving, or both, where the database names
+        /// none. Without it the first template is both.
+        bool DefaultForPrint = false;
+        bool DefaultForSave = false;
     };
 
     /// "Audit.Common" is in audit_common.xml. A type without a file takes that of its name without the last part, so

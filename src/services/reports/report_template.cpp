@@ -145,15 +145,21 @@ void TReportTemplate::Load()
 
 void TReportTemplate::LoadBuiltInItems()
 {
-    for (const auto& [Key, Name] : BuiltInIndex(FType))
-        Add(std::make_unique<TReportTemplateItem>(*this, -(Count() + 1), Name, TFrReportTemplate::TemplateType, true,
-                                                  true, Key));
+    QString ForPrint, ForSave;
+    for (const TBuiltInTemplates::TEntry& Entry : BuiltInIndex(FType)) {
+        Add(std::make_unique<TReportTemplateItem>(*this, -(Count() + 1), Entry.Name, TFrReportTemplate::TemplateType,
+                                                  true, true, Entry.Key));
+        if (Entry.DefaultForPrint && ForPrint.isEmpty())
+            ForPrint = Entry.Key;
+        if (Entry.DefaultForSave && ForSave.isEmpty())
+            ForSave = Entry.Key;
+    }
     if (Count() == 0)
         return;
     if (FDefaultForPrint.Key.isEmpty())
-        FDefaultForPrint.Key = GetItem(0).Key();
+        FDefaultForPrint.Key = ForPrint.isEmpty() ? GetItem(0).Key() : ForPrint;
     if (FDefaultForSave.Key.isEmpty())
-        FDefaultForSave.Key = FDefaultForPrint.Key;
+        FDefaultForSave.Key = ForSave.isEmpty() ? FDefaultForPrint.Key : ForSave;
 }
 
 void TReportTemplate::Unload()

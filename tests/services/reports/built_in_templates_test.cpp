@@ -16,12 +16,12 @@ TEST_F(BuiltInTemplates, EveryShippedOneIsValidInEveryLanguage)
             SCOPED_TRACE(file.fileName().toStdString() + ' ' + language);
             const TBuiltInTemplates templates(file.completeBaseName(), language);
             EXPECT_THAT(templates.Untranslated(), testing::IsEmpty());
-            for (const auto& [key, name] : templates.Index()) {
-                EXPECT_TRUE(key.contains(QRegularExpression("^report\\d{4}$"))) << key.toStdString();
+            for (const TBuiltInTemplates::TEntry& entry : templates.Index()) {
+                EXPECT_TRUE(entry.Key.contains(QRegularExpression("^report\\d{4}$"))) << entry.Key.toStdString();
                 // Without data every field is a problem, but a fault of syntax throws and an unknown style shows.
-                EXPECT_THAT(
-                    report::checkTemplate(templates.Load(key), {.extendScript = AddReportFunctions}).filter("style \""),
-                    testing::IsEmpty());
+                EXPECT_THAT(report::checkTemplate(templates.Load(entry.Key), {.extendScript = AddReportFunctions})
+                                .filter("style \""),
+                            testing::IsEmpty());
             }
         }
     }
@@ -31,8 +31,8 @@ TEST_F(BuiltInTemplates, OneLayoutServesThreeLanguages)
 {
     const auto names = [](const QString& type, const QString& language) {
         QStringList result;
-        for (const auto& [key, name] : TBuiltInTemplates(type, language).Index())
-            result << name;
+        for (const TBuiltInTemplates::TEntry& entry : TBuiltInTemplates(type, language).Index())
+            result << entry.Name;
         return result.join('|');
     };
     EXPECT_EQ(names("Test.Invoice-List", "ES"),

@@ -80,6 +80,26 @@ TEST_F(ReportTemplates, ADefaultFollowsItsTemplateIntoAndOutOfTheDatabase)
     EXPECT_TRUE(invoiceList()->SaveDefaultReport(folder.filePath("list.pdf")));
 }
 
+TEST_F(ReportTemplates, ATypeFindsItsFileByItsOwnNameAndTheFileMayNameTheDefaultForSaving)
+{
+    const auto printed = [&](const QString& type) {
+        TReportTemplate report(type);
+        const QString path = folder.filePath("default.pdf");
+        QFile::remove(path);
+        return report.SaveDefaultReport(path) ? test::pdfText(readFile(path)).simplified() : QString();
+    };
+    TReportTemplate report("Test", "Audit-Timesheet"); // in test_audit-timesheet.xml, with the hyphen
+    report.Load();
+    EXPECT_EQ(report.DefaultForPrint(), "report9101");
+    EXPECT_EQ(report.DefaultForSave(), "report9102");
+    EXPECT_EQ(printed("Test.Audit-Timesheet"), "Embedded");
+    EXPECT_EQ(printed("Test.AuditTimesheet"), "");
+
+    report.SetDefaultForSave("report9101");
+    report.Save();
+    EXPECT_EQ(printed("Test.Audit-Timesheet"), "Printed");
+}
+
 TEST_F(ReportTemplates, AFailedSaveStoresNothingAndCanBeRepeated)
 {
     services.database().execute("create exception NO_FILE 'NoFile'");
