@@ -51,6 +51,7 @@ public:
     void Load(const QString& page)
     {
         const QUrl link(page);
+        FCurrent = link;
         const QString notFound = "<html><head><title>%1</title></head><body><h1>%1</h1></body></html>";
         const auto file = FFiles.constFind(EntryKey(link.toString(QUrl::RemoveFragment)));
         setHtml(file != FFiles.cend() ? QString::fromUtf8(*file)
@@ -58,10 +59,18 @@ public:
         scrollToAnchor(link.fragment());
     }
 
-    QVariant loadResource(int, const QUrl& name) override { return FFiles.value(EntryKey(name.toString())); }
+    /// Pictures and style sheets are named relative to the page that shows them.
+    QVariant loadResource(int, const QUrl& name) override
+    {
+        return FFiles.value(EntryKey(FCurrent.resolved(name).toString()));
+    }
+
+    /// Where a link leads, in the terms of the help file.
+    QString Resolved(const QUrl& link) const { return FCurrent.resolved(link).toString(); }
 
 private:
     QHash<QString, QByteArray> FFiles;
+    QUrl FCurrent;
 };
 
 TSimpleHelpHtmlViewerForm::TSimpleHelpHtmlViewerForm(const IVelHelp& help, const QString& helpFile, QWidget* owner)
@@ -72,10 +81,13 @@ TSimpleHelpHtmlViewerForm::TSimpleHelpHtmlViewerForm(const IVelHelp& help, const
     setWindowIcon(icon("help"));
     acHome.onRun([this] { ShowContext(FHelp.DefaultContext); });
     acToc.onRun([this] { ShowContext(FHelp.TOC); });
-    acShowOnline.onRun([this] { ShowOnlineHelpID(FHelp, QFileInfo(FHistory.value(FPosition)).baseName()); });
+    acShowOnline.onRun([this] {
+        const QString page = QFileInfo(FHistory.value(FPosition)).baseName();
+        ShowOnlineHelpID(FHelp, page.isEmpty() ? QString::number(FHelp.DefaultContext) : page);
+    });
     acShowOnline.setVisible(!FHelp.ExternalUrl.isEmpty());
     connect(FBrowser, &QTextBrowser::anchorClicked, this,
-            guarded([this](const QUrl& link) { ShowPage(link.toString()); }));
+            guarded([this](const QUrl& link) { ShowPage(FBrowser->Resolved(link)); }));
 
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins({});

@@ -59,13 +59,24 @@ TEST(Help, AMissingPictureDoesNotHideItsPage)
 {
     TestApp app;
     const QString file = QDir::temp().filePath("pages.help");
-    replaceFile(file, packArchive({{"Guide/Page.HTML", "<title>A &amp; B</title><img src='gone.png'><p>Still here"}},
+    replaceFile(file, packArchive({{"Guide/Page.HTML", "<title>A &amp; B</title><img src='gone.png'><p>Still here"
+                                                       "<p><a href='Next.html'>Next</a>"},
+                                   {"guide/next.html", "<title>Next</title><img src='pictures/seal.svg'>"},
+                                   {"guide/pictures/seal.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='40'"
+                                                               " height='30'/>"}},
                                   ArchiveFormat::Zip));
     auto& viewer = *new TSimpleHelpHtmlViewerForm(VelServices->GetHelp(), file, &app.mainWindow());
     app.ui.show(viewer);
     viewer.ShowPage("guide/page.html");
     EXPECT_EQ(viewer.windowTitle(), "Help - A & B");
-    EXPECT_TRUE(app.ui.find<QTextBrowser>(viewer).toPlainText().contains("Still here"));
+    auto& browser = app.ui.find<QTextBrowser>(viewer);
+    EXPECT_TRUE(browser.toPlainText().contains("Still here"));
+
+    // A link and a picture of a page in a folder are found beside it.
+    browser.setFocus();
+    app.ui.press(viewer, "Tab, Return");
+    EXPECT_EQ(viewer.windowTitle(), "Help - Next");
+    EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl("pictures/seal.svg")).toByteArray().isEmpty());
     viewer.ShowPage("file:///etc/passwd");
     EXPECT_EQ(viewer.windowTitle(), "Help - Topic not found");
     viewer.close();
