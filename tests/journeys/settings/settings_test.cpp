@@ -64,8 +64,10 @@ TEST(Settings, ChoicesSurviveARestart)
     TestApp app;
     onPage(app, "Visualisation", "Print", [&](QWidget& form) { app.ui.click(form, "Template"); });
     onPage(app, "Items", "Checklist", [&](QWidget& form) { app.ui.type(form, "edRootFontSize", "20"); });
-    onPage(app, "Items", "Files",
-           [&](QWidget& form) { app.ui.type(form, "rgSpreadsheetEdit", "External application"); });
+    onPage(app, "Items", "Files", [&](QWidget& form) {
+        app.ui.type(form, "rgSpreadsheetEdit", "External application");
+        app.ui.type(form, "rgSpreadsheetFields", "Direct");
+    });
     app.restart();
 
     EXPECT_EQ(VelProperties->PrintOptions.DefaultPrintType, dptTemplate);
@@ -73,6 +75,8 @@ TEST(Settings, ChoicesSurviveARestart)
     EXPECT_EQ(AppProperties().ProgramProperties.RootFontSize, 12);
     EXPECT_EQ(AppProperties().FileProperties.SpreadsheetOptions.EditMethod, emExternalApp);
     EXPECT_EQ(AppProperties().FileProperties.Word2003Options.EditMethod, emOleContainer);
+    EXPECT_EQ(AppProperties().FileProperties.SpreadsheetOptions.ReadWriteMethod, rwmDirect);
+    EXPECT_EQ(AppProperties().FileProperties.DocumentOptions.ReadWriteMethod, rwmExternalApp);
 }
 
 TEST(Settings, SeparatorsShowAtOnceInAnOpenListAndMustDiffer)
@@ -191,6 +195,10 @@ TEST(Settings, OnlyAnAdministratorSavesCustomParameters)
     EXPECT_THROW(VelServices->GetParameters().GetCustomParams().Replace({}), Error);
     onPage(app, "General", "Data change log",
            [&](QWidget& form) { EXPECT_FALSE(app.ui.isEnabled(form, "acActivate")); });
+    onPage(app, "General", "Clear", [&](QWidget& form) {
+        EXPECT_TRUE(app.ui.isShown(form, "acClearUser"));
+        EXPECT_FALSE(app.ui.isShown(form, "acClearCommon"));
+    });
     EXPECT_EQ(storedParameters(app).size(), 1);
 }
 
