@@ -1,7 +1,9 @@
 #include "platform/grid/grid.h"
 #include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
 #include "ui/templates/customisation/column_captions_dialog.h"
 #include "ui/templates/customisation/customisation_dialog.h"
+#include "util/grid/dialogs/grid_settings_dialog.h"
 
 namespace quenley {
 namespace {
@@ -43,7 +45,15 @@ TEST(Profiles, ALayoutFollowsItsUserAndASharedCaptionReachesEverybody)
     app.start("ANNA");
 
     auto& list = TFormUtils::ShowForm<TAccountsForm>();
-    list.grAccounts.column("NAME").hidden();
+    test::GridDriver grid(list.grAccounts);
+    grid.openCornerMenu();
+    ui.expectDialog<TryDBGridEhCenterPropertiesDialog>([&](QWidget& settings) {
+        test::GridDriver(settings, "grColumns").select("Title", "Name");
+        ui.check(settings, "Visible", false);
+        ui.click(settings, "Save");
+    });
+    ui.chooseFromMenu("Settings...");
+    ASSERT_TRUE(list.grAccounts.column("NAME").spec().hidden);
     ui.trigger(list, "acShowCustomisationForm");
     ui.expectDialog<TryDXGridColumnCaptionsDialog>([&](QWidget& captions) {
         ui.find<DataGrid>(captions).setFocus();
