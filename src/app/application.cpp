@@ -2,6 +2,7 @@
 
 #include "app/main_window/main_form.h"
 #include "app/modules.h"
+#include "app/startup/client_actions.h"
 #include "app/startup/framework.h"
 #include "core/errors/exception_handler.h"
 #include "core/services/process_state.h"
@@ -41,6 +42,7 @@ void InitializeApplication()
         return;
     TFramework::Initialize();
     RegisterModules();
+    AddPlanningClientActions();
 }
 
 bool StartApplication()

@@ -1,4 +1,5 @@
 #include "core/database/logon.h"
+#include "core/modules/contractor_actions.h"
 #include "core/modules/dashboard.h"
 #include "core/modules/document_conversion.h"
 #include "core/modules/engagement_manager.h"
@@ -119,6 +120,18 @@ struct FakeConversion : IDocumentConversion
     void Show() override { ++shown; }
 
     static inline int shown = 0;
+};
+
+struct FakePlanningDialogs : IPlanningDialogs
+{
+    MOCK_METHOD(void, NomAuditeeStructures, (std::optional<qint64>), (override));
+    MOCK_METHOD(void, NomAuditeeProcesses, (std::optional<qint64>), (override));
+    MOCK_METHOD(bool, NomAuditees, (qint64), (override));
+    MOCK_METHOD(bool, NomAuditedEntities, (qint64), (override));
+    MOCK_METHOD(bool, NomAuditeeProcessItems, (qint64), (override));
+    MOCK_METHOD(void, NomAuditUniverses, (), (override));
+    MOCK_METHOD(void, NomRiskCategories, (), (override));
+    MOCK_METHOD(void, NomControlComponents, (), (override));
 };
 
 class StubbornForm : public TTemplateForm
@@ -316,6 +329,30 @@ TEST_F(MainWindowOnServer, ReturnedOfflineDataAreOfferedOnlyToThoseWhoMayWriteTh
 
     app.restart("BORIS");
     EXPECT_EQ(FakeOfflineData::imports, 1);
+}
+
+TEST(PlanningLists, OpenForAllClientsFromTheRibbonAndForOneFromItsWindow)
+{
+    RegisterModule<IPlanningDialogs, NiceMock<FakePlanningDialogs>>();
+    TestApp app;
+    auto& dialogs = dynamic_cast<FakePlanningDialogs&>(AuditApp->Get<IPlanningDialogs>());
+    EXPECT_CALL(dialogs, NomAuditeeStructures(std::optional<qint64>()));
+    app.trigger("acNomAuditees");
+    EXPECT_CALL(dialogs, NomAuditeeProcesses(std::optional<qint64>()));
+    app.trigger("acNomProcesses");
+
+    app.restart();
+    QStringList onToolbar;
+    for (const TCRMContractorActions::TAction& action : CRMContractorActions().Items()) {
+        if (action.ShowOnToolbar)
+            onToolbar << action.Caption;
+    }
+    ASSERT_EQ(onToolbar, QStringList({"Auditee structures", "Processes"}));
+    auto& restarted = dynamic_cast<FakePlanningDialogs&>(AuditApp->Get<IPlanningDialogs>());
+    EXPECT_CALL(restarted, NomAuditeeStructures(std::optional<qint64>(42)));
+    EXPECT_CALL(restarted, NomAuditeeProcesses(std::optional<qint64>(42)));
+    for (const TCRMContractorActions::TAction& action : CRMContractorActions().Items())
+        action.ActionProc(42);
 }
 
 TEST(MainWindowOnOfflineCopy, InstallsWaitingEngagementsByARestartAndAsksNothingAboutReturnedData)
