@@ -11,6 +11,7 @@
 #include "ui/options/settings_form.h"
 #include "ui/settings/vel_properties.h"
 #include "util/databases/dialogs/logon_dialog.h"
+#include "util/grid/dialogs/grid_settings_dialog.h"
 
 #include <gmock/gmock.h>
 
@@ -121,7 +122,14 @@ TEST(Settings, GridsOpenedAfterwardsLeaveOutTheNewItemRow)
         return shown;
     };
     EXPECT_TRUE(newItemRow());
-    onPage(app, "Visualisation", "Grid settings", [&](QWidget& form) { app.ui.check(form, "cbNewItemRow", false); });
+    onPage(app, "Visualisation", "Grid settings", [&](QWidget& form) {
+        app.ui.check(form, "cbNewItemRow", false);
+        app.ui.expectDialog<TryDBGridEhCenterPropertiesDialog>([&](QDialog& defaults) {
+            app.ui.screenshot(defaults, "settings_grid_defaults");
+            app.ui.trigger(defaults, "acCancel");
+        });
+        app.ui.trigger(form, "acDefaults");
+    });
     EXPECT_FALSE(newItemRow());
     app.restart();
     EXPECT_FALSE(newItemRow());
