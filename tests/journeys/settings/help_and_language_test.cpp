@@ -82,6 +82,24 @@ TEST(Help, AMissingPictureDoesNotHideItsPage)
     viewer.close();
 }
 
+TEST(Help, BackGoesAsFarAsTheTenLatestPages)
+{
+    TestApp app;
+    auto& viewer =
+        *new TSimpleHelpHtmlViewerForm(VelServices->GetHelp(), resourcePath("Quenley.help"), &app.mainWindow());
+    app.ui.show(viewer);
+    for (int page = 0; page < 11; ++page)
+        viewer.ShowPage(QString("%1.html").arg(page));
+    int steps = 0;
+    while (app.ui.isEnabled(viewer, "acBack") && steps < 20) {
+        app.ui.trigger(viewer, "acBack");
+        ++steps;
+    }
+    EXPECT_EQ(steps, 9);
+    EXPECT_EQ(viewer.windowTitle(), "Help - The main window");
+    viewer.close();
+}
+
 TEST(Help, TheChoiceBetweenOnlineAndOfflineActsAtOnceAndIsKept)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
