@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kFetchedRows = 200'000;
 constexpr int kWrittenRows = 50'000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 constexpr auto kSelect = "select * from SOURCE";
 
 /// The yardstick: the client interface with nothing around it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/memory.h"
+
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -8,7 +10,7 @@
 namespace quenley {
 
 /// Uninitialised room for plain values. Unlike a vector it grows through realloc, which moves a large block by
-/// remapping its pages instead of copying them.
+/// remapping its pages instead of copying them, and a large block is offered large pages.
 template <typename T>
 class GrowingArray
 {
@@ -26,6 +28,7 @@ public:
         static_cast<void>(m_items.release());
         m_items.reset(static_cast<T*>(grown));
         m_capacity = capacity;
+        adviseLargePages(grown, capacity * sizeof(T));
     }
 
     T* data() const { return m_items.get(); }
