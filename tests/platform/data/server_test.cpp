@@ -63,8 +63,11 @@ TEST_F(ServerTest, ChecksLoginsAndTheirRights)
 
 TEST_F(ServerTest, EventsArriveOnTheGuiThreadAlsoAfterARestart)
 {
+    // Events need no rights: an ordinary login hears what another connection posts.
+    server.addLogin("ANNA");
+    Connection anna(database.options("ANNA"));
     post(database, "B");
-    EventListener listener(connection);
+    EventListener listener(anna);
     Heard heard(listener);
     listener.listen({"A", "B"});
     for (const char* name : {"A", "B", "A"}) {
@@ -73,10 +76,10 @@ TEST_F(ServerTest, EventsArriveOnTheGuiThreadAlsoAfterARestart)
         EXPECT_EQ(heard.next(), QStringList{name});
     }
 
-    QSignalSpy lost(&connection, &Connection::lost);
+    QSignalSpy lost(&anna, &Connection::lost);
     server.restart();
     ASSERT_TRUE(lost.wait(20'000));
-    connection.reconnect();
+    anna.reconnect();
     post(database, "B");
     EXPECT_EQ(heard.next(), QStringList{"B"});
     EXPECT_EQ(lost.size(), 1);
