@@ -117,6 +117,12 @@ Grid& Grid::filter(decltype(GridHandlers::filter) handler)
 
 Grid& Grid::canEdit(decltype(GridHandlers::canEdit) handler)
 {
+    if (m_canEdit && handler) {
+        handler = [first = std::move(m_canEdit), second = std::move(handler)](const GridCell& cell) {
+            return first(cell) && second(cell);
+        };
+    }
+    m_canEdit = handler;
     return handle(&GridHandlers::canEdit, std::move(handler));
 }
 

@@ -58,6 +58,7 @@ public:
     Grid& style(decltype(GridHandlers::style) handler);
     Grid& cellHint(decltype(GridHandlers::hint) handler);
     Grid& filter(decltype(GridHandlers::filter) handler);
+    /// A condition on editing a cell. A later call adds another, which must hold too.
     Grid& canEdit(decltype(GridHandlers::canEdit) handler);
     Grid& onActivate(Handler handler);
     /// Runs the command, if it is enabled.
@@ -78,6 +79,7 @@ private:
     Grid& handle(Function GridHandlers::*member, Function handler);
 
     DataGrid* m_member = nullptr;
+    decltype(GridHandlers::canEdit) m_canEdit;
 };
 
 } // namespace quenley

@@ -125,6 +125,19 @@ TEST_F(GridEditing, NothingEditsWhatIsReadOnly)
     EXPECT_EQ(grid.rows(), before);
 }
 
+TEST_F(GridEditing, ConditionsOnEditingAddUp)
+{
+    GridDriver grid = show(ledgerGrid()
+                               .canEdit([](const GridCell& cell) { return cell.row["CODE"] != 401; })
+                               .canEdit([](const GridCell& cell) { return !cell.is("NAME"); }));
+    const auto editable = [&](int code, const char* column) {
+        return grid->canEdit(ledger.find("CODE", code).id(), grid->column(column));
+    };
+    EXPECT_FALSE(editable(401, "DEBIT"));
+    EXPECT_FALSE(editable(151, "NAME"));
+    EXPECT_TRUE(editable(151, "DEBIT"));
+}
+
 TEST_F(GridEditing, CheckBoxesAndChoicesEditAndMayPostAtOnce)
 {
     GridDriver grid = show(ledgerGrid());

@@ -20,12 +20,4 @@ TNomCurrencyFormEdit::TNomCurrencyFormEdit()
                      Field{"CURRENCY_SYMBOL", tr("Symbol")}});
 }
 
-Grid TNomCurrencyFormEdit::MainGrid()
-{
-    // The database keeps the code of a stored currency.
-    return TTemplateDBDxGridForm::MainGrid().canEdit([this](const GridCell& cell) {
-        return !cell.is("CURRENCY_CODE") || ibdsMain.state() == DataSet::State::Insert;
-    });
-}
-
 } // namespace quenley

@@ -10,9 +10,6 @@ class TNomCurrencyFormEdit : public TTemplateDBDxGridForm
 
 public:
     TNomCurrencyFormEdit();
-
-protected:
-    Grid MainGrid() override;
 };
 
 } // namespace quenley

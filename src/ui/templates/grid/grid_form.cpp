@@ -88,7 +88,21 @@ TTemplateDBGridWindow::TTemplateDBGridWindow(TWindowKind kind, const TListInfo& 
 
 Grid TTemplateDBGridWindow::MainGrid()
 {
-    return Grid{dgMainGrid, ibdsMain}.filterRow().navigator();
+    return Grid{dgMainGrid, ibdsMain}.filterRow().navigator().canEdit(
+        [this](const GridCell& cell) { return !IsStoredTypedKey(cell); });
+}
+
+bool TTemplateDBGridWindow::IsStoredTypedKey(const GridCell& cell) const
+{
+    const DataSource::Key& key = ibdsMain.source().key;
+    if (!key.generator.isEmpty() || !cell.column.field())
+        return false;
+    const QString field = cell.column.field()->name();
+    if (!key.fields.split(';').contains(field, Qt::CaseInsensitive))
+        return false;
+    const bool isNew = (ibdsMain.state() == DataSet::State::Insert && cell.row.id() == ibdsMain.currentId()) ||
+                       ibdsMain.changeOf(cell.row.id()) == ChangeKind::Insert;
+    return !isNew;
 }
 
 std::vector<RibbonGroup> TTemplateDBGridWindow::RibbonGroups()

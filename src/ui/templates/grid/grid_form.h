@@ -71,6 +71,8 @@ protected:
 
     /// The grid as it fills the window, with a column for each field that is not hidden. Overrides add to the inherited
     /// one: `return TTemplateDBGridForm::MainGrid().multiSelect();`
+    /// A key that the user types, having no generator, is entered with its record and then stays: the views of such
+    /// lists keep it.
     virtual Grid MainGrid();
     Layout BuildLayout() override { return Column{MainGrid()}.flush(); }
     std::vector<RibbonGroup> RibbonGroups() override;
@@ -83,6 +85,7 @@ protected:
     Action acExport;
 
 private:
+    bool IsStoredTypedKey(const GridCell& cell) const;
     void PrintTemplate(const QString& report);
     /// Else as text, in the editor.
     void PrintGrid(bool Preview);

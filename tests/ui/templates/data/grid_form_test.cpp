@@ -64,6 +64,31 @@ TEST_F(GridWindow, ApplyInsideACallersTransactionCommitsNothingButOutlastsCancel
     EXPECT_EQ(Stored(), "A");
 }
 
+TEST_F(GridWindow, ATypedKeyIsEnteredWithItsRecordAndThenStays)
+{
+    services.database().execute("insert into NOTES values ('A', 'me')");
+    TInstance<TNotesList<TTemplateDBGridFormUT>> form;
+    ui.show(form);
+    DataGrid& grid = form.dgMainGrid;
+    const auto editable = [&](const char* column) {
+        return grid.canEdit(form.ibdsMain.currentId(), grid.column(column));
+    };
+    EXPECT_FALSE(editable("NAME"));
+    EXPECT_TRUE(editable("AUTHOR"));
+
+    ui.trigger(form, "acDSInsert");
+    EXPECT_TRUE(editable("NAME"));
+    grid.writeCell(grid.column("NAME"), "B");
+    ui.trigger(form, "acDSPost");
+    EXPECT_TRUE(editable("NAME")) << "not yet written";
+    ui.trigger(form, "acApply");
+    ASSERT_TRUE(form.ibdsMain.locate("NAME", "B"));
+    EXPECT_FALSE(editable("NAME"));
+    EXPECT_TRUE(editable("AUTHOR"));
+    ui.trigger(form, "acCancel");
+    EXPECT_EQ(Stored(), "A B");
+}
+
 TEST_F(GridWindow, PostingListsAllEmptyRequiredFieldsAndKeepsTheRowInEdit)
 {
     TInstance<TNotesList<TTemplateDBGridForm>> form;
