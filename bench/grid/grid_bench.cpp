@@ -11,6 +11,9 @@
 
 #include <xlsxwriter.h>
 
+#include <limits>
+#include <memory>
+
 namespace quenley::bench {
 namespace {
 
@@ -77,36 +80,34 @@ Measurement changing(const std::function<void(DataGrid&)>& change, int expectedR
 }
 
 /// The yardstick: the same cells, ready in memory, handed to the library in a loop.
-double bareExportSeconds(const DataSet& rows, const QString& path)
+std::function<void()> bareExport(const DataSet& rows, const QString& path)
 {
-    std::vector<std::variant<std::monostate, double, QByteArray>> cells;
+    auto cells = std::make_shared<std::vector<std::variant<std::monostate, double, QByteArray>>>();
     for (RowId id : rows.rowIds()) {
         for (int field = 0; field < rows.fieldCount(); ++field) {
             const Value value = rows.value(id, field);
             if (value.isNull())
-                cells.emplace_back();
+                cells->emplace_back();
             else if (isText(value.type()))
-                cells.emplace_back(value.toBytes());
+                cells->emplace_back(value.toBytes());
             else if (isTemporal(value.type()))
-                cells.emplace_back(value.toDateTime().toSecsSinceEpoch() / 86400.0 + 25569);
+                cells->emplace_back(value.toDateTime().toSecsSinceEpoch() / 86400.0 + 25569);
             else
-                cells.emplace_back(value.toDouble());
+                cells->emplace_back(value.toDouble());
         }
     }
-    return seconds(
-        [&, columns = rows.fieldCount()] {
-            lxw_workbook_options options{.constant_memory = LXW_TRUE};
-            lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
-            lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-            for (size_t index = 0; index < cells.size(); ++index) {
-                if (const auto* number = std::get_if<double>(&cells[index]))
-                    worksheet_write_number(sheet, index / columns, index % columns, *number, nullptr);
-                else if (const auto* text = std::get_if<QByteArray>(&cells[index]))
-                    worksheet_write_string(sheet, index / columns, index % columns, text->constData(), nullptr);
-            }
-            workbook_close(book);
-        },
-        2);
+    return [cells, path, columns = rows.fieldCount()] {
+        lxw_workbook_options options{.constant_memory = LXW_TRUE};
+        lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        for (size_t index = 0; index < cells->size(); ++index) {
+            if (const auto* number = std::get_if<double>(&(*cells)[index]))
+                worksheet_write_number(sheet, index / columns, index % columns, *number, nullptr);
+            else if (const auto* text = std::get_if<QByteArray>(&(*cells)[index]))
+                worksheet_write_string(sheet, index / columns, index % columns, text->constData(), nullptr);
+        }
+        workbook_close(book);
+    };
 }
 
 Measurement exporting()
@@ -118,7 +119,14 @@ Measurement exporting()
     const auto exportGrid = [&] {
         replaceFile(folder.filePath("grid.xlsx"), [&](QIODevice& file) { writeXlsx(GridTable(grid), file); });
     };
-    return {seconds(exportGrid, 2), bareExportSeconds(data.rows, folder.filePath("bare.xlsx"))};
+    const std::function<void()> bare = bareExport(data.rows, folder.filePath("bare.xlsx"));
+    // Taken in turns, so that both meet the same load of the machine.
+    Measurement best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    for (int run = 0; run < kRuns; ++run) {
+        best.ours = std::min(best.ours, seconds(exportGrid));
+        best.baseline = std::min(best.baseline, seconds(bare));
+    }
+    return best;
 }
 
 } // namespace

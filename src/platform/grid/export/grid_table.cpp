@@ -37,6 +37,9 @@ GridTable::GridTable(DataGrid& grid, Scope scope) : m_grid(grid), m_model(grid.m
     for (const GridColumn* column : m_columns) {
         titles << column->title();
         m_widths.push_back(grid.view().places().columnSlots()[grid.columns().visibleIndexOf(column)].width);
+        m_facts.push_back({.alignment = column->alignment(),
+                           .isCheckBox = column->display() == GridColumn::Display::CheckBox,
+                           .hasValue = !column->hasOwnText() && column->type() != FieldType::Blob});
     }
     m_titles = titleBands(titles);
 }
@@ -76,7 +79,7 @@ GridTable::Cell GridTable::cell(const Line& line, int column, bool withText) con
         cell = totalCell(footer(line.footerRow, column), shown.spec().footers[line.footerRow]);
 
     if (!cell.style.alignment)
-        cell.style.alignment = shown.alignment();
+        cell.style.alignment = m_facts[column].alignment;
     if (column == 0 && !line.isFooter())
         cell.style.indent += line.row.level * grid_metrics::kIndent;
     return cell;
@@ -85,16 +88,17 @@ GridTable::Cell GridTable::cell(const Line& line, int column, bool withText) con
 GridTable::Cell GridTable::recordCell(const GridRow& row, int column, bool withText) const
 {
     const GridColumn& shown = *m_columns[column];
+    const ColumnFacts& facts = m_facts[column];
     Cell cell{.style = m_model.style(row, shown)};
     if (cell.style.spanRow)
         cell.span = columnCount() - column;
     if (cell.style.blank)
         return cell;
-    if (shown.display() == GridColumn::Display::CheckBox) {
+    if (facts.isCheckBox) {
         cell.text = shown.value(row.id).toBool() ? "X" : "";
         return cell;
     }
-    if (!shown.hasOwnText() && shown.type() != FieldType::Blob)
+    if (facts.hasValue)
         cell.value = shown.value(row.id);
     if (withText || cell.value.isNull())
         cell.text = shown.text(row.id);

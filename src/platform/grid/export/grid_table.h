@@ -54,6 +54,14 @@ public:
     Cell cell(const Line& line, int column, bool withText = true) const;
 
 private:
+    /// What does not change from one record to the next, asked once: a large export asks for millions of cells.
+    struct ColumnFacts
+    {
+        Qt::Alignment alignment;
+        bool isCheckBox = false;
+        bool hasValue = false; ///< neither a text of its own nor a blob
+    };
+
     Cell recordCell(const GridRow& row, int column, bool withText) const;
     Cell groupCell(const GridRow& row, int column) const;
 
@@ -61,6 +69,7 @@ private:
     const GridModel& m_model;
     GridColumns::List m_columns;
     std::vector<int> m_widths;
+    std::vector<ColumnFacts> m_facts;
     TitleBands m_titles;
     std::vector<RowId> m_records;
     std::vector<Line> m_lines;

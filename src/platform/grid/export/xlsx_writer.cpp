@@ -185,8 +185,9 @@ private:
             cell.style.background = kShade;
         }
         const bool isCount = !line.isRecord() && cell.value.type() == FieldType::BigInt;
-        lxw_format* look =
-            format(cell.style, isCount ? QString() : m_numberFormats[column], isAsShown() ? Frame::Cell : Frame::None);
+        const Frame frame = isAsShown() ? Frame::Cell : Frame::None;
+        lxw_format* look = line.isRecord() ? recordFormat(column, cell.style, frame)
+                                           : format(cell.style, isCount ? QString() : m_numberFormats[column], frame);
 
         merge(column, cell.span, 1);
         if (const std::optional<double> number = numberOf(cell.value))
@@ -242,15 +243,35 @@ private:
                                   &table));
     }
 
-    lxw_format* format(const CellStyle& style, const QString& numberFormat, Frame frame)
+    using CellLook = std::tuple<QRgb, QRgb, int, int, int, int>;
+
+    static CellLook lookOf(const CellStyle& style, Frame frame)
     {
         const QColor color = style.greyed ? QColor(Qt::gray) : style.color;
         const auto rgb = [](const QColor& each) { return each.isValid() ? each.rgba() : 0; };
         const int flags =
             style.bold | style.italic << 1 | style.underline << 2 | style.strikeOut << 3 | int(frame) << 4;
+        return {rgb(color), rgb(style.background), flags, style.sizeDelta, style.indent,
+                style.alignment.value_or(Qt::Alignment()).toInt()};
+    }
+
+    /// The records of a column mostly look alike: the format of the one before serves again.
+    lxw_format* recordFormat(int column, const CellStyle& style, Frame frame)
+    {
+        m_lastRecordLooks.resize(m_table.columnCount());
+        auto& [last, look] = m_lastRecordLooks[column];
+        if (const CellLook wanted = lookOf(style, frame); !look || wanted != last) {
+            last = wanted;
+            look = format(style, m_numberFormats[column], frame);
+        }
+        return look;
+    }
+
+    lxw_format* format(const CellStyle& style, const QString& numberFormat, Frame frame)
+    {
+        const QColor color = style.greyed ? QColor(Qt::gray) : style.color;
         const Qt::Alignment alignment = style.alignment.value_or(Qt::Alignment());
-        lxw_format*& look = m_formats[{rgb(color), rgb(style.background), flags, style.sizeDelta, style.indent,
-                                       alignment.toInt(), numberFormat}];
+        lxw_format*& look = m_formats[{lookOf(style, frame), numberFormat}];
         if (look)
             return look;
 
@@ -297,7 +318,8 @@ private:
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     QStringList m_numberFormats;
-    std::map<std::tuple<QRgb, QRgb, int, int, int, int, QString>, lxw_format*> m_formats;
+    std::map<std::pair<CellLook, QString>, lxw_format*> m_formats;
+    std::vector<std::pair<CellLook, lxw_format*>> m_lastRecordLooks;
     int m_row = 0;
 };
 
