@@ -251,8 +251,8 @@ private:
         const auto rgb = [](const QColor& each) { return each.isValid() ? each.rgba() : 0; };
         const int flags =
             style.bold | style.italic << 1 | style.underline << 2 | style.strikeOut << 3 | int(frame) << 4;
-        return {rgb(color), rgb(style.background), flags, style.sizeDelta, style.indent,
-                style.alignment.value_or(Qt::Alignment()).toInt()};
+        return {rgb(color),      rgb(style.background), flags,
+                style.sizeDelta, style.indent,          style.alignment.value_or(Qt::Alignment()).toInt()};
     }
 
     /// The records of a column mostly look alike: the format of the one before serves again.
