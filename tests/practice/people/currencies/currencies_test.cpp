@@ -88,17 +88,25 @@ TEST(Currencies, ColumnsSortAndFilterSurviveARestartForEachUser)
 
     app.restart("ANNA");
     GridDriver grid(Open(app));
+    const int builtInWidth = grid->column("CURRENCY_CODE").spec().exactWidth;
     grid.dragTitle("CURRENCY_NAME", "CURRENCY_CODE");
     grid.clickTitle("CURRENCY_CODE");
     grid.filter("CURRENCY_NAME", "dollar");
+    grid.dragTitleEdge("CURRENCY_CODE", 60);
+    const int widened = grid->column("CURRENCY_CODE").spec().exactWidth;
+    ASSERT_GT(widened, builtInWidth);
     Open(app).Close();
 
     app.useFreshProfile();
     app.restart("BORIS");
-    EXPECT_EQ(GridDriver(Open(app)).rows(), QStringList({"USD|US dollar|", "EUR|Euro|", "CAD|Canadian dollar|"}));
+    GridDriver other(Open(app));
+    EXPECT_EQ(other.rows(), QStringList({"USD|US dollar|", "EUR|Euro|", "CAD|Canadian dollar|"}));
+    EXPECT_EQ(other->column("CURRENCY_CODE").spec().exactWidth, builtInWidth);
     app.useFreshProfile();
     app.restart("ANNA");
-    EXPECT_EQ(GridDriver(Open(app)).rows(), QStringList({"Canadian dollar|CAD|", "US dollar|USD|"}));
+    GridDriver again(Open(app));
+    EXPECT_EQ(again.rows(), QStringList({"Canadian dollar|CAD|", "US dollar|USD|"}));
+    EXPECT_EQ(again->column("CURRENCY_CODE").spec().exactWidth, widened);
 }
 
 } // namespace
