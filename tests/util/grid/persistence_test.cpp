@@ -1,3 +1,4 @@
+#include "platform/widgets/theme/theme.h"
 #include "support/grid/sample_ledger.h"
 #include "util/grid/dialogs/grid_settings_dialog.h"
 #include "util/grid/grid_center.h"
@@ -175,6 +176,9 @@ TEST_F(GridPersistence, TheDialogArrangesColumnsOnlyWhenSaved)
         ui.check(dialog, "ReadOnly");
         ui.trigger(dialog, "acMoveUp");
         UiDriver::screenshot(dialog, "grid-column-settings");
+        Theme::instance().setPaletteName("Dark");
+        UiDriver::screenshot(dialog, "grid-column-settings-dark");
+        Theme::instance().setPaletteName("Default");
     };
     editSettings(grid, arrange, "Cancel");
     EXPECT_EQ(grid.rows()[0], "501|Cash|1,200.50|Assets");

@@ -3,6 +3,7 @@
 #include "platform/widgets/layout/layout_designer.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_customizer.h"
+#include "platform/widgets/theme/theme.h"
 #include "support/services/test_services.h"
 #include "ui/templates/base/template_form.h"
 #include "ui/templates/customisation/column_captions_dialog.h"
@@ -84,6 +85,10 @@ TEST(LayoutJourney, AnAdministratorsLayoutReachesEveryoneAndResetBringsTheBuiltI
         ui.trigger(designer, "acMoveUp");
         ui.find<QTreeWidget>(designer).findItems("Fax", Qt::MatchRecursive).first()->setCheckState(0, Qt::Unchecked);
         ui.screenshot(designer, "customisation/designer");
+        Theme::instance().setPaletteName("Dark");
+        ui.screenshot(designer, "customisation/designer_dark");
+        ui.screenshot(card, "customisation/designed_window_dark");
+        Theme::instance().setPaletteName("Default");
         ui.screenshot(card, "customisation/designed_window");
         ui.click(designer, "Save");
         ui.trigger(dialog, "acDesignMode");
