@@ -1,0 +1,92 @@
+#include "platform/report/preview/preview_window.h"
+#include "platform/system/files.h"
+#include "practice/people/currencies/currencies_form.h"
+#include "services/reports/choose_report_form.h"
+#include "services/reports/report_template.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/office/office_samples.h"
+#include "support/report/designer_driver.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace quenley::test {
+namespace {
+
+using Chooser = TVelReportTemplatesChooseReportForm;
+
+const Sql kCurrencies{"select CURRENCY_CODE, CURRENCY_NAME, CURRENCY_SYMBOL from VIEW_NOM_CURRENCY"};
+
+QString layoutText(const QString& pdf)
+{
+    QProcess reader;
+    reader.start("pdftotext", {"-layout", pdf, "-"});
+    reader.waitForFinished();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+/// A user copies the built-in list of a window that prints, moves a column and adds a total in the designer, and makes
+/// the copy the default for saving; after a restart a reader's saved report has the change.
+TEST(ReportJourney, ACopyOfABuiltInListIsChangedAndSavedAsTheDefault)
+{
+    TestApp app(TestServices::Server);
+    UiDriver& ui = app.ui;
+    app.addUser("ANNA", {{"HR", aclRead}, {"Nomenclatures", aclWrite}, {"ReportTemplates", aclWrite}});
+    app.addUser("BORIS", {{"Nomenclatures", aclRead}, {"ReportTemplates", aclRead}});
+    app.database().execute("delete from NOM_CURRENCY");
+    app.database().execute("insert into NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME, CURRENCY_SYMBOL) "
+                           "select 'BGN', 'Български лев', 'лв.' from RDB$DATABASE union all "
+                           "select 'EUR', 'Euro', '€' from RDB$DATABASE union all "
+                           "select 'GBP', 'Pound sterling', '£' from RDB$DATABASE");
+    app.restart("ANNA");
+    const QTemporaryDir folder;
+
+    auto& list = app.open<TNomCurrencyFormEdit>("acNomCurrencies");
+    ui.expectDialog<Chooser>([&](Chooser& form) {
+        GridDriver templates(form);
+        EXPECT_EQ(templates.current("REPORT_NAME"), "Currencies");
+        ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+            ui.screenshot(preview, "report_preview_currencies");
+            ui.expectFile(folder.filePath("built-in.pdf"));
+            ui.trigger(preview, "acSavePdf");
+            ui.trigger(preview, "acClose");
+        });
+        ui.trigger(form, "acPreview");
+        EXPECT_TRUE(
+            layoutText(folder.filePath("built-in.pdf")).contains(QRegularExpression("1\\s+BGN\\s+Български лев")));
+
+        ui.trigger(form, "acEditMode");
+        ui.trigger(form, "acCopy");
+        ui.expectDialog<report::DesignerWindow>([&](report::DesignerWindow& window) {
+            DesignerDriver designer(window);
+            designer.drag("[CURRENCY_CODE]", {120, 0});
+            designer.click("[CURRENCY_NAME]");
+            ui.trigger(window, "acTotal:COUNT");
+            ui.screenshot(window, "report_designer_currencies");
+            ui.trigger(window, "acClose");
+        });
+        ui.expectMessage("Save changes?", "Yes");
+        ui.trigger(form, "acEditTemplate");
+        templates.rightClick(templates->currentRow());
+        ui.chooseFromMenu("Default for save");
+        ui.trigger(form, "acSave");
+        ui.trigger(form, "acClose");
+    });
+    ui.trigger(list, "acPrintTemplate");
+    ui.expectMessage("Apply updates?", "No");
+    list.close();
+
+    app.restart("BORIS");
+    DataSet currencies(VelDM->fdtVel);
+    currencies.define({.select = kCurrencies});
+    TReportTemplate report("Nomenclatures", "Currencies");
+    report.DatasetList.AddDataSet(currencies, "Currencies", "Currencies");
+    ASSERT_TRUE(report.SaveDefaultReport(folder.filePath("default.pdf")));
+    const QString text = layoutText(folder.filePath("default.pdf"));
+    EXPECT_TRUE(text.contains(QRegularExpression("1\\s+Български лев\\s+BGN\\s+лв\\."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("\\n\\s+3\\s*\\n"))) << text.toStdString();
+}
+
+} // namespace
+} // namespace quenley::test
