@@ -1,5 +1,6 @@
 #include "platform/report/preview/preview_window.h"
 #include "platform/system/files.h"
+#include "platform/widgets/ribbon/window_tabs.h"
 #include "practice/people/currencies/currencies_form.h"
 #include "services/reports/choose_report_form.h"
 #include "services/reports/report_template.h"
@@ -8,6 +9,8 @@
 #include "support/office/office_samples.h"
 #include "support/report/designer_driver.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -86,6 +89,43 @@ TEST(ReportJourney, ACopyOfABuiltInListIsChangedAndSavedAsTheDefault)
     const QString text = layoutText(folder.filePath("default.pdf"));
     EXPECT_TRUE(text.contains(QRegularExpression("1\\s+Български лев\\s+BGN\\s+лв\\."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("\\n\\s+3\\s*\\n"))) << text.toStdString();
+}
+
+/// No Print command of a list leads to a chooser without templates.
+TEST(ReportJourney, EveryListThatPrintsHasABuiltInTemplate)
+{
+    TestApp app;
+    QStringList printed;
+    QString window;
+    app.ui.onOtherDialog([&](QWidget& dialog) {
+        if (auto* chooser = dynamic_cast<Chooser*>(&dialog)) {
+            printed << window;
+            EXPECT_GT(GridDriver(*chooser).rows({"REPORT_NAME"}).size(), 0) << window.toStdString();
+        } else if (auto* message = qobject_cast<QMessageBox*>(&dialog)) {
+            app.ui.click(*message, "No");
+            return;
+        }
+        dialog.close();
+    });
+    const QStringList leftOut{"acServiceExit", "acServiceRestartApp", "acAuditCloseCurrent", "acHelpSupport"};
+    for (QAction* command : app.mainWindow().findChildren<Action*>(Qt::FindDirectChildrenOnly)) {
+        if (!command->isVisible() || !command->isEnabled() || command->isCheckable() || command->menu() ||
+            leftOut.contains(command->objectName()))
+            continue;
+        app.trigger(command->objectName());
+        for (QWidget* child : app.mainWindow().findChild<WindowTabs*>()->windows()) {
+            window = child->windowTitle();
+            if (QAction* print = child->findChild<QAction*>("acPrintTemplate"); print && print->isVisible())
+                app.ui.trigger(*child, "acPrintTemplate");
+            child->close();
+        }
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other != &app.mainWindow() && other->isVisible())
+                other->close();
+        }
+        UiDriver::settle();
+    }
+    EXPECT_THAT(printed, testing::IsSupersetOf({"Currencies", "Tags"}));
 }
 
 } // namespace
