@@ -12,6 +12,9 @@ set_target_properties(Qt6::Network PROPERTIES INTERFACE_COMPILE_DEFINITIONS "")
 _quenley_precompiled(precompiled_tests <QtTest/QTest> <gmock/gmock.h> <gtest/gtest.h> <support/printers.h>)
 target_include_directories(precompiled_tests PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(precompiled_tests PUBLIC Qt6::Test GTest::gmock)
+# Once it optimises, GCC 12 also reports string copies in the tests' standard-library code falsely. Only the tests: the
+# program's own objects keep their flags, and so their place in the shared cache.
+target_compile_options(precompiled_tests PUBLIC $<$<CONFIG:Release>:-Wno-array-bounds$<SEMICOLON>-Wno-stringop-overflow>)
 
 # Each test runs in a process of its own.
 function(quenley_tests)

@@ -13,7 +13,7 @@ set(QUENLEY_SHARE_DIR ${PROJECT_BINARY_DIR}/${QUENLEY_SHARE})
 # Designated initialisers leave members to their defaults on purpose.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -fPIC -pthread -pipe)
 # GCC 12 reports these falsely inside the standard library once it optimises.
-add_compile_options($<$<CONFIG:Release>:-Wno-restrict$<SEMICOLON>-Wno-maybe-uninitialized$<SEMICOLON>-Wno-array-bounds$<SEMICOLON>-Wno-stringop-overflow>)
+add_compile_options($<$<CONFIG:Release>:-Wno-restrict$<SEMICOLON>-Wno-maybe-uninitialized>)
 add_link_options(-fuse-ld=mold -pthread)
 
 # Thin archives only point at the objects, which saves rewriting them after each edit.
