@@ -13,9 +13,8 @@
 
 namespace quenley {
 
-using TDialog = TryDBGridEhCenterPropertiesDialog;
 
-TDialog::TryDBGridEhCenterPropertiesDialog(DataGrid& grid, bool defaultProps)
+TryDBGridEhCenterPropertiesDialog::TryDBGridEhCenterPropertiesDialog(DataGrid& grid, bool defaultProps)
     : QDialog(dialogParent()), FGrid(grid), DefaultProps(defaultProps), FColumns(grid.columns().offered())
 {
     setWindowTitle(tr("Grid settings"));
@@ -33,7 +32,7 @@ TDialog::TryDBGridEhCenterPropertiesDialog(DataGrid& grid, bool defaultProps)
     FollowUseDefault();
 }
 
-std::vector<TDialog::TSetting> TDialog::Settings()
+std::vector<TryDBGridEhCenterPropertiesDialog::TSetting> TryDBGridEhCenterPropertiesDialog::Settings()
 {
     using O = GridOptions;
     std::vector<TSetting> settings;
@@ -93,7 +92,7 @@ std::vector<TDialog::TSetting> TDialog::Settings()
     return settings;
 }
 
-void TDialog::ReadSettings()
+void TryDBGridEhCenterPropertiesDialog::ReadSettings()
 {
     std::vector<Field> fields;
     Record values;
@@ -105,7 +104,7 @@ void TDialog::ReadSettings()
     FGridOptions.append(values);
 }
 
-void TDialog::ReadColumns()
+void TryDBGridEhCenterPropertiesDialog::ReadColumns()
 {
     using enum FieldType;
     TempColumns.createTable(
@@ -132,12 +131,12 @@ void TDialog::ReadColumns()
     TempColumns.first();
 }
 
-GridColumn& TDialog::ColumnOf(const Row& row) const
+GridColumn& TryDBGridEhCenterPropertiesDialog::ColumnOf(const Row& row) const
 {
     return *FColumns[row["Column"].toInt()];
 }
 
-Layout TDialog::BuildLayout()
+Layout TryDBGridEhCenterPropertiesDialog::BuildLayout()
 {
     const auto color = [](const char* field) { return Input{field}.as(EditorKind::Color); };
     return Column{
@@ -160,7 +159,7 @@ Layout TDialog::BuildLayout()
         .of(FGridOptions);
 }
 
-Layout TDialog::ColumnsPage()
+Layout TryDBGridEhCenterPropertiesDialog::ColumnsPage()
 {
     const auto hasColumn = [this] { return !TempColumns.isEmpty(); };
     const auto mayLock = [this, hasColumn] {
@@ -183,7 +182,7 @@ Layout TDialog::ColumnsPage()
         .hidden(DefaultProps);
 }
 
-void TDialog::FollowUseDefault()
+void TryDBGridEhCenterPropertiesDialog::FollowUseDefault()
 {
     constexpr int kColumnsTab = 4;
     auto& tabs = FLayout->widget<QTabWidget>("tabs");
@@ -193,7 +192,7 @@ void TDialog::FollowUseDefault()
     tabs.setCurrentIndex(own ? 0 : kColumnsTab);
 }
 
-void TDialog::MoveColumn(int step)
+void TryDBGridEhCenterPropertiesDialog::MoveColumn(int step)
 {
     TempColumns.post();
     const RowId moved = TempColumns.currentId();
@@ -202,7 +201,7 @@ void TDialog::MoveColumn(int step)
     TempColumns.update(moved, {{"Index", position + step}});
 }
 
-void TDialog::ResetColumn()
+void TryDBGridEhCenterPropertiesDialog::ResetColumn()
 {
     const GridColumn& column = ColumnOf(TempColumns.current());
     const Field* field = column.field();
@@ -214,7 +213,7 @@ void TDialog::ResetColumn()
                            {"DisplayFormat", {}}});
 }
 
-void TDialog::Save()
+void TryDBGridEhCenterPropertiesDialog::Save()
 {
     FGridOptions.post();
     TempColumns.post();
@@ -229,7 +228,7 @@ void TDialog::Save()
     accept();
 }
 
-void TDialog::ApplyColumns()
+void TryDBGridEhCenterPropertiesDialog::ApplyColumns()
 {
     for (const Row& row : TempColumns.rows()) {
         GridColumn& column = ColumnOf(row);
