@@ -13,7 +13,6 @@
 
 namespace quenley {
 
-
 TryDBGridEhCenterPropertiesDialog::TryDBGridEhCenterPropertiesDialog(DataGrid& grid, bool defaultProps)
     : QDialog(dialogParent()), FGrid(grid), DefaultProps(defaultProps), FColumns(grid.columns().offered())
 {
