@@ -3,6 +3,7 @@
 #include "app/accounts/account_manager.h"
 #include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
+#include "methodology/structure/library/method_library.h"
 #include "practice/people/currencies/currencies.h"
 #include "practice/people/tags/tags.h"
 #include "services/reports/reports_module.h"
@@ -22,6 +23,7 @@ void RegisterModules()
     RegisterViewers();
     RegisterOleContainers();
     RegisterReports();
+    RegisterMethodLibrary();
     RegisterCurrencies();
     RegisterTags();
     RegisterSettingsWindow();

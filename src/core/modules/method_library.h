@@ -10,6 +10,10 @@ class IMethodLibrary : public IModule
 public:
     /// Shows their list.
     virtual void NomMethods() = 0;
+    /// Opens the methodology's structure editor, or brings the open one to the front.
+    virtual void EditMethod(qint64 methodID) = 0;
+    /// Edits an engagement's copy of its methodology in a window of its own; returns when it is closed.
+    virtual void EditAuditMethod(qint64 auditID) = 0;
 };
 
 } // namespace quenley

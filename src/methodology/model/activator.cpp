@@ -231,6 +231,17 @@ private:
 
 } // namespace
 
+TStoredRule TAuditStructActivator::Read() const
+{
+    TStoredRule stored{.Rule = FOwner.Store().Row(kRule, KeyOf(FOwner))};
+    for (const Query& row : FOwner.Store().Select(kRuleRows, KeyOf(FOwner))) {
+        stored.Rows.push_back({row["KIND"].toEnum<TStoredRule::TKind>(), row["ID"].toInt64(),
+                               row["ASSERTION_ID"].isNull() ? -1 : row["ASSERTION_ID"].toInt64(),
+                               row["FLAG_1"].toBool(), row["FLAG_2"].toBool()});
+    }
+    return stored;
+}
+
 void TAuditStructActivator::SaveToXMLNode(const TXMLBRMPActivator& node) const
 {
     WriteRule(FOwner.Store().Row(kRule, KeyOf(FOwner)), node);

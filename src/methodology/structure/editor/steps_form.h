@@ -1,0 +1,191 @@
+#pragma once
+
+#include "methodology/model/root/audit_method.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/object_tree.h"
+#include "platform/widgets/editors/choice_editors.h"
+#include "ui/templates/base/template_form.h"
+
+#include <QPointer>
+
+namespace quenley {
+
+class TVelEditorsHTMLFrame;
+
+/// A row of the items list: an item of the focused section or, for the root, one of the method's reference lists.
+struct TStructListRow
+{
+    QPointer<TBasicStepItem> Item = {};
+    IAuditStructMethodItem* System = nullptr;
+    int Position = 0;
+
+    bool operator==(const TStructListRow& other) const
+    {
+        return Item == other.Item && System == other.System && Position == other.Position;
+    }
+};
+
+/// Edits the structure of a methodology, or of an engagement's copy of one: the sections on the left, the items of
+/// the focused section on the right, and the method's description on a tab of its own. Every command stores its
+/// change at once; the window keeps no copy of the data.
+class TAuditStructStepsForm : public TTemplateForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditStructStepsForm)
+
+public:
+    TAuditMethod& Method() const { return FMethod; }
+    /// The section in focus, or null.
+    TStepNode* FocusedStep() const;
+    std::vector<TBasicStepItem*> SelectedItems() const;
+
+    /// Shows the items of the focused section afresh.
+    void RefillItems();
+
+    ObjectTree<QPointer<TStepNode>> Steps;
+    ObjectTree<TStructListRow> Items;
+    DataGrid vst{"vst"};
+    DataGrid ilv{"ilv"};
+    CheckEditor chStepVisible{"chStepVisible", tr("Visible section")};
+    CheckEditor chStepActive{"chStepActive", tr("Active section")};
+
+protected:
+    /// With `owned` the window frees the method when it closes. An engagement's copy has a window of its own.
+    TAuditStructStepsForm(TAuditMethod& method, std::unique_ptr<TAuditMethod> owned);
+    ~TAuditStructStepsForm() override;
+
+    Layout BuildLayout() override;
+    void DoCreate() override;
+    void DoClose(TCloseAction& action) override;
+
+private:
+    bool IsRealStep() const;
+    bool HasItemSelection() const;
+    void FocusChanged();
+    void AddStepNode(TStepNode& parent, TStepNode& child);
+
+    void acStepAddExecute();
+    void acStepEditExecute();
+    void acStepRemoveExecute();
+    void acStepPasteExecute();
+    void acStepLoadFromFileExecute();
+    void acStepSaveToFileExecute();
+    void acImportFromFolderExecute();
+    void NewItem(int kindIndex);
+    void OpenItem();
+    void acItemsDeleteExecute();
+    void acItemsLoadFromFileExecute();
+    void acItemsSaveToFileExecute();
+
+    std::vector<TBasicStepItem*> DraggedItems(const GridDrop& drop) const;
+    bool CanDropOnSteps(const GridDrop& drop) const;
+    void DropOnSteps(const GridDrop& drop);
+    bool CanDropOnItems(const GridDrop& drop) const;
+    void DropOnItems(const GridDrop& drop);
+
+    std::unique_ptr<TAuditMethod> FOwned;
+    TAuditMethod& FMethod;
+    QPointer<TStepNode> FShownStep;
+    bool FLoading = false;
+    TVelEditorsHTMLFrame* FDescription = nullptr;
+    std::vector<std::unique_ptr<Action>> FNewItemActions;
+
+    Action acStepAdd{&vst,
+                     "acStepAdd",
+                     tr("New"),
+                     "folder-new",
+                     {.shortcut = "Ins",
+                      .hint = tr("Add new subsection"),
+                      .run = [this] { acStepAddExecute(); },
+                      .enabled = [this] { return FocusedStep() != nullptr; }}};
+    Action acStepEdit{&vst,
+                      "acStepEdit",
+                      tr("Edit"),
+                      "edit",
+                      {.hint = tr("Edit selected section"),
+                       .run = [this] { acStepEditExecute(); },
+                       .enabled = [this] { return FocusedStep() != nullptr; }}};
+    Action acStepRemove{&vst,
+                        "acStepRemove",
+                        tr("Remove"),
+                        "delete",
+                        {.shortcut = "Ctrl+Del",
+                         .hint = tr("Remove section"),
+                         .run = [this] { acStepRemoveExecute(); },
+                         .enabled = [this] { return IsRealStep(); }}};
+    Action acStepPaste{&vst,
+                       "acStepPaste",
+                       tr("Paste"),
+                       "paste",
+                       {.shortcut = "Ctrl+V",
+                        .hint = tr("Paste sections from clipboard"),
+                        .run = [this] { acStepPasteExecute(); },
+                        .enabled = [] { return ClipboardHasText(); }}};
+    Action acStepLoadFromFile{&vst,
+                              "acStepLoadFromFile",
+                              tr("Import"),
+                              "import",
+                              {.hint = tr("Import from file"),
+                               .run = [this] { acStepLoadFromFileExecute(); },
+                               .enabled = [this] { return FocusedStep() != nullptr; }}};
+    Action acStepSaveToFile{&vst,
+                            "acStepSaveToFile",
+                            tr("Export"),
+                            "export",
+                            {.hint = tr("Export selected section to file"),
+                             .run = [this] { acStepSaveToFileExecute(); },
+                             .enabled = [this] { return FocusedStep() != nullptr; }}};
+    Action acImportFromFolder{&vst,
+                              "acImportFromFolder",
+                              tr("Import files"),
+                              "folder-open",
+                              {.hint = tr("Import files from folder"),
+                               .run = [this] { acImportFromFolderExecute(); },
+                               .enabled = [this] { return IsRealStep(); }}};
+    Action acItemOpen{&ilv,
+                      "acItemOpen",
+                      tr("Open"),
+                      "open",
+                      {.run = [this] { OpenItem(); },
+                       .enabled = [this] { return bool(Items.current().Item) || Items.current().System; }}};
+    Action acItemsDelete{&ilv,
+                         "acItemsDelete",
+                         tr("Delete"),
+                         "delete",
+                         {.shortcut = "Del",
+                          .hint = tr("Delete item(s)"),
+                          .run = [this] { acItemsDeleteExecute(); },
+                          .enabled = [this] { return HasItemSelection(); }}};
+    Action acItemsLoadFromFile{&ilv,
+                               "acItemsLoadFromFile",
+                               tr("Import"),
+                               "import",
+                               {.hint = tr("Import from file"),
+                                .run = [this] { acItemsLoadFromFileExecute(); },
+                                .enabled = [this] { return IsRealStep(); }}};
+    Action acItemsSaveToFile{&ilv,
+                             "acItemsSaveToFile",
+                             tr("Export"),
+                             "export",
+                             {.hint = tr("Export selected item to file"),
+                              .run = [this] { acItemsSaveToFileExecute(); },
+                              .enabled = [this] { return HasItemSelection(); }}};
+    Action acClose{this,
+                   "acClose",
+                   tr("Close"),
+                   "close",
+                   {.run =
+                        [this] {
+                            Items.clear();
+                            Close();
+                        },
+                    .visible = [this] { return !IsMDIChild(); }}};
+
+    static bool ClipboardHasText();
+};
+
+/// Opens the structure editor of the methodology, or brings the one that is open to the front.
+void EditMethod(qint64 methodID);
+/// Edits an engagement's copy of its methodology, in a window of its own, and returns when it is closed.
+void EditAuditMethod(qint64 auditID);
+
+} // namespace quenley

@@ -1,0 +1,26 @@
+#include "methodology/structure/library/method_library.h"
+
+#include "core/modules/method_library.h"
+#include "methodology/structure/editor/steps_form.h"
+#include "methodology/structure/library/methods_form.h"
+#include "ui/templates/base/form_utils.h"
+
+namespace quenley {
+namespace {
+
+class TMethodLibrary : public IMethodLibrary
+{
+public:
+    void NomMethods() override { TFormUtils::ShowForm<TAuditStructMethodsForm>(); }
+    void EditMethod(qint64 methodID) override { quenley::EditMethod(methodID); }
+    void EditAuditMethod(qint64 auditID) override { quenley::EditAuditMethod(auditID); }
+};
+
+} // namespace
+
+void RegisterMethodLibrary()
+{
+    RegisterModule<IMethodLibrary, TMethodLibrary>();
+}
+
+} // namespace quenley

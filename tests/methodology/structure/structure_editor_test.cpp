@@ -1,0 +1,103 @@
+#include "structure_fixture.h"
+
+#include "methodology/structure/dialogs/step_edit_form.h"
+#include "ui/editors/html/html_frame.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+
+/// The codes, or else the names, of the subtree, items after a colon.
+QString shape(TStepNode& section)
+{
+    QStringList parts;
+    for (TStepNode& child : section.Children())
+        parts << child.Name() + (child.Count() || child.Items().Count() ? "(" + shape(child) + ")" : "");
+    QStringList items;
+    for (TBasicStepItem& item : section.Items())
+        items << item.Name();
+    return parts.join(' ') + (items.isEmpty() ? "" : ":" + items.join(','));
+}
+
+TEST_F(StructureEditing, BuildsAMethodologyThatReadsBackTheSame)
+{
+    auto& library = app.open<TAuditStructMethodsForm>("acAuditStructures");
+    EXPECT_FALSE(UiDriver::isEnabled(library, "acEditMethod"));
+    EXPECT_FALSE(UiDriver::isEnabled(library, "acDeleteMethod"));
+    app.ui.expectDialog<TAuditStructStepEdit>([this](TAuditStructStepEdit& dialog) {
+        EXPECT_FALSE(UiDriver::isShown(dialog, "lgMethod"));
+        EXPECT_EQ(dialog.edName.text(), "New section");
+        app.ui.type(dialog, "edCode", "FA");
+        app.ui.type(dialog, "edName", "Financial audit");
+        app.ui.trigger(dialog, "acSave");
+    });
+    app.ui.trigger(library, "acNewMethod");
+    GridDriver methods(library, "dgMethods");
+    EXPECT_EQ(methods.current("STRUCTURE_NAME"), "Financial audit");
+    app.ui.screenshot(app.mainWindow(), "method_library");
+
+    app.ui.trigger(library, "acEditMethod");
+    TAuditStructStepsForm& form = editor();
+    const qint64 methodID = form.Method().ID();
+    EXPECT_EQ(form.Method().Shif(), "FA");
+
+    QApplication::clipboard()->setText("Planning\nFieldwork\nCompletion\n");
+    app.ui.expectMessage("Add new sections from clipboard?", "Yes");
+    app.ui.trigger(form, "acStepPaste");
+    TStepNode& planning = form.Method().Child(0);
+    TStepNode& fieldwork = form.Method().Child(1);
+
+    focus(form, planning);
+    QStringList offered;
+    for (const TStepItemType& kind : StepItemsFactory().Types()) {
+        if (kind.IsUserCreateable()) {
+            offered << kind.Name();
+            app.ui.trigger(form, "acItemNew" + kind.ID());
+        }
+    }
+    EXPECT_EQ(offered.size(), 8);
+    GridDriver items(form, "ilv");
+    EXPECT_EQ(items.cell(7, "Name"), "Lead Schedule #8");
+    EXPECT_EQ(items.cell(7, "Type"), "Lead Schedule");
+
+    // Without Shift nothing moves; with it, sections and items go where they are dropped, downwards too.
+    GridDriver sections(form, "vst");
+    sections.dragRow(1, sections, 3, DropPosition::Below);
+    EXPECT_EQ(form.Method().Child(0).Name(), "Planning");
+    sections.dragRow(1, sections, 3, DropPosition::Below, Qt::ShiftModifier);
+    sections.dragRow(1, sections, 2, DropPosition::Above, Qt::ShiftModifier);
+    focus(form, planning);
+    // A press with Shift extends the selection, so the items to move are picked first.
+    items.click(0);
+    items.dragRow(0, items, 2, DropPosition::Below, Qt::ShiftModifier);
+    items.click(7);
+    items.dragRow(7, items, 0, DropPosition::Above, Qt::ShiftModifier);
+    items.click(1);
+    sections.dragRow(sections.rowOf("Name", "Planning"), sections, 0, DropPosition::On, Qt::ShiftModifier);
+    focus(form, planning);
+    items.click(0);
+    app.ui.expectMessage("Delete selected item?", "Yes");
+    app.ui.trigger(form, "acItemsDelete");
+    app.ui.screenshot(app.mainWindow(), "structure_editor");
+
+    auto& description = UiDriver::find<TVelEditorsHTMLFrame>(form, "fraDescription");
+    description.SetHTML("<p>For <b>small</b> companies</p>");
+    const QString shown = shape(form.Method());
+    const QString html = description.HTML();
+    EXPECT_EQ(shown, "Fieldwork Completion Planning(:Program #2,Document #3,Checklist #1,Spreadsheet #4,Link #5,"
+                     "Questionnaire #6,File #7)");
+    ASSERT_TRUE(form.Close());
+    (void)fieldwork;
+
+    const auto stored = TAuditStructMethods::GetMethod(methodID);
+    stored->LoadMethod();
+    EXPECT_EQ(shape(*stored), shown);
+    EXPECT_EQ(stored->MethodDescription(), html);
+    EXPECT_EQ(app.database().rows("select ITEM_NO from AUDIT_STEP_ITEMS where STEP_ID = :ID order by ITEM_NO",
+                                  {{"ID", stored->Child(2).ID()}}),
+              (QStringList{"0", "1", "2", "3", "4", "5", "6"}));
+}
+
+} // namespace
+} // namespace quenley::test
