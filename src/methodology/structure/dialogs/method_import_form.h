@@ -20,6 +20,8 @@ public:
     static bool Confirm(const TXMLBRMPManifestType& manifest);
 
     DataSet Items;
+    TextEditor edType{"edType", tr("Type"), {.locked = true}};
+    TextEditor edRevision{"edRevision", tr("Version"), {.locked = true}};
 
 protected:
     TAuditStructMethodsImportForm();
@@ -31,8 +33,6 @@ private:
     void AddStep(int parent, const TXMLBRMPStepType& step);
     void AddDocuments(int parent, const std::vector<TXMLBRMPDocumentType>& documents);
 
-    TextEditor edType{"edType", tr("Type"), {.locked = true}};
-    TextEditor edRevision{"edRevision", tr("Version"), {.locked = true}};
     DataGrid tlItems{"tlItems"};
     int FNextID = 0;
     Action acOK{this, "acOK", tr("OK"), "ok", {.run = [this] { Close(mrOk); }, .primary = true}};

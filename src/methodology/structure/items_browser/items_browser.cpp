@@ -37,35 +37,37 @@ TAuditStructDialogItemsBrowser::TAuditStructDialogItemsBrowser(TAuditMethod& met
 
 Layout TAuditStructDialogItemsBrowser::BuildLayout()
 {
-    return Column{Across{Item{bteFilter}.stretch(1), Button{acClearFilter}.iconOnly()},
-                  Grid{vst, Tree}
-                      .columns({GridColumn{"Item"}.width(473).stretch(), GridColumn{"Type"}.width(100),
-                                GridColumn{"No"}.width(50)})
-                      .readOnly()
-                      .unsortable()
-                      .rowSelect()
-                      .multiSelect()
-                      .remember({})
-                      .style([this](const GridCell& cell, CellStyle& style) {
-                          const TBrowserNode node = Tree.node(cell.row);
-                          if (node.Step)
-                              style.bold = true;
-                          if (!cell.is("Item"))
-                              return;
-                          if (node.Step)
-                              style.icon = icon("folder");
-                          else if (node.Item)
-                              style.icon = StepItemsFactory().TypeByID(node.Item->ItemType()).Icon();
-                      })
-                      .onActivate(acChoose),
-                  Buttons{Button{acChoose}.primary(), acCancel}};
+    return Column{
+        Across{Button{acApplyFilter}.iconOnly(), Item{bteFilter}.stretch(1), Button{acClearFilter}.iconOnly()},
+        Grid{vst, Tree}
+            .columns({GridColumn{"Item"}.stretch(), GridColumn{"Type"}.width(130), GridColumn{"No"}.width(50)})
+            .readOnly()
+            .unsortable()
+            .rowSelect()
+            .multiSelect()
+            .remember({})
+            .style([this](const GridCell& cell, CellStyle& style) {
+                const TBrowserNode node = Tree.node(cell.row);
+                if (node.Step)
+                    style.bold = true;
+                if (!cell.is("Item"))
+                    return;
+                if (node.Step)
+                    style.icon = icon("folder");
+                else if (node.Item)
+                    style.icon = StepItemsFactory().TypeByID(node.Item->ItemType()).Icon();
+            })
+            .onActivate(acChoose),
+        Buttons{Button{acChoose}.primary(), acCancel}};
 }
 
 void TAuditStructDialogItemsBrowser::DoCreate()
 {
     Tree.reload();
+    const Row root = Tree.find({.Step = &FMethod});
+    vst.setExpanded(root, true);
     if (FMethod.Count() > 0 || FMethod.Items().Count() > 0)
-        vst.selectRows({Tree.find({.Step = &FMethod})});
+        vst.selectRows({root});
     vst.setFocus();
 }
 
@@ -100,12 +102,19 @@ void TAuditStructDialogItemsBrowser::ApplyFilter()
         vst.setExpanded(root, true);
         bteFilter.setPalette({});
     } else {
-        vst.expandAll();
+        ExpandBelow(FMethod);
         QPalette palette = bteFilter.palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
         palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
         bteFilter.setPalette(palette);
     }
+}
+
+void TAuditStructDialogItemsBrowser::ExpandBelow(TStepNode& step)
+{
+    vst.setExpanded(Tree.find({.Step = &step}), true);
+    for (TStepNode& child : step.Children())
+        ExpandBelow(child);
 }
 
 void TAuditStructDialogItemsBrowser::Collect(TStepNode& step, const std::vector<TBrowserNode>& selected,

@@ -43,6 +43,7 @@ protected:
 private:
     std::vector<TBrowserNode> Children(const TBrowserNode& node) const;
     bool Shows(const TBasicStepItem& item) const;
+    void ExpandBelow(TStepNode& step);
     void Collect(TStepNode& step, const std::vector<TBrowserNode>& selected, std::vector<TBrowserNode>& ordered) const;
 
     TAuditMethod& FMethod;
@@ -56,6 +57,7 @@ private:
                      .enabled = [this] { return !Selection().empty(); },
                      .primary = true}};
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }};
+    Action acApplyFilter{this, "acApplyFilter", tr("Search"), "search", [this] { ApplyFilter(); }};
     Action acClearFilter{this,
                          "acClearFilter",
                          tr("Clear"),

@@ -28,8 +28,11 @@ TAuditStructMethodsForm::TAuditStructMethodsForm()
                         Field{"STRUCTURE_DESC", tr("Short description"), FieldType::String, 4096}});
 }
 
-TAuditStructMethodsForm::~TAuditStructMethodsForm()
+TAuditStructMethodsForm::~TAuditStructMethodsForm() = default;
+
+void TAuditStructMethodsForm::DoClose(TCloseAction& action)
 {
+    TTemplateDBForm::DoClose(action);
     // The methodologies' editors go with their list.
     const QWidgetList widgets = QApplication::allWidgets();
     for (auto widget = widgets.rbegin(); widget != widgets.rend(); ++widget) {

@@ -21,6 +21,7 @@ protected:
     ~TAuditStructMethodsForm() override;
 
     Layout BuildLayout() override;
+    void DoClose(TCloseAction& action) override;
 
 private:
     bool HasMethod() const;

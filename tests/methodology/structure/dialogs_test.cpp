@@ -1,0 +1,139 @@
+#include "structure_fixture.h"
+
+#include "methodology/structure/activation/activator_frame.h"
+#include "methodology/structure/dialogs/step_edit_form.h"
+#include "methodology/structure/items_browser/items_browser.h"
+#include "methodology/structure/items_browser/items_browser_form.h"
+#include "support/sample/sample_rows.h"
+
+namespace quenley::test {
+namespace {
+
+class SampleEditing : public StructureEditing
+{
+protected:
+    qint64 methodID = addSampleMethodology();
+    TestDatabase& db = app.database();
+
+    qint64 addListEntry(const QString& table, const QString& prefix, const QString& name)
+    {
+        return insertRow(db, table, {{"STEP_ID", methodID}, {prefix + "_NAME", name}}, prefix + "_ID").toInt64();
+    }
+
+    QString ruleOf(qint64 stepID, const QString& table, const QString& columns)
+    {
+        return db
+            .rows("select " + columns + " from AUDIT_ACTIVATOR_" + table +
+                      " where OBJECT_ID = :ID and OBJECT_TYPE = 1 and STEP_ID = :METHOD",
+                  {{"ID", stepID}, {"METHOD", methodID}})
+            .join(' ');
+    }
+};
+
+TEST_F(SampleEditing, TheSectionDialogStoresDetailsAndRulesOnlyWhenSaved)
+{
+    const qint64 banks = addListEntry("AUDIT_METHOD_SECTOR_TYPE", "SECTOR", "Banks");
+    addListEntry("AUDIT_METHOD_SECTOR_TYPE", "SECTOR", "Retail");
+    const qint64 cash = insertRow(db, "AUDIT_ACCOUNT_ITEMS",
+                                  {{"STEP_ID", methodID}, {"ITEM_SHIF", "C"}, {"ITEM_NAME", "Cash"}}, "ITEM_ID")
+                            .toInt64();
+    TAuditStructStepsForm& form = openEditor("Financial statement audit");
+    TStepNode& planning = sectionWithCode(form.Method(), "A");
+    focus(form, planning);
+
+    app.ui.expectDialog<TAuditStructStepEdit>([this](TAuditStructStepEdit& dialog) {
+        EXPECT_EQ(dialog.edName.text(), "Acceptance and planning");
+        app.ui.type(dialog, "edName", "Acceptance");
+        app.ui.check(dialog, "ACTIVE_IN_PROJECT", false);
+        app.ui.trigger(dialog, "acCancel");
+    });
+    app.ui.trigger(form, "acStepEdit");
+    EXPECT_EQ(planning.Name(), "Acceptance and planning");
+    EXPECT_EQ(ruleOf(planning.ID(), "OBJECTS", "ACTIVE_IN_PROJECT"), "");
+
+    app.ui.expectDialog<TAuditStructStepEdit>([this](TAuditStructStepEdit& dialog) {
+        app.ui.type(dialog, "edName", "Acceptance");
+        app.ui.check(dialog, "ACTIVE_IN_PROJECT", false);
+        app.ui.check(dialog, "ACTIVATED_ON_SECTOR_TYPE");
+        GridDriver sectors(dialog, "grSectors");
+        sectors.clickCheckBox(sectors.rowOf("NAME", "Banks"), "OPTION_AVAILABLE");
+        sectors.clickCheckBox(sectors.rowOf("NAME", "Banks"), "SET_ACTIVE");
+        GridDriver lines(dialog, "grSFPItems");
+        lines.clickCheckBox(0, "IS_MATERIAL");
+        app.ui.screenshot(dialog, "section_dialog");
+        app.ui.trigger(dialog, "acSave");
+    });
+    app.ui.trigger(form, "acStepEdit");
+    EXPECT_EQ(db.scalar("select STEP_NAME from AUDIT_STEPS where STEP_ID = :ID", {{"ID", planning.ID()}}),
+              "Acceptance");
+    EXPECT_EQ(ruleOf(planning.ID(), "OBJECTS",
+                     "ACTIVE_IN_PROJECT || ACTIVE_IN_AUDIT || ACTIVE_IN_ORDER_TYPE || "
+                     "ACTIVATED_ON_SECTOR_TYPE"),
+              "01311");
+    EXPECT_EQ(ruleOf(planning.ID(), "OBJ_SECTORS", "SECTOR_ID || SET_VISIBLE || SET_ACTIVE"),
+              QString::number(banks) + "01");
+    EXPECT_EQ(ruleOf(planning.ID(), "SFPITEMS", "ITEM_ID || IS_MATERIAL || IS_RISK_SIGNIFICANT"),
+              QString::number(cash) + "10");
+
+    // Clearing what was set takes the rows away again.
+    app.ui.expectDialog<TAuditStructStepEdit>([this](TAuditStructStepEdit& dialog) {
+        GridDriver sectors(dialog, "grSectors");
+        EXPECT_EQ(sectors.cell(sectors.rowOf("NAME", "Banks"), "OPTION_AVAILABLE"), "Yes");
+        sectors.clickCheckBox(sectors.rowOf("NAME", "Banks"), "OPTION_AVAILABLE");
+        GridDriver(dialog, "grSFPItems").clickCheckBox(0, "IS_MATERIAL");
+        app.ui.trigger(dialog, "acSave");
+    });
+    app.ui.trigger(form, "acStepEdit");
+    EXPECT_EQ(ruleOf(planning.ID(), "OBJ_SECTORS", "SECTOR_ID"), "");
+    EXPECT_EQ(ruleOf(planning.ID(), "SFPITEMS", "ITEM_ID"), "");
+    EXPECT_EQ(ruleOf(planning.ID(), "OBJECTS", "ACTIVE_IN_PROJECT"), "0");
+}
+
+TEST_F(SampleEditing, TheItemsBrowserPicksFromAFilteredTreeInTheTreesOrder)
+{
+    auto method = TAuditStructMethods::GetMethod(methodID);
+    method->LoadMethod();
+    app.ui.expectDialog<TAuditStructDialogItemsBrowser>(
+        [this](TAuditStructDialogItemsBrowser& dialog) { app.ui.press(dialog, "F5"); });
+    EXPECT_EQ(SelectStepIDs(*method), std::vector<qint64>{methodID});
+    app.ui.expectDialog<TAuditStructDialogItemsBrowser>(
+        [this](TAuditStructDialogItemsBrowser& dialog) { app.ui.press(dialog, "F5"); });
+    EXPECT_TRUE(SelectStepItemIDs(*method).empty());
+
+    TBasicStepItem& program = itemWithCode(*method, "B11");
+    app.ui.expectDialog<TAuditStructDialogItemsBrowser>([this](TAuditStructDialogItemsBrowser& dialog) {
+        app.ui.type(dialog, "bteFilter", "CASH");
+        app.ui.trigger(dialog, "acApplyFilter");
+        GridDriver tree(dialog, "vst");
+        EXPECT_EQ(tree.rows({"Item", "No"}),
+                  (QStringList{"FA.Financial statement audit|0", "  A.Acceptance and planning|0",
+                               "    A.1.Understanding the entity|0", "  B.Fieldwork|1", "    B.1.Cash and bank|0",
+                               "      B11.Cash audit program|0", "      B12.Cash lead schedule|1",
+                               "    B.2.Receivables|1", "  C.Completion|2"}));
+        app.ui.screenshot(dialog, "items_browser");
+        tree.click(tree.rowOf("Item", "B12.Cash lead schedule"));
+        tree.click(tree.rowOf("Item", "B11.Cash audit program"), {}, Qt::ControlModifier);
+        tree.click(tree.rowOf("Item", "B.1.Cash and bank"), {}, Qt::ControlModifier);
+        app.ui.trigger(dialog, "acChoose");
+    });
+    const std::vector<TBasicStepItem*> chosen = SelectStepItems(*method, &program);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0]->Shif(), "B12");
+}
+
+TEST_F(SampleEditing, TheLibraryDeletesOnlyWhenAskedAndClosesItsEditors)
+{
+    TAuditStructStepsForm& form = openEditor("Financial statement audit");
+    (void)form;
+    auto& library = *TFormUtils::FindForm<TAuditStructMethodsForm>();
+    app.ui.expectMessage("Delete selected method?", "No");
+    app.ui.trigger(library, "acDeleteMethod");
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_STRUCTURES"), 1);
+
+    ASSERT_TRUE(library.Close());
+    UiDriver::settle();
+    EXPECT_EQ(TFormUtils::FindForm<TAuditStructStepsForm>(), nullptr);
+}
+
+} // namespace
+} // namespace quenley::test
