@@ -7,6 +7,7 @@
 #include "methodology/xml/offline_engagements.h"
 #include "methodology/xml/project_plan.h"
 #include "methodology/xml/questionnaire.h"
+#include "methodology/xml/questionnaire_answers.h"
 #include "methodology/xml/risks.h"
 #include "platform/system/folders.h"
 
@@ -166,3 +167,31 @@ TEST(XMLDocuments, TheShippedViewerTemplatesAreListed)
 
 } // namespace
 } // namespace quenley
+
+namespace quenley::test {
+namespace {
+
+TEST(QuestionnaireAnswers, DamagedStoredAnswersAreKeptUntilTheUserAnswersAnew)
+{
+    const QString damaged = "<Answers><Answer ID='q1'><AnswerText>Yes";
+    TStoredQuestionnaireAnswers stored(damaged);
+    EXPECT_TRUE(stored.IsDamaged());
+    EXPECT_FALSE(stored.Problem().isEmpty());
+    EXPECT_EQ(stored.Answers().Count(), 0);
+    EXPECT_EQ(stored.TextToStore(), damaged);
+
+    const TXMLQuestionnaireAnswer answer = stored.Answers().Add();
+    answer.ID = "q2";
+    stored.MarkEdited();
+    EXPECT_EQ(TStoredQuestionnaireAnswers(stored.TextToStore()).Answers().All().at(0).ID(), "q2");
+
+    for (const std::optional<QString>& sound : {std::optional<QString>(), std::optional<QString>("<Answers/>")}) {
+        const TStoredQuestionnaireAnswers read(sound);
+        EXPECT_FALSE(read.IsDamaged());
+        EXPECT_EQ(read.TextToStore(), "<Answers/>");
+    }
+    EXPECT_TRUE(TStoredQuestionnaireAnswers(QString("<Questions/>")).IsDamaged());
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,93 @@
+#include "methodology/model/item_kinds.h"
+#include "methodology/model/root/audit_method.h"
+#include "support/benchmark.h"
+#include "support/services/test_services.h"
+
+#include <QTemporaryDir>
+
+namespace quenley::bench {
+namespace {
+
+constexpr int kSections = 500;
+constexpr int kItemsPerSection = 10;
+constexpr int kRuns = 3;
+
+/// A methodology of `sections` sections in two levels, each with its items. Returns its ID.
+qint64 buildMethodology(int sections)
+{
+    const auto method = TAuditStructMethods::GetMethod(TAuditStructMethods::NewMethod("B", "Benchmark"));
+    SaveScope save(method->Store().Work());
+    const QString text = QString("Procedures to be performed on this area of the statements. ").repeated(4);
+    for (int top = 0; top < sections / 10; ++top) {
+        TStepNode& parent = method->Add({QString::number(top), "Area " + QString::number(top), text});
+        for (int child = 0; child < 10; ++child) {
+            TStepNode& section = child == 0 ? parent : parent.Add({QString("%1.%2").arg(top).arg(child), "Section"});
+            for (int item = 0; item < kItemsPerSection; ++item) {
+                std::unique_ptr<TBasicStepItem> added =
+                    StepItemsFactory().CreateStructItem(section, item % 2 ? sitDocument : sitChecklist);
+                added->SetShif(QString("%1.%2.%3").arg(top).arg(child).arg(item));
+                added->SetName("Working paper " + QString::number(item));
+                added->SetDescription(text);
+                section.Items().Add(std::move(added));
+            }
+        }
+    }
+    return method->ID();
+}
+
+/// The program's services on a database with a large methodology and one of a tenth of its size.
+struct Methodologies
+{
+    test::TestServices services;
+    qint64 large = buildMethodology(kSections);
+    qint64 small = buildMethodology(kSections / 10);
+    QTemporaryDir folder;
+
+    QString packageOf(qint64 id) const { return folder.filePath(QString::number(id) + ".brm"); }
+};
+
+/// Made once for all three, and left to the sandbox to clear away: the services must not outlive the application.
+Methodologies& methodologies()
+{
+    static Methodologies* const instance = new Methodologies;
+    return *instance;
+}
+
+void open(qint64 id)
+{
+    const auto method = TAuditStructMethods::GetMethod(id);
+    method->LoadMethod();
+}
+
+Measurement compare(const std::function<void(qint64)>& work)
+{
+    Methodologies& data = methodologies();
+    return {seconds([&] { work(data.large); }, kRuns), seconds([&] { work(data.small); }, kRuns)};
+}
+
+Measurement exporting()
+{
+    return compare([](qint64 id) { TAuditStructMethods::GetMethod(id)->ExportMethod(methodologies().packageOf(id)); });
+}
+
+Measurement importing()
+{
+    Methodologies& data = methodologies();
+    for (const qint64 id : {data.large, data.small}) {
+        if (!QFileInfo::exists(data.packageOf(id)))
+            TAuditStructMethods::GetMethod(id)->ExportMethod(data.packageOf(id));
+    }
+    return compare([](qint64 id) { TAuditStructMethods::ImportMethodFromFile(methodologies().packageOf(id)); });
+}
+
+} // namespace
+
+std::vector<Benchmark> benchmarks()
+{
+    // Ten times the methodology may take twelve times as long: what is done once per section or item is fine.
+    return {{"method-open", 12, [] { return compare(open); }},
+            {"method-export", 12, exporting},
+            {"method-import", 12, importing}};
+}
+
+} // namespace quenley::bench
