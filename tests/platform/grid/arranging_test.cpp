@@ -154,6 +154,31 @@ TEST_F(GridArranging, TypingInAReadOnlyGridFindsTheRecord)
     EXPECT_FALSE(ledger.isEditing());
 }
 
+TEST_F(GridArranging, AHintShowsWhatIsCutShortUnlessTheWindowHasItsOwn)
+{
+    GridDriver grid = show(ledgerGrid()
+                               .columns({GridColumn{"NAME"}.exactWidth(40).titleHint("As in the chart"), "CODE"})
+                               .cellHint([](const GridCell& cell) {
+                                   return cell.row["CODE"] == 401 ? QString("Pays monthly") : QString();
+                               }));
+    EXPECT_EQ(grid.hint(grid.rowOf("CODE", "498"), "NAME"), "O'Brien and Co");
+    EXPECT_EQ(grid.hint(grid.rowOf("CODE", "498"), "CODE"), "");
+    EXPECT_EQ(grid.hint(grid.rowOf("CODE", "401"), "NAME"), "Pays monthly");
+    EXPECT_EQ(grid.titleHint("NAME"), "As in the chart");
+    EXPECT_EQ(grid.titleHint("CODE"), "Code");
+}
+
+TEST_F(GridArranging, AColumnMadeAtRunTimeTakesItsPlaceWithItsTotal)
+{
+    GridDriver grid = show(ledgerGrid().columns({"CODE", "NAME"}));
+    grid->columns().add(GridColumn{"DEBIT"}.title("Turnover|Debit").sum(), 1);
+    EXPECT_EQ(grid.titles(), (QStringList{"Code", "Turnover|Debit", "Name"}));
+    EXPECT_EQ(grid.cell(0, "DEBIT"), "1,200.50");
+    EXPECT_EQ(grid.footer("DEBIT"), "1,595.50");
+    grid.clickTitle("DEBIT");
+    EXPECT_EQ(grid.rows({"CODE"}).first(), "702"); // the null comes first
+}
+
 TEST_F(GridArranging, GroupsNestFoldAndAddUp)
 {
     GridDriver grid = show(ledgerGrid().columns({"CODE", "KIND", GridColumn{"DEBIT"}.sum(), "CHECKED"}).groupPanel());

@@ -125,6 +125,16 @@ QPoint GridDriver::textPoint(int row, const QString& column) const
     return {cell.right() - (cell.width() > 70 ? grid_metrics::kButton + 4 : 1), cell.center().y()};
 }
 
+QString GridDriver::hint(int row, const QString& column) const
+{
+    return m_grid.view().hintFor(m_grid.view().places().hitTest(textPoint(row, column)));
+}
+
+QString GridDriver::titleHint(const QString& column) const
+{
+    return m_grid.view().hintFor(m_grid.view().places().hitTest(titleRect(column).center()));
+}
+
 QRect GridDriver::titleRect(const QString& column) const
 {
     m_grid.view().scrollTo(-1, indexOf(column));

@@ -39,6 +39,9 @@ public:
     CellStyle style(int row, const QString& column) const;
     /// The first row on display with that text.
     int rowOf(const QString& column, const QString& text) const;
+    /// What the pointer resting on the cell or on the column's title would show.
+    QString hint(int row, const QString& column) const;
+    QString titleHint(const QString& column) const;
 
     // The user's steps. Without a column, they take the first.
 

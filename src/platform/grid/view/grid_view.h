@@ -42,6 +42,8 @@ public:
     /// Brings the scroll bars and the open editor in line with the rows.
     void arrange();
     void popUpContextMenu(QPoint viewportPoint);
+    /// What the pointer resting there shows; empty for nothing.
+    QString hintFor(const GridHit& hit) const;
 
     /// Runs code that nobody waits for, such as painting. Its error is told afterwards, and only once.
     void quietly(const std::function<void()>& work);
@@ -57,7 +59,6 @@ protected:
 private:
     void invalidate();
     void showHint(const QHelpEvent& event);
-    QString hintFor(const GridHit& hit) const;
     QString cellHint(const GridHit& hit) const;
     void showContextMenu(const QContextMenuEvent& event);
 
