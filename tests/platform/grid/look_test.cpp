@@ -56,6 +56,12 @@ TEST_P(GridLook, PaintsSelectionAndStylesInThePalette)
     EXPECT_EQ(colorAt(grid, 1, 3), themeColor(Tone::Selection));
     EXPECT_EQ(colorAt(grid, 4, 3), themeColor(Tone::Surface));
     EXPECT_EQ(colorAt(grid, 0, 3).name(), themedBackground(QColor(0xff, 0xf2, 0xcc)).name());
+
+    // A greyed record looks disabled, and can still be focused and edited.
+    grid.click(grid.rowOf("CODE", "498"), "NAME");
+    EXPECT_EQ(ledger["CODE"], 498);
+    EXPECT_TRUE(grid.style(grid.rowOf("CODE", "498"), "NAME").greyed);
+    EXPECT_TRUE(grid->canEdit(ledger.currentId(), grid->column("NAME")));
 }
 
 TEST_P(GridLook, MirrorsForRightToLeft)
