@@ -5,11 +5,13 @@
 #include "platform/widgets/editors/editors.h"
 #include "platform/widgets/editors/spelling.h"
 #include "platform/widgets/layout/layout_view.h"
+#include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/ui/ui_driver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 
@@ -215,6 +217,43 @@ TEST_F(Editors, APictureKeepsTheBytesOfItsFileAndOtherFilesAreRefused)
     EXPECT_EQ(orders["LOGO"].toBytes(), readFile(folder.filePath("logo.jpg")));
     ui.trigger(form, "acPictureClear");
     EXPECT_TRUE(orders["LOGO"].isNull());
+}
+
+TEST(EditorKinds, ATimeAButtonAndAnImageComboEditTheirField)
+{
+    UiDriver ui;
+    DataSet visits;
+    visits.createTable({Field{"AT", "At", FieldType::Time}, Field{"PHONE", "Phone", FieldType::String, 20},
+                        Field{"STATE", "State", FieldType::Integer}.choicesFrom({"Open", "Closed"})});
+    visits.append({{"PHONE", "555 0100"}});
+    QString called;
+    const EditorButton call{.icon = "phone",
+                            .hint = "Call",
+                            .run = [&](Editor&) { called = visits["PHONE"].toString(); },
+                            .shortcut = "F4"};
+    const auto iconOf = [](const Value& value) { return value == 1 ? icon("lock") : icon("unlock"); };
+    LayoutView form;
+    form.build(
+        Column{"AT", Input{"PHONE", EditorOptions{.buttons = {call}}}, Input{"STATE", EditorOptions{.iconOf = iconOf}}}
+            .of(visits));
+    ui.show(form);
+
+    ui.type(form, "AT", "9:30");
+    EXPECT_EQ(visits["AT"], QTime(9, 30));
+    ui.type(form, "AT", "25:00");
+    EXPECT_THROW(visits.post(), ValidationError);
+    visits.cancel();
+
+    ui.type(form, "PHONE", "555 0199");
+    form.focusItem("PHONE");
+    ui.press(form, "F4");
+    EXPECT_EQ(called, "555 0199");
+
+    ui.type(form, "STATE", "Closed");
+    EXPECT_EQ(visits["STATE"], 1);
+    const auto& states = form.widget<QComboBox>("STATE");
+    ASSERT_EQ(states.count(), 2);
+    EXPECT_FALSE(states.itemIcon(1).isNull());
 }
 
 TEST(UnboundEditors, ReportConfirmedChangesButNotTheProgramsOwn)
