@@ -2,22 +2,13 @@
 
 #include "core/modules/nomenclatures.h"
 #include "practice/people/currencies/currencies_form.h"
-#include "ui/templates/base/form_utils.h"
+#include "ui/templates/base/list_module.h"
 
 namespace quenley {
-namespace {
-
-class TNomCurrency : public INomCurrency
-{
-public:
-    void Edit() override { TFormUtils::ShowForm<TNomCurrencyFormEdit>(); }
-};
-
-} // namespace
 
 void RegisterCurrencies()
 {
-    RegisterModule<INomCurrency, TNomCurrency>();
+    RegisterModule<INomCurrency, TListModule<INomCurrency, TNomCurrencyFormEdit>>();
 }
 
 } // namespace quenley

@@ -3,15 +3,14 @@
 #include "core/modules/nomenclatures.h"
 #include "practice/people/tags/tags_dm.h"
 #include "practice/people/tags/tags_form.h"
-#include "ui/templates/base/form_utils.h"
+#include "ui/templates/base/list_module.h"
 
 namespace quenley {
 namespace {
 
-class TNomTags : public INomTags
+class TNomTags : public TListModule<INomTags, TNomTagsEditForm>
 {
 public:
-    void Edit() override { TFormUtils::ShowForm<TNomTagsEditForm>(); }
     std::unique_ptr<TTemplateDBDataModule> GetNewTagsDM() override { return std::make_unique<TNomTagsDM>(); }
 };
 
