@@ -1,0 +1,117 @@
+#include "core/modules/nomenclatures.h"
+#include "core/services/vel_services.h"
+#include "core/database/db_connection.h"
+#include "practice/people/tickmarks/tickmarks_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+namespace quenley::test {
+namespace {
+
+TNomTickmarksFormEdit& Open(TestApp& app)
+{
+    return app.open<TNomTickmarksFormEdit>("acNomTickmarks");
+}
+
+QStringList Stored(TestApp& app)
+{
+    return app.database().rows(
+        "select TICKMARK_SYMBOLS, TICKMARK_CODE, coalesce(TICKMARK_DESCRIPTION, '') from NOM_TICKMARKS order by 1");
+}
+
+void Import(const QByteArray& xml)
+{
+    QBuffer buffer;
+    buffer.setData(xml);
+    buffer.open(QIODevice::ReadOnly);
+    AuditApp->NomTickmarks().LoadXMLFromStream(buffer);
+}
+
+TEST(Tickmarks, ASymbolPickedFromTheGridIsStoredAndReachesTheXml)
+{
+    TestApp app;
+    INomTickmarks& tickmarks = AuditApp->NomTickmarks();
+    const QString database = VelServices->GetDBConnection().ID();
+    EXPECT_EQ(tickmarks.GetTickmarkXML(),
+              QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<Tickmarks xmlns=\"%1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                      "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" database=\"%2\"/>")
+                  .arg(TickmarksNamespace, database));
+
+    TNomTickmarksFormEdit& form = Open(app);
+    app.ui.expectDialog<TNomTickmarksFormSymbols>([&](TNomTickmarksFormSymbols& picker) {
+        GridDriver symbols(picker.grSymbols);
+        EXPECT_EQ(symbols->dataSet()->rowCount(), 3276);
+        EXPECT_EQ(symbols.cell(0, "C0"), "!");
+        EXPECT_EQ(symbols.cell(1, "C0"), "5");
+        app.ui.screenshot(picker, "tickmark_symbols");
+        symbols.doubleClick(0, "C1");
+    });
+    app.ui.trigger(form, "acSymbols");
+    EXPECT_EQ(form.ibdsMain["TICKMARK_SYMBOLS"], "\"");
+    GridDriver grid(form);
+    grid.type("TICKMARK_CODE", "T1");
+    grid.type("TICKMARK_DESCRIPTION", "Agreed to the ledger");
+    grid.post();
+    app.ui.screenshot(app.mainWindow(), "tickmarks");
+    app.ui.trigger(form, "acSave");
+    EXPECT_EQ(Stored(app), QStringList{"\"|T1|Agreed to the ledger"});
+    EXPECT_TRUE(tickmarks.GetTickmarkXML().contains(
+        "<Tickmark symbols=\"&quot;\" code=\"T1\" description=\"Agreed to the ledger\"/>"));
+
+    // The stored symbols stay; the picker's choice is dropped with the rest of a change to them.
+    TNomTickmarksFormEdit& again = Open(app);
+    app.ui.expectDialog<TNomTickmarksFormSymbols>(
+        [&](TNomTickmarksFormSymbols& picker) { GridDriver(picker.grSymbols).doubleClick(0, "C5"); });
+    app.ui.trigger(again, "acSymbols");
+    GridDriver(again).type("TICKMARK_CODE", "T2");
+    GridDriver(again).post();
+    app.ui.trigger(again, "acSave");
+    EXPECT_EQ(Stored(app), QStringList{"\"|T2|Agreed to the ledger"});
+    EXPECT_TRUE(tickmarks.GetTickmarkXML().contains("code=\"T2\""));
+}
+
+TEST(Tickmarks, XmlAndRawFilesRestoreWhatWasExported)
+{
+    TestApp app;
+    INomTickmarks& tickmarks = AuditApp->NomTickmarks();
+    app.database().execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) values ('✓', 'A', 'Agreed')");
+    app.database().execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('¶', 'B')");
+    const QByteArray xml = tickmarks.GetTickmarkXML().toUtf8();
+    const QTemporaryDir folder;
+    tickmarks.ExportToRawFile(folder.filePath("tickmarks.raw"));
+    const QStringList before = Stored(app);
+    ASSERT_EQ(before, QStringList({"¶|B|", "✓|A|Agreed"}));
+
+    Import("<Other><Tickmark symbols='x' code='X'/></Other>");
+    EXPECT_EQ(Stored(app), before);
+
+    app.database().execute("delete from NOM_TICKMARKS");
+    Import(xml);
+    EXPECT_EQ(Stored(app), before);
+
+    // A row that the database refuses is left out, and the others are kept.
+    app.database().execute("delete from NOM_TICKMARKS");
+    Import("<Tickmarks><Tickmark code='X'/><Tickmark symbols='ok' code='Y'/></Tickmarks>");
+    EXPECT_EQ(Stored(app), QStringList{"ok|Y|"});
+
+    app.database().execute("delete from NOM_TICKMARKS");
+    tickmarks.ImportFromRawFile(folder.filePath("tickmarks.raw"));
+    EXPECT_EQ(Stored(app), before);
+    EXPECT_TRUE(tickmarks.GetTickmarkXML().contains("symbols=\"✓\" code=\"A\""));
+}
+
+TEST(Tickmarks, NeedTheNomenclaturesRight)
+{
+    TestApp app(TestApp::Server);
+    app.addUser("ANNA", {{"HR", aclRead}, {"Nomenclatures", aclNone}});
+    app.restart("ANNA");
+    AuditApp->NomTickmarks().Edit();
+    EXPECT_EQ(TFormUtils::FindForm<TNomTickmarksFormEdit>(), nullptr);
+}
+
+} // namespace
+} // namespace quenley::test
