@@ -1,0 +1,54 @@
+#include "practice/people/leave_types/leave_types_form.h"
+#include "practice/people/positions/positions_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+namespace quenley::test {
+namespace {
+
+TEST(JobPositions, ShowTheEffectiveTimeAndRefuseSharesAboveTheWhole)
+{
+    TestApp app;
+    auto& form = app.open<THRJobPositionsFormEdit>("acHRJobPositions");
+    GridDriver grid(form);
+    grid.append({{"POSITION_CODE", "AUD"},
+                 {"POSITION_NAME", "Auditor"},
+                 {"SWD_UNPLANNED", "10"},
+                 {"SWD_EDUCATION", "10"},
+                 {"SWD_SICKANDLEAVE", "10"},
+                 {"SWD_MISC", "10"}});
+    EXPECT_EQ(grid.current("EFFECTIVE_TIME"), "60 %");
+    EXPECT_EQ(grid.current("SWD_MISC"), "10 %");
+
+    app.ui.expectError("Unplanned activities");
+    grid.append({{"POSITION_NAME", "Partner"}});
+    app.ui.trigger(form, "acDSCancel");
+    grid.select("POSITION_NAME", "Auditor");
+    app.ui.expectError("at most 100");
+    grid.type("SWD_MISC", "101");
+    app.ui.press(form, "Escape");
+    EXPECT_EQ(grid.current("SWD_MISC"), "10 %");
+    app.ui.screenshot(app.mainWindow(), "job_positions");
+    app.ui.trigger(form, "acSave");
+    EXPECT_EQ(app.database().rows("select POSITION_NAME, SWD_UNPLANNED + SWD_EDUCATION + SWD_SICKANDLEAVE + SWD_MISC "
+                                  "from HR_POSITIONS"),
+              QStringList{"Auditor|40"});
+}
+
+TEST(LeaveTypes, StartWithEveryFlagOffAndKeepTheirDescription)
+{
+    TestApp app;
+    auto& form = app.open<THRLeaveTypesFormEdit>("acHRLeaveTypes");
+    GridDriver grid(form);
+    grid.append({{"LEAVE_CODE", "ANN"}, {"LEAVE_NAME", "Annual leave"}});
+    grid.clickCheckBox(0, "REQUIRES_APPROVAL");
+    app.ui.type(form, "LEAVE_DESCRIPTION", "Twenty days a year");
+    app.ui.screenshot(app.mainWindow(), "leave_types");
+    app.ui.trigger(form, "acSave");
+    EXPECT_EQ(app.database().rows("select LEAVE_NAME, AVAILABLE_TO_EMPLOYEE, REQUIRES_APPROVAL, EXTENDS_ACTIVE_LEAVE, "
+                                  "REQUIRES_REVIEW, LEAVE_DESCRIPTION from HR_PLANNED_LEAVE"),
+              QStringList{"Annual leave|0|1|0|0|Twenty days a year"});
+}
+
+} // namespace
+} // namespace quenley::test
