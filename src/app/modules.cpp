@@ -4,8 +4,13 @@
 #include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
 #include "methodology/structure/library/method_library.h"
+#include "practice/people/countries/countries.h"
 #include "practice/people/currencies/currencies.h"
+#include "practice/people/leave_types/leave_types.h"
+#include "practice/people/positions/positions.h"
 #include "practice/people/tags/tags.h"
+#include "practice/people/tickmarks/tickmarks.h"
+#include "practice/people/work_calendar/work_calendar.h"
 #include "services/reports/reports_module.h"
 #include "ui/containers/ole_containers.h"
 #include "ui/editors/vel_editors.h"
@@ -24,8 +29,13 @@ void RegisterModules()
     RegisterOleContainers();
     RegisterReports();
     RegisterMethodLibrary();
+    RegisterCountries();
     RegisterCurrencies();
+    RegisterJobPositions();
+    RegisterLeaveTypes();
     RegisterTags();
+    RegisterTickmarks();
+    RegisterWorkCalendar();
     RegisterSettingsWindow();
     RegisterAccounts();
     RegisterApplicationUpdate();

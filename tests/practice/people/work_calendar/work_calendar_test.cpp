@@ -1,0 +1,119 @@
+#include "practice/people/work_calendar/calendar_form.h"
+#include "practice/people/work_calendar/work_calendars_form.h"
+#include "support/app/test_app.h"
+#include "platform/data/value_format.h"
+#include "support/grid/grid_driver.h"
+
+namespace quenley::test {
+namespace {
+
+/// A week of March this year, from its Monday: the editor opens on the current year.
+QDate Monday()
+{
+    QDate date(QDate::currentDate().year(), 3, 1);
+    return date.addDays((8 - date.dayOfWeek()) % 7);
+}
+
+int WorkdaysOfWeek(TestApp& app, qint64 calendar = 0)
+{
+    return app.database()
+        .scalar("select WORKDAYS from WORKCALENDAR_WORKDAYS_BETWEEN(:C, :F, :T)",
+                {{"C", calendar}, {"F", Monday()}, {"T", Monday().addDays(6)}})
+        .toInt();
+}
+
+QStringList WorkedDays(TestApp& app)
+{
+    return app.database().rows("select extract(weekday from CALENDAR_DATE) from HR_WORKCALENDAR_DAYS "
+                               "where CALENDAR_ID = 0 and IS_WORKDAY = 1 and CALENDAR_DATE between :F and :T "
+                               "order by CALENDAR_DATE",
+                               {{"F", Monday()}, {"T", Monday().addDays(6)}});
+}
+
+THRWorkCalendarFormEditCalendar& OpenDefault(TestApp& app)
+{
+    auto& list = app.open<THRWorkCalendarFormEdit>("acHRWorkCalendar");
+    GridDriver(list).select("CALENDAR_NAME", "Default calendar");
+    app.ui.trigger(list, "acEditCalendar");
+    for (auto* editor : UiDriver::windows<THRWorkCalendarFormEditCalendar>()) {
+        if (editor->isVisible())
+            return *editor;
+    }
+    throw Error("No calendar editor");
+}
+
+void Mark(TestApp& app, THRWorkCalendarFormEditCalendar& editor, QDate date, const QString& command)
+{
+    editor.dnCalendar.select(date, date);
+    app.ui.trigger(editor, command);
+}
+
+TEST(WorkCalendar, AHolidayAndAWorkedSaturdayChangeTheWorkingDaysOnlyWhenSaved)
+{
+    TestApp app;
+    ASSERT_EQ(WorkdaysOfWeek(app), 5);
+    for (const QString button : {"Cancel", "Save"}) {
+        THRWorkCalendarFormEditCalendar& editor = OpenDefault(app);
+        EXPECT_EQ(editor.windowTitle(), "Edit calendar - Default calendar");
+        Mark(app, editor, Monday().addDays(2), "acHoliday");
+        Mark(app, editor, Monday().addDays(5), "acWorkingDay");
+        // Neither command marks a date of the wrong kind.
+        Mark(app, editor, Monday().addDays(6), "acHoliday");
+        Mark(app, editor, Monday().addDays(3), "acWorkingDay");
+        EXPECT_EQ(editor.Days().value(Monday().addDays(2)).DayType, cdtHoliday);
+        EXPECT_EQ(editor.Days().value(Monday().addDays(5)).DayType, cdtWorkingOut);
+        EXPECT_EQ(editor.Days().value(Monday().addDays(6)).DayType, cdtNormal);
+        EXPECT_EQ(GridDriver(editor, "grHolidays").rows({"HOLIDAY_DATE"}).size(), 1);
+        if (button == "Save")
+            app.ui.screenshot(editor, "work_calendar");
+        app.ui.click(editor, button);
+        app.ui.settle();
+        EXPECT_EQ(WorkdaysOfWeek(app), 5);
+    }
+    EXPECT_EQ(WorkedDays(app), QStringList({"1", "2", "4", "5", "6"}));
+    EXPECT_EQ(app.database().scalar("select count(*) from HR_WORKCALENDAR_HOLIDAYS"), 1);
+
+    THRWorkCalendarFormEditCalendar& editor = OpenDefault(app);
+    editor.dnCalendar.select(Monday(), Monday().addDays(6));
+    app.ui.trigger(editor, "acClear");
+    app.ui.click(editor, "Save");
+    EXPECT_EQ(WorkedDays(app), QStringList({"1", "2", "3", "4", "5"}));
+}
+
+TEST(WorkCalendar, TheGridsRefuseDatesOfTheWrongKind)
+{
+    TestApp app;
+    THRWorkCalendarFormEditCalendar& editor = OpenDefault(app);
+    app.ui.expectError("Date must not be in weekend");
+    GridDriver(editor, "grHolidays").append({{"HOLIDAY_DATE", formatValue(Monday().addDays(5))}});
+    EXPECT_TRUE(editor.fbdsHolidays.isEditing());
+    editor.fbdsHolidays.cancel();
+    app.ui.expectError("Date must be in weekend");
+    GridDriver(editor, "grExceptions").append({{"EXCEPTION_DATE", formatValue(Monday())}});
+    editor.fbdsExceptions.cancel();
+    app.ui.click(editor, "Cancel");
+}
+
+TEST(WorkCalendar, TheDefaultCalendarIsRecreatedAndCannotBeDeleted)
+{
+    TestApp app;
+    app.database().execute("update HR_WORKCALENDAR set CALENDAR_ID = 5, CALENDAR_NAME = 'Old' where CALENDAR_ID = 0");
+    auto& list = app.open<THRWorkCalendarFormEdit>("acHRWorkCalendar");
+    EXPECT_EQ(app.database().rows("select CALENDAR_ID || ' ' || CALENDAR_NAME from HR_WORKCALENDAR order by 1"),
+              QStringList({"0 Default calendar", "5 Old"}));
+    EXPECT_EQ(GridDriver(list).rows(), QStringList({"Default calendar|Saturday|Sunday", "Old|Saturday|Sunday"}));
+    GridDriver grid(list);
+    grid.append({{"CALENDAR_NAME", "Saturdays off"}, {"WEEKEND_2", "Saturday"}});
+    EXPECT_EQ(app.database().scalar("select count(*) from HR_WORKCALENDAR where CALENDAR_NAME = 'Saturdays off'"), 1);
+    app.ui.screenshot(app.mainWindow(), "work_calendars");
+
+    grid.select("CALENDAR_NAME", "Default calendar");
+    app.ui.expectMessage("Delete", "Yes");
+    app.ui.trigger(list, "acDSDelete");
+    EXPECT_EQ(app.database().scalar("select count(*) from HR_WORKCALENDAR where CALENDAR_ID = 0"), 1);
+    app.ui.expectError("You cannot delete the default calendar.");
+    EXPECT_THROW(app.database().execute("delete from HR_WORKCALENDAR where CALENDAR_ID = 0"), Error);
+}
+
+} // namespace
+} // namespace quenley::test
