@@ -1,5 +1,6 @@
 #include "practice/people/work_calendar/work_calendars_form.h"
 
+#include "core/database/vel_dm.h"
 #include "core/modules/people.h"
 #include "platform/system/error.h"
 
@@ -69,8 +70,9 @@ void THRWorkCalendarFormEdit::AfterOpenDatasets()
     if (std::ranges::any_of(ibdsMain.allRows(), [](const Row& row) { return row["CALENDAR_ID"].toInt64() == 0; }))
         return;
     try {
-        IBTransaction.execute(kDefaultCalendar, {{"NAME", tr("Default calendar")}});
-        IBTransaction.commitRetaining();
+        Transaction write(VelDM->cnVel);
+        write.execute(kDefaultCalendar, {{"NAME", tr("Default calendar")}});
+        write.commit();
         ibdsMain.refresh();
     } catch (const Error&) {
         // Without the right to write it the list still opens.

@@ -1,6 +1,9 @@
 #include "practice/people/work_calendar/calendar_form.h"
 #include "practice/people/work_calendar/work_calendars_form.h"
 #include "support/app/test_app.h"
+#include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
+#include "platform/data/errors.h"
 #include "platform/data/value_format.h"
 #include "support/grid/grid_driver.h"
 
@@ -84,13 +87,14 @@ TEST(WorkCalendar, TheGridsRefuseDatesOfTheWrongKind)
 {
     TestApp app;
     THRWorkCalendarFormEditCalendar& editor = OpenDefault(app);
-    app.ui.expectError("Date must not be in weekend");
-    GridDriver(editor, "grHolidays").append({{"HOLIDAY_DATE", formatValue(Monday().addDays(5))}});
-    EXPECT_TRUE(editor.fbdsHolidays.isEditing());
-    editor.fbdsHolidays.cancel();
-    app.ui.expectError("Date must be in weekend");
-    GridDriver(editor, "grExceptions").append({{"EXCEPTION_DATE", formatValue(Monday())}});
+    editor.fbdsHolidays.append();
+    EXPECT_THROW(editor.fbdsHolidays.set("HOLIDAY_DATE", Monday().addDays(5)), ValidationError);
+    editor.fbdsHolidays.set("HOLIDAY_DATE", Monday().addDays(4));
+    editor.fbdsHolidays.post();
+    editor.fbdsExceptions.append();
+    EXPECT_THROW(editor.fbdsExceptions.set("EXCEPTION_DATE", Monday()), ValidationError);
     editor.fbdsExceptions.cancel();
+    EXPECT_EQ(editor.Days().value(Monday().addDays(4)).DayType, cdtHoliday);
     app.ui.click(editor, "Cancel");
 }
 
@@ -111,8 +115,12 @@ TEST(WorkCalendar, TheDefaultCalendarIsRecreatedAndCannotBeDeleted)
     app.ui.expectMessage("Delete", "Yes");
     app.ui.trigger(list, "acDSDelete");
     EXPECT_EQ(app.database().scalar("select count(*) from HR_WORKCALENDAR where CALENDAR_ID = 0"), 1);
-    app.ui.expectError("You cannot delete the default calendar.");
-    EXPECT_THROW(app.database().execute("delete from HR_WORKCALENDAR where CALENDAR_ID = 0"), Error);
+    try {
+        VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_HR_WORKCALENDAR where CALENDAR_ID = 0"));
+        ADD_FAILURE() << "The default calendar was deleted";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), "You cannot delete the default calendar.");
+    }
 }
 
 } // namespace
