@@ -13,7 +13,10 @@ class TNomCountries : public INomCountries
 public:
     void Edit() override { TFormUtils::CreateForm<TNomCountriesFormEdit>().ShowIt(); }
     void EditCountries() override { TInstance<TNomCountriesFormEdit>().ShowModal(); }
-    bool EditCountry(const QString& code) override { return TInstance<TNomCountriesFormCountry>(code).ShowModal() == mrOk; }
+    bool EditCountry(const QString& code) override
+    {
+        return TInstance<TNomCountriesFormCountry>(code).ShowModal() == mrOk;
+    }
 
     std::optional<QString> NewCountry(const QString& name) override
     {

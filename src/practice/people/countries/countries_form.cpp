@@ -25,17 +25,15 @@ TNomCountriesFormEdit::TNomCountriesFormEdit()
                              .Report = "Nomenclatures.Countries"})
 {
     // The four lists are one change set: Apply writes them all, countries before what lies in them.
-    ibdsMain.define({.select = kCountries, .writeTo = "VIEW_NOM_COUNTRIES", .key = {"COUNTRY_CODE"}, .cached = true},
-                    {Field{"COUNTRY_CODE", tr("Code")}.required().width(4),
-                     Field{"COUNTRY_NAME", tr("Name")}.required(), Field{"COUNTRY_CODE3", tr("Code 3")}.width(5),
-                     Field{"COUNTRY_FIXED_SETTLEMENTS", tr("Use fixed nomenclatures for locations")}
-                         .boolean()
-                         .initially(false)
-                         .hidden(),
-                     Field{"COUNTRY_DETAILED_ADDRESS", tr("Use detailed address line")}
-                         .boolean()
-                         .initially(false)
-                         .hidden()});
+    ibdsMain.define(
+        {.select = kCountries, .writeTo = "VIEW_NOM_COUNTRIES", .key = {"COUNTRY_CODE"}, .cached = true},
+        {Field{"COUNTRY_CODE", tr("Code")}.required().width(4), Field{"COUNTRY_NAME", tr("Name")}.required(),
+         Field{"COUNTRY_CODE3", tr("Code 3")}.width(5),
+         Field{"COUNTRY_FIXED_SETTLEMENTS", tr("Use fixed nomenclatures for locations")}
+             .boolean()
+             .initially(false)
+             .hidden(),
+         Field{"COUNTRY_DETAILED_ADDRESS", tr("Use detailed address line")}.boolean().initially(false).hidden()});
     fbdsRegions.define({.select = kRegions,
                         .writeTo = "VIEW_NOM_COUNTRY_REGIONS",
                         .key = {"REGION_ID", "GEN_NOM_COUNTRY_REGIONS_ID"},
@@ -75,11 +73,10 @@ Layout TNomCountriesFormEdit::BuildLayout()
     const auto children = [](const QString& name, const QString& caption, DataSet& list) {
         return Group{caption, Grid{name, list}.newItemRow().navigator()}.stretch(1);
     };
-    return Splitter{MainGrid(),
-                    Column{Column{"COUNTRY_FIXED_SETTLEMENTS", "COUNTRY_DETAILED_ADDRESS"}.of(ibdsMain),
-                           children("grRegions", tr("Regions"), fbdsRegions),
-                           children("grMunicipalities", tr("Municipalities"), fbdsMunicipalities),
-                           children("grCities", tr("Cities"), fbdsSettlements)}}
+    return Splitter{MainGrid(), Column{Column{"COUNTRY_FIXED_SETTLEMENTS", "COUNTRY_DETAILED_ADDRESS"}.of(ibdsMain),
+                                       children("grRegions", tr("Regions"), fbdsRegions),
+                                       children("grMunicipalities", tr("Municipalities"), fbdsMunicipalities),
+                                       children("grCities", tr("Cities"), fbdsSettlements)}}
         .flush();
 }
 

@@ -39,9 +39,8 @@ Grid THRLeaveTypesFormEdit::MainGrid()
 
 Layout THRLeaveTypesFormEdit::BuildLayout()
 {
-    return Splitter{MainGrid(), Group{tr("Description"), Input{"LEAVE_DESCRIPTION"}.memo().noCaption()}
-                                    .of(ibdsMain)
-                                    .width(40)}
+    return Splitter{MainGrid(),
+                    Group{tr("Description"), Input{"LEAVE_DESCRIPTION"}.memo().noCaption()}.of(ibdsMain).width(40)}
         .flush();
 }
 

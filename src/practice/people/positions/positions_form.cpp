@@ -24,27 +24,26 @@ THRJobPositionsFormEdit::THRJobPositionsFormEdit()
                            .Report = "HR.JobPositions"})
 {
     const QStringList shares{"SWD_UNPLANNED", "SWD_EDUCATION", "SWD_SICKANDLEAVE", "SWD_MISC"};
-    ibdsMain.define({.select = kPositions, .writeTo = "VIEW_HR_POSITIONS", .key = {"POSITION_ID", "GEN_HR_POSITIONS_ID"}},
-                    {Field{"POSITION_ID", tr("ID")}.hidden(), Field{"POSITION_CODE", tr("Code")}.width(10),
-                     Field{"POSITION_NAME", tr("Name")}.required(), Field{"POSITION_DESC", tr("Description")},
-                     Percentage("SWD_UNPLANNED", tr("Unplanned activities")),
-                     Percentage("SWD_EDUCATION", tr("Education")),
-                     Percentage("SWD_SICKANDLEAVE", tr("Sick and unplanned leave")),
-                     Percentage("SWD_MISC", tr("Other activities")),
-                     Field{"EFFECTIVE_TIME", tr("Effective time"), FieldType::Integer}.format(kPercent).calculated(
-                         [shares](const Row& row) -> Value {
-                             int effective = 100;
-                             for (const QString& share : shares)
-                                 effective -= row[share].toInt();
-                             return effective;
-                         })});
+    ibdsMain.define(
+        {.select = kPositions, .writeTo = "VIEW_HR_POSITIONS", .key = {"POSITION_ID", "GEN_HR_POSITIONS_ID"}},
+        {Field{"POSITION_ID", tr("ID")}.hidden(), Field{"POSITION_CODE", tr("Code")}.width(10),
+         Field{"POSITION_NAME", tr("Name")}.required(), Field{"POSITION_DESC", tr("Description")},
+         Percentage("SWD_UNPLANNED", tr("Unplanned activities")), Percentage("SWD_EDUCATION", tr("Education")),
+         Percentage("SWD_SICKANDLEAVE", tr("Sick and unplanned leave")), Percentage("SWD_MISC", tr("Other activities")),
+         Field{"EFFECTIVE_TIME", tr("Effective time"), FieldType::Integer}.format(kPercent).calculated(
+             [shares](const Row& row) -> Value {
+                 int effective = 100;
+                 for (const QString& share : shares)
+                     effective -= row[share].toInt();
+                 return effective;
+             })});
 }
 
 Grid THRJobPositionsFormEdit::MainGrid()
 {
-    return TTemplateDBGridForm::MainGrid().columns(
-        {"POSITION_CODE", GridColumn{"POSITION_NAME"}.stretch(), "POSITION_DESC", "SWD_UNPLANNED", "SWD_EDUCATION",
-         "SWD_SICKANDLEAVE", "SWD_MISC", "EFFECTIVE_TIME"});
+    return TTemplateDBGridForm::MainGrid().columns({"POSITION_CODE", GridColumn{"POSITION_NAME"}.stretch(),
+                                                    "POSITION_DESC", "SWD_UNPLANNED", "SWD_EDUCATION",
+                                                    "SWD_SICKANDLEAVE", "SWD_MISC", "EFFECTIVE_TIME"});
 }
 
 } // namespace quenley

@@ -116,20 +116,23 @@ void TNomTickmarks::ExportToRawFile(const QString& fileName)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(QCoreApplication::translate("TNomTickmarks", "Cannot write %1: %2").arg(fileName, file.errorString()));
+        throw Error(
+            QCoreApplication::translate("TNomTickmarks", "Cannot write %1: %2").arg(fileName, file.errorString()));
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     Query tickmarks = read.query(kTickmarks);
     writeTableFile(tickmarks, file);
     read.commit();
     if (!file.commit())
-        throw Error(QCoreApplication::translate("TNomTickmarks", "Cannot write %1: %2").arg(fileName, file.errorString()));
+        throw Error(
+            QCoreApplication::translate("TNomTickmarks", "Cannot write %1: %2").arg(fileName, file.errorString()));
 }
 
 void TNomTickmarks::ImportFromRawFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QCoreApplication::translate("TNomTickmarks", "Cannot read %1: %2").arg(fileName, file.errorString()));
+        throw Error(
+            QCoreApplication::translate("TNomTickmarks", "Cannot read %1: %2").arg(fileName, file.errorString()));
     TableFileReader reader(file);
     Transaction write(VelDM->cnVel);
     write.start();

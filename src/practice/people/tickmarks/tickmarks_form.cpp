@@ -74,12 +74,11 @@ TNomTickmarksFormSymbols::TNomTickmarksFormSymbols()
 {
     std::vector<Field> fields{Field{"ROW_NO", FieldType::Integer}.hidden()};
     for (int column = 0; column < ColumnCount; ++column) {
-        fields.push_back(Field{QString("C%1").arg(column), FieldType::String, 1}
-                             .width(2)
-                             .calculated([column](const Row& row) -> Value {
-                                 const QChar symbol = CharacterAt(row["ROW_NO"].toInt(), column);
-                                 return symbol.isNull() ? Value() : Value(QString(symbol));
-                             }));
+        fields.push_back(Field{QString("C%1").arg(column), FieldType::String, 1}.width(2).calculated(
+            [column](const Row& row) -> Value {
+                const QChar symbol = CharacterAt(row["ROW_NO"].toInt(), column);
+                return symbol.isNull() ? Value() : Value(QString(symbol));
+            }));
     }
     FRows.createTable(std::move(fields));
     const DataSet::Batch batch(FRows);

@@ -28,17 +28,22 @@ bool IsWeekend(QDate date)
 } // namespace
 
 THRWorkCalendarFormEditCalendar::THRWorkCalendarFormEditCalendar(qint64 calendarID)
-    : TTemplateDBSDILayoutControlForm({.Caption = tr("Edit calendar"), .Icon = "calendar-month", .HelpContext = 400800}),
+    : TTemplateDBSDILayoutControlForm(
+          {.Caption = tr("Edit calendar"), .Icon = "calendar-month", .HelpContext = 400800}),
       acHoliday(this, "acHoliday", tr("Holiday"), "calendar-day",
                 {.hint = tr("Mark the selected weekdays as holidays"), .run = [this] { MarkHolidays(); }}),
-      acWorkingDay(this, "acWorkingDay", tr("Working day"), "calendar-week",
-                   {.hint = tr("Mark the selected weekend dates as working days"),
-                    .run = [this] { MarkWorkingDays(); }}),
-      acClear(this, "acClear", tr("Clear"), "clear", {.hint = tr("Unmark the selected dates"), .run = [this] { ClearDates(); }}),
-      acLoad(this, "acLoad", tr("Load"), "refresh", {.hint = tr("Show the year"), .run = [this] {
-                                                         dnCalendar.setFirstDate(QDate(edYear.value().toInt(), 1, 1));
-                                                         LoadPeriod();
-                                                     }}),
+      acWorkingDay(
+          this, "acWorkingDay", tr("Working day"), "calendar-week",
+          {.hint = tr("Mark the selected weekend dates as working days"), .run = [this] { MarkWorkingDays(); }}),
+      acClear(this, "acClear", tr("Clear"), "clear",
+              {.hint = tr("Unmark the selected dates"), .run = [this] { ClearDates(); }}),
+      acLoad(this, "acLoad", tr("Load"), "refresh",
+             {.hint = tr("Show the year"),
+              .run =
+                  [this] {
+                      dnCalendar.setFirstDate(QDate(edYear.value().toInt(), 1, 1));
+                      LoadPeriod();
+                  }}),
       FCalendarID(calendarID)
 {
     const Params period{{"CALENDAR_ID", calendarID}};
@@ -49,15 +54,13 @@ THRWorkCalendarFormEditCalendar::THRWorkCalendarFormEditCalendar(qint64 calendar
                                  const QString& refusal, bool weekend) {
         const QString dateField = prefix + "_DATE";
         const QStringList refused{dateField};
-        list.define({.select = select,
-                     .writeTo = table,
-                     .key = {"CALENDAR_ID;" + dateField},
-                     .scope = {"CALENDAR_ID"}},
+        list.define({.select = select, .writeTo = table, .key = {"CALENDAR_ID;" + dateField}, .scope = {"CALENDAR_ID"}},
                     {Field{"CALENDAR_ID"}.hidden(),
-                     Field{dateField, tr("Date"), FieldType::Date}.required().onValidate([refusal, refused, weekend](const Value& value) {
-                         if (!value.isNull() && IsWeekend(value.toDate()) != weekend)
-                             throw ValidationError(refusal, refused);
-                     }),
+                     Field{dateField, tr("Date"), FieldType::Date}.required().onValidate(
+                         [refusal, refused, weekend](const Value& value) {
+                             if (!value.isNull() && IsWeekend(value.toDate()) != weekend)
+                                 throw ValidationError(refusal, refused);
+                         }),
                      Field{prefix + "_NAME", tr("Name")}});
         list.afterPost.add([this, &list, dateField, prefix, weekend] {
             Put(list, dateField, prefix + "_NAME", weekend ? cdtWorkingOut : cdtHoliday);
@@ -91,19 +94,18 @@ THRWorkCalendarFormEditCalendar::THRWorkCalendarFormEditCalendar(qint64 calendar
 
 Layout THRWorkCalendarFormEditCalendar::BuildLayout()
 {
-    return Column{ToolBar{acLoad, Separator{}, acHoliday, acWorkingDay, acClear},
-                  Across{Item{edYear}.width(8), Item{edZoom}.width(6), Stretch{}},
-                  Splitter{Item{dnCalendar}.stretch(3),
-                           Column{Group{tr("Holidays"), Grid{"grHolidays", fbdsHolidays}.navigator().canEdit(
-                                                            [this](const GridCell&) {
-                                                                return fbdsHolidays.state() == DataSet::State::Insert;
-                                                            })},
-                                  Group{tr("Working days"), Grid{"grExceptions", fbdsExceptions}.navigator().canEdit(
-                                                                [this](const GridCell&) {
-                                                                    return fbdsExceptions.state() ==
-                                                                           DataSet::State::Insert;
-                                                                })}}},
-                  SaveCancelButtons()};
+    return Column{
+        ToolBar{acLoad, Separator{}, acHoliday, acWorkingDay, acClear},
+        Across{Item{edYear}.width(8), Item{edZoom}.width(6), Stretch{}},
+        Splitter{
+            Item{dnCalendar}.stretch(3),
+            Column{Group{tr("Holidays"), Grid{"grHolidays", fbdsHolidays}.navigator().canEdit([this](const GridCell&) {
+                             return fbdsHolidays.state() == DataSet::State::Insert;
+                         })},
+                   Group{tr("Working days"),
+                         Grid{"grExceptions", fbdsExceptions}.navigator().canEdit(
+                             [this](const GridCell&) { return fbdsExceptions.state() == DataSet::State::Insert; })}}},
+        SaveCancelButtons()};
 }
 
 void THRWorkCalendarFormEditCalendar::AfterOpenDatasets()

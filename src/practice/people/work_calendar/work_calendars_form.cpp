@@ -38,12 +38,11 @@ THRWorkCalendarFormEdit::THRWorkCalendarFormEdit()
                       .enabled = [this] { return !ibdsMain.isEmpty() && !ibdsMain["CALENDAR_ID"].isNull(); }})
 {
     CommitAtOnce();
-    ibdsMain.define({.select = kCalendars,
-                     .writeTo = "VIEW_HR_WORKCALENDAR",
-                     .key = {"CALENDAR_ID", "GEN_HR_WORKCALENDAR_ID"}},
-                    {Field{"CALENDAR_ID", tr("ID")}.hidden(), Field{"CALENDAR_NAME", tr("Name")}.required(),
-                     Field{"WEEKEND_1", tr("Weekend day 1"), FieldType::Integer}.choicesFrom(WeekdayNames()).initially(6),
-                     Field{"WEEKEND_2", tr("Weekend day 2"), FieldType::Integer}.choicesFrom(WeekdayNames()).initially(0)});
+    ibdsMain.define(
+        {.select = kCalendars, .writeTo = "VIEW_HR_WORKCALENDAR", .key = {"CALENDAR_ID", "GEN_HR_WORKCALENDAR_ID"}},
+        {Field{"CALENDAR_ID", tr("ID")}.hidden(), Field{"CALENDAR_NAME", tr("Name")}.required(),
+         Field{"WEEKEND_1", tr("Weekend day 1"), FieldType::Integer}.choicesFrom(WeekdayNames()).initially(6),
+         Field{"WEEKEND_2", tr("Weekend day 2"), FieldType::Integer}.choicesFrom(WeekdayNames()).initially(0)});
     ibdsMain.beforeRemove.add([this] {
         if (ibdsMain["CALENDAR_ID"].toInt64() == 0) {
             QApplication::beep();

@@ -153,8 +153,9 @@ void TYearNavigator::paintEvent(QPaintEvent*)
         painter.setFont(bold);
         painter.setPen(palette().text().color());
         const QRect title(month.left() + kMargin, month.top() + kMargin, month.width() - 2 * kMargin, cell.height());
-        painter.drawText(title, Qt::AlignCenter,
-                         QString("%1 %2").arg(locale.standaloneMonthName(start.month()), QString::number(start.year())));
+        painter.drawText(
+            title, Qt::AlignCenter,
+            QString("%1 %2").arg(locale.standaloneMonthName(start.month()), QString::number(start.year())));
         painter.setFont(font());
         painter.setPen(palette().placeholderText().color());
         for (int day = 0; day < kDaysInWeek; ++day) {

@@ -65,7 +65,8 @@ TEST(Countries, KeepTheirCodeAndTakeTheirPlacesWithThemWhenDeleted)
 
     EXPECT_FALSE(form.dgMainGrid.canEdit(form.ibdsMain.currentId(), form.dgMainGrid.column("COUNTRY_CODE")));
     app.database().execute("update VIEW_NOM_COUNTRIES set COUNTRY_CODE = 'XX', COUNTRY_NAME = 'Bulgaria!'");
-    EXPECT_EQ(app.database().rows("select COUNTRY_CODE || COUNTRY_NAME from NOM_COUNTRIES"), QStringList{"BGBulgaria!"});
+    EXPECT_EQ(app.database().rows("select COUNTRY_CODE || COUNTRY_NAME from NOM_COUNTRIES"),
+              QStringList{"BGBulgaria!"});
 
     app.ui.expectMessage("Apply updates before refreshing data?", "Yes");
     app.ui.trigger(form, "acRefresh");
@@ -73,9 +74,10 @@ TEST(Countries, KeepTheirCodeAndTakeTheirPlacesWithThemWhenDeleted)
     app.ui.trigger(form, "acDSDelete");
     app.ui.trigger(form, "acSave");
     EXPECT_EQ(app.database().scalar("select count(*) from NOM_COUNTRY_SETTLEMENTS"), 0);
-    EXPECT_EQ(app.database().rows("select coalesce(trim(ADDRESS_COUNTRY_CODE), '-') || coalesce(ADDRESS_CITY_ID, '-') || "
-                                  "ADDRESS_STREET from CRM_CONTRACTOR_OFFICES"),
-              QStringList{"--Vitosha"});
+    EXPECT_EQ(
+        app.database().rows("select coalesce(trim(ADDRESS_COUNTRY_CODE), '-') || coalesce(ADDRESS_CITY_ID, '-') || "
+                            "ADDRESS_STREET from CRM_CONTRACTOR_OFFICES"),
+        QStringList{"--Vitosha"});
 }
 
 TEST(Countries, ARowWithoutItsNameIsRefusedAndADuplicateCodeIsReported)
@@ -121,8 +123,9 @@ TEST(Countries, TheDialogProposesANameAndStoresOnlyOnOk)
         app.ui.click(dialog, "Save");
     });
     EXPECT_TRUE(countries.EditCountry("RR"));
-    EXPECT_EQ(app.database().rows("select COUNTRY_CODE || ' ' || COUNTRY_CODE3 || ' ' || COUNTRY_NAME from NOM_COUNTRIES"),
-              QStringList{"RR RUR Ruritania Major"});
+    EXPECT_EQ(
+        app.database().rows("select COUNTRY_CODE || ' ' || COUNTRY_CODE3 || ' ' || COUNTRY_NAME from NOM_COUNTRIES"),
+        QStringList{"RR RUR Ruritania Major"});
 }
 
 } // namespace

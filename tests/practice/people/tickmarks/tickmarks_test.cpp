@@ -1,6 +1,6 @@
+#include "core/database/db_connection.h"
 #include "core/modules/nomenclatures.h"
 #include "core/services/vel_services.h"
-#include "core/database/db_connection.h"
 #include "practice/people/tickmarks/tickmarks_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
@@ -78,7 +78,8 @@ TEST(Tickmarks, XmlAndRawFilesRestoreWhatWasExported)
 {
     TestApp app;
     INomTickmarks& tickmarks = AuditApp->NomTickmarks();
-    app.database().execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) values ('✓', 'A', 'Agreed')");
+    app.database().execute(
+        "insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) values ('✓', 'A', 'Agreed')");
     app.database().execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('¶', 'B')");
     const QByteArray xml = tickmarks.GetTickmarkXML().toUtf8();
     const QTemporaryDir folder;

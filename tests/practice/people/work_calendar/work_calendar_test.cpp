@@ -1,10 +1,10 @@
-#include "practice/people/work_calendar/calendar_form.h"
-#include "practice/people/work_calendar/work_calendars_form.h"
-#include "support/app/test_app.h"
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
 #include "platform/data/errors.h"
 #include "platform/data/value_format.h"
+#include "practice/people/work_calendar/calendar_form.h"
+#include "practice/people/work_calendar/work_calendars_form.h"
+#include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
 namespace quenley::test {
