@@ -16,6 +16,13 @@ target_link_libraries(precompiled_tests PUBLIC Qt6::Test GTest::gmock)
 # program's own objects keep their flags, and so their place in the shared cache.
 target_compile_options(precompiled_tests PUBLIC $<$<CONFIG:Release>:-Wno-array-bounds$<SEMICOLON>-Wno-stringop-overflow>)
 
+# Under the sanitizers, leaks of outside libraries are not ours to report.
+set(QUENLEY_TEST_PROPERTIES TIMEOUT 600)
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    list(APPEND QUENLEY_TEST_PROPERTIES ENVIRONMENT
+         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/sanitizers/leaks.supp:print_suppressions=0")
+endif()
+
 # Each test runs in a process of its own.
 function(quenley_tests)
     _quenley_target_name(name)
@@ -23,7 +30,7 @@ function(quenley_tests)
     _quenley_configure(test_${name} ${ARGN})
     target_link_libraries(test_${name} PRIVATE support_main)
     gtest_discover_tests(test_${name} TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 600)
+                         PROPERTIES ${QUENLEY_TEST_PROPERTIES})
 endfunction()
 
 add_custom_target(benchmarks)
