@@ -1,6 +1,7 @@
 #include "platform/widgets/ribbon/ribbon_customizer.h"
 
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/theme/icons.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -43,9 +44,18 @@ QString newPartName()
     return "custom" + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
+/// A row of small buttons shows the first picture among them, and an editor that of a text field.
 QIcon iconOf(const RibbonItem& item)
 {
-    return item.action ? item.action->icon() : QIcon();
+    if (item.action && !item.action->icon().isNull())
+        return item.action->icon();
+    if (item.kind == RibbonItem::Kind::Editor)
+        return icon("text-field");
+    for (const RibbonItem& child : item.children) {
+        if (const QIcon shown = iconOf(child); !shown.isNull())
+            return shown;
+    }
+    return {};
 }
 
 } // namespace

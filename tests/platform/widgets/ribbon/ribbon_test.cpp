@@ -198,6 +198,8 @@ TEST_F(RibbonTest, ACustomisedArrangementIsStoredAndKeepsUpWithNewCommands)
     commands.setCurrentItem(commands.findItems("Zoom in", Qt::MatchExactly).value(0));
     ui.click(dialog, "btAdd");
     ui.screenshot(dialog, "ribbon_customizer");
+    for (int row = 0; row < commands.count(); ++row)
+        EXPECT_FALSE(commands.item(row)->icon().isNull()) << commands.item(row)->text().toStdString();
     ui.click(dialog, "OK");
 
     HostWindow newer;
