@@ -8,7 +8,7 @@ namespace quenley {
 
 QByteArray convertDocument(const QByteArray& content, OfficeFormat from, OfficeFormat to)
 {
-    return OfficeDocument::open(content, from)->save(to);
+    return OfficeDocument::convert(content, from, to);
 }
 
 void convertFile(const QString& sourcePath, const QString& targetPath)

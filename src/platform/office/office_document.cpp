@@ -76,6 +76,37 @@ OfficeFormat OfficeDocument::formatOfFile(const QString& path)
     return *format;
 }
 
+QByteArray OfficeDocument::convert(const QByteArray& content, OfficeFormat from, OfficeFormat to)
+{
+    const DocumentKind kind = kindOf(from);
+    // Bound content shows its custom XML part only once this class has put it there, an outdated workbook must
+    // calculate first, and a loose page of HTML would become a web page rather than a document.
+    if (isOpenXml(to) || content.isEmpty() || kind == DocumentKind::Workbook || !hasSignature(from) ||
+        (isOpenXml(from) && content.contains("customXml/")))
+        return open(content, from)->save(to);
+    QVariantList filter;
+    for (const auto& [name, value] : exportArguments(kind, to).asKeyValueRange())
+        filter << name << value;
+    const OfficeFormat actual = actualFormat(content, from, kind);
+    const std::shared_ptr<OfficeHost> host = OfficeHost::running();
+    const ExchangeFile source(*host, extensionOf(actual), content);
+    const ExchangeFile target(*host, extensionOf(to));
+    QString readBy;
+    try {
+        readBy = host->call("convert", 0, {source.url(), target.url(), filter, "com.sun.star.text.GenericTextDocument"})
+                     .toString();
+    } catch (const OfficeStopped&) {
+        throw;
+    } catch (const Error&) {
+        std::throw_with_nested(unreadable(from));
+    }
+    if (readBy.isEmpty())
+        return open(content, from)->save(to);
+    if (readBy.startsWith("Text"))
+        throw unreadable(from);
+    return target.read();
+}
+
 QString OfficeDocument::officeVersion()
 {
     return TextDocument()

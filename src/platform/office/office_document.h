@@ -21,6 +21,8 @@ class OfficeDocument
 public:
     static std::unique_ptr<OfficeDocument> open(const QByteArray& content, OfficeFormat format);
     static std::unique_ptr<OfficeDocument> openFile(const QString& path);
+    /// To a format that the office writes, but not to one of those packages whose extra parts this class keeps.
+    static QByteArray convert(const QByteArray& content, OfficeFormat from, OfficeFormat to);
     /// Raises OfficeError for an extension that is no office format.
     static OfficeFormat formatOfFile(const QString& path);
     /// The version of the office, such as "7.4".

@@ -9,7 +9,12 @@
 namespace quenley {
 
 ExchangeFile::ExchangeFile(const RemoteDocument& document, const QString& extension, const QByteArray& content)
-    : m_path(document.host().newFilePath(extension))
+    : ExchangeFile(document.host(), extension, content)
+{
+}
+
+ExchangeFile::ExchangeFile(OfficeHost& host, const QString& extension, const QByteArray& content)
+    : m_path(host.newFilePath(extension))
 {
     if (!content.isEmpty())
         replaceFile(m_path, content);

@@ -4,6 +4,7 @@
 
 namespace quenley {
 
+class OfficeHost;
 class RemoteDocument;
 
 /// A temporary file through which content passes to or from the host of a document.
@@ -12,6 +13,7 @@ class ExchangeFile
 public:
     /// Without content, the file is left for the office to create.
     ExchangeFile(const RemoteDocument& document, const QString& extension, const QByteArray& content = {});
+    ExchangeFile(OfficeHost& host, const QString& extension, const QByteArray& content = {});
     ~ExchangeFile();
     Q_DISABLE_COPY_MOVE(ExchangeFile)
 

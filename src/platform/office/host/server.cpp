@@ -3,7 +3,12 @@
 #include "platform/office/bridge/protocol.h"
 
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/reflection/InvocationTargetException.hpp>
 
 #include <QScopedValueRollback>
@@ -46,6 +51,14 @@ std::vector<Object> openModels()
     while (components->hasMoreElements())
         models.emplace_back(components->nextElement(), UNO_QUERY);
     return models;
+}
+
+css::beans::PropertyValue propertyValue(const char* name, const Any& value)
+{
+    css::beans::PropertyValue property;
+    property.Name = rtl::OUString::createFromAscii(name);
+    property.Value = value;
+    return property;
 }
 
 QString describe(const css::uno::Exception& error, const rtl::OUString& type)
@@ -102,6 +115,8 @@ QVariant Server::perform(const QString& operation, int document, const QVariantL
 {
     if (operation == "open")
         open(document, arguments[0].toString(), arguments[1].toString());
+    else if (operation == "convert")
+        return convert(arguments[0].toString(), arguments[1].toString(), arguments[2].toList(), arguments[3].toString());
     else if (operation == "close")
         m_documents.erase(document);
     else
@@ -123,6 +138,53 @@ void Server::open(int number, const QString& url, const QString& options)
     for (const auto& other : m_documents | std::views::values)
         other->takeFocusBack();
     m_documents[number] = std::move(hosted);
+}
+
+/// A document that is only converted needs no view, no tiles and none of the kit's bookkeeping: loaded hidden, as
+/// the office's own command line does, it takes a fraction of the time. Gives the name of the filter that read it, or
+/// nothing when the document is one that this cannot convert faithfully.
+QString Server::convert(const QString& source, const QString& target, const QVariantList& filter, const QString& kind)
+{
+    enum { NeverExecute = 0, NoUpdate = 0 };
+    const css::beans::PropertyValue options[] = {propertyValue("Hidden", Any(true)),
+                                                 propertyValue("ReadOnly", Any(true)),
+                                                 propertyValue("MacroExecutionMode", Any(sal_Int16(NeverExecute))),
+                                                 propertyValue("UpdateDocMode", Any(sal_Int16(NoUpdate)))};
+    const Sequence<css::beans::PropertyValue> loading(options, std::size(options));
+    const auto desktop = css::frame::Desktop::create(processContext());
+    const Reference<css::lang::XComponent> component =
+        desktop->loadComponentFromURL(toUno(source), "_blank", 0, loading);
+    if (!component.is())
+        throw std::runtime_error("The document cannot be opened.");
+    struct Closing
+    {
+        Reference<css::util::XCloseable> closeable;
+        ~Closing()
+        {
+            try {
+                if (closeable.is())
+                    closeable->close(true);
+            } catch (const css::uno::Exception&) {
+            }
+        }
+    } closing{{component, UNO_QUERY}};
+    const Reference<css::lang::XServiceInfo> info(component, UNO_QUERY);
+    if (!info.is() || !info->supportsService(toUno(kind)))
+        throw std::runtime_error("The document is of another kind.");
+    // A page for the web would be written as one, not as the document that the program means.
+    if (info->supportsService("com.sun.star.text.WebDocument"))
+        return {};
+    Sequence<css::beans::PropertyValue> storing(filter.size() / 2);
+    for (qsizetype index = 0; index + 1 < filter.size(); index += 2) {
+        storing.getArray()[index / 2] =
+            propertyValue(filter[index].toString().toLatin1().constData(), Any(toUno(filter[index + 1].toString())));
+    }
+    Reference<css::frame::XStorable>(component, UNO_QUERY_THROW)->storeToURL(toUno(target), storing);
+    for (const auto& argument : Reference<css::frame::XModel>(component, UNO_QUERY_THROW)->getArgs()) {
+        if (argument.Name == "FilterName")
+            return toQt(argument.Value.get<rtl::OUString>());
+    }
+    return {};
 }
 
 } // namespace quenley::office

@@ -21,6 +21,7 @@ private:
     void serve(const QVariantList& request);
     QVariant perform(const QString& operation, int document, const QVariantList& arguments);
     void open(int number, const QString& url, const QString& options);
+    QString convert(const QString& source, const QString& target, const QVariantList& filter, const QString& kind);
 
     lok::Office& m_office;
     Channel& m_channel;
