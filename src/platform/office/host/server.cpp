@@ -38,10 +38,11 @@ Context processContext()
 /// While the program waits for a reply nobody could answer a dialog, so the office must cancel its own.
 void setDialogsCancelled(bool cancelled)
 {
-    enum DialogCancelMode { Off, Silent, UnlessShownByKit };
+    // The office's own names are Off, Silent and LOKSilent: "Silent" spares a dialog that the kit can show.
+    enum DialogCancelMode { Off, UnlessShownByKit, Always };
     static const auto function =
         officeFunction<void(DialogCancelMode)>("_ZN11Application19SetDialogCancelModeE16DialogCancelMode");
-    function(cancelled ? Silent : UnlessShownByKit);
+    function(cancelled ? Always : UnlessShownByKit);
 }
 
 std::vector<Object> openModels()
