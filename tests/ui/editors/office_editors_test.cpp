@@ -76,5 +76,158 @@ TEST_F(OfficeEditors, TypedTextAndATableComeBackInTheFormatOfTheName)
     }
 }
 
+TEST_F(OfficeEditors, AFormulaInAWorkbookComesBackInItsFormatAndCancelLeavesTheBytes)
+{
+    const std::tuple<QString, QByteArray, OfficeFormat> workbooks[] = {
+        {"ledger.xlsx", "PK", Xlsx}, {"ledger.xls", "\xD0\xCF", Xls}, {"ledger.xlsb", "PK", Xlsx}, {"", "PK", Xlsx}};
+    for (const auto& [name, signature, format] : workbooks) {
+        Workbook original;
+        original.sheet(1).cell(2, 1).setValue("Kept");
+        const QByteArray stored = CompressStream(original.save(format == Xls ? Xls : Xlsx));
+
+        QByteArray cancelled = stored;
+        ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+            typeInto<Workbook>(form, "=6*7\r", [](Workbook& book) { return book.sheet(1).cell(1, 1).value() == 42; });
+            ui.trigger(form, "acCancel");
+        });
+        EXPECT_FALSE(editors.Spreadsheet().EditZStream(cancelled, name));
+        EXPECT_EQ(cancelled, stored);
+
+        QByteArray edited = stored;
+        ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+            typeInto<Workbook>(form, "=6*7\r", [](Workbook& book) { return book.sheet(1).cell(1, 1).value() == 42; });
+            ui.screenshot(form, "spreadsheet_editor");
+            ui.trigger(form, "acSave");
+        });
+        ASSERT_TRUE(editors.Spreadsheet().EditZStream(edited, name)) << name.toStdString();
+        const QByteArray saved = DecompressStream(edited);
+        EXPECT_TRUE(saved.startsWith(signature)) << name.toStdString();
+        const Workbook reopened(saved, format);
+        EXPECT_EQ(reopened.sheet(1).cell(1, 1).formula(), "=6*7") << name.toStdString();
+        EXPECT_EQ(reopened.sheet(1).cell(1, 1).value(), 42) << name.toStdString();
+        EXPECT_EQ(reopened.sheet(1).cell(2, 1).value(), "Kept") << name.toStdString();
+    }
+}
+
+TEST_F(OfficeEditors, AViewedDocumentCannotBeChangedOrSaved)
+{
+    const QByteArray letter = convertDocument("<p>Signed</p>", Html, Docx);
+    ui.expectDialog<TVelEditorRichviewView>([&](TVelEditorRichviewView& form) {
+        form.Editor().setFocus();
+        ui.typeKeys(form, "Changed ");
+        ui.press(form, "Ctrl+X, Delete, Ctrl+V");
+        UiDriver::waitUntil([] { return false; }, 500);
+        auto& document = dynamic_cast<TextDocument&>(form.Editor().document());
+        EXPECT_EQ(document.text(), "Signed");
+        EXPECT_FALSE(document.isModified());
+        EXPECT_FALSE(UiDriver::isShown(form, "acSave"));
+        ui.screenshot(form, "document_viewer");
+        ui.trigger(form, "acClose");
+    });
+    editors.RichView().ViewStream(letter, "letter.docx");
+
+    Workbook book;
+    book.sheet(1).cell(1, 1).setValue(7);
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        form.Editor().setFocus();
+        ui.typeKeys(form, "99\r");
+        ui.press(form, "Up, Delete");
+        UiDriver::waitUntil([] { return false; }, 500);
+        EXPECT_EQ(dynamic_cast<Workbook&>(form.Editor().document()).sheet(1).cell(1, 1).value(), 7);
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acSave"));
+        ui.trigger(form, "acCancel");
+    });
+    editors.Spreadsheet().ViewStream(book.save(), "book.xlsx");
+}
+
+TEST_F(OfficeEditors, ClosingTheDocumentEditorAsksAndOnlyYesWritesBack)
+{
+    const QByteArray original = convertDocument("<p>Draft</p>", Html, Rtf);
+    const auto edit = [&](const std::function<void(TVelEditorRichviewForm&)>& leave) {
+        QByteArray stream = original;
+        ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+            typeInto<TextDocument>(form, "Final ", [](TextDocument& document) {
+                return document.text() == "Final Draft";
+            });
+            leave(form);
+        });
+        const bool saved = editors.RichView().EditStream(stream, "note.rtf");
+        EXPECT_EQ(saved, stream != original);
+        return saved ? TextDocument(stream, Rtf).text() : QString();
+    };
+    EXPECT_EQ(edit([&](QWidget& form) { ui.trigger(form, "acClose"); }), "");
+    EXPECT_EQ(edit([&](QWidget& form) {
+                  ui.expectMessage("Save changes?", "No");
+                  form.close();
+              }),
+              "");
+    EXPECT_EQ(edit([&](QWidget& form) {
+                  ui.expectMessage("Save changes?", "Cancel");
+                  form.close();
+                  EXPECT_TRUE(form.isVisible());
+                  ui.expectMessage("Save changes?", "Yes");
+                  form.close();
+              }),
+              "Final Draft");
+}
+
+TEST_F(OfficeEditors, ADetachedEditorKeepsItsEditsBetweenShowings)
+{
+    const std::unique_ptr<IRichviewEditor> editor = editors.RichView().CreateRichviewEditor();
+    editor->RichEdit().load(convertDocument("<p>Memo</p>", Html, Docx), Docx);
+    for (const QString typed : {"one ", "two "}) {
+        ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+            typeInto<TextDocument>(form, typed, [&](TextDocument& document) {
+                return document.text().contains(typed + "Memo");
+            });
+            ui.trigger(form, "acSave");
+        });
+        EXPECT_TRUE(editor->Execute());
+    }
+    EXPECT_EQ(dynamic_cast<TextDocument&>(editor->RichEdit().document()).text(), "one two Memo");
+}
+
+// A failed save must leave the caller's document as it was, and the window open with the edits.
+TEST_F(OfficeEditors, ASaveThatFailsOrAHostThatDiesLeavesTheStoredDocumentAndTheNextOneOpens)
+{
+    Workbook original;
+    original.sheet(1).cell(1, 1).setValue("Stored");
+    const QByteArray stored = CompressStream(original.save());
+
+    QByteArray stream = stored;
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        typeInto<Workbook>(form, "Typed\r", [](Workbook& book) { return book.sheet(1).cell(1, 1).value() == "Typed"; });
+        OfficeHost::running()->setPatience(std::chrono::milliseconds(0));
+        ui.expectError("did not respond");
+        ui.expectMessage("did not respond");
+        ui.trigger(form, "acSave");
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acSave"));
+        EXPECT_TRUE(UiDriver::isShown(form, "notice"));
+        ui.screenshot(form, "spreadsheet_editor_stopped");
+        form.close();
+    });
+    EXPECT_FALSE(editors.Spreadsheet().EditZStream(stream, "book.xlsx"));
+    EXPECT_EQ(stream, stored);
+
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        typeInto<Workbook>(form, "Again\r", [](Workbook& book) { return book.sheet(1).cell(1, 1).value() == "Again"; });
+        ui.expectMessage("stopped unexpectedly");
+        killOfficeHost();
+        ASSERT_TRUE(UiDriver::waitUntil([&] { return UiDriver::isShown(form, "notice"); }));
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acSave"));
+        form.close();
+    });
+    EXPECT_FALSE(editors.Spreadsheet().EditZStream(stream, "book.xlsx"));
+    EXPECT_EQ(stream, stored);
+
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        typeInto<Workbook>(form, "New\r", [](Workbook& book) { return book.sheet(1).cell(1, 1).value() == "New"; });
+        ui.trigger(form, "acSave");
+    });
+    EXPECT_TRUE(editors.Spreadsheet().EditZStream(stream, "book.xlsx"));
+    EXPECT_EQ(Workbook(DecompressStream(stream)).sheet(1).cell(1, 1).value(), "New");
+}
+
 } // namespace
 } // namespace quenley::test
