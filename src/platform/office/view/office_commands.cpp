@@ -210,12 +210,19 @@ RibbonItem OfficeCommands::stateBox(QComboBox* box, const QString& command, cons
     box->setFocusPolicy(Qt::ClickFocus);
     connect(box, &QComboBox::textActivated, this,
             [this, command, arguments](const QString& text) { execute(command, arguments(text)); });
-    connect(&m_editor, &OfficeEditor::stateChanged, box, [this, box, command](const QString& changed) {
-        if (const QString state = m_editor.session()->state(command); changed == command && state != "disabled") {
+    const auto show = [this, box, command] {
+        const QString state = m_editor.session() ? m_editor.session()->state(command) : QString();
+        if (!state.isEmpty() && state != "disabled") {
             box->setCurrentIndex(box->findText(state));
             box->setEditText(state);
         }
+    };
+    connect(&m_editor, &OfficeEditor::stateChanged, box, [show, command](const QString& changed) {
+        if (changed == command)
+            show();
     });
+    // The office may have told the state before the ribbon was there.
+    show();
     return editor(box, {}, prompted(command, hint, {}, {}));
 }
 
