@@ -1,0 +1,178 @@
+#include "support/services/test_services.h"
+#include "ui/editors/html/html_dialog.h"
+#include "ui/editors/html/html_editor.h"
+#include "ui/editors/html/html_table_dialog.h"
+#include "ui/editors/text/text_forms.h"
+#include "ui/editors/tovo/tovo_editor.h"
+
+#include <QPlainTextEdit>
+
+namespace quenley::test {
+namespace {
+
+const QByteArray kUtf8Mark = "\xEF\xBB\xBF";
+const QByteArray kUtf16Mark = "\xFF\xFE";
+
+QByteArray utf16(const QString& text)
+{
+    return kUtf16Mark + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+class TextEditors : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterEditors(); }
+
+    TestServices services;
+    UiDriver& ui = services.ui;
+    IVelEditors& editors = VelServices->GetEditors();
+};
+
+TEST_F(TextEditors, AConfirmedEditIsUtf16WithAMarkAndNothingOfTheOldText)
+{
+    // Without a mark the bytes are in the ANSI code page: 0xE9 is "é" in English.
+    const std::pair<QByteArray, QString> inputs[] = {{kUtf8Mark + "Line one\nLine two is long\n", "Line one"},
+                                                     {"caf\xE9\r\nbar", "café"}};
+    for (const auto& [input, firstLine] : inputs) {
+        QByteArray stream = input;
+        ui.expectDialog<TVelEditorsTextForm>([&](QWidget& form) {
+            EXPECT_EQ(form.windowTitle(), "notes.txt");
+            auto& memo = UiDriver::find<QPlainTextEdit>(form, "meEdit");
+            EXPECT_EQ(memo.document()->firstBlock().text(), firstLine);
+            memo.setPlainText("ab\ncd");
+            ui.trigger(form, "acSave");
+        });
+        ASSERT_TRUE(editors.TextEditor().EditStream(stream, "C:/Work/Client/notes.txt"));
+        EXPECT_EQ(stream, utf16("ab\r\ncd\r\n"));
+    }
+
+    QByteArray kept = kUtf8Mark + "same";
+    ui.expectDialog<TVelEditorsTextForm>([&](QWidget& form) {
+        EXPECT_EQ(form.windowTitle(), "Text editor");
+        ui.trigger(form, "acClose");
+    });
+    EXPECT_FALSE(editors.TextEditor().EditStream(kept, {}));
+    EXPECT_EQ(kept, kUtf8Mark + "same");
+}
+
+TEST_F(TextEditors, AShownTextIsReadOnlyAndTheCodeEditorHighlightsAndKeepsACancelledString)
+{
+    editors.TextEditor().ShowString("first\nsecond\nthird", "Description");
+    ASSERT_EQ(UiDriver::windows<TVelEditorsTextForm>().size(), 1);
+    TVelEditorsTextForm& shown = *UiDriver::windows<TVelEditorsTextForm>().first();
+    auto& memo = UiDriver::find<QPlainTextEdit>(shown, "meEdit");
+    EXPECT_EQ(memo.blockCount(), 3);
+    EXPECT_TRUE(memo.isReadOnly());
+    EXPECT_FALSE(UiDriver::isEnabled(shown, "acSave"));
+    ui.screenshot(shown, "text_editor_shown");
+    shown.close();
+
+    QString html = "<p>Text</p>";
+    ui.expectDialog<TVelEditorsSynEditForm>([&](QWidget& form) {
+        EXPECT_EQ(UiDriver::find<CodeEditor>(form, "Editor").syntax(), Syntax::Html);
+        UiDriver::find<CodeEditor>(form, "Editor").setFocus();
+        ui.typeKeys(form, "<b>");
+        ui.screenshot(form, "code_editor");
+        ui.trigger(form, "acClose");
+    });
+    EXPECT_FALSE(editors.SynEdit().EditString(html, {}, tftHTML));
+    EXPECT_EQ(html, "<p>Text</p>");
+}
+
+TEST_F(TextEditors, TheTovoEditorGivesTheTextBackWhenTheUserSavesOnClosing)
+{
+    QByteArray stream = "begin\nend.";
+    ui.expectDialog<TVelEditorsTovoForm>([&](QWidget& form) {
+        EXPECT_EQ(form.windowTitle(), "script.pas");
+        auto& editor = UiDriver::find<CodeEditor>(form, "Editor");
+        EXPECT_EQ(editor.syntax(), Syntax::Pascal);
+        editor.setFocus();
+        ui.typeKeys(form, "program P; ");
+        ui.screenshot(form, "tovo_editor");
+        ui.expectMessage("Save changes?", "Cancel");
+        ui.trigger(form, "acExit");
+        EXPECT_TRUE(form.isVisible());
+        ui.expectMessage("Save changes?", "Yes");
+        ui.trigger(form, "acExit");
+    });
+    ASSERT_TRUE(editors.Tovo().EditStream(stream, "script.pas"));
+    EXPECT_EQ(stream, kUtf8Mark + "program P; begin\r\nend.\r\n");
+
+    ui.expectDialog<TVelEditorsTovoForm>([&](QWidget& form) {
+        ui.typeKeys(form, "x");
+        ui.expectMessage("Save changes?", "No");
+        form.close();
+    });
+    EXPECT_FALSE(editors.Tovo().EditStream(stream, "notes.HTM"));
+    EXPECT_EQ(stream, kUtf8Mark + "program P; begin\r\nend.\r\n");
+
+    // What is typed in a view is not asked about.
+    ui.expectDialog<TVelEditorsTovoForm>([&](QWidget& form) {
+        EXPECT_EQ(UiDriver::find<CodeEditor>(form, "Editor").syntax(), Syntax::Html);
+        ui.typeKeys(form, "x");
+        form.close();
+    });
+    editors.Tovo().ViewStream(stream, "page.HTM");
+}
+
+TEST_F(TextEditors, TheHtmlEditorAddsTextATableAndAListAndEditsItsSource)
+{
+    QByteArray stream = "<p>Findings</p>";
+    ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
+        ui.press(form, "Ctrl+End");
+        ui.typeKeys(form, " in full");
+        ui.press(form, "Return");
+        ui.trigger(form, "acOrderedList");
+        ui.typeKeys(form, "First point");
+        ui.press(form, "Return, Return");
+        ui.expectDialog<TVelDialogHTMLTable>([&](QWidget& dialog) {
+            ui.type(dialog, "edRows", "2");
+            ui.type(dialog, "edColumns", "3");
+            ui.trigger(dialog, "acOk");
+        });
+        ui.trigger(form, "acInsertTable");
+        ui.screenshot(form, "html_editor");
+        ui.expectDialog<TVelEditorsSynEditForm>([&](QWidget& source) {
+            auto& editor = UiDriver::find<CodeEditor>(source, "Editor");
+            EXPECT_THAT(editor.text().toStdString(), testing::HasSubstr("<table"));
+            editor.setText(editor.text().replace("Findings", "Results"));
+            ui.trigger(source, "acSave");
+        });
+        ui.trigger(form, "acViewSource");
+        ui.trigger(form, "acSave");
+    });
+    ASSERT_TRUE(editors.HTML().EditStream(stream, {}));
+    ASSERT_TRUE(stream.startsWith(kUtf8Mark));
+    const QString html = QString::fromUtf8(stream.mid(3));
+    EXPECT_TRUE(html.contains("Results in full")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<ol")) << html.toStdString();
+    EXPECT_TRUE(html.contains("First point")) << html.toStdString();
+    EXPECT_EQ(html.count("<td"), 6) << html.toStdString();
+}
+
+TEST_F(TextEditors, TheHtmlTextDialogRefusesATextOverItsLimit)
+{
+    const auto edit = [&](int limit, const QString& html) {
+        TInstance<TVelDialogEditHTML> dialog;
+        dialog.LimitText = limit;
+        dialog.HTMLFrame.SetHTML(html);
+        const int length = int(dialog.HTMLFrame.HTML().size());
+        ui.expectDialog<TVelDialogEditHTML>([&](QWidget& form) {
+            if (limit > 0 && length > limit)
+                ui.expectMessage(QString("Maximum length: %1\n  Actual length: %2").arg(limit).arg(length));
+            ui.trigger(form, "acSave");
+            if (form.isVisible())
+                ui.trigger(form, "acCancel");
+        });
+        return dialog.ShowModal() == mrOk;
+    };
+    TInstance<TVelDialogEditHTML> probe;
+    probe.HTMLFrame.SetHTML("<p>Short</p>");
+    const int length = int(probe.HTMLFrame.HTML().size());
+    EXPECT_TRUE(edit(length, "<p>Short</p>"));
+    EXPECT_FALSE(edit(length - 1, "<p>Short</p>"));
+    EXPECT_TRUE(edit(0, "<p>Short</p>"));
+}
+
+} // namespace
+} // namespace quenley::test
