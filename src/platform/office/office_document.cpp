@@ -9,6 +9,7 @@
 #include "platform/system/files.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 
 namespace quenley {
 
@@ -109,15 +110,8 @@ QByteArray OfficeDocument::convert(const QByteArray& content, OfficeFormat from,
 
 QString OfficeDocument::officeVersion()
 {
-    return TextDocument()
-        .model()
-        .service("configuration.ConfigurationProvider")
-        .object("createInstanceWithArguments",
-                {"com.sun.star.configuration.ConfigurationAccess",
-                 QVariant(QVariantList{unoStruct("beans.NamedValue",
-                                                 {{"Name", "nodepath"}, {"Value", "/org.openoffice.Setup/Product"}})})})
-        .call("getByName", {"ooSetupVersion"})
-        .toString();
+    const QString info = OfficeHost::running()->call("version", 0, {}).toString();
+    return QJsonDocument::fromJson(info.toUtf8())["ProductVersion"].toString();
 }
 
 OfficeDocument::OfficeDocument(DocumentKind kind) : m_kind(kind) {}

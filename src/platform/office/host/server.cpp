@@ -116,6 +116,8 @@ QVariant Server::perform(const QString& operation, int document, const QVariantL
 {
     if (operation == "open")
         open(document, arguments[0].toString(), arguments[1].toString());
+    else if (operation == "version")
+        return takeText(m_office.getVersionInfo());
     else if (operation == "convert")
         return convert(arguments[0].toString(), arguments[1].toString(), arguments[2].toList(), arguments[3].toString());
     else if (operation == "close")
