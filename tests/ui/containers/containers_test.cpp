@@ -93,15 +93,14 @@ TEST_F(Containers, AWordDocumentKeepsItsPartAndBoundControlsThroughAnEdit)
     const QString path = write("letter.docx", sampleLetter());
     QByteArray saved;
     ui.expectDialog<TVelOleContainerWord>([&](QWidget& form) {
-        typeInto<TextDocument>(form, "Ctrl+End", " Signed.", [](TextDocument& document) {
-            return document.text().contains("Signed.");
-        });
+        typeInto<TextDocument>(form, "Ctrl+End", " Signed.",
+                               [](TextDocument& document) { return document.text().contains("Signed."); });
         ui.screenshot(form, "word_container");
         ui.expectMessage("Save changes?", "Yes");
         form.close();
     });
-    EXPECT_TRUE(containers.OpenWord(path, "Letter", [&](TextDocument& document) { saved = document.save(); }, {},
-                                    false));
+    EXPECT_TRUE(containers.OpenWord(
+        path, "Letter", [&](TextDocument& document) { saved = document.save(); }, {}, false));
     EXPECT_EQ(queryPart(saved, "word/document.xml", "count(//w:sdt)"), "4");
     EXPECT_EQ(queryPart(saved, "word/document.xml", "count(//w:dataBinding)"), "3");
     EXPECT_EQ(TextDocument(saved).customXmlPart(kSampleNamespace).value_or(""),
@@ -163,9 +162,8 @@ TEST_F(Containers, ExternalEditHandsACopyToTheDesktopAndTakesItBack)
         EXPECT_FALSE(QFile::exists(copy));
         ui.trigger(form, "acSave");
     });
-    EXPECT_TRUE(containers.OpenExcel(path, "Ledger",
-                                     [&](Workbook& book) { seen = book.namedRange("Client")->value().toString(); },
-                                     {}, false));
+    EXPECT_TRUE(containers.OpenExcel(
+        path, "Ledger", [&](Workbook& book) { seen = book.namedRange("Client")->value().toString(); }, {}, false));
     EXPECT_EQ(seen, "From outside");
 }
 

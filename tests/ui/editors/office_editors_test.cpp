@@ -1,9 +1,9 @@
 #include "platform/office/bridge/office_host.h"
 #include "platform/office/conversion.h"
 #include "platform/office/text_document.h"
+#include "platform/office/view/office_canvas.h"
 #include "platform/office/view/office_session.h"
 #include "platform/office/view/painted_window.h"
-#include "platform/office/view/office_canvas.h"
 #include "platform/office/workbook.h"
 #include "support/office/office_samples.h"
 #include "support/services/test_services.h"
@@ -50,12 +50,9 @@ protected:
 TEST_F(OfficeEditors, TypedTextAndATableComeBackInTheFormatOfTheName)
 {
     // Only these three extensions choose another format than DOCX.
-    const std::tuple<QString, QByteArray, OfficeFormat> documents[] = {{"description.rtf", "{\\rtf", Rtf},
-                                                                       {"LETTER.HTML", "<!DOCTYPE", Html},
-                                                                       {"old.doc", "\xD0\xCF", Doc},
-                                                                       {"letter.docx", "PK", Docx},
-                                                                       {"letter.htm", "PK", Docx},
-                                                                       {"", "PK", Docx}};
+    const std::tuple<QString, QByteArray, OfficeFormat> documents[] = {
+        {"description.rtf", "{\\rtf", Rtf}, {"LETTER.HTML", "<!DOCTYPE", Html}, {"old.doc", "\xD0\xCF", Doc},
+        {"letter.docx", "PK", Docx},        {"letter.htm", "PK", Docx},         {"", "PK", Docx}};
     for (const auto& [name, signature, format] : documents) {
         QByteArray stored = CompressStream(convertDocument("<p>Dear client</p>", Html, format));
         ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
@@ -146,9 +143,8 @@ TEST_F(OfficeEditors, ClosingTheDocumentEditorAsksAndOnlyYesWritesBack)
     const auto edit = [&](const std::function<void(TVelEditorRichviewForm&)>& leave) {
         QByteArray stream = original;
         ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
-            typeInto<TextDocument>(form, "Final ", [](TextDocument& document) {
-                return document.text() == "Final Draft";
-            });
+            typeInto<TextDocument>(form, "Final ",
+                                   [](TextDocument& document) { return document.text() == "Final Draft"; });
             leave(form);
         });
         const bool saved = editors.RichView().EditStream(stream, "note.rtf");
@@ -177,9 +173,8 @@ TEST_F(OfficeEditors, ADetachedEditorKeepsItsEditsBetweenShowings)
     editor->RichEdit().load(convertDocument("<p>Memo</p>", Html, Docx), Docx);
     for (const QString typed : {"one ", "two "}) {
         ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
-            typeInto<TextDocument>(form, typed, [&](TextDocument& document) {
-                return document.text().contains(typed + "Memo");
-            });
+            typeInto<TextDocument>(form, typed,
+                                   [&](TextDocument& document) { return document.text().contains(typed + "Memo"); });
             ui.trigger(form, "acSave");
         });
         EXPECT_TRUE(editor->Execute());

@@ -95,7 +95,7 @@ private:
                     }
                 } else if (command == "EHLO") {
                     say(m_offersTls && !socket.isEncrypted() ? "250-localhost\r\n250 STARTTLS"
-                                                              : "250-localhost\r\n250 AUTH LOGIN PLAIN");
+                                                             : "250-localhost\r\n250 AUTH LOGIN PLAIN");
                 } else if (command == "STAR") {
                     say("220 Go ahead");
                     socket.startServerEncryption();
@@ -164,7 +164,8 @@ TEST(Mailer, AMessageWithAnAttachmentGoesOverStartTlsWithALogin)
 
     // The subject is folded into encoded words, each of whole characters.
     const QStringList lines = transcript.split("\r\n");
-    const auto subject = std::ranges::find_if(lines, [](const QString& line) { return line.startsWith("tls Subject: "); });
+    const auto subject =
+        std::ranges::find_if(lines, [](const QString& line) { return line.startsWith("tls Subject: "); });
     ASSERT_NE(subject, lines.end());
     QString decoded;
     for (auto line = subject; line != lines.end() && (line == subject || line->startsWith("tls  ")); ++line) {

@@ -52,7 +52,9 @@ TEST(OpenXmlTools, APartOfAClosedDocumentIsReplacedAndItsControlsShowItWhenOpene
     EXPECT_EQ(TWordXMLPartTools::ReadXmlPart(path, kTickmarks), "");
 
     TWordXMLPartTools::WriteXmlPart(
-        path, QString("<Letter xmlns='%1'><Client>Бета</Client><Conclusion>Clean</Conclusion></Letter>").arg(kSampleNamespace),
+        path,
+        QString("<Letter xmlns='%1'><Client>Бета</Client><Conclusion>Clean</Conclusion></Letter>")
+            .arg(kSampleNamespace),
         kSampleNamespace);
     TWordXMLPartTools::WriteXmlPart(path, tickmarks("✓"), kTickmarks);
     EXPECT_THAT(TWordXMLPartTools::ReadXmlPart(path, kTickmarks).toStdString(), testing::HasSubstr("✓"));

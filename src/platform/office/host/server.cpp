@@ -2,14 +2,14 @@
 
 #include "platform/office/bridge/protocol.h"
 
-#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
-#include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/reflection/InvocationTargetException.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 
 #include <QScopedValueRollback>
 
@@ -119,7 +119,8 @@ QVariant Server::perform(const QString& operation, int document, const QVariantL
     else if (operation == "version")
         return takeText(m_office.getVersionInfo());
     else if (operation == "convert")
-        return convert(arguments[0].toString(), arguments[1].toString(), arguments[2].toList(), arguments[3].toString());
+        return convert(arguments[0].toString(), arguments[1].toString(), arguments[2].toList(),
+                       arguments[3].toString());
     else if (operation == "close")
         m_documents.erase(document);
     else
