@@ -4,6 +4,7 @@
 #include "ui/editors/html/html_table_dialog.h"
 #include "ui/editors/text/text_forms.h"
 #include "ui/editors/tovo/tovo_editor.h"
+#include "ui/editors/tovo/tovo_page_setup.h"
 
 #include <QPlainTextEdit>
 
@@ -172,6 +173,39 @@ TEST_F(TextEditors, TheHtmlTextDialogRefusesATextOverItsLimit)
     EXPECT_TRUE(edit(length, "<p>Short</p>"));
     EXPECT_FALSE(edit(length - 1, "<p>Short</p>"));
     EXPECT_TRUE(edit(0, "<p>Short</p>"));
+}
+
+TEST_F(TextEditors, PageSetupKeepsLengthsAcrossUnitsAndFooterItemsInTheirBoxes)
+{
+    TPrintSettings settings;
+    settings.Footer.Items = {{"Printed on $DATE$", QFont("Arial", 7), paLeft, 1},
+                             {"Page $PAGENUM$ of $PAGECOUNT$", QFont("Arial", 7), paRight, 1},
+                             {"Confidential", QFont("Arial", 7), paCenter, 1},
+                             {"Draft", QFont("Arial", 7), paCenter, 2}};
+    TInstance<TVelEditorsTovoPageSetup> form;
+    form.SetValues(settings);
+    ui.expectDialog<TVelEditorsTovoPageSetup>([&](QWidget& dialog) {
+        EXPECT_EQ(UiDriver::text(dialog, "edLeft"), "25");
+        ui.type(dialog, "cbUnits", "cm");
+        EXPECT_EQ(UiDriver::text(dialog, "edLeft"), "2.5");
+        ui.type(dialog, "edTop", "x");
+        ui.expectMessage("Invalid number!");
+        ui.trigger(dialog, "acOk");
+        EXPECT_TRUE(dialog.isVisible());
+        ui.type(dialog, "edTop", "3");
+        ui.screenshot(dialog, "tovo_page_setup");
+        ui.trigger(dialog, "acOk");
+    });
+    ASSERT_EQ(form.ShowModal(), mrOk);
+    form.GetValues(settings);
+    EXPECT_EQ(settings.Margins.UnitSystem, usCM);
+    EXPECT_DOUBLE_EQ(settings.Margins.Left, 25);
+    EXPECT_DOUBLE_EQ(settings.Margins.Top, 30);
+    QStringList items;
+    for (const TPrintItem& item : settings.Footer.Items)
+        items << QString("%1 %2 %3").arg(item.Alignment).arg(item.Line).arg(item.Text);
+    EXPECT_EQ(items, QStringList({"0 1 Printed on $DATE$", "2 1 Confidential", "2 2 Draft",
+                                  "1 1 Page $PAGENUM$ of $PAGECOUNT$"}));
 }
 
 } // namespace
