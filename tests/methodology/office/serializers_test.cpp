@@ -171,29 +171,27 @@ TEST(OfficeSerializers, FillAClosedWorkbookWithoutTheOffice)
 TEST(OfficeSerializers, FillADocumentsPropertiesFieldsAndTextBoxes)
 {
     TextDocument letter(sampleLetter());
-    letter.replaceByPropertyField(tagged(letter, "Client"), "Client");
-    letter.replaceByTextBox(tagged(letter, "Conclusion"), "Materiality.BasedOnName");
+    letter.replaceByPropertyField(tagged(letter, "Client"), "Materiality.BasedOnName");
+    letter.replaceByTextBox(tagged(letter, "Conclusion"), "Client");
     TextDocument old(letter.save(Doc), Doc);
-    old.setProperty("Materiality.BasedOn", 1.0);
 
     TEngagementData data = sampleData();
     TWord2003Serializer().WriteToWord2003(data, old);
-    const QByteArray saved = old.save();
-    TextDocument reopened(saved, Doc);
+    TextDocument reopened(old.save(), Doc);
     EXPECT_EQ(reopened.property("Year"), 2024);
     EXPECT_EQ(reopened.property("Materiality.BasedOn"), 1250.5);
-    EXPECT_EQ(reopened.propertyFieldText("Client"), "Acme");
-    EXPECT_EQ(reopened.textBoxText("Materiality.BasedOnName"), "Revenue");
-    EXPECT_FALSE(reopened.propertyNames().contains("Materiality.BasedOnName"));
+    EXPECT_EQ(reopened.propertyFieldText("Materiality.BasedOnName"), "Revenue");
+    EXPECT_EQ(reopened.textBoxText("Client"), "Acme");
+    EXPECT_FALSE(reopened.propertyNames().contains("Client"));
 
-    reopened.setTextBoxText("Materiality.BasedOnName", "Assets");
+    // A field is found by its whole name: that of BasedOnName does not answer for BasedOn.
+    reopened.setTextBoxText("Client", "Beta");
     TEngagementData read;
     TWord2003Serializer().ReadFromWord2003(read, reopened);
-    EXPECT_EQ(read.Client, "Acme");
-    EXPECT_EQ(read.Materiality.BasedOnName, "Assets");
-    // Neither property has a field of its own, so they keep what they had.
-    EXPECT_EQ(read.Year, 0);
+    EXPECT_EQ(read.Client, "Beta");
+    EXPECT_EQ(read.Materiality.BasedOnName, "Revenue");
     EXPECT_EQ(read.Materiality.BasedOn, 0);
+    EXPECT_EQ(read.Year, 0);
 }
 
 } // namespace

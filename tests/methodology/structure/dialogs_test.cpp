@@ -89,6 +89,31 @@ TEST_F(SampleEditing, TheSectionDialogStoresDetailsAndRulesOnlyWhenSaved)
     EXPECT_EQ(ruleOf(planning.ID(), "OBJECTS", "ACTIVE_IN_PROJECT"), "0");
 }
 
+TEST_F(SampleEditing, TheDependenciesOfANewItemAreWrittenUnderTheIDThatItGetsWhenSaved)
+{
+    auto method = TAuditStructMethods::GetMethod(methodID);
+    TStepNode& planning = sectionWithCode(*method, "A");
+    std::unique_ptr<TBasicStepItem> fresh = StepItemsFactory().CreateStructItem(planning, sitDocument);
+    fresh->SetName("Memo");
+    TInstance<TAuditMethodFrameActivator> frame(method->Store());
+    app.ui.show(frame);
+    EXPECT_FALSE(frame.isEnabled());
+    frame.Load(fresh->Activator());
+    EXPECT_TRUE(frame.isEnabled());
+    app.ui.check(frame, "ACTIVE_IN_AUDIT", false);
+    EXPECT_TRUE(frame.Modified());
+    {
+        SaveScope save(method->Store().Work());
+        planning.Items().Add(std::move(fresh));
+        frame.Save();
+    }
+    EXPECT_EQ(db.rows("select OBJECT_TYPE || ACTIVE_IN_PROJECT || ACTIVE_IN_AUDIT from AUDIT_ACTIVATOR_OBJECTS"
+                      " where OBJECT_ID = :ID",
+                      {{"ID", planning.Items()[planning.Items().Count() - 1].ID()}}),
+              QStringList{"210"});
+    EXPECT_FALSE(frame.Modified());
+}
+
 TEST_F(SampleEditing, TheItemsBrowserPicksFromAFilteredTreeInTheTreesOrder)
 {
     auto method = TAuditStructMethods::GetMethod(methodID);

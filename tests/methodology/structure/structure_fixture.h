@@ -3,6 +3,7 @@
 #include "methodology/model/item_kinds.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
+#include "platform/system/files.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
@@ -25,6 +26,20 @@ public:
     bool Edit() override { return true; }
 };
 
+/// Keeps its file in memory, as the file kind keeps it in the database.
+class HeldFile : public TBasicStepItem
+{
+public:
+    explicit HeldFile(const TStepItemPlace& place) : TBasicStepItem(place, sitFile) {}
+
+    bool Edit() override { return true; }
+    void TakeFile(const QString& path) override { content = readFile(path); }
+    QByteArray PackageData() override { return content; }
+    void LoadPackageData(const QByteArray& data) override { content = data; }
+
+    QByteArray content;
+};
+
 template <int... Kinds>
 void registerAcceptedItems(std::integer_sequence<int, Kinds...>)
 {
@@ -35,7 +50,11 @@ void registerAcceptedItems(std::integer_sequence<int, Kinds...>)
 class StructureEditing : public testing::Test
 {
 protected:
-    StructureEditing() { registerAcceptedItems(std::make_integer_sequence<int, 13>()); }
+    StructureEditing()
+    {
+        StepItemsFactory().RegisterStructItem<HeldFile>(sitFile);
+        registerAcceptedItems(std::make_integer_sequence<int, 13>());
+    }
 
     TAuditStructStepsForm& editor() const
     {

@@ -151,8 +151,7 @@ Layout TAuditStructStepsForm::BuildLayout()
                         .onCurrentChanged([this] { FocusChanged(); })
                         .contextMenu(stepCommands);
     Grid items = Grid{ilv, Items}
-                     .columns({GridColumn{"No"}.width(56), GridColumn{"Name"}.width(360).stretch(),
-                               GridColumn{"Type"}.width(150)})
+                     .columns({GridColumn{"No"}.width(56), GridColumn{"Name"}.stretch(), GridColumn{"Type"}.width(150)})
                      .readOnly()
                      .rowSelect()
                      .multiSelect()
@@ -170,15 +169,17 @@ Layout TAuditStructStepsForm::BuildLayout()
                      })
                      .onActivate(acItemOpen)
                      .contextMenu(itemCommands);
-    return Column{Tabs{Page{tr("Sections"), Splitter{Column{ToolBar(stepCommands).named("tbSteps"), sections,
-                                                            Group{tr("Section"), Across{chStepVisible, chStepActive}}}
-                                                         .flush()
-                                                         .named("pnlSteps")
-                                                         .width(40),
-                                                     Column{ToolBar(itemCommands).named("tbItems"), items}.flush()}}
-                           .named("tsSections"),
-                       Page{tr("Description"), Item{FDescription}.noCaption().stretch(1)}.named("tsDescription")},
-                  Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};
+    return Column{
+        Tabs{Page{tr("Sections"),
+                  Splitter{Across{ToolBar(stepCommands).vertical().named("tbSteps"),
+                                  Column{sections, Group{tr("Section"), Across{chStepVisible, chStepActive}}}.flush()}
+                               .flush()
+                               .named("pnlSteps")
+                               .width(44),
+                           Column{ToolBar(itemCommands).named("tbItems"), items}.flush()}}
+                 .named("tsSections"),
+             Page{tr("Description"), Item{FDescription}.noCaption().stretch(1)}.named("tsDescription")},
+        Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};
 }
 
 void TAuditStructStepsForm::DoCreate()
