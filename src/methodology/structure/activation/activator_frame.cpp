@@ -3,6 +3,7 @@
 #include "platform/grid/grid.h"
 #include "platform/system/error.h"
 #include "platform/widgets/help_context.h"
+#include "ui/resources/audit_resources.h"
 
 #include <map>
 #include <set>
@@ -427,7 +428,19 @@ Layout TAuditMethodFrameActivator::BuildLayout()
                                   .titleHint(tr("Is significant risk") + " - " + assertion.Name));
             columns.push_back(GridColumn{MaterialField(assertion.ID)}.checkBox().hidden());
         }
-        return Grid{name, lines}.columns(std::move(columns)).updateOnly().multiSelect().filterRow().caption(caption);
+        return Grid{name, lines}
+            .columns(std::move(columns))
+            .updateOnly()
+            .multiSelect()
+            .filterRow()
+            .style([](const GridCell& cell, CellStyle& style) {
+                // What the rule depends on stands out in the user's colour for identified risks.
+                const bool marked = cell.row["IS_MATERIAL"].toBool() || cell.row["IS_RISK_SIGNIFICANT"].toBool();
+                if (((cell.is("ITEM_SHIF") || cell.is("ITEM_NAME")) && marked) ||
+                    (cell.column.name().startsWith("RS_") && cell.value().toBool()))
+                    style.background = TDMResources::cxsRiskIdentifiedRow().background;
+            })
+            .caption(caption);
     };
     return Tabs{Page{tr("Engagement"),
                      Group{tr("Activated on engagement type"), Input{"ACTIVE_IN_PROJECT"}, Input{"ACTIVE_IN_AUDIT"}},
