@@ -5,6 +5,7 @@
 #include "app/maintenance/update_form.h"
 #include "methodology/structure/library/method_library.h"
 #include "practice/people/countries/countries.h"
+#include "methodology/reference_editors/reference_editors.h"
 #include "practice/people/currencies/currencies.h"
 #include "practice/people/leave_types/leave_types.h"
 #include "practice/people/positions/positions.h"
@@ -30,6 +31,7 @@ void RegisterModules()
     RegisterReports();
     RegisterMethodLibrary();
     RegisterCountries();
+    RegisterReferenceEditors();
     RegisterCurrencies();
     RegisterJobPositions();
     RegisterLeaveTypes();

@@ -1,0 +1,18 @@
+#include "methodology/reference_editors/reference_editors.h"
+
+#include "methodology/reference_editors/account_chart/account_chart.h"
+#include "methodology/reference_editors/assertions/risk_assertions.h"
+#include "methodology/reference_editors/classifiers/classifier_lists.h"
+
+namespace quenley {
+
+void RegisterReferenceEditors()
+{
+    using enum TReferenceList;
+    RegisterReferenceList<TAuditAccountChart>(AccountChart);
+    RegisterReferenceList<TRiskAssertions>(RiskAssertions);
+    RegisterReferenceList<TAuditSectorType>(Sectors);
+    RegisterReferenceList<TAuditAuditType>(AuditTypes);
+}
+
+} // namespace quenley

@@ -1,0 +1,144 @@
+#include "methodology/reference_editors/shape/reference_list.h"
+
+#include "core/errors/server_exceptions.h"
+#include "platform/data/errors.h"
+#include "platform/widgets/busy.h"
+#include "ui/templates/base/base_form.h"
+
+namespace quenley {
+namespace {
+
+const Sql kCheckEditable{"execute procedure CHECK_IS_AUDIT_EDITABLE(:AUDIT_ID)"};
+
+QString ServerText(const std::exception& error)
+{
+    if (const auto* database = dynamic_cast<const DatabaseError*>(&error))
+        return TServerMessages::GetTranslatedMessage(*database);
+    if (const auto* own = dynamic_cast<const Error*>(&error))
+        return own->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+QString Verb(ChangeKind kind)
+{
+    switch (kind) {
+    case ChangeKind::Delete: return TAuditReferenceList::tr("deleting");
+    case ChangeKind::Insert: return TAuditReferenceList::tr("inserting");
+    default: return TAuditReferenceList::tr("updating");
+    }
+}
+
+} // namespace
+
+bool TReferenceListDM::IsOpen() const
+{
+    const auto& items = DatasetList.Items();
+    return !items.empty() && items.back()->isOpen();
+}
+
+void TReferenceListDM::Open()
+{
+    for (DataSet* dataSet : DatasetList.Items())
+        dataSet->setParams(Store.Scoped(dataSet->params()));
+    DatasetList.Open();
+}
+
+void TReferenceListDM::Apply()
+{
+    DatasetList.ApplyUpdates();
+    AfterApply();
+}
+
+DataSet& TReferenceListDM::AddDataSet()
+{
+    DataSet& dataSet = DatasetList.Add(Store.Work(), Store.Work());
+    return dataSet;
+}
+
+DataSource TReferenceListDM::OwnTable(const Sql& select, const QString& table, const QString& key,
+                                      const char* generator, const QString& twin) const
+{
+    return {.select = Store.Text(select),
+            .writeTo = IsAudit() ? (twin.isEmpty() ? "AS_" + table : twin) : table,
+            .key = {key, generator ? QString::fromLatin1(generator) : QString()},
+            .scope = {IsAudit() ? "AUDIT_ID" : "STEP_ID", "ROOT_ID"},
+            .cached = true};
+}
+
+void TReferenceListDM::NameRowsInErrors(DataSet& dataSet, const char* message, const QString& idField,
+                                        const QString& codeField, const QString& nameField)
+{
+    dataSet.writeFailed.add([=](const Change& change, const std::exception& error) {
+        const bool deleting = change.kind == ChangeKind::Delete;
+        const QString text = TAuditReferenceList::tr(message)
+                                 .arg(Verb(change.kind), change.row[idField].toString(),
+                                      deleting ? QString() : change.row.text(codeField),
+                                      deleting ? QString() : change.row.text(nameField), ServerText(error));
+        throw Error(text);
+    });
+}
+
+void CheckEngagementEditable(TMethodStore& store)
+{
+    if (!store.IsEngagement())
+        return;
+    try {
+        store.Work().execute(kCheckEditable, store.Scoped());
+    } catch (const DatabaseError& error) {
+        throw Error(TServerMessages::GetTranslatedMessage(error));
+    }
+}
+
+TReferenceListDM& TAuditReferenceList::BaseDM()
+{
+    if (!FDM)
+        FDM = CreateDM();
+    return *FDM;
+}
+
+bool TAuditReferenceList::Edit()
+{
+    CheckEngagementEditable(Store());
+    Load();
+    const std::unique_ptr<TVelTemplateBaseForm> editor = CreateEditor();
+    if (editor->ShowModal() == mrOk)
+        return true;
+    Unload();
+    return false;
+}
+
+void TAuditReferenceList::Load()
+{
+    if (IsLoaded())
+        return;
+    const WaitCursor wait;
+    BaseDM().Open();
+}
+
+void TAuditReferenceList::Save()
+{
+    if (!IsLoaded() || !FDM->HasChanges())
+        return;
+    const WaitCursor wait;
+    SaveScope save(Store().Work());
+    FDM->Apply();
+}
+
+void TAuditReferenceList::Unload()
+{
+    FDM.reset();
+}
+
+qint64 TAuditReferenceList::ImportedID(qint64 documentID, TIDMap* map, const TImportContext& import,
+                                       const char* generator)
+{
+    const qint64 id = import.KeepsIDs ? documentID : Store().NextID(generator);
+    if (map) {
+        if (map->contains(documentID))
+            throw Error(tr("The document holds the ID %1 twice").arg(documentID));
+        map->insert(documentID, id);
+    }
+    return id;
+}
+
+} // namespace quenley

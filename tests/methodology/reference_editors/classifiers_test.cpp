@@ -1,0 +1,111 @@
+#include "list_fixture.h"
+#include "methodology/reference_editors/classifiers/classifier_lists.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+using enum TReferenceList;
+
+class Classifiers : public ListFixture
+{
+protected:
+    QStringList sectors(const QString& table = "AUDIT_METHOD_SECTOR_TYPE") const
+    {
+        return db.rows("select SECTOR_CODE || ' ' || SECTOR_NAME || ' ' || coalesce(SECTOR_DESCRIPTION, '-') from " +
+                           table + " where " + ownerColumn() + " = :OWNER order by SECTOR_CODE",
+                       owner());
+    }
+
+    qint64 addSector(const QString& code, const QString& name)
+    {
+        return insertRow(db, "AUDIT_METHOD_SECTOR_TYPE",
+                         {{"STEP_ID", methodID}, {"SECTOR_CODE", code}, {"SECTOR_NAME", name}}, "SECTOR_ID")
+            .toInt64();
+    }
+};
+
+TEST_F(Classifiers, RowsTypedInTheEditorAreStoredWithGeneratorIDsAndComeBackInCodeOrder)
+{
+    EXPECT_TRUE(edit(Sectors, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgRows");
+        grid.append({{"SECTOR_CODE", "M"}, {"SECTOR_NAME", "Manufacturing"}});
+        ui.type(editor, "SECTOR_DESCRIPTION", "Plants and factories");
+        grid.append({{"SECTOR_CODE", "B"}, {"SECTOR_NAME", "Banking"}});
+        ui.screenshot(editor, "sectors_editor");
+        ui.trigger(editor, "acSave");
+    }));
+    EXPECT_EQ(sectors(), (QStringList{"B Banking -", "M Manufacturing Plants and factories"}));
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_METHOD_SECTOR_TYPE where SECTOR_ID <= 0").toInt(), 0);
+
+    method = reopened();
+    edit(Sectors, [&](TReferenceListEditor& editor) {
+        EXPECT_EQ(GridDriver(editor, "dgRows").rows({"SECTOR_CODE"}), (QStringList{"B", "M"}));
+        ui.trigger(editor, "acCancel");
+    });
+}
+
+TEST_F(Classifiers, CancelDiscardsTheEditsAndTheNextOpeningShowsTheDatabase)
+{
+    addSector("T", "Trade");
+    EXPECT_FALSE(edit(AuditTypes, [&](TReferenceListEditor& editor) {
+        GridDriver(editor, "dgRows").append({{"TYPE_CODE", "S"}, {"TYPE_NAME", "Statutory"}});
+        ui.trigger(editor, "acCancel");
+    }));
+    edit(AuditTypes, [&](TReferenceListEditor& editor) {
+        EXPECT_TRUE(GridDriver(editor, "dgRows").rows().isEmpty());
+        ui.trigger(editor, "acCancel");
+    });
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_METHOD_AUDIT_TYPE").toInt(), 0);
+}
+
+TEST_F(Classifiers, DeletingASectorThatARuleUsesIsRefusedAndTheEditorKeepsItsEdits)
+{
+    const qint64 used = addSector("F", "Finance");
+    insertRow(db, "AUDIT_ACTIVATOR_OBJ_SECTORS",
+              {{"OBJECT_ID", itemWithCode(*method, "A1").ID()},
+               {"OBJECT_TYPE", 1},
+               {"SECTOR_ID", used},
+               {"STEP_ID", methodID},
+               {"SET_ACTIVE", 1}},
+              "OBJECT_ID");
+    EXPECT_FALSE(edit(Sectors, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgRows");
+        grid.append({{"SECTOR_CODE", "A"}, {"SECTOR_NAME", "Agriculture"}});
+        grid.select("SECTOR_CODE", "F");
+        ui.expectMessage("Delete record?", "Yes");
+        ui.trigger(editor, "acGridDelete");
+        ui.expectError(QString("Error while deleting economy sector:\n  ID: %1\n  Code: \n  Name: \n\nException: ")
+                           .arg(used));
+        ui.trigger(editor, "acSave");
+        ui.verify();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(grid.rows({"SECTOR_CODE"}), QStringList{"A"});
+        ui.trigger(editor, "acCancel");
+    }));
+    EXPECT_EQ(sectors(), QStringList{"F Finance -"});
+}
+
+TEST_F(Classifiers, AnEngagementEditsItsOwnCopyAndItsItemsFollow)
+{
+    addSector("F", "Finance");
+    switchToEngagement();
+    edit(Sectors, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgRows");
+        grid.select("SECTOR_CODE", "F");
+        grid.type("SECTOR_NAME", "Financial services");
+        ui.trigger(editor, "acSave");
+    });
+    EXPECT_EQ(sectors("AS_AUDIT_METHOD_SECTOR_TYPE"), QStringList{"F Financial services -"});
+    EXPECT_EQ(db.rows("select SECTOR_NAME from AUDIT_METHOD_SECTOR_TYPE"), QStringList{"Finance"});
+}
+
+TEST_F(Classifiers, ACompletedEngagementRefusesTheEditor)
+{
+    switchToEngagement();
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :ID", {{"ID", auditID}});
+    EXPECT_THAT(errorOf([&] { method->SystemItem(AuditTypes)->Edit(); }), HasSubstr("The audit is completed."));
+}
+
+} // namespace
+} // namespace quenley::test
