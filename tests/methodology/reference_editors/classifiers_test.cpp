@@ -75,8 +75,8 @@ TEST_F(Classifiers, DeletingASectorThatARuleUsesIsRefusedAndTheEditorKeepsItsEdi
         grid.select("SECTOR_CODE", "F");
         ui.expectMessage("Delete record?", "Yes");
         ui.trigger(editor, "acGridDelete");
-        ui.expectError(QString("Error while deleting economy sector:\n  ID: %1\n  Code: \n  Name: \n\nException: ")
-                           .arg(used));
+        ui.expectError(
+            QString("Error while deleting economy sector:\n  ID: %1\n  Code: \n  Name: \n\nException: ").arg(used));
         ui.trigger(editor, "acSave");
         ui.verify();
         EXPECT_TRUE(editor.isVisible());

@@ -16,14 +16,14 @@ const Sql kISItems{"select ITEM_ID, ITEM_SHIF, ITEM_NAME from %as%AUDIT_ACCOUNT_
 const Sql kFSItems{"select ITEM_ID, ITEM_CODE, ITEM_NAME from %as%AUDIT_ACCOUNT_FSITEMS where %root% = :ROOT_ID "
                    "order by ITEM_NO",
                    BothModes()};
-const Sql kAccounts{"select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID, ACCOUNTISITEM_ID, ACCOUNTFSITEM_ID, "
-                    "ACCOUNTITEM_SIGN_CHANGE, ACCOUNTISITEM_SIGN_CHANGE from %as%AUDIT_ACCOUNTCHART "
-                    "where %root% = :ROOT_ID order by ACCOUNT_SHIF",
-                    BothModes()};
+const Sql kAccounts{
+    "select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID, ACCOUNTISITEM_ID, ACCOUNTFSITEM_ID, "
+    "ACCOUNTITEM_SIGN_CHANGE, ACCOUNTISITEM_SIGN_CHANGE from %as%AUDIT_ACCOUNTCHART "
+    "where %root% = :ROOT_ID order by ACCOUNT_SHIF",
+    BothModes()};
 constexpr char kGenerator[] = "GEN_AUDIT_ACCOUNTCHART_ID";
 
-void DefineLines(DataSet& lines, const Sql& select, TMethodStore& store, const QString& codeField,
-                 const QString& title)
+void DefineLines(DataSet& lines, const Sql& select, TMethodStore& store, const QString& codeField, const QString& title)
 {
     lines.define({.select = store.Text(select)},
                  {Field{"ITEM_ID"}, Field{codeField, title + "|" + TAuditStructAccountChartDM::tr("Code")},
@@ -52,27 +52,23 @@ TAuditStructAccountChartDM::TAuditStructAccountChartDM(TMethodStore& store) : TR
     const QString sfp = tr("Statement of Financial Position items");
     const QString is = tr("Income Statement items");
     const QString fs = tr("Financial Statement items");
-    Accounts.define(
-        OwnTable(kAccounts, "AUDIT_ACCOUNTCHART", "ACCOUNT_ID", kGenerator),
-        {Field{"ACCOUNT_ID", tr("ID")}.readOnly().hidden(),
-         Field{"ACCOUNT_SHIF", tr("Account|Code")}.required(),
-         Field{"ACCOUNT_NAME", tr("Account|Name")},
-         Field{"ACCOUNTFSITEM_ID", fs + "|" + tr("Code")}.lookup(FSItems, "ITEM_ID", "ITEM_CODE",
-                                                                 {"ITEM_CODE", "ITEM_NAME"}),
-         Field{"AccountFSItemName", fs + "|" + tr("Name"), FieldType::String, 100}.lookedUp("ACCOUNTFSITEM_ID",
-                                                                                            FSItems, "ITEM_ID",
-                                                                                            "ITEM_NAME"),
-         Field{"ACCOUNTITEM_SIGN_CHANGE", sfp + "|-"}.boolean().initially(false),
-         Field{"ACCOUNTITEM_ID", sfp + "|" + tr("Code")}.lookup(SFPItems, "ITEM_ID", "ITEM_SHIF",
-                                                                {"ITEM_SHIF", "ITEM_NAME"}),
-         Field{"AccountItemName", sfp + "|" + tr("Name"), FieldType::String, 100}.lookedUp("ACCOUNTITEM_ID", SFPItems,
-                                                                                           "ITEM_ID", "ITEM_NAME"),
-         Field{"ACCOUNTISITEM_SIGN_CHANGE", is + "|-"}.boolean().initially(false),
-         Field{"ACCOUNTISITEM_ID", is + "|" + tr("Code")}.lookup(ISItems, "ITEM_ID", "ITEM_SHIF",
-                                                                 {"ITEM_SHIF", "ITEM_NAME"}),
-         Field{"AccountISItemName", is + "|" + tr("Name"), FieldType::String, 100}.lookedUp("ACCOUNTISITEM_ID",
-                                                                                            ISItems, "ITEM_ID",
-                                                                                            "ITEM_NAME")});
+    Accounts.define(OwnTable(kAccounts, "AUDIT_ACCOUNTCHART", "ACCOUNT_ID", kGenerator),
+                    {Field{"ACCOUNT_ID", tr("ID")}.readOnly().hidden(),
+                     Field{"ACCOUNT_SHIF", tr("Account|Code")}.required(), Field{"ACCOUNT_NAME", tr("Account|Name")},
+                     Field{"ACCOUNTFSITEM_ID", fs + "|" + tr("Code")}.lookup(FSItems, "ITEM_ID", "ITEM_CODE",
+                                                                             {"ITEM_CODE", "ITEM_NAME"}),
+                     Field{"AccountFSItemName", fs + "|" + tr("Name"), FieldType::String, 100}.lookedUp(
+                         "ACCOUNTFSITEM_ID", FSItems, "ITEM_ID", "ITEM_NAME"),
+                     Field{"ACCOUNTITEM_SIGN_CHANGE", sfp + "|-"}.boolean().initially(false),
+                     Field{"ACCOUNTITEM_ID", sfp + "|" + tr("Code")}.lookup(SFPItems, "ITEM_ID", "ITEM_SHIF",
+                                                                            {"ITEM_SHIF", "ITEM_NAME"}),
+                     Field{"AccountItemName", sfp + "|" + tr("Name"), FieldType::String, 100}.lookedUp(
+                         "ACCOUNTITEM_ID", SFPItems, "ITEM_ID", "ITEM_NAME"),
+                     Field{"ACCOUNTISITEM_SIGN_CHANGE", is + "|-"}.boolean().initially(false),
+                     Field{"ACCOUNTISITEM_ID", is + "|" + tr("Code")}.lookup(ISItems, "ITEM_ID", "ITEM_SHIF",
+                                                                             {"ITEM_SHIF", "ITEM_NAME"}),
+                     Field{"AccountISItemName", is + "|" + tr("Name"), FieldType::String, 100}.lookedUp(
+                         "ACCOUNTISITEM_ID", ISItems, "ITEM_ID", "ITEM_NAME")});
     NameRowsInErrors(Accounts,
                      QT_TRANSLATE_NOOP("TAuditReferenceList",
                                        "Error while %1 account:\n  ID: %2\n  Code: %3\n  Name: %4\n\nException: %5"),
@@ -153,9 +149,8 @@ void TAuditStructAccountChartDM::ApplyMappingLines(const QStringList& lines)
     }
 }
 
-qint64 TAuditAccountChart::New(const QString& shif, const QString& name, const Value& sfpItemID,
-                               const Value& isItemID, bool sfpItemSignChange, bool isItemSignChange,
-                               const Value& fsItemID, qint64 id)
+qint64 TAuditAccountChart::New(const QString& shif, const QString& name, const Value& sfpItemID, const Value& isItemID,
+                               bool sfpItemSignChange, bool isItemSignChange, const Value& fsItemID, qint64 id)
 {
     if (id < 0)
         id = Store().NextID(kGenerator);

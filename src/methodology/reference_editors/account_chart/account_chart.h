@@ -51,5 +51,4 @@ protected:
     std::unique_ptr<TVelTemplateBaseForm> CreateEditor() override;
 };
 
-
 } // namespace quenley

@@ -12,11 +12,12 @@ class TAuditStructAccountChartEdit : public TReferenceListEditor
 
 public:
     explicit TAuditStructAccountChartEdit(TAuditAccountChart& list)
-        : TReferenceListEditor(list, {.Caption = tr("Chart of accounts"), .Icon = "account", .HelpContext = 302208,
-                                      .Size = {150, 34}}),
+        : TReferenceListEditor(
+              list, {.Caption = tr("Chart of accounts"), .Icon = "account", .HelpContext = 302208, .Size = {150, 34}}),
           DM(list.Data()),
-          acLoadMapping(this, "acLoadMapping", tr("Import"), "import",
-                        {.shortcut = "Ctrl+O", .hint = tr("Load mappings from file"), .run = [this] { LoadMapping(); }}),
+          acLoadMapping(
+              this, "acLoadMapping", tr("Import"), "import",
+              {.shortcut = "Ctrl+O", .hint = tr("Load mappings from file"), .run = [this] { LoadMapping(); }}),
           acSaveMapping(this, "acSaveMapping", tr("Export"), "export",
                         {.hint = tr("Saves mappings to file"), .run = [this] { SaveMapping(); }})
     {
@@ -25,24 +26,18 @@ public:
 protected:
     Layout Content() override
     {
-        const auto line = [](const char* field) {
-            return GridColumn{field}.width(90);
-        };
-        return Column{Across{Label(tr("Account mappings:")), Button{acLoadMapping}, Button{acSaveMapping}, Stretch{}},
-                      Grid{"dgAccounts", DM.Accounts}
-                          .columns({GridColumn{"ACCOUNT_SHIF"}.sorted(),
-                                    GridColumn{"ACCOUNT_NAME"}.stretch(),
-                                    line("ACCOUNTFSITEM_ID"),
-                                    "AccountFSItemName",
-                                    GridColumn{"ACCOUNTITEM_SIGN_CHANGE"}.titleHint(tr("Sign change")),
-                                    line("ACCOUNTITEM_ID"),
-                                    "AccountItemName",
-                                    GridColumn{"ACCOUNTISITEM_SIGN_CHANGE"}.titleHint(tr("Sign change")),
-                                    line("ACCOUNTISITEM_ID"),
-                                    "AccountISItemName"})
-                          .multiSelect()
-                          .filterRow()
-                          .navigator()};
+        const auto line = [](const char* field) { return GridColumn{field}.width(90); };
+        return Column{
+            Across{Label(tr("Account mappings:")), Button{acLoadMapping}, Button{acSaveMapping}, Stretch{}},
+            Grid{"dgAccounts", DM.Accounts}
+                .columns({GridColumn{"ACCOUNT_SHIF"}.sorted(), GridColumn{"ACCOUNT_NAME"}.stretch(),
+                          line("ACCOUNTFSITEM_ID"), "AccountFSItemName",
+                          GridColumn{"ACCOUNTITEM_SIGN_CHANGE"}.titleHint(tr("Sign change")), line("ACCOUNTITEM_ID"),
+                          "AccountItemName", GridColumn{"ACCOUNTISITEM_SIGN_CHANGE"}.titleHint(tr("Sign change")),
+                          line("ACCOUNTISITEM_ID"), "AccountISItemName"})
+                .multiSelect()
+                .filterRow()
+                .navigator()};
     }
 
 private:

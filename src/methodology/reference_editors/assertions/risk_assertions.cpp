@@ -18,8 +18,7 @@ class TAuditStructRiskAssertionsForm : public TCodeNameListEditor
 public:
     explicit TAuditStructRiskAssertionsForm(TRiskAssertions& list)
         : TCodeNameListEditor(list, list.Data().Assertions, {"ASSERTION_CODE", "ASSERTION_NAME"},
-                              {.Caption = tr("Management assertions"), .Icon = "check",
-                               .HelpContext = 302210})
+                              {.Caption = tr("Management assertions"), .Icon = "check", .HelpContext = 302210})
     {
     }
 };
@@ -62,8 +61,7 @@ void TRiskAssertions::LoadFromXMLDocument(const xml::Document& document, TImport
     Load();
     const TXMLBRMPAssertionsType elements = GetAssertions(document);
     for (const TXMLBRMPAssertionType& element : elements.All())
-        New(element.Code(), element.Name(),
-            ImportedID(element.ID(), &import.NomIDs.Assertions, import, kGenerator));
+        New(element.Code(), element.Name(), ImportedID(element.ID(), &import.NomIDs.Assertions, import, kGenerator));
     if (elements.Count() > 0)
         DoChange();
 }

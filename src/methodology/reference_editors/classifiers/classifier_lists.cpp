@@ -71,10 +71,9 @@ class TAuditStructClassifierForm : public TCodeNameListEditor
 {
 public:
     TAuditStructClassifierForm(TClassifierList& list, const TWindowInfo& info)
-        : TCodeNameListEditor(list, list.Data().Rows,
-                              {list.Kind().Prefix + "_CODE", list.Kind().Prefix + "_NAME",
-                               list.Kind().Prefix + "_DESCRIPTION"},
-                              info)
+        : TCodeNameListEditor(
+              list, list.Data().Rows,
+              {list.Kind().Prefix + "_CODE", list.Kind().Prefix + "_NAME", list.Kind().Prefix + "_DESCRIPTION"}, info)
     {
     }
 };

@@ -11,7 +11,7 @@ namespace quenley {
 /// What tells one of the two lists from the other.
 struct TClassifierKind
 {
-    QString Prefix;          ///< SECTOR or TYPE: its columns are <Prefix>_ID, _CODE, _NAME and _DESCRIPTION.
+    QString Prefix; ///< SECTOR or TYPE: its columns are <Prefix>_ID, _CODE, _NAME and _DESCRIPTION.
     const Sql& Select;
     const Sql& Insert;
     const Sql& Update;

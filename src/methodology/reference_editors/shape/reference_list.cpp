@@ -22,9 +22,12 @@ QString ServerText(const std::exception& error)
 QString Verb(ChangeKind kind)
 {
     switch (kind) {
-    case ChangeKind::Delete: return TAuditReferenceList::tr("deleting");
-    case ChangeKind::Insert: return TAuditReferenceList::tr("inserting");
-    default: return TAuditReferenceList::tr("updating");
+    case ChangeKind::Delete:
+        return TAuditReferenceList::tr("deleting");
+    case ChangeKind::Insert:
+        return TAuditReferenceList::tr("inserting");
+    default:
+        return TAuditReferenceList::tr("updating");
     }
 }
 
@@ -70,10 +73,9 @@ void TReferenceListDM::NameRowsInErrors(DataSet& dataSet, const char* message, c
 {
     dataSet.writeFailed.add([=](const Change& change, const std::exception& error) {
         const bool deleting = change.kind == ChangeKind::Delete;
-        const QString text = TAuditReferenceList::tr(message)
-                                 .arg(Verb(change.kind), change.row[idField].toString(),
-                                      deleting ? QString() : change.row.text(codeField),
-                                      deleting ? QString() : change.row.text(nameField), ServerText(error));
+        const QString text = TAuditReferenceList::tr(message).arg(
+            Verb(change.kind), change.row[idField].toString(), deleting ? QString() : change.row.text(codeField),
+            deleting ? QString() : change.row.text(nameField), ServerText(error));
         throw Error(text);
     });
 }
