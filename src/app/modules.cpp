@@ -6,6 +6,7 @@
 #include "methodology/structure/library/method_library.h"
 #include "practice/people/countries/countries.h"
 #include "methodology/reference_editors/reference_editors.h"
+#include "methodology/structure/library/method_library.h"
 #include "practice/people/currencies/currencies.h"
 #include "practice/people/leave_types/leave_types.h"
 #include "practice/people/positions/positions.h"
