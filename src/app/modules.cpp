@@ -3,10 +3,9 @@
 #include "app/accounts/account_manager.h"
 #include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
-#include "methodology/structure/library/method_library.h"
-#include "practice/people/countries/countries.h"
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
+#include "practice/people/countries/countries.h"
 #include "practice/people/currencies/currencies.h"
 #include "practice/people/leave_types/leave_types.h"
 #include "practice/people/positions/positions.h"
@@ -31,8 +30,8 @@ void RegisterModules()
     RegisterOleContainers();
     RegisterReports();
     RegisterMethodLibrary();
-    RegisterCountries();
     RegisterReferenceEditors();
+    RegisterCountries();
     RegisterCurrencies();
     RegisterJobPositions();
     RegisterLeaveTypes();
