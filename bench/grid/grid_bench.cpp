@@ -42,8 +42,19 @@ void paint(DataGrid& grid)
     grid.repaint();
 }
 
+/// The offscreen platform says for every window shown that it cannot pass size hints on; that is no result.
+void quietenOffscreenPlatform()
+{
+    static const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (!text.contains("propagateSizeHints"))
+                previous(type, context, text);
+        });
+}
+
 void open(DataGrid& grid, DataSet& rows)
 {
+    quietenOffscreenPlatform();
     grid.setOptions({.filterRow = true, .navigator = true});
     grid.setDataSet(&rows);
     grid.column("C2").sum();
