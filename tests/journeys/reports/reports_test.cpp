@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 
 namespace quenley::test {
@@ -91,18 +92,28 @@ TEST(ReportJourney, ACopyOfABuiltInListIsChangedAndSavedAsTheDefault)
     EXPECT_TRUE(text.contains(QRegularExpression("\\n\\s+3\\s*\\n"))) << text.toStdString();
 }
 
-/// No Print command of a list leads to a chooser without templates.
-TEST(ReportJourney, EveryListThatPrintsHasABuiltInTemplate)
+/// No Print command of a list leads to a chooser without templates, and each template runs on the list's data without
+/// a warning.
+TEST(ReportJourney, EveryListThatPrintsHasBuiltInTemplatesThatRunOnItsData)
 {
     TestApp app;
     QStringList printed;
     QString window;
+    bool previewing = false;
     app.ui.onOtherDialog([&](QWidget& dialog) {
         if (auto* chooser = dynamic_cast<Chooser*>(&dialog)) {
-            printed << window;
-            EXPECT_GT(GridDriver(*chooser).rows({"REPORT_NAME"}).size(), 0) << window.toStdString();
+            GridDriver templates(*chooser);
+            const QStringList names = templates.rows({"REPORT_NAME"});
+            EXPECT_GT(names.size(), 0) << window.toStdString();
+            for (const QString& name : names) {
+                printed << window + ": " + name;
+                templates.select("REPORT_NAME", name);
+                const QScopedValueRollback inPreview(previewing, true);
+                app.ui.trigger(*chooser, "acPreview");
+            }
         } else if (auto* message = qobject_cast<QMessageBox*>(&dialog)) {
-            app.ui.click(*message, "No");
+            EXPECT_FALSE(previewing) << window.toStdString() << ": " << message->text().toStdString();
+            app.ui.click(*message, previewing ? "OK" : "No");
             return;
         }
         dialog.close();
@@ -125,7 +136,7 @@ TEST(ReportJourney, EveryListThatPrintsHasABuiltInTemplate)
         }
         UiDriver::settle();
     }
-    EXPECT_THAT(printed, testing::IsSupersetOf({"Currencies", "Tags"}));
+    EXPECT_THAT(printed, testing::IsSupersetOf({"Currencies: Currencies", "Tags: Tags"}));
 }
 
 } // namespace
