@@ -211,16 +211,20 @@ void TVelReportTemplatesChooseReportForm::SendEmail()
 }
 
 /// Who may not edit can still choose the defaults for as long as the set lives.
-ActionOptions TVelReportTemplatesChooseReportForm::DefaultCommand(const QString& (TReportTemplate::*Get)() const,
-                                                                  void (TReportTemplate::*Set)(const QString&))
+ActionOptions TVelReportTemplatesChooseReportForm::DefaultCommand(bool ForSave)
 {
     return {.run =
-                [this, Set] {
-                    (FTemplate.*Set)(Posted().Key());
+                [this, ForSave] {
+                    const QString Key = Posted().Key();
+                    ForSave ? FTemplate.SetDefaultForSave(Key) : FTemplate.SetDefaultForPrint(Key);
                     grTemplates.refilter();
                 },
             .enabled = [this] { return HasRow() && (FEditMode || !FMayEdit); },
-            .checked = [this, Get] { return Current() && Current()->Key() == (FTemplate.*Get)(); }};
+            .checked =
+                [this, ForSave] {
+                    return Current() &&
+                           Current()->Key() == (ForSave ? FTemplate.DefaultForSave() : FTemplate.DefaultForPrint());
+                }};
 }
 
 } // namespace quenley

@@ -41,8 +41,7 @@ private:
     void LoadFromFile();
     void SaveToFile();
     void SendEmail();
-    ActionOptions DefaultCommand(const QString& (TReportTemplate::*Get)() const,
-                                 void (TReportTemplate::*Set)(const QString&));
+    ActionOptions DefaultCommand(bool ForSave);
 
     TReportTemplate& FTemplate;
     const bool FMayEdit;
@@ -116,17 +115,8 @@ private:
                          .enabled = HasData,
                          .visible = InEditMode}};
     Action acTemplateDefaultForPrint{
-        this,
-        "acTemplateDefaultForPrint",
-        tr("Default for print"),
-        {},
-        DefaultCommand(&TReportTemplate::DefaultForPrint, &TReportTemplate::SetDefaultForPrint)};
-    Action acTemplateDefaultForSave{
-        this,
-        "acTemplateDefaultForSave",
-        tr("Default for save"),
-        {},
-        DefaultCommand(&TReportTemplate::DefaultForSave, &TReportTemplate::SetDefaultForSave)};
+        this, "acTemplateDefaultForPrint", tr("Default for print"), {}, DefaultCommand(false)};
+    Action acTemplateDefaultForSave{this, "acTemplateDefaultForSave", tr("Default for save"), {}, DefaultCommand(true)};
 };
 
 } // namespace quenley
