@@ -3,6 +3,7 @@
 #include "methodology/reference_editors/account_chart/account_chart.h"
 #include "methodology/reference_editors/assertions/risk_assertions.h"
 #include "methodology/reference_editors/classifiers/classifier_lists.h"
+#include "methodology/reference_editors/statement_lines/statement_lines.h"
 
 namespace quenley {
 
@@ -10,6 +11,8 @@ void RegisterReferenceEditors()
 {
     using enum TReferenceList;
     RegisterReferenceList<TAuditAccountChart>(AccountChart);
+    RegisterReferenceList<TAccountItems>(AccountItems);
+    RegisterReferenceList<TIncomeStatementItems>(IncomeStatementItems);
     RegisterReferenceList<TRiskAssertions>(RiskAssertions);
     RegisterReferenceList<TAuditSectorType>(Sectors);
     RegisterReferenceList<TAuditAuditType>(AuditTypes);

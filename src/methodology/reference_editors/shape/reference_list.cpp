@@ -48,6 +48,7 @@ void TReferenceListDM::Open()
 
 void TReferenceListDM::Apply()
 {
+    BeforeApply();
     DatasetList.ApplyUpdates();
     AfterApply();
 }

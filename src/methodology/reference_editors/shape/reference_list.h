@@ -38,7 +38,8 @@ protected:
     /// A write that fails names the row: `message` has the verb, the ID, the code, the name and the server's text.
     void NameRowsInErrors(DataSet& dataSet, const char* message, const QString& idField, const QString& codeField,
                           const QString& nameField);
-    /// Runs inside the save, after the rows are written.
+    /// Run inside the save, before and after the rows are written.
+    virtual void BeforeApply() {}
     virtual void AfterApply() {}
 };
 
