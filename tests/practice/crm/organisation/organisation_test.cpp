@@ -1,0 +1,114 @@
+#include "practice/crm/organisation/office_form.h"
+#include "practice/crm/organisation/organisation_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_organisation.h"
+
+namespace quenley::test {
+namespace {
+
+QStringList Chart(TestApp& app)
+{
+    return app.database().rows(
+        "select D.DEPARTMENT_NAME || ' < ' || coalesce(P.DEPARTMENT_NAME, '-') || ' ' || coalesce(D.DEPARTMENT_TYPE, -1) "
+        "from ORGANISATION_STRUCTURE D left join ORGANISATION_STRUCTURE P on P.DEPARTMENT_ID = D.PARENT_ID order by 1");
+}
+
+void Edit(TestApp& app, std::function<void(TCRMOrganisationFormEdit&)> work)
+{
+    app.ui.expectDialog<TCRMOrganisationFormEdit>(std::move(work));
+    app.trigger("acNomOrganisations");
+}
+
+TEST(Organisation, TheChartIsDrawnAndEditedAndNeverMadeARing)
+{
+    TestApp app;
+    Edit(app, [&](TCRMOrganisationFormEdit& form) {
+        EXPECT_EQ(app.ui.text(form, "ORGANISATION_NAME"), "My organisation");
+        app.ui.type(form, "ORGANISATION_NAME", "Harlow & Finch");
+        app.ui.click(form, "Organisation chart");
+        app.ui.trigger(form, "acChartAdd");
+        EXPECT_EQ(form.fbqOrgChart["DEPARTMENT_NAME"], "Department");
+        EXPECT_EQ(form.fbqOrgChart["DEPARTMENT_TYPE"], -1);
+        form.fbqOrgChart.update(form.fbqOrgChart.currentId(), {{"DEPARTMENT_NAME", "Partners"}});
+        const RowId partners = form.fbqOrgChart.currentId();
+        app.ui.trigger(form, "acChartAddChild");
+        const RowId assurance = form.fbqOrgChart.currentId();
+        app.ui.trigger(form, "acType1"); // "<none>"
+        app.ui.trigger(form, "acType3"); // "Directorate" is 1, "Department" 2
+        app.ui.trigger(form, "acChartAddChild");
+        const RowId audit = form.fbqOrgChart.currentId();
+
+        // In place, as the user does it.
+        form.fbqOrgChart.moveTo(assurance);
+        app.ui.trigger(form, "acChartEdit");
+        app.ui.typeKeys(form, "Assurance");
+        app.ui.press(form, "Return");
+        form.fbqOrgChart.moveTo(audit);
+        app.ui.trigger(form, "acChartEdit");
+        app.ui.typeKeys(form, "Audit");
+        app.ui.press(form, "Return");
+
+        EXPECT_FALSE(form.ocChart.moveUnder(partners, audit)) << "below its own grandchild";
+        EXPECT_FALSE(form.ocChart.moveUnder(assurance, assurance));
+        EXPECT_TRUE(form.ocChart.moveUnder(audit, partners));
+        EXPECT_GT(form.ocChart.nodeRect(audit).top(), form.ocChart.nodeRect(partners).bottom());
+        app.ui.screenshot(form, "organisation_chart");
+        app.ui.click(form, "Save");
+    });
+    EXPECT_EQ(Chart(app), QStringList({"Assurance < Partners 2", "Audit < Partners -1", "Partners < - -1"}));
+    EXPECT_EQ(app.database().rows("select ORGANISATION_NAME from ORGANISATIONS where DEFAULT_RECORD = 1"),
+              QStringList{"Harlow & Finch"});
+}
+
+TEST(Organisation, CancelTakesBackTheChartAndTheOfficesDeleted)
+{
+    TestApp app;
+    addSampleOrganisation(app.database());
+    const QStringList chart = Chart(app);
+    const QString offices = "select OFFICE_NAME || ' ' || HEAD_OFFICE from ORGANISATION_OFFICES order by 1";
+    const QStringList before = app.database().rows(offices);
+    Edit(app, [&](TCRMOrganisationFormEdit& form) {
+        app.ui.click(form, "Offices");
+        GridDriver(form, "grOffices").select("OFFICE_NAME", "Sofia branch");
+        app.ui.expectMessage("Delete the office", "Yes");
+        app.ui.trigger(form, "acOfficeDelete");
+        app.ui.click(form, "Organisation chart");
+        app.ui.expectMessage("Delete the department", "Yes");
+        app.ui.trigger(form, "acChartDelete");
+        app.ui.click(form, "Cancel");
+    });
+    EXPECT_EQ(Chart(app), chart);
+    EXPECT_EQ(app.database().rows(offices), before);
+
+    // A new head office is the only one.
+    Edit(app, [&](TCRMOrganisationFormEdit& form) {
+        app.ui.click(form, "Offices");
+        app.ui.expectDialog<TCRMOrganisationFormAddressOffice>([&](TCRMOrganisationFormAddressOffice& office) {
+            app.ui.type(office, "OFFICE_NAME", "Varna branch");
+            app.ui.screenshot(office, "organisation_office");
+            app.ui.click(office, "Save");
+        });
+        app.ui.trigger(form, "acOfficeAdd");
+        EXPECT_EQ(GridDriver(form, "grOffices").rows({"OFFICE_NAME"}).size(), before.size() + 1);
+        app.ui.screenshot(form, "organisation_offices");
+        app.ui.click(form, "Save");
+    });
+    EXPECT_EQ(app.database().scalar("select count(*) from ORGANISATION_OFFICES where HEAD_OFFICE = 1"), 1);
+    EXPECT_EQ(app.database().scalar("select count(*) from ORGANISATION_OFFICES where OFFICE_NAME = 'Varna branch'"), 1);
+}
+
+TEST(Organisation, AReaderCannotSave)
+{
+    TestApp app(TestApp::Server);
+    app.addUser("ANNA", {{"Organisation", aclRead}});
+    app.restart("ANNA");
+    Edit(app, [&](TCRMOrganisationFormEdit& form) {
+        EXPECT_TRUE(form.ReadOnly);
+        EXPECT_FALSE(app.ui.isEnabled(form, "acChartAdd"));
+        form.Close();
+    });
+}
+
+} // namespace
+} // namespace quenley::test
