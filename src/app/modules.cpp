@@ -5,8 +5,10 @@
 #include "app/maintenance/update_form.h"
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
+#include "practice/crm/organisation/organisation.h"
 #include "practice/people/countries/countries.h"
 #include "practice/people/currencies/currencies.h"
+#include "practice/people/employees/employees.h"
 #include "practice/people/leave_types/leave_types.h"
 #include "practice/people/positions/positions.h"
 #include "practice/people/tags/tags.h"
@@ -32,7 +34,9 @@ void RegisterModules()
     RegisterMethodLibrary();
     RegisterReferenceEditors();
     RegisterCountries();
+    RegisterOrganisation();
     RegisterCurrencies();
+    RegisterEmployees();
     RegisterJobPositions();
     RegisterLeaveTypes();
     RegisterTags();

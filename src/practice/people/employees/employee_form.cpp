@@ -1,0 +1,91 @@
+#include "practice/people/employees/employee_form.h"
+
+#include "platform/grid/grid.h"
+
+namespace quenley {
+namespace {
+
+const Sql kEmployee{"select EMPLOYEE_ID, EMPLOYEE_FIRSTNAME, EMPLOYEE_MIDDLENAME, EMPLOYEE_LASTNAME, EMPLOYEE_CODE, "
+                    "EMPLOYEE_EMAIL, EMPLOYEE_PHONE, EMPLOYEE_MOBILE, EMPLOYEE_MESSENGER, EMPLOYEE_PHOTO, "
+                    "EMPLOYEE_PHOTO_FORMAT, EMPLOYEE_SIGNATURE, EMPLOYEE_LANGUAGE, EMPLOYEE_NAME from VIEW_EMPLOYEE "
+                    "where EMPLOYEE_ID = :EMPLOYEE_ID"};
+
+QString PictureFormat(const Value& photo)
+{
+    if (photo.isNull() || photo.toBytes().isEmpty())
+        return {};
+    return photo.toBytes().startsWith("\x89PNG") ? "png" : "jpg";
+}
+
+} // namespace
+
+THREmployeesFormEditEmployee::THREmployeesFormEditEmployee(const Value& employeeID)
+    : TTemplateDBSDILayoutControlForm({.Caption = employeeID.isNull() ? tr("Add employee") : tr("Edit employee"),
+                                       .Icon = "employee",
+                                       .HelpContext = 400706,
+                                       .Size = {110, 34}}),
+      FEmployeeID(employeeID)
+{
+    fbdsEmployee.define(
+        {.select = kEmployee,
+         .writeTo = "VIEW_EMPLOYEE",
+         .key = {"EMPLOYEE_ID", "GEN_EMPLOYEE_ID"},
+         .cached = true,
+         .refreshAfterWrite = true},
+        {Field{"EMPLOYEE_ID"}.hidden(), Field{"EMPLOYEE_FIRSTNAME", tr("First name")}.required(),
+         Field{"EMPLOYEE_MIDDLENAME", tr("Middle name")}, Field{"EMPLOYEE_LASTNAME", tr("Last name")},
+         Field{"EMPLOYEE_CODE", tr("Code")}, Field{"EMPLOYEE_EMAIL", tr("E-Mail")},
+         Field{"EMPLOYEE_PHONE", tr("Phone")}, Field{"EMPLOYEE_MOBILE", tr("Mobile")},
+         Field{"EMPLOYEE_MESSENGER", tr("Internet messenger")}, Field{"EMPLOYEE_PHOTO", tr("Photo"), FieldType::Blob},
+         Field{"EMPLOYEE_PHOTO_FORMAT"}.hidden(), Field{"EMPLOYEE_SIGNATURE"}.hidden(),
+         Field{"EMPLOYEE_LANGUAGE", tr("Language")}.lookup(FLanguages.Languages, "LANG_CODE", "LANG_NAME"),
+         Field{"EMPLOYEE_NAME"}.hidden().readOnly()});
+    fbdsEmployee.setParam("EMPLOYEE_ID", employeeID);
+    fbdsEmployee.beforePost.add([this] {
+        const QString format = PictureFormat(fbdsEmployee["EMPLOYEE_PHOTO"]);
+        fbdsEmployee.set("EMPLOYEE_PHOTO_FORMAT", format.isEmpty() ? Value() : Value(format));
+    });
+    fbdsEmployee.afterPost.add([this] { FEmployeeID = fbdsEmployee["EMPLOYEE_ID"]; });
+
+    for (const THREmployeesEditFrameClass& frameClass : HREmployeesEditFrames()) {
+        if (!frameClass.Info.HasPermissions() || (employeeID.isNull() && !frameClass.Info.AvailableOnNew))
+            continue;
+        std::unique_ptr<THREmployeesFrameEditTemplate> frame = frameClass.Create(IBTransaction);
+        frame->setObjectName("tsEF" + frame->ClassName());
+        frame->setWindowTitle(frameClass.Info.Caption);
+        frame->GetEmployee = [this] { return GetEmployeeID(); };
+        EditFrames.push_back(std::move(frame));
+    }
+}
+
+Layout THREmployeesFormEditEmployee::BuildLayout()
+{
+    Tabs pages{Page{tr("General"), Across{Column{"EMPLOYEE_FIRSTNAME", "EMPLOYEE_MIDDLENAME", "EMPLOYEE_LASTNAME",
+                                                 "EMPLOYEE_PHONE", "EMPLOYEE_MOBILE", "EMPLOYEE_EMAIL",
+                                                 "EMPLOYEE_MESSENGER", "EMPLOYEE_CODE", "EMPLOYEE_LANGUAGE", Stretch{}},
+                                          Input{"EMPLOYEE_PHOTO"}.as(EditorKind::Picture).captionAbove().width(24)}}
+                   .named("tsGeneral")};
+    for (const auto& frame : EditFrames)
+        pages.add(Page{frame->windowTitle(), Item{*frame}}.named("ts" + frame->objectName()));
+    return Column{pages, SaveCancelButtons()}.of(fbdsEmployee);
+}
+
+void THREmployeesFormEditEmployee::AfterOpenDatasets()
+{
+    TTemplateDBSDILayoutControlForm::AfterOpenDatasets();
+    if (fbdsEmployee.isEmpty())
+        fbdsEmployee.append();
+    // A new employee has its key from the start, so that rows of the tabs can name it.
+    FEmployeeID = fbdsEmployee["EMPLOYEE_ID"];
+    for (const auto& frame : EditFrames)
+        frame->OpenDataSets();
+}
+
+void THREmployeesFormEditEmployee::BeforeCloseDatasets()
+{
+    TTemplateDBSDILayoutControlForm::BeforeCloseDatasets();
+    for (const auto& frame : EditFrames)
+        frame->CloseDataSets(IsSaving());
+}
+
+} // namespace quenley

@@ -1,0 +1,158 @@
+#include "core/database/vel_dm.h"
+#include "core/modules/people.h"
+#include "practice/people/employees/employee_form.h"
+#include "practice/people/employees/employees_form.h"
+#include "practice/people/employees/resources_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_staff.h"
+
+namespace quenley::test {
+namespace {
+
+const QDate kMonday(2026, 3, 2);
+
+QString DateText(QDate date)
+{
+    return date.toString(QLocale().dateFormat(QLocale::ShortFormat));
+}
+
+TEST(Employees, AreAddedWithPositionOfficesLeaveAndDetailsInOneSave)
+{
+    TestApp app;
+    const SampleOrganisation firm = addSampleOrganisation(app.database());
+    const SampleStaff staff = addSampleStaff(app.database(), firm);
+    auto& list = app.open<THREmployeesFormEdit>("acHREmployees");
+    EXPECT_TRUE(
+        GridDriver(list, "dgMainGrid").rows({"EMPLOYEE_FIRSTNAME", "POSITION_NAME"}).contains("Daniel|Audit manager"));
+
+    for (const QString button : {"Cancel", "Save"}) {
+        app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
+            EXPECT_EQ(editor.windowTitle(), "Add employee");
+            EXPECT_EQ(editor.EditFrames.size(), 1u) << "a new employee has only the user details";
+            app.ui.type(editor, "EMPLOYEE_FIRSTNAME", "Elena");
+            app.ui.type(editor, "EMPLOYEE_LASTNAME", "Petrova");
+            app.ui.click(editor, "User details");
+            app.ui.type(editor, "SIGN_INITIALS", "EP");
+            app.ui.click(editor, button);
+        });
+        app.ui.trigger(list, "acNew");
+    }
+    const qint64 elena =
+        app.database().scalar("select EMPLOYEE_ID from EMPLOYEE where EMPLOYEE_FIRSTNAME = 'Elena'").toInt64();
+    EXPECT_EQ(app.database().rows("select SIGN_INITIALS from EMPLOYEE_AUDIT where EMPLOYEE_ID = :ID", {{"ID", elena}}),
+              QStringList{"EP"});
+    GridDriver(list, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", "Elena");
+    EXPECT_EQ(list.ibdsMain["IS_EMPLOYED"], 0);
+
+    app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
+        EXPECT_EQ(editor.EditFrames.size(), 4u);
+        app.ui.click(editor, "Job positions");
+        GridDriver positions(editor, "grPositions");
+        positions.append({{"POSITION_ID", "Audit manager"}, {"APPOINTED", DateText(QDate(2026, 1, 1))}});
+        EXPECT_EQ(positions.current("WORK_HOURS"), "8");
+        EXPECT_EQ(positions.current("CALENDAR_ID"), "Default calendar");
+        app.ui.expectError("Start date is after End date.");
+        positions.type("RELEASED", DateText(QDate(2025, 1, 1)));
+        app.ui.press(editor, "Escape");
+
+        app.ui.click(editor, "Offices");
+        GridDriver offices(editor, "grOffices");
+        offices.clickCheckBox(offices.rowOf("OFFICE_NAME", "Sofia branch"), "IN_OFFICE");
+
+        app.ui.click(editor, "Planned leave");
+        GridDriver leave(editor, "grLeave");
+        leave.append({{"LEAVE_ID", "Annual leave"},
+                      {"LEAVE_BEGIN", DateText(kMonday)},
+                      {"LEAVE_END", DateText(kMonday.addDays(4))}});
+        EXPECT_EQ(leave.current("APPROVEMENT_STATUS"), "Awaiting approval");
+        app.ui.screenshot(editor, "employee");
+        app.ui.click(editor, "Save");
+    });
+    app.ui.trigger(list, "acEdit");
+
+    EXPECT_EQ(app.database().rows("select P.POSITION_NAME, E.WORK_HOURS, E.CALENDAR_ID, E.HEAD_OF_DEPARTMENT "
+                                  "from EMPLOYEE_POSITIONS E join HR_POSITIONS P on P.POSITION_ID = E.POSITION_ID "
+                                  "where E.EMPLOYEE_ID = :ID",
+                                  {{"ID", elena}}),
+              QStringList{"Audit manager|8|0|0"});
+    EXPECT_EQ(app.database().rows("select O.OFFICE_NAME from EMPLOYEE_OFFICES E join ORGANISATION_OFFICES O "
+                                  "on O.OFFICE_ID = E.OFFICE_ID where E.EMPLOYEE_ID = :ID",
+                                  {{"ID", elena}}),
+              QStringList{"Sofia branch"});
+    EXPECT_EQ(app.database().rows("select LEAVE_ID, APPROVEMENT_STATUS from EMPLOYEE_LEAVE where EMPLOYEE_ID = :ID",
+                                  {{"ID", elena}}),
+              QStringList{QString("%1|0").arg(staff.annualLeave)});
+    GridDriver(list, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", "Elena");
+    EXPECT_EQ(list.ibdsMain["POSITION_NAME"], "Audit manager");
+    app.ui.screenshot(app.mainWindow(), "employees");
+}
+
+TEST(Employees, ResourceHoursFollowHolidaysWorkingSaturdaysAndApprovedLeave)
+{
+    TestApp app;
+    const SampleStaff staff = addSampleStaff(app.database(), addSampleOrganisation(app.database()));
+    app.database().execute("insert into EMPLOYEE_LEAVE (EMPLOYEE_ID, LEAVE_ID, LEAVE_BEGIN, LEAVE_END) "
+                           "values (:ID, :TYPE, :FROM, :TO)",
+                           {{"ID", staff.assistant},
+                            {"TYPE", staff.annualLeave},
+                            {"FROM", kMonday.addDays(7)},
+                            {"TO", kMonday.addDays(8)}});
+    auto& resources = app.open<THREmployeesFormResources>("acHRResources");
+    const auto hoursOfPriya = [&] {
+        resources.edFromDate.enter(kMonday);
+        resources.edToDate.enter(kMonday.addDays(13));
+        app.ui.trigger(resources, "acView");
+        GridDriver grid(resources);
+        const int row = grid.rowOf("EMPLOYEE_FIRSTNAME", "Priya");
+        return grid.cell(row, "RESOURCE_WORKDAYS") + " " + grid.cell(row, "RESOURCE_HOURS") + " " +
+               grid.cell(row, "RESOURCE_HOURS_UNPLANNED");
+    };
+    EXPECT_EQ(hoursOfPriya(), "10 80 8");
+
+    app.database().execute("insert into HR_WORKCALENDAR_HOLIDAYS (CALENDAR_ID, HOLIDAY_DATE) values (0, :D)",
+                           {{"D", kMonday.addDays(2)}});
+    app.database().execute("insert into HR_WORKCALENDAR_EXCEPTIONS (CALENDAR_ID, EXCEPTION_DATE) values (0, :D)",
+                           {{"D", kMonday.addDays(5)}});
+    EXPECT_EQ(hoursOfPriya(), "10 80 8");
+
+    app.database().execute("update EMPLOYEE_LEAVE set APPROVEMENT_STATUS = 3 where EMPLOYEE_ID = :ID",
+                           {{"ID", staff.assistant}});
+    EXPECT_EQ(hoursOfPriya(), "8 64 6");
+    app.ui.screenshot(app.mainWindow(), "resources");
+
+    // A position given up before the period is not shown as held in it.
+    app.database().execute("update EMPLOYEE_POSITIONS set RELEASED = '2025-12-31' where EMPLOYEE_ID = :ID",
+                           {{"ID", staff.assistant}});
+    resources.edFromDate.enter(kMonday);
+    app.ui.trigger(resources, "acView");
+    GridDriver grid(resources);
+    const int row = grid.rowOf("EMPLOYEE_FIRSTNAME", "Priya");
+    EXPECT_EQ(grid.cell(row, "POSITION_NAME") + grid.cell(row, "RESOURCE_HOURS"), "");
+}
+
+TEST(Employees, AnOrdinaryUserSeesOnlyHisOwnPositionsAndLeave)
+{
+    TestApp app(TestApp::Server);
+    const SampleStaff staff = addSampleStaff(app.database(), addSampleOrganisation(app.database()));
+    const qint64 anna = app.addUser("ANNA", {{"HR", aclNone}});
+    app.database().execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, POSITION_ID, APPOINTED) "
+                           "select :ANNA, POSITION_ID, '2026-01-01' from EMPLOYEE_POSITIONS where EMPLOYEE_ID = :P",
+                           {{"ANNA", anna}, {"P", staff.partner}});
+    app.restart("ANNA");
+    EXPECT_FALSE(app.ui.isEnabled(app.mainWindow(), "acHREmployees"));
+    AuditApp->HREmployees().Edit();
+    auto& list = *TFormUtils::FindForm<THREmployeesFormEdit>();
+    const auto positions = [&](const QString& name) {
+        GridDriver(list, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", name);
+        return GridDriver(list, "grList").rows({"POSITION_NAME"});
+    };
+    EXPECT_EQ(positions("ANNA"), QStringList{"Partner"});
+    EXPECT_EQ(positions("Margaret"), QStringList());
+    EXPECT_EQ(list.DetailFrames.size(), 3u) << "no user details without HR";
+    EXPECT_THROW(VelDM->fdtVel.scalar(SqlText::dynamic("select count(*) from VIEW_EMPLOYEE_POSITIONS")), Error)
+        << "the database itself refuses";
+}
+
+} // namespace
+} // namespace quenley::test
