@@ -2,6 +2,7 @@
 
 #include "methodology/reference_editors/account_chart/account_chart.h"
 #include "methodology/reference_editors/assertions/risk_assertions.h"
+#include "methodology/reference_editors/assessment_weights/assessment_weights.h"
 #include "methodology/reference_editors/classifiers/classifier_lists.h"
 #include "methodology/reference_editors/statement_lines/statement_lines.h"
 
@@ -14,6 +15,7 @@ void RegisterReferenceEditors()
     RegisterReferenceList<TAccountItems>(AccountItems);
     RegisterReferenceList<TIncomeStatementItems>(IncomeStatementItems);
     RegisterReferenceList<TRiskAssertions>(RiskAssertions);
+    RegisterReferenceList<TAuditStructControlActionsAssessmentWeights>(ControlActionsAssessmentWeights);
     RegisterReferenceList<TAuditSectorType>(Sectors);
     RegisterReferenceList<TAuditAuditType>(AuditTypes);
 }

@@ -1,6 +1,7 @@
 #include "list_fixture.h"
 #include "methodology/reference_editors/account_chart/account_chart.h"
 #include "methodology/reference_editors/assertions/risk_assertions.h"
+#include "methodology/reference_editors/assessment_weights/assessment_weights.h"
 #include "methodology/reference_editors/classifiers/classifier_lists.h"
 
 namespace quenley::test {
@@ -27,6 +28,9 @@ protected:
         auto& chart = list<TAuditAccountChart>(AccountChart);
         chart.Load();
         chart.New("501", "Cash", {}, {}, true, false, {}, -1);
+        auto& weights = list<TAuditStructControlActionsAssessmentWeights>(ControlActionsAssessmentWeights);
+        weights.Load();
+        weights.SetWeights({10, 0, 10, 0, 20, 0, 20, 0, 40, 0});
         method->Save();
     }
 
@@ -45,6 +49,9 @@ protected:
                        params) +
                db.rows("select ACCOUNT_SHIF || ACCOUNT_NAME || ACCOUNTITEM_SIGN_CHANGE || ACCOUNTISITEM_SIGN_CHANGE "
                        "from AUDIT_ACCOUNTCHART where STEP_ID = :ROOT order by 1",
+                       params) +
+               db.rows("select IS_APPROPRIATELY_PLANNED_Y || IS_EMBEDDED_Y || IS_EFFECTIVE_Y from "
+                       "METHOD_CONTROL_ACTIONS_AS_WEI where STEP_ID = :ROOT",
                        params);
     }
 };
@@ -57,7 +64,7 @@ TEST_F(ListPackages, AnImportedMethodologyHasTheSameListsUnderNewIDs)
     const qint64 copy = TAuditStructMethods::ImportMethodFromFile(path);
     ASSERT_GT(copy, 0);
     EXPECT_EQ(content(copy), content(methodID));
-    EXPECT_EQ(content(copy).size(), 6);
+    EXPECT_EQ(content(copy).size(), 7);
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_RISK_ASSERTIONS A join AUDIT_RISK_ASSERTIONS B "
                         "on A.ASSERTION_ID = B.ASSERTION_ID and A.STEP_ID <> B.STEP_ID")
                   .toInt(),
