@@ -1,5 +1,7 @@
+#include "core/modules/organisation.h"
 #include "practice/crm/organisation/office_form.h"
 #include "practice/crm/organisation/organisation_form.h"
+#include "practice/people/countries/countries_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_organisation.h"
@@ -108,6 +110,35 @@ TEST(Organisation, AReaderCannotSave)
         EXPECT_FALSE(app.ui.isEnabled(form, "acChartAdd"));
         form.Close();
     });
+}
+
+TEST(Organisation, AnOfficeTakesItsPlaceFromTheCountryLists)
+{
+    TestApp app;
+    auto& countries = app.open<TNomCountriesFormEdit>("acNomCountries");
+    GridDriver(countries, "dgMainGrid").append({{"COUNTRY_CODE", "BG"}, {"COUNTRY_NAME", "Bulgaria"}});
+    app.ui.check(countries, "COUNTRY_FIXED_SETTLEMENTS");
+    GridDriver(countries, "grRegions").append({{"REGION_NAME", "Sofia City"}});
+    GridDriver(countries, "grMunicipalities").append({{"MUNICIPALITY_NAME", "Stolichna"}});
+    GridDriver(countries, "grCities").append({{"SETTLEMENT_NAME", "Sofia"}, {"DEFAULT_POSTAL_CODE", "1000"}});
+    app.ui.trigger(countries, "acSave");
+
+    app.ui.expectDialog<TCRMOrganisationFormAddressOffice>([&](TCRMOrganisationFormAddressOffice& office) {
+        app.ui.type(office, "OFFICE_NAME", "Sofia branch");
+        app.ui.type(office, "ADDRESS_COUNTRY_CODE", "Bulgaria");
+        EXPECT_TRUE(app.ui.isShown(office, "ADDRESS_REGION_ID"));
+        EXPECT_FALSE(app.ui.isShown(office, "ADDRESS_REGION_NAME"));
+        app.ui.type(office, "ADDRESS_REGION_ID", "Sofia City");
+        app.ui.type(office, "ADDRESS_MUNICIPALITY_ID", "Stolichna");
+        app.ui.type(office, "ADDRESS_CITY_ID", "Sofia");
+        app.ui.type(office, "ADDRESS_LINE", "1 Vitosha Blvd");
+        app.ui.click(office, "Save");
+    });
+    EXPECT_TRUE(AuditApp->Get<ICRMOrganisation>().NewOffice());
+    EXPECT_EQ(app.database().rows(
+                  "select ADDRESS_COUNTRY_NAME || '|' || ADDRESS_REGION_NAME || '|' || ADDRESS_MUNICIPALITY "
+                  "|| '|' || ADDRESS_CITY_NAME from VIEW_ORGANISATION_OFFICES where OFFICE_NAME = 'Sofia branch'"),
+              QStringList{"Bulgaria|Sofia City|Stolichna|Sofia"});
 }
 
 } // namespace
