@@ -6,6 +6,7 @@
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
 #include "practice/crm/organisation/organisation.h"
+#include "practice/crm/products/products.h"
 #include "practice/people/countries/countries.h"
 #include "practice/people/currencies/currencies.h"
 #include "practice/people/employees/employees.h"
@@ -35,6 +36,7 @@ void RegisterModules()
     RegisterReferenceEditors();
     RegisterCountries();
     RegisterOrganisation();
+    RegisterProducts();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

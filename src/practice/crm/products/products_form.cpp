@@ -1,0 +1,304 @@
+#include "practice/crm/products/products_form.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/products.h"
+#include "platform/widgets/messages.h"
+#include "practice/crm/products/products.h"
+
+namespace quenley {
+namespace {
+
+const Sql kGroups{"select cast(null as bigint) as GROUP_ID, cast(null as varchar(20)) as GROUP_CODE, "
+                  "cast(:NO_GROUP as varchar(150)) as GROUP_NAME, cast(0 as bigint) as PARENT_ID, "
+                  "cast(null as bigint) as DEPARTMENT_ID from RDB$DATABASE "
+                  "union all select GROUP_ID, GROUP_CODE, GROUP_NAME, PARENT_ID, DEPARTMENT_ID "
+                  "from VIEW_CRM_PRODUCT_GROUPS order by 3"};
+const Sql kProducts{"select PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME, PRODUCT_TYPE, PARENT_ID, DEPARTMENT_ID, UNIT_ID, "
+                    "INCLUDE_ALL_OPTIONS from VIEW_CRM_PRODUCTS where PARENT_ID is not distinct from :GROUP_ID "
+                    "order by PRODUCT_NAME"};
+const Sql kOptions{"select OPTION_ID, PRODUCT_ID, OPTION_CODE, OPTION_NAME, OPTION_DESCRIPTION "
+                   "from VIEW_CRM_PRODUCT_OPTIONS where PRODUCT_ID = :PRODUCT_ID order by OPTION_NAME"};
+const Sql kCharacteristics{"select PRODUCT_ID, CHARACTERISTIC_ID from VIEW_CRM_PRODUCT_CHARACTERISTC "
+                           "where PRODUCT_ID = :PRODUCT_ID"};
+const Sql kOptionCharacteristics{"select OPTION_ID, CHARACTERISTIC_ID from VIEW_CRM_PRODUCT_OPTION_CH "
+                                 "where OPTION_ID = :OPTION_ID"};
+const Sql kUnits{"select UNIT_ID, UNIT_NAME from VIEW_CRM_PRODUCT_UNITS order by UNIT_NAME"};
+const Sql kDepartments{"select DEPARTMENT_ID, NODE_PREFIX || DEPARTMENT_NAME as DEPARTMENT_NAME "
+                       "from VIEW_ORGANISATION_STRUCTURE order by DEPARTMENT_NAME"};
+const Sql kCharacteristicList{"select I.CHARACTERISTIC_ID, I.CHARACTERISTIC_NAME, G.CHARACTERISTICS_NAME "
+                              "from VIEW_CRM_NOM_PRODUCT_CHARAC_IT I join VIEW_CRM_NOM_PRODUCT_CHARACT G "
+                              "on G.CHARACTERISTICS_ID = I.CHARACTERISTICS_ID "
+                              "order by G.CHARACTERISTICS_NAME, I.CHARACTERISTIC_NAME"};
+const Sql kUnitList{"select UNIT_ID, UNIT_NAME from VIEW_CRM_PRODUCT_UNITS order by UNIT_NAME"};
+const Sql kCharacteristicGroups{"select CHARACTERISTICS_ID, CHARACTERISTICS_CODE, CHARACTERISTICS_NAME "
+                                "from VIEW_CRM_NOM_PRODUCT_CHARACT order by CHARACTERISTICS_NAME"};
+const Sql kCharacteristicItems{"select CHARACTERISTIC_ID, CHARACTERISTICS_ID, CHARACTERISTIC_CODE, CHARACTERISTIC_NAME "
+                               "from VIEW_CRM_NOM_PRODUCT_CHARAC_IT where CHARACTERISTICS_ID = :CHARACTERISTICS_ID "
+                               "order by CHARACTERISTIC_NAME"};
+const Sql kSelectable{"select P.PRODUCT_ID, P.PRODUCT_CODE, P.PRODUCT_NAME, G.GROUP_ID, G.GROUP_CODE, G.GROUP_NAME "
+                      "from VIEW_CRM_PRODUCTS P left join VIEW_CRM_PRODUCT_GROUPS G on G.GROUP_ID = P.PARENT_ID "
+                      "order by G.GROUP_NAME, P.PRODUCT_NAME"};
+
+constexpr int kNameSize = 150;
+
+std::vector<Choice> SellableTypes()
+{
+    const QStringList names = ProductTypeNames();
+    return {{1, names[1]}, {2, names[2]}};
+}
+
+} // namespace
+
+TCRMProductsForm::TCRMProductsForm()
+    : TTemplateDBGridForm({.Caption = tr("Products and services"),
+                           .Icon = "product",
+                           .HelpContext = 400300,
+                           .Context = tr("Products"),
+                           .Permission = "Contractors"}),
+      acCopy(this, "acCopy", tr("Copy"), "copy",
+             {.hint = tr("Copy the product with its options and characteristics"),
+              .run = [this] { Copy(); },
+              .enabled = [this] { return !fbqProducts.isEmpty() && !ReadOnly; }})
+{
+    CommitAtOnce();
+    ibdsMain.define(
+        {.select = kGroups, .writeTo = "VIEW_CRM_PRODUCT_GROUPS", .key = {"GROUP_ID", "GEN_CRM_PRODUCTS_ID"}},
+        {Field{"GROUP_ID"}.hidden(), Field{"GROUP_CODE", tr("Code")}.width(8),
+         Field{"GROUP_NAME", tr("Group")}.required(), Field{"PARENT_ID"}.hidden(),
+         Field{"DEPARTMENT_ID", tr("Department")}.lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME")});
+    ibdsMain.setParam("NO_GROUP", tr("<no group>"));
+    ibdsMain.setTree("GROUP_ID", "PARENT_ID");
+    // A group made at the top has no parent; the row for "no group" stands for that.
+    ibdsMain.beforePost.add([this] {
+        if (ibdsMain["PARENT_ID"].toInt64() == 0)
+            ibdsMain.set("PARENT_ID", Value());
+    });
+
+    fbqUnits.define({.select = kUnits});
+    fbqDepartments.define({.select = kDepartments});
+    fbqCharacteristicList.define({.select = kCharacteristicList});
+    for (DataSet* list : {&fbqUnits, &fbqDepartments, &fbqCharacteristicList})
+        list->setReadOnly(true);
+
+    fbqProducts.define(
+        {.select = kProducts, .writeTo = "VIEW_CRM_PRODUCTS", .key = {"PRODUCT_ID", "GEN_CRM_PRODUCTS_ID"}},
+        {Field{"PRODUCT_ID"}.hidden(), Field{"PRODUCT_CODE", tr("Code")}.width(8),
+         Field{"PRODUCT_NAME", tr("Name")}.required(),
+         Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(SellableTypes()).initially(1),
+         Field{"PARENT_ID"}.hidden(),
+         Field{"DEPARTMENT_ID", tr("Department")}.lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME"),
+         Field{"UNIT_ID", tr("Unit")}.lookup(fbqUnits, "UNIT_ID", "UNIT_NAME"),
+         Field{"INCLUDE_ALL_OPTIONS", tr("Options")}.boolean().initially(false)});
+    // By parameter rather than as a detail, so that the row for "no group" shows the products without one.
+    fbqProducts.setParam("GROUP_ID", Value());
+    ibdsMain.afterScroll.add([this] {
+        if (fbqProducts.isOpen() && fbqProducts.params()["GROUP_ID"] != ibdsMain["GROUP_ID"])
+            fbqProducts.open({{"GROUP_ID", ibdsMain["GROUP_ID"]}});
+    });
+    fbqProducts.beforeInsert.add([this] { ibdsMain.post(); });
+    fbqProducts.newRow.add([this] { fbqProducts.set("PARENT_ID", ibdsMain["GROUP_ID"]); });
+
+    fbqOptions.define(
+        {.select = kOptions, .writeTo = "VIEW_CRM_PRODUCT_OPTIONS", .key = {"OPTION_ID", "GEN_CRM_PRODUCT_OPTIONS_ID"}},
+        {Field{"OPTION_ID"}.hidden(), Field{"PRODUCT_ID"}.hidden(), Field{"OPTION_CODE", tr("Code")}.width(8),
+         Field{"OPTION_NAME", tr("Name")}.required(), Field{"OPTION_DESCRIPTION", tr("Description")}});
+    fbqOptions.setMaster(&fbqProducts, "PRODUCT_ID");
+    const auto characteristic = [this] {
+        return Field{"CHARACTERISTIC_ID", tr("Characteristic")}.required().lookup(
+            fbqCharacteristicList, "CHARACTERISTIC_ID", "CHARACTERISTIC_NAME");
+    };
+    const auto group = [this] {
+        return Field{"CHARACTERISTIC_GROUP", tr("Group"), FieldType::String}.lookedUp(
+            "CHARACTERISTIC_ID", fbqCharacteristicList, "CHARACTERISTIC_ID", "CHARACTERISTICS_NAME");
+    };
+    fbqCharacteristics.define({.select = kCharacteristics,
+                               .writeTo = "VIEW_CRM_PRODUCT_CHARACTERISTC",
+                               .key = {"PRODUCT_ID;CHARACTERISTIC_ID"}},
+                              {Field{"PRODUCT_ID"}.hidden(), characteristic(), group()});
+    fbqCharacteristics.setMaster(&fbqProducts, "PRODUCT_ID");
+    fbqOptionCharacteristics.define({.select = kOptionCharacteristics,
+                                     .writeTo = "VIEW_CRM_PRODUCT_OPTION_CH",
+                                     .key = {"OPTION_ID;CHARACTERISTIC_ID"}},
+                                    {Field{"OPTION_ID"}.hidden(), characteristic(), group()});
+    fbqOptionCharacteristics.setMaster(&fbqOptions, "OPTION_ID");
+    for (DataSet* owned : {&fbqOptions, &fbqCharacteristics})
+        owned->beforeInsert.add([this] { fbqProducts.post(); });
+    fbqOptionCharacteristics.beforeInsert.add([this] { fbqOptions.post(); });
+}
+
+Grid TCRMProductsForm::MainGrid()
+{
+    return TTemplateDBGridForm::MainGrid()
+        .expanded()
+        .columns({GridColumn{"GROUP_NAME"}.stretch(), "GROUP_CODE", "DEPARTMENT_ID"})
+        .canEdit([this](const GridCell& cell) {
+            return !cell.row["GROUP_ID"].isNull() || ibdsMain.state() == DataSet::State::Insert;
+        })
+        .onDrop([this](const GridDrop& drop) { return CanDrop(drop); }, [this](const GridDrop& drop) { Drop(drop); })
+        .draggable([this](const Row& row) { return !row["GROUP_ID"].isNull() && row.id() != ibdsMain.rowIdAt(0); });
+}
+
+Layout TCRMProductsForm::BuildLayout()
+{
+    const auto characteristics = [](const QString& name, DataSet& list) {
+        return Grid{name, list}.navigator().columns(
+            {GridColumn{"CHARACTERISTIC_ID"}.stretch(), "CHARACTERISTIC_GROUP"});
+    };
+    return Splitter{
+        MainGrid().width(36),
+        Splitter{
+            Grid{grProducts, fbqProducts}
+                .navigator()
+                .newItemRow()
+                .multiSelect()
+                .draggable()
+                .contextMenu({acCopy})
+                .columns({"PRODUCT_CODE", GridColumn{"PRODUCT_NAME"}.stretch(), "PRODUCT_TYPE", "UNIT_ID",
+                          "DEPARTMENT_ID", "INCLUDE_ALL_OPTIONS"}),
+            Tabs{Page{tr("Options"), Splitter{Grid{"grOptions", fbqOptions}.navigator(),
+                                              characteristics("grOptionCharacteristics", fbqOptionCharacteristics)}},
+                 Page{tr("Characteristics"), characteristics("grCharacteristics", fbqCharacteristics)}}}
+            .vertical()}
+        .flush();
+}
+
+std::vector<RibbonGroup> TCRMProductsForm::RibbonGroups()
+{
+    std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
+    groups.insert(groups.begin() + 1, {"dxbProducts", tr("Products"), {ribbon::large(acCopy)}});
+    return groups;
+}
+
+void TCRMProductsForm::AfterOpenDatasets()
+{
+    TTemplateDBGridForm::AfterOpenDatasets();
+    ibdsMain.first();
+    fbqProducts.open({{"GROUP_ID", ibdsMain["GROUP_ID"]}});
+}
+
+void TCRMProductsForm::Copy()
+{
+    const qint64 id = fbqProducts["PRODUCT_ID"].toInt64();
+    const QString proposal = tr("Copy of %1").arg(fbqProducts["PRODUCT_NAME"].toString()).left(kNameSize - 1);
+    const Value copy = AuditApp->Get<ICRMProducts>().CopyProduct(id, proposal);
+    if (copy.isNull())
+        return;
+    fbqProducts.refresh();
+    fbqProducts.locate("PRODUCT_ID", copy);
+}
+
+bool TCRMProductsForm::CanMoveGroup(const Row& group, const Row& target) const
+{
+    if (!group || group["GROUP_ID"].isNull() || group.id() == ibdsMain.rowIdAt(0))
+        return false;
+    if (target && target["GROUP_ID"] == group["PARENT_ID"])
+        return false;
+    // Never below itself, nor below one of its own.
+    for (Row above = target; above; above = ibdsMain.parentOf(above.id())) {
+        if (above.id() == group.id())
+            return false;
+    }
+    return true;
+}
+
+bool TCRMProductsForm::CanDrop(const GridDrop& drop) const
+{
+    if (!drop.target || drop.rows.empty())
+        return false;
+    if (drop.from == &grProducts)
+        return drop.target.id() != ibdsMain.currentId();
+    if (drop.from == &dgMainGrid)
+        return CanMoveGroup(drop.rows.front(), drop.target);
+    return false;
+}
+
+void TCRMProductsForm::Drop(const GridDrop& drop)
+{
+    if (drop.from == &grProducts) {
+        if (!confirm(tr("Move selected records to new group?")))
+            return;
+        QList<qint64> products;
+        for (const Row& row : drop.rows)
+            products << row["PRODUCT_ID"].toInt64();
+        AuditApp->Get<ICRMProducts>().MoveProductsToGroup(drop.target["GROUP_ID"], products);
+        fbqProducts.refresh();
+        return;
+    }
+    if (!CanMoveGroup(drop.rows.front(), drop.target) || !confirm(tr("Move selected group?")))
+        return;
+    ibdsMain.update(drop.rows.front().id(), {{"PARENT_ID", drop.target["GROUP_ID"]}});
+}
+
+TCRMProductsUnitsForm::TCRMProductsUnitsForm()
+    : TTemplateDBDxGridForm({.Caption = tr("Units"),
+                             .Icon = "calculate",
+                             .HelpContext = 400301,
+                             .Context = tr("Nomenclatures"),
+                             .Permission = "Contractors"})
+{
+    ibdsMain.define(
+        {.select = kUnitList, .writeTo = "VIEW_CRM_PRODUCT_UNITS", .key = {"UNIT_ID", "GEN_CRM_PRODUCT_UNITS_ID"}},
+        {Field{"UNIT_ID"}.hidden(), Field{"UNIT_NAME", tr("Unit")}.required()});
+}
+
+TCRMProductsCharacteristicsForm::TCRMProductsCharacteristicsForm()
+    : TTemplateDBGridForm({.Caption = tr("Characteristics"),
+                           .Icon = "details",
+                           .HelpContext = 400302,
+                           .Context = tr("Products"),
+                           .Permission = "Contractors"})
+{
+    CommitAtOnce();
+    ibdsMain.define({.select = kCharacteristicGroups,
+                     .writeTo = "VIEW_CRM_NOM_PRODUCT_CHARACT",
+                     .key = {"CHARACTERISTICS_ID", "GEN_CRM_NOM_PRODUCT_CHARACT_ID"}},
+                    {Field{"CHARACTERISTICS_ID"}.hidden(), Field{"CHARACTERISTICS_CODE", tr("Code")}.width(8),
+                     Field{"CHARACTERISTICS_NAME", tr("Name")}.required()});
+    fbqItems.define({.select = kCharacteristicItems,
+                     .writeTo = "VIEW_CRM_NOM_PRODUCT_CHARAC_IT",
+                     .key = {"CHARACTERISTIC_ID", "GEN_CRM_NOM_PRODUCT_CH_IT_ID"}},
+                    {Field{"CHARACTERISTIC_ID"}.hidden(), Field{"CHARACTERISTICS_ID"}.hidden(),
+                     Field{"CHARACTERISTIC_CODE", tr("Code")}.width(8),
+                     Field{"CHARACTERISTIC_NAME", tr("Name")}.required()});
+    fbqItems.setMaster(&ibdsMain, "CHARACTERISTICS_ID");
+    fbqItems.beforeInsert.add([this] { ibdsMain.post(); });
+}
+
+Layout TCRMProductsCharacteristicsForm::BuildLayout()
+{
+    return Splitter{Group{tr("Characteristics"), MainGrid().newItemRow()},
+                    Group{tr("Items"), Grid{"grItems", fbqItems}.newItemRow().navigator()}}
+        .flush();
+}
+
+TCRMProductsSelectForm::TCRMProductsSelectForm()
+    : TTemplateSDIForm({.Caption = tr("Select products"), .Icon = "product", .HelpContext = 400300, .Size = {90, 30}}),
+      FRead(VelDM->cnVel, Transaction::ReadOnly),
+      FProducts(FRead),
+      acSelect(this, "acSelect", tr("Select"), "select",
+               {.run =
+                    [this] {
+                        FSelectedProducts.clear();
+                        for (const Row& row : grProducts.selectedRows())
+                            FSelectedProducts << row["PRODUCT_ID"].toInt64();
+                        Close(mrOk);
+                    },
+                .primary = true}),
+      acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); })
+{
+    FProducts.define({.select = kSelectable}, {Field{"PRODUCT_ID"}.hidden(), Field{"PRODUCT_CODE", tr("Code")},
+                                               Field{"PRODUCT_NAME", tr("Name")}, Field{"GROUP_ID"}.hidden(),
+                                               Field{"GROUP_CODE"}.hidden(), Field{"GROUP_NAME", tr("Group")}});
+    FProducts.setReadOnly(true);
+    FProducts.open();
+}
+
+Layout TCRMProductsSelectForm::BuildLayout()
+{
+    return Column{
+        Grid{grProducts, FProducts}.readOnly().selectionCheckBoxes().groupPanel().onActivate(acSelect).columns(
+            {"PRODUCT_CODE", GridColumn{"PRODUCT_NAME"}.stretch().sorted(), "GROUP_NAME"}),
+        Buttons{Button{acSelect}, acCancel}};
+}
+
+} // namespace quenley

@@ -1,0 +1,105 @@
+#include "core/modules/products.h"
+#include "platform/data/value_format.h"
+#include "practice/crm/products/prices_form.h"
+#include "practice/crm/products/products_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+#include <QInputDialog>
+
+namespace quenley::test {
+namespace {
+
+QStringList Catalogue(TestApp& app)
+{
+    return app.database().rows(
+        "select P.PRODUCT_NAME || ' < ' || coalesce(G.PRODUCT_NAME, '-') || ' ' || P.PRODUCT_TYPE "
+        "from CRM_PRODUCTS P left join CRM_PRODUCTS G on G.PRODUCT_ID = P.PARENT_ID order by 1");
+}
+
+TEST(Products, AreEnteredInGroupsMovedAndCopiedWithTheirOptions)
+{
+    TestApp app;
+    app.database().execute("insert into VIEW_CRM_PRODUCT_UNITS (UNIT_NAME) values ('hour')");
+    auto& form = app.open<TCRMProductsForm>("acNomCRMProducts");
+    GridDriver groups(form, "dgMainGrid");
+    EXPECT_EQ(groups.rows({"GROUP_NAME"}), QStringList{"<no group>"});
+    groups.append({{"GROUP_NAME", "Assurance"}});
+    groups.append({{"GROUP_NAME", "Statutory audit"}});
+    groups.select("GROUP_NAME", "Assurance");
+
+    GridDriver products(form, "grProducts");
+    products.append({{"PRODUCT_CODE", "AUD"}, {"PRODUCT_NAME", "Audit of accounts"}, {"UNIT_ID", "hour"}});
+    EXPECT_EQ(products.current("PRODUCT_TYPE"), "Service");
+    GridDriver(form, "grOptions").append({{"OPTION_NAME", "Group reporting"}});
+    app.ui.screenshot(app.mainWindow(), "products");
+    EXPECT_EQ(Catalogue(app),
+              QStringList({"Assurance < - 0", "Audit of accounts < Assurance 1", "Statutory audit < - 0"}));
+
+    // A group never goes below one of its own.
+    const Row assurance = form.ibdsMain.find("GROUP_NAME", "Assurance");
+    groups.select("GROUP_NAME", "Statutory audit");
+    form.ibdsMain.update(form.ibdsMain.currentId(), {{"PARENT_ID", assurance["GROUP_ID"]}});
+    const Row statutory = form.ibdsMain.find("GROUP_NAME", "Statutory audit");
+    EXPECT_FALSE(form.CanMoveGroup(assurance, statutory));
+    EXPECT_FALSE(form.CanMoveGroup(assurance, assurance));
+    EXPECT_FALSE(form.CanMoveGroup(form.ibdsMain.rowAt(0), statutory)) << "the row for no group stays";
+
+    groups.select("GROUP_NAME", "Assurance");
+    app.ui.expectDialog<QInputDialog>([](QInputDialog& input) {
+        EXPECT_EQ(input.textValue(), "Copy of Audit of accounts");
+        input.setTextValue("Review of accounts");
+        input.accept();
+    });
+    app.ui.trigger(form, "acCopy");
+    EXPECT_EQ(form.fbqProducts["PRODUCT_NAME"], "Review of accounts");
+    EXPECT_EQ(app.database().scalar("select count(*) from CRM_PRODUCT_OPTIONS"), 2);
+
+    AuditApp->Get<ICRMProducts>().MoveProductsToGroup({}, {form.fbqProducts["PRODUCT_ID"].toInt64()});
+    groups.select("GROUP_NAME", "<no group>");
+    EXPECT_EQ(products.rows({"PRODUCT_NAME"}), QStringList{"Review of accounts"});
+}
+
+TEST(Pricelists, AVersionIsPricedCopiedOnceADayAndTheLatestValidOneApplies)
+{
+    TestApp app;
+    app.database().execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (10, 'Audit', 1)");
+    auto& form = app.open<TCRMProductsPricelistsForm>("acNomCRMPricelists");
+    GridDriver(form, "dgMainGrid").select("PRICELIST_NAME", "default");
+    GridDriver(form, "grVersions")
+        .append({{"VERSION_NAME", "2020"}, {"VERSION_VALID_FROM", formatValue(QDate(2020, 1, 1))}});
+
+    app.ui.expectDialog<TCRMProductsPricesForm>([&](TCRMProductsPricesForm& prices) {
+        GridDriver grid(prices.grPrices);
+        grid.select("PRODUCT_NAME", "Audit");
+        grid.type("PRODUCT_PRICE", "100");
+        grid.post();
+        EXPECT_EQ(prices.fbqPrices["PRODUCT_PRICE_CALC"], 1);
+        app.ui.screenshot(prices, "prices");
+        app.ui.click(prices, "Save");
+    });
+    app.ui.trigger(form, "acEditPrices");
+    EXPECT_EQ(app.database().rows("select PRODUCT_PRICE, PRODUCT_QTY, PRODUCT_PRICE_CALC from CRM_PRODUCT_PRICES"),
+              QStringList{"100.0000|1.00|1"});
+
+    for (int copy = 0; copy < 2; ++copy) {
+        app.ui.expectInput("Today");
+        if (copy == 1)
+            app.ui.expectError("UNQ_CRM_PRICELIST_VERSIONS_DT");
+        app.ui.trigger(form, "acCopyVersion");
+    }
+    EXPECT_EQ(app.database().scalar("select count(*) from CRM_PRICELIST_VERSIONS"), 2);
+    app.ui.screenshot(app.mainWindow(), "pricelists");
+    app.database().execute("update CRM_PRODUCT_PRICES set PRODUCT_PRICE = 120 where VERSION_ID = "
+                           "(select VERSION_ID from CRM_PRICELIST_VERSIONS where VERSION_NAME = 'Today')");
+    const auto priceOn = [&](const QString& date) {
+        return app.database().scalar(
+            "select PRODUCT_PRICE from GET_CRM_PRODUCT_PRICES(null, null, :D) where PRODUCT_ID = 10", {{"D", date}});
+    };
+    EXPECT_EQ(priceOn("2021-06-01").toString(), "100.0000");
+    EXPECT_EQ(priceOn(QDate::currentDate().toString(Qt::ISODate)).toString(), "120.0000");
+    EXPECT_TRUE(priceOn("2019-06-01").isNull());
+}
+
+} // namespace
+} // namespace quenley::test
