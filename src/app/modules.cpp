@@ -3,6 +3,7 @@
 #include "app/accounts/account_manager.h"
 #include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
+#include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
 #include "practice/crm/organisation/organisation.h"
@@ -33,6 +34,7 @@ void RegisterModules()
     RegisterOleContainers();
     RegisterReports();
     RegisterMethodLibrary();
+    RegisterItemEditors();
     RegisterReferenceEditors();
     RegisterCountries();
     RegisterOrganisation();

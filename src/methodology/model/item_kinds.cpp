@@ -56,6 +56,12 @@ void TStepItemsFactory::RegisterCreator(const QString& id, TStepItemType::TCreat
         type.FCreator = std::move(creator);
 }
 
+void TStepItemsFactory::ReplaceCreator(const QString& id, TStepItemType::TCreator creator)
+{
+    if (TStepItemType& type = FTypes[IndexOfID(id)]; type.ID() == id)
+        type.FCreator = std::move(creator);
+}
+
 std::unique_ptr<TBasicStepItem> TStepItemsFactory::CreateStructItem(const TStepItemPlace& place,
                                                                     const QString& id) const
 {

@@ -71,12 +71,20 @@ public:
         RegisterCreator(id, [](const TStepItemPlace& place) { return std::make_unique<Item>(place); });
     }
 
+    /// Puts another class in the place of the registered one, as a stand-in does.
+    template <std::derived_from<TBasicStepItem> Item>
+    void ReplaceStructItem(const QString& id)
+    {
+        ReplaceCreator(id, [](const TStepItemPlace& place) { return std::make_unique<Item>(place); });
+    }
+
     /// `CreateStructItem(section, sitFile)` or `CreateStructItem({auditID, stepID, itemID}, type)`. The item is neither
     /// stored nor in a list yet. A placeholder keeps the identifier that was asked for.
     std::unique_ptr<TBasicStepItem> CreateStructItem(const TStepItemPlace& place, const QString& id) const;
 
 private:
     void RegisterCreator(const QString& id, TStepItemType::TCreator creator);
+    void ReplaceCreator(const QString& id, TStepItemType::TCreator creator);
 
     std::vector<TStepItemType> FTypes;
 };

@@ -40,6 +40,14 @@ void TAuditRefStepItems::SetReadOnly(int index, bool readOnly)
     FOwner.DoChange();
 }
 
+void TAuditRefStepItems::SetActiveOn(int index, TChecklistItemActivation activeOn)
+{
+    if ((*this)[index].ActiveOn == activeOn)
+        return;
+    FItems[index].ActiveOn = activeOn;
+    FOwner.DoChange();
+}
+
 void TAuditRefStepItems::Delete(int index)
 {
     if (const qint64 id = (*this)[index].ID; id > 0)

@@ -14,6 +14,8 @@ struct TAuditRefStepItem
     QString Name = {};
     QString ItemType = {};
     bool ReadOnly = false;
+    /// For a checklist's question: at which answer the reference applies.
+    TChecklistItemActivation ActiveOn = ciaBoth;
 
     static TAuditRefStepItem To(const TBasicStepItem& item, bool readOnly = false);
     QString ShifName() const { return JoinShifName(Shif, Name); }
@@ -37,11 +39,14 @@ public:
     /// Returns the position.
     int Add(TAuditRefStepItem reference);
     void SetReadOnly(int index, bool readOnly);
+    void SetActiveOn(int index, TChecklistItemActivation activeOn);
     void Delete(int index);
     /// The items whose references were deleted since the list was last cleared.
     const std::vector<qint64>& DeletedRefItems() const { return FDeletedRefItems; }
     /// The owner is not told.
     void Clear();
+    /// After the owner wrote the deletions.
+    void ForgetDeleted() { FDeletedRefItems.clear(); }
     void Assign(const TAuditRefStepItems& source);
 
     /// Fills the element of one reference. A kind whose elements hold more uses this and LoadReference itself.

@@ -43,7 +43,7 @@ public:
 template <int... Kinds>
 void registerAcceptedItems(std::integer_sequence<int, Kinds...>)
 {
-    (StepItemsFactory().RegisterStructItem<AcceptedItem<Kinds>>(StepItemsFactory().TypeByIndex(Kinds).ID()), ...);
+    (StepItemsFactory().ReplaceStructItem<AcceptedItem<Kinds>>(StepItemsFactory().TypeByIndex(Kinds).ID()), ...);
 }
 
 /// The program with a kind class behind every kind that users create.
@@ -52,8 +52,8 @@ class StructureEditing : public testing::Test
 protected:
     StructureEditing()
     {
-        StepItemsFactory().RegisterStructItem<HeldFile>(sitFile);
         registerAcceptedItems(std::make_integer_sequence<int, 13>());
+        StepItemsFactory().ReplaceStructItem<HeldFile>(sitFile);
     }
 
     TAuditStructStepsForm& editor() const

@@ -1,0 +1,13 @@
+#include "methodology/item_editors/item_editors.h"
+
+#include "methodology/item_editors/checklist/checklist_item.h"
+#include "methodology/model/item_kinds.h"
+
+namespace quenley {
+
+void RegisterItemEditors()
+{
+    StepItemsFactory().RegisterStructItem<TAuditStructChecklist>(sitChecklist);
+}
+
+} // namespace quenley
