@@ -107,8 +107,8 @@ TEST_F(Checklists, NumberTheirLinesByTheParentsMarking)
         TItemNumbering numbering;
         int index;
         QString expected;
-    } cases[] = {{iotNone, inArabic, 0, ""},       {iotNumber, inArabic, 1, "2."},  {iotNumber, inRoman, 3, "IV."},
-                 {iotNumber, inUCase, 26, "AA."},  {iotNumber, inLCase, 1, "b)"},   {iotShif, inArabic, 4, "S4"},
+    } cases[] = {{iotNone, inArabic, 0, ""},        {iotNumber, inArabic, 1, "2."}, {iotNumber, inRoman, 3, "IV."},
+                 {iotNumber, inUCase, 26, "AA."},   {iotNumber, inLCase, 1, "b)"},  {iotShif, inArabic, 4, "S4"},
                  {iotBullet, inArabic, 0, "\u2022"}};
     for (const auto& c : cases) {
         root.ItemOrderType = c.type;
@@ -171,7 +171,8 @@ TEST_F(Checklists, ReadStoredEnumerationsOutsideTheirRangeAsTheDefaults)
         item.Checklist().Add().Name = "Odd";
         item.Save();
     }
-    db.execute("update IT_CHECKLIST_ITEMS set ITEM_DEFAULT_VALUE = 7, ITEM_ORDER_TYPE = 'iotSpiral' where ITEM_NAME = 'Odd'");
+    db.execute(
+        "update IT_CHECKLIST_ITEMS set ITEM_DEFAULT_VALUE = 7, ITEM_ORDER_TYPE = 'iotSpiral' where ITEM_NAME = 'Odd'");
     const auto method = reread();
     const TAuditStructChecklistItem& odd = checklist(*method).Checklist()[0];
     EXPECT_EQ(odd.ItemDefaultValue, itsNone);

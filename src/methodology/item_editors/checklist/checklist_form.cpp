@@ -32,7 +32,9 @@ QString ActiveOnText(TChecklistItemActivation activeOn)
 } // namespace
 
 TAuditStructChecklistForm::TAuditStructChecklistForm(TAuditStructChecklist& item)
-    : TTemplateSDIForm({.Caption = ItemEditorCaption(item, item.Name()), .Icon = "checklist", .HelpContext = 303020,
+    : TTemplateSDIForm({.Caption = ItemEditorCaption(item, item.Name()),
+                        .Icon = "checklist",
+                        .HelpContext = 303020,
                         .Size = {110, 40}}),
       Lines({.roots = [this] { return std::vector<TLine>{&FItem.Checklist()}; },
              .children =
@@ -60,10 +62,18 @@ TAuditStructChecklistForm::TAuditStructChecklistForm(TAuditStructChecklist& item
     fraActivator->setObjectName("fraItemDependencies");
     fraItemActivator->setObjectName("fraElementDependencies");
 
-    Lines.field(Field{"Name", tr("Name"), FieldType::String, 1024}, [](const TLine& line) { return line->Name; },
-                [](const TLine& line, const Value& value) { line->Name = value.toString(); line->DoChange(); });
-    Lines.field(Field{"Code", tr("Code"), FieldType::String, 20}, [](const TLine& line) { return line->Shif; },
-                [](const TLine& line, const Value& value) { line->Shif = value.toString(); line->DoChange(); });
+    Lines.field(
+        Field{"Name", tr("Name"), FieldType::String, 1024}, [](const TLine& line) { return line->Name; },
+        [](const TLine& line, const Value& value) {
+            line->Name = value.toString();
+            line->DoChange();
+        });
+    Lines.field(
+        Field{"Code", tr("Code"), FieldType::String, 20}, [](const TLine& line) { return line->Shif; },
+        [](const TLine& line, const Value& value) {
+            line->Shif = value.toString();
+            line->DoChange();
+        });
     Lines.field(Field{"Numbering", tr("Numbering")}, [](const TLine& line) { return line->Numbering(); });
 
     References.field(Field{"No", tr("№"), FieldType::Integer}, [](const int& index) { return index + 1; });
@@ -94,9 +104,8 @@ TAuditStructChecklistForm::TAuditStructChecklistForm(TAuditStructChecklist& item
         repaintLines();
     });
     rgParentValue.changed.add([this, repaintLines] {
-        ApplyNow([this](auto& line) {
-            line.ItemActivationOn = TChecklistItemActivation(rgParentValue.value().toInt());
-        });
+        ApplyNow(
+            [this](auto& line) { line.ItemActivationOn = TChecklistItemActivation(rgParentValue.value().toInt()); });
         repaintLines();
     });
     rgDefaultValue.changed.add([this, repaintLines] {
@@ -137,40 +146,39 @@ Layout TAuditStructChecklistForm::BuildLayout()
 {
     const MenuItems lineCommands{acEAdd, acEDelete, acEPaste, Separator{},
                                  SubMenu{tr("Default value"), "", {acEDefaultNone, acEDefaultNo, acEDefaultYes}}};
-    const MenuItems referenceCommands{acRefAdd,
-                                      acRefRemove,
-                                      Separator{},
-                                      SubMenu{tr("Active on"), "", {acRefActiveOnBoth, acRefActiveOnYes, acRefActiveOnNo}},
-                                      acRefMakeRO,
-                                      acRefMakeRW};
-    Grid lines = Grid{rst, Lines}
-                     .columns({GridColumn{"Name"}.stretch(), GridColumn{"Code"}.width(100),
-                               GridColumn{"Numbering"}.width(90).readOnly()})
-                     .unsortable()
-                     .updateOnly()
-                     .expanded()
-                     .wrapText()
-                     .remember({})
-                     .canEdit([this](const GridCell& cell) { return Lines.node(cell.row) && !Lines.node(cell.row)->IsRoot(); })
-                     .style([this](const GridCell& cell, CellStyle& style) {
-                         const TLine line = Lines.node(cell.row);
-                         if (!line)
-                             return;
-                         if (line->IsRoot() || cell.is("Numbering"))
-                             style.background = QApplication::palette().toolTipBase().color();
-                         style.bold = cell.level <= 1;
-                         style.sizeDelta = std::max(0, 4 - 2 * cell.level);
-                         if (cell.is("Name") && line->ItemDefaultValue == itsNo)
-                             style.cornerMark = Qt::red;
-                         else if (cell.is("Name") && line->ItemDefaultValue == itsYes)
-                             style.cornerMark = Qt::darkGreen;
-                     })
-                     .draggable([this](const Row& row) { return Lines.node(row) && !Lines.node(row)->IsRoot(); })
-                     .onDrop([this](const GridDrop& drop) { return CanDrop(drop); },
-                             [this](const GridDrop& drop) { Drop(drop); })
-                     .onActivate([this] { EditCell(rst.dataSet()->current()); })
-                     .onCurrentChanged([this] { ShowLine(Focused()); })
-                     .contextMenu(lineCommands);
+    const MenuItems referenceCommands{
+        acRefAdd,    acRefRemove,
+        Separator{}, SubMenu{tr("Active on"), "", {acRefActiveOnBoth, acRefActiveOnYes, acRefActiveOnNo}},
+        acRefMakeRO, acRefMakeRW};
+    Grid lines =
+        Grid{rst, Lines}
+            .columns({GridColumn{"Name"}.stretch(), GridColumn{"Code"}.width(100),
+                      GridColumn{"Numbering"}.width(90).readOnly()})
+            .unsortable()
+            .updateOnly()
+            .expanded()
+            .wrapText()
+            .remember({})
+            .canEdit([this](const GridCell& cell) { return Lines.node(cell.row) && !Lines.node(cell.row)->IsRoot(); })
+            .style([this](const GridCell& cell, CellStyle& style) {
+                const TLine line = Lines.node(cell.row);
+                if (!line)
+                    return;
+                if (line->IsRoot() || cell.is("Numbering"))
+                    style.background = QApplication::palette().toolTipBase().color();
+                style.bold = cell.level <= 1;
+                style.sizeDelta = std::max(0, 4 - 2 * cell.level);
+                if (cell.is("Name") && line->ItemDefaultValue == itsNo)
+                    style.cornerMark = Qt::red;
+                else if (cell.is("Name") && line->ItemDefaultValue == itsYes)
+                    style.cornerMark = Qt::darkGreen;
+            })
+            .draggable([this](const Row& row) { return Lines.node(row) && !Lines.node(row)->IsRoot(); })
+            .onDrop([this](const GridDrop& drop) { return CanDrop(drop); },
+                    [this](const GridDrop& drop) { Drop(drop); })
+            .onActivate([this] { EditCell(rst.dataSet()->current()); })
+            .onCurrentChanged([this] { ShowLine(Focused()); })
+            .contextMenu(lineCommands);
     Grid references = Grid{lvERefItems, References}
                           .columns({GridColumn{"No"}.width(40), GridColumn{"Name"}.stretch(),
                                     GridColumn{"Type"}.width(120), GridColumn{"ActiveOn"}.width(80)})
@@ -191,8 +199,8 @@ Layout TAuditStructChecklistForm::BuildLayout()
                            .navigator();
     const Layout elementGeneral =
         Page{tr("General"),
-             Across{Group{tr("Visualisation"), rgListVisualisation, rgNumberingType, chInfoItem, edBullet}
-                        .named("lgVisualisation"),
+             Across{Group{tr("Visualisation"), rgListVisualisation, rgNumberingType, chInfoItem, edBullet}.named(
+                        "lgVisualisation"),
                     Column{Group{tr("Weight"), seWeightYes, seWeightNo}.named("lgWeight"),
                            Group{tr("Activation"), rgParentValue}.named("lgActivation")},
                     Column{Group{tr("Values"), rgDefaultValue}.named("lgValues"),

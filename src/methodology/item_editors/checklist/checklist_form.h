@@ -27,9 +27,10 @@ public:
     DataGrid grConclusions{"grConclusions"};
     TAuditMethodFrameStepItemGeneral* fraGeneral;
 
-    RadioEditor rgListVisualisation{"rgListVisualisation", tr("List visualisation"),
-                                    {tr("None"), tr("Numbering"), tr("Bullet"), tr("Code")}};
-    RadioEditor rgNumberingType{"rgNumberingType", tr("Numbering type"),
+    RadioEditor rgListVisualisation{
+        "rgListVisualisation", tr("List visualisation"), {tr("None"), tr("Numbering"), tr("Bullet"), tr("Code")}};
+    RadioEditor rgNumberingType{"rgNumberingType",
+                                tr("Numbering type"),
                                 {"1,2,3,...", "I,II,III,...", "A,B,C,...", "a,b,c,...", "1.1,1.2,..."}};
     CheckEditor chInfoItem{"chInfoItem", tr("Information item")};
     LineEditor edBullet{Field{"edBullet", tr("Bullet"), FieldType::String, 1}};
@@ -76,33 +77,59 @@ private:
     Action acSave{this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .run = [this] { SaveExecute(); }}};
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }};
     Action acEAdd{&rst, "acEAdd", tr("Add"), "add", [this] { AddLine(); }};
-    Action acEDelete{&rst, "acEDelete", tr("Delete"), "delete",
-                     {.run = [this] { DeleteLine(); }, .enabled = [this] { return Focused() && !Focused()->IsRoot(); }}};
-    Action acEPaste{&rst, "acEPaste", tr("Paste"), "paste", {.hint = tr("Paste from clipboard"),
-                                                                  .run = [this] { acEPasteExecute(); }}};
+    Action acEDelete{
+        &rst,
+        "acEDelete",
+        tr("Delete"),
+        "delete",
+        {.run = [this] { DeleteLine(); }, .enabled = [this] { return Focused() && !Focused()->IsRoot(); }}};
+    Action acEPaste{&rst, "acEPaste", tr("Paste"), "paste", {.hint = tr("Paste from clipboard"), .run = [this] {
+                                                                 acEPasteExecute();
+                                                             }}};
     Action acEDefaultNone{&rst, "acEDefaultNone", tr("Not applicable"), "", [this] { rgDefaultValue.enter(0); }};
     Action acEDefaultNo{&rst, "acEDefaultNo", tr("No"), "", [this] { rgDefaultValue.enter(1); }};
     Action acEDefaultYes{&rst, "acEDefaultYes", tr("Yes"), "", [this] { rgDefaultValue.enter(2); }};
-    Action acRefAdd{&lvERefItems, "acRefAdd", tr("Add"), "add",
+    Action acRefAdd{&lvERefItems,
+                    "acRefAdd",
+                    tr("Add"),
+                    "add",
                     {.run = [this] { AddReferences(); },
                      .enabled = [this] { return Focused() && Focused()->ItemRefType == irtElements; }}};
-    Action acRefRemove{&lvERefItems, "acRefRemove", tr("Remove"), "remove",
+    Action acRefRemove{&lvERefItems,
+                       "acRefRemove",
+                       tr("Remove"),
+                       "remove",
                        {.run = [this] { RemoveReferences(); }, .enabled = [this] { return HasReferenceSelection(); }}};
-    Action acRefActiveOnBoth{&lvERefItems, "acRefActiveOnBoth", tr("Always"), "",
-                             {.run = [this] { SetReferencesActiveOn(ciaBoth); },
-                              .enabled = [this] { return HasReferenceSelection(); }}};
-    Action acRefActiveOnYes{&lvERefItems, "acRefActiveOnYes", tr("Yes"), "",
-                            {.run = [this] { SetReferencesActiveOn(ciaYes); },
-                             .enabled = [this] { return HasReferenceSelection(); }}};
-    Action acRefActiveOnNo{&lvERefItems, "acRefActiveOnNo", tr("No"), "",
-                           {.run = [this] { SetReferencesActiveOn(ciaNo); },
-                            .enabled = [this] { return HasReferenceSelection(); }}};
-    Action acRefMakeRO{&lvERefItems, "acRefMakeRO", tr("Read-only"), "lock",
-                       {.run = [this] { SetReferencesReadOnly(true); },
-                        .enabled = [this] { return HasReferenceSelection(); }}};
-    Action acRefMakeRW{&lvERefItems, "acRefMakeRW", tr("Read/Write"), "unlock",
-                       {.run = [this] { SetReferencesReadOnly(false); },
-                        .enabled = [this] { return HasReferenceSelection(); }}};
+    Action acRefActiveOnBoth{
+        &lvERefItems,
+        "acRefActiveOnBoth",
+        tr("Always"),
+        "",
+        {.run = [this] { SetReferencesActiveOn(ciaBoth); }, .enabled = [this] { return HasReferenceSelection(); }}};
+    Action acRefActiveOnYes{
+        &lvERefItems,
+        "acRefActiveOnYes",
+        tr("Yes"),
+        "",
+        {.run = [this] { SetReferencesActiveOn(ciaYes); }, .enabled = [this] { return HasReferenceSelection(); }}};
+    Action acRefActiveOnNo{
+        &lvERefItems,
+        "acRefActiveOnNo",
+        tr("No"),
+        "",
+        {.run = [this] { SetReferencesActiveOn(ciaNo); }, .enabled = [this] { return HasReferenceSelection(); }}};
+    Action acRefMakeRO{
+        &lvERefItems,
+        "acRefMakeRO",
+        tr("Read-only"),
+        "lock",
+        {.run = [this] { SetReferencesReadOnly(true); }, .enabled = [this] { return HasReferenceSelection(); }}};
+    Action acRefMakeRW{
+        &lvERefItems,
+        "acRefMakeRW",
+        tr("Read/Write"),
+        "unlock",
+        {.run = [this] { SetReferencesReadOnly(false); }, .enabled = [this] { return HasReferenceSelection(); }}};
 
     void acEPasteExecute();
     bool HasReferenceSelection() const { return Focused() && !SelectedReferences().empty(); }

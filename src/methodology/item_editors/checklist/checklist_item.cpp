@@ -21,23 +21,23 @@ const Sql kLoadLines{"select ITEM_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, 
                      " from %as%IT_CHECKLIST_ITEMS where STEPITEM_ID = :STEPITEM_ID %and_audit%"
                      " order by ITEM_NO, ITEM_ID",
                      BothModes()};
-const Sql kLoadRefs{"select R.ITEM_ID, R.STEPITEM_ID, S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_TYPE, R.ITEM_READONLY,"
-                    " R.ITEM_ACTIVATION_ON"
-                    " from %as%IT_CHECKLIST_ITEMS C"
-                    " join &refs R on R.ITEM_ID = C.ITEM_ID &and_r_audit"
-                    " join %as%AUDIT_STEP_ITEMS S on S.ITEM_ID = R.STEPITEM_ID &and_s_audit"
-                    " where C.STEPITEM_ID = :STEPITEM_ID &and_c_audit"
-                    " order by R.ITEM_NO, R.STEPITEM_ID",
-                    BothModes({{"refs", "IT_CHECKLIST_REF_ITEMS"}, {"and_r_audit", ""}, {"and_s_audit", ""},
-                               {"and_c_audit", ""}},
-                              {{"refs", "AS_IT_CHKLIST_REF_ITEMS"},
-                               {"and_c_audit", "and C.AUDIT_ID = :AUDIT_ID"},
-                               {"and_r_audit", "and R.AUDIT_ID = C.AUDIT_ID"},
-                               {"and_s_audit", "and S.AUDIT_ID = C.AUDIT_ID"}})};
-const Sql kLoadConclusions{"select CONCLUSION_POINTS, CONCLUSION_DESC from &conclusions"
-                           " where ITEM_ID = :ITEM_ID %and_audit% order by CONCLUSION_POINTS",
-                           BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}},
-                                     {{"conclusions", "AS_IT_CHKLIST_CONCLUSIONS"}})};
+const Sql kLoadRefs{
+    "select R.ITEM_ID, R.STEPITEM_ID, S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_TYPE, R.ITEM_READONLY,"
+    " R.ITEM_ACTIVATION_ON"
+    " from %as%IT_CHECKLIST_ITEMS C"
+    " join &refs R on R.ITEM_ID = C.ITEM_ID &and_r_audit"
+    " join %as%AUDIT_STEP_ITEMS S on S.ITEM_ID = R.STEPITEM_ID &and_s_audit"
+    " where C.STEPITEM_ID = :STEPITEM_ID &and_c_audit"
+    " order by R.ITEM_NO, R.STEPITEM_ID",
+    BothModes({{"refs", "IT_CHECKLIST_REF_ITEMS"}, {"and_r_audit", ""}, {"and_s_audit", ""}, {"and_c_audit", ""}},
+              {{"refs", "AS_IT_CHKLIST_REF_ITEMS"},
+               {"and_c_audit", "and C.AUDIT_ID = :AUDIT_ID"},
+               {"and_r_audit", "and R.AUDIT_ID = C.AUDIT_ID"},
+               {"and_s_audit", "and S.AUDIT_ID = C.AUDIT_ID"}})};
+const Sql kLoadConclusions{
+    "select CONCLUSION_POINTS, CONCLUSION_DESC from &conclusions"
+    " where ITEM_ID = :ITEM_ID %and_audit% order by CONCLUSION_POINTS",
+    BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}}, {{"conclusions", "AS_IT_CHKLIST_CONCLUSIONS"}})};
 
 const Sql kSaveLine{"update or insert into %as%IT_CHECKLIST_ITEMS (%audit_column% ITEM_ID, STEPITEM_ID, PARENT_ID,"
                     " ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION, ITEM_ORDER_TYPE,"
@@ -65,10 +65,10 @@ const Sql kSaveConclusion{"update or insert into &conclusions (%audit_column% IT
                           " matching (ITEM_ID, CONCLUSION_POINTS &audit_key)",
                           BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}, {"audit_key", ""}},
                                     {{"conclusions", "AS_IT_CHKLIST_CONCLUSIONS"}, {"audit_key", ", AUDIT_ID"}})};
-const Sql kDeleteConclusion{"delete from &conclusions where ITEM_ID = :ITEM_ID and CONCLUSION_POINTS = :POINTS"
-                            " %and_audit%",
-                            BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}},
-                                      {{"conclusions", "AS_IT_CHKLIST_CONCLUSIONS"}})};
+const Sql kDeleteConclusion{
+    "delete from &conclusions where ITEM_ID = :ITEM_ID and CONCLUSION_POINTS = :POINTS"
+    " %and_audit%",
+    BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}}, {{"conclusions", "AS_IT_CHKLIST_CONCLUSIONS"}})};
 
 /// A stored name that this version does not know, or an empty one, gives the column's default.
 template <class E>
@@ -465,9 +465,10 @@ void TAuditStructChecklist::LoadDetails()
             if (parentID.isNull() && !FChecklist) {
                 FChecklist = std::make_unique<TAuditStructChecklistItem>(*this, nullptr, (*row)["ITEM_ID"].toInt64());
                 line = FChecklist.get();
-            } else if (const auto parent = lines.find(parentID.toInt64()); !parentID.isNull() && parent != lines.end()) {
-                auto child = std::make_unique<TAuditStructChecklistItem>(*this, parent->second,
-                                                                         (*row)["ITEM_ID"].toInt64());
+            } else if (const auto parent = lines.find(parentID.toInt64());
+                       !parentID.isNull() && parent != lines.end()) {
+                auto child =
+                    std::make_unique<TAuditStructChecklistItem>(*this, parent->second, (*row)["ITEM_ID"].toInt64());
                 line = child.get();
                 parent->second->FItems.push_back(std::move(child));
             } else {
@@ -506,11 +507,11 @@ void TAuditStructChecklist::LoadDetails()
         if (line == lines.end())
             continue;
         line->second->RefElements.Add({.ID = row["STEPITEM_ID"].toInt64(),
-                                                         .Shif = row["ITEM_SHIF"].toString(),
-                                                         .Name = row["ITEM_NAME"].toString(),
-                                                         .ItemType = row["ITEM_TYPE"].toString(),
-                                                         .ReadOnly = row["ITEM_READONLY"].toBool(),
-                                                         .ActiveOn = EnumOr(row["ITEM_ACTIVATION_ON"], ciaBoth)});
+                                       .Shif = row["ITEM_SHIF"].toString(),
+                                       .Name = row["ITEM_NAME"].toString(),
+                                       .ItemType = row["ITEM_TYPE"].toString(),
+                                       .ReadOnly = row["ITEM_READONLY"].toBool(),
+                                       .ActiveOn = EnumOr(row["ITEM_ACTIVATION_ON"], ciaBoth)});
     }
 
     FConclusion = {};
@@ -561,7 +562,8 @@ void TAuditStructChecklist::SaveConclusions()
         store.Execute(kSaveConclusion, {{"ITEM_ID", ID()}, {"POINTS", points}, {"TEXT", text}});
     for (const int points : FConclusion.FDeleted)
         store.Execute(kDeleteConclusion, {{"ITEM_ID", ID()}, {"POINTS", points}});
-    store.Work().onRollback(this, [this, deleted = FConclusion.FDeleted] { FConclusion.FDeleted.insert(deleted.begin(), deleted.end()); });
+    store.Work().onRollback(
+        this, [this, deleted = FConclusion.FDeleted] { FConclusion.FDeleted.insert(deleted.begin(), deleted.end()); });
     FConclusion.FDeleted.clear();
 }
 

@@ -17,14 +17,12 @@ TAuditMethodFrameStepItemGeneral::TAuditMethodFrameStepItemGeneral()
 
 Layout TAuditMethodFrameStepItemGeneral::BuildLayout()
 {
-    return Across{Column{edShif, edName, speTime, rgOnNextAudit, chActive, chVisible, chVisibleForClient,
-                         Across{chTBD, chTBC},
-                         Group{tr("Method"), Across{seMDRevision, seMDUID, Button{btMDGetID}}, cbMDMethod}.named(
-                             "lgMethod"),
-                         Stretch{}}
-                      .named("lgLeft"),
-                  Tabs{Page{tr("Objective"), Item{meDescription}.noCaption().stretch(1)}.named("tsObjective")}
-                      .stretch(1)};
+    return Across{
+        Column{edShif, edName, speTime, rgOnNextAudit, chActive, chVisible, chVisibleForClient, Across{chTBD, chTBC},
+               Group{tr("Method"), Across{seMDRevision, seMDUID, Button{btMDGetID}}, cbMDMethod}.named("lgMethod"),
+               Stretch{}}
+            .named("lgLeft"),
+        Tabs{Page{tr("Objective"), Item{meDescription}.noCaption().stretch(1)}.named("tsObjective")}.stretch(1)};
 }
 
 void TAuditMethodFrameStepItemGeneral::Load(TBasicStepItem& item)

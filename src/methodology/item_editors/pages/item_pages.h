@@ -31,8 +31,8 @@ public:
     LineEditor edShif{Field{"edShif", tr("Code"), FieldType::String, 20}};
     LineEditor edName{Field{"edName", tr("Name"), FieldType::String, 255}};
     NumberEditor speTime{"speTime", tr("Estimated time")};
-    RadioEditor rgOnNextAudit{"rgOnNextAudit", tr("On next audit:"),
-                              {tr("Empty document"), tr("Copy data from current audit")}};
+    RadioEditor rgOnNextAudit{
+        "rgOnNextAudit", tr("On next audit:"), {tr("Empty document"), tr("Copy data from current audit")}};
     CheckEditor chActive{"chActive", tr("Active document")};
     CheckEditor chVisible{"chVisible", tr("Visible document")};
     CheckEditor chVisibleForClient{"chVisibleForClient", tr("Visible for client")};
