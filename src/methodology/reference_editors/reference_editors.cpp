@@ -4,6 +4,7 @@
 #include "methodology/reference_editors/assertions/risk_assertions.h"
 #include "methodology/reference_editors/assessment_weights/assessment_weights.h"
 #include "methodology/reference_editors/classifiers/classifier_lists.h"
+#include "methodology/reference_editors/materiality/materiality_indicators.h"
 #include "methodology/reference_editors/statement_lines/statement_lines.h"
 
 namespace quenley {
@@ -16,6 +17,7 @@ void RegisterReferenceEditors()
     RegisterReferenceList<TIncomeStatementItems>(IncomeStatementItems);
     RegisterReferenceList<TRiskAssertions>(RiskAssertions);
     RegisterReferenceList<TAuditStructControlActionsAssessmentWeights>(ControlActionsAssessmentWeights);
+    RegisterReferenceList<TAuditStructMaterialityIndicators>(MaterialityIndicators);
     RegisterReferenceList<TAuditSectorType>(Sectors);
     RegisterReferenceList<TAuditAuditType>(AuditTypes);
 }
