@@ -17,8 +17,9 @@ class TAuditStructRiskAssertionsForm : public TCodeNameListEditor
 
 public:
     explicit TAuditStructRiskAssertionsForm(TRiskAssertions& list)
-        : TCodeNameListEditor(list, list.Data().Assertions, {"ASSERTION_CODE", "ASSERTION_NAME"},
-                              {.Caption = tr("Management assertions"), .Icon = "check", .HelpContext = 302210})
+        : TCodeNameListEditor(
+              list, list.Data().Assertions, {"ASSERTION_CODE", "ASSERTION_NAME"},
+              {.Caption = tr("Management assertions"), .Icon = "check", .HelpContext = 302210, .Size = {80, 24}})
     {
     }
 };

@@ -84,8 +84,10 @@ class TAuditStructSectorTypeForm : public TAuditStructClassifierForm
 
 public:
     explicit TAuditStructSectorTypeForm(TClassifierList& list)
-        : TAuditStructClassifierForm(
-              list, {.Caption = tr("Sectors of the economy"), .Icon = "organisation", .HelpContext = 302207})
+        : TAuditStructClassifierForm(list, {.Caption = tr("Sectors of the economy"),
+                                            .Icon = "organisation",
+                                            .HelpContext = 302207,
+                                            .Size = {110, 26}})
     {
     }
 };
@@ -97,7 +99,8 @@ class TAuditStructAuditTypeForm : public TAuditStructClassifierForm
 public:
     explicit TAuditStructAuditTypeForm(TClassifierList& list)
         : TAuditStructClassifierForm(
-              list, {.Caption = tr("Types of engagement"), .Icon = "engagement", .HelpContext = 302202})
+              list,
+              {.Caption = tr("Types of engagement"), .Icon = "engagement", .HelpContext = 302202, .Size = {110, 26}})
     {
     }
 };
