@@ -59,10 +59,11 @@ void open(qint64 id)
     method->LoadMethod();
 }
 
-Measurement compare(const std::function<void(qint64)>& work)
+/// Opening takes a tenth of a second, so it is timed more often to see past the machine's other work.
+Measurement compare(const std::function<void(qint64)>& work, int runs = kRuns)
 {
     Methodologies& data = methodologies();
-    return {seconds([&] { work(data.large); }, kRuns), seconds([&] { work(data.small); }, kRuns)};
+    return {seconds([&] { work(data.large); }, runs), seconds([&] { work(data.small); }, runs)};
 }
 
 Measurement exporting()
@@ -85,7 +86,7 @@ Measurement importing()
 std::vector<Benchmark> benchmarks()
 {
     // Ten times the methodology may take twelve times as long: what is done once per section or item is fine.
-    return {{"method-open", 12, [] { return compare(open); }},
+    return {{"method-open", 12, [] { return compare(open, 7); }},
             {"method-export", 12, exporting},
             {"method-import", 12, importing}};
 }
