@@ -90,3 +90,134 @@ begin
         update AS_ACL_STEP_ITEMS set ACTUAL_ACCESS_LEVEL = null
         where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID and ACCESS_LEVEL = 0;
 end
+
+-- The items of a copied methodology, for the whole team at once: each inherits from its section.
+@rights none
+create procedure GRANT_AUDIT_ITEMS_TO_TEAM (AUDIT_ID DOM_ID)
+as
+begin
+    insert into AS_ACL_STEP_ITEMS (ITEM_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE, ACTUAL_ACCESS_LEVEL)
+    select I.ITEM_ID, I.AUDIT_ID, T.EMPLOYEE_ID, 0, 1, coalesce(S.ACTUAL_ACCESS_LEVEL, 1)
+    from AS_AUDIT_STEP_ITEMS I
+    join AUDIT_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
+    left join AS_ACL_STEPS S on S.STEP_ID = I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID and S.EMPLOYEE_ID = T.EMPLOYEE_ID
+    where I.AUDIT_ID = :AUDIT_ID and not exists (select 1 from AS_ACL_STEP_ITEMS L
+        where L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID);
+end
+
+-- A new member inherits everywhere, the leader controls the root; one who leaves takes their rows along.
+create trigger AUDIT_TEAMS_GRANT for AUDIT_TEAMS after insert or delete
+as
+declare ROOT_ID DOM_ID;
+declare LEADER_ID DOM_ID;
+begin
+    if (deleting) then
+    begin
+        delete from AS_ACL_STEP_ITEMS where AUDIT_ID = old.AUDIT_ID and EMPLOYEE_ID = old.EMPLOYEE_ID;
+        delete from AS_ACL_STEPS where AUDIT_ID = old.AUDIT_ID and EMPLOYEE_ID = old.EMPLOYEE_ID;
+        exit;
+    end
+    if (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1) then
+        exit;
+    select AUDIT_STEP_ID, AUDIT_TEAM_LEADER from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID into :ROOT_ID, :LEADER_ID;
+    for select L.ID_FROM, L.DISTANCE from AS_AUDIT_STEP_LINKS L
+        where L.AUDIT_ID = new.AUDIT_ID and L.ID_TO = :ROOT_ID
+            and not exists (select 1 from AS_ACL_STEPS A
+                where A.STEP_ID = L.ID_FROM and A.AUDIT_ID = L.AUDIT_ID and A.EMPLOYEE_ID = new.EMPLOYEE_ID)
+        order by L.DISTANCE as cursor S do
+        insert into AS_ACL_STEPS (STEP_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE)
+        values (:S.ID_FROM, new.AUDIT_ID, new.EMPLOYEE_ID, iif(:S.DISTANCE = 0 and new.EMPLOYEE_ID = :LEADER_ID, 4, 0), 1);
+    insert into AS_ACL_STEP_ITEMS (ITEM_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE)
+    select I.ITEM_ID, I.AUDIT_ID, new.EMPLOYEE_ID, 0, 1
+    from AS_AUDIT_STEP_ITEMS I
+    where I.AUDIT_ID = new.AUDIT_ID and not exists (select 1 from AS_ACL_STEP_ITEMS A
+        where A.ITEM_ID = I.ITEM_ID and A.AUDIT_ID = I.AUDIT_ID and A.EMPLOYEE_ID = new.EMPLOYEE_ID);
+end
+
+-- A new team leader controls the root unless a level was set for them there.
+create trigger AUDIT_AUDITS_LEADER_CONTROLS for AUDIT_AUDITS after update
+as
+begin
+    if (new.AUDIT_TEAM_LEADER is not distinct from old.AUDIT_TEAM_LEADER) then
+        exit;
+    update AS_ACL_STEPS set ACCESS_LEVEL = 4
+    where STEP_ID = new.AUDIT_STEP_ID and AUDIT_ID = new.AUDIT_ID and EMPLOYEE_ID = new.AUDIT_TEAM_LEADER
+        and ACCESS_LEVEL = 0;
+end
+
+@rights none @writes AS_ACL_STEPS
+create view VIEW_UPD_AS_ACL_STEPS as
+select STEP_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE, ACTUAL_ACCESS_LEVEL from AS_ACL_STEPS;
+
+@rights none @writes AS_ACL_STEP_ITEMS
+create view VIEW_UPD_AS_ACL_STEP_ITEMS as
+select ITEM_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE, ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS;
+
+-- Levels are set by the team leader, or by a controller of the element.
+@macro check_may_set_acl(AUDIT_ID, LEVEL)
+    if (not @is_team_member(:${AUDIT_ID})
+        or ${LEVEL} < 4 and not exists (select 1 from AUDIT_AUDITS
+            where AUDIT_ID = :${AUDIT_ID} and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID())) then
+        exception ERRNOTALOWEDTOSETACLS;
+    execute procedure CHECK_IS_AUDIT_COMPLETED(${AUDIT_ID});
+@end
+
+@rights all
+create procedure SET_ACL_STEP_ITEM (ID DOM_ID, AUDIT_ID DOM_ID, EMPLOYEE_ID DOM_ID, ACCESS_LEVEL smallint,
+    CAN_SAVE DOM_BOOLEAN = 0, SET_RECURSIVE smallint = 0)
+as
+begin
+    @check_may_set_acl(AUDIT_ID, USER_ITEM_LEVEL(:AUDIT_ID, :ID))
+    if (ACCESS_LEVEL is null or ACCESS_LEVEL not between 0 and 4) then
+        ACCESS_LEVEL = 0;
+    update or insert into VIEW_UPD_AS_ACL_STEP_ITEMS (ITEM_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE,
+        ACTUAL_ACCESS_LEVEL)
+    values (:ID, :AUDIT_ID, :EMPLOYEE_ID, :ACCESS_LEVEL, coalesce(:CAN_SAVE, 0), nullif(:ACCESS_LEVEL, 0))
+    matching (ITEM_ID, AUDIT_ID, EMPLOYEE_ID);
+end
+
+-- Recursively, the section and everything below it take the same setting, nearest first.
+@rights all
+create procedure SET_ACL_STEP (ID DOM_ID, AUDIT_ID DOM_ID, EMPLOYEE_ID DOM_ID, ACCESS_LEVEL smallint,
+    CAN_SAVE DOM_BOOLEAN = 0, SET_RECURSIVE smallint = 0)
+as
+begin
+    @check_may_set_acl(AUDIT_ID, USER_STEP_LEVEL(:AUDIT_ID, :ID))
+    if (ACCESS_LEVEL is null or ACCESS_LEVEL not between 0 and 4) then
+        ACCESS_LEVEL = 0;
+    CAN_SAVE = coalesce(CAN_SAVE, 0);
+    for select ID_FROM from AS_AUDIT_STEP_LINKS
+        where ID_TO = :ID and AUDIT_ID = :AUDIT_ID and (DISTANCE = 0 or :SET_RECURSIVE = 1)
+        order by DISTANCE as cursor S do
+    begin
+        update or insert into VIEW_UPD_AS_ACL_STEPS (STEP_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE,
+            ACTUAL_ACCESS_LEVEL)
+        values (:S.ID_FROM, :AUDIT_ID, :EMPLOYEE_ID, :ACCESS_LEVEL, :CAN_SAVE, nullif(:ACCESS_LEVEL, 0))
+        matching (STEP_ID, AUDIT_ID, EMPLOYEE_ID);
+        if (SET_RECURSIVE = 1) then
+            for select ITEM_ID from AS_AUDIT_STEP_ITEMS where STEP_ID = :S.ID_FROM and AUDIT_ID = :AUDIT_ID as cursor I do
+                update or insert into VIEW_UPD_AS_ACL_STEP_ITEMS (ITEM_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE,
+                    ACTUAL_ACCESS_LEVEL)
+                values (:I.ITEM_ID, :AUDIT_ID, :EMPLOYEE_ID, :ACCESS_LEVEL, :CAN_SAVE, nullif(:ACCESS_LEVEL, 0))
+                matching (ITEM_ID, AUDIT_ID, EMPLOYEE_ID);
+    end
+end
+
+-- Every member of the team with their level on one element, for the team's own eyes.
+@macro acl_members_view(NAME, TABLE, KEY)
+@rights Audits read
+create view ${NAME} as
+select A.${KEY} as ID, A.AUDIT_ID, T.EMPLOYEE_ID,
+    trim(coalesce(E.EMPLOYEE_FIRSTNAME, '') || iif(coalesce(E.EMPLOYEE_MIDDLENAME, '') = '', '', ' ' || E.EMPLOYEE_MIDDLENAME)
+        || iif(coalesce(E.EMPLOYEE_LASTNAME, '') = '', '', ' ' || E.EMPLOYEE_LASTNAME)) as EMPLOYEE_FULLNAME,
+    coalesce(A.ACCESS_LEVEL, 0) as ACCESS_LEVEL, coalesce(A.ACTUAL_ACCESS_LEVEL, 1) as ACTUAL_ACCESS_LEVEL,
+    coalesce(A.CAN_SAVE, 0) as CAN_SAVE, iif(U.AUDIT_TEAM_LEADER = T.EMPLOYEE_ID, 1, 0) as TEAM_LEADER, T.EDIT_METHOD
+from AUDIT_TEAMS T
+join AUDIT_AUDITS U on U.AUDIT_ID = T.AUDIT_ID
+join EMPLOYEE E on E.EMPLOYEE_ID = T.EMPLOYEE_ID
+join ${TABLE} A on A.AUDIT_ID = T.AUDIT_ID and A.EMPLOYEE_ID = T.EMPLOYEE_ID
+where @is_team_member(T.AUDIT_ID);
+@end
+
+@acl_members_view(VIEW_ACL_STEPS, AS_ACL_STEPS, STEP_ID)
+@acl_members_view(VIEW_ACL_STEP_ITEMS, AS_ACL_STEP_ITEMS, ITEM_ID)

@@ -70,16 +70,22 @@ begin
     new.AUDIT_IS_PROJECT = iif(new.ENGAGEMENT_TYPE in (0, 2, 3), 0, 1);
 end
 
+-- The list of engagements follows every change; an open engagement follows its own row and its roles.
 create trigger AUDIT_AUDITS_ANNOUNCE for AUDIT_AUDITS after insert or update or delete
 as
 begin
-    if (not updating) then
+    post_event 'AUDIT_CHANGED';
+    post_event 'AUDIT_CHANGED_' || coalesce(new.AUDIT_ID, old.AUDIT_ID);
+    if (updating) then
     begin
-        post_event 'AUDIT_CHANGED';
-        post_event 'AUDIT_CHANGED_' || coalesce(new.AUDIT_ID, old.AUDIT_ID);
+        post_event 'AUDIT_BRU_' || new.AUDIT_ID;
+        if (new.AUDIT_TEAM_LEADER is distinct from old.AUDIT_TEAM_LEADER) then
+            post_event 'TEAMLEADER_CHANGED_' || new.AUDIT_ID;
+        if (new.AUDIT_MANAGER is distinct from old.AUDIT_MANAGER) then
+            post_event 'MANAGER_CHANGED_' || new.AUDIT_ID;
+        if (new.AUDIT_PARTNER is distinct from old.AUDIT_PARTNER) then
+            post_event 'PARTNER_CHANGED_' || new.AUDIT_ID;
     end
-    else if (new.AUDIT_TEAM_LEADER is distinct from old.AUDIT_TEAM_LEADER) then
-        post_event 'TEAMLEADER_CHANGED_' || new.AUDIT_ID;
 end
 
 create trigger CRM_CONTRACTORS_KEEP_AUDITED for CRM_CONTRACTORS before delete position 10
@@ -95,3 +101,11 @@ create table AUDIT_AUDITS_OPTIONS (
     DISABLE_DEPENDENCIES          integer default 0,
     DISABLE_STATEMENT_CALCULATION integer default 0
 );
+
+create trigger AUDIT_AUDITS_OPTIONS_ANNOUNCE for AUDIT_AUDITS_OPTIONS after insert or update
+as
+begin
+    post_event 'AUDIT_CHANGED';
+    post_event 'AUDIT_CHANGED_' || new.AUDIT_ID;
+    post_event 'AUDIT_BRU_' || new.AUDIT_ID;
+end

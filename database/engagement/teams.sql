@@ -12,3 +12,9 @@ begin
     if (exists (select 1 from AUDIT_TEAMS where EMPLOYEE_ID = old.EMPLOYEE_ID)) then
         exception ERREMPLOYEEISUSEDINAUDIT;
 end
+
+create trigger AUDIT_TEAMS_ANNOUNCE for AUDIT_TEAMS after insert or update or delete
+as
+begin
+    post_event 'TEAM_CHANGED_' || coalesce(new.AUDIT_ID, old.AUDIT_ID);
+end

@@ -11,6 +11,7 @@ begin
     execute procedure COPY_METHOD_STEPS(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_ACCOUNT_TABLES(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_STEP_ITEMS(ASTEP_ID, AAUDIT_ID);
+    execute procedure GRANT_AUDIT_ITEMS_TO_TEAM(AAUDIT_ID);
     execute procedure COPY_METHOD_PARAMETERS(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_RISK_TABLES(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_ACTIVATORS(ASTEP_ID, AAUDIT_ID);

@@ -1,0 +1,52 @@
+-- The engagements that the current employee works on, and the one they worked on last.
+
+@rights Audits read
+create view VIEW_USER_AUDITS as
+select A.AUDIT_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_NOTE, A.AUDIT_PERIOD, A.AUDIT_PERIOD_FROM, A.AUDIT_PERIOD_TO,
+    A.AUDIT_TYPE, A.ENGAGEMENT_TYPE, A.AUDIT_IS_PROJECT, A.AUDIT_IS_PLANNED, A.AUDIT_STAGE,
+    iif(A.AUDIT_FINISHED is null, 0, 1) as AUDIT_COMPLETED, A.AUDIT_FINISHED,
+    A.AUDIT_ACCOUNTING_TYPE, A.AUDIT_ACC_USE_CONTROLTB, A.SMALL_TEAM,
+    A.CONTRACTOR_ID, C.CONTRACTOR_NAME, C.CONTRACTOR_EMAIL, A.ORGANISATION_ID,
+    S.STEP_ID, S.STEP_NAME, S.NAMESPACE_ID,
+    A.AUDIT_TEAM_LEADER, A.AUDIT_MANAGER, A.AUDIT_PARTNER, T.EDIT_METHOD,
+    iif(A.AUDIT_TEAM_LEADER = T.EMPLOYEE_ID, 1, 0) as IS_TEAM_LEADER,
+    iif(A.AUDIT_MANAGER = T.EMPLOYEE_ID, 1, 0) as IS_MANAGER,
+    iif(A.AUDIT_PARTNER = T.EMPLOYEE_ID, 1, 0) as IS_PARTNER
+from AUDIT_AUDITS A
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = A.AUDIT_ID
+left join CRM_CONTRACTORS C on C.CONTRACTOR_ID = A.CONTRACTOR_ID
+left join AS_AUDIT_STEPS S on S.STEP_ID = A.AUDIT_STEP_ID and S.AUDIT_ID = A.AUDIT_ID;
+
+-- Both options are off for an engagement without a row.
+@rights Audits read
+create view VIEW_USER_AUDIT_AUDITS_OPTS as
+select T.AUDIT_ID, coalesce(O.DISABLE_DEPENDENCIES, 0) as DISABLE_DEPENDENCIES,
+    coalesce(O.DISABLE_STATEMENT_CALCULATION, 0) as DISABLE_STATEMENT_CALCULATION
+from VIEW_CURRENT_EMPLOYEE_TEAMS T
+left join AUDIT_AUDITS_OPTIONS O on O.AUDIT_ID = T.AUDIT_ID;
+
+@rights none @log none
+create table EMPLOYEE_AUDIT_WORK (
+    EMPLOYEE_ID   DOM_ID primary key references EMPLOYEE on delete cascade,
+    WORKING_AUDIT DOM_ID references AUDIT_AUDITS on delete set null,
+    WORKING_STEP  DOM_ID,
+    WORKING_ITEM  DOM_ID
+);
+
+@rights all read
+create view VIEW_EMPLOYEE_AUDIT_WORK as
+select EMPLOYEE_ID, WORKING_AUDIT, WORKING_STEP, WORKING_ITEM
+from EMPLOYEE_AUDIT_WORK
+where EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+
+-- Only the caller's own row; a login without an employee stores nothing.
+@rights all
+create procedure UPDATE_WORKING_AUDIT (AUDIT_ID DOM_ID)
+as
+declare EMPLOYEE_ID DOM_ID;
+begin
+    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    if (EMPLOYEE_ID is not null) then
+        update or insert into EMPLOYEE_AUDIT_WORK (EMPLOYEE_ID, WORKING_AUDIT) values (:EMPLOYEE_ID, :AUDIT_ID)
+        matching (EMPLOYEE_ID);
+end

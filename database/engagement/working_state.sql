@@ -1,0 +1,225 @@
+-- The team's work on an engagement's sections and working papers: completion, the three review marks, and of a paper
+-- its comment, number, score and attachment folder. A row is made by the first write.
+
+@macro review_marks()
+    COMPLETED             DOM_BOOLEAN,
+    COMPLETED_ON          timestamp,
+    COMPLETED_BY          DOM_ID,
+    CHECKED               DOM_BOOLEAN,
+    CHECKED_ON            timestamp,
+    CHECKED_BY            DOM_ID,
+    CHECKED_BY_MANAGER    DOM_BOOLEAN,
+    CHECKED_BY_MANAGER_ON timestamp,
+    CHECKED_BY_MANAGER_BY DOM_ID,
+    CHECKED_BY_PARTNER    DOM_BOOLEAN,
+    CHECKED_BY_PARTNER_ON timestamp,
+    CHECKED_BY_PARTNER_BY DOM_ID
+@end
+
+@macro review_mark_columns(D)
+    coalesce(${D}.COMPLETED, 0) as COMPLETED, ${D}.COMPLETED_ON, ${D}.COMPLETED_BY,
+    coalesce(${D}.CHECKED, 0) as CHECKED, ${D}.CHECKED_ON, ${D}.CHECKED_BY,
+    coalesce(${D}.CHECKED_BY_MANAGER, 0) as CHECKED_BY_MANAGER, ${D}.CHECKED_BY_MANAGER_ON, ${D}.CHECKED_BY_MANAGER_BY,
+    coalesce(${D}.CHECKED_BY_PARTNER, 0) as CHECKED_BY_PARTNER, ${D}.CHECKED_BY_PARTNER_ON, ${D}.CHECKED_BY_PARTNER_BY
+@end
+
+@rights none
+create table AD_AUDIT_STEPS (
+    STEP_ID  DOM_ID,
+    AUDIT_ID DOM_ID,
+    @review_marks(),
+    primary key (STEP_ID, AUDIT_ID),
+    foreign key (STEP_ID, AUDIT_ID) references AS_AUDIT_STEPS on delete cascade
+);
+
+@rights none
+create table AD_AUDIT_STEP_ITEMS (
+    ITEM_ID         DOM_ID,
+    AUDIT_ID        DOM_ID,
+    @review_marks(),
+    COMMENT         DOM_MEMO, -- null rather than empty
+    DOCUMENT_NUMBER DOM_SHORTSTRING,
+    DOCUMENT_SCORE  integer,
+    FOLDER_ID       DOM_ID references AD_ATTACHMENT_FOLDERS on delete set null,
+    primary key (ITEM_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+-- The files of an attachment folder.
+@rights none @key
+create table AD_ATTACHMENT_FILES (
+    FILE_ID          DOM_ID,
+    FOLDER_ID        DOM_ID not null references AD_ATTACHMENT_FOLDERS on delete cascade,
+    FILE_NAME        varchar(255),
+    FILE_DESCRIPTION varchar(1024),
+    FILE_DATA        DOM_DATA,
+    FILE_PINNED      DOM_BOOLEAN
+);
+
+-- The current employee's access to a section or a paper, on the scale of DOM_ACCESS_LEVEL: 1 outside the team or
+-- without a row of their own. The embedded engine keeps no rights, so there every member is a controller.
+@rights none
+create function USER_STEP_LEVEL (AUDIT_ID DOM_ID, STEP_ID DOM_ID) returns smallint
+as
+begin
+    if (not @is_team_member(:AUDIT_ID)) then
+        return 1;
+    if (rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null) then
+        return 4;
+    return coalesce((select ACTUAL_ACCESS_LEVEL from AS_ACL_STEPS
+        where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()), 1);
+end
+
+@rights none
+create function USER_ITEM_LEVEL (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
+as
+begin
+    if (not @is_team_member(:AUDIT_ID)) then
+        return 1;
+    if (rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null) then
+        return 4;
+    return coalesce((select ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS
+        where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()), 1);
+end
+
+-- 1 when the current employee is the engagement's manager or partner, whose review marks need no controller's level.
+@rights none
+create function USER_REVIEWS_AUDIT (AUDIT_ID DOM_ID) returns smallint
+as
+begin
+    return iif(exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID
+        and CURRENT_EMPLOYEE_ID() in (AUDIT_MANAGER, AUDIT_PARTNER)), 1, 0);
+end
+
+@rights all
+create procedure GET_USER_ACL_STEP_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
+returns (ACTUAL_ACCESS_LEVEL smallint)
+as
+begin
+    ACTUAL_ACCESS_LEVEL = USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID);
+    suspend;
+end
+
+-- What a member may write of the work on an element, the same for sections and papers. Writing needs full access.
+-- Below a controller, and unless one is the engagement's manager or partner, a member sets no review mark, changes
+-- nothing of an element that someone has checked, and nothing of one that another member completed.
+@macro guard_working_state(TRIGGER, VIEW, KEY, LEVEL_FUNCTION)
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 10
+as
+declare AUDIT_ID DOM_ID;
+declare ELEMENT_ID DOM_ID;
+declare LEVEL smallint;
+begin
+    AUDIT_ID = iif(deleting, old.AUDIT_ID, new.AUDIT_ID);
+    ELEMENT_ID = iif(deleting, old.${KEY}, new.${KEY});
+    if (updating and (new.AUDIT_ID is distinct from old.AUDIT_ID or new.${KEY} is distinct from old.${KEY})) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    LEVEL = ${LEVEL_FUNCTION}(AUDIT_ID, ELEMENT_ID);
+    if (LEVEL < 3) then
+        exception ERRNOPERMISSIONS;
+    if (LEVEL = 4 or USER_REVIEWS_AUDIT(AUDIT_ID) = 1) then
+        exit;
+    if (deleting) then
+        exception ERRNOPERMISSIONS;
+    if (coalesce(new.CHECKED, 0) <> coalesce(old.CHECKED, 0)
+        or coalesce(new.CHECKED_BY_MANAGER, 0) <> coalesce(old.CHECKED_BY_MANAGER, 0)
+        or coalesce(new.CHECKED_BY_PARTNER, 0) <> coalesce(old.CHECKED_BY_PARTNER, 0)
+        or coalesce(old.CHECKED, 0) = 1 or coalesce(old.CHECKED_BY_MANAGER, 0) = 1
+        or coalesce(old.CHECKED_BY_PARTNER, 0) = 1
+        or coalesce(old.COMPLETED, 0) = 1 and old.COMPLETED_BY is distinct from CURRENT_EMPLOYEE_ID()) then
+        exception ERRNOPERMISSIONS;
+end
+@end
+
+@rights all write @writes AD_AUDIT_STEPS
+create view VIEW_USER_AD_AUDIT_STEPS as
+select D.STEP_ID, D.AUDIT_ID, D.COMPLETED, D.COMPLETED_ON, D.COMPLETED_BY, D.CHECKED, D.CHECKED_ON, D.CHECKED_BY,
+    D.CHECKED_BY_MANAGER, D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_MANAGER_BY,
+    D.CHECKED_BY_PARTNER, D.CHECKED_BY_PARTNER_ON, D.CHECKED_BY_PARTNER_BY
+from AD_AUDIT_STEPS D
+where @is_team_member(D.AUDIT_ID);
+
+@guard_working_state(VIEW_USER_AD_STEPS_GUARD, VIEW_USER_AD_AUDIT_STEPS, STEP_ID, USER_STEP_LEVEL)
+
+@rights all write @writes AD_AUDIT_STEP_ITEMS
+create view VIEW_USER_AD_AUDIT_STEP_ITEMS as
+select D.ITEM_ID, D.AUDIT_ID, D.COMPLETED, D.COMPLETED_ON, D.COMPLETED_BY, D.CHECKED, D.CHECKED_ON, D.CHECKED_BY,
+    D.CHECKED_BY_MANAGER, D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_MANAGER_BY,
+    D.CHECKED_BY_PARTNER, D.CHECKED_BY_PARTNER_ON, D.CHECKED_BY_PARTNER_BY,
+    D.COMMENT, D.DOCUMENT_NUMBER, D.DOCUMENT_SCORE, D.FOLDER_ID
+from AD_AUDIT_STEP_ITEMS D
+where @is_team_member(D.AUDIT_ID);
+
+@guard_working_state(VIEW_USER_AD_ITEMS_GUARD, VIEW_USER_AD_AUDIT_STEP_ITEMS, ITEM_ID, USER_ITEM_LEVEL)
+
+-- The paper's attachment folder, made under a lock of its row when it has none.
+@rights all
+create procedure GET_FOLDER_ID_STEP_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
+returns (FOLDER_ID DOM_ID)
+as
+begin
+    select FOLDER_ID from AD_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID with lock
+    into :FOLDER_ID;
+    if (FOLDER_ID is null) then
+    begin
+        insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('WorkingPaper') returning FOLDER_ID into :FOLDER_ID;
+        update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID)
+        values (:ITEM_ID, :AUDIT_ID, :FOLDER_ID) matching (ITEM_ID, AUDIT_ID);
+    end
+    suspend;
+end
+
+-- The sections as the current employee sees them; the second view also leaves out of the displayable counts what the
+-- activation rules hide.
+@macro user_steps_view(NAME, CHILD_ACTIVATION, ITEM_ACTIVATION)
+@rights Audits read
+create view ${NAME} as
+select S.STEP_ID, S.AUDIT_ID, P.ID_TO as PARENT_ID, S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_DESC, S.STEP_ACTIVE,
+    S.STEP_VISIBLE, S.NAMESPACE_ID, S.STEP_UID, S.STEP_REV,
+    (select count(*) from AS_AUDIT_STEP_LINKS C
+        where C.AUDIT_ID = S.AUDIT_ID and C.ID_TO = S.STEP_ID and C.DISTANCE = 1) as CHILD_COUNT,
+    (select count(*) from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = S.AUDIT_ID and I.STEP_ID = S.STEP_ID) as ITEMS_COUNT,
+    (select count(*) from AS_AUDIT_STEP_LINKS C
+        join AS_AUDIT_STEPS CS on CS.STEP_ID = C.ID_FROM and CS.AUDIT_ID = C.AUDIT_ID
+        where C.AUDIT_ID = S.AUDIT_ID and C.ID_TO = S.STEP_ID and C.DISTANCE = 1
+            and CS.STEP_VISIBLE = 1 and CS.STEP_ACTIVE = 1 ${CHILD_ACTIVATION}) as DISPLAYABLE_CHILDREN,
+    (select count(*) from AS_AUDIT_STEP_ITEMS I
+        where I.AUDIT_ID = S.AUDIT_ID and I.STEP_ID = S.STEP_ID
+            and I.ITEM_VISIBLE = 1 and I.ITEM_ACTIVE = 1 ${ITEM_ACTIVATION}) as DISPLAYABLE_ITEMS,
+    @review_mark_columns(D),
+    coalesce(L.ACCESS_LEVEL, 0) as ACCESS_LEVEL, coalesce(L.ACTUAL_ACCESS_LEVEL, 1) as ACTUAL_ACCESS_LEVEL,
+    coalesce(L.CAN_SAVE, 0) as CAN_SAVE,
+    coalesce(A.IS_ACTIVE, 1) as ACT_IS_ACTIVE, coalesce(A.IS_VISIBLE, 1) as ACT_IS_VISIBLE
+from AS_AUDIT_STEPS S
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = S.AUDIT_ID
+left join AS_AUDIT_STEP_LINKS P on P.ID_FROM = S.STEP_ID and P.AUDIT_ID = S.AUDIT_ID and P.DISTANCE = 1
+left join AD_AUDIT_STEPS D on D.STEP_ID = S.STEP_ID and D.AUDIT_ID = S.AUDIT_ID
+left join AS_ACL_STEPS L on L.STEP_ID = S.STEP_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
+left join VIEW_ACTIVATABLE_STEPS A on A.STEP_ID = S.STEP_ID and A.AUDIT_ID = S.AUDIT_ID;
+@end
+
+@user_steps_view(VIEW_USER_AUDIT_STEPS, and true, and true)
+@user_steps_view(VIEW_USER_AUDIT_STEPS_ACT,
+    and not exists (select 1 from VIEW_ACTIVATABLE_STEPS CA
+        where CA.STEP_ID = CS.STEP_ID and CA.AUDIT_ID = CS.AUDIT_ID and (CA.IS_ACTIVE = 0 or CA.IS_VISIBLE = 0)),
+    and not exists (select 1 from VIEW_ACTIVATABLE_STEP_ITEMS IA
+        where IA.ITEM_ID = I.ITEM_ID and IA.AUDIT_ID = I.AUDIT_ID and (IA.IS_ACTIVE = 0 or IA.IS_VISIBLE = 0)))
+
+@rights Audits read
+create view VIEW_USER_AUDIT_STEP_ITEMS_NC as
+select I.ITEM_ID, I.AUDIT_ID, I.STEP_ID, I.ITEM_NO, I.ITEM_TYPE, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_VISIBLE,
+    I.ITEM_ACTIVE, I.ITEM_TBD, I.ITEM_TBC, I.ITEM_HIDE_PARAMS, I.NAMESPACE_ID, I.ITEM_UID, I.ITEM_EXPECTED_DURATION,
+    I.VISIBLE_FOR_CLIENT,
+    @review_mark_columns(D),
+    iif(D.COMMENT is null, 0, 1) as HAS_COMMENT, D.DOCUMENT_NUMBER, coalesce(D.DOCUMENT_SCORE, 0) as DOCUMENT_SCORE,
+    D.FOLDER_ID,
+    (select count(*) from AD_ATTACHMENT_FILES F where F.FOLDER_ID = D.FOLDER_ID) as ATTACHMENTS_COUNT,
+    coalesce(L.ACCESS_LEVEL, 0) as ACCESS_LEVEL, coalesce(L.ACTUAL_ACCESS_LEVEL, 1) as ACTUAL_ACCESS_LEVEL,
+    coalesce(L.CAN_SAVE, 0) as CAN_SAVE,
+    coalesce(A.IS_ACTIVE, 1) as ACT_IS_ACTIVE, coalesce(A.IS_VISIBLE, 1) as ACT_IS_VISIBLE
+from AS_AUDIT_STEP_ITEMS I
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
+left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
+left join VIEW_ACTIVATABLE_STEP_ITEMS A on A.ITEM_ID = I.ITEM_ID and A.AUDIT_ID = I.AUDIT_ID;
