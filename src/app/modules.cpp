@@ -9,6 +9,7 @@
 #include "practice/crm/organisation/organisation.h"
 #include "practice/crm/products/products.h"
 #include "practice/people/countries/countries.h"
+#include "engagement/model/audit_data_methods.h"
 #include "practice/people/currencies/currencies.h"
 #include "practice/people/employees/employees.h"
 #include "practice/people/leave_types/leave_types.h"
@@ -39,6 +40,7 @@ void RegisterModules()
     RegisterCountries();
     RegisterOrganisation();
     RegisterProducts();
+    RegisterEngagementModel();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

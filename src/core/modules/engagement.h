@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/audit_app.h"
+#include "core/modules/engagement_elements.h"
 #include "core/types/audit_types.h"
 
 #include <QString>
@@ -54,6 +55,36 @@ public:
     virtual void SearchItems() = 0;
     /// Opens the working paper that matches, if there is one, as a double click would.
     virtual void OpenItemMatching(const QString& criteria) = 0;
+
+    virtual qint64 AuditID() = 0;
+    /// -1 for a planned engagement, which has no copy of a methodology yet.
+    virtual qint64 RootStepID() = 0;
+    bool IsPlanned() { return RootStepID() < 0; }
+    virtual QString Caption() = 0;
+    virtual QString Code() = 0;
+    virtual QString Name() = 0;
+    virtual int Period() = 0;
+    virtual qint64 ContractorID() = 0;
+    virtual QString ContractorName() = 0;
+
+    /// The current user's place in the team.
+    virtual bool IsTeamLeader() = 0;
+    virtual bool IsManager() = 0;
+    virtual bool IsPartner() = 0;
+    virtual bool IsSmallTeam() = 0;
+    bool HasManagementRights() { return IsTeamLeader() || IsManager() || IsPartner(); }
+
+    /// Raises "The audit is completed" when it is.
+    virtual void CheckEditCompleted() = 0;
+    /// The activation rules are switched off: what they hide counts as active and visible.
+    virtual bool DisabledActivators() = 0;
+
+    /// Made on first use; raises "No method is attached" for a planned engagement.
+    virtual IAuditDataStep& RootStep() = 0;
+    /// A working paper by its ID, made for the caller; null when the engagement has none of that ID.
+    virtual std::unique_ptr<IAuditDataItem> GetItem(qint64 itemID) = 0;
+    /// Drops the loaded sections and papers.
+    virtual void Unload() = 0;
 
     template <class Interface>
     Interface& Part()

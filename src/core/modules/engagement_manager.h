@@ -32,6 +32,42 @@ public:
     virtual void Edit(qint64 auditID) = 0;
     /// Opens the engagement's copy of its methodology for editing.
     virtual void EditAuditMethod(qint64 auditID) = 0;
+
+    /// Makes the engagement current and returns it. Raises "You have no permission to perform this action." for one
+    /// that the user does not see, and then there is no current engagement.
+    virtual IAuditDataMethod& OpenAudit(qint64 auditID) = 0;
+    /// Makes it current and opens its window.
+    virtual void EditAudit(qint64 auditID) = 0;
+    /// Closes the open one, and the next request opens the engagement of that ID; -1 for none.
+    virtual void SetCurrentAuditID(qint64 auditID) = 0;
+    /// Frees the open engagement; it stays current, and the next request opens it afresh.
+    virtual void UnloadCurrent() = 0;
+    /// Load, then tells the listeners. Callers that change engagements call it where no database event arrives.
+    virtual void Refresh() = 0;
+    virtual void OpenFirst() = 0;
+    virtual bool IsNamespaceRegistered(qint64 namespaceID) const = 0;
+    virtual bool IsCurrentTeamleader() = 0;
+    virtual bool CanEditCurrentMethod() = 0;
+};
+
+/// The engagements' own windows and the commands that create, change, complete, copy and delete them. The
+/// engagement manager hands these over when a feature has registered them.
+class IAuditDataLifecycle : public IModule
+{
+public:
+    /// The new-engagement dialog, for the client when one is given (else -1).
+    virtual bool New(qint64 contractorID) = 0;
+    /// The engagement's data. True when it was saved.
+    virtual bool Edit(qint64 auditID) = 0;
+    virtual void EditAuditMethod(qint64 auditID) = 0;
+    virtual bool CompleteAudit(qint64 auditID) = 0;
+    virtual bool UnCompleteAudit(qint64 auditID) = 0;
+    virtual bool CopyAudit(qint64 auditID) = 0;
+    virtual bool DeleteAudit(qint64 auditID) = 0;
+    /// All engagements; with a client, only that client's, modally.
+    virtual void Show(qint64 contractorID) = 0;
+    /// The user's engagements to choose from; with a client, only that client's, modally.
+    virtual void ChooseAudit(bool modal, qint64 contractorID) = 0;
 };
 
 /// Takes engagements to an offline copy and back.

@@ -39,6 +39,23 @@ struct FakeEngagement : IAuditDataMethod
     MOCK_METHOD(void, PrintCommonTemplates, (), (override));
     MOCK_METHOD(void, SearchItems, (), (override));
     MOCK_METHOD(void, OpenItemMatching, (const QString&), (override));
+    MOCK_METHOD(qint64, AuditID, (), (override));
+    MOCK_METHOD(qint64, RootStepID, (), (override));
+    MOCK_METHOD(QString, Caption, (), (override));
+    MOCK_METHOD(QString, Code, (), (override));
+    MOCK_METHOD(QString, Name, (), (override));
+    MOCK_METHOD(int, Period, (), (override));
+    MOCK_METHOD(qint64, ContractorID, (), (override));
+    MOCK_METHOD(QString, ContractorName, (), (override));
+    MOCK_METHOD(bool, IsTeamLeader, (), (override));
+    MOCK_METHOD(bool, IsManager, (), (override));
+    MOCK_METHOD(bool, IsPartner, (), (override));
+    MOCK_METHOD(bool, IsSmallTeam, (), (override));
+    MOCK_METHOD(void, CheckEditCompleted, (), (override));
+    MOCK_METHOD(bool, DisabledActivators, (), (override));
+    MOCK_METHOD(IAuditDataStep&, RootStep, (), (override));
+    MOCK_METHOD(std::unique_ptr<IAuditDataItem>, GetItem, (qint64), (override));
+    MOCK_METHOD(void, Unload, (), (override));
 };
 
 struct FakeManager : IAuditDataMethods
@@ -55,6 +72,15 @@ struct FakeManager : IAuditDataMethods
     MOCK_METHOD(void, ChooseAudit, (bool), (override));
     MOCK_METHOD(void, Edit, (qint64), (override));
     MOCK_METHOD(void, EditAuditMethod, (qint64), (override));
+    MOCK_METHOD(IAuditDataMethod&, OpenAudit, (qint64), (override));
+    MOCK_METHOD(void, EditAudit, (qint64), (override));
+    MOCK_METHOD(void, SetCurrentAuditID, (qint64), (override));
+    MOCK_METHOD(void, UnloadCurrent, (), (override));
+    MOCK_METHOD(void, Refresh, (), (override));
+    MOCK_METHOD(void, OpenFirst, (), (override));
+    MOCK_METHOD(bool, IsNamespaceRegistered, (qint64), (const, override));
+    MOCK_METHOD(bool, IsCurrentTeamleader, (), (override));
+    MOCK_METHOD(bool, CanEditCurrentMethod, (), (override));
 
     void open(IAuditDataMethod* engagement) { changed(current = engagement); }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/modules/engagement_elements.h"
+
+namespace quenley {
+
+// The rules that turn a member's stored level and an element's marks into what the member may do with it. Sections
+// and papers share them; a paper adds its read-only state.
+
+/// A paper is read-only below Full, once the reviewer checked it, and, below Controller, when another completed it.
+bool ItemIsReadOnly(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee);
+
+/// Any review mark (or a read-only paper) makes it Read; a controller keeps control; a completed element stays Full
+/// for the one who completed it and is Read for everyone else; never above the stored level.
+TAuditAccessLevel EffectiveAccess(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee,
+                                  bool readOnly = false);
+
+/// The mark that a review by the current user sets: the partner's, else the manager's, else the reviewer's.
+TReviewMarkKind ReviewMarkOfRole(bool isPartner, bool isManager);
+
+/// The employee of the current login; -1 for a login without one.
+qint64 CurrentEmployeeID();
+/// Off on an embedded database, where every member is a controller.
+bool EngagementAccessChecked();
+
+} // namespace quenley

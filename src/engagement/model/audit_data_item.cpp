@@ -1,0 +1,338 @@
+#include "engagement/model/audit_data_item.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
+#include "core/services/core_dialogs.h"
+#include "core/services/vel_services.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/messages.h"
+
+namespace quenley {
+namespace {
+
+const Sql kItemRow{"select ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_ACTIVE, ITEM_VISIBLE, ITEM_TBC, ITEM_TBD, "
+                   "ITEM_HIDE_PARAMS, NAMESPACE_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, CHECKED_ON, "
+                   "CHECKED_BY, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY, CHECKED_BY_PARTNER, "
+                   "CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY, ACTUAL_ACCESS_LEVEL, CAN_SAVE, HAS_COMMENT, "
+                   "FOLDER_ID, ATTACHMENTS_COUNT, DOCUMENT_NUMBER, DOCUMENT_SCORE, ACT_IS_ACTIVE, ACT_IS_VISIBLE "
+                   "from VIEW_USER_AUDIT_STEP_ITEMS_NC where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+
+const Macros kChecked{{"mark", "CHECKED"}};
+const Macros kCheckedByManager{{"mark", "CHECKED_BY_MANAGER"}};
+const Macros kCheckedByPartner{{"mark", "CHECKED_BY_PARTNER"}};
+const Macros kCompleted{{"mark", "COMPLETED"}};
+
+const Sql kStoreMark{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON, %mark%_BY) "
+                     "values (:ITEM_ID, :AUDIT_ID, :FLAG, :MARKED_ON, :MARKED_BY) matching (ITEM_ID, AUDIT_ID)",
+                     {kChecked, kCheckedByManager, kCheckedByPartner, kCompleted}};
+
+const Sql kStoreComment{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT) "
+                        "values (:ITEM_ID, :AUDIT_ID, :COMMENT) matching (ITEM_ID, AUDIT_ID)"};
+const Sql kClearComment{"update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = null "
+                        "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kLoadComment{"select COMMENT from VIEW_USER_AD_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kStoreNumber{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_NUMBER) "
+                       "values (:ITEM_ID, :AUDIT_ID, :DOCUMENT_NUMBER) matching (ITEM_ID, AUDIT_ID)"};
+const Sql kClearNumber{"update VIEW_USER_AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = null "
+                       "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kStoreScore{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_SCORE) "
+                      "values (:ITEM_ID, :AUDIT_ID, :DOCUMENT_SCORE) matching (ITEM_ID, AUDIT_ID)"};
+const Sql kStoreNumberAndScore{
+    "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_NUMBER, DOCUMENT_SCORE) "
+    "values (:ITEM_ID, :AUDIT_ID, :DOCUMENT_NUMBER, :DOCUMENT_SCORE) matching (ITEM_ID, AUDIT_ID)"};
+const Sql kFolder{"select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:ITEM_ID, :AUDIT_ID)"};
+
+const Macros& MarkMacros(TReviewMarkKind kind)
+{
+    switch (kind) {
+    case TReviewMarkKind::Completed:
+        return kCompleted;
+    case TReviewMarkKind::Checked:
+        return kChecked;
+    case TReviewMarkKind::CheckedByManager:
+        return kCheckedByManager;
+    case TReviewMarkKind::CheckedByPartner:
+        break;
+    }
+    return kCheckedByPartner;
+}
+
+} // namespace
+
+TAuditDataItem::TAuditDataItem(const TAuditDataItemPlace& place, QString itemType)
+    : TAuditDataElementBase(place.Method, place.ID), FStepID(place.StepID), FItemType(std::move(itemType))
+{
+}
+
+TAuditDataItem::~TAuditDataItem() = default;
+
+Transaction& TAuditDataItem::Work()
+{
+    if (!FWork)
+        FWork = std::make_unique<Transaction>(VelDM->cnVel);
+    return *FWork;
+}
+
+void TAuditDataItem::Write(const SqlText& sql, const Params& params)
+{
+    FMethod.CheckEditCompleted();
+    Params all = params;
+    all.set("ITEM_ID", FID).set("AUDIT_ID", FMethod.AuditID());
+    Transaction transaction(VelDM->cnVel);
+    SaveScope save(transaction);
+    transaction.execute(sql, all);
+}
+
+void TAuditDataItem::Fill(const Query& row)
+{
+    FShif = row["ITEM_SHIF"].toString();
+    FName = row["ITEM_NAME"].toString();
+    FDescription = row["ITEM_DESC"].toString();
+    FActive = row["ITEM_ACTIVE"].toBool();
+    FVisible = row["ITEM_VISIBLE"].toBool();
+    FTBC = row["ITEM_TBC"].toBool();
+    FTBD = row["ITEM_TBD"].toBool();
+    FHideParams = row["ITEM_HIDE_PARAMS"].toInt64();
+    FNameSpaceID = row["NAMESPACE_ID"].isNull() ? 0 : row["NAMESPACE_ID"].toInt64();
+    ReadMarks(row);
+    ReadAccess(row);
+    FHasComment = row["HAS_COMMENT"].toBool();
+    FFolderID = row["FOLDER_ID"].toId();
+    FAttachmentCount = FFolderID < 0 ? 0 : row["ATTACHMENTS_COUNT"].toInt();
+    FNumber = row["DOCUMENT_NUMBER"].toString();
+    FDocumentScore = row["DOCUMENT_SCORE"].toInt();
+    FActIsActive = row["ACT_IS_ACTIVE"].toBool();
+    FActIsVisible = row["ACT_IS_VISIBLE"].toBool();
+    DeriveEffectiveFlags();
+    FChanged = false;
+}
+
+void TAuditDataItem::BaseLoad()
+{
+    const WaitCursor wait;
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    Query row = read.query(kItemRow, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+    if (row.next())
+        Fill(row);
+}
+
+void TAuditDataItem::Load()
+{
+    BaseLoad();
+    DoLoad();
+    FChanged = false;
+    FLoaded = true;
+}
+
+void TAuditDataItem::CheckLoaded()
+{
+    if (!FLoaded)
+        Load();
+}
+
+void TAuditDataItem::Unload()
+{
+    if (!FLoaded)
+        return;
+    const WaitCursor wait;
+    DoUnload();
+    FLoaded = false;
+    FChanged = false;
+    if (FWork)
+        FWork->rollback();
+}
+
+bool TAuditDataItem::ReadOnly()
+{
+    CheckLoaded();
+    return ItemIsReadOnly(AccessLevel(), FMarks, CurrentEmployeeID());
+}
+
+TAuditAccessLevel TAuditDataItem::AccessPermissions()
+{
+    return EffectiveAccess(AccessLevel(), FMarks, CurrentEmployeeID(), ReadOnly());
+}
+
+QString TAuditDataItem::Comment()
+{
+    if (FHasComment && FComment.isEmpty()) {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        const Value comment = read.scalar(kLoadComment, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+        FComment = comment.toString();
+        FHasComment = !comment.isNull();
+    }
+    return FComment;
+}
+
+void TAuditDataItem::SetComment(const QString& comment)
+{
+    if (comment == Comment())
+        return;
+    FComment = comment;
+    FHasComment = !comment.isEmpty();
+    DoChange();
+}
+
+void TAuditDataItem::SetNumber(const QString& number)
+{
+    if (number == FNumber)
+        return;
+    const QString before = FNumber;
+    FNumber = number;
+    try {
+        SaveNumber();
+    } catch (...) {
+        FNumber = before;
+        throw;
+    }
+}
+
+void TAuditDataItem::SetDocumentScore(int score)
+{
+    if (score == FDocumentScore)
+        return;
+    const int before = FDocumentScore;
+    FDocumentScore = score;
+    try {
+        SaveDocumentScore();
+    } catch (...) {
+        FDocumentScore = before;
+        throw;
+    }
+}
+
+void TAuditDataItem::StoreMarks(const std::vector<TReviewMarkKind>& kinds)
+{
+    FMethod.CheckEditCompleted();
+    Transaction transaction(VelDM->cnVel);
+    SaveScope save(transaction);
+    for (TReviewMarkKind kind : kinds) {
+        Params params = MarkParams(FMarks[kind]);
+        params.set("ITEM_ID", FID).set("AUDIT_ID", FMethod.AuditID());
+        transaction.execute(kStoreMark.with(MarkMacros(kind)), params);
+    }
+}
+
+void TAuditDataItem::SaveComment()
+{
+    if (FComment.isEmpty())
+        Write(kClearComment, {});
+    else
+        Write(kStoreComment, {{"COMMENT", FComment}});
+    FHasComment = !FComment.isEmpty();
+}
+
+void TAuditDataItem::SaveNumber()
+{
+    if (FNumber.isEmpty())
+        Write(kClearNumber, {});
+    else
+        Write(kStoreNumber, {{"DOCUMENT_NUMBER", FNumber}});
+}
+
+void TAuditDataItem::SaveDocumentScore()
+{
+    Write(kStoreScore, {{"DOCUMENT_SCORE", FDocumentScore}});
+}
+
+void TAuditDataItem::CheckNamespace()
+{
+    if (FNameSpaceID != 0 && HasModule<IAuditDataMethods>() &&
+        !AuditApp->Audits().IsNamespaceRegistered(FNameSpaceID))
+        throw Error(tr("No access to method"));
+}
+
+void TAuditDataItem::DefaultOpenAction()
+{
+    CheckLoaded();
+    if (AccessLevel() > aalRead && !Completed() && !Checked())
+        Edit();
+    else if (AccessLevel() < aalRead)
+        throw Error(tr("You have no permission to perform this action."));
+    else
+        View();
+}
+
+void TAuditDataItem::Edit()
+{
+    CheckLoaded();
+    CheckNamespace();
+    if (AccessLevel() < aalFull)
+        throw Error(tr("You have no permission to perform this action."));
+    const bool controller = AccessLevel() == aalController;
+    // Below a controller a checked paper stays closed, whoever completed it.
+    if (!controller && Completed() && CompletedBy() != CurrentEmployeeID())
+        throw Error(tr("The document is completed"));
+    if (!controller && Checked())
+        throw Error(tr("The document is checked"));
+    if (Completed()) {
+        if (!confirm(tr("The document is completed.  Do you want to edit it?")))
+            return;
+    } else if (Checked() && !confirm(tr("The document is checked.  Do you want to edit it?"))) {
+        return;
+    }
+    DoEdit();
+    Unload();
+}
+
+void TAuditDataItem::View()
+{
+    CheckLoaded();
+    CheckNamespace();
+    if (AccessLevel() < aalRead)
+        throw Error(tr("You have no permission to perform this action."));
+    DoView();
+    Unload();
+}
+
+void TAuditDataItem::Save()
+{
+    const WaitCursor wait;
+    if (AccessLevel() < aalFull)
+        return;
+    FMethod.CheckEditCompleted();
+    Transaction& work = Work();
+    {
+        SaveScope save(work);
+        work.execute(kStoreNumberAndScore, {{"ITEM_ID", FID},
+                                            {"AUDIT_ID", FMethod.AuditID()},
+                                            {"DOCUMENT_NUMBER", Value::textOrNull(FNumber)},
+                                            {"DOCUMENT_SCORE", FDocumentScore}});
+        DoSave();
+    }
+    FChanged = false;
+}
+
+bool TAuditDataItem::EditComment()
+{
+    if (AccessLevel() < aalRead)
+        return false;
+    QString text = Comment();
+    const QString before = text;
+    if (!VelServices->GetDialogs().EditText(text, {.ReadOnly = AccessLevel() < aalFull}))
+        return false;
+    if (text == before || AccessLevel() <= aalRead)
+        return false;
+    const bool hadComment = FHasComment;
+    FComment = text;
+    try {
+        SaveComment();
+    } catch (...) {
+        FComment = before;
+        FHasComment = hadComment;
+        throw;
+    }
+    return true;
+}
+
+qint64 TAuditDataItem::UpdateFolderID()
+{
+    if (FFolderID < 0) {
+        Transaction transaction(VelDM->cnVel);
+        SaveScope save(transaction);
+        FFolderID = transaction.scalar(kFolder, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}}).toId();
+    }
+    return FFolderID;
+}
+
+} // namespace quenley

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engagement/model/audit_data_step.h"
+#include "ui/settings/app_properties.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace quenley {
+
+/// One opened engagement: its header as the current user sees it, the user's place in the team, its window and its
+/// tree. Only the engagement manager makes and frees it. It follows its own row and its client through database
+/// events, and tells the manager's listeners.
+class TAuditDataMethod : public IAuditDataMethod
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataMethod)
+
+public:
+    /// Raises "You have no permission to perform this action." for an engagement that the user does not see.
+    /// `onChanged` is called after the header was read again on an event.
+    TAuditDataMethod(qint64 auditID, std::function<void(IAuditDataMethod*)> onChanged);
+    ~TAuditDataMethod() override;
+
+    TEngagementKind EngagementKind() override { return FEngagementKind; }
+    bool IsProject() override { return FIsProject; }
+    bool Completed() override { return FCompleted; }
+    bool CanEditMethod() override;
+
+    void Edit() override;
+    void EditAsTreeList() override { EditAs(metTreeList); }
+    void EditAsTree() override { EditAs(metTreeOnly); }
+    void EditAsGrid() override { EditAs(metGrid); }
+    void EditOrganisation() override;
+    void EditContractor() override;
+    void PrintCommonTemplates() override;
+    void SearchItems() override;
+    void OpenItemMatching(const QString& criteria) override;
+
+    qint64 AuditID() override { return FAuditID; }
+    qint64 RootStepID() override { return FRootStepID; }
+    QString Caption() override { return FCaption; }
+    QString Code() override { return FCode; }
+    QString Name() override { return FName; }
+    QString Note() const { return FNote; }
+    QString MethodName() const { return FMethodName; }
+    int Period() override { return FPeriod; }
+    qint64 ContractorID() override { return FContractorID; }
+    QString ContractorName() override { return FContractorName; }
+    QString ContractorEmail() const { return FContractorEmail; }
+    qint64 NameSpaceID() const { return FNameSpaceID; }
+    TAuditType AuditType() const { return FAuditType; }
+    TAuditAccountingType AuditAccountingType() const { return FAuditAccountingType; }
+    bool AuditAccountingUseControlTB() const { return FAuditAccountingUseControlTB; }
+    bool DisabledStatementAutoCalculation() const { return FDisabledStatementAutoCalculation; }
+
+    bool IsTeamLeader() override { return FIsTeamLeader; }
+    bool IsManager() override { return FIsManager; }
+    bool IsPartner() override { return FIsPartner; }
+    bool IsSmallTeam() override { return FIsSmallTeam; }
+
+    void CheckEditCompleted() override;
+    bool DisabledActivators() override { return FDisabledActivators; }
+
+    IAuditDataStep& RootStep() override { return LoadRootStep(); }
+    TAuditDataStep& LoadRootStep();
+    /// A new object for the section, read at once; the caller owns it.
+    std::unique_ptr<TAuditDataStep> GetStep(qint64 stepID);
+    std::unique_ptr<IAuditDataItem> GetItem(qint64 itemID) override;
+    qint64 FindItemID(qint64 uid, qint64 namespaceID);
+    qint64 FindStepID(qint64 uid, qint64 namespaceID);
+
+    void Unload() override;
+    /// Reads the header and the options again; the root section and the namespace stay.
+    void UpdateData();
+
+    /// The open window, if any.
+    QWidget* EditForm() const { return FEditForm; }
+
+private:
+    void Read(const Query& row);
+    void ReadOptions(Transaction& transaction);
+    void EditAs(TMethodEditType layout);
+    void CloseEditForm();
+    void OnEvent();
+
+    qint64 FAuditID;
+    qint64 FRootStepID = -1;
+    qint64 FNameSpaceID = 0;
+    QString FCode, FName, FNote, FMethodName, FCaption, FContractorName, FContractorEmail;
+    qint64 FContractorID = -1;
+    int FPeriod = 0;
+    TAuditType FAuditType = atInitial;
+    TAuditAccountingType FAuditAccountingType = aatTB6Cols;
+    bool FAuditAccountingUseControlTB = true;
+    TEngagementKind FEngagementKind = ekAudit;
+    bool FIsProject = false, FCompleted = false, FCanEditMethod = false;
+    bool FIsTeamLeader = false, FIsManager = false, FIsPartner = false, FIsSmallTeam = false;
+    bool FDisabledActivators = false, FDisabledStatementAutoCalculation = false;
+    std::unique_ptr<TAuditDataStep> FRootStep;
+    QPointer<QWidget> FEditForm;
+    TMethodEditType FEditLayout = metTreeList;
+    std::function<void(IAuditDataMethod*)> FOnChanged;
+    int FEvents = -1;
+};
+
+} // namespace quenley

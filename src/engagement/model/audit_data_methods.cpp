@@ -1,0 +1,220 @@
+#include "engagement/model/audit_data_methods.h"
+
+#include "core/database/db_connection.h"
+#include "core/database/vel_dm.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
+
+#include <QApplication>
+
+namespace quenley {
+namespace {
+
+const Sql kNamespaces{"select NAMESPACE_ID, NAMESPACE from AUDIT_NAMESPACES"};
+const Sql kCountAudits{"select count(*) from VIEW_USER_AUDITS"};
+const Sql kWorkingAudit{"select WORKING_AUDIT from VIEW_EMPLOYEE_AUDIT_WORK"};
+const Sql kSaveWorkingAudit{"execute procedure UPDATE_WORKING_AUDIT(:WORKING_AUDIT)"};
+const Sql kFirstAudit{"select first 1 AUDIT_ID from VIEW_USER_AUDITS"};
+
+/// Without any level on engagements the manager stays empty.
+bool SeesAudits()
+{
+    return !EngagementAccessChecked() || VelServices->GetUser().GetACL("Audits") != aclNone;
+}
+
+} // namespace
+
+TAuditDataMethods::TAuditDataMethods()
+{
+    FEvents = VelServices->GetDBConnection().RegisterEvent("AUDIT_CHANGED", [this](const QString&) { Refresh(); });
+}
+
+TAuditDataMethods::~TAuditDataMethods()
+{
+    if (FCurrentAudit)
+        CloseCurrent();
+    if (VelServices)
+        VelServices->GetDBConnection().UnregisterEvent(FEvents);
+}
+
+void TAuditDataMethods::DoChangeAudit()
+{
+    if (FOnChangeAudit)
+        FOnChangeAudit(CurrentAudit());
+}
+
+void TAuditDataMethods::SetOnChangeAudit(std::function<void(IAuditDataMethod*)> handler)
+{
+    FOnChangeAudit = std::move(handler);
+}
+
+void TAuditDataMethods::Load()
+{
+    if (!SeesAudits())
+        return;
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    FNamespaces.clear();
+    for (const Query& row : read.query(kNamespaces))
+        FNamespaces[row["NAMESPACE_ID"].toInt64()] = row["NAMESPACE"].toString();
+    FHasProjects = read.scalar(kCountAudits).toInt64() > 0;
+    if (!FHasProjects) {
+        FCurrentAuditID = -1;
+        return;
+    }
+    FCurrentAuditID = read.scalar(kWorkingAudit).toId();
+    read.commit();
+    DoChangeAudit();
+}
+
+void TAuditDataMethods::Save()
+{
+    if (!SeesAudits())
+        return;
+    Transaction write(VelDM->cnVel);
+    SaveScope save(write);
+    write.execute(kSaveWorkingAudit, {{"WORKING_AUDIT", Value::idOrNull(FCurrentAuditID)}});
+}
+
+void TAuditDataMethods::Refresh()
+{
+    Load();
+    if (FCurrentAuditID < 0)
+        UnloadCurrent();
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        FHasProjects = read.scalar(kCountAudits).toInt64() > 0;
+    }
+    DoChangeAudit();
+}
+
+IAuditDataMethod* TAuditDataMethods::CurrentAudit()
+{
+    if (FCurrentAuditID < 0)
+        return nullptr;
+    return &OpenAudit(FCurrentAuditID);
+}
+
+IAuditDataMethod& TAuditDataMethods::OpenAudit(qint64 auditID)
+{
+    if (FCurrentAudit && FCurrentAudit->AuditID() == auditID)
+        return *FCurrentAudit;
+    if (FCurrentAudit) {
+        CloseCurrent();
+        QApplication::processEvents();
+        // An event handled meanwhile may have opened one already.
+        if (FCurrentAudit && FCurrentAudit->AuditID() == auditID)
+            return *FCurrentAudit;
+        FCurrentAudit.reset();
+    }
+    FCurrentAuditID = auditID;
+    try {
+        FCurrentAudit = std::make_unique<TAuditDataMethod>(
+            auditID, [this](IAuditDataMethod* engagement) {
+                if (FOnChangeAudit)
+                    FOnChangeAudit(engagement);
+            });
+    } catch (...) {
+        FCurrentAudit.reset();
+        FCurrentAuditID = -1;
+        DoChangeAudit();
+        throw;
+    }
+    DoChangeAudit();
+    return *FCurrentAudit;
+}
+
+void TAuditDataMethods::EditAudit(qint64 auditID)
+{
+    OpenAudit(auditID).Edit();
+}
+
+void TAuditDataMethods::SetCurrentAuditID(qint64 auditID)
+{
+    if (auditID == FCurrentAuditID)
+        return;
+    CloseCurrent();
+    FCurrentAuditID = auditID;
+    DoChangeAudit();
+}
+
+void TAuditDataMethods::UnloadCurrent()
+{
+    FCurrentAudit.reset();
+}
+
+void TAuditDataMethods::CloseCurrent()
+{
+    UnloadCurrent();
+    FCurrentAuditID = -1;
+    DoChangeAudit();
+}
+
+QString TAuditDataMethods::CurrentAuditCaption()
+{
+    if (FCurrentAuditID >= 0)
+        if (IAuditDataMethod* engagement = CurrentAudit())
+            return engagement->Caption();
+    return tr("None");
+}
+
+void TAuditDataMethods::OpenFirst()
+{
+    if (!SeesAudits())
+        return;
+    Value first;
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        first = read.scalar(kFirstAudit);
+    }
+    if (!first.isNull())
+        OpenAudit(first.toInt64());
+}
+
+bool TAuditDataMethods::IsCurrentTeamleader()
+{
+    IAuditDataMethod* engagement = FCurrentAuditID < 0 ? nullptr : CurrentAudit();
+    return engagement && engagement->IsTeamLeader();
+}
+
+bool TAuditDataMethods::CanEditCurrentMethod()
+{
+    IAuditDataMethod* engagement = FCurrentAuditID < 0 ? nullptr : CurrentAudit();
+    return engagement && engagement->CanEditMethod();
+}
+
+IAuditDataLifecycle& TAuditDataMethods::Lifecycle()
+{
+    return AuditApp->Get<IAuditDataLifecycle>();
+}
+
+void TAuditDataMethods::Show()
+{
+    Lifecycle().Show(-1);
+}
+
+void TAuditDataMethods::ChooseAudit(bool modal)
+{
+    if (!FHasProjects)
+        throw Error(tr("There is nothing to choose"));
+    Lifecycle().ChooseAudit(modal, -1);
+}
+
+void TAuditDataMethods::Edit(qint64 auditID)
+{
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
+    if (Lifecycle().Edit(auditID))
+        Refresh();
+}
+
+void TAuditDataMethods::EditAuditMethod(qint64 auditID)
+{
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
+    Lifecycle().EditAuditMethod(auditID);
+}
+
+void RegisterEngagementModel()
+{
+    RegisterModule<IAuditDataMethods, TAuditDataMethods>();
+}
+
+} // namespace quenley

@@ -1,0 +1,296 @@
+#include "engagement/model/audit_data_step.h"
+
+#include "core/database/vel_dm.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
+#include "engagement/model/item_classes.h"
+#include "platform/widgets/busy.h"
+
+namespace quenley {
+namespace {
+
+#define QUENLEY_STEP_COLUMNS                                                                                          \
+    "S.STEP_ID, S.PARENT_ID, S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_DESC, S.STEP_ACTIVE, S.STEP_VISIBLE, "       \
+    "S.NAMESPACE_ID, S.CHILD_COUNT, S.ITEMS_COUNT, S.DISPLAYABLE_CHILDREN, S.DISPLAYABLE_ITEMS, S.COMPLETED, "         \
+    "S.COMPLETED_ON, S.COMPLETED_BY, S.CHECKED, S.CHECKED_ON, S.CHECKED_BY, S.CHECKED_BY_MANAGER, "                   \
+    "S.CHECKED_BY_MANAGER_ON, S.CHECKED_BY_MANAGER_BY, S.CHECKED_BY_PARTNER, S.CHECKED_BY_PARTNER_ON, "               \
+    "S.CHECKED_BY_PARTNER_BY, S.ACTUAL_ACCESS_LEVEL, S.CAN_SAVE, S.ACT_IS_ACTIVE, S.ACT_IS_VISIBLE "
+
+// With the activation rules switched off, the displayable counts take in what they hide.
+const Macros kAllSteps{{"steps", "VIEW_USER_AUDIT_STEPS"}};
+const Macros kActivatedSteps{{"steps", "VIEW_USER_AUDIT_STEPS_ACT"}};
+
+const Sql kStepRow{"select " QUENLEY_STEP_COLUMNS "from &steps S where S.STEP_ID = :STEP_ID and S.AUDIT_ID = :AUDIT_ID",
+                   {kAllSteps, kActivatedSteps}};
+const Sql kChildren{"select " QUENLEY_STEP_COLUMNS
+                    "from AS_AUDIT_STEP_LINKS L join &steps S on S.STEP_ID = L.ID_FROM and S.AUDIT_ID = L.AUDIT_ID "
+                    "where L.ID_TO = :STEP_ID and L.AUDIT_ID = :AUDIT_ID and L.DISTANCE = 1 order by S.STEP_NO",
+                    {kAllSteps, kActivatedSteps}};
+#undef QUENLEY_STEP_COLUMNS
+
+const Sql kItems{"select ITEM_ID, ITEM_TYPE, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_ACTIVE, ITEM_VISIBLE, "
+                 "ITEM_TBC, ITEM_TBD, ITEM_HIDE_PARAMS, NAMESPACE_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, "
+                 "CHECKED_ON, CHECKED_BY, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY, "
+                 "CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY, ACTUAL_ACCESS_LEVEL, CAN_SAVE, "
+                 "HAS_COMMENT, FOLDER_ID, ATTACHMENTS_COUNT, DOCUMENT_NUMBER, DOCUMENT_SCORE, ACT_IS_ACTIVE, "
+                 "ACT_IS_VISIBLE from VIEW_USER_AUDIT_STEP_ITEMS_NC where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID "
+                 "order by ITEM_NO"};
+
+const Macros kChecked{{"mark", "CHECKED"}};
+const Macros kCheckedByManager{{"mark", "CHECKED_BY_MANAGER"}};
+const Macros kCheckedByPartner{{"mark", "CHECKED_BY_PARTNER"}};
+const Macros kCompleted{{"mark", "COMPLETED"}};
+
+const Sql kStoreMark{"update or insert into VIEW_USER_AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, %mark%, %mark%_ON, %mark%_BY) "
+                     "values (:STEP_ID, :AUDIT_ID, :FLAG, :MARKED_ON, :MARKED_BY) matching (STEP_ID, AUDIT_ID)",
+                     {kChecked, kCheckedByManager, kCheckedByPartner, kCompleted}};
+
+const Sql kAddStep{"execute procedure ADD_AS_STEP(:AUDIT_ID, :STEP_ID, :STEP_SHIF, :STEP_NAME, -1, :PARENT_ID, 1, 1, "
+                   ":STEP_DESC, :NAMESPACE_ID, :STEP_UID, :STEP_REV)"};
+
+const Macros& MarkMacros(TReviewMarkKind kind)
+{
+    switch (kind) {
+    case TReviewMarkKind::Completed:
+        return kCompleted;
+    case TReviewMarkKind::Checked:
+        return kChecked;
+    case TReviewMarkKind::CheckedByManager:
+        return kCheckedByManager;
+    case TReviewMarkKind::CheckedByPartner:
+        break;
+    }
+    return kCheckedByPartner;
+}
+
+template <class List>
+auto& At(List& list, int index)
+{
+    if (index < 0 || index >= int(list.size()))
+        throw std::out_of_range("The index is outside the list.");
+    return *list[size_t(index)];
+}
+
+} // namespace
+
+TAuditDataStep::TAuditDataStep(IAuditDataMethod& method, TAuditDataStep* parent, qint64 id)
+    : TAuditDataElementBase(method, id), FParent(parent), FIsRoot(!parent)
+{
+    if (FIsRoot)
+        FActive = FVisible = FIsActive = FIsVisible = true;
+}
+
+TAuditDataStep::~TAuditDataStep() = default;
+
+TAuditDataStep& TAuditDataStep::Root()
+{
+    return FParent ? FParent->Root() : *this;
+}
+
+QString TAuditDataStep::ShifName() const
+{
+    return FShif.isEmpty() ? FName : FShif + ' ' + FName;
+}
+
+QString TAuditDataStep::Path(bool includeRoot)
+{
+    if (!FParent)
+        return includeRoot ? '/' + ShifName() : QString();
+    return FParent->Path(includeRoot) + '/' + ShifName();
+}
+
+TAuditAccessLevel TAuditDataStep::AccessPermissions()
+{
+    CheckRowLoaded(FChildCount);
+    return EffectiveAccess(AccessLevel(), FMarks, CurrentEmployeeID());
+}
+
+SqlText TAuditDataStep::StepsView() const
+{
+    return kStepRow.with(FMethod.DisabledActivators() ? kAllSteps : kActivatedSteps);
+}
+
+void TAuditDataStep::Fill(const Query& row)
+{
+    FShif = row["STEP_SHIF"].toString();
+    FName = row["STEP_NAME"].toString();
+    FDescription = row["STEP_DESC"].toString();
+    FNo = row["STEP_NO"].toInt();
+    FActive = row["STEP_ACTIVE"].toBool();
+    FVisible = row["STEP_VISIBLE"].toBool();
+    FChildCount = row["CHILD_COUNT"].toInt();
+    FItemCount = row["ITEMS_COUNT"].toInt();
+    FDisplayableChildren = row["DISPLAYABLE_CHILDREN"].toInt();
+    FDisplayableItems = row["DISPLAYABLE_ITEMS"].toInt();
+    ReadMarks(row);
+    ReadAccess(row, aalDenied);
+    FActIsActive = row["ACT_IS_ACTIVE"].toBool();
+    FActIsVisible = row["ACT_IS_VISIBLE"].toBool();
+}
+
+void TAuditDataStep::Load()
+{
+    const WaitCursor wait;
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    Query row = read.query(StepsView(), {{"STEP_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+    if (!row.next())
+        return;
+    Fill(row);
+    FNameSpaceID = row["NAMESPACE_ID"].isNull() ? 0 : row["NAMESPACE_ID"].toInt64();
+    FIsRoot = row["PARENT_ID"].isNull();
+    if (FIsRoot)
+        FActIsActive = FActIsVisible = true;
+    DeriveEffectiveFlags();
+}
+
+void TAuditDataStep::CheckRowLoaded(int count)
+{
+    if (count < 0)
+        Load();
+}
+
+int TAuditDataStep::Count()
+{
+    CheckRowLoaded(FChildCount);
+    return FChildCount;
+}
+
+int TAuditDataStep::ItemCount()
+{
+    CheckRowLoaded(FItemCount);
+    return FItemCount;
+}
+
+int TAuditDataStep::DisplayableChildren()
+{
+    CheckRowLoaded(FDisplayableChildren);
+    return FDisplayableChildren;
+}
+
+int TAuditDataStep::DisplayableItems()
+{
+    CheckRowLoaded(FDisplayableItems);
+    return FDisplayableItems;
+}
+
+void TAuditDataStep::CheckChildrenLoaded()
+{
+    if (FChildren)
+        return;
+    const WaitCursor wait;
+    auto children = std::make_unique<std::vector<std::unique_ptr<TAuditDataStep>>>();
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    const bool all = FMethod.DisabledActivators();
+    for (const Query& row : read.query(kChildren.with(all ? kAllSteps : kActivatedSteps),
+                                       {{"STEP_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}})) {
+        auto child = std::make_unique<TAuditDataStep>(FMethod, this, row["STEP_ID"].toInt64());
+        child->Fill(row);
+        child->DeriveEffectiveFlags();
+        children->push_back(std::move(child));
+    }
+    FChildren = std::move(children);
+    FChildCount = int(FChildren->size());
+}
+
+TAuditDataStep& TAuditDataStep::Child(int index)
+{
+    CheckChildrenLoaded();
+    return At(*FChildren, index);
+}
+
+int TAuditDataStep::IndexOf(const TAuditDataStep& step)
+{
+    CheckChildrenLoaded();
+    for (size_t i = 0; i < FChildren->size(); ++i)
+        if ((*FChildren)[i].get() == &step)
+            return int(i);
+    return -1;
+}
+
+void TAuditDataStep::CheckItemsLoaded(bool forceLoad)
+{
+    if (FItems && !forceLoad)
+        return;
+    const WaitCursor wait;
+    auto items = std::make_unique<std::vector<std::unique_ptr<TAuditDataItem>>>();
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    for (const Query& row : read.query(kItems, {{"STEP_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}})) {
+        auto item = TAuditDataItemClasses::Create({FMethod, FID, row["ITEM_ID"].toInt64()}, row["ITEM_TYPE"].toString());
+        item->Fill(row);
+        item->SetNo(int(items->size()));
+        items->push_back(std::move(item));
+    }
+    FItems = std::move(items);
+    FItemCount = int(FItems->size());
+}
+
+TAuditDataItem& TAuditDataStep::Item(int index)
+{
+    CheckItemsLoaded();
+    return At(*FItems, index);
+}
+
+int TAuditDataStep::IndexOfItem(const TAuditDataItem& item)
+{
+    CheckItemsLoaded();
+    for (size_t i = 0; i < FItems->size(); ++i)
+        if ((*FItems)[i].get() == &item)
+            return int(i);
+    return -1;
+}
+
+void TAuditDataStep::Unload()
+{
+    FChildren.reset();
+    FItems.reset();
+}
+
+void TAuditDataStep::UnloadItems()
+{
+    FItems.reset();
+}
+
+void TAuditDataStep::StoreMarks(const std::vector<TReviewMarkKind>& kinds)
+{
+    FMethod.CheckEditCompleted();
+    Transaction transaction(VelDM->cnVel);
+    SaveScope save(transaction);
+    for (TReviewMarkKind kind : kinds) {
+        Params params = MarkParams(FMarks[kind]);
+        params.set("STEP_ID", FID).set("AUDIT_ID", FMethod.AuditID());
+        transaction.execute(kStoreMark.with(MarkMacros(kind)), params);
+    }
+}
+
+qint64 TAuditDataStep::AddChildStep(const TStepDetails& details)
+{
+    if (!FMethod.CanEditMethod() || !CanEditAt(AccessPermissions()))
+        return -1;
+    FMethod.CheckEditCompleted();
+    const qint64 id = VelDM->cnVel.nextGeneratorValue("GEN_AUDIT_STEPS_ID");
+    {
+        Transaction transaction(VelDM->cnVel);
+        SaveScope save(transaction);
+        transaction.execute(kAddStep, {{"AUDIT_ID", FMethod.AuditID()},
+                                       {"STEP_ID", id},
+                                       {"STEP_SHIF", details.Shif},
+                                       {"STEP_NAME", details.Name},
+                                       {"PARENT_ID", FID},
+                                       {"STEP_DESC", Value::textOrNull(details.Description)},
+                                       {"NAMESPACE_ID", Value::idOrNull(details.NameSpaceID)},
+                                       {"STEP_UID", details.UID < 0 ? Value() : Value(details.UID)},
+                                       {"STEP_REV", details.Revision < 0 ? Value() : Value(details.Revision)}});
+    }
+    FDisplayableChildren = DisplayableChildren() + 1;
+    if (FChildren) {
+        auto child = std::make_unique<TAuditDataStep>(FMethod, this, id);
+        child->Load();
+        FChildren->push_back(std::move(child));
+        FChildCount = int(FChildren->size());
+    } else {
+        FChildCount = Count() + 1;
+    }
+    return id;
+}
+
+} // namespace quenley

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engagement/model/audit_data_item.h"
+#include "methodology/model/tree/step_node.h"
+
+#include <memory>
+#include <vector>
+
+namespace quenley {
+
+/// A section of an open engagement. Its row comes with its parent's list or, for the root, on the first count; its
+/// subsections and papers are read when first asked for and dropped by Unload.
+class TAuditDataStep : public TAuditDataElementBase<IAuditDataStep>
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataStep)
+
+public:
+    /// Without a parent it is the root, or a section read on its own.
+    TAuditDataStep(IAuditDataMethod& method, TAuditDataStep* parent, qint64 id);
+    ~TAuditDataStep() override;
+
+    bool IsRoot() const override { return FIsRoot; }
+    IAuditDataStep* ParentStep() override { return FParent; }
+    TAuditDataStep* Parent() const { return FParent; }
+    TAuditDataStep& Root();
+    int No() const { return FNo; }
+    qint64 NameSpaceID() const { return FNameSpaceID; }
+    QString Caption() const { return ShifName(); }
+    QString ShifName() const override;
+    QString Path(bool includeRoot) override;
+
+    TAuditAccessLevel AccessPermissions() override;
+
+    /// Reads the section's own row.
+    void Load();
+    int Count() override;
+    TAuditDataStep& Child(int index) override;
+    int IndexOf(const TAuditDataStep& step);
+    int ItemCount() override;
+    TAuditDataItem& Item(int index) override;
+    int IndexOfItem(const TAuditDataItem& item);
+    int DisplayableChildren() override;
+    int DisplayableItems() override;
+    bool ChildrenLoaded() const { return bool(FChildren); }
+    bool ItemsLoaded() const { return bool(FItems); }
+    void CheckChildrenLoaded();
+    void CheckItemsLoaded(bool forceLoad = false);
+    void Unload() override;
+    void UnloadItems() override;
+
+    /// Adds a subsection with these details at the end, when the user may edit the method and has at least Full
+    /// access here. Returns its ID, or -1 when nothing was added.
+    qint64 AddChildStep(const TStepDetails& details);
+
+protected:
+    void StoreMarks(const std::vector<TReviewMarkKind>& kinds) override;
+
+private:
+    void Fill(const Query& row);
+    void CheckRowLoaded(int count);
+    SqlText StepsView() const;
+
+    TAuditDataStep* FParent;
+    bool FIsRoot;
+    qint64 FNameSpaceID = 0;
+    int FNo = 0;
+    int FChildCount = -1, FItemCount = -1, FDisplayableChildren = -1, FDisplayableItems = -1;
+    std::unique_ptr<std::vector<std::unique_ptr<TAuditDataStep>>> FChildren;
+    std::unique_ptr<std::vector<std::unique_ptr<TAuditDataItem>>> FItems;
+};
+
+} // namespace quenley

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "core/modules/engagement.h"
+#include "engagement/model/access_rules.h"
+#include "platform/data/query.h"
+
+#include <QCoreApplication>
+
+#include <vector>
+
+namespace quenley {
+
+/// What sections and papers keep alike: identity, flags, marks and access, filled from a row of their user view,
+/// and the review commands, which store at once and leave the element as it was when storing fails.
+template <class Interface>
+class TAuditDataElementBase : public Interface
+{
+public:
+    IAuditDataMethod& Method() override { return FMethod; }
+    qint64 ID() const override { return FID; }
+    QString Shif() const override { return FShif; }
+    QString Name() const override { return FName; }
+    QString Description() const override { return FDescription; }
+    QString ShifName() const override { return (FShif + ' ' + FName).trimmed(); }
+
+    const TReviewMarks& Marks() const override { return FMarks; }
+    TAuditDataACL ACL() const override { return FACL; }
+
+    bool Active() const override { return FActive; }
+    bool Visible() const override { return FVisible; }
+    bool IsActive() const override { return FIsActive; }
+    bool IsVisible() const override { return FIsVisible; }
+    bool ActIsActive() const override { return FActIsActive; }
+    bool ActIsVisible() const override { return FActIsVisible; }
+    /// Only in memory.
+    void SetActive(bool active)
+    {
+        if (active == FActive)
+            return;
+        FActive = active;
+        DeriveEffectiveFlags();
+    }
+
+    void DoCheck(bool checked, const QDateTime& date) override
+    {
+        ChangeMark(ReviewMarkOfRole(FMethod.IsPartner(), FMethod.IsManager()), checked, date);
+    }
+
+    void DoComplete(bool completed, const QDateTime& date) override
+    {
+        ChangeMark(TReviewMarkKind::Completed, completed, date);
+    }
+
+protected:
+    TAuditDataElementBase(IAuditDataMethod& method, qint64 id) : FMethod(method), FID(id)
+    {
+        if (!EngagementAccessChecked())
+            FACL = {aalController, true};
+    }
+
+    /// Writes these marks in one save, in this order.
+    virtual void StoreMarks(const std::vector<TReviewMarkKind>& kinds) = 0;
+
+    void ReadMarks(const Query& row)
+    {
+        const auto read = [&row](const QString& prefix) {
+            return TReviewMark{row[prefix].toBool(), row[prefix + "_ON"].toDateTime(), row[prefix + "_BY"].toId()};
+        };
+        FMarks = {read("COMPLETED"), read("CHECKED"), read("CHECKED_BY_MANAGER"), read("CHECKED_BY_PARTNER")};
+    }
+
+    void ReadAccess(const Query& row, int lowest = aalRead)
+    {
+        if (!EngagementAccessChecked()) {
+            FACL = {aalController, true};
+            return;
+        }
+        const int level = row["ACTUAL_ACCESS_LEVEL"].toInt();
+        FACL = {level >= lowest && level <= aalController ? TAuditAccessLevel(level) : aalDenied,
+                row["CAN_SAVE"].toBool()};
+    }
+
+    void DeriveEffectiveFlags()
+    {
+        const bool rulesOff = !(FActIsActive && FActIsVisible) && FMethod.DisabledActivators();
+        FIsActive = FActive && (FActIsActive || rulesOff);
+        FIsVisible = FVisible && (FActIsVisible || rulesOff);
+    }
+
+    IAuditDataMethod& FMethod;
+    qint64 FID;
+    QString FShif, FName, FDescription;
+    TReviewMarks FMarks;
+    TAuditDataACL FACL;
+    bool FActive = false, FVisible = false, FIsActive = false, FIsVisible = false;
+    bool FActIsActive = true, FActIsVisible = true;
+
+private:
+    void ChangeMark(TReviewMarkKind kind, bool set, const QDateTime& date)
+    {
+        const qint64 me = CurrentEmployeeID();
+        const TReviewMark& mark = FMarks[kind];
+        if (set == mark.Set && (!set || (mark.On == date && mark.By == me)))
+            return;
+        FMethod.CheckEditCompleted();
+        const TReviewMarks before = FMarks;
+        std::vector<TReviewMarkKind> changed;
+        // A manager's or partner's mark stands on the reviewer's check.
+        if (set && kind != TReviewMarkKind::Checked && kind != TReviewMarkKind::Completed && !FMarks.Checked.Set) {
+            FMarks.Checked = {true, date, me};
+            changed.push_back(TReviewMarkKind::Checked);
+        }
+        FMarks[kind] = set ? TReviewMark{true, date, me} : TReviewMark{};
+        changed.push_back(kind);
+        try {
+            StoreMarks(changed);
+        } catch (...) {
+            FMarks = before;
+            throw;
+        }
+    }
+};
+
+/// The parameters of one mark's write: flag, date and employee, the last two null when it is cleared.
+Params MarkParams(const TReviewMark& mark);
+
+} // namespace quenley

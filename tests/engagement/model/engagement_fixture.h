@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/modules/engagement_manager.h"
+#include "engagement/model/audit_data_methods.h"
+#include "support/error_text.h"
+#include "support/printers.h"
+#include "support/sample/sample_methodology.h"
+#include "support/sample/sample_rows.h"
+#include "support/services/test_services.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+
+/// The sample methodology and an engagement on it, with the program running.
+class EngagementFixture : public testing::Test
+{
+protected:
+    explicit EngagementFixture(TestServices::Place place = TestServices::Embedded) : services(registered(place)) {}
+
+    static TestServices::Place registered(TestServices::Place place)
+    {
+        RegisterEngagementModel();
+        return place;
+    }
+
+    IAuditDataMethods& audits() { return AuditApp->Audits(); }
+    TAuditDataMethod& engagement() { return dynamic_cast<TAuditDataMethod&>(audits().OpenAudit(auditID)); }
+
+    /// The section or the paper with that code in the open engagement's tree.
+    static TAuditDataStep* findSection(TAuditDataStep& step, const QString& code)
+    {
+        if (step.Shif() == code)
+            return &step;
+        for (int i = 0; i < step.Count(); ++i)
+            if (TAuditDataStep* found = findSection(step.Child(i), code))
+                return found;
+        return nullptr;
+    }
+
+    TAuditDataStep& section(const QString& code)
+    {
+        TAuditDataStep* found = findSection(engagement().LoadRootStep(), code);
+        if (!found)
+            throw Error("No section " + code);
+        return *found;
+    }
+
+    TAuditDataItem& paper(const QString& sectionCode, const QString& code)
+    {
+        TAuditDataStep& step = section(sectionCode);
+        for (int i = 0; i < step.ItemCount(); ++i)
+            if (step.Item(i).Shif() == code)
+                return step.Item(i);
+        throw Error("No paper " + code);
+    }
+
+    /// "set|by" of one mark as stored.
+    QString stored(const QString& mark, const QString& code)
+    {
+        return db
+            .rows("select coalesce(D." + mark + ", 0), D." + mark +
+                      "_BY from AS_AUDIT_STEP_ITEMS I left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID "
+                      "and D.AUDIT_ID = I.AUDIT_ID where I.ITEM_SHIF = :CODE and I.AUDIT_ID = :AUDIT_ID",
+                  {{"CODE", code}, {"AUDIT_ID", auditID}})
+            .join(' ');
+    }
+
+    TestServices services;
+    TestDatabase& db = services.database();
+    qint64 methodID = addSampleMethodology();
+    qint64 auditID = -1;
+};
+
+} // namespace quenley::test
