@@ -54,10 +54,7 @@ struct TReviewMarks
     TReviewMark Completed, Checked, CheckedByManager, CheckedByPartner;
 
     TReviewMark& operator[](TReviewMarkKind kind);
-    const TReviewMark& operator[](TReviewMarkKind kind) const
-    {
-        return const_cast<TReviewMarks&>(*this)[kind];
-    }
+    const TReviewMark& operator[](TReviewMarkKind kind) const { return const_cast<TReviewMarks&>(*this)[kind]; }
     bool CheckedBySomeone() const { return Checked.Set || CheckedByManager.Set || CheckedByPartner.Set; }
 };
 

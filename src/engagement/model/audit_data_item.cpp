@@ -22,15 +22,17 @@ const Macros kCheckedByManager{{"mark", "CHECKED_BY_MANAGER"}};
 const Macros kCheckedByPartner{{"mark", "CHECKED_BY_PARTNER"}};
 const Macros kCompleted{{"mark", "COMPLETED"}};
 
-const Sql kStoreMark{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON, %mark%_BY) "
-                     "values (:ITEM_ID, :AUDIT_ID, :FLAG, :MARKED_ON, :MARKED_BY) matching (ITEM_ID, AUDIT_ID)",
-                     {kChecked, kCheckedByManager, kCheckedByPartner, kCompleted}};
+const Sql kStoreMark{
+    "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON, %mark%_BY) "
+    "values (:ITEM_ID, :AUDIT_ID, :FLAG, :MARKED_ON, :MARKED_BY) matching (ITEM_ID, AUDIT_ID)",
+    {kChecked, kCheckedByManager, kCheckedByPartner, kCompleted}};
 
 const Sql kStoreComment{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT) "
                         "values (:ITEM_ID, :AUDIT_ID, :COMMENT) matching (ITEM_ID, AUDIT_ID)"};
 const Sql kClearComment{"update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = null "
                         "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
-const Sql kLoadComment{"select COMMENT from VIEW_USER_AD_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kLoadComment{
+    "select COMMENT from VIEW_USER_AD_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kStoreNumber{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_NUMBER) "
                        "values (:ITEM_ID, :AUDIT_ID, :DOCUMENT_NUMBER) matching (ITEM_ID, AUDIT_ID)"};
 const Sql kClearNumber{"update VIEW_USER_AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = null "
@@ -237,8 +239,7 @@ void TAuditDataItem::SaveDocumentScore()
 
 void TAuditDataItem::CheckNamespace()
 {
-    if (FNameSpaceID != 0 && HasModule<IAuditDataMethods>() &&
-        !AuditApp->Audits().IsNamespaceRegistered(FNameSpaceID))
+    if (FNameSpaceID != 0 && HasModule<IAuditDataMethods>() && !AuditApp->Audits().IsNamespaceRegistered(FNameSpaceID))
         throw Error(tr("No access to method"));
 }
 

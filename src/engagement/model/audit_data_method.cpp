@@ -24,7 +24,8 @@ const Sql kHeader{"select STEP_ID, NAMESPACE_ID, STEP_NAME, AUDIT_SHIF, AUDIT_NA
 const Sql kOptions{"select DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION from VIEW_USER_AUDIT_AUDITS_OPTS "
                    "where AUDIT_ID = :AUDIT_ID"};
 const Sql kOrganisation{"select ORGANISATION_ID from VIEW_USER_AUDITS where AUDIT_ID = :AUDIT_ID"};
-const Sql kItemPlace{"select ITEM_TYPE, STEP_ID from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kItemPlace{
+    "select ITEM_TYPE, STEP_ID from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 
 // Namespace 0 asks for elements without one; -1 for those of the engagement's own.
 const Sql kItemByUID{"select first 1 ITEM_ID from VIEW_USER_AUDIT_STEP_ITEMS_NS "
@@ -153,8 +154,8 @@ std::unique_ptr<IAuditDataItem> TAuditDataMethod::GetItem(qint64 itemID)
     const std::optional<Record> place = read.row(kItemPlace, {{"ITEM_ID", itemID}, {"AUDIT_ID", FAuditID}});
     if (!place)
         return nullptr;
-    auto item = TAuditDataItemClasses::Create({*this, (*place)["STEP_ID"].toInt64(), itemID},
-                                              (*place)["ITEM_TYPE"].toString());
+    auto item =
+        TAuditDataItemClasses::Create({*this, (*place)["STEP_ID"].toInt64(), itemID}, (*place)["ITEM_TYPE"].toString());
     item->BaseLoad();
     return item;
 }
@@ -166,8 +167,7 @@ qint64 TAuditDataMethod::FindItemID(qint64 uid, qint64 namespaceID)
         const qint64 own = ns == -1 ? FNameSpaceID : ns;
         if (own == 0)
             return read.scalar(kItemByUID.variant(0), {{"UID", uid}, {"AUDIT_ID", FAuditID}}).toId();
-        return read.scalar(kItemByUID.variant(1), {{"UID", uid}, {"AUDIT_ID", FAuditID}, {"NAMESPACE_ID", own}})
-            .toId();
+        return read.scalar(kItemByUID.variant(1), {{"UID", uid}, {"AUDIT_ID", FAuditID}, {"NAMESPACE_ID", own}}).toId();
     };
     qint64 id = find(namespaceID);
     if (id < 0 && namespaceID >= 1)
@@ -182,8 +182,7 @@ qint64 TAuditDataMethod::FindStepID(qint64 uid, qint64 namespaceID)
         const qint64 own = ns == -1 ? FNameSpaceID : ns;
         if (own == 0)
             return read.scalar(kStepByUID.variant(0), {{"UID", uid}, {"AUDIT_ID", FAuditID}}).toId();
-        return read.scalar(kStepByUID.variant(1), {{"UID", uid}, {"AUDIT_ID", FAuditID}, {"NAMESPACE_ID", own}})
-            .toId();
+        return read.scalar(kStepByUID.variant(1), {{"UID", uid}, {"AUDIT_ID", FAuditID}, {"NAMESPACE_ID", own}}).toId();
     };
     qint64 id = find(namespaceID);
     if (id < 0 && namespaceID >= 1)

@@ -108,11 +108,10 @@ IAuditDataMethod& TAuditDataMethods::OpenAudit(qint64 auditID)
     }
     FCurrentAuditID = auditID;
     try {
-        FCurrentAudit = std::make_unique<TAuditDataMethod>(
-            auditID, [this](IAuditDataMethod* engagement) {
-                if (FOnChangeAudit)
-                    FOnChangeAudit(engagement);
-            });
+        FCurrentAudit = std::make_unique<TAuditDataMethod>(auditID, [this](IAuditDataMethod* engagement) {
+            if (FOnChangeAudit)
+                FOnChangeAudit(engagement);
+        });
     } catch (...) {
         FCurrentAudit.reset();
         FCurrentAuditID = -1;

@@ -9,11 +9,11 @@
 namespace quenley {
 namespace {
 
-#define QUENLEY_STEP_COLUMNS                                                                                          \
-    "S.STEP_ID, S.PARENT_ID, S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_DESC, S.STEP_ACTIVE, S.STEP_VISIBLE, "       \
+#define QUENLEY_STEP_COLUMNS                                                                                           \
+    "S.STEP_ID, S.PARENT_ID, S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_DESC, S.STEP_ACTIVE, S.STEP_VISIBLE, "        \
     "S.NAMESPACE_ID, S.CHILD_COUNT, S.ITEMS_COUNT, S.DISPLAYABLE_CHILDREN, S.DISPLAYABLE_ITEMS, S.COMPLETED, "         \
-    "S.COMPLETED_ON, S.COMPLETED_BY, S.CHECKED, S.CHECKED_ON, S.CHECKED_BY, S.CHECKED_BY_MANAGER, "                   \
-    "S.CHECKED_BY_MANAGER_ON, S.CHECKED_BY_MANAGER_BY, S.CHECKED_BY_PARTNER, S.CHECKED_BY_PARTNER_ON, "               \
+    "S.COMPLETED_ON, S.COMPLETED_BY, S.CHECKED, S.CHECKED_ON, S.CHECKED_BY, S.CHECKED_BY_MANAGER, "                    \
+    "S.CHECKED_BY_MANAGER_ON, S.CHECKED_BY_MANAGER_BY, S.CHECKED_BY_PARTNER, S.CHECKED_BY_PARTNER_ON, "                \
     "S.CHECKED_BY_PARTNER_BY, S.ACTUAL_ACCESS_LEVEL, S.CAN_SAVE, S.ACT_IS_ACTIVE, S.ACT_IS_VISIBLE "
 
 // With the activation rules switched off, the displayable counts take in what they hide.
@@ -215,7 +215,8 @@ void TAuditDataStep::CheckItemsLoaded(bool forceLoad)
     auto items = std::make_unique<std::vector<std::unique_ptr<TAuditDataItem>>>();
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     for (const Query& row : read.query(kItems, {{"STEP_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}})) {
-        auto item = TAuditDataItemClasses::Create({FMethod, FID, row["ITEM_ID"].toInt64()}, row["ITEM_TYPE"].toString());
+        auto item =
+            TAuditDataItemClasses::Create({FMethod, FID, row["ITEM_ID"].toInt64()}, row["ITEM_TYPE"].toString());
         item->Fill(row);
         item->SetNo(int(items->size()));
         items->push_back(std::move(item));

@@ -23,8 +23,7 @@ bool TAuditDataItemClasses::Has(const QString& itemType)
     return Creators().contains(itemType);
 }
 
-std::unique_ptr<TAuditDataItem> TAuditDataItemClasses::Create(const TAuditDataItemPlace& place,
-                                                              const QString& itemType)
+std::unique_ptr<TAuditDataItem> TAuditDataItemClasses::Create(const TAuditDataItemPlace& place, const QString& itemType)
 {
     const auto found = Creators().find(itemType);
     if (found == Creators().end())

@@ -21,8 +21,8 @@ public:
 template <std::derived_from<TAuditDataItem> Item>
 void RegisterAuditDataItemClass(const QString& itemType)
 {
-    TAuditDataItemClasses::Register(
-        itemType, [](const TAuditDataItemPlace& place) { return std::make_unique<Item>(place); });
+    TAuditDataItemClasses::Register(itemType,
+                                    [](const TAuditDataItemPlace& place) { return std::make_unique<Item>(place); });
 }
 
 } // namespace quenley

@@ -20,8 +20,7 @@ protected:
     static QString outline(TAuditDataStep& step)
     {
         QStringList parts;
-        for (int i = 0; i < step.Count(); ++i)
-        {
+        for (int i = 0; i < step.Count(); ++i) {
             const QString below = outline(step.Child(i));
             parts << step.Child(i).Shif() + (below.isEmpty() ? QString() : "(" + below + ")");
         }
@@ -85,8 +84,7 @@ TEST_F(OpenEngagement, AddsASubsectionThatInheritsAndSurvivesReopening)
     ASSERT_GT(id, 0);
     EXPECT_EQ(fieldwork.Count(), 3);
     EXPECT_EQ(fieldwork.Child(2).Name(), "Inventory");
-    EXPECT_EQ(db.rows("select ACCESS_LEVEL, ACTUAL_ACCESS_LEVEL from AS_ACL_STEPS where STEP_ID = :ID",
-                      {{"ID", id}}),
+    EXPECT_EQ(db.rows("select ACCESS_LEVEL, ACTUAL_ACCESS_LEVEL from AS_ACL_STEPS where STEP_ID = :ID", {{"ID", id}}),
               QStringList({"0|4"}))
         << "the leader inherits control from the root";
 
