@@ -48,15 +48,20 @@ void TAuditDataMethods::SetOnChangeAudit(std::function<void(IAuditDataMethod*)> 
     FOnChangeAudit = std::move(handler);
 }
 
+void TAuditDataMethods::ReadNamespacesAndCount(Transaction& read)
+{
+    FNamespaces.clear();
+    for (const Query& row : read.query(kNamespaces))
+        FNamespaces[row["NAMESPACE_ID"].toInt64()] = row["NAMESPACE"].toString();
+    FHasProjects = read.scalar(kCountAudits).toInt64() > 0;
+}
+
 void TAuditDataMethods::Load()
 {
     if (!SeesAudits())
         return;
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    FNamespaces.clear();
-    for (const Query& row : read.query(kNamespaces))
-        FNamespaces[row["NAMESPACE_ID"].toInt64()] = row["NAMESPACE"].toString();
-    FHasProjects = read.scalar(kCountAudits).toInt64() > 0;
+    ReadNamespacesAndCount(read);
     if (!FHasProjects) {
         FCurrentAuditID = -1;
         return;
@@ -75,15 +80,18 @@ void TAuditDataMethods::Save()
     write.execute(kSaveWorkingAudit, {{"WORKING_AUDIT", Value::idOrNull(FCurrentAuditID)}});
 }
 
+// Another user's change of any engagement brings this, so it keeps the engagement the user works on: the one stored
+// in the database is what the user worked on when the program last stopped.
 void TAuditDataMethods::Refresh()
 {
-    Load();
+    if (SeesAudits()) {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        ReadNamespacesAndCount(read);
+    }
+    if (!FHasProjects)
+        FCurrentAuditID = -1;
     if (FCurrentAuditID < 0)
         UnloadCurrent();
-    {
-        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-        FHasProjects = read.scalar(kCountAudits).toInt64() > 0;
-    }
     DoChangeAudit();
 }
 

@@ -46,6 +46,7 @@ public:
 
 private:
     void DoChangeAudit();
+    void ReadNamespacesAndCount(Transaction& read);
     IAuditDataLifecycle& Lifecycle();
 
     std::unique_ptr<TAuditDataMethod> FCurrentAudit;
