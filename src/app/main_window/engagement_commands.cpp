@@ -3,6 +3,7 @@
 #include "core/modules/engagement_parts.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/busy.h"
+#include "ui/settings/app_properties.h"
 
 namespace quenley {
 
@@ -29,6 +30,14 @@ void EditCurrent(IAuditDataMethod&)
     AuditApp->Audits().Edit(AuditApp->Audits().CurrentAuditID());
 }
 
+/// A layout of the engagement window, offered once its feature has registered it.
+TMainCommands::TOperation InLayout(void (IAuditDataMethod::*edit)(), bool registered)
+{
+    TMainCommands::TOperation operation = OfEngagement(edit);
+    operation.Available = operation.Available && registered;
+    return operation;
+}
+
 void CloseCurrent(IAuditDataMethod&)
 {
     const WaitCursor wait;
@@ -40,11 +49,14 @@ void CloseCurrent(IAuditDataMethod&)
 void TMainCommands::AddEngagementCommands()
 {
     using Audit = IAuditDataMethod;
-    Add("acWorkOnAudit", tr("Audit"), "documents", OfEngagement(&Audit::Edit));
-    Add("acActiveAuditDocuments", {}, "engagement", OfEngagement(&Audit::Edit));
-    Add("acWorkOnAuditTreeList", tr("Tree and list"), "split-horizontal", OfEngagement(&Audit::EditAsTreeList));
-    Add("acWorkOnAuditTree", tr("Tree-like"), "tree", OfEngagement(&Audit::EditAsTree));
-    Add("acWorkOnAuditGrid", tr("Grid"), "table", OfEngagement(&Audit::EditAsGrid));
+    const bool anyLayout =
+        HasEngagementWindow(metTreeList) || HasEngagementWindow(metTreeOnly) || HasEngagementWindow(metGrid);
+    Add("acWorkOnAudit", tr("Audit"), "documents", InLayout(&Audit::Edit, anyLayout));
+    Add("acActiveAuditDocuments", {}, "engagement", InLayout(&Audit::Edit, anyLayout));
+    Add("acWorkOnAuditTreeList", tr("Tree and list"), "split-horizontal",
+        InLayout(&Audit::EditAsTreeList, HasEngagementWindow(metTreeList)));
+    Add("acWorkOnAuditTree", tr("Tree-like"), "tree", InLayout(&Audit::EditAsTree, HasEngagementWindow(metTreeOnly)));
+    Add("acWorkOnAuditGrid", tr("Grid"), "table", InLayout(&Audit::EditAsGrid, HasEngagementWindow(metGrid)));
     Add("acAuditPlan", tr("Plan"), "plan", OfPart(&IAuditDataProjectPlan::Edit));
     Add("acAuditTimesheet", tr("Timesheet"), "timesheet", OfPart(&IAuditDataMethodTimesheet::Edit),
         {.hint = tr("Audit timesheets")});

@@ -14,6 +14,13 @@ TMainCommands::TOperation OfModule(void (Module::*operation)(Parameters...), aut
     return {[=] { std::invoke(operation, AuditApp->Get<Module>(), arguments...); }, HasModule<Module>()};
 }
 
+/// Offered only once the engagements' own windows are registered.
+inline TMainCommands::TOperation WithLifecycle(TMainCommands::TOperation operation)
+{
+    operation.Available = operation.Available && HasModule<IAuditDataLifecycle>();
+    return operation;
+}
+
 /// A call on the current engagement.
 inline TMainCommands::TOperation OfEngagement(std::function<void(IAuditDataMethod&)> operation)
 {

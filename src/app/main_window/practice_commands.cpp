@@ -31,9 +31,9 @@ void ShowMethodLibrary()
 
 void TMainCommands::AddHomeCommands()
 {
-    Add("acChooseAudit", tr("Select engagement"), "select-engagement", OfModule(&IAuditDataMethods::ChooseAudit, false),
-        {.shortcut = "Ctrl+Alt+A"});
-    Add("acAllAudits", tr("All Engagements"), "engagement", OfModule(&IAuditDataMethods::Show));
+    Add("acChooseAudit", tr("Select engagement"), "select-engagement",
+        WithLifecycle(OfModule(&IAuditDataMethods::ChooseAudit, false)), {.shortcut = "Ctrl+Alt+A"});
+    Add("acAllAudits", tr("All Engagements"), "engagement", WithLifecycle(OfModule(&IAuditDataMethods::Show)));
     Add("acNomCustomers", tr("Clients"), "client", OfModule(&ICRMContractors::Show));
     Add("acWMTasksShowEdit", tr("Show tasks"), "task", OfModule(&ITasks::EditTasks));
     Add("acWMEventsEdit", tr("Show events"), "calendar", OfModule(&IEvents::EditEvents));

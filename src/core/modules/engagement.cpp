@@ -36,4 +36,32 @@ IModule& TEngagementParts::Get(std::type_index type, IAuditDataMethod& engagemen
     return *part;
 }
 
+namespace {
+
+std::map<int, TEngagementWindowFactory>& WindowFactories()
+{
+    static std::map<int, TEngagementWindowFactory> factories;
+    return factories;
+}
+
+} // namespace
+
+void RegisterEngagementWindow(int layout, TEngagementWindowFactory factory)
+{
+    WindowFactories()[layout] = std::move(factory);
+}
+
+bool HasEngagementWindow(int layout)
+{
+    return WindowFactories().contains(layout);
+}
+
+QWidget* CreateEngagementWindow(int layout, IAuditDataMethod& engagement)
+{
+    const auto found = WindowFactories().find(layout);
+    if (found == WindowFactories().end())
+        throw Error(QCoreApplication::translate("TEngagementParts", "This function is not available."));
+    return found->second(engagement);
+}
+
 } // namespace quenley

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,6 +109,14 @@ void RegisterEngagementPart()
     TEngagementParts::Register(typeid(Interface),
                                [](IAuditDataMethod& owner) { return std::make_unique<Implementation>(owner); });
 }
+
+/// The window of an open engagement in each layout (the values of TMethodEditType), registered by the feature that
+/// shows it. The window belongs to the application; the engagement closes it before it is freed.
+using TEngagementWindowFactory = std::function<QWidget*(IAuditDataMethod&)>;
+void RegisterEngagementWindow(int layout, TEngagementWindowFactory factory);
+bool HasEngagementWindow(int layout);
+/// Raises an error when no feature has registered the layout.
+QWidget* CreateEngagementWindow(int layout, IAuditDataMethod& engagement);
 
 template <class Interface>
 bool HasEngagementPart()

@@ -67,6 +67,12 @@ public:
     /// Makes sure the paper has an attachment folder, and returns it.
     qint64 UpdateFolderID();
 
+    /// The name offered when the paper is written to a file.
+    virtual QString GetDefaultFileName() const { return QString::number(FID) + ".xml"; }
+    /// Writes the paper's file; a kind without one writes nothing.
+    virtual void SaveToFile(const QString& /*fileName*/) {}
+    virtual void LoadFromFile(const QString& /*fileName*/) {}
+
 protected:
     void StoreMarks(const std::vector<TReviewMarkKind>& kinds) override;
     /// The paper's own transaction, for the kinds' content; rolled back by Unload.

@@ -6,7 +6,6 @@
 #include "core/modules/organisation.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
-#include "engagement/model/engagement_windows.h"
 #include "engagement/model/item_classes.h"
 #include "platform/widgets/busy.h"
 #include "ui/settings/vel_properties.h"

@@ -4,7 +4,10 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/item_classes.h"
+#include "platform/system/files.h"
 #include "platform/widgets/busy.h"
+
+#include <QDir>
 
 namespace quenley {
 namespace {
@@ -292,6 +295,26 @@ qint64 TAuditDataStep::AddChildStep(const TStepDetails& details)
         FChildCount = Count() + 1;
     }
     return id;
+}
+
+void TAuditDataStep::SaveFilesToFolder(const QString& folder)
+{
+    if (!FACL.CanSave)
+        throw Error(tr("You have no permission to perform this action."));
+    const WaitCursor wait;
+    const QString target = makeFolder(folder);
+    CheckItemsLoaded();
+    for (const auto& item : *FItems) {
+        // Only what the user may open and save leaves the engagement.
+        if (item->AccessLevel() <= aalDenied || !item->ACL().CanSave)
+            continue;
+        item->CheckLoaded();
+        item->SaveToFile(QDir(target).filePath(safeFileName(item->GetDefaultFileName())));
+        item->Unload();
+    }
+    CheckChildrenLoaded();
+    for (const auto& child : *FChildren)
+        child->SaveFilesToFolder(QDir(target).filePath(safeFileName(child->ShifName())));
 }
 
 } // namespace quenley

@@ -52,6 +52,11 @@ public:
     /// access here. Returns its ID, or -1 when nothing was added.
     qint64 AddChildStep(const TStepDetails& details);
 
+    /// Writes the file of every paper that the user may save into `folder`, and each subsection's into a subfolder
+    /// named after it. Raises "You have no permission to perform this action." for a section without the right to
+    /// save, after what was written before it.
+    void SaveFilesToFolder(const QString& folder);
+
 protected:
     void StoreMarks(const std::vector<TReviewMarkKind>& kinds) override;
 

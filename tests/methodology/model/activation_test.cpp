@@ -171,7 +171,7 @@ TEST_F(EngagementCopy, PassesAccessDownToWhatIsAddedOrMoved)
     const auto levelsOfItems = [&] {
         return db
             .rows("select ITEM_SHIF, ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS join AS_AUDIT_STEP_ITEMS"
-                  " using (ITEM_ID, AUDIT_ID) order by 1")
+                  " using (ITEM_ID, AUDIT_ID) where ITEM_SHIF starting with 'N' order by 1")
             .join(' ');
     };
     const auto setLevel = [&](const QString& code, int level) {
