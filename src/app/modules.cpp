@@ -6,6 +6,7 @@
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
 #include "engagement/model/audit_data_methods.h"
+#include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
 #include "practice/crm/organisation/organisation.h"
 #include "practice/crm/products/products.h"
