@@ -10,6 +10,7 @@
 #include "ui/editors/office/rich_text_editor.h"
 #include "ui/editors/office/spreadsheet_editor.h"
 #include "util/procs/compression.h"
+#include <QComboBox>
 
 namespace quenley::test {
 namespace {
@@ -42,6 +43,15 @@ protected:
         ASSERT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
     }
 
+    /// The ribbon follows the caret: the office reports the font a moment after a document has opened.
+    void expectFontShown(QWidget& form, const QString& family, const QString& size)
+    {
+        EXPECT_TRUE(ui.waitUntil([&] {
+            return UiDriver::find<QComboBox>(form, "cbCharFontName").currentText() == family;
+        })) << UiDriver::find<QComboBox>(form, "cbCharFontName").currentText().toStdString();
+        EXPECT_EQ(UiDriver::find<QComboBox>(form, "cbFontHeight").currentText(), size);
+    }
+
     TestServices services;
     UiDriver& ui = services.ui;
     IVelEditors& editors = VelServices->GetEditors();
@@ -60,6 +70,7 @@ TEST_F(OfficeEditors, TypedTextAndATableComeBackInTheFormatOfTheName)
                 return document.text().startsWith("Одит note Dear client");
             });
             insertTable(form);
+            expectFontShown(form, "Liberation Serif", "12");
             ui.screenshot(form, "document_editor");
             ui.trigger(form, "acSave");
         });
@@ -93,6 +104,7 @@ TEST_F(OfficeEditors, AFormulaInAWorkbookComesBackInItsFormatAndCancelLeavesTheB
         QByteArray edited = stored;
         ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
             typeInto<Workbook>(form, "=6*7\r", [](Workbook& book) { return book.sheet(1).cell(1, 1).value() == 42; });
+            expectFontShown(form, "Arial", "10");
             ui.screenshot(form, "spreadsheet_editor");
             ui.trigger(form, "acSave");
         });

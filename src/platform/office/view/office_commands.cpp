@@ -211,7 +211,8 @@ RibbonItem OfficeCommands::stateBox(QComboBox* box, const QString& command, cons
     connect(box, &QComboBox::textActivated, this,
             [this, command, arguments](const QString& text) { execute(command, arguments(text)); });
     const auto show = [this, box, command] {
-        const QString state = m_editor.session() ? m_editor.session()->state(command) : QString();
+        // A font comes with the names that stand in for it: "Liberation Serif;Times New Roman".
+        const QString state = m_editor.session() ? m_editor.session()->state(command).section(';', 0, 0) : QString();
         if (!state.isEmpty() && state != "disabled") {
             box->setCurrentIndex(box->findText(state));
             box->setEditText(state);

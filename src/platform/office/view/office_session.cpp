@@ -78,6 +78,9 @@ OfficeSession::OfficeSession(OfficeDocument& document) : m_document(document), m
     });
     connect(&m_remote->host(), &OfficeHost::stopped, this, &OfficeSession::stopped);
     call("show", {typedArguments({{".uno:ShowBorderShadow", true}, {".uno:SpellOnline", false}})});
+    // The office starts reporting the states of its commands, the font of the caret among them, only once a command
+    // has run; a repaint changes nothing.
+    post("command", {kCommandPrefix + "Repaint", QByteArray()});
 }
 
 bool OfficeSession::isWorkbook() const
