@@ -5,6 +5,7 @@
 #include "platform/office/view/office_session.h"
 #include "platform/office/view/painted_window.h"
 #include "platform/office/workbook.h"
+#include "platform/widgets/ribbon/ribbon.h"
 #include "support/office/office_samples.h"
 #include "support/services/test_services.h"
 #include "ui/editors/office/rich_text_editor.h"
@@ -71,6 +72,9 @@ TEST_F(OfficeEditors, TypedTextAndATableComeBackInTheFormatOfTheName)
             });
             insertTable(form);
             expectFontShown(form, "Liberation Serif", "12");
+            EXPECT_FALSE(UiDriver::find<QComboBox>(form, "cbStyleApply").currentText().isEmpty());
+            // Inside a table its own tab appears.
+            EXPECT_TRUE(ui.waitUntil([&] { return UiDriver::find<Ribbon>(form).shownTabs().contains("rtTable"); }));
             ui.screenshot(form, "document_editor");
             ui.trigger(form, "acSave");
         });

@@ -213,10 +213,13 @@ RibbonItem OfficeCommands::stateBox(QComboBox* box, const QString& command, cons
     const auto show = [this, box, command] {
         // A font comes with the names that stand in for it: "Liberation Serif;Times New Roman".
         const QString state = m_editor.session() ? m_editor.session()->state(command).section(';', 0, 0) : QString();
-        if (!state.isEmpty() && state != "disabled") {
-            box->setCurrentIndex(box->findText(state));
-            box->setEditText(state);
-        }
+        if (state.isEmpty() || state == "disabled")
+            return;
+        // A list of choices learns those that the document has besides.
+        if (box->findText(state) < 0 && !box->isEditable())
+            box->addItem(state);
+        box->setCurrentIndex(box->findText(state));
+        box->setEditText(state);
     };
     connect(&m_editor, &OfficeEditor::stateChanged, box, [show, command](const QString& changed) {
         if (changed == command)
