@@ -4,7 +4,8 @@
 #include "methodology/reference_editors/assertions/risk_assertions.h"
 #include "methodology/reference_editors/assessment_weights/assessment_weights.h"
 #include "methodology/reference_editors/classifiers/classifier_lists.h"
-#include "methodology/reference_editors/materiality/materiality_indicators.h"
+#include "methodology/reference_editors/indicators/financial_indicators.h"
+#include "methodology/reference_editors/indicators/materiality_indicators.h"
 #include "methodology/reference_editors/statement_lines/statement_lines.h"
 
 namespace quenley {
@@ -17,6 +18,7 @@ void RegisterReferenceEditors()
     RegisterReferenceList<TIncomeStatementItems>(IncomeStatementItems);
     RegisterReferenceList<TRiskAssertions>(RiskAssertions);
     RegisterReferenceList<TAuditStructControlActionsAssessmentWeights>(ControlActionsAssessmentWeights);
+    RegisterReferenceList<TAuditStructFinancialIndicators>(FinancialIndicators);
     RegisterReferenceList<TAuditStructMaterialityIndicators>(MaterialityIndicators);
     RegisterReferenceList<TAuditSectorType>(Sectors);
     RegisterReferenceList<TAuditAuditType>(AuditTypes);

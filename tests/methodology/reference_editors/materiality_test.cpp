@@ -1,5 +1,5 @@
 #include "list_fixture.h"
-#include "methodology/reference_editors/materiality/materiality_indicators.h"
+#include "methodology/reference_editors/indicators/materiality_indicators.h"
 
 namespace quenley::test {
 namespace {

@@ -10,7 +10,7 @@ TReferenceListEditor::TReferenceListEditor(TAuditReferenceList& list, const TWin
 
 Layout TReferenceListEditor::BuildLayout()
 {
-    return Column{Content(), SaveCancelButtons(OwnButtons())};
+    return Column{Content(), ButtonRow()};
 }
 
 void TReferenceListEditor::DoSaveData()

@@ -17,8 +17,8 @@ protected:
 
     /// What is above the row of buttons.
     virtual Layout Content() = 0;
-    /// The window's own buttons, before Save and Cancel.
-    virtual std::initializer_list<Layout> OwnButtons() { return {}; }
+    /// The row of buttons: a window with buttons of its own puts them before Save and Cancel.
+    virtual Layout ButtonRow() { return SaveCancelButtons(); }
 
     Layout BuildLayout() override;
     void DoLoadData() override { FList.Load(); }

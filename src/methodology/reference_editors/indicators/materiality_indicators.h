@@ -13,9 +13,6 @@ class TAuditStructMaterialityIndicatorsDM : public TReferenceListDM
 public:
     explicit TAuditStructMaterialityIndicatorsDM(TMethodStore& store);
 
-    /// What the source of a new function says, by script language.
-    static QString FunctionTemplate(const QString& language);
-
     DataSet& Indicators = AddDataSet();
 };
 

@@ -1,10 +1,9 @@
-#include "methodology/reference_editors/materiality/materiality_indicators.h"
+#include "methodology/reference_editors/indicators/materiality_indicators.h"
 
+#include "methodology/reference_editors/indicators/indicator_source.h"
 #include "methodology/reference_editors/shape/reference_list_editor.h"
 #include "methodology/xml/indicators.h"
 #include "platform/data/errors.h"
-
-#include <QPlainTextEdit>
 
 namespace quenley {
 namespace {
@@ -15,20 +14,12 @@ const Sql kIndicators{"select FORMULA_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_DE
                       BothModes()};
 constexpr char kGenerator[] = "GEN_AUDIT_MATERIALITY_IND_ID";
 
-const QStringList kLanguages{"PascalScript", "C++Script", "JScript", "BasicScript"};
-
-/// The entries of the insert menu: a group's caption, then the names that it offers.
-const std::vector<std::pair<const char*, QStringList>> kReferences{
-    {QT_TRANSLATE_NOOP("TAuditStructMaterialityIndicatorsForm", "Statement of Financial Position"),
+const std::vector<TSourceNames> kReferences{
+    {QT_TRANSLATE_NOOP("TSourceMenu", "Statement of Financial Position"),
      {"SFPCurrent", "SFPPrevious", "SFPPrePrevious"}},
-    {QT_TRANSLATE_NOOP("TAuditStructMaterialityIndicatorsForm", "Income Statement"),
-     {"ISCurrent", "ISPrevious", "ISPrePrevious"}},
-    {QT_TRANSLATE_NOOP("TAuditStructMaterialityIndicatorsForm", "Trial Balance"),
-     {"TBOBDr", "TBOBCr", "TBTODr", "TBTOCr", "TBCBDr", "TBCBCr"}},
-    {QT_TRANSLATE_NOOP("TAuditStructMaterialityIndicatorsForm", "Financial Statement Lines"),
-     {"FSCurrent", "FSPrevious"}}};
-/// A division that gives 0 where the divisor is 0; the script's IIF takes its arguments with commas.
-const QString kSafeDivision = "IIF(Y=0,0,X/Y)";
+    {QT_TRANSLATE_NOOP("TSourceMenu", "Income Statement"), {"ISCurrent", "ISPrevious", "ISPrePrevious"}},
+    {QT_TRANSLATE_NOOP("TSourceMenu", "Trial Balance"), {"TBOBDr", "TBOBCr", "TBTODr", "TBTOCr", "TBCBDr", "TBCBCr"}},
+    {QT_TRANSLATE_NOOP("TSourceMenu", "Financial Statement Lines"), {"FSCurrent", "FSPrevious"}}};
 
 class TAuditStructMaterialityIndicatorsForm : public TReferenceListEditor
 {
@@ -39,61 +30,34 @@ public:
         : TReferenceListEditor(
               list,
               {.Caption = tr("Materiality indicators"), .Icon = "percent", .HelpContext = 302204, .Size = {110, 34}}),
-          DM(list.Data())
+          DM(list.Data()),
+          FSourceMenu(*this, DM.Indicators, kReferences)
     {
-        for (const auto& [group, names] : kReferences)
-            for (const QString& name : names)
-                FInserts.push_back(std::make_unique<Action>(this, "acInsert" + name, name, QString(),
-                                                            [this, name] { InsertIntoSource(name + "['']"); }));
-        FInserts.push_back(std::make_unique<Action>(this, "acInsertSafeDivision", kSafeDivision, "formula",
-                                                    [this] { InsertIntoSource(kSafeDivision); }));
     }
 
 protected:
     Layout Content() override
     {
-        MenuItems menu;
-        size_t action = 0;
-        for (const auto& [group, names] : kReferences) {
-            MenuItems entries;
-            for (qsizetype i = 0; i < names.size(); ++i)
-                entries.emplace_back(*FInserts[action++]);
-            menu.emplace_back(SubMenu{tr(group), {}, std::move(entries)});
-        }
-        menu.emplace_back(*FInserts.back());
         return Splitter{Grid{"dgIndicators", DM.Indicators}
                             .columns({"FORMULA_CODE", GridColumn{"FORMULA_NAME"}.stretch(), "FORMULA_TYPE",
                                       "FORMULA_EXPRESSION", "FORMULA_RANGE_MINP", "FORMULA_RANGE_MAXP"})
                             .multiSelect()
                             .navigator(),
-                        Tabs{Page(tr("Source"), Button("btInsert", SubMenu{tr("Insert"), "add", menu}),
+                        Tabs{Page(tr("Source"), Button("btInsert", SubMenu{tr("Insert"), "add", FSourceMenu.Items()}),
                                   Input(DM.Indicators, "FORMULA_SOURCE").memo().noCaption()),
                              Page(tr("Description"), Input(DM.Indicators, "FORMULA_DESCRIPTION").memo().noCaption())}}
             .vertical();
     }
 
 private:
-    void InsertIntoSource(const QString& text)
-    {
-        if (DM.Indicators.currentId() == kNoRow)
-            return;
-        if (auto* source = findChild<QPlainTextEdit*>("FORMULA_SOURCE")) {
-            source->insertPlainText(text);
-            source->setFocus();
-        }
-    }
-
     TAuditStructMaterialityIndicatorsDM& DM;
-    std::vector<std::unique_ptr<Action>> FInserts;
+    TSourceMenu FSourceMenu;
 };
 
 } // namespace
 
 TAuditStructMaterialityIndicatorsDM::TAuditStructMaterialityIndicatorsDM(TMethodStore& store) : TReferenceListDM(store)
 {
-    std::vector<Choice> languages;
-    for (const QString& language : kLanguages)
-        languages.push_back({language, language});
     const auto percent = [](const char* name, const QString& label, int initial) {
         return Field{name, label}.format("0.0").initially(initial).onValidate([name, label](const Value& value) {
             if (!value.isNull() && (value.toDecimal() < Decimal("0.01") || value.toDecimal() > Decimal(100)))
@@ -106,28 +70,11 @@ TAuditStructMaterialityIndicatorsDM::TAuditStructMaterialityIndicatorsDM(TMethod
         OwnTable(kIndicators, "AUDIT_MATERIALITY_INDICATORS", "FORMULA_ID", kGenerator),
         {Field{"FORMULA_ID", tr("ID")}.readOnly().hidden(), Field{"FORMULA_CODE", tr("Code")},
          Field{"FORMULA_NAME", tr("Name")}.required(), Field{"FORMULA_DESCRIPTION", tr("Description")}.hidden(),
-         Field{"FORMULA_TYPE", tr("Language")}.choices(languages).initially("PascalScript"),
+         Field{"FORMULA_TYPE", tr("Language")}.choices(ScriptLanguages()).initially("PascalScript"),
          Field{"FORMULA_EXPRESSION", tr("Type")}.choices({{1, tr("Expression")}, {0, tr("Function")}}).initially(1),
          Field{"FORMULA_SOURCE", tr("Source")}.hidden(), percent("FORMULA_RANGE_MINP", tr("Min %"), 1),
          percent("FORMULA_RANGE_MAXP", tr("Max %"), 5)});
-    Indicators.onChange("FORMULA_EXPRESSION", [this] {
-        if (!Indicators["FORMULA_EXPRESSION"].orElse(1).toBool() && Indicators.text("FORMULA_SOURCE").isEmpty())
-            Indicators.set("FORMULA_SOURCE", FunctionTemplate(Indicators.text("FORMULA_TYPE")));
-    });
-}
-
-QString TAuditStructMaterialityIndicatorsDM::FunctionTemplate(const QString& language)
-{
-    const QString name = language.toLower();
-    if (name == "c++script")
-        return "Variant MaterialityIndicator() {\r\n  return 0;\r\n}\r\n{}";
-    if (name == "basicscript")
-        return "function MaterialityIndicator\r\n  return 0\r\nend function";
-    if (name == "jscript")
-        return "function MaterialityIndicator() { return 0; }";
-    if (name == "pascalscript")
-        return "function MaterialityIndicator: Variant; begin\r\n  Result := 0\r\nend;\r\nbegin\r\nend.";
-    return {};
+    OutlineFunctions(Indicators, "MaterialityIndicator");
 }
 
 bool TAuditStructMaterialityIndicators::CodeExists(const QString& code)

@@ -1,0 +1,211 @@
+#include "methodology/reference_editors/indicators/financial_indicators.h"
+
+#include "core/errors/server_exceptions.h"
+#include "methodology/reference_editors/indicators/indicator_source.h"
+#include "methodology/reference_editors/shape/reference_list_editor.h"
+#include "methodology/xml/indicators.h"
+#include "platform/data/errors.h"
+#include "platform/widgets/messages.h"
+
+namespace quenley {
+namespace {
+
+const Sql kIndicators{"select FORMULA_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_DESCRIPTION, FORMULA_TYPE, "
+                      "FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_ALL_PERIODS, ALERT_VALUE, ALERT_WHEN_ABOVE, "
+                      "ALERT_MESSAGE from %as%AUDIT_FINANCIAL_INDICATORS where %root% = :ROOT_ID order by FORMULA_CODE",
+                      BothModes()};
+const Sql kWriteIndicator{
+    "update or insert into %as%AUDIT_FINANCIAL_INDICATORS (FORMULA_ID, %root%, FORMULA_CODE, FORMULA_NAME, "
+    "FORMULA_DESCRIPTION, FORMULA_TYPE, FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_ALL_PERIODS, ALERT_VALUE, "
+    "ALERT_WHEN_ABOVE, ALERT_MESSAGE) values (:FORMULA_ID, :ROOT_ID, :FORMULA_CODE, :FORMULA_NAME, "
+    ":FORMULA_DESCRIPTION, :FORMULA_TYPE, :FORMULA_EXPRESSION, :FORMULA_SOURCE, :FORMULA_ALL_PERIODS, :ALERT_VALUE, "
+    ":ALERT_WHEN_ABOVE, :ALERT_MESSAGE) matching (FORMULA_ID, %root%)",
+    BothModes()};
+const Sql kDeleteIndicator{"delete from %as%AUDIT_FINANCIAL_INDICATORS where FORMULA_ID = :FORMULA_ID %and_audit%",
+                           BothModes()};
+constexpr char kGenerator[] = "GEN_AUDIT_FINANCIAL_IND_ID";
+
+const std::vector<TSourceNames> kReferences{
+    {QT_TRANSLATE_NOOP("TSourceMenu", "Statement of Financial Position"),
+     {"SFPValue", "SFPCurrent", "SFPPrevious", "SFPPrePrevious"}},
+    {QT_TRANSLATE_NOOP("TSourceMenu", "Income Statement"), {"ISValue", "ISCurrent", "ISPrevious", "ISPrePrevious"}},
+    {QT_TRANSLATE_NOOP("TSourceMenu", "Trial Balance"), {"TBOBDr", "TBOBCr", "TBTODr", "TBTOCr", "TBCBDr", "TBCBCr"}}};
+
+const QStringList kColumns{"FORMULA_CODE",       "FORMULA_NAME",   "FORMULA_DESCRIPTION", "FORMULA_TYPE",
+                           "FORMULA_EXPRESSION", "FORMULA_SOURCE", "FORMULA_ALL_PERIODS", "ALERT_VALUE",
+                           "ALERT_WHEN_ABOVE",   "ALERT_MESSAGE"};
+
+FileRequest IndicatorsFile(const QString& title)
+{
+    return {.title = title,
+            .filter = TAuditStructFinancialIndicators::tr("XML files (*.xml)|*.xml|All files (*.*)|*.*"),
+            .extension = "xml"};
+}
+
+class TAuditStructFinancialIndicatorsForm : public TReferenceListEditor
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditStructFinancialIndicatorsForm)
+
+public:
+    explicit TAuditStructFinancialIndicatorsForm(TAuditStructFinancialIndicators& list)
+        : TReferenceListEditor(
+              list,
+              {.Caption = tr("Financial indicators"), .Icon = "statistics", .HelpContext = 302205, .Size = {120, 36}}),
+          FIndicators(list),
+          DM(list.Data()),
+          FSourceMenu(*this, DM.Indicators, kReferences),
+          acImport(this, "acImport", tr("Import"), "import",
+                   [this] {
+                       if (const QString path = askOpenFile(IndicatorsFile(tr("Load from file"))); !path.isEmpty())
+                           FIndicators.LoadFromFile(path);
+                   }),
+          acExport(this, "acExport", tr("Export"), "export", [this] {
+              if (const QString path = askSaveFile(IndicatorsFile(tr("Save to file"))); !path.isEmpty())
+                  FIndicators.SaveToFile(path);
+          })
+    {
+    }
+
+protected:
+    Layout Content() override
+    {
+        return Splitter{Grid{"dgIndicators", DM.Indicators}
+                            .columns({"FORMULA_CODE", GridColumn{"FORMULA_NAME"}.stretch(), "FORMULA_EXPRESSION",
+                                      "FORMULA_ALL_PERIODS", "ALERT_WHEN_ABOVE", "ALERT_VALUE"})
+                            .multiSelect()
+                            .searchPanel()
+                            .navigator(),
+                        Tabs{Page(tr("Source"), Button("btInsert", SubMenu{tr("Insert"), "add", FSourceMenu.Items()}),
+                                  Input(DM.Indicators, "FORMULA_SOURCE").memo().noCaption()),
+                             Page(tr("Description"), Input(DM.Indicators, "FORMULA_DESCRIPTION").memo().noCaption()),
+                             Page(tr("Alert message"), Input(DM.Indicators, "ALERT_MESSAGE").memo().noCaption())}}
+            .vertical();
+    }
+
+    Layout ButtonRow() override { return SaveCancelButtons({Button{acImport}, Button{acExport}}); }
+
+private:
+    TAuditStructFinancialIndicators& FIndicators;
+    TAuditStructFinancialIndicatorsDM& DM;
+    TSourceMenu FSourceMenu;
+    Action acImport;
+    Action acExport;
+};
+
+} // namespace
+
+TAuditStructFinancialIndicatorsDM::TAuditStructFinancialIndicatorsDM(TMethodStore& store) : TReferenceListDM(store)
+{
+    Indicators.define(
+        {.select = store.Text(kIndicators),
+         .key = {"FORMULA_ID", kGenerator},
+         .write = [this](const Change& change) { Write(change); },
+         .cached = true},
+        {Field{"FORMULA_ID", tr("ID")}.readOnly().hidden(), Field{"FORMULA_CODE", tr("Code")},
+         Field{"FORMULA_NAME", tr("Name")}.required(), Field{"FORMULA_DESCRIPTION", tr("Description")}.hidden(),
+         Field{"FORMULA_TYPE", tr("Script language")}.choices(ScriptLanguages()).initially("PascalScript").hidden(),
+         Field{"FORMULA_EXPRESSION", tr("Type")}.choices({{1, tr("Expression")}, {0, tr("Function")}}).initially(1),
+         Field{"FORMULA_SOURCE", tr("Source")}.hidden(),
+         Field{"FORMULA_ALL_PERIODS", tr("Expression type")}
+             .choices({{1, tr("One for all periods")}, {0, tr("Separate for different periods")}})
+             .initially(0),
+         Field{"ALERT_WHEN_ABOVE", tr("Alert|=")}.choices({{1, "≥"}, {0, "≤"}}).initially(1),
+         Field{"ALERT_VALUE", tr("Alert|Value")}.initially(0), Field{"ALERT_MESSAGE", tr("Alert|Message")}.hidden()});
+    OutlineFunctions(Indicators, "FinancialIndicatorsIndicator");
+}
+
+void TAuditStructFinancialIndicatorsDM::Write(const Change& change)
+{
+    if (change.kind != ChangeKind::Delete) {
+        Store.Work().execute(Store.Text(kWriteIndicator), Store.Scoped(change.row.record()));
+        return;
+    }
+    try {
+        const Savepoint undo(Store.Work());
+        Store.Work().execute(Store.Text(kDeleteIndicator), Store.Scoped({{"FORMULA_ID", change.row["FORMULA_ID"]}}));
+    } catch (const DatabaseError& error) {
+        if (error.kind() != DatabaseError::Kind::NamedException)
+            throw;
+        showWarning(tr("Unable to delete: %1\nException: %2")
+                        .arg(change.row.text("FORMULA_CODE") + " " + change.row.text("FORMULA_NAME"),
+                             TServerMessages::GetTranslatedMessage(error)));
+    }
+}
+
+bool TAuditStructFinancialIndicators::CodeExists(const QString& code)
+{
+    Load();
+    return bool(Data().Indicators.findAnywhere("FORMULA_CODE", code));
+}
+
+qint64 TAuditStructFinancialIndicators::New(const Record& values, qint64 id)
+{
+    if (id < 0)
+        id = Store().NextID(kGenerator);
+    Record row = values;
+    row.set("FORMULA_ID", id);
+    Data().Indicators.append(row);
+    return id;
+}
+
+void TAuditStructFinancialIndicators::SaveToXMLDocument(const xml::Document& document)
+{
+    Load();
+    const TXMLBRMPFinancialIndicatorsType elements = GetFinancialIndicators(document);
+    for (const Row& row : Data().Indicators.rows()) {
+        const TXMLBRMPFinancialIndicatorType element = elements.Add();
+        element.ID = row["FORMULA_ID"].toInt64();
+        element.Code = row.text("FORMULA_CODE");
+        element.Name = row.text("FORMULA_NAME");
+        element.Description = row.text("FORMULA_DESCRIPTION");
+        element.ScriptType = row.text("FORMULA_TYPE");
+        element.Expression = row["FORMULA_EXPRESSION"].orElse(1).toBool();
+        element.Source = row.text("FORMULA_SOURCE");
+        element.AllPeriods = row["FORMULA_ALL_PERIODS"].orElse(0).toBool();
+        element.AlertValue = row["ALERT_VALUE"].orElse(0).toDecimal();
+        element.AlertWhenAbove = row["ALERT_WHEN_ABOVE"].orElse(1).toBool();
+        element.AlertMessage = row.text("ALERT_MESSAGE");
+    }
+}
+
+void TAuditStructFinancialIndicators::LoadFromXMLDocument(const xml::Document& document, TImportContext& import)
+{
+    Load();
+    const TXMLBRMPFinancialIndicatorsType elements = GetFinancialIndicators(document);
+    for (const TXMLBRMPFinancialIndicatorType& element : elements.All())
+        New({{"FORMULA_CODE", element.Code()},
+             {"FORMULA_NAME", element.Name()},
+             {"FORMULA_DESCRIPTION", element.Description()},
+             {"FORMULA_TYPE", element.ScriptType()},
+             {"FORMULA_EXPRESSION", element.Expression()},
+             {"FORMULA_SOURCE", element.Source()},
+             {"FORMULA_ALL_PERIODS", element.AllPeriods()},
+             {"ALERT_VALUE", element.AlertValue()},
+             {"ALERT_WHEN_ABOVE", element.AlertWhenAbove()},
+             {"ALERT_MESSAGE", element.AlertMessage()}},
+            ImportedID(element.ID(), nullptr, import, kGenerator));
+    if (elements.Count() > 0)
+        DoChange();
+}
+
+void TAuditStructFinancialIndicators::SaveToFile(const QString& fileName)
+{
+    Data().DatasetList.Post();
+    const xml::Document document;
+    SaveToXMLDocument(document);
+    document.save(fileName);
+}
+
+void TAuditStructFinancialIndicators::LoadFromFile(const QString& fileName)
+{
+    Data().DatasetList.Post();
+    TImportContext import;
+    LoadFromXMLDocument(xml::Document::fromFile(fileName), import);
+}
+
+std::unique_ptr<TVelTemplateBaseForm> TAuditStructFinancialIndicators::CreateEditor()
+{
+    return std::make_unique<TInstance<TAuditStructFinancialIndicatorsForm>>(*this);
+}
+
+} // namespace quenley
