@@ -1,3 +1,4 @@
+#include "app/accounts/add_account_form.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/people.h"
 #include "practice/people/employees/employee_form.h"
@@ -152,6 +153,68 @@ TEST(Employees, AnOrdinaryUserSeesOnlyHisOwnPositionsAndLeave)
     EXPECT_EQ(list.DetailFrames.size(), 3u) << "no user details without HR";
     EXPECT_THROW(VelDM->fdtVel.scalar(SqlText::dynamic("select count(*) from VIEW_EMPLOYEE_POSITIONS")), Error)
         << "the database itself refuses";
+}
+
+TEST(Employees, AnEmployeeGivenALoginSeesOnlyWhatHerRightsAllow)
+{
+    TestApp app(TestApp::Server);
+    const SampleStaff staff = addSampleStaff(app.database(), addSampleOrganisation(app.database()));
+    const qint64 elena = addSampleEmployee(app.database(), "Elena", "Petrova");
+    app.database().execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, POSITION_ID, APPOINTED) "
+                           "select :E, POSITION_ID, '2026-01-01' from EMPLOYEE_POSITIONS where EMPLOYEE_ID = :P",
+                           {{"E", elena}, {"P", staff.manager}});
+    app.database().execute("insert into EMPLOYEE_LEAVE (EMPLOYEE_ID, LEAVE_ID, LEAVE_BEGIN, LEAVE_END) "
+                           "values (:E, :L, '2026-08-03', '2026-08-07')",
+                           {{"E", elena}, {"L", staff.annualLeave}});
+    app.restart();
+
+    auto& list = app.open<THREmployeesFormEdit>("acHREmployees");
+    GridDriver(list, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", "Elena");
+    app.ui.click(list, "User accounts");
+    app.ui.expectDialog<TVelACLFormUserAccountAdd>([&](QWidget& form) {
+        app.ui.type(form, "cbAccountType", "Firebird");
+        app.ui.type(form, "edtUser", "ELENA");
+        app.ui.type(form, "edPassword", TestServer::passwordOf("ELENA"));
+        app.ui.type(form, "edConfirmPassword", TestServer::passwordOf("ELENA"));
+        app.ui.trigger(form, "acSave");
+    });
+    app.ui.trigger(list, "acAccountAdd");
+    EXPECT_EQ(GridDriver(list, "grAccounts").rows(), QStringList{"ELENA|Firebird"});
+    app.ui.screenshot(app.mainWindow(), "employee_accounts");
+
+    app.restart("ELENA");
+    EXPECT_FALSE(app.ui.isEnabled(app.mainWindow(), "acHREmployees"));
+    AuditApp->HREmployees().Edit();
+    auto& own = *TFormUtils::FindForm<THREmployeesFormEdit>();
+    const auto tab = [&](const QString& employee, const QString& caption) {
+        GridDriver(own, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", employee);
+        app.ui.click(own, caption);
+        return GridDriver(own, "grList").rows({caption == "Planned leave" ? "LEAVE_NAME" : "POSITION_NAME"});
+    };
+    EXPECT_EQ(tab("Elena", "Job positions"), QStringList{"Audit manager"});
+    EXPECT_EQ(tab("Elena", "Planned leave"), QStringList{"Annual leave"});
+    EXPECT_EQ(tab("Daniel", "Job positions"), QStringList());
+    EXPECT_EQ(tab("Daniel", "Planned leave"), QStringList());
+    EXPECT_FALSE(app.ui.isShown(own, "User accounts"));
+    EXPECT_THROW(VelDM->fdtVel.scalar(SqlText::dynamic("select count(*) from VIEW_EMPLOYEE_LEAVE")), Error);
+}
+
+TEST(Employees, UserDetailsAreStoredAlsoForAnEmployeeWhoHadNone)
+{
+    TestApp app;
+    const qint64 id = app.database()
+                          .scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Ivan') returning EMPLOYEE_ID")
+                          .toInt64();
+    ASSERT_EQ(app.database().scalar("select count(*) from EMPLOYEE_AUDIT where EMPLOYEE_ID = :ID", {{"ID", id}}), 0);
+    app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
+        app.ui.click(editor, "User details");
+        app.ui.type(editor, "EMPLOYEE_SPECIALITY", "Auditor");
+        app.ui.click(editor, "Save");
+    });
+    EXPECT_TRUE(AuditApp->HREmployees().EditEmployee(id));
+    EXPECT_EQ(
+        app.database().rows("select EMPLOYEE_SPECIALITY from EMPLOYEE_AUDIT where EMPLOYEE_ID = :ID", {{"ID", id}}),
+        QStringList{"Auditor"});
 }
 
 } // namespace
