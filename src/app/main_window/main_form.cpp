@@ -7,10 +7,12 @@
 #include "core/modules/timesheet.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "platform/data/value_format.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/theme/theme.h"
 #include "util/procs/command_line.h"
 
 #include <QDateEdit>
@@ -62,6 +64,10 @@ void TMain::SetUpDateBox()
                   {open, HasModule<IAuditTimesheet>()});
     dxdpTimesheetDate->setObjectName("dxdpTimesheetDate");
     dxdpTimesheetDate->setCalendarPopup(true);
+    // The date shows as the user's own short date, also after it is changed in the settings.
+    const auto followDatePattern = [this] { dxdpTimesheetDate->setDisplayFormat(displayFormats().datePattern()); };
+    followDatePattern();
+    connect(&Theme::instance(), &Theme::changed, this, followDatePattern);
     dxdpTimesheetDate->installEventFilter(this);
 }
 

@@ -15,6 +15,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QDateEdit>
+
 namespace quenley::test {
 namespace {
 
@@ -104,6 +106,11 @@ TEST(Settings, SeparatorsShowAtOnceInAnOpenListAndMustDiffer)
         app.ui.type(form, "edFullCurrency", ",##0.00;(,##0.00);'nil'");
     });
     EXPECT_THAT(grid.rows(), ElementsAre("05.03.2026|(1'234'567,50)", "06.03.2026|nil"));
+    // The date on the main window's ribbon follows too.
+    auto* ribbonDate = app.mainWindow().findChild<QDateEdit*>("dxdpTimesheetDate");
+    ASSERT_TRUE(ribbonDate);
+    ribbonDate->setDate(QDate(2026, 3, 5));
+    EXPECT_EQ(ribbonDate->text(), "05.03.2026");
 
     app.restart();
     EXPECT_EQ(VelProperties->LocaleFormatSettings.FormatSettings().ThousandSeparator, '\'');

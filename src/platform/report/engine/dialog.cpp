@@ -1,5 +1,6 @@
 #include "platform/report/engine/dialog.h"
 
+#include "platform/data/value_format.h"
 #include "platform/report/engine/formulas.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
@@ -49,6 +50,7 @@ QWidget* DialogForm::makeControl(const Node& control, const script::Variant& val
     if (control.kind == "dateEdit") {
         auto* date = new QDateEdit(isGiven ? script::toDateTime(value).date() : QDate::currentDate(), this);
         date->setCalendarPopup(true);
+        date->setDisplayFormat(displayFormats().datePattern());
         read = [date] { return date->date(); };
         return date;
     }
