@@ -5,6 +5,7 @@
 #include "ui/editors/text/text_forms.h"
 #include "ui/editors/tovo/tovo_editor.h"
 #include "ui/editors/tovo/tovo_page_setup.h"
+#include "ui/editors/tovo/tovo_preview.h"
 
 #include <QPlainTextEdit>
 
@@ -206,6 +207,32 @@ TEST_F(TextEditors, PageSetupKeepsLengthsAcrossUnitsAndFooterItemsInTheirBoxes)
         items << QString("%1 %2 %3").arg(item.Alignment).arg(item.Line).arg(item.Text);
     EXPECT_EQ(items, QStringList({"0 1 Printed on $DATE$", "2 1 Confidential", "2 2 Draft",
                                   "1 1 Page $PAGENUM$ of $PAGECOUNT$"}));
+}
+
+TEST_F(TextEditors, ThePrintPreviewZoomsByClicksWithinItsLimits)
+{
+    ui.expectDialog<TVelEditorsTovoForm>([&](QWidget& form) {
+        ui.expectDialog<TVelEditorsTovoPreview>([&](TVelEditorsTovoPreview& preview) {
+            QWidget& sheet = UiDriver::find<QWidget>(preview, "Sheet");
+            QList<int> scales;
+            const auto click = [&](Qt::MouseButton button) {
+                QTest::mouseClick(&sheet, button);
+                scales << preview.Scale();
+            };
+            for (const Qt::MouseButton button : {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton, Qt::LeftButton,
+                                                 Qt::RightButton, Qt::RightButton, Qt::RightButton})
+                click(button);
+            ui.trigger(preview, "acScale50");
+            click(Qt::RightButton);
+            click(Qt::RightButton);
+            EXPECT_EQ(scales, QList<int>({100, 200, 400, 400, 200, 100, 50, 25, 25}));
+            ui.screenshot(preview, "tovo_preview");
+            ui.trigger(preview, "acClose");
+        });
+        ui.trigger(form, "acPreview");
+        form.close();
+    });
+    editors.Tovo().ViewStream(QByteArray("select *\nfrom AUDITS\n").repeated(80), "query.sql");
 }
 
 } // namespace
