@@ -11,7 +11,10 @@
 #include "ui/editors/office/rich_text_editor.h"
 #include "ui/editors/office/spreadsheet_editor.h"
 #include "util/procs/compression.h"
+#include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
 
 namespace quenley::test {
 namespace {
@@ -196,6 +199,54 @@ TEST_F(OfficeEditors, ADetachedEditorKeepsItsEditsBetweenShowings)
         EXPECT_TRUE(editor->Execute());
     }
     EXPECT_EQ(dynamic_cast<TextDocument&>(editor->RichEdit().document()).text(), "one two Memo");
+}
+
+TEST_F(OfficeEditors, TheSheetTakesTheClipboardUndoTheMouseTheWheelAndItsTabs)
+{
+    Workbook book;
+    book.addSheet("Second");
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        const auto cell = [&](int row, int column) {
+            return dynamic_cast<Workbook&>(form.Editor().document()).activeSheet().cell(row, column).value();
+        };
+        typeInto<Workbook>(form, "Alpha\r",
+                           [](Workbook& sheets) { return sheets.sheet(1).cell(1, 1).value() == "Alpha"; });
+        ui.press(form, "Up, Ctrl+C");
+        ASSERT_TRUE(ui.waitUntil([] { return QGuiApplication::clipboard()->text().contains("Alpha"); }));
+        QGuiApplication::clipboard()->setText("Beta");
+        ui.press(form, "Down, Ctrl+V");
+        ASSERT_TRUE(ui.waitUntil([&] { return cell(2, 1) == "Beta"; }));
+        ui.press(form, "Ctrl+Z");
+        ASSERT_TRUE(ui.waitUntil([&] { return cell(2, 1) == QVariant(); }));
+
+        // A click puts the cell cursor where it was made, which the box of the address then shows.
+        OfficeCanvas& canvas = *form.Editor().canvas();
+        auto& address = UiDriver::find<QLineEdit>(form, "cellAddress");
+        QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, canvas.viewport()->rect().center());
+        ASSERT_TRUE(ui.waitUntil([&] { return address.text() != "A2"; }));
+        const CellArea clicked = *CellArea::parse(address.text());
+        EXPECT_GT(clicked.firstRow, 2);
+        EXPECT_GT(clicked.firstColumn, 1);
+        ui.typeKeys(form, "Here\r");
+        ASSERT_TRUE(ui.waitUntil([&] { return cell(clicked.firstRow, clicked.firstColumn) == "Here"; }));
+
+        QWheelEvent wheel(canvas.viewport()->rect().center(), canvas.viewport()->mapToGlobal(QPoint()), {}, {0, 120},
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(canvas.viewport(), &wheel);
+        EXPECT_GT(canvas.zoom(), 100);
+
+        auto& tabs = UiDriver::find<QTabBar>(form, "sheets");
+        ASSERT_EQ(tabs.count(), 2);
+        EXPECT_EQ(tabs.tabText(1), "Second");
+        tabs.setCurrentIndex(1);
+        ASSERT_TRUE(ui.waitUntil(
+            [&] { return dynamic_cast<Workbook&>(form.Editor().document()).activeSheet().name() == "Second"; }));
+        expectFontShown(form, "Arial", "10");
+        ui.screenshot(form, "spreadsheet_editor_second_sheet");
+        ui.trigger(form, "acCancel");
+    });
+    QByteArray stream = book.save();
+    EXPECT_FALSE(editors.Spreadsheet().EditStream(stream, "two.xlsx"));
 }
 
 // A failed save must leave the caller's document as it was, and the window open with the edits.
