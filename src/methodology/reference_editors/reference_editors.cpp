@@ -7,6 +7,7 @@
 #include "methodology/reference_editors/indicators/financial_indicators.h"
 #include "methodology/reference_editors/indicators/materiality_indicators.h"
 #include "methodology/reference_editors/statement_lines/statement_lines.h"
+#include "methodology/reference_editors/trial_balance_groups/tb_reports.h"
 
 namespace quenley {
 
@@ -22,6 +23,7 @@ void RegisterReferenceEditors()
     RegisterReferenceList<TAuditStructMaterialityIndicators>(MaterialityIndicators);
     RegisterReferenceList<TAuditSectorType>(Sectors);
     RegisterReferenceList<TAuditAuditType>(AuditTypes);
+    RegisterReferenceList<TAuditTBReports>(TBReports);
 }
 
 } // namespace quenley

@@ -1,0 +1,79 @@
+#include "list_fixture.h"
+#include "methodology/reference_editors/trial_balance_groups/tb_reports.h"
+
+namespace quenley::test {
+namespace {
+
+using enum TReferenceList;
+
+class TrialBalanceGroups : public ListFixture
+{
+protected:
+    /// Number, name, type and parent's name of each group, parents first.
+    QStringList stored(qint64 root) const
+    {
+        return db.rows("select G.ITEM_NO || ' ' || G.ITEM_NAME || ' ' || G.CHILD_TYPE || ' ' || "
+                       "coalesce(P.ITEM_NAME, '-') from AUDIT_TB_REPORTS G left join AUDIT_TB_REPORTS P "
+                       "on P.ITEM_ID = G.PARENT_ID where G.STEP_ID = :ROOT order by G.PARENT_ID nulls first, G.ITEM_NO",
+                       {{"ROOT", root}});
+    }
+};
+
+TEST_F(TrialBalanceGroups, ANewTreeHasItsRootAndTheGroupsAddedBelowItAreNumberedInOrder)
+{
+    edit(TBReports, [&](TReferenceListEditor& editor) {
+        GridDriver tree(editor, "tvGroups");
+        EXPECT_EQ(tree.rows({"ITEM_NAME"}), QStringList{"Trial balance"});
+        EXPECT_FALSE(UiDriver::isEnabled(editor, "acGroupDelete"));
+        ui.expectInput("");
+        ui.expectError("No name given.");
+        ui.trigger(editor, "acGroupAdd");
+        ui.verify();
+        for (const QString name : {"Parent company", "Subsidiary", "Branch"}) {
+            tree.select("ITEM_NAME", "Trial balance");
+            ui.expectInput(name);
+            ui.trigger(editor, "acGroupAdd");
+        }
+        tree.select("ITEM_NAME", "Trial balance");
+        ui.trigger(editor, "acGroupSetAccumulative");
+        tree.select("ITEM_NAME", "Branch");
+        ui.expectMessage("Delete group Branch?", "Yes");
+        ui.trigger(editor, "acGroupDelete");
+        tree.select("ITEM_NAME", "Subsidiary");
+        ui.expectInput(QString("S").repeated(75));
+        ui.trigger(editor, "acGroupRename");
+        ui.screenshot(editor, "tb_groups_editor");
+        ui.trigger(editor, "acSave");
+    });
+    EXPECT_EQ(stored(methodID), (QStringList{"0 Trial balance 3 -", "0 Parent company 0 Trial balance",
+                                             "1 " + QString("S").repeated(60) + " 0 Trial balance"}));
+}
+
+TEST_F(TrialBalanceGroups, CancelLeavesTheTreeAndAPackageCarriesItUnderNewIDs)
+{
+    auto& groups = list<TAuditTBReports>(TBReports);
+    groups.Load();
+    TAuditStructTBReportsDM& data = groups.Data();
+    const RowId group = data.Add(data.Root(), "Group", sctSeries);
+    data.Add(group, "Member", sctNone);
+    method->Save();
+    const QStringList before = stored(methodID);
+
+    edit(TBReports, [&](TReferenceListEditor& editor) {
+        GridDriver(editor, "tvGroups").select("ITEM_NAME", "Member");
+        ui.expectMessage("Delete group Member?", "Yes");
+        ui.trigger(editor, "acGroupDelete");
+        ui.trigger(editor, "acCancel");
+    });
+    EXPECT_EQ(stored(methodID), before);
+
+    const QString path = folder.filePath("method.brm");
+    method->ExportMethod(path);
+    const qint64 copy = TAuditStructMethods::ImportMethodFromFile(path);
+    EXPECT_EQ(stored(copy), before);
+    EXPECT_EQ(stored(copy), (QStringList{"0 Trial balance 0 -", "0 Group 1 Trial balance", "0 Member 0 Group"}));
+    EXPECT_EQ(db.scalar("select count(distinct ITEM_ID) from AUDIT_TB_REPORTS").toInt(), 6);
+}
+
+} // namespace
+} // namespace quenley::test
