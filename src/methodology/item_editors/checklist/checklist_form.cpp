@@ -352,20 +352,7 @@ void TAuditStructChecklistForm::acEPasteExecute()
 
 void TAuditStructChecklistForm::PasteLines(TAuditStructChecklistItem& parent, const QString& text)
 {
-    for (const QString& row : text.split('\n')) {
-        QString line = row;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        TAuditStructChecklistItem& added = parent.Add();
-        if (const qsizetype tab = line.indexOf('\t'); tab >= 0) {
-            added.Shif = line.left(tab);
-            added.Name = line.mid(tab + 1);
-        } else {
-            added.Name = line;
-        }
-    }
+    quenley::PasteLines(parent, text);
 }
 
 std::vector<int> TAuditStructChecklistForm::SelectedReferences() const
@@ -436,34 +423,35 @@ void TAuditStructChecklistForm::EditCell(const Row& row)
     Lines.repaint();
 }
 
+namespace {
+
+int DropWhere(DropPosition position)
+{
+    return position == DropPosition::Above ? -1 : position == DropPosition::Below ? 1 : 0;
+}
+
+} // namespace
+
 bool TAuditStructChecklistForm::CanDrop(const GridDrop& drop) const
 {
     if (drop.from != &rst || drop.modifiers != Qt::ShiftModifier || drop.rows.size() != 1 || !drop.target)
         return false;
     const TLine moving = Lines.node(drop.rows.front());
     const TLine target = Lines.node(drop.target);
-    if (!moving || !target || moving->IsRoot() || moving->Contains(*target))
-        return false;
-    return drop.position == DropPosition::On || !target->IsRoot();
+    return moving && target && LineDropPlace(*moving, *target, DropWhere(drop.position));
 }
 
 void TAuditStructChecklistForm::Drop(const GridDrop& drop)
 {
     const TLine moving = Lines.node(drop.rows.front());
     const TLine target = Lines.node(drop.target);
-    TAuditStructChecklistItem* const from = moving->Parent();
-    TAuditStructChecklistItem* destination = target;
-    int position = -1;
-    if (drop.position != DropPosition::On) {
-        destination = target->Parent();
-        position = target->Index() + (drop.position == DropPosition::Below ? 1 : 0);
-        // Counted after the line has left its list.
-        if (destination == from && moving->Index() < target->Index())
-            --position;
+    if (!moving || !target)
+        return;
+    if (const std::optional<TLineDrop> place = LineDropPlace(*moving, *target, DropWhere(drop.position))) {
+        moving->Parent()->MoveTo(*moving, *place->Destination, place->Position);
+        Lines.reload();
+        Lines.select(moving);
     }
-    from->MoveTo(*moving, *destination, position);
-    Lines.reload();
-    Lines.select(moving);
 }
 
 void TAuditStructChecklistForm::TakeConclusions()

@@ -8,7 +8,6 @@
 #include "platform/reflect/enums.h"
 #include "platform/widgets/busy.h"
 #include "ui/templates/base/form_utils.h"
-#include "util/procs/numbering.h"
 
 #include <algorithm>
 
@@ -90,175 +89,18 @@ TItemTriState TriStateOf(const Value& value)
 
 TAuditStructChecklistItem::TAuditStructChecklistItem(TAuditStructChecklist& step, TAuditStructChecklistItem* parent,
                                                      qint64 id)
-    : FStep(step), FParent(parent), FID(id)
+    : TAuditStructLineOf(step, parent, id)
 {
 }
 
-TAuditStructChecklistItem::~TAuditStructChecklistItem() = default;
-
-TAuditMethod* TAuditStructChecklistItem::Method() const
+TAuditStructChecklist& TAuditStructChecklistItem::Step() const
 {
-    return FStep.Method();
+    return static_cast<TAuditStructChecklist&>(StepItem());
 }
 
-TMethodStore& TAuditStructChecklistItem::Store() const
+std::unique_ptr<TAuditStructLine> TAuditStructChecklistItem::NewChild(qint64 id)
 {
-    return FStep.Store();
-}
-
-void TAuditStructChecklistItem::DoChange()
-{
-    FStep.DoChange();
-}
-
-int TAuditStructChecklistItem::Index() const
-{
-    if (!FParent)
-        return 0;
-    const auto& siblings = FParent->FItems;
-    const auto found = std::ranges::find_if(siblings, [this](const auto& item) { return item.get() == this; });
-    return int(found - siblings.begin());
-}
-
-int TAuditStructChecklistItem::Level() const
-{
-    return FParent ? FParent->Level() + 1 : 0;
-}
-
-TAuditStructChecklistItem& TAuditStructChecklistItem::Add(int position)
-{
-    auto item = std::make_unique<TAuditStructChecklistItem>(FStep, this);
-    TAuditStructChecklistItem& added = *item;
-    if (position < 0 || position >= Count())
-        FItems.push_back(std::move(item));
-    else
-        FItems.insert(FItems.begin() + position, std::move(item));
-    DoChange();
-    return added;
-}
-
-void TAuditStructChecklistItem::Delete(int index)
-{
-    if (index < 0 || index >= Count())
-        throw Error(tr("There is no such line."));
-    // Every stored line below counts, for one may have been moved there since the last save.
-    FItems[index]->CollectStored(FDeletedItems);
-    FItems.erase(FItems.begin() + index);
-    DoChange();
-}
-
-void TAuditStructChecklistItem::CollectStored(std::vector<qint64>& ids) const
-{
-    if (FID > 0)
-        ids.push_back(FID);
-    for (const auto& child : FItems)
-        child->CollectStored(ids);
-}
-
-bool TAuditStructChecklistItem::Contains(const TAuditStructChecklistItem& other) const
-{
-    for (const TAuditStructChecklistItem* item = &other; item; item = item->FParent) {
-        if (item == this)
-            return true;
-    }
-    return false;
-}
-
-void TAuditStructChecklistItem::MoveTo(TAuditStructChecklistItem& node, TAuditStructChecklistItem& destination,
-                                       int position)
-{
-    if (node.FParent != this || node.Contains(destination))
-        return;
-    const int from = node.Index();
-    if (&destination == this) {
-        const int last = Count() - 1;
-        const int to = position < 0 || position > last ? last : position;
-        if (to == from)
-            return;
-        auto moving = std::move(FItems[from]);
-        FItems.erase(FItems.begin() + from);
-        FItems.insert(FItems.begin() + to, std::move(moving));
-    } else {
-        auto moving = std::move(FItems[from]);
-        FItems.erase(FItems.begin() + from);
-        moving->FParent = &destination;
-        auto& list = destination.FItems;
-        if (position < 0 || position >= int(list.size()))
-            list.push_back(std::move(moving));
-        else
-            list.insert(list.begin() + position, std::move(moving));
-    }
-    DoChange();
-}
-
-void TAuditStructChecklistItem::CopyFrom(const TAuditStructChecklistItem& source, bool clone)
-{
-    if (&source == this)
-        return;
-    ItemInfoCaption = source.ItemInfoCaption;
-    Shif = source.Shif;
-    Name = source.Name;
-    Description = source.Description;
-    ItemOrderType = source.ItemOrderType;
-    ItemNumbering = source.ItemNumbering;
-    ItemBullet = source.ItemBullet;
-    for (const auto& child : FItems)
-        child->CollectStored(FDeletedItems);
-    FItems.clear();
-    for (const auto& child : source.FItems) {
-        auto copy = std::make_unique<TAuditStructChecklistItem>(FStep, this, clone ? child->FID : -1);
-        copy->CopyFrom(*child, true);
-        if (clone) {
-            copy->FPersist = child->FPersist;
-        } else {
-            copy->ForgetIDs();
-        }
-        FItems.push_back(std::move(copy));
-    }
-    DoChange();
-}
-
-void TAuditStructChecklistItem::ForgetIDs()
-{
-    FID = -1;
-    FPersist = false;
-    FDeletedItems.clear();
-    for (const auto& child : FItems)
-        child->ForgetIDs();
-}
-
-QString TAuditStructChecklistItem::Numbering() const
-{
-    if (!FParent)
-        return {};
-    switch (FParent->ItemOrderType) {
-    case iotNone:
-        return {};
-    case iotBullet:
-        return QString(FParent->ItemBullet);
-    case iotShif:
-        return Shif;
-    case iotNumber:
-        break;
-    }
-    const int n = Index() + 1;
-    switch (FParent->ItemNumbering) {
-    case inArabic:
-        return QString::number(n) + '.';
-    case inRoman:
-        return IntToRoman(n) + '.';
-    case inUCase:
-        return IntToAlphabetDigits(n, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ") + '.';
-    case inLCase:
-        return IntToAlphabetDigits(n, u"abcdefghijklmnopqrstuvwxyz") + ')';
-    case inSub: {
-        QString path;
-        for (const TAuditStructChecklistItem* item = this; item->FParent; item = item->FParent)
-            path.prepend(QString::number(item->Index() + 1) + '.');
-        return path;
-    }
-    }
-    return {};
+    return std::make_unique<TAuditStructChecklistItem>(Step(), this, id);
 }
 
 void TAuditStructChecklistItem::ResetRootDefaults()
@@ -272,17 +114,10 @@ void TAuditStructChecklistItem::ResetRootDefaults()
 void TAuditStructChecklistItem::SaveRow()
 {
     TMethodStore& store = Store();
-    if (FID < 0) {
-        const qint64 oldID = FID;
-        FID = store.NextID("GEN_IT_CHECKLIST_ITEMS_ID");
-        store.Work().onRollback(&FStep, [this, oldID] {
-            FID = oldID;
-            FPersist = false;
-        });
-    }
-    store.Execute(kSaveLine, {{"ITEM_ID", FID},
-                              {"STEPITEM_ID", FStep.ID()},
-                              {"PARENT_ID", FParent ? Value(FParent->FID) : Value()},
+    TakeNewID("GEN_IT_CHECKLIST_ITEMS_ID");
+    store.Execute(kSaveLine, {{"ITEM_ID", ID()},
+                              {"STEPITEM_ID", StepItem().ID()},
+                              {"PARENT_ID", IsRoot() ? Value() : Value(Parent()->ID())},
                               {"ITEM_NO", Index()},
                               {"ITEM_SHIF", Shif},
                               {"ITEM_NAME", Name},
@@ -297,12 +132,13 @@ void TAuditStructChecklistItem::SaveRow()
                               {"ITEM_WEIGHT_ON_N", ItemWeightOnN},
                               {"ITEM_DEFAULT_VALUE", int(ItemDefaultValue) - 1},
                               {"ITEM_UID", Value::idOrNull(UID)}});
-    FPersist = true;
+    SetPersist();
     for (const qint64 referenced : RefElements.DeletedRefItems())
-        store.Execute(kDeleteRef, {{"ITEM_ID", FID}, {"STEPITEM_ID", referenced}});
+        store.Execute(kDeleteRef, {{"ITEM_ID", ID()}, {"STEPITEM_ID", referenced}});
+    RefElements.ForgetDeleted();
     for (int index = 0; index < RefElements.Count(); ++index) {
         const TAuditRefStepItem& reference = RefElements[index];
-        store.Execute(kSaveRef, {{"ITEM_ID", FID},
+        store.Execute(kSaveRef, {{"ITEM_ID", ID()},
                                  {"STEPITEM_ID", reference.ID},
                                  {"ITEM_NO", index},
                                  {"ITEM_READONLY", reference.ReadOnly},
@@ -313,20 +149,13 @@ void TAuditStructChecklistItem::SaveRow()
 void TAuditStructChecklistItem::SaveTree()
 {
     SaveRow();
-    for (const auto& child : FItems)
-        child->SaveTree();
-}
-
-void TAuditStructChecklistItem::CollectDeleted(std::vector<qint64>& ids)
-{
-    ids.insert(ids.end(), FDeletedItems.begin(), FDeletedItems.end());
-    for (const auto& child : FItems)
-        child->CollectDeleted(ids);
+    for (int index = 0; index < Count(); ++index)
+        (*this)[index].SaveTree();
 }
 
 void TAuditStructChecklistItem::SaveToXMLNode(const TXMLBRMPChecklistItemType& node) const
 {
-    node.ID = FID;
+    node.ID = ID();
     node.No = Index();
     node.Code = Shif;
     node.Name = Name;
@@ -347,17 +176,17 @@ void TAuditStructChecklistItem::SaveToXMLNode(const TXMLBRMPChecklistItemType& n
         RefElements.SaveReference(index, reference);
         reference.ActiveOn = RefElements[index].ActiveOn;
     }
-    if (FPersist)
+    if (Persist())
         Activator().SaveToXMLNode(node.Activator());
     const auto children = node.Items();
-    for (const auto& child : FItems)
-        child->SaveToXMLNode(children.Add());
+    for (int index = 0; index < Count(); ++index)
+        (*this)[index].SaveToXMLNode(children.Add());
 }
 
 void TAuditStructChecklistItem::LoadFromXMLNode(const TXMLBRMPChecklistItemType& node, TImportContext& import)
 {
     if (import.KeepsIDs)
-        FID = node.ID();
+        SetLoadedID(node.ID());
     Shif = node.Code();
     Name = node.Name();
     Description = node.Description();
@@ -464,13 +293,11 @@ void TAuditStructChecklist::LoadDetails()
             TAuditStructChecklistItem* line = nullptr;
             if (parentID.isNull() && !FChecklist) {
                 FChecklist = std::make_unique<TAuditStructChecklistItem>(*this, nullptr, (*row)["ITEM_ID"].toInt64());
+                FChecklist->SetPersist();
                 line = FChecklist.get();
             } else if (const auto parent = lines.find(parentID.toInt64());
                        !parentID.isNull() && parent != lines.end()) {
-                auto child =
-                    std::make_unique<TAuditStructChecklistItem>(*this, parent->second, (*row)["ITEM_ID"].toInt64());
-                line = child.get();
-                parent->second->FItems.push_back(std::move(child));
+                line = &parent->second->AddLoaded((*row)["ITEM_ID"].toInt64());
             } else {
                 ++row;
                 continue;
@@ -490,8 +317,7 @@ void TAuditStructChecklist::LoadDetails()
             line->ItemWeightOnN = r["ITEM_WEIGHT_ON_N"].toInt();
             line->ItemDefaultValue = TriStateOf(r["ITEM_DEFAULT_VALUE"]);
             line->UID = r["ITEM_UID"].isNull() ? -1 : r["ITEM_UID"].toInt64();
-            line->FPersist = true;
-            lines[line->FID] = line;
+            lines[line->ID()] = line;
             row = rows.erase(row);
             progress = true;
         }
@@ -534,25 +360,11 @@ void TAuditStructChecklist::SaveDetails()
     FChecklist->SaveTree();
     // Only after every row is written, so that a line moved out of a removed one has its new parent by then.
     std::vector<qint64> deleted;
-    FChecklist->CollectDeleted(deleted);
+    FChecklist->TakeDeleted(deleted);
     for (const qint64 id : deleted)
         store.Execute(kDeleteLine, {{"ITEM_ID", id}});
     store.Execute(kSaveDetails, {{"ITEM_ID", ID()}, {"CHECKLIST_ITEM", FChecklist->ID()}});
     SaveConclusions();
-
-    std::vector<std::pair<TAuditStructChecklistItem*, std::vector<qint64>>> pending;
-    const std::function<void(TAuditStructChecklistItem&)> forget = [&](TAuditStructChecklistItem& line) {
-        if (!line.FDeletedItems.empty())
-            pending.emplace_back(&line, std::exchange(line.FDeletedItems, {}));
-        line.RefElements.ForgetDeleted();
-        for (const auto& child : line.FItems)
-            forget(*child);
-    };
-    forget(*FChecklist);
-    store.Work().onRollback(this, [pending] {
-        for (const auto& [line, ids] : pending)
-            line->FDeletedItems.insert(line->FDeletedItems.end(), ids.begin(), ids.end());
-    });
 }
 
 void TAuditStructChecklist::SaveConclusions()
@@ -570,11 +382,11 @@ void TAuditStructChecklist::SaveConclusions()
 void TAuditStructChecklist::CopyDetails(TBasicStepItem& source, bool clone)
 {
     auto& checklist = static_cast<TAuditStructChecklist&>(source);
-    const qint64 rootID = clone ? checklist.FChecklist->FID : FChecklist->FID;
     FChecklist->CopyFrom(*checklist.FChecklist, clone);
     if (clone) {
-        FChecklist->FID = rootID;
-        FChecklist->FPersist = checklist.FChecklist->FPersist;
+        FChecklist->SetLoadedID(checklist.FChecklist->ID());
+        if (checklist.FChecklist->Persist())
+            FChecklist->SetPersist();
         FConclusion.FEntries = checklist.FConclusion.FEntries;
     } else {
         SetConclusion(checklist.FConclusion);

@@ -1,0 +1,206 @@
+#include "methodology/item_editors/lines/struct_line.h"
+
+#include "util/procs/numbering.h"
+
+#include <algorithm>
+
+namespace quenley {
+
+TAuditStructLine::TAuditStructLine(TBasicStepItem& step, TAuditStructLine* parent, qint64 id)
+    : FStep(step), FParent(parent), FID(id)
+{
+}
+
+TAuditStructLine::~TAuditStructLine() = default;
+
+int TAuditStructLine::Index() const
+{
+    if (!FParent)
+        return 0;
+    const auto& siblings = FParent->FItems;
+    const auto found = std::ranges::find_if(siblings, [this](const auto& item) { return item.get() == this; });
+    return int(found - siblings.begin());
+}
+
+int TAuditStructLine::Level() const
+{
+    return FParent ? FParent->Level() + 1 : 0;
+}
+
+TAuditStructLine& TAuditStructLine::AddLine(int position, qint64 id)
+{
+    std::unique_ptr<TAuditStructLine> item = NewChild(id);
+    TAuditStructLine& added = *item;
+    if (position < 0 || position >= Count())
+        FItems.push_back(std::move(item));
+    else
+        FItems.insert(FItems.begin() + position, std::move(item));
+    DoChange();
+    return added;
+}
+
+void TAuditStructLine::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        throw Error(tr("There is no such line."));
+    // Every stored line below counts, for one may have been moved there since the last save.
+    FItems[index]->CollectStored(FDeletedItems);
+    FItems.erase(FItems.begin() + index);
+    DoChange();
+}
+
+void TAuditStructLine::CollectStored(std::vector<qint64>& ids) const
+{
+    if (FID > 0)
+        ids.push_back(FID);
+    for (const auto& child : FItems)
+        child->CollectStored(ids);
+}
+
+bool TAuditStructLine::Contains(const TAuditStructLine& other) const
+{
+    for (const TAuditStructLine* item = &other; item; item = item->FParent) {
+        if (item == this)
+            return true;
+    }
+    return false;
+}
+
+void TAuditStructLine::MoveTo(TAuditStructLine& node, TAuditStructLine& destination, int position)
+{
+    if (node.FParent != this || node.Contains(destination))
+        return;
+    const int from = node.Index();
+    if (&destination == this) {
+        const int last = Count() - 1;
+        const int to = position < 0 || position > last ? last : position;
+        if (to == from)
+            return;
+        auto moving = std::move(FItems[from]);
+        FItems.erase(FItems.begin() + from);
+        FItems.insert(FItems.begin() + to, std::move(moving));
+    } else {
+        auto moving = std::move(FItems[from]);
+        FItems.erase(FItems.begin() + from);
+        moving->FParent = &destination;
+        auto& list = destination.FItems;
+        if (position < 0 || position >= int(list.size()))
+            list.push_back(std::move(moving));
+        else
+            list.insert(list.begin() + position, std::move(moving));
+    }
+    DoChange();
+}
+
+void TAuditStructLine::CopyOwnFrom(const TAuditStructLine& source)
+{
+    ItemInfoCaption = source.ItemInfoCaption;
+    Shif = source.Shif;
+    Name = source.Name;
+    Description = source.Description;
+    ItemOrderType = source.ItemOrderType;
+    ItemNumbering = source.ItemNumbering;
+    ItemBullet = source.ItemBullet;
+}
+
+void TAuditStructLine::CopyLinesFrom(const TAuditStructLine& source, bool clone)
+{
+    if (&source == this)
+        return;
+    CopyOwnFrom(source);
+    for (const auto& child : FItems)
+        child->CollectStored(FDeletedItems);
+    FItems.clear();
+    for (const auto& child : source.FItems) {
+        std::unique_ptr<TAuditStructLine> copy = NewChild(child->FID);
+        copy->CopyLinesFrom(*child, true);
+        copy->FPersist = child->FPersist;
+        if (!clone)
+            copy->ForgetIDs();
+        FItems.push_back(std::move(copy));
+    }
+    DoChange();
+}
+
+void TAuditStructLine::ForgetIDs()
+{
+    FID = -1;
+    FPersist = false;
+    FDeletedItems.clear();
+    for (const auto& child : FItems)
+        child->ForgetIDs();
+}
+
+void TAuditStructLine::TakeNewID(const char* generator)
+{
+    if (FID >= 0)
+        return;
+    const qint64 oldID = FID;
+    FID = Store().NextID(generator);
+    Store().Work().onRollback(&FStep, [this, oldID] {
+        FID = oldID;
+        FPersist = false;
+    });
+}
+
+void TAuditStructLine::TakeDeleted(std::vector<qint64>& ids)
+{
+    if (!FDeletedItems.empty()) {
+        ids.insert(ids.end(), FDeletedItems.begin(), FDeletedItems.end());
+        Store().Work().onRollback(&FStep, [this, taken = FDeletedItems] {
+            FDeletedItems.insert(FDeletedItems.end(), taken.begin(), taken.end());
+        });
+        FDeletedItems.clear();
+    }
+    for (const auto& child : FItems)
+        child->TakeDeleted(ids);
+}
+
+QString TAuditStructLine::Numbering() const
+{
+    if (!FParent)
+        return {};
+    switch (FParent->ItemOrderType) {
+    case iotNone:
+        return {};
+    case iotBullet:
+        return QString(FParent->ItemBullet);
+    case iotShif:
+        return Shif;
+    case iotNumber:
+        break;
+    }
+    const int n = Index() + 1;
+    switch (FParent->ItemNumbering) {
+    case inArabic:
+        return QString::number(n) + '.';
+    case inRoman:
+        return IntToRoman(n) + '.';
+    case inUCase:
+        return IntToAlphabetDigits(n, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ") + '.';
+    case inLCase:
+        return IntToAlphabetDigits(n, u"abcdefghijklmnopqrstuvwxyz") + ')';
+    case inSub: {
+        QString path;
+        for (const TAuditStructLine* item = this; item->FParent; item = item->FParent)
+            path.prepend(QString::number(item->Index() + 1) + '.');
+        return path;
+    }
+    }
+    return {};
+}
+
+std::optional<TLineDrop> LineDropPlace(const TAuditStructLine& moving, TAuditStructLine& target, int where)
+{
+    if (moving.IsRoot() || moving.Contains(target) || (where != 0 && target.IsRoot()))
+        return std::nullopt;
+    if (where == 0)
+        return TLineDrop{&target, -1};
+    TAuditStructLine* destination = target.BaseParent();
+    int position = target.Index() + (where > 0 ? 1 : 0);
+    if (destination == moving.BaseParent() && moving.Index() < target.Index())
+        --position;
+    return TLineDrop{destination, position};
+}
+
+} // namespace quenley

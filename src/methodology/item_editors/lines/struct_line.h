@@ -1,0 +1,133 @@
+#pragma once
+
+#include "methodology/model/references.h"
+
+#include <memory>
+#include <vector>
+
+namespace quenley {
+
+/// A line of a checklist or an audit program, or the root of its tree: what both kinds share. New lines have negative
+/// IDs until the item is saved; a parent remembers the stored lines that were removed below it until then.
+class TAuditStructLine : public IAuditStructItem
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditStructLine)
+
+public:
+    ~TAuditStructLine() override;
+
+    qint64 ID() const override { return FID; }
+    TAuditMethod* Method() const override { return FStep.Method(); }
+    TMethodStore& Store() const override { return FStep.Store(); }
+    void DoChange() override { FStep.DoChange(); }
+
+    TBasicStepItem& StepItem() const { return FStep; }
+    TAuditStructLine* BaseParent() const { return FParent; }
+    bool IsRoot() const { return !FParent; }
+    int Count() const { return int(FItems.size()); }
+    TAuditStructLine& LineAt(int index) const { return *FItems.at(index); }
+    int Index() const;
+    /// How deep below the root; the root is 0.
+    int Level() const;
+    bool Persist() const { return FPersist; }
+    TAuditStructActivator Activator() const { return TAuditStructActivator(*this); }
+
+    /// Frees the child; the stored lines of its sub-tree are deleted on the next save.
+    void Delete(int index);
+    /// Moves `node`, a child of this line, under `destination` at `position` (-1 or past the end: last). A line
+    /// cannot move into its own sub-tree.
+    void MoveTo(TAuditStructLine& node, TAuditStructLine& destination, int position);
+    /// Whether `other` is this line or lies below it.
+    bool Contains(const TAuditStructLine& other) const;
+    /// What the line shows before its text, by the marking that its parent gives its children.
+    QString Numbering() const;
+
+    QString Shif;
+    QString Name;
+    QString Description;
+    TItemOrderType ItemOrderType = iotNone;
+    TItemNumbering ItemNumbering = inArabic;
+    QChar ItemBullet = QChar(0x2022);
+    bool ItemInfoCaption = false;
+    TItemRefType ItemRefType = irtElements;
+    qint64 UID = -1;
+    TAuditRefStepItems RefElements{*this};
+
+protected:
+    TAuditStructLine(TBasicStepItem& step, TAuditStructLine* parent, qint64 id);
+
+    virtual std::unique_ptr<TAuditStructLine> NewChild(qint64 id) = 0;
+    TAuditStructLine& AddLine(int position, qint64 id = -1);
+    /// The presentation and the texts, and copies of the children; a clone keeps their IDs.
+    void CopyLinesFrom(const TAuditStructLine& source, bool clone);
+    virtual void CopyOwnFrom(const TAuditStructLine& source);
+    /// Makes this line and those below it new.
+    void ForgetIDs();
+    /// Gives the line its ID, to be taken back when the save is undone.
+    void TakeNewID(const char* generator);
+    void SetPersist() { FPersist = true; }
+    void SetLoadedID(qint64 id) { FID = id; }
+    /// The stored lines that were removed anywhere in this sub-tree; the lists are emptied until a rollback.
+    void TakeDeleted(std::vector<qint64>& ids);
+
+private:
+    void CollectStored(std::vector<qint64>& ids) const;
+
+    TBasicStepItem& FStep;
+    TAuditStructLine* FParent;
+    qint64 FID;
+    std::vector<std::unique_ptr<TAuditStructLine>> FItems;
+    std::vector<qint64> FDeletedItems;
+    bool FPersist = false;
+};
+
+/// The typed face of a kind's lines.
+template <class L>
+class TAuditStructLineOf : public TAuditStructLine
+{
+public:
+    L* Parent() const { return static_cast<L*>(BaseParent()); }
+    L& operator[](int index) const { return static_cast<L&>(LineAt(index)); }
+    /// Appends a new child, or inserts it at `position`.
+    L& Add(int position = -1) { return static_cast<L&>(AddLine(position)); }
+    /// A child that was read from the database.
+    L& AddLoaded(qint64 id)
+    {
+        auto& line = static_cast<L&>(AddLine(-1, id));
+        line.SetPersist();
+        return line;
+    }
+
+protected:
+    using TAuditStructLine::TAuditStructLine;
+};
+
+/// Adds a line below `parent` for each line of the text that is not blank: "code<Tab>name", or the name alone.
+template <class L>
+void PasteLines(TAuditStructLineOf<L>& parent, const QString& text)
+{
+    for (QString line : text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        auto& added = parent.Add();
+        if (const qsizetype tab = line.indexOf('\t'); tab >= 0) {
+            added.Shif = line.left(tab);
+            added.Name = line.mid(tab + 1);
+        } else {
+            added.Name = line;
+        }
+    }
+}
+
+/// Where a line dropped above, on or below another goes: its new parent and position, counted after it left its list.
+struct TLineDrop
+{
+    TAuditStructLine* Destination = nullptr;
+    int Position = -1;
+};
+/// None when the move is not allowed: the root, or a line into its own sub-tree.
+std::optional<TLineDrop> LineDropPlace(const TAuditStructLine& moving, TAuditStructLine& target, int where);
+
+} // namespace quenley
