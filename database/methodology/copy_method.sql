@@ -50,6 +50,7 @@ begin
         VISIBLE_FOR_CLIENT, NAMESPACE_ID, ITEM_UID, ITEM_REV)
     select :AAUDIT_ID, @item_columns() from VIEW_AUDIT_STEP_ITEMS_MT I where I.METHOD_ID = :ASTEP_ID;
     execute procedure COPY_METHOD_CHECKLISTS(ASTEP_ID, AAUDIT_ID);
+    execute procedure COPY_METHOD_PROGRAMS(ASTEP_ID, AAUDIT_ID);
 end
 
 @rights none

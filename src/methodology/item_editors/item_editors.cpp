@@ -1,6 +1,7 @@
 #include "methodology/item_editors/item_editors.h"
 
 #include "methodology/item_editors/checklist/checklist_item.h"
+#include "methodology/item_editors/program/program_item.h"
 #include "methodology/model/item_kinds.h"
 
 namespace quenley {
@@ -8,6 +9,7 @@ namespace quenley {
 void RegisterItemEditors()
 {
     StepItemsFactory().RegisterStructItem<TAuditStructChecklist>(sitChecklist);
+    StepItemsFactory().RegisterStructItem<TAuditStructProgram>(sitProgram);
 }
 
 } // namespace quenley

@@ -1,0 +1,452 @@
+#include "methodology/item_editors/program/program_item.h"
+
+#include "methodology/item_editors/program/program_form.h"
+#include "methodology/model/item_kinds.h"
+#include "methodology/model/packages/import_context.h"
+#include "methodology/xml/line_documents.h"
+#include "platform/reflect/enums.h"
+#include "platform/widgets/busy.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <algorithm>
+#include <map>
+
+namespace quenley {
+namespace {
+
+const Sql kLoadLines{"select ITEM_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION,"
+                     " ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_UID"
+                     " from %as%IT_PROGRAM_ITEMS where STEPITEM_ID = :STEPITEM_ID %and_audit%"
+                     " order by ITEM_NO, ITEM_ID",
+                     BothModes()};
+const Sql kLoadLinks{
+    "select L.ITEM_ID, L.TARGET_ID from %as%IT_PROGRAM_ITEMS P"
+    " join %as%IT_PROGRAM_ITEM_TARGETS L on L.ITEM_ID = P.ITEM_ID &and_l_audit"
+    " where P.STEPITEM_ID = :STEPITEM_ID &and_p_audit order by L.ITEM_ID, L.TARGET_ID",
+    BothModes({{"and_l_audit", ""}, {"and_p_audit", ""}},
+              {{"and_l_audit", "and L.AUDIT_ID = P.AUDIT_ID"}, {"and_p_audit", "and P.AUDIT_ID = :AUDIT_ID"}})};
+const Sql kLoadRefs{"select R.ITEM_ID, R.STEPITEM_ID, S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_TYPE, R.ITEM_READONLY"
+                    " from %as%IT_PROGRAM_ITEMS P"
+                    " join %as%IT_PROGRAM_REF_ITEMS R on R.ITEM_ID = P.ITEM_ID &and_r_audit"
+                    " join %as%AUDIT_STEP_ITEMS S on S.ITEM_ID = R.STEPITEM_ID &and_s_audit"
+                    " where P.STEPITEM_ID = :STEPITEM_ID &and_p_audit order by R.ITEM_NO, R.STEPITEM_ID",
+                    BothModes({{"and_r_audit", ""}, {"and_s_audit", ""}, {"and_p_audit", ""}},
+                              {{"and_r_audit", "and R.AUDIT_ID = P.AUDIT_ID"},
+                               {"and_s_audit", "and S.AUDIT_ID = P.AUDIT_ID"},
+                               {"and_p_audit", "and P.AUDIT_ID = :AUDIT_ID"}})};
+const Sql kLoadObjectives{"select TARGET_ID, TARGET_DESC from %as%IT_PROGRAM_TARGETS where ITEM_ID = :ITEM_ID"
+                          " %and_audit% order by TARGET_NO",
+                          BothModes()};
+
+const Sql kSaveLine{"update or insert into %as%IT_PROGRAM_ITEMS (%audit_column% ITEM_ID, STEPITEM_ID, PARENT_ID,"
+                    " ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION, ITEM_ORDER_TYPE,"
+                    " ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_UID)"
+                    " values (%audit_value% :ITEM_ID, :STEPITEM_ID, :PARENT_ID, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME,"
+                    " :ITEM_DESCRIPTION, :ITEM_INFO_CAPTION, :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET,"
+                    " :ITEM_REF_TYPE, :ITEM_UID) matching (ITEM_ID &audit_key)",
+                    BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
+const Sql kDeleteLine{"delete from %as%IT_PROGRAM_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
+const Sql kSaveRef{"update or insert into %as%IT_PROGRAM_REF_ITEMS (%audit_column% ITEM_ID, STEPITEM_ID, ITEM_NO,"
+                   " ITEM_READONLY) values (%audit_value% :ITEM_ID, :STEPITEM_ID, :ITEM_NO, :ITEM_READONLY)"
+                   " matching (ITEM_ID, STEPITEM_ID &audit_key)",
+                   BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
+const Sql kDeleteRef{"delete from %as%IT_PROGRAM_REF_ITEMS where ITEM_ID = :ITEM_ID and STEPITEM_ID = :STEPITEM_ID"
+                     " %and_audit%",
+                     BothModes()};
+const Sql kClearLinks{"delete from %as%IT_PROGRAM_ITEM_TARGETS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
+const Sql kSaveLink{"insert into %as%IT_PROGRAM_ITEM_TARGETS (%audit_column% ITEM_ID, TARGET_ID)"
+                    " values (%audit_value% :ITEM_ID, :TARGET_ID)",
+                    BothModes()};
+const Sql kSaveObjective{"update or insert into %as%IT_PROGRAM_TARGETS (%audit_column% TARGET_ID, TARGET_NO,"
+                         " TARGET_DESC, ITEM_ID) values (%audit_value% :TARGET_ID, :TARGET_NO, :TARGET_DESC, :ITEM_ID)"
+                         " matching (TARGET_ID &audit_key)",
+                         BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
+const Sql kDeleteObjective{"delete from %as%IT_PROGRAM_TARGETS where TARGET_ID = :TARGET_ID %and_audit%", BothModes()};
+const Sql kSaveDetails{"update or insert into %as%IT_PROGRAM_DETAILS (%audit_column% ITEM_ID, PROGRAM_ITEM)"
+                       " values (%audit_value% :ITEM_ID, :PROGRAM_ITEM) matching (ITEM_ID &audit_key)",
+                       BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
+
+/// A stored name that this version does not know, or an empty one, gives the column's default.
+template <class E>
+E EnumOr(const Value& value, E fallback)
+{
+    return reflect::enumFromName<E>(value.toString()).value_or(fallback);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+TAuditStructProgramItem::TAuditStructProgramItem(TAuditStructProgram& step, TAuditStructProgramItem* parent, qint64 id)
+    : TAuditStructLineOf(step, parent, id)
+{
+    ItemRefType = irtNone;
+    if (!parent)
+        ItemInfoCaption = true;
+}
+
+TAuditStructProgram& TAuditStructProgramItem::Step() const
+{
+    return static_cast<TAuditStructProgram&>(StepItem());
+}
+
+std::unique_ptr<TAuditStructLine> TAuditStructProgramItem::NewChild(qint64 id)
+{
+    return std::make_unique<TAuditStructProgramItem>(Step(), this, id);
+}
+
+void TAuditStructProgramItem::CopyOwnFrom(const TAuditStructLine& source)
+{
+    TAuditStructLine::CopyOwnFrom(source);
+    for (const qint64 id : static_cast<const TAuditStructProgramItem&>(source).ItemObjectives) {
+        if (std::ranges::find(ItemObjectives, id) == ItemObjectives.end())
+            ItemObjectives.push_back(id);
+    }
+}
+
+void TAuditStructProgramItem::ChangeTargetID(qint64 oldID, qint64 newID)
+{
+    if (const auto found = std::ranges::find(ItemObjectives, oldID); found != ItemObjectives.end())
+        *found = newID;
+    for (int index = 0; index < Count(); ++index)
+        (*this)[index].ChangeTargetID(oldID, newID);
+}
+
+void TAuditStructProgramItem::RemoveTargetID(qint64 id)
+{
+    if (std::erase(ItemObjectives, id) > 0)
+        DoChange();
+    for (int index = 0; index < Count(); ++index)
+        (*this)[index].RemoveTargetID(id);
+}
+
+void TAuditStructProgramItem::SaveRow()
+{
+    TMethodStore& store = Store();
+    TakeNewID("GEN_IT_PROGRAM_ITEMS_ID");
+    store.Execute(kSaveLine, {{"ITEM_ID", ID()},
+                              {"STEPITEM_ID", StepItem().ID()},
+                              {"PARENT_ID", IsRoot() ? Value() : Value(Parent()->ID())},
+                              {"ITEM_NO", Index()},
+                              {"ITEM_SHIF", Shif},
+                              {"ITEM_NAME", Name},
+                              {"ITEM_DESCRIPTION", Description},
+                              {"ITEM_INFO_CAPTION", ItemInfoCaption},
+                              {"ITEM_ORDER_TYPE", reflect::enumName(ItemOrderType)},
+                              {"ITEM_NUMBERING", reflect::enumName(ItemNumbering)},
+                              {"ITEM_BULLET", QString(ItemBullet)},
+                              {"ITEM_REF_TYPE", reflect::enumName(ItemRefType)},
+                              {"ITEM_UID", Value::idOrNull(UID)}});
+    SetPersist();
+    for (const qint64 referenced : RefElements.DeletedRefItems())
+        store.Execute(kDeleteRef, {{"ITEM_ID", ID()}, {"STEPITEM_ID", referenced}});
+    RefElements.ForgetDeleted();
+    for (int index = 0; index < RefElements.Count(); ++index) {
+        const TAuditRefStepItem& reference = RefElements[index];
+        store.Execute(kSaveRef, {{"ITEM_ID", ID()},
+                                 {"STEPITEM_ID", reference.ID},
+                                 {"ITEM_NO", index},
+                                 {"ITEM_READONLY", reference.ReadOnly}});
+    }
+    // The links are written afresh, so an objective that the procedure no longer serves loses its link.
+    store.Execute(kClearLinks, {{"ITEM_ID", ID()}});
+    for (const qint64 objective : ItemObjectives) {
+        if (objective > 0)
+            store.Execute(kSaveLink, {{"ITEM_ID", ID()}, {"TARGET_ID", objective}});
+    }
+}
+
+void TAuditStructProgramItem::SaveTree()
+{
+    SaveRow();
+    for (int index = 0; index < Count(); ++index)
+        (*this)[index].SaveTree();
+}
+
+void TAuditStructProgramItem::SaveToXMLNode(const TXMLBRMPProgramItemType& node) const
+{
+    node.ID = ID();
+    node.No = Index();
+    node.Code = Shif;
+    node.Name = Name;
+    node.Description = Description;
+    node.ItemInfoCaption = ItemInfoCaption;
+    node.ItemOrderType = ItemOrderType;
+    node.ItemNumbering = ItemNumbering;
+    node.ItemBullet = QString(ItemBullet);
+    node.ItemRefType = ItemRefType;
+    node.ItemUID = UID;
+    RefElements.SaveToXMLNode(node.RefItems());
+    if (Persist())
+        Activator().SaveToXMLNode(node.Activator());
+    const auto children = node.Items();
+    for (int index = 0; index < Count(); ++index)
+        (*this)[index].SaveToXMLNode(children.Add());
+}
+
+void TAuditStructProgramItem::LoadFromXMLNode(const TXMLBRMPProgramItemType& node, TImportContext& import)
+{
+    if (import.KeepsIDs)
+        SetLoadedID(node.ID());
+    Shif = node.Code();
+    Name = node.Name();
+    Description = node.Description();
+    ItemInfoCaption = node.ItemInfoCaption();
+    ItemOrderType = node.ItemOrderType();
+    ItemNumbering = node.ItemNumbering();
+    const QString bullet = node.ItemBullet();
+    ItemBullet = bullet.isEmpty() ? QChar(' ') : bullet.front();
+    ItemRefType = node.ItemRefType();
+    UID = node.ItemUID();
+    RefElements.Clear();
+    RefElements.LoadFromXMLNode(node.RefItems(), import);
+    // The rule needs the procedure's row.
+    SaveRow();
+    Activator().LoadFromXMLNode(node.Activator(), import);
+    for (const TXMLBRMPProgramItemType& child : node.Items().All())
+        Add().LoadFromXMLNode(child, import);
+    DoChange();
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+qint64 TAuditStructProgramObjectives::New(const QString& text)
+{
+    const qint64 id = ~FTargetID++;
+    FItems.push_back({id, text});
+    FOwner.DoChange();
+    return id;
+}
+
+void TAuditStructProgramObjectives::SetText(int index, const QString& text)
+{
+    if (FItems.at(index).Text == text)
+        return;
+    FItems.at(index).Text = text;
+    FOwner.DoChange();
+}
+
+void TAuditStructProgramObjectives::Delete(int index)
+{
+    const qint64 id = FItems.at(index).ID;
+    if (id > 0)
+        FDeletedItems.push_back(id);
+    FItems.erase(FItems.begin() + index);
+    // Or the procedures would keep an objective that is gone.
+    FOwner.Program().RemoveTargetID(id);
+    FOwner.DoChange();
+}
+
+void TAuditStructProgramObjectives::Reset()
+{
+    FItems.clear();
+    FDeletedItems.clear();
+    FTargetID = 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+TAuditStructProgram::TAuditStructProgram(const TStepItemPlace& place) : TBasicStepItem(place, sitProgram)
+{
+    NewRoot();
+}
+
+TAuditStructProgram::~TAuditStructProgram() = default;
+
+void TAuditStructProgram::NewRoot()
+{
+    FProgram = std::make_unique<TAuditStructProgramItem>(*this, nullptr);
+    FProgram->Name = Name();
+    FProgram->Shif = Shif();
+}
+
+bool TAuditStructProgram::Edit()
+{
+    Load();
+    TInstance<TAuditStructProgramsForm> form(*this);
+    const bool saved = form.ShowModal() == mrOk;
+    if (saved)
+        Save();
+    Unload();
+    return saved;
+}
+
+void TAuditStructProgram::LoadDetails()
+{
+    const WaitCursor wait;
+    TMethodStore& store = Store();
+    FObjectives.Reset();
+    for (const Query& row : store.Select(kLoadObjectives, {{"ITEM_ID", ID()}}))
+        FObjectives.FItems.push_back({row["TARGET_ID"].toInt64(), row["TARGET_DESC"].toString()});
+
+    std::vector<Record> rows;
+    for (const Query& row : store.Select(kLoadLines, {{"STEPITEM_ID", ID()}}))
+        rows.push_back(row.record());
+    std::map<qint64, TAuditStructProgramItem*> lines;
+    FProgram.reset();
+    // Parents before children, whatever the order of the rows; a procedure whose parent is missing is skipped.
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (auto row = rows.begin(); row != rows.end();) {
+            const Record& r = *row;
+            const Value parentID = r["PARENT_ID"];
+            TAuditStructProgramItem* line = nullptr;
+            if (parentID.isNull() && !FProgram) {
+                FProgram = std::make_unique<TAuditStructProgramItem>(*this, nullptr, r["ITEM_ID"].toInt64());
+                FProgram->SetPersist();
+                line = FProgram.get();
+            } else if (const auto parent = lines.find(parentID.toInt64());
+                       !parentID.isNull() && parent != lines.end()) {
+                line = &parent->second->AddLoaded(r["ITEM_ID"].toInt64());
+            } else {
+                ++row;
+                continue;
+            }
+            line->Shif = r["ITEM_SHIF"].toString();
+            line->Name = r["ITEM_NAME"].toString();
+            line->Description = r["ITEM_DESCRIPTION"].toString();
+            line->ItemInfoCaption = line->IsRoot() || r["ITEM_INFO_CAPTION"].toBool();
+            line->ItemOrderType = EnumOr(r["ITEM_ORDER_TYPE"], iotNone);
+            line->ItemNumbering = EnumOr(r["ITEM_NUMBERING"], inArabic);
+            const QString bullet = r["ITEM_BULLET"].toString();
+            line->ItemBullet = bullet.isEmpty() ? QChar('-') : bullet.front();
+            line->ItemRefType = EnumOr(r["ITEM_REF_TYPE"], irtNone);
+            line->UID = r["ITEM_UID"].isNull() ? -1 : r["ITEM_UID"].toInt64();
+            lines[line->ID()] = line;
+            row = rows.erase(row);
+            progress = true;
+        }
+    }
+    if (!FProgram)
+        FProgram = std::make_unique<TAuditStructProgramItem>(*this, nullptr);
+    FProgram->Shif = Shif();
+    FProgram->Name = Name();
+
+    for (const Query& row : store.Select(kLoadLinks, {{"STEPITEM_ID", ID()}})) {
+        if (const auto line = lines.find(row["ITEM_ID"].toInt64()); line != lines.end())
+            line->second->ItemObjectives.push_back(row["TARGET_ID"].toInt64());
+    }
+    for (const Query& row : store.Select(kLoadRefs, {{"STEPITEM_ID", ID()}})) {
+        if (const auto line = lines.find(row["ITEM_ID"].toInt64()); line != lines.end())
+            line->second->RefElements.Add({.ID = row["STEPITEM_ID"].toInt64(),
+                                           .Shif = row["ITEM_SHIF"].toString(),
+                                           .Name = row["ITEM_NAME"].toString(),
+                                           .ItemType = row["ITEM_TYPE"].toString(),
+                                           .ReadOnly = row["ITEM_READONLY"].toBool()});
+    }
+}
+
+void TAuditStructProgram::UnloadDetails()
+{
+    NewRoot();
+    FObjectives.Reset();
+}
+
+void TAuditStructProgram::SaveObjectives()
+{
+    TMethodStore& store = Store();
+    for (int index = 0; index < FObjectives.Count(); ++index) {
+        auto& objective = FObjectives.FItems[index];
+        if (objective.ID < 0) {
+            const qint64 oldID = objective.ID;
+            objective.ID = store.NextID("GEN_IT_PROGTAM_TARGETS_ID");
+            FProgram->ChangeTargetID(oldID, objective.ID);
+            store.Work().onRollback(this, [this, index, oldID, newID = objective.ID] {
+                if (index < FObjectives.Count() && FObjectives.FItems[index].ID == newID)
+                    FObjectives.FItems[index].ID = oldID;
+                FProgram->ChangeTargetID(newID, oldID);
+            });
+        }
+        store.Execute(
+            kSaveObjective,
+            {{"TARGET_ID", objective.ID}, {"TARGET_NO", index}, {"TARGET_DESC", objective.Text}, {"ITEM_ID", ID()}});
+    }
+}
+
+void TAuditStructProgram::SaveDetails()
+{
+    TMethodStore& store = Store();
+    FProgram->Shif = Shif();
+    FProgram->Name = Name();
+    // Every objective has its ID before a procedure's link names it.
+    SaveObjectives();
+    FProgram->SaveTree();
+    // Only after every row is written, so that a procedure moved out of a removed one has its new parent by then.
+    std::vector<qint64> deleted;
+    FProgram->TakeDeleted(deleted);
+    for (const qint64 id : deleted)
+        store.Execute(kDeleteLine, {{"ITEM_ID", id}});
+    for (const qint64 id : FObjectives.FDeletedItems)
+        store.Execute(kDeleteObjective, {{"TARGET_ID", id}});
+    store.Work().onRollback(this, [this, ids = FObjectives.FDeletedItems] {
+        FObjectives.FDeletedItems.insert(FObjectives.FDeletedItems.end(), ids.begin(), ids.end());
+    });
+    FObjectives.FDeletedItems.clear();
+    store.Execute(kSaveDetails, {{"ITEM_ID", ID()}, {"PROGRAM_ITEM", FProgram->ID()}});
+}
+
+void TAuditStructProgram::CopyDetails(TBasicStepItem& source, bool clone)
+{
+    auto& program = static_cast<TAuditStructProgram&>(source);
+    FProgram->CopyFrom(*program.FProgram, clone);
+    for (const auto& objective : FObjectives.FItems) {
+        if (objective.ID > 0)
+            FObjectives.FDeletedItems.push_back(objective.ID);
+    }
+    FObjectives.FItems.clear();
+    if (clone) {
+        FProgram->SetLoadedID(program.FProgram->ID());
+        if (program.FProgram->Persist())
+            FProgram->SetPersist();
+        FObjectives.FItems = program.FObjectives.FItems;
+        return;
+    }
+    // A copy gets objectives of its own, and its procedures are linked to those.
+    for (const auto& objective : program.FObjectives.FItems)
+        FProgram->ChangeTargetID(objective.ID, FObjectives.New(objective.Text));
+    const std::function<void(TAuditStructProgramItem&)> keepKnown = [&](TAuditStructProgramItem& line) {
+        std::erase_if(line.ItemObjectives, [&](qint64 id) {
+            return std::ranges::none_of(FObjectives.FItems, [id](const auto& objective) { return objective.ID == id; });
+        });
+        for (int index = 0; index < line.Count(); ++index)
+            keepKnown(line[index]);
+    };
+    keepKnown(*FProgram);
+}
+
+void TAuditStructProgram::WriteDetails(const xml::Document& document)
+{
+    const TXMLBRMPProgramDocumentType node = GetProgramDocument(document);
+    FProgram->SaveToXMLNode(node.Item());
+    const auto targets = node.Targets();
+    for (const auto& objective : FObjectives.FItems) {
+        const TXMLBRMPProgramTargetType target = targets.Add();
+        target.ID = objective.ID;
+        target.Text = objective.Text;
+    }
+}
+
+void TAuditStructProgram::ReadDetails(const xml::Document& document, TImportContext& import)
+{
+    const TXMLBRMPProgramDocumentType node = GetProgramDocument(document);
+    FProgram->LoadFromXMLNode(node.Item(), import);
+    FProgram->ItemInfoCaption = true;
+    for (const TXMLBRMPProgramTargetType& target : node.Targets().All())
+        FObjectives.New(target.Text());
+    DoChange();
+}
+
+std::vector<qint64> TAuditStructProgram::ReferencedItemIDs() const
+{
+    std::vector<qint64> ids;
+    const std::function<void(const TAuditStructProgramItem&)> visit = [&](const TAuditStructProgramItem& line) {
+        for (const TAuditRefStepItem& reference : line.RefElements)
+            ids.push_back(reference.ID);
+        for (int index = 0; index < line.Count(); ++index)
+            visit(line[index]);
+    };
+    visit(*FProgram);
+    return ids;
+}
+
+} // namespace quenley

@@ -1,0 +1,170 @@
+#include "methodology/item_editors/program/program_form.h"
+#include "methodology/item_editors/program/program_item.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_methodology.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTemporaryDir>
+
+namespace quenley::test {
+namespace {
+
+/// "code=name{objective texts}(children)" for a whole tree at once.
+QString TreeOf(TAuditStructProgram& program, const TAuditStructProgramItem& line)
+{
+    QStringList parts;
+    for (int index = 0; index < line.Count(); ++index) {
+        const TAuditStructProgramItem& child = line[index];
+        QString text = child.Shif + '=' + child.Name;
+        QStringList served;
+        for (const qint64 id : child.ItemObjectives) {
+            for (const auto& objective : program.Objectives().Items()) {
+                if (objective.ID == id)
+                    served << objective.Text;
+            }
+        }
+        if (!served.isEmpty())
+            text += '{' + served.join(',') + '}';
+        if (child.Count())
+            text += '(' + TreeOf(program, child) + ')';
+        parts << text;
+    }
+    return parts.join(' ');
+}
+
+class Programs : public testing::Test
+{
+protected:
+    TAuditStructProgram& program(TAuditMethod& method, const QString& code = "B11")
+    {
+        auto* item = dynamic_cast<TAuditStructProgram*>(&itemWithCode(method, code));
+        if (!item)
+            throw Error(code + " is no program");
+        item->Load();
+        return *item;
+    }
+
+    std::unique_ptr<TAuditMethod> reread() const { return TAuditStructMethods::GetMethod(methodID); }
+
+    QString storedTree(const QString& code = "B11")
+    {
+        const auto method = reread();
+        TAuditStructProgram& item = program(*method, code);
+        return TreeOf(item, item.Program());
+    }
+
+    TestApp app;
+    qint64 methodID = addSampleMethodology();
+    TestDatabase& db = app.database();
+};
+
+TEST_F(Programs, LinkProceduresToObjectivesAndKeepTheOtherLinksWhenOneGoes)
+{
+    {
+        const auto method = reread();
+        TAuditStructProgram& item = program(*method);
+        const qint64 count = item.Objectives().New("Existence");
+        const qint64 cut = item.Objectives().New("Cut-off");
+        const qint64 value = item.Objectives().New("Valuation");
+        TAuditStructProgramItem& first = item.Program().Add();
+        first.Shif = "P1";
+        first.Name = "Count the cash";
+        first.ItemObjectives = {count, cut};
+        TAuditStructProgramItem& second = first.Add();
+        second.Name = "Confirm balances";
+        second.ItemObjectives = {cut, value};
+        item.Save();
+    }
+    EXPECT_EQ(storedTree(), "P1=Count the cash{Existence,Cut-off}(=Confirm balances{Cut-off,Valuation})");
+    {
+        const auto method = reread();
+        TAuditStructProgram& item = program(*method);
+        item.Objectives().Delete(1); // Cut-off
+        item.Program()[0].ItemObjectives.clear();
+        item.Save();
+    }
+    EXPECT_EQ(storedTree(), "P1=Count the cash(=Confirm balances{Valuation})");
+    EXPECT_EQ(db.scalar("select count(*) from IT_PROGRAM_TARGETS"), 2);
+}
+
+TEST_F(Programs, CopiesLinkTheirProceduresToTheirOwnObjectives)
+{
+    const auto method = reread();
+    TAuditStructProgram& source = program(*method);
+    const qint64 existence = source.Objectives().New("Existence");
+    source.Program().Add().ItemObjectives = {existence};
+    source.Program()[0].Name = "Count";
+    source.Save();
+
+    TAuditStructProgram& copy = program(*method, "B21");
+    copy.CopyFrom(source, false);
+    copy.SetShif("B21"); // the copy takes the code too
+    copy.Save();
+    EXPECT_EQ(storedTree("B21"), "=Count{Existence}");
+    EXPECT_EQ(storedTree("B11"), "=Count{Existence}");
+    EXPECT_EQ(db.scalar("select count(distinct TARGET_ID) from IT_PROGRAM_ITEM_TARGETS"), 2);
+}
+
+TEST_F(Programs, TravelInPackagesAndIntoEngagements)
+{
+    QTemporaryDir folder;
+    const QString package = folder.filePath("program.brmp");
+    {
+        const auto method = reread();
+        TAuditStructProgram& item = program(*method);
+        item.Objectives().New("Completeness");
+        TAuditStructProgramItem& procedure = item.Program().Add();
+        procedure.Name = "Trace receipts";
+        procedure.ItemObjectives = {item.Objectives().Items()[0].ID};
+        procedure.Add().Name = "Sample ten";
+        item.Save();
+        method->ExportItem(package, item, false);
+    }
+    {
+        const auto method = reread();
+        const auto imported =
+            method->ImportItemFromFile(package, sectionWithCode(*method, "C"), [](const auto&) { return true; });
+        ASSERT_EQ(imported.size(), 1u);
+        auto& copy = dynamic_cast<TAuditStructProgram&>(*imported.front());
+        copy.Unload();
+        copy.Load();
+        // The document carries no links between procedures and objectives.
+        EXPECT_EQ(TreeOf(copy, copy.Program()), "=Trace receipts(=Sample ten)");
+        ASSERT_EQ(copy.Objectives().Count(), 1);
+        EXPECT_EQ(copy.Objectives().Items()[0].Text, "Completeness");
+    }
+    const qint64 auditID = addBareEngagement(db, methodID);
+    const auto engagement = TAuditStructMethods::GetEngagementMethod(auditID);
+    TAuditStructProgram& own = program(*engagement);
+    EXPECT_EQ(TreeOf(own, own.Program()), "=Trace receipts{Completeness}(=Sample ten)");
+}
+
+TEST_F(Programs, AreEditedInTheirWindow)
+{
+    {
+        const auto method = reread();
+        TAuditStructProgram& item = program(*method);
+        app.ui.expectDialog<TAuditStructProgramsForm>([this](TAuditStructProgramsForm& form) {
+            QApplication::clipboard()->setText("Existence\nAccuracy\n");
+            app.ui.trigger(form, "acTPaste");
+            app.ui.trigger(form, "acTAdd");
+            QApplication::clipboard()->setText("P1\tCount the cash\nP2\tReconcile the bank\n");
+            app.ui.trigger(form, "acEPaste");
+            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Program()[1]));
+            GridDriver served(form, "vstEObjectives");
+            served.select("Objective", "Accuracy");
+            served.type("Served", "1");
+            served.post();
+            app.ui.screenshot(form, "program_editor");
+            app.ui.trigger(form, "acSave");
+        });
+        EXPECT_TRUE(item.Edit());
+    }
+    EXPECT_EQ(storedTree(), "P1=Count the cash P2=Reconcile the bank{Accuracy}");
+    EXPECT_EQ(db.scalar("select count(*) from IT_PROGRAM_TARGETS where TARGET_DESC = 'Objective#3'"), 1);
+}
+
+} // namespace
+} // namespace quenley::test
