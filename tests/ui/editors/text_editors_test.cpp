@@ -1,13 +1,18 @@
+#include "platform/data/value_format.h"
+#include "support/office/office_samples.h"
 #include "support/services/test_services.h"
 #include "ui/editors/html/html_dialog.h"
 #include "ui/editors/html/html_editor.h"
 #include "ui/editors/html/html_table_dialog.h"
 #include "ui/editors/text/text_forms.h"
+#include "ui/editors/tovo/text_printout.h"
 #include "ui/editors/tovo/tovo_editor.h"
 #include "ui/editors/tovo/tovo_page_setup.h"
 #include "ui/editors/tovo/tovo_preview.h"
 
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 namespace quenley::test {
 namespace {
@@ -233,6 +238,26 @@ TEST_F(TextEditors, ThePrintPreviewZoomsByClicksWithinItsLimits)
         form.close();
     });
     editors.Tovo().ViewStream(QByteArray("select *\nfrom AUDITS\n").repeated(80), "query.sql");
+}
+
+TEST_F(TextEditors, APrintedFooterShowsTheDateAsTheUserWritesIt)
+{
+    const QString pattern = std::exchange(displayFormats().date, "yyyy~MM~dd");
+    CodeEditor editor("edText");
+    editor.setText("First line");
+    TPrintSettings settings;
+    settings.Footer.Items = {{"Printed on $DATE$", QFont("Arial", 9), paLeft, 1}};
+    QTemporaryDir folder;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("printed.pdf"));
+    TTextPrintout(editor, settings, "Notes", printer).Print();
+    displayFormats().date = pattern;
+
+    QFile printed(folder.filePath("printed.pdf"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_THAT(pdfText(printed.readAll()).toStdString(),
+                testing::HasSubstr(("Printed on " + QDate::currentDate().toString("yyyy~MM~dd")).toStdString()));
 }
 
 } // namespace

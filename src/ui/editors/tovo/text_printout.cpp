@@ -1,5 +1,6 @@
 #include "ui/editors/tovo/text_printout.h"
 
+#include "platform/data/value_format.h"
 #include "platform/system/error.h"
 
 #include <QCoreApplication>
@@ -168,8 +169,8 @@ QString TTextPrintout::Expand(QString text, int page) const
 {
     return text.replace("$PAGENUM$", QString::number(page + FSettings.PageOffset))
         .replace("$PAGECOUNT$", QString::number(PageCount() + FSettings.PageOffset))
-        .replace("$TIME$", QLocale().toString(FPrinted.time(), QLocale::ShortFormat))
-        .replace("$DATE$", QLocale().toString(FPrinted.date(), QLocale::ShortFormat))
+        .replace("$TIME$", formatValue(FPrinted.time()))
+        .replace("$DATE$", formatValue(FPrinted.date()))
         .replace("$TITLE$", FTitle);
 }
 
