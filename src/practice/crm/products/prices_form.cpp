@@ -109,10 +109,11 @@ void TCRMProductsPricelistsForm::CopyVersion()
 
 TCRMProductsPricesForm::TCRMProductsPricesForm(qint64 versionID)
     : TTemplateDBSDILayoutControlForm(
-          {.Caption = tr("Pricelist"), .Icon = "money", .HelpContext = 400304, .Size = {120, 34}}),
+          {.Caption = tr("Pricelist"), .Icon = "money", .HelpContext = 400304, .Size = {160, 36}}),
       FVersionID(versionID)
 {
-    fbqGroups.define({.select = kGroups});
+    fbqGroups.define({.select = kGroups},
+                     {Field{"GROUP_ID"}.hidden(), Field{"GROUP_NAME", tr("Group")}, Field{"PARENT_ID"}.hidden()});
     fbqGroups.setParam("NO_GROUP", tr("<no group>"));
     fbqGroups.setTree("GROUP_ID", "PARENT_ID");
     fbqGroups.setReadOnly(true);
@@ -173,7 +174,7 @@ TCRMProductsPricesForm::TCRMProductsPricesForm(qint64 versionID)
 Layout TCRMProductsPricesForm::BuildLayout()
 {
     return Column{
-        Splitter{Grid{"grGroups", fbqGroups}.readOnly().expanded().columns({"GROUP_NAME"}).width(30),
+        Splitter{Grid{"grGroups", fbqGroups}.readOnly().expanded().columns({"GROUP_NAME"}).width(24),
                  Splitter{Grid{grPrices, fbqPrices}
                               .updateOnly()
                               .filter([this](const Row& row) { return row["PARENT_ID"] == fbqGroups["GROUP_ID"]; })

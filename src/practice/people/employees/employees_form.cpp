@@ -44,7 +44,8 @@ THREmployeesFormEdit::THREmployeesFormEdit()
                     },
                 .enabled = [this] { return !ibdsMain.isEmpty(); }})
 {
-    AskWhenClose = false;
+    // The list only reads; the editor and Delete store their changes themselves.
+    CommitAtOnce();
     ibdsMain.define(
         {.select = kEmployees},
         {Field{"EMPLOYEE_ID", tr("ID")}.hidden(), Field{"EMPLOYEE_FIRSTNAME", tr("First name")},

@@ -63,7 +63,7 @@ Grid THREmployeesFormResources::MainGrid()
 
 Layout THREmployeesFormResources::BuildLayout()
 {
-    return Column{Across{Item{edFromDate}.width(12), Item{edToDate}.width(12), Button{acView}, Stretch{}}, MainGrid()};
+    return Column{Across{Item{edFromDate}.width(16), Item{edToDate}.width(16), Button{acView}, Stretch{}}, MainGrid()};
 }
 
 std::vector<RibbonGroup> THREmployeesFormResources::RibbonGroups()
