@@ -1,7 +1,10 @@
 #include "methodology/item_editors/checklist/checklist_form.h"
 #include "methodology/item_editors/checklist/checklist_item.h"
+#include "methodology/structure/editor/steps_form.h"
+#include "methodology/structure/library/methods_form.h"
 #include "platform/system/files.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
 
@@ -9,8 +12,12 @@
 #include <QClipboard>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
+
 namespace quenley::test {
 namespace {
+
+using testing::HasSubstr;
 
 /// The tree under a line as "code=name[weights](children)", for comparing whole trees at once.
 QString TreeOf(const TAuditStructChecklistItem& line)
@@ -226,6 +233,16 @@ TEST_F(Checklists, TravelInPackagesAndIntoEngagements)
     own.Save();
     EXPECT_EQ(TreeOf(checklist(*reread()).Checklist()), "Q=Question[4/0](=Detail)");
     EXPECT_EQ(db.scalar("select count(*) from AS_IT_CHECKLIST_ITEMS where ITEM_NAME = 'Engagement''s own'"), 1);
+
+    // A completed engagement keeps its copy as it was.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :ID", {{"ID", auditID}});
+    own.Checklist()[0].Name = "After completion";
+    own.Checklist().Add().Name = "Added after completion";
+    EXPECT_THAT(errorOf([&] { own.Save(); }), HasSubstr("AuditIsCompleted"));
+    EXPECT_EQ(
+        db.scalar(
+            "select count(*) from AS_IT_CHECKLIST_ITEMS where ITEM_NAME in ('After completion', 'Added after completion')"),
+        0);
 }
 
 TEST_F(Checklists, AreEditedInTheirWindowPastedDraggedAndSaved)
@@ -262,6 +279,39 @@ TEST_F(Checklists, CancelledEditsWriteNothing)
     });
     EXPECT_FALSE(item.Edit());
     EXPECT_EQ(db.scalar("select count(*) from IT_CHECKLIST_ITEMS where ITEM_NAME = 'Never stored'"), 0);
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+TEST_F(Checklists, ANewChecklistOfTheStructureEditorIsStoredOnlyWhenSaved)
+{
+    auto& library = app.open<TAuditStructMethodsForm>("acAuditStructures");
+    GridDriver(library, "dgMethods").select("STRUCTURE_NAME", "Financial statement audit");
+    app.ui.trigger(library, "acEditMethod");
+    auto* form = TFormUtils::FindForm<TAuditStructStepsForm>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->Steps.select(&sectionWithCode(form->Method(), "C")));
+
+    app.ui.expectDialog<TAuditStructChecklistForm>(
+        [this](TAuditStructChecklistForm& editor) { app.ui.trigger(editor, "acCancel"); });
+    app.ui.trigger(*form, "acItemNew" + QString(sitChecklist));
+    app.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& editor) {
+        app.ui.type(*editor.fraGeneral, "edName", "Going concern");
+        editor.PasteLines(editor.Lines.current()->Step().Checklist(), "GC1\tIndicators reviewed?");
+        app.ui.trigger(editor, "acSave");
+    });
+    app.ui.trigger(*form, "acItemNew" + QString(sitChecklist));
+
+    EXPECT_EQ(db.rows("select ITEM_NAME from AUDIT_STEP_ITEMS where ITEM_TYPE = 'sitChecklist' order by ITEM_ID"),
+              (QStringList{"Client acceptance", "Completion review", "Going concern"}));
+    EXPECT_EQ(
+        db.rows("select C.ITEM_NAME from IT_CHECKLIST_ITEMS C join AUDIT_STEP_ITEMS I on I.ITEM_ID = C.STEPITEM_ID"
+                " where I.ITEM_NAME = 'Going concern' and C.PARENT_ID is not null"),
+        QStringList{"Indicators reviewed?"});
 }
 
 } // namespace
