@@ -31,7 +31,7 @@ class TAuditStructTBReportsEdit : public TReferenceListEditor
 public:
     explicit TAuditStructTBReportsEdit(TAuditTBReports& list)
         : TReferenceListEditor(
-              list, {.Caption = tr("Trial balance groups"), .Icon = "tree", .HelpContext = 302206, .Size = {70, 28}}),
+              list, {.Caption = tr("Trial balance groups"), .Icon = "tree", .HelpContext = 302203, .Size = {70, 28}}),
           DM(list.Data()),
           acGroupAdd(this, "acGroupAdd", tr("Add"), "add", {.run = [this] { AddGroup(); }, .enabled = Focused()}),
           acGroupRename(this, "acGroupRename", tr("Rename"), "rename",
