@@ -46,10 +46,14 @@ struct Methodologies
     QString packageOf(qint64 id) const { return folder.filePath(QString::number(id) + ".brm"); }
 };
 
-/// Made once for all three, and left to the sandbox to clear away: the services must not outlive the application.
+/// Made once for all three, and freed when the benchmarks are done: the services must not outlive the application.
 Methodologies& methodologies()
 {
-    static Methodologies* const instance = new Methodologies;
+    static Methodologies* const instance = [] {
+        auto* made = new Methodologies;
+        atFinish([made] { delete made; });
+        return made;
+    }();
     return *instance;
 }
 

@@ -40,10 +40,14 @@ struct Charts
     qint64 small = buildChart(kAccounts / 10);
 };
 
-/// Made once for both, and left to the sandbox to clear away: the services must not outlive the application.
+/// Made once for both, and freed when the benchmarks are done: the services must not outlive the application.
 Charts& charts()
 {
-    static Charts* const instance = new Charts;
+    static Charts* const instance = [] {
+        auto* made = new Charts;
+        atFinish([made] { delete made; });
+        return made;
+    }();
     return *instance;
 }
 

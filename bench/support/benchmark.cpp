@@ -25,6 +25,21 @@ double seconds(const std::function<void()>& work, int runs)
 
 namespace {
 
+std::vector<std::function<void()>>& finishers()
+{
+    static std::vector<std::function<void()>> all;
+    return all;
+}
+
+} // namespace
+
+void atFinish(std::function<void()> release)
+{
+    finishers().push_back(std::move(release));
+}
+
+namespace {
+
 bool meetsLimit(const Benchmark& benchmark)
 {
     try {
@@ -57,5 +72,9 @@ int main(int argc, char** argv)
             allMet &= quenley::bench::meetsLimit(benchmark);
         std::fflush(stdout);
     }
+    auto& finishers = quenley::bench::finishers();
+    for (auto release = finishers.rbegin(); release != finishers.rend(); ++release)
+        (*release)();
+    finishers.clear();
     return allMet ? 0 : 1;
 }
