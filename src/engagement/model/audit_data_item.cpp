@@ -336,4 +336,13 @@ qint64 TAuditDataItem::UpdateFolderID()
     return FFolderID;
 }
 
+void TAuditDataItem::TakeWorkingState(const TAuditDataItem& other)
+{
+    FMarks = other.FMarks;
+    FNumber = other.FNumber;
+    FDocumentScore = other.FDocumentScore;
+    FComment = other.FComment;
+    FHasComment = other.FHasComment;
+}
+
 } // namespace quenley

@@ -75,6 +75,8 @@ public:
 
 protected:
     void StoreMarks(const std::vector<TReviewMarkKind>& kinds) override;
+    /// Copies the marks, number, score and comment of the paper that this one stands for.
+    void TakeWorkingState(const TAuditDataItem& other);
     /// The paper's own transaction, for the kinds' content; rolled back by Unload.
     Transaction& Work();
 

@@ -4,10 +4,12 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/item_classes.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace quenley {
 namespace {
@@ -315,6 +317,33 @@ void TAuditDataStep::SaveFilesToFolder(const QString& folder)
     CheckChildrenLoaded();
     for (const auto& child : *FChildren)
         child->SaveFilesToFolder(QDir(target).filePath(safeFileName(child->ShifName())));
+}
+
+qint64 TAuditDataStep::AddPaper(const QString& itemType, const QString& name,
+                                const std::function<void(TBasicStepItem&)>& fill)
+{
+    FMethod.CheckEditCompleted();
+    std::unique_ptr<TBasicStepItem> item = StepItemsFactory().CreateStructItem({FMethod.AuditID(), FID}, itemType);
+    item->SetName(name);
+    if (fill)
+        fill(*item);
+    item->Save();
+    if (item->Edit() && item->Changed())
+        item->Save();
+    CheckItemsLoaded(true);
+    return item->ID();
+}
+
+qint64 TAuditDataStep::NewItem(const QString& itemType)
+{
+    return AddPaper(itemType, tr("New document"), {});
+}
+
+qint64 TAuditDataStep::AddFromFile(const QString& fileName, bool createLink)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    return AddPaper(createLink ? sitLink : sitFile, name.isEmpty() ? fileName : name,
+                    [&fileName](TBasicStepItem& item) { item.TakeFile(fileName); });
 }
 
 } // namespace quenley

@@ -52,6 +52,11 @@ public:
     /// access here. Returns its ID, or -1 when nothing was added.
     qint64 AddChildStep(const TStepDetails& details);
 
+    /// A new empty paper of the kind, named "New document", stored and then shown in its editor. Returns its ID.
+    qint64 NewItem(const QString& itemType);
+    /// A new file paper with the file's content, or a link to the file, named after it. Returns its ID.
+    qint64 AddFromFile(const QString& fileName, bool createLink);
+
     /// Writes the file of every paper that the user may save into `folder`, and each subsection's into a subfolder
     /// named after it. Raises "You have no permission to perform this action." for a section without the right to
     /// save, after what was written before it.
@@ -63,6 +68,7 @@ protected:
 private:
     void Fill(const Query& row);
     void CheckRowLoaded(int count);
+    qint64 AddPaper(const QString& itemType, const QString& name, const std::function<void(TBasicStepItem&)>& fill);
     SqlText StepsView() const;
 
     TAuditDataStep* FParent;

@@ -1,0 +1,76 @@
+#include "engagement/model/reference_item.h"
+
+#include "methodology/model/item_kinds.h"
+
+namespace quenley {
+
+TAuditDataRefItem::TAuditDataRefItem(IAuditDataItemRefHolder& holder, qint64 itemID, QString itemType)
+    : TAuditDataItem({holder.Method(), 0, itemID}, std::move(itemType)), FHolder(holder)
+{
+}
+
+TAuditDataItem& TAuditDataRefItem::Item()
+{
+    if (!FItem) {
+        std::unique_ptr<IAuditDataItem> item = FMethod.GetItem(FID);
+        if (auto* paper = dynamic_cast<TAuditDataItem*>(item.get())) {
+            item.release();
+            FItem.reset(paper);
+        } else {
+            FItem = std::make_unique<TAuditDataItemUnknown>(TAuditDataItemPlace{FMethod, 0, FID}, sitUnknown);
+        }
+    }
+    return *FItem;
+}
+
+QString TAuditDataRefItem::GetDefaultFileName() const
+{
+    return const_cast<TAuditDataRefItem*>(this)->Item().GetDefaultFileName();
+}
+
+void TAuditDataRefItem::SetNumber(const QString& number)
+{
+    if (number == Number())
+        return;
+    Item().SetNumber(number);
+    TakeWorkingState(*FItem);
+}
+
+void TAuditDataRefItem::SetDocumentScore(int score)
+{
+    if (score == DocumentScore())
+        return;
+    Item().SetDocumentScore(score);
+    TakeWorkingState(*FItem);
+}
+
+bool TAuditDataRefItem::EditComment()
+{
+    if (!FItem)
+        return TAuditDataItem::EditComment();
+    const bool changed = FItem->EditComment();
+    TakeWorkingState(*FItem);
+    return changed;
+}
+
+void TAuditDataRefItem::DoCheck(bool checked, const QDateTime& date)
+{
+    if (FItem && FItem->Loaded()) {
+        FItem->DoCheck(checked, date);
+        TakeWorkingState(*FItem);
+    } else {
+        TAuditDataItem::DoCheck(checked, date);
+    }
+}
+
+void TAuditDataRefItem::DoComplete(bool completed, const QDateTime& date)
+{
+    if (FItem && FItem->Loaded()) {
+        FItem->DoComplete(completed, date);
+        TakeWorkingState(*FItem);
+    } else {
+        TAuditDataItem::DoComplete(completed, date);
+    }
+}
+
+} // namespace quenley

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engagement/model/audit_data_item.h"
+
+namespace quenley {
+
+/// The object that holds a checklist question's or a program procedure's references to papers of other sections.
+class IAuditDataItemRefHolder
+{
+public:
+    virtual ~IAuditDataItemRefHolder() = default;
+
+    virtual IAuditDataMethod& Method() = 0;
+    virtual IAuditDataItem& ItemOwner() = 0;
+    virtual void AddReference(qint64 itemID) = 0;
+    virtual void RemoveReference(qint64 itemID) = 0;
+    virtual void ReloadReferences() = 0;
+};
+
+/// A paper shown a second time, where a question or a procedure refers to it. It keeps its own copy of the paper's
+/// row as the holder read it, and opens, edits and marks the paper itself, which it resolves on first need and owns.
+class TAuditDataRefItem : public TAuditDataItem
+{
+public:
+    explicit TAuditDataRefItem(IAuditDataItemRefHolder& holder, qint64 itemID, QString itemType);
+
+    IAuditDataItemRefHolder& RefHolder() { return FHolder; }
+    /// The paper itself; the unknown paper when its row is gone.
+    TAuditDataItem& Item();
+    bool IsReadOnly() const { return FIsReadOnly; }
+    void SetReadOnly(bool readOnly) { FIsReadOnly = readOnly; }
+
+    bool ReadOnly() override { return Item().ReadOnly(); }
+    int AttachmentCount() const override
+    {
+        return FItem ? FItem->AttachmentCount() : TAuditDataItem::AttachmentCount();
+    }
+    QString GetDefaultFileName() const override;
+    void SetNumber(const QString& number) override;
+    void SetDocumentScore(int score) override;
+    void CheckLoaded() override { Item().CheckLoaded(); }
+    void DefaultOpenAction() override { Item().DefaultOpenAction(); }
+    void View() override { Item().View(); }
+    void Edit() override { Item().Edit(); }
+    void Save() override { Item().Save(); }
+    void SaveToFile(const QString& fileName) override { Item().SaveToFile(fileName); }
+    void LoadFromFile(const QString& fileName) override { Item().LoadFromFile(fileName); }
+    bool EditComment() override;
+    void DoCheck(bool checked, const QDateTime& date) override;
+    void DoComplete(bool completed, const QDateTime& date) override;
+
+private:
+    IAuditDataItemRefHolder& FHolder;
+    std::unique_ptr<TAuditDataItem> FItem;
+    bool FIsReadOnly = false;
+};
+
+} // namespace quenley
