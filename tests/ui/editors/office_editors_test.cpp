@@ -47,13 +47,15 @@ protected:
         ASSERT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
     }
 
-    /// The ribbon follows the caret: the office reports the font a moment after a document has opened.
+    /// The ribbon follows the caret: the office reports the font a moment after a document has opened, its name
+    /// and its size each in a notice of its own.
     void expectFontShown(QWidget& form, const QString& family, const QString& size)
     {
-        EXPECT_TRUE(ui.waitUntil([&] {
-            return UiDriver::find<QComboBox>(form, "cbCharFontName").currentText() == family;
-        })) << UiDriver::find<QComboBox>(form, "cbCharFontName").currentText().toStdString();
-        EXPECT_EQ(UiDriver::find<QComboBox>(form, "cbFontHeight").currentText(), size);
+        const auto shown = [&] {
+            return UiDriver::find<QComboBox>(form, "cbCharFontName").currentText() + ' ' +
+                   UiDriver::find<QComboBox>(form, "cbFontHeight").currentText();
+        };
+        EXPECT_TRUE(ui.waitUntil([&] { return shown() == family + ' ' + size; })) << shown().toStdString();
     }
 
     TestServices services;
