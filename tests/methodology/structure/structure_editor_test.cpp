@@ -3,6 +3,8 @@
 #include "methodology/structure/dialogs/step_edit_form.h"
 #include "ui/editors/html/html_frame.h"
 
+#include <QTemporaryDir>
+
 namespace quenley::test {
 namespace {
 
@@ -97,6 +99,52 @@ TEST_F(StructureEditing, BuildsAMethodologyThatReadsBackTheSame)
     EXPECT_EQ(app.database().rows("select ITEM_NO from AUDIT_STEP_ITEMS where STEP_ID = :ID order by ITEM_NO",
                                   {{"ID", stored->Child(2).ID()}}),
               (QStringList{"0", "1", "2", "3", "4", "5", "6"}));
+}
+
+TEST_F(StructureEditing, TheRootRefusesSectionWorkPasteKeepsEmptyLinesAndASectionFindsByItsWholeName)
+{
+    const qint64 methodID = addSampleMethodology();
+    TAuditStructStepsForm& form = openEditor("Financial statement audit");
+    for (const char* action :
+         {"acStepRemove", "acImportFromFolder", "acItemsLoadFromFile", "acItemsDelete", "acItemsSaveToFile"})
+        EXPECT_FALSE(UiDriver::isEnabled(form, action)) << action;
+    EXPECT_TRUE(UiDriver::isEnabled(form, "acStepSaveToFile"));
+    QTemporaryDir folder;
+    const QString exported = folder.filePath("whole.brm");
+    app.ui.expectFile(exported, "*.brm");
+    app.ui.trigger(form, "acStepSaveToFile");
+    EXPECT_TRUE(QFileInfo::exists(exported));
+
+    TStepNode& completion = form.Method().Child(2);
+    focus(form, completion);
+    QApplication::clipboard()->setText("  \n \t ");
+    app.ui.trigger(form, "acStepPaste");
+    EXPECT_EQ(completion.Count(), 0);
+    QApplication::clipboard()->setText(" Planning memo\n\nGeneral \n");
+    app.ui.expectMessage("Add new sections from clipboard?", "Yes");
+    app.ui.trigger(form, "acStepPaste");
+    ASSERT_EQ(completion.Count(), 3);
+    EXPECT_EQ((QStringList{completion.Child(0).Name(), completion.Child(1).Name(), completion.Child(2).Name()}),
+              (QStringList{"Planning memo", "", "General"}));
+
+    // A section cannot go into its own subtree; nothing is moved or stored.
+    GridDriver sections(form, "vst");
+    const int from = sections.rowOf("Name", completion.ShifName());
+    sections.click(from);
+    sections.dragRow(from, sections, sections.rowOf("Name", "General"), DropPosition::On, Qt::ShiftModifier);
+    EXPECT_EQ(completion.Parent(), &form.Method());
+    EXPECT_EQ(completion.Count(), 3);
+
+    sections.click(0);
+    app.ui.typeKeys(form, "Gen");
+    EXPECT_EQ(form.FocusedStep(), &form.Method());
+    app.ui.typeKeys(form, "eral");
+    ASSERT_TRUE(form.FocusedStep());
+    EXPECT_EQ(form.FocusedStep()->Name(), "General");
+    ASSERT_TRUE(form.Close());
+    const auto stored = TAuditStructMethods::GetMethod(methodID);
+    stored->LoadMethod();
+    EXPECT_EQ(stored->Child(2).Count(), 3);
 }
 
 } // namespace

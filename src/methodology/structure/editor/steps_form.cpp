@@ -71,7 +71,12 @@ TAuditStructStepsForm::TAuditStructStepsForm(TAuditMethod& method, std::unique_p
       FOwned(std::move(owned)),
       FMethod(method)
 {
-    Steps.field(Field{"Name", tr("Sections")}, [](const QPointer<TStepNode>& step) { return step->ShifName(); });
+    // The tree shows the code with the name, but typing finds a section by its whole name alone.
+    Steps.field(Field{"Name", tr("Sections")}.onGetText([this](const Row& row, const Value&) {
+        const QPointer<TStepNode> step = Steps.node(row);
+        return step ? step->ShifName() : QString();
+    }),
+                [](const QPointer<TStepNode>& step) { return step->Name(); });
     Items.field(Field{"No", tr("№"), FieldType::Integer}, [](const TStructListRow& row) {
         return row.Item ? Value(row.Item->No() + 1) : Value(row.Position + 1);
     });
@@ -133,23 +138,25 @@ Layout TAuditStructStepsForm::BuildLayout()
                            acItemsLoadFromFile,
                            acItemsSaveToFile};
 
-    Grid sections = Grid{vst, Steps}
-                        .columns({GridColumn{"Name"}.stretch()})
-                        .readOnly()
-                        .unsortable()
-                        .rowSelect()
-                        .remember({})
-                        .style([this](const GridCell& cell, CellStyle& style) {
-                            style.icon = icon("folder");
-                            if (const QPointer<TStepNode> step = Steps.node(cell.row))
-                                style.greyed = !step->Visible();
-                        })
-                        .draggable([this](const Row& row) { return Steps.node(row) && !Steps.node(row)->IsRoot(); })
-                        .onDrop([this](const GridDrop& drop) { return CanDropOnSteps(drop); },
-                                [this](const GridDrop& drop) { DropOnSteps(drop); })
-                        .onActivate(acStepEdit)
-                        .onCurrentChanged([this] { FocusChanged(); })
-                        .contextMenu(stepCommands);
+    Grid sections =
+        Grid{vst, Steps}
+            .columns({GridColumn{"Name"}.stretch()})
+            .readOnly()
+            .unsortable()
+            .rowSelect()
+            .remember({})
+            .option(&GridOptions::incrementalSearch, {.caseInsensitive = false, .match = TextMatch::WholeField})
+            .style([this](const GridCell& cell, CellStyle& style) {
+                style.icon = icon("folder");
+                if (const QPointer<TStepNode> step = Steps.node(cell.row))
+                    style.greyed = !step->Visible();
+            })
+            .draggable([this](const Row& row) { return Steps.node(row) && !Steps.node(row)->IsRoot(); })
+            .onDrop([this](const GridDrop& drop) { return CanDropOnSteps(drop); },
+                    [this](const GridDrop& drop) { DropOnSteps(drop); })
+            .onActivate(acStepEdit)
+            .onCurrentChanged([this] { FocusChanged(); })
+            .contextMenu(stepCommands);
     Grid items = Grid{ilv, Items}
                      .columns({GridColumn{"No"}.width(56), GridColumn{"Name"}.stretch(), GridColumn{"Type"}.width(150)})
                      .readOnly()
