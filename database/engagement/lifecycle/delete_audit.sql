@@ -1,0 +1,28 @@
+-- Deleting an engagement takes everything that hangs on it: its rows follow by their cascading keys, and while
+-- "DeletingAudit" is "Y" no rule that guards single rows stands in the way.
+
+@rights Audits
+create procedure DELETE_AUDIT (AUDIT_ID DOM_ID)
+as
+begin
+    rdb$set_context('USER_TRANSACTION', 'DeletingAudit', 'Y');
+    delete from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID;
+    rdb$set_context('USER_TRANSACTION', 'DeletingAudit', 'N');
+
+    when any do
+    begin
+        rdb$set_context('USER_TRANSACTION', 'DeletingAudit', 'N');
+        exception;
+    end
+end
+
+-- The folder, the discussion and the firm's snapshot belong to the engagement alone.
+create trigger AUDIT_AUDITS_TAKE_ALONG for AUDIT_AUDITS after delete position 20
+as
+begin
+    delete from AD_ATTACHMENT_FOLDERS where FOLDER_ID = old.FOLDER_ID;
+    delete from DISCUSSION_THREADS where THREAD_ID = old.THREAD_ID;
+    delete from ORGANISATIONS O
+    where O.ORGANISATION_ID = old.ORGANISATION_ID and coalesce(O.DEFAULT_RECORD, 0) = 0
+        and not exists (select 1 from AUDIT_AUDITS A where A.ORGANISATION_ID = O.ORGANISATION_ID);
+end
