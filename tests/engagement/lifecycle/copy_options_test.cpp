@@ -27,7 +27,6 @@ struct ThreeOptions
 class CopyOptions : public testing::Test
 {
 protected:
-
     QListWidgetItem* option(const QString& caption) const
     {
         return frame.findChild<QListWidget*>("clbOptions")->findItems(caption, Qt::MatchExactly).value(0);
