@@ -4,6 +4,7 @@
 #include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
 #include "engagement/model/audit_data_methods.h"
+#include "engagement/lifecycle/audit_lifecycle.h"
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
@@ -37,6 +38,7 @@ void RegisterModules()
     RegisterMethodLibrary();
     RegisterItemEditors();
     RegisterReferenceEditors();
+    RegisterAuditLifecycle();
     RegisterCountries();
     RegisterOrganisation();
     RegisterProducts();

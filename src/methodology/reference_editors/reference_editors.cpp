@@ -1,5 +1,6 @@
 #include "methodology/reference_editors/reference_editors.h"
 
+#include "core/modules/audit_copy_options.h"
 #include "methodology/reference_editors/account_chart/account_chart.h"
 #include "methodology/reference_editors/assertions/risk_assertions.h"
 #include "methodology/reference_editors/assessment_weights/assessment_weights.h"
@@ -15,6 +16,8 @@ void RegisterReferenceEditors()
 {
     using enum TReferenceList;
     RegisterReferenceList<TAuditAccountChart>(AccountChart);
+    TAuditCopyOptions::RegisterOption("ACCCHART", "TAuditCopyOptions",
+                                      QT_TRANSLATE_NOOP("TAuditCopyOptions", "Chart of accounts"));
     RegisterReferenceList<TAccountItems>(AccountItems);
     RegisterReferenceList<TIncomeStatementItems>(IncomeStatementItems);
     RegisterReferenceList<TRiskAssertions>(RiskAssertions);

@@ -9,6 +9,8 @@ namespace quenley::test {
 class EngagementFixture : public MethodFixture
 {
 protected:
+    explicit EngagementFixture(TestServices::Place place = TestServices::Embedded) : MethodFixture(place) {}
+
     /// "TABLE=rows" for every table that holds rows of the engagement, by table name.
     QStringList rowsOf(qint64 audit)
     {
