@@ -20,6 +20,11 @@ from TREE join ${TABLE} on ${KEY} = NODE_ID and AUDIT_ID = :OLD_AUDIT_ID
 order by NODE_DEPTH;
 @end
 
+@macro review_mark_names()
+COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON,
+    CHECKED_BY_MANAGER_BY, CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY
+@end
+
 @macro copy_step_arguments()
 OLD_AUDIT_ID DOM_ID, NEW_AUDIT_ID DOM_ID, ROOT_ID DOM_ID, FOLLOWING smallint, OPTIONS DOM_OPTIONS_STRING
 @end
@@ -199,11 +204,14 @@ begin
     @copy_audit_rows(AUDIT_CONTROL_ACTIONS_AS_WEI, @each_weight())
 end
 
--- The working papers of the copy; with "RSTACT;" every one of them is active again.
+-- The working papers of the copy; with "RSTACT;" every one of them is active again. A copy takes the team's work on
+-- them along, and with "ATTACHMENTS;" their files; the engagement that follows a completed one starts its work afresh
+-- and keeps only the pinned files.
 @rights none
 create procedure COPY_AUDIT_DOCUMENTS (@copy_step_arguments())
 as
 declare RESTORE_ACTIVE smallint;
+declare FOLDER_ID DOM_ID;
 begin
     RESTORE_ACTIVE = HAS_COPY_OPTION(OPTIONS, 'RSTACT');
     insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME, ITEM_DESC,
@@ -213,6 +221,29 @@ begin
         I.ITEM_VISIBLE, iif(:RESTORE_ACTIVE = 1, 1, I.ITEM_ACTIVE), I.ITEM_EXPECTED_DURATION, I.ITEM_COPY_ON_NEXT,
         I.ITEM_TBD, I.ITEM_TBC, I.ITEM_HIDE_PARAMS, I.VISIBLE_FOR_CLIENT, I.NAMESPACE_ID, I.ITEM_UID, I.ITEM_REV
     from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :OLD_AUDIT_ID;
+
+    if (FOLLOWING = 0) then
+    begin
+        @copy_audit_rows(AD_AUDIT_STEPS, STEP_ID, @review_mark_names())
+        @copy_audit_rows(AD_AUDIT_STEP_ITEMS, ITEM_ID, @review_mark_names(), COMMENT, DOCUMENT_NUMBER, DOCUMENT_SCORE)
+    end
+
+    if (HAS_COPY_OPTION(OPTIONS, 'ATTACHMENTS') = 1) then
+        for select D.ITEM_ID, D.FOLDER_ID from AD_AUDIT_STEP_ITEMS D
+            where D.AUDIT_ID = :OLD_AUDIT_ID and D.FOLDER_ID is not null
+                and (:FOLLOWING = 0 or exists (select 1 from AD_ATTACHMENT_FILES F
+                    where F.FOLDER_ID = D.FOLDER_ID and F.FILE_PINNED = 1))
+            as cursor D do
+        begin
+            insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('WorkingPaper') returning FOLDER_ID into :FOLDER_ID;
+            insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED)
+            select :FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED from AD_ATTACHMENT_FILES
+            where FOLDER_ID = :D.FOLDER_ID and (:FOLLOWING = 0 or FILE_PINNED = 1)
+            order by FILE_ID;
+            update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID)
+            values (:D.ITEM_ID, :NEW_AUDIT_ID, :FOLDER_ID)
+            matching (ITEM_ID, AUDIT_ID);
+        end
 end
 
 @rights none

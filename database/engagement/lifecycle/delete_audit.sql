@@ -16,6 +16,14 @@ begin
     end
 end
 
+-- The papers' folders hold their files; the papers' rows go by their keys afterwards.
+create trigger AUDIT_AUDITS_TAKE_FOLDERS for AUDIT_AUDITS before delete position 20
+as
+begin
+    delete from AD_ATTACHMENT_FOLDERS F
+    where F.FOLDER_ID in (select D.FOLDER_ID from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = old.AUDIT_ID);
+end
+
 -- The folder, the discussion and the firm's snapshot belong to the engagement alone.
 create trigger AUDIT_AUDITS_TAKE_ALONG for AUDIT_AUDITS after delete position 20
 as

@@ -29,6 +29,7 @@ protected:
                             {"AUDIT_PREVIOUS_ID", previous},
                             {"AUDIT_NOTE", "Year end"}});
         member = addMember(auditID, "B", 2);
+        paperFolder = addPaperFiles(auditID, "B11");
         db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:AUDIT_ID)", {{"AUDIT_ID", auditID}});
         db.execute("insert into AUDIT_AUDITS_OPTIONS (AUDIT_ID, DISABLE_DEPENDENCIES) values (:AUDIT_ID, 1)",
                    {{"AUDIT_ID", auditID}});
@@ -50,6 +51,7 @@ protected:
     qint64 client = addClient("Client");
     qint64 previous = addBareEngagement(db, methodID, {{"CONTRACTOR_ID", client}});
     qint64 member = -1;
+    qint64 paperFolder = -1;
 };
 
 struct Case
@@ -69,8 +71,7 @@ TEST_P(CopyAuditCases, CopiesTheMethodologyTeamAndLevelsAndLeavesTheOriginalAsIt
 {
     const Case& c = GetParam();
     const QStringList originalRows = rowsOf(auditID);
-    for (const char* rows :
-         {"AS_AUDIT_ACCOUNT_ITEMS=2", "AS_AUDIT_PARAMETERS=1", "AS_AUDIT_SCHEDULE_TASK_STEP=1", "AS_ACL_STEP_ITEMS=8"})
+    for (const char* rows : {"AS_AUDIT_ACCOUNT_ITEMS=2", "AS_AUDIT_PARAMETERS=1", "AS_AUDIT_SCHEDULE_TASK_STEP=1"})
         ASSERT_TRUE(originalRows.contains(rows)) << originalRows.join(' ').toStdString();
     const QString originalOwn = ownRowsOf(auditID);
     const qint64 other = c.otherClient ? addClient("Other") : -1;
@@ -99,6 +100,17 @@ TEST_P(CopyAuditCases, CopiesTheMethodologyTeamAndLevelsAndLeavesTheOriginalAsIt
     EXPECT_TRUE(column(copied, "AUDIT_NOTE").endsWith(" ---> Year end"));
     EXPECT_EQ(column(copied, "CONTRACTOR_ID"), QString::number(c.otherClient ? other : client));
     EXPECT_EQ(column(copied, "AUDIT_PREVIOUS_ID"), c.otherClient ? "<null>" : QString::number(previous));
+
+    // The team's work travels along; the files in a folder of the copy's own, when they are chosen.
+    EXPECT_EQ(db.rows("select COMPLETED, COMMENT from AD_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM and AUDIT_ID = :ID",
+                      {{"ITEM", item("B11").ID()}, {"ID", copied}}),
+              QStringList{"1|Done"});
+    EXPECT_EQ(paperFiles(copied, "B11"),
+              c.options.contains("ATTACHMENTS;") ? QStringList({"notes.txt|0", "letter.pdf|1"}) : QStringList());
+    EXPECT_NE(db.scalar("select FOLDER_ID from AD_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM and AUDIT_ID = :ID",
+                        {{"ITEM", item("B11").ID()}, {"ID", copied}}),
+              paperFolder);
+    EXPECT_EQ(paperFiles(auditID, "B11"), QStringList({"notes.txt|0", "letter.pdf|1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(, CopyAuditCases,

@@ -10,6 +10,7 @@ TEST_F(DeleteAudit, LeavesNoRowOfTheEngagementAndKeepsTheOthers)
     const qint64 kept = addBareEngagement(db, methodID, {{"ORGANISATION_ID", addSnapshot()}});
     switchToEngagement({{"ORGANISATION_ID", addSnapshot()}, {"AUDIT_PREVIOUS_ID", kept}});
     addMember(auditID, "B", 2);
+    const qint64 paperFolder = addPaperFiles(auditID, "B11");
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :AUDIT_ID",
                {{"AUDIT_ID", auditID}});
     const QStringList keptRows = rowsOf(kept);
@@ -27,6 +28,8 @@ TEST_F(DeleteAudit, LeavesNoRowOfTheEngagementAndKeepsTheOthers)
     EXPECT_EQ(db.scalar("select count(*) from DISCUSSION_THREADS where THREAD_ID = :ID", {{"ID", own[1]}}), 0);
     EXPECT_EQ(db.scalar("select count(*) from ORGANISATIONS where ORGANISATION_ID = :ID", {{"ID", own[2]}}), 0);
     EXPECT_EQ(db.scalar("select count(*) from ORGANISATIONS where DEFAULT_RECORD = 1"), 1);
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS where FOLDER_ID = :ID", {{"ID", paperFolder}}), 0);
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES where FOLDER_ID = :ID", {{"ID", paperFolder}}), 0);
     EXPECT_EQ(rowsOf(kept), keptRows);
     EXPECT_EQ(ownRowsOf(kept), keptOwn);
 }

@@ -68,6 +68,31 @@ protected:
                          {{"STEP_ID", section(sectionCode).ID()}, {"AUDIT_ID", audit}, {"MEMBER", member}});
     }
 
+    /// The paper's working row with a folder of two files, of which the second is pinned. Returns the folder.
+    qint64 addPaperFiles(qint64 audit, const QString& itemCode)
+    {
+        const qint64 folder =
+            insertRow(db, "AD_ATTACHMENT_FOLDERS", {{"OBJECT_TYPE", "WorkingPaper"}}, "FOLDER_ID").toInt64();
+        for (const auto& [name, pinned] : {std::pair{"notes.txt", 0}, std::pair{"letter.pdf", 1}})
+            insertRow(
+                db, "AD_ATTACHMENT_FILES",
+                {{"FOLDER_ID", folder}, {"FILE_NAME", name}, {"FILE_DATA", QByteArray(name)}, {"FILE_PINNED", pinned}},
+                "FILE_ID");
+        db.execute("insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMMENT, FOLDER_ID) "
+                   "values (:ITEM_ID, :AUDIT_ID, 1, 'Done', :FOLDER_ID)",
+                   {{"ITEM_ID", item(itemCode).ID()}, {"AUDIT_ID", audit}, {"FOLDER_ID", folder}});
+        return folder;
+    }
+
+    /// "name|pinned" of the files in the paper's folder.
+    QStringList paperFiles(qint64 audit, const QString& itemCode)
+    {
+        return db.rows("select F.FILE_NAME, F.FILE_PINNED from AD_AUDIT_STEP_ITEMS D "
+                       "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = D.FOLDER_ID "
+                       "where D.ITEM_ID = :ITEM_ID and D.AUDIT_ID = :AUDIT_ID order by F.FILE_ID",
+                       {{"ITEM_ID", item(itemCode).ID()}, {"AUDIT_ID", audit}});
+    }
+
 private:
     QStringList engagementTables()
     {
