@@ -22,12 +22,13 @@ begin
         and (U.IS_TEAM_LEADER = 1 or U.IS_MANAGER = 1 or U.IS_PARTNER = 1)), 1, 0);
 end
 
--- Only those who run the engagement lock it or take the lock away.
+-- Only those who run the engagement lock it or take the lock away; the database's administrator may do anything.
 create trigger AUDIT_AUDITS_LOCK for AUDIT_AUDITS before update position 20
 as
 begin
     if ((new.AUDIT_FINISHED is null) is distinct from (old.AUDIT_FINISHED is null)
-        and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0 and USER_MANAGES_AUDIT(new.AUDIT_ID) = 0) then
+        and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0 and USER_MANAGES_AUDIT(new.AUDIT_ID) = 0
+        and current_user <> 'SYSDBA' and current_role <> 'RDB$ADMIN') then
         exception ERRNOPERMISSIONS;
 end
 
@@ -58,7 +59,6 @@ begin
 
     if (COMPLETE_DOCUMENTS = 1) then
     begin
-        rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || OLD_AUDIT_ID, '1');
         update AD_AUDIT_STEP_ITEMS set COMPLETED = 1, COMPLETED_ON = current_timestamp, COMPLETED_BY = :EMPLOYEE_ID
         where AUDIT_ID = :OLD_AUDIT_ID and coalesce(COMPLETED, 0) = 0;
         insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY)
@@ -66,7 +66,6 @@ begin
         from AS_AUDIT_STEP_ITEMS I
         where I.AUDIT_ID = :OLD_AUDIT_ID and not exists (select 1 from AD_AUDIT_STEP_ITEMS D
             where D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID);
-        rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || OLD_AUDIT_ID, null);
     end
 
     if (FINDING_NOTIFICATION = 1) then

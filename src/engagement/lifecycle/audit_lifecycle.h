@@ -9,11 +9,12 @@ class TAuditLifecycle : public IAuditLifecycle
     Q_DECLARE_TR_FUNCTIONS(TAuditLifecycle)
 
 public:
+    bool CompleteAudit(qint64 auditID) override;
+    bool UnCompleteAudit(qint64 auditID) override;
     bool CopyAudit(qint64 auditID) override;
     bool DeleteAudit(qint64 auditID) override;
 };
 
-/// Registers the module and the copy options of the data that every engagement has.
 void RegisterAuditLifecycle();
 
 } // namespace quenley

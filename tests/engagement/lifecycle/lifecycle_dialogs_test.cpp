@@ -1,5 +1,6 @@
 #include "core/modules/audit_copy_options.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
+#include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/lifecycle/copy_audit_form.h"
 #include "engagement/lifecycle/delete_audit_form.h"
 #include "engagement_fixture.h"
@@ -16,8 +17,9 @@ protected:
     {
         TAuditCopyOptions::Clear();
         TAuditCopyOptions::RegisterOption("ACCCHART", "TAuditCopyOptions", "Chart of accounts");
+        TAuditCopyOptions::RegisterOption("ATTACHMENTS", "TAuditCopyOptions", "Attached files");
         switchToEngagement({{"CONTRACTOR_ID", client}});
-        services.addUser("ANNA", {{"Audits", aclWrite}, {"Contractors", aclRead}});
+        anna = services.addUser("ANNA", {{"Audits", aclWrite}, {"Contractors", aclRead}});
         services.addUser("BORIS", {{"Audits", aclRead}});
     }
 
@@ -26,6 +28,7 @@ protected:
     qint64 audits() { return db.scalar("select count(*) from AUDIT_AUDITS").toInt64(); }
 
     qint64 client = addClient("Client");
+    qint64 anna = -1;
     TAuditLifecycle lifecycle;
     UiDriver& ui = services.ui;
 };
@@ -85,7 +88,7 @@ TEST_F(LifecycleDialogs, CopiesIntoAPlannedEngagementOfAnotherClientWithTheChose
               {{"AUDIT_NAME", "Planned elsewhere"}, {"CONTRACTOR_ID", client}, {"AUDIT_IS_PLANNED", 1}}, "AUDIT_ID");
     services.restart("ANNA");
     ui.expectDialog<TAuditDataMethodsCopyAudit>([&](TAuditDataMethodsCopyAudit& dialog) {
-        EXPECT_EQ(dialog.CopyOptionsString(), "ACCCHART;");
+        EXPECT_EQ(dialog.CopyOptionsString(), "ATTACHMENTS;ACCCHART;");
         ui.check(dialog, "chChangeContractor");
         ui.type(dialog, "cbContractor", "Other client");
         ui.check(dialog, "chUsePlannedAudit");
@@ -102,6 +105,48 @@ TEST_F(LifecycleDialogs, CopiesIntoAPlannedEngagementOfAnotherClientWithTheChose
               QStringList{QString("0|%1|%2").arg(methodID).arg(other)});
     EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :ID", {{"ID", planned}}),
               db.scalar("select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :ID", {{"ID", auditID}}));
+}
+
+TEST_F(LifecycleDialogs, CompletesWithTheDefaultsAndOnlyTheLeaderUnlocks)
+{
+    const qint64 maria = services.addUser("MARIA", {{"Audits", aclWrite}});
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :ANNA, AUDIT_PERIOD = 2025 where AUDIT_ID = :ID",
+               {{"ANNA", anna}, {"ID", auditID}});
+    for (const qint64 employee : {anna, maria})
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :EMPLOYEE, 0)",
+                   {{"ID", auditID}, {"EMPLOYEE", employee}});
+    db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:ID)", {{"ID", auditID}});
+    addPaperFiles(auditID, "A1");
+
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
+        EXPECT_EQ(dialog.CopyOptionsString(), "ATTACHMENTS;ACCCHART;RSTACT;");
+        UiDriver::screenshot(dialog, "engagement-complete");
+        ui.trigger(dialog, "acComplete");
+    });
+    EXPECT_TRUE(lifecycle.CompleteAudit(auditID));
+
+    const qint64 next =
+        db.scalar("select AUDIT_ID from AUDIT_AUDITS where AUDIT_PREVIOUS_ID = :ID", {{"ID", auditID}}).toInt64();
+    EXPECT_EQ(db.rows("select AUDIT_PERIOD, AUDIT_STAGE from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", next}}),
+              QStringList{"2026|0"});
+    EXPECT_EQ(paperFiles(next, "A1"), QStringList{"letter.pdf|1"});
+    Connection asAnna(db.options("ANNA"));
+    EXPECT_THAT(errorOf([&] {
+                    asAnna.defaultTransaction().execute(
+                        Sql{"update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = 'Late' where AUDIT_ID = :ID"},
+                        {{"ID", auditID}});
+                }),
+                testing::HasSubstr("ERRAUDITISCOMPLETED"));
+
+    services.restart("MARIA");
+    ui.expectMessage("Unlock engagement?", "Yes");
+    EXPECT_THAT(errorOf([&] { lifecycle.UnCompleteAudit(auditID); }), testing::HasSubstr("ERRNOPERMISSIONS"));
+    services.restart("ANNA");
+    ui.expectMessage("Unlock engagement?", "Yes");
+    EXPECT_TRUE(lifecycle.UnCompleteAudit(auditID));
+    EXPECT_EQ(db.rows("select AUDIT_STAGE, AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}),
+              QStringList{"4|<null>"});
 }
 
 } // namespace

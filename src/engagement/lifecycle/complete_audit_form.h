@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engagement/lifecycle/copy_options_frame.h"
+#include "platform/widgets/editors/choice_editors.h"
+#include "platform/widgets/editors/line_editor.h"
+#include "ui/templates/base/template_form.h"
+
+namespace quenley {
+
+/// How an engagement is completed, and what the engagement that follows it receives.
+class TAuditDataMethodsCompleteAudit : public TTemplateSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataMethodsCompleteAudit)
+
+public:
+    /// The parameters of the completion, by the names of the procedure's inputs.
+    Params Parameters() const;
+    /// The copy options, with the one that makes every paper active again when it is ticked.
+    QString CopyOptionsString() const;
+
+    CheckEditor chLockAudit{"chLockAudit", tr("Lock current engagement")};
+    CheckEditor chCompleteDocuments{"chCompleteDocuments", tr("Complete documents")};
+    CheckEditor chRestoreActive{"chRestoreActive", tr("Restore working paper Active state")};
+    CheckEditor chCreateNewAudit{"chCreateNewAudit", tr("Creating subsequent engagement")};
+    RadioEditor rgPreviousAuditor{"rgPreviousAuditor",
+                                  tr("The name of previous auditor in newly created engagement will be:"),
+                                  {tr("Name of organisation"), tr("Name of team leader")}};
+    RadioEditor rgAuditType{"rgAuditType",
+                            tr("Subsequent engagement type"),
+                            {tr("Initial"), tr("Subsequent"), tr("Intermediate"), tr("Follow-up"), tr("Other")}};
+    CheckEditor chCopyTeam{"chCopyTeam", tr("Transfer team and permission levels")};
+    CheckEditor chFindingNotification{
+        "chFindingNotification",
+        tr("Send notification about Findings and recommendations to Area managers and Responsible persons")};
+    CheckEditor chOpenFindings{"chOpenFindings", tr("Open identified Findings and notify auditees")};
+    LineEditor edFinalReportNumber{Field{"edFinalReportNumber", tr("Set final report number"), FieldType::String, 60}};
+    CheckEditor chUsePlannedAudit{"chUsePlannedAudit", tr("Use planned engagement as subsequent")};
+    ComboEditor cbPlannedAudit{Field{"cbPlannedAudit", tr("Engagement:"), FieldType::BigInt}};
+
+protected:
+    explicit TAuditDataMethodsCompleteAudit(qint64 auditID);
+
+    Layout BuildLayout() override;
+
+private:
+    void chUsePlannedAuditClick();
+
+    qint64 FAuditID;
+    TAuditDataMethodsCopyOptionsFrame* fraOptions;
+    Action acComplete{this, "acComplete", tr("Complete"), "complete", [this] { Close(mrOk); }};
+    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }};
+};
+
+} // namespace quenley
