@@ -100,8 +100,6 @@ bool TAuditLifecycle::DeleteAudit(qint64 auditID)
 
 void RegisterAuditLifecycle()
 {
-    RegisterModule<IAuditLifecycle, TAuditLifecycle>();
-    // The papers' files travel with the copy procedures of this module.
     TAuditCopyOptions::RegisterOption("ATTACHMENTS", "TAuditCopyOptions",
                                       QT_TRANSLATE_NOOP("TAuditCopyOptions", "Attached files"));
 }
