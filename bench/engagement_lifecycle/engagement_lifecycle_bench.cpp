@@ -73,10 +73,14 @@ struct Engagements
     }
 };
 
-/// Made once for both, and left to the sandbox to clear away: the services must not outlive the application.
+/// Made once for both, and freed when the benchmarks are done: the services must not outlive the application.
 Engagements& engagements()
 {
-    static Engagements* const instance = new Engagements;
+    static Engagements* const instance = [] {
+        auto* made = new Engagements;
+        atFinish([made] { delete made; });
+        return made;
+    }();
     return *instance;
 }
 
