@@ -1,5 +1,7 @@
 #include "practice/people/work_calendar/calendar_form.h"
 
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "platform/data/errors.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
@@ -31,12 +33,17 @@ THRWorkCalendarFormEditCalendar::THRWorkCalendarFormEditCalendar(qint64 calendar
     : TTemplateDBSDILayoutControlForm(
           {.Caption = tr("Edit calendar"), .Icon = "calendar-month", .HelpContext = 400800}),
       acHoliday(this, "acHoliday", tr("Holiday"), "calendar-day",
-                {.hint = tr("Mark the selected weekdays as holidays"), .run = [this] { MarkHolidays(); }}),
-      acWorkingDay(
-          this, "acWorkingDay", tr("Working day"), "calendar-week",
-          {.hint = tr("Mark the selected weekend dates as working days"), .run = [this] { MarkWorkingDays(); }}),
+                {.hint = tr("Mark the selected weekdays as holidays"),
+                 .run = [this] { MarkHolidays(); },
+                 .enabled = [this] { return !ReadOnly; }}),
+      acWorkingDay(this, "acWorkingDay", tr("Working day"), "calendar-week",
+                   {.hint = tr("Mark the selected weekend dates as working days"),
+                    .run = [this] { MarkWorkingDays(); },
+                    .enabled = [this] { return !ReadOnly; }}),
       acClear(this, "acClear", tr("Clear"), "clear",
-              {.hint = tr("Unmark the selected dates"), .run = [this] { ClearDates(); }}),
+              {.hint = tr("Unmark the selected dates"),
+               .run = [this] { ClearDates(); },
+               .enabled = [this] { return !ReadOnly; }}),
       acLoad(this, "acLoad", tr("Load"), "refresh",
              {.hint = tr("Show the year"),
               .run =
@@ -46,6 +53,8 @@ THRWorkCalendarFormEditCalendar::THRWorkCalendarFormEditCalendar(qint64 calendar
                   }}),
       FCalendarID(calendarID)
 {
+    // A reader sees the calendar; only a writer marks dates and fills the day table.
+    ReadOnly = VelServices->GetUser().GetACL("HR") != aclWrite;
     const Params period{{"CALENDAR_ID", calendarID}};
     fbdsCalendar.define({.select = kCalendar}, {Field{"CALENDAR_NAME", tr("Name")}});
     fbdsCalendar.setParams(period);
@@ -76,6 +85,7 @@ THRWorkCalendarFormEditCalendar::THRWorkCalendarFormEditCalendar(qint64 calendar
     defineDates(fbdsExceptions, kExceptions, "VIEW_HR_WORKCALENDAR_EXCEPTIONS", "EXCEPTION",
                 tr("Date must be in weekend"), true);
     for (DataSet* list : {&fbdsHolidays, &fbdsExceptions}) {
+        list->setReadOnly(ReadOnly);
         list->setParams(period);
         list->setParam("FROM_DATE", dnCalendar.firstDate());
         list->setParam("TO_DATE", dnCalendar.lastDate());
@@ -146,7 +156,8 @@ void THRWorkCalendarFormEditCalendar::LoadPeriod()
         const QDate date = row["HOLIDAY_DATE"].toDate();
         FDays[date] = {IsWeekend(date), cdtHoliday, row["HOLIDAY_NAME"].toString()};
     }
-    IBTransaction.execute(kCheckDays, {{"CALENDAR_ID", FCalendarID}, {"CALENDAR_YEAR", first.year()}});
+    if (!ReadOnly)
+        IBTransaction.execute(kCheckDays, {{"CALENDAR_ID", FCalendarID}, {"CALENDAR_YEAR", first.year()}});
     dnCalendar.update();
 }
 

@@ -1,5 +1,6 @@
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
+#include "core/modules/people.h"
 #include "platform/data/errors.h"
 #include "platform/data/value_format.h"
 #include "practice/people/work_calendar/calendar_form.h"
@@ -121,6 +122,22 @@ TEST(WorkCalendar, TheDefaultCalendarIsRecreatedAndCannotBeDeleted)
     } catch (const DatabaseError& error) {
         EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), "You cannot delete the default calendar.");
     }
+}
+
+TEST(WorkCalendar, AReaderSeesTheCalendarAndCanMarkNothing)
+{
+    TestApp app(TestApp::Server);
+    app.addUser("ANNA", {{"HR", aclRead}});
+    app.restart("ANNA");
+    AuditApp->HRWorkCalendar().EditCalendar(0);
+    THRWorkCalendarFormEditCalendar* editor = TFormUtils::FindForm<THRWorkCalendarFormEditCalendar>();
+    ASSERT_NE(editor, nullptr);
+    app.ui.settle();
+    for (const char* command : {"acHoliday", "acWorkingDay", "acClear"})
+        EXPECT_FALSE(app.ui.isEnabled(*editor, command)) << command;
+    EXPECT_TRUE(editor->fbdsHolidays.isReadOnly());
+    editor->Close();
+    EXPECT_EQ(app.database().scalar("select count(*) from HR_WORKCALENDAR_HOLIDAYS"), 0);
 }
 
 } // namespace
