@@ -4,6 +4,7 @@
 #include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
+#include "engagement/common/audit_data_common_dm.h"
 #include "engagement/model/audit_data_methods.h"
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
@@ -43,6 +44,7 @@ void RegisterModules()
     RegisterOrganisation();
     RegisterProducts();
     RegisterEngagementModel();
+    RegisterEngagementCommonData();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

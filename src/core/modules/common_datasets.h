@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/modules/engagement.h"
+
+#include <QString>
+
+namespace quenley {
+
+class DataSet;
+
+/// The common data of an open engagement: its own row, the firm and its head office, the client and its subsidiaries,
+/// the team with its roles and the current user. They stay open and follow the database's changes.
+class IAuditDataCommonDatasets : public IModule
+{
+public:
+    virtual DataSet& Organisation() = 0;
+    virtual DataSet& Contractor() = 0;
+    virtual DataSet& Audit() = 0;
+    virtual DataSet& Team() = 0;
+    virtual DataSet& TeamLeader() = 0;
+    virtual DataSet& Manager() = 0;
+    virtual DataSet& Partner() = 0;
+    virtual DataSet& CurrentUser() = 0;
+    virtual DataSet& HeadOffice() = 0;
+    virtual DataSet& ContractorSubsidiaries() = 0;
+
+    virtual void LoadOrganisation() = 0;
+    virtual void LoadContractor() = 0;
+    virtual void LoadMethod() = 0;
+    virtual void LoadTeam() = 0;
+    virtual void LoadTeamLeader() = 0;
+    virtual void LoadCurrentUser() = 0;
+    virtual void LoadHeadOffice() = 0;
+    virtual void LoadAll() = 0;
+
+    /// The mask with its {{Object.FIELD}} placeholders filled from these data sets.
+    virtual QString GetCaption(const QString& mask) = 0;
+    /// The data set of that name, such as "qryAudit"; null when there is none.
+    virtual DataSet* GetDataset(const QString& name) = 0;
+};
+
+} // namespace quenley
