@@ -1,0 +1,47 @@
+-- The free texts that go with a working paper of an engagement, one table for each. A row is there once its text has
+-- been written; only the team writes them, and only until the engagement is completed.
+
+@macro info_text(TABLE, GUARD, COLUMN)
+@rights Audits
+create table ${TABLE} (
+    ITEM_ID   DOM_ID,
+    AUDIT_ID  DOM_ID,
+    ${COLUMN} DOM_MEMO,
+    primary key (ITEM_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+@guard_engagement_rows(${GUARD}, ${TABLE})
+@end
+
+@macro info_questions(TABLE, GUARD)
+@rights Audits
+create table ${TABLE} (
+    ITEM_ID             DOM_ID,
+    AUDIT_ID            DOM_ID,
+    QUESTIONS           DOM_MEMO,
+    QUESTIONS_DISCUSSED DOM_BOOLEAN,
+    primary key (ITEM_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+@guard_engagement_rows(${GUARD}, ${TABLE})
+
+create trigger ${GUARD}_NEW for ${TABLE} before insert position 20
+as
+begin
+    new.QUESTIONS_DISCUSSED = coalesce(new.QUESTIONS_DISCUSSED, 0);
+end
+@end
+
+@info_text(AD_DOCUMENT_CONCLUSIONS, AD_DOC_CONCLUSIONS_GUARD, DOCUMENT_CONCLUSION)
+@info_text(AD_DOCUMENT_CONTROLLER_COMMENTS, AD_DOC_CONTROLLER_GUARD, CONTROLLER_COMMENT)
+@info_text(AD_DOCUMENT_NEXTAUDIT_NOTES, AD_DOC_NEXTAUDIT_GUARD, NEXTAUDIT_NOTE)
+@info_text(AD_DOCUMENT_NOTES, AD_DOC_NOTES_GUARD, DOCUMENT_NOTE)
+@info_text(AD_DOCUMENT_TYPE_INFO, AD_DOC_TYPE_INFO_GUARD, DOCUMENT_TYPE_INFO)
+@info_text(AD_DOCUMENT_MORE_INFO, AD_DOC_MORE_INFO_GUARD, DOCUMENT_MORE_INFO)
+@info_text(AD_DOCUMENT_REFERENCES, AD_DOC_REFERENCES_GUARD, DOCUMENT_REFERENCES)
+@info_text(AD_DOCUMENT_PROCEDURES, AD_DOC_PROCEDURES_GUARD, DOCUMENT_PROCEDURES)
+@info_questions(AD_DOCUMENT_TEAM_QUESTIONS, AD_DOC_TEAM_QNS_GUARD)
+@info_questions(AD_DOCUMENT_CUSTOMER_QUESTIONS, AD_DOC_CUSTOMER_QNS_GUARD)
+@info_questions(AD_DOCUMENT_PREVAUDIT_QUESTIONS, AD_DOC_PREVAUDIT_QNS_GUARD)

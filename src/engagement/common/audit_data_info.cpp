@@ -1,0 +1,313 @@
+#include "engagement/common/audit_data_info.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement.h"
+#include "platform/widgets/busy.h"
+
+namespace quenley {
+namespace {
+
+const Macros kConclusions{{"table", "AD_DOCUMENT_CONCLUSIONS"}, {"column", "DOCUMENT_CONCLUSION"}};
+const Macros kControllerComments{{"table", "AD_DOCUMENT_CONTROLLER_COMMENTS"}, {"column", "CONTROLLER_COMMENT"}};
+const Macros kNextAuditNotes{{"table", "AD_DOCUMENT_NEXTAUDIT_NOTES"}, {"column", "NEXTAUDIT_NOTE"}};
+const Macros kNotes{{"table", "AD_DOCUMENT_NOTES"}, {"column", "DOCUMENT_NOTE"}};
+const Macros kTypeInfo{{"table", "AD_DOCUMENT_TYPE_INFO"}, {"column", "DOCUMENT_TYPE_INFO"}};
+const Macros kMoreInfo{{"table", "AD_DOCUMENT_MORE_INFO"}, {"column", "DOCUMENT_MORE_INFO"}};
+const Macros kReferences{{"table", "AD_DOCUMENT_REFERENCES"}, {"column", "DOCUMENT_REFERENCES"}};
+const Macros kProcedures{{"table", "AD_DOCUMENT_PROCEDURES"}, {"column", "DOCUMENT_PROCEDURES"}};
+const std::vector<Macros> kTexts{kConclusions, kControllerComments, kNextAuditNotes, kNotes,
+                                 kTypeInfo,    kMoreInfo,           kReferences,     kProcedures};
+const std::vector<Macros> kQuestionLists{{{"table", "AD_DOCUMENT_TEAM_QUESTIONS"}},
+                                         {{"table", "AD_DOCUMENT_CUSTOMER_QUESTIONS"}},
+                                         {{"table", "AD_DOCUMENT_PREVAUDIT_QUESTIONS"}}};
+
+const Sql kReadText{"select %column% from %table% where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID", kTexts};
+const Sql kWriteText{"update or insert into %table% (ITEM_ID, AUDIT_ID, %column%) values (:ITEM_ID, :AUDIT_ID, :VALUE)",
+                     kTexts};
+const Sql kReadQuestions{
+    "select QUESTIONS, QUESTIONS_DISCUSSED from %table% where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
+    kQuestionLists};
+const Sql kWriteQuestions{"update or insert into %table% (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
+                          "values (:ITEM_ID, :AUDIT_ID, :QUESTIONS, :QUESTIONS_DISCUSSED)",
+                          kQuestionLists};
+const Sql kWriteQuestionsText{
+    "update or insert into %table% (ITEM_ID, AUDIT_ID, QUESTIONS) values (:ITEM_ID, :AUDIT_ID, :QUESTIONS)",
+    kQuestionLists};
+const Sql kWriteQuestionsDiscussed{"update or insert into %table% (ITEM_ID, AUDIT_ID, QUESTIONS_DISCUSSED) "
+                                   "values (:ITEM_ID, :AUDIT_ID, :QUESTIONS_DISCUSSED)",
+                                   kQuestionLists};
+
+Macros TextMacros(const char* table, const char* column)
+{
+    return {{"table", table}, {"column", column}};
+}
+
+Macros TableMacros(const char* table)
+{
+    return {{"table", table}};
+}
+
+/// Runs `read` in `transaction`, or in a read-only one of its own.
+template <class Read>
+void Reading(Transaction* transaction, Read read)
+{
+    WaitCursor wait;
+    if (transaction) {
+        transaction->start();
+        read(*transaction);
+        return;
+    }
+    Transaction own(VelDM->cnVel, Transaction::ReadOnly);
+    own.start();
+    read(own);
+    own.commit();
+}
+
+} // namespace
+
+qint64 TAuditDataInfoCustomItem::AuditID() const
+{
+    return FOwner.Method().AuditID();
+}
+
+void TAuditDataInfoCustomItem::CheckEditable()
+{
+    FOwner.Method().CheckEditCompleted();
+}
+
+void TAuditDataInfoCustomItem::Write(Transaction* transaction, const SqlText& sql, const Params& params)
+{
+    WaitCursor wait;
+    if (transaction) {
+        transaction->start();
+        transaction->execute(sql, params);
+        return;
+    }
+    Transaction own(VelDM->cnVel);
+    own.start();
+    own.execute(sql, params);
+    own.commit();
+}
+
+QString TAuditDataInfoSimpleItem::Value()
+{
+    if (!FLoaded)
+        Load(nullptr);
+    return FValue;
+}
+
+void TAuditDataInfoSimpleItem::SetValue(const QString& value)
+{
+    if (value == FValue)
+        return;
+    // Refused before anything changes, so that the text in memory stays what is stored.
+    CheckEditable();
+    FValue = value;
+    FChanged = true;
+    if (!CachedUpdates())
+        Save(nullptr);
+}
+
+void TAuditDataInfoSimpleItem::Load(Transaction* transaction)
+{
+    Reading(transaction, [&](Transaction& read) {
+        const std::optional<Record> row = read.row(kReadText.with(TextMacros(FTableName, FFieldName)),
+                                                   {{"ITEM_ID", ItemID()}, {"AUDIT_ID", AuditID()}});
+        FValue = row ? (*row)[QString::fromLatin1(FFieldName)].toString() : QString();
+    });
+    FChanged = false;
+    FLoaded = true;
+}
+
+void TAuditDataInfoSimpleItem::Save(Transaction* transaction)
+{
+    if (!FChanged)
+        return;
+    CheckEditable();
+    Write(transaction, kWriteText.with(TextMacros(FTableName, FFieldName)),
+          {{"ITEM_ID", ItemID()}, {"AUDIT_ID", AuditID()}, {"VALUE", FValue}});
+    FChanged = false;
+}
+
+void TAuditDataInfoSimpleItem::Unload()
+{
+    FValue.clear();
+    FChanged = FLoaded = false;
+}
+
+void TAuditDataInfoSimpleItem::Reload()
+{
+    Unload();
+    Load(nullptr);
+}
+
+QString TAuditDataInfoQuestionsItem::Value()
+{
+    if (!FLoaded)
+        Load(nullptr);
+    return FValue;
+}
+
+bool TAuditDataInfoQuestionsItem::Discussed()
+{
+    if (!FLoaded)
+        Load(nullptr);
+    return FDiscussed;
+}
+
+void TAuditDataInfoQuestionsItem::SetValue(const QString& value)
+{
+    if (value == FValue)
+        return;
+    CheckEditable();
+    FValue = value;
+    FChanged = true;
+    if (!CachedUpdates())
+        Save(nullptr);
+}
+
+void TAuditDataInfoQuestionsItem::SetDiscussed(bool discussed)
+{
+    if (discussed == FDiscussed)
+        return;
+    CheckEditable();
+    FDiscussed = discussed;
+    FDiscussedChanged = true;
+    if (!CachedUpdates())
+        Save(nullptr);
+}
+
+void TAuditDataInfoQuestionsItem::Load(Transaction* transaction)
+{
+    Reading(transaction, [&](Transaction& read) {
+        const std::optional<Record> row =
+            read.row(kReadQuestions.with(TableMacros(FTableName)), {{"ITEM_ID", ItemID()}, {"AUDIT_ID", AuditID()}});
+        FValue = row ? (*row)["QUESTIONS"].toString() : QString();
+        FDiscussed = row && (*row)["QUESTIONS_DISCUSSED"].toBool();
+    });
+    FChanged = FDiscussedChanged = false;
+    FLoaded = true;
+}
+
+void TAuditDataInfoQuestionsItem::Save(Transaction* transaction)
+{
+    if (!FChanged && !FDiscussedChanged)
+        return;
+    CheckEditable();
+    const Sql& statement = FChanged && FDiscussedChanged ? kWriteQuestions
+                           : FChanged                    ? kWriteQuestionsText
+                                                         : kWriteQuestionsDiscussed;
+    Write(transaction, statement.with(TableMacros(FTableName)),
+          {{"ITEM_ID", ItemID()},
+           {"AUDIT_ID", AuditID()},
+           {"QUESTIONS", FValue},
+           {"QUESTIONS_DISCUSSED", int(FDiscussed)}});
+    FChanged = FDiscussedChanged = false;
+}
+
+void TAuditDataInfoQuestionsItem::Unload()
+{
+    FValue.clear();
+    FDiscussed = false;
+    FLoaded = FChanged = FDiscussedChanged = false;
+}
+
+TAuditDataInfoSimpleItem& TAuditDataInfo::Simple(std::unique_ptr<TAuditDataInfoSimpleItem>& entry, const char* table,
+                                                 const char* field)
+{
+    if (!entry)
+        entry = std::make_unique<TAuditDataInfoSimpleItem>(FOwner, table, field);
+    return *entry;
+}
+
+TAuditDataInfoQuestionsItem& TAuditDataInfo::Questions(std::unique_ptr<TAuditDataInfoQuestionsItem>& entry,
+                                                       const char* table)
+{
+    if (!entry)
+        entry = std::make_unique<TAuditDataInfoQuestionsItem>(FOwner, table);
+    return *entry;
+}
+
+// clang-format off
+TAuditDataInfoSimpleItem& TAuditDataInfo::Conclusion() { return Simple(FConclusion, "AD_DOCUMENT_CONCLUSIONS", "DOCUMENT_CONCLUSION"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::ControllerComment() { return Simple(FControllerComment, "AD_DOCUMENT_CONTROLLER_COMMENTS", "CONTROLLER_COMMENT"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::NextAuditNotes() { return Simple(FNextAuditNotes, "AD_DOCUMENT_NEXTAUDIT_NOTES", "NEXTAUDIT_NOTE"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::Note() { return Simple(FNote, "AD_DOCUMENT_NOTES", "DOCUMENT_NOTE"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::DocumentTypeInfo() { return Simple(FDocumentTypeInfo, "AD_DOCUMENT_TYPE_INFO", "DOCUMENT_TYPE_INFO"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::MoreInfo() { return Simple(FMoreInfo, "AD_DOCUMENT_MORE_INFO", "DOCUMENT_MORE_INFO"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::References() { return Simple(FReferences, "AD_DOCUMENT_REFERENCES", "DOCUMENT_REFERENCES"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::Procedures() { return Simple(FProcedures, "AD_DOCUMENT_PROCEDURES", "DOCUMENT_PROCEDURES"); }
+TAuditDataInfoQuestionsItem& TAuditDataInfo::TeamQuestions() { return Questions(FTeamQuestions, "AD_DOCUMENT_TEAM_QUESTIONS"); }
+TAuditDataInfoQuestionsItem& TAuditDataInfo::CustomerQuestions() { return Questions(FCustomerQuestions, "AD_DOCUMENT_CUSTOMER_QUESTIONS"); }
+TAuditDataInfoQuestionsItem& TAuditDataInfo::PreviousAuditQuestions() { return Questions(FPreviousAuditQuestions, "AD_DOCUMENT_PREVAUDIT_QUESTIONS"); }
+// clang-format on
+
+std::vector<TAuditDataInfoCustomItem*> TAuditDataInfo::Entries() const
+{
+    std::vector<TAuditDataInfoCustomItem*> entries;
+    for (TAuditDataInfoCustomItem* entry : std::initializer_list<TAuditDataInfoCustomItem*>{
+             FConclusion.get(), FControllerComment.get(), FNextAuditNotes.get(), FNote.get(), FProcedures.get(),
+             FDocumentTypeInfo.get(), FMoreInfo.get(), FReferences.get(), FCustomerQuestions.get(),
+             FTeamQuestions.get(), FPreviousAuditQuestions.get()})
+        if (entry)
+            entries.push_back(entry);
+    return entries;
+}
+
+void TAuditDataInfo::Load()
+{
+    if (FOwner.ID() >= 0) {
+        Conclusion(), ControllerComment(), NextAuditNotes(), Note(), Procedures(), DocumentTypeInfo(), MoreInfo(),
+            References(), CustomerQuestions(), TeamQuestions(), PreviousAuditQuestions();
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        read.start();
+        for (TAuditDataInfoCustomItem* entry : Entries())
+            entry->Load(&read);
+        read.commit();
+    }
+    FLoaded = true;
+}
+
+void TAuditDataInfo::CheckLoaded()
+{
+    if (!FLoaded)
+        Load();
+}
+
+void TAuditDataInfo::Save()
+{
+    if (FOwner.ID() < 0)
+        return;
+    FOwner.Method().CheckEditCompleted();
+    Transaction write(VelDM->cnVel);
+    write.start();
+    for (TAuditDataInfoCustomItem* entry : Entries())
+        entry->Save(&write);
+    write.commit();
+    FLoaded = true;
+}
+
+void TAuditDataInfo::Unload()
+{
+    FConclusion.reset(), FNote.reset(), FProcedures.reset(), FNextAuditNotes.reset(), FControllerComment.reset(),
+        FDocumentTypeInfo.reset(), FMoreInfo.reset(), FReferences.reset();
+    FCustomerQuestions.reset(), FTeamQuestions.reset(), FPreviousAuditQuestions.reset();
+    FLoaded = false;
+}
+
+void TAuditDataInfo::Assign(TAuditDataInfo& source)
+{
+    Conclusion().Assign(source.Conclusion());
+    Note().Assign(source.Note());
+    CustomerQuestions().Assign(source.CustomerQuestions());
+    TeamQuestions().Assign(source.TeamQuestions());
+    NextAuditNotes().Assign(source.NextAuditNotes());
+    ControllerComment().Assign(source.ControllerComment());
+    PreviousAuditQuestions().Assign(source.PreviousAuditQuestions());
+    MoreInfo().Assign(source.MoreInfo());
+    DocumentTypeInfo().Assign(source.DocumentTypeInfo());
+    References().Assign(source.References());
+    Procedures().Assign(source.Procedures());
+}
+
+} // namespace quenley

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/modules/engagement_elements.h"
+#include "platform/data/transaction.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <memory>
+
+namespace quenley {
+
+/// One free text of a working paper. It reads itself on first use and, unless CachedUpdates is on, writes a change
+/// at once in a short transaction of its own. A row is stored only once a text has been written.
+class TAuditDataInfoCustomItem
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataInfoCustomItem)
+
+public:
+    explicit TAuditDataInfoCustomItem(IAuditDataItem& owner) : FOwner(owner) {}
+    virtual ~TAuditDataInfoCustomItem() = default;
+    Q_DISABLE_COPY_MOVE(TAuditDataInfoCustomItem)
+
+    bool CachedUpdates() const { return FCachedUpdates; }
+    void SetCachedUpdates(bool on) { FCachedUpdates = on; }
+
+    /// Reads in `transaction`, or in one of its own when it is null.
+    virtual void Load(Transaction* transaction) = 0;
+    /// Writes a pending change in `transaction`, or in one of its own that it commits when it is null. A completed
+    /// engagement refuses it with "The audit is completed".
+    virtual void Save(Transaction* transaction) = 0;
+    virtual void Unload() = 0;
+
+protected:
+    void CheckEditable();
+    qint64 ItemID() const { return FOwner.ID(); }
+    qint64 AuditID() const;
+    /// Runs the statement in `transaction`, or in a write transaction of its own that is committed.
+    void Write(Transaction* transaction, const SqlText& sql, const Params& params);
+
+    IAuditDataItem& FOwner;
+
+private:
+    bool FCachedUpdates = false;
+};
+
+class TAuditDataInfoSimpleItem : public TAuditDataInfoCustomItem
+{
+public:
+    TAuditDataInfoSimpleItem(IAuditDataItem& owner, const char* tableName, const char* fieldName)
+        : TAuditDataInfoCustomItem(owner), FTableName(tableName), FFieldName(fieldName)
+    {
+    }
+
+    QString Value();
+    /// The same text, compared in memory without reading, writes nothing.
+    void SetValue(const QString& value);
+    /// Copies the other's text, reading it first when needed.
+    void Assign(TAuditDataInfoSimpleItem& source) { SetValue(source.Value()); }
+
+    void Load(Transaction* transaction) override;
+    void Save(Transaction* transaction) override;
+    void Unload() override;
+    void Reload();
+
+    bool Loaded() const { return FLoaded; }
+    bool Changed() const { return FChanged; }
+
+private:
+    QString FValue;
+    bool FLoaded = false;
+    bool FChanged = false;
+    const char* FTableName;
+    const char* FFieldName;
+};
+
+/// A list of issues with its "discussed" mark; each is written on its own.
+class TAuditDataInfoQuestionsItem : public TAuditDataInfoCustomItem
+{
+public:
+    TAuditDataInfoQuestionsItem(IAuditDataItem& owner, const char* tableName)
+        : TAuditDataInfoCustomItem(owner), FTableName(tableName)
+    {
+    }
+
+    QString Value();
+    void SetValue(const QString& value);
+    bool Discussed();
+    void SetDiscussed(bool discussed);
+    void Assign(TAuditDataInfoQuestionsItem& source)
+    {
+        SetValue(source.Value());
+        SetDiscussed(source.Discussed());
+    }
+
+    void Load(Transaction* transaction) override;
+    void Save(Transaction* transaction) override;
+    void Unload() override;
+    /// Reads again on the next use.
+    void Reload() { Unload(); }
+
+    bool Changed() const { return FChanged || FDiscussedChanged; }
+
+private:
+    QString FValue;
+    bool FDiscussed = false;
+    bool FLoaded = false;
+    bool FChanged = false;
+    bool FDiscussedChanged = false;
+    const char* FTableName;
+};
+
+/// The eleven free texts of a working paper, each made on first use.
+class TAuditDataInfo
+{
+public:
+    explicit TAuditDataInfo(IAuditDataItem& owner) : FOwner(owner) {}
+    Q_DISABLE_COPY_MOVE(TAuditDataInfo)
+
+    IAuditDataItem& DataItem() const { return FOwner; }
+
+    TAuditDataInfoSimpleItem& Conclusion();
+    TAuditDataInfoSimpleItem& ControllerComment();
+    TAuditDataInfoSimpleItem& NextAuditNotes();
+    TAuditDataInfoSimpleItem& Note();
+    TAuditDataInfoSimpleItem& DocumentTypeInfo();
+    TAuditDataInfoSimpleItem& MoreInfo();
+    TAuditDataInfoSimpleItem& References();
+    TAuditDataInfoSimpleItem& Procedures();
+    TAuditDataInfoQuestionsItem& TeamQuestions();
+    TAuditDataInfoQuestionsItem& CustomerQuestions();
+    TAuditDataInfoQuestionsItem& PreviousAuditQuestions();
+
+    /// Reads all texts in one transaction. A paper that is not stored yet has none, and reads nothing.
+    void Load();
+    void CheckLoaded();
+    bool Loaded() const { return FLoaded; }
+    /// Writes what is still pending, in one transaction; a completed engagement refuses it.
+    void Save();
+    /// Drops the entries: the getters make new ones, which read again.
+    void Unload();
+    /// Copies every text of the other paper's information into this one's.
+    void Assign(TAuditDataInfo& source);
+
+private:
+    TAuditDataInfoSimpleItem& Simple(std::unique_ptr<TAuditDataInfoSimpleItem>& entry, const char* table,
+                                     const char* field);
+    TAuditDataInfoQuestionsItem& Questions(std::unique_ptr<TAuditDataInfoQuestionsItem>& entry, const char* table);
+    /// The existing entries, in the order they are read and written.
+    std::vector<TAuditDataInfoCustomItem*> Entries() const;
+
+    IAuditDataItem& FOwner;
+    bool FLoaded = false;
+    std::unique_ptr<TAuditDataInfoSimpleItem> FConclusion, FNote, FProcedures, FNextAuditNotes, FControllerComment,
+        FDocumentTypeInfo, FMoreInfo, FReferences;
+    std::unique_ptr<TAuditDataInfoQuestionsItem> FCustomerQuestions, FTeamQuestions, FPreviousAuditQuestions;
+};
+
+} // namespace quenley
