@@ -1,0 +1,276 @@
+#include "engagement/views/items_frame.h"
+
+#include "engagement/views/item_commands.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/theme/icons.h"
+
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace quenley {
+namespace {
+
+constexpr int kItemIdRole = Qt::UserRole + 1;
+
+/// Enter opens the focused paper as a double click would.
+class ItemsTree : public QTreeWidget
+{
+public:
+    std::function<void(int)> onOpen;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+            onOpen(currentColumn());
+            return;
+        }
+        QTreeWidget::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TAuditDataFrameItems::TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget* parent)
+    : QWidget(parent),
+      FEngagement(engagement),
+      acItemEdit(this, "acItemEdit", tr("Edit"), "edit",
+                 {.hint = tr("Edit"),
+                  .run =
+                      [this] {
+                          GetItem()->Edit();
+                          RefreshFocused();
+                      },
+                  .enabled = [this] { return CanEditAt(FocusedLevel()); }}),
+      acItemView(this, "acItemView", tr("Preview"), "preview",
+                 {.hint = tr("Preview"),
+                  .run = [this] { GetItem()->View(); },
+                  .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
+      acItemComment(this, "acItemComment", tr("Comment"), "comment",
+                    {.hint = tr("Comment"),
+                     .run =
+                         [this] {
+                             if (GetItem()->EditComment())
+                                 RefreshFocused();
+                         },
+                     .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
+      acItemComplete(this, "acItemComplete", tr("Completed"), "complete",
+                     {.hint = tr("Completed"),
+                      .run =
+                          [this] {
+                              IAuditDataItem* item = GetItem();
+                              item->DoComplete(!item->Completed(), QDateTime::currentDateTime());
+                              RefreshFocused();
+                          },
+                      .enabled =
+                          [this] {
+                              IAuditDataItem* item = GetItem();
+                              const bool uncomplete = item && item->Completed();
+                              acItemComplete.setText(uncomplete ? tr("Uncompleted") : tr("Completed"));
+                              acItemComplete.setToolTip(acItemComplete.text());
+                              return item && TItemReviewRules::CanComplete(*item);
+                          }}),
+      acItemCheck(this, "acItemCheck", tr("Checked"), "approve",
+                  {.hint = tr("Checked"),
+                   .run =
+                       [this] {
+                           GetItem()->DoCheck(true, QDateTime::currentDateTime());
+                           RefreshFocused();
+                       },
+                   .enabled =
+                       [this] {
+                           IAuditDataItem* item = GetItem();
+                           return item && TItemReviewRules::CanCheck(*item, FEngagement);
+                       }}),
+      acItemUncheck(this, "acItemUncheck", tr("Not checked"), "cancel",
+                    {.hint = tr("Not checked"),
+                     .run =
+                         [this] {
+                             GetItem()->DoCheck(false, QDateTime::currentDateTime());
+                             RefreshFocused();
+                         },
+                     .enabled =
+                         [this] {
+                             IAuditDataItem* item = GetItem();
+                             return item && TItemReviewRules::CanUncheck(*item, FEngagement);
+                         }}),
+      acDescription(this, "acDescription", tr("Description"), "note",
+                    {.hint = tr("Description panel"),
+                     .run =
+                         [this] {
+                             gbDescription->setVisible(acDescription.isChecked());
+                             FocusChanged();
+                         },
+                     .toggle = true,
+                     .on = true}),
+      acHidden(this, "acHidden", tr("Hidden"), "hidden",
+               {.hint = tr("Hidden"), .run = [this] { LoadItems(); }, .toggle = true})
+{
+    auto* tree = new ItemsTree;
+    tree->onOpen = [this](int column) { Open(column); };
+    tlItems = tree;
+    tlItems->setObjectName("tlItems");
+    tlItems->setColumnCount(ColumnCount);
+    tlItems->setHeaderLabels({tr("Name"), tr("Type"), QString(), QString(), QString(), tr("№")});
+    tlItems->headerItem()->setIcon(colChecked, icon("complete"));
+    tlItems->headerItem()->setIcon(colComment, icon("comment"));
+    tlItems->headerItem()->setIcon(colAttachments, icon("attachment"));
+    tlItems->setRootIsDecorated(false);
+    tlItems->setUniformRowHeights(true);
+    tlItems->setTextElideMode(Qt::ElideRight);
+    tlItems->header()->setStretchLastSection(false);
+    tlItems->header()->setSectionResizeMode(colName, QHeaderView::Stretch);
+    for (int column : {colChecked, colComment, colAttachments})
+        tlItems->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    tlItems->header()->resizeSection(colType, 110);
+    tlItems->header()->setMinimumSectionSize(24);
+    tlItems->header()->resizeSection(colNo, 40);
+    connect(tlItems, &QTreeWidget::currentItemChanged, this, [this] { FocusChanged(); });
+    connect(tlItems, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int column) { Open(column); });
+
+    tbButtons = new QToolBar(tr("Buttons"));
+    tbButtons->setObjectName("tbButtons");
+    tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbButtons->addActions({&acItemEdit, &acItemView});
+    tbButtons->addSeparator();
+    tbButtons->addAction(&acItemComment);
+    tbButtons->addSeparator();
+    tbButtons->addActions({&acItemComplete, &acItemCheck});
+    tbButtons->addSeparator();
+    tbButtons->addActions({&acDescription, &acHidden});
+
+    gbDescription = new QGroupBox(tr("Description"));
+    gbDescription->setObjectName("gbDescription");
+    meDescription = new QPlainTextEdit;
+    meDescription->setObjectName("meDescription");
+    meDescription->setReadOnly(true);
+    auto* descriptionLayout = new QVBoxLayout(gbDescription);
+    descriptionLayout->addWidget(meDescription);
+
+    auto* splBottom = new QSplitter(Qt::Vertical);
+    splBottom->setObjectName("splBottom");
+    splBottom->addWidget(tlItems);
+    splBottom->addWidget(gbDescription);
+    splBottom->setStretchFactor(0, 4);
+    splBottom->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tbButtons);
+    layout->addWidget(splBottom);
+}
+
+void TAuditDataFrameItems::SetItems(TSectionSource section)
+{
+    FSection = std::move(section);
+    meDescription->clear();
+    LoadItems();
+}
+
+void TAuditDataFrameItems::LoadItems()
+{
+    const WaitCursor wait;
+    const QSignalBlocker block(tlItems);
+    tlItems->clear();
+    IAuditDataStep* step = FSection ? FSection() : nullptr;
+    if (step) {
+        const bool showHidden = acHidden.isChecked();
+        for (int i = 0; i < step->ItemCount(); ++i) {
+            IAuditDataItem& item = step->Item(i);
+            if (!(showHidden || item.IsVisible()) || !item.IsActive() || !CanViewAt(item.AccessLevel()))
+                continue;
+            auto* node = new QTreeWidgetItem(tlItems);
+            node->setData(colName, kItemIdRole, item.ID());
+            node->setText(colNo, QString::number(tlItems->topLevelItemCount()));
+            RefreshNode(*node, item);
+        }
+    }
+    if (tlItems->topLevelItemCount() > 0)
+        tlItems->setCurrentItem(tlItems->topLevelItem(0));
+    FocusChanged();
+}
+
+void TAuditDataFrameItems::RefreshNode(QTreeWidgetItem& node, IAuditDataItem& item)
+{
+    node.setText(colName, item.ShifName());
+    node.setToolTip(colName, item.ShifName());
+    node.setText(colType, item.ItemType());
+    const int state = 2 * int(item.Checked()) + int(item.Completed());
+    node.setIcon(colChecked, state == 0 ? QIcon() : state == 1 ? icon("complete") : icon("approve"));
+    node.setToolTip(colChecked, state == 0 ? QString() : state == 1 ? tr("Completed") : tr("Checked"));
+    node.setIcon(colComment, item.HasComment() ? icon("comment") : QIcon());
+    node.setIcon(colAttachments, item.AttachmentCount() > 0 ? icon("attachment") : QIcon());
+    const bool normal = item.Active() && item.Visible() && item.ActIsActive() && item.ActIsVisible();
+    for (int column = 0; column < ColumnCount; ++column)
+        node.setForeground(column, normal ? palette().text() : palette().placeholderText());
+}
+
+void TAuditDataFrameItems::RefreshFocused()
+{
+    QTreeWidgetItem* node = tlItems->currentItem();
+    if (IAuditDataItem* item = GetItem(); node && item)
+        RefreshNode(*node, *item);
+}
+
+IAuditDataItem* TAuditDataFrameItems::GetItem()
+{
+    const qint64 id = ItemID();
+    IAuditDataStep* step = id < 0 || !FSection ? nullptr : FSection();
+    if (!step)
+        return nullptr;
+    for (int i = 0; i < step->ItemCount(); ++i)
+        if (step->Item(i).ID() == id)
+            return &step->Item(i);
+    return nullptr;
+}
+
+qint64 TAuditDataFrameItems::ItemID() const
+{
+    const QTreeWidgetItem* node = tlItems->currentItem();
+    return node ? node->data(colName, kItemIdRole).toLongLong() : -1;
+}
+
+bool TAuditDataFrameItems::ShowDescription() const
+{
+    return acDescription.isChecked();
+}
+
+TAuditAccessLevel TAuditDataFrameItems::FocusedLevel()
+{
+    const IAuditDataItem* item = GetItem();
+    return item ? item->AccessLevel() : aalDenied;
+}
+
+void TAuditDataFrameItems::FocusChanged()
+{
+    IAuditDataItem* item = GetItem();
+    meDescription->setPlainText(item && gbDescription->isVisible() ? item->Description() : QString());
+    if (OnItemChanged)
+        OnItemChanged(item);
+}
+
+void TAuditDataFrameItems::Open(int column)
+{
+    IAuditDataItem* item = GetItem();
+    if (!item)
+        return;
+    // The marks' columns run their commands, which check the paper's access themselves; a paper that the user may
+    // not read opens nothing.
+    if (!CanViewAt(item->AccessLevel()))
+        return;
+    if (column == colComment)
+        acItemComment.execute();
+    else
+        item->DefaultOpenAction();
+    RefreshFocused();
+}
+
+} // namespace quenley

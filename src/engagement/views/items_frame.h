@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/modules/engagement.h"
+#include "platform/widgets/actions/action.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <functional>
+
+class QGroupBox;
+class QPlainTextEdit;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace quenley {
+
+/// The working papers of one section: a row each with its review state, comment and attachment marks, the paper
+/// commands and a description. Rows keep the paper's ID only, since the section frees its papers when it reloads;
+/// the frame finds the section again through the function that it is given.
+class TAuditDataFrameItems : public QWidget
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataFrameItems)
+
+public:
+    using TSectionSource = std::function<IAuditDataStep*()>;
+    enum Column { colName, colType, colChecked, colComment, colAttachments, colNo, ColumnCount };
+
+    explicit TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget* parent = nullptr);
+
+    /// Shows the papers of the section that the function finds; an empty function empties the list.
+    void SetItems(TSectionSource section);
+    void LoadItems();
+    /// The focused paper, or null.
+    IAuditDataItem* GetItem();
+    /// -1 when no row is focused.
+    qint64 ItemID() const;
+    bool ShowDescription() const;
+
+    /// Told the focused paper whenever the focus moves; null when none is focused.
+    std::function<void(IAuditDataItem*)> OnItemChanged;
+
+    QTreeWidget& Tree() const { return *tlItems; }
+
+private:
+    void RefreshNode(QTreeWidgetItem& node, IAuditDataItem& item);
+    void RefreshFocused();
+    void FocusChanged();
+    void Open(int column);
+    bool HasFocused() { return GetItem() != nullptr; }
+    TAuditAccessLevel FocusedLevel();
+
+    IAuditDataMethod& FEngagement;
+    TSectionSource FSection;
+    QTreeWidget* tlItems;
+    QGroupBox* gbDescription;
+    QPlainTextEdit* meDescription;
+    QToolBar* tbButtons;
+
+public:
+    Action acItemEdit;
+    Action acItemView;
+    Action acItemComment;
+    Action acItemComplete;
+    Action acItemCheck;
+    Action acItemUncheck;
+    Action acDescription;
+    Action acHidden;
+};
+
+} // namespace quenley

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/modules/engagement.h"
+#include "platform/widgets/actions/action.h"
+#include "ui/templates/base/template_form.h"
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace quenley {
+
+class TAuditDataFrameItems;
+
+/// The engagement in its tree-and-list layout: the sections on the left, the papers of the focused one on the right.
+/// Sections are read level by level as their nodes open, and dropped again when they close. Nodes keep section IDs
+/// only, since the engagement frees its objects when it reloads.
+class TAuditDataStepsForm : public TTemplateForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataStepsForm)
+
+public:
+    explicit TAuditDataStepsForm(IAuditDataMethod& method);
+    const std::type_info& Class() const override { return typeid(TAuditDataStepsForm); }
+
+    qint64 AuditID() const { return FMethod.AuditID(); }
+    /// The section of the node, found again from the root; null when it has gone.
+    IAuditDataStep* StepOf(QTreeWidgetItem* node) const;
+    IAuditDataStep* FocusedStep() const;
+    QTreeWidget& Sections() const { return *vtlSections; }
+    TAuditDataFrameItems& Items() const { return *fraItems; }
+
+protected:
+    Layout BuildLayout() override;
+
+private:
+    void LoadEngagement();
+    void FillSectionNode(QTreeWidgetItem* node);
+    void NodeCollapsed(QTreeWidgetItem* node);
+    void FocusChanged(QTreeWidgetItem* node, QTreeWidgetItem* previous);
+    void ShowSectionItems(QTreeWidgetItem* node);
+    void ShowAccess(TAuditAccessLevel level, bool known);
+    void ApplyWordWrap();
+
+    IAuditDataMethod& FMethod;
+    QTreeWidget* vtlSections;
+    QGroupBox* gbDescription;
+    QPlainTextEdit* meDescription;
+    QLabel* lbAccess;
+    TAuditDataFrameItems* fraItems;
+
+public:
+    Action acStepsExpandAll;
+    Action acStepsCollapseAll;
+    Action acDescription;
+    Action acStepsWordWrap;
+    Action acClose;
+};
+
+/// Registers the engagement windows with the open engagement.
+void RegisterEngagementViews();
+
+} // namespace quenley

@@ -1,0 +1,169 @@
+#include "engagement/model/engagement_fixture.h"
+#include "engagement/views/item_commands.h"
+#include "engagement/views/items_frame.h"
+#include "engagement/views/steps_form.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QTreeWidget>
+
+namespace quenley::test {
+namespace {
+
+class StepsForm : public EngagementFixture
+{
+protected:
+    explicit StepsForm(TestServices::Place place = TestServices::Embedded) : EngagementFixture(place)
+    {
+        RegisterEngagementViews();
+    }
+
+    TAuditDataStepsForm& open()
+    {
+        engagement().EditAsTreeList();
+        TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
+        if (!form)
+            throw Error("The engagement window did not open");
+        return *form;
+    }
+
+    /// The node of the section with that code, among those that the tree holds now.
+    static QTreeWidgetItem* node(TAuditDataStepsForm& form, const QString& code)
+    {
+        for (QTreeWidgetItemIterator it(&form.Sections()); *it; ++it)
+            if (IAuditDataStep* step = form.StepOf(*it); step && step->Shif() == code)
+                return *it;
+        return nullptr;
+    }
+
+    static QStringList children(QTreeWidgetItem* parent)
+    {
+        QStringList texts;
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            texts << parent->child(i)->text(0).section(' ', 0, 0);
+        return texts;
+    }
+
+    static QStringList rows(TAuditDataStepsForm& form)
+    {
+        QStringList texts;
+        QTreeWidget& tree = form.Items().Tree();
+        for (int i = 0; i < tree.topLevelItemCount(); ++i)
+            texts << tree.topLevelItem(i)->text(TAuditDataFrameItems::colName).section(' ', 0, 0);
+        return texts;
+    }
+
+    void focus(TAuditDataStepsForm& form, const QString& code)
+    {
+        QTreeWidgetItem* found = node(form, code);
+        ASSERT_TRUE(found) << code.toStdString();
+        form.Sections().setCurrentItem(found);
+    }
+};
+
+TEST_F(StepsForm, OpensOnTheFirstLevelAndReadsASectionAgainWhenItsNodeReopens)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsForm& form = open();
+    QTreeWidgetItem* top = form.Sections().topLevelItem(0);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->text(0), engagement().Name());
+    EXPECT_EQ(children(top), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(children(node(form, "B")), QStringList({"B.1", "B.2"})) << "the first level opens at once";
+    EXPECT_FALSE(node(form, "B.1")->isExpanded()) << "deeper levels wait";
+    services.ui.screenshot(form, "engagement-tree-list");
+
+    // Another user adds a subsection meanwhile: it shows once the node is closed and opened again.
+    const Value parent =
+        db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'B' and AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("execute procedure ADD_AS_STEP(:A, null, 'B.3', 'Inventory', -1, :PARENT, 1, 1, null, null, null, null)",
+               {{"A", auditID}, {"PARENT", parent}});
+    EXPECT_EQ(children(node(form, "B")), QStringList({"B.1", "B.2"}));
+    node(form, "B")->setExpanded(false);
+    EXPECT_EQ(node(form, "B")->childCount(), 0) << "a closed node lets its section go";
+    node(form, "B")->setExpanded(true);
+    EXPECT_EQ(children(node(form, "B")), QStringList({"B.1", "B.2", "B.3"}));
+}
+
+TEST_F(StepsForm, ShowsTheFocusedSectionsPapersAndSignsThemOff)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsForm& form = open();
+    focus(form, "A");
+    EXPECT_EQ(rows(form), QStringList({"A1", "A2"}));
+    focus(form, "B.1");
+    EXPECT_EQ(rows(form), QStringList({"B11", "B12"}));
+    TAuditDataFrameItems& items = form.Items();
+    ASSERT_EQ(items.GetItem()->Shif(), "B11");
+
+    services.ui.trigger(items, "acItemComplete");
+    EXPECT_TRUE(stored("COMPLETED", "B11").startsWith("1|")) << stored("COMPLETED", "B11").toStdString();
+    EXPECT_EQ(items.acItemComplete.text(), "Uncompleted");
+    EXPECT_FALSE(items.Tree().topLevelItem(0)->icon(TAuditDataFrameItems::colChecked).isNull());
+
+    services.ui.trigger(items, "acItemCheck");
+    EXPECT_TRUE(items.GetItem()->CheckedBySomeone());
+    Action::updateAll();
+    EXPECT_FALSE(items.acItemComplete.isEnabled()) << "a checked paper cannot be uncompleted";
+
+    // Reopening the section reads the marks back from the database.
+    focus(form, "A");
+    focus(form, "B.1");
+    EXPECT_TRUE(form.Items().GetItem()->Completed());
+    EXPECT_TRUE(form.Items().GetItem()->CheckedBySomeone());
+}
+
+TEST_F(StepsForm, GoesWithItsEngagement)
+{
+    auditID = addBareEngagement(db, methodID);
+    QPointer<TAuditDataStepsForm> form = &open();
+    audits().CloseCurrent();
+    EXPECT_TRUE(form.isNull());
+}
+
+class StepsFormOnServer : public StepsForm
+{
+protected:
+    StepsFormOnServer() : StepsForm(TestServices::Server) {}
+
+    void grant(const QString& procedure, const QString& code, int level, int recursive)
+    {
+        const bool step = procedure == "SET_ACL_STEP";
+        const Value id = db.scalar(step ? "select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = :CODE and AUDIT_ID = :A"
+                                        : "select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :CODE and "
+                                          "AUDIT_ID = :A",
+                                   {{"CODE", code}, {"A", auditID}});
+        db.execute("execute procedure " + procedure + "(:ID, :A, :E, :LEVEL, 1, :RECURSIVE)",
+                   {{"ID", id}, {"A", auditID}, {"E", member}, {"LEVEL", level}, {"RECURSIVE", recursive}});
+    }
+
+    qint64 member = -1;
+};
+
+TEST_F(StepsFormOnServer, AMemberWithReadAccessMayPreviewButNotEditAndDoesNotSeeDeniedPapers)
+{
+    member = services.addUser("MEMBER", {{"Audits", aclWrite}});
+    auditID = addBareEngagement(db, methodID);
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+    grant("SET_ACL_STEP", "A", aalRead, 1);
+    grant("SET_ACL_STEP_ITEM", "A1", aalDenied, 0);
+    grant("SET_ACL_STEP_ITEM", "A2", aalRead, 0);
+    grant("SET_ACL_STEP", "C", aalDenied, 1);
+    services.restart("MEMBER");
+
+    TAuditDataStepsForm& form = open();
+    EXPECT_FALSE(node(form, "C")->flags() & Qt::ItemIsSelectable) << "a denied section cannot be opened";
+    EXPECT_EQ(node(form, "C")->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    focus(form, "A");
+    EXPECT_EQ(rows(form), QStringList({"A2"}));
+    Action::updateAll();
+    TAuditDataFrameItems& items = form.Items();
+    EXPECT_TRUE(items.acItemView.isEnabled());
+    EXPECT_TRUE(items.acItemComment.isEnabled());
+    EXPECT_FALSE(items.acItemEdit.isEnabled());
+    EXPECT_FALSE(items.acItemComplete.isEnabled());
+    EXPECT_FALSE(items.acItemCheck.isEnabled());
+    services.ui.screenshot(form, "engagement-tree-list-read");
+}
+
+} // namespace
+} // namespace quenley::test
