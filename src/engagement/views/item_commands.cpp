@@ -1,5 +1,7 @@
 #include "engagement/views/item_commands.h"
 
+#include <QDateTime>
+
 namespace quenley {
 
 bool TItemReviewRules::CanComplete(const IAuditDataItem& item)
@@ -22,6 +24,82 @@ bool TItemReviewRules::CanUncheck(const IAuditDataItem& item, IAuditDataMethod& 
         return false;
     return engagement.IsPartner() || (engagement.IsManager() && !item.CheckedByPartner()) ||
            (item.AccessLevel() == aalController && !item.CheckedByPartner() && !item.CheckedByManager());
+}
+
+TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocused focused,
+                             std::function<void()> changed)
+    : acItemEdit(owner, "acItemEdit", tr("Edit"), "edit",
+                 {.hint = tr("Edit"),
+                  .run =
+                      [this] {
+                          FFocused()->Edit();
+                          FChanged();
+                      },
+                  .enabled = [this] { return CanEditAt(FocusedLevel()); }}),
+      acItemView(owner, "acItemView", tr("Preview"), "preview",
+                 {.hint = tr("Preview"),
+                  .run = [this] { FFocused()->View(); },
+                  .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
+      acItemComment(owner, "acItemComment", tr("Comment"), "comment",
+                    {.hint = tr("Comment"),
+                     .run =
+                         [this] {
+                             if (FFocused()->EditComment())
+                                 FChanged();
+                         },
+                     .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
+      acItemComplete(owner, "acItemComplete", tr("Completed"), "complete",
+                     {.hint = tr("Completed"),
+                      .run =
+                          [this] {
+                              IAuditDataItem* item = FFocused();
+                              item->DoComplete(!item->Completed(), QDateTime::currentDateTime());
+                              FChanged();
+                          },
+                      .enabled = [this] { return CompleteEnabled(); }}),
+      acItemCheck(owner, "acItemCheck", tr("Checked"), "approve",
+                  {.hint = tr("Checked"),
+                   .run =
+                       [this] {
+                           FFocused()->DoCheck(true, QDateTime::currentDateTime());
+                           FChanged();
+                       },
+                   .enabled =
+                       [this] {
+                           IAuditDataItem* item = FFocused();
+                           return item && TItemReviewRules::CanCheck(*item, FEngagement);
+                       }}),
+      acItemUncheck(owner, "acItemUncheck", tr("Not checked"), "cancel",
+                    {.hint = tr("Not checked"),
+                     .run =
+                         [this] {
+                             FFocused()->DoCheck(false, QDateTime::currentDateTime());
+                             FChanged();
+                         },
+                     .enabled =
+                         [this] {
+                             IAuditDataItem* item = FFocused();
+                             return item && TItemReviewRules::CanUncheck(*item, FEngagement);
+                         }}),
+      FEngagement(engagement),
+      FFocused(std::move(focused)),
+      FChanged(std::move(changed))
+{
+}
+
+TAuditAccessLevel TItemCommands::FocusedLevel() const
+{
+    const IAuditDataItem* item = FFocused();
+    return item ? item->AccessLevel() : aalDenied;
+}
+
+bool TItemCommands::CompleteEnabled()
+{
+    IAuditDataItem* item = FFocused();
+    const QString caption = item && item->Completed() ? tr("Uncompleted") : tr("Completed");
+    acItemComplete.setText(caption);
+    acItemComplete.setToolTip(caption);
+    return item && TItemReviewRules::CanComplete(*item);
 }
 
 } // namespace quenley

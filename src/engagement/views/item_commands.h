@@ -1,6 +1,11 @@
 #pragma once
 
 #include "core/modules/engagement.h"
+#include "platform/widgets/actions/action.h"
+
+#include <QCoreApplication>
+
+#include <functional>
 
 namespace quenley {
 
@@ -15,6 +20,33 @@ struct TItemReviewRules
     /// "Not checked": the partner always, the manager until the partner has checked, a controller until the manager
     /// or the partner has.
     static bool CanUncheck(const IAuditDataItem& item, IAuditDataMethod& engagement);
+};
+
+/// The commands on the focused working paper, shared by the windows that list papers. `focused` finds the paper
+/// anew each time, as papers are freed when their section reloads; `changed` redraws its row after a command.
+class TItemCommands
+{
+    Q_DECLARE_TR_FUNCTIONS(TItemCommands)
+
+public:
+    using TFocused = std::function<IAuditDataItem*()>;
+
+    TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocused focused, std::function<void()> changed);
+
+    Action acItemEdit;
+    Action acItemView;
+    Action acItemComment;
+    Action acItemComplete;
+    Action acItemCheck;
+    Action acItemUncheck;
+
+private:
+    TAuditAccessLevel FocusedLevel() const;
+    bool CompleteEnabled();
+
+    IAuditDataMethod& FEngagement;
+    TFocused FFocused;
+    std::function<void()> FChanged;
 };
 
 } // namespace quenley

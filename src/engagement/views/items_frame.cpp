@@ -4,7 +4,6 @@
 #include "platform/widgets/busy.h"
 #include "platform/widgets/theme/icons.h"
 
-#include <QDateTime>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -41,66 +40,8 @@ protected:
 TAuditDataFrameItems::TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget* parent)
     : QWidget(parent),
       FEngagement(engagement),
-      acItemEdit(this, "acItemEdit", tr("Edit"), "edit",
-                 {.hint = tr("Edit"),
-                  .run =
-                      [this] {
-                          GetItem()->Edit();
-                          RefreshFocused();
-                      },
-                  .enabled = [this] { return CanEditAt(FocusedLevel()); }}),
-      acItemView(this, "acItemView", tr("Preview"), "preview",
-                 {.hint = tr("Preview"),
-                  .run = [this] { GetItem()->View(); },
-                  .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
-      acItemComment(this, "acItemComment", tr("Comment"), "comment",
-                    {.hint = tr("Comment"),
-                     .run =
-                         [this] {
-                             if (GetItem()->EditComment())
-                                 RefreshFocused();
-                         },
-                     .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
-      acItemComplete(this, "acItemComplete", tr("Completed"), "complete",
-                     {.hint = tr("Completed"),
-                      .run =
-                          [this] {
-                              IAuditDataItem* item = GetItem();
-                              item->DoComplete(!item->Completed(), QDateTime::currentDateTime());
-                              RefreshFocused();
-                          },
-                      .enabled =
-                          [this] {
-                              IAuditDataItem* item = GetItem();
-                              const bool uncomplete = item && item->Completed();
-                              acItemComplete.setText(uncomplete ? tr("Uncompleted") : tr("Completed"));
-                              acItemComplete.setToolTip(acItemComplete.text());
-                              return item && TItemReviewRules::CanComplete(*item);
-                          }}),
-      acItemCheck(this, "acItemCheck", tr("Checked"), "approve",
-                  {.hint = tr("Checked"),
-                   .run =
-                       [this] {
-                           GetItem()->DoCheck(true, QDateTime::currentDateTime());
-                           RefreshFocused();
-                       },
-                   .enabled =
-                       [this] {
-                           IAuditDataItem* item = GetItem();
-                           return item && TItemReviewRules::CanCheck(*item, FEngagement);
-                       }}),
-      acItemUncheck(this, "acItemUncheck", tr("Not checked"), "cancel",
-                    {.hint = tr("Not checked"),
-                     .run =
-                         [this] {
-                             GetItem()->DoCheck(false, QDateTime::currentDateTime());
-                             RefreshFocused();
-                         },
-                     .enabled =
-                         [this] {
-                             IAuditDataItem* item = GetItem();
-                             return item && TItemReviewRules::CanUncheck(*item, FEngagement);
-                         }}),
+      Commands(
+          this, engagement, [this] { return GetItem(); }, [this] { RefreshFocused(); }),
       acDescription(this, "acDescription", tr("Description"), "note",
                     {.hint = tr("Description panel"),
                      .run =
@@ -138,11 +79,11 @@ TAuditDataFrameItems::TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget
     tbButtons = new QToolBar(tr("Buttons"));
     tbButtons->setObjectName("tbButtons");
     tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    tbButtons->addActions({&acItemEdit, &acItemView});
+    tbButtons->addActions({&Commands.acItemEdit, &Commands.acItemView});
     tbButtons->addSeparator();
-    tbButtons->addAction(&acItemComment);
+    tbButtons->addAction(&Commands.acItemComment);
     tbButtons->addSeparator();
-    tbButtons->addActions({&acItemComplete, &acItemCheck});
+    tbButtons->addActions({&Commands.acItemComplete, &Commands.acItemCheck});
     tbButtons->addSeparator();
     tbButtons->addActions({&acDescription, &acHidden});
 
@@ -243,12 +184,6 @@ bool TAuditDataFrameItems::ShowDescription() const
     return acDescription.isChecked();
 }
 
-TAuditAccessLevel TAuditDataFrameItems::FocusedLevel()
-{
-    const IAuditDataItem* item = GetItem();
-    return item ? item->AccessLevel() : aalDenied;
-}
-
 void TAuditDataFrameItems::FocusChanged()
 {
     IAuditDataItem* item = GetItem();
@@ -267,7 +202,7 @@ void TAuditDataFrameItems::Open(int column)
     if (!CanViewAt(item->AccessLevel()))
         return;
     if (column == colComment)
-        acItemComment.execute();
+        Commands.acItemComment.execute();
     else
         item->DefaultOpenAction();
     RefreshFocused();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/modules/engagement.h"
-#include "platform/widgets/actions/action.h"
+#include "engagement/views/item_commands.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -48,8 +47,6 @@ private:
     void RefreshFocused();
     void FocusChanged();
     void Open(int column);
-    bool HasFocused() { return GetItem() != nullptr; }
-    TAuditAccessLevel FocusedLevel();
 
     IAuditDataMethod& FEngagement;
     TSectionSource FSection;
@@ -59,12 +56,7 @@ private:
     QToolBar* tbButtons;
 
 public:
-    Action acItemEdit;
-    Action acItemView;
-    Action acItemComment;
-    Action acItemComplete;
-    Action acItemCheck;
-    Action acItemUncheck;
+    TItemCommands Commands;
     Action acDescription;
     Action acHidden;
 };

@@ -1,6 +1,8 @@
 #include "engagement/views/steps_form.h"
 
+#include "engagement/views/access_look.h"
 #include "engagement/views/items_frame.h"
+#include "engagement/views/steps_tree_form.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/theme/icons.h"
 #include "ui/settings/vel_properties.h"
@@ -18,27 +20,6 @@ namespace {
 
 constexpr int kStepIdRole = Qt::UserRole + 1;
 constexpr int kFilledRole = Qt::UserRole + 2;
-
-struct TAccessLook
-{
-    const char* Icon;
-    const char* Text;
-};
-
-TAccessLook AccessLook(TAuditAccessLevel level)
-{
-    switch (level) {
-    case aalController:
-        return {"permissions", QT_TRANSLATE_NOOP("TAuditDataStepsForm", "Controller")};
-    case aalFull:
-        return {"edit", QT_TRANSLATE_NOOP("TAuditDataStepsForm", "Full access")};
-    case aalRead:
-        return {"preview", QT_TRANSLATE_NOOP("TAuditDataStepsForm", "Read only")};
-    default:
-        break;
-    }
-    return {"lock", QT_TRANSLATE_NOOP("TAuditDataStepsForm", "Denied")};
-}
 
 } // namespace
 
@@ -272,14 +253,12 @@ void TAuditDataStepsForm::ShowSectionItems(QTreeWidgetItem* node)
 
 void TAuditDataStepsForm::ShowAccess(TAuditAccessLevel level, bool known)
 {
-    if (!known) {
+    if (known) {
+        ShowAccessLevel(*lbAccess, level);
+    } else {
         lbAccess->clear();
         lbAccess->setToolTip({});
-        return;
     }
-    const TAccessLook look = AccessLook(level);
-    lbAccess->setPixmap(icon(look.Icon).pixmap(16, 16));
-    lbAccess->setToolTip(tr(look.Text));
 }
 
 void TAuditDataStepsForm::ApplyWordWrap()
@@ -294,6 +273,9 @@ void RegisterEngagementViews()
 {
     RegisterEngagementWindow(metTreeList, [](IAuditDataMethod& engagement) -> QWidget* {
         return &TFormUtils::CreateForm<TAuditDataStepsForm>(engagement);
+    });
+    RegisterEngagementWindow(metTreeOnly, [](IAuditDataMethod& engagement) -> QWidget* {
+        return &TFormUtils::CreateForm<TAuditDataStepsTreeForm>(engagement);
     });
 }
 

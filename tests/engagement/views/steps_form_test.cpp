@@ -97,13 +97,13 @@ TEST_F(StepsForm, ShowsTheFocusedSectionsPapersAndSignsThemOff)
 
     services.ui.trigger(items, "acItemComplete");
     EXPECT_TRUE(stored("COMPLETED", "B11").startsWith("1|")) << stored("COMPLETED", "B11").toStdString();
-    EXPECT_EQ(items.acItemComplete.text(), "Uncompleted");
+    EXPECT_EQ(items.Commands.acItemComplete.text(), "Uncompleted");
     EXPECT_FALSE(items.Tree().topLevelItem(0)->icon(TAuditDataFrameItems::colChecked).isNull());
 
     services.ui.trigger(items, "acItemCheck");
     EXPECT_TRUE(items.GetItem()->CheckedBySomeone());
     Action::updateAll();
-    EXPECT_FALSE(items.acItemComplete.isEnabled()) << "a checked paper cannot be uncompleted";
+    EXPECT_FALSE(items.Commands.acItemComplete.isEnabled()) << "a checked paper cannot be uncompleted";
 
     // Reopening the section reads the marks back from the database.
     focus(form, "A");
@@ -157,11 +157,11 @@ TEST_F(StepsFormOnServer, AMemberWithReadAccessMayPreviewButNotEditAndDoesNotSee
     EXPECT_EQ(rows(form), QStringList({"A2"}));
     Action::updateAll();
     TAuditDataFrameItems& items = form.Items();
-    EXPECT_TRUE(items.acItemView.isEnabled());
-    EXPECT_TRUE(items.acItemComment.isEnabled());
-    EXPECT_FALSE(items.acItemEdit.isEnabled());
-    EXPECT_FALSE(items.acItemComplete.isEnabled());
-    EXPECT_FALSE(items.acItemCheck.isEnabled());
+    EXPECT_TRUE(items.Commands.acItemView.isEnabled());
+    EXPECT_TRUE(items.Commands.acItemComment.isEnabled());
+    EXPECT_FALSE(items.Commands.acItemEdit.isEnabled());
+    EXPECT_FALSE(items.Commands.acItemComplete.isEnabled());
+    EXPECT_FALSE(items.Commands.acItemCheck.isEnabled());
     services.ui.screenshot(form, "engagement-tree-list-read");
 }
 

@@ -1,0 +1,326 @@
+#include "engagement/views/steps_frame.h"
+
+#include "platform/widgets/busy.h"
+#include "platform/widgets/theme/icons.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace quenley {
+namespace {
+
+constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kIsItemRole = Qt::UserRole + 2;
+constexpr int kFilledRole = Qt::UserRole + 3;
+
+bool IsItemNode(const QTreeWidgetItem* node)
+{
+    return node && node->data(0, kIsItemRole).toBool();
+}
+
+/// Enter opens the focused paper as a double click would.
+class StepsTree : public QTreeWidget
+{
+public:
+    std::function<void(QTreeWidgetItem*, int)> onOpen;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && IsItemNode(currentItem())) {
+            onOpen(currentItem(), currentColumn());
+            return;
+        }
+        QTreeWidget::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget* parent)
+    : QWidget(parent),
+      FEngagement(engagement),
+      Commands(
+          this, engagement, [this] { return FocusedItem(); }, [this] { UpdateNode(tlSteps->currentItem()); }),
+      acExpandAll(this, "acExpandAll", tr("Expand all"), "expand-all", [this] { tlSteps->expandAll(); }),
+      acCollapseAll(this, "acCollapseAll", tr("Collapse all"), "collapse-all",
+                    [this] {
+                        for (int i = 0; i < tlSteps->topLevelItemCount(); ++i) {
+                            QTreeWidgetItem* top = tlSteps->topLevelItem(i);
+                            for (int j = 0; j < top->childCount(); ++j)
+                                top->child(j)->setExpanded(false);
+                        }
+                    }),
+      acWordWrap(this, "acWordWrap", tr("Wordwrap"), "word-wrap",
+                 {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
+      acDescription(this, "acDescription", tr("Description"), "note",
+                    {.hint = tr("Description panel"),
+                     .run =
+                         [this] {
+                             gbDescription->setVisible(acDescription.isChecked());
+                             FocusChanged();
+                         },
+                     .toggle = true,
+                     .on = true}),
+      acHidden(this, "acHidden", tr("Hidden"), "hidden",
+               {.hint = tr("Hidden"), .run = [this] { LoadTree(); }, .toggle = true})
+{
+    auto* tree = new StepsTree;
+    tree->onOpen = [this](QTreeWidgetItem* node, int column) { Open(node, column); };
+    tlSteps = tree;
+    tlSteps->setObjectName("tlSteps");
+    tlSteps->setColumnCount(ColumnCount);
+    tlSteps->setHeaderLabels({tr("Name"), QString(), QString(), QString()});
+    tlSteps->headerItem()->setIcon(colChecked, icon("complete"));
+    tlSteps->headerItem()->setIcon(colComment, icon("comment"));
+    tlSteps->headerItem()->setIcon(colAttachments, icon("attachment"));
+    tlSteps->header()->setStretchLastSection(false);
+    tlSteps->header()->setMinimumSectionSize(24);
+    tlSteps->header()->setSectionResizeMode(colName, QHeaderView::Stretch);
+    for (int column : {colChecked, colComment, colAttachments})
+        tlSteps->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    connect(tlSteps, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
+        if (!(node->flags() & Qt::ItemIsSelectable)) {
+            node->setExpanded(false);
+            return;
+        }
+        if (!node->data(0, kFilledRole).toBool())
+            FillSection(node);
+        node->setIcon(0, icon("folder-open"));
+    });
+    connect(tlSteps, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) { Collapsed(node); });
+    connect(tlSteps, &QTreeWidget::currentItemChanged, this, [this] { FocusChanged(); });
+    connect(tlSteps, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* node, int column) { Open(node, column); });
+
+    auto* tbButtons = new QToolBar(tr("Buttons"));
+    tbButtons->setObjectName("tbButtons");
+    tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbButtons->addActions({&acExpandAll, &acCollapseAll, &acWordWrap});
+    tbButtons->addSeparator();
+    tbButtons->addActions({&Commands.acItemEdit, &Commands.acItemView});
+    tbButtons->addSeparator();
+    tbButtons->addAction(&Commands.acItemComment);
+    tbButtons->addSeparator();
+    tbButtons->addActions({&Commands.acItemComplete, &Commands.acItemCheck});
+    tbButtons->addSeparator();
+    tbButtons->addActions({&acDescription, &acHidden});
+
+    gbDescription = new QGroupBox(tr("Description"));
+    gbDescription->setObjectName("gbDescription");
+    meDescription = new QPlainTextEdit;
+    meDescription->setObjectName("meDescription");
+    meDescription->setReadOnly(true);
+    (new QVBoxLayout(gbDescription))->addWidget(meDescription);
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName("splBottom");
+    splitter->addWidget(tlSteps);
+    splitter->addWidget(gbDescription);
+    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tbButtons);
+    layout->addWidget(splitter);
+    ApplyWordWrap();
+}
+
+void TAuditDataStepsFrame::SetRootStep(bool shown)
+{
+    FShown = shown;
+    LoadTree();
+}
+
+void TAuditDataStepsFrame::LoadTree()
+{
+    const WaitCursor wait;
+    {
+        // Whatever was shown goes first, so that a reload never stands a second root beside stale nodes.
+        const QSignalBlocker block(tlSteps);
+        tlSteps->clear();
+    }
+    if (FShown) {
+        QTreeWidgetItem* top = AddSection(nullptr, FEngagement.RootStep(), FEngagement.Name());
+        FillSection(top);
+        top->setExpanded(true);
+        top->setIcon(0, icon("folder-open"));
+        tlSteps->setCurrentItem(top);
+    }
+    FocusChanged();
+}
+
+QTreeWidgetItem* TAuditDataStepsFrame::AddSection(QTreeWidgetItem* parent, IAuditDataStep& step, const QString& text)
+{
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tlSteps);
+    node->setData(0, kIdRole, step.ID());
+    node->setData(0, kIsItemRole, false);
+    node->setText(0, text);
+    node->setToolTip(0, text);
+    node->setIcon(0, icon("folder"));
+    const bool denied = parent && !CanViewAt(step.AccessLevel());
+    const bool hasContent = step.DisplayableChildren() + step.DisplayableItems() > 0 || acHidden.isChecked();
+    node->setChildIndicatorPolicy(!denied && hasContent ? QTreeWidgetItem::ShowIndicator
+                                                        : QTreeWidgetItem::DontShowIndicator);
+    if (denied) {
+        node->setFlags(node->flags() & ~Qt::ItemIsSelectable);
+        node->setToolTip(0, tr("%1 (access denied)").arg(text));
+        node->setIcon(0, icon("lock"));
+    }
+    const bool normal = step.Active() && step.Visible() && step.ActIsActive() && step.ActIsVisible();
+    if (!normal || denied)
+        node->setForeground(0, palette().placeholderText());
+    QFont font = node->font(0);
+    font.setBold(true);
+    node->setFont(0, font);
+    return node;
+}
+
+void TAuditDataStepsFrame::FillSection(QTreeWidgetItem* node)
+{
+    node->setData(0, kFilledRole, true);
+    IAuditDataStep* step = StepOf(node);
+    if (!step)
+        return;
+    const bool showHidden = acHidden.isChecked();
+    for (int i = 0; i < step->Count(); ++i) {
+        IAuditDataStep& child = step->Child(i);
+        if (child.IsActive() && (showHidden || child.IsVisible()))
+            AddSection(node, child, child.ShifName());
+    }
+    // The section's papers follow its subsections, each listed once.
+    for (int i = 0; i < step->ItemCount(); ++i) {
+        IAuditDataItem& item = step->Item(i);
+        if (!item.IsActive() || !(showHidden || item.IsVisible()) || !CanViewAt(item.AccessLevel()))
+            continue;
+        auto* row = new QTreeWidgetItem(node);
+        row->setData(0, kIdRole, item.ID());
+        row->setData(0, kIsItemRole, true);
+        UpdateNode(row);
+    }
+}
+
+void TAuditDataStepsFrame::Collapsed(QTreeWidgetItem* node)
+{
+    IAuditDataStep* step = StepOf(node);
+    if (!step)
+        return;
+    const bool hasContent = step->DisplayableChildren() + step->DisplayableItems() > 0;
+    if (!node->parent())
+        FEngagement.Unload();
+    else
+        step->Unload();
+    {
+        const QSignalBlocker block(tlSteps);
+        qDeleteAll(node->takeChildren());
+    }
+    node->setData(0, kFilledRole, false);
+    node->setIcon(0, icon("folder"));
+    node->setChildIndicatorPolicy(hasContent ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
+    FocusChanged();
+}
+
+IAuditDataStep* TAuditDataStepsFrame::StepOf(QTreeWidgetItem* node) const
+{
+    if (!node || IsItemNode(node))
+        return nullptr;
+    QList<qint64> path;
+    for (QTreeWidgetItem* at = node; at; at = at->parent())
+        path.prepend(at->data(0, kIdRole).toLongLong());
+    IAuditDataStep* step = &FEngagement.RootStep();
+    if (step->ID() != path.takeFirst())
+        return nullptr;
+    for (qint64 id : path) {
+        IAuditDataStep* child = nullptr;
+        for (int i = 0; i < step->Count() && !child; ++i)
+            if (step->Child(i).ID() == id)
+                child = &step->Child(i);
+        if (!child)
+            return nullptr;
+        step = child;
+    }
+    return step;
+}
+
+IAuditDataItem* TAuditDataStepsFrame::ItemOf(QTreeWidgetItem* node) const
+{
+    if (!IsItemNode(node))
+        return nullptr;
+    IAuditDataStep* step = StepOf(node->parent());
+    const qint64 id = node->data(0, kIdRole).toLongLong();
+    for (int i = 0; step && i < step->ItemCount(); ++i)
+        if (step->Item(i).ID() == id)
+            return &step->Item(i);
+    return nullptr;
+}
+
+IAuditDataItem* TAuditDataStepsFrame::FocusedItem() const
+{
+    return ItemOf(tlSteps->currentItem());
+}
+
+IAuditDataStep* TAuditDataStepsFrame::FocusedStep() const
+{
+    return StepOf(tlSteps->currentItem());
+}
+
+void TAuditDataStepsFrame::UpdateNode(QTreeWidgetItem* node)
+{
+    IAuditDataItem* item = ItemOf(node);
+    if (!item)
+        return;
+    node->setText(colName, item->ShifName());
+    node->setToolTip(colName, item->ShifName());
+    node->setIcon(colName, icon("document"));
+    const int state = 2 * int(item->Checked()) + int(item->Completed());
+    node->setIcon(colChecked, state == 0 ? QIcon() : icon(state == 1 ? "complete" : "approve"));
+    node->setToolTip(colChecked, state == 0 ? QString() : state == 1 ? tr("Completed") : tr("Checked"));
+    node->setIcon(colComment, item->HasComment() ? icon("comment") : QIcon());
+    node->setIcon(colAttachments, item->AttachmentCount() > 0 ? icon("attachment") : QIcon());
+    const bool normal = item->Active() && item->Visible() && item->ActIsActive() && item->ActIsVisible();
+    for (int column = 0; column < ColumnCount; ++column)
+        node->setForeground(column, normal ? palette().text() : palette().placeholderText());
+}
+
+void TAuditDataStepsFrame::FocusChanged()
+{
+    QTreeWidgetItem* node = tlSteps->currentItem();
+    IAuditDataStep* step = StepOf(node);
+    IAuditDataItem* item = ItemOf(node);
+    QString description;
+    if (gbDescription->isVisible())
+        description = item ? item->Description() : step ? step->Description() : QString();
+    meDescription->setPlainText(description);
+    if (OnItemChanged)
+        OnItemChanged(step, item);
+}
+
+void TAuditDataStepsFrame::Open(QTreeWidgetItem* node, int column)
+{
+    IAuditDataItem* item = ItemOf(node);
+    // A paper that the user may not read opens nothing, whichever column was clicked.
+    if (!item || !CanViewAt(item->AccessLevel()))
+        return;
+    if (column == colComment)
+        Commands.acItemComment.execute();
+    else
+        item->DefaultOpenAction();
+    UpdateNode(node);
+}
+
+void TAuditDataStepsFrame::ApplyWordWrap()
+{
+    const bool wrap = acWordWrap.isChecked();
+    tlSteps->setWordWrap(wrap);
+    tlSteps->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
+}
+
+} // namespace quenley

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/modules/engagement.h"
+#include "platform/widgets/actions/action.h"
+#include "ui/templates/base/template_form.h"
+
+class QLabel;
+
+namespace quenley {
+
+class TAuditDataStepsFrame;
+
+/// The engagement in its tree layout: sections and papers in one tree.
+class TAuditDataStepsTreeForm : public TTemplateForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataStepsTreeForm)
+
+public:
+    explicit TAuditDataStepsTreeForm(IAuditDataMethod& method);
+    ~TAuditDataStepsTreeForm() override;
+    const std::type_info& Class() const override { return typeid(TAuditDataStepsTreeForm); }
+
+    qint64 AuditID() const { return FMethod.AuditID(); }
+    TAuditDataStepsFrame& Steps() const { return *fraSteps; }
+
+protected:
+    Layout BuildLayout() override;
+
+private:
+    IAuditDataMethod& FMethod;
+    TAuditDataStepsFrame* fraSteps;
+    QLabel* lbAccess;
+
+public:
+    Action acClose;
+};
+
+} // namespace quenley

@@ -1,0 +1,96 @@
+#include "engagement/model/engagement_fixture.h"
+#include "engagement/views/steps_form.h"
+#include "engagement/views/steps_frame.h"
+#include "engagement/views/steps_tree_form.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QTreeWidget>
+
+namespace quenley::test {
+namespace {
+
+class StepsTreeForm : public EngagementFixture
+{
+protected:
+    StepsTreeForm() { RegisterEngagementViews(); }
+
+    TAuditDataStepsTreeForm& open()
+    {
+        engagement().EditAsTree();
+        TAuditDataStepsTreeForm* form = TFormUtils::FindForm<TAuditDataStepsTreeForm>();
+        if (!form)
+            throw Error("The engagement window did not open");
+        return *form;
+    }
+
+    static QTreeWidgetItem* node(TAuditDataStepsFrame& frame, const QString& code)
+    {
+        for (QTreeWidgetItemIterator it(&frame.Tree()); *it; ++it)
+            if ((*it)->text(0).section(' ', 0, 0) == code)
+                return *it;
+        return nullptr;
+    }
+
+    static QStringList children(QTreeWidgetItem* parent)
+    {
+        QStringList texts;
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            texts << parent->child(i)->text(0).section(' ', 0, 0);
+        return texts;
+    }
+};
+
+TEST_F(StepsTreeForm, ListsEachSectionsSubsectionsThenItsPapersOnceHoweverOftenItReloads)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsTreeForm& form = open();
+    TAuditDataStepsFrame& frame = form.Steps();
+    EXPECT_EQ(form.windowTitle(), engagement().Caption());
+    ASSERT_EQ(frame.Tree().topLevelItemCount(), 1);
+    EXPECT_EQ(children(frame.Tree().topLevelItem(0)), QStringList({"A", "B", "C"}));
+    node(frame, "A")->setExpanded(true);
+    EXPECT_EQ(children(node(frame, "A")), QStringList({"A.1", "A1", "A2"}));
+
+    // Showing hidden papers reloads the tree: it starts again from one root.
+    services.ui.trigger(frame, "acHidden");
+    services.ui.trigger(frame, "acHidden");
+    ASSERT_EQ(frame.Tree().topLevelItemCount(), 1);
+    node(frame, "A")->setExpanded(true);
+    EXPECT_EQ(children(node(frame, "A")), QStringList({"A.1", "A1", "A2"}));
+    services.ui.screenshot(form, "engagement-tree");
+}
+
+TEST_F(StepsTreeForm, CompletesTheFocusedPaperAndOpensNothingForASection)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsFrame& frame = open().Steps();
+    node(frame, "C")->setExpanded(true);
+    frame.Tree().setCurrentItem(node(frame, "C"));
+    Action::updateAll();
+    EXPECT_FALSE(frame.Commands.acItemComplete.isEnabled()) << "a section is no paper";
+
+    frame.Tree().setCurrentItem(node(frame, "C1"));
+    ASSERT_TRUE(frame.FocusedItem());
+    services.ui.trigger(frame, "acItemComplete");
+    EXPECT_TRUE(stored("COMPLETED", "C1").startsWith("1|"));
+    EXPECT_FALSE(node(frame, "C1")->icon(TAuditDataStepsFrame::colChecked).isNull());
+
+    // Closing the section lets its papers go; opening it reads the mark back.
+    node(frame, "C")->setExpanded(false);
+    node(frame, "C")->setExpanded(true);
+    frame.Tree().setCurrentItem(node(frame, "C1"));
+    EXPECT_TRUE(frame.FocusedItem()->Completed());
+}
+
+TEST_F(StepsTreeForm, TakesThePlaceOfTheOtherLayout)
+{
+    auditID = addBareEngagement(db, methodID);
+    engagement().EditAsTreeList();
+    QPointer<TAuditDataStepsForm> treeList = TFormUtils::FindForm<TAuditDataStepsForm>();
+    ASSERT_TRUE(treeList);
+    open();
+    EXPECT_TRUE(treeList.isNull());
+}
+
+} // namespace
+} // namespace quenley::test
