@@ -59,7 +59,11 @@ struct Engagements
 
 Engagements& engagements()
 {
-    static Engagements* const instance = new Engagements;
+    static Engagements* const instance = [] {
+        auto* made = new Engagements;
+        atFinish([made] { delete made; });
+        return made;
+    }();
     return *instance;
 }
 
