@@ -1,6 +1,7 @@
 #include "methodology/model/item_kinds.h"
 #include "methodology/model/root/audit_method.h"
 #include "support/benchmark.h"
+#include "support/large_methodology/large_methodology.h"
 #include "support/services/test_services.h"
 
 #include <QTemporaryDir>
@@ -8,39 +9,14 @@
 namespace quenley::bench {
 namespace {
 
-constexpr int kSections = 500;
-constexpr int kItemsPerSection = 10;
 constexpr int kRuns = 3;
-
-/// A methodology of `sections` sections in two levels, each with its items. Returns its ID.
-qint64 buildMethodology(int sections)
-{
-    const auto method = TAuditStructMethods::GetMethod(TAuditStructMethods::NewMethod("B", "Benchmark"));
-    SaveScope save(method->Store().Work());
-    const QString text = QString("Procedures to be performed on this area of the statements. ").repeated(4);
-    for (int top = 0; top < sections / 10; ++top) {
-        TStepNode& parent = method->Add({QString::number(top), "Area " + QString::number(top), text});
-        for (int child = 0; child < 10; ++child) {
-            TStepNode& section = child == 0 ? parent : parent.Add({QString("%1.%2").arg(top).arg(child), "Section"});
-            for (int item = 0; item < kItemsPerSection; ++item) {
-                std::unique_ptr<TBasicStepItem> added =
-                    StepItemsFactory().CreateStructItem(section, item % 2 ? sitDocument : sitChecklist);
-                added->SetShif(QString("%1.%2.%3").arg(top).arg(child).arg(item));
-                added->SetName("Working paper " + QString::number(item));
-                added->SetDescription(text);
-                section.Items().Add(std::move(added));
-            }
-        }
-    }
-    return method->ID();
-}
 
 /// The program's services on a database with a large methodology and one of a tenth of its size.
 struct Methodologies
 {
     test::TestServices services;
-    qint64 large = buildMethodology(kSections);
-    qint64 small = buildMethodology(kSections / 10);
+    qint64 large = buildMethodology(kSections, "B", "Benchmark");
+    qint64 small = buildMethodology(kSections / 10, "B", "Benchmark");
     QTemporaryDir folder;
 
     QString packageOf(qint64 id) const { return folder.filePath(QString::number(id) + ".brm"); }
