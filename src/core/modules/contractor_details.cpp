@@ -56,4 +56,10 @@ TCRMContractorsDetailsList& CRMContractorsDetailsList()
     return list;
 }
 
+std::map<TContractorEditPart, std::function<std::unique_ptr<TCRMContractorsFrameEditPart>()>>& CRMContractorEditParts()
+{
+    static std::map<TContractorEditPart, std::function<std::unique_ptr<TCRMContractorsFrameEditPart>()>> parts;
+    return parts;
+}
+
 } // namespace quenley

@@ -3,12 +3,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace quenley {
 
 class TCRMContractorsFrameDetailsTemplate;
+class TCRMContractorsFrameEditPart;
 
 /// How a tab of the client windows presents itself.
 struct TContractorTabInfo
@@ -46,5 +48,12 @@ private:
 };
 
 TCRMContractorsDetailsList& CRMContractorsDetailsList();
+
+/// The lists of a client's own that the client editor shows, and stores with the client.
+enum class TContractorEditPart { Contacts, Products, Markets, Premises };
+
+/// Filled by the modules that own those lists, with RegisterCRMContractorEditPart (ui/templates/data/contractor_tab.h).
+/// The editor shows an existing client's lists; a part that nobody registered is left out.
+std::map<TContractorEditPart, std::function<std::unique_ptr<TCRMContractorsFrameEditPart>()>>& CRMContractorEditParts();
 
 } // namespace quenley

@@ -3,7 +3,10 @@
 #include "core/modules/audit_app.h"
 #include "platform/data/value.h"
 
+#include <QHash>
 #include <QList>
+
+#include <optional>
 
 namespace quenley {
 
@@ -48,6 +51,39 @@ public:
 
     /// Whether the editor's registration number has a button that searches the company register.
     bool EnableClientRegister = true;
+};
+
+/// The client windows beyond the register itself: details, premises, the address book and merging. The register's
+/// module passes these operations on once a module registers this interface.
+class ICRMContractorDetails : public IModule
+{
+public:
+    virtual void ShowContractorDetails(qint64 contractorID) = 0;
+    /// The merge window for these clients; the caller has checked the user's rights. True when it closed with OK.
+    virtual bool ShowMergeContractors(const QList<qint64>& contractorIDs) = 0;
+
+    virtual void ShowContractorOffices(qint64 contractorID) = 0;
+    virtual QList<qint64> SelectContractorOffices(qint64 contractorID) = 0;
+    virtual bool NewContractorOffice(qint64 contractorID) = 0;
+    virtual bool EditContractorOffice(qint64 contractorID, qint64 officeID) = 0;
+    virtual QString SelectPhoneFromAddressBook() = 0;
+};
+
+/// A company chosen in the company register, and how the user wants it copied into the client.
+struct TRegisterCompany
+{
+    /// By the names of the register's answer, nested ones dotted: "companyName", "seat.addressDistrictEkatte".
+    QHash<QString, QString> Fields;
+    bool OverrideExisting = true;
+    bool CopyToContactInfo = true;
+};
+
+/// The search in the company register.
+class ICRMContractorRegisterSearch : public IModule
+{
+public:
+    /// Shows the search dialog; a text that is not empty is searched at once. Nothing when the user cancels.
+    virtual std::optional<TRegisterCompany> SearchInRegister(const QString& text) = 0;
 };
 
 } // namespace quenley

@@ -8,6 +8,7 @@
 namespace quenley {
 
 class TMustacheObjectList;
+class Transaction;
 
 /// A tab of the client list and of the client details window. Any feature can add one:
 ///
@@ -39,6 +40,29 @@ protected:
 private:
     Value FContractorID;
 };
+
+/// A list of the client's own in the client editor: its contacts, potential services, markets or premises. Its
+/// changes are cached, and written with the client in one save:
+///
+///     RegisterCRMContractorEditPart<TContactsPart>(TContractorEditPart::Contacts);
+class TCRMContractorsFrameEditPart : public TTemplateFrame
+{
+public:
+    /// Reads the rows of that client in `read`; they are written in `update`.
+    virtual void OpenDataSets(qint64 contractorID, Transaction& read, Transaction& update) = 0;
+    /// Posts a row that is being edited. The editor calls it on every part before any applies.
+    virtual void PostEdits() = 0;
+    /// Writes the cached changes. An error leaves them cached, and the editor's save rolls all of it back.
+    virtual void ApplyUpdates() = 0;
+    /// Drops what is not written, and closes. Also called while they are closed.
+    virtual void CloseDataSets() = 0;
+};
+
+template <std::derived_from<TCRMContractorsFrameEditPart> Frame>
+void RegisterCRMContractorEditPart(TContractorEditPart part)
+{
+    CRMContractorEditParts()[part] = [] { return std::make_unique<TInstance<Frame>>(); };
+}
 
 template <std::derived_from<TCRMContractorsFrameDetailsTemplate> Frame>
 void RegisterCRMContractorDetailsFrame(const TContractorTabInfo& info)
