@@ -10,6 +10,7 @@
 
 namespace quenley {
 
+class GridColumn;
 class Transaction;
 
 /// The register of clients. The operations that answer a Boolean are modal, and true means saved.
@@ -48,6 +49,9 @@ public:
     virtual void EditOfficeTypes() = 0;
     /// The telephone number that the user picks; empty when none.
     virtual QString SelectPhoneFromAddressBook() = 0;
+
+    /// Makes a column of client statuses show their captions and pictures.
+    virtual void SetContractorStateImageComboBoxProps(GridColumn& column) = 0;
 
     /// Whether the editor's registration number has a button that searches the company register.
     bool EnableClientRegister = true;
