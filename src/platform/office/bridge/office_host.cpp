@@ -50,11 +50,16 @@ std::shared_ptr<OfficeHost> OfficeHost::running()
 {
     if (!currentHost)
         qAddPostRoutine([] { currentHost.reset(); });
-    else
-        currentHost->m_process.waitForFinished(0); // Notices a crash that the event loop has not reported yet.
-    if (!currentHost || currentHost->isStopped())
+    if (!currentHost || !currentHost->checkRunning())
         currentHost.reset(new OfficeHost);
     return currentHost;
+}
+
+bool OfficeHost::checkRunning()
+{
+    if (!isStopped())
+        m_process.waitForFinished(0);
+    return !isStopped();
 }
 
 OfficeHost::OfficeHost() : m_folder(privateTempFolder() + "/office-XXXXXX")

@@ -33,6 +33,8 @@ public:
     QString newFilePath(const QString& extension);
 
     bool isStopped() const { return !m_stopReason.isEmpty(); }
+    /// Also notices a crash that the event loop has not reported yet.
+    bool checkRunning();
     qint64 processId() const { return m_process.processId(); }
     /// How long a call may take before the host counts as hung.
     void setPatience(std::chrono::milliseconds patience) { m_patience = patience; }
