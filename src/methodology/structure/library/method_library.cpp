@@ -1,6 +1,7 @@
 #include "methodology/structure/library/method_library.h"
 
 #include "core/modules/method_library.h"
+#include "methodology/office/ole_objects.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "ui/templates/base/form_utils.h"
@@ -21,6 +22,7 @@ public:
 void RegisterMethodLibrary()
 {
     RegisterModule<IMethodLibrary, TMethodLibrary>();
+    RegisterOleObjects();
 }
 
 } // namespace quenley
