@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
+
 namespace quenley {
 
 class IAuditDataMethod;
@@ -123,6 +125,11 @@ class IAuditDataItem : public IAuditDataElement
 {
 public:
     virtual QString ItemType() const = 0;
+    /// The name of the paper's kind, and the kind's position among the kinds, which picks its picture.
+    virtual QString ItemTypeName() = 0;
+    virtual int ImageIndex() = 0;
+    /// The paper's pop-up menu, made on first use and kept by the paper; null when no window offers one.
+    virtual QMenu* PopupMenu() = 0;
     virtual qint64 StepID() const = 0;
     virtual QString Number() const = 0;
     virtual void SetNumber(const QString& number) = 0;

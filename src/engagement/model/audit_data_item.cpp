@@ -4,8 +4,12 @@
 #include "core/modules/engagement_manager.h"
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
+#include "engagement/model/item_classes.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
+
+#include <QMenu>
 
 namespace quenley {
 namespace {
@@ -67,6 +71,27 @@ TAuditDataItem::TAuditDataItem(const TAuditDataItemPlace& place, QString itemTyp
 }
 
 TAuditDataItem::~TAuditDataItem() = default;
+
+QString TAuditDataItem::ItemTypeName()
+{
+    if (FItemTypeName.isEmpty())
+        FItemTypeName = StepItemsFactory().TypeByID(FItemType).Name();
+    return FItemTypeName;
+}
+
+int TAuditDataItem::ImageIndex()
+{
+    if (FImageIndex < 0)
+        FImageIndex = StepItemsFactory().IndexOfID(FItemType);
+    return FImageIndex;
+}
+
+QMenu* TAuditDataItem::PopupMenu()
+{
+    if (!FPopupMenu)
+        FPopupMenu = TAuditDataItemClasses::CreatePopupMenu(*this);
+    return FPopupMenu.get();
+}
 
 Transaction& TAuditDataItem::Work()
 {

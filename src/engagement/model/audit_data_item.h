@@ -27,6 +27,9 @@ public:
     ~TAuditDataItem() override;
 
     QString ItemType() const override { return FItemType; }
+    QString ItemTypeName() override;
+    int ImageIndex() override;
+    QMenu* PopupMenu() override;
     qint64 StepID() const override { return FStepID; }
     int No() const { return FNo; }
     void SetNo(int no) { FNo = no; }
@@ -107,6 +110,9 @@ private:
     bool FTBC = false, FTBD = false;
     bool FLoaded = false, FChanged = false;
     std::unique_ptr<Transaction> FWork;
+    int FImageIndex = -1;
+    QString FItemTypeName;
+    std::unique_ptr<QMenu> FPopupMenu;
 };
 
 /// Stands for a kind that no feature has registered: it lists, carries marks and access, and opens to nothing.

@@ -153,10 +153,8 @@ std::unique_ptr<IAuditDataItem> TAuditDataMethod::GetItem(qint64 itemID)
     const std::optional<Record> place = read.row(kItemPlace, {{"ITEM_ID", itemID}, {"AUDIT_ID", FAuditID}});
     if (!place)
         return nullptr;
-    auto item =
-        TAuditDataItemClasses::Create({*this, (*place)["STEP_ID"].toInt64(), itemID}, (*place)["ITEM_TYPE"].toString());
-    item->BaseLoad();
-    return item;
+    return TAuditDataItemClasses::CreateDataItem(*this, (*place)["STEP_ID"].toInt64(), itemID,
+                                                 (*place)["ITEM_TYPE"].toString(), true);
 }
 
 qint64 TAuditDataMethod::FindItemID(qint64 uid, qint64 namespaceID)

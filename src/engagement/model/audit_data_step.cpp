@@ -220,8 +220,8 @@ void TAuditDataStep::CheckItemsLoaded(bool forceLoad)
     auto items = std::make_unique<std::vector<std::unique_ptr<TAuditDataItem>>>();
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     for (const Query& row : read.query(kItems, {{"STEP_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}})) {
-        auto item =
-            TAuditDataItemClasses::Create({FMethod, FID, row["ITEM_ID"].toInt64()}, row["ITEM_TYPE"].toString());
+        auto item = TAuditDataItemClasses::CreateDataItem(FMethod, FID, row["ITEM_ID"].toInt64(),
+                                                          row["ITEM_TYPE"].toString(), false);
         item->Fill(row);
         item->SetNo(int(items->size()));
         items->push_back(std::move(item));

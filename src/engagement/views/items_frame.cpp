@@ -143,7 +143,7 @@ void TAuditDataFrameItems::RefreshNode(QTreeWidgetItem& node, IAuditDataItem& it
 {
     node.setText(colName, item.ShifName());
     node.setToolTip(colName, item.ShifName());
-    node.setText(colType, item.ItemType());
+    node.setText(colType, item.ItemTypeName());
     const int state = 2 * int(item.Checked()) + int(item.Completed());
     node.setIcon(colChecked, state == 0 ? QIcon() : state == 1 ? icon("complete") : icon("approve"));
     node.setToolTip(colChecked, state == 0 ? QString() : state == 1 ? tr("Completed") : tr("Checked"));

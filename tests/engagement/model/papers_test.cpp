@@ -3,6 +3,8 @@
 #include "engagement_fixture.h"
 #include "platform/system/files.h"
 
+#include <QMenu>
+
 namespace quenley::test {
 namespace {
 
@@ -83,6 +85,74 @@ TEST_F(Papers, AReferenceMarksThePaperItStandsFor)
     TAuditDataRefItem lost(holder, 987654, sitChecklist);
     EXPECT_EQ(lost.Item().ItemType(), sitUnknown);
     EXPECT_EQ(lost.GetDefaultFileName(), "987654.xml");
+}
+
+/// A kind's own paper, to tell it from the unknown one.
+class QuestionnairePaper : public TAuditDataItem
+{
+public:
+    explicit QuestionnairePaper(const TAuditDataItemPlace& place) : TAuditDataItem(place, sitQuestionnaire) {}
+};
+
+TAuditDataItemClasses::TPopupMenuFactory menuTitled(const QString& title)
+{
+    return [title](IAuditDataItem&) {
+        auto menu = std::make_unique<QMenu>();
+        menu->setTitle(title);
+        return menu;
+    };
+}
+
+TEST_F(Papers, AreMadeByTheirKindWithItsNameImageAndMenusAndUnknownIdentifiersGiveTheUnknownPaper)
+{
+    RegisterAuditDataItemClass<QuestionnairePaper>(sitQuestionnaire);
+    RegisterAuditDataItemClass<QuestionnairePaper>("sitquestionnaire");
+    const qint64 questionnaire = paper("A.1", "A11").ID();
+    const qint64 stepID = paper("A.1", "A11").StepID();
+
+    struct Case
+    {
+        QString type;
+        bool ownClass;
+        int imageIndex;
+        QString typeName;
+    };
+    for (const Case& kind :
+         {Case{sitQuestionnaire, true, 7, "Questionnaire"}, Case{"sitquestionnaire", false, 8, "Unknown"},
+          Case{sitSpreadSheet, false, 4, "Spreadsheet"}, Case{"sitSpreadsheet", false, 8, "Unknown"},
+          Case{sitLeadSchedule, false, 10, "Lead Schedule"}, Case{sitStatement, false, 12, "Statement"},
+          Case{"", false, 8, "Unknown"}}) {
+        const std::unique_ptr<TAuditDataItem> item =
+            TAuditDataItemClasses::CreateDataItem(engagement(), stepID, questionnaire, kind.type, false);
+        EXPECT_EQ(dynamic_cast<QuestionnairePaper*>(item.get()) != nullptr, kind.ownClass) << kind.type.toStdString();
+        EXPECT_EQ(item->ItemType(), kind.ownClass ? QString(sitQuestionnaire) : kind.type);
+        EXPECT_EQ(item->ImageIndex(), kind.imageIndex) << kind.type.toStdString();
+        EXPECT_EQ(item->ItemTypeName(), kind.typeName) << kind.type.toStdString();
+        EXPECT_EQ(item->Name(), "") << "nothing is read without the base load";
+    }
+    EXPECT_EQ(
+        TAuditDataItemClasses::CreateDataItem(engagement(), stepID, questionnaire, sitQuestionnaire, true)->Name(),
+        "Control environment");
+    EXPECT_TRUE(dynamic_cast<QuestionnairePaper*>(engagement().GetItem(questionnaire).get()));
+    EXPECT_TRUE(dynamic_cast<QuestionnairePaper*>(&paper("A.1", "A11")));
+
+    TAuditDataItem& checklist = paper("A", "A1");
+    EXPECT_EQ(checklist.PopupMenu(), nullptr) << "no window has offered menus yet";
+    TAuditDataItemClasses::RegisterBasePopupMenus(menuTitled("paper"), menuTitled("reference"));
+    TAuditDataItemClasses::RegisterPopupMenus(sitQuestionnaire, menuTitled("questionnaire"), {});
+    TAuditDataItemClasses::RegisterPopupMenus("sitquestionnaire", menuTitled("wrong"), menuTitled("wrong"));
+
+    const std::unique_ptr<TAuditDataItem> other =
+        TAuditDataItemClasses::CreateDataItem(engagement(), stepID, questionnaire, sitChecklist, false);
+    ASSERT_NE(other->PopupMenu(), nullptr);
+    EXPECT_EQ(other->PopupMenu(), other->PopupMenu());
+    EXPECT_EQ(other->PopupMenu()->title(), "paper");
+    EXPECT_EQ(paper("A.1", "A11").PopupMenu()->title(), "questionnaire");
+    Holder holder(engagement(), checklist);
+    TAuditDataRefItem toQuestionnaire(holder, questionnaire, sitQuestionnaire);
+    EXPECT_EQ(toQuestionnaire.PopupMenu()->title(), "reference") << "the kind has only a menu for its papers";
+    TAuditDataRefItem toChecklist(holder, checklist.ID(), sitChecklist);
+    EXPECT_EQ(toChecklist.PopupMenu()->title(), "reference");
 }
 
 } // namespace

@@ -280,5 +280,23 @@ TEST_F(Methodologies, KeepTheKindOfAnItemThatThisProgramDoesNotKnow)
         EXPECT_FALSE(type.Icon().isNull()) << qPrintable(type.ID());
 }
 
+TEST(StepItemKinds, KeepTheirOrderAndNamesAndAnswerUnknownForAnythingElse)
+{
+    const TStepItemsFactory& kinds = StepItemsFactory();
+    QStringList creatable;
+    for (const TStepItemType& kind : kinds.Types())
+        creatable << kind.ID() + (kind.IsUserCreateable() ? "+" : "");
+    EXPECT_EQ(creatable, (QStringList{"sitChecklist+", "sitSettings", "sitProgram+", "sitDocument+", "sitSpreadSheet+",
+                                      "sitLink+", "sitHTML", "sitQuestionnaire+", "sitUnknown", "sitFile+",
+                                      "sitLeadSchedule+", "sitReport", "sitStatement"}));
+    EXPECT_EQ(kinds.TypeByID(sitLeadSchedule).Name(), "Lead Schedule");
+    EXPECT_EQ(kinds.TypeByID(sitSpreadSheet).Name(), "Spreadsheet");
+    EXPECT_EQ(kinds.TypeByIndex(12).ID(), sitStatement);
+    for (const int index : {-1, 13})
+        EXPECT_EQ(kinds.TypeByIndex(index).ID(), sitUnknown) << index;
+    for (const QString& id : {QString(), QString("sitspreadsheet"), QString("sitChecklist ")})
+        EXPECT_EQ(kinds.IndexOfID(id), 8) << qPrintable(id);
+}
+
 } // namespace
 } // namespace quenley::test
