@@ -113,63 +113,26 @@ void TAuditStructChecklistItem::ResetRootDefaults()
 
 void TAuditStructChecklistItem::SaveRow()
 {
-    TMethodStore& store = Store();
     TakeNewID("GEN_IT_CHECKLIST_ITEMS_ID");
-    store.Execute(kSaveLine, {{"ITEM_ID", ID()},
-                              {"STEPITEM_ID", StepItem().ID()},
-                              {"PARENT_ID", IsRoot() ? Value() : Value(Parent()->ID())},
-                              {"ITEM_NO", Index()},
-                              {"ITEM_SHIF", Shif},
-                              {"ITEM_NAME", Name},
-                              {"ITEM_DESCRIPTION", Description},
-                              {"ITEM_INFO_CAPTION", ItemInfoCaption},
-                              {"ITEM_ORDER_TYPE", reflect::enumName(ItemOrderType)},
-                              {"ITEM_NUMBERING", reflect::enumName(ItemNumbering)},
-                              {"ITEM_BULLET", QString(ItemBullet)},
-                              {"ITEM_REF_TYPE", reflect::enumName(ItemRefType)},
-                              {"ITEM_ACTIVATION_ON", reflect::enumName(ItemActivationOn)},
-                              {"ITEM_WEIGHT_ON_Y", ItemWeightOnY},
-                              {"ITEM_WEIGHT_ON_N", ItemWeightOnN},
-                              {"ITEM_DEFAULT_VALUE", int(ItemDefaultValue) - 1},
-                              {"ITEM_UID", Value::idOrNull(UID)}});
+    Params row = CommonRow();
+    row.set("ITEM_ACTIVATION_ON", reflect::enumName(ItemActivationOn))
+        .set("ITEM_WEIGHT_ON_Y", ItemWeightOnY)
+        .set("ITEM_WEIGHT_ON_N", ItemWeightOnN)
+        .set("ITEM_DEFAULT_VALUE", int(ItemDefaultValue) - 1);
+    Store().Execute(kSaveLine, row);
     SetPersist();
-    for (const qint64 referenced : RefElements.DeletedRefItems())
-        store.Execute(kDeleteRef, {{"ITEM_ID", ID()}, {"STEPITEM_ID", referenced}});
-    RefElements.ForgetDeleted();
-    for (int index = 0; index < RefElements.Count(); ++index) {
-        const TAuditRefStepItem& reference = RefElements[index];
-        store.Execute(kSaveRef, {{"ITEM_ID", ID()},
-                                 {"STEPITEM_ID", reference.ID},
-                                 {"ITEM_NO", index},
-                                 {"ITEM_READONLY", reference.ReadOnly},
-                                 {"ITEM_ACTIVATION_ON", reflect::enumName(reference.ActiveOn)}});
-    }
-}
-
-void TAuditStructChecklistItem::SaveTree()
-{
-    SaveRow();
-    for (int index = 0; index < Count(); ++index)
-        (*this)[index].SaveTree();
+    SaveReferences(kDeleteRef, kSaveRef, [](const TAuditRefStepItem& reference, Params& params) {
+        params.set("ITEM_ACTIVATION_ON", reflect::enumName(reference.ActiveOn));
+    });
 }
 
 void TAuditStructChecklistItem::SaveToXMLNode(const TXMLBRMPChecklistItemType& node) const
 {
-    node.ID = ID();
-    node.No = Index();
-    node.Code = Shif;
-    node.Name = Name;
-    node.Description = Description;
-    node.ItemInfoCaption = ItemInfoCaption;
-    node.ItemOrderType = ItemOrderType;
-    node.ItemNumbering = ItemNumbering;
-    node.ItemBullet = QString(ItemBullet);
-    node.ItemRefType = ItemRefType;
+    WriteCommonXML(node);
     node.ItemActivationOn = ItemActivationOn;
     node.ItemWeightOnY = ItemWeightOnY;
     node.ItemWeightOnN = ItemWeightOnN;
     node.ItemDefaultValue = ItemDefaultValue;
-    node.ItemUID = UID;
     const auto references = node.RefItems();
     for (int index = 0; index < RefElements.Count(); ++index) {
         const TXMLBRMPChecklistRefItemType reference = references.Add();
@@ -185,23 +148,11 @@ void TAuditStructChecklistItem::SaveToXMLNode(const TXMLBRMPChecklistItemType& n
 
 void TAuditStructChecklistItem::LoadFromXMLNode(const TXMLBRMPChecklistItemType& node, TImportContext& import)
 {
-    if (import.KeepsIDs)
-        SetLoadedID(node.ID());
-    Shif = node.Code();
-    Name = node.Name();
-    Description = node.Description();
-    ItemInfoCaption = node.ItemInfoCaption();
-    ItemOrderType = node.ItemOrderType();
-    ItemNumbering = node.ItemNumbering();
-    const QString bullet = node.ItemBullet();
-    ItemBullet = bullet.isEmpty() ? QChar(' ') : bullet.front();
-    ItemRefType = node.ItemRefType();
+    ReadCommonXML(node, import);
     ItemActivationOn = node.ItemActivationOn();
     ItemWeightOnY = node.ItemWeightOnY();
     ItemWeightOnN = node.ItemWeightOnN();
     ItemDefaultValue = node.ItemDefaultValue();
-    UID = node.ItemUID();
-    RefElements.Clear();
     for (const TXMLBRMPChecklistRefItemType& reference : node.RefItems().All()) {
         if (const int index = RefElements.LoadReference(reference, import); index >= 0)
             RefElements.SetActiveOn(index, reference.ActiveOn());
@@ -267,13 +218,7 @@ void TAuditStructChecklist::SetConclusion(const TAuditStructChecklistConclusions
 
 bool TAuditStructChecklist::Edit()
 {
-    Load();
-    TInstance<TAuditStructChecklistForm> form(*this);
-    const bool saved = form.ShowModal() == mrOk;
-    if (saved)
-        Save();
-    Unload();
-    return saved;
+    return EditItemInForm<TAuditStructChecklistForm>(*this);
 }
 
 void TAuditStructChecklist::LoadDetails()
@@ -285,45 +230,14 @@ void TAuditStructChecklist::LoadDetails()
     for (const Query& row : store.Select(kLoadLines, {{"STEPITEM_ID", ID()}}))
         rows.push_back(row.record());
     FChecklist.reset();
-    // Parents before children, whatever the order of the rows; a line whose parent is missing is skipped.
-    for (bool progress = true; progress;) {
-        progress = false;
-        for (auto row = rows.begin(); row != rows.end();) {
-            const Value parentID = (*row)["PARENT_ID"];
-            TAuditStructChecklistItem* line = nullptr;
-            if (parentID.isNull() && !FChecklist) {
-                FChecklist = std::make_unique<TAuditStructChecklistItem>(*this, nullptr, (*row)["ITEM_ID"].toInt64());
-                FChecklist->SetPersist();
-                line = FChecklist.get();
-            } else if (const auto parent = lines.find(parentID.toInt64());
-                       !parentID.isNull() && parent != lines.end()) {
-                line = &parent->second->AddLoaded((*row)["ITEM_ID"].toInt64());
-            } else {
-                ++row;
-                continue;
-            }
-            const Record& r = *row;
-            line->Shif = r["ITEM_SHIF"].toString();
-            line->Name = r["ITEM_NAME"].toString();
-            line->Description = r["ITEM_DESCRIPTION"].toString();
-            line->ItemInfoCaption = r["ITEM_INFO_CAPTION"].toBool();
-            line->ItemOrderType = EnumOr(r["ITEM_ORDER_TYPE"], iotNone);
-            line->ItemNumbering = EnumOr(r["ITEM_NUMBERING"], inArabic);
-            const QString bullet = r["ITEM_BULLET"].toString();
-            line->ItemBullet = bullet.isEmpty() ? QChar('-') : bullet.front();
-            line->ItemRefType = EnumOr(r["ITEM_REF_TYPE"], irtElements);
-            line->ItemActivationOn = EnumOr(r["ITEM_ACTIVATION_ON"], ciaBoth);
-            line->ItemWeightOnY = r["ITEM_WEIGHT_ON_Y"].toInt();
-            line->ItemWeightOnN = r["ITEM_WEIGHT_ON_N"].toInt();
-            line->ItemDefaultValue = TriStateOf(r["ITEM_DEFAULT_VALUE"]);
-            line->UID = r["ITEM_UID"].isNull() ? -1 : r["ITEM_UID"].toInt64();
-            lines[line->ID()] = line;
-            row = rows.erase(row);
-            progress = true;
-        }
-    }
-    if (!FChecklist)
-        FChecklist = std::make_unique<TAuditStructChecklistItem>(*this, nullptr);
+    FChecklist = TAuditStructChecklistItem::LoadTree(
+        *this, std::move(rows), lines, [](TAuditStructChecklistItem& line, const Record& r) {
+            line.ReadCommonRow(r, irtElements);
+            line.ItemActivationOn = EnumOr(r["ITEM_ACTIVATION_ON"], ciaBoth);
+            line.ItemWeightOnY = r["ITEM_WEIGHT_ON_Y"].toInt();
+            line.ItemWeightOnN = r["ITEM_WEIGHT_ON_N"].toInt();
+            line.ItemDefaultValue = TriStateOf(r["ITEM_DEFAULT_VALUE"]);
+        });
     FChecklist->ResetRootDefaults();
     FChecklist->Shif = Shif();
     FChecklist->Name = Name();
@@ -332,12 +246,9 @@ void TAuditStructChecklist::LoadDetails()
         const auto line = lines.find(row["ITEM_ID"].toInt64());
         if (line == lines.end())
             continue;
-        line->second->RefElements.Add({.ID = row["STEPITEM_ID"].toInt64(),
-                                       .Shif = row["ITEM_SHIF"].toString(),
-                                       .Name = row["ITEM_NAME"].toString(),
-                                       .ItemType = row["ITEM_TYPE"].toString(),
-                                       .ReadOnly = row["ITEM_READONLY"].toBool(),
-                                       .ActiveOn = EnumOr(row["ITEM_ACTIVATION_ON"], ciaBoth)});
+        TAuditRefStepItem reference = StoredReference(row.record());
+        reference.ActiveOn = EnumOr(row["ITEM_ACTIVATION_ON"], ciaBoth);
+        line->second->RefElements.Add(std::move(reference));
     }
 
     FConclusion = {};
@@ -419,13 +330,7 @@ void TAuditStructChecklist::ReadDetails(const xml::Document& document, TImportCo
 std::vector<qint64> TAuditStructChecklist::ReferencedItemIDs() const
 {
     std::vector<qint64> ids;
-    const std::function<void(const TAuditStructChecklistItem&)> visit = [&](const TAuditStructChecklistItem& line) {
-        for (const TAuditRefStepItem& reference : line.RefElements)
-            ids.push_back(reference.ID);
-        for (int index = 0; index < line.Count(); ++index)
-            visit(line[index]);
-    };
-    visit(*FChecklist);
+    FChecklist->CollectReferencedIDs(ids);
     return ids;
 }
 

@@ -35,10 +35,7 @@ protected:
 private:
     friend class TAuditStructChecklist;
 
-    /// Writes this line's row and references; the line gets its ID first if it has none.
-    void SaveRow();
-    /// The rows of this line and the lines below it, parents first.
-    void SaveTree();
+    void SaveRow() override;
     void ResetRootDefaults();
     void SaveToXMLNode(const TXMLBRMPChecklistItemType& node) const;
     void LoadFromXMLNode(const TXMLBRMPChecklistItemType& node, TImportContext& import);

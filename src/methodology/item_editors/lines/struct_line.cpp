@@ -1,5 +1,8 @@
 #include "methodology/item_editors/lines/struct_line.h"
 
+#include "methodology/model/packages/import_context.h"
+#include "methodology/xml/line_documents.h"
+#include "platform/reflect/enums.h"
 #include "util/procs/numbering.h"
 
 #include <algorithm>
@@ -156,6 +159,111 @@ void TAuditStructLine::TakeDeleted(std::vector<qint64>& ids)
         child->TakeDeleted(ids);
 }
 
+void TAuditStructLine::SaveTree()
+{
+    SaveRow();
+    for (const auto& child : FItems)
+        child->SaveTree();
+}
+
+Params TAuditStructLine::CommonRow() const
+{
+    return {{"ITEM_ID", FID},
+            {"STEPITEM_ID", FStep.ID()},
+            {"PARENT_ID", FParent ? Value(FParent->FID) : Value()},
+            {"ITEM_NO", Index()},
+            {"ITEM_SHIF", Shif},
+            {"ITEM_NAME", Name},
+            {"ITEM_DESCRIPTION", Description},
+            {"ITEM_INFO_CAPTION", ItemInfoCaption},
+            {"ITEM_ORDER_TYPE", reflect::enumName(ItemOrderType)},
+            {"ITEM_NUMBERING", reflect::enumName(ItemNumbering)},
+            {"ITEM_BULLET", QString(ItemBullet)},
+            {"ITEM_REF_TYPE", reflect::enumName(ItemRefType)},
+            {"ITEM_UID", Value::idOrNull(UID)}};
+}
+
+namespace {
+
+template <class E>
+E EnumOr(const Value& value, E fallback)
+{
+    return reflect::enumFromName<E>(value.toString()).value_or(fallback);
+}
+
+} // namespace
+
+void TAuditStructLine::ReadCommonRow(const Record& row, TItemRefType refTypeDefault)
+{
+    Shif = row["ITEM_SHIF"].toString();
+    Name = row["ITEM_NAME"].toString();
+    Description = row["ITEM_DESCRIPTION"].toString();
+    ItemInfoCaption = row["ITEM_INFO_CAPTION"].toBool();
+    ItemOrderType = EnumOr(row["ITEM_ORDER_TYPE"], iotNone);
+    ItemNumbering = EnumOr(row["ITEM_NUMBERING"], inArabic);
+    const QString bullet = row["ITEM_BULLET"].toString();
+    ItemBullet = bullet.isEmpty() ? QChar('-') : bullet.front();
+    ItemRefType = EnumOr(row["ITEM_REF_TYPE"], refTypeDefault);
+    UID = row["ITEM_UID"].isNull() ? -1 : row["ITEM_UID"].toInt64();
+}
+
+void TAuditStructLine::SaveReferences(const Sql& deleteRef, const Sql& saveRef,
+                                      const std::function<void(const TAuditRefStepItem&, Params&)>& row)
+{
+    TMethodStore& store = Store();
+    for (const qint64 referenced : RefElements.DeletedRefItems())
+        store.Execute(deleteRef, {{"ITEM_ID", FID}, {"STEPITEM_ID", referenced}});
+    RefElements.ForgetDeleted();
+    for (int index = 0; index < RefElements.Count(); ++index) {
+        const TAuditRefStepItem& reference = RefElements[index];
+        Params params{
+            {"ITEM_ID", FID}, {"STEPITEM_ID", reference.ID}, {"ITEM_NO", index}, {"ITEM_READONLY", reference.ReadOnly}};
+        if (row)
+            row(reference, params);
+        store.Execute(saveRef, params);
+    }
+}
+
+void TAuditStructLine::WriteCommonXML(const TXMLBRMPLineType& node) const
+{
+    node.ID = FID;
+    node.No = Index();
+    node.Code = Shif;
+    node.Name = Name;
+    node.Description = Description;
+    node.ItemInfoCaption = ItemInfoCaption;
+    node.ItemOrderType = ItemOrderType;
+    node.ItemNumbering = ItemNumbering;
+    node.ItemBullet = QString(ItemBullet);
+    node.ItemRefType = ItemRefType;
+    node.ItemUID = UID;
+}
+
+void TAuditStructLine::ReadCommonXML(const TXMLBRMPLineType& node, const TImportContext& import)
+{
+    if (import.KeepsIDs)
+        FID = node.ID();
+    Shif = node.Code();
+    Name = node.Name();
+    Description = node.Description();
+    ItemInfoCaption = node.ItemInfoCaption();
+    ItemOrderType = node.ItemOrderType();
+    ItemNumbering = node.ItemNumbering();
+    const QString bullet = node.ItemBullet();
+    ItemBullet = bullet.isEmpty() ? QChar(' ') : bullet.front();
+    ItemRefType = node.ItemRefType();
+    UID = node.ItemUID();
+    RefElements.Clear();
+}
+
+void TAuditStructLine::CollectReferencedIDs(std::vector<qint64>& ids) const
+{
+    for (const TAuditRefStepItem& reference : RefElements)
+        ids.push_back(reference.ID);
+    for (const auto& child : FItems)
+        child->CollectReferencedIDs(ids);
+}
+
 QString TAuditStructLine::Numbering() const
 {
     if (!FParent)
@@ -188,6 +296,15 @@ QString TAuditStructLine::Numbering() const
     }
     }
     return {};
+}
+
+TAuditRefStepItem StoredReference(const Record& row)
+{
+    return {.ID = row["STEPITEM_ID"].toInt64(),
+            .Shif = row["ITEM_SHIF"].toString(),
+            .Name = row["ITEM_NAME"].toString(),
+            .ItemType = row["ITEM_TYPE"].toString(),
+            .ReadOnly = row["ITEM_READONLY"].toBool()};
 }
 
 std::optional<TLineDrop> LineDropPlace(const TAuditStructLine& moving, TAuditStructLine& target, int where)

@@ -2,10 +2,16 @@
 
 #include "methodology/model/references.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace quenley {
+
+class Sql;
+struct TImportContext;
+struct TXMLBRMPLineType;
 
 /// A line of a checklist or an audit program, or the root of its tree: what both kinds share. New lines have negative
 /// IDs until the item is saved; a parent remembers the stored lines that were removed below it until then.
@@ -70,6 +76,26 @@ protected:
     /// The stored lines that were removed anywhere in this sub-tree; the lists are emptied until a rollback.
     void TakeDeleted(std::vector<qint64>& ids);
 
+    /// Writes this line's row, then those below it, parents first.
+    void SaveTree();
+    /// Writes the line's own row and what hangs from it; the line takes its ID first if it has none.
+    virtual void SaveRow() = 0;
+    /// The columns of the row that the lines of every kind have: the line's ID, place, texts and presentation.
+    Params CommonRow() const;
+    /// Reads them back; a stored name that this version does not know gives the default.
+    void ReadCommonRow(const Record& row, TItemRefType refTypeDefault);
+    /// After the line's row: the references removed since the last save go, then the others are written in their
+    /// order. `row` gives the parameters of one reference beyond the line, the item and the position.
+    void SaveReferences(const Sql& deleteRef, const Sql& saveRef,
+                        const std::function<void(const TAuditRefStepItem&, Params&)>& row = {});
+    void WriteCommonXML(const TXMLBRMPLineType& node) const;
+    void ReadCommonXML(const TXMLBRMPLineType& node, const TImportContext& import);
+
+public:
+    /// The items that this line and those below it refer to.
+    void CollectReferencedIDs(std::vector<qint64>& ids) const;
+
+protected:
 private:
     void CollectStored(std::vector<qint64>& ids) const;
 
@@ -98,9 +124,48 @@ public:
         return line;
     }
 
+    /// Builds a tree from its stored rows, parents before children whatever the order of the rows; a row whose parent
+    /// is missing is skipped. `fill` reads a row into its line; `lines` gets every line by its ID. Without a root row
+    /// the tree is a new root.
+    template <class Step>
+    static std::unique_ptr<L> LoadTree(Step& step, std::vector<Record> rows, std::map<qint64, L*>& lines,
+                                       const std::function<void(L&, const Record&)>& fill)
+    {
+        std::unique_ptr<L> root;
+        for (bool progress = true; progress;) {
+            progress = false;
+            for (auto row = rows.begin(); row != rows.end();) {
+                const Value parentID = (*row)["PARENT_ID"];
+                const qint64 id = (*row)["ITEM_ID"].toInt64();
+                L* line = nullptr;
+                if (parentID.isNull() && !root) {
+                    root = std::make_unique<L>(step, nullptr, id);
+                    root->SetPersist();
+                    line = root.get();
+                } else if (const auto parent = lines.find(parentID.toInt64());
+                           !parentID.isNull() && parent != lines.end()) {
+                    line = &parent->second->AddLoaded(id);
+                } else {
+                    ++row;
+                    continue;
+                }
+                fill(*line, *row);
+                lines[id] = line;
+                row = rows.erase(row);
+                progress = true;
+            }
+        }
+        if (!root)
+            root = std::make_unique<L>(step, nullptr);
+        return root;
+    }
+
 protected:
     using TAuditStructLine::TAuditStructLine;
 };
+
+/// A reference read with the referenced item's code, name and kind: ITEM_SHIF, ITEM_NAME, ITEM_TYPE.
+TAuditRefStepItem StoredReference(const Record& row);
 
 /// Adds a line below `parent` for each line of the text that is not blank: "code<Tab>name", or the name alone.
 template <class L>

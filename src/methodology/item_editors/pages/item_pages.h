@@ -4,9 +4,11 @@
 #include "platform/widgets/editors/choice_editors.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/editors/memo_editor.h"
+#include "ui/templates/base/base_form.h"
 #include "ui/templates/base/template_frame.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace quenley {
 
@@ -74,5 +76,22 @@ private:
 
 /// "Checklist - Bank confirmations": the kind's name and the item's.
 QString ItemEditorCaption(const TBasicStepItem& item, const QString& name);
+
+/// How every kind's Edit runs its window: load the item, show the window modally, store the item when it closed with
+/// OK, and unload it whatever happened. Answers whether it was stored.
+template <class Form, class Item>
+bool EditItemInForm(Item& item)
+{
+    item.Load();
+    const auto unload = qScopeGuard([&item] { item.Unload(); });
+    bool saved = false;
+    {
+        TInstance<Form> form(item);
+        saved = form.ShowModal() == mrOk;
+    }
+    if (saved)
+        item.Save();
+    return saved;
+}
 
 } // namespace quenley

@@ -66,13 +66,6 @@ const Sql kSaveDetails{"update or insert into %as%IT_PROGRAM_DETAILS (%audit_col
                        " values (%audit_value% :ITEM_ID, :PROGRAM_ITEM) matching (ITEM_ID &audit_key)",
                        BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
 
-/// A stored name that this version does not know, or an empty one, gives the column's default.
-template <class E>
-E EnumOr(const Value& value, E fallback)
-{
-    return reflect::enumFromName<E>(value.toString()).value_or(fallback);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------------
@@ -124,30 +117,9 @@ void TAuditStructProgramItem::SaveRow()
 {
     TMethodStore& store = Store();
     TakeNewID("GEN_IT_PROGRAM_ITEMS_ID");
-    store.Execute(kSaveLine, {{"ITEM_ID", ID()},
-                              {"STEPITEM_ID", StepItem().ID()},
-                              {"PARENT_ID", IsRoot() ? Value() : Value(Parent()->ID())},
-                              {"ITEM_NO", Index()},
-                              {"ITEM_SHIF", Shif},
-                              {"ITEM_NAME", Name},
-                              {"ITEM_DESCRIPTION", Description},
-                              {"ITEM_INFO_CAPTION", ItemInfoCaption},
-                              {"ITEM_ORDER_TYPE", reflect::enumName(ItemOrderType)},
-                              {"ITEM_NUMBERING", reflect::enumName(ItemNumbering)},
-                              {"ITEM_BULLET", QString(ItemBullet)},
-                              {"ITEM_REF_TYPE", reflect::enumName(ItemRefType)},
-                              {"ITEM_UID", Value::idOrNull(UID)}});
+    store.Execute(kSaveLine, CommonRow());
     SetPersist();
-    for (const qint64 referenced : RefElements.DeletedRefItems())
-        store.Execute(kDeleteRef, {{"ITEM_ID", ID()}, {"STEPITEM_ID", referenced}});
-    RefElements.ForgetDeleted();
-    for (int index = 0; index < RefElements.Count(); ++index) {
-        const TAuditRefStepItem& reference = RefElements[index];
-        store.Execute(kSaveRef, {{"ITEM_ID", ID()},
-                                 {"STEPITEM_ID", reference.ID},
-                                 {"ITEM_NO", index},
-                                 {"ITEM_READONLY", reference.ReadOnly}});
-    }
+    SaveReferences(kDeleteRef, kSaveRef);
     // The links are written afresh, so an objective that the procedure no longer serves loses its link.
     store.Execute(kClearLinks, {{"ITEM_ID", ID()}});
     for (const qint64 objective : ItemObjectives) {
@@ -156,26 +128,9 @@ void TAuditStructProgramItem::SaveRow()
     }
 }
 
-void TAuditStructProgramItem::SaveTree()
-{
-    SaveRow();
-    for (int index = 0; index < Count(); ++index)
-        (*this)[index].SaveTree();
-}
-
 void TAuditStructProgramItem::SaveToXMLNode(const TXMLBRMPProgramItemType& node) const
 {
-    node.ID = ID();
-    node.No = Index();
-    node.Code = Shif;
-    node.Name = Name;
-    node.Description = Description;
-    node.ItemInfoCaption = ItemInfoCaption;
-    node.ItemOrderType = ItemOrderType;
-    node.ItemNumbering = ItemNumbering;
-    node.ItemBullet = QString(ItemBullet);
-    node.ItemRefType = ItemRefType;
-    node.ItemUID = UID;
+    WriteCommonXML(node);
     RefElements.SaveToXMLNode(node.RefItems());
     if (Persist())
         Activator().SaveToXMLNode(node.Activator());
@@ -186,19 +141,7 @@ void TAuditStructProgramItem::SaveToXMLNode(const TXMLBRMPProgramItemType& node)
 
 void TAuditStructProgramItem::LoadFromXMLNode(const TXMLBRMPProgramItemType& node, TImportContext& import)
 {
-    if (import.KeepsIDs)
-        SetLoadedID(node.ID());
-    Shif = node.Code();
-    Name = node.Name();
-    Description = node.Description();
-    ItemInfoCaption = node.ItemInfoCaption();
-    ItemOrderType = node.ItemOrderType();
-    ItemNumbering = node.ItemNumbering();
-    const QString bullet = node.ItemBullet();
-    ItemBullet = bullet.isEmpty() ? QChar(' ') : bullet.front();
-    ItemRefType = node.ItemRefType();
-    UID = node.ItemUID();
-    RefElements.Clear();
+    ReadCommonXML(node, import);
     RefElements.LoadFromXMLNode(node.RefItems(), import);
     // The rule needs the procedure's row.
     SaveRow();
@@ -262,13 +205,7 @@ void TAuditStructProgram::NewRoot()
 
 bool TAuditStructProgram::Edit()
 {
-    Load();
-    TInstance<TAuditStructProgramsForm> form(*this);
-    const bool saved = form.ShowModal() == mrOk;
-    if (saved)
-        Save();
-    Unload();
-    return saved;
+    return EditItemInForm<TAuditStructProgramsForm>(*this);
 }
 
 void TAuditStructProgram::LoadDetails()
@@ -284,41 +221,11 @@ void TAuditStructProgram::LoadDetails()
         rows.push_back(row.record());
     std::map<qint64, TAuditStructProgramItem*> lines;
     FProgram.reset();
-    // Parents before children, whatever the order of the rows; a procedure whose parent is missing is skipped.
-    for (bool progress = true; progress;) {
-        progress = false;
-        for (auto row = rows.begin(); row != rows.end();) {
-            const Record& r = *row;
-            const Value parentID = r["PARENT_ID"];
-            TAuditStructProgramItem* line = nullptr;
-            if (parentID.isNull() && !FProgram) {
-                FProgram = std::make_unique<TAuditStructProgramItem>(*this, nullptr, r["ITEM_ID"].toInt64());
-                FProgram->SetPersist();
-                line = FProgram.get();
-            } else if (const auto parent = lines.find(parentID.toInt64());
-                       !parentID.isNull() && parent != lines.end()) {
-                line = &parent->second->AddLoaded(r["ITEM_ID"].toInt64());
-            } else {
-                ++row;
-                continue;
-            }
-            line->Shif = r["ITEM_SHIF"].toString();
-            line->Name = r["ITEM_NAME"].toString();
-            line->Description = r["ITEM_DESCRIPTION"].toString();
-            line->ItemInfoCaption = line->IsRoot() || r["ITEM_INFO_CAPTION"].toBool();
-            line->ItemOrderType = EnumOr(r["ITEM_ORDER_TYPE"], iotNone);
-            line->ItemNumbering = EnumOr(r["ITEM_NUMBERING"], inArabic);
-            const QString bullet = r["ITEM_BULLET"].toString();
-            line->ItemBullet = bullet.isEmpty() ? QChar('-') : bullet.front();
-            line->ItemRefType = EnumOr(r["ITEM_REF_TYPE"], irtNone);
-            line->UID = r["ITEM_UID"].isNull() ? -1 : r["ITEM_UID"].toInt64();
-            lines[line->ID()] = line;
-            row = rows.erase(row);
-            progress = true;
-        }
-    }
-    if (!FProgram)
-        FProgram = std::make_unique<TAuditStructProgramItem>(*this, nullptr);
+    FProgram = TAuditStructProgramItem::LoadTree(*this, std::move(rows), lines,
+                                                 [](TAuditStructProgramItem& line, const Record& r) {
+                                                     line.ReadCommonRow(r, irtNone);
+                                                     line.ItemInfoCaption = line.ItemInfoCaption || line.IsRoot();
+                                                 });
     FProgram->Shif = Shif();
     FProgram->Name = Name();
 
@@ -328,11 +235,7 @@ void TAuditStructProgram::LoadDetails()
     }
     for (const Query& row : store.Select(kLoadRefs, {{"STEPITEM_ID", ID()}})) {
         if (const auto line = lines.find(row["ITEM_ID"].toInt64()); line != lines.end())
-            line->second->RefElements.Add({.ID = row["STEPITEM_ID"].toInt64(),
-                                           .Shif = row["ITEM_SHIF"].toString(),
-                                           .Name = row["ITEM_NAME"].toString(),
-                                           .ItemType = row["ITEM_TYPE"].toString(),
-                                           .ReadOnly = row["ITEM_READONLY"].toBool()});
+            line->second->RefElements.Add(StoredReference(row.record()));
     }
 }
 
@@ -439,13 +342,7 @@ void TAuditStructProgram::ReadDetails(const xml::Document& document, TImportCont
 std::vector<qint64> TAuditStructProgram::ReferencedItemIDs() const
 {
     std::vector<qint64> ids;
-    const std::function<void(const TAuditStructProgramItem&)> visit = [&](const TAuditStructProgramItem& line) {
-        for (const TAuditRefStepItem& reference : line.RefElements)
-            ids.push_back(reference.ID);
-        for (int index = 0; index < line.Count(); ++index)
-            visit(line[index]);
-    };
-    visit(*FProgram);
+    FProgram->CollectReferencedIDs(ids);
     return ids;
 }
 

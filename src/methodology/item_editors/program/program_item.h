@@ -31,8 +31,7 @@ protected:
 private:
     friend class TAuditStructProgram;
 
-    void SaveRow();
-    void SaveTree();
+    void SaveRow() override;
     void SaveToXMLNode(const TXMLBRMPProgramItemType& node) const;
     void LoadFromXMLNode(const TXMLBRMPProgramItemType& node, TImportContext& import);
 };

@@ -1,0 +1,64 @@
+-- What the tables of checklist questions and audit program procedures share: a tree of lines under one root line
+-- of each item, and the items that a line refers to. Each kind adds its own columns.
+
+create domain DOM_LINE_TEXT as varchar(1024);
+
+-- Enumerations are stored by their value names.
+@macro line_columns(TABLE)
+    ITEM_ID           DOM_ID,
+    STEPITEM_ID       DOM_ID not null references AUDIT_STEP_ITEMS on delete cascade,
+    PARENT_ID         DOM_ID references ${TABLE} on delete cascade,
+    ITEM_NO           integer,
+    ITEM_SHIF         DOM_CODE,
+    ITEM_NAME         DOM_LINE_TEXT,
+    ITEM_DESCRIPTION  DOM_DESCRIPTION,
+    ITEM_INFO_CAPTION DOM_BOOLEAN,
+    ITEM_ORDER_TYPE   varchar(20),
+    ITEM_NUMBERING    varchar(20),
+    ITEM_BULLET       varchar(1),
+    ITEM_REF_TYPE     varchar(20)
+@end
+
+@macro line_ref_columns(TABLE)
+    ITEM_ID       DOM_ID references ${TABLE} on delete cascade,
+    STEPITEM_ID   DOM_ID references AUDIT_STEP_ITEMS on delete cascade,
+    ITEM_NO       integer,
+    ITEM_READONLY DOM_BOOLEAN
+@end
+
+-- A line's rules go with it.
+@macro line_rule_trigger(TABLE, OBJECT_TYPE)
+@twin
+create trigger ${TABLE}_TAKE_RULE for ${TABLE} after delete
+as
+begin
+    execute procedure DELETE_OBJECT_ACTIVATOR(old.ITEM_ID, ${OBJECT_TYPE} {audit: , old.AUDIT_ID});
+end
+@end
+
+-- Copies the lines of the methodology's items of a kind into the engagement, with their IDs: first without their
+-- parents, which are linked afterwards, so the order of the rows does not matter. COLUMNS are the kind's own.
+@macro copy_method_lines(TABLE, COLUMNS)
+    insert into AS_${TABLE} (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION,
+        ITEM_INFO_CAPTION, ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_ACTIVE, ${COLUMNS})
+    select :AAUDIT_ID, ITEM_ID, STEPITEM_ID, null, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION,
+        ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, 1, ${COLUMNS}
+    from (select L.* from VIEW_AUDIT_STEP_ITEMS_MT I join ${TABLE} L on L.STEPITEM_ID = I.ITEM_ID
+          where I.METHOD_ID = :ASTEP_ID) D;
+
+    for select L.ITEM_ID, L.PARENT_ID
+        from VIEW_AUDIT_STEP_ITEMS_MT I join ${TABLE} L on L.STEPITEM_ID = I.ITEM_ID
+        where I.METHOD_ID = :ASTEP_ID and L.PARENT_ID is not null as cursor L do
+        update AS_${TABLE} set PARENT_ID = :L.PARENT_ID where ITEM_ID = :L.ITEM_ID and AUDIT_ID = :AAUDIT_ID;
+@end
+
+-- The references of those lines; one to an item that the engagement's copy does not have is left out.
+@macro copy_method_line_refs(TABLE, REFS, REFS_TWIN, COLUMNS)
+    insert into ${REFS_TWIN} (AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ${COLUMNS})
+    select :AAUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ${COLUMNS}
+    from (select R.* from VIEW_AUDIT_STEP_ITEMS_MT I
+          join ${TABLE} L on L.STEPITEM_ID = I.ITEM_ID
+          join ${REFS} R on R.ITEM_ID = L.ITEM_ID
+          where I.METHOD_ID = :ASTEP_ID) D
+    where exists (select 1 from AS_AUDIT_STEP_ITEMS S where S.ITEM_ID = D.STEPITEM_ID and S.AUDIT_ID = :AAUDIT_ID);
+@end

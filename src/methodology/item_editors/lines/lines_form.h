@@ -1,0 +1,508 @@
+#pragma once
+
+#include "core/services/core_dialogs.h"
+#include "core/services/vel_services.h"
+#include "methodology/item_editors/lines/struct_line.h"
+#include "methodology/item_editors/pages/item_pages.h"
+#include "methodology/model/item_kinds.h"
+#include "methodology/structure/activation/activator_frame.h"
+#include "methodology/structure/items_browser/items_browser.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/object_tree.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/theme/icons.h"
+#include "ui/templates/base/template_form.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+namespace quenley {
+
+/// What the editors of checklists and audit programs share: the tree of lines with the settings of the focused one,
+/// its references, description and rules, the item's General and Dependencies pages, and the save. A kind adds its
+/// own settings and pages through the hooks. Everything is changed in memory; Save writes the pages into the item,
+/// whose Edit then stores it.
+template <class L>
+class TAuditStructLinesForm : public TTemplateSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditStructLinesForm)
+
+public:
+    using TLine = L*;
+
+    ObjectTree<TLine> Lines;
+    ObjectTree<int> References;
+    DataGrid rst{"rst"};
+    DataGrid lvERefItems{"lvERefItems"};
+    TAuditMethodFrameStepItemGeneral* fraGeneral;
+
+    RadioEditor rgListVisualisation{
+        "rgListVisualisation", tr("List visualisation"), {tr("None"), tr("Numbering"), tr("Bullet"), tr("Code")}};
+    RadioEditor rgNumberingType{"rgNumberingType",
+                                tr("Numbering type"),
+                                {"1,2,3,...", "I,II,III,...", "A,B,C,...", "a,b,c,...", "1.1,1.2,..."}};
+    CheckEditor chInfoItem{"chInfoItem", tr("Information item")};
+    LineEditor edBullet{Field{"edBullet", tr("Bullet"), FieldType::String, 1}};
+    RadioEditor rgReference;
+    MemoEditor meElementDescription{Field{"meElementDescription", tr("Description"), FieldType::Memo, 4096}};
+
+    /// Adds a line below `parent` for each line of the text: "code<Tab>name", or the name alone.
+    void PasteLines(L& parent, const QString& text) { quenley::PasteLines(parent, text); }
+
+protected:
+    /// `itemsCaption` names the reference mode that takes references.
+    TAuditStructLinesForm(TBasicStepItem& item, std::function<L&()> root, const TWindowInfo& info,
+                          const QString& itemsCaption)
+        : TTemplateSDIForm(info),
+          Lines({.roots = [root] { return std::vector<TLine>{&root()}; },
+                 .children =
+                     [](const TLine& line) {
+                         std::vector<TLine> children;
+                         for (int index = 0; index < line->Count(); ++index)
+                             children.push_back(&(*line)[index]);
+                         return children;
+                     }}),
+          References({.roots =
+                          [this] {
+                              std::vector<int> rows;
+                              for (int index = 0; FShown && index < FShown->RefElements.Count(); ++index)
+                                  rows.push_back(index);
+                              return rows;
+                          }}),
+          fraGeneral(new TInstance<TAuditMethodFrameStepItemGeneral>()),
+          rgReference("rgReference", tr("Reference"), {tr("None"), tr("Value"), itemsCaption}),
+          FStepItem(item),
+          FRoot(std::move(root)),
+          fraActivator(new TInstance<TAuditMethodFrameStepItemActivator>(item.Store())),
+          fraItemActivator(new TInstance<TAuditMethodFrameActivator>(item.Store()))
+    {
+        fraGeneral->setObjectName("fraGeneral");
+        fraActivator->setObjectName("fraItemDependencies");
+        fraItemActivator->setObjectName("fraElementDependencies");
+
+        Lines.field(
+            Field{"Name", tr("Name"), FieldType::String, 1024}, [](const TLine& line) { return line->Name; },
+            [](const TLine& line, const Value& value) {
+                line->Name = value.toString();
+                line->DoChange();
+            });
+        Lines.field(
+            Field{"Code", tr("Code"), FieldType::String, 20}, [](const TLine& line) { return line->Shif; },
+            [](const TLine& line, const Value& value) {
+                line->Shif = value.toString();
+                line->DoChange();
+            });
+        Lines.field(Field{"Numbering", tr("Numbering")}, [](const TLine& line) { return line->Numbering(); });
+
+        References.field(Field{"No", tr("№"), FieldType::Integer}, [](const int& index) { return index + 1; });
+        References.field(Field{"Name", tr("Name")}, [this](const int& index) {
+            return ShownReference(index) ? ShownReference(index)->ShifName() : QString();
+        });
+        References.field(Field{"Type", tr("Type")}, [this](const int& index) {
+            return ShownReference(index) ? StepItemsFactory().TypeByID(ShownReference(index)->ItemType).Name()
+                                         : QString();
+        });
+
+        // Settings that apply at once to the focused line.
+        rgListVisualisation.changed.add([this] {
+            ApplyNow([this](L& line) { line.ItemOrderType = TItemOrderType(rgListVisualisation.value().toInt()); });
+            Lines.repaint();
+        });
+        rgNumberingType.changed.add([this] {
+            ApplyNow([this](L& line) { line.ItemNumbering = TItemNumbering(rgNumberingType.value().toInt()); });
+            Lines.repaint();
+        });
+        rgReference.changed.add(
+            [this] { ApplyNow([this](L& line) { line.ItemRefType = TItemRefType(rgReference.value().toInt()); }); });
+        chInfoItem.changed.add([this] {
+            ApplyNow([this](L& line) { line.ItemInfoCaption = chInfoItem.value().toBool(); });
+            Lines.repaint();
+        });
+
+        fraGeneral->edName.changed.add(
+            [this] { setWindowTitle(ItemEditorCaption(FStepItem, fraGeneral->edName.text())); });
+        fraGeneral->Load(FStepItem);
+        fraActivator->Load(FStepItem);
+    }
+
+    ~TAuditStructLinesForm() override
+    {
+        References.clear();
+        Lines.clear();
+    }
+
+    // The hooks of a kind.
+
+    /// Shows the kind's own settings of the line; `below` tells a line from the root.
+    virtual void ShowOwn(L& /*line*/, bool /*below*/) {}
+    /// Writes them back into the line.
+    virtual void TakeOwn(L& /*line*/) {}
+    /// Before the shown settings are taken on Save: edits in the kind's own pages.
+    virtual void PostOwnPages() {}
+    /// Once the item has its row: what the kind's pages hold, into the item.
+    virtual void TakeOwnPages() {}
+    virtual void StyleLine(const L& /*line*/, const GridCell& /*cell*/, CellStyle& /*style*/) const {}
+    /// The caption of the text dialog of a line's name.
+    virtual QString NameDialogCaption(const L& /*line*/) const { return {}; }
+
+    // The pieces of a kind's layout.
+
+    Grid LinesGrid(const MenuItems& contextMenu)
+    {
+        return Grid{rst, Lines}
+            .columns({GridColumn{"Name"}.stretch(), GridColumn{"Code"}.width(100),
+                      GridColumn{"Numbering"}.width(90).readOnly()})
+            .unsortable()
+            .updateOnly()
+            .expanded()
+            .wrapText()
+            .remember({})
+            .canEdit([this](const GridCell& cell) { return Lines.node(cell.row) && !Lines.node(cell.row)->IsRoot(); })
+            .style([this](const GridCell& cell, CellStyle& style) {
+                const TLine line = Lines.node(cell.row);
+                if (!line)
+                    return;
+                if (line->IsRoot() || cell.is("Numbering"))
+                    style.background = QApplication::palette().toolTipBase().color();
+                style.bold = cell.level <= 1;
+                style.sizeDelta = std::max(0, 4 - 2 * cell.level);
+                StyleLine(*line, cell, style);
+            })
+            .draggable([this](const Row& row) { return Lines.node(row) && !Lines.node(row)->IsRoot(); })
+            .onDrop([this](const GridDrop& drop) { return CanDrop(drop); },
+                    [this](const GridDrop& drop) { Drop(drop); })
+            .onActivate([this] { EditCell(rst.dataSet()->current()); })
+            .onCurrentChanged([this] { ShowLine(Focused()); })
+            .contextMenu(contextMenu);
+    }
+
+    Grid ReferencesGrid(std::vector<GridColumn> columns, const MenuItems& contextMenu)
+    {
+        return Grid{lvERefItems, References}
+            .columns(std::move(columns))
+            .readOnly()
+            .rowSelect()
+            .remember({})
+            .style([this](const GridCell& cell, CellStyle& style) {
+                const TAuditRefStepItem* reference = ShownReference(References.node(cell.row));
+                if (cell.is("Type") && reference && reference->ReadOnly)
+                    style.icon = icon("lock");
+            })
+            .contextMenu(contextMenu);
+    }
+
+    /// The "Items" page: the tree with its commands above the line's pages, whose first is `lineGeneral`.
+    Layout ItemsPage(Layout lineGeneral, const MenuItems& lineCommands, const MenuItems& referenceCommands,
+                     Grid references)
+    {
+        return Page{
+            tr("Items"),
+            Splitter{
+                Across{Column{LinesGrid(lineCommands)}.flush().stretch(1),
+                       ToolBar(lineCommands).vertical().named("tbLines")}
+                    .flush()
+                    .lines(16),
+                Tabs{std::move(lineGeneral),
+                     Page{tr("References"), ToolBar(referenceCommands).named("tbReferences"), std::move(references)}
+                         .named("tsReferences"),
+                     Page{tr("Description"), Item{meElementDescription}.noCaption().stretch(1)}.named(
+                         "tsElementDescription"),
+                     Page{tr("Dependencies"), Item{fraItemActivator}.noCaption().stretch(1)}
+                         .named("tsElementDependencies")
+                         .enabledWhen([this] { return FShown && !FShown->IsRoot() && FShown->Persist(); })}}
+                .vertical()}
+            .named("tsItems");
+    }
+
+    Layout GeneralPage() { return Page{tr("General"), Item{fraGeneral}.noCaption().stretch(1)}.named("tsGeneral"); }
+    Layout DependenciesPage()
+    {
+        return Page{tr("Dependencies"), Item{fraActivator}.noCaption().stretch(1)}.named("tsDependencies");
+    }
+    Layout FormButtons() { return Buttons{Button{acSave}.primary(), acCancel}; }
+
+    void DoCreate() override
+    {
+        loading = true;
+        Lines.reload();
+        Lines.select(&FRoot());
+        loading = false;
+        LoadOwnPages();
+        ShowLine(Focused());
+    }
+    virtual void LoadOwnPages() {}
+
+    TLine Focused() const { return Lines.current(); }
+    TLine Shown() const { return FShown; }
+    const TAuditRefStepItem* ShownReference(int index) const
+    {
+        return FShown && index >= 0 && index < FShown->RefElements.Count() ? &FShown->RefElements[index] : nullptr;
+    }
+    bool Loading() const { return loading; }
+
+    /// Runs a change of the focused line that an editor makes at once.
+    void ApplyNow(const std::function<void(L&)>& change)
+    {
+        if (loading || !FShown)
+            return;
+        change(*FShown);
+        FShown->DoChange();
+    }
+
+    std::vector<int> SelectedReferences() const
+    {
+        std::vector<int> indexes;
+        if (!lvERefItems.dataSet())
+            return indexes;
+        for (const int index : References.nodes(lvERefItems.selectedRows()))
+            indexes.push_back(index);
+        return indexes;
+    }
+    bool HasReferenceSelection() const { return Focused() && !SelectedReferences().empty(); }
+
+    Action acSave{this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .run = [this] { SaveExecute(); }}};
+    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }};
+    Action acEAdd{&rst,
+                  "acEAdd",
+                  tr("Add"),
+                  "add",
+                  {.run = [this] { AddLine(); }, .enabled = [this] { return bool(Focused()); }}};
+    Action acEDelete{
+        &rst,
+        "acEDelete",
+        tr("Delete"),
+        "delete",
+        {.run = [this] { DeleteLine(); }, .enabled = [this] { return Focused() && !Focused()->IsRoot(); }}};
+    Action acEPaste{&rst, "acEPaste", tr("Paste"), "paste", {.hint = tr("Paste from clipboard"), .run = [this] {
+                                                                 PasteFromClipboard();
+                                                             }}};
+    Action acRefAdd{&lvERefItems,
+                    "acRefAdd",
+                    tr("Add"),
+                    "add",
+                    {.run = [this] { AddReferences(); },
+                     .enabled = [this] { return Focused() && Focused()->ItemRefType == irtElements; }}};
+    Action acRefMakeRO{
+        &lvERefItems,
+        "acRefMakeRO",
+        tr("Read-only"),
+        "lock",
+        {.run = [this] { SetReferencesReadOnly(true); }, .enabled = [this] { return HasReferenceSelection(); }}};
+    Action acRefMakeRW{
+        &lvERefItems,
+        "acRefMakeRW",
+        tr("Read/Write"),
+        "unlock",
+        {.run = [this] { SetReferencesReadOnly(false); }, .enabled = [this] { return HasReferenceSelection(); }}};
+
+    /// Shows the line's settings, after those of the line that was shown went back into it.
+    void ShowLine(TLine line)
+    {
+        if (line == FShown)
+            return;
+        TakeShownSettings();
+        FShown = line;
+        loading = true;
+        const bool below = line && !line->IsRoot();
+        if (line) {
+            chInfoItem.setValue(line->ItemInfoCaption);
+            rgListVisualisation.setValue(int(line->ItemOrderType));
+            rgNumberingType.setValue(int(line->ItemNumbering));
+            edBullet.setValue(QString(line->ItemBullet));
+            rgReference.setValue(int(line->ItemRefType));
+            meElementDescription.setValue(line->Description);
+            ShowOwn(*line, below);
+        }
+        chInfoItem.setLocked(!below);
+        if (below && line->Persist())
+            fraItemActivator->Load(line->Activator());
+        else
+            fraItemActivator->Unload();
+        References.reload();
+        LineShown();
+        loading = false;
+    }
+    /// After a line was shown, with the kind's lists that depend on it.
+    virtual void LineShown() {}
+
+    /// Rebuilds the tree, after the lines changed wholesale.
+    void ReloadLines()
+    {
+        fraItemActivator->Unload();
+        FShown = nullptr;
+        loading = true;
+        Lines.reload();
+        Lines.select(&FRoot());
+        loading = false;
+        ShowLine(Focused());
+    }
+
+    void TakeShownSettings()
+    {
+        if (!FShown)
+            return;
+        L& line = *FShown;
+        if (!line.IsRoot())
+            line.ItemInfoCaption = chInfoItem.value().toBool();
+        line.ItemOrderType = TItemOrderType(rgListVisualisation.value().toInt());
+        line.ItemNumbering = TItemNumbering(rgNumberingType.value().toInt());
+        const QString bullet = edBullet.text();
+        line.ItemBullet = bullet.isEmpty() ? QChar('-') : bullet.front();
+        line.ItemRefType = TItemRefType(rgReference.value().toInt());
+        line.Description = meElementDescription.toPlainText();
+        TakeOwn(line);
+        line.DoChange();
+    }
+
+private:
+    void AddLine()
+    {
+        const TLine parent = Focused();
+        if (!parent)
+            return;
+        L& line = parent->Add();
+        line.Name = "Item" + QString::number(line.Index());
+        Lines.reload(parent);
+        rst.setExpanded(Lines.find(parent), true);
+    }
+
+    void DeleteLine()
+    {
+        const TLine line = Focused();
+        if (!line || line->IsRoot() || !confirm(tr("Delete record?")))
+            return;
+        L* parent = line->Parent();
+        // The rules of the lines that go are not to be written.
+        const std::function<void(L&)> forget = [&](L& gone) {
+            fraItemActivator->Forget(gone);
+            for (int index = 0; index < gone.Count(); ++index)
+                forget(gone[index]);
+        };
+        if (FShown && line->Contains(*FShown)) {
+            fraItemActivator->Unload();
+            FShown = nullptr;
+        }
+        forget(*line);
+        parent->Delete(line->Index());
+        Lines.reload(parent);
+        Lines.select(parent);
+        ShowLine(Focused());
+    }
+
+    void PasteFromClipboard()
+    {
+        const QString text = QApplication::clipboard()->text();
+        if (text.isEmpty())
+            return;
+        L& parent = Focused() ? *Focused() : FRoot();
+        PasteLines(parent, text);
+        Lines.reload(&parent);
+        rst.setExpanded(Lines.find(&parent), true);
+    }
+
+    void AddReferences()
+    {
+        const TLine line = Focused();
+        if (!line || line->ItemRefType != irtElements)
+            return;
+        TAuditMethod* method = FStepItem.Method();
+        if (!method)
+            throw Error(tr("References can be chosen only while the methodology is open."));
+        for (TBasicStepItem* chosen : SelectStepItems(*method, &FStepItem)) {
+            const bool known = std::ranges::any_of(
+                line->RefElements, [&](const TAuditRefStepItem& ref) { return ref.ID == chosen->ID(); });
+            if (!known)
+                line->RefElements.Add(TAuditRefStepItem::To(*chosen));
+        }
+        References.reload();
+    }
+
+protected:
+    void RemoveReferences()
+    {
+        std::vector<int> indexes = SelectedReferences();
+        if (!FShown || indexes.empty() || !confirm(tr("Remove selected reference?")))
+            return;
+        std::ranges::sort(indexes, std::greater<>());
+        for (const int index : indexes)
+            FShown->RefElements.Delete(index);
+        References.reload();
+    }
+
+private:
+    void SetReferencesReadOnly(bool readOnly)
+    {
+        for (const int index : SelectedReferences())
+            FShown->RefElements.SetReadOnly(index, readOnly);
+        References.repaint();
+    }
+
+    void EditCell(const Row& row)
+    {
+        const TLine line = Lines.node(row);
+        if (!line || line->IsRoot())
+            return;
+        const bool code = rst.currentColumn() && rst.currentColumn()->name() == "Code";
+        QString text = code ? line->Shif : line->Name;
+        const IVelCoreDialogs::TTextEdit options{.Length = code ? 20 : 1024,
+                                                 .Caption = code ? QString() : NameDialogCaption(*line)};
+        if (!VelServices->GetDialogs().EditText(text, options))
+            return;
+        (code ? line->Shif : line->Name) = text;
+        line->DoChange();
+        Lines.repaint();
+    }
+
+    static int DropWhere(DropPosition position)
+    {
+        return position == DropPosition::Above ? -1 : position == DropPosition::Below ? 1 : 0;
+    }
+
+    bool CanDrop(const GridDrop& drop) const
+    {
+        if (drop.from != &rst || drop.modifiers != Qt::ShiftModifier || drop.rows.size() != 1 || !drop.target)
+            return false;
+        const TLine moving = Lines.node(drop.rows.front());
+        const TLine target = Lines.node(drop.target);
+        return moving && target && LineDropPlace(*moving, *target, DropWhere(drop.position));
+    }
+
+    void Drop(const GridDrop& drop)
+    {
+        const TLine moving = Lines.node(drop.rows.front());
+        const TLine target = Lines.node(drop.target);
+        if (!moving || !target)
+            return;
+        if (const std::optional<TLineDrop> place = LineDropPlace(*moving, *target, DropWhere(drop.position))) {
+            moving->Parent()->MoveTo(*moving, *place->Destination, place->Position);
+            Lines.reload();
+            Lines.select(moving);
+        }
+    }
+
+    void SaveExecute()
+    {
+        PostOwnPages();
+        TakeShownSettings();
+        SaveScope save(FStepItem.Store().Work());
+        fraGeneral->Save(FStepItem);
+        if (!FStepItem.Persist() || FStepItem.ID() < 0)
+            FStepItem.Save();
+        fraActivator->Save();
+        TakeOwnPages();
+        // The rules of the lines that were visited are written under the IDs that the lines have once stored.
+        FStepItem.Save();
+        fraItemActivator->Save();
+        Close(mrOk);
+    }
+
+    TBasicStepItem& FStepItem;
+    std::function<L&()> FRoot;
+    TAuditMethodFrameStepItemActivator* fraActivator;
+    TAuditMethodFrameActivator* fraItemActivator;
+    TLine FShown = nullptr;
+    bool loading = false;
+};
+
+} // namespace quenley
