@@ -45,7 +45,23 @@ create table IT_CHECKLIST_CONCLUSIONS (
 
 @guard_engagement_rows(AS_IT_CHKLIST_CONCLUSIONS_GUARD, AS_IT_CHKLIST_CONCLUSIONS)
 
--- The lines of the methodology's checklists as the engagement's copy takes them.
+-- An engagement's answers to its checklists' questions and the team's work on each: the answer (-1, 0 or 1, as the
+-- default answer), a note, the attachment folder and the marks. The copy of the methodology makes a row with the default
+-- answer for every question; a question added later gets its row with the first answer.
+@rights none
+create table AD_IT_CHECKLIST_ITEMS (
+    ITEM_ID         DOM_ID,
+    AUDIT_ID        DOM_ID,
+    ITEM_VALUE      smallint default null,
+    ITEM_NOTE       DOM_MEMO,
+    FOLDER_ID       DOM_ID references AD_ATTACHMENT_FOLDERS on delete set null,
+    ITEM_IS_ENABLED DOM_BOOLEAN default 1,
+    @review_marks(),
+    primary key (ITEM_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_IT_CHECKLIST_ITEMS on delete cascade
+);
+
+-- The lines of the methodology's checklists as the engagement's copy takes them, each with its default answer.
 @rights none
 create procedure COPY_METHOD_CHECKLISTS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
 as
@@ -59,6 +75,11 @@ begin
         ITEM_UID)
     @copy_method_line_refs(IT_CHECKLIST_ITEMS, IT_CHECKLIST_REF_ITEMS, AS_IT_CHKLIST_REF_ITEMS, ITEM_READONLY,
         ITEM_ACTIVATION_ON)
+
+    insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE)
+    select C.ITEM_ID, :AAUDIT_ID, C.ITEM_DEFAULT_VALUE
+    from VIEW_AUDIT_STEP_ITEMS_MT I join IT_CHECKLIST_ITEMS C on C.STEPITEM_ID = I.ITEM_ID
+    where I.METHOD_ID = :ASTEP_ID;
 
     insert into AS_IT_CHKLIST_CONCLUSIONS (AUDIT_ID, ITEM_ID, CONCLUSION_POINTS, CONCLUSION_DESC)
     select :AAUDIT_ID, K.ITEM_ID, K.CONCLUSION_POINTS, K.CONCLUSION_DESC

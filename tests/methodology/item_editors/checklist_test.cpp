@@ -245,6 +245,40 @@ TEST_F(Checklists, TravelInPackagesAndIntoEngagements)
         0);
 }
 
+TEST_F(Checklists, GiveAnEngagementEveryQuestionWithItsDefaultAnswer)
+{
+    {
+        const auto method = reread();
+        TAuditStructChecklist& item = checklist(*method);
+        const struct
+        {
+            const char* name;
+            TItemTriState answer;
+        } questions[] = {{"Yes first", itsYes}, {"No first", itsNo}, {"Open", itsNone}};
+        for (const auto& question : questions) {
+            TAuditStructChecklistItem& line = item.Checklist().Add();
+            line.Name = question.name;
+            line.ItemDefaultValue = question.answer;
+        }
+        item.Save();
+    }
+    const qint64 auditID = addBareEngagement(db, methodID);
+    EXPECT_EQ(
+        db.rows(
+            "select C.ITEM_NAME || '=' || A.ITEM_VALUE from AD_IT_CHECKLIST_ITEMS A"
+            " join AS_IT_CHECKLIST_ITEMS C on C.ITEM_ID = A.ITEM_ID and C.AUDIT_ID = A.AUDIT_ID"
+            " where A.AUDIT_ID = :ID and C.PARENT_ID is not null and C.ITEM_NAME in ('Yes first', 'No first', 'Open')"
+            " order by C.ITEM_NO",
+            {{"ID", auditID}}),
+        (QStringList{"Yes first=1", "No first=0", "Open=-1"}));
+    // Every question of every checklist has its row, the roots included.
+    EXPECT_EQ(
+        db.scalar("select count(*) from AS_IT_CHECKLIST_ITEMS C where C.AUDIT_ID = :ID and not exists"
+                  " (select 1 from AD_IT_CHECKLIST_ITEMS A where A.ITEM_ID = C.ITEM_ID and A.AUDIT_ID = C.AUDIT_ID)",
+                  {{"ID", auditID}}),
+        0);
+}
+
 TEST_F(Checklists, AreEditedInTheirWindowPastedDraggedAndSaved)
 {
     {
