@@ -170,41 +170,74 @@ begin
     suspend;
 end
 
--- The sections as the current employee sees them; the second view also leaves out of the displayable counts what the
--- activation rules hide.
-@macro user_steps_view(NAME, CHILD_ACTIVATION, ITEM_ACTIVATION)
+-- The sections as the current employee sees them; the views with _ACT also leave out of what is displayable what the
+-- activation rules hide. The CHILD views list the subsections of one section: they start from its links, and their
+-- AUDIT_ID is the link's, so that a condition on PARENT_ID and AUDIT_ID reads only those rows and not every section
+-- of the engagement. A tree needs to know only whether a section has something to show, which the HAS_ flags tell
+-- at the cost of one row each, where the counts read every child. Children are tested by their keys, and "+ 0" keeps
+-- the optimizer from reading the sections before the links, which it would do while the indexes have no statistics.
+@macro user_steps_view(NAME, KEYS, SOURCE, CHILD_ACTIVATION, ITEM_ACTIVATION)
 @rights Audits read
 create view ${NAME} as
-select S.STEP_ID, S.AUDIT_ID, P.ID_TO as PARENT_ID, S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_DESC, S.STEP_ACTIVE,
+select S.STEP_ID, ${KEYS}.AUDIT_ID, P.ID_TO as PARENT_ID, S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_DESC, S.STEP_ACTIVE,
     S.STEP_VISIBLE, S.NAMESPACE_ID, S.STEP_UID, S.STEP_REV,
     (select count(*) from AS_AUDIT_STEP_LINKS C
         where C.AUDIT_ID = S.AUDIT_ID and C.ID_TO = S.STEP_ID and C.DISTANCE = 1) as CHILD_COUNT,
     (select count(*) from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = S.AUDIT_ID and I.STEP_ID = S.STEP_ID) as ITEMS_COUNT,
     (select count(*) from AS_AUDIT_STEP_LINKS C
-        join AS_AUDIT_STEPS CS on CS.STEP_ID = C.ID_FROM and CS.AUDIT_ID = C.AUDIT_ID
         where C.AUDIT_ID = S.AUDIT_ID and C.ID_TO = S.STEP_ID and C.DISTANCE = 1
-            and CS.STEP_VISIBLE = 1 and CS.STEP_ACTIVE = 1 ${CHILD_ACTIVATION}) as DISPLAYABLE_CHILDREN,
+            and exists (select 1 from AS_AUDIT_STEPS CS where CS.STEP_ID = C.ID_FROM and CS.AUDIT_ID = C.AUDIT_ID
+                and CS.STEP_VISIBLE = 1 and CS.STEP_ACTIVE = 1 ${CHILD_ACTIVATION})) as DISPLAYABLE_CHILDREN,
     (select count(*) from AS_AUDIT_STEP_ITEMS I
         where I.AUDIT_ID = S.AUDIT_ID and I.STEP_ID = S.STEP_ID
             and I.ITEM_VISIBLE = 1 and I.ITEM_ACTIVE = 1 ${ITEM_ACTIVATION}) as DISPLAYABLE_ITEMS,
+    iif(exists (select 1 from AS_AUDIT_STEP_LINKS C
+        where C.AUDIT_ID = S.AUDIT_ID and C.ID_TO = S.STEP_ID and C.DISTANCE = 1), 1, 0) as HAS_CHILDREN,
+    iif(exists (select 1 from AS_AUDIT_STEP_ITEMS I
+        where I.AUDIT_ID = S.AUDIT_ID and I.STEP_ID = S.STEP_ID), 1, 0) as HAS_ITEMS,
+    iif(exists (select 1 from AS_AUDIT_STEP_LINKS C
+        where C.AUDIT_ID = S.AUDIT_ID and C.ID_TO = S.STEP_ID and C.DISTANCE = 1
+            and exists (select 1 from AS_AUDIT_STEPS CS where CS.STEP_ID = C.ID_FROM and CS.AUDIT_ID = C.AUDIT_ID
+                and CS.STEP_VISIBLE = 1 and CS.STEP_ACTIVE = 1 ${CHILD_ACTIVATION})), 1, 0) as HAS_DISPLAYABLE_CHILDREN,
+    iif(exists (select 1 from AS_AUDIT_STEP_ITEMS I
+        where I.AUDIT_ID = S.AUDIT_ID and I.STEP_ID = S.STEP_ID
+            and I.ITEM_VISIBLE = 1 and I.ITEM_ACTIVE = 1 ${ITEM_ACTIVATION}), 1, 0) as HAS_DISPLAYABLE_ITEMS,
     @review_mark_columns(D),
     coalesce(L.ACCESS_LEVEL, 0) as ACCESS_LEVEL, coalesce(L.ACTUAL_ACCESS_LEVEL, 1) as ACTUAL_ACCESS_LEVEL,
     coalesce(L.CAN_SAVE, 0) as CAN_SAVE,
     iif(A.AUDIT_ID is null, 1, A.IS_ACTIVE) as ACT_IS_ACTIVE, iif(A.AUDIT_ID is null, 1, A.IS_VISIBLE) as ACT_IS_VISIBLE
-from AS_AUDIT_STEPS S
-join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = S.AUDIT_ID
-left join AS_AUDIT_STEP_LINKS P on P.ID_FROM = S.STEP_ID and P.AUDIT_ID = S.AUDIT_ID and P.DISTANCE = 1
+${SOURCE}
 left join AD_AUDIT_STEPS D on D.STEP_ID = S.STEP_ID and D.AUDIT_ID = S.AUDIT_ID
 left join AS_ACL_STEPS L on L.STEP_ID = S.STEP_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
 left join VIEW_ACTIVATABLE_STEPS A on A.STEP_ID = S.STEP_ID and A.AUDIT_ID = S.AUDIT_ID;
 @end
 
-@user_steps_view(VIEW_USER_AUDIT_STEPS, and true, and true)
-@user_steps_view(VIEW_USER_AUDIT_STEPS_ACT,
-    and not exists (select 1 from VIEW_ACTIVATABLE_STEPS CA
-        where CA.STEP_ID = CS.STEP_ID and CA.AUDIT_ID = CS.AUDIT_ID and (CA.IS_ACTIVE = 0 or CA.IS_VISIBLE = 0)),
-    and not exists (select 1 from VIEW_ACTIVATABLE_STEP_ITEMS IA
-        where IA.ITEM_ID = I.ITEM_ID and IA.AUDIT_ID = I.AUDIT_ID and (IA.IS_ACTIVE = 0 or IA.IS_VISIBLE = 0)))
+@macro any_step()
+from AS_AUDIT_STEPS S
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = S.AUDIT_ID
+left join AS_AUDIT_STEP_LINKS P on P.ID_FROM = S.STEP_ID and P.AUDIT_ID = S.AUDIT_ID and P.DISTANCE = 1
+@end
+
+@macro child_step()
+from AS_AUDIT_STEP_LINKS P
+join AS_AUDIT_STEPS S on S.STEP_ID = P.ID_FROM + 0 and S.AUDIT_ID = P.AUDIT_ID and P.DISTANCE = 1
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = P.AUDIT_ID
+@end
+
+@macro step_activation()
+and not exists (select 1 from VIEW_ACTIVATABLE_STEPS CA
+    where CA.STEP_ID = CS.STEP_ID and CA.AUDIT_ID = CS.AUDIT_ID and (CA.IS_ACTIVE = 0 or CA.IS_VISIBLE = 0))
+@end
+
+@macro item_activation()
+and not exists (select 1 from VIEW_ACTIVATABLE_STEP_ITEMS IA
+    where IA.ITEM_ID = I.ITEM_ID and IA.AUDIT_ID = I.AUDIT_ID and (IA.IS_ACTIVE = 0 or IA.IS_VISIBLE = 0))
+@end
+
+@user_steps_view(VIEW_USER_AUDIT_STEPS, S, @any_step(), and true, and true)
+@user_steps_view(VIEW_USER_AUDIT_STEPS_ACT, S, @any_step(), @step_activation(), @item_activation())
+@user_steps_view(VIEW_USER_AUDIT_CHILD_STEPS, P, @child_step(), and true, and true)
+@user_steps_view(VIEW_USER_AUDIT_CHILD_STEPS_ACT, P, @child_step(), @step_activation(), @item_activation())
 
 @rights Audits read
 create view VIEW_USER_AUDIT_STEP_ITEMS_NC as

@@ -162,12 +162,17 @@ public:
     /// The path of code-and-names from the root, "/" before each.
     virtual QString Path(bool includeRoot) = 0;
 
+    /// The counts read the subsections or the papers.
     virtual int Count() = 0;
     virtual IAuditDataStep& Child(int index) = 0;
     virtual int ItemCount() = 0;
     virtual IAuditDataItem& Item(int index) = 0;
-    virtual int DisplayableChildren() = 0;
-    virtual int DisplayableItems() = 0;
+    /// Whether there is anything below, and anything that a tree lists when hidden and inactive elements are left
+    /// out; these come with the section's row, so that a tree can tell which nodes open without reading their content.
+    virtual bool HasChildren() = 0;
+    virtual bool HasItems() = 0;
+    virtual bool HasDisplayableChildren() = 0;
+    virtual bool HasDisplayableItems() = 0;
 
     /// Drops the loaded children and items; they are read again on the next request.
     virtual void Unload() = 0;

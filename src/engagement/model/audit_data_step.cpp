@@ -16,7 +16,7 @@ namespace {
 
 #define QUENLEY_STEP_COLUMNS                                                                                           \
     "S.STEP_ID, S.PARENT_ID, S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_DESC, S.STEP_ACTIVE, S.STEP_VISIBLE, "        \
-    "S.NAMESPACE_ID, S.CHILD_COUNT, S.ITEMS_COUNT, S.DISPLAYABLE_CHILDREN, S.DISPLAYABLE_ITEMS, S.COMPLETED, "         \
+    "S.NAMESPACE_ID, S.HAS_CHILDREN, S.HAS_ITEMS, S.HAS_DISPLAYABLE_CHILDREN, S.HAS_DISPLAYABLE_ITEMS, S.COMPLETED, "  \
     "S.COMPLETED_ON, S.COMPLETED_BY, S.CHECKED, S.CHECKED_ON, S.CHECKED_BY, S.CHECKED_BY_MANAGER, "                    \
     "S.CHECKED_BY_MANAGER_ON, S.CHECKED_BY_MANAGER_BY, S.CHECKED_BY_PARTNER, S.CHECKED_BY_PARTNER_ON, "                \
     "S.CHECKED_BY_PARTNER_BY, S.ACTUAL_ACCESS_LEVEL, S.CAN_SAVE, S.ACT_IS_ACTIVE, S.ACT_IS_VISIBLE "
@@ -27,10 +27,13 @@ const Macros kActivatedSteps{{"steps", "VIEW_USER_AUDIT_STEPS_ACT"}};
 
 const Sql kStepRow{"select " QUENLEY_STEP_COLUMNS "from &steps S where S.STEP_ID = :STEP_ID and S.AUDIT_ID = :AUDIT_ID",
                    {kAllSteps, kActivatedSteps}};
+// The children's views start from the parent's links: the section views would evaluate their joins for every section
+// of the engagement before a join with the links could narrow them.
+const Macros kAllChildren{{"steps", "VIEW_USER_AUDIT_CHILD_STEPS"}};
+const Macros kActivatedChildren{{"steps", "VIEW_USER_AUDIT_CHILD_STEPS_ACT"}};
 const Sql kChildren{"select " QUENLEY_STEP_COLUMNS
-                    "from AS_AUDIT_STEP_LINKS L join &steps S on S.STEP_ID = L.ID_FROM and S.AUDIT_ID = L.AUDIT_ID "
-                    "where L.ID_TO = :STEP_ID and L.AUDIT_ID = :AUDIT_ID and L.DISTANCE = 1 order by S.STEP_NO",
-                    {kAllSteps, kActivatedSteps}};
+                    "from &steps S where S.PARENT_ID = :STEP_ID and S.AUDIT_ID = :AUDIT_ID order by S.STEP_NO",
+                    {kAllChildren, kActivatedChildren}};
 #undef QUENLEY_STEP_COLUMNS
 
 const Sql kItems{"select ITEM_ID, ITEM_TYPE, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_ACTIVE, ITEM_VISIBLE, "
@@ -106,7 +109,7 @@ QString TAuditDataStep::Path(bool includeRoot)
 
 TAuditAccessLevel TAuditDataStep::AccessPermissions()
 {
-    CheckRowLoaded(FChildCount);
+    CheckRowLoaded();
     return EffectiveAccess(AccessLevel(), FMarks, CurrentEmployeeID());
 }
 
@@ -123,10 +126,11 @@ void TAuditDataStep::Fill(const Query& row)
     FNo = row["STEP_NO"].toInt();
     FActive = row["STEP_ACTIVE"].toBool();
     FVisible = row["STEP_VISIBLE"].toBool();
-    FChildCount = row["CHILD_COUNT"].toInt();
-    FItemCount = row["ITEMS_COUNT"].toInt();
-    FDisplayableChildren = row["DISPLAYABLE_CHILDREN"].toInt();
-    FDisplayableItems = row["DISPLAYABLE_ITEMS"].toInt();
+    FHasChildren = row["HAS_CHILDREN"].toBool();
+    FHasItems = row["HAS_ITEMS"].toBool();
+    FHasDisplayableChildren = row["HAS_DISPLAYABLE_CHILDREN"].toBool();
+    FHasDisplayableItems = row["HAS_DISPLAYABLE_ITEMS"].toBool();
+    FRowLoaded = true;
     ReadMarks(row);
     ReadAccess(row, aalDenied);
     FActIsActive = row["ACT_IS_ACTIVE"].toBool();
@@ -138,6 +142,8 @@ void TAuditDataStep::Load()
     const WaitCursor wait;
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     Query row = read.query(StepsView(), {{"STEP_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+    // A section that the user may not see stays empty; it is not asked for again.
+    FRowLoaded = true;
     if (!row.next())
         return;
     Fill(row);
@@ -148,34 +154,50 @@ void TAuditDataStep::Load()
     DeriveEffectiveFlags();
 }
 
-void TAuditDataStep::CheckRowLoaded(int count)
+void TAuditDataStep::CheckRowLoaded()
 {
-    if (count < 0)
+    if (!FRowLoaded)
         Load();
 }
 
 int TAuditDataStep::Count()
 {
-    CheckRowLoaded(FChildCount);
-    return FChildCount;
+    CheckChildrenLoaded();
+    return int(FChildren->size());
 }
 
 int TAuditDataStep::ItemCount()
 {
-    CheckRowLoaded(FItemCount);
-    return FItemCount;
+    CheckItemsLoaded();
+    return int(FItems->size());
 }
 
-int TAuditDataStep::DisplayableChildren()
+bool TAuditDataStep::HasChildren()
 {
-    CheckRowLoaded(FDisplayableChildren);
-    return FDisplayableChildren;
+    if (FChildren)
+        return !FChildren->empty();
+    CheckRowLoaded();
+    return FHasChildren;
 }
 
-int TAuditDataStep::DisplayableItems()
+bool TAuditDataStep::HasItems()
 {
-    CheckRowLoaded(FDisplayableItems);
-    return FDisplayableItems;
+    if (FItems)
+        return !FItems->empty();
+    CheckRowLoaded();
+    return FHasItems;
+}
+
+bool TAuditDataStep::HasDisplayableChildren()
+{
+    CheckRowLoaded();
+    return FHasDisplayableChildren;
+}
+
+bool TAuditDataStep::HasDisplayableItems()
+{
+    CheckRowLoaded();
+    return FHasDisplayableItems;
 }
 
 void TAuditDataStep::CheckChildrenLoaded()
@@ -186,7 +208,7 @@ void TAuditDataStep::CheckChildrenLoaded()
     auto children = std::make_unique<std::vector<std::unique_ptr<TAuditDataStep>>>();
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     const bool all = FMethod.DisabledActivators();
-    for (const Query& row : read.query(kChildren.with(all ? kAllSteps : kActivatedSteps),
+    for (const Query& row : read.query(kChildren.with(all ? kAllChildren : kActivatedChildren),
                                        {{"STEP_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}})) {
         auto child = std::make_unique<TAuditDataStep>(FMethod, this, row["STEP_ID"].toInt64());
         child->Fill(row);
@@ -194,7 +216,6 @@ void TAuditDataStep::CheckChildrenLoaded()
         children->push_back(std::move(child));
     }
     FChildren = std::move(children);
-    FChildCount = int(FChildren->size());
 }
 
 TAuditDataStep& TAuditDataStep::Child(int index)
@@ -227,7 +248,6 @@ void TAuditDataStep::CheckItemsLoaded(bool forceLoad)
         items->push_back(std::move(item));
     }
     FItems = std::move(items);
-    FItemCount = int(FItems->size());
 }
 
 TAuditDataItem& TAuditDataStep::Item(int index)
@@ -287,14 +307,11 @@ qint64 TAuditDataStep::AddChildStep(const TStepDetails& details)
                                        {"STEP_UID", details.UID < 0 ? Value() : Value(details.UID)},
                                        {"STEP_REV", details.Revision < 0 ? Value() : Value(details.Revision)}});
     }
-    FDisplayableChildren = DisplayableChildren() + 1;
+    FHasChildren = FHasDisplayableChildren = true;
     if (FChildren) {
         auto child = std::make_unique<TAuditDataStep>(FMethod, this, id);
         child->Load();
         FChildren->push_back(std::move(child));
-        FChildCount = int(FChildren->size());
-    } else {
-        FChildCount = Count() + 1;
     }
     return id;
 }
@@ -331,6 +348,7 @@ qint64 TAuditDataStep::AddPaper(const QString& itemType, const QString& name,
     if (item->Edit() && item->Changed())
         item->Save();
     CheckItemsLoaded(true);
+    FHasDisplayableItems = FHasDisplayableItems || (item->Visible() && item->Active());
     return item->ID();
 }
 

@@ -39,8 +39,10 @@ public:
     int ItemCount() override;
     TAuditDataItem& Item(int index) override;
     int IndexOfItem(const TAuditDataItem& item);
-    int DisplayableChildren() override;
-    int DisplayableItems() override;
+    bool HasChildren() override;
+    bool HasItems() override;
+    bool HasDisplayableChildren() override;
+    bool HasDisplayableItems() override;
     bool ChildrenLoaded() const { return bool(FChildren); }
     bool ItemsLoaded() const { return bool(FItems); }
     void CheckChildrenLoaded();
@@ -67,7 +69,7 @@ protected:
 
 private:
     void Fill(const Query& row);
-    void CheckRowLoaded(int count);
+    void CheckRowLoaded();
     qint64 AddPaper(const QString& itemType, const QString& name, const std::function<void(TBasicStepItem&)>& fill);
     SqlText StepsView() const;
 
@@ -75,7 +77,8 @@ private:
     bool FIsRoot;
     qint64 FNameSpaceID = 0;
     int FNo = 0;
-    int FChildCount = -1, FItemCount = -1, FDisplayableChildren = -1, FDisplayableItems = -1;
+    bool FRowLoaded = false;
+    bool FHasChildren = false, FHasItems = false, FHasDisplayableChildren = false, FHasDisplayableItems = false;
     std::unique_ptr<std::vector<std::unique_ptr<TAuditDataStep>>> FChildren;
     std::unique_ptr<std::vector<std::unique_ptr<TAuditDataItem>>> FItems;
 };

@@ -157,8 +157,8 @@ void TAuditDataStepsForm::FillSectionNode(QTreeWidgetItem* node)
         // A denied section is shown but cannot be focused or opened. Disabling the node would disable the nodes
         // below it as well, and the engagement's own node is often denied to members who may open its sections.
         const bool denied = parent && !CanViewAt(step.AccessLevel());
-        child->setChildIndicatorPolicy(!denied && step.DisplayableChildren() > 0 ? QTreeWidgetItem::ShowIndicator
-                                                                                 : QTreeWidgetItem::DontShowIndicator);
+        child->setChildIndicatorPolicy(!denied && step.HasDisplayableChildren() ? QTreeWidgetItem::ShowIndicator
+                                                                                : QTreeWidgetItem::DontShowIndicator);
         if (denied) {
             child->setFlags(child->flags() & ~Qt::ItemIsSelectable);
             child->setToolTip(0, tr("%1 (access denied)").arg(text));
@@ -189,7 +189,7 @@ void TAuditDataStepsForm::FillSectionNode(QTreeWidgetItem* node)
         if (!child.IsActive() || !child.IsVisible())
             continue;
         QTreeWidgetItem* added = addNode(node, child, child.ShifName());
-        if (underRoot && CanViewAt(child.AccessLevel()) && child.DisplayableChildren() > 0) {
+        if (underRoot && CanViewAt(child.AccessLevel()) && child.HasDisplayableChildren()) {
             FillSectionNode(added);
             added->setExpanded(true);
             added->setIcon(0, icon("folder-open"));
@@ -203,7 +203,7 @@ void TAuditDataStepsForm::NodeCollapsed(QTreeWidgetItem* node)
     IAuditDataStep* step = StepOf(node);
     if (!step)
         return;
-    const bool hasChildren = step->DisplayableChildren() > 0;
+    const bool hasChildren = step->HasDisplayableChildren();
     if (!node->parent())
         FMethod.Unload();
     else

@@ -167,7 +167,7 @@ QTreeWidgetItem* TAuditDataStepsFrame::AddSection(QTreeWidgetItem* parent, IAudi
     node->setToolTip(0, text);
     node->setIcon(0, icon("folder"));
     const bool denied = parent && !CanViewAt(step.AccessLevel());
-    const bool hasContent = step.DisplayableChildren() + step.DisplayableItems() > 0 || acHidden.isChecked();
+    const bool hasContent = step.HasDisplayableChildren() || step.HasDisplayableItems() || acHidden.isChecked();
     node->setChildIndicatorPolicy(!denied && hasContent ? QTreeWidgetItem::ShowIndicator
                                                         : QTreeWidgetItem::DontShowIndicator);
     if (denied) {
@@ -213,7 +213,7 @@ void TAuditDataStepsFrame::Collapsed(QTreeWidgetItem* node)
     IAuditDataStep* step = StepOf(node);
     if (!step)
         return;
-    const bool hasContent = step->DisplayableChildren() + step->DisplayableItems() > 0;
+    const bool hasContent = step->HasDisplayableChildren() || step->HasDisplayableItems();
     if (!node->parent())
         FEngagement.Unload();
     else
