@@ -51,6 +51,9 @@ begin
     select :AAUDIT_ID, @item_columns() from VIEW_AUDIT_STEP_ITEMS_MT I where I.METHOD_ID = :ASTEP_ID;
     execute procedure COPY_METHOD_CHECKLISTS(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_PROGRAMS(ASTEP_ID, AAUDIT_ID);
+    execute procedure COPY_METHOD_LEAD_SCHEDULES(ASTEP_ID, AAUDIT_ID);
+    execute procedure COPY_METHOD_FILE_ITEMS(ASTEP_ID, AAUDIT_ID);
+    execute procedure COPY_METHOD_LINKS(ASTEP_ID, AAUDIT_ID);
 end
 
 @rights none

@@ -1,0 +1,74 @@
+-- The items that hold one stored document each: a file of any kind, a rich-text document, a workbook and an HTML
+-- text. The content is kept gzip-compressed; NULL means the item has none.
+
+create domain DOM_FILENAME as varchar(255);
+
+-- The file type by its value name.
+create domain DOM_FILE_TYPE as varchar(15) default 'aftCustom'
+    check (value in ('aftAuto', 'aftCustom', 'aftSpreadsheet', 'aftDocument', 'aftPDF', 'aftWord2003'));
+
+@rights {method: Methods}{audit: Audits} @twin
+create table IT_FILE_DETAILS (
+    ITEM_ID                DOM_ID primary key references AUDIT_STEP_ITEMS on delete cascade,
+    FILE_NAME              DOM_FILENAME,
+    FILE_TYPE              DOM_FILE_TYPE,
+    FILE_READONLY          DOM_BOOLEAN,
+    FILE_ISTEMPLATE        DOM_BOOLEAN default 1,
+    FILE_DATA              DOM_DATA,
+    SHOW_PARAMS_DIALOG     DOM_BOOLEAN,
+    FILE_OPEN_AS_TEMPLATE  DOM_BOOLEAN,
+    FILE_ATTACH_SAVED_COPY DOM_BOOLEAN
+);
+
+@guard_engagement_rows(AS_IT_FILE_DETAILS_GUARD, AS_IT_FILE_DETAILS)
+
+@macro document_details(TABLE, PREFIX)
+@rights {method: Methods}{audit: Audits} @twin
+create table ${TABLE} (
+    ITEM_ID              DOM_ID primary key references AUDIT_STEP_ITEMS on delete cascade,
+    ${PREFIX}_READONLY   DOM_BOOLEAN,
+    ${PREFIX}_ISTEMPLATE DOM_BOOLEAN default 1,
+    ${PREFIX}_DATA       DOM_DATA
+);
+
+@guard_engagement_rows(AS_${TABLE}_GUARD, AS_${TABLE})
+@end
+
+@document_details(IT_DOCUMENT_DETAILS, DOCUMENT)
+@document_details(IT_SPREADSHEET_DETAILS, SPREADSHEET)
+@document_details(IT_HTML_DETAILS, HTML)
+
+-- An engagement's own workbook of a spreadsheet item, which takes the place of the methodology's.
+@rights Audits
+create table AD_IT_SPREADSHEET_DETAILS (
+    ITEM_ID          DOM_ID,
+    AUDIT_ID         DOM_ID,
+    SPREADSHEET_DATA DOM_DATA,
+    SPREADSHEET_SIZE integer,
+    primary key (ITEM_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+@guard_engagement_rows(AD_IT_SPREADSHEET_DETAILS_GUARD, AD_IT_SPREADSHEET_DETAILS)
+
+@macro copy_document_details(TABLE, PREFIX)
+    insert into AS_${TABLE} (AUDIT_ID, ITEM_ID, ${PREFIX}_READONLY, ${PREFIX}_ISTEMPLATE, ${PREFIX}_DATA)
+    select :AAUDIT_ID, D.ITEM_ID, D.${PREFIX}_READONLY, D.${PREFIX}_ISTEMPLATE, D.${PREFIX}_DATA
+    from VIEW_AUDIT_STEP_ITEMS_MT I join ${TABLE} D on D.ITEM_ID = I.ITEM_ID
+    where I.METHOD_ID = :ASTEP_ID;
+@end
+
+@rights none
+create procedure COPY_METHOD_FILE_ITEMS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
+as
+begin
+    insert into AS_IT_FILE_DETAILS (AUDIT_ID, ITEM_ID, FILE_NAME, FILE_TYPE, FILE_READONLY, FILE_ISTEMPLATE, FILE_DATA,
+        SHOW_PARAMS_DIALOG, FILE_OPEN_AS_TEMPLATE, FILE_ATTACH_SAVED_COPY)
+    select :AAUDIT_ID, D.ITEM_ID, D.FILE_NAME, D.FILE_TYPE, D.FILE_READONLY, D.FILE_ISTEMPLATE, D.FILE_DATA,
+        D.SHOW_PARAMS_DIALOG, D.FILE_OPEN_AS_TEMPLATE, D.FILE_ATTACH_SAVED_COPY
+    from VIEW_AUDIT_STEP_ITEMS_MT I join IT_FILE_DETAILS D on D.ITEM_ID = I.ITEM_ID
+    where I.METHOD_ID = :ASTEP_ID;
+    @copy_document_details(IT_DOCUMENT_DETAILS, DOCUMENT)
+    @copy_document_details(IT_SPREADSHEET_DETAILS, SPREADSHEET)
+    @copy_document_details(IT_HTML_DETAILS, HTML)
+end
