@@ -28,8 +28,10 @@ protected:
 
     QStringList chosenCodes(const QString& table, const QString& where = {})
     {
-        return db.rows("select F.ITEM_CODE from " + table + " S join VIEW_AUDIT_ACCOUNT_FSITEMS F"
-                       " on F.ITEM_ID = S.FSITEM_ID where S.ITEM_ID = :ID " + where + " order by F.ITEM_CODE",
+        return db.rows("select F.ITEM_CODE from " + table +
+                           " S join VIEW_AUDIT_ACCOUNT_FSITEMS F"
+                           " on F.ITEM_ID = S.FSITEM_ID where S.ITEM_ID = :ID " +
+                           where + " order by F.ITEM_CODE",
                        {{"ID", itemID("B12")}});
     }
 
@@ -76,9 +78,9 @@ TEST_F(ItemTables, TravelIntoAnEngagementsCopyThatOnlyItsTeamChangesUntilComplet
     const Params audit{{"AUDIT_ID", auditID}};
     EXPECT_EQ(chosenCodes("AS_IT_LEADSCHEDULE_FSITEMS", "and S.AUDIT_ID = " + QString::number(auditID)),
               QStringList({"20"}));
-    EXPECT_EQ(db.rows("select LS_TYPE, LS_TEMPLATE_DATA from AS_IT_LEADSCHEDULE_DETAILS where AUDIT_ID = :AUDIT_ID",
-                      audit),
-              QStringList({"3|workbook"}));
+    EXPECT_EQ(
+        db.rows("select LS_TYPE, LS_TEMPLATE_DATA from AS_IT_LEADSCHEDULE_DETAILS where AUDIT_ID = :AUDIT_ID", audit),
+        QStringList({"3|workbook"}));
     EXPECT_EQ(db.rows("select SPREADSHEET_DATA, SPREADSHEET_ISTEMPLATE from AS_IT_SPREADSHEET_DETAILS", audit),
               QStringList({"sheet|1"}));
     EXPECT_EQ(db.rows("select DOCUMENT_READONLY from AS_IT_DOCUMENT_DETAILS", audit), QStringList({"1"}));
