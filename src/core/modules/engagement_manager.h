@@ -29,9 +29,20 @@ public:
     virtual void Show() = 0;
     /// Shows the user's engagements to choose from; raises an error when there are none.
     virtual void ChooseAudit(bool modal) = 0;
+    /// All engagements of one client, modally.
+    virtual void ShowContractorAudits(qint64 contractorID) = 0;
+    /// The user's engagements of one client to choose from, modally; raises an error when the user has none.
+    virtual void ContractorAudits(qint64 contractorID) = 0;
+    /// The new-engagement dialog for the client.
+    virtual void New(qint64 contractorID) = 0;
     virtual void Edit(qint64 auditID) = 0;
     /// Opens the engagement's copy of its methodology for editing.
     virtual void EditAuditMethod(qint64 auditID) = 0;
+    /// Each is true when it ran; then the manager has read the engagements again.
+    virtual bool CompleteAudit(qint64 auditID) = 0;
+    virtual bool UnCompleteAudit(qint64 auditID) = 0;
+    virtual bool CopyAudit(qint64 auditID) = 0;
+    virtual bool DeleteAudit(qint64 auditID) = 0;
 
     /// Makes the engagement current and returns it. Raises "You have no permission to perform this action." for one
     /// that the user does not see, and then there is no current engagement.

@@ -9,6 +9,12 @@
 #include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/lifecycle/copy_audit_form.h"
 #include "engagement/lifecycle/delete_audit_form.h"
+#include "engagement/lifecycle/all_audits_form.h"
+#include "engagement/lifecycle/new_audit_form.h"
+#include "engagement/lifecycle/user_audits_form.h"
+#include "core/modules/contractor_actions.h"
+#include "core/modules/method_library.h"
+#include "ui/templates/base/form_utils.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
 
@@ -36,7 +42,55 @@ bool IsCurrent(qint64 auditID)
     return HasModule<IAuditDataMethods>() && AuditApp->Audits().CurrentAuditID() == auditID;
 }
 
+/// The open engagement is read afresh once the database has changed it.
+void UnloadIfCurrent(qint64 auditID)
+{
+    if (IsCurrent(auditID))
+        AuditApp->Audits().UnloadCurrent();
+}
+
 } // namespace
+
+bool TAuditLifecycle::New(qint64 contractorID)
+{
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
+    return TInstance<TAuditDataMethodsNewAuditForm>(-1, contractorID, true).ShowModal() == mrOk;
+}
+
+bool TAuditLifecycle::Edit(qint64 auditID)
+{
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
+    return TInstance<TAuditDataMethodsNewAuditForm>(auditID, -1, false).ShowModal() == mrOk;
+}
+
+void TAuditLifecycle::EditAuditMethod(qint64 auditID)
+{
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
+    if (TFormUtils::AnyTemplateFormOpen()
+        && !confirm(tr("Edit engagement's method?\r\nNote: All active engagement windows will be closed.")))
+        return;
+    if (HasModule<IAuditDataMethods>() && AuditApp->Audits().CurrentAuditID() >= 0) {
+        AuditApp->Audits().UnloadCurrent();
+        QCoreApplication::processEvents();
+    }
+    AuditApp->Get<IMethodLibrary>().EditAuditMethod(auditID);
+}
+
+void TAuditLifecycle::Show(qint64 contractorID)
+{
+    if (contractorID < 0)
+        TFormUtils::ShowForm<TAuditDataMethodsAllAudits>(-1);
+    else
+        TInstance<TAuditDataMethodsAllAudits>(contractorID).ShowModal();
+}
+
+void TAuditLifecycle::ChooseAudit(bool modal, qint64 contractorID)
+{
+    if (modal || contractorID >= 0)
+        TInstance<TAuditDataMethodsUserAudits>(contractorID, true).ShowModal();
+    else
+        TFormUtils::ShowForm<TAuditDataMethodsUserAudits>(-1, false);
+}
 
 bool TAuditLifecycle::CompleteAudit(qint64 auditID)
 {
@@ -45,6 +99,7 @@ bool TAuditLifecycle::CompleteAudit(qint64 auditID)
     if (dialog.ShowModal() != mrOk)
         return false;
 
+    UnloadIfCurrent(auditID);
     const WaitCursor waiting;
     Transaction transaction(VelDM->cnVel);
     transaction.execute(kCompleteAudit, dialog.Parameters());
@@ -58,6 +113,7 @@ bool TAuditLifecycle::UnCompleteAudit(qint64 auditID)
     if (!confirm(tr("Unlock engagement?")))
         return false;
 
+    UnloadIfCurrent(auditID);
     const WaitCursor waiting;
     Transaction transaction(VelDM->cnVel);
     transaction.execute(kUnCompleteAudit, {{"AUDIT_ID", auditID}});
@@ -72,6 +128,7 @@ bool TAuditLifecycle::CopyAudit(qint64 auditID)
     if (dialog.ShowModal() != mrOk)
         return false;
 
+    UnloadIfCurrent(auditID);
     const WaitCursor waiting;
     Transaction transaction(VelDM->cnVel);
     transaction.execute(kCopyAudit, {{"AUDIT_ID", auditID},
@@ -100,6 +157,23 @@ bool TAuditLifecycle::DeleteAudit(qint64 auditID)
 
 void RegisterAuditLifecycle()
 {
+    RegisterModule<IAuditDataLifecycle, TAuditLifecycle>();
+    // Offered on a client by the user's own levels, whether or not the database checks rights.
+    const auto add = [](const char* caption, const char* icon, const char* code, TACLType needs,
+                        std::function<void(qint64)> run) {
+        auto& action = CRMContractorActions().Add(QCoreApplication::translate("TAuditLifecycle", caption), run);
+        action.Icon = icon;
+        action.Visible = [code, needs] {
+            const TACLType level = VelServices->GetUser().GetACL(code);
+            return needs == aclWrite ? level == aclWrite : level != aclNone;
+        };
+    };
+    add(QT_TRANSLATE_NOOP("TAuditLifecycle", "Select engagement"), "select-engagement", "Audits", aclRead,
+        [](qint64 client) { AuditApp->Audits().ContractorAudits(client); });
+    add(QT_TRANSLATE_NOOP("TAuditLifecycle", "New engagement"), "new", "AuditEdit", aclWrite,
+        [](qint64 client) { AuditApp->Audits().New(client); });
+    add(QT_TRANSLATE_NOOP("TAuditLifecycle", "Engagements"), "engagement", "Audits", aclRead,
+        [](qint64 client) { AuditApp->Audits().ShowContractorAudits(client); });
     TAuditCopyOptions::RegisterOption("ATTACHMENTS", "TAuditCopyOptions",
                                       QT_TRANSLATE_NOOP("TAuditCopyOptions", "Attached files"));
 }

@@ -206,11 +206,55 @@ void TAuditDataMethods::ChooseAudit(bool modal)
     Lifecycle().ChooseAudit(modal, -1);
 }
 
+void TAuditDataMethods::ShowContractorAudits(qint64 contractorID)
+{
+    Lifecycle().Show(contractorID);
+}
+
+void TAuditDataMethods::ContractorAudits(qint64 contractorID)
+{
+    if (!FHasProjects)
+        throw Error(tr("There is nothing to choose"));
+    Lifecycle().ChooseAudit(true, contractorID);
+}
+
+bool TAuditDataMethods::RefreshingAfter(bool ran)
+{
+    if (ran)
+        Refresh();
+    return ran;
+}
+
+void TAuditDataMethods::New(qint64 contractorID)
+{
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
+    RefreshingAfter(Lifecycle().New(contractorID));
+}
+
 void TAuditDataMethods::Edit(qint64 auditID)
 {
     VelServices->GetDBConnection().PreventOfflineFunctionality();
-    if (Lifecycle().Edit(auditID))
-        Refresh();
+    RefreshingAfter(Lifecycle().Edit(auditID));
+}
+
+bool TAuditDataMethods::CompleteAudit(qint64 auditID)
+{
+    return RefreshingAfter(Lifecycle().CompleteAudit(auditID));
+}
+
+bool TAuditDataMethods::UnCompleteAudit(qint64 auditID)
+{
+    return RefreshingAfter(Lifecycle().UnCompleteAudit(auditID));
+}
+
+bool TAuditDataMethods::CopyAudit(qint64 auditID)
+{
+    return RefreshingAfter(Lifecycle().CopyAudit(auditID));
+}
+
+bool TAuditDataMethods::DeleteAudit(qint64 auditID)
+{
+    return RefreshingAfter(Lifecycle().DeleteAudit(auditID));
 }
 
 void TAuditDataMethods::EditAuditMethod(qint64 auditID)

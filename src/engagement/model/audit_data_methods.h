@@ -29,8 +29,15 @@ public:
 
     void Show() override;
     void ChooseAudit(bool modal) override;
+    void ShowContractorAudits(qint64 contractorID) override;
+    void ContractorAudits(qint64 contractorID) override;
+    void New(qint64 contractorID) override;
     void Edit(qint64 auditID) override;
     void EditAuditMethod(qint64 auditID) override;
+    bool CompleteAudit(qint64 auditID) override;
+    bool UnCompleteAudit(qint64 auditID) override;
+    bool CopyAudit(qint64 auditID) override;
+    bool DeleteAudit(qint64 auditID) override;
 
     IAuditDataMethod& OpenAudit(qint64 auditID) override;
     void EditAudit(qint64 auditID) override;
@@ -48,6 +55,7 @@ private:
     void DoChangeAudit();
     void ReadNamespacesAndCount(Transaction& read);
     IAuditDataLifecycle& Lifecycle();
+    bool RefreshingAfter(bool ran);
 
     std::unique_ptr<TAuditDataMethod> FCurrentAudit;
     qint64 FCurrentAuditID = -1;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/grid/data_grid.h"
+#include "ui/templates/data/db_form.h"
+
+namespace quenley {
+
+/// "All engagements": the clients, the chosen client's engagements with their details and team, and the commands that
+/// create, change, complete, copy and delete them. The engagement manager runs every command, with its own questions
+/// and checks; the window only lists and reloads. Opened for one client, it shows that client alone, modally.
+class TAuditDataMethodsAllAudits : public TTemplateDBForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataMethodsAllAudits)
+
+public:
+    static constexpr bool MultipleInstances = false;
+
+    DataSet& fbdsContractors = AddDataSet();
+    DataSet& fbdsAudits = AddDataSet();
+    DataSet& fbdsTeam = AddDataSet();
+
+    DataGrid grContractors{"grContractors"};
+    DataGrid grAudits{"grAudits"};
+    DataGrid grTeam{"grTeam"};
+
+protected:
+    /// A client ID of -1 lists every client.
+    explicit TAuditDataMethodsAllAudits(qint64 contractorID);
+
+    Layout BuildLayout() override;
+
+private:
+    bool HasAudit() const { return !fbdsAudits.isEmpty(); }
+    bool Completed() const { return !fbdsAudits["AUDIT_FINISHED"].isNull(); }
+    bool HasMethod() const { return fbdsAudits["AUDIT_HAS_METHOD"].toInt() == 1; }
+    qint64 AuditID() const { return fbdsAudits["AUDIT_ID"].toId(); }
+    /// After New and Edit: the same engagement and team member again.
+    void ReloadKeepingSelection();
+    /// After Delete, Copy, Complete and Unlock: everything read again, at the same client and engagement.
+    void ReopenKeepingSelection();
+    /// Where no database event arrives, the manager is told.
+    void AfterCommand();
+    void SelectAudit();
+
+    qint64 FContractorID;
+
+    Action acNewAudit;
+    Action acEditAudit;
+    Action acDeleteAudit;
+    Action acCopyAudit;
+    Action acCompleteAudit;
+    Action acUncompleteAudit;
+    Action acSelectAudit;
+    Action acClose;
+};
+
+} // namespace quenley

@@ -1,0 +1,443 @@
+#include "engagement/lifecycle/new_audit_dm.h"
+
+#include "core/types/pick_lists.h"
+#include "platform/data/errors.h"
+
+#include <QDate>
+
+namespace quenley {
+namespace {
+
+const Sql kMethods{"select STEP_ID, STEP_NAME, NAMESPACE_ID from VIEW_AUDIT_METHODS order by STEP_NAME"};
+const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_NAME, POSITION_NAME from VIEW_EMPLOYEE_WITH_POSITION "
+                     "order by EMPLOYEE_NAME"};
+// The caller's client of a new engagement, or the engagement's own.
+const Sql kContractors{"select CONTRACTOR_ID, CONTRACTOR_NAME from VIEW_CRM_CONTRACTORS "
+                       "where CONTRACTOR_ID = :CONTRACTOR_ID "
+                       "or CONTRACTOR_ID = (select CONTRACTOR_ID from VIEW_AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)"};
+const Sql kCurrencies{"select CURRENCY_CODE, CURRENCY_NAME from VIEW_NOM_CURRENCY order by CURRENCY_CODE"};
+const Sql kCalendars{"select CALENDAR_ID, CALENDAR_NAME from VIEW_HR_WORKCALENDAR order by CALENDAR_NAME"};
+const Sql kDepartments{"select DEPARTMENT_ID, DEPARTMENT_NAME from VIEW_ORGANISATION_STRUCTURE "
+                       "order by DEPARTMENT_NAME"};
+const Sql kOffices{"select OFFICE_ID, OFFICE_NAME from VIEW_ORGANISATION_OFFICES order by OFFICE_NAME"};
+const Sql kPricelists{"select PRICELIST_ID, PRICELIST_NAME from VIEW_CRM_PRICELISTS order by PRICELIST_NAME"};
+const Sql kPricelistVersions{"select VERSION_ID, PRICELIST_ID, VERSION_NAME from VIEW_CRM_PRICELIST_VERSIONS "
+                             "order by VERSION_VALID_FROM"};
+const Sql kProducts{"select PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME, PRODUCT_TYPE from VIEW_CRM_PRODUCTS "
+                    "order by PRODUCT_NAME"};
+
+const Sql kAudit{
+    "select AUDIT_ID, ORGANISATION_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_PERIOD, AUDIT_PERIOD_FROM, AUDIT_PERIOD_TO, "
+    "AUDIT_CONTRACTUAL_HOURS, AUDIT_CONTRACTUAL_AMOUNT, AUDIT_PREVIOUS_AUDITOR, AUDIT_PREVIOUS_PERIOD, "
+    "AUDIT_START_DATE, AUDIT_NOTE, CONTRACTOR_ID, AUDIT_STEP_ID, AUDIT_FINISHED, AUDIT_PREVIOUS_ID, ENGAGEMENT_TYPE, "
+    "AUDIT_TYPE, AUDITED_ENTITY_ID, AUDITEE_STRUCTURE_ID, AUDIT_TEAM_LEADER, AUDIT_ANNUAL_PLAN_ID, AUDIT_PLANNED_HOURS, "
+    "AUDIT_IS_PLANNED, AUDIT_IS_PROJECT, AUDIT_PRELIMINARY_REPORT_DATE, AUDIT_PLANNED_END_DATE, AUDITEE_PROCESSES_ID, "
+    "AUDIT_ACCOUNTING_TYPE, AUDIT_REPORTING_CURRENCY, AUDIT_PLANNED_FIELDWORK_START, AUDIT_PLANNED_FIELDWORK_END, "
+    "CALENDAR_ID, AUDIT_TYPE_ID, SECTOR_ID, AUDIT_MANAGER, AUDIT_PARTNER, AUDIT_ACC_USE_CONTROLTB, AUDIT_STAGE, "
+    "DEPARTMENT_ID, OFFICE_ID, FOLDER_ID, INCLUDES_SUBSIDIARIES, SMALL_TEAM, FINAL_REPORT_NUMBER, HAS_METHOD "
+    "from VIEW_AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID"};
+
+#define QUENLEY_AUDIT_ROW_VALUES                                                                                      \
+    ":ORGANISATION_ID, :AUDIT_SHIF, :AUDIT_NAME, :AUDIT_PERIOD, :AUDIT_PERIOD_FROM, :AUDIT_PERIOD_TO, "                \
+    ":AUDIT_CONTRACTUAL_HOURS, :AUDIT_CONTRACTUAL_AMOUNT, :AUDIT_PREVIOUS_AUDITOR, :AUDIT_PREVIOUS_PERIOD, "           \
+    ":AUDIT_START_DATE, :AUDIT_NOTE, :CONTRACTOR_ID, :AUDIT_STEP_ID, :AUDIT_FINISHED, :AUDIT_PREVIOUS_ID, "            \
+    ":ENGAGEMENT_TYPE, :AUDIT_TYPE, :AUDITED_ENTITY_ID, :AUDITEE_STRUCTURE_ID, :AUDIT_TEAM_LEADER, "                   \
+    ":AUDIT_ANNUAL_PLAN_ID, :AUDIT_PLANNED_HOURS, :AUDIT_IS_PLANNED, :AUDIT_PRELIMINARY_REPORT_DATE, "                 \
+    ":AUDIT_PLANNED_END_DATE, :AUDITEE_PROCESSES_ID, :AUDIT_ACCOUNTING_TYPE, :AUDIT_REPORTING_CURRENCY, "              \
+    ":AUDIT_PLANNED_FIELDWORK_START, :AUDIT_PLANNED_FIELDWORK_END, :CALENDAR_ID, :AUDIT_TYPE_ID, :SECTOR_ID, "         \
+    ":AUDIT_MANAGER, :AUDIT_PARTNER, :AUDIT_ACC_USE_CONTROLTB, :AUDIT_STAGE, :DEPARTMENT_ID, :OFFICE_ID"
+
+const Sql kAddAudit{"execute procedure ADD_AUDIT(:AUDIT_ID, " QUENLEY_AUDIT_ROW_VALUES
+                    ", :INCLUDES_SUBSIDIARIES, :SMALL_TEAM, :FINAL_REPORT_NUMBER)"};
+const Sql kUpdateAudit{"execute procedure UPDATE_AUDIT(:OLD_AUDIT_ID, " QUENLEY_AUDIT_ROW_VALUES
+                       ", :FOLDER_ID, :INCLUDES_SUBSIDIARIES, :SMALL_TEAM, :FINAL_REPORT_NUMBER)"};
+#undef QUENLEY_AUDIT_ROW_VALUES
+
+const Sql kCopyOrganisation{"select ORGANISATION_ID from ORGANISATIONS_COPY"};
+const Sql kOrganisationDefaults{"select DEFAULT_ACCOUNTING_TYPE, DEFAULT_ACC_USE_CONTROLTB from VIEW_ORGANISATIONS "
+                                "where ORGANISATION_ID = :ORGANISATION_ID"};
+
+const Macros kOfMethod{{"source", "VIEW_AUDIT_METHOD_AUDIT_TYPE"}, {"owner", "STEP_ID = :STEP_ID"}};
+const Macros kOfAudit{{"source", "VIEW_AS_AUDIT_METHOD_AUDIT_TYPE"}, {"owner", "AUDIT_ID = :AUDIT_ID"}};
+const Sql kAuditTypes{"select TYPE_ID, TYPE_CODE, TYPE_NAME from &source where &owner order by TYPE_CODE, TYPE_NAME",
+                      {kOfMethod, kOfAudit}};
+const Macros kSectorsOfMethod{{"source", "VIEW_AUDIT_METHOD_SECTOR_TYPE"}, {"owner", "STEP_ID = :STEP_ID"}};
+const Macros kSectorsOfAudit{{"source", "VIEW_AS_AUDIT_METHOD_SECT_TYPE"}, {"owner", "AUDIT_ID = :AUDIT_ID"}};
+const Sql kSectors{"select SECTOR_ID, SECTOR_CODE, SECTOR_NAME from &source where &owner "
+                   "order by SECTOR_CODE, SECTOR_NAME",
+                   {kSectorsOfMethod, kSectorsOfAudit}};
+const Sql kPreviousAudits{"select AUDIT_ID, trim(coalesce(AUDIT_SHIF || ' ', '') || coalesce(AUDIT_NAME, '') "
+                          "|| coalesce(' ' || AUDIT_PERIOD, '')) as AUDIT_TITLE, AUDIT_START_DATE, AUDIT_PERIOD "
+                          "from VIEW_AUDIT_AUDITS where CONTRACTOR_ID = :CONTRACTOR_ID and AUDIT_ID <> :AUDIT_ID "
+                          "order by AUDIT_PERIOD desc, AUDIT_NAME"};
+const Sql kContractorOffices{"select OFFICE_ID, OFFICE_NAME from VIEW_CRM_CONTRACTOR_OFFICES "
+                             "where CONTRACTOR_ID = :CONTRACTOR_ID order by OFFICE_NAME"};
+
+const Sql kOptions{"select AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION from VIEW_AUDIT_AUDITS_OPTS "
+                   "where AUDIT_ID = :AUDIT_ID"};
+const Sql kUpdateOptions{"execute procedure UPDATE_AUDIT_AUDITS_OPTIONS(:AUDIT_ID, :DISABLE_DEPENDENCIES, "
+                         ":DISABLE_STATEMENT_CALCULATION)"};
+const Sql kTeam{"select EMPLOYEE_ID, EMPLOYEE_CODE, EMPLOYEE_NAME, SIGN_INITIALS, TEAM_LEADER, MANAGER, PARTNER, "
+                "TEAM_MEMBER, EDIT_METHOD, POSITION_ID, EMPLOYEE_RELEASED from GET_AUDIT_TEAM(:AUDIT_ID)"};
+const Sql kUpdateTeamMember{
+    "execute procedure UPDATE_AUDIT_TEAMMEMBER(:AUDIT_ID, :EMPLOYEE_ID, :TEAM_MEMBER, :EDIT_METHOD)"};
+const Sql kPositions{"select POSITION_ID, POSITION_NAME from VIEW_HR_POSITIONS"};
+const Sql kContractParams{"select AUDIT_ID, CONTRACT_PAYMENT_TYPE, ADDITIONAL_SERVICES_PAYMENT, INVOICE_PAYMENT_DELAY, "
+                          "PRICELIST_ID, PRICELIST_VERSION_ID, LIMIT_TYPE, LIMIT_HOURS, LIMIT_AMOUNT "
+                          "from VIEW_AUDIT_CONTRACT_PARAMS where AUDIT_ID = :AUDIT_ID"};
+const Sql kPremises{"select AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID, NOTE, PRICELIST_ID, PRICELIST_VERSION_ID "
+                    "from VIEW_AUDIT_CONTRACT_CONTR_OFCS where AUDIT_ID = :AUDIT_ID"};
+const Sql kContractProducts{"select ITEM_ID, AUDIT_ID, PRODUCT_ID, CONTRACTED_PRICE, INCLUDED_QTY, "
+                            "CONTRACTOR_OFFICE_ID, OFFICE_ID, NOTE, HIDE_IN_REPORT, PRODUCT_PAYMENT_TYPE "
+                            "from VIEW_AUDIT_CONTRACT_PRODUCTS where AUDIT_ID = :AUDIT_ID order by PRODUCT_PAYMENT_TYPE"};
+const Sql kStages{"select STAGE_ID, AUDIT_ID, STAGE_CODE, STAGE_NAME, STAGE_DEADLINE, STAGE_PAYMENT_VALUE, "
+                  "STAGE_ADVANCE_PAYMENT from VIEW_AUDIT_CONTRACT_STAGES where AUDIT_ID = :AUDIT_ID "
+                  "order by STAGE_CODE, STAGE_NAME"};
+
+const Sql kCopyMethod{"execute procedure COPY_METHOD(:ASTEP_ID, :AAUDIT_ID)"};
+const Sql kUpdateTeam{"execute procedure UPDATE_AUDIT_TEAM(:AUDIT_ID)"};
+
+} // namespace
+
+TAuditDataMethodsNewAuditDM::TAuditDataMethodsNewAuditDM(qint64 auditID, qint64 contractorID, bool isNew)
+    : FAuditID(isNew ? -1 : auditID), FContractorID(isNew ? contractorID : -1), FIsNew(isNew)
+{
+    DefineLists();
+    DefineAudit();
+    DefineDetails();
+}
+
+void TAuditDataMethodsNewAuditDM::DefineLists()
+{
+    fbqMethods.define({.select = kMethods}, {Field{"STEP_ID", FieldType::BigInt}, Field{"STEP_NAME", tr("Approach")}});
+    fbqEmployees.define({.select = kEmployees},
+                        {Field{"EMPLOYEE_ID", FieldType::BigInt}, Field{"EMPLOYEE_NAME", tr("Name")},
+                         Field{"POSITION_NAME", tr("Position")}});
+    fbqContractors.define({.select = kContractors});
+    fbqPositions.define({.select = kPositions});
+    fbqCurrencies.define({.select = kCurrencies});
+    fbqCalendars.define({.select = kCalendars});
+    fbqDepartments.define({.select = kDepartments});
+    fbqOffices.define({.select = kOffices});
+    fbqPricelists.define({.select = kPricelists});
+    fbqPricelistVersions.define({.select = kPricelistVersions});
+    fbqProducts.define({.select = kProducts}, {Field{"PRODUCT_ID", FieldType::BigInt}, Field{"PRODUCT_CODE", tr("Code")},
+                                               Field{"PRODUCT_NAME", tr("Product")},
+                                               Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}
+                                                   .choices(PickList<TProductType>())});
+    fbqAuditTypes.define({.select = kAuditTypes.variant(FIsNew ? 0 : 1)});
+    fbqSectors.define({.select = kSectors.variant(FIsNew ? 0 : 1)});
+    fbqPreviousAudits.define({.select = kPreviousAudits});
+    fbqContractorOffices.define({.select = kContractorOffices});
+    for (DataSet* list : {&fbqMethods, &fbqEmployees, &fbqContractors, &fbqCurrencies, &fbqCalendars, &fbqDepartments,
+                          &fbqOffices, &fbqPricelists, &fbqPricelistVersions, &fbqProducts, &fbqPositions, &fbqAuditTypes,
+                          &fbqSectors, &fbqPreviousAudits, &fbqContractorOffices})
+        list->setReadOnly(true);
+}
+
+void TAuditDataMethodsNewAuditDM::DefineAudit()
+{
+    fbdsAudit.define(
+        {.select = kAudit,
+         .key = {"AUDIT_ID", "GEN_AUDIT_AUDITS_ID"},
+         .insert = kAddAudit,
+         .update = kUpdateAudit,
+         .refreshAfterWrite = true},
+        {Field{"AUDIT_ID", FieldType::BigInt}.hidden(), Field{"ORGANISATION_ID", FieldType::BigInt}.hidden(),
+         Field{"AUDIT_SHIF", tr("Code")}, Field{"AUDIT_NAME", tr("Engagement name")},
+         Field{"AUDIT_PERIOD", tr("Financial year"), FieldType::Integer}.format("0"),
+         Field{"AUDIT_PERIOD_FROM", tr("Start"), FieldType::Date}, Field{"AUDIT_PERIOD_TO", tr("End"), FieldType::Date},
+         Field{"AUDIT_CONTRACTUAL_HOURS", tr("Hours")}, Field{"AUDIT_CONTRACTUAL_AMOUNT", tr("Amount")}.money(),
+         Field{"AUDIT_PREVIOUS_AUDITOR", tr("Previous auditor name")},
+         Field{"AUDIT_PREVIOUS_PERIOD", tr("Previous financial year"), FieldType::Integer}.format("0"),
+         Field{"AUDIT_START_DATE", tr("Start"), FieldType::Date}, Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo},
+         Field{"CONTRACTOR_ID", tr("Client"), FieldType::BigInt}
+             .lookup(fbqContractors, "CONTRACTOR_ID", "CONTRACTOR_NAME")
+             .readOnly(),
+         Field{"AUDIT_STEP_ID", tr("Approach"), FieldType::BigInt}.lookup(fbqMethods, "STEP_ID", "STEP_NAME"),
+         Field{"AUDIT_PREVIOUS_ID", tr("Preceding audit"), FieldType::BigInt}
+             .lookup(fbqPreviousAudits, "AUDIT_ID", "AUDIT_TITLE"),
+         Field{"AUDIT_TYPE", tr("Audit type"), FieldType::Integer}.choices(PickList<TAuditType>()),
+         Field{"ENGAGEMENT_TYPE", tr("Engagement type"), FieldType::Integer}.choices(PickList<TEngagementKind>()),
+         Field{"AUDIT_STAGE", tr("Stage"), FieldType::Integer}.choices(PickList<TContractState>()),
+         Field{"AUDIT_TEAM_LEADER", tr("Team leader"), FieldType::BigInt}
+             .lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME", {"EMPLOYEE_NAME", "POSITION_NAME"}),
+         Field{"AUDIT_MANAGER", tr("Manager"), FieldType::BigInt}
+             .lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME", {"EMPLOYEE_NAME", "POSITION_NAME"}),
+         Field{"AUDIT_PARTNER", tr("Partner"), FieldType::BigInt}
+             .lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME", {"EMPLOYEE_NAME", "POSITION_NAME"}),
+         Field{"AUDIT_IS_PLANNED", tr("Planned (without a loaded approach)")}.boolean(),
+         Field{"AUDIT_PLANNED_HOURS", tr("Planned hours"), FieldType::Integer},
+         Field{"AUDIT_PRELIMINARY_REPORT_DATE", tr("Preliminary report"), FieldType::Date},
+         Field{"AUDIT_PLANNED_END_DATE", tr("Planned end"), FieldType::Date},
+         Field{"AUDIT_ACCOUNTING_TYPE", tr("Trial balance type"), FieldType::Integer}.choices(
+             PickList<TAuditAccountingType>()),
+         Field{"AUDIT_REPORTING_CURRENCY", tr("Reporting currency")}.lookup(fbqCurrencies, "CURRENCY_CODE",
+                                                                             "CURRENCY_CODE",
+                                                                             {"CURRENCY_CODE", "CURRENCY_NAME"}),
+         Field{"AUDIT_PLANNED_FIELDWORK_START", tr("From"), FieldType::Date},
+         Field{"AUDIT_PLANNED_FIELDWORK_END", tr("To"), FieldType::Date},
+         Field{"CALENDAR_ID", tr("Calendar"), FieldType::BigInt}.lookup(fbqCalendars, "CALENDAR_ID", "CALENDAR_NAME"),
+         Field{"AUDIT_TYPE_ID", tr("Type of engagement"), FieldType::BigInt}
+             .lookup(fbqAuditTypes, "TYPE_ID", "TYPE_NAME", {"TYPE_CODE", "TYPE_NAME"}),
+         Field{"SECTOR_ID", tr("Sector"), FieldType::BigInt}
+             .lookup(fbqSectors, "SECTOR_ID", "SECTOR_NAME", {"SECTOR_CODE", "SECTOR_NAME"}),
+         Field{"AUDIT_ACC_USE_CONTROLTB", tr("Use Control TB")}.boolean(),
+         Field{"DEPARTMENT_ID", tr("Department"), FieldType::BigInt}
+             .lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME"),
+         Field{"OFFICE_ID", tr("Office"), FieldType::BigInt}.lookup(fbqOffices, "OFFICE_ID", "OFFICE_NAME"),
+         Field{"INCLUDES_SUBSIDIARIES", tr("Includes subsidiaries")}.boolean(),
+         Field{"SMALL_TEAM", tr("Small team (all team members has more permissions)")}.boolean(),
+         Field{"FINAL_REPORT_NUMBER", tr("Final report number")}});
+
+    fbdsAudit.beforePost.add(this, [this] {
+        const QDate from = fbdsAudit["AUDIT_PERIOD_FROM"].toDate();
+        const QDate to = fbdsAudit["AUDIT_PERIOD_TO"].toDate();
+        if (from.isValid() && to.isValid() && to < from)
+            throw Error(tr("Start date is after End date."));
+    });
+    fbdsAudit.afterPost.add(this, [this] { TakeAuditRow(); });
+}
+
+void TAuditDataMethodsNewAuditDM::DefineDetails()
+{
+    fbdsOptions.define({.select = kOptions, .key = {"AUDIT_ID"}, .update = kUpdateOptions},
+                       {Field{"DISABLE_DEPENDENCIES", tr("Disable dependencies"), FieldType::Integer}.boolean()});
+
+    fbdsTeam.define(
+        {.select = kTeam, .key = {"EMPLOYEE_ID"}, .update = kUpdateTeamMember},
+        {Field{"EMPLOYEE_ID", FieldType::BigInt}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")}.readOnly(),
+         Field{"EMPLOYEE_NAME", tr("Name"), FieldType::String, 92}.readOnly(),
+         Field{"SIGN_INITIALS", tr("Initials")}.readOnly(), Field{"TEAM_MEMBER", tr("Member")}.boolean(),
+         Field{"EDIT_METHOD", tr("Edit method")}.boolean(),
+         Field{"POSITION_ID", tr("Position"), FieldType::BigInt}
+             .lookup(fbqPositions, "POSITION_ID", "POSITION_NAME")
+             .readOnly(),
+         Field{"EMPLOYEE_RELEASED", tr("Employment status"), FieldType::Integer}
+             .choicesFrom({tr("Employeed"), tr("Released")})
+             .readOnly(),
+         Field{"TEAM_LEADER", FieldType::Integer}.hidden(), Field{"MANAGER", FieldType::Integer}.hidden(),
+         Field{"PARTNER", FieldType::Integer}.hidden()});
+
+    fbdsContractParams.define(
+        {.select = kContractParams, .writeTo = "VIEW_AUDIT_CONTRACT_PARAMS", .key = {"AUDIT_ID"}},
+        {Field{"CONTRACT_PAYMENT_TYPE", tr("Payment type"), FieldType::Integer}
+             .choicesFrom({tr("Unassigned"), tr("One time"), tr("Monthly"), tr("Yearly"), tr("In stages")}),
+         Field{"ADDITIONAL_SERVICES_PAYMENT", tr("Additional products payment"), FieldType::Integer}.choicesFrom(
+             {tr("Unassigned"), tr("Immediately"), tr("With next invoice"), tr("End of the month")}),
+         Field{"INVOICE_PAYMENT_DELAY", tr("Payment delay (days)"), FieldType::Integer},
+         Field{"PRICELIST_ID", tr("Pricelist"), FieldType::BigInt}.lookup(fbqPricelists, "PRICELIST_ID",
+                                                                          "PRICELIST_NAME"),
+         Field{"PRICELIST_VERSION_ID", tr("Pricelist version"), FieldType::BigInt}
+             .lookup(fbqPricelistVersions, "VERSION_ID", "VERSION_NAME"),
+         Field{"LIMIT_TYPE", tr("Limit type"), FieldType::Integer}.choices(PickList<TLimitKind>()),
+         Field{"LIMIT_HOURS", tr("Hours limit"), FieldType::Integer},
+         Field{"LIMIT_AMOUNT", tr("Amount limit")}.money()});
+
+    fbdsPremises.define(
+        {.select = kPremises,
+         .writeTo = "VIEW_AUDIT_CONTRACT_CONTR_OFCS",
+         .key = {"AUDIT_ID;CONTRACTOR_OFFICE_ID"},
+         .scope = {"AUDIT_ID"}},
+        {Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+         Field{"CONTRACTOR_OFFICE_ID", tr("Contractor premise"), FieldType::BigInt}
+             .required()
+             .lookup(fbqContractorOffices, "OFFICE_ID", "OFFICE_NAME"),
+         Field{"OFFICE_ID", tr("Office"), FieldType::BigInt}.required().lookup(fbqOffices, "OFFICE_ID", "OFFICE_NAME"),
+         Field{"NOTE", tr("Note"), FieldType::String, 255},
+         Field{"PRICELIST_ID", tr("Pricelist"), FieldType::BigInt}.lookup(fbqPricelists, "PRICELIST_ID",
+                                                                          "PRICELIST_NAME"),
+         Field{"PRICELIST_VERSION_ID", tr("Pricelist version"), FieldType::BigInt}
+             .lookup(fbqPricelistVersions, "VERSION_ID", "VERSION_NAME")});
+
+    fbdsProducts.define(
+        {.select = kContractProducts,
+         .writeTo = "VIEW_AUDIT_CONTRACT_PRODUCTS",
+         .key = {"ITEM_ID", "GEN_AUDIT_CONTRACT_PRODUCTS_ID"},
+         .scope = {"AUDIT_ID"}},
+        {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+         Field{"PRODUCT_ID", tr("Product"), FieldType::BigInt}.required().lookup(
+             fbqProducts, "PRODUCT_ID", "PRODUCT_NAME", {"PRODUCT_CODE", "PRODUCT_NAME", "PRODUCT_TYPE"}),
+         Field{"CONTRACTED_PRICE", tr("Contracted price")}, Field{"INCLUDED_QTY", tr("Included qty")},
+         Field{"CONTRACTOR_OFFICE_ID", tr("Contractor premise"), FieldType::BigInt}
+             .lookup(fbqContractorOffices, "OFFICE_ID", "OFFICE_NAME"),
+         Field{"OFFICE_ID", tr("Office"), FieldType::BigInt}.lookup(fbqOffices, "OFFICE_ID", "OFFICE_NAME"),
+         Field{"NOTE", tr("Note"), FieldType::String, 255},
+         Field{"HIDE_IN_REPORT", tr("Hide in work report")}.boolean().initially(false),
+         Field{"PRODUCT_PAYMENT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TPaymentType>()).initially(0)});
+
+    fbdsStages.define({.select = kStages,
+                       .writeTo = "VIEW_AUDIT_CONTRACT_STAGES",
+                       .key = {"STAGE_ID", "GEN_AUDIT_CONTRACT_STAGES_ID"},
+                       .scope = {"AUDIT_ID"}},
+                      {Field{"STAGE_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+                       Field{"STAGE_CODE", tr("Code")}, Field{"STAGE_NAME", tr("Name"), FieldType::String, 60},
+                       Field{"STAGE_DEADLINE", tr("Deadline"), FieldType::Date},
+                       Field{"STAGE_PAYMENT_VALUE", tr("Payment amount")}.money(),
+                       Field{"STAGE_ADVANCE_PAYMENT", tr("Advance payment")}.money()});
+}
+
+void TAuditDataMethodsNewAuditDM::DoLoadData()
+{
+    // The lists that depend on the engagement are read again once its row is there.
+    const Params unknown{{"CONTRACTOR_ID", Value::idOrNull(FContractorID)}, {"AUDIT_ID", Value::idOrNull(FAuditID)},
+                         {"STEP_ID", Value()}};
+    for (DataSet* list : {&fbqContractors, &fbqPreviousAudits, &fbqContractorOffices, &fbqAuditTypes, &fbqSectors})
+        list->setParams(unknown);
+    for (DataSet* list : {&fbqMethods, &fbqEmployees, &fbqCurrencies, &fbqCalendars, &fbqDepartments, &fbqOffices,
+                          &fbqPricelists, &fbqPricelistVersions, &fbqProducts, &fbqPositions})
+        list->open();
+
+    fbdsAudit.open({{"AUDIT_ID", Value::idOrNull(FAuditID)}});
+    if (FIsNew && fbdsAudit.isEmpty())
+        AppendNewAudit();
+    else
+        TakeAuditRow();
+    if (fbdsAudit.isEmpty())
+        throw Error(tr("You have no permission to perform this action."));
+    OpenDetails();
+}
+
+// The row is inserted at once, in the update transaction, so that the details can refer to it.
+void TAuditDataMethodsNewAuditDM::AppendNewAudit()
+{
+    const Value organisation = UpdateTransaction.scalar(kCopyOrganisation);
+    const std::optional<Record> defaults =
+        UpdateTransaction.row(kOrganisationDefaults, {{"ORGANISATION_ID", organisation}});
+    const int year = QDate::currentDate().year();
+    fbdsAudit.append();
+    fbdsAudit.setValues({{"ORGANISATION_ID", organisation},
+                      {"AUDIT_ACCOUNTING_TYPE", defaults ? (*defaults)["DEFAULT_ACCOUNTING_TYPE"] : Value()},
+                      {"AUDIT_ACC_USE_CONTROLTB", defaults ? (*defaults)["DEFAULT_ACC_USE_CONTROLTB"] : Value(0)},
+                      {"AUDIT_PERIOD", year},
+                      {"AUDIT_PREVIOUS_PERIOD", year - 1},
+                      {"AUDIT_TYPE", 0},
+                      {"ENGAGEMENT_TYPE", 0},
+                      {"AUDIT_STAGE", 0},
+                      {"CALENDAR_ID", 0},
+                      {"AUDIT_IS_PLANNED", 0},
+                      {"SMALL_TEAM", 0},
+                      {"INCLUDES_SUBSIDIARIES", 0},
+                      {"CONTRACTOR_ID", Value::idOrNull(FContractorID)}});
+    // The row is read again by its key once it is written.
+    fbdsAudit.setParam("AUDIT_ID", fbdsAudit["AUDIT_ID"]);
+    fbdsAudit.post();
+}
+
+void TAuditDataMethodsNewAuditDM::TakeAuditRow()
+{
+    if (fbdsAudit.isEmpty())
+        return;
+    FAuditID = fbdsAudit["AUDIT_ID"].toInt64();
+    FContractorID = fbdsAudit["CONTRACTOR_ID"].toId();
+    FMethodID = fbdsAudit["AUDIT_STEP_ID"].toId();
+    FHasMethod = fbdsAudit["HAS_METHOD"].toInt() == 1;
+}
+
+void TAuditDataMethodsNewAuditDM::OpenDetails()
+{
+    const Params audit{{"AUDIT_ID", FAuditID}};
+    fbqContractors.open({{"CONTRACTOR_ID", Value::idOrNull(FContractorID)}, {"AUDIT_ID", FAuditID}});
+    fbqPreviousAudits.open({{"CONTRACTOR_ID", Value::idOrNull(FContractorID)}, {"AUDIT_ID", FAuditID}});
+    fbqContractorOffices.open({{"CONTRACTOR_ID", Value::idOrNull(FContractorID)}});
+    RefreshMethodOptionDatasets();
+    fbdsOptions.open(audit);
+    fbdsTeam.open(audit);
+    fbdsContractParams.open(audit);
+    if (fbdsContractParams.isEmpty())
+        fbdsContractParams.append({{"AUDIT_ID", FAuditID},
+                                   {"CONTRACT_PAYMENT_TYPE", 0},
+                                   {"ADDITIONAL_SERVICES_PAYMENT", 0},
+                                   {"LIMIT_TYPE", 0}});
+    fbdsPremises.open(audit);
+    fbdsProducts.open(audit);
+    fbdsStages.open(audit);
+}
+
+void TAuditDataMethodsNewAuditDM::PostMainDataset()
+{
+    if (fbdsAudit.isEditing())
+        fbdsAudit.post();
+}
+
+void TAuditDataMethodsNewAuditDM::RefreshMethodOptionDatasets()
+{
+    const Params owner{{"STEP_ID", Value::idOrNull(FMethodID)}, {"AUDIT_ID", FAuditID}};
+    fbqAuditTypes.open(owner);
+    fbqSectors.open(owner);
+}
+
+void TAuditDataMethodsNewAuditDM::SetMembers(bool member, bool byRelease)
+{
+    const qint64 leader = fbdsAudit["AUDIT_TEAM_LEADER"].toId();
+    const DataSet::Batch batch(fbdsTeam);
+    for (const Row& row : fbdsTeam.rows()) {
+        const bool released = row["EMPLOYEE_RELEASED"].toInt() == 1;
+        if (row["TEAM_MEMBER"].toBool() == member)
+            continue;
+        if (member && byRelease && released)
+            continue;
+        if (!member && (row["EMPLOYEE_ID"].toInt64() == leader || (byRelease && !released)))
+            continue;
+        fbdsTeam.update(row.id(), {{"TEAM_MEMBER", member ? 1 : 0}});
+    }
+    fbdsTeam.first();
+}
+
+void TAuditDataMethodsNewAuditDM::AddPremises(const QList<qint64>& contractorOffices, Value office)
+{
+    if (contractorOffices.isEmpty())
+        return;
+    fbqContractorOffices.refresh();
+    if (office.toId() < 1 && !fbqOffices.isEmpty())
+        office = fbqOffices.rowAt(0)["OFFICE_ID"];
+    for (const qint64 contractorOffice : contractorOffices) {
+        if (!fbdsPremises.find("CONTRACTOR_OFFICE_ID", contractorOffice))
+            fbdsPremises.append(
+                {{"AUDIT_ID", FAuditID}, {"CONTRACTOR_OFFICE_ID", contractorOffice}, {"OFFICE_ID", office}});
+    }
+}
+
+void TAuditDataMethodsNewAuditDM::AddProductsForOffices(const QList<qint64>& contractorOffices, Value product)
+{
+    fbqContractorOffices.refresh();
+    if (contractorOffices.isEmpty())
+        return;
+    if (product.toId() < 1 && !fbqProducts.isEmpty())
+        product = fbqProducts.rowAt(0)["PRODUCT_ID"];
+    for (const qint64 contractorOffice : contractorOffices)
+        fbdsProducts.append({{"AUDIT_ID", FAuditID},
+                             {"PRODUCT_ID", product},
+                             {"CONTRACTOR_OFFICE_ID", contractorOffice},
+                             {"HIDE_IN_REPORT", 0},
+                             {"PRODUCT_PAYMENT_TYPE", 0}});
+}
+
+void TAuditDataMethodsNewAuditDM::DoSaveData()
+{
+    for (DataSet* data :
+         {&fbdsAudit, &fbdsTeam, &fbdsContractParams, &fbdsProducts, &fbdsPremises, &fbdsOptions, &fbdsStages})
+        if (data->isEditing())
+            data->post();
+
+    if (fbdsAudit["AUDIT_NAME"].toString().trimmed().isEmpty())
+        throw Error(tr("Enter name of engagement"));
+    const bool planned = fbdsAudit["AUDIT_IS_PLANNED"].toBool();
+    if (!planned && fbdsAudit["AUDIT_STEP_ID"].toId() < 1)
+        throw Error(tr("Not planned audits must have method"));
+    if (fbdsAudit["AUDIT_TEAM_LEADER"].toId() < 1)
+        throw Error(tr("You must choose a team leader"));
+
+    fbdsAudit.refreshRow();
+    TakeAuditRow();
+    if (!planned && !FHasMethod)
+        UpdateTransaction.execute(kCopyMethod, {{"ASTEP_ID", fbdsAudit["AUDIT_STEP_ID"]}, {"AAUDIT_ID", FAuditID}});
+    UpdateTransaction.execute(kUpdateTeam, {{"AUDIT_ID", FAuditID}});
+}
+
+void TAuditDataMethodsNewAuditDM::DoUnloadData()
+{
+    DatasetList.Close();
+}
+
+} // namespace quenley

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ui/templates/data/data_modules.h"
+
+namespace quenley {
+
+/// The data of one engagement as its dialog edits them: the row, the options, the team and the contract terms.
+///
+/// Everything is written in the module's update transaction. A new engagement is inserted the moment the module
+/// loads, so that the team and the contract rows can refer to it; saving copies the methodology when the engagement
+/// is not planned and has none yet, turns the roles into team rows and levels, and commits. Unloading without a save
+/// rolls all of it back, the new row included.
+class TAuditDataMethodsNewAuditDM : public TTemplateDBDataModuleUT
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataMethodsNewAuditDM)
+
+public:
+    /// For a new engagement the client is the caller's and the ID is -1; for an existing one the client comes from
+    /// its row.
+    TAuditDataMethodsNewAuditDM(qint64 auditID, qint64 contractorID, bool isNew);
+
+    // Lists to choose from.
+    DataSet& fbqMethods = AddDataSet();
+    DataSet& fbqEmployees = AddDataSet();
+    DataSet& fbqContractors = AddDataSet();
+    DataSet& fbqCurrencies = AddDataSet();
+    DataSet& fbqCalendars = AddDataSet();
+    DataSet& fbqDepartments = AddDataSet();
+    DataSet& fbqOffices = AddDataSet();
+    DataSet& fbqPricelists = AddDataSet();
+    DataSet& fbqPricelistVersions = AddDataSet();
+    DataSet& fbqProducts = AddDataSet();
+    DataSet& fbqPositions = AddDataSet();
+
+    // The engagement and what hangs on it, in the update transaction.
+    DataSet& fbdsAudit = AddDataSet();
+    DataSet& fbqAuditTypes = AddDataSet();
+    DataSet& fbqSectors = AddDataSet();
+    DataSet& fbqPreviousAudits = AddDataSet();
+    DataSet& fbqContractorOffices = AddDataSet();
+    DataSet& fbdsOptions = AddDataSet();
+    DataSet& fbdsTeam = AddDataSet();
+    DataSet& fbdsContractParams = AddDataSet();
+    DataSet& fbdsPremises = AddDataSet();
+    DataSet& fbdsProducts = AddDataSet();
+    DataSet& fbdsStages = AddDataSet();
+
+    qint64 AuditID() const { return FAuditID; }
+    qint64 ContractorID() const { return FContractorID; }
+    bool IsNew() const { return FIsNew; }
+    /// As the engagement's row was last read.
+    bool HasMethod() const { return FHasMethod; }
+
+    /// Each asks nothing: the window asks first. Every change is written at once.
+    void TeamMembersAddAll() { SetMembers(true, false); }
+    void TeamMembersAddAllAvailable() { SetMembers(true, true); }
+    void TeamMembersClearAll() { SetMembers(false, false); }
+    void TeamMembersRemoveAllReleased() { SetMembers(false, true); }
+
+    /// Posts the engagement's row when it is being edited.
+    void PostMainDataset();
+    /// The engagement types and sectors follow the approach chosen.
+    void RefreshMethodOptionDatasets();
+    /// Premises for the client's offices not listed yet, served from the firm's office; the first firm office when
+    /// none is given.
+    void AddPremises(const QList<qint64>& contractorOffices, Value office);
+    /// A product row for each of the client's offices; the first product when none is given.
+    void AddProductsForOffices(const QList<qint64>& contractorOffices, Value product);
+
+protected:
+    void DoLoadData() override;
+    void DoSaveData() override;
+    void DoUnloadData() override;
+
+private:
+    void DefineLists();
+    void DefineAudit();
+    void DefineDetails();
+    void AppendNewAudit();
+    void TakeAuditRow();
+    void OpenDetails();
+    void SetMembers(bool member, bool byRelease);
+
+    qint64 FAuditID;
+    qint64 FContractorID;
+    bool FIsNew;
+    qint64 FMethodID = -1;
+    bool FHasMethod = false;
+};
+
+} // namespace quenley

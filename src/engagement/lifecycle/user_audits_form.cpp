@@ -1,0 +1,176 @@
+#include "engagement/lifecycle/user_audits_form.h"
+
+#include "core/modules/engagement_manager.h"
+#include "core/types/pick_lists.h"
+#include "platform/grid/grid.h"
+#include "platform/system/error.h"
+#include "ui/resources/audit_resources.h"
+
+#include <QActionGroup>
+#include <QLabel>
+
+namespace quenley {
+namespace {
+
+// STATE: 0 all, 1 active, 2 completed, 3 planned. KIND: 0 all, 1 audits, 2 projects. TYPES: the audit types as bits,
+// 0 for all of them.
+const Sql kUserAudits{
+    "select AUDIT_ID, CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_UIC, CONTRACTOR_VATID, AUDIT_SHIF, AUDIT_NAME, "
+    "AUDIT_PERIOD, AUDIT_NOTE, STEP_ID, STEP_NAME, IS_TEAM_LEADER, IS_MANAGER, IS_PARTNER, EDIT_METHOD, AUDIT_TYPE, "
+    "AUDIT_COMPLETED, AUDIT_IS_PROJECT, AUDIT_IS_PLANNED, AUDIT_HAS_METHOD, AUDIT_PREVIOUS_ID "
+    "from VIEW_USER_AUDITS "
+    "where (cast(:CONTRACTOR_ID as bigint) is null or CONTRACTOR_ID = :CONTRACTOR_ID) "
+    "and (cast(:STATE as integer) = 0 or (:STATE = 3 and AUDIT_HAS_METHOD = 0) "
+    "or (:STATE in (1, 2) and AUDIT_HAS_METHOD = 1 and AUDIT_COMPLETED = iif(:STATE = 2, 1, 0))) "
+    "and (cast(:KIND as integer) = 0 or AUDIT_IS_PROJECT = iif(:KIND = 2, 1, 0)) "
+    "and (cast(:TYPES as integer) = 0 or bin_and(:TYPES, bin_shl(1, AUDIT_TYPE)) <> 0) "
+    "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME"};
+
+constexpr const char* kAuditTypeNames[] = {"atInitial", "atSubsequent", "atIntermediate", "atFollowUp", "atOther"};
+
+ActionOptions QuickFilter(bool on, std::function<void()> changed)
+{
+    return {.run = std::move(changed), .toggle = true, .on = on};
+}
+
+} // namespace
+
+TAuditDataMethodsUserAudits::TAuditDataMethodsUserAudits(qint64 contractorID, bool modal)
+    : TTemplateDBForm({.Caption = tr("Select engagement"),
+                       .Icon = "select-engagement",
+                       .HelpContext = 100001,
+                       .Size = {130, 36},
+                       .SDIForm = modal}),
+      acQFStateAll(this, "acQFStateAll", tr("All"), {}, QuickFilter(false, [this] { QuickFilterChanged(); })),
+      acQFStateActive(this, "acQFStateActive", tr("Active"), {}, QuickFilter(true, [this] { QuickFilterChanged(); })),
+      acQFStateCompleted(this, "acQFStateCompleted", tr("Completed"), {},
+                         QuickFilter(false, [this] { QuickFilterChanged(); })),
+      acQFStatePlanned(this, "acQFStatePlanned", tr("Planned"), {}, QuickFilter(false, [this] { QuickFilterChanged(); })),
+      acQFTypeAll(this, "acQFTypeAll", tr("All"), {}, QuickFilter(true, [this] { QuickFilterChanged(); })),
+      acQFTypeAudits(this, "acQFTypeAudits", tr("Audits"), {}, QuickFilter(false, [this] { QuickFilterChanged(); })),
+      acQFTypeProjects(this, "acQFTypeProjects", tr("Projects"), {},
+                       QuickFilter(false, [this] { QuickFilterChanged(); })),
+      FContractorID(contractorID),
+      acEditAudit(this, "acEditAudit", tr("Open"), "open",
+                  {.shortcut = "Ctrl+O", .run = [this] { OpenAudit(); }, .enabled = [this] { return CanOpen(); }}),
+      acClose(this, "acClose", tr("Close"), "close",
+              {.run = [this] { Close(); }, .visible = [this] { return !IsMDIChild(); }})
+{
+    AskWhenClose = false;
+    SaveChanges = false;
+    for (QList<QAction*> group : {QList<QAction*>{&acQFStateAll, &acQFStateActive, &acQFStateCompleted, &acQFStatePlanned},
+                                  QList<QAction*>{&acQFTypeAll, &acQFTypeAudits, &acQFTypeProjects}}) {
+        auto* exclusive = new QActionGroup(this);
+        for (QAction* action : group) {
+            exclusive->addAction(action);
+            StoreChecked(*action);
+        }
+    }
+    const QStringList captions = TCaptions::Of(TAuditType{}).Captions;
+    for (int type = 0; type < int(std::size(kAuditTypeNames)); ++type) {
+        auto action = std::make_unique<Action>(this, QString("acQF") + kAuditTypeNames[type], captions.value(type),
+                                               QString(), QuickFilter(true, [this] { QuickFilterChanged(); }));
+        action->setIcon(IconOf(TAuditType(type)));
+        action->setToolTip(captions.value(type));
+        StoreChecked(*action);
+        AuditTypeFilters.push_back(std::move(action));
+    }
+
+    fbdsAudits.define(
+        {.select = kUserAudits},
+        {Field{"AUDIT_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_SHIF", tr("Code")}, Field{"AUDIT_NAME", tr("Name")},
+         Field{"AUDIT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TAuditType>()),
+         Field{"CONTRACTOR_NAME", tr("Client")}, Field{"CONTRACTOR_UIC", tr("Client UIC")},
+         Field{"CONTRACTOR_VATID", tr("Client VAT ID")},
+         Field{"AUDIT_PERIOD", tr("Period"), FieldType::Integer}.format("0"),
+         Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo}, Field{"STEP_NAME", tr("Method")},
+         Field{"AUDIT_COMPLETED", tr("Completed"), FieldType::Integer}.boolean(),
+         Field{"AUDIT_IS_PROJECT", tr("Is project")}.boolean(), Field{"AUDIT_IS_PLANNED", tr("Is planned")}.boolean(),
+         Field{"AUDIT_HAS_METHOD", tr("Has method"), FieldType::Integer}.boolean()});
+    fbdsAudits.setReadOnly(true);
+    fbdsAudits.setTree("AUDIT_ID", "AUDIT_PREVIOUS_ID");
+    fbeMain.listen({"AUDIT_CHANGED"});
+}
+
+void TAuditDataMethodsUserAudits::BeforeOpenDatasets()
+{
+    TTemplateDBForm::BeforeOpenDatasets();
+    int state = 0;
+    if (!acQFStateAll.isChecked())
+        state = acQFStatePlanned.isChecked() ? 3 : acQFStateCompleted.isChecked() ? 2 : 1;
+    int kind = 0;
+    if (!acQFTypeAll.isChecked())
+        kind = acQFTypeProjects.isChecked() ? 2 : 1;
+    int types = 0;
+    int checked = 0;
+    for (size_t type = 0; type < AuditTypeFilters.size(); ++type)
+        if (AuditTypeFilters[type]->isChecked()) {
+            types |= 1 << type;
+            ++checked;
+        }
+    if (checked == 0 || checked == int(AuditTypeFilters.size()))
+        types = 0;
+    fbdsAudits.setParams({{"CONTRACTOR_ID", Value::idOrNull(FContractorID)},
+                          {"STATE", state},
+                          {"KIND", kind},
+                          {"TYPES", types}});
+}
+
+void TAuditDataMethodsUserAudits::QuickFilterChanged()
+{
+    if (fbdsAudits.isOpen())
+        ReopenDatasets();
+}
+
+Layout TAuditDataMethodsUserAudits::BuildLayout()
+{
+    MenuItems filters{new QLabel(tr("State:")), acQFStateAll, acQFStateActive, acQFStateCompleted, acQFStatePlanned,
+                      Separator{}, new QLabel(tr("Engagement type:")), acQFTypeAll, acQFTypeAudits, acQFTypeProjects,
+                      Separator{}, new QLabel(tr("Audit types:"))};
+    for (const auto& action : AuditTypeFilters)
+        filters.emplace_back(*action);
+    const auto rowColour = [](const GridCell& cell, CellStyle& style) {
+        const Row& row = cell.row;
+        if (row["AUDIT_HAS_METHOD"].toInt() == 0)
+            style = TDMResources::cxsEngagementColorDraft();
+        else if (row["AUDIT_COMPLETED"].toInt() == 1)
+            style = TDMResources::cxsEngagementColorCompleted();
+        else if (row["AUDIT_IS_PROJECT"].toBool())
+            style = TDMResources::cxsEngagementColorProject();
+    };
+    return Column{ToolBar{acEditAudit}.named("tbMain"), ToolBar{filters}.named("tbQuickFilters"),
+                  Grid{tlAudits, fbdsAudits}
+                      .columns({GridColumn{"AUDIT_SHIF"}.width(80), GridColumn{"AUDIT_NAME"}.stretch(),
+                                GridColumn{"AUDIT_TYPE"}.choices(ImagePickList<TAuditType>()).width(110),
+                                GridColumn{"CONTRACTOR_NAME"}.width(180), GridColumn{"CONTRACTOR_UIC"}.hidden(),
+                                GridColumn{"CONTRACTOR_VATID"}.hidden(), GridColumn{"AUDIT_PERIOD"}.width(70),
+                                GridColumn{"AUDIT_NOTE"}.width(160), GridColumn{"STEP_NAME"}.width(160),
+                                GridColumn{"AUDIT_COMPLETED"}.checkBox().width(80),
+                                GridColumn{"AUDIT_IS_PROJECT"}.checkBox().hidden(),
+                                GridColumn{"AUDIT_IS_PLANNED"}.checkBox().hidden(),
+                                GridColumn{"AUDIT_HAS_METHOD"}.checkBox().hidden()})
+                      .readOnly()
+                      .rowSelect()
+                      .searchPanel()
+                      .expanded()
+                      .remember({})
+                      .style(rowColour)
+                      .onActivate(acEditAudit)
+                      .contextMenu({acEditAudit})
+                      .stretch(1),
+                  Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};
+}
+
+void TAuditDataMethodsUserAudits::OpenAudit()
+{
+    if (!CanOpen())
+        return;
+    if (fbdsAudits["AUDIT_HAS_METHOD"].toInt() != 1)
+        throw Error(tr("Audit is planned"));
+    AuditApp->Audits().EditAudit(fbdsAudits["AUDIT_ID"].toInt64());
+    AuditApp->Audits().Save();
+    if (IsModal())
+        Close(mrOk);
+}
+
+} // namespace quenley

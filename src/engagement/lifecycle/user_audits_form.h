@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/grid/data_grid.h"
+#include "ui/templates/data/db_form.h"
+
+#include <memory>
+
+namespace quenley {
+
+/// "Select engagement": the engagements on whose team the user is, each under the one it follows, with quick filters
+/// by state, kind and audit type. The filters are kept with the window's settings.
+class TAuditDataMethodsUserAudits : public TTemplateDBForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataMethodsUserAudits)
+
+public:
+    static constexpr bool MultipleInstances = false;
+
+    DataSet& fbdsAudits = AddDataSet();
+    DataGrid tlAudits{"tlAudits"};
+
+    Action acQFStateAll;
+    Action acQFStateActive;
+    Action acQFStateCompleted;
+    Action acQFStatePlanned;
+    Action acQFTypeAll;
+    Action acQFTypeAudits;
+    Action acQFTypeProjects;
+    /// One for each audit type, named after it: acQFatInitial and so on.
+    std::vector<std::unique_ptr<Action>> AuditTypeFilters;
+
+protected:
+    /// A client ID of -1 lists the engagements of every client.
+    TAuditDataMethodsUserAudits(qint64 contractorID, bool modal);
+
+    Layout BuildLayout() override;
+    void BeforeOpenDatasets() override;
+
+private:
+    bool CanOpen() const { return !fbdsAudits.isEmpty() && fbdsAudits["AUDIT_HAS_METHOD"].toInt() == 1; }
+    void OpenAudit();
+    void QuickFilterChanged();
+
+    qint64 FContractorID;
+    Action acEditAudit;
+    Action acClose;
+};
+
+} // namespace quenley

@@ -1,0 +1,184 @@
+#include "engagement/lifecycle/audit_lifecycle.h"
+#include "engagement/lifecycle/new_audit_form.h"
+#include "core/modules/engagement_manager.h"
+#include "engagement/model/audit_data_methods.h"
+#include "engagement_fixture.h"
+#include "platform/data/errors.h"
+
+namespace quenley::test {
+namespace {
+
+/// On the server: Anna creates and edits engagements, Boris is an employee who may read them.
+class NewAudit : public EngagementFixture
+{
+protected:
+    NewAudit() : EngagementFixture(TestServices::Server)
+    {
+        RegisterEngagementModel();
+        anna = services.addUser("ANNA", {{"AuditEdit", aclWrite}, {"Audits", aclWrite}, {"Contractors", aclRead}});
+        boris = services.addUser("BORIS", {{"Audits", aclRead}});
+        insertRow(db, "ORGANISATIONS", {{"ORGANISATION_NAME", "Our firm"}, {"DEFAULT_RECORD", 1},
+                                        {"DEFAULT_ACCOUNTING_TYPE", 1}},
+                  "ORGANISATION_ID");
+    }
+
+    /// Rows that a new engagement brings along, as "engagements|firm snapshots|folders|threads".
+    QString counts()
+    {
+        return db
+            .rows("select (select count(*) from AUDIT_AUDITS), (select count(*) from ORGANISATIONS), "
+                  "(select count(*) from AD_ATTACHMENT_FOLDERS), (select count(*) from DISCUSSION_THREADS) "
+                  "from RDB$DATABASE")
+            .value(0);
+    }
+
+    static IAuditDataMethods& audits() { return AuditApp->Audits(); }
+
+    qint64 onlyAudit() { return db.scalar("select max(AUDIT_ID) from AUDIT_AUDITS").toInt64(); }
+
+    /// "employee:root level" for the team, by name.
+    QStringList rootLevels(qint64 audit)
+    {
+        return db.rows("select E.EMPLOYEE_FIRSTNAME, A.ACTUAL_ACCESS_LEVEL from AUDIT_TEAMS T "
+                       "join EMPLOYEE E on E.EMPLOYEE_ID = T.EMPLOYEE_ID "
+                       "join AUDIT_AUDITS U on U.AUDIT_ID = T.AUDIT_ID "
+                       "left join AS_ACL_STEPS A on A.AUDIT_ID = T.AUDIT_ID and A.EMPLOYEE_ID = T.EMPLOYEE_ID "
+                       "and A.STEP_ID = U.AUDIT_STEP_ID where T.AUDIT_ID = :ID order by 1",
+                       {{"ID", audit}});
+    }
+
+    qint64 client = addClient("Northwind Ltd");
+    qint64 anna = -1;
+    qint64 boris = -1;
+    TAuditLifecycle lifecycle;
+    UiDriver& ui = services.ui;
+};
+
+TEST_F(NewAudit, AsksForNameApproachAndLeaderInTurnThenCopiesTheMethodologyAndGivesTheTeamItsLevels)
+{
+    services.restart("ANNA");
+    const QString before = counts();
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "New engagement");
+        EXPECT_EQ(UiDriver::text(dialog, "CONTRACTOR_ID"), "Northwind Ltd");
+        EXPECT_EQ(dialog.DM.fbdsAudit["AUDIT_PERIOD"].toInt(), QDate::currentDate().year());
+        EXPECT_EQ(dialog.DM.fbdsAudit["AUDIT_ACCOUNTING_TYPE"].toInt(), 1) << "the firm's trial balance type";
+        UiDriver::screenshot(dialog, "engagement-new");
+
+        ui.expectError("Enter name of engagement");
+        ui.trigger(dialog, "acSave");
+        ui.type(dialog, "AUDIT_NAME", "Annual audit");
+        ui.expectError("Not planned audits must have method");
+        ui.trigger(dialog, "acSave");
+        ui.type(dialog, "AUDIT_STEP_ID", "Financial statement audit");
+        ui.expectError("You must choose a team leader");
+        ui.trigger(dialog, "acSave");
+        ui.type(dialog, "AUDIT_TEAM_LEADER", "ANNA");
+
+        ui.click(dialog, "Team");
+        ui.expectMessage("Add all employees to the team?", "Yes");
+        ui.trigger(dialog, "acTeamMembersAddAll");
+        UiDriver::screenshot(dialog, "engagement-new-team");
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(lifecycle.New(client));
+
+    const qint64 audit = onlyAudit();
+    EXPECT_EQ(db.rows("select AUDIT_NAME, CONTRACTOR_ID, AUDIT_STEP_ID, AUDIT_TEAM_LEADER from AUDIT_AUDITS "
+                      "where AUDIT_ID = :ID",
+                      {{"ID", audit}}),
+              QStringList{QString("Annual audit|%1|%2|%3").arg(client).arg(methodID).arg(anna)});
+    EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :ID", {{"ID", audit}}),
+              db.scalar("select count(*) from AUDIT_STEP_LINKS where ID_TO = :ROOT", {{"ROOT", methodID}}));
+    // The leader controls everything; a plain member sees nothing until access is granted.
+    EXPECT_THAT(rootLevels(audit), testing::IsSupersetOf({"ANNA|4", "BORIS|1"}));
+    EXPECT_EQ(db.scalar("select count(*) from AS_ACL_STEP_ITEMS where AUDIT_ID = :ID and EMPLOYEE_ID = :BORIS "
+                        "and ACTUAL_ACCESS_LEVEL <> 1",
+                        {{"ID", audit}, {"BORIS", boris}}),
+              0);
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTRACT_PARAMS where AUDIT_ID = :ID", {{"ID", audit}}), 1);
+
+    // Opened, the engagement has the methodology's tree; a restart makes it current again.
+    audits().Load();
+    IAuditDataMethod& opened = audits().OpenAudit(audit);
+    QStringList top;
+    for (int i = 0; i < opened.RootStep().Count(); ++i)
+        top << opened.RootStep().Child(i).Shif();
+    EXPECT_EQ(top, QStringList({"A", "B", "C"}));
+    audits().Save();
+    services.restart();
+    audits().Load();
+    EXPECT_EQ(audits().CurrentAuditID(), audit);
+    EXPECT_NE(counts(), before);
+}
+
+TEST_F(NewAudit, CancelledLeavesNoRowBehindAndAPlannedOneSavesWithoutAMethodology)
+{
+    services.restart("ANNA");
+    const QString before = counts();
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        ui.type(dialog, "AUDIT_NAME", "Never saved");
+        ui.click(dialog, "Contract parameters");
+        ui.trigger(dialog, "acCancel");
+    });
+    EXPECT_FALSE(lifecycle.New(client));
+    EXPECT_EQ(counts(), before);
+
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        ui.type(dialog, "AUDIT_NAME", "Next year");
+        ui.check(dialog, "AUDIT_IS_PLANNED");
+        ui.type(dialog, "AUDIT_TEAM_LEADER", "ANNA");
+        // The stages grid's pending row is saved with the rest.
+        dialog.DM.fbdsStages.append();
+        dialog.DM.fbdsStages.set("STAGE_NAME", "Interim");
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(lifecycle.New(client));
+    const qint64 planned = onlyAudit();
+    EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :ID", {{"ID", planned}}), 0);
+    EXPECT_EQ(db.rows("select STAGE_NAME from AUDIT_CONTRACT_STAGES where AUDIT_ID = :ID", {{"ID", planned}}),
+              QStringList{"Interim"});
+    EXPECT_EQ(db.rows("select EMPLOYEE_ID from AUDIT_TEAMS where AUDIT_ID = :ID", {{"ID", planned}}),
+              QStringList{QString::number(anna)});
+
+    // Unplanned later with an approach, it gets its copy at that save.
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Edit engagement");
+        ui.check(dialog, "AUDIT_IS_PLANNED", false);
+        ui.type(dialog, "AUDIT_STEP_ID", "Financial statement audit");
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(lifecycle.Edit(planned));
+    EXPECT_GT(db.scalar("select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :ID", {{"ID", planned}}).toInt(), 0);
+}
+
+TEST_F(NewAudit, EditingReevaluatesActivationOnlyForWhatItDependsOnAndALockedOneIsRefused)
+{
+    switchToEngagement({{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Audit"}, {"AUDIT_TYPE", 0}});
+    // A paper that is active only for follow-up engagements.
+    db.execute("update or insert into AS_AUDIT_ACTIVATOR_OBJECTS (OBJECT_ID, OBJECT_TYPE, AUDIT_ID, "
+               "ACTIVE_IN_ORDER_TYPE) values (:ITEM, 2, :ID, 8) matching (OBJECT_ID, OBJECT_TYPE, AUDIT_ID)",
+               {{"ID", auditID}, {"ITEM", item("C1").ID()}});
+    const auto active = [&] {
+        return db.scalar("select IS_ACTIVE from AS_AUDIT_ACTIVATOR_OBJECTS where AUDIT_ID = :ID and OBJECT_ID = :ITEM",
+                         {{"ID", auditID}, {"ITEM", item("C1").ID()}});
+    };
+    const QString update{"execute procedure UPDATE_AUDIT(:ID, null, null, :NAME, null, null, null, null, null, null, null, "
+                     "null, null, :CLIENT, :ROOT, null, null, 0, :TYPE, null, null, null, null, null, 0, null, null, "
+                     "null, null, null, null, null, 0, null, null, null, null, 0, 0, null, null, null)"};
+    const Params values{{"ID", auditID}, {"CLIENT", client}, {"ROOT", methodID}};
+    const Value before = active();
+    db.execute(update, Params(values).merge({{"NAME", "Renamed"}, {"TYPE", 0}}));
+    EXPECT_EQ(active(), before) << "a new name evaluates nothing";
+    db.execute(update, Params(values).merge({{"NAME", "Renamed"}, {"TYPE", 3}}));
+    EXPECT_EQ(active(), 1);
+    db.execute(update, Params(values).merge({{"NAME", "Renamed"}, {"TYPE", 1}}));
+    EXPECT_EQ(active(), 0);
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :ID", {{"ID", auditID}});
+    EXPECT_THAT(errorOf([&] { db.execute(update, Params(values).merge({{"NAME", "Late"}, {"TYPE", 1}})); }),
+                testing::HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
+} // namespace
+} // namespace quenley::test
