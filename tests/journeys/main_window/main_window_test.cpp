@@ -70,8 +70,15 @@ struct FakeManager : IAuditDataMethods
     MOCK_METHOD(void, Save, (), (override));
     MOCK_METHOD(void, Show, (), (override));
     MOCK_METHOD(void, ChooseAudit, (bool), (override));
+    MOCK_METHOD(void, ShowContractorAudits, (qint64), (override));
+    MOCK_METHOD(void, ContractorAudits, (qint64), (override));
+    MOCK_METHOD(void, New, (qint64), (override));
     MOCK_METHOD(void, Edit, (qint64), (override));
     MOCK_METHOD(void, EditAuditMethod, (qint64), (override));
+    MOCK_METHOD(bool, CompleteAudit, (qint64), (override));
+    MOCK_METHOD(bool, UnCompleteAudit, (qint64), (override));
+    MOCK_METHOD(bool, CopyAudit, (qint64), (override));
+    MOCK_METHOD(bool, DeleteAudit, (qint64), (override));
     MOCK_METHOD(IAuditDataMethod&, OpenAudit, (qint64), (override));
     MOCK_METHOD(void, EditAudit, (qint64), (override));
     MOCK_METHOD(void, SetCurrentAuditID, (qint64), (override));
@@ -378,7 +385,8 @@ TEST(PlanningLists, OpenForAllClientsFromTheRibbonAndForOneFromItsWindow)
     EXPECT_CALL(restarted, NomAuditeeStructures(std::optional<qint64>(42)));
     EXPECT_CALL(restarted, NomAuditeeProcesses(std::optional<qint64>(42)));
     for (const TCRMContractorActions::TAction& action : CRMContractorActions().Items())
-        action.ActionProc(42);
+        if (action.ShowOnToolbar)
+            action.ActionProc(42);
 }
 
 TEST(MainWindowOnOfflineCopy, InstallsWaitingEngagementsByARestartAndAsksNothingAboutReturnedData)
