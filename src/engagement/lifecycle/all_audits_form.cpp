@@ -114,30 +114,32 @@ TAuditDataMethodsAllAudits::TAuditDataMethodsAllAudits(qint64 contractorID)
                             Field{"CONTRACTOR_VATID", tr("VAT ID")}, Field{"CONTRACTOR_UIC", tr("UIC")}});
     if (contractorID >= 0)
         fbdsContractors.setParam("CONTRACTOR_ID", contractorID);
-    fbdsAudits.define(
-        {.select = kAudits},
-        {Field{"AUDIT_ID", tr("ID"), FieldType::BigInt}, Field{"AUDIT_SHIF", tr("Code")},
-         Field{"AUDIT_NAME", tr("Name"), FieldType::String, 150},
-         Field{"AUDIT_PERIOD", tr("Financial year"), FieldType::Integer}.format("0"),
-         Field{"AUDIT_PERIOD_FROM", tr("Period start"), FieldType::Date},
-         Field{"AUDIT_PERIOD_TO", tr("Period end"), FieldType::Date},
-         Field{"AUDIT_CONTRACTUAL_HOURS", tr("Contracted hours")}.format("0.00"),
-         Field{"AUDIT_CONTRACTUAL_AMOUNT", tr("Contracted amount")}.money(),
-         Field{"AUDIT_PREVIOUS_AUDITOR", tr("Previous auditor name")},
-         Field{"AUDIT_PREVIOUS_PERIOD", tr("Previous financial year"), FieldType::Integer}.format("0"),
-         Field{"AUDIT_START_DATE", tr("Audit start"), FieldType::Date}, Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo},
-         Field{"AUDIT_STAGE", tr("Stage"), FieldType::Integer}.choices(PickList<TContractState>()),
-         Field{"AUDIT_FINISHED", tr("Completed on"), FieldType::Date}, Field{"STEP_NAME", tr("Method")},
-         Field{"AUDIT_IS_PROJECT", tr("Project")}.boolean(), Field{"AUDIT_IS_PLANNED", tr("Planned")}.boolean(),
-         Field{"AUDIT_HAS_METHOD", tr("Has method"), FieldType::Integer}.boolean(),
-         Field{"AUDIT_TYPE", tr("Audit type"), FieldType::Integer}.choices(PickList<TAuditType>()),
-         Field{"PLANNED_HOURS", tr("Planned hours"), FieldType::Integer}});
+    fbdsAudits.define({.select = kAudits},
+                      {Field{"AUDIT_ID", tr("ID"), FieldType::BigInt},
+                       Field{"AUDIT_SHIF", tr("Code")},
+                       Field{"AUDIT_NAME", tr("Name"), FieldType::String, 150},
+                       Field{"AUDIT_PERIOD", tr("Financial year"), FieldType::Integer}.format("0"),
+                       Field{"AUDIT_PERIOD_FROM", tr("Period start"), FieldType::Date},
+                       Field{"AUDIT_PERIOD_TO", tr("Period end"), FieldType::Date},
+                       Field{"AUDIT_CONTRACTUAL_HOURS", tr("Contracted hours")}.format("0.00"),
+                       Field{"AUDIT_CONTRACTUAL_AMOUNT", tr("Contracted amount")}.money(),
+                       Field{"AUDIT_PREVIOUS_AUDITOR", tr("Previous auditor name")},
+                       Field{"AUDIT_PREVIOUS_PERIOD", tr("Previous financial year"), FieldType::Integer}.format("0"),
+                       Field{"AUDIT_START_DATE", tr("Audit start"), FieldType::Date},
+                       Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo},
+                       Field{"AUDIT_STAGE", tr("Stage"), FieldType::Integer}.choices(PickList<TContractState>()),
+                       Field{"AUDIT_FINISHED", tr("Completed on"), FieldType::Date},
+                       Field{"STEP_NAME", tr("Method")},
+                       Field{"AUDIT_IS_PROJECT", tr("Project")}.boolean(),
+                       Field{"AUDIT_IS_PLANNED", tr("Planned")}.boolean(),
+                       Field{"AUDIT_HAS_METHOD", tr("Has method"), FieldType::Integer}.boolean(),
+                       Field{"AUDIT_TYPE", tr("Audit type"), FieldType::Integer}.choices(PickList<TAuditType>()),
+                       Field{"PLANNED_HOURS", tr("Planned hours"), FieldType::Integer}});
     fbdsAudits.setMaster(&fbdsContractors, "CONTRACTOR_ID");
-    fbdsTeam.define({.select = kTeam},
-                    {Field{"EMPLOYEE_NAME", tr("Name")}, Field{"POSITION_NAME", tr("Position")},
-                     Field{"SIGN_INITIALS", tr("Initials")}, Field{"EMPLOYEE_CODE", tr("Code")},
-                     Field{"TEAM_LEADER", tr("Leader"), FieldType::Integer}.boolean(),
-                     Field{"EDIT_METHOD", tr("Edit method")}.boolean()});
+    fbdsTeam.define({.select = kTeam}, {Field{"EMPLOYEE_NAME", tr("Name")}, Field{"POSITION_NAME", tr("Position")},
+                                        Field{"SIGN_INITIALS", tr("Initials")}, Field{"EMPLOYEE_CODE", tr("Code")},
+                                        Field{"TEAM_LEADER", tr("Leader"), FieldType::Integer}.boolean(),
+                                        Field{"EDIT_METHOD", tr("Edit method")}.boolean()});
     fbdsTeam.setMaster(&fbdsAudits, "AUDIT_ID");
     for (DataSet* data : {&fbdsContractors, &fbdsAudits, &fbdsTeam})
         data->setReadOnly(true);
@@ -154,34 +156,34 @@ Layout TAuditDataMethodsAllAudits::BuildLayout()
         else if (!row["AUDIT_FINISHED"].isNull())
             style = TDMResources::cxsEngagementColorCompleted();
     };
-    const Layout clients = Grid{grContractors, fbdsContractors}
-                               .columns({GridColumn{"CONTRACTOR_NAME"}.stretch(), GridColumn{"CONTRACTOR_VATID"}.hidden(),
-                                         GridColumn{"CONTRACTOR_UIC"}.hidden()})
-                               .readOnly()
-                               .rowSelect()
-                               .searchPanel()
-                               .remember({})
-                               .hidden(FContractorID >= 0);
-    const Layout information =
-        Page{tr("Information"),
-             Across{Column{Input{"AUDIT_PERIOD_FROM"}.readOnly(), Input{"AUDIT_PERIOD_TO"}.readOnly(),
-                           Input{"AUDIT_START_DATE"}.readOnly(), Input{"AUDIT_FINISHED"}.readOnly()},
-                    Column{Input{"AUDIT_CONTRACTUAL_AMOUNT"}.readOnly(), Input{"AUDIT_CONTRACTUAL_HOURS"}.readOnly(),
-                           Input{"AUDIT_TYPE"}.readOnly(), Input{"PLANNED_HOURS"}.readOnly()},
-                    Column{Input{"AUDIT_IS_PROJECT"}.readOnly(), Input{"AUDIT_IS_PLANNED"}.readOnly(), Stretch{}}},
-             Group{tr("Previous"), Input{"AUDIT_PREVIOUS_AUDITOR"}.readOnly(), Input{"AUDIT_PREVIOUS_PERIOD"}.readOnly()}
-                 .hidden(),
-             Stretch{}}
-            .named("tsInformation");
-    const Layout team = Page{tr("Team"), Grid{grTeam, fbdsTeam}
-                                             .columns({GridColumn{"EMPLOYEE_NAME"}.stretch(), GridColumn{"POSITION_NAME"},
-                                                       GridColumn{"SIGN_INITIALS"}, GridColumn{"EMPLOYEE_CODE"},
-                                                       GridColumn{"TEAM_LEADER"}.checkBox(),
-                                                       GridColumn{"EDIT_METHOD"}.checkBox()})
-                                             .readOnly()
-                                             .remember({})
-                                             .stretch(1)}
-                            .named("tsTeam");
+    const Layout clients =
+        Grid{grContractors, fbdsContractors}
+            .columns({GridColumn{"CONTRACTOR_NAME"}.stretch(), GridColumn{"CONTRACTOR_VATID"}.hidden(),
+                      GridColumn{"CONTRACTOR_UIC"}.hidden()})
+            .readOnly()
+            .rowSelect()
+            .searchPanel()
+            .remember({})
+            .hidden(FContractorID >= 0);
+    const Layout information = Page{
+        tr("Information"),
+        Across{Column{Input{"AUDIT_PERIOD_FROM"}.readOnly(), Input{"AUDIT_PERIOD_TO"}.readOnly(),
+                      Input{"AUDIT_START_DATE"}.readOnly(), Input{"AUDIT_FINISHED"}.readOnly()},
+               Column{Input{"AUDIT_CONTRACTUAL_AMOUNT"}.readOnly(), Input{"AUDIT_CONTRACTUAL_HOURS"}.readOnly(),
+                      Input{"AUDIT_TYPE"}.readOnly(), Input{"PLANNED_HOURS"}.readOnly()},
+               Column{Input{"AUDIT_IS_PROJECT"}.readOnly(), Input{"AUDIT_IS_PLANNED"}.readOnly(), Stretch{}}},
+        Group{tr("Previous"), Input{"AUDIT_PREVIOUS_AUDITOR"}.readOnly(), Input{"AUDIT_PREVIOUS_PERIOD"}.readOnly()}
+            .hidden(),
+        Stretch{}}.named("tsInformation");
+    const Layout team =
+        Page{tr("Team"), Grid{grTeam, fbdsTeam}
+                             .columns({GridColumn{"EMPLOYEE_NAME"}.stretch(), GridColumn{"POSITION_NAME"},
+                                       GridColumn{"SIGN_INITIALS"}, GridColumn{"EMPLOYEE_CODE"},
+                                       GridColumn{"TEAM_LEADER"}.checkBox(), GridColumn{"EDIT_METHOD"}.checkBox()})
+                             .readOnly()
+                             .remember({})
+                             .stretch(1)}
+            .named("tsTeam");
     const Layout note = Page{tr("Note"), Input{"AUDIT_NOTE"}.memo().readOnly().noCaption().stretch(1)}.named("tsNote");
     const Layout audits =
         Column{ToolBar{acNewAudit, acEditAudit, acDeleteAudit, acCopyAudit, Separator{}, acCompleteAudit,
@@ -206,9 +208,8 @@ Layout TAuditDataMethodsAllAudits::BuildLayout()
                    .stretch(2),
                Tabs{information, team, note}.named("tsDetails").stretch(1)}
             .of(fbdsAudits);
-    return Column{Splitter{clients, audits}.stretch(1), Buttons{Stretch{}, acClose}.visibleWhen([this] {
-                                                              return !IsMDIChild();
-                                                          })};
+    return Column{Splitter{clients, audits}.stretch(1),
+                  Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};
 }
 
 void TAuditDataMethodsAllAudits::AfterCommand()

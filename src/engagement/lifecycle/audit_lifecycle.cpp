@@ -3,20 +3,20 @@
 #include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_copy_options.h"
+#include "core/modules/contractor_actions.h"
 #include "core/modules/engagement_manager.h"
+#include "core/modules/method_library.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/lifecycle/copy_audit_form.h"
 #include "engagement/lifecycle/delete_audit_form.h"
-#include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/lifecycle/user_audits_form.h"
-#include "core/modules/contractor_actions.h"
-#include "core/modules/method_library.h"
-#include "ui/templates/base/form_utils.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
+#include "ui/templates/base/form_utils.h"
 
 namespace quenley {
 
@@ -66,8 +66,8 @@ bool TAuditLifecycle::Edit(qint64 auditID)
 void TAuditLifecycle::EditAuditMethod(qint64 auditID)
 {
     VelServices->GetDBConnection().PreventOfflineFunctionality();
-    if (TFormUtils::AnyTemplateFormOpen()
-        && !confirm(tr("Edit engagement's method?\r\nNote: All active engagement windows will be closed.")))
+    if (TFormUtils::AnyTemplateFormOpen() &&
+        !confirm(tr("Edit engagement's method?\r\nNote: All active engagement windows will be closed.")))
         return;
     if (HasModule<IAuditDataMethods>() && AuditApp->Audits().CurrentAuditID() >= 0) {
         AuditApp->Audits().UnloadCurrent();

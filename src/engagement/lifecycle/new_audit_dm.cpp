@@ -37,7 +37,7 @@ const Sql kAudit{
     "DEPARTMENT_ID, OFFICE_ID, FOLDER_ID, INCLUDES_SUBSIDIARIES, SMALL_TEAM, FINAL_REPORT_NUMBER, HAS_METHOD "
     "from VIEW_AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID"};
 
-#define QUENLEY_AUDIT_ROW_VALUES                                                                                      \
+#define QUENLEY_AUDIT_ROW_VALUES                                                                                       \
     ":ORGANISATION_ID, :AUDIT_SHIF, :AUDIT_NAME, :AUDIT_PERIOD, :AUDIT_PERIOD_FROM, :AUDIT_PERIOD_TO, "                \
     ":AUDIT_CONTRACTUAL_HOURS, :AUDIT_CONTRACTUAL_AMOUNT, :AUDIT_PREVIOUS_AUDITOR, :AUDIT_PREVIOUS_PERIOD, "           \
     ":AUDIT_START_DATE, :AUDIT_NOTE, :CONTRACTOR_ID, :AUDIT_STEP_ID, :AUDIT_FINISHED, :AUDIT_PREVIOUS_ID, "            \
@@ -87,9 +87,10 @@ const Sql kContractParams{"select AUDIT_ID, CONTRACT_PAYMENT_TYPE, ADDITIONAL_SE
                           "from VIEW_AUDIT_CONTRACT_PARAMS where AUDIT_ID = :AUDIT_ID"};
 const Sql kPremises{"select AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID, NOTE, PRICELIST_ID, PRICELIST_VERSION_ID "
                     "from VIEW_AUDIT_CONTRACT_CONTR_OFCS where AUDIT_ID = :AUDIT_ID"};
-const Sql kContractProducts{"select ITEM_ID, AUDIT_ID, PRODUCT_ID, CONTRACTED_PRICE, INCLUDED_QTY, "
-                            "CONTRACTOR_OFFICE_ID, OFFICE_ID, NOTE, HIDE_IN_REPORT, PRODUCT_PAYMENT_TYPE "
-                            "from VIEW_AUDIT_CONTRACT_PRODUCTS where AUDIT_ID = :AUDIT_ID order by PRODUCT_PAYMENT_TYPE"};
+const Sql kContractProducts{
+    "select ITEM_ID, AUDIT_ID, PRODUCT_ID, CONTRACTED_PRICE, INCLUDED_QTY, "
+    "CONTRACTOR_OFFICE_ID, OFFICE_ID, NOTE, HIDE_IN_REPORT, PRODUCT_PAYMENT_TYPE "
+    "from VIEW_AUDIT_CONTRACT_PRODUCTS where AUDIT_ID = :AUDIT_ID order by PRODUCT_PAYMENT_TYPE"};
 const Sql kStages{"select STAGE_ID, AUDIT_ID, STAGE_CODE, STAGE_NAME, STAGE_DEADLINE, STAGE_PAYMENT_VALUE, "
                   "STAGE_ADVANCE_PAYMENT from VIEW_AUDIT_CONTRACT_STAGES where AUDIT_ID = :AUDIT_ID "
                   "order by STAGE_CODE, STAGE_NAME"};
@@ -121,17 +122,17 @@ void TAuditDataMethodsNewAuditDM::DefineLists()
     fbqOffices.define({.select = kOffices});
     fbqPricelists.define({.select = kPricelists});
     fbqPricelistVersions.define({.select = kPricelistVersions});
-    fbqProducts.define({.select = kProducts}, {Field{"PRODUCT_ID", FieldType::BigInt}, Field{"PRODUCT_CODE", tr("Code")},
-                                               Field{"PRODUCT_NAME", tr("Product")},
-                                               Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}
-                                                   .choices(PickList<TProductType>())});
+    fbqProducts.define({.select = kProducts},
+                       {Field{"PRODUCT_ID", FieldType::BigInt}, Field{"PRODUCT_CODE", tr("Code")},
+                        Field{"PRODUCT_NAME", tr("Product")},
+                        Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TProductType>())});
     fbqAuditTypes.define({.select = kAuditTypes.variant(FIsNew ? 0 : 1)});
     fbqSectors.define({.select = kSectors.variant(FIsNew ? 0 : 1)});
     fbqPreviousAudits.define({.select = kPreviousAudits});
     fbqContractorOffices.define({.select = kContractorOffices});
     for (DataSet* list : {&fbqMethods, &fbqEmployees, &fbqContractors, &fbqCurrencies, &fbqCalendars, &fbqDepartments,
-                          &fbqOffices, &fbqPricelists, &fbqPricelistVersions, &fbqProducts, &fbqPositions, &fbqAuditTypes,
-                          &fbqSectors, &fbqPreviousAudits, &fbqContractorOffices})
+                          &fbqOffices, &fbqPricelists, &fbqPricelistVersions, &fbqProducts, &fbqPositions,
+                          &fbqAuditTypes, &fbqSectors, &fbqPreviousAudits, &fbqContractorOffices})
         list->setReadOnly(true);
 }
 
@@ -143,48 +144,52 @@ void TAuditDataMethodsNewAuditDM::DefineAudit()
          .insert = kAddAudit,
          .update = kUpdateAudit,
          .refreshAfterWrite = true},
-        {Field{"AUDIT_ID", FieldType::BigInt}.hidden(), Field{"ORGANISATION_ID", FieldType::BigInt}.hidden(),
-         Field{"AUDIT_SHIF", tr("Code")}, Field{"AUDIT_NAME", tr("Engagement name")},
+        {Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+         Field{"ORGANISATION_ID", FieldType::BigInt}.hidden(),
+         Field{"AUDIT_SHIF", tr("Code")},
+         Field{"AUDIT_NAME", tr("Engagement name")},
          Field{"AUDIT_PERIOD", tr("Financial year"), FieldType::Integer}.format("0"),
-         Field{"AUDIT_PERIOD_FROM", tr("Start"), FieldType::Date}, Field{"AUDIT_PERIOD_TO", tr("End"), FieldType::Date},
-         Field{"AUDIT_CONTRACTUAL_HOURS", tr("Hours")}, Field{"AUDIT_CONTRACTUAL_AMOUNT", tr("Amount")}.money(),
+         Field{"AUDIT_PERIOD_FROM", tr("Start"), FieldType::Date},
+         Field{"AUDIT_PERIOD_TO", tr("End"), FieldType::Date},
+         Field{"AUDIT_CONTRACTUAL_HOURS", tr("Hours")},
+         Field{"AUDIT_CONTRACTUAL_AMOUNT", tr("Amount")}.money(),
          Field{"AUDIT_PREVIOUS_AUDITOR", tr("Previous auditor name")},
          Field{"AUDIT_PREVIOUS_PERIOD", tr("Previous financial year"), FieldType::Integer}.format("0"),
-         Field{"AUDIT_START_DATE", tr("Start"), FieldType::Date}, Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo},
+         Field{"AUDIT_START_DATE", tr("Start"), FieldType::Date},
+         Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo},
          Field{"CONTRACTOR_ID", tr("Client"), FieldType::BigInt}
              .lookup(fbqContractors, "CONTRACTOR_ID", "CONTRACTOR_NAME")
              .readOnly(),
          Field{"AUDIT_STEP_ID", tr("Approach"), FieldType::BigInt}.lookup(fbqMethods, "STEP_ID", "STEP_NAME"),
-         Field{"AUDIT_PREVIOUS_ID", tr("Preceding audit"), FieldType::BigInt}
-             .lookup(fbqPreviousAudits, "AUDIT_ID", "AUDIT_TITLE"),
+         Field{"AUDIT_PREVIOUS_ID", tr("Preceding audit"), FieldType::BigInt}.lookup(fbqPreviousAudits, "AUDIT_ID",
+                                                                                     "AUDIT_TITLE"),
          Field{"AUDIT_TYPE", tr("Audit type"), FieldType::Integer}.choices(PickList<TAuditType>()),
          Field{"ENGAGEMENT_TYPE", tr("Engagement type"), FieldType::Integer}.choices(PickList<TEngagementKind>()),
          Field{"AUDIT_STAGE", tr("Stage"), FieldType::Integer}.choices(PickList<TContractState>()),
-         Field{"AUDIT_TEAM_LEADER", tr("Team leader"), FieldType::BigInt}
-             .lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME", {"EMPLOYEE_NAME", "POSITION_NAME"}),
-         Field{"AUDIT_MANAGER", tr("Manager"), FieldType::BigInt}
-             .lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME", {"EMPLOYEE_NAME", "POSITION_NAME"}),
-         Field{"AUDIT_PARTNER", tr("Partner"), FieldType::BigInt}
-             .lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME", {"EMPLOYEE_NAME", "POSITION_NAME"}),
+         Field{"AUDIT_TEAM_LEADER", tr("Team leader"), FieldType::BigInt}.lookup(
+             fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME", {"EMPLOYEE_NAME", "POSITION_NAME"}),
+         Field{"AUDIT_MANAGER", tr("Manager"), FieldType::BigInt}.lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME",
+                                                                         {"EMPLOYEE_NAME", "POSITION_NAME"}),
+         Field{"AUDIT_PARTNER", tr("Partner"), FieldType::BigInt}.lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME",
+                                                                         {"EMPLOYEE_NAME", "POSITION_NAME"}),
          Field{"AUDIT_IS_PLANNED", tr("Planned (without a loaded approach)")}.boolean(),
          Field{"AUDIT_PLANNED_HOURS", tr("Planned hours"), FieldType::Integer},
          Field{"AUDIT_PRELIMINARY_REPORT_DATE", tr("Preliminary report"), FieldType::Date},
          Field{"AUDIT_PLANNED_END_DATE", tr("Planned end"), FieldType::Date},
          Field{"AUDIT_ACCOUNTING_TYPE", tr("Trial balance type"), FieldType::Integer}.choices(
              PickList<TAuditAccountingType>()),
-         Field{"AUDIT_REPORTING_CURRENCY", tr("Reporting currency")}.lookup(fbqCurrencies, "CURRENCY_CODE",
-                                                                             "CURRENCY_CODE",
-                                                                             {"CURRENCY_CODE", "CURRENCY_NAME"}),
+         Field{"AUDIT_REPORTING_CURRENCY", tr("Reporting currency")}.lookup(
+             fbqCurrencies, "CURRENCY_CODE", "CURRENCY_CODE", {"CURRENCY_CODE", "CURRENCY_NAME"}),
          Field{"AUDIT_PLANNED_FIELDWORK_START", tr("From"), FieldType::Date},
          Field{"AUDIT_PLANNED_FIELDWORK_END", tr("To"), FieldType::Date},
          Field{"CALENDAR_ID", tr("Calendar"), FieldType::BigInt}.lookup(fbqCalendars, "CALENDAR_ID", "CALENDAR_NAME"),
-         Field{"AUDIT_TYPE_ID", tr("Type of engagement"), FieldType::BigInt}
-             .lookup(fbqAuditTypes, "TYPE_ID", "TYPE_NAME", {"TYPE_CODE", "TYPE_NAME"}),
-         Field{"SECTOR_ID", tr("Sector"), FieldType::BigInt}
-             .lookup(fbqSectors, "SECTOR_ID", "SECTOR_NAME", {"SECTOR_CODE", "SECTOR_NAME"}),
+         Field{"AUDIT_TYPE_ID", tr("Type of engagement"), FieldType::BigInt}.lookup(
+             fbqAuditTypes, "TYPE_ID", "TYPE_NAME", {"TYPE_CODE", "TYPE_NAME"}),
+         Field{"SECTOR_ID", tr("Sector"), FieldType::BigInt}.lookup(fbqSectors, "SECTOR_ID", "SECTOR_NAME",
+                                                                    {"SECTOR_CODE", "SECTOR_NAME"}),
          Field{"AUDIT_ACC_USE_CONTROLTB", tr("Use Control TB")}.boolean(),
-         Field{"DEPARTMENT_ID", tr("Department"), FieldType::BigInt}
-             .lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME"),
+         Field{"DEPARTMENT_ID", tr("Department"), FieldType::BigInt}.lookup(fbqDepartments, "DEPARTMENT_ID",
+                                                                            "DEPARTMENT_NAME"),
          Field{"OFFICE_ID", tr("Office"), FieldType::BigInt}.lookup(fbqOffices, "OFFICE_ID", "OFFICE_NAME"),
          Field{"INCLUDES_SUBSIDIARIES", tr("Includes subsidiaries")}.boolean(),
          Field{"SMALL_TEAM", tr("Small team (all team members has more permissions)")}.boolean(),
@@ -204,32 +209,31 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
     fbdsOptions.define({.select = kOptions, .key = {"AUDIT_ID"}, .update = kUpdateOptions},
                        {Field{"DISABLE_DEPENDENCIES", tr("Disable dependencies"), FieldType::Integer}.boolean()});
 
-    fbdsTeam.define(
-        {.select = kTeam, .key = {"EMPLOYEE_ID"}, .update = kUpdateTeamMember},
-        {Field{"EMPLOYEE_ID", FieldType::BigInt}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")}.readOnly(),
-         Field{"EMPLOYEE_NAME", tr("Name"), FieldType::String, 92}.readOnly(),
-         Field{"SIGN_INITIALS", tr("Initials")}.readOnly(), Field{"TEAM_MEMBER", tr("Member")}.boolean(),
-         Field{"EDIT_METHOD", tr("Edit method")}.boolean(),
-         Field{"POSITION_ID", tr("Position"), FieldType::BigInt}
-             .lookup(fbqPositions, "POSITION_ID", "POSITION_NAME")
-             .readOnly(),
-         Field{"EMPLOYEE_RELEASED", tr("Employment status"), FieldType::Integer}
-             .choicesFrom({tr("Employeed"), tr("Released")})
-             .readOnly(),
-         Field{"TEAM_LEADER", FieldType::Integer}.hidden(), Field{"MANAGER", FieldType::Integer}.hidden(),
-         Field{"PARTNER", FieldType::Integer}.hidden()});
+    fbdsTeam.define({.select = kTeam, .key = {"EMPLOYEE_ID"}, .update = kUpdateTeamMember},
+                    {Field{"EMPLOYEE_ID", FieldType::BigInt}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")}.readOnly(),
+                     Field{"EMPLOYEE_NAME", tr("Name"), FieldType::String, 92}.readOnly(),
+                     Field{"SIGN_INITIALS", tr("Initials")}.readOnly(), Field{"TEAM_MEMBER", tr("Member")}.boolean(),
+                     Field{"EDIT_METHOD", tr("Edit method")}.boolean(),
+                     Field{"POSITION_ID", tr("Position"), FieldType::BigInt}
+                         .lookup(fbqPositions, "POSITION_ID", "POSITION_NAME")
+                         .readOnly(),
+                     Field{"EMPLOYEE_RELEASED", tr("Employment status"), FieldType::Integer}
+                         .choicesFrom({tr("Employeed"), tr("Released")})
+                         .readOnly(),
+                     Field{"TEAM_LEADER", FieldType::Integer}.hidden(), Field{"MANAGER", FieldType::Integer}.hidden(),
+                     Field{"PARTNER", FieldType::Integer}.hidden()});
 
     fbdsContractParams.define(
         {.select = kContractParams, .writeTo = "VIEW_AUDIT_CONTRACT_PARAMS", .key = {"AUDIT_ID"}},
-        {Field{"CONTRACT_PAYMENT_TYPE", tr("Payment type"), FieldType::Integer}
-             .choicesFrom({tr("Unassigned"), tr("One time"), tr("Monthly"), tr("Yearly"), tr("In stages")}),
+        {Field{"CONTRACT_PAYMENT_TYPE", tr("Payment type"), FieldType::Integer}.choicesFrom(
+             {tr("Unassigned"), tr("One time"), tr("Monthly"), tr("Yearly"), tr("In stages")}),
          Field{"ADDITIONAL_SERVICES_PAYMENT", tr("Additional products payment"), FieldType::Integer}.choicesFrom(
              {tr("Unassigned"), tr("Immediately"), tr("With next invoice"), tr("End of the month")}),
          Field{"INVOICE_PAYMENT_DELAY", tr("Payment delay (days)"), FieldType::Integer},
          Field{"PRICELIST_ID", tr("Pricelist"), FieldType::BigInt}.lookup(fbqPricelists, "PRICELIST_ID",
                                                                           "PRICELIST_NAME"),
-         Field{"PRICELIST_VERSION_ID", tr("Pricelist version"), FieldType::BigInt}
-             .lookup(fbqPricelistVersions, "VERSION_ID", "VERSION_NAME"),
+         Field{"PRICELIST_VERSION_ID", tr("Pricelist version"), FieldType::BigInt}.lookup(fbqPricelistVersions,
+                                                                                          "VERSION_ID", "VERSION_NAME"),
          Field{"LIMIT_TYPE", tr("Limit type"), FieldType::Integer}.choices(PickList<TLimitKind>()),
          Field{"LIMIT_HOURS", tr("Hours limit"), FieldType::Integer},
          Field{"LIMIT_AMOUNT", tr("Amount limit")}.money()});
@@ -240,15 +244,14 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
          .key = {"AUDIT_ID;CONTRACTOR_OFFICE_ID"},
          .scope = {"AUDIT_ID"}},
         {Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
-         Field{"CONTRACTOR_OFFICE_ID", tr("Contractor premise"), FieldType::BigInt}
-             .required()
-             .lookup(fbqContractorOffices, "OFFICE_ID", "OFFICE_NAME"),
+         Field{"CONTRACTOR_OFFICE_ID", tr("Contractor premise"), FieldType::BigInt}.required().lookup(
+             fbqContractorOffices, "OFFICE_ID", "OFFICE_NAME"),
          Field{"OFFICE_ID", tr("Office"), FieldType::BigInt}.required().lookup(fbqOffices, "OFFICE_ID", "OFFICE_NAME"),
          Field{"NOTE", tr("Note"), FieldType::String, 255},
          Field{"PRICELIST_ID", tr("Pricelist"), FieldType::BigInt}.lookup(fbqPricelists, "PRICELIST_ID",
                                                                           "PRICELIST_NAME"),
-         Field{"PRICELIST_VERSION_ID", tr("Pricelist version"), FieldType::BigInt}
-             .lookup(fbqPricelistVersions, "VERSION_ID", "VERSION_NAME")});
+         Field{"PRICELIST_VERSION_ID", tr("Pricelist version"), FieldType::BigInt}.lookup(
+             fbqPricelistVersions, "VERSION_ID", "VERSION_NAME")});
 
     fbdsProducts.define(
         {.select = kContractProducts,
@@ -259,8 +262,8 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
          Field{"PRODUCT_ID", tr("Product"), FieldType::BigInt}.required().lookup(
              fbqProducts, "PRODUCT_ID", "PRODUCT_NAME", {"PRODUCT_CODE", "PRODUCT_NAME", "PRODUCT_TYPE"}),
          Field{"CONTRACTED_PRICE", tr("Contracted price")}, Field{"INCLUDED_QTY", tr("Included qty")},
-         Field{"CONTRACTOR_OFFICE_ID", tr("Contractor premise"), FieldType::BigInt}
-             .lookup(fbqContractorOffices, "OFFICE_ID", "OFFICE_NAME"),
+         Field{"CONTRACTOR_OFFICE_ID", tr("Contractor premise"), FieldType::BigInt}.lookup(fbqContractorOffices,
+                                                                                           "OFFICE_ID", "OFFICE_NAME"),
          Field{"OFFICE_ID", tr("Office"), FieldType::BigInt}.lookup(fbqOffices, "OFFICE_ID", "OFFICE_NAME"),
          Field{"NOTE", tr("Note"), FieldType::String, 255},
          Field{"HIDE_IN_REPORT", tr("Hide in work report")}.boolean().initially(false),
@@ -280,7 +283,8 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
 void TAuditDataMethodsNewAuditDM::DoLoadData()
 {
     // The lists that depend on the engagement are read again once its row is there.
-    const Params unknown{{"CONTRACTOR_ID", Value::idOrNull(FContractorID)}, {"AUDIT_ID", Value::idOrNull(FAuditID)},
+    const Params unknown{{"CONTRACTOR_ID", Value::idOrNull(FContractorID)},
+                         {"AUDIT_ID", Value::idOrNull(FAuditID)},
                          {"STEP_ID", Value()}};
     for (DataSet* list : {&fbqContractors, &fbqPreviousAudits, &fbqContractorOffices, &fbqAuditTypes, &fbqSectors})
         list->setParams(unknown);
@@ -307,18 +311,18 @@ void TAuditDataMethodsNewAuditDM::AppendNewAudit()
     const int year = QDate::currentDate().year();
     fbdsAudit.append();
     fbdsAudit.setValues({{"ORGANISATION_ID", organisation},
-                      {"AUDIT_ACCOUNTING_TYPE", defaults ? (*defaults)["DEFAULT_ACCOUNTING_TYPE"] : Value()},
-                      {"AUDIT_ACC_USE_CONTROLTB", defaults ? (*defaults)["DEFAULT_ACC_USE_CONTROLTB"] : Value(0)},
-                      {"AUDIT_PERIOD", year},
-                      {"AUDIT_PREVIOUS_PERIOD", year - 1},
-                      {"AUDIT_TYPE", 0},
-                      {"ENGAGEMENT_TYPE", 0},
-                      {"AUDIT_STAGE", 0},
-                      {"CALENDAR_ID", 0},
-                      {"AUDIT_IS_PLANNED", 0},
-                      {"SMALL_TEAM", 0},
-                      {"INCLUDES_SUBSIDIARIES", 0},
-                      {"CONTRACTOR_ID", Value::idOrNull(FContractorID)}});
+                         {"AUDIT_ACCOUNTING_TYPE", defaults ? (*defaults)["DEFAULT_ACCOUNTING_TYPE"] : Value()},
+                         {"AUDIT_ACC_USE_CONTROLTB", defaults ? (*defaults)["DEFAULT_ACC_USE_CONTROLTB"] : Value(0)},
+                         {"AUDIT_PERIOD", year},
+                         {"AUDIT_PREVIOUS_PERIOD", year - 1},
+                         {"AUDIT_TYPE", 0},
+                         {"ENGAGEMENT_TYPE", 0},
+                         {"AUDIT_STAGE", 0},
+                         {"CALENDAR_ID", 0},
+                         {"AUDIT_IS_PLANNED", 0},
+                         {"SMALL_TEAM", 0},
+                         {"INCLUDES_SUBSIDIARIES", 0},
+                         {"CONTRACTOR_ID", Value::idOrNull(FContractorID)}});
     // The row is read again by its key once it is written.
     fbdsAudit.setParam("AUDIT_ID", fbdsAudit["AUDIT_ID"]);
     fbdsAudit.post();

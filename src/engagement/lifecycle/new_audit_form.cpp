@@ -36,8 +36,8 @@ TAuditDataMethodsNewAuditForm::TAuditDataMethodsNewAuditForm(qint64 auditID, qin
 bool TAuditDataMethodsNewAuditForm::IsRoleRow(const Row& row) const
 {
     const Value employee = row["EMPLOYEE_ID"];
-    return employee == DM.fbdsAudit["AUDIT_TEAM_LEADER"] || employee == DM.fbdsAudit["AUDIT_MANAGER"]
-           || employee == DM.fbdsAudit["AUDIT_PARTNER"];
+    return employee == DM.fbdsAudit["AUDIT_TEAM_LEADER"] || employee == DM.fbdsAudit["AUDIT_MANAGER"] ||
+           employee == DM.fbdsAudit["AUDIT_PARTNER"];
 }
 
 void TAuditDataMethodsNewAuditForm::TeamAction(const QString& question, void (TAuditDataMethodsNewAuditDM::*change)())
@@ -65,31 +65,30 @@ void TAuditDataMethodsNewAuditForm::AddProductsForOffices()
 Layout TAuditDataMethodsNewAuditForm::GeneralPage()
 {
     const auto withoutMethod = [this] { return !DM.HasMethod(); };
-    return Page{tr("General"),
-                Across{"AUDIT_SHIF", "AUDIT_PERIOD", "AUDIT_TYPE"},
-                "AUDIT_NAME",
-                Across{Input{"CONTRACTOR_ID"}.readOnly().stretch(2), "AUDIT_STAGE"},
-                "ENGAGEMENT_TYPE",
-                Group{tr("Engagement approach"), Input{"AUDIT_IS_PLANNED"}.enabledWhen(withoutMethod),
-                      Input{"AUDIT_STEP_ID"}.enabledWhen(withoutMethod), Across{"AUDIT_TYPE_ID", "SECTOR_ID"}}
-                    .named("lgApproach"),
-                Across{Group{tr("Audited period"), "AUDIT_PERIOD_FROM", "AUDIT_PERIOD_TO"}.named("lgPeriod"),
-                       Group{tr("Planned fieldwork dates"), "AUDIT_PLANNED_FIELDWORK_START",
-                             "AUDIT_PLANNED_FIELDWORK_END"}
-                           .named("lgFieldwork")},
-                Group{tr("Important dates"),
-                      Across{"AUDIT_START_DATE", "AUDIT_PRELIMINARY_REPORT_DATE", "AUDIT_PLANNED_END_DATE"}}
-                    .named("lgDates"),
-                Across{"DEPARTMENT_ID", "OFFICE_ID"},
-                Stretch{}}
+    return Page{
+        tr("General"),
+        Across{"AUDIT_SHIF", "AUDIT_PERIOD", "AUDIT_TYPE"},
+        "AUDIT_NAME",
+        Across{Input{"CONTRACTOR_ID"}.readOnly().stretch(2), "AUDIT_STAGE"},
+        "ENGAGEMENT_TYPE",
+        Group{tr("Engagement approach"), Input{"AUDIT_IS_PLANNED"}.enabledWhen(withoutMethod),
+              Input{"AUDIT_STEP_ID"}.enabledWhen(withoutMethod), Across{"AUDIT_TYPE_ID", "SECTOR_ID"}}
+            .named("lgApproach"),
+        Across{
+            Group{tr("Audited period"), "AUDIT_PERIOD_FROM", "AUDIT_PERIOD_TO"}.named("lgPeriod"),
+            Group{tr("Planned fieldwork dates"), "AUDIT_PLANNED_FIELDWORK_START", "AUDIT_PLANNED_FIELDWORK_END"}.named(
+                "lgFieldwork")},
+        Group{tr("Important dates"),
+              Across{"AUDIT_START_DATE", "AUDIT_PRELIMINARY_REPORT_DATE", "AUDIT_PLANNED_END_DATE"}}
+            .named("lgDates"),
+        Across{"DEPARTMENT_ID", "OFFICE_ID"},
+        Stretch{}}
         .named("tsGeneral");
 }
 
 Layout TAuditDataMethodsNewAuditForm::TeamPage()
 {
-    return Page{tr("Team"),
-                Across{"AUDIT_TEAM_LEADER", "AUDIT_MANAGER", "AUDIT_PARTNER"},
-                "SMALL_TEAM",
+    return Page{tr("Team"), Across{"AUDIT_TEAM_LEADER", "AUDIT_MANAGER", "AUDIT_PARTNER"}, "SMALL_TEAM",
                 ToolBar{acTeamMembersAddAll, acTeamMembersAddAllAvailable, Separator{}, acTeamMembersClearAll,
                         acTeamMembersRemoveAllReleased},
                 Grid{grTeam, DM.fbdsTeam}
@@ -122,31 +121,32 @@ Layout TAuditDataMethodsNewAuditForm::ContractPage()
                Input{DM.fbdsContractParams, "LIMIT_AMOUNT"}},
         Tabs{Page{tr("Premises"),
                   Grid{grPremises, DM.fbdsPremises}
-                      .columns({GridColumn{"CONTRACTOR_OFFICE_ID"}.stretch().count(), GridColumn{"OFFICE_ID"}.width(140),
-                                GridColumn{"NOTE"}.stretch(), GridColumn{"PRICELIST_ID"}.width(120),
-                                GridColumn{"PRICELIST_VERSION_ID"}.width(120)})
+                      .columns({GridColumn{"CONTRACTOR_OFFICE_ID"}.stretch().count(),
+                                GridColumn{"OFFICE_ID"}.width(140), GridColumn{"NOTE"}.stretch(),
+                                GridColumn{"PRICELIST_ID"}.width(120), GridColumn{"PRICELIST_VERSION_ID"}.width(120)})
                       .navigator({acAddPremises})
                       .remember({})
                       .stretch(1)}
                  .named("tsPremises"),
              Page{tr("Products"),
                   Grid{grProducts, DM.fbdsProducts}
-                      .columns({GridColumn{"PRODUCT_PAYMENT_TYPE"}.width(120).sorted(), GridColumn{"PRODUCT_ID"}.stretch(),
-                                GridColumn{"CONTRACTED_PRICE"}.width(100), GridColumn{"INCLUDED_QTY"}.width(80),
-                                GridColumn{"CONTRACTOR_OFFICE_ID"}.width(130), GridColumn{"OFFICE_ID"}.width(120),
-                                GridColumn{"NOTE"}.stretch(), GridColumn{"HIDE_IN_REPORT"}.checkBox().width(80)})
+                      .columns({GridColumn{"PRODUCT_PAYMENT_TYPE"}.width(120).sorted(),
+                                GridColumn{"PRODUCT_ID"}.stretch(), GridColumn{"CONTRACTED_PRICE"}.width(100),
+                                GridColumn{"INCLUDED_QTY"}.width(80), GridColumn{"CONTRACTOR_OFFICE_ID"}.width(130),
+                                GridColumn{"OFFICE_ID"}.width(120), GridColumn{"NOTE"}.stretch(),
+                                GridColumn{"HIDE_IN_REPORT"}.checkBox().width(80)})
                       .navigator({acAddProductsForOffices})
                       .remember({})
                       .stretch(1)}
                  .named("tsProducts"),
-             Page{tr("Stages"),
-                  Grid{grStages, DM.fbdsStages}
-                      .columns({GridColumn{"STAGE_CODE"}.width(70), GridColumn{"STAGE_NAME"}.stretch(),
-                                GridColumn{"STAGE_DEADLINE"}.width(100), GridColumn{"STAGE_PAYMENT_VALUE"}.sum().width(110),
-                                GridColumn{"STAGE_ADVANCE_PAYMENT"}.width(110)})
-                      .navigator()
-                      .remember({})
-                      .stretch(1)}
+             Page{tr("Stages"), Grid{grStages, DM.fbdsStages}
+                                    .columns({GridColumn{"STAGE_CODE"}.width(70), GridColumn{"STAGE_NAME"}.stretch(),
+                                              GridColumn{"STAGE_DEADLINE"}.width(100),
+                                              GridColumn{"STAGE_PAYMENT_VALUE"}.sum().width(110),
+                                              GridColumn{"STAGE_ADVANCE_PAYMENT"}.width(110)})
+                                    .navigator()
+                                    .remember({})
+                                    .stretch(1)}
                  .named("tsStages")}
             .stretch(1)}
         .named("tsContract");
@@ -154,9 +154,13 @@ Layout TAuditDataMethodsNewAuditForm::ContractPage()
 
 Layout TAuditDataMethodsNewAuditForm::PreviousPage()
 {
-    return Page{tr("Previous"), "AUDIT_PREVIOUS_AUDITOR", "AUDIT_PREVIOUS_PERIOD", "AUDIT_PREVIOUS_ID",
+    return Page{tr("Previous"),
+                "AUDIT_PREVIOUS_AUDITOR",
+                "AUDIT_PREVIOUS_PERIOD",
+                "AUDIT_PREVIOUS_ID",
                 Input{DM.fbqPreviousAudits, "AUDIT_START_DATE"}.readOnly().caption(tr("Start date")),
-                Input{DM.fbqPreviousAudits, "AUDIT_PERIOD"}.readOnly().caption(tr("Period")), Stretch{}}
+                Input{DM.fbqPreviousAudits, "AUDIT_PERIOD"}.readOnly().caption(tr("Period")),
+                Stretch{}}
         .named("tsPrevious");
 }
 

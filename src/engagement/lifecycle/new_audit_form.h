@@ -35,18 +35,15 @@ private:
     void AddProductsForOffices();
     bool IsRoleRow(const Row& row) const;
 
-    Action acTeamMembersAddAll{this, "acTeamMembersAddAll", tr("Add all"), "add",
-                               [this] {
-                                   TeamAction(tr("Add all employees to the team?"),
-                                              &TAuditDataMethodsNewAuditDM::TeamMembersAddAll);
-                               }};
+    Action acTeamMembersAddAll{
+        this, "acTeamMembersAddAll", tr("Add all"), "add",
+        [this] { TeamAction(tr("Add all employees to the team?"), &TAuditDataMethodsNewAuditDM::TeamMembersAddAll); }};
     Action acTeamMembersAddAllAvailable{this, "acTeamMembersAddAllAvailable", tr("Add all available"), "add-child",
                                         [this] {
                                             TeamAction(tr("Add all available employees to the team?"),
                                                        &TAuditDataMethodsNewAuditDM::TeamMembersAddAllAvailable);
                                         }};
-    Action acTeamMembersClearAll{this, "acTeamMembersClearAll", tr("Remove all"), "remove",
-                                 [this] {
+    Action acTeamMembersClearAll{this, "acTeamMembersClearAll", tr("Remove all"), "remove", [this] {
                                      TeamAction(tr("Remove all employees from the team?"),
                                                 &TAuditDataMethodsNewAuditDM::TeamMembersClearAll);
                                  }};

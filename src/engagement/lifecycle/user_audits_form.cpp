@@ -45,7 +45,8 @@ TAuditDataMethodsUserAudits::TAuditDataMethodsUserAudits(qint64 contractorID, bo
       acQFStateActive(this, "acQFStateActive", tr("Active"), {}, QuickFilter(true, [this] { QuickFilterChanged(); })),
       acQFStateCompleted(this, "acQFStateCompleted", tr("Completed"), {},
                          QuickFilter(false, [this] { QuickFilterChanged(); })),
-      acQFStatePlanned(this, "acQFStatePlanned", tr("Planned"), {}, QuickFilter(false, [this] { QuickFilterChanged(); })),
+      acQFStatePlanned(this, "acQFStatePlanned", tr("Planned"), {},
+                       QuickFilter(false, [this] { QuickFilterChanged(); })),
       acQFTypeAll(this, "acQFTypeAll", tr("All"), {}, QuickFilter(true, [this] { QuickFilterChanged(); })),
       acQFTypeAudits(this, "acQFTypeAudits", tr("Audits"), {}, QuickFilter(false, [this] { QuickFilterChanged(); })),
       acQFTypeProjects(this, "acQFTypeProjects", tr("Projects"), {},
@@ -58,8 +59,9 @@ TAuditDataMethodsUserAudits::TAuditDataMethodsUserAudits(qint64 contractorID, bo
 {
     AskWhenClose = false;
     SaveChanges = false;
-    for (QList<QAction*> group : {QList<QAction*>{&acQFStateAll, &acQFStateActive, &acQFStateCompleted, &acQFStatePlanned},
-                                  QList<QAction*>{&acQFTypeAll, &acQFTypeAudits, &acQFTypeProjects}}) {
+    for (QList<QAction*> group :
+         {QList<QAction*>{&acQFStateAll, &acQFStateActive, &acQFStateCompleted, &acQFStatePlanned},
+          QList<QAction*>{&acQFTypeAll, &acQFTypeAudits, &acQFTypeProjects}}) {
         auto* exclusive = new QActionGroup(this);
         for (QAction* action : group) {
             exclusive->addAction(action);
@@ -76,17 +78,18 @@ TAuditDataMethodsUserAudits::TAuditDataMethodsUserAudits(qint64 contractorID, bo
         AuditTypeFilters.push_back(std::move(action));
     }
 
-    fbdsAudits.define(
-        {.select = kUserAudits},
-        {Field{"AUDIT_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_SHIF", tr("Code")}, Field{"AUDIT_NAME", tr("Name")},
-         Field{"AUDIT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TAuditType>()),
-         Field{"CONTRACTOR_NAME", tr("Client")}, Field{"CONTRACTOR_UIC", tr("Client UIC")},
-         Field{"CONTRACTOR_VATID", tr("Client VAT ID")},
-         Field{"AUDIT_PERIOD", tr("Period"), FieldType::Integer}.format("0"),
-         Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo}, Field{"STEP_NAME", tr("Method")},
-         Field{"AUDIT_COMPLETED", tr("Completed"), FieldType::Integer}.boolean(),
-         Field{"AUDIT_IS_PROJECT", tr("Is project")}.boolean(), Field{"AUDIT_IS_PLANNED", tr("Is planned")}.boolean(),
-         Field{"AUDIT_HAS_METHOD", tr("Has method"), FieldType::Integer}.boolean()});
+    fbdsAudits.define({.select = kUserAudits},
+                      {Field{"AUDIT_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_SHIF", tr("Code")},
+                       Field{"AUDIT_NAME", tr("Name")},
+                       Field{"AUDIT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TAuditType>()),
+                       Field{"CONTRACTOR_NAME", tr("Client")}, Field{"CONTRACTOR_UIC", tr("Client UIC")},
+                       Field{"CONTRACTOR_VATID", tr("Client VAT ID")},
+                       Field{"AUDIT_PERIOD", tr("Period"), FieldType::Integer}.format("0"),
+                       Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo}, Field{"STEP_NAME", tr("Method")},
+                       Field{"AUDIT_COMPLETED", tr("Completed"), FieldType::Integer}.boolean(),
+                       Field{"AUDIT_IS_PROJECT", tr("Is project")}.boolean(),
+                       Field{"AUDIT_IS_PLANNED", tr("Is planned")}.boolean(),
+                       Field{"AUDIT_HAS_METHOD", tr("Has method"), FieldType::Integer}.boolean()});
     fbdsAudits.setReadOnly(true);
     fbdsAudits.setTree("AUDIT_ID", "AUDIT_PREVIOUS_ID");
     fbeMain.listen({"AUDIT_CHANGED"});
@@ -110,10 +113,8 @@ void TAuditDataMethodsUserAudits::BeforeOpenDatasets()
         }
     if (checked == 0 || checked == int(AuditTypeFilters.size()))
         types = 0;
-    fbdsAudits.setParams({{"CONTRACTOR_ID", Value::idOrNull(FContractorID)},
-                          {"STATE", state},
-                          {"KIND", kind},
-                          {"TYPES", types}});
+    fbdsAudits.setParams(
+        {{"CONTRACTOR_ID", Value::idOrNull(FContractorID)}, {"STATE", state}, {"KIND", kind}, {"TYPES", types}});
 }
 
 void TAuditDataMethodsUserAudits::QuickFilterChanged()
@@ -124,9 +125,18 @@ void TAuditDataMethodsUserAudits::QuickFilterChanged()
 
 Layout TAuditDataMethodsUserAudits::BuildLayout()
 {
-    MenuItems filters{new QLabel(tr("State:")), acQFStateAll, acQFStateActive, acQFStateCompleted, acQFStatePlanned,
-                      Separator{}, new QLabel(tr("Engagement type:")), acQFTypeAll, acQFTypeAudits, acQFTypeProjects,
-                      Separator{}, new QLabel(tr("Audit types:"))};
+    MenuItems filters{new QLabel(tr("State:")),
+                      acQFStateAll,
+                      acQFStateActive,
+                      acQFStateCompleted,
+                      acQFStatePlanned,
+                      Separator{},
+                      new QLabel(tr("Engagement type:")),
+                      acQFTypeAll,
+                      acQFTypeAudits,
+                      acQFTypeProjects,
+                      Separator{},
+                      new QLabel(tr("Audit types:"))};
     for (const auto& action : AuditTypeFilters)
         filters.emplace_back(*action);
     const auto rowColour = [](const GridCell& cell, CellStyle& style) {

@@ -1,6 +1,6 @@
+#include "core/modules/engagement_manager.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/lifecycle/new_audit_form.h"
-#include "core/modules/engagement_manager.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
@@ -17,8 +17,8 @@ protected:
         RegisterEngagementModel();
         anna = services.addUser("ANNA", {{"AuditEdit", aclWrite}, {"Audits", aclWrite}, {"Contractors", aclRead}});
         boris = services.addUser("BORIS", {{"Audits", aclRead}});
-        insertRow(db, "ORGANISATIONS", {{"ORGANISATION_NAME", "Our firm"}, {"DEFAULT_RECORD", 1},
-                                        {"DEFAULT_ACCOUNTING_TYPE", 1}},
+        insertRow(db, "ORGANISATIONS",
+                  {{"ORGANISATION_NAME", "Our firm"}, {"DEFAULT_RECORD", 1}, {"DEFAULT_ACCOUNTING_TYPE", 1}},
                   "ORGANISATION_ID");
     }
 
@@ -163,9 +163,10 @@ TEST_F(NewAudit, EditingReevaluatesActivationOnlyForWhatItDependsOnAndALockedOne
         return db.scalar("select IS_ACTIVE from AS_AUDIT_ACTIVATOR_OBJECTS where AUDIT_ID = :ID and OBJECT_ID = :ITEM",
                          {{"ID", auditID}, {"ITEM", item("C1").ID()}});
     };
-    const QString update{"execute procedure UPDATE_AUDIT(:ID, null, null, :NAME, null, null, null, null, null, null, null, "
-                     "null, null, :CLIENT, :ROOT, null, null, 0, :TYPE, null, null, null, null, null, 0, null, null, "
-                     "null, null, null, null, null, 0, null, null, null, null, 0, 0, null, null, null)"};
+    const QString update{
+        "execute procedure UPDATE_AUDIT(:ID, null, null, :NAME, null, null, null, null, null, null, null, "
+        "null, null, :CLIENT, :ROOT, null, null, 0, :TYPE, null, null, null, null, null, 0, null, null, "
+        "null, null, null, null, null, 0, null, null, null, null, 0, 0, null, null, null)"};
     const Params values{{"ID", auditID}, {"CLIENT", client}, {"ROOT", methodID}};
     const Value before = active();
     db.execute(update, Params(values).merge({{"NAME", "Renamed"}, {"TYPE", 0}}));
@@ -176,7 +177,9 @@ TEST_F(NewAudit, EditingReevaluatesActivationOnlyForWhatItDependsOnAndALockedOne
     EXPECT_EQ(active(), 0);
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :ID", {{"ID", auditID}});
-    EXPECT_THAT(errorOf([&] { db.execute(update, Params(values).merge({{"NAME", "Late"}, {"TYPE", 1}})); }),
+    EXPECT_THAT(errorOf([&] {
+                    db.execute(update, Params(values).merge({{"NAME", "Late"}, {"TYPE", 1}}));
+                }),
                 testing::HasSubstr("ERRAUDITISCOMPLETED"));
 }
 
