@@ -190,6 +190,17 @@ bool CellRange::hasError() const
     return firstCell().call("getError").toInt() != 0;
 }
 
+QString CellRange::note() const
+{
+    const RemoteObject annotation = firstCell().object("getAnnotation");
+    return annotation ? annotation.call("getString").toString() : QString();
+}
+
+void CellRange::setNote(const QString& text)
+{
+    m_sheet.object("getAnnotations").call("insertNew", {firstCell().call("getCellAddress"), text});
+}
+
 CellFormat CellRange::format() const
 {
     const QVariantMap is = formatProperties(0);

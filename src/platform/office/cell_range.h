@@ -56,6 +56,8 @@ public:
     QString formula() const;
     bool hasError() const;
     CellFormat format() const;
+    /// The text of the note (the comment) attached to the cell; empty when it has none.
+    QString note() const;
 
     // These write every cell.
     void setValue(const QVariant& value);
@@ -64,6 +66,8 @@ public:
     /// With English function names, ";" between arguments and "." after a sheet's name.
     void setFormula(const QString& formula);
     void setFormat(const CellFormat& format);
+    /// Attaches a note to the first cell, or replaces the text of the one it has.
+    void setNote(const QString& text);
 
     void merge();
     /// Thin lines around and inside.

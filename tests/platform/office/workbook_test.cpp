@@ -67,6 +67,23 @@ TEST(Workbook, FormatsReachTheFile)
     EXPECT_EQ(pdfText(book.printout()).left(15), "Questions Title");
 }
 
+TEST(Workbook, NotesOfCellsReachBothFormats)
+{
+    Workbook book;
+    Worksheet sheet = book.sheet(1);
+    sheet.cell(1, 2).setValue("Level");
+    sheet.cell(1, 2).setNote("Level of item\r\n(Parent Level + 1)");
+    sheet.cell(1, 2).setNote("Level of item (Parent Level + 1)");
+    sheet.cell(3, 1).setNote("Second");
+
+    EXPECT_EQ(queryPart(book.save(), "xl/comments1.xml", "count(//x:comment)"), "2");
+    EXPECT_EQ(queryPart(book.save(), "xl/comments1.xml", "//x:comment[@ref='B1']"), "Level of item (Parent Level + 1)");
+    const Worksheet saved = Workbook(book.save(Xls), Xls).sheet(1);
+    EXPECT_EQ(saved.cell(1, 2).note(), "Level of item (Parent Level + 1)");
+    EXPECT_EQ(saved.cell(3, 1).note(), "Second");
+    EXPECT_EQ(saved.cell(2, 2).note(), "");
+}
+
 TEST(Workbook, ANamedBlockGrowsAndSortsWithItsNeighboursAndFormats)
 {
     Workbook book;
