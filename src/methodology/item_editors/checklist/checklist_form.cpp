@@ -86,7 +86,7 @@ Layout TAuditStructChecklistForm::BuildLayout()
             .named("tsElementGeneral");
     return Column{Tabs{GeneralPage(), ItemsPage(std::move(elementGeneral), lineCommands, referenceCommands, references),
                        Page{tr("Conclusions"), conclusions}.named("tsConclusions"), DependenciesPage()},
-                  FormButtons()};
+                  FormButtons(acChecklistImport, acChecklistExport)};
 }
 
 void TAuditStructChecklistForm::ShowOwn(TAuditStructChecklistItem& line, bool below)

@@ -36,6 +36,19 @@ private:
 
     TAuditStructChecklist& FItem;
 
+    Action acChecklistImport{this,
+                             "acChecklistImport",
+                             tr("Import"),
+                             "import",
+                             {.hint = tr("Import checklist from XLS file"), .run = [this] {
+                                  ImportFromWorkbook([this](const QString& file) { FItem.LoadFromXLS(file); });
+                              }}};
+    Action acChecklistExport{
+        this, "acChecklistExport", tr("Export"), "export", {.hint = tr("Export checklist to XLS file"), .run = [this] {
+                                                                ExportToWorkbook([this](const QString& file) {
+                                                                    FItem.SaveToXLS(file);
+                                                                });
+                                                            }}};
     Action acEDefaultNone{&rst, "acEDefaultNone", tr("Not applicable"), "", [this] { rgDefaultValue.enter(0); }};
     Action acEDefaultNo{&rst, "acEDefaultNo", tr("No"), "", [this] { rgDefaultValue.enter(1); }};
     Action acEDefaultYes{&rst, "acEDefaultYes", tr("Yes"), "", [this] { rgDefaultValue.enter(2); }};

@@ -1,6 +1,7 @@
 #include "methodology/item_editors/checklist/checklist_item.h"
 
 #include "methodology/item_editors/checklist/checklist_form.h"
+#include "methodology/item_editors/exchange/lines_exchange.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/model/packages/import_context.h"
 #include "methodology/model/root/audit_method.h"
@@ -81,6 +82,32 @@ TItemTriState TriStateOf(const Value& value)
 {
     const int stored = value.isNull() ? -1 : value.toInt();
     return stored >= -1 && stored <= 1 ? TItemTriState(stored + 1) : itsNone;
+}
+
+/// The checklist's own columns: the default answer, the parent's answer that switches a question on, and the weights.
+const TLineSheetLayout& ChecklistSheet()
+{
+    static const TLineSheetLayout layout{
+        .SheetName = "Checklist",
+        .OwnColumns = {{"DefaultValue"},
+                       {"ParentValue", "Parent value\r\n0 - Any\r\n1 - When Yes\r\n2 - When No"},
+                       {"OnYes", "Weight on Yes\r\nNumber (Integer)"},
+                       {"OnNo", "Weight on No\r\nNumber (Integer)"}},
+        .WriteOwn =
+            [](const TAuditStructLine& base) {
+                const auto& line = static_cast<const TAuditStructChecklistItem&>(base);
+                return QVariantList{int(line.ItemDefaultValue), int(line.ItemActivationOn), line.ItemWeightOnY,
+                                    line.ItemWeightOnN};
+            },
+        .ReadOwn =
+            [](TAuditStructLine& base, const QVariantList& cells) {
+                auto& line = static_cast<TAuditStructChecklistItem&>(base);
+                line.ItemDefaultValue = SheetEnum(cells.value(0), itsNone, 3);
+                line.ItemActivationOn = SheetEnum(cells.value(1), ciaBoth, 3);
+                line.ItemWeightOnY = SheetInteger(cells.value(2), 0);
+                line.ItemWeightOnN = SheetInteger(cells.value(3), 0);
+            }};
+    return layout;
 }
 
 } // namespace
@@ -219,6 +246,18 @@ void TAuditStructChecklist::SetConclusion(const TAuditStructChecklistConclusions
 bool TAuditStructChecklist::Edit()
 {
     return EditItemInForm<TAuditStructChecklistForm>(*this);
+}
+
+void TAuditStructChecklist::SaveToXLS(const QString& fileName) const
+{
+    SaveLinesToXLS(fileName, *FChecklist, ChecklistSheet());
+}
+
+void TAuditStructChecklist::LoadFromXLS(const QString& fileName)
+{
+    LoadLinesFromXLS(fileName, *FChecklist, ChecklistSheet());
+    FChecklist->ResetRootDefaults();
+    DoChange();
 }
 
 void TAuditStructChecklist::LoadDetails()

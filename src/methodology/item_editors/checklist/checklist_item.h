@@ -73,6 +73,12 @@ public:
     /// Replaces the entries by those of the other set.
     void SetConclusion(const TAuditStructChecklistConclusions& source);
 
+    /// The questions as a workbook of the sheet "Checklist", which is then opened.
+    void SaveToXLS(const QString& fileName) const;
+    /// The first row of the sheet goes into the root and the others are added below it; nothing is stored until the
+    /// item is saved. A workbook without the sheet is an error and changes nothing.
+    void LoadFromXLS(const QString& fileName);
+
     bool Edit() override;
 
 protected:

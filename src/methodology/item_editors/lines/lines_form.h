@@ -2,6 +2,7 @@
 
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
+#include "methodology/item_editors/exchange/line_sheet.h"
 #include "methodology/item_editors/lines/struct_line.h"
 #include "methodology/item_editors/pages/item_pages.h"
 #include "methodology/model/item_kinds.h"
@@ -220,7 +221,31 @@ protected:
     {
         return Page{tr("Dependencies"), Item{fraActivator}.noCaption().stretch(1)}.named("tsDependencies");
     }
-    Layout FormButtons() { return Buttons{Button{acSave}.primary(), acCancel}; }
+    Layout FormButtons(Action& importAction, Action& exportAction)
+    {
+        return Buttons{importAction, exportAction, Stretch{}, Button{acSave}.primary(), acCancel};
+    }
+
+    /// Reads a workbook that the user picks into the lines, after the shown settings went into their line.
+    void ImportFromWorkbook(const std::function<void(const QString&)>& load)
+    {
+        const QString file = askOpenFile({.title = tr("Import"), .filter = WorkbookFilter()});
+        if (file.isEmpty())
+            return;
+        TakeShownSettings();
+        load(file);
+        ReloadLines();
+    }
+
+    void ExportToWorkbook(const std::function<void(const QString&)>& save)
+    {
+        const QString file =
+            askSaveFile({.title = tr("Export"), .filter = WorkbookFilter(), .fileName = "xls", .extension = "xls"});
+        if (file.isEmpty())
+            return;
+        TakeShownSettings();
+        save(file);
+    }
 
     void DoCreate() override
     {
@@ -329,7 +354,7 @@ protected:
     /// Rebuilds the tree, after the lines changed wholesale.
     void ReloadLines()
     {
-        fraItemActivator->Unload();
+        TakeShownSettings();
         FShown = nullptr;
         loading = true;
         Lines.reload();

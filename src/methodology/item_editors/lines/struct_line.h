@@ -38,6 +38,8 @@ public:
     bool Persist() const { return FPersist; }
     TAuditStructActivator Activator() const { return TAuditStructActivator(*this); }
 
+    /// A new last child.
+    TAuditStructLine& AppendLine() { return AddLine(-1); }
     /// Frees the child; the stored lines of its sub-tree are deleted on the next save.
     void Delete(int index);
     /// Moves `node`, a child of this line, under `destination` at `position` (-1 or past the end: last). A line

@@ -116,7 +116,7 @@ Layout TAuditStructProgramsForm::BuildLayout()
                                                   .flush()}
                            .named("tsObjectives"),
                        DependenciesPage()},
-                  FormButtons()};
+                  FormButtons(acProgramImport, acProgramExport)};
 }
 
 void TAuditStructProgramsForm::LoadOwnPages()

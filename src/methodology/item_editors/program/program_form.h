@@ -35,6 +35,18 @@ private:
 
     TAuditStructProgram& FItem;
 
+    Action acProgramImport{
+        this, "acProgramImport", tr("Import"), "import", {.hint = tr("Import program from XLS file"), .run = [this] {
+                                                              ImportFromWorkbook([this](const QString& file) {
+                                                                  FItem.LoadFromXLS(file);
+                                                              });
+                                                          }}};
+    Action acProgramExport{
+        this, "acProgramExport", tr("Export"), "export", {.hint = tr("Export program to XLS file"), .run = [this] {
+                                                              ExportToWorkbook([this](const QString& file) {
+                                                                  FItem.SaveToXLS(file);
+                                                              });
+                                                          }}};
     Action acRefRemove{&lvERefItems,
                        "acRefRemove",
                        tr("Delete"),

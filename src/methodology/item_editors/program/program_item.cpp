@@ -1,5 +1,6 @@
 #include "methodology/item_editors/program/program_item.h"
 
+#include "methodology/item_editors/exchange/lines_exchange.h"
 #include "methodology/item_editors/program/program_form.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/model/packages/import_context.h"
@@ -206,6 +207,18 @@ void TAuditStructProgram::NewRoot()
 bool TAuditStructProgram::Edit()
 {
     return EditItemInForm<TAuditStructProgramsForm>(*this);
+}
+
+void TAuditStructProgram::SaveToXLS(const QString& fileName) const
+{
+    SaveLinesToXLS(fileName, *FProgram, {.SheetName = "Program"});
+}
+
+void TAuditStructProgram::LoadFromXLS(const QString& fileName)
+{
+    LoadLinesFromXLS(fileName, *FProgram, {.SheetName = "Program"});
+    FProgram->ItemInfoCaption = true;
+    DoChange();
 }
 
 void TAuditStructProgram::LoadDetails()

@@ -79,6 +79,12 @@ public:
     TAuditStructProgramItem& Program() const { return *FProgram; }
     TAuditStructProgramObjectives& Objectives() { return FObjectives; }
 
+    /// The procedures as a workbook of the sheet "Program", which is then opened.
+    void SaveToXLS(const QString& fileName) const;
+    /// The first row of the sheet goes into the root and the others are added below it; nothing is stored until the
+    /// item is saved. A workbook without the sheet is an error and changes nothing.
+    void LoadFromXLS(const QString& fileName);
+
     bool Edit() override;
 
 protected:
