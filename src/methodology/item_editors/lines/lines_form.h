@@ -501,6 +501,8 @@ private:
             return;
         if (const std::optional<TLineDrop> place = LineDropPlace(*moving, *target, DropWhere(drop.position))) {
             moving->Parent()->MoveTo(*moving, *place->Destination, place->Position);
+            // Built anew: the grid keeps the order of the rows that it knows.
+            Lines.clear();
             Lines.reload();
             Lines.select(moving);
         }

@@ -1,0 +1,261 @@
+#include "methodology/item_editors/questionnaire/questionnaire_item.h"
+
+#include "methodology/item_editors/exchange/line_sheet.h"
+#include "methodology/item_editors/pages/item_pages.h"
+#include "methodology/item_editors/questionnaire/questionnaire_form.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/widgets/busy.h"
+#include "util/procs/invariant_values.h"
+
+#include <set>
+
+namespace quenley {
+namespace {
+
+const Sql kLoad{"select QUESTIONNAIRE_DATA is not null as HAS_DATA, BORDER_VALUE from %as%IT_QUESTIONNAIRE_DETAILS"
+                " where ITEM_ID = :ITEM_ID %and_audit%",
+                BothModes()};
+const Sql kLoadData{"select QUESTIONNAIRE_DATA from %as%IT_QUESTIONNAIRE_DETAILS where ITEM_ID = :ITEM_ID %and_audit%",
+                    BothModes()};
+const Sql kSaveWithData{
+    "update or insert into %as%IT_QUESTIONNAIRE_DETAILS (%audit_column% ITEM_ID, QUESTIONNAIRE_DATA,"
+    " BORDER_VALUE) values (%audit_value% :ITEM_ID, :QUESTIONNAIRE_DATA, :BORDER_VALUE)"
+    " matching (ITEM_ID &audit_key)",
+    BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
+
+const TLineSheet& QuestionSheet()
+{
+    static const TLineSheet sheet("Questionnaire", {{"Level", "Level of item (Parent Level + 1)"},
+                                                    {"Code"},
+                                                    {"Question"},
+                                                    {"Default score"},
+                                                    {"Weight"},
+                                                    {"InfoItem", "Information Item\r\ntrue,false"},
+                                                    {"Hint"},
+                                                    {"ID"}});
+    return sheet;
+}
+
+enum TQuestionColumn { qcLevel, qcCode, qcQuestion, qcDefaultScore, qcWeight, qcInfoItem, qcHint, qcID };
+
+void WriteQuestions(const xml::Element& list, int level, CellValues& rows)
+{
+    if (!list)
+        return;
+    for (const xml::Element& element : list.children("Question")) {
+        const TXMLBRMPQuestionType question(element);
+        rows.append(QVariantList{level, question.Code(), question.QuestionText(), question.DefaultScore(),
+                                 question.Weight(), BoolToText(question.InfoItem()), question.Hint(), question.ID()});
+        WriteQuestions(QuestionList(element), level + 1, rows);
+    }
+}
+
+void CollectIDs(const xml::Element& list, std::set<QString>& ids)
+{
+    if (!list)
+        return;
+    for (const xml::Element& element : list.children("Question")) {
+        ids.insert(element.attribute("ID"));
+        CollectIDs(QuestionList(element), ids);
+    }
+}
+
+/// One row of the sheet, read and checked before anything changes.
+struct TQuestionRow
+{
+    int Level;
+    QString Code;
+    QString Text;
+    int DefaultScore;
+    double Weight;
+    bool InfoItem;
+    QString Hint;
+    QString ID;
+};
+
+QVariant CellOf(const QVariantList& row, int column)
+{
+    return column < row.size() ? row[column] : QVariant();
+}
+
+std::vector<TQuestionRow> ReadRows(const CellValues& rows)
+{
+    std::vector<TQuestionRow> read;
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const QVariantList& row = rows[index];
+        const std::optional<qint64> level = SheetWholeNumber(CellOf(row, qcLevel));
+        if (!level || *level < 1)
+            break;
+        // A number that is missing counts as 0; one that is not a number spoils the file.
+        const auto number = [&](int column) -> double {
+            const QVariant cell = CellOf(row, column);
+            if (SheetText(cell).trimmed().isEmpty())
+                return 0;
+            if (const std::optional<double> value = SheetNumber(cell))
+                return *value;
+            throw Error(QCoreApplication::translate("TAuditStructQuestionnaire",
+                                                    "Row %1: \"%2\" is not a number. Nothing was imported.")
+                            .arg(index + 2)
+                            .arg(SheetText(cell)));
+        };
+        read.push_back({.Level = int(*level),
+                        .Code = SheetText(CellOf(row, qcCode)),
+                        .Text = SheetText(CellOf(row, qcQuestion)),
+                        .DefaultScore = int(number(qcDefaultScore)),
+                        .Weight = number(qcWeight),
+                        .InfoItem = SheetBoolean(CellOf(row, qcInfoItem)),
+                        .Hint = SheetText(CellOf(row, qcHint)),
+                        .ID = SheetText(CellOf(row, qcID)).trimmed()});
+    }
+    return read;
+}
+
+} // namespace
+
+TXMLBRMPQuestionType AddQuestion(const xml::Element& parent)
+{
+    const xml::Element list = parent.name() == "Question" ? parent.ensureChild("Questions") : parent;
+    const TXMLBRMPQuestionType question(list.appendChild("Question"));
+    question.Initialize();
+    return question;
+}
+
+xml::Element QuestionList(const xml::Element& node)
+{
+    return node.name() == "Question" ? node.child("Questions") : node;
+}
+
+TAuditStructQuestionnaire::TAuditStructQuestionnaire(const TStepItemPlace& place)
+    : TBasicStepItem(place, sitQuestionnaire)
+{
+}
+
+TXMLBRMPQuestionsType TAuditStructQuestionnaire::Questions()
+{
+    if (!FQuestions) {
+        FQuestions = FHasData ? StoredQuestions() : std::nullopt;
+        if (!FQuestions)
+            FQuestions = xml::Document();
+    }
+    return GetQuestions(*FQuestions);
+}
+
+std::optional<xml::Document> TAuditStructQuestionnaire::StoredQuestions() const
+{
+    if (!Persist())
+        return std::nullopt;
+    const Value data = Store().Scalar(kLoadData, {{"ITEM_ID", ID()}});
+    if (data.isNull() || data.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return xml::Document::fromText(data.toString(), {.name = ShifName()});
+}
+
+void TAuditStructQuestionnaire::TakeQuestions(const xml::Element& questions)
+{
+    xml::Document document;
+    const xml::Element root = document.ensureRoot("Questions");
+    if (questions) {
+        for (const xml::Element& question : questions.children("Question"))
+            root.appendCopy(question);
+    }
+    FQuestions = document;
+    DoChange();
+}
+
+void TAuditStructQuestionnaire::LoadDetails()
+{
+    const WaitCursor wait;
+    FQuestions.reset();
+    if (const std::optional<Record> row = Store().Row(kLoad, {{"ITEM_ID", ID()}})) {
+        FHasData = (*row)["HAS_DATA"].toBool();
+        FBorderValue = (*row)["BORDER_VALUE"].toInt();
+    }
+}
+
+void TAuditStructQuestionnaire::UnloadDetails()
+{
+    FQuestions.reset();
+}
+
+void TAuditStructQuestionnaire::SaveDetails()
+{
+    if (!FQuestions)
+        return;
+    const WaitCursor wait;
+    Store().Execute(
+        kSaveWithData,
+        {{"ITEM_ID", ID()}, {"QUESTIONNAIRE_DATA", Questions().Element().toXml()}, {"BORDER_VALUE", FBorderValue}});
+    if (!FHasData) {
+        FHasData = true;
+        Store().Work().onRollback(this, [this] { FHasData = false; });
+    }
+}
+
+void TAuditStructQuestionnaire::CopyDetails(TBasicStepItem& source, bool /*clone*/)
+{
+    auto& questionnaire = static_cast<TAuditStructQuestionnaire&>(source);
+    if (questionnaire.HasData() || questionnaire.DataLoaded()) {
+        TakeQuestions(questionnaire.Questions().Element());
+    } else {
+        FQuestions.reset();
+        FHasData = false;
+    }
+}
+
+void TAuditStructQuestionnaire::WriteDetails(const xml::Document& document)
+{
+    // What is stored travels, not what an open editor holds.
+    const std::optional<xml::Document> stored = StoredQuestions();
+    if (!stored)
+        return;
+    const TXMLBRMPQuestionnaireDocumentType node = GetQuestionnaireDocument(document);
+    const xml::Element target = node.Questions().Element();
+    target.clear();
+    for (const xml::Element& question : stored->root().children("Question"))
+        target.appendCopy(question);
+}
+
+void TAuditStructQuestionnaire::ReadDetails(const xml::Document& document, TImportContext& /*import*/)
+{
+    const xml::Element questions = document.root() ? document.root().child("Questions") : xml::Element();
+    TakeQuestions(questions);
+}
+
+bool TAuditStructQuestionnaire::Edit()
+{
+    return EditItemInForm<TAuditStructQuestionnaireForm>(*this);
+}
+
+void TAuditStructQuestionnaire::SaveToXLS(const QString& fileName)
+{
+    CellValues rows;
+    WriteQuestions(Questions().Element(), 1, rows);
+    QuestionSheet().Export(fileName, rows, OfficeFormat::Xls);
+}
+
+void TAuditStructQuestionnaire::LoadFromXLS(const QString& fileName)
+{
+    const std::vector<TQuestionRow> rows = ReadRows(QuestionSheet().Import(fileName));
+    const xml::Element top = Questions().Element();
+    // An answer points to its question by ID, so no two questions may share one.
+    std::set<QString> ids;
+    CollectIDs(top, ids);
+    TLevelNesting<xml::Element> nesting({top}, std::nullopt, 1);
+    for (const TQuestionRow& row : rows) {
+        const xml::Element parent = *nesting.ParentOf(row.Level);
+        const TXMLBRMPQuestionType question = AddQuestion(parent);
+        question.Code = row.Code;
+        question.QuestionText = row.Text;
+        question.DefaultScore = row.DefaultScore;
+        question.Weight = row.Weight;
+        question.InfoItem = row.InfoItem;
+        question.Hint = row.Hint;
+        if (!row.ID.isEmpty() && !ids.contains(row.ID))
+            question.ID = row.ID;
+        ids.insert(question.ID());
+        nesting.Added(question.Element(), row.Level);
+    }
+    DoChange();
+}
+
+} // namespace quenley

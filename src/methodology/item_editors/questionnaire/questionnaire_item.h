@@ -1,0 +1,60 @@
+#pragma once
+
+#include "methodology/model/tree/step_item.h"
+#include "methodology/xml/questionnaire.h"
+#include "platform/xml/xml.h"
+
+#include <optional>
+
+namespace quenley {
+
+/// A questionnaire item of a methodology, or of an engagement's copy of one: a tree of questions, kept as one
+/// "Questions" document, and the border value with which an engagement's total score is compared.
+class TAuditStructQuestionnaire : public TBasicStepItem
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditStructQuestionnaire)
+
+public:
+    explicit TAuditStructQuestionnaire(const TStepItemPlace& place);
+
+    /// The questions, read on first use: the stored ones, or none for an item that has none. Edits change them in
+    /// place and are stored by Save.
+    TXMLBRMPQuestionsType Questions();
+    bool DataLoaded() const { return FQuestions.has_value(); }
+    /// Whether the row holds questions.
+    bool HasData() const { return FHasData; }
+    int BorderValue() const { return FBorderValue; }
+    void SetBorderValue(int value) { Change(FBorderValue, value); }
+
+    /// Writes the questions as a workbook of the sheet "Questionnaire", in the Excel 97-2003 format, and opens it.
+    void SaveToXLS(const QString& fileName);
+    /// Appends the questions of the sheet to those there are. A workbook without the sheet, or a row whose score or
+    /// weight is no number, is an error and changes nothing. A question whose ID another already has gets a new one.
+    void LoadFromXLS(const QString& fileName);
+
+    bool Edit() override;
+
+protected:
+    void LoadDetails() override;
+    void UnloadDetails() override;
+    void SaveDetails() override;
+    void CopyDetails(TBasicStepItem& source, bool clone) override;
+    void WriteDetails(const xml::Document& document) override;
+    void ReadDetails(const xml::Document& document, TImportContext& import) override;
+
+private:
+    /// The stored questions, or none.
+    std::optional<xml::Document> StoredQuestions() const;
+    void TakeQuestions(const xml::Element& questions);
+
+    bool FHasData = false;
+    int FBorderValue = 0;
+    std::optional<xml::Document> FQuestions;
+};
+
+/// Adds a question at the end of the list under `parent`: the "Questions" element or a question. It has a new ID.
+TXMLBRMPQuestionType AddQuestion(const xml::Element& parent);
+/// The list that holds a question's sub-questions, or the top-level questions; null for a question without any.
+xml::Element QuestionList(const xml::Element& node);
+
+} // namespace quenley
