@@ -168,6 +168,40 @@ TEST(OfficeSerializers, FillAClosedWorkbookWithoutTheOffice)
     EXPECT_EQ(read.Materiality.Value, 25000);
 }
 
+struct TBlock : reflect::Object
+{
+    QString Block;
+
+    void describe(reflect::Properties& p) override { p.add("Block", Block); }
+};
+
+TEST(OfficeSerializers, ANameOfSeveralCellsReadsItsFirstCellOpenOrClosed)
+{
+    Workbook book;
+    nameCells(book);
+    Worksheet sheet = book.sheet(1);
+    sheet.cell(12, 1).setValue("first");
+    sheet.cell(13, 2).setValue("last");
+
+    TBlock read;
+    TExcelSerializer().ReadFromWorkbook(read, book);
+    EXPECT_EQ(read.Block, "first");
+    TXLSXDocument closed;
+    closed.OpenBytes(book.save(Xlsx));
+    TBlock readClosed;
+    TOpenXMLExcelSerializer().ReadFromWorkbook(readClosed, closed);
+    EXPECT_EQ(readClosed.Block, "first");
+
+    TBlock written;
+    written.Block = "filled";
+    TExcelSerializer().WriteToWorkbook(written, book);
+    EXPECT_EQ(sheet.cell(12, 1).value(), "filled");
+    TExcelSerializer().ReadFromWorkbook(read, book);
+    EXPECT_EQ(read.Block, "filled");
+    TOpenXMLExcelSerializer().WriteToWorkbook(written, closed);
+    EXPECT_EQ(closed.GetValue("Block"), "filled");
+}
+
 TEST(OfficeSerializers, FillADocumentsPropertiesFieldsAndTextBoxes)
 {
     TextDocument letter(sampleLetter());

@@ -1,9 +1,11 @@
 #include "structure_fixture.h"
 
+#include "core/modules/engagement_manager.h"
 #include "methodology/structure/dialogs/method_export_form.h"
 #include "methodology/structure/dialogs/method_import_form.h"
 #include "methodology/structure/dialogs/step_edit_form.h"
 #include "platform/system/files.h"
+#include "support/sample/sample_rows.h"
 
 #include <QTemporaryDir>
 
@@ -122,6 +124,35 @@ TEST_F(PackageJourney, AMethodFileBecomesANewMethodologyFromTheLibrary)
     const qint64 copyID = GridDriver(library, "dgMethods")->current()["STRUCTURE_ID"].toInt64();
     EXPECT_NE(copyID, sampleID);
     EXPECT_EQ(outlineOf(*TAuditStructMethods::GetMethod(copyID)), outlineOf(*TAuditStructMethods::GetMethod(sampleID)));
+}
+
+TEST_F(PackageJourney, AMethodOfANamespaceNewHereOpensAtOnceAfterItsImport)
+{
+    const Value firm = insertRow(db, "AUDIT_NAMESPACES", {{"NAMESPACE", "urn:firm"}}, "NAMESPACE_ID");
+    db.execute("update AUDIT_STEPS set NAMESPACE_ID = :NS where STEP_ID = :ID", {{"NS", firm}, {"ID", sampleID}});
+    AuditApp->Audits().Refresh();
+    TAuditStructStepsForm& form = openEditor("Financial statement audit");
+    focus(form, form.Method());
+    app.ui.expectFile(file("firm.brm"));
+    app.ui.trigger(form, "acStepSaveToFile");
+    ASSERT_TRUE(form.Close());
+
+    // Here the namespace was never known: the package brings it.
+    db.execute("update AUDIT_STEPS set NAMESPACE_ID = null");
+    db.execute("delete from AUDIT_NAMESPACES");
+    AuditApp->Audits().Refresh();
+    auto& library = *TFormUtils::FindForm<TAuditStructMethodsForm>();
+    app.ui.expectFile(file("firm.brm"));
+    app.ui.expectDialog<TAuditStructMethodsImportForm>(
+        [this](TAuditStructMethodsImportForm& dialog) { app.ui.trigger(dialog, "acOK"); });
+    app.ui.trigger(library, "acImportMethod");
+    const qint64 copyID = GridDriver(library, "dgMethods")->current()["STRUCTURE_ID"].toInt64();
+    EXPECT_EQ(db.scalar("select N.NAMESPACE from AUDIT_STEPS S join AUDIT_NAMESPACES N on N.NAMESPACE_ID = "
+                        "S.NAMESPACE_ID where S.STEP_ID = :ID",
+                        {{"ID", copyID}}),
+              "urn:firm");
+    app.ui.trigger(library, "acEditMethod");
+    EXPECT_EQ(editor().Method().ID(), copyID);
 }
 
 } // namespace

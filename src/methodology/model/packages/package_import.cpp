@@ -1,3 +1,4 @@
+#include "core/modules/engagement_manager.h"
 #include "methodology/model/packages/import_context.h"
 #include "methodology/model/packages/package_format.h"
 #include "methodology/model/packages/package_progress.h"
@@ -122,6 +123,9 @@ qint64 TAuditStructMethods::ImportMethodFromFile(const QString& fileName, const 
     import.ReadItems();
     import.ReadLists(method, kListsAfterTree);
 });
+// The methodology may have brought a namespace of its own, which the manager has to know for it to open.
+if (HasModule<IAuditDataMethods>())
+    AuditApp->Audits().Refresh();
 return method.ID();
 }
 

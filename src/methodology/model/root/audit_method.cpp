@@ -1,6 +1,7 @@
 #include "methodology/model/root/audit_method.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
 #include "methodology/model/root/parameters.h"
 #include "methodology/model/tree/stored_rows.h"
 #include "platform/system/collation.h"
@@ -123,7 +124,12 @@ void TAuditMethod::Save()
 
 void TAuditMethod::CheckAccess()
 {
-    if (NameSpaceID() != 0 && !FNamespaces.All().contains(NameSpaceID()))
+    if (NameSpaceID() == 0)
+        return;
+    // The engagement manager knows the namespaces that this installation may open.
+    const bool known = HasModule<IAuditDataMethods>() ? AuditApp->Audits().IsNamespaceRegistered(NameSpaceID())
+                                                      : FNamespaces.All().contains(NameSpaceID());
+    if (!known)
         throw Error(tr("No access to method"));
 }
 
