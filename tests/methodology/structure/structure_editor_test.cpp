@@ -147,5 +147,58 @@ TEST_F(StructureEditing, TheRootRefusesSectionWorkPasteKeepsEmptyLinesAndASectio
     EXPECT_EQ(stored->Child(2).Count(), 3);
 }
 
+/// Counts how often the structure editor opens it.
+class OpenedItem : public TBasicStepItem
+{
+public:
+    explicit OpenedItem(const TStepItemPlace& place) : TBasicStepItem(place, sitChecklist) {}
+
+    bool Edit() override
+    {
+        ++opened;
+        return false;
+    }
+
+    inline static int opened = 0;
+};
+
+TEST_F(StructureEditing, TheKeysOfTheTreeAndOfTheListRunTheirCommands)
+{
+    StepItemsFactory().ReplaceStructItem<OpenedItem>(sitChecklist);
+    addSampleMethodology();
+    TAuditStructStepsForm& form = openEditor("Financial statement audit");
+    GridDriver sections(form, "vst");
+    sections.click(sections.rowOf("Name", "C Completion"));
+    const auto expectSectionDialog = [this](const QString& name) {
+        app.ui.expectDialog<TAuditStructStepEdit>([this, name](TAuditStructStepEdit& dialog) {
+            EXPECT_EQ(dialog.edName.text(), name);
+            app.ui.trigger(dialog, "acCancel");
+        });
+    };
+    expectSectionDialog("New section");
+    app.ui.press(form, "Ins");
+    expectSectionDialog("Completion");
+    app.ui.press(form, "F2");
+    expectSectionDialog("Completion");
+    app.ui.press(form, "Return");
+    app.ui.expectMessage("Delete selected section?", "No");
+    app.ui.press(form, "Ctrl+Del");
+    QApplication::clipboard()->setText("Subsequent events");
+    app.ui.expectMessage("Add new sections from clipboard?", "No");
+    app.ui.press(form, "Ctrl+V");
+    app.ui.press(form, "Del");
+    EXPECT_EQ(form.Method().Count(), 3) << "Delete alone leaves the section";
+
+    GridDriver items(form, "ilv");
+    items.click(0);
+    app.ui.press(form, "Return");
+    EXPECT_EQ(OpenedItem::opened, 1);
+    items.doubleClick(0);
+    EXPECT_EQ(OpenedItem::opened, 2);
+    app.ui.expectMessage("Delete selected item?", "Yes");
+    app.ui.press(form, "Del");
+    EXPECT_EQ(sectionWithCode(form.Method(), "C").Items().Count(), 0);
+}
+
 } // namespace
 } // namespace quenley::test

@@ -101,7 +101,9 @@ private:
                       "acStepEdit",
                       tr("Edit"),
                       "edit",
-                      {.hint = tr("Edit selected section"),
+                      // The names are not edited in place: asking for it opens the section's dialog.
+                      {.shortcut = "F2",
+                       .hint = tr("Edit selected section"),
                        .run = [this] { acStepEditExecute(); },
                        .enabled = [this] { return FocusedStep() != nullptr; }}};
     Action acStepRemove{&vst,
