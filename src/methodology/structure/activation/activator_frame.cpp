@@ -369,7 +369,7 @@ public:
             }
         }
         if (Store.IsEngagement())
-            Store.Execute(kEvaluate, key);
+            Store.Work().execute(kEvaluate, Store.Scoped(key));
     }
 
     /// One of the two tables of a statement that is given for either.
