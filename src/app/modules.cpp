@@ -10,6 +10,7 @@
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
+#include "practice/crm/client_details/client_details.h"
 #include "practice/crm/organisation/organisation.h"
 #include "practice/crm/products/products.h"
 #include "practice/people/countries/countries.h"
@@ -44,6 +45,7 @@ void RegisterModules()
     RegisterCountries();
     RegisterOrganisation();
     RegisterProducts();
+    RegisterContractorDetails();
     RegisterEngagementModel();
     RegisterEngagementCommonData();
     RegisterEngagementViews();

@@ -50,6 +50,7 @@ protected:
     TCRMContractorsFormAddressTemplate(std::unique_ptr<TCRMContractorsFrameAddressTemplate> frame, int helpContext);
 
     Layout BuildLayout() override;
+    TCRMContractorsFrameAddressTemplate& Frame() const { return *FFrame; }
 
 private:
     std::unique_ptr<TCRMContractorsFrameAddressTemplate> FFrame;

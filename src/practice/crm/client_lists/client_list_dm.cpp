@@ -1,0 +1,78 @@
+#include "practice/crm/client_lists/client_list_dm.h"
+
+#include "core/database/vel_dm.h"
+
+#include <ranges>
+
+namespace quenley {
+
+TCRMContractorsDMClientList::TCRMContractorsDMClientList(const QString& viewName)
+    : FOwnRead(VelDM->cnVel, Transaction::ReadOnly), FOwnWrite(VelDM->cnVel, Transaction::AutoCommit),
+      List(FOwnRead, FOwnWrite), View(viewName)
+{
+    List.newRow.add([this] { List.set("CONTRACTOR_ID", FContractorID); });
+}
+
+void TCRMContractorsDMClientList::SetContractorID(const Value& contractorID)
+{
+    FContractorID = contractorID;
+    List.setParam("CONTRACTOR_ID", contractorID);
+    for (const auto& lookup : FLookups)
+        lookup->setParam("CONTRACTOR_ID", contractorID);
+}
+
+DataSet& TCRMContractorsDMClientList::AddLookup(const SqlText& select, std::vector<Field> fields)
+{
+    auto& lookup = *FLookups.emplace_back(std::make_unique<DataSet>(*List.readTransaction()));
+    lookup.define({.select = select}, std::move(fields));
+    lookup.setParam("CONTRACTOR_ID", FContractorID);
+    lookup.setReadOnly(true);
+    return lookup;
+}
+
+void TCRMContractorsDMClientList::OpenDataSets()
+{
+    for (const auto& lookup : FLookups)
+        lookup->open(lookup->params());
+    List.open(List.params());
+}
+
+void TCRMContractorsDMClientList::CloseDataSets()
+{
+    List.close();
+    for (const auto& lookup : FLookups | std::views::reverse)
+        lookup->close();
+}
+
+void TCRMContractorsDMClientList::ApplyUpdates()
+{
+    if (List.isOpen())
+        List.applyUpdates();
+}
+
+void TCRMContractorsDMClientList::CancelUpdates()
+{
+    if (List.isOpen())
+        List.cancelUpdates();
+}
+
+void TCRMContractorsDMClientList::PostChanges()
+{
+    if (List.isEditing())
+        List.post();
+}
+
+void TCRMContractorsDMClientList::CancelChanges()
+{
+    if (List.isEditing())
+        List.cancel();
+}
+
+void TCRMContractorsDMClientList::SetTransactions(Transaction& read, Transaction& write)
+{
+    List.setTransactions(read, write);
+    for (const auto& lookup : FLookups)
+        lookup->setTransaction(read);
+}
+
+} // namespace quenley

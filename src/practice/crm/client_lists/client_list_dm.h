@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/grid/grid.h"
+#include "ui/templates/data/data_modules.h"
+
+namespace quenley {
+
+/// The rows of one kind that belong to a client: its premises, contact persons, products or markets.
+///
+/// The client windows read and write them in the module's own transactions, each change as it is posted. The client
+/// editor turns CachedUpdates on, gives its own transactions, and writes the changes together with the client: all of
+/// them or, when the database refuses one, none, with the error passed on.
+class TCRMContractorsDMClientList : public TTemplateDataModule
+{
+    Transaction FOwnRead;
+    Transaction FOwnWrite;
+
+public:
+    /// The statements have the parameter CONTRACTOR_ID; a new row takes it.
+    const Value& ContractorID() const { return FContractorID; }
+    void SetContractorID(const Value& contractorID);
+
+    bool CachedUpdates() const { return List.source().cached; }
+    void SetCachedUpdates(bool cached) { List.setCached(cached); }
+
+    /// The lists to pick from first, then the client's rows.
+    virtual void OpenDataSets();
+    virtual void CloseDataSets();
+    bool IsOpen() const { return List.isOpen(); }
+
+    /// Writes what is pending in the write transaction, or throws and leaves it all pending.
+    void ApplyUpdates();
+    void CancelUpdates();
+    /// Ends the edit of the current row, if any.
+    void PostChanges();
+    void CancelChanges();
+
+    /// In place of the module's own transactions.
+    void SetTransactions(Transaction& read, Transaction& write);
+
+    /// The same grid wherever the rows are shown. A host places it once, with ViewLayout().
+    virtual Grid ViewLayout() = 0;
+    /// The commands that the hosts offer beside the grid.
+    virtual MenuItems Commands() { return {}; }
+
+    DataSet List;
+    DataGrid View;
+
+protected:
+    explicit TCRMContractorsDMClientList(const QString& viewName);
+
+    /// A list to pick from, in the module's read transaction. Its statement may name CONTRACTOR_ID.
+    DataSet& AddLookup(const SqlText& select, std::vector<Field> fields = {});
+
+private:
+    std::vector<std::unique_ptr<DataSet>> FLookups;
+    Value FContractorID;
+};
+
+} // namespace quenley

@@ -1,0 +1,85 @@
+#include "practice/crm/client_lists/products_dm.h"
+
+#include "practice/crm/products/products.h"
+
+namespace quenley {
+namespace {
+
+const Sql kProductLinks{"select CONTRACTOR_ID, PRODUCT_ID, PRODUCT_NOTE, PRODUCT_TYPE, DEPARTMENT_NAME "
+                        "from VIEW_CRM_CONTRACTOR_PRODUCT_LIST where CONTRACTOR_ID = :CONTRACTOR_ID "
+                        "order by PRODUCT_NAME"};
+const Sql kProductLink{"select CONTRACTOR_ID, PRODUCT_ID, PRODUCT_NOTE, PRODUCT_TYPE, DEPARTMENT_NAME "
+                       "from VIEW_CRM_CONTRACTOR_PRODUCT_LIST "
+                       "where CONTRACTOR_ID = :CONTRACTOR_ID and PRODUCT_ID = :PRODUCT_ID"};
+const Sql kProductChoices{"select PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME, PRODUCT_TYPE, DEPARTMENT_NAME, ITEM_LEVEL "
+                          "from GET_CRM_PRODUCT_CHOICES(:NO_GROUP) order by ROW_NO"};
+const Sql kMarketLinks{"select L.CONTRACTOR_ID, L.MARKET_ID from VIEW_CRM_CONTRACTORS_MARKETS L "
+                       "left join VIEW_CRM_MARKET_TYPE M on M.MARKET_ID = L.MARKET_ID "
+                       "where L.CONTRACTOR_ID = :CONTRACTOR_ID order by M.MARKET_NAME"};
+const Sql kMarketTypes{"select MARKET_ID, MARKET_NAME from VIEW_CRM_MARKET_TYPE order by MARKET_NAME"};
+
+std::vector<Choice> ProductTypeChoices()
+{
+    std::vector<Choice> choices;
+    const QStringList names = ProductTypeNames();
+    for (int type = 0; type < names.size(); ++type)
+        choices.push_back({type, names[type]});
+    return choices;
+}
+
+void Bold(const GridCell& cell, CellStyle& style)
+{
+    style.bold = cell.row["PRODUCT_TYPE"] == Value(0);
+}
+
+} // namespace
+
+TCRMContractorsDMProducts::TCRMContractorsDMProducts()
+    : TCRMContractorsDMClientList("tvProducts"),
+      Products(AddLookup(kProductChoices,
+                         {Field{"PRODUCT_ID"}.hidden(), Field{"PRODUCT_CODE", tr("Code")},
+                          Field{"PRODUCT_NAME", tr("Name")}.width(40),
+                          Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(ProductTypeChoices()),
+                          Field{"DEPARTMENT_NAME", tr("Department")}, Field{"ITEM_LEVEL"}.hidden()}))
+{
+    Products.setParam("NO_GROUP", tr("<no group>"));
+    // A link is written by its old key, so choosing another product replaces it.
+    List.define({.select = kProductLinks,
+                 .writeTo = "VIEW_CRM_CONTRACTOR_PRODUCTS",
+                 .key = {"CONTRACTOR_ID;PRODUCT_ID"},
+                 .refresh = kProductLink,
+                 .refreshAfterWrite = true},
+                {Field{"CONTRACTOR_ID"}.hidden(),
+                 Field{"PRODUCT_ID", tr("Product")}
+                     .required()
+                     .width(30)
+                     .lookup(Products, "PRODUCT_ID", "PRODUCT_NAME",
+                             {"PRODUCT_NAME", "PRODUCT_CODE", "PRODUCT_TYPE", "DEPARTMENT_NAME"}),
+                 Field{"PRODUCT_NOTE", tr("Note")}.width(30),
+                 Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(ProductTypeChoices()).readOnly(),
+                 Field{"DEPARTMENT_NAME", tr("Department")}.readOnly()});
+}
+
+Grid TCRMContractorsDMProducts::ViewLayout()
+{
+    return Grid{View, List}
+        .columns({GridColumn{"PRODUCT_ID"}.postAtOnce(), "PRODUCT_NOTE", "PRODUCT_TYPE", "DEPARTMENT_NAME"})
+        .newItemRow()
+        .navigator()
+        .style(Bold);
+}
+
+TCRMContractorsDMMarkets::TCRMContractorsDMMarkets()
+    : TCRMContractorsDMClientList("tvMarkets"), Markets(AddLookup(kMarketTypes))
+{
+    List.define({.select = kMarketLinks, .writeTo = "VIEW_CRM_CONTRACTORS_MARKETS", .key = {"CONTRACTOR_ID;MARKET_ID"}},
+                {Field{"CONTRACTOR_ID"}.hidden(),
+                 Field{"MARKET_ID", tr("Market")}.required().width(30).lookup(Markets, "MARKET_ID", "MARKET_NAME")});
+}
+
+Grid TCRMContractorsDMMarkets::ViewLayout()
+{
+    return Grid{View, List}.columns({GridColumn{"MARKET_ID"}.postAtOnce()}).newItemRow().navigator();
+}
+
+} // namespace quenley
