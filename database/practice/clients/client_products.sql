@@ -2,7 +2,7 @@
 -- may read clients but neither of those.
 
 @rights Contractors read
-create view VIEW_CRM_CONTRACTOR_PRODUCT_LIST as
+create view VIEW_CRM_CONTR_PRODUCT_LIST as
 select L.CONTRACTOR_ID, L.PRODUCT_ID, L.PRODUCT_NOTE, P.PRODUCT_NAME, P.PRODUCT_TYPE, D.DEPARTMENT_NAME
 from CRM_CONTRACTOR_PRODUCTS L
 join CRM_PRODUCTS P on P.PRODUCT_ID = L.PRODUCT_ID

@@ -1,7 +1,13 @@
 #include "practice/crm/client_details/client_details.h"
 
+#include "core/modules/contractors.h"
+#include "practice/crm/client_details/details_form.h"
+#include "practice/crm/client_details/edit_parts.h"
 #include "practice/crm/client_lists/products_tab.h"
+#include "practice/crm/contacts/address_book.h"
 #include "practice/crm/contacts/contacts_tab.h"
+#include "practice/crm/merge/merge_form.h"
+#include "practice/crm/premises/premises.h"
 #include "practice/crm/premises/premises_tab.h"
 
 #include <QCoreApplication>
@@ -16,9 +22,31 @@ QString tr(const char* text)
     return QCoreApplication::translate("TCRMContractorsFormDetails", text);
 }
 
-} // namespace
+class TCRMContractorDetails : public ICRMContractorDetails
+{
+public:
+    void ShowContractorDetails(qint64 contractorID) override { quenley::ShowContractorDetails(contractorID); }
+    bool ShowMergeContractors(const QList<qint64>& contractorIDs) override
+    {
+        return quenley::ShowMergeContractors(contractorIDs);
+    }
+    void ShowContractorOffices(qint64 contractorID) override { quenley::ShowContractorOffices(contractorID); }
+    QList<qint64> SelectContractorOffices(qint64 contractorID) override
+    {
+        return quenley::SelectContractorOffices(contractorID);
+    }
+    bool NewContractorOffice(qint64 contractorID) override
+    {
+        return !quenley::NewContractorOffice(contractorID).isNull();
+    }
+    bool EditContractorOffice(qint64 contractorID, qint64 officeID) override
+    {
+        return quenley::EditContractorOffice(contractorID, officeID);
+    }
+    QString SelectPhoneFromAddressBook() override { return quenley::SelectPhoneFromAddressBook(); }
+};
 
-void RegisterContractorDetails()
+void RegisterTabs()
 {
     static bool registered = false;
     if (std::exchange(registered, true))
@@ -32,6 +60,15 @@ void RegisterContractorDetails()
         {.Caption = tr("Products and services"), .Position = 15, .ShowInDetailsForm = false});
     RegisterCRMContractorDetailsFrame<TCRMContractorsFrameDetailsMarkets>(
         {.Caption = tr("Markets"), .Position = 20, .ShowInDetailsForm = false});
+}
+
+} // namespace
+
+void RegisterContractorDetails()
+{
+    RegisterModule<ICRMContractorDetails, TCRMContractorDetails>();
+    RegisterTabs();
+    RegisterContractorEditParts();
 }
 
 } // namespace quenley

@@ -110,8 +110,7 @@ Layout TCRMContractorsFormDetails::BuildLayout()
                     Column{Input{"CONTRACTOR_NOTE"}.memo().captionAbove(),
                            Group{tr("Tags"), Grid{"grTags", FDM.fbqContractorTags}.list().readOnly()}}}},
         Page{tr("Employees"), FDM.Employees.ViewLayout()}.named("tsEmployees"),
-        Page{tr("Premises"), ToolBar{FDM.Offices.Commands()}, FDM.Offices.ViewLayout().contextMenu(FDM.Offices.Commands())}
-            .named("tsPremises"),
+        Page{tr("Premises"), FDM.Offices.FrameLayout()}.named("tsPremises"),
         Page{tr("Details"), Tabs{}.named(kDetailsTabs)}.named("tsDetails")};
     return Column{Across{"CONTRACTOR_CODE", Input{"CONTRACTOR_NAME"}.stretch(3), "CONTRACTOR_STATUS"},
                   Across{"CONTRACTOR_UIC", "CONTRACTOR_VATID", "CONTRACTOR_TEL", "CONTRACTOR_FAX"},

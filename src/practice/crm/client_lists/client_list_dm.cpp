@@ -13,6 +13,14 @@ TCRMContractorsDMClientList::TCRMContractorsDMClientList(const QString& viewName
     List.newRow.add([this] { List.set("CONTRACTOR_ID", FContractorID); });
 }
 
+Layout TCRMContractorsDMClientList::FrameLayout()
+{
+    const MenuItems commands = Commands();
+    if (commands.empty())
+        return Column{ViewLayout()}.flush();
+    return Column{ToolBar{commands}, ViewLayout().contextMenu(commands)}.flush();
+}
+
 void TCRMContractorsDMClientList::SetContractorID(const Value& contractorID)
 {
     FContractorID = contractorID;

@@ -44,6 +44,8 @@ public:
     virtual Grid ViewLayout() = 0;
     /// The commands that the hosts offer beside the grid.
     virtual MenuItems Commands() { return {}; }
+    /// The grid with the commands above it and in its menu, for a frame that shows nothing else.
+    Layout FrameLayout();
 
     DataSet List;
     DataGrid View;

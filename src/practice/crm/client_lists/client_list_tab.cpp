@@ -38,10 +38,7 @@ void TCRMContractorsFrameDetailsClientList::CloseDataSets()
 
 Layout TCRMContractorsFrameDetailsClientList::BuildLayout()
 {
-    const MenuItems commands = FModule.Commands();
-    if (commands.empty())
-        return Column{FModule.ViewLayout()}.flush();
-    return Column{ToolBar{commands}, FModule.ViewLayout().contextMenu(commands)}.flush();
+    return FModule.FrameLayout();
 }
 
 } // namespace quenley

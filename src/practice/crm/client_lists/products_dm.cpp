@@ -6,10 +6,10 @@ namespace quenley {
 namespace {
 
 const Sql kProductLinks{"select CONTRACTOR_ID, PRODUCT_ID, PRODUCT_NOTE, PRODUCT_TYPE, DEPARTMENT_NAME "
-                        "from VIEW_CRM_CONTRACTOR_PRODUCT_LIST where CONTRACTOR_ID = :CONTRACTOR_ID "
+                        "from VIEW_CRM_CONTR_PRODUCT_LIST where CONTRACTOR_ID = :CONTRACTOR_ID "
                         "order by PRODUCT_NAME"};
 const Sql kProductLink{"select CONTRACTOR_ID, PRODUCT_ID, PRODUCT_NOTE, PRODUCT_TYPE, DEPARTMENT_NAME "
-                       "from VIEW_CRM_CONTRACTOR_PRODUCT_LIST "
+                       "from VIEW_CRM_CONTR_PRODUCT_LIST "
                        "where CONTRACTOR_ID = :CONTRACTOR_ID and PRODUCT_ID = :PRODUCT_ID"};
 const Sql kProductChoices{"select PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME, PRODUCT_TYPE, DEPARTMENT_NAME, ITEM_LEVEL "
                           "from GET_CRM_PRODUCT_CHOICES(:NO_GROUP) order by ROW_NO"};

@@ -30,7 +30,7 @@ TCRMContractorsDMOffices::TCRMContractorsDMOffices()
       acDelete(this, "acOfficeDelete", tr("Delete"), "delete",
                {.run = [this] { Delete(); }, .enabled = [this] { return !List["OFFICE_ID"].isNull(); }})
 {
-    List.define({.select = kPremises, .remove = kDeletePremise},
+    List.define({.select = kPremises, .key = {"OFFICE_ID"}, .remove = kDeletePremise},
                 {Field{"OFFICE_ID", tr("ID")}.hidden(), Field{"CONTRACTOR_ID"}.hidden(),
                  Field{"OFFICE_NAME", tr("Name")}.width(24), Field{"OFFICE_TYPE", tr("Type")},
                  Field{"ADDRESS_COUNTRY_NAME", tr("Country")}, Field{"ADDRESS_REGION_NAME", tr("Region")},

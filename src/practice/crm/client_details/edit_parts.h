@@ -1,0 +1,8 @@
+#pragma once
+
+namespace quenley {
+
+/// The contact persons, products, markets and premises of the client editor.
+void RegisterContractorEditParts();
+
+} // namespace quenley

@@ -1,0 +1,119 @@
+#include "practice/crm/merge/merge_form.h"
+
+#include "core/database/vel_dm.h"
+#include "core/types/pick_lists.h"
+#include "platform/grid/grid.h"
+#include "platform/widgets/busy.h"
+
+namespace quenley {
+namespace {
+
+constexpr auto kClients = "CRM_CONTRACTORS";
+
+const Sql kHold{"insert into GTT_ID (ID, OBJECT) values (:ID, :OBJECT)"};
+const Sql kHeld{
+    "select C.CONTRACTOR_ID, C.CONTRACTOR_STATUS, C.CONTRACTOR_CODE, C.CONTRACTOR_NAME, C.CONTRACTOR_VATID, "
+    "C.CONTRACTOR_UIC, C.CONTRACTOR_TEL, C.CONTRACTOR_EMAIL, C.CONTRACTOR_REPRESENTATIVE, "
+    "C.CONTRACTOR_CHIEFACCOUNTANT, C.CONTRACTOR_WEB, C.OFFICE_NAME, C.CONTRACTOR_EXT_CODE, C.CONTRACTOR_EXT_CODE2, "
+    "C.CONTRACTOR_FAX, C.CONTRACTOR_IS_PARTNER, C.CONTRACTOR_IS_SUPPLIER, C.SECTOR_NAME, C.ACTIVITY_TYPE_NAME, "
+    "C.OWNERSHIP_NAME, C.FINANCIAL_INFORMATION, C.DEPARTMENT_NAME, C.CONTRACTOR_ADDRESS_SAME_AS_REG, "
+    "C.REG_ADDRESS_COUNTRY_NAME, C.REG_ADDRESS_REGION_NAME, C.REG_ADDRESS_CITY_NAME, C.REG_ADDRESS_LINE "
+    "from VIEW_CRM_CONTRACTORS C join GTT_ID G on G.ID = C.CONTRACTOR_ID and G.OBJECT = :OBJECT "
+    "order by C.CONTRACTOR_CODE, C.CONTRACTOR_NAME"};
+const Sql kMerge{"execute procedure MERGE_NOM_FIELDS_ID(:NOM_NAME, :MERGE_TO_ID)"};
+
+} // namespace
+
+TCRMContractorsFormMergeContractors::TCRMContractorsFormMergeContractors()
+    : TTemplateSDILayoutControlForm(
+          {.Caption = tr("Merge clients"), .Icon = "merge", .HelpContext = 400305, .Size = {120, 30}}),
+      FTransaction(VelDM->cnVel),
+      Clients(FTransaction),
+      acOK(this, "acOK", tr("OK"), "ok", {.run = [this] { Merge(); }, .primary = true}),
+      acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); })
+{
+    Clients.define({.select = kHeld},
+                   {Field{"CONTRACTOR_ID", tr("ID")}.hidden(),
+                    Field{"CONTRACTOR_STATUS", tr("Status"), FieldType::Integer}.choices(PickList<TContractorStatus>()),
+                    Field{"CONTRACTOR_CODE", tr("Code")},
+                    Field{"CONTRACTOR_NAME", tr("Name")}.width(30),
+                    Field{"CONTRACTOR_VATID", tr("VAT ID")},
+                    Field{"CONTRACTOR_UIC", tr("UIC")},
+                    Field{"CONTRACTOR_TEL", tr("Phone")},
+                    Field{"CONTRACTOR_EMAIL", tr("E-mail")},
+                    Field{"CONTRACTOR_REPRESENTATIVE", tr("Representative")},
+                    Field{"CONTRACTOR_CHIEFACCOUNTANT", tr("Chief accountant")},
+                    Field{"CONTRACTOR_WEB", tr("Website")},
+                    Field{"OFFICE_NAME", tr("Supporting office")},
+                    Field{"CONTRACTOR_EXT_CODE", tr("Ext system code")},
+                    Field{"CONTRACTOR_EXT_CODE2", tr("Ext system code 2")},
+                    Field{"CONTRACTOR_FAX", tr("Fax")},
+                    Field{"CONTRACTOR_IS_PARTNER", tr("Partner")}.boolean(),
+                    Field{"CONTRACTOR_IS_SUPPLIER", tr("Supplier")}.boolean(),
+                    Field{"SECTOR_NAME", tr("Sector")},
+                    Field{"ACTIVITY_TYPE_NAME", tr("Activity type")},
+                    Field{"OWNERSHIP_NAME", tr("Ownership")},
+                    Field{"FINANCIAL_INFORMATION", tr("Financial information")},
+                    Field{"DEPARTMENT_NAME", tr("Department")},
+                    Field{"CONTRACTOR_ADDRESS_SAME_AS_REG", tr("Same as registration address")}.boolean(),
+                    Field{"REG_ADDRESS_COUNTRY_NAME", tr("Country")},
+                    Field{"REG_ADDRESS_REGION_NAME", tr("Region")},
+                    Field{"REG_ADDRESS_CITY_NAME", tr("City")},
+                    Field{"REG_ADDRESS_LINE", tr("Address")}.hidden()});
+    Clients.setParam("OBJECT", kClients);
+    Clients.setReadOnly(true);
+    Target.createTable({Field{"MERGE_TO_ID", tr("To client"), FieldType::BigInt}.lookup(
+        Clients, "CONTRACTOR_ID", "CONTRACTOR_NAME",
+        {"CONTRACTOR_CODE", "CONTRACTOR_NAME", "CONTRACTOR_EXT_CODE", "CONTRACTOR_EXT_CODE2"})});
+    Target.append();
+    Target.onChange("MERGE_TO_ID", [this] { grClients.refilter(); });
+}
+
+void TCRMContractorsFormMergeContractors::LoadIDs(const QList<qint64>& contractorIDs)
+{
+    for (const qint64 id : contractorIDs)
+        FTransaction.execute(kHold, {{"ID", id}, {"OBJECT", kClients}});
+    Clients.open(Clients.params());
+}
+
+Layout TCRMContractorsFormMergeContractors::BuildLayout()
+{
+    return Column{Grid{grClients, Clients}
+                      .readOnly()
+                      .multiSelect()
+                      .columns({"CONTRACTOR_STATUS", "CONTRACTOR_CODE", GridColumn{"CONTRACTOR_NAME"}.stretch(),
+                                "CONTRACTOR_VATID", "CONTRACTOR_UIC", "CONTRACTOR_TEL", "CONTRACTOR_EMAIL",
+                                "CONTRACTOR_REPRESENTATIVE", "CONTRACTOR_CHIEFACCOUNTANT", "CONTRACTOR_WEB",
+                                "OFFICE_NAME", "CONTRACTOR_EXT_CODE", "CONTRACTOR_EXT_CODE2", "CONTRACTOR_FAX",
+                                "CONTRACTOR_IS_PARTNER", "CONTRACTOR_IS_SUPPLIER", "SECTOR_NAME", "ACTIVITY_TYPE_NAME",
+                                "OWNERSHIP_NAME", "FINANCIAL_INFORMATION", "DEPARTMENT_NAME",
+                                "CONTRACTOR_ADDRESS_SAME_AS_REG", "REG_ADDRESS_COUNTRY_NAME",
+                                "REG_ADDRESS_REGION_NAME", "REG_ADDRESS_CITY_NAME",
+                                GridColumn{"REG_ADDRESS_LINE"}.hidden()})
+                      .style([this](const GridCell& cell, CellStyle& style) {
+                          style.bold = !Target["MERGE_TO_ID"].isNull() &&
+                                       cell.row["CONTRACTOR_ID"] == Target["MERGE_TO_ID"];
+                      }),
+                  Input{"MERGE_TO_ID"}.of(Target), Buttons{acOK, acCancel}};
+}
+
+void TCRMContractorsFormMergeContractors::Merge()
+{
+    if (Target.isEditing())
+        Target.post();
+    if (const Value target = Target["MERGE_TO_ID"]; !target.isNull()) {
+        const WaitCursor wait;
+        const SaveScope save(FTransaction);
+        FTransaction.execute(kMerge, {{"NOM_NAME", kClients}, {"MERGE_TO_ID", target}});
+    }
+    Close(mrOk);
+}
+
+bool ShowMergeContractors(const QList<qint64>& contractorIDs)
+{
+    TInstance<TCRMContractorsFormMergeContractors> form;
+    form.LoadIDs(contractorIDs);
+    return form.ShowModal() == mrOk;
+}
+
+} // namespace quenley

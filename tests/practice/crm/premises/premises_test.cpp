@@ -1,0 +1,130 @@
+#include "core/modules/contractors.h"
+#include "practice/crm/premises/premise_form.h"
+#include "practice/crm/premises/premises_tab.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
+
+namespace quenley::test {
+namespace {
+
+qint64 AddClient(TestDatabase& db, const QString& name)
+{
+    return insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", name}}, "CONTRACTOR_ID").toInt64();
+}
+
+QStringList Premises(TestDatabase& db, qint64 client)
+{
+    return db.rows("select OFFICE_NAME, OFFICE_TYPE, ADDRESS_PHONE from VIEW_CRM_CONTRACTOR_OFFICES "
+                   "where CONTRACTOR_ID = :ID order by OFFICE_NAME",
+                   {{"ID", client}});
+}
+
+ICRMContractorDetails& Details()
+{
+    return AuditApp->Get<ICRMContractorDetails>();
+}
+
+void TypePremise(UiDriver& ui, const QString& name, const QString& type)
+{
+    ui.expectDialog<TCRMContractorsFormAddressOffice>([&ui, name, type](TCRMContractorsFormAddressOffice& premise) {
+        ui.type(premise, "OFFICE_NAME", name);
+        if (!type.isEmpty())
+            ui.type(premise, "OFFICE_TYPE_ID", type);
+        ui.type(premise, "ADDRESS_PHONE", "+359 2 555");
+        ui.click(premise, "Save");
+    });
+}
+
+TEST(Premises, AreAddedChangedAndDeletedInTheirWindowAndTicked)
+{
+    TestApp app;
+    app.database().execute("insert into CRM_CONTRACTOR_OFFICE_TYPES (TYPE_NAME) values ('Warehouse')");
+    const qint64 client = AddClient(app.database(), "Acme");
+    const qint64 other = AddClient(app.database(), "Other");
+    insertRow(app.database(), "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", other}, {"OFFICE_NAME", "Elsewhere"}},
+              "OFFICE_ID");
+
+    app.ui.expectDialog<TCRMContractorsFormOffices>([&](TCRMContractorsFormOffices& form) {
+        EXPECT_FALSE(app.ui.isShown(form, "acSelect")) << "only when selecting";
+        TypePremise(app.ui, "Depot", "Warehouse");
+        app.ui.trigger(form, "acOfficeNew");
+        TypePremise(app.ui, "Branch", {});
+        app.ui.trigger(form, "acOfficeNew");
+        GridDriver grid(form.FOffices.FDataModule.View);
+        EXPECT_EQ(grid.rows({"OFFICE_NAME", "OFFICE_TYPE"}), QStringList({"Branch|", "Depot|Warehouse"}));
+
+        grid.select("OFFICE_NAME", "Branch");
+        app.ui.expectDialog<TCRMContractorsFormAddressOffice>([&](TCRMContractorsFormAddressOffice& premise) {
+            EXPECT_EQ(app.ui.text(premise, "OFFICE_NAME"), "Branch");
+            app.ui.type(premise, "OFFICE_NAME", "Head office");
+            app.ui.screenshot(premise, "client_premise");
+            app.ui.click(premise, "Save");
+        });
+        app.ui.trigger(form, "acOfficeEdit");
+        EXPECT_EQ(grid.current("OFFICE_NAME"), "Head office");
+
+        grid.select("OFFICE_NAME", "Depot");
+        app.ui.expectMessage("Delete record?", "No");
+        app.ui.trigger(form, "acOfficeDelete");
+        EXPECT_EQ(Premises(app.database(), client).size(), 2);
+        app.ui.expectMessage("Delete record?", "Yes");
+        app.ui.trigger(form, "acOfficeDelete");
+        app.ui.screenshot(form, "client_premises");
+        app.ui.trigger(form, "acClose");
+    });
+    Details().ShowContractorOffices(client);
+    EXPECT_EQ(Premises(app.database(), client), QStringList{"Head office|<null>|+359 2 555"});
+
+    const qint64 head = app.database().scalar("select OFFICE_ID from CRM_CONTRACTOR_OFFICES where OFFICE_NAME = 'Head office'").toInt64();
+    app.ui.expectDialog<TCRMContractorsFormOffices>([&](TCRMContractorsFormOffices& form) {
+        EXPECT_TRUE(app.ui.isShown(form, "acSelect"));
+        GridDriver(form.FOffices.FDataModule.View).clickIndicator(0);
+        app.ui.trigger(form, "acSelect");
+    });
+    EXPECT_EQ(Details().SelectContractorOffices(client), QList<qint64>{head});
+    app.ui.expectDialog<TCRMContractorsFormOffices>([&](TCRMContractorsFormOffices& form) {
+        GridDriver(form.FOffices.FDataModule.View).clickIndicator(0);
+        app.ui.trigger(form, "acClose");
+    });
+    EXPECT_TRUE(Details().SelectContractorOffices(client).isEmpty());
+}
+
+TEST(Premises, ANewPremiseBelongsToItsClientAndKnowsItsKeyOnceSaved)
+{
+    TestApp app;
+    const qint64 client = AddClient(app.database(), "Acme");
+    TInstance<TCRMContractorsFormAddressOffice> form(client, Value());
+    app.ui.show(form);
+    EXPECT_EQ(form.DataModule().fbdsAddress["CONTRACTOR_ID"], client);
+    EXPECT_TRUE(app.ui.text(form, "OFFICE_NAME").isEmpty());
+    app.ui.type(form, "OFFICE_NAME", "Depot");
+    app.ui.click(form, "Save");
+    EXPECT_EQ(form.DataModule().FOfficeID,
+              app.database().scalar("select OFFICE_ID from CRM_CONTRACTOR_OFFICES where CONTRACTOR_ID = :C",
+                                    {{"C", client}}));
+}
+
+// A premise that the database refuses is not stored, and its window stays open with what was typed.
+TEST(Premises, ARefusedPremiseLeavesNothingAndTheWindowOpen)
+{
+    TestApp app;
+    const qint64 client = AddClient(app.database(), "Acme");
+    app.database().execute("create exception NO_DEPOTS 'No depots here'");
+    app.database().execute("create trigger NO_DEPOTS for CRM_CONTRACTOR_OFFICES before insert as begin "
+                           "if (new.OFFICE_NAME = 'Depot') then exception NO_DEPOTS; end");
+    app.ui.expectDialog<TCRMContractorsFormAddressOffice>([&](TCRMContractorsFormAddressOffice& premise) {
+        app.ui.type(premise, "OFFICE_NAME", "Depot");
+        app.ui.expectError("No depots here");
+        app.ui.click(premise, "Save");
+        EXPECT_TRUE(premise.isVisible());
+        EXPECT_EQ(app.ui.text(premise, "OFFICE_NAME"), "Depot");
+        app.ui.type(premise, "OFFICE_NAME", "Store");
+        app.ui.click(premise, "Save");
+    });
+    EXPECT_TRUE(Details().NewContractorOffice(client));
+    EXPECT_EQ(Premises(app.database(), client), QStringList{"Store|<null>|<null>"});
+}
+
+} // namespace
+} // namespace quenley::test
