@@ -63,7 +63,7 @@ TCRMContractorsDMProducts::TCRMContractorsDMProducts()
 Grid TCRMContractorsDMProducts::ViewLayout()
 {
     return Grid{View, List}
-        .columns({GridColumn{"PRODUCT_ID"}.postAtOnce(), "PRODUCT_NOTE", "PRODUCT_TYPE", "DEPARTMENT_NAME"})
+        .columns({"PRODUCT_ID", "PRODUCT_NOTE", "PRODUCT_TYPE", "DEPARTMENT_NAME"})
         .newItemRow()
         .navigator()
         .style(Bold);
