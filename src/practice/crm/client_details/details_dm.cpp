@@ -17,7 +17,7 @@ const Sql kGroups{"select GROUP_ID, GROUP_NAME, coalesce(PARENT_ID, 0) as PARENT
 const Sql kContractor{
     "select C.CONTRACTOR_ID, C.CONTRACTOR_CODE, C.CONTRACTOR_NAME, C.CONTRACTOR_VATID, C.CONTRACTOR_UIC, "
     "C.CONTRACTOR_TEL, C.CONTRACTOR_FAX, C.CONTRACTOR_EMAIL, C.CONTRACTOR_WEB, C.CONTRACTOR_CHIEFACCOUNTANT, "
-    "C.CONTRACTOR_REPRESENTATIVE, C.CONTRACTOR_SHORTNAME, C.OFFICE_NAME, C.PARENT_ID, C.GROUP_ID, "
+    "C.CONTRACTOR_REPRESENTATIVE, C.CONTRACTOR_SHORTNAME, C.OFFICE_NAME, C.PARENT_ID, coalesce(C.GROUP_ID, 0) as GROUP_ID, "
     "C.CONTRACTOR_EXT_CODE, C.CONTRACTOR_EXT_CODE2, C.CONTRACTOR_IS_PARTNER, C.CONTRACTOR_IS_SUPPLIER, "
     "C.CONTRACTOR_STATUS, C.SECTOR_NAME, C.ACTIVITY_TYPE_NAME, C.OWNERSHIP_NAME, C.FINANCIAL_INFORMATION, "
     "C.CONTRACTOR_ADDRESS_SAME_AS_REG, " ADDRESS_COLUMNS("C.ADDRESS_") ADDRESS_COLUMNS("C.REG_ADDRESS_")
@@ -94,7 +94,8 @@ TCRMContractorsDMContractors::TCRMContractorsDMContractors(qint64 contractorID) 
     fbdsContractor.define({.select = kContractor}, std::move(fields));
     fbdsContractor.setParam("CONTRACTOR_ID", contractorID);
     fbdsContractor.setReadOnly(true);
-    fbqContractorTags.define({.select = kTags}, {Field{"TAG_NAME", tr("Tag")}});
+    fbqContractorTags.define({.select = kTags},
+                             {Field{"CONTRACTOR_ID"}.hidden(), Field{"TAG_ID"}.hidden(), Field{"TAG_NAME", tr("Tag")}});
     fbqContractorTags.setParam("CONTRACTOR_ID", contractorID);
     fbqContractorTags.setReadOnly(true);
 

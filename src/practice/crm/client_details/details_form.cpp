@@ -43,7 +43,7 @@ TCRMContractorsFormDetails::TCRMContractorsFormDetails(qint64 contractorID)
       acEdit(this, "acEdit", tr("Edit"), "edit", {.run = [this] { Edit(); }, .visible = HasModule<ICRMContractors>}),
       acSendEmail(this, "acSendEmail", tr("Send e-mail"), "mail-send",
                   {.run = [this] { SendEmail(); }, .visible = HasModule<IVelMessaging>}),
-      acDetails(this, "acDetails", tr("Details"), "tab", ActionOptions{}),
+      acDetails(this, "acDetails", tr("Details"), "tabs", ActionOptions{}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", [this] { RefreshData(); }),
       acShowRegMap(this, "acShowRegMap", tr("Show map"), "map",
                    {.run = [this] { AuditApp->Get<ICoreMap>().ShowMap(PointOf(FDM.fbdsContractor, "REG_ADDRESS_")); },

@@ -1,0 +1,204 @@
+#include "core/modules/contractors.h"
+#include "core/modules/messaging.h"
+#include "practice/crm/client_details/details_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
+#include "util/templates/mustache_objects.h"
+
+namespace quenley::test {
+namespace {
+
+qint64 AddClient(TestDatabase& db, const QString& name)
+{
+    return insertRow(db, "VIEW_CRM_CONTRACTORS",
+                     {{"CONTRACTOR_NAME", name},
+                      {"CONTRACTOR_CODE", "C-1"},
+                      {"CONTRACTOR_EMAIL", "office@acme.test"},
+                      {"CONTRACTOR_STATUS", 4},
+                      {"REG_ADDRESS_CITY_NAME", "Plovdiv"},
+                      {"REG_ADDRESS_LINE", "1 Main Street"}},
+                     "CONTRACTOR_ID")
+        .toInt64();
+}
+
+/// A tab of another module that the details window offers; it tells for which client it was shown.
+class TEventsTab : public TCRMContractorsFrameDetailsTemplate
+{
+public:
+    inline static QList<Value> Shown;
+
+    void AddMessagingDataLists(TMustacheObjectList& objects) override
+    {
+        objects.AddObject(QString("Events"), "Events", FEvents);
+    }
+
+protected:
+    void OpenDataSets() override
+    {
+        Shown << ContractorID();
+        FEvents.createTable({Field{"EVENT", FieldType::String, 20}});
+    }
+    void CloseDataSets() override {}
+    Layout BuildLayout() override { return Column{Label{"Meetings"}}; }
+
+private:
+    DataSet FEvents;
+};
+
+class TCallsTab : public TEventsTab
+{
+};
+
+void RegisterTabs()
+{
+    RegisterCRMContractorDetailsFrame<TEventsTab>({.Caption = "Events", .Position = 70, .Permission = "PMEvents"});
+    RegisterCRMContractorDetailsFrame<TCallsTab>({.Caption = "Phone calls", .Position = 80});
+}
+
+TCRMContractorsFormDetails& OpenDetails(qint64 client)
+{
+    AuditApp->Get<ICRMContractorDetails>().ShowContractorDetails(client);
+    TCRMContractorsFormDetails* form = TFormUtils::FindForm<TCRMContractorsFormDetails>();
+    if (!form)
+        throw Error("no details window");
+    return *form;
+}
+
+TEST(ClientDetails, ShowTheClientWithItsContactsPremisesAndTheTabsSwitchedOn)
+{
+    RegisterTabs();
+    TestApp app;
+    const qint64 client = AddClient(app.database(), "Acme Trading");
+    app.database().execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (1, 'Key account')");
+    app.database().execute("insert into CRM_CONTRACTOR_TAGS (CONTRACTOR_ID, TAG_ID) values (:C, 1)", {{"C", client}});
+    insertRow(app.database(), "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", "Depot"}},
+              "OFFICE_ID");
+
+    auto& form = OpenDetails(client);
+    EXPECT_EQ(form.windowTitle(), "Acme Trading");
+    EXPECT_EQ(app.ui.text(form, "CONTRACTOR_STATUS"), "Active");
+    EXPECT_EQ(app.ui.text(form, "REG_ADDRESS_CITY_NAME"), "Plovdiv");
+    EXPECT_EQ(GridDriver(form, "grTags").rows(), QStringList{"Key account"});
+    EXPECT_EQ(GridDriver(form.FDM.Offices.View).rows({"OFFICE_NAME"}), QStringList{"Depot"});
+    EXPECT_FALSE(form.LayoutControl().item("tsDetails").isShown()) << "no tab is on at first";
+    EXPECT_EQ(form.DetailActions.size(), 2u) << "only the tabs that the window offers";
+
+    // A contact person typed here is stored at once.
+    GridDriver contacts(form.FDM.Employees.View);
+    contacts.append({{"EMPLOYEE_NAME", "Jane Roe"}, {"EMPLOYEE_PHONE", "555 101"}});
+    EXPECT_EQ(app.database().rows("select EMPLOYEE_NAME from CRM_CONTRACTOR_EMPLOYEES where CONTRACTOR_ID = :C",
+                                  {{"C", client}}),
+              QStringList{"Jane Roe"});
+
+    app.ui.trigger(form, "acDetailTCallsTab");
+    app.ui.trigger(form, "acDetailTEventsTab");
+    EXPECT_TRUE(TCRMContractorsDetailsList::GetDetailVisible("TEventsTab")) << "stored at once";
+    ASSERT_EQ(form.DetailFrames.size(), 2u);
+    EXPECT_EQ(TEventsTab::Shown, QList<Value>({client, client}));
+    app.ui.click(form, "Details");
+    EXPECT_TRUE(form.LayoutControl().item("tsDTEventsTab").isShown());
+    app.ui.screenshot(app.mainWindow(), "client_details");
+    for (const QString page : {"Registration data", "Analytic information", "More information", "Premises"}) {
+        app.ui.click(form, page);
+        app.ui.screenshot(form, "client_details_" + page.section(' ', 0, 0).toLower());
+    }
+
+    app.ui.trigger(form, "acDetailTCallsTab");
+    EXPECT_FALSE(form.LayoutControl().findItem("tsDTCallsTab"));
+    EXPECT_EQ(form.DetailFrames.count("TCallsTab"), 0u);
+    app.ui.trigger(form, "acDetailTEventsTab");
+    EXPECT_FALSE(form.LayoutControl().item("tsDetails").isShown()) << "the last one off";
+    form.Close();
+
+    // The next window starts with the tabs that are on.
+    app.ui.trigger(OpenDetails(client), "acDetailTCallsTab");
+    form.Close();
+    EXPECT_EQ(OpenDetails(client).DetailFrames.count("TCallsTab"), 1u);
+}
+
+// Tabs are offered by the rights on the server, whatever the stored setting names.
+TEST(ClientDetails, ATabOfACodeWithoutRightsIsNeitherOfferedNorMade)
+{
+    RegisterTabs();
+    TestApp app(TestApp::Server);
+    const qint64 client = AddClient(app.database(), "Acme Trading");
+    app.addUser("ANNA", {{"Contractors", aclRead}});
+    app.restart("ANNA");
+    TCRMContractorsDetailsList::SetVisible("TEventsTab", true);
+    TCRMContractorsDetailsList::SetVisible("TCallsTab", true);
+    auto& form = OpenDetails(client);
+    EXPECT_EQ(form.DetailActions.size(), 1u);
+    EXPECT_EQ(form.DetailFrames.count("TEventsTab"), 0u);
+    EXPECT_EQ(form.DetailFrames.count("TCallsTab"), 1u);
+    EXPECT_EQ(app.ui.text(form, "CONTRACTOR_NAME"), "Acme Trading");
+}
+
+/// Composes one message with an attachment for each recipient, as the compose window does.
+class TComposingMessaging : public IVelMessaging
+{
+public:
+    inline static QStringList Objects;
+    inline static QString Error;
+
+    void SendEmails(const QString&, TMustacheObjectList&, const QString&,
+                    const std::vector<TOnDemandAttachment>&) override
+    {
+    }
+    void SendEmailsToRows(const QString& templateClass, TMustacheObjectList& objects,
+                          const TEmailRecipients& recipients) override
+    {
+        Objects.clear();
+        for (int index = 0; index < objects.Count(); ++index)
+            Objects << objects[index].Name();
+        Objects << templateClass << recipients.EmailField << QString::number(recipients.Rows.size());
+        try {
+            recipients.AddToQueue({.Recipient = "office@acme.test",
+                                   .Subject = "Engagement letter",
+                                   .Body = "<p>Dear client</p>",
+                                   .Attachments = {{"letter.txt", "text/plain", [] { return QByteArray("Dear"); }}}});
+        } catch (const std::exception& error) {
+            Error = error.what();
+        }
+    }
+    void CreateDefaultSystemMenu(QWidget&, const QString&, TGetMessagingObjectListFunc) override {}
+    void ShowMailQueue() override {}
+    int GetQueueMessageCount() override { return 0; }
+    bool OfflineMode() const override { return false; }
+    void SetOfflineMode(bool) override {}
+};
+
+// A message whose attachment cannot be stored is not queued either.
+TEST(ClientDetails, AMessageIsQueuedWithItsAttachmentsOrNotAtAll)
+{
+    RegisterTabs();
+    RegisterModule<IVelMessaging, TComposingMessaging>();
+    TestApp app(TestApp::Server);
+    const qint64 client = AddClient(app.database(), "Acme Trading");
+    app.addUser("ANNA", {{"Contractors", aclWrite}});
+    app.addUser("BEN", {{"Contractors", aclWrite}, {"Messaging", aclWrite}});
+    const QString queued = "select Q.EMAIL_TO || '|' || Q.TEMPLATE_CLASS || '|' || M.CONTRACTOR_ID || '|' || "
+                           "(select count(*) from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = Q.EMAIL_ID) "
+                           "from MESSAGE_EMAIL_QUEUE Q join CRM_CONTRACTORS_MESSAGES M on M.EMAIL_ID = Q.EMAIL_ID";
+
+    app.restart("ANNA");
+    app.ui.trigger(OpenDetails(client), "acSendEmail");
+    EXPECT_EQ(TComposingMessaging::Objects.mid(TComposingMessaging::Objects.indexOf("Contractors")),
+              QStringList({"Contractors", "CRM_CONTRACTORS", "CONTRACTOR_EMAIL", "1"}))
+        << "with no tab on, only the client";
+    EXPECT_FALSE(TComposingMessaging::Error.isEmpty()) << "the attachment is refused";
+    EXPECT_EQ(app.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE"), 0);
+    EXPECT_EQ(app.database().scalar("select count(*) from CRM_CONTRACTORS_MESSAGES"), 0);
+
+    app.restart("BEN");
+    TComposingMessaging::Error.clear();
+    auto& form = OpenDetails(client);
+    app.ui.trigger(form, "acDetailTCallsTab");
+    app.ui.trigger(form, "acSendEmail");
+    EXPECT_TRUE(TComposingMessaging::Objects.contains("Events")) << "the tab's data";
+    EXPECT_EQ(TComposingMessaging::Error, "");
+    EXPECT_EQ(app.database().rows(queued), QStringList{QString("office@acme.test|CRM_CONTRACTORS|%1|1").arg(client)});
+}
+
+} // namespace
+} // namespace quenley::test
