@@ -1,0 +1,142 @@
+#include "core/modules/contractors.h"
+#include "practice/crm/merge/merge_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
+
+namespace quenley::test {
+namespace {
+
+qint64 AddClient(TestDatabase& db, const QString& code, const QString& name)
+{
+    return insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_CODE", code}, {"CONTRACTOR_NAME", name}},
+                     "CONTRACTOR_ID")
+        .toInt64();
+}
+
+bool Merge(const QList<qint64>& clients)
+{
+    return AuditApp->Get<ICRMContractorDetails>().ShowMergeContractors(clients);
+}
+
+/// What refers to clients, as "table|client|what".
+QStringList References(TestDatabase& db)
+{
+    return db.rows("select 'premise', CONTRACTOR_ID, OFFICE_NAME from CRM_CONTRACTOR_OFFICES "
+                   "union all select 'contact', CONTRACTOR_ID, EMPLOYEE_NAME from CRM_CONTRACTOR_EMPLOYEES "
+                   "union all select 'engagement', CONTRACTOR_ID, AUDIT_NOTE from AUDIT_AUDITS "
+                   "union all select 'tag', CONTRACTOR_ID, TAG_ID from CRM_CONTRACTOR_TAGS "
+                   "union all select 'market', CONTRACTOR_ID, MARKET_ID from CRM_CONTRACTORS_MARKETS "
+                   "union all select 'product', CONTRACTOR_ID, PRODUCT_ID from CRM_CONTRACTOR_PRODUCTS "
+                   "union all select 'child', PARENT_ID, CONTRACTOR_NAME from CRM_CONTRACTORS where PARENT_ID > 0 "
+                   "order by 1, 2, 3");
+}
+
+struct Duplicates
+{
+    explicit Duplicates(TestDatabase& db)
+        : kept(AddClient(db, "A1", "Acme Trading")), twin(AddClient(db, "A2", "ACME Trading Ltd"))
+    {
+        const auto add = [&db](const QString& table, const Record& values, const QString& key) {
+            insertRow(db, table, values, key);
+        };
+        for (const auto& [client, name] : {std::pair{kept, "Sofia"}, std::pair{twin, "Varna"}}) {
+            add("VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", name}}, "OFFICE_ID");
+            add("VIEW_CRM_CONTRACTOR_EMPLOYEES", {{"CONTRACTOR_ID", client}, {"EMPLOYEE_NAME", QString("Clerk in ") + name}},
+                "EMPLOYEE_ID");
+            db.execute("insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE, AUDIT_NOTE) values (:C, 4, :N)",
+                       {{"C", client}, {"N", QString("Audit ") + name}});
+        }
+        db.execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (7, 'Key account')");
+        db.execute("insert into CRM_MARKET_TYPE (MARKET_ID, MARKET_NAME) values (1, 'Retail')");
+        db.execute("insert into CRM_MARKET_TYPE (MARKET_ID, MARKET_NAME) values (2, 'Energy')");
+        db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (11, 'Audit', 1)");
+        db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (12, 'Review', 1)");
+        for (const qint64 client : {kept, twin}) {
+            db.execute("insert into CRM_CONTRACTOR_TAGS (CONTRACTOR_ID, TAG_ID) values (:C, 7)", {{"C", client}});
+            db.execute("insert into CRM_CONTRACTORS_MARKETS (CONTRACTOR_ID, MARKET_ID) values (:C, 1)", {{"C", client}});
+        }
+        db.execute("insert into CRM_CONTRACTORS_MARKETS (CONTRACTOR_ID, MARKET_ID) values (:C, 2)", {{"C", twin}});
+        db.execute("insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (:C, 11)", {{"C", kept}});
+        db.execute("insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (:C, 12)", {{"C", twin}});
+        const qint64 child = AddClient(db, "S1", "Acme Subsidiary");
+        db.execute("update CRM_CONTRACTORS set PARENT_ID = :P where CONTRACTOR_ID = :C", {{"P", twin}, {"C", child}});
+    }
+
+    qint64 kept;
+    qint64 twin;
+};
+
+TEST(MergeClients, OneRemainsWithEverythingOfTheOthers)
+{
+    TestApp app(TestApp::Server);
+    const Duplicates clients(app.database());
+    app.addUser("MARA", {{"Contractors", aclWrite}, {"NomenclaturesMerge", aclWrite}});
+    app.restart("MARA");
+
+    app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
+        GridDriver grid(form.grClients);
+        EXPECT_EQ(grid.rows({"CONTRACTOR_CODE", "CONTRACTOR_NAME"}),
+                  QStringList({"A1|Acme Trading", "A2|ACME Trading Ltd"}));
+        app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
+        EXPECT_TRUE(grid.style(0, "CONTRACTOR_NAME").bold);
+        EXPECT_FALSE(grid.style(1, "CONTRACTOR_NAME").bold);
+        app.ui.screenshot(form, "merge_clients");
+        app.ui.click(form, "OK");
+    });
+    EXPECT_TRUE(Merge({clients.kept, clients.twin}));
+
+    const QString kept = QString::number(clients.kept);
+    EXPECT_EQ(app.database().rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
+              QStringList({"Acme Subsidiary", "Acme Trading"}));
+    EXPECT_EQ(References(app.database()),
+              QStringList({"child|" + kept + "|Acme Subsidiary", "contact|" + kept + "|Clerk in Sofia",
+                           "contact|" + kept + "|Clerk in Varna", "engagement|" + kept + "|Audit Sofia",
+                           "engagement|" + kept + "|Audit Varna", "market|" + kept + "|1", "market|" + kept + "|2",
+                           "premise|" + kept + "|Sofia", "premise|" + kept + "|Varna", "product|" + kept + "|11",
+                           "product|" + kept + "|12", "tag|" + kept + "|7"}));
+}
+
+TEST(MergeClients, CancelOrNoTargetChangesNothing)
+{
+    TestApp app;
+    const Duplicates clients(app.database());
+    const QStringList before = References(app.database());
+    app.ui.expectDialog<TCRMContractorsFormMergeContractors>(
+        [&](TCRMContractorsFormMergeContractors& form) { app.ui.click(form, "OK"); });
+    EXPECT_TRUE(Merge({clients.kept, clients.twin})) << "OK without a client to keep";
+    app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
+        app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
+        app.ui.click(form, "Cancel");
+    });
+    EXPECT_FALSE(Merge({clients.kept, clients.twin}));
+    app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
+        app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
+        app.ui.click(form, "OK");
+    });
+    EXPECT_TRUE(Merge({clients.kept})) << "a client merged into itself";
+    EXPECT_EQ(References(app.database()), before);
+    EXPECT_EQ(app.database().scalar("select count(*) from CRM_CONTRACTORS"), 3);
+}
+
+// Two clients linked to the same product cannot be merged: the link would be there twice. Nothing changes then.
+TEST(MergeClients, ARefusedMergeKeepsTheWindowOpenAndChangesNothing)
+{
+    TestApp app;
+    const Duplicates clients(app.database());
+    app.database().execute("insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (:C, 11)",
+                           {{"C", clients.twin}});
+    const QStringList before = References(app.database());
+    app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
+        app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
+        app.ui.expectError("PK_CRM_CONTRACTOR_PRODUCTS");
+        app.ui.click(form, "OK");
+        EXPECT_TRUE(form.isVisible());
+        app.ui.click(form, "Cancel");
+    });
+    EXPECT_FALSE(Merge({clients.kept, clients.twin}));
+    EXPECT_EQ(References(app.database()), before);
+}
+
+} // namespace
+} // namespace quenley::test
