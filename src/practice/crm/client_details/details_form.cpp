@@ -1,9 +1,9 @@
 #include "practice/crm/client_details/details_form.h"
 
+#include "core/database/vel_dm.h"
 #include "core/modules/contractors.h"
 #include "core/modules/map.h"
 #include "core/modules/messaging.h"
-#include "core/database/vel_dm.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "ui/templates/base/form_utils.h"
@@ -74,23 +74,23 @@ TCRMContractorsFormDetails::TCRMContractorsFormDetails(qint64 contractorID)
 }
 
 Layout TCRMContractorsFormDetails::AddressPage(const QString& title, const QString& prefix, Action& showMap,
-                                                Layout above)
+                                               Layout above)
 {
     const auto part = [&](const char* name) { return Input{prefix + name}; };
     DataSet& contractor = FDM.fbdsContractor;
     const auto detailed = [&contractor, flag = prefix + "DETAILED"] { return contractor[flag].toBool(); };
-    return Page{title,
-                above,
-                Across{Column{part("COUNTRY_NAME"), part("MUNICIPALITY"), part("AREA")},
-                       Column{part("REGION_NAME"), part("CITY_NAME"), part("POSTAL_CODE")}},
-                part("LINE").visibleWhen([detailed] { return !detailed(); }),
-                Column{Across{part("HOUSING_ESTATE"), part("STREET"), part("STREET_NUMBER").width(8)},
-                       Across{part("BLOCK"), part("ENTRANCE"), part("FLOOR"), part("APPARTMENT")}}
-                    .named("lg" + prefix + "DETAILED")
-                    .visibleWhen(detailed),
-                Group{tr("GPS Coordinates"), Across{part("GPS_LON"), part("GPS_LAT"), showMap}}.named("lg" + prefix +
-                                                                                                        "GPS"),
-                Stretch{}};
+    return Page{
+        title,
+        above,
+        Across{Column{part("COUNTRY_NAME"), part("MUNICIPALITY"), part("AREA")},
+               Column{part("REGION_NAME"), part("CITY_NAME"), part("POSTAL_CODE")}},
+        part("LINE").visibleWhen([detailed] { return !detailed(); }),
+        Column{Across{part("HOUSING_ESTATE"), part("STREET"), part("STREET_NUMBER").width(8)},
+               Across{part("BLOCK"), part("ENTRANCE"), part("FLOOR"), part("APPARTMENT")}}
+            .named("lg" + prefix + "DETAILED")
+            .visibleWhen(detailed),
+        Group{tr("GPS Coordinates"), Across{part("GPS_LON"), part("GPS_LAT"), showMap}}.named("lg" + prefix + "GPS"),
+        Stretch{}};
 }
 
 Layout TCRMContractorsFormDetails::BuildLayout()

@@ -7,8 +7,10 @@
 namespace quenley {
 
 TCRMContractorsDMClientList::TCRMContractorsDMClientList(const QString& viewName)
-    : FOwnRead(VelDM->cnVel, Transaction::ReadOnly), FOwnWrite(VelDM->cnVel, Transaction::AutoCommit),
-      List(FOwnRead, FOwnWrite), View(viewName)
+    : FOwnRead(VelDM->cnVel, Transaction::ReadOnly),
+      FOwnWrite(VelDM->cnVel, Transaction::AutoCommit),
+      List(FOwnRead, FOwnWrite),
+      View(viewName)
 {
     List.newRow.add([this] { List.set("CONTRACTOR_ID", FContractorID); });
 }

@@ -7,7 +7,9 @@ namespace quenley {
 TCRMContractorsFrameDetailsClientList::TCRMContractorsFrameDetailsClientList(TCRMContractorsDMClientList& module,
                                                                              QString caption, QString objectName,
                                                                              QString gridListKey)
-    : FModule(module), FCaption(std::move(caption)), FObjectName(std::move(objectName)),
+    : FModule(module),
+      FCaption(std::move(caption)),
+      FObjectName(std::move(objectName)),
       FGridListKey(std::move(gridListKey))
 {
 }

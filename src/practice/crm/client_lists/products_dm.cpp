@@ -50,11 +50,9 @@ TCRMContractorsDMProducts::TCRMContractorsDMProducts()
                  .refresh = kProductLink,
                  .refreshAfterWrite = true},
                 {Field{"CONTRACTOR_ID"}.hidden(),
-                 Field{"PRODUCT_ID", tr("Product")}
-                     .required()
-                     .width(30)
-                     .lookup(Products, "PRODUCT_ID", "PRODUCT_NAME",
-                             {"PRODUCT_NAME", "PRODUCT_CODE", "PRODUCT_TYPE", "DEPARTMENT_NAME"}),
+                 Field{"PRODUCT_ID", tr("Product")}.required().width(30).lookup(
+                     Products, "PRODUCT_ID", "PRODUCT_NAME",
+                     {"PRODUCT_NAME", "PRODUCT_CODE", "PRODUCT_TYPE", "DEPARTMENT_NAME"}),
                  Field{"PRODUCT_NOTE", tr("Note")}.width(30),
                  Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(ProductTypeChoices()).readOnly(),
                  Field{"DEPARTMENT_NAME", tr("Department")}.readOnly()});

@@ -23,8 +23,7 @@ class TCRMContractorsFrameDetailsMarkets : public TCRMContractorsFrameDetailsCli
     Q_DECLARE_TR_FUNCTIONS(TCRMContractorsFrameDetailsMarkets)
 
 public:
-    TCRMContractorsFrameDetailsMarkets()
-        : TCRMContractorsFrameDetailsClientList(FDataModule, tr("Markets"), "Markets")
+    TCRMContractorsFrameDetailsMarkets() : TCRMContractorsFrameDetailsClientList(FDataModule, tr("Markets"), "Markets")
     {
     }
 

@@ -81,18 +81,35 @@ Layout TCRMContractorsFormMergeContractors::BuildLayout()
     return Column{Grid{grClients, Clients}
                       .readOnly()
                       .multiSelect()
-                      .columns({"CONTRACTOR_STATUS", "CONTRACTOR_CODE", GridColumn{"CONTRACTOR_NAME"}.stretch(),
-                                "CONTRACTOR_VATID", "CONTRACTOR_UIC", "CONTRACTOR_TEL", "CONTRACTOR_EMAIL",
-                                "CONTRACTOR_REPRESENTATIVE", "CONTRACTOR_CHIEFACCOUNTANT", "CONTRACTOR_WEB",
-                                "OFFICE_NAME", "CONTRACTOR_EXT_CODE", "CONTRACTOR_EXT_CODE2", "CONTRACTOR_FAX",
-                                "CONTRACTOR_IS_PARTNER", "CONTRACTOR_IS_SUPPLIER", "SECTOR_NAME", "ACTIVITY_TYPE_NAME",
-                                "OWNERSHIP_NAME", "FINANCIAL_INFORMATION", "DEPARTMENT_NAME",
-                                "CONTRACTOR_ADDRESS_SAME_AS_REG", "REG_ADDRESS_COUNTRY_NAME",
-                                "REG_ADDRESS_REGION_NAME", "REG_ADDRESS_CITY_NAME",
+                      .columns({"CONTRACTOR_STATUS",
+                                "CONTRACTOR_CODE",
+                                GridColumn{"CONTRACTOR_NAME"}.stretch(),
+                                "CONTRACTOR_VATID",
+                                "CONTRACTOR_UIC",
+                                "CONTRACTOR_TEL",
+                                "CONTRACTOR_EMAIL",
+                                "CONTRACTOR_REPRESENTATIVE",
+                                "CONTRACTOR_CHIEFACCOUNTANT",
+                                "CONTRACTOR_WEB",
+                                "OFFICE_NAME",
+                                "CONTRACTOR_EXT_CODE",
+                                "CONTRACTOR_EXT_CODE2",
+                                "CONTRACTOR_FAX",
+                                "CONTRACTOR_IS_PARTNER",
+                                "CONTRACTOR_IS_SUPPLIER",
+                                "SECTOR_NAME",
+                                "ACTIVITY_TYPE_NAME",
+                                "OWNERSHIP_NAME",
+                                "FINANCIAL_INFORMATION",
+                                "DEPARTMENT_NAME",
+                                "CONTRACTOR_ADDRESS_SAME_AS_REG",
+                                "REG_ADDRESS_COUNTRY_NAME",
+                                "REG_ADDRESS_REGION_NAME",
+                                "REG_ADDRESS_CITY_NAME",
                                 GridColumn{"REG_ADDRESS_LINE"}.hidden()})
                       .style([this](const GridCell& cell, CellStyle& style) {
-                          style.bold = !Target["MERGE_TO_ID"].isNull() &&
-                                       cell.row["CONTRACTOR_ID"] == Target["MERGE_TO_ID"];
+                          style.bold =
+                              !Target["MERGE_TO_ID"].isNull() && cell.row["CONTRACTOR_ID"] == Target["MERGE_TO_ID"];
                       }),
                   Input{"MERGE_TO_ID"}.of(Target), Buttons{acOK, acCancel}};
 }

@@ -31,16 +31,26 @@ TCRMContractorsDMOffices::TCRMContractorsDMOffices()
                {.run = [this] { Delete(); }, .enabled = [this] { return !List["OFFICE_ID"].isNull(); }})
 {
     List.define({.select = kPremises, .key = {"OFFICE_ID"}, .remove = kDeletePremise},
-                {Field{"OFFICE_ID", tr("ID")}.hidden(), Field{"CONTRACTOR_ID"}.hidden(),
-                 Field{"OFFICE_NAME", tr("Name")}.width(24), Field{"OFFICE_TYPE", tr("Type")},
-                 Field{"ADDRESS_COUNTRY_NAME", tr("Country")}, Field{"ADDRESS_REGION_NAME", tr("Region")},
-                 Field{"ADDRESS_MUNICIPALITY", tr("Municipality")}, Field{"ADDRESS_CITY_NAME", tr("City")},
-                 Field{"ADDRESS_POSTAL_CODE", tr("Postal code")}, Field{"ADDRESS_AREA", tr("Area")},
-                 Field{"ADDRESS_LINE", tr("Address")}.width(32), Field{"ADDRESS_HOUSING_ESTATE", tr("Housing estate")},
-                 Field{"ADDRESS_STREET", tr("Street")}, Field{"ADDRESS_STREET_NUMBER", tr("Str. No")},
-                 Field{"ADDRESS_BLOCK", tr("Block")}, Field{"ADDRESS_ENTRANCE", tr("Entrance")},
-                 Field{"ADDRESS_FLOOR", tr("Floor")}, Field{"ADDRESS_APPARTMENT", tr("Apartment")},
-                 Field{"ADDRESS_GPS_LON", tr("GPS Longitude")}, Field{"ADDRESS_GPS_LAT", tr("GPS Latitude")}});
+                {Field{"OFFICE_ID", tr("ID")}.hidden(),
+                 Field{"CONTRACTOR_ID"}.hidden(),
+                 Field{"OFFICE_NAME", tr("Name")}.width(24),
+                 Field{"OFFICE_TYPE", tr("Type")},
+                 Field{"ADDRESS_COUNTRY_NAME", tr("Country")},
+                 Field{"ADDRESS_REGION_NAME", tr("Region")},
+                 Field{"ADDRESS_MUNICIPALITY", tr("Municipality")},
+                 Field{"ADDRESS_CITY_NAME", tr("City")},
+                 Field{"ADDRESS_POSTAL_CODE", tr("Postal code")},
+                 Field{"ADDRESS_AREA", tr("Area")},
+                 Field{"ADDRESS_LINE", tr("Address")}.width(32),
+                 Field{"ADDRESS_HOUSING_ESTATE", tr("Housing estate")},
+                 Field{"ADDRESS_STREET", tr("Street")},
+                 Field{"ADDRESS_STREET_NUMBER", tr("Str. No")},
+                 Field{"ADDRESS_BLOCK", tr("Block")},
+                 Field{"ADDRESS_ENTRANCE", tr("Entrance")},
+                 Field{"ADDRESS_FLOOR", tr("Floor")},
+                 Field{"ADDRESS_APPARTMENT", tr("Apartment")},
+                 Field{"ADDRESS_GPS_LON", tr("GPS Longitude")},
+                 Field{"ADDRESS_GPS_LAT", tr("GPS Latitude")}});
 }
 
 Grid TCRMContractorsDMOffices::ViewLayout()

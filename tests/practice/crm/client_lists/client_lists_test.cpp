@@ -67,8 +67,8 @@ TEST(ClientProducts, ChangingTheProductOfALinkReplacesIt)
     products.OpenDataSets();
     GridDriver grid(products.View);
     grid.append({{"PRODUCT_ID", "Statutory audit"}, {"PRODUCT_NOTE", "Yearly"}});
-    EXPECT_EQ(grid.rows({"PRODUCT_ID", "PRODUCT_TYPE", "DEPARTMENT_NAME"}),
-              QStringList{"Statutory audit|Service|"}) << "the department of the product itself";
+    EXPECT_EQ(grid.rows({"PRODUCT_ID", "PRODUCT_TYPE", "DEPARTMENT_NAME"}), QStringList{"Statutory audit|Service|"})
+        << "the department of the product itself";
     grid.select("PRODUCT_ID", "Statutory audit");
     grid.type("PRODUCT_ID", "Review");
     grid.post();

@@ -157,9 +157,8 @@ TEST(AddressBook, ListsEachNumberOnceAndFindsByPersonOrCompany)
         app.ui.trigger(book, "acSelect");
     });
     EXPECT_EQ(AuditApp->Get<ICRMContractorDetails>().SelectPhoneFromAddressBook(), "555 102");
-    app.ui.expectDialog<TCRMContractorsAddressBookForm>([&](TCRMContractorsAddressBookForm& book) {
-        app.ui.trigger(book, "acCancel");
-    });
+    app.ui.expectDialog<TCRMContractorsAddressBookForm>(
+        [&](TCRMContractorsAddressBookForm& book) { app.ui.trigger(book, "acCancel"); });
     EXPECT_EQ(AuditApp->Get<ICRMContractorDetails>().SelectPhoneFromAddressBook(), "");
 }
 

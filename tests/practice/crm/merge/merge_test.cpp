@@ -42,8 +42,8 @@ struct Duplicates
         };
         for (const auto& [client, name] : {std::pair{kept, "Sofia"}, std::pair{twin, "Varna"}}) {
             add("VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", name}}, "OFFICE_ID");
-            add("VIEW_CRM_CONTRACTOR_EMPLOYEES", {{"CONTRACTOR_ID", client}, {"EMPLOYEE_NAME", QString("Clerk in ") + name}},
-                "EMPLOYEE_ID");
+            add("VIEW_CRM_CONTRACTOR_EMPLOYEES",
+                {{"CONTRACTOR_ID", client}, {"EMPLOYEE_NAME", QString("Clerk in ") + name}}, "EMPLOYEE_ID");
             db.execute("insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE, AUDIT_NOTE) values (:C, 4, :N)",
                        {{"C", client}, {"N", QString("Audit ") + name}});
         }
@@ -54,7 +54,8 @@ struct Duplicates
         db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (12, 'Review', 1)");
         for (const qint64 client : {kept, twin}) {
             db.execute("insert into CRM_CONTRACTOR_TAGS (CONTRACTOR_ID, TAG_ID) values (:C, 7)", {{"C", client}});
-            db.execute("insert into CRM_CONTRACTORS_MARKETS (CONTRACTOR_ID, MARKET_ID) values (:C, 1)", {{"C", client}});
+            db.execute("insert into CRM_CONTRACTORS_MARKETS (CONTRACTOR_ID, MARKET_ID) values (:C, 1)",
+                       {{"C", client}});
         }
         db.execute("insert into CRM_CONTRACTORS_MARKETS (CONTRACTOR_ID, MARKET_ID) values (:C, 2)", {{"C", twin}});
         db.execute("insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (:C, 11)", {{"C", kept}});

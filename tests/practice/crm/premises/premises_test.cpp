@@ -76,7 +76,9 @@ TEST(Premises, AreAddedChangedAndDeletedInTheirWindowAndTicked)
     Details().ShowContractorOffices(client);
     EXPECT_EQ(Premises(app.database(), client), QStringList{"Head office|<null>|+359 2 555"});
 
-    const qint64 head = app.database().scalar("select OFFICE_ID from CRM_CONTRACTOR_OFFICES where OFFICE_NAME = 'Head office'").toInt64();
+    const qint64 head = app.database()
+                            .scalar("select OFFICE_ID from CRM_CONTRACTOR_OFFICES where OFFICE_NAME = 'Head office'")
+                            .toInt64();
     app.ui.expectDialog<TCRMContractorsFormOffices>([&](TCRMContractorsFormOffices& form) {
         EXPECT_TRUE(app.ui.isShown(form, "acSelect"));
         GridDriver(form.FOffices.FDataModule.View).clickIndicator(0);
