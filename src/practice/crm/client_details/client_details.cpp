@@ -9,6 +9,7 @@
 #include "practice/crm/merge/merge_form.h"
 #include "practice/crm/premises/premises.h"
 #include "practice/crm/premises/premises_tab.h"
+#include "practice/crm/register_search/register_search_form.h"
 
 #include <QCoreApplication>
 
@@ -69,6 +70,7 @@ void RegisterContractorDetails()
     RegisterModule<ICRMContractorDetails, TCRMContractorDetails>();
     RegisterTabs();
     RegisterContractorEditParts();
+    RegisterCompanyRegisterSearch();
 }
 
 } // namespace quenley

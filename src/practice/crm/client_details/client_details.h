@@ -2,7 +2,8 @@
 
 namespace quenley {
 
-/// The client details window and the tabs of the client windows: premises, contact persons, products and markets.
+/// The client windows beyond the register: details with the tabs of premises, contact persons, products and markets,
+/// premises, the address book, merging and the company register search.
 void RegisterContractorDetails();
 
 } // namespace quenley

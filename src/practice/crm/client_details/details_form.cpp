@@ -37,7 +37,7 @@ TGPSCoordinates PointOf(const DataSet& contractor, const QString& prefix)
 } // namespace
 
 TCRMContractorsFormDetails::TCRMContractorsFormDetails(qint64 contractorID)
-    : TVelTemplatePDBFormRibbon({.Caption = tr("Client details"), .Icon = "client", .HelpContext = 400301}),
+    : TVelTemplatePDBFormRibbon({.Caption = tr("Client details"), .Icon = "client", .HelpContext = 400320}),
       FDM(contractorID),
       acActions(this, "acActions", tr("Actions"), "menu", [this] { ShowActions(); }),
       acEdit(this, "acEdit", tr("Edit"), "edit", {.run = [this] { Edit(); }, .visible = HasModule<ICRMContractors>}),

@@ -17,7 +17,7 @@ const Sql kPhones{"select CONTACT_TYPE, CONTACT_ID, CONTACT_NAME, CONTACT_PHONE,
 
 TCRMContractorsAddressBookForm::TCRMContractorsAddressBookForm()
     : TTemplateSDILayoutControlForm(
-          {.Caption = tr("Address book"), .Icon = "address-book", .HelpContext = 400304, .Size = {90, 28}}),
+          {.Caption = tr("Address book"), .Icon = "address-book", .HelpContext = 400322, .Size = {90, 28}}),
       FRead(VelDM->cnVel, Transaction::ReadOnly),
       Contacts(FRead),
       acSelect(this, "acSelect", tr("Select"), "select",

@@ -26,7 +26,7 @@ const Sql kMerge{"execute procedure MERGE_NOM_FIELDS_ID(:NOM_NAME, :MERGE_TO_ID)
 
 TCRMContractorsFormMergeContractors::TCRMContractorsFormMergeContractors()
     : TTemplateSDILayoutControlForm(
-          {.Caption = tr("Merge clients"), .Icon = "merge", .HelpContext = 400305, .Size = {120, 30}}),
+          {.Caption = tr("Merge clients"), .Icon = "merge", .HelpContext = 400323, .Size = {120, 30}}),
       FTransaction(VelDM->cnVel),
       Clients(FTransaction),
       acOK(this, "acOK", tr("OK"), "ok", {.run = [this] { Merge(); }, .primary = true}),

@@ -11,7 +11,7 @@ const Sql kPremise{"select OFFICE_ID, CONTRACTOR_ID, OFFICE_NAME, OFFICE_TYPE_ID
                    "from VIEW_CRM_CONTRACTOR_OFFICES where CONTRACTOR_ID = :CONTRACTOR_ID and OFFICE_ID = :OFFICE_ID"};
 const Sql kOfficeTypes{"select TYPE_ID, TYPE_NAME from VIEW_CRM_CONTRACTOR_OFFICE_TYPE order by TYPE_NAME"};
 
-constexpr int kHelpContext = 400303;
+constexpr int kHelpContext = 400321;
 
 } // namespace
 

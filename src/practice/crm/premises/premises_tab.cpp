@@ -13,7 +13,7 @@ TCRMContractorsFrameDetailsOffices::TCRMContractorsFrameDetailsOffices()
 
 TCRMContractorsFormOffices::TCRMContractorsFormOffices(qint64 contractorID)
     : TTemplateSDIForm(
-          {.Caption = tr("Contractor premises"), .Icon = "home", .HelpContext = 400303, .Size = {110, 26}}),
+          {.Caption = tr("Contractor premises"), .Icon = "home", .HelpContext = 400321, .Size = {110, 26}}),
       acSelect(this, "acSelect", tr("Select"), "select",
                {.run = [this] { Close(mrOk); }, .visible = [this] { return FSelecting; }}),
       acClose(this, "acClose", tr("Close"), "close", [this] { Close(); })
