@@ -62,8 +62,8 @@ QString Setting(const char* key)
 {
     const QString value = QSettings().value(QString("Services/") + key).toString();
     if (value.isEmpty())
-        throw Error(CompanyRegister::tr("The company register is not set up: the setting Services/%1 is missing.")
-                        .arg(key));
+        throw Error(
+            CompanyRegister::tr("The company register is not set up: the setting Services/%1 is missing.").arg(key));
     return value;
 }
 
@@ -112,8 +112,8 @@ std::vector<TRegisterRecord> TCompanyRegister::Companies(const QByteArray& answe
     QJsonParseError problem;
     const QJsonDocument document = QJsonDocument::fromJson(answer, &problem);
     if (problem.error != QJsonParseError::NoError)
-        throw Error(CompanyRegister::tr("The answer of the company register is not understood: %1")
-                        .arg(problem.errorString()));
+        throw Error(
+            CompanyRegister::tr("The answer of the company register is not understood: %1").arg(problem.errorString()));
     QJsonArray companies;
     if (document.isArray())
         companies = document.array();

@@ -14,41 +14,41 @@ namespace {
 /// The fields of a result, with the captions of those that are shown.
 std::vector<std::pair<const char*, const char*>> ResultFields()
 {
-    return {{"id", nullptr},
-            {"guid", nullptr},
-            {"sourceId", nullptr},
-            {"deedStatus", nullptr},
-            {"companyName", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Company name")},
-            {"uic", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "UIC")},
-            {"legalForm", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Legal form")},
-            {"seat", nullptr},
-            {"seat.id", nullptr},
-            {"seat.sourceId", nullptr},
-            {"seat.deedGuid", nullptr},
-            {"seat.addressCountryCode", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Country code")},
-            {"seat.addressCountryName", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Country name")},
-            {"seat.addressDistrictEkatte", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Region EKATTE")},
-            {"seat.addressDistrict", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Region")},
-            {"seat.addressMunicipalityEkatte",
-             QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Municipality EKATTE")},
-            {"seat.addressMunicipality", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Municipality")},
-            {"seat.addressSettlement", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "City")},
-            {"seat.addressAreaEkatte", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Area EKATTE")},
-            {"seat.addressArea", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Area")},
-            {"seat.addressPostCode", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "ZIP code")},
-            {"seat.addressLine", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Address line")},
-            {"seat.addressForeignPlace", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Foreign place")},
-            {"seat.addressHousingEstate", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Housing estate")},
-            {"seat.addressStreet", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Street")},
-            {"seat.addressStreetNumber", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Street number")},
-            {"seat.addressBlock", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Block")},
-            {"seat.addressEntrance", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Entrance")},
-            {"seat.addressFloor", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Floor")},
-            {"seat.addressAppartment", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Appartment")},
-            {"seat.contactsPhone", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Phone")},
-            {"seat.contactsFax", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Fax")},
-            {"seat.contactsEmail", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Email")},
-            {"seat.contactsUrl", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Url")}};
+    return {
+        {"id", nullptr},
+        {"guid", nullptr},
+        {"sourceId", nullptr},
+        {"deedStatus", nullptr},
+        {"companyName", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Company name")},
+        {"uic", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "UIC")},
+        {"legalForm", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Legal form")},
+        {"seat", nullptr},
+        {"seat.id", nullptr},
+        {"seat.sourceId", nullptr},
+        {"seat.deedGuid", nullptr},
+        {"seat.addressCountryCode", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Country code")},
+        {"seat.addressCountryName", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Country name")},
+        {"seat.addressDistrictEkatte", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Region EKATTE")},
+        {"seat.addressDistrict", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Region")},
+        {"seat.addressMunicipalityEkatte", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Municipality EKATTE")},
+        {"seat.addressMunicipality", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Municipality")},
+        {"seat.addressSettlement", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "City")},
+        {"seat.addressAreaEkatte", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Area EKATTE")},
+        {"seat.addressArea", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Area")},
+        {"seat.addressPostCode", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "ZIP code")},
+        {"seat.addressLine", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Address line")},
+        {"seat.addressForeignPlace", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Foreign place")},
+        {"seat.addressHousingEstate", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Housing estate")},
+        {"seat.addressStreet", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Street")},
+        {"seat.addressStreetNumber", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Street number")},
+        {"seat.addressBlock", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Block")},
+        {"seat.addressEntrance", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Entrance")},
+        {"seat.addressFloor", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Floor")},
+        {"seat.addressAppartment", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Appartment")},
+        {"seat.contactsPhone", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Phone")},
+        {"seat.contactsFax", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Fax")},
+        {"seat.contactsEmail", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Email")},
+        {"seat.contactsUrl", QT_TRANSLATE_NOOP("TCRMContractorsSearchInRegister", "Url")}};
 }
 
 class TCompanyRegisterSearch : public ICRMContractorRegisterSearch
@@ -98,22 +98,24 @@ Layout TCRMContractorsSearchInRegister::BuildLayout()
     const auto shown = [](const char* name) { return Input{name}.readOnly(); };
     return Column{
         Across{Item{edSearch}.stretch(1), acSearch},
-        Splitter{Grid{"grClients", Companies}
-                     .columns({GridColumn{"companyName"}.stretch(), "uic", "legalForm"})
-                     .readOnly()
-                     .rowSelect()
-                     .onActivate(acSelect),
-                 Group{tr("Details"), shown("seat.addressCountryName"), shown("seat.addressDistrict"),
-                       shown("seat.addressMunicipality"), shown("seat.addressSettlement"), shown("seat.addressArea"),
-                       shown("seat.addressPostCode"), shown("seat.addressLine"), shown("seat.addressHousingEstate"),
-                       Across{shown("seat.addressStreet"), Input{"seat.addressStreetNumber"}.readOnly().caption(tr("№"))},
-                       Across{Input{"seat.addressBlock"}.readOnly(),
-                              Input{"seat.addressEntrance"}.readOnly().caption(tr("Ent.")).hint(tr("Entrance")),
-                              Input{"seat.addressFloor"}.readOnly().caption(tr("Fl.")).hint(tr("Floor")),
-                              Input{"seat.addressAppartment"}.readOnly().caption(tr("Ap.")).hint(tr("Apartment"))},
-                       shown("seat.contactsPhone"), shown("seat.contactsFax"), shown("seat.contactsEmail"),
-                       shown("seat.contactsUrl"), Stretch{}}
-                     .named("lgDetails")}
+        Splitter{
+            Grid{"grClients", Companies}
+                .columns({GridColumn{"companyName"}.stretch(), "uic", "legalForm"})
+                .readOnly()
+                .rowSelect()
+                .onActivate(acSelect)
+                .width(60),
+            Group{tr("Details"), shown("seat.addressCountryName"), shown("seat.addressDistrict"),
+                  shown("seat.addressMunicipality"), shown("seat.addressSettlement"), shown("seat.addressArea"),
+                  shown("seat.addressPostCode"), shown("seat.addressLine"), shown("seat.addressHousingEstate"),
+                  Across{shown("seat.addressStreet"), Input{"seat.addressStreetNumber"}.readOnly().caption(tr("№"))},
+                  Across{Input{"seat.addressBlock"}.readOnly(),
+                         Input{"seat.addressEntrance"}.readOnly().caption(tr("Ent.")).hint(tr("Entrance")),
+                         Input{"seat.addressFloor"}.readOnly().caption(tr("Fl.")).hint(tr("Floor")),
+                         Input{"seat.addressAppartment"}.readOnly().caption(tr("Ap.")).hint(tr("Apartment"))},
+                  shown("seat.contactsPhone"), shown("seat.contactsFax"), shown("seat.contactsEmail"),
+                  shown("seat.contactsUrl"), Stretch{}}
+                .named("lgDetails")}
             .named("spResults"),
         Buttons{cbOverrideExisting, cbCopyToContactInfo, Stretch{}, acSelect, acCancel}}
         .of(Companies);
@@ -131,7 +133,7 @@ void TCRMContractorsSearchInRegister::DoSearch()
     } reopen{Companies};
     const HttpResponse response = TCompanyRegister::FromSettings().Search(edSearch.text());
     if (response.status >= 300) {
-        showError(response.reason.isEmpty() ? QString::number(response.status) : response.reason);
+        showError(tr("The company register answers: %1 %2").arg(response.status).arg(response.reason));
         return;
     }
     Companies.open();
@@ -140,7 +142,7 @@ void TCRMContractorsSearchInRegister::DoSearch()
         Record values;
         for (auto field = company.begin(); field != company.end(); ++field) {
             if (Companies.hasField(field.key()))
-                values.emplace_back(field.key(), field.value());
+                values.set(field.key(), field.value());
         }
         Companies.load(values);
     }

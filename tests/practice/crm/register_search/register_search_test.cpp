@@ -15,8 +15,8 @@ constexpr auto kSecret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
 
 TEST(OneTimeCode, IsThatOfTheStandardsExamples)
 {
-    for (const auto& [time, code] : {std::pair{59, 287082}, std::pair{1111111109, 81804},
-                                     std::pair{1234567890, 5924}, std::pair{2000000000, 279037}})
+    for (const auto& [time, code] : {std::pair{59, 287082}, std::pair{1111111109, 81804}, std::pair{1234567890, 5924},
+                                     std::pair{2000000000, 279037}})
         EXPECT_EQ(OneTimeCode(kSecret, time), code) << time;
     EXPECT_EQ(OneTimeCode("gezdgnbvgy3tqojqgezdgnbvgy3tqojq", 59), 287082) << "in either case";
     EXPECT_THROW(OneTimeCode("NOT-BASE32!", 59), Error);
@@ -44,7 +44,10 @@ struct Register : testing::Test
         server.serve("/register/CompanyList/Company/Шумен/1.json", {.body = "[]"});
         server.serve("/register/CompanyList/Company/Down.json", {.body = "down", .status = 503});
     }
-    ~Register() override { TCompanyRegister::Now = [] { return QDateTime::currentSecsSinceEpoch(); }; }
+    ~Register() override
+    {
+        TCompanyRegister::Now = [] { return QDateTime::currentSecsSinceEpoch(); };
+    }
 
     std::optional<TRegisterCompany> Search(const QString& text) const
     {
@@ -104,7 +107,7 @@ TEST_F(Register, EverySearchSendsItsOwnCodeAndItsTextEncoded)
             app.ui.trigger(dialog, "acSearch");
             EXPECT_TRUE(grid.rows().isEmpty()) << "the results of the last search only";
         }
-        app.ui.expectMessage("Service Unavailable");
+        app.ui.expectMessage("The company register answers: 503");
         dialog.SetSearchText("Down");
         app.ui.trigger(dialog, "acSearch");
         EXPECT_TRUE(dialog.isVisible());
