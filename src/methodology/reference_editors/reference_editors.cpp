@@ -7,6 +7,7 @@
 #include "methodology/reference_editors/classifiers/classifier_lists.h"
 #include "methodology/reference_editors/indicators/financial_indicators.h"
 #include "methodology/reference_editors/indicators/materiality_indicators.h"
+#include "methodology/reference_editors/project_plan/project_plan.h"
 #include "methodology/reference_editors/statement_lines/statement_lines.h"
 #include "methodology/reference_editors/trial_balance_groups/tb_reports.h"
 
@@ -27,6 +28,7 @@ void RegisterReferenceEditors()
     RegisterReferenceList<TAuditSectorType>(Sectors);
     RegisterReferenceList<TAuditAuditType>(AuditTypes);
     RegisterReferenceList<TAuditTBReports>(TBReports);
+    RegisterReferenceList<TAuditProjectPlan>(ProjectPlan);
 }
 
 } // namespace quenley

@@ -27,7 +27,7 @@ class TAuditStructControlActionsAssessmentWeightsEdit : public TReferenceListEdi
 public:
     explicit TAuditStructControlActionsAssessmentWeightsEdit(TAuditStructControlActionsAssessmentWeights& list)
         : TReferenceListEditor(
-              list, {.Caption = tr("Control activity assessment weights"), .Icon = "calculate", .HelpContext = 302206}),
+              list, {.Caption = tr("Control activity assessment weights"), .Icon = "calculate", .HelpContext = 302211}),
           DM(list.Data())
     {
     }

@@ -1,0 +1,147 @@
+#include "methodology/reference_editors/project_plan/project_plan.h"
+#include "methodology/reference_editors/shape/reference_list_editor.h"
+#include "methodology/structure/items_browser/items_browser.h"
+#include "platform/system/files.h"
+#include "platform/widgets/messages.h"
+#include "platform/xml/xml.h"
+
+namespace quenley {
+namespace {
+
+class TAuditStructProjectPlanEdit : public TReferenceListEditor
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditStructProjectPlanEdit)
+
+public:
+    explicit TAuditStructProjectPlanEdit(TAuditProjectPlan& plan)
+        : TReferenceListEditor(plan,
+                               {.Caption = tr("Project plan"), .Icon = "plan", .HelpContext = 302206, .Size = {150, 40}}),
+          Plan(plan),
+          DM(plan.Data()),
+          acImport(this, "acImport", tr("Import"), "import",
+                   {.hint = tr("Adds the tasks of a plan file"), .run = [this] { Import(); }}),
+          acExport(this, "acExport", tr("Export"), "export",
+                   {.hint = tr("Writes the plan to a file"), .run = [this] { Export(); }}),
+          acSectionAdd(this, "acSectionAdd", tr("Add"), "add",
+                       {.hint = tr("Links sections to the task"),
+                        .run = [this] { DM.AddSections(SelectStepIDs(Plan.Method())); },
+                        .enabled = [this] { return HasTask(); }}),
+          acSectionRemove(this, "acSectionRemove", tr("Remove"), "remove",
+                          {.run = [this] { RemoveLink(DM.Sections); },
+                           .enabled = [this] { return HasTask() && !DM.Sections.isEmpty(); }}),
+          acDocumentAdd(this, "acDocumentAdd", tr("Add"), "add",
+                        {.hint = tr("Links documents to the task"),
+                         .run = [this] { DM.AddDocuments(SelectStepItemIDs(Plan.Method())); },
+                         .enabled = [this] { return HasTask(); }}),
+          acDocumentRemove(this, "acDocumentRemove", tr("Remove"), "remove",
+                           {.run = [this] { RemoveLink(DM.Documents); },
+                            .enabled = [this] { return HasTask() && !DM.Documents.isEmpty(); }})
+    {
+    }
+
+protected:
+    Layout Content() override
+    {
+        const auto links = [](const char* name, DataSet& rows, std::vector<GridColumn> columns) {
+            return Grid{name, rows}
+                .columns(std::move(columns))
+                .option(&GridOptions::operations, GridOperation::Delete)
+                .searchPanel()
+                .multiSelect();
+        };
+        return Column{
+            ToolBar{acImport, acExport},
+            Splitter{
+                Grid{"dgPlan", DM.Plan}
+                    .columns({GridColumn{"TASK_TITLE"}.stretch(), GridColumn{"TASK_DURATION"}.width(100),
+                              GridColumn{"TASK_CODE"}.width(80)})
+                    .expanded()
+                    .unsortable()
+                    .multiSelect()
+                    .searchPanel()
+                    .navigator()
+                    .draggable()
+                    .onDrop([](const GridDrop& drop) { return drop.target && drop.rows.size() == 1; },
+                            [this](const GridDrop& drop) {
+                                DM.Move(drop.rows.front().id(), drop.target.id(), drop.position);
+                            }),
+                Column{"TASK_TITLE",
+                       Input{"TASK_DURATION"}.button("clear", tr("No duration"),
+                                                     [this] { DM.Plan.set("TASK_DURATION", Value()); }, "Alt+Del"),
+                       Input{"SET_ASSIGNEE"}.caption(tr("Set assignee")),
+                       Input{"SET_REVIEWER"}.caption(tr("Set reviewer")),
+                       "VISIBLE_FOR_CLIENT",
+                       Input{"COMPLETE_ON_WP_COMPLETED"}.caption(tr("Complete the task if all WPs are completed")),
+                       Across{Input{"SET_START_DATE_MILESTONE"}.caption(tr("Set start date as")),
+                              Input{"START_DATE_OFFSET"}.caption(tr("Offset"))},
+                       Across{Input{"SET_DUE_DATE_MILESTONE"}.caption(tr("Set due date as")),
+                              Input{"END_DATE_OFFSET"}.caption(tr("Offset"))},
+                       Tabs{Page{tr("Description"), Input{"TASK_DESCRIPTION"}.memo().noCaption()},
+                            Page{tr("Sections"), ToolBar{acSectionAdd, acSectionRemove},
+                                 links("dgSections", DM.Sections,
+                                       {GridColumn{"STEP_CODE"}.width(70), GridColumn{"STEP_NAME"}.stretch(),
+                                        GridColumn{"IMPACT_ON_CHILDREN"}.width(170)})}
+                                .icon("tree"),
+                            Page{tr("Documents"), ToolBar{acDocumentAdd, acDocumentRemove},
+                                 links("dgDocuments", DM.Documents,
+                                       {GridColumn{"ITEM_CODE"}.width(70), GridColumn{"ITEM_NAME"}.stretch(),
+                                        GridColumn{"ITEM_TYPE"}.width(130)})}
+                                .icon("document")}}
+                    .named("lcTaskDetails")
+                    .width(64)
+                    .of(DM.Plan)}};
+    }
+
+private:
+    static FileRequest PlanFile(const QString& title)
+    {
+        return {.title = title, .filter = tr("XML Files (*.xml)|*.xml"), .fileName = "plan", .extension = "xml"};
+    }
+
+    bool HasTask() const { return !DM.Plan.isReadOnly() && DM.Plan.currentId() != kNoRow; }
+
+    static void RemoveLink(DataSet& links)
+    {
+        if (links.currentId() != kNoRow && confirm(tr("Delete record?")))
+            links.remove();
+    }
+
+    void Import()
+    {
+        const QString path = askOpenFile(PlanFile(tr("Import plan")));
+        if (path.isEmpty())
+            return;
+        // A file that cannot be read changes nothing.
+        const xml::Document document = xml::Document::fromBytes(readFile(path));
+        const Answer answer = ask(tr("Remove existing tasks?"));
+        if (answer == Answer::Cancel)
+            return;
+        if (answer == Answer::Yes)
+            DM.RemoveAllTasks();
+        Plan.ImportFromDocument(document);
+    }
+
+    void Export()
+    {
+        if (const QString path = askSaveFile(PlanFile(tr("Export plan"))); !path.isEmpty())
+            Plan.ExportToFile(path);
+    }
+
+    TAuditProjectPlan& Plan;
+    TAuditStructProjectPlanDM& DM;
+    Action acImport;
+    Action acExport;
+    Action acSectionAdd;
+    Action acSectionRemove;
+    Action acDocumentAdd;
+    Action acDocumentRemove;
+};
+
+} // namespace
+
+std::unique_ptr<TVelTemplateBaseForm> TAuditProjectPlan::CreateEditor()
+{
+    return std::make_unique<TInstance<TAuditStructProjectPlanEdit>>(*this);
+}
+
+} // namespace quenley
