@@ -5,9 +5,11 @@
 #include "methodology/reference_editors/assertions/risk_assertions.h"
 #include "methodology/reference_editors/assessment_weights/assessment_weights.h"
 #include "methodology/reference_editors/classifiers/classifier_lists.h"
+#include "methodology/reference_editors/control_actions/control_actions.h"
 #include "methodology/reference_editors/indicators/financial_indicators.h"
 #include "methodology/reference_editors/indicators/materiality_indicators.h"
 #include "methodology/reference_editors/project_plan/project_plan.h"
+#include "methodology/reference_editors/risks/risks.h"
 #include "methodology/reference_editors/statement_lines/statement_lines.h"
 #include "methodology/reference_editors/trial_balance_groups/tb_reports.h"
 
@@ -29,6 +31,11 @@ void RegisterReferenceEditors()
     RegisterReferenceList<TAuditAuditType>(AuditTypes);
     RegisterReferenceList<TAuditTBReports>(TBReports);
     RegisterReferenceList<TAuditProjectPlan>(ProjectPlan);
+    RegisterReferenceList<TAuditStructRisks>(Risks);
+    TAuditCopyOptions::RegisterOption("RISKS", "TAuditCopyOptions", QT_TRANSLATE_NOOP("TAuditCopyOptions", "Risks"));
+    RegisterReferenceList<TAuditStructControlActions>(ControlActions);
+    TAuditCopyOptions::RegisterOption("ControlActions", "TAuditCopyOptions",
+                                      QT_TRANSLATE_NOOP("TAuditCopyOptions", "Control activities"));
 }
 
 } // namespace quenley

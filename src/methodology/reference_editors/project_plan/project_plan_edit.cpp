@@ -76,7 +76,7 @@ protected:
                               Input{"START_DATE_OFFSET"}.caption(tr("Offset"))},
                        Across{Input{"SET_DUE_DATE_MILESTONE"}.caption(tr("Set due date as")),
                               Input{"END_DATE_OFFSET"}.caption(tr("Offset"))},
-                       Tabs{Page{tr("Description"), Input{"TASK_DESCRIPTION"}.memo().noCaption()},
+                       Tabs{Page{tr("Description"), Input{"TASK_DESCRIPTION"}.memo().noCaption()}.icon("note"),
                             Page{tr("Sections"), ToolBar{acSectionAdd, acSectionRemove},
                                  links("dgSections", DM.Sections,
                                        {GridColumn{"STEP_CODE"}.width(70), GridColumn{"STEP_NAME"}.stretch(),
