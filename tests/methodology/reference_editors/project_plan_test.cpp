@@ -81,9 +81,9 @@ TEST_F(ProjectPlan, TasksAreStoredParentsFirstNumberedInTheTreesOrderWithTheirLi
                       "SET_START_DATE_MILESTONE || SET_DUE_DATE_MILESTONE || START_DATE_OFFSET || END_DATE_OFFSET "
                       "from AUDIT_SCHEDULE_TASK where TASK_TITLE = 'Cash count'"),
               QStringList{"8 10 0000"});
-    EXPECT_EQ(db.scalar("select count(*) from AUDIT_SCHEDULE_TASK where TASK_ID <= 0 or SET_REVIEWER is not null")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db.scalar("select count(*) from AUDIT_SCHEDULE_TASK where TASK_ID <= 0 or SET_REVIEWER is not null").toInt(),
+        0);
 
     // A stored task moves under a new one; a removed task takes what hangs below it along.
     method = reopened();
@@ -131,8 +131,13 @@ TEST_F(ProjectPlan, APlanFileCarriesCodesAndCompletionAndKeepsTheDefaultsWhereIt
     TAuditProjectPlan& list = plan();
     list.Load();
     const qint64 parent = list.New({.Title = "Planning", .Duration = 16, .SetReviewer = 2, .Code = "P"});
-    list.New({.Title = "Budget", .ParentID = parent, .SetStartDateMilestone = pmFieldWorkStart,
-              .StartDateOffset = -3, .VisibleForClient = true, .CompleteOnWPCompleted = false, .Code = "P1"});
+    list.New({.Title = "Budget",
+              .ParentID = parent,
+              .SetStartDateMilestone = pmFieldWorkStart,
+              .StartDateOffset = -3,
+              .VisibleForClient = true,
+              .CompleteOnWPCompleted = false,
+              .Code = "P1"});
     const QString path = folder.filePath("plan.xml");
     list.ExportToFile(path);
 
@@ -166,8 +171,8 @@ TEST_F(ProjectPlan, APlanFileCarriesCodesAndCompletionAndKeepsTheDefaultsWhereIt
         ui.trigger(editor, "acImport");
         ui.trigger(editor, "acSave");
     });
-    EXPECT_EQ(tasks(), (QStringList{"1 Planning -", "2 Budget Planning", "3 Planning -", "4 Budget Planning",
-                                    "5 Review -"}));
+    EXPECT_EQ(tasks(),
+              (QStringList{"1 Planning -", "2 Budget Planning", "3 Planning -", "4 Budget Planning", "5 Review -"}));
     EXPECT_EQ(db.rows("select TASK_TITLE || ' ' || coalesce(TASK_CODE, '-') || ' ' || COMPLETE_ON_WP_COMPLETED || "
                       "VISIBLE_FOR_CLIENT || ' ' || coalesce(TASK_DURATION, 0) || ' ' || coalesce(SET_REVIEWER, 0) || "
                       "' ' || SET_START_DATE_MILESTONE || START_DATE_OFFSET from AUDIT_SCHEDULE_TASK order by TASK_NO"),

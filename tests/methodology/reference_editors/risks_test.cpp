@@ -20,15 +20,18 @@ protected:
 
     qint64 addType(qint64 category, const QString& code, const QString& name)
     {
-        return insertRow(db, "RISK_CATEGORY_TYPES", {{"CATEGORY_ID", category}, {"TYPE_CODE", code}, {"TYPE_NAME", name}},
-                         "TYPE_ID")
+        return insertRow(db, "RISK_CATEGORY_TYPES",
+                         {{"CATEGORY_ID", category}, {"TYPE_CODE", code}, {"TYPE_NAME", name}}, "TYPE_ID")
             .toInt64();
     }
 
     qint64 addStoredRisk(const QString& code, const QString& name)
     {
         return insertRow(db, "METHOD_RISK_REGISTER",
-                         {{"STEP_ID", methodID}, {"RISK_CODE", code}, {"RISK_NAME", name}, {"RISK_LIKELIHOOD", 2},
+                         {{"STEP_ID", methodID},
+                          {"RISK_CODE", code},
+                          {"RISK_NAME", name},
+                          {"RISK_LIKELIHOOD", 2},
                           {"RISK_IMPACT", 4}},
                          "RISK_ID")
             .toInt64();
@@ -74,8 +77,11 @@ TEST_F(RiskLists, RisksTypedInTheEditorAreStoredWithTheirClassificationAndContro
         grid.append({{"RISK_CODE", "R2"}, {"RISK_NAME", "Stock miscounted"}});
         EXPECT_EQ(grid.rows({"RISK_NAME", "RISK_LIKELIHOOD", "RISK_IMPACT"}),
                   QStringList{"Stock miscounted|0 - Undefined|0 - Undefined"});
-        grid.append({{"RISK_CODE", "R1"}, {"RISK_NAME", "Revenue overstated"}, {"RISK_LIKELIHOOD", "3 - Possible"},
-                     {"RISK_IMPACT", "4 - Major"}, {"RISK_IMPACT_CAI", "2 - Minor"}});
+        grid.append({{"RISK_CODE", "R1"},
+                     {"RISK_NAME", "Revenue overstated"},
+                     {"RISK_LIKELIHOOD", "3 - Possible"},
+                     {"RISK_IMPACT", "4 - Major"},
+                     {"RISK_IMPACT_CAI", "2 - Minor"}});
         // The type goes with its category.
         ui.type(editor, "RISK_CATEGORY", "Fraud");
         ui.type(editor, "RISK_TYPE", "Revenue");
@@ -89,8 +95,8 @@ TEST_F(RiskLists, RisksTypedInTheEditorAreStoredWithTheirClassificationAndContro
         ui.screenshot(editor, "risks_editor");
         ui.trigger(editor, "acSave");
     }));
-    EXPECT_EQ(storedRisks(), (QStringList{"R1 Revenue overstated 3402 12 0100 Fraud Revenue",
-                                          "R2 Stock miscounted 0000 0 0000 - -"}));
+    EXPECT_EQ(storedRisks(),
+              (QStringList{"R1 Revenue overstated 3402 12 0100 Fraud Revenue", "R2 Stock miscounted 0000 0 0000 - -"}));
     EXPECT_EQ(storedLinks(), QStringList{"Revenue overstated > Management review"});
 
     EXPECT_FALSE(edit(Risks, [&](TReferenceListEditor& editor) {
@@ -122,9 +128,9 @@ TEST_F(RiskLists, ARisksDocumentFindsOrAddsItsClassificationAndKeepsItsTexts)
     TImportContext import{.MethodLoading = true};
     risks().LoadFromXMLDocument(document, import);
     risks().Save();
-    EXPECT_EQ(storedRisks(), (QStringList{"- By code 2300 6 0000 Fraud Revenue",
-                                          "- By name 0000 0 0000 Compliance New type",
-                                          "- Type alone 0015 0 1000 - -", "- Unknown code 0000 0 0000 Fraud -"}));
+    EXPECT_EQ(storedRisks(),
+              (QStringList{"- By code 2300 6 0000 Fraud Revenue", "- By name 0000 0 0000 Compliance New type",
+                           "- Type alone 0015 0 1000 - -", "- Unknown code 0000 0 0000 Fraud -"}));
     EXPECT_EQ(db.scalar("select count(*) from RISK_CATEGORIES where CATEGORY_NAME = 'Fraud'").toInt(), 2);
     EXPECT_EQ(db.scalar("select count(*) from RISK_CATEGORY_TYPES where TYPE_CODE = 'N'").toInt(), 1);
     EXPECT_EQ(import.NomIDs.Risks.size(), 4);
@@ -158,10 +164,10 @@ TEST_F(RiskLists, ARisksDocumentFindsOrAddsItsClassificationAndKeepsItsTexts)
 
 TEST_F(RiskLists, ControlActivitiesAreStoredWithTheirAnswersRisksAndTests)
 {
-    const qint64 component = insertRow(db, "CONTROL_COMPONENTS", {{"COMPONENT_CODE", "CE"},
-                                                                  {"COMPONENT_NAME", "Control environment"}},
-                                       "COMPONENT_ID")
-                                 .toInt64();
+    const qint64 component =
+        insertRow(db, "CONTROL_COMPONENTS", {{"COMPONENT_CODE", "CE"}, {"COMPONENT_NAME", "Control environment"}},
+                  "COMPONENT_ID")
+            .toInt64();
     insertRow(db, "CONTROL_PRINCIPLES",
               {{"CONTROL_ID", component}, {"PRINCIPLE_CODE", "P1"}, {"PRINCIPLE_NAME", "Integrity"}}, "PRINCIPLE_ID");
     addStoredRisk("R1", "Revenue overstated");
@@ -215,18 +221,19 @@ TEST_F(RiskLists, AFailedSaveOfControlActivitiesWritesNothingAndKeepsTheEdits)
 
 TEST_F(RiskLists, AControlActivitiesDocumentNamesEachLevelUnderTheOneAboveAndLinksOnlyWhatThePackageBrought)
 {
-    const qint64 component = insertRow(db, "CONTROL_COMPONENTS", {{"COMPONENT_CODE", "CE"},
-                                                                  {"COMPONENT_NAME", "Control environment"}},
-                                       "COMPONENT_ID")
-                                 .toInt64();
-    const qint64 principle = insertRow(db, "CONTROL_PRINCIPLES",
-                                       {{"CONTROL_ID", component}, {"PRINCIPLE_CODE", "P1"}, {"PRINCIPLE_NAME", "Integrity"}},
-                                       "PRINCIPLE_ID")
-                                 .toInt64();
-    const qint64 focus = insertRow(db, "CONTROL_FOCUS",
-                                   {{"PRINCIPLE_ID", principle}, {"FOCUS_CODE", "F1"}, {"FOCUS_NAME", "Tone"}},
-                                   "FOCUS_ID")
-                             .toInt64();
+    const qint64 component =
+        insertRow(db, "CONTROL_COMPONENTS", {{"COMPONENT_CODE", "CE"}, {"COMPONENT_NAME", "Control environment"}},
+                  "COMPONENT_ID")
+            .toInt64();
+    const qint64 principle =
+        insertRow(db, "CONTROL_PRINCIPLES",
+                  {{"CONTROL_ID", component}, {"PRINCIPLE_CODE", "P1"}, {"PRINCIPLE_NAME", "Integrity"}},
+                  "PRINCIPLE_ID")
+            .toInt64();
+    const qint64 focus =
+        insertRow(db, "CONTROL_FOCUS", {{"PRINCIPLE_ID", principle}, {"FOCUS_CODE", "F1"}, {"FOCUS_NAME", "Tone"}},
+                  "FOCUS_ID")
+            .toInt64();
     const qint64 first = addStoredRisk("R1", "Revenue overstated");
     const qint64 second = addStoredRisk("R2", "Stock miscounted");
     const qint64 control = addStoredControl("C1", "Management review");
@@ -257,7 +264,9 @@ TEST_F(RiskLists, AControlActivitiesDocumentNamesEachLevelUnderTheOneAboveAndLin
             PrincipleName="Competence" RiskIDs="%1,777" TestIDs="">
             <Assessment IsAppropriatelyPlanned="true" IsEffective="true"/></Action>
         <Action ID="6" Name="No component" PrincipleCode="P1" PrincipleName="Integrity" FocusCode="F1"/>
-    </ControlActions>)").arg(first).toUtf8());
+    </ControlActions>)")
+                                                                .arg(first)
+                                                                .toUtf8());
     const qint64 otherID = TAuditStructMethods::NewMethod("IA", "Internal audit");
     const auto other = TAuditStructMethods::GetMethod(otherID);
     auto& imported = dynamic_cast<TAuditStructControlActions&>(*other->SystemItem(ControlActions));

@@ -50,9 +50,9 @@ const Sql kSetAssessment{"update VIEW_METHOD_CONTROL_ACTION_ASSE set IS_APPROPRI
                          ":IS_APPROPRIATELY_PLANNED, IS_PERSON_SUITABLE = :IS_PERSON_SUITABLE, "
                          "IS_EMBEDDED = :IS_EMBEDDED, IS_PERFORMED_IN_SERIES = :IS_PERFORMED_IN_SERIES, "
                          "IS_EFFECTIVE = :IS_EFFECTIVE where ACTION_ID = :ACTION_ID"};
-const Sql kRiskControlActions{"select RISK_ID, ACTION_ID from %links% where %root% = :ROOT_ID",
-                              BothModes({{"links", "VIEW_METHOD_RISK_CONTROL_ACTION"}},
-                                        {{"links", "VIEW_USER_RISK_CONTROL_ACTIONS"}})};
+const Sql kRiskControlActions{
+    "select RISK_ID, ACTION_ID from %links% where %root% = :ROOT_ID",
+    BothModes({{"links", "VIEW_METHOD_RISK_CONTROL_ACTION"}}, {{"links", "VIEW_USER_RISK_CONTROL_ACTIONS"}})};
 const Sql kTests{"select ACTION_ID, ITEM_ID from %tests% where %root% = :ROOT_ID",
                  BothModes({{"tests", "VIEW_METHOD_CA_CONTROL_TESTS"}}, {{"tests", "VIEW_USER_AD_CA_CONTROL_TESTS"}})};
 const Sql kFindControlFocus{"execute procedure FIND_OR_ADD_CONTROL_FOCUS(:COMPONENT_CODE, :COMPONENT_NAME, "
@@ -124,23 +124,24 @@ protected:
                 .columns({GridColumn{"ACTION_CODE"}.width(80), GridColumn{"ACTION_NAME"}.stretch(),
                           GridColumn{"ACTION_TYPE"}.width(150), GridColumn{"ACTION_CONTROL_COMPONENT"}.width(170),
                           GridColumn{"AFFECT_STATEMENTS"}.width(125), GridColumn{"AFFECTS_IMPACT"}.width(125),
-                          GridColumn{"AFFECTS_LIKELIHOOD"}.width(125),
-                          GridColumn{"ACTION_DESCRIPTION"}.hidden(), GridColumn{"ACTION_COMPONENT"}.hidden(),
-                          GridColumn{"ACTION_PRINCIPLE"}.hidden(), GridColumn{"ACTION_FOCUS"}.hidden()})
+                          GridColumn{"AFFECTS_LIKELIHOOD"}.width(125), GridColumn{"ACTION_DESCRIPTION"}.hidden(),
+                          GridColumn{"ACTION_COMPONENT"}.hidden(), GridColumn{"ACTION_PRINCIPLE"}.hidden(),
+                          GridColumn{"ACTION_FOCUS"}.hidden()})
                 .newItemRow()
                 .multiSelect()
                 .searchPanel()
                 .navigator(),
-            Tabs{Page{tr("Details"),
-                      Across{Group(tr("Description"), Input{"ACTION_DESCRIPTION"}.memo().noCaption()).stretch(2),
-                             Group(tr("Classification"), "ACTION_COMPONENT", "ACTION_PRINCIPLE", "ACTION_FOCUS")
-                                 .stretch(2),
-                             assessment.stretch(1)}}
-                     .of(DM.ControlActions)
-                     .icon("properties"),
-                 Page{tr("Risks"), links("dgRiskControlActions", DM.RiskControlActions, "RISK_CODE", "RISK_ID")}
-                     .icon("risk"),
-                 Page{tr("Tests"), links("dgTests", DM.Tests, "ITEM_CODE", "ITEM_ID")}.icon("checklist")}}
+            Tabs{
+                Page{tr("Details"),
+                     Across{
+                         Group(tr("Description"), Input{"ACTION_DESCRIPTION"}.memo().noCaption()).stretch(2),
+                         Group(tr("Classification"), "ACTION_COMPONENT", "ACTION_PRINCIPLE", "ACTION_FOCUS").stretch(2),
+                         assessment.stretch(1)}}
+                    .of(DM.ControlActions)
+                    .icon("properties"),
+                Page{tr("Risks"), links("dgRiskControlActions", DM.RiskControlActions, "RISK_CODE", "RISK_ID")}.icon(
+                    "risk"),
+                Page{tr("Tests"), links("dgTests", DM.Tests, "ITEM_CODE", "ITEM_ID")}.icon("checklist")}}
             .vertical();
     }
 
@@ -159,15 +160,13 @@ const QStringList& TAuditStructControlActionsDM::AssessmentFields()
 
 TAuditStructControlActionsDM::TAuditStructControlActionsDM(TMethodStore& store) : TReferenceListDM(store)
 {
-    Components.define({.select = kComponents},
-                      {Field{"COMPONENT_ID", tr("ID")}, Field{"COMPONENT_CODE", tr("Code")},
-                       Field{"COMPONENT_NAME", tr("Name")}});
+    Components.define({.select = kComponents}, {Field{"COMPONENT_ID", tr("ID")}, Field{"COMPONENT_CODE", tr("Code")},
+                                                Field{"COMPONENT_NAME", tr("Name")}});
     Principles.define({.select = kPrinciples},
                       {Field{"PRINCIPLE_ID", tr("ID")}, Field{"CONTROL_ID", tr("Component ID")},
                        Field{"PRINCIPLE_CODE", tr("Code")}, Field{"PRINCIPLE_NAME", tr("Name")}});
-    Focusses.define({.select = kFocusses},
-                    {Field{"FOCUS_ID", tr("ID")}, Field{"PRINCIPLE_ID", tr("Principle ID")},
-                     Field{"FOCUS_CODE", tr("Code")}, Field{"FOCUS_NAME", tr("Name")}});
+    Focusses.define({.select = kFocusses}, {Field{"FOCUS_ID", tr("ID")}, Field{"PRINCIPLE_ID", tr("Principle ID")},
+                                            Field{"FOCUS_CODE", tr("Code")}, Field{"FOCUS_NAME", tr("Name")}});
     Risks.define({.select = store.Text(kRisksToLink)},
                  {Field{"RISK_ID", tr("ID")}, Field{"RISK_CODE", tr("Code")}, Field{"RISK_NAME", tr("Risk")}});
     WorkingPapers.define({.select = store.Text(kWorkingPapers)},
@@ -214,21 +213,20 @@ TAuditStructControlActionsDM::TAuditStructControlActionsDM(TMethodStore& store) 
     KeepBelow("ACTION_COMPONENT", "ACTION_PRINCIPLE", Principles, "PRINCIPLE_ID", "CONTROL_ID");
     KeepBelow("ACTION_PRINCIPLE", "ACTION_FOCUS", Focusses, "FOCUS_ID", "PRINCIPLE_ID");
 
-    RiskControlActions.define(OwnTable(kRiskControlActions, "VIEW_METHOD_RISK_CONTROL_ACTION", "RISK_ID;ACTION_ID",
-                                       nullptr, "VIEW_USER_RISK_CONTROL_ACTIONS"),
-                              {Field{"ACTION_ID", tr("Control activity")}.hidden(),
-                               Field{"RISK_CODE", tr("Code"), FieldType::String, 20}.lookedUp("RISK_ID", Risks,
-                                                                                              "RISK_ID", "RISK_CODE"),
-                               Field{"RISK_ID", tr("Risk")}.required().lookup(Risks, "RISK_ID", "RISK_NAME",
-                                                                              {"RISK_CODE", "RISK_NAME"})});
+    RiskControlActions.define(
+        OwnTable(kRiskControlActions, "VIEW_METHOD_RISK_CONTROL_ACTION", "RISK_ID;ACTION_ID", nullptr,
+                 "VIEW_USER_RISK_CONTROL_ACTIONS"),
+        {Field{"ACTION_ID", tr("Control activity")}.hidden(),
+         Field{"RISK_CODE", tr("Code"), FieldType::String, 20}.lookedUp("RISK_ID", Risks, "RISK_ID", "RISK_CODE"),
+         Field{"RISK_ID", tr("Risk")}.required().lookup(Risks, "RISK_ID", "RISK_NAME", {"RISK_CODE", "RISK_NAME"})});
     RiskControlActions.setMaster(&ControlActions, "ACTION_ID");
-    Tests.define(OwnTable(kTests, "VIEW_METHOD_CA_CONTROL_TESTS", "ACTION_ID;ITEM_ID", nullptr,
-                          "VIEW_USER_AD_CA_CONTROL_TESTS"),
-                 {Field{"ACTION_ID", tr("Control activity")}.hidden(),
-                  Field{"ITEM_CODE", tr("Code"), FieldType::String, 20}.lookedUp("ITEM_ID", WorkingPapers, "ITEM_ID",
-                                                                                 "ITEM_SHIF"),
-                  Field{"ITEM_ID", tr("Working paper")}.required().lookup(WorkingPapers, "ITEM_ID", "ITEM_NAME",
-                                                                          {"ITEM_SHIF", "ITEM_NAME"})});
+    Tests.define(
+        OwnTable(kTests, "VIEW_METHOD_CA_CONTROL_TESTS", "ACTION_ID;ITEM_ID", nullptr, "VIEW_USER_AD_CA_CONTROL_TESTS"),
+        {Field{"ACTION_ID", tr("Control activity")}.hidden(),
+         Field{"ITEM_CODE", tr("Code"), FieldType::String, 20}.lookedUp("ITEM_ID", WorkingPapers, "ITEM_ID",
+                                                                        "ITEM_SHIF"),
+         Field{"ITEM_ID", tr("Working paper")}.required().lookup(WorkingPapers, "ITEM_ID", "ITEM_NAME",
+                                                                 {"ITEM_SHIF", "ITEM_NAME"})});
     Tests.setMaster(&ControlActions, "ACTION_ID");
 
     // An engagement's control activities are kept by the engagement's own windows.

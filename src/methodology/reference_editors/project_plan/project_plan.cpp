@@ -122,36 +122,31 @@ int Milestone(int value)
 TAuditStructProjectPlanDM::TAuditStructProjectPlanDM(TMethodStore& store) : TReferenceListDM(store)
 {
     const QStringList milestones = TCaptions::Of(pmNone).Captions;
-    Plan.define({.select = store.Text(kTasks),
-                 .key = {"TASK_ID", kGenerator},
-                 .write = [this](const Change& change) { WriteTask(change); },
-                 .cached = true},
-                {Field{"TASK_ID", tr("Task ID")}.readOnly().hidden(),
-                 Field{"PARENT_TASK_ID", tr("Parent ID")}.hidden(),
-                 Field{"TASK_TITLE", tr("Title")},
-                 Field{"TASK_DURATION", tr("Duration")}.range(0, 2147483647).onGetText(Units(tr("h"), tr("<unknown>"))),
-                 Field{"TASK_CODE", tr("Code")},
-                 Field{"TASK_DESCRIPTION", tr("Description")}.hidden(),
-                 Field{"SET_ASSIGNEE", tr("Set team member as Assignee")}.choices(RoleChoices()).hidden(),
-                 Field{"SET_REVIEWER", tr("Set team member as Reviewer")}.choices(RoleChoices()).hidden(),
-                 Field{"SET_START_DATE_MILESTONE", tr("Set start date milestone")}
-                     .choicesFrom(milestones)
-                     .initially(0)
-                     .hidden(),
-                 Field{"START_DATE_OFFSET", tr("Start date offset")}.initially(0).onGetText(Units(tr("d"))).hidden(),
-                 Field{"SET_DUE_DATE_MILESTONE", tr("Set due date milestone")}
-                     .choicesFrom(milestones)
-                     .initially(0)
-                     .hidden(),
-                 Field{"END_DATE_OFFSET", tr("End date offset")}.initially(0).onGetText(Units(tr("d"))).hidden(),
-                 Field{"TASK_NO", tr("№")}.readOnly().hidden(),
-                 Field{"TASK_PRIORITY", tr("Priority")}.initially(0).hidden(),
-                 Field{"VISIBLE_FOR_CLIENT", tr("Visible for client")}.boolean().initially(false).hidden(),
-                 Field{"COMPLETE_ON_WP_COMPLETED", tr("Complete task when WPs are completed")}
-                     .boolean()
-                     .initially(true)
-                     .hidden(),
-                 Field{"PM_TASK_ID", tr("Created Task ID")}.readOnly().hidden()});
+    Plan.define(
+        {.select = store.Text(kTasks),
+         .key = {"TASK_ID", kGenerator},
+         .write = [this](const Change& change) { WriteTask(change); },
+         .cached = true},
+        {Field{"TASK_ID", tr("Task ID")}.readOnly().hidden(), Field{"PARENT_TASK_ID", tr("Parent ID")}.hidden(),
+         Field{"TASK_TITLE", tr("Title")},
+         Field{"TASK_DURATION", tr("Duration")}.range(0, 2147483647).onGetText(Units(tr("h"), tr("<unknown>"))),
+         Field{"TASK_CODE", tr("Code")}, Field{"TASK_DESCRIPTION", tr("Description")}.hidden(),
+         Field{"SET_ASSIGNEE", tr("Set team member as Assignee")}.choices(RoleChoices()).hidden(),
+         Field{"SET_REVIEWER", tr("Set team member as Reviewer")}.choices(RoleChoices()).hidden(),
+         Field{"SET_START_DATE_MILESTONE", tr("Set start date milestone")}
+             .choicesFrom(milestones)
+             .initially(0)
+             .hidden(),
+         Field{"START_DATE_OFFSET", tr("Start date offset")}.initially(0).onGetText(Units(tr("d"))).hidden(),
+         Field{"SET_DUE_DATE_MILESTONE", tr("Set due date milestone")}.choicesFrom(milestones).initially(0).hidden(),
+         Field{"END_DATE_OFFSET", tr("End date offset")}.initially(0).onGetText(Units(tr("d"))).hidden(),
+         Field{"TASK_NO", tr("№")}.readOnly().hidden(), Field{"TASK_PRIORITY", tr("Priority")}.initially(0).hidden(),
+         Field{"VISIBLE_FOR_CLIENT", tr("Visible for client")}.boolean().initially(false).hidden(),
+         Field{"COMPLETE_ON_WP_COMPLETED", tr("Complete task when WPs are completed")}
+             .boolean()
+             .initially(true)
+             .hidden(),
+         Field{"PM_TASK_ID", tr("Created Task ID")}.readOnly().hidden()});
     Plan.setTree("TASK_ID", "PARENT_TASK_ID");
     Plan.setSort("TASK_NO");
     Plan.newRow.add([this] { Plan.set("TASK_NO", Plan.aggregate(Aggregate::Max, "TASK_NO").orElse(0).toInt() + 1); });
@@ -165,8 +160,8 @@ TAuditStructProjectPlanDM::TAuditStructProjectPlanDM(TMethodStore& store) : TRef
                          .initially(2)
                          .readOnly(),
                      Field{"STEP_DESC", tr("Description")}.readOnly().hidden(),
-                     Field{"STEP_ID", tr("Section ID")}.hidden(), Field{"TASK_ID"}.hidden(),
-                     Field{"STEP_UID"}.hidden(), Field{"NAMESPACE_ID"}.hidden()});
+                     Field{"STEP_ID", tr("Section ID")}.hidden(), Field{"TASK_ID"}.hidden(), Field{"STEP_UID"}.hidden(),
+                     Field{"NAMESPACE_ID"}.hidden()});
     Sections.setMaster(&Plan, "TASK_ID");
 
     Documents.define({.select = store.Text(kDocumentLinks),
@@ -364,8 +359,7 @@ void TAuditProjectPlan::SaveToXMLDocument(const xml::Document& document)
         element.ID = id.toInt64();
         element.Title = task.text("TASK_TITLE");
         element.Description = task["TASK_DESCRIPTION"].toString();
-        element.Duration =
-            task["TASK_DURATION"].isNull() ? std::optional<qint64>() : task["TASK_DURATION"].toInt64();
+        element.Duration = task["TASK_DURATION"].isNull() ? std::optional<qint64>() : task["TASK_DURATION"].toInt64();
         element.SetReviewer = qint16(task["SET_REVIEWER"].orElse(0).toInt());
         element.SetAssignee = qint16(task["SET_ASSIGNEE"].orElse(0).toInt());
         element.SetStartDateAsMilestone = qint8(task["SET_START_DATE_MILESTONE"].orElse(0).toInt());
@@ -374,8 +368,7 @@ void TAuditProjectPlan::SaveToXMLDocument(const xml::Document& document)
         element.DueDateOffset = task["END_DATE_OFFSET"].orElse(0).toInt();
         element.No = task["TASK_NO"].orElse(0).toInt();
         element.TaskPriority = qint8(task["TASK_PRIORITY"].orElse(0).toInt());
-        element.ParentID =
-            task["PARENT_TASK_ID"].isNull() ? std::optional<qint64>() : task["PARENT_TASK_ID"].toInt64();
+        element.ParentID = task["PARENT_TASK_ID"].isNull() ? std::optional<qint64>() : task["PARENT_TASK_ID"].toInt64();
         element.VisibleForClient = task["VISIBLE_FOR_CLIENT"].orElse(false).toBool();
         element.CompleteIfWPsCompleted = task["COMPLETE_ON_WP_COMPLETED"].orElse(false).toBool();
         element.Code = task["TASK_CODE"].toString();

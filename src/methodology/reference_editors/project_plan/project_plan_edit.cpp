@@ -14,8 +14,8 @@ class TAuditStructProjectPlanEdit : public TReferenceListEditor
 
 public:
     explicit TAuditStructProjectPlanEdit(TAuditProjectPlan& plan)
-        : TReferenceListEditor(plan,
-                               {.Caption = tr("Project plan"), .Icon = "plan", .HelpContext = 302206, .Size = {150, 40}}),
+        : TReferenceListEditor(
+              plan, {.Caption = tr("Project plan"), .Icon = "plan", .HelpContext = 302206, .Size = {150, 40}}),
           Plan(plan),
           DM(plan.Data()),
           acImport(this, "acImport", tr("Import"), "import",
@@ -66,11 +66,10 @@ protected:
                                 DM.Move(drop.rows.front().id(), drop.target.id(), drop.position);
                             }),
                 Column{"TASK_TITLE",
-                       Input{"TASK_DURATION"}.button("clear", tr("No duration"),
-                                                     [this] { DM.Plan.set("TASK_DURATION", Value()); }, "Alt+Del"),
+                       Input{"TASK_DURATION"}.button(
+                           "clear", tr("No duration"), [this] { DM.Plan.set("TASK_DURATION", Value()); }, "Alt+Del"),
                        Input{"SET_ASSIGNEE"}.caption(tr("Set assignee")),
-                       Input{"SET_REVIEWER"}.caption(tr("Set reviewer")),
-                       "VISIBLE_FOR_CLIENT",
+                       Input{"SET_REVIEWER"}.caption(tr("Set reviewer")), "VISIBLE_FOR_CLIENT",
                        Input{"COMPLETE_ON_WP_COMPLETED"}.caption(tr("Complete the task if all WPs are completed")),
                        Across{Input{"SET_START_DATE_MILESTONE"}.caption(tr("Set start date as")),
                               Input{"START_DATE_OFFSET"}.caption(tr("Offset"))},

@@ -12,17 +12,17 @@ namespace {
 const Sql kCategories{"select CATEGORY_ID, CATEGORY_CODE, CATEGORY_NAME from VIEW_RISK_CATEGORIES "
                       "order by CATEGORY_NAME"};
 const Sql kTypes{"select TYPE_ID, CATEGORY_ID, TYPE_CODE, TYPE_NAME from VIEW_RISK_CATEGORY_TYPES order by TYPE_NAME"};
-const Sql kControlActionsToLink{"select ACTION_ID, ACTION_CODE, ACTION_NAME from %actions% where %root% = :ROOT_ID "
-                                "order by ACTION_NAME",
-                                BothModes({{"actions", "VIEW_METHOD_CONTROL_ACTIONS"}},
-                                          {{"actions", "VIEW_USER_CONTROL_ACTIONS"}})};
+const Sql kControlActionsToLink{
+    "select ACTION_ID, ACTION_CODE, ACTION_NAME from %actions% where %root% = :ROOT_ID "
+    "order by ACTION_NAME",
+    BothModes({{"actions", "VIEW_METHOD_CONTROL_ACTIONS"}}, {{"actions", "VIEW_USER_CONTROL_ACTIONS"}})};
 const Sql kRisks{"select RISK_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, "
                  "RISK_IMPACT_CAI, IS_SIGNIFICANT, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, "
                  "RISK_DESCRIPTION, RISK_CATEGORY, RISK_TYPE from %risks% where %root% = :ROOT_ID order by RISK_NAME",
                  BothModes({{"risks", "VIEW_METHOD_RISK_REGISTER"}}, {{"risks", "VIEW_RISK_REGISTER"}})};
-const Sql kRiskControlActions{"select RISK_ID, ACTION_ID from %links% where %root% = :ROOT_ID",
-                              BothModes({{"links", "VIEW_METHOD_RISK_CONTROL_ACTION"}},
-                                        {{"links", "VIEW_USER_RISK_CONTROL_ACTIONS"}})};
+const Sql kRiskControlActions{
+    "select RISK_ID, ACTION_ID from %links% where %root% = :ROOT_ID",
+    BothModes({{"links", "VIEW_METHOD_RISK_CONTROL_ACTION"}}, {{"links", "VIEW_USER_RISK_CONTROL_ACTIONS"}})};
 const Sql kFindRiskType{"execute procedure FIND_OR_ADD_RISK_TYPE(:CATEGORY_CODE, :CATEGORY_NAME, :TYPE_CODE, "
                         ":TYPE_NAME)"};
 
@@ -41,9 +41,8 @@ Field Rating(const char* name, const QString& label, const TCaptionTable& scale)
 Field Product(const char* name, const QString& label, const char* first, const char* second)
 {
     return Field{name, label, FieldType::Integer}
-        .calculated([=](const Row& row) {
-            return Value(qint64(row[first].orElse(0).toInt()) * row[second].orElse(0).toInt());
-        })
+        .calculated(
+            [=](const Row& row) { return Value(qint64(row[first].orElse(0).toInt()) * row[second].orElse(0).toInt()); })
         .hidden();
 }
 
@@ -53,7 +52,8 @@ class TAuditStructRisksEdit : public TReferenceListEditor
 
 public:
     explicit TAuditStructRisksEdit(TAuditStructRisks& list)
-        : TReferenceListEditor(list, {.Caption = tr("Risks"), .Icon = "risk", .HelpContext = 302212, .Size = {150, 40}}),
+        : TReferenceListEditor(list,
+                               {.Caption = tr("Risks"), .Icon = "risk", .HelpContext = 302212, .Size = {150, 40}}),
           DM(list.Data())
     {
     }
@@ -64,21 +64,19 @@ protected:
         return Splitter{
             Grid{"dgRisks", DM.Risks}
                 .columns({GridColumn{"RISK_CODE"}.width(80), GridColumn{"RISK_NAME"}.stretch(), "RISK_LIKELIHOOD",
-                          "RISK_IMPACT", "RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI",
-                          GridColumn{"RISK_CATEGORY"}.hidden(), GridColumn{"RISK_TYPE"}.hidden(),
-                          GridColumn{"RISK_SCORE"}.hidden(), GridColumn{"IS_SIGNIFICANT"}.hidden(),
-                          GridColumn{"IS_FRAUD_RISK"}.hidden(), GridColumn{"AFFECT_STATEMENTS"}.hidden(),
-                          GridColumn{"AFFECT_MATERIALITY"}.hidden(), GridColumn{"RISK_DESCRIPTION"}.hidden(),
-                          GridColumn{"RISK_SCORE_CAI"}.hidden()})
+                          "RISK_IMPACT", "RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", GridColumn{"RISK_CATEGORY"}.hidden(),
+                          GridColumn{"RISK_TYPE"}.hidden(), GridColumn{"RISK_SCORE"}.hidden(),
+                          GridColumn{"IS_SIGNIFICANT"}.hidden(), GridColumn{"IS_FRAUD_RISK"}.hidden(),
+                          GridColumn{"AFFECT_STATEMENTS"}.hidden(), GridColumn{"AFFECT_MATERIALITY"}.hidden(),
+                          GridColumn{"RISK_DESCRIPTION"}.hidden(), GridColumn{"RISK_SCORE_CAI"}.hidden()})
                 .newItemRow()
                 .multiSelect()
                 .searchPanel()
                 .navigator(),
-            Tabs{Page{tr("Details"),
-                      Across{Input{"RISK_DESCRIPTION"}.memo().captionAbove().stretch(2),
-                             Column{"RISK_CATEGORY", "RISK_TYPE", "IS_SIGNIFICANT", "IS_FRAUD_RISK",
-                                    "AFFECT_STATEMENTS", "AFFECT_MATERIALITY"}
-                                 .stretch(1)}}
+            Tabs{Page{tr("Details"), Across{Input{"RISK_DESCRIPTION"}.memo().captionAbove().stretch(2),
+                                            Column{"RISK_CATEGORY", "RISK_TYPE", "IS_SIGNIFICANT", "IS_FRAUD_RISK",
+                                                   "AFFECT_STATEMENTS", "AFFECT_MATERIALITY"}
+                                                .stretch(1)}}
                      .of(DM.Risks)
                      .icon("properties"),
                  Page{tr("Control activities"),
@@ -106,15 +104,13 @@ std::vector<Choice> NumberedChoices(const QStringList& captions)
 
 TAuditStructRisksDM::TAuditStructRisksDM(TMethodStore& store) : TReferenceListDM(store)
 {
-    Categories.define({.select = kCategories},
-                      {Field{"CATEGORY_ID", tr("ID")}, Field{"CATEGORY_CODE", tr("Code")},
-                       Field{"CATEGORY_NAME", tr("Name")}});
-    Types.define({.select = kTypes},
-                 {Field{"TYPE_ID", tr("ID")}, Field{"CATEGORY_ID", tr("Category ID")}, Field{"TYPE_CODE", tr("Code")},
-                  Field{"TYPE_NAME", tr("Name")}});
-    ControlActions.define({.select = store.Text(kControlActionsToLink)},
-                          {Field{"ACTION_ID", tr("ID")}, Field{"ACTION_CODE", tr("Code")},
-                           Field{"ACTION_NAME", tr("Control activity")}});
+    Categories.define({.select = kCategories}, {Field{"CATEGORY_ID", tr("ID")}, Field{"CATEGORY_CODE", tr("Code")},
+                                                Field{"CATEGORY_NAME", tr("Name")}});
+    Types.define({.select = kTypes}, {Field{"TYPE_ID", tr("ID")}, Field{"CATEGORY_ID", tr("Category ID")},
+                                      Field{"TYPE_CODE", tr("Code")}, Field{"TYPE_NAME", tr("Name")}});
+    ControlActions.define(
+        {.select = store.Text(kControlActionsToLink)},
+        {Field{"ACTION_ID", tr("ID")}, Field{"ACTION_CODE", tr("Code")}, Field{"ACTION_NAME", tr("Control activity")}});
     for (DataSet* list : {&Categories, &Types, &ControlActions})
         list->setReadOnly(true);
 
