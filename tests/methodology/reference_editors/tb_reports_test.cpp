@@ -75,5 +75,37 @@ TEST_F(TrialBalanceGroups, CancelLeavesTheTreeAndAPackageCarriesItUnderNewIDs)
     EXPECT_EQ(db.scalar("select count(distinct ITEM_ID) from AUDIT_TB_REPORTS").toInt(), 6);
 }
 
+TEST_F(TrialBalanceGroups, AnEngagementsGroupsTakeTheClientsSubsidiariesAndAMethodologysOffersNone)
+{
+    edit(TBReports, [&](TReferenceListEditor& editor) {
+        EXPECT_FALSE(UiDriver::action(editor, "acAddSubsidiaries").isVisible());
+        ui.trigger(editor, "acCancel");
+    });
+
+    const qint64 client =
+        insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Hollin Ltd"}}, "CONTRACTOR_ID").toInt64();
+    for (const QString name : {"Hollin Shipping", "Hollin Rail"})
+        insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", name}, {"PARENT_ID", client}}, "CONTRACTOR_ID");
+    switchToEngagement({{"CONTRACTOR_ID", client}});
+    edit(TBReports, [&](TReferenceListEditor& editor) {
+        GridDriver tree(editor, "tvGroups");
+        tree.select("ITEM_NAME", "Trial balance");
+        ui.expectMessage("Add subsidiaries as subreports?", "No");
+        ui.trigger(editor, "acAddSubsidiaries");
+        EXPECT_EQ(tree.rows({"ITEM_NAME"}), QStringList{"Trial balance"});
+        ui.expectMessage("Add subsidiaries as subreports?", "Yes");
+        ui.trigger(editor, "acAddSubsidiaries");
+        ui.screenshot(editor, "tb_reports_subsidiaries");
+        ui.trigger(editor, "acSave");
+    });
+    EXPECT_EQ(db.rows("select G.ITEM_NAME || ' ' || G.CHILD_TYPE || ' ' || coalesce(P.ITEM_NAME, '-') "
+                      "from AS_AUDIT_TB_REPORTS G left join AS_AUDIT_TB_REPORTS P on P.ITEM_ID = G.PARENT_ID "
+                      "and P.AUDIT_ID = G.AUDIT_ID where G.AUDIT_ID = :OWNER order by G.PARENT_ID nulls first, "
+                      "G.ITEM_NO",
+                      owner()),
+              (QStringList{"Trial balance 0 -", "Hollin Rail 0 Trial balance", "Hollin Shipping 0 Trial balance"}));
+    EXPECT_TRUE(stored(methodID).size() <= 1);
+}
+
 } // namespace
 } // namespace quenley::test

@@ -23,6 +23,9 @@ const Sql kUpdateGroup{"execute procedure %update% (:ITEM_ID, :PARENT_ID, :ROOT_
                        BothModes(kInMethod, kInAudit)};
 const Sql kDeleteGroup{"execute procedure %delete% (:ITEM_ID %idparam%)", BothModes(kInMethod, kInAudit)};
 constexpr char kGenerator[] = "GEN_AUDIT_TB_REPORTS_ID";
+// All of them, where the engagement's common data know only the first.
+const Sql kSubsidiaries{"select CONTRACTOR_NAME from VIEW_USER_AUDIT_CONTRACTORS where AUDIT_ID = :AUDIT_ID "
+                        "and IS_SUBSIDIARY = 1 order by CONTRACTOR_NAME"};
 
 class TAuditStructTBReportsEdit : public TReferenceListEditor
 {
@@ -39,7 +42,11 @@ public:
           // The root has no parent to be taken from.
           acGroupDelete(this, "acGroupDelete", tr("Delete"), "delete",
                         {.run = [this] { DeleteGroup(); },
-                         .enabled = [this] { return Focused()() && !DM.Groups["PARENT_ID"].isNull(); }})
+                         .enabled = [this] { return Focused()() && !DM.Groups["PARENT_ID"].isNull(); }}),
+          // An engagement's groups can take its client's subsidiaries.
+          acAddSubsidiaries(
+              this, "acAddSubsidiaries", tr("Add subsidiaries"), "client",
+              {.run = [this] { AddSubsidiaries(); }, .enabled = Focused(), .visible = [this] { return DM.IsAudit(); }})
     {
         const QStringList captions = TCaptions::Of(sctNone).Captions;
         static const char* const names[]{"acGroupSetNone", "acGroupSetSeries", "acGroupSetSubset",
@@ -60,7 +67,7 @@ protected:
         for (const auto& type : FTypes)
             types.emplace_back(*type);
         menu.emplace_back(SubMenu{tr("Subreports"), {}, types});
-        return Column{ToolBar{acGroupAdd, acGroupRename, acGroupDelete},
+        return Column{ToolBar{acAddSubsidiaries, Separator{}, acGroupAdd, acGroupRename, acGroupDelete},
                       Grid{"tvGroups", DM.Groups}
                           .columns({GridColumn{"ITEM_NAME"}.stretch(), "CHILD_TYPE"})
                           .expanded()
@@ -98,10 +105,24 @@ private:
             DM.Remove(DM.Groups.currentId());
     }
 
+    void AddSubsidiaries()
+    {
+        if (!confirm(tr("Add subsidiaries as subreports?")))
+            return;
+        QStringList names;
+        for (const Query& row : DM.Store.Work().query(kSubsidiaries, DM.Store.Scoped()))
+            names << row["CONTRACTOR_NAME"].toString();
+        const RowId parent = DM.Groups.currentId();
+        for (const QString& name : names)
+            DM.Add(parent, name, sctNone);
+        DM.Groups.moveTo(parent);
+    }
+
     TAuditStructTBReportsDM& DM;
     Action acGroupAdd;
     Action acGroupRename;
     Action acGroupDelete;
+    Action acAddSubsidiaries;
     std::vector<std::unique_ptr<Action>> FTypes;
 };
 
