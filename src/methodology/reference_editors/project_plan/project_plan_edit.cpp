@@ -1,3 +1,4 @@
+#include "methodology/model/item_kinds.h"
 #include "methodology/reference_editors/project_plan/project_plan.h"
 #include "methodology/reference_editors/shape/reference_list_editor.h"
 #include "methodology/structure/items_browser/items_browser.h"
@@ -54,7 +55,11 @@ protected:
             Splitter{
                 Grid{"dgPlan", DM.Plan}
                     .columns({GridColumn{"TASK_TITLE"}.stretch(), GridColumn{"TASK_DURATION"}.width(100),
-                              GridColumn{"TASK_CODE"}.width(80)})
+                              GridColumn{"TASK_CODE"}.width(80), GridColumn{"TASK_DESCRIPTION"}.hidden(),
+                              GridColumn{"SET_ASSIGNEE"}.hidden(), GridColumn{"SET_REVIEWER"}.hidden(),
+                              GridColumn{"SET_START_DATE_MILESTONE"}.hidden(), GridColumn{"START_DATE_OFFSET"}.hidden(),
+                              GridColumn{"SET_DUE_DATE_MILESTONE"}.hidden(), GridColumn{"END_DATE_OFFSET"}.hidden(),
+                              GridColumn{"TASK_NO"}.hidden()})
                     .expanded()
                     .unsortable()
                     .multiSelect()
@@ -84,7 +89,11 @@ protected:
                             Page{tr("Documents"), ToolBar{acDocumentAdd, acDocumentRemove},
                                  links("dgDocuments", DM.Documents,
                                        {GridColumn{"ITEM_CODE"}.width(70), GridColumn{"ITEM_NAME"}.stretch(),
-                                        GridColumn{"ITEM_TYPE"}.width(130)})}
+                                        GridColumn{"ITEM_TYPE"}.width(130).style([](const Row& row, CellStyle& style) {
+                                            if (!row["ITEM_TYPE"].isNull())
+                                                style.icon =
+                                                    StepItemsFactory().TypeByID(row["ITEM_TYPE"].toString()).Icon();
+                                        })})}
                                 .icon("document")}}
                     .named("lcTaskDetails")
                     .width(64)
