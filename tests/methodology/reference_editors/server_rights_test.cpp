@@ -1,4 +1,8 @@
 #include "list_fixture.h"
+#include "methodology/reference_editors/control_actions/control_actions.h"
+#include "methodology/reference_editors/project_plan/project_plan.h"
+#include "methodology/reference_editors/risks/risks.h"
+#include "platform/xml/xml.h"
 
 namespace quenley::test {
 namespace {
@@ -31,6 +35,56 @@ TEST_F(ListsOnServer, AnOrdinaryLoginEditsItsTeamsCopyAndAnotherIsRefused)
     method.reset();
     services.restart("BORIS");
     EXPECT_EQ(TAuditStructMethods::GetEngagementMethod(auditID), nullptr);
+}
+
+TEST_F(ListsOnServer, AMethodologistStoresPlanRisksAndControlsAndATeamLeaderTheEngagementsPlan)
+{
+    services.addUser("CARL", {{"Methods", aclWrite}});
+    services.restart("CARL");
+    method = reopened();
+    method->LoadMethod();
+    auto& plan = list<TAuditProjectPlan>(ProjectPlan);
+    plan.Load();
+    plan.New({.Title = "Planning"});
+    plan.Data().AddSections({sectionWithCode(*method, "B.1").ID()});
+    auto& risks = list<TAuditStructRisks>(Risks);
+    TImportContext import{.MethodLoading = true};
+    risks.LoadFromXMLDocument(xml::Document::fromBytes(R"(<Risks><Action ID="4" Name="Cash misappropriated"
+        CategoryCode="F" CategoryName="Fraud" TypeCode="T" TypeName="Theft"/></Risks>)"),
+                              import);
+    auto& controls = list<TAuditStructControlActions>(ControlActions);
+    controls.Load();
+    controls.New({.Name = "Bank reconciliation"});
+    controls.AddRisk(import.NomIDs.Risks.value(4));
+    controls.AddTest(itemWithCode(*method, "B11").ID());
+    method->Save();
+    EXPECT_EQ(db.rows("select T.TASK_TITLE || ' ' || S.STEP_SHIF from AUDIT_SCHEDULE_TASK T "
+                      "join AUDIT_SCHEDULE_TASK_STEP L on L.TASK_ID = T.TASK_ID join AUDIT_STEPS S "
+                      "on S.STEP_ID = L.STEP_ID"),
+              QStringList{"Planning B.1"});
+    EXPECT_EQ(db.rows("select A.ACTION_NAME || ' ' || R.RISK_NAME || ' ' || C.CATEGORY_NAME || ' ' || I.ITEM_SHIF "
+                      "from METHOD_RISK_CONTROL_ACTIONS L join METHOD_CONTROL_ACTIONS A on A.ACTION_ID = L.ACTION_ID "
+                      "join METHOD_RISK_REGISTER R on R.RISK_ID = L.RISK_ID join RISK_CATEGORIES C "
+                      "on C.CATEGORY_ID = R.RISK_CATEGORY join METHOD_CA_CONTROL_TESTS T on T.ACTION_ID = A.ACTION_ID "
+                      "join AUDIT_STEP_ITEMS I on I.ITEM_ID = T.ITEM_ID"),
+              QStringList{"Bank reconciliation Cash misappropriated Fraud B11"});
+
+    method.reset();
+    auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
+    services.restart("ANNA");
+    method = reopened();
+    edit(ProjectPlan, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgPlan");
+        grid.select("TASK_TITLE", "Planning");
+        grid.type("TASK_TITLE", "Planning and acceptance");
+        grid.append({{"TASK_TITLE", "Fieldwork"}});
+        ui.trigger(editor, "acSave");
+    });
+    EXPECT_EQ(db.rows("select TASK_NO || ' ' || TASK_TITLE from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :OWNER "
+                      "order by TASK_NO",
+                      owner()),
+              (QStringList{"1 Planning and acceptance", "2 Fieldwork"}));
+    EXPECT_EQ(db.rows("select TASK_TITLE from AUDIT_SCHEDULE_TASK"), QStringList{"Planning"});
 }
 
 } // namespace
