@@ -35,5 +35,41 @@ TEST(ReferenceListJourney, TheStructureEditorOpensAListsEditorAndTheRowsAreStore
               QStringList{"E Existence"});
 }
 
+TEST(ReferenceListJourney, EachOfTheThirteenListsOpensItsEditorFromTheStructureEditor)
+{
+    TestApp app;
+    addSampleMethodology();
+    auto& library = app.open<TAuditStructMethodsForm>("acAuditStructures");
+    GridDriver(library, "dgMethods").select("STRUCTURE_NAME", "Financial statement audit");
+    app.ui.trigger(library, "acEditMethod");
+    auto* form = TFormUtils::FindForm<TAuditStructStepsForm>();
+    ASSERT_TRUE(form);
+    GridDriver items(*form, "ilv");
+    const QStringList lists{"Chart of accounts",
+                            "Control activities",
+                            "Control activities - Assessment weights",
+                            "Engagement types",
+                            "Financial indicators",
+                            "Income statement items",
+                            "Management assertions",
+                            "Materiality indicators",
+                            "Project plan",
+                            "Risks",
+                            "Sectors of the economy",
+                            "Statement of financial position items",
+                            "Trial balance groups"};
+    EXPECT_THAT(items.rows({"Name"}), testing::IsSupersetOf(lists));
+    for (const QString& name : lists) {
+        app.ui.expectDialog<TReferenceListEditor>([&](TReferenceListEditor& editor) {
+            UiDriver::settle();
+            EXPECT_FALSE(editor.windowTitle().isEmpty()) << name.toStdString();
+            app.ui.screenshot(editor, "list_editor_" + name.toLower().replace(' ', '_'));
+            app.ui.trigger(editor, "acCancel");
+        });
+        items.doubleClick(items.rowOf("Name", name));
+        app.ui.verify();
+    }
+}
+
 } // namespace
 } // namespace quenley::test
