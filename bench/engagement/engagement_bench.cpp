@@ -3,6 +3,7 @@
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_frame.h"
+#include "engagement/views/steps_grid_form.h"
 #include "engagement/views/steps_tree_form.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/model/root/audit_method.h"
@@ -54,6 +55,23 @@ void openAsTree(qint64 auditID)
     AuditApp->Audits().CloseCurrent();
 }
 
+/// From making the engagement current to the grid layout's first paint, every row read.
+void openAsGrid(qint64 auditID)
+{
+    AuditApp->Audits().OpenAudit(auditID).EditAsGrid();
+    TAuditDataStepsGridForm* form = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+    if (!form)
+        throw Error("The engagement window did not open");
+    form->grab();
+    AuditApp->Audits().CloseCurrent();
+}
+
+Measurement openingGrid()
+{
+    Engagements& data = engagements();
+    return {seconds([&] { openAsGrid(data.large); }, 3), seconds([&] { openAsGrid(data.small); }, 3)};
+}
+
 Measurement opening()
 {
     Engagements& data = engagements();
@@ -65,7 +83,8 @@ Measurement opening()
 std::vector<Benchmark> benchmarks()
 {
     // Opening reads the first level only, so ten times the engagement may take at most twice as long.
-    return {{"engagement-open", 2, opening}};
+    // The grid reads the whole engagement: ten times the engagement, at most twelve times as long.
+    return {{"engagement-open", 2, opening}, {"engagement-grid", 12, openingGrid}};
 }
 
 } // namespace quenley::bench

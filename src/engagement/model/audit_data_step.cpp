@@ -79,7 +79,25 @@ auto& At(List& list, int index)
     return *list[size_t(index)];
 }
 
+TAuditDataStep::TPopupMenuFactory& MenuFactory()
+{
+    static TAuditDataStep::TPopupMenuFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void TAuditDataStep::RegisterPopupMenu(TPopupMenuFactory factory)
+{
+    MenuFactory() = std::move(factory);
+}
+
+QMenu* TAuditDataStep::PopupMenu()
+{
+    if (!FPopupMenu && MenuFactory())
+        FPopupMenu = MenuFactory()(*this);
+    return FPopupMenu.get();
+}
 
 TAuditDataStep::TAuditDataStep(IAuditDataMethod& method, TAuditDataStep* parent, qint64 id)
     : TAuditDataElementBase(method, id), FParent(parent), FIsRoot(!parent)

@@ -3,6 +3,9 @@
 #include "engagement/model/audit_data_item.h"
 #include "methodology/model/tree/step_node.h"
 
+#include <QMenu>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +18,10 @@ class TAuditDataStep : public TAuditDataElementBase<IAuditDataStep>
     Q_DECLARE_TR_FUNCTIONS(TAuditDataStep)
 
 public:
+    using TPopupMenuFactory = std::function<std::unique_ptr<QMenu>(TAuditDataStep&)>;
+    /// The sections' menu, which the engagement windows register; until then a section has none.
+    static void RegisterPopupMenu(TPopupMenuFactory factory);
+
     /// Without a parent it is the root, or a section read on its own.
     TAuditDataStep(IAuditDataMethod& method, TAuditDataStep* parent, qint64 id);
     ~TAuditDataStep() override;
@@ -49,6 +56,8 @@ public:
     void CheckItemsLoaded(bool forceLoad = false);
     void Unload() override;
     void UnloadItems() override;
+    /// Made on first use and kept with the section; null while no window offers one.
+    QMenu* PopupMenu();
 
     /// Adds a subsection with these details at the end, when the user may edit the method and has at least Full
     /// access here. Returns its ID, or -1 when nothing was added.
@@ -81,6 +90,7 @@ private:
     bool FHasChildren = false, FHasItems = false, FHasDisplayableChildren = false, FHasDisplayableItems = false;
     std::unique_ptr<std::vector<std::unique_ptr<TAuditDataStep>>> FChildren;
     std::unique_ptr<std::vector<std::unique_ptr<TAuditDataItem>>> FItems;
+    std::unique_ptr<QMenu> FPopupMenu;
 };
 
 } // namespace quenley

@@ -2,6 +2,8 @@
 
 #include "engagement/views/access_look.h"
 #include "engagement/views/items_frame.h"
+#include "engagement/views/popup_menus.h"
+#include "engagement/views/steps_grid_form.h"
 #include "engagement/views/steps_tree_form.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/theme/icons.h"
@@ -271,11 +273,15 @@ void TAuditDataStepsForm::ApplyWordWrap()
 
 void RegisterEngagementViews()
 {
+    RegisterEngagementMenus();
     RegisterEngagementWindow(metTreeList, [](IAuditDataMethod& engagement) -> QWidget* {
         return &TFormUtils::CreateForm<TAuditDataStepsForm>(engagement);
     });
     RegisterEngagementWindow(metTreeOnly, [](IAuditDataMethod& engagement) -> QWidget* {
         return &TFormUtils::CreateForm<TAuditDataStepsTreeForm>(engagement);
+    });
+    RegisterEngagementWindow(metGrid, [](IAuditDataMethod& engagement) -> QWidget* {
+        return &TFormUtils::CreateForm<TAuditDataStepsGridForm>(engagement);
     });
 }
 

@@ -1,0 +1,236 @@
+#include "engagement/views/popup_menus.h"
+
+#include "core/database/db_connection.h"
+#include "core/services/vel_services.h"
+#include "engagement/model/audit_data_step.h"
+#include "engagement/model/item_classes.h"
+#include "engagement/views/item_commands.h"
+#include "methodology/model/item_kinds.h"
+#include "methodology/structure/dialogs/step_edit_form.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/theme/icons.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace quenley {
+
+bool TMenuTag::ChangesItemRow(int tag)
+{
+    switch (tag) {
+    case Edit:
+    case Attachments:
+    case Comment:
+    case Completed:
+    case Checked:
+    case GeneralSettings:
+    case NotChecked:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TMenuTag::ChangesItemList(int tag)
+{
+    return tag == AddFromFile || tag == AddLink;
+}
+
+void TAuditDataBasePopupMenu::ContextMenuPopup(const QPoint& at, QWidget* control, TAfterItemClick afterItemClick)
+{
+    FPopupControl = control;
+    FAfterItemClick = std::move(afterItemClick);
+    for (QAction* entry : actions())
+        if (auto* action = qobject_cast<Action*>(entry))
+            action->update();
+    popup(at);
+}
+
+Action& TAuditDataBasePopupMenu::AddEntry(const QString& name, const QString& caption, const QString& iconName, int tag,
+                                          std::function<bool()> run, Rule enabled, Rule visible)
+{
+    auto* entry = new Action(this, name, caption, iconName,
+                             {.run =
+                                  [this, tag, run = std::move(run)] {
+                                      if (run())
+                                          Notify(tag);
+                                  },
+                              .enabled = std::move(enabled),
+                              .visible = std::move(visible)});
+    entry->setData(tag);
+    addAction(entry);
+    return *entry;
+}
+
+void TAuditDataBasePopupMenu::PreventOffline()
+{
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
+}
+
+void TAuditDataBasePopupMenu::Notify(int tag)
+{
+    // One pop-up tells its window once, and only while the window is there. The window hears it once the entry has
+    // returned: what it does then may reload the object, and with it this menu.
+    TAfterItemClick after = std::move(FAfterItemClick);
+    FAfterItemClick = nullptr;
+    if (after && FPopupControl)
+        QTimer::singleShot(0, FPopupControl.data(), [after = std::move(after), tag] { guard([&] { after(tag); }); });
+}
+
+TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(item)
+{
+    const auto view = [this] { return CanViewAt(Level()); };
+    AddEntry(
+        "miItemEdit", tr("Edit"), "edit", TMenuTag::Edit,
+        [this] {
+            FItem.Edit();
+            return true;
+        },
+        [this] { return CanEditAt(Level()); });
+    AddEntry(
+        "miItemView", tr("Preview"), "preview", TMenuTag::View,
+        [this] {
+            FItem.View();
+            return true;
+        },
+        view);
+    addSeparator();
+    AddEntry(
+        "miItemComment", tr("Comment"), "comment", TMenuTag::Comment, [this] { return FItem.EditComment(); }, view);
+    addSeparator();
+    Action& completed = AddEntry("miItemCompleted", tr("Completed"), "complete", TMenuTag::Completed,
+                                 [this] {
+                                     if (FItem.Completed())
+                                         PreventOffline();
+                                     FItem.DoComplete(!FItem.Completed(), QDateTime::currentDateTime());
+                                     return true;
+                                 },
+                                 {});
+    completed.enabledWhen([this, &completed] {
+        const bool done = FItem.Completed();
+        completed.setText(done ? tr("Uncompleted") : tr("Completed"));
+        completed.setIcon(quenley::icon(done ? "undo" : "complete"));
+        return TItemReviewRules::CanComplete(FItem);
+    });
+    AddEntry(
+        "miItemChecked", tr("Checked"), "approve", TMenuTag::Checked,
+        [this] {
+            FItem.DoCheck(true, QDateTime::currentDateTime());
+            return true;
+        },
+        [this] { return TItemReviewRules::CanCheck(FItem, FItem.Method()); });
+    AddEntry(
+        "miItemNotChecked", tr("Not checked"), "cancel", TMenuTag::NotChecked,
+        [this] {
+            PreventOffline();
+            FItem.DoCheck(false, QDateTime::currentDateTime());
+            return true;
+        },
+        [this] { return TItemReviewRules::CanUncheck(FItem, FItem.Method()); });
+}
+
+TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(step)
+{
+    AddEntry(
+        "miAddFromFile", tr("Add from file"), "add", TMenuTag::AddFromFile,
+        [this] {
+            PreventOffline();
+            CheckCanEditMethod();
+            const QString file = askOpenFile();
+            return !file.isEmpty() && FStep.AddFromFile(file, false) > 0;
+        },
+        [this] { return CanAdd(); });
+    AddEntry(
+        "miAddLink", tr("Add link"), "link", TMenuTag::AddLink,
+        [this] {
+            CheckCanEditMethod();
+            const QString file = askOpenFile();
+            return !file.isEmpty() && FStep.AddFromFile(file, true) > 0;
+        },
+        [this] { return CanAdd(); });
+    AddEntry(
+        "miAddStep", tr("Add section"), "add-child", TMenuTag::AddSection,
+        [this] {
+            PreventOffline();
+            CheckCanEditMethod();
+            AddSection();
+            return true;
+        },
+        [this] { return CanAdd(); });
+    addSeparator();
+    AddEntry(
+        "miItemSaveToFolder", tr("Save to folder"), "save", TMenuTag::SaveToFolder,
+        [this] {
+            if (!FStep.ACL().CanSave)
+                throw Error(tr("You have no permission to perform this action."));
+            const QString folder = askFolder(tr("Save to folder"));
+            if (folder.isEmpty())
+                return false;
+            FStep.SaveFilesToFolder(folder);
+            return true;
+        },
+        [this] { return !FStep.IsRoot() && CanEditAt(FStep.AccessPermissions()); });
+    addSeparator();
+    QMenu* newDocument = addMenu(quenley::icon("new"), tr("New working paper"));
+    newDocument->setObjectName("miNewDocument");
+    for (const TStepItemType& kind : StepItemsFactory().Types()) {
+        if (!kind.IsUserCreateable())
+            continue;
+        auto* entry = new Action(newDocument, "miDocItemNew" + kind.ID(), kind.Name(), kind.IconName(),
+                                 {.run =
+                                      [this, id = kind.ID()] {
+                                          PreventOffline();
+                                          CheckCanEditMethod();
+                                          if (FStep.NewItem(id) > 0)
+                                              Notify(TMenuTag::AddFromFile);
+                                      },
+                                  .enabled = [this] { return CanAdd(); }});
+        newDocument->addAction(entry);
+    }
+}
+
+void TAuditDataStepPopupMenu::CheckCanEditMethod() const
+{
+    if (!FStep.Method().CanEditMethod())
+        throw Error(tr("You have no permission to perform this action."));
+}
+
+bool TAuditDataStepPopupMenu::CanAdd() const
+{
+    return !FStep.IsRoot() && FStep.AccessPermissions() >= aalFull && FStep.Method().CanEditMethod();
+}
+
+void TAuditDataStepPopupMenu::AddSection()
+{
+    TInstance<TAuditStructStepEdit> form;
+    form.HideMethodGroup();
+    if (form.ShowModal() != mrOk)
+        return;
+    FStep.AddChildStep(form.Details());
+}
+
+void ShowItemMenu(IAuditDataItem& item, const QPoint& at, QWidget* control,
+                  TAuditDataBasePopupMenu::TAfterItemClick afterItemClick)
+{
+    if (auto* menu = dynamic_cast<TAuditDataBasePopupMenu*>(item.PopupMenu()))
+        menu->ContextMenuPopup(at, control, std::move(afterItemClick));
+}
+
+void ShowStepMenu(TAuditDataStep& step, const QPoint& at, QWidget* control,
+                  TAuditDataBasePopupMenu::TAfterItemClick afterItemClick)
+{
+    if (auto* menu = dynamic_cast<TAuditDataBasePopupMenu*>(step.PopupMenu()))
+        menu->ContextMenuPopup(at, control, std::move(afterItemClick));
+}
+
+void RegisterEngagementMenus()
+{
+    TAuditDataItemClasses::RegisterBasePopupMenus(
+        [](IAuditDataItem& item) { return std::make_unique<TAuditDataItemPopupMenu>(item); }, {});
+    TAuditDataStep::RegisterPopupMenu(
+        [](TAuditDataStep& step) { return std::make_unique<TAuditDataStepPopupMenu>(step); });
+}
+
+} // namespace quenley

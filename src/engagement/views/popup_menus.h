@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/modules/engagement.h"
+#include "platform/widgets/actions/action.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace quenley {
+
+class TAuditDataStep;
+
+/// The tags of the menus' entries, which tell the window that opened a menu what ran.
+namespace TMenuTag {
+enum : int {
+    SaveToFolder = 101,
+    AddFromFile = 102,
+    AddLink = 103,
+    AddSection = 104,
+    Edit = 301, ///< and "Edit structure"
+    View = 302,
+    Attachments = 306,
+    Comment = 307,
+    Completed = 308,
+    Checked = 309,
+    GeneralSettings = 310,
+    NotChecked = 318,
+};
+/// After these a paper's row shows other marks.
+bool ChangesItemRow(int tag);
+/// After these a section's list has other papers.
+bool ChangesItemList(int tag);
+} // namespace TMenuTag
+
+/// A menu of one engagement object. Before it opens, its entries follow the user's access, the pages that the
+/// methodology hides and the object's state; after an entry ran, the window that opened it hears the entry's tag once,
+/// while that window still exists.
+class TAuditDataBasePopupMenu : public QMenu
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataBasePopupMenu)
+
+public:
+    using TAfterItemClick = std::function<void(int tag)>;
+
+    /// Shows the menu at a screen position and returns at once.
+    void ContextMenuPopup(const QPoint& at, QWidget* control, TAfterItemClick afterItemClick);
+
+protected:
+    /// An entry whose handler runs inside the guard, then tells the window.
+    Action& AddEntry(const QString& name, const QString& caption, const QString& icon, int tag,
+                     std::function<bool()> run, Rule enabled, Rule visible = {});
+    /// Refuses work that an offline copy cannot send back.
+    static void PreventOffline();
+    void Notify(int tag);
+
+private:
+    QPointer<QWidget> FPopupControl;
+    TAfterItemClick FAfterItemClick;
+};
+
+/// The menu of a working paper.
+class TAuditDataItemPopupMenu : public TAuditDataBasePopupMenu
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataItemPopupMenu)
+
+public:
+    explicit TAuditDataItemPopupMenu(IAuditDataItem& item);
+
+private:
+    TAuditAccessLevel Level() const { return FItem.AccessLevel(); }
+
+    IAuditDataItem& FItem;
+};
+
+/// The menu of a section: adding subsections, files, links and new papers, and writing its files to a folder.
+class TAuditDataStepPopupMenu : public TAuditDataBasePopupMenu
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataStepPopupMenu)
+
+public:
+    explicit TAuditDataStepPopupMenu(TAuditDataStep& step);
+
+private:
+    /// Raises "You have no permission to perform this action." unless the engagement's methodology may be changed.
+    void CheckCanEditMethod() const;
+    bool CanAdd() const;
+    void AddSection();
+
+    TAuditDataStep& FStep;
+};
+
+/// Opens the object's own menu; nothing happens for an object without one.
+void ShowItemMenu(IAuditDataItem& item, const QPoint& at, QWidget* control,
+                  TAuditDataBasePopupMenu::TAfterItemClick afterItemClick);
+void ShowStepMenu(TAuditDataStep& step, const QPoint& at, QWidget* control,
+                  TAuditDataBasePopupMenu::TAfterItemClick afterItemClick);
+
+/// Makes these the menus of papers whose kind has none of its own, and of every section.
+void RegisterEngagementMenus();
+
+} // namespace quenley

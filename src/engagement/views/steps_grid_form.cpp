@@ -1,0 +1,390 @@
+#include "engagement/views/steps_grid_form.h"
+
+#include "core/database/vel_dm.h"
+#include "engagement/model/audit_data_step.h"
+#include "engagement/views/access_look.h"
+#include "engagement/views/popup_menus.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/grid/grid.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/theme/icons.h"
+#include "ui/settings/vel_properties.h"
+
+#include <QLabel>
+
+namespace quenley {
+namespace {
+
+#define QUENLEY_GRID_COLUMNS                                                                                           \
+    "S.IS_ITEM, S.ITEM_NO, S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_DESC, S.ITEM_TYPE, S.ITEM_ACTIVE, S.ITEM_VISIBLE, "        \
+    "S.COMPLETED, S.COMPLETED_ON, S.COMPLETED_BY, S.CHECKED, S.CHECKED_ON, S.CHECKED_BY, S.ACTUAL_ACCESS_LEVEL, "      \
+    "S.CAN_SAVE, S.HAS_COMMENT, S.FOLDER_ID, S.DOCUMENT_NUMBER, S.NAMESPACE_ID, S.INACTIVE_COUNT, S.INVISIBLE_COUNT, " \
+    "S.ITEM_TBD, S.ITEM_TBC, S.HAS_ATTACHMENTS "
+
+const Sql kGridItems{
+    "select -S.PARENT_ID as PARENT_ID, iif(S.IS_ITEM = 1, S.ITEM_ID, -S.ITEM_ID) as ITEM_ID, " QUENLEY_GRID_COLUMNS
+    ", coalesce(E.EXPANDED, :DEFAULT_EXPANDED) as EXPANDED "
+    "from GET_USER_AUDIT_GRID_ITEMS(null, :AUDIT_ID, 0, :ONLY_VISIBLE, :ONLY_ACTIVE) S "
+    "left join VIEW_USER_AUDIT_STEPS_TRSTATE E "
+    "on E.STEP_ID = S.ITEM_ID and E.AUDIT_ID = :AUDIT_ID and S.IS_ITEM = 0 "
+    "order by S.LINE"};
+const Sql kGridItemRow{
+    "select -S.PARENT_ID as PARENT_ID, iif(S.IS_ITEM = 1, S.ITEM_ID, -S.ITEM_ID) as ITEM_ID, " QUENLEY_GRID_COLUMNS
+    ", coalesce(E.EXPANDED, 0) as EXPANDED "
+    "from VIEW_USER_AUDIT_GRID_ITEMS S "
+    "left join VIEW_USER_AUDIT_STEPS_TRSTATE E "
+    "on E.STEP_ID = S.ITEM_ID and E.AUDIT_ID = S.AUDIT_ID and S.IS_ITEM = 0 "
+    "where S.ITEM_ID = abs(:ITEM_ID) and S.IS_ITEM = :IS_ITEM and S.AUDIT_ID = :AUDIT_ID"};
+#undef QUENLEY_GRID_COLUMNS
+
+const Sql kUpdateGridItem{"execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:AUDIT_ID, abs(:ITEM_ID), :IS_ITEM, "
+                          ":ITEM_SHIF, :ITEM_NAME, :ITEM_DESC, :DOCUMENT_NUMBER)"};
+const Sql kStoreExpanded{"execute procedure UPDATE_USER_AD_AUDIT_STEP_STATE(:AUDIT_ID, :STEP_ID, :EXPANDED)"};
+const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_NAME from VIEW_EMPLOYEE"};
+
+bool IsItemRow(const Row& row)
+{
+    return row && row["IS_ITEM"].toBool();
+}
+
+/// The row's element ID as the database has it.
+qint64 ElementID(const Row& row)
+{
+    const qint64 id = row["ITEM_ID"].toInt64();
+    return IsItemRow(row) ? id : -id;
+}
+
+TAuditAccessLevel RowAccess(const Row& row)
+{
+    if (!EngagementAccessChecked())
+        return aalController;
+    return StoredAccessLevel(row["ACTUAL_ACCESS_LEVEL"].toInt());
+}
+
+Value AttentionNote(const Row& row)
+{
+    QStringList notes;
+    if (row["ITEM_TBD"].toBool() && !row["COMPLETED"].toBool())
+        notes << TAuditDataStepsGridForm::tr("The item must be completed.");
+    if (row["ITEM_TBC"].toBool() && !row["CHECKED"].toBool())
+        notes << TAuditDataStepsGridForm::tr("The item must be checked.");
+    return notes.isEmpty() ? Value() : Value(notes.join("\r\n"));
+}
+
+/// The kinds of papers by their identifiers, with their names and pictures; a section shows none.
+std::vector<GridChoice> KindChoices()
+{
+    std::vector<GridChoice> choices{{QString("sitStep"), QString()}};
+    for (const TStepItemType& kind : StepItemsFactory().Types())
+        choices.push_back({kind.ID(), kind.Name(), icon(kind.IconName())});
+    return choices;
+}
+
+} // namespace
+
+TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
+    : TTemplateForm({.Caption = tr("Engagement"), .Icon = "engagement", .HelpContext = 201100, .Size = {130, 34}}),
+      FMethod(method),
+      ibtItems(VelDM->cnVel, Transaction::ReadOnly),
+      mtEmployees(ibtItems),
+      // An edit in place is stored at once.
+      mtItems(ibtItems, VelDM->cnVel.defaultTransaction()),
+      lbAccess(new QLabel),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh", [this] { ReloadItems(); }),
+      acAutoEdit(
+          this, "acAutoEdit", tr("Auto edit"), "edit",
+          {.run = [this] { SetupEditing(); }, .visible = [this] { return FMethod.CanEditMethod(); }, .toggle = true}),
+      acWordWrap(this, "acWordWrap", tr("Wrap long lines"), "word-wrap",
+                 {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
+      acCollapseAll(this, "acCollapseAll", tr("Collapse all"), "collapse-all",
+                    [this] {
+                        const Row current = mtItems.current();
+                        dgItems.collapseAll();
+                        if (current)
+                            dgItems.setExpanded(current, true);
+                    }),
+      acExpandAll(this, "acExpandAll", tr("Expand all"), "expand-all", [this] { dgItems.expandAll(); }),
+      acClose(this, "acClose", tr("Close"), "close", [this] {
+          mtItems.close();
+          Close();
+      })
+{
+    lbAccess->setObjectName("lbAccess");
+    mtEmployees.define({.select = kEmployees}, {Field{"EMPLOYEE_ID", FieldType::Integer},
+                                                Field{"EMPLOYEE_NAME", tr("Employee"), FieldType::String, 92}});
+    const auto flag = [](const char* name, const QString& label) { return Field{name, label}.boolean().readOnly(); };
+    mtItems.define(
+        {.select = kGridItems, .update = kUpdateGridItem, .refresh = kGridItemRow},
+        {Field{"PARENT_ID", FieldType::Integer}.readOnly(),
+         Field{"ITEM_ID", FieldType::Integer}.readOnly(),
+         Field{"IS_ITEM", FieldType::Boolean}.readOnly(),
+         Field{"ITEM_NO", tr("№")}.readOnly(),
+         Field{"ITEM_SHIF", tr("Code")},
+         Field{"ITEM_NAME", tr("Name")}.required(),
+         Field{"ITEM_DESC", tr("Description")},
+         Field{"ITEM_TYPE", tr("Type")}.readOnly(),
+         flag("ITEM_ACTIVE", tr("Active")),
+         flag("ITEM_VISIBLE", tr("Visible")),
+         flag("COMPLETED", tr("Completed")),
+         Field{"COMPLETED_ON", tr("Completed on")}.readOnly(),
+         Field{"COMPLETED_BY", tr("Completed by")}.readOnly().lookup(mtEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME"),
+         flag("CHECKED", tr("Checked")),
+         Field{"CHECKED_ON", tr("Checked on")}.readOnly(),
+         Field{"CHECKED_BY", tr("Checked by")}.readOnly().lookup(mtEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME"),
+         Field{"ACTUAL_ACCESS_LEVEL", FieldType::Integer}.readOnly(),
+         flag("CAN_SAVE", tr("Save")),
+         flag("HAS_COMMENT", tr("Comments")),
+         Field{"FOLDER_ID", FieldType::Integer}.readOnly(),
+         Field{"DOCUMENT_NUMBER", tr("Document number")},
+         flag("ITEM_TBD", tr("TBD")),
+         flag("ITEM_TBC", tr("TBC")),
+         flag("HAS_ATTACHMENTS", tr("Attachments")),
+         Field{"EXPANDED", FieldType::Boolean},
+         Field{"Attention", tr("Attention"), FieldType::Boolean}.calculated(
+             [](const Row& row) { return Value(!AttentionNote(row).isNull()); }),
+         Field{"AttentionNote", FieldType::String, 255}.calculated(AttentionNote),
+         Field{"ItemDone", tr("Completed"), FieldType::Integer}.calculated([](const Row& row) {
+             return Value(row["COMPLETED"].toBool() ? 2 : row["ITEM_TBD"].toBool() ? 1 : 0);
+         }),
+         Field{"ItemCheck", tr("Checked"), FieldType::Integer}.calculated([](const Row& row) {
+             return Value(row["CHECKED"].toBool() ? 2 : row["ITEM_TBC"].toBool() ? 1 : 0);
+         })});
+    for (const char* date : {"COMPLETED_ON", "CHECKED_ON"})
+        mtItems.field(date).format("dd.MM.yyyy");
+    mtItems.setTree("ITEM_ID", "PARENT_ID");
+
+    const std::vector<GridChoice> doneChoices{
+        {0, tr("Not completed")}, {1, tr("To be done"), icon("flag")}, {2, tr("Completed"), icon("complete")}};
+    const std::vector<GridChoice> checkChoices{
+        {0, tr("Not checked")}, {1, tr("To be checked"), icon("flag")}, {2, tr("Checked"), icon("approve")}};
+    quenley::Grid{dgItems, mtItems}
+        .columns({GridColumn{"ITEM_NAME"}.width(392), GridColumn{"ITEM_SHIF"}.width(68),
+                  GridColumn{"DOCUMENT_NUMBER"}.width(103), GridColumn{"ITEM_DESC"}.width(315),
+                  GridColumn{"ITEM_TYPE"}.width(150).choices(KindChoices()),
+                  GridColumn{"HAS_COMMENT"}
+                      .title({})
+                      .titleIcon(icon("comment"))
+                      .titleHint(tr("Comments"))
+                      .choices({{true, tr("Has comment"), icon("comment")}, {false, tr("Without comment")}})
+                      .iconOnly(),
+                  GridColumn{"HAS_ATTACHMENTS"}
+                      .title({})
+                      .titleIcon(icon("attachment"))
+                      .titleHint(tr("Attachments"))
+                      .choices({{true, tr("Has attachments"), icon("attachment")}, {false, tr("Without attachments")}})
+                      .iconOnly(),
+                  GridColumn{"ItemDone"}
+                      .title({})
+                      .titleIcon(icon("complete"))
+                      .titleHint(tr("Completed"))
+                      .choices(doneChoices)
+                      .iconOnly(),
+                  GridColumn{"ItemCheck"}
+                      .title({})
+                      .titleIcon(icon("approve"))
+                      .titleHint(tr("Checked"))
+                      .choices(checkChoices)
+                      .iconOnly(),
+                  GridColumn{"Attention"}
+                      .title({})
+                      .titleIcon(icon("warning"))
+                      .titleHint(tr("Attention"))
+                      .choices({{true, tr("Note"), icon("warning")}, {false, tr("Without notes")}})
+                      .iconOnly(),
+                  GridColumn{"ITEM_ACTIVE"}.hidden().checkBox(), GridColumn{"ITEM_VISIBLE"}.hidden().checkBox(),
+                  GridColumn{"ITEM_TBD"}.hidden().checkBox(), GridColumn{"ITEM_TBC"}.hidden().checkBox(),
+                  GridColumn{"COMPLETED_ON"}.width(80), GridColumn{"COMPLETED_BY"}.width(140),
+                  GridColumn{"CHECKED_ON"}.width(80), GridColumn{"CHECKED_BY"}.width(93),
+                  GridColumn{"ITEM_NO"}.width(43).sorted()})
+        .filterRow()
+        .navigator({&acRefresh})
+        .updateOnly()
+        .remember({})
+        .style([](const GridCell& cell, CellStyle& style) {
+            style.bold = !cell.row["IS_ITEM"].toBool();
+            style.greyed = !(cell.row["ITEM_ACTIVE"].toBool() && cell.row["ITEM_VISIBLE"].toBool());
+        })
+        .cellHint([](const GridCell& cell) {
+            return cell.is("Attention") ? cell.row["AttentionNote"].toString() : QString();
+        })
+        .canEdit([this](const GridCell& cell) {
+            if (!FMethod.CanEditMethod() || !acAutoEdit.isChecked())
+                return false;
+            // A section has no document number of its own.
+            return !cell.is("DOCUMENT_NUMBER") || IsItemRow(cell.row);
+        })
+        .onActivate([this] { OpenCell(); })
+        .onCurrentChanged([this] { ShowAccess(); })
+        .onContextMenu([this]() -> MenuItems {
+            const QPoint at = QCursor::pos();
+            if (IAuditDataItem* item = CurrentItem())
+                ShowItemMenu(*item, at, &dgItems, [this](int tag) {
+                    if (TMenuTag::ChangesItemRow(tag))
+                        RefreshCurrentRow();
+                });
+            else if (TAuditDataStep* step = CurrentStep())
+                ShowStepMenu(*step, at, &dgItems, [this](int) { ReloadItems(); });
+            return {};
+        })
+        .with([this](DataGrid& grid) {
+            grid.handlers().startsExpanded = [this](const Row& row) {
+                // The first opening shows what the user left open, and the top level; later ones open everything.
+                return !FFirstLoad || row["EXPANDED"].toBool() || row["PARENT_ID"].isNull();
+            };
+            grid.handlers().expansionChanged = [this](const Row& row, bool expanded) {
+                StoreExpandedState(row, expanded);
+            };
+        });
+    StoreChecked(acWordWrap);
+    LoadEngagement();
+}
+
+TAuditDataStepsGridForm::~TAuditDataStepsGridForm()
+{
+    mtItems.close();
+    ReleaseCaches();
+}
+
+Layout TAuditDataStepsGridForm::BuildLayout()
+{
+    return Column{Item{&dgItems},
+                  Across{ToolBar{&acRefresh, &acAutoEdit, &acWordWrap, &acCollapseAll, &acExpandAll}.iconsOnly(),
+                         Stretch{}, Item{lbAccess}}
+                      .named("StatusBar")}
+        .flush();
+}
+
+void TAuditDataStepsGridForm::LoadEngagement()
+{
+    const WaitCursor wait;
+    const DataGrid::Loading loading(dgItems);
+    setWindowTitle(FMethod.Caption());
+    FMethod.RootStep();
+    SetupEditing();
+    mtEmployees.open();
+    mtItems.open({{"DEFAULT_EXPANDED", AppProperties().MethodProperties.ExpandedByDefault ? 1 : 0},
+                  {"AUDIT_ID", FMethod.AuditID()},
+                  {"ONLY_VISIBLE", 1},
+                  {"ONLY_ACTIVE", 1}});
+    ApplyWordWrap();
+    ShowAccess();
+}
+
+void TAuditDataStepsGridForm::SetupEditing()
+{
+    // Without the right to change the methodology the grid only shows; the database refuses the writes as well.
+    const bool editable = FMethod.CanEditMethod();
+    mtItems.setReadOnly(!editable);
+    dgItems.setOption(&GridOptions::operations,
+                      editable && acAutoEdit.isChecked() ? GridOperations(GridOperation::Update) : GridOperations());
+    dgItems.setOption(&GridOptions::autoEdit, editable && acAutoEdit.isChecked());
+}
+
+void TAuditDataStepsGridForm::ReleaseCaches()
+{
+    FDataItems.clear();
+    FDataSteps.clear();
+}
+
+IAuditDataItem* TAuditDataStepsGridForm::CurrentItem()
+{
+    const Row row = dgItems.current();
+    if (!IsItemRow(row))
+        return nullptr;
+    const qint64 id = ElementID(row);
+    auto found = FDataItems.find(id);
+    if (found == FDataItems.end())
+        found = FDataItems.emplace(id, FMethod.GetItem(id)).first;
+    return found->second.get();
+}
+
+TAuditDataStep* TAuditDataStepsGridForm::CurrentStep()
+{
+    const Row row = dgItems.current();
+    if (!row || IsItemRow(row))
+        return nullptr;
+    const qint64 id = ElementID(row);
+    auto found = FDataSteps.find(id);
+    if (found == FDataSteps.end()) {
+        auto step = std::make_unique<TAuditDataStep>(FMethod, nullptr, id);
+        step->Load();
+        found = FDataSteps.emplace(id, std::move(step)).first;
+    }
+    return found->second.get();
+}
+
+void TAuditDataStepsGridForm::OpenCell()
+{
+    const Row row = dgItems.current();
+    const GridColumn* column = dgItems.currentColumn();
+    if (!column || !IsItemRow(row))
+        return;
+    // A paper that the user may not read opens nothing, whichever column was clicked.
+    if (!CanViewAt(RowAccess(row)))
+        return;
+    IAuditDataItem* item = CurrentItem();
+    if (!item)
+        return;
+    if (column->name() == "HAS_COMMENT") {
+        if (item->EditComment())
+            RefreshCurrentRow();
+        return;
+    }
+    item->DefaultOpenAction();
+    RefreshCurrentRow();
+}
+
+void TAuditDataStepsGridForm::RefreshCurrentRow()
+{
+    try {
+        const qint64 id = ElementID(mtItems.current());
+        FDataItems.erase(id);
+        mtItems.refreshRow();
+    } catch (const std::exception&) {
+        // The row stays as it was; the next Refresh reads it again.
+    }
+}
+
+void TAuditDataStepsGridForm::ReloadItems()
+{
+    const WaitCursor wait;
+    const DataGrid::Loading loading(dgItems);
+    const Row current = mtItems.current();
+    const Record key = current ? Record{{"ITEM_ID", current["ITEM_ID"]}, {"IS_ITEM", current["IS_ITEM"]}} : Record{};
+    ReleaseCaches();
+    FFirstLoad = false;
+    mtItems.close();
+    mtItems.open();
+    if (!key.isEmpty())
+        mtItems.locate(key);
+}
+
+void TAuditDataStepsGridForm::StoreExpandedState(const Row& row, bool expanded)
+{
+    // Only an opening is remembered: a section once opened starts open, and closing it changes nothing stored.
+    if (!expanded || IsItemRow(row))
+        return;
+    try {
+        Transaction write(VelDM->cnVel);
+        SaveScope save(write);
+        write.execute(kStoreExpanded, {{"AUDIT_ID", FMethod.AuditID()}, {"STEP_ID", ElementID(row)}, {"EXPANDED", 1}});
+    } catch (const std::exception&) {
+        // Remembering is a convenience: a refusal must not stop the user.
+    }
+}
+
+void TAuditDataStepsGridForm::ShowAccess()
+{
+    const Row row = dgItems.current();
+    if (row)
+        ShowAccessLevel(*lbAccess, RowAccess(row));
+    else
+        lbAccess->clear();
+}
+
+void TAuditDataStepsGridForm::ApplyWordWrap()
+{
+    dgItems.setOption(&GridOptions::wrapText, acWordWrap.isChecked());
+}
+
+} // namespace quenley

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/modules/engagement.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/grid/data_grid.h"
+#include "platform/widgets/actions/action.h"
+#include "ui/templates/base/template_form.h"
+
+#include <map>
+#include <memory>
+
+class QLabel;
+
+namespace quenley {
+
+class TAuditDataStep;
+
+/// The engagement in its grid layout: every section and paper that the user may see, read in one pass, as one tree.
+/// A section's row carries its ID negated in ITEM_ID, and every PARENT_ID is negated alike, so that a section and a
+/// paper of the same ID stay apart. Codes, names, descriptions and document numbers are edited in place by those who
+/// may change the engagement's methodology; the sections that a user opens are remembered for them.
+class TAuditDataStepsGridForm : public TTemplateForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataStepsGridForm)
+
+public:
+    explicit TAuditDataStepsGridForm(IAuditDataMethod& method);
+    ~TAuditDataStepsGridForm() override;
+    const std::type_info& Class() const override { return typeid(TAuditDataStepsGridForm); }
+
+    qint64 AuditID() const { return FMethod.AuditID(); }
+    DataSet& Items() { return mtItems; }
+    DataGrid& Grid() { return dgItems; }
+
+    /// The paper or the section of the current row, made on first use and kept until the grid reloads.
+    IAuditDataItem* CurrentItem();
+    TAuditDataStep* CurrentStep();
+
+    /// Reads the rows again and returns to the current one.
+    void ReloadItems();
+    /// Reads the current row again; an error leaves it as it was.
+    void RefreshCurrentRow();
+
+protected:
+    Layout BuildLayout() override;
+
+private:
+    void LoadEngagement();
+    void SetupEditing();
+    void OpenCell();
+    void StoreExpandedState(const Row& row, bool expanded);
+    void ShowAccess();
+    void ApplyWordWrap();
+    void ReleaseCaches();
+
+    IAuditDataMethod& FMethod;
+    Transaction ibtItems;
+    DataSet mtEmployees;
+    DataSet mtItems;
+    DataGrid dgItems{"dgItems"};
+    QLabel* lbAccess;
+    bool FFirstLoad = true;
+    std::map<qint64, std::unique_ptr<IAuditDataItem>> FDataItems;
+    std::map<qint64, std::unique_ptr<TAuditDataStep>> FDataSteps;
+
+public:
+    Action acRefresh;
+    Action acAutoEdit;
+    Action acWordWrap;
+    Action acCollapseAll;
+    Action acExpandAll;
+    Action acClose;
+};
+
+} // namespace quenley

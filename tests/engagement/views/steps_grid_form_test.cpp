@@ -1,0 +1,165 @@
+#include "engagement/model/engagement_fixture.h"
+#include "engagement/views/steps_form.h"
+#include "engagement/views/steps_grid_form.h"
+#include "support/error_text.h"
+#include "support/grid/grid_driver.h"
+#include "ui/templates/base/form_utils.h"
+
+namespace quenley::test {
+namespace {
+
+class StepsGridForm : public EngagementFixture
+{
+protected:
+    explicit StepsGridForm(TestServices::Place place = TestServices::Embedded) : EngagementFixture(place)
+    {
+        RegisterEngagementViews();
+    }
+
+    TAuditDataStepsGridForm& open()
+    {
+        engagement().EditAsGrid();
+        TAuditDataStepsGridForm* form = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+        if (!form)
+            throw Error("The engagement window did not open");
+        return *form;
+    }
+
+    /// "code:key" of every row in reading order, a section's key negative.
+    static QStringList keys(TAuditDataStepsGridForm& form)
+    {
+        QStringList rows;
+        for (const Row& row : form.Items().rows())
+            rows << row["ITEM_SHIF"].toString() + ':' + (row["ITEM_ID"].toInt64() < 0 ? "-" : "+");
+        return rows;
+    }
+
+    qint64 sectionID(const QString& code)
+    {
+        return db
+            .scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = :C and AUDIT_ID = :A",
+                    {{"C", code}, {"A", auditID}})
+            .toInt64();
+    }
+};
+
+TEST_F(StepsGridForm, ListsTheWholeEngagementDepthFirstWithSectionsKeyedApart)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsGridForm& form = open();
+    EXPECT_EQ(keys(form), QStringList({"FA:-", "A:-", "A.1:-", "A11:+", "A1:+", "A2:+", "B:-", "B.1:-", "B11:+",
+                                       "B12:+", "B.2:-", "B21:+", "B22:+", "C:-", "C1:+"}));
+    const Row b = form.Items().find("ITEM_SHIF", "B");
+    EXPECT_EQ(form.Items().find("ITEM_SHIF", "B.1")["PARENT_ID"].toInt64(), b["ITEM_ID"].toInt64());
+    EXPECT_EQ(b["ITEM_ID"].toInt64(), -sectionID("B"));
+    services.ui.screenshot(form, "engagement-grid");
+}
+
+TEST_F(StepsGridForm, NamesTheMarksThatAPaperStillNeedsInItsAttentionNote)
+{
+    auditID = addBareEngagement(db, methodID);
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_TBD = 0, ITEM_TBC = 0 where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_TBD = 1, ITEM_TBC = 1 where ITEM_SHIF = 'C1' and AUDIT_ID = :A",
+               {{"A", auditID}});
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_TBC = 1 where ITEM_SHIF = 'A1' and AUDIT_ID = :A",
+               {{"A", auditID}});
+    TAuditDataStepsGridForm& form = open();
+    const Row c1 = form.Items().find("ITEM_SHIF", "C1");
+    EXPECT_TRUE(c1["Attention"].toBool());
+    EXPECT_EQ(c1["AttentionNote"].toString(), "The item must be completed.\r\nThe item must be checked.");
+    EXPECT_EQ(c1["ItemDone"].toInt(), 1);
+    EXPECT_EQ(form.Items().find("ITEM_SHIF", "A1")["AttentionNote"].toString(), "The item must be checked.");
+    EXPECT_FALSE(form.Items().find("ITEM_SHIF", "A2")["Attention"].toBool());
+}
+
+TEST_F(StepsGridForm, RemembersTheSectionsThatTheUserOpenedButNotTheClosing)
+{
+    auditID = addBareEngagement(db, methodID);
+    {
+        TAuditDataStepsGridForm& form = open();
+        GridDriver grid(form.Grid());
+        const Row a = form.Items().find("ITEM_SHIF", "A");
+        EXPECT_TRUE(form.Grid().isExpanded(form.Items().find("ITEM_SHIF", "FA")));
+        EXPECT_FALSE(form.Grid().isExpanded(a)) << "below the top only what was opened starts open";
+        form.Items().moveTo(a.id());
+        grid.clickExpander(form.Grid().currentRow());
+        EXPECT_TRUE(form.Grid().isExpanded(a));
+        grid.clickExpander(form.Grid().currentRow());
+        EXPECT_FALSE(form.Grid().isExpanded(a));
+        services.ui.trigger(form, "acClose");
+    }
+    EXPECT_EQ(db.rows("select STEP_ID, EXPANDED from AD_AUDIT_STEPS_TREE_STATE"),
+              QStringList{QString::number(sectionID("A")) + "|1"});
+    TAuditDataStepsGridForm& again = open();
+    EXPECT_TRUE(again.Grid().isExpanded(again.Items().find("ITEM_SHIF", "A")));
+    EXPECT_FALSE(again.Grid().isExpanded(again.Items().find("ITEM_SHIF", "B")));
+}
+
+TEST_F(StepsGridForm, EditsNamesInPlaceButNoDocumentNumberOfASection)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsGridForm& form = open();
+    GridDriver grid(form.Grid());
+    services.ui.trigger(form, "acAutoEdit");
+    grid.select("ITEM_SHIF", "A2");
+    grid.edit({{"ITEM_NAME", "Signed engagement letter"}, {"DOCUMENT_NUMBER", "EL-1"}});
+    grid.select("ITEM_SHIF", "B");
+    grid.edit({{"ITEM_NAME", "Substantive work"}});
+    EXPECT_FALSE(form.Grid().canEdit(form.Items().currentId(), *form.Grid().columns().find("DOCUMENT_NUMBER")))
+        << "a section has no document number";
+    EXPECT_EQ(db.rows("select I.ITEM_NAME, D.DOCUMENT_NUMBER from AS_AUDIT_STEP_ITEMS I join AD_AUDIT_STEP_ITEMS D "
+                      "on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID where I.ITEM_SHIF = 'A2'"),
+              QStringList{"Signed engagement letter|EL-1"});
+    EXPECT_EQ(
+        db.scalar("select STEP_NAME from AS_AUDIT_STEPS where STEP_SHIF = 'B' and AUDIT_ID = :A", {{"A", auditID}})
+            .toString(),
+        "Substantive work");
+}
+
+/// On the server under ordinary logins, where the levels hold.
+class StepsGridOnServer : public StepsGridForm
+{
+protected:
+    StepsGridOnServer() : StepsGridForm(TestServices::Server) {}
+};
+
+TEST_F(StepsGridOnServer, ShowsNothingOutsideTheTeamAndNothingInsideADeniedSection)
+{
+    const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditMethods", aclWrite}};
+    const qint64 member = services.addUser("MEMBER", auditor);
+    services.addUser("OUTSIDER", auditor);
+    auditID = addBareEngagement(db, methodID);
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+    const Record grant{{"A", auditID}, {"E", member}};
+    db.execute(
+        "execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+        Record{{"ID", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}})}}.merge(
+            grant));
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 1, 0, 1)", Record{{"ID", sectionID("B")}}.merge(grant));
+
+    services.restart("MEMBER");
+    TAuditDataStepsGridForm& form = open();
+    EXPECT_EQ(keys(form), QStringList({"FA:-", "A:-", "A.1:-", "A11:+", "A1:+", "A2:+", "B:-", "C:-", "C1:+"}));
+    services.ui.trigger(form, "acClose");
+
+    // The server refuses the grid's edit of a completed engagement, even to one who may restructure it, and lists
+    // nothing to one outside the team.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+    Connection asMember(db.options("MEMBER"));
+    EXPECT_THAT(
+        errorOf([&] {
+            asMember.defaultTransaction().execute(
+                SqlText::dynamic("execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:A, :ID, 1, 'X', 'X', null, null)"),
+                {{"A", auditID}, {"ID", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'C1'")}});
+        }),
+        testing::HasSubstr("AuditIsCompleted"));
+    Connection asOutsider(db.options("OUTSIDER"));
+    EXPECT_EQ(asOutsider.defaultTransaction()
+                  .scalar(SqlText::dynamic("select count(*) from GET_USER_AUDIT_GRID_ITEMS(null, :A, 0, 1, 1)"),
+                          {{"A", auditID}})
+                  .toInt(),
+              0);
+}
+
+} // namespace
+} // namespace quenley::test
