@@ -1,0 +1,310 @@
+#include "content_fixture.h"
+
+#include "methodology/item_editors/lead_schedule/lead_schedule_form.h"
+#include "methodology/item_editors/lead_schedule/lead_schedule_item.h"
+#include "methodology/model/packages/import_context.h"
+#include "support/grid/grid_driver.h"
+#include "support/office/office_samples.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+class LeadSchedules : public ContentItems
+{
+protected:
+    qint64 addLine(const QString& table, const QString& code, const Value& parent = {})
+    {
+        return insertRow(
+                   db, table,
+                   {{"STEP_ID", methodID}, {"ITEM_SHIF", code}, {"ITEM_NAME", "Line " + code}, {"PARENT_ID", parent}},
+                   "ITEM_ID")
+            .toInt64();
+    }
+
+    QStringList chosen(const QString& code)
+    {
+        const QString table = auditID < 0 ? "IT_LEADSCHEDULE_FSITEMS" : "AS_IT_LEADSCHEDULE_FSITEMS";
+        return db.rows("select F.ITEM_CODE from " + table +
+                           " S join AUDIT_ACCOUNT_FSITEMS F on F.ITEM_ID = S.FSITEM_ID"
+                           " where S.ITEM_ID = :ID and F.STEP_ID = :METHOD order by F.ITEM_CODE",
+                       {{"ID", itemID(code)}, {"METHOD", methodID}});
+    }
+
+    static constexpr char kTemplate[] = "select LS_TEMPLATE_DATA from IT_LEADSCHEDULE_DETAILS where ITEM_ID = :ID";
+};
+
+TEST_F(LeadSchedules, StoreTheirTypeLevelAndWorkbook)
+{
+    {
+        const auto method = reread();
+        addItem<TAuditStructLeadSchedule>(*method, "C", sitLeadSchedule, "C2");
+    }
+    EXPECT_EQ(db.rows("select LS_TYPE, LS_REPORT_LEVEL, LS_TEMPLATE_DATA from IT_LEADSCHEDULE_DETAILS"
+                      " where ITEM_ID = :ID",
+                      {{"ID", itemID("C2")}}),
+              QStringList({"1|0|<null>"}));
+    {
+        const auto method = reread();
+        auto& schedule = item<TAuditStructLeadSchedule>(*method, "C2");
+        EXPECT_FALSE(schedule.HasFile());
+        schedule.LoadFromFile(write("cash.xlsm", "workbook bytes"));
+        schedule.SetLSType(wptXLSM);
+        schedule.SetLSReportLevel(-1);
+        schedule.Save();
+    }
+    EXPECT_EQ(stored(kTemplate, "C2"), "workbook bytes");
+    const auto method = reread();
+    auto& schedule = item<TAuditStructLeadSchedule>(*method, "C2");
+    EXPECT_TRUE(schedule.HasFile());
+    EXPECT_FALSE(schedule.DataLoaded()) << "the workbook is read when it is needed";
+    EXPECT_EQ(schedule.LSType(), wptXLSM);
+    EXPECT_EQ(schedule.LSReportLevel(), -1);
+    schedule.SaveToFile(folder.filePath("out.xlsm"));
+    EXPECT_EQ(readFile(folder.filePath("out.xlsm")), "workbook bytes");
+
+    // A file that cannot be read leaves the workbook as it was.
+    EXPECT_THAT(errorOf([&] { schedule.LoadFromFile(folder.filePath("missing.xlsx")); }), HasSubstr("missing.xlsx"));
+    schedule.Save();
+    EXPECT_EQ(stored(kTemplate, "C2"), "workbook bytes");
+}
+
+TEST_F(LeadSchedules, ClearedHaveNoWorkbookToWriteAndStoreNone)
+{
+    {
+        const auto method = reread();
+        auto& schedule = item<TAuditStructLeadSchedule>(*method, "B12");
+        schedule.LoadFromFile(write("cash.xlsx", "workbook bytes"));
+        schedule.Save();
+    }
+    const QString target = write("kept.xlsx", "what was there");
+    {
+        const auto method = reread();
+        auto& schedule = item<TAuditStructLeadSchedule>(*method, "B12");
+        schedule.ClearData();
+        EXPECT_FALSE(schedule.HasFile());
+        schedule.SaveToFile(target);
+        EXPECT_EQ(readFile(target), "what was there") << "a cleared workbook writes nothing over a file";
+        EXPECT_TRUE(schedule.PackageData().isEmpty());
+        schedule.Save();
+    }
+    EXPECT_EQ(stored(kTemplate, "B12"), "<null>");
+    const auto method = reread();
+    EXPECT_FALSE(item<TAuditStructLeadSchedule>(*method, "B12").HasFile());
+}
+
+TEST_F(LeadSchedules, InAnEngagementWriteTheirOwnWorkingPaperOnceTheyHaveOne)
+{
+    {
+        const auto method = reread();
+        addItem<TAuditStructLeadSchedule>(*method, "B.1", sitLeadSchedule, "B13");
+        auto& schedule = item<TAuditStructLeadSchedule>(*method, "B12");
+        schedule.LoadFromFile(write("template.xlsx", "template"));
+        schedule.Save();
+    }
+    auditID = addBareEngagement(db, methodID);
+    db.execute("insert into AD_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA) values (:ID, :AUDIT_ID, :DATA)",
+               {{"ID", itemID("B12")}, {"AUDIT_ID", auditID}, {"DATA", CompressStream("engagement's own")}});
+    {
+        const auto method = reread();
+        auto& own = item<TAuditStructLeadSchedule>(*method, "B12");
+        auto& copied = item<TAuditStructLeadSchedule>(*method, "B13");
+        EXPECT_TRUE(own.IsAD());
+        EXPECT_FALSE(copied.IsAD());
+        EXPECT_EQ(own.PackageData(), "engagement's own");
+        own.SetLSReportLevel(2);
+        own.LoadFromFile(write("edited.xlsx", "edited"));
+        own.Save();
+        copied.SetLSReportLevel(3);
+        copied.Save();
+    }
+    const Params audit{{"AUDIT_ID", auditID}};
+    EXPECT_EQ(
+        db.rows("select S.ITEM_SHIF, D.LS_REPORT_LEVEL from AS_IT_LEADSCHEDULE_DETAILS D join AS_AUDIT_STEP_ITEMS S"
+                " on S.ITEM_ID = D.ITEM_ID and S.AUDIT_ID = D.AUDIT_ID where D.AUDIT_ID = :AUDIT_ID"
+                " order by S.ITEM_SHIF",
+                audit),
+        QStringList({"B12|0", "B13|3"}));
+    EXPECT_EQ(db.rows("select LS_REPORT_LEVEL from AD_IT_LEADSCHEDULE_DETAILS where AUDIT_ID = :AUDIT_ID", audit),
+              QStringList({"2"}));
+    EXPECT_EQ(
+        QString(DecompressStream(
+            db.scalar("select LS_DATA from AD_IT_LEADSCHEDULE_DETAILS where AUDIT_ID = :AUDIT_ID", audit).toBytes())),
+        "edited");
+    EXPECT_EQ(stored(kTemplate, "B12"), "template") << "the methodology keeps its template";
+}
+
+TEST_F(LeadSchedules, TravelInPackagesWithTheirWorkbookAndLinesByCode)
+{
+    const qint64 cash = addLine("AUDIT_ACCOUNT_ITEMS", "10");
+    addLine("AUDIT_ACCOUNT_ITEMS", "11", cash);
+    addLine("AUDIT_ACCOUNT_ISITEMS", "70");
+    const QString package = folder.filePath("schedule.brmp");
+    const QByteArray ledger = sampleLedger();
+    {
+        const auto method = reread();
+        auto& schedule = item<TAuditStructLeadSchedule>(*method, "B12");
+        schedule.LoadFromFile(write("cash.xlsm", ledger));
+        schedule.SetLSType(wptXLSM);
+        schedule.Save();
+        for (const char* code : {"11", "70"})
+            db.execute("execute procedure ADD_IT_LS_FSITEMS_BY_CODE(:ITEM, :METHOD, :CODE)",
+                       {{"ITEM", schedule.ID()}, {"METHOD", methodID}, {"CODE", code}});
+    }
+    const auto method = reread();
+    auto& schedule = item<TAuditStructLeadSchedule>(*method, "B12");
+    method->ExportItem(package, schedule, false);
+    EXPECT_FALSE(schedule.DataLoaded()) << "the export reads the workbook and lets it go";
+    const QMap<QString, QByteArray> entries = entriesOf(package);
+    EXPECT_EQ(entries.value(QString::number(schedule.ID()) + ".dat"), ledger);
+    const xml::Document document = xml::Document::fromBytes(entries.value(QString::number(schedule.ID()) + ".xml"));
+    EXPECT_EQ(document.root().attribute("LSType"), "wptXLSM");
+
+    // Into another section the lines come by their codes; an empty code brings none.
+    std::vector<TBasicStepItem*> imported = method->ImportItemFromFile(package, sectionWithCode(*method, "C"));
+    ASSERT_EQ(imported.size(), 1U);
+    const qint64 copyID = imported[0]->ID();
+    EXPECT_EQ(db.rows("select F.ITEM_CODE from IT_LEADSCHEDULE_FSITEMS S join AUDIT_ACCOUNT_FSITEMS F"
+                      " on F.ITEM_ID = S.FSITEM_ID where S.ITEM_ID = :ID order by F.ITEM_CODE",
+                      {{"ID", copyID}}),
+              QStringList({"11", "70"}));
+    auto& copy = dynamic_cast<TAuditStructLeadSchedule&>(*imported[0]);
+    copy.Load();
+    EXPECT_EQ(copy.LSType(), wptXLSM);
+    EXPECT_EQ(DecompressStream(db.scalar("select LS_TEMPLATE_DATA from IT_LEADSCHEDULE_DETAILS where ITEM_ID = :ID",
+                                         {{"ID", copyID}})
+                                   .toBytes()),
+              ledger);
+
+    const xml::Document blank = xml::Document::fromBytes(entries.value(QString::number(schedule.ID()) + ".xml"));
+    for (const xml::Element& line : blank.root().child("FSItems").children("FSItem"))
+        line.setAttribute("Code", "");
+    TImportContext context;
+    copy.LoadFromXMLDocument(blank, context);
+    EXPECT_EQ(db.scalar("select count(*) from IT_LEADSCHEDULE_FSITEMS where ITEM_ID = :ID", {{"ID", copyID}}), 2)
+        << "nothing is added for lines without a code";
+}
+
+TEST_F(LeadSchedules, ComeWithAWholeMethodologyUnderTheLinesNewIDs)
+{
+    addLine("AUDIT_ACCOUNT_ITEMS", "10");
+    const qint64 sales = addLine("AUDIT_ACCOUNT_ISITEMS", "70");
+    db.execute("execute procedure UPDATE_IT_LS_FSITEMS(:ITEM, :LINE, 1)", {{"ITEM", itemID("B12")}, {"LINE", sales}});
+    const QString package = folder.filePath("method.brm");
+    reread()->ExportMethod(package);
+
+    const qint64 importedID = TAuditStructMethods::ImportMethodFromFile(package, {});
+    EXPECT_EQ(db.rows("select F.ITEM_CODE, F.STEP_ID from IT_LEADSCHEDULE_FSITEMS S"
+                      " join AUDIT_ACCOUNT_FSITEMS F on F.ITEM_ID = S.FSITEM_ID"
+                      " join AUDIT_STEP_ITEMS I on I.ITEM_ID = S.ITEM_ID"
+                      " where I.ITEM_SHIF = 'B12' and F.STEP_ID = :METHOD",
+                      {{"METHOD", importedID}}),
+              QStringList({QString("70|%1").arg(importedID)}));
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+class LeadScheduleEditor : public LeadSchedules
+{
+protected:
+    /// Opens the item's editor and hands it to `work`; the answer is what Edit returned.
+    bool edit(TBasicStepItem& schedule, const std::function<void(TAuditStructLeadScheduleForm&)>& work)
+    {
+        app.ui.expectDialog<TAuditStructLeadScheduleForm>(work);
+        const bool saved = schedule.Edit();
+        app.ui.verify();
+        return saved;
+    }
+
+    static void tick(TAuditStructLeadScheduleForm& form, const QString& code)
+    {
+        GridDriver lines(form, "dgFSItems");
+        lines.clickCheckBox(lines.rowOf("FSITEM_CODE", code), "IS_SELECTED");
+    }
+};
+
+TEST_F(LeadScheduleEditor, LoadsAMacroWorkbookTicksLinesAndStoresThemOnlyOnSave)
+{
+    const qint64 cash = addLine("AUDIT_ACCOUNT_ITEMS", "10");
+    addLine("AUDIT_ACCOUNT_ITEMS", "11", cash);
+    addLine("AUDIT_ACCOUNT_ISITEMS", "70");
+    const QByteArray ledger = sampleLedger();
+    const QString workbook = write("ledger.XLSM", ledger);
+    const auto method = reread();
+    auto& schedule = item<TAuditStructLeadSchedule>(*method, "B12");
+    schedule.Unload();
+
+    EXPECT_FALSE(edit(schedule, [&](TAuditStructLeadScheduleForm& form) {
+        tick(form, "70");
+        app.ui.trigger(form, "acCancel");
+    }));
+    EXPECT_EQ(chosen("B12"), QStringList());
+
+    EXPECT_TRUE(edit(schedule, [&](TAuditStructLeadScheduleForm& form) {
+        form.cbWorkingPaperType.enter(int(wptSimple));
+        UiDriver::settle();
+        for (const char* action : {"acFileLoad", "acFileSave", "acFileEdit", "acFileClear"})
+            EXPECT_FALSE(UiDriver::isEnabled(form, action)) << action;
+        form.cbWorkingPaperType.enter(int(wptXLS));
+        UiDriver::settle();
+        EXPECT_TRUE(UiDriver::isEnabled(form, "acFileLoad"));
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acFileSave"));
+        app.ui.expectFile(workbook);
+        app.ui.trigger(form, "acFileLoad");
+        EXPECT_EQ(form.cbWorkingPaperType.value(), int(wptXLSM));
+        tick(form, "11");
+        tick(form, "70");
+        app.ui.type(form, "seTBGroupLevel", "-1");
+        app.ui.screenshot(form, "lead_schedule_editor");
+        app.ui.trigger(form, "acSave");
+    }));
+    EXPECT_EQ(chosen("B12"), QStringList({"11", "70"}));
+    EXPECT_EQ(db.rows("select LS_TYPE, LS_REPORT_LEVEL from IT_LEADSCHEDULE_DETAILS where ITEM_ID = :ID",
+                      {{"ID", itemID("B12")}}),
+              QStringList({"3|-1"}));
+    EXPECT_EQ(DecompressStream(db.scalar(kTemplate, {{"ID", itemID("B12")}}).toBytes()), ledger);
+
+    // Cleared, the workbook leaves the commands that need one.
+    EXPECT_TRUE(edit(schedule, [&](TAuditStructLeadScheduleForm& form) {
+        app.ui.expectMessage("Clear data?", "Yes");
+        app.ui.trigger(form, "acFileClear");
+        UiDriver::settle();
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acFileSave"));
+        app.ui.trigger(form, "acSave");
+    }));
+    EXPECT_TRUE(db.scalar(kTemplate, {{"ID", itemID("B12")}}).isNull());
+}
+
+TEST_F(LeadScheduleEditor, SavesANewItemBeforeItsLinesAndShowsItsName)
+{
+    addLine("AUDIT_ACCOUNT_ITEMS", "10");
+    const auto method = reread();
+    TStepNode& section = sectionWithCode(*method, "C");
+    std::unique_ptr<TBasicStepItem> fresh = StepItemsFactory().CreateStructItem(section, sitLeadSchedule);
+    EXPECT_TRUE(edit(*fresh, [&](TAuditStructLeadScheduleForm& form) {
+        app.ui.type(*form.fraGeneral, "edName", "Cash");
+        EXPECT_EQ(form.windowTitle(), "Lead Schedule - Cash");
+        tick(form, "10");
+        app.ui.trigger(form, "acSave");
+    }));
+    ASSERT_GT(fresh->ID(), 0);
+    EXPECT_EQ(db.rows("select F.ITEM_CODE from IT_LEADSCHEDULE_FSITEMS S join AUDIT_ACCOUNT_FSITEMS F"
+                      " on F.ITEM_ID = S.FSITEM_ID where S.ITEM_ID = :ID",
+                      {{"ID", fresh->ID()}}),
+              QStringList({"10"}));
+}
+
+TEST_F(LeadScheduleEditor, TakeTheTypeFromTheExtensionInAnyCase)
+{
+    const struct
+    {
+        const char* name;
+        TLSWorkingPaperType type;
+    } cases[] = {{"a.xlsx", wptXLSX}, {"a.XlSm", wptXLSM}, {"a.xls", wptXLS}, {"a.xlsb", wptXLS}, {"a", wptXLS}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TAuditStructLeadScheduleForm::TypeOfFile(c.name), c.type) << c.name;
+}
+
+} // namespace
+} // namespace quenley::test

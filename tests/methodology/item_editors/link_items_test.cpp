@@ -1,0 +1,123 @@
+#include "content_fixture.h"
+
+#include "methodology/item_editors/link_items/link_form.h"
+#include "methodology/item_editors/link_items/link_item.h"
+#include "platform/system/desktop.h"
+#include "services/legal_database/ciela.h"
+#include "ui/settings/vel_properties.h"
+
+#include <QSettings>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+class LinkItems : public ContentItems
+{
+protected:
+    ~LinkItems() override { AppProperties().LinkProperties = {}; }
+};
+
+TEST_F(LinkItems, KeepTheirAddressAndTypeThroughASaveAndAPackage)
+{
+    const QString package = folder.filePath("link.brmp");
+    {
+        const auto method = reread();
+        auto& fresh = addItem<TAuditStructLink>(*method, "C", sitLink, "L1");
+        EXPECT_EQ(fresh.URL(), "");
+        EXPECT_EQ(fresh.LinkType(), iltShell);
+        fresh.SetURL("4711");
+        fresh.SetLinkType(iltCiela);
+        fresh.Save();
+        method->ExportItem(package, fresh, false);
+    }
+    EXPECT_EQ(db.rows("select LINK_URL, LINK_TYPE from IT_LINK_DETAILS"), QStringList({"4711|iltCiela"}));
+    const auto method = reread();
+    const std::vector<TBasicStepItem*> imported = method->ImportItemFromFile(package, sectionWithCode(*method, "A"));
+    ASSERT_EQ(imported.size(), 1U);
+    auto& copy = dynamic_cast<TAuditStructLink&>(*imported[0]);
+    copy.Load();
+    EXPECT_EQ(copy.URL(), "4711");
+    EXPECT_EQ(copy.LinkType(), iltCiela) << "the window cannot change it, but the package keeps it";
+    EXPECT_FALSE(entriesOf(package).contains(QString::number(itemID("L1")) + ".dat"));
+}
+
+TEST_F(LinkItems, LeadToTheirTargetWithTheUsersTextKeptInItsPlace)
+{
+    EXPECT_EQ(LinkTargetOf(iltShell, "https://example.com/a b").Url, QUrl("https://example.com/a%20b"));
+    const QString local = write("memo.txt", "memo");
+    EXPECT_EQ(LinkTargetOf(iltShell, local).Url, QUrl::fromLocalFile(local));
+
+    EXPECT_THAT(errorOf([] { LinkTargetOf(iltCiela, "4711"); }), HasSubstr(kLegalDatabaseHostKey));
+    QSettings().setValue(kLegalDatabaseHostKey, "legal.example:8080");
+    EXPECT_EQ(LinkTargetOf(iltCiela, "4711").Url.toString(QUrl::FullyEncoded),
+              "http://legal.example:8080/Document.aspx?id=4711&category=normi");
+    EXPECT_EQ(LinkTargetOf(iltCiela, "1&category=x#y").Url.toString(QUrl::FullyEncoded),
+              "http://legal.example:8080/Document.aspx?id=1%26category%3Dx%23y&category=normi");
+    QSettings().remove(kLegalDatabaseHostKey);
+
+    AppProperties().LinkProperties.CielaType = ctcDesktop;
+    EXPECT_THAT(errorOf([] { LinkTargetOf(iltCiela, "4711"); }), HasSubstr("not set"));
+    AppProperties().LinkProperties.CielaDesktopLocation = "/opt/legal/viewer";
+    const TLinkTarget desktop = LinkTargetOf(iltCiela, "4711 \"; rm -rf ~");
+    EXPECT_EQ(desktop.Program.program, "/opt/legal/viewer");
+    EXPECT_EQ(desktop.Program.arguments, QStringList({"o", "0", "4711 \"; rm -rf ~"}));
+}
+
+TEST_F(LinkItems, TheEditorPreviewsWhatItShowsAndSelectsADocumentOrNone)
+{
+    db.execute("insert into CIELA_NORM_ID (NORM_ID, NORM_NAME) values (815, 'Accountancy Act')");
+    const auto method = reread();
+    auto& link = addItem<TAuditStructLink>(*method, "C", sitLink, "L1");
+    link.Unload();
+    DesktopInterceptor desktop;
+    app.ui.expectDialog<TAuditStructLinkForm>([&](TAuditStructLinkForm& form) {
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acViewLink"));
+        EXPECT_FALSE(UiDriver::isShown(form, "cbLinkType"));
+        app.ui.type(form, "edLinkUrl", "https://example.com/guide");
+        UiDriver::settle();
+        app.ui.trigger(form, "acViewLink");
+        app.ui.screenshot(form, "link_item_editor");
+        app.ui.trigger(form, "acSave");
+    });
+    EXPECT_TRUE(link.Edit());
+    app.ui.verify();
+    EXPECT_EQ(desktop.opened, QList<QUrl>({QUrl("https://example.com/guide")}));
+    EXPECT_EQ(db.rows("select LINK_URL, LINK_TYPE from IT_LINK_DETAILS where ITEM_ID = :ID", {{"ID", link.ID()}}),
+              QStringList({"https://example.com/guide|iltShell"}));
+
+    link.Load();
+    link.SetLinkType(iltCiela);
+    link.Save();
+    link.Unload();
+    app.ui.expectDialog<TAuditStructLinkForm>([&](TAuditStructLinkForm& form) {
+        UiDriver::settle();
+        EXPECT_TRUE(UiDriver::isShown(form, "acChoose") || UiDriver::action(form, "acChoose").isVisible());
+        app.ui.expectDialog<TCielaNormDocsList>([&](TCielaNormDocsList& list) { app.ui.trigger(list, "acSelect"); });
+        app.ui.trigger(form, "acChoose");
+        EXPECT_EQ(form.edLinkUrl.text(), "815");
+        app.ui.expectDialog<TCielaNormDocsList>([&](TCielaNormDocsList& list) { app.ui.trigger(list, "acCancel"); });
+        app.ui.trigger(form, "acChoose");
+        EXPECT_EQ(form.edLinkUrl.text(), "");
+        app.ui.trigger(form, "acCancel");
+    });
+    EXPECT_FALSE(link.Edit());
+    app.ui.verify();
+}
+
+TEST_F(LinkItems, AReportItemOpensNothingAndKeepsItsRowThroughAPackage)
+{
+    const QString package = folder.filePath("report.brmp");
+    const auto method = reread();
+    TBasicStepItem& report = addSampleItem(sectionWithCode(*method, "C"), sitReport, "R1", "Completion report");
+    EXPECT_FALSE(report.Edit());
+    method->ExportItem(package, report, false);
+    const std::vector<TBasicStepItem*> imported = method->ImportItemFromFile(package, sectionWithCode(*method, "A"));
+    ASSERT_EQ(imported.size(), 1U);
+    EXPECT_EQ(imported[0]->ItemType(), sitReport);
+    EXPECT_EQ(imported[0]->Name(), "Completion report");
+}
+
+} // namespace
+} // namespace quenley::test
