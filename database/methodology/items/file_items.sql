@@ -72,3 +72,15 @@ begin
     @copy_document_details(IT_SPREADSHEET_DETAILS, SPREADSHEET)
     @copy_document_details(IT_HTML_DETAILS, HTML)
 end
+
+-- The copy of an engagement, and the one that follows it, start from the same documents.
+@rights none
+create procedure COPY_AUDIT_FILE_ITEMS (@copy_step_arguments())
+as
+begin
+    @copy_audit_rows(AS_IT_FILE_DETAILS, ITEM_ID, FILE_NAME, FILE_TYPE, FILE_READONLY, FILE_ISTEMPLATE, FILE_DATA,
+        SHOW_PARAMS_DIALOG, FILE_OPEN_AS_TEMPLATE, FILE_ATTACH_SAVED_COPY)
+    @copy_audit_rows(AS_IT_DOCUMENT_DETAILS, ITEM_ID, DOCUMENT_READONLY, DOCUMENT_ISTEMPLATE, DOCUMENT_DATA)
+    @copy_audit_rows(AS_IT_SPREADSHEET_DETAILS, ITEM_ID, SPREADSHEET_READONLY, SPREADSHEET_ISTEMPLATE, SPREADSHEET_DATA)
+    @copy_audit_rows(AS_IT_HTML_DETAILS, ITEM_ID, HTML_READONLY, HTML_ISTEMPLATE, HTML_DATA)
+end

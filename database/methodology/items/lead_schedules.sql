@@ -86,3 +86,12 @@ begin
     where I.METHOD_ID = :ASTEP_ID
         and exists (select 1 from AS_AUDIT_ACCOUNT_FSITEMS F where F.ITEM_ID = S.FSITEM_ID and F.AUDIT_ID = :AAUDIT_ID);
 end
+
+-- The structure of the lead schedules, whose lines the copy of the statements brought before.
+@rights none
+create procedure COPY_AUDIT_LEAD_SCHEDULES (@copy_step_arguments())
+as
+begin
+    @copy_audit_rows(AS_IT_LEADSCHEDULE_DETAILS, ITEM_ID, LS_TEMPLATE_ID, LS_TEMPLATE_DATA, LS_TYPE, LS_REPORT_LEVEL)
+    @copy_audit_rows(AS_IT_LEADSCHEDULE_FSITEMS, ITEM_ID, FSITEM_ID)
+end

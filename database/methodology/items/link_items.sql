@@ -21,3 +21,10 @@ begin
     from VIEW_AUDIT_STEP_ITEMS_MT I join IT_LINK_DETAILS D on D.ITEM_ID = I.ITEM_ID
     where I.METHOD_ID = :ASTEP_ID;
 end
+
+@rights none
+create procedure COPY_AUDIT_LINKS (@copy_step_arguments())
+as
+begin
+    @copy_audit_rows(AS_IT_LINK_DETAILS, ITEM_ID, LINK_URL, LINK_TYPE)
+end

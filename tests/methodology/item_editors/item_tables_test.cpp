@@ -90,6 +90,15 @@ TEST_F(ItemTables, TravelIntoAnEngagementsCopyThatOnlyItsTeamChangesUntilComplet
     EXPECT_EQ(db.scalar("select count(*) from AS_IT_LEADSCHEDULE_FSITEMS"), 2);
     EXPECT_EQ(db.scalar("select count(*) from IT_LEADSCHEDULE_FSITEMS"), 1) << "the methodology keeps its own";
 
+    const Value copyID = db.scalar("execute procedure COPY_AUDIT(:AUDIT_ID, null, null, '')", audit);
+    EXPECT_EQ(chosenCodes("AS_IT_LEADSCHEDULE_FSITEMS", "and S.AUDIT_ID = " + copyID.toString()),
+              QStringList({"10", "20"}));
+    EXPECT_EQ(db.rows("select D.SPREADSHEET_DATA from AS_IT_SPREADSHEET_DETAILS D where D.AUDIT_ID = :ID"
+                      " union all select D.LS_TEMPLATE_DATA from AS_IT_LEADSCHEDULE_DETAILS D where D.AUDIT_ID = :ID",
+                      {{"ID", copyID}}),
+              QStringList({"sheet", "workbook"}))
+        << "a copied engagement starts from the same documents";
+
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :AUDIT_ID", audit);
     EXPECT_THAT(errorOf([&] {
                     db.execute("execute procedure UPDATE_AS_IT_LS_FSITEMS(:ITEM, :AUDIT_ID, (select min(FSITEM_ID)"

@@ -1,0 +1,119 @@
+#include "content_fixture.h"
+
+#include "methodology/item_editors/file_items/file_form.h"
+#include "methodology/item_editors/file_items/file_item.h"
+#include "methodology/item_editors/lead_schedule/lead_schedule_form.h"
+#include "methodology/item_editors/lead_schedule/lead_schedule_item.h"
+#include "methodology/item_editors/link_items/link_item.h"
+#include "support/grid/grid_driver.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The copy of a methodology in an engagement, edited by a member of its team under her own login.
+class EngagementItems : public testing::Test
+{
+protected:
+    EngagementItems()
+    {
+        const auto method = TAuditStructMethods::GetMethod(methodID);
+        auto& file = dynamic_cast<TAuditStructFile&>(
+            addSampleItem(sectionWithCode(*method, "C"), sitFile, "F1", "Representation letter"));
+        file.Load();
+        file.LoadFromFile(write("letter.docx", "methodology's letter"));
+        file.Save();
+        auto& link =
+            dynamic_cast<TAuditStructLink&>(addSampleItem(sectionWithCode(*method, "C"), sitLink, "L1", "Act"));
+        link.Load();
+        link.SetURL("https://example.com/act");
+        link.Save();
+        insertRow(db, "AUDIT_ACCOUNT_ITEMS", {{"STEP_ID", methodID}, {"ITEM_SHIF", "10"}, {"ITEM_NAME", "Cash"}},
+                  "ITEM_ID");
+        auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
+        app.restart("ANNA");
+    }
+
+    QString write(const QString& name, const QByteArray& content) const
+    {
+        const QString path = folder.filePath(name);
+        replaceFile(path, content);
+        return path;
+    }
+
+    QString unpacked(const QString& sql) const
+    {
+        const Value data = db.scalar(sql, {{"AUDIT_ID", auditID}});
+        return data.isNull() ? "<null>" : QString::fromUtf8(DecompressStream(data.toBytes()));
+    }
+
+    template <class Item>
+    Item& paper(TAuditMethod& method, const QString& code) const
+    {
+        return dynamic_cast<Item&>(itemWithCode(method, code));
+    }
+
+    TestApp app{TestServices::Server};
+    TestDatabase& db = app.database();
+    QTemporaryDir folder;
+    qint64 methodID = addSampleMethodology();
+    const qint64 anna = app.addUser("ANNA", {{"Audits", aclWrite}, {"AuditMethods", aclWrite}});
+    qint64 auditID = -1;
+};
+
+TEST_F(EngagementItems, ChangeOnlyTheEngagementsCopyAndNotOnceItIsCompleted)
+{
+    const QString edited = write("edited.docx", "engagement's letter");
+    const auto method = TAuditStructMethods::GetEngagementMethod(auditID);
+    auto& file = paper<TAuditStructFile>(*method, "F1");
+    app.ui.expectDialog<TAuditStructFilesForm>([&](TAuditStructFilesForm& form) {
+        app.ui.expectFile(edited);
+        app.ui.trigger(form, "acFileLoad");
+        app.ui.trigger(form, "acSave");
+    });
+    EXPECT_TRUE(file.Edit());
+    app.ui.verify();
+    auto& link = paper<TAuditStructLink>(*method, "L1");
+    link.Load();
+    link.SetURL("https://example.com/other");
+    link.Save();
+    auto& schedule = paper<TAuditStructLeadSchedule>(*method, "B12");
+    app.ui.expectDialog<TAuditStructLeadScheduleForm>([&](TAuditStructLeadScheduleForm& form) {
+        GridDriver lines(form, "dgFSItems");
+        lines.clickCheckBox(lines.rowOf("FSITEM_CODE", "10"), "IS_SELECTED");
+        app.ui.trigger(form, "acSave");
+    });
+    EXPECT_TRUE(schedule.Edit());
+    app.ui.verify();
+
+    EXPECT_EQ(unpacked("select FILE_DATA from AS_IT_FILE_DETAILS where AUDIT_ID = :AUDIT_ID"), "engagement's letter");
+    EXPECT_EQ(unpacked("select FILE_DATA from IT_FILE_DETAILS"), "methodology's letter");
+    EXPECT_EQ(db.rows("select LINK_URL from AS_IT_LINK_DETAILS"), QStringList({"https://example.com/other"}));
+    EXPECT_EQ(db.rows("select LINK_URL from IT_LINK_DETAILS"), QStringList({"https://example.com/act"}));
+    EXPECT_EQ(db.scalar("select count(*) from AS_IT_LEADSCHEDULE_FSITEMS"), 1);
+    EXPECT_EQ(db.scalar("select count(*) from IT_LEADSCHEDULE_FSITEMS"), 0);
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date");
+    app.ui.expectDialog<TAuditStructFilesForm>([&](TAuditStructFilesForm& form) {
+        app.ui.expectFile(write("late.docx", "too late"));
+        app.ui.trigger(form, "acFileLoad");
+        app.ui.expectError("AuditIsCompleted");
+        app.ui.trigger(form, "acSave");
+        EXPECT_TRUE(form.isVisible()) << "the window stays with its edits";
+        app.ui.trigger(form, "acCancel");
+    });
+    EXPECT_FALSE(file.Edit());
+    app.ui.verify();
+    EXPECT_THAT(errorOf([&] {
+                    link.Load();
+                    link.SetURL("https://example.com/late");
+                    link.Save();
+                }),
+                HasSubstr("AuditIsCompleted"));
+    EXPECT_EQ(unpacked("select FILE_DATA from AS_IT_FILE_DETAILS where AUDIT_ID = :AUDIT_ID"), "engagement's letter");
+    EXPECT_EQ(db.rows("select LINK_URL from AS_IT_LINK_DETAILS"), QStringList({"https://example.com/other"}));
+}
+
+} // namespace
+} // namespace quenley::test
