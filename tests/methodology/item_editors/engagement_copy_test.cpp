@@ -23,6 +23,7 @@ protected:
             addSampleItem(sectionWithCode(*method, "C"), sitFile, "F1", "Representation letter"));
         file.Load();
         file.LoadFromFile(write("letter.docx", "methodology's letter"));
+        file.SetFileName("letter.docx");
         file.Save();
         auto& link =
             dynamic_cast<TAuditStructLink&>(addSampleItem(sectionWithCode(*method, "C"), sitLink, "L1", "Act"));

@@ -68,8 +68,8 @@ void TAuditStructTextDocumentForm::SaveExecute()
     fraActivator->Save();
     FItem.SetIsReadOnly(chFileReadOnly.value().toBool());
     FItem.SetIsTemplate(chFileIsTemplate.value().toBool());
-    if (SavesAtOnce())
-        FItem.Save();
+    // Stored here, so that a refusal leaves the window open with the edits.
+    FItem.Save();
     Close(mrOk);
 }
 

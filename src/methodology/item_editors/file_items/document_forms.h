@@ -32,8 +32,6 @@ protected:
 
     Layout BuildLayout() override;
     void SaveExecute();
-    /// The document window also stores the item before it closes.
-    virtual bool SavesAtOnce() const { return false; }
 
     TAuditStructTextDocument& FItem;
 
@@ -69,7 +67,6 @@ class TAuditStructDocumentForm : public TAuditStructTextDocumentForm
 protected:
     explicit TAuditStructDocumentForm(TAuditStructDocument& item);
 
-    bool SavesAtOnce() const override { return true; }
     Action& EditAction() override { return acEdit; }
 
 private:

@@ -210,6 +210,8 @@ void TAuditStructFilesForm::SaveExecute()
     FItem.SetFileType(ShownType());
     FItem.SetFileReadOnly(chFileReadOnly.value().toBool());
     FItem.SetIsTemplate(chFileIsTemplate.value().toBool());
+    // Stored here, so that a refusal leaves the window open with the edits.
+    FItem.Save();
     Close(mrOk);
 }
 

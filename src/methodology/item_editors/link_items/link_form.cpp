@@ -59,6 +59,8 @@ void TAuditStructLinkForm::SaveExecute()
     fraActivator->Save();
     FItem.SetURL(edLinkUrl.text());
     FItem.SetLinkType(ShownType());
+    // Stored here, so that a refusal leaves the window open with the edits.
+    FItem.Save();
     Close(mrOk);
 }
 
