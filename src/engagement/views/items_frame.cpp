@@ -1,7 +1,10 @@
 #include "engagement/views/items_frame.h"
 
+#include "engagement/model/audit_data_step.h"
 #include "engagement/views/item_commands.h"
+#include "engagement/views/popup_menus.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
 
 #include <QGroupBox>
@@ -75,6 +78,9 @@ TAuditDataFrameItems::TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget
     tlItems->header()->resizeSection(colNo, 40);
     connect(tlItems, &QTreeWidget::currentItemChanged, this, [this] { FocusChanged(); });
     connect(tlItems, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int column) { Open(column); });
+    tlItems->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tlItems, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { guard([&] { ContextMenu(at); }); });
 
     tbButtons = new QToolBar(tr("Buttons"));
     tbButtons->setObjectName("tbButtons");
@@ -126,7 +132,8 @@ void TAuditDataFrameItems::LoadItems()
         const bool showHidden = acHidden.isChecked();
         for (int i = 0; i < step->ItemCount(); ++i) {
             IAuditDataItem& item = step->Item(i);
-            if (!(showHidden || item.IsVisible()) || !item.IsActive() || !CanViewAt(item.AccessLevel()))
+            if (!FEditProps &&
+                (!(showHidden || item.IsVisible()) || !item.IsActive() || !CanViewAt(item.AccessLevel())))
                 continue;
             auto* node = new QTreeWidgetItem(tlItems);
             node->setData(colName, kItemIdRole, item.ID());
@@ -192,10 +199,48 @@ void TAuditDataFrameItems::FocusChanged()
         OnItemChanged(item);
 }
 
+void TAuditDataFrameItems::EnterEditPropMode()
+{
+    if (FEditProps || !FEngagement.IsTeamLeader())
+        return;
+    FEditProps = true;
+    LoadItems();
+}
+
+void TAuditDataFrameItems::LeaveEditPropMode()
+{
+    if (!FEditProps)
+        return;
+    FEditProps = false;
+    LoadItems();
+}
+
+void TAuditDataFrameItems::ContextMenu(const QPoint& at)
+{
+    if (FEditProps)
+        return;
+    const QPoint screen = tlItems->viewport()->mapToGlobal(at);
+    if (QTreeWidgetItem* node = tlItems->itemAt(at)) {
+        tlItems->setCurrentItem(node);
+        if (IAuditDataItem* item = GetItem())
+            ShowItemMenu(*item, screen, tlItems, [this](int tag) {
+                if (TMenuTag::ChangesItemRow(tag))
+                    RefreshFocused();
+            });
+        return;
+    }
+    // On the empty space below the papers: the section's own menu.
+    if (auto* step = dynamic_cast<TAuditDataStep*>(FSection ? FSection() : nullptr))
+        ShowStepMenu(*step, screen, tlItems, [this](int tag) {
+            if (TMenuTag::ChangesItemList(tag))
+                LoadItems();
+        });
+}
+
 void TAuditDataFrameItems::Open(int column)
 {
     IAuditDataItem* item = GetItem();
-    if (!item)
+    if (!item || FEditProps)
         return;
     // The marks' columns run their commands, which check the paper's access themselves; a paper that the user may
     // not read opens nothing.

@@ -37,6 +37,12 @@ public:
     qint64 ItemID() const;
     bool ShowDescription() const;
 
+    /// Lists every paper, hidden, inactive and denied ones too, for the team leader to set their permissions; no
+    /// menus and no opening meanwhile. Refused silently to anyone else.
+    void EnterEditPropMode();
+    void LeaveEditPropMode();
+    bool EditProps() const { return FEditProps; }
+
     /// Told the focused paper whenever the focus moves; null when none is focused.
     std::function<void(IAuditDataItem*)> OnItemChanged;
 
@@ -47,9 +53,11 @@ private:
     void RefreshFocused();
     void FocusChanged();
     void Open(int column);
+    void ContextMenu(const QPoint& at);
 
     IAuditDataMethod& FEngagement;
     TSectionSource FSection;
+    bool FEditProps = false;
     QTreeWidget* tlItems;
     QGroupBox* gbDescription;
     QPlainTextEdit* meDescription;

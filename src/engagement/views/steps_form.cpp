@@ -1,19 +1,24 @@
 #include "engagement/views/steps_form.h"
 
+#include "engagement/model/audit_data_step.h"
 #include "engagement/views/access_look.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/popup_menus.h"
+#include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_grid_form.h"
 #include "engagement/views/steps_tree_form.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
 #include "ui/settings/vel_properties.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -54,12 +59,32 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
                      .on = true}),
       acStepsWordWrap(this, "acStepsWordWrap", tr("Wordwrap"), "word-wrap",
                       {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
+      pnlSettings(new QWidget),
+      acEditPropertiesMode(this, "acEditPropertiesMode", tr("Settings"), "permissions",
+                           {.hint = tr("Change item activity and permissions"),
+                            .run = [this] { EnterEditPropMode(); },
+                            .enabled = [this] { return !FMethod.Completed() && FMethod.IsTeamLeader() && !FEditProps; },
+                            .checked = [this] { return FEditProps; }}),
+      acPSave(this, "acPSave", tr("Save"), "save",
+              {.run = [this] { LeaveEditPropMode(true); }, .enabled = [this] { return FEditProps; }}),
+      acPCancel(this, "acPCancel", tr("Cancel"), "cancel",
+                {.run = [this] { LeaveEditPropMode(false); }, .enabled = [this] { return FEditProps; }}),
       acClose(this, "acClose", tr("Close"), "close", [this] {
           fraItems->SetItems({});
           acStepsWordWrap.setChecked(false);
           Close();
       })
 {
+    pnlSettings->setObjectName("pnlSettings");
+    auto* settingsLayout = new QVBoxLayout(pnlSettings);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* bdcSettingsTop = new QToolBar(tr("Settings"));
+    bdcSettingsTop->setObjectName("bdcSettingsTop");
+    bdcSettingsTop->addWidget(new QLabel(tr("Edit settings")));
+    bdcSettingsTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bdcSettingsTop->addActions({&acPSave, &acPCancel});
+    settingsLayout->addWidget(bdcSettingsTop);
+    pnlSettings->hide();
     vtlSections->setObjectName("vtlSections");
     vtlSections->setHeaderLabels({tr("Sections")});
     vtlSections->header()->setStretchLastSection(true);
@@ -74,6 +99,9 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
         node->setIcon(0, icon("folder-open"));
     });
     connect(vtlSections, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) { NodeCollapsed(node); });
+    vtlSections->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vtlSections, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { guard([&] { SectionMenu(at); }); });
     connect(vtlSections, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node, QTreeWidgetItem* previous) { FocusChanged(node, previous); });
 
@@ -90,6 +118,20 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
         else
             ShowAccess(aalDenied, false);
     };
+    // In properties mode the panel follows the element that the user picks or moves into: a paper of the list, or
+    // the section of the tree.
+    connect(&fraItems->Tree(), &QTreeWidget::currentItemChanged, this, [this] {
+        if (FEditProps && fraItems->ItemID() >= 0) {
+            FUseItems = true;
+            guard([this] { RefreshSettingsTarget(); });
+        }
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!FEditProps || (now != vtlSections && now != &fraItems->Tree()))
+            return;
+        FUseItems = now == &fraItems->Tree();
+        guard([this] { RefreshSettingsTarget(); });
+    });
 
     StoreChecked(acStepsWordWrap);
     StoreChecked(acDescription);
@@ -106,8 +148,60 @@ Layout TAuditDataStepsForm::BuildLayout()
                      .width(40),
                  Item{fraItems}.named("pnlItems")}
             .named("cxSplitter1"),
-        Across{Stretch{}, Item{lbAccess}}.named("StatusBar")}
+        Item{pnlSettings}, Across{ToolBar{&acEditPropertiesMode}, Stretch{}, Item{lbAccess}}.named("StatusBar")}
         .flush();
+}
+
+void TAuditDataStepsForm::EnterEditPropMode()
+{
+    if (FEditProps || FMethod.Completed() || !FMethod.IsTeamLeader())
+        return;
+    if (!aclf) {
+        aclf = new TInstance<TAuditDataFrameSettings>;
+        aclf->setObjectName("aclf");
+        pnlSettings->layout()->addWidget(aclf);
+        aclf->show();
+    }
+    aclf->SetAuditID(FMethod.AuditID());
+    FEditProps = true;
+    FUseItems = fraItems->Tree().hasFocus();
+    pnlSettings->show();
+    aclf->Open();
+    // Hidden and inactive sections are listed too.
+    FillSectionNode(nullptr);
+    fraItems->EnterEditPropMode();
+    RefreshSettingsTarget();
+}
+
+void TAuditDataStepsForm::LeaveEditPropMode(bool save)
+{
+    if (!FEditProps)
+        return;
+    FEditProps = false;
+    fraItems->LeaveEditPropMode();
+    if (aclf)
+        aclf->Close(save);
+    fraItems->SetItems({});
+    // What was made active or visible shows from a fresh reading.
+    if (save)
+        FMethod.Unload();
+    FillSectionNode(nullptr);
+    pnlSettings->hide();
+    delete aclf;
+    aclf = nullptr;
+}
+
+void TAuditDataStepsForm::RefreshSettingsTarget()
+{
+    if (!FEditProps || !aclf)
+        return;
+    const IAuditDataStep* step = FocusedStep();
+    const qint64 id = FUseItems ? fraItems->ItemID() : step ? step->ID() : -1;
+    if (id < 0)
+        return;
+    aclf->SetACLItem(FUseItems ? aiItem : aiStep);
+    aclf->SetID(id);
+    aclf->RefreshItems();
 }
 
 void TAuditDataStepsForm::LoadEngagement()
@@ -188,7 +282,7 @@ void TAuditDataStepsForm::FillSectionNode(QTreeWidgetItem* node)
     const bool underRoot = !node->parent();
     for (int i = 0; i < step->Count(); ++i) {
         IAuditDataStep& child = step->Child(i);
-        if (!child.IsActive() || !child.IsVisible())
+        if (!FEditProps && (!child.IsActive() || !child.IsVisible()))
             continue;
         QTreeWidgetItem* added = addNode(node, child, child.ShifName());
         if (underRoot && CanViewAt(child.AccessLevel()) && child.HasDisplayableChildren()) {
@@ -233,6 +327,10 @@ void TAuditDataStepsForm::FocusChanged(QTreeWidgetItem* node, QTreeWidgetItem* p
     ShowSectionItems(node);
     if (gbDescription->isVisible())
         meDescription->setPlainText(step->Description());
+    if (FEditProps) {
+        FUseItems = false;
+        RefreshSettingsTarget();
+    }
 }
 
 void TAuditDataStepsForm::ShowSectionItems(QTreeWidgetItem* node)
@@ -251,6 +349,31 @@ void TAuditDataStepsForm::ShowSectionItems(QTreeWidgetItem* node)
     // The frame told its own focus; the status shows the section's until a paper is focused.
     if (fraItems->ItemID() < 0)
         ShowAccess(step->AccessLevel(), true);
+}
+
+void TAuditDataStepsForm::SectionMenu(const QPoint& at)
+{
+    QTreeWidgetItem* node = vtlSections->itemAt(at);
+    auto* step = dynamic_cast<TAuditDataStep*>(StepOf(node));
+    if (!step || FEditProps)
+        return;
+    const QPersistentModelIndex index = vtlSections->indexFromItem(node);
+    ShowStepMenu(*step, vtlSections->viewport()->mapToGlobal(at), vtlSections, [this, index](int tag) {
+        QTreeWidgetItem* again = index.isValid() ? vtlSections->itemFromIndex(index) : nullptr;
+        if (!again)
+            return;
+        if (tag == TMenuTag::AddSection && again->isExpanded()) {
+            again->setExpanded(false);
+            again->setExpanded(true);
+        } else if (IAuditDataStep* changed = StepOf(again); changed && again->childCount() == 0) {
+            again->setChildIndicatorPolicy(changed->HasDisplayableChildren() || changed->HasDisplayableItems()
+                                               ? QTreeWidgetItem::ShowIndicator
+                                               : QTreeWidgetItem::DontShowIndicator);
+        }
+        // The papers' list shows what was added to the focused section.
+        if (again == vtlSections->currentItem() && TMenuTag::ChangesItemList(tag))
+            ShowSectionItems(again);
+    });
 }
 
 void TAuditDataStepsForm::ShowAccess(TAuditAccessLevel level, bool known)

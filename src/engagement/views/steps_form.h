@@ -13,6 +13,7 @@ class QTreeWidgetItem;
 namespace quenley {
 
 class TAuditDataFrameItems;
+class TAuditDataFrameSettings;
 
 /// The engagement in its tree-and-list layout: the sections on the left, the papers of the focused one on the right.
 /// Sections are read level by level as their nodes open, and dropped again when they close. Nodes keep section IDs
@@ -31,6 +32,14 @@ public:
     IAuditDataStep* FocusedStep() const;
     QTreeWidget& Sections() const { return *vtlSections; }
     TAuditDataFrameItems& Items() const { return *fraItems; }
+    /// The permission panel, while the window is in properties mode.
+    TAuditDataFrameSettings* Permissions() const { return aclf; }
+    bool EditProps() const { return FEditProps; }
+
+    /// The team leader's mode in which hidden and inactive sections and papers are listed too, and the panel below
+    /// sets permissions and flags of the focused one; leaving it with Save stores them all, with Cancel none.
+    void EnterEditPropMode();
+    void LeaveEditPropMode(bool save);
 
 protected:
     Layout BuildLayout() override;
@@ -42,6 +51,8 @@ private:
     void FocusChanged(QTreeWidgetItem* node, QTreeWidgetItem* previous);
     void ShowSectionItems(QTreeWidgetItem* node);
     void ShowAccess(TAuditAccessLevel level, bool known);
+    void SectionMenu(const QPoint& at);
+    void RefreshSettingsTarget();
     void ApplyWordWrap();
 
     IAuditDataMethod& FMethod;
@@ -50,12 +61,19 @@ private:
     QPlainTextEdit* meDescription;
     QLabel* lbAccess;
     TAuditDataFrameItems* fraItems;
+    TAuditDataFrameSettings* aclf = nullptr;
+    bool FEditProps = false;
+    bool FUseItems = false;
 
 public:
     Action acStepsExpandAll;
     Action acStepsCollapseAll;
     Action acDescription;
     Action acStepsWordWrap;
+    QWidget* pnlSettings;
+    Action acEditPropertiesMode;
+    Action acPSave;
+    Action acPCancel;
     Action acClose;
 };
 

@@ -1,6 +1,9 @@
 #include "engagement/views/steps_frame.h"
 
+#include "engagement/model/audit_data_step.h"
+#include "engagement/views/popup_menus.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
 
 #include <QGroupBox>
@@ -98,6 +101,9 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     connect(tlSteps, &QTreeWidget::currentItemChanged, this, [this] { FocusChanged(); });
     connect(tlSteps, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* node, int column) { Open(node, column); });
+    tlSteps->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tlSteps, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { guard([&] { ContextMenu(tlSteps->viewport()->mapToGlobal(at)); }); });
 
     auto* tbButtons = new QToolBar(tr("Buttons"));
     tbButtons->setObjectName("tbButtons");
@@ -314,6 +320,34 @@ void TAuditDataStepsFrame::Open(QTreeWidgetItem* node, int column)
     else
         item->DefaultOpenAction();
     UpdateNode(node);
+}
+
+void TAuditDataStepsFrame::ContextMenu(const QPoint& at)
+{
+    // The menu is of the focused node; the window hears by ID which node it was, as the objects may have gone since.
+    QTreeWidgetItem* node = tlSteps->currentItem();
+    const QPersistentModelIndex index = tlSteps->indexFromItem(node);
+    const auto nodeAgain = [this, index] { return index.isValid() ? tlSteps->itemFromIndex(index) : nullptr; };
+    if (IAuditDataItem* item = ItemOf(node)) {
+        ShowItemMenu(*item, at, tlSteps, [this, nodeAgain](int tag) {
+            if (TMenuTag::ChangesItemRow(tag))
+                UpdateNode(nodeAgain());
+        });
+    } else if (auto* step = dynamic_cast<TAuditDataStep*>(StepOf(node))) {
+        ShowStepMenu(*step, at, tlSteps, [this, nodeAgain](int tag) {
+            QTreeWidgetItem* again = nodeAgain();
+            if (!again || (!TMenuTag::ChangesItemList(tag) && tag != TMenuTag::AddSection))
+                return;
+            if (again->isExpanded()) {
+                again->setExpanded(false);
+                again->setExpanded(true);
+            } else if (IAuditDataStep* changed = StepOf(again); changed && again->childCount() == 0) {
+                again->setChildIndicatorPolicy(changed->HasDisplayableChildren() || changed->HasDisplayableItems()
+                                                   ? QTreeWidgetItem::ShowIndicator
+                                                   : QTreeWidgetItem::DontShowIndicator);
+            }
+        });
+    }
 }
 
 void TAuditDataStepsFrame::ApplyWordWrap()

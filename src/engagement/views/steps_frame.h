@@ -44,6 +44,7 @@ private:
     void UpdateNode(QTreeWidgetItem* node);
     void FocusChanged();
     void Open(QTreeWidgetItem* node, int column);
+    void ContextMenu(const QPoint& at);
     void ApplyWordWrap();
 
     IAuditDataMethod& FEngagement;

@@ -1,0 +1,267 @@
+#include "engagement/views/settings_frame.h"
+
+#include "core/database/db_connection.h"
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement_elements.h"
+#include "core/services/vel_services.h"
+#include "platform/grid/grid.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/theme/icons.h"
+
+#include <QLabel>
+
+namespace quenley {
+namespace {
+
+const Macros kStepKind{{"acl", "VIEW_ACL_STEPS"}, {"set", "SET_ACL_STEP"}, {"order", ""}};
+const Macros kItemKind{{"acl", "VIEW_ACL_STEP_ITEMS"},
+                       {"set", "SET_ACL_STEP_ITEM"},
+                       {"order", "order by TEAM_LEADER desc, EMPLOYEE_FULLNAME"}};
+
+const Sql kTeam{"select ID, AUDIT_ID, EMPLOYEE_ID, EMPLOYEE_FULLNAME, ACCESS_LEVEL, ACTUAL_ACCESS_LEVEL, CAN_SAVE, "
+                "TEAM_LEADER from %acl% where ID = :ID and AUDIT_ID = :AUDIT_ID %order%",
+                {kStepKind, kItemKind}};
+const Sql kTeamRow{"select ID, AUDIT_ID, EMPLOYEE_ID, EMPLOYEE_FULLNAME, ACCESS_LEVEL, ACTUAL_ACCESS_LEVEL, CAN_SAVE, "
+                   "TEAM_LEADER from %acl% where ID = :ID and AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = :EMPLOYEE_ID "
+                   "%order%",
+                   {kStepKind, kItemKind}};
+const Sql kSetMember{"execute procedure %set%(:ID, :AUDIT_ID, :EMPLOYEE_ID, :ACCESS_LEVEL, :CAN_SAVE, 0)",
+                     {{{"set", "SET_ACL_STEP"}}, {{"set", "SET_ACL_STEP_ITEM"}}}};
+const Sql kSetRecursive{"execute procedure %set%(:ID, :AUDIT_ID, :EMPLOYEE_ID, :ACCESS_LEVEL, :CAN_SAVE, 1)",
+                        {{{"set", "SET_ACL_STEP"}}, {{"set", "SET_ACL_STEP_ITEM"}}}};
+
+const Sql kSettings{"select %select% and AUDIT_ID = :AUDIT_ID",
+                    {{{"select", "STEP_ID as ID, AUDIT_ID, STEP_ACTIVE as ACTIVE, STEP_VISIBLE as VISIBLE, "
+                                 "cast(0 as smallint) as TBD, cast(0 as smallint) as TBC from AS_AUDIT_STEPS "
+                                 "where STEP_ID = :ID"}},
+                     {{"select", "ITEM_ID as ID, AUDIT_ID, ITEM_ACTIVE as ACTIVE, ITEM_VISIBLE as VISIBLE, "
+                                 "ITEM_TBD as TBD, ITEM_TBC as TBC from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ID"}}}};
+const Sql kWriteSettings{
+    "update %update% and AUDIT_ID = :AUDIT_ID",
+    {{{"update", "AS_AUDIT_STEPS set STEP_ACTIVE = :ACTIVE, STEP_VISIBLE = :VISIBLE where STEP_ID = :ID"}},
+     {{"update", "AS_AUDIT_STEP_ITEMS set ITEM_ACTIVE = :ACTIVE, ITEM_VISIBLE = :VISIBLE, ITEM_TBD = :TBD, "
+                 "ITEM_TBC = :TBC where ITEM_ID = :ID"}}}};
+
+std::vector<GridChoice> LevelChoices()
+{
+    return {{0, TAuditDataFrameSettings::tr("inherited"), icon("tree")},
+            {1, TAuditDataFrameSettings::tr("none"), icon("lock")},
+            {2, TAuditDataFrameSettings::tr("read"), icon("preview")},
+            {3, TAuditDataFrameSettings::tr("full"), icon("edit")},
+            {4, TAuditDataFrameSettings::tr("reviewer"), icon("permissions")}};
+}
+
+} // namespace
+
+TAuditDataFrameSettings::TAuditDataFrameSettings()
+    : FEmbedded(VelServices->GetDBConnection().Embedded()),
+      FTransaction(VelDM->cnVel),
+      ibdsPSettings(FTransaction),
+      ibdsPTeam(FTransaction),
+      acPACLInherited(this, "acPACLInherited", tr("Inherited"), "tree",
+                      {.hint = tr("Inherited from parent"), .run = [this] { SetLevel(aalInherited); }}),
+      acPACLNone(this, "acPACLNone", tr("No Access"), "lock",
+                 {.hint = tr("No access do sections/working papers"), .run = [this] { SetLevel(aalDenied); }}),
+      acPACLRead(this, "acPACLRead", tr("Read"), "preview",
+                 {.hint = tr("Read only access do sections/working papers"), .run = [this] { SetLevel(aalRead); }}),
+      acPACLFull(this, "acPACLFull", tr("Full"), "edit",
+                 {.hint = tr("Full access to sections/working papers"), .run = [this] { SetLevel(aalFull); }}),
+      acPACLController(this, "acPACLController", tr("Reviewer"), "permissions",
+                       {.hint = tr("Full access do sections/working papers. Ability to mark working papers as "
+                                   "checked."),
+                        .run = [this] { SetLevel(aalController); }}),
+      acPACLApplyRecursive(
+          this, "acPACLApplyRecursive", tr("Selected user"), "users",
+          {.hint = tr("Apply current user permissions to subitems"), .run = [this] { ApplyRecursive(); }}),
+      acPACLApplyRecursiveAll(
+          this, "acPACLApplyRecursiveAll", tr("All users"), "team",
+          {.hint = tr("Apply permissions of all users to subitems"),
+           .run =
+               [this] {
+                   if (!confirm(tr("Apply current permissions to all users  as permissions to all child sections and "
+                                   "items?")))
+                       return;
+                   const WaitCursor wait;
+                   const Value remembered = ibdsPTeam["EMPLOYEE_ID"];
+                   ibdsPTeam.post();
+                   for (const Row& member : ibdsPTeam.rows())
+                       FTransaction.execute(kSetRecursive.variant(FACLItem),
+                                            ElementParams()
+                                                .set("EMPLOYEE_ID", member["EMPLOYEE_ID"])
+                                                .set("ACCESS_LEVEL", member["ACCESS_LEVEL"])
+                                                .set("CAN_SAVE", member["CAN_SAVE"]));
+                   ibdsPTeam.locate("EMPLOYEE_ID", remembered);
+               },
+           .enabled = [this] { return !FEmbedded && ibdsPTeam.isOpen() && !ibdsPTeam.isEmpty(); }})
+{
+    const Rule hasMember = [this] { return !FEmbedded && ibdsPTeam.isOpen() && !ibdsPTeam["EMPLOYEE_ID"].isNull(); };
+    const std::vector<std::pair<Action*, int>> levels{{&acPACLInherited, aalInherited},
+                                                      {&acPACLNone, aalDenied},
+                                                      {&acPACLRead, aalRead},
+                                                      {&acPACLFull, aalFull},
+                                                      {&acPACLController, aalController}};
+    for (auto [action, level] : levels) {
+        action->enabledWhen(hasMember);
+        action->checkedWhen([this, level] {
+            const int stored = ibdsPTeam.isOpen() ? ibdsPTeam["ACCESS_LEVEL"].toInt() : -1;
+            return level == aalInherited ? stored < aalDenied || stored > aalController : stored == level;
+        });
+    }
+    acPACLApplyRecursive.enabledWhen(hasMember);
+    Define();
+}
+
+TAuditDataFrameSettings::~TAuditDataFrameSettings()
+{
+    ibdsPTeam.close();
+    ibdsPSettings.close();
+}
+
+void TAuditDataFrameSettings::Define()
+{
+    const int kind = FACLItem;
+    ibdsPTeam.define({.select = kTeam.variant(kind),
+                      .key = {"EMPLOYEE_ID"},
+                      .update = kSetMember.variant(kind),
+                      .refresh = kTeamRow.variant(kind)},
+                     {Field{"ID", FieldType::BigInt}.readOnly().hidden(),
+                      Field{"AUDIT_ID", FieldType::BigInt}.readOnly().hidden(),
+                      Field{"EMPLOYEE_ID", FieldType::BigInt}.readOnly().hidden(),
+                      Field{"EMPLOYEE_FULLNAME", tr("Name"), FieldType::String, 92}.readOnly(),
+                      Field{"ACCESS_LEVEL", tr("Access"), FieldType::Integer},
+                      Field{"ACTUAL_ACCESS_LEVEL", tr("Effective access"), FieldType::Integer}.readOnly(),
+                      Field{"CAN_SAVE", tr("Save"), FieldType::Integer}.boolean(),
+                      Field{"TEAM_LEADER", FieldType::Integer}.readOnly().hidden()});
+    ibdsPSettings.define({.select = kSettings.variant(kind), .key = {"ID"}, .update = kWriteSettings.variant(kind)},
+                         {Field{"ID", FieldType::BigInt}.readOnly().hidden(),
+                          Field{"AUDIT_ID", FieldType::BigInt}.readOnly().hidden(),
+                          Field{"ACTIVE", tr("Active item"), FieldType::Integer}.boolean(),
+                          Field{"VISIBLE", tr("Visible item"), FieldType::Integer}.boolean(),
+                          Field{"TBD", tr("To be completed"), FieldType::Integer}.boolean(),
+                          Field{"TBC", tr("To be checked"), FieldType::Integer}.boolean()});
+}
+
+Layout TAuditDataFrameSettings::BuildLayout()
+{
+    auto* lbAccess = new QLabel(tr("Access:"));
+    lbAccess->setObjectName("lbAccess");
+    MenuItems copyItems{Separator{}, MenuItem(&acPACLApplyRecursive), MenuItem(&acPACLApplyRecursiveAll)};
+    MenuItems bar{MenuItem(static_cast<QWidget*>(lbAccess)),
+                  MenuItem(&acPACLInherited),
+                  MenuItem(&acPACLNone),
+                  MenuItem(&acPACLRead),
+                  MenuItem(&acPACLFull),
+                  MenuItem(&acPACLController),
+                  SubMenu{tr("Copy access permissions"), "copy", copyItems}};
+    Layout team = Column{ToolBar{std::move(bar)},
+                         Grid{"dgUsers", ibdsPTeam}
+                             .columns({GridColumn{"EMPLOYEE_FULLNAME"}.width(281).stretch(),
+                                       GridColumn{"ACCESS_LEVEL"}.width(131).choices(LevelChoices()),
+                                       GridColumn{"ACTUAL_ACCESS_LEVEL"}.width(126).choices(LevelChoices()),
+                                       GridColumn{"CAN_SAVE"}.checkBox().titleIcon(icon("save")).title({})})
+                             .updateOnly()
+                             .rowSelect()
+                             .remember({})
+                             .style([](const GridCell& cell, CellStyle& style) {
+                                 style.bold = cell.row["TEAM_LEADER"].toInt() == 1;
+                             })}
+                      .named("lcTeam")
+                      .hidden(FEmbedded);
+    Layout settings = Group{tr("Settings"),
+                            Input{"ACTIVE"},
+                            Input{"VISIBLE"},
+                            Input{"TBD"}.visibleWhen([this] { return FACLItem == aiItem; }),
+                            Input{"TBC"}.visibleWhen([this] { return FACLItem == aiItem; }),
+                            Stretch{}}
+                          .of(ibdsPSettings)
+                          .named("lcSettings");
+    return Across{team, settings};
+}
+
+Params TAuditDataFrameSettings::ElementParams() const
+{
+    return {{"ID", FID}, {"AUDIT_ID", FAuditID}};
+}
+
+void TAuditDataFrameSettings::SetACLItem(TACLItem kind)
+{
+    if (kind == FACLItem)
+        return;
+    ibdsPTeam.post();
+    ibdsPSettings.post();
+    FACLItem = kind;
+    // The data sets take the other kind's statements; the transaction, and what it holds, stays.
+    Define();
+    RefreshItems();
+}
+
+void TAuditDataFrameSettings::Open()
+{
+    if (FTransaction.isActive())
+        FTransaction.rollback();
+    RefreshItems();
+}
+
+void TAuditDataFrameSettings::RefreshItems()
+{
+    const WaitCursor wait;
+    const Value remembered = ibdsPTeam.isOpen() ? ibdsPTeam["EMPLOYEE_ID"] : Value();
+    if (ibdsPTeam.isOpen())
+        ibdsPTeam.post();
+    if (ibdsPSettings.isOpen())
+        ibdsPSettings.post();
+    if (FID < 0) {
+        ibdsPTeam.close();
+        ibdsPSettings.close();
+        return;
+    }
+    if (!FEmbedded)
+        ibdsPTeam.open(ElementParams());
+    ibdsPSettings.open(ElementParams());
+    if (!remembered.isNull())
+        ibdsPTeam.locate("EMPLOYEE_ID", remembered);
+}
+
+void TAuditDataFrameSettings::Close(bool save)
+{
+    if (save) {
+        ibdsPTeam.post();
+        ibdsPSettings.post();
+    } else {
+        ibdsPTeam.cancel();
+        ibdsPSettings.cancel();
+    }
+    ibdsPTeam.close();
+    ibdsPSettings.close();
+    if (!FTransaction.isActive())
+        return;
+    if (save)
+        FTransaction.commit();
+    else
+        FTransaction.rollback();
+}
+
+void TAuditDataFrameSettings::SetLevel(int level)
+{
+    if (FEmbedded || ibdsPTeam["EMPLOYEE_ID"].isNull())
+        return;
+    ibdsPTeam.edit();
+    ibdsPTeam.set("ACCESS_LEVEL", level);
+    ibdsPTeam.post();
+    ibdsPTeam.refreshRow();
+}
+
+void TAuditDataFrameSettings::ApplyRecursive()
+{
+    if (FEmbedded || ibdsPTeam["EMPLOYEE_ID"].isNull())
+        return;
+    const WaitCursor wait;
+    ibdsPTeam.post();
+    FTransaction.execute(kSetRecursive.variant(FACLItem), ElementParams()
+                                                              .set("EMPLOYEE_ID", ibdsPTeam["EMPLOYEE_ID"])
+                                                              .set("ACCESS_LEVEL", ibdsPTeam["ACCESS_LEVEL"])
+                                                              .set("CAN_SAVE", ibdsPTeam["CAN_SAVE"]));
+}
+
+} // namespace quenley

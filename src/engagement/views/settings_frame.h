@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/widgets/actions/action.h"
+#include "ui/templates/base/template_frame.h"
+
+namespace quenley {
+
+/// The kind of element whose permissions the panel edits.
+enum TACLItem { aiStep, aiItem };
+
+/// The panel on which the team leader sets each member's access and save right on a section or a paper, and the
+/// element's active, visible, to-be-completed and to-be-checked flags. Everything is written in one transaction of
+/// the panel's, kept until Close: Save commits, Cancel rolls back. One transaction for every kind keeps a recursive
+/// change of a section from locking the rows that the next change of a paper writes.
+class TAuditDataFrameSettings : public TTemplateFrameLayoutControl
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataFrameSettings)
+
+public:
+    TAuditDataFrameSettings();
+    ~TAuditDataFrameSettings() override;
+
+    qint64 ID() const { return FID; }
+    void SetID(qint64 id) { FID = id; }
+    qint64 AuditID() const { return FAuditID; }
+    void SetAuditID(qint64 auditID) { FAuditID = auditID; }
+    TACLItem ACLItem() const { return FACLItem; }
+    void SetACLItem(TACLItem kind);
+
+    /// Drops whatever was pending and shows the current element.
+    void Open();
+    /// Reads the element's members and flags again; what was typed is written first.
+    void RefreshItems();
+    /// Writes or discards every change since Open.
+    void Close(bool save);
+
+    DataSet& Team() { return ibdsPTeam; }
+    DataSet& Settings() { return ibdsPSettings; }
+
+protected:
+    Layout BuildLayout() override;
+
+private:
+    void Define();
+    void SetLevel(int level);
+    void ApplyRecursive();
+    Params ElementParams() const;
+
+    qint64 FID = -1;
+    qint64 FAuditID = -1;
+    TACLItem FACLItem = aiStep;
+    bool FEmbedded;
+    Transaction FTransaction;
+    DataSet ibdsPSettings;
+    DataSet ibdsPTeam;
+
+public:
+    Action acPACLInherited;
+    Action acPACLNone;
+    Action acPACLRead;
+    Action acPACLFull;
+    Action acPACLController;
+    Action acPACLApplyRecursive;
+    Action acPACLApplyRecursiveAll;
+};
+
+} // namespace quenley

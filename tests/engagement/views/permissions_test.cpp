@@ -1,0 +1,150 @@
+#include "engagement/model/engagement_fixture.h"
+#include "engagement/views/items_frame.h"
+#include "engagement/views/settings_frame.h"
+#include "engagement/views/steps_form.h"
+#include "engagement/views/steps_grid_form.h"
+#include "support/error_text.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QTreeWidget>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The leader sets a member's access in the engagement window's properties mode, on the server under ordinary logins;
+/// the member then works under her own.
+class Permissions : public EngagementFixture
+{
+protected:
+    Permissions() : EngagementFixture(TestServices::Server)
+    {
+        RegisterEngagementViews();
+        leader =
+            services.addUser("LEADER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}});
+        member = services.addUser("MEMBER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+        auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", leader}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+        // She starts with full access everywhere but C.
+        runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", step("FA")}});
+        runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 1, 0, 1)", {{"ID", step("C")}});
+    }
+
+    void runAs(const QString& login, const QString& sql, Params params)
+    {
+        Connection connection(db.options(login));
+        connection.defaultTransaction().execute(SqlText::dynamic(sql), params.set("A", auditID).set("E", member));
+    }
+
+    qint64 step(const QString& code)
+    {
+        return db
+            .scalar("select S.STEP_ID from AS_AUDIT_STEPS S where S.AUDIT_ID = :A and S.STEP_SHIF = :C",
+                    {{"A", auditID}, {"C", code}})
+            .toInt64();
+    }
+
+    /// The member's effective levels on these sections and papers, as stored.
+    QString levels(const QStringList& codes)
+    {
+        QStringList found;
+        for (const QString& code : codes)
+            found << db.scalar("select coalesce((select ACTUAL_ACCESS_LEVEL from AS_ACL_STEPS L join AS_AUDIT_STEPS S "
+                               "on S.STEP_ID = L.STEP_ID and S.AUDIT_ID = L.AUDIT_ID where S.STEP_SHIF = :C "
+                               "and L.AUDIT_ID = :A and L.EMPLOYEE_ID = :E), (select ACTUAL_ACCESS_LEVEL from "
+                               "AS_ACL_STEP_ITEMS L join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = L.ITEM_ID and "
+                               "I.AUDIT_ID = L.AUDIT_ID where I.ITEM_SHIF = :C and L.AUDIT_ID = :A and "
+                               "L.EMPLOYEE_ID = :E)) from RDB$DATABASE",
+                               {{"C", code}, {"A", auditID}, {"E", member}})
+                         .toString();
+        return found.join(' ');
+    }
+
+    TAuditDataStepsForm& window()
+    {
+        engagement().EditAsTreeList();
+        TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
+        if (!form)
+            throw Error("The engagement window did not open");
+        return *form;
+    }
+
+    static QTreeWidgetItem* section(TAuditDataStepsForm& form, const QString& code)
+    {
+        for (QTreeWidgetItemIterator it(&form.Sections()); *it; ++it)
+            if (IAuditDataStep* found = form.StepOf(*it); found && found->Shif() == code)
+                return *it;
+        throw Error("No section " + code);
+    }
+
+    /// Gives the member a level on a section and everything below it, through the panel.
+    void setRecursively(TAuditDataStepsForm& form, const QString& code, const char* levelAction)
+    {
+        form.Sections().setCurrentItem(section(form, code));
+        TAuditDataFrameSettings& panel = *form.Permissions();
+        ASSERT_EQ(panel.ID(), step(code));
+        ASSERT_TRUE(panel.Team().locate("EMPLOYEE_ID", member));
+        services.ui.trigger(panel, levelAction);
+        services.ui.trigger(panel, "acPACLApplyRecursive");
+    }
+
+    qint64 leader = -1, member = -1;
+};
+
+TEST_F(Permissions, ReadOnASectionLetsTheMemberPreviewButNotEditAndCancelChangesNothing)
+{
+    services.restart("LEADER");
+    TAuditDataStepsForm* form = &window();
+    services.ui.trigger(*form, "acEditPropertiesMode");
+    ASSERT_TRUE(form->Permissions());
+    setRecursively(*form, "A", "acPACLNone");
+    services.ui.screenshot(*form, "engagement-permissions");
+    services.ui.trigger(*form, "acPCancel");
+    EXPECT_FALSE(form->Permissions());
+    EXPECT_EQ(levels({"A", "A.1", "A11", "A1"}), "3 3 3 3") << "Cancel keeps what was stored";
+
+    services.ui.trigger(*form, "acEditPropertiesMode");
+    setRecursively(*form, "B", "acPACLRead");
+    // A paper of another section is set in the same transaction, which the section's rows must not block.
+    form->Sections().setCurrentItem(section(*form, "A"));
+    form->Items().Tree().setFocus();
+    form->Items().Tree().setCurrentItem(form->Items().Tree().topLevelItem(0));
+    ASSERT_EQ(form->Permissions()->ACLItem(), aiItem);
+    ASSERT_TRUE(form->Permissions()->Team().locate("EMPLOYEE_ID", member));
+    services.ui.trigger(*form->Permissions(), "acPACLController");
+    services.ui.trigger(*form, "acPSave");
+    EXPECT_EQ(levels({"B", "B.1", "B11", "B.2", "B22", "A1"}), "2 2 2 2 2 4");
+
+    services.restart("MEMBER");
+    form = &window();
+    form->Sections().setCurrentItem(section(*form, "B.1"));
+    TAuditDataFrameItems& papers = form->Items();
+    ASSERT_TRUE(papers.GetItem());
+    EXPECT_EQ(papers.GetItem()->Shif(), "B11");
+    Action::updateAll();
+    EXPECT_TRUE(papers.Commands.acItemView.isEnabled());
+    EXPECT_FALSE(papers.Commands.acItemEdit.isEnabled());
+    EXPECT_FALSE(papers.Commands.acItemComplete.isEnabled());
+    EXPECT_FALSE(section(*form, "C")->flags() & Qt::ItemIsSelectable) << "a denied section does not open";
+    EXPECT_FALSE(form->Permissions()) << "only the leader has the settings";
+
+    engagement().EditAsGrid();
+    TAuditDataStepsGridForm* grid = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+    ASSERT_TRUE(grid);
+    EXPECT_FALSE(grid->Items().find("ITEM_SHIF", "C1")) << "the grid lists no denied paper";
+    EXPECT_TRUE(grid->Items().find("ITEM_SHIF", "B11"));
+
+    Connection asMember(db.options("MEMBER"));
+    EXPECT_THAT(
+        errorOf([&] {
+            asMember.defaultTransaction().execute(
+                SqlText::dynamic("update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, "
+                                 "COMPLETED) values (:ID, :A, 1) matching (ITEM_ID, AUDIT_ID)"),
+                {{"A", auditID}, {"ID", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11'")}});
+        }),
+        HasSubstr("NoPermissions"));
+}
+
+} // namespace
+} // namespace quenley::test
