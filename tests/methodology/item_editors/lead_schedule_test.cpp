@@ -255,6 +255,10 @@ TEST_F(LeadScheduleEditor, LoadsAMacroWorkbookTicksLinesAndStoresThemOnlyOnSave)
         EXPECT_EQ(form.cbWorkingPaperType.value(), int(wptXLSM));
         tick(form, "11");
         tick(form, "70");
+        app.ui.type(form, "seTBGroupLevel", "-5");
+        app.ui.expectError("The value must be at least -1.");
+        app.ui.trigger(form, "acSave");
+        EXPECT_TRUE(form.isVisible());
         app.ui.type(form, "seTBGroupLevel", "-1");
         app.ui.screenshot(form, "lead_schedule_editor");
         app.ui.trigger(form, "acSave");

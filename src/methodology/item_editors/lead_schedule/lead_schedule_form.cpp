@@ -205,6 +205,8 @@ void TAuditStructLeadScheduleForm::FileClear()
 
 void TAuditStructLeadScheduleForm::SaveExecute()
 {
+    // A level outside its range is refused here, before anything is written.
+    seTBGroupLevel.confirm();
     SaveScope save(FItem.Store().Work());
     fraGeneral->Save(FItem);
     if (FSItems.isEditing())
