@@ -7,6 +7,8 @@
 #include "platform/grid/grid.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "ui/templates/base/form_utils.h"
+#include "ui/templates/customisation/customisation_dialog.h"
+#include "ui/templates/customisation/customize_modules.h"
 #include "util/templates/mustache_objects.h"
 
 #include <QScopedValueRollback>
@@ -45,6 +47,8 @@ TCRMContractorsFormDetails::TCRMContractorsFormDetails(qint64 contractorID)
                   {.run = [this] { SendEmail(); }, .visible = HasModule<IVelMessaging>}),
       acDetails(this, "acDetails", tr("Details"), "tabs", ActionOptions{}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", [this] { RefreshData(); }),
+      acLayout(this, "acLayout", tr("Layout"), "customize",
+               {.run = [this] { TVelDialogCustomisation::ShowFor(*this); }, .visible = CanCustomize}),
       acShowRegMap(this, "acShowRegMap", tr("Show map"), "map",
                    {.run = [this] { AuditApp->Get<ICoreMap>().ShowMap(PointOf(FDM.fbdsContractor, "REG_ADDRESS_")); },
                     .visible = HasModule<ICoreMap>}),
@@ -129,7 +133,7 @@ void TCRMContractorsFormDetails::BuildRibbon(Ribbon& ribbon)
                    {{"brDetails",
                      tr("Details"),
                      {ribbon::large(acActions), ribbon::large(acEdit), ribbon::large(acSendEmail),
-                      ribbon::large(RibbonItem(acDetails).withSubMenu(details)), acRefresh}}},
+                      ribbon::large(RibbonItem(acDetails).withSubMenu(details)), acLayout, acRefresh}}},
                    "rcClients"});
 }
 

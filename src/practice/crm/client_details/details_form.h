@@ -35,6 +35,7 @@ public:
     Action acSendEmail;
     Action acDetails;
     Action acRefresh;
+    Action acLayout;
     Action acShowRegMap;
     Action acShowMap;
     /// One for each tab offered, named "acDetail" and the tab's class name.

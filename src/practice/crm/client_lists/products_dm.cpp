@@ -40,7 +40,11 @@ TCRMContractorsDMProducts::TCRMContractorsDMProducts()
                          {Field{"PRODUCT_ID"}.hidden(), Field{"PRODUCT_CODE", tr("Code")},
                           Field{"PRODUCT_NAME", tr("Name")}.width(40),
                           Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(ProductTypeChoices()),
-                          Field{"DEPARTMENT_NAME", tr("Department")}, Field{"ITEM_LEVEL"}.hidden()}))
+                          Field{"DEPARTMENT_NAME", tr("Department")}, Field{"ITEM_LEVEL"}.hidden(),
+                          // Indented by its depth in the catalogue, for the drop-down.
+                          Field{"PRODUCT_CAPTION", tr("Name"), FieldType::String}.calculated([](const Row& row) {
+                              return QString(2 * row["ITEM_LEVEL"].toInt(), ' ') + row["PRODUCT_NAME"].toString();
+                          })}))
 {
     Products.setParam("NO_GROUP", tr("<no group>"));
     // A link is written by its old key, so choosing another product replaces it.
@@ -52,7 +56,7 @@ TCRMContractorsDMProducts::TCRMContractorsDMProducts()
                 {Field{"CONTRACTOR_ID"}.hidden(),
                  Field{"PRODUCT_ID", tr("Product")}.required().width(30).lookup(
                      Products, "PRODUCT_ID", "PRODUCT_NAME",
-                     {"PRODUCT_NAME", "PRODUCT_CODE", "PRODUCT_TYPE", "DEPARTMENT_NAME"}),
+                     {"PRODUCT_CAPTION", "PRODUCT_CODE", "PRODUCT_TYPE", "DEPARTMENT_NAME"}),
                  Field{"PRODUCT_NOTE", tr("Note")}.width(30),
                  Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(ProductTypeChoices()).readOnly(),
                  Field{"DEPARTMENT_NAME", tr("Department")}.readOnly()});

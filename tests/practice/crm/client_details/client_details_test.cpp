@@ -109,6 +109,14 @@ TEST(ClientDetails, ShowTheClientWithItsContactsPremisesAndTheTabsSwitchedOn)
     EXPECT_EQ(form.DetailFrames.count("TCallsTab"), 0u);
     app.ui.trigger(form, "acDetailTEventsTab");
     EXPECT_FALSE(form.LayoutControl().item("tsDetails").isShown()) << "the last one off";
+
+    // The commands that the modules offer on a client run for this one.
+    QList<qint64> acted;
+    CRMContractorActions().Add("Count the client", [&acted](qint64 id) { acted << id; });
+    app.ui.trigger(form, "acActions");
+    app.ui.chooseFromMenu("Count the client");
+    EXPECT_EQ(acted, QList<qint64>{client});
+    CRMContractorActions().Delete("Count the client");
     form.Close();
 
     // The next window starts with the tabs that are on.
