@@ -1,5 +1,6 @@
 #include "content_fixture.h"
 
+#include "methodology/item_editors/file_items/document_forms.h"
 #include "methodology/item_editors/file_items/file_form.h"
 #include "methodology/item_editors/file_items/file_item.h"
 #include "methodology/item_editors/lead_schedule/lead_schedule_form.h"
@@ -114,6 +115,31 @@ TEST_F(EngagementItems, ChangeOnlyTheEngagementsCopyAndNotOnceItIsCompleted)
                 HasSubstr("AuditIsCompleted"));
     EXPECT_EQ(unpacked("select FILE_DATA from AS_IT_FILE_DETAILS where AUDIT_ID = :AUDIT_ID"), "engagement's letter");
     EXPECT_EQ(db.rows("select LINK_URL from AS_IT_LINK_DETAILS"), QStringList({"https://example.com/other"}));
+}
+
+TEST(MethodItemRights, AReaderOfMethodologiesSeesTheItemsButStoresNothing)
+{
+    TestApp app{TestServices::Server};
+    const qint64 methodID = addSampleMethodology();
+    app.addUser("BEN", {{"Methods", aclRead}});
+    app.restart("BEN");
+    QTemporaryDir folder;
+    const QString path = folder.filePath("memo.txt");
+    replaceFile(path, "memo");
+    const auto method = TAuditStructMethods::GetMethod(methodID);
+    auto& ageing = dynamic_cast<TAuditStructSpreadsheet&>(itemWithCode(*method, "B22"));
+    app.ui.expectDialog<TAuditStructSpreadsheetForm>([&](TAuditStructSpreadsheetForm& form) {
+        app.ui.expectFile(path);
+        app.ui.trigger(form, "acFileLoad");
+        app.ui.expectError("no permission");
+        app.ui.trigger(form, "acSave");
+        EXPECT_TRUE(form.isVisible());
+        app.ui.trigger(form, "acCancel");
+    });
+    EXPECT_FALSE(ageing.Edit());
+    app.ui.verify();
+    EXPECT_EQ(app.database().scalar("select count(*) from IT_SPREADSHEET_DETAILS where SPREADSHEET_DATA is not null"),
+              0);
 }
 
 } // namespace

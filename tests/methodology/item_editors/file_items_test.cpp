@@ -8,6 +8,7 @@
 #include "platform/system/desktop.h"
 #include "support/office/office_samples.h"
 #include "ui/containers/container_forms.h"
+#include "ui/editors/html/html_editor.h"
 #include "ui/settings/vel_properties.h"
 
 namespace quenley::test {
@@ -336,6 +337,35 @@ TEST_F(FileEditor, TheDocumentWindowsEditCommandDoesNothingWithoutContent)
         app.ui.screenshot(form, "spreadsheet_item_editor");
         app.ui.trigger(form, "acCancel");
     }));
+}
+
+TEST_F(FileEditor, TheHTMLEditorChangesTheTextOnlyWhenTheItemsWindowIsSaved)
+{
+    const auto method = reread();
+    auto& html = addItem<TAuditStructHTML>(*method, "C", sitHTML, "H1");
+    html.LoadFromFile(write("page.html", "<p>Findings</p>"));
+    html.Save();
+    html.Unload();
+    const auto typeIntoEditor = [&] {
+        app.ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& editor) {
+            app.ui.press(editor, "Ctrl+End");
+            app.ui.typeKeys(editor, " in full");
+            app.ui.trigger(editor, "acSave");
+        });
+    };
+    const auto storedText = [&] { return stored("select HTML_DATA from IT_HTML_DETAILS where ITEM_ID = :ID", "H1"); };
+    EXPECT_FALSE(edit<TAuditStructHTMLForm>(html, [&](TAuditStructHTMLForm& form) {
+        typeIntoEditor();
+        app.ui.trigger(form, "acFileEdit");
+        app.ui.trigger(form, "acCancel");
+    }));
+    EXPECT_EQ(storedText(), "<p>Findings</p>");
+    EXPECT_TRUE(edit<TAuditStructHTMLForm>(html, [&](TAuditStructHTMLForm& form) {
+        typeIntoEditor();
+        app.ui.trigger(form, "acFileEdit");
+        app.ui.trigger(form, "acSave");
+    }));
+    EXPECT_THAT(storedText().toStdString(), HasSubstr("Findings in full"));
 }
 
 } // namespace
