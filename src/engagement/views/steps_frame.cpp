@@ -199,13 +199,13 @@ void TAuditDataStepsFrame::FillSection(QTreeWidgetItem* node)
     const bool showHidden = acHidden.isChecked();
     for (int i = 0; i < step->Count(); ++i) {
         IAuditDataStep& child = step->Child(i);
-        if (child.IsActive() && (showHidden || child.IsVisible()))
+        if (FEditProps || (child.IsActive() && (showHidden || child.IsVisible())))
             AddSection(node, child, child.ShifName());
     }
     // The section's papers follow its subsections, each listed once.
     for (int i = 0; i < step->ItemCount(); ++i) {
         IAuditDataItem& item = step->Item(i);
-        if (!item.IsActive() || !(showHidden || item.IsVisible()) || !CanViewAt(item.AccessLevel()))
+        if (!FEditProps && (!item.IsActive() || !(showHidden || item.IsVisible()) || !CanViewAt(item.AccessLevel())))
             continue;
         auto* row = new QTreeWidgetItem(node);
         row->setData(0, kIdRole, item.ID());
@@ -313,7 +313,7 @@ void TAuditDataStepsFrame::Open(QTreeWidgetItem* node, int column)
 {
     IAuditDataItem* item = ItemOf(node);
     // A paper that the user may not read opens nothing, whichever column was clicked.
-    if (!item || !CanViewAt(item->AccessLevel()))
+    if (!item || FEditProps || !CanViewAt(item->AccessLevel()))
         return;
     if (column == colComment)
         Commands.acItemComment.execute();
@@ -322,8 +322,29 @@ void TAuditDataStepsFrame::Open(QTreeWidgetItem* node, int column)
     UpdateNode(node);
 }
 
+void TAuditDataStepsFrame::EnterEditPropMode()
+{
+    if (FEditProps || !FShown || !FEngagement.IsTeamLeader())
+        return;
+    FEditProps = true;
+    LoadTree();
+}
+
+void TAuditDataStepsFrame::LeaveEditPropMode(bool save)
+{
+    if (!FEditProps)
+        return;
+    FEditProps = false;
+    // What was made active or visible shows from a fresh reading.
+    if (save)
+        FEngagement.Unload();
+    LoadTree();
+}
+
 void TAuditDataStepsFrame::ContextMenu(const QPoint& at)
 {
+    if (FEditProps)
+        return;
     // The menu is of the focused node; the window hears by ID which node it was, as the objects may have gone since.
     QTreeWidgetItem* node = tlSteps->currentItem();
     const QPersistentModelIndex index = tlSteps->indexFromItem(node);

@@ -26,6 +26,11 @@ public:
     void SetRootStep(bool shown);
     void LoadTree();
 
+    /// Lists hidden, inactive and denied sections and papers too, for the team leader; no menus and no opening.
+    void EnterEditPropMode();
+    void LeaveEditPropMode(bool save);
+    bool EditProps() const { return FEditProps; }
+
     /// The objects of a node, found again; null when the node is of the other kind or its object has gone.
     IAuditDataStep* StepOf(QTreeWidgetItem* node) const;
     IAuditDataItem* ItemOf(QTreeWidgetItem* node) const;
@@ -49,6 +54,7 @@ private:
 
     IAuditDataMethod& FEngagement;
     bool FShown = false;
+    bool FEditProps = false;
     QTreeWidget* tlSteps;
     QGroupBox* gbDescription;
     QPlainTextEdit* meDescription;

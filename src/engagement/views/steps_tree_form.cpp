@@ -1,10 +1,13 @@
 #include "engagement/views/steps_tree_form.h"
 
 #include "engagement/views/access_look.h"
+#include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_frame.h"
 #include "platform/widgets/busy.h"
 
 #include <QLabel>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace quenley {
 
@@ -13,6 +16,16 @@ TAuditDataStepsTreeForm::TAuditDataStepsTreeForm(IAuditDataMethod& method)
       FMethod(method),
       fraSteps(new TAuditDataStepsFrame(method)),
       lbAccess(new QLabel),
+      pnlSettings(new QWidget),
+      acEditPropertiesMode(this, "acEditPropertiesMode", tr("Settings"), "permissions",
+                           {.hint = tr("Change item activity and permissions"),
+                            .run = [this] { EnterEditPropMode(); },
+                            .enabled = [this] { return !FMethod.Completed() && FMethod.IsTeamLeader() && !FEditProps; },
+                            .checked = [this] { return FEditProps; }}),
+      acPSave(this, "acPSave", tr("Save"), "save",
+              {.run = [this] { LeaveEditPropMode(true); }, .enabled = [this] { return FEditProps; }}),
+      acPCancel(this, "acPCancel", tr("Cancel"), "cancel",
+                {.run = [this] { LeaveEditPropMode(false); }, .enabled = [this] { return FEditProps; }}),
       acClose(this, "acClose", tr("Close"), "close", [this] {
           fraSteps->SetRootStep(false);
           Close();
@@ -27,7 +40,19 @@ TAuditDataStepsTreeForm::TAuditDataStepsTreeForm(IAuditDataMethod& method)
             ShowAccessLevel(*lbAccess, step->AccessLevel());
         else
             lbAccess->clear();
+        if (FEditProps)
+            RefreshSettingsTarget();
     };
+    pnlSettings->setObjectName("pnlSettings");
+    auto* settingsLayout = new QVBoxLayout(pnlSettings);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* bdcSettingsTop = new QToolBar(tr("Settings"));
+    bdcSettingsTop->setObjectName("bdcSettingsTop");
+    bdcSettingsTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bdcSettingsTop->addWidget(new QLabel(tr("Edit settings")));
+    bdcSettingsTop->addActions({&acPSave, &acPCancel});
+    settingsLayout->addWidget(bdcSettingsTop);
+    pnlSettings->hide();
     const WaitCursor wait;
     setWindowTitle(FMethod.Caption());
     fraSteps->SetRootStep(true);
@@ -38,9 +63,53 @@ TAuditDataStepsTreeForm::~TAuditDataStepsTreeForm()
     fraSteps->OnItemChanged = nullptr;
 }
 
+void TAuditDataStepsTreeForm::EnterEditPropMode()
+{
+    if (FEditProps || FMethod.Completed() || !FMethod.IsTeamLeader())
+        return;
+    if (!aclf) {
+        aclf = new TInstance<TAuditDataFrameSettings>;
+        aclf->setObjectName("aclf");
+        pnlSettings->layout()->addWidget(aclf);
+        aclf->show();
+    }
+    aclf->SetAuditID(FMethod.AuditID());
+    FEditProps = true;
+    pnlSettings->show();
+    aclf->Open();
+    fraSteps->EnterEditPropMode();
+    RefreshSettingsTarget();
+}
+
+void TAuditDataStepsTreeForm::LeaveEditPropMode(bool save)
+{
+    if (!FEditProps)
+        return;
+    FEditProps = false;
+    if (aclf)
+        aclf->Close(save);
+    fraSteps->LeaveEditPropMode(save);
+    pnlSettings->hide();
+    delete aclf;
+    aclf = nullptr;
+}
+
+void TAuditDataStepsTreeForm::RefreshSettingsTarget()
+{
+    if (!aclf)
+        return;
+    const IAuditDataItem* item = fraSteps->FocusedItem();
+    const IAuditDataStep* step = fraSteps->FocusedStep();
+    aclf->SetACLItem(item ? aiItem : aiStep);
+    aclf->SetID(item ? item->ID() : step ? step->ID() : -1);
+    aclf->RefreshItems();
+}
+
 Layout TAuditDataStepsTreeForm::BuildLayout()
 {
-    return Column{Item{fraSteps}, Across{Stretch{}, Item{lbAccess}}.named("StatusBar")}.flush();
+    return Column{Item{fraSteps}, Item{pnlSettings},
+                  Across{ToolBar{&acEditPropertiesMode}, Stretch{}, Item{lbAccess}}.named("StatusBar")}
+        .flush();
 }
 
 } // namespace quenley

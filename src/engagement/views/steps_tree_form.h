@@ -8,6 +8,7 @@ class QLabel;
 
 namespace quenley {
 
+class TAuditDataFrameSettings;
 class TAuditDataStepsFrame;
 
 /// The engagement in its tree layout: sections and papers in one tree.
@@ -22,16 +23,29 @@ public:
 
     qint64 AuditID() const { return FMethod.AuditID(); }
     TAuditDataStepsFrame& Steps() const { return *fraSteps; }
+    TAuditDataFrameSettings* Permissions() const { return aclf; }
+
+    /// The team leader's properties mode, as in the tree-and-list layout.
+    void EnterEditPropMode();
+    void LeaveEditPropMode(bool save);
 
 protected:
     Layout BuildLayout() override;
 
 private:
     IAuditDataMethod& FMethod;
+    void RefreshSettingsTarget();
+
     TAuditDataStepsFrame* fraSteps;
     QLabel* lbAccess;
+    QWidget* pnlSettings;
+    TAuditDataFrameSettings* aclf = nullptr;
+    bool FEditProps = false;
 
 public:
+    Action acEditPropertiesMode;
+    Action acPSave;
+    Action acPCancel;
     Action acClose;
 };
 

@@ -1,4 +1,5 @@
 #include "engagement/model/engagement_fixture.h"
+#include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_frame.h"
 #include "engagement/views/steps_tree_form.h"
@@ -90,6 +91,36 @@ TEST_F(StepsTreeForm, TakesThePlaceOfTheOtherLayout)
     ASSERT_TRUE(treeList);
     open();
     EXPECT_TRUE(treeList.isNull());
+}
+
+TEST_F(StepsTreeForm, PropertiesModeListsHiddenSectionsAndSaveShowsWhatTheLeaderMadeVisible)
+{
+    auditID = addBareEngagement(db, methodID);
+    db.execute("update AS_AUDIT_STEPS set STEP_VISIBLE = 0 where STEP_SHIF = 'B.2' and AUDIT_ID = :A",
+               {{"A", auditID}});
+    TAuditDataStepsTreeForm& form = open();
+    TAuditDataStepsFrame& frame = form.Steps();
+    node(frame, "B")->setExpanded(true);
+    EXPECT_EQ(children(node(frame, "B")), QStringList({"B.1"}));
+
+    services.ui.trigger(form, "acEditPropertiesMode");
+    node(frame, "B")->setExpanded(true);
+    EXPECT_EQ(children(node(frame, "B")), QStringList({"B.1", "B.2"})) << "the leader sees the hidden section";
+    frame.Tree().setCurrentItem(node(frame, "B.2"));
+    ASSERT_TRUE(form.Permissions());
+    DataSet& flags = form.Permissions()->Settings();
+    ASSERT_FALSE(flags["VISIBLE"].toBool());
+    flags.edit();
+    flags.set("VISIBLE", 1);
+    services.ui.trigger(form, "acPSave");
+
+    EXPECT_FALSE(form.Permissions());
+    node(frame, "B")->setExpanded(true);
+    EXPECT_EQ(children(node(frame, "B")), QStringList({"B.1", "B.2"}));
+    EXPECT_EQ(
+        db.scalar("select STEP_VISIBLE from AS_AUDIT_STEPS where STEP_SHIF = 'B.2' and AUDIT_ID = :A", {{"A", auditID}})
+            .toInt(),
+        1);
 }
 
 } // namespace
