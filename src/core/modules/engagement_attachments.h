@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/modules/engagement_elements.h"
+
+#include <QString>
+
+namespace quenley {
+
+/// One file attached to an engagement element. The setters store a change at once, unless the list holds its changes
+/// until the owner saves; setting the value that is there does nothing.
+class IAuditDataAttachment
+{
+public:
+    virtual ~IAuditDataAttachment() = default;
+
+    virtual QString GetFileName() const = 0;
+    virtual void SetFileName(const QString& name) = 0;
+    virtual QString GetDescription() const = 0;
+    virtual void SetDescription(const QString& description) = 0;
+    /// Carried into the following year's engagement.
+    virtual bool GetPinned() const = 0;
+    virtual void SetPinned(bool pinned) = 0;
+    /// Whether any data is stored for it.
+    virtual bool GetHasFile() const = 0;
+
+    /// Reads the whole file as the attachment's data, under the attachment's lock; another user's lock refuses with
+    /// its own message.
+    virtual void LoadFromFile(const QString& path) = 0;
+    /// Writes the data to the path, creating or replacing the file.
+    virtual void SaveToFile(const QString& path) = 0;
+    virtual void OpenFile() = 0;
+    virtual void EditFile() = 0;
+};
+
+/// The attachment folder of one element.
+class IAuditDataAttachments
+{
+public:
+    virtual ~IAuditDataAttachments() = default;
+
+    virtual int GetCount() = 0;
+    virtual IAuditDataAttachment& GetItem(int index) = 0;
+    /// Appends an attachment; `id` is -1 for a new one.
+    virtual IAuditDataAttachment& New(qint64 id, const QString& fileName, const QString& description, bool hasFile,
+                                      bool pinned) = 0;
+    /// Takes it from the list; the database loses it when the list is saved.
+    virtual void RemoveItem(IAuditDataAttachment& attachment) = 0;
+    /// Shows the owner's attached files in a window of their own; true when something changed.
+    virtual bool Edit() = 0;
+};
+
+/// An element that has attached files: a working paper, a question, or another owner of an attachment folder.
+class IAuditDataFileHolder
+{
+public:
+    virtual ~IAuditDataFileHolder() = default;
+
+    /// The level combined with the element's state, as for the element itself.
+    virtual TAuditAccessLevel GetAccessPermissions() = 0;
+    virtual IAuditDataAttachments& GetFileAttachments() = 0;
+};
+
+} // namespace quenley

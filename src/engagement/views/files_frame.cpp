@@ -1,0 +1,333 @@
+#include "engagement/views/files_frame.h"
+
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/theme/icons.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace quenley {
+namespace {
+
+constexpr int kAttachmentRole = Qt::UserRole + 1;
+
+IAuditDataAttachment* AttachmentOf(const QTreeWidgetItem* node)
+{
+    return node ? reinterpret_cast<IAuditDataAttachment*>(node->data(0, kAttachmentRole).value<quintptr>()) : nullptr;
+}
+
+/// Our own shortcut: a small text naming the file it stands for, which opening the attachment follows.
+QByteArray LinkRecord(const QFileInfo& target)
+{
+    return "[Link]\nTarget=" + target.absoluteFilePath().toUtf8() + "\nFolder=" + target.absolutePath().toUtf8() + "\n";
+}
+
+} // namespace
+
+TAuditDataFrameFiles::TAuditDataFrameFiles(QWidget* parent)
+    : QWidget(parent),
+      tlFiles(new QTreeWidget),
+      acFView(this, "acFView", tr("View"), "preview",
+              {.shortcut = "Ctrl+O",
+               .run =
+                   [this] {
+                       for (IAuditDataAttachment* attachment : Selected())
+                           attachment->OpenFile();
+                   },
+               .enabled = [this] { return FFileHolder && !Selected().empty(); }}),
+      acEdit(this, "acEdit", tr("Edit"), "edit",
+             {.shortcut = "Ctrl+E",
+              .run = [this] { Focused()->EditFile(); },
+              .enabled = [this] { return !GetReadOnly() && Focused(); }}),
+      acFAddFile(this, "acFAddFile", tr("Attach"), "attachment",
+                 {.shortcut = "Ctrl+A",
+                  .run = [this] { AttachFiles(askOpenFiles({.title = tr("Attach")})); },
+                  .enabled = [this] { return !GetReadOnly(); }}),
+      acFAddAsShortcut(this, "acFAddAsShortcut", tr("Attach as shortcut"), "link",
+                       {.shortcut = "Ctrl+L",
+                        .run = [this] { AttachAsShortcuts(askOpenFiles({.title = tr("Attach as shortcut")})); },
+                        .enabled = [this] { return !GetReadOnly(); }}),
+      acPaste(this, "acPaste", tr("Paste"), "paste", {.shortcut = "Ctrl+V", .run = [this] { Paste(); }}),
+      acFRemove(this, "acFRemove", tr("Delete"), "delete",
+                {.shortcut = "Ctrl+Del",
+                 .run = [this] { Remove(); },
+                 .enabled = [this] { return !GetReadOnly() && !Selected().empty(); }}),
+      acFSaveToFile(this, "acFSaveToFile", tr("Save"), "save",
+                    {.shortcut = "Ctrl+S",
+                     .run =
+                         [this] {
+                             IAuditDataAttachment* attachment = Focused();
+                             const QString path = askSaveFile(
+                                 {.title = tr("Save"), .fileName = safeFileName(attachment->GetFileName())});
+                             if (!path.isEmpty())
+                                 attachment->SaveToFile(path);
+                         },
+                     .enabled = [this] { return CanView() && Focused(); },
+                     .visible = [this] { return tlFiles->selectedItems().size() < 2; }}),
+      acFBrowseFolder(this, "acFBrowseFolder", tr("Save"), "save-all",
+                      {.shortcut = "Ctrl+Shift+S",
+                       .run = [this] { SaveSelectedToFolder(); },
+                       .enabled = [this] { return CanView() && tlFiles->selectedItems().size() > 1; },
+                       .visible = [this] { return CanView() && tlFiles->selectedItems().size() > 1; }}),
+      // Renaming stores at once, so it needs what the other changes need.
+      acFRename(this, "acFRename", tr("Rename"), "rename",
+                {.shortcut = "F2",
+                 .run = [this] { EditText(true); },
+                 .enabled = [this] { return !GetReadOnly() && Focused(); }}),
+      acDescription(this, "acDescription", tr("Description"), "note",
+                    {.shortcut = "Ctrl+D",
+                     .run = [this] { EditText(false); },
+                     .enabled = [this] { return !GetReadOnly() && Focused(); }}),
+      acPinned(this, "acPinned", tr("For next audit"), "pin",
+               {.shortcut = "Ctrl+N",
+                .run = [this] { TogglePinned(); },
+                .enabled = [this] { return !GetReadOnly() && Focused(); },
+                .checked = [this] { return Focused() && Focused()->GetPinned(); }})
+{
+    tlFiles->setObjectName("tlFiles");
+    tlFiles->setColumnCount(ColumnCount);
+    tlFiles->setHeaderLabels({tr("№"), QString(), tr("File"), tr("Description")});
+    tlFiles->headerItem()->setIcon(colPinned, icon("pin"));
+    tlFiles->setRootIsDecorated(false);
+    tlFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tlFiles->header()->setStretchLastSection(true);
+    tlFiles->header()->setSectionResizeMode(colPinned, QHeaderView::ResizeToContents);
+    tlFiles->header()->resizeSection(colNo, 36);
+    tlFiles->header()->resizeSection(colName, 220);
+    connect(tlFiles, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int column) {
+        guard([&] {
+            if (column == colPinned)
+                acPinned.execute();
+            else if (column == colDescription)
+                acDescription.execute();
+            else
+                acFView.execute();
+        });
+    });
+    tlFiles->setContextMenuPolicy(Qt::ActionsContextMenu);
+    tlFiles->addActions({&acFView, &acEdit, &acFAddFile, &acFAddAsShortcut, &acFRemove, &acFSaveToFile,
+                         &acFBrowseFolder, &acFRename, &acDescription, &acPinned});
+
+    auto* caption = new QLabel(tr("Attached files"));
+    caption->setObjectName("lbCaption");
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    auto* buttons = new QToolBar(tr("Files"));
+    buttons->setObjectName("tbFiles");
+    buttons->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    buttons->addActions(
+        {&acFView, &acEdit, &acFAddFile, &acFRemove, &acFSaveToFile, &acFBrowseFolder, &acPinned, &acDescription});
+    auto* top = new QHBoxLayout;
+    top->addWidget(caption);
+    top->addStretch();
+    top->addWidget(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(tlFiles);
+}
+
+bool TAuditDataFrameFiles::GetReadOnly() const
+{
+    return FReadOnly || !FFileHolder || !CanEditAt(FFileHolder->GetAccessPermissions());
+}
+
+bool TAuditDataFrameFiles::CanView() const
+{
+    return FFileHolder && CanViewAt(FFileHolder->GetAccessPermissions());
+}
+
+void TAuditDataFrameFiles::SetFileHolder(IAuditDataFileHolder* holder)
+{
+    if (holder == FFileHolder)
+        return;
+    const QSignalBlocker block(tlFiles);
+    tlFiles->clear();
+    FFileHolder = holder;
+    if (!holder)
+        return;
+    FReadOnly = !CanEditAt(holder->GetAccessPermissions());
+    IAuditDataAttachments& attachments = holder->GetFileAttachments();
+    for (int i = 0; i < attachments.GetCount(); ++i)
+        AddRow(attachments.GetItem(i));
+}
+
+IAuditDataAttachment* TAuditDataFrameFiles::Focused() const
+{
+    return FFileHolder ? AttachmentOf(tlFiles->currentItem()) : nullptr;
+}
+
+std::vector<IAuditDataAttachment*> TAuditDataFrameFiles::Selected() const
+{
+    std::vector<IAuditDataAttachment*> selected;
+    if (!FFileHolder)
+        return selected;
+    for (QTreeWidgetItem* node : tlFiles->selectedItems())
+        selected.push_back(AttachmentOf(node));
+    if (selected.empty() && Focused())
+        selected.push_back(Focused());
+    return selected;
+}
+
+void TAuditDataFrameFiles::AddRow(IAuditDataAttachment& attachment)
+{
+    auto* node = new QTreeWidgetItem(tlFiles);
+    node->setData(0, kAttachmentRole, QVariant::fromValue(reinterpret_cast<quintptr>(&attachment)));
+    RefreshNode(node);
+    Renumber();
+}
+
+void TAuditDataFrameFiles::RefreshNode(QTreeWidgetItem* node)
+{
+    const IAuditDataAttachment* attachment = AttachmentOf(node);
+    if (!attachment)
+        return;
+    node->setIcon(colPinned, attachment->GetPinned() ? icon("pin") : QIcon());
+    node->setToolTip(colPinned, attachment->GetPinned() ? tr("For next audit") : QString());
+    node->setText(colName, attachment->GetFileName());
+    node->setText(colDescription, attachment->GetDescription());
+    // An attachment without stored data is grey.
+    for (int column = 0; column < ColumnCount; ++column)
+        node->setForeground(column, attachment->GetHasFile() ? palette().text() : palette().placeholderText());
+}
+
+void TAuditDataFrameFiles::Renumber()
+{
+    for (int i = 0; i < tlFiles->topLevelItemCount(); ++i)
+        tlFiles->topLevelItem(i)->setText(colNo, QString::number(i + 1));
+}
+
+void TAuditDataFrameFiles::AttachFiles(const QStringList& paths)
+{
+    if (GetReadOnly())
+        return;
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        // A file that is gone or cannot be read adds nothing, rather than an attachment without its data.
+        if (!file.isFile() || !file.isReadable())
+            continue;
+        if (isFileInUse(path)) {
+            showError(tr("File %1 is in use.").arg(file.fileName()));
+            continue;
+        }
+        IAuditDataAttachment& attachment =
+            FFileHolder->GetFileAttachments().New(-1, file.fileName(), QString(), true, false);
+        attachment.LoadFromFile(file.absoluteFilePath());
+        AddRow(attachment);
+    }
+}
+
+void TAuditDataFrameFiles::AttachAsShortcuts(const QStringList& paths)
+{
+    if (GetReadOnly())
+        return;
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        throw Error(tr("No temporary folder for the shortcut."));
+    for (const QString& path : paths) {
+        const QFileInfo target(path);
+        if (!target.exists())
+            continue;
+        const QString link = folder.filePath(safeFileName(target.fileName() + ".lnk"));
+        QSaveFile record(link);
+        openForWriting(record);
+        writeAll(record, LinkRecord(target));
+        commitFile(record);
+        IAuditDataAttachment& attachment =
+            FFileHolder->GetFileAttachments().New(-1, target.fileName() + ".lnk", QString(), true, false);
+        attachment.LoadFromFile(link);
+        AddRow(attachment);
+    }
+}
+
+void TAuditDataFrameFiles::Paste()
+{
+    if (GetReadOnly())
+        return;
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasUrls())
+        return;
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (paths.isEmpty() || !confirm(tr("Attach files from Clipboard")))
+        return;
+    AttachFiles(paths);
+}
+
+void TAuditDataFrameFiles::Remove()
+{
+    const QList<QTreeWidgetItem*> nodes = tlFiles->selectedItems();
+    if (nodes.size() > 1) {
+        if (!confirm(tr("Remove selected %1 file(s)?").arg(nodes.size())))
+            return;
+        for (QTreeWidgetItem* node : nodes) {
+            FFileHolder->GetFileAttachments().RemoveItem(*AttachmentOf(node));
+            delete node;
+        }
+    } else if (QTreeWidgetItem* node = nodes.isEmpty() ? tlFiles->currentItem() : nodes.first()) {
+        if (!confirm(tr("Remove %1  from attached files' list?").arg(AttachmentOf(node)->GetFileName())))
+            return;
+        FFileHolder->GetFileAttachments().RemoveItem(*AttachmentOf(node));
+        delete node;
+    }
+    Renumber();
+}
+
+void TAuditDataFrameFiles::SaveSelectedToFolder()
+{
+    const QString folder = askFolder(tr("Save"));
+    if (folder.isEmpty())
+        return;
+    // The names are the users' own words: each must name a file inside the chosen folder.
+    for (IAuditDataAttachment* attachment : Selected())
+        attachment->SaveToFile(QDir(folder).filePath(safeFileName(attachment->GetFileName())));
+}
+
+void TAuditDataFrameFiles::EditText(bool name)
+{
+    IAuditDataAttachment* attachment = Focused();
+    if (!attachment)
+        return;
+    const std::optional<QString> text =
+        askText(name ? tr("Rename") : tr("Description"), name ? tr("File") : tr("Description"),
+                name ? attachment->GetFileName() : attachment->GetDescription());
+    if (!text)
+        return;
+    if (name)
+        attachment->SetFileName(text->left(255));
+    else
+        attachment->SetDescription(text->left(255));
+    RefreshNode(tlFiles->currentItem());
+}
+
+void TAuditDataFrameFiles::TogglePinned()
+{
+    IAuditDataAttachment* focused = Focused();
+    if (!focused)
+        return;
+    const bool pinned = !focused->GetPinned();
+    for (QTreeWidgetItem* node :
+         tlFiles->selectedItems().isEmpty() ? QList{tlFiles->currentItem()} : tlFiles->selectedItems()) {
+        AttachmentOf(node)->SetPinned(pinned);
+        RefreshNode(node);
+    }
+}
+
+} // namespace quenley
