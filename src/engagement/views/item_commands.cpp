@@ -1,5 +1,11 @@
 #include "engagement/views/item_commands.h"
 
+#include "engagement/model/audit_data_item.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/widgets/messages.h"
+
 #include <QDateTime>
 
 namespace quenley {
@@ -40,6 +46,35 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                  {.hint = tr("Preview"),
                   .run = [this] { FFocused()->View(); },
                   .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
+      acItemLoadFromFile(owner, "acItemLoadFromFile", tr("Load from file"), "load",
+                         {.hint = tr("Load from file"),
+                          .run =
+                              [this] {
+                                  auto* item = dynamic_cast<TAuditDataItem*>(FFocused());
+                                  const QString path = item ? askOpenFile({.title = tr("Load from file")}) : QString();
+                                  if (path.isEmpty())
+                                      return;
+                                  item->LoadFromFile(path);
+                                  FChanged();
+                              },
+                          .enabled = [this] { return FileEnabled(); }}),
+      // As the pop-up menu does, the toolbar demands the right to save the paper's file.
+      acItemSaveToFile(
+          owner, "acItemSaveToFile", tr("Save to file"), "save",
+          {.hint = tr("Save to file"),
+           .run =
+               [this] {
+                   auto* item = dynamic_cast<TAuditDataItem*>(FFocused());
+                   if (!item)
+                       return;
+                   if (!item->ACL().CanSave)
+                       throw Error(tr("You have no permission to perform this action."));
+                   const QString path =
+                       askSaveFile({.title = tr("Save to file"), .fileName = safeFileName(item->GetDefaultFileName())});
+                   if (!path.isEmpty())
+                       item->SaveToFile(path);
+               },
+           .enabled = [this] { return FileEnabled() && FFocused()->ACL().CanSave; }}),
       acItemComment(owner, "acItemComment", tr("Comment"), "comment",
                     {.hint = tr("Comment"),
                      .run =
@@ -85,6 +120,14 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
       FFocused(std::move(focused)),
       FChanged(std::move(changed))
 {
+}
+
+bool TItemCommands::FileEnabled() const
+{
+    const IAuditDataItem* item = FFocused();
+    // Until the file papers' feature registers their class, such a paper has no file to load or save.
+    return item && CanEditAt(item->AccessLevel()) && item->ItemType() == sitFile &&
+           !dynamic_cast<const TAuditDataItemUnknown*>(item);
 }
 
 TAuditAccessLevel TItemCommands::FocusedLevel() const

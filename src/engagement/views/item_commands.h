@@ -35,6 +35,8 @@ public:
 
     Action acItemEdit;
     Action acItemView;
+    Action acItemLoadFromFile;
+    Action acItemSaveToFile;
     Action acItemComment;
     Action acItemComplete;
     Action acItemCheck;
@@ -43,6 +45,8 @@ public:
 private:
     TAuditAccessLevel FocusedLevel() const;
     bool CompleteEnabled();
+    /// A file paper that the user may change.
+    bool FileEnabled() const;
 
     IAuditDataMethod& FEngagement;
     TFocused FFocused;

@@ -85,7 +85,8 @@ TAuditDataFrameItems::TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget
     tbButtons = new QToolBar(tr("Buttons"));
     tbButtons->setObjectName("tbButtons");
     tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    tbButtons->addActions({&Commands.acItemEdit, &Commands.acItemView});
+    tbButtons->addActions(
+        {&Commands.acItemEdit, &Commands.acItemView, &Commands.acItemLoadFromFile, &Commands.acItemSaveToFile});
     tbButtons->addSeparator();
     tbButtons->addAction(&Commands.acItemComment);
     tbButtons->addSeparator();

@@ -110,7 +110,8 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tbButtons->addActions({&acExpandAll, &acCollapseAll, &acWordWrap});
     tbButtons->addSeparator();
-    tbButtons->addActions({&Commands.acItemEdit, &Commands.acItemView});
+    tbButtons->addActions(
+        {&Commands.acItemEdit, &Commands.acItemView, &Commands.acItemLoadFromFile, &Commands.acItemSaveToFile});
     tbButtons->addSeparator();
     tbButtons->addAction(&Commands.acItemComment);
     tbButtons->addSeparator();
