@@ -7,16 +7,14 @@
 namespace quenley {
 namespace {
 
+const Macros kOfClient{{"condition", "CONTRACTOR_ID = :CONTRACTOR_ID order by OFFICE_NAME"}};
+const Macros kOne{{"condition", "OFFICE_ID = :OFFICE_ID"}};
 const Sql kPremises{"select OFFICE_ID, CONTRACTOR_ID, OFFICE_NAME, OFFICE_TYPE, ADDRESS_COUNTRY_NAME, "
                     "ADDRESS_REGION_NAME, ADDRESS_MUNICIPALITY, ADDRESS_CITY_NAME, ADDRESS_POSTAL_CODE, ADDRESS_AREA, "
                     "ADDRESS_LINE, ADDRESS_HOUSING_ESTATE, ADDRESS_STREET, ADDRESS_STREET_NUMBER, ADDRESS_BLOCK, "
                     "ADDRESS_ENTRANCE, ADDRESS_FLOOR, ADDRESS_APPARTMENT, ADDRESS_GPS_LON, ADDRESS_GPS_LAT "
-                    "from VIEW_CRM_CONTRACTOR_OFFICES where CONTRACTOR_ID = :CONTRACTOR_ID order by OFFICE_NAME"};
-const Sql kPremise{"select OFFICE_ID, CONTRACTOR_ID, OFFICE_NAME, OFFICE_TYPE, ADDRESS_COUNTRY_NAME, "
-                   "ADDRESS_REGION_NAME, ADDRESS_MUNICIPALITY, ADDRESS_CITY_NAME, ADDRESS_POSTAL_CODE, ADDRESS_AREA, "
-                   "ADDRESS_LINE, ADDRESS_HOUSING_ESTATE, ADDRESS_STREET, ADDRESS_STREET_NUMBER, ADDRESS_BLOCK, "
-                   "ADDRESS_ENTRANCE, ADDRESS_FLOOR, ADDRESS_APPARTMENT, ADDRESS_GPS_LON, ADDRESS_GPS_LAT "
-                   "from VIEW_CRM_CONTRACTOR_OFFICES where OFFICE_ID = :OFFICE_ID"};
+                    "from VIEW_CRM_CONTRACTOR_OFFICES where &condition",
+                    {kOfClient, kOne}};
 const Sql kDeletePremise{"delete from VIEW_CRM_CONTRACTOR_OFFICES where OFFICE_ID = :OLD_OFFICE_ID"};
 
 } // namespace
@@ -30,7 +28,7 @@ TCRMContractorsDMOffices::TCRMContractorsDMOffices()
       acDelete(this, "acOfficeDelete", tr("Delete"), "delete",
                {.run = [this] { Delete(); }, .enabled = [this] { return !List["OFFICE_ID"].isNull(); }})
 {
-    List.define({.select = kPremises, .key = {"OFFICE_ID"}, .remove = kDeletePremise},
+    List.define({.select = kPremises.variant(0), .key = {"OFFICE_ID"}, .remove = kDeletePremise},
                 {Field{"OFFICE_ID", tr("ID")}.hidden(),
                  Field{"CONTRACTOR_ID"}.hidden(),
                  Field{"OFFICE_NAME", tr("Name")}.width(24),
@@ -77,7 +75,7 @@ void TCRMContractorsDMOffices::New()
     // Reading all rows again would drop the deletions that the client editor has not yet written.
     if (!List.hasChanges())
         return List.refresh();
-    if (const std::optional<Record> row = List.readTransaction()->row(kPremise, {{"OFFICE_ID", premise}}))
+    if (const std::optional<Record> row = List.readTransaction()->row(kPremises.variant(1), {{"OFFICE_ID", premise}}))
         List.moveTo(List.load(*row));
 }
 

@@ -1,9 +1,11 @@
+#include "core/database/vel_dm.h"
 #include "core/modules/contractors.h"
 #include "practice/crm/premises/premise_form.h"
 #include "practice/crm/premises/premises_tab.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
+#include "ui/templates/data/contractor_tab.h"
 
 namespace quenley::test {
 namespace {
@@ -105,6 +107,35 @@ TEST(Premises, ANewPremiseBelongsToItsClientAndKnowsItsKeyOnceSaved)
     EXPECT_EQ(form.DataModule().FOfficeID,
               app.database().scalar("select OFFICE_ID from CRM_CONTRACTOR_OFFICES where CONTRACTOR_ID = :C",
                                     {{"C", client}}));
+}
+
+// In the client editor a deletion waits for the client's save, and a premise added meanwhile does not undo it.
+TEST(Premises, TheEditorDeletesThemWithTheClient)
+{
+    TestApp app;
+    const qint64 client = AddClient(app.database(), "Acme");
+    insertRow(app.database(), "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", "Old depot"}},
+              "OFFICE_ID");
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    Transaction update(VelDM->cnVel);
+    const std::unique_ptr<TCRMContractorsFrameEditPart> part =
+        CRMContractorEditParts().at(TContractorEditPart::Premises)();
+    app.ui.show(*part);
+    part->OpenDataSets(client, read, update);
+    GridDriver grid(*part, "tvOffices");
+    grid.select("OFFICE_NAME", "Old depot");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(*part, "acOfficeDelete");
+    TypePremise(app.ui, "New depot", {});
+    app.ui.trigger(*part, "acOfficeNew");
+    EXPECT_EQ(grid.rows({"OFFICE_NAME"}), QStringList{"New depot"});
+    EXPECT_EQ(Premises(app.database(), client).size(), 2) << "the deletion waits";
+    {
+        const SaveScope save(update);
+        part->ApplyUpdates();
+    }
+    part->CloseDataSets();
+    EXPECT_EQ(Premises(app.database(), client), QStringList{"New depot|<null>|+359 2 555"});
 }
 
 // A premise that the database refuses is not stored, and its window stays open with what was typed.
