@@ -167,11 +167,11 @@ Layout TAuditDataMethodsAllAudits::BuildLayout()
             .hidden(FContractorID >= 0);
     const Layout information = Page{
         tr("Information"),
-        Across{Column{Input{"AUDIT_PERIOD_FROM"}.readOnly(), Input{"AUDIT_PERIOD_TO"}.readOnly(),
-                      Input{"AUDIT_START_DATE"}.readOnly(), Input{"AUDIT_FINISHED"}.readOnly()},
+        Across{Column{Input{"AUDIT_PERIOD_FROM"}.readOnly().width(14), Input{"AUDIT_PERIOD_TO"}.readOnly().width(14),
+                      Input{"AUDIT_START_DATE"}.readOnly().width(14), Input{"AUDIT_FINISHED"}.readOnly().width(14)},
                Column{Input{"AUDIT_CONTRACTUAL_AMOUNT"}.readOnly(), Input{"AUDIT_CONTRACTUAL_HOURS"}.readOnly(),
-                      Input{"AUDIT_TYPE"}.readOnly(), Input{"PLANNED_HOURS"}.readOnly()},
-               Column{Input{"AUDIT_IS_PROJECT"}.readOnly(), Input{"AUDIT_IS_PLANNED"}.readOnly(), Stretch{}}},
+                      Input{"AUDIT_TYPE"}.readOnly(), Input{"PLANNED_HOURS"}.readOnly()}},
+        Across{Input{"AUDIT_IS_PROJECT"}.readOnly(), Input{"AUDIT_IS_PLANNED"}.readOnly(), Stretch{}},
         Group{tr("Previous"), Input{"AUDIT_PREVIOUS_AUDITOR"}.readOnly(), Input{"AUDIT_PREVIOUS_PERIOD"}.readOnly()}
             .hidden(),
         Stretch{}}.named("tsInformation");
@@ -207,6 +207,7 @@ Layout TAuditDataMethodsAllAudits::BuildLayout()
                                  Separator{}, acCompleteAudit, acUncompleteAudit})
                    .stretch(2),
                Tabs{information, team, note}.named("tsDetails").stretch(1)}
+            .stretch(3)
             .of(fbdsAudits);
     return Column{Splitter{clients, audits}.stretch(1),
                   Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};

@@ -125,20 +125,10 @@ void TAuditDataMethodsUserAudits::QuickFilterChanged()
 
 Layout TAuditDataMethodsUserAudits::BuildLayout()
 {
-    MenuItems filters{new QLabel(tr("State:")),
-                      acQFStateAll,
-                      acQFStateActive,
-                      acQFStateCompleted,
-                      acQFStatePlanned,
-                      Separator{},
-                      new QLabel(tr("Engagement type:")),
-                      acQFTypeAll,
-                      acQFTypeAudits,
-                      acQFTypeProjects,
-                      Separator{},
-                      new QLabel(tr("Audit types:"))};
+    MenuItems types{new QLabel(tr("Engagement type:")), acQFTypeAll, acQFTypeAudits, acQFTypeProjects, Separator{},
+                    new QLabel(tr("Audit types:"))};
     for (const auto& action : AuditTypeFilters)
-        filters.emplace_back(*action);
+        types.emplace_back(*action);
     const auto rowColour = [](const GridCell& cell, CellStyle& style) {
         const Row& row = cell.row;
         if (row["AUDIT_HAS_METHOD"].toInt() == 0)
@@ -148,7 +138,10 @@ Layout TAuditDataMethodsUserAudits::BuildLayout()
         else if (row["AUDIT_IS_PROJECT"].toBool())
             style = TDMResources::cxsEngagementColorProject();
     };
-    return Column{ToolBar{acEditAudit}.named("tbMain"), ToolBar{filters}.named("tbQuickFilters"),
+    return Column{ToolBar{acEditAudit, Separator{}, new QLabel(tr("State:")), acQFStateAll, acQFStateActive,
+                          acQFStateCompleted, acQFStatePlanned}
+                      .named("tbMain"),
+                  ToolBar{types}.named("tbQuickFilters"),
                   Grid{tlAudits, fbdsAudits}
                       .columns({GridColumn{"AUDIT_SHIF"}.width(80), GridColumn{"AUDIT_NAME"}.stretch(),
                                 GridColumn{"AUDIT_TYPE"}.choices(ImagePickList<TAuditType>()).width(110),

@@ -1,0 +1,207 @@
+#include "core/modules/engagement_manager.h"
+#include "engagement/lifecycle/all_audits_form.h"
+#include "engagement/lifecycle/audit_lifecycle.h"
+#include "engagement/lifecycle/complete_audit_form.h"
+#include "engagement/lifecycle/copy_audit_form.h"
+#include "engagement/lifecycle/delete_audit_form.h"
+#include "engagement/lifecycle/user_audits_form.h"
+#include "engagement/model/audit_data_methods.h"
+#include "engagement/views/steps_form.h"
+#include "engagement_fixture.h"
+#include "platform/data/errors.h"
+#include "ui/templates/base/form_utils.h"
+
+namespace quenley::test {
+namespace {
+
+/// On the server: Anna leads the engagement and Maria is a plain member; both may change engagements.
+class AuditLists : public EngagementFixture
+{
+protected:
+    AuditLists() : EngagementFixture(TestServices::Server)
+    {
+        RegisterEngagementModel();
+        RegisterEngagementViews();
+        RegisterAuditLifecycle();
+        anna = services.addUser("ANNA", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"Contractors", aclRead}});
+        maria = services.addUser("MARIA", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"Contractors", aclRead}});
+        switchToEngagement({{"CONTRACTOR_ID", client}, {"AUDIT_PERIOD", 2025}, {"AUDIT_SHIF", "FY25"}});
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :ANNA where AUDIT_ID = :ID",
+                   {{"ANNA", anna}, {"ID", auditID}});
+        for (const qint64 employee : {anna, maria})
+            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :EMPLOYEE, 0)",
+                       {{"ID", auditID}, {"EMPLOYEE", employee}});
+        db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:ID)", {{"ID", auditID}});
+        addPaperFiles(auditID, "A1");
+    }
+
+    static IAuditDataMethods& audits() { return AuditApp->Audits(); }
+
+    /// The window of all engagements at the engagement.
+    TAuditDataMethodsAllAudits& allAudits(qint64 audit)
+    {
+        audits().Load();
+        audits().Show();
+        auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+        if (!form)
+            throw Error("The list of all engagements did not open");
+        const qint64 owner =
+            db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", audit}}).toInt64();
+        EXPECT_TRUE(form->fbdsContractors.locate("CONTRACTOR_ID", owner));
+        EXPECT_TRUE(form->fbdsAudits.locate("AUDIT_ID", audit));
+        UiDriver::settle();
+        return *form;
+    }
+
+    QStringList shownCommands(TAuditDataMethodsAllAudits& form)
+    {
+        QStringList shown;
+        for (const char* name : {"acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit",
+                                 "acUncompleteAudit", "acSelectAudit"})
+            if (UiDriver::action(form, name).isVisible() && UiDriver::isEnabled(form, name))
+                shown << name;
+        return shown;
+    }
+
+    qint64 client = addClient("Client");
+    qint64 anna = -1;
+    qint64 maria = -1;
+    UiDriver& ui = services.ui;
+};
+
+TEST_F(AuditLists, CompletesWithTheDefaultsAndAPlainMemberCannotUnlock)
+{
+    services.restart("ANNA");
+    TAuditDataMethodsAllAudits& form = allAudits(auditID);
+    EXPECT_EQ(shownCommands(form), QStringList({"acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit",
+                                                "acSelectAudit"}));
+    UiDriver::screenshot(form, "engagement-all");
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acComplete"); });
+    ui.trigger(form, "acCompleteAudit");
+
+    // Locked: only Unlock, Copy and Open stay, and the server refuses every write.
+    EXPECT_TRUE(form.fbdsAudits.locate("AUDIT_ID", auditID));
+    UiDriver::settle();
+    EXPECT_EQ(shownCommands(form), QStringList({"acCopyAudit", "acUncompleteAudit", "acSelectAudit"}));
+    Connection asAnna(db.options("ANNA"));
+    for (const char* write : {"update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = 'Late' where AUDIT_ID = :ID",
+                              "execute procedure UPDATE_AUDIT_AUDITS_OPTIONS(:ID, 1, 0)",
+                              "execute procedure UPDATE_AUDIT_TEAMMEMBER(:ID, 1, 1, 0)"})
+        EXPECT_THAT(errorOf([&] { asAnna.defaultTransaction().execute(Sql{write}, {{"ID", auditID}}); }),
+                    testing::HasSubstr("ERRAUDITISCOMPLETED"))
+            << write;
+
+    // The engagement that follows has the next year and only the pinned files.
+    const qint64 next =
+        db.scalar("select AUDIT_ID from AUDIT_AUDITS where AUDIT_PREVIOUS_ID = :ID", {{"ID", auditID}}).toInt64();
+    EXPECT_EQ(db.rows("select AUDIT_PERIOD, AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", next}}),
+              QStringList{"2026|<null>"});
+    EXPECT_EQ(paperFiles(next, "A1"), QStringList{"letter.pdf|1"});
+
+    services.restart("MARIA");
+    TAuditDataMethodsAllAudits& asMaria = allAudits(auditID);
+    ui.expectMessage("Unlock engagement?", "Yes");
+    ui.expectError("ERRNOPERMISSIONS");
+    ui.trigger(asMaria, "acUncompleteAudit");
+    EXPECT_FALSE(db.scalar("select AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}).isNull());
+}
+
+TEST_F(AuditLists, CopiesToAnotherClientAndDeletesTheCopyWithoutTouchingTheOriginal)
+{
+    const qint64 other = addClient("Other client");
+    const QStringList original = rowsOf(auditID);
+    services.restart("ANNA");
+    TAuditDataMethodsAllAudits& form = allAudits(auditID);
+    ui.expectDialog<TAuditDataMethodsCopyAudit>([&](TAuditDataMethodsCopyAudit& dialog) {
+        ui.check(dialog, "chChangeContractor");
+        ui.type(dialog, "cbContractor", "Other client");
+        ui.trigger(dialog, "acCopy");
+    });
+    ui.trigger(form, "acCopyAudit");
+    const qint64 copy =
+        db.scalar("select AUDIT_ID from AUDIT_AUDITS where CONTRACTOR_ID = :OTHER", {{"OTHER", other}}).toInt64();
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(paperFiles(copy, "A1"), QStringList({"notes.txt|0", "letter.pdf|1"}));
+
+    TAuditDataMethodsAllAudits& again = allAudits(copy);
+    ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](auto& dialog) {
+        ui.check(dialog, "chDelete");
+        ui.expectMessage("Delete selected engagement?", "Yes");
+        ui.trigger(dialog, "acDelete");
+    });
+    ui.trigger(again, "acDeleteAudit");
+    EXPECT_EQ(rowsOf(copy), QStringList());
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", copy}}), 0);
+    EXPECT_EQ(rowsOf(auditID), original);
+    EXPECT_EQ(paperFiles(auditID, "A1"), QStringList({"notes.txt|0", "letter.pdf|1"}));
+}
+
+TEST_F(AuditLists, ThePlannedOneCannotBeOpenedAndTheOtherOpensAsTheCurrentEngagement)
+{
+    const qint64 planned =
+        insertRow(db, "AUDIT_AUDITS", {{"AUDIT_NAME", "Planned"}, {"CONTRACTOR_ID", client}, {"AUDIT_IS_PLANNED", 1}},
+                  "AUDIT_ID")
+            .toInt64();
+    services.restart("ANNA");
+    TAuditDataMethodsAllAudits& form = allAudits(planned);
+    EXPECT_EQ(shownCommands(form), QStringList({"acEditAudit", "acDeleteAudit", "acSelectAudit"}));
+    ui.expectError("Audit is planned");
+    ui.trigger(form, "acSelectAudit");
+
+    EXPECT_TRUE(form.fbdsAudits.locate("AUDIT_ID", auditID));
+    ui.trigger(form, "acSelectAudit");
+    EXPECT_EQ(audits().CurrentAuditID(), auditID);
+    EXPECT_EQ(db.scalar("select WORKING_AUDIT from EMPLOYEE_AUDIT_WORK where EMPLOYEE_ID = :ANNA", {{"ANNA", anna}}),
+              auditID);
+}
+
+TEST_F(AuditLists, TheUsersEngagementsFollowTheQuickFilters)
+{
+    const qint64 completed = addBareEngagement(db, methodID, {{"AUDIT_NAME", "Closed"}, {"AUDIT_TYPE", 3}});
+    const qint64 planned =
+        insertRow(db, "AUDIT_AUDITS", {{"AUDIT_NAME", "Planned"}, {"AUDIT_TYPE", 1}, {"AUDIT_IS_PLANNED", 1}},
+                  "AUDIT_ID")
+            .toInt64();
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :ID", {{"ID", completed}});
+    for (const qint64 audit : {completed, planned})
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :ANNA, 0)",
+                   {{"ID", audit}, {"ANNA", anna}});
+    services.restart("ANNA");
+    audits().Load();
+    audits().ChooseAudit(false);
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsUserAudits>();
+    ASSERT_TRUE(form);
+    const auto listed = [&] {
+        QStringList names;
+        for (const Row& row : form->fbdsAudits.allRows())
+            names << row["AUDIT_NAME"].toString();
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(listed(), QStringList{"Annual audit"}) << "active ones at first";
+    UiDriver::screenshot(*form, "engagement-choose");
+    ui.trigger(*form, "acQFStateCompleted");
+    EXPECT_EQ(listed(), QStringList{"Closed"});
+    ui.trigger(*form, "acQFStatePlanned");
+    EXPECT_EQ(listed(), QStringList{"Planned"});
+    ui.trigger(*form, "acQFStateAll");
+    EXPECT_EQ(listed(), QStringList({"Annual audit", "Closed", "Planned"}));
+
+    // No type pressed lists every type, as all five do.
+    for (const char* type : {"acQFatInitial", "acQFatSubsequent", "acQFatIntermediate", "acQFatOther"})
+        ui.trigger(*form, type);
+    EXPECT_EQ(listed(), QStringList{"Closed"}) << "follow-up only";
+    ui.trigger(*form, "acQFatFollowUp");
+    EXPECT_EQ(listed(), QStringList({"Annual audit", "Closed", "Planned"}));
+
+    // The filters stay for the next time.
+    form->Close();
+    audits().ChooseAudit(false);
+    form = TFormUtils::FindForm<TAuditDataMethodsUserAudits>();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(UiDriver::action(*form, "acQFStateAll").isChecked());
+    EXPECT_FALSE(UiDriver::action(*form, "acQFatFollowUp").isChecked());
+}
+
+} // namespace
+} // namespace quenley::test
