@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(, CopyAuditCases,
                                          Case{"NoOption", "", false}, Case{"ToAnotherClient", "ACCCHART;", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CopyAudit, FillsAPlannedEngagementThatAlreadyHasItsOptions)
+TEST_F(CopyAudit, FillsAPlannedEngagementThatAlreadyHasItsOptionsAndContractTerms)
 {
     const qint64 planned = insertRow(db, "AUDIT_AUDITS",
                                      {{"AUDIT_NAME", "Next year"},
@@ -128,8 +128,18 @@ TEST_F(CopyAudit, FillsAPlannedEngagementThatAlreadyHasItsOptions)
                                      "AUDIT_ID")
                                .toInt64();
     db.execute("insert into AUDIT_AUDITS_OPTIONS (AUDIT_ID) values (:ID)", {{"ID", planned}});
+    // Every engagement saved in its dialog has its contract parameters.
+    db.execute("insert into AUDIT_CONTRACT_PARAMS (AUDIT_ID) values (:ID)", {{"ID", planned}});
+    db.execute("insert into AUDIT_CONTRACT_PARAMS (AUDIT_ID, CONTRACT_PAYMENT_TYPE, LIMIT_HOURS) values (:ID, 2, 40)",
+               {{"ID", auditID}});
+    insertRow(db, "AUDIT_CONTRACT_STAGES", {{"AUDIT_ID", auditID}, {"STAGE_NAME", "Interim"}}, "STAGE_ID");
 
     EXPECT_EQ(copy(Value(), planned, ""), planned);
+    EXPECT_EQ(db.rows("select CONTRACT_PAYMENT_TYPE, LIMIT_HOURS from AUDIT_CONTRACT_PARAMS where AUDIT_ID = :ID",
+                      {{"ID", planned}}),
+              QStringList{"2|40"});
+    EXPECT_EQ(db.rows("select STAGE_NAME from AUDIT_CONTRACT_STAGES where AUDIT_ID = :ID", {{"ID", planned}}),
+              QStringList{"Interim"});
 
     EXPECT_EQ(column(planned, "AUDIT_NAME"), "Next year");
     EXPECT_EQ(column(planned, "AUDIT_IS_PLANNED"), "0");
