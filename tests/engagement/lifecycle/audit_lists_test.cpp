@@ -56,8 +56,8 @@ protected:
     QStringList shownCommands(TAuditDataMethodsAllAudits& form)
     {
         QStringList shown;
-        for (const char* name : {"acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit",
-                                 "acUncompleteAudit", "acSelectAudit"})
+        for (const char* name :
+             {"acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit", "acUncompleteAudit", "acSelectAudit"})
             if (UiDriver::action(form, name).isVisible() && UiDriver::isEnabled(form, name))
                 shown << name;
         return shown;
@@ -73,8 +73,8 @@ TEST_F(AuditLists, CompletesWithTheDefaultsAndAPlainMemberCannotUnlock)
 {
     services.restart("ANNA");
     TAuditDataMethodsAllAudits& form = allAudits(auditID);
-    EXPECT_EQ(shownCommands(form), QStringList({"acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit",
-                                                "acSelectAudit"}));
+    EXPECT_EQ(shownCommands(form),
+              QStringList({"acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit", "acSelectAudit"}));
     UiDriver::screenshot(form, "engagement-all");
     ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acComplete"); });
     ui.trigger(form, "acCompleteAudit");
@@ -87,7 +87,9 @@ TEST_F(AuditLists, CompletesWithTheDefaultsAndAPlainMemberCannotUnlock)
     for (const char* write : {"update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = 'Late' where AUDIT_ID = :ID",
                               "execute procedure UPDATE_AUDIT_AUDITS_OPTIONS(:ID, 1, 0)",
                               "execute procedure UPDATE_AUDIT_TEAMMEMBER(:ID, 1, 1, 0)"})
-        EXPECT_THAT(errorOf([&] { asAnna.defaultTransaction().execute(Sql{write}, {{"ID", auditID}}); }),
+        EXPECT_THAT(errorOf([&] {
+                        asAnna.defaultTransaction().execute(Sql{write}, {{"ID", auditID}});
+                    }),
                     testing::HasSubstr("ERRAUDITISCOMPLETED"))
             << write;
 
