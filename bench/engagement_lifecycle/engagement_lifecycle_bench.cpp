@@ -1,6 +1,6 @@
-#include "methodology/model/item_kinds.h"
-#include "methodology/model/root/audit_method.h"
+#include "engagement/lifecycle/new_audit_dm.h"
 #include "support/benchmark.h"
+#include "support/large_methodology/large_methodology.h"
 #include "support/sample/sample_rows.h"
 #include "support/sample/sample_staff.h"
 #include "support/services/test_services.h"
@@ -8,29 +8,19 @@
 namespace quenley::bench {
 namespace {
 
-constexpr int kSections = 500;
-constexpr int kItemsPerSection = 10;
 constexpr int kTeam = 30;
+constexpr int kQuestionsPerChecklist = 8;
 
-/// A methodology of `sections` sections in two levels, each with its items. Returns its ID.
-qint64 buildMethodology(int sections)
+/// The shared large methodology, with questions in its checklists: 20,000 in the large one. Returns its root.
+qint64 methodologyWithQuestions(test::TestDatabase& db, int sections)
 {
-    const auto method = TAuditStructMethods::GetMethod(TAuditStructMethods::NewMethod("B", "Benchmark"));
-    SaveScope save(method->Store().Work());
-    for (int top = 0; top < sections / 10; ++top) {
-        TStepNode& parent = method->Add({QString::number(top), "Area " + QString::number(top)});
-        for (int child = 0; child < 10; ++child) {
-            TStepNode& section = child == 0 ? parent : parent.Add({QString("%1.%2").arg(top).arg(child), "Section"});
-            for (int item = 0; item < kItemsPerSection; ++item) {
-                std::unique_ptr<TBasicStepItem> added =
-                    StepItemsFactory().CreateStructItem(section, item % 2 ? sitDocument : sitChecklist);
-                added->SetShif(QString("%1.%2.%3").arg(top).arg(child).arg(item));
-                added->SetName("Working paper " + QString::number(item));
-                section.Items().Add(std::move(added));
-            }
-        }
-    }
-    return method->ID();
+    const qint64 root = buildMethodology(sections, "B", "Benchmark");
+    db.execute("insert into IT_CHECKLIST_ITEMS (STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+               "with recursive N (N) as (select 1 from RDB$DATABASE union all select N + 1 from N where N < :COUNT) "
+               "select D.ITEM_ID, N.N, 'Question ' || N.N from IT_CHECKLIST_DETAILS D "
+               "join VIEW_AUDIT_STEP_ITEMS_MT I on I.ITEM_ID = D.ITEM_ID and I.METHOD_ID = :ROOT cross join N",
+               {{"ROOT", root}, {"COUNT", kQuestionsPerChecklist}});
+    return root;
 }
 
 /// The program's services with an engagement of a team of thirty on a large methodology, and one on a tenth of it.
@@ -44,8 +34,11 @@ struct Engagements
             members.push_back(test::addSampleEmployee(db, "Member", QString::number(member)));
         return members;
     }();
-    qint64 large = engagementOn(buildMethodology(kSections));
-    qint64 small = engagementOn(buildMethodology(kSections / 10));
+    qint64 largeMethod = methodologyWithQuestions(db, kSections);
+    qint64 smallMethod = methodologyWithQuestions(db, kSections / 10);
+    qint64 large = engagementOn(largeMethod);
+    qint64 small = engagementOn(smallMethod);
+    qint64 client = test::insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Client"}}, "CONTRACTOR_ID").toInt64();
 
     qint64 engagementOn(qint64 methodID)
     {
@@ -84,6 +77,26 @@ Engagements& engagements()
     return *instance;
 }
 
+/// As the engagement dialog does it: the row when it opens, the whole staff on the team, then the save that copies
+/// the methodology and gives the team its levels.
+void create(qint64 methodID)
+{
+    Engagements& data = engagements();
+    TAuditDataMethodsNewAuditDM dialog(-1, data.client, true);
+    dialog.LoadData();
+    dialog.fbdsAudit.setValues(
+        {{"AUDIT_NAME", "Annual audit"}, {"AUDIT_STEP_ID", methodID}, {"AUDIT_TEAM_LEADER", data.team.front()}});
+    dialog.TeamMembersAddAll();
+    dialog.SaveData();
+    dialog.UnloadData();
+}
+
+Measurement creating()
+{
+    Engagements& data = engagements();
+    return {seconds([&] { create(data.largeMethod); }), seconds([&] { create(data.smallMethod); })};
+}
+
 Measurement copying()
 {
     Engagements& data = engagements();
@@ -106,7 +119,7 @@ Measurement deleting()
 std::vector<Benchmark> benchmarks()
 {
     // Ten times the methodology may take twelve times as long: what is done once per section or item is fine.
-    return {{"engagement-copy", 12, copying}, {"engagement-delete", 12, deleting}};
+    return {{"engagement-create", 12, creating}, {"engagement-copy", 12, copying}, {"engagement-delete", 12, deleting}};
 }
 
 } // namespace quenley::bench
