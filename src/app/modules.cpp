@@ -6,6 +6,7 @@
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
+#include "engagement/search/audit_search.h"
 #include "engagement/views/steps_form.h"
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
@@ -49,6 +50,7 @@ void RegisterModules()
     RegisterEngagementModel();
     RegisterEngagementCommonData();
     RegisterEngagementViews();
+    RegisterEngagementSearch();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

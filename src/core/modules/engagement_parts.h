@@ -6,6 +6,16 @@ namespace quenley {
 
 // What other features add to an open engagement; each is registered with RegisterEngagementPart.
 
+/// Finding the engagement's working papers by their texts, the questions of their checklists and their files.
+class IAuditDataSearch : public IModule
+{
+public:
+    /// The search window; one that is open comes to the front.
+    virtual void SearchItems() = 0;
+    /// The search window, modally, with the criteria searched already. The working paper chosen, or -1.
+    virtual qint64 SearchForItem(const QString& criteria) = 0;
+};
+
 /// The engagement's project plan.
 class IAuditDataProjectPlan : public IModule
 {

@@ -3,6 +3,7 @@
 #include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/contractors.h"
+#include "core/modules/engagement_parts.h"
 #include "core/modules/organisation.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
@@ -247,12 +248,17 @@ void TAuditDataMethod::PrintCommonTemplates()
 
 void TAuditDataMethod::SearchItems()
 {
-    throw Error(QCoreApplication::translate("TEngagementParts", "This function is not available."));
+    Part<IAuditDataSearch>().SearchItems();
 }
 
-void TAuditDataMethod::OpenItemMatching(const QString&)
+// The working paper chosen in the search opens as a double click would.
+void TAuditDataMethod::OpenItemMatching(const QString& criteria)
 {
-    throw Error(QCoreApplication::translate("TEngagementParts", "This function is not available."));
+    const qint64 itemID = Part<IAuditDataSearch>().SearchForItem(criteria);
+    if (itemID < 0)
+        return;
+    if (const std::unique_ptr<IAuditDataItem> item = GetItem(itemID))
+        item->DefaultOpenAction();
 }
 
 } // namespace quenley

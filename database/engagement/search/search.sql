@@ -1,0 +1,117 @@
+-- Finding an engagement's working papers by their texts, the questions of their checklists and their attached files.
+-- Each list shows only what the current employee may read.
+
+-- The active working papers that the current employee may read: Read or better.
+@rights Audits read
+create view VIEW_USER_AUDIT_CHOOSE_ITEM as
+select I.ITEM_ID, I.AUDIT_ID, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.STEP_ID,
+    I.ITEM_EXPECTED_DURATION, coalesce(L.ACCESS_LEVEL, 0) as ACCESS_LEVEL,
+    USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) as ACTUAL_ACCESS_LEVEL
+from AS_AUDIT_STEP_ITEMS I
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
+where I.ITEM_ACTIVE = 1 and USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) > 1;
+
+-- The active questions of those papers, with their answers and notes.
+@rights Audits read
+create view VIEW_USER_SEARCH_CHECKLISTS as
+select Q.ITEM_ID, Q.AUDIT_ID, Q.ITEM_SHIF, Q.ITEM_NAME, Q.ITEM_DESCRIPTION, D.ITEM_VALUE, D.ITEM_NOTE,
+    P.ITEM_ID as STEPITEM_ID, cast(trim(coalesce(P.ITEM_SHIF || ' ', '') || P.ITEM_NAME) as varchar(276)) as STEPITEM_NAME
+from VIEW_USER_AUDIT_CHOOSE_ITEM P
+join AS_IT_CHECKLIST_ITEMS Q on Q.STEPITEM_ID = P.ITEM_ID and Q.AUDIT_ID = P.AUDIT_ID
+left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID
+where Q.ITEM_ACTIVE = 1;
+
+-- The files attached to working papers ('i') and to checklist questions ('c') that the current employee may read:
+-- a question's file is its paper's.
+@rights Audits read
+create view VIEW_AD_ATTACHED_FILES as
+select P.AUDIT_ID, F.FILE_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, cast('i' as char(1)) as REFERER_TYPE,
+    P.ITEM_ID as REFERER_ID, cast(trim(coalesce(P.ITEM_SHIF || ' ', '') || P.ITEM_NAME) as varchar(276)) as REFERER_NAME,
+    P.ITEM_TYPE, cast(null as varchar(276)) as REFERER_OWNER_NAME
+from VIEW_USER_AUDIT_CHOOSE_ITEM P
+join AD_AUDIT_STEP_ITEMS W on W.ITEM_ID = P.ITEM_ID and W.AUDIT_ID = P.AUDIT_ID
+join AD_ATTACHMENT_FILES F on F.FOLDER_ID = W.FOLDER_ID
+union all
+select P.AUDIT_ID, F.FILE_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, 'c', P.ITEM_ID,
+    trim(coalesce(Q.ITEM_SHIF || ' ', '') || Q.ITEM_NAME), P.ITEM_TYPE, trim(coalesce(P.ITEM_SHIF || ' ', '') || P.ITEM_NAME)
+from VIEW_USER_AUDIT_CHOOSE_ITEM P
+join AS_IT_CHECKLIST_ITEMS Q on Q.STEPITEM_ID = P.ITEM_ID and Q.AUDIT_ID = P.AUDIT_ID
+join AD_IT_CHECKLIST_ITEMS W on W.ITEM_ID = Q.ITEM_ID and W.AUDIT_ID = Q.AUDIT_ID
+join AD_ATTACHMENT_FILES F on F.FOLDER_ID = W.FOLDER_ID;
+
+@macro found_in_column(FLAG, PLACE, COLUMN, TEXT)
+    select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.ACTUAL_ACCESS_LEVEL, ${PLACE}
+    from VIEW_USER_AUDIT_CHOOSE_ITEM I
+    where :${FLAG} = 1 and I.AUDIT_ID = :AUDIT_ID and I.${COLUMN} containing :${TEXT}
+@end
+
+@macro found_in_text(FLAG, PLACE, TABLE, COLUMN)
+    union all
+    select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.ACTUAL_ACCESS_LEVEL, ${PLACE}
+    from VIEW_USER_AUDIT_CHOOSE_ITEM I
+    join ${TABLE} T on T.ITEM_ID = I.ITEM_ID and T.AUDIT_ID = I.AUDIT_ID
+    where :${FLAG} = 1 and I.AUDIT_ID = :AUDIT_ID and T.${COLUMN} containing :SEARCH_STRING
+@end
+
+-- One row for each place where a paper's text holds the search string, in any case. FOUND_IN: 0 code (only the
+-- first 20 characters of the string count), 1 name, 2 description, 3 comment, 4 notes, 5 findings, 6 issues for the
+-- team, 7 for the client, 8 reviewer's comments, 9 for the subsequent audit, 10 from the previous audit.
+@rights Audits read
+create procedure SEARCH_DOCUMENTS (AUDIT_ID DOM_ID, SEARCH_STRING varchar(255), SEARCH_IN_CODES smallint,
+    SEARCH_IN_NAMES smallint, SEARCH_IN_DESC smallint, SEARCH_IN_COMMENTS smallint, SEARCH_IN_NOTES smallint,
+    SEARCH_IN_FINDINGS smallint, SEARCH_IN_TEAMQ smallint, SEARCH_IN_CUSTQ smallint, SEARCH_IN_REVCOMMENT smallint,
+    SEARCH_IN_NEXT smallint, SEARCH_IN_PREV smallint)
+returns (ITEM_ID DOM_ID, ITEM_SHIF DOM_CODE, ITEM_NAME DOM_ITEM_NAME, ITEM_DESC DOM_DESCRIPTION,
+    ITEM_TYPE varchar(30), ACCESS_LEVEL smallint, FOUND_IN smallint)
+as
+declare CODE_STRING varchar(20);
+begin
+    CODE_STRING = left(coalesce(SEARCH_STRING, ''), 20);
+    for
+    @found_in_column(SEARCH_IN_CODES, 0, ITEM_SHIF, CODE_STRING)
+    union all
+    @found_in_column(SEARCH_IN_NAMES, 1, ITEM_NAME, SEARCH_STRING)
+    union all
+    @found_in_column(SEARCH_IN_DESC, 2, ITEM_DESC, SEARCH_STRING)
+    @found_in_text(SEARCH_IN_COMMENTS, 3, AD_AUDIT_STEP_ITEMS, COMMENT)
+    @found_in_text(SEARCH_IN_NOTES, 4, AD_DOCUMENT_NOTES, DOCUMENT_NOTE)
+    @found_in_text(SEARCH_IN_FINDINGS, 5, AD_DOCUMENT_CONCLUSIONS, DOCUMENT_CONCLUSION)
+    @found_in_text(SEARCH_IN_TEAMQ, 6, AD_DOCUMENT_TEAM_QUESTIONS, QUESTIONS)
+    @found_in_text(SEARCH_IN_CUSTQ, 7, AD_DOCUMENT_CUSTOMER_QUESTIONS, QUESTIONS)
+    @found_in_text(SEARCH_IN_REVCOMMENT, 8, AD_DOCUMENT_CONTROLLER_COMMENTS, CONTROLLER_COMMENT)
+    @found_in_text(SEARCH_IN_NEXT, 9, AD_DOCUMENT_NEXTAUDIT_NOTES, NEXTAUDIT_NOTE)
+    @found_in_text(SEARCH_IN_PREV, 10, AD_DOCUMENT_PREVAUDIT_QUESTIONS, QUESTIONS)
+    into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESC, :ITEM_TYPE, :ACCESS_LEVEL, :FOUND_IN do
+        suspend;
+end
+
+@macro found_question(FLAG, PLACE, COLUMN, TEXT)
+    select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_VALUE, ITEM_NOTE, STEPITEM_ID, STEPITEM_NAME, ${PLACE}
+    from VIEW_USER_SEARCH_CHECKLISTS
+    where :${FLAG} = 1 and AUDIT_ID = :AUDIT_ID and ${COLUMN} containing :${TEXT}
+@end
+
+-- One row for each place where a question holds the search string: 0 code (the first 20 characters), 1 name,
+-- 2 description, 3 note.
+@rights Audits read
+create procedure SEARCH_CHECKLISTS (AUDIT_ID DOM_ID, SEARCH_STRING varchar(255), SEARCH_IN_CODES smallint,
+    SEARCH_IN_NAMES smallint, SEARCH_IN_DESC smallint, SEARCH_IN_NOTES smallint)
+returns (ITEM_ID DOM_ID, ITEM_SHIF DOM_CODE, ITEM_NAME DOM_LINE_TEXT, ITEM_DESCRIPTION DOM_DESCRIPTION,
+    ITEM_VALUE smallint, ITEM_NOTE DOM_MEMO, STEPITEM_ID DOM_ID, STEPITEM_NAME varchar(276), FOUND_IN smallint)
+as
+declare CODE_STRING varchar(20);
+begin
+    CODE_STRING = left(coalesce(SEARCH_STRING, ''), 20);
+    for
+    @found_question(SEARCH_IN_CODES, 0, ITEM_SHIF, CODE_STRING)
+    union all
+    @found_question(SEARCH_IN_NAMES, 1, ITEM_NAME, SEARCH_STRING)
+    union all
+    @found_question(SEARCH_IN_DESC, 2, ITEM_DESCRIPTION, SEARCH_STRING)
+    union all
+    @found_question(SEARCH_IN_NOTES, 3, ITEM_NOTE, SEARCH_STRING)
+    into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_VALUE, :ITEM_NOTE, :STEPITEM_ID, :STEPITEM_NAME,
+        :FOUND_IN do
+        suspend;
+end

@@ -1,0 +1,26 @@
+#include "engagement/search/audit_search.h"
+
+#include "engagement/search/search_items_form.h"
+#include "ui/templates/base/form_utils.h"
+
+namespace quenley {
+
+void TAuditDataSearch::SearchItems()
+{
+    TFormUtils::ShowForm<TAuditDataMethodsSearchItems>(FEngagement, false, QString());
+}
+
+qint64 TAuditDataSearch::SearchForItem(const QString& criteria)
+{
+    TInstance<TAuditDataMethodsSearchItems> search(FEngagement, true, criteria);
+    if (search.ShowModal() != mrOk)
+        return -1;
+    return search.LastID.isNull() ? -1 : search.LastID.toInt64();
+}
+
+void RegisterEngagementSearch()
+{
+    RegisterEngagementPart<IAuditDataSearch, TAuditDataSearch>();
+}
+
+} // namespace quenley

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/modules/engagement_parts.h"
+
+namespace quenley {
+
+/// The search over one open engagement.
+class TAuditDataSearch : public IAuditDataSearch
+{
+public:
+    explicit TAuditDataSearch(IAuditDataMethod& engagement) : FEngagement(engagement) {}
+
+    void SearchItems() override;
+    qint64 SearchForItem(const QString& criteria) override;
+
+private:
+    IAuditDataMethod& FEngagement;
+};
+
+/// Gives every open engagement its search.
+void RegisterEngagementSearch();
+
+} // namespace quenley

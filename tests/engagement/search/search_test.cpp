@@ -1,0 +1,165 @@
+#include "core/modules/engagement_parts.h"
+#include "engagement/model/engagement_fixture.h"
+#include "engagement/search/audit_search.h"
+#include "engagement/search/search_items_form.h"
+#include "ui/templates/base/form_utils.h"
+
+namespace quenley::test {
+namespace {
+
+/// On the server: Ann may read section A and nothing else.
+class SearchItems : public EngagementFixture
+{
+protected:
+    SearchItems() : EngagementFixture(TestServices::Server)
+    {
+        RegisterEngagementSearch();
+        auditID = addBareEngagement(db, methodID);
+        ann = services.addUser("ANN", {{"Audits", aclRead}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :ANN, 0)",
+                   {{"ID", auditID}, {"ANN", ann}});
+        db.execute("execute procedure SET_ACL_STEP(:STEP, :ID, :ANN, 2, 1, 1)",
+                   {{"STEP", stepID("A")}, {"ID", auditID}, {"ANN", ann}});
+        for (const char* paper : {"A1", "C1"}) {
+            attach(paper, QString("Letter %1.pdf").arg(paper));
+            addQuestion(paper, QString("Q-%1").arg(paper), "Cash counted at year end");
+        }
+    }
+
+    qint64 stepID(const QString& code)
+    {
+        return db
+            .scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = :CODE and AUDIT_ID = :ID",
+                    {{"CODE", code}, {"ID", auditID}})
+            .toInt64();
+    }
+
+    qint64 paperID(const QString& code)
+    {
+        return db
+            .scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :CODE and AUDIT_ID = :ID",
+                    {{"CODE", code}, {"ID", auditID}})
+            .toInt64();
+    }
+
+    qint64 folder()
+    {
+        return insertRow(db, "AD_ATTACHMENT_FOLDERS", {{"OBJECT_TYPE", "WorkingPaper"}}, "FOLDER_ID").toInt64();
+    }
+
+    void attach(const QString& paper, const QString& name)
+    {
+        const qint64 into = folder();
+        insertRow(db, "AD_ATTACHMENT_FILES", {{"FOLDER_ID", into}, {"FILE_NAME", name}, {"FILE_DATA", QByteArray("x")}},
+                  "FILE_ID");
+        db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) values (:ITEM, :ID, "
+                   ":FOLDER) matching (ITEM_ID, AUDIT_ID)",
+                   {{"ITEM", paperID(paper)}, {"ID", auditID}, {"FOLDER", into}});
+    }
+
+    /// A question of the paper with a file of its own.
+    void addQuestion(const QString& paper, const QString& code, const QString& name)
+    {
+        const qint64 question =
+            insertRow(
+                db, "AS_IT_CHECKLIST_ITEMS",
+                {{"AUDIT_ID", auditID}, {"STEPITEM_ID", paperID(paper)}, {"ITEM_SHIF", code}, {"ITEM_NAME", name}},
+                "ITEM_ID")
+                .toInt64();
+        const qint64 into = folder();
+        insertRow(db, "AD_ATTACHMENT_FILES", {{"FOLDER_ID", into}, {"FILE_NAME", "Count " + code + ".xlsx"}},
+                  "FILE_ID");
+        db.execute("update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) "
+                   "values (:Q, :ID, :FOLDER) matching (ITEM_ID, AUDIT_ID)",
+                   {{"Q", question}, {"ID", auditID}, {"FOLDER", into}});
+    }
+
+    static QStringList column(const DataSet& list, const QString& field)
+    {
+        QStringList values;
+        for (const Row& row : list.allRows())
+            values << row[field].toString();
+        values.sort();
+        return values;
+    }
+
+    /// Runs the modal search on a tab, chooses the row whose field holds `text`, and returns what it gives.
+    qint64 choose(const QString& criteria, int tab, const QString& field, const QString& text)
+    {
+        services.ui.expectDialog<TAuditDataMethodsSearchItems>([&](TAuditDataMethodsSearchItems& form) {
+            form.ShowTab(tab);
+            DataSet& list = tab == 1 ? form.fbdsFiles : tab == 2 ? form.fbdsChecklists : form.fbdsDocuments;
+            EXPECT_TRUE(list.locate(field, text, Match::Prefix)) << text.toStdString();
+            services.ui.trigger(form, "acSelect");
+        });
+        return engagement().Part<IAuditDataSearch>().SearchForItem(criteria);
+    }
+
+    qint64 ann = -1;
+};
+
+TEST_F(SearchItems, AMemberFindsOnlyWhatSheMayReadInEveryList)
+{
+    services.restart("ANN");
+    engagement().SearchItems();
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->fbdsDocuments.isOpen()) << "an empty filter searches nothing";
+
+    services.ui.type(*form, "edFilter", "a");
+    form->Search();
+    EXPECT_EQ(column(form->fbdsDocuments, "ITEM_SHIF"), QStringList({"A1", "A11", "A2"}));
+    UiDriver::screenshot(*form, "engagement-search");
+    form->ShowTab(1);
+    EXPECT_EQ(column(form->fbdsFiles, "FILE_NAME"), QStringList({"Count Q-A1.xlsx", "Letter A1.pdf"}));
+    form->ShowTab(2);
+    services.ui.type(*form, "edFilter", "cash");
+    form->Search();
+    EXPECT_EQ(column(form->fbdsChecklists, "ITEM_SHIF"), QStringList{"Q-A1"});
+
+    // The leader sees the others' papers too.
+    form->Close();
+    services.restart("SYSDBA");
+    engagement().SearchItems();
+    form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
+    ASSERT_TRUE(form);
+    services.ui.type(*form, "edFilter", "Letter");
+    form->ShowTab(1);
+    EXPECT_EQ(column(form->fbdsFiles, "FILE_NAME"), QStringList({"Letter A1.pdf", "Letter C1.pdf"}));
+}
+
+TEST_F(SearchItems, ChoosingAFileOrAQuestionGivesItsWorkingPaper)
+{
+    services.restart("ANN");
+    EXPECT_EQ(choose("Letter", 1, "FILE_NAME", "Letter A1"), paperID("A1"));
+    EXPECT_EQ(choose("Count", 1, "FILE_NAME", "Count Q-A1"), paperID("A1")) << "a question's file is its paper's";
+    EXPECT_EQ(choose("cash", 2, "ITEM_SHIF", "Q-A1"), paperID("A1"));
+    EXPECT_EQ(choose("Engagement letter", 0, "ITEM_SHIF", "A2"), paperID("A2"));
+}
+
+TEST_F(SearchItems, APaperFoundByCodeAndNameIsOneRowAndCodesTakeTheFirstTwentyCharacters)
+{
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_SHIF = 'ACCEPTANCE-2026-XYZW', "
+               "ITEM_NAME = 'ACCEPTANCE-2026-XYZW and more' where ITEM_ID = :ITEM",
+               {{"ITEM", paperID("A1")}});
+    engagement().SearchItems();
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
+    ASSERT_TRUE(form);
+    const auto places = [&](const QString& criteria) {
+        services.ui.type(*form, "edFilter", criteria);
+        form->Search();
+        QStringList found;
+        for (const QString& row : column(form->fbdsDocuments, "FOUND_IN")) {
+            QStringList inRow = row.split(',');
+            inRow.sort();
+            found << inRow.join(',');
+        }
+        return found;
+    };
+    EXPECT_EQ(places("acceptance-2026"), QStringList{"0,1"});
+    EXPECT_EQ(places("ACCEPTANCE-2026-XYZW and less"), QStringList{"0"}) << "the code by its first twenty";
+    EXPECT_EQ(places("2026-XYZW and more"), QStringList{"1"});
+}
+
+} // namespace
+} // namespace quenley::test
