@@ -1,15 +1,22 @@
+#include "core/modules/engagement_manager.h"
 #include "engagement/lifecycle/new_audit_dm.h"
+#include "engagement/model/audit_data_methods.h"
+#include "engagement/views/steps_form.h"
+#include "engagement/views/steps_tree_form.h"
 #include "support/benchmark.h"
 #include "support/large_methodology/large_methodology.h"
+#include "support/sample/sample_methodology.h"
 #include "support/sample/sample_rows.h"
 #include "support/sample/sample_staff.h"
 #include "support/services/test_services.h"
+#include "ui/templates/base/form_utils.h"
 
 namespace quenley::bench {
 namespace {
 
 constexpr int kTeam = 30;
 constexpr int kQuestionsPerChecklist = 8;
+constexpr int kOtherEngagements = 200;
 
 /// The shared large methodology, with questions in its checklists: 20,000 in the large one. Returns its root.
 qint64 methodologyWithQuestions(test::TestDatabase& db, int sections)
@@ -97,6 +104,30 @@ Measurement creating()
     return {seconds([&] { create(data.largeMethod); }), seconds([&] { create(data.smallMethod); })};
 }
 
+/// From making the engagement current to the first paint of its tree.
+void openAsTree(qint64 auditID)
+{
+    AuditApp->Audits().OpenAudit(auditID).EditAsTree();
+    TAuditDataStepsTreeForm* form = TFormUtils::FindForm<TAuditDataStepsTreeForm>();
+    if (!form)
+        throw Error("The engagement window did not open");
+    form->grab();
+    AuditApp->Audits().CloseCurrent();
+}
+
+/// Opening an engagement of the user's among 200 others of the user's, against the same with hardly any other.
+Measurement crowding()
+{
+    Engagements& data = engagements();
+    RegisterEngagementModel();
+    RegisterEngagementViews();
+    const qint64 target = test::addBareEngagement(data.db, data.smallMethod);
+    const double alone = seconds([&] { openAsTree(target); }, 5);
+    for (int other = 0; other < kOtherEngagements; ++other)
+        test::addBareEngagement(data.db, data.smallMethod, {{"AUDIT_NAME", "Other " + QString::number(other)}});
+    return {seconds([&] { openAsTree(target); }, 5), alone};
+}
+
 Measurement copying()
 {
     Engagements& data = engagements();
@@ -119,7 +150,10 @@ Measurement deleting()
 std::vector<Benchmark> benchmarks()
 {
     // Ten times the methodology may take twelve times as long: what is done once per section or item is fine.
-    return {{"engagement-create", 12, creating}, {"engagement-copy", 12, copying}, {"engagement-delete", 12, deleting}};
+    return {{"engagement-crowded", 1.3, crowding},
+            {"engagement-create", 12, creating},
+            {"engagement-copy", 12, copying},
+            {"engagement-delete", 12, deleting}};
 }
 
 } // namespace quenley::bench

@@ -152,6 +152,54 @@ TEST_F(NewAudit, CancelledLeavesNoRowBehindAndAPlannedOneSavesWithoutAMethodolog
     EXPECT_GT(db.scalar("select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :ID", {{"ID", planned}}).toInt(), 0);
 }
 
+TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControlsEverything)
+{
+    const qint64 cyril = services.addUser("CYRIL");
+    db.execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, APPOINTED, RELEASED) "
+               "values (:CYRIL, '2020-01-01', '2021-01-01')",
+               {{"CYRIL", cyril}});
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        const auto members = [&] {
+            QStringList names;
+            for (const Row& row : dialog.DM.fbdsTeam.allRows())
+                if (row["TEAM_MEMBER"].toInt() == 1)
+                    names << row["EMPLOYEE_NAME"].toString();
+            names.sort();
+            return names;
+        };
+        ui.type(dialog, "AUDIT_NAME", "Small");
+        ui.type(dialog, "AUDIT_STEP_ID", "Financial statement audit");
+        ui.type(dialog, "AUDIT_TEAM_LEADER", "ANNA");
+        ui.click(dialog, "Team");
+        ui.expectMessage("Add all available employees to the team?", "Yes");
+        ui.trigger(dialog, "acTeamMembersAddAllAvailable");
+        EXPECT_THAT(members(), testing::AllOf(testing::Contains("BORIS"), testing::Not(testing::Contains("CYRIL"))));
+        ui.expectMessage("Remove all employees from the team?", "Yes");
+        ui.trigger(dialog, "acTeamMembersClearAll");
+        EXPECT_EQ(members(), QStringList{"ANNA"});
+        ui.expectMessage("Add all employees to the team?", "Yes");
+        ui.trigger(dialog, "acTeamMembersAddAll");
+        EXPECT_THAT(members(), testing::Contains("CYRIL"));
+        ui.expectMessage("Remove all released employees from the team?", "Yes");
+        ui.trigger(dialog, "acTeamMembersRemoveAllReleased");
+        EXPECT_THAT(members(), testing::AllOf(testing::Contains("ANNA"), testing::Not(testing::Contains("CYRIL"))));
+        ui.check(dialog, "SMALL_TEAM");
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(lifecycle.New(client));
+
+    const qint64 audit = onlyAudit();
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_TEAMS where AUDIT_ID = :ID and EMPLOYEE_ID = :CYRIL",
+                        {{"ID", audit}, {"CYRIL", cyril}}),
+              0);
+    EXPECT_GT(db.scalar("select count(*) from AUDIT_TEAMS where AUDIT_ID = :ID", {{"ID", audit}}).toInt(), 2);
+    EXPECT_EQ(db.scalar("select count(*) from AS_ACL_STEP_ITEMS where AUDIT_ID = :ID and ACTUAL_ACCESS_LEVEL <> 4",
+                        {{"ID", audit}}),
+              0)
+        << "in a small team every member controls every paper";
+}
+
 TEST_F(NewAudit, EditingReevaluatesActivationOnlyForWhatItDependsOnAndALockedOneIsRefused)
 {
     switchToEngagement({{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Audit"}, {"AUDIT_TYPE", 0}});
