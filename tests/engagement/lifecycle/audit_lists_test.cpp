@@ -108,6 +108,18 @@ TEST_F(AuditLists, CompletesWithTheDefaultsAndAPlainMemberCannotUnlock)
     EXPECT_FALSE(db.scalar("select AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}).isNull());
 }
 
+TEST_F(AuditLists, ACompletionThatTheServerRefusesChangesNothingAndIsReported)
+{
+    services.restart("MARIA");
+    TAuditDataMethodsAllAudits& form = allAudits(auditID);
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acComplete"); });
+    ui.expectError("ERRNOPERMISSIONS");
+    ui.trigger(form, "acCompleteAudit");
+    EXPECT_EQ(db.rows("select AUDIT_STAGE, AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}),
+              QStringList{"0|<null>"});
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_PREVIOUS_ID = :ID", {{"ID", auditID}}), 0);
+}
+
 TEST_F(AuditLists, CopiesToAnotherClientAndDeletesTheCopyWithoutTouchingTheOriginal)
 {
     const qint64 other = addClient("Other client");
