@@ -82,11 +82,19 @@ TEST_F(RiskLists, RisksTypedInTheEditorAreStoredWithTheirClassificationAndContro
                      {"RISK_LIKELIHOOD", "3 - Possible"},
                      {"RISK_IMPACT", "4 - Major"},
                      {"RISK_IMPACT_CAI", "2 - Minor"}});
-        // The type goes with its category.
+        // The type goes with its category, and only its category's types are offered.
         ui.type(editor, "RISK_CATEGORY", "Fraud");
+        const auto offered = [&] {
+            QStringList names;
+            for (const Row& type : risks().Data().Types.rows())
+                names << type.text("TYPE_NAME");
+            return names;
+        };
+        EXPECT_EQ(offered(), QStringList{"Revenue"});
         ui.type(editor, "RISK_TYPE", "Revenue");
         ui.type(editor, "RISK_CATEGORY", "Operational");
         EXPECT_EQ(ui.text(editor, "RISK_TYPE"), "");
+        EXPECT_EQ(offered(), QStringList{"Process"});
         ui.type(editor, "RISK_CATEGORY", "Fraud");
         ui.type(editor, "RISK_TYPE", "Revenue");
         ui.check(editor, "IS_FRAUD_RISK");

@@ -238,14 +238,22 @@ void TAuditStructControlActionsDM::KeepBelow(const char* upperField, const char*
                                              const char* lowerKey, const char* lowerUpper)
 {
     const auto belongs = [=, this, &lower](const Value& value) {
-        const Row found = value.isNull() ? Row() : lower.find(lowerKey, value);
+        const Row found = value.isNull() ? Row() : lower.findAnywhere(lowerKey, value);
         return !found || found[lowerUpper] == ControlActions[upperField];
     };
+    // What is offered is what belongs to the level above.
+    const auto offerBelow = [=, this, &lower] {
+        const Value upper = ControlActions.isOpen() ? ControlActions[upperField] : Value();
+        lower.setFilter([=](const Row& entry) { return !upper.isNull() && entry[lowerUpper] == upper; });
+    };
+    ControlActions.afterOpen.add(offerBelow);
+    ControlActions.afterScroll.add(offerBelow);
     ControlActions.field(field).onValidate([=](const Value& value) {
         if (!belongs(value))
             throw ValidationError(tr("The entry belongs to another classification above it."), {field});
     });
     ControlActions.onChange(upperField, [=, this] {
+        offerBelow();
         if (!belongs(ControlActions[field]))
             ControlActions.set(field, Value());
     });

@@ -125,7 +125,7 @@ TAuditStructRisksDM::TAuditStructRisksDM(TMethodStore& store) : TReferenceListDM
          Rating("RISK_IMPACT_CAI", tr("Control-as-is Impact"), TCaptions::Of(TRiskImpact(0))),
          Field{"RISK_CATEGORY", tr("Category")}.lookup(Categories, "CATEGORY_ID", "CATEGORY_NAME"),
          Field{"RISK_TYPE", tr("Type")}.lookup(Types, "TYPE_ID", "TYPE_NAME").onValidate([this](const Value& type) {
-             const Row found = type.isNull() ? Row() : Types.find("TYPE_ID", type);
+             const Row found = type.isNull() ? Row() : Types.findAnywhere("TYPE_ID", type);
              if (found && found["CATEGORY_ID"] != Risks["RISK_CATEGORY"])
                  throw ValidationError(tr("The type belongs to another category."), {"RISK_TYPE"});
          }),
@@ -148,10 +148,17 @@ TAuditStructRisksDM::TAuditStructRisksDM(TMethodStore& store) : TReferenceListDM
          Field{"RISK_TYPE_NAME", tr("Type name"), FieldType::String, 150}
              .lookedUp("RISK_TYPE", Types, "TYPE_ID", "TYPE_NAME")
              .hidden()});
-    // A type belongs to one category.
-    Risks.onChange("RISK_CATEGORY", [this] {
+    // A type belongs to one category, and the types offered are those of the risk's category.
+    const auto offerTypesOfCategory = [this] {
+        const Value category = Risks.isOpen() ? Risks["RISK_CATEGORY"] : Value();
+        Types.setFilter([category](const Row& type) { return !category.isNull() && type["CATEGORY_ID"] == category; });
+    };
+    Risks.afterOpen.add(offerTypesOfCategory);
+    Risks.afterScroll.add(offerTypesOfCategory);
+    Risks.onChange("RISK_CATEGORY", [this, offerTypesOfCategory] {
+        offerTypesOfCategory();
         const Value type = Risks["RISK_TYPE"];
-        const Row found = type.isNull() ? Row() : Types.find("TYPE_ID", type);
+        const Row found = type.isNull() ? Row() : Types.findAnywhere("TYPE_ID", type);
         if (found && found["CATEGORY_ID"] != Risks["RISK_CATEGORY"])
             Risks.set("RISK_TYPE", Value());
     });

@@ -67,7 +67,7 @@ protected:
         for (const auto& type : FTypes)
             types.emplace_back(*type);
         menu.emplace_back(SubMenu{tr("Subreports"), {}, types});
-        return Column{ToolBar{acGroupAdd, acGroupRename, acGroupDelete, acAddSubsidiaries},
+        return Column{ToolBar{acAddSubsidiaries, acGroupAdd, acGroupRename, acGroupDelete},
                       Grid{"tvGroups", DM.Groups}
                           .columns({GridColumn{"ITEM_NAME"}.stretch(), "CHILD_TYPE"})
                           .expanded()
