@@ -54,7 +54,7 @@ begin
     execute procedure COPY_METHOD_LEAD_SCHEDULES(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_FILE_ITEMS(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_LINKS(ASTEP_ID, AAUDIT_ID);
-    execute procedure COPY_METHOD_QUESTIONNAIRES(ASTEP_ID, AAUDIT_ID);
+    execute procedure COPY_METHOD_STEP_ITEMS_QNAIRE(ASTEP_ID, AAUDIT_ID);
 end
 
 @rights none

@@ -250,6 +250,8 @@ void TAuditStructQuestionnaireForm::SaveExecute()
         FItem.Save();
     fraActivator->Save();
     FItem.SetBorderValue(int(dxiBorderValue.value().toInt64()));
+    // Stored here as well, so that a refusal leaves the window open with the questions.
+    FItem.Save();
     Close(mrOk);
 }
 
