@@ -139,6 +139,17 @@ TEST_F(Questionnaires, StoreTheirQuestionsAndBorderValueAndCopyThemIntoEngagemen
         EXPECT_EQ(std::set<QString>(ids.begin(), ids.end()).size(), 5u);
     }
 
+    {
+        // The questions alone.
+        const auto method = reread();
+        TAuditStructQuestionnaire& item = questionnaire(*method);
+        AddTo(item.Questions().Element(), "Q4", "Follow-up");
+        item.SetBorderValue(1);
+        item.SaveData();
+    }
+    EXPECT_THAT(storedTree().toStdString(), HasSubstr("Q4=Follow-up"));
+    EXPECT_EQ(db.scalar("select BORDER_VALUE from IT_QUESTIONNAIRE_DETAILS"), 12);
+
     const qint64 auditID = addBareEngagement(db, methodID);
     EXPECT_EQ(db.scalar("select BORDER_VALUE from AS_IT_QUESTIONNAIRE_DETAILS where AUDIT_ID = :ID", {{"ID", auditID}}),
               12);

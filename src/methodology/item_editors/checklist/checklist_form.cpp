@@ -1,4 +1,5 @@
 #include "methodology/item_editors/checklist/checklist_form.h"
+#include "ui/settings/vel_properties.h"
 
 namespace quenley {
 namespace {
@@ -25,13 +26,16 @@ TAuditStructChecklistForm::TAuditStructChecklistForm(TAuditStructChecklist& item
            .Icon = "checklist",
            .HelpContext = 303020,
            .Size = {110, 40}},
-          tr("Items")),
+          tr("Items"), AppProperties().ChecklistProperties),
       FItem(item)
 {
     References.field(Field{"ActiveOn", tr("Active on")}, [this](const int& index) {
         const TAuditRefStepItem* reference = ShownReference(index);
         return reference ? ActiveOnText(reference->ActiveOn) : QString();
     });
+
+    // The caption follows the code too, as the root line shows it.
+    fraGeneral->edShif.changed.add([this] { setWindowTitle(ItemEditorCaption(FItem, fraGeneral->edName.text())); });
 
     Conclusions.createTable({Field{"ConclusionName", tr("Name"), FieldType::String, 1024}.required(),
                              Field{"ConclusionValue", tr("Value"), FieldType::Integer}.required()});

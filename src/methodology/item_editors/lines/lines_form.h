@@ -13,12 +13,24 @@
 #include "platform/grid/object_tree.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
+#include "ui/settings/app_properties.h"
 #include "ui/templates/base/template_form.h"
 
 #include <QApplication>
 #include <QClipboard>
 
 namespace quenley {
+
+/// The font size of each level of a tree of lines, from the user's settings and the tree's own size: the root two
+/// points above the root size, each level two less but never below the smallest; a level past the last entry takes it.
+inline std::vector<int> LevelFontSizes(int rootSize, int minimumSize, int treeSize)
+{
+    const int last = std::max(0, (rootSize - treeSize) / 2 + 2);
+    std::vector<int> sizes;
+    for (int level = 0; level <= last; ++level)
+        sizes.push_back(std::max(minimumSize, rootSize + 2 - 2 * level));
+    return sizes;
+}
 
 /// What the editors of checklists and audit programs share: the tree of lines with the settings of the focused one,
 /// its references, description and rules, the item's General and Dependencies pages, and the save. A kind adds its
@@ -28,6 +40,9 @@ template <class L>
 class TAuditStructLinesForm : public TTemplateSDIForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditStructLinesForm)
+
+    /// By level: sizes for the rows of the tree.
+    std::vector<int> FLevelFonts;
 
 public:
     using TLine = L*;
@@ -54,8 +69,9 @@ public:
 protected:
     /// `itemsCaption` names the reference mode that takes references.
     TAuditStructLinesForm(TBasicStepItem& item, std::function<L&()> root, const TWindowInfo& info,
-                          const QString& itemsCaption)
+                          const QString& itemsCaption, const TItemTreeProperties& fonts)
         : TTemplateSDIForm(info),
+          FLevelFonts(LevelFontSizes(fonts.RootFontSize, fonts.ItemMinFontSize, QApplication::font().pointSize())),
           Lines({.roots = [root] { return std::vector<TLine>{&root()}; },
                  .children =
                      [](const TLine& line) {
@@ -167,7 +183,8 @@ protected:
                 if (line->IsRoot() || cell.is("Numbering"))
                     style.background = QApplication::palette().toolTipBase().color();
                 style.bold = cell.level <= 1;
-                style.sizeDelta = std::max(0, 4 - 2 * cell.level);
+                style.sizeDelta = FLevelFonts[std::min<std::size_t>(cell.level, FLevelFonts.size() - 1)] -
+                                  QApplication::font().pointSize();
                 StyleLine(*line, cell, style);
             })
             .draggable([this](const Row& row) { return Lines.node(row) && !Lines.node(row)->IsRoot(); })

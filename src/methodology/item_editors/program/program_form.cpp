@@ -1,5 +1,6 @@
 #include "methodology/item_editors/program/program_form.h"
 
+#include "ui/settings/vel_properties.h"
 #include "util/procs/numbering.h"
 
 namespace quenley {
@@ -11,7 +12,7 @@ TAuditStructProgramsForm::TAuditStructProgramsForm(TAuditStructProgram& item)
            .Icon = "list-numbered",
            .HelpContext = 303030,
            .Size = {110, 40}},
-          tr("Item")),
+          tr("Item"), AppProperties().ProgramProperties),
       Objectives({.roots =
                       [this] {
                           std::vector<qint64> ids;
@@ -101,6 +102,7 @@ Layout TAuditStructProgramsForm::BuildLayout()
                               if (cell.is("No"))
                                   style.background = QApplication::palette().toolTipBase().color();
                           })
+                          .onActivate([this] { EditObjective(); })
                           .contextMenu(objectiveCommands);
     Layout procedureGeneral = Page{
         tr("General"),
@@ -133,6 +135,18 @@ void TAuditStructProgramsForm::RefreshObjectives()
 {
     Objectives.reload();
     ProcedureObjectives.reload();
+}
+
+void TAuditStructProgramsForm::EditObjective()
+{
+    const int index = ObjectiveIndex(Objectives.current());
+    if (index < 0)
+        return;
+    QString text = FItem.Objectives().Items()[index].Text;
+    if (!VelServices->GetDialogs().EditText(text, {.Length = 1024}))
+        return;
+    FItem.Objectives().SetText(index, text);
+    RefreshObjectives();
 }
 
 void TAuditStructProgramsForm::AddObjective()

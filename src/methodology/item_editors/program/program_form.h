@@ -28,6 +28,7 @@ protected:
 
 private:
     int ObjectiveIndex(qint64 id) const;
+    void EditObjective();
     void AddObjective();
     void DeleteObjective();
     void PasteObjectives();

@@ -23,6 +23,10 @@ const Sql kSaveWithData{
     " matching (ITEM_ID &audit_key)",
     BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
 
+const Sql kSaveData{"update %as%IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_DATA = :QUESTIONNAIRE_DATA"
+                    " where ITEM_ID = :ITEM_ID %and_audit%",
+                    BothModes()};
+
 const TLineSheet& QuestionSheet()
 {
     static const TLineSheet sheet("Questionnaire", {{"Level", "Level of item (Parent Level + 1)"},
@@ -189,6 +193,15 @@ void TAuditStructQuestionnaire::SaveDetails()
         FHasData = true;
         Store().Work().onRollback(this, [this] { FHasData = false; });
     }
+}
+
+void TAuditStructQuestionnaire::SaveData()
+{
+    if (!FQuestions || !Persist())
+        return;
+    const WaitCursor wait;
+    SaveScope save(Store().Work());
+    Store().Execute(kSaveData, {{"ITEM_ID", ID()}, {"QUESTIONNAIRE_DATA", Questions().Element().toXml()}});
 }
 
 void TAuditStructQuestionnaire::CopyDetails(TBasicStepItem& source, bool /*clone*/)

@@ -26,6 +26,9 @@ public:
     int BorderValue() const { return FBorderValue; }
     void SetBorderValue(int value) { Change(FBorderValue, value); }
 
+    /// Writes the loaded questions alone, into the row that the item has; an item without one gets none.
+    void SaveData();
+
     /// Writes the questions as a workbook of the sheet "Questionnaire", in the Excel 97-2003 format, and opens it.
     void SaveToXLS(const QString& fileName);
     /// Appends the questions of the sheet to those there are. A workbook without the sheet, or a row whose score or
