@@ -86,3 +86,24 @@ begin
     from VIEW_AUDIT_STEP_ITEMS_MT I join IT_CHECKLIST_CONCLUSIONS K on K.ITEM_ID = I.ITEM_ID
     where I.METHOD_ID = :ASTEP_ID;
 end
+
+-- A copy of an engagement takes its checklists as they are in the old one. With "CHKLSTIT;" a copy takes the answers,
+-- notes and marks of the questions along; otherwise, and for the engagement that follows a completed one, every
+-- question starts from its default answer.
+@rights none
+create procedure COPY_AUDIT_CHECKLISTS (@copy_step_arguments())
+as
+begin
+    @copy_audit_rows(AS_IT_CHECKLIST_DETAILS, ITEM_ID, CHECKLIST_ITEM, IS_HTML)
+    @copy_audit_tree(AS_IT_CHECKLIST_ITEMS, ITEM_ID, PARENT_ID, STEPITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME,
+        ITEM_DESCRIPTION, ITEM_INFO_CAPTION, ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE,
+        ITEM_ACTIVATION_ON, ITEM_WEIGHT_ON_Y, ITEM_WEIGHT_ON_N, ITEM_DEFAULT_VALUE, ITEM_UID, ITEM_ACTIVE)
+    @copy_audit_rows(AS_IT_CHKLIST_REF_ITEMS, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY, ITEM_ACTIVATION_ON)
+    @copy_audit_rows(AS_IT_CHKLIST_CONCLUSIONS, ITEM_ID, CONCLUSION_POINTS, CONCLUSION_DESC)
+
+    if (FOLLOWING = 0 and HAS_COPY_OPTION(OPTIONS, 'CHKLSTIT') = 1) then
+        @copy_audit_rows(AD_IT_CHECKLIST_ITEMS, ITEM_ID, ITEM_VALUE, ITEM_NOTE, ITEM_IS_ENABLED, @review_mark_names())
+    else
+        insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE)
+        select ITEM_ID, :NEW_AUDIT_ID, ITEM_DEFAULT_VALUE from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :NEW_AUDIT_ID;
+end

@@ -73,3 +73,17 @@ begin
 
     @copy_method_line_refs(IT_PROGRAM_ITEMS, IT_PROGRAM_REF_ITEMS, AS_IT_PROGRAM_REF_ITEMS, ITEM_READONLY)
 end
+
+-- A copy of an engagement takes its programs as they are in the old one.
+@rights none
+create procedure COPY_AUDIT_PROGRAMS (@copy_step_arguments())
+as
+begin
+    @copy_audit_rows(AS_IT_PROGRAM_DETAILS, ITEM_ID, PROGRAM_ITEM)
+    @copy_audit_rows(AS_IT_PROGRAM_TARGETS, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC)
+    @copy_audit_tree(AS_IT_PROGRAM_ITEMS, ITEM_ID, PARENT_ID, STEPITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME,
+        ITEM_DESCRIPTION, ITEM_INFO_CAPTION, ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_UID,
+        ITEM_ACTIVE)
+    @copy_audit_rows(AS_IT_PROGRAM_ITEM_TARGETS, ITEM_ID, TARGET_ID)
+    @copy_audit_rows(AS_IT_PROGRAM_REF_ITEMS, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY)
+end

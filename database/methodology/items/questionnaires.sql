@@ -19,3 +19,11 @@ begin
     from VIEW_AUDIT_STEP_ITEMS_MT I join IT_QUESTIONNAIRE_DETAILS D on D.ITEM_ID = I.ITEM_ID
     where I.METHOD_ID = :ASTEP_ID;
 end
+
+-- A copy of an engagement takes its questions and border values as they are in the old one.
+@rights none
+create procedure COPY_AUDIT_QUESTIONNAIRES (@copy_step_arguments())
+as
+begin
+    @copy_audit_rows(AS_IT_QUESTIONNAIRE_DETAILS, ITEM_ID, QUESTIONNAIRE_DATA, BORDER_VALUE)
+end

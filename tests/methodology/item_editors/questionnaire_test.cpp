@@ -269,9 +269,6 @@ TEST_F(Questionnaires, NestSheetRowsByLevelAndRefuseABadFileWhole)
 
 TEST_F(Questionnaires, AnExportThatCannotBeWrittenSaysSoAndOpensNothing)
 {
-    const QString old = folder.filePath("old.xls");
-    replaceFile(old, "an older file");
-    QFile(old).setPermissions(QFileDevice::ReadOwner);
     const auto method = reread();
     TAuditStructQuestionnaire& item = questionnaire(*method);
     fill(item);
