@@ -1,0 +1,87 @@
+#include "methodology/item_editors/pages/item_pages.h"
+#include "methodology/model/hide_params.h"
+#include "methodology/model/item_kinds.h"
+#include "methodology/model/root/audit_method.h"
+#include "methodology/model/root/namespaces.h"
+#include "support/app/test_app.h"
+#include "support/sample/sample_methodology.h"
+
+namespace quenley::test {
+namespace {
+
+QStringList ComboTexts(const QComboBox& combo)
+{
+    QStringList texts;
+    for (int index = 0; index < combo.count(); ++index)
+        texts << combo.itemText(index);
+    return texts;
+}
+
+class ItemPages : public testing::Test
+{
+protected:
+    TestApp app;
+    qint64 methodID = addSampleMethodology();
+    std::unique_ptr<TAuditMethod> method = TAuditStructMethods::GetMethod(methodID);
+    qint64 firm = method->Namespaces().Add("firm.example");
+};
+
+TEST_F(ItemPages, TheGeneralPageCarriesTheCommonValuesAndDropsBitsOfNoPage)
+{
+    TBasicStepItem& item = itemWithCode(*method, "A2");
+    constexpr qint64 unknownPage = qint64(1) << 40;
+    item.SetHideParams(hpAdjustments | unknownPage);
+    TInstance<TAuditMethodFrameStepItemGeneral> page;
+    app.ui.show(page);
+    page.Load(item);
+    EXPECT_EQ(ComboTexts(page.cbMDMethod), (QStringList{"<none>", "firm.example"}));
+
+    app.ui.type(page, "edShif", "A2b");
+    app.ui.type(page, "edName", "Engagement letter signed");
+    app.ui.type(page, "speTime", "3");
+    app.ui.type(page, "seMDRevision", "4");
+    app.ui.check(page, "chTBC", false);
+    app.ui.check(page, "chVisibleForClient", true);
+    page.rgOnNextAudit.enter(1);
+    page.cbMDMethod.setValue(firm);
+    app.ui.trigger(page, "btMDGetID");
+    EXPECT_EQ(page.seMDUID.value().toInt64(), item.ID());
+    page.Save(item);
+
+    EXPECT_EQ(item.Shif(), "A2b");
+    EXPECT_EQ(item.Name(), "Engagement letter signed");
+    EXPECT_EQ(item.ExpectedHours(), Decimal(3));
+    EXPECT_EQ(item.Revision(), 4);
+    EXPECT_FALSE(item.TBC());
+    EXPECT_TRUE(item.VisibleForClient() && item.CopyInNextAudit());
+    EXPECT_EQ(item.NamespaceID(), firm);
+    EXPECT_EQ(item.UID(), item.ID());
+    EXPECT_EQ(item.HideParams(), hpAdjustments);
+
+    // An empty choice of namespace is none.
+    page.cbMDMethod.setValue(Value());
+    page.Save(item);
+    EXPECT_EQ(item.NamespaceID(), 0);
+}
+
+TEST_F(ItemPages, TheGeneralPageReadsTheNamespacesForAnItemOnItsOwnAndGivesANewItemItsProvisionalID)
+{
+    const qint64 id = itemWithCode(*method, "A2").ID();
+    const std::unique_ptr<TBasicStepItem> alone = StepItemsFactory().CreateStructItem({-1, -1, id}, sitDocument);
+    alone->Reload();
+    TInstance<TAuditMethodFrameStepItemGeneral> page;
+    app.ui.show(page);
+    page.Load(*alone);
+    EXPECT_EQ(ComboTexts(page.cbMDMethod), (QStringList{"<none>", "firm.example"}));
+    EXPECT_EQ(page.edName.text(), "Engagement letter");
+
+    const std::unique_ptr<TBasicStepItem> fresh =
+        StepItemsFactory().CreateStructItem(sectionWithCode(*method, "C"), sitDocument);
+    page.Load(*fresh);
+    app.ui.trigger(page, "btMDGetID");
+    EXPECT_EQ(page.seMDUID.value().toInt64(), fresh->ID());
+    EXPECT_LT(fresh->ID(), 0);
+}
+
+} // namespace
+} // namespace quenley::test
