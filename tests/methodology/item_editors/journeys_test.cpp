@@ -64,6 +64,8 @@ protected:
         app.ui.trigger(form, "acItemOpen");
     }
 
+    explicit ItemJourneys(TestServices::Place place = TestServices::Embedded) : app(place) {}
+
     TestApp app;
     qint64 methodID = addSampleMethodology();
     TestDatabase& db = app.database();
@@ -169,9 +171,18 @@ TEST_F(ItemJourneys, EachKindGoesToAWorkbookAndIntoAnEmptyItemWhileAWorkbookWith
     EXPECT_TRUE(questions("Fraud risk").contains("Question 1"));
 }
 
-TEST_F(ItemJourneys, EditingInsideAnEngagementLeavesTheMethodologyAndIsRefusedOnceItIsCompleted)
+/// A member of an engagement's team who may change its copy of the methodology, under her own login on the server.
+class EngagementJourneys : public ItemJourneys
 {
-    const qint64 auditID = addBareEngagement(db, methodID);
+protected:
+    EngagementJourneys() : ItemJourneys(TestServices::Server) { app.restart("ANNA"); }
+
+    const qint64 anna = app.addUser("ANNA", {{"Audits", aclWrite}, {"AuditMethods", aclWrite}});
+    const qint64 auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
+};
+
+TEST_F(EngagementJourneys, EditingInsideAnEngagementLeavesTheMethodologyAndIsRefusedOnceItIsCompleted)
+{
     const QString audit = QString::number(auditID);
     const auto editAll = [&](const QString& line, bool completed) {
         app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
