@@ -86,9 +86,9 @@ Layout TAuditStructQuestionnaireForm::BuildLayout()
     const MenuItems questionCommands{acNodeAdd, acNodeRemove};
     Grid questions =
         Grid{vst, Questions}
-            .columns({GridColumn{"Text"}.stretch(), GridColumn{"Code"}.width(90),
-                      GridColumn{"Informational"}.width(90).readOnly(), GridColumn{"Weight"}.width(70),
-                      GridColumn{"ID"}.width(250)})
+            .columns({GridColumn{"Text"}.stretch(), GridColumn{"Code"}.width(70),
+                      GridColumn{"Informational"}.width(90).readOnly(), GridColumn{"Weight"}.width(60),
+                      GridColumn{"ID"}.width(290)})
             .unsortable()
             .updateOnly()
             .expanded()
