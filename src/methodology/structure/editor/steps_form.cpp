@@ -69,7 +69,8 @@ TAuditStructStepsForm::TAuditStructStepsForm(TAuditMethod& method, std::unique_p
                      return rows;
                  }}),
       FOwned(std::move(owned)),
-      FMethod(method)
+      FMethod(method),
+      FService(TAuditStructServiceCommands::Offered())
 {
     // The tree shows the code with the name, but typing finds a section by its whole name alone.
     Steps.field(Field{"Name", tr("Sections")}.onGetText([this](const Row& row, const Value&) {
@@ -186,7 +187,8 @@ Layout TAuditStructStepsForm::BuildLayout()
                            Column{ToolBar(itemCommands).named("tbItems"), items}.flush()}}
                  .named("tsSections"),
              Page{tr("Description"), Item{FDescription}.noCaption().stretch(1)}.named("tsDescription")},
-        Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};
+        Buttons{acServiceExportFiles, acServiceImportOffice2003Files, acServiceImportFiles, Stretch{}, acClose}
+            .visibleWhen([this] { return FService || !IsMDIChild(); })};
 }
 
 void TAuditStructStepsForm::DoCreate()
@@ -435,6 +437,13 @@ void TAuditStructStepsForm::acItemsSaveToFileExecute()
         return;
     if (const std::optional<bool> includeRefs = TAuditStructMethodsExportForm::AskIncludeRefs(); includeRefs && item)
         FMethod.ExportItem(fileName, *item, *includeRefs);
+}
+
+void TAuditStructStepsForm::RunServiceCommand(void (*command)(qint64 auditID, const QString& folder))
+{
+    const QString folder = askFolder(tr("Select folder"));
+    if (!folder.isEmpty())
+        command(FMethod.Store().AuditID(), folder);
 }
 
 bool TAuditStructStepsForm::CanDropOnSteps(const GridDrop& drop) const

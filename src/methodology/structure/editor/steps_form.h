@@ -1,6 +1,7 @@
 #pragma once
 
 #include "methodology/model/root/audit_method.h"
+#include "methodology/structure/editor/service_commands.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/object_tree.h"
 #include "platform/widgets/editors/choice_editors.h"
@@ -75,6 +76,8 @@ private:
     void acItemsDeleteExecute();
     void acItemsLoadFromFileExecute();
     void acItemsSaveToFileExecute();
+    /// Asks for the folder of a service command and runs it there.
+    void RunServiceCommand(void (*command)(qint64 auditID, const QString& folder));
 
     std::vector<TBasicStepItem*> DraggedItems(const GridDrop& drop) const;
     bool CanDropOnSteps(const GridDrop& drop) const;
@@ -88,6 +91,7 @@ private:
     bool FLoading = false;
     TVelEditorsHTMLFrame* FDescription = nullptr;
     std::vector<std::unique_ptr<Action>> FNewItemActions;
+    const bool FService;
 
     Action acStepAdd{&vst,
                      "acStepAdd",
@@ -171,6 +175,25 @@ private:
                              {.hint = tr("Export selected item to file"),
                               .run = [this] { acItemsSaveToFileExecute(); },
                               .enabled = [this] { return HasItemSelection(); }}};
+    Action acServiceExportFiles{this,
+                                "acServiceExportFiles",
+                                tr("Export Files"),
+                                "export",
+                                {.run = [this] { RunServiceCommand(&TAuditStructServiceCommands::ExportFiles); },
+                                 .visible = [this] { return FService; }}};
+    Action acServiceImportOffice2003Files{
+        this,
+        "acServiceImportOffice2003Files",
+        tr("Import Office 2003 Files"),
+        "import",
+        {.run = [this] { RunServiceCommand(&TAuditStructServiceCommands::ImportOffice2003Files); },
+         .visible = [this] { return FService; }}};
+    Action acServiceImportFiles{this,
+                                "acServiceImportFiles",
+                                tr("Import Files"),
+                                "folder-open",
+                                {.run = [this] { RunServiceCommand(&TAuditStructServiceCommands::ImportFiles); },
+                                 .visible = [this] { return FService; }}};
     Action acClose{this,
                    "acClose",
                    tr("Close"),
