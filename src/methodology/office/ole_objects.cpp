@@ -31,8 +31,12 @@ public:
             throw OfficeStopped(tr("The office component stopped unexpectedly."));
         if (kindOf(from) != FDocuments)
             throw OfficeError(tr("%1 cannot open a %2 file.").arg(FKind, extensionOf(from).mid(1)));
-        // The office hands new documents to the host that runs, which is this one as long as it has not stopped.
-        return OfficeDocument::convert(content, from, to);
+        // The office hands new documents to the host that runs. That is this one unless it stopped meanwhile, and
+        // then a new host may have done the work, which this application does not stand for.
+        QByteArray converted = OfficeDocument::convert(content, from, to);
+        if (!FHost->checkRunning())
+            throw OfficeStopped(tr("The office component stopped unexpectedly."));
+        return converted;
     }
 
     void Quit() { FHost.reset(); }
