@@ -12,6 +12,7 @@
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
 #include "practice/crm/client_details/client_details.h"
+#include "practice/crm/clients/clients.h"
 #include "practice/crm/organisation/organisation.h"
 #include "practice/crm/products/products.h"
 #include "practice/people/countries/countries.h"
@@ -47,6 +48,7 @@ void RegisterModules()
     RegisterOrganisation();
     RegisterProducts();
     RegisterContractorDetails();
+    RegisterClients();
     RegisterEngagementModel();
     RegisterEngagementCommonData();
     RegisterEngagementViews();
