@@ -155,7 +155,8 @@ TCRMContractorsDMContractor::~TCRMContractorsDMContractor() = default;
 
 TCRMContractorsFrameEditPart* TCRMContractorsDMContractor::Part(TContractorEditPart kind) const
 {
-    const auto part = std::ranges::find(FParts, kind, &std::pair<TContractorEditPart, TCRMContractorsFrameEditPart*>::first);
+    const auto part =
+        std::ranges::find(FParts, kind, &std::pair<TContractorEditPart, TCRMContractorsFrameEditPart*>::first);
     return part == FParts.end() ? nullptr : part->second;
 }
 

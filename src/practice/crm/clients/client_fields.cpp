@@ -43,13 +43,13 @@ std::vector<Field> TContractorFields::All()
     };
     std::ranges::move(TAddress::ListFields("ADDRESS_", tr("C: ")), std::back_inserter(fields));
     std::ranges::move(TAddress::ListFields("REG_ADDRESS_"), std::back_inserter(fields));
-    fields.insert(fields.end(), {Field{"ACCOUNT_MANAGER_ID", tr("Account manager ID")},
-                                 Field{"ACCOUNT_MANAGER_NAME", tr("Account manager")}.readOnly().width(20),
-                                 Field{"CONTRACTOR_LANGUAGE", tr("Language")},
-                                 Field{"CONTRACTOR_NOTE", tr("Note")}.width(30),
-                                 Field{"PRICELIST_ID", tr("Pricelist ID")},
-                                 Field{"PRICELIST_NAME", tr("Pricelist")}.readOnly().width(16),
-                                 Field{"DATE_ADDED", tr("Date added")}});
+    fields.insert(fields.end(),
+                  {Field{"ACCOUNT_MANAGER_ID", tr("Account manager ID")},
+                   Field{"ACCOUNT_MANAGER_NAME", tr("Account manager")}.readOnly().width(20),
+                   Field{"CONTRACTOR_LANGUAGE", tr("Language")}, Field{"CONTRACTOR_NOTE", tr("Note")}.width(30),
+                   Field{"PRICELIST_ID", tr("Pricelist ID")},
+                   Field{"PRICELIST_NAME", tr("Pricelist")}.readOnly().width(16),
+                   Field{"DATE_ADDED", tr("Date added")}});
     for (Field& field : fields) {
         if (field.name().endsWith("_ID") && field.name() != "CONTRACTOR_ID")
             field.hidden();

@@ -61,20 +61,24 @@ public:
         const Row country = address.Countries.find("COUNTRY_CODE3", (*this)["seat.addressCountryCode"]);
         Key(address.Name("COUNTRY_CODE"), country ? country["COUNTRY_CODE"] : Value());
         Text(address.Name("REGION_NAME"), (*this)["seat.addressDistrict"]);
-        Key(address.Name("REGION_ID"), KeyOf(address.Regions, "REGION_CODE", "seat.addressDistrictEkatte", "REGION_ID"));
+        Key(address.Name("REGION_ID"),
+            KeyOf(address.Regions, "REGION_CODE", "seat.addressDistrictEkatte", "REGION_ID"));
         Text(address.Name("LINE"), (*this)["seat.addressLine"]);
         Text(address.Name("MUNICIPALITY"), (*this)["seat.addressMunicipality"]);
-        Key(address.Name("MUNICIPALITY_ID"), KeyOf(address.Municipalities, "MUNICIPALITY_CODE",
-                                                   "seat.addressMunicipalityEkatte", "MUNICIPALITY_ID"));
+        Key(address.Name("MUNICIPALITY_ID"),
+            KeyOf(address.Municipalities, "MUNICIPALITY_CODE", "seat.addressMunicipalityEkatte", "MUNICIPALITY_ID"));
         Text(address.Name("CITY_NAME"), (*this)["seat.addressSettlement"]);
         Key(address.Name("CITY_ID"),
             KeyOf(address.Settlements, "SETTLEMENT_NAME", "seat.addressSettlement", "SETTLEMENT_ID"));
-        const std::vector<std::pair<const char*, const char*>> parts{
-            {"POSTAL_CODE", "seat.addressPostCode"},     {"AREA", "seat.addressArea"},
-            {"HOUSING_ESTATE", "seat.addressHousingEstate"}, {"STREET", "seat.addressStreet"},
-            {"STREET_NUMBER", "seat.addressStreetNumber"}, {"BLOCK", "seat.addressBlock"},
-            {"ENTRANCE", "seat.addressEntrance"},         {"FLOOR", "seat.addressFloor"},
-            {"APPARTMENT", "seat.addressAppartment"}};
+        const std::vector<std::pair<const char*, const char*>> parts{{"POSTAL_CODE", "seat.addressPostCode"},
+                                                                     {"AREA", "seat.addressArea"},
+                                                                     {"HOUSING_ESTATE", "seat.addressHousingEstate"},
+                                                                     {"STREET", "seat.addressStreet"},
+                                                                     {"STREET_NUMBER", "seat.addressStreetNumber"},
+                                                                     {"BLOCK", "seat.addressBlock"},
+                                                                     {"ENTRANCE", "seat.addressEntrance"},
+                                                                     {"FLOOR", "seat.addressFloor"},
+                                                                     {"APPARTMENT", "seat.addressAppartment"}};
         for (const auto& [part, name] : parts)
             Text(address.Name(part), (*this)[name]);
     }
@@ -95,15 +99,13 @@ private:
 
 } // namespace
 
-TCRMContractorsFormContractor::TCRMContractorsFormContractor(qint64 contractorID, const QString& name,
-                                                             qint64 groupID)
+TCRMContractorsFormContractor::TCRMContractorsFormContractor(qint64 contractorID, const QString& name, qint64 groupID)
     : TTemplatePDBSDILayoutControlForm(
           {.Caption = tr("Client data"), .Icon = "client", .HelpContext = 400302, .Size = {120, 40}}),
       DM(contractorID, name, groupID),
-      acSearchInRegister(this, "acSearchInRegister", tr("Searc&h"), "search",
-                         {.hint = tr("Search in register"),
-                          .run = [this] { SearchInRegister(); },
-                          .visible = HasRegisterSearch}),
+      acSearchInRegister(
+          this, "acSearchInRegister", tr("Searc&h"), "search",
+          {.hint = tr("Search in register"), .run = [this] { SearchInRegister(); }, .visible = HasRegisterSearch}),
       acCheckVat(this, "acCheckVat", tr("VIES"), "check",
                  {.hint = tr("Check the VAT number in VIES"), .run = [this] { CheckVat(); }}),
       acLayoutDesign(this, "acLayoutDesign", tr("Layout design"), "customize",
@@ -126,7 +128,8 @@ Layout TCRMContractorsFormContractor::BuildLayout()
     DataSet& client = DM.fbdsContractor;
     Input uic{"CONTRACTOR_UIC"};
     if (HasRegisterSearch())
-        uic.button("search", tr("Search in register"), [this] { SearchInRegister(); }, "Ctrl+F");
+        uic.button(
+            "search", tr("Search in register"), [this] { SearchInRegister(); }, "Ctrl+F");
     const auto sameAsRegistration = [&client] { return !client["CONTRACTOR_ADDRESS_SAME_AS_REG"].toBool(); };
     const bool stored = !DM.IsNew();
 
@@ -148,8 +151,8 @@ Layout TCRMContractorsFormContractor::BuildLayout()
                            "GROUP_ID", "PARENT_ID"},
                     Column{"CONTRACTOR_EXT_CODE", "CONTRACTOR_EXT_CODE2",
                            Across{"CONTRACTOR_IS_PARTNER", "CONTRACTOR_IS_SUPPLIER"}, Input{"CONTRACTOR_NOTE"}.memo()}},
-             Group{tr("Tags"), Grid{"grTags", DM.fbqContractorTags}.navigator().columns(
-                                   {GridColumn{"TAG_ID"}.stretch()})}
+             Group{tr("Tags"),
+                   Grid{"grTags", DM.fbqContractorTags}.navigator().columns({GridColumn{"TAG_ID"}.stretch()})}
                  .named("lgTags")}
             .named("lgMore")};
     if (stored) {
@@ -166,8 +169,7 @@ Layout TCRMContractorsFormContractor::BuildLayout()
                         Across{"CONTRACTOR_CODE", Input{"CONTRACTOR_NAME"}.stretch(3), "CONTRACTOR_LANGUAGE"},
                         Across{"CONTRACTOR_TEL", "CONTRACTOR_FAX", "CONTRACTOR_EMAIL", "CONTRACTOR_WEB"}}
                       .named("lgGeneral"),
-                  pages.named("pcClient"),
-                  SaveCancelButtons({Button{acSearchInRegister}, Button{acLayoutDesign}})}
+                  pages.named("pcClient"), SaveCancelButtons({Button{acSearchInRegister}, Button{acLayoutDesign}})}
         .of(client);
 }
 

@@ -19,13 +19,12 @@ const Sql kDetailsGroups{"select GROUP_ID, GROUP_CODE, GROUP_NAME, coalesce(PARE
                          "from VIEW_CRM_CONTRACTOR_GROUPS union all "
                          "select cast(0 as bigint), cast(null as varchar(20)), cast(:NO_GROUP as varchar(60)), "
                          "cast(null as bigint) from RDB$DATABASE"};
-const Sql kDetailsContractor{
-    "select C.*, G.GROUP_NAME, CA.COUNTRY_DETAILED_ADDRESS as ADDRESS_DETAILED, "
-    "CR.COUNTRY_DETAILED_ADDRESS as REG_ADDRESS_DETAILED from VIEW_CRM_CONTRACTORS C "
-    "left join VIEW_CRM_CONTRACTOR_GROUPS G on G.GROUP_ID = C.GROUP_ID "
-    "left join VIEW_NOM_COUNTRIES CA on CA.COUNTRY_CODE = C.ADDRESS_COUNTRY_CODE "
-    "left join VIEW_NOM_COUNTRIES CR on CR.COUNTRY_CODE = C.REG_ADDRESS_COUNTRY_CODE "
-    "where C.CONTRACTOR_ID = :CONTRACTOR_ID"};
+const Sql kDetailsContractor{"select C.*, G.GROUP_NAME, CA.COUNTRY_DETAILED_ADDRESS as ADDRESS_DETAILED, "
+                             "CR.COUNTRY_DETAILED_ADDRESS as REG_ADDRESS_DETAILED from VIEW_CRM_CONTRACTORS C "
+                             "left join VIEW_CRM_CONTRACTOR_GROUPS G on G.GROUP_ID = C.GROUP_ID "
+                             "left join VIEW_NOM_COUNTRIES CA on CA.COUNTRY_CODE = C.ADDRESS_COUNTRY_CODE "
+                             "left join VIEW_NOM_COUNTRIES CR on CR.COUNTRY_CODE = C.REG_ADDRESS_COUNTRY_CODE "
+                             "where C.CONTRACTOR_ID = :CONTRACTOR_ID"};
 const Sql kDetailsTags{"select CONTRACTOR_ID, TAG_ID, TAG_NAME from VIEW_CRM_CONTRACTOR_TAGS "
                        "where CONTRACTOR_ID = :CONTRACTOR_ID order by TAG_NAME"};
 
@@ -34,12 +33,27 @@ const Sql kDetailsTags{"select CONTRACTOR_ID, TAG_ID, TAG_NAME from VIEW_CRM_CON
 TCRMContractorsDMContractorList::TCRMContractorsDMContractorList(const Value& contractorID)
     : TTemplateDBDataModule(Transaction::ReadOnly), FContractorID(contractorID)
 {
-    std::vector<Field> fields = TContractorFields::Named(
-        {"CONTRACTOR_ID", "CONTRACTOR_CODE", "CONTRACTOR_NAME", "CONTRACTOR_VATID", "CONTRACTOR_UIC", "CONTRACTOR_TEL",
-         "CONTRACTOR_EMAIL", "CONTRACTOR_WEB", "OFFICE_NAME", "CONTRACTOR_REPRESENTATIVE", "CONTRACTOR_SHORTNAME",
-         "REG_ADDRESS_COUNTRY_NAME", "REG_ADDRESS_REGION_NAME", "REG_ADDRESS_MUNICIPALITY", "REG_ADDRESS_CITY_NAME",
-         "REG_ADDRESS_POSTAL_CODE", "REG_ADDRESS_AREA", "REG_ADDRESS_LINE", "DEPARTMENT_NAME", "ACCOUNT_MANAGER_NAME",
-         "CONTRACTOR_NOTE"});
+    std::vector<Field> fields = TContractorFields::Named({"CONTRACTOR_ID",
+                                                          "CONTRACTOR_CODE",
+                                                          "CONTRACTOR_NAME",
+                                                          "CONTRACTOR_VATID",
+                                                          "CONTRACTOR_UIC",
+                                                          "CONTRACTOR_TEL",
+                                                          "CONTRACTOR_EMAIL",
+                                                          "CONTRACTOR_WEB",
+                                                          "OFFICE_NAME",
+                                                          "CONTRACTOR_REPRESENTATIVE",
+                                                          "CONTRACTOR_SHORTNAME",
+                                                          "REG_ADDRESS_COUNTRY_NAME",
+                                                          "REG_ADDRESS_REGION_NAME",
+                                                          "REG_ADDRESS_MUNICIPALITY",
+                                                          "REG_ADDRESS_CITY_NAME",
+                                                          "REG_ADDRESS_POSTAL_CODE",
+                                                          "REG_ADDRESS_AREA",
+                                                          "REG_ADDRESS_LINE",
+                                                          "DEPARTMENT_NAME",
+                                                          "ACCOUNT_MANAGER_NAME",
+                                                          "CONTRACTOR_NOTE"});
     fields.push_back(Field{"CONTRACTOR_STATUS", tr("Status")});
     fbdsContractors.define({.select = kPickList}, std::move(fields));
     fbdsContractors.field("CONTRACTOR_NAME").label(tr("Name"));
@@ -53,9 +67,8 @@ TCRMContractorsDMContractorList::TCRMContractorsDMContractorList(const Value& co
 
 void TCRMContractorsDMContractorList::OpenDatasets()
 {
-    fbdsContractors.setParams({{"CONTRACTOR_ID", FContractorID},
-                               {"PARTNERS", int(LimitPartners)},
-                               {"SUPPLIERS", int(LimitSuppliers)}});
+    fbdsContractors.setParams(
+        {{"CONTRACTOR_ID", FContractorID}, {"PARTNERS", int(LimitPartners)}, {"SUPPLIERS", int(LimitSuppliers)}});
     TTemplateDBDataModule::OpenDatasets();
     fbdsContractors.first();
 }

@@ -22,7 +22,10 @@ public:
     /// CONTRACTOR_ID, CONTRACTOR_NAME and what a choice shows beside them.
     DataSet& fbdsContractors = AddDataSet();
     /// The columns that a drop-down of clients shows.
-    static QStringList ListColumns() { return {"CONTRACTOR_NAME", "CONTRACTOR_CODE", "CONTRACTOR_VATID", "CONTRACTOR_UIC"}; }
+    static QStringList ListColumns()
+    {
+        return {"CONTRACTOR_NAME", "CONTRACTOR_CODE", "CONTRACTOR_VATID", "CONTRACTOR_UIC"};
+    }
 
 private:
     Value FContractorID;

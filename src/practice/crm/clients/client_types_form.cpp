@@ -14,12 +14,12 @@ const Sql kOfficeTypes{"select TYPE_ID, TYPE_NAME from VIEW_CRM_CONTRACTOR_OFFIC
 void DefineTypeList(DataSet& list, const Sql& select, const QString& view, const QString& prefix,
                     const QString& generator)
 {
-    list.define({.select = select, .writeTo = view, .key = {prefix + "_ID", generator}},
-                {Field{prefix + "_ID", QCoreApplication::translate("TCRMContractorsTypeLists", "ID")}.hidden(),
-                 Field{prefix + "_CODE", QCoreApplication::translate("TCRMContractorsTypeLists", "Code")}.width(10),
-                 Field{prefix + "_NAME", QCoreApplication::translate("TCRMContractorsTypeLists", "Name")}
-                     .required()
-                     .width(60)});
+    list.define(
+        {.select = select, .writeTo = view, .key = {prefix + "_ID", generator}},
+        {Field{prefix + "_ID", QCoreApplication::translate("TCRMContractorsTypeLists", "ID")}.hidden(),
+         Field{prefix + "_CODE", QCoreApplication::translate("TCRMContractorsTypeLists", "Code")}.width(10),
+         Field{prefix + "_NAME", QCoreApplication::translate("TCRMContractorsTypeLists", "Name")}.required().width(
+             60)});
 }
 
 TListInfo TypeList(const QString& caption, const QString& icon)

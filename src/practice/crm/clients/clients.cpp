@@ -11,8 +11,8 @@
 #include "practice/crm/clients/clients_edit_form.h"
 #include "practice/crm/clients/clients_form.h"
 #include "ui/options/properties_frame.h"
-#include "ui/templates/base/form_utils.h"
 #include "ui/settings/vel_properties.h"
+#include "ui/templates/base/form_utils.h"
 
 namespace quenley {
 namespace {
@@ -135,8 +135,8 @@ void RegisterContractorActions()
 {
     CRMContractorActions().Add(tr("Edit"), [](qint64 id) { AuditApp->CRMContractors().EditContractor(id); }).Icon =
         "edit";
-    auto& details =
-        CRMContractorActions().Add(tr("Details"), [](qint64 id) { AuditApp->CRMContractors().ShowContractorDetails(id); });
+    auto& details = CRMContractorActions().Add(tr("Details"),
+                                               [](qint64 id) { AuditApp->CRMContractors().ShowContractorDetails(id); });
     details.Icon = "details";
     details.Visible = HasModule<ICRMContractorDetails>;
     CRMContractorActions().Add(tr("Call number"), CallNumber).Icon = "phone";
@@ -180,7 +180,8 @@ void RegisterClients()
     RegisterModule<ICRMContractors, TCRMContractors>();
     TVelProperties::RegisterSection<TCRMContractorsProperties>(kPropertiesName);
     RegisterPropFrame<TCRMContractorsPropertiesFrameSettings>(
-        "TCRMContractorsPropertiesFrameSettings", QT_TRANSLATE_NOOP("TCRMContractorsPropertiesFrameSettings", "Clients"),
+        "TCRMContractorsPropertiesFrameSettings",
+        QT_TRANSLATE_NOOP("TCRMContractorsPropertiesFrameSettings", "Clients"),
         QT_TRANSLATE_NOOP("TCRMContractorsPropertiesFrameSettings", "General"));
     RegisterContractorActions();
 }

@@ -23,8 +23,8 @@ const Sql kContractors{
     "REG_ADDRESS_GPS_LAT, DEPARTMENT_ID, DEPARTMENT_NAME, ACCOUNT_MANAGER_NAME from VIEW_CRM_CONTRACTORS "
     "order by CONTRACTOR_NAME"};
 
-const QStringList kLeftOut{"ACCOUNT_MANAGER_ID", "CONTRACTOR_LANGUAGE", "CONTRACTOR_NOTE", "PRICELIST_ID",
-                           "PRICELIST_NAME", "DATE_ADDED"};
+const QStringList kLeftOut{"ACCOUNT_MANAGER_ID", "CONTRACTOR_LANGUAGE", "CONTRACTOR_NOTE",
+                           "PRICELIST_ID",       "PRICELIST_NAME",      "DATE_ADDED"};
 
 } // namespace
 

@@ -43,9 +43,9 @@ const Sql kQueueEmail{"select EMAIL_ID from ADD_CRM_CONTR_MESSAGE_EMAIL_QE(:EMAI
 const Sql kAttachment{"insert into VIEW_USER_MESSAGE_EML_Q_ATTACH (EMAIL_ID, ATTACHMENT_NAME, ATTACHMENT_TYPE, "
                       "ATTACHMENT_DATA) values (:EMAIL_ID, :ATTACHMENT_NAME, :ATTACHMENT_TYPE, :ATTACHMENT_DATA)"};
 
-const QStringList kShownColumns{"CONTRACTOR_STATUS", "CONTRACTOR_CODE", "CONTRACTOR_NAME",           "CONTRACTOR_VATID",
-                                "CONTRACTOR_UIC",    "CONTRACTOR_TEL",  "CONTRACTOR_EMAIL",          "CONTRACTOR_REPRESENTATIVE",
-                                "CONTRACTOR_WEB",    "OFFICE_NAME",     "CONTRACTOR_FAX",            "DEPARTMENT_NAME"};
+const QStringList kShownColumns{"CONTRACTOR_STATUS", "CONTRACTOR_CODE", "CONTRACTOR_NAME",  "CONTRACTOR_VATID",
+                                "CONTRACTOR_UIC",    "CONTRACTOR_TEL",  "CONTRACTOR_EMAIL", "CONTRACTOR_REPRESENTATIVE",
+                                "CONTRACTOR_WEB",    "OFFICE_NAME",     "CONTRACTOR_FAX",   "DEPARTMENT_NAME"};
 
 constexpr int kGroupDelay = 150;
 
@@ -57,7 +57,8 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
                            .HelpContext = 400300,
                            .SDIForm = standalone,
                            .Context = tr("Clients"),
-                           .Permission = "Contractors"}),
+                           .Permission = "Contractors",
+                           .Report = "CRM.Contractors"}),
       acAdd(this, "acAdd", tr("Add"), "add", {.shortcut = "Ins", .run = [this] { Add(); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.run =
@@ -68,16 +69,16 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
               .enabled = [this] { return HasContractor(); }}),
       acDelete(this, "acDelete", tr("Delete"), "delete",
                {.shortcut = "Ctrl+Del", .run = [this] { Delete(); }, .enabled = [this] { return HasContractor(); }}),
-      acDetails(this, "acDetails", tr("Details"), "details",
-                {.run = [this] { AuditApp->CRMContractors().ShowContractorDetails(ibdsMain["CONTRACTOR_ID"].toInt64()); },
-                 .enabled = [this] { return HasContractor(); },
-                 .visible = HasModule<ICRMContractorDetails>}),
+      acDetails(
+          this, "acDetails", tr("Details"), "details",
+          {.run = [this] { AuditApp->CRMContractors().ShowContractorDetails(ibdsMain["CONTRACTOR_ID"].toInt64()); },
+           .enabled = [this] { return HasContractor(); },
+           .visible = HasModule<ICRMContractorDetails>}),
       acEditAsList(this, "acEditAsList", tr("Edit as list"), "table",
                    [this] {
                        if (AuditApp->CRMContractors().Edit())
                            ReopenContractors();
                    }),
-      acPrint(this, "acPrint", tr("Print"), "print", {.run = [this] { Print(); }, .visible = HasService<IVelReports>}),
       acSendEmail(this, "acSendEmail", tr("Send email"), "mail",
                   {.run = [this] { SendEmail(); }, .visible = HasModule<IVelMessaging>}),
       acGroups(this, "acGroups", tr("Groups"), "folder",
@@ -89,59 +90,59 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
                     .toggle = true})
 {
     CommitAtOnce();
-    ibdsMain.define({.select = kContractors.variant(1)},
-                    TContractorFields::Named({"CONTRACTOR_ID",
-                                              "CONTRACTOR_STATUS",
-                                              "CONTRACTOR_CODE",
-                                              "CONTRACTOR_NAME",
-                                              "CONTRACTOR_VATID",
-                                              "CONTRACTOR_UIC",
-                                              "CONTRACTOR_TEL",
-                                              "CONTRACTOR_EMAIL",
-                                              "CONTRACTOR_REPRESENTATIVE",
-                                              "CONTRACTOR_WEB",
-                                              "OFFICE_NAME",
-                                              "CONTRACTOR_FAX",
-                                              "DEPARTMENT_NAME",
-                                              "CONTRACTOR_CHIEFACCOUNTANT",
-                                              "CONTRACTOR_EXT_CODE",
-                                              "CONTRACTOR_EXT_CODE2",
-                                              "CONTRACTOR_IS_PARTNER",
-                                              "CONTRACTOR_IS_SUPPLIER",
-                                              "CONTRACTOR_SHORTNAME",
-                                              "SECTOR_NAME",
-                                              "ACTIVITY_TYPE_NAME",
-                                              "OWNERSHIP_NAME",
-                                              "FINANCIAL_INFORMATION",
-                                              "CONTRACTOR_ADDRESS_SAME_AS_REG",
-                                              "ADDRESS_COUNTRY_CODE",
-                                              "ADDRESS_COUNTRY_NAME",
-                                              "ADDRESS_REGION_NAME",
-                                              "ADDRESS_MUNICIPALITY",
-                                              "ADDRESS_CITY_NAME",
-                                              "ADDRESS_POSTAL_CODE",
-                                              "ADDRESS_AREA",
-                                              "ADDRESS_LINE",
-                                              "REG_ADDRESS_COUNTRY_CODE",
-                                              "REG_ADDRESS_COUNTRY_NAME",
-                                              "REG_ADDRESS_REGION_NAME",
-                                              "REG_ADDRESS_MUNICIPALITY",
-                                              "REG_ADDRESS_CITY_NAME",
-                                              "REG_ADDRESS_POSTAL_CODE",
-                                              "REG_ADDRESS_AREA",
-                                              "REG_ADDRESS_LINE",
-                                              "CONTRACTOR_NOTE",
-                                              "PRICELIST_NAME",
-                                              "DATE_ADDED",
-                                              "ACCOUNT_MANAGER_NAME",
-                                              "GROUP_ID"}));
+    ibdsMain.define({.select = kContractors.variant(1)}, TContractorFields::Named({"CONTRACTOR_ID",
+                                                                                   "CONTRACTOR_STATUS",
+                                                                                   "CONTRACTOR_CODE",
+                                                                                   "CONTRACTOR_NAME",
+                                                                                   "CONTRACTOR_VATID",
+                                                                                   "CONTRACTOR_UIC",
+                                                                                   "CONTRACTOR_TEL",
+                                                                                   "CONTRACTOR_EMAIL",
+                                                                                   "CONTRACTOR_REPRESENTATIVE",
+                                                                                   "CONTRACTOR_WEB",
+                                                                                   "OFFICE_NAME",
+                                                                                   "CONTRACTOR_FAX",
+                                                                                   "DEPARTMENT_NAME",
+                                                                                   "CONTRACTOR_CHIEFACCOUNTANT",
+                                                                                   "CONTRACTOR_EXT_CODE",
+                                                                                   "CONTRACTOR_EXT_CODE2",
+                                                                                   "CONTRACTOR_IS_PARTNER",
+                                                                                   "CONTRACTOR_IS_SUPPLIER",
+                                                                                   "CONTRACTOR_SHORTNAME",
+                                                                                   "SECTOR_NAME",
+                                                                                   "ACTIVITY_TYPE_NAME",
+                                                                                   "OWNERSHIP_NAME",
+                                                                                   "FINANCIAL_INFORMATION",
+                                                                                   "CONTRACTOR_ADDRESS_SAME_AS_REG",
+                                                                                   "ADDRESS_COUNTRY_CODE",
+                                                                                   "ADDRESS_COUNTRY_NAME",
+                                                                                   "ADDRESS_REGION_NAME",
+                                                                                   "ADDRESS_MUNICIPALITY",
+                                                                                   "ADDRESS_CITY_NAME",
+                                                                                   "ADDRESS_POSTAL_CODE",
+                                                                                   "ADDRESS_AREA",
+                                                                                   "ADDRESS_LINE",
+                                                                                   "REG_ADDRESS_COUNTRY_CODE",
+                                                                                   "REG_ADDRESS_COUNTRY_NAME",
+                                                                                   "REG_ADDRESS_REGION_NAME",
+                                                                                   "REG_ADDRESS_MUNICIPALITY",
+                                                                                   "REG_ADDRESS_CITY_NAME",
+                                                                                   "REG_ADDRESS_POSTAL_CODE",
+                                                                                   "REG_ADDRESS_AREA",
+                                                                                   "REG_ADDRESS_LINE",
+                                                                                   "CONTRACTOR_NOTE",
+                                                                                   "PRICELIST_NAME",
+                                                                                   "DATE_ADDED",
+                                                                                   "ACCOUNT_MANAGER_NAME",
+                                                                                   "GROUP_ID"}));
     ibdsMain.setParam("GROUP_ID", Value());
     ibdsMain.setReadOnly(true);
 
-    fbqGroups.define(
-        {.select = kGroups, .writeTo = "VIEW_CRM_CONTRACTOR_GROUPS", .key = {"GROUP_ID", "GEN_CRM_CONTRACTOR_GROUP_ID"}},
-        {Field{"SORT_KEY"}.hidden(), Field{"GROUP_ID"}.hidden(), Field{"GROUP_CODE", tr("Code")}.width(8),
-         Field{"GROUP_NAME", tr("Group")}.required(), Field{"PARENT_ID"}.hidden()});
+    fbqGroups.define({.select = kGroups,
+                      .writeTo = "VIEW_CRM_CONTRACTOR_GROUPS",
+                      .key = {"GROUP_ID", "GEN_CRM_CONTRACTOR_GROUP_ID"}},
+                     {Field{"SORT_KEY"}.hidden(), Field{"GROUP_ID"}.hidden(), Field{"GROUP_CODE", tr("Code")}.width(8),
+                      Field{"GROUP_NAME", tr("Group")}.required(), Field{"PARENT_ID"}.hidden()});
     fbqGroups.setParam("NO_GROUP", tr("<no group>"));
     fbqGroups.setTree("GROUP_ID", "PARENT_ID");
     fbqGroups.newRow.add([this] { fbqGroups.setValues({{"SORT_KEY", 1}, {"PARENT_ID", Value()}}); });
@@ -157,9 +158,9 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
     FGroupDelay.setSingleShot(true);
     FGroupDelay.setInterval(kGroupDelay);
     connect(&FGroupDelay, &QTimer::timeout, this, guarded([this] {
-                if (ibdsMain.isOpen() && ibdsMain.params()["GROUP_ID"] != CurrentGroup())
-                    ReopenContractors();
-            }));
+        if (ibdsMain.isOpen() && ibdsMain.params()["GROUP_ID"] != CurrentGroup())
+            ReopenContractors();
+    }));
 
     fbqTags.define({.select = kTags}, {Field{"TAG_ID", tr("ID")}.hidden(), Field{"TAG_NAME", tr("Tag")}});
     fbqTags.setReadOnly(true);
@@ -182,6 +183,8 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
                           .toggle = true,
                           .on = TCRMContractorsDetailsList::GetDetailVisible(item.ClassName)});
     }
+    // The groups go to the report with the clients.
+    acPrintTemplate.onRun([this] { Print(); });
     StoreChecked(acGroups);
     StoreChecked(acTags);
 }
@@ -215,24 +218,26 @@ Grid TCRMContractorsFormList::MainGrid()
 
 Layout TCRMContractorsFormList::BuildLayout()
 {
-    const Layout groups = Group{tr("Groups"), Grid{grGroups, fbqGroups}
-                                                  .expanded()
-                                                  .columns({GridColumn{"GROUP_NAME"}.stretch(), GridColumn{"GROUP_CODE"}.hidden()})
-                                                  .canEdit([this](const GridCell& cell) {
-                                                      return !cell.row["GROUP_ID"].isNull() ||
-                                                             fbqGroups.state() == DataSet::State::Insert;
-                                                  })
-                                                  .draggable([](const Row& row) { return !row["GROUP_ID"].isNull(); })
-                                                  .onDrop([this](const GridDrop& drop) { return CanDrop(drop); },
-                                                          [this](const GridDrop& drop) { Drop(drop); })
-                                                  .navigator()}
-                              .named("lgGroups")
-                              .visibleWhen([this] { return acGroups.isChecked(); });
-    const Layout tags = Group{tr("Tags"), Grid{grTags, fbqTags}.readOnly().selectionCheckBoxes().columns(
-                                              {GridColumn{"TAG_NAME"}.stretch()})}
-                            .actions({acExcludeTag})
-                            .named("lgTags")
-                            .visibleWhen([this] { return acTags.isChecked(); });
+    const Layout groups =
+        Group{tr("Groups"), Grid{grGroups, fbqGroups}
+                                .expanded()
+                                .columns({GridColumn{"GROUP_NAME"}.stretch(), GridColumn{"GROUP_CODE"}.hidden()})
+                                .canEdit([this](const GridCell& cell) {
+                                    return !cell.row["GROUP_ID"].isNull() ||
+                                           fbqGroups.state() == DataSet::State::Insert;
+                                })
+                                .draggable([](const Row& row) { return !row["GROUP_ID"].isNull(); })
+                                .onDrop([this](const GridDrop& drop) { return CanDrop(drop); },
+                                        [this](const GridDrop& drop) { Drop(drop); })
+                                .navigator()}
+            .named("lgGroups")
+            .visibleWhen([this] { return acGroups.isChecked(); });
+    const Layout tags =
+        Group{tr("Tags"),
+              Grid{grTags, fbqTags}.readOnly().selectionCheckBoxes().columns({GridColumn{"TAG_NAME"}.stretch()})}
+            .actions({acExcludeTag})
+            .named("lgTags")
+            .visibleWhen([this] { return acTags.isChecked(); });
     return Splitter{Splitter{groups, tags}.vertical().named("lgFilter").width(32),
                     Splitter{MainGrid(), Tabs{}.named("pcDetails")}.vertical().named("lgClients")}
         .flush();
@@ -243,8 +248,8 @@ std::vector<RibbonGroup> TCRMContractorsFormList::RibbonGroups()
     QList<QAction*> details;
     for (const TDetailTab& tab : FDetailTabs)
         details << tab.Toggle.get();
-    RibbonItems items{ribbon::large(acAdd), ribbon::large(acEdit), acDelete, acDetails, acEditAsList, acPrint,
-                      acSendEmail, acGroups, acTags};
+    RibbonItems items{ribbon::large(acAdd), ribbon::large(acEdit), acDelete, acDetails, acEditAsList,
+                      acPrintTemplate,      acSendEmail,           acGroups, acTags};
     if (!details.isEmpty())
         items.push_back(RibbonItem(details.front()).captioned(tr("Detail data")).withSubMenu(details));
     // The clients are not edited in the grid, so the list has no record commands.
@@ -421,7 +426,8 @@ void TCRMContractorsFormList::Print()
     const auto groups = selectedOf(grGroups);
     const auto clients = selectedOf(dgMainGrid);
     DataSet printedGroups;
-    printedGroups.cloneFrom(fbqGroups, [groups](const Row& row) { return groups->empty() || groups->contains(row.id()); });
+    printedGroups.cloneFrom(fbqGroups,
+                            [groups](const Row& row) { return groups->empty() || groups->contains(row.id()); });
     DataSet printedClients;
     printedClients.cloneFrom(ibdsMain,
                              [clients](const Row& row) { return clients->empty() || clients->contains(row.id()); });
@@ -437,11 +443,11 @@ void TCRMContractorsFormList::SendEmail()
         if (tab.Frame)
             tab.Frame->AddMessagingDataLists(objects);
     }
-    TEmailRecipients recipients{.ObjectName = "Contractors",
-                                .EmailField = "CONTRACTOR_EMAIL",
-                                .DisplayFields = {"CONTRACTOR_CODE", "CONTRACTOR_NAME", "ADDRESS_CITY_NAME",
-                                                  "ADDRESS_COUNTRY_NAME"},
-                                .AddToQueue = [this](const TComposedEmail& email) { return QueueEmail(email); }};
+    TEmailRecipients recipients{
+        .ObjectName = "Contractors",
+        .EmailField = "CONTRACTOR_EMAIL",
+        .DisplayFields = {"CONTRACTOR_CODE", "CONTRACTOR_NAME", "ADDRESS_CITY_NAME", "ADDRESS_COUNTRY_NAME"},
+        .AddToQueue = [this](const TComposedEmail& email) { return QueueEmail(email); }};
     for (const Row& row : dgMainGrid.selectedRows())
         recipients.Rows.push_back(row.id());
     AuditApp->Get<IVelMessaging>().SendEmailsToRows("CRM_CONTRACTORS", objects, recipients);
@@ -474,7 +480,7 @@ MenuItems TCRMContractorsFormList::ContextMenu()
 {
     const auto refresh = [this] { ReopenContractors(); };
     if (!HasContractor())
-        return {acAdd, acEdit, acDelete, acDetails, acEditAsList, acPrint, acSendEmail};
+        return {acAdd, acEdit, acDelete, acDetails, acEditAsList, acPrintTemplate, acSendEmail};
     const QList<qint64> ids = SelectedContractors();
     if (ids.size() < 2)
         return FContractorMenu.ItemsFor(ibdsMain["CONTRACTOR_ID"].toInt64(), refresh);
@@ -490,7 +496,8 @@ void TCRMContractorsFormList::UpdateDetails()
             tab.Frame = nullptr;
         } else if (wanted && !tab.Frame) {
             const auto& items = CRMContractorsDetailsList().Items();
-            const auto item = std::ranges::find(items, tab.ClassName, &TCRMContractorsDetailsList::TDetailItem::ClassName);
+            const auto item =
+                std::ranges::find(items, tab.ClassName, &TCRMContractorsDetailsList::TDetailItem::ClassName);
             if (item == items.end() || !item->HasPermissions())
                 continue;
             std::unique_ptr<TCRMContractorsFrameDetailsTemplate> frame = item->Create();

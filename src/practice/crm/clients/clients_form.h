@@ -38,7 +38,6 @@ public:
     Action acDelete;
     Action acDetails;
     Action acEditAsList;
-    Action acPrint;
     Action acSendEmail;
     Action acGroups;
     Action acTags;

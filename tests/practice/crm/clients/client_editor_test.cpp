@@ -1,0 +1,185 @@
+#include "practice/crm/clients/client_form.h"
+#include "practice/crm/clients/client_types_form.h"
+#include "practice/crm/clients/clients_edit_form.h"
+#include "practice/crm/clients/clients_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+namespace quenley::test {
+namespace {
+
+const QString kDuplicate = "There is already record with this value";
+
+QString HintOf(TCRMContractorsFormContractor& editor, const QString& field)
+{
+    return editor.LayoutControl().item(field).widget()->toolTip();
+}
+
+/// The user adds a client to the selected group with a tag and the VAT number of another client: only that field
+/// warns, and the client is stored with the defaults of a new client and its registration address alone.
+TEST(ClientEditor, AddsAClientInTheGroupAndWarnsOfADuplicateVatNumberButSaves)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_CONTRACTOR_GROUPS (GROUP_ID, GROUP_NAME) values (5, 'Banks')");
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_NAME, CONTRACTOR_VATID) values ('Old Bank', 'BG123456789')");
+    db.execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (7, 'Key account')");
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    GridDriver(list.grGroups).select("GROUP_NAME", "Banks");
+
+    app.ui.expectDialog<TCRMContractorsFormContractor>([&](TCRMContractorsFormContractor& editor) {
+        DataSet& client = editor.DM.fbdsContractor;
+        EXPECT_FALSE(client["CONTRACTOR_ID"].isNull()) << "a new client has its key before it is saved";
+        EXPECT_EQ(client["GROUP_ID"], 5);
+        EXPECT_EQ(client["CONTRACTOR_STATUS"], 0);
+        EXPECT_EQ(client["CONTRACTOR_ADDRESS_SAME_AS_REG"], true);
+        EXPECT_FALSE(UiDriver::isShown(editor, "lgEmployees")) << "a new client has no lists of its own";
+        app.ui.type(editor, "CONTRACTOR_NAME", "New Bank");
+        app.ui.type(editor, "CONTRACTOR_VATID", "BG123456789");
+        EXPECT_EQ(HintOf(editor, "CONTRACTOR_VATID"), kDuplicate);
+        EXPECT_EQ(HintOf(editor, "CONTRACTOR_NAME"), "");
+        app.ui.type(editor, "REG_ADDRESS_LINE", "1 Main Street");
+        app.ui.click(editor, "More information");
+        GridDriver(editor, "grTags").append({{"TAG_ID", "Key account"}});
+        app.ui.screenshot(editor, "client_editor");
+        app.ui.trigger(editor, "acSave");
+    });
+    app.ui.trigger(list, "acAdd");
+
+    EXPECT_EQ(db.rows("select CONTRACTOR_NAME, GROUP_ID, CONTRACTOR_STATUS, CONTRACTOR_IS_PARTNER, "
+                      "CONTRACTOR_ADDRESS_SAME_AS_REG from CRM_CONTRACTORS where CONTRACTOR_VATID = 'BG123456789' "
+                      "order by CONTRACTOR_ID"),
+              QStringList({"Old Bank|<null>|0|0|1", "New Bank|5|0|0|1"}));
+    EXPECT_EQ(db.rows("select C.CONTRACTOR_NAME, T.TAG_NAME from CRM_CONTRACTOR_TAGS L join CRM_CONTRACTORS C "
+                      "using (CONTRACTOR_ID) join NOM_TAGS T using (TAG_ID)"),
+              QStringList{"New Bank|Key account"});
+    EXPECT_EQ(db.rows("select V.ADDRESS_LINE, A.IS_REG_ADDRESS from VIEW_CRM_CONTRACTORS V join "
+                      "CRM_CONTRACTORS_EXT_ADDRESS A using (CONTRACTOR_ID) where V.CONTRACTOR_NAME = 'New Bank'"),
+              QStringList{"1 Main Street|1"})
+        << "the contact address is the registration address";
+    EXPECT_EQ(list.ibdsMain["CONTRACTOR_NAME"], "New Bank");
+}
+
+/// What the register found goes into the client as the options of the search say.
+TEST(ClientEditor, CopiesACompanyOfTheRegisterAsTheOptionsSay)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME, COUNTRY_CODE3, COUNTRY_FIXED_SETTLEMENTS) "
+               "values ('XB', 'Bulgaria', 'XBG', 1)");
+    db.execute("insert into NOM_COUNTRY_REGIONS (REGION_ID, COUNTRY_CODE, REGION_NAME, REGION_CODE) "
+               "values (31, 'XB', 'Sofia region', 'SOF')");
+    db.execute("insert into NOM_COUNTRY_REGIONS (REGION_ID, COUNTRY_CODE, REGION_NAME, REGION_CODE) "
+               "values (32, 'XB', 'Varna region', 'VAR')");
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_TEL) "
+               "values (20, 'Kept name', '111')");
+    db.execute("update VIEW_CRM_CONTRACTORS set REG_ADDRESS_COUNTRY_CODE = 'XB', REG_ADDRESS_REGION_ID = 31 "
+               "where CONTRACTOR_ID = 20");
+    TRegisterCompany company{.Fields = {{"companyName", "Register name"},
+                                        {"legalForm", "Ltd"},
+                                        {"seat.addressCountryCode", "XBG"},
+                                        {"seat.addressDistrictEkatte", "VAR"},
+                                        {"seat.addressPostCode", "9000"},
+                                        {"seat.contactsPhone", "222"},
+                                        {"seat.contactsEmail", ""}},
+                             .OverrideExisting = false,
+                             .CopyToContactInfo = false};
+    const auto copied = [&](const TRegisterCompany& found) {
+        TInstance<TCRMContractorsFormContractor> editor(20, QString(), -1);
+        editor.CopyFromRegister(found);
+        const DataSet& client = editor.DM.fbdsContractor;
+        return QStringList{client["CONTRACTOR_NAME"].toString(),         client["REG_ADDRESS_REGION_ID"].toString(),
+                           client["REG_ADDRESS_POSTAL_CODE"].toString(), client["CONTRACTOR_TEL"].toString(),
+                           client["ADDRESS_POSTAL_CODE"].toString(),     client["CONTRACTOR_EMAIL"].toString()};
+    };
+    EXPECT_EQ(copied(company), QStringList({"Kept name", "31", "9000", "222", "", ""}))
+        << "existing values stay, empty ones are filled, a contact the register has replaces ours";
+    company.OverrideExisting = true;
+    company.CopyToContactInfo = true;
+    EXPECT_EQ(copied(company), QStringList({"Register name Ltd", "32", "9000", "222", "9000", ""}));
+}
+
+/// The VAT number is made from the registration country and number before it is checked; a number of two characters
+/// is not checked at all.
+TEST(ClientEditor, BuildsTheVatNumberBeforeOfferingTheCheck)
+{
+    TestApp app;
+    app.database().execute("insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME) values ('DE', 'Germany')");
+    TInstance<TCRMContractorsFormContractor> editor(-1, "Hansa", -1);
+    app.ui.show(editor);
+    DataSet& client = editor.DM.fbdsContractor;
+    client.setValues({{"REG_ADDRESS_COUNTRY_CODE", "DE"}, {"CONTRACTOR_UIC", "123456789"}});
+    app.ui.expectMessage("Check the VAT number in the VIES register?", "No");
+    editor.CheckVat();
+    EXPECT_EQ(client["CONTRACTOR_VATID"], "DE123456789");
+
+    client.setValues({{"REG_ADDRESS_COUNTRY_CODE", Value()}, {"CONTRACTOR_VATID", "DE"}});
+    editor.CheckVat();
+    EXPECT_EQ(client["CONTRACTOR_VATID"], "DE");
+    app.ui.expectMessage("Apply updates?", "No");
+    editor.Close();
+}
+
+template <class Form>
+void EnterTypeRow(TestApp& app, const QString& command, const QString& prefix, const QString& table)
+{
+    SCOPED_TRACE(command.toStdString());
+    auto& form = app.open<Form>(command);
+    const QPointer<Form> open(&form);
+    const bool hasCode = table != "CRM_CONTRACTOR_OFFICE_TYPES";
+    GridDriver grid(form.dgMainGrid);
+    grid.append(hasCode ? GridDriver::Entries{{prefix + "_CODE", "C1"}, {prefix + "_NAME", "First"}}
+                        : GridDriver::Entries{{prefix + "_NAME", "First"}});
+    app.ui.trigger(form, "acSave");
+    EXPECT_EQ(app.database().rows(QString("select %1_NAME from %2").arg(prefix, table)), QStringList{"First"});
+    if (open)
+        open->close();
+}
+
+/// Each of the five lists opens from the main window and stores what is typed into it.
+TEST(ClientTypeLists, StoreTheirCodesAndNames)
+{
+    TestApp app;
+    EnterTypeRow<TCRMContractorsActivityTypesForm>(app, "acNomCRMActivityTypes", "TYPE", "CRM_ACTIVITY_TYPES");
+    EnterTypeRow<TCRMContractorsMarketTypesForm>(app, "acNomCRMMarketTypes", "MARKET", "CRM_MARKET_TYPE");
+    EnterTypeRow<TCRMContractorsSectorsOfEconomyForm>(app, "acNomCRMSectorsOfEconomy", "SECTOR",
+                                                      "CRM_SECTORS_OF_ECONOMY");
+    EnterTypeRow<TCRMContractorsOwnershipTypeForm>(app, "acNomCRMOwnershipTypes", "OWNERSHIP", "CRM_OWNERSHIP_TYPE");
+    EnterTypeRow<TCRMContractorsOfficeTypesForm>(app, "acNomCRMOfficeTypes", "TYPE", "CRM_CONTRACTOR_OFFICE_TYPES");
+}
+
+/// Browsing and choosing are all that a reader may do; a row added by a writer starts as a lead.
+TEST(ClientEditAsList, ReadersOnlyBrowseAndChooseWritersAddLeads)
+{
+    TestApp app(TestServices::Server);
+    app.addUser("ANNA", {{"Contractors", aclRead}});
+    app.addUser("BORIS", {{"Contractors", aclWrite}});
+    app.database().execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (3, 'Acme')");
+    app.database().execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (4, 'Brill')");
+
+    app.restart("ANNA");
+    {
+        TInstance<TCRMContractorsFormEdit> form;
+        form.GoToRecord(4);
+        EXPECT_TRUE(form.ibdsMain.isReadOnly());
+        EXPECT_FALSE(form.dgMainGrid.allows(GridOperation::Insert));
+        EXPECT_FALSE(form.dgMainGrid.allows(GridOperation::Update));
+        app.ui.expectDialog<TCRMContractorsFormEdit>([&](TCRMContractorsFormEdit& shown) {
+            EXPECT_EQ(shown.ibdsMain["CONTRACTOR_NAME"], "Brill");
+            shown.Close();
+        });
+        EXPECT_EQ(form.ChooseRecord("CONTRACTOR_ID"), 4);
+    }
+
+    app.restart("BORIS");
+    TInstance<TCRMContractorsFormEdit> form;
+    app.ui.show(form);
+    GridDriver(form.dgMainGrid).append({{"CONTRACTOR_NAME", "Corvid"}});
+    app.ui.trigger(form, "acSave");
+    EXPECT_EQ(app.database().rows("select CONTRACTOR_STATUS, CONTRACTOR_IS_SUPPLIER from CRM_CONTRACTORS "
+                                  "where CONTRACTOR_NAME = 'Corvid'"),
+              QStringList{"0|0"});
+}
+
+} // namespace
+} // namespace quenley::test

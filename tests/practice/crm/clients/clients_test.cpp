@@ -1,0 +1,232 @@
+#include "core/modules/contractor_actions.h"
+#include "core/modules/contractors.h"
+#include "practice/crm/clients/client_form.h"
+#include "practice/crm/clients/client_lists.h"
+#include "practice/crm/clients/clients_form.h"
+#include "services/reports/choose_report_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+namespace quenley::test {
+namespace {
+
+/// Banks (1) with Retail (2) below it and Leasing (3) below that; Insurers (4) at the top. Alpha and Beta are banks,
+/// Gamma has no group, Delta is in Retail. Tags: Alpha Key, Beta Watch, Delta both.
+void SampleRegister(TestDatabase& db)
+{
+    db.execute("insert into CRM_CONTRACTOR_GROUPS (GROUP_ID, GROUP_NAME) values (1, 'Banks')");
+    db.execute("insert into CRM_CONTRACTOR_GROUPS (GROUP_ID, GROUP_NAME, PARENT_ID) values (2, 'Retail', 1)");
+    db.execute("insert into CRM_CONTRACTOR_GROUPS (GROUP_ID, GROUP_NAME, PARENT_ID) values (3, 'Leasing', 2)");
+    db.execute("insert into CRM_CONTRACTOR_GROUPS (GROUP_ID, GROUP_NAME) values (4, 'Insurers')");
+    db.execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (1, 'Key')");
+    db.execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (2, 'Watch')");
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, GROUP_ID) values (11, 'Alpha', 1)");
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, GROUP_ID) values (12, 'Beta', 1)");
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (13, 'Gamma')");
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, GROUP_ID) values (14, 'Delta', 2)");
+    for (const auto& [client, tag] : {std::pair{11, 1}, {12, 2}, {14, 1}, {14, 2}})
+        db.execute("insert into CRM_CONTRACTOR_TAGS (CONTRACTOR_ID, TAG_ID) values (:C, :T)",
+                   {{"C", client}, {"T", tag}});
+}
+
+QStringList Shown(TCRMContractorsFormList& list)
+{
+    UiDriver::settle();
+    QStringList names = GridDriver(list.dgMainGrid).rows({"CONTRACTOR_NAME"});
+    names.sort();
+    return names;
+}
+
+void SelectGroup(TCRMContractorsFormList& list, const QString& name)
+{
+    GridDriver(list.grGroups).select("GROUP_NAME", name);
+    ASSERT_TRUE(UiDriver::waitUntil([&] { return list.ibdsMain.params()["GROUP_ID"] == list.fbqGroups["GROUP_ID"]; }));
+}
+
+/// The user finds clients by group and by tag, with the tag excluded, moves one to another group by dragging, and
+/// prints the list.
+TEST(ClientList, FiltersByGroupAndTagMovesClientsByDraggingAndPrints)
+{
+    TestApp app;
+    SampleRegister(app.database());
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    EXPECT_EQ(Shown(list), QStringList{"Gamma"}) << "the row for no group comes first";
+    SelectGroup(list, "Banks");
+    EXPECT_EQ(Shown(list), QStringList({"Alpha", "Beta"}));
+
+    app.ui.trigger(list, "acGroups");
+    EXPECT_EQ(Shown(list), QStringList({"Alpha", "Beta", "Delta", "Gamma"})) << "without groups every client";
+
+    GridDriver tags(list.grTags);
+    tags.clickIndicator(tags.rowOf("TAG_NAME", "Key"));
+    EXPECT_EQ(Shown(list), QStringList({"Alpha", "Delta"}));
+    tags.clickIndicator(tags.rowOf("TAG_NAME", "Watch"));
+    EXPECT_EQ(Shown(list), QStringList({"Alpha", "Beta", "Delta"})) << "any of the ticked tags";
+    app.ui.trigger(list, "acExcludeTag");
+    EXPECT_EQ(Shown(list), QStringList{"Gamma"}) << "none of them";
+    app.ui.screenshot(list, "client_list_excluded_tags");
+    app.ui.trigger(list, "acExcludeTag");
+    tags.clickIndicator(tags.rowOf("TAG_NAME", "Key"));
+    tags.clickIndicator(tags.rowOf("TAG_NAME", "Watch"));
+    EXPECT_EQ(Shown(list).size(), 4) << "no tag ticked, no tag filter";
+
+    app.ui.trigger(list, "acGroups");
+    SelectGroup(list, "<no group>");
+    GridDriver clients(list.dgMainGrid);
+    GridDriver groups(list.grGroups);
+    app.ui.expectMessage("Move selected records to new group?", "Yes");
+    clients.dragRow(clients.rowOf("CONTRACTOR_NAME", "Gamma"), groups, groups.rowOf("GROUP_NAME", "Insurers"));
+    EXPECT_EQ(app.database().scalar("select GROUP_ID from CRM_CONTRACTORS where CONTRACTOR_ID = 13"), 4);
+    EXPECT_TRUE(Shown(list).isEmpty());
+
+    app.ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+        EXPECT_EQ(GridDriver(chooser).rows({"REPORT_NAME"}), QStringList{"Clients"});
+        app.ui.trigger(chooser, "acClose");
+    });
+    app.ui.trigger(list, "acPrintTemplate");
+}
+
+/// A group never goes below itself, its own parent or one of its own; "no group" never moves, and a group dropped on
+/// it goes to the top.
+TEST(ClientList, RefusesToMoveAGroupBelowItsOwnDescendant)
+{
+    TestApp app;
+    SampleRegister(app.database());
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    const auto group = [&](const QString& name) { return list.fbqGroups.find("GROUP_NAME", name); };
+    const struct
+    {
+        const char* moved;
+        const char* target;
+        bool allowed;
+    } cases[] = {{"Banks", "Banks", false},     {"Banks", "Retail", false},     {"Banks", "Leasing", false},
+                 {"Retail", "Banks", false},    {"<no group>", "Banks", false}, {"Banks", "<no group>", false},
+                 {"Leasing", "Insurers", true}, {"Retail", "<no group>", true}, {"Insurers", "Leasing", true}};
+    for (const auto& each : cases)
+        EXPECT_EQ(list.CanMoveGroup(group(each.moved), group(each.target)), each.allowed)
+            << each.moved << " below " << each.target;
+
+    GridDriver groups(list.grGroups);
+    app.ui.expectMessage("Move selected group?", "Yes");
+    groups.dragRow(groups.rowOf("GROUP_NAME", "Retail"), groups, groups.rowOf("GROUP_NAME", "<no group>"));
+    EXPECT_EQ(app.database().rows("select GROUP_NAME || ' ' || coalesce(PARENT_ID, 0) from CRM_CONTRACTOR_GROUPS "
+                                  "order by GROUP_ID"),
+              QStringList({"Banks 0", "Retail 0", "Leasing 2", "Insurers 0"}));
+    // Dropped on its own descendant nothing is asked and nothing moves.
+    groups.dragRow(groups.rowOf("GROUP_NAME", "Retail"), groups, groups.rowOf("GROUP_NAME", "Leasing"));
+    EXPECT_EQ(app.database().scalar("select PARENT_ID from CRM_CONTRACTOR_GROUPS where GROUP_ID = 3"), 2);
+}
+
+/// Deleting asks first, and either removes all the selected clients or, when one of them has an engagement, none.
+TEST(ClientList, DeletesAllSelectedClientsOrNoneOfThem)
+{
+    TestApp app;
+    SampleRegister(app.database());
+    app.database().execute("insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE) values (12, 4)");
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    SelectGroup(list, "Banks");
+    GridDriver clients(list.dgMainGrid);
+    clients.click(clients.rowOf("CONTRACTOR_NAME", "Alpha"));
+    clients.click(clients.rowOf("CONTRACTOR_NAME", "Beta"), {}, Qt::ControlModifier);
+
+    app.ui.expectMessage("Delete selected client(s)?", "No");
+    app.ui.trigger(list, "acDelete");
+    app.ui.expectMessage("Delete selected client(s)?", "Yes");
+    app.ui.expectError("ContractorIsUsedInAudit");
+    app.ui.trigger(list, "acDelete");
+    EXPECT_EQ(app.database().scalar("select count(*) from CRM_CONTRACTORS"), 4);
+
+    clients.click(clients.rowOf("CONTRACTOR_NAME", "Alpha"));
+    app.ui.expectMessage("Delete selected client(s)?", "Yes");
+    app.ui.trigger(list, "acDelete");
+    EXPECT_EQ(app.database().rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
+              QStringList({"Beta", "Delta", "Gamma"}));
+    EXPECT_EQ(Shown(list), QStringList{"Beta"});
+}
+
+/// A right click offers the commands on one client, or with several selected those on several, in the order of their
+/// captions.
+TEST(ClientList, OffersTheRegisteredCommandsForOneOrSeveralClients)
+{
+    TestApp app;
+    SampleRegister(app.database());
+    QList<qint64> chosen;
+    CRMContractorsActions().Add("Count them", [&](const QList<qint64>& ids) { chosen = ids; });
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    SelectGroup(list, "Banks");
+    GridDriver clients(list.dgMainGrid);
+    clients.click(clients.rowOf("CONTRACTOR_NAME", "Alpha"));
+    clients.click(clients.rowOf("CONTRACTOR_NAME", "Beta"), {}, Qt::ControlModifier);
+    clients.rightClick(clients.rowOf("CONTRACTOR_NAME", "Beta"));
+    app.ui.chooseFromMenu("Count them");
+    EXPECT_EQ(chosen, QList<qint64>({11, 12}));
+    CRMContractorsActions().Delete("Count them");
+
+    clients.click(clients.rowOf("CONTRACTOR_NAME", "Beta"));
+    app.ui.expectDialog<TCRMContractorsFormContractor>([&](TCRMContractorsFormContractor& editor) {
+        EXPECT_EQ(editor.DM.fbdsContractor["CONTRACTOR_NAME"], "Beta");
+        app.ui.type(editor, "CONTRACTOR_CODE", "B-1");
+        app.ui.trigger(editor, "acSave");
+    });
+    clients.rightClick(clients.rowOf("CONTRACTOR_NAME", "Beta"));
+    app.ui.chooseFromMenu("Edit");
+    EXPECT_EQ(app.database().scalar("select CONTRACTOR_CODE from CRM_CONTRACTORS where CONTRACTOR_ID = 12"), "B-1");
+    EXPECT_EQ(GridDriver(list.dgMainGrid).rows({"CONTRACTOR_CODE"}), QStringList({"", "B-1"}));
+}
+
+TEST(ClientModule, MovesClientsToAGroupOrOutOfEveryGroup)
+{
+    TestApp app;
+    SampleRegister(app.database());
+    ICRMContractors& clients = AuditApp->CRMContractors();
+    clients.MoveContractorsToGroup(4, {11, 13});
+    EXPECT_EQ(app.database().rows("select CONTRACTOR_NAME || ' ' || coalesce(GROUP_ID, 0) from CRM_CONTRACTORS "
+                                  "order by CONTRACTOR_ID"),
+              QStringList({"Alpha 4", "Beta 1", "Gamma 4", "Delta 2"}));
+    clients.MoveContractorsToGroup({}, {11, 14});
+    EXPECT_EQ(app.database().scalar("select count(*) from CRM_CONTRACTORS where GROUP_ID is null"), 2);
+    clients.DeleteContractors({});
+    EXPECT_EQ(app.database().scalar("select count(*) from CRM_CONTRACTORS"), 4);
+
+    GridColumn status{"CONTRACTOR_STATUS"};
+    clients.SetContractorStateImageComboBoxProps(status);
+    ASSERT_EQ(status.spec().choices.size(), 9u);
+    EXPECT_EQ(status.spec().choices.front().text, "Lead");
+    EXPECT_EQ(status.spec().choices.back().text, "Competitors");
+    EXPECT_EQ(status.spec().choices.back().value, 8);
+}
+
+TEST(ClientPickList, ListsAllClientsPartnersSuppliersOrOne)
+{
+    TestApp app;
+    SampleRegister(app.database());
+    app.database().execute("update CRM_CONTRACTORS set CONTRACTOR_IS_PARTNER = 1 where CONTRACTOR_ID in (11, 12)");
+    app.database().execute("update CRM_CONTRACTORS set CONTRACTOR_IS_SUPPLIER = 1 where CONTRACTOR_ID in (12, 13)");
+    const struct
+    {
+        Value client;
+        bool partners;
+        bool suppliers;
+        QStringList names;
+    } cases[] = {{{}, false, false, {"Alpha", "Beta", "Delta", "Gamma"}},
+                 {{}, true, false, {"Alpha", "Beta"}},
+                 {{}, false, true, {"Beta", "Gamma"}},
+                 {{}, true, true, {"Beta"}},
+                 {14, false, false, {"Delta"}},
+                 {14, true, false, {}}};
+    for (const auto& each : cases) {
+        TCRMContractorsDMContractorList list(each.client);
+        list.LimitPartners = each.partners;
+        list.LimitSuppliers = each.suppliers;
+        list.OpenDatasets();
+        QStringList names;
+        for (const Row& row : list.fbdsContractors.rows())
+            names << row["CONTRACTOR_NAME"].toString();
+        names.sort();
+        EXPECT_EQ(names, each.names) << each.client.toString().toStdString() << each.partners << each.suppliers;
+        list.CloseDatasets();
+    }
+}
+
+} // namespace
+} // namespace quenley::test
