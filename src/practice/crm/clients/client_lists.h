@@ -31,22 +31,4 @@ private:
     Value FContractorID;
 };
 
-/// One client as its details window shows it, with its group and tags. It only reads.
-class TCRMContractorsDMContractors : public TTemplateDBDataModuleUT
-{
-    Q_DECLARE_TR_FUNCTIONS(TCRMContractorsDMContractors)
-
-public:
-    explicit TCRMContractorsDMContractors(qint64 contractorID);
-
-    qint64 ContractorID() const { return FContractorID; }
-
-    DataSet& fbqGroups = AddDataSet();
-    DataSet& fbdsContractor = AddDataSet();
-    DataSet& fbqContractorTags = AddDataSet();
-
-private:
-    qint64 FContractorID;
-};
-
 } // namespace quenley
