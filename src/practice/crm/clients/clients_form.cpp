@@ -151,6 +151,10 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
         if (fbqGroups["PARENT_ID"].toInt64() == 0)
             fbqGroups.set("PARENT_ID", Value());
     });
+    fbqGroups.beforeRemove.add([this] {
+        if (fbqGroups["GROUP_ID"].isNull())
+            throw Error(tr("The clients without a group are not a group that can be deleted."));
+    });
     fbqGroups.afterScroll.add([this] {
         if (!FOpening && acGroups.isChecked())
             FGroupDelay.start();

@@ -39,6 +39,7 @@ TEST(ClientEditor, AddsAClientInTheGroupAndWarnsOfADuplicateVatNumberButSaves)
         EXPECT_EQ(HintOf(editor, "CONTRACTOR_VATID"), kDuplicate);
         EXPECT_EQ(HintOf(editor, "CONTRACTOR_NAME"), "");
         app.ui.type(editor, "REG_ADDRESS_LINE", "1 Main Street");
+        app.ui.screenshot(editor, "client_editor_registration");
         app.ui.click(editor, "More information");
         GridDriver(editor, "grTags").append({{"TAG_ID", "Key account"}});
         app.ui.screenshot(editor, "client_editor");

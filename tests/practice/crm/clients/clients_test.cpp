@@ -174,6 +174,24 @@ TEST(ClientList, OffersTheRegisteredCommandsForOneOrSeveralClients)
     EXPECT_EQ(GridDriver(list.dgMainGrid).rows({"CONTRACTOR_CODE"}), QStringList({"", "B-1"}));
 }
 
+/// On the server a user who may only read clients browses them by group, but changes neither groups nor clients.
+TEST(ClientList, AReaderBrowsesButMovesNothing)
+{
+    TestApp app(TestServices::Server);
+    SampleRegister(app.database());
+    app.addUser("ANNA", {{"Contractors", aclRead}, {"Nomenclatures", aclRead}});
+    app.restart("ANNA");
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    SelectGroup(list, "Banks");
+    EXPECT_EQ(Shown(list), QStringList({"Alpha", "Beta"}));
+    EXPECT_FALSE(list.grGroups.allows(GridOperation::Insert));
+    EXPECT_FALSE(list.grGroups.allows(GridOperation::Update));
+    GridDriver clients(list.dgMainGrid);
+    GridDriver groups(list.grGroups);
+    clients.dragRow(clients.rowOf("CONTRACTOR_NAME", "Alpha"), groups, groups.rowOf("GROUP_NAME", "Insurers"));
+    EXPECT_EQ(app.database().scalar("select GROUP_ID from CRM_CONTRACTORS where CONTRACTOR_ID = 11"), 1);
+}
+
 TEST(ClientModule, MovesClientsToAGroupOrOutOfEveryGroup)
 {
     TestApp app;
