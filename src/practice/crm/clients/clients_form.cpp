@@ -12,6 +12,7 @@
 #include "practice/crm/clients/clients.h"
 #include "util/templates/mustache_objects.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <unordered_set>
@@ -292,6 +293,22 @@ void TCRMContractorsFormList::BeforeCloseDatasets()
             tab.Frame->ShowContractor({});
     }
     TTemplateDBGridForm::BeforeCloseDatasets();
+}
+
+void TCRMContractorsFormList::acRefreshExecute()
+{
+    const Value group = CurrentGroup();
+    const Value client = HasContractor() ? ibdsMain["CONTRACTOR_ID"] : Value();
+    TTemplateDBGridForm::acRefreshExecute();
+    if (!group.isNull()) {
+        const QScopedValueRollback quiet(FOpening, true);
+        fbqGroups.locate("GROUP_ID", group);
+    }
+    if (acGroups.isChecked() && ibdsMain.params()["GROUP_ID"] != CurrentGroup())
+        ReopenContractors();
+    if (!client.isNull())
+        ibdsMain.locate("CONTRACTOR_ID", client);
+    FollowContractor();
 }
 
 Value TCRMContractorsFormList::CurrentGroup() const

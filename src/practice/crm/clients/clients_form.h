@@ -51,6 +51,8 @@ protected:
     void BeforeOpenDatasets() override;
     void AfterOpenDatasets() override;
     void BeforeCloseDatasets() override;
+    /// Reads everything again, and returns to the group and the client that were current.
+    void acRefreshExecute() override;
 
 private:
     struct TDetailTab

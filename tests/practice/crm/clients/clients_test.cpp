@@ -53,6 +53,11 @@ TEST(ClientList, FiltersByGroupAndTagMovesClientsByDraggingAndPrints)
     EXPECT_EQ(Shown(list), QStringList{"Gamma"}) << "the row for no group comes first";
     SelectGroup(list, "Banks");
     EXPECT_EQ(Shown(list), QStringList({"Alpha", "Beta"}));
+    GridDriver(list.dgMainGrid).select("CONTRACTOR_NAME", "Beta");
+    app.database().execute("update CRM_CONTRACTORS set CONTRACTOR_CODE = 'B' where CONTRACTOR_ID = 12");
+    app.ui.trigger(list, "acRefresh");
+    EXPECT_EQ(list.fbqGroups["GROUP_NAME"], "Banks") << "a refresh stays on the group";
+    EXPECT_EQ(list.ibdsMain["CONTRACTOR_CODE"], "B") << "and on the client, read anew";
 
     app.ui.trigger(list, "acGroups");
     EXPECT_EQ(Shown(list), QStringList({"Alpha", "Beta", "Delta", "Gamma"})) << "without groups every client";
