@@ -59,6 +59,7 @@ protected:
                                     "ITEM_NO"})
                           .expanded()
                           .unsortable()
+                          .navigator()
                           .draggable()
                           .onDrop([](const GridDrop& drop) { return drop.target && drop.rows.size() == 1; },
                                   [this](const GridDrop& drop) {
