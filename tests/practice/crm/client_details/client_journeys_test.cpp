@@ -1,0 +1,82 @@
+#include "core/modules/contractors.h"
+#include "practice/crm/client_details/details_form.h"
+#include "practice/crm/clients/client_form.h"
+#include "practice/crm/premises/premise_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
+
+namespace quenley::test {
+namespace {
+
+void EditClient(TestApp& app, qint64 client, std::function<void(TCRMContractorsFormContractor&)> work)
+{
+    app.ui.expectDialog<TCRMContractorsFormContractor>(std::move(work));
+    AuditApp->CRMContractors().EditContractor(client);
+}
+
+/// A user of the client register alone adds a premise, a contact person, a product and a tag to a client in the
+/// editor; the contact persons of an editor that is cancelled are not kept.
+TEST(ClientJourneys, AddAPremiseAContactAProductAndATagAndCancelDiscardsContacts)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const qint64 client =
+        insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Acme Trading"}}, "CONTRACTOR_ID").toInt64();
+    db.execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (7, 'Key account')");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (11, 'Statutory audit', 1)");
+    db.execute("insert into CRM_CONTRACTOR_OFFICE_TYPES (TYPE_NAME) values ('Warehouse')");
+    app.addUser("CLARA", {{"Contractors", aclWrite}});
+    app.restart("CLARA");
+
+    EditClient(app, client, [&](TCRMContractorsFormContractor& editor) {
+        app.ui.click(editor, "Employees");
+        GridDriver(editor, "tvEmployees").append({{"EMPLOYEE_NAME", "Jane Roe"}, {"EMPLOYEE_PHONE", "555 101"}});
+        app.ui.trigger(editor, "acCancel");
+    });
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTOR_EMPLOYEES"), 0) << "Cancel discards them";
+
+    EditClient(app, client, [&](TCRMContractorsFormContractor& editor) {
+        app.ui.click(editor, "Employees");
+        GridDriver(editor, "tvEmployees").append({{"EMPLOYEE_NAME", "John Doe"}, {"EMPLOYEE_MOBILE", "0888 1"}});
+        app.ui.click(editor, "Analytic information");
+        GridDriver(editor, "tvProducts").append({{"PRODUCT_ID", "Statutory audit"}, {"PRODUCT_NOTE", "Yearly"}});
+        app.ui.click(editor, "More information");
+        GridDriver(editor, "grTags").append({{"TAG_ID", "Key account"}});
+        app.ui.click(editor, "Premises");
+        app.ui.expectDialog<TCRMContractorsFormAddressOffice>([&](TCRMContractorsFormAddressOffice& premise) {
+            app.ui.type(premise, "OFFICE_NAME", "Depot");
+            app.ui.type(premise, "OFFICE_TYPE_ID", "Warehouse");
+            app.ui.click(premise, "Save");
+        });
+        app.ui.trigger(editor, "acOfficeNew");
+        app.ui.screenshot(editor, "client_editor_premises");
+        app.ui.trigger(editor, "acSave");
+    });
+
+    EXPECT_EQ(db.rows("select EMPLOYEE_NAME, EMPLOYEE_MOBILE, CONTRACTOR_ID from CRM_CONTRACTOR_EMPLOYEES"),
+              QStringList{QString("John Doe|0888 1|%1").arg(client)});
+    EXPECT_EQ(db.rows("select PRODUCT_ID, PRODUCT_NOTE from CRM_CONTRACTOR_PRODUCTS"), QStringList{"11|Yearly"});
+    EXPECT_EQ(db.rows("select TAG_ID from CRM_CONTRACTOR_TAGS"), QStringList{"7"});
+    EXPECT_EQ(db.rows("select OFFICE_NAME, OFFICE_TYPE from VIEW_CRM_CONTRACTOR_OFFICES"),
+              QStringList{"Depot|Warehouse"});
+
+    // The details window shows what was stored.
+    AuditApp->CRMContractors().ShowContractorDetails(client);
+    auto* details = TFormUtils::FindForm<TCRMContractorsFormDetails>();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(GridDriver(details->FDM.Employees.View).rows({"EMPLOYEE_NAME"}), QStringList{"John Doe"});
+    EXPECT_EQ(GridDriver(details->FDM.Products.View).rows({"PRODUCT_ID"}), QStringList{"Statutory audit"});
+
+    // Edit opens the editor, and the window shows what it saved.
+    app.ui.expectDialog<TCRMContractorsFormContractor>([&](TCRMContractorsFormContractor& editor) {
+        app.ui.type(editor, "CONTRACTOR_NAME", "Acme Trading Ltd");
+        app.ui.trigger(editor, "acSave");
+    });
+    app.ui.trigger(*details, "acEdit");
+    EXPECT_EQ(details->windowTitle(), "Acme Trading Ltd");
+    EXPECT_EQ(app.ui.text(*details, "CONTRACTOR_NAME"), "Acme Trading Ltd");
+}
+
+} // namespace
+} // namespace quenley::test
