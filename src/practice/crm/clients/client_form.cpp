@@ -101,7 +101,7 @@ private:
 
 TCRMContractorsFormContractor::TCRMContractorsFormContractor(qint64 contractorID, const QString& name, qint64 groupID)
     : TTemplatePDBSDILayoutControlForm(
-          {.Caption = tr("Client data"), .Icon = "client", .HelpContext = 400302, .Size = {120, 40}}),
+          {.Caption = tr("Client data"), .Icon = "client", .HelpContext = 400311, .Size = {120, 40}}),
       DM(contractorID, name, groupID),
       acSearchInRegister(
           this, "acSearchInRegister", tr("Searc&h"), "search",

@@ -26,7 +26,7 @@ TListInfo TypeList(const QString& caption, const QString& icon)
 {
     return {.Caption = caption,
             .Icon = icon,
-            .HelpContext = 400300,
+            .HelpContext = 400312,
             .Context = QCoreApplication::translate("TCRMContractorsTypeLists", "Nomenclatures"),
             .Permission = "Nomenclatures"};
 }

@@ -31,7 +31,7 @@ const QStringList kLeftOut{"ACCOUNT_MANAGER_ID", "CONTRACTOR_LANGUAGE", "CONTRAC
 TCRMContractorsFormEdit::TCRMContractorsFormEdit(Transaction* transaction)
     : TTemplateDBSDIGridForm({.Caption = tr("Clients"),
                               .Icon = "client",
-                              .HelpContext = 400300,
+                              .HelpContext = 400310,
                               .Size = {150, 36},
                               .Permission = "Contractors"},
                              transaction)

@@ -55,7 +55,7 @@ constexpr int kGroupDelay = 150;
 TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
     : TTemplateDBGridForm({.Caption = tr("Clients"),
                            .Icon = "client",
-                           .HelpContext = 400300,
+                           .HelpContext = 400310,
                            .SDIForm = standalone,
                            .Context = tr("Clients"),
                            .Permission = "Contractors",
