@@ -8,6 +8,7 @@
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -329,6 +330,42 @@ TEST_F(Questionnaires, AreEditedInTheirWindowAndSaved)
     });
     EXPECT_FALSE(item.Edit());
     EXPECT_EQ(storedTree(), "=Question 2[1](=Question 1[1](=Question 1[1])) =Question 3[1]");
+}
+
+TEST_F(Questionnaires, TakeWeightsInTheUsersNumberFormatAndKeepTheOldOneForAnythingElse)
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    const auto c = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    const auto method = reread();
+    TAuditStructQuestionnaire& item = questionnaire(*method);
+    app.ui.expectDialog<TAuditStructQuestionnaireForm>([this](TAuditStructQuestionnaireForm& form) {
+        GridDriver questions(form, "vst");
+        questions.click(0);
+        app.ui.trigger(form, "acNodeAdd");
+        questions.click(1, "Weight");
+        questions.type("Weight", "2,5");
+        EXPECT_EQ(questions.cell(1, "Weight"), "2,5");
+        app.ui.expectError("\"many\" is not a number.");
+        questions.type("Weight", "many");
+        EXPECT_EQ(questions.cell(1, "Weight"), "2,5");
+        // The refused text stays in the cell's editor, and is refused again until it is put right.
+        app.ui.verify();
+        app.ui.expectError("\"many\" is not a number.");
+        questions.type("Weight", "3");
+        EXPECT_EQ(questions.cell(1, "Weight"), "3");
+        // Through the input box: a number in the user's format is taken, anything else keeps the weight.
+        app.ui.expectInput("0,75");
+        questions.doubleClick(1, "Weight");
+        EXPECT_EQ(questions.cell(1, "Weight"), "0,75");
+        app.ui.expectInput("three");
+        questions.doubleClick(1, "Weight");
+        EXPECT_EQ(questions.cell(1, "Weight"), "0,75");
+        app.ui.trigger(form, "acSave");
+    });
+    EXPECT_TRUE(item.Edit());
+    const auto stored = reread();
+    const TXMLBRMPQuestionType question(questionnaire(*stored).Questions().Element().children("Question").front());
+    EXPECT_EQ(question.Weight(), 0.75);
 }
 
 } // namespace
