@@ -1,0 +1,135 @@
+#include "engagement/model/audit_data_step.h"
+#include "engagement/model/engagement_fixture.h"
+#include "engagement/views/items_frame.h"
+#include "engagement/views/steps_form.h"
+#include "engagement/views/steps_frame.h"
+#include "engagement/views/steps_grid_form.h"
+#include "engagement/views/steps_tree_form.h"
+#include "methodology/item_editors/item_editors.h"
+#include "methodology/structure/dialogs/step_edit_form.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace quenley::test {
+namespace {
+
+/// The leader adds to an engagement through the sections' menu, on the server; a member who reads the section reads
+/// what was added, in every layout and after reopening.
+class AddingFromTheMenu : public EngagementFixture
+{
+protected:
+    AddingFromTheMenu() : EngagementFixture(TestServices::Server)
+    {
+        RegisterItemEditors();
+        RegisterEngagementViews();
+        leader =
+            services.addUser("LEADER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}});
+        member = services.addUser("MEMBER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+        auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", leader}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+        Connection asLeader(db.options("LEADER"));
+        asLeader.defaultTransaction().execute(
+            SqlText::dynamic("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)"),
+            {{"ID", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}})},
+             {"A", auditID},
+             {"E", member}});
+    }
+
+    TAuditDataStepsForm& window()
+    {
+        engagement().EditAsTreeList();
+        TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
+        if (!form)
+            throw Error("The engagement window did not open");
+        return *form;
+    }
+
+    /// Runs an entry of the section's menu as the user would: the menu opens over the node and the entry is chosen.
+    void choose(TAuditDataStepsForm& form, const QString& code, const QString& entry)
+    {
+        for (QTreeWidgetItemIterator it(&form.Sections()); *it; ++it) {
+            IAuditDataStep* step = form.StepOf(*it);
+            if (!step || step->Shif() != code)
+                continue;
+            const QRect place = form.Sections().visualItemRect(*it);
+            emit form.Sections().customContextMenuRequested(place.center());
+            QMenu* menu = dynamic_cast<TAuditDataStep&>(*step).PopupMenu();
+            ASSERT_TRUE(menu && menu->isVisible());
+            services.ui.trigger(*menu, entry);
+            menu->hide();
+            UiDriver::settle();
+            return;
+        }
+        FAIL() << "No section " << code.toStdString();
+    }
+
+    /// "code level" of the member for each new element, as the database keeps it.
+    QStringList memberLevels()
+    {
+        return db.rows("select S.STEP_SHIF, L.ACTUAL_ACCESS_LEVEL from AS_AUDIT_STEPS S join AS_ACL_STEPS L "
+                       "on L.STEP_ID = S.STEP_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = :E "
+                       "where S.AUDIT_ID = :A and S.STEP_SHIF = 'B.3' "
+                       "union all select I.ITEM_NAME, L.ACTUAL_ACCESS_LEVEL from AS_AUDIT_STEP_ITEMS I "
+                       "join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID "
+                       "and L.EMPLOYEE_ID = :E where I.AUDIT_ID = :A and I.ITEM_NAME like 'notes%' order by 1",
+                       {{"A", auditID}, {"E", member}});
+    }
+
+    qint64 leader = -1, member = -1;
+};
+
+TEST_F(AddingFromTheMenu, ASubsectionAFileAndALinkInheritAccessAndSurviveReopening)
+{
+    QTemporaryDir folder;
+    const QString notes = folder.filePath("notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Inventory count observed.");
+    }
+    services.restart("LEADER");
+    TAuditDataStepsForm* form = &window();
+    services.ui.expectDialog<TAuditStructStepEdit>([this](TAuditStructStepEdit& dialog) {
+        services.ui.type(dialog, "edCode", "B.3");
+        services.ui.type(dialog, "edName", "Inventory");
+        services.ui.trigger(dialog, "acSave");
+    });
+    choose(*form, "B", "miAddStep");
+    // A new paper opens in its editor, which the leader closes at once.
+    services.ui.onOtherDialog([](QWidget& dialog) { dialog.close(); });
+    services.ui.expectFile(notes);
+    choose(*form, "B.3", "miAddFromFile");
+    services.ui.expectFile(notes);
+    choose(*form, "B.3", "miAddLink");
+    EXPECT_EQ(memberLevels(), QStringList({"B.3|2", "notes.txt|2", "notes.txt|2"}));
+
+    services.restart("MEMBER");
+    form = &window();
+    for (QTreeWidgetItemIterator it(&form->Sections()); *it; ++it)
+        if (IAuditDataStep* step = form->StepOf(*it); step && step->Shif() == "B")
+            (*it)->setExpanded(true);
+    for (QTreeWidgetItemIterator it(&form->Sections()); *it; ++it)
+        if (IAuditDataStep* step = form->StepOf(*it); step && step->Shif() == "B.3")
+            form->Sections().setCurrentItem(*it);
+    EXPECT_EQ(form->Items().Tree().topLevelItemCount(), 2) << "the file and the link, for her to read";
+
+    engagement().EditAsTree();
+    TAuditDataStepsTreeForm* tree = TFormUtils::FindForm<TAuditDataStepsTreeForm>();
+    ASSERT_TRUE(tree);
+    engagement().EditAsGrid();
+    TAuditDataStepsGridForm* grid = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+    ASSERT_TRUE(grid);
+    const Row added = grid->Items().find("ITEM_SHIF", "B.3");
+    ASSERT_TRUE(added);
+    int papers = 0;
+    for (const Row& row : grid->Items().rows())
+        papers += row["PARENT_ID"].toInt64() == added["ITEM_ID"].toInt64() ? 1 : 0;
+    EXPECT_EQ(papers, 2);
+}
+
+} // namespace
+} // namespace quenley::test
