@@ -175,7 +175,8 @@ Layout TAuditDataFrameSettings::BuildLayout()
                             Input{"TBC"}.visibleWhen([this] { return FACLItem == aiItem; }),
                             Stretch{}}
                           .of(ibdsPSettings)
-                          .named("lcSettings");
+                          .named("lcSettings")
+                          .visibleWhen([this] { return FSettingsShown; });
     return Across{team, settings};
 }
 
@@ -218,7 +219,8 @@ void TAuditDataFrameSettings::RefreshItems()
     }
     if (!FEmbedded)
         ibdsPTeam.open(ElementParams());
-    ibdsPSettings.open(ElementParams());
+    if (FSettingsShown)
+        ibdsPSettings.open(ElementParams());
     if (!remembered.isNull())
         ibdsPTeam.locate("EMPLOYEE_ID", remembered);
 }

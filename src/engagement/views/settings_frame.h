@@ -36,6 +36,9 @@ public:
     /// Writes or discards every change since Open.
     void Close(bool save);
 
+    /// Where a window edits the flags itself, the panel shows only the team.
+    void SetSettingsShown(bool shown) { FSettingsShown = shown; }
+
     DataSet& Team() { return ibdsPTeam; }
     DataSet& Settings() { return ibdsPSettings; }
 
@@ -52,6 +55,7 @@ private:
     qint64 FAuditID = -1;
     TACLItem FACLItem = aiStep;
     bool FEmbedded;
+    bool FSettingsShown = true;
     Transaction FTransaction;
     DataSet ibdsPSettings;
     DataSet ibdsPTeam;

@@ -4,6 +4,7 @@
 #include "engagement/model/audit_data_step.h"
 #include "engagement/views/access_look.h"
 #include "engagement/views/popup_menus.h"
+#include "engagement/views/settings_frame.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
@@ -11,6 +12,8 @@
 #include "ui/settings/vel_properties.h"
 
 #include <QLabel>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace quenley {
 namespace {
@@ -39,6 +42,8 @@ const Sql kGridItemRow{
 
 const Sql kUpdateGridItem{"execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:AUDIT_ID, abs(:ITEM_ID), :IS_ITEM, "
                           ":ITEM_SHIF, :ITEM_NAME, :ITEM_DESC, :DOCUMENT_NUMBER)"};
+const Sql kUpdateGridProps{"execute procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS(:AUDIT_ID, abs(:ITEM_ID), :IS_ITEM, "
+                           ":ITEM_VISIBLE, :ITEM_ACTIVE, :ITEM_TBD, :ITEM_TBC)"};
 const Sql kStoreExpanded{"execute procedure UPDATE_USER_AD_AUDIT_STEP_STATE(:AUDIT_ID, :STEP_ID, :EXPANDED)"};
 const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_NAME from VIEW_EMPLOYEE"};
 
@@ -104,11 +109,32 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
                             dgItems.setExpanded(current, true);
                     }),
       acExpandAll(this, "acExpandAll", tr("Expand all"), "expand-all", [this] { dgItems.expandAll(); }),
+      acEditPropertiesMode(this, "acEditPropertiesMode", tr("Settings"), "permissions",
+                           {.hint = tr("Change item activity and permissions"),
+                            .run = [this] { EnterEditPropMode(); },
+                            .enabled = [this] { return !FMethod.Completed() && FMethod.IsTeamLeader() && !FEditProps; },
+                            .checked = [this] { return FEditProps; }}),
+      acPSave(this, "acPSave", tr("Save"), "save",
+              {.run = [this] { LeaveEditPropMode(true); }, .enabled = [this] { return FEditProps; }}),
+      acPCancel(this, "acPCancel", tr("Cancel"), "cancel",
+                {.run = [this] { LeaveEditPropMode(false); }, .enabled = [this] { return FEditProps; }}),
       acClose(this, "acClose", tr("Close"), "close", [this] {
+          LeaveEditPropMode(false);
           mtItems.close();
           Close();
       })
 {
+    pnlSettings = new QWidget;
+    pnlSettings->setObjectName("pnlSettings");
+    auto* settingsLayout = new QVBoxLayout(pnlSettings);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* bdcSettingsTop = new QToolBar(tr("Settings"));
+    bdcSettingsTop->setObjectName("bdcSettingsTop");
+    bdcSettingsTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bdcSettingsTop->addWidget(new QLabel(tr("Edit settings")));
+    bdcSettingsTop->addActions({&acPSave, &acPCancel});
+    settingsLayout->addWidget(bdcSettingsTop);
+    pnlSettings->hide();
     lbAccess->setObjectName("lbAccess");
     mtEmployees.define({.select = kEmployees}, {Field{"EMPLOYEE_ID", FieldType::Integer},
                                                 Field{"EMPLOYEE_NAME", tr("Employee"), FieldType::String, 92}});
@@ -208,14 +234,23 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
             return cell.is("Attention") ? cell.row["AttentionNote"].toString() : QString();
         })
         .canEdit([this](const GridCell& cell) {
+            if (FEditProps)
+                return cell.is("ITEM_VISIBLE") || cell.is("ITEM_ACTIVE") ||
+                       (IsItemRow(cell.row) && (cell.is("ITEM_TBD") || cell.is("ITEM_TBC")));
             if (!FMethod.CanEditMethod() || !acAutoEdit.isChecked())
                 return false;
             // A section has no document number of its own.
             return !cell.is("DOCUMENT_NUMBER") || IsItemRow(cell.row);
         })
         .onActivate([this] { OpenCell(); })
-        .onCurrentChanged([this] { ShowAccess(); })
+        .onCurrentChanged([this] {
+            ShowAccess();
+            if (FEditProps)
+                RefreshSettingsTarget();
+        })
         .onContextMenu([this]() -> MenuItems {
+            if (FEditProps)
+                return {};
             const QPoint at = QCursor::pos();
             if (IAuditDataItem* item = CurrentItem())
                 ShowItemMenu(*item, at, &dgItems, [this](int tag) {
@@ -241,16 +276,23 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
 
 TAuditDataStepsGridForm::~TAuditDataStepsGridForm()
 {
+    if (FEditProps) {
+        mtItems.cancelUpdates();
+        if (aclf)
+            aclf->Close(false);
+    }
     mtItems.close();
     ReleaseCaches();
 }
 
 Layout TAuditDataStepsGridForm::BuildLayout()
 {
-    return Column{Item{&dgItems},
-                  Across{ToolBar{&acRefresh, &acAutoEdit, &acWordWrap, &acCollapseAll, &acExpandAll}.iconsOnly(),
-                         Stretch{}, Item{lbAccess}}
-                      .named("StatusBar")}
+    return Column{
+        Item{&dgItems}, Item{pnlSettings},
+        Across{ToolBar{&acRefresh, &acEditPropertiesMode, &acAutoEdit, &acWordWrap, &acCollapseAll, &acExpandAll}
+                   .iconsOnly(),
+               Stretch{}, Item{lbAccess}}
+            .named("StatusBar")}
         .flush();
 }
 
@@ -262,16 +304,107 @@ void TAuditDataStepsGridForm::LoadEngagement()
     FMethod.RootStep();
     SetupEditing();
     mtEmployees.open();
-    mtItems.open({{"DEFAULT_EXPANDED", AppProperties().MethodProperties.ExpandedByDefault ? 1 : 0},
-                  {"AUDIT_ID", FMethod.AuditID()},
-                  {"ONLY_VISIBLE", 1},
-                  {"ONLY_ACTIVE", 1}});
+    mtItems.open(SelectParams());
     ApplyWordWrap();
     ShowAccess();
 }
 
+Params TAuditDataStepsGridForm::SelectParams() const
+{
+    // Properties mode lists hidden and inactive rows as well.
+    const int only = FEditProps ? 0 : 1;
+    return {{"DEFAULT_EXPANDED", AppProperties().MethodProperties.ExpandedByDefault ? 1 : 0},
+            {"AUDIT_ID", FMethod.AuditID()},
+            {"ONLY_VISIBLE", only},
+            {"ONLY_ACTIVE", only}};
+}
+
+void TAuditDataStepsGridForm::EnterEditPropMode()
+{
+    if (FEditProps || FMethod.Completed() || !FMethod.IsTeamLeader())
+        return;
+    const WaitCursor wait;
+    const DataGrid::Loading loading(dgItems);
+    if (!aclf) {
+        aclf = new TInstance<TAuditDataFrameSettings>;
+        aclf->setObjectName("aclf");
+        // The flags are the grid's columns here.
+        aclf->SetSettingsShown(false);
+        pnlSettings->layout()->addWidget(aclf);
+        aclf->show();
+    }
+    aclf->SetAuditID(FMethod.AuditID());
+    FEditProps = true;
+    pnlSettings->show();
+    ReleaseCaches();
+    mtItems.close();
+    mtItems.setSource({.select = kGridItems, .update = kUpdateGridProps, .refresh = kGridItemRow, .cached = true});
+    mtItems.setReadOnly(false);
+    ShowPropertyColumns(true);
+    dgItems.setOption(&GridOptions::operations, GridOperations(GridOperation::Update));
+    dgItems.setOption(&GridOptions::autoEdit, true);
+    mtItems.open(SelectParams());
+    aclf->Open();
+    RefreshSettingsTarget();
+}
+
+void TAuditDataStepsGridForm::LeaveEditPropMode(bool save)
+{
+    if (!FEditProps)
+        return;
+    const WaitCursor wait;
+    const DataGrid::Loading loading(dgItems);
+    if (aclf)
+        aclf->Close(save);
+    if (save) {
+        // All the flags in one save; a refusal leaves the mode with the edits pending.
+        Transaction& write = VelDM->cnVel.defaultTransaction();
+        SaveScope scope(write);
+        mtItems.applyUpdates();
+    } else {
+        mtItems.cancelUpdates();
+    }
+    FEditProps = false;
+    ReleaseCaches();
+    mtItems.close();
+    mtItems.setCached(false);
+    mtItems.setSource({.select = kGridItems, .update = kUpdateGridItem, .refresh = kGridItemRow});
+    ShowPropertyColumns(false);
+    SetupEditing();
+    pnlSettings->hide();
+    delete aclf;
+    aclf = nullptr;
+    mtItems.open(SelectParams());
+}
+
+void TAuditDataStepsGridForm::ShowPropertyColumns(bool shown)
+{
+    for (const char* flag : {"ITEM_VISIBLE", "ITEM_ACTIVE", "ITEM_TBD", "ITEM_TBC"}) {
+        mtItems.field(flag).readOnly(!shown);
+        dgItems.column(flag).hidden(!shown);
+    }
+    for (const char* state : {"HAS_COMMENT", "HAS_ATTACHMENTS", "ItemDone", "ItemCheck", "Attention"})
+        dgItems.column(state).hidden(shown);
+}
+
+void TAuditDataStepsGridForm::RefreshSettingsTarget()
+{
+    if (!aclf)
+        return;
+    const Row row = dgItems.current();
+    if (!row) {
+        aclf->SetID(-1);
+    } else {
+        aclf->SetACLItem(IsItemRow(row) ? aiItem : aiStep);
+        aclf->SetID(ElementID(row));
+    }
+    aclf->RefreshItems();
+}
+
 void TAuditDataStepsGridForm::SetupEditing()
 {
+    if (FEditProps)
+        return;
     // Without the right to change the methodology the grid only shows; the database refuses the writes as well.
     const bool editable = FMethod.CanEditMethod();
     mtItems.setReadOnly(!editable);
@@ -317,7 +450,7 @@ void TAuditDataStepsGridForm::OpenCell()
 {
     const Row row = dgItems.current();
     const GridColumn* column = dgItems.currentColumn();
-    if (!column || !IsItemRow(row))
+    if (FEditProps || !column || !IsItemRow(row))
         return;
     // A paper that the user may not read opens nothing, whichever column was clicked.
     if (!CanViewAt(RowAccess(row)))
@@ -354,7 +487,7 @@ void TAuditDataStepsGridForm::ReloadItems()
     ReleaseCaches();
     FFirstLoad = false;
     mtItems.close();
-    mtItems.open();
+    mtItems.open(SelectParams());
     if (!key.isEmpty())
         mtItems.locate(key);
 }

@@ -14,6 +14,7 @@ class QLabel;
 
 namespace quenley {
 
+class TAuditDataFrameSettings;
 class TAuditDataStep;
 
 /// The engagement in its grid layout: every section and paper that the user may see, read in one pass, as one tree.
@@ -42,6 +43,12 @@ public:
     /// Reads the current row again; an error leaves it as it was.
     void RefreshCurrentRow();
 
+    /// The team leader's mode: hidden and inactive rows are listed too, their flags are edited in the grid and held
+    /// until Save, and the panel below sets the members' access to the current row.
+    void EnterEditPropMode();
+    void LeaveEditPropMode(bool save);
+    TAuditDataFrameSettings* Permissions() const { return aclf; }
+
 protected:
     Layout BuildLayout() override;
 
@@ -53,6 +60,9 @@ private:
     void ShowAccess();
     void ApplyWordWrap();
     void ReleaseCaches();
+    void ShowPropertyColumns(bool shown);
+    void RefreshSettingsTarget();
+    Params SelectParams() const;
 
     IAuditDataMethod& FMethod;
     Transaction ibtItems;
@@ -60,6 +70,9 @@ private:
     DataSet mtItems;
     DataGrid dgItems{"dgItems"};
     QLabel* lbAccess;
+    QWidget* pnlSettings;
+    TAuditDataFrameSettings* aclf = nullptr;
+    bool FEditProps = false;
     bool FFirstLoad = true;
     std::map<qint64, std::unique_ptr<IAuditDataItem>> FDataItems;
     std::map<qint64, std::unique_ptr<TAuditDataStep>> FDataSteps;
@@ -70,6 +83,9 @@ public:
     Action acWordWrap;
     Action acCollapseAll;
     Action acExpandAll;
+    Action acEditPropertiesMode;
+    Action acPSave;
+    Action acPCancel;
     Action acClose;
 };
 

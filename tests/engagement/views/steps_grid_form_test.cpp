@@ -116,6 +116,39 @@ TEST_F(StepsGridForm, EditsNamesInPlaceButNoDocumentNumberOfASection)
         "Substantive work");
 }
 
+TEST_F(StepsGridForm, PropertiesModeListsHiddenRowsAndStoresTheirFlagsOnlyOnSave)
+{
+    auditID = addBareEngagement(db, methodID);
+    db.execute("update AS_AUDIT_STEPS set STEP_VISIBLE = 0 where STEP_SHIF = 'B.2' and AUDIT_ID = :A",
+               {{"A", auditID}});
+    TAuditDataStepsGridForm& form = open();
+    EXPECT_FALSE(form.Items().find("ITEM_SHIF", "B.2"));
+    const auto hide = [&form](const QString& code) {
+        ASSERT_TRUE(form.Items().locate("ITEM_SHIF", code));
+        form.Items().edit();
+        form.Items().set("ITEM_VISIBLE", 0);
+        form.Items().post();
+    };
+    const QString stored = "select ITEM_VISIBLE from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'A2'";
+
+    services.ui.trigger(form, "acEditPropertiesMode");
+    ASSERT_TRUE(form.Permissions());
+    EXPECT_TRUE(form.Items().find("ITEM_SHIF", "B.2")) << "the leader sees the hidden section";
+    EXPECT_TRUE(form.Grid().column("ITEM_VISIBLE").isVisible());
+    hide("A2");
+    services.ui.trigger(form, "acPCancel");
+    EXPECT_EQ(db.scalar(stored).toInt(), 1);
+    EXPECT_TRUE(form.Items().find("ITEM_SHIF", "A2"));
+
+    services.ui.trigger(form, "acEditPropertiesMode");
+    hide("A2");
+    EXPECT_EQ(db.scalar(stored).toInt(), 1) << "held until Save";
+    services.ui.trigger(form, "acPSave");
+    EXPECT_EQ(db.scalar(stored).toInt(), 0);
+    EXPECT_FALSE(form.Items().find("ITEM_SHIF", "A2"));
+    EXPECT_FALSE(form.Grid().column("ITEM_VISIBLE").isVisible());
+}
+
 /// On the server under ordinary logins, where the levels hold.
 class StepsGridOnServer : public StepsGridForm
 {
