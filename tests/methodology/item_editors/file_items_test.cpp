@@ -121,6 +121,11 @@ TEST_F(FileItems, DocumentsSpreadsheetsAndHTMLCarryContentAndFlagsInPackages)
         html.LoadFromFile(write("page.html", "<p>page</p>"));
         html.SetIsTemplate(false);
         html.Save();
+        auto& workbook = addItem<TAuditStructSpreadsheet>(*method, "C", sitSpreadSheet, "S1");
+        workbook.LoadFromFile(write("ageing.xlsx", "workbook"));
+        workbook.SetIsReadOnly(true);
+        workbook.SetIsTemplate(false);
+        workbook.Save();
         method->ExportStep(package, sectionWithCode(*method, "C"), false);
     }
     EXPECT_EQ(stored("select DOCUMENT_DATA from IT_DOCUMENT_DETAILS where ITEM_ID = :ID", "D1"), "<rich text>");
@@ -133,6 +138,10 @@ TEST_F(FileItems, DocumentsSpreadsheetsAndHTMLCarryContentAndFlagsInPackages)
     auto& html = item<TAuditStructHTML>(*target, "H1");
     EXPECT_EQ(html.PackageData(), "<p>page</p>");
     EXPECT_FALSE(html.IsTemplate());
+    auto& workbook = item<TAuditStructSpreadsheet>(*target, "S1");
+    EXPECT_EQ(workbook.PackageData(), "workbook");
+    EXPECT_TRUE(workbook.IsReadOnly());
+    EXPECT_FALSE(workbook.IsTemplate());
 }
 
 TEST_F(FileItems, AnEngagementsSpreadsheetReadsAndWritesItsOwnWorkbookOnceItHasOne)

@@ -3,8 +3,12 @@
 #include "methodology/item_editors/lead_schedule/lead_schedule_form.h"
 #include "methodology/item_editors/lead_schedule/lead_schedule_item.h"
 #include "methodology/model/packages/import_context.h"
+#include "platform/system/desktop.h"
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
+#include "ui/settings/vel_properties.h"
+
+#include <QFileInfo>
 
 namespace quenley::test {
 namespace {
@@ -297,6 +301,45 @@ TEST_F(LeadScheduleEditor, SavesANewItemBeforeItsLinesAndShowsItsName)
                       " on F.ITEM_ID = S.FSITEM_ID where S.ITEM_ID = :ID",
                       {{"ID", fresh->ID()}}),
               QStringList({"10"}));
+}
+
+TEST_F(LeadScheduleEditor, EditsTheWorkbookOutsideAndTakesItBackOnlyWhenAsked)
+{
+    AppProperties().FileProperties.SpreadsheetOptions.EditMethod = emExternalApp;
+    const auto method = reread();
+    auto& schedule = item<TAuditStructLeadSchedule>(*method, "B12");
+    schedule.LoadFromFile(write("cash.xlsx", "first"));
+    schedule.SetLSType(wptXLSX);
+    schedule.Save();
+    schedule.Unload();
+    DesktopInterceptor desktop;
+    // While the message waits, the user's program writes the working copy.
+    const auto editOutside = [&](const QByteArray& written, const QString& answer) {
+        app.ui.expectDialog([&, written](QWidget& message) {
+            ASSERT_FALSE(desktop.opened.isEmpty());
+            replaceFile(desktop.opened.last().toLocalFile(), written);
+            app.ui.click(message, "OK");
+        });
+        app.ui.expectMessage("Save changes?", answer);
+    };
+    EXPECT_TRUE(edit(schedule, [&](TAuditStructLeadScheduleForm& form) {
+        editOutside("not wanted", "No");
+        app.ui.trigger(form, "acFileEdit");
+        app.ui.trigger(form, "acSave");
+    }));
+    EXPECT_EQ(stored(kTemplate, "B12"), "first");
+    EXPECT_TRUE(edit(schedule, [&](TAuditStructLeadScheduleForm& form) {
+        editOutside("second", "Yes");
+        app.ui.trigger(form, "acFileEdit");
+        app.ui.trigger(form, "acSave");
+    }));
+    EXPECT_EQ(stored(kTemplate, "B12"), "second");
+    ASSERT_EQ(desktop.opened.size(), 2);
+    for (const QUrl& opened : desktop.opened) {
+        const QFileInfo copy(opened.toLocalFile());
+        EXPECT_EQ(copy.suffix(), "xlsx") << "the extension follows the type";
+        EXPECT_FALSE(copy.exists()) << "the working copy goes";
+    }
 }
 
 TEST_F(LeadScheduleEditor, TakeTheTypeFromTheExtensionInAnyCase)

@@ -75,6 +75,7 @@ TEST_F(LinkItems, TheEditorPreviewsWhatItShowsAndSelectsADocumentOrNone)
     app.ui.expectDialog<TAuditStructLinkForm>([&](TAuditStructLinkForm& form) {
         EXPECT_FALSE(UiDriver::isEnabled(form, "acViewLink"));
         EXPECT_FALSE(UiDriver::isShown(form, "cbLinkType"));
+        EXPECT_FALSE(UiDriver::action(form, "acChoose").isVisible()) << "a shell link has no document to select";
         app.ui.type(form, "edLinkUrl", "https://example.com/guide");
         UiDriver::settle();
         app.ui.trigger(form, "acViewLink");
@@ -87,16 +88,19 @@ TEST_F(LinkItems, TheEditorPreviewsWhatItShowsAndSelectsADocumentOrNone)
     EXPECT_EQ(db.rows("select LINK_URL, LINK_TYPE from IT_LINK_DETAILS where ITEM_ID = :ID", {{"ID", link.ID()}}),
               QStringList({"https://example.com/guide|iltShell"}));
 
+    QSettings().setValue(kLegalDatabaseHostKey, "legal.example");
     link.Load();
     link.SetLinkType(iltCiela);
     link.Save();
     link.Unload();
     app.ui.expectDialog<TAuditStructLinkForm>([&](TAuditStructLinkForm& form) {
         UiDriver::settle();
-        EXPECT_TRUE(UiDriver::isShown(form, "acChoose") || UiDriver::action(form, "acChoose").isVisible());
+        EXPECT_TRUE(UiDriver::action(form, "acChoose").isVisible());
         app.ui.expectDialog<TCielaNormDocsList>([&](TCielaNormDocsList& list) { app.ui.trigger(list, "acSelect"); });
         app.ui.trigger(form, "acChoose");
         EXPECT_EQ(form.edLinkUrl.text(), "815");
+        // The preview opens the document that the box shows, before it is saved.
+        app.ui.trigger(form, "acViewLink");
         app.ui.expectDialog<TCielaNormDocsList>([&](TCielaNormDocsList& list) { app.ui.trigger(list, "acCancel"); });
         app.ui.trigger(form, "acChoose");
         EXPECT_EQ(form.edLinkUrl.text(), "");
@@ -104,6 +108,8 @@ TEST_F(LinkItems, TheEditorPreviewsWhatItShowsAndSelectsADocumentOrNone)
     });
     EXPECT_FALSE(link.Edit());
     app.ui.verify();
+    EXPECT_EQ(desktop.opened.value(1), QUrl("http://legal.example/Document.aspx?id=815&category=normi"));
+    QSettings().remove(kLegalDatabaseHostKey);
 }
 
 TEST_F(LinkItems, AReportItemOpensNothingAndKeepsItsRowThroughAPackage)
