@@ -299,6 +299,27 @@ TEST_F(FileEditor, EditsTheWorkbookInTheContainerAndCancelKeepsTheStoredBytes)
     EXPECT_NE(storedBytes(), ledger);
 }
 
+TEST_F(FileEditor, AnAutomaticFileIsEditedInTheWordContainerByItsStoredName)
+{
+    AppProperties().FileProperties.DocumentOptions.EditMethod = emOleContainer;
+    const auto method = reread();
+    auto& file = addItem<TAuditStructFile>(*method, "C", sitFile, "F1");
+    const QByteArray letter = sampleLetter();
+    file.LoadFromFile(write("letter.docx", letter));
+    file.SetFileName("letter.docx");
+    file.SetFileType(aftAuto);
+    file.Save();
+    file.Unload();
+    EXPECT_TRUE(edit<TAuditStructFilesForm>(file, [&](TAuditStructFilesForm& form) {
+        app.ui.expectDialog<TVelOleContainerWord>([&](QWidget& container) { app.ui.trigger(container, "acSave"); });
+        app.ui.trigger(form, "acFileEdit");
+        app.ui.trigger(form, "acSave");
+    }));
+    const QByteArray stored = DecompressStream(db.scalar(kFileData, {{"ID", file.ID()}}).toBytes());
+    EXPECT_NE(stored, letter) << "the word processor wrote the letter anew";
+    EXPECT_FALSE(packagePart(stored, "word/document.xml").isEmpty());
+}
+
 TEST_F(FileEditor, APdfIsEditedOutsideWithTheTwoQuestions)
 {
     const auto method = reread();
