@@ -291,6 +291,7 @@ TEST_F(LeadScheduleEditor, SavesANewItemBeforeItsLinesAndShowsItsName)
     TStepNode& section = sectionWithCode(*method, "C");
     std::unique_ptr<TBasicStepItem> fresh = StepItemsFactory().CreateStructItem(section, sitLeadSchedule);
     EXPECT_TRUE(edit(*fresh, [&](TAuditStructLeadScheduleForm& form) {
+        EXPECT_EQ(form.windowTitle(), "Lead Schedule") << "no dash before a name that is not there";
         app.ui.type(*form.fraGeneral, "edName", "Cash");
         EXPECT_EQ(form.windowTitle(), "Lead Schedule - Cash");
         tick(form, "10");

@@ -106,7 +106,8 @@ void TAuditMethodFrameStepItemActivator::Save()
 
 QString ItemEditorCaption(const TBasicStepItem& item, const QString& name)
 {
-    return StepItemsFactory().TypeByID(item.ItemType()).Name() + " - " + name;
+    const QString kind = StepItemsFactory().TypeByID(item.ItemType()).Name();
+    return name.isEmpty() ? kind : kind + " - " + name;
 }
 
 } // namespace quenley

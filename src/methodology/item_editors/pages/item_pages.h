@@ -74,7 +74,7 @@ private:
     TAuditMethodFrameActivator* fraActivator;
 };
 
-/// "Checklist - Bank confirmations": the kind's name and the item's.
+/// "Checklist - Bank confirmations": the kind's name and the item's; only the kind's while the item has no name.
 QString ItemEditorCaption(const TBasicStepItem& item, const QString& name);
 
 /// How every kind's Edit runs its window: load the item, show the window modally, store the item when it closed with
