@@ -154,13 +154,7 @@ void TAuditStructFinancialIndicators::SaveToXMLDocument(const xml::Document& doc
     const TXMLBRMPFinancialIndicatorsType elements = GetFinancialIndicators(document);
     for (const Row& row : Data().Indicators.rows()) {
         const TXMLBRMPFinancialIndicatorType element = elements.Add();
-        element.ID = row["FORMULA_ID"].toInt64();
-        element.Code = row.text("FORMULA_CODE");
-        element.Name = row.text("FORMULA_NAME");
-        element.Description = row.text("FORMULA_DESCRIPTION");
-        element.ScriptType = row.text("FORMULA_TYPE");
-        element.Expression = row["FORMULA_EXPRESSION"].orElse(1).toBool();
-        element.Source = row.text("FORMULA_SOURCE");
+        WriteFormula(element, row);
         element.AllPeriods = row["FORMULA_ALL_PERIODS"].orElse(0).toBool();
         element.AlertValue = row["ALERT_VALUE"].orElse(0).toDecimal();
         element.AlertWhenAbove = row["ALERT_WHEN_ABOVE"].orElse(1).toBool();

@@ -21,6 +21,19 @@ QString FunctionTemplate(const QString& language, const QString& functionName);
 /// Fills an empty source with the outline of a function when the indicator becomes a function.
 void OutlineFunctions(DataSet& indicators, const QString& functionName);
 
+/// Writes what every indicator's element holds of its formula row: ID, code, name, description and script.
+template <class Element, class RowType>
+void WriteFormula(const Element& element, const RowType& row)
+{
+    element.ID = row["FORMULA_ID"].toInt64();
+    element.Code = row.text("FORMULA_CODE");
+    element.Name = row.text("FORMULA_NAME");
+    element.Description = row.text("FORMULA_DESCRIPTION");
+    element.ScriptType = row.text("FORMULA_TYPE");
+    element.Expression = row["FORMULA_EXPRESSION"].orElse(1).toBool();
+    element.Source = row.text("FORMULA_SOURCE");
+}
+
 /// A group of the insert menu: its caption and the names that it offers.
 struct TSourceNames
 {

@@ -107,13 +107,7 @@ void TAuditStructMaterialityIndicators::SaveToXMLDocument(const xml::Document& d
     const TXMLBRMPMaterialityIndicatorsType elements = GetMaterialityIndicators(document);
     for (const Row& row : Data().Indicators.rows()) {
         const TXMLBRMPMaterialityIndicatorType element = elements.Add();
-        element.ID = row["FORMULA_ID"].toInt64();
-        element.Code = row.text("FORMULA_CODE");
-        element.Name = row.text("FORMULA_NAME");
-        element.Description = row.text("FORMULA_DESCRIPTION");
-        element.ScriptType = row.text("FORMULA_TYPE");
-        element.Expression = row["FORMULA_EXPRESSION"].orElse(1).toBool();
-        element.Source = row.text("FORMULA_SOURCE");
+        WriteFormula(element, row);
         element.MinPercent = row["FORMULA_RANGE_MINP"].orElse(0).toDecimal();
         element.MaxPercent = row["FORMULA_RANGE_MAXP"].orElse(0).toDecimal();
     }
