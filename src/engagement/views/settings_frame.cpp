@@ -10,6 +10,7 @@
 #include "platform/widgets/theme/icons.h"
 
 #include <QLabel>
+#include <QLayout>
 
 namespace quenley {
 namespace {
@@ -264,6 +265,18 @@ void TAuditDataFrameSettings::ApplyRecursive()
                                                               .set("EMPLOYEE_ID", ibdsPTeam["EMPLOYEE_ID"])
                                                               .set("ACCESS_LEVEL", ibdsPTeam["ACCESS_LEVEL"])
                                                               .set("CAN_SAVE", ibdsPTeam["CAN_SAVE"]));
+}
+
+void PrepareSettingsFrame(TAuditDataFrameSettings*& frame, QWidget& panel, qint64 auditID, bool settingsShown)
+{
+    if (!frame) {
+        frame = new TInstance<TAuditDataFrameSettings>;
+        frame->setObjectName("aclf");
+        frame->SetSettingsShown(settingsShown);
+        panel.layout()->addWidget(frame);
+        frame->show();
+    }
+    frame->SetAuditID(auditID);
 }
 
 } // namespace quenley

@@ -70,4 +70,8 @@ public:
     Action acPACLApplyRecursiveAll;
 };
 
+/// The permissions panel of an engagement window, made in `panel` the first time the window enters its properties
+/// mode and set to the window's engagement.
+void PrepareSettingsFrame(TAuditDataFrameSettings*& frame, QWidget& panel, qint64 auditID, bool settingsShown = true);
+
 } // namespace quenley

@@ -156,13 +156,7 @@ void TAuditDataStepsForm::EnterEditPropMode()
 {
     if (FEditProps || FMethod.Completed() || !FMethod.IsTeamLeader())
         return;
-    if (!aclf) {
-        aclf = new TInstance<TAuditDataFrameSettings>;
-        aclf->setObjectName("aclf");
-        pnlSettings->layout()->addWidget(aclf);
-        aclf->show();
-    }
-    aclf->SetAuditID(FMethod.AuditID());
+    PrepareSettingsFrame(aclf, *pnlSettings, FMethod.AuditID());
     FEditProps = true;
     FUseItems = fraItems->Tree().hasFocus();
     pnlSettings->show();

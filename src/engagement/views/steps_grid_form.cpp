@@ -325,15 +325,8 @@ void TAuditDataStepsGridForm::EnterEditPropMode()
         return;
     const WaitCursor wait;
     const DataGrid::Loading loading(dgItems);
-    if (!aclf) {
-        aclf = new TInstance<TAuditDataFrameSettings>;
-        aclf->setObjectName("aclf");
-        // The flags are the grid's columns here.
-        aclf->SetSettingsShown(false);
-        pnlSettings->layout()->addWidget(aclf);
-        aclf->show();
-    }
-    aclf->SetAuditID(FMethod.AuditID());
+    // The flags are the grid's columns here.
+    PrepareSettingsFrame(aclf, *pnlSettings, FMethod.AuditID(), false);
     FEditProps = true;
     pnlSettings->show();
     ReleaseCaches();

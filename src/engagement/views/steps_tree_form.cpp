@@ -67,13 +67,7 @@ void TAuditDataStepsTreeForm::EnterEditPropMode()
 {
     if (FEditProps || FMethod.Completed() || !FMethod.IsTeamLeader())
         return;
-    if (!aclf) {
-        aclf = new TInstance<TAuditDataFrameSettings>;
-        aclf->setObjectName("aclf");
-        pnlSettings->layout()->addWidget(aclf);
-        aclf->show();
-    }
-    aclf->SetAuditID(FMethod.AuditID());
+    PrepareSettingsFrame(aclf, *pnlSettings, FMethod.AuditID());
     FEditProps = true;
     pnlSettings->show();
     aclf->Open();
