@@ -21,15 +21,10 @@ const Sql kItemRow{"select ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_ACTIVE
                    "FOLDER_ID, ATTACHMENTS_COUNT, DOCUMENT_NUMBER, DOCUMENT_SCORE, ACT_IS_ACTIVE, ACT_IS_VISIBLE "
                    "from VIEW_USER_AUDIT_STEP_ITEMS_NC where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 
-const Macros kChecked{{"mark", "CHECKED"}};
-const Macros kCheckedByManager{{"mark", "CHECKED_BY_MANAGER"}};
-const Macros kCheckedByPartner{{"mark", "CHECKED_BY_PARTNER"}};
-const Macros kCompleted{{"mark", "COMPLETED"}};
-
 const Sql kStoreMark{
     "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON, %mark%_BY) "
     "values (:ITEM_ID, :AUDIT_ID, :FLAG, :MARKED_ON, :MARKED_BY) matching (ITEM_ID, AUDIT_ID)",
-    {kChecked, kCheckedByManager, kCheckedByPartner, kCompleted}};
+    ReviewMarkVariants()};
 
 const Sql kStoreComment{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT) "
                         "values (:ITEM_ID, :AUDIT_ID, :COMMENT) matching (ITEM_ID, AUDIT_ID)"};
@@ -47,21 +42,6 @@ const Sql kStoreNumberAndScore{
     "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_NUMBER, DOCUMENT_SCORE) "
     "values (:ITEM_ID, :AUDIT_ID, :DOCUMENT_NUMBER, :DOCUMENT_SCORE) matching (ITEM_ID, AUDIT_ID)"};
 const Sql kFolder{"select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:ITEM_ID, :AUDIT_ID)"};
-
-const Macros& MarkMacros(TReviewMarkKind kind)
-{
-    switch (kind) {
-    case TReviewMarkKind::Completed:
-        return kCompleted;
-    case TReviewMarkKind::Checked:
-        return kChecked;
-    case TReviewMarkKind::CheckedByManager:
-        return kCheckedByManager;
-    case TReviewMarkKind::CheckedByPartner:
-        break;
-    }
-    return kCheckedByPartner;
-}
 
 } // namespace
 
@@ -236,7 +216,7 @@ void TAuditDataItem::StoreMarks(const std::vector<TReviewMarkKind>& kinds)
     for (TReviewMarkKind kind : kinds) {
         Params params = MarkParams(FMarks[kind]);
         params.set("ITEM_ID", FID).set("AUDIT_ID", FMethod.AuditID());
-        transaction.execute(kStoreMark.with(MarkMacros(kind)), params);
+        transaction.execute(kStoreMark.with(ReviewMarkMacros(kind)), params);
     }
 }
 

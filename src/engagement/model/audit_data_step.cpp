@@ -44,32 +44,12 @@ const Sql kItems{"select ITEM_ID, ITEM_TYPE, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM
                  "ACT_IS_VISIBLE from VIEW_USER_AUDIT_STEP_ITEMS_NC where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID "
                  "order by ITEM_NO"};
 
-const Macros kChecked{{"mark", "CHECKED"}};
-const Macros kCheckedByManager{{"mark", "CHECKED_BY_MANAGER"}};
-const Macros kCheckedByPartner{{"mark", "CHECKED_BY_PARTNER"}};
-const Macros kCompleted{{"mark", "COMPLETED"}};
-
 const Sql kStoreMark{"update or insert into VIEW_USER_AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, %mark%, %mark%_ON, %mark%_BY) "
                      "values (:STEP_ID, :AUDIT_ID, :FLAG, :MARKED_ON, :MARKED_BY) matching (STEP_ID, AUDIT_ID)",
-                     {kChecked, kCheckedByManager, kCheckedByPartner, kCompleted}};
+                     ReviewMarkVariants()};
 
 const Sql kAddStep{"execute procedure ADD_AS_STEP(:AUDIT_ID, :STEP_ID, :STEP_SHIF, :STEP_NAME, -1, :PARENT_ID, 1, 1, "
                    ":STEP_DESC, :NAMESPACE_ID, :STEP_UID, :STEP_REV)"};
-
-const Macros& MarkMacros(TReviewMarkKind kind)
-{
-    switch (kind) {
-    case TReviewMarkKind::Completed:
-        return kCompleted;
-    case TReviewMarkKind::Checked:
-        return kChecked;
-    case TReviewMarkKind::CheckedByManager:
-        return kCheckedByManager;
-    case TReviewMarkKind::CheckedByPartner:
-        break;
-    }
-    return kCheckedByPartner;
-}
 
 template <class List>
 auto& At(List& list, int index)
@@ -302,7 +282,7 @@ void TAuditDataStep::StoreMarks(const std::vector<TReviewMarkKind>& kinds)
     for (TReviewMarkKind kind : kinds) {
         Params params = MarkParams(FMarks[kind]);
         params.set("STEP_ID", FID).set("AUDIT_ID", FMethod.AuditID());
-        transaction.execute(kStoreMark.with(MarkMacros(kind)), params);
+        transaction.execute(kStoreMark.with(ReviewMarkMacros(kind)), params);
     }
 }
 

@@ -9,4 +9,37 @@ Params MarkParams(const TReviewMark& mark)
             {"MARKED_BY", mark.Set ? Value::idOrNull(mark.By) : Value()}};
 }
 
+namespace {
+
+const Macros& MarkVariant(int index)
+{
+    static const std::vector<Macros> variants{{{"mark", "CHECKED"}},
+                                              {{"mark", "CHECKED_BY_MANAGER"}},
+                                              {{"mark", "CHECKED_BY_PARTNER"}},
+                                              {{"mark", "COMPLETED"}}};
+    return variants[size_t(index)];
+}
+
+} // namespace
+
+std::vector<Macros> ReviewMarkVariants()
+{
+    return {MarkVariant(0), MarkVariant(1), MarkVariant(2), MarkVariant(3)};
+}
+
+const Macros& ReviewMarkMacros(TReviewMarkKind kind)
+{
+    switch (kind) {
+    case TReviewMarkKind::Completed:
+        return MarkVariant(3);
+    case TReviewMarkKind::Checked:
+        return MarkVariant(0);
+    case TReviewMarkKind::CheckedByManager:
+        return MarkVariant(1);
+    case TReviewMarkKind::CheckedByPartner:
+        break;
+    }
+    return MarkVariant(2);
+}
+
 } // namespace quenley

@@ -124,4 +124,10 @@ private:
 /// The parameters of one mark's write: flag, date and employee, the last two null when it is cleared.
 Params MarkParams(const TReviewMark& mark);
 
+/// The variants of a statement that stores one review mark, by the mark's column: completed, checked, checked by
+/// the manager, checked by the partner.
+std::vector<Macros> ReviewMarkVariants();
+/// The variant of such a statement for one mark.
+const Macros& ReviewMarkMacros(TReviewMarkKind kind);
+
 } // namespace quenley
