@@ -110,6 +110,22 @@ TEST_F(StatementLines, PredefinedFormulasAppendWhatTheirCaptionsSay)
     }
 }
 
+TEST_F(StatementLines, ADoubleClickOnTheSignFlipsItAndTheFlipIsStored)
+{
+    EXPECT_TRUE(edit(AccountItems, [&](TReferenceListEditor& editor) {
+        GridDriver formulas(editor, "dgFormulas");
+        GridDriver(editor, "dgItems").append({{"ITEM_NAME", "Cash"}, {"ITEM_SHIF", "C"}, {"ITEM_CALC_TYPE", "Formula"}});
+        ui.trigger(editor, "acFormulaCommonCrMinusDr");
+        formulas.doubleClick(0, "SUBSTRACT_VALUE");
+        formulas.doubleClick(1, "SUBSTRACT_VALUE");
+        formulas.doubleClick(1, "SUBSTRACT_VALUE");
+        formulas.doubleClick(1, "SUBSTRACT_VALUE");
+        EXPECT_EQ(formulas.rows({"SUBSTRACT_VALUE"}), (QStringList{"-", "+"}));
+        ui.trigger(editor, "acSave");
+    }));
+    EXPECT_EQ(formulas(), (QStringList{"C 1 5 -1 0 -", "C 2 4 1 0 -"}));
+}
+
 TEST_F(StatementLines, AnItemsFileMergesByCodeAndPutsWhatItLacksUnderNotFound)
 {
     auto& items = list<TAccountItems>(AccountItems);

@@ -4,10 +4,19 @@
 #include "methodology/structure/items_browser/items_browser.h"
 #include "platform/system/files.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/theme/icons.h"
 #include "platform/xml/xml.h"
 
 namespace quenley {
 namespace {
+
+/// The picture of each milestone in the task's boxes, from "None" to "Planned end".
+QIcon MilestoneIcon(const Value& milestone)
+{
+    static const char* const kIcons[] = {"clear", "run", "flag", "step-done", "report", "complete"};
+    const int value = milestone.orElse(pmNone).toInt();
+    return value >= pmNone && value <= pmPlannedEnd ? icon(kIcons[value]) : QIcon();
+}
 
 class TAuditStructProjectPlanEdit : public TReferenceListEditor
 {
@@ -25,14 +34,14 @@ public:
                    {.hint = tr("Writes the plan to a file"), .run = [this] { Export(); }}),
           acSectionAdd(this, "acSectionAdd", tr("Add"), "add",
                        {.hint = tr("Links sections to the task"),
-                        .run = [this] { DM.AddSections(SelectStepIDs(Plan.Method())); },
+                        .run = [this] { AddLinks(dgSections, DM.Sections, SelectStepIDs(Plan.Method())); },
                         .enabled = [this] { return HasTask(); }}),
           acSectionRemove(this, "acSectionRemove", tr("Remove"), "remove",
                           {.run = [this] { RemoveLink(DM.Sections); },
                            .enabled = [this] { return HasTask() && !DM.Sections.isEmpty(); }}),
           acDocumentAdd(this, "acDocumentAdd", tr("Add"), "add",
                         {.hint = tr("Links documents to the task"),
-                         .run = [this] { DM.AddDocuments(SelectStepItemIDs(Plan.Method())); },
+                         .run = [this] { AddLinks(dgDocuments, DM.Documents, SelectStepItemIDs(Plan.Method())); },
                          .enabled = [this] { return HasTask(); }}),
           acDocumentRemove(this, "acDocumentRemove", tr("Remove"), "remove",
                            {.run = [this] { RemoveLink(DM.Documents); },
@@ -43,8 +52,8 @@ public:
 protected:
     Layout Content() override
     {
-        const auto links = [](const char* name, DataSet& rows, std::vector<GridColumn> columns) {
-            return Grid{name, rows}
+        const auto links = [](DataGrid& grid, DataSet& rows, std::vector<GridColumn> columns) {
+            return Grid{grid, rows}
                 .columns(std::move(columns))
                 .option(&GridOptions::operations, GridOperation::Delete)
                 .searchPanel()
@@ -76,24 +85,27 @@ protected:
                        Input{"SET_ASSIGNEE"}.caption(tr("Set assignee")),
                        Input{"SET_REVIEWER"}.caption(tr("Set reviewer")), "VISIBLE_FOR_CLIENT",
                        Input{"COMPLETE_ON_WP_COMPLETED"}.caption(tr("Complete the task if all WPs are completed")),
-                       Across{Input{"SET_START_DATE_MILESTONE"}.caption(tr("Set start date as")),
+                       Across{Input{"SET_START_DATE_MILESTONE", {.iconOf = MilestoneIcon}}.caption(
+                                  tr("Set start date as")),
                               Input{"START_DATE_OFFSET"}.caption(tr("Offset"))},
-                       Across{Input{"SET_DUE_DATE_MILESTONE"}.caption(tr("Set due date as")),
+                       Across{Input{"SET_DUE_DATE_MILESTONE", {.iconOf = MilestoneIcon}}.caption(tr("Set due date as")),
                               Input{"END_DATE_OFFSET"}.caption(tr("Offset"))},
                        Tabs{Page{tr("Description"), Input{"TASK_DESCRIPTION"}.memo().noCaption()}.icon("note"),
                             Page{tr("Sections"), ToolBar{acSectionAdd, acSectionRemove},
-                                 links("dgSections", DM.Sections,
+                                 links(dgSections, DM.Sections,
                                        {GridColumn{"STEP_CODE"}.width(70), GridColumn{"STEP_NAME"}.stretch(),
-                                        GridColumn{"IMPACT_ON_CHILDREN"}.width(170)})}
+                                        GridColumn{"IMPACT_ON_CHILDREN"}.width(200),
+                                        GridColumn{"STEP_DESC"}.hidden()})}
                                 .icon("tree"),
                             Page{tr("Documents"), ToolBar{acDocumentAdd, acDocumentRemove},
-                                 links("dgDocuments", DM.Documents,
+                                 links(dgDocuments, DM.Documents,
                                        {GridColumn{"ITEM_CODE"}.width(70), GridColumn{"ITEM_NAME"}.stretch(),
                                         GridColumn{"ITEM_TYPE"}.width(130).style([](const Row& row, CellStyle& style) {
                                             if (!row["ITEM_TYPE"].isNull())
                                                 style.icon =
                                                     StepItemsFactory().TypeByID(row["ITEM_TYPE"].toString()).Icon();
-                                        })})}
+                                        }),
+                                        GridColumn{"ITEM_DESC"}.hidden()})}
                                 .icon("document")}}
                     .named("lcTaskDetails")
                     .width(64)
@@ -107,6 +119,19 @@ private:
     }
 
     bool HasTask() const { return !DM.Plan.isReadOnly() && DM.Plan.currentId() != kNoRow; }
+
+    /// The links' grid says "Updating" while the chosen sections or documents are read.
+    void AddLinks(DataGrid& grid, DataSet& links, const std::vector<qint64>& ids)
+    {
+        if (ids.empty())
+            return;
+        const DataGrid::Loading updating(grid, tr("Updating"));
+        const DataSet::Batch batch(links);
+        if (&links == &DM.Sections)
+            DM.AddSections(ids);
+        else
+            DM.AddDocuments(ids);
+    }
 
     static void RemoveLink(DataSet& links)
     {
@@ -143,6 +168,8 @@ private:
     Action acSectionRemove;
     Action acDocumentAdd;
     Action acDocumentRemove;
+    DataGrid dgSections{"dgSections"};
+    DataGrid dgDocuments{"dgDocuments"};
 };
 
 } // namespace

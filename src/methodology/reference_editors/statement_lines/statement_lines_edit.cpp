@@ -66,8 +66,9 @@ protected:
                                       DM.Move(drop.rows.front().id(), drop.target.id(), drop.position);
                                   })),
                 Group(tr("Calculation formulas"),
-                      Grid{"dgFormulas", DM.Formulas}
-                          .columns({GridColumn{"SUBSTRACT_VALUE"}.titleHint(tr("Operation")).width(40), "FILTER_TYPE",
+                      Grid{dgFormulas, DM.Formulas}
+                          .columns({GridColumn{"SUBSTRACT_VALUE"}.titleHint(tr("Operation")).width(40).readOnly(),
+                                    "FILTER_TYPE",
                                     GridColumn{"OPERAND_VALUE"}.style([](const Row& row, CellStyle& style) {
                                         Shaded(row["FILTER_TYPE"].orElse(0).toInt() == sfftSelectedItem, style);
                                     }),
@@ -78,6 +79,7 @@ protected:
                                         Shaded(row["FILTER_TYPE"].orElse(0).toInt() == sfftEnteredItemValue, style);
                                     })})
                           .unsortable()
+                          .onActivate([this] { FlipSign(); })
                           .contextMenu(commands)
                           .navigator()),
             }
@@ -98,6 +100,16 @@ private:
         return {.title = title, .filter = tr("XML Files (*.xml)|*.xml"), .fileName = "items", .extension = "xml"};
     }
 
+    /// A double click on the sign turns "+" into "-" and back.
+    void FlipSign()
+    {
+        const GridColumn* column = dgFormulas.currentColumn();
+        if (!column || column->name() != "SUBSTRACT_VALUE" || DM.Formulas.currentId() == kNoRow ||
+            DM.Formulas.isReadOnly())
+            return;
+        DM.Formulas.set("SUBSTRACT_VALUE", DM.Formulas["SUBSTRACT_VALUE"].orElse(0).toInt() == 0 ? 1 : 0);
+    }
+
     void ImportItems()
     {
         if (const QString path = askOpenFile(ItemsFile(tr("Import items from file"))); !path.isEmpty())
@@ -112,6 +124,7 @@ private:
 
     TStatementLines& FLines;
     TStatementLinesDM& DM;
+    DataGrid dgFormulas{"dgFormulas"};
     Action acImportItems;
     Action acExportItems;
     Action acFormulaCommonFSItem;
