@@ -13,7 +13,7 @@ class TAuditStructAccountChartEdit : public TReferenceListEditor
 public:
     explicit TAuditStructAccountChartEdit(TAuditAccountChart& list)
         : TReferenceListEditor(
-              list, {.Caption = tr("Chart of accounts"), .Icon = "account", .HelpContext = 302208, .Size = {150, 34}}),
+              list, {.Caption = tr("Chart of accounts"), .Icon = "account", .HelpContext = 302208, .Size = {180, 34}}),
           DM(list.Data()),
           acLoadMapping(
               this, "acLoadMapping", tr("Import"), "import",
@@ -26,15 +26,18 @@ public:
 protected:
     Layout Content() override
     {
-        const auto line = [](const char* field) { return GridColumn{field}.width(90); };
+        // The columns share the window's width, so that all three statements are in sight at once.
+        const auto line = [](const char* field) { return GridColumn{field}.width(70); };
+        const auto name = [](const char* field) { return GridColumn{field}.width(150); };
+        const auto sign = [](const char* field) { return GridColumn{field}.width(28).titleHint(tr("Sign change")); };
         return Column{
             Across{Label(tr("Account mappings:")), Button{acLoadMapping}, Button{acSaveMapping}, Stretch{}},
             Grid{"dgAccounts", DM.Accounts}
-                .columns({GridColumn{"ACCOUNT_SHIF"}.sorted(), GridColumn{"ACCOUNT_NAME"}.stretch(),
-                          line("ACCOUNTFSITEM_ID"), "AccountFSItemName",
-                          GridColumn{"ACCOUNTITEM_SIGN_CHANGE"}.titleHint(tr("Sign change")), line("ACCOUNTITEM_ID"),
-                          "AccountItemName", GridColumn{"ACCOUNTISITEM_SIGN_CHANGE"}.titleHint(tr("Sign change")),
-                          line("ACCOUNTISITEM_ID"), "AccountISItemName"})
+                .columns({GridColumn{"ACCOUNT_SHIF"}.sorted().width(80), GridColumn{"ACCOUNT_NAME"}.width(190),
+                          line("ACCOUNTFSITEM_ID"), name("AccountFSItemName"), sign("ACCOUNTITEM_SIGN_CHANGE"),
+                          line("ACCOUNTITEM_ID"), name("AccountItemName"), sign("ACCOUNTISITEM_SIGN_CHANGE"),
+                          line("ACCOUNTISITEM_ID"), name("AccountISItemName")})
+                .autoWidth()
                 .multiSelect()
                 .filterRow()
                 .navigator()};
