@@ -176,6 +176,33 @@ TEST_F(Questionnaires, StoreTheirQuestionsAndBorderValueAndCopyThemIntoEngagemen
               12);
 }
 
+TEST_F(Questionnaires, PrepareTheirDataOnlyWhenAskedAndKeepWhatIsLoaded)
+{
+    {
+        // An item with nothing stored has nothing to prepare.
+        const auto method = reread();
+        TAuditStructQuestionnaire& item = questionnaire(*method);
+        item.PrepareData(true);
+        EXPECT_FALSE(item.DataLoaded());
+        fill(item);
+        item.Save();
+    }
+    const auto method = reread();
+    TAuditStructQuestionnaire& item = questionnaire(*method);
+    item.PrepareData(false);
+    EXPECT_FALSE(item.DataLoaded());
+    item.PrepareData(true);
+    ASSERT_TRUE(item.DataLoaded());
+    EXPECT_EQ(TreeOf(item.Questions().Element()), storedTree());
+
+    // What is loaded is kept, edits included; LoadData goes back to what is stored.
+    AddTo(item.Questions().Element(), "Q9", "Edited");
+    item.PrepareData(true);
+    EXPECT_THAT(TreeOf(item.Questions().Element()).toStdString(), HasSubstr("Q9=Edited"));
+    item.LoadData();
+    EXPECT_EQ(TreeOf(item.Questions().Element()), storedTree());
+}
+
 TEST_F(Questionnaires, TravelInPackagesWithoutTheirBorderValueAndCopyApart)
 {
     const QString package = folder.filePath("questionnaire.brmp");

@@ -195,6 +195,19 @@ void TAuditStructQuestionnaire::SaveDetails()
     }
 }
 
+void TAuditStructQuestionnaire::LoadData()
+{
+    const WaitCursor wait;
+    FQuestions.reset();
+    FQuestions = StoredQuestions();
+}
+
+void TAuditStructQuestionnaire::PrepareData(bool loadOnUnchanged)
+{
+    if (!FQuestions && loadOnUnchanged)
+        LoadData();
+}
+
 void TAuditStructQuestionnaire::SaveData()
 {
     if (!FQuestions || !Persist())

@@ -26,6 +26,11 @@ public:
     int BorderValue() const { return FBorderValue; }
     void SetBorderValue(int value) { Change(FBorderValue, value); }
 
+    /// Reads the stored questions anew, dropping what was loaded; an item that has none stored has none loaded after.
+    void LoadData();
+    /// For a caller that works on the questions without the editor: reads the stored ones when none are loaded and
+    /// `loadOnUnchanged` asks for it. Loaded questions, edited or not, are kept.
+    void PrepareData(bool loadOnUnchanged);
     /// Writes the loaded questions alone, into the row that the item has; an item without one gets none.
     void SaveData();
 
