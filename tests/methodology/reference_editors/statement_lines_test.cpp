@@ -114,7 +114,8 @@ TEST_F(StatementLines, ADoubleClickOnTheSignFlipsItAndTheFlipIsStored)
 {
     EXPECT_TRUE(edit(AccountItems, [&](TReferenceListEditor& editor) {
         GridDriver formulas(editor, "dgFormulas");
-        GridDriver(editor, "dgItems").append({{"ITEM_NAME", "Cash"}, {"ITEM_SHIF", "C"}, {"ITEM_CALC_TYPE", "Formula"}});
+        GridDriver(editor, "dgItems")
+            .append({{"ITEM_NAME", "Cash"}, {"ITEM_SHIF", "C"}, {"ITEM_CALC_TYPE", "Formula"}});
         ui.trigger(editor, "acFormulaCommonCrMinusDr");
         formulas.doubleClick(0, "SUBSTRACT_VALUE");
         formulas.doubleClick(1, "SUBSTRACT_VALUE");

@@ -94,8 +94,7 @@ protected:
                             Page{tr("Sections"), ToolBar{acSectionAdd, acSectionRemove},
                                  links(dgSections, DM.Sections,
                                        {GridColumn{"STEP_CODE"}.width(70), GridColumn{"STEP_NAME"}.stretch(),
-                                        GridColumn{"IMPACT_ON_CHILDREN"}.width(200),
-                                        GridColumn{"STEP_DESC"}.hidden()})}
+                                        GridColumn{"IMPACT_ON_CHILDREN"}.width(200), GridColumn{"STEP_DESC"}.hidden()})}
                                 .icon("tree"),
                             Page{tr("Documents"), ToolBar{acDocumentAdd, acDocumentRemove},
                                  links(dgDocuments, DM.Documents,
