@@ -1,8 +1,14 @@
 #include "core/modules/file_plugins.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "core/modules/engagement.h"
+#include "core/scripts/script_objects.h"
+#include "core/services/vel_services.h"
+#include "platform/system/error.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <deque>
 #include <map>
 
 namespace quenley {
@@ -10,7 +16,8 @@ namespace {
 
 struct TRegistry
 {
-    std::vector<TFilePluginClass> Plugins;
+    /// A deque, so that the classes handed out stay where they are while others register.
+    std::deque<TFilePluginClass> Plugins;
     std::map<QString, size_t> Extensions;
 };
 
@@ -18,6 +25,15 @@ TRegistry& Registry()
 {
     static TRegistry registry;
     return registry;
+}
+
+TFilePluginClass* FindType(TAttachedFileType type)
+{
+    for (TFilePluginClass& plugin : Registry().Plugins) {
+        if (plugin.FileType == type)
+            return &plugin;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -56,13 +72,22 @@ void TAuditDataFilePlugins::RegisterStandardPlugins()
                     true});
 }
 
+void TAuditDataFilePlugins::RegisterPluginFactory(TAttachedFileType type, TFilePluginFactory factory)
+{
+    if (TFilePluginClass* plugin = FindType(type); plugin && !plugin->Create)
+        plugin->Create = std::move(factory);
+}
+
+const TFilePluginClass& TAuditDataFilePlugins::GetItem(TAttachedFileType type)
+{
+    if (const TFilePluginClass* plugin = GetItemByType(type))
+        return *plugin;
+    throw Error(tr("Unsupported file type."));
+}
+
 const TFilePluginClass* TAuditDataFilePlugins::GetItemByType(TAttachedFileType type)
 {
-    for (const TFilePluginClass& plugin : Registry().Plugins) {
-        if (plugin.FileType == type)
-            return &plugin;
-    }
-    return nullptr;
+    return FindType(type);
 }
 
 const TFilePluginClass* TAuditDataFilePlugins::GetItemByExtension(const QString& extension)
@@ -98,6 +123,54 @@ QString TAuditDataFilePlugins::GetFilters()
     for (const TFilePluginClass& plugin : Registry().Plugins)
         filters << plugin.Filter();
     return filters.join('|');
+}
+
+std::unique_ptr<TAuditDataItemFilePlugin>
+TAuditDataFilePlugins::CreatePlugin(TAttachedFileType type, const QString& fileName, IAuditDataFilePluginOwner& owner)
+{
+    const TFilePluginClass* plugin = type == aftAuto ? GetByFileName(fileName) : GetItemByType(type);
+    if (!plugin || !plugin->Create)
+        throw Error(tr("Unsupported file type."));
+    return plugin->Create(owner);
+}
+
+std::optional<TScriptObjectStr> TAuditDataFilePlugins::ParseScriptObjectStr(const QString& objectStr)
+{
+    // The object's name ends at the first dot after which a command and its parentheses follow; the template's name
+    // may be quoted with either quote at either end.
+    static const QRegularExpression split(R"re(([\w\.]+?)(?:\((.+?)\))?\.(\w+)\((?:["'](.+?)["'])?\))re");
+    if (objectStr.isEmpty())
+        return std::nullopt;
+    const QRegularExpressionMatch match = split.match(objectStr);
+    if (!match.hasMatch() || match.captured(1).isEmpty())
+        return std::nullopt;
+    TScriptObjectStr parsed{
+        .ObjectStr = match.captured(1), .Command = match.captured(3), .TemplateName = match.captured(4)};
+    if (!match.captured(2).isEmpty())
+        parsed.Param = match.captured(2);
+    return parsed;
+}
+
+TScriptObjectPtr TAuditDataFilePlugins::SplitScriptObjectStr(IAuditDataItem& item, const QString& objectStr,
+                                                             TScriptObjectStr* parsed)
+{
+    const std::optional<TScriptObjectStr> split = ParseScriptObjectStr(objectStr);
+    if (parsed)
+        *parsed = split.value_or(TScriptObjectStr{});
+    if (!split)
+        return nullptr;
+    IVelScripts& scripts = VelServices->GetScripts();
+    TScriptObjectPtr object =
+        scripts.GetInterface(dynamic_cast<IScriptObject*>(&item.Method()), split->ObjectStr, split->Param);
+    if (!object)
+        object = scripts.GetInterface(dynamic_cast<IScriptObject*>(&item), split->ObjectStr, split->Param);
+    return object;
+}
+
+QString TAuditDataItemFilePlugin::FileExtension() const
+{
+    const QString extension = FileExtensionOf(FOwner.GetDefaultFileName());
+    return extension.isEmpty() ? PluginClass().DefaultFileExtension : extension;
 }
 
 QString FileExtensionOf(const QString& fileName)
