@@ -4,7 +4,12 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace quenley {
+
+class IAuditDataMethod;
 
 /// One file attached to an engagement element. The setters store a change at once, unless the list holds its changes
 /// until the owner saves; setting the value that is there does nothing.
@@ -43,7 +48,7 @@ public:
     /// Appends an attachment; `id` is -1 for a new one.
     virtual IAuditDataAttachment& New(qint64 id, const QString& fileName, const QString& description, bool hasFile,
                                       bool pinned) = 0;
-    /// Takes it from the list; the database loses it when the list is saved.
+    /// Takes it from the list and deletes its stored row at once.
     virtual void RemoveItem(IAuditDataAttachment& attachment) = 0;
     /// Shows the owner's attached files in a window of their own; true when something changed.
     virtual bool Edit() = 0;
@@ -58,6 +63,29 @@ public:
     /// The level combined with the element's state, as for the element itself.
     virtual TAuditAccessLevel GetAccessPermissions() = 0;
     virtual IAuditDataAttachments& GetFileAttachments() = 0;
+    /// The engagement whose completion stops every change of the files; null for an owner outside engagements.
+    virtual IAuditDataMethod* GetMethod() { return nullptr; }
+    /// The owner's attachment folder, made when it has none yet; -1 for an owner that cannot have one.
+    virtual qint64 UpdateFolderID() { return -1; }
+    /// Told when one of its files changed.
+    virtual void DoChange() {}
+    /// Makes sure the owner itself is loaded.
+    virtual void CheckLoaded() {}
+};
+
+/// The attachment lists of the owners. The feature that stores attached files registers its list; until it does,
+/// asking an owner for its list raises an error.
+class TAuditDataAttachmentsFactory
+{
+public:
+    /// The list of an owner whose own row told its folder (-1 for none yet) and its number of files (-1 when unknown).
+    using TCreate =
+        std::function<std::unique_ptr<IAuditDataAttachments>(IAuditDataFileHolder& owner, qint64 folderID, int count)>;
+
+    static void Register(TCreate create);
+    static bool Registered();
+    /// Raises an error while nobody has registered.
+    static std::unique_ptr<IAuditDataAttachments> Create(IAuditDataFileHolder& owner, qint64 folderID, int count);
 };
 
 } // namespace quenley

@@ -12,6 +12,7 @@ namespace quenley {
 
 class IAuditDataMethod;
 class IAuditDataItem;
+class IAuditDataFileHolder;
 
 /// A member's access to a section or a working paper. Stored and compared as numbers.
 enum TAuditAccessLevel : int { aalInherited, aalDenied, aalRead, aalFull, aalController };
@@ -138,6 +139,8 @@ public:
     virtual QString Comment() = 0;
     virtual bool HasComment() const = 0;
     virtual int AttachmentCount() const = 0;
+    /// The owner of the paper's attached files; a reference hands out its paper's.
+    virtual IAuditDataFileHolder& FileHolder() = 0;
     virtual qint64 HideParams() const = 0;
     virtual bool TBC() const = 0;
     virtual bool TBD() const = 0;

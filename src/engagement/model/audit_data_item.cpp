@@ -331,6 +331,18 @@ bool TAuditDataItem::EditComment()
     return true;
 }
 
+int TAuditDataItem::AttachmentCount() const
+{
+    return FFileAttachments ? FFileAttachments->GetCount() : FAttachmentCount;
+}
+
+IAuditDataAttachments& TAuditDataItem::GetFileAttachments()
+{
+    if (!FFileAttachments)
+        FFileAttachments = TAuditDataAttachmentsFactory::Create(*this, FFolderID, FAttachmentCount);
+    return *FFileAttachments;
+}
+
 qint64 TAuditDataItem::UpdateFolderID()
 {
     if (FFolderID < 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/modules/engagement_attachments.h"
 #include "engagement/model/element_base.h"
 #include "platform/data/transaction.h"
 
@@ -18,7 +19,7 @@ struct TAuditDataItemPlace
 /// A working paper of an open engagement, and the base of the kinds. It keeps its working state (marks, comment,
 /// number, score) and writes each piece the moment it changes; opening and editing are guarded by access and state.
 /// A kind supplies what it shows and stores through the Do... functions.
-class TAuditDataItem : public TAuditDataElementBase<IAuditDataItem>
+class TAuditDataItem : public TAuditDataElementBase<IAuditDataItem>, public IAuditDataFileHolder
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItem)
 
@@ -43,13 +44,15 @@ public:
     /// Only in memory; EditComment stores.
     void SetComment(const QString& comment);
     bool HasComment() const override { return FHasComment; }
-    int AttachmentCount() const override { return FAttachmentCount; }
+    /// The list's, once the paper has handed it out.
+    int AttachmentCount() const override;
+    IAuditDataFileHolder& FileHolder() override { return *this; }
     qint64 HideParams() const override { return FHideParams; }
     bool TBC() const override { return FTBC; }
     bool TBD() const override { return FTBD; }
     bool Loaded() const { return FLoaded; }
     bool Changed() const { return FChanged; }
-    void DoChange() { FChanged = true; }
+    void DoChange() override { FChanged = true; }
 
     bool ReadOnly() override;
     TAuditAccessLevel AccessPermissions() override;
@@ -68,7 +71,12 @@ public:
     void Save() override;
     bool EditComment() override;
     /// Makes sure the paper has an attachment folder, and returns it.
-    qint64 UpdateFolderID();
+    qint64 UpdateFolderID() override;
+
+    TAuditAccessLevel GetAccessPermissions() override { return AccessPermissions(); }
+    /// Made on first request and kept while the paper lives, so that windows may hold its attachments.
+    IAuditDataAttachments& GetFileAttachments() override;
+    IAuditDataMethod* GetMethod() override { return &FMethod; }
 
     /// The name offered when the paper is written to a file.
     virtual QString GetDefaultFileName() const { return QString::number(FID) + ".xml"; }
@@ -113,6 +121,7 @@ private:
     int FImageIndex = -1;
     QString FItemTypeName;
     std::unique_ptr<QMenu> FPopupMenu;
+    std::unique_ptr<IAuditDataAttachments> FFileAttachments;
 };
 
 /// Stands for a kind that no feature has registered: it lists, carries marks and access, and opens to nothing.

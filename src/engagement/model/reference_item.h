@@ -35,6 +35,7 @@ public:
     {
         return FItem ? FItem->AttachmentCount() : TAuditDataItem::AttachmentCount();
     }
+    IAuditDataFileHolder& FileHolder() override { return Item().FileHolder(); }
     QString GetDefaultFileName() const override;
     void SetNumber(const QString& number) override;
     void SetDocumentScore(int score) override;

@@ -1,0 +1,36 @@
+#include "core/modules/engagement_attachments.h"
+
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+namespace {
+
+TAuditDataAttachmentsFactory::TCreate& Creator()
+{
+    static TAuditDataAttachmentsFactory::TCreate create;
+    return create;
+}
+
+} // namespace
+
+void TAuditDataAttachmentsFactory::Register(TCreate create)
+{
+    Creator() = std::move(create);
+}
+
+bool TAuditDataAttachmentsFactory::Registered()
+{
+    return bool(Creator());
+}
+
+std::unique_ptr<IAuditDataAttachments> TAuditDataAttachmentsFactory::Create(IAuditDataFileHolder& owner,
+                                                                            qint64 folderID, int count)
+{
+    if (!Creator())
+        throw Error(QCoreApplication::translate("TEngagementParts", "This function is not available."));
+    return Creator()(owner, folderID, count);
+}
+
+} // namespace quenley
