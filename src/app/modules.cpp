@@ -4,6 +4,7 @@
 #include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
 #include "engagement/common/audit_data_common_dm.h"
+#include "engagement/files/attachments.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/search/audit_search.h"
@@ -52,6 +53,7 @@ void RegisterModules()
     RegisterEngagementModel();
     RegisterEngagementCommonData();
     RegisterEngagementViews();
+    RegisterEngagementAttachments();
     RegisterEngagementSearch();
     RegisterCurrencies();
     RegisterEmployees();

@@ -1,0 +1,24 @@
+-- The engagement's document of a file item, with the current employee's access to it. Only the team sees it, and
+-- only a member with full access to the paper stores a new document, while the engagement is open.
+
+@rights all write
+create view VIEW_USER_FILE_DETAILS as
+select D.ITEM_ID, D.AUDIT_ID, D.FILE_NAME, D.FILE_TYPE, D.FILE_READONLY, D.FILE_DATA, D.FILE_ISTEMPLATE,
+    D.SHOW_PARAMS_DIALOG, USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
+    iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
+from AS_IT_FILE_DETAILS D
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = D.AUDIT_ID
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = D.ITEM_ID and L.AUDIT_ID = D.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
+
+create trigger VIEW_USER_FILE_DETAILS_WRITE for VIEW_USER_FILE_DETAILS before insert or update position 100
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
+    if (USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+    if (inserting) then
+        insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) values (new.ITEM_ID, new.AUDIT_ID, new.FILE_DATA);
+    else
+        update AS_IT_FILE_DETAILS set FILE_DATA = new.FILE_DATA
+        where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
+end

@@ -1,0 +1,51 @@
+-- Advisory locks on stored documents while one user edits them outside the program. The keys are built alike by
+-- every client of the database; a lock not renewed for three hours counts as abandoned and may be taken over.
+-- LOCK_UPDATED is always the server's time.
+
+create domain DOM_OBJECT_ID as varchar(73);
+
+@rights all read @stamps none @log none
+create table CORE_LOCKED_OBJECTS (
+    OBJECT_ID          DOM_OBJECT_ID primary key,
+    LOCK_UPDATED       timestamp default current_timestamp not null,
+    LOCKED_BY          DOM_ID,
+    IS_CLIENT_EMPLOYEE DOM_BOOLEAN -- the holder is a client's employee, whose IDs are not the firm's
+);
+
+@rights all read
+create view VIEW_CORE_LOCKED_OBJECTS as
+select OBJECT_ID, LOCK_UPDATED, LOCKED_BY, IS_CLIENT_EMPLOYEE from CORE_LOCKED_OBJECTS;
+
+-- A second taker of a free object fails on the key.
+@rights all
+create procedure CORE_LOCK_OBJECT (OBJECT_ID DOM_OBJECT_ID)
+as
+declare EMPLOYEE_ID DOM_ID;
+begin
+    select first 1 EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE into :EMPLOYEE_ID;
+    insert into CORE_LOCKED_OBJECTS (OBJECT_ID, LOCK_UPDATED, LOCKED_BY, IS_CLIENT_EMPLOYEE)
+    values (:OBJECT_ID, current_timestamp, :EMPLOYEE_ID, 0);
+end
+
+-- Renews one's own lock, or takes over one that is 180 minutes old or older; leaves any other as it is.
+@rights all
+create procedure CORE_UPDATE_LOCK_OBJECT (OBJECT_ID DOM_OBJECT_ID)
+as
+declare EMPLOYEE_ID DOM_ID;
+begin
+    select first 1 EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE into :EMPLOYEE_ID;
+    update CORE_LOCKED_OBJECTS set LOCK_UPDATED = current_timestamp, LOCKED_BY = :EMPLOYEE_ID, IS_CLIENT_EMPLOYEE = 0
+    where OBJECT_ID = :OBJECT_ID
+        and (LOCKED_BY = :EMPLOYEE_ID and IS_CLIENT_EMPLOYEE = 0
+            or datediff(minute from LOCK_UPDATED to current_timestamp) >= 180);
+end
+
+@rights all
+create procedure CORE_UNLOCK_OBJECT (OBJECT_ID DOM_OBJECT_ID)
+as
+declare EMPLOYEE_ID DOM_ID;
+begin
+    select first 1 EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE into :EMPLOYEE_ID;
+    delete from CORE_LOCKED_OBJECTS
+    where OBJECT_ID = :OBJECT_ID and LOCKED_BY = :EMPLOYEE_ID and IS_CLIENT_EMPLOYEE = 0;
+end
