@@ -81,34 +81,50 @@ RowId ObjectTreeBase::addRow(RowId parent)
 
 void ObjectTreeBase::reloadBelow(RowId parent)
 {
-    const DataSet::Batch batch(*m_rows);
-    std::vector<RowId> currentPath;
-    for (RowId id = m_rows->currentId(); contains(id); id = parentOf(id))
-        currentPath.push_back(id);
+    bool reordered = false;
+    {
+        const DataSet::Batch batch(*m_rows);
+        std::vector<RowId> currentPath;
+        for (RowId id = m_rows->currentId(); contains(id); id = parentOf(id))
+            currentPath.push_back(id);
 
-    update(parent);
+        reordered = update(parent);
 
-    // The focus of a node that is gone passes to its nearest ancestor.
-    const auto survivor = std::ranges::find_if(currentPath, [this](RowId id) { return contains(id); });
-    if (survivor != currentPath.end())
-        m_rows->moveTo(*survivor);
-    else if (const std::vector<RowId> roots = children(kNoRow); m_isTree && !roots.empty())
-        m_rows->moveTo(roots.front());
+        // The focus of a node that is gone passes to its nearest ancestor.
+        const auto survivor = std::ranges::find_if(currentPath, [this](RowId id) { return contains(id); });
+        if (survivor != currentPath.end())
+            m_rows->moveTo(*survivor);
+        else if (const std::vector<RowId> roots = children(kNoRow); m_isTree && !roots.empty())
+            m_rows->moveTo(roots.front());
+    }
+    // The order of the rows lives here and not in the data set, which therefore has nothing to announce when
+    // objects only changed places.
+    if (reordered) {
+        emit m_rows->aboutToReset();
+        emit m_rows->reset();
+    }
 }
 
-void ObjectTreeBase::update(RowId parent)
+bool ObjectTreeBase::update(RowId parent)
 {
     const std::vector<RowId> before = children(parent);
     const std::vector<RowId> now = readChildren(parent, before);
     m_links[parent].children = now;
 
     const std::unordered_set<RowId> kept(now.begin(), now.end());
+    std::vector<RowId> keptBefore;
+    std::ranges::copy_if(before, std::back_inserter(keptBefore), [&](RowId id) { return kept.contains(id); });
+    const std::unordered_set<RowId> old(before.begin(), before.end());
+    std::vector<RowId> keptNow;
+    std::ranges::copy_if(now, std::back_inserter(keptNow), [&](RowId id) { return old.contains(id); });
+    bool reordered = keptBefore != keptNow;
     for (RowId id : before) {
         if (!kept.contains(id))
             removeRow(id);
         else if (m_links.at(id).children)
-            update(id);
+            reordered = update(id) || reordered;
     }
+    return reordered;
 }
 
 void ObjectTreeBase::removeRow(RowId id)

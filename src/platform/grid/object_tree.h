@@ -55,7 +55,8 @@ private:
     };
 
     ObjectTreeBase(std::unique_ptr<DataSet> rows, bool isTree);
-    void update(RowId parent);
+    /// True when children that stay have changed places.
+    bool update(RowId parent);
     void removeRow(RowId id);
 
     std::unique_ptr<DataSet> m_rows;

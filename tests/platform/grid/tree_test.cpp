@@ -65,6 +65,27 @@ TEST_F(GridTree, ReloadKeepsWhatIsOpenAndPassesTheFocusOfARemovedNodeToItsParent
     EXPECT_EQ(steps.current(), step("Planning"));
 }
 
+TEST_F(GridTree, ReloadShowsNodesThatOnlyChangedPlaces)
+{
+    GridDriver tree = show(Grid{"tvSteps", steps}.list());
+    ASSERT_TRUE(steps.select(step("Fraud")));
+    // Taken out and put back, an object comes last among its parent's children.
+    const auto moveLast = [this](const QString& name) {
+        QObject* object = step(name);
+        QObject* parent = object->parent();
+        object->setParent(nullptr);
+        object->setParent(parent);
+    };
+    moveLast("Planning");
+    steps.reload();
+    EXPECT_EQ(tree.rows(), (QStringList{"Fieldwork", "Planning", "  Risks", "    Fraud", "  Budget"}));
+
+    moveLast("Risks");
+    steps.reload(step("Planning"));
+    EXPECT_EQ(tree.rows(), (QStringList{"Fieldwork", "Planning", "  Budget", "  Risks", "    Fraud"}));
+    EXPECT_EQ(steps.current(), step("Fraud"));
+}
+
 TEST_F(GridTree, SearchReachesUnreadNodesKeepsTheirAncestorsAndLeavesTheFoldsAsTheyWere)
 {
     GridDriver tree = show(Grid{"tvSteps", steps}.list());
