@@ -5,6 +5,7 @@
 #include "app/maintenance/update_form.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/attachments.h"
+#include "engagement/files/file_item.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/search/audit_search.h"
@@ -54,6 +55,7 @@ void RegisterModules()
     RegisterEngagementCommonData();
     RegisterEngagementViews();
     RegisterEngagementAttachments();
+    RegisterFileItems();
     RegisterEngagementSearch();
     RegisterCurrencies();
     RegisterEmployees();

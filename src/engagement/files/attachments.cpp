@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement.h"
+#include "core/modules/item_pages.h"
 #include "core/services/vel_services.h"
 #include "core/settings/temp_folder.h"
 #include "engagement/files/attachments_form.h"
@@ -513,8 +514,35 @@ void TAuditDataAttachments::DoChange()
     FOwner.DoChange();
 }
 
+namespace {
+
+/// The "Files" page of a working paper's window.
+class TFilesPage : public IAuditDataItemPage
+{
+public:
+    TFilesPage(IAuditDataItem& item, bool readOnly)
+    {
+        fraFiles.SetFileHolder(&item.FileHolder());
+        if (readOnly)
+            fraFiles.SetReadOnly(true);
+    }
+    QWidget& Widget() override { return fraFiles; }
+    void Unload() override { fraFiles.Unload(); }
+
+private:
+    TAuditDataFrameFiles fraFiles;
+};
+
+} // namespace
+
 void RegisterEngagementAttachments()
 {
+    TAuditDataItemPages::Register(
+        {.Order = 1,
+         .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Files"),
+         .Name = "fraIFiles",
+         .HideBit = 256,
+         .Create = [](IAuditDataItem& item, bool readOnly) { return std::make_unique<TFilesPage>(item, readOnly); }});
     TAuditDataAttachmentsFactory::Register([](IAuditDataFileHolder& owner, qint64 folderID, int count) {
         return std::make_unique<TAuditDataAttachments>(owner, folderID, count);
     });

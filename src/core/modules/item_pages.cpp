@@ -1,0 +1,29 @@
+#include "core/modules/item_pages.h"
+
+#include <algorithm>
+
+namespace quenley {
+namespace {
+
+std::vector<TAuditDataItemPageClass>& Registered()
+{
+    static std::vector<TAuditDataItemPageClass> pages;
+    return pages;
+}
+
+} // namespace
+
+void TAuditDataItemPages::Register(TAuditDataItemPageClass page)
+{
+    std::erase_if(Registered(), [&](const TAuditDataItemPageClass& other) { return other.Name == page.Name; });
+    Registered().push_back(std::move(page));
+}
+
+std::vector<TAuditDataItemPageClass> TAuditDataItemPages::Pages()
+{
+    std::vector<TAuditDataItemPageClass> pages = Registered();
+    std::stable_sort(pages.begin(), pages.end(), [](const auto& a, const auto& b) { return a.Order < b.Order; });
+    return pages;
+}
+
+} // namespace quenley

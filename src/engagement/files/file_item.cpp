@@ -1,0 +1,255 @@
+#include "engagement/files/file_item.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/common_datasets.h"
+#include "core/modules/engagement_manager.h"
+#include "engagement/files/file_item_form.h"
+#include "engagement/files/file_item_menu.h"
+#include "engagement/model/item_classes.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/data/data_set.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/widgets/messages.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace quenley {
+namespace {
+
+// The list tells whether a document is stored without reading it; the document is read when a plugin needs it.
+const Sql kFileDetails{"select FILE_NAME, FILE_TYPE, FILE_READONLY, iif(FILE_DATA is null, 0, 1) as HAS_FILE, "
+                       "FILE_ISTEMPLATE, SHOW_PARAMS_DIALOG, ACTUAL_ACCESS_LEVEL, CAN_SAVE "
+                       "from VIEW_USER_FILE_DETAILS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kFileData{"select FILE_DATA from VIEW_USER_FILE_DETAILS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kStoreFile{"update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) "
+                     "values (:ITEM_ID, :AUDIT_ID, :FILE_DATA) matching (ITEM_ID, AUDIT_ID)"};
+
+TAttachedFileType FileTypeNamed(const QString& name)
+{
+    static const std::pair<const char*, TAttachedFileType> kinds[] = {
+        {"aftAuto", aftAuto},         {"aftCustom", aftCustom}, {"aftSpreadsheet", aftSpreadsheet},
+        {"aftDocument", aftDocument}, {"aftPDF", aftPDF},       {"aftWord2003", aftWord2003}};
+    for (const auto& [text, type] : kinds)
+        if (name == text)
+            return type;
+    return aftCustom;
+}
+
+} // namespace
+
+TAuditDataItemFile::TAuditDataItemFile(const TAuditDataItemPlace& place) : TAuditDataItem(place, sitFile) {}
+
+TAuditDataItemFile::~TAuditDataItemFile()
+{
+    try {
+        Unload();
+    } catch (const std::exception&) {
+        // The transaction goes with the paper; a lock still held is released by its own destructor.
+    }
+}
+
+QString TAuditDataItemFile::LockObjectID() const
+{
+    return FID < 0 ? QString() : FileItemLockKey(FID, FMethod.AuditID());
+}
+
+void TAuditDataItemFile::DoLoad()
+{
+    FPlugin.reset();
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        Query row = read.query(kFileDetails, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+        if (row.next()) {
+            FDefaultFileName = row["FILE_NAME"].toString();
+            FFileType = FileTypeNamed(row["FILE_TYPE"].toString());
+            FIsReadOnly = row["FILE_READONLY"].toBool();
+            FHasFile = row["HAS_FILE"].toBool();
+            FIsTemplate = row["FILE_ISTEMPLATE"].toBool();
+            ReadAccess(row);
+        }
+    }
+    FPlugin = TAuditDataFilePlugins::CreatePlugin(FFileType, FDefaultFileName, *this);
+    FPlugin->DoLoad();
+}
+
+void TAuditDataItemFile::DoSave()
+{
+    if (!FPlugin || !FPlugin->Data())
+        return;
+    Work().execute(kStoreFile, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}, {"FILE_DATA", *FPlugin->Data()}});
+    FHasFile = true;
+}
+
+void TAuditDataItemFile::DoUnload()
+{
+    if (FPlugin)
+        FPlugin->DoUnload();
+    FPlugin.reset();
+}
+
+TAuditDataItemFilePlugin& TAuditDataItemFile::ItemPlugin()
+{
+    if (!FPlugin)
+        Load();
+    return *FPlugin;
+}
+
+std::optional<QByteArray> TAuditDataItemFile::ReadStoredFile()
+{
+    Query row = Work().query(kFileData, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+    if (!row.next() || row.isNull(0))
+        return std::nullopt;
+    return row[0].toBytes();
+}
+
+void TAuditDataItemFile::SaveContent()
+{
+    Save();
+}
+
+QString TAuditDataItemFile::GetDefaultFileName() const
+{
+    const TFilePluginClass* kind = FFileType == aftAuto ? TAuditDataFilePlugins::GetByFileName(FDefaultFileName)
+                                                        : TAuditDataFilePlugins::GetItemByType(FFileType);
+    const QString extension = kind ? kind->DefaultFileExtension : QString();
+    if (FDefaultFileName.isEmpty())
+        return "file_" + QString::number(FID) + extension;
+    // The name comes from the methodology: it may name a file only, never a path, wherever it is used.
+    const QString name = safeFileName(FDefaultFileName);
+    return FileExtensionOf(name).isEmpty() ? name + extension : name;
+}
+
+QString TAuditDataItemFile::FileExtension()
+{
+    return ItemPlugin().FileExtension();
+}
+
+QString TAuditDataItemFile::FileFilter()
+{
+    return ItemPlugin().PluginClass().Filter();
+}
+
+void TAuditDataItemFile::DoView()
+{
+    ItemPlugin().DoView();
+}
+
+void TAuditDataItemFile::DoEdit()
+{
+    if (FIsReadOnly)
+        throw Error(tr("The file is read-only."));
+    if (!LockFile()) {
+        if (ask(tr("Document is edited by another user. Do you want to open it as read-only?"),
+                {Answer::Yes, Answer::No}, MessageKind::Error) == Answer::Yes)
+            ItemPlugin().DoView();
+        return;
+    }
+    const TObjectLockScope locked(FLock);
+    ItemPlugin().EditFile();
+}
+
+void TAuditDataItemFile::LoadFromFile(const QString& fileName)
+{
+    // An edit holds the lock already and loads its working copy; that lock stays until the edit ends.
+    const bool held = FLock.IsLocked();
+    if (!held && !LockFile()) {
+        showError(tr("Document is edited by another user."));
+        return;
+    }
+    std::optional<TObjectLockScope> release;
+    if (!held)
+        release.emplace(FLock);
+    try {
+        ItemPlugin().LoadFromFile(fileName);
+    } catch (const std::exception& error) {
+        if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+            throw;
+        const QString kept = KeepUnsavedCopy(fileName);
+        throw Error(tr("The document could not be stored: %1\nYour edited file is kept as %2")
+                        .arg(QString::fromUtf8(error.what()), QDir::toNativeSeparators(kept)));
+    }
+}
+
+void TAuditDataItemFile::SaveToFile(const QString& fileName)
+{
+    if (NameSpaceID() != 0 && HasModule<IAuditDataMethods>() &&
+        !AuditApp->Audits().IsNamespaceRegistered(NameSpaceID()))
+        throw Error(tr("No access to method"));
+    ItemPlugin().SaveToFile(fileName);
+}
+
+QString TAuditDataItemFile::BackupFolder()
+{
+    QString clientCode;
+    if (HasEngagementPart<IAuditDataCommonDatasets>())
+        clientCode = FMethod.Part<IAuditDataCommonDatasets>().Contractor()["CONTRACTOR_CODE"].toString();
+    const QString engagement = safeFileName(QString::number(FMethod.AuditID()) + "_" + clientCode);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath("Quenley/Backup/" + engagement);
+}
+
+namespace {
+
+/// The first free name "<ID>_<name>_<time>_<n><extension>" in the folder.
+QString FreeBackupName(const QString& folder, qint64 itemID, const QString& name)
+{
+    const QFileInfo parts(name);
+    const QString extension = parts.suffix().isEmpty() ? QString() : "." + parts.suffix();
+    const QString stem = QDir(folder).filePath(QString::number(itemID) + "_" + parts.completeBaseName() + "_" +
+                                               QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"));
+    for (int n = 0;; ++n)
+        if (const QString candidate = stem + "_" + QString::number(n) + extension; !QFileInfo::exists(candidate))
+            return candidate;
+}
+
+} // namespace
+
+void TAuditDataItemFile::SaveBackupFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return;
+    const QString folder = makeFolder(BackupFolder());
+    const QString target = FreeBackupName(folder, FID, GetDefaultFileName());
+    if (!QFile::copy(fileName, target))
+        throw Error(tr("Cannot write the backup copy %1.").arg(QDir::toNativeSeparators(target)));
+}
+
+QString TAuditDataItemFile::KeepUnsavedCopy(const QString& fileName)
+{
+    const QString folder = makeFolder(BackupFolder());
+    const QString target = FreeBackupName(folder, FID, GetDefaultFileName());
+    if (!QFile::copy(fileName, target))
+        throw Error(tr("The document could not be stored, and no copy could be kept in %1. Keep %2 before you "
+                       "close its program.")
+                        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(fileName)));
+    return target;
+}
+
+void TAuditDataItemFile::BuildInForm()
+{
+    CheckLoaded();
+    if (NameSpaceID() != 0 && HasModule<IAuditDataMethods>() &&
+        !AuditApp->Audits().IsNamespaceRegistered(NameSpaceID()))
+        throw Error(tr("No access to method"));
+    const bool readOnly = AccessLevel() <= aalRead || Completed() || Checked();
+    if (AccessLevel() < aalRead)
+        throw Error(tr("You have no permission to perform this action."));
+    TAuditDataItemsFilesForm::Show(*this, readOnly);
+    Unload();
+}
+
+void RegisterFileItems()
+{
+    RegisterAuditDataItemClass<TAuditDataItemFile>(sitFile);
+    const auto menu = [](IAuditDataItem& item) -> std::unique_ptr<QMenu> {
+        return std::make_unique<TAuditDataItemPopupMenuFile>(item);
+    };
+    TAuditDataItemClasses::RegisterPopupMenus(sitFile, menu, {});
+}
+
+} // namespace quenley

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/modules/file_plugins.h"
+#include "engagement/locks/object_lock.h"
+#include "engagement/model/audit_data_item.h"
+
+#include <memory>
+
+namespace quenley {
+
+/// A working paper that holds one document of any kind. What can be done with the document belongs to the plugin of
+/// its kind; the paper adds the lock that keeps two users from editing it at once, the backup copies of edited
+/// documents and the built-in form.
+class TAuditDataItemFile : public TAuditDataItem, public IAuditDataFilePluginOwner
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataItemFile)
+
+public:
+    explicit TAuditDataItemFile(const TAuditDataItemPlace& place);
+    ~TAuditDataItemFile() override;
+
+    // IAuditDataFilePluginOwner
+    IAuditDataItem& PluginItem() override { return *this; }
+    bool HasFile() const override { return FHasFile; }
+    bool IsTemplate() const override { return FIsTemplate; }
+    bool IsFileReadOnly() const override { return FIsReadOnly; }
+    TAttachedFileType StoredFileType() const override { return FFileType; }
+    /// The stored name, with the kind's extension when it has none; "file_<ID>" and the extension without a name.
+    QString GetDefaultFileName() const override;
+    std::optional<QByteArray> ReadStoredFile() override;
+    void SaveContent() override;
+    /// Under the document's lock. When storing fails, the file is kept in the backup folder and the message says where.
+    void LoadFromFile(const QString& fileName) override;
+    void SaveToFile(const QString& fileName) override;
+    void SaveBackupFile(const QString& fileName) override;
+
+    QString FileExtension();
+    QString FileFilter();
+    /// The folder of this paper's backups: "Quenley/Backup/<engagement>_<client code>" in the user's documents.
+    QString BackupFolder();
+    /// The form with the paper's pages, read-only when the user may not change it now.
+    void BuildInForm();
+
+    /// "AD_FILE-%d<item>-<engagement>"; empty while the paper is not stored.
+    QString LockObjectID() const;
+    bool LockFile() { return FLock.Lock(LockObjectID()); }
+    void UnlockFile() { FLock.Unlock(); }
+    bool IsLocked() const { return FLock.IsLocked(); }
+    TAuditDataItemFilePlugin& ItemPlugin();
+
+protected:
+    void DoLoad() override;
+    void DoSave() override;
+    void DoUnload() override;
+    void DoView() override;
+    void DoEdit() override;
+
+private:
+    /// Keeps a file that could not be stored where the user finds it, and returns its path.
+    QString KeepUnsavedCopy(const QString& fileName);
+
+    QString FDefaultFileName;
+    bool FIsReadOnly = false;
+    TAttachedFileType FFileType = aftCustom;
+    bool FIsTemplate = false;
+    bool FHasFile = false;
+    std::unique_ptr<TAuditDataItemFilePlugin> FPlugin;
+    TObjectLock FLock;
+};
+
+void RegisterFileItems();
+
+} // namespace quenley

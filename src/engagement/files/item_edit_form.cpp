@@ -1,0 +1,116 @@
+#include "engagement/files/item_edit_form.h"
+
+#include "core/modules/engagement.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+namespace {
+
+bool IsAuditKind(TEngagementKind kind)
+{
+    return kind == ekAudit || kind == ekFinancialAudit || kind == ekInternalAudit;
+}
+
+} // namespace
+
+TTemplateItemEditForm::TTemplateItemEditForm(IAuditDataItem& item, bool readOnly, const TWindowInfo& info)
+    : TTemplateSDIForm({.Caption = info.Caption.isEmpty() ? item.ShifName().trimmed() : info.Caption,
+                        .Icon = info.Icon,
+                        .HelpContext = info.HelpContext,
+                        .Size = info.Size.isEmpty() ? QSize{100, 32} : info.Size}),
+      FItem(item),
+      FReadOnly(readOnly)
+{
+    lgRoot.setObjectName("lgRoot");
+    meOObjective.setObjectName("meOObjective");
+    meOObjective.setReadOnly(true);
+    lgRoot.addTab(&meOObjective, tr("Objective"));
+    lgRoot.setTabVisible(0, !(item.HideParams() & kObjectiveHideBit));
+
+    const bool audit = IsAuditKind(item.Method().EngagementKind());
+    for (const TAuditDataItemPageClass& page : TAuditDataItemPages::Pages()) {
+        if (page.AuditEngagementsOnly && !audit)
+            continue;
+        std::unique_ptr<IAuditDataItemPage> made = page.Create(item, readOnly);
+        made->Widget().setObjectName(page.Name);
+        const int tab =
+            lgRoot.addTab(&made->Widget(), QCoreApplication::translate("TTemplateItemEditForm", page.Caption));
+        lgRoot.setTabVisible(tab, !(item.HideParams() & page.HideBit));
+        FPages.push_back({page.Name, std::move(made)});
+    }
+}
+
+TTemplateItemEditForm::~TTemplateItemEditForm()
+{
+    // The pages' frames are the tabs' children; they go with their page objects, before the tab widget.
+    for (TPage& page : FPages)
+        lgRoot.removeTab(lgRoot.indexOf(&page.Page->Widget()));
+    lgRoot.removeTab(lgRoot.indexOf(&meOObjective));
+}
+
+IAuditDataItemPage* TTemplateItemEditForm::Page(const QString& name) const
+{
+    for (const TPage& page : FPages)
+        if (page.Name == name)
+            return page.Page.get();
+    return nullptr;
+}
+
+bool TTemplateItemEditForm::PageShown(const QString& name) const
+{
+    const IAuditDataItemPage* page = Page(name);
+    return page && lgRoot.isTabVisible(lgRoot.indexOf(&const_cast<IAuditDataItemPage*>(page)->Widget()));
+}
+
+Layout TTemplateItemEditForm::BuildLayout()
+{
+    return Column{Item{lgRoot}.stretch(1)};
+}
+
+void TTemplateItemEditForm::AfterConstruction()
+{
+    TTemplateSDIForm::AfterConstruction();
+    DoLoadData();
+}
+
+void TTemplateItemEditForm::DoLoadData()
+{
+    meOObjective.setPlainText(FItem.Description());
+}
+
+void TTemplateItemEditForm::DoSaveData()
+{
+    if (FReadOnly)
+        return;
+    for (TPage& page : FPages)
+        page.Page->Save();
+}
+
+void TTemplateItemEditForm::UnloadData()
+{
+    for (TPage& page : FPages)
+        page.Page->Unload();
+}
+
+void TTemplateItemEditForm::RefreshData()
+{
+    try {
+        UnloadData();
+    } catch (...) {
+        DoLoadData();
+        throw;
+    }
+    DoLoadData();
+}
+
+void TTemplateItemEditForm::DoClose(TCloseAction& action)
+{
+    // Even a read-only window lets its pages store what they must; the first that fails keeps the window open.
+    for (TPage& page : FPages)
+        page.Page->Save();
+    UnloadData();
+    TTemplateSDIForm::DoClose(action);
+}
+
+} // namespace quenley

@@ -1,0 +1,186 @@
+#include "core/settings/temp_folder.h"
+#include "engagement/files/file_item.h"
+#include "engagement/files/file_item_form.h"
+#include "engagement/files/file_item_menu.h"
+#include "engagement/views/files_frame.h"
+#include "files_fixture.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/system/files.h"
+#include "platform/widgets/guard.h"
+#include "ui/settings/vel_properties.h"
+#include "util/procs/compression.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QStandardPaths>
+#include <QTabWidget>
+
+namespace quenley::test {
+namespace {
+
+/// Stands for the program in which the user edits the document: it takes the stored document, lets "the user" change
+/// it in a working copy, and hands the copy back as a plugin does.
+class EditingPlugin : public TAuditDataItemFilePlugin
+{
+public:
+    using TAuditDataItemFilePlugin::TAuditDataItemFilePlugin;
+
+    static inline QByteArray typed;
+    static inline int views = 0;
+    static inline QString working;
+
+    const TFilePluginClass& PluginClass() const override { return TAuditDataFilePlugins::GetItem(aftCustom); }
+    void SaveArchiveReport(IAuditDataArchiveSettings&, xml::Element*) override {}
+    void DoView() override { ++views; }
+    void EditFile() override
+    {
+        working = QDir(GetTempFolder()).filePath("brtemp" + FileExtension());
+        replaceFile(working, typed);
+        Owner().LoadFromFile(working);
+        Owner().SaveBackupFile(working);
+        QFile::remove(working);
+    }
+    void LoadFromFile(const QString& fileName) override
+    {
+        FData = CompressStream(readFile(fileName));
+        Owner().SaveContent();
+    }
+    void SaveToFile(const QString& fileName) override
+    {
+        FData = Owner().ReadStoredFile();
+        replaceFile(fileName, FData ? DecompressStream(*FData) : QByteArray());
+    }
+};
+
+class FilePapers : public FilesFixture
+{
+protected:
+    FilePapers()
+    {
+        RegisterFileItems();
+        TAuditDataFilePlugins::RegisterStandardPlugins();
+        TAuditDataFilePlugins::RegisterPluginFactory(
+            aftCustom, [](IAuditDataFilePluginOwner& owner) { return std::make_unique<EditingPlugin>(owner); });
+        EditingPlugin::views = 0;
+        const Value cash =
+            db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'B.1' and AUDIT_ID = :A", {{"A", auditID}});
+        fileID =
+            db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME) "
+                      "values (:A, :S, -1, 'sitFile', 'B13', 'Bank letter') returning ITEM_ID",
+                      {{"A", auditID}, {"S", cash}})
+                .toInt64();
+        db.execute("insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME, FILE_TYPE, FILE_DATA) "
+                   "values (:I, :A, :NAME, 'aftCustom', :DATA)",
+                   {{"I", fileID},
+                    {"A", auditID},
+                    {"NAME", "../../Bank letter.txt"},
+                    {"DATA", CompressStream(QByteArray("As sent"))}});
+    }
+
+    TAuditDataItemFile& b13() { return dynamic_cast<TAuditDataItemFile&>(paper("B.1", "B13")); }
+
+    QString storedDocument()
+    {
+        return QString::fromUtf8(
+            DecompressStream(db.scalar("select FILE_DATA from AS_IT_FILE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A",
+                                       {{"I", fileID}, {"A", auditID}})
+                                 .toBytes()));
+    }
+
+    QStringList backups()
+    {
+        QStringList found;
+        const QString root = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup";
+        for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            found << QDir(root).relativeFilePath(it.next());
+        return found;
+    }
+
+    /// The lock of the paper, held by another client of the database under that login.
+    void lockAs(const QString& login)
+    {
+        Connection other(db.options(login));
+        other.defaultTransaction().execute(Sql{"execute procedure CORE_LOCK_OBJECT(:KEY)"},
+                                           {{"KEY", FileItemLockKey(fileID, auditID)}});
+        other.defaultTransaction().commit();
+    }
+
+    qint64 fileID = -1;
+};
+
+TEST_F(FilePapers, TheDefaultNameIsASingleSafeNameWithTheKindsExtension)
+{
+    services.restart("ANNA");
+    b13().CheckLoaded();
+    EXPECT_EQ(b13().GetDefaultFileName(), ".._.._Bank letter.txt");
+    db.execute("update AS_IT_FILE_DETAILS set FILE_NAME = null where ITEM_ID = :I", {{"I", fileID}});
+    b13().Unload();
+    b13().CheckLoaded();
+    EXPECT_EQ(b13().GetDefaultFileName(), QString("file_%1.txt").arg(fileID));
+}
+
+TEST_F(FilePapers, WhileAnnaEditsBenIsOfferedToReadThenAnnaSavesWithABackupAndLeavesNoLock)
+{
+    lockAs("ANNA");
+    services.restart("BEN");
+    ui.expectMessage("Document is edited by another user. Do you want to open it as read-only?", "Yes");
+    b13().Edit();
+    EXPECT_EQ(EditingPlugin::views, 1);
+    ui.expectMessage("Document is edited by another user.");
+    b13().LoadFromFile(writeFile("ben.txt", "Ben's"));
+    EXPECT_EQ(storedDocument(), "As sent");
+
+    db.execute("delete from CORE_LOCKED_OBJECTS");
+    services.restart("ANNA");
+    AppProperties().FileProperties.CreateBackupFile = true;
+    EditingPlugin::typed = "Confirmed by the bank";
+    b13().Edit();
+    EXPECT_EQ(storedDocument(), "Confirmed by the bank");
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
+    const QStringList kept = backups();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].startsWith(QString("%1_/%2_.._.._Bank letter_").arg(auditID).arg(fileID)))
+        << kept[0].toStdString();
+    EXPECT_TRUE(kept[0].endsWith("_0.txt"));
+}
+
+TEST_F(FilePapers, AnAbandonedLockIsTakenOverAndAFailedSaveKeepsTheEditedFileAndSaysWhere)
+{
+    lockAs("BEN");
+    db.execute("update CORE_LOCKED_OBJECTS set LOCK_UPDATED = dateadd(minute, -180, current_timestamp)");
+    // The engagement is completed meanwhile, so the server refuses to store the document.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    services.restart("ANNA");
+    EditingPlugin::typed = "Hours of work";
+    ui.expectError("Your edited file is kept as");
+    guard([&] { b13().Edit(); });
+    EXPECT_EQ(storedDocument(), "As sent");
+    const QStringList kept = backups();
+    ASSERT_EQ(kept.size(), 1);
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup/";
+    EXPECT_EQ(readBack(root + kept[0]), "Hours of work");
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0) << "Ben's old lock was taken, then released";
+}
+
+TEST_F(FilePapers, TheBuiltInFormShowsTheFilesPageUnlessHiddenAndIsReadOnlyOnceCompleted)
+{
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_HIDE_PARAMS = 512 where ITEM_ID = :I", {{"I", fileID}});
+    services.restart("ANNA");
+    b13().DoComplete(true, QDateTime::currentDateTime());
+    auto* menu = dynamic_cast<TAuditDataItemPopupMenuFile*>(b13().PopupMenu());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions().value(2)->objectName(), "miItemBuildInForm") << "right after Preview";
+    ui.expectDialog<TAuditDataItemsFilesForm>([&](TAuditDataItemsFilesForm& form) {
+        EXPECT_TRUE(form.IsReadOnly()) << "completed, even for the one who completed it";
+        EXPECT_FALSE(form.Pages().isTabVisible(0)) << "the objective is hidden by 512";
+        EXPECT_TRUE(form.PageShown("fraIFiles"));
+        auto& files = UiDriver::find<TAuditDataFrameFiles>(form, "fraIFiles");
+        EXPECT_TRUE(files.GetReadOnly());
+        UiDriver::screenshot(form, "file-paper-form");
+        ui.trigger(form, "acClose");
+    });
+    UiDriver::action(*menu, "miItemBuildInForm").trigger();
+}
+
+} // namespace
+} // namespace quenley::test
