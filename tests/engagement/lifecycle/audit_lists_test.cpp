@@ -1,4 +1,6 @@
 #include "core/modules/engagement_manager.h"
+#include "engagement/files/attachments.h"
+#include "engagement/files/attachments_form.h"
 #include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/lifecycle/complete_audit_form.h"
@@ -10,6 +12,10 @@
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
 #include "ui/templates/base/form_utils.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace quenley::test {
 namespace {
@@ -23,6 +29,7 @@ protected:
         RegisterEngagementModel();
         RegisterEngagementViews();
         RegisterAuditLifecycle();
+        RegisterEngagementAttachments();
         anna = services.addUser("ANNA", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"Contractors", aclRead}});
         maria = services.addUser("MARIA", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"Contractors", aclRead}});
         switchToEngagement({{"CONTRACTOR_ID", client}, {"AUDIT_PERIOD", 2025}, {"AUDIT_SHIF", "FY25"}});
@@ -106,6 +113,36 @@ TEST_F(AuditLists, CompletesWithTheDefaultsAndAPlainMemberCannotUnlock)
     ui.expectError("ERRNOPERMISSIONS");
     ui.trigger(asMaria, "acUncompleteAudit");
     EXPECT_FALSE(db.scalar("select AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}).isNull());
+}
+
+TEST_F(AuditLists, OnlyTheFilesPinnedThroughThePanelGoToTheFollowingEngagement)
+{
+    QTemporaryDir folder;
+    QStringList paths;
+    for (const char* name : {"memo.txt", "confirmation.pdf"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("Content of ") + name);
+        paths << file.fileName();
+    }
+    services.restart("ANNA");
+    const std::unique_ptr<IAuditDataItem> paper = audits().OpenAudit(auditID).GetItem(item("C1").ID());
+    ui.expectDialog<TAuditDataAttachmentsForm>([&](TAuditDataAttachmentsForm& form) {
+        ui.expectFiles(paths);
+        ui.trigger(form.Frame(), "acFAddFile");
+        form.Frame().Tree().setCurrentItem(form.Frame().Tree().topLevelItem(1));
+        ui.trigger(form.Frame(), "acPinned");
+        ui.trigger(form, "acClose");
+    });
+    paper->FileHolder().GetFileAttachments().Edit();
+    EXPECT_EQ(paperFiles(auditID, "C1"), QStringList({"memo.txt|0", "confirmation.pdf|1"}));
+
+    TAuditDataMethodsAllAudits& form = allAudits(auditID);
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acComplete"); });
+    ui.trigger(form, "acCompleteAudit");
+    const qint64 next =
+        db.scalar("select AUDIT_ID from AUDIT_AUDITS where AUDIT_PREVIOUS_ID = :ID", {{"ID", auditID}}).toInt64();
+    EXPECT_EQ(paperFiles(next, "C1"), QStringList{"confirmation.pdf|1"});
 }
 
 TEST_F(AuditLists, ACompletionThatTheServerRefusesChangesNothingAndIsReported)
