@@ -9,7 +9,12 @@
 
 namespace quenley {
 
+class IAuditDataArchiveSettings;
 class IAuditDataMethod;
+
+namespace xml {
+class Element;
+}
 
 /// One file attached to an engagement element. The setters store a change at once, unless the list holds its changes
 /// until the owner saves; setting the value that is there does nothing.
@@ -52,6 +57,10 @@ public:
     virtual void RemoveItem(IAuditDataAttachment& attachment) = 0;
     /// Shows the owner's attached files in a window of their own; true when something changed.
     virtual bool Edit() = 0;
+    /// Appends an "Attachments" element with one "Attachment" for each file.
+    virtual void WriteXML(const xml::Element& parent) = 0;
+    /// Writes the files into the engagement file's "items/attachments" folder and lists them for its viewer.
+    virtual void SaveArchiveFile(IAuditDataArchiveSettings& opts) = 0;
 };
 
 /// An element that has attached files: a working paper, a question, or another owner of an attachment folder.

@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement.h"
+#include "core/modules/engagement_archive.h"
 #include "core/modules/item_pages.h"
 #include "core/services/vel_services.h"
 #include "core/settings/temp_folder.h"
@@ -10,6 +11,7 @@
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/widgets/messages.h"
+#include "platform/xml/xml.h"
 #include "ui/viewers/vel_viewer.h"
 #include "util/procs/compression.h"
 #include "util/procs/file_procs.h"
@@ -274,6 +276,17 @@ void TAuditDataAttachment::EditFile()
     FOwner.SaveItemFile(*this);
 }
 
+void TAuditDataAttachment::WriteXML(const xml::Element& parent) const
+{
+    const xml::Element element = parent.appendChild("Attachment");
+    element.setAttribute("ID", QString::number(FID));
+    element.setAttribute("FileName", FFileName);
+    element.setAttribute("Pinned", FPinned ? "true" : "false");
+    // A description is the user's text: whatever it holds, "]]>" included, reads back whole.
+    if (!FDescription.isEmpty())
+        element.appendChild("Description").appendCData(FDescription);
+}
+
 // TAuditDataAttachments
 
 TAuditDataAttachments::TAuditDataAttachments(IAuditDataFileHolder& owner, qint64 folderID, int count)
@@ -506,6 +519,29 @@ bool TAuditDataAttachments::Edit()
     TAuditDataAttachmentsForm::Show(FOwner);
     FCount = int(FAttachments.size());
     return true;
+}
+
+void TAuditDataAttachments::WriteXML(const xml::Element& parent)
+{
+    CheckLoaded();
+    const xml::Element list = parent.appendChild("Attachments");
+    for (const auto& attachment : FAttachments)
+        attachment->WriteXML(list);
+}
+
+void TAuditDataAttachments::SaveArchiveFile(IAuditDataArchiveSettings& opts)
+{
+    Load();
+    const QString folder = makeFolder(opts.DestFolder() + "items/attachments");
+    for (const auto& attachment : FAttachments) {
+        if (!attachment->FHasFile)
+            continue; // nothing to link to
+        // The link of the viewer and the file on disk share one safe name.
+        const QString saved = safeFileName(QString::number(attachment->FID) + "_" + attachment->FFileName);
+        attachment->SaveToFile(QDir(folder).filePath(saved));
+        opts.AddFile("A-" + QString::number(attachment->FID), {}, attachment->FFileName, tr("Attached file"),
+                     "attachments/" + saved, QFileInfo(saved).suffix(), attachment->FDescription);
+    }
 }
 
 void TAuditDataAttachments::DoChange()

@@ -56,6 +56,8 @@ public:
     /// Where an edit or a viewer puts its copy: the temporary folder, under a name made safe from the stored one.
     QString TempFileName() const;
     void DoChange();
+    /// An "Attachment" element with its ID, name and pinned flag, and its description when it has one.
+    void WriteXML(const xml::Element& parent) const;
 
 private:
     friend class TAuditDataAttachments;
@@ -122,6 +124,9 @@ public:
     void SaveItemFile(TAuditDataAttachment& attachment);
     /// Shows the owner's files in their window, modally.
     bool Edit() override;
+    void WriteXML(const xml::Element& parent) override;
+    /// Each file as "<ID>_<name>", the name made safe, and its entry "A-<ID>" with that relative path.
+    void SaveArchiveFile(IAuditDataArchiveSettings& opts) override;
     void DoChange();
 
     /// Raises "The audit is completed" for an owner's engagement that is.

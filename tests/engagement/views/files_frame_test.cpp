@@ -71,6 +71,8 @@ public:
         std::erase_if(Files, [&](const auto& file) { return file.get() == &attachment; });
     }
     bool Edit() override { return false; }
+    void WriteXML(const xml::Element&) override {}
+    void SaveArchiveFile(IAuditDataArchiveSettings&) override {}
 
     QStringList names() const
     {

@@ -1,0 +1,76 @@
+#include "core/modules/engagement_archive.h"
+#include "files_fixture.h"
+#include "platform/xml/xml.h"
+
+#include <QDir>
+
+namespace quenley::test {
+namespace {
+
+/// Records what the engagement file's viewer would list.
+class RecordedArchive : public IAuditDataArchiveSettings
+{
+public:
+    QString DestFolder() const override { return Folder.path() + "/"; }
+    bool SaveFileAsPDF() const override { return false; }
+    void AddFile(const QString& fileID, const QString& code, const QString& name, const QString& kind,
+                 const QString& file, const QString& fileType, const QString& description) override
+    {
+        Entries << QStringList{fileID, code, name, kind, file, fileType, description}.join('|');
+    }
+
+    QTemporaryDir Folder;
+    QStringList Entries;
+};
+
+class AttachmentsExport : public FilesFixture
+{
+protected:
+    AttachmentsExport()
+    {
+        services.restart("ANNA");
+        TAuditDataAttachments& files = filesOfB11();
+        TAuditDataAttachment& plan = files.New(-1, "../Plan.docx", "Signed <b>plan</b> ]]> & more", false, true);
+        plan.LoadFromFile(writeFile("plan.docx", "Plan"));
+        files.New(-1, "notes.txt", {}, false, false);
+        planID = plan.GetID();
+        // What another reader finds: the list as stored.
+        filesOfB11().Unload();
+    }
+
+    qint64 planID = -1;
+};
+
+TEST_F(AttachmentsExport, TheXmlReadsBackWholeWhateverTheDescriptionHolds)
+{
+    const xml::Document document;
+    filesOfB11().WriteXML(document.ensureRoot("Item"));
+    const xml::Document read = xml::Document::fromText(document.toText());
+    const QList<xml::Element> attachments = read.root().children("Attachments").value(0).children("Attachment");
+    ASSERT_EQ(attachments.size(), 2);
+    EXPECT_EQ(attachments[0].attribute("ID"), QString::number(planID));
+    EXPECT_EQ(attachments[0].attribute("FileName"), "../Plan.docx");
+    EXPECT_EQ(attachments[0].attribute("Pinned"), "true");
+    EXPECT_EQ(attachments[0].children("Description").value(0).firstText(), "Signed <b>plan</b> ]]> & more");
+    EXPECT_EQ(attachments[1].attribute("Pinned"), "false");
+    EXPECT_TRUE(attachments[1].children("Description").isEmpty()) << "no element for an empty description";
+}
+
+TEST_F(AttachmentsExport, TheEngagementFileKeepsEachFileUnderASafeNameThatItsLinkNames)
+{
+    RecordedArchive archive;
+    filesOfB11().SaveArchiveFile(archive);
+    ASSERT_EQ(archive.Entries.size(), 1) << "a file without content is neither written nor listed";
+    const QString saved = QString("%1_.._Plan.docx").arg(planID);
+    EXPECT_EQ(archive.Entries.value(0), QString("A-%1||../Plan.docx|Attached file|attachments/%2|docx|"
+                                                "Signed <b>plan</b> ]]> & more")
+                                            .arg(planID)
+                                            .arg(saved));
+    const QDir written(archive.DestFolder() + "items/attachments");
+    EXPECT_EQ(written.entryList(QDir::Files), QStringList{saved});
+    EXPECT_EQ(readBack(written.filePath(saved)), "Plan");
+    EXPECT_FALSE(QFileInfo::exists(archive.DestFolder() + "items/Plan.docx"));
+}
+
+} // namespace
+} // namespace quenley::test
