@@ -40,6 +40,8 @@ public:
     /// release fails.
     void Unlock();
     bool IsLocked() const { return FIsLocked; }
+    /// After the caller released the row itself, with the rows of other locks in one transaction.
+    void Forget() { FIsLocked = false; }
 
     /// Whether somebody other than the current user holds a row for the key, whatever its age.
     static bool LockedByOther(const QString& key);

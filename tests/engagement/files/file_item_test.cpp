@@ -79,6 +79,9 @@ protected:
 
     TAuditDataItemFile& b13() { return dynamic_cast<TAuditDataItemFile&>(paper("B.1", "B13")); }
 
+    /// As the user does it: from the paper's menu.
+    void choose(const QString& entry) { UiDriver::action(*b13().PopupMenu(), entry).trigger(); }
+
     QString storedDocument()
     {
         return QString::fromUtf8(
@@ -124,7 +127,7 @@ TEST_F(FilePapers, WhileAnnaEditsBenIsOfferedToReadThenAnnaSavesWithABackupAndLe
     lockAs("ANNA");
     services.restart("BEN");
     ui.expectMessage("Document is edited by another user. Do you want to open it as read-only?", "Yes");
-    b13().Edit();
+    choose("miItemEdit");
     EXPECT_EQ(EditingPlugin::views, 1);
     ui.expectMessage("Document is edited by another user.");
     b13().LoadFromFile(writeFile("ben.txt", "Ben's"));
@@ -134,7 +137,7 @@ TEST_F(FilePapers, WhileAnnaEditsBenIsOfferedToReadThenAnnaSavesWithABackupAndLe
     services.restart("ANNA");
     AppProperties().FileProperties.CreateBackupFile = true;
     EditingPlugin::typed = "Confirmed by the bank";
-    b13().Edit();
+    choose("miItemEdit");
     EXPECT_EQ(storedDocument(), "Confirmed by the bank");
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
     const QStringList kept = backups();
@@ -153,7 +156,7 @@ TEST_F(FilePapers, AnAbandonedLockIsTakenOverAndAFailedSaveKeepsTheEditedFileAnd
     services.restart("ANNA");
     EditingPlugin::typed = "Hours of work";
     ui.expectError("Your edited file is kept as");
-    guard([&] { b13().Edit(); });
+    choose("miItemEdit");
     EXPECT_EQ(storedDocument(), "As sent");
     const QStringList kept = backups();
     ASSERT_EQ(kept.size(), 1);
@@ -179,7 +182,7 @@ TEST_F(FilePapers, TheBuiltInFormShowsTheFilesPageUnlessHiddenAndIsReadOnlyOnceC
         UiDriver::screenshot(form, "file-paper-form");
         ui.trigger(form, "acClose");
     });
-    UiDriver::action(*menu, "miItemBuildInForm").trigger();
+    choose("miItemBuildInForm");
 }
 
 } // namespace

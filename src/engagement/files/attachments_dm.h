@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/types/vel_types.h"
+#include "engagement/locks/object_lock.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "ui/templates/data/data_modules.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QIODevice;
+
+namespace quenley {
+
+class IAuditDataMethod;
+
+/// The attached files of one folder, for the windows of findings, tickmarks, tasks, clients and the like. Every change
+/// is written at once: committed at once in the module's own transaction, or left to the caller who handed in his.
+/// Editing a file takes the same lock as the working papers' attachments do, so the two exclude each other.
+class TAuditDataAttachmentsTemplateDM : public TTemplateDataModule
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataAttachmentsTemplateDM)
+
+    std::unique_ptr<Transaction> FOwnUpdate; // before the transaction that refers to it
+
+public:
+    /// With `update`, the writes are a part of the caller's transaction, which he commits.
+    explicit TAuditDataAttachmentsTemplateDM(Transaction* update = nullptr);
+    ~TAuditDataAttachmentsTemplateDM() override;
+
+    /// Null for none, which lists nothing. A new folder releases the locks and reads the list.
+    Value FolderID() const { return FFolderID; }
+    void SetFolderID(const Value& folderID);
+    IAuditDataMethod* Method() const { return FMethod; }
+    void SetMethod(IAuditDataMethod* method);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
+    /// The add commands stay open without a folder; OnBeforeAttach must then give one.
+    bool EnabledWithoutFolder = false;
+    /// Runs before files are attached, so that the owner can make its folder.
+    std::function<void(TAuditDataAttachmentsTemplateDM&)> OnBeforeAttach;
+
+    void RefreshData();
+    void CloseDataSets();
+    void DoBeforeAttach();
+
+    bool CanAddAttachment() const;
+    bool CanEditAttachment() const;
+
+    /// Appends and stores a row; returns its FILE_ID.
+    qint64 AddAttachment(const QString& fileName, const QString& description, bool pinned);
+    /// The focused row alone, whatever else is selected.
+    void DeleteCurrent();
+    void UpdateAttachmentName(qint64 fileID, const QString& name);
+    void UpdateAttachmentDescription(qint64 fileID, const QString& description);
+    void UpdateAttachmentPinned(qint64 fileID, bool pinned);
+    void UpdateAttachmentFromFile(qint64 fileID, const QString& fileName);
+    void UpdateAttachmentFromStream(qint64 fileID, QIODevice& stream);
+    void SaveAttachmentToStream(qint64 fileID, QIODevice& stream);
+    void SaveAttachmentToFile(qint64 fileID, const QString& fileName);
+    void ViewFile(qint64 fileID, TPreferedEditorType type);
+    void EditFile(qint64 fileID, TPreferedEditorType type);
+
+    bool LockAttachment(qint64 fileID);
+    void UnlockAttachment(qint64 fileID);
+    void UnlockAttachments();
+    /// Held by this module, or by somebody else whatever its age.
+    bool AttachmentLocked(qint64 fileID) const;
+
+    Transaction ReadTransaction;
+    Transaction& UpdateTransaction;
+    DataSet qryAttachments;
+
+private:
+    /// The stored name of a listed file; empty for one not listed.
+    QString ListedName(qint64 fileID) const;
+    void UpdateField(qint64 fileID, const char* field, const Value& value);
+    void Committed();
+
+    bool FAutoCommit;
+    Value FFolderID;
+    IAuditDataMethod* FMethod = nullptr;
+    bool FReadOnly = false;
+    std::map<qint64, std::unique_ptr<TObjectLock>> FLocks;
+};
+
+} // namespace quenley
