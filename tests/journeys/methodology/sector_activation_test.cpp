@@ -1,4 +1,5 @@
 #include "core/modules/engagement_manager.h"
+#include "engagement/lifecycle/new_audit_form.h"
 #include "methodology/item_editors/checklist/checklist_form.h"
 #include "methodology/structure/activation/activator_frame.h"
 #include "methodology/structure/editor/steps_form.h"
@@ -91,15 +92,22 @@ TEST_F(SectorActivation, AnItemTiedToOneSectorIsInactiveInAnEngagementOfAnotherU
                       " join AUDIT_STEP_ITEMS I on I.ITEM_ID = S.OBJECT_ID where I.ITEM_SHIF = 'A1'"),
               QStringList{QString::number(banks) + "11"});
 
-    // A retail engagement does not need it; a bank does, once the engagement says so.
-    const qint64 auditID = addBareEngagement(db, methodID, {{"SECTOR_ID", retail}});
+    // A retail engagement does not need it; a bank does, once the engagement's window says so.
+    const qint64 client =
+        insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Northwind Ltd"}}, "CONTRACTOR_ID").toInt64();
+    const qint64 auditID = addBareEngagement(db, methodID, {{"SECTOR_ID", retail}, {"CONTRACTOR_ID", client}});
     EXPECT_FALSE(paper(auditID, "A1").ActIsActive());
     EXPECT_TRUE(paper(auditID, "A2").ActIsActive());
     EXPECT_EQ(storedActivity(auditID, "A1"), "0");
 
-    db.execute("update AUDIT_AUDITS set SECTOR_ID = :SECTOR where AUDIT_ID = :AUDIT_ID",
-               {{"SECTOR", banks}, {"AUDIT_ID", auditID}});
-    db.execute("execute procedure UPDATE_AUDIT_ITEMS_ACTIVATION(:AUDIT_ID)", {{"AUDIT_ID", auditID}});
+    AuditApp->Audits().SetCurrentAuditID(auditID);
+    app.ui.expectDialog<TAuditDataMethodsNewAuditForm>([this](TAuditDataMethodsNewAuditForm& dialog) {
+        EXPECT_EQ(UiDriver::text(dialog, "SECTOR_ID"), "Retail");
+        app.ui.type(dialog, "SECTOR_ID", "Banks");
+        app.ui.trigger(dialog, "acSave");
+    });
+    app.trigger("acAuditEditCurrent");
+    EXPECT_EQ(db.scalar("select SECTOR_ID from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}), banks);
     EXPECT_TRUE(paper(auditID, "A1").ActIsActive());
     EXPECT_EQ(storedActivity(auditID, "A1"), "1");
 }
