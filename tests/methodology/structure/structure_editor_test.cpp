@@ -134,6 +134,16 @@ TEST_F(StructureEditing, TheRootRefusesSectionWorkPasteKeepsEmptyLinesAndASectio
     sections.dragRow(from, sections, sections.rowOf("Name", "General"), DropPosition::On, Qt::ShiftModifier);
     EXPECT_EQ(completion.Parent(), &form.Method());
     EXPECT_EQ(completion.Count(), 3);
+    // Nothing goes beside the root, and items do not go into it.
+    sections.dragRow(from, sections, 0, DropPosition::Above, Qt::ShiftModifier);
+    sections.dragRow(from, sections, 0, DropPosition::Below, Qt::ShiftModifier);
+    EXPECT_EQ(completion.Parent(), &form.Method());
+    focus(form, sectionWithCode(form.Method(), "A"));
+    GridDriver items(form, "ilv");
+    items.click(0);
+    items.dragRow(0, sections, 0, DropPosition::On, Qt::ShiftModifier);
+    EXPECT_EQ(sectionWithCode(form.Method(), "A").Items().Count(), 2);
+    EXPECT_EQ(form.Method().Items().Count(), 0);
 
     sections.click(0);
     app.ui.typeKeys(form, "Gen");
@@ -168,6 +178,9 @@ TEST_F(StructureEditing, TheKeysOfTheTreeAndOfTheListRunTheirCommands)
     addSampleMethodology();
     TAuditStructStepsForm& form = openEditor("Financial statement audit");
     GridDriver sections(form, "vst");
+    // A key runs its command only while it is enabled: the root cannot be removed.
+    sections.click(0);
+    app.ui.press(form, "Ctrl+Del");
     sections.click(sections.rowOf("Name", "C Completion"));
     const auto expectSectionDialog = [this](const QString& name) {
         app.ui.expectDialog<TAuditStructStepEdit>([this, name](TAuditStructStepEdit& dialog) {
