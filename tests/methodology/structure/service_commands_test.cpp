@@ -1,5 +1,6 @@
 #include "structure_fixture.h"
 
+#include "core/modules/method_library.h"
 #include "platform/office/conversion.h"
 #include "platform/office/workbook.h"
 #include "support/office/office_samples.h"
@@ -117,11 +118,19 @@ TEST_F(ServiceCommands, AnEngagementsCopyWorksOnItsOwnFilesAndANameFromTheDataba
     db.execute("update AS_IT_FILE_DETAILS set FILE_DATA = :DATA where AUDIT_ID = :OTHER",
                {{"DATA", CompressStream("other engagement")}, {"OTHER", other}});
 
-    TAuditStructServiceCommands::ExportFiles(auditID, folder.path());
-    EXPECT_EQ(readFile(path(letter, "docx")), docx);
-    replaceFile(path(letter, "docx"), "changed letter");
-    replaceFile(folder.filePath("x"), "outside");
-    TAuditStructServiceCommands::ImportFiles(auditID, folder.path());
+    // The engagement's own window of its approach offers the commands too.
+    ProgramArguments() << "--service";
+    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+        app.ui.expectFile(folder.path());
+        app.ui.trigger(form, "acServiceExportFiles");
+        EXPECT_EQ(readFile(path(letter, "docx")), docx);
+        replaceFile(path(letter, "docx"), "changed letter");
+        replaceFile(folder.filePath("x"), "outside");
+        app.ui.expectFile(folder.path());
+        app.ui.trigger(form, "acServiceImportFiles");
+        app.ui.trigger(form, "acClose");
+    });
+    AuditApp->Get<IMethodLibrary>().EditAuditMethod(auditID);
     EXPECT_EQ(content(letter, auditID), "changed letter");
     EXPECT_EQ(content(odd, auditID), "odd");
     EXPECT_EQ(content(letter, other), "other engagement");
