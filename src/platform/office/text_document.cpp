@@ -88,6 +88,15 @@ QString fieldNameIn(const RemoteObject& portion)
     return {};
 }
 
+QString fieldCodeIn(const RemoteObject& portion)
+{
+    if (portion.get("TextPortionType").toString() != "TextFieldStart")
+        return {};
+    const QString key = "vnd.oasis.opendocument.field.code";
+    const RemoteObject parameters = portion["Bookmark"].object("getParameters");
+    return parameters.names().contains(key) ? parameters.call("getByName", {key}).toString().trimmed() : QString();
+}
+
 QString displayed(const ContentControl& control, const QString& value)
 {
     const QDateTime date = QDateTime::fromString(value, Qt::ISODate);
@@ -124,6 +133,19 @@ QStringList TextTable::fieldNames(int row, int column) const
     }
     names.removeAll({});
     return names;
+}
+
+QStringList TextTable::fieldCodes(int row, int column) const
+{
+    QStringList codes;
+    for (const RemoteObject& paragraph : cell(row, column).elements()) {
+        if (!paragraph.supports("text.Paragraph"))
+            continue;
+        for (const RemoteObject& portion : paragraph.elements())
+            codes << fieldCodeIn(portion);
+    }
+    codes.removeAll({});
+    return codes;
 }
 
 void TextTable::replaceLastRow(const QByteArray& content, OfficeFormat format)

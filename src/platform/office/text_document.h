@@ -16,6 +16,8 @@ public:
     QString text(int row, int column) const;
     /// What the DOCVARIABLE and DOCPROPERTY fields of a cell refer to, without keyword, quotes and switches.
     QStringList fieldNames(int row, int column) const;
+    /// The codes of the fields of a cell, as Word writes them: "DOCVARIABLE Name \* MERGEFORMAT".
+    QStringList fieldCodes(int row, int column) const;
     /// Replaces the last row by one whose first cell holds a document.
     void replaceLastRow(const QByteArray& content, OfficeFormat format);
 

@@ -1,0 +1,268 @@
+#include "engagement/file_plugins/office_document_plugin.h"
+
+#include "core/modules/engagement_elements.h"
+#include "core/modules/template_data.h"
+#include "platform/office/office_document.h"
+#include "platform/system/files.h"
+#include "platform/widgets/busy.h"
+#include "ui/settings/vel_properties.h"
+#include "util/procs/file_procs.h"
+#include "util/xml/serializer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace quenley {
+namespace {
+
+/// Removes a file when it goes, whatever happened meanwhile.
+struct TRemoveLater
+{
+    QString Path;
+    ~TRemoveLater()
+    {
+        if (!Path.isEmpty())
+            QFile::remove(Path);
+    }
+};
+
+} // namespace
+
+TAuditDataItemFileOfficeDocument::TAuditDataItemFileOfficeDocument(IAuditDataFilePluginOwner& owner)
+    : TAuditDataItemFilePlugin(owner), Helper(*this)
+{
+}
+
+TAuditDataItemFileOfficeDocument::~TAuditDataItemFileOfficeDocument() = default;
+
+const QStringList& TAuditDataItemFileOfficeDocument::CompletionParameters()
+{
+    static const QStringList parameters = [] {
+        QStringList list{"Document.AscertainmentInReport",
+                         "Document.Ascertainments",
+                         "Document.CommentInReport",
+                         "Document.Conclusion",
+                         "Document.ConclusionInReport",
+                         "Document.ControllerComment",
+                         "Document.ControllerName",
+                         "Document.ControllerPosition",
+                         "Document.ControlRiskLevel",
+                         "Document.CreatorName",
+                         "Document.CreatorPosition",
+                         "Document.CustomerQuestions",
+                         "Document.DateCheck",
+                         "Document.DateCreate",
+                         "Document.Description",
+                         "Document.DocumentTypeInfo",
+                         "Document.InfoError",
+                         "Document.InitialsController",
+                         "Document.InitialsCreator",
+                         "Document.MaxRiskLevel",
+                         "Document.MaxRiskScore",
+                         "Document.MoreInfo",
+                         "Document.Name",
+                         "Document.NextAuditNotes",
+                         "Document.Note",
+                         "Document.Number",
+                         "Document.PreviousAuditQuestions",
+                         "Document.Procedures",
+                         "Document.Recommendations",
+                         "Document.RecommendatonsInReport",
+                         "Document.References",
+                         "Document.RiskLevel",
+                         "Document.RiskScore",
+                         "Document.Shif",
+                         "Document.TeamQuestions",
+                         "Document.ValueError",
+                         "Document",
+                         "Employee.ExpertName",
+                         "Employee.ExpertEmail",
+                         "Employee.ExpertQualification",
+                         "Document.ManagerName",
+                         "Document.InitialsManager",
+                         "Document.ManagerPosition",
+                         "Document.PartnerName",
+                         "Document.InitialsPartner",
+                         "Document.PartnerPosition"};
+        list.sort(Qt::CaseInsensitive);
+        return list;
+    }();
+    return parameters;
+}
+
+bool TAuditDataItemFileOfficeDocument::IsCompletionParameter(const QString& path)
+{
+    return CompletionParameters().contains(path, Qt::CaseInsensitive);
+}
+
+void TAuditDataItemFileOfficeDocument::DoLoad()
+{
+    FDocData.reset();
+}
+
+void TAuditDataItemFileOfficeDocument::DoUnload()
+{
+    FDocData.reset();
+    TAuditDataItemFilePlugin::DoUnload();
+}
+
+void TAuditDataItemFileOfficeDocument::DoView()
+{
+    IAuditDataItem& item = Owner().PluginItem();
+    item.CheckLoaded();
+    QCoreApplication::processEvents();
+    // The copy goes once the user is done with it, also for a reader who may not save: it is a plain copy of the
+    // paper, which must not stay behind in the temporary folder.
+    const TPluginTempFile copy(Owner().GetDefaultFileName(), FileExtension());
+    DoViewFile(copy.Path());
+    if (item.ACL().CanSave && QFileInfo::exists(copy.Path())) {
+        TExternalProgramWait wait;
+        wait.WaitForClose();
+    }
+}
+
+void TAuditDataItemFileOfficeDocument::EditFile()
+{
+    IAuditDataItem& item = Owner().PluginItem();
+    const TPluginTempFile working("brtemp", FileExtension());
+    const TPluginTempFile saved("brtemp1", FileExtension());
+    const bool backups = AppProperties().FileProperties.CreateBackupFile;
+
+    if (item.ACL().CanSave && EditOptions().EditMethod == emExternalApp) {
+        WriteExternalCopy(working.Path());
+        if (!QFileInfo::exists(working.Path()))
+            return;
+        {
+            TExternalProgramWait wait;
+            if (!ShellOpenFile(working.Path()))
+                return;
+            if (item.ReadOnly())
+                wait.WaitForClose();
+            else if (wait.AskSaveChanges())
+                Owner().LoadFromFile(working.Path());
+        }
+        if (backups)
+            Owner().SaveBackupFile(working.Path());
+        return;
+    }
+
+    WriteContainerCopy(working.Path());
+    if (!QFileInfo::exists(working.Path()))
+        return;
+    ShowInContainer(
+        working.Path(), Owner().GetDefaultFileName(),
+        [&](OfficeDocument& document) {
+            document.saveAs(saved.Path());
+            LoadFromDocument(document, saved.Path());
+        },
+        [&](OfficeDocument& document) { PrepareContainerDocument(document, working.Path()); }, false);
+    if (backups) {
+        Owner().SaveBackupFile(working.Path());
+        if (QFileInfo::exists(saved.Path()))
+            Owner().SaveBackupFile(saved.Path());
+    }
+}
+
+void TAuditDataItemFileOfficeDocument::LoadFromFile(const QString& fileName)
+{
+    const QString source = fileName.isEmpty() ? Helper.AskOpenFile() : fileName;
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return;
+    const WaitCursor wait;
+    if (Owner().IsTemplate())
+        ReadFileData(source);
+    FData = StoredContentOf(source);
+    if (!Owner().IsFileReadOnly())
+        Owner().SaveContent();
+}
+
+void TAuditDataItemFileOfficeDocument::SaveToFile(const QString& fileName)
+{
+    const QString target = fileName.isEmpty() ? Helper.AskSaveFile() : fileName;
+    if (!target.isEmpty())
+        WriteDocumentFile(target, true, Helper.ReviewFlag());
+}
+
+void TAuditDataItemFileOfficeDocument::LoadTemplateDataFromFile(const QString& fileName)
+{
+    ReadFileData(fileName);
+}
+
+void TAuditDataItemFileOfficeDocument::SaveTemplateDataFromFile(const QString& fileName)
+{
+    FillFile(fileName, false);
+}
+
+TAuditDataItemFileOfficeDocument::TTemplateData TAuditDataItemFileOfficeDocument::GetTemplateData()
+{
+    if (FDocData)
+        return {nullptr, FDocData.get()};
+    TTemplateData made{CreateItemTemplateData(Owner().PluginItem())};
+    made.Data = made.Owned.get();
+    return made;
+}
+
+reflect::Object& TAuditDataItemFileOfficeDocument::EnsureDocData()
+{
+    if (!FDocData)
+        FDocData = CreateItemTemplateData(Owner().PluginItem());
+    return *FDocData;
+}
+
+void TAuditDataItemFileOfficeDocument::FillOpenDocument(OfficeDocument& document, const QString& saveTo, bool infoOnly)
+{
+    const TTemplateData data = GetTemplateData();
+    FillDocument(document, *data.Data, saveTo, infoOnly);
+}
+
+bool TAuditDataItemFileOfficeDocument::WriteDocumentFile(const QString& fileName, bool fill, bool infoOnly)
+{
+    {
+        const WaitCursor wait;
+        if (!Owner().HasFile())
+            return false;
+        std::optional<QByteArray> stored = FData ? FData : Owner().ReadStoredFile();
+        if (!stored)
+            return false;
+        replaceFile(fileName, PlainContent(*stored));
+    }
+    if (fill && Owner().IsTemplate())
+        FillTemplateFile(fileName, infoOnly);
+    return true;
+}
+
+std::unique_ptr<OfficeDocument> TAuditDataItemFileOfficeDocument::WriteAndOpenDocument(const QString& fileName,
+                                                                                     bool infoOnly)
+{
+    if (!WriteDocumentFile(fileName, false, infoOnly))
+        return nullptr;
+    return OpenDocument(fileName, infoOnly);
+}
+
+void TAuditDataItemFileOfficeDocument::LoadFromDocument(OfficeDocument& document, const QString& fileName)
+{
+    TRemoveLater copy;
+    QString source = fileName;
+    if (Owner().IsTemplate()) {
+        copy.Path = ReadDocumentData(document);
+        if (!copy.Path.isEmpty())
+            source = copy.Path;
+    }
+    if (!QFileInfo(source).isFile())
+        return;
+    FData = StoredContentOf(source);
+    if (!Owner().IsFileReadOnly())
+        Owner().SaveContent();
+}
+
+QString TAuditDataItemFileOfficeDocument::GetDataAsXML(reflect::Object& data)
+{
+    return TRyXMLSerializer(TemplatesNamespace).SerializeToString(data, "Template");
+}
+
+void TAuditDataItemFileOfficeDocument::SetDataAsXML(reflect::Object& data, const QString& xml)
+{
+    TRyXMLSerializer(TemplatesNamespace).DeSerializeFromString(data, xml, "Template");
+}
+
+} // namespace quenley

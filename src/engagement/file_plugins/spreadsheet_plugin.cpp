@@ -1,0 +1,185 @@
+#include "engagement/file_plugins/spreadsheet_plugin.h"
+
+#include "core/modules/engagement_archive.h"
+#include "core/modules/engagement.h"
+#include "core/modules/engagement_elements.h"
+#include "core/modules/nomenclatures.h"
+#include "core/modules/template_data.h"
+#include "core/scripts/script_objects.h"
+#include "core/services/vel_services.h"
+#include "engagement/file_plugins/document_plugin.h"
+#include "methodology/office/office_serializers.h"
+#include "methodology/office/template_elements.h"
+#include "platform/office/workbook.h"
+#include "platform/system/files.h"
+#include "platform/widgets/busy.h"
+#include "ui/settings/vel_properties.h"
+#include "util/procs/file_procs.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace quenley {
+
+const TFilePluginClass& TAuditDataItemFileSpreadsheet::PluginClass() const
+{
+    return TAuditDataFilePlugins::GetItem(aftSpreadsheet);
+}
+
+const TFileEditOptions& TAuditDataItemFileSpreadsheet::EditOptions() const
+{
+    return AppProperties().FileProperties.SpreadsheetOptions;
+}
+
+void TAuditDataItemFileSpreadsheet::FillDocument(OfficeDocument& document, reflect::Object& data,
+                                                 const QString& saveTo, bool infoOnly)
+{
+    const WaitCursor wait;
+    if (const QString tickmarks = TickmarksXML(); !tickmarks.isEmpty())
+        document.replaceCustomXmlPart(tickmarks, TickmarksNamespace);
+    FillXmlMaps(data, dynamic_cast<Workbook&>(document), infoOnly);
+    if (!saveTo.isEmpty())
+        document.saveAs(saveTo);
+}
+
+void TAuditDataItemFileSpreadsheet::FillXmlMaps(reflect::Object& data, Workbook& workbook, bool infoOnly)
+{
+    IAuditDataItem& item = Owner().PluginItem();
+    IVelScripts& scripts = VelServices->GetScripts();
+    for (const XmlMap& map : workbook.xmlMaps()) {
+        // The office names a map after its root element and a suffix of four characters ("_Map").
+        const QString objectStr = map.name.chopped(std::min<qsizetype>(4, map.name.size()));
+        if (infoOnly && !IsCompletionParameter(objectStr))
+            continue;
+        TScriptObjectPtr object = scripts.GetInterface(dynamic_cast<IScriptObject*>(&item.Method()), objectStr, {});
+        if (!object)
+            object = scripts.GetInterface(dynamic_cast<IScriptObject*>(&item), objectStr, {});
+        if (auto* xmlData = dynamic_cast<IAuditDataXMLDataObject*>(object.get()))
+            workbook.importXml(map, xmlData->GetXMLData());
+    }
+    TExcelSerializer serializer;
+    if (infoOnly) {
+        serializer.LimitParameters = true;
+        serializer.LimitParametersList = CompletionParameters();
+    }
+    serializer.WriteToWorkbook(data, workbook);
+}
+
+void TAuditDataItemFileSpreadsheet::FillFile(const QString& fileName, bool)
+{
+    // A workbook on disk is always filled whole.
+    const std::unique_ptr<OfficeDocument> workbook = OfficeDocument::openFile(fileName);
+    FillOpenDocument(*workbook, fileName, false);
+}
+
+std::unique_ptr<OfficeDocument> TAuditDataItemFileSpreadsheet::OpenDocument(const QString& fileName, bool infoOnly)
+{
+    std::unique_ptr<OfficeDocument> workbook = OfficeDocument::openFile(fileName);
+    FillOpenDocument(*workbook, fileName, infoOnly);
+    return workbook;
+}
+
+QString TAuditDataItemFileSpreadsheet::ReadDocumentData(OfficeDocument& document)
+{
+    TExcelSerializer serializer;
+    serializer.ReadFromWorkbook(EnsureDocData(), dynamic_cast<Workbook&>(document));
+    if (!serializer.NeedsSave)
+        return {};
+    // Saved under the paper's extension, so that a macro-enabled workbook keeps its macros.
+    TPluginTempFile copy("brtemp2", FileExtension());
+    document.saveAs(copy.Path());
+    copy.Keep();
+    return copy.Path();
+}
+
+void TAuditDataItemFileSpreadsheet::ReadFileData(const QString& fileName)
+{
+    const std::unique_ptr<OfficeDocument> workbook = OfficeDocument::openFile(fileName);
+    if (const QString copy = ReadDocumentData(*workbook); !copy.isEmpty())
+        QFile::remove(copy);
+}
+
+void TAuditDataItemFileSpreadsheet::DoViewFile(const QString& fileName)
+{
+    if (!Owner().PluginItem().ACL().CanSave) {
+        if (!WriteDocumentFile(fileName, false, false))
+            return;
+        const bool review = Helper.ReviewFlag();
+        ShowInContainer(
+            fileName, Owner().GetDefaultFileName(), {},
+            [&](OfficeDocument& workbook) {
+                if (Owner().IsTemplate())
+                    FillOpenDocument(workbook, {}, review);
+            },
+            true);
+        return;
+    }
+    if (!WriteAndOpenDocument(fileName, Helper.ReviewFlag()))
+        return;
+    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::ReadUser);
+    ShellOpenFile(fileName);
+}
+
+void TAuditDataItemFileSpreadsheet::WriteExternalCopy(const QString& fileName)
+{
+    WriteAndOpenDocument(fileName, false);
+}
+
+void TAuditDataItemFileSpreadsheet::WriteContainerCopy(const QString& fileName)
+{
+    WriteDocumentFile(fileName, false, false);
+}
+
+void TAuditDataItemFileSpreadsheet::PrepareContainerDocument(OfficeDocument& workbook, const QString& fileName)
+{
+    if (Owner().IsTemplate()) {
+        const WaitCursor wait;
+        LoadAddInTemplates(dynamic_cast<IOfficeTemplatesAddIn*>(&workbook), fileName);
+    }
+    FillOpenDocument(workbook, {}, false);
+}
+
+bool TAuditDataItemFileSpreadsheet::ShowInContainer(const QString& fileName, const QString& caption,
+                                                    TOleContainerEvent saveProc, TOleContainerEvent openProc,
+                                                    bool readOnly)
+{
+    auto typed = [](TOleContainerEvent procedure) -> TOleContainerDocEvent<Workbook> {
+        if (!procedure)
+            return {};
+        return [procedure](Workbook& workbook) { procedure(workbook); };
+    };
+    return VelServices->GetOleContainers().OpenExcel(fileName, caption, typed(std::move(saveProc)),
+                                                     typed(std::move(openProc)), readOnly);
+}
+
+void TAuditDataItemFileSpreadsheet::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)
+{
+    Owner().PluginItem().CheckLoaded();
+    if (!Owner().HasFile())
+        return;
+    const WaitCursor wait;
+    const QString fileName = Helper.ArchiveFileName();
+    const QString path = Helper.ArchivePath(opts);
+    makeFolder(QFileInfo(path).path());
+    if (!WriteDocumentFile(path, false, false))
+        return;
+    if (node && *node)
+        node->setAttribute("Link", fileName);
+    Helper.AddArchiveFile(opts, fileName);
+    const std::unique_ptr<OfficeDocument> workbook = OfficeDocument::openFile(path);
+    if (Owner().IsTemplate())
+        FillOpenDocument(*workbook, path, false);
+    if (!opts.SaveFileAsPDF())
+        return;
+    const QString pdfName = QFileInfo(fileName).completeBaseName() + ".pdf";
+    try {
+        replaceFile(QFileInfo(path).path() + '/' + pdfName, workbook->save(OfficeFormat::Pdf));
+        if (node && *node)
+            node->setAttribute("PDF", pdfName);
+        Helper.AddArchiveFile(opts, pdfName);
+    } catch (const Error&) {
+        // The workbook and its link are there; the copy is left out.
+    }
+}
+
+} // namespace quenley

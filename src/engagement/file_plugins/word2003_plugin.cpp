@@ -1,0 +1,192 @@
+#include "engagement/file_plugins/word2003_plugin.h"
+
+#include "core/modules/engagement_elements.h"
+#include "core/services/vel_services.h"
+#include "engagement/file_plugins/file_plugins.h"
+#include "methodology/office/office_serializers.h"
+#include "methodology/office/template_elements.h"
+#include "platform/office/text_document.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/messages.h"
+#include "services/reports/report_template.h"
+#include "ui/settings/vel_properties.h"
+#include "util/procs/file_procs.h"
+
+#include <QBuffer>
+#include <QFile>
+
+namespace quenley {
+namespace {
+
+constexpr auto kKeyword = "DOCVARIABLE";
+constexpr auto kSwitch = "\\* MERGEFORMAT";
+
+} // namespace
+
+const TFilePluginClass& TAuditDataItemFileWord2003::PluginClass() const
+{
+    return TAuditDataFilePlugins::GetItem(aftWord2003);
+}
+
+const TFileEditOptions& TAuditDataItemFileWord2003::EditOptions() const
+{
+    return AppProperties().FileProperties.Word2003Options;
+}
+
+QString TAuditDataItemFileWord2003::DocVariableObjectStr(const QString& fieldCode)
+{
+    const qsizetype keyword = fieldCode.indexOf(kKeyword);
+    const qsizetype switch_ = fieldCode.indexOf(kSwitch);
+    if (keyword < 0 || switch_ < 0)
+        return {};
+    const qsizetype start = keyword + qsizetype(strlen(kKeyword));
+    // The character before the switch is the blank that separates it.
+    QString objectStr = fieldCode.mid(start, std::max<qsizetype>(0, switch_ - 1 - start)).trimmed();
+    if (objectStr.startsWith('"'))
+        objectStr.remove(0, 1);
+    if (objectStr.endsWith('"'))
+        objectStr.chop(1);
+    return objectStr;
+}
+
+void TAuditDataItemFileWord2003::FillDocument(OfficeDocument& document, reflect::Object& data, const QString& saveTo,
+                                              bool infoOnly)
+{
+    auto& text = dynamic_cast<TextDocument&>(document);
+    try {
+        const WaitCursor wait;
+        TWord2003Serializer().WriteToWord2003(data, text);
+    } catch (const OfficeStopped&) {
+        throw;
+    } catch (const Error& error) {
+        showError(error.message());
+    }
+    const WaitCursor wait;
+    if (!infoOnly)
+        FillDocVariables(text);
+    if (!saveTo.isEmpty())
+        document.saveAs(saveTo);
+}
+
+void TAuditDataItemFileWord2003::FillDocVariables(TextDocument& document)
+{
+    IAuditDataItem& item = Owner().PluginItem();
+    for (TextTable& table : document.tables()) {
+        if (table.rowCount() != 2 || table.columnCount() != 1)
+            continue;
+        for (const QString& code : table.fieldCodes(1, 1)) {
+            const QString objectStr = DocVariableObjectStr(code);
+            if (objectStr.isEmpty())
+                continue;
+            try {
+                TScriptObjectStr parsed;
+                const std::shared_ptr<IVelReportTemplateOwner> owner =
+                    SplitScriptTemplateObjectStr(item, objectStr, &parsed);
+                if (!owner || parsed.Command.compare("RTF", Qt::CaseInsensitive) != 0)
+                    continue;
+                const std::unique_ptr<TReportTemplate> report = owner->GetReportTemplate();
+                report->ShowProgress = false;
+                TReportTemplateItem* templateItem = report->FindItem(parsed.TemplateName);
+                if (!templateItem)
+                    continue;
+                QBuffer rendered;
+                rendered.open(QIODevice::WriteOnly);
+                templateItem->SaveToStream(rendered, "rtf");
+                if (rendered.data().isEmpty())
+                    continue;
+                // The report goes straight into the row, so the user's clipboard is left alone.
+                table.replaceLastRow(rendered.data(), OfficeFormat::Rtf);
+                break;
+            } catch (const OfficeStopped&) {
+                throw;
+            } catch (const Error&) {
+                // The table keeps what it has; the next field may still name a report.
+            }
+        }
+    }
+}
+
+void TAuditDataItemFileWord2003::FillFile(const QString& fileName, bool infoOnly)
+{
+    const std::unique_ptr<OfficeDocument> document = OfficeDocument::openFile(fileName);
+    FillOpenDocument(*document, fileName, infoOnly);
+}
+
+std::unique_ptr<OfficeDocument> TAuditDataItemFileWord2003::OpenDocument(const QString& fileName, bool infoOnly)
+{
+    std::unique_ptr<OfficeDocument> document = OfficeDocument::openFile(fileName);
+    FillOpenDocument(*document, fileName, infoOnly);
+    return document;
+}
+
+QString TAuditDataItemFileWord2003::ReadDocumentData(OfficeDocument& document)
+{
+    TWord2003Serializer().ReadFromWord2003(EnsureDocData(), dynamic_cast<TextDocument&>(document));
+    return {};
+}
+
+void TAuditDataItemFileWord2003::ReadFileData(const QString& fileName)
+{
+    const std::unique_ptr<OfficeDocument> document = OfficeDocument::openFile(fileName);
+    ReadDocumentData(*document);
+}
+
+void TAuditDataItemFileWord2003::DoViewFile(const QString& fileName)
+{
+    if (!Owner().PluginItem().ACL().CanSave) {
+        if (!WriteDocumentFile(fileName, false, false))
+            return;
+        const bool review = Helper.ReviewFlag();
+        ShowInContainer(
+            fileName, Owner().GetDefaultFileName(), {},
+            [&](OfficeDocument& document) {
+                if (Owner().IsTemplate())
+                    FillOpenDocument(document, {}, review);
+            },
+            true);
+        return;
+    }
+    if (!WriteAndOpenDocument(fileName, Helper.ReviewFlag()))
+        return;
+    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::ReadUser);
+    ShellOpenFile(fileName);
+}
+
+void TAuditDataItemFileWord2003::WriteExternalCopy(const QString& fileName)
+{
+    WriteAndOpenDocument(fileName, false);
+}
+
+void TAuditDataItemFileWord2003::WriteContainerCopy(const QString& fileName)
+{
+    WriteDocumentFile(fileName, false, false);
+}
+
+void TAuditDataItemFileWord2003::PrepareContainerDocument(OfficeDocument& document, const QString& fileName)
+{
+    if (!Owner().IsTemplate())
+        return;
+    LoadAddInTemplates(dynamic_cast<IOfficeTemplatesAddIn*>(&document), fileName);
+    FillOpenDocument(document, {}, false);
+}
+
+bool TAuditDataItemFileWord2003::ShowInContainer(const QString& fileName, const QString& caption,
+                                                 TOleContainerEvent saveProc, TOleContainerEvent openProc,
+                                                 bool readOnly)
+{
+    auto typed = [](TOleContainerEvent procedure) -> TOleContainerDocEvent<TextDocument> {
+        if (!procedure)
+            return {};
+        return [procedure](TextDocument& document) { procedure(document); };
+    };
+    return VelServices->GetOleContainers().OpenWord(fileName, caption, typed(std::move(saveProc)),
+                                                    typed(std::move(openProc)), readOnly);
+}
+
+void TAuditDataItemFileWord2003::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)
+{
+    // The paper writes itself, so a template is filled as saving to a file fills it; no PDF copy is made.
+    Helper.SaveArchiveFile(opts, node);
+}
+
+} // namespace quenley
