@@ -112,6 +112,56 @@ QString ledgerSheet()
 
 } // namespace
 
+QString wordRun(const QString& text)
+{
+    return run(text);
+}
+
+QString wordParagraph(const QString& content)
+{
+    return paragraph(content);
+}
+
+QString wordField(const QString& code)
+{
+    return field(code);
+}
+
+QString wordControl(const QString& tag, const QString& properties, const QString& content)
+{
+    return control(tag, properties, content);
+}
+
+QString wordBinding(const QString& prefixMappings, const QString& xpath)
+{
+    return QString(R"(<w:dataBinding w:prefixMappings="%1" w:xpath="%2" w:storeItemID="%3"/><w:text/>)")
+        .arg(prefixMappings, xpath, kStoreId);
+}
+
+QByteArray wordPackage(const QString& body, const QString& header, const QString& customXml)
+{
+    const QString namespaces = QString(R"(xmlns:w="%1" xmlns:r="%2")").arg(kWord, kRelations);
+    return pack({
+        {"[Content_Types].xml", contentTypes({{"word/document.xml", kOfficeType + "wordprocessingml.document.main+xml"},
+                                              {"word/header1.xml", kOfficeType + "wordprocessingml.header+xml"},
+                                              {"customXml/itemProps1.xml", kOfficeType + "customXmlProperties+xml"}})},
+        {"_rels/.rels", relationships({{"officeDocument", "word/document.xml"}})},
+        {"word/_rels/document.xml.rels",
+         relationships({{"header", "header1.xml"}, {"customXml", "../customXml/item1.xml"}})},
+        {"word/document.xml",
+         QString("<w:document %1><w:body>%2%3</w:body></w:document>")
+             .arg(namespaces, body,
+                  R"(<w:sectPr><w:headerReference w:type="default" r:id="rId1"/></w:sectPr>)")},
+        {"word/header1.xml", QString("<w:hdr %1>%2</w:hdr>").arg(namespaces, header)},
+        {"customXml/item1.xml", customXml},
+        {"customXml/_rels/item1.xml.rels", relationships({{"customXmlProps", "itemProps1.xml"}})},
+        {"customXml/itemProps1.xml",
+         QString(R"(<ds:datastoreItem xmlns:ds="http://schemas.openxmlformats.org/officeDocument/2006/customXml" )"
+                 R"(ds:itemID="%1"/>)")
+             .arg(kStoreId)},
+    });
+}
+
 QByteArray sampleLetter()
 {
     const QString namespaces = QString(R"(xmlns:w="%1" xmlns:r="%2")").arg(kWord, kRelations);

@@ -19,6 +19,17 @@ QByteArray sampleLetter();
 QByteArray sampleLedger();
 QByteArray sampleMacros();
 
+/// Pieces of WordprocessingML for hand-written documents, with the prefix "w".
+QString wordRun(const QString& text);
+QString wordParagraph(const QString& content);
+/// A field with that code, and the switch that keeps its format, showing "old".
+QString wordField(const QString& code);
+QString wordControl(const QString& tag, const QString& properties, const QString& content);
+/// The properties of a control bound to a node of the document's custom XML part.
+QString wordBinding(const QString& prefixMappings, const QString& xpath);
+/// A DOCX of that body and header, with one custom XML part holding `customXml`, to which wordBinding() binds.
+QByteArray wordPackage(const QString& body, const QString& header, const QString& customXml);
+
 QByteArray packagePart(const QByteArray& package, const QString& name);
 /// The string value of an XPath expression over a part, with "w" for Word's namespace and "x" for the spreadsheet's.
 QString queryPart(const QByteArray& package, const QString& name, const QString& xpath);

@@ -1,0 +1,99 @@
+#include "plugin_fixture.h"
+
+#include "engagement/file_plugins/document_plugin.h"
+#include "platform/office/text_document.h"
+#include "platform/system/files.h"
+#include "support/office/office_samples.h"
+#include "ui/containers/container_forms.h"
+#include "ui/settings/vel_properties.h"
+#include "util/office/open_xml_tools.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class DocumentPlugin : public PluginFixture
+{
+protected:
+    /// The text of the control with that tag, as the office reads the saved document.
+    static QString controlText(const QByteArray& document, const QString& tag)
+    {
+        TextDocument opened(document);
+        for (const ContentControl& control : opened.contentControls())
+            if (control.tag == tag)
+                return opened.textOf(control).trimmed();
+        return "(none)";
+    }
+};
+
+TEST_F(DocumentPlugin, FillsTheBoundFieldsInHeaderAndBodyAndPutsTheReportIntoItsControl)
+{
+    const QByteArray original = templateDocument();
+    SamplePaper& memo = paper(original, "Memo.docx");
+    const QString saved = folder.filePath("memo.docx");
+    services.ui.expectMessage("could not be filled");
+    memo.SaveToFile(saved);
+    services.ui.verify();
+    const QByteArray document = readFile(saved);
+
+    EXPECT_EQ(xpathOf(document, "word/header1.xml", "//w:sdt[w:sdtPr/w:tag/@w:val='HeaderClient']"), "Acme Ltd");
+    EXPECT_EQ(controlText(document, "Client"), "Acme Ltd");
+    EXPECT_EQ(controlText(document, "Creator"), "Ann Auditor");
+    EXPECT_EQ(controlText(document, "Test.Reports.RTF('Memo')"), "Findings: none");
+    EXPECT_EQ(controlText(document, "Test.Reports.RTF('Broken')"), "Old report") << "a failed report keeps the old";
+    EXPECT_EQ(controlText(document, "Test.Reports.RTF('Missing')"), "Old report");
+    for (const QString tag : {"Memo", "Broken"}) {
+        EXPECT_EQ(xpathOf(document, "word/document.xml",
+                          QString("count(//w:sdt[contains(w:sdtPr/w:tag/@w:val, '%1')]/w:sdtPr/w:lock)").arg(tag)),
+                  "1")
+            << tag.toStdString() << " stays locked";
+    }
+    const QStringList parts = partsOf(document);
+    EXPECT_EQ(parts.filter(QRegularExpression("^customXml/item\\d+\\.xml$")).size(), 1) << parts.join(" ").toStdString();
+    EXPECT_TRUE(memo.stored) << "saving to a file leaves the stored document alone";
+    EXPECT_EQ(memo.document(), original);
+}
+
+TEST_F(DocumentPlugin, ACompletedPaperSavedToAFileRefreshesOnlyTheCompletionFields)
+{
+    services.ui.expectMessage("could not be filled");
+    SamplePaper& memo = paper(templateDocument(), "Memo.docx");
+    memo.SaveToFile(folder.filePath("filled.docx"));
+    memo.store(readFile(folder.filePath("filled.docx")));
+    services.ui.verify();
+
+    memo.DoComplete(true, QDateTime::currentDateTime());
+    mergeData = {.Client = "Renamed Ltd", .Creator = "Bob Reviewer", .Conclusion = "No exceptions"};
+    memo.SaveToFile(folder.filePath("completed.docx"));
+    const QByteArray document = readFile(folder.filePath("completed.docx"));
+    EXPECT_EQ(xpathOf(document, "customXml/item1.xml", "/t:Template/t:Customer/t:Name"), "Acme Ltd");
+    EXPECT_EQ(xpathOf(document, "customXml/item1.xml", "/t:Template/t:Document/t:Conclusion"), "No exceptions");
+    EXPECT_EQ(controlText(document, "Client"), "Acme Ltd");
+    EXPECT_EQ(controlText(document, "Creator"), "Bob Reviewer");
+    EXPECT_EQ(controlText(document, "Conclusion"), "No exceptions");
+    EXPECT_EQ(controlText(document, "Test.Reports.RTF('Broken')"), "Old report") << "no report is made again";
+}
+
+TEST_F(DocumentPlugin, ReadsTheConclusionBackFromALoadedFileByEitherMethod)
+{
+    for (const TReadWriteMethod method : {rwmExternalApp, rwmDirect}) {
+        AppProperties().FileProperties.DocumentOptions.ReadWriteMethod = method;
+        mergeData.Written.clear();
+        QByteArray edited = templateDocument();
+        TWordXMLPartTools::WriteXmlPart(write("edited.docx", edited),
+                                        QString("<Template xmlns=\"%1\"><Document><Conclusion>Agreed with the client"
+                                                "</Conclusion></Document></Template>")
+                                            .arg(TemplatesNamespace),
+                                        TemplatesNamespace);
+        SamplePaper& memo = paper({}, "Memo.docx");
+        memo.LoadFromFile(folder.filePath("edited.docx"));
+        EXPECT_EQ(mergeData.Written, QStringList{"Agreed with the client"}) << int(method);
+        EXPECT_EQ(memo.document(), readFile(folder.filePath("edited.docx")));
+        EXPECT_EQ(memo.saves, 1);
+    }
+}
+
+} // namespace
+} // namespace quenley::test
