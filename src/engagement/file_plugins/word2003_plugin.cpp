@@ -74,8 +74,9 @@ void TAuditDataItemFileWord2003::FillDocVariables(TextDocument& document)
     for (TextTable& table : document.tables()) {
         if (table.rowCount() != 2 || table.columnCount() != 1)
             continue;
-        for (const QString& code : table.fieldCodes(1, 1)) {
-            const QString objectStr = DocVariableObjectStr(code);
+        for (const TableField& field : table.fields(1, 1)) {
+            // The office keeps the code of some fields only; of the others, a variable or property names the report.
+            const QString objectStr = field.code.isEmpty() ? field.name : DocVariableObjectStr(field.code);
             if (objectStr.isEmpty())
                 continue;
             try {

@@ -135,17 +135,19 @@ QStringList TextTable::fieldNames(int row, int column) const
     return names;
 }
 
-QStringList TextTable::fieldCodes(int row, int column) const
+QList<TableField> TextTable::fields(int row, int column) const
 {
-    QStringList codes;
+    QList<TableField> fields;
     for (const RemoteObject& paragraph : cell(row, column).elements()) {
         if (!paragraph.supports("text.Paragraph"))
             continue;
-        for (const RemoteObject& portion : paragraph.elements())
-            codes << fieldCodeIn(portion);
+        for (const RemoteObject& portion : paragraph.elements()) {
+            TableField field{fieldCodeIn(portion), fieldNameIn(portion)};
+            if (!field.code.isEmpty() || !field.name.isEmpty())
+                fields << field;
+        }
     }
-    codes.removeAll({});
-    return codes;
+    return fields;
 }
 
 void TextTable::replaceLastRow(const QByteArray& content, OfficeFormat format)

@@ -5,6 +5,15 @@
 
 namespace quenley {
 
+/// A DOCVARIABLE, DOCPROPERTY or variable field of a table's cell.
+struct TableField
+{
+    /// As Word writes it ("DOCVARIABLE Name \* MERGEFORMAT"); empty for a field that the office keeps without one.
+    QString code;
+    /// What the field refers to, without keyword, quotes and switches.
+    QString name;
+};
+
 /// A table of an open text document. Rows and columns count from 1.
 class TextTable
 {
@@ -16,8 +25,8 @@ public:
     QString text(int row, int column) const;
     /// What the DOCVARIABLE and DOCPROPERTY fields of a cell refer to, without keyword, quotes and switches.
     QStringList fieldNames(int row, int column) const;
-    /// The codes of the fields of a cell, as Word writes them: "DOCVARIABLE Name \* MERGEFORMAT".
-    QStringList fieldCodes(int row, int column) const;
+    /// The fields of a cell, with their codes where the office keeps them.
+    QList<TableField> fields(int row, int column) const;
     /// Replaces the last row by one whose first cell holds a document.
     void replaceLastRow(const QByteArray& content, OfficeFormat format);
 
