@@ -6,6 +6,7 @@
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/attachments.h"
 #include "engagement/files/file_item.h"
+#include "engagement/file_plugins/file_plugins.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/search/audit_search.h"
@@ -53,6 +54,7 @@ void RegisterModules()
     RegisterClients();
     RegisterEngagementModel();
     RegisterEngagementCommonData();
+    RegisterFilePlugins();
     RegisterEngagementViews();
     RegisterEngagementAttachments();
     RegisterFileItems();

@@ -2,9 +2,9 @@
 
 #include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_elements.h"
-#include "core/services/vel_services.h"
 #include "core/modules/nomenclatures.h"
 #include "core/modules/template_data.h"
+#include "core/services/vel_services.h"
 #include "methodology/office/template_elements.h"
 #include "platform/office/text_document.h"
 #include "platform/system/files.h"
@@ -31,8 +31,8 @@ struct TExportCommand
 };
 
 constexpr TExportCommand kExportCommands[] = {
-    {"RTF", "rtf", ".rtf", OfficeFormat::Rtf},        {"RTFBR", "rtfbr", ".rtf", OfficeFormat::Rtf},
-    {"DOCX", "docx", ".docx", OfficeFormat::Docx},    {"HTML", "html", ".html", OfficeFormat::Html},
+    {"RTF", "rtf", ".rtf", OfficeFormat::Rtf},       {"RTFBR", "rtfbr", ".rtf", OfficeFormat::Rtf},
+    {"DOCX", "docx", ".docx", OfficeFormat::Docx},   {"HTML", "html", ".html", OfficeFormat::Html},
     {"HTML5", "html5", ".html", OfficeFormat::Html},
 };
 
@@ -136,8 +136,8 @@ void TAuditDataItemFileDocument::FillDocument(OfficeDocument& document, reflect:
             document.saveAs(saveTo);
     }
     if (!failed.isEmpty())
-        showWarning(tr("These parts of the document could not be filled and keep their content:\n%1")
-                        .arg(failed.join('\n')));
+        showWarning(
+            tr("These parts of the document could not be filled and keep their content:\n%1").arg(failed.join('\n')));
 }
 
 QStringList TAuditDataItemFileDocument::FillContentControls(TextDocument& document, bool infoOnly)
@@ -178,7 +178,8 @@ QStringList TAuditDataItemFileDocument::FillContentControls(TextDocument& docume
                 // The report is made before the control is touched, so that a failure leaves it as it was.
                 const TPluginTempFile exported("Export", export_->Extension);
                 templateItem->SaveToFile(exported.Path(), export_->Format);
-                const QByteArray content = QFileInfo(exported.Path()).size() > 0 ? readFile(exported.Path()) : QByteArray();
+                const QByteArray content =
+                    QFileInfo(exported.Path()).size() > 0 ? readFile(exported.Path()) : QByteArray();
                 if (content.isEmpty())
                     throw Error(tr("The report \"%1\" gave nothing.").arg(parsed.TemplateName));
                 document.setContent(control, content, export_->Inserted);

@@ -232,7 +232,7 @@ bool TAuditDataItemFileOfficeDocument::WriteDocumentFile(const QString& fileName
 }
 
 std::unique_ptr<OfficeDocument> TAuditDataItemFileOfficeDocument::WriteAndOpenDocument(const QString& fileName,
-                                                                                     bool infoOnly)
+                                                                                       bool infoOnly)
 {
     if (!WriteDocumentFile(fileName, false, infoOnly))
         return nullptr;

@@ -1,7 +1,7 @@
 #include "engagement/file_plugins/spreadsheet_plugin.h"
 
-#include "core/modules/engagement_archive.h"
 #include "core/modules/engagement.h"
+#include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_elements.h"
 #include "core/modules/nomenclatures.h"
 #include "core/modules/template_data.h"
@@ -31,8 +31,8 @@ const TFileEditOptions& TAuditDataItemFileSpreadsheet::EditOptions() const
     return AppProperties().FileProperties.SpreadsheetOptions;
 }
 
-void TAuditDataItemFileSpreadsheet::FillDocument(OfficeDocument& document, reflect::Object& data,
-                                                 const QString& saveTo, bool infoOnly)
+void TAuditDataItemFileSpreadsheet::FillDocument(OfficeDocument& document, reflect::Object& data, const QString& saveTo,
+                                                 bool infoOnly)
 {
     const WaitCursor wait;
     if (const QString tickmarks = TickmarksXML(); !tickmarks.isEmpty())

@@ -51,7 +51,8 @@ TEST_F(DocumentPlugin, FillsTheBoundFieldsInHeaderAndBodyAndPutsTheReportIntoIts
             << tag.toStdString() << " stays locked";
     }
     const QStringList parts = partsOf(document);
-    EXPECT_EQ(parts.filter(QRegularExpression("^customXml/item\\d+\\.xml$")).size(), 1) << parts.join(" ").toStdString();
+    EXPECT_EQ(parts.filter(QRegularExpression("^customXml/item\\d+\\.xml$")).size(), 1)
+        << parts.join(" ").toStdString();
     EXPECT_TRUE(memo.stored) << "saving to a file leaves the stored document alone";
     EXPECT_EQ(memo.document(), original);
 }

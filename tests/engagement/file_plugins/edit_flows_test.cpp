@@ -33,7 +33,8 @@ TEST_F(EditFlows, InTheContainerTheFilledDocumentIsStoredOnSaveAndNoCopyRemains)
     options.EditMethod = emOleContainer;
     SamplePaper& memo = paper(templateDocument(), "Memo.docx");
     answerFillWarning();
-    services.ui.expectDialog<TVelOleContainerWord>([&](QWidget& container) { services.ui.trigger(container, "acSave"); });
+    services.ui.expectDialog<TVelOleContainerWord>(
+        [&](QWidget& container) { services.ui.trigger(container, "acSave"); });
     memo.Plugin().EditFile();
     services.ui.verify();
     EXPECT_EQ(clientIn(memo.document()), "Acme Ltd");

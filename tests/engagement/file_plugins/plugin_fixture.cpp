@@ -80,10 +80,9 @@ TestServices::Place registeredForPlugins()
     RegisterReports();
     RegisterFilePlugins();
     RegisterItemTemplateData([](IAuditDataItem&) { return std::make_unique<SampleTemplate>(); });
-    ScriptObjects().RegisterObject("Test.Reports",
-                                   {.Proc = [](IScriptObject*, const QVariant&) -> TScriptObjectPtr {
-                                        return std::make_shared<SampleReports>();
-                                    }});
+    ScriptObjects().RegisterObject("Test.Reports", {.Proc = [](IScriptObject*, const QVariant&) -> TScriptObjectPtr {
+                                       return std::make_shared<SampleReports>();
+                                   }});
     return TestServices::Embedded;
 }
 
@@ -149,14 +148,15 @@ QByteArray templateDocument()
         return wordControl(QString("Test.Reports.RTF('%1')").arg(name), R"(<w:lock w:val="sdtContentLocked"/>)",
                            wordParagraph(wordRun("Old report")));
     };
-    return wordPackage(wordParagraph(wordRun("Client: ") + bound("Client", "t:Customer[1]/t:Name[1]")) +
-                           wordParagraph(wordRun("Prepared by ") + bound("Creator", "t:Document[1]/t:CreatorName[1]")) +
-                           wordParagraph(wordRun("Conclusion: ") + bound("Conclusion", "t:Document[1]/t:Conclusion[1]")) +
-                           report("Memo") + report("Broken") + report("Missing"),
-                       wordParagraph(wordRun("Engagement for ") + bound("HeaderClient", "t:Customer[1]/t:Name[1]")),
-                       QString("<Template xmlns=\"%1\"><Customer><Name>old</Name></Customer><Document>"
-                               "<CreatorName>old</CreatorName><Conclusion>old</Conclusion></Document></Template>")
-                           .arg(TemplatesNamespace));
+    return wordPackage(
+        wordParagraph(wordRun("Client: ") + bound("Client", "t:Customer[1]/t:Name[1]")) +
+            wordParagraph(wordRun("Prepared by ") + bound("Creator", "t:Document[1]/t:CreatorName[1]")) +
+            wordParagraph(wordRun("Conclusion: ") + bound("Conclusion", "t:Document[1]/t:Conclusion[1]")) +
+            report("Memo") + report("Broken") + report("Missing"),
+        wordParagraph(wordRun("Engagement for ") + bound("HeaderClient", "t:Customer[1]/t:Name[1]")),
+        QString("<Template xmlns=\"%1\"><Customer><Name>old</Name></Customer><Document>"
+                "<CreatorName>old</CreatorName><Conclusion>old</Conclusion></Document></Template>")
+            .arg(TemplatesNamespace));
 }
 
 QString xpathOf(const QByteArray& package, const QString& part, const QString& xpath)

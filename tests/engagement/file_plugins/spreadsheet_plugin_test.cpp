@@ -4,10 +4,10 @@
 #include "platform/office/workbook.h"
 #include "platform/system/desktop.h"
 
-#include <QMessageBox>
 #include "support/office/office_samples.h"
 #include "ui/containers/container_forms.h"
 #include "ui/settings/vel_properties.h"
+#include <QMessageBox>
 
 #include <QFileInfo>
 
@@ -30,8 +30,8 @@ protected:
     SpreadsheetPlugin()
     {
         ScriptObjects().RegisterObject("Ledger", {.Proc = [](IScriptObject*, const QVariant&) -> TScriptObjectPtr {
-                                                      return std::make_shared<SampleContacts>();
-                                                  }});
+                                           return std::make_shared<SampleContacts>();
+                                       }});
     }
 
     /// The sample ledger with defined names for the client, the creator and the conclusion in D1 to D3.

@@ -150,8 +150,7 @@ QByteArray wordPackage(const QString& body, const QString& header, const QString
          relationships({{"header", "header1.xml"}, {"customXml", "../customXml/item1.xml"}})},
         {"word/document.xml",
          QString("<w:document %1><w:body>%2%3</w:body></w:document>")
-             .arg(namespaces, body,
-                  R"(<w:sectPr><w:headerReference w:type="default" r:id="rId1"/></w:sectPr>)")},
+             .arg(namespaces, body, R"(<w:sectPr><w:headerReference w:type="default" r:id="rId1"/></w:sectPr>)")},
         {"word/header1.xml", QString("<w:hdr %1>%2</w:hdr>").arg(namespaces, header)},
         {"customXml/item1.xml", customXml},
         {"customXml/_rels/item1.xml.rels", relationships({{"customXmlProps", "itemProps1.xml"}})},
