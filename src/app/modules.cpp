@@ -7,6 +7,7 @@
 #include "engagement/files/attachments.h"
 #include "engagement/files/file_item.h"
 #include "engagement/file_plugins/file_plugins.h"
+#include "engagement/files/attachments.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/search/audit_search.h"

@@ -77,6 +77,27 @@ TEST_F(DocumentPlugin, ACompletedPaperSavedToAFileRefreshesOnlyTheCompletionFiel
     EXPECT_EQ(controlText(document, "Test.Reports.RTF('Broken')"), "Old report") << "no report is made again";
 }
 
+TEST_F(DocumentPlugin, TheDirectMethodWritesThePartsIntoTheFileAndLeavesTheControlsToTheirBindings)
+{
+    AppProperties().FileProperties.DocumentOptions.ReadWriteMethod = rwmDirect;
+    SamplePaper& memo = paper(templateDocument(), "Memo.docx");
+    memo.SaveToFile(folder.filePath("direct.docx"));
+    const QByteArray document = readFile(folder.filePath("direct.docx"));
+    EXPECT_EQ(xpathOf(document, "customXml/item1.xml", "/t:Template/t:Customer/t:Name"), "Acme Ltd");
+    EXPECT_EQ(xpathOf(document, "word/document.xml", "//w:sdt[w:sdtPr/w:tag/@w:val='Client']"), "stale")
+        << "the office was not asked";
+    EXPECT_EQ(controlText(document, "Client"), "Acme Ltd") << "the binding shows the part once the document opens";
+
+    memo.DoComplete(true, QDateTime::currentDateTime());
+    mergeData.Client = "Renamed Ltd";
+    mergeData.Conclusion = "No exceptions";
+    memo.store(document);
+    memo.SaveToFile(folder.filePath("completed.docx"));
+    const QByteArray completed = readFile(folder.filePath("completed.docx"));
+    EXPECT_EQ(xpathOf(completed, "customXml/item1.xml", "/t:Template/t:Customer/t:Name"), "Acme Ltd");
+    EXPECT_EQ(xpathOf(completed, "customXml/item1.xml", "/t:Template/t:Document/t:Conclusion"), "No exceptions");
+}
+
 TEST_F(DocumentPlugin, ReadsTheConclusionBackFromALoadedFileByEitherMethod)
 {
     for (const TReadWriteMethod method : {rwmExternalApp, rwmDirect}) {

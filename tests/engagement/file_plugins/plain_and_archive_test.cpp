@@ -6,6 +6,7 @@
 #include "platform/xml/xml.h"
 #include "support/office/office_samples.h"
 #include "ui/settings/vel_properties.h"
+#include "util/procs/compression.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -63,7 +64,8 @@ TEST_F(PlainPlugins, APdfIsShownFromItsStoredContentAndLoadingStoresAFileUnlessT
     fixed.LoadFromFile(folder.filePath("new.pdf"));
     EXPECT_EQ(fixed.saves, 0);
     EXPECT_EQ(fixed.document(), "%PDF-1.4 scan");
-    EXPECT_EQ(*fixed.Plugin().Data(), *scan.stored) << "the content in memory is replaced all the same";
+    EXPECT_EQ(DecompressStream(fixed.Plugin().Data().value()), "%PDF-1.4 new")
+        << "the content in memory is replaced all the same";
 }
 
 class EngagementFile : public PluginFixture
