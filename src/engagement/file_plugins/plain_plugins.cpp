@@ -97,6 +97,8 @@ void TAuditDataItemFileCustom::EditFile()
 {
     const TPluginTempFile working("brtemp", FileExtension());
     SaveToFile(working.Path());
+    if (!QFileInfo::exists(working.Path()))
+        return;
     TExternalProgramWait wait;
     if (!ShellOpenFile(working.Path()))
         return;
