@@ -83,6 +83,11 @@ TEST_F(Checklists, StoreTheirTreeReferencesAndConclusions)
         item.Save();
     }
     EXPECT_EQ(db.scalar("select ITEM_DEFAULT_VALUE from IT_CHECKLIST_ITEMS where ITEM_SHIF = 'Q1'"), -1);
+    // The root is the checklist's caption, answered by nobody.
+    EXPECT_EQ(
+        db.rows("select distinct ITEM_INFO_CAPTION || ITEM_DEFAULT_VALUE || ITEM_WEIGHT_ON_Y from IT_CHECKLIST_ITEMS "
+                "where PARENT_ID is null"),
+        QStringList{"1-10"});
     EXPECT_EQ(db.scalar("select count(*) from IT_CHECKLIST_ITEMS I join IT_CHECKLIST_ITEMS P on P.ITEM_ID = I.PARENT_ID"
                         " where P.ITEM_NAME = 'Third'"),
               2);

@@ -132,7 +132,8 @@ std::unique_ptr<TAuditStructLine> TAuditStructChecklistItem::NewChild(qint64 id)
 
 void TAuditStructChecklistItem::ResetRootDefaults()
 {
-    ItemInfoCaption = false;
+    // The root stands for the checklist itself: a caption that takes no answer.
+    ItemInfoCaption = true;
     ItemActivationOn = ciaBoth;
     ItemWeightOnY = ItemWeightOnN = 0;
     ItemDefaultValue = itsNone;
@@ -226,6 +227,7 @@ TAuditStructChecklist::~TAuditStructChecklist() = default;
 void TAuditStructChecklist::NewRoot()
 {
     FChecklist = std::make_unique<TAuditStructChecklistItem>(*this, nullptr);
+    FChecklist->ResetRootDefaults();
     FChecklist->Name = Name();
     FChecklist->Shif = Shif();
 }

@@ -33,7 +33,7 @@ TAuditStructProgramsForm::TAuditStructProgramsForm(TAuditStructProgram& item)
         return IntToAlphabetDigits(ObjectiveIndex(id) + 1, u"abcdefghijklmnopqrstuvwxyz") + ')';
     });
     Objectives.field(
-        Field{"Objective", tr("Objective"), FieldType::String, 4096},
+        Field{"Objective", tr("Objective"), FieldType::String, 1024},
         [this](const qint64& id) {
             const int index = ObjectiveIndex(id);
             return index >= 0 ? FItem.Objectives().Items()[index].Text : QString();
@@ -63,6 +63,12 @@ TAuditStructProgramsForm::TAuditStructProgramsForm(TAuditStructProgram& item)
         const int index = ObjectiveIndex(id);
         return index >= 0 ? FItem.Objectives().Items()[index].Text : QString();
     });
+
+    // The children show the bullet as it is typed; an empty field stands for a space until the procedure is left.
+    QObject::connect(&edBullet, &QLineEdit::textEdited, this, [this](const QString& text) {
+        ApplyNow([&](TAuditStructProgramItem& line) { line.ItemBullet = text.isEmpty() ? QChar(' ') : text.front(); });
+        Lines.repaint();
+    });
 }
 
 TAuditStructProgramsForm::~TAuditStructProgramsForm()
@@ -91,7 +97,15 @@ Layout TAuditStructProgramsForm::BuildLayout()
                       .unsortable()
                       .wrapText()
                       .remember({})
-                      .canEdit([this](const GridCell&) { return Shown() && !Shown()->IsRoot(); });
+                      .canEdit([this](const GridCell&) { return Shown() && !Shown()->IsRoot(); })
+                      .style([this](const GridCell& cell, CellStyle& style) {
+                          if (!Shown() || Shown()->IsRoot()) {
+                              style.greyed = true;
+                          } else if (cell.row["Served"].toBool()) {
+                              style.background = QApplication::palette().highlight().color();
+                              style.color = QApplication::palette().highlightedText().color();
+                          }
+                      });
     Grid objectives = Grid{vstObjectives, Objectives}
                           .columns({GridColumn{"No"}.width(50).readOnly(), GridColumn{"Objective"}.stretch()})
                           .updateOnly()
