@@ -2,6 +2,7 @@
 
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/reference_editors/shape/reference_list_editor.h"
+#include "methodology/structure/items_browser/items_browser_form.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/printers.h"
@@ -48,6 +49,20 @@ protected:
         const bool saved = method->SystemItem(kind)->Edit();
         ui.verify();
         return saved;
+    }
+
+    /// Answers the methodology browser, filtered by `filter`, with the rows of these captions.
+    void choose(const QString& filter, const QStringList& captions)
+    {
+        ui.expectDialog<TAuditStructDialogItemsBrowser>([=, this](TAuditStructDialogItemsBrowser& dialog) {
+            ui.type(dialog, "bteFilter", filter);
+            ui.trigger(dialog, "acApplyFilter");
+            GridDriver tree(dialog, "vst");
+            for (const QString& caption : captions)
+                tree.click(tree.rowOf("Item", caption), {},
+                           caption == captions.front() ? Qt::NoModifier : Qt::ControlModifier);
+            ui.trigger(dialog, "acChoose");
+        });
     }
 
     /// The owner column and value of the current mode, for reading the database.

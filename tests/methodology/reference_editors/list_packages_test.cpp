@@ -19,26 +19,41 @@ using enum TReferenceList;
 class ListPackages : public ListFixture
 {
 protected:
+    /// Five lists, each typed into its own editor.
     void fill()
     {
-        auto& sectors = list<TAuditSectorType>(Sectors);
-        sectors.Load();
-        sectors.New("F", "Finance", "Banks & insurers <all>", -1);
-        sectors.New("M", "Manufacturing", "", -1);
-        auto& types = list<TAuditAuditType>(AuditTypes);
-        types.Load();
-        types.New("S", "Statutory", "By law", -1);
-        auto& assertions = list<TRiskAssertions>(RiskAssertions);
-        assertions.Load();
-        assertions.New("E", "Existence", -1);
-        assertions.New("C", "Completeness", -1);
-        auto& chart = list<TAuditAccountChart>(AccountChart);
-        chart.Load();
-        chart.New("501", "Cash", {}, {}, true, false, {}, -1);
-        auto& weights = list<TAuditStructControlActionsAssessmentWeights>(ControlActionsAssessmentWeights);
-        weights.Load();
-        weights.SetWeights({10, 0, 10, 0, 20, 0, 20, 0, 40, 0});
-        method->Save();
+        EXPECT_TRUE(edit(Sectors, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgRows");
+            grid.append({{"SECTOR_CODE", "F"}, {"SECTOR_NAME", "Finance"}});
+            ui.type(editor, "SECTOR_DESCRIPTION", "Banks & insurers <all>");
+            grid.append({{"SECTOR_CODE", "M"}, {"SECTOR_NAME", "Manufacturing"}});
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_TRUE(edit(AuditTypes, [&](TReferenceListEditor& editor) {
+            GridDriver(editor, "dgRows").append({{"TYPE_CODE", "S"}, {"TYPE_NAME", "Statutory"}});
+            ui.type(editor, "TYPE_DESCRIPTION", "By law");
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_TRUE(edit(RiskAssertions, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgRows");
+            grid.append({{"ASSERTION_CODE", "E"}, {"ASSERTION_NAME", "Existence"}});
+            grid.append({{"ASSERTION_CODE", "C"}, {"ASSERTION_NAME", "Completeness"}});
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_TRUE(edit(AccountChart, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgAccounts");
+            grid.append({{"ACCOUNT_SHIF", "501"}, {"ACCOUNT_NAME", "Cash"}});
+            grid.clickCheckBox(grid.rowOf("ACCOUNT_SHIF", "501"), "ACCOUNTITEM_SIGN_CHANGE");
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_TRUE(edit(ControlActionsAssessmentWeights, [&](TReferenceListEditor& editor) {
+            ui.type(editor, "WIS_APPROPRIATELY_PLANNED_Y", "10");
+            ui.type(editor, "WIS_PERSON_SUITABLE_Y", "10");
+            ui.type(editor, "WIS_EMBEDDED_Y", "20");
+            ui.type(editor, "WIS_PERFORMED_IN_SERIES_Y", "20");
+            ui.type(editor, "WIS_EFFECTIVE_Y", "40");
+            ui.trigger(editor, "acSave");
+        }));
     }
 
     /// What the lists of one methodology hold, without their IDs.
@@ -62,47 +77,90 @@ protected:
                        params);
     }
 
-    /// The other eight lists, with a link of each kind that refers across lists or into the tree.
+    /// The other eight lists through their editors, with a link of each kind that refers across lists or into the
+    /// tree; the chart maps accounts to the new lines in its editor once more.
     void fillTheRest()
     {
+        method = reopened();
         method->LoadMethod();
-        auto& sfp = list<TAccountItems>(AccountItems);
-        sfp.Load();
-        const qint64 assets = sfp.NewItem(1, "A", "Assets", -1, 0, 0, 0, 0);
-        const qint64 cash = sfp.NewItem(2, "A1", "Cash and equivalents", -1, 0, assets, 2, 0);
-        sfp.NewFormula(cash, 1, "50*", false, 4, 1, 2);
-        auto& is = list<TIncomeStatementItems>(IncomeStatementItems);
-        is.Load();
-        const qint64 revenue = is.NewItem(1, "R", "Revenue", -1, 0, 0, 0, 0);
-        auto& chart = list<TAuditAccountChart>(AccountChart);
-        chart.Load();
-        chart.New("502", "Bank", cash, {}, false, false, {}, -1);
-        chart.New("701", "Sales", {}, revenue, false, true, {}, -1);
-        auto& groups = list<TAuditTBReports>(TBReports);
-        groups.Load();
-        const RowId group = groups.Data().Add(groups.Data().Root(), "Subsidiaries", 1);
-        groups.Data().Add(group, "North", 0);
-        auto& materiality = list<TAuditStructMaterialityIndicators>(MaterialityIndicators);
-        materiality.Load();
-        materiality.New("M1", "Revenue based", "", "PascalScript", "Result := 1;", true, Decimal(2), Decimal(4), -1);
-        auto& financial = list<TAuditStructFinancialIndicators>(FinancialIndicators);
-        financial.Load();
-        financial.New({{"FORMULA_CODE", "F1"}, {"FORMULA_NAME", "Current ratio"}}, -1);
-        auto& plan = list<TAuditProjectPlan>(ProjectPlan);
-        plan.Load();
-        const qint64 planning = plan.New({.Title = "Planning", .CompleteOnWPCompleted = false, .Code = "P"});
-        plan.New({.Title = "Cash count", .ParentID = planning, .Duration = 4});
-        plan.Data().AddSections({sectionWithCode(*method, "B.1").ID()}, 1);
-        plan.Data().AddDocuments({itemWithCode(*method, "B12").ID()});
-        auto& risks = list<TAuditStructRisks>(Risks);
-        risks.Load();
-        const qint64 risk = risks.New({.Name = "Cash misappropriated", .Likelihood = 3, .Impact = 4, .Code = "R1"});
-        auto& controls = list<TAuditStructControlActions>(ControlActions);
-        controls.Load();
-        controls.New({.Name = "Bank reconciliation", .ActionType = 2, .Code = "C1", .Assessment = {true}});
-        controls.AddRisk(risk);
-        controls.AddTest(itemWithCode(*method, "B11").ID());
-        method->Save();
+        EXPECT_TRUE(edit(AccountItems, [&](TReferenceListEditor& editor) {
+            GridDriver items(editor, "dgItems");
+            items.append({{"ITEM_NAME", "Assets"}, {"ITEM_SHIF", "A"}});
+            items.append({{"ITEM_NAME", "Cash and equivalents"}, {"ITEM_SHIF", "A1"}, {"ITEM_CALC_TYPE", "Formula"}});
+            GridDriver(editor, "dgFormulas")
+                .append({{"FILTER_TYPE", "Account code"}, {"ACCOUNT_FILTER", "50*"}, {"OPERAND_VALUE", "Is Like"}});
+            items.dragRow(items.rowOf("ITEM_SHIF", "A1"), items, items.rowOf("ITEM_SHIF", "A"), DropPosition::On);
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_TRUE(edit(IncomeStatementItems, [&](TReferenceListEditor& editor) {
+            GridDriver(editor, "dgItems").append({{"ITEM_NAME", "Revenue"}, {"ITEM_SHIF", "R"}});
+            ui.trigger(editor, "acSave");
+        }));
+        method = reopened();
+        method->LoadMethod();
+        EXPECT_TRUE(edit(AccountChart, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgAccounts");
+            grid.append({{"ACCOUNT_SHIF", "502"}, {"ACCOUNT_NAME", "Bank"}, {"ACCOUNTITEM_ID", "A1"}});
+            grid.append({{"ACCOUNT_SHIF", "701"}, {"ACCOUNT_NAME", "Sales"}, {"ACCOUNTISITEM_ID", "R"}});
+            grid.clickCheckBox(grid.rowOf("ACCOUNT_SHIF", "701"), "ACCOUNTISITEM_SIGN_CHANGE");
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_TRUE(edit(TBReports, [&](TReferenceListEditor& editor) {
+            GridDriver tree(editor, "tvGroups");
+            tree.select("ITEM_NAME", "Trial balance");
+            ui.expectInput("Subsidiaries");
+            ui.trigger(editor, "acGroupAdd");
+            ui.trigger(editor, "acGroupSetSeries");
+            ui.expectInput("North");
+            ui.trigger(editor, "acGroupAdd");
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_TRUE(edit(MaterialityIndicators, [&](TReferenceListEditor& editor) {
+            GridDriver(editor, "dgIndicators")
+                .append({{"FORMULA_CODE", "M1"},
+                         {"FORMULA_NAME", "Revenue based"},
+                         {"FORMULA_RANGE_MINP", "2"},
+                         {"FORMULA_RANGE_MAXP", "4"}});
+            ui.type(editor, "FORMULA_SOURCE", "Result := 1;");
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_TRUE(edit(FinancialIndicators, [&](TReferenceListEditor& editor) {
+            GridDriver(editor, "dgIndicators").append({{"FORMULA_CODE", "F1"}, {"FORMULA_NAME", "Current ratio"}});
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_TRUE(edit(ProjectPlan, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgPlan");
+            grid.append({{"TASK_TITLE", "Planning"}, {"TASK_CODE", "P"}});
+            ui.check(editor, "COMPLETE_ON_WP_COMPLETED", false);
+            grid.append({{"TASK_TITLE", "Cash count"}});
+            grid.dragRow(grid.rowOf("TASK_TITLE", "Cash count"), grid, grid.rowOf("TASK_TITLE", "Planning"),
+                         DropPosition::On);
+            grid.select("TASK_TITLE", "Cash count");
+            ui.type(editor, "TASK_DURATION", "4");
+            choose("B12", {"B.1.Cash and bank"});
+            ui.trigger(editor, "acSectionAdd");
+            choose("B12", {"B12.Cash lead schedule"});
+            ui.trigger(editor, "acDocumentAdd");
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_TRUE(edit(Risks, [&](TReferenceListEditor& editor) {
+            GridDriver(editor, "dgRisks")
+                .append({{"RISK_CODE", "R1"},
+                         {"RISK_NAME", "Cash misappropriated"},
+                         {"RISK_LIKELIHOOD", "3 - Possible"},
+                         {"RISK_IMPACT", "4 - Major"}});
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_TRUE(edit(ControlActions, [&](TReferenceListEditor& editor) {
+            GridDriver(editor, "dgControlActions")
+                .append({{"ACTION_CODE", "C1"},
+                         {"ACTION_NAME", "Bank reconciliation"},
+                         {"ACTION_TYPE", "2 - Detect and Correct"}});
+            ui.check(editor, "IS_APPROPRIATELY_PLANNED");
+            GridDriver(editor, "dgRiskControlActions").append({{"RISK_ID", "Cash misappropriated"}});
+            GridDriver(editor, "dgTests").append({{"ITEM_ID", "Cash audit program"}});
+            ui.trigger(editor, "acSave");
+        }));
     }
 
     /// What the other eight hold, and where their links point, within the methodology of that root.
@@ -162,7 +220,7 @@ TEST_F(ListPackages, AllThirteenListsTravelWithTheirLinksToLinesSectionsRisksAnd
     EXPECT_EQ(before, (QStringList{"A Assets - 0", "A1 Cash and equivalents A 1", "R Revenue", "501 > - -",
                                    "502 > A1 -", "701 > - R", "North 0 Subsidiaries", "Subsidiaries 1 Trial balance",
                                    "Trial balance 0 -", "M1 Revenue based 2.0 4.0", "F1 Current ratio",
-                                   "1 Planning P 0 0 -", "2 Cash count - 1 4 Planning", "Cash count > B.1 1",
+                                   "1 Planning P 0 0 -", "2 Cash count - 1 4 Planning", "Cash count > B.1 2",
                                    "Cash count > B12", "R1 Cash misappropriated 12", "C1 2 10",
                                    "Bank reconciliation > Cash misappropriated", "Bank reconciliation > B11"}));
 

@@ -1,6 +1,5 @@
 #include "list_fixture.h"
 #include "methodology/reference_editors/project_plan/project_plan.h"
-#include "methodology/structure/items_browser/items_browser_form.h"
 #include "platform/system/files.h"
 #include "platform/xml/xml.h"
 
@@ -31,20 +30,6 @@ protected:
                db.rows("select T.TASK_TITLE || ' ' || I.ITEM_SHIF from AUDIT_SCHEDULE_TASK_ITEM L "
                        "join AUDIT_SCHEDULE_TASK T on T.TASK_ID = L.TASK_ID "
                        "join AUDIT_STEP_ITEMS I on I.ITEM_ID = L.ITEM_ID order by 1");
-    }
-
-    /// Answers the methodology browser, filtered by `filter`, with the rows of these captions.
-    void choose(const QString& filter, const QStringList& captions)
-    {
-        ui.expectDialog<TAuditStructDialogItemsBrowser>([=, this](TAuditStructDialogItemsBrowser& dialog) {
-            ui.type(dialog, "bteFilter", filter);
-            ui.trigger(dialog, "acApplyFilter");
-            GridDriver tree(dialog, "vst");
-            for (const QString& caption : captions)
-                tree.click(tree.rowOf("Item", caption), {},
-                           caption == captions.front() ? Qt::NoModifier : Qt::ControlModifier);
-            ui.trigger(dialog, "acChoose");
-        });
     }
 
     static int row(GridDriver& grid, const QString& title) { return grid.rowOf("TASK_TITLE", title); }
