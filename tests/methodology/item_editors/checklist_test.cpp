@@ -7,6 +7,7 @@
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
+#include "ui/dialogs/edit_text_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -306,6 +307,39 @@ TEST_F(Checklists, AreEditedInTheirWindowPastedDraggedAndSaved)
     }
     const auto method = reread();
     EXPECT_EQ(TreeOf(checklist(*method).Checklist()), "1=Cash counted?[5/1](=Notes without code) 2=Bank confirmed?");
+}
+
+TEST_F(Checklists, ADoubleClickEditsAQuestionsTextOrCodeInTheTextDialogButNotTheRoots)
+{
+    {
+        const auto method = reread();
+        TAuditStructChecklist& item = checklist(*method);
+        app.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& form) {
+            QApplication::clipboard()->setText("1\tCash counted?\n");
+            app.ui.trigger(form, "acEPaste");
+            GridDriver lines(form, "rst");
+            // The root is the checklist itself: no dialog.
+            lines.doubleClick(0, "Name");
+            app.ui.expectDialog<TVelDialogEditText>([this](TVelDialogEditText& dialog) {
+                EXPECT_EQ(dialog.windowTitle(), "UID: -1");
+                app.ui.type(dialog, "meContent", "Cash counted at year end?");
+                app.ui.trigger(dialog, "acSave");
+            });
+            lines.doubleClick(1, "Name");
+            app.ui.verify();
+            app.ui.expectDialog<TVelDialogEditText>([this](TVelDialogEditText& dialog) {
+                app.ui.type(dialog, "meContent", "C1");
+                app.ui.trigger(dialog, "acSave");
+            });
+            lines.doubleClick(1, "Code");
+            app.ui.verify();
+            EXPECT_EQ(lines.rows({"Name", "Code"}).mid(1), QStringList{"  Cash counted at year end?|C1"});
+            app.ui.trigger(form, "acSave");
+        });
+        EXPECT_TRUE(item.Edit());
+    }
+    const auto method = reread();
+    EXPECT_EQ(TreeOf(checklist(*method).Checklist()), "C1=Cash counted at year end?");
 }
 
 TEST_F(Checklists, CancelledEditsWriteNothing)
