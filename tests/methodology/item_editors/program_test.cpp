@@ -168,3 +168,38 @@ TEST_F(Programs, AreEditedInTheirWindow)
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+TEST_F(Programs, ShowTheBulletAsItIsTypedAndStoreADashForAnEmptyOne)
+{
+    {
+        const auto method = reread();
+        TAuditStructProgram& item = program(*method);
+        app.ui.expectDialog<TAuditStructProgramsForm>([this](TAuditStructProgramsForm& form) {
+            QApplication::clipboard()->setText("P1\tCount the cash\nP2\tReconcile the bank\n");
+            app.ui.trigger(form, "acEPaste");
+            app.ui.type(form, "rgListVisualisation", "Bullet");
+            GridDriver lines(form, "rst");
+            const auto bullets = [&] { return QStringList{lines.cell(1, "Numbering"), lines.cell(2, "Numbering")}; };
+            app.ui.type(form, "edBullet", "#");
+            EXPECT_EQ(bullets(), (QStringList{"#", "#"}));
+            app.ui.type(form, "edBullet", "");
+            EXPECT_EQ(bullets(), (QStringList{" ", " "}));
+            // Leaving the root stores a dash for the empty field.
+            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Program()[0]));
+            UiDriver::settle();
+            EXPECT_EQ(bullets(), (QStringList{"-", "-"}));
+            app.ui.trigger(form, "acSave");
+        });
+        EXPECT_TRUE(item.Edit());
+    }
+    EXPECT_EQ(db.rows("select P.ITEM_ORDER_TYPE || ' ' || P.ITEM_BULLET from IT_PROGRAM_ITEMS P "
+                      "join AUDIT_STEP_ITEMS I on I.ITEM_ID = P.STEPITEM_ID where P.PARENT_ID is null "
+                      "and I.ITEM_SHIF = 'B11'"),
+              QStringList{"iotBullet -"});
+}
+
+} // namespace
+} // namespace quenley::test
