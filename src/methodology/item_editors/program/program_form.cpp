@@ -64,6 +64,8 @@ TAuditStructProgramsForm::TAuditStructProgramsForm(TAuditStructProgram& item)
         return index >= 0 ? FItem.Objectives().Items()[index].Text : QString();
     });
 
+    acRefMakeRO.setText(tr("Read only"));
+
     // The children show the bullet as it is typed; an empty field stands for a space until the procedure is left.
     QObject::connect(&edBullet, &QLineEdit::textEdited, this, [this](const QString& text) {
         ApplyNow([&](TAuditStructProgramItem& line) { line.ItemBullet = text.isEmpty() ? QChar(' ') : text.front(); });
