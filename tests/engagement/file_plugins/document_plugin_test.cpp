@@ -44,6 +44,8 @@ TEST_F(DocumentPlugin, FillsTheBoundFieldsInHeaderAndBodyAndPutsTheReportIntoIts
     EXPECT_EQ(controlText(document, "Test.Reports.RTF('Memo')"), "Findings: none");
     EXPECT_EQ(controlText(document, "Test.Reports.RTF('Broken')"), "Old report") << "a failed report keeps the old";
     EXPECT_EQ(controlText(document, "Test.Reports.RTF('Missing')"), "Old report");
+    EXPECT_EQ(controlText(document, "Test.Notes.TEXT('Notes')"), "Counted on 31 December");
+    EXPECT_EQ(controlText(document, "Test.Reports.RTF(\"Memo\")"), "Old plain") << "only rich text is filled";
     for (const QString tag : {"Memo", "Broken"}) {
         EXPECT_EQ(xpathOf(document, "word/document.xml",
                           QString("count(//w:sdt[contains(w:sdtPr/w:tag/@w:val, '%1')]/w:sdtPr/w:lock)").arg(tag)),

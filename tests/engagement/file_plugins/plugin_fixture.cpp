@@ -72,6 +72,13 @@ private:
     }
 };
 
+class SampleNotes : public IScriptObject, public IAuditDataTextValueCollection
+{
+public:
+    QString GetValue(const QString& name) override { return name == "Notes" ? "Counted on 31 December" : QString(); }
+    void Add(const QString&, const QString&) {}
+};
+
 TestServices::Place registeredForPlugins()
 {
     RegisterEditors();
@@ -82,6 +89,9 @@ TestServices::Place registeredForPlugins()
     RegisterItemTemplateData([](IAuditDataItem&) { return std::make_unique<SampleTemplate>(); });
     ScriptObjects().RegisterObject("Test.Reports", {.Proc = [](IScriptObject*, const QVariant&) -> TScriptObjectPtr {
                                        return std::make_shared<SampleReports>();
+                                   }});
+    ScriptObjects().RegisterObject("Test.Notes", {.Proc = [](IScriptObject*, const QVariant&) -> TScriptObjectPtr {
+                                       return std::make_shared<SampleNotes>();
                                    }});
     return TestServices::Embedded;
 }
@@ -152,7 +162,9 @@ QByteArray templateDocument()
         wordParagraph(wordRun("Client: ") + bound("Client", "t:Customer[1]/t:Name[1]")) +
             wordParagraph(wordRun("Prepared by ") + bound("Creator", "t:Document[1]/t:CreatorName[1]")) +
             wordParagraph(wordRun("Conclusion: ") + bound("Conclusion", "t:Document[1]/t:Conclusion[1]")) +
-            report("Memo") + report("Broken") + report("Missing"),
+            report("Memo") + report("Broken") + report("Missing") +
+            wordControl("Test.Notes.TEXT('Notes')", {}, wordParagraph(wordRun("No notes"))) +
+            wordParagraph(wordControl("Test.Reports.RTF(&quot;Memo&quot;)", "<w:text/>", wordRun("Old plain"))),
         wordParagraph(wordRun("Engagement for ") + bound("HeaderClient", "t:Customer[1]/t:Name[1]")),
         QString("<Template xmlns=\"%1\"><Customer><Name>old</Name></Customer><Document>"
                 "<CreatorName>old</CreatorName><Conclusion>old</Conclusion></Document></Template>")

@@ -110,7 +110,8 @@ protected:
 
 /// A DOCX whose Templates part has the stale values "old"; its header shows the client's name, its body the
 /// client's name, the creator and the conclusion, and three locked rich-text controls ask for the reports "Memo",
-/// "Broken" and "Missing", each holding "Old report" until filled.
+/// "Broken" and "Missing", each holding "Old report" until filled. A rich-text control asks "Test.Notes" for its
+/// "Notes"; a plain-text control names "Memo" too.
 QByteArray templateDocument();
 
 /// The string value of an XPath expression over a part of a package, as xmllint reads it from what 7zz unpacks,
