@@ -87,12 +87,7 @@ TestServices::Place registeredForPlugins()
     RegisterReports();
     RegisterFilePlugins();
     RegisterItemTemplateData([](IAuditDataItem&) { return std::make_unique<SampleTemplate>(); });
-    ScriptObjects().RegisterObject("Test.Reports", {.Proc = [](IScriptObject*, const QVariant&) -> TScriptObjectPtr {
-                                       return std::make_shared<SampleReports>();
-                                   }});
-    ScriptObjects().RegisterObject("Test.Notes", {.Proc = [](IScriptObject*, const QVariant&) -> TScriptObjectPtr {
-                                       return std::make_shared<SampleNotes>();
-                                   }});
+    registerSampleScriptObjects();
     return TestServices::Embedded;
 }
 
@@ -107,6 +102,16 @@ QByteArray run(const QString& program, const QStringList& arguments, const QStri
 }
 
 } // namespace
+
+void registerSampleScriptObjects()
+{
+    ScriptObjects().RegisterObject("Test.Reports", {.Proc = [](IScriptObject*, const QVariant&) -> TScriptObjectPtr {
+                                       return std::make_shared<SampleReports>();
+                                   }});
+    ScriptObjects().RegisterObject("Test.Notes", {.Proc = [](IScriptObject*, const QVariant&) -> TScriptObjectPtr {
+                                       return std::make_shared<SampleNotes>();
+                                   }});
+}
 
 QByteArray SamplePaper::document() const
 {

@@ -93,8 +93,8 @@ public:
     QStringList files;
 };
 
-/// The engagement with its papers opening through the plugins; the paper "A2" is a SamplePaper. The script object
-/// "Test.Reports" prints the templates "Memo" ("Findings: none") and "Broken" (whose script fails).
+/// The engagement with its papers opening through the plugins, and the sample script objects; the paper "A2" is a
+/// SamplePaper.
 class PluginFixture : public EngagementFixture
 {
 protected:
@@ -107,6 +107,10 @@ protected:
 
     QTemporaryDir folder;
 };
+
+/// "Test.Reports" prints the templates "Memo" ("Findings: none") and "Broken" (whose script fails); "Test.Notes" has
+/// the text "Notes".
+void registerSampleScriptObjects();
 
 /// A DOCX whose Templates part has the stale values "old"; its header shows the client's name, its body the
 /// client's name, the creator and the conclusion, and three locked rich-text controls ask for the reports "Memo",
