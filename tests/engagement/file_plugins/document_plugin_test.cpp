@@ -14,6 +14,10 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
+struct SampleObject : IScriptObject
+{
+};
+
 class DocumentPlugin : public PluginFixture
 {
 protected:
@@ -117,6 +121,26 @@ TEST_F(DocumentPlugin, ReadsTheConclusionBackFromALoadedFileByEitherMethod)
         EXPECT_EQ(memo.document(), readFile(folder.filePath("edited.docx")));
         EXPECT_EQ(memo.saves, 1);
     }
+}
+
+TEST_F(DocumentPlugin, AScriptObjectIsAskedOfTheEngagementFirstAndThenOfThePaper)
+{
+    SamplePaper& memo = paper(templateDocument(), "Memo.docx");
+    QList<IScriptObject*> invokers;
+    auto answer = std::make_shared<SampleObject>();
+    ScriptObjects().RegisterObject("Test.Papers", {.Proc = [&](IScriptObject* invoker, const QVariant& params) {
+                                       invokers << invoker;
+                                       EXPECT_EQ(params, QVariant("7"));
+                                       return invokers.size() == 2 ? TScriptObjectPtr(answer) : nullptr;
+                                   }});
+    TScriptObjectStr parsed;
+    EXPECT_EQ(TAuditDataFilePlugins::SplitScriptObjectStr(memo, "Test.Papers(7).TEXT('Notes')", &parsed), answer);
+    EXPECT_EQ(invokers, (QList<IScriptObject*>{dynamic_cast<IScriptObject*>(&memo.Method()),
+                                               dynamic_cast<IScriptObject*>(static_cast<IAuditDataItem*>(&memo))}));
+
+    EXPECT_FALSE(TAuditDataFilePlugins::SplitScriptObjectStr(memo, "Audit.Unknown.RTF('Memo')", &parsed));
+    EXPECT_EQ(parsed.ObjectStr, "Audit.Unknown");
+    EXPECT_EQ(parsed.Command, "RTF");
 }
 
 } // namespace
