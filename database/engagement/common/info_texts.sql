@@ -45,3 +45,34 @@ end
 @info_questions(AD_DOCUMENT_TEAM_QUESTIONS, AD_DOC_TEAM_QNS_GUARD)
 @info_questions(AD_DOCUMENT_CUSTOMER_QUESTIONS, AD_DOC_CUSTOMER_QNS_GUARD)
 @info_questions(AD_DOCUMENT_PREVAUDIT_QUESTIONS, AD_DOC_PREVAUDIT_QNS_GUARD)
+
+-- What a copy takes of the free texts: "DOCCONCL;" the conclusions, "DOCINF;" the other single texts, "DOCQTNS;" the
+-- issue lists with their marks. The engagement that follows instead finds the notes left for it among the issues
+-- brought over from the previous engagement, not yet discussed.
+@rights none
+create procedure COPY_AUDIT_INFO_TEXTS (@copy_step_arguments())
+as
+begin
+    if (HAS_COPY_OPTION(OPTIONS, 'DOCCONCL') = 1) then
+        @copy_audit_rows(AD_DOCUMENT_CONCLUSIONS, ITEM_ID, DOCUMENT_CONCLUSION)
+    if (HAS_COPY_OPTION(OPTIONS, 'DOCINF') = 1) then
+    begin
+        @copy_audit_rows(AD_DOCUMENT_CONTROLLER_COMMENTS, ITEM_ID, CONTROLLER_COMMENT)
+        @copy_audit_rows(AD_DOCUMENT_NEXTAUDIT_NOTES, ITEM_ID, NEXTAUDIT_NOTE)
+        @copy_audit_rows(AD_DOCUMENT_NOTES, ITEM_ID, DOCUMENT_NOTE)
+        @copy_audit_rows(AD_DOCUMENT_TYPE_INFO, ITEM_ID, DOCUMENT_TYPE_INFO)
+        @copy_audit_rows(AD_DOCUMENT_MORE_INFO, ITEM_ID, DOCUMENT_MORE_INFO)
+        @copy_audit_rows(AD_DOCUMENT_REFERENCES, ITEM_ID, DOCUMENT_REFERENCES)
+        @copy_audit_rows(AD_DOCUMENT_PROCEDURES, ITEM_ID, DOCUMENT_PROCEDURES)
+    end
+    if (HAS_COPY_OPTION(OPTIONS, 'DOCQTNS') = 1 and FOLLOWING = 0) then
+    begin
+        @copy_audit_rows(AD_DOCUMENT_TEAM_QUESTIONS, ITEM_ID, QUESTIONS, QUESTIONS_DISCUSSED)
+        @copy_audit_rows(AD_DOCUMENT_CUSTOMER_QUESTIONS, ITEM_ID, QUESTIONS, QUESTIONS_DISCUSSED)
+        @copy_audit_rows(AD_DOCUMENT_PREVAUDIT_QUESTIONS, ITEM_ID, QUESTIONS, QUESTIONS_DISCUSSED)
+    end
+    else if (HAS_COPY_OPTION(OPTIONS, 'DOCQTNS') = 1) then
+        insert into AD_DOCUMENT_PREVAUDIT_QUESTIONS (AUDIT_ID, ITEM_ID, QUESTIONS, QUESTIONS_DISCUSSED)
+        select :NEW_AUDIT_ID, ITEM_ID, NEXTAUDIT_NOTE, 0 from AD_DOCUMENT_NEXTAUDIT_NOTES
+        where AUDIT_ID = :OLD_AUDIT_ID and NEXTAUDIT_NOTE is not null;
+end

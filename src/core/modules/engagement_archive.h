@@ -1,10 +1,32 @@
 #pragma once
 
+#include "core/modules/engagement_elements.h"
+#include "platform/xml/xml.h"
+
 #include <QString>
+
+#include <functional>
 
 namespace quenley {
 
-/// One run that writes an engagement file: where it goes, and the list of files that its viewer offers.
+/// The working papers already written in one engagement-file run, with the element written for each, so that a
+/// paper listed under two sections is written once.
+class IAuditDataSavedItems
+{
+public:
+    virtual ~IAuditDataSavedItems() = default;
+
+    /// Both raise an error for an ID that is not there.
+    virtual xml::Element GetItem(qint64 id) const = 0;
+    virtual void SetItem(qint64 id, const xml::Element& element) = 0;
+    /// Raises an error for an ID that is there already.
+    virtual void Add(qint64 id, const xml::Element& element) = 0;
+    virtual bool Contains(qint64 id) const = 0;
+    virtual void Clear() = 0;
+};
+
+/// One run that writes an engagement file: the folder, the choices of the dialog, the steps document that sections
+/// and papers append to, and the list of the files written, which the viewer shows.
 class IAuditDataArchiveSettings
 {
 public:
@@ -12,12 +34,41 @@ public:
 
     /// Ends with "/".
     virtual QString DestFolder() const = 0;
+    virtual void SetDestFolder(const QString& folder) = 0;
     /// Whether documents get a PDF copy beside them.
     virtual bool SaveFileAsPDF() const = 0;
-    /// Registers one file for the viewer. `file` is relative to the folder "items", `fileType` the extension without
-    /// its dot.
+    virtual void SetSaveFileAsPDF(bool on) = 0;
+    /// Writers turn their XML into HTML pages, for the web viewer, instead of leaving the XML.
+    virtual bool CreateHTMLFiles() const = 0;
+    virtual void SetCreateHTMLFiles(bool on) = 0;
+    virtual QString TemplateName() const = 0;
+    virtual void SetTemplateName(const QString& name) = 0;
+    virtual IAuditDataSavedItems& SavedItems() = 0;
+    virtual xml::Document StepsDoc() const = 0;
+
+    /// Registers one file for the viewer, in the row of `fileID`; the row is made by its first file and keeps that
+    /// file's code, name, kind and description. `file` is relative to the folder "items", `fileType` the extension
+    /// without its dot.
     virtual void AddFile(const QString& fileID, const QString& code, const QString& name, const QString& kind,
                          const QString& file, const QString& fileType, const QString& description) = 0;
+    /// Writes the viewer's file list and steps tree into the folder "js".
+    virtual void SaveJSON() = 0;
 };
+
+/// What other features keep of a working paper and write into its documents: its attached files, errors, timesheet
+/// and findings. Each registers its writer once; a part that no feature has registered is left out.
+enum class TItemOutputPart { Attachments, Errors, Timesheet, Findings };
+
+struct TItemOutputWriter
+{
+    /// Appends the part's elements to the paper's element (for findings, to its "Info" element).
+    std::function<void(IAuditDataItem& item, const xml::Element& node)> WriteXML;
+    /// Writes the part's own files into an engagement-file run; may be empty.
+    std::function<void(IAuditDataItem& item, IAuditDataArchiveSettings& settings)> SaveArchiveFile = {};
+};
+
+void RegisterItemOutputWriter(TItemOutputPart part, TItemOutputWriter writer);
+/// Null when no feature has registered the part.
+const TItemOutputWriter* ItemOutputWriter(TItemOutputPart part);
 
 } // namespace quenley

@@ -53,9 +53,11 @@ using TGetMessagingObjectListFunc = std::function<std::unique_ptr<TMustacheObjec
 class IVelMessaging : public IModule
 {
 public:
-    /// Shows the compose window with the templates of that class, whose placeholders `objects` fill.
+    /// Shows the compose window with the templates of that class, whose placeholders `objects` fill. With
+    /// `addToQueue`, the caller stores the message in place of the module and gives its key.
     virtual void SendEmails(const QString& templateClass, TMustacheObjectList& objects, const QString& recipient,
-                            const std::vector<TOnDemandAttachment>& attachments = {}) = 0;
+                            const std::vector<TOnDemandAttachment>& attachments = {},
+                            std::function<qint64(const TComposedEmail&)> addToQueue = {}) = 0;
     /// The same for many recipients.
     virtual void SendEmailsToRows(const QString& templateClass, TMustacheObjectList& objects,
                                   const TEmailRecipients& recipients) = 0;

@@ -18,8 +18,8 @@ const Sql kItemRow{"select ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_ACTIVE
                    "ITEM_HIDE_PARAMS, NAMESPACE_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, CHECKED_ON, "
                    "CHECKED_BY, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY, CHECKED_BY_PARTNER, "
                    "CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY, ACTUAL_ACCESS_LEVEL, CAN_SAVE, HAS_COMMENT, "
-                   "FOLDER_ID, ATTACHMENTS_COUNT, DOCUMENT_NUMBER, DOCUMENT_SCORE, ACT_IS_ACTIVE, ACT_IS_VISIBLE "
-                   "from VIEW_USER_AUDIT_STEP_ITEMS_NC where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+                   "FOLDER_ID, ATTACHMENTS_COUNT, DOCUMENT_NUMBER, DOCUMENT_SCORE, ACT_IS_ACTIVE, ACT_IS_VISIBLE, "
+                   "ITEM_EXPECTED_DURATION from VIEW_USER_AUDIT_STEP_ITEMS_NC where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 
 const Sql kStoreMark{
     "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON, %mark%_BY) "
@@ -43,14 +43,85 @@ const Sql kStoreNumberAndScore{
     "values (:ITEM_ID, :AUDIT_ID, :DOCUMENT_NUMBER, :DOCUMENT_SCORE) matching (ITEM_ID, AUDIT_ID)"};
 const Sql kFolder{"select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:ITEM_ID, :AUDIT_ID)"};
 
+TAuditDataInfoFactory& InfoFactory()
+{
+    static TAuditDataInfoFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void RegisterAuditDataInfo(TAuditDataInfoFactory factory)
+{
+    InfoFactory() = std::move(factory);
+}
+
+TStepCachedItems::~TStepCachedItems()
+{
+    for (auto& [key, entry] : FItems)
+        Release(entry);
+}
+
+void TStepCachedItems::Release(TEntry& entry)
+{
+    // A paper that belongs to the cache gives back what it loaded before it goes; who else holds it only borrows it.
+    if (entry.Free)
+        if (auto* item = dynamic_cast<TAuditDataItem*>(entry.Object.get()))
+            item->Unload();
+    entry.Object.reset();
+}
+
+void TStepCachedItems::Add(const QString& key, TScriptObjectPtr object, bool free)
+{
+    TEntry& entry = FItems[key];
+    Release(entry);
+    entry = {std::move(object), free};
+}
+
+TScriptObjectPtr TStepCachedItems::FindItem(const QString& key) const
+{
+    const auto found = FItems.find(key);
+    return found == FItems.end() ? nullptr : found->second.Object;
+}
+
+void TStepCachedItems::Remove(const QString& key)
+{
+    const auto found = FItems.find(key);
+    if (found == FItems.end())
+        return;
+    TEntry entry = std::move(found->second);
+    FItems.erase(found);
+    Release(entry);
+}
 
 TAuditDataItem::TAuditDataItem(const TAuditDataItemPlace& place, QString itemType)
     : TAuditDataElementBase(place.Method, place.ID), FStepID(place.StepID), FItemType(std::move(itemType))
 {
 }
 
-TAuditDataItem::~TAuditDataItem() = default;
+TAuditDataItem::~TAuditDataItem()
+{
+    // The cache may hold papers that refer to this one's engagement; they go first.
+    FCachedItems.reset();
+    FInfo.reset();
+}
+
+IAuditDataItemInfo* TAuditDataItem::Info()
+{
+    if (!FInfoMade) {
+        FInfoMade = true;
+        if (InfoFactory())
+            FInfo = InfoFactory()(*this);
+    }
+    return FInfo.get();
+}
+
+TStepCachedItems& TAuditDataItem::GetCachedItems()
+{
+    if (!FCachedItems)
+        FCachedItems = std::make_unique<TStepCachedItems>();
+    return *FCachedItems;
+}
 
 QString TAuditDataItem::ItemTypeName()
 {
@@ -110,6 +181,7 @@ void TAuditDataItem::Fill(const Query& row)
     FDocumentScore = row["DOCUMENT_SCORE"].toInt();
     FActIsActive = row["ACT_IS_ACTIVE"].toBool();
     FActIsVisible = row["ACT_IS_VISIBLE"].toBool();
+    FExpectedHours = row["ITEM_EXPECTED_DURATION"].toDecimal();
     DeriveEffectiveFlags();
     FChanged = false;
 }
@@ -143,6 +215,9 @@ void TAuditDataItem::Unload()
         return;
     const WaitCursor wait;
     DoUnload();
+    FCachedItems.reset();
+    if (FInfo)
+        FInfo->Unload();
     FLoaded = false;
     FChanged = false;
     if (FWork)
@@ -306,6 +381,8 @@ void TAuditDataItem::Save()
                                             {"DOCUMENT_SCORE", FDocumentScore}});
         DoSave();
     }
+    if (FInfo)
+        FInfo->Save();
     FChanged = false;
 }
 

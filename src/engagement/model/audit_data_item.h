@@ -1,12 +1,61 @@
 #pragma once
 
+#include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_attachments.h"
+#include "core/modules/messaging.h"
+#include "core/scripts/script_objects.h"
 #include "engagement/model/element_base.h"
 #include "platform/data/transaction.h"
 
+#include <map>
 #include <memory>
 
 namespace quenley {
+
+class TAuditDataItem;
+
+/// The free texts of a working paper, which the paper loads, saves and unloads with itself. The engagement's common
+/// data supplies them (RegisterAuditDataInfo); until it does, a paper has none.
+class IAuditDataItemInfo
+{
+public:
+    virtual ~IAuditDataItemInfo() = default;
+
+    virtual void CheckLoaded() = 0;
+    virtual void Save() = 0;
+    virtual void Unload() = 0;
+    /// Appends the "Info" element with the texts that are not empty.
+    virtual void WriteXML(const xml::Element& node) = 0;
+};
+
+using TAuditDataInfoFactory = std::function<std::unique_ptr<IAuditDataItemInfo>(TAuditDataItem&)>;
+void RegisterAuditDataInfo(TAuditDataInfoFactory factory);
+
+/// The objects that a paper keeps for the templates that it fills, by a key of the template's making. An object put
+/// in with `free` belongs to the cache, which unloads a paper among them before it lets it go.
+class TStepCachedItems
+{
+public:
+    TStepCachedItems() = default;
+    ~TStepCachedItems();
+    Q_DISABLE_COPY_MOVE(TStepCachedItems)
+
+    /// Replaces what the key held, releasing that first.
+    void Add(const QString& key, TScriptObjectPtr object, bool free);
+    /// Null when the key holds nothing.
+    TScriptObjectPtr FindItem(const QString& key) const;
+    void Remove(const QString& key);
+
+private:
+    struct TEntry
+    {
+        TScriptObjectPtr Object;
+        bool Free = false;
+    };
+    static void Release(TEntry& entry);
+
+    std::map<QString, TEntry> FItems;
+};
 
 /// Where a paper stands: its engagement, section and ID.
 struct TAuditDataItemPlace
@@ -19,7 +68,7 @@ struct TAuditDataItemPlace
 /// A working paper of an open engagement, and the base of the kinds. It keeps its working state (marks, comment,
 /// number, score) and writes each piece the moment it changes; opening and editing are guarded by access and state.
 /// A kind supplies what it shows and stores through the Do... functions.
-class TAuditDataItem : public TAuditDataElementBase<IAuditDataItem>, public IAuditDataFileHolder
+class TAuditDataItem : public TAuditDataElementBase<IAuditDataItem>, public IAuditDataFileHolder, public IScriptObject
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItem)
 
@@ -49,6 +98,7 @@ public:
     IAuditDataFileHolder& FileHolder() override { return *this; }
     qint64 HideParams() const override { return FHideParams; }
     bool TBC() const override { return FTBC; }
+    Decimal ExpectedHours() const { return FExpectedHours; }
     bool TBD() const override { return FTBD; }
     bool Loaded() const { return FLoaded; }
     bool Changed() const { return FChanged; }
@@ -78,6 +128,34 @@ public:
     IAuditDataAttachments& GetFileAttachments() override;
     IAuditDataMethod* GetMethod() override { return &FMethod; }
 
+    /// The name of the paper's class, which picks the templates of its e-mail: "TAuditDataItemFile" and so on.
+    virtual QString ClassName() const { return QStringLiteral("TAuditDataItem"); }
+    /// The stylesheet that turns the paper's XML into its page, supplied by the kind.
+    virtual QString XSLFilename() const { return {}; }
+    /// The paper's free texts; null while nobody supplies them.
+    IAuditDataItemInfo* Info();
+    /// What the templates of this paper have asked for, made on first use and dropped when the paper unloads.
+    TStepCachedItems& GetCachedItems();
+
+    /// Writes the paper's details, marks, comment and the parts of other features into `node`.
+    void WriteXMLProperties(const xml::Element& node);
+    /// The paper as an XML document of its own that names its stylesheet.
+    virtual void SaveToXML(const QString& fileName);
+    /// Writes the paper's document into an engagement-file run and returns its path.
+    QString WriteXML(IAuditDataArchiveSettings& settings);
+    /// Writes the paper into the engagement file once per run, and appends its element to `node` when one is given.
+    /// An inactive paper writes nothing; an error is shown and the run goes on.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings, const xml::Element& node);
+    /// Writes only the paper's rendered report, once per run.
+    virtual void SaveArchiveFile(IAuditDataArchiveSettings& settings, const xml::Element& node);
+
+    /// Whether the paper's file can go with an e-mail.
+    virtual bool CanSendEmails() { return false; }
+    /// Sends the paper to the client through the mail queue, with its file when it has one.
+    virtual void SendByEmail();
+    /// Puts a composed message into the queue, linked to this paper, with its attachments; all or nothing.
+    qint64 QueueEmail(const QString& templateClass, const TComposedEmail& email);
+
     /// The name offered when the paper is written to a file.
     virtual QString GetDefaultFileName() const { return QString::number(FID) + ".xml"; }
     /// Writes the paper's file; a kind without one writes nothing.
@@ -90,6 +168,15 @@ protected:
     void TakeWorkingState(const TAuditDataItem& other);
     /// The paper's own transaction, for the kinds' content; rolled back by Unload.
     Transaction& Work();
+
+    /// What a kind adds to an engagement-file run: a rendered report listed among the files, its own content in the
+    /// paper's element.
+    virtual void SaveArchiveReport(IAuditDataArchiveSettings& /*settings*/, const xml::Element& /*node*/) {}
+    virtual void SaveArchiveContent(IAuditDataArchiveSettings& /*settings*/, const xml::Element& /*node*/) {}
+    /// The paper's file as an attachment of its e-mail; none by default.
+    virtual std::vector<TOnDemandAttachment> GetMessagingAttachments() { return {}; }
+    /// The objects that fill the e-mail's template: the paper as "WorkingPaper".
+    std::unique_ptr<TMustacheObjectList> GetMessagingObjects();
 
     virtual void DoView() {}
     virtual void DoEdit() {}
@@ -116,12 +203,16 @@ private:
     int FAttachmentCount = 0;
     qint64 FHideParams = 0;
     bool FTBC = false, FTBD = false;
+    Decimal FExpectedHours;
     bool FLoaded = false, FChanged = false;
     std::unique_ptr<Transaction> FWork;
     int FImageIndex = -1;
     QString FItemTypeName;
     std::unique_ptr<QMenu> FPopupMenu;
     std::unique_ptr<IAuditDataAttachments> FFileAttachments;
+    std::unique_ptr<IAuditDataItemInfo> FInfo;
+    bool FInfoMade = false;
+    std::unique_ptr<TStepCachedItems> FCachedItems;
 };
 
 /// Stands for a kind that no feature has registered: it lists, carries marks and access, and opens to nothing.
@@ -129,6 +220,7 @@ class TAuditDataItemUnknown : public TAuditDataItem
 {
 public:
     using TAuditDataItem::TAuditDataItem;
+    QString ClassName() const override { return QStringLiteral("TAuditDataItemUnknown"); }
 };
 
 } // namespace quenley

@@ -31,6 +31,8 @@ const Sql kItemPlace{
 const Sql kItemByUID{"select first 1 ITEM_ID from VIEW_USER_AUDIT_STEP_ITEMS_NS "
                      "where ITEM_UID = :UID and AUDIT_ID = :AUDIT_ID and NAMESPACE_ID %namespace%",
                      {{{"namespace", "is null"}}, {{"namespace", "= :NAMESPACE_ID"}}}};
+const Sql kItemByAnyUID{"select first 1 ITEM_ID from VIEW_USER_AUDIT_STEP_ITEMS_NS "
+                        "where ITEM_UID = :UID and AUDIT_ID = :AUDIT_ID"};
 const Sql kStepByUID{"select first 1 STEP_ID from VIEW_USER_AS_AUDIT_STEPS "
                      "where STEP_UID = :UID and AUDIT_ID = :AUDIT_ID and NAMESPACE_ID %namespace%",
                      {{{"namespace", "is null"}}, {{"namespace", "= :NAMESPACE_ID"}}}};
@@ -156,6 +158,18 @@ std::unique_ptr<IAuditDataItem> TAuditDataMethod::GetItem(qint64 itemID)
         return nullptr;
     return TAuditDataItemClasses::CreateDataItem(*this, (*place)["STEP_ID"].toInt64(), itemID,
                                                  (*place)["ITEM_TYPE"].toString(), true);
+}
+
+std::unique_ptr<IAuditDataItem> TAuditDataMethod::GetItemByUID(qint64 uid, bool skipNamespace)
+{
+    qint64 id = -1;
+    if (!skipNamespace)
+        id = FindItemID(uid, FNameSpaceID);
+    if (id < 0) {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        id = read.scalar(kItemByAnyUID, {{"UID", uid}, {"AUDIT_ID", FAuditID}}).toId();
+    }
+    return id < 0 ? nullptr : GetItem(id);
 }
 
 qint64 TAuditDataMethod::FindItemID(qint64 uid, qint64 namespaceID)

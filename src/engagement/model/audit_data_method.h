@@ -66,6 +66,9 @@ public:
     /// A new object for the section, read at once; the caller owns it.
     std::unique_ptr<TAuditDataStep> GetStep(qint64 stepID);
     std::unique_ptr<IAuditDataItem> GetItem(qint64 itemID) override;
+    /// The first paper with that identifier: in the engagement's namespace first (among those without one when it has
+    /// none), then among all, or at once among all with `skipNamespace`. Null when none has it; the caller owns it.
+    std::unique_ptr<IAuditDataItem> GetItemByUID(qint64 uid, bool skipNamespace);
     qint64 FindItemID(qint64 uid, qint64 namespaceID);
     qint64 FindStepID(qint64 uid, qint64 namespaceID);
 

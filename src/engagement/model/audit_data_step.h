@@ -11,6 +11,8 @@
 
 namespace quenley {
 
+class TProgressStepsDialog;
+
 /// A section of an open engagement. Its row comes with its parent's list or, for the root, on the first count; its
 /// subsections and papers are read when first asked for and dropped by Unload.
 class TAuditDataStep : public TAuditDataElementBase<IAuditDataStep>
@@ -72,6 +74,11 @@ public:
     /// named after it. Raises "You have no permission to perform this action." for a section without the right to
     /// save, after what was written before it.
     void SaveFilesToFolder(const QString& folder);
+
+    /// Appends the section's "Step" element to `node`, with those of the subsections and papers that the user may see.
+    /// An inactive section writes nothing. `status` may be null.
+    void SaveToAuditArchive(IAuditDataArchiveSettings& settings, const xml::Element& node,
+                            TProgressStepsDialog* status);
 
 protected:
     void StoreMarks(const std::vector<TReviewMarkKind>& kinds) override;

@@ -1,5 +1,6 @@
 #include "engagement/model/reference_item.h"
 
+#include "engagement/model/output_text.h"
 #include "methodology/model/item_kinds.h"
 
 namespace quenley {
@@ -42,6 +43,34 @@ void TAuditDataRefItem::SetDocumentScore(int score)
         return;
     Item().SetDocumentScore(score);
     TakeWorkingState(*FItem);
+}
+
+void TAuditDataRefItem::SaveArchiveFile(IAuditDataArchiveSettings& settings, const xml::Element& node)
+{
+    if (!settings.SavedItems().Contains(FID))
+        Item().SaveArchiveFile(settings, node);
+}
+
+void TAuditDataRefItem::WriteXML(const xml::Element& node)
+{
+    const xml::Element element = node.appendChild("RefItem");
+    element.setAttribute("No", QString::number(No()));
+    element.setAttribute("ID", QString::number(FID));
+    element.setAttribute("Shif", FShif);
+    element.setAttribute("Name", FName);
+    element.setAttribute("ItemType", ItemType());
+    element.setAttribute("ReadOnly", BoolText(FIsReadOnly));
+    element.setAttribute("IsActive", BoolText(FIsActive));
+    if (FMarks.Checked.Set)
+        element.appendChild("Checked")
+            .setAttribute("CheckedOn", ShortDateText(FMarks.Checked.On))
+            .setAttribute("CheckedBy", QString::number(FMarks.Checked.By));
+    if (FMarks.Completed.Set)
+        element.appendChild("Completed")
+            .setAttribute("CompletedOn", ShortDateText(FMarks.Completed.On))
+            .setAttribute("CompletedBy", QString::number(FMarks.Completed.By));
+    if (HasComment())
+        element.appendChild("Comment", Comment());
 }
 
 bool TAuditDataRefItem::EditComment()

@@ -46,6 +46,17 @@ public:
     void Save() override { Item().Save(); }
     void SaveToFile(const QString& fileName) override { Item().SaveToFile(fileName); }
     void LoadFromFile(const QString& fileName) override { Item().LoadFromFile(fileName); }
+    void SaveToXML(const QString& fileName) override { Item().SaveToXML(fileName); }
+    void SaveToAuditArchive(IAuditDataArchiveSettings& settings, const xml::Element& node) override
+    {
+        Item().SaveToAuditArchive(settings, node);
+    }
+    /// Resolves nothing when the run has written the paper already.
+    void SaveArchiveFile(IAuditDataArchiveSettings& settings, const xml::Element& node) override;
+    bool CanSendEmails() override { return Item().CanSendEmails(); }
+    void SendByEmail() override { Item().SendByEmail(); }
+    /// Appends the reference's "RefItem" element, as the holders write it into their papers' documents.
+    void WriteXML(const xml::Element& node);
     bool EditComment() override;
     void DoCheck(bool checked, const QDateTime& date) override;
     void DoComplete(bool completed, const QDateTime& date) override;

@@ -124,7 +124,8 @@ TEST_F(ReportChooser, EditModeAddsLoadsAndDeletesUntilItIsCancelled)
 struct RecordingMessaging : IVelMessaging
 {
     void SendEmails(const QString& templateClass, TMustacheObjectList& objects, const QString& recipient,
-                    const std::vector<TOnDemandAttachment>& attachments) override
+                    const std::vector<TOnDemandAttachment>& attachments,
+                    std::function<qint64(const TComposedEmail&)>) override
     {
         const TOnDemandAttachment& pdf = attachments.at(0);
         sent << QStringList{templateClass, recipient, *objects.GetItemByName("Invoices")->GetPropertyValue("NUMBER"),

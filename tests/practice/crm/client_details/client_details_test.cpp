@@ -150,7 +150,7 @@ public:
     inline static QString Error;
 
     void SendEmails(const QString&, TMustacheObjectList&, const QString&,
-                    const std::vector<TOnDemandAttachment>&) override
+                    const std::vector<TOnDemandAttachment>&, std::function<qint64(const TComposedEmail&)>) override
     {
     }
     void SendEmailsToRows(const QString& templateClass, TMustacheObjectList& objects,

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/modules/engagement_archive.h"
+
+#include <QCoreApplication>
+
+#include <map>
+#include <memory>
+
+namespace quenley {
+
+class TAuditDataSavedItems : public IAuditDataSavedItems
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataSavedItems)
+
+public:
+    xml::Element GetItem(qint64 id) const override;
+    void SetItem(qint64 id, const xml::Element& element) override;
+    void Add(qint64 id, const xml::Element& element) override;
+    bool Contains(qint64 id) const override { return FItems.contains(id); }
+    void Clear() override { FItems.clear(); }
+
+private:
+    std::map<qint64, xml::Element> FItems;
+};
+
+/// One row of the viewer's file table. The values are held as they stand between the quotes of a script string.
+class TAuditDataArchiveFileItem
+{
+public:
+    TAuditDataArchiveFileItem(QString code, QString name, QString type, QString description);
+
+    /// A path that the row holds already keeps its first type.
+    void AddFile(const QString& type, const QString& name);
+    /// The row as a script array: code, name, kind, description and the files.
+    QString ToString() const;
+
+private:
+    QString FCode, FName, FType, FDescription;
+    std::vector<std::pair<QString, QString>> FFiles; ///< Path and type, in the order they came.
+};
+
+/// The settings of one engagement-file run; the driver makes one for the run and frees it at the end.
+class TAuditDataArchiveSettings : public IAuditDataArchiveSettings
+{
+public:
+    TAuditDataArchiveSettings();
+    ~TAuditDataArchiveSettings() override;
+
+    QString DestFolder() const override { return FDestFolder; }
+    void SetDestFolder(const QString& folder) override;
+    bool SaveFileAsPDF() const override { return FSaveFileAsPDF; }
+    void SetSaveFileAsPDF(bool on) override { FSaveFileAsPDF = on; }
+    bool CreateHTMLFiles() const override { return FCreateHTMLFiles; }
+    void SetCreateHTMLFiles(bool on) override { FCreateHTMLFiles = on; }
+    QString TemplateName() const override { return FTemplateName; }
+    void SetTemplateName(const QString& name) override { FTemplateName = name; }
+    IAuditDataSavedItems& SavedItems() override { return FSavedItems; }
+    xml::Document StepsDoc() const override { return FStepsDoc; }
+
+    void AddFile(const QString& fileID, const QString& shif, const QString& name, const QString& type,
+                 const QString& file, const QString& fileType, const QString& description) override;
+    void SaveJSON() override;
+
+    /// The steps document as the viewer reads it: each element an object of its attributes and children, a child
+    /// whose tag repeats an array; every character outside ASCII escaped.
+    static QByteArray StepsToJSON(const xml::Element& root);
+
+private:
+    QString FDestFolder;
+    bool FSaveFileAsPDF = false;
+    bool FCreateHTMLFiles = true;
+    QString FTemplateName;
+    TAuditDataSavedItems FSavedItems;
+    xml::Document FStepsDoc;
+    std::map<QString, std::unique_ptr<TAuditDataArchiveFileItem>> FFiles;
+};
+
+} // namespace quenley

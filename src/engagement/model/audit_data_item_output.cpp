@@ -1,0 +1,259 @@
+// A working paper as it leaves the program: its XML document, its part of the engagement file and its e-mail.
+
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
+#include "core/services/vel_services.h"
+#include "engagement/model/audit_data_item.h"
+#include "engagement/model/audit_data_method.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/system/files.h"
+#include "platform/widgets/messages.h"
+#include "engagement/model/output_text.h"
+#include "util/templates/mustache_objects.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace quenley {
+namespace {
+
+const Sql kQueueEmail{"select EMAIL_ID from ADD_AUDIT_STEPITEM_MSG_EMAIL_Q(:EMAIL_SUBJECT, :EMAIL_TO, :EMAIL_CC, "
+                      ":EMAIL_BCC, :EMAIL_BODY, :EMAIL_ERROR, :AUDIT_ID, :ITEM_ID, :TEMPLATE_CLASS, :ACCOUNT_ID, "
+                      ":EMAIL_IS_HTML, :EMAIL_SCHEDULED, :EMAIL_SCHEDULED_FOR)"};
+const Sql kQueueAttachment{"insert into VIEW_USER_MESSAGE_EML_Q_ATTACH (ATTACHMENT_NAME, ATTACHMENT_TYPE, "
+                           "ATTACHMENT_DATA, EMAIL_ID) values (:ATTACHMENT_NAME, :ATTACHMENT_TYPE, :ATTACHMENT_DATA, "
+                           ":EMAIL_ID)"};
+
+void SetMarkAttributes(const xml::Element& element, const QString& name, const TReviewMark& mark)
+{
+    element.setAttribute(name, BoolText(mark.Set));
+    if (mark.Set) {
+        element.setAttribute(name + "On", DateTimeText(mark.On));
+        element.setAttribute(name + "By", QString::number(mark.By));
+    }
+}
+
+void WriteUtf8WithBom(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = "\xEF\xBB\xBF" + text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(TAuditDataItem::tr("Cannot write the file %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+/// The paper's own values, as the templates of its e-mail name them: {{WorkingPaper.Name}}.
+class TWorkingPaperObject : public TMustacheObject
+{
+public:
+    explicit TWorkingPaperObject(TAuditDataItem& item)
+        : TMustacheObject(TAuditDataItem::tr("Working paper"), QStringLiteral("WorkingPaper")), FItem(item)
+    {
+    }
+
+    QList<TProperty> Properties() const override
+    {
+        return {{"ID", TAuditDataItem::tr("ID")},         {"Shif", TAuditDataItem::tr("Code")},
+                {"Name", TAuditDataItem::tr("Name")},     {"Description", TAuditDataItem::tr("Description")},
+                {"Type", TAuditDataItem::tr("Type")},     {"Number", TAuditDataItem::tr("Document number")},
+                {"Audit", TAuditDataItem::tr("Audit")},   {"Client", TAuditDataItem::tr("Client")}};
+    }
+
+    std::optional<QString> GetPropertyValue(const QString& name) const override
+    {
+        const auto is = [&name](const char* property) { return name.compare(property, Qt::CaseInsensitive) == 0; };
+        if (is("ID"))
+            return QString::number(FItem.ID());
+        if (is("Shif"))
+            return FItem.Shif();
+        if (is("Name"))
+            return FItem.Name();
+        if (is("Description"))
+            return FItem.Description();
+        if (is("Type"))
+            return FItem.ItemTypeName();
+        if (is("Number"))
+            return FItem.Number();
+        if (is("Audit"))
+            return FItem.Method().Name();
+        if (is("Client"))
+            return FItem.Method().ContractorName();
+        return std::nullopt;
+    }
+
+private:
+    TAuditDataItem& FItem;
+};
+
+} // namespace
+
+void TAuditDataItem::WriteXMLProperties(const xml::Element& node)
+{
+    node.setAttribute("ID", QString::number(FID));
+    node.setAttribute("Shif", FShif);
+    node.setAttribute("Name", FName);
+    if (!FDescription.isEmpty())
+        node.appendChild("Description", FDescription);
+    node.setAttribute("ItemType", FItemType);
+    node.setAttribute("ExpectedHours", DecimalText(FExpectedHours.normalized().toString()));
+    node.setAttribute("Enabled", BoolText(true));
+    node.setAttribute("TBC", BoolText(FTBC));
+    node.setAttribute("TBD", BoolText(FTBD));
+    node.setAttribute("Active", BoolText(FActive));
+    node.setAttribute("IsActive", BoolText(FIsActive));
+    node.setAttribute("IsVisible", BoolText(FIsVisible));
+    node.setAttribute("ActIsActive", BoolText(FActIsActive));
+    node.setAttribute("ActIsVisible", BoolText(FActIsVisible));
+    if (!FNumber.isEmpty())
+        node.setAttribute("Number", FNumber);
+    if (FMarks.Checked.Set)
+        node.appendChild("Checked")
+            .setAttribute("CheckedOn", ShortDateText(FMarks.Checked.On))
+            .setAttribute("CheckedBy", QString::number(FMarks.Checked.By));
+    if (FMarks.Completed.Set)
+        node.appendChild("Completed")
+            .setAttribute("CompletedOn", ShortDateText(FMarks.Completed.On))
+            .setAttribute("CompletedBy", QString::number(FMarks.Completed.By));
+    if (HasComment())
+        node.appendChild("Comment", Comment());
+    const auto write = [this, &node](TItemOutputPart part) {
+        if (const TItemOutputWriter* writer = ItemOutputWriter(part); writer && writer->WriteXML)
+            writer->WriteXML(*this, node);
+    };
+    if (AttachmentCount() > 0)
+        write(TItemOutputPart::Attachments);
+    if (IAuditDataItemInfo* info = Info())
+        info->WriteXML(node);
+    write(TItemOutputPart::Errors);
+    write(TItemOutputPart::Timesheet);
+}
+
+void TAuditDataItem::SaveToXML(const QString& fileName)
+{
+    CheckLoaded();
+    xml::Document document;
+    document.addProcessingInstruction("xml-stylesheet", QString("type=\"text/xsl\" href=\"%1\"").arg(XSLFilename()));
+    WriteXMLProperties(document.ensureRoot("StepItem"));
+    document.save(fileName);
+}
+
+QString TAuditDataItem::WriteXML(IAuditDataArchiveSettings& settings)
+{
+    const QString folder = settings.DestFolder() + "items/";
+    const QString name = "Item_" + QString::number(FID);
+    const QString xmlPath = folder + name + ".xml";
+    SaveToXML(xmlPath);
+    if (!settings.CreateHTMLFiles()) {
+        settings.AddFile("D-" + QString::number(FID), FShif, FName, ItemTypeName(), name + ".xml", "xml",
+                         FDescription);
+        return xmlPath;
+    }
+    const QString htmlPath = folder + name + ".html";
+    const xml::Document stylesheet = xml::Document::fromFile(folder + XSLFilename());
+    WriteUtf8WithBom(htmlPath, xml::Document::fromFile(xmlPath).transformToText(stylesheet));
+    settings.AddFile("D-" + QString::number(FID), FShif, FName, ItemTypeName(), name + ".html", "html", FDescription);
+    QFile::remove(xmlPath);
+    return htmlPath;
+}
+
+void TAuditDataItem::SaveToAuditArchive(IAuditDataArchiveSettings& settings, const xml::Element& node)
+{
+    try {
+        CheckLoaded();
+        if (!FIsActive)
+            return;
+        IAuditDataSavedItems& saved = settings.SavedItems();
+        xml::Element element;
+        if (saved.Contains(FID)) {
+            element = saved.GetItem(FID);
+        } else {
+            if (const TItemOutputWriter* writer = ItemOutputWriter(TItemOutputPart::Attachments);
+                writer && writer->SaveArchiveFile)
+                writer->SaveArchiveFile(*this, settings);
+            // Made in the steps document but kept apart from it: each section gets a copy.
+            xml::Element holder = settings.StepsDoc().ensureRoot("Step").appendChild("SavedItem");
+            element = holder.appendChild("Item");
+            element.setAttribute("Name", FName);
+            element.setAttribute("ID", QString::number(FID));
+            element.setAttribute("Shif", FShif);
+            element.setAttribute("Description", FDescription);
+            element.setAttribute("Type", ItemTypeName());
+            SetMarkAttributes(element, "Checked", FMarks.Checked);
+            SetMarkAttributes(element, "CheckedByManager", FMarks.CheckedByManager);
+            SetMarkAttributes(element, "CheckedByPartner", FMarks.CheckedByPartner);
+            SetMarkAttributes(element, "Completed", FMarks.Completed);
+            holder.remove();
+            WriteXML(settings);
+            saved.Add(FID, element);
+            SaveArchiveContent(settings, element);
+            SaveArchiveReport(settings, element);
+        }
+        if (!node.isNull())
+            node.appendCopy(element);
+    } catch (const Abort&) {
+        throw;
+    } catch (const Error& error) {
+        const QString shifName = ShifName();
+        showError(tr("Error while saving.") + '\n' + shifName + '\n' + shifName + "\n\n" + error.message());
+    }
+}
+
+void TAuditDataItem::SaveArchiveFile(IAuditDataArchiveSettings& settings, const xml::Element& node)
+{
+    if (settings.SavedItems().Contains(FID))
+        return;
+    CheckLoaded();
+    SaveArchiveReport(settings, node);
+}
+
+std::unique_ptr<TMustacheObjectList> TAuditDataItem::GetMessagingObjects()
+{
+    auto objects = std::make_unique<TMustacheObjectList>();
+    objects->Add(std::make_unique<TWorkingPaperObject>(*this));
+    return objects;
+}
+
+void TAuditDataItem::SendByEmail()
+{
+    CheckLoaded();
+    const std::unique_ptr<TMustacheObjectList> objects = GetMessagingObjects();
+    const std::vector<TOnDemandAttachment> attachments = GetMessagingAttachments();
+    const QString templateClass = ClassName() + "Send";
+    auto* engagement = dynamic_cast<TAuditDataMethod*>(&FMethod);
+    const QString recipient = engagement ? engagement->ContractorEmail() : QString();
+    AuditApp->Get<IVelMessaging>().SendEmails(
+        templateClass, *objects, recipient, attachments,
+        [this, templateClass](const TComposedEmail& email) { return QueueEmail(templateClass, email); });
+}
+
+qint64 TAuditDataItem::QueueEmail(const QString& templateClass, const TComposedEmail& email)
+{
+    // A message stands in the queue with all of its attachments or not at all: one that is sent without the paper it
+    // was written for would be worse than none.
+    Transaction queue(VelDM->cnVel);
+    SaveScope save(queue);
+    const qint64 id = queue
+                          .scalar(kQueueEmail, {{"EMAIL_SUBJECT", email.Subject},
+                                                {"EMAIL_TO", email.Recipient},
+                                                {"EMAIL_CC", Value()},
+                                                {"EMAIL_BCC", Value()},
+                                                {"EMAIL_BODY", email.Body},
+                                                {"EMAIL_ERROR", email.Error},
+                                                {"AUDIT_ID", FMethod.AuditID()},
+                                                {"ITEM_ID", FID},
+                                                {"TEMPLATE_CLASS", templateClass},
+                                                {"ACCOUNT_ID", email.AccountID},
+                                                {"EMAIL_IS_HTML", int(email.IsHTML)},
+                                                {"EMAIL_SCHEDULED", int(!email.ScheduledFor.isNull())},
+                                                {"EMAIL_SCHEDULED_FOR", email.ScheduledFor}})
+                          .toInt64();
+    for (const TOnDemandAttachment& attachment : email.Attachments)
+        queue.execute(kQueueAttachment, {{"ATTACHMENT_NAME", attachment.Name},
+                                         {"ATTACHMENT_TYPE", attachment.ContentType},
+                                         {"ATTACHMENT_DATA", attachment.Read()},
+                                         {"EMAIL_ID", id}});
+    return id;
+}
+
+} // namespace quenley

@@ -1,0 +1,80 @@
+// A section's part of the engagement file: its "Step" element with those of its subsections and papers.
+
+#include "engagement/model/audit_data_step.h"
+#include "platform/system/files.h"
+#include "engagement/model/output_text.h"
+#include "util/progress/progress_steps_dialog.h"
+
+namespace quenley {
+namespace {
+
+void SetMark(const xml::Element& element, const QString& name, const TReviewMark& mark)
+{
+    element.setAttribute(name, BoolText(mark.Set));
+    if (mark.Set) {
+        element.setAttribute(name + "On", DateTimeText(mark.On));
+        element.setAttribute(name + "By", QString::number(mark.By));
+    }
+}
+
+} // namespace
+
+void TAuditDataStep::SaveToAuditArchive(IAuditDataArchiveSettings& settings, const xml::Element& node,
+                                        TProgressStepsDialog* status)
+{
+    CheckRowLoaded();
+    if (!FActive)
+        return;
+    const int itemCount = ItemCount();
+    const int childCount = Count();
+    const xml::Element step = node.appendChild("Step");
+    step.setAttribute("Name", FName);
+    step.setAttribute("ID", QString::number(FID));
+    step.setAttribute("Shif", FShif);
+    step.setAttribute("Description", FDescription);
+    step.setAttribute("ItemCount", QString::number(itemCount));
+    step.setAttribute("ChildCount", QString::number(childCount));
+    step.setAttribute("DisplayableItems", BoolText(FHasDisplayableItems));
+    // The viewer reads the name as it was first written.
+    step.setAttribute("FDisplayableChildren", BoolText(FHasDisplayableChildren));
+    step.setAttribute("Active", BoolText(FActive));
+    step.setAttribute("Visible", BoolText(FVisible));
+    step.setAttribute("IsActive", BoolText(FIsActive));
+    step.setAttribute("IsVisible", BoolText(FIsVisible));
+    step.setAttribute("ActIsActive", BoolText(FActIsActive));
+    step.setAttribute("ActIsVisible", BoolText(FActIsVisible));
+    SetMark(step, "Checked", FMarks.Checked);
+    SetMark(step, "CheckedByManager", FMarks.CheckedByManager);
+    SetMark(step, "CheckedByPartner", FMarks.CheckedByPartner);
+    SetMark(step, "Completed", FMarks.Completed);
+
+    if (childCount > 0) {
+        const xml::Element steps = step.appendChild("Steps");
+        for (const auto& child : *FChildren) {
+            if (!child->Visible() || !child->Active() || child->AccessLevel() <= aalDenied)
+                continue;
+            if (status)
+                status->NewRootStep(child->Name());
+            child->SaveToAuditArchive(settings, steps, status);
+            if (status)
+                status->CompleteStepLeaf(true, TProgressStepsDialog::DoneImage, TProgressStepsDialog::DoneImage);
+        }
+    }
+    if (itemCount > 0) {
+        if (status)
+            status->NewRootStep(tr("Documents"), false, true, 0, itemCount, 0);
+        makeFolder(settings.DestFolder() + "items");
+        const xml::Element items = step.appendChild("Items");
+        int ordinal = 0;
+        for (const auto& item : *FItems) {
+            if (item->Visible() && item->IsActive() && item->AccessLevel() > aalDenied)
+                item->SaveToAuditArchive(settings, items);
+            if (status)
+                status->SetProgressPosition(++ordinal);
+        }
+        if (status)
+            status->CompleteStepLeaf(true, TProgressStepsDialog::DoneImage, TProgressStepsDialog::DoneImage);
+    }
+}
+
+} // namespace quenley
