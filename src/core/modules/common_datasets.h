@@ -7,6 +7,8 @@
 namespace quenley {
 
 class DataSet;
+class IAuditDataArchiveSettings;
+class TReportDatasetList;
 
 /// The common data of an open engagement: its own row, the firm and its head office, the client and its subsidiaries,
 /// the team with its roles and the current user. They stay open and follow the database's changes.
@@ -23,6 +25,9 @@ public:
     virtual DataSet& CurrentUser() = 0;
     virtual DataSet& HeadOffice() = 0;
     virtual DataSet& ContractorSubsidiaries() = 0;
+    /// The client's contact persons, and the engagement's contract terms.
+    virtual DataSet& ContractorEmployees() = 0;
+    virtual DataSet& ContractParameters() = 0;
 
     virtual void LoadOrganisation() = 0;
     virtual void LoadContractor() = 0;
@@ -37,6 +42,11 @@ public:
     virtual QString GetCaption(const QString& mask) = 0;
     /// The data set of that name, such as "qryAudit"; null when there is none.
     virtual DataSet* GetDataset(const QString& name) = 0;
+    /// Hands a report the data sets under the names its templates use ("Audit", "Client", "Team" ...).
+    virtual void AddDatasetsToReport(TReportDatasetList& report) = 0;
+    /// The engagement file's common page, listed among its files.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
+    virtual void SaveToXML(const QString& fileName) = 0;
 };
 
 } // namespace quenley

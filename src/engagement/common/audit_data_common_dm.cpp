@@ -1,13 +1,22 @@
 #include "engagement/common/audit_data_common_dm.h"
 
+#include "engagement/common/audit_data_info.h"
 #include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/caption_objects.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "core/modules/engagement_archive.h"
+#include "engagement/common/data_set_helper.h"
+#include "platform/system/files.h"
 #include "platform/widgets/busy.h"
+#include "services/reports/report_data.h"
+#include "ui/settings/vel_properties.h"
 #include "util/templates/mustache.h"
 
+#include <QFile>
+#include <QMenu>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace quenley {
@@ -28,6 +37,14 @@ const Sql kTeam{"select * from VIEW_USER_AUDIT_TEAM where AUDIT_ID = :AUDIT_ID %
 const Sql kContractor{"select first 1 * from VIEW_USER_AUDIT_CONTRACTORS where AUDIT_ID = :AUDIT_ID "
                       "and IS_SUBSIDIARY = %subsidiary% order by CONTRACTOR_NAME",
                       {{{"subsidiary", "0"}}, {{"subsidiary", "1"}}}};
+
+const Sql kContractorEmployees{
+    "select * from VIEW_USER_AUDIT_CONTR_EMPLOYEES where AUDIT_ID = :AUDIT_ID order by EMPLOYEE_NAME"};
+const Sql kContractParameters{"select * from VIEW_USER_AUDIT_CONTRACT_PARAMS where AUDIT_ID = :AUDIT_ID"};
+const Sql kContractOffices{"select * from VIEW_USER_AUDIT_CNTRCT_CNTR_OFC where AUDIT_ID = :AUDIT_ID"};
+const Sql kContractProducts{"select * from VIEW_USER_AUDIT_CONTRACT_PROD where AUDIT_ID = :AUDIT_ID"};
+const Sql kContractStages{
+    "select * from VIEW_USER_AUDIT_CONTRACT_STAGES where AUDIT_ID = :AUDIT_ID order by STAGE_CODE, STAGE_NAME"};
 
 struct TLabel
 {
@@ -67,27 +84,76 @@ std::vector<Field> TeamFields(bool user, bool team)
     return fields;
 }
 
-std::vector<Field> ContractorFields()
+/// The address columns with this prefix; the contact address's captions start "C: ".
+void AddAddressFields(std::vector<Field>& fields, const QString& prefix, const QString& captionPrefix)
 {
-    return Fields({{"CONTRACTOR_ID", "ID"},
-                   {"CONTRACTOR_CODE", "Code"},
-                   {"CONTRACTOR_NAME", "Client name"},
-                   {"CONTRACTOR_VATID", "VAT ID"},
-                   {"CONTRACTOR_UIC", "UIC"},
-                   {"CONTRACTOR_TEL", "Phone"},
-                   {"CONTRACTOR_EMAIL", "e-mail"},
-                   {"CONTRACTOR_WEB", "Website"},
-                   {"CONTRACTOR_CHIEFACCOUNTANT", "Chief accountant"},
-                   {"CONTRACTOR_REPRESENTATIVE", "Representative"},
-                   {"CONTRACTOR_SHORTNAME", "Short name"},
-                   {"PARENT_ID", "Parent ID"},
-                   {"REG_ADDRESS_COUNTRY_NAME", "Country"},
-                   {"REG_ADDRESS_CITY_NAME", "City"},
-                   {"REG_ADDRESS_POSTAL_CODE", "Postal code"},
-                   {"REG_ADDRESS_LINE", "Address"},
-                   {"ADDRESS_CITY_NAME", "C: City"},
-                   {"ADDRESS_POSTAL_CODE", "C: Postal code"},
-                   {"ADDRESS_LINE", "C: Address"}});
+    static const std::pair<const char*, const char*> address[] = {
+        {"COUNTRY_CODE", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Country code")},
+        {"COUNTRY_NAME", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Country")},
+        {"REGION_ID", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Region ID")},
+        {"REGION_NAME", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Region")},
+        {"MUNICIPALITY_ID", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Municipality ID")},
+        {"MUNICIPALITY", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Municipality")},
+        {"CITY_ID", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "City ID")},
+        {"CITY_NAME", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "City")},
+        {"POSTAL_CODE", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Postal code")},
+        {"AREA", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Area")},
+        {"LINE", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Address")},
+        {"HOUSING_ESTATE", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Housing estate")},
+        {"STREET", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Street")},
+        {"STREET_NUMBER", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Str. No")},
+        {"BLOCK", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Block")},
+        {"ENTRANCE", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Entrance")},
+        {"FLOOR", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Floor")},
+        {"APPARTMENT", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "Apartment")},
+        {"GPS_LON", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "GPS Longitude")},
+        {"GPS_LAT", QT_TRANSLATE_NOOP("TAuditDataCommonDM", "GPS Latitude")},
+    };
+    for (const auto& [column, caption] : address)
+        fields.emplace_back(prefix + column, captionPrefix + TAuditDataCommonDM::tr(caption));
+}
+
+std::vector<Field> ContractorFields(bool client)
+{
+    std::vector<Field> fields = Fields({{"CONTRACTOR_ID", "ID"},
+                                        {"CONTRACTOR_CODE", "Code"},
+                                        {"CONTRACTOR_NAME", "Client name"},
+                                        {"CONTRACTOR_VATID", "VAT ID"},
+                                        {"CONTRACTOR_UIC", "UIC"},
+                                        {"CONTRACTOR_TEL", "Phone"},
+                                        {"CONTRACTOR_EMAIL", "e-mail"},
+                                        {"CONTRACTOR_WEB", "Website"},
+                                        {"CONTRACTOR_CHIEFACCOUNTANT", "Chief accountant"},
+                                        {"OFFICE_NAME", "Support office"},
+                                        {"PARENT_ID", "Parent ID"},
+                                        {"GROUP_ID", "Group ID"},
+                                        {"CONTRACTOR_EXT_CODE", "Ext system code"},
+                                        {"CONTRACTOR_FAX", "Fax"},
+                                        {"CONTRACTOR_IS_PARTNER", "Is partner"},
+                                        {"CONTRACTOR_IS_SUPPLIER", "Is supplier"},
+                                        {"CONTRACTOR_EXT_CODE2", "Ext system code 2"},
+                                        {"CONTRACTOR_REPRESENTATIVE", "Representative"},
+                                        {"CONTRACTOR_SHORTNAME", "Short name"},
+                                        {"CONTRACTOR_STATUS", "Status"},
+                                        {"SECTOR_ID", "Sector ID"},
+                                        {"SECTOR_NAME", "Sector"},
+                                        {"ACTIVITY_TYPE_ID", "Activity Type ID"},
+                                        {"ACTIVITY_TYPE_NAME", "Activity type"},
+                                        {"OWNERSHIP_ID", "Ownership ID"},
+                                        {"OWNERSHIP_NAME", "Ownership"},
+                                        {"FINANCIAL_INFORMATION", "Financial information"},
+                                        {"CONTRACTOR_ADDRESS_SAME_AS_REG", "Same as registration and contact address"},
+                                        {"DEPARTMENT_ID", "Department ID"},
+                                        {"DEPARTMENT_NAME", "Department"}});
+    AddAddressFields(fields, "REG_ADDRESS_", {});
+    AddAddressFields(fields, "ADDRESS_", "C: ");
+    if (client)
+        for (Field& field : Fields({{"ACCOUNT_MANAGER_ID", "Account manager ID"},
+                                    {"ACCOUNT_MANAGER_NAME", "Account manager"},
+                                    {"CONTRACTOR_NOTE", "Note"},
+                                    {"DATE_ADDED", "Date added"}}))
+            fields.push_back(std::move(field));
+    return fields;
 }
 
 QString AuditTypeCaption(const Value& type)
@@ -129,9 +195,8 @@ TAuditDataCommonDM::~TAuditDataCommonDM()
 
 void TAuditDataCommonDM::Define()
 {
-    for (DataSet* dataSet : {&qryOrganisation, &qryContractor, &qryContractorSubsidiaries, &qryAudit, &qryTeam,
-                             &qryTeamLeader, &qryManager, &qryPartner, &qryCurrentUser, &qryHeadOffice})
-        dataSet->setTransaction(ReadTransaction);
+    for (const TNamed& named : Named())
+        named.dataSet->setTransaction(ReadTransaction);
 
     qryOrganisation.define({.select = kOrganisation}, Fields({{"ORGANISATION_ID", "ID"},
                                                               {"ORGANISATION_NAME", "Name"},
@@ -193,12 +258,73 @@ void TAuditDataCommonDM::Define()
     qryManager.define({.select = kTeam.variant(2)}, TeamFields(false, false));
     qryPartner.define({.select = kTeam.variant(3)}, TeamFields(false, false));
     qryCurrentUser.define({.select = kTeam.variant(4)}, TeamFields(true, false));
-    qryContractor.define({.select = kContractor.variant(0)}, ContractorFields());
-    qryContractorSubsidiaries.define({.select = kContractor.variant(1)}, ContractorFields());
+    qryContractor.define({.select = kContractor.variant(0)}, ContractorFields(true));
+    qryContractorSubsidiaries.define({.select = kContractor.variant(1)}, ContractorFields(false));
+    qryContractorEmployees.define({.select = kContractorEmployees}, Fields({{"EMPLOYEE_ID", "Employee ID"},
+                                                                             {"EMPLOYEE_NAME", "Name"},
+                                                                             {"EMPLOYEE_EMAIL", "e-mail"},
+                                                                             {"EMPLOYEE_PHONE", "Phone"},
+                                                                             {"EMPLOYEE_MOBILE", "Mobile"},
+                                                                             {"EMPLOYEE_POSITION", "Position"},
+                                                                             {"EMPLOYEE_DESC", "Notes"}}));
+    qryContractParameters.define({.select = kContractParameters},
+                                 Fields({{"CONTRACT_PAYMENT_TYPE", "Payment type"},
+                                         {"ADDITIONAL_SERVICES_PAYMENT", "Additional products payment"},
+                                         {"PRICELIST_ID", "Pricelist ID"},
+                                         {"PRICELIST_NAME", "Pricelist name"},
+                                         {"PRICELIST_CURRENCY", "Pricelist currency"},
+                                         {"PRICELIST_VERSION_ID", "Pricelist version ID"},
+                                         {"PRICELIST_VERSION_NAME", "Pricelist version name"},
+                                         {"PRICELIST_VERSION_VALID_FROM", "Pricelist version valid from"},
+                                         {"LIMIT_TYPE", "Limit type"},
+                                         {"LIMIT_HOURS", "Hours limit"},
+                                         {"LIMIT_AMOUNT", "Amount limit"}}));
+    std::vector<Field> offices = Fields({{"CONTRACTOR_OFFICE_ID", "Contractor premise ID"},
+                                         {"CONTRACTOR_OFFICE_NAME", "Contractor premise name"},
+                                         {"OFFICE_ID", "Office ID"},
+                                         {"OFFICE_NAME", "Office name"},
+                                         {"NOTE", "Note"},
+                                         {"CONTRACTOR_OFFICE_TYPE", "Type"}});
+    AddAddressFields(offices, "ADDRESS_", {});
+    std::erase_if(offices, [](const Field& field) {
+        return (field.name().endsWith("_ID") && field.name().startsWith("ADDRESS_")) ||
+               field.name() == "ADDRESS_COUNTRY_CODE";
+    });
+    qryContractContractorOffices.define({.select = kContractOffices}, std::move(offices));
+    qryContractProducts.define({.select = kContractProducts}, Fields({{"ITEM_ID", "Item ID"},
+                                                                       {"PRODUCT_ID", "Product ID"},
+                                                                       {"PRODUCT_CODE", "Code"},
+                                                                       {"PRODUCT_NAME", "Name"},
+                                                                       {"PRODUCT_TYPE", "Type"},
+                                                                       {"CONTRACTED_PRICE", "Contracted price"},
+                                                                       {"INCLUDED_QTY", "Included qty"},
+                                                                       {"CONTRACTOR_OFFICE_ID", "Contractor premise ID"},
+                                                                       {"CONTRACTOR_OFFICE_NAME", "Contractor premise name"},
+                                                                       {"OFFICE_ID", "Office ID"},
+                                                                       {"OFFICE_NAME", "Office name"},
+                                                                       {"NOTE", "Note"},
+                                                                       {"PRODUCT_GROUP_ID", "Group ID"},
+                                                                       {"PRODUCT_GROUP_NAME", "Group Name"},
+                                                                       {"PRODUCT_GROUP_CODE", "Group Code"},
+                                                                       {"PRODUCT_UNIT", "Unit"}}));
+    qryContractStages.define({.select = kContractStages}, Fields({{"STAGE_ID", "Stage ID"},
+                                                                   {"STAGE_CODE", "Code"},
+                                                                   {"STAGE_NAME", "Name"},
+                                                                   {"STAGE_DEADLINE", "Deadline"},
+                                                                   {"STAGE_PAYMENT_VALUE", "Payment amount"}}));
 
-    for (DataSet* dataSet : {&qryOrganisation, &qryContractor, &qryContractorSubsidiaries, &qryAudit, &qryTeam,
-                             &qryTeamLeader, &qryManager, &qryPartner, &qryCurrentUser})
-        dataSet->setParam("AUDIT_ID", FAuditID);
+    for (const TNamed& named : Named())
+        if (named.dataSet != &qryHeadOffice)
+            named.dataSet->setParam("AUDIT_ID", FAuditID);
+
+    const TFormatSettings system = TFormatSettings::Of(QLocale());
+    const TLocaleFormatSettings* locale = VelProperties ? &VelProperties->LocaleFormatSettings : nullptr;
+    const TFormatSettings& formats = locale ? locale->FormatSettings() : system;
+    const FieldType dates[] = {FieldType::Date};
+    TDataSetHelper::SetFieldsDisplayEditFormat(qryAudit, formats.DatePattern(formats.ShortDateFormat),
+                                               locale ? locale->ShortDateEditFormat()
+                                                      : system.DatePattern(system.ShortDateFormat),
+                                               dates);
 }
 
 const std::vector<TAuditDataCommonDM::TNamed>& TAuditDataCommonDM::Named()
@@ -213,7 +339,12 @@ const std::vector<TAuditDataCommonDM::TNamed>& TAuditDataCommonDM::Named()
                   {&qryManager, "qryManager"},
                   {&qryPartner, "qryPartner"},
                   {&qryCurrentUser, "qryCurrentUser"},
-                  {&qryHeadOffice, "qryHeadOffice"}};
+                  {&qryHeadOffice, "qryHeadOffice"},
+                  {&qryContractorEmployees, "qryContractorEmployees"},
+                  {&qryContractParameters, "qryContractParameters"},
+                  {&qryContractContractorOffices, "qryContractContractorOffices"},
+                  {&qryContractProducts, "qryContractProducts"},
+                  {&qryContractStages, "qryContractStages"}};
     return FNamed;
 }
 
@@ -261,7 +392,7 @@ void TAuditDataCommonDM::HandleEvent(const QString& name)
         {"ORGANISATION_CHANGED_" + organisation, {&qryOrganisation}},
         {"ORGHEADOFFICE_CHANGED_" + organisation, {&qryHeadOffice}},
         {"CONTRACTOR_CHANGED_" + qryContractor["CONTRACTOR_ID"].toString(),
-         {&qryContractor, &qryContractorSubsidiaries}},
+         {&qryContractor, &qryContractorSubsidiaries, &qryContractorEmployees}},
     };
     for (const auto& [event, dataSets] : table) {
         if (name.compare(event, Qt::CaseInsensitive) == 0) {
@@ -306,12 +437,13 @@ void TAuditDataCommonDM::Reopen(const std::vector<DataSet*>& dataSets)
 void TAuditDataCommonDM::LoadAll()
 {
     Reopen({&qryAudit, &qryOrganisation, &qryContractor, &qryContractorSubsidiaries, &qryTeamLeader, &qryManager,
-            &qryPartner, &qryTeam, &qryCurrentUser, &qryHeadOffice});
+            &qryPartner, &qryTeam, &qryCurrentUser, &qryHeadOffice, &qryContractorEmployees, &qryContractParameters,
+            &qryContractContractorOffices, &qryContractProducts, &qryContractStages});
 }
 
 void TAuditDataCommonDM::LoadContractor()
 {
-    Reopen({&qryContractor, &qryContractorSubsidiaries});
+    Reopen({&qryContractor, &qryContractorSubsidiaries, &qryContractorEmployees});
 }
 
 void TAuditDataCommonDM::LoadCurrentUser()
@@ -363,6 +495,7 @@ TMustacheObjectList& TAuditDataCommonDM::Objects()
             {&qryOrganisation, QT_TR_NOOP("Organisation")},
             {&qryContractor, QT_TR_NOOP("Client")},
             {&qryContractorSubsidiaries, QT_TR_NOOP("Client's subsidiaries")},
+            {&qryContractorEmployees, QT_TR_NOOP("Client's employees")},
             {&qryAudit, QT_TR_NOOP("Audit")},
             {&qryTeam, QT_TR_NOOP("Team")},
             {&qryTeamLeader, QT_TR_NOOP("Team leader")},
@@ -392,6 +525,220 @@ QString TAuditDataCommonDM::GetCaption(const QString& mask)
     return FMustacheParser->Parse(mask);
 }
 
+std::unique_ptr<QMenu> TAuditDataCommonDM::GetParamsPopupMenu(std::function<void(const QString&)> addItem)
+{
+    return std::unique_ptr<QMenu>(Objects().CreatePopupMenu(nullptr, std::move(addItem)));
+}
+
+void TAuditDataCommonDM::AddDatasetsToReport(TReportDatasetList& report)
+{
+    const std::pair<DataSet*, std::pair<const char*, const char*>> datasets[] = {
+        {&qryOrganisation, {QT_TR_NOOP("Organisation"), "Organisation"}},
+        {&qryContractor, {QT_TR_NOOP("Client"), "Client"}},
+        {&qryContractorSubsidiaries, {QT_TR_NOOP("Client's subsidiaries"), "ClientSubsidiaries"}},
+        {&qryContractorEmployees, {QT_TR_NOOP("Client's employees"), "ClientEmployees"}},
+        {&qryAudit, {QT_TR_NOOP("Audit"), "Audit"}},
+        {&qryTeam, {QT_TR_NOOP("Team"), "Team"}},
+        {&qryTeamLeader, {QT_TR_NOOP("Team leader"), "TeamLeader"}},
+        {&qryManager, {QT_TR_NOOP("Manager"), "Manager"}},
+        {&qryPartner, {QT_TR_NOOP("Partner"), "Partner"}},
+        {&qryCurrentUser, {QT_TR_NOOP("User"), "CurrentUser"}},
+        {&qryHeadOffice, {QT_TR_NOOP("Head office"), "HeadOffice"}},
+        {&qryContractParameters, {QT_TR_NOOP("Contract parameters"), "ContractParameters"}},
+        {&qryContractContractorOffices, {QT_TR_NOOP("Contract client premises"), "ContractClientPremises"}},
+        {&qryContractProducts, {QT_TR_NOOP("Contract products"), "ContractProducts"}},
+        {&qryContractStages, {QT_TR_NOOP("Contract stages"), "ContractStages"}},
+    };
+    for (const auto& [dataSet, names] : datasets)
+        report.AddDataSet(*dataSet, tr(names.first), QString::fromLatin1(names.second));
+}
+
+namespace {
+
+/// The invariant form of the common page: "yyyy/mm/dd", with the time when there is one; null is the zero date.
+QString XmlDateText(const Value& value)
+{
+    const QDateTime date = value.isNull() ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : value.toDateTime();
+    QString text = date.date().toString("yyyy/MM/dd");
+    if (date.time() != QTime(0, 0))
+        text += date.time().toString(" hh:mm:ss");
+    return text;
+}
+
+/// A column's value as the common page writes it; a column that the row lacks reads as empty.
+QString XmlText(const DataSet& dataSet, const QString& column)
+{
+    if (!dataSet.hasField(column) || !dataSet.isOpen() || dataSet.rowCount() == 0)
+        return {};
+    const Value value = dataSet[column];
+    if (value.isNull())
+        return dataSet.field(column).type() == FieldType::Date || dataSet.field(column).type() == FieldType::DateTime
+                   ? XmlDateText(value)
+                   : QString();
+    switch (dataSet.field(column).type()) {
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return XmlDateText(value);
+    case FieldType::Boolean:
+        return value.toBool() ? "true" : "false";
+    default:
+        return value.toString();
+    }
+}
+
+void SetAttributes(const xml::Element& element, const DataSet& dataSet,
+                   std::initializer_list<std::pair<const char*, const char*>> attributes)
+{
+    for (const auto& [attribute, column] : attributes)
+        element.setAttribute(attribute, XmlText(dataSet, column));
+}
+
+void WriteContractor(const xml::Element& element, const DataSet& dataSet)
+{
+    SetAttributes(element, dataSet,
+                  {{"ID", "CONTRACTOR_ID"},
+                   {"Name", "CONTRACTOR_NAME"},
+                   {"UIC", "CONTRACTOR_UIC"},
+                   {"VatID", "CONTRACTOR_VATID"},
+                   {"Phone", "CONTRACTOR_TEL"},
+                   {"email", "CONTRACTOR_EMAIL"},
+                   {"web", "CONTRACTOR_WEB"},
+                   {"Town", "REG_ADDRESS_CITY_NAME"},
+                   {"ZIP", "REG_ADDRESS_POSTAL_CODE"},
+                   {"Representative", "CONTRACTOR_REPRESENTATIVE"},
+                   {"ChiefAccountant", "CONTRACTOR_CHIEFACCOUNTANT"}});
+    element.appendChild("Address").appendCData(XmlText(dataSet, "ADDRESS_LINE"));
+    element.appendChild("RegAddress").appendCData(XmlText(dataSet, "REG_ADDRESS_LINE"));
+}
+
+void WriteUtf8WithBom(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = "\xEF\xBB\xBF" + text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(TAuditDataCommonDM::tr("Cannot write the file %1: %2").arg(path, file.errorString()));
+}
+
+} // namespace
+
+xml::Document TAuditDataCommonDM::BuildXML(bool withLogo)
+{
+    for (DataSet* dataSet : {&qryAudit, &qryOrganisation, &qryContractor, &qryContractorSubsidiaries, &qryTeam})
+        if (!dataSet->isOpen())
+            Reopen({dataSet});
+    xml::Document document;
+    document.addProcessingInstruction("xml-stylesheet", "type=\"text/xsl\" href=\"common.xsl\"");
+    const xml::Element common = document.ensureRoot("Common");
+
+    const xml::Element audit = common.appendChild("Audit").setAttribute("ID", QString::number(FAuditID));
+    SetAttributes(audit, qryAudit,
+                  {{"Shif", "AUDIT_SHIF"},
+                   {"Name", "AUDIT_NAME"},
+                   {"Period", "AUDIT_PERIOD"},
+                   {"PeriodFrom", "AUDIT_PERIOD_FROM"},
+                   {"PeriodTo", "AUDIT_PERIOD_TO"},
+                   {"ContractualHours", "AUDIT_CONTRACTUAL_HOURS"},
+                   {"ContractualAmount", "AUDIT_CONTRACTUAL_AMOUNT"},
+                   {"PreviousAuditor", "AUDIT_PREVIOUS_AUDITOR"},
+                   {"PreviousPeriod", "AUDIT_PREVIOUS_PERIOD"},
+                   {"StartDate", "AUDIT_START_DATE"},
+                   {"MethodName", "STEP_NAME"},
+                   {"MethodID", "STEP_ID"}});
+    audit.setAttribute("Entity", (XmlText(qryAudit, "ENTITY_CODE") + ' ' + XmlText(qryAudit, "ENTITY_NAME")).trimmed());
+    audit.setAttribute("AuditTypeName", XmlText(qryAudit, "AuditType"));
+    const QString type = XmlText(qryAudit, "AUDIT_TYPE");
+    audit.setAttribute("AuditType", type.isEmpty() ? "0" : type);
+    SetAttributes(audit, qryAudit,
+                  {{"PreliminaryReportDate", "AUDIT_PRELIMINARY_REPORT_DATE"},
+                   {"PlannedEndDate", "AUDIT_PLANNED_END_DATE"},
+                   {"FieldWorkStart", "AUDIT_PLANNED_FIELDWORK_START"},
+                   {"FieldWorkEnd", "AUDIT_PLANNED_FIELDWORK_END"},
+                   {"AccountingType", "AUDIT_ACCOUNTING_TYPE"},
+                   {"CurrencyCode", "AUDIT_REPORTING_CURRENCY"},
+                   {"CurrencyName", "AUDIT_REPORTING_CURRENCY_NAME"},
+                   {"SectorID", "SECTOR_ID"},
+                   {"AuditTypeID", "AUDIT_TYPE_ID"},
+                   {"PlannedHours", "AUDIT_PLANNED_HOURS"},
+                   {"TeamLeaderID", "AUDIT_TEAM_LEADER"},
+                   {"ManagerID", "AUDIT_MANAGER"},
+                   {"PartnerID", "AUDIT_PARTNER"}});
+    audit.appendChild("Note").appendCData(XmlText(qryAudit, "AUDIT_NOTE"));
+
+    const xml::Element organisation = common.appendChild("Organisation");
+    SetAttributes(organisation, qryOrganisation,
+                  {{"Name", "ORGANISATION_NAME"},
+                   {"UIC", "ORGANISATION_BULSTAT"},
+                   {"ID", "ORGANISATION_ID"},
+                   {"VatID", "ORGANIZATION_VAT"},
+                   {"RegData", "REGISTRATION_DATA"}});
+    if (withLogo)
+        organisation.setAttribute("LogoData", QString::fromLatin1(qryOrganisation.rowCount() > 0
+                                                                      ? qryOrganisation["ORGANISATION_LOGO"].toBytes()
+                                                                            .toBase64()
+                                                                      : QByteArray()));
+    organisation.setAttribute("Logo", "logo.bmp");
+    SetAttributes(organisation, qryOrganisation,
+                  {{"ZIP", "ORGANIZATION_ZIP"},
+                   {"Representative", "ORGANIZATION_REPRESENTATIVE"},
+                   {"Town", "ORGANIZATION_CITY"}});
+    organisation.appendChild("Address").appendCData(XmlText(qryOrganisation, "REGISTRATION_ADDRESS"));
+
+    WriteContractor(common.appendChild("Contractor"), qryContractor);
+    // The viewer reads the element under this spelling.
+    WriteContractor(common.appendChild("ContractorSubsidaries"), qryContractorSubsidiaries);
+
+    const xml::Element team = common.appendChild("Team");
+    const auto flag = [this](const char* column) { return qryTeam[column].toInt() == 1 ? "true" : "false"; };
+    for (bool more = qryTeam.first(); more; more = qryTeam.next()) {
+        const xml::Element employee = team.appendChild("Employee");
+        SetAttributes(employee, qryTeam,
+                      {{"ID", "EMPLOYEE_ID"},
+                       {"FirstName", "EMPLOYEE_FIRSTNAME"},
+                       {"MiddleName", "EMPLOYEE_MIDDLENAME"},
+                       {"LastName", "EMPLOYEE_LASTNAME"},
+                       {"Speciality", "EMPLOYEE_SPECIALITY"},
+                       {"Education", "EMPLOYEE_EDUCATION"},
+                       {"DiplomNumber", "DIPLOMA_NUMBER"},
+                       {"SignInitials", "SIGN_INITIALS"},
+                       {"Shif", "EMPLOYEE_CODE"},
+                       {"Qualification", "EMPLOYEE_QUALIFICATION"},
+                       {"email", "EMPLOYEE_EMAIL"},
+                       {"Phone", "EMPLOYEE_PHONE"}});
+        employee.setAttribute("IsTeamLeader", flag("TEAM_LEADER"));
+        employee.setAttribute("IsManager", flag("MANAGER"));
+        employee.setAttribute("IsPartner", flag("PARTNER"));
+        employee.setAttribute("Position", XmlText(qryTeam, "POSITION_NAME"));
+    }
+    return document;
+}
+
+void TAuditDataCommonDM::SaveToXML(const QString& fileName)
+{
+    BuildXML(true).save(fileName);
+}
+
+void TAuditDataCommonDM::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
+{
+    const xml::Document document = BuildXML(false);
+    const QString folder = makeFolder(settings.GetDestFolder() + "items");
+    const QString base = folder + "/common";
+    if (qryOrganisation.rowCount() > 0) {
+        QSaveFile logo(folder + "/logo.bmp");
+        const QByteArray bytes = qryOrganisation["ORGANISATION_LOGO"].toBytes();
+        if (!logo.open(QIODevice::WriteOnly) || logo.write(bytes) != bytes.size() || !logo.commit())
+            throw Error(tr("Cannot write the file %1: %2").arg(logo.fileName(), logo.errorString()));
+    }
+    document.save(base + ".xml");
+    if (!settings.GetCreateHTMLFiles()) {
+        settings.AddFile("S-Common", {}, tr("Common audit information"), tr("System"), "common.xml", "xml", {});
+        return;
+    }
+    const xml::Document stylesheet = xml::Document::fromFile(folder + "/common.xsl");
+    WriteUtf8WithBom(base + ".html", xml::Document::fromFile(base + ".xml").transformToText(stylesheet));
+    settings.AddFile("S-Common", {}, tr("Common audit information"), tr("System"), "common.html", "html", {});
+    QFile::remove(base + ".xml");
+}
+
 TAuditDataCommonDM& TAuditDataCommonDatasets::DM()
 {
     if (!FDM)
@@ -417,6 +764,7 @@ public:
 void RegisterEngagementCommonData()
 {
     RegisterEngagementPart<IAuditDataCommonDatasets, TAuditDataCommonDatasets>();
+    RegisterEngagementInfoTexts();
     RegisterModule<IAuditCaptionObjects, TAuditCaptionObjects>();
 }
 

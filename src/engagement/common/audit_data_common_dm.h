@@ -1,18 +1,24 @@
 #pragma once
 
 #include "core/modules/common_datasets.h"
+#include "core/scripts/script_objects.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
+#include "platform/xml/xml.h"
 
 #include <QCoreApplication>
+
+class QMenu;
 
 #include <memory>
 #include <vector>
 
 namespace quenley {
 
+class IAuditDataArchiveSettings;
 class TMustacheObjectList;
 class TMustacheParser;
+class TReportDatasetList;
 
 /// The common data sets of one engagement, read in a transaction of their own and reopened on the database events
 /// of the rows they show. Without an engagement nothing is read; the data sets still describe their fields, so that
@@ -28,7 +34,8 @@ public:
     Q_DISABLE_COPY_MOVE(TAuditDataCommonDM)
 
     DataSet qryOrganisation, qryContractor, qryContractorSubsidiaries, qryAudit, qryTeam, qryTeamLeader, qryManager,
-        qryPartner, qryCurrentUser, qryHeadOffice;
+        qryPartner, qryCurrentUser, qryHeadOffice, qryContractorEmployees, qryContractParameters,
+        qryContractContractorOffices, qryContractProducts, qryContractStages;
 
     void LoadAll();
     void LoadContractor();
@@ -47,9 +54,21 @@ public:
     /// The template objects, made on first use; they live as long as this module.
     TMustacheObjectList& Objects();
 
+    /// A menu of every placeholder, which hands the chosen one to `addItem`; the caller owns it, and this module must
+    /// outlive it.
+    std::unique_ptr<QMenu> GetParamsPopupMenu(std::function<void(const QString&)> addItem);
+    /// Adds the data sets under the names that report templates use: "Organisation", "Client", "Audit" and so on.
+    void AddDatasetsToReport(TReportDatasetList& report);
+
     /// Null for a name that no data set has.
     DataSet* GetDataset(const QString& name);
     QString GetDatasetDesc(const QString& name) const;
+
+    /// The common page of the engagement file: "common.html", or "common.xml" without pages, in its "items" folder,
+    /// listed among the files; the firm's logo beside it.
+    void SaveToAuditArchive(IAuditDataArchiveSettings& settings);
+    /// The common XML, with the logo inside, into the file.
+    void SaveToXML(const QString& fileName);
 
     /// Reopens what an event of this name concerns; any other name is ignored. Letter case does not matter.
     void HandleEvent(const QString& name);
@@ -66,6 +85,7 @@ private:
     const std::vector<TNamed>& Named();
     void Define();
     QString BuildEventNames() const;
+    xml::Document BuildXML(bool withLogo);
     /// Reopens the data sets in one read. A call made while another runs is done once that one returns.
     void Reopen(const std::vector<DataSet*>& dataSets);
 
@@ -81,7 +101,7 @@ private:
 };
 
 /// What an engagement keeps of its common data, made on first use.
-class TAuditDataCommonDatasets : public IAuditDataCommonDatasets
+class TAuditDataCommonDatasets : public IAuditDataCommonDatasets, public IScriptObject
 {
 public:
     explicit TAuditDataCommonDatasets(IAuditDataMethod& method) : FMethod(method) {}
@@ -98,6 +118,8 @@ public:
     DataSet& CurrentUser() override { return DM().qryCurrentUser; }
     DataSet& HeadOffice() override { return DM().qryHeadOffice; }
     DataSet& ContractorSubsidiaries() override { return DM().qryContractorSubsidiaries; }
+    DataSet& ContractorEmployees() override { return DM().qryContractorEmployees; }
+    DataSet& ContractParameters() override { return DM().qryContractParameters; }
 
     void LoadOrganisation() override { DM().LoadOrganisation(); }
     void LoadContractor() override { DM().LoadContractor(); }
@@ -110,6 +132,9 @@ public:
 
     QString GetCaption(const QString& mask) override { return DM().GetCaption(mask); }
     DataSet* GetDataset(const QString& name) override { return DM().GetDataset(name); }
+    void AddDatasetsToReport(TReportDatasetList& report) override { DM().AddDatasetsToReport(report); }
+    void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override { DM().SaveToAuditArchive(settings); }
+    void SaveToXML(const QString& fileName) override { DM().SaveToXML(fileName); }
 
 private:
     IAuditDataMethod& FMethod;

@@ -1,7 +1,9 @@
 #include "engagement/common/audit_data_info.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/audit_copy_options.h"
 #include "core/modules/engagement.h"
+#include "core/modules/engagement_archive.h"
 #include "platform/widgets/busy.h"
 
 namespace quenley {
@@ -61,6 +63,22 @@ void Reading(Transaction* transaction, Read read)
     own.start();
     read(own);
     own.commit();
+}
+
+void WriteText(const QString& name, const QString& text, const xml::Element& node, const char* discussed = nullptr)
+{
+    if (text.isEmpty())
+        return;
+    const xml::Element element = node.appendChild(name);
+    if (discussed)
+        element.setAttribute("discussed", QString::fromLatin1(discussed));
+    element.appendCData(text);
+}
+
+TAuditDataInfo::TEditForm& EditForm()
+{
+    static TAuditDataInfo::TEditForm form;
+    return form;
 }
 
 } // namespace
@@ -135,6 +153,11 @@ void TAuditDataInfoSimpleItem::Unload()
     FChanged = FLoaded = false;
 }
 
+void TAuditDataInfoSimpleItem::WriteXML(const QString& name, const xml::Element& node)
+{
+    WriteText(name, Value(), node);
+}
+
 void TAuditDataInfoSimpleItem::Reload()
 {
     Unload();
@@ -205,6 +228,11 @@ void TAuditDataInfoQuestionsItem::Save(Transaction* transaction)
     FChanged = FDiscussedChanged = false;
 }
 
+void TAuditDataInfoQuestionsItem::WriteXML(const QString& name, const xml::Element& node)
+{
+    WriteText(name, Value(), node, FDiscussed ? "true" : "false");
+}
+
 void TAuditDataInfoQuestionsItem::Unload()
 {
     FValue.clear();
@@ -256,6 +284,7 @@ std::vector<TAuditDataInfoCustomItem*> TAuditDataInfo::Entries() const
 
 void TAuditDataInfo::Load()
 {
+    FOwner.CheckLoaded();
     if (FOwner.ID() >= 0) {
         Conclusion(), ControllerComment(), NextAuditNotes(), Note(), Procedures(), DocumentTypeInfo(), MoreInfo(),
             References(), CustomerQuestions(), TeamQuestions(), PreviousAuditQuestions();
@@ -293,6 +322,58 @@ void TAuditDataInfo::Unload()
         FDocumentTypeInfo.reset(), FMoreInfo.reset(), FReferences.reset();
     FCustomerQuestions.reset(), FTeamQuestions.reset(), FPreviousAuditQuestions.reset();
     FLoaded = false;
+}
+
+void TAuditDataInfo::WriteXML(const xml::Element& node)
+{
+    CheckLoaded();
+    const xml::Element info = node.appendChild("Info");
+    Conclusion().WriteXML("Conclusion", info);
+    Note().WriteXML("Note", info);
+    Procedures().WriteXML("Procedures", info);
+    CustomerQuestions().WriteXML("CustomerQuestions", info);
+    TeamQuestions().WriteXML("TeamQuestions", info);
+    NextAuditNotes().WriteXML("NextAuditNotes", info);
+    ControllerComment().WriteXML("ControllerComment", info);
+    PreviousAuditQuestions().WriteXML("PreviousAuditQuestions", info);
+    References().WriteXML("References", info);
+    MoreInfo().WriteXML("MoreInfo", info);
+    DocumentTypeInfo().WriteXML("DocumentTypeInfo", info);
+    if (const TItemOutputWriter* findings = ItemOutputWriter(TItemOutputPart::Findings); findings && findings->WriteXML)
+        findings->WriteXML(FOwner, info);
+}
+
+void TAuditDataInfo::RegisterEditForm(TEditForm form)
+{
+    EditForm() = std::move(form);
+}
+
+bool TAuditDataInfo::HasEditForm()
+{
+    return bool(EditForm());
+}
+
+void TAuditDataInfo::Edit()
+{
+    FOwner.CheckLoaded();
+    if (EditForm())
+        EditForm()(*this);
+}
+
+TAuditDataInfo& InfoOf(TAuditDataItem& item)
+{
+    auto* info = dynamic_cast<TAuditDataInfo*>(item.Info());
+    if (!info)
+        throw Error(QCoreApplication::translate("TAuditDataInfo", "This function is not available."));
+    return *info;
+}
+
+void RegisterEngagementInfoTexts()
+{
+    RegisterAuditDataInfo([](TAuditDataItem& item) { return std::make_unique<TAuditDataInfo>(item); });
+    TAuditCopyOptions::RegisterOption("DOCCONCL", "TAuditDataInfo", QT_TRANSLATE_NOOP("TAuditDataInfo", "Documents: Conclusions"));
+    TAuditCopyOptions::RegisterOption("DOCQTNS", "TAuditDataInfo", QT_TRANSLATE_NOOP("TAuditDataInfo", "Documents: Questions"));
+    TAuditCopyOptions::RegisterOption("DOCINF", "TAuditDataInfo", QT_TRANSLATE_NOOP("TAuditDataInfo", "Documents: Information"));
 }
 
 void TAuditDataInfo::Assign(TAuditDataInfo& source)

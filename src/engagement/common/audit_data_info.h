@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/modules/engagement_elements.h"
+#include "engagement/model/audit_data_item.h"
 #include "platform/data/transaction.h"
+#include "platform/xml/xml.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -30,6 +32,8 @@ public:
     /// engagement refuses it with "The audit is completed".
     virtual void Save(Transaction* transaction) = 0;
     virtual void Unload() = 0;
+    /// Appends an element of that name with the text as one CDATA section; an empty text writes nothing.
+    virtual void WriteXML(const QString& name, const xml::Element& node) = 0;
 
 protected:
     void CheckEditable();
@@ -61,6 +65,7 @@ public:
     void Load(Transaction* transaction) override;
     void Save(Transaction* transaction) override;
     void Unload() override;
+    void WriteXML(const QString& name, const xml::Element& node) override;
     void Reload();
 
     bool Loaded() const { return FLoaded; }
@@ -96,6 +101,8 @@ public:
     void Load(Transaction* transaction) override;
     void Save(Transaction* transaction) override;
     void Unload() override;
+    /// With the attribute "discussed".
+    void WriteXML(const QString& name, const xml::Element& node) override;
     /// Reads again on the next use.
     void Reload() { Unload(); }
 
@@ -111,9 +118,14 @@ private:
 };
 
 /// The eleven free texts of a working paper, each made on first use.
-class TAuditDataInfo
+class TAuditDataInfo : public IAuditDataItemInfo
 {
 public:
+    /// The window that shows and edits the texts, registered by the engagement windows.
+    using TEditForm = std::function<void(TAuditDataInfo&)>;
+    static void RegisterEditForm(TEditForm form);
+    static bool HasEditForm();
+
     explicit TAuditDataInfo(IAuditDataItem& owner) : FOwner(owner) {}
     Q_DISABLE_COPY_MOVE(TAuditDataInfo)
 
@@ -133,12 +145,16 @@ public:
 
     /// Reads all texts in one transaction. A paper that is not stored yet has none, and reads nothing.
     void Load();
-    void CheckLoaded();
+    void CheckLoaded() override;
     bool Loaded() const { return FLoaded; }
     /// Writes what is still pending, in one transaction; a completed engagement refuses it.
-    void Save();
+    void Save() override;
     /// Drops the entries: the getters make new ones, which read again.
-    void Unload();
+    void Unload() override;
+    /// The "Info" element with every text that is not empty, and the paper's findings.
+    void WriteXML(const xml::Element& node) override;
+    /// Shows the texts in their window, which writes each change as it is made.
+    void Edit();
     /// Copies every text of the other paper's information into this one's.
     void Assign(TAuditDataInfo& source);
 
@@ -155,5 +171,11 @@ private:
         FDocumentTypeInfo, FMoreInfo, FReferences;
     std::unique_ptr<TAuditDataInfoQuestionsItem> FCustomerQuestions, FTeamQuestions, FPreviousAuditQuestions;
 };
+
+/// The paper's texts, which it made on first use; an error when nobody supplies them.
+TAuditDataInfo& InfoOf(TAuditDataItem& item);
+
+/// Makes the papers' free texts and registers the copy options that carry them into another engagement.
+void RegisterEngagementInfoTexts();
 
 } // namespace quenley

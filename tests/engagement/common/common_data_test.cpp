@@ -2,12 +2,17 @@
 #include "core/modules/caption_objects.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/common/audit_data_common_dm.h"
+#include "engagement/model/archive_settings.h"
+#include "services/reports/report_data.h"
 #include "engagement/model/audit_data_methods.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_rows.h"
 #include "support/services/test_services.h"
 #include "util/templates/mustache_objects.h"
 
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,6 +120,78 @@ TEST_F(CommonData, WithoutAnEngagementTheFieldsAreOfferedAndNothingIsRead)
         std::ranges::any_of(properties, [](const auto& p) { return p.Name == "AUDIT_NAME" && p.Caption == "Name"; }));
     EXPECT_NE(objects->GetItemByName("cdsContractor"), nullptr);
     EXPECT_FALSE(dynamic_cast<TMustacheDataSetItem&>(*audit).GetDataSet().isOpen());
+}
+
+TEST_F(CommonData, TheCommonPageCarriesTheEngagementFirmClientAndTeam)
+{
+    addEngagement({{"AUDIT_TYPE", Value()}, {"AUDIT_START_DATE", QDate(2026, 1, 15)}, {"AUDIT_NOTE", "Year <end>"}});
+    db.execute("update ORGANISATIONS set ORGANISATION_LOGO = 'LOGO' where ORGANISATION_ID = :ID", {{"ID", organisationID}});
+    db.execute("delete from CRM_CONTRACTORS where CONTRACTOR_ID = :ID", {{"ID", subsidiaryID}});
+    TAuditDataCommonDM& dm = common();
+    QTemporaryDir folder;
+    dm.SaveToXML(folder.filePath("common.xml"));
+    const xml::Document document = xml::Document::fromFile(folder.filePath("common.xml"));
+    const xml::Element root = document.root();
+    EXPECT_EQ(root.name(), "Common");
+    EXPECT_EQ(root.child("Audit").attribute("Shif"), "HL-24");
+    EXPECT_EQ(root.child("Audit").attribute("AuditType"), "0") << "an engagement without a type";
+    EXPECT_EQ(root.child("Audit").attribute("StartDate"), "2026/01/15");
+    EXPECT_EQ(root.child("Audit").attribute("PeriodFrom"), "1899/12/30") << "a date that is not there";
+    EXPECT_EQ(root.child("Audit").child("Note").firstText(), "Year <end>");
+    EXPECT_EQ(root.child("Organisation").attribute("LogoData"), QByteArray("LOGO").toBase64());
+    EXPECT_EQ(root.child("Organisation").attribute("Logo"), "logo.bmp");
+    EXPECT_EQ(root.child("Contractor").attribute("Name"), "Hollin Ltd");
+    const xml::Element none = root.child("ContractorSubsidaries");
+    EXPECT_EQ(none.attribute("Name", "absent"), "") << "no subsidiary: the attributes are there, empty";
+    EXPECT_EQ(none.child("Address").firstText(), "");
+    const QList<xml::Element> team = root.child("Team").children("Employee");
+    ASSERT_EQ(team.size(), 1);
+    EXPECT_EQ(team[0].attribute("IsTeamLeader"), "true");
+    EXPECT_EQ(team[0].attribute("IsManager"), "false");
+
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.filePath("file"));
+    settings.SetCreateHTMLFiles(false);
+    dm.SaveToAuditArchive(settings);
+    EXPECT_TRUE(QFile::exists(folder.filePath("file/items/common.xml")));
+    QFile logo(folder.filePath("file/items/logo.bmp"));
+    ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(logo.readAll(), "LOGO");
+    EXPECT_FALSE(xml::Document::fromFile(folder.filePath("file/items/common.xml")).root().child("Organisation")
+                     .hasAttribute("LogoData"))
+        << "the engagement file keeps the logo beside the page";
+    settings.SaveJSON();
+    QFile files(folder.filePath("file/js/files_json.js"));
+    ASSERT_TRUE(files.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(files.readAll().contains(
+        "[\"\", \"Common audit information\", \"System\", \"\",[{ type: \"xml\", file: \"common.xml\" }, ]]"));
+}
+
+TEST_F(CommonData, ReportsGetTheDataSetsUnderTheirTemplateNamesWithTheContractTerms)
+{
+    addEngagement();
+    db.execute("insert into AUDIT_CONTRACT_PARAMS (AUDIT_ID, LIMIT_HOURS, PRICELIST_ID) values (:A, 120, 0)",
+               {{"A", auditID}});
+    db.execute("insert into CRM_CONTRACTOR_EMPLOYEES (CONTRACTOR_ID, EMPLOYEE_NAME, EMPLOYEE_EMAIL) "
+               "values (:C, 'Ada Hollin', 'ada@hollin.test')",
+               {{"C", clientID}});
+    TAuditDataCommonDM& dm = common();
+    TReportDatasetList report;
+    dm.AddDatasetsToReport(report);
+    QStringList names;
+    for (const auto& [name, item] : report)
+        names << item.ID();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Audit", "Client", "ClientEmployees", "ClientSubsidiaries", "ContractClientPremises",
+                                  "ContractParameters", "ContractProducts", "ContractStages", "CurrentUser",
+                                  "HeadOffice", "Manager", "Organisation", "Partner", "Team", "TeamLeader"}));
+    EXPECT_EQ(dm.qryContractParameters["LIMIT_HOURS"].toInt(), 120);
+    EXPECT_EQ(dm.qryContractParameters["PRICELIST_NAME"].toString(), "default");
+    EXPECT_EQ(dm.GetCaption("{{qryContractorEmployees.EMPLOYEE_EMAIL}}"), "ada@hollin.test");
+    EXPECT_EQ(dm.GetDataset("qryContractStages"), &dm.qryContractStages);
+    EXPECT_EQ(dm.qryContractStages.rowCount(), 0);
+    const std::unique_ptr<QMenu> menu = dm.GetParamsPopupMenu([](const QString&) {});
+    EXPECT_NE(menu, nullptr);
 }
 
 /// The same on the server, where each member has an ordinary login.

@@ -1,4 +1,8 @@
 #include "core/modules/audit_app.h"
+#include "core/modules/audit_copy_options.h"
+#include "core/modules/common_datasets.h"
+#include "engagement/common/audit_data_common_dm.h"
+#include "engagement/model/audit_data_item.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/common/audit_data_info.h"
 #include "engagement/model/audit_data_methods.h"
@@ -116,6 +120,87 @@ TEST_F(InfoTexts, ACompletedEngagementRefusesEveryWriteAndKeepsItsTexts)
     EXPECT_EQ(locked.Note().Value(), "Before completion") << "the refused text is not kept in memory either";
     EXPECT_EQ(stored("AD_DOCUMENT_NOTES", "DOCUMENT_NOTE"), "Before completion");
     EXPECT_TRUE(stored("AD_DOCUMENT_TEAM_QUESTIONS", "QUESTIONS").isEmpty());
+}
+
+TEST_F(InfoTexts, TheDocumentHoldsEachTextThatIsNotEmptyWhole)
+{
+    TAuditDataInfo info(paper());
+    xml::Document empty;
+    info.WriteXML(empty.ensureRoot("StepItem"));
+    EXPECT_EQ(empty.root().toXml(), "<StepItem><Info/></StepItem>");
+
+    info.Conclusion().SetValue("Fairly stated]]> with <care>");
+    info.TeamQuestions().SetValue("Ask about stock");
+    info.TeamQuestions().SetDiscussed(true);
+    info.CustomerQuestions().SetValue("Confirm the loan");
+    info.Unload();
+
+    xml::Document written;
+    info.WriteXML(written.ensureRoot("StepItem"));
+    const xml::Element texts = written.root().child("Info");
+    QStringList names;
+    for (const xml::Element& text : texts.children())
+        names << text.name() + '=' + text.attribute("discussed", "-");
+    EXPECT_EQ(names, QStringList({"Conclusion=-", "CustomerQuestions=false", "TeamQuestions=true"}))
+        << "in the document's order, and nothing for the empty texts";
+    EXPECT_EQ(texts.child("Conclusion").firstText(), "Fairly stated]]> with <care>");
+}
+
+TEST_F(InfoTexts, APaperKeepsItsTextsOnceTheCommonDataSuppliesThem)
+{
+    TAuditCopyOptions::Clear();
+    RegisterEngagementCommonData();
+    auto* own = dynamic_cast<TAuditDataItem*>(&paper());
+    ASSERT_NE(own, nullptr);
+    TAuditDataInfo& info = InfoOf(*own);
+    EXPECT_EQ(&InfoOf(*own), &info);
+    info.Note().SetValue("Seen");
+    own->Unload();
+    EXPECT_EQ(InfoOf(*own).Note().Value(), "Seen") << "unloading drops the entries, which read again";
+
+    QStringList keys;
+    for (int i = 0; i < TAuditCopyOptions::Count(); ++i)
+        keys << TAuditCopyOptions::GetItem(i);
+    EXPECT_EQ(keys, QStringList({"DOCCONCL", "DOCQTNS", "DOCINF"}));
+}
+
+TEST_F(InfoTexts, ACopyTakesTheTextsItsOptionsNameAndTheNextYearFindsTheNotesLeftForIt)
+{
+    TAuditDataInfo info(paper());
+    info.Conclusion().SetValue("Fair");
+    info.Note().SetValue("A note");
+    info.NextAuditNotes().SetValue("Look at the leases");
+    info.TeamQuestions().SetValue("Ask about stock");
+    info.TeamQuestions().SetDiscussed(true);
+    const auto textsOf = [&](qint64 audit) {
+        QStringList texts;
+        for (const char* table : {"AD_DOCUMENT_CONCLUSIONS", "AD_DOCUMENT_NOTES", "AD_DOCUMENT_NEXTAUDIT_NOTES",
+                                  "AD_DOCUMENT_TEAM_QUESTIONS", "AD_DOCUMENT_PREVAUDIT_QUESTIONS"})
+            texts << QString(table).mid(12) + ':' +
+                         db.rows(QString("select * from %1 where AUDIT_ID = :A").arg(table), {{"A", audit}}).join(',');
+        return texts;
+    };
+    const auto copy = [&](const QString& options) {
+        return db.scalar("execute procedure COPY_AUDIT(:OLD, null, null, :OPTIONS)",
+                         {{"OLD", auditID}, {"OPTIONS", options}})
+            .toInt64();
+    };
+
+    const QStringList none = textsOf(copy(""));
+    EXPECT_EQ(none.join(' '), "CONCLUSIONS: NOTES: NEXTAUDIT_NOTES: TEAM_QUESTIONS: PREVAUDIT_QUESTIONS:");
+    const QStringList some = textsOf(copy("DOCCONCL;DOCQTNS;"));
+    EXPECT_TRUE(some[0].contains("|Fair")) << some[0].toStdString();
+    EXPECT_EQ(some[1], "NOTES:") << "the other texts need their own option";
+    EXPECT_TRUE(some[3].contains("|Ask about stock|1")) << some[3].toStdString();
+
+    AuditApp->Audits().UnloadCurrent();
+    item.reset();
+    const qint64 next = db.scalar("execute procedure COMPLETE_AUDIT(:A, 1, 0, 1, 1, 1, 2, null, 'DOCQTNS;')",
+                                  {{"A", auditID}})
+                            .toInt64();
+    const QStringList following = textsOf(next);
+    EXPECT_EQ(following[3], "TEAM_QUESTIONS:") << "the next year starts its issues afresh";
+    EXPECT_TRUE(following[4].contains("|Look at the leases|0")) << following[4].toStdString();
 }
 
 } // namespace
