@@ -720,7 +720,7 @@ void TAuditDataCommonDM::SaveToXML(const QString& fileName)
 void TAuditDataCommonDM::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
 {
     const xml::Document document = BuildXML(false);
-    const QString folder = makeFolder(settings.GetDestFolder() + "items");
+    const QString folder = makeFolder(settings.DestFolder() + "items");
     const QString base = folder + "/common";
     if (qryOrganisation.rowCount() > 0) {
         QSaveFile logo(folder + "/logo.bmp");
@@ -729,7 +729,7 @@ void TAuditDataCommonDM::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
             throw Error(tr("Cannot write the file %1: %2").arg(logo.fileName(), logo.errorString()));
     }
     document.save(base + ".xml");
-    if (!settings.GetCreateHTMLFiles()) {
+    if (!settings.CreateHTMLFiles()) {
         settings.AddFile("S-Common", {}, tr("Common audit information"), tr("System"), "common.xml", "xml", {});
         return;
     }
