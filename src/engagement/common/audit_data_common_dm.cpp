@@ -1,12 +1,12 @@
 #include "engagement/common/audit_data_common_dm.h"
 
-#include "engagement/common/audit_data_info.h"
 #include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/caption_objects.h"
+#include "core/modules/engagement_archive.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
-#include "core/modules/engagement_archive.h"
+#include "engagement/common/audit_data_info.h"
 #include "engagement/common/data_set_helper.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
@@ -261,12 +261,12 @@ void TAuditDataCommonDM::Define()
     qryContractor.define({.select = kContractor.variant(0)}, ContractorFields(true));
     qryContractorSubsidiaries.define({.select = kContractor.variant(1)}, ContractorFields(false));
     qryContractorEmployees.define({.select = kContractorEmployees}, Fields({{"EMPLOYEE_ID", "Employee ID"},
-                                                                             {"EMPLOYEE_NAME", "Name"},
-                                                                             {"EMPLOYEE_EMAIL", "e-mail"},
-                                                                             {"EMPLOYEE_PHONE", "Phone"},
-                                                                             {"EMPLOYEE_MOBILE", "Mobile"},
-                                                                             {"EMPLOYEE_POSITION", "Position"},
-                                                                             {"EMPLOYEE_DESC", "Notes"}}));
+                                                                            {"EMPLOYEE_NAME", "Name"},
+                                                                            {"EMPLOYEE_EMAIL", "e-mail"},
+                                                                            {"EMPLOYEE_PHONE", "Phone"},
+                                                                            {"EMPLOYEE_MOBILE", "Mobile"},
+                                                                            {"EMPLOYEE_POSITION", "Position"},
+                                                                            {"EMPLOYEE_DESC", "Notes"}}));
     qryContractParameters.define({.select = kContractParameters},
                                  Fields({{"CONTRACT_PAYMENT_TYPE", "Payment type"},
                                          {"ADDITIONAL_SERVICES_PAYMENT", "Additional products payment"},
@@ -291,27 +291,28 @@ void TAuditDataCommonDM::Define()
                field.name() == "ADDRESS_COUNTRY_CODE";
     });
     qryContractContractorOffices.define({.select = kContractOffices}, std::move(offices));
-    qryContractProducts.define({.select = kContractProducts}, Fields({{"ITEM_ID", "Item ID"},
-                                                                       {"PRODUCT_ID", "Product ID"},
-                                                                       {"PRODUCT_CODE", "Code"},
-                                                                       {"PRODUCT_NAME", "Name"},
-                                                                       {"PRODUCT_TYPE", "Type"},
-                                                                       {"CONTRACTED_PRICE", "Contracted price"},
-                                                                       {"INCLUDED_QTY", "Included qty"},
-                                                                       {"CONTRACTOR_OFFICE_ID", "Contractor premise ID"},
-                                                                       {"CONTRACTOR_OFFICE_NAME", "Contractor premise name"},
-                                                                       {"OFFICE_ID", "Office ID"},
-                                                                       {"OFFICE_NAME", "Office name"},
-                                                                       {"NOTE", "Note"},
-                                                                       {"PRODUCT_GROUP_ID", "Group ID"},
-                                                                       {"PRODUCT_GROUP_NAME", "Group Name"},
-                                                                       {"PRODUCT_GROUP_CODE", "Group Code"},
-                                                                       {"PRODUCT_UNIT", "Unit"}}));
+    qryContractProducts.define({.select = kContractProducts},
+                               Fields({{"ITEM_ID", "Item ID"},
+                                       {"PRODUCT_ID", "Product ID"},
+                                       {"PRODUCT_CODE", "Code"},
+                                       {"PRODUCT_NAME", "Name"},
+                                       {"PRODUCT_TYPE", "Type"},
+                                       {"CONTRACTED_PRICE", "Contracted price"},
+                                       {"INCLUDED_QTY", "Included qty"},
+                                       {"CONTRACTOR_OFFICE_ID", "Contractor premise ID"},
+                                       {"CONTRACTOR_OFFICE_NAME", "Contractor premise name"},
+                                       {"OFFICE_ID", "Office ID"},
+                                       {"OFFICE_NAME", "Office name"},
+                                       {"NOTE", "Note"},
+                                       {"PRODUCT_GROUP_ID", "Group ID"},
+                                       {"PRODUCT_GROUP_NAME", "Group Name"},
+                                       {"PRODUCT_GROUP_CODE", "Group Code"},
+                                       {"PRODUCT_UNIT", "Unit"}}));
     qryContractStages.define({.select = kContractStages}, Fields({{"STAGE_ID", "Stage ID"},
-                                                                   {"STAGE_CODE", "Code"},
-                                                                   {"STAGE_NAME", "Name"},
-                                                                   {"STAGE_DEADLINE", "Deadline"},
-                                                                   {"STAGE_PAYMENT_VALUE", "Payment amount"}}));
+                                                                  {"STAGE_CODE", "Code"},
+                                                                  {"STAGE_NAME", "Name"},
+                                                                  {"STAGE_DEADLINE", "Deadline"},
+                                                                  {"STAGE_PAYMENT_VALUE", "Payment amount"}}));
 
     for (const TNamed& named : Named())
         if (named.dataSet != &qryHeadOffice)
@@ -321,10 +322,9 @@ void TAuditDataCommonDM::Define()
     const TLocaleFormatSettings* locale = VelProperties ? &VelProperties->LocaleFormatSettings : nullptr;
     const TFormatSettings& formats = locale ? locale->FormatSettings() : system;
     const FieldType dates[] = {FieldType::Date};
-    TDataSetHelper::SetFieldsDisplayEditFormat(qryAudit, formats.DatePattern(formats.ShortDateFormat),
-                                               locale ? locale->ShortDateEditFormat()
-                                                      : system.DatePattern(system.ShortDateFormat),
-                                               dates);
+    TDataSetHelper::SetFieldsDisplayEditFormat(
+        qryAudit, formats.DatePattern(formats.ShortDateFormat),
+        locale ? locale->ShortDateEditFormat() : system.DatePattern(system.ShortDateFormat), dates);
 }
 
 const std::vector<TAuditDataCommonDM::TNamed>& TAuditDataCommonDM::Named()
@@ -672,10 +672,10 @@ xml::Document TAuditDataCommonDM::BuildXML(bool withLogo)
                    {"VatID", "ORGANIZATION_VAT"},
                    {"RegData", "REGISTRATION_DATA"}});
     if (withLogo)
-        organisation.setAttribute("LogoData", QString::fromLatin1(qryOrganisation.rowCount() > 0
-                                                                      ? qryOrganisation["ORGANISATION_LOGO"].toBytes()
-                                                                            .toBase64()
-                                                                      : QByteArray()));
+        organisation.setAttribute("LogoData",
+                                  QString::fromLatin1(qryOrganisation.rowCount() > 0
+                                                          ? qryOrganisation["ORGANISATION_LOGO"].toBytes().toBase64()
+                                                          : QByteArray()));
     organisation.setAttribute("Logo", "logo.bmp");
     SetAttributes(organisation, qryOrganisation,
                   {{"ZIP", "ORGANIZATION_ZIP"},

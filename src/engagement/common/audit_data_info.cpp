@@ -371,9 +371,12 @@ TAuditDataInfo& InfoOf(TAuditDataItem& item)
 void RegisterEngagementInfoTexts()
 {
     RegisterAuditDataInfo([](TAuditDataItem& item) { return std::make_unique<TAuditDataInfo>(item); });
-    TAuditCopyOptions::RegisterOption("DOCCONCL", "TAuditDataInfo", QT_TRANSLATE_NOOP("TAuditDataInfo", "Documents: Conclusions"));
-    TAuditCopyOptions::RegisterOption("DOCQTNS", "TAuditDataInfo", QT_TRANSLATE_NOOP("TAuditDataInfo", "Documents: Questions"));
-    TAuditCopyOptions::RegisterOption("DOCINF", "TAuditDataInfo", QT_TRANSLATE_NOOP("TAuditDataInfo", "Documents: Information"));
+    TAuditCopyOptions::RegisterOption("DOCCONCL", "TAuditDataInfo",
+                                      QT_TRANSLATE_NOOP("TAuditDataInfo", "Documents: Conclusions"));
+    TAuditCopyOptions::RegisterOption("DOCQTNS", "TAuditDataInfo",
+                                      QT_TRANSLATE_NOOP("TAuditDataInfo", "Documents: Questions"));
+    TAuditCopyOptions::RegisterOption("DOCINF", "TAuditDataInfo",
+                                      QT_TRANSLATE_NOOP("TAuditDataInfo", "Documents: Information"));
 }
 
 void TAuditDataInfo::Assign(TAuditDataInfo& source)

@@ -5,10 +5,10 @@
 #include "core/services/vel_services.h"
 #include "engagement/model/audit_data_item.h"
 #include "engagement/model/audit_data_method.h"
+#include "engagement/model/output_text.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/system/files.h"
 #include "platform/widgets/messages.h"
-#include "engagement/model/output_text.h"
 #include "util/templates/mustache_objects.h"
 
 #include <QDir>
@@ -39,8 +39,8 @@ void WriteUtf8WithBom(const QString& path, const QString& text)
     QSaveFile file(path);
     const QByteArray bytes = "\xEF\xBB\xBF" + text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(TAuditDataItem::tr("Cannot write the file %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw Error(
+            TAuditDataItem::tr("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 /// The paper's own values, as the templates of its e-mail name them: {{WorkingPaper.Name}}.
@@ -54,10 +54,10 @@ public:
 
     QList<TProperty> Properties() const override
     {
-        return {{"ID", TAuditDataItem::tr("ID")},         {"Shif", TAuditDataItem::tr("Code")},
-                {"Name", TAuditDataItem::tr("Name")},     {"Description", TAuditDataItem::tr("Description")},
-                {"Type", TAuditDataItem::tr("Type")},     {"Number", TAuditDataItem::tr("Document number")},
-                {"Audit", TAuditDataItem::tr("Audit")},   {"Client", TAuditDataItem::tr("Client")}};
+        return {{"ID", TAuditDataItem::tr("ID")},       {"Shif", TAuditDataItem::tr("Code")},
+                {"Name", TAuditDataItem::tr("Name")},   {"Description", TAuditDataItem::tr("Description")},
+                {"Type", TAuditDataItem::tr("Type")},   {"Number", TAuditDataItem::tr("Document number")},
+                {"Audit", TAuditDataItem::tr("Audit")}, {"Client", TAuditDataItem::tr("Client")}};
     }
 
     std::optional<QString> GetPropertyValue(const QString& name) const override
@@ -145,8 +145,7 @@ QString TAuditDataItem::WriteXML(IAuditDataArchiveSettings& settings)
     const QString xmlPath = folder + name + ".xml";
     SaveToXML(xmlPath);
     if (!settings.CreateHTMLFiles()) {
-        settings.AddFile("D-" + QString::number(FID), FShif, FName, ItemTypeName(), name + ".xml", "xml",
-                         FDescription);
+        settings.AddFile("D-" + QString::number(FID), FShif, FName, ItemTypeName(), name + ".xml", "xml", FDescription);
         return xmlPath;
     }
     const QString htmlPath = folder + name + ".html";

@@ -11,7 +11,7 @@ namespace quenley {
 /// One opened engagement: its header as the current user sees it, the user's place in the team, its window and its
 /// tree. Only the engagement manager makes and frees it. It follows its own row and its client through database
 /// events, and tells the manager's listeners.
-class TAuditDataMethod : public IAuditDataMethod
+class TAuditDataMethod : public IAuditDataMethod, public IScriptObject
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataMethod)
 

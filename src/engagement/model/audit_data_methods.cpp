@@ -4,6 +4,7 @@
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "engagement/model/script_objects.h"
 
 #include <QApplication>
 
@@ -266,6 +267,7 @@ void TAuditDataMethods::EditAuditMethod(qint64 auditID)
 void RegisterEngagementModel()
 {
     RegisterModule<IAuditDataMethods, TAuditDataMethods>();
+    RegisterEngagementScriptObjects();
 }
 
 } // namespace quenley

@@ -1,8 +1,8 @@
 // A section's part of the engagement file: its "Step" element with those of its subsections and papers.
 
 #include "engagement/model/audit_data_step.h"
-#include "platform/system/files.h"
 #include "engagement/model/output_text.h"
+#include "platform/system/files.h"
 #include "util/progress/progress_steps_dialog.h"
 
 namespace quenley {

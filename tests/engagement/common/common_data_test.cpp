@@ -3,8 +3,8 @@
 #include "core/modules/engagement_manager.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/model/archive_settings.h"
-#include "services/reports/report_data.h"
 #include "engagement/model/audit_data_methods.h"
+#include "services/reports/report_data.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_rows.h"
 #include "support/services/test_services.h"
@@ -125,7 +125,8 @@ TEST_F(CommonData, WithoutAnEngagementTheFieldsAreOfferedAndNothingIsRead)
 TEST_F(CommonData, TheCommonPageCarriesTheEngagementFirmClientAndTeam)
 {
     addEngagement({{"AUDIT_TYPE", Value()}, {"AUDIT_START_DATE", QDate(2026, 1, 15)}, {"AUDIT_NOTE", "Year <end>"}});
-    db.execute("update ORGANISATIONS set ORGANISATION_LOGO = 'LOGO' where ORGANISATION_ID = :ID", {{"ID", organisationID}});
+    db.execute("update ORGANISATIONS set ORGANISATION_LOGO = 'LOGO' where ORGANISATION_ID = :ID",
+               {{"ID", organisationID}});
     db.execute("delete from CRM_CONTRACTORS where CONTRACTOR_ID = :ID", {{"ID", subsidiaryID}});
     TAuditDataCommonDM& dm = common();
     QTemporaryDir folder;
@@ -157,7 +158,9 @@ TEST_F(CommonData, TheCommonPageCarriesTheEngagementFirmClientAndTeam)
     QFile logo(folder.filePath("file/items/logo.bmp"));
     ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
     EXPECT_EQ(logo.readAll(), "LOGO");
-    EXPECT_FALSE(xml::Document::fromFile(folder.filePath("file/items/common.xml")).root().child("Organisation")
+    EXPECT_FALSE(xml::Document::fromFile(folder.filePath("file/items/common.xml"))
+                     .root()
+                     .child("Organisation")
                      .hasAttribute("LogoData"))
         << "the engagement file keeps the logo beside the page";
     settings.SaveJSON();

@@ -1,10 +1,10 @@
 #include "core/modules/audit_app.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
-#include "engagement/common/audit_data_common_dm.h"
-#include "engagement/model/audit_data_item.h"
 #include "core/modules/engagement_manager.h"
+#include "engagement/common/audit_data_common_dm.h"
 #include "engagement/common/audit_data_info.h"
+#include "engagement/model/audit_data_item.h"
 #include "engagement/model/audit_data_methods.h"
 #include "support/error_text.h"
 #include "support/sample/sample_methodology.h"
@@ -181,8 +181,9 @@ TEST_F(InfoTexts, ACopyTakesTheTextsItsOptionsNameAndTheNextYearFindsTheNotesLef
         return texts;
     };
     const auto copy = [&](const QString& options) {
-        return db.scalar("execute procedure COPY_AUDIT(:OLD, null, null, :OPTIONS)",
-                         {{"OLD", auditID}, {"OPTIONS", options}})
+        return db
+            .scalar("execute procedure COPY_AUDIT(:OLD, null, null, :OPTIONS)",
+                    {{"OLD", auditID}, {"OPTIONS", options}})
             .toInt64();
     };
 
@@ -195,9 +196,9 @@ TEST_F(InfoTexts, ACopyTakesTheTextsItsOptionsNameAndTheNextYearFindsTheNotesLef
 
     AuditApp->Audits().UnloadCurrent();
     item.reset();
-    const qint64 next = db.scalar("execute procedure COMPLETE_AUDIT(:A, 1, 0, 1, 1, 1, 2, null, 'DOCQTNS;')",
-                                  {{"A", auditID}})
-                            .toInt64();
+    const qint64 next =
+        db.scalar("execute procedure COMPLETE_AUDIT(:A, 1, 0, 1, 1, 1, 2, null, 'DOCQTNS;')", {{"A", auditID}})
+            .toInt64();
     const QStringList following = textsOf(next);
     EXPECT_EQ(following[3], "TEAM_QUESTIONS:") << "the next year starts its issues afresh";
     EXPECT_TRUE(following[4].contains("|Look at the leases|0")) << following[4].toStdString();

@@ -101,10 +101,7 @@ protected:
         settings.AddFile("D-" + QString::number(ID()), Shif(), Name(), "PDF", Shif() + ".pdf", "pdf", {});
         node.setAttribute("PDF", Shif() + ".pdf");
     }
-    void SaveArchiveContent(IAuditDataArchiveSettings&, const xml::Element& node) override
-    {
-        node.appendChild("Own");
-    }
+    void SaveArchiveContent(IAuditDataArchiveSettings&, const xml::Element& node) override { node.appendChild("Own"); }
     std::vector<TOnDemandAttachment> GetMessagingAttachments() override
     {
         return {{Shif() + ".txt", "text/plain", [this] { return Shif().toUtf8(); }}};
@@ -235,7 +232,8 @@ struct QueueingMessaging : IVelMessaging
     {
         sent = QStringList{templateClass, recipient, *objects.GetItemByName("WorkingPaper")->GetPropertyValue("Name"),
                            QString::number(attachments.size())};
-        ids.push_back(addToQueue({.Recipient = recipient, .Subject = "Paper", .Body = "See", .Attachments = attachments}));
+        ids.push_back(
+            addToQueue({.Recipient = recipient, .Subject = "Paper", .Body = "See", .Attachments = attachments}));
     }
     void SendEmailsToRows(const QString&, TMustacheObjectList&, const TEmailRecipients&) override {}
     void CreateDefaultSystemMenu(QWidget&, const QString&, TGetMessagingObjectListFunc) override {}
@@ -251,10 +249,10 @@ struct QueueingMessaging : IVelMessaging
 TEST_F(EngagementFile, SendsAPaperToTheClientThroughTheQueueLinkedToThePaper)
 {
     RegisterModule<IVelMessaging, QueueingMessaging>();
-    const qint64 client = insertRow(db, "CRM_CONTRACTORS",
-                                    {{"CONTRACTOR_NAME", "Northwind"}, {"CONTRACTOR_EMAIL", "books@northwind.test"}},
-                                    "CONTRACTOR_ID")
-                              .toInt64();
+    const qint64 client =
+        insertRow(db, "CRM_CONTRACTORS",
+                  {{"CONTRACTOR_NAME", "Northwind"}, {"CONTRACTOR_EMAIL", "books@northwind.test"}}, "CONTRACTOR_ID")
+            .toInt64();
     db.execute("update AUDIT_AUDITS set CONTRACTOR_ID = :C where AUDIT_ID = :A", {{"C", client}, {"A", auditID}});
     audits().UnloadCurrent();
     TAuditDataItem& program = paper("B.1", "B11");
@@ -262,10 +260,11 @@ TEST_F(EngagementFile, SendsAPaperToTheClientThroughTheQueueLinkedToThePaper)
 
     EXPECT_EQ(QueueingMessaging::sent,
               QStringList({"TAuditDataItemFileSend", "books@northwind.test", "Cash audit program", "1"}));
-    EXPECT_EQ(db.rows("select Q.TEMPLATE_CLASS, Q.EMAIL_TO, M.ITEM_ID, M.AUDIT_ID, "
-                      "(select count(*) from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = Q.EMAIL_ID) "
-                      "from MESSAGE_EMAIL_QUEUE Q join AD_AUDIT_STEP_ITEMS_MESSAGES M on M.EMAIL_ID = Q.EMAIL_ID"),
-              QStringList({QString("TAuditDataItemFileSend|books@northwind.test|%1|%2|1").arg(program.ID()).arg(auditID)}));
+    EXPECT_EQ(
+        db.rows("select Q.TEMPLATE_CLASS, Q.EMAIL_TO, M.ITEM_ID, M.AUDIT_ID, "
+                "(select count(*) from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = Q.EMAIL_ID) "
+                "from MESSAGE_EMAIL_QUEUE Q join AD_AUDIT_STEP_ITEMS_MESSAGES M on M.EMAIL_ID = Q.EMAIL_ID"),
+        QStringList({QString("TAuditDataItemFileSend|books@northwind.test|%1|%2|1").arg(program.ID()).arg(auditID)}));
 }
 
 TEST_F(EngagementFile, AMessageWhoseAttachmentFailsIsNotQueuedAtAll)

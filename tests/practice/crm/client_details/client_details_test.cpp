@@ -149,8 +149,8 @@ public:
     inline static QStringList Objects;
     inline static QString Error;
 
-    void SendEmails(const QString&, TMustacheObjectList&, const QString&,
-                    const std::vector<TOnDemandAttachment>&, std::function<qint64(const TComposedEmail&)>) override
+    void SendEmails(const QString&, TMustacheObjectList&, const QString&, const std::vector<TOnDemandAttachment>&,
+                    std::function<qint64(const TComposedEmail&)>) override
     {
     }
     void SendEmailsToRows(const QString& templateClass, TMustacheObjectList& objects,
