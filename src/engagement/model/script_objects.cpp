@@ -47,10 +47,11 @@ TScriptObjectPtr PaperByUID(const QString& name, IScriptObject* invoker, const Q
 void RegisterItemScriptProc(const QString& name, const QString& reportTemplates, const QString& caption)
 {
     ScriptObjects().RegisterObject(
-        name, {.Proc = [name](IScriptObject* invoker, const QVariant& params) { return PaperByUID(name, invoker, params); },
-               .TemplateType = reportTemplates,
-               .Caption = caption,
-               .Group = "Audit"});
+        name,
+        {.Proc = [name](IScriptObject* invoker, const QVariant& params) { return PaperByUID(name, invoker, params); },
+         .TemplateType = reportTemplates,
+         .Caption = caption,
+         .Group = "Audit"});
 }
 
 void RegisterEngagementScriptObjects()
@@ -66,12 +67,12 @@ void RegisterEngagementScriptObjects()
          .TemplateType = "Audit.Common",
          .Caption = QCoreApplication::translate("TAuditDataItem", "Common audit information"),
          .Group = "Audit"});
-    ScriptObjects().RegisterObject(
-        "Document", {.Proc = [](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
-                         return dynamic_cast<IAuditDataItem*>(invoker) ? Borrowed(invoker) : nullptr;
-                     },
-                     .Caption = QCoreApplication::translate("TAuditDataItem", "Document"),
-                     .Group = "Document"});
+    ScriptObjects().RegisterObject("Document",
+                                   {.Proc = [](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
+                                        return dynamic_cast<IAuditDataItem*>(invoker) ? Borrowed(invoker) : nullptr;
+                                    },
+                                    .Caption = QCoreApplication::translate("TAuditDataItem", "Document"),
+                                    .Group = "Document"});
 }
 
 } // namespace quenley
