@@ -55,9 +55,9 @@ public:
     virtual void SaveJSON() = 0;
 };
 
-/// What other features keep of a working paper and write into its documents: its attached files, errors, timesheet
-/// and findings. Each registers its writer once; a part that no feature has registered is left out.
-enum class TItemOutputPart { Attachments, Errors, Timesheet, Findings };
+/// What other features keep of a working paper and write into its documents: its errors, timesheet and findings.
+/// Each registers its writer once; a part that no feature has registered is left out.
+enum class TItemOutputPart { Errors, Timesheet, Findings };
 
 struct TItemOutputWriter
 {

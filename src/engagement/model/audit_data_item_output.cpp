@@ -121,8 +121,8 @@ void TAuditDataItem::WriteXMLProperties(const xml::Element& node)
         if (const TItemOutputWriter* writer = ItemOutputWriter(part); writer && writer->WriteXML)
             writer->WriteXML(*this, node);
     };
-    if (AttachmentCount() > 0)
-        write(TItemOutputPart::Attachments);
+    if (AttachmentCount() > 0 && TAuditDataAttachmentsFactory::Registered())
+        GetFileAttachments().WriteXML(node);
     if (IAuditDataItemInfo* info = Info())
         info->WriteXML(node);
     write(TItemOutputPart::Errors);
@@ -167,9 +167,8 @@ void TAuditDataItem::SaveToAuditArchive(IAuditDataArchiveSettings& settings, con
         if (saved.Contains(FID)) {
             element = saved.GetItem(FID);
         } else {
-            if (const TItemOutputWriter* writer = ItemOutputWriter(TItemOutputPart::Attachments);
-                writer && writer->SaveArchiveFile)
-                writer->SaveArchiveFile(*this, settings);
+            if (AttachmentCount() > 0 && TAuditDataAttachmentsFactory::Registered())
+                GetFileAttachments().SaveArchiveFile(settings);
             // Made in the steps document but kept apart from it: each section gets a copy.
             xml::Element holder = settings.StepsDoc().ensureRoot("Step").appendChild("SavedItem");
             element = holder.appendChild("Item");
