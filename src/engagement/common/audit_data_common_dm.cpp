@@ -8,6 +8,7 @@
 #include "core/services/vel_services.h"
 #include "engagement/common/audit_data_info.h"
 #include "engagement/common/data_set_helper.h"
+#include "engagement/model/output_text.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
 #include "services/reports/report_data.h"
@@ -609,14 +610,6 @@ void WriteContractor(const xml::Element& element, const DataSet& dataSet)
                    {"ChiefAccountant", "CONTRACTOR_CHIEFACCOUNTANT"}});
     element.appendChild("Address").appendCData(XmlText(dataSet, "ADDRESS_LINE"));
     element.appendChild("RegAddress").appendCData(XmlText(dataSet, "REG_ADDRESS_LINE"));
-}
-
-void WriteUtf8WithBom(const QString& path, const QString& text)
-{
-    QSaveFile file(path);
-    const QByteArray bytes = "\xEF\xBB\xBF" + text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(TAuditDataCommonDM::tr("Cannot write the file %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace

@@ -88,6 +88,13 @@ qint64 TAuditDataInfoCustomItem::AuditID() const
     return FOwner.Method().AuditID();
 }
 
+QString TAuditDataInfoCustomItem::Value()
+{
+    if (!FLoaded)
+        Load(nullptr);
+    return FValue;
+}
+
 void TAuditDataInfoCustomItem::CheckEditable()
 {
     FOwner.Method().CheckEditCompleted();
@@ -105,25 +112,6 @@ void TAuditDataInfoCustomItem::Write(Transaction* transaction, const SqlText& sq
     own.start();
     own.execute(sql, params);
     own.commit();
-}
-
-QString TAuditDataInfoSimpleItem::Value()
-{
-    if (!FLoaded)
-        Load(nullptr);
-    return FValue;
-}
-
-void TAuditDataInfoSimpleItem::SetValue(const QString& value)
-{
-    if (value == FValue)
-        return;
-    // Refused before anything changes, so that the text in memory stays what is stored.
-    CheckEditable();
-    FValue = value;
-    FChanged = true;
-    if (!CachedUpdates())
-        Save(nullptr);
 }
 
 void TAuditDataInfoSimpleItem::Load(Transaction* transaction)
@@ -149,8 +137,7 @@ void TAuditDataInfoSimpleItem::Save(Transaction* transaction)
 
 void TAuditDataInfoSimpleItem::Unload()
 {
-    FValue.clear();
-    FChanged = FLoaded = false;
+    ClearValue();
 }
 
 void TAuditDataInfoSimpleItem::WriteXML(const QString& name, const xml::Element& node)
@@ -164,40 +151,11 @@ void TAuditDataInfoSimpleItem::Reload()
     Load(nullptr);
 }
 
-QString TAuditDataInfoQuestionsItem::Value()
-{
-    if (!FLoaded)
-        Load(nullptr);
-    return FValue;
-}
-
 bool TAuditDataInfoQuestionsItem::Discussed()
 {
     if (!FLoaded)
         Load(nullptr);
     return FDiscussed;
-}
-
-void TAuditDataInfoQuestionsItem::SetValue(const QString& value)
-{
-    if (value == FValue)
-        return;
-    CheckEditable();
-    FValue = value;
-    FChanged = true;
-    if (!CachedUpdates())
-        Save(nullptr);
-}
-
-void TAuditDataInfoQuestionsItem::SetDiscussed(bool discussed)
-{
-    if (discussed == FDiscussed)
-        return;
-    CheckEditable();
-    FDiscussed = discussed;
-    FDiscussedChanged = true;
-    if (!CachedUpdates())
-        Save(nullptr);
 }
 
 void TAuditDataInfoQuestionsItem::Load(Transaction* transaction)
@@ -235,9 +193,8 @@ void TAuditDataInfoQuestionsItem::WriteXML(const QString& name, const xml::Eleme
 
 void TAuditDataInfoQuestionsItem::Unload()
 {
-    FValue.clear();
-    FDiscussed = false;
-    FLoaded = FChanged = FDiscussedChanged = false;
+    ClearValue();
+    FDiscussed = FDiscussedChanged = false;
 }
 
 TAuditDataInfoSimpleItem& TAuditDataInfo::Simple(std::unique_ptr<TAuditDataInfoSimpleItem>& entry, const char* table,

@@ -26,6 +26,12 @@ public:
     bool CachedUpdates() const { return FCachedUpdates; }
     void SetCachedUpdates(bool on) { FCachedUpdates = on; }
 
+    /// Reads the text first when it is not read yet.
+    QString Value();
+    /// The same text, compared in memory without reading, writes nothing.
+    void SetValue(const QString& value) { Change(FValue, value, FChanged); }
+    bool Loaded() const { return FLoaded; }
+
     /// Reads in `transaction`, or in one of its own when it is null.
     virtual void Load(Transaction* transaction) = 0;
     /// Writes a pending change in `transaction`, or in one of its own that it commits when it is null. A completed
@@ -36,6 +42,25 @@ public:
     virtual void WriteXML(const QString& name, const xml::Element& node) = 0;
 
 protected:
+    /// Takes a changed value and writes it at once unless CachedUpdates is on; a completed engagement refuses it
+    /// before anything changes, so that what is in memory stays what is stored.
+    template <class T>
+    void Change(T& held, const T& value, bool& changed)
+    {
+        if (value == held)
+            return;
+        CheckEditable();
+        held = value;
+        changed = true;
+        if (!FCachedUpdates)
+            Save(nullptr);
+    }
+    void ClearValue()
+    {
+        FValue.clear();
+        FLoaded = FChanged = false;
+    }
+
     void CheckEditable();
     qint64 ItemID() const { return FOwner.ID(); }
     qint64 AuditID() const;
@@ -43,6 +68,9 @@ protected:
     void Write(Transaction* transaction, const SqlText& sql, const Params& params);
 
     IAuditDataItem& FOwner;
+    QString FValue;
+    bool FLoaded = false;
+    bool FChanged = false;
 
 private:
     bool FCachedUpdates = false;
@@ -56,9 +84,6 @@ public:
     {
     }
 
-    QString Value();
-    /// The same text, compared in memory without reading, writes nothing.
-    void SetValue(const QString& value);
     /// Copies the other's text, reading it first when needed.
     void Assign(TAuditDataInfoSimpleItem& source) { SetValue(source.Value()); }
 
@@ -68,13 +93,9 @@ public:
     void WriteXML(const QString& name, const xml::Element& node) override;
     void Reload();
 
-    bool Loaded() const { return FLoaded; }
     bool Changed() const { return FChanged; }
 
 private:
-    QString FValue;
-    bool FLoaded = false;
-    bool FChanged = false;
     const char* FTableName;
     const char* FFieldName;
 };
@@ -88,10 +109,8 @@ public:
     {
     }
 
-    QString Value();
-    void SetValue(const QString& value);
     bool Discussed();
-    void SetDiscussed(bool discussed);
+    void SetDiscussed(bool discussed) { Change(FDiscussed, discussed, FDiscussedChanged); }
     void Assign(TAuditDataInfoQuestionsItem& source)
     {
         SetValue(source.Value());
@@ -109,10 +128,7 @@ public:
     bool Changed() const { return FChanged || FDiscussedChanged; }
 
 private:
-    QString FValue;
     bool FDiscussed = false;
-    bool FLoaded = false;
-    bool FChanged = false;
     bool FDiscussedChanged = false;
     const char* FTableName;
 };

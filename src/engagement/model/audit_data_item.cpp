@@ -256,44 +256,43 @@ void TAuditDataItem::SetComment(const QString& comment)
     DoChange();
 }
 
-void TAuditDataItem::SetNumber(const QString& number)
+namespace {
+
+/// Takes the value and has it stored; when storing fails, the old value is back.
+template <class T>
+void StoreChange(T& held, const T& value, const std::function<void()>& store)
 {
-    if (number == FNumber)
+    if (value == held)
         return;
-    const QString before = FNumber;
-    FNumber = number;
+    T before = std::exchange(held, value);
     try {
-        SaveNumber();
+        store();
     } catch (...) {
-        FNumber = before;
+        held = std::move(before);
         throw;
     }
+}
+
+} // namespace
+
+void TAuditDataItem::SetNumber(const QString& number)
+{
+    StoreChange(FNumber, number, [this] { SaveNumber(); });
 }
 
 void TAuditDataItem::SetDocumentScore(int score)
 {
-    if (score == FDocumentScore)
-        return;
-    const int before = FDocumentScore;
-    FDocumentScore = score;
-    try {
-        SaveDocumentScore();
-    } catch (...) {
-        FDocumentScore = before;
-        throw;
-    }
+    StoreChange(FDocumentScore, score, [this] { SaveDocumentScore(); });
 }
 
-void TAuditDataItem::StoreMarks(const std::vector<TReviewMarkKind>& kinds)
+const Sql& TAuditDataItem::MarkStatement() const
 {
-    FMethod.CheckEditCompleted();
-    Transaction transaction(VelDM->cnVel);
-    SaveScope save(transaction);
-    for (TReviewMarkKind kind : kinds) {
-        Params params = MarkParams(FMarks[kind]);
-        params.set("ITEM_ID", FID).set("AUDIT_ID", FMethod.AuditID());
-        transaction.execute(kStoreMark.with(ReviewMarkMacros(kind)), params);
-    }
+    return kStoreMark;
+}
+
+const char* TAuditDataItem::KeyColumn() const
+{
+    return "ITEM_ID";
 }
 
 void TAuditDataItem::SaveComment()

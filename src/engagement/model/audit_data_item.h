@@ -163,7 +163,8 @@ public:
     virtual void LoadFromFile(const QString& /*fileName*/) {}
 
 protected:
-    void StoreMarks(const std::vector<TReviewMarkKind>& kinds) override;
+    const Sql& MarkStatement() const override;
+    const char* KeyColumn() const override;
     /// Copies the marks, number, score and comment of the paper that this one stands for.
     void TakeWorkingState(const TAuditDataItem& other);
     /// The paper's own transaction, for the kinds' content; rolled back by Unload.

@@ -25,24 +25,6 @@ const Sql kQueueAttachment{"insert into VIEW_USER_MESSAGE_EML_Q_ATTACH (ATTACHME
                            "ATTACHMENT_DATA, EMAIL_ID) values (:ATTACHMENT_NAME, :ATTACHMENT_TYPE, :ATTACHMENT_DATA, "
                            ":EMAIL_ID)"};
 
-void SetMarkAttributes(const xml::Element& element, const QString& name, const TReviewMark& mark)
-{
-    element.setAttribute(name, BoolText(mark.Set));
-    if (mark.Set) {
-        element.setAttribute(name + "On", DateTimeText(mark.On));
-        element.setAttribute(name + "By", QString::number(mark.By));
-    }
-}
-
-void WriteUtf8WithBom(const QString& path, const QString& text)
-{
-    QSaveFile file(path);
-    const QByteArray bytes = "\xEF\xBB\xBF" + text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(
-            TAuditDataItem::tr("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-}
-
 /// The paper's own values, as the templates of its e-mail name them: {{WorkingPaper.Name}}.
 class TWorkingPaperObject : public TMustacheObject
 {
@@ -107,14 +89,7 @@ void TAuditDataItem::WriteXMLProperties(const xml::Element& node)
     node.setAttribute("ActIsVisible", BoolText(FActIsVisible));
     if (!FNumber.isEmpty())
         node.setAttribute("Number", FNumber);
-    if (FMarks.Checked.Set)
-        node.appendChild("Checked")
-            .setAttribute("CheckedOn", ShortDateText(FMarks.Checked.On))
-            .setAttribute("CheckedBy", QString::number(FMarks.Checked.By));
-    if (FMarks.Completed.Set)
-        node.appendChild("Completed")
-            .setAttribute("CompletedOn", ShortDateText(FMarks.Completed.On))
-            .setAttribute("CompletedBy", QString::number(FMarks.Completed.By));
+    AppendMarkElements(node, FMarks);
     if (HasComment())
         node.appendChild("Comment", Comment());
     const auto write = [this, &node](TItemOutputPart part) {
@@ -177,10 +152,7 @@ void TAuditDataItem::SaveToAuditArchive(IAuditDataArchiveSettings& settings, con
             element.setAttribute("Shif", FShif);
             element.setAttribute("Description", FDescription);
             element.setAttribute("Type", ItemTypeName());
-            SetMarkAttributes(element, "Checked", FMarks.Checked);
-            SetMarkAttributes(element, "CheckedByManager", FMarks.CheckedByManager);
-            SetMarkAttributes(element, "CheckedByPartner", FMarks.CheckedByPartner);
-            SetMarkAttributes(element, "Completed", FMarks.Completed);
+            SetMarkAttributes(element, FMarks);
             holder.remove();
             WriteXML(settings);
             saved.Add(FID, element);

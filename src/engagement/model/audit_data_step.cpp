@@ -275,16 +275,14 @@ void TAuditDataStep::UnloadItems()
     FItems.reset();
 }
 
-void TAuditDataStep::StoreMarks(const std::vector<TReviewMarkKind>& kinds)
+const Sql& TAuditDataStep::MarkStatement() const
 {
-    FMethod.CheckEditCompleted();
-    Transaction transaction(VelDM->cnVel);
-    SaveScope save(transaction);
-    for (TReviewMarkKind kind : kinds) {
-        Params params = MarkParams(FMarks[kind]);
-        params.set("STEP_ID", FID).set("AUDIT_ID", FMethod.AuditID());
-        transaction.execute(kStoreMark.with(ReviewMarkMacros(kind)), params);
-    }
+    return kStoreMark;
+}
+
+const char* TAuditDataStep::KeyColumn() const
+{
+    return "STEP_ID";
 }
 
 qint64 TAuditDataStep::AddChildStep(const TStepDetails& details)

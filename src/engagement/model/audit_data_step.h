@@ -81,7 +81,8 @@ public:
                             TProgressStepsDialog* status);
 
 protected:
-    void StoreMarks(const std::vector<TReviewMarkKind>& kinds) override;
+    const Sql& MarkStatement() const override;
+    const char* KeyColumn() const override;
 
 private:
     void Fill(const Query& row);

@@ -6,18 +6,6 @@
 #include "util/progress/progress_steps_dialog.h"
 
 namespace quenley {
-namespace {
-
-void SetMark(const xml::Element& element, const QString& name, const TReviewMark& mark)
-{
-    element.setAttribute(name, BoolText(mark.Set));
-    if (mark.Set) {
-        element.setAttribute(name + "On", DateTimeText(mark.On));
-        element.setAttribute(name + "By", QString::number(mark.By));
-    }
-}
-
-} // namespace
 
 void TAuditDataStep::SaveToAuditArchive(IAuditDataArchiveSettings& settings, const xml::Element& node,
                                         TProgressStepsDialog* status)
@@ -43,10 +31,7 @@ void TAuditDataStep::SaveToAuditArchive(IAuditDataArchiveSettings& settings, con
     step.setAttribute("IsVisible", BoolText(FIsVisible));
     step.setAttribute("ActIsActive", BoolText(FActIsActive));
     step.setAttribute("ActIsVisible", BoolText(FActIsVisible));
-    SetMark(step, "Checked", FMarks.Checked);
-    SetMark(step, "CheckedByManager", FMarks.CheckedByManager);
-    SetMark(step, "CheckedByPartner", FMarks.CheckedByPartner);
-    SetMark(step, "Completed", FMarks.Completed);
+    SetMarkAttributes(step, FMarks);
 
     if (childCount > 0) {
         const xml::Element steps = step.appendChild("Steps");

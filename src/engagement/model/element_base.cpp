@@ -1,5 +1,8 @@
 #include "engagement/model/element_base.h"
 
+#include "core/database/vel_dm.h"
+#include "platform/data/transaction.h"
+
 namespace quenley {
 
 Params MarkParams(const TReviewMark& mark)
@@ -7,6 +10,19 @@ Params MarkParams(const TReviewMark& mark)
     return {{"FLAG", int(mark.Set)},
             {"MARKED_ON", mark.Set ? Value(mark.On) : Value()},
             {"MARKED_BY", mark.Set ? Value::idOrNull(mark.By) : Value()}};
+}
+
+void WriteReviewMarks(IAuditDataMethod& method, const Sql& statement, const char* keyColumn, qint64 id,
+                      const TReviewMarks& marks, const std::vector<TReviewMarkKind>& kinds)
+{
+    method.CheckEditCompleted();
+    Transaction transaction(VelDM->cnVel);
+    SaveScope save(transaction);
+    for (TReviewMarkKind kind : kinds) {
+        Params params = MarkParams(marks[kind]);
+        params.set(QString::fromLatin1(keyColumn), id).set("AUDIT_ID", method.AuditID());
+        transaction.execute(statement.with(ReviewMarkMacros(kind)), params);
+    }
 }
 
 namespace {

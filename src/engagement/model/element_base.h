@@ -10,6 +10,10 @@
 
 namespace quenley {
 
+/// Writes the marks of these kinds of one element in one save; a completed engagement refuses it.
+void WriteReviewMarks(IAuditDataMethod& method, const Sql& statement, const char* keyColumn, qint64 id,
+                      const TReviewMarks& marks, const std::vector<TReviewMarkKind>& kinds);
+
 /// What sections and papers keep alike: identity, flags, marks and access, filled from a row of their user view,
 /// and the review commands, which store at once and leave the element as it was when storing fails.
 template <class Interface>
@@ -58,8 +62,14 @@ protected:
             FACL = {aalController, true};
     }
 
-    /// Writes these marks in one save, in this order.
-    virtual void StoreMarks(const std::vector<TReviewMarkKind>& kinds) = 0;
+    /// Writes these marks in one save, in this order, through the element's user view.
+    virtual void StoreMarks(const std::vector<TReviewMarkKind>& kinds)
+    {
+        WriteReviewMarks(FMethod, MarkStatement(), KeyColumn(), FID, FMarks, kinds);
+    }
+    /// The statement that stores one mark, with a variant for each (ReviewMarkVariants), and the element's key in it.
+    virtual const Sql& MarkStatement() const = 0;
+    virtual const char* KeyColumn() const = 0;
 
     void ReadMarks(const Query& row)
     {

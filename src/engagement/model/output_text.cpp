@@ -2,6 +2,10 @@
 
 #include "ui/settings/vel_properties.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+
 namespace quenley {
 namespace {
 
@@ -33,6 +37,50 @@ QString DecimalText(const QString& invariant)
 {
     QString text = invariant;
     return text.replace('.', Formats().DecimalSeparator);
+}
+
+void WriteUtf8WithBom(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = "\xEF\xBB\xBF" + text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QCoreApplication::translate("TAuditDataItem", "Cannot write the file %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+namespace {
+
+void SetMark(const xml::Element& element, const QString& name, const TReviewMark& mark)
+{
+    element.setAttribute(name, BoolText(mark.Set));
+    if (mark.Set) {
+        element.setAttribute(name + "On", DateTimeText(mark.On));
+        element.setAttribute(name + "By", QString::number(mark.By));
+    }
+}
+
+void AppendMark(const xml::Element& element, const QString& name, const TReviewMark& mark)
+{
+    if (mark.Set)
+        element.appendChild(name)
+            .setAttribute(name + "On", ShortDateText(mark.On))
+            .setAttribute(name + "By", QString::number(mark.By));
+}
+
+} // namespace
+
+void SetMarkAttributes(const xml::Element& element, const TReviewMarks& marks)
+{
+    SetMark(element, "Checked", marks.Checked);
+    SetMark(element, "CheckedByManager", marks.CheckedByManager);
+    SetMark(element, "CheckedByPartner", marks.CheckedByPartner);
+    SetMark(element, "Completed", marks.Completed);
+}
+
+void AppendMarkElements(const xml::Element& element, const TReviewMarks& marks)
+{
+    AppendMark(element, "Checked", marks.Checked);
+    AppendMark(element, "Completed", marks.Completed);
 }
 
 } // namespace quenley

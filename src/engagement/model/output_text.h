@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/modules/engagement_elements.h"
+#include "platform/xml/xml.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -18,5 +21,15 @@ QString ShortDateText(const QDateTime& value);
 QString DateTimeText(const QDateTime& value);
 /// A number with the user's decimal separator.
 QString DecimalText(const QString& invariant);
+
+/// Replaces the file by the text in UTF-8 with a byte-order mark, as the engagement file's pages are written.
+void WriteUtf8WithBom(const QString& path, const QString& text);
+
+/// The four marks as the engagement file's elements carry them: "Checked" and "true", with "CheckedOn" and
+/// "CheckedBy" when set, and so on for the manager's, the partner's and completion.
+void SetMarkAttributes(const xml::Element& element, const TReviewMarks& marks);
+/// The reviewer's check and completion as a paper's own document carries them: a "Checked" or "Completed" element
+/// with the date alone and the employee, when set.
+void AppendMarkElements(const xml::Element& element, const TReviewMarks& marks);
 
 } // namespace quenley

@@ -61,14 +61,7 @@ void TAuditDataRefItem::WriteXML(const xml::Element& node)
     element.setAttribute("ItemType", ItemType());
     element.setAttribute("ReadOnly", BoolText(FIsReadOnly));
     element.setAttribute("IsActive", BoolText(FIsActive));
-    if (FMarks.Checked.Set)
-        element.appendChild("Checked")
-            .setAttribute("CheckedOn", ShortDateText(FMarks.Checked.On))
-            .setAttribute("CheckedBy", QString::number(FMarks.Checked.By));
-    if (FMarks.Completed.Set)
-        element.appendChild("Completed")
-            .setAttribute("CompletedOn", ShortDateText(FMarks.Completed.On))
-            .setAttribute("CompletedBy", QString::number(FMarks.Completed.By));
+    AppendMarkElements(element, FMarks);
     if (HasComment())
         element.appendChild("Comment", Comment());
 }
