@@ -7,7 +7,6 @@
 namespace quenley {
 
 class DataSet;
-class IAuditDataArchiveSettings;
 class TReportDatasetList;
 
 /// The common data of an open engagement: its own row, the firm and its head office, the client and its subsidiaries,
@@ -44,8 +43,6 @@ public:
     virtual DataSet* GetDataset(const QString& name) = 0;
     /// Hands a report the data sets under the names its templates use ("Audit", "Client", "Team" ...).
     virtual void AddDatasetsToReport(TReportDatasetList& report) = 0;
-    /// The engagement file's common page, listed among its files.
-    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
     virtual void SaveToXML(const QString& fileName) = 0;
 };
 

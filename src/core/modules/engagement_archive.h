@@ -25,8 +25,7 @@ public:
     virtual void Clear() = 0;
 };
 
-/// One run that writes an engagement file: the folder, the choices of the dialog, the steps document that sections
-/// and papers append to, and the list of the files written, which the viewer shows.
+/// One run that writes an engagement file: where it goes, and the list of files that its viewer offers.
 class IAuditDataArchiveSettings
 {
 public:
@@ -34,25 +33,13 @@ public:
 
     /// Ends with "/".
     virtual QString DestFolder() const = 0;
-    virtual void SetDestFolder(const QString& folder) = 0;
     /// Whether documents get a PDF copy beside them.
     virtual bool SaveFileAsPDF() const = 0;
-    virtual void SetSaveFileAsPDF(bool on) = 0;
-    /// Writers turn their XML into HTML pages, for the web viewer, instead of leaving the XML.
-    virtual bool CreateHTMLFiles() const = 0;
-    virtual void SetCreateHTMLFiles(bool on) = 0;
-    virtual QString TemplateName() const = 0;
-    virtual void SetTemplateName(const QString& name) = 0;
-    virtual IAuditDataSavedItems& SavedItems() = 0;
-    virtual xml::Document StepsDoc() const = 0;
-
     /// Registers one file for the viewer, in the row of `fileID`; the row is made by its first file and keeps that
     /// file's code, name, kind and description. `file` is relative to the folder "items", `fileType` the extension
     /// without its dot.
     virtual void AddFile(const QString& fileID, const QString& code, const QString& name, const QString& kind,
                          const QString& file, const QString& fileType, const QString& description) = 0;
-    /// Writes the viewer's file list and steps tree into the folder "js".
-    virtual void SaveJSON() = 0;
 };
 
 /// What other features keep of a working paper and write into its documents: its errors, timesheet and findings.

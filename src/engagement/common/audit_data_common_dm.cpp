@@ -3,11 +3,11 @@
 #include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/caption_objects.h"
-#include "core/modules/engagement_archive.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "engagement/common/audit_data_info.h"
 #include "engagement/common/data_set_helper.h"
+#include "engagement/model/archive_settings.h"
 #include "engagement/model/output_text.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
@@ -710,7 +710,7 @@ void TAuditDataCommonDM::SaveToXML(const QString& fileName)
     BuildXML(true).save(fileName);
 }
 
-void TAuditDataCommonDM::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
+void TAuditDataCommonDM::SaveToAuditArchive(TAuditDataArchiveSettings& settings)
 {
     const xml::Document document = BuildXML(false);
     const QString folder = makeFolder(settings.DestFolder() + "items");

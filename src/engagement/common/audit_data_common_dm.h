@@ -15,7 +15,7 @@ class QMenu;
 
 namespace quenley {
 
-class IAuditDataArchiveSettings;
+class TAuditDataArchiveSettings;
 class TMustacheObjectList;
 class TMustacheParser;
 class TReportDatasetList;
@@ -66,7 +66,7 @@ public:
 
     /// The common page of the engagement file: "common.html", or "common.xml" without pages, in its "items" folder,
     /// listed among the files; the firm's logo beside it.
-    void SaveToAuditArchive(IAuditDataArchiveSettings& settings);
+    void SaveToAuditArchive(TAuditDataArchiveSettings& settings);
     /// The common XML, with the logo inside, into the file.
     void SaveToXML(const QString& fileName);
 
@@ -133,7 +133,7 @@ public:
     QString GetCaption(const QString& mask) override { return DM().GetCaption(mask); }
     DataSet* GetDataset(const QString& name) override { return DM().GetDataset(name); }
     void AddDatasetsToReport(TReportDatasetList& report) override { DM().AddDatasetsToReport(report); }
-    void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override { DM().SaveToAuditArchive(settings); }
+    void SaveToAuditArchive(TAuditDataArchiveSettings& settings) { DM().SaveToAuditArchive(settings); }
     void SaveToXML(const QString& fileName) override { DM().SaveToXML(fileName); }
 
 private:

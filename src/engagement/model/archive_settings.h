@@ -48,19 +48,24 @@ public:
     ~TAuditDataArchiveSettings() override;
 
     QString DestFolder() const override { return FDestFolder; }
-    void SetDestFolder(const QString& folder) override;
+    /// Keeps the folder with a "/" at its end.
+    void SetDestFolder(const QString& folder);
     bool SaveFileAsPDF() const override { return FSaveFileAsPDF; }
-    void SetSaveFileAsPDF(bool on) override { FSaveFileAsPDF = on; }
-    bool CreateHTMLFiles() const override { return FCreateHTMLFiles; }
-    void SetCreateHTMLFiles(bool on) override { FCreateHTMLFiles = on; }
-    QString TemplateName() const override { return FTemplateName; }
-    void SetTemplateName(const QString& name) override { FTemplateName = name; }
-    IAuditDataSavedItems& SavedItems() override { return FSavedItems; }
-    xml::Document StepsDoc() const override { return FStepsDoc; }
+    void SetSaveFileAsPDF(bool on) { FSaveFileAsPDF = on; }
+    /// Writers turn their XML into HTML pages, for the web viewer, instead of leaving the XML; on at first.
+    bool CreateHTMLFiles() const { return FCreateHTMLFiles; }
+    void SetCreateHTMLFiles(bool on) { FCreateHTMLFiles = on; }
+    /// The viewer's template that the run's dialog chose.
+    QString TemplateName() const { return FTemplateName; }
+    void SetTemplateName(const QString& name) { FTemplateName = name; }
+    IAuditDataSavedItems& SavedItems() { return FSavedItems; }
+    /// The steps document that sections and papers append to.
+    xml::Document StepsDoc() const { return FStepsDoc; }
 
     void AddFile(const QString& fileID, const QString& shif, const QString& name, const QString& type,
                  const QString& file, const QString& fileType, const QString& description) override;
-    void SaveJSON() override;
+    /// Writes the viewer's file list and steps tree into the folder "js".
+    void SaveJSON();
 
     /// The steps document as the viewer reads it: each element an object of its attributes and children, a child
     /// whose tag repeats an array; every character outside ASCII escaped.

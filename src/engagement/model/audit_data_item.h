@@ -12,6 +12,7 @@
 
 namespace quenley {
 
+class TAuditDataArchiveSettings;
 class TAuditDataItem;
 
 /// The free texts of a working paper, which the paper loads, saves and unloads with itself. The engagement's common
@@ -142,12 +143,12 @@ public:
     /// The paper as an XML document of its own that names its stylesheet.
     virtual void SaveToXML(const QString& fileName);
     /// Writes the paper's document into an engagement-file run and returns its path.
-    QString WriteXML(IAuditDataArchiveSettings& settings);
+    QString WriteXML(TAuditDataArchiveSettings& settings);
     /// Writes the paper into the engagement file once per run, and appends its element to `node` when one is given.
     /// An inactive paper writes nothing; an error is shown and the run goes on.
-    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings, const xml::Element& node);
+    virtual void SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node);
     /// Writes only the paper's rendered report, once per run.
-    virtual void SaveArchiveFile(IAuditDataArchiveSettings& settings, const xml::Element& node);
+    virtual void SaveArchiveFile(TAuditDataArchiveSettings& settings, const xml::Element& node);
 
     /// Whether the paper's file can go with an e-mail.
     virtual bool CanSendEmails() { return false; }

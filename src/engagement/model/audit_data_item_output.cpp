@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "core/services/vel_services.h"
+#include "engagement/model/archive_settings.h"
 #include "engagement/model/audit_data_item.h"
 #include "engagement/model/audit_data_method.h"
 #include "engagement/model/output_text.h"
@@ -113,7 +114,7 @@ void TAuditDataItem::SaveToXML(const QString& fileName)
     document.save(fileName);
 }
 
-QString TAuditDataItem::WriteXML(IAuditDataArchiveSettings& settings)
+QString TAuditDataItem::WriteXML(TAuditDataArchiveSettings& settings)
 {
     const QString folder = settings.DestFolder() + "items/";
     const QString name = "Item_" + QString::number(FID);
@@ -131,7 +132,7 @@ QString TAuditDataItem::WriteXML(IAuditDataArchiveSettings& settings)
     return htmlPath;
 }
 
-void TAuditDataItem::SaveToAuditArchive(IAuditDataArchiveSettings& settings, const xml::Element& node)
+void TAuditDataItem::SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node)
 {
     try {
         CheckLoaded();
@@ -169,7 +170,7 @@ void TAuditDataItem::SaveToAuditArchive(IAuditDataArchiveSettings& settings, con
     }
 }
 
-void TAuditDataItem::SaveArchiveFile(IAuditDataArchiveSettings& settings, const xml::Element& node)
+void TAuditDataItem::SaveArchiveFile(TAuditDataArchiveSettings& settings, const xml::Element& node)
 {
     if (settings.SavedItems().Contains(FID))
         return;

@@ -11,6 +11,7 @@
 
 namespace quenley {
 
+class TAuditDataArchiveSettings;
 class TProgressStepsDialog;
 
 /// A section of an open engagement. Its row comes with its parent's list or, for the root, on the first count; its
@@ -77,7 +78,7 @@ public:
 
     /// Appends the section's "Step" element to `node`, with those of the subsections and papers that the user may see.
     /// An inactive section writes nothing. `status` may be null.
-    void SaveToAuditArchive(IAuditDataArchiveSettings& settings, const xml::Element& node,
+    void SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node,
                             TProgressStepsDialog* status);
 
 protected:

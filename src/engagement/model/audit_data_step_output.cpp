@@ -1,5 +1,6 @@
 // A section's part of the engagement file: its "Step" element with those of its subsections and papers.
 
+#include "engagement/model/archive_settings.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/model/output_text.h"
 #include "platform/system/files.h"
@@ -7,7 +8,7 @@
 
 namespace quenley {
 
-void TAuditDataStep::SaveToAuditArchive(IAuditDataArchiveSettings& settings, const xml::Element& node,
+void TAuditDataStep::SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node,
                                         TProgressStepsDialog* status)
 {
     CheckRowLoaded();

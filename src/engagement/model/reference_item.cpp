@@ -1,5 +1,6 @@
 #include "engagement/model/reference_item.h"
 
+#include "engagement/model/archive_settings.h"
 #include "engagement/model/output_text.h"
 #include "methodology/model/item_kinds.h"
 
@@ -45,7 +46,7 @@ void TAuditDataRefItem::SetDocumentScore(int score)
     TakeWorkingState(*FItem);
 }
 
-void TAuditDataRefItem::SaveArchiveFile(IAuditDataArchiveSettings& settings, const xml::Element& node)
+void TAuditDataRefItem::SaveArchiveFile(TAuditDataArchiveSettings& settings, const xml::Element& node)
 {
     if (!settings.SavedItems().Contains(FID))
         Item().SaveArchiveFile(settings, node);

@@ -47,12 +47,12 @@ public:
     void SaveToFile(const QString& fileName) override { Item().SaveToFile(fileName); }
     void LoadFromFile(const QString& fileName) override { Item().LoadFromFile(fileName); }
     void SaveToXML(const QString& fileName) override { Item().SaveToXML(fileName); }
-    void SaveToAuditArchive(IAuditDataArchiveSettings& settings, const xml::Element& node) override
+    void SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node) override
     {
         Item().SaveToAuditArchive(settings, node);
     }
     /// Resolves nothing when the run has written the paper already.
-    void SaveArchiveFile(IAuditDataArchiveSettings& settings, const xml::Element& node) override;
+    void SaveArchiveFile(TAuditDataArchiveSettings& settings, const xml::Element& node) override;
     bool CanSendEmails() override { return Item().CanSendEmails(); }
     void SendByEmail() override { Item().SendByEmail(); }
     /// Appends the reference's "RefItem" element, as the holders write it into their papers' documents.

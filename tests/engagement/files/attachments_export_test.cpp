@@ -12,16 +12,7 @@ class RecordedArchive : public IAuditDataArchiveSettings
 {
 public:
     QString DestFolder() const override { return Folder.path() + "/"; }
-    void SetDestFolder(const QString&) override {}
     bool SaveFileAsPDF() const override { return false; }
-    void SetSaveFileAsPDF(bool) override {}
-    bool CreateHTMLFiles() const override { return true; }
-    void SetCreateHTMLFiles(bool) override {}
-    QString TemplateName() const override { return {}; }
-    void SetTemplateName(const QString&) override {}
-    IAuditDataSavedItems& SavedItems() override { throw Error("not used"); }
-    xml::Document StepsDoc() const override { return {}; }
-    void SaveJSON() override {}
     void AddFile(const QString& fileID, const QString& code, const QString& name, const QString& kind,
                  const QString& file, const QString& fileType, const QString& description) override
     {
