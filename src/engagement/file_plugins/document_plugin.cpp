@@ -65,11 +65,6 @@ std::optional<QString> ValueAt(reflect::Object& data, const QStringList& path)
     return property->text();
 }
 
-void MakeReadOnly(const QString& fileName)
-{
-    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::ReadUser);
-}
-
 } // namespace
 
 QString TickmarksXML()
@@ -249,16 +244,7 @@ void TAuditDataItemFileDocument::ReadFileData(const QString& fileName)
 void TAuditDataItemFileDocument::DoViewFile(const QString& fileName)
 {
     if (!Owner().PluginItem().ACL().CanSave) {
-        if (!WriteDocumentFile(fileName, false, false))
-            return;
-        const bool review = Helper.ReviewFlag();
-        ShowInContainer(
-            fileName, Owner().GetDefaultFileName(), {},
-            [&](OfficeDocument& document) {
-                if (Owner().IsTemplate())
-                    FillOpenDocument(document, {}, review);
-            },
-            true);
+        ShowToReader(fileName);
         return;
     }
     if (Direct()) {
@@ -269,9 +255,7 @@ void TAuditDataItemFileDocument::DoViewFile(const QString& fileName)
     } else if (!WriteAndOpenDocument(fileName, Helper.ReviewFlag())) {
         return;
     }
-    // The desktop's program opens the copy for reading only.
-    MakeReadOnly(fileName);
-    ShellOpenFile(fileName);
+    OpenForReading(fileName);
 }
 
 void TAuditDataItemFileDocument::WriteExternalCopy(const QString& fileName)
@@ -303,13 +287,8 @@ bool TAuditDataItemFileDocument::ShowInContainer(const QString& fileName, const 
                                                  TOleContainerEvent saveProc, TOleContainerEvent openProc,
                                                  bool readOnly)
 {
-    auto typed = [](TOleContainerEvent procedure) -> TOleContainerDocEvent<TextDocument> {
-        if (!procedure)
-            return {};
-        return [procedure](TextDocument& document) { procedure(document); };
-    };
-    return VelServices->GetOleContainers().OpenWord(fileName, caption, typed(std::move(saveProc)),
-                                                    typed(std::move(openProc)), readOnly);
+    return VelServices->GetOleContainers().OpenWord(fileName, caption, ForDocument<TextDocument>(std::move(saveProc)),
+                                                    ForDocument<TextDocument>(std::move(openProc)), readOnly);
 }
 
 void TAuditDataItemFileDocument::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)

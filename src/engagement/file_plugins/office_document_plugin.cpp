@@ -255,6 +255,26 @@ void TAuditDataItemFileOfficeDocument::LoadFromDocument(OfficeDocument& document
         Owner().SaveContent();
 }
 
+void TAuditDataItemFileOfficeDocument::ShowToReader(const QString& fileName)
+{
+    if (!WriteDocumentFile(fileName, false, false))
+        return;
+    const bool review = Helper.ReviewFlag();
+    ShowInContainer(
+        fileName, Owner().GetDefaultFileName(), {},
+        [&](OfficeDocument& document) {
+            if (Owner().IsTemplate())
+                FillOpenDocument(document, {}, review);
+        },
+        true);
+}
+
+void TAuditDataItemFileOfficeDocument::OpenForReading(const QString& fileName)
+{
+    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::ReadUser);
+    ShellOpenFile(fileName);
+}
+
 QString TAuditDataItemFileOfficeDocument::GetDataAsXML(reflect::Object& data)
 {
     return TRyXMLSerializer(TemplatesNamespace).SerializeToString(data, "Template");

@@ -85,6 +85,10 @@ protected:
     std::unique_ptr<OfficeDocument> WriteAndOpenDocument(const QString& fileName, bool infoOnly);
     /// Stores the file that an edited document was saved as, having read a template's merge data out of it first.
     void LoadFromDocument(OfficeDocument& document, const QString& fileName);
+    /// Writes the copy and shows it read-only in the program's window, a template filled as it opens.
+    void ShowToReader(const QString& fileName);
+    /// Hands a written copy to the desktop's program, for reading only.
+    static void OpenForReading(const QString& fileName);
 
     /// The merge data as the Templates part of a document, and back.
     static QString GetDataAsXML(reflect::Object& data);
@@ -93,5 +97,14 @@ protected:
     TFilePluginHelper Helper;
     std::unique_ptr<reflect::Object> FDocData;
 };
+
+/// An event of the program's window for one kind of document.
+template <class Document>
+TOleContainerDocEvent<Document> ForDocument(TOleContainerEvent procedure)
+{
+    if (!procedure)
+        return {};
+    return [procedure = std::move(procedure)](Document& document) { procedure(document); };
+}
 
 } // namespace quenley

@@ -102,22 +102,12 @@ void TAuditDataItemFileSpreadsheet::ReadFileData(const QString& fileName)
 void TAuditDataItemFileSpreadsheet::DoViewFile(const QString& fileName)
 {
     if (!Owner().PluginItem().ACL().CanSave) {
-        if (!WriteDocumentFile(fileName, false, false))
-            return;
-        const bool review = Helper.ReviewFlag();
-        ShowInContainer(
-            fileName, Owner().GetDefaultFileName(), {},
-            [&](OfficeDocument& workbook) {
-                if (Owner().IsTemplate())
-                    FillOpenDocument(workbook, {}, review);
-            },
-            true);
+        ShowToReader(fileName);
         return;
     }
     if (!WriteAndOpenDocument(fileName, Helper.ReviewFlag()))
         return;
-    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::ReadUser);
-    ShellOpenFile(fileName);
+    OpenForReading(fileName);
 }
 
 void TAuditDataItemFileSpreadsheet::WriteExternalCopy(const QString& fileName)
@@ -143,13 +133,8 @@ bool TAuditDataItemFileSpreadsheet::ShowInContainer(const QString& fileName, con
                                                     TOleContainerEvent saveProc, TOleContainerEvent openProc,
                                                     bool readOnly)
 {
-    auto typed = [](TOleContainerEvent procedure) -> TOleContainerDocEvent<Workbook> {
-        if (!procedure)
-            return {};
-        return [procedure](Workbook& workbook) { procedure(workbook); };
-    };
-    return VelServices->GetOleContainers().OpenExcel(fileName, caption, typed(std::move(saveProc)),
-                                                     typed(std::move(openProc)), readOnly);
+    return VelServices->GetOleContainers().OpenExcel(fileName, caption, ForDocument<Workbook>(std::move(saveProc)),
+                                                     ForDocument<Workbook>(std::move(openProc)), readOnly);
 }
 
 void TAuditDataItemFileSpreadsheet::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)

@@ -135,22 +135,12 @@ void TAuditDataItemFileWord2003::ReadFileData(const QString& fileName)
 void TAuditDataItemFileWord2003::DoViewFile(const QString& fileName)
 {
     if (!Owner().PluginItem().ACL().CanSave) {
-        if (!WriteDocumentFile(fileName, false, false))
-            return;
-        const bool review = Helper.ReviewFlag();
-        ShowInContainer(
-            fileName, Owner().GetDefaultFileName(), {},
-            [&](OfficeDocument& document) {
-                if (Owner().IsTemplate())
-                    FillOpenDocument(document, {}, review);
-            },
-            true);
+        ShowToReader(fileName);
         return;
     }
     if (!WriteAndOpenDocument(fileName, Helper.ReviewFlag()))
         return;
-    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::ReadUser);
-    ShellOpenFile(fileName);
+    OpenForReading(fileName);
 }
 
 void TAuditDataItemFileWord2003::WriteExternalCopy(const QString& fileName)
@@ -175,13 +165,8 @@ bool TAuditDataItemFileWord2003::ShowInContainer(const QString& fileName, const 
                                                  TOleContainerEvent saveProc, TOleContainerEvent openProc,
                                                  bool readOnly)
 {
-    auto typed = [](TOleContainerEvent procedure) -> TOleContainerDocEvent<TextDocument> {
-        if (!procedure)
-            return {};
-        return [procedure](TextDocument& document) { procedure(document); };
-    };
-    return VelServices->GetOleContainers().OpenWord(fileName, caption, typed(std::move(saveProc)),
-                                                    typed(std::move(openProc)), readOnly);
+    return VelServices->GetOleContainers().OpenWord(fileName, caption, ForDocument<TextDocument>(std::move(saveProc)),
+                                                    ForDocument<TextDocument>(std::move(openProc)), readOnly);
 }
 
 void TAuditDataItemFileWord2003::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)
