@@ -293,15 +293,12 @@ bool TAuditDataItemFileDocument::ShowInContainer(const QString& fileName, const 
 
 void TAuditDataItemFileDocument::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)
 {
-    Owner().PluginItem().CheckLoaded();
-    if (!Owner().HasFile())
-        return;
     const WaitCursor wait;
-    const QString fileName = Helper.ArchiveFileName();
-    const QString path = Helper.ArchivePath(opts);
-    makeFolder(QFileInfo(path).path());
-    if (!WriteDocumentFile(path, false, false))
+    const std::optional<QString> written = WriteArchiveDocument(opts);
+    if (!written)
         return;
+    const QString& path = *written;
+    const QString fileName = Helper.ArchiveFileName();
     Helper.AddArchiveFile(opts, fileName);
     if (node && *node)
         node->setAttribute("Link", fileName);

@@ -255,6 +255,31 @@ void TAuditDataItemFileOfficeDocument::LoadFromDocument(OfficeDocument& document
         Owner().SaveContent();
 }
 
+void TAuditDataItemFileOfficeDocument::DoViewFile(const QString& fileName)
+{
+    if (!Owner().PluginItem().ACL().CanSave)
+        ShowToReader(fileName);
+    else if (WriteAndOpenDocument(fileName, Helper.ReviewFlag()))
+        OpenForReading(fileName);
+}
+
+void TAuditDataItemFileOfficeDocument::WriteExternalCopy(const QString& fileName)
+{
+    WriteAndOpenDocument(fileName, false);
+}
+
+std::optional<QString> TAuditDataItemFileOfficeDocument::WriteArchiveDocument(IAuditDataArchiveSettings& opts)
+{
+    Owner().PluginItem().CheckLoaded();
+    if (!Owner().HasFile())
+        return std::nullopt;
+    const QString path = Helper.ArchivePath(opts);
+    makeFolder(QFileInfo(path).path());
+    if (!WriteDocumentFile(path, false, false))
+        return std::nullopt;
+    return path;
+}
+
 void TAuditDataItemFileOfficeDocument::ShowToReader(const QString& fileName)
 {
     if (!WriteDocumentFile(fileName, false, false))

@@ -49,17 +49,18 @@ protected:
     /// document instead of its own file, or nothing.
     virtual QString ReadDocumentData(OfficeDocument& document) = 0;
     virtual void ReadFileData(const QString& fileName) = 0;
-    /// Shows a written copy for reading.
-    virtual void DoViewFile(const QString& fileName) = 0;
+    /// Shows a copy for reading: filled as it opens, in the program's window to a reader who may not save, else in the
+    /// desktop's program.
+    virtual void DoViewFile(const QString& fileName);
     /// Opens a written copy and fills it as the kind does, saving it.
     virtual std::unique_ptr<OfficeDocument> OpenDocument(const QString& fileName, bool infoOnly) = 0;
 
     /// The user's choice of how the kind is edited.
     virtual const TFileEditOptions& EditOptions() const = 0;
     /// The working copy for editing in the desktop's program, written and filled as the kind does.
-    virtual void WriteExternalCopy(const QString& fileName) = 0;
+    virtual void WriteExternalCopy(const QString& fileName);
     /// The working copy for editing in the program's own window.
-    virtual void WriteContainerCopy(const QString& fileName) = 0;
+    virtual void WriteContainerCopy(const QString& fileName) { WriteDocumentFile(fileName, false, false); }
     /// What the kind does to a document that opens in that window for editing.
     virtual void PrepareContainerDocument(OfficeDocument& document, const QString& fileName) = 0;
     /// Shows a file in the program's own window for the kind.
@@ -85,6 +86,9 @@ protected:
     std::unique_ptr<OfficeDocument> WriteAndOpenDocument(const QString& fileName, bool infoOnly);
     /// Stores the file that an edited document was saved as, having read a template's merge data out of it first.
     void LoadFromDocument(OfficeDocument& document, const QString& fileName);
+    /// Writes the document into the engagement file and registers it there; the document's path, or nothing when
+    /// there is none.
+    std::optional<QString> WriteArchiveDocument(IAuditDataArchiveSettings& opts);
     /// Writes the copy and shows it read-only in the program's window, a template filled as it opens.
     void ShowToReader(const QString& fileName);
     /// Hands a written copy to the desktop's program, for reading only.

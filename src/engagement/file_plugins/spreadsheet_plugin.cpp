@@ -99,27 +99,6 @@ void TAuditDataItemFileSpreadsheet::ReadFileData(const QString& fileName)
         QFile::remove(copy);
 }
 
-void TAuditDataItemFileSpreadsheet::DoViewFile(const QString& fileName)
-{
-    if (!Owner().PluginItem().ACL().CanSave) {
-        ShowToReader(fileName);
-        return;
-    }
-    if (!WriteAndOpenDocument(fileName, Helper.ReviewFlag()))
-        return;
-    OpenForReading(fileName);
-}
-
-void TAuditDataItemFileSpreadsheet::WriteExternalCopy(const QString& fileName)
-{
-    WriteAndOpenDocument(fileName, false);
-}
-
-void TAuditDataItemFileSpreadsheet::WriteContainerCopy(const QString& fileName)
-{
-    WriteDocumentFile(fileName, false, false);
-}
-
 void TAuditDataItemFileSpreadsheet::PrepareContainerDocument(OfficeDocument& workbook, const QString& fileName)
 {
     if (Owner().IsTemplate()) {
@@ -139,15 +118,12 @@ bool TAuditDataItemFileSpreadsheet::ShowInContainer(const QString& fileName, con
 
 void TAuditDataItemFileSpreadsheet::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)
 {
-    Owner().PluginItem().CheckLoaded();
-    if (!Owner().HasFile())
-        return;
     const WaitCursor wait;
-    const QString fileName = Helper.ArchiveFileName();
-    const QString path = Helper.ArchivePath(opts);
-    makeFolder(QFileInfo(path).path());
-    if (!WriteDocumentFile(path, false, false))
+    const std::optional<QString> written = WriteArchiveDocument(opts);
+    if (!written)
         return;
+    const QString& path = *written;
+    const QString fileName = Helper.ArchiveFileName();
     if (node && *node)
         node->setAttribute("Link", fileName);
     Helper.AddArchiveFile(opts, fileName);

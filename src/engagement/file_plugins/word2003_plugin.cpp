@@ -132,27 +132,6 @@ void TAuditDataItemFileWord2003::ReadFileData(const QString& fileName)
     ReadDocumentData(*document);
 }
 
-void TAuditDataItemFileWord2003::DoViewFile(const QString& fileName)
-{
-    if (!Owner().PluginItem().ACL().CanSave) {
-        ShowToReader(fileName);
-        return;
-    }
-    if (!WriteAndOpenDocument(fileName, Helper.ReviewFlag()))
-        return;
-    OpenForReading(fileName);
-}
-
-void TAuditDataItemFileWord2003::WriteExternalCopy(const QString& fileName)
-{
-    WriteAndOpenDocument(fileName, false);
-}
-
-void TAuditDataItemFileWord2003::WriteContainerCopy(const QString& fileName)
-{
-    WriteDocumentFile(fileName, false, false);
-}
-
 void TAuditDataItemFileWord2003::PrepareContainerDocument(OfficeDocument& document, const QString& fileName)
 {
     if (!Owner().IsTemplate())

@@ -27,12 +27,9 @@ protected:
     void FillFile(const QString& fileName, bool infoOnly) override;
     QString ReadDocumentData(OfficeDocument& document) override;
     void ReadFileData(const QString& fileName) override;
-    void DoViewFile(const QString& fileName) override;
     std::unique_ptr<OfficeDocument> OpenDocument(const QString& fileName, bool infoOnly) override;
 
     const TFileEditOptions& EditOptions() const override;
-    void WriteExternalCopy(const QString& fileName) override;
-    void WriteContainerCopy(const QString& fileName) override;
     void PrepareContainerDocument(OfficeDocument& document, const QString& fileName) override;
     bool ShowInContainer(const QString& fileName, const QString& caption, TOleContainerEvent saveProc,
                          TOleContainerEvent openProc, bool readOnly) override;
