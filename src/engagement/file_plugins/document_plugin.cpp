@@ -283,14 +283,6 @@ void TAuditDataItemFileDocument::PrepareContainerDocument(OfficeDocument& docume
         FillOpenDocument(document, {}, false);
 }
 
-bool TAuditDataItemFileDocument::ShowInContainer(const QString& fileName, const QString& caption,
-                                                 TOleContainerEvent saveProc, TOleContainerEvent openProc,
-                                                 bool readOnly)
-{
-    return VelServices->GetOleContainers().OpenWord(fileName, caption, ForDocument<TextDocument>(std::move(saveProc)),
-                                                    ForDocument<TextDocument>(std::move(openProc)), readOnly);
-}
-
 void TAuditDataItemFileDocument::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)
 {
     const WaitCursor wait;

@@ -35,8 +35,7 @@ protected:
     void WriteExternalCopy(const QString& fileName) override;
     void WriteContainerCopy(const QString& fileName) override;
     void PrepareContainerDocument(OfficeDocument& document, const QString& fileName) override;
-    bool ShowInContainer(const QString& fileName, const QString& caption, TOleContainerEvent saveProc,
-                         TOleContainerEvent openProc, bool readOnly) override;
+    DocumentKind Kind() const override { return DocumentKind::Text; }
 
 private:
     bool Direct() const;

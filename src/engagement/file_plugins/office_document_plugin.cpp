@@ -2,7 +2,9 @@
 
 #include "core/modules/engagement_elements.h"
 #include "core/modules/template_data.h"
-#include "platform/office/office_document.h"
+#include "core/services/vel_services.h"
+#include "platform/office/text_document.h"
+#include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
 #include "ui/settings/vel_properties.h"
@@ -25,6 +27,15 @@ struct TRemoveLater
             QFile::remove(Path);
     }
 };
+
+/// An event of the program's window for one kind of document.
+template <class Document>
+TOleContainerDocEvent<Document> ForDocument(TOleContainerEvent procedure)
+{
+    if (!procedure)
+        return {};
+    return [procedure = std::move(procedure)](Document& document) { procedure(document); };
+}
 
 } // namespace
 
@@ -278,6 +289,18 @@ std::optional<QString> TAuditDataItemFileOfficeDocument::WriteArchiveDocument(IA
     if (!WriteDocumentFile(path, false, false))
         return std::nullopt;
     return path;
+}
+
+bool TAuditDataItemFileOfficeDocument::ShowInContainer(const QString& fileName, const QString& caption,
+                                                       TOleContainerEvent saveProc, TOleContainerEvent openProc,
+                                                       bool readOnly)
+{
+    IVelOleContainers& containers = VelServices->GetOleContainers();
+    if (Kind() == DocumentKind::Workbook)
+        return containers.OpenExcel(fileName, caption, ForDocument<Workbook>(std::move(saveProc)),
+                                    ForDocument<Workbook>(std::move(openProc)), readOnly);
+    return containers.OpenWord(fileName, caption, ForDocument<TextDocument>(std::move(saveProc)),
+                               ForDocument<TextDocument>(std::move(openProc)), readOnly);
 }
 
 void TAuditDataItemFileOfficeDocument::ShowToReader(const QString& fileName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engagement/file_plugins/plugin_support.h"
+#include "platform/office/office_format.h"
 #include "platform/reflect/reflect.h"
 #include "ui/containers/ole_containers.h"
 
@@ -63,9 +64,11 @@ protected:
     virtual void WriteContainerCopy(const QString& fileName) { WriteDocumentFile(fileName, false, false); }
     /// What the kind does to a document that opens in that window for editing.
     virtual void PrepareContainerDocument(OfficeDocument& document, const QString& fileName) = 0;
+    /// Whether the kind's documents are word-processing documents or workbooks.
+    virtual DocumentKind Kind() const = 0;
     /// Shows a file in the program's own window for the kind.
-    virtual bool ShowInContainer(const QString& fileName, const QString& caption, TOleContainerEvent saveProc,
-                                 TOleContainerEvent openProc, bool readOnly) = 0;
+    bool ShowInContainer(const QString& fileName, const QString& caption, TOleContainerEvent saveProc,
+                         TOleContainerEvent openProc, bool readOnly);
 
     /// DocData(), or new merge data of the paper that live as long as the answer.
     struct TTemplateData
@@ -101,14 +104,5 @@ protected:
     TFilePluginHelper Helper;
     std::unique_ptr<reflect::Object> FDocData;
 };
-
-/// An event of the program's window for one kind of document.
-template <class Document>
-TOleContainerDocEvent<Document> ForDocument(TOleContainerEvent procedure)
-{
-    if (!procedure)
-        return {};
-    return [procedure = std::move(procedure)](Document& document) { procedure(document); };
-}
 
 } // namespace quenley

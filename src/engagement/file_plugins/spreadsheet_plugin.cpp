@@ -108,14 +108,6 @@ void TAuditDataItemFileSpreadsheet::PrepareContainerDocument(OfficeDocument& wor
     FillOpenDocument(workbook, {}, false);
 }
 
-bool TAuditDataItemFileSpreadsheet::ShowInContainer(const QString& fileName, const QString& caption,
-                                                    TOleContainerEvent saveProc, TOleContainerEvent openProc,
-                                                    bool readOnly)
-{
-    return VelServices->GetOleContainers().OpenExcel(fileName, caption, ForDocument<Workbook>(std::move(saveProc)),
-                                                     ForDocument<Workbook>(std::move(openProc)), readOnly);
-}
-
 void TAuditDataItemFileSpreadsheet::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)
 {
     const WaitCursor wait;

@@ -28,8 +28,7 @@ protected:
 
     const TFileEditOptions& EditOptions() const override;
     void PrepareContainerDocument(OfficeDocument& document, const QString& fileName) override;
-    bool ShowInContainer(const QString& fileName, const QString& caption, TOleContainerEvent saveProc,
-                         TOleContainerEvent openProc, bool readOnly) override;
+    DocumentKind Kind() const override { return DocumentKind::Workbook; }
 
 private:
     void FillXmlMaps(reflect::Object& data, Workbook& workbook, bool infoOnly);

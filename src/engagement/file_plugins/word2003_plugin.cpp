@@ -140,14 +140,6 @@ void TAuditDataItemFileWord2003::PrepareContainerDocument(OfficeDocument& docume
     FillOpenDocument(document, {}, false);
 }
 
-bool TAuditDataItemFileWord2003::ShowInContainer(const QString& fileName, const QString& caption,
-                                                 TOleContainerEvent saveProc, TOleContainerEvent openProc,
-                                                 bool readOnly)
-{
-    return VelServices->GetOleContainers().OpenWord(fileName, caption, ForDocument<TextDocument>(std::move(saveProc)),
-                                                    ForDocument<TextDocument>(std::move(openProc)), readOnly);
-}
-
 void TAuditDataItemFileWord2003::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)
 {
     // The paper writes itself, so a template is filled as saving to a file fills it; no PDF copy is made.

@@ -31,8 +31,7 @@ protected:
 
     const TFileEditOptions& EditOptions() const override;
     void PrepareContainerDocument(OfficeDocument& document, const QString& fileName) override;
-    bool ShowInContainer(const QString& fileName, const QString& caption, TOleContainerEvent saveProc,
-                         TOleContainerEvent openProc, bool readOnly) override;
+    DocumentKind Kind() const override { return DocumentKind::Text; }
 
 private:
     void FillDocVariables(TextDocument& document);
