@@ -149,6 +149,41 @@ TEST(ClientList, DeletesAllSelectedClientsOrNoneOfThem)
     EXPECT_EQ(Shown(list), QStringList{"Beta"});
 }
 
+/// On the server, a login that may change clients still cannot delete one that an engagement or a timesheet names,
+/// and a timesheet record also keeps its employee.
+TEST(ClientList, AClientOfAnEngagementOrATimesheetIsNotDeleted)
+{
+    TestApp app(TestServices::Server);
+    SampleRegister(app.database());
+    TestDatabase& db = app.database();
+    db.execute("insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE) values (11, 4)");
+    db.execute("insert into EMPLOYEE (EMPLOYEE_ID, EMPLOYEE_FIRSTNAME) values (90, 'Tom')");
+    db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_ID, ACTIVITY_NAME) values (1, 'Audit')");
+    db.execute("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, "
+               "ACTIVITY_ID) values (90, current_date, 60, 12, 1)");
+    EXPECT_THROW(db.execute("delete from EMPLOYEE where EMPLOYEE_ID = 90"), Error);
+    app.addUser("ANNA", {{"Contractors", aclWrite}, {"Nomenclatures", aclRead}});
+    app.restart("ANNA");
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    SelectGroup(list, "Banks");
+    GridDriver clients(list.dgMainGrid);
+    for (const auto& [name, error] :
+         {std::pair{"Alpha", "ContractorIsUsedInAudit"}, {"Beta", "ContractorIsUsedInTimesheet"}}) {
+        clients.click(clients.rowOf("CONTRACTOR_NAME", name));
+        app.ui.expectMessage("Delete selected client(s)?", "Yes");
+        app.ui.expectError(error);
+        app.ui.trigger(list, "acDelete");
+    }
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS"), 4);
+
+    db.execute("delete from TIMESHEET_WORKRECORDS");
+    clients.click(clients.rowOf("CONTRACTOR_NAME", "Beta"));
+    app.ui.expectMessage("Delete selected client(s)?", "Yes");
+    app.ui.trigger(list, "acDelete");
+    EXPECT_EQ(db.rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
+              QStringList({"Alpha", "Delta", "Gamma"}));
+}
+
 /// A right click offers the commands on one client, or with several selected those on several, in the order of their
 /// captions.
 TEST(ClientList, OffersTheRegisteredCommandsForOneOrSeveralClients)
