@@ -131,6 +131,12 @@ Field& Field::lookup(DataSet& source, QString keyField, QString textField, QStri
     return *this;
 }
 
+Field& Field::lookupBold(std::function<bool(const Row&)> rows)
+{
+    m_lookup.bold = std::move(rows);
+    return *this;
+}
+
 Field& Field::calculated(Calculation calculation)
 {
     m_calculation = std::move(calculation);

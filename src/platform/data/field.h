@@ -18,6 +18,8 @@ struct Lookup
     QString keyField = {};
     QString textField = {};
     QStringList listFields = {}; ///< the drop-down's columns; at least textField
+    /// The rows that the drop-down draws in bold, such as those of groups.
+    std::function<bool(const Row&)> bold = {};
 
     /// nullptr when the field has no lookup, or its data set is gone.
     DataSet* dataSet() const;
@@ -76,6 +78,8 @@ public:
     Field& choicesFrom(const QStringList& texts, int first = 0);
     /// `source` is opened with this field's data set if it is closed.
     Field& lookup(DataSet& source, QString keyField, QString textField, QStringList listFields = {});
+    /// After lookup(): the rows of its drop-down that are drawn in bold.
+    Field& lookupBold(std::function<bool(const Row&)> rows);
 
     /// Computed whenever it is read, and never stored. The field needs a type.
     Field& calculated(Calculation calculation);

@@ -156,8 +156,10 @@ GridColumn& GridColumn::postAtOnce(bool on)
     return set(m_spec.postAtOnce, on);
 }
 
-GridColumn& GridColumn::button(std::function<void()> handler)
+GridColumn& GridColumn::button(std::function<void()> handler, QString iconName, QString hint)
 {
+    m_spec.buttonIcon = std::move(iconName);
+    m_spec.buttonHint = std::move(hint);
     return set(m_spec.button, std::move(handler));
 }
 
@@ -353,7 +355,10 @@ CellInput GridColumn::inputFor(Value value, std::function<void(const Value&)> wr
     else if (display() == Display::Color)
         input.editor.kind = EditorKind::Color;
     if (m_spec.button)
-        input.editor.buttons.push_back({.run = [run = m_spec.button](Editor&) { run(); }, .shortcut = "Ctrl+Return"});
+        input.editor.buttons.push_back({.icon = m_spec.buttonIcon.isEmpty() ? QString("ellipsis") : m_spec.buttonIcon,
+                                        .hint = m_spec.buttonHint,
+                                        .run = [run = m_spec.button](Editor&) { run(); },
+                                        .shortcut = "Ctrl+Return"});
     if (!m_spec.choices.empty())
         input.editor.iconOf = std::bind_front(iconOf, m_spec.choices);
     return input;

@@ -91,6 +91,8 @@ public:
         RowText text;
         RowStyle style;
         std::function<void()> button;
+        QString buttonIcon; ///< "ellipsis" when empty
+        QString buttonHint;
         std::vector<GridTotal> footers;
         GridTotal groupTotal;
         RowText groupText;
@@ -156,8 +158,8 @@ public:
     GridColumn& editMask(QString mask);
     /// The record is posted as soon as this column was edited.
     GridColumn& postAtOnce(bool on = true);
-    /// A "…" button in the focused cell, also pressed by Ctrl+Enter.
-    GridColumn& button(std::function<void()> handler);
+    /// A button in the focused cell, "…" unless an icon is named, also pressed by Ctrl+Enter.
+    GridColumn& button(std::function<void()> handler, QString iconName = {}, QString hint = {});
 
     /// Edits each cell as the handler says, or not at all; goes with text(), and needs no field.
     GridColumn& input(RowInput handler);

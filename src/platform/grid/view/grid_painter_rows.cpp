@@ -147,7 +147,7 @@ void GridPainter::paintCell(int row, const GridRow& entry, int index, const Cell
         m_draw.chevron(parts.expander, entry.expanded ? Qt::DownArrow : Qt::RightArrow, themeColor(Tone::Muted));
     if (column.spec().button && row == m_currentRow) {
         m_draw.roundedFill(parts.button, mixColors(themeColor(Tone::Surface), themeColor(Tone::Text), 0.07));
-        m_draw.icon(parts.button, icon("ellipsis"));
+        m_draw.icon(parts.button, icon(column.spec().buttonIcon.isEmpty() ? "ellipsis" : column.spec().buttonIcon));
         parts.text.setRight(parts.button.left() - 2);
     }
     if (!style.blank && !isDuplicate(row, column)) {

@@ -57,7 +57,13 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !m_lookup.dataSet())
+        if (!m_lookup.dataSet())
+            return {};
+        if (role == Qt::FontRole && m_lookup.bold) {
+            const bool bold = guardOr(false, [&] { return m_lookup.bold(m_rows.at(index.row())); });
+            return bold ? QVariant(boldFont()) : QVariant();
+        }
+        if (role != Qt::DisplayRole)
             return {};
         return guardOr(QString(), [&] { return m_rows.at(index.row()).text(m_columns[index.column()]); });
     }
@@ -70,6 +76,13 @@ public:
     }
 
 private:
+    static QFont boldFont()
+    {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+
     Lookup m_lookup;
     QStringList m_columns;
     std::vector<Row> m_rows;
