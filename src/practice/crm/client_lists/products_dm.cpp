@@ -27,9 +27,14 @@ std::vector<Choice> ProductTypeChoices()
     return choices;
 }
 
+bool IsGroup(const Row& row)
+{
+    return row["PRODUCT_TYPE"] == Value(0);
+}
+
 void Bold(const GridCell& cell, CellStyle& style)
 {
-    style.bold = cell.row["PRODUCT_TYPE"] == Value(0);
+    style.bold = IsGroup(cell.row);
 }
 
 } // namespace
@@ -54,9 +59,12 @@ TCRMContractorsDMProducts::TCRMContractorsDMProducts()
                  .refresh = kProductLink,
                  .refreshAfterWrite = true},
                 {Field{"CONTRACTOR_ID"}.hidden(),
-                 Field{"PRODUCT_ID", tr("Product")}.required().width(30).lookup(
-                     Products, "PRODUCT_ID", "PRODUCT_NAME",
-                     {"PRODUCT_CAPTION", "PRODUCT_CODE", "PRODUCT_TYPE", "DEPARTMENT_NAME"}),
+                 Field{"PRODUCT_ID", tr("Product")}
+                     .required()
+                     .width(30)
+                     .lookup(Products, "PRODUCT_ID", "PRODUCT_NAME",
+                             {"PRODUCT_CAPTION", "PRODUCT_CODE", "PRODUCT_TYPE", "DEPARTMENT_NAME"})
+                     .lookupBold(IsGroup),
                  Field{"PRODUCT_NOTE", tr("Note")}.width(30),
                  Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(ProductTypeChoices()).readOnly(),
                  Field{"DEPARTMENT_NAME", tr("Department")}.readOnly()});
@@ -65,7 +73,7 @@ TCRMContractorsDMProducts::TCRMContractorsDMProducts()
 Grid TCRMContractorsDMProducts::ViewLayout()
 {
     return Grid{View, List}
-        .columns({"PRODUCT_ID", "PRODUCT_NOTE", "PRODUCT_TYPE", "DEPARTMENT_NAME"})
+        .columns({GridColumn{"PRODUCT_ID"}.postAtOnce(), "PRODUCT_NOTE", "PRODUCT_TYPE", "DEPARTMENT_NAME"})
         .newItemRow()
         .navigator()
         .style(Bold);

@@ -76,10 +76,37 @@ TEST(ClientProducts, ChangingTheProductOfALinkReplacesIt)
               QStringList{"12|Yearly"});
     EXPECT_EQ(grid.rows({"PRODUCT_ID", "DEPARTMENT_NAME"}), QStringList{"Review|Tax"});
 
+    // Refused as soon as it is chosen, and again as the row is left.
+    app.ui.expectError("PK_CRM_CONTRACTOR_PRODUCTS");
     app.ui.expectError("PK_CRM_CONTRACTOR_PRODUCTS");
     grid.append({{"PRODUCT_ID", "Review"}});
     products.CancelChanges();
     EXPECT_EQ(app.database().scalar("select count(*) from CRM_CONTRACTOR_PRODUCTS"), 1);
+}
+
+// Outside the editor a product is stored as soon as it is chosen, and a note once the user leaves its row.
+TEST(ClientProducts, AChosenProductIsStoredAtOnceAndANoteWhenTheRowIsLeft)
+{
+    TestApp app;
+    AddCatalogue(app.database());
+    const qint64 client = AddClient(app.database(), "Acme");
+    for (const int product : {10, 11})
+        app.database().execute("insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (:C, :P)",
+                               {{"C", client}, {"P", product}});
+    QWidget window;
+    TCRMContractorsDMProducts products;
+    products.SetContractorID(client);
+    Show(app.ui, window, products);
+    products.OpenDataSets();
+    GridDriver grid(products.View);
+    grid.select("PRODUCT_ID", "Statutory audit");
+    grid.type("PRODUCT_ID", "Review");
+    EXPECT_EQ(app.database().rows("select PRODUCT_ID from CRM_CONTRACTOR_PRODUCTS order by 1"),
+              QStringList({"10", "12"}));
+    grid.type("PRODUCT_NOTE", "Yearly");
+    grid.click(grid.rowOf("PRODUCT_ID", "Assurance"));
+    EXPECT_EQ(app.database().rows("select PRODUCT_ID, PRODUCT_NOTE from CRM_CONTRACTOR_PRODUCTS order by 1"),
+              QStringList({"10|<null>", "12|Yearly"}));
 }
 
 TEST(ClientMarkets, TheEditorReplacesAMarketWithTheClient)
