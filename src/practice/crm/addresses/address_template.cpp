@@ -33,7 +33,9 @@ TCRMContractorsFormAddressTemplate::TCRMContractorsFormAddressTemplate(
           {.Caption = tr("Premise details"), .Icon = "home", .HelpContext = helpContext, .Size = {100, 24}}),
       FFrame(std::move(frame)),
       acShowFrameCustomization(this, "acShowFrameCustomization", tr("Show frame customization form"), "customize",
-                               {.run = [this] { TVelDialogCustomisation::ShowFor(*FFrame); }, .visible = CanCustomize})
+                               {.shortcut = "Ctrl+Shift+Alt+F",
+                                .run = [this] { TVelDialogCustomisation::ShowFor(*FFrame); },
+                                .visible = CanCustomize})
 {
     UseDataModule(FFrame->DataModule());
 }

@@ -4,6 +4,7 @@
 #include "core/modules/contractors.h"
 #include "core/modules/map.h"
 #include "core/modules/messaging.h"
+#include "core/types/pick_lists.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "ui/templates/base/form_utils.h"
@@ -115,8 +116,11 @@ Layout TCRMContractorsFormDetails::BuildLayout()
                            Group{tr("Tags"), Grid{"grTags", FDM.fbqContractorTags}.list().readOnly()}}}},
         Page{tr("Employees"), FDM.Employees.ViewLayout()}.named("tsEmployees"),
         Page{tr("Premises"), FDM.Offices.FrameLayout()}.named("tsPremises"),
-        Page{tr("Details"), Tabs{}.named(kDetailsTabs)}.named("tsDetails")};
-    return Column{Across{"CONTRACTOR_CODE", Input{"CONTRACTOR_NAME"}.stretch(3), "CONTRACTOR_STATUS"},
+        Page{tr("Details"), Tabs{}.named(kDetailsTabs)}.named("tsDetails").visibleWhen([this] {
+            return std::ranges::any_of(DetailFrames, [](const auto& shown) { return bool(shown.second); });
+        })};
+    return Column{Across{"CONTRACTOR_CODE", Input{"CONTRACTOR_NAME"}.stretch(3),
+                         Input{"CONTRACTOR_STATUS", ImageCombo<TContractorStatus>()}},
                   Across{"CONTRACTOR_UIC", "CONTRACTOR_VATID", "CONTRACTOR_TEL", "CONTRACTOR_FAX"},
                   Across{"CONTRACTOR_EMAIL", "CONTRACTOR_WEB"}, pages.named("pcPages")}
         .of(FDM.fbdsContractor);

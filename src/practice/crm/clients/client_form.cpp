@@ -148,7 +148,7 @@ Layout TCRMContractorsFormContractor::BuildLayout()
             .named("lgAnalytic"),
         Page{tr("More information"),
              Across{Column{"CONTRACTOR_SHORTNAME", "OFFICE_ID", "DEPARTMENT_ID", "ACCOUNT_MANAGER_ID", "PRICELIST_ID",
-                           "GROUP_ID", "PARENT_ID"},
+                           "GROUP_ID", "PARENT_ID", "DATE_ADDED"},
                     Column{"CONTRACTOR_EXT_CODE", "CONTRACTOR_EXT_CODE2",
                            Across{"CONTRACTOR_IS_PARTNER", "CONTRACTOR_IS_SUPPLIER"}, Input{"CONTRACTOR_NOTE"}.memo()}},
              Group{tr("Tags"),

@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/contractors.h"
 #include "core/modules/messaging.h"
+#include "core/rights/acl.h"
 #include "core/services/reports.h"
 #include "core/services/vel_services.h"
 #include "platform/grid/model/grid_selection.h"
@@ -88,7 +89,9 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
       acExcludeTag(this, "acExcludeTag", tr("Exclude tag"), "filter",
                    {.hint = tr("List the clients that have none of the ticked tags"),
                     .run = [this] { ApplyTagFilter(); },
-                    .toggle = true})
+                    .toggle = true}),
+      acFetchAll(this, "acFetchAll", tr("Fetch all"), "download",
+                 {.run = [this] { acRefreshExecute(); }, .visible = [] { return false; }, .toggle = true})
 {
     CommitAtOnce();
     ibdsMain.define({.select = kContractors.variant(1)}, TContractorFields::Named({"CONTRACTOR_ID",
@@ -192,6 +195,7 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
     acPrintTemplate.onRun([this] { Print(); });
     StoreChecked(acGroups);
     StoreChecked(acTags);
+    StoreChecked(acFetchAll);
 }
 
 TCRMContractorsFormList::~TCRMContractorsFormList() = default;
@@ -201,6 +205,8 @@ Grid TCRMContractorsFormList::MainGrid()
     std::vector<GridColumn> columns;
     for (const QString& name : kShownColumns)
         columns.emplace_back(name);
+    std::ranges::find(columns, "CONTRACTOR_TEL", &GridColumn::name)
+        ->button([this] { CallContractor(); }, "phone", tr("Call phone"));
     for (int field = 0; field < ibdsMain.fieldCount(); ++field) {
         const Field& spec = ibdsMain.field(field);
         if (!spec.isHidden() && !kShownColumns.contains(spec.name()))
@@ -254,7 +260,7 @@ std::vector<RibbonGroup> TCRMContractorsFormList::RibbonGroups()
     for (const TDetailTab& tab : FDetailTabs)
         details << tab.Toggle.get();
     RibbonItems items{ribbon::large(acAdd), ribbon::large(acEdit), acDelete, acDetails, acEditAsList,
-                      acPrintTemplate,      acSendEmail,           acGroups, acTags};
+                      acPrintTemplate,      acSendEmail,           acGroups, acTags,    acFetchAll};
     if (!details.isEmpty())
         items.push_back(RibbonItem(details.front()).captioned(tr("Detail data")).withSubMenu(details));
     // The clients are not edited in the grid, so the list has no record commands.
@@ -309,6 +315,23 @@ void TCRMContractorsFormList::acRefreshExecute()
     if (!client.isNull())
         ibdsMain.locate("CONTRACTOR_ID", client);
     FollowContractor();
+}
+
+TGridList TCRMContractorsFormList::GetGridList()
+{
+    TGridList grids{{"Contractors", tr("Clients"), &dgMainGrid}};
+    for (const TDetailTab& tab : FDetailTabs) {
+        if (tab.Frame)
+            std::ranges::move(tab.Frame->GetGridList(), std::back_inserter(grids));
+    }
+    return grids;
+}
+
+void TCRMContractorsFormList::CallContractor()
+{
+    if (const QString phone = HasContractor() ? ibdsMain["CONTRACTOR_TEL"].toString().trimmed() : QString();
+        !phone.isEmpty())
+        VelServices->GetUser().CallNumber(phone);
 }
 
 Value TCRMContractorsFormList::CurrentGroup() const

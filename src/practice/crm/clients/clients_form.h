@@ -42,6 +42,10 @@ public:
     Action acGroups;
     Action acTags;
     Action acExcludeTag;
+    /// Kept with the window's settings; it only reads everything again.
+    Action acFetchAll;
+
+    TGridList GetGridList() override;
 
 protected:
     Grid MainGrid() override;
@@ -76,6 +80,7 @@ private:
     MenuItems ContextMenu();
     void UpdateDetails();
     void FollowContractor();
+    void CallContractor();
 
     std::vector<TDetailTab> FDetailTabs;
     TCRMContractorActionsPopupMenu FContractorMenu{CRMContractorActions()};

@@ -1,5 +1,7 @@
 #include "practice/crm/contacts/contacts_dm.h"
 
+#include "platform/widgets/theme/icons.h"
+
 namespace quenley {
 namespace {
 
@@ -36,9 +38,10 @@ void TCRMContractorsDMEmployees::SetReadOnly(bool readOnly)
 Grid TCRMContractorsDMEmployees::ViewLayout()
 {
     return Grid{View, List}
-        .columns({"EMPLOYEE_NAME", "EMPLOYEE_POSITION", "EMPLOYEE_EMAIL", "EMPLOYEE_PHONE", "EMPLOYEE_MOBILE",
-                  "EMPLOYEE_DESC", GridColumn{"EMPLOYEE_PERSONAL"}.hidden(), GridColumn{"OFFICE_ID"}.postAtOnce(),
-                  GridColumn{"HAS_WEB_ACCESS"}.checkBox().readOnly().titleHint(tr("Has web access"))})
+        .columns(
+            {"EMPLOYEE_NAME", "EMPLOYEE_POSITION", "EMPLOYEE_EMAIL", "EMPLOYEE_PHONE", "EMPLOYEE_MOBILE",
+             "EMPLOYEE_DESC", GridColumn{"EMPLOYEE_PERSONAL"}.hidden(), GridColumn{"OFFICE_ID"}.postAtOnce(),
+             GridColumn{"HAS_WEB_ACCESS"}.checkBox().readOnly().titleIcon(icon("web")).titleHint(tr("Has web access"))})
         .newItemRow()
         .navigator();
 }
