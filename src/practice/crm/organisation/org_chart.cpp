@@ -25,6 +25,8 @@ TOrgChart::TOrgChart(DataSet& departments, QWidget* parent) : QWidget(parent), F
     setObjectName("ocDepartments");
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
+    // Fills the room it is given, and scrolls when the chart is larger.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     for (auto signal : {&DataSet::reset, &DataSet::currentChanged})
         connect(&FDepartments, signal, this, [this] { relayout(); });
     connect(&FDepartments, &DataSet::rowInserted, this, [this] { relayout(); });
@@ -77,8 +79,6 @@ void TOrgChart::relayout()
         for (const Row& root : childrenOf({}))
             left += place(root, left, 0) + kGap;
     }
-    if (!FZoom)
-        resize(FChartSize.expandedTo(parentWidget() ? parentWidget()->size() : QSize()));
     updateGeometry();
     update();
 }
@@ -86,6 +86,11 @@ void TOrgChart::relayout()
 QSize TOrgChart::sizeHint() const
 {
     return FZoom ? QSize(400, 300) : FChartSize;
+}
+
+QSize TOrgChart::minimumSizeHint() const
+{
+    return FZoom ? QSize(200, 150) : FChartSize;
 }
 
 double TOrgChart::scale() const

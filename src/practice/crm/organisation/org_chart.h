@@ -39,6 +39,7 @@ public:
     RowId nodeAt(QPoint point) const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void moveRefused();

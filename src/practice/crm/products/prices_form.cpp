@@ -112,34 +112,39 @@ TCRMProductsPricesForm::TCRMProductsPricesForm(qint64 versionID)
           {.Caption = tr("Pricelist"), .Icon = "money", .HelpContext = 400304, .Size = {160, 36}}),
       FVersionID(versionID)
 {
-    fbqGroups.define({.select = kGroups},
-                     {Field{"GROUP_ID"}.hidden(), Field{"GROUP_NAME", tr("Group")}, Field{"PARENT_ID"}.hidden()});
+    fbqGroups.define({.select = kGroups}, {Field{"GROUP_ID"}.hidden(), Field{"GROUP_NAME", tr("Group")}.width(16),
+                                           Field{"PARENT_ID"}.hidden()});
     fbqGroups.setParam("NO_GROUP", tr("<no group>"));
     fbqGroups.setTree("GROUP_ID", "PARENT_ID");
     fbqGroups.setReadOnly(true);
     fbqUnits.define({.select = kUnits});
     fbqUnits.setReadOnly(true);
 
-    fbqPrices.define(
-        {.select = kPrices,
-         .write =
-             [this](const Change& change) {
-                 if (change.kind != ChangeKind::Update)
-                     return;
-                 Params values = change.row.record();
-                 values.set("VERSION_ID", FVersionID);
-                 IBTransaction.execute(kStorePrice, values);
-             },
-         .cached = true},
-        {Field{"PRODUCT_ID"}.hidden(), Field{"PRODUCT_CODE", tr("Code")}.readOnly().width(8),
-         Field{"PRODUCT_NAME", tr("Name")}.readOnly(),
-         Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(Choices(ProductTypeNames(), 1)).readOnly(),
-         Field{"PARENT_ID"}.hidden(), Field{"UNIT_ID", tr("Unit")}.lookup(fbqUnits, "UNIT_ID", "UNIT_NAME").readOnly(),
-         Field{"PRODUCT_PRICE", tr("Price"), FieldType::Decimal, 4}.money(),
-         Field{"PRODUCT_QTY", tr("Quantity"), FieldType::Decimal, 2},
-         Field{"PRODUCT_MIN_QTY", tr("Min. quantity"), FieldType::Decimal, 2},
-         Field{"PRODUCT_ROUND_TO", tr("Round to"), FieldType::Decimal, 2},
-         Field{"PRODUCT_PRICE_CALC", tr("Calculation"), FieldType::Integer}.choices(Choices(PriceCalcNames(), 0))});
+    fbqPrices.define({.select = kPrices,
+                      .write =
+                          [this](const Change& change) {
+                              if (change.kind != ChangeKind::Update)
+                                  return;
+                              Params values = change.row.record();
+                              values.set("VERSION_ID", FVersionID);
+                              IBTransaction.execute(kStorePrice, values);
+                          },
+                      .cached = true},
+                     {Field{"PRODUCT_ID"}.hidden(), Field{"PRODUCT_CODE", tr("Code")}.readOnly().width(8),
+                      Field{"PRODUCT_NAME", tr("Name")}.readOnly(),
+                      Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}
+                          .choices(Choices(ProductTypeNames(), 1))
+                          .readOnly()
+                          .width(10),
+                      Field{"PARENT_ID"}.hidden(),
+                      Field{"UNIT_ID", tr("Unit")}.lookup(fbqUnits, "UNIT_ID", "UNIT_NAME").readOnly().width(8),
+                      Field{"PRODUCT_PRICE", tr("Price"), FieldType::Decimal, 4}.money().width(11),
+                      Field{"PRODUCT_QTY", tr("Quantity"), FieldType::Decimal, 2}.width(8),
+                      Field{"PRODUCT_MIN_QTY", tr("Min. quantity"), FieldType::Decimal, 2}.width(8),
+                      Field{"PRODUCT_ROUND_TO", tr("Round to"), FieldType::Decimal, 2}.width(8),
+                      Field{"PRODUCT_PRICE_CALC", tr("Calculation"), FieldType::Integer}
+                          .choices(Choices(PriceCalcNames(), 0))
+                          .width(12)});
     fbqPrices.setParam("VERSION_ID", versionID);
     fbqPrices.beforeEdit.add([this] {
         // Set at once, so that they show while the row is being edited.
@@ -174,15 +179,19 @@ TCRMProductsPricesForm::TCRMProductsPricesForm(qint64 versionID)
 Layout TCRMProductsPricesForm::BuildLayout()
 {
     return Column{
-        Splitter{Grid{"grGroups", fbqGroups}.readOnly().expanded().columns({"GROUP_NAME"}).width(24),
-                 Splitter{Grid{grPrices, fbqPrices}
-                              .updateOnly()
-                              .filter([this](const Row& row) { return row["PARENT_ID"] == fbqGroups["GROUP_ID"]; })
-                              .style([](const GridCell& cell, CellStyle& style) {
-                                  style.greyed = cell.row["PRODUCT_PRICE"].isNull();
-                              }),
-                          Group{tr("Options"), Grid{"grOptions", fbqOptions}.updateOnly()}}
-                     .vertical()},
+        Splitter{
+            Grid{"grGroups", fbqGroups}.readOnly().expanded().columns({GridColumn{"GROUP_NAME"}.stretch()}).width(24),
+            Splitter{Grid{grPrices, fbqPrices}
+                         .updateOnly()
+                         .columns({"PRODUCT_CODE", GridColumn{"PRODUCT_NAME"}.stretch(), "PRODUCT_TYPE", "UNIT_ID",
+                                   "PRODUCT_PRICE", "PRODUCT_QTY", "PRODUCT_MIN_QTY", "PRODUCT_ROUND_TO",
+                                   "PRODUCT_PRICE_CALC"})
+                         .filter([this](const Row& row) { return row["PARENT_ID"] == fbqGroups["GROUP_ID"]; })
+                         .style([](const GridCell& cell, CellStyle& style) {
+                             style.greyed = cell.row["PRODUCT_PRICE"].isNull();
+                         }),
+                     Group{tr("Options"), Grid{"grOptions", fbqOptions}.updateOnly()}}
+                .vertical()},
         SaveCancelButtons()};
 }
 

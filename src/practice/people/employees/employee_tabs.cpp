@@ -197,31 +197,39 @@ public:
                        {Field{"EMPLOYEE_ACCOUNT", tr("User account")},
                         Field{"ACCOUNT_TYPE", tr("Type"), FieldType::Integer}.choicesFrom(
                             {tr("Firebird"), tr("Windows"), tr("Web")})}),
+          acAdminLogin(this, "acAccountAdminLogin", tr("Admin login"), "unlock",
+                       {.hint = tr("Manage the logins of the database"),
+                        .run = [this] { Manage(); },
+                        .visible = [this] { return Available() && !FManaging; }}),
+          acDropAccess(this, "acAccountDropAccess", tr("Drop access"), "lock",
+                       {.hint = tr("Stop managing the logins of the database"),
+                        .run = [this] { FManaging = false; },
+                        .visible = [this] { return Available() && FManaging; }}),
           acAdd(this, "acAccountAdd", tr("Add"), "user-add",
-                {.run = [this] { Reload(Accounts().AddAccount(EmployeeID().toInt64())); },
+                {.run = [this] { Reload(Accounts(*this).AddAccount(EmployeeID().toInt64())); },
                  .enabled = [this] { return Available() && !EmployeeID().isNull(); }}),
           acRemove(this, "acAccountRemove", tr("Remove"), "user-remove",
                    {.run =
                         [this] {
                             if (!confirm(tr("Delete user?")))
                                 return;
-                            Accounts().DeleteUser(FList["EMPLOYEE_ACCOUNT"].toString(),
-                                                  TUserAccountType(FList["ACCOUNT_TYPE"].toInt()));
+                            Accounts(*this).DeleteUser(FList["EMPLOYEE_ACCOUNT"].toString(),
+                                                       TUserAccountType(FList["ACCOUNT_TYPE"].toInt()));
                             Reload(true);
                         },
                     .enabled = [this] { return Available() && !FList.isEmpty(); }}),
           acLink(this, "acAccountLink", tr("Link"), "link",
-                 {.run = [this] { Reload(Accounts().LinkAccount(EmployeeID().toInt64())); },
+                 {.run = [this] { Reload(Accounts(*this).LinkAccount(EmployeeID().toInt64())); },
                   .enabled = [this] { return Available() && !EmployeeID().isNull(); }}),
           acUnlink(this, "acAccountUnlink", tr("Unlink"), "unlink",
-                   {.run = [this] { Reload(Accounts().UnlinkAccount(FList["EMPLOYEE_ACCOUNT"].toString())); },
+                   {.run = [this] { Reload(Accounts(*this).UnlinkAccount(FList["EMPLOYEE_ACCOUNT"].toString())); },
                     .enabled = [this] { return Available() && !FList.isEmpty(); }}),
           acPermissions(this, "acAccountPermissions", tr("Permissions"), "permissions",
-                        {.run = [this] { Accounts().EditUserPermissions(EmployeeID().toInt64()); },
+                        {.run = [this] { Accounts(*this).EditUserPermissions(EmployeeID().toInt64()); },
                          .enabled = [this] { return Available() && !EmployeeID().isNull(); }}),
           acPassword(
               this, "acAccountPassword", tr("Password"), "password",
-              {.run = [this] { Accounts().ChangePassword(FList["EMPLOYEE_ACCOUNT"].toString()); },
+              {.run = [this] { Accounts(*this).ChangePassword(FList["EMPLOYEE_ACCOUNT"].toString()); },
                .enabled =
                    [this] { return Available() && !FList.isEmpty() && FList["ACCOUNT_TYPE"].toInt() == uatFirebird; }})
     {
@@ -231,15 +239,26 @@ public:
 protected:
     Layout BuildLayout() override
     {
-        return Column{
-            ToolBar{acAdd, acRemove, Separator{}, acLink, acUnlink, Separator{}, acPermissions, acPassword}.named(
-                "UserAccountButtons"),
-            Grid{"grAccounts", FList}.readOnly()}
+        return Column{ToolBar{acAdminLogin, acDropAccess, Separator{}, acAdd, acRemove, Separator{}, acLink, acUnlink,
+                              Separator{}, acPermissions, acPassword}
+                          .named("UserAccountButtons"),
+                      Grid{"grAccounts", FList}.readOnly()}
             .flush();
     }
 
 private:
-    static IVelACLUsers& Accounts() { return VelServices->Get<IVelACLUsers>(); }
+    /// The logins are managed from "Admin login", or from the first command on them, until "Drop access".
+    static IVelACLUsers& Accounts(THREmployeesFrameDetailsUserAccounts& frame)
+    {
+        frame.Manage();
+        return VelServices->Get<IVelACLUsers>();
+    }
+
+    void Manage()
+    {
+        FManaging = true;
+        acDropAccess.setText(tr("Drop access: %1").arg(VelServices->GetDBConnection().LoginParams().UserName));
+    }
 
     /// Only where the permissions are checked, on a database that is no offline copy, for its administrator.
     static bool Available()
@@ -256,6 +275,9 @@ private:
         OpenDataSets();
     }
 
+    bool FManaging = false;
+    Action acAdminLogin;
+    Action acDropAccess;
     Action acAdd;
     Action acRemove;
     Action acLink;

@@ -75,7 +75,9 @@ Grid THREmployeesFormEdit::MainGrid()
         .contextMenu({acNew, acEdit, acDelete})
         .columns({"EMPLOYEE_FIRSTNAME", "EMPLOYEE_MIDDLENAME", "EMPLOYEE_LASTNAME", "POSITION_NAME", "EMPLOYEE_EMAIL",
                   "EMPLOYEE_PHONE", "EMPLOYEE_MOBILE", "EMPLOYEE_MESSENGER", "EMPLOYEE_CODE",
-                  GridColumn{"IS_EMPLOYED"}.grouped().sorted(Qt::DescendingOrder)});
+                  GridColumn{"IS_EMPLOYED"}.grouped().sorted(Qt::DescendingOrder).groupText([](const Row& row) {
+                      return row.text("IS_EMPLOYED");
+                  })});
 }
 
 Layout THREmployeesFormEdit::BuildLayout()

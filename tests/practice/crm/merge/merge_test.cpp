@@ -29,6 +29,7 @@ QStringList References(TestDatabase& db)
                    "union all select 'market', CONTRACTOR_ID, MARKET_ID from CRM_CONTRACTORS_MARKETS "
                    "union all select 'product', CONTRACTOR_ID, PRODUCT_ID from CRM_CONTRACTOR_PRODUCTS "
                    "union all select 'child', PARENT_ID, CONTRACTOR_NAME from CRM_CONTRACTORS where PARENT_ID > 0 "
+                   "union all select 'timesheet', CONTRACTOR_ID, WORK_DESCRIPTION from TIMESHEET_WORKRECORDS "
                    "order by 1, 2, 3");
 }
 
@@ -47,6 +48,12 @@ struct Duplicates
             db.execute("insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE, AUDIT_NOTE) values (:C, 4, :N)",
                        {{"C", client}, {"N", QString("Audit ") + name}});
         }
+        db.execute("insert into EMPLOYEE (EMPLOYEE_ID, EMPLOYEE_FIRSTNAME) values (90, 'Tom')");
+        db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_ID, ACTIVITY_NAME) values (1, 'Fieldwork')");
+        for (const auto& [client, name] : {std::pair{kept, "Sofia"}, std::pair{twin, "Varna"}})
+            db.execute("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, "
+                       "ACTIVITY_ID, WORK_DESCRIPTION) values (90, current_date, 60, :C, 1, :N)",
+                       {{"C", client}, {"N", QString("Hours in ") + name}});
         db.execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (7, 'Key account')");
         db.execute("insert into CRM_MARKET_TYPE (MARKET_ID, MARKET_NAME) values (1, 'Retail')");
         db.execute("insert into CRM_MARKET_TYPE (MARKET_ID, MARKET_NAME) values (2, 'Energy')");
@@ -95,7 +102,8 @@ TEST(MergeClients, OneRemainsWithEverythingOfTheOthers)
                            "contact|" + kept + "|Clerk in Varna", "engagement|" + kept + "|Audit Sofia",
                            "engagement|" + kept + "|Audit Varna", "market|" + kept + "|1", "market|" + kept + "|2",
                            "premise|" + kept + "|Sofia", "premise|" + kept + "|Varna", "product|" + kept + "|11",
-                           "product|" + kept + "|12", "tag|" + kept + "|7"}));
+                           "product|" + kept + "|12", "tag|" + kept + "|7", "timesheet|" + kept + "|Hours in Sofia",
+                           "timesheet|" + kept + "|Hours in Varna"}));
 }
 
 TEST(MergeClients, CancelOrNoTargetChangesNothing)

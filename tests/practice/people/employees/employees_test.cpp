@@ -178,9 +178,15 @@ TEST(Employees, AnEmployeeGivenALoginSeesOnlyWhatHerRightsAllow)
         app.ui.type(form, "edConfirmPassword", TestServer::passwordOf("ELENA"));
         app.ui.trigger(form, "acSave");
     });
+    EXPECT_TRUE(app.ui.action(list, "acAccountAdminLogin").isVisible());
+    EXPECT_FALSE(app.ui.action(list, "acAccountDropAccess").isVisible());
     app.ui.trigger(list, "acAccountAdd");
     EXPECT_EQ(GridDriver(list, "grAccounts").rows(), QStringList{"ELENA|Firebird"});
+    EXPECT_FALSE(app.ui.action(list, "acAccountAdminLogin").isVisible()) << "the first command manages the logins";
+    EXPECT_TRUE(app.ui.action(list, "acAccountDropAccess").text().startsWith("Drop access: "));
     app.ui.screenshot(app.mainWindow(), "employee_accounts");
+    app.ui.trigger(list, "acAccountDropAccess");
+    EXPECT_TRUE(app.ui.action(list, "acAccountAdminLogin").isVisible());
 
     app.restart("ELENA");
     EXPECT_FALSE(app.ui.isEnabled(app.mainWindow(), "acHREmployees"));
