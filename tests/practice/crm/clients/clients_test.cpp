@@ -7,6 +7,8 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
+#include <QTest>
+
 namespace quenley::test {
 namespace {
 
@@ -147,6 +149,29 @@ TEST(ClientList, DeletesAllSelectedClientsOrNoneOfThem)
     EXPECT_EQ(app.database().rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
               QStringList({"Beta", "Delta", "Gamma"}));
     EXPECT_EQ(Shown(list), QStringList{"Beta"});
+}
+
+/// The button of the focused phone cell calls the client's number. The list keeps its toggles, the hidden Fetch all
+/// among them, with the user's settings.
+TEST(ClientList, ThePhoneCellCallsTheClientAndTheTogglesAreKept)
+{
+    TestApp app;
+    SampleRegister(app.database());
+    app.database().execute("update CRM_CONTRACTORS set CONTRACTOR_TEL = '555 0101' where CONTRACTOR_ID = 13");
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    GridDriver clients(list.dgMainGrid);
+    clients.click(clients.rowOf("CONTRACTOR_NAME", "Gamma"), "CONTRACTOR_TEL");
+    app.ui.expectMessage("Call number 555 0101?", "Yes");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+
+    EXPECT_FALSE(app.ui.action(list, "acFetchAll").isVisible());
+    app.ui.action(list, "acFetchAll").setChecked(true);
+    app.ui.trigger(list, "acTags");
+    app.ui.trigger(list, "acClose");
+    auto& again = app.open<TCRMContractorsFormList>("acNomCustomers");
+    EXPECT_TRUE(again.acFetchAll.isChecked());
+    EXPECT_FALSE(again.acTags.isChecked());
+    EXPECT_TRUE(again.acGroups.isChecked());
 }
 
 /// On the server, a login that may change clients still cannot delete one that an engagement or a timesheet names,
