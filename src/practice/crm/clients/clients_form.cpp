@@ -146,7 +146,7 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
                       .writeTo = "VIEW_CRM_CONTRACTOR_GROUPS",
                       .key = {"GROUP_ID", "GEN_CRM_CONTRACTOR_GROUP_ID"}},
                      {Field{"SORT_KEY"}.hidden(), Field{"GROUP_ID"}.hidden(), Field{"GROUP_CODE", tr("Code")}.width(8),
-                      Field{"GROUP_NAME", tr("Group")}.required(), Field{"PARENT_ID"}.hidden()});
+                      Field{"GROUP_NAME", tr("Group")}.required().width(16), Field{"PARENT_ID"}.hidden()});
     fbqGroups.setParam("NO_GROUP", tr("<no group>"));
     fbqGroups.setTree("GROUP_ID", "PARENT_ID");
     fbqGroups.newRow.add([this] { fbqGroups.setValues({{"SORT_KEY", 1}, {"PARENT_ID", Value()}}); });
@@ -170,7 +170,7 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
             ReopenContractors();
     }));
 
-    fbqTags.define({.select = kTags}, {Field{"TAG_ID", tr("ID")}.hidden(), Field{"TAG_NAME", tr("Tag")}});
+    fbqTags.define({.select = kTags}, {Field{"TAG_ID", tr("ID")}.hidden(), Field{"TAG_NAME", tr("Tag")}.width(16)});
     fbqTags.setReadOnly(true);
     connect(&grTags.selection(), &GridSelection::changed, this, guarded([this] { ApplyTagFilter(); }));
 

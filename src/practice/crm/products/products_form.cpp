@@ -47,6 +47,20 @@ std::vector<Choice> SellableTypes()
     return {{1, names[1]}, {2, names[2]}};
 }
 
+/// The toggle of a window whose grids start editing as the user types, or only on F2 and from the navigator.
+ActionOptions AutoEdit(QWidget& window)
+{
+    return {.hint = TCRMProductsForm::tr("Start editing a record by typing in it"),
+            .run =
+                [&window] {
+                    const bool on = window.findChild<QAction*>("acAutoEdit")->isChecked();
+                    for (DataGrid* grid : window.findChildren<DataGrid*>())
+                        grid->setOption(&GridOptions::autoEdit, on);
+                },
+            .toggle = true,
+            .on = true};
+}
+
 } // namespace
 
 TCRMProductsForm::TCRMProductsForm()
@@ -58,7 +72,8 @@ TCRMProductsForm::TCRMProductsForm()
       acCopy(this, "acCopy", tr("Copy"), "copy",
              {.hint = tr("Copy the product with its options and characteristics"),
               .run = [this] { Copy(); },
-              .enabled = [this] { return !fbqProducts.isEmpty() && !ReadOnly; }})
+              .enabled = [this] { return !fbqProducts.isEmpty() && !ReadOnly; }}),
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEdit(*this))
 {
     CommitAtOnce();
     ibdsMain.define(
@@ -165,7 +180,7 @@ Layout TCRMProductsForm::BuildLayout()
 std::vector<RibbonGroup> TCRMProductsForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
-    groups.insert(groups.begin() + 1, {"dxbProducts", tr("Products"), {ribbon::large(acCopy)}});
+    groups.insert(groups.begin() + 1, {"dxbProducts", tr("Products"), {ribbon::large(acCopy), acAutoEdit}});
     return groups;
 }
 
@@ -246,7 +261,8 @@ TCRMProductsCharacteristicsForm::TCRMProductsCharacteristicsForm()
                            .Icon = "details",
                            .HelpContext = 400302,
                            .Context = tr("Products"),
-                           .Permission = "Contractors"})
+                           .Permission = "Contractors"}),
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEdit(*this))
 {
     CommitAtOnce();
     ibdsMain.define({.select = kCharacteristicGroups,
@@ -262,6 +278,13 @@ TCRMProductsCharacteristicsForm::TCRMProductsCharacteristicsForm()
                      Field{"CHARACTERISTIC_NAME", tr("Name")}.required()});
     fbqItems.setMaster(&ibdsMain, "CHARACTERISTICS_ID");
     fbqItems.beforeInsert.add([this] { ibdsMain.post(); });
+}
+
+std::vector<RibbonGroup> TCRMProductsCharacteristicsForm::RibbonGroups()
+{
+    std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
+    groups.insert(groups.begin() + 1, {"dxbCharacteristics", tr("Characteristics"), {acAutoEdit}});
+    return groups;
 }
 
 Layout TCRMProductsCharacteristicsForm::BuildLayout()

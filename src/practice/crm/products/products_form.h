@@ -23,6 +23,8 @@ public:
 
     DataGrid grProducts{"grProducts"};
     Action acCopy;
+    /// Whether typing in a grid starts editing its record; off, F2 or the navigator must.
+    Action acAutoEdit;
 
     /// Whether `group` may be put below `target` (null: the top).
     bool CanMoveGroup(const Row& group, const Row& target) const;
@@ -57,9 +59,11 @@ public:
     TCRMProductsCharacteristicsForm();
 
     DataSet& fbqItems = AddDataSet();
+    Action acAutoEdit;
 
 protected:
     Layout BuildLayout() override;
+    std::vector<RibbonGroup> RibbonGroups() override;
 };
 
 /// All products, to tick some of them.

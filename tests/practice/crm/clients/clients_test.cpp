@@ -45,12 +45,14 @@ void SelectGroup(TCRMContractorsFormList& list, const QString& name)
     ASSERT_TRUE(UiDriver::waitUntil([&] { return list.ibdsMain.params()["GROUP_ID"] == list.fbqGroups["GROUP_ID"]; }));
 }
 
-/// The user finds clients by group and by tag, with the tag excluded, moves one to another group by dragging, and
-/// prints the list.
+/// On the server a user of the client register finds clients by group and by tag, with the tag excluded, moves one
+/// to another group by dragging, and prints the list.
 TEST(ClientList, FiltersByGroupAndTagMovesClientsByDraggingAndPrints)
 {
-    TestApp app;
+    TestApp app(TestServices::Server);
     SampleRegister(app.database());
+    app.addUser("ANNA", {{"Contractors", aclWrite}, {"Nomenclatures", aclRead}});
+    app.restart("ANNA");
     auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
     EXPECT_EQ(Shown(list), QStringList{"Gamma"}) << "the row for no group comes first";
     SelectGroup(list, "Banks");

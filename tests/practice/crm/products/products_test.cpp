@@ -58,6 +58,11 @@ TEST(Products, AreEnteredInGroupsMovedAndCopiedWithTheirOptions)
     AuditApp->Get<ICRMProducts>().MoveProductsToGroup({}, {form.fbqProducts["PRODUCT_ID"].toInt64()});
     groups.select("GROUP_NAME", "<no group>");
     EXPECT_EQ(products.rows({"PRODUCT_NAME"}), QStringList{"Review of accounts"});
+
+    // Without Auto edit a grid starts editing only on F2 or from its navigator.
+    app.ui.trigger(form, "acAutoEdit");
+    for (const char* grid : {"dgMainGrid", "grProducts", "grOptions", "grCharacteristics", "grOptionCharacteristics"})
+        EXPECT_FALSE(GridDriver(form, grid)->options().autoEdit) << grid;
 }
 
 TEST(Pricelists, AVersionIsPricedCopiedOnceADayAndTheLatestValidOneApplies)
