@@ -28,8 +28,8 @@ THRJobPositionsFormEdit::THRJobPositionsFormEdit()
         {.select = kPositions, .writeTo = "VIEW_HR_POSITIONS", .key = {"POSITION_ID", "GEN_HR_POSITIONS_ID"}},
         {Field{"POSITION_ID", tr("ID")}.hidden(), Field{"POSITION_CODE", tr("Code")}.width(10),
          Field{"POSITION_NAME", tr("Name")}.required(), Field{"POSITION_DESC", tr("Description")},
-         Percentage("SWD_UNPLANNED", tr("Unplanned activities")), Percentage("SWD_EDUCATION", tr("Education")),
-         Percentage("SWD_SICKANDLEAVE", tr("Sick and unplanned leave")), Percentage("SWD_MISC", tr("Other activities")),
+         Percentage("SWD_UNPLANNED", tr("Unplanned")), Percentage("SWD_EDUCATION", tr("Education")),
+         Percentage("SWD_SICKANDLEAVE", tr("Sick and unplanned leave")), Percentage("SWD_MISC", tr("Other")),
          Field{"EFFECTIVE_TIME", tr("Effective time"), FieldType::Integer}.format(kPercent).calculated(
              [shares](const Row& row) -> Value {
                  int effective = 100;
@@ -41,9 +41,13 @@ THRJobPositionsFormEdit::THRJobPositionsFormEdit()
 
 Grid THRJobPositionsFormEdit::MainGrid()
 {
-    return TTemplateDBGridForm::MainGrid().columns({"POSITION_CODE", GridColumn{"POSITION_NAME"}.stretch(),
-                                                    "POSITION_DESC", "SWD_UNPLANNED", "SWD_EDUCATION",
-                                                    "SWD_SICKANDLEAVE", "SWD_MISC", "EFFECTIVE_TIME"});
+    std::vector<GridColumn> columns{"POSITION_CODE", GridColumn{"POSITION_NAME"}.stretch(), "POSITION_DESC"};
+    // The shares of the hours that are not planned stand under one title.
+    for (const char* share : {"SWD_UNPLANNED", "SWD_EDUCATION", "SWD_SICKANDLEAVE", "SWD_MISC"})
+        columns.push_back(
+            GridColumn{share}.title(tr("Remaining hours distribution") + '|' + ibdsMain.field(share).label()));
+    columns.emplace_back("EFFECTIVE_TIME");
+    return TTemplateDBGridForm::MainGrid().columns(std::move(columns));
 }
 
 } // namespace quenley

@@ -53,7 +53,10 @@ THRWorkCalendarFormEdit::THRWorkCalendarFormEdit()
 
 Grid THRWorkCalendarFormEdit::MainGrid()
 {
-    return TTemplateDBGridForm::MainGrid().onActivate(acEditCalendar);
+    return TTemplateDBGridForm::MainGrid()
+        .columns({GridColumn{"CALENDAR_NAME"}.stretch(), GridColumn{"WEEKEND_1"}.title(tr("Weekend|Day 1")),
+                  GridColumn{"WEEKEND_2"}.title(tr("Weekend|Day 2"))})
+        .onActivate(acEditCalendar);
 }
 
 std::vector<RibbonGroup> THRWorkCalendarFormEdit::RibbonGroups()

@@ -19,8 +19,12 @@ TEST(JobPositions, ShowTheEffectiveTimeAndRefuseSharesAboveTheWhole)
                  {"SWD_MISC", "10"}});
     EXPECT_EQ(grid.current("EFFECTIVE_TIME"), "60 %");
     EXPECT_EQ(grid.current("SWD_MISC"), "10 %");
+    EXPECT_EQ(
+        grid.titles().mid(3, 4),
+        QStringList({"Remaining hours distribution|Unplanned", "Remaining hours distribution|Education",
+                     "Remaining hours distribution|Sick and unplanned leave", "Remaining hours distribution|Other"}));
 
-    app.ui.expectError("Unplanned activities");
+    app.ui.expectError("Unplanned");
     grid.append({{"POSITION_NAME", "Partner"}});
     app.ui.trigger(form, "acDSCancel");
     grid.select("POSITION_NAME", "Auditor");
