@@ -6,6 +6,7 @@
 #include "platform/xml/xml.h"
 #include "support/office/office_samples.h"
 #include "ui/settings/vel_properties.h"
+#include "ui/viewers/pdf_form.h"
 #include "util/procs/compression.h"
 
 #include <QDir>
@@ -66,6 +67,21 @@ TEST_F(PlainPlugins, APdfIsShownFromItsStoredContentAndLoadingStoresAFileUnlessT
     EXPECT_EQ(fixed.document(), "%PDF-1.4 scan");
     EXPECT_EQ(DecompressStream(fixed.Plugin().Data().value()), "%PDF-1.4 new")
         << "the content in memory is replaced all the same";
+}
+
+TEST_F(PlainPlugins, APdfIsShownInTheProgramsViewerWhetherViewedOrEditedAndNeverChanged)
+{
+    const QByteArray pdf =
+        OfficeDocument::convert(wordPackage(wordParagraph(wordRun("Bank confirmation")), {}, "<x xmlns=\"urn:x\"/>"),
+                                OfficeFormat::Docx, OfficeFormat::Pdf);
+    SamplePaper& scan = paper(pdf, "scan.pdf");
+    for (const auto open : {&TAuditDataItemFilePlugin::DoView, &TAuditDataItemFilePlugin::EditFile}) {
+        services.ui.expectDialog<TVelViewerPDFForm>([&](QWidget& viewer) { services.ui.trigger(viewer, "acClose"); });
+        (scan.Plugin().*open)();
+        services.ui.verify();
+    }
+    EXPECT_EQ(scan.document(), pdf);
+    EXPECT_EQ(scan.saves, 0);
 }
 
 class EngagementFile : public PluginFixture
