@@ -11,6 +11,7 @@
 #include "util/procs/file_procs.h"
 #include "util/xml/serializer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -136,7 +137,7 @@ void TAuditDataItemFileOfficeDocument::EditFile()
 {
     IAuditDataItem& item = Owner().PluginItem();
     const TPluginTempFile working("brtemp", FileExtension());
-    const TPluginTempFile saved("brtemp1", FileExtension());
+    TPluginTempFile saved("brtemp1", FileExtension());
     const bool backups = AppProperties().FileProperties.CreateBackupFile;
 
     if (item.ACL().CanSave && EditOptions().EditMethod == emExternalApp) {
@@ -164,7 +165,16 @@ void TAuditDataItemFileOfficeDocument::EditFile()
         working.Path(), Owner().GetDefaultFileName(),
         [&](OfficeDocument& document) {
             document.saveAs(saved.Path());
-            LoadFromDocument(document, saved.Path());
+            try {
+                LoadFromDocument(document, saved.Path());
+            } catch (const OfficeStopped&) {
+                throw;
+            } catch (const Error& error) {
+                // The window stays open with the edits; should the user give up, the saved copy is still there.
+                saved.Keep();
+                throw Error(tr("The document could not be stored: %1\nYour edited file is kept as %2")
+                                .arg(error.message(), QDir::toNativeSeparators(saved.Path())));
+            }
         },
         [&](OfficeDocument& document) { PrepareContainerDocument(document, working.Path()); }, false);
     if (backups) {

@@ -2,6 +2,7 @@
 
 #include "core/settings/temp_folder.h"
 #include "platform/office/text_document.h"
+#include "platform/office/view/office_editor.h"
 #include "platform/system/desktop.h"
 #include "support/office/office_samples.h"
 #include "ui/containers/container_forms.h"
@@ -40,6 +41,29 @@ TEST_F(EditFlows, InTheContainerTheFilledDocumentIsStoredOnSaveAndNoCopyRemains)
     EXPECT_EQ(clientIn(memo.document()), "Acme Ltd");
     EXPECT_EQ(memo.saves, 1);
     EXPECT_EQ(temporaryFiles(), QStringList());
+}
+
+TEST_F(EditFlows, WhenTheContainersSaveIsRefusedTheEditedFileIsKeptAndTheUserToldWhere)
+{
+    options.EditMethod = emOleContainer;
+    const QByteArray original = templateDocument();
+    SamplePaper& memo = paper(original, "Memo.docx");
+    memo.refuseSave = true;
+    answerFillWarning();
+    services.ui.expectDialog<TVelOleContainerWord>([&](QWidget& container) {
+        auto& document = dynamic_cast<TextDocument&>(container.findChild<OfficeEditor*>()->document());
+        document.appendText("Counted twice.");
+        services.ui.expectError("Your edited file is kept as");
+        services.ui.trigger(container, "acSave");
+        services.ui.trigger(container, "acCancel");
+    });
+    memo.Plugin().EditFile();
+    services.ui.verify();
+    EXPECT_EQ(memo.document(), original);
+    const QStringList kept = temporaryFiles();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_THAT(TextDocument(readFile(QDir(GetTempFolder()).filePath(kept[0]))).text().toStdString(),
+                testing::HasSubstr("Counted twice."));
 }
 
 TEST_F(EditFlows, InTheDesktopsProgramOnlyYesStoresTheWorkingCopyAndABackupIsKeptEitherWay)

@@ -51,6 +51,8 @@ public:
     std::optional<QByteArray> ReadStoredFile() override { return stored; }
     void SaveContent() override
     {
+        if (refuseSave)
+            throw Error("The server refused the change.");
         stored = Plugin().Data();
         ++saves;
     }
@@ -72,6 +74,7 @@ public:
     SamplePaperSetup setup;
     std::optional<QByteArray> stored;
     int saves = 0;
+    bool refuseSave = false;
     QList<QByteArray> backups;
     std::unique_ptr<TAuditDataItemFilePlugin> plugin;
 };
