@@ -191,7 +191,12 @@ TEST_F(RiskLists, ControlActivitiesAreStoredWithTheirAnswersRisksAndTests)
         ui.check(editor, "IS_EFFECTIVE");
         ui.screenshot(editor, "control_activities_details");
         GridDriver(editor, "dgRiskControlActions").append({{"RISK_ID", "Revenue overstated"}});
-        GridDriver(editor, "dgTests").append({{"ITEM_ID", "Cash audit program"}});
+        GridDriver tests(editor, "dgTests");
+        tests.append({{"ITEM_ID", "Cash audit program"}});
+        // Or by its code.
+        tests.append({{"ITEM_CODE", "B21"}});
+        EXPECT_EQ(tests.rows({"ITEM_CODE", "ITEM_ID"}),
+                  (QStringList{"B11|Cash audit program", "B21|Receivables audit program"}));
         ui.screenshot(editor, "control_activities_editor");
         ui.trigger(editor, "acSave");
     }));
@@ -205,8 +210,8 @@ TEST_F(RiskLists, ControlActivitiesAreStoredWithTheirAnswersRisksAndTests)
               QStringList{"C1 10 Control environment Integrity 0 00101"});
     EXPECT_EQ(storedLinks(), QStringList{"Revenue overstated > Management review"});
     EXPECT_EQ(db.rows("select I.ITEM_SHIF from METHOD_CA_CONTROL_TESTS T join AUDIT_STEP_ITEMS I "
-                      "on I.ITEM_ID = T.ITEM_ID"),
-              QStringList{"B11"});
+                      "on I.ITEM_ID = T.ITEM_ID order by 1"),
+              (QStringList{"B11", "B21"}));
 }
 
 TEST_F(RiskLists, AFailedSaveOfControlActivitiesWritesNothingAndKeepsTheEdits)

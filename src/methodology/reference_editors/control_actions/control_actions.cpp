@@ -113,9 +113,16 @@ protected:
         Group assessment(tr("Assessment"));
         for (const QString& field : TAuditStructControlActionsDM::AssessmentFields())
             assessment.add(Input(field));
-        const auto links = [](const char* name, DataSet& rows, const char* code, const char* link) {
+        // A risk or a paper is chosen by its code or by its name.
+        const auto links = [](const char* name, DataSet& rows, const char* code, const char* link, DataSet& source,
+                              const char* sourceCode, const char* sourceName) {
             return Grid{name, rows}
-                .columns({GridColumn{code}.width(90), GridColumn{link}.stretch()})
+                .columns({GridColumn{link}
+                              .named(code)
+                              .title(tr("Code"))
+                              .lookup(source, link, sourceCode, {sourceCode, sourceName})
+                              .width(90),
+                          GridColumn{link}.stretch()})
                 .newItemRow()
                 .navigator();
         };
@@ -139,9 +146,12 @@ protected:
                          assessment.stretch(1)}}
                     .of(DM.ControlActions)
                     .icon("properties"),
-                Page{tr("Risks"), links("dgRiskControlActions", DM.RiskControlActions, "RISK_CODE", "RISK_ID")}.icon(
-                    "risk"),
-                Page{tr("Tests"), links("dgTests", DM.Tests, "ITEM_CODE", "ITEM_ID")}.icon("checklist")}}
+                Page{tr("Risks"), links("dgRiskControlActions", DM.RiskControlActions, "RISK_CODE", "RISK_ID", DM.Risks,
+                                        "RISK_CODE", "RISK_NAME")}
+                    .icon("risk"),
+                Page{tr("Tests"),
+                     links("dgTests", DM.Tests, "ITEM_CODE", "ITEM_ID", DM.WorkingPapers, "ITEM_SHIF", "ITEM_NAME")}
+                    .icon("checklist")}}
             .vertical();
     }
 

@@ -79,11 +79,16 @@ protected:
                                                 .stretch(1)}}
                      .of(DM.Risks)
                      .icon("properties"),
-                 Page{tr("Control activities"),
-                      Grid{"dgRiskControlActions", DM.RiskControlActions}
-                          .columns({GridColumn{"ACTION_CODE"}.width(90), GridColumn{"ACTION_ID"}.stretch()})
-                          .newItemRow()
-                          .navigator()}
+                 Page{tr("Control activities"), Grid{"dgRiskControlActions", DM.RiskControlActions}
+                                                    .columns({GridColumn{"ACTION_ID"}
+                                                                  .named("ACTION_CODE")
+                                                                  .title(tr("Code"))
+                                                                  .lookup(DM.ControlActions, "ACTION_ID", "ACTION_CODE",
+                                                                          {"ACTION_CODE", "ACTION_NAME"})
+                                                                  .width(90),
+                                                              GridColumn{"ACTION_ID"}.stretch()})
+                                                    .newItemRow()
+                                                    .navigator()}
                      .icon("shield")}}
             .vertical();
     }
