@@ -3,6 +3,7 @@
 #include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/caption_objects.h"
+#include "core/modules/template_data.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "engagement/common/audit_data_info.h"
@@ -732,6 +733,38 @@ void TAuditDataCommonDM::SaveToAuditArchive(TAuditDataArchiveSettings& settings)
     QFile::remove(base + ".xml");
 }
 
+namespace {
+
+/// The rows of a data set as "<Employee>" elements with a child for each column, read when the text is asked for.
+class TContractorEmployeesXML : public IAuditDataXMLDataObject, public IScriptObject
+{
+public:
+    explicit TContractorEmployeesXML(DataSet& employees) : FEmployees(employees) {}
+
+    QString GetXMLData() override
+    {
+        xml::Document document;
+        const xml::Element root = document.ensureRoot("ContractorEmployees");
+        for (bool more = FEmployees.isOpen() && FEmployees.first(); more; more = FEmployees.next()) {
+            const xml::Element employee = root.appendChild("Employee");
+            for (const char* column : {"EMPLOYEE_ID", "EMPLOYEE_NAME", "EMPLOYEE_EMAIL", "EMPLOYEE_PHONE",
+                                       "EMPLOYEE_MOBILE", "EMPLOYEE_POSITION", "EMPLOYEE_DESC"})
+                employee.appendChild(column, FEmployees[column].toString());
+        }
+        return document.toText();
+    }
+
+private:
+    DataSet& FEmployees;
+};
+
+} // namespace
+
+TScriptObjectPtr TAuditDataCommonDatasets::GetContractorEmployees()
+{
+    return std::make_shared<TContractorEmployeesXML>(DM().qryContractorEmployees);
+}
+
 TAuditDataCommonDM& TAuditDataCommonDatasets::DM()
 {
     if (!FDM)
@@ -758,6 +791,18 @@ void RegisterEngagementCommonData()
 {
     RegisterEngagementPart<IAuditDataCommonDatasets, TAuditDataCommonDatasets>();
     RegisterEngagementInfoTexts();
+    ScriptObjects().RegisterObject("Audit.Customer.Employees",
+                                   {.Proc = [](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
+                                        auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
+                                        if (!engagement)
+                                            return nullptr;
+                                        return dynamic_cast<TAuditDataCommonDatasets&>(
+                                                   engagement->Part<IAuditDataCommonDatasets>())
+                                            .GetContractorEmployees();
+                                    },
+                                    .TemplateType = "CommonDM.ContractorEmployees",
+                                    .Caption = TAuditDataCommonDM::tr("Contractor employees"),
+                                    .Group = "Contractor"});
     RegisterModule<IAuditCaptionObjects, TAuditCaptionObjects>();
 }
 

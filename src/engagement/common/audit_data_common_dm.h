@@ -135,6 +135,8 @@ public:
     void AddDatasetsToReport(TReportDatasetList& report) override { DM().AddDatasetsToReport(report); }
     void SaveToAuditArchive(TAuditDataArchiveSettings& settings) { DM().SaveToAuditArchive(settings); }
     void SaveToXML(const QString& fileName) override { DM().SaveToXML(fileName); }
+    /// The client's contact persons as one XML text, for a workbook's XML map or a report; a new object each time.
+    TScriptObjectPtr GetContractorEmployees();
 
 private:
     IAuditDataMethod& FMethod;

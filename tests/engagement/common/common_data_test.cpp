@@ -1,6 +1,8 @@
 #include "core/modules/audit_app.h"
 #include "core/modules/caption_objects.h"
 #include "core/modules/engagement_manager.h"
+#include "core/modules/template_data.h"
+#include "core/scripts/script_objects.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/model/archive_settings.h"
 #include "engagement/model/audit_data_methods.h"
@@ -195,6 +197,18 @@ TEST_F(CommonData, ReportsGetTheDataSetsUnderTheirTemplateNamesWithTheContractTe
     EXPECT_EQ(dm.qryContractStages.rowCount(), 0);
     const std::unique_ptr<QMenu> menu = dm.GetParamsPopupMenu([](const QString&) {});
     EXPECT_NE(menu, nullptr);
+
+    // Templates reach the same data through the engagement.
+    auto* engagement = dynamic_cast<IScriptObject*>(&AuditApp->Audits().OpenAudit(auditID));
+    ASSERT_NE(engagement, nullptr);
+    const TScriptObjectPtr common = ScriptObjects().GetObject(engagement, "Audit.CommonDatasets");
+    EXPECT_EQ(&dynamic_cast<IAuditDataCommonDatasets&>(*common).Audit(), &dm.qryAudit);
+    const TScriptObjectPtr employees = ScriptObjects().GetObject(engagement, "Audit.Customer.Employees");
+    auto* xml = dynamic_cast<IAuditDataXMLDataObject*>(employees.get());
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml::Document::fromText(xml->GetXMLData()).root().evaluate("Employee/EMPLOYEE_EMAIL"), "ada@hollin.test");
+    EXPECT_EQ(ScriptObjects().GetObject(common.get(), "Audit.Customer.Employees"), nullptr)
+        << "only an engagement has a client";
 }
 
 /// The same on the server, where each member has an ordinary login.
