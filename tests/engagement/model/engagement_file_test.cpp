@@ -283,5 +283,41 @@ TEST_F(EngagementFile, AMessageWhoseAttachmentFailsIsNotQueuedAtAll)
     EXPECT_EQ(db.rows("select count(*) from MESSAGE_EMAIL_ATTACHMENTS"), QStringList{"2"});
 }
 
+class EngagementFileOnServer : public EngagementFixture
+{
+protected:
+    EngagementFileOnServer() : EngagementFixture(TestServices::Server) {}
+};
+
+TEST_F(EngagementFileOnServer, OnlyTheTeamQueuesMessagesAboutItsPapers)
+{
+    const std::map<QString, TACLType> rights{{"Audits", aclWrite}, {"Messaging", aclWrite}};
+    const qint64 member = services.addUser("MEMBER", rights);
+    services.addUser("OUTSIDER", rights);
+    auditID = addBareEngagement(db, methodID);
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+    const qint64 itemID =
+        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11' and AUDIT_ID = :A", {{"A", auditID}})
+            .toInt64();
+
+    Connection outsider(db.options("OUTSIDER"));
+    EXPECT_FALSE(errorOf([&] {
+                     outsider.defaultTransaction().execute(
+                         SqlText::dynamic("select EMAIL_ID from ADD_AUDIT_STEPITEM_MSG_EMAIL_Q('S', 'x@y.test', null, "
+                                          "null, 'B', null, :A, :I, 'TAuditDataItemSend', null, 1, 0, null)"),
+                         {{"A", auditID}, {"I", itemID}});
+                 }).empty());
+
+    services.restart("MEMBER");
+    const TOnDemandAttachment file{"b11.txt", "text/plain", [] { return QByteArray("B11"); }};
+    const qint64 id =
+        paper("B.1", "B11").QueueEmail("TAuditDataItemSend", {.Recipient = "x@y.test", .Attachments = {file}});
+    EXPECT_EQ(db.rows("select Q.EMPLOYEE_ID, M.ITEM_ID, (select count(*) from MESSAGE_EMAIL_ATTACHMENTS A "
+                      "where A.EMAIL_ID = Q.EMAIL_ID) from MESSAGE_EMAIL_QUEUE Q "
+                      "join AD_AUDIT_STEP_ITEMS_MESSAGES M on M.EMAIL_ID = Q.EMAIL_ID"),
+              QStringList{QString("%1|%2|1").arg(member).arg(itemID)});
+    EXPECT_GT(id, 0);
+}
+
 } // namespace
 } // namespace quenley::test
