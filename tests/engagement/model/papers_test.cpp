@@ -1,3 +1,4 @@
+#include "engagement/model/cached_lists.h"
 #include "engagement/model/item_classes.h"
 #include "engagement/model/reference_item.h"
 #include "engagement_fixture.h"
@@ -153,6 +154,27 @@ TEST_F(Papers, AreMadeByTheirKindWithItsNameImageAndMenusAndUnknownIdentifiersGi
     EXPECT_EQ(toQuestionnaire.PopupMenu()->title(), "reference") << "the kind has only a menu for its papers";
     TAuditDataRefItem toChecklist(holder, checklist.ID(), sitChecklist);
     EXPECT_EQ(toChecklist.PopupMenu()->title(), "reference");
+}
+
+TEST_F(Papers, AWindowsCacheAsksTheEngagementOncePerIDAndKeepsNothingForAnUnknownOne)
+{
+    const qint64 id = paper("B.1", "B11").ID();
+    TAuditDataCachedItemsList items(engagement());
+    IAuditDataItem* first = items.GetItem(id);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Shif(), "B11");
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_SHIF = 'Renamed' where ITEM_ID = :I", {{"I", id}});
+    EXPECT_EQ(items.GetItem(id), first) << "the second request is the same object, not read again";
+    EXPECT_EQ(items.GetItem(-5), nullptr);
+    items.Clear();
+    EXPECT_EQ(items.GetItem(id)->Shif(), "Renamed");
+
+    TAuditDataCachedStepsList steps(engagement());
+    TAuditDataStep* step = steps.GetStep(section("B.2").ID());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->Shif(), "B.2");
+    EXPECT_EQ(step->Parent(), nullptr);
+    EXPECT_EQ(steps.GetStep(section("B.2").ID()), step);
 }
 
 } // namespace
