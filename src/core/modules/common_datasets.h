@@ -44,6 +44,8 @@ public:
     /// Hands a report the data sets under the names its templates use ("Audit", "Client", "Team" ...).
     virtual void AddDatasetsToReport(TReportDatasetList& report) = 0;
     virtual void SaveToXML(const QString& fileName) = 0;
+    /// The report templates of the common data, to preview, print, mail or edit.
+    virtual void ShowReports() = 0;
 };
 
 } // namespace quenley

@@ -765,6 +765,15 @@ TScriptObjectPtr TAuditDataCommonDatasets::GetContractorEmployees()
     return std::make_shared<TContractorEmployeesXML>(DM().qryContractorEmployees);
 }
 
+std::unique_ptr<TReportTemplate> TAuditDataCommonDatasets::GetReportTemplate()
+{
+    auto report = std::make_unique<TReportTemplate>("Audit", "Common");
+    DM().AddDatasetsToReport(report->DatasetList);
+    report->DefaultRecipientEmail =
+        DM().qryContractor.rowCount() > 0 ? DM().qryContractor["CONTRACTOR_EMAIL"].toString() : QString();
+    return report;
+}
+
 TAuditDataCommonDM& TAuditDataCommonDatasets::DM()
 {
     if (!FDM)

@@ -5,6 +5,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "platform/xml/xml.h"
+#include "services/reports/report_template.h"
 
 #include <QCoreApplication>
 
@@ -101,7 +102,7 @@ private:
 };
 
 /// What an engagement keeps of its common data, made on first use.
-class TAuditDataCommonDatasets : public IAuditDataCommonDatasets, public IScriptObject
+class TAuditDataCommonDatasets : public IAuditDataCommonDatasets, public IVelReportTemplateOwner, public IScriptObject
 {
 public:
     explicit TAuditDataCommonDatasets(IAuditDataMethod& method) : FMethod(method) {}
@@ -137,6 +138,9 @@ public:
     void SaveToXML(const QString& fileName) override { DM().SaveToXML(fileName); }
     /// The client's contact persons as one XML text, for a workbook's XML map or a report; a new object each time.
     TScriptObjectPtr GetContractorEmployees();
+    /// The templates of the type "Audit.Common", with every data set of the common data.
+    std::unique_ptr<TReportTemplate> GetReportTemplate() override;
+    void ShowReports() override { GetReportTemplate()->ShowReports(); }
 
 private:
     IAuditDataMethod& FMethod;

@@ -2,6 +2,7 @@
 
 #include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
+#include "core/modules/common_datasets.h"
 #include "core/modules/contractors.h"
 #include "core/modules/engagement_parts.h"
 #include "core/modules/organisation.h"
@@ -257,7 +258,7 @@ void TAuditDataMethod::EditContractor()
 
 void TAuditDataMethod::PrintCommonTemplates()
 {
-    throw Error(QCoreApplication::translate("TEngagementParts", "This function is not available."));
+    Part<IAuditDataCommonDatasets>().ShowReports();
 }
 
 void TAuditDataMethod::SearchItems()

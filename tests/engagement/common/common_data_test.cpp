@@ -195,6 +195,11 @@ TEST_F(CommonData, ReportsGetTheDataSetsUnderTheirTemplateNamesWithTheContractTe
     EXPECT_EQ(dm.GetCaption("{{qryContractorEmployees.EMPLOYEE_EMAIL}}"), "ada@hollin.test");
     EXPECT_EQ(dm.GetDataset("qryContractStages"), &dm.qryContractStages);
     EXPECT_EQ(dm.qryContractStages.rowCount(), 0);
+    auto& datasets =
+        dynamic_cast<TAuditDataCommonDatasets&>(AuditApp->Audits().OpenAudit(auditID).Part<IAuditDataCommonDatasets>());
+    const std::unique_ptr<TReportTemplate> templates = datasets.GetReportTemplate();
+    EXPECT_EQ(templates->TemplateType(), "Audit.Common");
+    EXPECT_EQ(templates->DatasetList.size(), report.size());
     const std::unique_ptr<QMenu> menu = dm.GetParamsPopupMenu([](const QString&) {});
     EXPECT_NE(menu, nullptr);
 
