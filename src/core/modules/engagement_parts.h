@@ -2,6 +2,8 @@
 
 #include "core/modules/engagement.h"
 
+#include <vector>
+
 namespace quenley {
 
 // What other features add to an open engagement; each is registered with RegisterEngagementPart.
@@ -21,6 +23,8 @@ class IAuditDataProjectPlan : public IModule
 {
 public:
     virtual void Edit() = 0;
+    /// A new task, with these working papers and sections attached; `addToPlan` also places it in the plan.
+    virtual void NewTask(const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs, bool addToPlan) = 0;
 };
 
 /// The hours spent on the engagement.

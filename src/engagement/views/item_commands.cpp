@@ -1,12 +1,22 @@
 #include "engagement/views/item_commands.h"
 
+#include "core/database/db_connection.h"
+#include "core/modules/engagement_parts.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "engagement/model/audit_data_item.h"
+#include "engagement/views/general_frame.h"
+#include "engagement/views/info_frame.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/widgets/actions/menus.h"
 #include "platform/widgets/messages.h"
 
 #include <QDateTime>
+#include <QLabel>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace quenley {
 
@@ -32,8 +42,38 @@ bool TItemReviewRules::CanUncheck(const IAuditDataItem& item, IAuditDataMethod& 
            (item.AccessLevel() == aalController && !item.CheckedByPartner() && !item.CheckedByManager());
 }
 
+bool TItemReviewRules::CanEditStructure(IAuditDataMethod& engagement)
+{
+    return engagement.CanEditMethod() && !engagement.Completed();
+}
+
+bool TItemReviewRules::CanCreateTask()
+{
+    return HasEngagementPart<IAuditDataProjectPlan>() && VelServices->GetUser().GetACL("PMTasks") != aclNone;
+}
+
+bool MethodEdit(IAuditDataItem& item)
+{
+    IAuditDataMethod& engagement = item.Method();
+    engagement.CheckEditCompleted();
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
+    if (!engagement.CanEditMethod())
+        throw Error(TItemCommands::tr("You have no permission to perform this action."));
+    std::unique_ptr<TBasicStepItem> copy =
+        StepItemsFactory().CreateStructItem({engagement.AuditID(), -1, item.ID()}, item.ItemType());
+    copy->Reload();
+    return copy->Edit();
+}
+
+void NewTask(IAuditDataMethod& engagement, const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs)
+{
+    if (!TItemReviewRules::CanCreateTask())
+        throw Error(TItemCommands::tr("You have no permission to perform this action."));
+    engagement.Part<IAuditDataProjectPlan>().NewTask(itemIDs, stepIDs, false);
+}
+
 TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocused focused,
-                             std::function<void()> changed)
+                             std::function<void()> changed, std::function<void()> reload)
     : acItemEdit(owner, "acItemEdit", tr("Edit"), "edit",
                  {.hint = tr("Edit"),
                   .run =
@@ -75,6 +115,15 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                        item->SaveToFile(path);
                },
            .enabled = [this] { return FileEnabled() && FFocused()->ACL().CanSave; }}),
+      // As the pop-up menu does, the toolbar demands the right to the practice's tasks.
+      acItemNewTask(owner, "acItemNewTask", tr("New task"), "task",
+                    {.run = [this] { NewTask(FEngagement, {FFocused()->ID()}, {}); },
+                     .enabled = [this] { return FFocused() && TItemReviewRules::CanCreateTask(); },
+                     .visible = [] { return HasEngagementPart<IAuditDataProjectPlan>(); }}),
+      acItemInfo(owner, "acItemInfo", tr("Information"), "information",
+                 {.hint = tr("Information"),
+                  .run = [this] { EditItemInfo(*FFocused()); },
+                  .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
       acItemComment(owner, "acItemComment", tr("Comment"), "comment",
                     {.hint = tr("Comment"),
                      .run =
@@ -116,10 +165,60 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                              IAuditDataItem* item = FFocused();
                              return item && TItemReviewRules::CanUncheck(*item, FEngagement);
                          }}),
+      acItemGeneralSettings(owner, "acItemGeneralSettings", tr("General settings"), "settings",
+                            {.hint = tr("General settings"),
+                             .run =
+                                 [this] {
+                                     EditGeneralSettings(*FFocused());
+                                     FChanged();
+                                 },
+                             .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
+      // As the pop-up menu does, the toolbar demands the right to change the engagement's methodology.
+      acItemStructure(owner, "acItemStructure", tr("Edit structure"), "methodology",
+                      {.hint = tr("Edit structure"),
+                       .run =
+                           [this] {
+                               if (MethodEdit(*FFocused()))
+                                   FReload ? FReload() : FChanged();
+                           },
+                       .enabled =
+                           [this] {
+                               return CanViewAt(FocusedLevel()) && TItemReviewRules::CanEditStructure(FEngagement);
+                           }}),
       FEngagement(engagement),
       FFocused(std::move(focused)),
-      FChanged(std::move(changed))
+      FChanged(std::move(changed)),
+      FReload(std::move(reload))
 {
+}
+
+void TItemCommands::Open(TOpenPlace place)
+{
+    IAuditDataItem* item = FFocused();
+    if (!item || !CanViewAt(item->AccessLevel()))
+        return;
+    if (place == TOpenPlace::Comment) {
+        if (item->EditComment())
+            FChanged();
+        return;
+    }
+    item->DefaultOpenAction();
+    FChanged();
+}
+
+void TItemCommands::AddTo(QToolBar& toolbar, bool withUncheck, const QList<QAction*>& more)
+{
+    toolbar.addActions({&acItemEdit, &acItemView, &acItemLoadFromFile, &acItemSaveToFile, &acItemNewTask});
+    toolbar.addSeparator();
+    toolbar.addActions({&acItemInfo, &acItemComment});
+    toolbar.addSeparator();
+    toolbar.addActions({&acItemComplete, &acItemCheck});
+    if (withUncheck)
+        toolbar.addAction(&acItemUncheck);
+    toolbar.addSeparator();
+    toolbar.addActions({&acItemGeneralSettings, &acItemStructure});
+    toolbar.addSeparator();
+    toolbar.addActions(more);
 }
 
 bool TItemCommands::FileEnabled() const
@@ -143,6 +242,33 @@ bool TItemCommands::CompleteEnabled()
     acItemComplete.setText(caption);
     acItemComplete.setToolTip(caption);
     return item && TItemReviewRules::CanComplete(*item);
+}
+
+TPropertiesModeCommands::TPropertiesModeCommands(QObject* owner, IAuditDataMethod& engagement,
+                                                 std::function<void()> enter, std::function<void(bool)> leave,
+                                                 std::function<bool()> inMode)
+    : pnlSettings(new QWidget),
+      acEditPropertiesMode(owner, "acEditPropertiesMode", tr("Settings"), "permissions",
+                           {.hint = tr("Change item activity and permissions"),
+                            .run = std::move(enter),
+                            .enabled =
+                                [&engagement, inMode] {
+                                    return !engagement.Completed() && engagement.IsTeamLeader() && !inMode();
+                                },
+                            .checked = inMode}),
+      acPSave(owner, "acPSave", tr("Save"), "save", {.run = [leave] { leave(true); }, .enabled = inMode}),
+      acPCancel(owner, "acPCancel", tr("Cancel"), "cancel", {.run = [leave] { leave(false); }, .enabled = inMode})
+{
+    pnlSettings->setObjectName("pnlSettings");
+    auto* settingsLayout = new QVBoxLayout(pnlSettings);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* bdcSettingsTop = new QToolBar(tr("Settings"));
+    bdcSettingsTop->setObjectName("bdcSettingsTop");
+    bdcSettingsTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bdcSettingsTop->addWidget(new QLabel(tr("Edit settings")));
+    bdcSettingsTop->addActions({&acPSave, &acPCancel});
+    settingsLayout->addWidget(bdcSettingsTop);
+    pnlSettings->hide();
 }
 
 } // namespace quenley

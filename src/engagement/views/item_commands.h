@@ -4,10 +4,17 @@
 #include "platform/widgets/actions/action.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <functional>
 
+class QLabel;
+class QToolBar;
+class QWidget;
+
 namespace quenley {
+
+class TAuditDataFrameSettings;
 
 /// When the review commands of a working paper are open to the current user. The sections' tree, the papers' list
 /// and the pop-up menus all follow these, judging the paper by its stored level.
@@ -20,10 +27,22 @@ struct TItemReviewRules
     /// "Not checked": the partner always, the manager until the partner has checked, a controller until the manager
     /// or the partner has.
     static bool CanUncheck(const IAuditDataItem& item, IAuditDataMethod& engagement);
+    /// "Edit structure": the engagement's methodology may be changed, and it is not completed.
+    static bool CanEditStructure(IAuditDataMethod& engagement);
+    /// "New task": the right to the practice's tasks, where the engagement has a project plan.
+    static bool CanCreateTask();
 };
 
+/// Opens the engagement's copy of the paper in its kind's editor; false when nothing was stored. Refuses a completed
+/// engagement, an offline copy and a user who may not change the methodology.
+bool MethodEdit(IAuditDataItem& item);
+
+/// A new task of the engagement's project plan for these papers and sections.
+void NewTask(IAuditDataMethod& engagement, const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs);
+
 /// The commands on the focused working paper, shared by the windows that list papers. `focused` finds the paper
-/// anew each time, as papers are freed when their section reloads; `changed` redraws its row after a command.
+/// anew each time, as papers are freed when their section reloads; `changed` redraws its row after a command;
+/// `reload` reads the paper's list again after its structure changed.
 class TItemCommands
 {
     Q_DECLARE_TR_FUNCTIONS(TItemCommands)
@@ -31,16 +50,29 @@ class TItemCommands
 public:
     using TFocused = std::function<IAuditDataItem*()>;
 
-    TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocused focused, std::function<void()> changed);
+    TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocused focused, std::function<void()> changed,
+                  std::function<void()> reload = {});
+
+    /// Where a paper is opened: on its comment mark, or anywhere else.
+    enum class TOpenPlace { Comment, Other };
+    /// What a double click or Enter does on the focused paper. A paper that the user may not read opens nothing.
+    void Open(TOpenPlace place);
+
+    /// The commands in their toolbar order, with `more` before the view commands at the end.
+    void AddTo(QToolBar& toolbar, bool withUncheck, const QList<QAction*>& more);
 
     Action acItemEdit;
     Action acItemView;
     Action acItemLoadFromFile;
     Action acItemSaveToFile;
+    Action acItemNewTask;
+    Action acItemInfo;
     Action acItemComment;
     Action acItemComplete;
     Action acItemCheck;
     Action acItemUncheck;
+    Action acItemGeneralSettings;
+    Action acItemStructure;
 
 private:
     TAuditAccessLevel FocusedLevel() const;
@@ -51,6 +83,24 @@ private:
     IAuditDataMethod& FEngagement;
     TFocused FFocused;
     std::function<void()> FChanged;
+    std::function<void()> FReload;
+};
+
+/// The team leader's properties mode of an engagement window: its command, Save and Cancel, and the panel below the
+/// window that holds the permission frame while the mode lasts.
+class TPropertiesModeCommands
+{
+    Q_DECLARE_TR_FUNCTIONS(TPropertiesModeCommands)
+
+public:
+    TPropertiesModeCommands(QObject* owner, IAuditDataMethod& engagement, std::function<void()> enter,
+                            std::function<void(bool save)> leave, std::function<bool()> inMode);
+
+    /// The panel with its bar of Save and Cancel; the permission frame is placed in it on entering.
+    QWidget* pnlSettings;
+    Action acEditPropertiesMode;
+    Action acPSave;
+    Action acPCancel;
 };
 
 } // namespace quenley

@@ -44,7 +44,12 @@ TAuditDataFrameItems::TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget
     : QWidget(parent),
       FEngagement(engagement),
       Commands(
-          this, engagement, [this] { return GetItem(); }, [this] { RefreshFocused(); }),
+          this, engagement, [this] { return GetItem(); }, [this] { RefreshFocused(); },
+          [this] {
+              if (IAuditDataStep* step = FSection ? FSection() : nullptr)
+                  step->UnloadItems();
+              LoadItems();
+          }),
       acDescription(this, "acDescription", tr("Description"), "note",
                     {.hint = tr("Description panel"),
                      .run =
@@ -85,14 +90,7 @@ TAuditDataFrameItems::TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget
     tbButtons = new QToolBar(tr("Buttons"));
     tbButtons->setObjectName("tbButtons");
     tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    tbButtons->addActions(
-        {&Commands.acItemEdit, &Commands.acItemView, &Commands.acItemLoadFromFile, &Commands.acItemSaveToFile});
-    tbButtons->addSeparator();
-    tbButtons->addAction(&Commands.acItemComment);
-    tbButtons->addSeparator();
-    tbButtons->addActions({&Commands.acItemComplete, &Commands.acItemCheck});
-    tbButtons->addSeparator();
-    tbButtons->addActions({&acDescription, &acHidden});
+    Commands.AddTo(*tbButtons, true, {&acDescription, &acHidden});
 
     gbDescription = new QGroupBox(tr("Description"));
     gbDescription->setObjectName("gbDescription");
@@ -240,18 +238,8 @@ void TAuditDataFrameItems::ContextMenu(const QPoint& at)
 
 void TAuditDataFrameItems::Open(int column)
 {
-    IAuditDataItem* item = GetItem();
-    if (!item || FEditProps)
-        return;
-    // The marks' columns run their commands, which check the paper's access themselves; a paper that the user may
-    // not read opens nothing.
-    if (!CanViewAt(item->AccessLevel()))
-        return;
-    if (column == colComment)
-        Commands.acItemComment.execute();
-    else
-        item->DefaultOpenAction();
-    RefreshFocused();
+    if (!FEditProps)
+        Commands.Open(column == colComment ? TItemCommands::TOpenPlace::Comment : TItemCommands::TOpenPlace::Other);
 }
 
 } // namespace quenley

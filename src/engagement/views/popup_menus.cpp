@@ -1,10 +1,14 @@
 #include "engagement/views/popup_menus.h"
 
 #include "core/database/db_connection.h"
+#include "core/modules/engagement_parts.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/model/item_classes.h"
+#include "engagement/views/general_frame.h"
+#include "engagement/views/info_frame.h"
 #include "engagement/views/item_commands.h"
+#include "methodology/model/hide_params.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/structure/dialogs/step_edit_form.h"
 #include "platform/widgets/guard.h"
@@ -96,7 +100,22 @@ TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(i
             return true;
         },
         view);
+    AddEntry(
+        "miItemCreateTask", tr("Create task"), "task", TMenuTag::CreateTask,
+        [this] {
+            NewTask(FItem.Method(), {FItem.ID()}, {});
+            return true;
+        },
+        [] { return TItemReviewRules::CanCreateTask(); }, [] { return HasEngagementPart<IAuditDataProjectPlan>(); });
     addSeparator();
+    const auto page = [this](THidePage bit) { return [this, bit] { return !(FItem.HideParams() & bit); }; };
+    AddEntry(
+        "miItemDocInfo", tr("Information"), "information", TMenuTag::Information,
+        [this] {
+            EditItemInfo(FItem);
+            return true;
+        },
+        view, page(hpInformation));
     AddEntry(
         "miItemComment", tr("Comment"), "comment", TMenuTag::Comment, [this] { return FItem.EditComment(); }, view);
     addSeparator();
@@ -129,6 +148,24 @@ TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(i
             return true;
         },
         [this] { return TItemReviewRules::CanUncheck(FItem, FItem.Method()); });
+    addSeparator();
+    AddEntry(
+        "miItemGeneral", tr("General settings"), "settings", TMenuTag::GeneralSettings,
+        [this] {
+            EditGeneralSettings(FItem);
+            return true;
+        },
+        view, page(hpGeneral));
+    const auto structure = [this] { return TItemReviewRules::CanEditStructure(FItem.Method()); };
+    AddEntry(
+        "miItemMethodEdit", tr("Edit structure"), "methodology", TMenuTag::Edit,
+        [this] {
+            PreventOffline();
+            if (!FItem.Method().CanEditMethod())
+                throw Error(tr("You have no permission to perform this action."));
+            return MethodEdit(FItem);
+        },
+        structure, structure);
 }
 
 TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(step)

@@ -23,12 +23,14 @@ enum : int {
     AddSection = 104,
     Edit = 301, ///< and "Edit structure"
     View = 302,
+    Information = 304,
     Attachments = 306,
     Comment = 307,
     Completed = 308,
     Checked = 309,
     GeneralSettings = 310,
     NotChecked = 318,
+    CreateTask = 320,
 };
 /// After these a paper's row shows other marks.
 bool ChangesItemRow(int tag);

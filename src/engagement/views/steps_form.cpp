@@ -59,32 +59,15 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
                      .on = true}),
       acStepsWordWrap(this, "acStepsWordWrap", tr("Wordwrap"), "word-wrap",
                       {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
-      pnlSettings(new QWidget),
-      acEditPropertiesMode(this, "acEditPropertiesMode", tr("Settings"), "permissions",
-                           {.hint = tr("Change item activity and permissions"),
-                            .run = [this] { EnterEditPropMode(); },
-                            .enabled = [this] { return !FMethod.Completed() && FMethod.IsTeamLeader() && !FEditProps; },
-                            .checked = [this] { return FEditProps; }}),
-      acPSave(this, "acPSave", tr("Save"), "save",
-              {.run = [this] { LeaveEditPropMode(true); }, .enabled = [this] { return FEditProps; }}),
-      acPCancel(this, "acPCancel", tr("Cancel"), "cancel",
-                {.run = [this] { LeaveEditPropMode(false); }, .enabled = [this] { return FEditProps; }}),
+      Props(
+          this, method, [this] { EnterEditPropMode(); }, [this](bool save) { LeaveEditPropMode(save); },
+          [this] { return FEditProps; }),
       acClose(this, "acClose", tr("Close"), "close", [this] {
           fraItems->SetItems({});
           acStepsWordWrap.setChecked(false);
           Close();
       })
 {
-    pnlSettings->setObjectName("pnlSettings");
-    auto* settingsLayout = new QVBoxLayout(pnlSettings);
-    settingsLayout->setContentsMargins(0, 0, 0, 0);
-    auto* bdcSettingsTop = new QToolBar(tr("Settings"));
-    bdcSettingsTop->setObjectName("bdcSettingsTop");
-    bdcSettingsTop->addWidget(new QLabel(tr("Edit settings")));
-    bdcSettingsTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bdcSettingsTop->addActions({&acPSave, &acPCancel});
-    settingsLayout->addWidget(bdcSettingsTop);
-    pnlSettings->hide();
     vtlSections->setObjectName("vtlSections");
     vtlSections->setHeaderLabels({tr("Sections")});
     vtlSections->header()->setStretchLastSection(true);
@@ -148,7 +131,7 @@ Layout TAuditDataStepsForm::BuildLayout()
                      .width(40),
                  Item{fraItems}.named("pnlItems")}
             .named("cxSplitter1"),
-        Item{pnlSettings}, Across{ToolBar{&acEditPropertiesMode}, Stretch{}, Item{lbAccess}}.named("StatusBar")}
+        Item{Props.pnlSettings}, Across{ToolBar{&Props.acEditPropertiesMode}, Stretch{}, Item{lbAccess}}.named("StatusBar")}
         .flush();
 }
 
@@ -156,10 +139,10 @@ void TAuditDataStepsForm::EnterEditPropMode()
 {
     if (FEditProps || FMethod.Completed() || !FMethod.IsTeamLeader())
         return;
-    PrepareSettingsFrame(aclf, *pnlSettings, FMethod.AuditID());
+    PrepareSettingsFrame(aclf, *Props.pnlSettings, FMethod.AuditID());
     FEditProps = true;
     FUseItems = fraItems->Tree().hasFocus();
-    pnlSettings->show();
+    Props.pnlSettings->show();
     aclf->Open();
     // Hidden and inactive sections are listed too.
     FillSectionNode(nullptr);
@@ -180,7 +163,7 @@ void TAuditDataStepsForm::LeaveEditPropMode(bool save)
     if (save)
         FMethod.Unload();
     FillSectionNode(nullptr);
-    pnlSettings->hide();
+    Props.pnlSettings->hide();
     delete aclf;
     aclf = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement.h"
+#include "engagement/views/item_commands.h"
 #include "platform/widgets/actions/action.h"
 #include "ui/templates/base/template_form.h"
 
@@ -70,10 +71,7 @@ public:
     Action acStepsCollapseAll;
     Action acDescription;
     Action acStepsWordWrap;
-    QWidget* pnlSettings;
-    Action acEditPropertiesMode;
-    Action acPSave;
-    Action acPCancel;
+    TPropertiesModeCommands Props;
     Action acClose;
 };
 

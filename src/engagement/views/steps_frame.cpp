@@ -50,7 +50,8 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     : QWidget(parent),
       FEngagement(engagement),
       Commands(
-          this, engagement, [this] { return FocusedItem(); }, [this] { UpdateNode(tlSteps->currentItem()); }),
+          this, engagement, [this] { return FocusedItem(); }, [this] { UpdateNode(tlSteps->currentItem()); },
+          [this] { ReloadParentOfFocused(); }),
       acExpandAll(this, "acExpandAll", tr("Expand all"), "expand-all", [this] { tlSteps->expandAll(); }),
       acCollapseAll(this, "acCollapseAll", tr("Collapse all"), "collapse-all",
                     [this] {
@@ -110,14 +111,7 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tbButtons->addActions({&acExpandAll, &acCollapseAll, &acWordWrap});
     tbButtons->addSeparator();
-    tbButtons->addActions(
-        {&Commands.acItemEdit, &Commands.acItemView, &Commands.acItemLoadFromFile, &Commands.acItemSaveToFile});
-    tbButtons->addSeparator();
-    tbButtons->addAction(&Commands.acItemComment);
-    tbButtons->addSeparator();
-    tbButtons->addActions({&Commands.acItemComplete, &Commands.acItemCheck});
-    tbButtons->addSeparator();
-    tbButtons->addActions({&acDescription, &acHidden});
+    Commands.AddTo(*tbButtons, false, {&acDescription, &acHidden});
 
     gbDescription = new QGroupBox(tr("Description"));
     gbDescription->setObjectName("gbDescription");
@@ -312,15 +306,23 @@ void TAuditDataStepsFrame::FocusChanged()
 
 void TAuditDataStepsFrame::Open(QTreeWidgetItem* node, int column)
 {
-    IAuditDataItem* item = ItemOf(node);
-    // A paper that the user may not read opens nothing, whichever column was clicked.
-    if (!item || FEditProps || !CanViewAt(item->AccessLevel()))
+    if (FEditProps || !ItemOf(node))
         return;
-    if (column == colComment)
-        Commands.acItemComment.execute();
-    else
-        item->DefaultOpenAction();
-    UpdateNode(node);
+    tlSteps->setCurrentItem(node);
+    Commands.Open(column == colComment ? TItemCommands::TOpenPlace::Comment : TItemCommands::TOpenPlace::Other);
+}
+
+void TAuditDataStepsFrame::ReloadParentOfFocused()
+{
+    // The paper's section is read again: its structure changed.
+    QTreeWidgetItem* node = tlSteps->currentItem();
+    QTreeWidgetItem* parent = node ? node->parent() : nullptr;
+    if (!parent)
+        return;
+    if (IAuditDataStep* step = StepOf(parent))
+        step->UnloadItems();
+    parent->setExpanded(false);
+    parent->setExpanded(true);
 }
 
 void TAuditDataStepsFrame::EnterEditPropMode()

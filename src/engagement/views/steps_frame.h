@@ -49,6 +49,7 @@ private:
     void UpdateNode(QTreeWidgetItem* node);
     void FocusChanged();
     void Open(QTreeWidgetItem* node, int column);
+    void ReloadParentOfFocused();
     void ContextMenu(const QPoint& at);
     void ApplyWordWrap();
 

@@ -109,32 +109,15 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
                             dgItems.setExpanded(current, true);
                     }),
       acExpandAll(this, "acExpandAll", tr("Expand all"), "expand-all", [this] { dgItems.expandAll(); }),
-      acEditPropertiesMode(this, "acEditPropertiesMode", tr("Settings"), "permissions",
-                           {.hint = tr("Change item activity and permissions"),
-                            .run = [this] { EnterEditPropMode(); },
-                            .enabled = [this] { return !FMethod.Completed() && FMethod.IsTeamLeader() && !FEditProps; },
-                            .checked = [this] { return FEditProps; }}),
-      acPSave(this, "acPSave", tr("Save"), "save",
-              {.run = [this] { LeaveEditPropMode(true); }, .enabled = [this] { return FEditProps; }}),
-      acPCancel(this, "acPCancel", tr("Cancel"), "cancel",
-                {.run = [this] { LeaveEditPropMode(false); }, .enabled = [this] { return FEditProps; }}),
+      Props(
+          this, method, [this] { EnterEditPropMode(); }, [this](bool save) { LeaveEditPropMode(save); },
+          [this] { return FEditProps; }),
       acClose(this, "acClose", tr("Close"), "close", [this] {
           LeaveEditPropMode(false);
           mtItems.close();
           Close();
       })
 {
-    pnlSettings = new QWidget;
-    pnlSettings->setObjectName("pnlSettings");
-    auto* settingsLayout = new QVBoxLayout(pnlSettings);
-    settingsLayout->setContentsMargins(0, 0, 0, 0);
-    auto* bdcSettingsTop = new QToolBar(tr("Settings"));
-    bdcSettingsTop->setObjectName("bdcSettingsTop");
-    bdcSettingsTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bdcSettingsTop->addWidget(new QLabel(tr("Edit settings")));
-    bdcSettingsTop->addActions({&acPSave, &acPCancel});
-    settingsLayout->addWidget(bdcSettingsTop);
-    pnlSettings->hide();
     lbAccess->setObjectName("lbAccess");
     mtEmployees.define({.select = kEmployees}, {Field{"EMPLOYEE_ID", FieldType::Integer},
                                                 Field{"EMPLOYEE_NAME", tr("Employee"), FieldType::String, 92}});
@@ -288,8 +271,8 @@ TAuditDataStepsGridForm::~TAuditDataStepsGridForm()
 Layout TAuditDataStepsGridForm::BuildLayout()
 {
     return Column{
-        Item{&dgItems}, Item{pnlSettings},
-        Across{ToolBar{&acRefresh, &acEditPropertiesMode, &acAutoEdit, &acWordWrap, &acCollapseAll, &acExpandAll}
+        Item{&dgItems}, Item{Props.pnlSettings},
+        Across{ToolBar{&acRefresh, &Props.acEditPropertiesMode, &acAutoEdit, &acWordWrap, &acCollapseAll, &acExpandAll}
                    .iconsOnly(),
                Stretch{}, Item{lbAccess}}
             .named("StatusBar")}
@@ -326,9 +309,9 @@ void TAuditDataStepsGridForm::EnterEditPropMode()
     const WaitCursor wait;
     const DataGrid::Loading loading(dgItems);
     // The flags are the grid's columns here.
-    PrepareSettingsFrame(aclf, *pnlSettings, FMethod.AuditID(), false);
+    PrepareSettingsFrame(aclf, *Props.pnlSettings, FMethod.AuditID(), false);
     FEditProps = true;
-    pnlSettings->show();
+    Props.pnlSettings->show();
     ReleaseCaches();
     mtItems.close();
     mtItems.setSource({.select = kGridItems, .update = kUpdateGridProps, .refresh = kGridItemRow, .cached = true});
@@ -364,7 +347,7 @@ void TAuditDataStepsGridForm::LeaveEditPropMode(bool save)
     mtItems.setSource({.select = kGridItems, .update = kUpdateGridItem, .refresh = kGridItemRow});
     ShowPropertyColumns(false);
     SetupEditing();
-    pnlSettings->hide();
+    Props.pnlSettings->hide();
     delete aclf;
     aclf = nullptr;
     mtItems.open(SelectParams());

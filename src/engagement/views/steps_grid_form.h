@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement.h"
+#include "engagement/views/item_commands.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/data_grid.h"
@@ -70,7 +71,6 @@ private:
     DataSet mtItems;
     DataGrid dgItems{"dgItems"};
     QLabel* lbAccess;
-    QWidget* pnlSettings;
     TAuditDataFrameSettings* aclf = nullptr;
     bool FEditProps = false;
     bool FFirstLoad = true;
@@ -83,9 +83,7 @@ public:
     Action acWordWrap;
     Action acCollapseAll;
     Action acExpandAll;
-    Action acEditPropertiesMode;
-    Action acPSave;
-    Action acPCancel;
+    TPropertiesModeCommands Props;
     Action acClose;
 };
 

@@ -6,8 +6,6 @@
 #include "platform/widgets/busy.h"
 
 #include <QLabel>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace quenley {
 
@@ -16,16 +14,9 @@ TAuditDataStepsTreeForm::TAuditDataStepsTreeForm(IAuditDataMethod& method)
       FMethod(method),
       fraSteps(new TAuditDataStepsFrame(method)),
       lbAccess(new QLabel),
-      pnlSettings(new QWidget),
-      acEditPropertiesMode(this, "acEditPropertiesMode", tr("Settings"), "permissions",
-                           {.hint = tr("Change item activity and permissions"),
-                            .run = [this] { EnterEditPropMode(); },
-                            .enabled = [this] { return !FMethod.Completed() && FMethod.IsTeamLeader() && !FEditProps; },
-                            .checked = [this] { return FEditProps; }}),
-      acPSave(this, "acPSave", tr("Save"), "save",
-              {.run = [this] { LeaveEditPropMode(true); }, .enabled = [this] { return FEditProps; }}),
-      acPCancel(this, "acPCancel", tr("Cancel"), "cancel",
-                {.run = [this] { LeaveEditPropMode(false); }, .enabled = [this] { return FEditProps; }}),
+      Props(
+          this, method, [this] { EnterEditPropMode(); }, [this](bool save) { LeaveEditPropMode(save); },
+          [this] { return FEditProps; }),
       acClose(this, "acClose", tr("Close"), "close", [this] {
           fraSteps->SetRootStep(false);
           Close();
@@ -43,16 +34,6 @@ TAuditDataStepsTreeForm::TAuditDataStepsTreeForm(IAuditDataMethod& method)
         if (FEditProps)
             RefreshSettingsTarget();
     };
-    pnlSettings->setObjectName("pnlSettings");
-    auto* settingsLayout = new QVBoxLayout(pnlSettings);
-    settingsLayout->setContentsMargins(0, 0, 0, 0);
-    auto* bdcSettingsTop = new QToolBar(tr("Settings"));
-    bdcSettingsTop->setObjectName("bdcSettingsTop");
-    bdcSettingsTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bdcSettingsTop->addWidget(new QLabel(tr("Edit settings")));
-    bdcSettingsTop->addActions({&acPSave, &acPCancel});
-    settingsLayout->addWidget(bdcSettingsTop);
-    pnlSettings->hide();
     const WaitCursor wait;
     setWindowTitle(FMethod.Caption());
     fraSteps->SetRootStep(true);
@@ -67,9 +48,9 @@ void TAuditDataStepsTreeForm::EnterEditPropMode()
 {
     if (FEditProps || FMethod.Completed() || !FMethod.IsTeamLeader())
         return;
-    PrepareSettingsFrame(aclf, *pnlSettings, FMethod.AuditID());
+    PrepareSettingsFrame(aclf, *Props.pnlSettings, FMethod.AuditID());
     FEditProps = true;
-    pnlSettings->show();
+    Props.pnlSettings->show();
     aclf->Open();
     fraSteps->EnterEditPropMode();
     RefreshSettingsTarget();
@@ -83,7 +64,7 @@ void TAuditDataStepsTreeForm::LeaveEditPropMode(bool save)
     if (aclf)
         aclf->Close(save);
     fraSteps->LeaveEditPropMode(save);
-    pnlSettings->hide();
+    Props.pnlSettings->hide();
     delete aclf;
     aclf = nullptr;
 }
@@ -101,8 +82,8 @@ void TAuditDataStepsTreeForm::RefreshSettingsTarget()
 
 Layout TAuditDataStepsTreeForm::BuildLayout()
 {
-    return Column{Item{fraSteps}, Item{pnlSettings},
-                  Across{ToolBar{&acEditPropertiesMode}, Stretch{}, Item{lbAccess}}.named("StatusBar")}
+    return Column{Item{fraSteps}, Item{Props.pnlSettings},
+                  Across{ToolBar{&Props.acEditPropertiesMode}, Stretch{}, Item{lbAccess}}.named("StatusBar")}
         .flush();
 }
 

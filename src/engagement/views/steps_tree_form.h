@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement.h"
+#include "engagement/views/item_commands.h"
 #include "platform/widgets/actions/action.h"
 #include "ui/templates/base/template_form.h"
 
@@ -38,14 +39,11 @@ private:
 
     TAuditDataStepsFrame* fraSteps;
     QLabel* lbAccess;
-    QWidget* pnlSettings;
     TAuditDataFrameSettings* aclf = nullptr;
     bool FEditProps = false;
 
 public:
-    Action acEditPropertiesMode;
-    Action acPSave;
-    Action acPCancel;
+    TPropertiesModeCommands Props;
     Action acClose;
 };
 

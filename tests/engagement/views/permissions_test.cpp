@@ -1,3 +1,4 @@
+#include "core/modules/engagement_parts.h"
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/settings_frame.h"
@@ -6,6 +7,7 @@
 #include "support/error_text.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QMenu>
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -21,8 +23,9 @@ protected:
     Permissions() : EngagementFixture(TestServices::Server)
     {
         RegisterEngagementViews();
-        leader =
-            services.addUser("LEADER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}});
+        leader = services.addUser(
+            "LEADER",
+            {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}, {"PMTasks", aclWrite}});
         member = services.addUser("MEMBER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
         auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", leader}});
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
@@ -144,6 +147,61 @@ TEST_F(Permissions, ReadOnASectionLetsTheMemberPreviewButNotEditAndCancelChanges
                 {{"A", auditID}, {"ID", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11'")}});
         }),
         HasSubstr("NoPermissions"));
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// A project plan that only counts the tasks that it was asked for.
+class CountingPlan : public IAuditDataProjectPlan
+{
+public:
+    explicit CountingPlan(IAuditDataMethod&) {}
+    void Edit() override {}
+    void NewTask(const std::vector<qint64>& itemIDs, const std::vector<qint64>&, bool) override
+    {
+        tasks += int(itemIDs.size());
+    }
+    static inline int tasks = 0;
+};
+
+// The toolbars demand what the menus demand: the right to change the methodology for "Edit structure" and the right
+// to tasks for "New task".
+TEST_F(Permissions, TheToolbarsDemandTheRightsThatTheMenusDemand)
+{
+    RegisterEngagementPart<IAuditDataProjectPlan, CountingPlan>();
+    services.restart("MEMBER");
+    TAuditDataStepsForm* form = &window();
+    form->Sections().setCurrentItem(section(*form, "B.1"));
+    TItemCommands& commands = form->Items().Commands;
+    ASSERT_TRUE(form->Items().GetItem());
+    Action::updateAll();
+    EXPECT_TRUE(commands.acItemNewTask.isVisible()) << "the engagement has a plan";
+    EXPECT_FALSE(commands.acItemNewTask.isEnabled()) << "but she has no right to tasks";
+    EXPECT_FALSE(commands.acItemStructure.isEnabled()) << "nor to the methodology";
+    EXPECT_TRUE(commands.acItemInfo.isEnabled());
+    EXPECT_THAT(errorOf([&] { NewTask(engagement(), {1}, {}); }), HasSubstr("no permission"));
+    EXPECT_EQ(CountingPlan::tasks, 0);
+
+    QMenu* menu = form->Items().GetItem()->PopupMenu();
+    ASSERT_TRUE(menu);
+    for (QAction* entry : menu->actions())
+        if (auto* action = qobject_cast<Action*>(entry))
+            action->update();
+    EXPECT_FALSE(UiDriver::action(*menu, "miItemMethodEdit").isVisible());
+    EXPECT_FALSE(UiDriver::action(*menu, "miItemCreateTask").isEnabled());
+
+    services.restart("LEADER");
+    form = &window();
+    form->Sections().setCurrentItem(section(*form, "B.1"));
+    TItemCommands& leaders = form->Items().Commands;
+    Action::updateAll();
+    EXPECT_TRUE(leaders.acItemStructure.isEnabled()) << "she leads and may change the methodology";
+    services.ui.trigger(form->Items(), "acItemNewTask");
+    EXPECT_EQ(CountingPlan::tasks, 1);
 }
 
 } // namespace

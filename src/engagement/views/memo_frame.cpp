@@ -1,0 +1,95 @@
+#include "engagement/views/memo_frame.h"
+
+#include "core/services/core_dialogs.h"
+#include "core/services/vel_services.h"
+
+#include <QPlainTextEdit>
+
+namespace quenley {
+
+TAuditDataFrameMemo::TAuditDataFrameMemo()
+    : mePlainText(new QPlainTextEdit),
+      acView(this, "acView", tr("View"), "preview",
+             {.hint = tr("View"),
+              .run = [this] { OpenDialog(true); },
+              .enabled = [this] { return !FDisabled; },
+              .visible = [this] { return FReadOnly; }}),
+      acEdit(this, "acEdit", tr("Edit"), "edit",
+             {.hint = tr("Edit"),
+              .run =
+                  [this] {
+                      if (OpenDialog(false))
+                          SaveMemo();
+                  },
+              .enabled = [this] { return !FDisabled && !FReadOnly; },
+              .visible = [this] { return !FReadOnly; }})
+{
+    mePlainText->setObjectName("meText");
+    mePlainText->setReadOnly(true);
+    mePlainText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+Layout TAuditDataFrameMemo::BuildLayout()
+{
+    return Column{ToolBar{acView, acEdit}.named("Buttons"), Item{mePlainText}.noCaption().stretch(1)}.flush();
+}
+
+bool TAuditDataFrameMemo::OpenDialog(bool readOnly)
+{
+    if (LoadBeforeEdit) {
+        // From the stored text, not from a copy that another user may have changed since.
+        if (OnUnloadMemo)
+            OnUnloadMemo(*this);
+        LoadMemo();
+    }
+    QString text = Contents();
+    if (!VelServices->GetDialogs().EditText(text, {.ReadOnly = readOnly}) || readOnly)
+        return false;
+    mePlainText->setPlainText(text);
+    return true;
+}
+
+void TAuditDataFrameMemo::LoadMemo()
+{
+    if (OnLoadMemo)
+        OnLoadMemo(*this);
+    FLoaded = true;
+    FDisabled = false;
+}
+
+void TAuditDataFrameMemo::SaveMemo()
+{
+    if (OnSaveMemo)
+        OnSaveMemo(*this);
+}
+
+void TAuditDataFrameMemo::UnloadMemo()
+{
+    if (!FLoaded)
+        return;
+    mePlainText->clear();
+    FDisabled = true;
+    FLoaded = false;
+    FReadOnly = true;
+    if (OnUnloadMemo)
+        OnUnloadMemo(*this);
+}
+
+void TAuditDataFrameMemo::CheckLoaded()
+{
+    if (!FLoaded)
+        LoadMemo();
+}
+
+QString TAuditDataFrameMemo::Contents() const
+{
+    return mePlainText->toPlainText();
+}
+
+void TAuditDataFrameMemo::SetContents(const QString& text)
+{
+    mePlainText->setPlainText(text);
+    FLoaded = true;
+}
+
+} // namespace quenley

@@ -1,0 +1,296 @@
+#include "engagement/common/audit_data_common_dm.h"
+#include "engagement/common/audit_data_info.h"
+#include "engagement/model/engagement_fixture.h"
+#include "engagement/views/general_frame.h"
+#include "engagement/views/info_frame.h"
+#include "engagement/views/items_frame.h"
+#include "engagement/views/memo_frame.h"
+#include "engagement/views/steps_form.h"
+#include "ui/dialogs/edit_text_dialog.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QPlainTextEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace quenley::test {
+namespace {
+
+using TText = TAuditDataFrameInfo::TText;
+
+/// A frame without a host: it shows, views and edits a text of its own.
+TEST(MemoFrame, OffersViewOrEditByItsStateAndSavesOnlyAnAcceptedEdit)
+{
+    TestServices services;
+    TInstance<TAuditDataFrameMemo> memo;
+    services.ui.show(memo);
+    int saved = 0, unloaded = 0;
+    memo.OnSaveMemo = [&](TAuditDataFrameMemo&) { ++saved; };
+    memo.OnUnloadMemo = [&](TAuditDataFrameMemo&) { ++unloaded; };
+    memo.UnloadMemo();
+    EXPECT_EQ(unloaded, 0) << "a frame never loaded has nothing to drop";
+    EXPECT_FALSE(memo.Disabled());
+
+    const auto offered = [&memo] {
+        Action::updateAll();
+        return QString("%1%2%3%4")
+            .arg(memo.acView.isVisible())
+            .arg(memo.acView.isEnabled())
+            .arg(memo.acEdit.isVisible())
+            .arg(memo.acEdit.isEnabled());
+    };
+    EXPECT_EQ(offered(), "0011");
+    services.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+        services.ui.type(dialog, "meContent", "Cash counted on 31 December.");
+        services.ui.trigger(dialog, "acSave");
+    });
+    services.ui.trigger(memo, "acEdit");
+    EXPECT_EQ(memo.Contents(), "Cash counted on 31 December.");
+    EXPECT_EQ(saved, 1);
+    EXPECT_TRUE(memo.Loaded());
+
+    services.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+        services.ui.type(dialog, "meContent", "Thrown away");
+        services.ui.trigger(dialog, "acCancel");
+    });
+    services.ui.trigger(memo, "acEdit");
+    EXPECT_EQ(memo.Contents(), "Cash counted on 31 December.") << "a cancelled edit changes nothing";
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(unloaded, 2) << "each dialog starts from the stored text";
+
+    memo.SetReadOnly(true);
+    EXPECT_EQ(offered(), "1100");
+    memo.SetDisabled(true);
+    EXPECT_EQ(offered(), "1000") << "disabled: nothing offered, read-only or not";
+    memo.SetReadOnly(false);
+    EXPECT_EQ(offered(), "0010");
+
+    memo.SetDisabled(false);
+    memo.UnloadMemo();
+    EXPECT_EQ(unloaded, 3);
+    EXPECT_TRUE(memo.Contents().isEmpty());
+    EXPECT_TRUE(memo.Disabled() && memo.ReadOnly());
+}
+
+/// An engagement on the server with a leader, two members, a reviewer and a reader, all on paper B11.
+class InfoTexts : public EngagementFixture
+{
+protected:
+    InfoTexts() : EngagementFixture(TestServices::Server)
+    {
+        RegisterEngagementViews();
+        RegisterEngagementCommonData();
+        const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}};
+        const qint64 leader = services.addUser("LEADER", auditor);
+        auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", leader}});
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+        Connection asLeader(db.options("LEADER"));
+        using Grant = std::pair<QString, TAuditAccessLevel>;
+        for (const auto& [login, level] : std::initializer_list<Grant>{
+                 {"MEMBER", aalFull}, {"COLLEAGUE", aalFull}, {"REVIEWER", aalController}, {"READER", aalRead}}) {
+            const qint64 employee = services.addUser(login, auditor);
+            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                       {{"A", auditID}, {"E", employee}});
+            asLeader.defaultTransaction().execute(
+                SqlText::dynamic("execute procedure SET_ACL_STEP(:ID, :A, :E, :LEVEL, 1, 1)"),
+                {{"ID", root}, {"A", auditID}, {"E", employee}, {"LEVEL", int(level)}});
+        }
+        asLeader.defaultTransaction().commit();
+    }
+
+    /// Each text's memo as the frame leaves it for the user logged in now: "w" editable, "r" read-only.
+    QString memoStates()
+    {
+        TInstance<TAuditDataFrameInfo> frame;
+        TAuditDataInfo info(paper("B.1", "B11"));
+        frame.SetInfo(&info);
+        QString states;
+        for (int text = 0; text < TAuditDataFrameInfo::TextCount; ++text)
+            states += frame.Memo(TText(text)).ReadOnly() ? 'r' : 'w';
+        frame.SetInfo(nullptr);
+        return states;
+    }
+
+    void markAs(const QString& login, const char* mark)
+    {
+        services.restart(login);
+        TAuditDataItem& b11 = paper("B.1", "B11");
+        if (QString(mark) == "completed")
+            b11.DoComplete(true, QDateTime::currentDateTime());
+        else
+            b11.DoCheck(true, QDateTime::currentDateTime());
+    }
+
+    QString storedConclusion()
+    {
+        return db
+            .rows("select C.DOCUMENT_CONCLUSION from AD_DOCUMENT_CONCLUSIONS C join AS_AUDIT_STEP_ITEMS I "
+                  "on I.ITEM_ID = C.ITEM_ID and I.AUDIT_ID = C.AUDIT_ID where I.ITEM_SHIF = 'B11' and I.AUDIT_ID = :A",
+                  {{"A", auditID}})
+            .join('|');
+    }
+
+    TAuditDataStepsForm& windowOnB11()
+    {
+        engagement().EditAsTreeList();
+        TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
+        if (!form)
+            throw Error("The engagement window did not open");
+        for (QTreeWidgetItemIterator it(&form->Sections()); *it; ++it)
+            if (IAuditDataStep* step = form->StepOf(*it); step && step->Shif() == "B.1")
+                form->Sections().setCurrentItem(*it);
+        if (!form->Items().GetItem() || form->Items().GetItem()->Shif() != "B11")
+            throw Error("B11 is not focused");
+        return *form;
+    }
+};
+
+// Order of the states: reviewer's comment, findings, team issues, client issues, for subsequent audit, from previous
+// audit, note, document type, references, other information, procedures.
+TEST_F(InfoTexts, EachTextFollowsTheLevelTheMarksAndTheLeadersRight)
+{
+    struct Case
+    {
+        const char* login;
+        const char* states;
+    };
+    for (const Case& c : {Case{"LEADER", "wwwwwwwwwww"}, Case{"REVIEWER", "wwwwwrwwwww"},
+                          Case{"MEMBER", "rwwwwrwwwww"}, Case{"READER", "rrrrrrrrrrr"}}) {
+        services.restart(c.login);
+        EXPECT_EQ(memoStates(), c.states) << c.login << ": only a controller comments as reviewer, only the leader "
+                                                        "edits what the previous audit left";
+    }
+
+    markAs("MEMBER", "completed");
+    services.restart("MEMBER");
+    EXPECT_EQ(memoStates(), "rwwwwrwwwww") << "the one who completed it goes on";
+    services.restart("COLLEAGUE");
+    EXPECT_EQ(memoStates(), "rrrrrrrrrrr") << "another member no longer";
+    services.restart("REVIEWER");
+    EXPECT_EQ(memoStates(), "wwwwwrwwwww");
+
+    markAs("REVIEWER", "checked");
+    for (const char* login : {"LEADER", "REVIEWER", "MEMBER"}) {
+        services.restart(login);
+        EXPECT_EQ(memoStates(), "rrrrrrrrrrr") << login << ": a checked paper is read-only for everyone";
+    }
+}
+
+TEST_F(InfoTexts, AProjectHasNoIssuesFromOrForAnotherAudit)
+{
+    db.execute("update AUDIT_AUDITS set ENGAGEMENT_TYPE = 1 where AUDIT_ID = :A", {{"A", auditID}});
+    services.restart("MEMBER");
+    TInstance<TAuditDataFrameInfo> frame;
+    TAuditDataInfo info(paper("B.1", "B11"));
+    frame.SetInfo(&info);
+    QStringList shown;
+    for (int tab = 0; tab < frame.Tabs().count(); ++tab)
+        if (frame.TabShown(tab))
+            shown << frame.Tabs().item(tab)->text();
+    EXPECT_EQ(shown.size(), 9);
+    EXPECT_FALSE(shown.contains("Issues for subsequent audit"));
+    EXPECT_FALSE(shown.contains("Issues from previous audit"));
+    frame.SetInfo(nullptr);
+}
+
+// The journey "edit the information tabs": the member writes a finding from the engagement window; what a colleague
+// stores meanwhile is what her next edit starts from; a completed engagement keeps its texts.
+TEST_F(InfoTexts, AMemberEditsTheInformationTabsFromTheEngagementWindow)
+{
+    services.restart("MEMBER");
+    TAuditDataStepsForm& form = windowOnB11();
+    services.ui.expectDialog<TAuditDataInfoForm>([&](TAuditDataInfoForm& window) {
+        EXPECT_EQ(window.Frame().CurrentTab(), TText::itControllerComment);
+        EXPECT_FALSE(window.Frame().Memo(TText::itConclusion).Loaded()) << "a text is read when its tab is shown";
+        window.Frame().SelectTab(TText::itConclusion);
+        TAuditDataFrameMemo& findings = window.Frame().Memo(TText::itConclusion);
+        EXPECT_TRUE(findings.Loaded());
+        services.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+            services.ui.type(dialog, "meContent", "Two bank accounts were not confirmed.");
+            services.ui.trigger(dialog, "acSave");
+        });
+        services.ui.trigger(findings, "acEdit");
+        EXPECT_EQ(storedConclusion(), "Two bank accounts were not confirmed.") << "written at once";
+        services.ui.screenshot(window, "engagement/information");
+
+        Connection asColleague(db.options("COLLEAGUE"));
+        asColleague.defaultTransaction().execute(
+            SqlText::dynamic("update AD_DOCUMENT_CONCLUSIONS set DOCUMENT_CONCLUSION = 'Confirmations are due.' "
+                             "where AUDIT_ID = :A"),
+            {{"A", auditID}});
+        asColleague.defaultTransaction().commit();
+        services.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+            EXPECT_EQ(UiDriver::text(dialog, "meContent"), "Confirmations are due.");
+            services.ui.trigger(dialog, "acCancel");
+        });
+        services.ui.trigger(findings, "acEdit");
+        services.ui.trigger(window, "acClose");
+    });
+    services.ui.trigger(form.Items(), "acItemInfo");
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+    services.restart("MEMBER");
+    TAuditDataStepsForm& locked = windowOnB11();
+    services.ui.expectDialog<TAuditDataInfoForm>([&](TAuditDataInfoForm& window) {
+        window.Frame().SelectTab(TText::itConclusion);
+        services.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+            services.ui.type(dialog, "meContent", "Changed after completion");
+            services.ui.trigger(dialog, "acSave");
+        });
+        services.ui.expectError("The audit is completed");
+        services.ui.trigger(window.Frame().Memo(TText::itConclusion), "acEdit");
+        services.ui.trigger(window, "acClose");
+    });
+    services.ui.trigger(locked.Items(), "acItemInfo");
+    EXPECT_EQ(storedConclusion(), "Confirmations are due.");
+}
+
+TEST_F(InfoTexts, TheGeneralFrameWritesOnlyWhatChangedAndTheReviewMarkOnlyForAController)
+{
+    services.restart("MEMBER");
+    {
+        TInstance<TAuditDataFrameGeneral> frame;
+        frame.SetDataItem(&paper("B.1", "B11"));
+        EXPECT_TRUE(frame.edDocScore.isEnabled()) << "a program's score is entered by hand";
+        EXPECT_FALSE(frame.dtpCompletedOn.isEnabled());
+        services.ui.type(frame, "edDocNumber", "WP-11");
+        services.ui.check(frame, "chCompleted");
+        EXPECT_EQ(frame.dtpCompletedOn.value().toDate(), QDate::currentDate()) << "ticking fills today";
+        services.ui.check(frame, "chChecked");
+        frame.Save();
+        frame.SetDataItem(nullptr);
+    }
+    EXPECT_EQ(stored("COMPLETED", "B11").section('|', 0, 0), "1");
+    EXPECT_EQ(stored("CHECKED", "B11").section('|', 0, 0), "0") << "below Controller the review mark stays";
+    EXPECT_EQ(db.scalar("select DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS D join AS_AUDIT_STEP_ITEMS I on "
+                        "I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID where I.ITEM_SHIF = 'B11' and D.AUDIT_ID = :A",
+                        {{"A", auditID}})
+                  .toString(),
+              "WP-11");
+
+    services.restart("REVIEWER");
+    const QString before = stored("COMPLETED", "B11");
+    {
+        TInstance<TAuditDataFrameGeneral> frame;
+        frame.SetDataItem(&paper("B.1", "B11"));
+        EXPECT_FALSE(UiDriver::text(frame, "edCompletedBy").isEmpty()) << "the member is on the team";
+        frame.Save();
+        EXPECT_EQ(stored("COMPLETED", "B11"), before) << "nothing changed, nothing written";
+        services.ui.check(frame, "chChecked");
+        EXPECT_FALSE(frame.chCompleted.isEnabled()) << "while checked, completion cannot change";
+        frame.Save();
+        frame.SetDataItem(nullptr);
+    }
+    EXPECT_EQ(stored("CHECKED", "B11").section('|', 0, 0), "1");
+
+    services.restart("MEMBER");
+    TInstance<TAuditDataFrameGeneral> frame;
+    frame.SetDataItem(&paper("A", "A1"));
+    EXPECT_FALSE(frame.edDocScore.isEnabled()) << "a checklist's score follows from its answers";
+    frame.SetDataItem(&paper("B.1", "B11"));
+    EXPECT_TRUE(frame.ReadOnly()) << "checked by the reviewer";
+    frame.SetDataItem(nullptr);
+}
+
+} // namespace
+} // namespace quenley::test
