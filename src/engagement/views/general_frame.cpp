@@ -34,14 +34,12 @@ TAuditDataFrameGeneral::TAuditDataFrameGeneral()
 
 Layout TAuditDataFrameGeneral::BuildLayout()
 {
-    return Column{edDocNumber,
-                  edDocScore,
-                  Group{tr("Completed"), chCompleted,
-                        Column{dtpCompletedOn, edCompletedBy}.named("lgCompletedSub")}
-                      .named("lgCompleted"),
-                  Group{tr("Checked"), chChecked, Column{dtpCheckedOn, edCheckedBy}.named("lgCheckedSub")}
-                      .named("lgChecked"),
-                  Stretch{}};
+    return Column{
+        edDocNumber, edDocScore,
+        Group{tr("Completed"), chCompleted, Column{dtpCompletedOn, edCompletedBy}.named("lgCompletedSub")}.named(
+            "lgCompleted"),
+        Group{tr("Checked"), chChecked, Column{dtpCheckedOn, edCheckedBy}.named("lgCheckedSub")}.named("lgChecked"),
+        Stretch{}};
 }
 
 void TAuditDataFrameGeneral::SetDataItem(IAuditDataItem* item)
@@ -143,8 +141,7 @@ void TAuditDataFrameGeneral::Save()
 
     const bool completed = chCompleted.value().toBool();
     const QDateTime completedOn = MarkDate(dtpCompletedOn, FItem->CompletedOn(), FCompletedFilled);
-    const bool completedChanged =
-        completed != FItem->Completed() || (completed && completedOn != FItem->CompletedOn());
+    const bool completedChanged = completed != FItem->Completed() || (completed && completedOn != FItem->CompletedOn());
     if (completedChanged && (!FItem->Checked() || FItem->AccessPermissions() == aalController))
         FItem->DoComplete(completed, completedOn);
 

@@ -1,7 +1,7 @@
 #include "engagement/views/info_frame.h"
 
-#include "engagement/common/audit_data_info.h"
 #include "core/modules/engagement.h"
+#include "engagement/common/audit_data_info.h"
 #include "engagement/model/access_rules.h"
 #include "engagement/views/memo_frame.h"
 #include "platform/widgets/help_context.h"
@@ -129,8 +129,8 @@ TAuditDataFrameInfo::~TAuditDataFrameInfo() = default;
 
 Layout TAuditDataFrameInfo::BuildLayout()
 {
-    return Splitter{Item{lcLayoutGroup_Root}.noCaption().width(32), Item{FPages}.noCaption().stretch(1)}
-        .named("splInfo");
+    return Splitter{Item{lcLayoutGroup_Root}.noCaption().width(32), Item{FPages}.noCaption().stretch(1)}.named(
+        "splInfo");
 }
 
 void TAuditDataFrameInfo::SetInfo(TAuditDataInfo* info)

@@ -174,17 +174,15 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                                  },
                              .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
       // As the pop-up menu does, the toolbar demands the right to change the engagement's methodology.
-      acItemStructure(owner, "acItemStructure", tr("Edit structure"), "methodology",
-                      {.hint = tr("Edit structure"),
-                       .run =
-                           [this] {
-                               if (MethodEdit(*FFocused()))
-                                   FReload ? FReload() : FChanged();
-                           },
-                       .enabled =
-                           [this] {
-                               return CanViewAt(FocusedLevel()) && TItemReviewRules::CanEditStructure(FEngagement);
-                           }}),
+      acItemStructure(
+          owner, "acItemStructure", tr("Edit structure"), "methodology",
+          {.hint = tr("Edit structure"),
+           .run =
+               [this] {
+                   if (MethodEdit(*FFocused()))
+                       FReload ? FReload() : FChanged();
+               },
+           .enabled = [this] { return CanViewAt(FocusedLevel()) && TItemReviewRules::CanEditStructure(FEngagement); }}),
       FEngagement(engagement),
       FFocused(std::move(focused)),
       FChanged(std::move(changed)),
@@ -248,14 +246,13 @@ TPropertiesModeCommands::TPropertiesModeCommands(QObject* owner, IAuditDataMetho
                                                  std::function<void()> enter, std::function<void(bool)> leave,
                                                  std::function<bool()> inMode)
     : pnlSettings(new QWidget),
-      acEditPropertiesMode(owner, "acEditPropertiesMode", tr("Settings"), "permissions",
-                           {.hint = tr("Change item activity and permissions"),
-                            .run = std::move(enter),
-                            .enabled =
-                                [&engagement, inMode] {
-                                    return !engagement.Completed() && engagement.IsTeamLeader() && !inMode();
-                                },
-                            .checked = inMode}),
+      acEditPropertiesMode(
+          owner, "acEditPropertiesMode", tr("Settings"), "permissions",
+          {.hint = tr("Change item activity and permissions"),
+           .run = std::move(enter),
+           .enabled = [&engagement,
+                       inMode] { return !engagement.Completed() && engagement.IsTeamLeader() && !inMode(); },
+           .checked = inMode}),
       acPSave(owner, "acPSave", tr("Save"), "save", {.run = [leave] { leave(true); }, .enabled = inMode}),
       acPCancel(owner, "acPCancel", tr("Cancel"), "cancel", {.run = [leave] { leave(false); }, .enabled = inMode})
 {

@@ -131,7 +131,8 @@ Layout TAuditDataStepsForm::BuildLayout()
                      .width(40),
                  Item{fraItems}.named("pnlItems")}
             .named("cxSplitter1"),
-        Item{Props.pnlSettings}, Across{ToolBar{&Props.acEditPropertiesMode}, Stretch{}, Item{lbAccess}}.named("StatusBar")}
+        Item{Props.pnlSettings},
+        Across{ToolBar{&Props.acEditPropertiesMode}, Stretch{}, Item{lbAccess}}.named("StatusBar")}
         .flush();
 }
 

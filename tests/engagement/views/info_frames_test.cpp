@@ -9,8 +9,8 @@
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/templates/base/form_utils.h"
 
-#include <QPlainTextEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -154,11 +154,12 @@ TEST_F(InfoTexts, EachTextFollowsTheLevelTheMarksAndTheLeadersRight)
         const char* login;
         const char* states;
     };
-    for (const Case& c : {Case{"LEADER", "wwwwwwwwwww"}, Case{"REVIEWER", "wwwwwrwwwww"},
-                          Case{"MEMBER", "rwwwwrwwwww"}, Case{"READER", "rrrrrrrrrrr"}}) {
+    for (const Case& c : {Case{"LEADER", "wwwwwwwwwww"}, Case{"REVIEWER", "wwwwwrwwwww"}, Case{"MEMBER", "rwwwwrwwwww"},
+                          Case{"READER", "rrrrrrrrrrr"}}) {
         services.restart(c.login);
-        EXPECT_EQ(memoStates(), c.states) << c.login << ": only a controller comments as reviewer, only the leader "
-                                                        "edits what the previous audit left";
+        EXPECT_EQ(memoStates(), c.states) << c.login
+                                          << ": only a controller comments as reviewer, only the leader "
+                                             "edits what the previous audit left";
     }
 
     markAs("MEMBER", "completed");
@@ -262,11 +263,12 @@ TEST_F(InfoTexts, TheGeneralFrameWritesOnlyWhatChangedAndTheReviewMarkOnlyForACo
     }
     EXPECT_EQ(stored("COMPLETED", "B11").section('|', 0, 0), "1");
     EXPECT_EQ(stored("CHECKED", "B11").section('|', 0, 0), "0") << "below Controller the review mark stays";
-    EXPECT_EQ(db.scalar("select DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS D join AS_AUDIT_STEP_ITEMS I on "
-                        "I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID where I.ITEM_SHIF = 'B11' and D.AUDIT_ID = :A",
-                        {{"A", auditID}})
-                  .toString(),
-              "WP-11");
+    EXPECT_EQ(
+        db.scalar("select DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS D join AS_AUDIT_STEP_ITEMS I on "
+                  "I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID where I.ITEM_SHIF = 'B11' and D.AUDIT_ID = :A",
+                  {{"A", auditID}})
+            .toString(),
+        "WP-11");
 
     services.restart("REVIEWER");
     const QString before = stored("COMPLETED", "B11");
