@@ -91,7 +91,7 @@ void TAuditDataMethod::Read(const Query& row)
     FContractorID = row["CONTRACTOR_ID"].toId();
     FContractorName = row["CONTRACTOR_NAME"].toString();
     FContractorEmail = row["CONTRACTOR_EMAIL"].toString();
-    FCanEditMethod = row["EDIT_METHOD"].toBool() || AuditMethodsGranted();
+    FCanEditMethod = row["EDIT_METHOD"].toBool();
     FIsTeamLeader = row["IS_TEAM_LEADER"].toBool();
     FIsManager = row["IS_MANAGER"].toBool();
     FIsPartner = row["IS_PARTNER"].toBool();
