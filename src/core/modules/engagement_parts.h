@@ -16,6 +16,13 @@ public:
     virtual void SearchItems() = 0;
     /// The search window, modally, with the criteria searched already. The working paper chosen, or -1.
     virtual qint64 SearchForItem(const QString& criteria) = 0;
+
+    /// The engagement's sections and papers in a grid, hidden and inactive ones too, to choose from: one paper or
+    /// section (-1 for none), or several in the order they were marked (none when cancelled).
+    virtual qint64 SelectItemID() = 0;
+    virtual std::vector<qint64> SelectItemIDs() = 0;
+    virtual qint64 SelectStepID() = 0;
+    virtual std::vector<qint64> SelectStepIDs() = 0;
 };
 
 /// The engagement's project plan.

@@ -1,6 +1,7 @@
 #include "engagement/search/audit_search.h"
 
 #include "engagement/search/search_items_form.h"
+#include "engagement/search/select_items_form.h"
 #include "ui/templates/base/form_utils.h"
 
 namespace quenley {
@@ -16,6 +17,26 @@ qint64 TAuditDataSearch::SearchForItem(const QString& criteria)
     if (search.ShowModal() != mrOk)
         return -1;
     return search.LastID.isNull() ? -1 : search.LastID.toInt64();
+}
+
+qint64 TAuditDataSearch::SelectItemID()
+{
+    return quenley::SelectItemID(FEngagement);
+}
+
+std::vector<qint64> TAuditDataSearch::SelectItemIDs()
+{
+    return quenley::SelectItemIDs(FEngagement);
+}
+
+qint64 TAuditDataSearch::SelectStepID()
+{
+    return quenley::SelectStepID(FEngagement);
+}
+
+std::vector<qint64> TAuditDataSearch::SelectStepIDs()
+{
+    return quenley::SelectStepIDs(FEngagement);
 }
 
 void RegisterEngagementSearch()

@@ -12,6 +12,10 @@ public:
 
     void SearchItems() override;
     qint64 SearchForItem(const QString& criteria) override;
+    qint64 SelectItemID() override;
+    std::vector<qint64> SelectItemIDs() override;
+    qint64 SelectStepID() override;
+    std::vector<qint64> SelectStepIDs() override;
 
 private:
     IAuditDataMethod& FEngagement;

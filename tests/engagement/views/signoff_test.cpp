@@ -1,5 +1,9 @@
+#include "engagement/common/audit_data_common_dm.h"
 #include "engagement/model/engagement_fixture.h"
+#include "engagement/views/general_frame.h"
+#include "engagement/views/info_frame.h"
 #include "engagement/views/items_frame.h"
+#include "engagement/views/memo_frame.h"
 #include "engagement/views/steps_form.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -16,18 +20,25 @@ protected:
     SignOff() : EngagementFixture(TestServices::Server)
     {
         RegisterEngagementViews();
+        RegisterEngagementCommonData();
         const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}};
-        const qint64 member = services.addUser("MEMBER", auditor);
+        const qint64 member =
+            services.addUser("MEMBER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}});
+        const qint64 colleague = services.addUser("COLLEAGUE", auditor);
         const qint64 reviewer = services.addUser("REVIEWER", auditor);
         const qint64 manager = services.addUser("MANAGER", auditor);
         const qint64 partner = services.addUser("PARTNER", auditor);
         auditID = addBareEngagement(db, methodID, {{"AUDIT_MANAGER", manager}, {"AUDIT_PARTNER", partner}});
+        memberID = member;
         const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
         const Value paper = db.scalar(
             "select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11' and AUDIT_ID = :A", {{"A", auditID}});
         using Grant = std::pair<qint64, TAuditAccessLevel>;
-        for (auto [employee, level] : std::initializer_list<Grant>{
-                 {member, aalFull}, {reviewer, aalController}, {manager, aalFull}, {partner, aalFull}}) {
+        for (auto [employee, level] : std::initializer_list<Grant>{{member, aalFull},
+                                                                   {colleague, aalFull},
+                                                                   {reviewer, aalController},
+                                                                   {manager, aalFull},
+                                                                   {partner, aalFull}}) {
             db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
                        {{"A", auditID}, {"E", employee}});
             const Record grant{{"A", auditID}, {"E", employee}, {"LEVEL", int(level)}};
@@ -41,6 +52,11 @@ protected:
     TAuditDataFrameItems& papersAs(const QString& login)
     {
         services.restart(login);
+        return papers();
+    }
+
+    TAuditDataFrameItems& papers()
+    {
         engagement().EditAsTreeList();
         TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
         if (!form)
@@ -64,6 +80,21 @@ protected:
             flags += command->isEnabled() ? '1' : '0';
         return flags;
     }
+
+    /// Whether any text of the focused paper's information window may be edited.
+    bool anyTextEditable(TAuditDataFrameItems& items)
+    {
+        bool editable = false;
+        services.ui.expectDialog<TAuditDataInfoForm>([&](TAuditDataInfoForm& window) {
+            for (int text = 0; text < TAuditDataFrameInfo::TextCount; ++text)
+                editable = editable || !window.Frame().Memo(TAuditDataFrameInfo::TText(text)).ReadOnly();
+            services.ui.trigger(window, "acClose");
+        });
+        services.ui.trigger(items, "acItemInfo");
+        return editable;
+    }
+
+    qint64 memberID = -1;
 };
 
 TEST_F(SignOff, EachRoleSignsOnceAndTakesBackOnlyWhatNoHigherRoleHasSigned)
@@ -90,6 +121,59 @@ TEST_F(SignOff, EachRoleSignsOnceAndTakesBackOnlyWhatNoHigherRoleHasSigned)
     EXPECT_EQ(enabled(papersAs("MANAGER")), "000") << "not once the partner has signed";
     EXPECT_EQ(enabled(papersAs("REVIEWER")), "000");
     EXPECT_EQ(stored("CHECKED_BY_PARTNER", "B11").section('|', 0, 0), "1");
+}
+
+// The journey: a member completes a paper; a colleague may no longer edit it; reviewer, manager and partner sign it
+// off; then its texts and general settings are read-only even for the member who completed it.
+TEST_F(SignOff, ACompletedPaperIsItsCompletersUntilSignedOffThenEveryFrameIsReadOnly)
+{
+    TAuditDataFrameItems* items = &papersAs("MEMBER");
+    services.ui.trigger(*items, "acItemComplete");
+    EXPECT_TRUE(anyTextEditable(*items));
+
+    items = &papersAs("COLLEAGUE");
+    services.ui.expectError("The document is completed");
+    services.ui.trigger(*items, "acItemEdit");
+    EXPECT_FALSE(anyTextEditable(*items)) << "completed by another";
+
+    for (const char* login : {"REVIEWER", "MANAGER", "PARTNER"})
+        services.ui.trigger(papersAs(login), "acItemCheck");
+    EXPECT_EQ(stored("CHECKED", "B11").section('|', 0, 0), "1");
+
+    items = &papersAs("MEMBER");
+    EXPECT_FALSE(anyTextEditable(*items)) << "checked: read-only for her too";
+    services.ui.expectDialog<TAuditDataItemsGeneralSettingsForm>([&](TAuditDataItemsGeneralSettingsForm& dialog) {
+        EXPECT_TRUE(dialog.Frame().ReadOnly());
+        EXPECT_FALSE(dialog.Frame().isEnabled());
+        services.ui.screenshot(dialog, "engagement/general-settings");
+        services.ui.trigger(dialog, "acCancel");
+    });
+    services.ui.trigger(*items, "acItemGeneralSettings");
+    services.ui.expectError("The document is checked");
+    services.ui.trigger(*items, "acItemEdit");
+}
+
+// A change of the team by one user reaches another's open engagement through the database's events, also while a
+// modal window is open over it.
+TEST_F(SignOff, AChangeOfTheTeamReachesAnOpenEngagement)
+{
+    TAuditDataFrameItems& items = papersAs("MEMBER");
+    Action::updateAll();
+    ASSERT_FALSE(items.Commands.acItemStructure.isEnabled()) << "she may not change the methodology yet";
+    services.ui.expectDialog<TAuditDataInfoForm>([&](TAuditDataInfoForm& window) {
+        Connection asPartner(db.options("PARTNER"));
+        asPartner.defaultTransaction().execute(
+            SqlText::dynamic("execute procedure UPDATE_AUDIT_TEAMMEMBER(:A, :E, 1, 1)"),
+            {{"A", auditID}, {"E", memberID}});
+        asPartner.defaultTransaction().commit();
+        EXPECT_TRUE(UiDriver::waitUntil([&] { return engagement().CanEditMethod(); }))
+            << "the event arrives while the window is open";
+        services.ui.trigger(window, "acClose");
+    });
+    services.ui.trigger(items, "acItemInfo");
+    Action::updateAll();
+    EXPECT_TRUE(items.Commands.acItemStructure.isEnabled());
+    EXPECT_TRUE(items.GetItem()) << "the window's rows still find their papers";
 }
 
 } // namespace

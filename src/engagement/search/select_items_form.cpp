@@ -1,0 +1,79 @@
+#include "engagement/search/select_items_form.h"
+
+namespace quenley {
+
+TAuditDataMethodsSelectItemsID::TAuditDataMethodsSelectItemsID(IAuditDataMethod& engagement, TWanted wanted,
+                                                               bool multiple)
+    : TTemplateSDIForm({.Caption = tr("Select"), .Icon = "select", .HelpContext = 290000, .Size = {130, 34}}),
+      FWanted(wanted),
+      FMultiple(multiple),
+      fr(nullptr),
+      acSelect(this, "acSelect", tr("Select"), "apply", {.shortcut = "F5", .run = [this] { Select(); }}),
+      acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(); })
+{
+    auto dm = std::make_unique<TAuditDataGridItemsDM>();
+    // Everything is offered, hidden and inactive rows too.
+    dm->OnlyVisible = dm->OnlyActive = dm->OnlyActivated = false;
+    TAuditDataGridItemsDM& module = *dm;
+    fr = new TInstance<TAuditDataGridItemsFrame>(std::move(dm));
+    fr->setObjectName("fr");
+    fr->SetMultiSelect(multiple);
+    fr->OnActivate = [this] { Activate(); };
+    module.SetMethod(&engagement);
+}
+
+Layout TAuditDataMethodsSelectItemsID::BuildLayout()
+{
+    return Column{Item{fr}.noCaption().stretch(1), Buttons{Button{acSelect}.primary(), acCancel}};
+}
+
+void TAuditDataMethodsSelectItemsID::Activate()
+{
+    if (FWanted == TWanted::Items && !TAuditDataGridTemplateDM::IsItemRow(fr->Grid().current()))
+        return;
+    Select();
+}
+
+void TAuditDataMethodsSelectItemsID::Select()
+{
+    FSelected = FWanted == TWanted::Items ? fr->GetSelectedStepItems() : fr->GetSelectedSections();
+    if (!FMultiple && FSelected.size() > 1)
+        FSelected.resize(1);
+    Close(mrOk);
+}
+
+namespace {
+
+std::vector<qint64> Choose(IAuditDataMethod& engagement, TAuditDataMethodsSelectItemsID::TWanted wanted, bool multiple)
+{
+    TInstance<TAuditDataMethodsSelectItemsID> picker(engagement, wanted, multiple);
+    if (picker.ShowModal() != mrOk)
+        return {};
+    return picker.Selected();
+}
+
+} // namespace
+
+qint64 SelectItemID(IAuditDataMethod& engagement)
+{
+    const std::vector<qint64> ids = Choose(engagement, TAuditDataMethodsSelectItemsID::TWanted::Items, false);
+    return ids.empty() ? -1 : ids.front();
+}
+
+std::vector<qint64> SelectItemIDs(IAuditDataMethod& engagement)
+{
+    return Choose(engagement, TAuditDataMethodsSelectItemsID::TWanted::Items, true);
+}
+
+qint64 SelectStepID(IAuditDataMethod& engagement)
+{
+    const std::vector<qint64> ids = Choose(engagement, TAuditDataMethodsSelectItemsID::TWanted::Sections, false);
+    return ids.empty() ? -1 : ids.front();
+}
+
+std::vector<qint64> SelectStepIDs(IAuditDataMethod& engagement)
+{
+    return Choose(engagement, TAuditDataMethodsSelectItemsID::TWanted::Sections, true);
+}
+
+} // namespace quenley
