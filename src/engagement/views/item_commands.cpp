@@ -14,8 +14,12 @@
 #include "platform/widgets/messages.h"
 
 #include <QDateTime>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QSplitter>
 #include <QToolBar>
+#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 namespace quenley {
@@ -266,6 +270,73 @@ TPropertiesModeCommands::TPropertiesModeCommands(QObject* owner, IAuditDataMetho
     bdcSettingsTop->addActions({&acPSave, &acPCancel});
     settingsLayout->addWidget(bdcSettingsTop);
     pnlSettings->hide();
+}
+
+TDescriptionPanel::TDescriptionPanel(QObject* owner, std::function<void()> toggled)
+    : gbDescription(new QGroupBox(tr("Description"))),
+      meDescription(new QPlainTextEdit),
+      acDescription(owner, "acDescription", tr("Description"), "note",
+                    {.hint = tr("Description panel"),
+                     .run =
+                         [this, toggled = std::move(toggled)] {
+                             gbDescription->setVisible(acDescription.isChecked());
+                             if (toggled)
+                                 toggled();
+                         },
+                     .toggle = true,
+                     .on = true})
+{
+    gbDescription->setObjectName("gbDescription");
+    meDescription->setObjectName("meDescription");
+    meDescription->setReadOnly(true);
+    (new QVBoxLayout(gbDescription))->addWidget(meDescription);
+}
+
+void TDescriptionPanel::Show(const QString& text)
+{
+    meDescription->setPlainText(Shown() ? text : QString());
+}
+
+void TDescriptionPanel::PlaceBelow(QWidget& frame, QToolBar& toolbar, QWidget& list)
+{
+    auto* splBottom = new QSplitter(Qt::Vertical);
+    splBottom->setObjectName("splBottom");
+    splBottom->addWidget(&list);
+    splBottom->addWidget(gbDescription);
+    splBottom->setStretchFactor(0, 4);
+    splBottom->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(&toolbar);
+    layout->addWidget(splBottom);
+}
+
+QList<qint64> NodePath(QTreeWidgetItem* node, int role)
+{
+    QList<qint64> path;
+    for (QTreeWidgetItem* at = node; at; at = at->parent())
+        path.prepend(at->data(0, role).toLongLong());
+    return path;
+}
+
+IAuditDataStep* StepAtPath(IAuditDataMethod& engagement, QList<qint64> path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    IAuditDataStep* step = &engagement.RootStep();
+    if (step->ID() != path.takeFirst())
+        return nullptr;
+    for (qint64 id : path) {
+        IAuditDataStep* child = nullptr;
+        for (int i = 0; i < step->Count() && !child; ++i)
+            if (step->Child(i).ID() == id)
+                child = &step->Child(i);
+        if (!child)
+            return nullptr;
+        step = child;
+    }
+    return step;
 }
 
 } // namespace quenley

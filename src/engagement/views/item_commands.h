@@ -8,8 +8,11 @@
 
 #include <functional>
 
+class QGroupBox;
 class QLabel;
+class QPlainTextEdit;
 class QToolBar;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace quenley {
@@ -102,5 +105,30 @@ public:
     Action acPSave;
     Action acPCancel;
 };
+
+/// The read-only description below a list of sections or papers, and the command that shows and hides it.
+class TDescriptionPanel
+{
+    Q_DECLARE_TR_FUNCTIONS(TDescriptionPanel)
+
+public:
+    /// `toggled` runs after the panel was shown or hidden.
+    TDescriptionPanel(QObject* owner, std::function<void()> toggled);
+
+    bool Shown() const { return acDescription.isChecked(); }
+    /// The text while the panel is shown; otherwise it is emptied.
+    void Show(const QString& text);
+    /// Makes the frame's content: the toolbar, and the list above the panel in a splitter.
+    void PlaceBelow(QWidget& frame, QToolBar& toolbar, QWidget& list);
+
+    QGroupBox* gbDescription;
+    QPlainTextEdit* meDescription;
+    Action acDescription;
+};
+
+/// The IDs kept under `role` in the node and its parents, from the top down.
+QList<qint64> NodePath(QTreeWidgetItem* node, int role);
+/// The section at the end of such a path from the engagement's root; null when one of them has gone.
+IAuditDataStep* StepAtPath(IAuditDataMethod& engagement, QList<qint64> path);
 
 } // namespace quenley

@@ -7,14 +7,10 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
 
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace quenley {
 namespace {
@@ -50,15 +46,7 @@ TAuditDataFrameItems::TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget
                   step->UnloadItems();
               LoadItems();
           }),
-      acDescription(this, "acDescription", tr("Description"), "note",
-                    {.hint = tr("Description panel"),
-                     .run =
-                         [this] {
-                             gbDescription->setVisible(acDescription.isChecked());
-                             FocusChanged();
-                         },
-                     .toggle = true,
-                     .on = true}),
+      Description(this, [this] { FocusChanged(); }),
       acHidden(this, "acHidden", tr("Hidden"), "hidden",
                {.hint = tr("Hidden"), .run = [this] { LoadItems(); }, .toggle = true})
 {
@@ -90,34 +78,15 @@ TAuditDataFrameItems::TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget
     tbButtons = new QToolBar(tr("Buttons"));
     tbButtons->setObjectName("tbButtons");
     tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    Commands.AddTo(*tbButtons, true, {&acDescription, &acHidden});
+    Commands.AddTo(*tbButtons, true, {&Description.acDescription, &acHidden});
 
-    gbDescription = new QGroupBox(tr("Description"));
-    gbDescription->setObjectName("gbDescription");
-    meDescription = new QPlainTextEdit;
-    meDescription->setObjectName("meDescription");
-    meDescription->setReadOnly(true);
-    auto* descriptionLayout = new QVBoxLayout(gbDescription);
-    descriptionLayout->addWidget(meDescription);
-
-    auto* splBottom = new QSplitter(Qt::Vertical);
-    splBottom->setObjectName("splBottom");
-    splBottom->addWidget(tlItems);
-    splBottom->addWidget(gbDescription);
-    splBottom->setStretchFactor(0, 4);
-    splBottom->setStretchFactor(1, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(tbButtons);
-    layout->addWidget(splBottom);
+    Description.PlaceBelow(*this, *tbButtons, *tlItems);
 }
 
 void TAuditDataFrameItems::SetItems(TSectionSource section)
 {
     FSection = std::move(section);
-    meDescription->clear();
+    Description.Show({});
     LoadItems();
 }
 
@@ -187,13 +156,13 @@ qint64 TAuditDataFrameItems::ItemID() const
 
 bool TAuditDataFrameItems::ShowDescription() const
 {
-    return acDescription.isChecked();
+    return Description.Shown();
 }
 
 void TAuditDataFrameItems::FocusChanged()
 {
     IAuditDataItem* item = GetItem();
-    meDescription->setPlainText(item && gbDescription->isVisible() ? item->Description() : QString());
+    Description.Show(item ? item->Description() : QString());
     if (OnItemChanged)
         OnItemChanged(item);
 }

@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QGroupBox;
-class QPlainTextEdit;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -59,13 +57,11 @@ private:
     TSectionSource FSection;
     bool FEditProps = false;
     QTreeWidget* tlItems;
-    QGroupBox* gbDescription;
-    QPlainTextEdit* meDescription;
     QToolBar* tbButtons;
 
 public:
     TItemCommands Commands;
-    Action acDescription;
+    TDescriptionPanel Description;
     Action acHidden;
 };
 

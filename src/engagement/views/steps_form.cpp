@@ -14,10 +14,8 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -34,8 +32,6 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
     : TTemplateForm({.Caption = tr("Engagement"), .Icon = "engagement", .HelpContext = 201100, .Size = {130, 34}}),
       FMethod(method),
       vtlSections(new QTreeWidget),
-      gbDescription(new QGroupBox(tr("Description"))),
-      meDescription(new QPlainTextEdit),
       lbAccess(new QLabel),
       fraItems(new TAuditDataFrameItems(method)),
       acStepsExpandAll(this, "acStepsExpandAll", tr("Expand all"), "expand-all", [this] { vtlSections->expandAll(); }),
@@ -48,15 +44,7 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
                                      top->child(j)->setExpanded(false);
                              }
                          }),
-      acDescription(this, "acDescription", tr("Description"), "note",
-                    {.hint = tr("Description panel"),
-                     .run =
-                         [this] {
-                             gbDescription->setVisible(acDescription.isChecked());
-                             FocusChanged(vtlSections->currentItem(), nullptr);
-                         },
-                     .toggle = true,
-                     .on = true}),
+      Description(this, [this] { FocusChanged(vtlSections->currentItem(), nullptr); }),
       acStepsWordWrap(this, "acStepsWordWrap", tr("Wordwrap"), "word-wrap",
                       {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
       Props(
@@ -88,11 +76,6 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
     connect(vtlSections, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node, QTreeWidgetItem* previous) { FocusChanged(node, previous); });
 
-    gbDescription->setObjectName("gbDescription");
-    meDescription->setObjectName("meDescription");
-    meDescription->setReadOnly(true);
-    (new QVBoxLayout(gbDescription))->addWidget(meDescription);
-
     lbAccess->setObjectName("lbAccess");
     fraItems->setObjectName("fraItems");
     fraItems->OnItemChanged = [this](IAuditDataItem* item) {
@@ -117,15 +100,16 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
     });
 
     StoreChecked(acStepsWordWrap);
-    StoreChecked(acDescription);
+    StoreChecked(Description.acDescription);
     LoadEngagement();
 }
 
 Layout TAuditDataStepsForm::BuildLayout()
 {
     return Column{
-        Splitter{Column{ToolBar{&acStepsExpandAll, &acStepsCollapseAll, &acDescription, &acStepsWordWrap}.iconsOnly(),
-                        Splitter{Item{vtlSections}, Item{gbDescription}.lines(5)}.vertical()}
+        Splitter{Column{ToolBar{&acStepsExpandAll, &acStepsCollapseAll, &Description.acDescription, &acStepsWordWrap}
+                            .iconsOnly(),
+                        Splitter{Item{vtlSections}, Item{Description.gbDescription}.lines(5)}.vertical()}
                      .flush()
                      .named("pnlSteps")
                      .width(40),
@@ -195,24 +179,7 @@ void TAuditDataStepsForm::LoadEngagement()
 
 IAuditDataStep* TAuditDataStepsForm::StepOf(QTreeWidgetItem* node) const
 {
-    if (!node)
-        return nullptr;
-    QList<qint64> path;
-    for (QTreeWidgetItem* at = node; at; at = at->parent())
-        path.prepend(at->data(0, kStepIdRole).toLongLong());
-    IAuditDataStep* step = &FMethod.RootStep();
-    if (step->ID() != path.takeFirst())
-        return nullptr;
-    for (qint64 id : path) {
-        IAuditDataStep* child = nullptr;
-        for (int i = 0; i < step->Count() && !child; ++i)
-            if (step->Child(i).ID() == id)
-                child = &step->Child(i);
-        if (!child)
-            return nullptr;
-        step = child;
-    }
-    return step;
+    return node ? StepAtPath(FMethod, NodePath(node, kStepIdRole)) : nullptr;
 }
 
 IAuditDataStep* TAuditDataStepsForm::FocusedStep() const
@@ -293,8 +260,8 @@ void TAuditDataStepsForm::NodeCollapsed(QTreeWidgetItem* node)
 
 void TAuditDataStepsForm::FocusChanged(QTreeWidgetItem* node, QTreeWidgetItem* previous)
 {
-    if (node != previous || !gbDescription->isVisible())
-        meDescription->clear();
+    if (node != previous || !Description.Shown())
+        Description.Show({});
     IAuditDataStep* step = StepOf(node);
     if (!step) {
         ShowSectionItems(nullptr);
@@ -303,8 +270,7 @@ void TAuditDataStepsForm::FocusChanged(QTreeWidgetItem* node, QTreeWidgetItem* p
     }
     ShowAccess(step->AccessLevel(), true);
     ShowSectionItems(node);
-    if (gbDescription->isVisible())
-        meDescription->setPlainText(step->Description());
+    Description.Show(step->Description());
     if (FEditProps) {
         FUseItems = false;
         RefreshSettingsTarget();

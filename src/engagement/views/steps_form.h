@@ -5,9 +5,7 @@
 #include "platform/widgets/actions/action.h"
 #include "ui/templates/base/template_form.h"
 
-class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -58,8 +56,6 @@ private:
 
     IAuditDataMethod& FMethod;
     QTreeWidget* vtlSections;
-    QGroupBox* gbDescription;
-    QPlainTextEdit* meDescription;
     QLabel* lbAccess;
     TAuditDataFrameItems* fraItems;
     TAuditDataFrameSettings* aclf = nullptr;
@@ -69,7 +65,7 @@ private:
 public:
     Action acStepsExpandAll;
     Action acStepsCollapseAll;
-    Action acDescription;
+    TDescriptionPanel Description;
     Action acStepsWordWrap;
     TPropertiesModeCommands Props;
     Action acClose;

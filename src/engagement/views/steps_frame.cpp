@@ -6,14 +6,10 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
 
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace quenley {
 namespace {
@@ -63,15 +59,7 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
                     }),
       acWordWrap(this, "acWordWrap", tr("Wordwrap"), "word-wrap",
                  {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
-      acDescription(this, "acDescription", tr("Description"), "note",
-                    {.hint = tr("Description panel"),
-                     .run =
-                         [this] {
-                             gbDescription->setVisible(acDescription.isChecked());
-                             FocusChanged();
-                         },
-                     .toggle = true,
-                     .on = true}),
+      Description(this, [this] { FocusChanged(); }),
       acHidden(this, "acHidden", tr("Hidden"), "hidden",
                {.hint = tr("Hidden"), .run = [this] { LoadTree(); }, .toggle = true})
 {
@@ -111,27 +99,9 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tbButtons->addActions({&acExpandAll, &acCollapseAll, &acWordWrap});
     tbButtons->addSeparator();
-    Commands.AddTo(*tbButtons, false, {&acDescription, &acHidden});
+    Commands.AddTo(*tbButtons, false, {&Description.acDescription, &acHidden});
 
-    gbDescription = new QGroupBox(tr("Description"));
-    gbDescription->setObjectName("gbDescription");
-    meDescription = new QPlainTextEdit;
-    meDescription->setObjectName("meDescription");
-    meDescription->setReadOnly(true);
-    (new QVBoxLayout(gbDescription))->addWidget(meDescription);
-
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setObjectName("splBottom");
-    splitter->addWidget(tlSteps);
-    splitter->addWidget(gbDescription);
-    splitter->setStretchFactor(0, 4);
-    splitter->setStretchFactor(1, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(tbButtons);
-    layout->addWidget(splitter);
+    Description.PlaceBelow(*this, *tbButtons, *tlSteps);
     ApplyWordWrap();
 }
 
@@ -233,22 +203,7 @@ IAuditDataStep* TAuditDataStepsFrame::StepOf(QTreeWidgetItem* node) const
 {
     if (!node || IsItemNode(node))
         return nullptr;
-    QList<qint64> path;
-    for (QTreeWidgetItem* at = node; at; at = at->parent())
-        path.prepend(at->data(0, kIdRole).toLongLong());
-    IAuditDataStep* step = &FEngagement.RootStep();
-    if (step->ID() != path.takeFirst())
-        return nullptr;
-    for (qint64 id : path) {
-        IAuditDataStep* child = nullptr;
-        for (int i = 0; i < step->Count() && !child; ++i)
-            if (step->Child(i).ID() == id)
-                child = &step->Child(i);
-        if (!child)
-            return nullptr;
-        step = child;
-    }
-    return step;
+    return StepAtPath(FEngagement, NodePath(node, kIdRole));
 }
 
 IAuditDataItem* TAuditDataStepsFrame::ItemOf(QTreeWidgetItem* node) const
@@ -296,10 +251,7 @@ void TAuditDataStepsFrame::FocusChanged()
     QTreeWidgetItem* node = tlSteps->currentItem();
     IAuditDataStep* step = StepOf(node);
     IAuditDataItem* item = ItemOf(node);
-    QString description;
-    if (gbDescription->isVisible())
-        description = item ? item->Description() : step ? step->Description() : QString();
-    meDescription->setPlainText(description);
+    Description.Show(item ? item->Description() : step ? step->Description() : QString());
     if (OnItemChanged)
         OnItemChanged(step, item);
 }

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-class QGroupBox;
-class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -57,15 +55,13 @@ private:
     bool FShown = false;
     bool FEditProps = false;
     QTreeWidget* tlSteps;
-    QGroupBox* gbDescription;
-    QPlainTextEdit* meDescription;
 
 public:
     TItemCommands Commands;
     Action acExpandAll;
     Action acCollapseAll;
     Action acWordWrap;
-    Action acDescription;
+    TDescriptionPanel Description;
     Action acHidden;
 };
 

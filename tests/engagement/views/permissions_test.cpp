@@ -1,5 +1,6 @@
 #include "core/modules/engagement_parts.h"
 #include "engagement/model/engagement_fixture.h"
+#include "engagement/model/item_classes.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
@@ -7,7 +8,9 @@
 #include "support/error_text.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -155,6 +158,19 @@ TEST_F(Permissions, ReadOnASectionLetsTheMemberPreviewButNotEditAndCancelChanges
 namespace quenley::test {
 namespace {
 
+/// A file paper whose file is a line of text.
+class TextFilePaper : public TAuditDataItem
+{
+public:
+    explicit TextFilePaper(const TAuditDataItemPlace& place) : TAuditDataItem(place, sitFile) {}
+    void SaveToFile(const QString& fileName) override
+    {
+        QFile file(fileName);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("Bank confirmations");
+    }
+};
+
 /// A project plan that only counts the tasks that it was asked for.
 class CountingPlan : public IAuditDataProjectPlan
 {
@@ -202,6 +218,45 @@ TEST_F(Permissions, TheToolbarsDemandTheRightsThatTheMenusDemand)
     EXPECT_TRUE(leaders.acItemStructure.isEnabled()) << "she leads and may change the methodology";
     services.ui.trigger(form->Items(), "acItemNewTask");
     EXPECT_EQ(CountingPlan::tasks, 1);
+}
+
+// "Save to file" on the toolbar demands the right to save, as the menu does.
+TEST_F(Permissions, TheToolbarSavesAPapersFileOnlyWithTheRightToSave)
+{
+    RegisterAuditDataItemClass<TextFilePaper>(sitFile);
+    {
+        Connection asLeader(db.options("LEADER"));
+        asLeader.defaultTransaction().execute(
+            SqlText::dynamic("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                             "ITEM_NAME) values (:A, :S, -1, 'sitFile', 'B13', 'Bank confirmations')"),
+            {{"A", auditID}, {"S", step("B.1")}});
+        asLeader.defaultTransaction().commit();
+    }
+    runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 0, 1)", {{"ID", step("B.1")}});
+    const auto b13 = [&](TAuditDataStepsForm& form) -> TItemCommands& {
+        form.Sections().setCurrentItem(section(form, "B.1"));
+        QTreeWidget& papers = form.Items().Tree();
+        for (int row = 0; row < papers.topLevelItemCount(); ++row)
+            if (papers.topLevelItem(row)->text(0).startsWith("B13"))
+                papers.setCurrentItem(papers.topLevelItem(row));
+        EXPECT_EQ(form.Items().GetItem()->Shif(), "B13");
+        Action::updateAll();
+        return form.Items().Commands;
+    };
+
+    services.restart("MEMBER");
+    EXPECT_FALSE(b13(window()).acItemSaveToFile.isEnabled()) << "full access, but no right to save";
+
+    runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", step("B.1")}});
+    services.restart("MEMBER");
+    TAuditDataStepsForm& form = window();
+    ASSERT_TRUE(b13(form).acItemSaveToFile.isEnabled());
+    QTemporaryDir folder;
+    services.ui.expectFile(folder.filePath("b13.txt"));
+    services.ui.trigger(form.Items(), "acItemSaveToFile");
+    QFile saved(folder.filePath("b13.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "Bank confirmations");
 }
 
 } // namespace
