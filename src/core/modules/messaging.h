@@ -23,6 +23,23 @@ struct TOnDemandAttachment
     std::function<QByteArray()> Read;
 };
 
+/// An object that can go with a message as a file of its own, such as a working paper's document.
+class IVelMessageAttachmentAware
+{
+public:
+    virtual ~IVelMessageAttachmentAware() = default;
+
+    /// The content as a file would hold it.
+    virtual QByteArray SaveToAttachmentStream() = 0;
+    virtual QString GetAttachmentName() = 0;
+    virtual QString GetAttachmentType() = 0;
+    /// Read when the message is sent.
+    TOnDemandAttachment OnDemand()
+    {
+        return {GetAttachmentName(), GetAttachmentType(), [this] { return SaveToAttachmentStream(); }};
+    }
+};
+
 /// One message, with its placeholders filled, on its way to the queue.
 struct TComposedEmail
 {

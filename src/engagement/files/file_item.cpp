@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
 #include "core/modules/engagement_manager.h"
+#include "core/settings/temp_folder.h"
 #include "engagement/files/file_item_form.h"
 #include "engagement/files/file_item_menu.h"
 #include "engagement/model/item_classes.h"
@@ -11,6 +12,7 @@
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/widgets/messages.h"
+#include "util/procs/file_procs.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -122,6 +124,26 @@ QString TAuditDataItemFile::GetDefaultFileName() const
     // The name comes from the methodology: it may name a file only, never a path, wherever it is used.
     const QString name = safeFileName(FDefaultFileName);
     return FileExtensionOf(name).isEmpty() ? name + extension : name;
+}
+
+QByteArray TAuditDataItemFile::SaveToAttachmentStream()
+{
+    const QString copy = MakeTempFileName(GetTempFolder(), "TMP", "tmp");
+    const auto remove = qScopeGuard([&] { QFile::remove(copy); });
+    SaveToFile(copy);
+    return readFile(copy);
+}
+
+QString TAuditDataItemFile::GetAttachmentType()
+{
+    switch (FFileType) {
+    case aftPDF:
+        return "application/pdf";
+    case aftWord2003:
+        return "application/msword";
+    default:
+        return "application/octet-stream";
+    }
 }
 
 QString TAuditDataItemFile::FileExtension()

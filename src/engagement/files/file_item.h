@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/file_plugins.h"
+#include "core/modules/messaging.h"
 #include "engagement/locks/object_lock.h"
 #include "engagement/model/audit_data_item.h"
 
@@ -11,7 +12,7 @@ namespace quenley {
 /// A working paper that holds one document of any kind. What can be done with the document belongs to the plugin of
 /// its kind; the paper adds the lock that keeps two users from editing it at once, the backup copies of edited
 /// documents and the built-in form.
-class TAuditDataItemFile : public TAuditDataItem, public IAuditDataFilePluginOwner
+class TAuditDataItemFile : public TAuditDataItem, public IAuditDataFilePluginOwner, public IVelMessageAttachmentAware
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItemFile)
 
@@ -33,6 +34,12 @@ public:
     void LoadFromFile(const QString& fileName) override;
     void SaveToFile(const QString& fileName) override;
     void SaveBackupFile(const QString& fileName) override;
+
+    // IVelMessageAttachmentAware: the document as "Save to file" writes it, under its default name.
+    QByteArray SaveToAttachmentStream() override;
+    QString GetAttachmentName() override { return GetDefaultFileName(); }
+    /// By the stored kind: PDF and Word 97-2003 have theirs, everything else is plain bytes.
+    QString GetAttachmentType() override;
 
     QString FileExtension();
     QString FileFilter();

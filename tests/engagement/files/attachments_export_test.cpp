@@ -72,5 +72,29 @@ TEST_F(AttachmentsExport, TheEngagementFileKeepsEachFileUnderASafeNameThatItsLin
     EXPECT_FALSE(QFileInfo::exists(archive.DestFolder() + "items/Plan.docx"));
 }
 
+TEST_F(AttachmentsExport, AListKnowsItsCountAndFolderBeforeLoadingAndACompletedEngagementKeepsItsFiles)
+{
+    TAuditDataAttachments unfiled(b11().FileHolder());
+    EXPECT_EQ(unfiled.GetCount(), 0) << "no folder, no files, no reading";
+    unfiled.SetFolderID(5);
+    unfiled.SetFolderID(3);
+    EXPECT_EQ(unfiled.GetFolderID(), 5) << "a list keeps the first folder it was given";
+
+    TAuditDataAttachments& files = filesOfB11();
+    EXPECT_FALSE(files.Loaded());
+    EXPECT_EQ(files.GetCount(), 2);
+    EXPECT_FALSE(files.Loaded()) << "counted without loading";
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    services.restart("ANNA");
+    TAuditDataAttachments& locked = filesOfB11();
+    EXPECT_THAT(errorOf([&] { locked.Delete(0); }), testing::HasSubstr("The audit is completed"));
+    EXPECT_EQ(locked.GetCount(), 2);
+    EXPECT_THAT(errorOf([&] { locked.GetItem(1).SetDescription("Late"); }),
+                testing::HasSubstr("The audit is completed"));
+    EXPECT_EQ(locked.GetItem(1).GetDescription(), "");
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES"), 2);
+}
+
 } // namespace
 } // namespace quenley::test

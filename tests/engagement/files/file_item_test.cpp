@@ -122,6 +122,18 @@ TEST_F(FilePapers, TheDefaultNameIsASingleSafeNameWithTheKindsExtension)
     EXPECT_EQ(b13().GetDefaultFileName(), QString("file_%1.txt").arg(fileID));
 }
 
+TEST_F(FilePapers, GoesWithAMessageAsItsDocumentUnderItsNameAndKind)
+{
+    services.restart("ANNA");
+    b13().CheckLoaded();
+    const TOnDemandAttachment attachment = b13().OnDemand();
+    EXPECT_EQ(attachment.Name, ".._.._Bank letter.txt");
+    EXPECT_EQ(attachment.ContentType, "application/octet-stream");
+    const int before = QDir(GetTempFolder()).count();
+    EXPECT_EQ(attachment.Read(), "As sent");
+    EXPECT_EQ(QDir(GetTempFolder()).count(), before) << "the temporary copy is gone";
+}
+
 TEST_F(FilePapers, WhileAnnaEditsBenIsOfferedToReadThenAnnaSavesWithABackupAndLeavesNoLock)
 {
     lockAs("ANNA");
@@ -145,6 +157,10 @@ TEST_F(FilePapers, WhileAnnaEditsBenIsOfferedToReadThenAnnaSavesWithABackupAndLe
     EXPECT_TRUE(kept[0].startsWith(QString("%1_/%2_.._.._Bank letter_").arg(auditID).arg(fileID)))
         << kept[0].toStdString();
     EXPECT_TRUE(kept[0].endsWith("_0.txt"));
+    b13().SaveBackupFile(writeFile("again.txt", "Again"));
+    b13().SaveBackupFile(writeFile("again.txt", "Again"));
+    EXPECT_EQ(backups().filter("_1.txt").size() + backups().filter("_2.txt").size(), 2)
+        << "copies made in the same second are numbered on";
 }
 
 TEST_F(FilePapers, AnAbandonedLockIsTakenOverAndAFailedSaveKeepsTheEditedFileAndSaysWhere)
