@@ -2,6 +2,9 @@
 
 #include "engagement/files/file_item.h"
 #include "engagement/model/reference_item.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/widgets/messages.h"
 
 namespace quenley {
 namespace {
@@ -25,10 +28,33 @@ TAuditDataItemPopupMenuFile::TAuditDataItemPopupMenuFile(IAuditDataItem& item) :
             return true;
         },
         [&item] { return CanViewAt(item.AccessLevel()); });
+    Action& load = AddEntry(
+        "miItemLoadFromFile", tr("Load from file"), "load", TMenuTag::Edit,
+        [&item] {
+            const QString path = askOpenFile({.title = tr("Load from file"), .filter = FileOf(item).FileFilter()});
+            if (!path.isEmpty())
+                FileOf(item).LoadFromFile(path);
+            return !path.isEmpty();
+        },
+        [&item] { return CanEditAt(item.AccessLevel()); });
+    Action& save = AddEntry(
+        "miItemSaveToFile", tr("Save to file"), "save", TMenuTag::View,
+        [&item] {
+            if (!item.ACL().CanSave)
+                throw Error(tr("You have no permission to perform this action."));
+            const QString path =
+                askSaveFile({.title = tr("Save to file"), .fileName = safeFileName(FileOf(item).GetDefaultFileName())});
+            if (!path.isEmpty())
+                FileOf(item).SaveToFile(path);
+            return false;
+        },
+        [&item] { return CanViewAt(item.AccessLevel()) && item.ACL().CanSave; });
     // Right after Preview.
-    removeAction(&form);
-    const QList<QAction*> entries = actions();
-    insertAction(entries.size() > 2 ? entries[2] : nullptr, &form);
+    for (Action* entry : {&save, &load, &form}) {
+        removeAction(entry);
+        const QList<QAction*> entries = actions();
+        insertAction(entries.size() > 2 ? entries[2] : nullptr, entry);
+    }
 }
 
 } // namespace quenley

@@ -122,6 +122,19 @@ TEST_F(FilePapers, TheDefaultNameIsASingleSafeNameWithTheKindsExtension)
     EXPECT_EQ(b13().GetDefaultFileName(), QString("file_%1.txt").arg(fileID));
 }
 
+TEST_F(FilePapers, LoadsAndSavesThroughItsMenuByteForByteUnderASafeName)
+{
+    services.restart("ANNA");
+    const QString source = writeFile("reply.txt", "The bank's reply");
+    ui.expectFile(source);
+    choose("miItemLoadFromFile");
+    EXPECT_EQ(storedDocument(), "The bank's reply");
+    const QString target = folder.filePath("out.txt");
+    ui.expectFile(target);
+    choose("miItemSaveToFile");
+    EXPECT_EQ(readBack(target), "The bank's reply");
+}
+
 TEST_F(FilePapers, GoesWithAMessageAsItsDocumentUnderItsNameAndKind)
 {
     services.restart("ANNA");
@@ -159,8 +172,7 @@ TEST_F(FilePapers, WhileAnnaEditsBenIsOfferedToReadThenAnnaSavesWithABackupAndLe
     EXPECT_TRUE(kept[0].endsWith("_0.txt"));
     b13().SaveBackupFile(writeFile("again.txt", "Again"));
     b13().SaveBackupFile(writeFile("again.txt", "Again"));
-    EXPECT_EQ(backups().filter("_1.txt").size() + backups().filter("_2.txt").size(), 2)
-        << "copies made in the same second are numbered on";
+    EXPECT_EQ(backups().size(), 3) << "copies made in the same second are numbered on, not overwritten";
 }
 
 TEST_F(FilePapers, AnAbandonedLockIsTakenOverAndAFailedSaveKeepsTheEditedFileAndSaysWhere)
@@ -188,7 +200,11 @@ TEST_F(FilePapers, TheBuiltInFormShowsTheFilesPageUnlessHiddenAndIsReadOnlyOnceC
     b13().DoComplete(true, QDateTime::currentDateTime());
     auto* menu = dynamic_cast<TAuditDataItemPopupMenuFile*>(b13().PopupMenu());
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->actions().value(2)->objectName(), "miItemBuildInForm") << "right after Preview";
+    QStringList entries;
+    for (int i = 2; i < 5; ++i)
+        entries << menu->actions().value(i)->objectName();
+    EXPECT_EQ(entries, QStringList({"miItemBuildInForm", "miItemLoadFromFile", "miItemSaveToFile"}))
+        << "right after Preview";
     ui.expectDialog<TAuditDataItemsFilesForm>([&](TAuditDataItemsFilesForm& form) {
         EXPECT_TRUE(form.IsReadOnly()) << "completed, even for the one who completed it";
         EXPECT_FALSE(form.Pages().isTabVisible(0)) << "the objective is hidden by 512";
