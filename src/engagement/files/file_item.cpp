@@ -89,6 +89,7 @@ void TAuditDataItemFile::DoSave()
 
 void TAuditDataItemFile::DoUnload()
 {
+    FDM.reset();
     if (FPlugin)
         FPlugin->DoUnload();
     FPlugin.reset();
@@ -263,6 +264,18 @@ void TAuditDataItemFile::BuildInForm()
         throw Error(tr("You have no permission to perform this action."));
     TAuditDataItemsFilesForm::Show(*this, readOnly);
     Unload();
+}
+
+TAuditDataItemTemplateDM& TAuditDataItemFile::ItemsFilesDM()
+{
+    if (!FDM)
+        FDM = std::make_unique<TAuditDataItemTemplateDM>(*this);
+    return *FDM;
+}
+
+void TAuditDataItemFile::Print()
+{
+    ItemsFilesDM().ShowReports();
 }
 
 void RegisterFileItems()

@@ -2,6 +2,7 @@
 
 #include "core/modules/file_plugins.h"
 #include "core/modules/messaging.h"
+#include "engagement/files/item_report_dm.h"
 #include "engagement/locks/object_lock.h"
 #include "engagement/model/audit_data_item.h"
 
@@ -47,6 +48,9 @@ public:
     QString BackupFolder();
     /// The form with the paper's pages, read-only when the user may not change it now.
     void BuildInForm();
+    /// The report chooser with the paper's report.
+    void Print();
+    TAuditDataItemTemplateDM& ItemsFilesDM();
 
     /// "AD_FILE-%d<item>-<engagement>"; empty while the paper is not stored.
     QString LockObjectID() const;
@@ -72,6 +76,7 @@ private:
     bool FIsTemplate = false;
     bool FHasFile = false;
     std::unique_ptr<TAuditDataItemFilePlugin> FPlugin;
+    std::unique_ptr<TAuditDataItemTemplateDM> FDM;
     TObjectLock FLock;
 };
 

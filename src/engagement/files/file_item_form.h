@@ -17,6 +17,7 @@ public:
     /// Modally; the paper is unloaded by the caller afterwards.
     static void Show(TAuditDataItemFile& item, bool readOnly);
 
+    Action acPrint;
     Action acClose{this, "acClose", tr("Close"), "close", {.run = [this] { Close(); }}};
 
 protected:

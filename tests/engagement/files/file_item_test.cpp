@@ -7,6 +7,8 @@
 #include "methodology/model/item_kinds.h"
 #include "platform/system/files.h"
 #include "platform/widgets/guard.h"
+#include "services/reports/choose_report_form.h"
+#include "services/reports/reports_module.h"
 #include "ui/settings/vel_properties.h"
 #include "util/procs/compression.h"
 
@@ -58,6 +60,7 @@ protected:
     FilePapers()
     {
         RegisterFileItems();
+        RegisterReports();
         TAuditDataFilePlugins::RegisterStandardPlugins();
         TAuditDataFilePlugins::RegisterPluginFactory(
             aftCustom, [](IAuditDataFilePluginOwner& owner) { return std::make_unique<EditingPlugin>(owner); });
@@ -133,6 +136,21 @@ TEST_F(FilePapers, LoadsAndSavesThroughItsMenuByteForByteUnderASafeName)
     ui.expectFile(target);
     choose("miItemSaveToFile");
     EXPECT_EQ(readBack(target), "The bank's reply");
+}
+
+TEST_F(FilePapers, TheReportHasThePaperWithItsSignerItsFilesAndItsTexts)
+{
+    services.restart("ANNA");
+    b13().DoComplete(true, QDateTime::currentDateTime());
+    b13().GetFileAttachments().New(-1, "reply.txt", "From the bank", false, true);
+    db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, 'Agreed')",
+               {{"I", fileID}, {"A", auditID}});
+    TAuditDataItemTemplateDM report(b13());
+    EXPECT_EQ(report.fbdsDocument["ITEM_SHIF"].toString(), "B13");
+    EXPECT_EQ(report.fbdsDocument["COMPLETED_BY_NAME"].toString(), "ANNA");
+    EXPECT_EQ(report.fbdsAttachments["FILE_NAME"].toString(), "reply.txt");
+    EXPECT_EQ(report.fbdsDocData["DOCUMENT_CONCLUSION"].toString(), "Agreed");
+    EXPECT_EQ(report.ReportType(), "Audit.File");
 }
 
 TEST_F(FilePapers, GoesWithAMessageAsItsDocumentUnderItsNameAndKind)
@@ -212,6 +230,8 @@ TEST_F(FilePapers, TheBuiltInFormShowsTheFilesPageUnlessHiddenAndIsReadOnlyOnceC
         auto& files = UiDriver::find<TAuditDataFrameFiles>(form, "fraIFiles");
         EXPECT_TRUE(files.GetReadOnly());
         UiDriver::screenshot(form, "file-paper-form");
+        ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](QWidget& chooser) { chooser.close(); });
+        ui.trigger(form, "acPrint");
         ui.trigger(form, "acClose");
     });
     choose("miItemBuildInForm");

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "ui/templates/data/data_modules.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+
+class IAuditDataItem;
+
+/// What a working paper's report prints: the paper with its marks and signers, its attached files and its free texts,
+/// beside the engagement's common data. The data stay open in a read-only transaction while the module lives.
+class TAuditDataItemTemplateDM : public TTemplateDataModule
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataItemTemplateDM)
+
+public:
+    explicit TAuditDataItemTemplateDM(IAuditDataItem& item);
+    ~TAuditDataItemTemplateDM() override;
+
+    /// "Audit.File", or "Audit.File_1C" for an engagement with a one-column trial balance.
+    QString ReportType() const;
+    /// Lets the user choose among the report's templates and print one.
+    void ShowReports();
+
+    Transaction ReadTransaction;
+    DataSet fbdsDocument;
+    DataSet fbdsDocData;
+    DataSet fbdsAttachments;
+
+private:
+    IAuditDataItem& FItem;
+};
+
+} // namespace quenley
