@@ -1,0 +1,108 @@
+#include "engagement/file_plugins/file_plugins.h"
+#include "engagement/files/file_item.h"
+#include "files_fixture.h"
+#include "platform/system/desktop.h"
+#include "platform/system/files.h"
+#include "ui/settings/vel_properties.h"
+#include "util/procs/compression.h"
+
+#include <QDirIterator>
+#include <QStandardPaths>
+
+namespace quenley::test {
+namespace {
+
+/// A file paper edited in the desktop's program, with the program's own plugin for files of any kind, from the
+/// paper's menu, on the server under ordinary logins.
+class FilePaperJourney : public FilesFixture
+{
+protected:
+    FilePaperJourney()
+    {
+        RegisterFilePlugins();
+        RegisterFileItems();
+        const Value cash =
+            db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'B.1' and AUDIT_ID = :A", {{"A", auditID}});
+        fileID = db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                           "ITEM_NAME) values (:A, :S, -1, 'sitFile', 'B14', 'Confirmation') returning ITEM_ID",
+                           {{"A", auditID}, {"S", cash}})
+                     .toInt64();
+        db.execute("insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME, FILE_TYPE, FILE_DATA) "
+                   "values (:I, :A, 'confirmation.txt', 'aftCustom', :DATA)",
+                   {{"I", fileID}, {"A", auditID}, {"DATA", CompressStream(QByteArray("Draft"))}});
+    }
+
+    void chooseEdit()
+    {
+        TAuditDataItem& item = paper("B.1", "B14");
+        UiDriver::action(*item.PopupMenu(), "miItemEdit").trigger();
+    }
+
+    /// The program's question once the user has closed the outside program, in which she typed `text`.
+    void typeInOutsideProgram(const QByteArray& text)
+    {
+        ui.expectDialog<QWidget>([&, text](QWidget& question) {
+            ASSERT_FALSE(desktop.opened.isEmpty());
+            replaceFile(desktop.opened.last().toLocalFile(), text);
+            ui.click(question, "Yes");
+        });
+    }
+
+    QString stored()
+    {
+        return QString::fromUtf8(DecompressStream(
+            db.scalar("select FILE_DATA from AS_IT_FILE_DETAILS where ITEM_ID = :I", {{"I", fileID}}).toBytes()));
+    }
+
+    qint64 fileID = -1;
+    DesktopInterceptor desktop;
+};
+
+TEST_F(FilePaperJourney, AEditsWhileBIsOfferedToReadThenASavesWithABackupAndNoLockIsLeft)
+{
+    // Anna has the document open on her computer.
+    Connection asAnna(db.options("ANNA"));
+    asAnna.defaultTransaction().execute(Sql{"execute procedure CORE_LOCK_OBJECT(:KEY)"},
+                                        {{"KEY", FileItemLockKey(fileID, auditID)}});
+    asAnna.defaultTransaction().commit();
+    services.restart("BEN");
+    ui.expectMessage("Document is edited by another user. Do you want to open it as read-only?", "No");
+    chooseEdit();
+    EXPECT_TRUE(desktop.opened.isEmpty()) << "nothing opened for Ben";
+
+    // Anna closes it without saving (her program ended), and edits it from the start.
+    db.execute("delete from CORE_LOCKED_OBJECTS");
+    services.restart("ANNA");
+    AppProperties().FileProperties.CreateBackupFile = true;
+    typeInOutsideProgram("Confirmed");
+    chooseEdit();
+    EXPECT_EQ(stored(), "Confirmed");
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
+    int backups = 0;
+    for (QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup",
+                         QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++backups;
+    EXPECT_EQ(backups, 1);
+}
+
+TEST_F(FilePaperJourney, WhenStoringFailsTheEditedFileIsKeptAndTheMessageSaysWhere)
+{
+    services.restart("ANNA");
+    // Meanwhile the engagement is completed, so the server refuses to store.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    typeInOutsideProgram("Two hours of work");
+    ui.expectError("Your edited file is kept as");
+    chooseEdit();
+    EXPECT_EQ(stored(), "Draft");
+    QStringList kept;
+    for (QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup",
+                         QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        kept << QString::fromUtf8(readFile(it.next()));
+    EXPECT_EQ(kept, QStringList{"Two hours of work"});
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
+}
+
+} // namespace
+} // namespace quenley::test
