@@ -121,6 +121,13 @@ TEST_F(AttachmentsFrame, RenamePinDescribeDeleteTheFocusedRowAndEditUnderTheShar
     });
     ui.trigger(*frame, "acEdit");
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES_VER"), 1) << "the content before the edit";
+
+    // An edit left without saving writes nothing and leaves no lock.
+    ui.expectDialog<TVelEditorsTextForm>([&](QWidget& editor) { ui.trigger(editor, "acClose"); });
+    ui.trigger(*frame, "acEdit");
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES_VER"), 1);
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
 
     focus("renamed.txt");
     std::vector<Row> both;
