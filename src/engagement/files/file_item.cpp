@@ -12,6 +12,7 @@
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/widgets/messages.h"
+#include "platform/xml/xml.h"
 #include "util/procs/file_procs.h"
 
 #include <QDateTime>
@@ -31,15 +32,29 @@ const Sql kFileData{"select FILE_DATA from VIEW_USER_FILE_DETAILS where ITEM_ID 
 const Sql kStoreFile{"update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) "
                      "values (:ITEM_ID, :AUDIT_ID, :FILE_DATA) matching (ITEM_ID, AUDIT_ID)"};
 
+const std::pair<const char*, TAttachedFileType> kFileTypes[] = {
+    {"aftAuto", aftAuto},         {"aftCustom", aftCustom}, {"aftSpreadsheet", aftSpreadsheet},
+    {"aftDocument", aftDocument}, {"aftPDF", aftPDF},       {"aftWord2003", aftWord2003}};
+
 TAttachedFileType FileTypeNamed(const QString& name)
 {
-    static const std::pair<const char*, TAttachedFileType> kinds[] = {
-        {"aftAuto", aftAuto},         {"aftCustom", aftCustom}, {"aftSpreadsheet", aftSpreadsheet},
-        {"aftDocument", aftDocument}, {"aftPDF", aftPDF},       {"aftWord2003", aftWord2003}};
-    for (const auto& [text, type] : kinds)
+    for (const auto& [text, type] : kFileTypes)
         if (name == text)
             return type;
     return aftCustom;
+}
+
+QString NameOf(TAttachedFileType type)
+{
+    for (const auto& [text, each] : kFileTypes)
+        if (each == type)
+            return text;
+    return {};
+}
+
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace
@@ -125,6 +140,33 @@ QString TAuditDataItemFile::GetDefaultFileName() const
     // The name comes from the methodology: it may name a file only, never a path, wherever it is used.
     const QString name = safeFileName(FDefaultFileName);
     return FileExtensionOf(name).isEmpty() ? name + extension : name;
+}
+
+void TAuditDataItemFile::WriteXMLProperties(const xml::Element& node)
+{
+    CheckLoaded();
+    TAuditDataItem::WriteXMLProperties(node);
+    const QString name = GetDefaultFileName();
+    node.setAttribute("DefaultFileName", name);
+    node.setAttribute("FileName", "files/Item_" + QString::number(FID) + FileExtensionOf(name));
+    node.setAttribute("FileType", NameOf(FFileType));
+    node.setAttribute("ReadOnly", BoolText(FIsReadOnly));
+    node.setAttribute("Template", BoolText(FIsTemplate));
+    node.setAttribute("HasFile", BoolText(FHasFile));
+}
+
+void TAuditDataItemFile::SaveArchiveReport(IAuditDataArchiveSettings& settings, const xml::Element& node)
+{
+    TAuditDataItem::SaveArchiveReport(settings, node);
+    xml::Element element = node;
+    ItemPlugin().SaveArchiveReport(settings, node.isNull() ? nullptr : &element);
+}
+
+void TAuditDataItemFile::SaveArchiveContent(IAuditDataArchiveSettings& settings, const xml::Element& node)
+{
+    TAuditDataItem::SaveArchiveContent(settings, node);
+    if (FHasFile && !node.isNull())
+        node.setAttribute("FileType", NameOf(FFileType));
 }
 
 QByteArray TAuditDataItemFile::SaveToAttachmentStream()

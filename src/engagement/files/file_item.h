@@ -42,6 +42,12 @@ public:
     /// By the stored kind: PDF and Word 97-2003 have theirs, everything else is plain bytes.
     QString GetAttachmentType() override;
 
+    QString ClassName() const override { return QStringLiteral("TAuditDataItemFile"); }
+    QString XSLFilename() const override { return QStringLiteral("file.xsl"); }
+    /// Adds the document's names, kind and flags; its link names "files/Item_<ID>" with the default name's extension.
+    void WriteXMLProperties(const xml::Element& node) override;
+    bool CanSendEmails() override { return true; }
+
     QString FileExtension();
     QString FileFilter();
     /// The folder of this paper's backups: "Quenley/Backup/<engagement>_<client code>" in the user's documents.
@@ -60,6 +66,11 @@ public:
     TAuditDataItemFilePlugin& ItemPlugin();
 
 protected:
+    /// The document itself, as its plugin writes it into the engagement file.
+    void SaveArchiveReport(IAuditDataArchiveSettings& settings, const xml::Element& node) override;
+    void SaveArchiveContent(IAuditDataArchiveSettings& settings, const xml::Element& node) override;
+    std::vector<TOnDemandAttachment> GetMessagingAttachments() override { return {OnDemand()}; }
+
     void DoLoad() override;
     void DoSave() override;
     void DoUnload() override;

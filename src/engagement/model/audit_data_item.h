@@ -138,8 +138,8 @@ public:
     /// What the templates of this paper have asked for, made on first use and dropped when the paper unloads.
     TStepCachedItems& GetCachedItems();
 
-    /// Writes the paper's details, marks, comment and the parts of other features into `node`.
-    void WriteXMLProperties(const xml::Element& node);
+    /// Writes the paper's details, marks, comment and the parts of other features into `node`; a kind adds its own.
+    virtual void WriteXMLProperties(const xml::Element& node);
     /// The paper as an XML document of its own that names its stylesheet.
     virtual void SaveToXML(const QString& fileName);
     /// Writes the paper's document into an engagement-file run and returns its path.

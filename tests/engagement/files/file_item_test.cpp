@@ -7,6 +7,7 @@
 #include "methodology/model/item_kinds.h"
 #include "platform/system/files.h"
 #include "platform/widgets/guard.h"
+#include "platform/xml/xml.h"
 #include "services/reports/choose_report_form.h"
 #include "services/reports/reports_module.h"
 #include "ui/settings/vel_properties.h"
@@ -151,6 +152,19 @@ TEST_F(FilePapers, TheReportHasThePaperWithItsSignerItsFilesAndItsTexts)
     EXPECT_EQ(report.fbdsAttachments["FILE_NAME"].toString(), "reply.txt");
     EXPECT_EQ(report.fbdsDocData["DOCUMENT_CONCLUSION"].toString(), "Agreed");
     EXPECT_EQ(report.ReportType(), "Audit.File");
+}
+
+TEST_F(FilePapers, ItsXmlNamesTheDocumentBySafeNamesThatTheLinkShares)
+{
+    services.restart("ANNA");
+    const QString path = folder.filePath("b13.xml");
+    b13().SaveToXML(path);
+    const xml::Element item = xml::Document::fromText(QString::fromUtf8(readFile(path))).root();
+    EXPECT_EQ(item.attribute("DefaultFileName"), ".._.._Bank letter.txt");
+    EXPECT_EQ(item.attribute("FileName"), QString("files/Item_%1.txt").arg(fileID));
+    EXPECT_EQ(item.attribute("FileType"), "aftCustom");
+    EXPECT_EQ(item.attribute("HasFile"), "true");
+    EXPECT_EQ(item.attribute("ReadOnly"), "false");
 }
 
 TEST_F(FilePapers, GoesWithAMessageAsItsDocumentUnderItsNameAndKind)
