@@ -6,7 +6,10 @@
 #include "core/modules/item_pages.h"
 #include "core/services/vel_services.h"
 #include "core/settings/temp_folder.h"
+#include "engagement/common/audit_data_info.h"
 #include "engagement/files/attachments_form.h"
+#include "engagement/model/audit_data_item.h"
+#include "engagement/views/info_frame.h"
 #include "platform/data/transaction.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -569,10 +572,34 @@ private:
     TAuditDataFrameFiles fraFiles;
 };
 
+/// The "Information" page: the paper's free texts, while a feature supplies them.
+class TInformationPage : public IAuditDataItemPage
+{
+public:
+    TInformationPage(IAuditDataItem& item, bool readOnly)
+    {
+        fraInfo.SetReadOnly(readOnly);
+        if (auto* paper = dynamic_cast<TAuditDataItem*>(&item))
+            fraInfo.SetInfo(dynamic_cast<TAuditDataInfo*>(paper->Info()));
+    }
+    QWidget& Widget() override { return fraInfo; }
+    void Unload() override { fraInfo.SetInfo(nullptr); }
+
+private:
+    TInstance<TAuditDataFrameInfo> fraInfo;
+};
+
 } // namespace
 
 void RegisterEngagementAttachments()
 {
+    TAuditDataItemPages::Register({.Order = 2,
+                                   .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Information"),
+                                   .Name = "fraInfo",
+                                   .HideBit = 1,
+                                   .Create = [](IAuditDataItem& item, bool readOnly) {
+                                       return std::make_unique<TInformationPage>(item, readOnly);
+                                   }});
     TAuditDataItemPages::Register(
         {.Order = 1,
          .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Files"),

@@ -1,4 +1,5 @@
 #include "core/settings/temp_folder.h"
+#include "engagement/common/audit_data_info.h"
 #include "engagement/files/file_item.h"
 #include "engagement/files/file_item_form.h"
 #include "engagement/files/file_item_menu.h"
@@ -62,6 +63,7 @@ protected:
     {
         RegisterFileItems();
         RegisterReports();
+        RegisterEngagementInfoTexts();
         TAuditDataFilePlugins::RegisterStandardPlugins();
         TAuditDataFilePlugins::RegisterPluginFactory(
             aftCustom, [](IAuditDataFilePluginOwner& owner) { return std::make_unique<EditingPlugin>(owner); });
@@ -227,7 +229,7 @@ TEST_F(FilePapers, AnAbandonedLockIsTakenOverAndAFailedSaveKeepsTheEditedFileAnd
 
 TEST_F(FilePapers, TheBuiltInFormShowsTheFilesPageUnlessHiddenAndIsReadOnlyOnceCompleted)
 {
-    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_HIDE_PARAMS = 512 where ITEM_ID = :I", {{"I", fileID}});
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_HIDE_PARAMS = 513 where ITEM_ID = :I", {{"I", fileID}});
     services.restart("ANNA");
     b13().DoComplete(true, QDateTime::currentDateTime());
     auto* menu = dynamic_cast<TAuditDataItemPopupMenuFile*>(b13().PopupMenu());
@@ -241,6 +243,8 @@ TEST_F(FilePapers, TheBuiltInFormShowsTheFilesPageUnlessHiddenAndIsReadOnlyOnceC
         EXPECT_TRUE(form.IsReadOnly()) << "completed, even for the one who completed it";
         EXPECT_FALSE(form.Pages().isTabVisible(0)) << "the objective is hidden by 512";
         EXPECT_TRUE(form.PageShown("fraIFiles"));
+        EXPECT_TRUE(form.Page("fraInfo")) << "the information is there";
+        EXPECT_FALSE(form.PageShown("fraInfo")) << "but hidden by 1";
         auto& files = UiDriver::find<TAuditDataFrameFiles>(form, "fraIFiles");
         EXPECT_TRUE(files.GetReadOnly());
         UiDriver::screenshot(form, "file-paper-form");
