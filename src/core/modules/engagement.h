@@ -68,6 +68,8 @@ public:
     virtual int Period() = 0;
     virtual qint64 ContractorID() = 0;
     virtual QString ContractorName() = 0;
+    /// The client's e-mail address, as read with the engagement.
+    virtual QString ContractorEmail() = 0;
 
     /// The current user's place in the team.
     virtual bool IsTeamLeader() = 0;

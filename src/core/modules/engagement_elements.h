@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/modules/item_parts.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -154,6 +156,16 @@ public:
     virtual void Save() = 0;
     /// True when the comment was changed and stored.
     virtual bool EditComment() = 0;
+
+    /// What another feature keeps for this paper; raises an error when none has registered the type.
+    template <class Interface>
+    Interface& Part()
+    {
+        return static_cast<Interface&>(FParts.Get(typeid(Interface), *this));
+    }
+
+private:
+    TItemParts FParts;
 };
 
 /// One section of an open engagement.

@@ -6,6 +6,10 @@
 
 namespace quenley {
 
+namespace reflect {
+class Object;
+}
+
 // What other features add to an open engagement; each is registered with RegisterEngagementPart.
 
 /// Finding the engagement's working papers by their texts, the questions of their checklists and their files.
@@ -54,6 +58,12 @@ class IAuditDataGlobalParameters : public IModule
 public:
     virtual void EditMateriality() = 0;
     virtual void ShowFinancialIndicators() = 0;
+    /// Read on the first request and kept until Unload. It describes, read-only, Value, PrevValue, Reason, BasedOn,
+    /// SignifficantDisclosures, MaterialMisstatements, BasedOnPercent, ImplementationPercent and
+    /// ImplementationMateriality, which document templates name under "Audit.Materiality".
+    virtual reflect::Object& Materiality() = 0;
+    /// Frees the materiality and the financial indicators; the next request reads them afresh.
+    virtual void Unload() = 0;
 };
 
 /// Risks and control activities.
@@ -64,6 +74,9 @@ public:
     virtual void EditControlActions() = 0;
     virtual void EditControlActionsAssessment() = 0;
     virtual void EditRiskMatrix() = 0;
+    /// The level of a risk score as the engagement's matrix ranks it: "Undefined", "Low", "Medium", "High" or
+    /// "Very high".
+    virtual QString GetRiskScoreName(int score) = 0;
 };
 
 /// The analysis of the financial statements for risks.

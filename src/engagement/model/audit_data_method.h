@@ -46,7 +46,7 @@ public:
     int Period() override { return FPeriod; }
     qint64 ContractorID() override { return FContractorID; }
     QString ContractorName() override { return FContractorName; }
-    QString ContractorEmail() const { return FContractorEmail; }
+    QString ContractorEmail() override { return FContractorEmail; }
     qint64 NameSpaceID() const { return FNameSpaceID; }
     TAuditType AuditType() const { return FAuditType; }
     TAuditAccountingType AuditAccountingType() const { return FAuditAccountingType; }

@@ -47,6 +47,7 @@ struct FakeEngagement : IAuditDataMethod
     MOCK_METHOD(int, Period, (), (override));
     MOCK_METHOD(qint64, ContractorID, (), (override));
     MOCK_METHOD(QString, ContractorName, (), (override));
+    MOCK_METHOD(QString, ContractorEmail, (), (override));
     MOCK_METHOD(bool, IsTeamLeader, (), (override));
     MOCK_METHOD(bool, IsManager, (), (override));
     MOCK_METHOD(bool, IsPartner, (), (override));
