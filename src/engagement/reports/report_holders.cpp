@@ -1,0 +1,83 @@
+#include "engagement/reports/report_holders.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace quenley {
+
+void TAuditReportDataBase::Load()
+{
+    DoLoad();
+    FLoaded = true;
+}
+
+void TAuditReportDataBase::Unload()
+{
+    DoUnload();
+    FLoaded = false;
+}
+
+void TAuditReportDataBase::CheckLoaded()
+{
+    if (!FLoaded)
+        Load();
+}
+
+void TAuditReportDataBase::Edit()
+{
+    CheckLoaded();
+    if (FReportForm)
+        FReportForm->ShowIt();
+    else
+        FReportForm = CreateEditForm();
+}
+
+void TAuditReportDataBase::SaveToAuditArchive(IAuditDataArchiveSettings& /*settings*/)
+{
+    CheckLoaded();
+}
+
+void TAuditReportDataBase::SaveToXML(const QString& /*fileName*/)
+{
+    CheckLoaded();
+}
+
+void TAuditReportBase::Load()
+{
+    DoLoad();
+    FLoaded = true;
+}
+
+void TAuditReportBase::Unload()
+{
+    // The window lets go of this holder as it is destroyed, and so comes back here while it closes.
+    if (IReportForm* form = std::exchange(FReportForm, nullptr)) {
+        const std::shared_ptr<TAuditReportBase> keep = weak_from_this().lock();
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    DoUnload();
+    FLoaded = false;
+}
+
+void TAuditReportBase::CheckLoaded()
+{
+    if (!FLoaded)
+        Load();
+}
+
+void TAuditReportBase::Show()
+{
+    CheckLoaded();
+    if (FReportForm)
+        FReportForm->ShowIt();
+    else
+        FReportForm = CreateReportForm();
+}
+
+void TAuditReportBase::SaveToAuditArchive(IAuditDataArchiveSettings& /*settings*/)
+{
+    CheckLoaded();
+}
+
+} // namespace quenley

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/modules/engagement_reports.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace quenley {
+
+/// The base of the engagement's report-data kinds. A kind frees its data module in DoUnload and makes it in DoLoad;
+/// Edit, SaveToAuditArchive and SaveToXML load first, and a kind that overrides them calls these first. The holders
+/// are shared: the engagement's report list keeps one per kind, and so may anyone who uses it.
+class TAuditReportDataBase : public IAuditReportDataBase, public std::enable_shared_from_this<TAuditReportDataBase>
+{
+public:
+    explicit TAuditReportDataBase(IAuditDataMethod& method) : FMethod(method) {}
+    Q_DISABLE_COPY_MOVE(TAuditReportDataBase)
+
+    IAuditDataMethod& Method() final { return FMethod; }
+    bool Loaded() const { return FLoaded; }
+
+    void Unload() final;
+    void Load() final;
+    void CheckLoaded() final;
+    void ReleaseEditForm() final { FReportForm = nullptr; }
+    /// Brings the open window forward, or else shows a new one from CreateEditForm.
+    void Edit() override;
+    void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
+    void SaveToXML(const QString& fileName) override;
+
+protected:
+    virtual void DoLoad() {}
+    virtual void DoUnload() {}
+    /// A new window on this holder; it shows itself, and lets go of the holder as it is destroyed.
+    virtual IReportForm* CreateEditForm() { return nullptr; }
+
+    IReportForm* FReportForm = nullptr;
+
+private:
+    IAuditDataMethod& FMethod;
+    bool FLoaded = false;
+};
+
+/// The base of the engagement's reports, made for the whole engagement or for one section. Unload first closes the
+/// window, whose destruction calls Unload once more; what DoUnload frees must therefore be freed only once.
+class TAuditReportBase : public IAuditReportBase, public std::enable_shared_from_this<TAuditReportBase>
+{
+public:
+    explicit TAuditReportBase(IAuditDataMethod& method, qint64 stepID = 0) : FMethod(method), FStepID(stepID) {}
+    Q_DISABLE_COPY_MOVE(TAuditReportBase)
+
+    IAuditDataMethod& Method() final { return FMethod; }
+    qint64 StepID() const final { return FStepID; }
+    bool Loaded() const { return FLoaded; }
+
+    /// Brings the open window forward, or else shows a new one from CreateReportForm.
+    void Show() override;
+    void Unload() final;
+    void Load() final;
+    void CheckLoaded() final;
+    void ReleaseReportForm() final { FReportForm = nullptr; }
+    void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
+
+protected:
+    virtual void DoLoad() {}
+    virtual void DoUnload() {}
+    virtual IReportForm* CreateReportForm() { return nullptr; }
+
+    IReportForm* FReportForm = nullptr;
+
+private:
+    IAuditDataMethod& FMethod;
+    qint64 FStepID;
+    bool FLoaded = false;
+};
+
+class TAuditTextValueCollection : public IAuditDataTextValueCollection
+{
+public:
+    QString GetValue(const QString& name) const override { return FValues.value(name); }
+    void Add(const QString& name, const QString& value) override { FValues.insert(name, value); }
+
+private:
+    QHash<QString, QString> FValues;
+};
+
+} // namespace quenley
