@@ -124,8 +124,13 @@ void Property::setValue(const QVariant& value) const
 {
     if (!m_set)
         throw Error(Reflect::tr("The property %1 is read-only.").arg(m_name));
-    const bool needsParsing = value.typeId() == QMetaType::QString;
-    m_set(needsParsing ? parse(m_kind, value.toString(), this->value()) : value);
+    if (value.typeId() != QMetaType::QString) {
+        m_set(value);
+        return;
+    }
+    // Only a character and a moment are read against the value there; a getter may cost, or remember what it gave.
+    const bool needsCurrent = m_kind == Kind::Character || m_kind == Kind::DateTime;
+    m_set(parse(m_kind, value.toString(), needsCurrent ? this->value() : QVariant()));
 }
 
 QString Property::text() const

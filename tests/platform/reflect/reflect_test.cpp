@@ -110,6 +110,24 @@ TEST(Reflect, ReadsLenientlyButRefusesWhatDoesNotFit)
     }
 }
 
+TEST(Reflect, WritingATextDoesNotReadItFirst)
+{
+    // A getter may remember what it handed out, and a setter compare with that.
+    struct Remembering : reflect::Object
+    {
+        void describe(reflect::Properties& p) override
+        {
+            p.add(
+                "Text", [this] { return ++reads, stored; }, [this](const QString& text) { stored = text; });
+        }
+        QString stored;
+        int reads = 0;
+    } object;
+    reflect::Properties(object)["Text"].setText("new");
+    EXPECT_EQ(object.stored, "new");
+    EXPECT_EQ(object.reads, 0);
+}
+
 TEST(Reflect, CopiesValuesNestedObjectsAndItems)
 {
     Sample source;
