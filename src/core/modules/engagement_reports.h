@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/modules/engagement.h"
+#include "core/modules/engagement_archive.h"
 
 #include <QString>
 
 namespace quenley {
-
-class IAuditDataArchiveSettings;
 
 /// The window of a report holder. It lets go of its holder as it is destroyed: it calls ReleaseEditForm or
 /// ReleaseReportForm, then Unload.
@@ -61,18 +60,6 @@ public:
     /// Forgets the window without closing it.
     virtual void ReleaseReportForm() = 0;
     virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
-};
-
-/// Named texts that a script object hands to the report engine, such as a question's "Notes".
-class IAuditDataTextValueCollection
-{
-public:
-    virtual ~IAuditDataTextValueCollection() = default;
-
-    /// Empty for a name that was never added. Names are compared exactly.
-    virtual QString GetValue(const QString& name) const = 0;
-    /// Replaces a text of the same name.
-    virtual void Add(const QString& name, const QString& value) = 0;
 };
 
 } // namespace quenley

@@ -37,8 +37,10 @@ class IAuditDataTextValueCollection
 {
 public:
     virtual ~IAuditDataTextValueCollection() = default;
-    /// Empty for a name that it does not hold.
+    /// Empty for a name that it does not hold. Names are compared exactly.
     virtual QString GetValue(const QString& name) = 0;
+    /// Replaces a text of the same name.
+    virtual void Add(const QString& name, const QString& value) = 0;
 };
 
 } // namespace quenley

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement_reports.h"
+#include "core/modules/template_data.h"
 
 #include <QHash>
 
@@ -78,7 +79,7 @@ private:
 class TAuditTextValueCollection : public IAuditDataTextValueCollection
 {
 public:
-    QString GetValue(const QString& name) const override { return FValues.value(name); }
+    QString GetValue(const QString& name) override { return FValues.value(name); }
     void Add(const QString& name, const QString& value) override { FValues.insert(name, value); }
 
 private:

@@ -19,7 +19,7 @@ namespace quenley::test {
 class EngagementReports : public testing::Test
 {
 protected:
-    EngagementReports() : services(registered())
+    explicit EngagementReports(TestServices::Place place = TestServices::Embedded) : services(registered(place))
     {
         db.execute("update EMPLOYEE_AUDIT set EMPLOYEE_QUALIFICATION = :Q, DIPLOMA_NUMBER = :D where EMPLOYEE_ID = :ID",
                    {{"Q", "Chartered accountant"}, {"D", "ACA-1182"}, {"ID", staff.manager}});
@@ -48,12 +48,12 @@ protected:
                        {{"A", auditID}, {"E", member}});
     }
 
-    static TestServices::Place registered()
+    static TestServices::Place registered(TestServices::Place place)
     {
         RegisterEngagementModel();
         RegisterEngagementCommonData();
         RegisterItemTemplates();
-        return TestServices::Embedded;
+        return place;
     }
 
     qint64 paperID(const QString& code)

@@ -98,7 +98,7 @@ TEST_F(EngagementReports, AFilledWorkingPaperShowsTheEngagementClientTeamAndSign
     const QString docx = folder.filePath("A1.docx");
     replaceFile(docx, workingPaperTemplate());
     {
-        const std::unique_ptr<IAuditDataTemplate> data = CreateItemTemplateData(paper("A1"));
+        const std::unique_ptr<reflect::Object> data = CreateItemTemplateData(paper("A1"));
         TWordXMLPartTools::WriteXmlPart(docx, TRyXMLSerializer(TemplatesNamespace).SerializeToString(*data, "Template"),
                                         TemplatesNamespace);
     }
@@ -130,7 +130,7 @@ TEST_F(EngagementReports, WhatTheUserTypedIntoTheDocumentGoesBackIntoThePaper)
         .replace("<CreatorName> </CreatorName>", "<CreatorName>Someone else</CreatorName>");
     TWordXMLPartTools::WriteXmlPart(docx, edited, TemplatesNamespace);
 
-    const std::unique_ptr<IAuditDataTemplate> read = CreateItemTemplateData(paper("A2"));
+    const std::unique_ptr<reflect::Object> read = CreateItemTemplateData(paper("A2"));
     TRyXMLSerializer(TemplatesNamespace)
         .DeSerializeFromString(*read, TWordXMLPartTools::ReadXmlPart(docx, TemplatesNamespace), "Template");
     EXPECT_EQ(

@@ -260,7 +260,7 @@ TEST_F(EngagementReports, OtherFeaturesAddTheMaterialityTheRisksAndTheErrors)
     RegisterItemPart<IAuditDataItemIdentifiedRisks, IdentifiedRisks>();
     RegisterItemPart<IAuditDataErrors, Errors>();
     {
-        const std::unique_ptr<IAuditDataTemplate> tree = CreateItemTemplateData(paper("B11"));
+        const std::unique_ptr<reflect::Object> tree = CreateItemTemplateData(paper("B11"));
         EXPECT_EQ(valueAt(*tree, "Audit.Materiality.Value"), "1000");
         EXPECT_EQ(valueAt(*tree, "Audit.Materiality.ImplementationPercent"), "75");
         EXPECT_EQ(valueAt(*tree, "Document.RiskScore"), "8");
@@ -271,7 +271,7 @@ TEST_F(EngagementReports, OtherFeaturesAddTheMaterialityTheRisksAndTheErrors)
         setValueAt(*tree, "Document.InfoError", " Fixed rounding ");
         EXPECT_EQ(paper("B11").Part<IAuditDataErrors>().InfoErrorText(), "Fixed rounding");
     }
-    const std::unique_ptr<IAuditDataTemplate> next = CreateItemTemplateData(paper("B11"));
+    const std::unique_ptr<reflect::Object> next = CreateItemTemplateData(paper("B11"));
     EXPECT_EQ(valueAt(*next, "Audit.Materiality.Value"), "2000") << "freeing a tree lets the next read afresh";
 }
 
@@ -298,6 +298,35 @@ TEST_F(EngagementReports, ACommonColumnThatIsMissingIsAClearErrorAndNothingIsMad
     RegisterEngagementPart<IAuditDataCommonDatasets, StrippedCommonData>();
     EXPECT_EQ(errorOf([&] { TAuditDataTemplate tree(paper("A1")); }), "Field \"SIGN_INITIALS\" not found.");
     EXPECT_EQ(errorOf([&] { CreateItemTemplateData(paper("A1")); }), "Field \"SIGN_INITIALS\" not found.");
+}
+
+/// On the server a member reads the merge data under a login of her own.
+class MergeFieldsOnServer : public EngagementReports
+{
+protected:
+    MergeFieldsOnServer() : EngagementReports(TestServices::Server) {}
+};
+
+TEST_F(MergeFieldsOnServer, AMemberOfTheTeamFillsAndReadsBackHerPaper)
+{
+    const qint64 member = services.addUser("MEMBER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+    db.execute("update or insert into VIEW_EMPLOYEE_AUDIT (EMPLOYEE_ID, SIGN_INITIALS, EMPLOYEE_QUALIFICATION) "
+               "values (:E, 'MB', 'Auditor') matching (EMPLOYEE_ID)",
+               {{"E", member}});
+    mark("B11", "COMPLETED", member, QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    services.restart("MEMBER");
+
+    TAuditDataTemplate tree(paper("B11"));
+    EXPECT_EQ(valueAt(tree, "Employee.Initials"), "MB");
+    EXPECT_EQ(valueAt(tree, "Employee.ManagerInitials"), "DO");
+    EXPECT_EQ(valueAt(tree, "Employee.ExpertQualification"), "Auditor ");
+    EXPECT_EQ(valueAt(tree, "Document.InitialsCreator"), "MB");
+    EXPECT_EQ(valueAt(tree, "Customer.Name"), "Hollin Ltd");
+    setValueAt(tree, "Document.Conclusion", "Bank balances agree");
+    EXPECT_EQ(db.scalar("select DOCUMENT_CONCLUSION from AD_DOCUMENT_CONCLUSIONS where ITEM_ID = :I",
+                        {{"I", paperID("B11")}}),
+              "Bank balances agree");
 }
 
 } // namespace

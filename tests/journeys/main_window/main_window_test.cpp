@@ -101,6 +101,8 @@ struct FakeParameters : IAuditDataGlobalParameters
     explicit FakeParameters(IAuditDataMethod&) {}
     MOCK_METHOD(void, EditMateriality, (), (override));
     MOCK_METHOD(void, ShowFinancialIndicators, (), (override));
+    MOCK_METHOD(reflect::Object&, Materiality, (), (override));
+    MOCK_METHOD(void, Unload, (), (override));
 };
 
 struct FakeTimesheet : IAuditTimesheet

@@ -31,7 +31,7 @@ void TAuditDataTemplate::FillTemplateData()
     FOrganisation.Load(common.Organisation(), common.HeadOffice());
 }
 
-void TAuditDataTemplate::Assign(IAuditDataTemplate& source)
+void TAuditDataTemplate::Assign(reflect::Object& source)
 {
     if (auto* other = dynamic_cast<TAuditDataTemplate*>(&source))
         FDocument->Assign(other->Document());

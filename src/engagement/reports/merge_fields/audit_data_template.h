@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/modules/item_template.h"
+#include "core/modules/template_data.h"
 #include "engagement/reports/merge_fields/template_document.h"
 #include "engagement/reports/merge_fields/template_sections.h"
 
@@ -11,7 +11,7 @@ namespace quenley {
 /// The merge data of one working paper, built for one use: `Audit`, `Customer`, `Employee` and `Organisation` are
 /// taken from the engagement's common data as the tree is made, while `AuditID`, `ItemID` and `Document` read the
 /// paper on every access. Freeing the tree frees the engagement's materiality, so that the next tree reads it afresh.
-class TAuditDataTemplate : public IAuditDataTemplate
+class TAuditDataTemplate : public reflect::Object
 {
 public:
     using TDocumentFactory = std::function<std::unique_ptr<TAuditDataTemplateDocument>(IAuditDataItem&)>;
@@ -28,8 +28,9 @@ public:
     TAuditDataTemplateOrganisation& Organisation() { return FOrganisation; }
     TAuditDataTemplateDocument& Document() { return *FDocument; }
 
-    /// A tree of another kind is ignored.
-    void Assign(IAuditDataTemplate& source) override;
+    /// Writes the edited texts of the other tree's document section through this one's, into this one's paper. An
+    /// object of another kind is ignored.
+    void Assign(reflect::Object& source);
     void describe(reflect::Properties& p) override;
 
 private:
