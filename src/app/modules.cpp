@@ -9,6 +9,7 @@
 #include "engagement/files/file_item.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
+#include "engagement/reports/merge_fields/audit_data_template.h"
 #include "engagement/search/audit_search.h"
 #include "engagement/views/steps_form.h"
 #include "methodology/item_editors/item_editors.h"
@@ -55,6 +56,7 @@ void RegisterModules()
     RegisterEngagementModel();
     RegisterEngagementCommonData();
     RegisterFilePlugins();
+    RegisterItemTemplates();
     RegisterEngagementViews();
     RegisterEngagementAttachments();
     RegisterFileItems();
