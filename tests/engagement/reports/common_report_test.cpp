@@ -1,6 +1,7 @@
 #include "engagement/reports/audit_report_template.h"
 #include "engagement_reports_fixture.h"
 #include "platform/system/files.h"
+#include "services/reports/banded_template.h"
 #include "services/reports/reports_module.h"
 #include "support/office/office_samples.h"
 
@@ -34,6 +35,17 @@ TEST_F(EngagementReports, TheCommonReportPrintsTheEngagementTheClientTheFirmAndT
                                  "Phone 0113 496 0210", "Manager Daniel Okafor", "Partner Margaret Harlow",
                                  "Priya Nair Audit assistant PN priya@harlowfinch.example"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
+
+    // A template of the user's that names a field the data lack says which, and prints the rest.
+    TReportTemplateItem& own = report.Add(std::make_unique<TReportTemplateItem>(report));
+    own.SetName("Letterhead");
+    own.SetTemplateType(TFrReportTemplate::TemplateType);
+    own.SetTemplateData("<report><page><band><text>[Client.CONTRACTOR_NAME] [Client.NO_SUCH_FIELD]</text></band>"
+                        "</page></report>");
+    services.ui.expectMessage("Text1: field or variable \"Client.NO_SUCH_FIELD\" not found.");
+    const QString ownPdf = folder.filePath("own.pdf");
+    own.SaveToFile(ownPdf, {});
+    EXPECT_TRUE(pdfText(readFile(ownPdf)).contains("Hollin Ltd"));
 }
 
 } // namespace
