@@ -42,7 +42,7 @@ TEST_F(EngagementReports, TheCommonReportPrintsTheEngagementTheClientTheFirmAndT
     own.SetTemplateType(TFrReportTemplate::TemplateType);
     own.SetTemplateData("<report><page><band><text>[Client.CONTRACTOR_NAME] [Client.NO_SUCH_FIELD]</text></band>"
                         "</page></report>");
-    services.ui.expectMessage("Text1: field or variable \"Client.NO_SUCH_FIELD\" not found.");
+    services.ui.expectMessage("Text1: field \"NO_SUCH_FIELD\" not found in \"Client\".");
     const QString ownPdf = folder.filePath("own.pdf");
     own.SaveToFile(ownPdf, {});
     EXPECT_TRUE(pdfText(readFile(ownPdf)).contains("Hollin Ltd"));
