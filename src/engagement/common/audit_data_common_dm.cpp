@@ -10,6 +10,7 @@
 #include "engagement/common/data_set_helper.h"
 #include "engagement/model/archive_settings.h"
 #include "engagement/model/output_text.h"
+#include "engagement/reports/audit_report_template.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
 #include "services/reports/report_data.h"
@@ -767,10 +768,8 @@ TScriptObjectPtr TAuditDataCommonDatasets::GetContractorEmployees()
 
 std::unique_ptr<TReportTemplate> TAuditDataCommonDatasets::GetReportTemplate()
 {
-    auto report = std::make_unique<TReportTemplate>("Audit", "Common");
+    auto report = std::make_unique<TAuditDataReportTemplate>("Audit", "Common");
     DM().AddDatasetsToReport(report->DatasetList);
-    report->DefaultRecipientEmail =
-        DM().qryContractor.rowCount() > 0 ? DM().qryContractor["CONTRACTOR_EMAIL"].toString() : QString();
     return report;
 }
 

@@ -13,18 +13,8 @@ namespace {
 TEST_F(EngagementReports, TheCommonReportPrintsTheEngagementTheClientTheFirmAndTheTeam)
 {
     RegisterReports();
-    TAuditDataCommonDM& common =
-        dynamic_cast<TAuditDataCommonDatasets&>(engagement().Part<IAuditDataCommonDatasets>()).DM();
     TAuditDataReportTemplate report("Audit", "Common");
-    for (const auto& [dataSet, name] : {std::pair{&common.qryAudit, "Audit"},
-                                        {&common.qryContractor, "Client"},
-                                        {&common.qryOrganisation, "Organisation"},
-                                        {&common.qryHeadOffice, "HeadOffice"},
-                                        {&common.qryTeam, "Team"},
-                                        {&common.qryTeamLeader, "TeamLeader"},
-                                        {&common.qryManager, "Manager"},
-                                        {&common.qryPartner, "Partner"}})
-        report.DatasetList.AddDataSet(*dataSet, name, name);
+    engagement().Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report.DatasetList);
 
     QTemporaryDir folder;
     const QString pdf = folder.filePath("common.pdf");

@@ -16,10 +16,10 @@ namespace quenley::test {
 
 /// Harlow & Finch audit Hollin Ltd for 2025: the administrator leads, Daniel Okafor manages, Margaret Harlow is the
 /// partner and Priya Nair a member of the team.
-class EngagementReports : public testing::Test
+struct SampleEngagement
 {
-protected:
-    explicit EngagementReports(TestServices::Place place = TestServices::Embedded) : services(registered(place))
+    explicit SampleEngagement(TestDatabase& db, qint64 methodID)
+        : firm(addSampleOrganisation(db)), staff(addSampleStaff(db, firm))
     {
         db.execute("update EMPLOYEE_AUDIT set EMPLOYEE_QUALIFICATION = :Q, DIPLOMA_NUMBER = :D where EMPLOYEE_ID = :ID",
                    {{"Q", "Chartered accountant"}, {"D", "ACA-1182"}, {"ID", staff.manager}});
@@ -47,6 +47,17 @@ protected:
             db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
                        {{"A", auditID}, {"E", member}});
     }
+
+    SampleOrganisation firm;
+    SampleStaff staff;
+    qint64 clientID = -1, auditID = -1;
+};
+
+/// The sample engagement with the program's services running.
+class EngagementReports : public testing::Test
+{
+protected:
+    explicit EngagementReports(TestServices::Place place = TestServices::Embedded) : services(registered(place)) {}
 
     static TestServices::Place registered(TestServices::Place place)
     {
@@ -86,9 +97,10 @@ protected:
     TestServices services;
     TestDatabase& db = services.database();
     qint64 methodID = addSampleMethodology();
-    SampleOrganisation firm = addSampleOrganisation(db);
-    SampleStaff staff = addSampleStaff(db, firm);
-    qint64 clientID = -1, auditID = -1;
+    SampleEngagement sample{db, methodID};
+    SampleOrganisation& firm = sample.firm;
+    SampleStaff& staff = sample.staff;
+    qint64 clientID = sample.clientID, auditID = sample.auditID;
     std::map<QString, std::unique_ptr<IAuditDataItem>> papers;
 };
 

@@ -25,8 +25,7 @@ void TAuditDataTemplate::FillTemplateData()
                                        ? &FItem.Method().Part<IAuditDataGlobalParameters>().Materiality()
                                        : nullptr;
     FAudit.Load(common.Audit(), materiality);
-    if (const DataSet* contract = common.GetDataset("qryContractParameters"))
-        FAudit.ContractParameters().Load(*contract);
+    FAudit.ContractParameters().Load(common.ContractParameters());
     FCustomer.Load(common.Contractor());
     FOrganisation.Load(common.Organisation(), common.HeadOffice());
 }

@@ -3,6 +3,7 @@
 #include "core/modules/common_datasets.h"
 #include "core/modules/engagement_parts.h"
 #include "engagement/common/audit_data_info.h"
+#include "engagement/model/audit_data_item.h"
 #include "engagement/reports/merge_fields/template_sections.h"
 #include "methodology/office/office_serializers.h"
 #include "platform/data/data_set.h"
@@ -43,8 +44,12 @@ TAuditDataTemplateDocument::TAuditDataTemplateDocument(IAuditDataItem& item) : F
 
 TAuditDataTemplateDocument::~TAuditDataTemplateDocument() = default;
 
+// The paper's own texts when it keeps them, so that an open editor of the paper sees what a document wrote back.
 TAuditDataInfo& TAuditDataTemplateDocument::Info()
 {
+    if (auto* paper = dynamic_cast<TAuditDataItem*>(&FItem))
+        if (auto* own = dynamic_cast<TAuditDataInfo*>(paper->Info()))
+            return *own;
     if (!FInfo)
         FInfo = std::make_unique<TAuditDataInfo>(FItem);
     return *FInfo;
