@@ -1,0 +1,261 @@
+#include "engagement/file_plugins/file_plugins.h"
+#include "engagement/files/attachments.h"
+#include "engagement/files/file_item.h"
+#include "engagement/files/file_item_form.h"
+#include "engagement/reports/engagement_reports_fixture.h"
+#include "engagement/views/info_frame.h"
+#include "engagement/views/items_frame.h"
+#include "engagement/views/memo_frame.h"
+#include "engagement/views/steps_form.h"
+#include "platform/office/package/office_package.h"
+#include "platform/office/text_document.h"
+#include "platform/office/view/office_editor.h"
+#include "platform/office/workbook.h"
+#include "plugin_fixture.h"
+#include "services/reports/reports_module.h"
+#include "support/office/office_samples.h"
+#include "ui/containers/container_forms.h"
+#include "ui/containers/ole_containers.h"
+#include "ui/editors/vel_editors.h"
+#include "ui/templates/base/form_utils.h"
+#include "ui/viewers/vel_viewer.h"
+#include "util/procs/compression.h"
+
+#include <QTreeWidget>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// A confirmation letter as a firm writes its template: the client in the header and the body, the team, the
+/// sign-off and the conclusion bound to the merge data, and a place for the findings report.
+QByteArray confirmationTemplate()
+{
+    const QString mappings = QString("xmlns:t='%1' ").arg(TemplatesNamespace);
+    const auto bound = [&](const QString& label, const QString& path) {
+        QString xpath = "/t:Template[1]";
+        for (const QString& step : path.split('/'))
+            xpath += "/t:" + step + "[1]";
+        return wordParagraph(wordRun(label + ' ') + wordControl(path, wordBinding(mappings, xpath), wordRun("...")));
+    };
+    return wordPackage(bound("Client:", "Customer/Name") + bound("Manager:", "Employee/ManagerName") +
+                           bound("Partner:", "Employee/PartnerName") + bound("Prepared by:", "Document/CreatorName") +
+                           bound("Conclusion:", "Document/Conclusion") +
+                           wordControl("Test.Reports.RTF('Memo')", {}, wordParagraph(wordRun("[findings]"))),
+                       bound("Engagement for", "Customer/Name"),
+                       QString(R"(<Template xmlns="%1"/>)").arg(TemplatesNamespace));
+}
+
+class PaperJourney : public EngagementReports
+{
+protected:
+    PaperJourney()
+    {
+        RegisterEditors();
+        RegisterViewers();
+        RegisterOleContainers();
+        RegisterReports();
+        RegisterFilePlugins();
+        RegisterEngagementAttachments();
+        RegisterFileItems();
+        RegisterEngagementViews();
+        registerSampleScriptObjects();
+        letterID = addFilePaper("A3", "Confirmation.docx", "aftDocument", confirmationTemplate());
+    }
+
+    /// A template paper of section A holding that document.
+    qint64 addFilePaper(const QString& code, const QString& fileName, const QString& type, const QByteArray& document)
+    {
+        const Value section =
+            db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'A' and AUDIT_ID = :A", {{"A", auditID}});
+        const qint64 id =
+            db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                      "ITEM_NAME) values (:A, :S, 9, 'sitFile', :CODE, :NAME) returning ITEM_ID",
+                      {{"A", auditID}, {"S", section}, {"CODE", code}, {"NAME", fileName}})
+                .toInt64();
+        db.execute("insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME, FILE_TYPE, FILE_ISTEMPLATE, "
+                   "FILE_DATA) values (:I, :A, :NAME, :TYPE, 1, :DATA)",
+                   {{"I", id}, {"A", auditID}, {"NAME", fileName}, {"TYPE", type}, {"DATA", CompressStream(document)}});
+        return id;
+    }
+
+    QByteArray storedDocument(qint64 id)
+    {
+        return DecompressStream(
+            db.scalar("select FILE_DATA from AS_IT_FILE_DETAILS where ITEM_ID = :I", {{"I", id}}).toBytes());
+    }
+
+    /// Edits the focused paper in the program's window: `work` sees the document as it opened, and it is saved.
+    template <class Container, class Document>
+    void editInWindow(TAuditDataStepsForm& form, const std::function<void(Document&)>& work)
+    {
+        services.ui.expectDialog<Container>([&](QWidget& container) {
+            work(dynamic_cast<Document&>(container.findChild<OfficeEditor*>()->document()));
+            services.ui.trigger(container, "acSave");
+        });
+        services.ui.trigger(form, "acItemEdit");
+        services.ui.verify();
+    }
+
+    /// The engagement's window with the paper focused among the papers of its section.
+    TAuditDataStepsForm& paperInWindow(const QString& code)
+    {
+        engagement().EditAsTreeList();
+        TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
+        if (!form)
+            throw Error("The engagement window did not open");
+        for (QTreeWidgetItemIterator it(&form->Sections()); *it; ++it)
+            if (IAuditDataStep* step = form->StepOf(*it); step && step->Shif() == "A")
+                form->Sections().setCurrentItem(*it);
+        QTreeWidget& papers = form->Items().Tree();
+        for (int row = 0; row < papers.topLevelItemCount(); ++row) {
+            papers.setCurrentItem(papers.topLevelItem(row));
+            if (form->Items().GetItem() && form->Items().GetItem()->Shif() == code)
+                break;
+        }
+        if (!form->Items().GetItem() || form->Items().GetItem()->Shif() != code)
+            throw Error("No paper " + code + " in its section");
+        return *form;
+    }
+
+    QString stored(const QString& path) { return xpathOf(storedDocument(letterID), "customXml/item1.xml", path); }
+
+    qint64 letterID = -1;
+    QTemporaryDir folder;
+};
+
+TEST_F(PaperJourney, ATemplateIsFilledInHeaderAndBodyTheConclusionGoesToTheInformationAndCompletionRefreshesTheSignOff)
+{
+    TAuditDataStepsForm& form = paperInWindow("A3");
+    QString shown, header;
+    services.ui.expectDialog<TVelOleContainerWord>([&](QWidget& container) {
+        auto& letter = dynamic_cast<TextDocument&>(container.findChild<OfficeEditor*>()->document());
+        shown = letter.text();
+        for (const ContentControl& control : letter.contentControls()) {
+            if (control.story == Story::Header)
+                header = letter.textOf(control);
+            if (control.tag == "Document/Conclusion")
+                letter.setText(control, "Balances agreed without exception");
+        }
+        services.ui.screenshot(container, "file_paper_filled");
+        services.ui.trigger(container, "acSave");
+    });
+    services.ui.trigger(form, "acItemEdit");
+    services.ui.verify();
+    for (const char* line :
+         {"Client: Hollin Ltd", "Manager: Daniel Okafor", "Partner: Margaret Harlow", "Findings: none"})
+        EXPECT_THAT(shown.toStdString(), HasSubstr(line));
+    EXPECT_EQ(header, "Hollin Ltd");
+    EXPECT_EQ(
+        db.scalar("select DOCUMENT_CONCLUSION from AD_DOCUMENT_CONCLUSIONS where ITEM_ID = :I", {{"I", letterID}}),
+        "Balances agreed without exception");
+    EXPECT_EQ(stored("/t:Template/t:Document/t:Conclusion"), "Balances agreed without exception");
+    EXPECT_EQ(stored("/t:Template/t:Customer/t:Name"), "Hollin Ltd");
+    QString information;
+    services.ui.expectDialog<TAuditDataItemsFilesForm>([&](TAuditDataItemsFilesForm& window) {
+        services.ui.click(window, "Information");
+        TAuditDataFrameInfo* info = nullptr;
+        for (QWidget* widget : window.findChildren<QWidget*>())
+            info = info ? info : dynamic_cast<TAuditDataFrameInfo*>(widget);
+        ASSERT_TRUE(info);
+        info->SelectTab(TAuditDataFrameInfo::itConclusion);
+        services.ui.screenshot(window, "file_paper_information");
+        information = info->Memo(TAuditDataFrameInfo::itConclusion).Contents();
+        services.ui.trigger(window, "acClose");
+    });
+    dynamic_cast<TAuditDataItemFile&>(*form.Items().GetItem()).BuildInForm();
+    services.ui.verify();
+    EXPECT_EQ(information, "Balances agreed without exception") << "the paper's Information shows it";
+
+    // The paper is completed; then the client changes its name, which a completed paper no longer takes.
+    services.ui.trigger(form, "acItemComplete");
+    db.execute("update CRM_CONTRACTORS set CONTRACTOR_NAME = 'Hollin Group' where CONTRACTOR_ID = :C",
+               {{"C", clientID}});
+    services.restart();
+    TAuditDataStepsForm& again = paperInWindow("A3");
+    const QString saved = folder.filePath("confirmation.docx");
+    services.ui.expectFile(saved);
+    services.ui.trigger(again, "acItemSaveToFile");
+    services.ui.verify();
+    const QByteArray document = readFile(saved);
+    EXPECT_EQ(xpathOf(document, "customXml/item1.xml", "/t:Template/t:Customer/t:Name"), "Hollin Ltd");
+    EXPECT_EQ(xpathOf(document, "customXml/item1.xml", "/t:Template/t:Document/t:Conclusion"),
+              "Balances agreed without exception");
+    EXPECT_NE(xpathOf(document, "customXml/item1.xml", "/t:Template/t:Document/t:CreatorName").trimmed(), "")
+        << "the sign-off is refreshed";
+    EXPECT_THAT(pdfText(OfficeDocument::convert(document, OfficeFormat::Docx, OfficeFormat::Pdf)).toStdString(),
+                HasSubstr("Client: Hollin Ltd"));
+}
+
+/// A macro-enabled workbook whose XML map takes the client's contact persons into a table, and whose defined names take
+/// the client's name and the engagement's manager.
+QByteArray contactsWorkbook()
+{
+    OfficePackage package(sampleLedger());
+    const auto replace = [&](const QString& part, const QList<std::pair<QString, QString>>& changes) {
+        QString text = QString::fromUtf8(package.part(part));
+        for (const auto& [from, to] : changes)
+            text.replace(from, to);
+        package.setXmlPart(part, xml::Document::fromText(text));
+    };
+    replace("xl/xmlMaps.xml",
+            {{"Ledger_Map", "Audit.Customer.Employees_Map"}, {"\"Ledger\"", "\"ContractorEmployees\""}});
+    replace("xl/tables/table1.xml", {{"/Ledger/Line/@code", "/ContractorEmployees/Employee/EMPLOYEE_NAME"},
+                                     {"/Ledger/Line/Amount", "/ContractorEmployees/Employee/EMPLOYEE_EMAIL"},
+                                     {"xmlDataType=\"double\"", "xmlDataType=\"string\""}});
+    replace("xl/tables/singles.xml", {{"/Ledger/Client", "/ContractorEmployees/Note"}});
+    replace("xl/workbook.xml", {{"<definedName name=\"Double\">Data!$B$2</definedName>",
+                                 "<definedName name=\"Double\">Data!$B$2</definedName>"
+                                 "<definedName name=\"Customer.Name\">Data!$D$1</definedName>"
+                                 "<definedName name=\"Employee.ManagerName\">Data!$D$2</definedName>"}});
+    return package.toBytes();
+}
+
+TEST_F(PaperJourney, AWorkbookGetsItsNamedRangesAndTheClientsContactPersonsAndKeepsItsMacros)
+{
+    db.execute(
+        "insert into CRM_CONTRACTOR_EMPLOYEES (CONTRACTOR_ID, EMPLOYEE_NAME, EMPLOYEE_EMAIL) values (:C, :N, :E)",
+        {{"C", clientID}, {"N", "Ada Hollin"}, {"E", "ada@hollin.example"}});
+    const qint64 ledger = addFilePaper("A4", "Contacts.xlsm", "aftAuto", contactsWorkbook());
+    TAuditDataStepsForm& form = paperInWindow("A4");
+    editInWindow<TVelOleContainerExcel, Workbook>(form, [&](Workbook& book) {
+        const Worksheet sheet = book.sheet(1);
+        EXPECT_EQ(sheet.cell(1, 4).text(), "Hollin Ltd");
+        EXPECT_EQ(sheet.cell(2, 4).text(), "Daniel Okafor");
+        EXPECT_EQ(sheet.cell(5, 1).text(), "Ada Hollin");
+        EXPECT_EQ(sheet.cell(5, 2).text(), "ada@hollin.example");
+    });
+    const QByteArray stored = storedDocument(ledger);
+    EXPECT_EQ(packagePart(stored, "xl/vbaProject.bin"), sampleMacros());
+    EXPECT_TRUE(partsOf(stored).contains("xl/vbaProject.bin"));
+}
+
+/// A Word 97-2003 letter whose table takes the findings report below its DOCVARIABLE field.
+QByteArray findingsLetter()
+{
+    const QString table = QString("<w:tbl><w:tblGrid><w:gridCol w:w=\"5000\"/></w:tblGrid><w:tr><w:tc>%1</w:tc></w:tr>"
+                                  "<w:tr><w:tc>%2</w:tc></w:tr></w:tbl>")
+                              .arg(wordParagraph(wordField("DOCVARIABLE \"Test.Reports.RTF('Memo')\"")),
+                                   wordParagraph(wordRun("[findings]")));
+    return OfficeDocument::convert(
+        wordPackage(wordParagraph(wordRun("Findings")) + table + wordParagraph(wordRun("End")),
+                    wordParagraph(wordRun("Hollin")), "<x xmlns=\"urn:x\"/>"),
+        OfficeFormat::Docx, OfficeFormat::Doc);
+}
+
+TEST_F(PaperJourney, AWord2003LetterEditedTwiceHoldsOneReport)
+{
+    const qint64 letter = addFilePaper("A5", "Findings.doc", "aftWord2003", findingsLetter());
+    TAuditDataStepsForm& form = paperInWindow("A5");
+    for (int time = 0; time < 2; ++time)
+        editInWindow<TVelOleContainerWord, TextDocument>(form, [](TextDocument&) {});
+    const TextDocument stored(storedDocument(letter), OfficeFormat::Doc);
+    ASSERT_EQ(stored.tables().size(), 1);
+    EXPECT_EQ(stored.tables().at(0).rowCount(), 2);
+    EXPECT_EQ(stored.tables().at(0).text(2, 1).trimmed(), "Findings: none");
+    EXPECT_EQ(stored.property("Customer.Name").toString(), "Hollin Ltd");
+}
+
+} // namespace
+} // namespace quenley::test
