@@ -1,4 +1,5 @@
 #include "core/modules/contractors.h"
+#include "practice/crm/clients/clients_form.h"
 #include "practice/crm/merge/merge_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
@@ -92,7 +93,17 @@ TEST(MergeClients, OneRemainsWithEverythingOfTheOthers)
         app.ui.screenshot(form, "merge_clients");
         app.ui.click(form, "OK");
     });
-    EXPECT_TRUE(Merge({clients.kept, clients.twin}));
+    // Chosen in the client list, whose menu for several clients offers the merge.
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    GridDriver rows(list.dgMainGrid);
+    rows.click(rows.rowOf("CONTRACTOR_NAME", "Acme Trading"));
+    rows.click(rows.rowOf("CONTRACTOR_NAME", "ACME Trading Ltd"), {}, Qt::ControlModifier);
+    rows.rightClick(rows.rowOf("CONTRACTOR_NAME", "ACME Trading Ltd"));
+    app.ui.chooseFromMenu("Merge clients");
+    UiDriver::settle();
+    QStringList shown = rows.rows({"CONTRACTOR_NAME"});
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"Acme Subsidiary", "Acme Trading"})) << "the list is read anew";
 
     const QString kept = QString::number(clients.kept);
     EXPECT_EQ(app.database().rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
