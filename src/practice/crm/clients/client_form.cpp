@@ -126,35 +126,43 @@ Layout TCRMContractorsFormContractor::Part(TContractorEditPart kind)
 Layout TCRMContractorsFormContractor::BuildLayout()
 {
     DataSet& client = DM.fbdsContractor;
-    Input uic{"CONTRACTOR_UIC"};
+    // The captions carry the access keys of the editor.
+    const auto keyed = [](const char* field, const QString& caption) { return Input{field}.caption(caption); };
+    Input uic = keyed("CONTRACTOR_UIC", tr("&UIC"));
     if (HasRegisterSearch())
         uic.button(
             "search", tr("Search in register"), [this] { SearchInRegister(); }, "Ctrl+F");
     const auto sameAsRegistration = [&client] { return !client["CONTRACTOR_ADDRESS_SAME_AS_REG"].toBool(); };
     const bool stored = !DM.IsNew();
 
-    Tabs pages{
-        Page{tr("Registration data"), FRegAddressEditor.Items(),
-             Across{"CONTRACTOR_REPRESENTATIVE", "CONTRACTOR_CHIEFACCOUNTANT"}, Stretch{}}
-            .named("lgRegistration"),
-        Page{tr("Contact information"), "CONTRACTOR_ADDRESS_SAME_AS_REG",
-             Column{FAddressEditor.Items()}.named("lgContactAddress").enabledWhen(sameAsRegistration), Stretch{}}
-            .named("lgContact"),
-        Page{tr("Analytic information"),
-             Across{Column{"SECTOR_ID", "ACTIVITY_TYPE_ID"}, Column{"OWNERSHIP_ID", "FINANCIAL_INFORMATION"}},
-             Across{Group{tr("Potential services"), Part(TContractorEditPart::Products)}.named("lgProducts"),
-                    Group{tr("Markets"), Part(TContractorEditPart::Markets)}.named("lgMarkets")}
-                 .visibleWhen([stored] { return stored; })}
-            .named("lgAnalytic"),
-        Page{tr("More information"),
-             Across{Column{"CONTRACTOR_SHORTNAME", "OFFICE_ID", "DEPARTMENT_ID", "ACCOUNT_MANAGER_ID", "PRICELIST_ID",
-                           "GROUP_ID", "PARENT_ID", "DATE_ADDED"},
-                    Column{"CONTRACTOR_EXT_CODE", "CONTRACTOR_EXT_CODE2",
-                           Across{"CONTRACTOR_IS_PARTNER", "CONTRACTOR_IS_SUPPLIER"}, Input{"CONTRACTOR_NOTE"}.memo()}},
-             Group{tr("Tags"),
-                   Grid{"grTags", DM.fbqContractorTags}.navigator().columns({GridColumn{"TAG_ID"}.stretch()})}
-                 .named("lgTags")}
-            .named("lgMore")};
+    Tabs pages{Page{tr("Registration data"), FRegAddressEditor.Items(),
+                    Across{keyed("CONTRACTOR_REPRESENTATIVE", tr("&Representative")),
+                           keyed("CONTRACTOR_CHIEFACCOUNTANT", tr("Ch&ief accountant"))},
+                    Stretch{}}
+                   .named("lgRegistration"),
+               Page{tr("Contact information"), "CONTRACTOR_ADDRESS_SAME_AS_REG",
+                    Column{FAddressEditor.Items()}.named("lgContactAddress").enabledWhen(sameAsRegistration), Stretch{}}
+                   .named("lgContact"),
+               Page{tr("Analytic information"),
+                    Across{Column{"SECTOR_ID", "ACTIVITY_TYPE_ID"}, Column{"OWNERSHIP_ID", "FINANCIAL_INFORMATION"}},
+                    Across{Group{tr("Potential services"), Part(TContractorEditPart::Products)}.named("lgProducts"),
+                           Group{tr("Markets"), Part(TContractorEditPart::Markets)}.named("lgMarkets")}
+                        .visibleWhen([stored] { return stored; })}
+                   .named("lgAnalytic"),
+               Page{tr("More information"),
+                    Across{Column{keyed("CONTRACTOR_SHORTNAME", tr("Sh&ort name")),
+                                  keyed("OFFICE_ID", tr("Supported by &office")), "DEPARTMENT_ID", "ACCOUNT_MANAGER_ID",
+                                  "PRICELIST_ID", keyed("GROUP_ID", tr("&Group")),
+                                  keyed("PARENT_ID", tr("Parent &company")), "DATE_ADDED"},
+                           Column{keyed("CONTRACTOR_EXT_CODE", tr("&Ext system code")),
+                                  keyed("CONTRACTOR_EXT_CODE2", tr("Ext system code &2")),
+                                  Across{keyed("CONTRACTOR_IS_PARTNER", tr("&Partner")),
+                                         keyed("CONTRACTOR_IS_SUPPLIER", tr("&Supplier"))},
+                                  Input{"CONTRACTOR_NOTE"}.memo()}},
+                    Group{tr("Tags"),
+                          Grid{"grTags", DM.fbqContractorTags}.navigator().columns({GridColumn{"TAG_ID"}.stretch()})}
+                        .named("lgTags")}
+                   .named("lgMore")};
     if (stored) {
         if (DM.Part(TContractorEditPart::Contacts))
             pages.add(Page{tr("Employees"), Part(TContractorEditPart::Contacts)}.named("lgEmployees"));
@@ -163,11 +171,13 @@ Layout TCRMContractorsFormContractor::BuildLayout()
     }
 
     return Column{Group{tr("General"),
-                        Across{Input{"CONTRACTOR_STATUS", ImageCombo<TContractorStatus>()}, uic,
-                               Input{"CONTRACTOR_VATID"}.button("check", tr("Check the VAT number in VIES"),
-                                                                [this] { CheckVat(); })},
-                        Across{"CONTRACTOR_CODE", Input{"CONTRACTOR_NAME"}.stretch(3), "CONTRACTOR_LANGUAGE"},
-                        Across{"CONTRACTOR_TEL", "CONTRACTOR_FAX", "CONTRACTOR_EMAIL", "CONTRACTOR_WEB"}}
+                        Across{Input{"CONTRACTOR_STATUS", ImageCombo<TContractorStatus>()}.caption(tr("&Status")), uic,
+                               keyed("CONTRACTOR_VATID", tr("&VAT ID"))
+                                   .button("check", tr("Check the VAT number in VIES"), [this] { CheckVat(); })},
+                        Across{keyed("CONTRACTOR_CODE", tr("&Code")), keyed("CONTRACTOR_NAME", tr("&Name")).stretch(3),
+                               "CONTRACTOR_LANGUAGE"},
+                        Across{keyed("CONTRACTOR_TEL", tr("&Phone")), keyed("CONTRACTOR_FAX", tr("&Fax")),
+                               keyed("CONTRACTOR_EMAIL", tr("&E-mail")), keyed("CONTRACTOR_WEB", tr("&Website"))}}
                       .named("lgGeneral"),
                   pages.named("pcClient"), SaveCancelButtons({Button{acSearchInRegister}, Button{acLayoutDesign}})}
         .of(client);
