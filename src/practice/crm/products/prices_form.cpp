@@ -53,7 +53,8 @@ TCRMProductsPricelistsForm::TCRMProductsPricelistsForm()
                     .enabled = [this] { return !fbqVersions.isEmpty() && !fbqVersions["VERSION_ID"].isNull(); }}),
       acCopyVersion(
           this, "acCopyVersion", tr("Copy version"), "copy",
-          {.run = [this] { CopyVersion(); }, .enabled = [this] { return !fbqVersions.isEmpty() && !ReadOnly; }})
+          {.run = [this] { CopyVersion(); }, .enabled = [this] { return !fbqVersions.isEmpty() && !ReadOnly; }}),
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this))
 {
     CommitAtOnce();
     fbqCurrencies.define({.select = kCurrencies});
@@ -92,7 +93,8 @@ Layout TCRMProductsPricelistsForm::BuildLayout()
 std::vector<RibbonGroup> TCRMProductsPricelistsForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
-    groups.insert(groups.begin() + 1, {"dxbVersions", tr("Versions"), {ribbon::large(acEditPrices), acCopyVersion}});
+    groups.insert(groups.begin() + 1,
+                  {"dxbVersions", tr("Versions"), {ribbon::large(acEditPrices), acCopyVersion, acAutoEdit}});
     return groups;
 }
 

@@ -18,6 +18,7 @@ public:
 
     Action acEditPrices;
     Action acCopyVersion;
+    Action acAutoEdit;
 
 protected:
     Grid MainGrid() override;

@@ -47,20 +47,6 @@ std::vector<Choice> SellableTypes()
     return {{1, names[1]}, {2, names[2]}};
 }
 
-/// The toggle of a window whose grids start editing as the user types, or only on F2 and from the navigator.
-ActionOptions AutoEdit(QWidget& window)
-{
-    return {.hint = TCRMProductsForm::tr("Start editing a record by typing in it"),
-            .run =
-                [&window] {
-                    const bool on = window.findChild<QAction*>("acAutoEdit")->isChecked();
-                    for (DataGrid* grid : window.findChildren<DataGrid*>())
-                        grid->setOption(&GridOptions::autoEdit, on);
-                },
-            .toggle = true,
-            .on = true};
-}
-
 } // namespace
 
 TCRMProductsForm::TCRMProductsForm()
@@ -73,7 +59,7 @@ TCRMProductsForm::TCRMProductsForm()
              {.hint = tr("Copy the product with its options and characteristics"),
               .run = [this] { Copy(); },
               .enabled = [this] { return !fbqProducts.isEmpty() && !ReadOnly; }}),
-      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEdit(*this))
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this))
 {
     CommitAtOnce();
     ibdsMain.define(
@@ -262,7 +248,7 @@ TCRMProductsCharacteristicsForm::TCRMProductsCharacteristicsForm()
                            .HelpContext = 400302,
                            .Context = tr("Products"),
                            .Permission = "Contractors"}),
-      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEdit(*this))
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this))
 {
     CommitAtOnce();
     ibdsMain.define({.select = kCharacteristicGroups,
@@ -322,6 +308,19 @@ Layout TCRMProductsSelectForm::BuildLayout()
         Grid{grProducts, FProducts}.readOnly().selectionCheckBoxes().groupPanel().onActivate(acSelect).columns(
             {"PRODUCT_CODE", GridColumn{"PRODUCT_NAME"}.stretch().sorted(), "GROUP_NAME"}),
         Buttons{Button{acSelect}, acCancel}};
+}
+
+ActionOptions AutoEditToggle(QWidget& window)
+{
+    return {.hint = TCRMProductsForm::tr("Start editing a record by typing in it"),
+            .run =
+                [&window] {
+                    const bool on = window.findChild<QAction*>("acAutoEdit")->isChecked();
+                    for (DataGrid* grid : window.findChildren<DataGrid*>())
+                        grid->setOption(&GridOptions::autoEdit, on);
+                },
+            .toggle = true,
+            .on = true};
 }
 
 } // namespace quenley

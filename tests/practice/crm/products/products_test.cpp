@@ -95,6 +95,9 @@ TEST(Pricelists, AVersionIsPricedCopiedOnceADayAndTheLatestValidOneApplies)
     }
     EXPECT_EQ(app.database().scalar("select count(*) from CRM_PRICELIST_VERSIONS"), 2);
     app.ui.screenshot(app.mainWindow(), "pricelists");
+    app.ui.trigger(form, "acAutoEdit");
+    EXPECT_FALSE(GridDriver(form, "grVersions")->options().autoEdit);
+    EXPECT_FALSE(GridDriver(form, "dgMainGrid")->options().autoEdit);
     app.database().execute("update CRM_PRODUCT_PRICES set PRODUCT_PRICE = 120 where VERSION_ID = "
                            "(select VERSION_ID from CRM_PRICELIST_VERSIONS where VERSION_NAME = 'Today')");
     const auto priceOn = [&](const QString& date) {
