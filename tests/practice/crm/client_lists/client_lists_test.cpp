@@ -1,9 +1,12 @@
 #include "core/database/vel_dm.h"
+#include "platform/widgets/editors/lookup_editor.h"
 #include "practice/crm/client_lists/products_dm.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
 #include "ui/templates/data/contractor_tab.h"
+
+#include <QAbstractItemView>
 
 namespace quenley::test {
 namespace {
@@ -52,6 +55,33 @@ TEST(ClientProducts, TheChoiceIsTheCatalogueTreeWithDepartments)
         choices << row["PRODUCT_NAME"].toString() + "|" + row["DEPARTMENT_NAME"].toString() + "|" +
                        row["ITEM_LEVEL"].toString();
     EXPECT_EQ(choices, QStringList({"<no group>||0", "Assurance|Audit|0", "Review|Tax|1", "Statutory audit|Audit|1"}));
+}
+
+TEST(ClientProducts, TheDropDownDrawsTheGroupsOfTheCatalogueInBold)
+{
+    TestApp app;
+    AddCatalogue(app.database());
+    TCRMContractorsDMProducts products;
+    products.SetContractorID(AddClient(app.database(), "Acme"));
+    products.OpenDataSets();
+    products.List.append();
+    QWidget window;
+    window.setLayout(new QVBoxLayout);
+    window.layout()->addWidget(new LayoutView(Column{"PRODUCT_ID"}.of(products.List), &window));
+    app.ui.show(window);
+    window.findChild<LookupEditor*>()->dropDown();
+    const auto* list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(list);
+    QStringList bold;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (list->model()->data(index, Qt::FontRole).value<QFont>().bold())
+            bold << index.data().toString().trimmed();
+    }
+    EXPECT_EQ(bold, QStringList({"<no group>", "Assurance"})) << "the row for no group is a group too";
+    app.ui.screenshot(*const_cast<QAbstractItemView*>(list), "client_product_choices");
+    app.ui.press(window, "Escape");
+    products.CancelChanges();
 }
 
 // Choosing another product for a link replaces the link, rather than adding a second beside it.
