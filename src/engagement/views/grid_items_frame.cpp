@@ -4,6 +4,7 @@
 #include "engagement/model/access_rules.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/views/general_frame.h"
+#include "engagement/views/item_commands.h"
 #include "engagement/views/popup_menus.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/grid/grid.h"
@@ -242,6 +243,9 @@ void TAuditDataGridTemplateDM::GridDblClick(DataGrid& grid)
         return;
     if (column->name() == "HAS_COMMENT") {
         if (item->EditComment())
+            RefreshRow();
+    } else if (column->name() == "HAS_ATTACHMENTS") {
+        if (EditAttachments(*item))
             RefreshRow();
     } else if (column->name() == "DOCUMENT_NUMBER") {
         EditGeneralSettings(*item);

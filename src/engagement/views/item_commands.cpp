@@ -1,6 +1,7 @@
 #include "engagement/views/item_commands.h"
 
 #include "core/database/db_connection.h"
+#include "core/modules/engagement_attachments.h"
 #include "core/modules/engagement_parts.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
@@ -69,6 +70,15 @@ bool MethodEdit(IAuditDataItem& item)
     return copy->Edit();
 }
 
+bool EditAttachments(IAuditDataItem& item)
+{
+    if (!TAuditDataAttachmentsFactory::Registered()) {
+        item.DefaultOpenAction();
+        return true;
+    }
+    return item.FileHolder().GetFileAttachments().Edit();
+}
+
 void NewTask(IAuditDataMethod& engagement, const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs)
 {
     if (!TItemReviewRules::CanCreateTask())
@@ -128,6 +138,15 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                  {.hint = tr("Information"),
                   .run = [this] { EditItemInfo(*FFocused()); },
                   .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
+      acItemAttachments(owner, "acItemAttachments", tr("Attached files"), "attachment",
+                        {.hint = tr("Attached files"),
+                         .run =
+                             [this] {
+                                 if (FFocused()->FileHolder().GetFileAttachments().Edit())
+                                     FChanged();
+                             },
+                         .enabled = [this] { return CanViewAt(FocusedLevel()); },
+                         .visible = [] { return TAuditDataAttachmentsFactory::Registered(); }}),
       acItemComment(owner, "acItemComment", tr("Comment"), "comment",
                     {.hint = tr("Comment"),
                      .run =
@@ -204,6 +223,11 @@ void TItemCommands::Open(TOpenPlace place)
             FChanged();
         return;
     }
+    if (place == TOpenPlace::Attachments) {
+        if (EditAttachments(*item))
+            FChanged();
+        return;
+    }
     item->DefaultOpenAction();
     FChanged();
 }
@@ -212,7 +236,7 @@ void TItemCommands::AddTo(QToolBar& toolbar, bool withUncheck, const QList<QActi
 {
     toolbar.addActions({&acItemEdit, &acItemView, &acItemLoadFromFile, &acItemSaveToFile, &acItemNewTask});
     toolbar.addSeparator();
-    toolbar.addActions({&acItemInfo, &acItemComment});
+    toolbar.addActions({&acItemInfo, &acItemAttachments, &acItemComment});
     toolbar.addSeparator();
     toolbar.addActions({&acItemComplete, &acItemCheck});
     if (withUncheck)

@@ -40,6 +40,10 @@ struct TItemReviewRules
 /// engagement, an offline copy and a user who may not change the methodology.
 bool MethodEdit(IAuditDataItem& item);
 
+/// Shows the paper's attached files in their window; true when something changed. Without the feature that stores
+/// attached files, the paper's default action.
+bool EditAttachments(IAuditDataItem& item);
+
 /// A new task of the engagement's project plan for these papers and sections.
 void NewTask(IAuditDataMethod& engagement, const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs);
 
@@ -56,8 +60,8 @@ public:
     TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocused focused, std::function<void()> changed,
                   std::function<void()> reload = {});
 
-    /// Where a paper is opened: on its comment mark, or anywhere else.
-    enum class TOpenPlace { Comment, Other };
+    /// Where a paper is opened: on its comment mark, on its attachment mark, or anywhere else.
+    enum class TOpenPlace { Comment, Attachments, Other };
     /// What a double click or Enter does on the focused paper. A paper that the user may not read opens nothing.
     void Open(TOpenPlace place);
 
@@ -70,6 +74,7 @@ public:
     Action acItemSaveToFile;
     Action acItemNewTask;
     Action acItemInfo;
+    Action acItemAttachments;
     Action acItemComment;
     Action acItemComplete;
     Action acItemCheck;

@@ -208,7 +208,9 @@ void TAuditDataFrameItems::ContextMenu(const QPoint& at)
 void TAuditDataFrameItems::Open(int column)
 {
     if (!FEditProps)
-        Commands.Open(column == colComment ? TItemCommands::TOpenPlace::Comment : TItemCommands::TOpenPlace::Other);
+        Commands.Open(column == colComment       ? TItemCommands::TOpenPlace::Comment
+                      : column == colAttachments ? TItemCommands::TOpenPlace::Attachments
+                                                 : TItemCommands::TOpenPlace::Other);
 }
 
 } // namespace quenley

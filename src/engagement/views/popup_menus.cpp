@@ -1,6 +1,7 @@
 #include "engagement/views/popup_menus.h"
 
 #include "core/database/db_connection.h"
+#include "core/modules/engagement_attachments.h"
 #include "core/modules/engagement_parts.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/audit_data_step.h"
@@ -116,6 +117,10 @@ TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(i
             return true;
         },
         view, page(hpInformation));
+    AddEntry(
+        "miItemAttachments", tr("Attachments"), "attachment", TMenuTag::Attachments,
+        [this] { return FItem.FileHolder().GetFileAttachments().Edit(); }, view,
+        [this, page] { return TAuditDataAttachmentsFactory::Registered() && page(hpAttachedFiles)(); });
     AddEntry(
         "miItemComment", tr("Comment"), "comment", TMenuTag::Comment, [this] { return FItem.EditComment(); }, view);
     addSeparator();

@@ -261,7 +261,9 @@ void TAuditDataStepsFrame::Open(QTreeWidgetItem* node, int column)
     if (FEditProps || !ItemOf(node))
         return;
     tlSteps->setCurrentItem(node);
-    Commands.Open(column == colComment ? TItemCommands::TOpenPlace::Comment : TItemCommands::TOpenPlace::Other);
+    Commands.Open(column == colComment       ? TItemCommands::TOpenPlace::Comment
+                  : column == colAttachments ? TItemCommands::TOpenPlace::Attachments
+                                             : TItemCommands::TOpenPlace::Other);
 }
 
 void TAuditDataStepsFrame::ReloadParentOfFocused()

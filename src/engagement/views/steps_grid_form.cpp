@@ -439,6 +439,11 @@ void TAuditDataStepsGridForm::OpenCell()
             RefreshCurrentRow();
         return;
     }
+    if (column->name() == "HAS_ATTACHMENTS") {
+        if (EditAttachments(*item))
+            RefreshCurrentRow();
+        return;
+    }
     item->DefaultOpenAction();
     RefreshCurrentRow();
 }

@@ -1,8 +1,15 @@
+#include "engagement/files/attachments.h"
+#include "engagement/files/attachments_form.h"
 #include "engagement/model/engagement_fixture.h"
+#include "engagement/views/items_frame.h"
+#include "engagement/views/steps_grid_form.h"
+#include "ui/templates/base/form_utils.h"
+
 #include "engagement/views/grid_items_frame.h"
 #include "engagement/views/steps_form.h"
 #include "platform/grid/model/grid_selection.h"
 #include "support/grid/grid_driver.h"
+#include <QTreeWidget>
 
 namespace quenley::test {
 namespace {
@@ -123,6 +130,37 @@ TEST_F(GridItems, APlanTaskListsWhatItsLinksTakeIn)
                 {{"T", task}, {"A", auditID}}),
         QStringList({"A-", "A.1-<A", "A11<A.1", "A1<A", "B.2-", "B21<B.2", "B22<B.2", "C-", "B11"}))
         << "only active papers; the other task's paper is not listed";
+}
+
+// The attachment mark opens the paper's attached files, in the grids and in the list of papers alike.
+TEST_F(GridItems, TheAttachmentMarkOpensThePapersAttachedFiles)
+{
+    RegisterEngagementAttachments();
+    const auto closeIt = [&](QWidget& window) { window.close(); };
+    TInstance<TAuditDataGridItemsFrame> frame(std::make_unique<TAuditDataGridItemsDM>());
+    frame.DM().SetMethod(&engagement());
+    services.ui.show(frame);
+    GridDriver grid(frame.Grid());
+    services.ui.expectDialog<TAuditDataAttachmentsForm>(closeIt);
+    grid.doubleClick(grid.rowOf("ITEM_SHIF", "B11"), "HAS_ATTACHMENTS");
+
+    engagement().EditAsGrid();
+    TAuditDataStepsGridForm* layout = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+    ASSERT_TRUE(layout);
+    layout->Grid().expandAll();
+    GridDriver engagementGrid(layout->Grid());
+    services.ui.expectDialog<TAuditDataAttachmentsForm>(closeIt);
+    engagementGrid.doubleClick(engagementGrid.rowOf("ITEM_SHIF", "B11"), "HAS_ATTACHMENTS");
+
+    engagement().EditAsTreeList();
+    TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
+    ASSERT_TRUE(form);
+    for (QTreeWidgetItemIterator it(&form->Sections()); *it; ++it)
+        if (IAuditDataStep* step = form->StepOf(*it); step && step->Shif() == "B.1")
+            form->Sections().setCurrentItem(*it);
+    ASSERT_TRUE(form->Items().GetItem());
+    services.ui.expectDialog<TAuditDataAttachmentsForm>(closeIt);
+    services.ui.trigger(form->Items(), "acItemAttachments");
 }
 
 /// Rows of the engagement's papers as a member who may not read them would have them, for the double click.
