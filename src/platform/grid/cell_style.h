@@ -25,7 +25,8 @@ struct CellStyle
     std::optional<Qt::Alignment> alignment;
     std::optional<bool> checked; ///< a check box before the text
     QIcon icon;
-    QColor cornerMark; ///< a small triangle in the top corner
+    QColor cornerMark;                            ///< a small right-angled triangle in a corner of the cell
+    Qt::Corner cornerMarkAt = Qt::TopRightCorner; ///< on the left and right as the user reads, mirrored
 
     QFont applyTo(QFont font) const;
 };

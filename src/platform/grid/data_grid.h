@@ -96,6 +96,10 @@ public:
     Row current() const;
     /// The rows that pass the grid's filters, in the order of display.
     std::vector<Row> shownRows() const;
+    /// Whether the user's sort, filters, search or groups show the records otherwise than the source has them, so
+    /// that a place among the rows on display is no place in the source. Commands that move records by where they
+    /// are dropped ask this first.
+    bool isRearranged() const;
     /// Null when no column is visible.
     GridColumn* currentColumn() const;
     void setCurrentColumn(GridColumn* column);

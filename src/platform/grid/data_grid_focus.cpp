@@ -34,6 +34,11 @@ std::vector<Row> DataGrid::shownRows() const
     return rows;
 }
 
+bool DataGrid::isRearranged() const
+{
+    return m_model->isFiltered() || !m_model->columns().sortKeys().empty() || !m_model->columns().groupKeys().empty();
+}
+
 GridColumn* DataGrid::currentColumn() const
 {
     if (m_currentColumn && m_currentColumn->isVisible())

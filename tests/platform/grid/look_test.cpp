@@ -82,6 +82,47 @@ TEST_P(GridLook, MirrorsForRightToLeft)
     EXPECT_EQ(colorAt(grid, 2, 0), themeColor(Tone::Selection));
 }
 
+TEST_P(GridLook, DrawsTheCornerMarkInTheCornerItNamesAndMirrorsIt)
+{
+    Qt::Corner corner = Qt::TopRightCorner;
+    GridDriver grid =
+        show(ledgerGrid().columns({"CODE", "NAME", "KIND"}).style([&](const GridCell& cell, CellStyle& look) {
+            if (cell.is("NAME") && cell.row["CODE"] == 401) {
+                look.cornerMark = Qt::red;
+                look.cornerMarkAt = corner;
+            }
+        }));
+    const int row = grid.rowOf("CODE", "401");
+    const struct
+    {
+        Qt::Corner corner;
+        Qt::LayoutDirection direction;
+        bool left; ///< as seen
+        bool bottom;
+    } cases[] = {{Qt::TopRightCorner, Qt::LeftToRight, false, false},
+                 {Qt::BottomRightCorner, Qt::LeftToRight, false, true},
+                 {Qt::BottomLeftCorner, Qt::LeftToRight, true, true},
+                 {Qt::TopRightCorner, Qt::RightToLeft, true, false},
+                 {Qt::BottomRightCorner, Qt::RightToLeft, true, true}};
+    for (const auto& each : cases) {
+        corner = each.corner;
+        window->setLayoutDirection(each.direction);
+        grid->refilter();
+        const QRect cell = grid->view().mirrored(grid->view().places().cellRect(row, 1));
+        const QImage image = grid->view().viewport()->grab().toImage();
+        // Just inside each corner of the cell.
+        const auto isMarked = [&](bool left, bool bottom) {
+            const QColor color = image.pixelColor(left ? cell.left() + 1 : cell.right() - 2,
+                                                  bottom ? cell.bottom() - 2 : cell.top() + 1);
+            return color.red() > 180 && color.green() < 90 && color.blue() < 90;
+        };
+        SCOPED_TRACE(testing::Message() << "corner " << int(each.corner) << ", direction " << int(each.direction));
+        EXPECT_TRUE(isMarked(each.left, each.bottom));
+        EXPECT_FALSE(isMarked(each.left, !each.bottom));
+        EXPECT_FALSE(isMarked(!each.left, each.bottom));
+    }
+}
+
 TEST_P(GridLook, ATreeGivesHeadingsTheirRoom)
 {
     ObjectTree<int> numbers{{.roots =

@@ -161,5 +161,45 @@ TEST_F(GridTree, ADataSetTreeSortsAmongSiblingsAndKeepsItsFoldsAcrossReloads)
     EXPECT_EQ(groups["NAME"], "Finance");
 }
 
+TEST_F(GridTree, ADataSetTreeSortsAndFiltersWithinEachParentAndSaysWhileItShowsAnotherOrder)
+{
+    DataSet groups;
+    groups.createTable({Field{"ID", FieldType::Integer}.hidden(), Field{"PARENT", FieldType::Integer}.hidden(),
+                        Field{"NAME", FieldType::String}});
+    groups.setTree("ID", "PARENT");
+    for (const auto& [id, parent, name] :
+         {std::tuple{1, 0, "Finance"}, {4, 1, "Banks"}, {3, 1, "Audit"}, {2, 0, "Energy"}, {5, 2, "Oil"}})
+        groups.load({{"ID", id}, {"PARENT", Value::idOrNull(parent)}, {"NAME", name}});
+    GridDriver tree = show(Grid{"tvGroups", groups}.expanded().filterRow().searchPanel());
+    const QStringList stored{"Finance", "  Banks", "  Audit", "Energy", "  Oil"};
+    EXPECT_EQ(tree.rows(), stored);
+    EXPECT_FALSE(tree->isRearranged());
+
+    tree.clickTitle("NAME");
+    EXPECT_EQ(tree.rows(), (QStringList{"Energy", "  Oil", "Finance", "  Audit", "  Banks"}));
+    EXPECT_TRUE(tree->isRearranged());
+    // A parent that fails the filter stays for a child that passes.
+    tree.filter("NAME", "in ('Banks'; 'Audit'; 'Oil')");
+    EXPECT_EQ(tree.rows(), (QStringList{"Energy", "  Oil", "Finance", "  Audit", "  Banks"}));
+    tree.filter("NAME", "Banks");
+    EXPECT_EQ(tree.rows(), (QStringList{"Finance", "  Banks"}));
+    tree->columns().clearSort();
+    EXPECT_TRUE(tree->isRearranged());
+    tree.filter("NAME", "");
+    EXPECT_FALSE(tree->isRearranged());
+    tree.search("oil");
+    EXPECT_EQ(tree.rows(), (QStringList{"Energy", "  Oil"}));
+    EXPECT_TRUE(tree->isRearranged());
+    tree.search("");
+    EXPECT_FALSE(tree->isRearranged());
+    EXPECT_EQ(tree.rows(), stored);
+
+    // The data set keeps its own order all along.
+    QStringList order;
+    for (const Row& group : groups.descendantsOf(kNoRow))
+        order << group.text("NAME");
+    EXPECT_EQ(order, (QStringList{"Finance", "Banks", "Audit", "Energy", "Oil"}));
+}
+
 } // namespace
 } // namespace quenley::test

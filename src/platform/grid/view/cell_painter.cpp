@@ -192,13 +192,20 @@ void CellPainter::triangle(const QRect& rect, Qt::ArrowType direction, const QCo
     m_painter.drawPolygon(arrow(rect, direction, 4, 2.5));
 }
 
-void CellPainter::cornerMark(const QRect& cell, const QColor& color) const
+void CellPainter::cornerMark(const QRect& cell, const QColor& color, Qt::Corner corner) const
 {
-    const QRectF box = visual({cell.right() - 6, cell.top(), 6, 6});
+    constexpr int kLeg = 5;
+    const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
+    const bool bottom = corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
+    const QRectF box =
+        visual({right ? cell.right() - kLeg : cell.left(), bottom ? cell.bottom() - kLeg : cell.top(), kLeg, kLeg});
+    // The right angle sits in the corner itself.
+    const bool atRight = right != m_widget.isRightToLeft();
+    const QPointF tip{atRight ? box.right() : box.left(), bottom ? box.bottom() : box.top()};
     const Smoothly smoothly(m_painter);
     m_painter.setBrush(color);
     m_painter.drawPolygon(
-        QPolygonF({box.topLeft(), box.topRight(), m_widget.isRightToLeft() ? box.bottomLeft() : box.bottomRight()}));
+        QPolygonF({tip, {atRight ? box.left() : box.right(), tip.y()}, {tip.x(), bottom ? box.top() : box.bottom()}}));
 }
 
 void CellPainter::picture(const QRect& rect, const QByteArray& image) const

@@ -42,7 +42,7 @@ public:
     void checkBox(const QRect& rect, Qt::CheckState state, bool enabled = true) const;
     void chevron(const QRect& rect, Qt::ArrowType direction, const QColor& color) const;
     void triangle(const QRect& rect, Qt::ArrowType direction, const QColor& color) const;
-    void cornerMark(const QRect& cell, const QColor& color) const;
+    void cornerMark(const QRect& cell, const QColor& color, Qt::Corner corner = Qt::TopRightCorner) const;
     void picture(const QRect& rect, const QByteArray& image) const;
     void progress(const QRect& rect, double percent) const;
 

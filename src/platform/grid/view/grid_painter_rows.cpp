@@ -161,7 +161,7 @@ void GridPainter::paintCell(int row, const GridRow& entry, int index, const Cell
                       .highlights = typedHere ? QStringList{m_highlights.typed} : m_searchWords});
     }
     if (style.cornerMark.isValid())
-        m_draw.cornerMark(rect, style.cornerMark);
+        m_draw.cornerMark(rect, style.cornerMark, style.cornerMarkAt);
     if (const auto& paint = m_model.handlers().paint) {
         m_draw.painter().save();
         const auto restore = qScopeGuard([this] { m_draw.painter().restore(); });
