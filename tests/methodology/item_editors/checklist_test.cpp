@@ -300,6 +300,18 @@ TEST_F(Checklists, AreEditedInTheirWindowPastedDraggedAndSaved)
             ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0]));
             app.ui.type(form, "seWeightYes", "5");
             app.ui.type(form, "seWeightNo", "1");
+            app.ui.trigger(form, "acEDefaultYes");
+            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[1]));
+            app.ui.trigger(form, "acEDefaultNo");
+            // The default answer is marked in the lower right corner of the question: green for Yes, red for No.
+            const auto mark = [&](const QString& code) {
+                const CellStyle look = lines.style(lines.rowOf("Code", code), "Name");
+                return look.cornerMark.isValid() && look.cornerMarkAt == Qt::BottomRightCorner ? look.cornerMark.name()
+                                                                                               : QString();
+            };
+            EXPECT_EQ(mark("1"), QColor(Qt::darkGreen).name());
+            EXPECT_EQ(mark("2"), QColor(Qt::red).name());
+            EXPECT_EQ(mark(""), "");
             app.ui.screenshot(form, "checklist_editor");
             app.ui.trigger(form, "acSave");
         });

@@ -118,10 +118,11 @@ void TAuditStructChecklistForm::TakeOwn(TAuditStructChecklistItem& line)
 void TAuditStructChecklistForm::StyleLine(const TAuditStructChecklistItem& line, const GridCell& cell,
                                           CellStyle& style) const
 {
-    if (cell.is("Name") && line.ItemDefaultValue == itsNo)
-        style.cornerMark = Qt::red;
-    else if (cell.is("Name") && line.ItemDefaultValue == itsYes)
-        style.cornerMark = Qt::darkGreen;
+    // The default answer shows as a small triangle in the lower right corner of the question's text.
+    if (!cell.is("Name") || line.ItemDefaultValue == itsNone)
+        return;
+    style.cornerMark = line.ItemDefaultValue == itsNo ? QColor(Qt::red) : QColor(Qt::darkGreen);
+    style.cornerMarkAt = Qt::BottomRightCorner;
 }
 
 QString TAuditStructChecklistForm::NameDialogCaption(const TAuditStructChecklistItem& line) const
