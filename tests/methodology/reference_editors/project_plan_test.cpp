@@ -88,6 +88,40 @@ TEST_F(ProjectPlan, TasksAreStoredParentsFirstNumberedInTheTreesOrderWithTheirLi
     EXPECT_TRUE(links().isEmpty());
 }
 
+TEST_F(ProjectPlan, TheGridSortsAndFiltersItsViewWhileTasksMoveAndAreStoredInThePlansOwnOrder)
+{
+    method->LoadMethod();
+    EXPECT_TRUE(edit(TReferenceList::ProjectPlan, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgPlan");
+        for (const char* title : {"Planning", "Fieldwork", "Cash count", "Bank letters"})
+            grid.append({{"TASK_TITLE", title}});
+        grid.dragRow(row(grid, "Cash count"), grid, row(grid, "Fieldwork"), DropPosition::On);
+        grid.dragRow(row(grid, "Bank letters"), grid, row(grid, "Fieldwork"), DropPosition::On);
+        const QStringList stored{"Planning", "Fieldwork", "  Cash count", "  Bank letters"};
+        ASSERT_EQ(grid.rows({"TASK_TITLE"}), stored);
+
+        // Sorted among siblings; a place in a sorted view is no place in the plan, so nothing moves.
+        grid.clickTitle("TASK_TITLE");
+        EXPECT_EQ(grid.rows({"TASK_TITLE"}), (QStringList{"Fieldwork", "  Bank letters", "  Cash count", "Planning"}));
+        grid.dragRow(row(grid, "Planning"), grid, row(grid, "Bank letters"), DropPosition::On);
+        grid.dragRow(row(grid, "Cash count"), grid, row(grid, "Fieldwork"), DropPosition::Above);
+        // The filter keeps the parent of a task that passes; moves stay off while it narrows the plan.
+        grid.filter("TASK_TITLE", "count");
+        EXPECT_EQ(grid.rows({"TASK_TITLE"}), (QStringList{"Fieldwork", "  Cash count"}));
+        grid->columns().clearSort();
+        grid.dragRow(row(grid, "Cash count"), grid, row(grid, "Fieldwork"), DropPosition::Above);
+        grid.filter("TASK_TITLE", "");
+        EXPECT_EQ(grid.rows({"TASK_TITLE"}), stored);
+
+        // Shown whole and in order again, tasks move; the save numbers them by the plan, whatever the sort.
+        grid.dragRow(row(grid, "Planning"), grid, row(grid, "Fieldwork"), DropPosition::Below);
+        grid.clickTitle("TASK_TITLE");
+        ui.trigger(editor, "acSave");
+    }));
+    EXPECT_EQ(tasks(),
+              (QStringList{"1 Fieldwork -", "2 Cash count Fieldwork", "3 Bank letters Fieldwork", "4 Planning -"}));
+}
+
 TEST_F(ProjectPlan, AFailedSaveWritesNothingAndTheEditorKeepsItsEdits)
 {
     method->LoadMethod();

@@ -62,7 +62,7 @@ protected:
         return Column{
             ToolBar{acImport, acExport},
             Splitter{
-                Grid{"dgPlan", DM.Plan}
+                Grid{dgPlan, DM.Plan}
                     .columns({GridColumn{"TASK_TITLE"}.stretch(), GridColumn{"TASK_DURATION"}.width(100),
                               GridColumn{"TASK_CODE"}.width(80), GridColumn{"TASK_DESCRIPTION"}.hidden(),
                               GridColumn{"SET_ASSIGNEE"}.hidden(), GridColumn{"SET_REVIEWER"}.hidden(),
@@ -70,15 +70,20 @@ protected:
                               GridColumn{"SET_DUE_DATE_MILESTONE"}.hidden(), GridColumn{"END_DATE_OFFSET"}.hidden(),
                               GridColumn{"TASK_NO"}.hidden()})
                     .expanded()
-                    .unsortable()
+                    .filterRow()
                     .multiSelect()
                     .searchPanel()
                     .navigator()
                     .draggable()
-                    .onDrop([](const GridDrop& drop) { return drop.target && drop.rows.size() == 1; },
-                            [this](const GridDrop& drop) {
-                                DM.Move(drop.rows.front().id(), drop.target.id(), drop.position);
-                            }),
+                    // A place in a sorted or filtered view is no place in the plan, so tasks move only while the
+                    // grid shows them all in their order.
+                    .onDrop(
+                        [this](const GridDrop& drop) {
+                            return drop.target && drop.rows.size() == 1 && !dgPlan.isRearranged();
+                        },
+                        [this](const GridDrop& drop) {
+                            DM.Move(drop.rows.front().id(), drop.target.id(), drop.position);
+                        }),
                 Column{"TASK_TITLE",
                        Input{"TASK_DURATION"}.button(
                            "clear", tr("No duration"), [this] { DM.Plan.set("TASK_DURATION", Value()); }, "Alt+Del"),
@@ -167,6 +172,7 @@ private:
     Action acSectionRemove;
     Action acDocumentAdd;
     Action acDocumentRemove;
+    DataGrid dgPlan{"dgPlan"};
     DataGrid dgSections{"dgSections"};
     DataGrid dgDocuments{"dgDocuments"};
 };
