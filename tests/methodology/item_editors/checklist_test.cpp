@@ -301,7 +301,7 @@ TEST_F(Checklists, AreEditedInTheirWindowPastedDraggedAndSaved)
             app.ui.type(form, "seWeightYes", "5");
             app.ui.type(form, "seWeightNo", "1");
             app.ui.trigger(form, "acEDefaultYes");
-            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[1]));
+            lines.select("Code", "2");
             app.ui.trigger(form, "acEDefaultNo");
             // The default answer is marked in the lower right corner of the question: green for Yes, red for No.
             const auto mark = [&](const QString& code) {
