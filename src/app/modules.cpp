@@ -7,10 +7,12 @@
 #include "engagement/file_plugins/file_plugins.h"
 #include "engagement/files/attachments.h"
 #include "engagement/files/file_item.h"
+#include "engagement/items/items.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/reports/merge_fields/audit_data_template.h"
 #include "engagement/search/audit_search.h"
+#include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/steps_form.h"
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
@@ -60,6 +62,8 @@ void RegisterModules()
     RegisterEngagementViews();
     RegisterEngagementAttachments();
     RegisterFileItems();
+    RegisterEngagementItems();
+    RegisterTickmarks();
     RegisterEngagementSearch();
     RegisterCurrencies();
     RegisterEmployees();

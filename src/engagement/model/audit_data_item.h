@@ -175,6 +175,8 @@ protected:
     /// paper's element.
     virtual void SaveArchiveReport(IAuditDataArchiveSettings& /*settings*/, const xml::Element& /*node*/) {}
     virtual void SaveArchiveContent(IAuditDataArchiveSettings& /*settings*/, const xml::Element& /*node*/) {}
+    /// What a kind adds to the attributes of the paper's XML, after the base ones.
+    virtual void WriteXMLDetails(const xml::Element& /*node*/) {}
     /// The paper's file as an attachment of its e-mail; none by default.
     virtual std::vector<TOnDemandAttachment> GetMessagingAttachments() { return {}; }
     /// The objects that fill the e-mail's template: the paper as "WorkingPaper".

@@ -90,6 +90,7 @@ void TAuditDataItem::WriteXMLProperties(const xml::Element& node)
     node.setAttribute("ActIsVisible", BoolText(FActIsVisible));
     if (!FNumber.isEmpty())
         node.setAttribute("Number", FNumber);
+    WriteXMLDetails(node);
     AppendMarkElements(node, FMarks);
     if (HasComment())
         node.appendChild("Comment", Comment());

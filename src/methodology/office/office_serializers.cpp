@@ -75,6 +75,7 @@ std::optional<CellRange> TExcelSerializer::Range(const QString& name) const
 void TExcelSerializer::Write(const TTarget& target)
 {
     if (auto* serializable = target.Property->pointer<IExcelNamedRangeSerializable>()) {
+        serializable->SetNamedRangeTarget(FWorkbook, target.Name);
         serializable->SerializeToExcelNamedRange(Range(target.Name));
         return;
     }
@@ -96,6 +97,7 @@ void TExcelSerializer::Write(const TTarget& target)
 void TExcelSerializer::Read(const TTarget& target)
 {
     if (auto* serializable = target.Property->pointer<IExcelNamedRangeSerializable>()) {
+        serializable->SetNamedRangeTarget(FWorkbook, target.Name);
         NeedsSave = serializable->DeSerializeFromExcelNamedRange(Range(target.Name)) || NeedsSave;
         return;
     }

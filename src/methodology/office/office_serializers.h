@@ -22,6 +22,9 @@ public:
     virtual ~IExcelNamedRangeSerializable() = default;
 
     virtual void SerializeToExcelNamedRange(const std::optional<CellRange>& namedRange) = 0;
+    /// Told before either call: the workbook and the defined name, for an object whose table changes size and must
+    /// point the name at its new cells.
+    virtual void SetNamedRangeTarget(Workbook* /*workbook*/, const QString& /*name*/) {}
     /// Whether the workbook was changed, so that it must be saved.
     virtual bool DeSerializeFromExcelNamedRange(const std::optional<CellRange>& namedRange) = 0;
 };

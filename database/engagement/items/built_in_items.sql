@@ -1,0 +1,57 @@
+-- The engagement's own document of a rich-text or an HTML item; the workbook of a spreadsheet item has its table with
+-- the methodology's. The methodology's copy is never changed: the first stored edit makes the engagement's row.
+
+@macro engagement_document(TABLE, PREFIX)
+@rights none
+create table ${TABLE} (
+    ITEM_ID        DOM_ID,
+    AUDIT_ID       DOM_ID,
+    ${PREFIX}_DATA DOM_DATA,
+    primary key (ITEM_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+@guard_engagement_rows(${TABLE}_GUARD, ${TABLE})
+@end
+
+@engagement_document(AD_IT_DOCUMENT_DETAILS, DOCUMENT)
+@engagement_document(AD_IT_HTML_DETAILS, HTML)
+
+-- A built-in document as the current employee sees it: the engagement's own when there is one, else the copy of the
+-- methodology's, with the employee's access. Only the team sees it, and only a member with full access stores a new
+-- document, while the engagement is open.
+@macro user_document_view(VIEW, WRITER, TABLE, PREFIX)
+@rights all write
+create view ${VIEW} as
+select S.ITEM_ID, S.AUDIT_ID, S.${PREFIX}_READONLY, S.${PREFIX}_ISTEMPLATE,
+    coalesce(D.${PREFIX}_DATA, S.${PREFIX}_DATA) as ${PREFIX}_DATA, iif(D.ITEM_ID is null, 0, 1) as IS_OWN,
+    USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
+    iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
+from AS_IT_${TABLE} S
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = S.AUDIT_ID
+left join AD_IT_${TABLE} D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = S.ITEM_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
+
+create trigger ${WRITER} for ${VIEW} before insert or update position 100
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
+    if (USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+    update or insert into AD_IT_${TABLE} (ITEM_ID, AUDIT_ID, ${PREFIX}_DATA)
+    values (new.ITEM_ID, new.AUDIT_ID, new.${PREFIX}_DATA) matching (ITEM_ID, AUDIT_ID);
+end
+@end
+
+@user_document_view(VIEW_USER_DOCUMENT_DETAILS, VIEW_USER_DOCUMENT_DETAILS_W, DOCUMENT_DETAILS, DOCUMENT)
+@user_document_view(VIEW_USER_SPREADSHEET_DETAILS, VIEW_USER_SPREADSHEET_DETAILS_W, SPREADSHEET_DETAILS, SPREADSHEET)
+@user_document_view(VIEW_USER_HTML_DETAILS, VIEW_USER_HTML_DETAILS_W, HTML_DETAILS, HTML)
+
+-- The target of a link item as the team sees it; the engagement stores nothing of a link.
+@rights all read
+create view VIEW_USER_LINK_DETAILS as
+select S.ITEM_ID, S.AUDIT_ID, S.LINK_URL, S.LINK_TYPE, USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
+    iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
+from AS_IT_LINK_DETAILS S
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = S.AUDIT_ID
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = S.ITEM_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;

@@ -1,0 +1,154 @@
+-- Tickmarks: a symbol of the catalogue with a free text that a member puts on a working paper, with its own folder of
+-- attached files and links to other papers of the engagement. A tickmark is reached through the paper it was made on.
+-- A catalogue symbol that a tickmark uses cannot be deleted, and a change of it is carried into the tickmarks.
+
+@rights none @key
+create table AD_TICKMARKS (
+    TICKMARK_ID      DOM_ID,
+    AUDIT_ID         DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    TICKMARK_SYMBOLS varchar(3) not null references NOM_TICKMARKS,
+    TICKMARK_TEXT    varchar(4096),
+    CREATED_BY       DOM_ID,
+    FOLDER_ID        DOM_ID references AD_ATTACHMENT_FOLDERS on delete set null,
+    primary key (TICKMARK_ID, AUDIT_ID)
+);
+
+-- A new tickmark gets its author and a folder of its own; the folder goes with it.
+create trigger AD_TICKMARKS_NEW for AD_TICKMARKS before insert position 10
+as
+begin
+    new.CREATED_BY = coalesce(new.CREATED_BY, CURRENT_EMPLOYEE_ID());
+    if (new.FOLDER_ID is null) then
+        insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('Tickmark') returning FOLDER_ID into new.FOLDER_ID;
+end
+
+create trigger AD_TICKMARKS_FOLDER for AD_TICKMARKS after delete position 10
+as
+begin
+    delete from AD_ATTACHMENT_FOLDERS where FOLDER_ID = old.FOLDER_ID;
+end
+
+@guard_engagement_rows(AD_TICKMARKS_GUARD, AD_TICKMARKS)
+
+-- The paper a tickmark was made on.
+@rights none
+create table AD_AUDIT_STEP_ITEMS_TICKMARKS (
+    TICKMARK_ID DOM_ID,
+    AUDIT_ID    DOM_ID,
+    ITEM_ID     DOM_ID,
+    primary key (TICKMARK_ID, AUDIT_ID, ITEM_ID),
+    foreign key (TICKMARK_ID, AUDIT_ID) references AD_TICKMARKS on delete cascade,
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+-- The other papers a tickmark refers to.
+@rights none
+create table AD_TICKMARKS_ITEMS (
+    TICKMARK_ID DOM_ID,
+    AUDIT_ID    DOM_ID,
+    ITEM_ID     DOM_ID,
+    primary key (TICKMARK_ID, AUDIT_ID, ITEM_ID),
+    foreign key (TICKMARK_ID, AUDIT_ID) references AD_TICKMARKS on delete cascade,
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+@guard_engagement_rows(AD_TICKMARKS_ITEMS_GUARD, AD_TICKMARKS_ITEMS)
+
+@macro tickmark_columns(T)
+${T}.TICKMARK_ID, ${T}.AUDIT_ID, ${T}.TICKMARK_SYMBOLS, N.TICKMARK_CODE, N.TICKMARK_DESCRIPTION, ${T}.TICKMARK_TEXT,
+    ${T}.CREATED_BY, ${T}.MODIFIEDBY as MODIFIED_BY, ${T}.FOLDER_ID
+@end
+
+-- The tickmarks of the engagements on whose team the user is.
+@rights all read
+create view VIEW_USER_AUDIT_TICKMARKS as
+select @tickmark_columns(T)
+from AD_TICKMARKS T
+left join NOM_TICKMARKS N on N.TICKMARK_SYMBOLS = T.TICKMARK_SYMBOLS
+where @is_team_member(T.AUDIT_ID);
+
+@rights all read
+create view VIEW_USER_AUDIT_STEP_ITEM_TM as
+select @tickmark_columns(T), S.ITEM_ID
+from AD_AUDIT_STEP_ITEMS_TICKMARKS S
+join AD_TICKMARKS T on T.TICKMARK_ID = S.TICKMARK_ID and T.AUDIT_ID = S.AUDIT_ID
+left join NOM_TICKMARKS N on N.TICKMARK_SYMBOLS = T.TICKMARK_SYMBOLS
+where @is_team_member(S.AUDIT_ID);
+
+-- Symbols and text of a tickmark, changed only by its team while the engagement is open.
+@rights all write @writes AD_TICKMARKS
+create view VIEW_USER_AD_TICKMARKS_S as
+select T.TICKMARK_ID, T.AUDIT_ID, T.TICKMARK_SYMBOLS, T.TICKMARK_TEXT
+from AD_TICKMARKS T
+where @is_team_member(T.AUDIT_ID);
+
+create trigger VIEW_USER_AD_TICKMARKS_S_GUARD for VIEW_USER_AD_TICKMARKS_S before insert or update or delete
+position 10
+as
+begin
+    if (not deleting) then
+        if (inserting or new.TICKMARK_ID is distinct from old.TICKMARK_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)
+        then
+            exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+end
+
+-- The links of tickmarks to papers, written by the team while the engagement is open.
+@rights all write @writes AD_TICKMARKS_ITEMS
+create view VIEW_USER_AD_TICKMARKS_ITEMS_S as
+select L.TICKMARK_ID, L.AUDIT_ID, L.ITEM_ID
+from AD_TICKMARKS_ITEMS L
+where @is_team_member(L.AUDIT_ID);
+
+create trigger VIEW_USER_AD_TM_ITEMS_S_GUARD for VIEW_USER_AD_TICKMARKS_ITEMS_S before insert or update or delete
+position 10
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+end
+
+-- The papers a tickmark refers to, with their working state, as the step-item lists show them.
+@rights all read
+create view VIEW_USER_AD_TM_ITEMS_DETAILS as
+select I.ITEM_ID, I.AUDIT_ID, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.STEP_ID,
+    I.ITEM_EXPECTED_DURATION, I.COMPLETED, I.COMPLETED_ON, I.COMPLETED_BY, I.CHECKED, I.CHECKED_ON, I.CHECKED_BY,
+    I.CHECKED_BY_MANAGER, I.CHECKED_BY_MANAGER_ON, I.CHECKED_BY_MANAGER_BY, I.CHECKED_BY_PARTNER,
+    I.CHECKED_BY_PARTNER_ON, I.CHECKED_BY_PARTNER_BY, I.HAS_COMMENT, I.ATTACHMENTS_COUNT, I.FOLDER_ID,
+    I.DOCUMENT_NUMBER, I.ITEM_TBD, I.ITEM_TBC, L.TICKMARK_ID
+from AD_TICKMARKS_ITEMS L
+join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID;
+
+-- A new tickmark on a paper; its ID is drawn when none is given.
+@rights all
+create procedure ADD_AD_AUDIT_STEP_ITEMS_TM (TICKMARK_ID DOM_ID, ITEM_ID DOM_ID, AUDIT_ID DOM_ID,
+    TICKMARK_SYMBOLS varchar(3), TICKMARK_TEXT varchar(4096))
+returns (NEW_TICKMARK_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    if (coalesce(TICKMARK_ID, 0) < 1) then
+        TICKMARK_ID = gen_id(GEN_AD_TICKMARKS_ID, 1);
+    insert into AD_TICKMARKS (TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT)
+    values (:TICKMARK_ID, :AUDIT_ID, :TICKMARK_SYMBOLS, :TICKMARK_TEXT);
+    insert into AD_AUDIT_STEP_ITEMS_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:TICKMARK_ID, :AUDIT_ID, :ITEM_ID);
+    NEW_TICKMARK_ID = TICKMARK_ID;
+    suspend;
+end
+
+@rights all
+create procedure UPDATE_AD_TICKMARKS (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, TICKMARK_SYMBOLS varchar(3),
+    TICKMARK_TEXT varchar(4096))
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    update AD_TICKMARKS set TICKMARK_SYMBOLS = :TICKMARK_SYMBOLS, TICKMARK_TEXT = :TICKMARK_TEXT
+    where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = :AUDIT_ID;
+end
+
+@rights all
+create procedure DELETE_AD_TICKMARKS (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    delete from AD_TICKMARKS where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = :AUDIT_ID;
+end

@@ -1,0 +1,202 @@
+#include "engagement/items/link_items.h"
+
+#include "core/database/vel_dm.h"
+#include "engagement/model/item_classes.h"
+#include "engagement/model/reference_item.h"
+#include "methodology/item_editors/link_items/link_item.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/reflect/reflect.h"
+#include "platform/system/desktop.h"
+#include "platform/widgets/busy.h"
+#include "platform/xml/xml.h"
+#include "ui/settings/app_properties.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace quenley {
+namespace {
+
+const Sql kLinkDetails{"select LINK_URL, LINK_TYPE, ACTUAL_ACCESS_LEVEL, CAN_SAVE from VIEW_USER_LINK_DETAILS "
+                       "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+
+constexpr auto kShortcutKey = "InternetShortcut/URL";
+
+/// The link itself, also behind a reference.
+TAuditDataItemLink* LinkOf(IAuditDataItem& item)
+{
+    if (auto* reference = dynamic_cast<TAuditDataRefItem*>(&item))
+        return dynamic_cast<TAuditDataItemLink*>(&reference->Item());
+    return dynamic_cast<TAuditDataItemLink*>(&item);
+}
+
+} // namespace
+
+TAuditDataItemLink::TAuditDataItemLink(const TAuditDataItemPlace& place) : TAuditDataItem(place, sitLink) {}
+
+TAuditDataItemLink::~TAuditDataItemLink()
+{
+    try {
+        Unload();
+    } catch (const std::exception&) {
+        // The transaction goes with the paper.
+    }
+}
+
+void TAuditDataItemLink::DoLoad()
+{
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    Query row = read.query(kLinkDetails, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+    if (!row.next())
+        return;
+    FURL = row["LINK_URL"].toString();
+    FLinkType = reflect::enumFromName<TItemLinkType>(row["LINK_TYPE"].toString()).value_or(iltShell);
+    ReadAccess(row);
+}
+
+TLinkTarget TAuditDataItemLink::Target()
+{
+    CheckLoaded();
+    return LinkTargetOf(FLinkType, FURL);
+}
+
+QString TAuditDataItemLink::GetURL()
+{
+    CheckLoaded();
+    if (FLinkType == iltShell)
+        return FURL;
+    const TLinkTarget target = Target();
+    if (!target.Program.program.isEmpty())
+        return (QStringList{target.Program.program} + target.Program.arguments).join(' ');
+    return target.Url.toString(QUrl::FullyEncoded);
+}
+
+QString TAuditDataItemLink::GetExecCommand()
+{
+    CheckLoaded();
+    if (FLinkType == iltShell)
+        return FURL;
+    const TLinkTarget target = Target();
+    return target.Program.program.isEmpty() ? target.Url.toString(QUrl::FullyEncoded) : target.Program.program;
+}
+
+QStringList TAuditDataItemLink::GetExecParams()
+{
+    CheckLoaded();
+    return FLinkType == iltShell ? QStringList() : Target().Program.arguments;
+}
+
+void TAuditDataItemLink::DoView()
+{
+    if (FURL.isEmpty())
+        return;
+    OpenLink(FLinkType, FURL);
+}
+
+void TAuditDataItemLink::SaveToFile(const QString& fileName)
+{
+    QSettings shortcut(fileName, QSettings::IniFormat);
+    shortcut.setValue(kShortcutKey, GetURL());
+    shortcut.sync();
+    if (shortcut.status() != QSettings::NoError)
+        throw Error(tr("Cannot write %1.").arg(fileName));
+}
+
+void TAuditDataItemLink::LoadFromFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return;
+    CheckLoaded();
+    FURL = QSettings(fileName, QSettings::IniFormat).value(kShortcutKey).toString();
+}
+
+void TAuditDataItemLink::WriteXMLDetails(const xml::Element& node)
+{
+    node.setAttribute("URL", GetURL());
+}
+
+void TAuditDataItemLink::SaveArchiveReport(IAuditDataArchiveSettings& settings, const xml::Element& node)
+{
+    TAuditDataItem::SaveArchiveReport(settings, node);
+    if (!node.isNull())
+        node.setAttribute("Link", GetURL());
+}
+
+void TAuditDataItemLink::SaveArchiveContent(IAuditDataArchiveSettings& settings, const xml::Element& node)
+{
+    TAuditDataItem::SaveArchiveContent(settings, node);
+    if (!node.isNull())
+        node.setAttribute("URL", GetURL());
+}
+
+std::unique_ptr<TAuditDataItemFilePlugin> TAuditDataItemLink::TemplatePlugin()
+{
+    CheckLoaded();
+    if (FLinkType != iltShell || !QFileInfo(FURL).isFile())
+        return nullptr;
+    const TFilePluginClass* kind = TAuditDataFilePlugins::GetItemByExtension("." + QFileInfo(FURL).suffix().toLower());
+    if (!kind || !kind->SupportTemplates || !kind->Create)
+        return nullptr;
+    return kind->Create(*this);
+}
+
+void TAuditDataItemLink::LoadTemplateData()
+{
+    if (AccessLevel() < aalFull)
+        return;
+    const WaitCursor wait;
+    if (std::unique_ptr<TAuditDataItemFilePlugin> plugin = TemplatePlugin())
+        plugin->LoadTemplateDataFromFile(FURL);
+}
+
+void TAuditDataItemLink::SaveTemplateData()
+{
+    if (AccessLevel() < aalRead)
+        return;
+    const WaitCursor wait;
+    if (std::unique_ptr<TAuditDataItemFilePlugin> plugin = TemplatePlugin())
+        plugin->SaveTemplateDataFromFile(FURL);
+}
+
+TAuditDataItemReport::TAuditDataItemReport(const TAuditDataItemPlace& place) : TAuditDataItem(place, sitReport) {}
+
+TAuditDataItemPopupMenuLink::TAuditDataItemPopupMenuLink(IAuditDataItem& item) : TAuditDataItemPopupMenu(item)
+{
+    Action& load = AddEntry(
+        "miLoadTemplateData", tr("Load template data"), "import", kLoadTemplateDataTag,
+        [&item] {
+            if (TAuditDataItemLink* link = LinkOf(item))
+                link->LoadTemplateData();
+            return true;
+        },
+        [&item] { return CanEditAt(item.AccessLevel()); });
+    Action& save = AddEntry(
+        "miSaveTemplateData", tr("Save template data"), "export", kSaveTemplateDataTag,
+        [&item] {
+            if (TAuditDataItemLink* link = LinkOf(item))
+                link->SaveTemplateData();
+            return true;
+        },
+        [&item] { return CanViewAt(item.AccessLevel()); });
+    // Enabled as Edit and Preview are, and placed between Preview and the first separator.
+    removeAction(&load);
+    removeAction(&save);
+    QAction* separator = nullptr;
+    for (QAction* entry : actions())
+        if (entry->isSeparator()) {
+            separator = entry;
+            break;
+        }
+    insertAction(separator, &load);
+    insertAction(separator, &save);
+}
+
+void RegisterLinkItems()
+{
+    RegisterAuditDataItemClass<TAuditDataItemLink>(sitLink);
+    RegisterAuditDataItemClass<TAuditDataItemReport>(sitReport);
+    TAuditDataItemClasses::RegisterPopupMenus(
+        sitLink, [](IAuditDataItem& item) { return std::make_unique<TAuditDataItemPopupMenuLink>(item); }, {});
+}
+
+} // namespace quenley

@@ -1,0 +1,62 @@
+#include "engagement/tickmarks/select_items_form.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/grid/grid.h"
+#include "platform/widgets/theme/icons.h"
+
+namespace quenley {
+namespace {
+
+const Sql kItems{"select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_TYPE from VIEW_USER_AUDIT_STEP_ITEMS_NC I "
+                 "where I.AUDIT_ID = :AUDIT_ID and I.ITEM_ACTIVE = 1 and I.ACTUAL_ACCESS_LEVEL >= 2 "
+                 "order by I.ITEM_SHIF, I.ITEM_NAME"};
+
+} // namespace
+
+TAuditDataSelectItemsForm::TAuditDataSelectItemsForm(IAuditDataMethod& method)
+    : TTemplateSDIForm({.Caption = tr("Select working papers"), .Icon = "document", .HelpContext = 211121,
+                        .Size = {70, 24}}),
+      ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
+      acSelect(this, "acSelect", tr("Select"), "ok",
+               {.shortcut = "Return", .run = [this] { Close(mrOk); }, .enabled = [this] { return !qryItems.isEmpty(); }}),
+      acCancelSelect(this, "acCancelSelect", tr("Cancel"), "cancel", {.shortcut = "Esc", .run = [this] { Close(mrCancel); }})
+{
+    qryItems.define({.select = kItems, .key = {"ITEM_ID"}},
+                    {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},
+                     Field{"ITEM_NAME", tr("Name")}, Field{"ITEM_TYPE", tr("Type")}});
+    qryItems.open({{"AUDIT_ID", method.AuditID()}});
+}
+
+Layout TAuditDataSelectItemsForm::BuildLayout()
+{
+    std::vector<GridChoice> kinds;
+    for (const TStepItemType& kind : StepItemsFactory().Types())
+        kinds.push_back({kind.ID(), kind.Name(), icon(kind.IconName())});
+    return Column{Grid{grItems, qryItems}
+                      .columns({GridColumn{"ITEM_SHIF"}.width(80), GridColumn{"ITEM_NAME"}.stretch(),
+                                GridColumn{"ITEM_TYPE"}.choices(std::move(kinds)).width(120)})
+                      .readOnly()
+                      .multiSelect()
+                      .onActivate(acSelect),
+                  Buttons{Button{acSelect}.primary(), acCancelSelect}};
+}
+
+std::vector<qint64> TAuditDataSelectItemsForm::SelectedIDs() const
+{
+    std::vector<qint64> ids;
+    for (const Row& row : grItems.selectedRows())
+        ids.push_back(row["ITEM_ID"].toInt64());
+    return ids;
+}
+
+std::vector<qint64> TAuditDataSelectItemsForm::SelectItems(IAuditDataMethod& method)
+{
+    TInstance<TAuditDataSelectItemsForm> form(method);
+    if (form.ShowModal() != mrOk)
+        return {};
+    return form.SelectedIDs();
+}
+
+} // namespace quenley

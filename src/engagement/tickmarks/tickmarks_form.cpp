@@ -1,0 +1,222 @@
+#include "engagement/tickmarks/tickmarks_form.h"
+
+#include "core/modules/item_pages.h"
+#include "engagement/tickmarks/select_items_form.h"
+#include "platform/grid/grid.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
+
+namespace quenley {
+
+TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(std::unique_ptr<TAuditDataTickmarksTemplateDM> dm)
+    : TAuditDataTickmarksFrameTemplate(*dm)
+{
+    FOwnDM = std::move(dm);
+}
+
+TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(TAuditDataTickmarksTemplateDM& dm)
+    : acAddTickmark(this, "acAddTickmark", tr("Add"), "add",
+                    {.shortcut = "Ctrl+N",
+                     .hint = tr("Add a tickmark"),
+                     .run =
+                         [this] {
+                             if (const Value id = FDM.NewTickmark(); !id.isNull()) {
+                                 FDM.RefreshData();
+                                 Focus(id);
+                             }
+                         },
+                     .enabled = [this] { return FDM.CanAddTickmarks(); }}),
+      acEditTickmark(this, "acEditTickmark", tr("Edit"), "edit",
+                     {.shortcut = "Ctrl+E",
+                      .hint = tr("Edit the tickmark"),
+                      .run =
+                          [this] {
+                              const qint64 id = FocusedID();
+                              if (FDM.EditTickmark(id)) {
+                                  FDM.RefreshData();
+                                  Focus(id);
+                              }
+                          },
+                      .enabled = [this] { return FocusedID() > 0 && FDM.CanAddTickmarks(); }}),
+      acTickmarkDetails(this, "acTickmarkDetails", tr("Details"), "details",
+                        {.shortcut = "Ctrl+D",
+                         .hint = tr("Show the tickmark"),
+                         .run = [this] { FDM.TickmarkDetails(FocusedID()); },
+                         .enabled = [this] { return FocusedID() > 0; }}),
+      acDeleteTickmark(this, "acDeleteTickmark", tr("Delete"), "delete",
+                       {.shortcut = "Ctrl+Del",
+                        .hint = tr("Delete the selected tickmarks"),
+                        .run = [this] { DeleteSelected(); },
+                        .enabled = [this] { return FocusedID() > 0 && FDM.CanAddTickmarks(); }}),
+      acAddRef(this, "acAddRef", tr("Add"), "add",
+               {.hint = tr("Link working papers"),
+                .run =
+                    [this] {
+                        if (!FDM.Method())
+                            return;
+                        if (const std::vector<qint64> ids = TAuditDataSelectItemsForm::SelectItems(*FDM.Method());
+                            !ids.empty())
+                            FDM.RefItemsDM().AddItems(ids);
+                    },
+                .enabled = [this] { return FocusedID() > 0 && !FReadOnly; }}),
+      acRemoveRef(this, "acRemoveRef", tr("Remove"), "remove",
+                  {.hint = tr("Remove the links of the selected working papers"),
+                   .run =
+                       [this] {
+                           if (!confirm(tr("Remove link?")))
+                               return;
+                           if (const std::vector<qint64> ids = fraRefItems.GetSelectedIDs(); !ids.empty())
+                               FDM.RefItemsDM().RemoveItems(ids);
+                       },
+                   .enabled =
+                       [this] {
+                           return !FReadOnly && FDM.RefItemsDM().qryDocuments.isOpen() &&
+                                  FDM.RefItemsDM().qryDocuments.currentId() >= 0;
+                       }}),
+      FDM(dm),
+      fraRefItems(dm.RefItemsDM()),
+      fraAttachments(dm.AttachmentsDM())
+{
+}
+
+Layout TAuditDataTickmarksFrameTemplate::BuildLayout()
+{
+    const MenuItems commands{acAddTickmark, acEditTickmark, acTickmarkDetails, acDeleteTickmark};
+    return Splitter{Column{ToolBar{commands},
+                           Grid{dgTickmarks, FDM.mtTickmarks}
+                               .columns({GridColumn{"TICKMARK_SYMBOLS"}.width(60), GridColumn{"TICKMARK_TEXT"}.stretch(),
+                                         GridColumn{"TICKMARK_CODE"}.width(70), GridColumn{"SIGN_INITIALS"}.width(60),
+                                         GridColumn{"TICKMARK_DESCRIPTION"}.hidden(),
+                                         GridColumn{"EMPLOYEE_NAME"}.hidden(), GridColumn{"FOLDER_ID"}.hidden(),
+                                         GridColumn{"TICKMARK_ID"}.internal()})
+                               .readOnly()
+                               .multiSelect()
+                               .navigator({}, NavigatorButton::Moves)
+                               .onActivate(acTickmarkDetails)
+                               .contextMenu(commands)}
+                        .flush(),
+                    Tabs{Page{tr("References"), ToolBar{acAddRef, acRemoveRef}, Layout(fraRefItems)}.flush(),
+                         Page{tr("Attached files"), Layout(fraAttachments)}.flush()}
+                        .named("lgDetails")
+                        .width(60)}
+        .flush();
+}
+
+void TAuditDataTickmarksFrameTemplate::showEvent(QShowEvent* event)
+{
+    TVelTemplateStoredFrame::showEvent(event);
+    if (!FReadOnly)
+        guard([this] { FDM.RefreshData(); });
+}
+
+void TAuditDataTickmarksFrameTemplate::SetReadOnly(bool readOnly)
+{
+    FReadOnly = readOnly;
+    FDM.mtTickmarks.setReadOnly(true);
+    FDM.AttachmentsDM().SetReadOnly(readOnly);
+}
+
+void TAuditDataTickmarksFrameTemplate::Save()
+{
+    if (FDM.mtTickmarks.isEditing())
+        FDM.mtTickmarks.post();
+}
+
+qint64 TAuditDataTickmarksFrameTemplate::FocusedID() const
+{
+    return FDM.mtTickmarks.isOpen() && !FDM.mtTickmarks["TICKMARK_ID"].isNull()
+               ? FDM.mtTickmarks["TICKMARK_ID"].toInt64()
+               : -1;
+}
+
+void TAuditDataTickmarksFrameTemplate::Focus(const Value& tickmarkID)
+{
+    if (FDM.mtTickmarks.isOpen())
+        FDM.mtTickmarks.locate("TICKMARK_ID", tickmarkID);
+}
+
+std::vector<qint64> TAuditDataTickmarksFrameTemplate::SelectedTickmarkIDs() const
+{
+    std::vector<qint64> ids;
+    if (!FDM.mtTickmarks.isOpen())
+        return ids;
+    for (const Row& row : dgTickmarks.selectedRows())
+        if (!row["TICKMARK_ID"].isNull())
+            ids.push_back(row["TICKMARK_ID"].toInt64());
+    return ids;
+}
+
+void TAuditDataTickmarksFrameTemplate::DeleteSelected()
+{
+    const std::vector<qint64> ids = SelectedTickmarkIDs();
+    if (ids.empty())
+        return;
+    const QString question =
+        ids.size() > 1 ? tr("Delete %1 selected tickmarks?").arg(ids.size()) : tr("Delete selected tickmark?");
+    if (!confirm(question))
+        return;
+    try {
+        FDM.DeleteTickmarks(ids);
+    } catch (...) {
+        FDM.RefreshData();
+        throw;
+    }
+    FDM.RefreshData();
+}
+
+TAuditDataTickmarksForm::TAuditDataTickmarksForm(IAuditDataItem& item)
+    : TTemplateSDIForm({.Caption = tr("Tickmarks"), .Icon = "tickmark", .HelpContext = 211121, .Size = {110, 30}}),
+      fraTickmarks(DM),
+      acCloseTickmarks(this, "acCloseTickmarks", tr("Close"), "close", [this] { Close(mrOk); })
+{
+    fraTickmarks.SetReadOnly(item.ReadOnly());
+    DM.SetItem(&item);
+}
+
+Layout TAuditDataTickmarksForm::BuildLayout()
+{
+    return Column{Buttons{Stretch{}, acCloseTickmarks}, Layout(fraTickmarks)};
+}
+
+void TAuditDataTickmarksForm::DoClose(TCloseAction& action)
+{
+    if (!fraTickmarks.ReadOnly())
+        fraTickmarks.Save();
+    TTemplateSDIForm::DoClose(action);
+}
+
+namespace {
+
+/// The Tickmarks page of a working paper's window: read again each time it is entered on a paper that can change.
+class TTickmarksPage : public IAuditDataItemPage
+{
+public:
+    TTickmarksPage(IAuditDataItem& item, bool readOnly) : FFrame(std::make_unique<TAuditDataTickmarksStepItemDM>())
+    {
+        FFrame.SetReadOnly(readOnly);
+        FFrame.setObjectName("fraTickmarks");
+        static_cast<TAuditDataTickmarksStepItemDM&>(FFrame.DM()).SetItem(&item);
+    }
+
+    QWidget& Widget() override { return FFrame; }
+    void Save() override { FFrame.Save(); }
+    void Unload() override { static_cast<TAuditDataTickmarksStepItemDM&>(FFrame.DM()).SetItem(nullptr); }
+
+private:
+    TInstance<TAuditDataTickmarksFrameTemplate> FFrame;
+};
+
+} // namespace
+
+void RegisterTickmarks()
+{
+    TAuditDataItemPages::Register({.Order = 70,
+                                   .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Tickmarks"),
+                                   .Name = "fraTickmarks",
+                                   .HideBit = 64,
+                                   .Create = [](IAuditDataItem& item, bool readOnly) {
+                                       return std::make_unique<TTickmarksPage>(item, readOnly);
+                                   }});
+}
+
+} // namespace quenley
