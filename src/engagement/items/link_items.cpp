@@ -5,11 +5,11 @@
 #include "engagement/model/reference_item.h"
 #include "methodology/item_editors/link_items/link_item.h"
 #include "methodology/model/item_kinds.h"
-#include "platform/reflect/reflect.h"
+#include "platform/reflect/enums.h"
 #include "platform/system/desktop.h"
 #include "platform/widgets/busy.h"
 #include "platform/xml/xml.h"
-#include "ui/settings/app_properties.h"
+#include "ui/settings/vel_properties.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -53,11 +53,14 @@ TAuditDataTickmarksEditDM::TAuditDataTickmarksEditDM(IAuditDataMethod& method, q
     mtTickmarks.define(
         {.select = kOneTickmark, .key = {"TICKMARK_ID"}, .insert = insert, .update = kUpdate, .remove = kDelete},
         std::move(fields));
+    // A new tickmark draws its ID before it is written, so that the row, its links and the read after the post agree.
+    mtTickmarks.beforePost.add([this] {
+        if (mtTickmarks.state() != DataSet::State::Insert || FTickmarkID >= 1)
+            return;
+        FTickmarkID = FBTransaction.scalar(kNewID).toInt64();
+        mtTickmarks.set("TICKMARK_ID", FTickmarkID);
+    });
     mtTickmarks.beforeWrite.add([this](const Change& change, Query& statement) {
-        if (change.kind == ChangeKind::Insert && FTickmarkID < 1) {
-            FTickmarkID = FBTransaction.scalar(kNewID).toInt64();
-            FRefItemsDM.SetTickmarkID(FTickmarkID);
-        }
         Params params = InsertParams();
         params.set("TICKMARK_ID", FTickmarkID);
         params.set("AUDIT_ID", FMethod.AuditID());
@@ -93,6 +96,7 @@ void TAuditDataTickmarksEditDM::OpenDataSets()
 void TAuditDataTickmarksEditDM::AfterPost()
 {
     mtTickmarks.setParam("TICKMARK_ID", FTickmarkID);
+    FRefItemsDM.SetTickmarkID(FTickmarkID);
     try {
         mtTickmarks.refreshRow();
     } catch (const Error&) {

@@ -4,6 +4,7 @@
 #include "engagement/tickmarks/select_items_form.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 
 namespace quenley {
@@ -77,6 +78,7 @@ TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(TAuditDataTic
       fraRefItems(dm.RefItemsDM()),
       fraAttachments(dm.AttachmentsDM())
 {
+    setHelpContext(*this, 211121);
 }
 
 Layout TAuditDataTickmarksFrameTemplate::BuildLayout()

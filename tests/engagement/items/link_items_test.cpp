@@ -1,0 +1,108 @@
+#include "engagement/files/files_fixture.h"
+#include "engagement/items/items.h"
+#include "engagement/views/popup_menus.h"
+#include "engagement/items/link_items.h"
+#include "methodology/item_editors/link_items/link_item.h"
+#include "platform/system/desktop.h"
+#include "platform/xml/xml.h"
+#include "ui/settings/vel_properties.h"
+
+#include <QSettings>
+
+namespace quenley::test {
+namespace {
+
+/// B13 links to a web page, B14 to a document of the legal database, B15 is a report placeholder.
+class LinkPapers : public FilesFixture
+{
+protected:
+    LinkPapers()
+    {
+        RegisterEngagementMenus();
+        RegisterEngagementItems();
+        const Value cash =
+            db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'B.1' and AUDIT_ID = :A", {{"A", auditID}});
+        add(cash, "sitLink", "B13", "iltShell", "https://bank.example/statements");
+        // The identifier comes from the methodology: it must not be able to add to the address or the command.
+        add(cash, "sitLink", "B14", "iltCiela", "12&category=x #frag");
+        add(cash, "sitReport", "B15", {}, {});
+        QSettings().setValue(kLegalDatabaseHostKey, "legal.example");
+        services.restart("ANNA");
+    }
+
+    void add(const Value& step, const QString& kind, const QString& code, const QString& type, const QString& url)
+    {
+        const Value item = db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                                     "ITEM_NAME) values (:A, :S, 9, :K, :C, :C) returning ITEM_ID",
+                                     {{"A", auditID}, {"S", step}, {"K", kind}, {"C", code}});
+        if (!type.isEmpty())
+            db.execute("insert into AS_IT_LINK_DETAILS (ITEM_ID, AUDIT_ID, LINK_URL, LINK_TYPE) values (:I, :A, :U, :T)",
+                       {{"I", item}, {"A", auditID}, {"U", url}, {"T", type}});
+    }
+
+    TAuditDataItemLink& link(const QString& code) { return dynamic_cast<TAuditDataItemLink&>(paper("B.1", code)); }
+};
+
+TEST_F(LinkPapers, ALegalDocumentsIdentifierIsEncodedInTheAddressAndOneArgumentOfTheProgram)
+{
+    AppProperties().LinkProperties.CielaType = ctcNet;
+    EXPECT_EQ(link("B14").GetURL(), "http://legal.example/Document.aspx?id=12%26category%3Dx%20%23frag&category=normi");
+    EXPECT_EQ(link("B14").GetExecCommand(), link("B14").GetURL());
+    EXPECT_TRUE(link("B14").GetExecParams().isEmpty());
+
+    AppProperties().LinkProperties.CielaType = ctcDesktop;
+    AppProperties().LinkProperties.CielaDesktopLocation = "/opt/legal/viewer";
+    EXPECT_EQ(link("B14").GetExecCommand(), "/opt/legal/viewer");
+    EXPECT_EQ(link("B14").GetExecParams(), (QStringList{"o", "0", "12&category=x #frag"}));
+    AppProperties().LinkProperties.CielaType = ctcNet;
+}
+
+TEST_F(LinkPapers, EditingOpensTheLinkAndTheShortcutFileCarriesWhatTheEngagementFileDoes)
+{
+    DesktopInterceptor desktop;
+    UiDriver::action(*link("B13").PopupMenu(), "miItemEdit").trigger();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0].toString(), "https://bank.example/statements");
+
+    const QString shortcut = folder.filePath("bank.url");
+    link("B13").SaveToFile(shortcut);
+    EXPECT_EQ(QSettings(shortcut, QSettings::IniFormat).value("InternetShortcut/URL").toString(),
+              "https://bank.example/statements");
+    xml::Document document;
+    link("B13").WriteXMLProperties(document.ensureRoot("StepItem"));
+    EXPECT_EQ(document.root().attribute("URL"), "https://bank.example/statements");
+
+    // A shortcut read in changes the paper only, never the database.
+    QSettings other(folder.filePath("other.url"), QSettings::IniFormat);
+    other.setValue("InternetShortcut/URL", "https://other.example");
+    other.sync();
+    link("B13").LoadFromFile(folder.filePath("other.url"));
+    EXPECT_EQ(link("B13").URL(), "https://other.example");
+    link("B13").LoadFromFile(folder.filePath("missing.url"));
+    EXPECT_EQ(link("B13").URL(), "https://other.example");
+    EXPECT_EQ(db.rows("select LINK_URL from AS_IT_LINK_DETAILS where LINK_TYPE = 'iltShell'"),
+              QStringList{"https://bank.example/statements"});
+}
+
+TEST_F(LinkPapers, TheMenuOffersTheTemplateCommandsAfterPreviewAndAReportOpensToNothing)
+{
+    QStringList entries;
+    for (QAction* entry : link("B13").PopupMenu()->actions())
+        entries << (entry->isSeparator() ? QString("-") : entry->objectName());
+    ASSERT_GE(entries.size(), 5);
+    EXPECT_EQ(entries.mid(0, 5),
+              (QStringList{"miItemEdit", "miItemView", "miLoadTemplateData", "miSaveTemplateData", "-"}));
+    UiDriver::settle();
+    EXPECT_EQ(UiDriver::action(*link("B13").PopupMenu(), "miLoadTemplateData").isEnabled(),
+              UiDriver::action(*link("B13").PopupMenu(), "miItemEdit").isEnabled());
+    // A web address is no template file: nothing happens.
+    UiDriver::action(*link("B13").PopupMenu(), "miSaveTemplateData").trigger();
+
+    DesktopInterceptor desktop;
+    paper("B.1", "B15").Edit();
+    paper("B.1", "B15").View();
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+} // namespace
+} // namespace quenley::test

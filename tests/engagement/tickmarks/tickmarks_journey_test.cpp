@@ -1,0 +1,147 @@
+#include "engagement/tickmarks/select_items_form.h"
+#include "engagement/tickmarks/tickmark_edit_form.h"
+#include "tickmarks_fixture.h"
+
+#include <QTabWidget>
+
+namespace quenley::test {
+namespace {
+
+using TickmarksJourney = TickmarksFixture;
+
+TEST_F(TickmarksJourney, ATickmarkWithALinkAndAFileIsStoredAndACancelledOneLeavesNothing)
+{
+    const QString letter = writeFile("bank letter.txt", "Confirmed balance");
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    window.Pages().setCurrentWidget(&tickmarksPage(window));
+    TAuditDataTickmarksFrameTemplate& page = tickmarksPage(window);
+
+    ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Add tickmark");
+        // No references or files before the tickmark has its symbol.
+        EXPECT_FALSE(UiDriver::isEnabled(dialog, "acAddRef"));
+        dialog.lgDetails->setCurrentIndex(1);
+        EXPECT_EQ(dialog.lgDetails->currentIndex(), 0);
+        ui.type(dialog, "TICKMARK_SYMBOLS", "✓");
+        ui.type(dialog, "TICKMARK_TEXT", "Agreed to the bank letter");
+        ui.expectDialog<TAuditDataSelectItemsForm>([&](TAuditDataSelectItemsForm& picker) {
+            ASSERT_TRUE(picker.qryItems.locate("ITEM_SHIF", "B21"));
+            ui.screenshot(picker, "tickmark_item_picker");
+            ui.trigger(picker, "acSelect");
+        });
+        ui.trigger(dialog, "acAddRef");
+        EXPECT_EQ(dialog.DM().RefItemsDM().qryDocuments.rowCount(), 1);
+        dialog.lgDetails->setCurrentIndex(1);
+        ASSERT_EQ(dialog.lgDetails->currentIndex(), 1);
+        UiDriver::find<TAuditDataAttachmentsFrameTemplate>(dialog).Attach({letter});
+        ui.screenshot(dialog, "tickmark_edit_dialog");
+        // Nothing is visible to others before Save.
+        EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS").toInt(), 0);
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(page, "acAddTickmark");
+    ui.screenshot(window, "tickmarks_page");
+
+    EXPECT_EQ(storedTickmarks(), QStringList{"✓|Agreed to the bank letter"});
+    EXPECT_EQ(db.rows("select I.ITEM_SHIF from AD_TICKMARKS_ITEMS L join AS_AUDIT_STEP_ITEMS I "
+                      "on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID"),
+              QStringList{"B21"});
+    EXPECT_EQ(db.rows("select F.FILE_NAME, E.EMPLOYEE_FIRSTNAME from AD_TICKMARKS T "
+                      "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = T.FOLDER_ID "
+                      "join EMPLOYEE E on E.EMPLOYEE_ID = T.CREATED_BY"),
+              QStringList{"bank letter.txt|" + db.scalar("select EMPLOYEE_FIRSTNAME from EMPLOYEE where EMPLOYEE_ID = "
+                                                          ":E",
+                                                          {{"E", anna}})
+                                                   .toString()});
+    EXPECT_EQ(page.DM().mtTickmarks.rowCount(), 1);
+    EXPECT_EQ(page.DM().RefItemsDM().qryDocuments.rowCount(), 1);
+
+    // Another is cancelled after its references were opened, which had stored it in the dialog's transaction.
+    const int folders = db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS").toInt();
+    ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& dialog) {
+        ui.type(dialog, "TICKMARK_SYMBOLS", "◊");
+        dialog.lgDetails->setCurrentIndex(1);
+        ASSERT_EQ(dialog.lgDetails->currentIndex(), 1);
+        UiDriver::find<TAuditDataAttachmentsFrameTemplate>(dialog).Attach({letter});
+        ui.trigger(dialog, "acCancel");
+    });
+    ui.trigger(page, "acAddTickmark");
+    EXPECT_EQ(storedTickmarks(), QStringList{"✓|Agreed to the bank letter"});
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS").toInt(), folders);
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES F join AD_TICKMARKS T on T.FOLDER_ID = F.FOLDER_ID")
+                  .toInt(),
+              1);
+    window.close();
+}
+
+TEST_F(TickmarksJourney, ACompletedPaperShowsItsTickmarksOnlyAndDeletingAsksForTheSelectedCount)
+{
+    for (const char* text : {"one", "two", "three"})
+        addAsBen(paperID, "✓", text);
+    TInstance<TAuditDataTickmarksForm> window(b11());
+    ui.show(window);
+    TAuditDataTickmarksFrameTemplate& frame = window.fraTickmarks;
+    ASSERT_EQ(frame.DM().mtTickmarks.rowCount(), 3);
+    ui.screenshot(window, "tickmarks_window");
+    frame.dgTickmarks.selectRows(frame.DM().mtTickmarks.rows());
+    ui.expectMessage("Delete 3 selected tickmarks?", "No");
+    ui.trigger(frame, "acDeleteTickmark");
+    frame.dgTickmarks.selectRows({frame.DM().mtTickmarks.rowAt(0)});
+    ui.expectMessage("Delete selected tickmark?", "Yes");
+    ui.trigger(frame, "acDeleteTickmark");
+    EXPECT_EQ(storedTickmarks(), (QStringList{"✓|two", "✓|three"}));
+    window.close();
+
+    b11().DoComplete(true, QDateTime::currentDateTime());
+    TInstance<TAuditDataTickmarksForm> completed(b11());
+    ui.show(completed);
+    UiDriver::settle();
+    EXPECT_FALSE(UiDriver::isEnabled(completed.fraTickmarks, "acAddTickmark"));
+    EXPECT_FALSE(UiDriver::isEnabled(completed.fraTickmarks, "acEditTickmark"));
+    EXPECT_FALSE(UiDriver::isEnabled(completed.fraTickmarks, "acDeleteTickmark"));
+    EXPECT_TRUE(UiDriver::isEnabled(completed.fraTickmarks, "acTickmarkDetails"));
+    ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Tickmark details");
+        EXPECT_FALSE(UiDriver::isShown(dialog, "acSave"));
+        ui.trigger(dialog, "acClose");
+    });
+    ui.trigger(completed.fraTickmarks, "acTickmarkDetails");
+    completed.close();
+}
+
+TEST_F(TickmarksJourney, LinkingOnALockedEngagementIsReportedAndTheStateColumnShowsCheckedPapers)
+{
+    const qint64 id = addAsBen(paperID, "✓", "linked");
+    TAuditDataStepItemsTickmarksItemsDM links;
+    links.SetMethod(&engagement());
+    links.SetTickmarkID(id);
+    const qint64 b21 =
+        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B21' and AUDIT_ID = :A", {{"A", auditID}})
+            .toInt64();
+    links.AddItems({b21, b21});
+    ASSERT_EQ(links.qryDocuments.rowCount(), 1);
+
+    // Completed and checked shows as checked, with both lines in its hint.
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_BY, "
+               "CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_BY) values (:I, :A, 1, :E, 1, :E) matching (ITEM_ID, AUDIT_ID)",
+               {{"I", b21}, {"A", auditID}, {"E", ben}});
+    links.RefreshData();
+    TInstance<TAuditDataStepItemsFrameTemplate> frame(links);
+    ui.show(frame);
+    const Row row = links.qryDocuments.rowAt(0);
+    EXPECT_EQ(row["ItemState"].toInt(), 3);
+    EXPECT_EQ(frame.dgDocuments.column("ItemState").text(row.id()), "Checked");
+    EXPECT_EQ(TAuditDataStepItemsTemplateDM::ItemStateHint(row).count('\n'), 1);
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    EXPECT_THROW(links.RemoveItems({b21}), Error);
+    EXPECT_EQ(links.qryDocuments.rowCount(), 1);
+    // Without a tickmark nothing is written or read.
+    links.SetTickmarkID({});
+    links.AddItems({b21});
+    EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS_ITEMS").toInt(), 1);
+}
+
+} // namespace
+} // namespace quenley::test
