@@ -5,6 +5,7 @@
 #include "core/services/vel_services.h"
 #include "engagement/file_plugins/office_document_plugin.h"
 #include "engagement/model/item_classes.h"
+#include "engagement/model/output_text.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/office/office_serializers.h"
 #include "platform/system/error.h"
@@ -15,7 +16,6 @@
 #include "ui/editors/vel_editors.h"
 #include "util/office/open_xml_tools.h"
 #include "util/procs/compression.h"
-#include "engagement/model/output_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,20 +25,18 @@ namespace {
 
 // The view reads the engagement's own document when there is one, else the methodology's copy; it writes the
 // engagement's own.
-const std::vector<Macros> kKinds{
-    {{"view", "VIEW_USER_DOCUMENT_DETAILS"},
-     {"readonly", "DOCUMENT_READONLY"},
-     {"istemplate", "DOCUMENT_ISTEMPLATE"},
-     {"data", "DOCUMENT_DATA"}},
-    {{"view", "VIEW_USER_SPREADSHEET_DETAILS"},
-     {"readonly", "SPREADSHEET_READONLY"},
-     {"istemplate", "SPREADSHEET_ISTEMPLATE"},
-     {"data", "SPREADSHEET_DATA"}},
-    {{"view", "VIEW_USER_HTML_DETAILS"},
-     {"readonly", "HTML_READONLY"},
-     {"istemplate", "HTML_ISTEMPLATE"},
-     {"data", "HTML_DATA"}}};
-
+const std::vector<Macros> kKinds{{{"view", "VIEW_USER_DOCUMENT_DETAILS"},
+                                  {"readonly", "DOCUMENT_READONLY"},
+                                  {"istemplate", "DOCUMENT_ISTEMPLATE"},
+                                  {"data", "DOCUMENT_DATA"}},
+                                 {{"view", "VIEW_USER_SPREADSHEET_DETAILS"},
+                                  {"readonly", "SPREADSHEET_READONLY"},
+                                  {"istemplate", "SPREADSHEET_ISTEMPLATE"},
+                                  {"data", "SPREADSHEET_DATA"}},
+                                 {{"view", "VIEW_USER_HTML_DETAILS"},
+                                  {"readonly", "HTML_READONLY"},
+                                  {"istemplate", "HTML_ISTEMPLATE"},
+                                  {"data", "HTML_DATA"}}};
 
 const Sql kDetails{"select &readonly as IS_READONLY, &istemplate as IS_TEMPLATE, iif(&data is null, 0, 1) as HAS_DATA, "
                    "IS_OWN, ACTUAL_ACCESS_LEVEL, CAN_SAVE from &view where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
@@ -57,15 +55,16 @@ const Macros& MacrosOf(const char* view)
     throw Error("No stored document for " + QString::fromLatin1(view));
 }
 
-const TAuditDataItemBuiltIn::TKind kDocument{sitDocument,           "TAuditDataItemDocument", "VIEW_USER_DOCUMENT_DETAILS",
-                                             "DOCUMENT",            "document.xsl",           "RVF File (*.rvf)|*.rvf",
+const TAuditDataItemBuiltIn::TKind kDocument{sitDocument, "TAuditDataItemDocument", "VIEW_USER_DOCUMENT_DETAILS",
+                                             "DOCUMENT",  "document.xsl",           "RVF File (*.rvf)|*.rvf",
                                              "rvf"};
 const TAuditDataItemBuiltIn::TKind kSpreadsheet{
-    sitSpreadSheet, "TAuditDataItemSpreadsheet", "VIEW_USER_SPREADSHEET_DETAILS", "SPREADSHEET", "spreadsheet.xsl",
-    "XLSX File (*.xlsx)|*.xlsx", "xlsx"};
+    sitSpreadSheet, "TAuditDataItemSpreadsheet", "VIEW_USER_SPREADSHEET_DETAILS",
+    "SPREADSHEET",  "spreadsheet.xsl",           "XLSX File (*.xlsx)|*.xlsx",
+    "xlsx"};
 // An HTML page is saved as one: an ".xls" name would hand it to a spreadsheet program.
-const TAuditDataItemBuiltIn::TKind kHTML{sitHTML,     "TAuditDataItemHTML", "VIEW_USER_HTML_DETAILS",
-                                         "HTML",      "HTML.xsl",           "HTML File (*.html;*.htm)|*.html;*.htm",
+const TAuditDataItemBuiltIn::TKind kHTML{sitHTML, "TAuditDataItemHTML", "VIEW_USER_HTML_DETAILS",
+                                         "HTML",  "HTML.xsl",           "HTML File (*.html;*.htm)|*.html;*.htm",
                                          "html"};
 
 } // namespace

@@ -16,12 +16,14 @@ const Sql kItems{"select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_TYPE from V
 } // namespace
 
 TAuditDataSelectItemsForm::TAuditDataSelectItemsForm(IAuditDataMethod& method)
-    : TTemplateSDIForm({.Caption = tr("Select working papers"), .Icon = "document", .HelpContext = 211121,
-                        .Size = {70, 24}}),
+    : TTemplateSDIForm(
+          {.Caption = tr("Select working papers"), .Icon = "document", .HelpContext = 211121, .Size = {70, 24}}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
-      acSelect(this, "acSelect", tr("Select"), "ok",
-               {.shortcut = "Return", .run = [this] { Close(mrOk); }, .enabled = [this] { return !qryItems.isEmpty(); }}),
-      acCancelSelect(this, "acCancelSelect", tr("Cancel"), "cancel", {.shortcut = "Esc", .run = [this] { Close(mrCancel); }})
+      acSelect(
+          this, "acSelect", tr("Select"), "ok",
+          {.shortcut = "Return", .run = [this] { Close(mrOk); }, .enabled = [this] { return !qryItems.isEmpty(); }}),
+      acCancelSelect(this, "acCancelSelect", tr("Cancel"), "cancel",
+                     {.shortcut = "Esc", .run = [this] { Close(mrCancel); }})
 {
     qryItems.define({.select = kItems, .key = {"ITEM_ID"}},
                     {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/grid/data_grid.h"
-#include "ui/templates/base/template_form.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/data_grid.h"
+#include "ui/templates/base/template_form.h"
 
 namespace quenley {
 

@@ -57,9 +57,8 @@ std::vector<Field> DocumentFields()
             Field{"ITEM_TBD", T::tr("To be done"), FieldType::Boolean},
             Field{"ITEM_TBC", T::tr("To be checked"), FieldType::Boolean},
             Field{"CheckedBySomeone", T::tr("Checked by someone"), FieldType::Boolean}.calculated([](const Row& row) {
-                return Value(row["CHECKED"].toInt() + row["CHECKED_BY_MANAGER"].toInt() +
-                                 row["CHECKED_BY_PARTNER"].toInt() >
-                             0);
+                return Value(
+                    row["CHECKED"].toInt() + row["CHECKED_BY_MANAGER"].toInt() + row["CHECKED_BY_PARTNER"].toInt() > 0);
             }),
             Field{"ItemState", T::tr("State"), FieldType::Integer}.calculated(
                 [](const Row& row) { return Value(qint64(T::ItemState(row))); })};

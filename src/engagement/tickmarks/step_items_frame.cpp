@@ -29,25 +29,25 @@ Layout TAuditDataStepItemsFrameTemplate::BuildLayout()
     const std::vector<GridChoice> states{{1, tr("Completed"), icon("complete")},
                                          {2, tr("Checked"), icon("approve")},
                                          {3, tr("Checked"), icon("approve")}};
-    std::vector<GridColumn> columns{
-        GridColumn{"ITEM_SHIF"}.width(70),
-        GridColumn{"ITEM_NAME"}.width(220),
-        GridColumn{"ITEM_TYPE"}.choices(KindChoices()).width(110),
-        GridColumn{"ItemState"}.choices(states).width(90),
-        GridColumn{"HAS_COMMENT"}
-            .choices({{0, tr("Without comment")}, {1, tr("With comment"), icon("comment")}})
-            .iconOnly()
-            .width(28),
-        GridColumn{"ATTACHMENTS_COUNT"}
-            .text([](const Row& row) {
-                return row["ATTACHMENTS_COUNT"].toInt() > 0 ? tr("With attachments") : QString();
-            })
-            .width(110),
-        GridColumn{"ITEM_DESC"}.stretch()};
-    for (const char* hidden : {"ITEM_NO", "COMPLETED", "COMPLETED_ON", "COMPLETED_BY_NAME", "CHECKED", "CHECKED_ON",
-                               "CHECKED_BY_NAME", "CHECKED_BY_MANAGER", "CHECKED_BY_MANAGER_ON",
-                               "CHECKED_BY_MANAGER_BY_NAME", "CHECKED_BY_PARTNER", "CHECKED_BY_PARTNER_ON",
-                               "CHECKED_BY_PARTNER_BY_NAME", "ITEM_TBD", "ITEM_TBC"})
+    std::vector<GridColumn> columns{GridColumn{"ITEM_SHIF"}.width(70),
+                                    GridColumn{"ITEM_NAME"}.width(220),
+                                    GridColumn{"ITEM_TYPE"}.choices(KindChoices()).width(110),
+                                    GridColumn{"ItemState"}.choices(states).width(90),
+                                    GridColumn{"HAS_COMMENT"}
+                                        .choices({{0, tr("Without comment")}, {1, tr("With comment"), icon("comment")}})
+                                        .iconOnly()
+                                        .width(28),
+                                    GridColumn{"ATTACHMENTS_COUNT"}
+                                        .text([](const Row& row) {
+                                            return row["ATTACHMENTS_COUNT"].toInt() > 0 ? tr("With attachments")
+                                                                                        : QString();
+                                        })
+                                        .width(110),
+                                    GridColumn{"ITEM_DESC"}.stretch()};
+    for (const char* hidden :
+         {"ITEM_NO", "COMPLETED", "COMPLETED_ON", "COMPLETED_BY_NAME", "CHECKED", "CHECKED_ON", "CHECKED_BY_NAME",
+          "CHECKED_BY_MANAGER", "CHECKED_BY_MANAGER_ON", "CHECKED_BY_MANAGER_BY_NAME", "CHECKED_BY_PARTNER",
+          "CHECKED_BY_PARTNER_ON", "CHECKED_BY_PARTNER_BY_NAME", "ITEM_TBD", "ITEM_TBC"})
         columns.push_back(GridColumn{hidden}.hidden());
     for (const char* internal : {"ITEM_ID", "AUDIT_ID", "STEP_ID", "FOLDER_ID", "CheckedBySomeone"})
         columns.push_back(GridColumn{internal}.internal());

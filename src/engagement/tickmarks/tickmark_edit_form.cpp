@@ -156,7 +156,7 @@ TAuditDataTickmarksEditStepItemDM::TAuditDataTickmarksEditStepItemDM(IAuditDataM
 }
 
 TAuditDataTickmarksEditForm::TAuditDataTickmarksEditForm(std::unique_ptr<TAuditDataTickmarksEditDM> dm, bool readOnly)
-    : TTemplatePDBSDIForm({.Caption = readOnly        ? tr("Tickmark details")
+    : TTemplatePDBSDIForm({.Caption = readOnly      ? tr("Tickmark details")
                                       : dm->IsNew() ? tr("Add tickmark")
                                                     : tr("Edit tickmark"),
                            .Icon = "tickmark",

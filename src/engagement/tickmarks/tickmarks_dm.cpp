@@ -22,9 +22,9 @@ const Sql kUpdateTickmark{"update VIEW_USER_AD_TICKMARKS_S set TICKMARK_SYMBOLS 
 const Sql kAddStepItemTickmark{"select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(:TICKMARK_ID, :ITEM_ID, "
                                ":AUDIT_ID, :TICKMARK_SYMBOLS, :TICKMARK_TEXT)"};
 
-#define TICKMARK_COLUMNS                                                                                              \
+#define TICKMARK_COLUMNS                                                                                               \
     "select t.TICKMARK_ID, t.TICKMARK_SYMBOLS, t.TICKMARK_CODE, t.TICKMARK_DESCRIPTION, t.TICKMARK_TEXT, "             \
-    "e.SIGN_INITIALS, coalesce(e.EMPLOYEE_FIRSTNAME || ' ', '') || coalesce(e.EMPLOYEE_MIDDLENAME || ' ', '') || "    \
+    "e.SIGN_INITIALS, coalesce(e.EMPLOYEE_FIRSTNAME || ' ', '') || coalesce(e.EMPLOYEE_MIDDLENAME || ' ', '') || "     \
     "coalesce(e.EMPLOYEE_LASTNAME, '') as EMPLOYEE_NAME, t.FOLDER_ID "
 
 const Sql kStepItemTickmarks{TICKMARK_COLUMNS
@@ -175,8 +175,8 @@ bool TAuditDataTickmarksStepItemDM::CanAddTickmarks()
 Value TAuditDataTickmarksStepItemDM::NewTickmark()
 {
     Method()->CheckEditCompleted();
-    TInstance<TAuditDataTickmarksEditForm> form(std::make_unique<TAuditDataTickmarksEditStepItemDM>(*Method(), FItem->ID(), -1),
-                                     false);
+    TInstance<TAuditDataTickmarksEditForm> form(
+        std::make_unique<TAuditDataTickmarksEditStepItemDM>(*Method(), FItem->ID(), -1), false);
     return form.AddTickmark();
 }
 

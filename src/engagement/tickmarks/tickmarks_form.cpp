@@ -84,23 +84,23 @@ TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(TAuditDataTic
 Layout TAuditDataTickmarksFrameTemplate::BuildLayout()
 {
     const MenuItems commands{acAddTickmark, acEditTickmark, acTickmarkDetails, acDeleteTickmark};
-    return Splitter{Column{ToolBar{commands},
-                           Grid{dgTickmarks, FDM.mtTickmarks}
-                               .columns({GridColumn{"TICKMARK_SYMBOLS"}.width(60), GridColumn{"TICKMARK_TEXT"}.stretch(),
-                                         GridColumn{"TICKMARK_CODE"}.width(70), GridColumn{"SIGN_INITIALS"}.width(60),
-                                         GridColumn{"TICKMARK_DESCRIPTION"}.hidden(),
-                                         GridColumn{"EMPLOYEE_NAME"}.hidden(), GridColumn{"FOLDER_ID"}.hidden(),
-                                         GridColumn{"TICKMARK_ID"}.internal()})
-                               .readOnly()
-                               .multiSelect()
-                               .navigator({}, NavigatorButton::Moves)
-                               .onActivate(acTickmarkDetails)
-                               .contextMenu(commands)}
-                        .flush(),
-                    Tabs{Page{tr("References"), ToolBar{acAddRef, acRemoveRef}, Layout(fraRefItems)}.flush(),
-                         Page{tr("Attached files"), Layout(fraAttachments)}.flush()}
-                        .named("lgDetails")
-                        .width(60)}
+    return Splitter{
+        Column{ToolBar{commands},
+               Grid{dgTickmarks, FDM.mtTickmarks}
+                   .columns({GridColumn{"TICKMARK_SYMBOLS"}.width(60), GridColumn{"TICKMARK_TEXT"}.stretch(),
+                             GridColumn{"TICKMARK_CODE"}.width(70), GridColumn{"SIGN_INITIALS"}.width(60),
+                             GridColumn{"TICKMARK_DESCRIPTION"}.hidden(), GridColumn{"EMPLOYEE_NAME"}.hidden(),
+                             GridColumn{"FOLDER_ID"}.hidden(), GridColumn{"TICKMARK_ID"}.internal()})
+                   .readOnly()
+                   .multiSelect()
+                   .navigator({}, NavigatorButton::Moves)
+                   .onActivate(acTickmarkDetails)
+                   .contextMenu(commands)}
+            .flush(),
+        Tabs{Page{tr("References"), ToolBar{acAddRef, acRemoveRef}, Layout(fraRefItems)}.flush(),
+             Page{tr("Attached files"), Layout(fraAttachments)}.flush()}
+            .named("lgDetails")
+            .width(60)}
         .flush();
 }
 

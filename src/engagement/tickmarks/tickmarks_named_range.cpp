@@ -9,7 +9,7 @@
 namespace quenley {
 namespace {
 
-const QStringList kTickmarkFields{"TICKMARK_ID",   "TICKMARK_SYMBOLS", "TICKMARK_CODE",  "TICKMARK_DESCRIPTION",
+const QStringList kTickmarkFields{"TICKMARK_ID",   "TICKMARK_SYMBOLS", "TICKMARK_CODE", "TICKMARK_DESCRIPTION",
                                   "TICKMARK_TEXT", "SIGN_INITIALS",    "EMPLOYEE_NAME", "FOLDER_ID"};
 
 /// An ID cell: a positive number is a tickmark; empty, 0, "remove" or any other text is none.
@@ -36,7 +36,7 @@ QString TextOf(const QVariant& cell)
 } // namespace
 
 void TAuditDataTickmarksTemplateDM::SerializeToExcelNamedRange(const std::optional<CellRange>& namedRange,
-                                                              Workbook* workbook, const QString& name)
+                                                               Workbook* workbook, const QString& name)
 {
     if (!namedRange)
         return;

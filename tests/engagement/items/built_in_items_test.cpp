@@ -2,9 +2,9 @@
 #include "engagement/files/item_edit_form.h"
 #include "engagement/items/built_in_items.h"
 #include "engagement/items/items.h"
-#include "engagement/views/popup_menus.h"
 #include "engagement/items/link_items.h"
 #include "engagement/tickmarks/tickmarks_form.h"
+#include "engagement/views/popup_menus.h"
 #include "platform/office/conversion.h"
 #include "platform/office/text_document.h"
 #include "platform/office/workbook.h"
@@ -36,8 +36,8 @@ protected:
                      .toInt64();
         db.execute("insert into AS_IT_HTML_DETAILS (ITEM_ID, AUDIT_ID, HTML_DATA) values (:I, :A, :D)",
                    {{"I", htmlID}, {"A", auditID}, {"D", CompressStream("<p>Planning memo</p>")}});
-        store("DOCUMENT", "A2", CompressStream(convertDocument("<p>Dear client</p>", OfficeFormat::Html,
-                                                               OfficeFormat::Docx)));
+        store("DOCUMENT", "A2",
+              CompressStream(convertDocument("<p>Dear client</p>", OfficeFormat::Html, OfficeFormat::Docx)));
         Workbook ageing;
         ageing.sheet(1).cell(1, 1).setValue("Ageing");
         store("SPREADSHEET", "B22", CompressStream(ageing.save(OfficeFormat::Xlsx)));
@@ -76,13 +76,17 @@ protected:
 
     qint64 idOf(const QString& code)
     {
-        return db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :C and AUDIT_ID = :A",
-                         {{"C", code}, {"A", auditID}})
+        return db
+            .scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :C and AUDIT_ID = :A",
+                    {{"C", code}, {"A", auditID}})
             .toInt64();
     }
 
     /// As the user does it: from the paper's menu.
-    static void choose(IAuditDataItem& item, const QString& entry) { UiDriver::action(*item.PopupMenu(), entry).trigger(); }
+    static void choose(IAuditDataItem& item, const QString& entry)
+    {
+        UiDriver::action(*item.PopupMenu(), entry).trigger();
+    }
 
     qint64 htmlID = -1;
     QStringList originals;
@@ -108,8 +112,7 @@ TEST_F(BuiltInPapers, EditingTheThreeKindsStoresTheEngagementsOwnAndLeavesTheMet
         ui.trigger(form, "acSave");
     });
     choose(paper("A", "A2"), "miItemEdit");
-    EXPECT_EQ(TextDocument(own("DOCUMENT", idOf("A2")), OfficeFormat::Docx).text().remove('\n'),
-              "Signed: Dear client");
+    EXPECT_EQ(TextDocument(own("DOCUMENT", idOf("A2")), OfficeFormat::Docx).text().remove('\n'), "Signed: Dear client");
 
     ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
         form.Editor().setFocus();

@@ -1,7 +1,7 @@
 #include "engagement/files/files_fixture.h"
 #include "engagement/items/items.h"
-#include "engagement/views/popup_menus.h"
 #include "engagement/items/link_items.h"
+#include "engagement/views/popup_menus.h"
 #include "methodology/item_editors/link_items/link_item.h"
 #include "platform/system/desktop.h"
 #include "platform/xml/xml.h"
@@ -32,12 +32,14 @@ protected:
 
     void add(const Value& step, const QString& kind, const QString& code, const QString& type, const QString& url)
     {
-        const Value item = db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
-                                     "ITEM_NAME) values (:A, :S, 9, :K, :C, :C) returning ITEM_ID",
-                                     {{"A", auditID}, {"S", step}, {"K", kind}, {"C", code}});
+        const Value item =
+            db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                      "ITEM_NAME) values (:A, :S, 9, :K, :C, :C) returning ITEM_ID",
+                      {{"A", auditID}, {"S", step}, {"K", kind}, {"C", code}});
         if (!type.isEmpty())
-            db.execute("insert into AS_IT_LINK_DETAILS (ITEM_ID, AUDIT_ID, LINK_URL, LINK_TYPE) values (:I, :A, :U, :T)",
-                       {{"I", item}, {"A", auditID}, {"U", url}, {"T", type}});
+            db.execute(
+                "insert into AS_IT_LINK_DETAILS (ITEM_ID, AUDIT_ID, LINK_URL, LINK_TYPE) values (:I, :A, :U, :T)",
+                {{"I", item}, {"A", auditID}, {"U", url}, {"T", type}});
     }
 
     TAuditDataItemLink& link(const QString& code) { return dynamic_cast<TAuditDataItemLink&>(paper("B.1", code)); }

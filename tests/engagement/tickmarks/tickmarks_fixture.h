@@ -3,8 +3,8 @@
 #include "engagement/files/files_fixture.h"
 #include "engagement/files/item_edit_form.h"
 #include "engagement/items/items.h"
-#include "engagement/views/popup_menus.h"
 #include "engagement/tickmarks/tickmarks_form.h"
+#include "engagement/views/popup_menus.h"
 
 namespace quenley::test {
 

@@ -51,8 +51,8 @@ TEST_F(TickmarksJourney, ATickmarkWithALinkAndAFileIsStoredAndACancelledOneLeave
                       "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = T.FOLDER_ID "
                       "join EMPLOYEE E on E.EMPLOYEE_ID = T.CREATED_BY"),
               QStringList{"bank letter.txt|" + db.scalar("select EMPLOYEE_FIRSTNAME from EMPLOYEE where EMPLOYEE_ID = "
-                                                          ":E",
-                                                          {{"E", anna}})
+                                                         ":E",
+                                                         {{"E", anna}})
                                                    .toString()});
     EXPECT_EQ(page.DM().mtTickmarks.rowCount(), 1);
     EXPECT_EQ(page.DM().RefItemsDM().qryDocuments.rowCount(), 1);

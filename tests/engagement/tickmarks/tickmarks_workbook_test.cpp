@@ -97,7 +97,8 @@ TEST_F(TickmarksWorkbook, WritingFillsTheTableStrikesOutGoneRowsAndPointsTheName
     const qint64 gone = addAsBen(paperID, "✓", "gone");
     db.execute("delete from AD_TICKMARKS where TICKMARK_ID = :T", {{"T", gone}});
     table({"TICKMARK_ID", "TICKMARK_SYMBOLS", "NOTE", "TICKMARK_TEXT"},
-          {{double(gone), "✓", "x", "gone"}, {QVariant(), QVariant(), QVariant(), QVariant()},
+          {{double(gone), "✓", "x", "gone"},
+           {QVariant(), QVariant(), QVariant(), QVariant()},
            {double(first), "✓", "x", "first"}});
     write();
     EXPECT_EQ(named(), (QStringList{"TICKMARK_ID|TICKMARK_SYMBOLS|NOTE|TICKMARK_TEXT",
