@@ -63,7 +63,7 @@ void RegisterModules()
     RegisterEngagementAttachments();
     RegisterFileItems();
     RegisterEngagementItems();
-    RegisterTickmarks();
+    RegisterEngagementTickmarks();
     RegisterEngagementSearch();
     RegisterCurrencies();
     RegisterEmployees();

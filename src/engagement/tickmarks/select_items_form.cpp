@@ -38,7 +38,7 @@ Layout TAuditDataSelectItemsForm::BuildLayout()
         kinds.push_back({kind.ID(), kind.Name(), icon(kind.IconName())});
     return Column{Grid{grItems, qryItems}
                       .columns({GridColumn{"ITEM_SHIF"}.width(80), GridColumn{"ITEM_NAME"}.stretch(),
-                                GridColumn{"ITEM_TYPE"}.choices(std::move(kinds)).width(120)})
+                                GridColumn{"ITEM_TYPE"}.choices(std::move(kinds)).width(150)})
                       .readOnly()
                       .multiSelect()
                       .onActivate(acSelect),

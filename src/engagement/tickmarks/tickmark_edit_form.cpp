@@ -193,7 +193,7 @@ TAuditDataTickmarksEditForm::~TAuditDataTickmarksEditForm() = default;
 Layout TAuditDataTickmarksEditForm::BuildLayout()
 {
     return Column{Across{Input{"TICKMARK_SYMBOLS"}.caption(tr("&Tickmark")).width(40), "SIGN_INITIALS"},
-                  Input{"TICKMARK_TEXT"}.caption(tr("T&ext")).lines(5),
+                  Input{"TICKMARK_TEXT"}.caption(tr("T&ext")).as(EditorKind::Memo).lines(5),
                   Tabs{Page{tr("&References"), ToolBar{acAddRef, acRemoveRef}, Layout(fraRefItems)}.flush(),
                        Page{tr("&Attachments"), Layout(fraAttachments)}.flush()}
                       .named("lgDetails"),

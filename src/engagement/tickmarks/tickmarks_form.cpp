@@ -96,11 +96,11 @@ Layout TAuditDataTickmarksFrameTemplate::BuildLayout()
                    .navigator({}, NavigatorButton::Moves)
                    .onActivate(acTickmarkDetails)
                    .contextMenu(commands)}
-            .flush(),
+            .flush()
+            .width(60),
         Tabs{Page{tr("References"), ToolBar{acAddRef, acRemoveRef}, Layout(fraRefItems)}.flush(),
              Page{tr("Attached files"), Layout(fraAttachments)}.flush()}
-            .named("lgDetails")
-            .width(60)}
+            .named("lgDetails")}
         .flush();
 }
 
@@ -210,7 +210,7 @@ private:
 
 } // namespace
 
-void RegisterTickmarks()
+void RegisterEngagementTickmarks()
 {
     TAuditDataItemPages::Register({.Order = 70,
                                    .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Tickmarks"),

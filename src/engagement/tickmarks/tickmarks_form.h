@@ -69,6 +69,6 @@ protected:
 };
 
 /// Registers the Tickmarks page of the working papers' windows.
-void RegisterTickmarks();
+void RegisterEngagementTickmarks();
 
 } // namespace quenley

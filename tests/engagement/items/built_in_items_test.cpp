@@ -26,7 +26,7 @@ protected:
     {
         RegisterEngagementMenus();
         RegisterEngagementItems();
-        RegisterTickmarks();
+        RegisterEngagementTickmarks();
         const Value planning =
             db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'A' and AUDIT_ID = :A", {{"A", auditID}});
         htmlID = db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "

@@ -16,7 +16,7 @@ protected:
     {
         RegisterEngagementMenus();
         RegisterEngagementItems();
-        RegisterTickmarks();
+        RegisterEngagementTickmarks();
         for (const auto& [symbols, code] : {std::pair{"✓", "AGREED"}, std::pair{"◊", "TRACED"}})
             db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
                        "values (:S, :C, :C)",
