@@ -55,3 +55,16 @@ select S.ITEM_ID, S.AUDIT_ID, S.LINK_URL, S.LINK_TYPE, USER_ITEM_LEVEL(S.AUDIT_I
 from AS_IT_LINK_DETAILS S
 join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = S.AUDIT_ID
 left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = S.ITEM_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
+
+-- A copy of an engagement keeps the documents that its team stored; the one that follows a completed engagement
+-- starts from the methodology's.
+@rights none
+create procedure COPY_AUDIT_BUILT_IN_ITEMS (@copy_step_arguments())
+as
+begin
+    if (FOLLOWING = 1) then
+        exit;
+    @copy_audit_rows(AD_IT_DOCUMENT_DETAILS, ITEM_ID, DOCUMENT_DATA)
+    @copy_audit_rows(AD_IT_SPREADSHEET_DETAILS, ITEM_ID, SPREADSHEET_DATA, SPREADSHEET_SIZE)
+    @copy_audit_rows(AD_IT_HTML_DETAILS, ITEM_ID, HTML_DATA)
+end

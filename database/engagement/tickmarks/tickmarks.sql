@@ -152,3 +152,27 @@ begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     delete from AD_TICKMARKS where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = :AUDIT_ID;
 end
+
+-- A copy of an engagement takes its tickmarks with their IDs, symbols, texts, authors and links; their files only
+-- with the option ATTACHMENTS, each tickmark in a folder of its own.
+@rights none
+create procedure COPY_AUDIT_TICKMARKS (@copy_step_arguments())
+as
+declare NEW_FOLDER_ID DOM_ID;
+begin
+    if (FOLLOWING = 1) then
+        exit;
+    for select T.TICKMARK_ID, T.TICKMARK_SYMBOLS, T.TICKMARK_TEXT, T.CREATED_BY, T.FOLDER_ID from AD_TICKMARKS T
+        where T.AUDIT_ID = :OLD_AUDIT_ID as cursor T do
+    begin
+        insert into AD_TICKMARKS (TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, CREATED_BY)
+        values (T.TICKMARK_ID, :NEW_AUDIT_ID, T.TICKMARK_SYMBOLS, T.TICKMARK_TEXT, T.CREATED_BY)
+        returning FOLDER_ID into :NEW_FOLDER_ID;
+        if (HAS_COPY_OPTION(OPTIONS, 'ATTACHMENTS') = 1 and T.FOLDER_ID is not null) then
+            insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED)
+            select :NEW_FOLDER_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED
+            from AD_ATTACHMENT_FILES F where F.FOLDER_ID = T.FOLDER_ID;
+    end
+    @copy_audit_rows(AD_AUDIT_STEP_ITEMS_TICKMARKS, TICKMARK_ID, ITEM_ID)
+    @copy_audit_rows(AD_TICKMARKS_ITEMS, TICKMARK_ID, ITEM_ID)
+end
