@@ -178,17 +178,18 @@ TAuditDataItemPopupMenuLink::TAuditDataItemPopupMenuLink(IAuditDataItem& item) :
             return true;
         },
         [&item] { return CanViewAt(item.AccessLevel()); });
-    // Enabled as Edit and Preview are, and placed between Preview and the first separator.
+    // Enabled as Edit and Preview are, and placed right after Preview.
     removeAction(&load);
     removeAction(&save);
-    QAction* separator = nullptr;
-    for (QAction* entry : actions())
-        if (entry->isSeparator()) {
-            separator = entry;
+    const QList<QAction*> entries = actions();
+    QAction* after = nullptr;
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries[i]->objectName() == "miItemView") {
+            after = i + 1 < entries.size() ? entries[i + 1] : nullptr;
             break;
         }
-    insertAction(separator, &load);
-    insertAction(separator, &save);
+    insertAction(after, &load);
+    insertAction(after, &save);
 }
 
 void RegisterLinkItems()

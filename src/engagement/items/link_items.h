@@ -80,7 +80,7 @@ public:
     QString XSLFilename() const override { return QStringLiteral("report.xsl"); }
 };
 
-/// The menu of a link: the paper's menu with the two template-data commands after Edit and Preview.
+/// The menu of a link: the paper's menu with the two template-data commands right after Edit and Preview.
 class TAuditDataItemPopupMenuLink : public TAuditDataItemPopupMenu
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItemPopupMenuLink)

@@ -91,9 +91,8 @@ TEST_F(LinkPapers, TheMenuOffersTheTemplateCommandsAfterPreviewAndAReportOpensTo
     QStringList entries;
     for (QAction* entry : link("B13").PopupMenu()->actions())
         entries << (entry->isSeparator() ? QString("-") : entry->objectName());
-    ASSERT_GE(entries.size(), 5);
-    EXPECT_EQ(entries.mid(0, 5),
-              (QStringList{"miItemEdit", "miItemView", "miLoadTemplateData", "miSaveTemplateData", "-"}));
+    ASSERT_GE(entries.size(), 4);
+    EXPECT_EQ(entries.mid(0, 4), (QStringList{"miItemEdit", "miItemView", "miLoadTemplateData", "miSaveTemplateData"}));
     UiDriver::settle();
     EXPECT_EQ(UiDriver::action(*link("B13").PopupMenu(), "miLoadTemplateData").isEnabled(),
               UiDriver::action(*link("B13").PopupMenu(), "miItemEdit").isEnabled());
