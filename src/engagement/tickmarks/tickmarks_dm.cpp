@@ -141,7 +141,7 @@ void TAuditDataTickmarksTemplateDM::UpdateExistingTickmark(qint64 tickmarkID, co
     write.execute(kUpdateTickmark, {{"TICKMARK_ID", tickmarkID},
                                     {"AUDIT_ID", FMethod->AuditID()},
                                     {"TICKMARK_SYMBOLS", symbols},
-                                    {"TICKMARK_TEXT", text.left(4096)}});
+                                    {"TICKMARK_TEXT", Value::textOrNull(text.left(4096))}});
     write.commit();
 }
 

@@ -85,6 +85,14 @@ TEST_F(TickmarksWorkbook, RowsThatFailAreReportedWhileTheOthersAreStoredAndAText
     EXPECT_EQ(storedTickmarks(), (QStringList{"◊|typed for a tickmark without text", "✓|stored"}));
     // The failed row keeps its empty ID and is offered again next time.
     EXPECT_FALSE(book.sheet(1).cell(3, 2).value().isValid());
+    // Rows that say what is stored write nothing; an empty text is no change to none.
+    const qint64 untouched = addAsBen(paperID, "✓", Value());
+    book.sheet(1).range({7, 2, 7, 4}).setValues({{double(untouched), "✓", QVariant()}});
+    book.defineName(kName, book.sheet(1).range({2, 2, 7, 4}));
+    const QStringList stamps = db.rows("select TICKMARK_ID, MODIFIEDON from AD_TICKMARKS order by TICKMARK_ID");
+    ui.expectMessage("Row 3: ");
+    EXPECT_FALSE(read());
+    EXPECT_EQ(db.rows("select TICKMARK_ID, MODIFIEDON from AD_TICKMARKS order by TICKMARK_ID"), stamps);
     // A table without the three headers is left alone.
     book.sheet(1).cell(2, 4).setValue("NOTE");
     EXPECT_FALSE(read());
