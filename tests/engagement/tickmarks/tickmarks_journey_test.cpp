@@ -110,6 +110,23 @@ TEST_F(TickmarksJourney, ACompletedPaperShowsItsTickmarksOnlyAndDeletingAsksForT
     completed.close();
 }
 
+TEST_F(TickmarksJourney, EditingATickmarkStoresItsNewSymbolAndText)
+{
+    addAsBen(paperID, "✓", "old");
+    TInstance<TAuditDataTickmarksForm> window(b11());
+    ui.show(window);
+    ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Edit tickmark");
+        ui.type(dialog, "TICKMARK_SYMBOLS", "◊");
+        ui.type(dialog, "TICKMARK_TEXT", "traced to the invoice");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window.fraTickmarks, "acEditTickmark");
+    EXPECT_EQ(storedTickmarks(), QStringList{"◊|traced to the invoice"});
+    EXPECT_EQ(window.fraTickmarks.DM().mtTickmarks.rowAt(0)["TICKMARK_TEXT"].toString(), "traced to the invoice");
+    window.close();
+}
+
 TEST_F(TickmarksJourney, LinkingOnALockedEngagementIsReportedAndTheStateColumnShowsCheckedPapers)
 {
     const qint64 id = addAsBen(paperID, "✓", "linked");
