@@ -28,9 +28,13 @@ protected:
 
         checklist = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1'").toInt64();
         const qint64 root = question({{"ITEM_NAME", "Root"}, {"ITEM_INFO_CAPTION", 1}});
-        caption = question({{"PARENT_ID", root}, {"ITEM_NO", 0}, {"ITEM_NAME", "Acceptance"}, {"ITEM_INFO_CAPTION", 1}});
-        known = question({{"PARENT_ID", caption}, {"ITEM_NO", 0}, {"ITEM_NAME", "Known client?"},
-                          {"ITEM_DEFAULT_VALUE", 1}, {"ITEM_WEIGHT_ON_Y", 5}});
+        caption =
+            question({{"PARENT_ID", root}, {"ITEM_NO", 0}, {"ITEM_NAME", "Acceptance"}, {"ITEM_INFO_CAPTION", 1}});
+        known = question({{"PARENT_ID", caption},
+                          {"ITEM_NO", 0},
+                          {"ITEM_NAME", "Known client?"},
+                          {"ITEM_DEFAULT_VALUE", 1},
+                          {"ITEM_WEIGHT_ON_Y", 5}});
         plain = question({{"PARENT_ID", root}, {"ITEM_NO", 1}, {"ITEM_NAME", "Fees agreed?"}});
 
         auditID = addBareEngagement(
@@ -91,9 +95,12 @@ protected:
     QString mark(const QString& column, qint64 id)
     {
         return db
-            .rows("select coalesce(" + column + ", 0) || '|' || iif(" + column + "_ON is null, 'none', 'date') ||"
-                  " '|' || coalesce(" + column + "_BY, 0) from AD_IT_CHECKLIST_ITEMS"
-                  " where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
+            .rows("select coalesce(" + column + ", 0) || '|' || iif(" + column +
+                      "_ON is null, 'none', 'date') ||"
+                      " '|' || coalesce(" +
+                      column +
+                      "_BY, 0) from AD_IT_CHECKLIST_ITEMS"
+                      " where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
                   {{"ID", id}, {"AUDIT_ID", auditID}})
             .join(' ');
     }
@@ -108,8 +115,7 @@ protected:
 
 TEST_F(ChecklistAnswersOnServer, WritesOnlyWhatTheMemberMayAndLeavesOtherColumnsAlone)
 {
-    db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = 'Seen the passport' where ITEM_ID = :ID",
-               {{"ID", known}});
+    db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = 'Seen the passport' where ITEM_ID = :ID", {{"ID", known}});
     answer("MEMBER", known, 0);
     EXPECT_EQ(stored(known), "0|Seen the passport");
 
@@ -166,23 +172,26 @@ TEST_F(ChecklistAnswersOnServer, TheTreeComesParentsFirstAndOnlyToTheTeam)
     const QString sql = "select ITEM_NAME, ITEM_LEVEL, coalesce(ITEM_VALUE, ITEM_DEFAULT_VALUE), HAS_NOTE, "
                         "ACT_IS_ACTIVE from GET_USER_IT_CHECKLIST_ITEMS(:AUDIT_ID, :ITEM)";
     const Params item{{"ITEM", checklist}};
-    EXPECT_EQ(rowsAs("READER", sql, item), (QStringList{"Root|0|-1|0|1", "Acceptance|1|-1|0|1",
-                                                        "Fees agreed?|1|-1|1|1", "Known client?|2|1|0|1"}));
+    EXPECT_EQ(rowsAs("READER", sql, item),
+              (QStringList{"Root|0|-1|0|1", "Acceptance|1|-1|0|1", "Fees agreed?|1|-1|1|1", "Known client?|2|1|0|1"}));
     EXPECT_THAT(rowsAs("OUTSIDER", sql, item), testing::IsEmpty());
 
     const QString access = "select ACTUAL_ACCESS_LEVEL, CAN_SAVE from VIEW_USER_CHECKLIST_DETAILS "
                            "where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM";
     EXPECT_EQ(rowsAs("READER", access, item), QStringList{"2|0"});
     EXPECT_EQ(rowsAs("MEMBER", access, item), QStringList{"3|1"});
-    EXPECT_EQ(rowsAs("READER", "select ITEM_NOTE from VIEW_USER_IT_CHECKLIST_ITEMS where ITEM_ID = :ID "
-                               "and AUDIT_ID = :AUDIT_ID", {{"ID", plain}}),
+    EXPECT_EQ(rowsAs("READER",
+                     "select ITEM_NOTE from VIEW_USER_IT_CHECKLIST_ITEMS where ITEM_ID = :ID "
+                     "and AUDIT_ID = :AUDIT_ID",
+                     {{"ID", plain}}),
               QStringList{"x"});
 }
 
 TEST_F(ChecklistAnswersOnServer, AReferenceIsListedOnceAndOnlyThoseWhoMayChangeTheCopyAddIt)
 {
     const qint64 other = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF <> 'A1' "
-                                   "order by ITEM_ID rows 1").toInt64();
+                                   "order by ITEM_ID rows 1")
+                             .toInt64();
     const QString add = "execute procedure ADD_AS_IT_CHECKLIST_REFERENCE(:ID, :AUDIT_ID, :TO, 'ciaBoth')";
     runAs("MEMBER", add, {{"ID", known}, {"TO", other}});
     runAs("MEMBER", add, {{"ID", known}, {"TO", other}});
@@ -208,7 +217,8 @@ TEST_F(ChecklistAnswersOnServer, AQuestionKeepsTheFolderItWasGiven)
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(rowsAs("MEMBER", sql, {{"ID", known}}), first);
     EXPECT_EQ(db.scalar("select OBJECT_TYPE from AD_ATTACHMENT_FOLDERS where FOLDER_ID = :F",
-                        {{"F", first.front().toLongLong()}}).toString(),
+                        {{"F", first.front().toLongLong()}})
+                  .toString(),
               "ChecklistQuestion");
     EXPECT_THAT(errorOf([&] { rowsAs("READER", sql, {{"ID", plain}}); }), testing::Ne("no error"));
 }
