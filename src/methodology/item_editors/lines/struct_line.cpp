@@ -1,5 +1,7 @@
 #include "methodology/item_editors/lines/struct_line.h"
 
+#include "methodology/item_editors/lines/line_numbering.h"
+
 #include "methodology/model/packages/import_context.h"
 #include "methodology/xml/line_documents.h"
 #include "platform/reflect/enums.h"
@@ -268,34 +270,10 @@ QString TAuditStructLine::Numbering() const
 {
     if (!FParent)
         return {};
-    switch (FParent->ItemOrderType) {
-    case iotNone:
-        return {};
-    case iotBullet:
-        return QString(FParent->ItemBullet);
-    case iotShif:
-        return Shif;
-    case iotNumber:
-        break;
-    }
-    const int n = Index() + 1;
-    switch (FParent->ItemNumbering) {
-    case inArabic:
-        return QString::number(n) + '.';
-    case inRoman:
-        return IntToRoman(n) + '.';
-    case inUCase:
-        return IntToAlphabetDigits(n, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ") + '.';
-    case inLCase:
-        return IntToAlphabetDigits(n, u"abcdefghijklmnopqrstuvwxyz") + ')';
-    case inSub: {
-        QString path;
-        for (const TAuditStructLine* item = this; item->FParent; item = item->FParent)
-            path.prepend(QString::number(item->Index() + 1) + '.');
-        return path;
-    }
-    }
-    return {};
+    QList<int> path;
+    for (const TAuditStructLine* item = this; item->FParent; item = item->FParent)
+        path.prepend(item->Index());
+    return LineNumbering({FParent->ItemOrderType, FParent->ItemNumbering, FParent->ItemBullet}, Shif, path);
 }
 
 TAuditRefStepItem StoredReference(const Record& row)
