@@ -8,6 +8,7 @@
 #include "methodology/model/item_kinds.h"
 #include "methodology/model/root/audit_method.h"
 #include "support/benchmark.h"
+#include "support/engagement_window.h"
 #include "support/large_methodology/large_methodology.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
@@ -42,28 +43,6 @@ Engagements& engagements()
         return made;
     }();
     return *instance;
-}
-
-/// From making the engagement current to the tree layout's first paint.
-void openAsTree(qint64 auditID)
-{
-    AuditApp->Audits().OpenAudit(auditID).EditAsTree();
-    TAuditDataStepsTreeForm* form = TFormUtils::FindForm<TAuditDataStepsTreeForm>();
-    if (!form)
-        throw Error("The engagement window did not open");
-    form->grab();
-    AuditApp->Audits().CloseCurrent();
-}
-
-/// From making the engagement current to the grid layout's first paint, every row read.
-void openAsGrid(qint64 auditID)
-{
-    AuditApp->Audits().OpenAudit(auditID).EditAsGrid();
-    TAuditDataStepsGridForm* form = TFormUtils::FindForm<TAuditDataStepsGridForm>();
-    if (!form)
-        throw Error("The engagement window did not open");
-    form->grab();
-    AuditApp->Audits().CloseCurrent();
 }
 
 Measurement openingGrid()

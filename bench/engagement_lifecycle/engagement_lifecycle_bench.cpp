@@ -4,6 +4,7 @@
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_tree_form.h"
 #include "support/benchmark.h"
+#include "support/engagement_window.h"
 #include "support/large_methodology/large_methodology.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_rows.h"
@@ -102,17 +103,6 @@ Measurement creating()
 {
     Engagements& data = engagements();
     return {seconds([&] { create(data.largeMethod); }), seconds([&] { create(data.smallMethod); })};
-}
-
-/// From making the engagement current to the first paint of its tree.
-void openAsTree(qint64 auditID)
-{
-    AuditApp->Audits().OpenAudit(auditID).EditAsTree();
-    TAuditDataStepsTreeForm* form = TFormUtils::FindForm<TAuditDataStepsTreeForm>();
-    if (!form)
-        throw Error("The engagement window did not open");
-    form->grab();
-    AuditApp->Audits().CloseCurrent();
 }
 
 /// Opening an engagement of the user's among 200 others of the user's, against the same with hardly any other.
