@@ -2,6 +2,7 @@
 
 #include "core/modules/engagement_manager.h"
 #include "engagement/model/audit_data_methods.h"
+#include "engagement/model/reference_item.h"
 #include "support/error_text.h"
 #include "support/printers.h"
 #include "support/sample/sample_methodology.h"
@@ -70,6 +71,21 @@ protected:
     TestDatabase& db = services.database();
     qint64 methodID = addSampleMethodology();
     qint64 auditID = -1;
+};
+
+/// What a checklist's question list does for its references, and nothing more.
+class ReferenceHolder : public IAuditDataItemRefHolder
+{
+public:
+    ReferenceHolder(IAuditDataMethod& method, IAuditDataItem& owner) : method(method), owner(owner) {}
+    IAuditDataMethod& Method() override { return method; }
+    IAuditDataItem& ItemOwner() override { return owner; }
+    void AddReference(qint64) override {}
+    void RemoveReference(qint64) override {}
+    void ReloadReferences() override {}
+
+    IAuditDataMethod& method;
+    IAuditDataItem& owner;
 };
 
 } // namespace quenley::test

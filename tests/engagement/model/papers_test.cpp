@@ -19,21 +19,6 @@ public:
     inline static QString taken;
 };
 
-/// What a checklist's question list does for its references.
-class Holder : public IAuditDataItemRefHolder
-{
-public:
-    Holder(IAuditDataMethod& method, IAuditDataItem& owner) : method(method), owner(owner) {}
-    IAuditDataMethod& Method() override { return method; }
-    IAuditDataItem& ItemOwner() override { return owner; }
-    void AddReference(qint64) override {}
-    void RemoveReference(qint64) override {}
-    void ReloadReferences() override {}
-
-    IAuditDataMethod& method;
-    IAuditDataItem& owner;
-};
-
 class Papers : public EngagementFixture
 {
 protected:
@@ -69,7 +54,7 @@ TEST_F(Papers, AReferenceMarksThePaperItStandsFor)
 {
     TAuditDataItem& owner = paper("C", "C1");
     TAuditDataItem& target = paper("A", "A2");
-    Holder holder(engagement(), owner);
+    ReferenceHolder holder(engagement(), owner);
     TAuditDataRefItem reference(holder, target.ID(), target.ItemType());
     EXPECT_EQ(reference.Item().Name(), "Engagement letter");
 
@@ -149,7 +134,7 @@ TEST_F(Papers, AreMadeByTheirKindWithItsNameImageAndMenusAndUnknownIdentifiersGi
     EXPECT_EQ(other->PopupMenu(), other->PopupMenu());
     EXPECT_EQ(other->PopupMenu()->title(), "paper");
     EXPECT_EQ(paper("A.1", "A11").PopupMenu()->title(), "questionnaire");
-    Holder holder(engagement(), checklist);
+    ReferenceHolder holder(engagement(), checklist);
     TAuditDataRefItem toQuestionnaire(holder, questionnaire, sitQuestionnaire);
     EXPECT_EQ(toQuestionnaire.PopupMenu()->title(), "reference") << "the kind has only a menu for its papers";
     TAuditDataRefItem toChecklist(holder, checklist.ID(), sitChecklist);

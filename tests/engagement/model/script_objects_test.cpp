@@ -6,20 +6,6 @@
 namespace quenley::test {
 namespace {
 
-class Holder : public IAuditDataItemRefHolder
-{
-public:
-    Holder(IAuditDataMethod& method, IAuditDataItem& owner) : method(method), owner(owner) {}
-    IAuditDataMethod& Method() override { return method; }
-    IAuditDataItem& ItemOwner() override { return owner; }
-    void AddReference(qint64) override {}
-    void RemoveReference(qint64) override {}
-    void ReloadReferences() override {}
-
-    IAuditDataMethod& method;
-    IAuditDataItem& owner;
-};
-
 class ScriptObjectsOfPapers : public EngagementFixture
 {
 protected:
@@ -60,7 +46,7 @@ TEST_F(ScriptObjectsOfPapers, APaperFindsAnotherByItsIdentifierOnceAndKeepsIt)
 TEST_F(ScriptObjectsOfPapers, AReferenceAsksThroughThePaperItStandsFor)
 {
     TAuditDataItem& owner = paper("A", "A1");
-    Holder holder(engagement(), owner);
+    ReferenceHolder holder(engagement(), owner);
     TAuditDataRefItem reference(holder, paper("B.1", "B11").ID(), sitProgram);
     const TScriptObjectPtr found = get(&reference, "Audit.Documents.Checklist", uid);
     ASSERT_NE(found, nullptr);
