@@ -15,6 +15,8 @@ add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -fPIC 
 # GCC 12 reports these falsely inside the standard library once it optimises.
 add_compile_options($<$<CONFIG:Release>:-Wno-restrict$<SEMICOLON>-Wno-maybe-uninitialized>)
 add_link_options(-fuse-ld=mold -pthread)
+# Each test program carries the debug information of everything it links; compressed, a build folder is two gigabytes smaller.
+add_link_options(-Wl,--compress-debug-sections=zlib)
 
 # Thin archives only point at the objects, which saves rewriting them after each edit.
 set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcsT <TARGET> <LINK_FLAGS> <OBJECTS>")
