@@ -11,3 +11,13 @@ create table AUDIT_RISK_REGISTER (
 );
 
 @users_list_view(VIEW_RISK_REGISTER, AUDIT_RISK_REGISTER)
+
+-- The papers that are a risk's substantive procedures.
+@rights Audits read
+create table AD_RISK_SUBSTANTIVE_PROCEDURES (
+    RISK_ID  DOM_ID references AUDIT_RISK_REGISTER on delete cascade,
+    ITEM_ID  DOM_ID,
+    AUDIT_ID DOM_ID references AUDIT_AUDITS on delete cascade,
+    primary key (RISK_ID, ITEM_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);

@@ -54,6 +54,22 @@ create table AD_TICKMARKS_ITEMS (
 
 @guard_engagement_rows(AD_TICKMARKS_ITEMS_GUARD, AD_TICKMARKS_ITEMS)
 
+-- The cell of a lead schedule that a tickmark was made on: the paper, the account of the row and the number of the
+-- value column. The tickmark is linked to the paper as well.
+@rights none
+create table AD_IT_LEADSCHEDULE_TICKMARKS (
+    TICKMARK_ID   DOM_ID,
+    AUDIT_ID      DOM_ID,
+    ITEM_ID       DOM_ID not null,
+    ACCOUNT_ID    DOM_ID not null,
+    ACCOUNT_VALUE integer not null,
+    primary key (TICKMARK_ID, AUDIT_ID),
+    foreign key (TICKMARK_ID, AUDIT_ID) references AD_TICKMARKS on delete cascade,
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+@guard_engagement_rows(AD_IT_LS_TICKMARKS_GUARD, AD_IT_LEADSCHEDULE_TICKMARKS)
+
 @macro tickmark_columns(T)
 ${T}.TICKMARK_ID, ${T}.AUDIT_ID, ${T}.TICKMARK_SYMBOLS, N.TICKMARK_CODE, N.TICKMARK_DESCRIPTION, ${T}.TICKMARK_TEXT,
     ${T}.CREATED_BY, ${T}.MODIFIEDBY as MODIFIED_BY, ${T}.FOLDER_ID
@@ -74,6 +90,15 @@ from AD_AUDIT_STEP_ITEMS_TICKMARKS S
 join AD_TICKMARKS T on T.TICKMARK_ID = S.TICKMARK_ID and T.AUDIT_ID = S.AUDIT_ID
 left join NOM_TICKMARKS N on N.TICKMARK_SYMBOLS = T.TICKMARK_SYMBOLS
 where @is_team_member(S.AUDIT_ID);
+
+-- The tickmarks of lead-schedule cells.
+@rights all read
+create view VIEW_USER_IT_LEADSCHEDULE_TM as
+select @tickmark_columns(T), C.ITEM_ID, C.ACCOUNT_ID, C.ACCOUNT_VALUE
+from AD_IT_LEADSCHEDULE_TICKMARKS C
+join AD_TICKMARKS T on T.TICKMARK_ID = C.TICKMARK_ID and T.AUDIT_ID = C.AUDIT_ID
+left join NOM_TICKMARKS N on N.TICKMARK_SYMBOLS = T.TICKMARK_SYMBOLS
+where @is_team_member(C.AUDIT_ID);
 
 -- Symbols and text of a tickmark, changed only by its team while the engagement is open.
 @rights all write @writes AD_TICKMARKS
@@ -110,11 +135,7 @@ end
 -- The papers a tickmark refers to, with their working state, as the step-item lists show them.
 @rights all read
 create view VIEW_USER_AD_TM_ITEMS_DETAILS as
-select I.ITEM_ID, I.AUDIT_ID, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.STEP_ID,
-    I.ITEM_EXPECTED_DURATION, I.COMPLETED, I.COMPLETED_ON, I.COMPLETED_BY, I.CHECKED, I.CHECKED_ON, I.CHECKED_BY,
-    I.CHECKED_BY_MANAGER, I.CHECKED_BY_MANAGER_ON, I.CHECKED_BY_MANAGER_BY, I.CHECKED_BY_PARTNER,
-    I.CHECKED_BY_PARTNER_ON, I.CHECKED_BY_PARTNER_BY, I.HAS_COMMENT, I.ATTACHMENTS_COUNT, I.FOLDER_ID,
-    I.DOCUMENT_NUMBER, I.ITEM_TBD, I.ITEM_TBC, L.TICKMARK_ID
+select @step_item_list_columns(I), L.TICKMARK_ID
 from AD_TICKMARKS_ITEMS L
 join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID;
 
@@ -131,6 +152,25 @@ begin
     insert into AD_TICKMARKS (TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT)
     values (:TICKMARK_ID, :AUDIT_ID, :TICKMARK_SYMBOLS, :TICKMARK_TEXT);
     insert into AD_AUDIT_STEP_ITEMS_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:TICKMARK_ID, :AUDIT_ID, :ITEM_ID);
+    NEW_TICKMARK_ID = TICKMARK_ID;
+    suspend;
+end
+
+-- A new tickmark on a cell of a lead schedule, linked to its paper and its cell.
+@rights all
+create procedure ADD_AD_IT_LEADSCHEDULE_TM (TICKMARK_ID DOM_ID, ITEM_ID DOM_ID, AUDIT_ID DOM_ID, ACCOUNT_ID DOM_ID,
+    ACCOUNT_VALUE integer, TICKMARK_SYMBOLS varchar(3), TICKMARK_TEXT varchar(4096))
+returns (NEW_TICKMARK_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    if (coalesce(TICKMARK_ID, 0) < 1) then
+        TICKMARK_ID = gen_id(GEN_AD_TICKMARKS_ID, 1);
+    insert into AD_TICKMARKS (TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT)
+    values (:TICKMARK_ID, :AUDIT_ID, :TICKMARK_SYMBOLS, :TICKMARK_TEXT);
+    insert into AD_AUDIT_STEP_ITEMS_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:TICKMARK_ID, :AUDIT_ID, :ITEM_ID);
+    insert into AD_IT_LEADSCHEDULE_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE)
+    values (:TICKMARK_ID, :AUDIT_ID, :ITEM_ID, :ACCOUNT_ID, :ACCOUNT_VALUE);
     NEW_TICKMARK_ID = TICKMARK_ID;
     suspend;
 end
@@ -175,4 +215,5 @@ begin
     end
     @copy_audit_rows(AD_AUDIT_STEP_ITEMS_TICKMARKS, TICKMARK_ID, ITEM_ID)
     @copy_audit_rows(AD_TICKMARKS_ITEMS, TICKMARK_ID, ITEM_ID)
+    @copy_audit_rows(AD_IT_LEADSCHEDULE_TICKMARKS, TICKMARK_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE)
 end

@@ -7,21 +7,35 @@
 namespace quenley {
 namespace {
 
-const Sql kTickmarkItems{
-    "select i.ITEM_ID, i.AUDIT_ID, i.ITEM_NO, i.ITEM_SHIF, i.ITEM_NAME, i.ITEM_DESC, i.ITEM_TYPE, i.STEP_ID, "
-    "i.ITEM_EXPECTED_DURATION, coalesce(i.COMPLETED, 0) as COMPLETED, i.COMPLETED_ON, i.COMPLETED_BY, "
-    "eo.EMPLOYEE_NAME as COMPLETED_BY_NAME, coalesce(i.CHECKED, 0) as CHECKED, i.CHECKED_ON, i.CHECKED_BY, "
-    "ec.EMPLOYEE_NAME as CHECKED_BY_NAME, coalesce(i.CHECKED_BY_MANAGER, 0) as CHECKED_BY_MANAGER, "
-    "i.CHECKED_BY_MANAGER_ON, i.CHECKED_BY_MANAGER_BY, em.EMPLOYEE_NAME as CHECKED_BY_MANAGER_BY_NAME, "
-    "coalesce(i.CHECKED_BY_PARTNER, 0) as CHECKED_BY_PARTNER, i.CHECKED_BY_PARTNER_ON, i.CHECKED_BY_PARTNER_BY, "
-    "ep.EMPLOYEE_NAME as CHECKED_BY_PARTNER_BY_NAME, i.HAS_COMMENT, i.ATTACHMENTS_COUNT, i.FOLDER_ID, "
-    "i.DOCUMENT_NUMBER, i.ITEM_TBD, i.ITEM_TBC, i.TICKMARK_ID "
-    "from VIEW_USER_AD_TM_ITEMS_DETAILS i "
-    "left join VIEW_EMPLOYEE eo on i.COMPLETED_BY = eo.EMPLOYEE_ID "
-    "left join VIEW_EMPLOYEE ec on i.CHECKED_BY = ec.EMPLOYEE_ID "
-    "left join VIEW_EMPLOYEE em on i.CHECKED_BY_MANAGER_BY = em.EMPLOYEE_ID "
+// Every list reads the same columns of its view, then its own, by its key and the engagement.
+#define STEP_ITEM_COLUMNS                                                                                              \
+    "select i.ITEM_ID, i.AUDIT_ID, i.ITEM_NO, i.ITEM_SHIF, i.ITEM_NAME, i.ITEM_DESC, i.ITEM_TYPE, i.STEP_ID, "         \
+    "i.ITEM_EXPECTED_DURATION, coalesce(i.COMPLETED, 0) as COMPLETED, i.COMPLETED_ON, i.COMPLETED_BY, "                \
+    "eo.EMPLOYEE_NAME as COMPLETED_BY_NAME, coalesce(i.CHECKED, 0) as CHECKED, i.CHECKED_ON, i.CHECKED_BY, "           \
+    "ec.EMPLOYEE_NAME as CHECKED_BY_NAME, coalesce(i.CHECKED_BY_MANAGER, 0) as CHECKED_BY_MANAGER, "                   \
+    "i.CHECKED_BY_MANAGER_ON, i.CHECKED_BY_MANAGER_BY, em.EMPLOYEE_NAME as CHECKED_BY_MANAGER_BY_NAME, "               \
+    "coalesce(i.CHECKED_BY_PARTNER, 0) as CHECKED_BY_PARTNER, i.CHECKED_BY_PARTNER_ON, i.CHECKED_BY_PARTNER_BY, "      \
+    "ep.EMPLOYEE_NAME as CHECKED_BY_PARTNER_BY_NAME, i.HAS_COMMENT, i.ATTACHMENTS_COUNT, i.FOLDER_ID, "                \
+    "i.DOCUMENT_NUMBER, i.ITEM_TBD, i.ITEM_TBC, "
+#define REVIEWERS                                                                                                      \
+    " left join VIEW_EMPLOYEE eo on i.COMPLETED_BY = eo.EMPLOYEE_ID "                                                  \
+    "left join VIEW_EMPLOYEE ec on i.CHECKED_BY = ec.EMPLOYEE_ID "                                                     \
+    "left join VIEW_EMPLOYEE em on i.CHECKED_BY_MANAGER_BY = em.EMPLOYEE_ID "                                          \
     "left join VIEW_EMPLOYEE ep on i.CHECKED_BY_PARTNER_BY = ep.EMPLOYEE_ID "
-    "where i.TICKMARK_ID = :TICKMARK_ID and i.AUDIT_ID = :AUDIT_ID order by i.ITEM_SHIF, i.ITEM_NAME"};
+#define IN_ENGAGEMENT " and i.AUDIT_ID = :AUDIT_ID order by i.ITEM_SHIF, i.ITEM_NAME"
+
+const Sql kTickmarkItems{STEP_ITEM_COLUMNS "i.TICKMARK_ID from VIEW_USER_AD_TM_ITEMS_DETAILS i" REVIEWERS
+                                           "where i.TICKMARK_ID = :TICKMARK_ID" IN_ENGAGEMENT};
+const Sql kRiskAffectedDocuments{STEP_ITEM_COLUMNS "i.RISK_ID from VIEW_USER_RISK_ACTIVATED_ITEMS i" REVIEWERS
+                                                   "where i.RISK_ID = :RISK_ID" IN_ENGAGEMENT};
+const Sql kRiskSubstantiveProcedures{STEP_ITEM_COLUMNS "i.RISK_ID from VIEW_USER_RISK_SUBSTANTIVEPROC i" REVIEWERS
+                                                       "where i.RISK_ID = :RISK_ID" IN_ENGAGEMENT};
+const Sql kControlTests{STEP_ITEM_COLUMNS "i.ACTION_ID, i.DOCUMENT_SCORE from VIEW_USER_CA_CONTROLTESTS i" REVIEWERS
+                                          "where i.ACTION_ID = :ACTION_ID" IN_ENGAGEMENT};
+const Sql kIncomeStatementDocuments{STEP_ITEM_COLUMNS "i.ACCOUNTISITEM_ID from VIEW_USER_IS_R_ACTIVATED_ITS i" REVIEWERS
+                                                      "where i.ACCOUNTISITEM_ID = :ACCOUNTISITEM_ID" IN_ENGAGEMENT};
+const Sql kStatementFPDocuments{STEP_ITEM_COLUMNS "i.ACCOUNTITEM_ID from VIEW_USER_SFP_R_ACTIVATED_ITS i" REVIEWERS
+                                                  "where i.ACCOUNTITEM_ID = :ACCOUNTITEM_ID" IN_ENGAGEMENT};
 
 const Sql kAddDocument{"update or insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
                        "values (:TICKMARK_ID, :AUDIT_ID, :ITEM_ID) matching (TICKMARK_ID, AUDIT_ID, ITEM_ID)"};
@@ -72,6 +86,13 @@ TAuditDataStepItemsTemplateDM::TAuditDataStepItemsTemplateDM(Transaction* transa
       FListTransaction(transaction ? *transaction : ReadTransaction)
 {
     qryDocuments.beforeOpen.add([this] { SetKeyParams(); });
+}
+
+void TAuditDataStepItemsTemplateDM::DefineList(const Sql& select, std::vector<Field> extra)
+{
+    std::vector<Field> fields = DocumentFields();
+    std::move(extra.begin(), extra.end(), std::back_inserter(fields));
+    qryDocuments.define({.select = select, .key = {"ITEM_ID"}}, std::move(fields));
 }
 
 TAuditDataStepItemsTemplateDM::~TAuditDataStepItemsTemplateDM()
@@ -143,13 +164,57 @@ QString TAuditDataStepItemsTemplateDM::ItemStateHint(const Row& row)
     return lines.join('\n');
 }
 
+TAuditDataStepItemsKeyedDM::TAuditDataStepItemsKeyedDM(const Sql& select, QString keyParam, std::vector<Field> extra)
+    : FKeyParam(std::move(keyParam))
+{
+    DefineList(select, std::move(extra));
+}
+
+void TAuditDataStepItemsKeyedDM::SetKey(qint64 key)
+{
+    if (key == FKey)
+        return;
+    FKey = key;
+    RefreshData();
+}
+
+void TAuditDataStepItemsKeyedDM::SetKeyParams()
+{
+    qryDocuments.setParam(FKeyParam, FKey);
+}
+
+TAuditDataStepItemsRisksAffectedDocumentsDM::TAuditDataStepItemsRisksAffectedDocumentsDM()
+    : TAuditDataStepItemsKeyedDM(kRiskAffectedDocuments, "RISK_ID")
+{
+}
+
+TAuditDataStepItemsRisksSubstantiveProceduresDM::TAuditDataStepItemsRisksSubstantiveProceduresDM()
+    : TAuditDataStepItemsKeyedDM(kRiskSubstantiveProcedures, "RISK_ID")
+{
+}
+
+TAuditDataStepItemsControlActionsControlTestsDM::TAuditDataStepItemsControlActionsControlTestsDM()
+    : TAuditDataStepItemsKeyedDM(kControlTests, "ACTION_ID", {Field{"DOCUMENT_SCORE", tr("Score"), FieldType::BigInt}})
+{
+}
+
+TAuditDataStepItemsIncomeStatementAffectedDocumentsDM::TAuditDataStepItemsIncomeStatementAffectedDocumentsDM()
+    : TAuditDataStepItemsKeyedDM(kIncomeStatementDocuments, "ACCOUNTISITEM_ID")
+{
+}
+
+TAuditDataStepItemsStatementFPAffectedDocumentsDM::TAuditDataStepItemsStatementFPAffectedDocumentsDM()
+    : TAuditDataStepItemsKeyedDM(kStatementFPDocuments, "ACCOUNTITEM_ID")
+{
+}
+
 TAuditDataStepItemsTickmarksItemsDM::TAuditDataStepItemsTickmarksItemsDM(Transaction* transaction)
     : TAuditDataStepItemsTemplateDM(transaction),
       FOwnUpdate(transaction ? nullptr : std::make_unique<Transaction>(VelDM->cnVel)),
       UpdateTransaction(transaction ? *transaction : *FOwnUpdate),
       FAutoCommit(!transaction)
 {
-    qryDocuments.define({.select = kTickmarkItems, .key = {"ITEM_ID"}}, DocumentFields());
+    DefineList(kTickmarkItems);
 }
 
 void TAuditDataStepItemsTickmarksItemsDM::SetKeyParams()

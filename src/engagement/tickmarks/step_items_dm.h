@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace quenley {
 
@@ -16,7 +17,8 @@ class IAuditDataItem;
 
 /// The engagement's working papers linked to one record of another kind: the documents that a risk affects, the
 /// papers a tickmark refers to and the like. A variant names its query and sets its one key; the list, its review
-/// state and hints, double click and the papers' own menus are the same for all.
+/// state and hints, double click and the papers' own menus are the same for all. The windows of risks, control
+/// activities, statement lines and tickmarks show a variant in a TAuditDataStepItemsFrameTemplate.
 class TAuditDataStepItemsTemplateDM : public TTemplateDataModule
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataStepItemsTemplateDM)
@@ -45,6 +47,8 @@ public:
     DataSet qryDocuments;
 
 protected:
+    /// The variant's list: the columns of every list, then those in `extra`, by AUDIT_ID and the variant's key.
+    void DefineList(const Sql& select, std::vector<Field> extra = {});
     /// The variant's key parameter, set before every read.
     virtual void SetKeyParams() = 0;
     Transaction& ListTransaction() { return FListTransaction; }
@@ -53,6 +57,70 @@ private:
     Transaction& FListTransaction;
     IAuditDataMethod* FMethod = nullptr;
     std::map<qint64, std::unique_ptr<IAuditDataItem>> FDataItems;
+};
+
+/// A list of the papers linked to the record of one ID; -1 lists none.
+class TAuditDataStepItemsKeyedDM : public TAuditDataStepItemsTemplateDM
+{
+public:
+    qint64 Key() const { return FKey; }
+    /// A different value reads the list again.
+    void SetKey(qint64 key);
+
+protected:
+    TAuditDataStepItemsKeyedDM(const Sql& select, QString keyParam, std::vector<Field> extra = {});
+    void SetKeyParams() override;
+
+private:
+    QString FKeyParam;
+    qint64 FKey = -1;
+};
+
+/// The papers that a risk activates.
+class TAuditDataStepItemsRisksAffectedDocumentsDM : public TAuditDataStepItemsKeyedDM
+{
+public:
+    TAuditDataStepItemsRisksAffectedDocumentsDM();
+    qint64 RiskID() const { return Key(); }
+    void SetRiskID(qint64 riskID) { SetKey(riskID); }
+};
+
+/// The papers that are a risk's substantive procedures.
+class TAuditDataStepItemsRisksSubstantiveProceduresDM : public TAuditDataStepItemsKeyedDM
+{
+public:
+    TAuditDataStepItemsRisksSubstantiveProceduresDM();
+    qint64 RiskID() const { return Key(); }
+    void SetRiskID(qint64 riskID) { SetKey(riskID); }
+};
+
+/// The papers that test a control activity, with their score.
+class TAuditDataStepItemsControlActionsControlTestsDM : public TAuditDataStepItemsKeyedDM
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataStepItemsControlActionsControlTestsDM)
+
+public:
+    TAuditDataStepItemsControlActionsControlTestsDM();
+    qint64 ActionID() const { return Key(); }
+    void SetActionID(qint64 actionID) { SetKey(actionID); }
+};
+
+/// The papers that a line of the income statement activates.
+class TAuditDataStepItemsIncomeStatementAffectedDocumentsDM : public TAuditDataStepItemsKeyedDM
+{
+public:
+    TAuditDataStepItemsIncomeStatementAffectedDocumentsDM();
+    qint64 AccountISItemID() const { return Key(); }
+    void SetAccountISItemID(qint64 lineID) { SetKey(lineID); }
+};
+
+/// The papers that a line of the statement of financial position activates.
+class TAuditDataStepItemsStatementFPAffectedDocumentsDM : public TAuditDataStepItemsKeyedDM
+{
+public:
+    TAuditDataStepItemsStatementFPAffectedDocumentsDM();
+    qint64 AccountItemID() const { return Key(); }
+    void SetAccountItemID(qint64 lineID) { SetKey(lineID); }
 };
 
 /// The papers that a tickmark refers to. Links are written in the caller's transaction when one is given, else each

@@ -44,6 +44,9 @@ Layout TAuditDataStepItemsFrameTemplate::BuildLayout()
                                         })
                                         .width(110),
                                     GridColumn{"ITEM_DESC"}.stretch()};
+    // The control tests show their score beside the state.
+    if (FDM.qryDocuments.hasField("DOCUMENT_SCORE"))
+        columns.insert(columns.begin() + 4, GridColumn{"DOCUMENT_SCORE"}.width(60));
     for (const char* hidden :
          {"ITEM_NO", "COMPLETED", "COMPLETED_ON", "COMPLETED_BY_NAME", "CHECKED", "CHECKED_ON", "CHECKED_BY_NAME",
           "CHECKED_BY_MANAGER", "CHECKED_BY_MANAGER_ON", "CHECKED_BY_MANAGER_BY_NAME", "CHECKED_BY_PARTNER",

@@ -27,6 +27,8 @@ const Sql kUpdate{"execute procedure UPDATE_AD_TICKMARKS(:TICKMARK_ID, :AUDIT_ID
 const Sql kDelete{"execute procedure DELETE_AD_TICKMARKS(:TICKMARK_ID, :AUDIT_ID)"};
 const Sql kInsertStepItem{"execute procedure ADD_AD_AUDIT_STEP_ITEMS_TM(:TICKMARK_ID, :ITEM_ID, :AUDIT_ID, "
                           ":TICKMARK_SYMBOLS, :TICKMARK_TEXT)"};
+const Sql kInsertLeadSchedule{"execute procedure ADD_AD_IT_LEADSCHEDULE_TM(:TICKMARK_ID, :ITEM_ID, :AUDIT_ID, "
+                              ":ACCOUNT_ID, :ACCOUNT_VALUE, :TICKMARK_SYMBOLS, :TICKMARK_TEXT)"};
 const Sql kNomTickmarks{"select TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION from VIEW_NOM_TICKMARKS "
                         "order by TICKMARK_CODE"};
 const Sql kNewID{"select gen_id(GEN_AD_TICKMARKS_ID, 1) from RDB$DATABASE"};
@@ -153,6 +155,21 @@ TAuditDataTickmarksEditStepItemDM::TAuditDataTickmarksEditStepItemDM(IAuditDataM
                                                                      qint64 tickmarkID)
     : TAuditDataTickmarksEditDM(method, tickmarkID, kInsertStepItem), FItemID(itemID)
 {
+}
+
+TAuditDataTickmarksEditLeadScheduleDM::TAuditDataTickmarksEditLeadScheduleDM(IAuditDataMethod& method, qint64 itemID,
+                                                                             qint64 accountID, int accountValue,
+                                                                             qint64 tickmarkID)
+    : TAuditDataTickmarksEditDM(method, tickmarkID, kInsertLeadSchedule),
+      FItemID(itemID),
+      FAccountID(accountID),
+      FAccountValue(accountValue)
+{
+}
+
+Params TAuditDataTickmarksEditLeadScheduleDM::InsertParams() const
+{
+    return {{"ITEM_ID", FItemID}, {"ACCOUNT_ID", FAccountID}, {"ACCOUNT_VALUE", qint64(FAccountValue)}};
 }
 
 TAuditDataTickmarksEditForm::TAuditDataTickmarksEditForm(std::unique_ptr<TAuditDataTickmarksEditDM> dm, bool readOnly)

@@ -63,6 +63,23 @@ private:
     qint64 FItemID;
 };
 
+/// A tickmark made on a cell of a lead schedule: the paper, the account of the row and the number of the value
+/// column. It is linked to the paper as well.
+class TAuditDataTickmarksEditLeadScheduleDM : public TAuditDataTickmarksEditDM
+{
+public:
+    TAuditDataTickmarksEditLeadScheduleDM(IAuditDataMethod& method, qint64 itemID, qint64 accountID, int accountValue,
+                                          qint64 tickmarkID);
+
+protected:
+    Params InsertParams() const override;
+
+private:
+    qint64 FItemID;
+    qint64 FAccountID;
+    int FAccountValue;
+};
+
 /// Adds, edits or shows one tickmark. The references and the files can be reached once the tickmark has a symbol:
 /// entering them stores the new tickmark in the dialog's transaction first.
 class TAuditDataTickmarksEditForm : public TTemplatePDBSDIForm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/modules/item_parts.h"
 #include "engagement/files/attachments_dm.h"
 #include "engagement/tickmarks/step_items_dm.h"
 #include "methodology/office/office_serializers.h"
@@ -107,14 +108,16 @@ private:
 };
 
 /// What a paper hands out as its tickmarks: the window with their list, and the table of a workbook that shows them.
-class TAuditDataTickmarksStepItem : public IExcelNamedRangeSerializable
+/// A paper's template data offer it as "Document.Tickmarks", so that a workbook's table of that name is filled and
+/// read back with the other merge fields.
+class TAuditDataTickmarksStepItem : public IAuditDataTickmarks, public IExcelNamedRangeSerializable
 {
 public:
     explicit TAuditDataTickmarksStepItem(IAuditDataItem& item) : FItem(item) {}
 
     IAuditDataItem& GetDataItem() const { return FItem; }
     /// The tickmarks window of the paper, modal.
-    void Edit();
+    void Edit() override;
 
     void SetNamedRangeTarget(Workbook* workbook, const QString& name) override;
     void SerializeToExcelNamedRange(const std::optional<CellRange>& namedRange) override;

@@ -212,6 +212,7 @@ private:
 
 void RegisterEngagementTickmarks()
 {
+    RegisterItemPart<IAuditDataTickmarks, TAuditDataTickmarksStepItem>();
     TAuditDataItemPages::Register({.Order = 70,
                                    .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Tickmarks"),
                                    .Name = "fraTickmarks",

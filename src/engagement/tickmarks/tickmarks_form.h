@@ -68,7 +68,7 @@ protected:
     void DoClose(TCloseAction& action) override;
 };
 
-/// Registers the Tickmarks page of the working papers' windows.
+/// Registers the papers' tickmarks and the Tickmarks page of their windows.
 void RegisterEngagementTickmarks();
 
 } // namespace quenley

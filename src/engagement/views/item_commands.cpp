@@ -8,6 +8,7 @@
 #include "engagement/model/audit_data_item.h"
 #include "engagement/views/general_frame.h"
 #include "engagement/views/info_frame.h"
+#include "methodology/model/hide_params.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -155,6 +156,12 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                                  FChanged();
                          },
                      .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
+      acItemTickmarks(
+          owner, "acItemTickmarks", tr("Tickmarks"), "tickmark",
+          {.hint = tr("Tickmarks"),
+           .run = [this] { FFocused()->Part<IAuditDataTickmarks>().Edit(); },
+           .enabled = [this] { return CanViewAt(FocusedLevel()) && !(FFocused()->HideParams() & hpTickmarks); },
+           .visible = [] { return HasItemPart<IAuditDataTickmarks>(); }}),
       acItemComplete(owner, "acItemComplete", tr("Completed"), "complete",
                      {.hint = tr("Completed"),
                       .run =
@@ -236,7 +243,7 @@ void TItemCommands::AddTo(QToolBar& toolbar, bool withUncheck, const QList<QActi
 {
     toolbar.addActions({&acItemEdit, &acItemView, &acItemLoadFromFile, &acItemSaveToFile, &acItemNewTask});
     toolbar.addSeparator();
-    toolbar.addActions({&acItemInfo, &acItemAttachments, &acItemComment});
+    toolbar.addActions({&acItemInfo, &acItemAttachments, &acItemComment, &acItemTickmarks});
     toolbar.addSeparator();
     toolbar.addActions({&acItemComplete, &acItemCheck});
     if (withUncheck)

@@ -76,6 +76,7 @@ public:
     Action acItemInfo;
     Action acItemAttachments;
     Action acItemComment;
+    Action acItemTickmarks;
     Action acItemComplete;
     Action acItemCheck;
     Action acItemUncheck;

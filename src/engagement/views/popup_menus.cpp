@@ -123,6 +123,13 @@ TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(i
         [this, page] { return TAuditDataAttachmentsFactory::Registered() && page(hpAttachedFiles)(); });
     AddEntry(
         "miItemComment", tr("Comment"), "comment", TMenuTag::Comment, [this] { return FItem.EditComment(); }, view);
+    AddEntry(
+        "miItemTickmarks", tr("Tickmarks"), "tickmark", TMenuTag::Tickmarks,
+        [this] {
+            FItem.Part<IAuditDataTickmarks>().Edit();
+            return true;
+        },
+        view, [page] { return HasItemPart<IAuditDataTickmarks>() && page(hpTickmarks)(); });
     addSeparator();
     Action& completed = AddEntry("miItemCompleted", tr("Completed"), "complete", TMenuTag::Completed,
                                  [this] {

@@ -31,6 +31,7 @@ enum : int {
     GeneralSettings = 310,
     NotChecked = 318,
     CreateTask = 320,
+    Tickmarks = 321,
 };
 /// After these a paper's row shows other marks.
 bool ChangesItemRow(int tag);
