@@ -160,5 +160,57 @@ TEST_F(TickmarksJourney, LinkingOnALockedEngagementIsReportedAndTheStateColumnSh
     EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS_ITEMS").toInt(), 1);
 }
 
+TEST_F(TickmarksJourney, ThePapersMenuOpensItsTickmarksUnlessTheMethodologyHidesThePage)
+{
+    addAsBen(paperID, "✓", "seen from the menu");
+    const auto entry = [this]() -> QAction& {
+        QMenu& menu = *b11().PopupMenu();
+        for (QAction* action : menu.actions())
+            if (auto* command = qobject_cast<Action*>(action))
+                command->update();
+        return UiDriver::action(menu, "miItemTickmarks");
+    };
+    ASSERT_TRUE(entry().isVisible());
+    EXPECT_FALSE(entry().icon().isNull());
+    ui.expectDialog<TAuditDataTickmarksForm>([&](TAuditDataTickmarksForm& window) {
+        ASSERT_EQ(window.fraTickmarks.DM().mtTickmarks.rowCount(), 1);
+        EXPECT_EQ(window.fraTickmarks.DM().mtTickmarks["TICKMARK_TEXT"].toString(), "seen from the menu");
+        ui.trigger(window, "acCloseTickmarks");
+    });
+    entry().trigger();
+
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_HIDE_PARAMS = 64 where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", paperID}, {"A", auditID}});
+    engagement().Unload();
+    EXPECT_FALSE(entry().isVisible());
+}
+
+TEST_F(TickmarksJourney, ATickmarkOnALeadScheduleCellIsStoredWithItsCellAndPaperAndTravelsWithACopy)
+{
+    const qint64 b12 =
+        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B12' and AUDIT_ID = :A", {{"A", auditID}})
+            .toInt64();
+    TInstance<TAuditDataTickmarksEditForm> dialog(
+        std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(engagement(), b12, 41, 3, -1), false);
+    ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& shown) {
+        EXPECT_EQ(shown.windowTitle(), "Add tickmark");
+        ui.type(shown, "TICKMARK_SYMBOLS", "◊");
+        ui.type(shown, "TICKMARK_TEXT", "Traced to the ledger");
+        ui.trigger(shown, "acSave");
+    });
+    const Value id = dialog.AddTickmark();
+    ASSERT_FALSE(id.isNull());
+    const QString cell = QString("%1|%2|41|3|◊|Traced to the ledger").arg(id.toInt64()).arg(b12);
+    const QString cells = "select C.TICKMARK_ID, S.ITEM_ID, C.ACCOUNT_ID, C.ACCOUNT_VALUE, T.TICKMARK_SYMBOLS, "
+                          "T.TICKMARK_TEXT from AD_IT_LEADSCHEDULE_TICKMARKS C "
+                          "join AD_TICKMARKS T on T.TICKMARK_ID = C.TICKMARK_ID and T.AUDIT_ID = C.AUDIT_ID "
+                          "join AD_AUDIT_STEP_ITEMS_TICKMARKS S on S.TICKMARK_ID = C.TICKMARK_ID "
+                          "and S.AUDIT_ID = C.AUDIT_ID and S.ITEM_ID = C.ITEM_ID where C.AUDIT_ID = :A";
+    EXPECT_EQ(db.rows(cells, {{"A", auditID}}), QStringList{cell});
+
+    const Value copy = db.scalar("execute procedure COPY_AUDIT(:OLD, null, null, '')", {{"OLD", auditID}});
+    EXPECT_EQ(db.rows(cells, {{"A", copy}}), QStringList{cell});
+}
+
 } // namespace
 } // namespace quenley::test

@@ -1,3 +1,7 @@
+#include "core/modules/template_data.h"
+#include "engagement/common/audit_data_common_dm.h"
+#include "engagement/reports/merge_fields/audit_data_template.h"
+#include "methodology/office/office_serializers.h"
 #include "platform/office/workbook.h"
 #include "tickmarks_fixture.h"
 
@@ -125,6 +129,32 @@ TEST_F(TickmarksWorkbook, WritingFillsTheTableStrikesOutGoneRowsAndPointsTheName
     write();
     EXPECT_EQ(named(), (QStringList{"TICKMARK_ID|TICKMARK_TEXT", QString::number(first) + "|first",
                                     QString::number(second) + "|second"}));
+}
+
+TEST_F(TickmarksWorkbook, ThePapersMergeFieldsFillTheTableNamedDocumentTickmarksAndReadItBack)
+{
+    RegisterEngagementCommonData();
+    RegisterItemTemplates();
+    const qint64 stored = addAsBen(paperID, "✓", "stored before");
+    table({"TICKMARK_ID", "TICKMARK_SYMBOLS", "TICKMARK_TEXT"});
+    book.defineName("Document.Name", book.sheet(1).range({1, 1, 1, 1}));
+
+    std::unique_ptr<reflect::Object> data = CreateItemTemplateData(b11());
+    TExcelSerializer serializer;
+    serializer.WriteToWorkbook(*data, book);
+    EXPECT_EQ(book.sheet(1).cell(1, 1).value().toString(), "B11 Cash audit program");
+    EXPECT_EQ(named(), (QStringList{"TICKMARK_ID|TICKMARK_SYMBOLS|TICKMARK_TEXT",
+                                    QString::number(stored) + "|✓|stored before"}));
+
+    // A row typed below the table, the name stretched over it as the user does, comes back with its ID.
+    book.sheet(1).range({4, 2, 4, 4}).setValues({{QVariant(), "◊", "typed in the workbook"}});
+    book.defineName(kName, book.sheet(1).range({2, 2, 4, 4}));
+    serializer.NeedsSave = false;
+    serializer.ReadFromWorkbook(*data, book);
+    EXPECT_TRUE(serializer.NeedsSave);
+    EXPECT_EQ(storedTickmarks(), (QStringList{"✓|stored before", "◊|typed in the workbook"}));
+    EXPECT_EQ(book.sheet(1).cell(4, 2).value().toLongLong(),
+              db.scalar("select max(TICKMARK_ID) from AD_TICKMARKS").toInt64());
 }
 
 } // namespace
