@@ -47,6 +47,19 @@ create table IT_PROGRAM_REF_ITEMS (
 
 @guard_engagement_rows(AS_IT_PROGRAM_REF_ITEMS_GUARD, AS_IT_PROGRAM_REF_ITEMS)
 
+-- The team's work on each procedure of an engagement's programs: a note, the attachment folder and the marks. A row
+-- is made by the first write.
+@rights none
+create table AD_IT_PROGRAM_ITEMS (
+    ITEM_ID   DOM_ID,
+    AUDIT_ID  DOM_ID,
+    ITEM_NOTE DOM_MEMO,
+    FOLDER_ID DOM_ID references AD_ATTACHMENT_FOLDERS on delete set null,
+    @review_marks(),
+    primary key (ITEM_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_IT_PROGRAM_ITEMS on delete cascade
+);
+
 -- The methodology's programs as the engagement's copy takes them, with their IDs.
 @rights none
 create procedure COPY_METHOD_PROGRAMS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
@@ -74,10 +87,13 @@ begin
     @copy_method_line_refs(IT_PROGRAM_ITEMS, IT_PROGRAM_REF_ITEMS, AS_IT_PROGRAM_REF_ITEMS, ITEM_READONLY)
 end
 
--- A copy of an engagement takes its programs as they are in the old one.
+-- A copy of an engagement takes its programs as they are in the old one. The team's notes and marks on the
+-- procedures stay behind; with "ATTACHMENTS;" each procedure's files come along in a folder of its own, and the
+-- engagement that follows a completed one keeps only the pinned files.
 @rights none
 create procedure COPY_AUDIT_PROGRAMS (@copy_step_arguments())
 as
+declare FOLDER_ID DOM_ID;
 begin
     @copy_audit_rows(AS_IT_PROGRAM_DETAILS, ITEM_ID, PROGRAM_ITEM)
     @copy_audit_rows(AS_IT_PROGRAM_TARGETS, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC)
@@ -86,4 +102,19 @@ begin
         ITEM_ACTIVE)
     @copy_audit_rows(AS_IT_PROGRAM_ITEM_TARGETS, ITEM_ID, TARGET_ID)
     @copy_audit_rows(AS_IT_PROGRAM_REF_ITEMS, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY)
+
+    if (HAS_COPY_OPTION(OPTIONS, 'ATTACHMENTS') = 1) then
+        for select D.ITEM_ID, D.FOLDER_ID from AD_IT_PROGRAM_ITEMS D
+            where D.AUDIT_ID = :OLD_AUDIT_ID and D.FOLDER_ID is not null
+                and exists (select 1 from AD_ATTACHMENT_FILES F
+                    where F.FOLDER_ID = D.FOLDER_ID and (:FOLLOWING = 0 or F.FILE_PINNED = 1))
+            as cursor D do
+        begin
+            insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('ProgramStep') returning FOLDER_ID into :FOLDER_ID;
+            insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED)
+            select :FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED from AD_ATTACHMENT_FILES
+            where FOLDER_ID = :D.FOLDER_ID and (:FOLLOWING = 0 or FILE_PINNED = 1)
+            order by FILE_ID;
+            insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) values (:D.ITEM_ID, :NEW_AUDIT_ID, :FOLDER_ID);
+        end
 end

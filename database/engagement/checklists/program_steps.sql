@@ -1,0 +1,322 @@
+-- The team's work on an engagement's audit programs: the notes, attachment folders and marks of the procedures, as
+-- the program paper reads and writes them, the references of the procedures to other papers, and what the program's
+-- report prints.
+
+-- One procedure's working data. This is the only way the program writes them. Unlike the checklist's answers, a
+-- write that the engagement's state or the member's level does not allow is refused with the server's error.
+@rights all write
+create view VIEW_USER_AD_IT_PROGRAM_ITEMS as
+select D.ITEM_ID, D.AUDIT_ID, D.ITEM_NOTE, D.FOLDER_ID,
+    D.COMPLETED, D.COMPLETED_ON, D.COMPLETED_BY, D.CHECKED, D.CHECKED_ON, D.CHECKED_BY,
+    D.CHECKED_BY_MANAGER, D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_MANAGER_BY,
+    D.CHECKED_BY_PARTNER, D.CHECKED_BY_PARTNER_ON, D.CHECKED_BY_PARTNER_BY
+from AD_IT_PROGRAM_ITEMS D
+where @is_team_member(D.AUDIT_ID);
+
+-- A set completion or reviewer's mark takes the writer and the time when they are not given; a cleared mark loses
+-- both. Only the engagement's manager changes the manager's mark and only its partner the partner's, and either then
+-- fills the reviewer's date and employee when it has none. A stored folder is never taken away.
+create trigger VIEW_USER_AD_IT_PRG_WRITE for VIEW_USER_AD_IT_PROGRAM_ITEMS before insert or update position 100
+as
+declare STEPITEM_ID DOM_ID;
+declare EMPLOYEE_ID DOM_ID;
+declare MANAGER_ID DOM_ID;
+declare PARTNER_ID DOM_ID;
+begin
+    if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
+    select STEPITEM_ID from AS_IT_PROGRAM_ITEMS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
+    into :STEPITEM_ID;
+    if (STEPITEM_ID is null or USER_ITEM_LEVEL(new.AUDIT_ID, STEPITEM_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+    select AUDIT_MANAGER, AUDIT_PARTNER from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID into :MANAGER_ID, :PARTNER_ID;
+    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+
+    new.COMPLETED = coalesce(new.COMPLETED, 0);
+    new.CHECKED = coalesce(new.CHECKED, 0);
+    new.CHECKED_BY_MANAGER = coalesce(new.CHECKED_BY_MANAGER, 0);
+    new.CHECKED_BY_PARTNER = coalesce(new.CHECKED_BY_PARTNER, 0);
+    if (new.CHECKED_BY_MANAGER <> coalesce(old.CHECKED_BY_MANAGER, 0) and EMPLOYEE_ID is distinct from MANAGER_ID
+        or new.CHECKED_BY_PARTNER <> coalesce(old.CHECKED_BY_PARTNER, 0) and EMPLOYEE_ID is distinct from PARTNER_ID)
+    then
+        exception ERRNOPERMISSIONS;
+    if (updating) then
+        new.FOLDER_ID = coalesce(new.FOLDER_ID, old.FOLDER_ID);
+
+    if (new.COMPLETED = 1) then
+    begin
+        new.COMPLETED_ON = coalesce(new.COMPLETED_ON, current_timestamp);
+        new.COMPLETED_BY = coalesce(new.COMPLETED_BY, :EMPLOYEE_ID);
+    end
+    else
+    begin
+        new.COMPLETED_ON = null;
+        new.COMPLETED_BY = null;
+    end
+    if (new.CHECKED = 1) then
+    begin
+        new.CHECKED_ON = coalesce(new.CHECKED_ON, current_timestamp);
+        new.CHECKED_BY = coalesce(new.CHECKED_BY, :EMPLOYEE_ID);
+    end
+    else
+    begin
+        new.CHECKED_ON = null;
+        new.CHECKED_BY = null;
+    end
+    if (new.CHECKED_BY_MANAGER = 0) then
+    begin
+        new.CHECKED_BY_MANAGER_ON = null;
+        new.CHECKED_BY_MANAGER_BY = null;
+    end
+    else
+    begin
+        new.CHECKED_BY_MANAGER_ON = coalesce(new.CHECKED_BY_MANAGER_ON, current_timestamp);
+        new.CHECKED_BY_MANAGER_BY = coalesce(new.CHECKED_BY_MANAGER_BY, :EMPLOYEE_ID);
+        if (new.CHECKED_BY is null) then
+        begin
+            new.CHECKED_ON = coalesce(new.CHECKED_ON, new.CHECKED_BY_MANAGER_ON);
+            new.CHECKED_BY = new.CHECKED_BY_MANAGER_BY;
+        end
+    end
+    if (new.CHECKED_BY_PARTNER = 0) then
+    begin
+        new.CHECKED_BY_PARTNER_ON = null;
+        new.CHECKED_BY_PARTNER_BY = null;
+    end
+    else
+    begin
+        new.CHECKED_BY_PARTNER_ON = coalesce(new.CHECKED_BY_PARTNER_ON, current_timestamp);
+        new.CHECKED_BY_PARTNER_BY = coalesce(new.CHECKED_BY_PARTNER_BY, :EMPLOYEE_ID);
+        if (new.CHECKED_BY is null) then
+        begin
+            new.CHECKED_ON = coalesce(new.CHECKED_ON, new.CHECKED_BY_PARTNER_ON);
+            new.CHECKED_BY = new.CHECKED_BY_PARTNER_BY;
+        end
+    end
+
+    update or insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE, FOLDER_ID,
+        COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, CHECKED_ON, CHECKED_BY,
+        CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY,
+        CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY)
+    values (new.ITEM_ID, new.AUDIT_ID, new.ITEM_NOTE, new.FOLDER_ID,
+        new.COMPLETED, new.COMPLETED_ON, new.COMPLETED_BY, new.CHECKED, new.CHECKED_ON, new.CHECKED_BY,
+        new.CHECKED_BY_MANAGER, new.CHECKED_BY_MANAGER_ON, new.CHECKED_BY_MANAGER_BY,
+        new.CHECKED_BY_PARTNER, new.CHECKED_BY_PARTNER_ON, new.CHECKED_BY_PARTNER_BY)
+    matching (ITEM_ID, AUDIT_ID);
+end
+
+-- The procedures of one program as a member of the team reads them, parents before children. HAS_NOTE stands for
+-- the note, which is read one procedure at a time.
+@rights Audits read
+create procedure GET_USER_IT_PROGRAM_ITEMS (AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
+returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
+    ITEM_SHIF type of column AS_IT_PROGRAM_ITEMS.ITEM_SHIF,
+    ITEM_NAME type of column AS_IT_PROGRAM_ITEMS.ITEM_NAME,
+    ITEM_DESCRIPTION type of column AS_IT_PROGRAM_ITEMS.ITEM_DESCRIPTION,
+    ITEM_INFO_CAPTION smallint,
+    ITEM_ORDER_TYPE type of column AS_IT_PROGRAM_ITEMS.ITEM_ORDER_TYPE,
+    ITEM_NUMBERING type of column AS_IT_PROGRAM_ITEMS.ITEM_NUMBERING,
+    ITEM_BULLET type of column AS_IT_PROGRAM_ITEMS.ITEM_BULLET,
+    ITEM_REF_TYPE type of column AS_IT_PROGRAM_ITEMS.ITEM_REF_TYPE,
+    ITEM_ACTIVE smallint, HAS_NOTE smallint, FOLDER_ID DOM_ID,
+    COMPLETED smallint, COMPLETED_ON timestamp, COMPLETED_BY DOM_ID,
+    CHECKED smallint, CHECKED_ON timestamp, CHECKED_BY DOM_ID,
+    CHECKED_BY_MANAGER smallint, CHECKED_BY_MANAGER_ON timestamp, CHECKED_BY_MANAGER_BY DOM_ID,
+    CHECKED_BY_PARTNER smallint, CHECKED_BY_PARTNER_ON timestamp, CHECKED_BY_PARTNER_BY DOM_ID,
+    ACT_IS_ACTIVE smallint, ACT_IS_VISIBLE smallint)
+as
+begin
+    if (not @is_team_member(:AUDIT_ID)) then
+        exit;
+    for with recursive TREE as (
+            select R.ITEM_ID, 0 as ITEM_LEVEL from AS_IT_PROGRAM_ITEMS R
+            where R.AUDIT_ID = :AUDIT_ID and R.STEPITEM_ID = :STEPITEM_ID and R.PARENT_ID is null
+            union all
+            select C.ITEM_ID, P.ITEM_LEVEL + 1 from AS_IT_PROGRAM_ITEMS C
+            join TREE P on C.PARENT_ID = P.ITEM_ID and C.AUDIT_ID = :AUDIT_ID)
+        select Q.ITEM_ID, Q.PARENT_ID, T.ITEM_LEVEL, Q.ITEM_NO, Q.ITEM_SHIF, Q.ITEM_NAME, Q.ITEM_DESCRIPTION,
+            Q.ITEM_INFO_CAPTION, Q.ITEM_ORDER_TYPE, Q.ITEM_NUMBERING, Q.ITEM_BULLET, Q.ITEM_REF_TYPE, Q.ITEM_ACTIVE,
+            iif(D.ITEM_NOTE is null or D.ITEM_NOTE = '', 0, 1), D.FOLDER_ID,
+            coalesce(D.COMPLETED, 0), D.COMPLETED_ON, D.COMPLETED_BY, coalesce(D.CHECKED, 0), D.CHECKED_ON,
+            D.CHECKED_BY, coalesce(D.CHECKED_BY_MANAGER, 0), D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_MANAGER_BY,
+            coalesce(D.CHECKED_BY_PARTNER, 0), D.CHECKED_BY_PARTNER_ON, D.CHECKED_BY_PARTNER_BY,
+            iif(A.AUDIT_ID is null, 1, A.IS_ACTIVE), iif(A.AUDIT_ID is null, 1, A.IS_VISIBLE)
+        from TREE T
+        join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = T.ITEM_ID and Q.AUDIT_ID = :AUDIT_ID
+        left join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID
+        left join VIEW_ACTIVATABLE_PROGRAM_ITEMS A on A.ITEM_ID = Q.ITEM_ID and A.AUDIT_ID = Q.AUDIT_ID
+        order by T.ITEM_LEVEL, Q.ITEM_NO, Q.ITEM_ID
+        into :ITEM_ID, :PARENT_ID, :ITEM_LEVEL, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION,
+            :ITEM_INFO_CAPTION, :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE, :ITEM_ACTIVE,
+            :HAS_NOTE, :FOLDER_ID,
+            :COMPLETED, :COMPLETED_ON, :COMPLETED_BY, :CHECKED, :CHECKED_ON, :CHECKED_BY,
+            :CHECKED_BY_MANAGER, :CHECKED_BY_MANAGER_ON, :CHECKED_BY_MANAGER_BY,
+            :CHECKED_BY_PARTNER, :CHECKED_BY_PARTNER_ON, :CHECKED_BY_PARTNER_BY, :ACT_IS_ACTIVE, :ACT_IS_VISIBLE
+    do
+        suspend;
+end
+
+-- Single procedures with their stored working data, the note among them, for a member who may read the program.
+@rights Audits read
+create view VIEW_USER_IT_PROGRAM_ITEMS as
+select Q.ITEM_ID, Q.AUDIT_ID, Q.STEPITEM_ID, Q.PARENT_ID, Q.ITEM_NO, Q.ITEM_SHIF, Q.ITEM_NAME, Q.ITEM_DESCRIPTION,
+    Q.ITEM_INFO_CAPTION, Q.ITEM_ORDER_TYPE, Q.ITEM_NUMBERING, Q.ITEM_BULLET, Q.ITEM_REF_TYPE, Q.ITEM_ACTIVE,
+    D.ITEM_NOTE, D.FOLDER_ID, @review_mark_columns(D)
+from AS_IT_PROGRAM_ITEMS Q
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = Q.AUDIT_ID
+left join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID
+where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
+
+-- The current employee's access to a program paper. Without rights on the embedded engine everyone may save.
+@rights Audits read
+create view VIEW_USER_PROGRAM_DETAILS as
+select I.ITEM_ID, I.AUDIT_ID, P.PROGRAM_ITEM,
+    USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
+    iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
+from AS_AUDIT_STEP_ITEMS I
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
+left join AS_IT_PROGRAM_DETAILS P on P.ITEM_ID = I.ITEM_ID and P.AUDIT_ID = I.AUDIT_ID
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
+
+-- The references of the procedures, each with the paper that it names as the member sees that paper.
+@rights Audits read
+create view VIEW_USER_IT_PROGRAM_REFS_NC as
+select R.ITEM_ID, R.AUDIT_ID, R.STEPITEM_ID, R.ITEM_NO, R.ITEM_READONLY,
+    S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_DESC, S.ITEM_TYPE, S.ITEM_ACTIVE, S.ITEM_VISIBLE, S.ITEM_HIDE_PARAMS,
+    S.ACTUAL_ACCESS_LEVEL, S.CAN_SAVE, S.COMPLETED, S.COMPLETED_ON, S.COMPLETED_BY, S.CHECKED, S.CHECKED_ON,
+    S.CHECKED_BY, S.CHECKED_BY_MANAGER, S.CHECKED_BY_MANAGER_ON, S.CHECKED_BY_MANAGER_BY, S.CHECKED_BY_PARTNER,
+    S.CHECKED_BY_PARTNER_ON, S.CHECKED_BY_PARTNER_BY, S.HAS_COMMENT, S.DOCUMENT_NUMBER, S.ATTACHMENTS_COUNT,
+    S.ACT_IS_ACTIVE, S.ACT_IS_VISIBLE
+from AS_IT_PROGRAM_REF_ITEMS R
+join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID;
+
+-- A procedure's attachment folder, made under a lock of its working row when it has none.
+@rights all
+create procedure GET_FOLDER_ID_PROGRAM_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
+returns (FOLDER_ID DOM_ID)
+as
+declare STEPITEM_ID DOM_ID;
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    select STEPITEM_ID from AS_IT_PROGRAM_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID
+    into :STEPITEM_ID;
+    if (STEPITEM_ID is null or USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+    select FOLDER_ID from AD_IT_PROGRAM_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID with lock
+    into :FOLDER_ID;
+    if (FOLDER_ID is null) then
+    begin
+        insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('ProgramStep') returning FOLDER_ID into :FOLDER_ID;
+        update or insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID)
+        values (:ITEM_ID, :AUDIT_ID, :FOLDER_ID) matching (ITEM_ID, AUDIT_ID);
+    end
+    suspend;
+end
+
+-- A procedure refers to a paper once; a new reference comes last.
+@rights AuditMethods
+create procedure ADD_AS_IT_PROGRAM_REFERENCE (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+    if (not exists (select 1 from AS_IT_PROGRAM_REF_ITEMS
+        where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and STEPITEM_ID = :STEPITEM_ID)) then
+        insert into AS_IT_PROGRAM_REF_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY)
+        values (:ITEM_ID, :AUDIT_ID, :STEPITEM_ID,
+            coalesce((select max(ITEM_NO) + 1 from AS_IT_PROGRAM_REF_ITEMS
+                where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID), 0),
+            0);
+end
+
+@rights AuditMethods
+create procedure REMOVE_AS_IT_PROGRAM_REFERENCE (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+    delete from AS_IT_PROGRAM_REF_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and STEPITEM_ID = :STEPITEM_ID;
+end
+
+-- What the program's report prints: the paper with its root procedure, the procedures depth-first and the papers
+-- they refer to, each with who completed and checked it.
+@rights Audits read
+create view VIEW_REP_PROGRAM_DETAILS as
+select R.AUDIT_ID, R.ITEM_ID, P.PROGRAM_ITEM, R.ITEM_NO, R.ITEM_SHIF, R.ITEM_NAME, R.ITEM_DESC, I.ITEM_VISIBLE,
+    R.ITEM_EXPECTED_DURATION, I.ITEM_ACTIVE, R.COMPLETED, R.COMPLETED_ON, R.COMPLETED_BY, R.COMPLETED_BY_NAME,
+    R.COMPLETED_BY_INITIALS, R.CHECKED, R.CHECKED_ON, R.CHECKED_BY, R.CHECKED_BY_NAME, R.CHECKED_BY_INITIALS,
+    R.COMMENT, R.FOLDER_ID
+from VIEW_REP_AUDIT_DOCUMENTS R
+join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = R.ITEM_ID and I.AUDIT_ID = R.AUDIT_ID
+left join AS_IT_PROGRAM_DETAILS P on P.ITEM_ID = R.ITEM_ID and P.AUDIT_ID = R.AUDIT_ID;
+
+@rights Audits read
+create view VIEW_REP_PROGRAM_REFS as
+select F.ITEM_ID, F.AUDIT_ID, F.STEPITEM_ID, F.ITEM_NO, R.ITEM_SHIF, R.ITEM_NAME, I.ITEM_VISIBLE,
+    R.ITEM_EXPECTED_DURATION, I.ITEM_ACTIVE, R.COMPLETED, R.COMPLETED_ON, R.COMPLETED_BY, R.COMPLETED_BY_NAME,
+    R.COMPLETED_BY_INITIALS, R.CHECKED, R.CHECKED_ON, R.CHECKED_BY, R.CHECKED_BY_NAME, R.CHECKED_BY_INITIALS,
+    R.COMMENT
+from AS_IT_PROGRAM_REF_ITEMS F
+join VIEW_REP_AUDIT_DOCUMENTS R on R.ITEM_ID = F.STEPITEM_ID and R.AUDIT_ID = F.AUDIT_ID
+join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = F.STEPITEM_ID and I.AUDIT_ID = F.AUDIT_ID
+where (I.ITEM_ACTIVE = 1 and (R.ACT_IS_ACTIVE = 1 or exists (select 1 from AUDIT_AUDITS_OPTIONS X
+    where X.AUDIT_ID = F.AUDIT_ID and X.DISABLE_DEPENDENCIES = 1)));
+
+-- One procedure and, with ADISTANCE 0, everything below it: each child by ITEM_NO, followed at once by its own
+-- procedures, DISTANCE giving the depth. A procedure that is not effective is left out with everything below it, as
+-- the paper's window and its page leave it out; so is one that the activation rules switch off, unless the
+-- engagement sets those rules aside.
+@rights Audits read
+create procedure REPORT_GET_AS_PROGRAM_ITEMS (AAUDIT_ID DOM_ID, APROGRAM_ITEM DOM_ID, ADISTANCE integer)
+returns (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, ITEM_NO integer,
+    ITEM_SHIF type of column AS_IT_PROGRAM_ITEMS.ITEM_SHIF,
+    ITEM_NAME type of column AS_IT_PROGRAM_ITEMS.ITEM_NAME,
+    ITEM_DESCRIPTION type of column AS_IT_PROGRAM_ITEMS.ITEM_DESCRIPTION,
+    ITEM_INFO_CAPTION smallint,
+    ITEM_ORDER_TYPE type of column AS_IT_PROGRAM_ITEMS.ITEM_ORDER_TYPE,
+    ITEM_NUMBERING type of column AS_IT_PROGRAM_ITEMS.ITEM_NUMBERING,
+    ITEM_BULLET type of column AS_IT_PROGRAM_ITEMS.ITEM_BULLET,
+    ITEM_REF_TYPE type of column AS_IT_PROGRAM_ITEMS.ITEM_REF_TYPE,
+    ITEM_ACTIVE smallint, DISTANCE integer)
+as
+declare RULES_OFF smallint;
+declare CHILD_ID DOM_ID;
+begin
+    if (not @is_team_member(:AAUDIT_ID)) then
+        exit;
+    RULES_OFF = coalesce((select DISABLE_DEPENDENCIES from AUDIT_AUDITS_OPTIONS where AUDIT_ID = :AAUDIT_ID), 0);
+    if (ADISTANCE = 0) then
+    begin
+        for select AUDIT_ID, ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION,
+                ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_ACTIVE, 0
+            from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :AAUDIT_ID and ITEM_ID = :APROGRAM_ITEM
+            into :AUDIT_ID, :ITEM_ID, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_INFO_CAPTION,
+                :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE, :ITEM_ACTIVE, :DISTANCE
+        do
+            suspend;
+    end
+    for select C.ITEM_ID from AS_IT_PROGRAM_ITEMS C
+        left join VIEW_ACTIVATABLE_PROGRAM_ITEMS A on A.ITEM_ID = C.ITEM_ID and A.AUDIT_ID = C.AUDIT_ID
+        where C.AUDIT_ID = :AAUDIT_ID and C.PARENT_ID = :APROGRAM_ITEM and C.ITEM_ACTIVE = 1
+            and (:RULES_OFF = 1 or A.AUDIT_ID is null or A.IS_ACTIVE = 1)
+        order by C.ITEM_NO, C.ITEM_ID
+        into :CHILD_ID
+    do
+    begin
+        select AUDIT_ID, ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION, ITEM_ORDER_TYPE,
+            ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_ACTIVE
+        from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :AAUDIT_ID and ITEM_ID = :CHILD_ID
+        into :AUDIT_ID, :ITEM_ID, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_INFO_CAPTION,
+            :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE, :ITEM_ACTIVE;
+        DISTANCE = ADISTANCE + 1;
+        suspend;
+        for select AUDIT_ID, ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION,
+                ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_ACTIVE, DISTANCE
+            from REPORT_GET_AS_PROGRAM_ITEMS(:AAUDIT_ID, :CHILD_ID, :ADISTANCE + 1)
+            into :AUDIT_ID, :ITEM_ID, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_INFO_CAPTION,
+                :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE, :ITEM_ACTIVE, :DISTANCE
+        do
+            suspend;
+    end
+end
