@@ -1,4 +1,5 @@
--- Finding an engagement's working papers by their texts, the questions of their checklists and their attached files.
+-- Finding an engagement's working papers by their texts, the questions of their checklists, the procedures of their
+-- audit programs and their attached files.
 -- Each list shows only what the current employee may read.
 
 -- The active working papers that the current employee may read: Read or better.
@@ -22,8 +23,18 @@ join AS_IT_CHECKLIST_ITEMS Q on Q.STEPITEM_ID = P.ITEM_ID and Q.AUDIT_ID = P.AUD
 left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID
 where Q.ITEM_ACTIVE = 1;
 
--- The files attached to working papers ('i') and to checklist questions ('c') that the current employee may read:
--- a question's file is its paper's.
+-- The active procedures of those papers, with their notes.
+@rights Audits read
+create view VIEW_USER_SEARCH_PROGRAMS as
+select Q.ITEM_ID, Q.AUDIT_ID, Q.ITEM_SHIF, Q.ITEM_NAME, Q.ITEM_DESCRIPTION, D.ITEM_NOTE,
+    P.ITEM_ID as STEPITEM_ID, cast(trim(coalesce(P.ITEM_SHIF || ' ', '') || P.ITEM_NAME) as varchar(276)) as STEPITEM_NAME
+from VIEW_USER_AUDIT_CHOOSE_ITEM P
+join AS_IT_PROGRAM_ITEMS Q on Q.STEPITEM_ID = P.ITEM_ID and Q.AUDIT_ID = P.AUDIT_ID
+left join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID
+where Q.ITEM_ACTIVE = 1;
+
+-- The files attached to working papers ('i'), to checklist questions ('c') and to program procedures ('p') that the
+-- current employee may read: a question's or a procedure's file is its paper's.
 @rights Audits read
 create view VIEW_AD_ATTACHED_FILES as
 select P.AUDIT_ID, F.FILE_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, cast('i' as char(1)) as REFERER_TYPE,
@@ -38,6 +49,13 @@ select P.AUDIT_ID, F.FILE_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, 'c',
 from VIEW_USER_AUDIT_CHOOSE_ITEM P
 join AS_IT_CHECKLIST_ITEMS Q on Q.STEPITEM_ID = P.ITEM_ID and Q.AUDIT_ID = P.AUDIT_ID
 join AD_IT_CHECKLIST_ITEMS W on W.ITEM_ID = Q.ITEM_ID and W.AUDIT_ID = Q.AUDIT_ID
+join AD_ATTACHMENT_FILES F on F.FOLDER_ID = W.FOLDER_ID
+union all
+select P.AUDIT_ID, F.FILE_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, 'p', P.ITEM_ID,
+    trim(coalesce(Q.ITEM_SHIF || ' ', '') || Q.ITEM_NAME), P.ITEM_TYPE, trim(coalesce(P.ITEM_SHIF || ' ', '') || P.ITEM_NAME)
+from VIEW_USER_AUDIT_CHOOSE_ITEM P
+join AS_IT_PROGRAM_ITEMS Q on Q.STEPITEM_ID = P.ITEM_ID and Q.AUDIT_ID = P.AUDIT_ID
+join AD_IT_PROGRAM_ITEMS W on W.ITEM_ID = Q.ITEM_ID and W.AUDIT_ID = Q.AUDIT_ID
 join AD_ATTACHMENT_FILES F on F.FOLDER_ID = W.FOLDER_ID;
 
 @macro found_in_column(FLAG, PLACE, COLUMN, TEXT)
@@ -92,6 +110,12 @@ end
     where :${FLAG} = 1 and AUDIT_ID = :AUDIT_ID and ${COLUMN} containing :${TEXT}
 @end
 
+@macro found_procedure(FLAG, PLACE, COLUMN, TEXT)
+    select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_NOTE, STEPITEM_ID, STEPITEM_NAME, ${PLACE}
+    from VIEW_USER_SEARCH_PROGRAMS
+    where :${FLAG} = 1 and AUDIT_ID = :AUDIT_ID and ${COLUMN} containing :${TEXT}
+@end
+
 -- One row for each place where a question holds the search string: 0 code (the first 20 characters), 1 name,
 -- 2 description, 3 note.
 @rights Audits read
@@ -113,5 +137,27 @@ begin
     @found_question(SEARCH_IN_NOTES, 3, ITEM_NOTE, SEARCH_STRING)
     into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_VALUE, :ITEM_NOTE, :STEPITEM_ID, :STEPITEM_NAME,
         :FOUND_IN do
+        suspend;
+end
+
+-- The same for the procedures of the programs.
+@rights Audits read
+create procedure SEARCH_PROGRAMS (AUDIT_ID DOM_ID, SEARCH_STRING varchar(255), SEARCH_IN_CODES smallint,
+    SEARCH_IN_NAMES smallint, SEARCH_IN_DESC smallint, SEARCH_IN_NOTES smallint)
+returns (ITEM_ID DOM_ID, ITEM_SHIF DOM_CODE, ITEM_NAME DOM_LINE_TEXT, ITEM_DESCRIPTION DOM_DESCRIPTION,
+    ITEM_NOTE DOM_MEMO, STEPITEM_ID DOM_ID, STEPITEM_NAME varchar(276), FOUND_IN smallint)
+as
+declare CODE_STRING varchar(20);
+begin
+    CODE_STRING = left(coalesce(SEARCH_STRING, ''), 20);
+    for
+    @found_procedure(SEARCH_IN_CODES, 0, ITEM_SHIF, CODE_STRING)
+    union all
+    @found_procedure(SEARCH_IN_NAMES, 1, ITEM_NAME, SEARCH_STRING)
+    union all
+    @found_procedure(SEARCH_IN_DESC, 2, ITEM_DESCRIPTION, SEARCH_STRING)
+    union all
+    @found_procedure(SEARCH_IN_NOTES, 3, ITEM_NOTE, SEARCH_STRING)
+    into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_NOTE, :STEPITEM_ID, :STEPITEM_NAME, :FOUND_IN do
         suspend;
 end

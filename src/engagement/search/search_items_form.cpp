@@ -34,6 +34,15 @@ const Sql kFileData{"select FILE_DATA from VIEW_AD_ATTACHED_FILES where AUDIT_ID
 const Sql kChecklists{"select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_VALUE, ITEM_NOTE, STEPITEM_ID, "
                       "STEPITEM_NAME, FOUND_IN from SEARCH_CHECKLISTS(:AUDIT_ID, :SEARCH_STRING, :CL_SEARCH_IN_CODES, "
                       ":CL_SEARCH_IN_NAMES, :CL_SEARCH_IN_DESC, :CL_SEARCH_IN_NOTES) order by ITEM_SHIF, ITEM_NAME"};
+const Sql kPrograms{"select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_NOTE, STEPITEM_ID, STEPITEM_NAME, "
+                    "FOUND_IN from SEARCH_PROGRAMS(:AUDIT_ID, :SEARCH_STRING, :PR_SEARCH_IN_CODES, "
+                    ":PR_SEARCH_IN_NAMES, :PR_SEARCH_IN_DESC, :PR_SEARCH_IN_NOTES) order by ITEM_SHIF, ITEM_NAME"};
+
+/// The tab whose list a "Search in" box feeds: the box's name begins with its prefix.
+int TabOfSearchIn(const QString& name)
+{
+    return name.startsWith("CL_") ? 2 : name.startsWith("PR_") ? 3 : 0;
+}
 
 std::vector<GridChoice> AccessLevels()
 {
@@ -106,12 +115,13 @@ TAuditDataMethodsSearchItems::TAuditDataMethodsSearchItems(IAuditDataMethod& eng
                       Field{"FILE_DESCRIPTION", tr("Description")}, Field{"REFERER_NAME", tr("Attached to")},
                       Field{"REFERER_OWNER_NAME", tr("Document")},
                       Field{"ITEM_TYPE", tr("Type")}.choices(ItemKinds())});
-    fbdsChecklists.define({.select = kChecklists},
-                          {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},
-                           Field{"ITEM_NAME", tr("Name")}, Field{"STEPITEM_NAME", tr("Document")},
-                           Field{"ITEM_NOTE", tr("Note"), FieldType::Memo},
-                           Field{"ITEM_DESCRIPTION", tr("Description")}});
-    for (DataSet* list : {&fbdsDocuments, &fbdsFiles, &fbdsChecklists})
+    const std::vector<Field> lineFields{Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},
+                                        Field{"ITEM_NAME", tr("Name")}, Field{"STEPITEM_NAME", tr("Document")},
+                                        Field{"ITEM_NOTE", tr("Note"), FieldType::Memo},
+                                        Field{"ITEM_DESCRIPTION", tr("Description")}};
+    fbdsChecklists.define({.select = kChecklists}, lineFields);
+    fbdsPrograms.define({.select = kPrograms}, lineFields);
+    for (DataSet* list : {&fbdsDocuments, &fbdsFiles, &fbdsChecklists, &fbdsPrograms})
         list->setReadOnly(true);
 
     AddSearchIn("SEARCH_IN_CODES", tr("Codes"), true);
@@ -129,6 +139,10 @@ TAuditDataMethodsSearchItems::TAuditDataMethodsSearchItems(IAuditDataMethod& eng
     AddSearchIn("CL_SEARCH_IN_NAMES", tr("Name"), true);
     AddSearchIn("CL_SEARCH_IN_DESC", tr("Description"), true);
     AddSearchIn("CL_SEARCH_IN_NOTES", tr("Note"), false);
+    AddSearchIn("PR_SEARCH_IN_CODES", tr("Code"), true);
+    AddSearchIn("PR_SEARCH_IN_NAMES", tr("Name"), true);
+    AddSearchIn("PR_SEARCH_IN_DESC", tr("Description"), true);
+    AddSearchIn("PR_SEARCH_IN_NOTES", tr("Note"), false);
 
     edFilter.setValue(criteria);
     edFilter.installEventFilter(this);
@@ -139,11 +153,11 @@ CheckEditor& TAuditDataMethodsSearchItems::AddSearchIn(const QString& name, cons
     auto& box = *FSearchIn.emplace_back(std::make_unique<CheckEditor>(name, caption));
     box.setValue(checked);
     box.changed.add(this, [this, name] {
-        if ((FTab == 0) != name.startsWith("CL_"))
+        if (FTab == TabOfSearchIn(name))
             Search();
     });
-    // A description of a question is always looked in at first.
-    if (name != "CL_SEARCH_IN_DESC")
+    // A description of a question or a procedure is always looked in at first.
+    if (name != "CL_SEARCH_IN_DESC" && name != "PR_SEARCH_IN_DESC")
         StoreValue(
             name, [&box] { return box.isChecked() ? QString("1") : QString("0"); },
             [&box](const QString& value) { box.setValue(value == "1"); });
@@ -193,24 +207,33 @@ Layout TAuditDataMethodsSearchItems::BuildLayout()
                       .stretch(1),
                   Across{Input{fbdsFiles, "REFERER_OWNER_NAME"}.readOnly(), Input{fbdsFiles, "ITEM_TYPE"}.readOnly()}}
                  .named("tsFiles"),
-             Page{tr("Checklists"),
-                  Grid{grChecklists, fbdsChecklists}
-                      .columns({GridColumn{"ITEM_SHIF"}.width(80).sorted(Qt::AscendingOrder, 1),
-                                GridColumn{"ITEM_NAME"}.stretch().sorted(Qt::AscendingOrder, 2),
-                                GridColumn{"STEPITEM_NAME"}.stretch(), GridColumn{"ITEM_NOTE"}.stretch(),
-                                GridColumn{"ITEM_DESCRIPTION"}.stretch()})
-                      .readOnly()
-                      .rowSelect()
-                      .remember({})
-                      .stretch(1),
+             Page{tr("Checklists"), LinesGrid(grChecklists, fbdsChecklists),
                   Group{tr("Search in"), searchIn({"CL_SEARCH_IN_CODES", "CL_SEARCH_IN_NAMES", "CL_SEARCH_IN_DESC",
                                                    "CL_SEARCH_IN_NOTES"})}
                       .collapsible()
                       .named("grSearchInChecklists")}
-                 .named("tsChecklists")}
+                 .named("tsChecklists"),
+             Page{tr("Programs"), LinesGrid(grPrograms, fbdsPrograms),
+                  Group{tr("Search in"), searchIn({"PR_SEARCH_IN_CODES", "PR_SEARCH_IN_NAMES", "PR_SEARCH_IN_DESC",
+                                                   "PR_SEARCH_IN_NOTES"})}
+                      .collapsible()
+                      .named("grSearchInPrograms")}
+                 .named("tsPrograms")}
             .named("tsResults")
             .stretch(1),
         Buttons{Stretch{}, Button{acSelect}.primary(), acCancelSearch, acClose}};
+}
+
+Grid TAuditDataMethodsSearchItems::LinesGrid(DataGrid& grid, DataSet& list)
+{
+    return Grid{grid, list}
+        .columns({GridColumn{"ITEM_SHIF"}.width(80).sorted(Qt::AscendingOrder, 1),
+                  GridColumn{"ITEM_NAME"}.stretch().sorted(Qt::AscendingOrder, 2), GridColumn{"STEPITEM_NAME"}.stretch(),
+                  GridColumn{"ITEM_NOTE"}.stretch(), GridColumn{"ITEM_DESCRIPTION"}.stretch()})
+        .readOnly()
+        .rowSelect()
+        .remember({})
+        .stretch(1);
 }
 
 void TAuditDataMethodsSearchItems::AfterOpenDatasets()
@@ -223,18 +246,18 @@ void TAuditDataMethodsSearchItems::AfterOpenDatasets()
 
 DataSet& TAuditDataMethodsSearchItems::CurrentList()
 {
-    return FTab == 1 ? fbdsFiles : FTab == 2 ? fbdsChecklists : fbdsDocuments;
+    return FTab == 1 ? fbdsFiles : FTab == 2 ? fbdsChecklists : FTab == 3 ? fbdsPrograms : fbdsDocuments;
 }
 
 DataGrid& TAuditDataMethodsSearchItems::CurrentGrid()
 {
-    return FTab == 1 ? grFiles : FTab == 2 ? grChecklists : grDocuments;
+    return FTab == 1 ? grFiles : FTab == 2 ? grChecklists : FTab == 3 ? grPrograms : grDocuments;
 }
 
 void TAuditDataMethodsSearchItems::ShowTab(int tab)
 {
     FTab = tab;
-    for (DataSet* list : {&fbdsDocuments, &fbdsFiles, &fbdsChecklists})
+    for (DataSet* list : {&fbdsDocuments, &fbdsFiles, &fbdsChecklists, &fbdsPrograms})
         if (list != &CurrentList())
             list->close();
     Search();
@@ -270,6 +293,8 @@ Value TAuditDataMethodsSearchItems::ChosenPaper()
         return fbdsFiles["ITEM_TYPE"].isNull() ? Value() : fbdsFiles["REFERER_ID"];
     case 2:
         return fbdsChecklists["STEPITEM_ID"];
+    case 3:
+        return fbdsPrograms["STEPITEM_ID"];
     default:
         return fbdsDocuments["ITEM_ID"];
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/data_grid.h"
+#include "platform/grid/grid.h"
 #include "platform/widgets/editors/choice_editors.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "ui/templates/data/db_form.h"
@@ -9,8 +10,8 @@ namespace quenley {
 
 class IAuditDataMethod;
 
-/// "Search": the engagement's working papers whose texts hold the filter, the files attached to them and the
-/// questions of their checklists, each list limited to what the user may read. Standing alone it only shows them;
+/// "Search": the engagement's working papers whose texts hold the filter, the files attached to them, the questions
+/// of their checklists and the procedures of their programs, each list limited to what the user may read. Standing alone it only shows them;
 /// modal, it returns the working paper chosen.
 class TAuditDataMethodsSearchItems : public TTemplateDBForm
 {
@@ -26,14 +27,16 @@ public:
     DataSet& fbdsDocuments = AddDataSet();
     DataSet& fbdsFiles = AddDataSet();
     DataSet& fbdsChecklists = AddDataSet();
+    DataSet& fbdsPrograms = AddDataSet();
     DataGrid grDocuments{"grDocuments"};
     DataGrid grFiles{"grFiles"};
     DataGrid grChecklists{"grChecklists"};
+    DataGrid grPrograms{"grPrograms"};
     LineEditor edFilter{Field{"edFilter", tr("Search"), FieldType::String, 255}};
 
     /// Runs the search of the tab in front: nothing with an empty filter.
     void Search();
-    /// 0 documents, 1 files, 2 checklists.
+    /// 0 documents, 1 files, 2 checklists, 3 programs.
     void ShowTab(int tab);
 
 protected:
@@ -52,6 +55,8 @@ private:
     void OpenFile();
     void SaveFile();
     CheckEditor& AddSearchIn(const QString& name, const QString& caption, bool checked);
+    /// The list and grid of the questions of one kind: checklists or programs.
+    Grid LinesGrid(DataGrid& grid, DataSet& list);
 
     qint64 FAuditID;
     bool FModal;

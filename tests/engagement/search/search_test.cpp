@@ -24,6 +24,7 @@ protected:
             attach(paper, QString("Letter %1.pdf").arg(paper));
             addQuestion(paper, QString("Q-%1").arg(paper), "Cash counted at year end");
         }
+        addProcedure("B11", "P-B11", "Count the cash at year end");
     }
 
     qint64 stepID(const QString& code)
@@ -74,6 +75,23 @@ protected:
                    {{"Q", question}, {"ID", auditID}, {"FOLDER", into}});
     }
 
+    /// A procedure of the program with a note and a file of its own.
+    void addProcedure(const QString& paper, const QString& code, const QString& name)
+    {
+        const qint64 procedure =
+            insertRow(
+                db, "AS_IT_PROGRAM_ITEMS",
+                {{"AUDIT_ID", auditID}, {"STEPITEM_ID", paperID(paper)}, {"ITEM_SHIF", code}, {"ITEM_NAME", name}},
+                "ITEM_ID")
+                .toInt64();
+        const qint64 into = folder();
+        insertRow(db, "AD_ATTACHMENT_FILES", {{"FOLDER_ID", into}, {"FILE_NAME", "Count " + code + ".xlsx"}},
+                  "FILE_ID");
+        db.execute("insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID, ITEM_NOTE) "
+                   "values (:P, :ID, :FOLDER, 'Till short by ten')",
+                   {{"P", procedure}, {"ID", auditID}, {"FOLDER", into}});
+    }
+
     static QStringList column(const DataSet& list, const QString& field)
     {
         QStringList values;
@@ -88,7 +106,10 @@ protected:
     {
         services.ui.expectDialog<TAuditDataMethodsSearchItems>([&](TAuditDataMethodsSearchItems& form) {
             form.ShowTab(tab);
-            DataSet& list = tab == 1 ? form.fbdsFiles : tab == 2 ? form.fbdsChecklists : form.fbdsDocuments;
+            DataSet& list = tab == 1   ? form.fbdsFiles
+                            : tab == 2 ? form.fbdsChecklists
+                            : tab == 3 ? form.fbdsPrograms
+                                       : form.fbdsDocuments;
             EXPECT_TRUE(list.locate(field, text, Match::Prefix)) << text.toStdString();
             services.ui.trigger(form, "acSelect");
         });
@@ -116,6 +137,8 @@ TEST_F(SearchItems, AMemberFindsOnlyWhatSheMayReadInEveryList)
     services.ui.type(*form, "edFilter", "cash");
     form->Search();
     EXPECT_EQ(column(form->fbdsChecklists, "ITEM_SHIF"), QStringList{"Q-A1"});
+    form->ShowTab(3);
+    EXPECT_TRUE(column(form->fbdsPrograms, "ITEM_SHIF").isEmpty()) << "the program is in a section she may not read";
 
     // The leader sees the others' papers too.
     form->Close();
@@ -126,6 +149,26 @@ TEST_F(SearchItems, AMemberFindsOnlyWhatSheMayReadInEveryList)
     services.ui.type(*form, "edFilter", "Letter");
     form->ShowTab(1);
     EXPECT_EQ(column(form->fbdsFiles, "FILE_NAME"), QStringList({"Letter A1.pdf", "Letter C1.pdf"}));
+    services.ui.type(*form, "edFilter", "P-B11");
+    form->Search();
+    EXPECT_EQ(column(form->fbdsFiles, "REFERER_OWNER_NAME"), QStringList{"B11 Cash audit program"});
+    form->ShowTab(3);
+    EXPECT_EQ(column(form->fbdsPrograms, "ITEM_NAME"), QStringList{"Count the cash at year end"});
+}
+
+TEST_F(SearchItems, AProcedureIsFoundByItsNoteOnlyWhenNotesAreSearchedAndGivesItsProgram)
+{
+    engagement().SearchItems();
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
+    ASSERT_TRUE(form);
+    form->ShowTab(3);
+    services.ui.type(*form, "edFilter", "short by");
+    form->Search();
+    EXPECT_TRUE(column(form->fbdsPrograms, "ITEM_SHIF").isEmpty());
+    services.ui.check(*form, "PR_SEARCH_IN_NOTES");
+    EXPECT_EQ(column(form->fbdsPrograms, "ITEM_NOTE"), QStringList{"Till short by ten"});
+    form->Close();
+    EXPECT_EQ(choose("P-B11", 3, "ITEM_SHIF", "P-B11"), paperID("B11"));
 }
 
 TEST_F(SearchItems, ChoosingAFileOrAQuestionGivesItsWorkingPaper)
