@@ -111,8 +111,10 @@ protected:
     QString mark(const QString& column, qint64 id)
     {
         return db
-            .rows("select coalesce(" + column + ", 0) || '|' || iif(" + column + "_ON is null, 'none', 'date') || '|' || "
-                      "coalesce(" + column + "_BY, 0) from AD_IT_PROGRAM_ITEMS where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
+            .rows("select coalesce(" + column + ", 0) || '|' || iif(" + column +
+                      "_ON is null, 'none', 'date') || '|' || "
+                      "coalesce(" +
+                      column + "_BY, 0) from AD_IT_PROGRAM_ITEMS where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
                   {{"ID", id}, {"AUDIT_ID", auditID}})
             .join(' ');
     }
