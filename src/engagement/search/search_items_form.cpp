@@ -115,8 +115,10 @@ TAuditDataMethodsSearchItems::TAuditDataMethodsSearchItems(IAuditDataMethod& eng
                       Field{"FILE_DESCRIPTION", tr("Description")}, Field{"REFERER_NAME", tr("Attached to")},
                       Field{"REFERER_OWNER_NAME", tr("Document")},
                       Field{"ITEM_TYPE", tr("Type")}.choices(ItemKinds())});
-    const std::vector<Field> lineFields{Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},
-                                        Field{"ITEM_NAME", tr("Name")}, Field{"STEPITEM_NAME", tr("Document")},
+    const std::vector<Field> lineFields{Field{"ITEM_ID", FieldType::BigInt}.hidden(),
+                                        Field{"ITEM_SHIF", tr("Code")},
+                                        Field{"ITEM_NAME", tr("Name")},
+                                        Field{"STEPITEM_NAME", tr("Document")},
                                         Field{"ITEM_NOTE", tr("Note"), FieldType::Memo},
                                         Field{"ITEM_DESCRIPTION", tr("Description")}};
     fbdsChecklists.define({.select = kChecklists}, lineFields);
@@ -228,8 +230,9 @@ Grid TAuditDataMethodsSearchItems::LinesGrid(DataGrid& grid, DataSet& list)
 {
     return Grid{grid, list}
         .columns({GridColumn{"ITEM_SHIF"}.width(80).sorted(Qt::AscendingOrder, 1),
-                  GridColumn{"ITEM_NAME"}.stretch().sorted(Qt::AscendingOrder, 2), GridColumn{"STEPITEM_NAME"}.stretch(),
-                  GridColumn{"ITEM_NOTE"}.stretch(), GridColumn{"ITEM_DESCRIPTION"}.stretch()})
+                  GridColumn{"ITEM_NAME"}.stretch().sorted(Qt::AscendingOrder, 2),
+                  GridColumn{"STEPITEM_NAME"}.stretch(), GridColumn{"ITEM_NOTE"}.stretch(),
+                  GridColumn{"ITEM_DESCRIPTION"}.stretch()})
         .readOnly()
         .rowSelect()
         .remember({})

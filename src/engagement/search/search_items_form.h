@@ -11,8 +11,8 @@ namespace quenley {
 class IAuditDataMethod;
 
 /// "Search": the engagement's working papers whose texts hold the filter, the files attached to them, the questions
-/// of their checklists and the procedures of their programs, each list limited to what the user may read. Standing alone it only shows them;
-/// modal, it returns the working paper chosen.
+/// of their checklists and the procedures of their programs, each list limited to what the user may read. Standing
+/// alone it only shows them; modal, it returns the working paper chosen.
 class TAuditDataMethodsSearchItems : public TTemplateDBForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataMethodsSearchItems)
