@@ -7,6 +7,7 @@ begin
     execute procedure CHECK_IS_AUDIT_COMPLETED(AAUDIT_ID);
     rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, '1');
 
+    execute procedure COPY_METHOD_AUDITEES(AAUDIT_ID);
     execute procedure COPY_METHOD_OPTIONS(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_STEPS(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_ACCOUNT_TABLES(ASTEP_ID, AAUDIT_ID);

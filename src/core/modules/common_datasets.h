@@ -24,8 +24,11 @@ public:
     virtual DataSet& CurrentUser() = 0;
     virtual DataSet& HeadOffice() = 0;
     virtual DataSet& ContractorSubsidiaries() = 0;
-    /// The client's contact persons, and the engagement's contract terms.
+    /// The units of the engagement's auditee structure, the client's contact persons, the processes of the
+    /// engagement's process list and the contract terms.
+    virtual DataSet& ContractorStructure() = 0;
     virtual DataSet& ContractorEmployees() = 0;
+    virtual DataSet& ContractorProcesses() = 0;
     virtual DataSet& ContractParameters() = 0;
 
     virtual void LoadOrganisation() = 0;

@@ -41,6 +41,10 @@ const Sql kContractor{"select first 1 * from VIEW_USER_AUDIT_CONTRACTORS where A
                       "and IS_SUBSIDIARY = %subsidiary% order by CONTRACTOR_NAME",
                       {{{"subsidiary", "0"}}, {{"subsidiary", "1"}}}};
 
+const Sql kContractorStructure{
+    "select * from VIEW_USER_AUDIT_CONTR_STRUCTURE where AUDIT_ID = :AUDIT_ID order by AUDITEE_CODE, AUDITEE_NAME"};
+const Sql kContractorProcesses{
+    "select * from VIEW_USER_AUDIT_CONTR_PROCESSES where AUDIT_ID = :AUDIT_ID order by PROCESS_CODE, PROCESS_NAME"};
 const Sql kContractorEmployees{
     "select * from VIEW_USER_AUDIT_CONTR_EMPLOYEES where AUDIT_ID = :AUDIT_ID order by EMPLOYEE_NAME"};
 const Sql kContractParameters{"select * from VIEW_USER_AUDIT_CONTRACT_PARAMS where AUDIT_ID = :AUDIT_ID"};
@@ -70,7 +74,12 @@ std::vector<Field> TeamFields(bool user, bool team)
                                         {"EMPLOYEE_FIRSTNAME", "First name"},
                                         {"EMPLOYEE_MIDDLENAME", "Middle name"},
                                         {"EMPLOYEE_LASTNAME", "Last name"},
+                                        {"EMPLOYEE_SPECIALITY", "Speciality"},
+                                        {"EMPLOYEE_EDUCATION", "Education"},
+                                        {"DIPLOMA_NUMBER", "Diploma number"},
+                                        {"SIGN_INITIALS", "Initials"},
                                         {"EMPLOYEE_CODE", "Code"},
+                                        {"EMPLOYEE_QUALIFICATION", "Qualification"},
                                         {"EMPLOYEE_EMAIL", "e-mail"},
                                         {"EMPLOYEE_PHONE", "Phone"},
                                         {"POSITION_NAME", "Position"}});
@@ -221,9 +230,21 @@ void TAuditDataCommonDM::Define()
                                                           {"OFFICE_FAX", "Fax"},
                                                           {"OFFICE_WEB", "Website"},
                                                           {"ADDRESS_COUNTRY_NAME", "Country"},
+                                                          {"ADDRESS_REGION_NAME", "Region"},
+                                                          {"ADDRESS_MUNICIPALITY", "Municipality"},
                                                           {"ADDRESS_CITY_NAME", "City"},
                                                           {"ADDRESS_POSTAL_CODE", "Postal code"},
+                                                          {"ADDRESS_AREA", "Area"},
                                                           {"ADDRESS_LINE", "Address line"},
+                                                          {"ADDRESS_HOUSING_ESTATE", "Housing estate"},
+                                                          {"ADDRESS_STREET", "Street"},
+                                                          {"ADDRESS_STREET_NUMBER", "Street No"},
+                                                          {"ADDRESS_BLOCK", "Block"},
+                                                          {"ADDRESS_ENTRANCE", "Entrance"},
+                                                          {"ADDRESS_FLOOR", "Floor"},
+                                                          {"ADDRESS_APPARTMENT", "Appartment"},
+                                                          {"ADDRESS_GPS_LON", "GPS Longitude"},
+                                                          {"ADDRESS_GPS_LAT", "GPS Latitude"},
                                                           {"ADDRESS_PHONE", "Phone"},
                                                           {"ADDRESS_EMAIL", "Email"}}));
 
@@ -241,15 +262,21 @@ void TAuditDataCommonDM::Define()
                                        {"AUDIT_FINISHED", "Finished", FieldType::Date},
                                        {"STEP_NAME", "Main step name"},
                                        {"STEP_ID", "Method ID"},
+                                       {"ENTITY_ID", "Entity ID"},
+                                       {"ENTITY_CODE", "Entity code"},
+                                       {"ENTITY_NAME", "Entity name"},
                                        {"AUDIT_TYPE", "Audit type code"},
                                        {"AUDIT_IS_PROJECT", "Is Project"},
                                        {"AUDIT_PRELIMINARY_REPORT_DATE", "Preliminary report date", FieldType::Date},
                                        {"AUDIT_PLANNED_END_DATE", "Planned end date", FieldType::Date},
                                        {"AUDIT_ACCOUNTING_TYPE", "Accounting settings"},
                                        {"AUDIT_REPORTING_CURRENCY", "Reporting currency code"},
+                                       {"AUDIT_REPORTING_CURRENCY_NAME", "Reporting currency name"},
                                        {"AUDIT_PLANNED_FIELDWORK_START", "Planned fieldwork start", FieldType::Date},
                                        {"AUDIT_PLANNED_FIELDWORK_END", "Planned fieldwork end", FieldType::Date},
-                                       {"AUDIT_PLANNED_HOURS", "Planned hours"}});
+                                       {"AUDIT_PLANNED_HOURS", "Planned hours"},
+                                       {"PROCESSES_NAME", "Processes"},
+                                       {"STRUCTURE_NAME", "Structure"}});
     audit.push_back(Field{"AUDIT_STEP_ID"}.hidden());
     audit.push_back(Field{"AUDIT_PREVIOUS_ID"}.hidden());
     audit.push_back(Field{"AuditType", tr("Audit type"), FieldType::String, 100}.calculated(
@@ -263,6 +290,12 @@ void TAuditDataCommonDM::Define()
     qryCurrentUser.define({.select = kTeam.variant(4)}, TeamFields(true, false));
     qryContractor.define({.select = kContractor.variant(0)}, ContractorFields(true));
     qryContractorSubsidiaries.define({.select = kContractor.variant(1)}, ContractorFields(false));
+    qryContractorStructure.define(
+        {.select = kContractorStructure},
+        Fields({{"AUDITEE_ID", "Auditee ID"}, {"AUDITEE_CODE", "Code"}, {"AUDITEE_NAME", "Name"}}));
+    qryContractorProcesses.define(
+        {.select = kContractorProcesses},
+        Fields({{"PROCESS_ID", "Process ID"}, {"PROCESS_CODE", "Code"}, {"PROCESS_NAME", "Name"}}));
     qryContractorEmployees.define({.select = kContractorEmployees}, Fields({{"EMPLOYEE_ID", "Employee ID"},
                                                                             {"EMPLOYEE_NAME", "Name"},
                                                                             {"EMPLOYEE_EMAIL", "e-mail"},
@@ -343,7 +376,9 @@ const std::vector<TAuditDataCommonDM::TNamed>& TAuditDataCommonDM::Named()
                   {&qryPartner, "qryPartner"},
                   {&qryCurrentUser, "qryCurrentUser"},
                   {&qryHeadOffice, "qryHeadOffice"},
+                  {&qryContractorProcesses, "qryContractorProcesses"},
                   {&qryContractorEmployees, "qryContractorEmployees"},
+                  {&qryContractorStructure, "qryContractorStructure"},
                   {&qryContractParameters, "qryContractParameters"},
                   {&qryContractContractorOffices, "qryContractContractorOffices"},
                   {&qryContractProducts, "qryContractProducts"},
@@ -391,11 +426,12 @@ void TAuditDataCommonDM::HandleEvent(const QString& name)
         {"TEAMLEADER_CHANGED_" + audit, {&qryTeamLeader}},
         {"MANAGER_CHANGED_" + audit, {&qryManager}},
         {"PARTNER_CHANGED_" + audit, {&qryPartner}},
-        {"AUDIT_CHANGED_" + audit, {&qryAudit}},
+        {"AUDIT_CHANGED_" + audit, {&qryAudit, &qryContractorProcesses, &qryContractorStructure}},
         {"ORGANISATION_CHANGED_" + organisation, {&qryOrganisation}},
         {"ORGHEADOFFICE_CHANGED_" + organisation, {&qryHeadOffice}},
         {"CONTRACTOR_CHANGED_" + qryContractor["CONTRACTOR_ID"].toString(),
-         {&qryContractor, &qryContractorSubsidiaries, &qryContractorEmployees}},
+         {&qryContractor, &qryContractorSubsidiaries, &qryContractorProcesses, &qryContractorEmployees,
+          &qryContractorStructure}},
     };
     for (const auto& [event, dataSets] : table) {
         if (name.compare(event, Qt::CaseInsensitive) == 0) {
@@ -440,13 +476,15 @@ void TAuditDataCommonDM::Reopen(const std::vector<DataSet*>& dataSets)
 void TAuditDataCommonDM::LoadAll()
 {
     Reopen({&qryAudit, &qryOrganisation, &qryContractor, &qryContractorSubsidiaries, &qryTeamLeader, &qryManager,
-            &qryPartner, &qryTeam, &qryCurrentUser, &qryHeadOffice, &qryContractorEmployees, &qryContractParameters,
-            &qryContractContractorOffices, &qryContractProducts, &qryContractStages});
+            &qryPartner, &qryTeam, &qryCurrentUser, &qryHeadOffice, &qryContractorProcesses, &qryContractorEmployees,
+            &qryContractorStructure, &qryContractParameters, &qryContractContractorOffices, &qryContractProducts,
+            &qryContractStages});
 }
 
 void TAuditDataCommonDM::LoadContractor()
 {
-    Reopen({&qryContractor, &qryContractorSubsidiaries, &qryContractorEmployees});
+    Reopen({&qryContractor, &qryContractorSubsidiaries, &qryContractorEmployees, &qryContractorProcesses,
+            &qryContractorStructure});
 }
 
 void TAuditDataCommonDM::LoadCurrentUser()
@@ -498,6 +536,8 @@ TMustacheObjectList& TAuditDataCommonDM::Objects()
             {&qryOrganisation, QT_TR_NOOP("Organisation")},
             {&qryContractor, QT_TR_NOOP("Client")},
             {&qryContractorSubsidiaries, QT_TR_NOOP("Client's subsidiaries")},
+            {&qryContractorProcesses, QT_TR_NOOP("Client's processes")},
+            {&qryContractorStructure, QT_TR_NOOP("Client's structures")},
             {&qryContractorEmployees, QT_TR_NOOP("Client's employees")},
             {&qryAudit, QT_TR_NOOP("Audit")},
             {&qryTeam, QT_TR_NOOP("Team")},
@@ -539,6 +579,8 @@ void TAuditDataCommonDM::AddDatasetsToReport(TReportDatasetList& report)
         {&qryOrganisation, {QT_TR_NOOP("Organisation"), "Organisation"}},
         {&qryContractor, {QT_TR_NOOP("Client"), "Client"}},
         {&qryContractorSubsidiaries, {QT_TR_NOOP("Client's subsidiaries"), "ClientSubsidiaries"}},
+        {&qryContractorProcesses, {QT_TR_NOOP("Client's processes"), "ClientProcesses"}},
+        {&qryContractorStructure, {QT_TR_NOOP("Client's structures"), "ClientStructures"}},
         {&qryContractorEmployees, {QT_TR_NOOP("Client's employees"), "ClientEmployees"}},
         {&qryAudit, {QT_TR_NOOP("Audit"), "Audit"}},
         {&qryTeam, {QT_TR_NOOP("Team"), "Team"}},

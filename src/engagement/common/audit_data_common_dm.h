@@ -35,8 +35,9 @@ public:
     Q_DISABLE_COPY_MOVE(TAuditDataCommonDM)
 
     DataSet qryOrganisation, qryContractor, qryContractorSubsidiaries, qryAudit, qryTeam, qryTeamLeader, qryManager,
-        qryPartner, qryCurrentUser, qryHeadOffice, qryContractorEmployees, qryContractParameters,
-        qryContractContractorOffices, qryContractProducts, qryContractStages;
+        qryPartner, qryCurrentUser, qryHeadOffice, qryContractorProcesses, qryContractorEmployees,
+        qryContractorStructure, qryContractParameters, qryContractContractorOffices, qryContractProducts,
+        qryContractStages;
 
     void LoadAll();
     void LoadContractor();
@@ -119,7 +120,9 @@ public:
     DataSet& CurrentUser() override { return DM().qryCurrentUser; }
     DataSet& HeadOffice() override { return DM().qryHeadOffice; }
     DataSet& ContractorSubsidiaries() override { return DM().qryContractorSubsidiaries; }
+    DataSet& ContractorStructure() override { return DM().qryContractorStructure; }
     DataSet& ContractorEmployees() override { return DM().qryContractorEmployees; }
+    DataSet& ContractorProcesses() override { return DM().qryContractorProcesses; }
     DataSet& ContractParameters() override { return DM().qryContractParameters; }
 
     void LoadOrganisation() override { DM().LoadOrganisation(); }

@@ -21,7 +21,7 @@ const Sql kAudits{"select AUDIT_ID, ORGANISATION_ID, AUDIT_SHIF, AUDIT_NAME, AUD
                   "AUDIT_PERIOD_TO, AUDIT_CONTRACTUAL_HOURS, AUDIT_CONTRACTUAL_AMOUNT, AUDIT_PREVIOUS_AUDITOR, "
                   "AUDIT_PREVIOUS_PERIOD, AUDIT_START_DATE, AUDIT_NOTE, CONTRACTOR_ID, AUDIT_STEP_ID, "
                   "AUDIT_PREVIOUS_ID, AUDIT_STAGE, AUDIT_FINISHED, STEP_NAME, AUDIT_IS_PROJECT, AUDIT_IS_PLANNED, "
-                  "AUDIT_HAS_METHOD, AUDIT_TYPE, PLANNED_HOURS "
+                  "AUDIT_HAS_METHOD, AUDIT_TYPE, PLANNED_HOURS, AUDITED_ENTITY, ANNUAL_PLAN "
                   "from VIEW_AUDITS where CONTRACTOR_ID = :CONTRACTOR_ID "
                   "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME"};
 const Sql kTeam{"select AUDIT_ID, EMPLOYEE_ID, EMPLOYEE_NAME, POSITION_NAME, SIGN_INITIALS, EMPLOYEE_CODE, "
@@ -134,7 +134,9 @@ TAuditDataMethodsAllAudits::TAuditDataMethodsAllAudits(qint64 contractorID)
                        Field{"AUDIT_IS_PLANNED", tr("Planned")}.boolean(),
                        Field{"AUDIT_HAS_METHOD", tr("Has method"), FieldType::Integer}.boolean(),
                        Field{"AUDIT_TYPE", tr("Audit type"), FieldType::Integer}.choices(PickList<TAuditType>()),
-                       Field{"PLANNED_HOURS", tr("Planned hours"), FieldType::Integer}});
+                       Field{"PLANNED_HOURS", tr("Planned hours"), FieldType::Integer},
+                       Field{"AUDITED_ENTITY", tr("Audited entity")},
+                       Field{"ANNUAL_PLAN", tr("Annual plan")}});
     fbdsAudits.setMaster(&fbdsContractors, "CONTRACTOR_ID");
     fbdsTeam.define({.select = kTeam}, {Field{"EMPLOYEE_NAME", tr("Name")}, Field{"POSITION_NAME", tr("Position")},
                                         Field{"SIGN_INITIALS", tr("Initials")}, Field{"EMPLOYEE_CODE", tr("Code")},
@@ -172,6 +174,8 @@ Layout TAuditDataMethodsAllAudits::BuildLayout()
                Column{Input{"AUDIT_CONTRACTUAL_AMOUNT"}.readOnly(), Input{"AUDIT_CONTRACTUAL_HOURS"}.readOnly(),
                       Input{"AUDIT_TYPE"}.readOnly(), Input{"PLANNED_HOURS"}.readOnly()}},
         Across{Input{"AUDIT_IS_PROJECT"}.readOnly(), Input{"AUDIT_IS_PLANNED"}.readOnly(), Stretch{}},
+        Input{"AUDITED_ENTITY"}.caption(tr("Entity")).readOnly(),
+        Input{"ANNUAL_PLAN"}.readOnly(),
         Group{tr("Previous"), Input{"AUDIT_PREVIOUS_AUDITOR"}.readOnly(), Input{"AUDIT_PREVIOUS_PERIOD"}.readOnly()}
             .hidden(),
         Stretch{}}.named("tsInformation");
@@ -195,8 +199,8 @@ Layout TAuditDataMethodsAllAudits::BuildLayout()
                              GridColumn{"AUDIT_NAME"}.stretch().sorted(Qt::AscendingOrder, 4),
                              GridColumn{"AUDIT_PERIOD"}.width(90).sorted(Qt::DescendingOrder, 2),
                              GridColumn{"STEP_NAME"}.width(160).sorted(Qt::AscendingOrder, 1),
-                             GridColumn{"AUDIT_ID"}.hidden(), GridColumn{"AUDIT_FINISHED"}.hidden(),
-                             GridColumn{"AUDIT_IS_PROJECT"}.checkBox().hidden(),
+                             GridColumn{"AUDIT_ID"}.hidden(), GridColumn{"AUDITED_ENTITY"}.hidden(),
+                             GridColumn{"AUDIT_FINISHED"}.hidden(), GridColumn{"AUDIT_IS_PROJECT"}.checkBox().hidden(),
                              GridColumn{"AUDIT_IS_PLANNED"}.checkBox().hidden()})
                    .readOnly()
                    .rowSelect()

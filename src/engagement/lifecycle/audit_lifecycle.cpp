@@ -9,6 +9,7 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "engagement/lifecycle/all_audits_form.h"
+#include "engagement/lifecycle/auditees_form.h"
 #include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/lifecycle/copy_audit_form.h"
 #include "engagement/lifecycle/delete_audit_form.h"
@@ -158,6 +159,7 @@ bool TAuditLifecycle::DeleteAudit(qint64 auditID)
 void RegisterAuditLifecycle()
 {
     RegisterModule<IAuditDataLifecycle, TAuditLifecycle>();
+    RegisterEngagementPart<IAuditDataAuditees, TAuditDataAuditees>();
     // Offered on a client by the user's own levels, whether or not the database checks rights.
     const auto add = [](const char* caption, const char* icon, const char* code, TACLType needs,
                         std::function<void(qint64)> run) {

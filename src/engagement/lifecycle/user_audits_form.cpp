@@ -17,7 +17,7 @@ namespace {
 const Sql kUserAudits{
     "select AUDIT_ID, CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_UIC, CONTRACTOR_VATID, AUDIT_SHIF, AUDIT_NAME, "
     "AUDIT_PERIOD, AUDIT_NOTE, STEP_ID, STEP_NAME, IS_TEAM_LEADER, IS_MANAGER, IS_PARTNER, EDIT_METHOD, AUDIT_TYPE, "
-    "AUDIT_COMPLETED, AUDIT_IS_PROJECT, AUDIT_IS_PLANNED, AUDIT_HAS_METHOD, AUDIT_PREVIOUS_ID "
+    "AUDIT_COMPLETED, AUDIT_IS_PROJECT, AUDIT_IS_PLANNED, AUDIT_HAS_METHOD, AUDIT_PREVIOUS_ID, AUDITED_ENTITY "
     "from VIEW_USER_AUDITS "
     "where (cast(:CONTRACTOR_ID as bigint) is null or CONTRACTOR_ID = :CONTRACTOR_ID) "
     "and (cast(:STATE as integer) = 0 or (:STATE = 3 and AUDIT_HAS_METHOD = 0) "
@@ -86,6 +86,7 @@ TAuditDataMethodsUserAudits::TAuditDataMethodsUserAudits(qint64 contractorID, bo
                        Field{"CONTRACTOR_VATID", tr("Client VAT ID")},
                        Field{"AUDIT_PERIOD", tr("Period"), FieldType::Integer}.format("0"),
                        Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo}, Field{"STEP_NAME", tr("Method")},
+                       Field{"AUDITED_ENTITY", tr("Audited entity")},
                        Field{"AUDIT_COMPLETED", tr("Completed"), FieldType::Integer}.boolean(),
                        Field{"AUDIT_IS_PROJECT", tr("Is project")}.boolean(),
                        Field{"AUDIT_IS_PLANNED", tr("Is planned")}.boolean(),
@@ -138,30 +139,31 @@ Layout TAuditDataMethodsUserAudits::BuildLayout()
         else if (row["AUDIT_IS_PROJECT"].toBool())
             style = TDMResources::cxsEngagementColorProject();
     };
-    return Column{ToolBar{acEditAudit, Separator{}, new QLabel(tr("State:")), acQFStateAll, acQFStateActive,
-                          acQFStateCompleted, acQFStatePlanned}
-                      .named("tbMain"),
-                  ToolBar{types}.named("tbQuickFilters"),
-                  Grid{tlAudits, fbdsAudits}
-                      .columns({GridColumn{"AUDIT_SHIF"}.width(80), GridColumn{"AUDIT_NAME"}.stretch(),
-                                GridColumn{"AUDIT_TYPE"}.choices(ImagePickList<TAuditType>()).width(110),
-                                GridColumn{"CONTRACTOR_NAME"}.width(180), GridColumn{"CONTRACTOR_UIC"}.hidden(),
-                                GridColumn{"CONTRACTOR_VATID"}.hidden(), GridColumn{"AUDIT_PERIOD"}.width(70),
-                                GridColumn{"AUDIT_NOTE"}.width(160), GridColumn{"STEP_NAME"}.width(160),
-                                GridColumn{"AUDIT_COMPLETED"}.checkBox().width(80),
-                                GridColumn{"AUDIT_IS_PROJECT"}.checkBox().hidden(),
-                                GridColumn{"AUDIT_IS_PLANNED"}.checkBox().hidden(),
-                                GridColumn{"AUDIT_HAS_METHOD"}.checkBox().hidden()})
-                      .readOnly()
-                      .rowSelect()
-                      .searchPanel()
-                      .expanded()
-                      .remember({})
-                      .style(rowColour)
-                      .onActivate(acEditAudit)
-                      .contextMenu({acEditAudit})
-                      .stretch(1),
-                  Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};
+    return Column{
+        ToolBar{acEditAudit, Separator{}, new QLabel(tr("State:")), acQFStateAll, acQFStateActive, acQFStateCompleted,
+                acQFStatePlanned}
+            .named("tbMain"),
+        ToolBar{types}.named("tbQuickFilters"),
+        Grid{tlAudits, fbdsAudits}
+            .columns({GridColumn{"AUDIT_SHIF"}.width(80), GridColumn{"AUDIT_NAME"}.stretch(),
+                      GridColumn{"AUDIT_TYPE"}.choices(ImagePickList<TAuditType>()).width(110),
+                      GridColumn{"CONTRACTOR_NAME"}.width(180), GridColumn{"CONTRACTOR_UIC"}.hidden(),
+                      GridColumn{"CONTRACTOR_VATID"}.hidden(), GridColumn{"AUDIT_PERIOD"}.width(70),
+                      GridColumn{"AUDIT_NOTE"}.width(160), GridColumn{"STEP_NAME"}.width(160),
+                      GridColumn{"AUDITED_ENTITY"}.width(160), GridColumn{"AUDIT_COMPLETED"}.checkBox().width(80),
+                      GridColumn{"AUDIT_IS_PROJECT"}.checkBox().hidden(),
+                      GridColumn{"AUDIT_IS_PLANNED"}.checkBox().hidden(),
+                      GridColumn{"AUDIT_HAS_METHOD"}.checkBox().hidden()})
+            .readOnly()
+            .rowSelect()
+            .searchPanel()
+            .expanded()
+            .remember({})
+            .style(rowColour)
+            .onActivate(acEditAudit)
+            .contextMenu({acEditAudit})
+            .stretch(1),
+        Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};
 }
 
 void TAuditDataMethodsUserAudits::OpenAudit()

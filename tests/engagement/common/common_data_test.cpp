@@ -172,6 +172,51 @@ TEST_F(CommonData, TheCommonPageCarriesTheEngagementFirmClientAndTeam)
         "[\"\", \"Common audit information\", \"System\", \"\",[{ type: \"xml\", file: \"common.xml\" }, ]]"));
 }
 
+TEST_F(CommonData, TheAuditeeStructureAndProcessesFollowTheEngagement)
+{
+    const auto add = [&](const char* table, Record row, const char* key) { return insertRow(db, table, row, key); };
+    const Value structure = add("NOM_AUDITEE_STRUCTURES",
+                                {{"STRUCTURE_CODE", "S1"}, {"STRUCTURE_NAME", "Head office units"}}, "STRUCTURE_ID");
+    const Value other =
+        add("NOM_AUDITEE_STRUCTURES", {{"STRUCTURE_CODE", "S2"}, {"STRUCTURE_NAME", "Branches"}}, "STRUCTURE_ID");
+    for (const auto& [code, name] : {std::pair{"U2", "Treasury"}, std::pair{"U1", "Payroll"}})
+        add("NOM_AUDITEES", {{"AUDITEE_CODE", code}, {"AUDITEE_NAME", name}, {"STRUCTURE_ID", structure}},
+            "AUDITEE_ID");
+    add("NOM_AUDITEES", {{"AUDITEE_CODE", "B1"}, {"AUDITEE_NAME", "North"}, {"STRUCTURE_ID", other}}, "AUDITEE_ID");
+    const Value processes =
+        add("NOM_AUDITEE_PROCESSES", {{"PROCESSES_CODE", "P"}, {"PROCESSES_NAME", "Core processes"}}, "PROCESSES_ID");
+    add("NOM_AUDITEE_PROCESS_ITEMS",
+        {{"PROCESS_CODE", "P1"}, {"PROCESS_NAME", "Purchasing"}, {"PROCESSES_ID", processes}}, "PROCESS_ID");
+    const Value universe = add("NOM_AUDIT_UNIVERSE", {{"UNIVERSE_CODE", "UNI"}}, "UNIVERSE_ID");
+    const Value entity =
+        add("NOM_AUDITED_ENTITIES", {{"ENTITY_CODE", "E7"}, {"ENTITY_NAME", "Shipping"}, {"UNIVERSE_ID", universe}},
+            "ENTITY_ID");
+    addEngagement({{"AUDITEE_STRUCTURE_ID", structure},
+                   {"AUDITEE_PROCESSES_ID", processes},
+                   {"AUDITED_ENTITY_ID", entity},
+                   {"AUDIT_TYPE", atInitial}});
+
+    TAuditDataCommonDM& dm = common();
+    EXPECT_EQ(dm.GetCaption("{{qryContractorStructure.AUDITEE_NAME}}, {{qryContractorProcesses.PROCESS_NAME}}; "
+                            "{{qryAudit.STRUCTURE_NAME}}, {{qryAudit.PROCESSES_NAME}}, {{qryAudit.ENTITY_CODE}}"),
+              "Payroll, Purchasing; Head office units, Core processes, E7")
+        << "the units in the order of their codes";
+    EXPECT_EQ(dm.qryContractorStructure.rowCount(), 2) << "only the engagement's structure";
+    EXPECT_EQ(dm.GetDataset("qryContractorStructure"), &dm.qryContractorStructure);
+    QTemporaryDir folder;
+    dm.SaveToXML(folder.filePath("common.xml"));
+    EXPECT_EQ(xml::Document::fromFile(folder.filePath("common.xml")).root().child("Audit").attribute("Entity"),
+              "E7 Shipping");
+
+    db.execute("update AUDIT_AUDITS set AUDITEE_STRUCTURE_ID = :S where AUDIT_ID = :A", {{"S", other}, {"A", auditID}});
+    dm.HandleEvent("AUDIT_CHANGED_" + QString::number(auditID));
+    EXPECT_EQ(dm.GetCaption("{{qryContractorStructure.AUDITEE_NAME}} {{qryAudit.STRUCTURE_NAME}}"), "North Branches")
+        << "a change of the engagement reaches its structure";
+    db.execute("update NOM_AUDITEE_PROCESS_ITEMS set PROCESS_NAME = 'Buying'");
+    dm.LoadContractor();
+    EXPECT_EQ(dm.GetCaption("{{qryContractorProcesses.PROCESS_NAME}}"), "Buying");
+}
+
 TEST_F(CommonData, ReportsGetTheDataSetsUnderTheirTemplateNamesWithTheContractTerms)
 {
     addEngagement();
@@ -187,9 +232,10 @@ TEST_F(CommonData, ReportsGetTheDataSetsUnderTheirTemplateNamesWithTheContractTe
     for (const auto& [name, item] : report)
         names << item.ID();
     names.sort();
-    EXPECT_EQ(names, QStringList({"Audit", "Client", "ClientEmployees", "ClientSubsidiaries", "ContractClientPremises",
-                                  "ContractParameters", "ContractProducts", "ContractStages", "CurrentUser",
-                                  "HeadOffice", "Manager", "Organisation", "Partner", "Team", "TeamLeader"}));
+    EXPECT_EQ(names, QStringList({"Audit", "Client", "ClientEmployees", "ClientProcesses", "ClientStructures",
+                                  "ClientSubsidiaries", "ContractClientPremises", "ContractParameters",
+                                  "ContractProducts", "ContractStages", "CurrentUser", "HeadOffice", "Manager",
+                                  "Organisation", "Partner", "Team", "TeamLeader"}));
     EXPECT_EQ(dm.qryContractParameters["LIMIT_HOURS"].toInt(), 120);
     EXPECT_EQ(dm.qryContractParameters["PRICELIST_NAME"].toString(), "default");
     EXPECT_EQ(dm.GetCaption("{{qryContractorEmployees.EMPLOYEE_EMAIL}}"), "ada@hollin.test");
@@ -273,7 +319,7 @@ TEST_F(CommonDataOnServer, AnOrdinaryLoginSeesOnlyTheDataOfItsOwnEngagements)
     services.restart("NEWCOMER");
     Connection connection(db.options("NEWCOMER"));
     for (const char* view : {"VIEW_USER_AUDIT_DETAILS", "VIEW_USER_AUDIT_TEAM", "VIEW_USER_AUDIT_ORGANISATION",
-                             "VIEW_USER_AUDIT_CONTRACTORS"})
+                             "VIEW_USER_AUDIT_CONTRACTORS", "VIEW_USER_AUDIT_CONTR_STRUCTURE", "VIEW_AUDIT_AUDITEES"})
         EXPECT_EQ(
             connection.defaultTransaction().scalar(SqlText::dynamic(QString("select count(*) from ") + view)).toInt(),
             0)

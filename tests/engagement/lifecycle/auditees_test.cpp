@@ -1,0 +1,116 @@
+#include "core/modules/engagement_manager.h"
+#include "core/modules/engagement_parts.h"
+#include "engagement/lifecycle/audit_lifecycle.h"
+#include "engagement/lifecycle/auditees_form.h"
+#include "engagement/model/audit_data_methods.h"
+#include "engagement_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+/// A structure of three units; the engagement covers the first.
+class Auditees : public EngagementFixture
+{
+protected:
+    Auditees()
+    {
+        RegisterEngagementModel();
+        RegisterAuditLifecycle();
+        structure = insertRow(db, "NOM_AUDITEE_STRUCTURES", {{"STRUCTURE_CODE", "S"}, {"STRUCTURE_NAME", "Units"}},
+                              "STRUCTURE_ID")
+                        .toInt64();
+        for (const char* code : {"U1", "U2", "U3"})
+            units << insertRow(db, "NOM_AUDITEES",
+                               {{"AUDITEE_CODE", code},
+                                {"AUDITEE_NAME", QString("Unit ") + code},
+                                {"STRUCTURE_ID", structure}},
+                               "AUDITEE_ID")
+                         .toInt64();
+        switchToEngagement();
+        db.execute("insert into AUDIT_AUDITEES (AUDIT_ID, AUDITEE_ID) values (:A, :U)",
+                   {{"A", auditID}, {"U", units[0]}});
+    }
+
+    QStringList covered(qint64 audit)
+    {
+        return db.rows("select N.AUDITEE_CODE from AUDIT_AUDITEES A join NOM_AUDITEES N on N.AUDITEE_ID = A.AUDITEE_ID "
+                       "where A.AUDIT_ID = :A order by 1",
+                       {{"A", audit}});
+    }
+
+    qint64 structure = -1;
+    QList<qint64> units;
+    UiDriver& ui = services.ui;
+};
+
+TEST_F(Auditees, TheWindowMarksWhatTheEngagementCoversAndWritesOnlyOnSave)
+{
+    IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
+    ui.expectDialog<TAuditDataMethodsAuditees>([&](TAuditDataMethodsAuditees& form) {
+        DataSet& rows = form.ibdsMain;
+        ASSERT_EQ(rows.rowCount(), 3) << "every unit of the nomenclature";
+        EXPECT_TRUE(rows.locate("AUDITEE_ID", units[0]));
+        EXPECT_TRUE(rows["IS_AUDITED"].toBool());
+        rows.edit();
+        rows.set("IS_AUDITED", false);
+        rows.post();
+        for (const qint64 unit : {units[2], units[2]}) {
+            EXPECT_TRUE(rows.locate("AUDITEE_ID", unit));
+            rows.edit();
+            rows.set("IS_AUDITED", !rows["IS_AUDITED"].toBool() || unit == units[2]);
+            rows.post();
+        }
+        EXPECT_EQ(covered(auditID), QStringList{"U1"}) << "nothing is stored before the save";
+        UiDriver::screenshot(form, "auditees");
+        ui.trigger(form, "acSave");
+    });
+    engagement.Part<IAuditDataAuditees>().Edit();
+    EXPECT_EQ(covered(auditID), QStringList{"U3"}) << "unticked, and ticked twice but stored once";
+
+    ui.expectDialog<TAuditDataMethodsAuditees>([&](TAuditDataMethodsAuditees& form) {
+        EXPECT_TRUE(form.ibdsMain.locate("AUDITEE_ID", units[1]));
+        form.ibdsMain.edit();
+        form.ibdsMain.set("IS_AUDITED", true);
+        form.ibdsMain.post();
+        ui.expectMessage("Apply updates?", "No");
+        form.Close();
+    });
+    engagement.Part<IAuditDataAuditees>().Edit();
+    EXPECT_EQ(covered(auditID), QStringList{"U3"}) << "a window closed without saving changes nothing";
+}
+
+TEST_F(Auditees, ACopyCoversTheSameUnitsAndANewEngagementTakesThoseOfItsPlan)
+{
+    const qint64 copy = db.scalar("execute procedure COPY_AUDIT(:A)", {{"A", auditID}}).toInt64();
+    EXPECT_EQ(covered(copy), QStringList{"U1"});
+
+    // An audited entity of a year plan covers two units in the assessment behind the plan.
+    const Value universe = insertRow(db, "NOM_AUDIT_UNIVERSE", {{"UNIVERSE_CODE", "UNI"}}, "UNIVERSE_ID");
+    const Value entity =
+        insertRow(db, "NOM_AUDITED_ENTITIES", {{"ENTITY_CODE", "E"}, {"UNIVERSE_ID", universe}}, "ENTITY_ID");
+    const Value assessment = insertRow(db, "RA_ASSESSMENTS",
+                                       {{"ASSESSMENT_NAME", "Risks"},
+                                        {"AUDIT_PERIOD", 2026},
+                                        {"UNIVERSE_ID", universe},
+                                        {"AUDITEE_STRUCTURE_ID", structure}},
+                                       "ASSESSMENT_ID");
+    const Value strategic = insertRow(
+        db, "RA_STRATEGIC_PLAN",
+        {{"SPLAN_NAME", "Plan"}, {"SPLAN_YEAR", 2026}, {"SPLAN_PERIOD_YEARS", 3}, {"ASSESSMENT_ID", assessment}},
+        "SPLAN_ID");
+    const Value year = insertRow(db, "RA_PLANS", {{"PLAN_YEAR", 2026}, {"STRATEGIC_PLAN_ID", strategic}}, "PLAN_ID");
+    for (const qint64 unit : {units[1], units[2]})
+        db.execute("insert into AUDITED_ENTITY_AUDITEES (ENTITY_ID, AUDITEE_ID, ASSESSMENT_ID) values (:E, :U, :A)",
+                   {{"E", entity}, {"U", unit}, {"A", assessment}});
+    const qint64 planned =
+        addBareEngagement(db, methodID, {{"AUDITED_ENTITY_ID", entity}, {"AUDIT_ANNUAL_PLAN_ID", year}});
+    EXPECT_EQ(covered(planned), QStringList({"U2", "U3"})) << "taken when the methodology is copied";
+    EXPECT_EQ(db.rows("select ENTITY_CODE from GET_AUDIT_PLAN_AUDITEE_ENTITIES(:P)", {{"P", year}}), QStringList{"E"});
+
+    db.execute("execute procedure DELETE_AUDIT(:A)", {{"A", copy}});
+    EXPECT_EQ(covered(copy), QStringList{});
+    EXPECT_EQ(covered(auditID), QStringList{"U1"});
+}
+
+} // namespace
+} // namespace quenley::test
