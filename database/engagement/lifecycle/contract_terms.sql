@@ -141,4 +141,40 @@ begin
     select :NEW_AUDIT_ID, STAGE_CODE, STAGE_NAME, STAGE_DEADLINE, STAGE_PAYMENT_VALUE, STAGE_ADVANCE_PAYMENT
     from AUDIT_CONTRACT_STAGES where AUDIT_ID = :OLD_AUDIT_ID
     order by STAGE_ID;
+
+    insert into AUDIT_CONTRACT_WORKFLOWS (AUDIT_ID, WORKFLOW_ID)
+    select :NEW_AUDIT_ID, WORKFLOW_ID from AUDIT_CONTRACT_WORKFLOWS O
+    where O.AUDIT_ID = :OLD_AUDIT_ID
+        and not exists (select 1 from AUDIT_CONTRACT_WORKFLOWS N where N.AUDIT_ID = :NEW_AUDIT_ID
+            and N.WORKFLOW_ID = O.WORKFLOW_ID);
+end
+
+-- The workflows that the engagement's work may use.
+@rights AuditEdit
+create table AUDIT_CONTRACT_WORKFLOWS (
+    AUDIT_ID    DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    WORKFLOW_ID DOM_ID not null references PM_WORKFLOWS on delete cascade,
+    primary key (AUDIT_ID, WORKFLOW_ID)
+);
+
+@guard_contract_rows(AUDIT_CONTRACT_WORKFLOWS_GUARD, AUDIT_CONTRACT_WORKFLOWS)
+
+-- Every workflow beside every engagement, available where the engagement has its row. Only AVAILABLE is written:
+-- 1 stores the row, 0 removes it.
+@rights AuditEdit
+create view VIEW_AUDIT_CONTRACT_WF as
+select A.AUDIT_ID, W.WORKFLOW_ID, W.WORKFLOW_CODE, W.WORKFLOW_NAME, W.GROUP_ID,
+    iif(exists (select 1 from AUDIT_CONTRACT_WORKFLOWS C where C.AUDIT_ID = A.AUDIT_ID and C.WORKFLOW_ID = W.WORKFLOW_ID),
+        1, 0) as AVAILABLE
+from AUDIT_AUDITS A
+cross join PM_WORKFLOWS W;
+
+create trigger VIEW_AUDIT_CONTRACT_WF_BU for VIEW_AUDIT_CONTRACT_WF before update
+as
+begin
+    if (new.AVAILABLE = 1) then
+        update or insert into AUDIT_CONTRACT_WORKFLOWS (AUDIT_ID, WORKFLOW_ID) values (old.AUDIT_ID, old.WORKFLOW_ID)
+        matching (AUDIT_ID, WORKFLOW_ID);
+    else
+        delete from AUDIT_CONTRACT_WORKFLOWS where AUDIT_ID = old.AUDIT_ID and WORKFLOW_ID = old.WORKFLOW_ID;
 end

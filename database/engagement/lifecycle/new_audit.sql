@@ -152,3 +152,13 @@ begin
     values (:AUDIT_ID, coalesce(:DISABLE_DEPENDENCIES, 0), coalesce(:DISABLE_STATEMENT_CALCULATION, 0))
     matching (AUDIT_ID);
 end
+
+-- A folder for an engagement that has none, made in the engagement dialog's transaction.
+@rights AuditEdit
+create procedure NEW_ENGAGEMENT_FOLDER
+returns (FOLDER_ID DOM_ID)
+as
+begin
+    insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('Engagement') returning FOLDER_ID into :FOLDER_ID;
+    suspend;
+end

@@ -95,6 +95,39 @@ const Sql kStages{"select STAGE_ID, AUDIT_ID, STAGE_CODE, STAGE_NAME, STAGE_DEAD
                   "STAGE_ADVANCE_PAYMENT from VIEW_AUDIT_CONTRACT_STAGES where AUDIT_ID = :AUDIT_ID "
                   "order by STAGE_CODE, STAGE_NAME"};
 
+// The year plans, with the strategic plan each belongs to; those of no strategic plan first.
+const Sql kAnnualPlans{"select PLAN_ID, PLAN_FULLNAME, STRATEGIC_PLAN_FULLNAME from VIEW_RA_PLANS "
+                       "order by SPLAN_YEAR nulls first, SPLAN_CODE, SPLAN_NAME, PLAN_CODE, PLAN_NAME, PLAN_YEAR, "
+                       "PLAN_VERSION"};
+const Sql kAuditedEntities{"select ENTITY_ID, ENTITY_FULLNAME, UNIVERSE_NAME, AUDITEE_STRUCTURE_ID "
+                           "from GET_AUDIT_PLAN_AUDITEE_ENTITIES(:AUDIT_ANNUAL_PLAN_ID)"};
+// The client's structures and process lists, then the organisation's own.
+const Sql kStructures{"select STRUCTURE_ID, STRUCTURE_CODE, STRUCTURE_NAME, "
+                      "iif(CONTRACTOR_ID is null, 1, 0) as IS_COMMON from NOM_AUDITEE_STRUCTURES "
+                      "where CONTRACTOR_ID = :CONTRACTOR_ID or CONTRACTOR_ID is null "
+                      "order by 4, STRUCTURE_CODE, STRUCTURE_NAME"};
+const Sql kProcessLists{"select PROCESSES_ID, PROCESSES_CODE, PROCESSES_NAME, "
+                        "iif(CONTRACTOR_ID is null, 1, 0) as IS_COMMON from NOM_AUDITEE_PROCESSES "
+                        "where CONTRACTOR_ID = :CONTRACTOR_ID or CONTRACTOR_ID is null "
+                        "order by 4, PROCESSES_CODE, PROCESSES_NAME"};
+const Sql kHoursFromPlan{
+    "select E.HOURS_FOR_AUDIT, E.HOURS_FOR_FOLLOWUP from AUDITED_ENTITY_PLAN E "
+    "join RA_PLANS P on P.PLAN_ID = E.PLAN_ID where E.PLAN_ID = :PLAN_ID and E.ENTITY_ID = :ENTITY_ID"};
+// The workflow groups as a tree, with the workflows under them; a group's key is negated, so as not to meet a
+// workflow's.
+const Sql kWorkflows{
+    "select cast(-G.GROUP_ID as bigint) as NODE_ID, cast(-G.PARENT_ID as bigint) as PARENT_NODE, "
+    "cast(G.GROUP_NAME as varchar(81)) as NODE_NAME, cast(null as bigint) as WORKFLOW_ID, "
+    "cast(:AUDIT_ID as bigint) as AUDIT_ID, "
+    "cast(0 as smallint) as AVAILABLE, cast(1 as smallint) as IS_GROUP from VIEW_PM_WORKFLOW_GROUPS G "
+    "union all "
+    "select W.WORKFLOW_ID, -W.GROUP_ID, trim(coalesce(W.WORKFLOW_CODE || ' ', '') || W.WORKFLOW_NAME), W.WORKFLOW_ID, "
+    "W.AUDIT_ID, W.AVAILABLE, 0 from VIEW_AUDIT_CONTRACT_WF W where W.AUDIT_ID = :AUDIT_ID "
+    "order by 7 desc, 3"};
+const Sql kUpdateWorkflow{"update VIEW_AUDIT_CONTRACT_WF set AVAILABLE = :AVAILABLE "
+                          "where AUDIT_ID = :AUDIT_ID and WORKFLOW_ID = :WORKFLOW_ID"};
+const Sql kStoredFolder{"select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID"};
+const Sql kNewFolder{"select FOLDER_ID from NEW_ENGAGEMENT_FOLDER"};
 const Sql kCopyMethod{"execute procedure COPY_METHOD(:ASTEP_ID, :AAUDIT_ID)"};
 const Sql kUpdateTeam{"execute procedure UPDATE_AUDIT_TEAM(:AUDIT_ID)"};
 
@@ -130,9 +163,22 @@ void TAuditDataMethodsNewAuditDM::DefineLists()
     fbqSectors.define({.select = kSectors.variant(FIsNew ? 0 : 1)});
     fbqPreviousAudits.define({.select = kPreviousAudits});
     fbqContractorOffices.define({.select = kContractorOffices});
+    fbqAnnualPlans.define({.select = kAnnualPlans},
+                          {Field{"PLAN_ID", FieldType::BigInt}, Field{"PLAN_FULLNAME", tr("Plan")},
+                           Field{"STRATEGIC_PLAN_FULLNAME", tr("Strategic plan")}});
+    fbqAuditedEntities.define({.select = kAuditedEntities},
+                              {Field{"ENTITY_ID", FieldType::BigInt}, Field{"ENTITY_FULLNAME", tr("Audited entity")},
+                               Field{"UNIVERSE_NAME", tr("Audit universe")}});
+    fbqStructures.define({.select = kStructures},
+                         {Field{"STRUCTURE_ID", FieldType::BigInt}, Field{"STRUCTURE_CODE", tr("Code")},
+                          Field{"STRUCTURE_NAME", tr("Name")}, Field{"IS_COMMON", tr("Common")}.boolean()});
+    fbqProcessLists.define({.select = kProcessLists},
+                           {Field{"PROCESSES_ID", FieldType::BigInt}, Field{"PROCESSES_CODE", tr("Code")},
+                            Field{"PROCESSES_NAME", tr("Name")}, Field{"IS_COMMON", tr("Common")}.boolean()});
     for (DataSet* list : {&fbqMethods, &fbqEmployees, &fbqContractors, &fbqCurrencies, &fbqCalendars, &fbqDepartments,
                           &fbqOffices, &fbqPricelists, &fbqPricelistVersions, &fbqProducts, &fbqPositions,
-                          &fbqAuditTypes, &fbqSectors, &fbqPreviousAudits, &fbqContractorOffices})
+                          &fbqAuditTypes, &fbqSectors, &fbqPreviousAudits, &fbqContractorOffices, &fbqAnnualPlans,
+                          &fbqAuditedEntities, &fbqStructures, &fbqProcessLists})
         list->setReadOnly(true);
 }
 
@@ -193,7 +239,17 @@ void TAuditDataMethodsNewAuditDM::DefineAudit()
          Field{"OFFICE_ID", tr("Office"), FieldType::BigInt}.lookup(fbqOffices, "OFFICE_ID", "OFFICE_NAME"),
          Field{"INCLUDES_SUBSIDIARIES", tr("Includes subsidiaries")}.boolean(),
          Field{"SMALL_TEAM", tr("Small team (all team members has more permissions)")}.boolean(),
-         Field{"FINAL_REPORT_NUMBER", tr("Final report number")}});
+         Field{"FINAL_REPORT_NUMBER", tr("Final report number")},
+         Field{"AUDIT_ANNUAL_PLAN_ID", tr("Annual plan"), FieldType::BigInt}.lookup(
+             fbqAnnualPlans, "PLAN_ID", "PLAN_FULLNAME", {"PLAN_FULLNAME", "STRATEGIC_PLAN_FULLNAME"}),
+         Field{"AUDITED_ENTITY_ID", tr("Audited entity"), FieldType::BigInt}.lookup(
+             fbqAuditedEntities, "ENTITY_ID", "ENTITY_FULLNAME", {"ENTITY_FULLNAME", "UNIVERSE_NAME"}),
+         Field{"AUDITEE_STRUCTURE_ID", tr("Auditee structure"), FieldType::BigInt}.lookup(
+             fbqStructures, "STRUCTURE_ID", "STRUCTURE_NAME", {"STRUCTURE_CODE", "STRUCTURE_NAME", "IS_COMMON"}),
+         Field{"AUDITEE_PROCESSES_ID", tr("Processes"), FieldType::BigInt}.lookup(
+             fbqProcessLists, "PROCESSES_ID", "PROCESSES_NAME", {"PROCESSES_CODE", "PROCESSES_NAME", "IS_COMMON"})});
+    // The entities follow the plan chosen.
+    fbdsAudit.onChange("AUDIT_ANNUAL_PLAN_ID", [this] { RefreshAuditedEntities(); });
 
     fbdsAudit.beforePost.add(this, [this] {
         const QDate from = fbdsAudit["AUDIT_PERIOD_FROM"].toDate();
@@ -206,6 +262,14 @@ void TAuditDataMethodsNewAuditDM::DefineAudit()
 
 void TAuditDataMethodsNewAuditDM::DefineDetails()
 {
+    fbdsWorkflows.define(
+        {.select = kWorkflows, .key = {"NODE_ID"}, .update = kUpdateWorkflow},
+        {Field{"NODE_ID", FieldType::BigInt}.hidden(), Field{"PARENT_NODE", FieldType::BigInt}.hidden(),
+         Field{"NODE_NAME", tr("Workflow")}.readOnly(), Field{"AVAILABLE", tr("Available")}.boolean(),
+         Field{"IS_GROUP", FieldType::Integer}.hidden(), Field{"WORKFLOW_ID", FieldType::BigInt}.hidden(),
+         Field{"AUDIT_ID", FieldType::BigInt}.hidden()});
+    fbdsWorkflows.setTree("NODE_ID", "PARENT_NODE");
+
     fbdsOptions.define({.select = kOptions, .key = {"AUDIT_ID"}, .update = kUpdateOptions},
                        {Field{"DISABLE_DEPENDENCIES", tr("Disable dependencies"), FieldType::Integer}.boolean()});
 
@@ -288,6 +352,9 @@ void TAuditDataMethodsNewAuditDM::DoLoadData()
                          {"STEP_ID", Value()}};
     for (DataSet* list : {&fbqContractors, &fbqPreviousAudits, &fbqContractorOffices, &fbqAuditTypes, &fbqSectors})
         list->setParams(unknown);
+    fbqAuditedEntities.setParam("AUDIT_ANNUAL_PLAN_ID", Value());
+    for (DataSet* list : {&fbqStructures, &fbqProcessLists})
+        list->setParam("CONTRACTOR_ID", Value::idOrNull(FContractorID));
     for (DataSet* list : {&fbqMethods, &fbqEmployees, &fbqCurrencies, &fbqCalendars, &fbqDepartments, &fbqOffices,
                           &fbqPricelists, &fbqPricelistVersions, &fbqProducts, &fbqPositions})
         list->open();
@@ -356,6 +423,43 @@ void TAuditDataMethodsNewAuditDM::OpenDetails()
     fbdsPremises.open(audit);
     fbdsProducts.open(audit);
     fbdsStages.open(audit);
+    fbdsWorkflows.open(audit);
+    fbqStructures.open({{"CONTRACTOR_ID", Value::idOrNull(FContractorID)}});
+    fbqProcessLists.open({{"CONTRACTOR_ID", Value::idOrNull(FContractorID)}});
+    fbqAnnualPlans.open();
+    RefreshAuditedEntities();
+}
+
+void TAuditDataMethodsNewAuditDM::RefreshAuditedEntities()
+{
+    fbqAuditedEntities.open({{"AUDIT_ANNUAL_PLAN_ID", fbdsAudit["AUDIT_ANNUAL_PLAN_ID"]}});
+}
+
+Value TAuditDataMethodsNewAuditDM::EnsureFolder()
+{
+    if (!fbdsAudit["FOLDER_ID"].isNull() || FAuditID < 0)
+        return fbdsAudit["FOLDER_ID"];
+    Value folder = UpdateTransaction.scalar(kStoredFolder, {{"AUDIT_ID", FAuditID}});
+    if (folder.isNull())
+        folder = UpdateTransaction.scalar(kNewFolder);
+    fbdsAudit.edit();
+    fbdsAudit.set("FOLDER_ID", folder);
+    return folder;
+}
+
+void TAuditDataMethodsNewAuditDM::GetHoursFromPlan()
+{
+    const Value plan = fbdsAudit["AUDIT_ANNUAL_PLAN_ID"];
+    const Value entity = fbdsAudit["AUDITED_ENTITY_ID"];
+    if (plan.isNull() || entity.isNull())
+        return;
+    const std::optional<Record> hours =
+        UpdateTransaction.row(kHoursFromPlan, {{"PLAN_ID", plan}, {"ENTITY_ID", entity}});
+    if (!hours)
+        return;
+    const bool followUp = fbdsAudit["AUDIT_TYPE"].toInt() == atFollowUp && !fbdsAudit["AUDIT_TYPE"].isNull();
+    fbdsAudit.edit();
+    fbdsAudit.set("AUDIT_PLANNED_HOURS", (*hours)[followUp ? "HOURS_FOR_FOLLOWUP" : "HOURS_FOR_AUDIT"]);
 }
 
 void TAuditDataMethodsNewAuditDM::PostMainDataset()
@@ -419,8 +523,8 @@ void TAuditDataMethodsNewAuditDM::AddProductsForOffices(const QList<qint64>& con
 
 void TAuditDataMethodsNewAuditDM::DoSaveData()
 {
-    for (DataSet* data :
-         {&fbdsAudit, &fbdsTeam, &fbdsContractParams, &fbdsProducts, &fbdsPremises, &fbdsOptions, &fbdsStages})
+    for (DataSet* data : {&fbdsAudit, &fbdsTeam, &fbdsContractParams, &fbdsProducts, &fbdsPremises, &fbdsOptions,
+                          &fbdsStages, &fbdsWorkflows})
         if (data->isEditing())
             data->post();
 

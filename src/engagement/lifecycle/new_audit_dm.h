@@ -31,6 +31,10 @@ public:
     DataSet& fbqPricelistVersions = AddDataSet();
     DataSet& fbqProducts = AddDataSet();
     DataSet& fbqPositions = AddDataSet();
+    DataSet& fbqAnnualPlans = AddDataSet();
+    DataSet& fbqAuditedEntities = AddDataSet();
+    DataSet& fbqStructures = AddDataSet();
+    DataSet& fbqProcessLists = AddDataSet();
 
     // The engagement and what hangs on it, in the update transaction.
     DataSet& fbdsAudit = AddDataSet();
@@ -44,6 +48,8 @@ public:
     DataSet& fbdsPremises = AddDataSet();
     DataSet& fbdsProducts = AddDataSet();
     DataSet& fbdsStages = AddDataSet();
+    /// The workflow groups with the workflows that the engagement may use; a change is written at once.
+    DataSet& fbdsWorkflows = AddDataSet();
 
     qint64 AuditID() const { return FAuditID; }
     qint64 ContractorID() const { return FContractorID; }
@@ -61,6 +67,13 @@ public:
     void PostMainDataset();
     /// The engagement types and sectors follow the approach chosen.
     void RefreshMethodOptionDatasets();
+    /// The entities of the universe that the chosen year plan assesses, or every entity without a plan.
+    void RefreshAuditedEntities();
+    /// The entity's hours in the year plan: those of follow-up for a follow-up engagement. Nothing without a plan,
+    /// an entity or their row.
+    void GetHoursFromPlan();
+    /// The engagement's attachment folder, made in the dialog's transaction when it has none yet.
+    Value EnsureFolder();
     /// Premises for the client's offices not listed yet, served from the firm's office; the first firm office when
     /// none is given.
     void AddPremises(const QList<qint64>& contractorOffices, Value office);

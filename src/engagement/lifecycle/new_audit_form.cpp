@@ -22,6 +22,28 @@ TAuditDataMethodsNewAuditForm::TAuditDataMethodsNewAuditForm(qint64 auditID, qin
                                .enabled = [] { return HasModule<ICRMContractors>(); }})
 {
     UseDataModule(DM);
+    if (!isNew) {
+        // The files go with the rest of the dialog: saved with it, or taken back with it.
+        FAttachments = std::make_unique<TAuditDataAttachmentsTemplateDM>(&DM.UpdateTransaction);
+        FAttachments->EnabledWithoutFolder = true;
+        FAttachments->OnBeforeAttach = [this](TAuditDataAttachmentsTemplateDM& files) {
+            if (files.FolderID().isNull())
+                files.SetFolderID(DM.EnsureFolder());
+        };
+        frAttachments = new TInstance<TAuditDataAttachmentsFrameTemplate>(*FAttachments);
+        frAttachments->setObjectName("frAttachments");
+        frAttachments->dgAttachments.column("FILE_PINNED").hidden();
+    }
+    chUseStructureFromPlan.setObjectName("chUseStructureFromPlan");
+    chUseStructureFromPlan.setText(tr("From plan"));
+    chUseStructureFromPlan.setChecked(true);
+    DM.fbdsAudit.onChange("AUDITED_ENTITY_ID", [this] {
+        if (!chUseStructureFromPlan.isChecked())
+            return;
+        const Row entity = DM.fbqAuditedEntities.find("ENTITY_ID", DM.fbdsAudit["AUDITED_ENTITY_ID"]);
+        if (entity && !entity["AUDITEE_STRUCTURE_ID"].isNull())
+            DM.fbdsAudit.set("AUDITEE_STRUCTURE_ID", entity["AUDITEE_STRUCTURE_ID"]);
+    });
     // A window that is closed otherwise than by its buttons asks whether to keep what it wrote.
     SaveChanges = false;
     DM.fbdsAudit.onChange("AUDIT_STEP_ID", [this] { DM.RefreshMethodOptionDatasets(); });
@@ -139,6 +161,22 @@ Layout TAuditDataMethodsNewAuditForm::ContractPage()
                       .remember({})
                       .stretch(1)}
                  .named("tsProducts"),
+             Page{tr("Use following workflows"),
+                  Grid{grWorkflows, DM.fbdsWorkflows}
+                      .columns({GridColumn{"NODE_NAME"}.stretch(),
+                                GridColumn{"AVAILABLE"}.checkBox().postAtOnce().width(80)})
+                      .updateOnly()
+                      .expanded()
+                      .canEdit([](const GridCell& cell) { return cell.row["IS_GROUP"].toInt() == 0; })
+                      .style([](const GridCell& cell, CellStyle& style) {
+                          if (cell.row["IS_GROUP"].toInt() == 1) {
+                              style.bold = true;
+                              style.blank = cell.column.name() == "AVAILABLE";
+                          }
+                      })
+                      .remember({})
+                      .stretch(1)}
+                 .named("tsWorkflows"),
              Page{tr("Stages"), Grid{grStages, DM.fbdsStages}
                                     .columns({GridColumn{"STAGE_CODE"}.width(70), GridColumn{"STAGE_NAME"}.stretch(),
                                               GridColumn{"STAGE_DEADLINE"}.width(100),
@@ -164,6 +202,38 @@ Layout TAuditDataMethodsNewAuditForm::PreviousPage()
         .named("tsPrevious");
 }
 
+void TAuditDataMethodsNewAuditForm::DoLoadData()
+{
+    TTemplatePDBSDILayoutControlForm::DoLoadData();
+    if (FAttachments)
+        FAttachments->SetFolderID(DM.fbdsAudit["FOLDER_ID"]);
+}
+
+void TAuditDataMethodsNewAuditForm::UnloadData()
+{
+    TTemplatePDBSDILayoutControlForm::UnloadData();
+    if (FAttachments)
+        FAttachments->CloseDataSets();
+}
+
+Layout TAuditDataMethodsNewAuditForm::AdvancedPage()
+{
+    return Page{
+        tr("Advanced"),
+        "AUDIT_ANNUAL_PLAN_ID",
+        "AUDITED_ENTITY_ID",
+        Input{"AUDIT_PLANNED_HOURS"}.button("plan", tr("Get hours from plan"), [this] { DM.GetHoursFromPlan(); }),
+        Across{Input{"AUDITEE_STRUCTURE_ID"}
+                   .enabledWhen([this] { return !chUseStructureFromPlan.isChecked(); })
+                   .stretch(1),
+               Item{chUseStructureFromPlan}},
+        "AUDITEE_PROCESSES_ID",
+        "CALENDAR_ID",
+        "FINAL_REPORT_NUMBER",
+        Stretch{}}
+        .named("tsAdvanced");
+}
+
 Layout TAuditDataMethodsNewAuditForm::BuildLayout()
 {
     return Column{
@@ -171,12 +241,14 @@ Layout TAuditDataMethodsNewAuditForm::BuildLayout()
              Page{tr("Accounting"), "AUDIT_ACCOUNTING_TYPE", "AUDIT_REPORTING_CURRENCY", "AUDIT_ACC_USE_CONTROLTB",
                   Stretch{}}
                  .named("tsAccounting"),
-             Page{tr("Advanced"), "CALENDAR_ID", "AUDIT_PLANNED_HOURS", "FINAL_REPORT_NUMBER", Stretch{}}.named(
-                 "tsAdvanced"),
+             AdvancedPage(),
              Page{tr("Other options"),
                   Group{tr("Dependencies and calculation"), Input{DM.fbdsOptions, "DISABLE_DEPENDENCIES"}}, Stretch{}}
                  .named("tsOptions"),
-             Page{tr("Note"), Input{"AUDIT_NOTE"}.memo().noCaption().stretch(1)}.named("tsNote")}
+             Page{tr("Note"), Input{"AUDIT_NOTE"}.memo().noCaption().stretch(1)}.named("tsNote"),
+             Page{tr("Attached files"), Item{frAttachments}.noCaption().stretch(1)}
+                 .named("tsAttachments")
+                 .hidden(!frAttachments)}
             .stretch(1),
         SaveCancelButtons()}
         .of(DM.fbdsAudit);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engagement/files/attachments_frame.h"
 #include "engagement/lifecycle/new_audit_dm.h"
 #include "platform/grid/data_grid.h"
+
 #include "ui/templates/data/load_save_form.h"
+#include <QCheckBox>
 
 namespace quenley {
 
@@ -19,17 +22,26 @@ public:
     DataGrid grPremises{"grPremises"};
     DataGrid grProducts{"grProducts"};
     DataGrid grStages{"grStages"};
+    DataGrid grWorkflows{"grWorkflows"};
+    /// While ticked, the auditee structure is that of the entity's assessment and is not chosen by hand.
+    QCheckBox chUseStructureFromPlan;
+
+    /// The engagement's own files, in the dialog's transaction; none for a new engagement.
+    TAuditDataAttachmentsTemplateDM* Attachments() const { return FAttachments.get(); }
 
 protected:
     TAuditDataMethodsNewAuditForm(qint64 auditID, qint64 contractorID, bool isNew);
 
     Layout BuildLayout() override;
+    void DoLoadData() override;
+    void UnloadData() override;
 
 private:
     Layout GeneralPage();
     Layout TeamPage();
     Layout ContractPage();
     Layout PreviousPage();
+    Layout AdvancedPage();
     void TeamAction(const QString& question, void (TAuditDataMethodsNewAuditDM::*change)());
     void AddPremises();
     void AddProductsForOffices();
@@ -54,6 +66,9 @@ private:
                                           }};
     Action acAddPremises;
     Action acAddProductsForOffices;
+
+    std::unique_ptr<TAuditDataAttachmentsTemplateDM> FAttachments;
+    TAuditDataAttachmentsFrameTemplate* frAttachments = nullptr;
 };
 
 } // namespace quenley

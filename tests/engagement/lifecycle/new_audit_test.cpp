@@ -112,6 +112,104 @@ TEST_F(NewAudit, AsksForNameApproachAndLeaderInTurnThenCopiesTheMethodologyAndGi
     EXPECT_NE(counts(), before);
 }
 
+TEST_F(NewAudit, TheAdvancedTabFollowsTheYearPlanAndTheWorkflowsAreTickedInTheirGroups)
+{
+    const auto add = [&](const char* table, Record row, const char* key) { return insertRow(db, table, row, key); };
+    const Value own =
+        add("NOM_AUDITEE_STRUCTURES", {{"STRUCTURE_CODE", "ORG"}, {"STRUCTURE_NAME", "Firm units"}}, "STRUCTURE_ID");
+    add("NOM_AUDITEE_STRUCTURES",
+        {{"STRUCTURE_CODE", "NW"}, {"STRUCTURE_NAME", "Northwind units"}, {"CONTRACTOR_ID", client}}, "STRUCTURE_ID");
+    add("NOM_AUDITEE_STRUCTURES",
+        {{"STRUCTURE_CODE", "XX"}, {"STRUCTURE_NAME", "Another client's"}, {"CONTRACTOR_ID", addClient("Other")}},
+        "STRUCTURE_ID");
+    const Value unit = add("NOM_AUDITEES", {{"AUDITEE_NAME", "Treasury"}, {"STRUCTURE_ID", own}}, "AUDITEE_ID");
+    const Value universe = add("NOM_AUDIT_UNIVERSE", {{"UNIVERSE_CODE", "U1"}}, "UNIVERSE_ID");
+    const Value elsewhere = add("NOM_AUDIT_UNIVERSE", {{"UNIVERSE_CODE", "U2"}}, "UNIVERSE_ID");
+    const Value group = add("NOM_AUDITED_ENTITIES",
+                            {{"ENTITY_NAME", "Group"}, {"IS_GROUP", 1}, {"UNIVERSE_ID", universe}}, "ENTITY_ID");
+    const Value entity =
+        add("NOM_AUDITED_ENTITIES",
+            {{"ENTITY_CODE", "E1"}, {"ENTITY_NAME", "Shipping"}, {"UNIVERSE_ID", universe}, {"PARENT_ID", group}},
+            "ENTITY_ID");
+    add("NOM_AUDITED_ENTITIES", {{"ENTITY_CODE", "E9"}, {"ENTITY_NAME", "Far away"}, {"UNIVERSE_ID", elsewhere}},
+        "ENTITY_ID");
+    const Value assessment = add("RA_ASSESSMENTS",
+                                 {{"ASSESSMENT_NAME", "Risks 2026"},
+                                  {"AUDIT_PERIOD", 2026},
+                                  {"UNIVERSE_ID", universe},
+                                  {"AUDITEE_STRUCTURE_ID", own}},
+                                 "ASSESSMENT_ID");
+    db.execute("insert into AUDITED_ENTITY_AUDITEES (ENTITY_ID, AUDITEE_ID, ASSESSMENT_ID) values (:E, :U, :A)",
+               {{"E", entity}, {"U", unit}, {"A", assessment}});
+    const Value strategic = add("RA_STRATEGIC_PLAN",
+                                {{"SPLAN_CODE", "SP"},
+                                 {"SPLAN_NAME", "Three years"},
+                                 {"SPLAN_YEAR", 2026},
+                                 {"SPLAN_PERIOD_YEARS", 3},
+                                 {"ASSESSMENT_ID", assessment}},
+                                "SPLAN_ID");
+    const Value plan = add("RA_PLANS",
+                           {{"PLAN_CODE", "Y26"},
+                            {"PLAN_NAME", "Year plan"},
+                            {"PLAN_YEAR", 2026},
+                            {"PLAN_VERSION", 1},
+                            {"STRATEGIC_PLAN_ID", strategic}},
+                           "PLAN_ID");
+    db.execute("insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) "
+               "values (:P, :E, 120, 40)",
+               {{"P", plan}, {"E", entity}});
+    const Value flows = add("PM_WORKFLOW_GROUPS", {{"GROUP_NAME", "Audit work"}}, "GROUP_ID");
+    const Value review = add("PM_WORKFLOWS", {{"WORKFLOW_NAME", "File review"}, {"GROUP_ID", flows}}, "WORKFLOW_ID");
+    add("PM_WORKFLOWS", {{"WORKFLOW_NAME", "Stocktaking"}, {"GROUP_ID", flows}}, "WORKFLOW_ID");
+
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        TAuditDataMethodsNewAuditDM& dm = dialog.DM;
+        ui.type(dialog, "AUDIT_NAME", "Shipping audit");
+        ui.type(dialog, "AUDIT_STEP_ID", "Financial statement audit");
+        ui.type(dialog, "AUDIT_TEAM_LEADER", "ANNA");
+        ui.type(dialog, "AUDIT_TYPE", "Follow-up");
+        ui.click(dialog, "Advanced");
+        QStringList structures;
+        for (const Row& row : dm.fbqStructures.rows())
+            structures << row["STRUCTURE_NAME"].toString();
+        EXPECT_EQ(structures, QStringList({"Northwind units", "Firm units"})) << "the client's, then the firm's own";
+        EXPECT_EQ(dm.fbqAuditedEntities.rowCount(), 2) << "without a plan every entity but the groups";
+        ui.type(dialog, "AUDIT_ANNUAL_PLAN_ID", "Y26 Year plan (2026) - v1");
+        EXPECT_EQ(dm.fbqAuditedEntities.rowCount(), 1) << "those of the universe that the plan assesses";
+        ui.type(dialog, "AUDITED_ENTITY_ID", "E1 Shipping");
+        EXPECT_EQ(dm.fbdsAudit["AUDITEE_STRUCTURE_ID"], own) << "from the plan's assessment";
+        dm.GetHoursFromPlan();
+        EXPECT_EQ(dm.fbdsAudit["AUDIT_PLANNED_HOURS"].toInt(), 40) << "a follow-up takes the follow-up hours";
+        UiDriver::screenshot(dialog, "engagement-new-advanced");
+
+        ui.click(dialog, "Contract parameters");
+        ui.click(dialog, "Use following workflows");
+        ASSERT_TRUE(dm.fbdsWorkflows.locate("WORKFLOW_ID", review));
+        dm.fbdsWorkflows.edit();
+        dm.fbdsWorkflows.set("AVAILABLE", 1);
+        dm.fbdsWorkflows.post();
+        UiDriver::screenshot(dialog, "engagement-new-workflows");
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(lifecycle.New(client));
+    const qint64 audit = onlyAudit();
+    EXPECT_EQ(db.rows("select AUDIT_ANNUAL_PLAN_ID, AUDITED_ENTITY_ID, AUDITEE_STRUCTURE_ID, AUDIT_PLANNED_HOURS "
+                      "from AUDIT_AUDITS where AUDIT_ID = :ID",
+                      {{"ID", audit}}),
+              QStringList{QString("%1|%2|%3|40").arg(plan.toInt64()).arg(entity.toInt64()).arg(own.toInt64())});
+    EXPECT_EQ(db.rows("select WORKFLOW_ID from AUDIT_CONTRACT_WORKFLOWS where AUDIT_ID = :ID", {{"ID", audit}}),
+              QStringList{review.toString()});
+    EXPECT_EQ(db.rows("select AUDITEE_ID from AUDIT_AUDITEES where AUDIT_ID = :ID", {{"ID", audit}}),
+              QStringList{unit.toString()})
+        << "the engagement covers what its entity covers in the plan";
+
+    // A copy uses the same workflows.
+    const qint64 copy = db.scalar("execute procedure COPY_AUDIT(:ID)", {{"ID", audit}}).toInt64();
+    EXPECT_EQ(db.rows("select WORKFLOW_ID from AUDIT_CONTRACT_WORKFLOWS where AUDIT_ID = :ID", {{"ID", copy}}),
+              QStringList{review.toString()});
+}
+
 TEST_F(NewAudit, CancelledLeavesNoRowBehindAndAPlannedOneSavesWithoutAMethodology)
 {
     services.restart("ANNA");
