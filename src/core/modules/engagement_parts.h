@@ -20,6 +20,11 @@ public:
     virtual void SearchItems() = 0;
     /// The search window, modally, with the criteria searched already. The working paper chosen, or -1.
     virtual qint64 SearchForItem(const QString& criteria) = 0;
+    /// A spreadsheet paper that may be changed, chosen from a list; -1 for none.
+    virtual qint64 SearchForSpreadsheetItem() = 0;
+    /// A paper chosen in the engagement's tree, hidden ones included; -1 for none. Papers are held by their ID, as
+    /// the engagement's objects go with a reload.
+    virtual qint64 SelectItem() = 0;
 
     /// The engagement's sections and papers in a grid, hidden and inactive ones too, to choose from: one paper or
     /// section (-1 for none), or several in the order they were marked (none when cancelled).

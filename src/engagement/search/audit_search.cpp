@@ -1,7 +1,9 @@
 #include "engagement/search/audit_search.h"
 
 #include "engagement/search/search_items_form.h"
+#include "engagement/search/select_item_tree_form.h"
 #include "engagement/search/select_items_form.h"
+#include "engagement/search/spreadsheet_items_form.h"
 #include "ui/templates/base/form_utils.h"
 
 namespace quenley {
@@ -17,6 +19,16 @@ qint64 TAuditDataSearch::SearchForItem(const QString& criteria)
     if (search.ShowModal() != mrOk)
         return -1;
     return search.LastID.isNull() ? -1 : search.LastID.toInt64();
+}
+
+qint64 TAuditDataSearch::SearchForSpreadsheetItem()
+{
+    return quenley::SearchForSpreadsheetItem(FEngagement);
+}
+
+qint64 TAuditDataSearch::SelectItem()
+{
+    return quenley::SelectItem(FEngagement);
 }
 
 qint64 TAuditDataSearch::SelectItemID()

@@ -12,6 +12,8 @@ public:
 
     void SearchItems() override;
     qint64 SearchForItem(const QString& criteria) override;
+    qint64 SearchForSpreadsheetItem() override;
+    qint64 SelectItem() override;
     qint64 SelectItemID() override;
     std::vector<qint64> SelectItemIDs() override;
     qint64 SelectStepID() override;

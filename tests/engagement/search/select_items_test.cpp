@@ -1,8 +1,14 @@
 #include "core/modules/engagement_parts.h"
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/search/audit_search.h"
+#include "engagement/search/select_item_tree_form.h"
 #include "engagement/search/select_items_form.h"
+#include "engagement/search/spreadsheet_items_form.h"
+#include "engagement/views/steps_frame.h"
 #include "support/grid/grid_driver.h"
+
+#include <QTest>
+#include <QTreeWidget>
 
 namespace quenley::test {
 namespace {
@@ -67,6 +73,67 @@ TEST_F(SelectItemsByID, SeveralPapersInMarkingOrderOrTheSectionsAmongThem)
     services.ui.expectDialog<TAuditDataMethodsSelectItemsID>(
         [&](QWidget& picker) { services.ui.trigger(picker, "acCancel"); });
     EXPECT_TRUE(pickers().SelectStepIDs().empty());
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+QTreeWidgetItem* nodeNamed(QTreeWidget& tree, const QString& text)
+{
+    const QList<QTreeWidgetItem*> found = tree.findItems(text, Qt::MatchContains | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+TEST_F(SelectItemsByID, TheTreeChoosesOnlyAPaperAndOffersTheHiddenOnes)
+{
+    services.ui.expectDialog<TAuditDataMethodsSelectItems>([&](TAuditDataMethodsSelectItems& picker) {
+        QTreeWidget& tree = picker.Frame().Tree();
+        services.ui.trigger(picker.Frame(), "acExpandAll");
+        EXPECT_FALSE(UiDriver::isEnabled(picker, "acSelect")) << "no paper has the focus";
+        QTreeWidgetItem* cash = nodeNamed(tree, "Cash and bank");
+        ASSERT_NE(cash, nullptr);
+        const QRect section = tree.visualItemRect(cash);
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, section.center());
+        UiDriver::settle();
+        EXPECT_TRUE(picker.isVisible()) << "a double click on a section chooses nothing";
+        QTreeWidgetItem* hidden = nodeNamed(tree, "Cash lead schedule");
+        ASSERT_NE(hidden, nullptr) << "hidden papers are offered too";
+        tree.setCurrentItem(hidden);
+        UiDriver::settle();
+        services.ui.screenshot(picker, "engagement/select-item-tree");
+        QTest::keyClick(&tree, Qt::Key_Return);
+    });
+    EXPECT_EQ(pickers().SelectItem(), itemID("B12"));
+
+    services.ui.expectDialog<TAuditDataMethodsSelectItems>(
+        [&](QWidget& picker) { services.ui.trigger(picker, "acCancel"); });
+    EXPECT_EQ(pickers().SelectItem(), -1);
+}
+
+TEST_F(SelectItemsByID, TheSpreadsheetListHoldsOnlyPapersWhoseSheetMayChange)
+{
+    for (const auto& [code, type, readOnly] :
+         {std::tuple{"A2", "aftSpreadsheet", 0}, {"B22", "aftSpreadsheet", 1}, {"C1", "aftDocument", 0}}) {
+        db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_TYPE = 'sitFile' where ITEM_ID = :I and AUDIT_ID = :A",
+                   {{"I", itemID(code)}, {"A", auditID}});
+        db.execute("update or insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_TYPE, FILE_READONLY) "
+                   "values (:I, :A, :T, :R) matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", itemID(code)}, {"A", auditID}, {"T", type}, {"R", readOnly}});
+    }
+    services.ui.expectDialog<TAuditDataMethodsSearchSpreadsheetItems>(
+        [&](TAuditDataMethodsSearchSpreadsheetItems& picker) {
+            EXPECT_EQ(picker.fbdsItems.rowCount(), 1);
+            EXPECT_EQ(picker.fbdsItems["ITEM_SHIF"].toString(), "A2");
+            services.ui.screenshot(picker, "engagement/select-spreadsheet");
+            services.ui.trigger(picker, "acSelect");
+        });
+    EXPECT_EQ(pickers().SearchForSpreadsheetItem(), itemID("A2"));
+    services.ui.expectDialog<TAuditDataMethodsSearchSpreadsheetItems>(
+        [&](QWidget& picker) { services.ui.trigger(picker, "acCancelSelect"); });
+    EXPECT_EQ(pickers().SearchForSpreadsheetItem(), -1);
 }
 
 } // namespace
