@@ -1,6 +1,7 @@
 #include "core/modules/audit_app.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
+#include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/common/audit_data_info.h"
@@ -144,6 +145,18 @@ TEST_F(InfoTexts, TheDocumentHoldsEachTextThatIsNotEmptyWhole)
     EXPECT_EQ(names, QStringList({"Conclusion=-", "CustomerQuestions=false", "TeamQuestions=true"}))
         << "in the document's order, and nothing for the empty texts";
     EXPECT_EQ(texts.child("Conclusion").firstText(), "Fairly stated]]> with <care>");
+
+    // The paper's findings, from the feature that keeps them, close the element.
+    RegisterItemOutputWriter(TItemOutputPart::Findings,
+                             {.WriteXML = [](IAuditDataItem& item, const xml::Element& node) {
+                                 node.appendChild("Ascertainments").setAttribute("Item", QString::number(item.ID()));
+                             }});
+    xml::Document withFindings;
+    info.WriteXML(withFindings.ensureRoot("StepItem"));
+    const QList<xml::Element> parts = withFindings.root().child("Info").children();
+    ASSERT_FALSE(parts.isEmpty());
+    EXPECT_EQ(parts.back().name(), "Ascertainments");
+    EXPECT_EQ(parts.back().attribute("Item"), QString::number(paper().ID()));
 }
 
 TEST_F(InfoTexts, APaperKeepsItsTextsOnceTheCommonDataSuppliesThem)
