@@ -5,6 +5,9 @@
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace quenley::test {
 namespace {
 
@@ -212,6 +215,13 @@ TEST_F(NewAudit, TheAdvancedTabFollowsTheYearPlanAndTheWorkflowsAreTickedInTheir
 
 TEST_F(NewAudit, CancelledLeavesNoRowBehindAndAPlannedOneSavesWithoutAMethodology)
 {
+    QTemporaryDir folder;
+    const QString letter = folder.filePath("engagement-letter.txt");
+    {
+        QFile file(letter);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Terms of the engagement");
+    }
     services.restart("ANNA");
     const QString before = counts();
     ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
@@ -244,10 +254,19 @@ TEST_F(NewAudit, CancelledLeavesNoRowBehindAndAPlannedOneSavesWithoutAMethodolog
         EXPECT_EQ(dialog.windowTitle(), "Edit engagement");
         ui.check(dialog, "AUDIT_IS_PLANNED", false);
         ui.type(dialog, "AUDIT_STEP_ID", "Financial statement audit");
+        // The engagement's own files are kept with the rest of what the dialog saves.
+        ui.click(dialog, "Attached files");
+        ASSERT_NE(dialog.Attachments(), nullptr);
+        ui.expectFile(letter);
+        ui.trigger(dialog, "acFAddFile");
         ui.trigger(dialog, "acSave");
     });
     EXPECT_TRUE(lifecycle.Edit(planned));
     EXPECT_GT(db.scalar("select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :ID", {{"ID", planned}}).toInt(), 0);
+    EXPECT_EQ(db.rows("select F.FILE_NAME from AD_ATTACHMENT_FILES F join AUDIT_AUDITS A on A.FOLDER_ID = F.FOLDER_ID "
+                      "where A.AUDIT_ID = :ID",
+                      {{"ID", planned}}),
+              QStringList{"engagement-letter.txt"});
 }
 
 TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControlsEverything)
