@@ -14,9 +14,12 @@ const Sql kSpreadsheetItems{"select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME from VIE
 } // namespace
 
 TAuditDataMethodsSearchSpreadsheetItems::TAuditDataMethodsSearchSpreadsheetItems(IAuditDataMethod& engagement)
-    : TTemplateDBForm(
-          {.Caption = tr("Search"), .Icon = "file-spreadsheet", .HelpContext = 290000, .Size = {80, 30}, .SDIForm = true},
-          nullptr),
+    : TTemplateDBForm({.Caption = tr("Search"),
+                       .Icon = "file-spreadsheet",
+                       .HelpContext = 290000,
+                       .Size = {80, 30},
+                       .SDIForm = true},
+                      nullptr),
       acSelect(this, "acSelect", tr("Select"), "apply",
                {.shortcut = "F5",
                 .run =
