@@ -10,6 +10,7 @@
 #include "engagement/items/items.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
+#include "engagement/questionnaires/questionnaires.h"
 #include "engagement/reports/merge_fields/audit_data_template.h"
 #include "engagement/search/audit_search.h"
 #include "engagement/tickmarks/tickmarks_form.h"
@@ -63,6 +64,7 @@ void RegisterModules()
     RegisterEngagementAttachments();
     RegisterFileItems();
     RegisterEngagementItems();
+    RegisterEngagementQuestionnaires();
     RegisterEngagementTickmarks();
     RegisterEngagementSearch();
     RegisterCurrencies();

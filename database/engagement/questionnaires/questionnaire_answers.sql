@@ -1,0 +1,51 @@
+-- The team's answers to an engagement's questionnaires: one row per questionnaire with the text of its "Answers"
+-- element and the total score. The paper writes the row itself, with "update or insert" on its key; the triggers let
+-- only a member with full access write it, and only while the engagement is open.
+
+@rights Audits
+create table AD_IT_QUESTIONNAIRE_DETAILS (
+    ITEM_ID               DOM_ID,
+    AUDIT_ID              DOM_ID,
+    QUESTIONNAIRE_ANSWERS DOM_MEMO,
+    QUESTIONNAIRE_SCORE   integer default 0,
+    primary key (ITEM_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+@guard_engagement_rows(AD_IT_QUESTIONNAIRE_DET_GUARD, AD_IT_QUESTIONNAIRE_DETAILS)
+
+-- The guard lets the whole team write; the answers need full access to the paper as well. A copy of the engagement
+-- fills the rows without asking.
+@offline suspended
+create trigger AD_IT_QUESTIONNAIRE_DET_ACCESS for AD_IT_QUESTIONNAIRE_DETAILS before insert or update position 10
+as
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0 and USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- A questionnaire as the current member sees it: the engagement's copy of the questions and the border value, the
+-- team's answers and score, the paper's review state and the member's access. Only the team sees it.
+@rights Audits read
+create view VIEW_USER_QUESTIONNAIRE_DETAILS as
+select S.ITEM_ID, S.AUDIT_ID, S.QUESTIONNAIRE_DATA, D.QUESTIONNAIRE_ANSWERS,
+    coalesce(D.QUESTIONNAIRE_SCORE, 0) as QUESTIONNAIRE_SCORE, coalesce(S.BORDER_VALUE, 0) as BORDER_VALUE,
+    @review_mark_columns(R), R.FOLDER_ID,
+    coalesce(L.ACCESS_LEVEL, 0) as ACCESS_LEVEL, USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
+    iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
+from AS_IT_QUESTIONNAIRE_DETAILS S
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = S.AUDIT_ID
+left join AD_IT_QUESTIONNAIRE_DETAILS D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID
+left join AD_AUDIT_STEP_ITEMS R on R.ITEM_ID = S.ITEM_ID and R.AUDIT_ID = S.AUDIT_ID
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = S.ITEM_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
+
+-- A copy of an engagement keeps the answers that its team gave; the one that follows a completed engagement starts
+-- without answers.
+@rights none
+create procedure COPY_AUDIT_QNAIRE_ANSWERS (@copy_step_arguments())
+as
+begin
+    if (FOLLOWING = 1) then
+        exit;
+    @copy_audit_rows(AD_IT_QUESTIONNAIRE_DETAILS, ITEM_ID, QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE)
+end
