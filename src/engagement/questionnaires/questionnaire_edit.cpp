@@ -23,7 +23,7 @@ TXMLBRMPQuestionType QuestionOf(const xml::Element& node)
 
 TAuditDataItemsQuestionnaireEdit::TAuditDataItemsQuestionnaireEdit(TAuditDataItemQuestionnaire& questionnaire)
     : TTemplatePDBSDIForm(
-          {.Caption = tr("Edit questionnaire"), .Icon = "question", .HelpContext = 201119, .Size = {120, 36}}),
+          {.Caption = tr("Edit questionnaire"), .Icon = "question", .HelpContext = 201119, .Size = {140, 38}}),
       Questions({.roots = [this] { return QuestionChildren(FQuestionnaire.Questions()); },
                  .children = [](const xml::Element& node) { return QuestionChildren(node); }}),
       FQuestionnaire(questionnaire)
@@ -48,8 +48,10 @@ TAuditDataItemsQuestionnaireEdit::TAuditDataItemsQuestionnaireEdit(TAuditDataIte
             return answer ? Value(QString::number(answer->Score())) : Value();
         },
         [this](const xml::Element& node, const Value& value) { SetAppraisal(node, value); });
-    Questions.field(Field{"Weight", tr("Weight")},
-                    [](const xml::Element& node) { return WeightedScoreText(QuestionOf(node).Weight()); });
+    // A caption takes no answer, so its weight means nothing.
+    Questions.field(Field{"Weight", tr("Weight")}, [](const xml::Element& node) {
+        return QuestionOf(node).InfoItem() ? Value() : Value(WeightedScoreText(QuestionOf(node).Weight()));
+    });
     Questions.field(Field{"Score", tr("Score")}, [found](const xml::Element& node) {
         const auto answer = found(node);
         return answer ? Value(WeightedScoreText(answer->Score() * QuestionOf(node).Weight())) : Value();
@@ -68,11 +70,11 @@ TAuditDataItemsQuestionnaireEdit::TAuditDataItemsQuestionnaireEdit(TAuditDataIte
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     Grid{tlQuestions, Questions}
         .columns(
-            {GridColumn{"Question"}.stretch().readOnly(),
-             GridColumn{"Answer"}.width(240).button([this] { EditLongText("Answer"); }, {}, tr("Edit the answer")),
+            {GridColumn{"Question"}.width(300).stretch().readOnly(),
+             GridColumn{"Answer"}.width(230).button([this] { EditLongText("Answer"); }, {}, tr("Edit the answer")),
              GridColumn{"Appraisal"}.width(70).align(right), GridColumn{"Weight"}.width(60).align(right).readOnly(),
              GridColumn{"Score"}.width(60).align(right).readOnly(),
-             GridColumn{"Comment"}.width(180).button([this] { EditLongText("Comment"); }, {}, tr("Edit the comment"))})
+             GridColumn{"Comment"}.width(170).button([this] { EditLongText("Comment"); }, {}, tr("Edit the comment"))})
         .updateOnly()
         .unsortable()
         .expanded()

@@ -22,8 +22,9 @@ QString WeightedScoreText(double score)
 
 TAuditDataItemsQuestionnaireForm::TAuditDataItemsQuestionnaireForm(TAuditDataItemQuestionnaire& questionnaire,
                                                                    bool readOnly)
-    : TTemplateItemEditForm(questionnaire, readOnly,
-                            {.Caption = tr("Questionnaire"), .Icon = "question", .HelpContext = 201119}),
+    : TTemplateItemEditForm(
+          questionnaire, readOnly,
+          {.Caption = tr("Questionnaire"), .Icon = "question", .HelpContext = 201119, .Size = {125, 36}}),
       Questions({.roots = [this] { return QuestionChildren(FQuestionnaire.Questions()); },
                  .children = [](const xml::Element& node) { return QuestionChildren(node); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
@@ -46,7 +47,8 @@ TAuditDataItemsQuestionnaireForm::TAuditDataItemsQuestionnaireForm(TAuditDataIte
         return found ? Value(WeightedScoreText(found->Score() * TXMLBRMPQuestionType(node).Weight())) : Value();
     });
     Grid{tlQuestions, Questions}
-        .columns({GridColumn{"Question"}.stretch(), GridColumn{"Answer"}.width(260), GridColumn{"Comment"}.width(180),
+        .columns({GridColumn{"Question"}.width(280).stretch(), GridColumn{"Answer"}.width(220),
+                  GridColumn{"Comment"}.width(150),
                   GridColumn{"Score"}.width(70).align(Qt::AlignRight | Qt::AlignVCenter)})
         .readOnly()
         .unsortable()

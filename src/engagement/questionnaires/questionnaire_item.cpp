@@ -149,6 +149,7 @@ bool TAuditDataItemQuestionnaire::EditAnswers()
 
 QByteArray TAuditDataItemQuestionnaire::ExportToXLSStream()
 {
+    CheckLoaded();
     if (!FQuestions)
         LoadQuestions();
     if (!FQuestions || QuestionChildren(Questions()).empty())

@@ -1,0 +1,146 @@
+#include "engagement/questionnaires/questionnaire_edit.h"
+#include "engagement/questionnaires/questionnaire_fixture.h"
+#include "engagement/questionnaires/questionnaire_form.h"
+#include "platform/office/workbook.h"
+#include "platform/system/files.h"
+#include "support/grid/grid_driver.h"
+
+namespace quenley::test {
+namespace {
+
+/// A11 with the border value 9, answered through its windows.
+class QuestionnaireWindows : public QuestionnaireFixture
+{
+protected:
+    QuestionnaireWindows()
+    {
+        startEngagement();
+        storeQuestions(kQuestions, 9);
+    }
+
+    /// As the user does it: from the paper's menu.
+    void choose(const QString& entry) { UiDriver::action(*a11().PopupMenu(), entry).trigger(); }
+
+    /// The respondent's workbook: 3 answered, its rows sorted by the question's text.
+    QString returnedWorkbook()
+    {
+        Workbook workbook(a11().ExportToXLSStream(), OfficeFormat::Xls);
+        Worksheet sheet = workbook.sheet(1);
+        sheet.cell(7, 5).setValue("Monthly");
+        sheet.sortRows(4, 7, 3);
+        const QString path = folder.filePath("returned.xls");
+        replaceFile(path, workbook.save(OfficeFormat::Xls));
+        a11().Unload();
+        return path;
+    }
+
+    UiDriver& ui = services.ui;
+};
+
+TEST_F(QuestionnaireWindows, AWorkbookIsImportedAndAppraisedAndTheAnswersAreStoredByIDWithTheScoreAgainstTheBorder)
+{
+    const QString returned = returnedWorkbook();
+    ui.expectDialog<TAuditDataItemsQuestionnaireForm>([&](TAuditDataItemsQuestionnaireForm& form) {
+        GridDriver questions(form.tlQuestions);
+        EXPECT_EQ(questions.rows({"Question", "Answer", "Score"}),
+                  (QStringList{"Does management set the tone?||", "  Is there a code of conduct?||", "Governance||",
+                               "Does the board meet monthly?||"}));
+        EXPECT_EQ(form.edScore.value(), 0);
+        // The tree stays open.
+        form.tlQuestions.setRowExpanded(0, false);
+        EXPECT_EQ(questions->shownRows().size(), 4u);
+
+        ui.expectDialog<TAuditDataItemsQuestionnaireEdit>([&](TAuditDataItemsQuestionnaireEdit& edit) {
+            GridDriver answers(edit.tlQuestions);
+            EXPECT_EQ(edit.edBorderValue.value(), 9);
+            EXPECT_TRUE(edit.WarningShown());
+            ui.screenshot(edit, "questionnaire_answers_warning");
+            ui.expectFile(returned);
+            ui.trigger(edit, "acImport");
+            EXPECT_EQ(answers.rows({"Question", "Answer"}),
+                      (QStringList{"Does management set the tone?|", "  Is there a code of conduct?|", "Governance|",
+                                   "Does the board meet monthly?|Monthly"}));
+
+            answers.select("Question", "Does management set the tone?");
+            answers.edit({{"Appraisal", "3"}});
+            EXPECT_DOUBLE_EQ(edit.TotalScore(), 4.5);
+            answers.edit({{"Appraisal", "5"}});
+            EXPECT_DOUBLE_EQ(edit.TotalScore(), 7.5);
+            EXPECT_EQ(answers.current("Score"), "7.50");
+            EXPECT_EQ(edit.edTotalScore.value(), 8);
+            EXPECT_TRUE(edit.WarningShown());
+            answers.select("Question", "Is there a code of conduct?");
+            answers.edit({{"Appraisal", "1"}, {"Comment", "Signed by all"}});
+            EXPECT_EQ(edit.edTotalScore.value(), 10);
+            EXPECT_FALSE(edit.WarningShown());
+            // Letters count as 0 and take back what the appraisal gave.
+            answers.edit({{"Appraisal", "one"}});
+            EXPECT_DOUBLE_EQ(edit.TotalScore(), 7.5);
+            answers.edit({{"Appraisal", "1"}});
+            // A caption takes no answer.
+            answers.select("Question", "Governance");
+            EXPECT_FALSE(edit.tlQuestions.inputFor(edit.tlQuestions.column("Answer")).has_value());
+            ui.screenshot(edit, "questionnaire_answers");
+            ui.trigger(edit, "acSave");
+        });
+        ui.trigger(form, "acEdit");
+        EXPECT_EQ(form.edScore.value(), 10);
+        EXPECT_EQ(
+            questions.rows({"Question", "Answer", "Comment", "Score"}),
+            (QStringList{"Does management set the tone?|||7.50", "  Is there a code of conduct?||Signed by all|2.00",
+                         "Governance|||", "Does the board meet monthly?|Monthly||0.00"}));
+        ui.screenshot(form, "questionnaire");
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+
+    // The import gave every question of the workbook its answer, in the order of the questions.
+    EXPECT_EQ(storedAnswers(), (QStringList{"Q1=/5/", "Q11=/1/Signed by all", "Q3=Monthly/0/"}));
+    EXPECT_EQ(stored().section('|', -1), "10");
+}
+
+TEST_F(QuestionnaireWindows, CancelledAnswersReachNoLaterSaveAndTheCloseQuestionCanKeepTheEditorOpen)
+{
+    storeAnswers("<Answers><Answer ID=\"Q3\" Score=\"2\"/></Answers>", 2);
+    ui.expectDialog<TAuditDataItemsQuestionnaireForm>([&](TAuditDataItemsQuestionnaireForm& form) {
+        ui.expectDialog<TAuditDataItemsQuestionnaireEdit>([&](TAuditDataItemsQuestionnaireEdit& edit) {
+            GridDriver answers(edit.tlQuestions);
+            answers.select("Question", "Does the board meet monthly?");
+            answers.edit({{"Appraisal", "7"}, {"Answer", "Weekly"}});
+            ui.expectMessage("Apply updates?", "Cancel");
+            EXPECT_FALSE(edit.Close());
+            ui.expectMessage("Apply updates?", "No");
+            EXPECT_TRUE(edit.Close());
+        });
+        ui.trigger(form, "acEdit");
+        GridDriver questions(form.tlQuestions);
+        EXPECT_EQ(questions.rows({"Answer", "Score"}).last(), "|2.00");
+        // Whatever else stores the paper now stores what was stored.
+        a11().Save();
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_EQ(storedAnswers(), QStringList{"Q3=/2/"});
+    EXPECT_EQ(stored().section('|', -1), "2");
+}
+
+TEST_F(QuestionnaireWindows, SaveToFileWritesTheAnswerWorkbookAndIsOfferedAsPreviewIs)
+{
+    QAction& save = UiDriver::action(*a11().PopupMenu(), "miItemSaveToFile");
+    EXPECT_TRUE(save.isVisible());
+    EXPECT_EQ(save.isEnabled(), UiDriver::action(*a11().PopupMenu(), "miItemView").isEnabled());
+    const QString path = folder.filePath("respondent.xls");
+    ui.expectFile(path);
+    choose("miItemSaveToFile");
+    ui.verify();
+    EXPECT_EQ(Workbook(readFile(path), OfficeFormat::Xls).sheet(1).cell(7, 4).value(), "Q3");
+    // A cancelled dialog writes nothing.
+    ui.expectFile({});
+    a11().SaveToFile({});
+    ui.verify();
+}
+
+} // namespace
+} // namespace quenley::test
