@@ -1,5 +1,6 @@
 #include "engagement/questionnaires/questionnaire_fixture.h"
 #include "platform/system/files.h"
+#include "platform/system/folders.h"
 
 namespace quenley::test {
 namespace {
@@ -91,6 +92,10 @@ TEST_F(QuestionnaireItem, StoresTheAnswersElementAndKeepsUnreadableStoredAnswers
     item.WriteXMLProperties(document.ensureRoot("StepItem"));
     EXPECT_EQ(document.root().attribute("Score"), "4");
     EXPECT_EQ(document.root().attribute("Shif"), "A11");
+    const QString page =
+        document.transformToText(xml::Document::fromFile(resourcePath("archive/items/questionnaire.xsl")));
+    EXPECT_THAT(page.toStdString(), HasSubstr("<title>A11 Control environment</title>"));
+    EXPECT_THAT(page.toStdString(), HasSubstr("<td class=\"score\">4</td>"));
 }
 
 TEST_F(QuestionnaireItem, ACopyOfTheEngagementKeepsTheAnswers)
@@ -175,6 +180,14 @@ TEST_F(QuestionnaireOnServer, OnlyTheTeamSeesTheQuestionnaireAndOnlyFullAccessWh
     item.SetTotalScore(9);
     item.Save();
     EXPECT_EQ(stored(), "<Answers/>|1");
+    // The reader may preview the paper, so the menu offers the workbook, which the paper's save right then refuses.
+    auto& save = dynamic_cast<Action&>(UiDriver::action(*item.PopupMenu(), "miItemSaveToFile"));
+    save.update();
+    EXPECT_TRUE(save.isVisible());
+    EXPECT_TRUE(save.isEnabled());
+    services.ui.expectError("You have no permission to perform this action.");
+    save.trigger();
+    services.ui.verify();
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
     EXPECT_NE(answerAs("MEMBER", "<Answers><Answer ID=\"Q3\"/></Answers>"), "no error");

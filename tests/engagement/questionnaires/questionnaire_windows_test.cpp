@@ -128,9 +128,13 @@ TEST_F(QuestionnaireWindows, CancelledAnswersReachNoLaterSaveAndTheCloseQuestion
 
 TEST_F(QuestionnaireWindows, SaveToFileWritesTheAnswerWorkbookAndIsOfferedAsPreviewIs)
 {
-    QAction& save = UiDriver::action(*a11().PopupMenu(), "miItemSaveToFile");
+    auto& save = dynamic_cast<Action&>(UiDriver::action(*a11().PopupMenu(), "miItemSaveToFile"));
+    auto& preview = dynamic_cast<Action&>(UiDriver::action(*a11().PopupMenu(), "miItemView"));
+    save.update();
+    preview.update();
     EXPECT_TRUE(save.isVisible());
-    EXPECT_EQ(save.isEnabled(), UiDriver::action(*a11().PopupMenu(), "miItemView").isEnabled());
+    EXPECT_TRUE(save.isEnabled());
+    EXPECT_EQ(save.isEnabled(), preview.isEnabled());
     const QString path = folder.filePath("respondent.xls");
     ui.expectFile(path);
     choose("miItemSaveToFile");
