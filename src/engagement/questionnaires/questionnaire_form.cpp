@@ -127,8 +127,9 @@ void TAuditDataItemsQuestionnaireForm::UnloadData()
 
 void TAuditDataItemsQuestionnaireForm::EditAnswers()
 {
-    if (FQuestionnaire.EditAnswers())
-        DoLoadData();
+    // The editor reads the documents anew whether it stores them or not, so the window shows what is stored now.
+    FQuestionnaire.EditAnswers();
+    DoLoadData();
 }
 
 } // namespace quenley
