@@ -126,8 +126,26 @@ TEST_F(QuestionnaireWindows, CancelledAnswersReachNoLaterSaveAndTheCloseQuestion
     EXPECT_EQ(stored().section('|', -1), "2");
 }
 
-TEST_F(QuestionnaireWindows, SaveToFileWritesTheAnswerWorkbookAndIsOfferedAsPreviewIs)
+TEST_F(QuestionnaireWindows, PreviewShowsTheAnswersWithoutTheEditor)
 {
+    storeAnswers(
+        "<Answers><Answer ID=\"Q3\" Score=\"2\"><AnswerText><![CDATA[Monthly]]></AnswerText></Answer></Answers>", 2);
+    ui.expectDialog<TAuditDataItemsQuestionnaireForm>([&](TAuditDataItemsQuestionnaireForm& form) {
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acEdit"));
+        EXPECT_EQ(GridDriver(form.tlQuestions).rows({"Answer", "Score"}).last(), "Monthly|2.00");
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemView");
+    ui.verify();
+    EXPECT_FALSE(a11().Loaded());
+}
+
+TEST_F(QuestionnaireWindows, SaveToFileAndTheEmailCarryTheAnswerWorkbookAndAreOfferedAsPreviewIs)
+{
+    EXPECT_TRUE(a11().CanSendEmails());
+    EXPECT_EQ(a11().GetAttachmentName(), "Questionnaire.xls");
+    EXPECT_EQ(a11().SaveToAttachmentStream().left(4).toHex(), "d0cf11e0");
+
     auto& save = dynamic_cast<Action&>(UiDriver::action(*a11().PopupMenu(), "miItemSaveToFile"));
     auto& preview = dynamic_cast<Action&>(UiDriver::action(*a11().PopupMenu(), "miItemView"));
     save.update();
