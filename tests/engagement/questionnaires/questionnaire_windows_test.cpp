@@ -100,7 +100,7 @@ TEST_F(QuestionnaireWindows, AWorkbookIsImportedAndAppraisedAndTheAnswersAreStor
     EXPECT_EQ(stored().section('|', -1), "10");
 }
 
-TEST_F(QuestionnaireWindows, CancelledAnswersReachNoLaterSaveAndTheCloseQuestionCanKeepTheEditorOpen)
+TEST_F(QuestionnaireWindows, UnstoredAnswersSurviveARefusedImportAndReachNoLaterSaveOnceCancelled)
 {
     storeAnswers("<Answers><Answer ID=\"Q3\" Score=\"2\"/></Answers>", 2);
     ui.expectDialog<TAuditDataItemsQuestionnaireForm>([&](TAuditDataItemsQuestionnaireForm& form) {
@@ -108,6 +108,14 @@ TEST_F(QuestionnaireWindows, CancelledAnswersReachNoLaterSaveAndTheCloseQuestion
             GridDriver answers(edit.tlQuestions);
             answers.select("Question", "Does the board meet monthly?");
             answers.edit({{"Appraisal", "7"}, {"Answer", "Weekly"}});
+            // A file that is no answer workbook is refused before the edits are dropped.
+            const QString other = folder.filePath("other.xls");
+            replaceFile(other, Workbook().save(OfficeFormat::Xls));
+            ui.expectFile(other);
+            ui.expectError("has no sheet \"Questions\"");
+            ui.trigger(edit, "acImport");
+            EXPECT_EQ(answers.current("Answer"), "Weekly");
+            EXPECT_DOUBLE_EQ(edit.TotalScore(), 7.0);
             ui.expectMessage("Apply updates?", "Cancel");
             EXPECT_FALSE(edit.Close());
             ui.expectMessage("Apply updates?", "No");
