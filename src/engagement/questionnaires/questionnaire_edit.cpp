@@ -12,7 +12,10 @@
 namespace quenley {
 namespace {
 
-const QString kXLSFilter = QStringLiteral("XLS Files (*.xls)|*.xls");
+QString XLSFilter()
+{
+    return TAuditDataItemsQuestionnaireEdit::tr("XLS Files (*.xls)|*.xls");
+}
 
 TXMLBRMPQuestionType QuestionOf(const xml::Element& node)
 {
@@ -194,7 +197,7 @@ void TAuditDataItemsQuestionnaireEdit::EditLongText(const QString& column)
 
 void TAuditDataItemsQuestionnaireEdit::Import()
 {
-    const QString file = askOpenFile({.title = tr("Import"), .filter = kXLSFilter});
+    const QString file = askOpenFile({.title = tr("Import"), .filter = XLSFilter()});
     if (file.isEmpty())
         return;
     // The workbook is read first, so that one that cannot be read changes nothing.
@@ -206,8 +209,8 @@ void TAuditDataItemsQuestionnaireEdit::Import()
 
 void TAuditDataItemsQuestionnaireEdit::Export()
 {
-    const QString file =
-        askSaveFile({.title = tr("Export"), .filter = kXLSFilter, .fileName = "questionnaire.xls", .extension = "xls"});
+    const QString file = askSaveFile(
+        {.title = tr("Export"), .filter = XLSFilter(), .fileName = "questionnaire.xls", .extension = "xls"});
     if (!file.isEmpty())
         FQuestionnaire.ExportToXLSFile(file);
 }
