@@ -33,30 +33,76 @@ begin
         new.FILE_PINNED = 1;
 end
 
--- The files of a working paper show only to its engagement's team.
+-- Every record of an engagement that owns an attachment folder, with the paper whose access rules its files: a working
+-- paper itself, a checklist question and its checklist, a tickmark and the paper it was made on. ITEM_ID is null where
+-- the record has no paper; then membership of the team is enough. A folder that no row names belongs to something
+-- outside the engagements (a client, a task) and is ruled by its owner's own views.
+@rights none
+create view VIEW_AD_FOLDER_OWNERS (FOLDER_ID, AUDIT_ID, ITEM_ID) as
+select D.FOLDER_ID, D.AUDIT_ID, D.ITEM_ID from AD_AUDIT_STEP_ITEMS D
+where D.FOLDER_ID is not null
+union all
+select A.FOLDER_ID, A.AUDIT_ID, Q.STEPITEM_ID from AD_IT_CHECKLIST_ITEMS A
+left join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = A.ITEM_ID and Q.AUDIT_ID = A.AUDIT_ID
+where A.FOLDER_ID is not null
+union all
+select T.FOLDER_ID, T.AUDIT_ID, S.ITEM_ID from AD_TICKMARKS T
+left join AD_AUDIT_STEP_ITEMS_TICKMARKS S on S.TICKMARK_ID = T.TICKMARK_ID and S.AUDIT_ID = T.AUDIT_ID
+where T.FOLDER_ID is not null;
+
+-- Raises unless the current employee may change what the folder holds: for each owner, its engagement is open and
+-- the employee has full access to its paper, or is on the team where there is no paper.
+@rights none
+create procedure CHECK_CAN_CHANGE_FOLDER (FOLDER_ID DOM_ID)
+as
+begin
+    for select O.AUDIT_ID, O.ITEM_ID from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = :FOLDER_ID as cursor P do
+    begin
+        execute procedure CHECK_IS_AUDIT_EDITABLE(P.AUDIT_ID);
+        if (P.ITEM_ID is null and not @is_team_member(P.AUDIT_ID)
+            or P.ITEM_ID is not null and USER_ITEM_LEVEL(P.AUDIT_ID, P.ITEM_ID) < 3) then
+            exception ERRNOPERMISSIONS;
+    end
+end
+
+-- The folders, and the files in them, of an engagement's records show only to its team.
+@macro folder_is_visible(FOLDER_ID)
+not exists (select 1 from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = ${FOLDER_ID} and not @is_team_member(O.AUDIT_ID))
+@end
+
+@rights all write @writes AD_ATTACHMENT_FOLDERS
+create view VIEW_AD_ATTACHMENT_FOLDERS as
+select D.FOLDER_ID, D.OBJECT_TYPE, D.CREATEDBY, D.CREATEDON, D.MODIFIEDBY, D.MODIFIEDON
+from AD_ATTACHMENT_FOLDERS D
+where @folder_is_visible(D.FOLDER_ID);
+
+-- A new folder has no owner yet; an owned one changes or goes only as its files may.
+create trigger VIEW_AD_ATT_FOLDERS_GUARD for VIEW_AD_ATTACHMENT_FOLDERS before insert or update or delete
+position 10
+as
+begin
+    if (updating and new.FOLDER_ID is distinct from old.FOLDER_ID) then
+        exception ERRINCORRECTOPERATION;
+    if (not inserting) then
+        execute procedure CHECK_CAN_CHANGE_FOLDER(old.FOLDER_ID);
+end
+
 @rights all write
 create view VIEW_AD_ATTACHMENT_FILES as
 select F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, F.CREATEDBY, F.CREATEDON,
     F.MODIFIEDBY, F.MODIFIEDON, F.FILE_MIME_TYPE, F.FILE_SIZE, F.LAST_UPDATED_BY, F.IS_CLIENT_EMPLOYEE
 from AD_ATTACHMENT_FILES F
-where not exists (select 1 from AD_AUDIT_STEP_ITEMS D
-    where D.FOLDER_ID = F.FOLDER_ID and not @is_team_member(D.AUDIT_ID));
+where @folder_is_visible(F.FOLDER_ID);
 
--- A working paper's files change only while its engagement is open, and only for a member with full access to it.
--- A file stays in its folder.
+-- The files of an engagement's record change only while its engagement is open, and only as CHECK_CAN_CHANGE_FOLDER
+-- allows. A file stays in its folder.
 create trigger VIEW_AD_ATTACHMENT_FILES_GUARD for VIEW_AD_ATTACHMENT_FILES before insert or update or delete
 position 10
 as
 begin
     if (updating and new.FOLDER_ID is distinct from old.FOLDER_ID) then
         exception ERRINCORRECTOPERATION;
-    for select D.AUDIT_ID, D.ITEM_ID from AD_AUDIT_STEP_ITEMS D
-        where D.FOLDER_ID = iif(deleting, old.FOLDER_ID, new.FOLDER_ID) as cursor P do
-    begin
-        execute procedure CHECK_IS_AUDIT_EDITABLE(P.AUDIT_ID);
-        if (USER_ITEM_LEVEL(P.AUDIT_ID, P.ITEM_ID) < 3) then
-            exception ERRNOPERMISSIONS;
-    end
+    execute procedure CHECK_CAN_CHANGE_FOLDER(iif(deleting, old.FOLDER_ID, new.FOLDER_ID));
 end
 
 create trigger VIEW_AD_ATTACHMENT_FILES_WRITE for VIEW_AD_ATTACHMENT_FILES before insert or update or delete
