@@ -34,7 +34,8 @@ begin
 end
 
 -- Every record of an engagement that owns an attachment folder, with the paper whose access rules its files: a working
--- paper itself, a checklist question and its checklist, a tickmark and the paper it was made on. ITEM_ID is null where
+-- paper itself, a checklist question and its checklist, a tickmark and the paper it was made on, a finding and its
+-- paper. ITEM_ID is null where
 -- the record has no paper; then membership of the team is enough. A folder that no row names belongs to something
 -- outside the engagements (a client, a task) and is ruled by its owner's own views.
 @rights none
@@ -48,7 +49,10 @@ where A.FOLDER_ID is not null
 union all
 select T.FOLDER_ID, T.AUDIT_ID, S.ITEM_ID from AD_TICKMARKS T
 left join AD_AUDIT_STEP_ITEMS_TICKMARKS S on S.TICKMARK_ID = T.TICKMARK_ID and S.AUDIT_ID = T.AUDIT_ID
-where T.FOLDER_ID is not null;
+where T.FOLDER_ID is not null
+union all
+select A.FOLDER_ID, A.AUDIT_ID, A.ITEM_ID from AD_DOCUMENT_ASCERTAINMENTS A
+where A.FOLDER_ID is not null;
 
 -- Raises unless the current employee may change what the folder holds: for each owner, its engagement is open and
 -- the employee has full access to its paper, or is on the team where there is no paper.

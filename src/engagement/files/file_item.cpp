@@ -7,6 +7,7 @@
 #include "engagement/files/file_item_form.h"
 #include "engagement/files/file_item_menu.h"
 #include "engagement/model/item_classes.h"
+#include "engagement/model/script_objects.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/data/data_set.h"
 #include "platform/system/error.h"
@@ -327,6 +328,7 @@ void RegisterFileItems()
         return std::make_unique<TAuditDataItemPopupMenuFile>(item);
     };
     TAuditDataItemClasses::RegisterPopupMenus(sitFile, menu, {});
+    RegisterItemScriptProc("Audit.Documents.File", "Audit.File", TAuditDataItemFile::tr("File"));
 }
 
 } // namespace quenley

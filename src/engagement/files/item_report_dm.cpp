@@ -2,9 +2,11 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
-#include "core/services/reports.h"
+#include "core/modules/engagement_parts.h"
 #include "core/services/vel_services.h"
 #include "core/types/audit_types.h"
+#include "core/types/captions.h"
+#include "engagement/reports/audit_report_template.h"
 
 namespace quenley {
 namespace {
@@ -24,6 +26,23 @@ const Sql kDocData{"select ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION, CONTROLLER_CO
 const Sql kAttachments{"select FILE_ID, FILE_NAME, FILE_DESCRIPTION, FILE_PINNED, FOLDER_ID "
                        "from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :FOLDER_ID order by FILE_NAME"};
 
+const Sql kAscertainments{
+    "select ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, ASCERTAINMENT, "
+    "ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT, CONCLUSION, CONCLUSION_IN_REPORT, "
+    "RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT, AUDITEE_COMMENT_IN_REPORT, CORRECTIVE_MEASURES, "
+    "AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE, DEADLINE_DATE, REQUESTED_NEW_DEADLINE, "
+    "IDENTIFIED_ON, IDENTIFIED_BY, IDENTIFIED_BY_NAME, REVIEWED_DATE, CLOSED_DATE, RESPONSIBLE_EMPLOYEE_NAME, "
+    "SHOW_IN_TRACKING_SYSTEM, FOLDER_ID, HAS_ATTACHMENTS, EXPIRATION_STATUS "
+    "from VIEW_ENGAGEMENT_ASCERTAINMENTS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID order by ASCERTAINMENT_ID"};
+const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT "
+                   "from VIEW_ENGAGEMENT_ASCRT_DATA where ASCERTAINMENT_ID = :ASCERTAINMENT_ID order by DATA_ID"};
+const Sql kIdentifiedRisks{"select ITEM_ID, AUDIT_ID, RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
+                           "RISK_DESCRIPTION, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT "
+                           "from VIEW_USER_AUDIT_STEPITEM_RISKS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
+                           "order by RISK_ID"};
+const Sql kInfoError{"select INFOERROR, INFOERROR_FIXED, INFOERROR_FIXED_ON, INFOERROR_FIXED_BY_NAME "
+                     "from VIEW_REP_ALL_INFOERRORS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+
 } // namespace
 
 TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
@@ -31,6 +50,10 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
       fbdsDocument(ReadTransaction),
       fbdsDocData(ReadTransaction),
       fbdsAttachments(ReadTransaction),
+      fbdsAscertainments(ReadTransaction),
+      fbdsDetails(ReadTransaction),
+      qryIdentifiedRisks(ReadTransaction),
+      mtInfoError(ReadTransaction),
       FItem(item)
 {
     std::vector<Field> document{Field{"AUDIT_ID"}.hidden(),
@@ -78,7 +101,79 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
                             Field{"FILE_DESCRIPTION", tr("Description")}, Field{"FILE_PINNED", tr("For Next Audit")}});
     fbdsAttachments.setMaster(&fbdsDocument, "FOLDER_ID");
 
-    for (DataSet* data : {&fbdsDocument, &fbdsDocData, &fbdsAttachments}) {
+    const Params paper{{"ITEM_ID", item.ID()}, {"AUDIT_ID", item.Method().AuditID()}};
+    fbdsAscertainments.define(
+        {.select = kAscertainments},
+        {Field{"ASCERTAINMENT_ID", tr("ID")}.hidden(),
+         Field{"ITEM_ID"}.hidden(),
+         Field{"AUDIT_ID"}.hidden(),
+         Field{"ASCERTAINMENT_CODE", tr("Code")},
+         Field{"ASCERTAINMENT_TITLE", tr("Title")},
+         Field{"ASCERTAINMENT", tr("Finding"), FieldType::Memo},
+         Field{"ASCERTAINMENT_IN_REPORT", tr("Finding (In Report)")}.boolean(),
+         Field{"CONTROLLER_COMMENT", tr("Reviewer's comment"), FieldType::Memo},
+         Field{"CONTROLLER_COMMENT_IN_REPORT", tr("Reviewer's comment (In Report)")}.boolean(),
+         Field{"CONCLUSION", tr("Conclusion"), FieldType::Memo},
+         Field{"CONCLUSION_IN_REPORT", tr("Conclusion (In Report)")}.boolean(),
+         Field{"RECOMMENDATIONS", tr("Recommendations"), FieldType::Memo},
+         Field{"RECOMMENDATIONS_IN_REPORT", tr("Recommendations (In Report)")}.boolean(),
+         Field{"AUDITEE_COMMENT", tr("Auditee's comment"), FieldType::Memo},
+         Field{"AUDITEE_COMMENT_IN_REPORT", tr("Auditee's comment (In Report)")}.boolean(),
+         Field{"CORRECTIVE_MEASURES", tr("Corrective measures"), FieldType::Memo},
+         Field{"AREA_MANAGER_RESPONSE", tr("Area manager's response"), FieldType::Memo},
+         Field{"ASCERTAINMENT_RISK_LEVEL", tr("Risk level")}.hidden(),
+         Field{"FINDING_STATE", tr("Status")}.choicesFrom(TCaptions::Of(TFindingStatus{}).Captions),
+         Field{"DEADLINE_DATE", tr("Due date")},
+         Field{"REQUESTED_NEW_DEADLINE", tr("Requested due date")},
+         Field{"IDENTIFIED_ON", tr("Identified on")},
+         Field{"IDENTIFIED_BY", tr("Identified by")}.hidden(),
+         Field{"IDENTIFIED_BY_NAME", tr("Identified by")},
+         Field{"REVIEWED_DATE", tr("Date reviewed")},
+         Field{"CLOSED_DATE", tr("Date closed")},
+         Field{"RESPONSIBLE_EMPLOYEE_NAME", tr("Responsible auditor")},
+         Field{"SHOW_IN_TRACKING_SYSTEM", tr("Visible in web system")}.boolean(),
+         Field{"FOLDER_ID"}.hidden(),
+         Field{"HAS_ATTACHMENTS", tr("Has attachments")}.boolean(),
+         Field{"EXPIRATION_STATUS", tr("Expiration status")}.choicesFrom(TCaptions::Of(TDeadlineState{}).Captions),
+         Field{"RiskLevel", tr("Risk level"), FieldType::String, 10}.calculated([](const Row& row) -> Value {
+             return CaptionOf(TFindingRiskLevel(row["ASCERTAINMENT_RISK_LEVEL"].toInt()));
+         })});
+    fbdsAscertainments.setParams(paper);
+    fbdsDetails.define({.select = kDetails}, {Field{"DATA_ID"}.hidden(), Field{"ASCERTAINMENT_ID"}.hidden(),
+                                              Field{"ASCERT_STATE", tr("State"), FieldType::Memo},
+                                              Field{"ASCERT_CRITERION", tr("Criterion"), FieldType::Memo},
+                                              Field{"ASCERT_REASON", tr("Cause"), FieldType::Memo},
+                                              Field{"ASCERT_EFFECT", tr("Effect"), FieldType::Memo}});
+    fbdsDetails.setMaster(&fbdsAscertainments, "ASCERTAINMENT_ID");
+
+    qryIdentifiedRisks.define(
+        {.select = kIdentifiedRisks},
+        {Field{"ITEM_ID"}.hidden(), Field{"AUDIT_ID"}.hidden(), Field{"RISK_ID", tr("Risk ID")}.hidden(),
+         Field{"RISK_NAME", tr("Risk")}, Field{"RISK_LIKELIHOOD", tr("Likelihood")}, Field{"RISK_IMPACT", tr("Impact")},
+         Field{"RISK_DESCRIPTION", tr("Description")}.hidden(), Field{"IS_FRAUD_RISK", tr("Fraud risk")}.boolean(),
+         Field{"AFFECT_STATEMENTS", tr("Affect statements")}.boolean(),
+         Field{"AFFECT_MATERIALITY", tr("Affect materiality")}.boolean(),
+         Field{"IS_SIGNIFICANT", tr("Significant")}.boolean(),
+         Field{"RISK_SCORE", tr("Score"), FieldType::Integer}.calculated(
+             [](const Row& row) -> Value { return row["RISK_LIKELIHOOD"].toInt() * row["RISK_IMPACT"].toInt(); }),
+         Field{"RISK_SCORE_LEVEL", tr("Risk level"), FieldType::String, 20}.calculated(
+             [&item](const Row& row) -> Value {
+                 // The engagement's matrix ranks the score, once the risks are there to ask.
+                 if (!HasEngagementPart<IAuditDataRisks>())
+                     return Value();
+                 return item.Method().Part<IAuditDataRisks>().GetRiskScoreName(row["RISK_LIKELIHOOD"].toInt() *
+                                                                               row["RISK_IMPACT"].toInt());
+             })});
+    qryIdentifiedRisks.setParams(paper);
+
+    mtInfoError.define({.select = kInfoError}, {Field{"INFOERROR", tr("Informational error"), FieldType::Memo},
+                                                Field{"INFOERROR_FIXED", tr("Adjusted")}.boolean(),
+                                                Field{"INFOERROR_FIXED_ON", tr("Adjusted on")},
+                                                Field{"INFOERROR_FIXED_BY_NAME", tr("Adjusted by")}});
+    mtInfoError.setParams(paper);
+
+    for (DataSet* data : {&fbdsDocument, &fbdsDocData, &fbdsAttachments, &fbdsAscertainments, &fbdsDetails,
+                          &qryIdentifiedRisks, &mtInfoError}) {
         data->setReadOnly(true);
         data->open();
     }
@@ -86,7 +181,8 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
 
 TAuditDataItemTemplateDM::~TAuditDataItemTemplateDM()
 {
-    for (DataSet* data : {&fbdsAttachments, &fbdsDocData, &fbdsDocument})
+    for (DataSet* data : {&mtInfoError, &qryIdentifiedRisks, &fbdsDetails, &fbdsAscertainments, &fbdsAttachments,
+                          &fbdsDocData, &fbdsDocument})
         data->close();
     ReadTransaction.rollback();
 }
@@ -100,19 +196,25 @@ QString TAuditDataItemTemplateDM::ReportType() const
     return oneColumn ? "Audit.File_1C" : "Audit.File";
 }
 
+std::unique_ptr<TReportTemplate> TAuditDataItemTemplateDM::GetReportTemplate()
+{
+    auto report = std::make_unique<TAuditDataReportTemplate>("Audit", ReportType().section('.', 1));
+    TReportDatasetList& list = report->DatasetList;
+    if (HasEngagementPart<IAuditDataCommonDatasets>())
+        FItem.Method().Part<IAuditDataCommonDatasets>().AddDatasetsToReport(list);
+    list.AddDataSet(fbdsDocument, tr("Documents"), "Document");
+    list.AddDataSet(fbdsAttachments, tr("Attachments"), "Attachments");
+    list.AddDataSet(fbdsDocData, tr("Document") + "-" + tr("Data"), "Document-Data");
+    list.AddDataSet(fbdsAscertainments, tr("Ascertainments"), "Ascertainments");
+    list.AddDataSet(fbdsDetails, tr("Details"), "Ascertainments-Details");
+    list.AddDataSet(qryIdentifiedRisks, tr("Identified risks"), "IdentifiedRisks");
+    list.AddDataSet(mtInfoError, tr("Diff in Disclosure"), "DiffInDisclosure");
+    return report;
+}
+
 void TAuditDataItemTemplateDM::ShowReports()
 {
-    std::vector<TReportData> data{{fbdsDocument, tr("Documents"), "Document"},
-                                  {fbdsAttachments, tr("Attachments"), "Attachments"},
-                                  {fbdsDocData, tr("Document") + "-" + tr("Data"), "Document-Data"}};
-    if (HasEngagementPart<IAuditDataCommonDatasets>()) {
-        IAuditDataCommonDatasets& common = FItem.Method().Part<IAuditDataCommonDatasets>();
-        for (const char* name : {"qryOrganisation", "qryContractor", "qryAudit", "qryTeam", "qryTeamLeader",
-                                 "qryManager", "qryPartner", "qryCurrentUser", "qryHeadOffice"})
-            if (DataSet* set = common.GetDataset(name))
-                data.push_back({*set, name});
-    }
-    VelServices->Get<IVelReports>().ShowReports(ReportType(), data);
+    GetReportTemplate()->ShowReports();
 }
 
 } // namespace quenley

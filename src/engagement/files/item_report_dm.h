@@ -6,12 +6,16 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 namespace quenley {
 
 class IAuditDataItem;
+class TReportTemplate;
 
-/// What a working paper's report prints: the paper with its marks and signers, its attached files and its free texts,
-/// beside the engagement's common data. The data stay open in a read-only transaction while the module lives.
+/// What a working paper's report prints: the paper with its marks and signers, its attached files, its free texts, its
+/// findings with their details, the risks identified in it and its informational error, beside the engagement's
+/// common data. The data stay open in a read-only transaction while the module lives.
 class TAuditDataItemTemplateDM : public TTemplateDataModule
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItemTemplateDM)
@@ -22,6 +26,8 @@ public:
 
     /// "Audit.File", or "Audit.File_1C" for an engagement with a one-column trial balance.
     QString ReportType() const;
+    /// The report of the paper with all its data sets, of the type ReportType().
+    std::unique_ptr<TReportTemplate> GetReportTemplate();
     /// Lets the user choose among the report's templates and print one.
     void ShowReports();
 
@@ -29,6 +35,10 @@ public:
     DataSet fbdsDocument;
     DataSet fbdsDocData;
     DataSet fbdsAttachments;
+    DataSet fbdsAscertainments;
+    DataSet fbdsDetails;
+    DataSet qryIdentifiedRisks;
+    DataSet mtInfoError;
 
 private:
     IAuditDataItem& FItem;

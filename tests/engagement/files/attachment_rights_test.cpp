@@ -12,7 +12,7 @@ using testing::HasSubstr;
 using testing::Ne;
 
 /// On the server, an engagement whose team has a member with full access and a reader, and an employee outside it,
-/// each with an ordinary login. A tickmark on B11 and a question of the checklist A1 each hold one file.
+/// each with an ordinary login. A tickmark and a finding on B11 and a question of the checklist A1 each hold one file.
 class AttachmentRightsOnServer : public testing::Test
 {
 protected:
@@ -48,6 +48,10 @@ protected:
         folders["question"] =
             db.scalar("select FOLDER_ID from GET_FOLDER_ID_CHECKLIST_ITEM(:Q, :A)", {{"Q", question}, {"A", auditID}})
                 .toInt64();
+        folders["finding"] = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT) "
+                                       "values (:I, :A, 'Unreconciled') returning FOLDER_ID",
+                                       {{"I", paper}, {"A", auditID}})
+                                 .toInt64();
         for (const auto& [owner, folder] : folders)
             files[owner] = db.scalar("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
                                      "values (:F, 'evidence.pdf', 'x') returning FILE_ID",
@@ -109,7 +113,7 @@ protected:
 
 TEST_F(AttachmentRightsOnServer, OnlyTheTeamSeesTheFilesOfTickmarksAndQuestions)
 {
-    for (const QString owner : {"tickmark", "question"}) {
+    for (const QString owner : {"tickmark", "question", "finding"}) {
         SCOPED_TRACE(owner.toStdString());
         const Params folder{{"F", folders[owner]}};
         for (const auto& [login, seen] : {std::pair{"MEMBER", "1"}, {"READER", "1"}, {"OUTSIDER", "0"}}) {
@@ -124,7 +128,7 @@ TEST_F(AttachmentRightsOnServer, OnlyTheTeamSeesTheFilesOfTickmarksAndQuestions)
 
 TEST_F(AttachmentRightsOnServer, AReaderAndAnOutsiderChangeNothingInThem)
 {
-    for (const QString owner : {"tickmark", "question"}) {
+    for (const QString owner : {"tickmark", "question", "finding"}) {
         SCOPED_TRACE(owner.toStdString());
         const Outcome reader = tryChanges("READER", owner);
         EXPECT_THAT(reader.insert, HasSubstr("ERRNOPERMISSIONS"));

@@ -1,4 +1,6 @@
+#include "core/scripts/script_objects.h"
 #include "core/settings/temp_folder.h"
+#include "engagement/common/audit_data_common_dm.h"
 #include "engagement/common/audit_data_info.h"
 #include "engagement/files/file_item.h"
 #include "engagement/files/file_item_form.h"
@@ -10,7 +12,9 @@
 #include "platform/widgets/guard.h"
 #include "platform/xml/xml.h"
 #include "services/reports/choose_report_form.h"
+#include "services/reports/report_template.h"
 #include "services/reports/reports_module.h"
+#include "support/office/office_samples.h"
 #include "ui/settings/vel_properties.h"
 #include "util/procs/compression.h"
 
@@ -141,19 +145,65 @@ TEST_F(FilePapers, LoadsAndSavesThroughItsMenuByteForByteUnderASafeName)
     EXPECT_EQ(readBack(target), "The bank's reply");
 }
 
-TEST_F(FilePapers, TheReportHasThePaperWithItsSignerItsFilesAndItsTexts)
+TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndInformationalError)
 {
+    RegisterEngagementCommonData();
     services.restart("ANNA");
     b13().DoComplete(true, QDateTime::currentDateTime());
     b13().GetFileAttachments().New(-1, "reply.txt", "From the bank", false, true);
+    const Params keys{{"I", fileID}, {"A", auditID}};
     db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, 'Agreed')",
-               {{"I", fileID}, {"A", auditID}});
+               keys);
+    // The findings, the risks and the informational error are written by their own windows; here they are put in
+    // directly.
+    const Value finding = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, "
+                                    "ASCERTAINMENT_TITLE, ASCERTAINMENT, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE) "
+                                    "values (:I, :A, 'F1', 'Unreconciled account', 'Two items open', 3, 6) "
+                                    "returning ASCERTAINMENT_ID",
+                                    keys);
+    for (const char* cause : {"No review", "Staff left"})
+        db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_REASON) values (:F, :C)",
+                   {{"F", finding}, {"C", cause}});
+    const Value risk = db.scalar("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT) "
+                                 "values (:A, 'Cash misstated', 2, 3) returning RISK_ID",
+                                 keys);
+    db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) values (:R, :I, :A)",
+               Params(keys).set("R", risk));
+    db.execute("insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED) "
+               "values (:I, :A, 'Note 4 omits the pledge', 1)",
+               keys);
+
     TAuditDataItemTemplateDM report(b13());
     EXPECT_EQ(report.fbdsDocument["ITEM_SHIF"].toString(), "B13");
     EXPECT_EQ(report.fbdsDocument["COMPLETED_BY_NAME"].toString(), "ANNA");
     EXPECT_EQ(report.fbdsAttachments["FILE_NAME"].toString(), "reply.txt");
     EXPECT_EQ(report.fbdsDocData["DOCUMENT_CONCLUSION"].toString(), "Agreed");
+    EXPECT_EQ(report.fbdsAscertainments["RiskLevel"].toString(), "High");
+    EXPECT_EQ(report.fbdsAscertainments.text("FINDING_STATE"), "Closed");
+    EXPECT_FALSE(report.fbdsAscertainments["CLOSED_DATE"].isNull()) << "dated by the database as it closed";
+    EXPECT_EQ(report.fbdsDetails.rowCount(), 2) << "the details of the current finding";
+    EXPECT_EQ(report.qryIdentifiedRisks["RISK_SCORE"].toInt(), 6);
+    EXPECT_EQ(report.mtInfoError["INFOERROR_FIXED_BY_NAME"].toString(), "Administrator") << "who put it in";
     EXPECT_EQ(report.ReportType(), "Audit.File");
+
+    // The shipped template prints all of it, beside the engagement and its client.
+    std::unique_ptr<TReportTemplate> templates = report.GetReportTemplate();
+    const QString pdf = folder.filePath("b13.pdf");
+    ASSERT_TRUE(templates->SaveDefaultReport(pdf));
+    const QString text = pdfText(readFile(pdf)).simplified();
+    for (const char* expected :
+         {"B13 Bank letter", "Completed by ANNA", "Agreed", "Unreconciled account", "High", "Two items open",
+          "Cash misstated", "Note 4 omits the pledge", "reply.txt", "From the bank"})
+        EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
+
+    // Templates name the paper by its identifier.
+    const auto& registered = ScriptObjects().Items().at("Audit.Documents.File");
+    EXPECT_EQ(registered.TemplateType, "Audit.File");
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_UID = 4401 where ITEM_ID = :I and AUDIT_ID = :A", keys);
+    auto* found = dynamic_cast<IAuditDataItem*>(
+        ScriptObjects().GetObject(&paper("B.1", "B11"), "Audit.Documents.File", QString("4401")).get());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Shif(), "B13");
 }
 
 TEST_F(FilePapers, ItsXmlNamesTheDocumentBySafeNamesThatTheLinkShares)

@@ -1,0 +1,22 @@
+-- The risks of the engagement's register that were identified in a working paper.
+
+@rights none
+create table AD_DOCUMENT_RISK_IDENTIFIED (
+    RISK_ID  DOM_ID not null references AUDIT_RISK_REGISTER on delete cascade,
+    ITEM_ID  DOM_ID not null,
+    AUDIT_ID DOM_ID not null,
+    primary key (RISK_ID, ITEM_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+-- Each paper's identified risks with the register's columns, for the engagements on whose team the current employee
+-- is.
+@rights Audits read
+create view VIEW_USER_AUDIT_STEPITEM_RISKS as
+select L.ITEM_ID, L.AUDIT_ID, R.RISK_ID, R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRIPTION, R.RISK_LIKELIHOOD,
+    R.RISK_IMPACT, R.RISK_SCORE, R.RISK_LIKELIHOOD_CAI, R.RISK_IMPACT_CAI, R.RISK_SCORE_CAI,
+    R.RESIDUAL_RISK_LIKELIHOOD, R.RESIDUAL_RISK_IMPACT, R.RESIDUAL_RISK_SCORE, R.IS_SIGNIFICANT, R.IS_FRAUD_RISK,
+    R.AFFECT_STATEMENTS, R.AFFECT_MATERIALITY, R.RISK_CATEGORY, R.RISK_TYPE
+from AD_DOCUMENT_RISK_IDENTIFIED L
+join AUDIT_RISK_REGISTER R on R.RISK_ID = L.RISK_ID and R.AUDIT_ID = L.AUDIT_ID
+where @is_team_member(L.AUDIT_ID);
