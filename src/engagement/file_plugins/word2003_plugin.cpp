@@ -70,39 +70,54 @@ void TAuditDataItemFileWord2003::FillDocument(OfficeDocument& document, reflect:
 
 void TAuditDataItemFileWord2003::FillDocVariables(TextDocument& document)
 {
+    // The first story of each kind, in Word's order of them; comments can hold no tables. A story that is missing or
+    // fails leaves the others to be filled.
+    for (const TextStory story : {TextStory::Endnotes, TextStory::EvenPagesFooter, TextStory::EvenPagesHeader,
+                                  TextStory::FirstPageFooter, TextStory::FirstPageHeader, TextStory::MainText,
+                                  TextStory::PrimaryFooter, TextStory::PrimaryHeader, TextStory::TextFrames}) {
+        try {
+            for (TextTable& table : document.tables(story))
+                FillReportTable(table);
+        } catch (const OfficeStopped&) {
+            throw;
+        } catch (const Error&) {
+        }
+    }
+}
+
+void TAuditDataItemFileWord2003::FillReportTable(TextTable& table)
+{
+    if (table.rowCount() != 2 || table.columnCount() != 1)
+        return;
     IAuditDataItem& item = Owner().PluginItem();
-    for (TextTable& table : document.tables()) {
-        if (table.rowCount() != 2 || table.columnCount() != 1)
+    for (const TableField& field : table.fields(1, 1)) {
+        // The office keeps the code of some fields only; of the others, a variable or property names the report.
+        const QString objectStr = field.code.isEmpty() ? field.name : DocVariableObjectStr(field.code);
+        if (objectStr.isEmpty())
             continue;
-        for (const TableField& field : table.fields(1, 1)) {
-            // The office keeps the code of some fields only; of the others, a variable or property names the report.
-            const QString objectStr = field.code.isEmpty() ? field.name : DocVariableObjectStr(field.code);
-            if (objectStr.isEmpty())
+        try {
+            TScriptObjectStr parsed;
+            const std::shared_ptr<IVelReportTemplateOwner> owner =
+                SplitScriptTemplateObjectStr(item, objectStr, &parsed);
+            if (!owner || parsed.Command.compare("RTF", Qt::CaseInsensitive) != 0)
                 continue;
-            try {
-                TScriptObjectStr parsed;
-                const std::shared_ptr<IVelReportTemplateOwner> owner =
-                    SplitScriptTemplateObjectStr(item, objectStr, &parsed);
-                if (!owner || parsed.Command.compare("RTF", Qt::CaseInsensitive) != 0)
-                    continue;
-                const std::unique_ptr<TReportTemplate> report = owner->GetReportTemplate();
-                report->ShowProgress = false;
-                TReportTemplateItem* templateItem = report->FindItem(parsed.TemplateName);
-                if (!templateItem)
-                    continue;
-                QBuffer rendered;
-                rendered.open(QIODevice::WriteOnly);
-                templateItem->SaveToStream(rendered, "rtf");
-                if (rendered.data().isEmpty())
-                    continue;
-                // The report goes straight into the row, so the user's clipboard is left alone.
-                table.replaceLastRow(rendered.data(), OfficeFormat::Rtf);
-                break;
-            } catch (const OfficeStopped&) {
-                throw;
-            } catch (const Error&) {
-                // The table keeps what it has; the next field may still name a report.
-            }
+            const std::unique_ptr<TReportTemplate> report = owner->GetReportTemplate();
+            report->ShowProgress = false;
+            TReportTemplateItem* templateItem = report->FindItem(parsed.TemplateName);
+            if (!templateItem)
+                continue;
+            QBuffer rendered;
+            rendered.open(QIODevice::WriteOnly);
+            templateItem->SaveToStream(rendered, "rtf");
+            if (rendered.data().isEmpty())
+                continue;
+            // The report goes straight into the row, so the user's clipboard is left alone.
+            table.replaceLastRow(rendered.data(), OfficeFormat::Rtf);
+            return;
+        } catch (const OfficeStopped&) {
+            throw;
+        } catch (const Error&) {
+            // The table keeps what it has; the next field may still name a report.
         }
     }
 }

@@ -5,6 +5,7 @@
 namespace quenley {
 
 class TextDocument;
+class TextTable;
 
 /// Word 97-2003 documents (".doc"), which have neither custom XML parts nor content controls: the merge data go into
 /// custom document properties and the fields and text boxes that show them, and a report goes into the second row of
@@ -34,7 +35,11 @@ protected:
     DocumentKind Kind() const override { return DocumentKind::Text; }
 
 private:
+    /// Puts the reports into the report tables of the first story of each kind.
     void FillDocVariables(TextDocument& document);
+    /// A table of two rows and one column whose first cell names a report by a DOCVARIABLE field gets it rendered in
+    /// its second row.
+    void FillReportTable(TextTable& table);
 };
 
 } // namespace quenley

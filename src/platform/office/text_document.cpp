@@ -188,6 +188,66 @@ QList<TextTable> TextDocument::tables() const
     return result;
 }
 
+QList<TextTable> TextDocument::tables(TextStory story) const
+{
+    QList<TextTable> result;
+    if (const RemoteObject text = storyText(story)) {
+        for (const RemoteObject& element : text.elements())
+            if (element.supports("text.TextTable"))
+                result.emplace_back(element);
+    }
+    return result;
+}
+
+RemoteObject TextDocument::storyText(TextStory story) const
+{
+    const RemoteObject document = model();
+    switch (story) {
+    case TextStory::MainText:
+        return document.object("getText");
+    case TextStory::Endnotes: {
+        const RemoteObject notes = document.object("getEndnotes");
+        return notes.call("getCount").toInt() > 0 ? notes.at(0) : RemoteObject();
+    }
+    case TextStory::TextFrames: {
+        const RemoteObject frames = document.object("getTextFrames");
+        return frames.call("getCount").toInt() > 0 ? frames.at(0) : RemoteObject();
+    }
+    default:
+        break;
+    }
+    // Each section of a Word document is a page style here, that of the text's start for the first section. A first
+    // page that differs is either a story of that style or, as the office often imports it, a style of its own that
+    // the section's style follows.
+    const RemoteObject styles = document.object("getStyleFamilies").named("PageStyles");
+    const RemoteObject start =
+        styles.named(document.object("getText").object("createTextCursor").get("PageStyleName").toString());
+    const QString followName = start.get("FollowStyle").toString();
+    const RemoteObject follow = followName.isEmpty() || followName == start.call("getName").toString()
+                                    ? RemoteObject()
+                                    : styles.named(followName);
+    const RemoteObject section = follow ? follow : start;
+
+    const bool header =
+        story == TextStory::PrimaryHeader || story == TextStory::EvenPagesHeader || story == TextStory::FirstPageHeader;
+    const QString kind = header ? "Header" : "Footer";
+    const auto text = [&](const RemoteObject& style, const QString& property) {
+        return style.get(kind + "IsOn").toBool() ? style[(kind + property).toLatin1().constData()] : RemoteObject();
+    };
+    switch (story) {
+    case TextStory::EvenPagesHeader:
+    case TextStory::EvenPagesFooter:
+        return section.get(kind + "IsShared").toBool() ? RemoteObject() : text(section, "TextLeft");
+    case TextStory::FirstPageHeader:
+    case TextStory::FirstPageFooter:
+        if (follow)
+            return text(start, "Text");
+        return start.get("FirstIsShared").toBool() ? RemoteObject() : text(start, "TextFirst");
+    default:
+        return text(section, "Text");
+    }
+}
+
 QList<ContentControl> TextDocument::contentControls() const
 {
     QList<ContentControl> controls = m_marks.controls();

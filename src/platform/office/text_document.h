@@ -36,6 +36,20 @@ private:
     RemoteObject m_table;
 };
 
+/// The parts of a document that Word keeps apart. Headers and footers are those of the first section; "even pages" are
+/// the left ones.
+enum class TextStory {
+    MainText,
+    Endnotes,
+    TextFrames,
+    PrimaryHeader,
+    PrimaryFooter,
+    EvenPagesHeader,
+    EvenPagesFooter,
+    FirstPageHeader,
+    FirstPageFooter,
+};
+
 /// An open word-processing document.
 class TextDocument : public OfficeDocument
 {
@@ -49,6 +63,10 @@ public:
     void appendText(const QString& text);
     /// Those of the main text, headers, footers and text boxes.
     QList<TextTable> tables() const;
+    /// The tables, not those nested in them, of the first story of a kind: the main text, the first endnote, the
+    /// first text frame, or a header or footer of the first section. A section whose even pages or first page show
+    /// what the others show has no story of its own for them, and so no tables there.
+    QList<TextTable> tables(TextStory story) const;
 
     // Content controls, which only Office Open XML documents have. A bound one shows its node of a custom XML part,
     // and what the user types into it goes to that node.
@@ -93,6 +111,7 @@ private:
     RemoteObject guardedContent(const ContentControl& control) const;
     RemoteObject removeControl(const ContentControl& control);
     RemoteObject userProperties() const;
+    RemoteObject storyText(TextStory story) const;
     std::vector<RemoteObject> propertyFields() const;
     QMap<QString, RemoteObject> textBoxes() const;
 

@@ -2,10 +2,12 @@
 
 #include "engagement/file_plugins/word2003_plugin.h"
 #include "platform/office/text_document.h"
+#include "platform/system/files.h"
 #include "support/office/office_samples.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProcess>
 
 namespace quenley::test {
 namespace {
@@ -84,6 +86,50 @@ TEST_F(Word2003Plugin, ACompletedPaperGetsItsPropertiesButNoNewReport)
                   .property("Document.CreatorName")
                   .toString(),
               "Ann Auditor");
+}
+
+TEST_F(Word2003Plugin, FillsTheReportTablesOfTheFirstSectionsStoriesAndLeavesLaterSectionsAlone)
+{
+    // A report table in the main text and in each header and footer of the first section, and one in the second
+    // section's header.
+    const QString field = "Test.Reports.RTF('Memo')";
+    const QString table =
+        QString("<text:p>%2</text:p><table:table><table:table-column/><table:table-row><table:table-cell><text:p>"
+                "<text:user-field-get text:name=\"%1\">old</text:user-field-get></text:p>"
+                "</table:table-cell></table:table-row><table:table-row><table:table-cell>"
+                "<text:p>Old report</text:p></table:table-cell></table:table-row></table:table>");
+    QMap<QString, QString> stories;
+    for (const QString name : {"header", "firstHeader", "evenHeader", "footer", "firstFooter", "evenFooter", "header2"})
+        stories[name] = table.arg(field, name);
+    stories["body"] = QString(R"(<text:user-field-decls><text:user-field-decl office:value-type="string" )"
+                              R"(office:string-value="" text:name="%1"/></text:user-field-decls>)")
+                          .arg(field) +
+                      table.arg(field, "body") + R"(<text:p text:style-name="Break">two</text:p>)" +
+                      R"(<text:p text:style-name="Break">three</text:p>)";
+    stories["body2"] = "<text:p>four</text:p>";
+    SamplePaper& memo =
+        paper(OfficeDocument::convert(odtSectionsPackage(stories), OfficeFormat::Odt, OfficeFormat::Doc), "Memo.doc");
+    const QString filled = folder.filePath("filled.doc");
+    memo.SaveToFile(filled);
+
+    // Page by page, as a reader of the printed document sees it: the first, an even and an odd page of the first
+    // section, then the second section.
+    const QString pdf = folder.filePath("filled.pdf");
+    replaceFile(pdf, OfficeDocument::convert(readFile(filled), OfficeFormat::Doc, OfficeFormat::Pdf));
+    const auto page = [&](int number) {
+        QProcess reader;
+        reader.start("pdftotext", {"-f", QString::number(number), "-l", QString::number(number), pdf, "-"});
+        reader.waitForFinished();
+        return QString::fromUtf8(reader.readAllStandardOutput()).simplified().toStdString();
+    };
+    using testing::AllOf;
+    using testing::HasSubstr;
+    using testing::Not;
+    EXPECT_THAT(page(1), AllOf(HasSubstr("firstHeader Findings: none"), HasSubstr("body Findings: none"),
+                               HasSubstr("firstFooter Findings: none"), Not(HasSubstr("Old report"))));
+    EXPECT_THAT(page(2), AllOf(HasSubstr("evenHeader Findings: none"), HasSubstr("evenFooter Findings: none")));
+    EXPECT_THAT(page(3), AllOf(HasSubstr("header Findings: none"), HasSubstr("footer Findings: none")));
+    EXPECT_THAT(page(4), AllOf(HasSubstr("header2 Old report"), HasSubstr("four")));
 }
 
 } // namespace

@@ -118,4 +118,55 @@ TEST(TextDocument, AMarkedTableReceivesAReportInItsLastRow)
     EXPECT_EQ(table.text(2, 1).trimmed(), "Second");
 }
 
+TEST(TextDocument, TellsTheStoriesOfTheFirstSectionApart)
+{
+    // Each story holds a table that names it; the second section's header holds one too. The office reads a first
+    // page of its own in two ways: as a story of the section (from Word 97-2003), or as a page style that the
+    // section's follows (from the newer format).
+    const QStringList names{"body",   "header",      "firstHeader", "evenHeader",
+                            "footer", "firstFooter", "evenFooter",  "header2"};
+    QMap<QString, QString> word;
+    QMap<QString, QString> open;
+    for (const QString& name : names) {
+        word[name] = QString(R"(<w:tbl><w:tblGrid><w:gridCol w:w="4000"/></w:tblGrid><w:tr><w:tc>%1</w:tc></w:tr>)"
+                             "</w:tbl>%2")
+                         .arg(wordParagraph(wordRun(name)), wordParagraph(wordRun("-")));
+        open[name] = QString("<table:table><table:table-column/><table:table-row><table:table-cell>"
+                             "<text:p>%1</text:p></table:table-cell></table:table-row></table:table><text:p>-</text:p>")
+                         .arg(name);
+    }
+    const std::pair<TextStory, QString> expected[] = {{TextStory::MainText, "body"},
+                                                      {TextStory::PrimaryHeader, "header"},
+                                                      {TextStory::FirstPageHeader, "firstHeader"},
+                                                      {TextStory::EvenPagesHeader, "evenHeader"},
+                                                      {TextStory::PrimaryFooter, "footer"},
+                                                      {TextStory::FirstPageFooter, "firstFooter"},
+                                                      {TextStory::EvenPagesFooter, "evenFooter"},
+                                                      {TextStory::TextFrames, ""},
+                                                      {TextStory::Endnotes, ""}};
+    const std::pair<const char*, QByteArray> files[] = {
+        {"doc", OfficeDocument::convert(odtSectionsPackage(open), Odt, Doc)}, {"docx", wordSectionsPackage(word)}};
+    for (const auto& [format, file] : files) {
+        const TextDocument document(file, QString(format) == "doc" ? Doc : Docx);
+        for (const auto& [story, name] : expected) {
+            QStringList found;
+            for (const TextTable& table : document.tables(story))
+                found << table.text(1, 1).trimmed();
+            EXPECT_EQ(found, name.isEmpty() ? QStringList() : QStringList{name})
+                << name.toStdString() << " in " << format;
+        }
+        QStringList all;
+        for (const TextTable& table : document.tables())
+            all << table.text(1, 1).trimmed();
+        EXPECT_TRUE(all.contains("header2")) << "the second section's header is there, in no story";
+    }
+
+    // Where even pages and the first page show the primary header and footer, they have no stories of their own.
+    const TextDocument plain(sampleLetter());
+    EXPECT_EQ(plain.tables(TextStory::PrimaryHeader).size(), 0);
+    EXPECT_EQ(plain.tables(TextStory::EvenPagesHeader).size(), 0);
+    EXPECT_EQ(plain.tables(TextStory::FirstPageFooter).size(), 0);
+    EXPECT_EQ(plain.tables(TextStory::MainText).size(), 1);
+}
+
 } // namespace quenley::test

@@ -42,12 +42,12 @@ QString contentTypes(const Pairs& partsAndTypes)
     return text + "</Types>";
 }
 
-QByteArray pack(const Pairs& parts)
+QByteArray pack(const Pairs& parts, int level = ArchiveWriter::kNormal)
 {
     QList<ArchiveFile> files;
     for (const auto& [name, content] : parts)
         files.append({name, content.toUtf8()});
-    return packArchive(files, ArchiveFormat::Zip);
+    return packArchive(files, ArchiveFormat::Zip, level);
 }
 
 QString run(const QString& text)
@@ -159,6 +159,87 @@ QByteArray wordPackage(const QString& body, const QString& header, const QString
                  R"(ds:itemID="%1"/>)")
              .arg(kStoreId)},
     });
+}
+
+QByteArray wordSectionsPackage(const QMap<QString, QString>& stories)
+{
+    const QString namespaces = QString(R"(xmlns:w="%1" xmlns:r="%2")").arg(kWord, kRelations);
+    // Section one has a header and a footer of each kind, section two a primary header of its own.
+    const QStringList parts{"header", "firstHeader", "evenHeader", "footer", "firstFooter", "evenFooter", "header2"};
+    Pairs types{{"word/document.xml", kOfficeType + "wordprocessingml.document.main+xml"},
+                {"word/settings.xml", kOfficeType + "wordprocessingml.settings+xml"}};
+    Pairs references{{"settings", "settings.xml"}};
+    Pairs files;
+    QString refs;
+    for (const QString& part : parts) {
+        const bool isHeader = part.contains("eader");
+        const QString kind = isHeader ? "header" : "footer";
+        types.append({"word/" + part + ".xml", kOfficeType + "wordprocessingml." + kind + "+xml"});
+        references.append({kind, part + ".xml"});
+        files.append({"word/" + part + ".xml",
+                      QString("<w:%1 %2>%3</w:%1>")
+                          .arg(isHeader ? "hdr" : "ftr", namespaces, stories.value(part, paragraph(run(part))))});
+        if (part != "header2") {
+            const QString type = part.startsWith("first") ? "first" : part.startsWith("even") ? "even" : "default";
+            refs += QString(R"(<w:%1Reference w:type="%2" r:id="rId%3"/>)").arg(kind, type).arg(references.size());
+        }
+    }
+    const QString firstSection = "<w:p><w:pPr><w:sectPr>" + refs + "<w:titlePg/></w:sectPr></w:pPr></w:p>";
+    const QString secondSection =
+        QString(R"(<w:sectPr><w:headerReference w:type="default" r:id="rId%1"/></w:sectPr>)").arg(references.size());
+    files.append({"[Content_Types].xml", contentTypes(types)});
+    files.append({"_rels/.rels", relationships({{"officeDocument", "word/document.xml"}})});
+    files.append({"word/_rels/document.xml.rels", relationships(references)});
+    files.append({"word/settings.xml", QString("<w:settings %1><w:evenAndOddHeaders/></w:settings>").arg(namespaces)});
+    files.append({"word/document.xml",
+                  QString("<w:document %1><w:body>%2%3%4%5</w:body></w:document>")
+                      .arg(namespaces, stories.value("body"), firstSection, stories.value("body2"), secondSection)});
+    return pack(files);
+}
+
+QByteArray odtSectionsPackage(const QMap<QString, QString>& stories)
+{
+    const QString namespaces =
+        R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )"
+        R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+        R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+        R"(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.3")";
+    const auto story = [&](const QString& name) {
+        return stories.value(name, QString("<text:p>%1</text:p>").arg(name));
+    };
+    const QString styles =
+        QString(R"(<office:document-styles %1><office:automatic-styles><style:page-layout style:name="pm1">)"
+                R"(<style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"/>)"
+                "<style:header-style/><style:footer-style/></style:page-layout></office:automatic-styles>"
+                R"(<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1">)"
+                "<style:header>%2</style:header><style:header-left>%3</style:header-left>"
+                "<style:header-first>%4</style:header-first><style:footer>%5</style:footer>"
+                "<style:footer-left>%6</style:footer-left><style:footer-first>%7</style:footer-first>"
+                R"(</style:master-page><style:master-page style:name="Second" style:page-layout-name="pm1">)"
+                "<style:header>%8</style:header></style:master-page></office:master-styles></office:document-styles>")
+            .arg(namespaces, story("header"), story("evenHeader"), story("firstHeader"), story("footer"),
+                 story("evenFooter"), story("firstFooter"), story("header2"));
+    const QString content =
+        QString(R"(<office:document-content %1><office:automatic-styles>)"
+                R"(<style:style style:name="Next" style:family="paragraph" style:master-page-name="Second"/>)"
+                R"(<style:style style:name="Break" style:family="paragraph">)"
+                R"(<style:paragraph-properties fo:break-before="page"/></style:style>)"
+                "</office:automatic-styles><office:body><office:text>%2"
+                R"(<text:p text:style-name="Next"/>%3</office:text></office:body></office:document-content>)")
+            .arg(namespaces, stories.value("body"), stories.value("body2"));
+    // The type of the package stands at its start, not compressed, where readers look for it.
+    return pack({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                 {"META-INF/manifest.xml",
+                  R"(<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" )"
+                  R"(manifest:version="1.3"><manifest:file-entry manifest:full-path="/" )"
+                  R"(manifest:media-type="application/vnd.oasis.opendocument.text"/>)"
+                  R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>)"
+                  R"(<manifest:file-entry manifest:full-path="styles.xml" manifest:media-type="text/xml"/>)"
+                  "</manifest:manifest>"},
+                 {"styles.xml", styles},
+                 {"content.xml", content}},
+                0);
 }
 
 QByteArray sampleLetter()

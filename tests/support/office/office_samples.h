@@ -2,6 +2,8 @@
 
 #include "platform/xml/xml.h"
 
+#include <QMap>
+
 /// Small hand-written office files, and ways to look into saved ones without the office.
 namespace quenley::test {
 
@@ -29,6 +31,17 @@ QString wordControl(const QString& tag, const QString& properties, const QString
 QString wordBinding(const QString& prefixMappings, const QString& xpath);
 /// A DOCX of that body and header, with one custom XML part holding `customXml`, to which wordBinding() binds.
 QByteArray wordPackage(const QString& body, const QString& header, const QString& customXml);
+
+/// A DOCX of two sections. The first has a header and a footer of each kind (primary, first page, even pages, which
+/// the settings ask for), the second a primary header of its own. `stories` holds the WordprocessingML of each by name
+/// ("body", "body2", "header", "firstHeader", "evenHeader", "footer", "firstFooter", "evenFooter", "header2"); one
+/// that is not given is a paragraph with its name.
+QByteArray wordSectionsPackage(const QMap<QString, QString>& stories);
+
+/// The same in OpenDocument text, with the stories written in its own markup; its first page has a header and a
+/// footer of its own, as Word's files have them, which the office keeps when it writes the file as Word 97-2003. A
+/// paragraph of the style "Break" begins a page.
+QByteArray odtSectionsPackage(const QMap<QString, QString>& stories);
 
 QByteArray packagePart(const QByteArray& package, const QString& name);
 /// The string value of an XPath expression over a part, with "w" for Word's namespace and "x" for the spreadsheet's.
