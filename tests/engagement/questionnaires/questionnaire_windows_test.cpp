@@ -1,6 +1,8 @@
+#include "engagement/files/attachments.h"
 #include "engagement/questionnaires/questionnaire_edit.h"
 #include "engagement/questionnaires/questionnaire_fixture.h"
 #include "engagement/questionnaires/questionnaire_form.h"
+#include "engagement/tickmarks/tickmarks_form.h"
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "support/grid/grid_driver.h"
@@ -14,6 +16,8 @@ class QuestionnaireWindows : public QuestionnaireFixture
 protected:
     QuestionnaireWindows()
     {
+        RegisterEngagementAttachments();
+        RegisterEngagementTickmarks();
         startEngagement();
         storeQuestions(kQuestions, 9);
     }
