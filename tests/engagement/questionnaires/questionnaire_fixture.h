@@ -18,6 +18,15 @@ inline const QString kQuestions = R"(<Questions>
 <Question ID="Q3" Code="3" Weight="1"><QuestionText><![CDATA[Does the board meet monthly?]]></QuestionText></Question>
 </Questions>)";
 
+/// "ID=text/score/comment" of each answer, in document order.
+inline QStringList answersOf(const TXMLQuestionnaireAnswers& answers)
+{
+    QStringList all;
+    for (const TXMLQuestionnaireAnswer& answer : answers.All())
+        all << QString("%1=%2/%3/%4").arg(answer.ID(), answer.AnswerText()).arg(answer.Score()).arg(answer.Comment());
+    return all;
+}
+
 /// An engagement on the sample methodology whose questionnaire A11 the tests fill.
 class QuestionnaireFixture : public EngagementFixture
 {
@@ -62,24 +71,13 @@ protected:
         return rows.value(0, "-");
     }
 
-    /// "ID=text/score/comment" of each stored answer, in document order.
+    /// The stored answers, as answersOf() gives them.
     QStringList storedAnswers()
     {
         const Value text = db.scalar("select QUESTIONNAIRE_ANSWERS from AD_IT_QUESTIONNAIRE_DETAILS "
                                      "where ITEM_ID = :I and AUDIT_ID = :A",
                                      {{"I", itemID}, {"A", auditID}});
         return text.isNull() ? QStringList{} : answersOf(GetAnswers(xml::Document::fromText(text.toString())));
-    }
-
-    static QStringList answersOf(const TXMLQuestionnaireAnswers& answers)
-    {
-        QStringList all;
-        for (const TXMLQuestionnaireAnswer& answer : answers.All())
-            all << QString("%1=%2/%3/%4")
-                       .arg(answer.ID(), answer.AnswerText())
-                       .arg(answer.Score())
-                       .arg(answer.Comment());
-        return all;
     }
 
     qint64 itemID = -1;

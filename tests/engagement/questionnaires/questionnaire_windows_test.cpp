@@ -84,6 +84,8 @@ TEST_F(QuestionnaireWindows, AWorkbookIsImportedAndAppraisedAndTheAnswersAreStor
             // A caption takes no answer.
             answers.select("Question", "Governance");
             EXPECT_FALSE(edit.tlQuestions.inputFor(edit.tlQuestions.column("Answer")).has_value());
+            edit.tlQuestions.setCurrentColumn(&edit.tlQuestions.column("Answer"));
+            edit.tlQuestions.handlers().activate();
             ui.screenshot(edit, "questionnaire_answers");
             ui.trigger(edit, "acSave");
         });
@@ -136,6 +138,26 @@ TEST_F(QuestionnaireWindows, UnstoredAnswersSurviveARefusedImportAndReachNoLater
     ui.verify();
     EXPECT_EQ(storedAnswers(), QStringList{"Q3=/2/"});
     EXPECT_EQ(stored().section('|', -1), "2");
+}
+
+TEST_F(QuestionnaireWindows, WithoutQuestionsBothTreesAreEmptyAndTheTotalOfNothingDoesNotExceedTheBorder)
+{
+    db.execute("delete from AS_IT_QUESTIONNAIRE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", itemID}, {"A", auditID}});
+    ui.expectDialog<TAuditDataItemsQuestionnaireForm>([&](TAuditDataItemsQuestionnaireForm& form) {
+        EXPECT_EQ(GridDriver(form.tlQuestions).rows(), QStringList{});
+        ui.expectDialog<TAuditDataItemsQuestionnaireEdit>([&](TAuditDataItemsQuestionnaireEdit& edit) {
+            EXPECT_EQ(GridDriver(edit.tlQuestions).rows(), QStringList{});
+            EXPECT_EQ(edit.edTotalScore.value(), 0);
+            EXPECT_TRUE(edit.WarningShown());
+            ui.trigger(edit, "acSave");
+        });
+        ui.trigger(form, "acEdit");
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_EQ(stored(), "-|0");
 }
 
 TEST_F(QuestionnaireWindows, PreviewShowsTheAnswersWithoutTheEditor)
