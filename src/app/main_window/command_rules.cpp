@@ -12,11 +12,6 @@ namespace quenley {
 
 namespace {
 
-bool IsAuditKind(TEngagementKind kind)
-{
-    return kind == ekAudit || kind == ekFinancialAudit || kind == ekInternalAudit;
-}
-
 bool MayEditMethod(IAuditDataMethod& engagement)
 {
     return Granted("AuditMethods") && !VelServices->GetDBConnection().IsOffline() &&

@@ -43,6 +43,15 @@ public:
     virtual void NewTask(const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs, bool addToPlan) = 0;
 };
 
+/// The engagement written out as a folder that a web browser shows without the program: its papers, files and
+/// reports.
+class IAuditDataArchive : public IModule
+{
+public:
+    /// Asks where and what to write, then writes it.
+    virtual void CreateAuditArchive() = 0;
+};
+
 /// The hours spent on the engagement.
 class IAuditDataMethodTimesheet : public IModule
 {

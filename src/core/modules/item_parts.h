@@ -101,4 +101,25 @@ public:
     virtual void Edit() = 0;
 };
 
+/// The control activities that a working paper tests.
+class IAuditDataItemControlActions : public IModule
+{
+public:
+    virtual void Edit() = 0;
+};
+
+/// The findings and recommendations that a working paper records.
+class IAuditDataAscertainments : public IModule
+{
+public:
+    virtual void Show() = 0;
+};
+
+/// The hours that the team spent on a working paper.
+class IAuditDataItemTimesheet : public IModule
+{
+public:
+    virtual void Edit() = 0;
+};
+
 } // namespace quenley

@@ -52,6 +52,12 @@ enum TEngagementKind : int {
     ekOtherEngagement
 };
 
+/// Audits of every kind, which have errors, findings and review sign-off; projects, contracts and the like have not.
+inline bool IsAuditKind(TEngagementKind kind)
+{
+    return kind == ekAudit || kind == ekFinancialAudit || kind == ekInternalAudit;
+}
+
 enum TFinancialDataKind : int {
     fdkTrialBalance,
     fdkIncomeStatement,

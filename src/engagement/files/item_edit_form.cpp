@@ -5,14 +5,6 @@
 #include <QCoreApplication>
 
 namespace quenley {
-namespace {
-
-bool IsAuditKind(TEngagementKind kind)
-{
-    return kind == ekAudit || kind == ekFinancialAudit || kind == ekInternalAudit;
-}
-
-} // namespace
 
 TTemplateItemEditForm::TTemplateItemEditForm(IAuditDataItem& item, bool readOnly, const TWindowInfo& info)
     : TTemplateSDIForm({.Caption = info.Caption.isEmpty() ? item.ShifName().trimmed() : info.Caption,

@@ -3,6 +3,7 @@
 #include "core/database/db_connection.h"
 #include "core/modules/engagement_attachments.h"
 #include "core/modules/engagement_parts.h"
+#include "core/modules/messaging.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/audit_data_item.h"
@@ -80,6 +81,12 @@ bool EditAttachments(IAuditDataItem& item)
     return item.FileHolder().GetFileAttachments().Edit();
 }
 
+bool CanSendByEmail(IAuditDataItem& item)
+{
+    auto* paper = dynamic_cast<TAuditDataItem*>(&item);
+    return paper && HasModule<IVelMessaging>() && paper->CanSendEmails();
+}
+
 void NewTask(IAuditDataMethod& engagement, const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs)
 {
     if (!TItemReviewRules::CanCreateTask())
@@ -130,15 +137,42 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                        item->SaveToFile(path);
                },
            .enabled = [this] { return FileEnabled() && FFocused()->ACL().CanSave; }}),
+      acItemSendByEmail(owner, "acItemSendByEmail", tr("Send by E-Mail"), "mail-send",
+                        {.hint = tr("Send by E-Mail"),
+                         .run = [this] { dynamic_cast<TAuditDataItem&>(*FFocused()).SendByEmail(); },
+                         .enabled = [this] { return CanEditAt(FocusedLevel()) && CanSendByEmail(*FFocused()); },
+                         .visible = [] { return HasModule<IVelMessaging>(); }}),
       // As the pop-up menu does, the toolbar demands the right to the practice's tasks.
       acItemNewTask(owner, "acItemNewTask", tr("New task"), "task",
                     {.run = [this] { NewTask(FEngagement, {FFocused()->ID()}, {}); },
                      .enabled = [this] { return FFocused() && TItemReviewRules::CanCreateTask(); },
                      .visible = [] { return HasEngagementPart<IAuditDataProjectPlan>(); }}),
+      acItemErrors(owner, "acItemErrors", tr("Adjustments"), "adjustment",
+                   {.hint = tr("Adjustments"),
+                    .run = [this] { FocusedPart<IAuditDataErrors>().Edit(); },
+                    .enabled = [this] { return CanEditAt(FocusedLevel()); },
+                    .visible = [this] { return HasItemPart<IAuditDataErrors>() && IsAudit(); }}),
       acItemInfo(owner, "acItemInfo", tr("Information"), "information",
                  {.hint = tr("Information"),
                   .run = [this] { EditItemInfo(*FFocused()); },
                   .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
+      acItemAscertainments(owner, "acItemAscertainments", tr("Findings and recommendations"), "finding",
+                           {.hint = tr("Findings"),
+                            .run = [this] { FocusedPart<IAuditDataAscertainments>().Show(); },
+                            .enabled = [this] { return CanEditAt(FocusedLevel()); },
+                            .visible = [this] { return HasItemPart<IAuditDataAscertainments>() && IsAudit(); }}),
+      acItemRisks(
+          owner, "acItemRisks", tr("Identified risks"), "risk",
+          {.hint = tr("Identified risks"),
+           .run = [this] { FocusedPart<IAuditDataItemIdentifiedRisks>().Edit(); },
+           .enabled = [this] { return CanViewAt(FocusedLevel()); },
+           .visible = [this] { return HasItemPart<IAuditDataItemIdentifiedRisks>() && !FEngagement.IsProject(); }}),
+      acItemControlActivities(
+          owner, "acItemControlActivities", tr("Control activities"), "control-activity",
+          {.hint = tr("Control activities"),
+           .run = [this] { FocusedPart<IAuditDataItemControlActions>().Edit(); },
+           .enabled = [this] { return CanViewAt(FocusedLevel()); },
+           .visible = [this] { return HasItemPart<IAuditDataItemControlActions>() && !FEngagement.IsProject(); }}),
       acItemAttachments(owner, "acItemAttachments", tr("Attached files"), "attachment",
                         {.hint = tr("Attached files"),
                          .run =
@@ -162,6 +196,11 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
            .run = [this] { FFocused()->Part<IAuditDataTickmarks>().Edit(); },
            .enabled = [this] { return CanViewAt(FocusedLevel()) && !(FFocused()->HideParams() & hpTickmarks); },
            .visible = [] { return HasItemPart<IAuditDataTickmarks>(); }}),
+      acItemTimesheet(owner, "acItemTimesheet", tr("Timesheet"), "timesheet",
+                      {.hint = tr("Timesheet"),
+                       .run = [this] { FocusedPart<IAuditDataItemTimesheet>().Edit(); },
+                       .enabled = [this] { return CanViewAt(FocusedLevel()); },
+                       .visible = [] { return HasItemPart<IAuditDataItemTimesheet>(); }}),
       acItemComplete(owner, "acItemComplete", tr("Completed"), "complete",
                      {.hint = tr("Completed"),
                       .run =
@@ -170,7 +209,8 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                               item->DoComplete(!item->Completed(), QDateTime::currentDateTime());
                               FChanged();
                           },
-                      .enabled = [this] { return CompleteEnabled(); }}),
+                      .enabled = [this] { return CompleteEnabled(); },
+                      .visible = [this] { return ReviewShown(); }}),
       acItemCheck(owner, "acItemCheck", tr("Checked"), "approve",
                   {.hint = tr("Checked"),
                    .run =
@@ -182,7 +222,8 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                        [this] {
                            IAuditDataItem* item = FFocused();
                            return item && TItemReviewRules::CanCheck(*item, FEngagement);
-                       }}),
+                       },
+                   .visible = [this] { return ReviewShown(); }}),
       acItemUncheck(owner, "acItemUncheck", tr("Not checked"), "cancel",
                     {.hint = tr("Not checked"),
                      .run =
@@ -239,11 +280,18 @@ void TItemCommands::Open(TOpenPlace place)
     FChanged();
 }
 
+bool TItemCommands::IsAudit() const
+{
+    return !FEngagement.IsProject() && (!FReviewOnlyInAudits || IsAuditKind(FEngagement.EngagementKind()));
+}
+
 void TItemCommands::AddTo(QToolBar& toolbar, bool withUncheck, const QList<QAction*>& more)
 {
-    toolbar.addActions({&acItemEdit, &acItemView, &acItemLoadFromFile, &acItemSaveToFile, &acItemNewTask});
+    toolbar.addActions(
+        {&acItemEdit, &acItemView, &acItemLoadFromFile, &acItemSaveToFile, &acItemSendByEmail, &acItemNewTask});
     toolbar.addSeparator();
-    toolbar.addActions({&acItemInfo, &acItemAttachments, &acItemComment, &acItemTickmarks});
+    toolbar.addActions({&acItemErrors, &acItemInfo, &acItemAscertainments, &acItemRisks, &acItemControlActivities,
+                        &acItemAttachments, &acItemComment, &acItemTickmarks, &acItemTimesheet});
     toolbar.addSeparator();
     toolbar.addActions({&acItemComplete, &acItemCheck});
     if (withUncheck)

@@ -44,6 +44,9 @@ bool MethodEdit(IAuditDataItem& item);
 /// attached files, the paper's default action.
 bool EditAttachments(IAuditDataItem& item);
 
+/// The paper can go out by e-mail: its kind offers it and the program has messaging.
+bool CanSendByEmail(IAuditDataItem& item);
+
 /// A new task of the engagement's project plan for these papers and sections.
 void NewTask(IAuditDataMethod& engagement, const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs);
 
@@ -67,16 +70,25 @@ public:
 
     /// The commands in their toolbar order, with `more` before the view commands at the end.
     void AddTo(QToolBar& toolbar, bool withUncheck, const QList<QAction*>& more);
+    /// Leaves out completion and review, as well as errors and findings, for engagements that are no audits; the
+    /// single tree does so for projects, contracts and the like.
+    void HideReviewOutsideAudits() { FReviewOnlyInAudits = true; }
 
     Action acItemEdit;
     Action acItemView;
     Action acItemLoadFromFile;
     Action acItemSaveToFile;
+    Action acItemSendByEmail;
     Action acItemNewTask;
+    Action acItemErrors;
     Action acItemInfo;
+    Action acItemAscertainments;
+    Action acItemRisks;
+    Action acItemControlActivities;
     Action acItemAttachments;
     Action acItemComment;
     Action acItemTickmarks;
+    Action acItemTimesheet;
     Action acItemComplete;
     Action acItemCheck;
     Action acItemUncheck;
@@ -86,6 +98,15 @@ public:
 private:
     TAuditAccessLevel FocusedLevel() const;
     bool CompleteEnabled();
+    /// The engagement is an audit, which has errors and findings.
+    bool IsAudit() const;
+    bool ReviewShown() const { return !FReviewOnlyInAudits || IsAuditKind(FEngagement.EngagementKind()); }
+    /// Opens what another feature keeps for the focused paper.
+    template <class Companion>
+    Companion& FocusedPart()
+    {
+        return FFocused()->template Part<Companion>();
+    }
     /// A file paper that the user may change.
     bool FileEnabled() const;
 
@@ -93,6 +114,7 @@ private:
     TFocused FFocused;
     std::function<void()> FChanged;
     std::function<void()> FReload;
+    bool FReviewOnlyInAudits = false;
 };
 
 /// The team leader's properties mode of an engagement window: its command, Save and Cancel, and the panel below the

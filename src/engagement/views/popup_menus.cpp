@@ -6,12 +6,14 @@
 #include "core/services/vel_services.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/model/item_classes.h"
+#include "engagement/model/reference_item.h"
 #include "engagement/views/general_frame.h"
 #include "engagement/views/info_frame.h"
 #include "engagement/views/item_commands.h"
 #include "methodology/model/hide_params.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/structure/dialogs/step_edit_form.h"
+#include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
@@ -41,6 +43,46 @@ bool TMenuTag::ChangesItemRow(int tag)
 bool TMenuTag::ChangesItemList(int tag)
 {
     return tag == AddFromFile || tag == AddLink;
+}
+
+std::map<QString, TTemplateDataHandler>& TemplateDataHandlers()
+{
+    static std::map<QString, TTemplateDataHandler> handlers;
+    return handlers;
+}
+
+void RegisterTemplateDataHandler(const QString& itemType, TTemplateDataHandler handler)
+{
+    TemplateDataHandlers()[itemType] = std::move(handler);
+}
+
+void MoveLinkTemplateData(TAuditDataStep& step, bool load)
+{
+    // Loading changes the engagement and needs more than Read; saving into the files needs only to see the section.
+    // A section refused stops its subtree too.
+    if (load ? !CanEditAt(step.AccessLevel()) : !CanViewAt(step.AccessLevel()))
+        return;
+    const WaitCursor wait;
+    const bool itemsLoaded = step.ItemsLoaded();
+    for (int i = 0; i < step.ItemCount(); ++i) {
+        IAuditDataItem& item = step.Item(i);
+        const auto handler = TemplateDataHandlers().find(item.ItemType());
+        if (handler == TemplateDataHandlers().end())
+            continue;
+        const auto& move = load ? handler->second.Load : handler->second.Save;
+        if (!move)
+            continue;
+        item.CheckLoaded();
+        move(item);
+    }
+    if (!itemsLoaded)
+        step.UnloadItems();
+    // What this read only for itself goes again; what a window had read stays.
+    const bool childrenLoaded = step.ChildrenLoaded();
+    for (int i = 0; i < step.Count(); ++i)
+        MoveLinkTemplateData(step.Child(i), load);
+    if (!childrenLoaded && !step.ItemsLoaded())
+        step.Unload();
 }
 
 void TAuditDataBasePopupMenu::ContextMenuPopup(const QPoint& at, QWidget* control, TAfterItemClick afterItemClick)
@@ -101,6 +143,14 @@ TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(i
             return true;
         },
         view);
+    const auto canSendEmails = [this, view] { return view() && CanSendByEmail(FItem); };
+    AddEntry(
+        "miItemSendByEmail", tr("Send by Email"), "mail-send", TMenuTag::SendByEmail,
+        [this] {
+            dynamic_cast<TAuditDataItem&>(FItem).SendByEmail();
+            return true;
+        },
+        canSendEmails, canSendEmails);
     AddEntry(
         "miItemCreateTask", tr("Create task"), "task", TMenuTag::CreateTask,
         [this] {
@@ -109,27 +159,32 @@ TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(i
         },
         [] { return TItemReviewRules::CanCreateTask(); }, [] { return HasEngagementPart<IAuditDataProjectPlan>(); });
     addSeparator();
-    const auto page = [this](THidePage bit) { return [this, bit] { return !(FItem.HideParams() & bit); }; };
+    AddPartEntry<IAuditDataErrors>("miItemAdjustments", tr("Adjustments"), "adjustment", TMenuTag::Adjustments,
+                                   hpAdjustments, true, [](IAuditDataErrors& errors) { errors.Edit(); });
     AddEntry(
         "miItemDocInfo", tr("Information"), "information", TMenuTag::Information,
         [this] {
             EditItemInfo(FItem);
             return true;
         },
-        view, page(hpInformation));
+        view, [this] { return Shows(hpInformation); });
+    AddPartEntry<IAuditDataAscertainments>("miItemAscertainments", tr("Findings and Recommendations"), "finding",
+                                           TMenuTag::Findings, hpFindings, true,
+                                           [](IAuditDataAscertainments& findings) { findings.Show(); });
+    AddPartEntry<IAuditDataItemIdentifiedRisks>("miItemIdentifiedRisks", tr("Identified risks"), "risk",
+                                                TMenuTag::IdentifiedRisks, hpIdentifiedRisks, false,
+                                                [](IAuditDataItemIdentifiedRisks& risks) { risks.Edit(); });
+    AddPartEntry<IAuditDataItemControlActions>("miItemControlActions", tr("Control activities"), "control-activity",
+                                               TMenuTag::ControlActivities, hpControlActivities, false,
+                                               [](IAuditDataItemControlActions& actions) { actions.Edit(); });
     AddEntry(
         "miItemAttachments", tr("Attachments"), "attachment", TMenuTag::Attachments,
         [this] { return FItem.FileHolder().GetFileAttachments().Edit(); }, view,
-        [this, page] { return TAuditDataAttachmentsFactory::Registered() && page(hpAttachedFiles)(); });
+        [this] { return TAuditDataAttachmentsFactory::Registered() && Shows(hpAttachedFiles); });
     AddEntry(
         "miItemComment", tr("Comment"), "comment", TMenuTag::Comment, [this] { return FItem.EditComment(); }, view);
-    AddEntry(
-        "miItemTickmarks", tr("Tickmarks"), "tickmark", TMenuTag::Tickmarks,
-        [this] {
-            FItem.Part<IAuditDataTickmarks>().Edit();
-            return true;
-        },
-        view, [page] { return HasItemPart<IAuditDataTickmarks>() && page(hpTickmarks)(); });
+    AddPartEntry<IAuditDataTickmarks>("miItemTickmarks", tr("Tickmarks"), "tickmark", TMenuTag::Tickmarks,
+                                      hpTickmarks, false, [](IAuditDataTickmarks& tickmarks) { tickmarks.Edit(); });
     addSeparator();
     Action& completed = AddEntry("miItemCompleted", tr("Completed"), "complete", TMenuTag::Completed,
                                  [this] {
@@ -161,13 +216,16 @@ TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(i
         },
         [this] { return TItemReviewRules::CanUncheck(FItem, FItem.Method()); });
     addSeparator();
+    AddPartEntry<IAuditDataItemTimesheet>("miItemTimesheet", tr("Timesheet"), "timesheet", TMenuTag::Timesheet,
+                                          hpTimesheet, false,
+                                          [](IAuditDataItemTimesheet& timesheet) { timesheet.Edit(); });
     AddEntry(
         "miItemGeneral", tr("General settings"), "settings", TMenuTag::GeneralSettings,
         [this] {
             EditGeneralSettings(FItem);
             return true;
         },
-        view, page(hpGeneral));
+        view, [this] { return Shows(hpGeneral); });
     const auto structure = [this] { return TItemReviewRules::CanEditStructure(FItem.Method()); };
     AddEntry(
         "miItemMethodEdit", tr("Edit structure"), "methodology", TMenuTag::Edit,
@@ -178,6 +236,37 @@ TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(i
             return MethodEdit(FItem);
         },
         structure, structure);
+}
+
+bool TAuditDataItemPopupMenu::Shows(qint64 hidePage) const
+{
+    return !(FItem.HideParams() & hidePage);
+}
+
+bool TAuditDataItemPopupMenu::ShowsAuditPage(qint64 hidePage) const
+{
+    IAuditDataMethod& engagement = FItem.Method();
+    return !engagement.IsProject() && IsAuditKind(engagement.EngagementKind()) && Shows(hidePage);
+}
+
+TAuditDataRefItemPopupMenu::TAuditDataRefItemPopupMenu(IAuditDataItem& item) : TAuditDataItemPopupMenu(item)
+{
+    addSeparator();
+    AddEntry(
+        "miItemRemoveRef", tr("Remove reference"), "remove", TMenuTag::RemoveReference,
+        [this, &item] {
+            PreventOffline();
+            auto* reference = dynamic_cast<TAuditDataRefItem*>(&item);
+            if (!reference || !confirm(tr("Remove selected reference?")))
+                return false;
+            // The holder frees the reference, and with it this menu, as it reads its references again: that
+            // waits until the menu's entry has returned.
+            IAuditDataItemRefHolder* holder = &reference->RefHolder();
+            const qint64 id = reference->ID();
+            QTimer::singleShot(0, this, [holder, id] { guard([&] { holder->RemoveReference(id); }); });
+            return false;
+        },
+        [&item] { return item.Method().CanEditMethod(); });
 }
 
 TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(step)
@@ -208,6 +297,28 @@ TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(s
             return true;
         },
         [this] { return CanAdd(); });
+    AddEntry(
+        "miSectionCreateTask", tr("Create task"), "task", TMenuTag::CreateTask,
+        [this] {
+            NewTask(FStep.Method(), {}, {FStep.ID()});
+            return true;
+        },
+        [] { return TItemReviewRules::CanCreateTask(); }, [] { return HasEngagementPart<IAuditDataProjectPlan>(); });
+    const auto templateData = [this] { return !TemplateDataHandlers().empty() && CanSaveToFolder(); };
+    AddEntry(
+        "miItemLoadTemplateData", tr("Load template data"), "import", 0,
+        [this] {
+            MoveLinkTemplateData(FStep, true);
+            return true;
+        },
+        templateData, templateData);
+    AddEntry(
+        "miItemSaveTemplateData", tr("Save template data"), "export", 0,
+        [this] {
+            MoveLinkTemplateData(FStep, false);
+            return true;
+        },
+        templateData, templateData);
     addSeparator();
     AddEntry(
         "miItemSaveToFolder", tr("Save to folder"), "save", TMenuTag::SaveToFolder,
@@ -220,7 +331,7 @@ TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(s
             FStep.SaveFilesToFolder(folder);
             return true;
         },
-        [this] { return !FStep.IsRoot() && CanEditAt(FStep.AccessPermissions()); });
+        [this] { return CanSaveToFolder(); });
     addSeparator();
     QMenu* newDocument = addMenu(quenley::icon("new"), tr("New working paper"));
     newDocument->setObjectName("miNewDocument");
@@ -238,6 +349,11 @@ TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(s
                                   .enabled = [this] { return CanAdd(); }});
         newDocument->addAction(entry);
     }
+}
+
+bool TAuditDataStepPopupMenu::CanSaveToFolder() const
+{
+    return !FStep.IsRoot() && CanEditAt(FStep.AccessPermissions());
 }
 
 void TAuditDataStepPopupMenu::CheckCanEditMethod() const
@@ -277,7 +393,8 @@ void ShowStepMenu(TAuditDataStep& step, const QPoint& at, QWidget* control,
 void RegisterEngagementMenus()
 {
     TAuditDataItemClasses::RegisterBasePopupMenus(
-        [](IAuditDataItem& item) { return std::make_unique<TAuditDataItemPopupMenu>(item); }, {});
+        [](IAuditDataItem& item) { return std::make_unique<TAuditDataItemPopupMenu>(item); },
+        [](IAuditDataItem& item) { return std::make_unique<TAuditDataRefItemPopupMenu>(item); });
     TAuditDataStep::RegisterPopupMenu(
         [](TAuditDataStep& step) { return std::make_unique<TAuditDataStepPopupMenu>(step); });
 }

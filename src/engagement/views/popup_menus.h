@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace quenley {
@@ -23,13 +24,20 @@ enum : int {
     AddSection = 104,
     Edit = 301, ///< and "Edit structure"
     View = 302,
+    Adjustments = 303,
     Information = 304,
+    Findings = 305,
     Attachments = 306,
     Comment = 307,
     Completed = 308,
     Checked = 309,
     GeneralSettings = 310,
+    Timesheet = 311,
+    RemoveReference = 314,
+    IdentifiedRisks = 315,
+    ControlActivities = 317,
     NotChecked = 318,
+    SendByEmail = 319,
     CreateTask = 320,
     Tickmarks = 321,
 };
@@ -75,8 +83,39 @@ public:
 
 private:
     TAuditAccessLevel Level() const { return FItem.AccessLevel(); }
+    /// The methodology leaves the page of the paper's window in.
+    bool Shows(qint64 hidePage) const;
+    /// The same, for the pages that audits have and projects, contracts and the like have not.
+    bool ShowsAuditPage(qint64 hidePage) const;
+
+    /// An entry that opens what another feature keeps for the paper: there once that feature has registered its part,
+    /// unless the methodology hides the page; enabled where the paper may be read.
+    template <class Companion>
+    void AddPartEntry(const QString& name, const QString& caption, const QString& icon, int tag, qint64 hidePage,
+                      bool auditOnly, std::function<void(Companion&)> open)
+    {
+        const auto shown = [this, hidePage, auditOnly] {
+            return HasItemPart<Companion>() && (auditOnly ? ShowsAuditPage(hidePage) : Shows(hidePage));
+        };
+        AddEntry(
+            name, caption, icon, tag,
+            [this, open = std::move(open)] {
+                open(FItem.template Part<Companion>());
+                return true;
+            },
+            [this, shown] { return CanViewAt(Level()) && shown(); }, shown);
+    }
 
     IAuditDataItem& FItem;
+};
+
+/// The menu of a paper where a question or a procedure refers to it, with the removal of that reference.
+class TAuditDataRefItemPopupMenu : public TAuditDataItemPopupMenu
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataRefItemPopupMenu)
+
+public:
+    explicit TAuditDataRefItemPopupMenu(IAuditDataItem& item);
 };
 
 /// The menu of a section: adding subsections, files, links and new papers, and writing its files to a folder.
@@ -91,10 +130,23 @@ private:
     /// Raises "You have no permission to perform this action." unless the engagement's methodology may be changed.
     void CheckCanEditMethod() const;
     bool CanAdd() const;
+    bool CanSaveToFolder() const;
     void AddSection();
 
     TAuditDataStep& FStep;
 };
+
+/// What moves the merge data of a paper between the engagement and the Office file that the paper links to. The
+/// kinds whose papers have such a file register it; a section's menu offers the two commands once one has.
+struct TTemplateDataHandler
+{
+    std::function<void(IAuditDataItem&)> Load, Save;
+};
+void RegisterTemplateDataHandler(const QString& itemType, TTemplateDataHandler handler);
+std::map<QString, TTemplateDataHandler>& TemplateDataHandlers();
+/// Moves it for every paper of the section and of its subsections, from the files (`load`) or into them. Loading
+/// passes over a section and its subtree where the user has no more than Read, saving where the user has no access.
+void MoveLinkTemplateData(TAuditDataStep& step, bool load);
 
 /// Opens the object's own menu; nothing happens for an object without one.
 void ShowItemMenu(IAuditDataItem& item, const QPoint& at, QWidget* control,

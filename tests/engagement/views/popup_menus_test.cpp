@@ -1,0 +1,208 @@
+#include "core/modules/engagement_parts.h"
+#include "engagement/model/engagement_fixture.h"
+#include "engagement/views/popup_menus.h"
+#include "engagement/views/steps_form.h"
+#include "methodology/model/hide_params.h"
+#include "methodology/model/item_kinds.h"
+
+#include <QMenu>
+
+namespace quenley::test {
+namespace {
+
+/// What the companions of the papers were asked to open, as "entry code".
+QStringList opened;
+
+class Errors : public IAuditDataErrors
+{
+public:
+    explicit Errors(IAuditDataItem& item) : code(item.Shif()) {}
+    std::vector<TAuditDataAdjustment> Adjustments() override { return {}; }
+    QString InfoErrorText() override { return {}; }
+    void SetInfoErrorText(const QString&) override {}
+    void Edit() override { opened << "adjustments " + code; }
+    QString code;
+};
+
+class Findings : public IAuditDataAscertainments
+{
+public:
+    explicit Findings(IAuditDataItem& item) : code(item.Shif()) {}
+    void Show() override { opened << "findings " + code; }
+    QString code;
+};
+
+class Risks : public IAuditDataItemIdentifiedRisks
+{
+public:
+    explicit Risks(IAuditDataItem& item) : code(item.Shif()) {}
+    int RiskScore() override { return 0; }
+    int MaxRiskScore() override { return 0; }
+    void Edit() override { opened << "risks " + code; }
+    QString code;
+};
+
+class ControlActions : public IAuditDataItemControlActions
+{
+public:
+    explicit ControlActions(IAuditDataItem& item) : code(item.Shif()) {}
+    void Edit() override { opened << "control " + code; }
+    QString code;
+};
+
+class Timesheet : public IAuditDataItemTimesheet
+{
+public:
+    explicit Timesheet(IAuditDataItem& item) : code(item.Shif()) {}
+    void Edit() override { opened << "timesheet " + code; }
+    QString code;
+};
+
+class Plan : public IAuditDataProjectPlan
+{
+public:
+    explicit Plan(IAuditDataMethod&) {}
+    void Edit() override {}
+    void NewTask(const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs, bool addToPlan) override
+    {
+        opened << QString("task %1 papers %2 sections %3").arg(addToPlan).arg(itemIDs.size()).arg(stepIDs.size());
+    }
+};
+
+class Menus : public EngagementFixture
+{
+protected:
+    Menus() { RegisterEngagementViews(); }
+
+    void registerCompanions()
+    {
+        RegisterItemPart<IAuditDataErrors, Errors>();
+        RegisterItemPart<IAuditDataAscertainments, Findings>();
+        RegisterItemPart<IAuditDataItemIdentifiedRisks, Risks>();
+        RegisterItemPart<IAuditDataItemControlActions, ControlActions>();
+        RegisterItemPart<IAuditDataItemTimesheet, Timesheet>();
+    }
+
+    /// The menu as it is about to pop up.
+    static QMenu& prepared(QMenu* menu)
+    {
+        if (!menu)
+            throw Error("No menu");
+        for (QAction* entry : menu->actions())
+            if (auto* action = qobject_cast<Action*>(entry))
+                action->update();
+        return *menu;
+    }
+
+    /// The entries shown, each followed by "*" when it can be chosen.
+    static QStringList entries(QMenu& menu, const QStringList& names)
+    {
+        QStringList shown;
+        for (const QString& name : names)
+            if (const QAction& entry = UiDriver::action(menu, name); entry.isVisible())
+                shown << name + (entry.isEnabled() ? "*" : "");
+        return shown;
+    }
+
+    const QStringList pages{"miItemAdjustments",     "miItemDocInfo",        "miItemAscertainments",
+                            "miItemIdentifiedRisks", "miItemControlActions", "miItemAttachments",
+                            "miItemComment",         "miItemTimesheet",      "miItemGeneral"};
+};
+
+TEST_F(Menus, APapersCompanionsAppearOnceTheirFeaturesRegisterAndOpenForThePaper)
+{
+    auditID = addBareEngagement(db, methodID);
+    QMenu& before = prepared(paper("B.1", "B11").PopupMenu());
+    EXPECT_EQ(entries(before, pages), QStringList({"miItemDocInfo*", "miItemComment*", "miItemGeneral*"}))
+        << "no entry opens what nobody has built";
+
+    registerCompanions();
+    QMenu& menu = prepared(paper("B.1", "B11").PopupMenu());
+    EXPECT_EQ(entries(menu, pages),
+              QStringList({"miItemAdjustments*", "miItemDocInfo*", "miItemAscertainments*", "miItemIdentifiedRisks*",
+                           "miItemControlActions*", "miItemComment*", "miItemTimesheet*", "miItemGeneral*"}));
+    for (const char* entry : {"miItemAdjustments", "miItemAscertainments", "miItemIdentifiedRisks",
+                              "miItemControlActions", "miItemTimesheet"})
+        services.ui.trigger(menu, entry);
+    EXPECT_EQ(opened, QStringList({"adjustments B11", "findings B11", "risks B11", "control B11", "timesheet B11"}));
+    EXPECT_FALSE(UiDriver::action(menu, "miItemSendByEmail").isVisible()) << "a program paper is not sent";
+}
+
+// The pages that the methodology hides stay out of the menu, and a project has no adjustments and findings whatever
+// the methodology says; read access opens the pages but does not edit.
+TEST_F(Menus, HiddenPagesProjectsAndReadAccessNarrowThePapersMenu)
+{
+    registerCompanions();
+    auditID = addBareEngagement(db, methodID, {{"ENGAGEMENT_TYPE", int(ekProject)}});
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_HIDE_PARAMS = :H where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
+               {{"H", qint64(hpAttachedFiles | hpTimesheet | hpGeneral)}, {"A", auditID}});
+    QMenu& menu = prepared(paper("B.1", "B11").PopupMenu());
+    EXPECT_EQ(entries(menu, pages),
+              QStringList({"miItemDocInfo*", "miItemIdentifiedRisks*", "miItemControlActions*", "miItemComment*"}));
+    QMenu& other = prepared(paper("B.1", "B12").PopupMenu());
+    EXPECT_EQ(entries(other, {"miItemAdjustments", "miItemAscertainments", "miItemTimesheet"}),
+              QStringList({"miItemTimesheet*"}));
+}
+
+// Removing a reference asks first, and the holder removes it.
+TEST_F(Menus, AReferencesMenuRemovesItFromItsHolderAfterAsking)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataItem& program = paper("B.1", "B11");
+    TAuditDataItem& target = paper("C", "C1");
+
+    class Holder : public ReferenceHolder
+    {
+    public:
+        using ReferenceHolder::ReferenceHolder;
+        void RemoveReference(qint64 id) override { removed << id; }
+        QList<qint64> removed;
+    } holder(engagement(), program);
+    TAuditDataRefItem reference(holder, target.ID(), target.ItemType());
+
+    QMenu& menu = prepared(reference.PopupMenu());
+    EXPECT_TRUE(UiDriver::action(menu, "miItemRemoveRef").isEnabled()) << "the leader may change the methodology";
+    EXPECT_TRUE(UiDriver::action(menu, "miItemEdit").isVisible()) << "with the paper's own entries";
+    services.ui.expectMessage("Remove selected reference?", "No");
+    services.ui.trigger(menu, "miItemRemoveRef");
+    UiDriver::settle();
+    EXPECT_TRUE(holder.removed.isEmpty());
+    services.ui.expectMessage("Remove selected reference?", "Yes");
+    services.ui.trigger(menu, "miItemRemoveRef");
+    UiDriver::settle();
+    EXPECT_EQ(holder.removed, QList<qint64>{target.ID()});
+}
+
+// A section's menu makes tasks for it, and moves the template data of every link below it; the root offers nothing
+// but the task.
+TEST_F(Menus, ASectionsMenuMakesATaskForItAndMovesTheTemplateDataOfItsLinks)
+{
+    RegisterEngagementPart<IAuditDataProjectPlan, Plan>();
+    QStringList moved;
+    RegisterTemplateDataHandler(sitProgram,
+                                {.Load = [&moved](IAuditDataItem& item) { moved << "in " + item.Shif(); },
+                                 .Save = [&moved](IAuditDataItem& item) { moved << "out " + item.Shif(); }});
+    auditID = addBareEngagement(db, methodID);
+    const QStringList all{"miAddFromFile",         "miAddLink",          "miAddStep",
+                          "miSectionCreateTask",   "miItemSaveToFolder", "miItemLoadTemplateData",
+                          "miItemSaveTemplateData"};
+    QMenu& root = prepared(engagement().LoadRootStep().PopupMenu());
+    EXPECT_EQ(entries(root, all),
+              QStringList({"miAddFromFile", "miAddLink", "miAddStep", "miSectionCreateTask*", "miItemSaveToFolder"}));
+
+    TAuditDataStep& fieldwork = section("B");
+    EXPECT_FALSE(fieldwork.ItemsLoaded());
+    QMenu& menu = prepared(fieldwork.PopupMenu());
+    EXPECT_EQ(entries(menu, all),
+              QStringList({"miAddFromFile*", "miAddLink*", "miAddStep*", "miSectionCreateTask*", "miItemSaveToFolder*",
+                           "miItemLoadTemplateData*", "miItemSaveTemplateData*"}));
+    services.ui.trigger(menu, "miSectionCreateTask");
+    EXPECT_EQ(opened, QStringList{"task 0 papers 0 sections 1"});
+    services.ui.trigger(menu, "miItemLoadTemplateData");
+    services.ui.trigger(menu, "miItemSaveTemplateData");
+    EXPECT_EQ(moved, QStringList({"in B11", "in B21", "out B11", "out B21"}));
+    EXPECT_FALSE(fieldwork.ChildrenLoaded()) << "what was read for it goes again";
+}
+
+} // namespace
+} // namespace quenley::test
