@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidgetItem>
@@ -337,18 +338,48 @@ TPropertiesModeCommands::TPropertiesModeCommands(QObject* owner, IAuditDataMetho
                        inMode] { return !engagement.Completed() && engagement.IsTeamLeader() && !inMode(); },
            .checked = inMode}),
       acPSave(owner, "acPSave", tr("Save"), "save", {.run = [leave] { leave(true); }, .enabled = inMode}),
-      acPCancel(owner, "acPCancel", tr("Cancel"), "cancel", {.run = [leave] { leave(false); }, .enabled = inMode})
+      acPCancel(owner, "acPCancel", tr("Cancel"), "cancel", {.run = [leave] { leave(false); }, .enabled = inMode}),
+      acPActive(owner, "acPActive", tr("Active step/document"), "active", {.visible = [] { return false; }}),
+      FInMode(inMode)
 {
     pnlSettings->setObjectName("pnlSettings");
     auto* settingsLayout = new QVBoxLayout(pnlSettings);
     settingsLayout->setContentsMargins(0, 0, 0, 0);
-    auto* bdcSettingsTop = new QToolBar(tr("Settings"));
+    bdcSettingsTop = new QToolBar(tr("Settings"));
     bdcSettingsTop->setObjectName("bdcSettingsTop");
     bdcSettingsTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bdcSettingsTop->addWidget(new QLabel(tr("Edit settings")));
     bdcSettingsTop->addActions({&acPSave, &acPCancel});
     settingsLayout->addWidget(bdcSettingsTop);
     pnlSettings->hide();
+}
+
+void TPropertiesModeCommands::OfferActive(std::function<bool()> active, std::function<void(bool)> setActive)
+{
+    acPActive.visibleWhen([] { return true; });
+    acPActive.checkedWhen(active);
+    acPActive.enabledWhen(FInMode);
+    acPActive.onRun([active, setActive = std::move(setActive)] { setActive(!active()); });
+    bdcSettingsTop->addSeparator();
+    bdcSettingsTop->addAction(&acPActive);
+}
+
+TEngagementFileCommand::TEngagementFileCommand(QWidget* owner, IAuditDataMethod& engagement, bool auditsOnly)
+    : acCreateAuditArchive(owner, "acCreateAuditArchive", tr("Create engagement file"), "engagement-file",
+                           {.hint = tr("Create engagement file"),
+                            .run =
+                                [owner, &engagement] {
+                                    QWidget* main = owner->window();
+                                    main->hide();
+                                    const auto showAgain = qScopeGuard([main] { main->show(); });
+                                    engagement.Part<IAuditDataArchive>().CreateAuditArchive();
+                                },
+                            .visible =
+                                [&engagement, auditsOnly] {
+                                    return HasEngagementPart<IAuditDataArchive>() &&
+                                           (!auditsOnly || IsAuditKind(engagement.EngagementKind()));
+                                }})
+{
 }
 
 TDescriptionPanel::TDescriptionPanel(QObject* owner, std::function<void()> toggled)

@@ -127,11 +127,33 @@ public:
     TPropertiesModeCommands(QObject* owner, IAuditDataMethod& engagement, std::function<void()> enter,
                             std::function<void(bool save)> leave, std::function<bool()> inMode);
 
+    /// "Active step/document" on the bar of Save and Cancel, for the layouts that switch the focused section or paper
+    /// on and off: `active` tells its state, `setActive` changes it.
+    void OfferActive(std::function<bool()> active, std::function<void(bool)> setActive);
+
     /// The panel with its bar of Save and Cancel; the permission frame is placed in it on entering.
     QWidget* pnlSettings;
     Action acEditPropertiesMode;
     Action acPSave;
     Action acPCancel;
+    Action acPActive;
+
+private:
+    QToolBar* bdcSettingsTop;
+    std::function<bool()> FInMode;
+};
+
+/// "Create engagement file": the engagement written out for a web browser, there once the feature that writes it has
+/// registered. The main window stands aside while it runs.
+class TEngagementFileCommand
+{
+    Q_DECLARE_TR_FUNCTIONS(TEngagementFileCommand)
+
+public:
+    /// `auditsOnly` leaves it out for projects, contracts and the like.
+    TEngagementFileCommand(QWidget* owner, IAuditDataMethod& engagement, bool auditsOnly);
+
+    Action acCreateAuditArchive;
 };
 
 /// The read-only description below a list of sections or papers, and the command that shows and hides it.

@@ -31,6 +31,8 @@ public:
     void LoadItems();
     /// The focused paper, or null.
     IAuditDataItem* GetItem();
+    /// Draws the focused row again from its paper.
+    void RefreshFocused();
     /// -1 when no row is focused.
     qint64 ItemID() const;
     bool ShowDescription() const;
@@ -48,7 +50,6 @@ public:
 
 private:
     void RefreshNode(QTreeWidgetItem& node, IAuditDataItem& item);
-    void RefreshFocused();
     void FocusChanged();
     void Open(int column);
     void ContextMenu(const QPoint& at);

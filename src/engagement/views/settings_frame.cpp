@@ -113,6 +113,15 @@ TAuditDataFrameSettings::TAuditDataFrameSettings()
     Define();
 }
 
+void TAuditDataFrameSettings::SetElementActive(bool active)
+{
+    if (!ibdsPSettings.isOpen() || ibdsPSettings.isEmpty())
+        return;
+    ibdsPSettings.edit();
+    ibdsPSettings.set("ACTIVE", active ? 1 : 0);
+    ibdsPSettings.post();
+}
+
 TAuditDataFrameSettings::~TAuditDataFrameSettings()
 {
     ibdsPTeam.close();

@@ -36,6 +36,9 @@ public:
     /// Writes or discards every change since Open.
     void Close(bool save);
 
+    /// Switches the element on or off as "Active item" does, written with the panel's other changes.
+    void SetElementActive(bool active);
+
     /// Where a window edits the flags itself, the panel shows only the team.
     void SetSettingsShown(bool shown) { FSettingsShown = shown; }
 

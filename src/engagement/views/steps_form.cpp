@@ -50,6 +50,7 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
       Props(
           this, method, [this] { EnterEditPropMode(); }, [this](bool save) { LeaveEditPropMode(save); },
           [this] { return FEditProps; }),
+      Archive(this, method, false),
       acClose(this, "acClose", tr("Close"), "close", [this] {
           fraItems->SetItems({});
           acStepsWordWrap.setChecked(false);
@@ -99,6 +100,12 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
         guard([this] { RefreshSettingsTarget(); });
     });
 
+    Props.OfferActive(
+        [this] {
+            const IAuditDataElement* target = SettingsTarget();
+            return target && target->Active();
+        },
+        [this](bool active) { SetTargetActive(active); });
     StoreChecked(acStepsWordWrap);
     StoreChecked(Description.acDescription);
     LoadEngagement();
@@ -116,7 +123,8 @@ Layout TAuditDataStepsForm::BuildLayout()
                  Item{fraItems}.named("pnlItems")}
             .named("cxSplitter1"),
         Item{Props.pnlSettings},
-        Across{ToolBar{&Props.acEditPropertiesMode}, Stretch{}, Item{lbAccess}}.named("StatusBar")}
+        Across{ToolBar{&Props.acEditPropertiesMode, &Archive.acCreateAuditArchive}, Stretch{}, Item{lbAccess}}.named(
+            "StatusBar")}
         .flush();
 }
 
@@ -164,6 +172,34 @@ void TAuditDataStepsForm::RefreshSettingsTarget()
     aclf->SetACLItem(FUseItems ? aiItem : aiStep);
     aclf->SetID(id);
     aclf->RefreshItems();
+}
+
+IAuditDataElement* TAuditDataStepsForm::SettingsTarget()
+{
+    if (!FEditProps)
+        return nullptr;
+    if (FUseItems)
+        return fraItems->GetItem();
+    return FocusedStep();
+}
+
+void TAuditDataStepsForm::SetTargetActive(bool active)
+{
+    IAuditDataElement* target = SettingsTarget();
+    if (!target || !aclf)
+        return;
+    aclf->SetElementActive(active);
+    // The lists show it so at once; the stored flag takes effect with Save.
+    if (auto* item = dynamic_cast<TAuditDataItem*>(target)) {
+        item->SetActive(active);
+        fraItems->RefreshFocused();
+    } else if (auto* step = dynamic_cast<TAuditDataStep*>(target)) {
+        step->SetActive(active);
+        if (QTreeWidgetItem* node = vtlSections->currentItem())
+            node->setForeground(0, active && step->Visible() && step->ActIsActive() && step->ActIsVisible()
+                                       ? palette().text()
+                                       : palette().placeholderText());
+    }
 }
 
 void TAuditDataStepsForm::LoadEngagement()

@@ -53,6 +53,9 @@ private:
     void SectionMenu(const QPoint& at);
     void RefreshSettingsTarget();
     void ApplyWordWrap();
+    /// The section or paper that the permission panel edits.
+    IAuditDataElement* SettingsTarget();
+    void SetTargetActive(bool active);
 
     IAuditDataMethod& FMethod;
     QTreeWidget* vtlSections;
@@ -68,6 +71,7 @@ public:
     TDescriptionPanel Description;
     Action acStepsWordWrap;
     TPropertiesModeCommands Props;
+    TEngagementFileCommand Archive;
     Action acClose;
 };
 

@@ -2,9 +2,11 @@
 
 #include "engagement/model/audit_data_step.h"
 #include "engagement/views/popup_menus.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
+#include "ui/settings/vel_properties.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -48,27 +50,37 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
       Commands(
           this, engagement, [this] { return FocusedItem(); }, [this] { UpdateNode(tlSteps->currentItem()); },
           [this] { ReloadParentOfFocused(); }),
-      acExpandAll(this, "acExpandAll", tr("Expand all"), "expand-all", [this] { tlSteps->expandAll(); }),
+      acExpandAll(this, "acExpandAll", tr("Expand all"), "expand-all",
+                  {.shortcut = "Ctrl+E", .run = [this] { tlSteps->expandAll(); }}),
       acCollapseAll(this, "acCollapseAll", tr("Collapse all"), "collapse-all",
-                    [this] {
-                        for (int i = 0; i < tlSteps->topLevelItemCount(); ++i) {
-                            QTreeWidgetItem* top = tlSteps->topLevelItem(i);
-                            for (int j = 0; j < top->childCount(); ++j)
-                                top->child(j)->setExpanded(false);
-                        }
-                    }),
+                    {.shortcut = "Ctrl+W",
+                     .run =
+                         [this] {
+                             for (int i = 0; i < tlSteps->topLevelItemCount(); ++i) {
+                                 QTreeWidgetItem* top = tlSteps->topLevelItem(i);
+                                 for (int j = 0; j < top->childCount(); ++j)
+                                     top->child(j)->setExpanded(false);
+                             }
+                         }}),
       acWordWrap(this, "acWordWrap", tr("Wordwrap"), "word-wrap",
                  {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
       Description(this, [this] { FocusChanged(); }),
       acHidden(this, "acHidden", tr("Hidden"), "hidden",
-               {.hint = tr("Hidden"), .run = [this] { LoadTree(); }, .toggle = true})
+               {.hint = tr("Show hidden documents"),
+                .run =
+                    [this] {
+                        // With hidden papers shown anyway, the list stays as it is.
+                        if (!FShowHidden)
+                            LoadTree();
+                    },
+                .toggle = true})
 {
     auto* tree = new StepsTree;
     tree->onOpen = [this](QTreeWidgetItem* node, int column) { Open(node, column); };
     tlSteps = tree;
     tlSteps->setObjectName("tlSteps");
     tlSteps->setColumnCount(ColumnCount);
-    tlSteps->setHeaderLabels({tr("Name"), QString(), QString(), QString()});
+    tlSteps->setHeaderLabels({tr("Name"), tr("Type"), QString(), QString(), QString(), tr("№")});
     tlSteps->headerItem()->setIcon(colChecked, icon("complete"));
     tlSteps->headerItem()->setIcon(colComment, icon("comment"));
     tlSteps->headerItem()->setIcon(colAttachments, icon("attachment"));
@@ -77,6 +89,8 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     tlSteps->header()->setSectionResizeMode(colName, QHeaderView::Stretch);
     for (int column : {colChecked, colComment, colAttachments})
         tlSteps->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    tlSteps->header()->resizeSection(colType, 110);
+    tlSteps->header()->resizeSection(colNo, 40);
     connect(tlSteps, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
         if (!(node->flags() & Qt::ItemIsSelectable)) {
             node->setExpanded(false);
@@ -94,12 +108,14 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     connect(tlSteps, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { guard([&] { ContextMenu(tlSteps->viewport()->mapToGlobal(at)); }); });
 
-    auto* tbButtons = new QToolBar(tr("Buttons"));
+    tbButtons = new QToolBar(tr("Buttons"));
     tbButtons->setObjectName("tbButtons");
     tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tbButtons->addActions({&acExpandAll, &acCollapseAll, &acWordWrap});
     tbButtons->addSeparator();
     Commands.AddTo(*tbButtons, false, {&Description.acDescription, &acHidden});
+    // Projects, contracts and the like have neither errors and findings nor completion and review.
+    Commands.HideReviewOutsideAudits();
 
     Description.PlaceBelow(*this, *tbButtons, *tlSteps);
     ApplyWordWrap();
@@ -119,14 +135,73 @@ void TAuditDataStepsFrame::LoadTree()
         const QSignalBlocker block(tlSteps);
         tlSteps->clear();
     }
+    tlSteps->setRootIsDecorated(FViewMode != vmItems);
     if (FShown) {
-        QTreeWidgetItem* top = AddSection(nullptr, FEngagement.RootStep(), FEngagement.Name());
-        FillSection(top);
-        top->setExpanded(true);
-        top->setIcon(0, icon("folder-open"));
-        tlSteps->setCurrentItem(top);
+        IAuditDataStep& root = FEngagement.RootStep();
+        if (FViewMode == vmItems) {
+            for (int i = 0; i < root.ItemCount(); ++i)
+                AddPaper(nullptr, root.Item(i));
+        } else {
+            QTreeWidgetItem* top = AddSection(nullptr, root, FEngagement.Name());
+            FillSection(top);
+            top->setExpanded(true);
+            top->setIcon(0, icon("folder-open"));
+        }
+        if (AppProperties().MethodProperties.ExpandedByDefault)
+            tlSteps->expandAll();
+        if (!tlSteps->currentItem() && tlSteps->topLevelItemCount() > 0)
+            tlSteps->setCurrentItem(tlSteps->topLevelItem(0));
     }
     FocusChanged();
+}
+
+void TAuditDataStepsFrame::SetViewMode(TViewMode mode)
+{
+    if (mode == FViewMode)
+        return;
+    FViewMode = mode;
+    LoadTree();
+}
+
+void TAuditDataStepsFrame::SetShowHidden(bool show)
+{
+    if (show == FShowHidden)
+        return;
+    FShowHidden = show;
+    LoadTree();
+}
+
+qint64 TAuditDataStepsFrame::ItemID() const
+{
+    const QTreeWidgetItem* node = tlSteps->currentItem();
+    return node && (StepOf(tlSteps->currentItem()) || FocusedItem()) ? node->data(0, kIdRole).toLongLong() : -1;
+}
+
+bool TAuditDataStepsFrame::ItemActive() const
+{
+    if (const IAuditDataItem* item = FocusedItem())
+        return item->Active();
+    const IAuditDataStep* step = FocusedStep();
+    return step && step->Active();
+}
+
+void TAuditDataStepsFrame::SetItemActive(bool active)
+{
+    QTreeWidgetItem* node = tlSteps->currentItem();
+    if (auto* item = dynamic_cast<TAuditDataItem*>(FocusedItem())) {
+        item->SetActive(active);
+        UpdateNode(node);
+    } else if (auto* step = dynamic_cast<TAuditDataStep*>(FocusedStep())) {
+        step->SetActive(active);
+        node->setForeground(0, step->Active() && step->Visible() && step->ActIsActive() && step->ActIsVisible()
+                                   ? palette().text()
+                                   : palette().placeholderText());
+    }
+}
+
+void TAuditDataStepsFrame::SetToolbarVisible(bool visible)
+{
+    tbButtons->setVisible(visible);
 }
 
 QTreeWidgetItem* TAuditDataStepsFrame::AddSection(QTreeWidgetItem* parent, IAuditDataStep& step, const QString& text)
@@ -152,7 +227,26 @@ QTreeWidgetItem* TAuditDataStepsFrame::AddSection(QTreeWidgetItem* parent, IAudi
     QFont font = node->font(0);
     font.setBold(true);
     node->setFont(0, font);
+    Number(node, parent ? parent->childCount() : tlSteps->topLevelItemCount());
+    if (step.ID() == FSelectedID)
+        tlSteps->setCurrentItem(node);
     return node;
+}
+
+void TAuditDataStepsFrame::AddPaper(QTreeWidgetItem* parent, IAuditDataItem& item)
+{
+    auto* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tlSteps);
+    row->setData(0, kIdRole, item.ID());
+    row->setData(0, kIsItemRole, true);
+    Number(row, parent ? parent->childCount() : tlSteps->topLevelItemCount());
+    UpdateNode(row);
+    if (item.ID() == FSelectedID)
+        tlSteps->setCurrentItem(row);
+}
+
+void TAuditDataStepsFrame::Number(QTreeWidgetItem* node, int position)
+{
+    node->setText(colNo, QString::number(position));
 }
 
 void TAuditDataStepsFrame::FillSection(QTreeWidgetItem* node)
@@ -161,22 +255,24 @@ void TAuditDataStepsFrame::FillSection(QTreeWidgetItem* node)
     IAuditDataStep* step = StepOf(node);
     if (!step)
         return;
-    const bool showHidden = acHidden.isChecked();
-    for (int i = 0; i < step->Count(); ++i) {
+    const bool showHidden = FShowHidden || acHidden.isChecked();
+    // A section that the user may not read is left out, as are its papers.
+    for (int i = 0; FViewMode != vmItems && i < step->Count(); ++i) {
         IAuditDataStep& child = step->Child(i);
-        if (FEditProps || (child.IsActive() && (showHidden || child.IsVisible())))
+        if (FEditProps || (child.IsActive() && (showHidden || child.IsVisible()) && CanViewAt(child.AccessLevel())))
             AddSection(node, child, child.ShifName());
     }
     // The section's papers follow its subsections, each listed once.
-    for (int i = 0; i < step->ItemCount(); ++i) {
+    for (int i = 0; FViewMode != vmSteps && i < step->ItemCount(); ++i) {
         IAuditDataItem& item = step->Item(i);
-        if (!FEditProps && (!item.IsActive() || !(showHidden || item.IsVisible()) || !CanViewAt(item.AccessLevel())))
-            continue;
-        auto* row = new QTreeWidgetItem(node);
-        row->setData(0, kIdRole, item.ID());
-        row->setData(0, kIsItemRole, true);
-        UpdateNode(row);
+        if (FEditProps || (item.IsActive() && (showHidden || item.IsVisible()) && CanViewAt(item.AccessLevel())))
+            AddPaper(node, item);
     }
+}
+
+IAuditDataStep* TAuditDataStepsFrame::SectionOfPapers(QTreeWidgetItem* node) const
+{
+    return node ? StepOf(node) : FShown ? &FEngagement.RootStep() : nullptr;
 }
 
 void TAuditDataStepsFrame::Collapsed(QTreeWidgetItem* node)
@@ -210,7 +306,7 @@ IAuditDataItem* TAuditDataStepsFrame::ItemOf(QTreeWidgetItem* node) const
 {
     if (!IsItemNode(node))
         return nullptr;
-    IAuditDataStep* step = StepOf(node->parent());
+    IAuditDataStep* step = SectionOfPapers(node->parent());
     const qint64 id = node->data(0, kIdRole).toLongLong();
     for (int i = 0; step && i < step->ItemCount(); ++i)
         if (step->Item(i).ID() == id)
@@ -235,7 +331,10 @@ void TAuditDataStepsFrame::UpdateNode(QTreeWidgetItem* node)
         return;
     node->setText(colName, item->ShifName());
     node->setToolTip(colName, item->ShifName());
-    node->setIcon(colName, icon("document"));
+    node->setText(colType, item->ItemTypeName());
+    const std::vector<TStepItemType>& kinds = StepItemsFactory().Types();
+    const int kind = item->ImageIndex();
+    node->setIcon(colName, icon(kind >= 0 && kind < int(kinds.size()) ? kinds[size_t(kind)].IconName() : "document"));
     const int state = 2 * int(item->Checked()) + int(item->Completed());
     node->setIcon(colChecked, state == 0 ? QIcon() : icon(state == 1 ? "complete" : "approve"));
     node->setToolTip(colChecked, state == 0 ? QString() : state == 1 ? tr("Completed") : tr("Checked"));

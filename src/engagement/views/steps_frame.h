@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -16,13 +17,30 @@ class TAuditDataStepsFrame : public QWidget
     Q_DECLARE_TR_FUNCTIONS(TAuditDataStepsFrame)
 
 public:
-    enum Column { colName, colChecked, colComment, colAttachments, ColumnCount };
+    enum Column { colName, colType, colChecked, colComment, colAttachments, colNo, ColumnCount };
+    /// What the tree lists: sections only, the root's papers only, or both.
+    enum TViewMode { vmSteps, vmItems, vmBoth };
 
     explicit TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget* parent = nullptr);
 
     /// Fills the tree from the engagement's root; false empties it.
     void SetRootStep(bool shown);
     void LoadTree();
+
+    TViewMode ViewMode() const { return FViewMode; }
+    /// Lists anew in the mode.
+    void SetViewMode(TViewMode mode);
+    /// The section or paper of that ID gets the focus when its node is listed; -1 for none.
+    qint64 SelectedID() const { return FSelectedID; }
+    void SetSelectedID(qint64 id) { FSelectedID = id; }
+    /// Hidden sections and papers are listed whatever "Hidden" says.
+    void SetShowHidden(bool show);
+    /// The ID of the focused section or paper; -1 for none.
+    qint64 ItemID() const;
+    /// Whether the focused section or paper is active; setting it changes it in memory and redraws it.
+    bool ItemActive() const;
+    void SetItemActive(bool active);
+    void SetToolbarVisible(bool visible);
 
     /// Lists hidden, inactive and denied sections and papers too, for the team leader; no menus and no opening.
     void EnterEditPropMode();
@@ -42,7 +60,11 @@ public:
 
 private:
     QTreeWidgetItem* AddSection(QTreeWidgetItem* parent, IAuditDataStep& step, const QString& text);
+    void AddPaper(QTreeWidgetItem* parent, IAuditDataItem& item);
     void FillSection(QTreeWidgetItem* node);
+    /// The section whose papers stand under the node: the node's own, or the root's for the top level.
+    IAuditDataStep* SectionOfPapers(QTreeWidgetItem* node) const;
+    void Number(QTreeWidgetItem* node, int position);
     void Collapsed(QTreeWidgetItem* node);
     void UpdateNode(QTreeWidgetItem* node);
     void FocusChanged();
@@ -54,7 +76,11 @@ private:
     IAuditDataMethod& FEngagement;
     bool FShown = false;
     bool FEditProps = false;
+    bool FShowHidden = false;
+    TViewMode FViewMode = vmBoth;
+    qint64 FSelectedID = -1;
     QTreeWidget* tlSteps;
+    QToolBar* tbButtons;
 
 public:
     TItemCommands Commands;

@@ -17,6 +17,7 @@ TAuditDataStepsTreeForm::TAuditDataStepsTreeForm(IAuditDataMethod& method)
       Props(
           this, method, [this] { EnterEditPropMode(); }, [this](bool save) { LeaveEditPropMode(save); },
           [this] { return FEditProps; }),
+      Archive(this, method, true),
       acClose(this, "acClose", tr("Close"), "close", [this] {
           fraSteps->SetRootStep(false);
           Close();
@@ -34,6 +35,22 @@ TAuditDataStepsTreeForm::TAuditDataStepsTreeForm(IAuditDataMethod& method)
         if (FEditProps)
             RefreshSettingsTarget();
     };
+    Props.OfferActive([this] { return fraSteps->ItemActive(); },
+                      [this](bool active) {
+                          if (!aclf || fraSteps->ItemID() < 0)
+                              return;
+                          aclf->SetElementActive(active);
+                          fraSteps->SetItemActive(active);
+                      });
+    // The two toggles of the tree come back as the user left them.
+    for (QAction* toggle :
+         {static_cast<QAction*>(&fraSteps->acHidden), static_cast<QAction*>(&fraSteps->Description.acDescription)})
+        StoreValue(
+            toggle->objectName() + "_Checked", [toggle] { return QString::number(toggle->isChecked()); },
+            [toggle](const QString& text) {
+                if (toggle->isChecked() != (text == "1"))
+                    toggle->trigger();
+            });
     const WaitCursor wait;
     setWindowTitle(FMethod.Caption());
     fraSteps->SetRootStep(true);
@@ -82,8 +99,10 @@ void TAuditDataStepsTreeForm::RefreshSettingsTarget()
 
 Layout TAuditDataStepsTreeForm::BuildLayout()
 {
-    return Column{Item{fraSteps}, Item{Props.pnlSettings},
-                  Across{ToolBar{&Props.acEditPropertiesMode}, Stretch{}, Item{lbAccess}}.named("StatusBar")}
+    return Column{
+        Item{fraSteps}, Item{Props.pnlSettings},
+        Across{ToolBar{&Props.acEditPropertiesMode, &Archive.acCreateAuditArchive}, Stretch{}, Item{lbAccess}}.named(
+            "StatusBar")}
         .flush();
 }
 

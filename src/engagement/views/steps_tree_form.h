@@ -44,6 +44,7 @@ private:
 
 public:
     TPropertiesModeCommands Props;
+    TEngagementFileCommand Archive;
     Action acClose;
 };
 

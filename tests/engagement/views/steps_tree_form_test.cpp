@@ -3,6 +3,7 @@
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_frame.h"
 #include "engagement/views/steps_tree_form.h"
+#include "methodology/model/item_kinds.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QTreeWidget>
@@ -121,6 +122,85 @@ TEST_F(StepsTreeForm, PropertiesModeListsHiddenSectionsAndSaveShowsWhatTheLeader
         db.scalar("select STEP_VISIBLE from AS_AUDIT_STEPS where STEP_SHIF = 'B.2' and AUDIT_ID = :A", {{"A", auditID}})
             .toInt(),
         1);
+}
+
+// A dialog that picks from the tree lists sections only, or the root's papers only, and focuses what it was given.
+TEST_F(StepsTreeForm, ListsSectionsOnlyOrPapersOnlyAndFocusesThePreselectedOne)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsFrame& frame = open().Steps();
+    const qint64 receivables = section("B.2").ID();
+    frame.SetSelectedID(receivables);
+    frame.SetViewMode(TAuditDataStepsFrame::vmSteps);
+    node(frame, "B")->setExpanded(true);
+    EXPECT_EQ(children(node(frame, "B")), QStringList({"B.1", "B.2"}));
+    node(frame, "B.1")->setExpanded(true);
+    EXPECT_EQ(children(node(frame, "B.1")), QStringList()) << "no papers";
+    EXPECT_EQ(frame.ItemID(), receivables);
+    EXPECT_EQ(frame.Tree().currentItem()->text(TAuditDataStepsFrame::colNo), "2");
+
+    // The sample's root has no papers of its own.
+    frame.SetViewMode(TAuditDataStepsFrame::vmItems);
+    EXPECT_EQ(frame.Tree().topLevelItemCount(), 0);
+    EXPECT_FALSE(frame.Tree().rootIsDecorated());
+    frame.SetViewMode(TAuditDataStepsFrame::vmBoth);
+    node(frame, "B")->setExpanded(true);
+    node(frame, "B.1")->setExpanded(true);
+    QTreeWidgetItem* program = node(frame, "B11");
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->text(TAuditDataStepsFrame::colType), StepItemsFactory().TypeByID(sitProgram).Name());
+}
+
+// Projects, contracts and the like have no errors, findings and review in the tree, and no engagement file; hidden
+// papers shown anyway leave "Hidden" nothing to change.
+TEST_F(StepsTreeForm, AProjectShowsNoReviewCommandsAndHiddenPapersShownAnywayStayPut)
+{
+    auditID = addBareEngagement(db, methodID, {{"ENGAGEMENT_TYPE", int(ekContract)}});
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_VISIBLE = 0 where ITEM_SHIF = 'C1' and AUDIT_ID = :A",
+               {{"A", auditID}});
+    TAuditDataStepsTreeForm& form = open();
+    TAuditDataStepsFrame& frame = form.Steps();
+    node(frame, "C")->setExpanded(true);
+    frame.Tree().setCurrentItem(node(frame, "C"));
+    Action::updateAll();
+    for (const Action* command : {&frame.Commands.acItemComplete, &frame.Commands.acItemCheck})
+        EXPECT_FALSE(command->isVisible()) << command->objectName().toStdString();
+    EXPECT_TRUE(frame.Commands.acItemInfo.isVisible());
+    EXPECT_FALSE(form.Archive.acCreateAuditArchive.isVisible());
+    EXPECT_EQ(children(node(frame, "C")), QStringList());
+
+    frame.SetShowHidden(true);
+    node(frame, "C")->setExpanded(true);
+    EXPECT_EQ(children(node(frame, "C")), QStringList({"C1"}));
+    QTreeWidgetItem* paperNode = node(frame, "C1");
+    services.ui.trigger(frame, "acHidden");
+    EXPECT_EQ(node(frame, "C1"), paperNode) << "the tree was not built again";
+}
+
+// In properties mode "Active step/document" switches the focused paper off in the tree at once and, like the panel's
+// check box, in the database with Save.
+TEST_F(StepsTreeForm, ActiveStepOrDocumentSwitchesThePaperOffWithThePanelsOtherChanges)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsTreeForm& form = open();
+    TAuditDataStepsFrame& frame = form.Steps();
+    services.ui.trigger(form, "acEditPropertiesMode");
+    node(frame, "C")->setExpanded(true);
+    frame.Tree().setCurrentItem(node(frame, "C1"));
+    Action::updateAll();
+    ASSERT_TRUE(form.Props.acPActive.isEnabled());
+    EXPECT_TRUE(form.Props.acPActive.isChecked());
+    services.ui.trigger(form, "acPActive");
+    EXPECT_FALSE(frame.ItemActive());
+    Action::updateAll();
+    EXPECT_FALSE(form.Props.acPActive.isChecked());
+    services.ui.trigger(form, "acPSave");
+    EXPECT_EQ(db.scalar("select ITEM_ACTIVE from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'C1' and AUDIT_ID = :A",
+                        {{"A", auditID}})
+                  .toInt(),
+              0);
+    node(frame, "C")->setExpanded(true);
+    EXPECT_EQ(children(node(frame, "C")), QStringList());
 }
 
 } // namespace
