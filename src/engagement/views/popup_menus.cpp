@@ -183,8 +183,8 @@ TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(i
         [this] { return TAuditDataAttachmentsFactory::Registered() && Shows(hpAttachedFiles); });
     AddEntry(
         "miItemComment", tr("Comment"), "comment", TMenuTag::Comment, [this] { return FItem.EditComment(); }, view);
-    AddPartEntry<IAuditDataTickmarks>("miItemTickmarks", tr("Tickmarks"), "tickmark", TMenuTag::Tickmarks,
-                                      hpTickmarks, false, [](IAuditDataTickmarks& tickmarks) { tickmarks.Edit(); });
+    AddPartEntry<IAuditDataTickmarks>("miItemTickmarks", tr("Tickmarks"), "tickmark", TMenuTag::Tickmarks, hpTickmarks,
+                                      false, [](IAuditDataTickmarks& tickmarks) { tickmarks.Edit(); });
     addSeparator();
     Action& completed = AddEntry("miItemCompleted", tr("Completed"), "complete", TMenuTag::Completed,
                                  [this] {

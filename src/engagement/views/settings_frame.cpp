@@ -177,7 +177,8 @@ Layout TAuditDataFrameSettings::BuildLayout()
                                  style.bold = cell.row["TEAM_LEADER"].toInt() == 1;
                              })}
                       .named("lcTeam")
-                      .hidden(FEmbedded);
+                      .hidden(FEmbedded)
+                      .stretch(3);
     Layout settings = Group{tr("Settings"),
                             Input{"ACTIVE"},
                             Input{"VISIBLE"},

@@ -70,7 +70,6 @@ TEST_F(StepsForm, OpensOnTheFirstLevelAndReadsASectionAgainWhenItsNodeReopens)
     EXPECT_EQ(children(top), QStringList({"A", "B", "C"}));
     EXPECT_EQ(children(node(form, "B")), QStringList({"B.1", "B.2"})) << "the first level opens at once";
     EXPECT_FALSE(node(form, "B.1")->isExpanded()) << "deeper levels wait";
-    services.ui.screenshot(form, "engagement-tree-list");
 
     // Another user adds a subsection meanwhile: it shows once the node is closed and opened again.
     const Value parent =
@@ -104,6 +103,7 @@ TEST_F(StepsForm, ShowsTheFocusedSectionsPapersAndSignsThemOff)
     EXPECT_TRUE(items.GetItem()->CheckedBySomeone());
     Action::updateAll();
     EXPECT_FALSE(items.Commands.acItemComplete.isEnabled()) << "a checked paper cannot be uncompleted";
+    services.ui.screenshot(form, "engagement-tree-list");
 
     // Reopening the section reads the marks back from the database.
     focus(form, "A");
