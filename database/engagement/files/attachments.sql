@@ -34,10 +34,10 @@ begin
 end
 
 -- Every record of an engagement that owns an attachment folder, with the paper whose access rules its files: a working
--- paper itself, a checklist question and its checklist, a tickmark and the paper it was made on, a finding and its
--- paper. ITEM_ID is null where
--- the record has no paper; then membership of the team is enough. A folder that no row names belongs to something
--- outside the engagements (a client, a task) and is ruled by its owner's own views.
+-- paper itself, a checklist question and its checklist, a program procedure and its program, a tickmark and the paper
+-- it was made on, a finding and its paper. ITEM_ID is null where the record has no paper; then membership of the team
+-- is enough. A folder that no row names belongs to something outside the engagements (a client, a task) and is ruled
+-- by its owner's own views.
 @rights none
 create view VIEW_AD_FOLDER_OWNERS (FOLDER_ID, AUDIT_ID, ITEM_ID) as
 select D.FOLDER_ID, D.AUDIT_ID, D.ITEM_ID from AD_AUDIT_STEP_ITEMS D
@@ -45,6 +45,10 @@ where D.FOLDER_ID is not null
 union all
 select A.FOLDER_ID, A.AUDIT_ID, Q.STEPITEM_ID from AD_IT_CHECKLIST_ITEMS A
 left join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = A.ITEM_ID and Q.AUDIT_ID = A.AUDIT_ID
+where A.FOLDER_ID is not null
+union all
+select A.FOLDER_ID, A.AUDIT_ID, Q.STEPITEM_ID from AD_IT_PROGRAM_ITEMS A
+left join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = A.ITEM_ID and Q.AUDIT_ID = A.AUDIT_ID
 where A.FOLDER_ID is not null
 union all
 select T.FOLDER_ID, T.AUDIT_ID, S.ITEM_ID from AD_TICKMARKS T

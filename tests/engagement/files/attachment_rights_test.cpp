@@ -12,7 +12,8 @@ using testing::HasSubstr;
 using testing::Ne;
 
 /// On the server, an engagement whose team has a member with full access and a reader, and an employee outside it,
-/// each with an ordinary login. A tickmark and a finding on B11 and a question of the checklist A1 each hold one file.
+/// each with an ordinary login. A tickmark and a finding on B11, a question of the checklist A1 and a procedure of the
+/// program B21 each hold one file.
 class AttachmentRightsOnServer : public testing::Test
 {
 protected:
@@ -26,6 +27,10 @@ protected:
         const qint64 checklist = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1'").toInt64();
         const qint64 question =
             insertRow(db, "IT_CHECKLIST_ITEMS", {{"STEPITEM_ID", checklist}, {"ITEM_NAME", "Fees agreed?"}}, "ITEM_ID")
+                .toInt64();
+        const qint64 program = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'B21'").toInt64();
+        const qint64 procedure =
+            insertRow(db, "IT_PROGRAM_ITEMS", {{"STEPITEM_ID", program}, {"ITEM_NAME", "Confirm balances"}}, "ITEM_ID")
                 .toInt64();
         auditID = addBareEngagement(db, methodID);
         const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
@@ -47,6 +52,9 @@ protected:
                                   .toInt64();
         folders["question"] =
             db.scalar("select FOLDER_ID from GET_FOLDER_ID_CHECKLIST_ITEM(:Q, :A)", {{"Q", question}, {"A", auditID}})
+                .toInt64();
+        folders["procedure"] =
+            db.scalar("select FOLDER_ID from GET_FOLDER_ID_PROGRAM_ITEM(:P, :A)", {{"P", procedure}, {"A", auditID}})
                 .toInt64();
         folders["finding"] = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT) "
                                        "values (:I, :A, 'Unreconciled') returning FOLDER_ID",
@@ -113,7 +121,7 @@ protected:
 
 TEST_F(AttachmentRightsOnServer, OnlyTheTeamSeesTheFilesOfTickmarksAndQuestions)
 {
-    for (const QString owner : {"tickmark", "question", "finding"}) {
+    for (const QString owner : {"tickmark", "question", "procedure", "finding"}) {
         SCOPED_TRACE(owner.toStdString());
         const Params folder{{"F", folders[owner]}};
         for (const auto& [login, seen] : {std::pair{"MEMBER", "1"}, {"READER", "1"}, {"OUTSIDER", "0"}}) {
@@ -128,7 +136,7 @@ TEST_F(AttachmentRightsOnServer, OnlyTheTeamSeesTheFilesOfTickmarksAndQuestions)
 
 TEST_F(AttachmentRightsOnServer, AReaderAndAnOutsiderChangeNothingInThem)
 {
-    for (const QString owner : {"tickmark", "question", "finding"}) {
+    for (const QString owner : {"tickmark", "question", "procedure", "finding"}) {
         SCOPED_TRACE(owner.toStdString());
         const Outcome reader = tryChanges("READER", owner);
         EXPECT_THAT(reader.insert, HasSubstr("ERRNOPERMISSIONS"));
