@@ -4,12 +4,12 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/item_classes.h"
+#include "engagement/model/new_papers.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace quenley {
 namespace {
@@ -333,32 +333,22 @@ void TAuditDataStep::SaveFilesToFolder(const QString& folder)
         child->SaveFilesToFolder(QDir(target).filePath(safeFileName(child->ShifName())));
 }
 
-qint64 TAuditDataStep::AddPaper(const QString& itemType, const QString& name,
-                                const std::function<void(TBasicStepItem&)>& fill)
+qint64 TAuditDataStep::Added(qint64 itemID)
 {
-    FMethod.CheckEditCompleted();
-    std::unique_ptr<TBasicStepItem> item = StepItemsFactory().CreateStructItem({FMethod.AuditID(), FID}, itemType);
-    item->SetName(name);
-    if (fill)
-        fill(*item);
-    item->Save();
-    if (item->Edit() && item->Changed())
-        item->Save();
     CheckItemsLoaded(true);
-    FHasDisplayableItems = FHasDisplayableItems || (item->Visible() && item->Active());
-    return item->ID();
+    for (const auto& item : *FItems)
+        FHasDisplayableItems = FHasDisplayableItems || (item->Visible() && item->Active());
+    return itemID;
 }
 
 qint64 TAuditDataStep::NewItem(const QString& itemType)
 {
-    return AddPaper(itemType, tr("New document"), {});
+    return Added(CreateNewPaper(FMethod, FID, itemType));
 }
 
 qint64 TAuditDataStep::AddFromFile(const QString& fileName, bool createLink)
 {
-    const QString name = QFileInfo(fileName).fileName();
-    return AddPaper(createLink ? sitLink : sitFile, name.isEmpty() ? fileName : name,
-                    [&fileName](TBasicStepItem& item) { item.TakeFile(fileName); });
+    return Added(CreatePaperFromFile(FMethod, FID, fileName, createLink));
 }
 
 } // namespace quenley

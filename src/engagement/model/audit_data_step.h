@@ -88,7 +88,8 @@ protected:
 private:
     void Fill(const Query& row);
     void CheckRowLoaded();
-    qint64 AddPaper(const QString& itemType, const QString& name, const std::function<void(TBasicStepItem&)>& fill);
+    /// Reads the papers again after one was added, and returns its ID.
+    qint64 Added(qint64 itemID);
     SqlText StepsView() const;
 
     TAuditDataStep* FParent;

@@ -29,6 +29,9 @@ public:
     TAuditDataItem& Item();
     bool IsReadOnly() const { return FIsReadOnly; }
     void SetReadOnly(bool readOnly) { FIsReadOnly = readOnly; }
+    /// A holder switches a reference off where its own rules leave it out; the list's state counts only those on.
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool enabled) { FEnabled = enabled; }
 
     bool ReadOnly() override { return Item().ReadOnly(); }
     int AttachmentCount() const override
@@ -65,6 +68,7 @@ private:
     IAuditDataItemRefHolder& FHolder;
     std::unique_ptr<TAuditDataItem> FItem;
     bool FIsReadOnly = false;
+    bool FEnabled = true;
 };
 
 } // namespace quenley

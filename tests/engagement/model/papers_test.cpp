@@ -1,6 +1,8 @@
+#include "core/modules/engagement_parts.h"
 #include "engagement/model/cached_lists.h"
 #include "engagement/model/item_classes.h"
 #include "engagement/model/reference_item.h"
+#include "engagement/model/reference_list.h"
 #include "engagement_fixture.h"
 #include "platform/system/files.h"
 
@@ -71,6 +73,110 @@ TEST_F(Papers, AReferenceMarksThePaperItStandsFor)
     TAuditDataRefItem lost(holder, 987654, sitChecklist);
     EXPECT_EQ(lost.Item().ItemType(), sitUnknown);
     EXPECT_EQ(lost.GetDefaultFileName(), "987654.xml");
+}
+
+/// The engagement's section picker, answering the section that a test names (-1: cancelled).
+class PickedSection : public IAuditDataSearch
+{
+public:
+    explicit PickedSection(IAuditDataMethod&) {}
+    void SearchItems() override {}
+    qint64 SearchForItem(const QString&) override { return -1; }
+    qint64 SelectItemID() override { return -1; }
+    std::vector<qint64> SelectItemIDs() override { return {}; }
+    qint64 SelectStepID() override { return picked; }
+    std::vector<qint64> SelectStepIDs() override { return {}; }
+    inline static qint64 picked = -1;
+};
+
+/// A question's references: what it is told to refer to, read back into its list as a question list would.
+class QuestionReferences : public ReferenceHolder
+{
+public:
+    using ReferenceHolder::ReferenceHolder;
+    void AddReference(qint64 id) override { referred.push_back(id); }
+    void ReloadReferences() override
+    {
+        list.Clear();
+        for (const qint64 id : referred)
+            list.Add(std::make_unique<TAuditDataRefItem>(*this, id, sitFile));
+    }
+    std::vector<qint64> referred;
+    TAuditDataRefItems list{*this};
+};
+
+TEST_F(Papers, AReferenceListAddsPapersInTheChosenSectionAndTellsItsListeners)
+{
+    RegisterEngagementPart<IAuditDataSearch, PickedSection>();
+    QuestionReferences holder(engagement(), paper("C", "C1"));
+    QStringList heard;
+    holder.list.Listeners().SubscribeReference(
+        &heard, [&heard](QObject*, TVelListenersEventType event, int tag, QObject*) {
+            heard << QString("%1@%2").arg(event == leChildAdd ? "add" : "remove").arg(tag);
+        });
+
+    const auto papers = [this] {
+        return db.rows("select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", auditID}});
+    };
+    const QStringList before = papers();
+    PickedSection::picked = -1;
+    EXPECT_EQ(holder.list.AddFromFile("/tmp/evidence/stock count.xlsx", false), -1);
+    EXPECT_EQ(holder.list.NewItem(sitDocument), -1);
+    EXPECT_TRUE(heard.isEmpty()) << "a cancelled section picker adds nothing";
+    EXPECT_EQ(papers(), before);
+
+    PickedSection::picked = section("B.2").ID();
+    const qint64 file = holder.list.AddFromFile("/tmp/evidence/stock count.xlsx", false);
+    const qint64 added = holder.list.NewItem(sitDocument);
+    EXPECT_EQ(holder.referred, std::vector<qint64>({file, added}));
+    EXPECT_EQ(db.rows("select ITEM_NAME from AS_AUDIT_STEP_ITEMS where ITEM_ID in (:F, :N) and STEP_ID = :S "
+                      "order by ITEM_ID",
+                      {{"F", file}, {"N", added}, {"S", PickedSection::picked}}),
+              QStringList({"stock count.xlsx", "New document"}));
+    EXPECT_EQ(heard, QStringList({"add@0", "add@0", "remove@0", "add@0", "add@1", "add@1"}))
+        << "each reload is heard, then the reference to the new paper";
+
+    heard.clear();
+    holder.list.Delete(0);
+    EXPECT_EQ(holder.list.RefCount(), 1);
+    EXPECT_EQ(holder.list.Item(0).ID(), added);
+    EXPECT_THROW(holder.list.Item(1), std::out_of_range);
+    EXPECT_EQ(heard, QStringList({"remove@0"}));
+    holder.list.Listeners().UnSubscribe(&heard);
+}
+
+TEST_F(Papers, AReferenceListsStateCountsOnlyTheReferencesThatAreOn)
+{
+    QuestionReferences holder(engagement(), paper("C", "C1"));
+    const qint64 ids[] = {paper("A", "A1").ID(), paper("A", "A2").ID(), paper("B.1", "B11").ID()};
+    EXPECT_EQ(holder.list.ItemsState(), risNoRefs);
+    // Marks of each reference in order: completed, checked, on.
+    struct Case
+    {
+        std::vector<std::array<bool, 3>> references;
+        TRefItemsState state;
+    };
+    for (const Case& test : {Case{{{true, true, false}, {true, true, false}}, risNoRefs},
+                             Case{{{false, true, true}, {false, true, true}, {false, false, false}}, risAllChecked},
+                             Case{{{true, false, true}, {true, true, true}}, risAllCompleted},
+                             Case{{{true, false, true}, {false, false, true}, {false, true, false}}, risHasCompleted},
+                             Case{{{false, false, true}, {false, true, true}}, risHasRefs}}) {
+        holder.list.Clear();
+        for (size_t i = 0; i < test.references.size(); ++i) {
+            auto reference = std::make_unique<TAuditDataRefItem>(holder, ids[i], sitChecklist);
+            const auto [completed, checked, on] = test.references[i];
+            const QDateTime now = QDateTime::currentDateTime();
+            if (completed)
+                reference->DoComplete(true, now);
+            if (checked)
+                reference->DoCheck(true, now);
+            reference->SetEnabled(on);
+            holder.list.Add(std::move(reference));
+        }
+        EXPECT_EQ(holder.list.ItemsState(), test.state) << int(test.state);
+        for (const qint64 id : ids)
+            db.execute("delete from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I", {{"I", id}});
+    }
 }
 
 /// A kind's own paper, to tell it from the unknown one.
