@@ -37,6 +37,10 @@ const Sql kItemByAnyUID{"select first 1 ITEM_ID from VIEW_USER_AUDIT_STEP_ITEMS_
 const Sql kStepByUID{"select first 1 STEP_ID from VIEW_USER_AS_AUDIT_STEPS "
                      "where STEP_UID = :UID and AUDIT_ID = :AUDIT_ID and NAMESPACE_ID %namespace%",
                      {{{"namespace", "is null"}}, {{"namespace", "= :NAMESPACE_ID"}}}};
+const Sql kItemByNamespaceName{"select first 1 ITEM_ID from VIEW_USER_AUDIT_STEP_ITEMS_NS "
+                               "where ITEM_UID = :UID and AUDIT_ID = :AUDIT_ID and NAMESPACE = :NAMESPACE"};
+const Sql kStepByNamespaceName{"select first 1 STEP_ID from VIEW_USER_AS_AUDIT_STEPS_NS "
+                               "where STEP_UID = :UID and AUDIT_ID = :AUDIT_ID and NAMESPACE = :NAMESPACE"};
 
 bool AuditMethodsGranted()
 {
@@ -59,10 +63,31 @@ TAuditDataMethod::TAuditDataMethod(qint64 auditID, std::function<void(IAuditData
         row.close();
         ReadOptions(read);
     }
-    FCaption = QString("%1 (%2) %3").arg(FContractorName).arg(FPeriod).arg(FCode);
+    try {
+        FCaption = MakeCaption();
+    } catch (...) {
+        ReleaseParts();
+        throw;
+    }
     FEvents = VelServices->GetDBConnection().RegisterEvent(
         QString("AUDIT_BRU_%1,TEAM_CHANGED_%1,CONTRACTOR_BRU_%2").arg(auditID).arg(FContractorID),
         [this](const QString&) { OnEvent(); });
+}
+
+// The user's caption format fills in the engagement's common data; without one, client, period and code.
+QString TAuditDataMethod::MakeCaption()
+{
+    const QString& format = AppProperties().MethodProperties.CaptionFormat;
+    if (format.isEmpty() || !HasEngagementPart<IAuditDataCommonDatasets>())
+        return QString("%1 (%2) %3").arg(FContractorName).arg(FPeriod).arg(FCode);
+    return Part<IAuditDataCommonDatasets>().GetCaption(format);
+}
+
+TVelGUIUpdater& TAuditDataMethod::GUIUpdater()
+{
+    if (!FGUIUpdater)
+        FGUIUpdater = std::make_unique<TVelGUIUpdater>(*this);
+    return *FGUIUpdater;
 }
 
 TAuditDataMethod::~TAuditDataMethod()
@@ -119,6 +144,7 @@ void TAuditDataMethod::UpdateData()
 void TAuditDataMethod::OnEvent()
 {
     UpdateData();
+    GUIUpdater().AlertClients();
     if (FOnChanged)
         FOnChanged(this);
 }
@@ -203,6 +229,26 @@ qint64 TAuditDataMethod::FindStepID(qint64 uid, qint64 namespaceID)
     return id;
 }
 
+qint64 TAuditDataMethod::FindItemIDNS(qint64 uid, const QString& namespaceName)
+{
+    if (namespaceName.isEmpty())
+        return FindItemID(uid, 0);
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    const qint64 id =
+        read.scalar(kItemByNamespaceName, {{"UID", uid}, {"AUDIT_ID", FAuditID}, {"NAMESPACE", namespaceName}}).toId();
+    return id < 0 ? FindItemID(uid, 0) : id;
+}
+
+qint64 TAuditDataMethod::FindStepIDNS(qint64 uid, const QString& namespaceName)
+{
+    if (namespaceName.isEmpty())
+        return FindStepID(uid, 0);
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    const qint64 id =
+        read.scalar(kStepByNamespaceName, {{"UID", uid}, {"AUDIT_ID", FAuditID}, {"NAMESPACE", namespaceName}}).toId();
+    return id < 0 ? FindStepID(uid, 0) : id;
+}
+
 void TAuditDataMethod::Unload()
 {
     FRootStep.reset();
@@ -248,12 +294,19 @@ void TAuditDataMethod::EditOrganisation()
     const qint64 organisationID = read.scalar(kOrganisation, {{"AUDIT_ID", FAuditID}}).toId();
     read.commit();
     AuditApp->CRMOrganisation().EditOrganisation(organisationID, nullptr);
+    // An embedded database sends no events, so the common data would not hear of the change.
+    if (VelServices->GetDBConnection().Embedded() && HasEngagementPart<IAuditDataCommonDatasets>()) {
+        Part<IAuditDataCommonDatasets>().LoadOrganisation();
+        Part<IAuditDataCommonDatasets>().LoadHeadOffice();
+    }
 }
 
 void TAuditDataMethod::EditContractor()
 {
     AuditApp->CRMContractors().EditContractor(FContractorID);
     UpdateData();
+    if (VelServices->GetDBConnection().Embedded() && HasEngagementPart<IAuditDataCommonDatasets>())
+        Part<IAuditDataCommonDatasets>().LoadContractor();
 }
 
 void TAuditDataMethod::PrintCommonTemplates()

@@ -2,6 +2,7 @@
 
 #include "engagement/model/audit_data_step.h"
 #include "ui/settings/app_properties.h"
+#include "util/listeners/gui_updater.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +12,7 @@ namespace quenley {
 /// One opened engagement: its header as the current user sees it, the user's place in the team, its window and its
 /// tree. Only the engagement manager makes and frees it. It follows its own row and its client through database
 /// events, and tells the manager's listeners.
-class TAuditDataMethod : public IAuditDataMethod, public IScriptObject
+class TAuditDataMethod : public IAuditDataMethod, public IScriptObject, public IVelGUIUpdaterHost
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataMethod)
 
@@ -69,8 +70,13 @@ public:
     /// The first paper with that identifier: in the engagement's namespace first (among those without one when it has
     /// none), then among all, or at once among all with `skipNamespace`. Null when none has it; the caller owns it.
     std::unique_ptr<IAuditDataItem> GetItemByUID(qint64 uid, bool skipNamespace);
+    /// The paper or section with that identifier in the namespace of that ID: 0 for those without one, -1 for the
+    /// engagement's own; a namespace given that has none falls back on the engagement's own. -1 when none has it.
     qint64 FindItemID(qint64 uid, qint64 namespaceID);
     qint64 FindStepID(qint64 uid, qint64 namespaceID);
+    /// The same by the namespace's name, compared exactly; a name that has none falls back on those without one.
+    qint64 FindItemIDNS(qint64 uid, const QString& namespaceName);
+    qint64 FindStepIDNS(qint64 uid, const QString& namespaceName);
 
     void Unload() override;
     /// Reads the header and the options again; the root section and the namespace stay.
@@ -78,6 +84,8 @@ public:
 
     /// The open window, if any.
     QWidget* EditForm() const { return FEditForm; }
+    /// The windows of this engagement that refresh when another user changed its header or its client.
+    TVelGUIUpdater& GUIUpdater() override;
 
 private:
     void Read(const Query& row);
@@ -85,6 +93,7 @@ private:
     void EditAs(TMethodEditType layout);
     void CloseEditForm();
     void OnEvent();
+    QString MakeCaption();
 
     qint64 FAuditID;
     qint64 FRootStepID = -1;
@@ -103,6 +112,7 @@ private:
     QPointer<QWidget> FEditForm;
     TMethodEditType FEditLayout = metTreeList;
     std::function<void(IAuditDataMethod*)> FOnChanged;
+    std::unique_ptr<TVelGUIUpdater> FGUIUpdater;
     int FEvents = -1;
 };
 

@@ -123,6 +123,51 @@ TEST_F(OpenEngagement, PutsNullForAnEmptyCommentOrNumber)
     EXPECT_FALSE(a2.HasComment());
 }
 
+TEST_F(OpenEngagement, FindsPapersAndSectionsByIdentifierInANamespaceAndFallsBack)
+{
+    const auto ns = [this](const QString& name) {
+        return insertRow(db, "AUDIT_NAMESPACES", {{"NAMESPACE", name}}, "NAMESPACE_ID").toInt64();
+    };
+    const qint64 own = ns("firm.example"), other = ns("network.example");
+    db.execute(
+        "update AS_AUDIT_STEPS set NAMESPACE_ID = :N where AUDIT_ID = :A and STEP_ID = (select STEP_ID from VIEW_USER_AUDITS where AUDIT_ID = :A)",
+        {{"N", own}, {"A", auditID}});
+    const auto mark = [this](const QString& section, const QString& code, qint64 uid, qint64 namespaceID) {
+        db.execute(
+            "update AS_AUDIT_STEP_ITEMS set ITEM_UID = :U, NAMESPACE_ID = :N where ITEM_SHIF = :C and AUDIT_ID = :A",
+            {{"U", uid}, {"N", Value::idOrNull(namespaceID)}, {"C", code}, {"A", auditID}});
+        return paper(section, code).ID();
+    };
+    const qint64 plain = mark("A", "A1", 77, -1), ownA2 = mark("A", "A2", 77, own),
+                 otherC1 = mark("C", "C1", 88, other);
+    TAuditDataMethod& open = engagement();
+    ASSERT_EQ(open.NameSpaceID(), own);
+
+    struct Case
+    {
+        qint64 uid, namespaceID, found;
+    };
+    for (const Case& test : {Case{77, 0, plain}, Case{77, -1, ownA2}, Case{77, own, ownA2}, Case{88, other, otherC1},
+                             Case{77, other, ownA2}, Case{88, 0, -1}, Case{88, -1, -1}, Case{99, own, -1}})
+        EXPECT_EQ(open.FindItemID(test.uid, test.namespaceID), test.found) << test.uid << " in " << test.namespaceID;
+    EXPECT_EQ(open.FindItemIDNS(77, "firm.example"), ownA2);
+    EXPECT_EQ(open.FindItemIDNS(77, "Firm.example"), plain) << "names compare exactly; then those without one";
+    EXPECT_EQ(open.FindItemIDNS(88, ""), -1);
+    EXPECT_EQ(open.FindItemIDNS(88, "network.example"), otherC1);
+
+    EXPECT_EQ(open.GetItemByUID(88, false)->ID(), otherC1) << "after the own namespace, any paper with it";
+    EXPECT_THAT(open.GetItemByUID(77, true)->ID(), testing::AnyOf(plain, ownA2));
+    EXPECT_EQ(open.GetItemByUID(99, false), nullptr);
+
+    const qint64 cash = section("B.1").ID();
+    db.execute("update AS_AUDIT_STEPS set STEP_UID = 55, NAMESPACE_ID = :N where STEP_ID = :S",
+               {{"N", other}, {"S", cash}});
+    EXPECT_EQ(open.FindStepIDNS(55, "network.example"), cash);
+    EXPECT_EQ(open.FindStepIDNS(55, ""), -1);
+    EXPECT_EQ(open.FindStepID(55, other), cash);
+    EXPECT_EQ(open.FindStepID(55, 0), -1);
+}
+
 TEST_F(OpenEngagement, PlannedEngagementHasNoTree)
 {
     db.execute("delete from AS_AUDIT_STEPS where AUDIT_ID = :ID", {{"ID", auditID}});

@@ -150,14 +150,33 @@ TEST_F(TeamAccess, ACompletedPaperIsTheCompletersUntilTheReviewersSignItOff)
     EXPECT_TRUE(signedOff.Completed());
 }
 
+/// A window of the engagement that counts how often it is told to refresh.
+struct RefreshedWindow : IVelGUIUpdaterClient
+{
+    void UpdateGUI(TVelGUIUpdater&) override { ++refreshes; }
+    int refreshes = 0;
+};
+
 TEST_F(TeamAccess, AnotherUsersChangeReachesTheOpenEngagement)
 {
+    const qint64 client = insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Alpha"}}, "CONTRACTOR_ID").toInt64();
+    db.execute("update AUDIT_AUDITS set CONTRACTOR_ID = :C where AUDIT_ID = :A", {{"C", client}, {"A", auditID}});
     setAccess("LEADER", "", member, aalFull, false);
     services.restart("MEMBER");
     TAuditDataMethod& open = engagement();
+    RefreshedWindow window;
+    open.GUIUpdater().AddClient(window);
     EXPECT_FALSE(open.IsManager());
     runAs("LEADER", "update AUDIT_AUDITS set AUDIT_MANAGER = :E where AUDIT_ID = :AUDIT_ID", {{"E", member}});
     EXPECT_TRUE(QTest::qWaitFor([&] { return open.IsManager(); }, 10'000));
+    EXPECT_GE(window.refreshes, 1);
+
+    const QString caption = open.Caption();
+    db.execute("update CRM_CONTRACTORS set CONTRACTOR_NAME = 'Alpha Holdings' where CONTRACTOR_ID = :C",
+               {{"C", client}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return open.ContractorName() == "Alpha Holdings"; }, 10'000));
+    EXPECT_EQ(open.Caption(), caption) << "the caption is made once, when the engagement opens";
+    open.GUIUpdater().RemoveClient(window);
 
     runAs("LEADER", "delete from AUDIT_TEAMS where AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = :E", {{"E", member}});
     audits().UnloadCurrent();
