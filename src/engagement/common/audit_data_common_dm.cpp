@@ -786,13 +786,17 @@ public:
 
     QString GetXMLData() override
     {
+        // Workbooks map these rows by their attributes ("/ContractorEmployees/Row/@Name"); every attribute is there,
+        // empty for an empty field.
+        static const std::pair<const char*, const char*> attributes[] = {
+            {"Name", "EMPLOYEE_NAME"},     {"Email", "EMPLOYEE_EMAIL"},       {"Phone", "EMPLOYEE_PHONE"},
+            {"Mobile", "EMPLOYEE_MOBILE"}, {"Position", "EMPLOYEE_POSITION"}, {"Description", "EMPLOYEE_DESC"}};
         xml::Document document;
         const xml::Element root = document.ensureRoot("ContractorEmployees");
         for (bool more = FEmployees.isOpen() && FEmployees.first(); more; more = FEmployees.next()) {
-            const xml::Element employee = root.appendChild("Employee");
-            for (const char* column : {"EMPLOYEE_ID", "EMPLOYEE_NAME", "EMPLOYEE_EMAIL", "EMPLOYEE_PHONE",
-                                       "EMPLOYEE_MOBILE", "EMPLOYEE_POSITION", "EMPLOYEE_DESC"})
-                employee.appendChild(column, FEmployees[column].toString());
+            const xml::Element row = root.appendChild("Row");
+            for (const auto& [attribute, column] : attributes)
+                row.setAttribute(attribute, FEmployees[column].toString());
         }
         return document.toText();
     }

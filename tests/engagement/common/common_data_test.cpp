@@ -257,7 +257,10 @@ TEST_F(CommonData, ReportsGetTheDataSetsUnderTheirTemplateNamesWithTheContractTe
     const TScriptObjectPtr employees = ScriptObjects().GetObject(engagement, "Audit.Customer.Employees");
     auto* xml = dynamic_cast<IAuditDataXMLDataObject*>(employees.get());
     ASSERT_NE(xml, nullptr);
-    EXPECT_EQ(xml::Document::fromText(xml->GetXMLData()).root().evaluate("Employee/EMPLOYEE_EMAIL"), "ada@hollin.test");
+    const xml::Document contacts = xml::Document::fromText(xml->GetXMLData());
+    EXPECT_EQ(contacts.root().evaluate("Row/@Email"), "ada@hollin.test");
+    EXPECT_EQ(contacts.root().evaluate("count(Row[@Phone = ''])"), "1") << "an empty field is an empty attribute";
+    EXPECT_EQ(contacts.root().evaluate("count(Row/*)"), "0");
     EXPECT_EQ(ScriptObjects().GetObject(common.get(), "Audit.Customer.Employees"), nullptr)
         << "only an engagement has a client";
 }

@@ -201,8 +201,8 @@ QByteArray contactsWorkbook()
     };
     replace("xl/xmlMaps.xml",
             {{"Ledger_Map", "Audit.Customer.Employees_Map"}, {"\"Ledger\"", "\"ContractorEmployees\""}});
-    replace("xl/tables/table1.xml", {{"/Ledger/Line/@code", "/ContractorEmployees/Employee/EMPLOYEE_NAME"},
-                                     {"/Ledger/Line/Amount", "/ContractorEmployees/Employee/EMPLOYEE_EMAIL"},
+    replace("xl/tables/table1.xml", {{"/Ledger/Line/@code", "/ContractorEmployees/Row/@Name"},
+                                     {"/Ledger/Line/Amount", "/ContractorEmployees/Row/@Email"},
                                      {"xmlDataType=\"double\"", "xmlDataType=\"string\""}});
     replace("xl/tables/singles.xml", {{"/Ledger/Client", "/ContractorEmployees/Note"}});
     replace("xl/workbook.xml", {{"<definedName name=\"Double\">Data!$B$2</definedName>",
