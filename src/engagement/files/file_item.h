@@ -26,6 +26,7 @@ public:
     bool HasFile() const override { return FHasFile; }
     bool IsTemplate() const override { return FIsTemplate; }
     bool IsFileReadOnly() const override { return FIsReadOnly; }
+    bool OpensOnlyForViewing() const override { return FIsReadOnly; }
     TAttachedFileType StoredFileType() const override { return FFileType; }
     /// The stored name, with the kind's extension when it has none; "file_<ID>" and the extension without a name.
     QString GetDefaultFileName() const override;

@@ -132,6 +132,17 @@ TEST_F(FilePapers, TheDefaultNameIsASingleSafeNameWithTheKindsExtension)
     EXPECT_EQ(b13().GetDefaultFileName(), QString("file_%1.txt").arg(fileID));
 }
 
+TEST_F(FilePapers, AReadOnlyDocumentOpensForReadingWhereOthersOpenForEditing)
+{
+    services.restart("ANNA");
+    b13().DefaultOpenAction();
+    EXPECT_EQ(EditingPlugin::views, 0) << "full access on an open paper edits";
+    db.execute("update AS_IT_FILE_DETAILS set FILE_READONLY = 1 where ITEM_ID = :I", {{"I", fileID}});
+    audits().UnloadCurrent();
+    b13().DefaultOpenAction();
+    EXPECT_EQ(EditingPlugin::views, 1) << "a read-only document is viewed, not refused";
+}
+
 TEST_F(FilePapers, LoadsAndSavesThroughItsMenuByteForByteUnderASafeName)
 {
     services.restart("ANNA");
