@@ -164,6 +164,9 @@ public:
         return static_cast<Interface&>(FParts.Get(typeid(Interface), *this));
     }
 
+protected:
+    TItemParts& Parts() { return FParts; }
+
 private:
     TItemParts FParts;
 };

@@ -35,4 +35,18 @@ IModule& TItemParts::Get(std::type_index type, IAuditDataItem& item)
     return *part;
 }
 
+void TItemParts::SaveAll()
+{
+    for (const auto& [type, part] : FParts)
+        if (auto* state = dynamic_cast<IAuditDataItemPartState*>(part.get()))
+            state->Save();
+}
+
+void TItemParts::UnloadAll()
+{
+    for (const auto& [type, part] : FParts)
+        if (auto* state = dynamic_cast<IAuditDataItemPartState*>(part.get()))
+            state->Unload();
+}
+
 } // namespace quenley

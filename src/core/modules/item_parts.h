@@ -30,9 +30,22 @@ public:
     /// Raises an error when no feature has registered the type.
     IModule& Get(std::type_index type, IAuditDataItem& item);
     void Release() { FParts.clear(); }
+    /// Save and Unload of the parts made so far that keep a state with the paper (IAuditDataItemPartState).
+    void SaveAll();
+    void UnloadAll();
 
 private:
     std::map<std::type_index, std::unique_ptr<IModule>> FParts;
+};
+
+/// A part that keeps its changes until its paper is saved and drops what it read when the paper unloads; the paper
+/// does both for every such part that has been made, after its free texts.
+class IAuditDataItemPartState
+{
+public:
+    virtual ~IAuditDataItemPartState() = default;
+    virtual void Save() = 0;
+    virtual void Unload() = 0;
 };
 
 /// The implementation is constructed from the paper.

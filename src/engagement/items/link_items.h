@@ -12,7 +12,7 @@ struct TLinkTarget;
 /// A working paper that points outside the program: an address or a file that the desktop opens, or a document of the
 /// legal database. The methodology sets the target; the engagement only opens it, writes it out, and moves the merge
 /// data between the engagement and a linked Office file.
-class TAuditDataItemLink : public TAuditDataItem, public IAuditDataFilePluginOwner
+class TAuditDataItemLink : public TAuditDataItem, public IAuditDataFilePluginOwner, public IAuditDataTemplateDataLink
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItemLink)
 
@@ -38,9 +38,9 @@ public:
     void LoadFromFile(const QString& fileName) override;
 
     /// From the linked file into the engagement, at full access or above; nothing for what is no template file.
-    void LoadTemplateData();
+    void LoadTemplateData() override;
     /// From the engagement into the linked file, at read access or above.
-    void SaveTemplateData();
+    void SaveTemplateData() override;
 
     // IAuditDataFilePluginOwner: the linked file is no stored document.
     IAuditDataItem& PluginItem() override { return *this; }

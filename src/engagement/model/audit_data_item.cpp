@@ -219,6 +219,7 @@ void TAuditDataItem::Unload()
     FCachedItems.reset();
     if (FInfo)
         FInfo->Unload();
+    Parts().UnloadAll();
     FLoaded = false;
     FChanged = false;
     if (FWork)
@@ -326,7 +327,7 @@ void TAuditDataItem::CheckNamespace()
 void TAuditDataItem::DefaultOpenAction()
 {
     CheckLoaded();
-    if (AccessLevel() > aalRead && !Completed() && !Checked())
+    if (AccessLevel() > aalRead && !Completed() && !Checked() && !OpensOnlyForViewing())
         Edit();
     else if (AccessLevel() < aalRead)
         throw Error(tr("You have no permission to perform this action."));
@@ -383,6 +384,7 @@ void TAuditDataItem::Save()
     }
     if (FInfo)
         FInfo->Save();
+    Parts().SaveAll();
     FChanged = false;
 }
 

@@ -157,6 +157,9 @@ public:
     /// Puts a composed message into the queue, linked to this paper, with its attachments; all or nothing.
     qint64 QueueEmail(const QString& templateClass, const TComposedEmail& email);
 
+    /// A paper that its kind never edits, such as a read-only file: a double click views it.
+    virtual bool OpensOnlyForViewing() const { return false; }
+
     /// The name offered when the paper is written to a file.
     virtual QString GetDefaultFileName() const { return QString::number(FID) + ".xml"; }
     /// Writes the paper's file; a kind without one writes nothing.
@@ -217,6 +220,17 @@ private:
     std::unique_ptr<IAuditDataItemInfo> FInfo;
     bool FInfoMade = false;
     std::unique_ptr<TStepCachedItems> FCachedItems;
+};
+
+/// A paper that exchanges merge data with a linked Office file; a section passes the exchange on to its links.
+class IAuditDataTemplateDataLink
+{
+public:
+    virtual ~IAuditDataTemplateDataLink() = default;
+    /// From the linked file into the engagement.
+    virtual void LoadTemplateData() = 0;
+    /// From the engagement into the linked file.
+    virtual void SaveTemplateData() = 0;
 };
 
 /// Stands for a kind that no feature has registered: it lists, carries marks and access, and opens to nothing.

@@ -333,6 +333,48 @@ void TAuditDataStep::SaveFilesToFolder(const QString& folder)
         child->SaveFilesToFolder(QDir(target).filePath(safeFileName(child->ShifName())));
 }
 
+void TAuditDataStep::LoadLinkTemplateData()
+{
+    ExchangeLinkTemplateData(true);
+}
+
+void TAuditDataStep::SaveLinkTemplateData()
+{
+    ExchangeLinkTemplateData(false);
+}
+
+void TAuditDataStep::ExchangeLinkTemplateData(bool load)
+{
+    CheckRowLoaded();
+    // Taking data in changes the engagement; writing them out only reads it.
+    if (AccessLevel() <= (load ? aalRead : aalDenied))
+        return;
+    const WaitCursor wait;
+    const bool itemsWereLoaded = ItemsLoaded();
+    CheckItemsLoaded();
+    for (const auto& item : *FItems) {
+        auto* link = dynamic_cast<IAuditDataTemplateDataLink*>(item.get());
+        if (!link)
+            continue;
+        const bool wasLoaded = item->Loaded();
+        item->CheckLoaded();
+        if (load)
+            link->LoadTemplateData();
+        else
+            link->SaveTemplateData();
+        if (!wasLoaded && itemsWereLoaded)
+            item->Unload();
+    }
+    if (!itemsWereLoaded)
+        UnloadItems();
+    const bool childrenWereLoaded = ChildrenLoaded();
+    CheckChildrenLoaded();
+    for (const auto& child : *FChildren)
+        child->ExchangeLinkTemplateData(load);
+    if (!childrenWereLoaded)
+        FChildren.reset();
+}
+
 qint64 TAuditDataStep::Added(qint64 itemID)
 {
     CheckItemsLoaded(true);

@@ -76,6 +76,12 @@ public:
     /// save, after what was written before it.
     void SaveFilesToFolder(const QString& folder);
 
+    /// The merge data of every link below the section, from the linked files into the engagement (above Read here)
+    /// or the other way (above Denied); a section without that level passes over its subtree. What was not loaded
+    /// before is dropped again.
+    void LoadLinkTemplateData();
+    void SaveLinkTemplateData();
+
     /// Appends the section's "Step" element to `node`, with those of the subsections and papers that the user may see.
     /// An inactive section writes nothing. `status` may be null.
     void SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node,
@@ -88,6 +94,7 @@ protected:
 private:
     void Fill(const Query& row);
     void CheckRowLoaded();
+    void ExchangeLinkTemplateData(bool load);
     /// Reads the papers again after one was added, and returns its ID.
     qint64 Added(qint64 itemID);
     SqlText StepsView() const;

@@ -179,6 +179,65 @@ TEST_F(Papers, AReferenceListsStateCountsOnlyTheReferencesThatAreOn)
     }
 }
 
+/// A paper's errors as their feature keeps them: a changed text waits for the paper's save.
+class KeptErrors : public IAuditDataErrors, public IAuditDataItemPartState
+{
+public:
+    explicit KeptErrors(IAuditDataItem&) {}
+    std::vector<TAuditDataAdjustment> Adjustments() override { return {}; }
+    QString InfoErrorText() override { return text; }
+    void SetInfoErrorText(const QString& value) override { text = value; }
+    void Edit() override {}
+    void Save() override { saved << text; }
+    void Unload() override { text.clear(); }
+
+    QString text;
+    inline static QStringList saved;
+};
+
+TEST_F(Papers, ThePartsOfOtherFeaturesAreSavedAndUnloadedWithThePaper)
+{
+    RegisterItemPart<IAuditDataErrors, KeptErrors>();
+    TAuditDataItem& a2 = paper("A", "A2");
+    a2.CheckLoaded();
+    a2.Save();
+    EXPECT_TRUE(KeptErrors::saved.isEmpty()) << "a part that nobody asked for is not made to be saved";
+    a2.Part<IAuditDataErrors>().SetInfoErrorText("Cut-off not tested");
+    a2.Save();
+    EXPECT_EQ(KeptErrors::saved, QStringList{"Cut-off not tested"});
+    a2.Unload();
+    EXPECT_EQ(a2.Part<IAuditDataErrors>().InfoErrorText(), "") << "what was read goes with the paper's data";
+}
+
+/// A link that counts the merge data that it takes in and writes out.
+class CountingLink : public TAuditDataItem, public IAuditDataTemplateDataLink
+{
+public:
+    explicit CountingLink(const TAuditDataItemPlace& place) : TAuditDataItem(place, sitLink) {}
+    void LoadTemplateData() override { exchanged << "in:" + Shif() + (Loaded() ? "" : "(unloaded)"); }
+    void SaveTemplateData() override { exchanged << "out:" + Shif(); }
+    inline static QStringList exchanged;
+};
+
+TEST_F(Papers, ASectionExchangesTheMergeDataOfEveryLinkBelowItAndDropsWhatItReadForThat)
+{
+    RegisterAuditDataItemClass<CountingLink>(sitLink);
+    for (const auto& [sectionCode, code] : {std::pair{"B.1", "L1"}, std::pair{"B.2", "L2"}, std::pair{"C", "L3"}})
+        db.execute("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME) "
+                   "values (:A, (select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = :S and AUDIT_ID = :A), 9, "
+                   "'sitLink', :C, :C)",
+                   {{"A", auditID}, {"S", sectionCode}, {"C", code}});
+    TAuditDataStep& fieldwork = section("B");
+    ASSERT_FALSE(fieldwork.Child(0).ItemsLoaded());
+
+    fieldwork.LoadLinkTemplateData();
+    fieldwork.SaveLinkTemplateData();
+    EXPECT_EQ(CountingLink::exchanged, QStringList({"in:L1", "in:L2", "out:L1", "out:L2"}))
+        << "each link is loaded first, and only those below the section take part";
+    EXPECT_FALSE(fieldwork.ItemsLoaded());
+    EXPECT_FALSE(fieldwork.Child(0).ItemsLoaded()) << "the papers read for the exchange are dropped again";
+}
+
 /// A kind's own paper, to tell it from the unknown one.
 class QuestionnairePaper : public TAuditDataItem
 {
