@@ -87,7 +87,11 @@ TAuditDataStep::TAuditDataStep(IAuditDataMethod& method, TAuditDataStep* parent,
         FActive = FVisible = FIsActive = FIsVisible = true;
 }
 
-TAuditDataStep::~TAuditDataStep() = default;
+TAuditDataStep::~TAuditDataStep()
+{
+    // Those who listen hear that the section goes, not of every paper that goes with it.
+    FItemsListeners.reset();
+}
 
 TAuditDataStep& TAuditDataStep::Root()
 {
@@ -246,7 +250,26 @@ void TAuditDataStep::CheckItemsLoaded(bool forceLoad)
         item->SetNo(int(items->size()));
         items->push_back(std::move(item));
     }
+    DropItems();
     FItems = std::move(items);
+    if (FItemsListeners)
+        for (int i = 0; i < int(FItems->size()); ++i)
+            FItemsListeners->NotifyItems(leChildAdd, i);
+}
+
+void TAuditDataStep::DropItems()
+{
+    if (FItems && FItemsListeners)
+        for (int i = int(FItems->size()) - 1; i >= 0; --i)
+            FItemsListeners->NotifyItems(leChildRemove, i);
+    FItems.reset();
+}
+
+TVelListeners& TAuditDataStep::ItemsListeners()
+{
+    if (!FItemsListeners)
+        FItemsListeners = std::make_unique<TVelListeners>(nullptr);
+    return *FItemsListeners;
 }
 
 TAuditDataItem& TAuditDataStep::Item(int index)
@@ -267,12 +290,12 @@ int TAuditDataStep::IndexOfItem(const TAuditDataItem& item)
 void TAuditDataStep::Unload()
 {
     FChildren.reset();
-    FItems.reset();
+    DropItems();
 }
 
 void TAuditDataStep::UnloadItems()
 {
-    FItems.reset();
+    DropItems();
 }
 
 const Sql& TAuditDataStep::MarkStatement() const

@@ -2,6 +2,7 @@
 
 #include "engagement/model/audit_data_item.h"
 #include "methodology/model/tree/step_node.h"
+#include "util/listeners/vel_listeners.h"
 
 #include <QMenu>
 
@@ -61,6 +62,10 @@ public:
     void UnloadItems() override;
     /// Made on first use and kept with the section; null while no window offers one.
     QMenu* PopupMenu();
+    /// Those who hold the section's papers hear of each one read (leChildAdd) and, before it is freed by a reload or
+    /// an unload, of each one dropped (leChildRemove), with its position as the tag; and leDestroy when the section
+    /// goes.
+    TVelListeners& ItemsListeners();
 
     /// Adds a subsection with these details at the end, when the user may edit the method and has at least Full
     /// access here. Returns its ID, or -1 when nothing was added.
@@ -95,6 +100,7 @@ private:
     void Fill(const Query& row);
     void CheckRowLoaded();
     void ExchangeLinkTemplateData(bool load);
+    void DropItems();
     /// Reads the papers again after one was added, and returns its ID.
     qint64 Added(qint64 itemID);
     SqlText StepsView() const;
@@ -108,6 +114,7 @@ private:
     std::unique_ptr<std::vector<std::unique_ptr<TAuditDataStep>>> FChildren;
     std::unique_ptr<std::vector<std::unique_ptr<TAuditDataItem>>> FItems;
     std::unique_ptr<QMenu> FPopupMenu;
+    std::unique_ptr<TVelListeners> FItemsListeners;
 };
 
 } // namespace quenley

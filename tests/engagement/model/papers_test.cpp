@@ -209,6 +209,22 @@ TEST_F(Papers, ThePartsOfOtherFeaturesAreSavedAndUnloadedWithThePaper)
     EXPECT_EQ(a2.Part<IAuditDataErrors>().InfoErrorText(), "") << "what was read goes with the paper's data";
 }
 
+TEST_F(Papers, ASectionTellsWhoHoldsItsPapersOfEachOneReadAndOfEachOneDroppedWhileItStillLives)
+{
+    TAuditDataStep& cash = section("B.1");
+    ASSERT_EQ(cash.ItemCount(), 2);
+    QStringList heard;
+    cash.ItemsListeners().SubscribeReference(&heard, [&](QObject*, TVelListenersEventType event, int tag, QObject*) {
+        heard << QString(event == leChildAdd ? "+" : "-") + cash.Item(tag).Shif();
+    });
+    cash.CheckItemsLoaded(true);
+    EXPECT_EQ(heard, QStringList({"-B12", "-B11", "+B11", "+B12"}));
+    heard.clear();
+    cash.UnloadItems();
+    EXPECT_EQ(heard, QStringList({"-B12", "-B11"}));
+    cash.ItemsListeners().UnSubscribe(&heard);
+}
+
 /// A link that counts the merge data that it takes in and writes out.
 class CountingLink : public TAuditDataItem, public IAuditDataTemplateDataLink
 {
