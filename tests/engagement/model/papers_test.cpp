@@ -82,6 +82,8 @@ public:
     explicit PickedSection(IAuditDataMethod&) {}
     void SearchItems() override {}
     qint64 SearchForItem(const QString&) override { return -1; }
+    qint64 SearchForSpreadsheetItem() override { return -1; }
+    qint64 SelectItem() override { return -1; }
     qint64 SelectItemID() override { return -1; }
     std::vector<qint64> SelectItemIDs() override { return {}; }
     qint64 SelectStepID() override { return picked; }
