@@ -43,6 +43,37 @@ const Sql kIdentifiedRisks{"select ITEM_ID, AUDIT_ID, RISK_ID, RISK_NAME, RISK_L
 const Sql kInfoError{"select INFOERROR, INFOERROR_FIXED, INFOERROR_FIXED_ON, INFOERROR_FIXED_BY_NAME "
                      "from VIEW_REP_ALL_INFOERRORS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 
+const Sql kSFPErrors{"select ERROR_ID, ACCOUNTITEM_ID, ERROR_VALUE, ERROR_FIN_RESULT, ERROR_TAX_RESULT, "
+                     "ACCOUNTITEM_SHIF, ACCOUNTITEM_NAME, ERROR_FIXED, ERROR_FIXED_DATE, ERROR_FIXED_BY, ERROR_NOTE, "
+                     "EXTRAPOLATED_VALUE from VIEW_REP_ALL_AIERRORS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
+                     "order by ERROR_ID"};
+const Sql kISErrors{
+    "select ERROR_ID, ACCOUNTISITEM_ID, ERROR_VALUE, ERROR_FIN_RESULT, ERROR_TAX_RESULT, "
+    "ACCOUNTISITEM_SHIF, ACCOUNTISITEM_NAME, ERROR_FIXED, ERROR_FIXED_DATE, ERROR_FIXED_BY, ERROR_NOTE, "
+    "EXTRAPOLATED_VALUE from VIEW_REP_ALL_ISERRORS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
+    "order by ERROR_ID"};
+
+/// The columns of the errors in the lines of one statement, whose line columns begin with `line`.
+std::vector<Field> LineErrorFields(const QString& line)
+{
+    return {Field{"ERROR_ID"}.hidden(),
+            Field{line + "_ID", TAuditDataItemTemplateDM::tr("Item")}.hidden(),
+            Field{"ERROR_VALUE", TAuditDataItemTemplateDM::tr("Value")}.format("#,##0"),
+            Field{"ERROR_FIN_RESULT", TAuditDataItemTemplateDM::tr("Financial result adjustment")}.money(),
+            Field{"ERROR_TAX_RESULT", TAuditDataItemTemplateDM::tr("Tax effect")}.money(),
+            Field{line + "_SHIF", TAuditDataItemTemplateDM::tr("Code")},
+            Field{line + "_NAME", TAuditDataItemTemplateDM::tr("Name")},
+            Field{"ERROR_FIXED", TAuditDataItemTemplateDM::tr("Adjusted")}.boolean(),
+            Field{"ERROR_FIXED_DATE", TAuditDataItemTemplateDM::tr("Adjusted Date")},
+            Field{"ERROR_FIXED_BY", TAuditDataItemTemplateDM::tr("Adjusted By ID")}.hidden(),
+            Field{"ERROR_NOTE", TAuditDataItemTemplateDM::tr("Note"), FieldType::Memo},
+            Field{"EXTRAPOLATED_VALUE", TAuditDataItemTemplateDM::tr("Extrapolated")}.boolean(),
+            Field{"ERROR_ABS_VALUE", TAuditDataItemTemplateDM::tr("ABS Value"), FieldType::Integer}
+                .format("#,##0")
+                .calculated([](const Row& row) -> Value { return std::abs(row["ERROR_VALUE"].toInt64()); }),
+            Field{"SUM_VALUE", TAuditDataItemTemplateDM::tr("Value")}.aggregate(Aggregate::Sum, "ERROR_VALUE")};
+}
+
 } // namespace
 
 TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
@@ -54,6 +85,8 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
       fbdsDetails(ReadTransaction),
       qryIdentifiedRisks(ReadTransaction),
       mtInfoError(ReadTransaction),
+      mtSFPErrors(ReadTransaction),
+      mtISErrors(ReadTransaction),
       FItem(item)
 {
     std::vector<Field> document{Field{"AUDIT_ID"}.hidden(),
@@ -171,9 +204,13 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
                                                 Field{"INFOERROR_FIXED_ON", tr("Adjusted on")},
                                                 Field{"INFOERROR_FIXED_BY_NAME", tr("Adjusted by")}});
     mtInfoError.setParams(paper);
+    mtSFPErrors.define({.select = kSFPErrors}, LineErrorFields("ACCOUNTITEM"));
+    mtSFPErrors.setParams(paper);
+    mtISErrors.define({.select = kISErrors}, LineErrorFields("ACCOUNTISITEM"));
+    mtISErrors.setParams(paper);
 
     for (DataSet* data : {&fbdsDocument, &fbdsDocData, &fbdsAttachments, &fbdsAscertainments, &fbdsDetails,
-                          &qryIdentifiedRisks, &mtInfoError}) {
+                          &qryIdentifiedRisks, &mtInfoError, &mtSFPErrors, &mtISErrors}) {
         data->setReadOnly(true);
         data->open();
     }
@@ -181,8 +218,8 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
 
 TAuditDataItemTemplateDM::~TAuditDataItemTemplateDM()
 {
-    for (DataSet* data : {&mtInfoError, &qryIdentifiedRisks, &fbdsDetails, &fbdsAscertainments, &fbdsAttachments,
-                          &fbdsDocData, &fbdsDocument})
+    for (DataSet* data : {&mtISErrors, &mtSFPErrors, &mtInfoError, &qryIdentifiedRisks, &fbdsDetails,
+                          &fbdsAscertainments, &fbdsAttachments, &fbdsDocData, &fbdsDocument})
         data->close();
     ReadTransaction.rollback();
 }
@@ -208,6 +245,8 @@ std::unique_ptr<TReportTemplate> TAuditDataItemTemplateDM::GetReportTemplate()
     list.AddDataSet(fbdsAscertainments, tr("Ascertainments"), "Ascertainments");
     list.AddDataSet(fbdsDetails, tr("Details"), "Ascertainments-Details");
     list.AddDataSet(qryIdentifiedRisks, tr("Identified risks"), "IdentifiedRisks");
+    list.AddDataSet(mtSFPErrors, tr("SFP Items"), "ErrorsInSFP");
+    list.AddDataSet(mtISErrors, tr("IS Items"), "ErrorsInIS");
     list.AddDataSet(mtInfoError, tr("Diff in Disclosure"), "DiffInDisclosure");
     return report;
 }

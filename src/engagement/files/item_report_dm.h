@@ -14,7 +14,7 @@ class IAuditDataItem;
 class TReportTemplate;
 
 /// What a working paper's report prints: the paper with its marks and signers, its attached files, its free texts, its
-/// findings with their details, the risks identified in it and its informational error, beside the engagement's
+/// findings with their details, the risks identified in it and its errors in the statements, beside the engagement's
 /// common data. The data stay open in a read-only transaction while the module lives.
 class TAuditDataItemTemplateDM : public TTemplateDataModule
 {
@@ -39,6 +39,8 @@ public:
     DataSet fbdsDetails;
     DataSet qryIdentifiedRisks;
     DataSet mtInfoError;
+    DataSet mtSFPErrors;
+    DataSet mtISErrors;
 
 private:
     IAuditDataItem& FItem;

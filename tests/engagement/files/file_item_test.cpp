@@ -156,7 +156,7 @@ TEST_F(FilePapers, LoadsAndSavesThroughItsMenuByteForByteUnderASafeName)
     EXPECT_EQ(readBack(target), "The bank's reply");
 }
 
-TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndInformationalError)
+TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndErrors)
 {
     RegisterEngagementCommonData();
     services.restart("ANNA");
@@ -183,6 +183,12 @@ TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndIn
     db.execute("insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED) "
                "values (:I, :A, 'Note 4 omits the pledge', 1)",
                keys);
+    const Value line = db.scalar("insert into AS_AUDIT_ACCOUNT_ITEMS (AUDIT_ID, ITEM_SHIF, ITEM_NAME) "
+                                 "values (:A, '101', 'Cash at bank') returning ITEM_ID",
+                                 keys);
+    db.execute("insert into AD_ACCOUNTITEM_ERRORS (ITEM_ID, AUDIT_ID, ACCOUNTITEM_ID, ERROR_VALUE, ERROR_FIXED) "
+               "values (:I, :A, :L, -1500, 1)",
+               Params(keys).set("L", line));
 
     TAuditDataItemTemplateDM report(b13());
     EXPECT_EQ(report.fbdsDocument["ITEM_SHIF"].toString(), "B13");
@@ -195,6 +201,10 @@ TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndIn
     EXPECT_EQ(report.fbdsDetails.rowCount(), 2) << "the details of the current finding";
     EXPECT_EQ(report.qryIdentifiedRisks["RISK_SCORE"].toInt(), 6);
     EXPECT_EQ(report.mtInfoError["INFOERROR_FIXED_BY_NAME"].toString(), "Administrator") << "who put it in";
+    EXPECT_EQ(report.mtSFPErrors["ACCOUNTITEM_NAME"].toString(), "Cash at bank");
+    EXPECT_EQ(report.mtSFPErrors["ERROR_ABS_VALUE"].toInt64(), 1500);
+    EXPECT_FALSE(report.mtSFPErrors["ERROR_FIXED_DATE"].isNull()) << "dated by the database as it was adjusted";
+    EXPECT_EQ(report.mtISErrors.rowCount(), 0);
     EXPECT_EQ(report.ReportType(), "Audit.File");
 
     // The shipped template prints all of it, beside the engagement and its client.
