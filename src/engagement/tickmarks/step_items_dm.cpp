@@ -2,7 +2,10 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_elements.h"
+#include "engagement/common/data_set_helper.h"
+#include "engagement/model/output_text.h"
 #include "platform/system/error.h"
+#include "ui/settings/vel_properties.h"
 
 namespace quenley {
 namespace {
@@ -54,16 +57,16 @@ std::vector<Field> DocumentFields()
             Field{"ITEM_TYPE", T::tr("Type")},
             Field{"STEP_ID", FieldType::BigInt}.hidden(),
             Field{"COMPLETED", T::tr("Completed"), FieldType::Integer},
-            Field{"COMPLETED_ON", T::tr("Completed on")},
+            Field{"COMPLETED_ON", T::tr("Completed on"), FieldType::DateTime},
             Field{"COMPLETED_BY_NAME", T::tr("Completed by")},
             Field{"CHECKED", T::tr("Checked"), FieldType::Integer},
-            Field{"CHECKED_ON", T::tr("Checked on")},
+            Field{"CHECKED_ON", T::tr("Checked on"), FieldType::DateTime},
             Field{"CHECKED_BY_NAME", T::tr("Checked by")},
             Field{"CHECKED_BY_MANAGER", T::tr("Checked by manager"), FieldType::Integer},
-            Field{"CHECKED_BY_MANAGER_ON", T::tr("Checked manager on")},
+            Field{"CHECKED_BY_MANAGER_ON", T::tr("Checked manager on"), FieldType::DateTime},
             Field{"CHECKED_BY_MANAGER_BY_NAME", T::tr("Checked manager by")},
             Field{"CHECKED_BY_PARTNER", T::tr("Checked by partner"), FieldType::Integer},
-            Field{"CHECKED_BY_PARTNER_ON", T::tr("Checked by partner on")},
+            Field{"CHECKED_BY_PARTNER_ON", T::tr("Checked by partner on"), FieldType::DateTime},
             Field{"CHECKED_BY_PARTNER_BY_NAME", T::tr("Checked by partner by")},
             Field{"HAS_COMMENT", T::tr("Has comment"), FieldType::Integer},
             Field{"ATTACHMENTS_COUNT", T::tr("Attachments count"), FieldType::BigInt},
@@ -93,6 +96,14 @@ void TAuditDataStepItemsTemplateDM::DefineList(const Sql& select, std::vector<Fi
     std::vector<Field> fields = DocumentFields();
     std::move(extra.begin(), extra.end(), std::back_inserter(fields));
     qryDocuments.define({.select = select, .key = {"ITEM_ID"}}, std::move(fields));
+    // The dates of the marks show as the user's short dates.
+    const TFormatSettings system = TFormatSettings::Of(QLocale());
+    const TLocaleFormatSettings* locale = VelProperties ? &VelProperties->LocaleFormatSettings : nullptr;
+    const TFormatSettings& formats = locale ? locale->FormatSettings() : system;
+    const FieldType dates[] = {FieldType::DateTime};
+    TDataSetHelper::SetFieldsDisplayEditFormat(
+        qryDocuments, formats.DatePattern(formats.ShortDateFormat),
+        locale ? locale->ShortDateEditFormat() : system.DatePattern(system.ShortDateFormat), dates);
 }
 
 TAuditDataStepItemsTemplateDM::~TAuditDataStepItemsTemplateDM()
@@ -152,15 +163,16 @@ QString TAuditDataStepItemsTemplateDM::ItemStateHint(const Row& row)
 {
     QStringList lines;
     const auto at = [&row](const char* field) { return row[field].toString(); };
+    const auto on = [&row](const char* field) { return ShortDateText(row[field].toDateTime()); };
     if (row["COMPLETED"].toInt() == 1)
-        lines << tr("Completed by %1 on %2").arg(at("COMPLETED_BY_NAME"), at("COMPLETED_ON"));
+        lines << tr("Completed by %1 on %2").arg(at("COMPLETED_BY_NAME"), on("COMPLETED_ON"));
     const std::tuple<const char*, const char*, const char*> marks[] = {
         {"CHECKED", "CHECKED_BY_NAME", "CHECKED_ON"},
         {"CHECKED_BY_MANAGER", "CHECKED_BY_MANAGER_BY_NAME", "CHECKED_BY_MANAGER_ON"},
         {"CHECKED_BY_PARTNER", "CHECKED_BY_PARTNER_BY_NAME", "CHECKED_BY_PARTNER_ON"}};
     for (const auto& [mark, name, date] : marks)
         if (row[mark].toInt() == 1)
-            lines << tr("Checked by %1 on %2").arg(at(name), at(date));
+            lines << tr("Checked by %1 on %2").arg(at(name), on(date));
     return lines.join('\n');
 }
 

@@ -42,6 +42,10 @@ Layout TAuditDataStepItemsFrameTemplate::BuildLayout()
                                             return row["ATTACHMENTS_COUNT"].toInt() > 0 ? tr("With attachments")
                                                                                         : QString();
                                         })
+                                        .style([](const Row& row, CellStyle& style) {
+                                            if (row["ATTACHMENTS_COUNT"].toInt() > 0)
+                                                style.icon = icon("attachment");
+                                        })
                                         .width(110),
                                     GridColumn{"ITEM_DESC"}.stretch()};
     // The control tests show their score beside the state.

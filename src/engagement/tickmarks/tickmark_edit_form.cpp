@@ -209,11 +209,14 @@ TAuditDataTickmarksEditForm::~TAuditDataTickmarksEditForm() = default;
 
 Layout TAuditDataTickmarksEditForm::BuildLayout()
 {
+    // The text and the details share the height, which the user can move.
     return Column{Across{Input{"TICKMARK_SYMBOLS"}.caption(tr("&Tickmark")).width(40), "SIGN_INITIALS"},
-                  Input{"TICKMARK_TEXT"}.caption(tr("T&ext")).as(EditorKind::Memo).lines(5),
-                  Tabs{Page{tr("&References"), ToolBar{acAddRef, acRemoveRef}, Layout(fraRefItems)}.flush(),
-                       Page{tr("&Attachments"), Layout(fraAttachments)}.flush()}
-                      .named("lgDetails"),
+                  Splitter{Input{"TICKMARK_TEXT"}.caption(tr("T&ext")).as(EditorKind::Memo).lines(5),
+                           Tabs{Page{tr("&References"), ToolBar{acAddRef, acRemoveRef}, Layout(fraRefItems)}.flush(),
+                                Page{tr("&Attachments"), Layout(fraAttachments)}.flush()}
+                               .named("lgDetails")}
+                      .vertical()
+                      .named("spDetails"),
                   SaveCancelButtons()}
         .of(FDM->mtTickmarks);
 }

@@ -217,6 +217,7 @@ void RegisterEngagementTickmarks()
                                    .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Tickmarks"),
                                    .Name = "fraTickmarks",
                                    .HideBit = 64,
+                                   .AuditEngagementsOnly = true,
                                    .Create = [](IAuditDataItem& item, bool readOnly) {
                                        return std::make_unique<TTickmarksPage>(item, readOnly);
                                    }});

@@ -1,3 +1,4 @@
+#include "engagement/model/output_text.h"
 #include "engagement/tickmarks/select_items_form.h"
 #include "engagement/tickmarks/tickmark_edit_form.h"
 #include "tickmarks_fixture.h"
@@ -140,16 +141,26 @@ TEST_F(TickmarksJourney, LinkingOnALockedEngagementIsReportedAndTheStateColumnSh
     ASSERT_EQ(links.qryDocuments.rowCount(), 1);
 
     // Completed and checked shows as checked, with both lines in its hint.
-    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_BY, "
-               "CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_BY) values (:I, :A, 1, :E, 1, :E) matching (ITEM_ID, AUDIT_ID)",
-               {{"I", b21}, {"A", auditID}, {"E", ben}});
+    db.execute(
+        "update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_BY, COMPLETED_ON, "
+        "CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_BY, CHECKED_BY_MANAGER_ON) "
+        "values (:I, :A, 1, :E, '2026-03-31 10:15:00', 1, :E, '2026-04-02 09:00:00') matching (ITEM_ID, AUDIT_ID)",
+        {{"I", b21}, {"A", auditID}, {"E", ben}});
     links.RefreshData();
     TInstance<TAuditDataStepItemsFrameTemplate> frame(links);
     ui.show(frame);
     const Row row = links.qryDocuments.rowAt(0);
     EXPECT_EQ(row["ItemState"].toInt(), 3);
     EXPECT_EQ(frame.dgDocuments.column("ItemState").text(row.id()), "Checked");
-    EXPECT_EQ(TAuditDataStepItemsTemplateDM::ItemStateHint(row).count('\n'), 1);
+    const QStringList hint = TAuditDataStepItemsTemplateDM::ItemStateHint(row).split('\n');
+    ASSERT_EQ(hint.size(), 2);
+    EXPECT_TRUE(hint[0].startsWith("Completed by ")) << hint[0].toStdString();
+    EXPECT_TRUE(hint[0].endsWith(" on " + ShortDateText(QDateTime(QDate(2026, 3, 31), QTime(10, 15)))))
+        << hint[0].toStdString();
+    EXPECT_TRUE(hint[1].endsWith(" on " + ShortDateText(QDateTime(QDate(2026, 4, 2), QTime(9, 0)))))
+        << hint[1].toStdString();
+    EXPECT_EQ(frame.dgDocuments.column("COMPLETED_ON").text(row.id()),
+              ShortDateText(QDateTime(QDate(2026, 3, 31), QTime(10, 15))));
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
     EXPECT_THROW(links.RemoveItems({b21}), Error);
@@ -210,6 +221,17 @@ TEST_F(TickmarksJourney, ATickmarkOnALeadScheduleCellIsStoredWithItsCellAndPaper
 
     const Value copy = db.scalar("execute procedure COPY_AUDIT(:OLD, null, null, '')", {{"OLD", auditID}});
     EXPECT_EQ(db.rows(cells, {{"A", copy}}), QStringList{cell});
+}
+
+TEST_F(TickmarksJourney, AProjectsPapersHaveNoTickmarksPage)
+{
+    db.execute("update AUDIT_AUDITS set ENGAGEMENT_TYPE = :K where AUDIT_ID = :A",
+               {{"K", int(ekProject)}, {"A", auditID}});
+    engagement().Unload();
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    EXPECT_EQ(window.Page("fraTickmarks"), nullptr);
+    EXPECT_NE(window.Page("fraIFiles"), nullptr);
+    window.close();
 }
 
 } // namespace
