@@ -14,7 +14,6 @@
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
 #include "services/reports/report_data.h"
-#include "ui/settings/vel_properties.h"
 #include "util/templates/mustache.h"
 
 #include <QFile>
@@ -354,13 +353,8 @@ void TAuditDataCommonDM::Define()
         if (named.dataSet != &qryHeadOffice)
             named.dataSet->setParam("AUDIT_ID", FAuditID);
 
-    const TFormatSettings system = TFormatSettings::Of(QLocale());
-    const TLocaleFormatSettings* locale = VelProperties ? &VelProperties->LocaleFormatSettings : nullptr;
-    const TFormatSettings& formats = locale ? locale->FormatSettings() : system;
     const FieldType dates[] = {FieldType::Date};
-    TDataSetHelper::SetFieldsDisplayEditFormat(
-        qryAudit, formats.DatePattern(formats.ShortDateFormat),
-        locale ? locale->ShortDateEditFormat() : system.DatePattern(system.ShortDateFormat), dates);
+    TDataSetHelper::SetShortDateFormats(qryAudit, dates);
 }
 
 const std::vector<TAuditDataCommonDM::TNamed>& TAuditDataCommonDM::Named()

@@ -1,6 +1,7 @@
 #include "engagement/common/data_set_helper.h"
 
 #include "platform/data/errors.h"
+#include "ui/settings/vel_properties.h"
 
 #include <algorithm>
 
@@ -89,6 +90,16 @@ void TDataSetHelper::SetFieldsDisplayEditFormat(DataSet& dataSet, const QString&
                                                 std::span<const FieldType> types)
 {
     SetFieldClassesDisplayEditFormat(dataSet, display, edit, types, {});
+}
+
+void TDataSetHelper::SetShortDateFormats(DataSet& dataSet, std::span<const FieldType> types)
+{
+    const TFormatSettings system = TFormatSettings::Of(QLocale());
+    const TLocaleFormatSettings* locale = VelProperties ? &VelProperties->LocaleFormatSettings : nullptr;
+    const TFormatSettings& formats = locale ? locale->FormatSettings() : system;
+    SetFieldsDisplayEditFormat(dataSet, formats.DatePattern(formats.ShortDateFormat),
+                               locale ? locale->ShortDateEditFormat() : system.DatePattern(system.ShortDateFormat),
+                               types);
 }
 
 void TDataSetHelper::SetFieldClassesDisplayEditFormat(DataSet& dataSet, const QString& display, const QString& edit,

@@ -30,6 +30,8 @@ public:
     static void SetFieldsDisplayFormat(DataSet& dataSet, const QString& format, std::span<const FieldType> types);
     static void SetFieldsDisplayEditFormat(DataSet& dataSet, const QString& display, const QString& edit,
                                            std::span<const FieldType> types);
+    /// Fields of these types show the user's short date and are edited in its pattern.
+    static void SetShortDateFormats(DataSet& dataSet, std::span<const FieldType> types);
     /// As SetFieldsDisplayEditFormat, except for the fields named in `leaveOut` (keys and references, say).
     static void SetFieldClassesDisplayEditFormat(DataSet& dataSet, const QString& display, const QString& edit,
                                                  std::span<const FieldType> types, const QStringList& leaveOut);

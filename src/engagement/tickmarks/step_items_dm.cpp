@@ -5,7 +5,6 @@
 #include "engagement/common/data_set_helper.h"
 #include "engagement/model/output_text.h"
 #include "platform/system/error.h"
-#include "ui/settings/vel_properties.h"
 
 namespace quenley {
 namespace {
@@ -97,13 +96,8 @@ void TAuditDataStepItemsTemplateDM::DefineList(const Sql& select, std::vector<Fi
     std::move(extra.begin(), extra.end(), std::back_inserter(fields));
     qryDocuments.define({.select = select, .key = {"ITEM_ID"}}, std::move(fields));
     // The dates of the marks show as the user's short dates.
-    const TFormatSettings system = TFormatSettings::Of(QLocale());
-    const TLocaleFormatSettings* locale = VelProperties ? &VelProperties->LocaleFormatSettings : nullptr;
-    const TFormatSettings& formats = locale ? locale->FormatSettings() : system;
     const FieldType dates[] = {FieldType::DateTime};
-    TDataSetHelper::SetFieldsDisplayEditFormat(
-        qryDocuments, formats.DatePattern(formats.ShortDateFormat),
-        locale ? locale->ShortDateEditFormat() : system.DatePattern(system.ShortDateFormat), dates);
+    TDataSetHelper::SetShortDateFormats(qryDocuments, dates);
 }
 
 TAuditDataStepItemsTemplateDM::~TAuditDataStepItemsTemplateDM()
