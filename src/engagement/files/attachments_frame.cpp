@@ -1,5 +1,6 @@
 #include "engagement/files/attachments_frame.h"
 
+#include "engagement/views/files_frame.h"
 #include "platform/grid/grid.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -94,6 +95,7 @@ TAuditDataAttachmentsFrameTemplate::TAuditDataAttachmentsFrameTemplate(TAuditDat
       FDM(dm)
 {
     setHelpContext(*this, 201108);
+    AttachmentDefaultAction(acFView, acEdit);
 }
 
 Layout TAuditDataAttachmentsFrameTemplate::BuildLayout()
@@ -118,7 +120,7 @@ Layout TAuditDataAttachmentsFrameTemplate::BuildLayout()
                 else if (column == "FILE_DESCRIPTION")
                     acDescription.execute();
                 else
-                    acFView.execute();
+                    AttachmentDefaultAction(acFView, acEdit).execute();
             })
             .contextMenu({acFView, acEdit, acFAddFile, acFAddAsShortcut, acFRemove, acFSaveToFile, Separator{},
                           acFRename, acDescription, acPinned, Separator{},

@@ -5,6 +5,7 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
+#include "ui/settings/vel_properties.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,6 +38,17 @@ QByteArray LinkRecord(const QFileInfo& target)
 }
 
 } // namespace
+
+Action& AttachmentDefaultAction(Action& view, Action& edit)
+{
+    Action& chosen = VelProperties && AppProperties().AttachmentsProperties.DefaultAction == adaEdit ? edit : view;
+    for (Action* action : {&view, &edit}) {
+        QFont font = action->font();
+        font.setBold(action == &chosen);
+        action->setFont(font);
+    }
+    return chosen;
+}
 
 TAuditDataFrameFiles::TAuditDataFrameFiles(QWidget* parent)
     : QWidget(parent),
@@ -108,6 +120,7 @@ TAuditDataFrameFiles::TAuditDataFrameFiles(QWidget* parent)
     tlFiles->header()->setSectionResizeMode(colPinned, QHeaderView::ResizeToContents);
     tlFiles->header()->resizeSection(colNo, 36);
     tlFiles->header()->resizeSection(colName, 220);
+    AttachmentDefaultAction(acFView, acEdit);
     connect(tlFiles, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int column) {
         guard([&] {
             if (column == colPinned)
@@ -115,7 +128,7 @@ TAuditDataFrameFiles::TAuditDataFrameFiles(QWidget* parent)
             else if (column == colDescription)
                 acDescription.execute();
             else
-                acFView.execute();
+                AttachmentDefaultAction(acFView, acEdit).execute();
         });
     });
     tlFiles->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -11,6 +11,10 @@ class QTreeWidgetItem;
 
 namespace quenley {
 
+/// The command that opening an attached file runs: View, or Edit when the user's settings say so. It shows in bold
+/// in the menus that hold it.
+Action& AttachmentDefaultAction(Action& view, Action& edit);
+
 /// The files attached to one element: attach from disk, as a shortcut or from the clipboard; view, edit, save,
 /// rename, describe, pin for the following year and remove them. The list and its storage are the holder's; the frame
 /// is their view. Below Full access it only views and saves.

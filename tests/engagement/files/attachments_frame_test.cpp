@@ -1,6 +1,8 @@
 #include "engagement/files/attachments_frame.h"
 #include "files_fixture.h"
+#include "support/grid/grid_driver.h"
 #include "ui/editors/text/text_forms.h"
+#include "ui/settings/vel_properties.h"
 #include "util/procs/compression.h"
 
 #include <QApplication>
@@ -138,6 +140,24 @@ TEST_F(AttachmentsFrame, RenamePinDescribeDeleteTheFocusedRowAndEditUnderTheShar
     ui.trigger(*frame, "acFRemove");
     EXPECT_EQ(stored(folder).size(), 1) << "only the focused row";
     EXPECT_TRUE(stored(folder).value(0).startsWith("b.txt|1"));
+}
+
+TEST_F(AttachmentsFrame, OpeningAFileRunsTheDefaultActionOfTheSettingsAndTheMenuShowsItInBold)
+{
+    frame->DM().SetFolderID(newFolder());
+    frame->Attach({writeFile("note.txt", "Before")});
+    AppProperties().AttachmentsProperties.DefaultAction = adaEdit;
+    TInstance<TAuditDataAttachmentsFrameTemplate> editing;
+    editing.DM().SetFolderID(frame->DM().FolderID());
+    ui.show(editing);
+    EXPECT_TRUE(editing.acEdit.font().bold());
+    EXPECT_FALSE(editing.acFView.font().bold());
+    ui.expectDialog<TVelEditorsTextForm>([&](QWidget& editor) {
+        UiDriver::find<QPlainTextEdit>(editor, "meEdit").setPlainText("After");
+        ui.trigger(editor, "acSave");
+    });
+    GridDriver(editing.dgAttachments).doubleClick(0, "FILE_NAME");
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES_VER"), 1) << "the double click edited the file";
 }
 
 } // namespace
