@@ -198,16 +198,6 @@ void RegisterLinkItems()
     RegisterAuditDataItemClass<TAuditDataItemReport>(sitReport);
     TAuditDataItemClasses::RegisterPopupMenus(
         sitLink, [](IAuditDataItem& item) { return std::make_unique<TAuditDataItemPopupMenuLink>(item); }, {});
-    RegisterTemplateDataHandler(sitLink, {.Load =
-                                              [](IAuditDataItem& item) {
-                                                  if (TAuditDataItemLink* link = LinkOf(item))
-                                                      link->LoadTemplateData();
-                                              },
-                                          .Save =
-                                              [](IAuditDataItem& item) {
-                                                  if (TAuditDataItemLink* link = LinkOf(item))
-                                                      link->SaveTemplateData();
-                                              }});
 }
 
 } // namespace quenley

@@ -6,6 +6,8 @@
 #include "platform/system/files.h"
 #include "util/progress/progress_steps_dialog.h"
 
+#include <algorithm>
+
 namespace quenley {
 
 void TAuditDataStep::SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node,
@@ -23,9 +25,14 @@ void TAuditDataStep::SaveToAuditArchive(TAuditDataArchiveSettings& settings, con
     step.setAttribute("Description", FDescription);
     step.setAttribute("ItemCount", QString::number(itemCount));
     step.setAttribute("ChildCount", QString::number(childCount));
-    step.setAttribute("DisplayableItems", BoolText(FHasDisplayableItems));
+    // What a tree lists when hidden and inactive elements are left out.
+    const auto displayable = [](const auto& elements) {
+        return QString::number(std::ranges::count_if(
+            elements, [](const auto& element) { return element->IsVisible() && element->IsActive(); }));
+    };
+    step.setAttribute("DisplayableItems", displayable(*FItems));
     // The viewer reads the name as it was first written.
-    step.setAttribute("FDisplayableChildren", BoolText(FHasDisplayableChildren));
+    step.setAttribute("FDisplayableChildren", displayable(*FChildren));
     step.setAttribute("Active", BoolText(FActive));
     step.setAttribute("Visible", BoolText(FVisible));
     step.setAttribute("IsActive", BoolText(FIsActive));

@@ -45,46 +45,6 @@ bool TMenuTag::ChangesItemList(int tag)
     return tag == AddFromFile || tag == AddLink;
 }
 
-std::map<QString, TTemplateDataHandler>& TemplateDataHandlers()
-{
-    static std::map<QString, TTemplateDataHandler> handlers;
-    return handlers;
-}
-
-void RegisterTemplateDataHandler(const QString& itemType, TTemplateDataHandler handler)
-{
-    TemplateDataHandlers()[itemType] = std::move(handler);
-}
-
-void MoveLinkTemplateData(TAuditDataStep& step, bool load)
-{
-    // Loading changes the engagement and needs more than Read; saving into the files needs only to see the section.
-    // A section refused stops its subtree too.
-    if (load ? !CanEditAt(step.AccessLevel()) : !CanViewAt(step.AccessLevel()))
-        return;
-    const WaitCursor wait;
-    const bool itemsLoaded = step.ItemsLoaded();
-    for (int i = 0; i < step.ItemCount(); ++i) {
-        IAuditDataItem& item = step.Item(i);
-        const auto handler = TemplateDataHandlers().find(item.ItemType());
-        if (handler == TemplateDataHandlers().end())
-            continue;
-        const auto& move = load ? handler->second.Load : handler->second.Save;
-        if (!move)
-            continue;
-        item.CheckLoaded();
-        move(item);
-    }
-    if (!itemsLoaded)
-        step.UnloadItems();
-    // What this read only for itself goes again; what a window had read stays.
-    const bool childrenLoaded = step.ChildrenLoaded();
-    for (int i = 0; i < step.Count(); ++i)
-        MoveLinkTemplateData(step.Child(i), load);
-    if (!childrenLoaded && !step.ItemsLoaded())
-        step.Unload();
-}
-
 void TAuditDataBasePopupMenu::ContextMenuPopup(const QPoint& at, QWidget* control, TAfterItemClick afterItemClick)
 {
     FPopupControl = control;
@@ -304,18 +264,18 @@ TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(s
             return true;
         },
         [] { return TItemReviewRules::CanCreateTask(); }, [] { return HasEngagementPart<IAuditDataProjectPlan>(); });
-    const auto templateData = [this] { return !TemplateDataHandlers().empty() && CanSaveToFolder(); };
+    const auto templateData = [this] { return CanSaveToFolder(); };
     AddEntry(
         "miItemLoadTemplateData", tr("Load template data"), "import", 0,
         [this] {
-            MoveLinkTemplateData(FStep, true);
+            FStep.LoadLinkTemplateData();
             return true;
         },
         templateData, templateData);
     AddEntry(
         "miItemSaveTemplateData", tr("Save template data"), "export", 0,
         [this] {
-            MoveLinkTemplateData(FStep, false);
+            FStep.SaveLinkTemplateData();
             return true;
         },
         templateData, templateData);

@@ -136,18 +136,6 @@ private:
     TAuditDataStep& FStep;
 };
 
-/// What moves the merge data of a paper between the engagement and the Office file that the paper links to. The
-/// kinds whose papers have such a file register it; a section's menu offers the two commands once one has.
-struct TTemplateDataHandler
-{
-    std::function<void(IAuditDataItem&)> Load, Save;
-};
-void RegisterTemplateDataHandler(const QString& itemType, TTemplateDataHandler handler);
-std::map<QString, TTemplateDataHandler>& TemplateDataHandlers();
-/// Moves it for every paper of the section and of its subsections, from the files (`load`) or into them. Loading
-/// passes over a section and its subtree where the user has no more than Read, saving where the user has no access.
-void MoveLinkTemplateData(TAuditDataStep& step, bool load);
-
 /// Opens the object's own menu; nothing happens for an object without one.
 void ShowItemMenu(IAuditDataItem& item, const QPoint& at, QWidget* control,
                   TAuditDataBasePopupMenu::TAfterItemClick afterItemClick);

@@ -183,6 +183,10 @@ TEST_F(EngagementFile, WritesEachPaperOnceAndGivesEverySectionACopy)
     const xml::Element step = root.child("Step");
     EXPECT_EQ(step.attribute("Shif"), "B");
     EXPECT_EQ(step.attribute("ChildCount"), "2");
+    EXPECT_EQ(step.attribute("FDisplayableChildren"), "2");
+    const xml::Element receivables = step.selectFirst("Steps/Step[@Shif='B.2']");
+    EXPECT_EQ(receivables.attribute("ItemCount"), "2");
+    EXPECT_EQ(receivables.attribute("DisplayableItems"), "1") << "the inactive paper is not listed";
     EXPECT_FALSE(step.hasAttribute("CheckedOn"));
     EXPECT_TRUE(step.child("Items").isNull()) << "the section has no papers of its own";
     const xml::Element written = step.selectFirst("Steps/Step[@Shif='B.1']/Items/Item[@Shif='B11']");

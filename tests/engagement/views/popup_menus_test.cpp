@@ -1,5 +1,6 @@
 #include "core/modules/engagement_parts.h"
 #include "engagement/model/engagement_fixture.h"
+#include "engagement/model/item_classes.h"
 #include "engagement/views/popup_menus.h"
 #include "engagement/views/steps_form.h"
 #include "methodology/model/hide_params.h"
@@ -173,15 +174,23 @@ TEST_F(Menus, AReferencesMenuRemovesItFromItsHolderAfterAsking)
     EXPECT_EQ(holder.removed, QList<qint64>{target.ID()});
 }
 
+/// A paper whose linked file takes and gives merge data, as a link's does.
+class MergingProgram : public TAuditDataItem, public IAuditDataTemplateDataLink
+{
+public:
+    explicit MergingProgram(const TAuditDataItemPlace& place) : TAuditDataItem(place, sitProgram) {}
+    void LoadTemplateData() override { moved << "in " + Shif(); }
+    void SaveTemplateData() override { moved << "out " + Shif(); }
+    inline static QStringList moved;
+};
+
 // A section's menu makes tasks for it, and moves the template data of every link below it; the root offers nothing
 // but the task.
 TEST_F(Menus, ASectionsMenuMakesATaskForItAndMovesTheTemplateDataOfItsLinks)
 {
     RegisterEngagementPart<IAuditDataProjectPlan, Plan>();
-    QStringList moved;
-    RegisterTemplateDataHandler(sitProgram,
-                                {.Load = [&moved](IAuditDataItem& item) { moved << "in " + item.Shif(); },
-                                 .Save = [&moved](IAuditDataItem& item) { moved << "out " + item.Shif(); }});
+    RegisterAuditDataItemClass<MergingProgram>(sitProgram);
+    QStringList& moved = MergingProgram::moved;
     auditID = addBareEngagement(db, methodID);
     const QStringList all{"miAddFromFile",         "miAddLink",          "miAddStep",
                           "miSectionCreateTask",   "miItemSaveToFolder", "miItemLoadTemplateData",
