@@ -2,25 +2,24 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_copy_options.h"
+#include "engagement/lifecycle/planned_audits.h"
+#include "platform/grid/grid.h"
 
 namespace quenley {
 
 namespace {
 
-// The client's other planned engagements that have no methodology yet.
-const Sql kPlannedAudits{"select P.AUDIT_ID, trim(coalesce(P.AUDIT_SHIF || ' ', '') || coalesce(P.AUDIT_NAME, '') "
-                         "|| coalesce(' ' || P.AUDIT_PERIOD, '')) "
-                         "from VIEW_AUDITS A join VIEW_AUDITS P on P.CONTRACTOR_ID = A.CONTRACTOR_ID "
-                         "where A.AUDIT_ID = :AUDIT_ID and P.AUDIT_ID <> A.AUDIT_ID and P.AUDIT_IS_PLANNED = 1 "
-                         "and P.AUDIT_HAS_METHOD = 0 order by P.AUDIT_NAME"};
+const Sql kAuditContractor{"select CONTRACTOR_ID from VIEW_AUDITS where AUDIT_ID = :AUDIT_ID"};
 
 } // namespace
 
 TAuditDataMethodsCompleteAudit::TAuditDataMethodsCompleteAudit(qint64 auditID)
     : TTemplateSDIForm({.Caption = tr("Engagement completion"), .Icon = "complete", .HelpContext = 100105}),
+      ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       FAuditID(auditID),
       fraOptions(new TAuditDataMethodsCopyOptionsFrame)
 {
+    TPlannedAudits::Define(fbdsPlannedAudits);
     fraOptions->setObjectName("fraOptions");
     chLockAudit.setValue(true);
     chCompleteDocuments.setValue(false);
@@ -55,7 +54,9 @@ Layout TAuditDataMethodsCompleteAudit::BuildLayout()
                   Stretch{}}
                  .named("lgGeneral"),
              Page{tr("Planned engagements"), chUsePlannedAudit,
-                  Item{cbPlannedAudit}.enabledWhen([this] { return chUsePlannedAudit.isChecked(); }), Stretch{}}
+                  TPlannedAudits::List(grPlannedAudits, fbdsPlannedAudits)
+                      .enabledWhen([this] { return chUsePlannedAudit.isChecked(); })
+                      .stretch(1)}
                  .named("lgPlanned")
                  .visibleWhen(creating),
              Page{tr("Advanced"), Group{tr("Options"), Item{fraOptions}.noCaption().stretch(1)}.stretch(1)}
@@ -67,12 +68,13 @@ Layout TAuditDataMethodsCompleteAudit::BuildLayout()
 
 void TAuditDataMethodsCompleteAudit::chUsePlannedAuditClick()
 {
-    if (!chUsePlannedAudit.isChecked() || cbPlannedAudit.count() > 0)
+    if (!chUsePlannedAudit.isChecked()) {
+        fbdsPlannedAudits.close();
         return;
-    std::vector<Choice> choices;
-    for (Query query = VelDM->fdtVel.query(kPlannedAudits, {{"AUDIT_ID", FAuditID}}); query.next();)
-        choices.push_back({query[0], query[1].toString()});
-    cbPlannedAudit.setChoices(std::move(choices));
+    }
+    const DataGrid::Loading loading(grPlannedAudits);
+    fbdsPlannedAudits.open(
+        {{"CONTRACTOR_ID", VelDM->fdtVel.scalar(kAuditContractor, {{"AUDIT_ID", FAuditID}})}, {"AUDIT_ID", FAuditID}});
 }
 
 QString TAuditDataMethodsCompleteAudit::CopyOptionsString() const
@@ -90,7 +92,8 @@ Params TAuditDataMethodsCompleteAudit::Parameters() const
             {"NAME_FROM_ORG", rgPreviousAuditor.value().toInt64() == 0},
             {"COPY_TEAM", chCopyTeam.isChecked()},
             {"AUDIT_TYPE", rgAuditType.value()},
-            {"USE_AUDIT_ID", chUsePlannedAudit.isChecked() ? cbPlannedAudit.value() : Value()},
+            {"USE_AUDIT_ID",
+             chUsePlannedAudit.isChecked() && !fbdsPlannedAudits.isEmpty() ? fbdsPlannedAudits["AUDIT_ID"] : Value()},
             {"OPTIONS", CopyOptionsString()},
             {"FINDING_NOTIFICATION", chFindingNotification.isChecked() ? 1 : 0},
             {"OPEN_FINDINGS", chOpenFindings.isChecked() ? 1 : 0},

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engagement/lifecycle/copy_options_frame.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/grid/data_grid.h"
 #include "platform/widgets/editors/choice_editors.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "ui/templates/base/template_form.h"
@@ -35,7 +38,10 @@ public:
     CheckEditor chOpenFindings{"chOpenFindings", tr("Open identified Findings and notify auditees")};
     LineEditor edFinalReportNumber{Field{"edFinalReportNumber", tr("Set final report number"), FieldType::String, 60}};
     CheckEditor chUsePlannedAudit{"chUsePlannedAudit", tr("Use planned engagement as subsequent")};
-    ComboEditor cbPlannedAudit{Field{"cbPlannedAudit", tr("Engagement:"), FieldType::BigInt}};
+    Transaction ReadTransaction;
+    /// The client's planned engagements, read while "Use planned engagement as subsequent" is ticked.
+    DataSet fbdsPlannedAudits{ReadTransaction};
+    DataGrid grPlannedAudits{"grPlannedAudits"};
 
 protected:
     explicit TAuditDataMethodsCompleteAudit(qint64 auditID);

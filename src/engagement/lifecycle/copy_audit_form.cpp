@@ -1,73 +1,89 @@
 #include "engagement/lifecycle/copy_audit_form.h"
 
 #include "core/database/vel_dm.h"
+#include "engagement/lifecycle/planned_audits.h"
+#include "platform/grid/grid.h"
 
 namespace quenley {
-
 namespace {
 
 const Sql kAuditContractor{"select CONTRACTOR_ID from VIEW_AUDITS where AUDIT_ID = :AUDIT_ID"};
-const Sql kOtherContractors{"select CONTRACTOR_ID, CONTRACTOR_NAME from VIEW_CRM_CONTRACTORS "
-                            "where CONTRACTOR_ID is distinct from :CONTRACTOR_ID order by CONTRACTOR_NAME"};
-// A planned engagement without a methodology of the client.
-const Sql kPlannedAudits{"select AUDIT_ID, trim(coalesce(AUDIT_SHIF || ' ', '') || coalesce(AUDIT_NAME, '') "
-                         "|| coalesce(' ' || AUDIT_PERIOD, '')) from VIEW_AUDITS "
-                         "where CONTRACTOR_ID = :CONTRACTOR_ID and AUDIT_IS_PLANNED = 1 and AUDIT_HAS_METHOD = 0 "
-                         "order by AUDIT_NAME"};
-
-std::vector<Choice> ChoicesOf(const Sql& sql, const Params& params)
-{
-    std::vector<Choice> choices;
-    for (Query query = VelDM->fdtVel.query(sql, params); query.next();)
-        choices.push_back({query[0], query[1].toString()});
-    return choices;
-}
+const Sql kOtherContractors{"select CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_VATID, CONTRACTOR_UIC "
+                            "from VIEW_CRM_CONTRACTORS where CONTRACTOR_ID is distinct from :CONTRACTOR_ID "
+                            "order by CONTRACTOR_NAME"};
 
 } // namespace
 
 TAuditDataMethodsCopyAudit::TAuditDataMethodsCopyAudit(qint64 auditID)
-    : TTemplateSDIForm({.Caption = tr("Copy engagement"), .Icon = "copy", .HelpContext = 100103}),
+    : TTemplateSDIForm({.Caption = tr("Copy engagement"), .Icon = "copy", .HelpContext = 100103, .Size = {112, 38}}),
+      ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       FAuditID(auditID),
       fraOptions(new TAuditDataMethodsCopyOptionsFrame)
 {
     fraOptions->setObjectName("fraOptions");
+    fbdsContractors.define({.select = kOtherContractors},
+                           {Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(), Field{"CONTRACTOR_NAME", tr("Name")},
+                            Field{"CONTRACTOR_VATID", tr("Vat ID")}, Field{"CONTRACTOR_UIC", tr("UIC")}});
+    fbdsContractors.setReadOnly(true);
+    TPlannedAudits::Define(fbdsPlannedAudits);
     chChangeContractor.changed.add(this, [this] { RefreshDataSets(); });
     chUsePlannedAudit.changed.add(this, [this] { RefreshDataSets(); });
-    cbContractor.changed.add(this, [this] { RefreshDataSets(); });
+    fbdsContractors.afterScroll.add([this] { RefreshPlannedAudits(); });
     RefreshDataSets();
 }
 
 Layout TAuditDataMethodsCopyAudit::BuildLayout()
 {
     return Column{chChangeContractor,
-                  Item{cbContractor}.enabledWhen([this] { return chChangeContractor.isChecked(); }),
+                  Grid{grContractors, fbdsContractors}
+                      .columns({GridColumn{"CONTRACTOR_NAME"}.stretch(), GridColumn{"CONTRACTOR_VATID"}.width(110),
+                                GridColumn{"CONTRACTOR_UIC"}.width(110)})
+                      .readOnly()
+                      .rowSelect()
+                      .searchPanel()
+                      .remember({})
+                      .caption(tr("Client:"))
+                      .enabledWhen([this] { return chChangeContractor.isChecked(); })
+                      .stretch(1),
                   chUsePlannedAudit,
-                  Item{cbPlannedAudit}.enabledWhen([this] { return chUsePlannedAudit.isChecked(); }),
+                  TPlannedAudits::List(grPlannedAudits, fbdsPlannedAudits)
+                      .caption(tr("Engagement:"))
+                      .enabledWhen([this] { return chUsePlannedAudit.isChecked(); })
+                      .stretch(1),
                   Group{tr("Options"), Item{fraOptions}.noCaption().stretch(1)}.named("lgOptions").stretch(1),
                   Buttons{Stretch{}, Button{acCopy}.primary(), acCancel}};
 }
 
 Value TAuditDataMethodsCopyAudit::ContractorID() const
 {
-    return chChangeContractor.isChecked() ? cbContractor.value() : Value();
+    return chChangeContractor.isChecked() && !fbdsContractors.isEmpty() ? fbdsContractors["CONTRACTOR_ID"] : Value();
 }
 
 Value TAuditDataMethodsCopyAudit::NewAuditID() const
 {
-    return chUsePlannedAudit.isChecked() ? cbPlannedAudit.value() : Value();
+    return chUsePlannedAudit.isChecked() && !fbdsPlannedAudits.isEmpty() ? fbdsPlannedAudits["AUDIT_ID"] : Value();
 }
 
-// The planned engagements follow the chosen client, or the engagement's own while the client stays.
+// The lists open only while their boxes are ticked. The planned engagements follow the chosen client, or the
+// engagement's own while the client stays.
 void TAuditDataMethodsCopyAudit::RefreshDataSets()
 {
     if (FContractorID.isNull())
         FContractorID = VelDM->fdtVel.scalar(kAuditContractor, {{"AUDIT_ID", FAuditID}});
-    if (chChangeContractor.isChecked() && cbContractor.count() == 0)
-        cbContractor.setChoices(ChoicesOf(kOtherContractors, {{"CONTRACTOR_ID", FContractorID}}));
-    if (chUsePlannedAudit.isChecked()) {
-        const Value client = chChangeContractor.isChecked() ? cbContractor.value() : FContractorID;
-        cbPlannedAudit.setChoices(ChoicesOf(kPlannedAudits, {{"CONTRACTOR_ID", client}}));
-    }
+    if (!chChangeContractor.isChecked())
+        fbdsContractors.close();
+    else if (!fbdsContractors.isOpen())
+        fbdsContractors.open({{"CONTRACTOR_ID", FContractorID}});
+    RefreshPlannedAudits();
+}
+
+void TAuditDataMethodsCopyAudit::RefreshPlannedAudits()
+{
+    fbdsPlannedAudits.close();
+    if (!chUsePlannedAudit.isChecked())
+        return;
+    const Value client = chChangeContractor.isChecked() ? ContractorID() : FContractorID;
+    fbdsPlannedAudits.open({{"CONTRACTOR_ID", client}, {"AUDIT_ID", FAuditID}});
 }
 
 } // namespace quenley

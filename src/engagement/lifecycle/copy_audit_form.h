@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engagement/lifecycle/copy_options_frame.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/grid/data_grid.h"
 #include "platform/widgets/editors/choice_editors.h"
 #include "ui/templates/base/template_form.h"
 
@@ -19,9 +22,14 @@ public:
     QString CopyOptionsString() const { return fraOptions->GetOptionsString(); }
 
     CheckEditor chChangeContractor{"chChangeContractor", tr("Change client in the new engagement")};
-    ComboEditor cbContractor{Field{"cbContractor", tr("Client:"), FieldType::BigInt}};
     CheckEditor chUsePlannedAudit{"chUsePlannedAudit", tr("Use planned engagement as subsequent")};
-    ComboEditor cbPlannedAudit{Field{"cbPlannedAudit", tr("Engagement:"), FieldType::BigInt}};
+    Transaction ReadTransaction;
+    /// Every client but the engagement's own.
+    DataSet fbdsContractors{ReadTransaction};
+    /// Those of the chosen client, or of the engagement's own while it stays.
+    DataSet fbdsPlannedAudits{ReadTransaction};
+    DataGrid grContractors{"grContractors"};
+    DataGrid grPlannedAudits{"grPlannedAudits"};
 
 protected:
     explicit TAuditDataMethodsCopyAudit(qint64 auditID);
@@ -30,6 +38,7 @@ protected:
 
 private:
     void RefreshDataSets();
+    void RefreshPlannedAudits();
 
     qint64 FAuditID;
     Value FContractorID;

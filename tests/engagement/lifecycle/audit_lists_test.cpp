@@ -11,6 +11,7 @@
 #include "engagement/views/steps_form.h"
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
+#include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QFile>
@@ -165,7 +166,8 @@ TEST_F(AuditLists, CopiesToAnotherClientAndDeletesTheCopyWithoutTouchingTheOrigi
     TAuditDataMethodsAllAudits& form = allAudits(auditID);
     ui.expectDialog<TAuditDataMethodsCopyAudit>([&](TAuditDataMethodsCopyAudit& dialog) {
         ui.check(dialog, "chChangeContractor");
-        ui.type(dialog, "cbContractor", "Other client");
+        GridDriver clients(dialog.grContractors);
+        clients.click(clients.rowOf("CONTRACTOR_NAME", "Other client"));
         ui.trigger(dialog, "acCopy");
     });
     ui.trigger(form, "acCopyAudit");

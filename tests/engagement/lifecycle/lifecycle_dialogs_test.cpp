@@ -5,6 +5,7 @@
 #include "engagement/lifecycle/delete_audit_form.h"
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
+#include "support/grid/grid_driver.h"
 
 namespace quenley::test {
 namespace {
@@ -90,9 +91,12 @@ TEST_F(LifecycleDialogs, CopiesIntoAPlannedEngagementOfAnotherClientWithTheChose
     ui.expectDialog<TAuditDataMethodsCopyAudit>([&](TAuditDataMethodsCopyAudit& dialog) {
         EXPECT_EQ(dialog.CopyOptionsString(), "ATTACHMENTS;ACCCHART;");
         ui.check(dialog, "chChangeContractor");
-        ui.type(dialog, "cbContractor", "Other client");
+        GridDriver clients(dialog.grContractors);
+        clients.click(clients.rowOf("CONTRACTOR_NAME", "Other client"));
         ui.check(dialog, "chUsePlannedAudit");
-        ui.type(dialog, "cbPlannedAudit", "Planned");
+        GridDriver planned(dialog.grPlannedAudits);
+        EXPECT_EQ(dialog.fbdsPlannedAudits.rowCount(), 1) << "only the chosen client's";
+        planned.click(planned.rowOf("AUDIT_NAME", "Planned"));
         ui.click(dialog, "btnNone");
         UiDriver::screenshot(dialog, "engagement-copy");
         ui.trigger(dialog, "acCopy");
@@ -118,10 +122,19 @@ TEST_F(LifecycleDialogs, CompletesWithTheDefaultsAndOnlyTheLeaderUnlocks)
     db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:ID)", {{"ID", auditID}});
     addPaperFiles(auditID, "A1");
 
+    insertRow(db, "AUDIT_AUDITS", {{"AUDIT_NAME", "Planned next"}, {"CONTRACTOR_ID", client}, {"AUDIT_IS_PLANNED", 1}},
+              "AUDIT_ID");
     services.restart("ANNA");
     ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
         EXPECT_EQ(dialog.CopyOptionsString(), "ATTACHMENTS;ACCCHART;RSTACT;");
         UiDriver::screenshot(dialog, "engagement-complete");
+        ui.click(dialog, "Planned engagements");
+        ui.check(dialog, "chUsePlannedAudit");
+        EXPECT_GE(GridDriver(dialog.grPlannedAudits).rowOf("AUDIT_NAME", "Planned next"), 0);
+        UiDriver::screenshot(dialog, "engagement-complete-planned");
+        ui.check(dialog, "chUsePlannedAudit", false);
+        EXPECT_FALSE(dialog.fbdsPlannedAudits.isOpen());
+        ui.click(dialog, "General");
         ui.trigger(dialog, "acComplete");
     });
     EXPECT_TRUE(lifecycle.CompleteAudit(auditID));

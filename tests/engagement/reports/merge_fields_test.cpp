@@ -18,9 +18,25 @@ TEST_F(EngagementReports, SnapshotSectionsHoldTheEngagementTheClientTheFirmAndTh
                {{"LOGO", QByteArray(100, 'L')}, {"ID", firm.id}});
     db.execute("update ORGANISATION_OFFICES set ADDRESS_EMAIL = 'leeds@harlowfinch.example' where OFFICE_ID = :ID",
                {{"ID", firm.headOffice}});
+    const Value structure =
+        insertRow(db, "NOM_AUDITEE_STRUCTURES", {{"STRUCTURE_CODE", "S1"}, {"STRUCTURE_NAME", "Head office units"}},
+                  "STRUCTURE_ID");
+    const Value processes = insertRow(db, "NOM_AUDITEE_PROCESSES",
+                                      {{"PROCESSES_CODE", "P"}, {"PROCESSES_NAME", "Core processes"}}, "PROCESSES_ID");
+    const Value universe = insertRow(db, "NOM_AUDIT_UNIVERSE", {{"UNIVERSE_CODE", "UNI"}}, "UNIVERSE_ID");
+    const Value entity =
+        insertRow(db, "NOM_AUDITED_ENTITIES",
+                  {{"ENTITY_CODE", "E7"}, {"ENTITY_NAME", "Shipping"}, {"UNIVERSE_ID", universe}}, "ENTITY_ID");
+    db.execute("update AUDIT_AUDITS set AUDITEE_STRUCTURE_ID = :S, AUDITEE_PROCESSES_ID = :P, AUDITED_ENTITY_ID = :E "
+               "where AUDIT_ID = :A",
+               {{"S", structure}, {"P", processes}, {"E", entity}, {"A", auditID}});
     TAuditDataTemplate tree(paper("A1"));
 
     const std::vector<std::pair<QString, QString>> expected{
+        {"Audit.Structures", "Head office units"},
+        {"Audit.Processes", "Core processes"},
+        {"Audit.EntityCode", "E7"},
+        {"Audit.EntityName", "Shipping"},
         {"AuditID", QString::number(auditID)},
         {"ItemID", QString::number(paperID("A1"))},
         {"Audit.AuditName", "Statutory audit 2025"},
