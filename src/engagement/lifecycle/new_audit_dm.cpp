@@ -126,6 +126,13 @@ const Sql kWorkflows{
     "order by 7 desc, 3"};
 const Sql kUpdateWorkflow{"update VIEW_AUDIT_CONTRACT_WF set AVAILABLE = :AVAILABLE "
                           "where AUDIT_ID = :AUDIT_ID and WORKFLOW_ID = :WORKFLOW_ID"};
+// The prices of the contract's version, or else of its price list's version valid at the engagement's start.
+const Sql kProductPrices{
+    "select PRODUCT_ID, PRODUCT_PRICE from CRM_PRODUCT_PRICES where VERSION_ID = "
+    "coalesce(cast(:VERSION_ID as bigint), (select first 1 V.VERSION_ID from CRM_PRICELIST_VERSIONS V "
+    "where V.PRICELIST_ID = coalesce(cast(:PRICELIST_ID as bigint), 0) "
+    "and (V.VERSION_VALID_FROM is null or V.VERSION_VALID_FROM <= coalesce(cast(:ON_DATE as date), "
+    "current_date)) order by V.VERSION_VALID_FROM desc nulls last))"};
 const Sql kStoredFolder{"select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID"};
 const Sql kNewFolder{"select FOLDER_ID from NEW_ENGAGEMENT_FOLDER"};
 const Sql kCopyMethod{"execute procedure COPY_METHOD(:ASTEP_ID, :AAUDIT_ID)"};
@@ -172,13 +179,15 @@ void TAuditDataMethodsNewAuditDM::DefineLists()
     fbqStructures.define({.select = kStructures},
                          {Field{"STRUCTURE_ID", FieldType::BigInt}, Field{"STRUCTURE_CODE", tr("Code")},
                           Field{"STRUCTURE_NAME", tr("Name")}, Field{"IS_COMMON", tr("Common")}.boolean()});
+    fbqProductPrices.define({.select = kProductPrices});
     fbqProcessLists.define({.select = kProcessLists},
                            {Field{"PROCESSES_ID", FieldType::BigInt}, Field{"PROCESSES_CODE", tr("Code")},
                             Field{"PROCESSES_NAME", tr("Name")}, Field{"IS_COMMON", tr("Common")}.boolean()});
-    for (DataSet* list : {&fbqMethods, &fbqEmployees, &fbqContractors, &fbqCurrencies, &fbqCalendars, &fbqDepartments,
-                          &fbqOffices, &fbqPricelists, &fbqPricelistVersions, &fbqProducts, &fbqPositions,
-                          &fbqAuditTypes, &fbqSectors, &fbqPreviousAudits, &fbqContractorOffices, &fbqAnnualPlans,
-                          &fbqAuditedEntities, &fbqStructures, &fbqProcessLists})
+    for (DataSet* list :
+         {&fbqMethods,     &fbqEmployees,       &fbqContractors, &fbqCurrencies,        &fbqCalendars,
+          &fbqDepartments, &fbqOffices,         &fbqPricelists,  &fbqPricelistVersions, &fbqProducts,
+          &fbqPositions,   &fbqAuditTypes,      &fbqSectors,     &fbqPreviousAudits,    &fbqContractorOffices,
+          &fbqAnnualPlans, &fbqAuditedEntities, &fbqStructures,  &fbqProcessLists,      &fbqProductPrices})
         list->setReadOnly(true);
 }
 
@@ -248,6 +257,7 @@ void TAuditDataMethodsNewAuditDM::DefineAudit()
              fbqStructures, "STRUCTURE_ID", "STRUCTURE_NAME", {"STRUCTURE_CODE", "STRUCTURE_NAME", "IS_COMMON"}),
          Field{"AUDITEE_PROCESSES_ID", tr("Processes"), FieldType::BigInt}.lookup(
              fbqProcessLists, "PROCESSES_ID", "PROCESSES_NAME", {"PROCESSES_CODE", "PROCESSES_NAME", "IS_COMMON"})});
+    fbdsAudit.onChange("AUDIT_START_DATE", [this] { RefreshProductPrices(); });
     // The entities follow the plan chosen.
     fbdsAudit.onChange("AUDIT_ANNUAL_PLAN_ID", [this] { RefreshAuditedEntities(); });
 
@@ -269,6 +279,8 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
          Field{"IS_GROUP", FieldType::Integer}.hidden(), Field{"WORKFLOW_ID", FieldType::BigInt}.hidden(),
          Field{"AUDIT_ID", FieldType::BigInt}.hidden()});
     fbdsWorkflows.setTree("NODE_ID", "PARENT_NODE");
+    for (const char* column : {"PRICELIST_ID", "PRICELIST_VERSION_ID"})
+        fbdsContractParams.onChange(column, [this] { RefreshProductPrices(); });
 
     fbdsOptions.define({.select = kOptions, .key = {"AUDIT_ID"}, .update = kUpdateOptions},
                        {Field{"DISABLE_DEPENDENCIES", tr("Disable dependencies"), FieldType::Integer}.boolean()});
@@ -353,6 +365,7 @@ void TAuditDataMethodsNewAuditDM::DoLoadData()
     for (DataSet* list : {&fbqContractors, &fbqPreviousAudits, &fbqContractorOffices, &fbqAuditTypes, &fbqSectors})
         list->setParams(unknown);
     fbqAuditedEntities.setParam("AUDIT_ANNUAL_PLAN_ID", Value());
+    fbqProductPrices.setParams({{"VERSION_ID", Value()}, {"PRICELIST_ID", Value()}, {"ON_DATE", Value()}});
     for (DataSet* list : {&fbqStructures, &fbqProcessLists})
         list->setParam("CONTRACTOR_ID", Value::idOrNull(FContractorID));
     for (DataSet* list : {&fbqMethods, &fbqEmployees, &fbqCurrencies, &fbqCalendars, &fbqDepartments, &fbqOffices,
@@ -428,6 +441,22 @@ void TAuditDataMethodsNewAuditDM::OpenDetails()
     fbqProcessLists.open({{"CONTRACTOR_ID", Value::idOrNull(FContractorID)}});
     fbqAnnualPlans.open();
     RefreshAuditedEntities();
+    RefreshProductPrices();
+}
+
+void TAuditDataMethodsNewAuditDM::RefreshProductPrices()
+{
+    if (!fbdsContractParams.isOpen())
+        return;
+    fbqProductPrices.open({{"VERSION_ID", fbdsContractParams["PRICELIST_VERSION_ID"]},
+                           {"PRICELIST_ID", fbdsContractParams["PRICELIST_ID"]},
+                           {"ON_DATE", fbdsAudit["AUDIT_START_DATE"]}});
+}
+
+Value TAuditDataMethodsNewAuditDM::PricelistPrice(const Value& productID) const
+{
+    const Row price = fbqProductPrices.find("PRODUCT_ID", productID);
+    return price ? price["PRODUCT_PRICE"] : Value();
 }
 
 void TAuditDataMethodsNewAuditDM::RefreshAuditedEntities()

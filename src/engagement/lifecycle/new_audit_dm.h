@@ -35,6 +35,7 @@ public:
     DataSet& fbqAuditedEntities = AddDataSet();
     DataSet& fbqStructures = AddDataSet();
     DataSet& fbqProcessLists = AddDataSet();
+    DataSet& fbqProductPrices = AddDataSet();
 
     // The engagement and what hangs on it, in the update transaction.
     DataSet& fbdsAudit = AddDataSet();
@@ -72,6 +73,10 @@ public:
     /// The entity's hours in the year plan: those of follow-up for a follow-up engagement. Nothing without a plan,
     /// an entity or their row.
     void GetHoursFromPlan();
+    /// The price of the product in the contract's price list, which applies while no price is contracted; null
+    /// when the list has none.
+    Value PricelistPrice(const Value& productID) const;
+    void RefreshProductPrices();
     /// The engagement's attachment folder, made in the dialog's transaction when it has none yet.
     Value EnsureFolder();
     /// Premises for the client's offices not listed yet, served from the firm's office; the first firm office when

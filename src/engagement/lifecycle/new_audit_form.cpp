@@ -1,6 +1,7 @@
 #include "engagement/lifecycle/new_audit_form.h"
 
 #include "core/modules/contractors.h"
+#include "platform/data/value_format.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
 
@@ -153,7 +154,20 @@ Layout TAuditDataMethodsNewAuditForm::ContractPage()
              Page{tr("Products"),
                   Grid{grProducts, DM.fbdsProducts}
                       .columns({GridColumn{"PRODUCT_PAYMENT_TYPE"}.width(120).sorted(),
-                                GridColumn{"PRODUCT_ID"}.stretch(), GridColumn{"CONTRACTED_PRICE"}.width(100),
+                                GridColumn{"PRODUCT_ID"}.stretch(),
+                                GridColumn{"CONTRACTED_PRICE"}
+                                    .width(100)
+                                    .text([this](const Row& row) {
+                                        return formatValue(row["CONTRACTED_PRICE"].isNull()
+                                                               ? DM.PricelistPrice(row["PRODUCT_ID"])
+                                                               : row["CONTRACTED_PRICE"],
+                                                           "0.00");
+                                    })
+                                    .style([](const Row& row, CellStyle& style) {
+                                        // The price list's price, which applies while none is contracted.
+                                        if (row["CONTRACTED_PRICE"].isNull())
+                                            style.italic = style.greyed = true;
+                                    }),
                                 GridColumn{"INCLUDED_QTY"}.width(80), GridColumn{"CONTRACTOR_OFFICE_ID"}.width(130),
                                 GridColumn{"OFFICE_ID"}.width(120), GridColumn{"NOTE"}.stretch(),
                                 GridColumn{"HIDE_IN_REPORT"}.checkBox().width(80)})
@@ -200,6 +214,13 @@ Layout TAuditDataMethodsNewAuditForm::PreviousPage()
                 Input{DM.fbqPreviousAudits, "AUDIT_PERIOD"}.readOnly().caption(tr("Period")),
                 Stretch{}}
         .named("tsPrevious");
+}
+
+TGridList TAuditDataMethodsNewAuditForm::GetGridList()
+{
+    return {{"Premises", tr("Premises"), &grPremises},
+            {"Products", tr("Product"), &grProducts},
+            {"ContractStages", tr("Stages"), &grStages}};
 }
 
 void TAuditDataMethodsNewAuditForm::DoLoadData()

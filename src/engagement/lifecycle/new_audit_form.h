@@ -33,6 +33,8 @@ protected:
     TAuditDataMethodsNewAuditForm(qint64 auditID, qint64 contractorID, bool isNew);
 
     Layout BuildLayout() override;
+    /// The contract's grids, whose captions an administrator may rename for everyone.
+    TGridList GetGridList() override;
     void DoLoadData() override;
     void UnloadData() override;
 

@@ -165,6 +165,17 @@ TEST_F(NewAudit, TheAdvancedTabFollowsTheYearPlanAndTheWorkflowsAreTickedInTheir
     const Value review = add("PM_WORKFLOWS", {{"WORKFLOW_NAME", "File review"}, {"GROUP_ID", flows}}, "WORKFLOW_ID");
     add("PM_WORKFLOWS", {{"WORKFLOW_NAME", "Stocktaking"}, {"GROUP_ID", flows}}, "WORKFLOW_ID");
 
+    const Value product = add("CRM_PRODUCTS", {{"PRODUCT_NAME", "Statutory audit"}}, "PRODUCT_ID");
+    const Value older =
+        add("CRM_PRICELIST_VERSIONS",
+            {{"PRICELIST_ID", 0}, {"VERSION_NAME", "2020"}, {"VERSION_VALID_FROM", QDate(2020, 1, 1)}}, "VERSION_ID");
+    const Value current =
+        add("CRM_PRICELIST_VERSIONS",
+            {{"PRICELIST_ID", 0}, {"VERSION_NAME", "2024"}, {"VERSION_VALID_FROM", QDate(2024, 1, 1)}}, "VERSION_ID");
+    for (const auto& [version, price] : {std::pair{older, "180"}, std::pair{current, "250"}})
+        db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (:P, :V, :PRICE)",
+                   {{"P", product}, {"V", version}, {"PRICE", Decimal(price)}});
+
     services.restart("ANNA");
     ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
         TAuditDataMethodsNewAuditDM& dm = dialog.DM;
@@ -187,6 +198,8 @@ TEST_F(NewAudit, TheAdvancedTabFollowsTheYearPlanAndTheWorkflowsAreTickedInTheir
         UiDriver::screenshot(dialog, "engagement-new-advanced");
 
         ui.click(dialog, "Contract parameters");
+        EXPECT_EQ(dm.PricelistPrice(product).toDecimal(), Decimal("250"))
+            << "the default list's version valid when the engagement starts";
         ui.click(dialog, "Use following workflows");
         ASSERT_TRUE(dm.fbdsWorkflows.locate("WORKFLOW_ID", review));
         dm.fbdsWorkflows.edit();
