@@ -1,9 +1,14 @@
 #include "core/modules/engagement_manager.h"
 #include "core/modules/engagement_parts.h"
+#include "engagement/common/audit_data_common_dm.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/lifecycle/auditees_form.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement_fixture.h"
+#include "platform/report/preview/preview_window.h"
+#include "services/reports/choose_report_form.h"
+#include "services/reports/reports_module.h"
+#include "support/grid/grid_driver.h"
 
 namespace quenley::test {
 namespace {
@@ -15,6 +20,8 @@ protected:
     Auditees()
     {
         RegisterEngagementModel();
+        RegisterEngagementCommonData();
+        RegisterReports();
         RegisterAuditLifecycle();
         structure = insertRow(db, "NOM_AUDITEE_STRUCTURES", {{"STRUCTURE_CODE", "S"}, {"STRUCTURE_NAME", "Units"}},
                               "STRUCTURE_ID")
@@ -62,6 +69,17 @@ TEST_F(Auditees, TheWindowMarksWhatTheEngagementCoversAndWritesOnlyOnSave)
         }
         EXPECT_EQ(covered(auditID), QStringList{"U1"}) << "nothing is stored before the save";
         UiDriver::screenshot(form, "auditees");
+        ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+            GridDriver list(chooser);
+            EXPECT_EQ(list.current("REPORT_NAME"), "Auditees");
+            ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+                UiDriver::screenshot(preview, "auditees-report");
+                ui.trigger(preview, "acClose");
+            });
+            list.doubleClick(list->currentRow());
+            ui.trigger(chooser, "acClose");
+        });
+        ui.trigger(form, "acPrintAuditees");
         ui.trigger(form, "acSave");
     });
     engagement.Part<IAuditDataAuditees>().Edit();
