@@ -47,7 +47,6 @@ public:
     QString XSLFilename() const override { return QStringLiteral("file.xsl"); }
     /// Adds the document's names, kind and flags; its link names "files/Item_<ID>" with the default name's extension.
     void WriteXMLProperties(const xml::Element& node) override;
-    bool CanSendEmails() override { return true; }
 
     QString FileExtension();
     QString FileFilter();
@@ -70,8 +69,6 @@ protected:
     /// The document itself, as its plugin writes it into the engagement file.
     void SaveArchiveReport(IAuditDataArchiveSettings& settings, const xml::Element& node) override;
     void SaveArchiveContent(IAuditDataArchiveSettings& settings, const xml::Element& node) override;
-    std::vector<TOnDemandAttachment> GetMessagingAttachments() override { return {OnDemand()}; }
-
     void DoLoad() override;
     void DoSave() override;
     void DoUnload() override;

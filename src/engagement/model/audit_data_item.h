@@ -150,8 +150,8 @@ public:
     /// Writes only the paper's rendered report, once per run.
     virtual void SaveArchiveFile(TAuditDataArchiveSettings& settings, const xml::Element& node);
 
-    /// Whether the paper's file can go with an e-mail.
-    virtual bool CanSendEmails() { return false; }
+    /// Whether the paper's file can go with an e-mail: when its kind supplies one (IVelMessageAttachmentAware).
+    virtual bool CanSendEmails();
     /// Sends the paper to the client through the mail queue, with its file when it has one.
     virtual void SendByEmail();
     /// Puts a composed message into the queue, linked to this paper, with its attachments; all or nothing.
@@ -180,8 +180,8 @@ protected:
     virtual void SaveArchiveContent(IAuditDataArchiveSettings& /*settings*/, const xml::Element& /*node*/) {}
     /// What a kind adds to the attributes of the paper's XML, after the base ones.
     virtual void WriteXMLDetails(const xml::Element& /*node*/) {}
-    /// The paper's file as an attachment of its e-mail; none by default.
-    virtual std::vector<TOnDemandAttachment> GetMessagingAttachments() { return {}; }
+    /// The file that the kind supplies, as the attachment of its e-mail; none when it supplies none.
+    virtual std::vector<TOnDemandAttachment> GetMessagingAttachments();
     /// The objects that fill the e-mail's template: the paper as "WorkingPaper".
     std::unique_ptr<TMustacheObjectList> GetMessagingObjects();
 

@@ -179,6 +179,18 @@ void TAuditDataItem::SaveArchiveFile(TAuditDataArchiveSettings& settings, const 
     SaveArchiveReport(settings, node);
 }
 
+bool TAuditDataItem::CanSendEmails()
+{
+    return dynamic_cast<IVelMessageAttachmentAware*>(this) != nullptr;
+}
+
+std::vector<TOnDemandAttachment> TAuditDataItem::GetMessagingAttachments()
+{
+    if (auto* file = dynamic_cast<IVelMessageAttachmentAware*>(this))
+        return {file->OnDemand()};
+    return {};
+}
+
 std::unique_ptr<TMustacheObjectList> TAuditDataItem::GetMessagingObjects()
 {
     auto objects = std::make_unique<TMustacheObjectList>();

@@ -70,15 +70,12 @@ public:
     /// Adds the stored total as "Score".
     void WriteXMLProperties(const xml::Element& node) override;
 
-    bool CanSendEmails() override { return true; }
     // IVelMessageAttachmentAware: the answer workbook.
     QByteArray SaveToAttachmentStream() override { return ExportToXLSStream(); }
     QString GetAttachmentName() override;
     QString GetAttachmentType() override { return QStringLiteral("application/octet-stream"); }
 
 protected:
-    std::vector<TOnDemandAttachment> GetMessagingAttachments() override { return {OnDemand()}; }
-
     void DoLoad() override;
     void DoSave() override;
     void DoUnload() override;
