@@ -11,6 +11,7 @@
 #include "engagement/model/item_classes.h"
 #include "platform/widgets/busy.h"
 #include "ui/settings/vel_properties.h"
+#include "ui/templates/base/form_utils.h"
 
 #include <QApplication>
 
@@ -272,6 +273,12 @@ void TAuditDataMethod::EditAs(TMethodEditType layout)
     if (!FEditForm) {
         FEditForm = CreateEngagementWindow(layout, *this);
         FEditLayout = layout;
+        // Once the window is gone, and no other window is open that may hold its sections and papers, the tree goes
+        // too: the next window reads it afresh, with what others changed meanwhile.
+        QObject::connect(FEditForm, &QObject::destroyed, [this] {
+            if (!TFormUtils::AnyTemplateFormOpen())
+                Unload();
+        });
     }
     FEditForm->show();
     FEditForm->raise();

@@ -102,6 +102,21 @@ TEST_F(Output, OpensOneWindowPerLayoutAndGivesUpWhenTheOpenOneRefusesToClose)
     EXPECT_TRUE(made[1].isNull()) << "the window goes with its engagement";
 }
 
+TEST_F(Output, OnceItsWindowIsGoneTheEngagementReadsItsTreeAfresh)
+{
+    auditID = addBareEngagement(db, methodID);
+    RegisterEngagementWindow(metTreeOnly, [](IAuditDataMethod&) { return new Window(metTreeOnly); });
+    Window::refuse = false;
+    TAuditDataMethod& open = engagement();
+    open.EditAsTree();
+    EXPECT_EQ(section("B").Name(), "Fieldwork");
+    db.execute("update AS_AUDIT_STEPS set STEP_NAME = 'Field work' where STEP_SHIF = 'B' and AUDIT_ID = :A",
+               {{"A", auditID}});
+    EXPECT_EQ(section("B").Name(), "Fieldwork") << "while the window is open, its tree stays";
+    delete open.EditForm();
+    EXPECT_EQ(section("B").Name(), "Field work");
+}
+
 class OutputOnServer : public Output
 {
 protected:
