@@ -51,8 +51,8 @@ struct TXMLQuestionnaireAnswer : TXMLNode
 {
     using TXMLNode::TXMLNode;
 
-    TXMLText ID{this, "ID"}; ///< The question's.
-    TXMLInteger Score{this, "Score"};
+    TXMLText ID{this, "ID"};                 ///< The question's.
+    TXMLLenientInteger Score{this, "Score"}; ///< A damaged one counts as 0, as a missing one does.
     TXMLTextChild AnswerText{this, "AnswerText"};
     TXMLTextChild Comment{this, "Comment"};
 };

@@ -13,15 +13,16 @@ TEST(QuestionnaireScore, WeighsTheFirstAnswerOfEachQuestionAtEveryDepthAndRounds
     const xml::Document answers = xml::Document::fromText(
         "<Answers><Answer ID=\"Q11\" Score=\"1\"/><Answer ID=\"Q1\" Score=\"2\"/><Answer ID=\"Q1\" Score=\"9\"/>"
         "<Answer ID=\"\" Score=\"5\"/><Answer ID=\"Q3\"><AnswerText><![CDATA[Yes]]></AnswerText></Answer>"
-        "<Answer ID=\"Q9\" Score=\"4\"/></Answers>");
-    // 2 x 1.5 for the parent, 1 x 2 for its sub-question; Q3 has no score, Q9 no question, the second Q1 no say.
+        "<Answer ID=\"Q9\" Score=\"4\"/><Answer ID=\"Q2\" Score=\"many\"/></Answers>");
+    // 2 x 1.5 for the parent, 1 x 2 for its sub-question; Q3 has no score, Q9 no question, the second Q1 no say, and
+    // a damaged score counts as none.
     EXPECT_DOUBLE_EQ(QuestionnaireTotal(questions.root(), TQuestionnaireAnswerList(GetAnswers(answers))), 5.0);
     EXPECT_DOUBLE_EQ(QuestionnaireTotal(questions.root(), TQuestionnaireAnswerList()), 0.0);
     // The first of two answers is the one that is edited; the second stays as it was.
     TQuestionnaireAnswerList list(GetAnswers(answers));
     list.GetOrCreate(GetAnswers(answers), "Q1").Comment = "First";
     EXPECT_EQ(answersOf(GetAnswers(answers)).mid(1, 2), (QStringList{"Q1=/2/First", "Q1=/9/"}));
-    EXPECT_EQ(GetAnswers(answers).Count(), 6);
+    EXPECT_EQ(GetAnswers(answers).Count(), 7);
 
     for (auto [total, stored] : {std::pair{2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {7.49, 7}, {7.51, 8}})
         EXPECT_EQ(RoundedScore(total), stored) << total;
