@@ -1,4 +1,5 @@
--- A working paper's informational error: a difference in what the statements disclose, with its "adjusted" mark.
+-- What a working paper records of misstatements: its informational error (a difference in what the statements
+-- disclose), its errors in statement lines and the adjusting entries raised from it.
 
 @rights none
 create table AD_DOCUMENT_INFOERRORS (
@@ -100,3 +101,77 @@ where @is_team_member(E.AUDIT_ID);
 @line_errors_view(VIEW_REP_ALL_AIERRORS, AD_ACCOUNTITEM_ERRORS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ACCOUNTITEM)
 @line_errors_view(VIEW_REP_ALL_ISERRORS, AD_INCOMESTATEMENT_ERRORS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS,
     ACCOUNTISITEM)
+
+-- Adjusting entries raised from a paper against one of the engagement's trial balances, with their lines on the
+-- engagement's accounts. Posting dates an entry and names who posted it; unposting keeps both.
+@rights none @key GEN_AD_ADJUSTMENTS_ID
+create table AD_ADJUSTMENTS (
+    ADJUSTMENT_ID         DOM_ID,
+    AUDIT_ID              DOM_ID,
+    ITEM_ID               DOM_ID not null,
+    ADJUSTMENT_TYPE       smallint default 0, -- misstatement, reclassification, elimination
+    ADJUSTMENT_FIXED      DOM_BOOLEAN,
+    ADJUSTMENT_FIXED_DATE timestamp,
+    ADJUSTMENT_FIXED_BY   DOM_ID references EMPLOYEE on delete set null,
+    ADJUSTMENT_NOTE       varchar(4096),
+    ADJUSTMENT_FIN_RESULT DOM_MONEY,
+    ADJUSTMENT_TAX_RESULT DOM_MONEY,
+    EXTRAPOLATED_VALUES   DOM_BOOLEAN,
+    REPORT_ID             DOM_ID,
+    primary key (ADJUSTMENT_ID, AUDIT_ID),
+    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade,
+    foreign key (REPORT_ID, AUDIT_ID) references AS_AUDIT_TB_REPORTS on delete cascade
+);
+
+create trigger AD_ADJUSTMENTS_POSTED for AD_ADJUSTMENTS before insert or update position 10
+as
+begin
+    if (new.ADJUSTMENT_FIXED = 1 and (inserting or old.ADJUSTMENT_FIXED = 0)) then
+    begin
+        new.ADJUSTMENT_FIXED_DATE = current_timestamp;
+        new.ADJUSTMENT_FIXED_BY = CURRENT_EMPLOYEE_ID();
+    end
+end
+
+@rights none @key GEN_AD_ADJUSTMENT_ENTRIES_ID
+create table AD_ADJUSTMENT_ENTRIES (
+    ENTRY_ID      DOM_ID,
+    AUDIT_ID      DOM_ID,
+    ADJUSTMENT_ID DOM_ID not null,
+    ACCOUNT_ID    DOM_ID not null,
+    ENTRY_NO      integer default 0,
+    ENTRY_OB_DR   DOM_MONEY,
+    ENTRY_OB_CR   DOM_MONEY,
+    ENTRY_TO_DR   DOM_MONEY,
+    ENTRY_TO_CR   DOM_MONEY,
+    ENTRY_CB_DR   DOM_MONEY,
+    ENTRY_CB_CR   DOM_MONEY,
+    primary key (ENTRY_ID, AUDIT_ID),
+    foreign key (ADJUSTMENT_ID, AUDIT_ID) references AD_ADJUSTMENTS on delete cascade,
+    foreign key (ACCOUNT_ID, AUDIT_ID) references AS_AUDIT_ACCOUNTCHART on delete cascade
+);
+
+-- The entries with their trial balance and who posted them, and the largest of the six totals of their lines'
+-- absolute amounts, for the engagements on whose team the current employee is.
+@rights Audits read
+create view VIEW_REP_ALL_TB_ADJUSTMENTS as
+select A.ADJUSTMENT_ID, A.AUDIT_ID, A.ITEM_ID, A.ADJUSTMENT_TYPE, A.ADJUSTMENT_FIXED, A.ADJUSTMENT_FIXED_DATE,
+    A.ADJUSTMENT_FIXED_BY, F.EMPLOYEE_NAME as ADJUSTMENT_FIXED_BY_NAME, A.ADJUSTMENT_NOTE, A.EXTRAPOLATED_VALUES,
+    A.ADJUSTMENT_FIN_RESULT, A.ADJUSTMENT_TAX_RESULT, A.REPORT_ID, R.ITEM_NAME as REPORT_NAME,
+    coalesce((select maxvalue(sum(abs(coalesce(E.ENTRY_OB_DR, 0))), sum(abs(coalesce(E.ENTRY_OB_CR, 0))),
+        sum(abs(coalesce(E.ENTRY_TO_DR, 0))), sum(abs(coalesce(E.ENTRY_TO_CR, 0))),
+        sum(abs(coalesce(E.ENTRY_CB_DR, 0))), sum(abs(coalesce(E.ENTRY_CB_CR, 0))))
+        from AD_ADJUSTMENT_ENTRIES E where E.ADJUSTMENT_ID = A.ADJUSTMENT_ID and E.AUDIT_ID = A.AUDIT_ID), 0)
+        as ABS_MAX_ADJUSTMENT_VALUE
+from AD_ADJUSTMENTS A
+left join EMPLOYEE F on F.EMPLOYEE_ID = A.ADJUSTMENT_FIXED_BY
+left join AS_AUDIT_TB_REPORTS R on R.ITEM_ID = A.REPORT_ID and R.AUDIT_ID = A.AUDIT_ID
+where @is_team_member(A.AUDIT_ID);
+
+@rights Audits read
+create view VIEW_REP_ALL_TB_ADJ_ENTRIES as
+select E.ENTRY_ID, E.AUDIT_ID, E.ADJUSTMENT_ID, E.ACCOUNT_ID, C.ACCOUNT_SHIF, C.ACCOUNT_NAME, E.ENTRY_NO,
+    E.ENTRY_OB_DR, E.ENTRY_OB_CR, E.ENTRY_TO_DR, E.ENTRY_TO_CR, E.ENTRY_CB_DR, E.ENTRY_CB_CR
+from AD_ADJUSTMENT_ENTRIES E
+left join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = E.ACCOUNT_ID and C.AUDIT_ID = E.AUDIT_ID
+where @is_team_member(E.AUDIT_ID);

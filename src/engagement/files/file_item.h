@@ -5,6 +5,7 @@
 #include "engagement/files/item_report_dm.h"
 #include "engagement/locks/object_lock.h"
 #include "engagement/model/audit_data_item.h"
+#include "services/reports/report_template.h"
 
 #include <memory>
 
@@ -13,7 +14,10 @@ namespace quenley {
 /// A working paper that holds one document of any kind. What can be done with the document belongs to the plugin of
 /// its kind; the paper adds the lock that keeps two users from editing it at once, the backup copies of edited
 /// documents and the built-in form.
-class TAuditDataItemFile : public TAuditDataItem, public IAuditDataFilePluginOwner, public IVelMessageAttachmentAware
+class TAuditDataItemFile : public TAuditDataItem,
+                           public IAuditDataFilePluginOwner,
+                           public IVelMessageAttachmentAware,
+                           public IVelReportTemplateOwner
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItemFile)
 
@@ -56,6 +60,8 @@ public:
     void BuildInForm();
     /// The report chooser with the paper's report.
     void Print();
+    /// The paper's report, which a document's template embeds as "Audit.Documents.File(<ID>).RTF('<template>')".
+    std::unique_ptr<TReportTemplate> GetReportTemplate() override { return ItemsFilesDM().GetReportTemplate(); }
     TAuditDataItemTemplateDM& ItemsFilesDM();
 
     /// "AD_FILE-%d<item>-<engagement>"; empty while the paper is not stored.

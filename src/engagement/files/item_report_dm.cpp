@@ -53,6 +53,17 @@ const Sql kISErrors{
     "EXTRAPOLATED_VALUE from VIEW_REP_ALL_ISERRORS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
     "order by ERROR_ID"};
 
+const Sql kAdjustments{"select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, "
+                       "ADJUSTMENT_FIXED_DATE, ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, "
+                       "EXTRAPOLATED_VALUES, ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, "
+                       "ABS_MAX_ADJUSTMENT_VALUE from VIEW_REP_ALL_TB_ADJUSTMENTS "
+                       "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID order by ADJUSTMENT_TYPE, ADJUSTMENT_ID"};
+const Sql kAdjustmentEntries{
+    "select ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ENTRY_NO, "
+    "ENTRY_OB_DR, ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR "
+    "from VIEW_REP_ALL_TB_ADJ_ENTRIES where ADJUSTMENT_ID = :ADJUSTMENT_ID "
+    "and AUDIT_ID = :AUDIT_ID order by ENTRY_NO"};
+
 /// The columns of the errors in the lines of one statement, whose line columns begin with `line`.
 std::vector<Field> LineErrorFields(const QString& line)
 {
@@ -87,6 +98,8 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
       mtInfoError(ReadTransaction),
       mtSFPErrors(ReadTransaction),
       mtISErrors(ReadTransaction),
+      mtAdjustments(ReadTransaction),
+      mtAdjustmentEntries(ReadTransaction),
       FItem(item)
 {
     std::vector<Field> document{Field{"AUDIT_ID"}.hidden(),
@@ -209,8 +222,36 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
     mtISErrors.define({.select = kISErrors}, LineErrorFields("ACCOUNTISITEM"));
     mtISErrors.setParams(paper);
 
-    for (DataSet* data : {&fbdsDocument, &fbdsDocData, &fbdsAttachments, &fbdsAscertainments, &fbdsDetails,
-                          &qryIdentifiedRisks, &mtInfoError, &mtSFPErrors, &mtISErrors}) {
+    mtAdjustments.define(
+        {.select = kAdjustments},
+        {Field{"ADJUSTMENT_ID", tr("Adjustment ID")}, Field{"AUDIT_ID"}.hidden(), Field{"ITEM_ID"}.hidden(),
+         Field{"ADJUSTMENT_TYPE", tr("Type")}.choicesFrom(TCaptions::Of(TAdjustmentKind{}).Captions),
+         Field{"ADJUSTMENT_FIXED", tr("Posted")}.boolean(), Field{"ADJUSTMENT_FIXED_DATE", tr("Posted on")},
+         Field{"ADJUSTMENT_FIXED_BY"}.hidden(), Field{"ADJUSTMENT_FIXED_BY_NAME", tr("Posted by")},
+         Field{"ADJUSTMENT_NOTE", tr("Note")}, Field{"EXTRAPOLATED_VALUES", tr("Extrapolated values")}.boolean(),
+         Field{"ADJUSTMENT_FIN_RESULT", tr("Financial result")}.money(),
+         Field{"ADJUSTMENT_TAX_RESULT", tr("Tax result")}.money(), Field{"REPORT_ID"}.hidden(),
+         Field{"REPORT_NAME", tr("Trial balance")},
+         Field{"ABS_MAX_ADJUSTMENT_VALUE", tr("Max ABS adjustment value")}.money()});
+    mtAdjustments.setParams(paper);
+    std::vector<Field> entries{
+        Field{"ENTRY_ID"}.hidden(),   Field{"AUDIT_ID"}.hidden(),           Field{"ADJUSTMENT_ID"}.hidden(),
+        Field{"ACCOUNT_ID"}.hidden(), Field{"ACCOUNT_SHIF", tr("Account")}, Field{"ACCOUNT_NAME", tr("Account name")},
+        Field{"ENTRY_NO"}.hidden()};
+    for (const auto& [column, label] :
+         {std::pair{"ENTRY_OB_DR", tr("Opening balance|Dr")}, std::pair{"ENTRY_OB_CR", tr("Opening balance|Cr")},
+          std::pair{"ENTRY_TO_DR", tr("Turnover|Dr")}, std::pair{"ENTRY_TO_CR", tr("Turnover|Cr")},
+          std::pair{"ENTRY_CB_DR", tr("Closing balance|Dr")}, std::pair{"ENTRY_CB_CR", tr("Closing balance|Cr")}}) {
+        entries.push_back(Field{column, label}.money());
+        entries.push_back(Field{QString("SUM_") + column, label}.money().aggregate(Aggregate::Sum, column));
+    }
+    entries.push_back(Field{"COUNT_ENTRIES", tr("Entries")}.aggregate(Aggregate::Count, "ENTRY_ID"));
+    mtAdjustmentEntries.define({.select = kAdjustmentEntries}, std::move(entries));
+    mtAdjustmentEntries.setMaster(&mtAdjustments, "ADJUSTMENT_ID;AUDIT_ID");
+
+    for (DataSet* data :
+         {&fbdsDocument, &fbdsDocData, &fbdsAttachments, &fbdsAscertainments, &fbdsDetails, &qryIdentifiedRisks,
+          &mtInfoError, &mtSFPErrors, &mtISErrors, &mtAdjustments, &mtAdjustmentEntries}) {
         data->setReadOnly(true);
         data->open();
     }
@@ -218,8 +259,9 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
 
 TAuditDataItemTemplateDM::~TAuditDataItemTemplateDM()
 {
-    for (DataSet* data : {&mtISErrors, &mtSFPErrors, &mtInfoError, &qryIdentifiedRisks, &fbdsDetails,
-                          &fbdsAscertainments, &fbdsAttachments, &fbdsDocData, &fbdsDocument})
+    for (DataSet* data :
+         {&mtAdjustmentEntries, &mtAdjustments, &mtISErrors, &mtSFPErrors, &mtInfoError, &qryIdentifiedRisks,
+          &fbdsDetails, &fbdsAscertainments, &fbdsAttachments, &fbdsDocData, &fbdsDocument})
         data->close();
     ReadTransaction.rollback();
 }
@@ -245,6 +287,8 @@ std::unique_ptr<TReportTemplate> TAuditDataItemTemplateDM::GetReportTemplate()
     list.AddDataSet(fbdsAscertainments, tr("Ascertainments"), "Ascertainments");
     list.AddDataSet(fbdsDetails, tr("Details"), "Ascertainments-Details");
     list.AddDataSet(qryIdentifiedRisks, tr("Identified risks"), "IdentifiedRisks");
+    list.AddDataSet(mtAdjustments, tr("Adjustments"), "Adjustments");
+    list.AddDataSet(mtAdjustmentEntries, tr("Adjustment entries"), "AdjustmentEntries");
     list.AddDataSet(mtSFPErrors, tr("SFP Items"), "ErrorsInSFP");
     list.AddDataSet(mtISErrors, tr("IS Items"), "ErrorsInIS");
     list.AddDataSet(mtInfoError, tr("Diff in Disclosure"), "DiffInDisclosure");

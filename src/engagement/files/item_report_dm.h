@@ -14,7 +14,8 @@ class IAuditDataItem;
 class TReportTemplate;
 
 /// What a working paper's report prints: the paper with its marks and signers, its attached files, its free texts, its
-/// findings with their details, the risks identified in it and its errors in the statements, beside the engagement's
+/// findings with their details, the risks identified in it, its errors in the statements and the adjusting entries
+/// raised from it, beside the engagement's
 /// common data. The data stay open in a read-only transaction while the module lives.
 class TAuditDataItemTemplateDM : public TTemplateDataModule
 {
@@ -41,6 +42,8 @@ public:
     DataSet mtInfoError;
     DataSet mtSFPErrors;
     DataSet mtISErrors;
+    DataSet mtAdjustments;
+    DataSet mtAdjustmentEntries;
 
 private:
     IAuditDataItem& FItem;

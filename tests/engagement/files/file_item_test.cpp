@@ -2,6 +2,7 @@
 #include "core/settings/temp_folder.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/common/audit_data_info.h"
+#include "engagement/file_plugins/file_plugins.h"
 #include "engagement/files/file_item.h"
 #include "engagement/files/file_item_form.h"
 #include "engagement/files/file_item_menu.h"
@@ -189,6 +190,20 @@ TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndEr
     db.execute("insert into AD_ACCOUNTITEM_ERRORS (ITEM_ID, AUDIT_ID, ACCOUNTITEM_ID, ERROR_VALUE, ERROR_FIXED) "
                "values (:I, :A, :L, -1500, 1)",
                Params(keys).set("L", line));
+    const Value balance = db.scalar("insert into AS_AUDIT_TB_REPORTS (AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                                    "values (:A, 0, 'Main ledger', 0) returning ITEM_ID",
+                                    keys);
+    const Value account = db.scalar("insert into AS_AUDIT_ACCOUNTCHART (AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                                    "values (:A, '503', 'Current account') returning ACCOUNT_ID",
+                                    keys);
+    const Value adjustment =
+        db.scalar("insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, REPORT_ID, ADJUSTMENT_NOTE, ADJUSTMENT_FIXED) "
+                  "values (:A, :I, :R, 'Book the bank charges', 1) returning ADJUSTMENT_ID",
+                  Params(keys).set("R", balance));
+    for (const auto& [number, debit, credit] : {std::tuple{0, 120, 0}, std::tuple{1, 0, 120}, std::tuple{2, 40, 0}})
+        db.execute("insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_CB_DR, "
+                   "ENTRY_CB_CR) values (:A, :J, :C, :N, :DR, :CR)",
+                   {{"A", auditID}, {"J", adjustment}, {"C", account}, {"N", number}, {"DR", debit}, {"CR", credit}});
 
     TAuditDataItemTemplateDM report(b13());
     EXPECT_EQ(report.fbdsDocument["ITEM_SHIF"].toString(), "B13");
@@ -205,6 +220,11 @@ TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndEr
     EXPECT_EQ(report.mtSFPErrors["ERROR_ABS_VALUE"].toInt64(), 1500);
     EXPECT_FALSE(report.mtSFPErrors["ERROR_FIXED_DATE"].isNull()) << "dated by the database as it was adjusted";
     EXPECT_EQ(report.mtISErrors.rowCount(), 0);
+    EXPECT_EQ(report.mtAdjustments["REPORT_NAME"].toString(), "Main ledger");
+    EXPECT_EQ(report.mtAdjustments["ADJUSTMENT_FIXED_BY_NAME"].toString(), "Administrator") << "who posted it";
+    EXPECT_EQ(report.mtAdjustments["ABS_MAX_ADJUSTMENT_VALUE"].toString(), "160.00") << "the larger of 160 and 120";
+    EXPECT_EQ(report.mtAdjustmentEntries.rowCount(), 3);
+    EXPECT_EQ(report.mtAdjustmentEntries.aggregate(Aggregate::Sum, "ENTRY_CB_CR").toString(), "120.00");
     EXPECT_EQ(report.ReportType(), "Audit.File");
 
     // The shipped template prints all of it, beside the engagement and its client.
@@ -225,6 +245,12 @@ TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndEr
         ScriptObjects().GetObject(&paper("B.1", "B11"), "Audit.Documents.File", QString("4401")).get());
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->Shif(), "B13");
+    // and a document embeds its report by a template's name.
+    TScriptObjectStr parsed;
+    const std::shared_ptr<IVelReportTemplateOwner> embedded =
+        SplitScriptTemplateObjectStr(paper("B.1", "B11"), "Audit.Documents.File(4401).RTF('Working paper')", &parsed);
+    ASSERT_NE(embedded, nullptr);
+    EXPECT_NE(embedded->GetReportTemplate()->FindItem(parsed.TemplateName), nullptr);
 }
 
 TEST_F(FilePapers, ItsXmlNamesTheDocumentBySafeNamesThatTheLinkShares)
