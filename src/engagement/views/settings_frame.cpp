@@ -6,6 +6,7 @@
 #include "core/services/vel_services.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
 
@@ -110,6 +111,7 @@ TAuditDataFrameSettings::TAuditDataFrameSettings()
         });
     }
     acPACLApplyRecursive.enabledWhen(hasMember);
+    setHelpContext(*this, 201125);
     Define();
 }
 
