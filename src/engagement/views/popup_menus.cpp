@@ -7,13 +7,13 @@
 #include "engagement/model/audit_data_step.h"
 #include "engagement/model/item_classes.h"
 #include "engagement/model/reference_item.h"
+#include "engagement/model/reference_list.h"
 #include "engagement/views/general_frame.h"
 #include "engagement/views/info_frame.h"
 #include "engagement/views/item_commands.h"
 #include "methodology/model/hide_params.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/structure/dialogs/step_edit_form.h"
-#include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
@@ -69,6 +69,26 @@ Action& TAuditDataBasePopupMenu::AddEntry(const QString& name, const QString& ca
     entry->setData(tag);
     addAction(entry);
     return *entry;
+}
+
+void TAuditDataBasePopupMenu::AddNewDocumentMenu(std::function<qint64(const QString& kind)> create, int tag,
+                                                 Rule enabled)
+{
+    QMenu* newDocument = addMenu(quenley::icon("new"), tr("New working paper"));
+    newDocument->setObjectName("miNewDocument");
+    for (const TStepItemType& kind : StepItemsFactory().Types()) {
+        if (!kind.IsUserCreateable())
+            continue;
+        // The window hears of the new paper as of one added from a file.
+        auto* entry = new Action(newDocument, "miDocItemNew" + kind.ID(), kind.Name(), kind.IconName(),
+                                 {.run =
+                                      [this, create, tag, id = kind.ID()] {
+                                          if (create(id) > 0)
+                                              Notify(tag);
+                                      },
+                                  .enabled = enabled});
+        newDocument->addAction(entry);
+    }
 }
 
 void TAuditDataBasePopupMenu::PreventOffline()
@@ -293,22 +313,13 @@ TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(s
         },
         [this] { return CanSaveToFolder(); });
     addSeparator();
-    QMenu* newDocument = addMenu(quenley::icon("new"), tr("New working paper"));
-    newDocument->setObjectName("miNewDocument");
-    for (const TStepItemType& kind : StepItemsFactory().Types()) {
-        if (!kind.IsUserCreateable())
-            continue;
-        auto* entry = new Action(newDocument, "miDocItemNew" + kind.ID(), kind.Name(), kind.IconName(),
-                                 {.run =
-                                      [this, id = kind.ID()] {
-                                          PreventOffline();
-                                          CheckCanEditMethod();
-                                          if (FStep.NewItem(id) > 0)
-                                              Notify(TMenuTag::AddFromFile);
-                                      },
-                                  .enabled = [this] { return CanAdd(); }});
-        newDocument->addAction(entry);
-    }
+    AddNewDocumentMenu(
+        [this](const QString& kind) {
+            PreventOffline();
+            CheckCanEditMethod();
+            return FStep.NewItem(kind);
+        },
+        TMenuTag::AddFromFile, [this] { return CanAdd(); });
 }
 
 bool TAuditDataStepPopupMenu::CanSaveToFolder() const
@@ -336,6 +347,62 @@ void TAuditDataStepPopupMenu::AddSection()
     FStep.AddChildStep(form.Details());
 }
 
+TAuditDataRefItemsPopupMenu::TAuditDataRefItemsPopupMenu(TAuditDataRefItems& refItems) : FRefItems(refItems)
+{
+    const auto canAdd = [this] { return FRefItems.Owner().Method().CanEditMethod(); };
+    // The new paper's section is chosen from the engagement's sections.
+    const auto canAddPaper = [canAdd] { return HasEngagementPart<IAuditDataSearch>() && canAdd(); };
+    AddEntry(
+        "miAddFromFile", tr("Add from file"), "add", TMenuTag::RefAddFromFile,
+        [this] {
+            PreventOffline();
+            CheckCanEditMethod();
+            return FRefItems.AddFromFile({}, false) > 0;
+        },
+        canAddPaper, [] { return HasEngagementPart<IAuditDataSearch>(); });
+    AddEntry(
+        "miAddLink", tr("Add link"), "link", TMenuTag::RefAddLink,
+        [this] {
+            CheckCanEditMethod();
+            return FRefItems.AddFromFile({}, true) > 0;
+        },
+        canAddPaper, [] { return HasEngagementPart<IAuditDataSearch>(); });
+    addSeparator();
+    AddEntry(
+        "miAddRef", tr("Add reference"), "link", TMenuTag::AddReference,
+        [this] {
+            PreventOffline();
+            CheckCanEditMethod();
+            const qint64 id = FRefItems.Owner().Method().Part<IAuditDataSearch>().SelectItemID();
+            if (id >= 0)
+                FRefItems.AddReference(id);
+            // The window reads the references again even when nothing was chosen.
+            return true;
+        },
+        canAddPaper, [] { return HasEngagementPart<IAuditDataSearch>(); });
+    addSeparator();
+    AddNewDocumentMenu(
+        [this](const QString& kind) {
+            PreventOffline();
+            CheckCanEditMethod();
+            return FRefItems.NewItem(kind);
+        },
+        TMenuTag::RefAddFromFile, canAddPaper);
+}
+
+void TAuditDataRefItemsPopupMenu::CheckCanEditMethod()
+{
+    if (!FRefItems.Owner().Method().CanEditMethod())
+        throw Error(tr("You have no permission to perform this action."));
+}
+
+void ShowRefItemsMenu(TAuditDataRefItems& refItems, const QPoint& at, QWidget* control,
+                      TAuditDataBasePopupMenu::TAfterItemClick afterItemClick)
+{
+    if (auto* menu = dynamic_cast<TAuditDataBasePopupMenu*>(refItems.PopupMenu()))
+        menu->ContextMenuPopup(at, control, std::move(afterItemClick));
+}
+
 void ShowItemMenu(IAuditDataItem& item, const QPoint& at, QWidget* control,
                   TAuditDataBasePopupMenu::TAfterItemClick afterItemClick)
 {
@@ -357,6 +424,8 @@ void RegisterEngagementMenus()
         [](IAuditDataItem& item) { return std::make_unique<TAuditDataRefItemPopupMenu>(item); });
     TAuditDataStep::RegisterPopupMenu(
         [](TAuditDataStep& step) { return std::make_unique<TAuditDataStepPopupMenu>(step); });
+    TAuditDataRefItems::RegisterPopupMenu(
+        [](TAuditDataRefItems& refItems) { return std::make_unique<TAuditDataRefItemsPopupMenu>(refItems); });
 }
 
 } // namespace quenley

@@ -8,11 +8,11 @@
 #include <QPointer>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace quenley {
 
+class TAuditDataRefItems;
 class TAuditDataStep;
 
 /// The tags of the menus' entries, which tell the window that opened a menu what ran.
@@ -22,6 +22,9 @@ enum : int {
     AddFromFile = 102,
     AddLink = 103,
     AddSection = 104,
+    AddReference = 201,
+    RefAddFromFile = 202,
+    RefAddLink = 203,
     Edit = 301, ///< and "Edit structure"
     View = 302,
     Adjustments = 303,
@@ -64,6 +67,9 @@ protected:
     /// An entry whose handler runs inside the guard, then tells the window.
     Action& AddEntry(const QString& name, const QString& caption, const QString& icon, int tag,
                      std::function<bool()> run, Rule enabled, Rule visible = {});
+    /// "New working paper" with an entry for each kind that users may create; `create` makes one of the kind and
+    /// answers its ID, and a new paper tells the window `tag`.
+    void AddNewDocumentMenu(std::function<qint64(const QString& kind)> create, int tag, Rule enabled);
     /// Refuses work that an offline copy cannot send back.
     static void PreventOffline();
     void Notify(int tag);
@@ -136,11 +142,29 @@ private:
     TAuditDataStep& FStep;
 };
 
+/// The menu of a holder's references: a reference to another paper, or to a new one made from a file, as a link or
+/// of a kind, in a section that the user chooses.
+class TAuditDataRefItemsPopupMenu : public TAuditDataBasePopupMenu
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataRefItemsPopupMenu)
+
+public:
+    explicit TAuditDataRefItemsPopupMenu(TAuditDataRefItems& refItems);
+
+private:
+    /// Raises "You have no permission to perform this action." unless the engagement's methodology may be changed.
+    void CheckCanEditMethod();
+
+    TAuditDataRefItems& FRefItems;
+};
+
 /// Opens the object's own menu; nothing happens for an object without one.
 void ShowItemMenu(IAuditDataItem& item, const QPoint& at, QWidget* control,
                   TAuditDataBasePopupMenu::TAfterItemClick afterItemClick);
 void ShowStepMenu(TAuditDataStep& step, const QPoint& at, QWidget* control,
                   TAuditDataBasePopupMenu::TAfterItemClick afterItemClick);
+void ShowRefItemsMenu(TAuditDataRefItems& refItems, const QPoint& at, QWidget* control,
+                      TAuditDataBasePopupMenu::TAfterItemClick afterItemClick);
 
 /// Makes these the menus of papers whose kind has none of its own, and of every section.
 void RegisterEngagementMenus();

@@ -1,6 +1,7 @@
 #include "core/modules/engagement_parts.h"
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/model/item_classes.h"
+#include "engagement/model/reference_list.h"
 #include "engagement/views/popup_menus.h"
 #include "engagement/views/steps_form.h"
 #include "methodology/model/hide_params.h"
@@ -211,6 +212,59 @@ TEST_F(Menus, ASectionsMenuMakesATaskForItAndMovesTheTemplateDataOfItsLinks)
     services.ui.trigger(menu, "miItemSaveTemplateData");
     EXPECT_EQ(moved, QStringList({"in B11", "in B21", "out B11", "out B21"}));
     EXPECT_FALSE(fieldwork.ChildrenLoaded()) << "what was read for it goes again";
+}
+
+/// The engagement's picker, answering what the test has put in.
+class Picker : public IAuditDataSearch
+{
+public:
+    explicit Picker(IAuditDataMethod&) {}
+    void SearchItems() override {}
+    qint64 SearchForItem(const QString&) override { return -1; }
+    qint64 SearchForSpreadsheetItem() override { return -1; }
+    qint64 SelectItem() override { return -1; }
+    qint64 SelectItemID() override { return chosen; }
+    std::vector<qint64> SelectItemIDs() override { return {}; }
+    qint64 SelectStepID() override { return -1; }
+    std::vector<qint64> SelectStepIDs() override { return {}; }
+    inline static qint64 chosen = -1;
+};
+
+// The list of a holder's references refers to a paper that the user picks; a cancelled pick adds nothing, and the
+// window reads the references again either way.
+TEST_F(Menus, AReferenceListsMenuRefersToThePickedPaperAndTellsTheWindowEvenWhenCancelled)
+{
+    auditID = addBareEngagement(db, methodID);
+    class Holder : public ReferenceHolder
+    {
+    public:
+        using ReferenceHolder::ReferenceHolder;
+        void AddReference(qint64 id) override { added << id; }
+        QList<qint64> added;
+    } holder(engagement(), paper("B.1", "B11"));
+    TAuditDataRefItems references(holder);
+    QMenu& without = prepared(references.PopupMenu());
+    EXPECT_FALSE(UiDriver::action(without, "miAddRef").isVisible()) << "nothing to pick from";
+
+    RegisterEngagementPart<IAuditDataSearch, Picker>();
+    QWidget window;
+    QList<int> told;
+    ShowRefItemsMenu(references, {}, &window, [&told](int tag) { told << tag; });
+    QMenu& menu = *references.PopupMenu();
+    EXPECT_EQ(entries(menu, {"miAddFromFile", "miAddLink", "miAddRef"}),
+              QStringList({"miAddFromFile*", "miAddLink*", "miAddRef*"}));
+    services.ui.trigger(menu, "miAddRef");
+    UiDriver::settle();
+    EXPECT_TRUE(holder.added.isEmpty());
+    EXPECT_EQ(told, QList<int>{TMenuTag::AddReference});
+
+    Picker::chosen = paper("C", "C1").ID();
+    ShowRefItemsMenu(references, {}, &window, [&told](int tag) { told << tag; });
+    services.ui.trigger(menu, "miAddRef");
+    UiDriver::settle();
+    EXPECT_EQ(holder.added, QList<qint64>{Picker::chosen});
+    EXPECT_EQ(told.size(), 2);
+    menu.hide();
 }
 
 } // namespace
