@@ -396,6 +396,8 @@ TDescriptionPanel::TDescriptionPanel(QObject* owner, std::function<void()> toggl
                      .toggle = true,
                      .on = true})
 {
+    // The box follows the command also when a stored state is put back without running it.
+    QObject::connect(&acDescription, &QAction::toggled, gbDescription, &QWidget::setVisible);
     gbDescription->setObjectName("gbDescription");
     meDescription->setObjectName("meDescription");
     meDescription->setReadOnly(true);

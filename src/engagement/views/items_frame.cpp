@@ -48,7 +48,7 @@ TAuditDataFrameItems::TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget
           }),
       Description(this, [this] { FocusChanged(); }),
       acHidden(this, "acHidden", tr("Hidden"), "hidden",
-               {.hint = tr("Hidden"), .run = [this] { LoadItems(); }, .toggle = true})
+               {.hint = tr("Show hidden documents"), .run = [this] { LoadItems(); }, .toggle = true})
 {
     auto* tree = new ItemsTree;
     tree->onOpen = [this](int column) { Open(column); };

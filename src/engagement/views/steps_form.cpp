@@ -108,6 +108,15 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
         [this](bool active) { SetTargetActive(active); });
     StoreChecked(acStepsWordWrap);
     StoreChecked(Description.acDescription);
+    // The papers' panel keeps its own two toggles under its name.
+    for (auto [name, toggle] : {std::pair{"fraItems_ShowHidden", &fraItems->acHidden},
+                                std::pair{"fraItems_ShowDescription", &fraItems->Description.acDescription}})
+        StoreValue(
+            name, [toggle] { return QString::number(toggle->isChecked()); },
+            [toggle](const QString& text) {
+                if (toggle->isChecked() != (text == "1"))
+                    toggle->trigger();
+            });
     LoadEngagement();
 }
 
