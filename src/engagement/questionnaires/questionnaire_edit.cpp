@@ -181,7 +181,8 @@ void TAuditDataItemsQuestionnaireEdit::SetAppraisal(const xml::Element& question
 void TAuditDataItemsQuestionnaireEdit::EditLongText(const QString& column)
 {
     const xml::Element question = Questions.current();
-    if (!question || QuestionOf(question).InfoItem() || (column != "Answer" && column != "Comment"))
+    // A question without an ID could keep no answer: nothing would find it again.
+    if (!IsAnswerable(question) || (column != "Answer" && column != "Comment"))
         return;
     const auto answer = FAnswerList.Find(QuestionOf(question).ID());
     QString text = !answer ? QString() : column == "Answer" ? answer->AnswerText() : answer->Comment();

@@ -160,6 +160,28 @@ TEST_F(QuestionnaireWindows, WithoutQuestionsBothTreesAreEmptyAndTheTotalOfNothi
     EXPECT_EQ(stored(), "-|0");
 }
 
+TEST_F(QuestionnaireWindows, AQuestionWithoutAnIDTakesNoAnswerThatNothingWouldFindAgain)
+{
+    storeQuestions("<Questions><Question Code=\"1\" Weight=\"1\"><QuestionText><![CDATA[Lost?]]></QuestionText>"
+                   "</Question></Questions>");
+    ui.expectDialog<TAuditDataItemsQuestionnaireForm>([&](TAuditDataItemsQuestionnaireForm& form) {
+        ui.expectDialog<TAuditDataItemsQuestionnaireEdit>([&](TAuditDataItemsQuestionnaireEdit& edit) {
+            GridDriver(edit.tlQuestions).select("Question", "Lost?");
+            for (const char* column : {"Answer", "Appraisal", "Comment"}) {
+                EXPECT_FALSE(edit.tlQuestions.inputFor(edit.tlQuestions.column(column)).has_value()) << column;
+                edit.tlQuestions.setCurrentColumn(&edit.tlQuestions.column(column));
+                edit.tlQuestions.handlers().activate();
+            }
+            ui.trigger(edit, "acCancel");
+        });
+        ui.trigger(form, "acEdit");
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_EQ(stored(), "-");
+}
+
 TEST_F(QuestionnaireWindows, PreviewShowsTheAnswersWithoutTheEditor)
 {
     storeAnswers(
