@@ -92,7 +92,7 @@ public:
     void SetDocumentScore(int score) override;
     QString Comment() override;
     /// Only in memory; EditComment stores.
-    void SetComment(const QString& comment);
+    virtual void SetComment(const QString& comment);
     bool HasComment() const override { return FHasComment; }
     /// The list's, once the paper has handed it out.
     int AttachmentCount() const override;

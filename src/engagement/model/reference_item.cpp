@@ -30,6 +30,14 @@ QString TAuditDataRefItem::GetDefaultFileName() const
     return const_cast<TAuditDataRefItem*>(this)->Item().GetDefaultFileName();
 }
 
+void TAuditDataRefItem::SetComment(const QString& comment)
+{
+    if (comment == Comment())
+        return;
+    Item().SetComment(comment);
+    TAuditDataItem::SetComment(comment);
+}
+
 void TAuditDataRefItem::SetNumber(const QString& number)
 {
     if (number == Number())

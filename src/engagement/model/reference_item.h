@@ -40,6 +40,8 @@ public:
     }
     IAuditDataFileHolder& FileHolder() override { return Item().FileHolder(); }
     QString GetDefaultFileName() const override;
+    /// These go to the paper itself first; the reference keeps the new value too.
+    void SetComment(const QString& comment) override;
     void SetNumber(const QString& number) override;
     void SetDocumentScore(int score) override;
     void CheckLoaded() override { Item().CheckLoaded(); }

@@ -70,6 +70,10 @@ TEST_F(Papers, AReferenceMarksThePaperItStandsFor)
     EXPECT_EQ(reference.Number(), "A2/1");
     EXPECT_EQ(reference.Item().Number(), "A2/1");
 
+    reference.SetComment("Agreed to the signed letter");
+    EXPECT_EQ(reference.Item().Comment(), "Agreed to the signed letter");
+    EXPECT_TRUE(reference.HasComment());
+
     TAuditDataRefItem lost(holder, 987654, sitChecklist);
     EXPECT_EQ(lost.Item().ItemType(), sitUnknown);
     EXPECT_EQ(lost.GetDefaultFileName(), "987654.xml");
