@@ -87,7 +87,11 @@ void TAuditDataTickmarksTemplateDM::RefreshData()
         params.set("AUDIT_ID", FMethod->AuditID());
         mtTickmarks.open(params);
     }
-    FRefItemsDM->RefreshData();
+    // The links and files of the tickmark that stays current are read again too: others may have changed them.
+    if (FRefItemsDM->TickmarkID() == CurrentTickmarkID())
+        FRefItemsDM->RefreshData();
+    if (FAttachmentsDM->FolderID() == (mtTickmarks.isOpen() ? mtTickmarks["FOLDER_ID"] : Value()))
+        FAttachmentsDM->RefreshData();
     FollowCurrent();
 }
 

@@ -234,5 +234,29 @@ TEST_F(TickmarksJourney, AProjectsPapersHaveNoTickmarksPage)
     window.close();
 }
 
+TEST_F(TickmarksJourney, EnteringThePageAgainShowsTheFilesAndLinksThatOthersStoredMeanwhile)
+{
+    const qint64 id = addAsBen(paperID, "✓", "Agreed");
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    window.Pages().setCurrentWidget(&tickmarksPage(window));
+    TAuditDataTickmarksTemplateDM& dm = tickmarksPage(window).DM();
+    ASSERT_EQ(dm.AttachmentsDM().qryAttachments.rowCount(), 0);
+    ASSERT_EQ(dm.RefItemsDM().qryDocuments.rowCount(), 0);
+
+    db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME) "
+               "select FOLDER_ID, 'from Ben.txt' from AD_TICKMARKS where TICKMARK_ID = :T",
+               {{"T", id}});
+    db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
+               "select :T, :A, ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B21' and AUDIT_ID = :A",
+               {{"T", id}, {"A", auditID}});
+    window.Pages().setCurrentIndex(0);
+    window.Pages().setCurrentWidget(&tickmarksPage(window));
+    UiDriver::settle();
+    EXPECT_EQ(dm.AttachmentsDM().qryAttachments.rowCount(), 1);
+    EXPECT_EQ(dm.RefItemsDM().qryDocuments.rowCount(), 1);
+    window.close();
+}
+
 } // namespace
 } // namespace quenley::test
