@@ -79,6 +79,11 @@ TAuditDataAttachmentsFrameTemplate::TAuditDataAttachmentsFrameTemplate(TAuditDat
                 .run = [this] { FDM.UpdateAttachmentPinned(CurrentID(), !FDM.qryAttachments["FILE_PINNED"].toBool()); },
                 .enabled = [this] { return FDM.CanEditAttachment(); },
                 .checked = [this] { return CurrentID() >= 0 && FDM.qryAttachments["FILE_PINNED"].toBool(); }}),
+      miPinned(this, "miPinned", tr("For next engagement"), "pin",
+               {.hint = tr("Pinned for next engagements"),
+                .run = [this] { acPinned.execute(); },
+                .enabled = [this] { return FDM.CanEditAttachment(); },
+                .checked = [this] { return CurrentID() >= 0 && FDM.qryAttachments["FILE_PINNED"].toBool(); }}),
       acPaste(this, "acPaste", tr("Paste"), "paste", {.shortcut = "Ctrl+V", .run = [this] { Paste(); }}),
       acEditInternal(this, "acEditInternal", tr("Internal editor"), {},
                      {.run = [this] { FDM.EditFile(CurrentID(), petInternal); },
@@ -123,7 +128,7 @@ Layout TAuditDataAttachmentsFrameTemplate::BuildLayout()
                     AttachmentDefaultAction(acFView, acEdit).execute();
             })
             .contextMenu({acFView, acEdit, acFAddFile, acFAddAsShortcut, acFRemove, acFSaveToFile, Separator{},
-                          acFRename, acDescription, acPinned, Separator{},
+                          acFRename, acDescription, miPinned, Separator{},
                           SubMenu{tr("Advanced"),
                                   {},
                                   {acEditInternal, acEditExternal, Separator{}, acViewInternal, acViewExternal}}})}

@@ -39,6 +39,8 @@ public:
     Action acFRename;
     Action acDescription;
     Action acPinned;
+    /// The same as acPinned, as the grid's menu names it.
+    Action miPinned;
     Action acPaste;
     Action acEditInternal;
     Action acEditExternal;

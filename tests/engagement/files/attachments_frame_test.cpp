@@ -103,7 +103,7 @@ TEST_F(AttachmentsFrame, RenamePinDescribeDeleteTheFocusedRowAndEditUnderTheShar
     ui.trigger(*frame, "acFRename");
     ui.expectInput("From the client");
     ui.trigger(*frame, "acDescription");
-    ui.trigger(*frame, "acPinned");
+    ui.trigger(*frame, "miPinned");
     EXPECT_EQ(stored(folder), QStringList({"b.txt|1|0|", "renamed.txt|1|1|From the client"}));
 
     // Ben edits b.txt through a paper's attachment list meanwhile: the grid offers to read it.
