@@ -93,7 +93,9 @@ TEST_F(StepItemLists, EachListShowsThePapersItsRecordIsLinkedToAndNoOthers)
     EXPECT_EQ(shownFor(tests, control), QStringList{"B11"});
     EXPECT_EQ(tests.qryDocuments.rowAt(0)["DOCUMENT_SCORE"].toInt(), 7);
     TInstance<TAuditDataStepItemsFrameTemplate> frame(tests);
+    frame.resize(700, 200);
     ui.show(frame);
+    ui.screenshot(frame, "control_tests_list");
     EXPECT_EQ(frame.dgDocuments.column("DOCUMENT_SCORE").text(tests.qryDocuments.rowAt(0).id()), "7");
 
     // The same key reads nothing again; a refresh does.
