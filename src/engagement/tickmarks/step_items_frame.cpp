@@ -25,8 +25,9 @@ TAuditDataStepItemsFrameTemplate::TAuditDataStepItemsFrameTemplate(TAuditDataSte
 
 Layout TAuditDataStepItemsFrameTemplate::BuildLayout()
 {
-    // Checked counts whoever checked, and with completion makes 3, which shows as checked as well.
-    const std::vector<GridChoice> states{{1, tr("Completed"), icon("complete")},
+    // Checked counts whoever checked, and with completion makes 3, which shows as checked as well; 0 shows nothing.
+    const std::vector<GridChoice> states{{0, QString()},
+                                         {1, tr("Completed"), icon("complete")},
                                          {2, tr("Checked"), icon("approve")},
                                          {3, tr("Checked"), icon("approve")}};
     std::vector<GridColumn> columns{GridColumn{"ITEM_SHIF"}.width(70),

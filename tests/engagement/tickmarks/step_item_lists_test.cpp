@@ -97,6 +97,7 @@ TEST_F(StepItemLists, EachListShowsThePapersItsRecordIsLinkedToAndNoOthers)
     ui.show(frame);
     ui.screenshot(frame, "control_tests_list");
     EXPECT_EQ(frame.dgDocuments.column("DOCUMENT_SCORE").text(tests.qryDocuments.rowAt(0).id()), "7");
+    EXPECT_EQ(frame.dgDocuments.column("ItemState").text(tests.qryDocuments.rowAt(0).id()), "") << "neither mark";
 
     // The same key reads nothing again; a refresh does.
     add("AD_RISK_SUBSTANTIVE_PROCEDURES", {{"RISK_ID", significant}, {"ITEM_ID", itemID("A2")}}, "RISK_ID");
