@@ -40,6 +40,13 @@ const Sql kIdentifiedRisks{"select ITEM_ID, AUDIT_ID, RISK_ID, RISK_NAME, RISK_L
                            "RISK_DESCRIPTION, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT "
                            "from VIEW_USER_AUDIT_STEPITEM_RISKS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
                            "order by RISK_ID"};
+// What the current risk bears on.
+const Sql kRiskSFPItems{"select ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_SFPITEMS "
+                        "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF, ITEM_NAME"};
+const Sql kRiskISItems{"select ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_ISITEMS "
+                       "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF, ITEM_NAME"};
+const Sql kRiskAssertions{"select ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME from VIEW_USER_RISK_ASSERTIONS "
+                          "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ASSERTION_CODE, ASSERTION_NAME"};
 const Sql kInfoError{"select INFOERROR, INFOERROR_FIXED, INFOERROR_FIXED_ON, INFOERROR_FIXED_BY_NAME "
                      "from VIEW_REP_ALL_INFOERRORS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 
@@ -95,6 +102,9 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
       fbdsAscertainments(ReadTransaction),
       fbdsDetails(ReadTransaction),
       qryIdentifiedRisks(ReadTransaction),
+      qrySFPItems(ReadTransaction),
+      qryISItems(ReadTransaction),
+      qryAssertions(ReadTransaction),
       mtInfoError(ReadTransaction),
       mtSFPErrors(ReadTransaction),
       mtISErrors(ReadTransaction),
@@ -211,6 +221,15 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
                                                                                row["RISK_IMPACT"].toInt());
              })});
     qryIdentifiedRisks.setParams(paper);
+    for (auto [lines, select] : {std::pair{&qrySFPItems, &kRiskSFPItems}, std::pair{&qryISItems, &kRiskISItems}}) {
+        lines->define({.select = *select}, {Field{"ACCOUNTITEM_ID"}.hidden(), Field{"ITEM_SHIF", tr("Code")},
+                                            Field{"ITEM_NAME", tr("Name")}});
+        lines->setMaster(&qryIdentifiedRisks, "RISK_ID;AUDIT_ID");
+    }
+    qryAssertions.define(
+        {.select = kRiskAssertions},
+        {Field{"ASSERTION_ID"}.hidden(), Field{"ASSERTION_CODE", tr("Code")}, Field{"ASSERTION_NAME", tr("Name")}});
+    qryAssertions.setMaster(&qryIdentifiedRisks, "RISK_ID;AUDIT_ID");
 
     mtInfoError.define({.select = kInfoError}, {Field{"INFOERROR", tr("Informational error"), FieldType::Memo},
                                                 Field{"INFOERROR_FIXED", tr("Adjusted")}.boolean(),
@@ -249,9 +268,9 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
     mtAdjustmentEntries.define({.select = kAdjustmentEntries}, std::move(entries));
     mtAdjustmentEntries.setMaster(&mtAdjustments, "ADJUSTMENT_ID;AUDIT_ID");
 
-    for (DataSet* data :
-         {&fbdsDocument, &fbdsDocData, &fbdsAttachments, &fbdsAscertainments, &fbdsDetails, &qryIdentifiedRisks,
-          &mtInfoError, &mtSFPErrors, &mtISErrors, &mtAdjustments, &mtAdjustmentEntries}) {
+    for (DataSet* data : {&fbdsDocument, &fbdsDocData, &fbdsAttachments, &fbdsAscertainments, &fbdsDetails,
+                          &qryIdentifiedRisks, &qrySFPItems, &qryISItems, &qryAssertions, &mtInfoError, &mtSFPErrors,
+                          &mtISErrors, &mtAdjustments, &mtAdjustmentEntries}) {
         data->setReadOnly(true);
         data->open();
     }
@@ -259,9 +278,9 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
 
 TAuditDataItemTemplateDM::~TAuditDataItemTemplateDM()
 {
-    for (DataSet* data :
-         {&mtAdjustmentEntries, &mtAdjustments, &mtISErrors, &mtSFPErrors, &mtInfoError, &qryIdentifiedRisks,
-          &fbdsDetails, &fbdsAscertainments, &fbdsAttachments, &fbdsDocData, &fbdsDocument})
+    for (DataSet* data : {&mtAdjustmentEntries, &mtAdjustments, &mtISErrors, &mtSFPErrors, &mtInfoError, &qryAssertions,
+                          &qryISItems, &qrySFPItems, &qryIdentifiedRisks, &fbdsDetails, &fbdsAscertainments,
+                          &fbdsAttachments, &fbdsDocData, &fbdsDocument})
         data->close();
     ReadTransaction.rollback();
 }
@@ -287,6 +306,9 @@ std::unique_ptr<TReportTemplate> TAuditDataItemTemplateDM::GetReportTemplate()
     list.AddDataSet(fbdsAscertainments, tr("Ascertainments"), "Ascertainments");
     list.AddDataSet(fbdsDetails, tr("Details"), "Ascertainments-Details");
     list.AddDataSet(qryIdentifiedRisks, tr("Identified risks"), "IdentifiedRisks");
+    list.AddDataSet(qrySFPItems, tr("Identified risks") + "-" + tr("SFP Items"), "IdentifiedRisks-SFPItems");
+    list.AddDataSet(qryISItems, tr("Identified risks") + "-" + tr("IS Items"), "IdentifiedRisks-ISItems");
+    list.AddDataSet(qryAssertions, tr("Identified risks") + "-" + tr("Assertions"), "IdentifiedRisks-Assertions");
     list.AddDataSet(mtAdjustments, tr("Adjustments"), "Adjustments");
     list.AddDataSet(mtAdjustmentEntries, tr("Adjustment entries"), "AdjustmentEntries");
     list.AddDataSet(mtSFPErrors, tr("SFP Items"), "ErrorsInSFP");

@@ -39,6 +39,9 @@ public:
     DataSet fbdsAscertainments;
     DataSet fbdsDetails;
     DataSet qryIdentifiedRisks;
+    DataSet qrySFPItems;
+    DataSet qryISItems;
+    DataSet qryAssertions;
     DataSet mtInfoError;
     DataSet mtSFPErrors;
     DataSet mtISErrors;

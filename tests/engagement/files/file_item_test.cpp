@@ -181,12 +181,19 @@ TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndEr
                                  keys);
     db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) values (:R, :I, :A)",
                Params(keys).set("R", risk));
+    const Value assertion = db.scalar("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_CODE, ASSERTION_NAME) "
+                                      "values (:A, 'EX', 'Existence') returning ASSERTION_ID",
+                                      keys);
+    db.execute("insert into AD_RISK_ASSERTS (RISK_ID, AUDIT_ID, ASSERTION_ID) values (:R, :A, :S)",
+               Params(keys).set("R", risk).set("S", assertion));
     db.execute("insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED) "
                "values (:I, :A, 'Note 4 omits the pledge', 1)",
                keys);
     const Value line = db.scalar("insert into AS_AUDIT_ACCOUNT_ITEMS (AUDIT_ID, ITEM_SHIF, ITEM_NAME) "
                                  "values (:A, '101', 'Cash at bank') returning ITEM_ID",
                                  keys);
+    db.execute("insert into AD_RISK_SFPITEMS (RISK_ID, AUDIT_ID, ACCOUNTITEM_ID) values (:R, :A, :L)",
+               Params(keys).set("R", risk).set("L", line));
     db.execute("insert into AD_ACCOUNTITEM_ERRORS (ITEM_ID, AUDIT_ID, ACCOUNTITEM_ID, ERROR_VALUE, ERROR_FIXED) "
                "values (:I, :A, :L, -1500, 1)",
                Params(keys).set("L", line));
@@ -215,6 +222,9 @@ TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndEr
     EXPECT_FALSE(report.fbdsAscertainments["CLOSED_DATE"].isNull()) << "dated by the database as it closed";
     EXPECT_EQ(report.fbdsDetails.rowCount(), 2) << "the details of the current finding";
     EXPECT_EQ(report.qryIdentifiedRisks["RISK_SCORE"].toInt(), 6);
+    EXPECT_EQ(report.qryAssertions["ASSERTION_NAME"].toString(), "Existence");
+    EXPECT_EQ(report.qrySFPItems["ITEM_NAME"].toString(), "Cash at bank");
+    EXPECT_EQ(report.qryISItems.rowCount(), 0);
     EXPECT_EQ(report.mtInfoError["INFOERROR_FIXED_BY_NAME"].toString(), "Administrator") << "who put it in";
     EXPECT_EQ(report.mtSFPErrors["ACCOUNTITEM_NAME"].toString(), "Cash at bank");
     EXPECT_EQ(report.mtSFPErrors["ERROR_ABS_VALUE"].toInt64(), 1500);
