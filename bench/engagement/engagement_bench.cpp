@@ -48,7 +48,8 @@ Engagements& engagements()
 Measurement openingGrid()
 {
     Engagements& data = engagements();
-    return {seconds([&] { openAsGrid(data.large); }, 3), seconds([&] { openAsGrid(data.small); }, 3)};
+    // The small engagement opens in a tenth of a second, where a busy machine's noise counts: the best of five.
+    return {seconds([&] { openAsGrid(data.large); }, 5), seconds([&] { openAsGrid(data.small); }, 5)};
 }
 
 Measurement opening()

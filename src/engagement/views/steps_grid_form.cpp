@@ -24,13 +24,14 @@ namespace {
     "S.CAN_SAVE, S.HAS_COMMENT, S.FOLDER_ID, S.DOCUMENT_NUMBER, S.NAMESPACE_ID, S.INACTIVE_COUNT, S.INVISIBLE_COUNT, " \
     "S.ITEM_TBD, S.ITEM_TBC, S.HAS_ATTACHMENTS "
 
+// The procedure hands its rows out depth first, in the order of LINE, and the outer join keeps the order of its left
+// side. Sorting them again would copy every row with its long description into the server's sort.
 const Sql kGridItems{
     "select -S.PARENT_ID as PARENT_ID, iif(S.IS_ITEM = 1, S.ITEM_ID, -S.ITEM_ID) as ITEM_ID, " QUENLEY_GRID_COLUMNS
     ", coalesce(E.EXPANDED, :DEFAULT_EXPANDED) as EXPANDED "
     "from GET_USER_AUDIT_GRID_ITEMS(null, :AUDIT_ID, 0, :ONLY_VISIBLE, :ONLY_ACTIVE) S "
     "left join VIEW_USER_AUDIT_STEPS_TRSTATE E "
-    "on E.STEP_ID = S.ITEM_ID and E.AUDIT_ID = :AUDIT_ID and S.IS_ITEM = 0 "
-    "order by S.LINE"};
+    "on E.STEP_ID = S.ITEM_ID and E.AUDIT_ID = :AUDIT_ID and S.IS_ITEM = 0"};
 const Sql kGridItemRow{
     "select -S.PARENT_ID as PARENT_ID, iif(S.IS_ITEM = 1, S.ITEM_ID, -S.ITEM_ID) as ITEM_ID, " QUENLEY_GRID_COLUMNS
     ", coalesce(E.EXPANDED, 0) as EXPANDED "
