@@ -8,6 +8,7 @@
 #include "platform/report/preview/preview_window.h"
 #include "services/reports/choose_report_form.h"
 #include "services/reports/reports_module.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 
 namespace quenley::test {
@@ -17,7 +18,7 @@ namespace {
 class Auditees : public EngagementFixture
 {
 protected:
-    Auditees()
+    explicit Auditees(TestServices::Place place = TestServices::Embedded) : EngagementFixture(place)
     {
         RegisterEngagementModel();
         RegisterEngagementCommonData();
@@ -128,6 +129,44 @@ TEST_F(Auditees, ACopyCoversTheSameUnitsAndANewEngagementTakesThoseOfItsPlan)
     db.execute("execute procedure DELETE_AUDIT(:A)", {{"A", copy}});
     EXPECT_EQ(covered(copy), QStringList{});
     EXPECT_EQ(covered(auditID), QStringList{"U1"});
+}
+
+/// On the server, where Anna is on the team and Otto is not.
+class AuditeesOnServer : public Auditees
+{
+protected:
+    AuditeesOnServer() : Auditees(TestServices::Server)
+    {
+        const qint64 anna = services.addUser("ANNA", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+        services.addUser("OTTO", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", anna}});
+    }
+
+    std::string mark(const QString& login, qint64 unit, int audited)
+    {
+        return errorOf([&] {
+            Connection connection(db.options(login));
+            connection.defaultTransaction().execute(
+                Sql{"execute procedure UPDATE_AUDIT_AUDITEE(:AUDIT_ID, :AUDITEE_ID, :IS_AUDITED)"},
+                {{"AUDIT_ID", auditID}, {"AUDITEE_ID", unit}, {"IS_AUDITED", audited}});
+        });
+    }
+};
+
+TEST_F(AuditeesOnServer, OnlyTheTeamMarksThemAndOnlyWhileTheEngagementIsOpen)
+{
+    EXPECT_THAT(mark("OTTO", units[1], 1), testing::HasSubstr("ERRNOTATEAMMEMBER"));
+    Connection otto(db.options("OTTO"));
+    EXPECT_EQ(otto.defaultTransaction().scalar(Sql{"select count(*) from VIEW_AUDIT_AUDITEES"}).toInt(), 0)
+        << "nor sees another team's";
+    EXPECT_EQ(mark("ANNA", units[1], 1), "no error");
+    EXPECT_EQ(mark("ANNA", units[0], 0), "no error");
+    EXPECT_EQ(covered(auditID), QStringList{"U2"});
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    EXPECT_THAT(mark("ANNA", units[2], 1), testing::HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_THAT(mark("ANNA", units[1], 0), testing::HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(covered(auditID), QStringList{"U2"});
 }
 
 } // namespace
