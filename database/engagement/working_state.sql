@@ -153,20 +153,27 @@ where @is_team_member(D.AUDIT_ID);
 
 @guard_working_state(VIEW_USER_AD_ITEMS_GUARD, VIEW_USER_AD_AUDIT_STEP_ITEMS, ITEM_ID, USER_ITEM_LEVEL)
 
+-- The body of a procedure that gives an element (ITEM_ID, AUDIT_ID) its attachment folder, once: its working row in
+-- TABLE is locked, and when it has no folder a new one of OBJECT_TYPE is written through WRITE_TO, which makes the row
+-- when it is missing. FOLDER_ID is the element's folder either way.
+@macro make_attachment_folder(TABLE, WRITE_TO, OBJECT_TYPE)
+    select FOLDER_ID from ${TABLE} where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID with lock
+    into :FOLDER_ID;
+    if (FOLDER_ID is null) then
+    begin
+        insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values (${OBJECT_TYPE}) returning FOLDER_ID into :FOLDER_ID;
+        update or insert into ${WRITE_TO} (ITEM_ID, AUDIT_ID, FOLDER_ID)
+        values (:ITEM_ID, :AUDIT_ID, :FOLDER_ID) matching (ITEM_ID, AUDIT_ID);
+    end
+@end
+
 -- The paper's attachment folder, made under a lock of its row when it has none.
 @rights all
 create procedure GET_FOLDER_ID_STEP_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
 returns (FOLDER_ID DOM_ID)
 as
 begin
-    select FOLDER_ID from AD_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID with lock
-    into :FOLDER_ID;
-    if (FOLDER_ID is null) then
-    begin
-        insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('WorkingPaper') returning FOLDER_ID into :FOLDER_ID;
-        update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID)
-        values (:ITEM_ID, :AUDIT_ID, :FOLDER_ID) matching (ITEM_ID, AUDIT_ID);
-    end
+    @make_attachment_folder(AD_AUDIT_STEP_ITEMS, VIEW_USER_AD_AUDIT_STEP_ITEMS, 'WorkingPaper')
     suspend;
 end
 

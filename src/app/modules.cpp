@@ -3,6 +3,7 @@
 #include "app/accounts/account_manager.h"
 #include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
+#include "engagement/checklists/checklists.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/file_plugins/file_plugins.h"
 #include "engagement/files/attachments.h"
@@ -65,6 +66,7 @@ void RegisterModules()
     RegisterFileItems();
     RegisterEngagementItems();
     RegisterEngagementQuestionnaires();
+    RegisterEngagementChecklists();
     RegisterEngagementTickmarks();
     RegisterEngagementSearch();
     RegisterCurrencies();

@@ -100,11 +100,8 @@ begin
     matching (ITEM_ID, AUDIT_ID);
 end
 
--- The questions of one checklist as a member of the team reads them, parents before children. HAS_NOTE stands for
--- the note, which is read one question at a time.
-@rights Audits read
-create procedure GET_USER_IT_CHECKLIST_ITEMS (AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
-returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
+-- What a procedure that lists questions returns of their structure.
+@macro question_structure_outputs()
     ITEM_SHIF type of column AS_IT_CHECKLIST_ITEMS.ITEM_SHIF,
     ITEM_NAME type of column AS_IT_CHECKLIST_ITEMS.ITEM_NAME,
     ITEM_DESCRIPTION type of column AS_IT_CHECKLIST_ITEMS.ITEM_DESCRIPTION,
@@ -114,7 +111,15 @@ returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
     ITEM_BULLET type of column AS_IT_CHECKLIST_ITEMS.ITEM_BULLET,
     ITEM_REF_TYPE type of column AS_IT_CHECKLIST_ITEMS.ITEM_REF_TYPE,
     ITEM_ACTIVATION_ON type of column AS_IT_CHECKLIST_ITEMS.ITEM_ACTIVATION_ON,
-    ITEM_WEIGHT_ON_Y integer, ITEM_WEIGHT_ON_N integer, ITEM_DEFAULT_VALUE smallint, ITEM_ACTIVE smallint,
+    ITEM_WEIGHT_ON_Y integer, ITEM_WEIGHT_ON_N integer, ITEM_DEFAULT_VALUE smallint, ITEM_ACTIVE smallint
+@end
+
+-- The questions of one checklist as a member of the team reads them, parents before children. HAS_NOTE stands for
+-- the note, which is read one question at a time.
+@rights Audits read
+create procedure GET_USER_IT_CHECKLIST_ITEMS (AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
+returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
+    @question_structure_outputs(),
     ITEM_VALUE smallint, HAS_NOTE smallint, FOLDER_ID DOM_ID,
     COMPLETED smallint, COMPLETED_ON timestamp, COMPLETED_BY DOM_ID,
     CHECKED smallint, CHECKED_ON timestamp, CHECKED_BY DOM_ID,
@@ -200,14 +205,7 @@ begin
     into :STEPITEM_ID;
     if (STEPITEM_ID is null or USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) < 3) then
         exception ERRNOPERMISSIONS;
-    select FOLDER_ID from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID with lock
-    into :FOLDER_ID;
-    if (FOLDER_ID is null) then
-    begin
-        insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('ChecklistQuestion') returning FOLDER_ID into :FOLDER_ID;
-        update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID)
-        values (:ITEM_ID, :AUDIT_ID, :FOLDER_ID) matching (ITEM_ID, AUDIT_ID);
-    end
+    @make_attachment_folder(AD_IT_CHECKLIST_ITEMS, AD_IT_CHECKLIST_ITEMS, 'ChecklistQuestion')
     suspend;
 end
 

@@ -7,6 +7,28 @@
 insert into ${TABLE} (AUDIT_ID, ${COLUMNS}) select :NEW_AUDIT_ID, ${COLUMNS} from ${TABLE} where AUDIT_ID = :OLD_AUDIT_ID;
 @end
 
+-- With "ATTACHMENTS;" the elements of TABLE (ITEM_ID, AUDIT_ID) that have an attachment folder get a new one of
+-- OBJECT_TYPE with copies of its files; the engagement that follows a completed one keeps only the pinned files, and
+-- only elements that have any get a folder. The procedure declares FOLDER_ID.
+@macro copy_attachment_folders(TABLE, OBJECT_TYPE)
+    if (HAS_COPY_OPTION(OPTIONS, 'ATTACHMENTS') = 1) then
+        for select D.ITEM_ID, D.FOLDER_ID from ${TABLE} D
+            where D.AUDIT_ID = :OLD_AUDIT_ID and D.FOLDER_ID is not null
+                and (:FOLLOWING = 0 or exists (select 1 from AD_ATTACHMENT_FILES F
+                    where F.FOLDER_ID = D.FOLDER_ID and F.FILE_PINNED = 1))
+            as cursor D do
+        begin
+            insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values (${OBJECT_TYPE}) returning FOLDER_ID into :FOLDER_ID;
+            insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED)
+            select :FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED from AD_ATTACHMENT_FILES
+            where FOLDER_ID = :D.FOLDER_ID and (:FOLLOWING = 0 or FILE_PINNED = 1)
+            order by FILE_ID;
+            update or insert into ${TABLE} (ITEM_ID, AUDIT_ID, FOLDER_ID)
+            values (:D.ITEM_ID, :NEW_AUDIT_ID, :FOLDER_ID)
+            matching (ITEM_ID, AUDIT_ID);
+        end
+@end
+
 -- The same for a tree, parents first.
 @macro copy_audit_tree(TABLE, KEY, PARENT, COLUMNS)
 insert into ${TABLE} (AUDIT_ID, ${KEY}, ${PARENT}, ${COLUMNS})
@@ -230,22 +252,7 @@ begin
         @copy_audit_rows(AD_AUDIT_STEP_ITEMS, ITEM_ID, @review_mark_names(), COMMENT, DOCUMENT_NUMBER, DOCUMENT_SCORE)
     end
 
-    if (HAS_COPY_OPTION(OPTIONS, 'ATTACHMENTS') = 1) then
-        for select D.ITEM_ID, D.FOLDER_ID from AD_AUDIT_STEP_ITEMS D
-            where D.AUDIT_ID = :OLD_AUDIT_ID and D.FOLDER_ID is not null
-                and (:FOLLOWING = 0 or exists (select 1 from AD_ATTACHMENT_FILES F
-                    where F.FOLDER_ID = D.FOLDER_ID and F.FILE_PINNED = 1))
-            as cursor D do
-        begin
-            insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('WorkingPaper') returning FOLDER_ID into :FOLDER_ID;
-            insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED)
-            select :FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED from AD_ATTACHMENT_FILES
-            where FOLDER_ID = :D.FOLDER_ID and (:FOLLOWING = 0 or FILE_PINNED = 1)
-            order by FILE_ID;
-            update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID)
-            values (:D.ITEM_ID, :NEW_AUDIT_ID, :FOLDER_ID)
-            matching (ITEM_ID, AUDIT_ID);
-        end
+    @copy_attachment_folders(AD_AUDIT_STEP_ITEMS, 'WorkingPaper')
 end
 
 @rights none

@@ -88,11 +88,13 @@ begin
 end
 
 -- A copy of an engagement takes its checklists as they are in the old one. With "CHKLSTIT;" a copy takes the answers,
--- notes and marks of the questions along; otherwise, and for the engagement that follows a completed one, every
--- question starts from its default answer.
+-- notes and marks of the questions along, and the engagement that follows a completed one the answers and notes of
+-- the checklists marked to go on to the next engagement; every other question starts from its default answer. With
+-- "ATTACHMENTS;" the questions' files go along as the papers' do.
 @rights none
 create procedure COPY_AUDIT_CHECKLISTS (@copy_step_arguments())
 as
+declare FOLDER_ID DOM_ID;
 begin
     @copy_audit_rows(AS_IT_CHECKLIST_DETAILS, ITEM_ID, CHECKLIST_ITEM, IS_HTML)
     @copy_audit_tree(AS_IT_CHECKLIST_ITEMS, ITEM_ID, PARENT_ID, STEPITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME,
@@ -103,7 +105,17 @@ begin
 
     if (FOLLOWING = 0 and HAS_COPY_OPTION(OPTIONS, 'CHKLSTIT') = 1) then
         @copy_audit_rows(AD_IT_CHECKLIST_ITEMS, ITEM_ID, ITEM_VALUE, ITEM_NOTE, ITEM_IS_ENABLED, @review_mark_names())
+    else if (FOLLOWING = 1 and HAS_COPY_OPTION(OPTIONS, 'CHKLSTIT') = 1) then
+        insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE)
+        select Q.ITEM_ID, :NEW_AUDIT_ID, iif(P.ITEM_COPY_ON_NEXT = 1, D.ITEM_VALUE, Q.ITEM_DEFAULT_VALUE),
+            iif(P.ITEM_COPY_ON_NEXT = 1, D.ITEM_NOTE, null)
+        from AS_IT_CHECKLIST_ITEMS Q
+        join AS_AUDIT_STEP_ITEMS P on P.ITEM_ID = Q.STEPITEM_ID and P.AUDIT_ID = :OLD_AUDIT_ID
+        left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = :OLD_AUDIT_ID
+        where Q.AUDIT_ID = :NEW_AUDIT_ID;
     else
         insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE)
         select ITEM_ID, :NEW_AUDIT_ID, ITEM_DEFAULT_VALUE from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :NEW_AUDIT_ID;
+
+    @copy_attachment_folders(AD_IT_CHECKLIST_ITEMS, 'ChecklistQuestion')
 end

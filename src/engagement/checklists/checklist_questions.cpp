@@ -1,6 +1,7 @@
 #include "engagement/checklists/checklist_questions.h"
 
-#include "methodology/item_editors/lines/line_numbering.h"
+#include "engagement/checklists/tree_item.h"
+#include "platform/data/query.h"
 #include "platform/reflect/enums.h"
 #include "platform/system/error.h"
 
@@ -17,39 +18,62 @@ QString TAuditDataItemChecklistConclusions::GetConclusion(int score) const
     return reached ? QString("%1 (%2)").arg(reached->Text).arg(reached->Points) : QString();
 }
 
+TAuditDataItemChecklistRefItem::TAuditDataItemChecklistRefItem(TAuditDataItemChecklistItems& owner, qint64 itemID,
+                                                               QString itemType)
+    : TAuditDataTreeRefItem(owner, itemID, std::move(itemType))
+{
+}
+
+void TAuditDataItemChecklistRefItem::Read(const Query& row)
+{
+    TAuditDataTreeRefItem::Read(row);
+    ActivationOn =
+        reflect::enumFromName<TChecklistItemActivation>(row["ITEM_ACTIVATED_ON"].toString()).value_or(ciaBoth);
+}
+
+bool TAuditDataItemChecklistRefItem::Enabled() const
+{
+    const auto& question = static_cast<const TAuditDataItemChecklistItems&>(Owner());
+    return question.Enabled() && (question.InfoCaption || ActivationMatches(ActivationOn, question.Value));
+}
+
 TAuditDataItemChecklistItems::TAuditDataItemChecklistItems(qint64 id, TAuditDataItemChecklistItems* parent)
-    : FID(id), FParent(parent)
+    : TAuditDataTreeElement(id, parent)
 {
 }
 
-TAuditDataItemChecklistItems& TAuditDataItemChecklistItems::GetItem(int index) const
+int TAuditDataItemChecklistItems::VisibleCount() const
 {
-    if (index < 0 || index >= Count())
-        throw Error(
-            QCoreApplication::translate("TAuditDataItemChecklistItems", "List index out of bounds (%1)").arg(index));
-    return *FItems[index];
+    int count = 0;
+    for (int i = 0; i < Count(); ++i)
+        count += GetItem(i).Shown();
+    return count;
 }
 
-TAuditDataItemChecklistItems& TAuditDataItemChecklistItems::AddChild(qint64 id)
+void TAuditDataItemChecklistItems::SetValue(TItemTriState value)
 {
-    auto& child = *FItems.emplace_back(std::make_unique<TAuditDataItemChecklistItems>(id, this));
-    child.FNo = Count() - 1;
-    return child;
+    if (value == Value)
+        return;
+    TAuditDataTreeItem* owner = Owner();
+    Value = value;
+    if (owner)
+        owner->StoreElement(*this);
 }
 
-QString TAuditDataItemChecklistItems::GetNumbering() const
+quenley::Record TAuditDataItemChecklistItems::WorkingValues() const
 {
-    if (!FParent)
-        return {};
-    QList<int> path;
-    for (const TAuditDataItemChecklistItems* item = this; item->FParent; item = item->FParent)
-        path.prepend(item->FNo);
-    return LineNumbering({FParent->OrderType, FParent->Numbering, FParent->Bullet}, Shif, path);
+    quenley::Record values = TAuditDataTreeElement::WorkingValues();
+    if (!InfoCaption)
+        values.set("ITEM_VALUE", TriStateToStored(Value));
+    return values;
 }
 
-QString TAuditDataItemChecklistItems::Caption() const
+void TAuditDataItemChecklistItems::RestoreWorkingValue(const QString& column, const quenley::Value& stored)
 {
-    return (GetNumbering() + ' ' + Shif + ' ' + Name).trimmed();
+    if (column == "ITEM_VALUE")
+        Value = StoredTriState(stored, DefaultValue);
+    else
+        TAuditDataTreeElement::RestoreWorkingValue(column, stored);
 }
 
 bool ActivationMatches(TChecklistItemActivation activation, TItemTriState answer)
@@ -60,11 +84,12 @@ bool ActivationMatches(TChecklistItemActivation activation, TItemTriState answer
 
 bool TAuditDataItemChecklistItems::Enabled() const
 {
-    if (!FParent || !FParent->FParent)
+    const TAuditDataItemChecklistItems* parent = Parent();
+    if (!parent || !parent->Parent())
         return true;
-    if (!FParent->Enabled())
+    if (!parent->Enabled())
         return false;
-    return FParent->InfoCaption || ActivationMatches(ActivationOn, FParent->Value);
+    return parent->InfoCaption || ActivationMatches(ActivationOn, parent->Value);
 }
 
 int TAuditDataItemChecklistItems::Weight() const
@@ -72,23 +97,9 @@ int TAuditDataItemChecklistItems::Weight() const
     int weight = 0;
     if (!InfoCaption && Enabled())
         weight = Value == itsYes ? WeightOnY : Value == itsNo ? WeightOnN : 0;
-    for (const auto& child : FItems)
-        weight += child->Weight();
+    for (int i = 0; i < Count(); ++i)
+        weight += GetItem(i).Weight();
     return weight;
-}
-
-TAuditAccessLevel TAuditDataItemChecklistItems::AccessPermissions(TAuditAccessLevel itemLevel,
-                                                                  TAuditAccessLevel itemPermissions,
-                                                                  qint64 currentEmployee) const
-{
-    TAuditAccessLevel level = itemLevel;
-    if (CheckedBySomeone())
-        level = aalRead;
-    else if (itemLevel == aalController)
-        level = aalController;
-    else if (Completed.Set)
-        level = Completed.By == currentEmployee ? aalFull : aalRead;
-    return std::min(level, itemPermissions);
 }
 
 TItemTriState StoredTriState(const Value& value, TItemTriState fallback)
@@ -114,7 +125,7 @@ E enumOf(const Value& value, E fallback)
     return reflect::enumFromName<E>(value.toString()).value_or(fallback);
 }
 
-TChecklistMark markOf(const Record& row, const QString& mark)
+TReviewMark markOf(const Record& row, const QString& mark)
 {
     return {.Set = column(row, mark).toBool(),
             .On = column(row, mark + "_ON").isNull() ? QDateTime() : column(row, mark + "_ON").toDateTime(),
@@ -145,10 +156,8 @@ void fill(TAuditDataItemChecklistItems& question, const Record& row, bool disabl
     question.ActIsVisible = isRoot || column(row, "ACT_IS_VISIBLE").isNull() || column(row, "ACT_IS_VISIBLE").toBool();
     question.IsActive = question.Active && (question.ActIsActive || disabledActivators);
     question.IsVisible = question.ActIsVisible || disabledActivators;
-    question.Completed = markOf(row, "COMPLETED");
-    question.Checked = markOf(row, "CHECKED");
-    question.CheckedByManager = markOf(row, "CHECKED_BY_MANAGER");
-    question.CheckedByPartner = markOf(row, "CHECKED_BY_PARTNER");
+    question.Marks = {markOf(row, "COMPLETED"), markOf(row, "CHECKED"), markOf(row, "CHECKED_BY_MANAGER"),
+                      markOf(row, "CHECKED_BY_PARTNER")};
 }
 
 } // namespace
@@ -172,6 +181,8 @@ std::unique_ptr<TAuditDataItemChecklistItems> BuildChecklistTree(const std::vect
             continue;
         }
         fill(*question, row, disabledActivators);
+        // What was read is what is stored: a save writes only what changes from here.
+        question->SetStoredValues(question->WorkingValues());
         questions[id] = question;
     }
     if (root) {
@@ -180,6 +191,7 @@ std::unique_ptr<TAuditDataItemChecklistItems> BuildChecklistTree(const std::vect
         root->ActivationOn = ciaBoth;
         root->WeightOnY = root->WeightOnN = 0;
         root->DefaultValue = itsNone;
+        root->SetStoredValues(root->WorkingValues());
     }
     return root;
 }

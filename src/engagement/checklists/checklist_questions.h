@@ -1,11 +1,7 @@
 #pragma once
 
-#include "core/modules/engagement_elements.h"
-#include "core/types/audit_types.h"
-#include "platform/data/value.h"
+#include "engagement/checklists/tree_element.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,76 +28,65 @@ private:
     std::vector<Entry> FItems;
 };
 
-/// One mark of a question: set or not, when and by whom.
-struct TChecklistMark
+class TAuditDataItemChecklistItems;
+
+/// A reference of a question to a paper, switched on by the question's answer.
+class TAuditDataItemChecklistRefItem : public TAuditDataTreeRefItem
 {
-    bool Set = false;
-    QDateTime On;
-    qint64 By = -1;
+public:
+    TAuditDataItemChecklistRefItem(TAuditDataItemChecklistItems& owner, qint64 itemID, QString itemType);
+
+    TChecklistItemActivation ActivationOn = ciaBoth;
+
+    void Read(const Query& row) override;
+    /// On when its question is, and the question is a caption or answered as the reference's activation asks.
+    bool Enabled() const override;
 };
 
 /// A question of an engagement's checklist, the root line included. The structure comes from the methodology and
-/// is never changed here; the answer, note, folder and marks are the team's work.
-class TAuditDataItemChecklistItems
+/// is never changed here; the answer, note, folder and marks are the team's work. The answer is the working column
+/// ITEM_VALUE, beside the note and folder of every tree element.
+class TAuditDataItemChecklistItems : public TAuditDataTreeElement
 {
 public:
     explicit TAuditDataItemChecklistItems(qint64 id, TAuditDataItemChecklistItems* parent = nullptr);
 
-    qint64 ID() const { return FID; }
-    TAuditDataItemChecklistItems* Parent() const { return FParent; }
-    int Count() const { return int(FItems.size()); }
+    TAuditDataItemChecklistItems* Parent() const
+    {
+        return static_cast<TAuditDataItemChecklistItems*>(TAuditDataTreeElement::Parent());
+    }
     /// Throws an Error for an index out of range.
-    TAuditDataItemChecklistItems& GetItem(int index) const;
-    TAuditDataItemChecklistItems& AddChild(qint64 id);
-    /// Among its siblings, from 0, shown or not.
-    int No() const { return FNo; }
+    TAuditDataItemChecklistItems& GetItem(int index) const
+    {
+        return static_cast<TAuditDataItemChecklistItems&>(Element(index));
+    }
+    TAuditDataItemChecklistItems& AddChild(qint64 id) { return AppendChild<TAuditDataItemChecklistItems>(id); }
+    /// Children that are shown: enabled and active.
+    int VisibleCount() const;
 
-    /// What the question shows before its code, by the marking that its parent gives its children.
-    QString GetNumbering() const;
-    /// Number, code and name.
-    QString Caption() const;
     /// Switched on by the answers above it: the root and its children always; deeper, when the parent is enabled and
     /// either a caption line or answered as the question's activation asks.
-    bool Enabled() const;
+    bool Enabled() const override;
     /// The weight of its own answer, unless it is a caption or disabled, and those of all below it. Whether a question
     /// is active plays no part.
     int Weight() const;
-    bool CheckedBySomeone() const { return Checked.Set || CheckedByManager.Set || CheckedByPartner.Set; }
-    /// What the current employee may do with the question, given his level on the checklist paper: read once anyone
-    /// reviewed it, and read when another member completed it, unless he controls the paper. Never more than
-    /// `itemPermissions`, the paper's own.
-    TAuditAccessLevel AccessPermissions(TAuditAccessLevel itemLevel, TAuditAccessLevel itemPermissions,
-                                        qint64 currentEmployee) const;
+    bool CheckedBySomeone() const { return Marks.CheckedBySomeone(); }
+    /// Shown in the answering window: enabled and active.
+    bool Shown() const { return Enabled() && IsActive; }
 
-    QString Shif;
-    QString Name;
-    QString Description;
+    /// Stores a different answer at once (see TAuditDataTreeItem::StoreElement).
+    void SetValue(TItemTriState value);
+
+    quenley::Record WorkingValues() const override;
+    void RestoreWorkingValue(const QString& column, const quenley::Value& stored) override;
+
     bool InfoCaption = false;
-    TItemOrderType OrderType = iotNone;
-    TItemNumbering Numbering = inArabic;
-    QChar Bullet = '-';
     TItemRefType RefType = irtElements;
     TChecklistItemActivation ActivationOn = ciaBoth;
     int WeightOnY = 0;
     int WeightOnN = 0;
     TItemTriState DefaultValue = itsNone;
     TItemTriState Value = itsNone;
-    bool HasNote = false;
-    qint64 FolderID = -1;
-    bool Active = true;
-    bool ActIsActive = true;
-    bool ActIsVisible = true;
-    bool IsActive = false;
-    bool IsVisible = false;
-    TChecklistMark Completed, Checked, CheckedByManager, CheckedByPartner;
-
-private:
-    friend std::unique_ptr<TAuditDataItemChecklistItems> BuildChecklistTree(const std::vector<Record>&, bool);
-
-    qint64 FID;
-    TAuditDataItemChecklistItems* FParent;
-    int FNo = 0;
-    std::vector<std::unique_ptr<TAuditDataItemChecklistItems>> FItems;
 };
 
 /// The stored answer -1, 0 or 1 as an answer; null gives `fallback`.

@@ -94,6 +94,36 @@ std::vector<Field> LineErrorFields(const QString& line)
 
 } // namespace
 
+void DefineDocumentData(DataSet& data)
+{
+    using DM = TAuditDataItemTemplateDM;
+    data.define({.select = kDocData},
+                {Field{"ITEM_ID"}.hidden(), Field{"AUDIT_ID"}.hidden(),
+                 Field{"DOCUMENT_CONCLUSION", DM::tr("Findings"), FieldType::Memo},
+                 Field{"CONTROLLER_COMMENT", DM::tr("Reviewer's comments"), FieldType::Memo},
+                 Field{"CUSTOMER_QUESTIONS", DM::tr("Issues to discuss with the customer"), FieldType::Memo},
+                 Field{"CUSTOMER_QUESTIONS_DISCUSSED", DM::tr("Issues to discuss with the client Discussed")},
+                 Field{"DOCUMENT_MORE_INFO", DM::tr("Document more information"), FieldType::Memo},
+                 Field{"NEXTAUDIT_NOTE", DM::tr("Issues for subsequent audit"), FieldType::Memo},
+                 Field{"DOCUMENT_NOTE", DM::tr("Note"), FieldType::Memo},
+                 Field{"PREVAUDIT_QUESTIONS", DM::tr("Issues from previous audit"), FieldType::Memo},
+                 Field{"PREVAUDIT_QUESTIONS_DISCUSSED", DM::tr("Issues from previous audit Discussed")},
+                 Field{"DOCUMENT_REFERENCES", DM::tr("References"), FieldType::Memo},
+                 Field{"TEAM_QUESTIONS", DM::tr("Issues to discuss with the team"), FieldType::Memo},
+                 Field{"TEAM_QUESTIONS_DISCUSSED", DM::tr("Issues to discuss with the team Discussed")},
+                 Field{"DOCUMENT_TYPE_INFO", DM::tr("Document type information"), FieldType::Memo},
+                 Field{"DOCUMENT_PROCEDURES", DM::tr("Procedures"), FieldType::Memo}});
+}
+
+void DefineAttachmentList(DataSet& data)
+{
+    using DM = TAuditDataItemTemplateDM;
+    data.define({.select = kAttachments},
+                {Field{"FILE_ID", DM::tr("File ID")}, Field{"FILE_NAME", DM::tr("Name")},
+                 Field{"FILE_DESCRIPTION", DM::tr("Description")}, Field{"FILE_PINNED", DM::tr("For Next Audit")},
+                 Field{"FOLDER_ID"}.hidden()});
+}
+
 TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
     : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       fbdsDocument(ReadTransaction),
@@ -135,26 +165,9 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
     fbdsDocument.define({.select = kDocument}, std::move(document));
     fbdsDocument.setParams({{"ITEM_ID", item.ID()}, {"AUDIT_ID", item.Method().AuditID()}});
 
-    fbdsDocData.define({.select = kDocData},
-                       {Field{"DOCUMENT_CONCLUSION", tr("Findings"), FieldType::Memo},
-                        Field{"CONTROLLER_COMMENT", tr("Reviewer's comments"), FieldType::Memo},
-                        Field{"CUSTOMER_QUESTIONS", tr("Issues to discuss with the customer"), FieldType::Memo},
-                        Field{"CUSTOMER_QUESTIONS_DISCUSSED", tr("Issues to discuss with the client Discussed")},
-                        Field{"DOCUMENT_MORE_INFO", tr("Document more information"), FieldType::Memo},
-                        Field{"NEXTAUDIT_NOTE", tr("Issues for subsequent audit"), FieldType::Memo},
-                        Field{"DOCUMENT_NOTE", tr("Note"), FieldType::Memo},
-                        Field{"PREVAUDIT_QUESTIONS", tr("Issues from previous audit"), FieldType::Memo},
-                        Field{"PREVAUDIT_QUESTIONS_DISCUSSED", tr("Issues from previous audit Discussed")},
-                        Field{"DOCUMENT_REFERENCES", tr("References"), FieldType::Memo},
-                        Field{"TEAM_QUESTIONS", tr("Issues to discuss with the team"), FieldType::Memo},
-                        Field{"TEAM_QUESTIONS_DISCUSSED", tr("Issues to discuss with the team Discussed")},
-                        Field{"DOCUMENT_TYPE_INFO", tr("Document type information"), FieldType::Memo},
-                        Field{"DOCUMENT_PROCEDURES", tr("Procedures"), FieldType::Memo}});
+    DefineDocumentData(fbdsDocData);
     fbdsDocData.setMaster(&fbdsDocument, "ITEM_ID;AUDIT_ID");
-
-    fbdsAttachments.define({.select = kAttachments},
-                           {Field{"FILE_ID", tr("File ID")}, Field{"FILE_NAME", tr("Name")},
-                            Field{"FILE_DESCRIPTION", tr("Description")}, Field{"FILE_PINNED", tr("For Next Audit")}});
+    DefineAttachmentList(fbdsAttachments);
     fbdsAttachments.setMaster(&fbdsDocument, "FOLDER_ID");
 
     const Params paper{{"ITEM_ID", item.ID()}, {"AUDIT_ID", item.Method().AuditID()}};

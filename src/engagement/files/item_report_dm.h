@@ -52,4 +52,9 @@ private:
     IAuditDataItem& FItem;
 };
 
+/// The paper's free texts as its reports print them, by the master's ITEM_ID and AUDIT_ID.
+void DefineDocumentData(DataSet& data);
+/// The files of an attachment folder, by the master's FOLDER_ID, by name.
+void DefineAttachmentList(DataSet& data);
+
 } // namespace quenley

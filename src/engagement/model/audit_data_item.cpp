@@ -187,6 +187,28 @@ void TAuditDataItem::Fill(const Query& row)
     FChanged = false;
 }
 
+void TAuditDataItem::FillReference(const Query& row)
+{
+    const auto optional = [&row](const char* column) {
+        return row.columnIndex(QString::fromLatin1(column)) >= 0 ? row[column] : Value();
+    };
+    FShif = row["ITEM_SHIF"].toString().trimmed();
+    FName = row["ITEM_NAME"].toString().trimmed();
+    FDescription = optional("ITEM_DESC").toString().trimmed();
+    FActive = row["ITEM_ACTIVE"].toBool();
+    FVisible = row["ITEM_VISIBLE"].toBool();
+    FHideParams = optional("ITEM_HIDE_PARAMS").toInt64();
+    ReadMarks(row);
+    ReadAccess(row);
+    FHasComment = row["HAS_COMMENT"].toBool();
+    FAttachmentCount = optional("ATTACHMENTS_COUNT").toInt();
+    FNumber = optional("DOCUMENT_NUMBER").toString();
+    FActIsActive = row["ACT_IS_ACTIVE"].isNull() || row["ACT_IS_ACTIVE"].toBool();
+    FActIsVisible = row["ACT_IS_VISIBLE"].isNull() || row["ACT_IS_VISIBLE"].toBool();
+    DeriveEffectiveFlags();
+    FChanged = false;
+}
+
 void TAuditDataItem::BaseLoad()
 {
     const WaitCursor wait;

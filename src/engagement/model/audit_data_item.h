@@ -112,6 +112,10 @@ public:
     void BaseLoad();
     /// Takes a row of the papers' user view, as a section's list reads them.
     void Fill(const Query& row);
+    /// Takes a row of a view of references to papers (a checklist question's, a procedure's): the paper's columns as
+    /// the member sees them, of which the count of attachments, the hidden pages and the document number may be left
+    /// out.
+    void FillReference(const Query& row);
 
     void CheckLoaded() override;
     void Load();

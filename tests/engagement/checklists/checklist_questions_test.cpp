@@ -149,12 +149,12 @@ TEST(ChecklistQuestions, ReviewAndCompletionLimitWhatAMemberMayDo)
     TAuditDataItemChecklistItems question(1);
     const qint64 me = 7;
     EXPECT_EQ(question.AccessPermissions(aalFull, aalController, me), aalFull);
-    question.Completed = {.Set = true, .By = me};
+    question.Marks.Completed = {.Set = true, .By = me};
     EXPECT_EQ(question.AccessPermissions(aalFull, aalController, me), aalFull);
     EXPECT_EQ(question.AccessPermissions(aalFull, aalController, 8), aalRead);
     EXPECT_EQ(question.AccessPermissions(aalController, aalController, 8), aalController);
     EXPECT_EQ(question.AccessPermissions(aalController, aalFull, 8), aalFull); // never above the paper's own
-    question.CheckedByManager.Set = true;
+    question.Marks.CheckedByManager.Set = true;
     EXPECT_EQ(question.AccessPermissions(aalController, aalController, me), aalRead);
 }
 

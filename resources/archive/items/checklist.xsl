@@ -1,0 +1,93 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The page of a checklist in the engagement file: the paper, its score and conclusion, and the questions as they
+     were answered, each with its note, marks, references and attached files. The XML holds only the questions that
+     the answers switch on and that are active. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="html" encoding="UTF-8" indent="yes"/>
+
+  <xsl:template match="/StepItem">
+    <html>
+      <head>
+        <meta charset="UTF-8"/>
+        <title><xsl:value-of select="concat(@Shif, ' ', @Name)"/></title>
+        <style>
+          body { font-family: Arial, sans-serif; font-size: 10pt; color: #1c2430; margin: 16px; }
+          h1 { font-size: 15pt; color: #1f4e79; margin: 0 0 4px 0; }
+          .summary { color: #5b6675; margin-bottom: 12px; }
+          table { border-collapse: collapse; width: 100%; }
+          th { background: #1f4e79; color: #fff; text-align: left; padding: 3px 6px; font-size: 9pt; }
+          td { border-bottom: 1px solid #c5ccd6; padding: 3px 6px; vertical-align: top; }
+          tr.caption td { font-weight: bold; background: #e6edf5; }
+          td.answer { width: 60px; text-align: center; }
+          td.mark { width: 90px; color: #5b6675; font-size: 8pt; }
+          .note { font-style: italic; color: #5b6675; white-space: pre-wrap; }
+          .refs, .files { font-size: 8pt; color: #5b6675; }
+        </style>
+      </head>
+      <body>
+        <h1><xsl:value-of select="concat(@Shif, ' ', @Name)"/></h1>
+        <div class="summary">
+          <xsl:text>Score: </xsl:text><xsl:value-of select="Score"/>
+          <xsl:if test="Conclusions/Conclusion[@ID &lt;= current()/Score]">
+            <xsl:text> - </xsl:text>
+            <xsl:for-each select="Conclusions/Conclusion[@ID &lt;= current()/Score]">
+              <xsl:if test="position() = last()">
+                <xsl:value-of select="concat(., ' (', @ID, ')')"/>
+              </xsl:if>
+            </xsl:for-each>
+          </xsl:if>
+        </div>
+        <xsl:if test="Description">
+          <p><xsl:value-of select="Description"/></p>
+        </xsl:if>
+        <table>
+          <tr><th>Question</th><th>Answer</th><th>Completed</th><th>Checked</th></tr>
+          <xsl:apply-templates select="Item/Items/Item">
+            <xsl:with-param name="depth" select="0"/>
+          </xsl:apply-templates>
+        </table>
+      </body>
+    </html>
+  </xsl:template>
+
+  <xsl:template match="Item">
+    <xsl:param name="depth"/>
+    <tr>
+      <xsl:if test="@InfoCaption = 'true'"><xsl:attribute name="class">caption</xsl:attribute></xsl:if>
+      <td style="padding-left: {6 + $depth * 18}px">
+        <xsl:value-of select="normalize-space(concat(@Shif, ' ', Name))"/>
+        <xsl:if test="Note"><div class="note"><xsl:value-of select="Note"/></div></xsl:if>
+        <xsl:if test="RefItems/RefItem">
+          <div class="refs">
+            <xsl:for-each select="RefItems/RefItem">
+              <xsl:value-of select="normalize-space(concat(@Shif, ' ', @Name))"/>
+              <xsl:if test="position() != last()"><xsl:text>; </xsl:text></xsl:if>
+            </xsl:for-each>
+          </div>
+        </xsl:if>
+        <xsl:if test="Attachments/Attachment">
+          <div class="files">
+            <xsl:for-each select="Attachments/Attachment">
+              <xsl:value-of select="@FileName"/>
+              <xsl:if test="position() != last()"><xsl:text>; </xsl:text></xsl:if>
+            </xsl:for-each>
+          </div>
+        </xsl:if>
+      </td>
+      <td class="answer">
+        <xsl:if test="@InfoCaption != 'true'">
+          <xsl:choose>
+            <xsl:when test="@Value = 'itsYes'">Yes</xsl:when>
+            <xsl:when test="@Value = 'itsNo'">No</xsl:when>
+            <xsl:otherwise>N/A</xsl:otherwise>
+          </xsl:choose>
+        </xsl:if>
+      </td>
+      <td class="mark"><xsl:value-of select="Completed/@CompletedOn"/></td>
+      <td class="mark"><xsl:value-of select="Checked/@CheckedOn"/></td>
+    </tr>
+    <xsl:apply-templates select="Items/Item">
+      <xsl:with-param name="depth" select="$depth + 1"/>
+    </xsl:apply-templates>
+  </xsl:template>
+</xsl:stylesheet>

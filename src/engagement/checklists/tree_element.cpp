@@ -1,0 +1,302 @@
+#include "engagement/checklists/tree_element.h"
+
+#include "engagement/checklists/tree_item.h"
+#include "engagement/model/access_rules.h"
+#include "methodology/item_editors/lines/line_numbering.h"
+#include "platform/system/error.h"
+
+#include <algorithm>
+
+namespace quenley {
+
+TAuditDataTreeRefItem::TAuditDataTreeRefItem(TAuditDataTreeElement& owner, qint64 itemID, QString itemType)
+    : TAuditDataRefItem(owner, itemID, std::move(itemType)), FOwner(owner)
+{
+}
+
+void TAuditDataTreeRefItem::Read(const Query& row)
+{
+    FillReference(row);
+    SetNo(row["ITEM_NO"].toInt());
+    SetReadOnly(row["ITEM_READONLY"].toBool());
+}
+
+bool TAuditDataTreeRefItem::Enabled() const
+{
+    return FOwner.Enabled();
+}
+
+TAuditDataTreeRefItem* TAuditDataTreeRefItems::Find(qint64 itemID) const
+{
+    for (const auto& item : FItems)
+        if (item->ID() == itemID)
+            return item.get();
+    return nullptr;
+}
+
+void TAuditDataTreeRefItems::Remove(qint64 itemID)
+{
+    std::erase_if(FItems, [itemID](const auto& item) { return item->ID() == itemID; });
+}
+
+TRefItemsState TAuditDataTreeRefItems::ItemsState() const
+{
+    int enabled = 0, completed = 0, checked = 0;
+    for (const auto& item : FItems) {
+        if (!item->Enabled())
+            continue;
+        ++enabled;
+        completed += item->Completed();
+        checked += item->Checked();
+    }
+    if (enabled == 0)
+        return risNoRefs;
+    if (checked == enabled)
+        return risAllChecked;
+    if (completed == enabled)
+        return risAllCompleted;
+    return completed == 0 ? risHasRefs : risHasCompleted;
+}
+
+TAuditDataTreeElement::TAuditDataTreeElement(qint64 id, TAuditDataTreeElement* parent) : FID(id), FParent(parent)
+{
+    if (parent)
+        FOwner = parent->FOwner;
+}
+
+TAuditDataTreeElement::~TAuditDataTreeElement() = default;
+
+void TAuditDataTreeElement::SetOwner(TAuditDataTreeItem* owner)
+{
+    FOwner = owner;
+    for (const auto& child : FItems)
+        child->SetOwner(owner);
+}
+
+TAuditDataTreeElement& TAuditDataTreeElement::Element(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw Error(tr("List index out of bounds (%1)").arg(index));
+    return *FItems[size_t(index)];
+}
+
+int TAuditDataTreeElement::Level() const
+{
+    int level = 0;
+    for (const TAuditDataTreeElement* element = FParent; element; element = element->FParent)
+        ++level;
+    return level;
+}
+
+QString TAuditDataTreeElement::GetNumbering() const
+{
+    if (!FParent)
+        return {};
+    QList<int> path;
+    for (const TAuditDataTreeElement* element = this; element->FParent; element = element->FParent)
+        path.prepend(element->FNo);
+    return LineNumbering({FParent->OrderType, FParent->Numbering, FParent->Bullet}, Shif, path);
+}
+
+QString TAuditDataTreeElement::Caption() const
+{
+    return (GetNumbering() + ' ' + Shif + ' ' + Name).trimmed();
+}
+
+TAuditAccessLevel TAuditDataTreeElement::AccessPermissions(TAuditAccessLevel itemLevel,
+                                                           TAuditAccessLevel itemPermissions,
+                                                           qint64 currentEmployee) const
+{
+    TAuditAccessLevel level = itemLevel;
+    if (Marks.CheckedBySomeone())
+        level = aalRead;
+    else if (itemLevel == aalController)
+        level = aalController;
+    else if (Marks.Completed.Set)
+        level = Marks.Completed.By == currentEmployee ? aalFull : aalRead;
+    return std::min(level, itemPermissions);
+}
+
+TAuditAccessLevel TAuditDataTreeElement::AccessPermissions() const
+{
+    TAuditDataTreeItem& owner = RequireOwner();
+    return AccessPermissions(owner.AccessLevel(), owner.AccessPermissions(), CurrentEmployeeID());
+}
+
+TAuditDataTreeItem& TAuditDataTreeElement::RequireOwner() const
+{
+    if (!FOwner)
+        throw Error(tr("The element belongs to no working paper"));
+    return *FOwner;
+}
+
+void TAuditDataTreeElement::DeriveEffectiveFlags(bool disabledActivators)
+{
+    IsActive = Active && (ActIsActive || disabledActivators);
+    IsVisible = ActIsVisible || disabledActivators;
+}
+
+QString TAuditDataTreeElement::Note()
+{
+    if (!FNoteLoaded) {
+        TakeNote(HasNote && FOwner ? FOwner->ReadNote(*this) : QString());
+    }
+    return FNote;
+}
+
+void TAuditDataTreeElement::TakeNote(const QString& note)
+{
+    FNote = note;
+    FNoteLoaded = true;
+    HasNote = !note.isEmpty();
+    FStored.set("ITEM_NOTE", note);
+}
+
+void TAuditDataTreeElement::UnloadNote()
+{
+    FNote.clear();
+    FNoteLoaded = false;
+    FStored = [this] {
+        Record kept;
+        for (const auto& [column, value] : FStored)
+            if (column.compare("ITEM_NOTE", Qt::CaseInsensitive) != 0)
+                kept.set(column, value);
+        return kept;
+    }();
+}
+
+void TAuditDataTreeElement::SetNote(const QString& note)
+{
+    if (FNoteLoaded && note == FNote)
+        return;
+    if (!FNoteLoaded)
+        Note();
+    if (note == FNote)
+        return;
+    TAuditDataTreeItem& owner = RequireOwner();
+    FNote = note;
+    HasNote = !note.isEmpty();
+    owner.StoreElement(*this);
+}
+
+Record TAuditDataTreeElement::WorkingValues() const
+{
+    Record values;
+    if (FNoteLoaded)
+        values.set("ITEM_NOTE", FNote);
+    if (FolderID >= 0)
+        values.set("FOLDER_ID", FolderID);
+    return values;
+}
+
+void TAuditDataTreeElement::RestoreWorkingValue(const QString& column, const Value& stored)
+{
+    if (column == "ITEM_NOTE") {
+        FNote = stored.toString();
+        HasNote = !FNote.isEmpty();
+    } else if (column == "FOLDER_ID" && !stored.isNull()) {
+        FolderID = stored.toId();
+    }
+}
+
+Record TAuditDataTreeElement::ChangedColumns() const
+{
+    Record changed;
+    for (const auto& [column, value] : WorkingValues()) {
+        const Value* stored = FStored.find(column);
+        if (!stored || *stored != value || stored->isNull() != value.isNull())
+            changed.set(column, value);
+    }
+    return changed;
+}
+
+void TAuditDataTreeElement::MarkStored(const Record& values)
+{
+    FStored.merge(values);
+}
+
+bool TAuditDataTreeElement::Changed() const
+{
+    if (FChanged || !ChangedColumns().isEmpty())
+        return true;
+    return std::any_of(FItems.begin(), FItems.end(), [](const auto& child) { return child->Changed(); });
+}
+
+void TAuditDataTreeElement::DoComplete(bool completed, const QDateTime& date)
+{
+    ChangeMark(TReviewMarkKind::Completed, completed, date);
+}
+
+void TAuditDataTreeElement::DoCheck(bool checked, const QDateTime& date)
+{
+    IAuditDataMethod& method = Method();
+    ChangeMark(ReviewMarkOfRole(method.IsPartner(), method.IsManager()), checked, date);
+}
+
+void TAuditDataTreeElement::ChangeMark(TReviewMarkKind kind, bool set, const QDateTime& date)
+{
+    const qint64 me = CurrentEmployeeID();
+    const TReviewMark& mark = Marks[kind];
+    if (set == mark.Set && (!set || (mark.On == date && mark.By == me)))
+        return;
+    TAuditDataTreeItem& owner = RequireOwner();
+    const TReviewMarks before = Marks;
+    // A manager's or partner's mark stands on the reviewer's check, which the view fills in the same write.
+    if (set && kind != TReviewMarkKind::Checked && kind != TReviewMarkKind::Completed && !Marks.Checked.Set)
+        Marks.Checked = {true, date, me};
+    Marks[kind] = set ? TReviewMark{true, date, me} : TReviewMark{};
+    owner.StoreMarks(*this, {kind}, before);
+}
+
+IAuditDataAttachments& TAuditDataTreeElement::GetFileAttachments()
+{
+    if (!FFileAttachments)
+        FFileAttachments = TAuditDataAttachmentsFactory::Create(*this, FolderID, FolderID < 0 ? 0 : AttachmentCount);
+    return *FFileAttachments;
+}
+
+IAuditDataMethod* TAuditDataTreeElement::GetMethod()
+{
+    return FOwner ? &FOwner->Method() : nullptr;
+}
+
+qint64 TAuditDataTreeElement::UpdateFolderID()
+{
+    if (FolderID < 0)
+        FolderID = RequireOwner().MakeFolder(*this);
+    return FolderID;
+}
+
+void TAuditDataTreeElement::DoChange()
+{
+    FChanged = true;
+    if (FParent)
+        FParent->DoChange();
+}
+
+IAuditDataMethod& TAuditDataTreeElement::Method()
+{
+    return RequireOwner().Method();
+}
+
+IAuditDataItem& TAuditDataTreeElement::ItemOwner()
+{
+    return RequireOwner();
+}
+
+void TAuditDataTreeElement::AddReference(qint64 itemID)
+{
+    RequireOwner().AddReference(*this, itemID);
+}
+
+void TAuditDataTreeElement::RemoveReference(qint64 itemID)
+{
+    RequireOwner().RemoveReference(*this, itemID);
+}
+
+void TAuditDataTreeElement::ReloadReferences()
+{
+    RequireOwner().ReloadReferences(*this);
+}
+
+} // namespace quenley

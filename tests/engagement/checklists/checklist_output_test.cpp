@@ -1,0 +1,186 @@
+#include "core/modules/template_data.h"
+#include "engagement/checklists/checklist_fixture.h"
+#include "engagement/checklists/checklists.h"
+#include "engagement/common/audit_data_common_dm.h"
+#include "engagement/model/archive_settings.h"
+#include "platform/system/folders.h"
+#include "services/reports/report_template.h"
+#include "services/reports/reports_module.h"
+#include "support/office/office_samples.h"
+
+#include <QTemporaryDir>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class ChecklistOutput : public ChecklistFixture
+{
+protected:
+    ChecklistOutput()
+    {
+        RegisterReports();
+        RegisterEngagementCommonData();
+    }
+
+    xml::Document writeXML()
+    {
+        const QString path = folder.filePath("checklist.xml");
+        checklist().SaveToXML(path);
+        return xml::Document::fromFile(path);
+    }
+
+    /// The text of the default report, as an independent reader finds it in the PDF.
+    QString printed()
+    {
+        const QString path = folder.filePath("checklist.pdf");
+        const auto report = checklist().GetReportTemplate();
+        EXPECT_TRUE(report->SaveDefaultReport(path));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return pdfText(file.readAll()).simplified();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ChecklistOutput, TheXMLLeavesOutWhatTheAnswersSwitchOff)
+{
+    addConclusions();
+    makeEngagement();
+    find(known).SetValue(itsNo);
+    find(fees).SetValue(itsNo);
+    find(fees).SetNote("Board decides");
+    const xml::Document document = writeXML();
+    const xml::Element item = document.root();
+
+    EXPECT_EQ(item.child("Score").text(), "2");
+    EXPECT_EQ(item.evaluate("string(Conclusions/Conclusion[@ID='0'])"), "Low");
+    const xml::Element root = item.child("Item");
+    ASSERT_FALSE(root.isNull());
+    EXPECT_EQ(root.attribute("InfoCaption"), "true");
+    // "Why known?" is switched on by Yes, so it and its child are missing; the answered question has no Items.
+    const xml::Element knownQuestion = root.selectFirst(".//Item[Name='Known client?']");
+    ASSERT_FALSE(knownQuestion.isNull());
+    EXPECT_EQ(knownQuestion.attribute("Value"), "itsNo");
+    EXPECT_FALSE(knownQuestion.child("Items").isNull());
+    EXPECT_TRUE(knownQuestion.child("Items").children().isEmpty());
+    EXPECT_TRUE(knownQuestion.child("RefItems").isNull());
+    EXPECT_TRUE(root.selectFirst(".//Item[Name='Since when?']").isNull());
+
+    const xml::Element feesQuestion = root.selectFirst(".//Item[Name='Fees agreed?']");
+    EXPECT_EQ(feesQuestion.attribute("Weight"), "2");
+    EXPECT_EQ(feesQuestion.child("Note").text(), "Board decides");
+    EXPECT_EQ(feesQuestion.evaluate("string(RefItems/RefItem/@Shif)"), "A2");
+    EXPECT_EQ(feesQuestion.evaluate("string(RefItems/RefItem/@ActivationOn)"), "ciaNo");
+
+    // Answered Yes, the reference is off and "Why known?" comes back with its child.
+    find(fees).SetValue(itsYes);
+    find(known).SetValue(itsYes);
+    const xml::Element again = writeXML().root();
+    EXPECT_FALSE(again.selectFirst(".//Item[Name='Since when?']").isNull());
+    EXPECT_FALSE(again.selectFirst(".//Item[Name='Fees agreed?']/RefItems").isNull());
+    EXPECT_TRUE(again.selectFirst(".//Item[Name='Fees agreed?']/RefItems/RefItem").isNull());
+}
+
+TEST_F(ChecklistOutput, WithoutConclusionsTheScoreStandsAlone)
+{
+    makeEngagement();
+    const xml::Element item = writeXML().root();
+    EXPECT_EQ(item.child("Score").text(), "0");
+    EXPECT_TRUE(item.child("Conclusions").isNull());
+}
+
+TEST_F(ChecklistOutput, EachPrintReadsTheAnswersAgain)
+{
+    makeEngagement();
+    find(known).SetValue(itsNo);
+    const QString before = printed();
+    EXPECT_THAT(before.toStdString(), HasSubstr("Known client?"));
+    EXPECT_THAT(before.toStdString(), Not(HasSubstr("Why known?")));
+
+    find(known).SetValue(itsYes);
+    find(why).SetNote("Audited them last year");
+    const QString after = printed();
+    EXPECT_THAT(after.toStdString(), HasSubstr("Why known?"));
+    EXPECT_THAT(after.toStdString(), HasSubstr("Since when?"));
+    EXPECT_THAT(after.toStdString(), HasSubstr("Audited them last year"));
+    EXPECT_THAT(after.toStdString(), HasSubstr("a) Why known?")) << "numbered as the window numbers it";
+    EXPECT_THAT(after.toStdString(), Not(HasSubstr("Engagement letter"))) << "the reference is switched on by No";
+    EXPECT_THAT(after.toStdString(), Not(HasSubstr("Root")));
+}
+
+TEST_F(ChecklistOutput, TheEngagementFileGetsTheReportAndTheQuestionsFiles)
+{
+    makeEngagement();
+    find(known).SetValue(itsNo);
+    find(fees).SetNote("Board decides");
+    QDir().mkpath(folder.filePath("out/items"));
+    ASSERT_TRUE(QFile::copy(resourcePath("archive/items/checklist.xsl"), folder.filePath("out/items/checklist.xsl")));
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.filePath("out"));
+    checklist().SaveToAuditArchive(settings, {});
+
+    EXPECT_TRUE(QFile::exists(folder.filePath("out/items/files/Item_%1.pdf").arg(checklistID)));
+    QFile page(folder.filePath("out/items/Item_%1.html").arg(checklistID));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const std::string html = QString::fromUtf8(page.readAll()).toStdString();
+    EXPECT_THAT(html, HasSubstr("Known client?"));
+    EXPECT_THAT(html, HasSubstr("Board decides"));
+    EXPECT_THAT(html, Not(HasSubstr("Why known?")));
+}
+
+TEST_F(ChecklistOutput, ACopyTakesTheAnswersWhenAskedAndTheFollowingOneOnlyOfMarkedPapers)
+{
+    makeEngagement();
+    find(fees).SetValue(itsNo);
+    find(fees).SetNote("Board decides");
+    find(fees).DoComplete(true, QDateTime::currentDateTime());
+    const auto copy = [&](const QString& options) {
+        return db
+            .scalar("execute procedure COPY_AUDIT(:OLD, null, null, :OPTIONS)",
+                    {{"OLD", auditID}, {"OPTIONS", options}})
+            .toInt64();
+    };
+    const qint64 withAnswers = copy("CHKLSTIT;");
+    EXPECT_EQ(stored(fees, withAnswers), "0|Board decides|-");
+    EXPECT_EQ(db.scalar("select COMPLETED from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                        {{"I", fees}, {"A", withAnswers}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(stored(fees, copy("ATTACHMENTS;")), "-1|-|-");
+
+    const auto follow = [&](bool marked) {
+        db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_COPY_ON_NEXT = :M where ITEM_ID = :I and AUDIT_ID = :A",
+                   {{"M", int(marked)}, {"I", checklistID}, {"A", auditID}});
+        const qint64 source = copy("CHKLSTIT;");
+        return db.scalar("execute procedure COMPLETE_AUDIT(:ID, 0, 0, 1, 1, 1, 1, null, 'CHKLSTIT;')", {{"ID", source}})
+            .toInt64();
+    };
+    EXPECT_EQ(stored(fees, follow(true)), "0|Board decides|-");
+    EXPECT_EQ(stored(fees, follow(false)), "-1|-|-");
+}
+
+TEST_F(ChecklistOutput, AScriptReadsAQuestionsNoteByTheUIDsOfPaperAndQuestion)
+{
+    db.execute("update AUDIT_STEP_ITEMS set ITEM_UID = 12 where ITEM_ID = :I", {{"I", checklistID}});
+    db.execute("update IT_CHECKLIST_ITEMS set ITEM_UID = 34 where ITEM_ID = :I", {{"I", fees}});
+    makeEngagement();
+    find(fees).SetNote("Board decides");
+    TAuditDataItem& asking = paper("A", "A2");
+    const auto note = [&](const QVariant& key) -> QString {
+        const TScriptObjectPtr object = ChecklistQuestionNotes(&asking, key);
+        auto* texts = dynamic_cast<IAuditDataTextValueCollection*>(object.get());
+        return texts ? texts->GetValue("Notes") : "none";
+    };
+    EXPECT_EQ(note("12/34"), "Board decides");
+    EXPECT_EQ(note("12.34"), "Board decides");
+    for (const QVariant& key : {QVariant(), QVariant("12/34/5"), QVariant("x/34"), QVariant("0/34"), QVariant("12/99")})
+        EXPECT_EQ(note(key), "none") << key.toString().toStdString();
+    EXPECT_EQ(ChecklistQuestionNotes(nullptr, "12/34"), nullptr);
+}
+
+} // namespace
+} // namespace quenley::test
