@@ -1,5 +1,6 @@
 #include "engagement/checklists/checklist_item.h"
 
+#include "engagement/checklists/checklist_form.h"
 #include "engagement/checklists/checklist_report.h"
 
 #include "core/database/vel_dm.h"
@@ -101,6 +102,16 @@ void TAuditDataItemChecklist::DoLoad()
     FConclusions = {};
     for (const Query& row : read.query(kConclusions, key))
         FConclusions.Add(row["CONCLUSION_POINTS"].toInt(), row["CONCLUSION_DESC"].toString());
+}
+
+void TAuditDataItemChecklist::DoEdit()
+{
+    TAuditDataItemsChecklistForm::Show(*this, ReadOnly() || FMethod.Completed());
+}
+
+void TAuditDataItemChecklist::DoView()
+{
+    TAuditDataItemsChecklistForm::Show(*this, true);
 }
 
 void TAuditDataItemChecklist::DoUnload()

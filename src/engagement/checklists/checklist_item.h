@@ -43,6 +43,9 @@ public:
     void WriteQuestionXML(TAuditDataItemChecklistItems& question, const xml::Element& node);
 
 protected:
+    /// The working-paper window, read-only when the paper is or the engagement is completed.
+    void DoEdit() override;
+    void DoView() override;
     /// The report as a PDF beside the paper's page.
     void SaveArchiveReport(IAuditDataArchiveSettings& settings, const xml::Element& node) override;
     /// The attachments of the shown questions and the papers their switched-on references name.

@@ -100,7 +100,11 @@ QString TAuditDataTreeElement::GetNumbering() const
 
 QString TAuditDataTreeElement::Caption() const
 {
-    return (GetNumbering() + ' ' + Shif + ' ' + Name).trimmed();
+    QStringList parts;
+    for (const QString& part : {GetNumbering(), Shif, Name})
+        if (!part.trimmed().isEmpty())
+            parts << part.trimmed();
+    return parts.join(' ');
 }
 
 TAuditAccessLevel TAuditDataTreeElement::AccessPermissions(TAuditAccessLevel itemLevel,

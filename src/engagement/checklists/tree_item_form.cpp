@@ -1,0 +1,371 @@
+#include "engagement/checklists/tree_item_form.h"
+
+#include "core/types/pick_lists.h"
+#include "engagement/views/files_frame.h"
+#include "engagement/views/memo_frame.h"
+#include "engagement/views/settings_frame.h"
+#include "methodology/item_editors/lines/lines_form.h"
+#include "platform/widgets/layout/layout_view.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/theme/icons.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+namespace quenley {
+
+TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool readOnly, const TWindowInfo& info,
+                                               const QString& elementsCaption, const TItemTreeProperties& fonts)
+    : TTemplateItemEditForm(item, readOnly, info),
+      Elements({.roots =
+                    [this] {
+                        TAuditDataTreeElement* root = FTreeItem.RootElement();
+                        return root ? std::vector<TNode>{root} : std::vector<TNode>{};
+                    },
+                .children =
+                    [this](const TNode& element) {
+                        std::vector<TNode> shown;
+                        for (int i = 0; i < element->Count(); ++i)
+                            if (FEditProps || ShowsElement(element->Element(i)))
+                                shown.push_back(&element->Element(i));
+                        return shown;
+                    }}),
+      References({.roots =
+                      [this] {
+                          std::vector<int> rows;
+                          for (int i = 0; FShown && i < FShown->RefItems().Count(); ++i)
+                              rows.push_back(i);
+                          return rows;
+                      }}),
+      fraIQFiles(new TAuditDataFrameFiles()),
+      fraIQMemo(new TInstance<TAuditDataFrameMemo>()),
+      acPrint(this, "acPrint", tr("Print"), "print",
+              {.shortcut = "Ctrl+P", .hint = tr("Print"), .run = [this] { Print(); }}),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { RefreshData(); }}),
+      acPPropMode(this, "acPPropMode", tr("Settings"), "settings",
+                  {.hint = tr("The settings of the papers that the questions refer to"),
+                   .run = [this] { EnterSettings(); },
+                   .enabled =
+                       [this] {
+                           return !IsReadOnly() && !FTreeItem.Method().Completed() &&
+                                  FTreeItem.Method().IsTeamLeader() && !FEditProps;
+                       },
+                   .checked = [this] { return FEditProps; }}),
+      acPSave(this, "acPSave", tr("Save"), "save",
+              {.run = [this] { LeaveSettings(true); }, .enabled = [this] { return FEditProps; }}),
+      acPCancel(this, "acPCancel", tr("Cancel"), "cancel",
+                {.run = [this] { LeaveSettings(false); }, .enabled = [this] { return FEditProps; }}),
+      acAddAttachment(this, "acAddAttachment", tr("Attachment"), "attachment",
+                      {.run = [this] { RunPageAction("fraIFiles", "acFAddFile"); },
+                       .visible = [this] { return PageCommandShown("fraIFiles", 256); }}),
+      acAddTickmark(this, "acAddTickmark", tr("Tickmark"), "tickmark",
+                    {.run = [this] { RunPageAction("fraTickmarks", "acAddTickmark"); },
+                     .visible = [this] { return PageCommandShown("fraTickmarks", 64); }}),
+      acClose(this, "acClose", tr("Close"), "close", {.run = [this] { Close(); }}),
+      FTreeItem(item),
+      FLevelFonts(LevelFontSizes(fonts.RootFontSize, fonts.ItemMinFontSize, QApplication::font().pointSize()))
+{
+    Elements.field(Field{"Name", elementsCaption},
+                   [this](const TNode& element) { return element->IsRoot() ? FTreeItem.Name() : element->Caption(); });
+    References.field(Field{"Name", tr("Name")}, [this](const int& index) {
+        TAuditDataTreeRefItem* reference = ShownReference(index);
+        return reference ? reference->ShifName() : QString();
+    });
+    References.field(Field{"Type", tr("Type")}, [this](const int& index) {
+        TAuditDataTreeRefItem* reference = ShownReference(index);
+        return reference ? reference->ItemTypeName() : QString();
+    });
+    References.field(Field{"State", tr("State")}, [](const int&) { return QString(); });
+
+    fraIQFiles->setObjectName("fraIQFiles");
+    fraIQFiles->SetReadOnly(readOnly);
+    fraIQMemo->setObjectName("fraIQMemo");
+    fraIQMemo->SetReadOnly(true);
+    fraIQMemo->SetDisabled(true);
+    fraIQMemo->OnLoadMemo = [this](TAuditDataFrameMemo& memo) { memo.SetContents(FShown ? FShown->Note() : ""); };
+    fraIQMemo->OnUnloadMemo = [this](TAuditDataFrameMemo&) {
+        if (FShown)
+            FShown->UnloadNote();
+    };
+    if (!readOnly)
+        fraIQMemo->OnSaveMemo = [this](TAuditDataFrameMemo& memo) {
+            if (FShown && CanEditAt(FShown->AccessPermissions()))
+                FShown->SetNote(memo.Contents());
+        };
+    meIQDescription.setObjectName("meIQDescription");
+    meIQDescription.setReadOnly(true);
+    lbStatus.setObjectName("lbScore");
+}
+
+TAuditDataTreeItemForm::~TAuditDataTreeItemForm()
+{
+    fraIQFiles->Unload();
+    References.clear();
+    Elements.clear();
+}
+
+Layout TAuditDataTreeItemForm::BuildLayout()
+{
+    // The tree and its companions are the first page, before the paper's common ones.
+    Grid tree = Grid{tlQuestions, Elements}
+                    .readOnly()
+                    .unsortable()
+                    .expanded()
+                    .wrapText()
+                    .remember({})
+                    .style([this](const GridCell& cell, CellStyle& style) {
+                        TAuditDataTreeElement* element = Elements.node(cell.row);
+                        if (!element)
+                            return;
+                        const size_t level = std::min<size_t>(cell.level, FLevelFonts.size() - 1);
+                        style.bold = level == 0 || (level == 1 && FLevelFonts.size() > 3);
+                        style.sizeDelta = FLevelFonts[level] - QApplication::font().pointSize();
+                        style.greyed = FTreeItem.AccessLevel() == aalDenied || !element->IsVisible ||
+                                       !element->IsActive || (FEditProps && !ShowsElement(*element));
+                        StyleCell(*element, cell, style);
+                    })
+                    .onActivate([this] {
+                        TAuditDataTreeElement* element = Focused();
+                        if (element && tlQuestions.currentColumn())
+                            ActivateCell(*element, *tlQuestions.currentColumn());
+                    })
+                    .onCurrentChanged([this] { FocusChanged(); });
+    std::vector<GridColumn> columns{GridColumn{"Name"}.stretch()};
+    for (GridColumn& column : KindColumns())
+        columns.push_back(std::move(column));
+    tree.columns(std::move(columns));
+
+    Grid references =
+        Grid{fraIQItems, References}
+            .columns({GridColumn{"Name"}.stretch(), GridColumn{"Type"}.width(110), GridColumn{"State"}.width(24)})
+            .readOnly()
+            .rowSelect()
+            .remember({})
+            .style([this](const GridCell& cell, CellStyle& style) {
+                TAuditDataTreeRefItem* reference = ShownReference(References.node(cell.row));
+                if (!reference)
+                    return;
+                style.greyed = !reference->Enabled() || !reference->IsActive();
+                if (cell.is("State"))
+                    style.icon = reference->Checked()     ? icon("review")
+                                 : reference->Completed() ? icon("complete")
+                                                          : QIcon();
+            })
+            .onActivate([this] {
+                if (TAuditDataTreeRefItem* reference = FocusedReference(); reference && !FEditProps)
+                    reference->DefaultOpenAction();
+            })
+            .onCurrentChanged([this] {
+                if (FEditProps)
+                    RefreshSettingsFrame(true);
+            });
+
+    auto* settingsPanel = new QWidget;
+    FSettingsPanel = settingsPanel;
+    settingsPanel->setObjectName("lgSettingsPanel");
+    settingsPanel->setLayout(new QVBoxLayout);
+    settingsPanel->layout()->setContentsMargins(0, 0, 0, 0);
+
+    FQuestionsPage = new LayoutView(Column{
+        Splitter{std::move(tree).stretch(3),
+                 Splitter{Column{Label{tr("References"), Label::Bold}, std::move(references)}.named("liIQRef"),
+                          Tabs{quenley::Page{tr("Note"), Item{fraIQMemo}.noCaption().stretch(1)}.named("tsIQNote"),
+                               quenley::Page{tr("Attached files"), Item{fraIQFiles}.noCaption().stretch(1)}.named(
+                                   "tsIQFiles"),
+                               quenley::Page{tr("Description"), Item{meIQDescription}.noCaption().stretch(1)}.named(
+                                   "tsIQDescription")}
+                              .named("lgIQTabs")}
+                     .vertical()
+                     .named("lgIQ1")
+                     .stretch(2)}
+            .named("lgQuestionsSplit")
+            .stretch(1),
+        Group{tr("Settings"), Item{settingsPanel}.noCaption().stretch(1), Buttons{Stretch{}, acPSave, acPCancel}}
+            .named("lgSettings")
+            .visibleWhen([this] {
+                return FEditProps;
+            })}.flush());
+    FQuestionsPage->setObjectName("lgQuestions");
+    Pages().insertTab(0, FQuestionsPage, tr("Questions"));
+    Pages().setCurrentIndex(0);
+
+    MenuItems addNew;
+    if (PageCommandShown("fraIFiles", 256))
+        addNew.push_back(acAddAttachment);
+    if (PageCommandShown("fraTickmarks", 64))
+        addNew.push_back(acAddTickmark);
+    Buttons top{acPrint};
+    if (!addNew.empty())
+        top.add(Button{"btnAddNew", SubMenu{tr("Add new"), "add", addNew}});
+    return Column{
+        top, Item{lgRoot}.noCaption().stretch(1),
+        Across{Button{acRefresh}, Button{acPPropMode}, Item{lbStatus}.noCaption().stretch(1), Button{acClose}}.named(
+            "lgStatus")};
+}
+
+bool TAuditDataTreeItemForm::PageCommandShown(const QString& page, qint64 hideBit) const
+{
+    return !IsReadOnly() && !FTreeItem.Method().Completed() && !(FTreeItem.HideParams() & hideBit) &&
+           Page(page) != nullptr;
+}
+
+void TAuditDataTreeItemForm::RunPageAction(const QString& page, const char* action)
+{
+    if (IAuditDataItemPage* found = Page(page))
+        if (auto* command = found->Widget().findChild<QAction*>(QString::fromLatin1(action)))
+            command->trigger();
+}
+
+bool TAuditDataTreeItemForm::CanAnswer() const
+{
+    return !IsReadOnly() && FTreeItem.AccessLevel() >= aalFull;
+}
+
+void TAuditDataTreeItemForm::DoLoadData()
+{
+    TTemplateItemEditForm::DoLoadData();
+    FTreeItem.CheckLoaded();
+    Elements.reload();
+    if (TAuditDataTreeElement* root = FTreeItem.RootElement())
+        Elements.select(root);
+    UpdateStatus();
+}
+
+void TAuditDataTreeItemForm::UnloadData()
+{
+    LeaveElement();
+    if (FEditProps)
+        LeaveSettings(confirm(tr("Save changes?")));
+    References.clear();
+    Elements.clear();
+    TTemplateItemEditForm::UnloadData();
+    FTreeItem.Unload();
+}
+
+void TAuditDataTreeItemForm::DoClose(TCloseAction& action)
+{
+    if (FEditProps)
+        LeaveSettings(confirm(tr("Save changes?")));
+    TTemplateItemEditForm::DoClose(action);
+}
+
+void TAuditDataTreeItemForm::Rebuild(TAuditDataTreeElement* below)
+{
+    if (below) {
+        Elements.reload(below);
+    } else {
+        Elements.reload();
+        tlQuestions.expandAll();
+    }
+}
+
+TAuditDataTreeRefItem* TAuditDataTreeItemForm::ShownReference(int index) const
+{
+    if (!FShown || index < 0 || index >= FShown->RefItems().Count())
+        return nullptr;
+    return &FShown->RefItems().GetItem(index);
+}
+
+TAuditDataTreeRefItem* TAuditDataTreeItemForm::FocusedReference() const
+{
+    return fraIQItems.dataSet() && fraIQItems.current() ? ShownReference(References.current()) : nullptr;
+}
+
+void TAuditDataTreeItemForm::FocusChanged()
+{
+    TAuditDataTreeElement* element = Focused();
+    if (element == FShown)
+        return;
+    LeaveElement();
+    if (element && (FEditProps || FTreeItem.AccessLevel() > aalDenied))
+        ShowElement(element);
+    if (FEditProps)
+        RefreshSettingsFrame(false);
+}
+
+void TAuditDataTreeItemForm::LeaveElement()
+{
+    if (!FShown)
+        return;
+    if (!FEditProps) {
+        fraIQMemo->UnloadMemo();
+        fraIQMemo->SetDisabled(true);
+        fraIQFiles->Unload();
+    }
+    meIQDescription.clear();
+    FShown = nullptr;
+    References.reload();
+}
+
+void TAuditDataTreeItemForm::ShowElement(TAuditDataTreeElement* element)
+{
+    FShown = element;
+    if (!FEditProps) {
+        fraIQMemo->SetDisabled(false);
+        fraIQMemo->SetReadOnly(IsReadOnly() || element->AccessPermissions() < aalFull);
+        fraIQMemo->LoadMemo();
+        fraIQFiles->SetFileHolder(element);
+        fraIQFiles->SetReadOnly(IsReadOnly() || element->AccessPermissions() < aalFull);
+    }
+    meIQDescription.setPlainText(element->Description);
+    ShowReferences(element, true);
+}
+
+void TAuditDataTreeItemForm::ShowReferences(TAuditDataTreeElement* element, bool reload)
+{
+    if (reload && element && element->Enabled())
+        element->ReloadReferences();
+    References.reload();
+}
+
+void TAuditDataTreeItemForm::EnterSettings()
+{
+    if (FEditProps || !acPPropMode.isEnabled())
+        return;
+    LeaveElement();
+    FEditProps = true;
+    PrepareSettingsFrame(aclf, *FSettingsPanel, FTreeItem.Method().AuditID());
+    aclf->SetACLItem(aiItem);
+    for (int i = 1; i < Pages().count(); ++i)
+        Pages().setTabEnabled(i, false);
+    aclf->SetID(-1);
+    aclf->Open();
+    Rebuild();
+    if (FTreeItem.RootElement())
+        Elements.select(FTreeItem.RootElement());
+}
+
+void TAuditDataTreeItemForm::RefreshSettingsFrame(bool referencesFocused)
+{
+    if (!aclf)
+        return;
+    FReferencesFocused = referencesFocused;
+    TAuditDataTreeRefItem* reference = referencesFocused ? FocusedReference() : nullptr;
+    aclf->SetID(reference ? reference->ID() : -1);
+    aclf->RefreshItems();
+}
+
+void TAuditDataTreeItemForm::LeaveSettings(bool save)
+{
+    if (!FEditProps)
+        return;
+    LeaveElement();
+    FEditProps = false;
+    if (aclf)
+        aclf->Close(save);
+    for (int i = 1; i < Pages().count(); ++i)
+        Pages().setTabEnabled(i, true);
+    if (save) {
+        // What was set may switch papers, and with them references, on or off: the paper is read again.
+        References.clear();
+        Elements.clear();
+        FTreeItem.Unload();
+        FTreeItem.CheckLoaded();
+    }
+    Rebuild();
+    if (TAuditDataTreeElement* root = FTreeItem.RootElement())
+        Elements.select(root);
+    UpdateStatus();
+}
+
+} // namespace quenley

@@ -1,0 +1,199 @@
+#include "engagement/checklists/checklist_fixture.h"
+#include "engagement/checklists/checklist_form.h"
+#include "engagement/files/attachments.h"
+#include "engagement/views/files_frame.h"
+#include "engagement/views/memo_frame.h"
+#include "engagement/views/settings_frame.h"
+#include "support/grid/grid_driver.h"
+#include "support/ui/ui_driver.h"
+
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace quenley::test {
+namespace {
+
+/// The window over the sample checklist, with conclusions.
+class ChecklistWindow : public ChecklistFixture
+{
+protected:
+    explicit ChecklistWindow(TestServices::Place place = TestServices::Embedded) : ChecklistFixture(place)
+    {
+        RegisterEngagementAttachments();
+        addConclusions();
+    }
+
+    /// The captions of the questions in the tree, as shown, without their indent.
+    static QStringList questions(TAuditDataItemsChecklistForm& window)
+    {
+        QStringList shown = GridDriver(window.tlQuestions).rows({"Name"});
+        for (QString& caption : shown)
+            caption = caption.trimmed();
+        return shown;
+    }
+
+    /// -1 when it is not shown.
+    static int rowOf(TAuditDataItemsChecklistForm& window, const QString& caption)
+    {
+        return int(questions(window).indexOf(caption));
+    }
+
+    UiDriver& ui = services.ui;
+};
+
+TEST_F(ChecklistWindow, AnAnswerSwapsTheChildrenInPlaceAndTheBarGivesScoreAndConclusion)
+{
+    makeEngagement();
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    GridDriver tree(window.tlQuestions);
+    const QStringList before{"Client acceptance", "1. Acceptance", "1. Known client?", "2. Fees agreed?"};
+    EXPECT_EQ(questions(window), before);
+    EXPECT_EQ(window.StatusText(), "Score: 0 - Low (0)");
+
+    tree.doubleClick(rowOf(window, "1. Known client?"), "Yes");
+    EXPECT_EQ(questions(window), (QStringList{"Client acceptance", "1. Acceptance", "1. Known client?", "a) Why known?",
+                                              "Since when?", "2. Fees agreed?"}));
+    EXPECT_EQ(window.StatusText(), "Score: 5 - High (5)");
+    EXPECT_FALSE(tree.style(rowOf(window, "1. Known client?"), "Yes").icon.isNull());
+    ui.screenshot(window, "checklist_window");
+
+    // From the keyboard: No in its column takes the children away again; the caption and the name column take none.
+    tree.click(rowOf(window, "1. Known client?"), "No");
+    ui.press(window, "Space");
+    EXPECT_EQ(questions(window), before);
+    EXPECT_EQ(window.StatusText(), "Score: 0 - Low (0)");
+    tree.doubleClick(rowOf(window, "1. Known client?"), "Name");
+    tree.doubleClick(rowOf(window, "1. Acceptance"), "Yes");
+    EXPECT_EQ(stored(known), "0|-|-");
+    EXPECT_TRUE(tree.style(rowOf(window, "1. Acceptance"), "Yes").icon.isNull());
+    window.close();
+}
+
+TEST_F(ChecklistWindow, ANoteAndAnAttachmentSurviveReopening)
+{
+    makeEngagement();
+    QTemporaryDir folder;
+    const QString file = folder.filePath("engagement letter.txt");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("Signed");
+    }
+    {
+        TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+        ui.show(window);
+        GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
+        ASSERT_EQ(window.Shown(), &find(fees));
+        window.fraIQMemo->SetContents("Agreed with the board");
+        window.fraIQMemo->SaveMemo();
+        window.fraIQFiles->AttachFiles({file});
+        window.close();
+    }
+    EXPECT_EQ(stored(fees), "-1|Agreed with the board|folder");
+
+    engagement().Unload();
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
+    EXPECT_EQ(window.fraIQMemo->Contents(), "Agreed with the board");
+    ASSERT_EQ(window.fraIQFiles->Tree().topLevelItemCount(), 1);
+    EXPECT_EQ(window.fraIQFiles->Tree().topLevelItem(0)->text(TAuditDataFrameFiles::colName), "engagement letter.txt");
+    window.close();
+}
+
+/// The team of the sample engagement on the server: a leader, two members with full access and a reader.
+class ChecklistWindowOnServer : public ChecklistWindow
+{
+protected:
+    ChecklistWindowOnServer() : ChecklistWindow(TestServices::Server)
+    {
+        const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}};
+        const qint64 leader =
+            services.addUser("LEADER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}});
+        const qint64 member = services.addUser("MEMBER", auditor);
+        const qint64 colleague = services.addUser("COLLEAGUE", auditor);
+        const qint64 reader = services.addUser("READER", auditor);
+        makeEngagement({{"AUDIT_TEAM_LEADER", leader}});
+        for (qint64 employee : {member, colleague, reader})
+            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:AUDIT_ID, :E)",
+                       {{"AUDIT_ID", auditID}, {"E", employee}});
+        Connection asLeader(db.options("LEADER"));
+        for (auto [employee, level] : {std::pair{leader, 4}, {member, 3}, {colleague, 3}, {reader, 2}})
+            asLeader.defaultTransaction().execute(
+                SqlText::dynamic("execute procedure SET_ACL_STEP(:ID, :AUDIT_ID, :E, :LEVEL, :SAVE, 1)"),
+                {{"ID", methodID}, {"AUDIT_ID", auditID}, {"E", employee}, {"LEVEL", level}, {"SAVE", int(level > 2)}});
+        asLeader.defaultTransaction().commit();
+    }
+
+    void answerInWindow(qint64 question, const QString& caption, const QString& column)
+    {
+        TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+        ui.show(window);
+        GridDriver(window.tlQuestions).doubleClick(rowOf(window, caption), column);
+        checklist().Save();
+        EXPECT_FALSE(find(question).Changed());
+        window.close();
+    }
+};
+
+TEST_F(ChecklistWindowOnServer, TwoMembersAnswerDifferentQuestionsAndAReaderCannot)
+{
+    services.restart("MEMBER");
+    answerInWindow(known, "1. Known client?", "Yes");
+    services.restart("COLLEAGUE");
+    answerInWindow(fees, "2. Fees agreed?", "No");
+    EXPECT_EQ(stored(known), "1|-|-");
+    EXPECT_EQ(stored(fees), "0|-|-");
+
+    services.restart("READER");
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    GridDriver tree(window.tlQuestions);
+    tree.doubleClick(rowOf(window, "2. Fees agreed?"), "Yes");
+    EXPECT_EQ(stored(fees), "0|-|-");
+    EXPECT_EQ(find(fees).Value, itsNo);
+    tree.click(rowOf(window, "2. Fees agreed?"));
+    EXPECT_TRUE(window.fraIQMemo->ReadOnly());
+    EXPECT_FALSE(UiDriver::isEnabled(window, "acPPropMode"));
+    window.close();
+}
+
+TEST_F(ChecklistWindowOnServer, OnlyTheLeaderHasSettingsWhereDeactivatingAReferenceReloadsThePaper)
+{
+    services.restart("MEMBER");
+    {
+        TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+        ui.show(window);
+        EXPECT_FALSE(UiDriver::isEnabled(window, "acPPropMode"));
+        window.close();
+    }
+
+    services.restart("LEADER");
+    find(fees).SetValue(itsNo);
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    ui.trigger(window, "acPPropMode");
+    ASSERT_TRUE(window.EditProps());
+    // Every question is listed in settings mode, also those that the answers switch off.
+    EXPECT_NE(rowOf(window, "a) Why known?"), -1);
+    GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
+    GridDriver references(window.fraIQItems);
+    ASSERT_EQ(references.rows({"Name"}), QStringList({"A2 Engagement letter"}));
+    references.click(0);
+    ASSERT_TRUE(window.aclf);
+    EXPECT_EQ(window.aclf->ID(), letter);
+    DataSet& settings = window.aclf->Settings();
+    settings.edit();
+    settings.setValues({{"ACTIVE", 0}});
+    settings.post();
+    ui.trigger(window, "acPSave");
+    EXPECT_FALSE(window.EditProps());
+
+    EXPECT_FALSE(find(fees).RefItems().GetItem(0).IsActive()) << "the paper was read again";
+    EXPECT_EQ(rowOf(window, "a) Why known?"), -1);
+    window.close();
+}
+
+} // namespace
+} // namespace quenley::test
