@@ -68,10 +68,10 @@ void TAuditDataItemChecklist::WriteQuestionXML(TAuditDataItemChecklistItems& que
     if (const QString note = question.Note(); !note.isEmpty())
         element.appendChild("Note").appendCData(note);
     AppendMarkElements(element, question.Marks);
-    if (question.RefItems().Count() > 0) {
+    if (question.ReferenceCount() > 0) {
         const xml::Element references = element.appendChild("RefItems");
-        for (int i = 0; i < question.RefItems().Count(); ++i) {
-            auto& reference = static_cast<TAuditDataItemChecklistRefItem&>(question.RefItems().GetItem(i));
+        for (int i = 0; i < question.ReferenceCount(); ++i) {
+            auto& reference = static_cast<TAuditDataItemChecklistRefItem&>(question.Reference(i));
             if (!reference.Enabled() || !reference.IsActive())
                 continue;
             reference.WriteXML(references);
@@ -111,8 +111,8 @@ void TAuditDataItemChecklist::SaveQuestionArchive(TAuditDataItemChecklistItems& 
     if (question.FolderID >= 0 && TAuditDataAttachmentsFactory::Registered())
         question.GetFileAttachments().SaveArchiveFile(settings);
     if (auto* run = dynamic_cast<TAuditDataArchiveSettings*>(&settings)) {
-        for (int i = 0; i < question.RefItems().Count(); ++i) {
-            TAuditDataTreeRefItem& reference = question.RefItems().GetItem(i);
+        for (int i = 0; i < question.ReferenceCount(); ++i) {
+            TAuditDataTreeRefItem& reference = question.Reference(i);
             if (reference.Enabled() && reference.IsActive())
                 reference.SaveToAuditArchive(*run, {});
         }

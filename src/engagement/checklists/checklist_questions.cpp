@@ -31,10 +31,10 @@ void TAuditDataItemChecklistRefItem::Read(const Query& row)
         reflect::enumFromName<TChecklistItemActivation>(row["ITEM_ACTIVATED_ON"].toString()).value_or(ciaBoth);
 }
 
-bool TAuditDataItemChecklistRefItem::Enabled() const
+bool TAuditDataItemChecklistItems::ReferenceOn(const TAuditDataTreeRefItem& reference) const
 {
-    const auto& question = static_cast<const TAuditDataItemChecklistItems&>(Owner());
-    return question.Enabled() && (question.InfoCaption || ActivationMatches(ActivationOn, question.Value));
+    const auto& checklistReference = static_cast<const TAuditDataItemChecklistRefItem&>(reference);
+    return Enabled() && (InfoCaption || ActivationMatches(checklistReference.ActivationOn, Value));
 }
 
 TAuditDataItemChecklistItems::TAuditDataItemChecklistItems(qint64 id, TAuditDataItemChecklistItems* parent)
@@ -56,8 +56,14 @@ void TAuditDataItemChecklistItems::SetValue(TItemTriState value)
         return;
     TAuditDataTreeItem* owner = Owner();
     Value = value;
-    if (owner)
-        owner->StoreElement(*this);
+    try {
+        if (owner)
+            owner->StoreElement(*this);
+    } catch (...) {
+        UpdateReferences();
+        throw;
+    }
+    UpdateReferences();
 }
 
 quenley::Record TAuditDataItemChecklistItems::WorkingValues() const

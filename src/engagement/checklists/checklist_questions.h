@@ -39,8 +39,6 @@ public:
     TChecklistItemActivation ActivationOn = ciaBoth;
 
     void Read(const Query& row) override;
-    /// On when its question is, and the question is a caption or answered as the reference's activation asks.
-    bool Enabled() const override;
 };
 
 /// A question of an engagement's checklist, the root line included. The structure comes from the methodology and
@@ -76,6 +74,9 @@ public:
 
     /// Stores a different answer at once (see TAuditDataTreeItem::StoreElement).
     void SetValue(TItemTriState value);
+
+    /// On when the question is, and the question is a caption or answered as the reference's activation asks.
+    bool ReferenceOn(const TAuditDataTreeRefItem& reference) const override;
 
     quenley::Record WorkingValues() const override;
     void RestoreWorkingValue(const QString& column, const quenley::Value& stored) override;

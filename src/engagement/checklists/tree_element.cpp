@@ -21,41 +21,32 @@ void TAuditDataTreeRefItem::Read(const Query& row)
     SetReadOnly(row["ITEM_READONLY"].toBool());
 }
 
-bool TAuditDataTreeRefItem::Enabled() const
+TAuditDataTreeRefItem& TAuditDataTreeElement::Reference(int index) const
 {
-    return FOwner.Enabled();
+    return static_cast<TAuditDataTreeRefItem&>(const_cast<TAuditDataRefItems&>(FRefItems).Item(index));
 }
 
-TAuditDataTreeRefItem* TAuditDataTreeRefItems::Find(qint64 itemID) const
+TAuditDataTreeRefItem* TAuditDataTreeElement::FindReference(qint64 itemID) const
 {
-    for (const auto& item : FItems)
-        if (item->ID() == itemID)
-            return item.get();
+    for (int i = 0; i < ReferenceCount(); ++i)
+        if (Reference(i).ID() == itemID)
+            return &Reference(i);
     return nullptr;
 }
 
-void TAuditDataTreeRefItems::Remove(qint64 itemID)
+void TAuditDataTreeElement::RemoveReferences(qint64 itemID)
 {
-    std::erase_if(FItems, [itemID](const auto& item) { return item->ID() == itemID; });
+    for (int i = ReferenceCount() - 1; i >= 0; --i)
+        if (Reference(i).ID() == itemID)
+            FRefItems.Delete(i);
 }
 
-TRefItemsState TAuditDataTreeRefItems::ItemsState() const
+void TAuditDataTreeElement::UpdateReferences()
 {
-    int enabled = 0, completed = 0, checked = 0;
-    for (const auto& item : FItems) {
-        if (!item->Enabled())
-            continue;
-        ++enabled;
-        completed += item->Completed();
-        checked += item->Checked();
-    }
-    if (enabled == 0)
-        return risNoRefs;
-    if (checked == enabled)
-        return risAllChecked;
-    if (completed == enabled)
-        return risAllCompleted;
-    return completed == 0 ? risHasRefs : risHasCompleted;
+    for (int i = 0; i < ReferenceCount(); ++i)
+        Reference(i).SetEnabled(ReferenceOn(Reference(i)));
+    for (const auto& child : FItems)
+        child->UpdateReferences();
 }
 
 TAuditDataTreeElement::TAuditDataTreeElement(qint64 id, TAuditDataTreeElement* parent) : FID(id), FParent(parent)

@@ -11,13 +11,14 @@
 //    and only that is ever written, so a save never overwrites a colleague's newer answer, note or folder with a
 //    value this window merely read, and never writes a null folder.
 //  - `TAuditDataTreeRefItem` is a reference of an element to a paper, read from a row of the kind's reference view;
-//    `TAuditDataTreeRefItems` owns an element's references.
+//    the element's `TAuditDataRefItems` owns them, and the element switches each on or off by its own state
+//    (`ReferenceOn`) whenever that changes.
 //  - The writes themselves, their read-back and the references' procedures belong to the owning item,
 //    `TAuditDataTreeItem` (tree_item.h), which the element calls.
 
 #include "core/modules/engagement_attachments.h"
 #include "core/types/audit_types.h"
-#include "engagement/model/reference_item.h"
+#include "engagement/model/reference_list.h"
 #include "platform/data/value.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,8 @@ class Query;
 class TAuditDataTreeElement;
 class TAuditDataTreeItem;
 
-/// A reference of an element to a paper of the engagement, as the kind's reference view reads it.
+/// A reference of an element to a paper of the engagement, as the kind's reference view reads it. Whether the
+/// element's state switches it on is the list's `Enabled` flag, which the element keeps up to date.
 class TAuditDataTreeRefItem : public TAuditDataRefItem
 {
 public:
@@ -40,30 +42,9 @@ public:
     TAuditDataTreeElement& Owner() const { return FOwner; }
     /// Takes the reference's row: its position, read-only flag and the paper's columns as the member sees them.
     virtual void Read(const Query& row);
-    /// Whether the element's state switches the reference on; the element's own state by default.
-    virtual bool Enabled() const;
 
 private:
     TAuditDataTreeElement& FOwner;
-};
-
-/// The references of one element, in their order.
-class TAuditDataTreeRefItems
-{
-public:
-    int Count() const { return int(FItems.size()); }
-    TAuditDataTreeRefItem& GetItem(int index) const { return *FItems.at(size_t(index)); }
-    /// The first reference to the paper, or null.
-    TAuditDataTreeRefItem* Find(qint64 itemID) const;
-    void Add(std::unique_ptr<TAuditDataTreeRefItem> item) { FItems.push_back(std::move(item)); }
-    /// Removes every reference to the paper.
-    void Remove(qint64 itemID);
-    void Clear() { FItems.clear(); }
-    /// Over the enabled references: none, all checked by a reviewer, all completed, none completed, some completed.
-    TRefItemsState ItemsState() const;
-
-private:
-    std::vector<std::unique_ptr<TAuditDataTreeRefItem>> FItems;
 };
 
 /// One element of a tree paper, the root included. See the head of this file.
@@ -123,8 +104,18 @@ public:
     void DoComplete(bool completed, const QDateTime& date);
     void DoCheck(bool checked, const QDateTime& date);
 
-    const TAuditDataTreeRefItems& RefItems() const { return FRefItems; }
-    TAuditDataTreeRefItems& RefItems() { return FRefItems; }
+    const TAuditDataRefItems& RefItems() const { return FRefItems; }
+    TAuditDataRefItems& RefItems() { return FRefItems; }
+    int ReferenceCount() const { return FRefItems.RefCount(); }
+    TAuditDataTreeRefItem& Reference(int index) const;
+    /// The first reference to the paper, or null.
+    TAuditDataTreeRefItem* FindReference(qint64 itemID) const;
+    /// Removes every reference to the paper.
+    void RemoveReferences(qint64 itemID);
+    /// Whether the element's state switches the reference on: when the element itself is, unless a kind says more.
+    virtual bool ReferenceOn(const TAuditDataTreeRefItem& /*reference*/) const { return Enabled(); }
+    /// Switches the references of the element, and of all below it, on or off by their elements' state.
+    void UpdateReferences();
 
     /// The columns that the element stores and their values now: the note once it was read, the folder once it
     /// has one, and what the kind adds.
@@ -197,7 +188,7 @@ private:
     TAuditDataTreeItem* FOwner = nullptr;
     int FNo = 0;
     std::vector<std::unique_ptr<TAuditDataTreeElement>> FItems;
-    TAuditDataTreeRefItems FRefItems;
+    TAuditDataRefItems FRefItems{*this};
     std::unique_ptr<IAuditDataAttachments> FFileAttachments;
     QString FNote;
     bool FNoteLoaded = false;

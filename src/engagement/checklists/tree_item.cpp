@@ -239,6 +239,8 @@ void TAuditDataTreeItem::ReadReferences(Query& rows, const std::map<qint64, TAud
         if (element != elements.end())
             element->second->RefItems().Add(NewReference(*element->second, row));
     }
+    if (FRoot)
+        FRoot->UpdateReferences();
 }
 
 void TAuditDataTreeItem::AddReference(TAuditDataTreeElement& element, qint64 itemID)
@@ -253,12 +255,14 @@ void TAuditDataTreeItem::AddReference(TAuditDataTreeElement& element, qint64 ite
                             Params(Key(element)).set("STEPITEM_ID", itemID).merge(AddReferenceParams()));
     }
     // The procedure adds a paper once; so does the list.
-    if (element.RefItems().Find(itemID))
+    if (element.FindReference(itemID))
         return;
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     Query row = read.query(FStatements.Reference, Params(Key(element)).set("STEPITEM_ID", itemID));
-    if (row.next())
+    if (row.next()) {
         element.RefItems().Add(NewReference(element, row));
+        element.UpdateReferences();
+    }
 }
 
 void TAuditDataTreeItem::RemoveReference(TAuditDataTreeElement& element, qint64 itemID)
@@ -271,7 +275,7 @@ void TAuditDataTreeItem::RemoveReference(TAuditDataTreeElement& element, qint64 
         SaveScope save(transaction);
         transaction.execute(FStatements.RemoveReference, Params(Key(element)).set("STEPITEM_ID", itemID));
     }
-    element.RefItems().Remove(itemID);
+    element.RemoveReferences(itemID);
 }
 
 void TAuditDataTreeItem::ReloadReferences(TAuditDataTreeElement& element)
@@ -282,6 +286,7 @@ void TAuditDataTreeItem::ReloadReferences(TAuditDataTreeElement& element)
     Query rows = read.query(FStatements.References, Key(element));
     for (const Query& row : rows)
         element.RefItems().Add(NewReference(element, row));
+    element.UpdateReferences();
 }
 
 } // namespace quenley

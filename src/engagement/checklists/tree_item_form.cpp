@@ -33,7 +33,7 @@ TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool re
       References({.roots =
                       [this] {
                           std::vector<int> rows;
-                          for (int i = 0; FShown && i < FShown->RefItems().Count(); ++i)
+                          for (int i = 0; FShown && i < FShown->ReferenceCount(); ++i)
                               rows.push_back(i);
                           return rows;
                       }}),
@@ -261,9 +261,9 @@ void TAuditDataTreeItemForm::Rebuild(TAuditDataTreeElement* below)
 
 TAuditDataTreeRefItem* TAuditDataTreeItemForm::ShownReference(int index) const
 {
-    if (!FShown || index < 0 || index >= FShown->RefItems().Count())
+    if (!FShown || index < 0 || index >= FShown->ReferenceCount())
         return nullptr;
-    return &FShown->RefItems().GetItem(index);
+    return &FShown->Reference(index);
 }
 
 TAuditDataTreeRefItem* TAuditDataTreeItemForm::FocusedReference() const

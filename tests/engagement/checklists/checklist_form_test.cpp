@@ -190,7 +190,7 @@ TEST_F(ChecklistWindowOnServer, OnlyTheLeaderHasSettingsWhereDeactivatingARefere
     ui.trigger(window, "acPSave");
     EXPECT_FALSE(window.EditProps());
 
-    EXPECT_FALSE(find(fees).RefItems().GetItem(0).IsActive()) << "the paper was read again";
+    EXPECT_FALSE(find(fees).Reference(0).IsActive()) << "the paper was read again";
     EXPECT_EQ(rowOf(window, "a) Why known?"), -1);
     window.close();
 }

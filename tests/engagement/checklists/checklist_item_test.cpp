@@ -42,8 +42,8 @@ TEST_F(ChecklistItemOnServer, LoadsTheTreeAndStoresAnswersAsTheyAreGiven)
     ASSERT_TRUE(item.RootItem());
     EXPECT_EQ(item.RootItem()->Count(), 2);
     EXPECT_EQ(item.AccessLevel(), aalFull);
-    EXPECT_EQ(find(fees).RefItems().Count(), 1);
-    EXPECT_EQ(find(fees).RefItems().GetItem(0).Shif(), "A2");
+    EXPECT_EQ(find(fees).ReferenceCount(), 1);
+    EXPECT_EQ(find(fees).Reference(0).Shif(), "A2");
     EXPECT_EQ(find(fees).RefItems().ItemsState(), risNoRefs) << "the reference is switched on by No";
     EXPECT_EQ(item.Score(), 0);
     EXPECT_EQ(item.Conclusion(), "Low (0)");
@@ -163,15 +163,15 @@ TEST_F(ChecklistItemOnServer, MarksFollowTheRoleAndReferencesAreListedOnce)
     services.restart("MEMBER");
     TAuditDataItemChecklistItems& fees_ = find(fees);
     fees_.AddReference(letter);
-    EXPECT_EQ(fees_.RefItems().Count(), 1);
+    EXPECT_EQ(fees_.ReferenceCount(), 1);
     const qint64 c1 = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'C1'").toInt64();
     fees_.AddReference(c1);
     fees_.AddReference(c1);
-    EXPECT_EQ(fees_.RefItems().Count(), 2);
+    EXPECT_EQ(fees_.ReferenceCount(), 2);
     fees_.ReloadReferences();
-    EXPECT_EQ(fees_.RefItems().Count(), 2);
+    EXPECT_EQ(fees_.ReferenceCount(), 2);
     fees_.RemoveReference(c1);
-    EXPECT_EQ(fees_.RefItems().Count(), 1);
+    EXPECT_EQ(fees_.ReferenceCount(), 1);
     EXPECT_EQ(db.scalar("select count(*) from AS_IT_CHKLIST_REF_ITEMS where ITEM_ID = :ID", {{"ID", fees}}).toInt(), 1);
 }
 
