@@ -17,22 +17,27 @@ TAuditDataItemQuestionnaire& QuestionnaireOf(IAuditDataItem& item)
 
 } // namespace
 
-TAuditDataItemPopupMenuQuestionnaire::TAuditDataItemPopupMenuQuestionnaire(IAuditDataItem& item)
-    : TAuditDataItemPopupMenu(item)
+template <class Base>
+TQuestionnaireMenu<Base>::TQuestionnaireMenu(IAuditDataItem& item) : Base(item)
 {
-    Action& save = AddEntry(
-        "miItemSaveToFile", tr("Save to file"), "save", TMenuTag::View,
+    Action& save = this->AddEntry(
+        "miItemSaveToFile", QCoreApplication::translate("TAuditDataItemPopupMenuQuestionnaire", "Save to file"), "save",
+        TMenuTag::View,
         [&item] {
             if (!item.ACL().CanSave)
-                throw Error(tr("You have no permission to perform this action."));
+                throw Error(QCoreApplication::translate("TAuditDataItemPopupMenuQuestionnaire",
+                                                        "You have no permission to perform this action."));
             QuestionnaireOf(item).SaveToFile({});
             return false;
         },
         // As Preview is.
         [&item] { return CanViewAt(item.AccessLevel()); });
-    removeAction(&save);
-    const QList<QAction*> entries = actions();
-    insertAction(entries.size() > 2 ? entries[2] : nullptr, &save);
+    this->removeAction(&save);
+    const QList<QAction*> entries = this->actions();
+    this->insertAction(entries.size() > 2 ? entries[2] : nullptr, &save);
 }
+
+template class TQuestionnaireMenu<TAuditDataItemPopupMenu>;
+template class TQuestionnaireMenu<TAuditDataRefItemPopupMenu>;
 
 } // namespace quenley

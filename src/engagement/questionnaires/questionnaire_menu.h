@@ -4,21 +4,30 @@
 
 namespace quenley {
 
-/// The menu of a questionnaire: the paper's menu with "Save to file" after Preview, which writes the answer
-/// workbook for a respondent.
-class TAuditDataItemPopupMenuQuestionnaire : public TAuditDataItemPopupMenu
-{
-    Q_DECLARE_TR_FUNCTIONS(TAuditDataItemPopupMenuQuestionnaire)
-
-public:
-    explicit TAuditDataItemPopupMenuQuestionnaire(IAuditDataItem& item);
-};
-
-/// The same for a reference to a questionnaire from another paper; the workbook is the referenced paper's.
-class TAuditDataRefItemPopupMenuQuestionnaire : public TAuditDataItemPopupMenuQuestionnaire
+/// A menu of a questionnaire with "Save to file" after Preview, which writes the answer workbook for a respondent.
+template <class Base>
+class TQuestionnaireMenu : public Base
 {
 public:
-    using TAuditDataItemPopupMenuQuestionnaire::TAuditDataItemPopupMenuQuestionnaire;
+    explicit TQuestionnaireMenu(IAuditDataItem& item);
 };
+
+/// The menu of a questionnaire.
+class TAuditDataItemPopupMenuQuestionnaire : public TQuestionnaireMenu<TAuditDataItemPopupMenu>
+{
+public:
+    using TQuestionnaireMenu::TQuestionnaireMenu;
+};
+
+/// The menu of a reference to a questionnaire from a question or a procedure; the workbook is the referenced
+/// paper's.
+class TAuditDataRefItemPopupMenuQuestionnaire : public TQuestionnaireMenu<TAuditDataRefItemPopupMenu>
+{
+public:
+    using TQuestionnaireMenu::TQuestionnaireMenu;
+};
+
+extern template class TQuestionnaireMenu<TAuditDataItemPopupMenu>;
+extern template class TQuestionnaireMenu<TAuditDataRefItemPopupMenu>;
 
 } // namespace quenley

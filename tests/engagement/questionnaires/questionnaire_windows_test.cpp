@@ -218,6 +218,16 @@ TEST_F(QuestionnaireWindows, SaveToFileAndTheEmailCarryTheAnswerWorkbookAndAreOf
     ui.expectFile({});
     a11().SaveToFile({});
     ui.verify();
+
+    // Where another paper refers to the questionnaire, its menu has the workbook as well as the removal.
+    ReferenceHolder holder(engagement(), paper("A", "A1"));
+    TAuditDataRefItem reference(holder, itemID, sitQuestionnaire);
+    UiDriver::action(*reference.PopupMenu(), "miItemRemoveRef");
+    const QString referenced = folder.filePath("referenced.xls");
+    ui.expectFile(referenced);
+    UiDriver::action(*reference.PopupMenu(), "miItemSaveToFile").trigger();
+    ui.verify();
+    EXPECT_EQ(readFile(referenced).left(4).toHex(), "d0cf11e0");
 }
 
 } // namespace
