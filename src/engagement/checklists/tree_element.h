@@ -85,8 +85,9 @@ public:
     /// own `itemPermissions`.
     TAuditAccessLevel AccessPermissions(TAuditAccessLevel itemLevel, TAuditAccessLevel itemPermissions,
                                         qint64 currentEmployee) const;
-    /// The same for the owning paper and the current employee.
-    TAuditAccessLevel AccessPermissions() const;
+    /// The same for the owning paper and the current employee; a kind whose elements have no rights of their own
+    /// gives the paper's.
+    virtual TAuditAccessLevel AccessPermissions() const;
 
     /// The note, read when first asked for.
     QString Note();

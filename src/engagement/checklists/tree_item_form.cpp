@@ -4,7 +4,6 @@
 #include "engagement/views/files_frame.h"
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/settings_frame.h"
-#include "methodology/item_editors/lines/lines_form.h"
 #include "platform/widgets/layout/layout_view.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
@@ -14,8 +13,19 @@
 
 namespace quenley {
 
+std::vector<TTreeLevelStyle> TreeLevelStyles(int rootSize, int minimumSize)
+{
+    const int top = std::max(rootSize, minimumSize);
+    const int last = (top - minimumSize) / 2 + 1;
+    std::vector<TTreeLevelStyle> styles;
+    for (int level = 0; level <= last; ++level)
+        styles.push_back({std::max(minimumSize, top - 2 * level), level == 0 || (level == 1 && last > 2)});
+    return styles;
+}
+
 TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool readOnly, const TWindowInfo& info,
-                                               const QString& elementsCaption, const TItemTreeProperties& fonts)
+                                               const QString& elementsCaption, const TItemTreeProperties& fonts,
+                                               const QString& pageCaption)
     : TTemplateItemEditForm(item, readOnly, info),
       Elements({.roots =
                     [this] {
@@ -63,7 +73,8 @@ TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool re
                      .visible = [this] { return PageCommandShown("fraTickmarks", 64); }}),
       acClose(this, "acClose", tr("Close"), "close", {.run = [this] { Close(); }}),
       FTreeItem(item),
-      FLevelFonts(LevelFontSizes(fonts.RootFontSize, fonts.ItemMinFontSize, QApplication::font().pointSize()))
+      FPageCaption(pageCaption.isEmpty() ? elementsCaption : pageCaption),
+      FLevelStyles(TreeLevelStyles(fonts.RootFontSize, fonts.ItemMinFontSize))
 {
     Elements.field(Field{"Name", elementsCaption},
                    [this](const TNode& element) { return element->IsRoot() ? FTreeItem.Name() : element->Caption(); });
@@ -117,9 +128,10 @@ Layout TAuditDataTreeItemForm::BuildLayout()
                         TAuditDataTreeElement* element = Elements.node(cell.row);
                         if (!element)
                             return;
-                        const size_t level = std::min<size_t>(cell.level, FLevelFonts.size() - 1);
-                        style.bold = level == 0 || (level == 1 && FLevelFonts.size() > 3);
-                        style.sizeDelta = FLevelFonts[level] - QApplication::font().pointSize();
+                        const TTreeLevelStyle& level =
+                            FLevelStyles[std::min<size_t>(cell.level, FLevelStyles.size() - 1)];
+                        style.bold = level.Bold;
+                        style.sizeDelta = level.Size - QApplication::font().pointSize();
                         style.greyed = FTreeItem.AccessLevel() == aalDenied || !element->IsVisible ||
                                        !element->IsActive || (FEditProps && !ShowsElement(*element));
                         StyleCell(*element, cell, style);
@@ -166,15 +178,15 @@ Layout TAuditDataTreeItemForm::BuildLayout()
     settingsPanel->setLayout(new QVBoxLayout);
     settingsPanel->layout()->setContentsMargins(0, 0, 0, 0);
 
+    Tabs tabs{quenley::Page{tr("Note"), Item{fraIQMemo}.noCaption().stretch(1)}.named("tsIQNote"),
+              quenley::Page{tr("Attached files"), Item{fraIQFiles}.noCaption().stretch(1)}.named("tsIQFiles"),
+              quenley::Page{tr("Description"), Item{meIQDescription}.noCaption().stretch(1)}.named("tsIQDescription")};
+    for (const auto& [caption, widget] : KindElementTabs())
+        tabs.add(quenley::Page{caption, Item{widget}.noCaption().stretch(1)}.named("ts" + widget->objectName()));
     FQuestionsPage = new LayoutView(Column{
         Splitter{std::move(tree).stretch(3),
                  Splitter{Column{Label{tr("References"), Label::Bold}, std::move(references)}.named("liIQRef"),
-                          Tabs{quenley::Page{tr("Note"), Item{fraIQMemo}.noCaption().stretch(1)}.named("tsIQNote"),
-                               quenley::Page{tr("Attached files"), Item{fraIQFiles}.noCaption().stretch(1)}.named(
-                                   "tsIQFiles"),
-                               quenley::Page{tr("Description"), Item{meIQDescription}.noCaption().stretch(1)}.named(
-                                   "tsIQDescription")}
-                              .named("lgIQTabs")}
+                          std::move(tabs).named("lgIQTabs")}
                      .vertical()
                      .named("lgIQ1")
                      .stretch(2)}
@@ -186,7 +198,7 @@ Layout TAuditDataTreeItemForm::BuildLayout()
                 return FEditProps;
             })}.flush());
     FQuestionsPage->setObjectName("lgQuestions");
-    Pages().insertTab(0, FQuestionsPage, tr("Questions"));
+    Pages().insertTab(0, FQuestionsPage, FPageCaption);
     Pages().setCurrentIndex(0);
 
     MenuItems addNew;
@@ -294,6 +306,7 @@ void TAuditDataTreeItemForm::LeaveElement()
     }
     meIQDescription.clear();
     FShown = nullptr;
+    ShowKindElement(nullptr);
     References.reload();
 }
 
@@ -308,6 +321,7 @@ void TAuditDataTreeItemForm::ShowElement(TAuditDataTreeElement* element)
         fraIQFiles->SetReadOnly(IsReadOnly() || element->AccessPermissions() < aalFull);
     }
     meIQDescription.setPlainText(element->Description);
+    ShowKindElement(element);
     ShowReferences(element, true);
 }
 

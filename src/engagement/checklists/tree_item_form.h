@@ -23,6 +23,18 @@ class TAuditDataFrameFiles;
 class TAuditDataFrameMemo;
 class TAuditDataFrameSettings;
 
+/// The look of one level of the tree.
+struct TTreeLevelStyle
+{
+    int Size = 8;
+    bool Bold = false;
+};
+
+/// The styles of the levels, from the settings' root size and smallest size: the root takes the larger of the two and
+/// each level two points less, never below the smallest; the first level is bold, and the second too when there are
+/// more than two below the root. A node deeper than the last level takes the last.
+std::vector<TTreeLevelStyle> TreeLevelStyles(int rootSize, int minimumSize);
+
 class TAuditDataTreeItemForm : public TTemplateItemEditForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataTreeItemForm)
@@ -66,9 +78,10 @@ public:
     void LeaveSettings(bool save);
 
 protected:
-    /// `elementsCaption` heads the tree's first column.
+    /// `elementsCaption` heads the tree's first column, and names the page unless `pageCaption` does.
     TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool readOnly, const TWindowInfo& info,
-                           const QString& elementsCaption, const TItemTreeProperties& fonts);
+                           const QString& elementsCaption, const TItemTreeProperties& fonts,
+                           const QString& pageCaption = {});
 
     // The hooks of a kind.
 
@@ -81,6 +94,10 @@ protected:
     virtual void ActivateCell(TAuditDataTreeElement& /*element*/, const GridColumn& /*column*/) {}
     /// The text of the bar below; called after loading and after each change.
     virtual QString StatusLine() { return {}; }
+    /// The kind's own tabs beside the element's note, files and description, by caption, and what they show of the
+    /// element shown beside the tree (null when none is).
+    virtual std::vector<std::pair<QString, QWidget*>> KindElementTabs() { return {}; }
+    virtual void ShowKindElement(TAuditDataTreeElement* /*element*/) {}
     virtual void Print() = 0;
 
     /// The tree again, keeping the focus; with an element, only its children are read again.
@@ -107,7 +124,8 @@ private:
     TAuditDataTreeRefItem* FocusedReference() const;
 
     TAuditDataTreeItem& FTreeItem;
-    std::vector<int> FLevelFonts;
+    QString FPageCaption;
+    std::vector<TTreeLevelStyle> FLevelStyles;
     LayoutView* FQuestionsPage = nullptr;
     QWidget* FSettingsPanel = nullptr;
     TAuditDataTreeElement* FShown = nullptr;
