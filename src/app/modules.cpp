@@ -4,6 +4,7 @@
 #include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
 #include "engagement/checklists/checklists.h"
+#include "engagement/checklists/program/programs.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/file_plugins/file_plugins.h"
 #include "engagement/files/attachments.h"
@@ -67,6 +68,7 @@ void RegisterModules()
     RegisterEngagementItems();
     RegisterEngagementQuestionnaires();
     RegisterEngagementChecklists();
+    RegisterEngagementPrograms();
     RegisterEngagementTickmarks();
     RegisterEngagementSearch();
     RegisterCurrencies();

@@ -1,0 +1,50 @@
+#include "engagement/checklists/program/program_form.h"
+
+#include "core/types/pick_lists.h"
+#include "platform/widgets/theme/icons.h"
+#include "ui/settings/vel_properties.h"
+
+namespace quenley {
+
+TAuditDataItemsProgramsForm::TAuditDataItemsProgramsForm(TAuditDataItemProgram& item, bool readOnly)
+    : TAuditDataTreeItemForm(item, readOnly, {.Caption = tr("Program"), .Icon = "list-numbered", .HelpContext = 201122},
+                             tr("Step"), AppProperties().ProgramProperties, tr("Steps")),
+      FProgram(item)
+{
+    Elements.field(Field{"State", tr("Status")}, [](const TNode&) { return QString(); });
+    meETragets.setObjectName("meETragets");
+    meETragets.setReadOnly(true);
+    meETragets.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The paper's objective is shown with the root of the tree.
+    if (auto* objective = Pages().findChild<QWidget*>("meOObjective"))
+        Pages().setTabVisible(Pages().indexOf(objective), false);
+}
+
+void TAuditDataItemsProgramsForm::Show(TAuditDataItemProgram& item, bool readOnly)
+{
+    TInstance<TAuditDataItemsProgramsForm>(item, readOnly).ShowModal();
+}
+
+std::vector<GridColumn> TAuditDataItemsProgramsForm::KindColumns()
+{
+    return {GridColumn{"State"}.width(22).titleIcon(icon("link"))};
+}
+
+void TAuditDataItemsProgramsForm::StyleCell(TAuditDataTreeElement& element, const GridCell& cell, CellStyle& style)
+{
+    if (cell.is("State") && element.RefItems().ItemsState() != risNoRefs)
+        style.icon = IconOf(element.RefItems().ItemsState());
+}
+
+std::vector<std::pair<QString, QWidget*>> TAuditDataItemsProgramsForm::KindElementTabs()
+{
+    return {{tr("Objectives"), &meETragets}};
+}
+
+void TAuditDataItemsProgramsForm::ShowKindElement(TAuditDataTreeElement* element)
+{
+    meETragets.setPlainText(
+        element ? FProgram.TargetLines(static_cast<TAuditDataItemProgramItems&>(*element)).join('\n') : QString());
+}
+
+} // namespace quenley

@@ -1,0 +1,130 @@
+#include "engagement/checklists/program/program_form.h"
+#include "engagement/checklists/program_fixture.h"
+#include "engagement/files/attachments.h"
+#include "engagement/views/memo_frame.h"
+#include "support/grid/grid_driver.h"
+#include "support/ui/ui_driver.h"
+#include "ui/dialogs/edit_text_dialog.h"
+
+namespace quenley::test {
+namespace {
+
+TEST(TreeLevelStyles, FollowTheSettingsAndNeverGoBelowTheSmallest)
+{
+    const auto styles = [](int root, int smallest) {
+        QStringList shown;
+        for (const TTreeLevelStyle& style : TreeLevelStyles(root, smallest))
+            shown << QString::number(style.Size) + (style.Bold ? "b" : "");
+        return shown.join(' ');
+    };
+    EXPECT_EQ(styles(12, 8), "12b 10b 8 8");
+    EXPECT_EQ(styles(10, 14), "14b 14") << "the root takes the larger size";
+    EXPECT_EQ(styles(10, 8), "10b 8 8") << "with two levels below the root the second is not bold";
+}
+
+class ProgramWindow : public ProgramFixture
+{
+protected:
+    ProgramWindow()
+    {
+        RegisterEngagementAttachments();
+        makeEngagement();
+    }
+
+    /// The captions of the procedures in the tree, as shown, without their indent.
+    static QStringList steps(TAuditDataItemsProgramsForm& window)
+    {
+        QStringList shown = GridDriver(window.tlQuestions).rows({"Name"});
+        for (QString& caption : shown)
+            caption = caption.trimmed();
+        return shown;
+    }
+
+    static void focus(TAuditDataItemsProgramsForm& window, const QString& caption)
+    {
+        const int row = int(steps(window).indexOf(caption));
+        ASSERT_GE(row, 0) << caption.toStdString();
+        GridDriver(window.tlQuestions).click(row);
+    }
+
+    UiDriver& ui = services.ui;
+};
+
+TEST_F(ProgramWindow, TheRootShowsAllObjectivesAndAProcedureOnlyItsOwn)
+{
+    TInstance<TAuditDataItemsProgramsForm> window(program(), false);
+    ui.show(window);
+    EXPECT_EQ(steps(window), (QStringList{"Cash audit program", "1. Counts", "1.1. T1 Count the till", "2. Old step",
+                                          "- Below the old step", "3. Confirm balances"}));
+    EXPECT_EQ(window.Pages().tabText(0), "Steps");
+    EXPECT_EQ(window.meETragets.toPlainText(), "- Existence\n- Completeness\n- Cut-off");
+
+    focus(window, "1.1. T1 Count the till");
+    EXPECT_EQ(window.meETragets.toPlainText(), "- Existence\n- Cut-off");
+    EXPECT_EQ(GridDriver(window.fraIQItems).rows({"Name"}), QStringList{});
+
+    focus(window, "3. Confirm balances");
+    EXPECT_TRUE(window.meETragets.toPlainText().isEmpty());
+    EXPECT_EQ(GridDriver(window.fraIQItems).rows({"Name"}), QStringList{"B12 Cash lead schedule"});
+    GridDriver tree(window.tlQuestions);
+    EXPECT_FALSE(tree.style(int(steps(window).indexOf("3. Confirm balances")), "State").icon.isNull())
+        << "the state of its references";
+    EXPECT_TRUE(tree.style(int(steps(window).indexOf("2. Old step")), "Name").greyed) << "switched off by the rules";
+    ui.screenshot(window, "program_window");
+    window.close();
+}
+
+TEST_F(ProgramWindow, ANoteEditedInTheWindowIsStoredAndShownAgain)
+{
+    {
+        TInstance<TAuditDataItemsProgramsForm> window(program(), false);
+        ui.show(window);
+        focus(window, "1.1. T1 Count the till");
+        ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+            ui.type(dialog, "meContent", "Till short by ten");
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(*window.fraIQMemo, "acEdit");
+        EXPECT_EQ(stored(till), "Till short by ten|-");
+        window.close();
+    }
+    EXPECT_FALSE(paper("B.1", "B11").Loaded()) << "the window lets go of the paper";
+
+    TInstance<TAuditDataItemsProgramsForm> window(program(), false);
+    ui.show(window);
+    focus(window, "1.1. T1 Count the till");
+    EXPECT_EQ(window.fraIQMemo->Contents(), "Till short by ten");
+    window.close();
+}
+
+TEST_F(ProgramWindow, OnlyTheLeaderOfAnOpenEngagementHasSettings)
+{
+    {
+        TInstance<TAuditDataItemsProgramsForm> window(program(), false);
+        ui.show(window);
+        Action::updateAll();
+        EXPECT_TRUE(window.acPPropMode.isEnabled());
+        ui.trigger(window, "acPPropMode");
+        EXPECT_TRUE(window.EditProps());
+        ui.screenshot(window, "program_window_settings");
+        ui.expectMessage("Save changes?", "No");
+        window.close();
+    }
+    {
+        TInstance<TAuditDataItemsProgramsForm> window(program(), true);
+        ui.show(window);
+        Action::updateAll();
+        EXPECT_FALSE(window.acPPropMode.isEnabled()) << "not in a read-only window";
+        window.close();
+    }
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :ID", {{"ID", auditID}});
+    engagement().UpdateData();
+    TInstance<TAuditDataItemsProgramsForm> window(program(), false);
+    ui.show(window);
+    Action::updateAll();
+    EXPECT_FALSE(window.acPPropMode.isEnabled()) << "nor once the engagement is completed";
+    window.close();
+}
+
+} // namespace
+} // namespace quenley::test
