@@ -203,14 +203,7 @@ begin
     into :STEPITEM_ID;
     if (STEPITEM_ID is null or USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) < 3) then
         exception ERRNOPERMISSIONS;
-    select FOLDER_ID from AD_IT_PROGRAM_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID with lock
-    into :FOLDER_ID;
-    if (FOLDER_ID is null) then
-    begin
-        insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('ProgramStep') returning FOLDER_ID into :FOLDER_ID;
-        update or insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID)
-        values (:ITEM_ID, :AUDIT_ID, :FOLDER_ID) matching (ITEM_ID, AUDIT_ID);
-    end
+    @make_attachment_folder(AD_IT_PROGRAM_ITEMS, AD_IT_PROGRAM_ITEMS, 'ProgramStep')
     suspend;
 end
 

@@ -103,18 +103,5 @@ begin
     @copy_audit_rows(AS_IT_PROGRAM_ITEM_TARGETS, ITEM_ID, TARGET_ID)
     @copy_audit_rows(AS_IT_PROGRAM_REF_ITEMS, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY)
 
-    if (HAS_COPY_OPTION(OPTIONS, 'ATTACHMENTS') = 1) then
-        for select D.ITEM_ID, D.FOLDER_ID from AD_IT_PROGRAM_ITEMS D
-            where D.AUDIT_ID = :OLD_AUDIT_ID and D.FOLDER_ID is not null
-                and exists (select 1 from AD_ATTACHMENT_FILES F
-                    where F.FOLDER_ID = D.FOLDER_ID and (:FOLLOWING = 0 or F.FILE_PINNED = 1))
-            as cursor D do
-        begin
-            insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('ProgramStep') returning FOLDER_ID into :FOLDER_ID;
-            insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED)
-            select :FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED from AD_ATTACHMENT_FILES
-            where FOLDER_ID = :D.FOLDER_ID and (:FOLLOWING = 0 or FILE_PINNED = 1)
-            order by FILE_ID;
-            insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) values (:D.ITEM_ID, :NEW_AUDIT_ID, :FOLDER_ID);
-        end
+    @copy_attachment_folders(AD_IT_PROGRAM_ITEMS, 'ProgramStep')
 end
