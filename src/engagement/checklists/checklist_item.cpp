@@ -84,21 +84,9 @@ void TAuditDataItemChecklist::DoLoad()
     const WaitCursor wait;
     const Params key{{"ITEM_ID", FID}, {"STEPITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}};
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    {
-        Query access = read.query(kAccess, key);
-        if (access.next())
-            ReadAccess(access);
-        else if (EngagementAccessChecked())
-            FACL = {aalDenied, false};
-    }
-    std::vector<Record> rows;
-    for (const Query& row : read.query(kQuestions, key))
-        rows.push_back(row.record());
-    SetRoot(BuildChecklistTree(rows, FMethod.DisabledActivators()));
-    if (RootElement()) {
-        Query references = read.query(kAllReferences, key);
-        ReadReferences(references, ElementsByID());
-    }
+    LoadTree(read, key, kAccess, kQuestions, kAllReferences, [this](const std::vector<Record>& rows) {
+        return BuildChecklistTree(rows, FMethod.DisabledActivators());
+    });
     FConclusions = {};
     for (const Query& row : read.query(kConclusions, key))
         FConclusions.Add(row["CONCLUSION_POINTS"].toInt(), row["CONCLUSION_DESC"].toString());

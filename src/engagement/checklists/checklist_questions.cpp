@@ -118,52 +118,16 @@ TItemTriState StoredTriState(const Value& value, TItemTriState fallback)
 
 namespace {
 
-/// A column of the row; null when the statement did not select it.
-Value column(const Record& row, const QString& name)
-{
-    const Value* value = row.find(name);
-    return value ? *value : Value();
-}
-
-template <class E>
-E enumOf(const Value& value, E fallback)
-{
-    return reflect::enumFromName<E>(value.toString()).value_or(fallback);
-}
-
-TReviewMark markOf(const Record& row, const QString& mark)
-{
-    return {.Set = column(row, mark).toBool(),
-            .On = column(row, mark + "_ON").isNull() ? QDateTime() : column(row, mark + "_ON").toDateTime(),
-            .By = column(row, mark + "_BY").toId()};
-}
-
 void fill(TAuditDataItemChecklistItems& question, const Record& row, bool disabledActivators)
 {
-    question.Shif = column(row, "ITEM_SHIF").toString();
-    question.Name = column(row, "ITEM_NAME").toString();
-    question.Description = column(row, "ITEM_DESCRIPTION").toString();
-    question.InfoCaption = column(row, "ITEM_INFO_CAPTION").toBool();
-    question.OrderType = enumOf(column(row, "ITEM_ORDER_TYPE"), iotNone);
-    question.Numbering = enumOf(column(row, "ITEM_NUMBERING"), inArabic);
-    question.RefType = enumOf(column(row, "ITEM_REF_TYPE"), irtElements);
-    question.ActivationOn = enumOf(column(row, "ITEM_ACTIVATION_ON"), ciaBoth);
-    const QString bullet = column(row, "ITEM_BULLET").toString();
-    question.Bullet = bullet.isEmpty() ? QChar('-') : bullet.front();
-    question.WeightOnY = column(row, "ITEM_WEIGHT_ON_Y").toInt();
-    question.WeightOnN = column(row, "ITEM_WEIGHT_ON_N").toInt();
-    question.DefaultValue = StoredTriState(column(row, "ITEM_DEFAULT_VALUE"), itsNone);
-    question.Value = StoredTriState(column(row, "ITEM_VALUE"), question.DefaultValue);
-    question.HasNote = column(row, "HAS_NOTE").toBool();
-    question.FolderID = column(row, "FOLDER_ID").toId();
-    question.Active = column(row, "ITEM_ACTIVE").isNull() || column(row, "ITEM_ACTIVE").toBool();
-    const bool isRoot = column(row, "PARENT_ID").isNull();
-    question.ActIsActive = isRoot || column(row, "ACT_IS_ACTIVE").isNull() || column(row, "ACT_IS_ACTIVE").toBool();
-    question.ActIsVisible = isRoot || column(row, "ACT_IS_VISIBLE").isNull() || column(row, "ACT_IS_VISIBLE").toBool();
-    question.IsActive = question.Active && (question.ActIsActive || disabledActivators);
-    question.IsVisible = question.ActIsVisible || disabledActivators;
-    question.Marks = {markOf(row, "COMPLETED"), markOf(row, "CHECKED"), markOf(row, "CHECKED_BY_MANAGER"),
-                      markOf(row, "CHECKED_BY_PARTNER")};
+    question.ReadRow(row, disabledActivators);
+    question.InfoCaption = RowValue(row, "ITEM_INFO_CAPTION").toBool();
+    question.RefType = RowEnum(row, "ITEM_REF_TYPE", irtElements);
+    question.ActivationOn = RowEnum(row, "ITEM_ACTIVATION_ON", ciaBoth);
+    question.WeightOnY = RowValue(row, "ITEM_WEIGHT_ON_Y").toInt();
+    question.WeightOnN = RowValue(row, "ITEM_WEIGHT_ON_N").toInt();
+    question.DefaultValue = StoredTriState(RowValue(row, "ITEM_DEFAULT_VALUE"), itsNone);
+    question.Value = StoredTriState(RowValue(row, "ITEM_VALUE"), question.DefaultValue);
 }
 
 } // namespace
@@ -171,26 +135,10 @@ void fill(TAuditDataItemChecklistItems& question, const Record& row, bool disabl
 std::unique_ptr<TAuditDataItemChecklistItems> BuildChecklistTree(const std::vector<Record>& rows,
                                                                  bool disabledActivators)
 {
-    std::unique_ptr<TAuditDataItemChecklistItems> root;
-    std::map<qint64, TAuditDataItemChecklistItems*> questions;
-    for (const Record& row : rows) {
-        const qint64 id = column(row, "ITEM_ID").toInt64();
-        TAuditDataItemChecklistItems* question = nullptr;
-        if (column(row, "PARENT_ID").isNull()) {
-            if (root)
-                continue;
-            root = std::make_unique<TAuditDataItemChecklistItems>(id);
-            question = root.get();
-        } else if (const auto parent = questions.find(column(row, "PARENT_ID").toInt64()); parent != questions.end()) {
-            question = &parent->second->AddChild(id);
-        } else {
-            continue;
-        }
-        fill(*question, row, disabledActivators);
-        // What was read is what is stored: a save writes only what changes from here.
-        question->SetStoredValues(question->WorkingValues());
-        questions[id] = question;
-    }
+    auto root = BuildElementTree<TAuditDataItemChecklistItems>(
+        rows, [disabledActivators](TAuditDataItemChecklistItems& question, const Record& row) {
+            fill(question, row, disabledActivators);
+        });
     if (root) {
         root->IsVisible = true;
         root->InfoCaption = true;

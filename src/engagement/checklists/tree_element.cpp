@@ -9,6 +9,12 @@
 
 namespace quenley {
 
+Value RowValue(const Record& row, const QString& name)
+{
+    const Value* value = row.find(name);
+    return value ? *value : Value();
+}
+
 TAuditDataTreeRefItem::TAuditDataTreeRefItem(TAuditDataTreeElement& owner, qint64 itemID, QString itemType)
     : TAuditDataRefItem(owner, itemID, std::move(itemType)), FOwner(owner)
 {
@@ -145,6 +151,34 @@ void TAuditDataTreeElement::TakeNote(const QString& note)
     FNoteLoaded = true;
     HasNote = !note.isEmpty();
     FStored.set("ITEM_NOTE", note);
+}
+
+void TAuditDataTreeElement::ReadRow(const Record& row, bool disabledActivators)
+{
+    Shif = RowValue(row, "ITEM_SHIF").toString();
+    Name = RowValue(row, "ITEM_NAME").toString();
+    Description = RowValue(row, "ITEM_DESCRIPTION").toString();
+    OrderType = RowEnum(row, "ITEM_ORDER_TYPE", iotNone);
+    Numbering = RowEnum(row, "ITEM_NUMBERING", inArabic);
+    const QString bullet = RowValue(row, "ITEM_BULLET").toString();
+    Bullet = bullet.isEmpty() ? QChar('-') : bullet.front();
+    HasNote = RowValue(row, "HAS_NOTE").toBool();
+    FolderID = RowValue(row, "FOLDER_ID").toId();
+    const auto flag = [&row](const char* name, bool always) {
+        const Value value = RowValue(row, QString::fromLatin1(name));
+        return always || value.isNull() || value.toBool();
+    };
+    const bool isRoot = RowValue(row, "PARENT_ID").isNull();
+    Active = flag("ITEM_ACTIVE", false);
+    ActIsActive = flag("ACT_IS_ACTIVE", isRoot);
+    ActIsVisible = flag("ACT_IS_VISIBLE", isRoot);
+    DeriveEffectiveFlags(disabledActivators);
+    const auto mark = [&row](const QString& name) {
+        const Value on = RowValue(row, name + "_ON");
+        return TReviewMark{RowValue(row, name).toBool(), on.isNull() ? QDateTime() : on.toDateTime(),
+                           RowValue(row, name + "_BY").toId()};
+    };
+    Marks = {mark("COMPLETED"), mark("CHECKED"), mark("CHECKED_BY_MANAGER"), mark("CHECKED_BY_PARTNER")};
 }
 
 void TAuditDataTreeElement::UnloadNote()

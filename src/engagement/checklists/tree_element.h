@@ -20,9 +20,12 @@
 #include "core/types/audit_types.h"
 #include "engagement/model/reference_list.h"
 #include "platform/data/value.h"
+#include "platform/reflect/enums.h"
 
 #include <QCoreApplication>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,6 +34,16 @@ namespace quenley {
 class Query;
 class TAuditDataTreeElement;
 class TAuditDataTreeItem;
+
+/// A column of a row; null when the statement did not select it.
+Value RowValue(const Record& row, const QString& name);
+
+/// An enumeration stored by its value name; `fallback` for a name that matches none.
+template <class E>
+E RowEnum(const Record& row, const QString& name, E fallback)
+{
+    return reflect::enumFromName<E>(RowValue(row, name).toString()).value_or(fallback);
+}
 
 /// A reference of an element to a paper of the engagement, as the kind's reference view reads it. Whether the
 /// element's state switches it on is the list's `Enabled` flag, which the element keeps up to date.
@@ -99,6 +112,11 @@ public:
     void UnloadNote();
     /// As read from the database; only the tree made on its own sets it.
     void TakeNote(const QString& note);
+
+    /// Takes what every kind reads from its row of the tree: code, name, description, the marking of the children,
+    /// whether it has a note, the folder, the active flag and the activation results with the effective flags, and
+    /// the marks. The rules never switch the root off.
+    void ReadRow(const Record& row, bool disabledActivators);
 
     /// Sets or clears completion, or the mark of the current user's role in the team, and stores it at once; the
     /// element is as stored when storing fails or is refused.
@@ -196,5 +214,35 @@ private:
     bool FChanged = false;
     Record FStored;
 };
+
+/// The tree from the rows of a kind's tree procedure, parents before children: the first row without a parent is the
+/// root, a row whose parent came before is its parent's next child, and any other row is left out with what is below
+/// it. `read` fills each element from its row; what was read counts as stored. Null when no root row came.
+template <class Element>
+std::unique_ptr<Element> BuildElementTree(const std::vector<Record>& rows,
+                                          const std::function<void(Element&, const Record&)>& read)
+{
+    std::unique_ptr<Element> root;
+    std::map<qint64, Element*> elements;
+    for (const Record& row : rows) {
+        const qint64 id = RowValue(row, "ITEM_ID").toInt64();
+        const Value parentID = RowValue(row, "PARENT_ID");
+        Element* element = nullptr;
+        if (parentID.isNull()) {
+            if (root)
+                continue;
+            root = std::make_unique<Element>(id, nullptr);
+            element = root.get();
+        } else if (const auto parent = elements.find(parentID.toInt64()); parent != elements.end()) {
+            element = &parent->second->AddChild(id);
+        } else {
+            continue;
+        }
+        read(*element, row);
+        element->SetStoredValues(element->WorkingValues());
+        elements[id] = element;
+    }
+    return root;
+}
 
 } // namespace quenley

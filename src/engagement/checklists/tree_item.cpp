@@ -232,6 +232,27 @@ std::unique_ptr<TAuditDataTreeRefItem> TAuditDataTreeItem::NewReference(TAuditDa
     return reference;
 }
 
+void TAuditDataTreeItem::LoadTree(
+    Transaction& read, const Params& key, const Sql& access, const Sql& elements, const Sql& references,
+    const std::function<std::unique_ptr<TAuditDataTreeElement>(const std::vector<Record>&)>& build)
+{
+    {
+        Query row = read.query(access, key);
+        if (row.next())
+            ReadAccess(row);
+        else if (EngagementAccessChecked())
+            FACL = {aalDenied, false};
+    }
+    std::vector<Record> rows;
+    for (const Query& row : read.query(elements, key))
+        rows.push_back(row.record());
+    SetRoot(build(rows));
+    if (FRoot) {
+        Query rows = read.query(references, key);
+        ReadReferences(rows, ElementsByID());
+    }
+}
+
 void TAuditDataTreeItem::ReadReferences(Query& rows, const std::map<qint64, TAuditDataTreeElement*>& elements)
 {
     for (const Query& row : rows) {

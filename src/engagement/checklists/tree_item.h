@@ -85,6 +85,11 @@ protected:
     virtual std::unique_ptr<TAuditDataTreeRefItem> NewReference(TAuditDataTreeElement& owner, const Query& row);
     /// What the kind's procedure takes beyond the element, the engagement and the paper.
     virtual Params AddReferenceParams() const { return {}; }
+    /// Reads in `read` what every kind loads: the member's access to the paper (`access`, with ACTUAL_ACCESS_LEVEL
+    /// and CAN_SAVE; no row for one outside the team), the tree from the rows of `elements` made by `build`, and all
+    /// the references of its elements (`references`). Each statement names what it needs of `key`.
+    void LoadTree(Transaction& read, const Params& key, const Sql& access, const Sql& elements, const Sql& references,
+                  const std::function<std::unique_ptr<TAuditDataTreeElement>(const std::vector<Record>&)>& build);
     /// Appends the rows of a reference query to the elements named by their ITEM_ID; others are passed over.
     void ReadReferences(Query& rows, const std::map<qint64, TAuditDataTreeElement*>& elements);
     void DoSave() override;

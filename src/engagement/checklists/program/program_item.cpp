@@ -104,21 +104,10 @@ void TAuditDataItemProgram::DoLoad()
     const WaitCursor wait;
     const Params key{{"ITEM_ID", FID}, {"STEPITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}};
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    {
-        Query access = read.query(kAccess, key);
-        if (access.next())
-            ReadAccess(access);
-        else if (EngagementAccessChecked())
-            FACL = {aalDenied, false};
-    }
-    std::vector<Record> rows;
-    for (const Query& row : read.query(kProcedures, key))
-        rows.push_back(row.record());
-    SetRoot(BuildProgramTree(rows, FMethod.DisabledActivators()));
+    LoadTree(read, key, kAccess, kProcedures, kAllReferences,
+             [this](const std::vector<Record>& rows) { return BuildProgramTree(rows, FMethod.DisabledActivators()); });
     if (RootElement()) {
         const auto procedures = ElementsByID();
-        Query references = read.query(kAllReferences, key);
-        ReadReferences(references, procedures);
         for (const Query& row : read.query(kProcedureTargets, key))
             if (const auto procedure = procedures.find(row["ITEM_ID"].toInt64()); procedure != procedures.end())
                 static_cast<TAuditDataItemProgramItems*>(procedure->second)

@@ -33,9 +33,6 @@ public:
     /// The program paper's: a procedure has no rights or marks of its own that narrow them.
     TAuditAccessLevel AccessPermissions() const override;
 
-    /// Takes a row of the tree procedure: texts, marking, flags, folder and marks.
-    void Read(const Record& row, bool disabledActivators);
-
     bool InfoCaption = false;
     TItemRefType RefType = irtNone;
     /// The program's objectives that the procedure serves, in objective-number order.
