@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
 #include "core/modules/engagement.h"
+#include "engagement/files/item_report_dm.h"
 
 namespace quenley {
 namespace {
@@ -24,11 +25,6 @@ const Sql kRefItems{"select AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_SHIF, 
                     "COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, CHECKED_BY_INITIALS, "
                     "COMMENT from VIEW_REP_PROGRAM_REFS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID "
                     "order by ITEM_NO"};
-const Sql kDocData{"select ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION, CONTROLLER_COMMENT, CUSTOMER_QUESTIONS, "
-                   "CUSTOMER_QUESTIONS_DISCUSSED, DOCUMENT_MORE_INFO, NEXTAUDIT_NOTE, DOCUMENT_NOTE, "
-                   "PREVAUDIT_QUESTIONS, PREVAUDIT_QUESTIONS_DISCUSSED, DOCUMENT_REFERENCES, TEAM_QUESTIONS, "
-                   "TEAM_QUESTIONS_DISCUSSED, DOCUMENT_TYPE_INFO "
-                   "from VIEW_AD_DOCUMENT_DATA where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kAttachments{"select FILE_ID, FILE_NAME, FILE_DESCRIPTION, FILE_PINNED, FOLDER_ID "
                        "from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :FOLDER_ID order by FILE_NAME"};
 
@@ -63,9 +59,9 @@ TAuditDataItemProgramDM::TAuditDataItemProgramDM(IAuditDataItem& item, std::func
       fbdsProgram(ReadTransaction),
       fbdsItems(ReadTransaction),
       fbdsRefItems(ReadTransaction),
-      fbdsDocData(ReadTransaction),
       fbdsAttachments(ReadTransaction),
-      FItem(item)
+      FItem(item),
+      FPaper(std::make_unique<TAuditDataItemTemplateDM>(item))
 {
     std::vector<Field> program = PaperFields();
     program.push_back(Field{"PROGRAM_ITEM"}.hidden());
@@ -106,29 +102,13 @@ TAuditDataItemProgramDM::TAuditDataItemProgramDM(IAuditDataItem& item, std::func
     fbdsRefItems.define({.select = kRefItems}, std::move(references));
     fbdsRefItems.setMaster(&fbdsItems, "AUDIT_ID;ITEM_ID");
 
-    fbdsDocData.define({.select = kDocData},
-                       {Field{"DOCUMENT_CONCLUSION", tr("Findings"), FieldType::Memo},
-                        Field{"CONTROLLER_COMMENT", tr("Reviewer's comments"), FieldType::Memo},
-                        Field{"CUSTOMER_QUESTIONS", tr("Issues to discuss with the customer"), FieldType::Memo},
-                        Field{"CUSTOMER_QUESTIONS_DISCUSSED", tr("Issues to discuss with the client Discussed")},
-                        Field{"DOCUMENT_MORE_INFO", tr("Document more information"), FieldType::Memo},
-                        Field{"NEXTAUDIT_NOTE", tr("Issues for subsequent audit"), FieldType::Memo},
-                        Field{"DOCUMENT_NOTE", tr("Note"), FieldType::Memo},
-                        Field{"PREVAUDIT_QUESTIONS", tr("Issues from previous audit"), FieldType::Memo},
-                        Field{"PREVAUDIT_QUESTIONS_DISCUSSED", tr("Issues from previous audit Discussed")},
-                        Field{"DOCUMENT_REFERENCES", tr("References"), FieldType::Memo},
-                        Field{"TEAM_QUESTIONS", tr("Issues to discuss with the team"), FieldType::Memo},
-                        Field{"TEAM_QUESTIONS_DISCUSSED", tr("Issues to discuss with the team Discussed")},
-                        Field{"DOCUMENT_TYPE_INFO", tr("Document type information"), FieldType::Memo}});
-    fbdsDocData.setMaster(&fbdsProgram, "ITEM_ID;AUDIT_ID");
-
     fbdsAttachments.define({.select = kAttachments},
                            {Field{"FILE_ID", tr("File ID")}, Field{"FILE_NAME", tr("Name")},
                             Field{"FILE_DESCRIPTION", tr("Description")}, Field{"FILE_PINNED", tr("For Next Audit")},
                             Field{"FOLDER_ID"}.hidden()});
     fbdsAttachments.setMaster(&fbdsItems, "FOLDER_ID");
 
-    for (DataSet* data : {&fbdsProgram, &fbdsItems, &fbdsRefItems, &fbdsDocData, &fbdsAttachments}) {
+    for (DataSet* data : {&fbdsProgram, &fbdsItems, &fbdsRefItems, &fbdsAttachments}) {
         data->setReadOnly(true);
         data->open();
     }
@@ -136,7 +116,7 @@ TAuditDataItemProgramDM::TAuditDataItemProgramDM(IAuditDataItem& item, std::func
 
 TAuditDataItemProgramDM::~TAuditDataItemProgramDM()
 {
-    for (DataSet* data : {&fbdsAttachments, &fbdsDocData, &fbdsRefItems, &fbdsItems, &fbdsProgram})
+    for (DataSet* data : {&fbdsAttachments, &fbdsRefItems, &fbdsItems, &fbdsProgram})
         data->close();
     ReadTransaction.rollback();
 }
@@ -149,7 +129,13 @@ void TAuditDataItemProgramDM::AddDatasetsToReport(TReportDatasetList& report)
     report.AddDataSet(fbdsItems, tr("Steps"), "Steps");
     report.AddDataSet(fbdsRefItems, tr("References"), "References");
     report.AddDataSet(fbdsAttachments, tr("Attachments"), "Attachments");
-    report.AddDataSet(fbdsDocData, tr("Program") + "-" + tr("Data"), "Program-Data");
+    report.AddDataSet(FPaper->fbdsDocData, tr("Program") + "-" + tr("Data"), "Program-Data");
+    report.AddDataSet(FPaper->fbdsAscertainments, tr("Ascertainments"), "Ascertainments");
+    report.AddDataSet(FPaper->fbdsDetails, tr("Details"), "Details");
+    report.AddDataSet(FPaper->qryIdentifiedRisks, tr("Identified risks"), "IdentifiedRisks");
+    report.AddDataSet(FPaper->mtSFPErrors, tr("SFP Items"), "ErrorsInSFP");
+    report.AddDataSet(FPaper->mtISErrors, tr("IS Items"), "ErrorsInIS");
+    report.AddDataSet(FPaper->mtInfoError, tr("Diff in Disclosure"), "DiffInDisclosure");
 }
 
 TAuditDataItemProgramReport::TAuditDataItemProgramReport(IAuditDataItem& item, std::function<QString(qint64)> numberOf)

@@ -13,10 +13,12 @@
 namespace quenley {
 
 class IAuditDataItem;
+class TAuditDataItemTemplateDM;
 
 /// What the "Program" report prints of an audit program: the paper, its effective procedures depth-first with their
-/// notes and marks, the papers they refer to, their attached files and the paper's free texts. Made for one print and
-/// read as it is made, so that every print shows what is stored then.
+/// notes and marks, the papers they refer to and their attached files, and what every paper's report has: its free
+/// texts, findings, identified risks and errors. Made for one print and read as it is made, so that every print shows
+/// what is stored then.
 class TAuditDataItemProgramDM : public TTemplateDataModule
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItemProgramDM)
@@ -33,11 +35,12 @@ public:
     DataSet fbdsProgram;
     DataSet fbdsItems;
     DataSet fbdsRefItems;
-    DataSet fbdsDocData;
     DataSet fbdsAttachments;
 
 private:
     IAuditDataItem& FItem;
+    /// The data that the reports of all papers share.
+    std::unique_ptr<TAuditDataItemTemplateDM> FPaper;
 };
 
 /// The "Program" report of one print, which keeps the data it prints.
