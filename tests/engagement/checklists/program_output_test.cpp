@@ -1,5 +1,8 @@
 #include "engagement/checklists/program_fixture.h"
 #include "engagement/common/audit_data_common_dm.h"
+#include "engagement/files/attachments.h"
+#include "engagement/model/archive_settings.h"
+#include "platform/system/folders.h"
 #include "services/reports/report_template.h"
 #include "services/reports/reports_module.h"
 #include "support/office/office_samples.h"
@@ -91,6 +94,47 @@ TEST_F(ProgramOutput, EachPrintShowsTheLatestNotesAndLeavesOutWhatIsNotEffective
     const std::string second = printed();
     EXPECT_THAT(second, HasSubstr("Recounted at two"));
     EXPECT_THAT(second, Not(HasSubstr("Counted at noon")));
+}
+
+TEST_F(ProgramOutput, TheEngagementFileHasThePageAndTheReportOfTheEffectiveProcedures)
+{
+    find(confirm).SetNote("Letters sent");
+    QDir().mkpath(folder.filePath("out/items"));
+    ASSERT_TRUE(QFile::copy(resourcePath("archive/items/program.xsl"), folder.filePath("out/items/program.xsl")));
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.filePath("out"));
+    program().SaveToAuditArchive(settings, {});
+
+    EXPECT_TRUE(QFile::exists(folder.filePath("out/items/files/Item_%1.pdf").arg(programID)));
+    QFile page(folder.filePath("out/items/Item_%1.html").arg(programID));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const std::string html = QString::fromUtf8(page.readAll()).toStdString();
+    EXPECT_THAT(html, HasSubstr("Cut-off"));
+    EXPECT_THAT(html, HasSubstr("Letters sent"));
+    EXPECT_THAT(html, HasSubstr("B12 Cash lead schedule"));
+    EXPECT_THAT(html, Not(HasSubstr("Old step")));
+}
+
+TEST_F(ProgramOutput, ACopyTakesTheProceduresFilesWhenAskedButNotTheirNotes)
+{
+    RegisterEngagementAttachments();
+    find(till).SetNote("Counted at noon");
+    const qint64 folderID = find(till).UpdateFolderID();
+    db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'count.pdf', 'x')",
+               {{"F", folderID}});
+    const auto copy = [&](const QString& options) {
+        const qint64 copied = db.scalar("execute procedure COPY_AUDIT(:OLD, null, null, :OPTIONS)",
+                                        {{"OLD", auditID}, {"OPTIONS", options}})
+                                  .toInt64();
+        return db
+            .rows("select coalesce(D.ITEM_NOTE, '-') || '|' || coalesce(F.FILE_NAME, '-') from AD_IT_PROGRAM_ITEMS D "
+                  "left join AD_ATTACHMENT_FILES F on F.FOLDER_ID = D.FOLDER_ID "
+                  "where D.ITEM_ID = :I and D.AUDIT_ID = :A and D.FOLDER_ID <> :F",
+                  {{"I", till}, {"A", copied}, {"F", folderID}})
+            .join(' ');
+    };
+    EXPECT_EQ(copy("ATTACHMENTS;"), "-|count.pdf") << "a folder of its own, with the file and without the note";
+    EXPECT_EQ(copy(""), "");
 }
 
 } // namespace
