@@ -31,7 +31,8 @@ protected:
         till = step({{"PARENT_ID", counts}, {"ITEM_NO", 0}, {"ITEM_SHIF", "T1"}, {"ITEM_NAME", "Count the till"}});
         old = step({{"PARENT_ID", root}, {"ITEM_NO", 1}, {"ITEM_NAME", "Old step"}, {"ITEM_ORDER_TYPE", "iotBullet"}});
         belowOld = step({{"PARENT_ID", old}, {"ITEM_NO", 0}, {"ITEM_NAME", "Below the old step"}});
-        confirm = step({{"PARENT_ID", root}, {"ITEM_NO", 2}, {"ITEM_NAME", "Confirm balances"}});
+        confirm = step(
+            {{"PARENT_ID", root}, {"ITEM_NO", 2}, {"ITEM_NAME", "Confirm balances"}, {"ITEM_REF_TYPE", "irtElements"}});
         db.execute("update or insert into IT_PROGRAM_DETAILS (ITEM_ID, PROGRAM_ITEM) values (:P, :R) "
                    "matching (ITEM_ID)",
                    {{"P", programID}, {"R", root}});

@@ -31,8 +31,8 @@ TEST_F(ProgramItem, LoadsTheTreeWithItsNumberingObjectivesAndReferences)
     EXPECT_THAT(item.TargetLines(find(till)), ElementsAre("- Existence", "- Cut-off"));
     EXPECT_THAT(item.TargetLines(find(confirm)), testing::IsEmpty());
 
-    ASSERT_EQ(find(confirm).RefItems().Count(), 1);
-    EXPECT_EQ(find(confirm).RefItems().GetItem(0).Shif(), "B12");
+    ASSERT_EQ(find(confirm).ReferenceCount(), 1);
+    EXPECT_EQ(find(confirm).Reference(0).Shif(), "B12");
     EXPECT_FALSE(item.GetChanged());
 }
 
@@ -143,12 +143,12 @@ TEST_F(ProgramItem, AReferenceIsAddedOnceAndRemovedWithEveryEntry)
     const qint64 letter = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A2'").toInt64();
     find(till).AddReference(letter);
     find(till).AddReference(letter);
-    ASSERT_EQ(find(till).RefItems().Count(), 1);
-    EXPECT_EQ(find(till).RefItems().GetItem(0).Shif(), "A2");
+    ASSERT_EQ(find(till).ReferenceCount(), 1);
+    EXPECT_EQ(find(till).Reference(0).Shif(), "A2");
     find(till).RemoveReference(letter);
-    EXPECT_EQ(find(till).RefItems().Count(), 0);
+    EXPECT_EQ(find(till).ReferenceCount(), 0);
     find(till).ReloadReferences();
-    EXPECT_EQ(find(till).RefItems().Count(), 0);
+    EXPECT_EQ(find(till).ReferenceCount(), 0);
 }
 
 TEST_F(ProgramItem, ACompletedEngagementRefusesEveryWrite)
@@ -188,8 +188,8 @@ TEST_F(ProgramItemOnServer, ARefusedNoteShowsWhatIsStored)
     services.restart("READER");
     EXPECT_EQ(program().AccessLevel(), aalRead);
     EXPECT_EQ(find(till).AccessPermissions(), aalRead) << "a procedure's access is its program's";
-    ASSERT_EQ(find(confirm).RefItems().Count(), 1);
-    EXPECT_FALSE(find(confirm).RefItems().GetItem(0).ACL().CanSave) << "a reference keeps the stored save right";
+    ASSERT_EQ(find(confirm).ReferenceCount(), 1);
+    EXPECT_FALSE(find(confirm).Reference(0).ACL().CanSave) << "a reference keeps the stored save right";
     EXPECT_THAT(errorOf([&] { find(till).SetNote("Mine"); }), HasSubstr("NoPermissions"));
     EXPECT_EQ(find(till).Note(), "Stored");
     EXPECT_EQ(stored(till), "Stored|-");

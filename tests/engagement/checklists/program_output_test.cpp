@@ -99,6 +99,10 @@ TEST_F(ProgramOutput, EachPrintShowsTheLatestNotesAndLeavesOutWhatIsNotEffective
 TEST_F(ProgramOutput, TheEngagementFileHasThePageAndTheReportOfTheEffectiveProcedures)
 {
     find(confirm).SetNote("Letters sent");
+    // The paper that "Confirm balances" refers to is switched off: neither its page nor its row is written.
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_ACTIVE = 0 where ITEM_ID = :ID and AUDIT_ID = :A",
+               {{"ID", schedule}, {"A", auditID}});
+    audits().UnloadCurrent();
     QDir().mkpath(folder.filePath("out/items"));
     ASSERT_TRUE(QFile::copy(resourcePath("archive/items/program.xsl"), folder.filePath("out/items/program.xsl")));
     TAuditDataArchiveSettings settings;
@@ -111,7 +115,8 @@ TEST_F(ProgramOutput, TheEngagementFileHasThePageAndTheReportOfTheEffectiveProce
     const std::string html = QString::fromUtf8(page.readAll()).toStdString();
     EXPECT_THAT(html, HasSubstr("Cut-off"));
     EXPECT_THAT(html, HasSubstr("Letters sent"));
-    EXPECT_THAT(html, HasSubstr("B12 Cash lead schedule"));
+    EXPECT_THAT(html, Not(HasSubstr("B12")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("out/items/Item_%1.xml").arg(schedule)));
     EXPECT_THAT(html, Not(HasSubstr("Old step")));
 }
 

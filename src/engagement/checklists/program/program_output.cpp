@@ -64,10 +64,10 @@ void TAuditDataItemProgram::WriteProcedureXML(TAuditDataItemProgramItems& proced
     if (const QString note = procedure.Note(); !note.isEmpty())
         element.appendChild("Note").appendCData(note);
     AppendMarkElements(element, procedure.Marks);
-    if (procedure.RefItems().Count() > 0) {
+    if (procedure.ReferenceCount() > 0) {
         const xml::Element references = element.appendChild("RefItems");
-        for (int i = 0; i < procedure.RefItems().Count(); ++i) {
-            TAuditDataTreeRefItem& reference = procedure.RefItems().GetItem(i);
+        for (int i = 0; i < procedure.ReferenceCount(); ++i) {
+            TAuditDataTreeRefItem& reference = procedure.Reference(i);
             if (reference.Enabled() && reference.IsActive())
                 reference.WriteXML(references);
         }
@@ -109,8 +109,8 @@ void TAuditDataItemProgram::SaveProcedureToArchive(TAuditDataItemProgramItems& p
     if (procedure.FolderID >= 0 && TAuditDataAttachmentsFactory::Registered())
         procedure.GetFileAttachments().SaveArchiveFile(settings);
     if (auto* run = dynamic_cast<TAuditDataArchiveSettings*>(&settings)) {
-        for (int i = 0; i < procedure.RefItems().Count(); ++i) {
-            TAuditDataTreeRefItem& reference = procedure.RefItems().GetItem(i);
+        for (int i = 0; i < procedure.ReferenceCount(); ++i) {
+            TAuditDataTreeRefItem& reference = procedure.Reference(i);
             if (reference.Enabled() && reference.IsActive())
                 reference.SaveToAuditArchive(*run, {});
         }
