@@ -126,5 +126,43 @@ TEST_F(ProgramWindow, OnlyTheLeaderOfAnOpenEngagementHasSettings)
     window.close();
 }
 
+/// On the server: a member with full access who does not lead the team, and a reader.
+class ProgramWindowOnServer : public ProgramFixture
+{
+protected:
+    ProgramWindowOnServer() : ProgramFixture(TestServices::Server)
+    {
+        RegisterEngagementAttachments();
+        makeEngagement();
+        for (auto [login, level] : {std::pair{"MEMBER", 3}, {"READER", 2}}) {
+            const qint64 employee = services.addUser(login, {{"Audits", aclWrite}});
+            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :E, 0)",
+                       {{"ID", auditID}, {"E", employee}});
+            db.execute("execute procedure SET_ACL_STEP(:STEP, :ID, :E, :LEVEL, :SAVE, 1)",
+                       {{"STEP", methodID}, {"ID", auditID}, {"E", employee}, {"LEVEL", level}, {"SAVE", level - 2}});
+        }
+    }
+};
+
+TEST_F(ProgramWindowOnServer, AMemberHasNoSettingsAndAReaderCannotChangeANote)
+{
+    for (const auto& [login, noteEditable] : {std::pair{"MEMBER", true}, {"READER", false}}) {
+        SCOPED_TRACE(login);
+        services.restart(login);
+        TInstance<TAuditDataItemsProgramsForm> window(program(), false);
+        services.ui.show(window);
+        QStringList rows = GridDriver(window.tlQuestions).rows({"Name"});
+        for (QString& caption : rows)
+            caption = caption.trimmed();
+        const int row = int(rows.indexOf("1.1. T1 Count the till"));
+        ASSERT_GE(row, 0);
+        GridDriver(window.tlQuestions).click(row);
+        Action::updateAll();
+        EXPECT_FALSE(window.acPPropMode.isEnabled()) << "only the team leader has Settings";
+        EXPECT_EQ(window.fraIQMemo->acEdit.isEnabled(), noteEditable);
+        window.close();
+    }
+}
+
 } // namespace
 } // namespace quenley::test
