@@ -145,8 +145,18 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                          .visible = [] { return HasModule<IVelMessaging>(); }}),
       // As the pop-up menu does, the toolbar demands the right to the practice's tasks.
       acItemNewTask(owner, "acItemNewTask", tr("New task"), "task",
-                    {.run = [this] { NewTask(FEngagement, {FFocused()->ID()}, {}); },
-                     .enabled = [this] { return FFocused() && TItemReviewRules::CanCreateTask(); },
+                    {.run =
+                         [this] {
+                             if (IAuditDataItem* item = FFocused())
+                                 NewTask(FEngagement, {item->ID()}, {});
+                             else if (IAuditDataStep* step = FFocusedSection ? FFocusedSection() : nullptr)
+                                 NewTask(FEngagement, {}, {step->ID()});
+                         },
+                     .enabled =
+                         [this] {
+                             return (FFocused() || (FFocusedSection && FFocusedSection())) &&
+                                    TItemReviewRules::CanCreateTask();
+                         },
                      .visible = [] { return HasEngagementPart<IAuditDataProjectPlan>(); }}),
       acItemErrors(owner, "acItemErrors", tr("Adjustments"), "adjustment",
                    {.hint = tr("Adjustments"),

@@ -73,6 +73,8 @@ public:
     /// Leaves out completion and review, as well as errors and findings, for engagements that are no audits; the
     /// single tree does so for projects, contracts and the like.
     void HideReviewOutsideAudits() { FReviewOnlyInAudits = true; }
+    /// Where sections are listed with the papers, "New task" makes a task for the focused section too.
+    void SetFocusedSection(std::function<IAuditDataStep*()> focused) { FFocusedSection = std::move(focused); }
 
     Action acItemEdit;
     Action acItemView;
@@ -115,6 +117,7 @@ private:
     std::function<void()> FChanged;
     std::function<void()> FReload;
     bool FReviewOnlyInAudits = false;
+    std::function<IAuditDataStep*()> FFocusedSection;
 };
 
 /// The team leader's properties mode of an engagement window: its command, Save and Cancel, and the panel below the

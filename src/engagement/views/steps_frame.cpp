@@ -116,6 +116,7 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     Commands.AddTo(*tbButtons, false, {&Description.acDescription, &acHidden});
     // Projects, contracts and the like have neither errors and findings nor completion and review.
     Commands.HideReviewOutsideAudits();
+    Commands.SetFocusedSection([this] { return FocusedStep(); });
 
     Description.PlaceBelow(*this, *tbButtons, *tlSteps);
     ApplyWordWrap();

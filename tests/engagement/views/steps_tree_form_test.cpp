@@ -1,3 +1,4 @@
+#include "core/modules/engagement_parts.h"
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
@@ -201,6 +202,33 @@ TEST_F(StepsTreeForm, ActiveStepOrDocumentSwitchesThePaperOffWithThePanelsOtherC
               0);
     node(frame, "C")->setExpanded(true);
     EXPECT_EQ(children(node(frame, "C")), QStringList());
+}
+
+/// A project plan that tells the tasks that it was asked for.
+class TaskLog : public IAuditDataProjectPlan
+{
+public:
+    explicit TaskLog(IAuditDataMethod&) {}
+    void Edit() override {}
+    void NewTask(const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs, bool) override
+    {
+        tasks << QString("%1 papers %2 sections").arg(itemIDs.size()).arg(stepIDs.size());
+    }
+    inline static QStringList tasks;
+};
+
+// In the single tree "New task" makes a task for the focused section as well as for a focused paper.
+TEST_F(StepsTreeForm, NewTaskTakesTheFocusedSectionOrPaper)
+{
+    RegisterEngagementPart<IAuditDataProjectPlan, TaskLog>();
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsFrame& frame = open().Steps();
+    node(frame, "C")->setExpanded(true);
+    frame.Tree().setCurrentItem(node(frame, "C"));
+    services.ui.trigger(frame, "acItemNewTask");
+    frame.Tree().setCurrentItem(node(frame, "C1"));
+    services.ui.trigger(frame, "acItemNewTask");
+    EXPECT_EQ(TaskLog::tasks, QStringList({"0 papers 1 sections", "1 papers 0 sections"}));
 }
 
 } // namespace
