@@ -148,15 +148,17 @@ void TAuditDataTreeItem::DoSave()
     SaveScope save(work);
     bool refused = false;
     std::function<void(TAuditDataTreeElement&)> write = [&](TAuditDataTreeElement& element) {
-        const Record columns = element.ChangedColumns();
-        if (columns.isEmpty() || WriteElement(work, element, columns)) {
+        // Only a change held for this save, or a file attached, leaves an element apart from what is stored.
+        const Record columns = element.FChanged ? element.ChangedColumns() : Record();
+        if (!element.FChanged) {
+            // Nothing to write.
+        } else if (columns.isEmpty() || WriteElement(work, element, columns)) {
             const Record before = element.StoredValues();
-            const bool wasChanged = element.FChanged;
             element.MarkStored(columns);
             element.FChanged = false;
-            work.onRollback(FTreeGuard.get(), [&element, before, wasChanged] {
+            work.onRollback(FTreeGuard.get(), [&element, before] {
                 element.SetStoredValues(before);
-                element.FChanged = wasChanged;
+                element.FChanged = true;
             });
         } else {
             refused = true;
