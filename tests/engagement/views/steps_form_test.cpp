@@ -112,6 +112,28 @@ TEST_F(StepsForm, ShowsTheFocusedSectionsPapersAndSignsThemOff)
     EXPECT_TRUE(form.Items().GetItem()->CheckedBySomeone());
 }
 
+// In properties mode "Active step/document" switches the focused section off: greyed at once, stored with Save, and
+// gone from the tree once the mode is left.
+TEST_F(StepsForm, ActiveStepOrDocumentSwitchesTheFocusedSectionOffWithSave)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsForm& form = open();
+    services.ui.trigger(form, "acEditPropertiesMode");
+    focus(form, "C");
+    Action::updateAll();
+    ASSERT_TRUE(form.Props.acPActive.isEnabled());
+    EXPECT_TRUE(form.Props.acPActive.isChecked());
+    services.ui.trigger(form, "acPActive");
+    EXPECT_FALSE(form.FocusedStep()->Active());
+    EXPECT_EQ(node(form, "C")->foreground(0).color(), form.palette().placeholderText().color());
+    services.ui.trigger(form, "acPSave");
+    EXPECT_EQ(
+        db.scalar("select STEP_ACTIVE from AS_AUDIT_STEPS where STEP_SHIF = 'C' and AUDIT_ID = :A", {{"A", auditID}})
+            .toInt(),
+        0);
+    EXPECT_FALSE(node(form, "C"));
+}
+
 TEST_F(StepsForm, GoesWithItsEngagement)
 {
     auditID = addBareEngagement(db, methodID);
