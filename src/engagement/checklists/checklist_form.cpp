@@ -28,7 +28,7 @@ TAuditDataItemChecklistItems& Question(TAuditDataTreeElement& element)
 
 TAuditDataItemsChecklistForm::TAuditDataItemsChecklistForm(TAuditDataItemChecklist& item, bool readOnly)
     : TAuditDataTreeItemForm(item, readOnly, {.Caption = tr("Checklist"), .Icon = "checklist", .HelpContext = 201121},
-                             tr("Questions"), AppProperties().ChecklistProperties),
+                             tr("Questions"), AppProperties().ChecklistProperties, {}, tr("Print checklist")),
       acAnswerYes(&tlQuestions, "acAnswerYes", tr("Yes"), "ok",
                   {.shortcut = "Ctrl+1", .run = [this] { AnswerFocused(itsYes); }}),
       acAnswerNo(&tlQuestions, "acAnswerNo", tr("No"), "cancel",

@@ -25,7 +25,7 @@ std::vector<TTreeLevelStyle> TreeLevelStyles(int rootSize, int minimumSize)
 
 TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool readOnly, const TWindowInfo& info,
                                                const QString& elementsCaption, const TItemTreeProperties& fonts,
-                                               const QString& pageCaption)
+                                               const QString& pageCaption, const QString& printHint)
     : TTemplateItemEditForm(item, readOnly, info),
       Elements({.roots =
                     [this] {
@@ -49,8 +49,9 @@ TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool re
                       }}),
       fraIQFiles(new TAuditDataFrameFiles()),
       fraIQMemo(new TInstance<TAuditDataFrameMemo>()),
-      acPrint(this, "acPrint", tr("Print"), "print",
-              {.shortcut = "Ctrl+P", .hint = tr("Print"), .run = [this] { Print(); }}),
+      acPrint(
+          this, "acPrint", tr("Print"), "print",
+          {.shortcut = "Ctrl+P", .hint = printHint.isEmpty() ? tr("Print") : printHint, .run = [this] { Print(); }}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { RefreshData(); }}),
       acPPropMode(this, "acPPropMode", tr("Settings"), "settings",
                   {.hint = tr("The settings of the papers that the questions refer to"),
@@ -68,6 +69,12 @@ TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool re
       acAddAttachment(this, "acAddAttachment", tr("Attachment"), "attachment",
                       {.run = [this] { RunPageAction("fraIFiles", "acFAddFile"); },
                        .visible = [this] { return PageCommandShown("fraIFiles", 256); }}),
+      acAddAdjustment(this, "acAddAdjustment", tr("Adjustment"), "adjustment",
+                      {.run = [this] { RunPageAction("fraAdjustments", "acAddAdjustment"); },
+                       .visible = [this] { return PageCommandShown("fraAdjustments", 4); }}),
+      acAddRisk(this, "acAddRisk", tr("Risk"), "risk",
+                {.run = [this] { RunPageAction("fraIdentifiedRisks", "acAddRisk"); },
+                 .visible = [this] { return PageCommandShown("fraIdentifiedRisks", 16); }}),
       acAddTickmark(this, "acAddTickmark", tr("Tickmark"), "tickmark",
                     {.run = [this] { RunPageAction("fraTickmarks", "acAddTickmark"); },
                      .visible = [this] { return PageCommandShown("fraTickmarks", 64); }}),
@@ -204,6 +211,10 @@ Layout TAuditDataTreeItemForm::BuildLayout()
     MenuItems addNew;
     if (PageCommandShown("fraIFiles", 256))
         addNew.push_back(acAddAttachment);
+    if (PageCommandShown("fraAdjustments", 4))
+        addNew.push_back(acAddAdjustment);
+    if (PageCommandShown("fraIdentifiedRisks", 16))
+        addNew.push_back(acAddRisk);
     if (PageCommandShown("fraTickmarks", 64))
         addNew.push_back(acAddTickmark);
     Buttons top{acPrint};

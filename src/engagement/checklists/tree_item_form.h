@@ -69,6 +69,8 @@ public:
     Action acPSave;
     Action acPCancel;
     Action acAddAttachment;
+    Action acAddAdjustment;
+    Action acAddRisk;
     Action acAddTickmark;
     Action acClose;
 
@@ -78,10 +80,11 @@ public:
     void LeaveSettings(bool save);
 
 protected:
-    /// `elementsCaption` heads the tree's first column, and names the page unless `pageCaption` does.
+    /// `elementsCaption` heads the tree's first column, and names the page unless `pageCaption` does; `printHint`
+    /// says what Print prints.
     TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool readOnly, const TWindowInfo& info,
                            const QString& elementsCaption, const TItemTreeProperties& fonts,
-                           const QString& pageCaption = {});
+                           const QString& pageCaption = {}, const QString& printHint = {});
 
     // The hooks of a kind.
 

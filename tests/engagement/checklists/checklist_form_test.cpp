@@ -1,3 +1,4 @@
+#include "core/modules/item_pages.h"
 #include "engagement/checklists/checklist_fixture.h"
 #include "engagement/checklists/checklist_form.h"
 #include "engagement/files/attachments.h"
@@ -68,6 +69,44 @@ TEST_F(ChecklistWindow, AnAnswerSwapsTheChildrenInPlaceAndTheBarGivesScoreAndCon
     EXPECT_EQ(stored(known), "0|-|-");
     EXPECT_TRUE(tree.style(rowOf(window, "1. Acceptance"), "Yes").icon.isNull());
     window.close();
+}
+
+/// A page of the paper's window whose own add command only counts.
+class CountingPage : public IAuditDataItemPage
+{
+public:
+    explicit CountingPage(int& added) : FAdd(&FFrame, "acAddAdjustment", "Add", {}, [&added] { ++added; }) {}
+    QWidget& Widget() override { return FFrame; }
+
+private:
+    QWidget FFrame;
+    Action FAdd;
+};
+
+TEST_F(ChecklistWindow, AddNewOffersThePagesThatArePresentAndRunsTheirOwnCommands)
+{
+    int added = 0;
+    TAuditDataItemPages::Register(
+        {.Order = 3,
+         .Caption = "Adjustments",
+         .Name = "fraAdjustments",
+         .HideBit = 4,
+         .Create = [&added](IAuditDataItem&, bool) { return std::make_unique<CountingPage>(added); }});
+    makeEngagement();
+    {
+        TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+        ui.show(window);
+        EXPECT_EQ(window.acPrint.toolTip(), "Print checklist (Ctrl+P)");
+        EXPECT_FALSE(window.acAddRisk.isVisible()) << "no page of identified risks";
+        ui.trigger(window, "acAddAdjustment");
+        EXPECT_EQ(added, 1);
+        window.close();
+    }
+    // A read-only window adds nothing.
+    TInstance<TAuditDataItemsChecklistForm> readOnly(checklist(), true);
+    ui.show(readOnly);
+    EXPECT_FALSE(readOnly.acAddAdjustment.isVisible());
+    readOnly.close();
 }
 
 TEST_F(ChecklistWindow, ANoteAndAnAttachmentSurviveReopening)
