@@ -27,8 +27,9 @@ TAuditDataItemChecklistItems& Question(TAuditDataTreeElement& element)
 } // namespace
 
 TAuditDataItemsChecklistForm::TAuditDataItemsChecklistForm(TAuditDataItemChecklist& item, bool readOnly)
-    : TAuditDataTreeItemForm(item, readOnly, {.Caption = tr("Checklist"), .Icon = "checklist", .HelpContext = 201121},
-                             tr("Questions"), AppProperties().ChecklistProperties, {}, tr("Print checklist")),
+    : TAuditDataTreeItemForm(
+          item, readOnly, {.Caption = tr("Checklist"), .Icon = "checklist", .HelpContext = 201121, .Size = {150, 40}},
+          tr("Questions"), AppProperties().ChecklistProperties, {}, tr("Print checklist")),
       acAnswerYes(&tlQuestions, "acAnswerYes", tr("Yes"), "ok",
                   {.shortcut = "Ctrl+1", .run = [this] { AnswerFocused(itsYes); }}),
       acAnswerNo(&tlQuestions, "acAnswerNo", tr("No"), "cancel",

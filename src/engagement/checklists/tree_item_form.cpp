@@ -113,6 +113,9 @@ TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool re
     meIQDescription.setObjectName("meIQDescription");
     meIQDescription.setReadOnly(true);
     lbStatus.setObjectName("lbScore");
+    // Neither kind has an objective page: the root element and its description stand for the paper.
+    if (auto* objective = Pages().findChild<QWidget*>("meOObjective"))
+        Pages().setTabVisible(Pages().indexOf(objective), false);
 }
 
 TAuditDataTreeItemForm::~TAuditDataTreeItemForm()
@@ -186,7 +189,7 @@ Layout TAuditDataTreeItemForm::BuildLayout()
     settingsPanel->layout()->setContentsMargins(0, 0, 0, 0);
 
     Tabs tabs{quenley::Page{tr("Note"), Item{fraIQMemo}.noCaption().stretch(1)}.named("tsIQNote"),
-              quenley::Page{tr("Attached files"), Item{fraIQFiles}.noCaption().stretch(1)}.named("tsIQFiles"),
+              quenley::Page{tr("Attachments"), Item{fraIQFiles}.noCaption().stretch(1)}.named("tsIQFiles"),
               quenley::Page{tr("Description"), Item{meIQDescription}.noCaption().stretch(1)}.named("tsIQDescription")};
     for (const auto& [caption, widget] : KindElementTabs())
         tabs.add(quenley::Page{caption, Item{widget}.noCaption().stretch(1)}.named("ts" + widget->objectName()));
@@ -199,7 +202,8 @@ Layout TAuditDataTreeItemForm::BuildLayout()
                      .stretch(2)}
             .named("lgQuestionsSplit")
             .stretch(1),
-        Group{tr("Settings"), Item{settingsPanel}.noCaption().stretch(1), Buttons{Stretch{}, acPSave, acPCancel}}
+        // The settings panel heads its own groups; a caption here would only say "Settings" twice.
+        Column{Item{settingsPanel}.noCaption().stretch(1), Buttons{Stretch{}, acPSave, acPCancel}}
             .named("lgSettings")
             .visibleWhen([this] {
                 return FEditProps;

@@ -1,10 +1,13 @@
 #include "core/modules/item_pages.h"
 #include "engagement/checklists/checklist_fixture.h"
 #include "engagement/checklists/checklist_form.h"
+#include "engagement/checklists/printed_report.h"
+#include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/attachments.h"
 #include "engagement/views/files_frame.h"
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/settings_frame.h"
+#include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/ui_driver.h"
 
@@ -13,6 +16,9 @@
 
 namespace quenley::test {
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
 
 /// The window over the sample checklist, with conclusions.
 class ChecklistWindow : public ChecklistFixture
@@ -71,6 +77,25 @@ TEST_F(ChecklistWindow, AnAnswerSwapsTheChildrenInPlaceAndTheBarGivesScoreAndCon
     window.close();
 }
 
+TEST_F(ChecklistWindow, PrintedAgainAfterAnAnswerTheReportHasTheQuestionsItSwitchedOn)
+{
+    RegisterReports();
+    RegisterEngagementCommonData();
+    makeEngagement();
+    QTemporaryDir folder;
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    const QString before = PrintedFromWindow(ui, window, folder.filePath("before.pdf"));
+    EXPECT_THAT(before.toStdString(), HasSubstr("Known client?"));
+    EXPECT_THAT(before.toStdString(), Not(HasSubstr("Why known?")));
+
+    GridDriver(window.tlQuestions).doubleClick(rowOf(window, "1. Known client?"), "Yes");
+    const QString after = PrintedFromWindow(ui, window, folder.filePath("after.pdf"));
+    EXPECT_THAT(after.toStdString(), HasSubstr("a) Why known?"));
+    EXPECT_THAT(after.toStdString(), HasSubstr("Since when?"));
+    window.close();
+}
+
 /// A page of the paper's window whose own add command only counts.
 class CountingPage : public IAuditDataItemPage
 {
@@ -97,6 +122,9 @@ TEST_F(ChecklistWindow, AddNewOffersThePagesThatArePresentAndRunsTheirOwnCommand
         TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
         ui.show(window);
         EXPECT_EQ(window.acPrint.toolTip(), "Print checklist (Ctrl+P)");
+        QWidget* objective = window.Pages().findChild<QWidget*>("meOObjective");
+        ASSERT_NE(objective, nullptr);
+        EXPECT_FALSE(window.Pages().isTabVisible(window.Pages().indexOf(objective)));
         EXPECT_FALSE(window.acAddRisk.isVisible()) << "no page of identified risks";
         ui.trigger(window, "acAddAdjustment");
         EXPECT_EQ(added, 1);

@@ -1,13 +1,21 @@
+#include "engagement/checklists/printed_report.h"
 #include "engagement/checklists/program/program_form.h"
 #include "engagement/checklists/program_fixture.h"
+#include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/attachments.h"
 #include "engagement/views/memo_frame.h"
+#include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/ui_driver.h"
 #include "ui/dialogs/edit_text_dialog.h"
 
+#include <QTemporaryDir>
+
 namespace quenley::test {
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
 
 TEST(TreeLevelStyles, FollowTheSettingsAndNeverGoBelowTheSmallest)
 {
@@ -94,6 +102,30 @@ TEST_F(ProgramWindow, ANoteEditedInTheWindowIsStoredAndShownAgain)
     ui.show(window);
     focus(window, "1.1. T1 Count the till");
     EXPECT_EQ(window.fraIQMemo->Contents(), "Till short by ten");
+    window.close();
+}
+
+TEST_F(ProgramWindow, PrintedAgainAfterANoteIsEditedTheReportHasTheNewNoteAndNoIneffectiveStep)
+{
+    RegisterReports();
+    RegisterEngagementCommonData();
+    QTemporaryDir folder;
+    TInstance<TAuditDataItemsProgramsForm> window(program(), false);
+    ui.show(window);
+    const std::string before = PrintedFromWindow(ui, window, folder.filePath("before.pdf")).toStdString();
+    EXPECT_THAT(before, HasSubstr("Count the till"));
+    EXPECT_THAT(before, Not(HasSubstr("Old step")));
+    EXPECT_THAT(before, Not(HasSubstr("Below the old step")));
+
+    focus(window, "1.1. T1 Count the till");
+    ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+        ui.type(dialog, "meContent", "Recounted at two");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(*window.fraIQMemo, "acEdit");
+    const std::string after = PrintedFromWindow(ui, window, folder.filePath("after.pdf")).toStdString();
+    EXPECT_THAT(after, HasSubstr("Recounted at two"));
+    EXPECT_THAT(after, Not(HasSubstr("Old step")));
     window.close();
 }
 

@@ -7,17 +7,15 @@
 namespace quenley {
 
 TAuditDataItemsProgramsForm::TAuditDataItemsProgramsForm(TAuditDataItemProgram& item, bool readOnly)
-    : TAuditDataTreeItemForm(item, readOnly, {.Caption = tr("Program"), .Icon = "list-numbered", .HelpContext = 201122},
-                             tr("Step"), AppProperties().ProgramProperties, tr("Steps")),
+    : TAuditDataTreeItemForm(
+          item, readOnly, {.Caption = tr("Program"), .Icon = "list-numbered", .HelpContext = 201122, .Size = {150, 40}},
+          tr("Step"), AppProperties().ProgramProperties, tr("Steps")),
       FProgram(item)
 {
     Elements.field(Field{"State", tr("Status")}, [](const TNode&) { return QString(); });
     meETragets.setObjectName("meETragets");
     meETragets.setReadOnly(true);
     meETragets.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The paper's objective is shown with the root of the tree.
-    if (auto* objective = Pages().findChild<QWidget*>("meOObjective"))
-        Pages().setTabVisible(Pages().indexOf(objective), false);
 }
 
 void TAuditDataItemsProgramsForm::Show(TAuditDataItemProgram& item, bool readOnly)
