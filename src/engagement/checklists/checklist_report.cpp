@@ -48,7 +48,8 @@ TAuditDataItemChecklistDM::TAuditDataItemChecklistDM(TAuditDataItemChecklist& it
       fbdsRefItems(ReadTransaction),
       fbdsAttachments(ReadTransaction),
       fbdsDocData(ReadTransaction),
-      FItem(item)
+      FItem(item),
+      FPaper(std::make_unique<TAuditDataItemTemplateDM>(item))
 {
     std::vector<Field> checklist{Field{"AUDIT_ID"}.hidden(),
                                  Field{"ITEM_ID"}.hidden(),
@@ -150,6 +151,11 @@ std::unique_ptr<TReportTemplate> TAuditDataItemChecklistDM::GetReportTemplate()
     report->DatasetList.AddDataSet(fbdsRefItems, tr("References"), "References");
     report->DatasetList.AddDataSet(fbdsAttachments, tr("Attachments"), "Attachments");
     report->DatasetList.AddDataSet(fbdsDocData, tr("Document") + "-" + tr("Data"), "Document-Data");
+    report->DatasetList.AddDataSet(FPaper->fbdsAscertainments, tr("Ascertainments"), "Ascertainments");
+    report->DatasetList.AddDataSet(FPaper->fbdsDetails, tr("Details"), "Details");
+    report->DatasetList.AddDataSet(FPaper->mtSFPErrors, tr("SFP Items"), "ErrorsInSFP");
+    report->DatasetList.AddDataSet(FPaper->mtISErrors, tr("IS Items"), "ErrorsInIS");
+    report->DatasetList.AddDataSet(FPaper->mtInfoError, tr("Diff in Disclosure"), "DiffInDisclosure");
     report->Params.AddParam("Score", FItem.Score());
     report->Params.AddParam("Conclusion", FItem.Conclusion());
     return report;

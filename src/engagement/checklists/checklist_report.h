@@ -12,11 +12,13 @@
 namespace quenley {
 
 class TAuditDataItemChecklist;
+class TAuditDataItemTemplateDM;
 class TReportTemplate;
 
 /// What a checklist's report prints: the paper with who completed and checked it, its questions in reading order as
 /// they stand now (without those that the answers switch off or that are inactive), their references and attachments,
-/// and the paper's free texts. Made anew for each print, so that a print shows the latest answers.
+/// and what every paper's report has: its free texts, findings and errors. Made anew for each print, so that a print
+/// shows the latest answers.
 class TAuditDataItemChecklistDM : public TTemplateDataModule
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItemChecklistDM)
@@ -38,6 +40,8 @@ public:
 
 private:
     TAuditDataItemChecklist& FItem;
+    /// The findings and errors of the paper, as every paper's report has them.
+    std::unique_ptr<TAuditDataItemTemplateDM> FPaper;
     /// The numbering of each question, by ID.
     std::map<qint64, QString> FNumbers;
 };

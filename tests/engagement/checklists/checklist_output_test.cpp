@@ -112,6 +112,32 @@ TEST_F(ChecklistOutput, EachPrintReadsTheAnswersAgain)
     EXPECT_THAT(after.toStdString(), Not(HasSubstr("Root")));
 }
 
+TEST_F(ChecklistOutput, TheReportHasThePapersFindingsAndErrorsAsEveryPapersReportHasThem)
+{
+    makeEngagement();
+    // Findings are written by their own window; here one is put in directly.
+    const Value finding =
+        db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, "
+                  "ASCERTAINMENT, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE) "
+                  "values (:I, :A, 'F1', 'No engagement letter', 'Signed late', 3, 6) returning ASCERTAINMENT_ID",
+                  {{"I", checklistID}, {"A", auditID}});
+    db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_REASON) values (:F, 'Holiday')",
+               {{"F", finding}});
+
+    const auto report = checklist().GetReportTemplate();
+    std::map<QString, QString> names;
+    for (const auto& [name, item] : report->DatasetList)
+        names[item.ID()] = name;
+    for (const char* id : {"Checklist", "Questions", "References", "Attachments", "Document-Data", "Ascertainments",
+                           "Details", "ErrorsInSFP", "ErrorsInIS", "DiffInDisclosure"})
+        EXPECT_TRUE(names.count(id)) << id;
+    ASSERT_TRUE(names.count("Ascertainments"));
+    DataSet& findings = report->DatasetList.at(names["Ascertainments"]).GetDataSet();
+    ASSERT_EQ(findings.rowCount(), 1);
+    EXPECT_EQ(findings["ASCERTAINMENT_TITLE"].toString(), "No engagement letter");
+    EXPECT_EQ(report->DatasetList.at(names["Details"]).GetDataSet().rowCount(), 1);
+}
+
 TEST_F(ChecklistOutput, TheEngagementFileGetsTheReportAndTheQuestionsFiles)
 {
     makeEngagement();
