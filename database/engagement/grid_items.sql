@@ -54,6 +54,15 @@ end
     :INACTIVE_COUNT, :INVISIBLE_COUNT, :ITEM_TBD, :ITEM_TBC, :HAS_ATTACHMENTS, :ACT_IS_ACTIVE
 @end
 
+@macro grid_row_columns()
+    LINE, PARENT_ID, ITEM_ID, IS_ITEM, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE, ITEM_ACTIVE,
+    ITEM_VISIBLE, COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, CHECKED_ON, CHECKED_BY,
+    CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY,
+    CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY,
+    ACCESS_LEVEL, ACTUAL_ACCESS_LEVEL, CAN_SAVE, HAS_COMMENT, FOLDER_ID, DOCUMENT_NUMBER, NAMESPACE_ID,
+    ITEM_LEVEL, INACTIVE_COUNT, INVISIBLE_COUNT, ITEM_TBD, ITEM_TBC, HAS_ATTACHMENTS, ACT_IS_ACTIVE
+@end
+
 @macro grid_row_all_targets()
     :LINE, :PARENT_ID, :ITEM_ID, :IS_ITEM, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESC, :ITEM_TYPE, :ITEM_ACTIVE,
     :ITEM_VISIBLE, :COMPLETED, :COMPLETED_ON, :COMPLETED_BY, :CHECKED, :CHECKED_ON, :CHECKED_BY,
@@ -99,6 +108,21 @@ left join VIEW_ACTIVATABLE_STEPS A on A.STEP_ID = S.STEP_ID and A.AUDIT_ID = S.A
 left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
 left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = :EMPLOYEE_ID
 left join VIEW_ACTIVATABLE_STEP_ITEMS A on A.ITEM_ID = I.ITEM_ID and A.AUDIT_ID = I.AUDIT_ID
+@end
+
+-- The body of a loop over papers read into grid_row_targets: a paper is a row of the grid, below PARENT at LEVEL,
+-- unless it is denied to the user. The embedded engine keeps no rights, so there every paper is shown.
+@macro grid_paper_row(PARENT, LEVEL)
+    if (CHECKED_ACCESS = 0) then
+        ACTUAL_ACCESS_LEVEL = 4;
+    if (ACTUAL_ACCESS_LEVEL > 1) then
+    begin
+        LINE = LINE + 1;
+        PARENT_ID = ${PARENT};
+        IS_ITEM = 1;
+        ITEM_LEVEL = ${LEVEL};
+        suspend;
+    end
 @end
 
 -- The rows of PAR's subtree, or with PAR null of the whole engagement, numbered on from INLINE; only for the team.
@@ -154,12 +178,7 @@ begin
         if (ACTUAL_ACCESS_LEVEL > 1) then
         begin
             SUB_LINE = LINE;
-            for select LINE, PARENT_ID, ITEM_ID, IS_ITEM, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE,
-                    ITEM_ACTIVE, ITEM_VISIBLE, COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, CHECKED_ON, CHECKED_BY,
-                    CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY, CHECKED_BY_PARTNER,
-                    CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY, ACCESS_LEVEL, ACTUAL_ACCESS_LEVEL, CAN_SAVE,
-                    HAS_COMMENT, FOLDER_ID, DOCUMENT_NUMBER, NAMESPACE_ID, ITEM_LEVEL, INACTIVE_COUNT,
-                    INVISIBLE_COUNT, ITEM_TBD, ITEM_TBC, HAS_ATTACHMENTS, ACT_IS_ACTIVE
+            for select @grid_row_columns()
                 from GET_USER_AUDIT_GRID_ITEMS(:SECTION_ID, :AUDIT_ID, :SUB_LINE, :ONLY_VISIBLE, :ONLY_ACTIVE)
                 into @grid_row_all_targets()
             do
@@ -174,16 +193,7 @@ begin
                 into @grid_row_targets()
             do
             begin
-                if (CHECKED_ACCESS = 0) then
-                    ACTUAL_ACCESS_LEVEL = 4;
-                if (ACTUAL_ACCESS_LEVEL > 1) then
-                begin
-                    LINE = LINE + 1;
-                    PARENT_ID = SECTION_ID;
-                    IS_ITEM = 1;
-                    ITEM_LEVEL = SECTION_LEVEL + 1;
-                    suspend;
-                end
+                @grid_paper_row(SECTION_ID, SECTION_LEVEL + 1)
             end
         end
     end

@@ -52,15 +52,6 @@ create table AD_AUDIT_SCHEDULE_TASK_ITEM (
     :ITEM_LEVEL, :HAS_ATTACHMENTS, :ACT_IS_ACTIVE, :VISIBLE_FOR_CLIENT
 @end
 
-@macro plan_step_targets()
-    :ITEM_ID, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESC, :ITEM_TYPE, :ITEM_ACTIVE, :ITEM_VISIBLE,
-    :COMPLETED, :COMPLETED_ON, :COMPLETED_BY, :CHECKED, :CHECKED_ON, :CHECKED_BY,
-    :CHECKED_BY_MANAGER, :CHECKED_BY_MANAGER_ON, :CHECKED_BY_MANAGER_BY,
-    :CHECKED_BY_PARTNER, :CHECKED_BY_PARTNER_ON, :CHECKED_BY_PARTNER_BY,
-    :ACCESS_LEVEL, :ACTUAL_ACCESS_LEVEL, :CAN_SAVE, :HAS_COMMENT, :FOLDER_ID, :DOCUMENT_NUMBER, :NAMESPACE_ID,
-    :INACTIVE_COUNT, :INVISIBLE_COUNT, :ITEM_TBD, :ITEM_TBC, :HAS_ATTACHMENTS, :ACT_IS_ACTIVE
-@end
-
 -- The active papers of a section, below the row PARENT_ID, numbered on from LINE.
 @macro plan_section_papers(SECTION)
     for select @grid_item_columns(), I.VISIBLE_FOR_CLIENT
@@ -68,19 +59,10 @@ create table AD_AUDIT_SCHEDULE_TASK_ITEM (
         @grid_item_joins()
         where I.STEP_ID = :${SECTION} and I.AUDIT_ID = :AUDIT_ID and I.ITEM_ACTIVE = 1
         order by I.ITEM_NO
-        into @plan_step_targets(), :VISIBLE_FOR_CLIENT
+        into @grid_row_targets(), :VISIBLE_FOR_CLIENT
     do
     begin
-        if (CHECKED_ACCESS = 0) then
-            ACTUAL_ACCESS_LEVEL = 4;
-        if (ACTUAL_ACCESS_LEVEL > 1) then
-        begin
-            LINE = LINE + 1;
-            PARENT_ID = :${SECTION};
-            IS_ITEM = 1;
-            ITEM_LEVEL = SECTION_LEVEL + 1;
-            suspend;
-        end
+        @grid_paper_row(${SECTION}, SECTION_LEVEL + 1)
     end
 @end
 
@@ -122,7 +104,7 @@ begin
                 or exists (select 1 from AS_AUDIT_STEP_LINKS P where P.AUDIT_ID = S.AUDIT_ID
                     and P.ID_FROM = S.STEP_ID and P.ID_TO = :PAR and P.DISTANCE = 1))
         order by S.STEP_NO
-        into @plan_step_targets(), :IMPACT
+        into @grid_row_targets(), :IMPACT
     do
     begin
         SECTION_ID = ITEM_ID;
@@ -160,19 +142,10 @@ begin
             @grid_item_joins()
             where T.AUDIT_ID = :AUDIT_ID and T.TASK_ID = :TASK_ID and I.ITEM_ACTIVE = 1
             order by I.ITEM_SHIF, I.ITEM_NAME
-            into @plan_step_targets(), :VISIBLE_FOR_CLIENT
+            into @grid_row_targets(), :VISIBLE_FOR_CLIENT
         do
         begin
-            if (CHECKED_ACCESS = 0) then
-                ACTUAL_ACCESS_LEVEL = 4;
-            if (ACTUAL_ACCESS_LEVEL > 1) then
-            begin
-                LINE = LINE + 1;
-                PARENT_ID = null;
-                IS_ITEM = 1;
-                ITEM_LEVEL = 0;
-                suspend;
-            end
+            @grid_paper_row(null, 0)
         end
     end
 end
