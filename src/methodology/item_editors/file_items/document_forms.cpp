@@ -10,6 +10,9 @@ TAuditStructTextDocumentForm::TAuditStructTextDocumentForm(TAuditStructTextDocum
       chFileReadOnly("chFileReadOnly", texts.ReadOnly),
       chFileIsTemplate("chFileIsTemplate", texts.IsTemplate),
       FItem(item),
+      acEdit(this, texts.EditNeedsContent ? "acFileEdit" : "acEdit", tr("Edit"), "edit",
+             {.run = [this] { FItem.EditData(); },
+              .enabled = [this, needsContent = texts.EditNeedsContent] { return !needsContent || FItem.HasFile(); }}),
       fraActivator(new TInstance<TAuditMethodFrameStepItemActivator>(item.Store()))
 {
     fraGeneral->setObjectName("fraGeneral");
@@ -28,7 +31,7 @@ Layout TAuditStructTextDocumentForm::BuildLayout()
 {
     return Column{Tabs{Page{tr("General"), Item{fraGeneral}.noCaption().stretch(1)}.named("tsGeneral"),
                        Page{tr("Settings"), chFileReadOnly, chFileIsTemplate,
-                            Group{tr("Content"), Across{Button{acFileLoad}, Button{acFileSave}, Button{EditAction()},
+                            Group{tr("Content"), Across{Button{acFileLoad}, Button{acFileSave}, Button{acEdit},
                                                         Button{acFileClear}, Stretch{}}}
                                 .named("lgContent"),
                             Stretch{}}
@@ -74,9 +77,10 @@ void TAuditStructTextDocumentForm::SaveExecute()
 }
 
 TAuditStructDocumentForm::TAuditStructDocumentForm(TAuditStructDocument& item)
-    : TAuditStructTextDocumentForm(
-          item,
-          {.ReadOnly = tr("Read-only document"), .IsTemplate = tr("Document is template"), .Icon = "file-document"})
+    : TAuditStructTextDocumentForm(item, {.ReadOnly = tr("Read-only document"),
+                                          .IsTemplate = tr("Document is template"),
+                                          .Icon = "file-document",
+                                          .EditNeedsContent = false})
 {
 }
 

@@ -25,6 +25,9 @@ protected:
         QString IsTemplate;
         QString IsTemplateHint;
         QString Icon;
+        /// The document's "acEdit" is enabled also without content, and then does nothing; the others'
+        /// "acFileEdit" needs content.
+        bool EditNeedsContent = true;
     };
 
     TAuditStructTextDocumentForm(TAuditStructTextDocument& item, const TTexts& texts);
@@ -48,9 +51,7 @@ protected:
                        tr("Clear"),
                        "clear",
                        {.run = [this] { FileClear(); }, .enabled = [this] { return FItem.HasFile(); }}};
-
-    /// "acEdit" in the document window, "acFileEdit" in the others.
-    virtual Action& EditAction() = 0;
+    Action acEdit;
 
 private:
     void FileLoad();
@@ -66,12 +67,6 @@ class TAuditStructDocumentForm : public TAuditStructTextDocumentForm
 
 protected:
     explicit TAuditStructDocumentForm(TAuditStructDocument& item);
-
-    Action& EditAction() override { return acEdit; }
-
-private:
-    // Enabled also without content, and then does nothing.
-    Action acEdit{this, "acEdit", tr("Edit"), "edit", [this] { FItem.EditData(); }};
 };
 
 class TAuditStructSpreadsheetForm : public TAuditStructTextDocumentForm
@@ -80,15 +75,6 @@ class TAuditStructSpreadsheetForm : public TAuditStructTextDocumentForm
 
 protected:
     explicit TAuditStructSpreadsheetForm(TAuditStructSpreadsheet& item);
-
-    Action& EditAction() override { return acFileEdit; }
-
-private:
-    Action acFileEdit{this,
-                      "acFileEdit",
-                      tr("Edit"),
-                      "edit",
-                      {.run = [this] { FItem.EditData(); }, .enabled = [this] { return FItem.HasFile(); }}};
 };
 
 class TAuditStructHTMLForm : public TAuditStructTextDocumentForm
@@ -97,15 +83,6 @@ class TAuditStructHTMLForm : public TAuditStructTextDocumentForm
 
 protected:
     explicit TAuditStructHTMLForm(TAuditStructHTML& item);
-
-    Action& EditAction() override { return acFileEdit; }
-
-private:
-    Action acFileEdit{this,
-                      "acFileEdit",
-                      tr("Edit"),
-                      "edit",
-                      {.run = [this] { FItem.EditData(); }, .enabled = [this] { return FItem.HasFile(); }}};
 };
 
 } // namespace quenley
