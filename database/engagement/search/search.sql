@@ -104,15 +104,21 @@ begin
         suspend;
 end
 
-@macro found_question(FLAG, PLACE, COLUMN, TEXT)
-    select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_VALUE, ITEM_NOTE, STEPITEM_ID, STEPITEM_NAME, ${PLACE}
-    from VIEW_USER_SEARCH_CHECKLISTS
-    where :${FLAG} = 1 and AUDIT_ID = :AUDIT_ID and ${COLUMN} containing :${TEXT}
+-- The lines of a view of questions or procedures whose code, name, description or note holds the search string (a
+-- code only its first 20 characters): the COLUMNS of each, then where the string was found, 0 to 3.
+@macro found_in_lines(VIEW, COLUMNS)
+    @found_in_line(${VIEW}, SEARCH_IN_CODES, 0, ITEM_SHIF, CODE_STRING, ${COLUMNS})
+    union all
+    @found_in_line(${VIEW}, SEARCH_IN_NAMES, 1, ITEM_NAME, SEARCH_STRING, ${COLUMNS})
+    union all
+    @found_in_line(${VIEW}, SEARCH_IN_DESC, 2, ITEM_DESCRIPTION, SEARCH_STRING, ${COLUMNS})
+    union all
+    @found_in_line(${VIEW}, SEARCH_IN_NOTES, 3, ITEM_NOTE, SEARCH_STRING, ${COLUMNS})
 @end
 
-@macro found_procedure(FLAG, PLACE, COLUMN, TEXT)
-    select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_NOTE, STEPITEM_ID, STEPITEM_NAME, ${PLACE}
-    from VIEW_USER_SEARCH_PROGRAMS
+@macro found_in_line(VIEW, FLAG, PLACE, COLUMN, TEXT, COLUMNS)
+    select ${COLUMNS}, ${PLACE}
+    from ${VIEW}
     where :${FLAG} = 1 and AUDIT_ID = :AUDIT_ID and ${COLUMN} containing :${TEXT}
 @end
 
@@ -128,13 +134,8 @@ declare CODE_STRING varchar(20);
 begin
     CODE_STRING = left(coalesce(SEARCH_STRING, ''), 20);
     for
-    @found_question(SEARCH_IN_CODES, 0, ITEM_SHIF, CODE_STRING)
-    union all
-    @found_question(SEARCH_IN_NAMES, 1, ITEM_NAME, SEARCH_STRING)
-    union all
-    @found_question(SEARCH_IN_DESC, 2, ITEM_DESCRIPTION, SEARCH_STRING)
-    union all
-    @found_question(SEARCH_IN_NOTES, 3, ITEM_NOTE, SEARCH_STRING)
+    @found_in_lines(VIEW_USER_SEARCH_CHECKLISTS, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_VALUE, ITEM_NOTE,
+        STEPITEM_ID, STEPITEM_NAME)
     into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_VALUE, :ITEM_NOTE, :STEPITEM_ID, :STEPITEM_NAME,
         :FOUND_IN do
         suspend;
@@ -151,13 +152,8 @@ declare CODE_STRING varchar(20);
 begin
     CODE_STRING = left(coalesce(SEARCH_STRING, ''), 20);
     for
-    @found_procedure(SEARCH_IN_CODES, 0, ITEM_SHIF, CODE_STRING)
-    union all
-    @found_procedure(SEARCH_IN_NAMES, 1, ITEM_NAME, SEARCH_STRING)
-    union all
-    @found_procedure(SEARCH_IN_DESC, 2, ITEM_DESCRIPTION, SEARCH_STRING)
-    union all
-    @found_procedure(SEARCH_IN_NOTES, 3, ITEM_NOTE, SEARCH_STRING)
+    @found_in_lines(VIEW_USER_SEARCH_PROGRAMS, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_NOTE, STEPITEM_ID,
+        STEPITEM_NAME)
     into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_NOTE, :STEPITEM_ID, :STEPITEM_NAME, :FOUND_IN do
         suspend;
 end
