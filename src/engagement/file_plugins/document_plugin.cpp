@@ -285,32 +285,7 @@ void TAuditDataItemFileDocument::PrepareContainerDocument(OfficeDocument& docume
 
 void TAuditDataItemFileDocument::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)
 {
-    const WaitCursor wait;
-    const std::optional<QString> written = WriteArchiveDocument(opts);
-    if (!written)
-        return;
-    const QString& path = *written;
-    const QString fileName = Helper.ArchiveFileName();
-    Helper.AddArchiveFile(opts, fileName);
-    if (node && *node)
-        node->setAttribute("Link", fileName);
-    std::unique_ptr<OfficeDocument> document;
-    if (Owner().IsTemplate()) {
-        document = OfficeDocument::openFile(path);
-        FillOpenDocument(*document, path, false);
-    }
-    if (!opts.SaveFileAsPDF())
-        return;
-    const QString pdfName = QFileInfo(fileName).completeBaseName() + ".pdf";
-    try {
-        if (!document)
-            document = OfficeDocument::openFile(path);
-        replaceFile(QFileInfo(path).path() + '/' + pdfName, document->save(OfficeFormat::Pdf));
-        if (node && *node)
-            node->setAttribute("PDF", pdfName);
-    } catch (const Error&) {
-        // The engagement file is whole without the copy: only the document and its link are written.
-    }
+    SaveArchiveDocument(opts, node, false);
 }
 
 } // namespace quenley

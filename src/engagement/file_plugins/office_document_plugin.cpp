@@ -1,5 +1,6 @@
 #include "engagement/file_plugins/office_document_plugin.h"
 
+#include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_elements.h"
 #include "core/modules/template_data.h"
 #include "core/services/vel_services.h"
@@ -289,16 +290,41 @@ void TAuditDataItemFileOfficeDocument::WriteExternalCopy(const QString& fileName
     WriteAndOpenDocument(fileName, false);
 }
 
-std::optional<QString> TAuditDataItemFileOfficeDocument::WriteArchiveDocument(IAuditDataArchiveSettings& opts)
+void TAuditDataItemFileOfficeDocument::SaveArchiveDocument(IAuditDataArchiveSettings& opts, xml::Element* node,
+                                                           bool listPdf)
 {
+    const WaitCursor wait;
     Owner().PluginItem().CheckLoaded();
     if (!Owner().HasFile())
-        return std::nullopt;
+        return;
     const QString path = Helper.ArchivePath(opts);
     makeFolder(QFileInfo(path).path());
     if (!WriteDocumentFile(path, false, false))
-        return std::nullopt;
-    return path;
+        return;
+    const QString fileName = Helper.ArchiveFileName();
+    Helper.AddArchiveFile(opts, fileName);
+    if (node && *node)
+        node->setAttribute("Link", fileName);
+    // Opened only when there is something to fill or to print.
+    std::unique_ptr<OfficeDocument> document;
+    if (Owner().IsTemplate()) {
+        document = OfficeDocument::openFile(path);
+        FillOpenDocument(*document, path, false);
+    }
+    if (!opts.SaveFileAsPDF())
+        return;
+    const QString pdfName = QFileInfo(fileName).completeBaseName() + ".pdf";
+    try {
+        if (!document)
+            document = OfficeDocument::openFile(path);
+        replaceFile(QFileInfo(path).path() + '/' + pdfName, document->save(OfficeFormat::Pdf));
+        if (node && *node)
+            node->setAttribute("PDF", pdfName);
+        if (listPdf)
+            Helper.AddArchiveFile(opts, pdfName);
+    } catch (const Error&) {
+        // The engagement file is whole without the copy: the document and its link are written.
+    }
 }
 
 bool TAuditDataItemFileOfficeDocument::ShowInContainer(const QString& fileName, const QString& caption,

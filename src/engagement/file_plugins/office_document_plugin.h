@@ -89,9 +89,10 @@ protected:
     std::unique_ptr<OfficeDocument> WriteAndOpenDocument(const QString& fileName, bool infoOnly);
     /// Stores the file that an edited document was saved as, having read a template's merge data out of it first.
     void LoadFromDocument(OfficeDocument& document, const QString& fileName);
-    /// Writes the document into the engagement file and registers it there; the document's path, or nothing when
-    /// there is none.
-    std::optional<QString> WriteArchiveDocument(IAuditDataArchiveSettings& opts);
+    /// Writes the document into the engagement file, registers it there and links it from `node`, a template
+    /// filled. When the run asks for PDF copies, a copy goes beside it with its attribute; `listPdf` lists the copy
+    /// as a second file of the paper's entry. A copy that fails is left out, and the document stays.
+    void SaveArchiveDocument(IAuditDataArchiveSettings& opts, xml::Element* node, bool listPdf);
     /// Writes the copy and shows it read-only in the program's window, a template filled as it opens.
     void ShowToReader(const QString& fileName);
     /// Hands a written copy to the desktop's program, for reading only.

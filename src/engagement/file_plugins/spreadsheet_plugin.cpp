@@ -17,7 +17,6 @@
 #include "util/procs/file_procs.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace quenley {
 
@@ -110,29 +109,7 @@ void TAuditDataItemFileSpreadsheet::PrepareContainerDocument(OfficeDocument& wor
 
 void TAuditDataItemFileSpreadsheet::SaveArchiveReport(IAuditDataArchiveSettings& opts, xml::Element* node)
 {
-    const WaitCursor wait;
-    const std::optional<QString> written = WriteArchiveDocument(opts);
-    if (!written)
-        return;
-    const QString& path = *written;
-    const QString fileName = Helper.ArchiveFileName();
-    if (node && *node)
-        node->setAttribute("Link", fileName);
-    Helper.AddArchiveFile(opts, fileName);
-    const std::unique_ptr<OfficeDocument> workbook = OfficeDocument::openFile(path);
-    if (Owner().IsTemplate())
-        FillOpenDocument(*workbook, path, false);
-    if (!opts.SaveFileAsPDF())
-        return;
-    const QString pdfName = QFileInfo(fileName).completeBaseName() + ".pdf";
-    try {
-        replaceFile(QFileInfo(path).path() + '/' + pdfName, workbook->save(OfficeFormat::Pdf));
-        if (node && *node)
-            node->setAttribute("PDF", pdfName);
-        Helper.AddArchiveFile(opts, pdfName);
-    } catch (const Error&) {
-        // The workbook and its link are there; the copy is left out.
-    }
+    SaveArchiveDocument(opts, node, true);
 }
 
 } // namespace quenley
