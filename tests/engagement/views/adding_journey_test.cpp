@@ -120,6 +120,19 @@ TEST_F(AddingFromTheMenu, ASubsectionAFileAndALinkInheritAccessAndSurviveReopeni
     engagement().EditAsTree();
     TAuditDataStepsTreeForm* tree = TFormUtils::FindForm<TAuditDataStepsTreeForm>();
     ASSERT_TRUE(tree);
+    // The tree fills a section as it opens.
+    const auto opened = [&](const QString& code) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(&tree->Steps().Tree()); *it; ++it)
+            if ((*it)->text(0).section(' ', 0, 0) == code) {
+                (*it)->setExpanded(true);
+                return *it;
+            }
+        return nullptr;
+    };
+    ASSERT_TRUE(opened("B"));
+    QTreeWidgetItem* inTree = opened("B.3");
+    ASSERT_TRUE(inTree) << "the tree lists the new subsection";
+    EXPECT_EQ(inTree->childCount(), 2) << "with the file and the link below it";
     engagement().EditAsGrid();
     TAuditDataStepsGridForm* grid = TFormUtils::FindForm<TAuditDataStepsGridForm>();
     ASSERT_TRUE(grid);
