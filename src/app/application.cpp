@@ -2,6 +2,7 @@
 
 #include "app/main_window/main_form.h"
 #include "app/modules.h"
+#include "app/sample/sample_file.h"
 #include "app/startup/client_actions.h"
 #include "app/startup/framework.h"
 #include "core/errors/exception_handler.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <QThread>
+
+#include <cstdio>
 
 namespace quenley {
 namespace {
@@ -33,6 +36,33 @@ void RunUntilMainWindowCloses()
     QApplication::exec();
 }
 
+/// --samplefile=FILE only writes the sample firm into a new database file. Returns false when the program is to stop
+/// there, with `exitCode`.
+bool WriteSampleFileIfAsked(int& exitCode)
+{
+    const TSwitches switches = ParseCommandLine();
+    if (!switches.contains("samplefile"))
+        return true;
+    exitCode = EXIT_FAILURE;
+    try {
+        WriteSampleFile(switches.value("samplefile"));
+        exitCode = EXIT_SUCCESS;
+    } catch (const Abort&) {
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "%s\n", qPrintable(errorText()));
+    }
+    return false;
+}
+
+/// --sample logs on to a fresh copy of the sample firm. A restart keeps the copy, which it finds named by --embdb.
+bool OpenSampleCopyIfAsked()
+{
+    const TSwitches switches = ParseCommandLine();
+    if (!switches.contains("sample") || switches.contains("embdb"))
+        return true;
+    return guard([] { ProgramArguments() << "--embdb=" + WriteSampleCopy(); });
+}
+
 } // namespace
 
 void InitializeApplication()
@@ -48,7 +78,7 @@ void InitializeApplication()
 bool StartApplication()
 {
     RestartRequested = false;
-    if (!TFramework::StartVel() || !TFramework::StartAudit())
+    if (!OpenSampleCopyIfAsked() || !TFramework::StartVel() || !TFramework::StartAudit())
         return false;
 
     TMain& mainWindow = TFormUtils::CreateForm<TMain>();
@@ -68,7 +98,11 @@ void StopApplication()
 int RunApplication()
 {
     GlobalExceptionHandler().Install();
-    if (!guard(InitializeApplication) || !guard(RunUntilMainWindowCloses))
+    if (!guard(InitializeApplication))
+        return EXIT_FAILURE;
+    if (int exitCode = EXIT_SUCCESS; !WriteSampleFileIfAsked(exitCode))
+        return exitCode;
+    if (!guard(RunUntilMainWindowCloses))
         return EXIT_FAILURE;
 
     if (RestartRequested)

@@ -1,31 +1,15 @@
 #pragma once
 
+#include "app/sample/sample_organisation.h"
 #include "support/database/test_database.h"
 
 namespace quenley::test {
 
-/// "BG" has fixed settlements and detailed addresses, "GB" neither.
-struct SampleCountries
-{
-    qint64 sofiaRegion;
-    qint64 sofiaMunicipality;
-    qint64 sofia;
-};
+using quenley::SampleCountries;
+using quenley::SampleOrganisation;
 
+/// The sample firm's countries and organisation, written through the test's administrator connection.
 SampleCountries addSampleCountries(TestDatabase& db);
-
-/// The firm Harlow & Finch, with its countries.
-struct SampleOrganisation
-{
-    SampleCountries countries;
-    qint64 id;
-    qint64 headOffice; ///< "Head office", in Leeds
-    qint64 branch;     ///< "Sofia branch"
-    qint64 partners;   ///< The root department, above the other two.
-    qint64 assurance;
-    qint64 tax;
-};
-
 SampleOrganisation addSampleOrganisation(TestDatabase& db);
 
 } // namespace quenley::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sample/sample_rows.h"
 #include "support/database/test_database.h"
 
 namespace quenley::test {

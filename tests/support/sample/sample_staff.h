@@ -1,22 +1,13 @@
 #pragma once
 
+#include "app/sample/sample_staff.h"
 #include "support/sample/sample_organisation.h"
 
 namespace quenley::test {
 
-/// Three employees of the head office, without logins, who have held their positions since 2020.
-struct SampleStaff
-{
-    qint64 partner;     ///< Margaret Harlow
-    qint64 manager;     ///< Daniel Okafor
-    qint64 assistant;   ///< Priya Nair
-    qint64 annualLeave; ///< A leave type that requires approval.
-    qint64 sickLeave;   ///< One that does not.
-};
+using quenley::SampleStaff;
 
 SampleStaff addSampleStaff(TestDatabase& db, const SampleOrganisation& firm);
-
-/// An employee with initials and an e-mail address, and no position.
 qint64 addSampleEmployee(TestDatabase& db, const QString& firstName, const QString& lastName);
 
 } // namespace quenley::test

@@ -1,0 +1,63 @@
+#include "app/sample/sample_file.h"
+
+#include "app/sample/sample_firm.h"
+#include "app/startup/framework.h"
+#include "core/database/vel_dm.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
+#include "util/databases/database_item.h"
+#include "util/procs/command_line.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace quenley {
+namespace {
+
+const char* const kSampleFileName = "Sample.fdb";
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("SampleFile", text);
+}
+
+} // namespace
+
+void WriteSampleFile(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    if (file.exists())
+        throw Error(tr("%1 exists already.").arg(file.absoluteFilePath()));
+    makeFolder(file.absolutePath());
+    if (!TDatabaseItem().CreateLocalDatabaseFromFDB(file.absoluteFilePath()))
+        throw Error(tr("The empty database is missing from the installation."));
+    auto removeFile = qScopeGuard([&] { QFile::remove(file.absoluteFilePath()); });
+
+    // The program logs on to the new file as it would to one named on its command line.
+    QStringList& arguments = ProgramArguments();
+    const QStringList given = arguments;
+    arguments = {given.value(0), "--embdb=" + file.absoluteFilePath()};
+    const auto stop = qScopeGuard([&] {
+        TFramework::StopAudit();
+        TFramework::StopVel();
+        arguments = given;
+    });
+    if (!TFramework::StartVel() || !TFramework::StartAudit())
+        throw Abort();
+    writeSampleFirm(VelDM->cnVel);
+    removeFile.dismiss();
+}
+
+QString WriteSampleCopy()
+{
+    const QString fileName = productFolder(StandardFolder::UserData) + '/' + kSampleFileName;
+    QFile old(fileName);
+    if (old.exists() && !old.remove())
+        throw Error(tr("Cannot delete %1: %2").arg(fileName, old.errorString()));
+    WriteSampleFile(fileName);
+    return fileName;
+}
+
+} // namespace quenley

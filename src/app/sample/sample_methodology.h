@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/sample/sample_rows.h"
+#include "methodology/model/item_kinds.h"
+#include "methodology/model/root/audit_method.h"
+
+// These work through the model, so the program's services must be running. An item whose kind has no registered class
+// gets its row and no details.
+
+namespace quenley {
+
+/// "FA Financial statement audit":
+///
+///     A Acceptance and planning        A1 Client acceptance (checklist), A2 Engagement letter (document)
+///       A.1 Understanding the entity   A11 Control environment (questionnaire)
+///     B Fieldwork
+///       B.1 Cash and bank              B11 Cash audit program (program), B12 Cash lead schedule (lead schedule)
+///       B.2 Receivables                B21 Receivables audit program (program), B22 Ageing analysis (spreadsheet)
+///     C Completion                     C1 Completion review (checklist)
+///
+/// Returns the ID of its root section.
+qint64 addSampleMethodology();
+
+TBasicStepItem& addSampleItem(TStepNode& section, const QString& kind, const QString& code, const QString& name);
+
+/// An engagement on its copy of the methodology. Its leader, AUDIT_TEAM_LEADER in `columns` or else the
+/// administrator, is its only member. `columns` go into its row. Returns its ID.
+qint64 addSampleEngagement(SampleDatabase& db, qint64 methodID, Record columns = {});
+
+/// Adds `employee` to the engagement's team.
+void addTeamMember(SampleDatabase& db, qint64 engagementID, qint64 employee, bool editsMethod = false);
+
+} // namespace quenley

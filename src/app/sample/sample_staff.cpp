@@ -1,0 +1,47 @@
+#include "app/sample/sample_staff.h"
+
+#include "app/sample/sample_rows.h"
+
+namespace quenley {
+
+qint64 addSampleEmployee(SampleDatabase& db, const QString& firstName, const QString& lastName)
+{
+    const QString initials = firstName.left(1) + lastName.left(1);
+    const Value id = insertRow(db, "VIEW_EMPLOYEE",
+                               {{"EMPLOYEE_FIRSTNAME", firstName},
+                                {"EMPLOYEE_LASTNAME", lastName},
+                                {"EMPLOYEE_CODE", initials},
+                                {"EMPLOYEE_EMAIL", QString(firstName.toLower() + "@harlowfinch.example")}},
+                               "EMPLOYEE_ID");
+    insertRow(db, "VIEW_EMPLOYEE_AUDIT", {{"EMPLOYEE_ID", id}, {"SIGN_INITIALS", initials}}, "EMPLOYEE_ID");
+    return id.toInt64();
+}
+
+SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
+{
+    const auto employ = [&](const char* firstName, const char* lastName, const char* position, qint64 department) {
+        const qint64 id = addSampleEmployee(db, firstName, lastName);
+        const Record shares{
+            {"POSITION_NAME", position}, {"SWD_UNPLANNED", 10}, {"SWD_EDUCATION", 5}, {"SWD_SICKANDLEAVE", 3}};
+        insertRow(db, "VIEW_EMPLOYEE_POSITIONS",
+                  {{"EMPLOYEE_ID", id},
+                   {"POSITION_ID", insertRow(db, "VIEW_HR_POSITIONS", shares, "POSITION_ID")},
+                   {"APPOINTED", QDate(2020, 1, 1)},
+                   {"DEPARTMENT_ID", department},
+                   {"OFFICE_ID", firm.headOffice}},
+                  "EMPPOSITION_ID");
+        db.execute("execute procedure EMPLOYEE_SET_OFFICE(:ID, :OFFICE, 1)", {{"ID", id}, {"OFFICE", firm.headOffice}});
+        return id;
+    };
+    const auto addLeaveType = [&](const char* code, const char* name, bool requiresApproval) {
+        const Record values{{"LEAVE_CODE", code}, {"LEAVE_NAME", name}, {"REQUIRES_APPROVAL", requiresApproval}};
+        return insertRow(db, "VIEW_HR_PLANNED_LEAVE", values, "LEAVE_ID").toInt64();
+    };
+    return {.partner = employ("Margaret", "Harlow", "Partner", firm.partners),
+            .manager = employ("Daniel", "Okafor", "Audit manager", firm.assurance),
+            .assistant = employ("Priya", "Nair", "Audit assistant", firm.assurance),
+            .annualLeave = addLeaveType("AL", "Annual leave", true),
+            .sickLeave = addLeaveType("SL", "Sick leave", false)};
+}
+
+} // namespace quenley
