@@ -4,8 +4,10 @@
 
 namespace quenley {
 
-/// A small firm to try the program on: Harlow & Finch, its offices, departments and three auditors, two clients, the
-/// methodology "FA Financial statement audit", and the year-end audit of Calder Mills on it, staffed by all three.
+/// A small firm to try the program on: Harlow & Finch, its offices, departments and three auditors with their logins,
+/// two clients, the methodology "FA Financial statement audit", and the year-end audit of Calder Mills on it, staffed
+/// by all three and the administrator. Its planning papers are signed off, the engagement letter is attached, and
+/// fieldwork has begun.
 struct SampleFirm
 {
     SampleOrganisation organisation;
