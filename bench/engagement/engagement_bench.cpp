@@ -62,7 +62,7 @@ Measurement opening()
 
 std::vector<Benchmark> benchmarks()
 {
-    // Opening reads the first level only, so ten times the engagement may take at most twice as long.
+    // Opening reads the top three levels, so ten times the engagement may take at most twice as long.
     // The grid reads the whole engagement: ten times the engagement, at most twelve times as long.
     return {{"engagement-open", 2, opening}, {"engagement-grid", 12, openingGrid}};
 }

@@ -25,6 +25,17 @@ bool IsItemNode(const QTreeWidgetItem* node)
     return node && node->data(0, kIsItemRole).toBool();
 }
 
+/// Sections at the levels above this one open as soon as they are listed; the top node is level 0.
+constexpr int kOpenLevels = 3;
+
+int Level(const QTreeWidgetItem* node)
+{
+    int level = 0;
+    for (const QTreeWidgetItem* up = node->parent(); up; up = up->parent())
+        ++level;
+    return level;
+}
+
 /// Enter opens the focused paper as a double click would.
 class StepsTree : public QTreeWidget
 {
@@ -263,6 +274,12 @@ void TAuditDataStepsFrame::FillSection(QTreeWidgetItem* node)
         if (FEditProps || (child.IsActive() && (showHidden || child.IsVisible()) && CanViewAt(child.AccessLevel())))
             AddSection(node, child, child.ShifName());
     }
+    // The top three levels stand open from the start; deeper sections are read when their nodes open.
+    if (Level(node) + 1 < kOpenLevels)
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QTreeWidgetItem* child = node->child(i); !IsItemNode(child) && (child->flags() & Qt::ItemIsSelectable) &&
+                                                        child->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
+                child->setExpanded(true);
     // The section's papers follow its subsections, each listed once.
     for (int i = 0; FViewMode != vmSteps && i < step->ItemCount(); ++i) {
         IAuditDataItem& item = step->Item(i);

@@ -63,6 +63,32 @@ TEST_F(StepsTreeForm, ListsEachSectionsSubsectionsThenItsPapersOnceHoweverOftenI
     services.ui.screenshot(form, "engagement-tree");
 }
 
+// An engagement opens with its top three levels expanded; a section below them is listed closed and read when opened.
+TEST_F(StepsTreeForm, OpensWithTheTopThreeLevelsExpandedAndReadsDeeperSectionsWhenOpened)
+{
+    auditID = addBareEngagement(db, methodID);
+    section("B.1").AddChildStep({.Shif = "B.1.1", .Name = "Petty cash"});
+    section("B.1.1").AddChildStep({.Shif = "B.1.1.1", .Name = "Counts"});
+    engagement().Unload();
+    TAuditDataStepsFrame& frame = open().Steps();
+    QTreeWidgetItem* top = frame.Tree().topLevelItem(0);
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->isExpanded());
+    for (const char* code : {"A", "B", "C", "A.1", "B.1", "B.2"}) {
+        ASSERT_TRUE(node(frame, code)) << code;
+        EXPECT_TRUE(node(frame, code)->isExpanded()) << code;
+    }
+    EXPECT_EQ(children(node(frame, "B.1")), QStringList({"B.1.1", "B11", "B12"}));
+    EXPECT_EQ(children(node(frame, "A.1")), QStringList({"A11"}));
+
+    QTreeWidgetItem* deep = node(frame, "B.1.1");
+    EXPECT_FALSE(deep->isExpanded());
+    EXPECT_EQ(deep->childCount(), 0) << "the fourth level is not read yet";
+    EXPECT_EQ(deep->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    deep->setExpanded(true);
+    EXPECT_EQ(children(deep), QStringList({"B.1.1.1"}));
+}
+
 TEST_F(StepsTreeForm, CompletesTheFocusedPaperAndOpensNothingForASection)
 {
     auditID = addBareEngagement(db, methodID);
