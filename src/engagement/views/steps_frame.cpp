@@ -277,8 +277,9 @@ void TAuditDataStepsFrame::FillSection(QTreeWidgetItem* node)
     // The top three levels stand open from the start; deeper sections are read when their nodes open.
     if (Level(node) + 1 < kOpenLevels)
         for (int i = 0; i < node->childCount(); ++i)
-            if (QTreeWidgetItem* child = node->child(i); !IsItemNode(child) && (child->flags() & Qt::ItemIsSelectable) &&
-                                                        child->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
+            if (QTreeWidgetItem* child = node->child(i);
+                !IsItemNode(child) && (child->flags() & Qt::ItemIsSelectable) &&
+                child->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
                 child->setExpanded(true);
     // The section's papers follow its subsections, each listed once.
     for (int i = 0; FViewMode != vmSteps && i < step->ItemCount(); ++i) {
