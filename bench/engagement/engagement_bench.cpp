@@ -62,7 +62,8 @@ Measurement opening()
 
 std::vector<Benchmark> benchmarks()
 {
-    // Opening reads the top three levels, so ten times the engagement may take at most twice as long.
+    // The window paints its first level before the next two open, so ten times the engagement may take at most
+    // twice as long to its first paint.
     // The grid reads the whole engagement: ten times the engagement, at most twelve times as long.
     return {{"engagement-open", 2, opening}, {"engagement-grid", 12, openingGrid}};
 }

@@ -10,8 +10,11 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace quenley {
 namespace {
@@ -158,6 +161,8 @@ void TAuditDataStepsFrame::LoadTree()
             FillSection(top);
             top->setExpanded(true);
             top->setIcon(0, icon("folder-open"));
+            // The window shows its first level at once; the next two open right after, reading a section each.
+            QTimer::singleShot(0, this, [this] { ExpandTopLevels(); });
         }
         if (AppProperties().MethodProperties.ExpandedByDefault)
             tlSteps->expandAll();
@@ -261,6 +266,24 @@ void TAuditDataStepsFrame::Number(QTreeWidgetItem* node, int position)
     node->setText(colNo, QString::number(position));
 }
 
+void TAuditDataStepsFrame::ExpandTopLevels()
+{
+    const std::function<void(QTreeWidgetItem*)> open = [&](QTreeWidgetItem* node) {
+        if (Level(node) + 1 >= kOpenLevels)
+            return;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QTreeWidgetItem* child = node->child(i);
+                !IsItemNode(child) && (child->flags() & Qt::ItemIsSelectable) &&
+                child->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator) {
+                child->setExpanded(true);
+                open(child);
+            }
+    };
+    for (int i = 0; i < tlSteps->topLevelItemCount(); ++i)
+        if (tlSteps->topLevelItem(i)->isExpanded())
+            open(tlSteps->topLevelItem(i));
+}
+
 void TAuditDataStepsFrame::FillSection(QTreeWidgetItem* node)
 {
     node->setData(0, kFilledRole, true);
@@ -274,13 +297,6 @@ void TAuditDataStepsFrame::FillSection(QTreeWidgetItem* node)
         if (FEditProps || (child.IsActive() && (showHidden || child.IsVisible()) && CanViewAt(child.AccessLevel())))
             AddSection(node, child, child.ShifName());
     }
-    // The top three levels stand open from the start; deeper sections are read when their nodes open.
-    if (Level(node) + 1 < kOpenLevels)
-        for (int i = 0; i < node->childCount(); ++i)
-            if (QTreeWidgetItem* child = node->child(i);
-                !IsItemNode(child) && (child->flags() & Qt::ItemIsSelectable) &&
-                child->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
-                child->setExpanded(true);
     // The section's papers follow its subsections, each listed once.
     for (int i = 0; FViewMode != vmSteps && i < step->ItemCount(); ++i) {
         IAuditDataItem& item = step->Item(i);

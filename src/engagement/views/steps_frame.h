@@ -61,6 +61,8 @@ public:
 private:
     QTreeWidgetItem* AddSection(QTreeWidgetItem* parent, IAuditDataStep& step, const QString& text);
     void AddPaper(QTreeWidgetItem* parent, IAuditDataItem& item);
+    /// Opens the sections of the top three levels, reading each as it opens.
+    void ExpandTopLevels();
     void FillSection(QTreeWidgetItem* node);
     /// The section whose papers stand under the node: the node's own, or the root's for the top level.
     IAuditDataStep* SectionOfPapers(QTreeWidgetItem* node) const;

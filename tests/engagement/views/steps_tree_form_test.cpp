@@ -74,6 +74,7 @@ TEST_F(StepsTreeForm, OpensWithTheTopThreeLevelsExpandedAndReadsDeeperSectionsWh
     QTreeWidgetItem* top = frame.Tree().topLevelItem(0);
     ASSERT_TRUE(top);
     EXPECT_TRUE(top->isExpanded());
+    QCoreApplication::processEvents(); // the two levels below the first open once the window has shown it
     for (const char* code : {"A", "B", "C", "A.1", "B.1", "B.2"}) {
         ASSERT_TRUE(node(frame, code)) << code;
         EXPECT_TRUE(node(frame, code)->isExpanded()) << code;
