@@ -167,6 +167,32 @@ where @is_team_member(D.AUDIT_ID);
     end
 @end
 
+-- What a reference of a checklist question or a program procedure tells of the paper it names, as the member sees it
+-- in VIEW_USER_AUDIT_STEP_ITEMS_NC.
+@macro referenced_paper_columns(S)
+${S}.ITEM_SHIF, ${S}.ITEM_NAME, ${S}.ITEM_DESC, ${S}.ITEM_TYPE, ${S}.ITEM_ACTIVE, ${S}.ITEM_VISIBLE,
+    ${S}.ITEM_HIDE_PARAMS, ${S}.ACTUAL_ACCESS_LEVEL, ${S}.CAN_SAVE, ${S}.COMPLETED, ${S}.COMPLETED_ON,
+    ${S}.COMPLETED_BY, ${S}.CHECKED, ${S}.CHECKED_ON, ${S}.CHECKED_BY, ${S}.CHECKED_BY_MANAGER,
+    ${S}.CHECKED_BY_MANAGER_ON, ${S}.CHECKED_BY_MANAGER_BY, ${S}.CHECKED_BY_PARTNER, ${S}.CHECKED_BY_PARTNER_ON,
+    ${S}.CHECKED_BY_PARTNER_BY, ${S}.HAS_COMMENT, ${S}.DOCUMENT_NUMBER, ${S}.ATTACHMENTS_COUNT, ${S}.ACT_IS_ACTIVE,
+    ${S}.ACT_IS_VISIBLE
+@end
+
+-- The body of a question's or a procedure's folder procedure (ITEM_ID, AUDIT_ID in, FOLDER_ID out): a member with
+-- full access to the paper of an open engagement gets the element's folder, made once under a lock of its row.
+@macro element_folder(STRUCTURE, WORKING, OBJECT_TYPE)
+declare STEPITEM_ID DOM_ID;
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    select STEPITEM_ID from ${STRUCTURE} where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID
+    into :STEPITEM_ID;
+    if (STEPITEM_ID is null or USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+    @make_attachment_folder(${WORKING}, ${WORKING}, ${OBJECT_TYPE})
+    suspend;
+end
+@end
+
 -- The paper's attachment folder, made under a lock of its row when it has none.
 @rights all
 create procedure GET_FOLDER_ID_STEP_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
