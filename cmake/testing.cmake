@@ -23,14 +23,20 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/sanitizers/leaks.supp:print_suppressions=0")
 endif()
 
-# Each test runs in a process of its own.
+# Each test runs in a process of its own. STRESS marks tests too long for every run: `scripts/test --stress` runs
+# them, and only them.
 function(quenley_tests)
+    cmake_parse_arguments(arg "STRESS" "" "" ${ARGN})
     _quenley_target_name(name)
     add_executable(test_${name})
-    _quenley_configure(test_${name} ${ARGN})
+    _quenley_configure(test_${name} ${arg_UNPARSED_ARGUMENTS})
     target_link_libraries(test_${name} PRIVATE support_main)
+    set(properties ${QUENLEY_TEST_PROPERTIES})
+    if(arg_STRESS)
+        list(APPEND properties LABELS stress TIMEOUT 3600)
+    endif()
     gtest_discover_tests(test_${name} TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ${QUENLEY_TEST_PROPERTIES})
+                         PROPERTIES ${properties})
 endfunction()
 
 add_custom_target(benchmarks)
