@@ -3,6 +3,7 @@
 #include "app/sample/sample_firm.h"
 #include "app/startup/framework.h"
 #include "core/database/vel_dm.h"
+#include "methodology/model/root/audit_method.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -25,15 +26,27 @@ QString tr(const char* text)
 
 } // namespace
 
+QString SamplePackageOf(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    return file.absolutePath() + '/' + file.completeBaseName() + ".brm";
+}
+
 void WriteSampleFile(const QString& fileName)
 {
     const QFileInfo file(fileName);
-    if (file.exists())
-        throw Error(tr("%1 exists already.").arg(file.absoluteFilePath()));
+    const QString package = SamplePackageOf(fileName);
+    for (const QString& name : {file.absoluteFilePath(), package}) {
+        if (QFileInfo::exists(name))
+            throw Error(tr("%1 exists already.").arg(name));
+    }
     makeFolder(file.absolutePath());
     if (!TDatabaseItem().CreateLocalDatabaseFromFDB(file.absoluteFilePath()))
         throw Error(tr("The empty database is missing from the installation."));
-    auto removeFile = qScopeGuard([&] { QFile::remove(file.absoluteFilePath()); });
+    auto removeFiles = qScopeGuard([&] {
+        QFile::remove(file.absoluteFilePath());
+        QFile::remove(package);
+    });
 
     // The program logs on to the new file as it would to one named on its command line.
     QStringList& arguments = ProgramArguments();
@@ -46,16 +59,19 @@ void WriteSampleFile(const QString& fileName)
     });
     if (!TFramework::StartVel() || !TFramework::StartAudit())
         throw Abort();
-    writeSampleFirm(VelDM->cnVel);
-    removeFile.dismiss();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel);
+    TAuditStructMethods::GetMethod(firm.method)->ExportMethod(package);
+    removeFiles.dismiss();
 }
 
 QString WriteSampleCopy()
 {
     const QString fileName = productFolder(StandardFolder::UserData) + '/' + kSampleFileName;
-    QFile old(fileName);
-    if (old.exists() && !old.remove())
-        throw Error(tr("Cannot delete %1: %2").arg(fileName, old.errorString()));
+    for (const QString& name : {fileName, SamplePackageOf(fileName)}) {
+        QFile old(name);
+        if (old.exists() && !old.remove())
+            throw Error(tr("Cannot delete %1: %2").arg(name, old.errorString()));
+    }
     WriteSampleFile(fileName);
     return fileName;
 }

@@ -4,9 +4,13 @@
 
 namespace quenley {
 
-/// Makes `fileName` a new database that holds the sample firm. Throws, leaving no file, when it exists already or the
-/// firm cannot be written. The program must not be running.
+/// Makes `fileName` a new database that holds the sample firm, and writes its methodology beside it as a method
+/// package that another database can import: SamplePackageOf(`fileName`). Throws, leaving neither file, when one of
+/// them exists already or the firm cannot be written. The program must not be running.
 void WriteSampleFile(const QString& fileName);
+
+/// The database's name with the extension of a method package: "Harlow.fdb" has "Harlow.brm".
+QString SamplePackageOf(const QString& fileName);
 
 /// The sample firm's database in the user's data folder, written anew on every call so that each start finds the firm
 /// as it was first written. Returns its name.

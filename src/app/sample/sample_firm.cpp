@@ -1,7 +1,14 @@
 #include "app/sample/sample_firm.h"
 
 #include "app/sample/sample_methodology.h"
+#include "app/sample/sample_workbook.h"
+#include "core/rights/acl_dm.h"
+#include "methodology/xml/questionnaire.h"
+#include "platform/system/error.h"
+#include "platform/xml/xml.h"
+#include "util/procs/compression.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace quenley {
@@ -12,17 +19,114 @@ qint64 addClient(SampleDatabase& db, const Record& values)
     return insertRow(db, "CRM_CONTRACTORS", values, "CONTRACTOR_ID").toInt64();
 }
 
-/// Each auditor logs on under their surname.
-void addAccounts(SampleDatabase& db, const SampleStaff& staff)
+/// Each auditor logs on under their surname, with the levels of their role.
+void addAccounts(Connection& connection, const SampleStaff& staff, const SamplePasswords& passwords)
 {
-    const std::pair<const char*, qint64> accounts[] = {
-        {"HARLOW", staff.partner}, {"OKAFOR", staff.manager}, {"NAIR", staff.assistant}};
-    for (const auto& [login, employee] : accounts)
-        db.execute("insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID) values (:LOGIN, :EMPLOYEE_ID)",
-                   {{"LOGIN", login}, {"EMPLOYEE_ID", employee}});
+    const std::map<QString, TACLType> assistant{{"Audits", aclWrite},         {"Contractors", aclRead},
+                                                {"Methods", aclRead},         {"HR", aclRead},
+                                                {"ReportTemplates", aclRead}, {"Nomenclatures", aclRead}};
+    std::map<QString, TACLType> manager = assistant;
+    manager["Contractors"] = aclWrite;
+    manager["AuditMethods"] = aclWrite;
+    std::map<QString, TACLType> partner = manager;
+    partner["Methods"] = aclWrite;
+    partner["Planning"] = aclWrite;
+
+    const bool onServer = !connection.options().isEmbedded();
+    if (onServer && !passwords)
+        throw Error(QCoreApplication::translate("SampleFirm", "The staff's logins on a server need passwords."));
+    TVelACLDM accounts(connection);
+    const std::tuple<const char*, qint64, const std::map<QString, TACLType>&> logins[] = {
+        {"HARLOW", staff.partner, partner}, {"OKAFOR", staff.manager, manager}, {"NAIR", staff.assistant, assistant}};
+    for (const auto& [login, employee, levels] : logins) {
+        if (onServer && !accounts.UserExists(login))
+            accounts.UserCreate(login, passwords(login));
+        accounts.SaveLevels(employee, QMap<QString, TACLType>(levels));
+        accounts.StoreAccount(employee, login, uatFirebird);
+    }
 }
 
-/// Planning is done and reviewed, fieldwork has begun, and completion has not.
+/// The member's level at the root of the engagement, which the sections and papers below inherit: 3 full, 4 controller.
+void giveLevel(SampleDatabase& db, const SampleFirm& firm, qint64 employee, int level)
+{
+    db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = :LEVEL where AUDIT_ID = :AUDIT_ID and STEP_ID = :ROOT and "
+               "EMPLOYEE_ID = :EMPLOYEE_ID",
+               {{"LEVEL", level}, {"AUDIT_ID", firm.engagement}, {"ROOT", firm.method}, {"EMPLOYEE_ID", employee}});
+}
+
+/// The question of the engagement's copy of a checklist, by its text.
+qint64 questionID(SampleDatabase& db, qint64 engagement, const QString& text)
+{
+    return db
+        .scalar("select ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_NAME = :NAME",
+                {{"AUDIT_ID", engagement}, {"NAME", text}})
+        .toInt64();
+}
+
+/// Yes is 1, no 0, not applicable -1.
+void answerChecklist(SampleDatabase& db, qint64 engagement)
+{
+    const std::tuple<const char*, int, const char*> answers[] = {
+        {"Are the firm and every member of the team independent of the client?", 1,
+         "Confirmations signed by the whole team on 12 January 2026."},
+        {"Do the fees from the client stay below 10% of the firm's income?", 1, nullptr},
+        {"Has the fee for the audit been agreed with the directors?", 1, "Fee of 14,500 pounds, see the letter."},
+        {"Have we reason to doubt the integrity of the directors?", 0, nullptr},
+        {"Has the previous auditor answered our professional clearance letter?", -1,
+         "Not applicable: we audited the company last year."},
+        {"Has the team the experience of the client's industry?", 1, nullptr},
+    };
+    for (const auto& [question, value, note] : answers)
+        db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = :VALUE, ITEM_NOTE = :NOTE "
+                   "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
+                   {{"ITEM_ID", questionID(db, engagement, question)},
+                    {"AUDIT_ID", engagement},
+                    {"VALUE", value},
+                    {"NOTE", note ? Value(QString(note)) : Value()}});
+}
+
+/// Three of the five questions that take an answer, as the assistant left them on the first visit.
+void answerQuestionnaire(SampleDatabase& db, qint64 engagement, qint64 item)
+{
+    const Params key{{"ITEM_ID", item}, {"AUDIT_ID", engagement}};
+    const xml::Document questions = xml::Document::fromText(
+        db.scalar("select QUESTIONNAIRE_DATA from AS_IT_QUESTIONNAIRE_DETAILS where ITEM_ID = :ITEM_ID and "
+                  "AUDIT_ID = :AUDIT_ID",
+                  key)
+            .toString());
+    std::map<QString, QString> idOfCode;
+    const std::function<void(const TXMLBRMPQuestionsType&)> collect = [&](const TXMLBRMPQuestionsType& list) {
+        for (const TXMLBRMPQuestionType& question : list.All()) {
+            idOfCode[question.Code()] = question.ID();
+            collect(question.Questions());
+        }
+    };
+    collect(GetQuestions(questions));
+
+    const TXMLQuestionnaireAnswers answers = NewAnswers();
+    double total = 0;
+    const std::tuple<const char*, int, double, const char*, const char*> given[] = {
+        {"1", 2, 2, "Yes", "The managing director raises it at every staff meeting."},
+        {"1.1", 1, 1, "Yes, since 2023", "Signed by 41 of the 42 staff; the new starter signs in February."},
+        {"4", 2, 2, "Yes", "Prepared by the bookkeeper and initialled by the finance director."},
+    };
+    for (const auto& [code, score, weight, text, comment] : given) {
+        TXMLQuestionnaireAnswer answer = answers.Add();
+        answer.ID = idOfCode.at(code);
+        answer.Score = score;
+        answer.AnswerText = text;
+        answer.Comment = comment;
+        total += score * weight;
+    }
+    Params row = key;
+    row.set("ANSWERS", answers.Element().toXml()).set("SCORE", qRound(total));
+    db.execute("update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS, "
+               "QUESTIONNAIRE_SCORE) values (:ITEM_ID, :AUDIT_ID, :ANSWERS, :SCORE) matching (ITEM_ID, AUDIT_ID)",
+               row);
+}
+
+/// Planning is done and reviewed, fieldwork has begun, and completion has not. The work is written as the staff did
+/// it, past the checks of what the one who writes the file may do now.
 void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
 {
     const auto paper = [&](const char* code) {
@@ -32,7 +136,7 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
             .toInt64();
     };
     const auto sign = [&](qint64 item, const QString& mark, qint64 by, const QDateTime& on) {
-        db.execute(QString("update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, %1, %1_ON, %1_BY) "
+        db.execute(QString("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, %1, %1_ON, %1_BY) "
                            "values (:ITEM_ID, :AUDIT_ID, 1, :MARKED_ON, :MARKED_BY) matching (ITEM_ID, AUDIT_ID)")
                        .arg(mark),
                    {{"ITEM_ID", item}, {"AUDIT_ID", firm.engagement}, {"MARKED_ON", on}, {"MARKED_BY", by}});
@@ -42,7 +146,7 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
     sign(acceptance, "COMPLETED", staff.assistant, QDateTime(QDate(2026, 1, 14), QTime(10, 30)));
     sign(acceptance, "CHECKED", staff.manager, QDateTime(QDate(2026, 1, 15), QTime(9, 10)));
     sign(acceptance, "CHECKED_BY_PARTNER", staff.partner, QDateTime(QDate(2026, 1, 16), QTime(16, 45)));
-    db.execute("update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = :COMMENT where ITEM_ID = :ITEM_ID and "
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMMENT = :COMMENT where ITEM_ID = :ITEM_ID and "
                "AUDIT_ID = :AUDIT_ID",
                {{"ITEM_ID", acceptance},
                 {"AUDIT_ID", firm.engagement},
@@ -50,10 +154,13 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
 
     const qint64 letter = paper("A2");
     sign(letter, "COMPLETED", staff.manager, QDateTime(QDate(2026, 1, 19), QTime(11, 0)));
-    const Value folder = db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:ITEM_ID, :AUDIT_ID)",
-                                   {{"ITEM_ID", letter}, {"AUDIT_ID", firm.engagement}});
-    db.execute("insert into VIEW_AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA) "
-               "values (gen_id(GEN_AD_ATTACHMENT_FILES_ID, 1), :FOLDER_ID, :NAME, :DESCRIPTION, :DATA)",
+    const Value folder = db.scalar("insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('WorkingPaper') "
+                                   "returning FOLDER_ID");
+    db.execute(
+        "update AD_AUDIT_STEP_ITEMS set FOLDER_ID = :FOLDER_ID where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
+        {{"FOLDER_ID", folder}, {"ITEM_ID", letter}, {"AUDIT_ID", firm.engagement}});
+    db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA) "
+               "values (:FOLDER_ID, :NAME, :DESCRIPTION, :DATA)",
                {{"FOLDER_ID", folder},
                 {"NAME", "Signed engagement letter.txt"},
                 {"DESCRIPTION", "Returned by the client on 21 January"},
@@ -61,11 +168,21 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
                                     "ended 31 December 2025.\nSigned for the company: Helen Royd, director.\n")}});
 
     sign(paper("B11"), "COMPLETED", staff.assistant, QDateTime(QDate(2026, 2, 3), QTime(15, 20)));
+
+    answerChecklist(db, firm.engagement);
+    answerQuestionnaire(db, firm.engagement, paper("A11"));
+    // The workbook is stored as the spreadsheet editor stores it: the engagement's own copy, compressed.
+    db.execute("update or insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA) "
+               "values (:ITEM_ID, :AUDIT_ID, :DATA) matching (ITEM_ID, AUDIT_ID)",
+               {{"ITEM_ID", paper("B22")},
+                {"AUDIT_ID", firm.engagement},
+                {"DATA", CompressStream(sampleAgeingWorkbook(true))}});
+    sign(paper("B22"), "COMPLETED", staff.assistant, QDateTime(QDate(2026, 2, 5), QTime(12, 40)));
 }
 
 } // namespace
 
-SampleFirm writeSampleFirm(Connection& connection)
+SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwords)
 {
     SampleDatabase db(connection);
     SampleFirm firm{};
@@ -88,6 +205,7 @@ SampleFirm writeSampleFirm(Connection& connection)
                                       {"OFFICE_ID", firm.organisation.headOffice},
                                       {"ACCOUNT_MANAGER_ID", firm.staff.partner}});
     firm.method = addSampleMethodology();
+    fillSampleMethodology(db, firm.method);
     firm.engagement = addSampleEngagement(db, firm.method,
                                           {{"CONTRACTOR_ID", firm.client},
                                            {"ORGANISATION_ID", firm.organisation.id},
@@ -104,10 +222,13 @@ SampleFirm writeSampleFirm(Connection& connection)
                                            {"DEPARTMENT_ID", firm.organisation.assurance}});
     addTeamMember(db, firm.engagement, firm.staff.partner);
     addTeamMember(db, firm.engagement, firm.staff.assistant);
-    // Whoever opens the file as its administrator works in the engagement too.
-    addTeamMember(db, firm.engagement, db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT").toInt64(),
-                  true);
-    addAccounts(db, firm.staff);
+    // Whoever opens the file as its administrator works in the engagement too, and controls it as its manager does.
+    const qint64 administrator = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT").toInt64();
+    addTeamMember(db, firm.engagement, administrator, true);
+    giveLevel(db, firm, firm.staff.partner, 4);
+    giveLevel(db, firm, firm.staff.assistant, 3);
+    giveLevel(db, firm, administrator, 4);
+    addAccounts(connection, firm.staff, passwords);
     addWorkDone(db, firm);
     return firm;
 }

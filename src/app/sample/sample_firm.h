@@ -2,12 +2,15 @@
 
 #include "app/sample/sample_staff.h"
 
+#include <functional>
+
 namespace quenley {
 
-/// A small firm to try the program on: Harlow & Finch, its offices, departments and three auditors with their logins,
-/// two clients, the methodology "FA Financial statement audit", and the year-end audit of Calder Mills on it, staffed
-/// by all three and the administrator. Its planning papers are signed off, the engagement letter is attached, and
-/// fieldwork has begun.
+/// A small firm to try the program on: Harlow & Finch, its offices, departments and three auditors with their
+/// accounts HARLOW, OKAFOR and NAIR, two clients, the methodology "FA Financial statement audit" with a paper of every
+/// kind and its reference lists, and the year-end audit of Calder Mills on it, staffed by all three and the
+/// administrator. Its acceptance checklist is answered and signed off, the engagement letter is attached, the control
+/// questionnaire is answered in part, the ageing analysis is filled in, and fieldwork has begun.
 struct SampleFirm
 {
     SampleOrganisation organisation;
@@ -18,8 +21,12 @@ struct SampleFirm
     qint64 engagement;
 };
 
+/// The password of each of the staff's server logins, by account name.
+using SamplePasswords = std::function<QString(const QString& account)>;
+
 /// Writes the firm into the database that the program is logged on to, which should be empty. The program's services
-/// must be running, since the methodology is written through its model.
-SampleFirm writeSampleFirm(Connection& connection);
+/// must be running, since the methodology is written through its model. On a server the three accounts are also
+/// server logins, with the passwords given, which a server requires; an embedded file needs none.
+SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwords = {});
 
 } // namespace quenley

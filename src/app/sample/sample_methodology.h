@@ -21,6 +21,15 @@ namespace quenley {
 /// Returns the ID of its root section.
 qint64 addSampleMethodology();
 
+/// Fills the sample methodology for the sample firm: questions of the checklists and the questionnaire, the programs'
+/// procedures, a blank ageing workbook, a file and a link of their own in "C Completion", and a few rows of each
+/// reference list. The tests' engagements start from the bare outline above and fill it themselves.
+void fillSampleMethodology(SampleDatabase& db, qint64 methodID);
+
+/// The section or the item with that code, anywhere below `root`. Both throw when there is none.
+TStepNode& sectionWithCode(TStepNode& root, const QString& code);
+TBasicStepItem& itemWithCode(TStepNode& root, const QString& code);
+
 TBasicStepItem& addSampleItem(TStepNode& section, const QString& kind, const QString& code, const QString& name);
 
 /// An engagement on its copy of the methodology. Its leader, AUDIT_TEAM_LEADER in `columns` or else the

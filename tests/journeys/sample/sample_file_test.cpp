@@ -1,6 +1,11 @@
+#include "app/sample/sample_file.h"
+#include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "platform/system/process.h"
 #include "support/app/test_app.h"
+#include "util/procs/compression.h"
 
 #include <QProcess>
 
@@ -8,20 +13,25 @@ namespace quenley {
 namespace {
 
 using test::TestApp;
+using test::TestServer;
+
+/// The rows of a query on one line: "a|b, c|d".
+QString RowsOf(Connection& connection, const char* sql)
+{
+    QStringList lines;
+    for (const Query& row : connection.defaultTransaction().query(SqlText::dynamic(sql))) {
+        QStringList values;
+        for (int i = 0; i < std::ssize(row.columns()); ++i)
+            values << row[i].orElse("<null>").toString();
+        lines << values.join('|');
+    }
+    return lines.join(", ");
+}
 
 /// The firm as a few lines that a reader can check at a glance.
 QStringList FirmOf(Connection& connection)
 {
-    const auto rows = [&](const char* sql) {
-        QStringList lines;
-        for (const Query& row : connection.defaultTransaction().query(SqlText::dynamic(sql))) {
-            QStringList values;
-            for (int i = 0; i < std::ssize(row.columns()); ++i)
-                values << row[i].orElse("<null>").toString();
-            lines << values.join('|');
-        }
-        return lines.join(", ");
-    };
+    const auto rows = [&](const char* sql) { return RowsOf(connection, sql); };
     return {rows("select ORGANISATION_NAME from ORGANISATIONS where DEFAULT_RECORD = 1"),
             rows("select EMPLOYEE_FIRSTNAME || ' ' || EMPLOYEE_LASTNAME from EMPLOYEE "
                  "where EMPLOYEE_EMAIL like '%@harlowfinch.example' order by EMPLOYEE_LASTNAME"),
@@ -47,14 +57,57 @@ QStringList FirmOf(Connection& connection)
                  "where I.ITEM_SHIF = 'A2'")};
 }
 
+/// The methodology and the work done on it, beyond the outline.
+QStringList ContentOf(Connection& connection)
+{
+    const auto rows = [&](const char* sql) { return RowsOf(connection, sql); };
+    return {
+        rows("select list(distinct ITEM_TYPE) from AUDIT_STEP_ITEMS"),
+        // Every reference list has rows.
+        rows("select (select count(*) from AUDIT_METHOD_SECTOR_TYPE) || ' ' || "
+             "(select count(*) from AUDIT_METHOD_AUDIT_TYPE) || ' ' || (select count(*) from AUDIT_RISK_ASSERTIONS) "
+             "|| ' ' || (select count(*) from AUDIT_ACCOUNTCHART) || ' ' || (select count(*) from "
+             "AUDIT_ACCOUNT_ITEMS) || ' ' || (select count(*) from AUDIT_ACCOUNT_ISITEMS) || ' ' || "
+             "(select count(*) from AUDIT_TB_REPORTS) || ' ' || (select count(*) from AUDIT_MATERIALITY_INDICATORS) "
+             "|| ' ' || (select count(*) from AUDIT_FINANCIAL_INDICATORS) || ' ' || (select count(*) from "
+             "AUDIT_SCHEDULE_TASK) || ' ' || (select count(*) from METHOD_RISK_REGISTER) || ' ' || (select count(*) "
+             "from METHOD_CONTROL_ACTIONS) || ' ' || (select count(*) from METHOD_CONTROL_ACTIONS_AS_WEI) "
+             "from RDB$DATABASE"),
+        rows("select I.ITEM_SHIF, count(*) from IT_CHECKLIST_ITEMS Q join AUDIT_STEP_ITEMS I "
+             "on I.ITEM_ID = Q.STEPITEM_ID group by 1 order by 1"),
+        rows("select I.ITEM_SHIF, count(*) from IT_PROGRAM_ITEMS Q join AUDIT_STEP_ITEMS I "
+             "on I.ITEM_ID = Q.STEPITEM_ID group by 1 order by 1"),
+        // The acceptance checklist: answers, and the notes on them.
+        rows("select sum(iif(D.ITEM_VALUE = 1, 1, 0)), sum(iif(D.ITEM_VALUE = 0, 1, 0)), "
+             "sum(iif(D.ITEM_VALUE = -1 and D.ITEM_NOTE is not null, 1, 0)), count(D.ITEM_NOTE) "
+             "from AD_IT_CHECKLIST_ITEMS D join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and "
+             "Q.AUDIT_ID = D.AUDIT_ID join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = Q.STEPITEM_ID and "
+             "I.AUDIT_ID = Q.AUDIT_ID where I.ITEM_SHIF = 'A1'"),
+        rows("select QUESTIONNAIRE_SCORE, "
+             "(char_length(QUESTIONNAIRE_ANSWERS) - char_length(replace(QUESTIONNAIRE_ANSWERS, '<Answer ', ''))) / 8 "
+             "from AD_IT_QUESTIONNAIRE_DETAILS"),
+        rows("select iif(F.FILE_DATA is null, 'empty', 'with content'), L.LINK_URL from AUDIT_STEP_ITEMS I "
+             "join IT_FILE_DETAILS F on F.ITEM_ID = I.ITEM_ID cross join IT_LINK_DETAILS L")};
+}
+
+const QStringList kContent{
+    "sitChecklist,sitDocument,sitFile,sitLeadSchedule,sitLink,sitProgram,sitQuestionnaire,sitSpreadSheet",
+    "3 2 5 5 3 2 3 2 1 4 2 2 1",
+    "A1|10, C1|5",
+    "B11|5, B21|5",
+    "4|1|1|3",
+    "9|3",
+    "with content|https://www.legislation.gov.uk/ukpga/2006/46/contents",
+};
+
 const QStringList kFirm{
     "Harlow & Finch",
     "Margaret Harlow, Priya Nair, Daniel Okafor",
     "HARLOW, NAIR, OKAFOR",
     "Brightwater Foods Ltd, Calder Mills Ltd",
     "FA Financial statement audit",
-    "CM-2025|Calder Mills Ltd|4|8",
-    "A1|Nair|Okafor|Harlow, A2|Okafor|<null>|<null>, B11|Nair|<null>|<null>",
+    "CM-2025|Calder Mills Ltd|4|10",
+    "A1|Nair|Okafor|Harlow, A2|Okafor|<null>|<null>, B11|Nair|<null>|<null>, B22|Nair|<null>|<null>",
     "Signed engagement letter.txt|with content",
 };
 
@@ -69,6 +122,18 @@ QString Validation(const QString& file)
     return QString::fromLocal8Bit(gfix.readAll()).trimmed();
 }
 
+/// The cells of the sheet as LibreOffice, a reader of its own, calculates them.
+QString CellsOf(const QByteArray& workbook, const QTemporaryDir& folder)
+{
+    replaceFile(folder.filePath("ageing.xlsx"), workbook);
+    const ProcessResult converted =
+        runProcess({.program = "soffice",
+                    .arguments = {"-env:UserInstallation=file://" + folder.filePath("profile"), "--headless",
+                                  "--convert-to", "csv", "--outdir", folder.path(), folder.filePath("ageing.xlsx")}});
+    EXPECT_EQ(converted.exitCode, 0) << converted.output.toStdString();
+    return QString::fromUtf8(readFile(folder.filePath("ageing.csv")));
+}
+
 TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
 {
     const TestApp profile(TestApp::Embedded, TestApp::NotStarted);
@@ -79,8 +144,57 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
 
     Connection connection({.database = file, .user = "SYSDBA"});
     EXPECT_EQ(FirmOf(connection), kFirm);
+    EXPECT_EQ(ContentOf(connection), kContent);
+    // The staff have accounts with the levels of their roles, and no server logins in an embedded file.
+    EXPECT_EQ(connection.defaultTransaction().column(SqlText::dynamic(
+                  "select trim(A.EMPLOYEE_ACCOUNT) || ' ' || U.ACL_SHIF || ' ' || U.USERACL_TYPE from "
+                  "EMPLOYEE_ACCOUNTS A join ACL_USERS U on U.EMPLOYEE_ID = A.EMPLOYEE_ID where U.ACL_SHIF in "
+                  "('Audits', 'Methods', 'AuditMethods') order by 1")),
+              (std::vector<Value>{"HARLOW AuditMethods W", "HARLOW Audits W", "HARLOW Methods W", "NAIR Audits W",
+                                  "NAIR Methods R", "OKAFOR AuditMethods W", "OKAFOR Audits W", "OKAFOR Methods R"}));
+    const QByteArray workbook =
+        DecompressStream(connection.defaultTransaction()
+                             .scalar(SqlText::dynamic("select SPREADSHEET_DATA from AD_IT_SPREADSHEET_DETAILS"))
+                             .toBytes());
+    const QString cells = CellsOf(workbook, folder);
+    EXPECT_TRUE(cells.contains("Northgate Retail,22880,11040,5310,0,0,39230")) << cells.toStdString();
+    EXPECT_TRUE(cells.contains("Total,67460,23770,11360,4110,10380,117080")) << cells.toStdString();
+    EXPECT_TRUE(cells.contains("Provision: half of what is over 90 days,,,,,,5190")) << cells.toStdString();
     connection.close();
     EXPECT_EQ(Validation(file), "");
+
+    // The methodology is written beside the file as a package, with its papers' contents and its lists.
+    const ProcessResult listed =
+        runProcess({.program = "7zz", .arguments = {"l", "-ba", "-slt", folder.filePath("firm/Harlow.brm")}});
+    EXPECT_EQ(listed.exitCode, 0);
+    int documents = 0, contents = 0;
+    for (const QString& line : listed.output.split('\n')) {
+        documents += line.startsWith("Path = ") && line.endsWith(".xml") && line.at(7).isDigit();
+        contents += line.startsWith("Path = ") && line.endsWith(".dat");
+    }
+    EXPECT_EQ(documents, 10);
+    EXPECT_EQ(contents, 2); // the blank workbook and the letter of representation
+    for (const char* list : {"Risks.xml", "ProjectPlan.xml", "AccountChart.xml", "TBReports.xml"})
+        EXPECT_TRUE(listed.output.contains(QString("Path = ") + list)) << list;
+}
+
+TEST(SampleFile, OnAServerTheStaffLogOnWithTheirOwnPasswords)
+{
+    TestApp services(TestApp::Server);
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    // Each works with the level of their role on the ageing analysis: the assistant in full, the others control.
+    for (const auto& [login, level] : {std::pair{"HARLOW", 4}, {"OKAFOR", 4}, {"NAIR", 3}}) {
+        Connection connection(services.database().options(login));
+        EXPECT_EQ(connection.defaultTransaction()
+                      .scalar(SqlText::dynamic("select L.ACTUAL_ACCESS_LEVEL from AS_AUDIT_STEP_ITEMS I cross join "
+                                               "GET_USER_ACL_STEP_ITEM(I.ITEM_ID, I.AUDIT_ID) L "
+                                               "where I.AUDIT_ID = :A and I.ITEM_SHIF = 'B22'"),
+                              {{"A", firm.engagement}})
+                      .toInt(),
+                  level)
+            << login;
+    }
+    EXPECT_THROW(writeSampleFirm(VelDM->cnVel), Error);
 }
 
 TEST(SampleFile, LeavesAFileThatIsThereAlone)
@@ -93,14 +207,20 @@ TEST(SampleFile, LeavesAFileThatIsThereAlone)
     existing.write("the user's own");
     existing.close();
 
-    QProcess program;
-    program.start(findProgram("quenley"), {"--samplefile=" + file});
-    ASSERT_TRUE(program.waitForFinished(60'000));
-
-    EXPECT_NE(program.exitCode(), 0);
-    EXPECT_TRUE(program.readAllStandardError().contains("exists already"));
+    // Nor does it write the database when the package beside it would replace a file.
+    const QString other = folder.filePath("Other.fdb");
+    replaceFile(SamplePackageOf(other), "the user's package");
+    for (const QString& target : {file, other}) {
+        QProcess program;
+        program.start(findProgram("quenley"), {"--samplefile=" + target});
+        ASSERT_TRUE(program.waitForFinished(60'000));
+        EXPECT_NE(program.exitCode(), 0);
+        EXPECT_TRUE(program.readAllStandardError().contains("exists already"));
+    }
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), "the user's own");
+    EXPECT_FALSE(QFileInfo::exists(other));
+    EXPECT_EQ(readFile(SamplePackageOf(other)), "the user's package");
 }
 
 TEST(SampleFile, TheSampleSwitchOpensAFreshCopyEachTime)

@@ -1,43 +1,6 @@
 #include "support/sample/sample_methodology.h"
 
 namespace quenley::test {
-namespace {
-
-void collectSections(TStepNode& section, std::vector<TStepNode*>& sections)
-{
-    sections.push_back(&section);
-    for (TStepNode& child : section.Children())
-        collectSections(child, sections);
-}
-
-std::vector<TStepNode*> allSections(TStepNode& root)
-{
-    std::vector<TStepNode*> sections;
-    collectSections(root, sections);
-    return sections;
-}
-
-} // namespace
-
-TStepNode& sectionWithCode(TStepNode& root, const QString& code)
-{
-    for (TStepNode* section : allSections(root)) {
-        if (section->Shif() == code)
-            return *section;
-    }
-    throw Error("No section has the code " + code);
-}
-
-TBasicStepItem& itemWithCode(TStepNode& root, const QString& code)
-{
-    for (TStepNode* section : allSections(root)) {
-        for (TBasicStepItem& item : section->Items()) {
-            if (item.Shif() == code)
-                return item;
-        }
-    }
-    throw Error("No item has the code " + code);
-}
 
 QString outlineOf(TStepNode& section)
 {

@@ -7,10 +7,8 @@ namespace quenley::test {
 
 using quenley::addSampleItem;
 using quenley::addSampleMethodology;
-
-/// The section or the item with that code, anywhere below `root`. Both throw when there is none.
-TStepNode& sectionWithCode(TStepNode& root, const QString& code);
-TBasicStepItem& itemWithCode(TStepNode& root, const QString& code);
+using quenley::itemWithCode;
+using quenley::sectionWithCode;
 
 /// The codes of the subtree on one line, items after a colon: "A(A.1(:A11):A1 A2) C(:C1)".
 QString outlineOf(TStepNode& section);

@@ -1,0 +1,145 @@
+#include "app/sample/sample_workbook.h"
+
+#include "platform/archive/archive.h"
+
+#include <QStringList>
+
+namespace quenley {
+namespace {
+
+const char* const kHeader = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const kRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
+const char* const kDocumentRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+struct Customer
+{
+    const char* name;
+    int notDue, upTo30, upTo60, upTo90, over90;
+};
+
+// Calder Mills' ledger at the year end, in pounds.
+const Customer kCustomers[] = {
+    {"Aire Valley Textiles", 18'400, 6'250, 0, 0, 0},  {"Baildon Interiors", 9'120, 4'380, 2'900, 0, 0},
+    {"Hebden Outfitters", 12'760, 0, 3'150, 1'840, 0}, {"Keighley Upholstery", 4'300, 2'100, 0, 0, 6'420},
+    {"Northgate Retail", 22'880, 11'040, 5'310, 0, 0}, {"Ripon Soft Furnishings", 0, 0, 0, 2'270, 3'960},
+};
+
+QString escaped(QString text)
+{
+    return text.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+}
+
+QString textCell(const QString& address, const QString& text)
+{
+    return QString(R"(<c r="%1" t="inlineStr"><is><t>%2</t></is></c>)").arg(address, escaped(text));
+}
+
+QString numberCell(const QString& address, qint64 value)
+{
+    return QString(R"(<c r="%1"><v>%2</v></c>)").arg(address).arg(value);
+}
+
+/// With the value that it comes to, so that a reader that does not calculate shows it too.
+QString formulaCell(const QString& address, const QString& formula, double value)
+{
+    return QString(R"(<c r="%1"><f>%2</f><v>%3</v></c>)").arg(address, formula).arg(value);
+}
+
+QString row(int number, const QStringList& cells)
+{
+    return QString(R"(<row r="%1">%2</row>)").arg(number).arg(cells.join(QString()));
+}
+
+QString column(int index)
+{
+    return QString(QChar('A' + index));
+}
+
+QString sheet(bool filled)
+{
+    const QStringList headings{"Customer", "Not due", "1-30 days", "31-60 days", "61-90 days", "Over 90 days", "Total"};
+    QStringList rows{row(1, {textCell("A1", "Calder Mills Ltd: trade receivables at 31 December 2025")}),
+                     row(2, {textCell("A2", "Prepared from the sales ledger; agreed to the trial balance.")})};
+    QStringList heading;
+    for (int i = 0; i < headings.size(); ++i)
+        heading << textCell(column(i) + "4", headings[i]);
+    rows << row(4, heading);
+
+    const int first = 5;
+    const int count = filled ? int(std::size(kCustomers)) : 6;
+    qint64 totals[6] = {};
+    for (int i = 0; i < count; ++i) {
+        const int line = first + i;
+        QStringList cells;
+        qint64 sum = 0;
+        if (filled) {
+            const Customer& customer = kCustomers[i];
+            const qint64 amounts[] = {customer.notDue, customer.upTo30, customer.upTo60, customer.upTo90,
+                                      customer.over90};
+            cells << textCell(QString("A%1").arg(line), customer.name);
+            for (int a = 0; a < 5; ++a) {
+                cells << numberCell(column(a + 1) + QString::number(line), amounts[a]);
+                sum += amounts[a];
+                totals[a] += amounts[a];
+            }
+            totals[5] += sum;
+        }
+        cells << formulaCell(QString("G%1").arg(line), QString("SUM(B%1:F%1)").arg(line), double(sum));
+        rows << row(line, cells);
+    }
+
+    const int last = first + count - 1;
+    const int total = last + 1;
+    QStringList totalCells{textCell(QString("A%1").arg(total), "Total")};
+    for (int a = 0; a < 6; ++a) {
+        const QString letter = column(a + 1);
+        totalCells << formulaCell(letter + QString::number(total),
+                                  QString("SUM(%1%2:%1%3)").arg(letter).arg(first).arg(last), double(totals[a]));
+    }
+    rows << row(total, totalCells);
+    const int provision = total + 2;
+    rows << row(provision,
+                {textCell(QString("A%1").arg(provision), "Provision: half of what is over 90 days"),
+                 formulaCell(QString("G%1").arg(provision), QString("F%1/2").arg(total), double(totals[4]) / 2)});
+    return QString(kHeader) +
+           QString(R"(<worksheet xmlns="%1"><cols><col min="1" max="1" width="38" customWidth="1"/>)"
+                   R"(<col min="2" max="7" width="13" customWidth="1"/></cols><sheetData>)")
+               .arg(kMain) +
+           rows.join(QString()) + "</sheetData></worksheet>";
+}
+
+} // namespace
+
+QByteArray sampleAgeingWorkbook(bool filled)
+{
+    const QString types =
+        QString(kHeader) +
+        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+        R"(<Default Extension="xml" ContentType="application/xml"/>)"
+        R"(<Override PartName="/xl/workbook.xml" )"
+        R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+        R"(<Override PartName="/xl/worksheets/sheet1.xml" )"
+        R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>)";
+    const QString packageRelationships =
+        QString(kHeader) + QString(R"(<Relationships xmlns="%1"><Relationship Id="rId1" Type="%2/officeDocument" )"
+                                   R"(Target="xl/workbook.xml"/></Relationships>)")
+                               .arg(kRelationships, kDocumentRelationships);
+    const QString workbook = QString(kHeader) + QString(R"(<workbook xmlns="%1" xmlns:r="%2"><sheets>)"
+                                                        R"(<sheet name="Ageing" sheetId="1" r:id="rId1"/>)"
+                                                        R"(</sheets></workbook>)")
+                                                    .arg(kMain, kDocumentRelationships);
+    const QString workbookRelationships =
+        QString(kHeader) + QString(R"(<Relationships xmlns="%1"><Relationship Id="rId1" Type="%2/worksheet" )"
+                                   R"(Target="worksheets/sheet1.xml"/></Relationships>)")
+                               .arg(kRelationships, kDocumentRelationships);
+    return packArchive({{"[Content_Types].xml", types.toUtf8()},
+                        {"_rels/.rels", packageRelationships.toUtf8()},
+                        {"xl/workbook.xml", workbook.toUtf8()},
+                        {"xl/_rels/workbook.xml.rels", workbookRelationships.toUtf8()},
+                        {"xl/worksheets/sheet1.xml", sheet(filled).toUtf8()}},
+                       ArchiveFormat::Zip);
+}
+
+} // namespace quenley
