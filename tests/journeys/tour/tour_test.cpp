@@ -1,16 +1,23 @@
+#include "methodology/structure/editor/steps_form.h"
+#include "methodology/structure/library/methods_form.h"
 #include "platform/archive/archive.h"
 #include "platform/system/folders.h"
+#include "platform/widgets/actions/action.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace quenley::test {
 namespace {
@@ -18,9 +25,19 @@ namespace {
 const QSize kSmallestScreen(1366, 768);
 
 /// These end the program, close the engagement or need an outside server.
-const QStringList kLeftOut{"acServiceExit", "acServiceRestartApp", "acAuditCloseCurrent", "acHelpSupport"};
+const QStringList kLeftOut{"acServiceExit", "acServiceRestartApp", "acAuditCloseCurrent", "acHelpSupport",
+                           "acRemoteSupport", "acCheck"};
 
-/// Runs every command of the main window and leaves a picture of what it opens.
+/// Inside a window, the commands that close it, change or destroy data, and the editors' own buttons are not tried:
+/// the tour looks, it does not edit.
+const QRegularExpression kNotTriedInside("Close|Exit|Cancel|Delete|Remove|Merge|Restart|Clear|Reset|Append|Insert|Post|"
+                                         "Paste|^acGridEdit$|^acDS|:",
+                                         QRegularExpression::CaseInsensitiveOption);
+
+const QString kSampleMethod = "Financial statement audit";
+
+/// Runs every command of the main window on the sample firm, and those of the windows they open, and leaves a picture
+/// of what each opens.
 class Tour : public testing::TestWithParam<const char*>
 {
 protected:
@@ -28,62 +45,128 @@ protected:
     {
         Theme::instance().setPaletteName(GetParam());
         ASSERT_EQ(Theme::instance().paletteName(), GetParam());
-        main.resize(kSmallestScreen);
         app.ui.onOtherDialog([this](QWidget& dialog) {
             if (auto* message = qobject_cast<QMessageBox*>(&dialog))
-                return decline(*message);
-            inspect(dialog, dialog);
+                return answer(*message);
+            look(dialog, dialog, m_path);
+            visitInside(dialog);
             close(dialog);
         });
+        ASSERT_TRUE(app.startWith({"--sample"}));
+        main().resize(kSmallestScreen);
+        UiDriver::settle();
     }
+
+    TMain& main() { return app.mainWindow(); }
 
     void screenshot(QWidget& window, const QString& name) const
     {
         UiDriver::screenshot(window, QString("tour_%1_%2").arg(QString(GetParam()).toLower(), name));
     }
 
-    void visit(QAction& command)
+    /// Runs a command and looks at, works and closes whatever it opens.
+    void visit(QObject& owner, QAction& command)
     {
-        m_command = command.objectName();
-        SCOPED_TRACE(qPrintable(m_command));
-        EXPECT_FALSE(command.icon().isNull());
-        if (command.isCheckable() || command.menu() || !command.isEnabled() || kLeftOut.contains(m_command))
-            return;
+        const QString path = m_path.isEmpty() ? command.objectName() : m_path + "_" + command.objectName();
+        const QScopedValueRollback pathScope(m_path, path);
+        const QScopedValueRollback depthScope(m_depth, m_depth + 1);
+        SCOPED_TRACE(qPrintable(path));
 
-        app.trigger(m_command);
-        for (QWidget* child : main.findChild<WindowTabs*>()->windows()) {
-            inspect(*child, main);
-            close(*child);
+        const QList<QWidget*> before = openWindows();
+        if (&owner == &main()) {
+            app.trigger(command.objectName());
+        } else {
+            command.trigger();
+            UiDriver::settle();
         }
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window != &main && window->isVisible()) {
-                inspect(*window, *window);
-                close(*window);
-            }
+        for (QWidget* window : openWindows()) {
+            if (before.contains(window))
+                continue;
+            const QPointer alive(window);
+            look(*window, window->isWindow() ? *window : main(), path);
+            if (alive)
+                visitInside(*alive);
+            if (alive)
+                close(*alive);
         }
         UiDriver::settle();
+    }
+
+    /// The commands of a window that the tour has opened, each kind of window once.
+    void visitInside(QWidget& window)
+    {
+        if (m_depth > 1)
+            return;
+        const QPointer alive(&window);
+        // A command may rebuild the window and so destroy commands not yet tried.
+        QList<QPointer<Action>> commands;
+        for (Action* command : window.findChildren<Action*>())
+            commands << command;
+        for (const QPointer<Action>& command : commands) {
+            if (!alive)
+                return;
+            if (!command || !isWorthTrying(*command))
+                continue;
+            const QObject* owner = command->parent();
+            if (!m_tried.insert(QString(typeid(*owner).name()) + "::" + command->objectName()).second)
+                continue;
+            visit(window, *command);
+        }
+    }
+
+    static bool isWorthTrying(Action& command)
+    {
+        command.update();
+        return command.isVisible() && command.isEnabled() && !command.isCheckable() && !command.menu() &&
+               !command.objectName().isEmpty() && !command.objectName().contains(kNotTriedInside) &&
+               !kLeftOut.contains(command.objectName());
+    }
+
+    /// The child windows of the main window and the other windows on screen.
+    QList<QWidget*> openWindows()
+    {
+        QList<QWidget*> windows = main().findChild<WindowTabs*>()->windows();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != &main() && window->isVisible() && !windows.contains(window))
+                windows << window;
+        }
+        return windows;
     }
 
     void close(QWidget& window)
     {
         const QScopedValueRollback closing(m_closing, true);
-        EXPECT_TRUE(window.close());
+        const QPointer alive(&window);
+        EXPECT_TRUE(window.close()) << qPrintable(window.windowTitle());
+        UiDriver::settle();
+        // A modal window's own loop ends when it is hidden.
+        if (alive && alive->isVisible())
+            alive->hide();
     }
 
-    /// A window may ask whether to save as it closes; any other message is a fault.
-    void decline(QMessageBox& message)
+    /// A window may ask whether to save as it closes, and a command inside one may ask before it acts or tell that
+    /// there is nothing to do. Warnings and errors are faults.
+    void answer(QMessageBox& message)
     {
-        EXPECT_TRUE(m_closing) << qPrintable(m_command + ": " + message.text());
-        if (m_closing)
-            app.ui.click(message, "No");
-        else
-            message.close();
+        screenshot(message, m_path + "_message");
+        const bool fault = message.icon() == QMessageBox::Critical ||
+                           (!m_closing && message.icon() == QMessageBox::Warning);
+        EXPECT_FALSE(fault) << qPrintable(m_path + ": " + message.text());
+        for (const char* refusal : {"No", "Cancel", "OK", "Close"}) {
+            for (QAbstractButton* button : message.buttons()) {
+                if (button->text().remove('&') == refusal) {
+                    button->click();
+                    return;
+                }
+            }
+        }
+        message.close();
     }
 
-    void inspect(QWidget& window, QWidget& frame) const
+    void look(QWidget& window, QWidget& frame, const QString& name) const
     {
-        screenshot(frame, m_command);
-        EXPECT_FALSE(window.windowTitle().isEmpty());
+        screenshot(frame, name);
+        EXPECT_FALSE(window.windowTitle().isEmpty()) << qPrintable(name);
         EXPECT_EQ(frame.size().boundedTo(kSmallestScreen), frame.size()) << "It does not fit a small screen";
         for (const QWidget* part : window.findChildren<QWidget*>() + QList{&window}) {
             const int context = helpContext(part);
@@ -92,31 +175,87 @@ protected:
         }
     }
 
-    TestApp app;
-    TMain& main = app.mainWindow();
+    TAuditStructStepsForm& openSampleMethod()
+    {
+        app.trigger("acAuditStructures");
+        auto* library = TFormUtils::FindForm<TAuditStructMethodsForm>();
+        if (!library)
+            throw Error("The library did not open");
+        GridDriver(*library, "dgMethods").select("STRUCTURE_NAME", kSampleMethod);
+        app.ui.trigger(*library, "acEditMethod");
+        auto* editor = TFormUtils::FindForm<TAuditStructStepsForm>();
+        if (!editor)
+            throw Error("The methodology editor did not open");
+        return *editor;
+    }
+
+    /// Opens the editor of every row of the focused section whose kind has not been seen yet.
+    void openItems(TAuditStructStepsForm& editor, const QString& section, std::set<QString>& seen)
+    {
+        GridDriver items(editor, "ilv");
+        const QStringList kinds = items.rows({"Type"});
+        for (int row = 0; row < kinds.size(); ++row) {
+            if (!seen.insert(kinds[row]).second && kinds[row] != "System")
+                continue;
+            items.click(row);
+            const QString name = items.cell(row, "Name");
+            const QScopedValueRollback path(m_path, QString("acAuditStructures_%1_%2").arg(section).arg(row));
+            SCOPED_TRACE(qPrintable(name));
+            m_depth = 1;
+            app.ui.trigger(editor, "acItemOpen");
+            m_depth = 0;
+        }
+    }
+
+    TestApp app{TestApp::Embedded, TestApp::NotStarted};
 
 private:
     const QStringList m_helpPages = ArchiveReader(resourcePath("Quenley.help")).fileNames();
-    QString m_command;
+    QString m_path;
+    int m_depth = 0;
     bool m_closing = false;
+    std::set<QString> m_tried;
 };
 
 TEST_P(Tour, EveryCommandOpensItsWindow)
 {
-    Ribbon& ribbon = *main.findChild<Ribbon*>({}, Qt::FindDirectChildrenOnly);
+    Ribbon& ribbon = *main().findChild<Ribbon*>({}, Qt::FindDirectChildrenOnly);
     for (const QString& tab : ribbon.shownTabs()) {
         ribbon.setActiveTab(tab);
-        screenshot(main, tab);
+        screenshot(main(), tab);
     }
 
     int visited = 0;
-    for (QAction* command : main.findChildren<Action*>(Qt::FindDirectChildrenOnly)) {
-        if (command->isVisible()) {
-            visit(*command);
-            ++visited;
-        }
+    for (QAction* command : main().findChildren<Action*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(qPrintable(command->objectName()));
+        EXPECT_FALSE(command->icon().isNull());
+        if (!command->isVisible())
+            continue;
+        ++visited;
+        if (!command->isCheckable() && !command->menu() && command->isEnabled() &&
+            !kLeftOut.contains(command->objectName()))
+            visit(main(), *command);
     }
     EXPECT_GT(visited, kLeftOut.size());
+}
+
+TEST_P(Tour, TheSampleMethodologyOpensEachKindOfItemAndReferenceList)
+{
+    TAuditStructStepsForm& editor = openSampleMethod();
+    screenshot(main(), "acAuditStructures_method");
+
+    std::set<QString> seen;
+    openItems(editor, "root", seen);
+    std::function<void(TStepNode&)> walk = [&](TStepNode& section) {
+        for (TStepNode& child : section.Children()) {
+            ASSERT_TRUE(editor.Steps.select(&child));
+            UiDriver::settle();
+            openItems(editor, child.Shif(), seen);
+            walk(child);
+        }
+    };
+    walk(editor.Method());
+    EXPECT_GE(seen.size(), 6u) << "The sample methodology lacks kinds of item";
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Tour, testing::Values("Default", "Dark"),

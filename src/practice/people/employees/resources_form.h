@@ -23,6 +23,8 @@ protected:
     Grid MainGrid() override;
     Layout BuildLayout() override;
     std::vector<RibbonGroup> RibbonGroups() override;
+    /// Computes the period shown anew.
+    void acRefreshExecute() override { View(); }
 
 private:
     void View();

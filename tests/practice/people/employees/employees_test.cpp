@@ -120,6 +120,11 @@ TEST(Employees, ResourceHoursFollowHolidaysWorkingSaturdaysAndApprovedLeave)
     app.database().execute("update EMPLOYEE_LEAVE set APPROVEMENT_STATUS = 3 where EMPLOYEE_ID = :ID",
                            {{"ID", staff.assistant}});
     EXPECT_EQ(hoursOfPriya(), "8 64 6");
+    // Refresh computes the period shown anew, as View does.
+    resources.edToDate.enter(kMonday.addDays(6));
+    app.ui.trigger(resources, "acRefresh");
+    EXPECT_EQ(GridDriver(resources).cell(GridDriver(resources).rowOf("EMPLOYEE_FIRSTNAME", "Priya"), "RESOURCE_HOURS"),
+              "40");
     app.ui.screenshot(app.mainWindow(), "resources");
 
     // A position given up before the period is not shown as held in it.
