@@ -40,6 +40,7 @@ class TFrReportTemplate : public TBaseFrReportTemplate
 {
 public:
     static constexpr auto TemplateType = "FastReport";
+    static QString Caption() { return tr("Report"); }
 
     explicit TFrReportTemplate(TReportTemplateItem& AItem)
         : TBaseFrReportTemplate(AItem, TFrReportDBDataset::nmIdentifiers)
@@ -52,6 +53,7 @@ class TFrReportTemplateLD : public TBaseFrReportTemplate
 {
 public:
     static constexpr auto TemplateType = "FastReport LD";
+    static QString Caption() { return tr("Report by captions"); }
 
     explicit TFrReportTemplateLD(TReportTemplateItem& AItem)
         : TBaseFrReportTemplate(AItem, TFrReportDBDataset::nmCaptions)

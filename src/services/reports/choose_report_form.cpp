@@ -35,7 +35,7 @@ void TVelReportTemplatesChooseReportForm::DefineList()
     const QStringList KindNames = ReportTemplateTypes().GetTemplateTypesList();
     std::vector<Choice> Kinds;
     for (const QString& Name : KindNames)
-        Kinds.push_back({Name, Name});
+        Kinds.push_back({Name, ReportTemplateTypes().Caption(Name)});
     mtTemplates.createTable(
         {Field{"REPORT_NAME", tr("Name"), FieldType::String, NameLength}.required(),
          Field{"TEMPLATE_TYPE", tr("Type"), FieldType::String, KindLength}.required().choices(Kinds).initially(

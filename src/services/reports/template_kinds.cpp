@@ -6,15 +6,21 @@ std::unique_ptr<TBaseReportTemplateItem> TReportTemplateTypes::NewTemplete(const
                                                                            TReportTemplateItem& AItem) const
 {
     const auto Found = FTemplates.find(AReportType);
-    return Found == FTemplates.end() ? nullptr : Found->second(AItem);
+    return Found == FTemplates.end() ? nullptr : Found->second.Make(AItem);
 }
 
 QStringList TReportTemplateTypes::GetTemplateTypesList() const
 {
     QStringList Names;
-    for (const auto& [Name, Make] : FTemplates)
+    for (const auto& [Name, Kind] : FTemplates)
         Names << Name;
     return Names;
+}
+
+QString TReportTemplateTypes::Caption(const QString& AReportType) const
+{
+    const auto Found = FTemplates.find(AReportType);
+    return Found == FTemplates.end() ? AReportType : Found->second.Caption;
 }
 
 TReportTemplateTypes& ReportTemplateTypes()

@@ -41,12 +41,14 @@ protected:
 class TReportTemplateTypes
 {
 public:
-    /// The class has its name as the constant TemplateType. The first registration of a name wins.
+    /// The class has its name as the constant TemplateType, and what users see of it as Caption(). The first
+    /// registration of a name wins.
     template <class Kind>
     void RegisterReportTemplateClass()
     {
         FTemplates.try_emplace(Kind::TemplateType,
-                               [](TReportTemplateItem& Item) { return std::make_unique<Kind>(Item); });
+                               Entry{[](TReportTemplateItem& Item) { return std::make_unique<Kind>(Item); },
+                                     Kind::Caption()});
     }
 
     template <class Kind>
@@ -58,9 +60,17 @@ public:
     /// Null for an unknown name.
     std::unique_ptr<TBaseReportTemplateItem> NewTemplete(const QString& AReportType, TReportTemplateItem& AItem) const;
     QStringList GetTemplateTypesList() const;
+    /// What users see of a kind: the stored name is a key, not a word of theirs. An unknown name stands as it is.
+    QString Caption(const QString& AReportType) const;
 
 private:
-    std::map<QString, std::function<std::unique_ptr<TBaseReportTemplateItem>(TReportTemplateItem&)>> FTemplates;
+    struct Entry
+    {
+        std::function<std::unique_ptr<TBaseReportTemplateItem>(TReportTemplateItem&)> Make;
+        QString Caption;
+    };
+
+    std::map<QString, Entry> FTemplates;
 };
 
 TReportTemplateTypes& ReportTemplateTypes();

@@ -42,6 +42,8 @@ TEST_F(ReportChooser, ACopyChangedInTheDesignerIsTheDefaultAfterARestart)
     selected->DatasetList.at("Sales invoices").SelectRows({ledger.invoices.rowAt(1), ledger.invoices.rowAt(3)});
     choose(ui, *selected, [&](Chooser& form, GridDriver& list) {
         EXPECT_EQ(list.current("REPORT_NAME"), "Invoice list");
+        // The kind's stored name is a key; the list shows its caption.
+        EXPECT_EQ(list.current("TEMPLATE_TYPE"), "Report");
         ui.screenshot(form, "report_chooser");
         ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
             ui.screenshot(preview, "report_preview_built_in");
