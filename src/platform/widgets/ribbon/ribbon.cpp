@@ -52,7 +52,9 @@ Ribbon::Ribbon(QWidget* parent)
       m_tabArea(new RibbonToolBar(this)),
       m_stack(new QStackedWidget(this))
 {
-    auto* tabRow = new QHBoxLayout;
+    m_tabRow = new QWidget(this);
+    auto* tabRow = new QHBoxLayout(m_tabRow);
+    tabRow->setContentsMargins({});
     tabRow->setSpacing(ribbon::look::kPadding);
     tabRow->addWidget(m_tabBar, 1);
     tabRow->addWidget(m_quickAccess);
@@ -61,7 +63,7 @@ Ribbon::Ribbon(QWidget* parent)
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(ribbon::look::kPadding, 2, ribbon::look::kPadding, 4);
     rows->setSpacing(2);
-    rows->addLayout(tabRow);
+    rows->addWidget(m_tabRow);
     rows->addWidget(m_stack);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -125,7 +127,7 @@ void Ribbon::setApplicationMenu(const QString& caption, QMenu* menu)
     menu->setTitle(caption);
     m_applicationButton = new RibbonButton(menu->menuAction(), this);
     m_applicationButton->setProminent(true);
-    static_cast<QBoxLayout*>(layout()->itemAt(0))->insertWidget(0, m_applicationButton);
+    static_cast<QBoxLayout*>(m_tabRow->layout())->insertWidget(0, m_applicationButton);
 }
 
 /// Follows the items' actions, makes their shortcuts work and keeps their editors until a page shows them.
@@ -304,6 +306,11 @@ void Ribbon::setMinimized(bool minimized)
 {
     m_minimized = minimized;
     setPeeking(false);
+}
+
+void Ribbon::setTabRowShown(bool shown)
+{
+    m_tabRow->setVisible(shown);
 }
 
 /// A minimized ribbon shows its page from a click on a tab until a command is chosen.

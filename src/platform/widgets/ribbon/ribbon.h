@@ -62,6 +62,8 @@ public:
 
     /// Leaves only the tab row, until a tab is clicked.
     void setMinimized(bool minimized);
+    /// Without its tab row the ribbon shows the active tab's groups alone, as a tool bar of a dialog does.
+    void setTabRowShown(bool shown);
     bool isMinimized() const { return m_minimized; }
 
     const RibbonArrangement& arrangement() const { return m_custom ? *m_custom : m_builtIn; }
@@ -128,6 +130,7 @@ private:
 
     QHash<QString, QPointer<RibbonPage>> m_pages;
     RibbonButton* m_applicationButton = nullptr;
+    QWidget* m_tabRow = nullptr;
     RibbonTabBar* m_tabBar;
     RibbonToolBar* m_quickAccess;
     RibbonToolBar* m_tabArea;

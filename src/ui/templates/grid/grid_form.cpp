@@ -54,8 +54,10 @@ void TTemplateDBMainWindow::BuildRibbon(Ribbon& ribbon)
 {
     std::vector<RibbonGroup> groups = RibbonGroups();
     RibbonGroup& saving = groups.emplace_back(SaveCancelGroup());
-    if (Kind() == wkSDIRibbonForm)
+    if (Kind() == wkSDIRibbonForm) {
+        ribbon.setTabRowShown(false);
         return ribbon.addTab({"rtData", tr("Buttons"), groups});
+    }
 
     saving.items.insert(saving.items.end(), {acApply, acDiscard, acRefresh});
     ribbon.addContext({"rcData", FContext, QColor(Qt::darkGreen)});

@@ -4,6 +4,8 @@
 #include "ui/templates/grid/bookmark_list.h"
 #include "ui/templates/grid/grid_form.h"
 
+#include <QTabBar>
+
 namespace quenley::test {
 namespace {
 
@@ -116,6 +118,9 @@ TEST_F(GridWindow, KeepsItsSizeAndExportsWhatItShows)
     TInstance<TNotesList<TTemplateDBSDIGridForm>> form;
     ui.show(form);
     EXPECT_EQ(form.size(), size);
+    // Standing alone, it shows its commands without a row of tab headers above them.
+    for (const QTabBar* tabs : form.findChildren<QTabBar*>())
+        EXPECT_FALSE(tabs->isVisible()) << qPrintable(tabs->tabText(0));
 
     const QTemporaryDir folder;
     ui.expectFile(folder.filePath("notes.xml"), "XML");
