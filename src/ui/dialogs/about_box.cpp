@@ -12,7 +12,7 @@ namespace quenley {
 std::function<TTemplateAboutBox&()> AboutBoxClass = TFormUtils::CreateForm<TTemplateAboutBox>;
 
 TTemplateAboutBox::TTemplateAboutBox()
-    : TTemplateSDIForm({.Caption = tr("About..."), .Icon = "about", .Size = {72, 26}})
+    : TTemplateSDIForm({.Caption = tr("About..."), .Icon = "about", .HelpContext = 114, .Size = {72, 26}})
 {
     FreeOnClose = true;
 }

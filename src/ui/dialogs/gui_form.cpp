@@ -6,7 +6,7 @@
 namespace quenley {
 
 TVelGUIForm::TVelGUIForm(TVelGui& gui)
-    : TTemplateSDIForm({.Caption = tr("User interface"), .Icon = "theme"}),
+    : TTemplateSDIForm({.Caption = tr("User interface"), .Icon = "theme", .HelpContext = 115}),
       FTheme(gui.Theme),
       cbPalette("cbPalette", tr("Color palette"), Theme::paletteNames())
 {

@@ -14,7 +14,10 @@ public:
     QString Password() const { return edPass.text(); }
 
 protected:
-    TVelDialogSetPassword() : TVelTemplateBaseForm({.Caption = tr("Change password"), .Icon = "password"}) {}
+    TVelDialogSetPassword()
+        : TVelTemplateBaseForm({.Caption = tr("Change password"), .Icon = "password", .HelpContext = 117})
+    {
+    }
 
     Layout BuildLayout() override;
 

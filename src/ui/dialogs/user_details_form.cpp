@@ -10,7 +10,8 @@
 
 namespace quenley {
 
-TVelACLFormUserDetails::TVelACLFormUserDetails() : TTemplateSDIForm({.Caption = tr("User details"), .Icon = "user"})
+TVelACLFormUserDetails::TVelACLFormUserDetails()
+    : TTemplateSDIForm({.Caption = tr("User details"), .Icon = "user", .HelpContext = 116})
 {
     const IVelACLUser& user = VelServices->GetUser();
     edAccount.setValue(user.GetUserAccount());

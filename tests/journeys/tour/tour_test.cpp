@@ -9,11 +9,13 @@
 #include "platform/widgets/theme/theme.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "ui/options/settings_form.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +63,9 @@ protected:
 
     void screenshot(QWidget& window, const QString& name) const
     {
-        UiDriver::screenshot(window, QString("tour_%1_%2").arg(QString(GetParam()).toLower(), name));
+        static const QRegularExpression unsafe("[^A-Za-z0-9_.]+");
+        UiDriver::screenshot(window,
+                             QString("tour_%1_%2").arg(QString(GetParam()).toLower(), QString(name).replace(unsafe, "-")));
     }
 
     /// Runs a command and looks at, works and closes whatever it opens.
@@ -97,6 +101,8 @@ protected:
     {
         if (m_depth > 1)
             return;
+        if (dynamic_cast<TVelFormProperties*>(&window))
+            visitPages(window);
         const QPointer alive(&window);
         // A command may rebuild the window and so destroy commands not yet tried.
         QList<QPointer<Action>> commands;
@@ -111,6 +117,21 @@ protected:
             if (!m_tried.insert(QString(typeid(*owner).name()) + "::" + command->objectName()).second)
                 continue;
             visit(window, *command);
+        }
+    }
+
+    /// Each page of the settings window.
+    void visitPages(QWidget& window) const
+    {
+        auto* tree = window.findChild<QTreeWidget*>();
+        ASSERT_TRUE(tree);
+        for (int group = 0; group < tree->topLevelItemCount(); ++group) {
+            QTreeWidgetItem* pages = tree->topLevelItem(group);
+            for (int page = 0; page < pages->childCount(); ++page) {
+                tree->setCurrentItem(pages->child(page));
+                UiDriver::settle();
+                screenshot(window, QString("%1_%2_%3").arg(m_path, pages->text(0), pages->child(page)->text(0)));
+            }
         }
     }
 
@@ -167,6 +188,10 @@ protected:
     {
         screenshot(frame, name);
         EXPECT_FALSE(window.windowTitle().isEmpty()) << qPrintable(name);
+        // The contents page belongs to the main window; every other window of ours has a topic of its own.
+        if (dynamic_cast<TVelTemplateBaseForm*>(&window)) {
+            EXPECT_NE(helpContext(&window), 1) << qPrintable(name + ": " + window.windowTitle() + " has no help topic");
+        }
         EXPECT_EQ(frame.size().boundedTo(kSmallestScreen), frame.size()) << "It does not fit a small screen";
         for (const QWidget* part : window.findChildren<QWidget*>() + QList{&window}) {
             const int context = helpContext(part);

@@ -5,7 +5,10 @@
 namespace quenley {
 
 TAuditStructTextDocumentForm::TAuditStructTextDocumentForm(TAuditStructTextDocument& item, const TTexts& texts)
-    : TTemplateSDIForm({.Caption = ItemEditorCaption(item, item.Name()), .Icon = texts.Icon, .Size = {90, 32}}),
+    : TTemplateSDIForm({.Caption = ItemEditorCaption(item, item.Name()),
+                        .Icon = texts.Icon,
+                        .HelpContext = 303070,
+                        .Size = {90, 32}}),
       fraGeneral(new TInstance<TAuditMethodFrameStepItemGeneral>()),
       chFileReadOnly("chFileReadOnly", texts.ReadOnly),
       chFileIsTemplate("chFileIsTemplate", texts.IsTemplate),
@@ -88,7 +91,7 @@ TAuditStructSpreadsheetForm::TAuditStructSpreadsheetForm(TAuditStructSpreadsheet
     : TAuditStructTextDocumentForm(
           item,
           {.ReadOnly = tr("Read-only spreadsheet"),
-           .IsTemplate = tr("Speadsheet is template"),
+           .IsTemplate = tr("Spreadsheet is template"),
            .IsTemplateHint = tr("If possible, the file will be treated as template and special fields will be used"),
            .Icon = "file-spreadsheet"})
 {

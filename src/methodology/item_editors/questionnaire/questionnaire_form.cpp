@@ -11,7 +11,10 @@
 namespace quenley {
 
 TAuditStructQuestionnaireForm::TAuditStructQuestionnaireForm(TAuditStructQuestionnaire& item)
-    : TTemplateSDIForm({.Caption = ItemEditorCaption(item, item.Name()), .Icon = "question", .Size = {110, 40}}),
+    : TTemplateSDIForm({.Caption = ItemEditorCaption(item, item.Name()),
+                        .Icon = "question",
+                        .HelpContext = 303060,
+                        .Size = {110, 40}}),
       Questions({.roots = [this] { return std::vector<xml::Element>{Top()}; },
                  .children =
                      [](const xml::Element& node) {

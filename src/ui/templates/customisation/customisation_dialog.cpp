@@ -8,7 +8,7 @@
 namespace quenley {
 
 TVelDialogCustomisation::TVelDialogCustomisation(TTemplateControl& subject)
-    : TVelTemplateBaseForm({.Caption = tr("Form customisation"), .Icon = "customize"}),
+    : TVelTemplateBaseForm({.Caption = tr("Form customisation"), .Icon = "customize", .HelpContext = 131}),
       FSubject(subject),
       FGrids(CanCustomize() ? subject.GetGridList() : TGridList())
 {
