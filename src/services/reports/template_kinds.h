@@ -46,9 +46,9 @@ public:
     template <class Kind>
     void RegisterReportTemplateClass()
     {
-        FTemplates.try_emplace(Kind::TemplateType,
-                               Entry{[](TReportTemplateItem& Item) { return std::make_unique<Kind>(Item); },
-                                     Kind::Caption()});
+        FTemplates.try_emplace(
+            Kind::TemplateType,
+            Entry{[](TReportTemplateItem& Item) { return std::make_unique<Kind>(Item); }, Kind::Caption()});
     }
 
     template <class Kind>

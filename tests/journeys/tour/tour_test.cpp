@@ -27,8 +27,8 @@ namespace {
 const QSize kSmallestScreen(1366, 768);
 
 /// These end the program, close the engagement or need an outside server.
-const QStringList kLeftOut{"acServiceExit", "acServiceRestartApp", "acAuditCloseCurrent", "acHelpSupport",
-                           "acRemoteSupport", "acCheck"};
+const QStringList kLeftOut{"acServiceExit", "acServiceRestartApp", "acAuditCloseCurrent",
+                           "acHelpSupport", "acRemoteSupport",     "acCheck"};
 
 /// Inside a window, the commands that close it, change or destroy data, and the editors' own buttons are not tried:
 /// the tour looks, it does not edit.
@@ -45,8 +45,6 @@ class Tour : public testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        Theme::instance().setPaletteName(GetParam());
-        ASSERT_EQ(Theme::instance().paletteName(), GetParam());
         app.ui.onOtherDialog([this](QWidget& dialog) {
             if (auto* message = qobject_cast<QMessageBox*>(&dialog))
                 return answer(*message);
@@ -55,6 +53,9 @@ protected:
             close(dialog);
         });
         ASSERT_TRUE(app.startWith({"--sample"}));
+        // After the start, which applies the palette of the user's settings.
+        Theme::instance().setPaletteName(GetParam());
+        ASSERT_EQ(Theme::instance().paletteName(), GetParam());
         main().resize(kSmallestScreen);
         UiDriver::settle();
     }
@@ -64,8 +65,8 @@ protected:
     void screenshot(QWidget& window, const QString& name) const
     {
         static const QRegularExpression unsafe("[^A-Za-z0-9_.]+");
-        UiDriver::screenshot(window,
-                             QString("tour_%1_%2").arg(QString(GetParam()).toLower(), QString(name).replace(unsafe, "-")));
+        UiDriver::screenshot(
+            window, QString("tour_%1_%2").arg(QString(GetParam()).toLower(), QString(name).replace(unsafe, "-")));
     }
 
     /// Runs a command and looks at, works and closes whatever it opens.
@@ -170,8 +171,8 @@ protected:
     void answer(QMessageBox& message)
     {
         screenshot(message, m_path + "_message");
-        const bool fault = message.icon() == QMessageBox::Critical ||
-                           (!m_closing && message.icon() == QMessageBox::Warning);
+        const bool fault =
+            message.icon() == QMessageBox::Critical || (!m_closing && message.icon() == QMessageBox::Warning);
         EXPECT_FALSE(fault) << qPrintable(m_path + ": " + message.text());
         for (const char* refusal : {"No", "Cancel", "OK", "Close"}) {
             for (QAbstractButton* button : message.buttons()) {
