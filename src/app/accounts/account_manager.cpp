@@ -64,7 +64,12 @@ bool TVelACLUsers::ChangePassword(const QString& name)
     TInstance<TVelDialogSetPassword> dialog;
     if (dialog.ShowModal() != mrOk)
         return false;
-    Accounts().UserChangePassword(name, dialog.Password());
+    // A database restored onto another server keeps its accounts but not the server's logins: the password
+    // makes the login again, under the account's name.
+    if (TVelACLDM accounts = Accounts(); accounts.IsServerUser(name))
+        accounts.UserChangePassword(name, dialog.Password());
+    else
+        accounts.UserCreate(name, dialog.Password());
     if (name == VelServices->GetUser().GetUserAccount())
         VelServices->GetDBConnection().PasswordChanged(dialog.Password());
     return true;

@@ -75,12 +75,18 @@ void TVelACLDM::StoreAccount(qint64 employeeID, const QString& name, TUserAccoun
     FUpdate.execute(kGrantAccount, account);
 }
 
-bool TVelACLDM::UserLink(qint64 employeeID, const QString& name)
+bool TVelACLDM::IsServerUser(const QString& name)
 {
-    bool isServerUser = false;
     Transaction reading(FUpdate.connection(), Transaction::ReadOnly);
     for (const Query& user : reading.query(kUsers))
-        isServerUser |= user["USER_NAME"].toString() == name.trimmed() && user["SRV_USER"].toBool();
+        if (user["USER_NAME"].toString() == name.trimmed() && user["SRV_USER"].toBool())
+            return true;
+    return false;
+}
+
+bool TVelACLDM::UserLink(qint64 employeeID, const QString& name)
+{
+    const bool isServerUser = IsServerUser(name);
     if (isServerUser)
         StoreAccount(employeeID, name, uatFirebird);
     return isServerUser;

@@ -29,6 +29,8 @@ public:
     void UserCreate(const QString& name, const QString& password, const TUserNames& names = {});
     void UserChangePassword(const QString& name, const QString& password);
     void UserDelete(const QString& name);
+    /// Whether the server has a user of exactly that name.
+    bool IsServerUser(const QString& name);
 
     /// Gives the login to the employee, with the privileges of the employee's levels.
     void StoreAccount(qint64 employeeID, const QString& name, TUserAccountType type);

@@ -183,6 +183,24 @@ TEST_F(Accounts, LoginsAreLinkedUnlinkedAndDropped)
     EXPECT_THAT(db.rows("select EMPLOYEE_ACCOUNT from EMPLOYEE_ACCOUNTS"), ElementsAre("SYSDBA"));
 }
 
+TEST_F(Accounts, APasswordGivesAnAccountWithoutItsLoginOnThisServerTheLoginAgain)
+{
+    // As after a restore onto another server: the account is there, the server has no login of that name.
+    db.execute("insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID, ACCOUNT_TYPE) values ('NAIR', :ID, 0)",
+               {{"ID", employee}});
+    const QString anyQuery = "select 1 from RDB$DATABASE";
+    EXPECT_EQ(refusal("NAIR", "nair's", anyQuery), Kind::LoginRefused);
+
+    setPassword("nair's");
+    EXPECT_TRUE(manager().ChangePassword("NAIR"));
+    EXPECT_EQ(refusal("NAIR", "nair's", anyQuery), std::nullopt);
+
+    setPassword("renewed");
+    EXPECT_TRUE(manager().ChangePassword("NAIR"));
+    EXPECT_EQ(refusal("NAIR", "nair's", anyQuery), Kind::LoginRefused);
+    EXPECT_EQ(refusal("NAIR", "renewed", anyQuery), std::nullopt);
+}
+
 TEST_F(Accounts, TheAddAccountWindowStaysOpenOnBadInput)
 {
     ui.expectDialog<TVelACLFormUserAccountAdd>([this](QWidget& form) {
