@@ -60,8 +60,8 @@ struct TXMLDatapacketRow
     void SetValue(const QString& column, const QString& value) const { Element.setAttribute(column, value); }
 };
 
-using TXMLDatapacketFields = TXMLCollection<TXMLDatapacketField>;
-using TXMLDatapacketRowData = TXMLCollection<TXMLDatapacketRow>;
+using TXMLDatapacketFields = TXMLTypedCollection<TXMLDatapacketField>;
+using TXMLDatapacketRowData = TXMLTypedCollection<TXMLDatapacketRow>;
 
 /// Sections that are missing are created when they are first asked for.
 struct TXMLDatapacketDocument

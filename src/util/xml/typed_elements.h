@@ -13,10 +13,10 @@ int IntegerAttribute(const xml::Element& element, const QString& name);
 
 /// A view of the children of one name. TItem is a view of one: it is made from the element and names its tag in kTag.
 template <class TItem>
-class TXMLCollection
+class TXMLTypedCollection
 {
 public:
-    explicit TXMLCollection(xml::Element element) : FElement(std::move(element)) {}
+    explicit TXMLTypedCollection(xml::Element element) : FElement(std::move(element)) {}
 
     const xml::Element& Element() const { return FElement; }
     int Count() const { return int(Elements().size()); }

@@ -26,7 +26,7 @@ struct TXMLOfflineDataItem
 };
 
 /// Save it through Element().document().
-using TXMLOfflineDataList = TXMLCollection<TXMLOfflineDataItem>;
+using TXMLOfflineDataList = TXMLTypedCollection<TXMLOfflineDataItem>;
 
 TXMLOfflineDataList OfflineDataListOf(const xml::Document& document);
 TXMLOfflineDataList LoadOfflineDataList(const QString& fileName);
