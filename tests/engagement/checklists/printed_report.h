@@ -1,11 +1,6 @@
 #pragma once
 
-#include "platform/report/preview/preview_window.h"
-#include "platform/system/files.h"
-#include "services/reports/choose_report_form.h"
-#include "support/grid/grid_driver.h"
-#include "support/office/office_samples.h"
-#include "support/ui/ui_driver.h"
+#include "support/report/printed_pdf.h"
 
 namespace quenley::test {
 
@@ -13,19 +8,7 @@ namespace quenley::test {
 /// PDF as an independent reader finds it.
 inline QString PrintedFromWindow(UiDriver& ui, QWidget& window, const QString& pdfPath)
 {
-    ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
-        GridDriver list(chooser);
-        ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
-            ui.expectFile(pdfPath);
-            ui.trigger(preview, "acSavePdf");
-            ui.trigger(preview, "acClose");
-        });
-        list.doubleClick(list->currentRow());
-        ui.trigger(chooser, "acClose");
-    });
-    ui.trigger(window, "acPrint");
-    ui.verify();
-    return pdfText(readFile(pdfPath)).simplified();
+    return PrintedToPdf(ui, window, "acPrint", pdfPath);
 }
 
 } // namespace quenley::test

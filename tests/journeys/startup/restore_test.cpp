@@ -1,7 +1,7 @@
 #include "core/rights/acl.h"
+#include "support/app/database_tools.h"
 #include "support/app/test_app.h"
 #include "util/databases/backup/backup_dialogs.h"
-#include "util/databases/dialogs/credential_prompt.h"
 #include "util/databases/dialogs/database_edit_dialog.h"
 #include "util/databases/dialogs/database_list_dialog.h"
 #include "util/databases/dialogs/logon_dialog.h"
@@ -20,17 +20,7 @@ TEST(MovingADatabase, AnOrdinaryUserLogsOnToTheRestoredBackupWithTheSameRights)
     const QTemporaryDir folder;
 
     const auto runTool = [&](const QString& command) {
-        return [&, command](QWidget& dialog) {
-            ui.type(dialog, "edFileName", folder.filePath("firm.fbk"));
-            ui.check(dialog, "cbVerbose");
-            ui.expectDialog<TFDLogonLTDlg>([&](QWidget& prompt) {
-                ui.type(prompt, "edUser", "SYSDBA");
-                ui.type(prompt, "edPassword", TestServer::passwordOf("SYSDBA"));
-                ui.trigger(prompt, "acLogin");
-            });
-            ui.expectMessage("Log", "Close");
-            ui.trigger(dialog, command);
-        };
+        return RunDatabaseTool(ui, folder.filePath("firm.fbk"), command, true);
     };
     const auto moveDatabase = [&](QWidget& entry) {
         ui.type(entry, "icbConnection", "Network (connect to a database server)");
