@@ -385,10 +385,15 @@ TEST_F(MainRoad, AFirmWorksAnEngagementFromAnEmptyDatabaseToItsRestoredBackup)
               QStringList({"HARLOW Harlow AuditEditW", "HARLOW Harlow AuditsW", "HARLOW Harlow ContractorsW",
                            "NAIR Nair AuditEditW", "NAIR Nair AuditsW", "NAIR Nair ContractorsW",
                            "OKAFOR Okafor AuditEditW", "OKAFOR Okafor AuditsW", "OKAFOR Okafor ContractorsW"}));
-    EXPECT_EQ(db.rows("select count(*) from AUDIT_STEP_ITEMS I join AUDIT_STEP_LINKS L on L.ID_FROM = I.STEP_ID "
-                      "join AUDIT_STRUCTURES S on S.STRUCTURE_ID = L.ID_TO where S.STRUCTURE_NAME = "
-                      "'Financial statement audit'"),
-              QStringList{"10"});
+    // The methodology arrives with its papers' contents and its reference lists.
+    EXPECT_EQ(db.rows("select (select count(*) from AUDIT_STEP_ITEMS) || ' ' || (select count(*) from "
+                      "IT_CHECKLIST_ITEMS) || ' ' || (select count(*) from IT_PROGRAM_ITEMS) || ' ' || (select "
+                      "count(*) from IT_QUESTIONNAIRE_DETAILS where QUESTIONNAIRE_DATA is not null) || ' ' || (select "
+                      "count(*) from IT_SPREADSHEET_DETAILS where SPREADSHEET_DATA is not null) || ' ' || (select "
+                      "count(*) from AUDIT_ACCOUNTCHART) || ' ' || (select count(*) from AUDIT_SCHEDULE_TASK) || ' ' "
+                      "|| (select count(*) from METHOD_RISK_REGISTER) || ' ' || (select count(*) from "
+                      "METHOD_CONTROL_ACTIONS) from RDB$DATABASE"),
+              QStringList{"10 15 10 1 1 5 4 2 2"});
 
     app.restart(kManager.login);
     createEngagement();
