@@ -9,6 +9,7 @@
 #include "engagement/views/files_frame.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/memo_frame.h"
+#include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
 #include "methodology/structure/dialogs/method_import_form.h"
 #include "methodology/structure/library/methods_form.h"
@@ -139,8 +140,7 @@ protected:
         methods.close();
     }
 
-    /// The manager opens the year's engagement on the firm's methodology, with the partner and the assistant; in a
-    /// team this small everyone controls every paper.
+    /// The manager opens the year's engagement on the firm's methodology, with the partner and the assistant.
     void createEngagement()
     {
         auto& all = app.open<TAuditDataMethodsAllAudits>("acAllAudits");
@@ -155,11 +155,36 @@ protected:
             ui.type(dialog, "AUDIT_PARTNER", "Margaret Harlow");
             ui.expectMessage("Add all employees to the team?", "Yes");
             ui.trigger(dialog, "acTeamMembersAddAll");
-            ui.check(dialog, "SMALL_TEAM");
             ui.trigger(dialog, "acSave");
         });
         ui.trigger(all, "acNewAudit");
         all.close();
+    }
+
+    /// The leader, who alone may work on a new engagement, gives the partner and the assistant full access to every
+    /// section and all below it, in the engagement window's settings.
+    void grantAccess(TAuditDataStepsForm& form)
+    {
+        ui.trigger(form, "acEditPropertiesMode");
+        ASSERT_TRUE(form.Permissions());
+        for (int i = 0; i < form.Sections().topLevelItemCount(); ++i) {
+            form.Sections().setCurrentItem(form.Sections().topLevelItem(i));
+            TAuditDataFrameSettings& panel = *form.Permissions();
+            for (const Auditor& member : {kPartner, kAssistant}) {
+                ASSERT_TRUE(panel.Team().locate("EMPLOYEE_ID", employeeOf(member)));
+                ui.trigger(panel, "acPACLFull");
+                ui.trigger(panel, "acPACLApplyRecursive");
+            }
+        }
+        ui.trigger(form, "acPSave");
+    }
+
+    qint64 employeeOf(const Auditor& auditor)
+    {
+        return db
+            .scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :LOGIN",
+                    {{"LOGIN", auditor.login}})
+            .toInt64();
     }
 
     /// As the user who is logged on, from the list of all engagements.
@@ -400,6 +425,12 @@ TEST_F(MainRoad, AFirmWorksAnEngagementFromAnEmptyDatabaseToItsRestoredBackup)
     const qint64 audit =
         db.scalar("select AUDIT_ID from AUDIT_AUDITS where AUDIT_NAME = :N", {{"N", kEngagement}}).toInt64();
     ASSERT_GT(audit, 0);
+    grantAccess(openEngagement());
+    EXPECT_EQ(db.rows("select E.EMPLOYEE_LASTNAME, min(L.ACTUAL_ACCESS_LEVEL), max(L.ACTUAL_ACCESS_LEVEL) from "
+                      "AS_ACL_STEP_ITEMS L join EMPLOYEE E on E.EMPLOYEE_ID = L.EMPLOYEE_ID where L.AUDIT_ID = :A "
+                      "and E.EMPLOYEE_LASTNAME is not null group by 1 order by 1",
+                      {{"A", audit}}),
+              QStringList({"Harlow|3|3", "Nair|3|3", "Okafor|4|4"}));
 
     app.restart(kAssistant.login);
     {
