@@ -50,7 +50,7 @@ TAuditDataAttachmentsFrameTemplate::TAuditDataAttachmentsFrameTemplate(TAuditDat
                   .hint = tr("Attach files"),
                   .run = [this] { Attach(askOpenFiles({.title = tr("Attach")})); },
                   .enabled = [this] { return FDM.CanAddAttachment(); }}),
-      acFAddAsShortcut(this, "acFAddAsIntegercut", tr("Attach as shortcut"), "link",
+      acFAddAsShortcut(this, "acFAddAsShortcut", tr("Attach as shortcut"), "link",
                        {.shortcut = "Ctrl+L",
                         .hint = tr("Attach selected files as shortcuts"),
                         .run = [this] { AttachAsShortcuts(askOpenFiles({.title = tr("Attach as shortcut")})); },
@@ -85,17 +85,17 @@ TAuditDataAttachmentsFrameTemplate::TAuditDataAttachmentsFrameTemplate(TAuditDat
                 .enabled = [this] { return FDM.CanEditAttachment(); },
                 .checked = [this] { return CurrentID() >= 0 && FDM.qryAttachments["FILE_PINNED"].toBool(); }}),
       acPaste(this, "acPaste", tr("Paste"), "paste", {.shortcut = "Ctrl+V", .run = [this] { Paste(); }}),
-      acEditInternal(this, "acEditInternal", tr("Internal editor"), {},
+      acEditInternal(this, "acEditInternal", tr("Internal editor"), "edit",
                      {.run = [this] { FDM.EditFile(CurrentID(), petInternal); },
                       .enabled = [this] { return FDM.CanEditAttachment(); }}),
-      acEditExternal(this, "acEditExternal", tr("External editor"), {},
+      acEditExternal(this, "acEditExternal", tr("External editor"), "open",
                      {.run = [this] { FDM.EditFile(CurrentID(), petExternal); },
                       .enabled = [this] { return FDM.CanEditAttachment(); }}),
       acViewInternal(
-          this, "acViewInternal", tr("Internal viewer"), {},
+          this, "acViewInternal", tr("Internal viewer"), "view",
           {.run = [this] { FDM.ViewFile(CurrentID(), petInternal); }, .enabled = [this] { return CurrentID() >= 0; }}),
       acViewExternal(
-          this, "acViewExternal", tr("External viewer"), {},
+          this, "acViewExternal", tr("External viewer"), "preview",
           {.run = [this] { FDM.ViewFile(CurrentID(), petExternal); }, .enabled = [this] { return CurrentID() >= 0; }}),
       FDM(dm)
 {

@@ -75,8 +75,13 @@ QString TAuditDataFrameGeneral::EmployeeName(qint64 employeeID) const
     const Row member = team.find("EMPLOYEE_ID", employeeID);
     if (!member)
         return {};
-    return member["EMPLOYEE_FIRSTNAME"].toString() + " " + member["EMPLOYEE_MIDDLENAME"].toString() + " " +
-           member["EMPLOYEE_LASTNAME"].toString();
+    // As the team's views join names: single spaces, empty parts left out.
+    QStringList parts;
+    for (const char* name : {"EMPLOYEE_FIRSTNAME", "EMPLOYEE_MIDDLENAME", "EMPLOYEE_LASTNAME"}) {
+        if (const QString part = member[name].toString().trimmed(); !part.isEmpty())
+            parts << part;
+    }
+    return parts.join(' ');
 }
 
 void TAuditDataFrameGeneral::Load()

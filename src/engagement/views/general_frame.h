@@ -38,10 +38,10 @@ public:
     std::function<void(QWidget&)> MemoChangeEvent;
 
     LineEditor edDocNumber{Field{"edDocNumber", tr("Document number"), FieldType::String, 20}};
-    NumberEditor edDocScore{"edDocScore", tr("DocumentScore"), 0, {.spin = true}};
+    NumberEditor edDocScore{"edDocScore", tr("Document score"), 0, {.spin = true}};
     CheckEditor chCompleted{"chCompleted", tr("Completed document")};
     DateEditor dtpCompletedOn{"dtpCompletedOn", tr("Completed on")};
-    LineEditor edCompletedBy{Field{"edCompletedBy", tr("Complete by"), FieldType::String, 92}, {.locked = true}};
+    LineEditor edCompletedBy{Field{"edCompletedBy", tr("Completed by"), FieldType::String, 92}, {.locked = true}};
     CheckEditor chChecked{"chChecked", tr("Checked document")};
     DateEditor dtpCheckedOn{"dtpCheckedOn", tr("Checked on")};
     LineEditor edCheckedBy{Field{"edCheckedBy", tr("Checked by"), FieldType::String, 92}, {.locked = true}};

@@ -114,9 +114,10 @@ private:
                          .run = [this] { SaveToFile(); },
                          .enabled = HasData,
                          .visible = InEditMode}};
-    Action acTemplateDefaultForPrint{
-        this, "acTemplateDefaultForPrint", tr("Default for print"), {}, DefaultCommand(false)};
-    Action acTemplateDefaultForSave{this, "acTemplateDefaultForSave", tr("Default for save"), {}, DefaultCommand(true)};
+    Action acTemplateDefaultForPrint{this, "acTemplateDefaultForPrint", tr("Default for print"), "print",
+                                     DefaultCommand(false)};
+    Action acTemplateDefaultForSave{this, "acTemplateDefaultForSave", tr("Default for save"), "save",
+                                    DefaultCommand(true)};
 };
 
 } // namespace quenley

@@ -84,7 +84,7 @@ TEST_F(AttachmentsFrame, WithoutAFolderTheOwnerMakesOneBeforeTheFirstFileAndFile
     EXPECT_EQ(stored(folder), QStringList({"first.txt|1|0|", "fourth.txt|1|0|", "third.txt|1|0|"}));
 
     ui.expectFiles({third});
-    ui.trigger(*frame, "acFAddAsIntegercut");
+    ui.trigger(*frame, "acFAddAsShortcut");
     EXPECT_TRUE(DecompressStream(
                     db.scalar("select FILE_DATA from AD_ATTACHMENT_FILES where FILE_NAME = 'third.txt.lnk'").toBytes())
                     .startsWith("[Link]\nTarget=" + third.toUtf8()));

@@ -275,7 +275,8 @@ TEST_F(InfoTexts, TheGeneralFrameWritesOnlyWhatChangedAndTheReviewMarkOnlyForACo
     {
         TInstance<TAuditDataFrameGeneral> frame;
         frame.SetDataItem(&paper("B.1", "B11"));
-        EXPECT_FALSE(UiDriver::text(frame, "edCompletedBy").isEmpty()) << "the member is on the team";
+        EXPECT_EQ(UiDriver::text(frame, "edCompletedBy"), "MEMBER")
+            << "the member is on the team, named without the blanks of the names they lack";
         frame.Save();
         EXPECT_EQ(stored("COMPLETED", "B11"), before) << "nothing changed, nothing written";
         services.ui.check(frame, "chChecked");

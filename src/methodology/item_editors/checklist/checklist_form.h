@@ -49,9 +49,9 @@ private:
                                                                     FItem.SaveToXLS(file);
                                                                 });
                                                             }}};
-    Action acEDefaultNone{&rst, "acEDefaultNone", tr("Not applicable"), "", [this] { rgDefaultValue.enter(0); }};
-    Action acEDefaultNo{&rst, "acEDefaultNo", tr("No"), "", [this] { rgDefaultValue.enter(1); }};
-    Action acEDefaultYes{&rst, "acEDefaultYes", tr("Yes"), "", [this] { rgDefaultValue.enter(2); }};
+    Action acEDefaultNone{&rst, "acEDefaultNone", tr("Not applicable"), "clear", [this] { rgDefaultValue.enter(0); }};
+    Action acEDefaultNo{&rst, "acEDefaultNo", tr("No"), "cancel", [this] { rgDefaultValue.enter(1); }};
+    Action acEDefaultYes{&rst, "acEDefaultYes", tr("Yes"), "ok", [this] { rgDefaultValue.enter(2); }};
     Action acRefRemove{&lvERefItems,
                        "acRefRemove",
                        tr("Remove"),
@@ -61,19 +61,19 @@ private:
         &lvERefItems,
         "acRefActiveOnBoth",
         tr("Always"),
-        "",
+        "active",
         {.run = [this] { SetReferencesActiveOn(ciaBoth); }, .enabled = [this] { return HasReferenceSelection(); }}};
     Action acRefActiveOnYes{
         &lvERefItems,
         "acRefActiveOnYes",
         tr("Yes"),
-        "",
+        "ok",
         {.run = [this] { SetReferencesActiveOn(ciaYes); }, .enabled = [this] { return HasReferenceSelection(); }}};
     Action acRefActiveOnNo{
         &lvERefItems,
         "acRefActiveOnNo",
         tr("No"),
-        "",
+        "cancel",
         {.run = [this] { SetReferencesActiveOn(ciaNo); }, .enabled = [this] { return HasReferenceSelection(); }}};
 };
 

@@ -324,7 +324,12 @@ protected:
                     tr("Add"),
                     "add",
                     {.run = [this] { AddReferences(); },
-                     .enabled = [this] { return Focused() && Focused()->ItemRefType == irtElements; }}};
+                     .enabled =
+                         [this] {
+                             // The engagement's copy of a paper is edited without its methodology, and so offers no
+                             // papers to refer to.
+                             return FStepItem.Method() && Focused() && Focused()->ItemRefType == irtElements;
+                         }}};
     Action acRefMakeRO{
         &lvERefItems,
         "acRefMakeRO",

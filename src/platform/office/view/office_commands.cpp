@@ -102,11 +102,11 @@ RibbonGroup OfficeCommands::fontGroup(const RibbonItems& more)
     for (const int points : QFontDatabase::standardSizes())
         size->addItem(QString::number(points));
     const RibbonItem boxes =
-        row({stateBox(family, "CharFontName", tr("Font"),
+        row({stateBox(family, "CharFontName", tr("Font"), "font",
                       [](const QString& name) {
                           return QVariantMap{{"CharFontName.FamilyName", name}};
                       }),
-             stateBox(size, "FontHeight", tr("Font size"), [](QString points) {
+             stateBox(size, "FontHeight", tr("Font size"), "font-size", [](QString points) {
                  return QVariantMap{{"FontHeight.Height", std::clamp(points.replace(',', '.').toDouble(), 2.0, 400.0)}};
              })});
     RibbonItems effects{toggle("Bold", tr("Bold"), "bold"),
@@ -202,7 +202,7 @@ RibbonItem OfficeCommands::menu(const QString& name, const QString& caption, con
 }
 
 /// A box that shows the state of a command, and runs the command with what the user chooses.
-RibbonItem OfficeCommands::stateBox(QComboBox* box, const QString& command, const QString& hint,
+RibbonItem OfficeCommands::stateBox(QComboBox* box, const QString& command, const QString& hint, const QString& icon,
                                     std::function<QVariantMap(const QString&)> arguments)
 {
     box->setObjectName("cb" + command);
@@ -227,7 +227,7 @@ RibbonItem OfficeCommands::stateBox(QComboBox* box, const QString& command, cons
     });
     // The office may have told the state before the ribbon was there.
     show();
-    return editor(box, {}, prompted(command, hint, {}, {}));
+    return editor(box, {}, prompted(command, hint, icon, {}));
 }
 
 void OfficeCommands::execute(const QString& command, const QVariantMap& arguments)

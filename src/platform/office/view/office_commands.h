@@ -65,7 +65,7 @@ private:
     Action* findAction();
     Action* colorCommand(const QString& name, const QString& caption, const QString& icon);
     RibbonItem menu(const QString& name, const QString& caption, const QString& icon, const QList<QAction*>& entries);
-    RibbonItem stateBox(QComboBox* box, const QString& command, const QString& hint,
+    RibbonItem stateBox(QComboBox* box, const QString& command, const QString& hint, const QString& icon,
                         std::function<QVariantMap(const QString&)> arguments);
 
     void execute(const QString& command, const QVariantMap& arguments = {});

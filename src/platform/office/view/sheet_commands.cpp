@@ -76,8 +76,9 @@ RibbonTab OfficeCommands::sheetHomeTab()
                  command("DeleteCell", tr("Cells..."), "table"), command("Delete", tr("Contents..."), "clear-all"),
                  command("Remove", tr("Sheet"), "delete")}),
            menu("FormatMenu", tr("Format"), "cells-format",
-                {command("RowHeight", tr("Row height..."), {}), command("ColumnWidth", tr("Column width..."), {}),
-                 command("SetOptimalColumnWidthDirect", tr("Fit column width"), {}),
+                {command("RowHeight", tr("Row height..."), "row-height"),
+                 command("ColumnWidth", tr("Column width..."), "column-width"),
+                 command("SetOptimalColumnWidthDirect", tr("Fit column width"), "zoom-width"),
                  command("RenameTable", tr("Rename sheet..."), "rename"),
                  command("FormatCellDialog", tr("Format cells..."), "cells-format")})}},
          editingGroup()}};

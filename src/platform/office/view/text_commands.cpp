@@ -72,7 +72,7 @@ RibbonTab OfficeCommands::textHomeTab()
                     command("ResetAttributes", tr("Clear formatting"), "clear-all")}),
          {"brParagraph",
           tr("Paragraph"),
-          {stateBox(styles, "StyleApply", tr("Style"), styleArguments),
+          {stateBox(styles, "StyleApply", tr("Style"), "paragraph-style", styleArguments),
            row({toggle("DefaultBullet", tr("Bullets"), "list-bulleted"),
                 toggle("DefaultNumbering", tr("Numbering"), "list-numbered"),
                 command("DecrementIndent", tr("Decrease indent"), "unindent"),
@@ -81,8 +81,9 @@ RibbonTab OfficeCommands::textHomeTab()
                 toggle("RightPara", tr("Align right"), "align-right"),
                 toggle("JustifyPara", tr("Justify"), "align-justify"),
                 menu("LineSpacing", tr("Line spacing"), "line-spacing",
-                     {toggle("SpacePara1", tr("Single"), {}), toggle("SpacePara15", tr("One and a half"), {}),
-                      toggle("SpacePara2", tr("Double"), {})})})},
+                     {toggle("SpacePara1", tr("Single"), "line-spacing-single"),
+                      toggle("SpacePara15", tr("One and a half"), "line-spacing"),
+                      toggle("SpacePara2", tr("Double"), "line-spacing")})})},
           command("ParagraphDialog", tr("Paragraph..."), "align-left")},
          editingGroup()}};
 }

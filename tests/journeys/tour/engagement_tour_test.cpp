@@ -1,0 +1,330 @@
+#include "core/database/vel_dm.h"
+#include "core/modules/audit_app.h"
+#include "core/modules/engagement_manager.h"
+#include "engagement/views/items_frame.h"
+#include "engagement/views/steps_form.h"
+#include "platform/archive/archive.h"
+#include "platform/system/folders.h"
+#include "platform/widgets/actions/action.h"
+#include "platform/widgets/help_context.h"
+#include "platform/widgets/ribbon/window_tabs.h"
+#include "platform/widgets/theme/theme.h"
+#include "support/app/test_app.h"
+#include "support/ui/look_checks.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QWidgetAction>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::IsEmpty;
+
+const QSize kSmallestScreen(1366, 768);
+
+/// These close the window toured or need an outside server; the editors' and grids' "Add" make a blank line that
+/// their "Save" rightly refuses.
+const QStringList kLeftOut{"acClose",   "acItemSendByEmail", "acEAdd",        "acTAdd",
+                           "acNodeAdd", "acGridAppend",      "acAddPremises", "acAddProductsForOffices"};
+
+/// The word processor's and the spreadsheet's own dialogs, which it paints or describes, have its help.
+const QStringList kOfficeDialogs{"quenley::PaintedWindow", "quenley::DescribedDialog"};
+
+/// The sample firm's engagement, and every window that an auditor opens in it, with a picture of each.
+class EngagementTour : public testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(app.startWith({"--sample"}));
+        // After the start, which applies the palette of the user's settings.
+        Theme::instance().setPaletteName(GetParam());
+        ASSERT_EQ(Theme::instance().paletteName(), GetParam());
+        main().resize(kSmallestScreen);
+        app.ui.onOtherDialog([this](QWidget& dialog) { answer(dialog); });
+        const qint64 id =
+            VelDM->cnVel.defaultTransaction()
+                .scalar(SqlText::dynamic("select AUDIT_ID from AUDIT_AUDITS where AUDIT_SHIF = 'CM-2025'"))
+                .toInt64();
+        // The administrator leads the engagement here, so that the team leader's commands are toured too.
+        Transaction& work = VelDM->cnVel.defaultTransaction();
+        work.execute(SqlText::dynamic("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = "
+                                      "(select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT) where AUDIT_ID = :ID"),
+                     {{"ID", id}});
+        work.commitRetaining();
+        m_id = id;
+        m_engagement = &AuditApp->Audits().OpenAudit(id);
+    }
+
+    /// Runs what opens a window, as a command would, and tours what it opens.
+    void open(const QString& name, const std::function<void()>& opening)
+    {
+        SCOPED_TRACE(qPrintable(name));
+        const QList<QWidget*> before = openWindows();
+        {
+            const QScopedValueRollback budget(m_depth, 1);
+            const QScopedValueRollback current(m_command, name);
+            opening();
+            UiDriver::settle();
+        }
+        int opened = 0;
+        for (const QPointer<QWidget>& window : guarded(openWindows())) {
+            if (!window || before.contains(window))
+                continue;
+            tour(*window, name, 1);
+            if (window)
+                close(*window);
+            ++opened;
+        }
+        EXPECT_TRUE(opened > 0 || m_answered.contains(name)) << "Nothing opened";
+    }
+
+    TMain& main() { return app.mainWindow(); }
+    IAuditDataMethod& engagement() { return *m_engagement; }
+
+    void screenshot(QWidget& window, const QString& name) const
+    {
+        QString file = QString("engagement_tour_%1_%2").arg(QString(GetParam()).toLower(), name);
+        UiDriver::screenshot(window, file.replace(QRegularExpression("[^A-Za-z0-9_]"), "_"));
+    }
+
+    /// The windows open now: those in the main window's tabs and those of their own.
+    QList<QWidget*> openWindows()
+    {
+        QList<QWidget*> windows = main().findChild<WindowTabs*>()->windows();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != &main() && window->isVisible() && !qobject_cast<QMenu*>(window))
+                windows << window;
+        }
+        return windows;
+    }
+
+    /// Closing one window may take others with it.
+    static QList<QPointer<QWidget>> guarded(const QList<QWidget*>& windows) { return {windows.begin(), windows.end()}; }
+
+    /// Pictures the window, checks its look, and runs each of its commands, picturing and closing what they open.
+    /// Below `depth` the commands of what they open are run too.
+    void tour(QWidget& window, const QString& name, int depth) { tour(window, window, name, depth); }
+
+    /// The commands of `owner`, a part of the window.
+    void tour(QWidget& window, QObject& owner, const QString& name, int depth)
+    {
+        const QPointer guard(&window);
+        inspect(window, name);
+        const QList<QWidget*> before = openWindows();
+        QList<QPointer<QAction>> commands;
+        for (QAction* command : owner.findChildren<QAction*>())
+            commands << command;
+        for (const QPointer<QAction>& command : commands) {
+            if (!guard)
+                return;
+            if (command && isOffered(*command))
+                visit(window, *command, name, before, depth);
+        }
+    }
+
+    bool isOffered(QAction& command) const
+    {
+        // The buttons inside an editor ("edName:drop-down") are parts of it rather than commands.
+        const QString name = command.objectName();
+        return !command.isSeparator() && !name.isEmpty() && !name.contains(':') && command.isVisible() &&
+               qobject_cast<Action*>(&command) && !qobject_cast<QWidgetAction*>(&command) && !kLeftOut.contains(name);
+    }
+
+    void visit(QWidget& window, QAction& command, const QString& windowName, const QList<QWidget*>& before, int depth)
+    {
+        const QString name = windowName + "_" + command.objectName();
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_THAT(commandFaults(command), IsEmpty());
+        UiDriver::settle();
+        if (command.menu() || !command.isEnabled())
+            return;
+        const QPointer guard(&window);
+        const QScopedValueRollback budget(m_depth, depth);
+        const QScopedValueRollback current(m_command, name);
+        command.trigger();
+        UiDriver::settle();
+        if (command.isCheckable()) {
+            if (guard)
+                inspect(window, name);
+            command.trigger();
+            UiDriver::settle();
+        }
+        for (const QPointer<QWidget>& opened : guarded(openWindows())) {
+            if (!opened || before.contains(opened) || opened == &window)
+                continue;
+            if (depth > 0)
+                tour(*opened, name, depth - 1);
+            else
+                inspect(*opened, name);
+            if (opened)
+                close(*opened);
+        }
+    }
+
+    void close(QWidget& window)
+    {
+        const QScopedValueRollback closing(m_closing, true);
+        const QPointer guard(&window);
+        window.close();
+        UiDriver::settle();
+        EXPECT_TRUE(!guard || !guard->isVisible()) << "It does not close";
+    }
+
+    /// A modal dialog that a command opens is pictured and cancelled; a question as a window closes is declined.
+    void answer(QWidget& dialog)
+    {
+        if (auto* message = qobject_cast<QMessageBox*>(&dialog)) {
+            screenshot(*message, m_command + "_message");
+            EXPECT_NE(message->icon(), QMessageBox::Critical) << qPrintable(m_command + ": " + message->text());
+            // Editing a paper that is done is worth seeing; anything else is left as it was.
+            const bool edit = message->text().contains("want to edit it?");
+            for (const char* button : {edit ? "Yes" : "No", "Cancel", "OK", "Close"}) {
+                for (QAbstractButton* offered : message->buttons()) {
+                    if (offered->text().remove('&') == button) {
+                        offered->click();
+                        return;
+                    }
+                }
+            }
+            message->close();
+            return;
+        }
+        m_answered << m_command;
+        if (m_depth > 0)
+            tour(dialog, m_command, m_depth - 1);
+        else
+            inspect(dialog, m_command);
+        const QScopedValueRollback closing(m_closing, true);
+        dialog.close();
+    }
+
+    void inspect(QWidget& window, const QString& name) const
+    {
+        QWidget& frame = *window.window();
+        screenshot(frame, name);
+        for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(&window))
+                continue;
+            const int current = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == current || !tabs->isTabEnabled(i))
+                    continue;
+                tabs->setCurrentIndex(i);
+                screenshot(frame, QString("%1_%2_tab%3").arg(name, tabs->objectName()).arg(i));
+                EXPECT_THAT(lookFaults(window), IsEmpty()) << qPrintable(tabs->tabText(i));
+            }
+            tabs->setCurrentIndex(current);
+        }
+        EXPECT_FALSE(window.windowTitle().isEmpty());
+        EXPECT_THAT(lookFaults(window), IsEmpty());
+        // The tests' screen is larger than the smallest; a window that takes its size from the screen it opens on
+        // fits the smallest when its content can shrink to it.
+        const auto fits = [](QSize size, QSize screen) { return size.boundedTo(screen) == size; };
+        const bool fromScreen = fits(frame.size(), frame.screen()->availableSize() * 0.95) &&
+                                fits(frame.minimumSizeHint(), kSmallestScreen);
+        EXPECT_TRUE(fits(frame.size(), kSmallestScreen) || fromScreen)
+            << "It does not fit a small screen: " << frame.width() << "x" << frame.height();
+        for (const QWidget* part : window.findChildren<QWidget*>() + QList{&window}) {
+            const int context = helpContext(part);
+            EXPECT_TRUE(context == 0 || m_helpPages.contains(QString("%1.html").arg(context)))
+                << "There is no help page for context " << context;
+        }
+        // Qt's own dialogs, for files, colours and the like, bring their own help.
+        const QString kind = window.metaObject()->className();
+        EXPECT_TRUE(helpContext(&window) != 0 || kind.startsWith('Q') || kOfficeDialogs.contains(kind))
+            << qPrintable(kind) << " has no help";
+    }
+
+    /// The window in the main window's tabs that is of that class.
+    template <class Window>
+    Window& shown()
+    {
+        for (QWidget* window : main().findChild<WindowTabs*>()->windows()) {
+            if (auto* found = dynamic_cast<Window*>(window))
+                return *found;
+        }
+        throw Error("The engagement window is not open");
+    }
+
+    TestApp app{TestApp::Embedded, TestApp::NotStarted};
+    qint64 m_id = -1;
+
+private:
+    const QStringList m_helpPages = ArchiveReader(resourcePath("Quenley.help")).fileNames();
+    IAuditDataMethod* m_engagement = nullptr;
+    QStringList m_answered;
+    QString m_command;
+    int m_depth = 0;
+    bool m_closing = false;
+};
+
+TEST_P(EngagementTour, EachLayoutAndItsCommands)
+{
+    const std::pair<const char*, void (IAuditDataMethod::*)()> layouts[] = {
+        {"tree_and_list", &IAuditDataMethod::EditAsTreeList},
+        {"tree", &IAuditDataMethod::EditAsTree},
+        {"grid", &IAuditDataMethod::EditAsGrid}};
+    for (const auto& [name, open] : layouts) {
+        SCOPED_TRACE(name);
+        (engagement().*open)();
+        UiDriver::settle();
+        QList<QWidget*> windows = main().findChild<WindowTabs*>()->windows();
+        ASSERT_EQ(windows.size(), 1);
+        tour(*windows.front(), name, 0);
+        close(*windows.front());
+    }
+}
+
+TEST_P(EngagementTour, EachPaperItsWindowAndItsPages)
+{
+    engagement().EditAsTreeList();
+    UiDriver::settle();
+    auto& form = shown<TAuditDataStepsForm>();
+    QTreeWidget& sections = form.Sections();
+    QTreeWidget& papers = form.Items().Tree();
+    QStringList toured;
+    for (QTreeWidgetItemIterator node(&sections); *node; ++node) {
+        (*node)->setExpanded(true);
+        sections.setCurrentItem(*node);
+        UiDriver::settle();
+        for (int row = 0; row < papers.topLevelItemCount(); ++row) {
+            papers.setCurrentItem(papers.topLevelItem(row));
+            UiDriver::settle();
+            IAuditDataItem* paper = form.Items().GetItem();
+            ASSERT_TRUE(paper);
+            const QString code = paper->Shif();
+            SCOPED_TRACE(qPrintable(code));
+            toured << code;
+            tour(form, form.Items(), "paper_" + code, 1);
+            if (!form.Items().GetItem() || form.Items().GetItem()->Shif() != code)
+                papers.setCurrentItem(papers.topLevelItem(row));
+        }
+    }
+    EXPECT_EQ(toured.join(' '), "A1 A2 A11 B11 B12 B21 B22 C1");
+}
+
+TEST_P(EngagementTour, ItsPropertiesSearchCompletionAndCopy)
+{
+    IAuditDataMethods& audits = AuditApp->Audits();
+    open("properties", [&] { audits.Edit(m_id); });
+    open("search", [&] { engagement().SearchItems(); });
+    open("print_templates", [&] { engagement().PrintCommonTemplates(); });
+    open("complete", [&] { EXPECT_FALSE(audits.CompleteAudit(m_id)); });
+    open("copy", [&] { EXPECT_FALSE(audits.CopyAudit(m_id)); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, EngagementTour, testing::Values("Default", "Dark"),
+                         [](const auto& palette) { return palette.param; });
+
+} // namespace
+} // namespace quenley::test

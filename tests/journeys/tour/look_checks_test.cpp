@@ -1,0 +1,77 @@
+#include "platform/widgets/actions/action.h"
+#include "support/ui/look_checks.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+TEST(LookChecks, TellInternalNamesFromWords)
+{
+    const std::pair<const char*, bool> captions[] = {
+        {"acItemEdit", true},       {"lbName", true}, {"ITEM_NAME", true},       {"DocumentScore", true},
+        {"engagement.title", true}, {"&Save", false}, {"Document score", false}, {"Save && close", false},
+        {"VAT ID", false},          {"Edit", false},  {"E-mail", false},         {"", false},
+    };
+    for (const auto& [caption, raw] : captions)
+        EXPECT_EQ(isRawCaption(caption), raw) << caption;
+}
+
+TEST(LookChecks, ACommandNeedsAnIconAndWords)
+{
+    QObject owner;
+    const Action bare(&owner, "acBare", {}, {}, [] {});
+    const Action named(&owner, "acNamed", "acNamed", "save", [] {});
+    const Action good(&owner, "acGood", "Save", "save", [] {});
+    EXPECT_THAT(commandFaults(bare), ElementsAre("acBare has no icon", "acBare has no text"));
+    EXPECT_THAT(commandFaults(named), ElementsAre("acNamed is captioned \"acNamed\""));
+    EXPECT_THAT(commandFaults(good), IsEmpty());
+}
+
+TEST(LookChecks, FindClippedLabelsRawCaptionsAndTabsBehindArrows)
+{
+    QWidget window;
+    window.setWindowTitle("Paper");
+    auto* layout = new QVBoxLayout(&window);
+    auto* fine = new QLabel("Completed by");
+    auto* raw = new QLabel("DocumentScore");
+    auto* amps = new QLabel("Profit && loss");
+    auto* clipped = new QPushButton("Attach as shortcut");
+    clipped->setFixedWidth(30);
+    auto* tabs = new QTabBar;
+    for (const char* tab : {"General", "Team", "Contract parameters", "Previous", "Accounting", "Attachments"})
+        tabs->addTab(tab);
+    tabs->setFixedWidth(200);
+    for (QWidget* part : {static_cast<QWidget*>(fine), static_cast<QWidget*>(raw), static_cast<QWidget*>(amps),
+                          static_cast<QWidget*>(clipped), static_cast<QWidget*>(tabs)})
+        layout->addWidget(part);
+    window.resize(700, 300);
+    window.show();
+    QApplication::processEvents();
+
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 4) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"DocumentScore\" is an internal name"));
+    EXPECT_THAT(faults[1].toStdString(), HasSubstr("doubled ampersand"));
+    EXPECT_THAT(faults[2].toStdString(), HasSubstr("\"Attach as shortcut\" is clipped"));
+    EXPECT_THAT(faults[3].toStdString(), HasSubstr("the tabs need"));
+
+    clipped->setFixedWidth(clipped->sizeHint().width());
+    tabs->setFixedWidth(680);
+    raw->setText("Document score");
+    amps->setText("Profit & loss");
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
+} // namespace
+} // namespace quenley::test

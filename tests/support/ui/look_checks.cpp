@@ -1,0 +1,101 @@
+#include "support/ui/look_checks.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QWidget>
+
+namespace quenley::test {
+namespace {
+
+QString describe(const QWidget& widget, const QString& text)
+{
+    return QString("%1 \"%2\": \"%3\"").arg(widget.metaObject()->className(), widget.objectName(), text);
+}
+
+/// A label shows its ampersands as they stand unless it names a buddy.
+bool showsAmpersands(const QLabel& label)
+{
+    return !label.buddy() && label.textFormat() != Qt::RichText && !Qt::mightBeRichText(label.text());
+}
+
+} // namespace
+
+bool isRawCaption(const QString& caption)
+{
+    // Object names of commands and controls ("acItemEdit", "lbName", "tsGeneral"), property names run together
+    // ("DocumentScore"), field names in capitals ("ITEM_NAME"), and translation keys ("engagement.title").
+    static const QRegularExpression raw(
+        R"(^(?:(?:ac|lb|bt|btn|gb|ed|cb|chk|tab|ts|fra|pnl|grd|gr|me|rb|dt)[A-Z]\w*|[A-Z][a-z]+(?:[A-Z][a-z]+)+|)"
+        R"([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+|[a-z]+(?:\.[a-z]+)+)$)");
+    QString plain = caption;
+    plain.remove(QRegularExpression("&(?!&)"));
+    return raw.match(plain.trimmed()).hasMatch();
+}
+
+QStringList commandFaults(const QAction& command)
+{
+    QStringList faults;
+    const QString name = command.objectName();
+    if (command.isSeparator())
+        return faults;
+    if (command.icon().isNull())
+        faults << name + " has no icon";
+    if (command.text().trimmed().isEmpty())
+        faults << name + " has no text";
+    else if (isRawCaption(command.text()))
+        faults << name + " is captioned \"" + command.text() + "\"";
+    return faults;
+}
+
+QStringList lookFaults(QWidget& window)
+{
+    QStringList faults;
+    if (window.windowTitle().contains("&&") || isRawCaption(window.windowTitle()))
+        faults << "The window is titled \"" + window.windowTitle() + "\"";
+    for (QWidget* widget : window.findChildren<QWidget*>() + QList{&window}) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+            if (showsAmpersands(*label) && text.contains("&&"))
+                faults << describe(*widget, text) + " shows a doubled ampersand";
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text();
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            text = group->title();
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            int width = 0;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (isRawCaption(tabs->tabText(i)))
+                    faults << describe(*widget, tabs->tabText(i)) + " is an internal name";
+                if (tabs->isTabVisible(i))
+                    width += tabs->tabRect(i).width();
+            }
+            // Tabs that do not fit hide behind scroll arrows.
+            if (tabs->shape() == QTabBar::RoundedNorth && width > tabs->width())
+                faults << describe(*widget, tabs->tabText(tabs->count() - 1)) +
+                              QString(": the tabs need %1 of %2 pixels").arg(width).arg(tabs->width());
+            continue;
+        } else {
+            continue;
+        }
+        if (isRawCaption(text))
+            faults << describe(*widget, text) + " is an internal name";
+        // Tool buttons show their text only beside an icon, if at all, and group boxes their contents.
+        const bool sized = widget->inherits("QLabel") || widget->inherits("QPushButton") ||
+                           widget->inherits("QCheckBox") || widget->inherits("QRadioButton");
+        const bool wraps = qobject_cast<QLabel*>(widget) && static_cast<QLabel*>(widget)->wordWrap();
+        if (sized && !text.isEmpty() && !wraps && widget->width() < widget->minimumSizeHint().width())
+            faults << describe(*widget, text) + QString(" is clipped: %1 of %2 pixels")
+                                                    .arg(widget->width())
+                                                    .arg(widget->minimumSizeHint().width());
+    }
+    return faults;
+}
+
+} // namespace quenley::test

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+
+class QAction;
+class QWidget;
+
+namespace quenley::test {
+
+/// What an auditor would frown at on a command: no icon, no text, or a text that is an internal name.
+QStringList commandFaults(const QAction& command);
+
+/// What an auditor would frown at in a window as it is shown: a visible caption that is an internal name (an object
+/// name such as "acItemEdit", a field name such as "ITEM_NAME", a doubled "&&" that shows as it stands), and a label
+/// or button narrower than its text. Each fault names the widget and its text.
+QStringList lookFaults(QWidget& window);
+
+/// Whether a caption, mnemonics aside, is an internal name rather than words.
+bool isRawCaption(const QString& caption);
+
+} // namespace quenley::test
