@@ -4,6 +4,7 @@
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
 #include "platform/archive/archive.h"
+#include "platform/system/desktop.h"
 #include "platform/system/folders.h"
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/help_context.h"
@@ -257,6 +258,8 @@ protected:
     }
 
     TestApp app{TestApp::Embedded, TestApp::NotStarted};
+    /// A link paper opens its address in the desktop's browser.
+    DesktopInterceptor desktop;
     qint64 m_id = -1;
 
 private:
@@ -310,7 +313,7 @@ TEST_P(EngagementTour, EachPaperItsWindowAndItsPages)
                 papers.setCurrentItem(papers.topLevelItem(row));
         }
     }
-    EXPECT_EQ(toured.join(' '), "A1 A2 A11 B11 B12 B21 B22 C1");
+    EXPECT_EQ(toured.join(' '), "A1 A2 A11 B11 B12 B21 B22 C1 C2 C3");
 }
 
 TEST_P(EngagementTour, ItsPropertiesSearchCompletionAndCopy)

@@ -67,8 +67,8 @@ TAuditStructFilesForm::~TAuditStructFilesForm() = default;
 Layout TAuditStructFilesForm::BuildLayout()
 {
     return Column{Tabs{Page{tr("General"), Item{fraGeneral}.noCaption().stretch(1)}.named("tsGeneral"),
-                       Page{tr("File"), Across{edFileName, Button{acFixType}}.named("lgFileName"), cbFileType,
-                            chFileReadOnly, chFileIsTemplate,
+                       Page{tr("File"), Across{edFileName, Button{acFixType}.iconOnly()}.named("lgFileName"),
+                            cbFileType, chFileReadOnly, chFileIsTemplate,
                             Group{tr("Content"), Across{Button{acFileLoad}, Button{acFileSave}, Button{acFileEdit},
                                                         Button{acFileClear}, Stretch{}}}
                                 .named("lgContent"),

@@ -62,7 +62,7 @@ private:
                        {.run = [this] { FileClear(); }, .enabled = [this] { return FItem.HasFile(); }}};
     Action acFixType{this,
                      "acFixType",
-                     "",
+                     tr("Set file type"),
                      "check",
                      {.hint = tr("Set file type depending on its extension"),
                       .run = [this] { FixType(); },
