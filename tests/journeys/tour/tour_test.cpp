@@ -10,11 +10,13 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "ui/options/settings_form.h"
+#include "util/databases/dialogs/logon_dialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -52,12 +54,28 @@ protected:
             visitInside(dialog);
             close(dialog);
         });
+        usePalette();
+    }
+
+    /// On a copy of the sample firm.
+    void startOnSample()
+    {
         ASSERT_TRUE(app.startWith({"--sample"}));
-        // After the start, which applies the palette of the user's settings.
-        Theme::instance().setPaletteName(GetParam());
-        ASSERT_EQ(Theme::instance().paletteName(), GetParam());
+        started();
+    }
+
+    void started()
+    {
+        // The start applies the palette of the user's settings.
+        usePalette();
         main().resize(kSmallestScreen);
         UiDriver::settle();
+    }
+
+    void usePalette() const
+    {
+        Theme::instance().setPaletteName(GetParam());
+        ASSERT_EQ(Theme::instance().paletteName(), GetParam());
     }
 
     TMain& main() { return app.mainWindow(); }
@@ -245,6 +263,7 @@ private:
 
 TEST_P(Tour, EveryCommandOpensItsWindow)
 {
+    ASSERT_NO_FATAL_FAILURE(startOnSample());
     Ribbon& ribbon = *main().findChild<Ribbon*>({}, Qt::FindDirectChildrenOnly);
     for (const QString& tab : ribbon.shownTabs()) {
         ribbon.setActiveTab(tab);
@@ -267,6 +286,7 @@ TEST_P(Tour, EveryCommandOpensItsWindow)
 
 TEST_P(Tour, TheSampleMethodologyOpensEachKindOfItemAndReferenceList)
 {
+    ASSERT_NO_FATAL_FAILURE(startOnSample());
     TAuditStructStepsForm& editor = openSampleMethod();
     screenshot(main(), "acAuditStructures_method");
 
@@ -282,6 +302,47 @@ TEST_P(Tour, TheSampleMethodologyOpensEachKindOfItemAndReferenceList)
     };
     walk(editor.Method());
     EXPECT_GE(seen.size(), 6u) << "The sample methodology lacks kinds of item";
+}
+
+/// Calls back when a window of that class is shown, before anyone answers it.
+template <class Window>
+class WhenShown : public QObject
+{
+public:
+    explicit WhenShown(std::function<void(Window&)> callback) : m_callback(std::move(callback))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* window = dynamic_cast<Window*>(watched); window && event->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, [this, shown = QPointer(window)] {
+                if (shown)
+                    m_callback(*shown);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(Window&)> m_callback;
+};
+
+TEST_P(Tour, TheLogOnAndTheDatabaseDialogs)
+{
+    int logons = 0;
+    const WhenShown<TFDLogonDialog> logon([&](TFDLogonDialog& dialog) {
+        ++logons;
+        look(dialog, dialog, "logon");
+    });
+    app.start();
+    ASSERT_NO_FATAL_FAILURE(started());
+    EXPECT_EQ(logons, 1);
+
+    // The configured database makes its own commands available.
+    visit(main(), UiDriver::action(main(), "acServiceDatabases"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Tour, testing::Values("Default", "Dark"),

@@ -88,6 +88,8 @@ TEST_F(Logon, EntriesAreEditedCopiedAndDeleted)
     add("Firm", clAllUsers).SetPassword("kept");
     TFDDatabaseListDialog databases(*list);
     ui.show(databases);
+    // The default entry is chosen as the list opens.
+    EXPECT_TRUE(ui.isEnabled(databases, "acBackup"));
     const auto edit = [&](const QString& command, const QString& button) {
         select(databases, 0);
         ui.expectDialog<TFDDatabaseEditDialog>([&](QWidget& entry) {

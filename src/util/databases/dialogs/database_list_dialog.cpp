@@ -19,7 +19,8 @@ TFDDatabaseListDialog::TFDDatabaseListDialog(TDatabaseList& databaseList)
                  Buttons{acRemoteSupport, Stretch{}, acClose}},
           {96, 23});
     connect(&lvDatabases, &QTreeWidget::itemDoubleClicked, &acEdit, &Action::execute);
-    Fill(nullptr);
+    // The default entry is chosen, so that its commands are at hand.
+    Fill(FDatabaseList.DefaultDatabase());
 }
 
 ActionOptions TFDDatabaseListDialog::OnSelected(Handler run)
