@@ -95,6 +95,22 @@ QString extensionOf(const QString& nameFilter)
     return firstPattern.match(nameFilter).captured(1);
 }
 
+/// A pattern such as "*.xls*" is no extension, but the dialog puts it into the proposed name when it saves: the name
+/// keeps only what a file name can hold.
+void dropWildcardsFromName(QFileDialog& dialog)
+{
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (!name)
+        return;
+    static const QRegularExpression wildcards(R"([*?]+$)");
+    QString text = name->text();
+    text.remove(wildcards);
+    if (text.endsWith('.'))
+        text.chop(1);
+    if (text != name->text())
+        name->setText(text);
+}
+
 QStringList askFiles(const FileRequest& request, QFileDialog::FileMode mode)
 {
     static QString lastFolder = QDir::homePath();
@@ -108,9 +124,11 @@ QStringList askFiles(const FileRequest& request, QFileDialog::FileMode mode)
         dialog.setNameFilters(filters);
     if (request.filterIndex)
         dialog.selectNameFilter(filters.value(*request.filterIndex));
+    dropWildcardsFromName(dialog);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
         if (!request.extension.isEmpty() && !extensionOf(chosen).isEmpty())
             dialog.setDefaultSuffix(extensionOf(chosen));
+        dropWildcardsFromName(dialog);
     });
     if (runDialog(dialog) != QDialog::Accepted)
         return {};

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -86,6 +88,12 @@ TEST_F(ItemJourneys, EachKindGoesToAWorkbookAndIntoAnEmptyItemWhileAWorkbookWith
         app.ui.trigger(editor, "acEPaste");
         GridDriver lines(editor, "rst");
         lines.dragRow(2, lines, 1, DropPosition::On, Qt::ShiftModifier);
+        // The export proposes the paper's own name.
+        app.ui.expectDialog<QFileDialog>([](QFileDialog& dialog) {
+            EXPECT_EQ(UiDriver::find<QLineEdit>(dialog, "fileNameEdit").text(), "A1 Client acceptance.xls");
+            dialog.reject();
+        });
+        app.ui.trigger(editor, "acChecklistExport");
         app.ui.expectFile(checklistFile);
         app.ui.trigger(editor, "acChecklistExport");
         app.ui.trigger(editor, "acSave");

@@ -67,6 +67,11 @@ QString WorkbookFilter()
         "|*.xlsm|Excel Binary Workbook(*.xlsb)|*.xlsb|Excel 97-2003 Workbook(*.xls)|*.xls");
 }
 
+QString WorkbookFileName(const QString& shifName)
+{
+    return safeFileName(shifName) + ".xls";
+}
+
 std::optional<qint64> SheetWholeNumber(const QVariant& cell)
 {
     if (cell.typeId() == QMetaType::Double) {

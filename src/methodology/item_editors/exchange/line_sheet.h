@@ -41,6 +41,8 @@ private:
 
 /// The workbook formats that the import and export dialogs offer.
 QString WorkbookFilter();
+/// The name that an export proposes for a paper's workbook: its code and name, as a file name may hold them.
+QString WorkbookFileName(const QString& shifName);
 
 // Reading cells. A cell holds a number (a double) or a text, or nothing.
 

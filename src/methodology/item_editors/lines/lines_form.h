@@ -256,8 +256,10 @@ protected:
 
     void ExportToWorkbook(const std::function<void(const QString&)>& save)
     {
-        const QString file =
-            askSaveFile({.title = tr("Export"), .filter = WorkbookFilter(), .fileName = "xls", .extension = "xls"});
+        const QString file = askSaveFile({.title = tr("Export"),
+                                          .filter = WorkbookFilter(),
+                                          .fileName = WorkbookFileName(FStepItem.ShifName()),
+                                          .extension = "xls"});
         if (file.isEmpty())
             return;
         TakeShownSettings();

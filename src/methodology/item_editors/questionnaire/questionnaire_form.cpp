@@ -240,7 +240,10 @@ void TAuditStructQuestionnaireForm::Import()
 
 void TAuditStructQuestionnaireForm::Export()
 {
-    const QString file = askSaveFile({.title = tr("Export"), .filter = WorkbookFilter(), .fileName = "xls"});
+    const QString file = askSaveFile({.title = tr("Export"),
+                                      .filter = WorkbookFilter(),
+                                      .fileName = WorkbookFileName(FItem.ShifName()),
+                                      .extension = "xls"});
     if (!file.isEmpty())
         FItem.SaveToXLS(file);
 }
