@@ -50,6 +50,24 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
+-- Lets only the members with full access to the paper write a row of it, and only until the engagement is completed.
+-- A row goes as the team's rows go, so that it can follow its paper.
+@macro guard_paper_rows(TRIGGER, TABLE)
+@offline suspended
+create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
+as
+begin
+    if (deleting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
+        execute procedure CHECK_IS_AUDIT_EDITABLE(old.AUDIT_ID);
+    if (not deleting and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
+    begin
+        execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
+        if (USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) < 3) then
+            exception ERRNOPERMISSIONS;
+    end
+end
+@end
+
 -- Lets only the team change a table's rows, and only until the engagement is completed.
 @macro guard_engagement_rows(TRIGGER, TABLE)
 @offline suspended

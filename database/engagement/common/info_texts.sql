@@ -1,5 +1,6 @@
 -- The free texts that go with a working paper of an engagement, one table for each. A row is there once its text has
--- been written; only the team writes them, and only until the engagement is completed.
+-- been written; only the members with full access to the paper write them, and only until the engagement is
+-- completed.
 
 @macro info_text(TABLE, GUARD, COLUMN)
 @rights Audits
@@ -11,7 +12,7 @@ create table ${TABLE} (
     foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
-@guard_engagement_rows(${GUARD}, ${TABLE})
+@guard_paper_rows(${GUARD}, ${TABLE})
 @end
 
 @macro info_questions(TABLE, GUARD)
@@ -25,7 +26,7 @@ create table ${TABLE} (
     foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
-@guard_engagement_rows(${GUARD}, ${TABLE})
+@guard_paper_rows(${GUARD}, ${TABLE})
 
 create trigger ${GUARD}_NEW for ${TABLE} before insert position 20
 as

@@ -33,13 +33,16 @@ begin
         new.FILE_PINNED = 1;
 end
 
--- Every record of an engagement that owns an attachment folder, with the paper whose access rules its files: a working
--- paper itself, a checklist question and its checklist, a program procedure and its program, a tickmark and the paper
--- it was made on, a finding and its paper. ITEM_ID is null where the record has no paper; then membership of the team
--- is enough. A folder that no row names belongs to something outside the engagements (a client, a task) and is ruled
--- by its owner's own views.
+-- Every record of an engagement that owns an attachment folder, with the paper whose access rules its files: the
+-- engagement itself, a working paper, a checklist question and its checklist, a program procedure and its program, a
+-- tickmark and the paper it was made on, a finding and its paper. ITEM_ID is null where the record has no paper; then
+-- membership of the team is enough. A folder that no row names belongs to something outside the engagements (a
+-- client, a task) and is ruled by its owner's own views.
 @rights none
 create view VIEW_AD_FOLDER_OWNERS (FOLDER_ID, AUDIT_ID, ITEM_ID) as
+select A.FOLDER_ID, A.AUDIT_ID, cast(null as bigint) from AUDIT_AUDITS A
+where A.FOLDER_ID is not null
+union all
 select D.FOLDER_ID, D.AUDIT_ID, D.ITEM_ID from AD_AUDIT_STEP_ITEMS D
 where D.FOLDER_ID is not null
 union all
@@ -73,9 +76,11 @@ begin
     end
 end
 
--- The folders, and the files in them, of an engagement's records show only to its team.
+-- The folders, and the files in them, of an engagement's records show only to its team, and those of a paper only to
+-- the members who may at least read it.
 @macro folder_is_visible(FOLDER_ID)
-not exists (select 1 from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = ${FOLDER_ID} and not @is_team_member(O.AUDIT_ID))
+not exists (select 1 from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = ${FOLDER_ID}
+    and (not @is_team_member(O.AUDIT_ID) or O.ITEM_ID is not null and USER_ITEM_LEVEL(O.AUDIT_ID, O.ITEM_ID) < 2))
 @end
 
 @rights all write @writes AD_ATTACHMENT_FOLDERS

@@ -49,7 +49,7 @@ create table AD_IT_SPREADSHEET_DETAILS (
     foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
-@guard_engagement_rows(AD_IT_SPREADSHEET_DETAILS_GUARD, AD_IT_SPREADSHEET_DETAILS)
+@guard_paper_rows(AD_IT_SPREADSHEET_DETAILS_GUARD, AD_IT_SPREADSHEET_DETAILS)
 
 @macro copy_document_details(TABLE, PREFIX)
     insert into AS_${TABLE} (AUDIT_ID, ITEM_ID, ${PREFIX}_READONLY, ${PREFIX}_ISTEMPLATE, ${PREFIX}_DATA)

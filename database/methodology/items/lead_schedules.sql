@@ -25,7 +25,7 @@ create table AD_IT_LEADSCHEDULE_DETAILS (
     foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
-@guard_engagement_rows(AD_IT_LS_DETAILS_GUARD, AD_IT_LEADSCHEDULE_DETAILS)
+@guard_paper_rows(AD_IT_LS_DETAILS_GUARD, AD_IT_LEADSCHEDULE_DETAILS)
 
 -- The statement lines that a lead schedule covers. A line that is deleted leaves the lead schedules with it.
 @rights {method: Methods}{audit: Audits} @twin
