@@ -12,9 +12,10 @@ namespace quenley::test {
 namespace {
 
 /// The exceptions by which a trigger or a procedure says that the user may not do this.
-const std::set<QString> kGuards{"ERRAUDITISCOMPLETED",     "ERRINVALIDUSERACLCHANGE",         "ERRNOPERMISSIONS",
-                                "ERRNOTALLOWEDTOREMOVEUSER", "ERRNOTALOWEDTOSETACLS",         "ERRNOTATEAMLEADER",
-                                "ERRNOTATEAMMEMBER",         "ERRPMEVENTCANNOTCHANGEPERSEVENT", "ERRPMTASKSCANNOTCHANGEPERSTASK"};
+const std::set<QString> kGuards{
+    "ERRAUDITISCOMPLETED",       "ERRINVALIDUSERACLCHANGE",         "ERRNOPERMISSIONS",
+    "ERRNOTALLOWEDTOREMOVEUSER", "ERRNOTALOWEDTOSETACLS",           "ERRNOTATEAMLEADER",
+    "ERRNOTATEAMMEMBER",         "ERRPMEVENTCANNOTCHANGEPERSEVENT", "ERRPMTASKSCANNOTCHANGEPERSTASK"};
 
 QStringList rowsOf(Connection& connection, const QString& sql)
 {
@@ -138,9 +139,10 @@ void sweepRelation(Connection& admin, Transaction& work, const SweptObject& obje
                    const SweepTarget& target, SweepResult& result)
 {
     const QString name = quoted(object.name);
+    // A table has no condition of its own on its rows: whoever may select from it reads all of them.
     result[object.name + " select"].outcome = attempt(work, [&] {
         Query query = work.query(SqlText::dynamic("select first 1 * from " + name + where));
-        return query.next() ? QString("read") : QString("none");
+        return query.next() || object.kind == SweptObject::Table ? QString("read") : QString("none");
     });
 
     // A copy of a row that the administrator sees, less its key, which the key trigger draws anew.
@@ -162,10 +164,9 @@ void sweepRelation(Connection& admin, Transaction& work, const SweptObject& obje
             values.set(QString("V%1").arg(i), value && (i > 0 || !copied) ? *value : Value());
         }
         return attempt(work, [&] {
-            work.execute(SqlText::dynamic(
-                             names.isEmpty() ? "insert into " + name + " default values"
-                                             : QString("insert into %1 (%2) values (%3)")
-                                                   .arg(name, names.join(", "), markers.join(", "))),
+            work.execute(SqlText::dynamic(names.isEmpty() ? "insert into " + name + " default values"
+                                                          : QString("insert into %1 (%2) values (%3)")
+                                                                .arg(name, names.join(", "), markers.join(", "))),
                          values);
             return changedOrNone(work);
         });
@@ -181,9 +182,8 @@ void sweepRelation(Connection& admin, Transaction& work, const SweptObject& obje
             return changedOrNone(work);
         });
     };
-    const QStringList settable = object.kind == SweptObject::View && !object.baseColumns.isEmpty()
-                                     ? object.baseColumns
-                                     : object.columns;
+    const QStringList settable =
+        object.kind == SweptObject::View && !object.baseColumns.isEmpty() ? object.baseColumns : object.columns;
     QString updated = "read only";
     if (!settable.isEmpty())
         updated = update(settable.size() > 1 ? settable[1] : settable[0]);
@@ -237,12 +237,12 @@ std::vector<SweptObject> catalogue(Connection& admin)
                            .kind = fields[1] == "1" ? SweptObject::View : SweptObject::Table,
                            .temporary = fields[2] == "1"});
     }
-    for (const QString& line :
-         rowsOf(admin, "select RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, iif(F.RDB$COMPUTED_BLR is null, 0, 1), "
-                       "iif(RF.RDB$BASE_FIELD is null, 0, 1) from RDB$RELATION_FIELDS RF "
-                       "join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                       "join RDB$RELATIONS R on R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-                       "where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 order by RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION")) {
+    for (const QString& line : rowsOf(
+             admin, "select RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, iif(F.RDB$COMPUTED_BLR is null, 0, 1), "
+                    "iif(RF.RDB$BASE_FIELD is null, 0, 1) from RDB$RELATION_FIELDS RF "
+                    "join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                    "join RDB$RELATIONS R on R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                    "where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 order by RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION")) {
         const QStringList fields = line.split('|');
         SweptObject& object = objects[byName.at(fields[0])];
         if (fields[2] == "1")
@@ -293,9 +293,8 @@ QStringList unexpected(const SweepResult& result, const QStringList& allowed)
     };
     QStringList keys;
     for (const auto& [key, attempt] : result)
-        if (attempt.reached() && std::none_of(allowed.begin(), allowed.end(), [&](const QString& entry) {
-                return covers(entry, key);
-            }))
+        if (attempt.reached() &&
+            std::none_of(allowed.begin(), allowed.end(), [&](const QString& entry) { return covers(entry, key); }))
             keys << key;
     return keys;
 }

@@ -17,10 +17,10 @@ struct SweptObject
     QString name;
     Kind kind = Table;
     bool temporary = false;
-    bool selectable = false;  ///< of a procedure: it returns rows
-    QStringList columns;      ///< of a relation: those that take a value, in order
-    QStringList baseColumns;  ///< of a view: those that stand for a column of a table
-    QStringList inputs;       ///< of a procedure: its parameters, in order
+    bool selectable = false; ///< of a procedure: it returns rows
+    QStringList columns;     ///< of a relation: those that take a value, in order
+    QStringList baseColumns; ///< of a view: those that stand for a column of a table
+    QStringList inputs;      ///< of a procedure: its parameters, in order
 };
 
 /// Every table, view and procedure that is not the engine's own.
