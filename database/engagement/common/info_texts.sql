@@ -1,9 +1,17 @@
 -- The free texts that go with a working paper of an engagement, one table for each. A row is there once its text has
 -- been written; only the members with full access to the paper write them, and only until the engagement is
--- completed.
+-- completed. The program reads and writes them through their views, which show the texts of the papers that the
+-- member may at least read.
 
-@macro info_text(TABLE, GUARD, COLUMN)
-@rights Audits
+@macro paper_texts_view(VIEW, TABLE, COLUMNS)
+@rights Audits @writes ${TABLE}
+create view ${VIEW} as
+select ITEM_ID, AUDIT_ID, ${COLUMNS} from ${TABLE}
+where USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1;
+@end
+
+@macro info_text(TABLE, GUARD, VIEW, COLUMN)
+@rights none
 create table ${TABLE} (
     ITEM_ID   DOM_ID,
     AUDIT_ID  DOM_ID,
@@ -13,10 +21,11 @@ create table ${TABLE} (
 );
 
 @guard_paper_rows(${GUARD}, ${TABLE})
+@paper_texts_view(${VIEW}, ${TABLE}, ${COLUMN})
 @end
 
-@macro info_questions(TABLE, GUARD)
-@rights Audits
+@macro info_questions(TABLE, GUARD, VIEW)
+@rights none
 create table ${TABLE} (
     ITEM_ID             DOM_ID,
     AUDIT_ID            DOM_ID,
@@ -27,6 +36,7 @@ create table ${TABLE} (
 );
 
 @guard_paper_rows(${GUARD}, ${TABLE})
+@paper_texts_view(${VIEW}, ${TABLE}, QUESTIONS, QUESTIONS_DISCUSSED)
 
 create trigger ${GUARD}_NEW for ${TABLE} before insert position 20
 as
@@ -35,17 +45,17 @@ begin
 end
 @end
 
-@info_text(AD_DOCUMENT_CONCLUSIONS, AD_DOC_CONCLUSIONS_GUARD, DOCUMENT_CONCLUSION)
-@info_text(AD_DOCUMENT_CONTROLLER_COMMENTS, AD_DOC_CONTROLLER_GUARD, CONTROLLER_COMMENT)
-@info_text(AD_DOCUMENT_NEXTAUDIT_NOTES, AD_DOC_NEXTAUDIT_GUARD, NEXTAUDIT_NOTE)
-@info_text(AD_DOCUMENT_NOTES, AD_DOC_NOTES_GUARD, DOCUMENT_NOTE)
-@info_text(AD_DOCUMENT_TYPE_INFO, AD_DOC_TYPE_INFO_GUARD, DOCUMENT_TYPE_INFO)
-@info_text(AD_DOCUMENT_MORE_INFO, AD_DOC_MORE_INFO_GUARD, DOCUMENT_MORE_INFO)
-@info_text(AD_DOCUMENT_REFERENCES, AD_DOC_REFERENCES_GUARD, DOCUMENT_REFERENCES)
-@info_text(AD_DOCUMENT_PROCEDURES, AD_DOC_PROCEDURES_GUARD, DOCUMENT_PROCEDURES)
-@info_questions(AD_DOCUMENT_TEAM_QUESTIONS, AD_DOC_TEAM_QNS_GUARD)
-@info_questions(AD_DOCUMENT_CUSTOMER_QUESTIONS, AD_DOC_CUSTOMER_QNS_GUARD)
-@info_questions(AD_DOCUMENT_PREVAUDIT_QUESTIONS, AD_DOC_PREVAUDIT_QNS_GUARD)
+@info_text(AD_DOCUMENT_CONCLUSIONS, AD_DOC_CONCLUSIONS_GUARD, VIEW_DOC_CONCLUSIONS, DOCUMENT_CONCLUSION)
+@info_text(AD_DOCUMENT_CONTROLLER_COMMENTS, AD_DOC_CONTROLLER_GUARD, VIEW_DOC_CONTROLLER_COMMENTS, CONTROLLER_COMMENT)
+@info_text(AD_DOCUMENT_NEXTAUDIT_NOTES, AD_DOC_NEXTAUDIT_GUARD, VIEW_DOC_NEXTAUDIT_NOTES, NEXTAUDIT_NOTE)
+@info_text(AD_DOCUMENT_NOTES, AD_DOC_NOTES_GUARD, VIEW_DOC_NOTES, DOCUMENT_NOTE)
+@info_text(AD_DOCUMENT_TYPE_INFO, AD_DOC_TYPE_INFO_GUARD, VIEW_DOC_TYPE_INFO, DOCUMENT_TYPE_INFO)
+@info_text(AD_DOCUMENT_MORE_INFO, AD_DOC_MORE_INFO_GUARD, VIEW_DOC_MORE_INFO, DOCUMENT_MORE_INFO)
+@info_text(AD_DOCUMENT_REFERENCES, AD_DOC_REFERENCES_GUARD, VIEW_DOC_REFERENCES, DOCUMENT_REFERENCES)
+@info_text(AD_DOCUMENT_PROCEDURES, AD_DOC_PROCEDURES_GUARD, VIEW_DOC_PROCEDURES, DOCUMENT_PROCEDURES)
+@info_questions(AD_DOCUMENT_TEAM_QUESTIONS, AD_DOC_TEAM_QNS_GUARD, VIEW_DOC_TEAM_QUESTIONS)
+@info_questions(AD_DOCUMENT_CUSTOMER_QUESTIONS, AD_DOC_CUSTOMER_QNS_GUARD, VIEW_DOC_CUSTOMER_QUESTIONS)
+@info_questions(AD_DOCUMENT_PREVAUDIT_QUESTIONS, AD_DOC_PREVAUDIT_QNS_GUARD, VIEW_DOC_PREVAUDIT_QUESTIONS)
 
 -- What a copy takes of the free texts: "DOCCONCL;" the conclusions, "DOCINF;" the other single texts, "DOCQTNS;" the
 -- issue lists with their marks. The engagement that follows instead finds the notes left for it among the issues

@@ -9,34 +9,36 @@
 namespace quenley {
 namespace {
 
-const Macros kConclusions{{"table", "AD_DOCUMENT_CONCLUSIONS"}, {"column", "DOCUMENT_CONCLUSION"}};
-const Macros kControllerComments{{"table", "AD_DOCUMENT_CONTROLLER_COMMENTS"}, {"column", "CONTROLLER_COMMENT"}};
-const Macros kNextAuditNotes{{"table", "AD_DOCUMENT_NEXTAUDIT_NOTES"}, {"column", "NEXTAUDIT_NOTE"}};
-const Macros kNotes{{"table", "AD_DOCUMENT_NOTES"}, {"column", "DOCUMENT_NOTE"}};
-const Macros kTypeInfo{{"table", "AD_DOCUMENT_TYPE_INFO"}, {"column", "DOCUMENT_TYPE_INFO"}};
-const Macros kMoreInfo{{"table", "AD_DOCUMENT_MORE_INFO"}, {"column", "DOCUMENT_MORE_INFO"}};
-const Macros kReferences{{"table", "AD_DOCUMENT_REFERENCES"}, {"column", "DOCUMENT_REFERENCES"}};
-const Macros kProcedures{{"table", "AD_DOCUMENT_PROCEDURES"}, {"column", "DOCUMENT_PROCEDURES"}};
+const Macros kConclusions{{"table", "VIEW_DOC_CONCLUSIONS"}, {"column", "DOCUMENT_CONCLUSION"}};
+const Macros kControllerComments{{"table", "VIEW_DOC_CONTROLLER_COMMENTS"}, {"column", "CONTROLLER_COMMENT"}};
+const Macros kNextAuditNotes{{"table", "VIEW_DOC_NEXTAUDIT_NOTES"}, {"column", "NEXTAUDIT_NOTE"}};
+const Macros kNotes{{"table", "VIEW_DOC_NOTES"}, {"column", "DOCUMENT_NOTE"}};
+const Macros kTypeInfo{{"table", "VIEW_DOC_TYPE_INFO"}, {"column", "DOCUMENT_TYPE_INFO"}};
+const Macros kMoreInfo{{"table", "VIEW_DOC_MORE_INFO"}, {"column", "DOCUMENT_MORE_INFO"}};
+const Macros kReferences{{"table", "VIEW_DOC_REFERENCES"}, {"column", "DOCUMENT_REFERENCES"}};
+const Macros kProcedures{{"table", "VIEW_DOC_PROCEDURES"}, {"column", "DOCUMENT_PROCEDURES"}};
 const std::vector<Macros> kTexts{kConclusions, kControllerComments, kNextAuditNotes, kNotes,
                                  kTypeInfo,    kMoreInfo,           kReferences,     kProcedures};
-const std::vector<Macros> kQuestionLists{{{"table", "AD_DOCUMENT_TEAM_QUESTIONS"}},
-                                         {{"table", "AD_DOCUMENT_CUSTOMER_QUESTIONS"}},
-                                         {{"table", "AD_DOCUMENT_PREVAUDIT_QUESTIONS"}}};
+const std::vector<Macros> kQuestionLists{{{"table", "VIEW_DOC_TEAM_QUESTIONS"}},
+                                         {{"table", "VIEW_DOC_CUSTOMER_QUESTIONS"}},
+                                         {{"table", "VIEW_DOC_PREVAUDIT_QUESTIONS"}}};
 
 const Sql kReadText{"select %column% from %table% where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID", kTexts};
-const Sql kWriteText{"update or insert into %table% (ITEM_ID, AUDIT_ID, %column%) values (:ITEM_ID, :AUDIT_ID, :VALUE)",
+const Sql kWriteText{"update or insert into %table% (ITEM_ID, AUDIT_ID, %column%) values (:ITEM_ID, :AUDIT_ID, :VALUE) "
+                     "matching (ITEM_ID, AUDIT_ID)",
                      kTexts};
 const Sql kReadQuestions{
     "select QUESTIONS, QUESTIONS_DISCUSSED from %table% where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
     kQuestionLists};
 const Sql kWriteQuestions{"update or insert into %table% (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
-                          "values (:ITEM_ID, :AUDIT_ID, :QUESTIONS, :QUESTIONS_DISCUSSED)",
+                          "values (:ITEM_ID, :AUDIT_ID, :QUESTIONS, :QUESTIONS_DISCUSSED) matching (ITEM_ID, AUDIT_ID)",
                           kQuestionLists};
 const Sql kWriteQuestionsText{
-    "update or insert into %table% (ITEM_ID, AUDIT_ID, QUESTIONS) values (:ITEM_ID, :AUDIT_ID, :QUESTIONS)",
+    "update or insert into %table% (ITEM_ID, AUDIT_ID, QUESTIONS) values (:ITEM_ID, :AUDIT_ID, :QUESTIONS) "
+    "matching (ITEM_ID, AUDIT_ID)",
     kQuestionLists};
 const Sql kWriteQuestionsDiscussed{"update or insert into %table% (ITEM_ID, AUDIT_ID, QUESTIONS_DISCUSSED) "
-                                   "values (:ITEM_ID, :AUDIT_ID, :QUESTIONS_DISCUSSED)",
+                                   "values (:ITEM_ID, :AUDIT_ID, :QUESTIONS_DISCUSSED) matching (ITEM_ID, AUDIT_ID)",
                                    kQuestionLists};
 
 Macros TextMacros(const char* table, const char* column)
@@ -117,7 +119,7 @@ void TAuditDataInfoCustomItem::Write(Transaction* transaction, const SqlText& sq
 void TAuditDataInfoSimpleItem::Load(Transaction* transaction)
 {
     Reading(transaction, [&](Transaction& read) {
-        const std::optional<Record> row = read.row(kReadText.with(TextMacros(FTableName, FFieldName)),
+        const std::optional<Record> row = read.row(kReadText.with(TextMacros(FViewName, FFieldName)),
                                                    {{"ITEM_ID", ItemID()}, {"AUDIT_ID", AuditID()}});
         FValue = row ? (*row)[QString::fromLatin1(FFieldName)].toString() : QString();
     });
@@ -130,7 +132,7 @@ void TAuditDataInfoSimpleItem::Save(Transaction* transaction)
     if (!FChanged)
         return;
     CheckEditable();
-    Write(transaction, kWriteText.with(TextMacros(FTableName, FFieldName)),
+    Write(transaction, kWriteText.with(TextMacros(FViewName, FFieldName)),
           {{"ITEM_ID", ItemID()}, {"AUDIT_ID", AuditID()}, {"VALUE", FValue}});
     FChanged = false;
 }
@@ -162,7 +164,7 @@ void TAuditDataInfoQuestionsItem::Load(Transaction* transaction)
 {
     Reading(transaction, [&](Transaction& read) {
         const std::optional<Record> row =
-            read.row(kReadQuestions.with(TableMacros(FTableName)), {{"ITEM_ID", ItemID()}, {"AUDIT_ID", AuditID()}});
+            read.row(kReadQuestions.with(TableMacros(FViewName)), {{"ITEM_ID", ItemID()}, {"AUDIT_ID", AuditID()}});
         FValue = row ? (*row)["QUESTIONS"].toString() : QString();
         FDiscussed = row && (*row)["QUESTIONS_DISCUSSED"].toBool();
     });
@@ -178,7 +180,7 @@ void TAuditDataInfoQuestionsItem::Save(Transaction* transaction)
     const Sql& statement = FChanged && FDiscussedChanged ? kWriteQuestions
                            : FChanged                    ? kWriteQuestionsText
                                                          : kWriteQuestionsDiscussed;
-    Write(transaction, statement.with(TableMacros(FTableName)),
+    Write(transaction, statement.with(TableMacros(FViewName)),
           {{"ITEM_ID", ItemID()},
            {"AUDIT_ID", AuditID()},
            {"QUESTIONS", FValue},
@@ -214,17 +216,17 @@ TAuditDataInfoQuestionsItem& TAuditDataInfo::Questions(std::unique_ptr<TAuditDat
 }
 
 // clang-format off
-TAuditDataInfoSimpleItem& TAuditDataInfo::Conclusion() { return Simple(FConclusion, "AD_DOCUMENT_CONCLUSIONS", "DOCUMENT_CONCLUSION"); }
-TAuditDataInfoSimpleItem& TAuditDataInfo::ControllerComment() { return Simple(FControllerComment, "AD_DOCUMENT_CONTROLLER_COMMENTS", "CONTROLLER_COMMENT"); }
-TAuditDataInfoSimpleItem& TAuditDataInfo::NextAuditNotes() { return Simple(FNextAuditNotes, "AD_DOCUMENT_NEXTAUDIT_NOTES", "NEXTAUDIT_NOTE"); }
-TAuditDataInfoSimpleItem& TAuditDataInfo::Note() { return Simple(FNote, "AD_DOCUMENT_NOTES", "DOCUMENT_NOTE"); }
-TAuditDataInfoSimpleItem& TAuditDataInfo::DocumentTypeInfo() { return Simple(FDocumentTypeInfo, "AD_DOCUMENT_TYPE_INFO", "DOCUMENT_TYPE_INFO"); }
-TAuditDataInfoSimpleItem& TAuditDataInfo::MoreInfo() { return Simple(FMoreInfo, "AD_DOCUMENT_MORE_INFO", "DOCUMENT_MORE_INFO"); }
-TAuditDataInfoSimpleItem& TAuditDataInfo::References() { return Simple(FReferences, "AD_DOCUMENT_REFERENCES", "DOCUMENT_REFERENCES"); }
-TAuditDataInfoSimpleItem& TAuditDataInfo::Procedures() { return Simple(FProcedures, "AD_DOCUMENT_PROCEDURES", "DOCUMENT_PROCEDURES"); }
-TAuditDataInfoQuestionsItem& TAuditDataInfo::TeamQuestions() { return Questions(FTeamQuestions, "AD_DOCUMENT_TEAM_QUESTIONS"); }
-TAuditDataInfoQuestionsItem& TAuditDataInfo::CustomerQuestions() { return Questions(FCustomerQuestions, "AD_DOCUMENT_CUSTOMER_QUESTIONS"); }
-TAuditDataInfoQuestionsItem& TAuditDataInfo::PreviousAuditQuestions() { return Questions(FPreviousAuditQuestions, "AD_DOCUMENT_PREVAUDIT_QUESTIONS"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::Conclusion() { return Simple(FConclusion, "VIEW_DOC_CONCLUSIONS", "DOCUMENT_CONCLUSION"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::ControllerComment() { return Simple(FControllerComment, "VIEW_DOC_CONTROLLER_COMMENTS", "CONTROLLER_COMMENT"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::NextAuditNotes() { return Simple(FNextAuditNotes, "VIEW_DOC_NEXTAUDIT_NOTES", "NEXTAUDIT_NOTE"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::Note() { return Simple(FNote, "VIEW_DOC_NOTES", "DOCUMENT_NOTE"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::DocumentTypeInfo() { return Simple(FDocumentTypeInfo, "VIEW_DOC_TYPE_INFO", "DOCUMENT_TYPE_INFO"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::MoreInfo() { return Simple(FMoreInfo, "VIEW_DOC_MORE_INFO", "DOCUMENT_MORE_INFO"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::References() { return Simple(FReferences, "VIEW_DOC_REFERENCES", "DOCUMENT_REFERENCES"); }
+TAuditDataInfoSimpleItem& TAuditDataInfo::Procedures() { return Simple(FProcedures, "VIEW_DOC_PROCEDURES", "DOCUMENT_PROCEDURES"); }
+TAuditDataInfoQuestionsItem& TAuditDataInfo::TeamQuestions() { return Questions(FTeamQuestions, "VIEW_DOC_TEAM_QUESTIONS"); }
+TAuditDataInfoQuestionsItem& TAuditDataInfo::CustomerQuestions() { return Questions(FCustomerQuestions, "VIEW_DOC_CUSTOMER_QUESTIONS"); }
+TAuditDataInfoQuestionsItem& TAuditDataInfo::PreviousAuditQuestions() { return Questions(FPreviousAuditQuestions, "VIEW_DOC_PREVAUDIT_QUESTIONS"); }
 // clang-format on
 
 std::vector<TAuditDataInfoCustomItem*> TAuditDataInfo::Entries() const

@@ -79,8 +79,8 @@ private:
 class TAuditDataInfoSimpleItem : public TAuditDataInfoCustomItem
 {
 public:
-    TAuditDataInfoSimpleItem(IAuditDataItem& owner, const char* tableName, const char* fieldName)
-        : TAuditDataInfoCustomItem(owner), FTableName(tableName), FFieldName(fieldName)
+    TAuditDataInfoSimpleItem(IAuditDataItem& owner, const char* viewName, const char* fieldName)
+        : TAuditDataInfoCustomItem(owner), FViewName(viewName), FFieldName(fieldName)
     {
     }
 
@@ -96,7 +96,7 @@ public:
     bool Changed() const { return FChanged; }
 
 private:
-    const char* FTableName;
+    const char* FViewName;
     const char* FFieldName;
 };
 
@@ -104,8 +104,8 @@ private:
 class TAuditDataInfoQuestionsItem : public TAuditDataInfoCustomItem
 {
 public:
-    TAuditDataInfoQuestionsItem(IAuditDataItem& owner, const char* tableName)
-        : TAuditDataInfoCustomItem(owner), FTableName(tableName)
+    TAuditDataInfoQuestionsItem(IAuditDataItem& owner, const char* viewName)
+        : TAuditDataInfoCustomItem(owner), FViewName(viewName)
     {
     }
 
@@ -130,7 +130,7 @@ public:
 private:
     bool FDiscussed = false;
     bool FDiscussedChanged = false;
-    const char* FTableName;
+    const char* FViewName;
 };
 
 /// The eleven free texts of a working paper, each made on first use.

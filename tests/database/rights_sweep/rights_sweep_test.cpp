@@ -54,7 +54,7 @@ const QStringList kEveryEmployee{
 const QStringList kEngagementTables{"AD_AUDIT_SCHEDULE_TASK_* select",
                                     "AD_AUDIT_STEP_ITEMS_MESSAGES select",
                                     "AD_CA_CONTROL_TESTS select",
-                                    "AD_DOCUMENT_* select",
+
                                     "AD_IT_LEADSCHEDULE_DETAILS select",
                                     "AD_IT_QUESTIONNAIRE_DETAILS select",
                                     "AD_IT_SPREADSHEET_DETAILS select",
@@ -95,8 +95,6 @@ const QStringList kDeniedMember{
     // The approach is the team's to edit with its own permission; it does not follow the levels of the papers' work.
     "AS_*", "ADD_AS_*", "UPDATE_AS_*", "DELETE_AS_*", "ADD_AD_AUDIT_STEP_ITEMS_TM", "ADD_AD_IT_LEADSCHEDULE_TM",
     "DELETE_AD_TICKMARKS", "UPDATE_AD_TICKMARKS",
-    // A paper's texts go with it when the approach drops it, so deleting them needs the team only.
-    "AD_DOCUMENT_* delete",
     // The engagement's reports cover the whole engagement for its team.
     "VIEW_REP_* select", "VIEW_AD_DOCUMENT_DATA select", "VIEW_ENGAGEMENT_ASCERTAINMENTS select",
     // Messages about a paper go to the team.
@@ -317,7 +315,7 @@ TEST_F(RightsSweepOnServer, TheEngagementsOwnFilesAreItsTeamsAndStayOnceItIsComp
     EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES where FOLDER_ID = :F", folder).toInt(), 2);
 }
 
-TEST_F(RightsSweepOnServer, AMemberDeniedAPaperNeitherSeesItsFilesNorWritesItsTexts)
+TEST_F(RightsSweepOnServer, APapersFilesAndTextsAreForTheMembersWhoMayReadIt)
 {
     const Params letterFolder{
         {"F", db.scalar("select FOLDER_ID from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
@@ -328,29 +326,38 @@ TEST_F(RightsSweepOnServer, AMemberDeniedAPaperNeitherSeesItsFilesNorWritesItsTe
               "0");
 
     const Params denied{{"I", letter}, {"A", engagement}};
-    EXPECT_THAT(runAs("MEMBER",
-                      "update AD_DOCUMENT_NOTES set DOCUMENT_NOTE = 'Lost' where ITEM_ID = :I "
-                      "and AUDIT_ID = :A",
-                      denied),
-                HasSubstr("ERRNOPERMISSIONS"));
-    EXPECT_THAT(runAs("MEMBER",
-                      "insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) "
-                      "values (:I, :A, 'Fine')",
-                      denied),
-                HasSubstr("ERRNOPERMISSIONS"));
+    const QString note = "select count(*) from VIEW_DOC_NOTES where ITEM_ID = :I and AUDIT_ID = :A";
+    EXPECT_EQ(scalarAs("MEMBER", note, denied), "0");
+    EXPECT_EQ(scalarAs("OUTSIDER", note, denied), "0");
+    EXPECT_THAT(errorOf([&] { scalarAs("OUTSIDER", "select count(*) from AD_DOCUMENT_NOTES", {}); }),
+                HasSubstr("no permission"));
+    EXPECT_EQ(runAs("MEMBER", "update VIEW_DOC_NOTES set DOCUMENT_NOTE = 'Lost' where ITEM_ID = :I and AUDIT_ID = :A",
+                    denied),
+              "no error");
+    EXPECT_THAT(
+        runAs("MEMBER",
+              "insert into VIEW_DOC_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, 'Fine')",
+              denied),
+        HasSubstr("ERRNOPERMISSIONS"));
     EXPECT_EQ(db.rows("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES where ITEM_ID = :I and AUDIT_ID = :A", denied),
               QStringList{"Signed copy"});
+    EXPECT_TRUE(db.rows("select 1 from AD_DOCUMENT_CONCLUSIONS where AUDIT_ID = :A", denied).isEmpty());
 
-    // In a section where he has full access, the same member writes.
-    const Params open{{"I", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and "
-                                      "ITEM_SHIF = 'B11'",
-                                      {{"A", engagement}})},
-                      {"A", engagement}};
+    // In a section where he has full access, the same member writes and reads.
+    const Params open{
+        {"I", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
+                        {{"A", engagement}})},
+        {"A", engagement}};
     EXPECT_EQ(runAs("MEMBER",
-                    "insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) "
-                    "values (:I, :A, 'Fine')",
+                    "update or insert into VIEW_DOC_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) "
+                    "values (:I, :A, 'Fine') matching (ITEM_ID, AUDIT_ID)",
                     open),
               "no error");
+    EXPECT_EQ(scalarAs("MEMBER",
+                       "select DOCUMENT_CONCLUSION from VIEW_DOC_CONCLUSIONS where ITEM_ID = :I and "
+                       "AUDIT_ID = :A",
+                       open),
+              "Fine");
 }
 
 } // namespace

@@ -216,7 +216,7 @@ TEST_F(InfoTexts, AMemberEditsTheInformationTabsFromTheEngagementWindow)
 
         Connection asColleague(db.options("COLLEAGUE"));
         asColleague.defaultTransaction().execute(
-            SqlText::dynamic("update AD_DOCUMENT_CONCLUSIONS set DOCUMENT_CONCLUSION = 'Confirmations are due.' "
+            SqlText::dynamic("update VIEW_DOC_CONCLUSIONS set DOCUMENT_CONCLUSION = 'Confirmations are due.' "
                              "where AUDIT_ID = :A"),
             {{"A", auditID}});
         asColleague.defaultTransaction().commit();
