@@ -39,6 +39,7 @@ where I.ITEM_ACTIVE = 1;
         0) as ${PREFIX}_DISCUSSED
 @end
 
+-- A paper's free texts in one row, for the members who may read the paper.
 @rights Audits read
 create view VIEW_AD_DOCUMENT_DATA as
 select I.ITEM_ID, I.AUDIT_ID,
@@ -54,4 +55,5 @@ select I.ITEM_ID, I.AUDIT_ID,
     @document_text(AD_DOCUMENT_TYPE_INFO, DOCUMENT_TYPE_INFO),
     @document_text(AD_DOCUMENT_PROCEDURES, DOCUMENT_PROCEDURES)
 from AS_AUDIT_STEP_ITEMS I
-join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID;
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
+where USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) > 1;

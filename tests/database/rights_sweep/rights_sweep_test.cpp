@@ -96,7 +96,7 @@ const QStringList kDeniedMember{
     "AS_*", "ADD_AS_*", "UPDATE_AS_*", "DELETE_AS_*", "ADD_AD_AUDIT_STEP_ITEMS_TM", "ADD_AD_IT_LEADSCHEDULE_TM",
     "DELETE_AD_TICKMARKS", "UPDATE_AD_TICKMARKS",
     // The engagement's reports cover the whole engagement for its team.
-    "VIEW_REP_* select", "VIEW_AD_DOCUMENT_DATA select", "VIEW_ENGAGEMENT_ASCERTAINMENTS select",
+    "VIEW_REP_* select", "VIEW_ENGAGEMENT_ASCERTAINMENTS select",
     // Messages about a paper go to the team.
     "ADD_AUDIT_STEPITEM_MSG_EMAIL_Q",
     // Not closed yet: the project plan's links to the section's papers.

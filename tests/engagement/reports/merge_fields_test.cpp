@@ -327,6 +327,9 @@ TEST_F(MergeFieldsOnServer, AMemberOfTheTeamFillsAndReadsBackHerPaper)
 {
     const qint64 member = services.addUser("MEMBER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
     db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+    db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, :E, "
+               "3, 1, 1)",
+               {{"A", auditID}, {"E", member}});
     db.execute("update or insert into VIEW_EMPLOYEE_AUDIT (EMPLOYEE_ID, SIGN_INITIALS, EMPLOYEE_QUALIFICATION) "
                "values (:E, 'MB', 'Auditor') matching (EMPLOYEE_ID)",
                {{"E", member}});
