@@ -68,6 +68,14 @@ begin
 end
 @end
 
+-- A paper's own rows as the program reads and writes them: only those of the papers that the member may at least read.
+@macro paper_rows_view(VIEW, TABLE, COLUMNS)
+@rights Audits @writes ${TABLE}
+create view ${VIEW} as
+select ITEM_ID, AUDIT_ID, ${COLUMNS} from ${TABLE}
+where USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1;
+@end
+
 -- Lets only the team change a table's rows, and only until the engagement is completed.
 @macro guard_engagement_rows(TRIGGER, TABLE)
 @offline suspended

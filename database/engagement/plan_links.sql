@@ -13,6 +13,8 @@ create table AD_AUDIT_SCHEDULE_TASK_STEP (
     foreign key (STEP_ID, AUDIT_ID) references AS_AUDIT_STEPS on delete cascade
 );
 
+@guard_engagement_rows(AD_AUDIT_SCHED_TASK_STEP_GUARD, AD_AUDIT_SCHEDULE_TASK_STEP)
+
 -- A working paper of a plan task.
 @rights Audits
 create table AD_AUDIT_SCHEDULE_TASK_ITEM (
@@ -22,6 +24,8 @@ create table AD_AUDIT_SCHEDULE_TASK_ITEM (
     primary key (ITEM_ID, AUDIT_ID, TASK_ID),
     foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
+
+@guard_engagement_rows(AD_AUDIT_SCHED_TASK_ITEM_GUARD, AD_AUDIT_SCHEDULE_TASK_ITEM)
 
 @macro plan_row_outputs()
     LINE integer, PARENT_ID DOM_ID, ITEM_ID DOM_ID, IS_ITEM smallint, ITEM_NO integer, ITEM_SHIF DOM_CODE,

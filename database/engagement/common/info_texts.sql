@@ -3,13 +3,6 @@
 -- completed. The program reads and writes them through their views, which show the texts of the papers that the
 -- member may at least read.
 
-@macro paper_texts_view(VIEW, TABLE, COLUMNS)
-@rights Audits @writes ${TABLE}
-create view ${VIEW} as
-select ITEM_ID, AUDIT_ID, ${COLUMNS} from ${TABLE}
-where USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1;
-@end
-
 @macro info_text(TABLE, GUARD, VIEW, COLUMN)
 @rights none
 create table ${TABLE} (
@@ -21,7 +14,7 @@ create table ${TABLE} (
 );
 
 @guard_paper_rows(${GUARD}, ${TABLE})
-@paper_texts_view(${VIEW}, ${TABLE}, ${COLUMN})
+@paper_rows_view(${VIEW}, ${TABLE}, ${COLUMN})
 @end
 
 @macro info_questions(TABLE, GUARD, VIEW)
@@ -36,7 +29,7 @@ create table ${TABLE} (
 );
 
 @guard_paper_rows(${GUARD}, ${TABLE})
-@paper_texts_view(${VIEW}, ${TABLE}, QUESTIONS, QUESTIONS_DISCUSSED)
+@paper_rows_view(${VIEW}, ${TABLE}, QUESTIONS, QUESTIONS_DISCUSSED)
 
 create trigger ${GUARD}_NEW for ${TABLE} before insert position 20
 as

@@ -1,8 +1,8 @@
 -- The team's answers to an engagement's questionnaires: one row per questionnaire with the text of its "Answers"
--- element and the total score. The paper writes the row itself, with "update or insert" on its key; the triggers let
--- only a member with full access write it, and only while the engagement is open.
+-- element and the total score. The paper writes the row itself, with "update or insert" on its key, through its view;
+-- the triggers let only a member with full access write it, and only while the engagement is open.
 
-@rights Audits
+@rights none
 create table AD_IT_QUESTIONNAIRE_DETAILS (
     ITEM_ID               DOM_ID,
     AUDIT_ID              DOM_ID,
@@ -13,6 +13,8 @@ create table AD_IT_QUESTIONNAIRE_DETAILS (
 );
 
 @guard_engagement_rows(AD_IT_QUESTIONNAIRE_DET_GUARD, AD_IT_QUESTIONNAIRE_DETAILS)
+
+@paper_rows_view(VIEW_USER_AD_IT_QUESTNAIRE_DET, AD_IT_QUESTIONNAIRE_DETAILS, QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE)
 
 -- The guard lets the whole team write; the answers need full access to the paper as well. A copy of the engagement
 -- fills the rows without asking.

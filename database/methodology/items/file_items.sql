@@ -38,8 +38,9 @@ create table ${TABLE} (
 @document_details(IT_SPREADSHEET_DETAILS, SPREADSHEET)
 @document_details(IT_HTML_DETAILS, HTML)
 
--- An engagement's own workbook of a spreadsheet item, which takes the place of the methodology's.
-@rights Audits
+-- An engagement's own workbook of a spreadsheet item, which takes the place of the methodology's. The program reads and
+-- writes it through its view.
+@rights none
 create table AD_IT_SPREADSHEET_DETAILS (
     ITEM_ID          DOM_ID,
     AUDIT_ID         DOM_ID,
@@ -50,6 +51,7 @@ create table AD_IT_SPREADSHEET_DETAILS (
 );
 
 @guard_paper_rows(AD_IT_SPREADSHEET_DETAILS_GUARD, AD_IT_SPREADSHEET_DETAILS)
+@paper_rows_view(VIEW_USER_AD_IT_SPREADSHEET_DET, AD_IT_SPREADSHEET_DETAILS, SPREADSHEET_DATA, SPREADSHEET_SIZE)
 
 @macro copy_document_details(TABLE, PREFIX)
     insert into AS_${TABLE} (AUDIT_ID, ITEM_ID, ${PREFIX}_READONLY, ${PREFIX}_ISTEMPLATE, ${PREFIX}_DATA)

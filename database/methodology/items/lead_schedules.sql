@@ -14,7 +14,8 @@ create table IT_LEADSCHEDULE_DETAILS (
 @guard_engagement_rows(AS_IT_LS_DETAILS_GUARD, AS_IT_LEADSCHEDULE_DETAILS)
 
 -- The engagement's own working paper. Its type and level stay null until set, so that those of the structure hold.
-@rights Audits
+-- The program reads and writes it through its view.
+@rights none
 create table AD_IT_LEADSCHEDULE_DETAILS (
     ITEM_ID         DOM_ID,
     AUDIT_ID        DOM_ID,
@@ -26,6 +27,7 @@ create table AD_IT_LEADSCHEDULE_DETAILS (
 );
 
 @guard_paper_rows(AD_IT_LS_DETAILS_GUARD, AD_IT_LEADSCHEDULE_DETAILS)
+@paper_rows_view(VIEW_USER_AD_IT_LS_DETAILS, AD_IT_LEADSCHEDULE_DETAILS, LS_DATA, LS_TYPE, LS_REPORT_LEVEL)
 
 -- The statement lines that a lead schedule covers. A line that is deleted leaves the lead schedules with it.
 @rights {method: Methods}{audit: Audits} @twin

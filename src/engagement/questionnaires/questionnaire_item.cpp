@@ -20,10 +20,11 @@ const Sql kQuestions{"select QUESTIONNAIRE_DATA from VIEW_USER_QUESTIONNAIRE_DET
                      "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kAnswers{"select QUESTIONNAIRE_ANSWERS from VIEW_USER_QUESTIONNAIRE_DETAILS "
                    "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
-const Sql kStoreAnswers{"update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS, "
-                        "QUESTIONNAIRE_SCORE) values (:ITEM_ID, :AUDIT_ID, :QUESTIONNAIRE_ANSWERS, "
-                        ":QUESTIONNAIRE_SCORE) matching (ITEM_ID, AUDIT_ID)"};
-const Sql kStoreScore{"update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_SCORE) "
+const Sql kStoreAnswers{
+    "update or insert into VIEW_USER_AD_IT_QUESTNAIRE_DET (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS, "
+    "QUESTIONNAIRE_SCORE) values (:ITEM_ID, :AUDIT_ID, :QUESTIONNAIRE_ANSWERS, "
+    ":QUESTIONNAIRE_SCORE) matching (ITEM_ID, AUDIT_ID)"};
+const Sql kStoreScore{"update or insert into VIEW_USER_AD_IT_QUESTNAIRE_DET (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_SCORE) "
                       "values (:ITEM_ID, :AUDIT_ID, :QUESTIONNAIRE_SCORE) matching (ITEM_ID, AUDIT_ID)"};
 
 } // namespace

@@ -50,57 +50,41 @@ const QStringList kEveryEmployee{
     // A tickmark and its links are written only for an engagement on whose team the user is: a row without one fails.
     "VIEW_USER_AD_TICKMARKS_S insert", "VIEW_USER_AD_TICKMARKS_ITEMS_S insert"};
 
-/// The engagement's tables that the sweep finds readable by its permissions alone.
-const QStringList kEngagementTables{"AD_AUDIT_SCHEDULE_TASK_* select",
+/// What an auditor who may manage engagements and edit their approach reaches of an engagement he is not on.
+const QStringList kEngagementManager{
+    // Managing engagements is managing all of them: the row, its team, contract, options and folder, new ones,
+    // copies, completion and deletion.
+    "AUDIT_AUDITS", "VIEW_AUDITS select", "VIEW_AUDIT_AUDITS select", "AUDIT_AUDITS_OPTIONS",
+    "VIEW_AUDIT_AUDITS_OPTS select", "AUDIT_TEAMS", "VIEW_AUDIT_TEAM select", "GET_AUDIT_TEAM", "AUDIT_CONTRACT_*",
+    "VIEW_AUDIT_CONTRACT_*", "ADD_AUDIT", "UPDATE_AUDIT_AUDITS_OPTIONS", "UPDATE_AUDIT_TEAM", "UPDATE_AUDIT_TEAMMEMBER",
+    "NEW_ENGAGEMENT_FOLDER", "ORGANISATIONS_COPY", "COPY_AUDIT", "COPY_METHOD", "COMPLETE_AUDIT", "DELETE_AUDIT",
+    // The engagement's copy of the methodology reads as the methodology does: sections and papers, no work on them.
+    "AS_AUDIT_STEPS select", "AS_AUDIT_STEP_ITEMS select", "AS_AUDIT_STEP_LINKS select", "VIEW_AS_AUDIT_STEPS select"};
+
+/// Not closed yet: tables of engagement data that the program reads directly, as the windows of their records do. A
+/// table has no condition on its rows, so every holder of the engagement permissions reads those of every engagement.
+/// Their writes check the team.
+const QStringList kReadByPermission{"AD_AUDIT_SCHEDULE_TASK_* select",
                                     "AD_AUDIT_STEP_ITEMS_MESSAGES select",
                                     "AD_CA_CONTROL_TESTS select",
-
-                                    "AD_IT_LEADSCHEDULE_DETAILS select",
-                                    "AD_IT_QUESTIONNAIRE_DETAILS select",
-                                    "AD_IT_SPREADSHEET_DETAILS select",
                                     "AD_RISK_* select",
                                     "AS_* select",
                                     "AUDIT_CONTROL_ACTIONS* select",
                                     "AUDIT_RISK_REGISTER select"};
-
-/// What an auditor who may manage engagements and edit their approach reaches of an engagement he is not on.
-const QStringList kEngagementManager =
-    QStringList{
-        // Managing engagements is managing all of them: the row, its team, contract, options and folder, new ones,
-        // copies, completion and deletion.
-        "AUDIT_AUDITS", "VIEW_AUDITS select", "VIEW_AUDIT_AUDITS select", "AUDIT_AUDITS_OPTIONS",
-        "VIEW_AUDIT_AUDITS_OPTS select", "AUDIT_TEAMS", "VIEW_AUDIT_TEAM select", "GET_AUDIT_TEAM", "AUDIT_CONTRACT_*",
-        "VIEW_AUDIT_CONTRACT_*", "ADD_AUDIT", "UPDATE_AUDIT_AUDITS_OPTIONS", "UPDATE_AUDIT_TEAM",
-        "UPDATE_AUDIT_TEAMMEMBER", "NEW_ENGAGEMENT_FOLDER", "ORGANISATIONS_COPY", "COPY_AUDIT", "COPY_METHOD",
-        "COMPLETE_AUDIT", "DELETE_AUDIT",
-        // The engagement's copy of the methodology reads as the methodology does: sections and papers, no work on them.
-        "AS_AUDIT_STEPS select", "AS_AUDIT_STEP_ITEMS select", "AS_AUDIT_STEP_LINKS select",
-        "VIEW_AS_AUDIT_STEPS select",
-        // Not closed yet: the project plan's links to papers and sections, and the activation rules of an approach,
-        // check
-        // no membership.
-        "AD_AUDIT_SCHEDULE_TASK_ITEM insert", "AD_AUDIT_SCHEDULE_TASK_STEP insert", "ADD_AS_AUDIT_ACT_OBJECTS"
-        // Not closed yet: tables of engagement data that the program reads directly, as their papers' windows do. A
-        // table
-        // has no condition on its rows, so every holder of the engagement permissions reads those of every engagement.
-        // Their writes check the team and, for a paper's own data, the member's level.
-    } +
-    kEngagementTables;
 
 /// What a member reaches of a section that he is denied.
 const QStringList kDeniedMember{
     // The tree lists every section and paper with the member's level, which decides what the windows show of it.
     "VIEW_USER_AUDIT_*", "VIEW_USER_AS_AUDIT_STEPS*", "VIEW_USER_AD_AUDIT_STEP_ITEMS select",
     "GET_USER_AUDIT_GRID_ITEMS", "VIEW_USER_CHECKLIST_DETAILS select", "VIEW_USER_PROGRAM_DETAILS select",
-    // The approach is the team's to edit with its own permission; it does not follow the levels of the papers' work.
-    "AS_*", "ADD_AS_*", "UPDATE_AS_*", "DELETE_AS_*", "ADD_AD_AUDIT_STEP_ITEMS_TM", "ADD_AD_IT_LEADSCHEDULE_TM",
-    "DELETE_AD_TICKMARKS", "UPDATE_AD_TICKMARKS",
-    // The engagement's reports cover the whole engagement for its team.
+    // The approach and the project plan are the team's to edit with their own permission; they do not follow the
+    // levels of the papers' work.
+    "AS_*", "ADD_AS_*", "UPDATE_AS_*", "DELETE_AS_*", "AD_AUDIT_SCHEDULE_TASK_* insert", "ADD_AD_AUDIT_STEP_ITEMS_TM",
+    "ADD_AD_IT_LEADSCHEDULE_TM", "DELETE_AD_TICKMARKS", "UPDATE_AD_TICKMARKS",
+    // The engagement's reports and its list of findings cover the whole engagement for its team.
     "VIEW_REP_* select", "VIEW_ENGAGEMENT_ASCERTAINMENTS select",
     // Messages about a paper go to the team.
-    "ADD_AUDIT_STEPITEM_MSG_EMAIL_Q",
-    // Not closed yet: the project plan's links to the section's papers.
-    "AD_AUDIT_SCHEDULE_TASK_ITEM insert", "AD_AUDIT_SCHEDULE_TASK_STEP insert"};
+    "ADD_AUDIT_STEPITEM_MSG_EMAIL_Q"};
 
 /// On the server, the sample firm's staff and its engagement of Calder Mills with work done in every section: papers
 /// signed, a comment, files attached to a paper, to a tickmark, to a finding and to the engagement itself. Four more
@@ -227,6 +211,7 @@ protected:
     SweepTarget arguments() const
     {
         return {.arguments = {{"AUDIT_ID", engagement},
+                              {"ROOT_ID", engagement},
                               {"ITEM_ID", letter},
                               {"STEPITEM_ID", letter},
                               {"STEP_ID", denied.front()},
@@ -278,7 +263,7 @@ TEST_F(RightsSweepOnServer, AnAuditorOffTheTeamReachesNothingOfTheEngagement)
     target.rows = {{"AUDIT_ID", {engagement}}, {"FOLDER_ID", engagementFolders}};
     target.onlyListed = true;
     const SweepResult result = sweepAs("OUTSIDER", target);
-    const QStringList open = unexpected(result, kEveryEmployee + kEngagementManager);
+    const QStringList open = unexpected(result, kEveryEmployee + kEngagementManager + kReadByPermission);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 
@@ -292,7 +277,8 @@ TEST_F(RightsSweepOnServer, AMemberDeniedASectionReachesNothingInIt)
     target.alsoEqual = {{"AUDIT_ID", engagement}};
     target.onlyListed = true;
     const SweepResult result = sweepAs("MEMBER", target);
-    const QStringList open = unexpected(result, kEveryEmployee + kEngagementManager + kDeniedMember);
+    const QStringList open =
+        unexpected(result, kEveryEmployee + kEngagementManager + kReadByPermission + kDeniedMember);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 

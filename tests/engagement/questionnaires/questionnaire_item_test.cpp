@@ -142,7 +142,7 @@ protected:
         return errorOf([&] {
             Connection connection(db.options(login));
             connection.defaultTransaction().execute(
-                SqlText::dynamic("update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, "
+                SqlText::dynamic("update or insert into VIEW_USER_AD_IT_QUESTNAIRE_DET (ITEM_ID, AUDIT_ID, "
                                  "QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE) values (:I, :A, :D, 1) "
                                  "matching (ITEM_ID, AUDIT_ID)"),
                 {{"I", itemID}, {"A", auditID}, {"D", answers}});

@@ -58,16 +58,16 @@ const Sql kLoadEngagementSpreadsheet{
     " iif(coalesce(D.SPREADSHEET_DATA, S.SPREADSHEET_DATA) is null, 0, 1) as HAS_DATA,"
     " iif(D.ITEM_ID is null, 0, 1) as IS_AD"
     " from AS_IT_SPREADSHEET_DETAILS S"
-    " left join AD_IT_SPREADSHEET_DETAILS D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID"
+    " left join VIEW_USER_AD_IT_SPREADSHEET_DET D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID"
     " where S.ITEM_ID = :ITEM_ID and S.AUDIT_ID = :AUDIT_ID"};
 const Sql kLoadEngagementSpreadsheetData{
     "select coalesce(D.SPREADSHEET_DATA, S.SPREADSHEET_DATA) as DATA, iif(D.ITEM_ID is null, 0, 1) as IS_AD"
     " from AS_IT_SPREADSHEET_DETAILS S"
-    " left join AD_IT_SPREADSHEET_DETAILS D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID"
+    " left join VIEW_USER_AD_IT_SPREADSHEET_DET D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID"
     " where S.ITEM_ID = :ITEM_ID and S.AUDIT_ID = :AUDIT_ID"};
 const Sql kSaveEngagementWorkbook{
-    "update or insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA)"
-    " values (:ITEM_ID, :AUDIT_ID, :DATA)"};
+    "update or insert into VIEW_USER_AD_IT_SPREADSHEET_DET (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA)"
+    " values (:ITEM_ID, :AUDIT_ID, :DATA) matching (ITEM_ID, AUDIT_ID)"};
 
 const TAuditStructTextDocument::TKind kDocumentKind{"IT_DOCUMENT_DETAILS"};
 const TAuditStructTextDocument::TKind kSpreadsheetKind{"IT_SPREADSHEET_DETAILS"};

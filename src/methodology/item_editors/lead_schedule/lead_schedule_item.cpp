@@ -25,7 +25,7 @@ const Sql kLoadSchedule{
                {"level", "coalesce(AD.LS_REPORT_LEVEL, D.LS_REPORT_LEVEL)"},
                {"data", "coalesce(AD.LS_DATA, D.LS_TEMPLATE_DATA)"},
                {"ad", "iif(AD.ITEM_ID is null, 0, 1)"},
-               {"tables", "AS_IT_LEADSCHEDULE_DETAILS D left join AD_IT_LEADSCHEDULE_DETAILS AD"
+               {"tables", "AS_IT_LEADSCHEDULE_DETAILS D left join VIEW_USER_AD_IT_LS_DETAILS AD"
                           " on AD.ITEM_ID = D.ITEM_ID and AD.AUDIT_ID = D.AUDIT_ID"},
                {"and_d_audit", "and D.AUDIT_ID = :AUDIT_ID"}})};
 const Sql kLoadScheduleData{
@@ -34,7 +34,7 @@ const Sql kLoadScheduleData{
         {{"data", "D.LS_TEMPLATE_DATA"}, {"ad", "0"}, {"tables", "IT_LEADSCHEDULE_DETAILS D"}, {"and_d_audit", ""}},
         {{"data", "coalesce(AD.LS_DATA, D.LS_TEMPLATE_DATA)"},
          {"ad", "iif(AD.ITEM_ID is null, 0, 1)"},
-         {"tables", "AS_IT_LEADSCHEDULE_DETAILS D left join AD_IT_LEADSCHEDULE_DETAILS AD"
+         {"tables", "AS_IT_LEADSCHEDULE_DETAILS D left join VIEW_USER_AD_IT_LS_DETAILS AD"
                     " on AD.ITEM_ID = D.ITEM_ID and AD.AUDIT_ID = D.AUDIT_ID"},
          {"and_d_audit", "and D.AUDIT_ID = :AUDIT_ID"}})};
 
@@ -50,12 +50,13 @@ const Sql kSaveScheduleData{
     "update %as%IT_LEADSCHEDULE_DETAILS set LS_TEMPLATE_DATA = :LS_DATA where ITEM_ID = :ITEM_ID %and_audit%",
     BothModes()};
 const Sql kSaveWorkingPaperWithData{
-    "update or insert into AD_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA, LS_TYPE, LS_REPORT_LEVEL)"
-    " values (:ITEM_ID, :AUDIT_ID, :LS_DATA, :LS_TYPE, :LS_REPORT_LEVEL)"};
-const Sql kSaveWorkingPaper{"update or insert into AD_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_TYPE,"
-                            " LS_REPORT_LEVEL) values (:ITEM_ID, :AUDIT_ID, :LS_TYPE, :LS_REPORT_LEVEL)"};
+    "update or insert into VIEW_USER_AD_IT_LS_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA, LS_TYPE, LS_REPORT_LEVEL)"
+    " values (:ITEM_ID, :AUDIT_ID, :LS_DATA, :LS_TYPE, :LS_REPORT_LEVEL) matching (ITEM_ID, AUDIT_ID)"};
+const Sql kSaveWorkingPaper{"update or insert into VIEW_USER_AD_IT_LS_DETAILS (ITEM_ID, AUDIT_ID, LS_TYPE,"
+                            " LS_REPORT_LEVEL) values (:ITEM_ID, :AUDIT_ID, :LS_TYPE, :LS_REPORT_LEVEL)"
+                            " matching (ITEM_ID, AUDIT_ID)"};
 const Sql kSaveWorkingPaperData{
-    "update AD_IT_LEADSCHEDULE_DETAILS set LS_DATA = :LS_DATA where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+    "update VIEW_USER_AD_IT_LS_DETAILS set LS_DATA = :LS_DATA where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 
 const Sql kChosenLines{
     "select I.ITEM_ID, I.ITEM_CODE from &chosen FS"
