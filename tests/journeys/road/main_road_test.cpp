@@ -23,6 +23,7 @@
 #include "practice/people/employees/employee_form.h"
 #include "practice/people/employees/employees_form.h"
 #include "support/app/database_tools.h"
+#include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/report/printed_pdf.h"
@@ -187,37 +188,11 @@ protected:
             .toInt64();
     }
 
-    /// As the user who is logged on, from the list of all engagements.
-    TAuditDataStepsForm& openEngagement()
-    {
-        auto& all = app.open<TAuditDataMethodsAllAudits>("acAllAudits");
-        GridDriver(all, "grContractors").select("CONTRACTOR_NAME", "Calder Mills Ltd");
-        GridDriver(all, "grAudits").select("AUDIT_NAME", kEngagement);
-        ui.trigger(all, "acSelectAudit");
-        all.close();
-        if (!TFormUtils::FindForm<TAuditDataStepsForm>())
-            app.trigger("acWorkOnAuditTreeList");
-        auto* form = TFormUtils::FindForm<TAuditDataStepsForm>();
-        if (!form)
-            throw Error("The engagement window did not open");
-        return *form;
-    }
+    TAuditDataStepsForm& openEngagement() { return OpenEngagement(app, "Calder Mills Ltd", kEngagement); }
 
-    /// The paper's row in the engagement window, focused.
     TAuditDataFrameItems& focus(TAuditDataStepsForm& form, const QString& section, const QString& code)
     {
-        for (QTreeWidgetItemIterator it(&form.Sections()); *it; ++it)
-            if (IAuditDataStep* step = form.StepOf(*it); step && step->Shif() == section)
-                form.Sections().setCurrentItem(*it);
-        TAuditDataFrameItems& items = form.Items();
-        for (int i = 0; i < items.Tree().topLevelItemCount(); ++i) {
-            items.Tree().setCurrentItem(items.Tree().topLevelItem(i));
-            if (items.GetItem() && items.GetItem()->Shif() == code) {
-                ui.settle();
-                return items;
-            }
-        }
-        throw Error("No paper " + code + " in " + section);
+        return FocusPaper(form, section, code);
     }
 
     static int rowOf(TAuditDataItemsChecklistForm& window, const QString& question)

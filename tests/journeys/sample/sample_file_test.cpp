@@ -1,10 +1,18 @@
 #include "app/sample/sample_file.h"
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "engagement/checklists/checklist_form.h"
+#include "engagement/questionnaires/questionnaire_form.h"
+#include "engagement/views/items_frame.h"
+#include "engagement/views/steps_form.h"
+#include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
+#include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "ui/editors/office/spreadsheet_editor.h"
 #include "util/procs/compression.h"
 
 #include <QProcess>
@@ -12,8 +20,12 @@
 namespace quenley {
 namespace {
 
+using test::FocusPaper;
+using test::GridDriver;
+using test::OpenEngagement;
 using test::TestApp;
 using test::TestServer;
+using test::UiDriver;
 
 /// The rows of a query on one line: "a|b, c|d".
 QString RowsOf(Connection& connection, const char* sql)
@@ -240,6 +252,38 @@ TEST(SampleFile, TheSampleSwitchOpensAFreshCopyEachTime)
     ASSERT_TRUE(app.startWith({"--sample"}));
     EXPECT_EQ(FirmOf(VelDM->cnVel), kFirm);
     EXPECT_EQ(app.mainWindow().isVisible(), true);
+}
+
+// What was written into the sample is what its windows show: the product reads it as it reads its own work.
+TEST(SampleFile, ItsEngagementsPapersOpenWithTheWorkDoneOnThem)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    UiDriver& ui = app.ui;
+    ASSERT_TRUE(app.startWith({"--sample"}));
+    TAuditDataStepsForm& form = OpenEngagement(app, "Calder Mills Ltd");
+
+    ui.expectDialog<TAuditDataItemsChecklistForm>([&](TAuditDataItemsChecklistForm& window) {
+        EXPECT_TRUE(window.StatusText().startsWith("Score: 0 - Accept the engagement."))
+            << window.StatusText().toStdString();
+        ui.trigger(window, "acClose");
+    });
+    ui.trigger(FocusPaper(form, "A", "A1"), "acItemView");
+
+    ui.expectDialog<TAuditDataItemsQuestionnaireForm>([&](TAuditDataItemsQuestionnaireForm& window) {
+        EXPECT_EQ(GridDriver(window.tlQuestions).rows({"Answer", "Score"}),
+                  (QStringList{"Yes|4.00", "  Yes, since 2023|1.00", "|", "|", "Yes|4.00", "|"}));
+        ui.trigger(window, "acClose");
+    });
+    ui.trigger(FocusPaper(form, "A.1", "A11"), "acItemView");
+
+    ui.expectMessage("The document is completed.", "Yes");
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& window) {
+        auto& workbook = dynamic_cast<Workbook&>(window.Editor().document());
+        EXPECT_EQ(workbook.sheet(1).cell(9, 1).value(), "Northgate Retail");
+        EXPECT_EQ(workbook.sheet(1).cell(11, 7).value(), 117080);
+        ui.trigger(window, "acCancel");
+    });
+    ui.trigger(FocusPaper(form, "B.2", "B22"), "acItemEdit");
 }
 
 } // namespace
