@@ -94,6 +94,9 @@ void ArchiveWriter::add(const QString& name, const QByteArray& content)
 
 void ArchiveWriter::add(const QString& name, QIODevice& content)
 {
+    // The library would refuse such an entry by giving up the whole archive, and keep some of its memory.
+    if (name.isEmpty())
+        d->fail(Private::tr("an entry has no name"));
     const Utf8Names utf8;
     const CPointer<archive_entry, archive_entry_free> entry(archive_entry_new());
     qint64 missing = content.size();

@@ -3,6 +3,7 @@
 #include "platform/system/process.h"
 #include "support/error_text.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -84,6 +85,18 @@ TEST_P(Archives, OnlyAFinishedArchiveReplacesTheFile)
     writer.addFolder(folder.filePath("source"));
     writer.finish();
     EXPECT_THAT(ArchiveReader(path).readAll(), UnorderedElementsAreArray(files));
+}
+
+TEST_P(Archives, AnEntryWithoutANameIsRefusedAndTheArchiveGoesOn)
+{
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    ArchiveWriter writer(target, GetParam());
+    writer.add("a", "1");
+    EXPECT_THAT(errorOf([&] { writer.add("", "x"); }), HasSubstr("no name"));
+    writer.add("b", "2");
+    writer.finish();
+    EXPECT_EQ(ArchiveReader(target.data(), "written").readAll(), (QList<ArchiveFile>{{"a", "1"}, {"b", "2"}}));
 }
 
 TEST_P(Archives, ACutOrDamagedArchiveIsAnErrorThatNamesIt)

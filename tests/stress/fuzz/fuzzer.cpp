@@ -203,6 +203,7 @@ Fuzzer::Summary Fuzzer::run(const Reader& read)
             std::fprintf(stderr, "%s: %d inputs, %d read, %d refused\n", qPrintable(m_name), seed, summary.results,
                          summary.errors);
     }
+    std::snprintf(g_current, sizeof g_current, "no input: %s has ended", qPrintable(m_name));
     std::fprintf(stderr, "%s: %d read, %d refused\n", qPrintable(m_name), summary.results, summary.errors);
     return summary;
 }
