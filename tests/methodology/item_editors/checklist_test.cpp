@@ -159,6 +159,28 @@ TEST_F(Checklists, KeepLinesMovedOutOfADeletedOneAndDropThoseMovedIntoIt)
     EXPECT_EQ(db.scalar("select count(*) from IT_CHECKLIST_ITEMS where ITEM_NAME in ('Doomed', 'Lost')"), 0);
 }
 
+TEST_F(Checklists, ASaveUndoneAfterTheLinesWereUnloadedLeavesThemAlone)
+{
+    const auto method = reread();
+    TAuditStructChecklist& item = checklist(*method);
+    item.Checklist().Add().Name = "Undone";
+    EXPECT_THROW(
+        {
+            SaveScope save(method->Store().Work());
+            item.Save();
+            // As an import does after each item: the saved lines are freed before the whole save ends.
+            item.Unload();
+            throw Error("A later item fails");
+        },
+        Error);
+    EXPECT_EQ(db.scalar("select count(*) from IT_CHECKLIST_ITEMS where ITEM_NAME = 'Undone'"), 0);
+
+    item.Load();
+    item.Checklist().Add().Name = "Kept";
+    item.Save();
+    EXPECT_EQ(db.scalar("select count(*) from IT_CHECKLIST_ITEMS where ITEM_NAME = 'Kept'"), 1);
+}
+
 TEST_F(Checklists, KeepAConclusionThatWasRemovedAndSetAgain)
 {
     {

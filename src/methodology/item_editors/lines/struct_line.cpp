@@ -142,7 +142,7 @@ void TAuditStructLine::TakeNewID(const char* generator)
         return;
     const qint64 oldID = FID;
     FID = Store().NextID(generator);
-    Store().Work().onRollback(&FStep, [this, oldID] {
+    Store().Work().onRollback(FLifetime.get(), [this, oldID] {
         FID = oldID;
         FPersist = false;
     });
@@ -152,7 +152,7 @@ void TAuditStructLine::TakeDeleted(std::vector<qint64>& ids)
 {
     if (!FDeletedItems.empty()) {
         ids.insert(ids.end(), FDeletedItems.begin(), FDeletedItems.end());
-        Store().Work().onRollback(&FStep, [this, taken = FDeletedItems] {
+        Store().Work().onRollback(FLifetime.get(), [this, taken = FDeletedItems] {
             FDeletedItems.insert(FDeletedItems.end(), taken.begin(), taken.end());
         });
         FDeletedItems.clear();

@@ -2,6 +2,8 @@
 
 #include "methodology/model/references.h"
 
+#include <QObject>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,6 +109,9 @@ private:
     std::vector<std::unique_ptr<TAuditStructLine>> FItems;
     std::vector<qint64> FDeletedItems;
     bool FPersist = false;
+    /// Goes with the line, and with it what a rolled-back save would undo on it: the item may free its lines, when it
+    /// is unloaded, before the save ends.
+    std::unique_ptr<QObject> FLifetime = std::make_unique<QObject>();
 };
 
 /// The typed face of a kind's lines.
