@@ -59,6 +59,10 @@ TEST_F(OfflineCopies, BadPackagesAndIdsChangeNothing)
     EXPECT_THROW(firm.ImportOfflineData(package({{"engagements.xml", "<a/>"}})), Error);
     EXPECT_THROW(firm.ImportOfflineData(package({kList, {"../8/Quenley.fdb", "x"}})), ArchiveError);
     EXPECT_FALSE(QFile::exists(folder.filePath("Offline/firm/8")));
+    // Nor does what was unpacked before the bad entry stay.
+    EXPECT_THROW(firm.ImportOfflineData(package({kList, {"Quenley.fdb", "x"}, {"../8/Quenley.fdb", "x"}})),
+                 ArchiveError);
+    EXPECT_FALSE(QFile::exists(copyFolder));
     EXPECT_EQ(firm.OfflineItems().Count(), 0);
 
     for (const char* id : {"", "..", "a/b"}) {

@@ -4,6 +4,7 @@
 #include "util/procs/file_procs.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace quenley {
 
@@ -67,9 +68,18 @@ void TDatabaseItem::ImportOfflineData(const QString& packageFile)
     if (std::ranges::count(OfflineItems().Items(), copy.ID(), &TXMLOfflineDataItem::ID) > 0)
         throw Error(tr("Offline data is already imported."));
 
-    ArchiveReader(packageFile).extractTo(OfflineCopyFolder(copy.ID()), [](const ArchiveEntry& entry) {
-        return entry.name.compare(kOfflineListFile, Qt::CaseInsensitive) != 0;
-    });
+    // A package refused half-way would leave the files unpacked before the bad entry: a copy that no list names.
+    const QString folder = OfflineCopyFolder(copy.ID());
+    const bool isNew = !QFileInfo::exists(folder);
+    try {
+        ArchiveReader(packageFile).extractTo(folder, [](const ArchiveEntry& entry) {
+            return entry.name.compare(kOfflineListFile, Qt::CaseInsensitive) != 0;
+        });
+    } catch (const Error&) {
+        if (isNew)
+            removeFolder(folder);
+        throw;
+    }
 
     const TXMLOfflineDataItem added = OfflineItems().Add();
     added.SetID(copy.ID());
