@@ -11,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include(<sanitizer/common_interface_defs.h>)
+#ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/common_interface_defs.h>
-#define QUENLEY_FUZZ_DEATH_CALLBACK 1
+#include <sanitizer/lsan_interface.h>
+#define QUENLEY_FUZZ_SANITIZED 1
 #endif
 
 namespace quenley::test {
@@ -22,7 +23,7 @@ namespace {
 // What the death callback of the sanitizers prints: it may not allocate.
 char g_current[256] = {};
 
-void tellCurrent()
+[[maybe_unused]] void tellCurrent()
 {
     std::fprintf(stderr, "\n*** The reader failed on %s\n", g_current);
     std::fflush(stderr);
@@ -62,7 +63,7 @@ Fuzzer::Fuzzer(QString name, QByteArrayList seeds)
     m_root.setPath(m_root.canonicalPath());
     count = environmentNumber("QUENLEY_FUZZ_COUNT", count);
     m_watchdog->thread = std::thread([this] { watch(); });
-#ifdef QUENLEY_FUZZ_DEATH_CALLBACK
+#ifdef QUENLEY_FUZZ_SANITIZED
     __sanitizer_set_death_callback(tellCurrent);
 #endif
 }
@@ -131,6 +132,9 @@ void Fuzzer::keep(int seed, const QByteArray& input) const
 Fuzzer::Summary Fuzzer::run(const Reader& read)
 {
     const int only = environmentNumber("QUENLEY_FUZZ_ONLY", -1);
+    // Leaks show only when the process ends; a check after every so many inputs tells which of them leaked.
+    const int leakCheck = environmentNumber("QUENLEY_FUZZ_LEAK_CHECK", 0);
+    int leakFreeUpTo = -1;
     const QString home = QDir::currentPath();
     const QByteArray temp = qgetenv("TMPDIR");
     s_folder = m_root.filePath("none");
@@ -199,6 +203,20 @@ Fuzzer::Summary Fuzzer::run(const Reader& read)
         }
         // Links that an input made are removed, not followed.
         QDir(s_folder).removeRecursively();
+#ifdef QUENLEY_FUZZ_SANITIZED
+        if (leakCheck > 0 && leakFreeUpTo >= -1 && (seed + 1) % leakCheck == 0) {
+            if (__lsan_do_recoverable_leak_check()) {
+                ADD_FAILURE() << m_name.toStdString() << ": an input from seed " << leakFreeUpTo + 1 << " to " << seed
+                              << " leaks";
+                leakFreeUpTo = -2;
+            } else {
+                leakFreeUpTo = seed;
+            }
+        }
+#else
+        Q_UNUSED(leakCheck);
+        Q_UNUSED(leakFreeUpTo);
+#endif
         if (seed > 0 && seed % 1000 == 0)
             std::fprintf(stderr, "%s: %d inputs, %d read, %d refused\n", qPrintable(m_name), seed, summary.results,
                          summary.errors);

@@ -14,7 +14,8 @@ namespace quenley::test {
 /// input. Each input runs in a fresh folder that is both the current and the temporary folder.
 ///
 /// Input n is made from seed n: `QUENLEY_FUZZ_ONLY=n` runs that one again and keeps it in fuzz-faults/ beside the test,
-/// `QUENLEY_FUZZ_COUNT` sets how many run. A hang or a crash names its seed before the process ends.
+/// `QUENLEY_FUZZ_COUNT` sets how many run. A hang or a crash names its seed before the process ends. Under the
+/// sanitizers, `QUENLEY_FUZZ_LEAK_CHECK=n` looks for leaks after every n inputs and names the first range that leaked.
 ///
 ///     Fuzzer fuzzer("scripts", seeds);
 ///     fuzzer.run([](const QByteArray& input) { Engine().compile(QString::fromUtf8(input)); });
