@@ -134,7 +134,6 @@ Fuzzer::Summary Fuzzer::run(const Reader& read)
     const int only = environmentNumber("QUENLEY_FUZZ_ONLY", -1);
     // Leaks show only when the process ends; a check after every so many inputs tells which of them leaked.
     const int leakCheck = environmentNumber("QUENLEY_FUZZ_LEAK_CHECK", 0);
-    int leakFreeUpTo = -1;
     const QString home = QDir::currentPath();
     const QByteArray temp = qgetenv("TMPDIR");
     s_folder = m_root.filePath("none");
@@ -142,6 +141,7 @@ Fuzzer::Summary Fuzzer::run(const Reader& read)
     Summary summary;
 
     const int first = only >= 0 ? only : -int(m_seeds.size());
+    int leakFreeUpTo = first - 1;
     const int last = only >= 0 ? only : count - 1;
     for (int seed = first; seed <= last; ++seed) {
         // The seeds themselves come first, under negative numbers.
@@ -204,11 +204,11 @@ Fuzzer::Summary Fuzzer::run(const Reader& read)
         // Links that an input made are removed, not followed.
         QDir(s_folder).removeRecursively();
 #ifdef QUENLEY_FUZZ_SANITIZED
-        if (leakCheck > 0 && leakFreeUpTo >= -1 && (seed + 1) % leakCheck == 0) {
+        if (leakCheck > 0 && leakFreeUpTo >= first - 1 && (seed + 1) % leakCheck == 0) {
             if (__lsan_do_recoverable_leak_check()) {
                 ADD_FAILURE() << m_name.toStdString() << ": an input from seed " << leakFreeUpTo + 1 << " to " << seed
                               << " leaks";
-                leakFreeUpTo = -2;
+                leakFreeUpTo = first - 2;
             } else {
                 leakFreeUpTo = seed;
             }
