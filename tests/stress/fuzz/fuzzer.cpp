@@ -56,8 +56,11 @@ struct Fuzzer::Watchdog
 };
 
 Fuzzer::Fuzzer(QString name, QByteArrayList seeds)
-    : m_name(std::move(name)), m_seeds(std::move(seeds)), m_root(sandboxPath() + "/fuzz"),
-      m_faults(QDir::current().filePath("fuzz-faults")), m_watchdog(std::make_unique<Watchdog>())
+    : m_name(std::move(name)),
+      m_seeds(std::move(seeds)),
+      m_root(sandboxPath() + "/fuzz"),
+      m_faults(QDir::current().filePath("fuzz-faults")),
+      m_watchdog(std::make_unique<Watchdog>())
 {
     m_root.mkpath(".");
     m_root.setPath(m_root.canonicalPath());

@@ -9,21 +9,107 @@
 namespace quenley::test {
 namespace {
 
-const QByteArrayList kTokens{
-    "<", ">", "</", "/>", "&", "&amp;", "&#0;", "&#xFFFF;", "&#x110000;", "\"", "'", "=", "<![CDATA[", "]]>", "<!--",
-    "-->", "<?xml version=\"1.0\"?>", "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>", "&e;", "xmlns:a=\"u\"",
-    "a:", QByteArray("\0", 1), "\xff", "\xfe\xff", "\xef\xbb\xbf", "\xc3", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\r\n", "\t", " ",
-    "../", "/", "\\", "%s%n", "{", "}", "[", "]", "(", ")", "begin", "end", "end.", ";", ":=", "..", "#", "$",
-    "-1", "0", "2147483648", "-2147483649", "9223372036854775808", "1e309", "NaN", "1.7976931348623157e308",
-    "99999999999999999999999999999999999999"};
+const QByteArrayList kTokens{"<",
+                             ">",
+                             "</",
+                             "/>",
+                             "&",
+                             "&amp;",
+                             "&#0;",
+                             "&#xFFFF;",
+                             "&#x110000;",
+                             "\"",
+                             "'",
+                             "=",
+                             "<![CDATA[",
+                             "]]>",
+                             "<!--",
+                             "-->",
+                             "<?xml version=\"1.0\"?>",
+                             "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>",
+                             "&e;",
+                             "xmlns:a=\"u\"",
+                             "a:",
+                             QByteArray("\0", 1),
+                             "\xff",
+                             "\xfe\xff",
+                             "\xef\xbb\xbf",
+                             "\xc3",
+                             "\xed\xa0\x80",
+                             "\xf4\x90\x80\x80",
+                             "\r\n",
+                             "\t",
+                             " ",
+                             "../",
+                             "/",
+                             "\\",
+                             "%s%n",
+                             "{",
+                             "}",
+                             "[",
+                             "]",
+                             "(",
+                             ")",
+                             "begin",
+                             "end",
+                             "end.",
+                             ";",
+                             ":=",
+                             "..",
+                             "#",
+                             "$",
+                             "-1",
+                             "0",
+                             "2147483648",
+                             "-2147483649",
+                             "9223372036854775808",
+                             "1e309",
+                             "NaN",
+                             "1.7976931348623157e308",
+                             "99999999999999999999999999999999999999"};
 
-const QByteArrayList kValues{
-    "", "0", "-1", "-0", "1e309", "-1e309", "NaN", "inf", "2147483647", "2147483648", "-2147483649",
-    "4294967296", "9223372036854775807", "9223372036854775808", "-9223372036854775809",
-    "1" + QByteArray(400, '0'), "0." + QByteArray(400, '9'), "0x7fffffff", "1,5", "1.5.5", "true", "yes",
-    "31.02.2024", "2024-13-45T25:61:61", "0000-00-00", "99999-12-31", "../../outside", "/tmp/outside", "C:\\outside",
-    "%s%s%s%n", "[Page#]", "[", "]", "{", "}", "<", "&amp;", "\xe2\x80\xae", "\xef\xbf\xbd", "\xf0\x9f\x98\x80",
-    QByteArray(70000, 'x'), QByteArray(300, '(')};
+const QByteArrayList kValues{"",
+                             "0",
+                             "-1",
+                             "-0",
+                             "1e309",
+                             "-1e309",
+                             "NaN",
+                             "inf",
+                             "2147483647",
+                             "2147483648",
+                             "-2147483649",
+                             "4294967296",
+                             "9223372036854775807",
+                             "9223372036854775808",
+                             "-9223372036854775809",
+                             "1" + QByteArray(400, '0'),
+                             "0." + QByteArray(400, '9'),
+                             "0x7fffffff",
+                             "1,5",
+                             "1.5.5",
+                             "true",
+                             "yes",
+                             "31.02.2024",
+                             "2024-13-45T25:61:61",
+                             "0000-00-00",
+                             "99999-12-31",
+                             "../../outside",
+                             "/tmp/outside",
+                             "C:\\outside",
+                             "%s%s%s%n",
+                             "[Page#]",
+                             "[",
+                             "]",
+                             "{",
+                             "}",
+                             "<",
+                             "&amp;",
+                             "\xe2\x80\xae",
+                             "\xef\xbf\xbd",
+                             "\xf0\x9f\x98\x80",
+                             QByteArray(70000, 'x'),
+                             QByteArray(300, '(')};
 
 /// Every element of the tree, in document order.
 QList<xml::Element> elementsOf(const xml::Element& root)
@@ -181,7 +267,8 @@ QByteArray Mutator::mutateXml(const QByteArray& input)
                 break;
             case 2:
                 if (element != document.root() && !isInside(other, element))
-                    chance(50) ? element.moveInto(other) : element.moveBefore(other == document.root() ? element : other);
+                    chance(50) ? element.moveInto(other)
+                               : element.moveBefore(other == document.root() ? element : other);
                 break;
             case 3:
                 if (!attributes.isEmpty())
@@ -232,9 +319,9 @@ QByteArray Mutator::breakEncoding(QByteArray xml)
     const qsizetype declarationEnd = xml.startsWith("<?xml") ? xml.indexOf("?>") + 2 : 0;
     switch (below(5)) {
     case 0:
-        return xml.mid(declarationEnd).prepend("<?xml version=\"1.0\" encoding=\"" +
-                                               QByteArrayList{"UTF-16", "ISO-8859-1", "EBCDIC", "nonsense", ""}[below(5)] +
-                                               "\"?>");
+        return xml.mid(declarationEnd)
+            .prepend("<?xml version=\"1.0\" encoding=\"" +
+                     QByteArrayList{"UTF-16", "ISO-8859-1", "EBCDIC", "nonsense", ""}[below(5)] + "\"?>");
     case 1:
         return xml.prepend(QByteArrayList{"\xef\xbb\xbf", "\xff\xfe", "\xfe\xff", "\0\0\xfe\xff"}[below(4)]);
     case 2: {
@@ -244,8 +331,8 @@ QByteArray Mutator::breakEncoding(QByteArray xml)
         return chance(50) ? wide.prepend("\xff\xfe") : wide;
     }
     case 3:
-        return xml.insert(below(quint32(xml.size())), QByteArrayList{"\xc3", "\xed\xa0\x80", "\xf8\x88\x80\x80\x80",
-                                                                     "\xc0\xaf", "\x01"}[below(5)]);
+        return xml.insert(below(quint32(xml.size())),
+                          QByteArrayList{"\xc3", "\xed\xa0\x80", "\xf8\x88\x80\x80\x80", "\xc0\xaf", "\x01"}[below(5)]);
     default:
         return xml.insert(declarationEnd, "<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">"
                                           "<!ENTITY c SYSTEM \"file:///etc/hostname\">]>");
@@ -282,9 +369,10 @@ QByteArray Mutator::mutateArchive(const QByteArray& input, ArchiveFormat format)
             files.swapItemsAt(at, below(quint32(files.size())));
             break;
         case 6: {
-            const QStringList names{"../" + files[at].name, "/tmp/" + files[at].name, "a/../../" + files[at].name,
-                                    files[at].name.toUpper(), files[at].name + "/", "./" + files[at].name,
-                                    files[at].name + "/inner.xml", QString(300, 'n') + ".xml", ""};
+            const QStringList names{
+                "../" + files[at].name,        "/tmp/" + files[at].name,   "a/../../" + files[at].name,
+                files[at].name.toUpper(),      files[at].name + "/",       "./" + files[at].name,
+                files[at].name + "/inner.xml", QString(300, 'n') + ".xml", ""};
             files[at].name = names[below(quint32(names.size()))];
             break;
         }

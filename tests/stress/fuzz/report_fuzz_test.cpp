@@ -47,10 +47,25 @@ TEST(ReportFuzz, DamagedTemplatesAreRefusedOrPrinted)
     environment.extendScript = AddReportFunctions;
 
     Fuzzer fuzzer("report templates", templateSeeds());
-    fuzzer.dictionary = {"<page>", "</page>", "<band>", "<table source='Invoices'>", "<column field='AMOUNT'/>",
-                         "<crosstab source='Invoices' rows='CITY' columns='ID' value='AMOUNT'/>", "[Page#]",
-                         "[TotalPages#]", "[Invoices.AMOUNT]", " h='", " w='", " columns='", " repeat='",
-                         " indent='", "<script>", "</script>", "<dialog>", "style='", "source='Lines'"};
+    fuzzer.dictionary = {"<page>",
+                         "</page>",
+                         "<band>",
+                         "<table source='Invoices'>",
+                         "<column field='AMOUNT'/>",
+                         "<crosstab source='Invoices' rows='CITY' columns='ID' value='AMOUNT'/>",
+                         "[Page#]",
+                         "[TotalPages#]",
+                         "[Invoices.AMOUNT]",
+                         " h='",
+                         " w='",
+                         " columns='",
+                         " repeat='",
+                         " indent='",
+                         "<script>",
+                         "</script>",
+                         "<dialog>",
+                         "style='",
+                         "source='Lines'"};
     fuzzer.limit = 60s;
     const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
         const report::Node node = report::readTemplate(input);
