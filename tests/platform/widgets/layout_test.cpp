@@ -3,6 +3,7 @@
 #include "platform/widgets/layout/layout_designer.h"
 #include "support/ui/ui_driver.h"
 
+#include <QDataStream>
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
@@ -137,6 +138,32 @@ TEST_F(Layouts, SplittersAndCollapsedGroupsAreRemembered)
     EXPECT_FALSE(ui.isShown(again, "B"));
     EXPECT_EQ(again.widget("A").width(), place("A").width());
     EXPECT_GT(place("A").right(), firstWidth + 100);
+}
+
+TEST_F(Layouts, ADamagedSplitterStateIsPassedOver)
+{
+    show(Column{Splitter{Column{"A"}.width(20), Column{"B"}}});
+    const QSplitter& splitter = ui.find<QSplitter>(form);
+    const QList<int> sizes = splitter.sizes();
+    const QString name = form.saveState().section('=', 0, 0);
+    // As QSplitter writes its state: a marker, a version, the sizes, and its flags and handle.
+    const auto state = [&](quint32 count, const QList<qint32>& values) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << qint32(0xff) << qint32(1) << count;
+        for (const qint32 value : values)
+            stream << value;
+        stream << true << qint32(-1) << true << qint32(Qt::Horizontal) << false;
+        return name + '=' + bytes.toHex();
+    };
+    for (const QString& damaged : {state(2, {154, 2000000000}), state(2, {-5, 100}), state(0xffffffff, {1, 2})}) {
+        form.restoreState(damaged);
+        UiDriver::settle();
+        EXPECT_EQ(splitter.sizes(), sizes) << qPrintable(damaged);
+        EXPECT_LT(form.width(), 2000) << qPrintable(damaged);
+    }
+    form.restoreState(state(2, {100, 400}));
+    EXPECT_NE(splitter.sizes(), sizes);
 }
 
 TEST_F(Layouts, AStoredArrangementSurvivesFieldsThatALaterVersionAddsAndDrops)

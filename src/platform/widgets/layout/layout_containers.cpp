@@ -4,6 +4,7 @@
 #include "platform/widgets/theme/theme.h"
 
 #include <QBoxLayout>
+#include <QDataStream>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -331,7 +332,27 @@ QString LayoutSplitter::saveState() const
 
 void LayoutSplitter::restoreState(const QString& state)
 {
-    m_splitter->restoreState(QByteArray::fromHex(state.toLatin1()));
+    // QSplitter takes whatever it is given: a damaged count of sizes makes it reserve room for billions, damaged sizes
+    // stretch the window past what any screen, or the memory for its picture, can hold. Its layout: a marker, a
+    // version, the count of sizes and the sizes, whether panes collapse, the handle's width.
+    const QByteArray bytes = QByteArray::fromHex(state.toLatin1());
+    constexpr int kLargest = 1 << 15;
+    QDataStream stream(bytes);
+    qint32 marker = 0;
+    qint32 version = 0;
+    quint32 count = 0;
+    stream >> marker >> version >> count;
+    bool plausible = marker == 0xff && count <= 1000;
+    for (quint32 i = 0; plausible && i < count; ++i) {
+        qint32 size = 0;
+        stream >> size;
+        plausible = size >= 0 && size <= kLargest;
+    }
+    bool collapsible = false;
+    qint32 handleWidth = 0;
+    stream >> collapsible >> handleWidth;
+    if (plausible && stream.status() == QDataStream::Ok && handleWidth <= 100)
+        m_splitter->restoreState(bytes);
 }
 
 } // namespace quenley
