@@ -1,7 +1,9 @@
+#include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_app.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/views/items_frame.h"
+#include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
 #include "platform/archive/archive.h"
 #include "platform/system/desktop.h"
@@ -11,6 +13,7 @@
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/app/test_app.h"
+#include "support/database/test_server.h"
 #include "support/ui/look_checks.h"
 
 #include <QApplication>
@@ -46,24 +49,29 @@ class EngagementTour : public testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(app.startWith({"--sample"}));
+        startFirm();
         // After the start, which applies the palette of the user's settings.
         Theme::instance().setPaletteName(GetParam());
         ASSERT_EQ(Theme::instance().paletteName(), GetParam());
         main().resize(kSmallestScreen);
-        app.ui.onOtherDialog([this](QWidget& dialog) { answer(dialog); });
-        const qint64 id =
-            VelDM->cnVel.defaultTransaction()
-                .scalar(SqlText::dynamic("select AUDIT_ID from AUDIT_AUDITS where AUDIT_SHIF = 'CM-2025'"))
-                .toInt64();
-        // The administrator leads the engagement here, so that the team leader's commands are toured too.
+        app->ui.onOtherDialog([this](QWidget& dialog) { answer(dialog); });
+        m_engagement = &AuditApp->Audits().OpenAudit(m_id);
+    }
+
+    /// The sample firm in a file of its own, as the program's switch opens it. The administrator leads the engagement
+    /// here, so that the team leader's commands are toured too.
+    virtual void startFirm()
+    {
+        app = std::make_unique<TestApp>(TestApp::Embedded, TestApp::NotStarted);
+        ASSERT_TRUE(app->startWith({"--sample"}));
+        m_id = VelDM->cnVel.defaultTransaction()
+                   .scalar(SqlText::dynamic("select AUDIT_ID from AUDIT_AUDITS where AUDIT_SHIF = 'CM-2025'"))
+                   .toInt64();
         Transaction& work = VelDM->cnVel.defaultTransaction();
-        work.execute(SqlText::dynamic("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = "
-                                      "(select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT) where AUDIT_ID = :ID"),
-                     {{"ID", id}});
+        work.execute(
+            SqlText::dynamic("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = "
+                             "(select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT) where AUDIT_SHIF = 'CM-2025'"));
         work.commitRetaining();
-        m_id = id;
-        m_engagement = &AuditApp->Audits().OpenAudit(id);
     }
 
     /// Runs what opens a window, as a command would, and tours what it opens.
@@ -89,7 +97,7 @@ protected:
         EXPECT_TRUE(opened > 0 || m_answered.contains(name)) << "Nothing opened";
     }
 
-    TMain& main() { return app.mainWindow(); }
+    TMain& main() { return app->mainWindow(); }
     IAuditDataMethod& engagement() { return *m_engagement; }
 
     void screenshot(QWidget& window, const QString& name) const
@@ -257,7 +265,7 @@ protected:
         throw Error("The engagement window is not open");
     }
 
-    TestApp app{TestApp::Embedded, TestApp::NotStarted};
+    std::unique_ptr<TestApp> app;
     /// A link paper opens its address in the desktop's browser.
     DesktopInterceptor desktop;
     qint64 m_id = -1;
@@ -325,6 +333,47 @@ TEST_P(EngagementTour, ItsPropertiesSearchCompletionAndCopy)
     open("complete", [&] { EXPECT_FALSE(audits.CompleteAudit(m_id)); });
     open("copy", [&] { EXPECT_FALSE(audits.CopyAudit(m_id)); });
 }
+
+/// On the firm's server, where the team leader sets each member's access.
+class EngagementTourOnServer : public EngagementTour
+{
+protected:
+    void startFirm() override
+    {
+        app = std::make_unique<TestApp>(TestApp::Server);
+        m_id = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf).engagement;
+        app->restart("OKAFOR");
+    }
+};
+
+TEST_P(EngagementTourOnServer, TheTeamLeaderSetsAccessAndSignsOff)
+{
+    engagement().EditAsTreeList();
+    UiDriver::settle();
+    auto& form = shown<TAuditDataStepsForm>();
+    QTreeWidget& sections = form.Sections();
+    for (QTreeWidgetItemIterator node(&sections); *node; ++node) {
+        if ((*node)->text(0).startsWith("B.1 ")) {
+            sections.setCurrentItem(*node);
+            break;
+        }
+    }
+    UiDriver::settle();
+    form.Items().Tree().setCurrentItem(form.Items().Tree().topLevelItem(0));
+    UiDriver::settle();
+    ASSERT_TRUE(form.Items().GetItem());
+    ASSERT_EQ(form.Items().GetItem()->Shif(), "B11");
+    tour(form, form.Items(), "manager_B11", 0);
+
+    app->ui.trigger(form, "acEditPropertiesMode");
+    ASSERT_TRUE(form.Permissions());
+    EXPECT_TRUE(UiDriver::isShown(*form.Permissions(), "dgUsers")) << "the team's grid, on a server";
+    tour(form, *form.Permissions(), "permissions", 0);
+    app->ui.trigger(form, "acPCancel");
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, EngagementTourOnServer, testing::Values("Default", "Dark"),
+                         [](const auto& palette) { return palette.param; });
 
 INSTANTIATE_TEST_SUITE_P(Palettes, EngagementTour, testing::Values("Default", "Dark"),
                          [](const auto& palette) { return palette.param; });
