@@ -1,13 +1,13 @@
 -- An engagement's control activities. Their keys are unique across engagements.
 
-@rights Audits read @key
+@rights none @key
 create table AUDIT_CONTROL_ACTIONS (
     ACTION_ID DOM_ID,
     AUDIT_ID  DOM_ID not null references AUDIT_AUDITS on delete cascade,
     @control_definitions()
 );
 
-@rights Audits read
+@rights none
 create table AUDIT_CONTROL_ACTIONS_ASSESS (
     ACTION_ID                   DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
     AUDIT_ID                    DOM_ID references AUDIT_AUDITS on delete cascade,
@@ -22,7 +22,7 @@ create table AUDIT_CONTROL_ACTIONS_ASSESS (
     primary key (ACTION_ID, AUDIT_ID)
 );
 
-@rights Audits read
+@rights none
 create table AD_RISK_CONTROL_ACTIONS (
     RISK_ID   DOM_ID references AUDIT_RISK_REGISTER on delete cascade,
     ACTION_ID DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
@@ -30,7 +30,7 @@ create table AD_RISK_CONTROL_ACTIONS (
     primary key (RISK_ID, ACTION_ID, AUDIT_ID)
 );
 
-@rights Audits read
+@rights none
 create table AD_CA_CONTROL_TESTS (
     ACTION_ID DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
     ITEM_ID   DOM_ID,

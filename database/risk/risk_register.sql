@@ -1,6 +1,6 @@
 -- An engagement's risks. Their keys are unique across engagements.
 
-@rights Audits read @key
+@rights none @key
 create table AUDIT_RISK_REGISTER (
     RISK_ID                  DOM_ID,
     AUDIT_ID                 DOM_ID not null references AUDIT_AUDITS on delete cascade,
@@ -13,7 +13,7 @@ create table AUDIT_RISK_REGISTER (
 @users_list_view(VIEW_RISK_REGISTER, AUDIT_RISK_REGISTER)
 
 -- The papers that are a risk's substantive procedures.
-@rights Audits read
+@rights none
 create table AD_RISK_SUBSTANTIVE_PROCEDURES (
     RISK_ID  DOM_ID references AUDIT_RISK_REGISTER on delete cascade,
     ITEM_ID  DOM_ID,

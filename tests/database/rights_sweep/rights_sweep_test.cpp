@@ -61,16 +61,10 @@ const QStringList kEngagementManager{
     // The engagement's copy of the methodology reads as the methodology does: sections and papers, no work on them.
     "AS_AUDIT_STEPS select", "AS_AUDIT_STEP_ITEMS select", "AS_AUDIT_STEP_LINKS select", "VIEW_AS_AUDIT_STEPS select"};
 
-/// Not closed yet: tables of engagement data that the program reads directly, as the windows of their records do. A
-/// table has no condition on its rows, so every holder of the engagement permissions reads those of every engagement.
-/// Their writes check the team.
-const QStringList kReadByPermission{"AD_AUDIT_SCHEDULE_TASK_* select",
-                                    "AD_AUDIT_STEP_ITEMS_MESSAGES select",
-                                    "AD_CA_CONTROL_TESTS select",
-                                    "AD_RISK_* select",
-                                    "AS_* select",
-                                    "AUDIT_CONTROL_ACTIONS* select",
-                                    "AUDIT_RISK_REGISTER select"};
+/// Not closed yet: the engagement's copy of its methodology's reference lists and papers' settings, which the program
+/// reads and writes in its tables, as it does the methodology's. A table has no condition on its rows, so every holder
+/// of the engagement permissions reads those of every engagement; their writes check the team.
+const QStringList kReadByPermission{"AS_* select", "AUDIT_CONTROL_ACTIONS_AS_WEI select"};
 
 /// What a member reaches of a section that he is denied.
 const QStringList kDeniedMember{
@@ -79,8 +73,8 @@ const QStringList kDeniedMember{
     "GET_USER_AUDIT_GRID_ITEMS", "VIEW_USER_CHECKLIST_DETAILS select", "VIEW_USER_PROGRAM_DETAILS select",
     // The approach and the project plan are the team's to edit with their own permission; they do not follow the
     // levels of the papers' work.
-    "AS_*", "ADD_AS_*", "UPDATE_AS_*", "DELETE_AS_*", "AD_AUDIT_SCHEDULE_TASK_* insert", "ADD_AD_AUDIT_STEP_ITEMS_TM",
-    "ADD_AD_IT_LEADSCHEDULE_TM", "DELETE_AD_TICKMARKS", "UPDATE_AD_TICKMARKS",
+    "AS_*", "ADD_AS_*", "UPDATE_AS_*", "DELETE_AS_*", "ADD_AD_AUDIT_STEP_ITEMS_TM", "ADD_AD_IT_LEADSCHEDULE_TM",
+    "DELETE_AD_TICKMARKS", "UPDATE_AD_TICKMARKS",
     // The engagement's reports and its list of findings cover the whole engagement for its team.
     "VIEW_REP_* select", "VIEW_ENGAGEMENT_ASCERTAINMENTS select",
     // Messages about a paper go to the team.
