@@ -23,6 +23,63 @@
     coalesce(${D}.CHECKED_BY_PARTNER, 0) as CHECKED_BY_PARTNER, ${D}.CHECKED_BY_PARTNER_ON, ${D}.CHECKED_BY_PARTNER_BY
 @end
 
+@macro review_mark_names()
+COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON,
+    CHECKED_BY_MANAGER_BY, CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY
+@end
+
+@macro review_mark_values(D)
+${D}.COMPLETED, ${D}.COMPLETED_ON, ${D}.COMPLETED_BY, ${D}.CHECKED, ${D}.CHECKED_ON, ${D}.CHECKED_BY,
+    ${D}.CHECKED_BY_MANAGER, ${D}.CHECKED_BY_MANAGER_ON, ${D}.CHECKED_BY_MANAGER_BY,
+    ${D}.CHECKED_BY_PARTNER, ${D}.CHECKED_BY_PARTNER_ON, ${D}.CHECKED_BY_PARTNER_BY
+@end
+
+-- The stamps that a trigger of a working view gives the marks it writes, EMPLOYEE_ID being the writer. A set
+-- completion or check takes the writer and the time when they are not given; a cleared mark loses both. A set
+-- manager's or partner's mark is stamped so only where MANAGER or PARTNER holds, and it then also fills the check's
+-- date and employee when that has none.
+@macro stamp_review_marks(MANAGER, PARTNER)
+    new.COMPLETED = coalesce(new.COMPLETED, 0);
+    new.CHECKED = coalesce(new.CHECKED, 0);
+    new.CHECKED_BY_MANAGER = coalesce(new.CHECKED_BY_MANAGER, 0);
+    new.CHECKED_BY_PARTNER = coalesce(new.CHECKED_BY_PARTNER, 0);
+    @stamp_mark(COMPLETED)
+    @stamp_mark(CHECKED)
+    @stamp_reviewer_mark(CHECKED_BY_MANAGER, ${MANAGER})
+    @stamp_reviewer_mark(CHECKED_BY_PARTNER, ${PARTNER})
+@end
+
+@macro stamp_mark(MARK)
+    if (new.${MARK} = 1) then
+    begin
+        new.${MARK}_ON = coalesce(new.${MARK}_ON, current_timestamp);
+        new.${MARK}_BY = coalesce(new.${MARK}_BY, :EMPLOYEE_ID);
+    end
+    else
+    begin
+        new.${MARK}_ON = null;
+        new.${MARK}_BY = null;
+    end
+@end
+
+@macro stamp_reviewer_mark(MARK, MAY_STAMP)
+    if (new.${MARK} = 0) then
+    begin
+        new.${MARK}_ON = null;
+        new.${MARK}_BY = null;
+    end
+    else if (${MAY_STAMP}) then
+    begin
+        new.${MARK}_ON = coalesce(new.${MARK}_ON, current_timestamp);
+        new.${MARK}_BY = coalesce(new.${MARK}_BY, :EMPLOYEE_ID);
+        if (new.CHECKED_BY is null) then
+        begin
+            new.CHECKED_ON = coalesce(new.CHECKED_ON, new.${MARK}_ON);
+            new.CHECKED_BY = new.${MARK}_BY;
+        end
+    end
+@end
+
 @rights none
 create table AD_AUDIT_STEPS (
     STEP_ID  DOM_ID,
@@ -134,9 +191,7 @@ end
 
 @rights all write @writes AD_AUDIT_STEPS
 create view VIEW_USER_AD_AUDIT_STEPS as
-select D.STEP_ID, D.AUDIT_ID, D.COMPLETED, D.COMPLETED_ON, D.COMPLETED_BY, D.CHECKED, D.CHECKED_ON, D.CHECKED_BY,
-    D.CHECKED_BY_MANAGER, D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_MANAGER_BY,
-    D.CHECKED_BY_PARTNER, D.CHECKED_BY_PARTNER_ON, D.CHECKED_BY_PARTNER_BY
+select D.STEP_ID, D.AUDIT_ID, @review_mark_values(D)
 from AD_AUDIT_STEPS D
 where @is_team_member(D.AUDIT_ID);
 
@@ -144,10 +199,7 @@ where @is_team_member(D.AUDIT_ID);
 
 @rights all write @writes AD_AUDIT_STEP_ITEMS
 create view VIEW_USER_AD_AUDIT_STEP_ITEMS as
-select D.ITEM_ID, D.AUDIT_ID, D.COMPLETED, D.COMPLETED_ON, D.COMPLETED_BY, D.CHECKED, D.CHECKED_ON, D.CHECKED_BY,
-    D.CHECKED_BY_MANAGER, D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_MANAGER_BY,
-    D.CHECKED_BY_PARTNER, D.CHECKED_BY_PARTNER_ON, D.CHECKED_BY_PARTNER_BY,
-    D.COMMENT, D.DOCUMENT_NUMBER, D.DOCUMENT_SCORE, D.FOLDER_ID
+select D.ITEM_ID, D.AUDIT_ID, @review_mark_values(D), D.COMMENT, D.DOCUMENT_NUMBER, D.DOCUMENT_SCORE, D.FOLDER_ID
 from AD_AUDIT_STEP_ITEMS D
 where @is_team_member(D.AUDIT_ID);
 

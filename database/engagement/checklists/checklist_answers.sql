@@ -6,10 +6,7 @@
 -- is stored and tells the user.
 @rights all write
 create view VIEW_USER_AD_IT_CHECKLIST_ITEMS as
-select D.ITEM_ID, D.AUDIT_ID, D.ITEM_VALUE, D.ITEM_NOTE, D.FOLDER_ID,
-    D.COMPLETED, D.COMPLETED_ON, D.COMPLETED_BY, D.CHECKED, D.CHECKED_ON, D.CHECKED_BY,
-    D.CHECKED_BY_MANAGER, D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_MANAGER_BY,
-    D.CHECKED_BY_PARTNER, D.CHECKED_BY_PARTNER_ON, D.CHECKED_BY_PARTNER_BY
+select D.ITEM_ID, D.AUDIT_ID, D.ITEM_VALUE, D.ITEM_NOTE, D.FOLDER_ID, @review_mark_values(D)
 from AD_IT_CHECKLIST_ITEMS D
 where @is_team_member(D.AUDIT_ID);
 
@@ -34,69 +31,11 @@ begin
         exit;
     EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
 
-    new.COMPLETED = coalesce(new.COMPLETED, 0);
-    new.CHECKED = coalesce(new.CHECKED, 0);
-    new.CHECKED_BY_MANAGER = coalesce(new.CHECKED_BY_MANAGER, 0);
-    new.CHECKED_BY_PARTNER = coalesce(new.CHECKED_BY_PARTNER, 0);
-    if (new.COMPLETED = 1) then
-    begin
-        new.COMPLETED_ON = coalesce(new.COMPLETED_ON, current_timestamp);
-        new.COMPLETED_BY = coalesce(new.COMPLETED_BY, :EMPLOYEE_ID);
-    end
-    else
-    begin
-        new.COMPLETED_ON = null;
-        new.COMPLETED_BY = null;
-    end
-    if (new.CHECKED = 1) then
-    begin
-        new.CHECKED_ON = coalesce(new.CHECKED_ON, current_timestamp);
-        new.CHECKED_BY = coalesce(new.CHECKED_BY, :EMPLOYEE_ID);
-    end
-    else
-    begin
-        new.CHECKED_ON = null;
-        new.CHECKED_BY = null;
-    end
-    if (new.CHECKED_BY_MANAGER = 0) then
-    begin
-        new.CHECKED_BY_MANAGER_ON = null;
-        new.CHECKED_BY_MANAGER_BY = null;
-    end
-    else if (EMPLOYEE_ID = MANAGER_ID) then
-    begin
-        new.CHECKED_BY_MANAGER_ON = coalesce(new.CHECKED_BY_MANAGER_ON, current_timestamp);
-        new.CHECKED_BY_MANAGER_BY = coalesce(new.CHECKED_BY_MANAGER_BY, :EMPLOYEE_ID);
-        if (new.CHECKED_BY is null) then
-        begin
-            new.CHECKED_ON = coalesce(new.CHECKED_ON, new.CHECKED_BY_MANAGER_ON);
-            new.CHECKED_BY = new.CHECKED_BY_MANAGER_BY;
-        end
-    end
-    if (new.CHECKED_BY_PARTNER = 0) then
-    begin
-        new.CHECKED_BY_PARTNER_ON = null;
-        new.CHECKED_BY_PARTNER_BY = null;
-    end
-    else if (EMPLOYEE_ID = PARTNER_ID) then
-    begin
-        new.CHECKED_BY_PARTNER_ON = coalesce(new.CHECKED_BY_PARTNER_ON, current_timestamp);
-        new.CHECKED_BY_PARTNER_BY = coalesce(new.CHECKED_BY_PARTNER_BY, :EMPLOYEE_ID);
-        if (new.CHECKED_BY is null) then
-        begin
-            new.CHECKED_ON = coalesce(new.CHECKED_ON, new.CHECKED_BY_PARTNER_ON);
-            new.CHECKED_BY = new.CHECKED_BY_PARTNER_BY;
-        end
-    end
+    @stamp_review_marks(EMPLOYEE_ID = MANAGER_ID, EMPLOYEE_ID = PARTNER_ID)
 
     update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE, FOLDER_ID,
-        COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, CHECKED_ON, CHECKED_BY,
-        CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY,
-        CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY)
-    values (new.ITEM_ID, new.AUDIT_ID, new.ITEM_VALUE, new.ITEM_NOTE, new.FOLDER_ID,
-        new.COMPLETED, new.COMPLETED_ON, new.COMPLETED_BY, new.CHECKED, new.CHECKED_ON, new.CHECKED_BY,
-        new.CHECKED_BY_MANAGER, new.CHECKED_BY_MANAGER_ON, new.CHECKED_BY_MANAGER_BY,
-        new.CHECKED_BY_PARTNER, new.CHECKED_BY_PARTNER_ON, new.CHECKED_BY_PARTNER_BY)
+        @review_mark_names())
+    values (new.ITEM_ID, new.AUDIT_ID, new.ITEM_VALUE, new.ITEM_NOTE, new.FOLDER_ID, @review_mark_values(new))
     matching (ITEM_ID, AUDIT_ID);
 end
 
