@@ -5,8 +5,6 @@
 #include <QNetworkInterface>
 #include <QSysInfo>
 
-#include <pwd.h>
-#include <unistd.h>
 #include <utility>
 
 namespace quenley {
@@ -35,12 +33,6 @@ DesktopInterceptor::DesktopInterceptor() : m_outer(std::exchange(activeIntercept
 DesktopInterceptor::~DesktopInterceptor()
 {
     activeInterceptor = m_outer;
-}
-
-QString systemUserName()
-{
-    const passwd* account = getpwuid(geteuid());
-    return account ? QString::fromLocal8Bit(account->pw_name) : QString();
 }
 
 QString computerName()

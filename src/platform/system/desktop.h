@@ -25,8 +25,6 @@ private:
     DesktopInterceptor* m_outer;
 };
 
-/// The user's account name in the operating system.
-QString systemUserName();
 QString computerName();
 /// This computer's first IPv4 address on a network, or the loopback address when it is on none.
 QString computerAddress();

@@ -59,23 +59,6 @@ public:
     }
 };
 
-bool runInput(QInputDialog& dialog, const QString& title, const QString& label)
-{
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
-    dialog.resize(380, dialog.sizeHint().height());
-    return runDialog(dialog) == QDialog::Accepted;
-}
-
-std::optional<QString> askLine(const QString& title, const QString& label, const QString& initial,
-                               QLineEdit::EchoMode echo)
-{
-    QInputDialog dialog(dialogParent());
-    dialog.setTextValue(initial);
-    dialog.setTextEchoMode(echo);
-    return runInput(dialog, title, label) ? std::optional(dialog.textValue()) : std::nullopt;
-}
-
 QStringList nameFilters(const QString& filter)
 {
     static const QRegularExpression listedPatterns(R"(\s*\([^()]*\*[^()]*\)\s*$)");
@@ -178,20 +161,12 @@ int askWithButtons(const QString& text, const QStringList& captions, MessageKind
 
 std::optional<QString> askText(const QString& title, const QString& label, const QString& initial)
 {
-    return askLine(title, label, initial, QLineEdit::Normal);
-}
-
-std::optional<QString> askPassword(const QString& title, const QString& label)
-{
-    return askLine(title, label, {}, QLineEdit::Password);
-}
-
-std::optional<int> askInteger(const QString& title, const QString& label, int initial, int minimum, int maximum)
-{
     QInputDialog dialog(dialogParent());
-    dialog.setIntRange(minimum, maximum);
-    dialog.setIntValue(initial);
-    return runInput(dialog, title, label) ? std::optional(dialog.intValue()) : std::nullopt;
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    dialog.resize(380, dialog.sizeHint().height());
+    return runDialog(dialog) == QDialog::Accepted ? std::optional(dialog.textValue()) : std::nullopt;
 }
 
 QString askOpenFile(const FileRequest& request)

@@ -30,8 +30,6 @@ int askWithButtons(const QString& text, const QStringList& captions, MessageKind
 
 /// These answer nothing when the user cancels.
 std::optional<QString> askText(const QString& title, const QString& label, const QString& initial = {});
-std::optional<QString> askPassword(const QString& title, const QString& label);
-std::optional<int> askInteger(const QString& title, const QString& label, int initial, int minimum, int maximum);
 
 struct FileRequest
 {

@@ -43,11 +43,6 @@ VerticalGrid::~VerticalGrid()
     setSource(nullptr);
 }
 
-void VerticalGrid::setCaptionWidth(int pixels)
-{
-    column("Caption").exactWidth(pixels);
-}
-
 void VerticalGrid::setLines(std::vector<Line> lines)
 {
     m_tree.clear();

@@ -11,8 +11,6 @@ class VerticalGrid : public DataGrid
 public:
     ~VerticalGrid() override;
 
-    void setCaptionWidth(int pixels);
-
 protected:
     struct Line
     {
