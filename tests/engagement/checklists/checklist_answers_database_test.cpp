@@ -1,7 +1,5 @@
+#include "engagement/checklists/tree_paper_on_server.h"
 #include "support/error_text.h"
-#include "support/sample/sample_methodology.h"
-#include "support/sample/sample_rows.h"
-#include "support/services/test_services.h"
 
 #include <gmock/gmock.h>
 
@@ -10,22 +8,12 @@ namespace {
 
 using testing::HasSubstr;
 
-/// A checklist of three questions (a caption with a child, and a plain question) in an engagement on the server,
-/// whose team has a leader, a member with full access, a reader, a manager and a partner, each with an ordinary login.
-class ChecklistAnswersOnServer : public testing::Test
+/// A checklist of three questions (a caption with a child, and a plain question).
+class ChecklistAnswersOnServer : public TreePaperOnServer
 {
 protected:
-    ChecklistAnswersOnServer()
+    ChecklistAnswersOnServer() : TreePaperOnServer("AD_IT_CHECKLIST_ITEMS")
     {
-        const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}};
-        leader =
-            services.addUser("LEADER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}});
-        member = services.addUser("MEMBER", {{"Audits", aclWrite}, {"AuditMethods", aclWrite}});
-        reader = services.addUser("READER", auditor);
-        manager = services.addUser("MANAGER", auditor);
-        partner = services.addUser("PARTNER", auditor);
-        outsider = services.addUser("OUTSIDER", auditor);
-
         checklist = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1'").toInt64();
         const qint64 root = question({{"ITEM_NAME", "Root"}, {"ITEM_INFO_CAPTION", 1}});
         caption =
@@ -36,41 +24,13 @@ protected:
                           {"ITEM_DEFAULT_VALUE", 1},
                           {"ITEM_WEIGHT_ON_Y", 5}});
         plain = question({{"PARENT_ID", root}, {"ITEM_NO", 1}, {"ITEM_NAME", "Fees agreed?"}});
-
-        auditID = addBareEngagement(
-            db, methodID, {{"AUDIT_TEAM_LEADER", leader}, {"AUDIT_MANAGER", manager}, {"AUDIT_PARTNER", partner}});
-        for (qint64 employee : {member, reader, manager, partner})
-            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:AUDIT_ID, :E, :EDIT)",
-                       {{"AUDIT_ID", auditID}, {"E", employee}, {"EDIT", int(employee == member)}});
-        for (auto [employee, level] : {std::pair{member, 3}, {reader, 2}, {manager, 3}, {partner, 3}})
-            runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :AUDIT_ID, :E, :LEVEL, :SAVE, 1)",
-                  {{"ID", methodID}, {"E", employee}, {"LEVEL", level}, {"SAVE", int(level > 2)}});
+        formTeam();
     }
 
     qint64 question(Record columns)
     {
         columns.set("STEPITEM_ID", checklist);
         return insertRow(db, "IT_CHECKLIST_ITEMS", columns, "ITEM_ID").toInt64();
-    }
-
-    void runAs(const QString& login, const QString& sql, Params params = {})
-    {
-        Connection connection(db.options(login));
-        connection.defaultTransaction().execute(SqlText::dynamic(sql), params.set("AUDIT_ID", auditID));
-    }
-
-    QStringList rowsAs(const QString& login, const QString& sql, Params params = {})
-    {
-        Connection connection(db.options(login));
-        QStringList rows;
-        for (const Query& row :
-             connection.defaultTransaction().query(SqlText::dynamic(sql), params.set("AUDIT_ID", auditID))) {
-            QStringList values;
-            for (int i = 0; i < int(row.columns().size()); ++i)
-                values << (row.isNull(i) ? "-" : row[i].toString());
-            rows << values.join('|');
-        }
-        return rows;
     }
 
     void answer(const QString& login, qint64 id, int value)
@@ -91,26 +51,7 @@ protected:
             .join(' ');
     }
 
-    /// "flag|has date|employee" of one mark as stored.
-    QString mark(const QString& column, qint64 id)
-    {
-        return db
-            .rows("select coalesce(" + column + ", 0) || '|' || iif(" + column +
-                      "_ON is null, 'none', 'date') ||"
-                      " '|' || coalesce(" +
-                      column +
-                      "_BY, 0) from AD_IT_CHECKLIST_ITEMS"
-                      " where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
-                  {{"ID", id}, {"AUDIT_ID", auditID}})
-            .join(' ');
-    }
-
-    TestServices services{TestServices::Server};
-    TestDatabase& db = services.database();
-    qint64 methodID = addSampleMethodology();
-    qint64 leader, member, reader, manager, partner, outsider;
     qint64 checklist, caption, known, plain;
-    qint64 auditID = -1;
 };
 
 TEST_F(ChecklistAnswersOnServer, WritesOnlyWhatTheMemberMayAndLeavesOtherColumnsAlone)

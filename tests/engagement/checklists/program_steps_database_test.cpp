@@ -1,7 +1,5 @@
+#include "engagement/checklists/tree_paper_on_server.h"
 #include "support/error_text.h"
-#include "support/sample/sample_methodology.h"
-#include "support/sample/sample_rows.h"
-#include "support/services/test_services.h"
 
 #include <gmock/gmock.h>
 
@@ -11,22 +9,12 @@ namespace {
 using testing::HasSubstr;
 
 /// The cash audit program with a root, a caption "Counts" holding "Count the till" and an inactive "Old step"
-/// holding "Below the old step", and a plain "Confirm balances", in an engagement on the server whose team has a
-/// leader, a member with full access, a reader, a manager and a partner, each with an ordinary login.
-class ProgramStepsOnServer : public testing::Test
+/// holding "Below the old step", and a plain "Confirm balances".
+class ProgramStepsOnServer : public TreePaperOnServer
 {
 protected:
-    ProgramStepsOnServer()
+    ProgramStepsOnServer() : TreePaperOnServer("AD_IT_PROGRAM_ITEMS")
     {
-        const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}};
-        leader =
-            services.addUser("LEADER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}});
-        member = services.addUser("MEMBER", {{"Audits", aclWrite}, {"AuditMethods", aclWrite}});
-        reader = services.addUser("READER", auditor);
-        manager = services.addUser("MANAGER", auditor);
-        partner = services.addUser("PARTNER", auditor);
-        outsider = services.addUser("OUTSIDER", auditor);
-
         program = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11'").toInt64();
         db.execute("delete from IT_PROGRAM_ITEMS where STEPITEM_ID = :P", {{"P", program}});
         root = step({{"ITEM_NAME", "Root"}, {"ITEM_INFO_CAPTION", 1}});
@@ -39,14 +27,7 @@ protected:
                    "matching (ITEM_ID)",
                    {{"P", program}, {"R", root}});
 
-        auditID = addBareEngagement(
-            db, methodID, {{"AUDIT_TEAM_LEADER", leader}, {"AUDIT_MANAGER", manager}, {"AUDIT_PARTNER", partner}});
-        for (qint64 employee : {member, reader, manager, partner})
-            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:AUDIT_ID, :E, :EDIT)",
-                       {{"AUDIT_ID", auditID}, {"E", employee}, {"EDIT", int(employee == member)}});
-        for (auto [employee, level] : {std::pair{member, 3}, {reader, 2}, {manager, 3}, {partner, 3}})
-            runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :AUDIT_ID, :E, :LEVEL, :SAVE, 1)",
-                  {{"ID", methodID}, {"E", employee}, {"LEVEL", level}, {"SAVE", int(level > 2)}});
+        formTeam();
         runAs("LEADER", "update AS_IT_PROGRAM_ITEMS set ITEM_ACTIVE = 0 where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
               {{"ID", old}});
     }
@@ -55,26 +36,6 @@ protected:
     {
         columns.set("STEPITEM_ID", program);
         return insertRow(db, "IT_PROGRAM_ITEMS", columns, "ITEM_ID").toInt64();
-    }
-
-    void runAs(const QString& login, const QString& sql, Params params = {})
-    {
-        Connection connection(db.options(login));
-        connection.defaultTransaction().execute(SqlText::dynamic(sql), params.set("AUDIT_ID", auditID));
-    }
-
-    QStringList rowsAs(const QString& login, const QString& sql, Params params = {})
-    {
-        Connection connection(db.options(login));
-        QStringList rows;
-        for (const Query& row :
-             connection.defaultTransaction().query(SqlText::dynamic(sql), params.set("AUDIT_ID", auditID))) {
-            QStringList values;
-            for (int i = 0; i < int(row.columns().size()); ++i)
-                values << (row.isNull(i) ? "-" : row[i].toString());
-            rows << values.join('|');
-        }
-        return rows;
     }
 
     std::string writeNote(const QString& login, qint64 id, const QString& note)
@@ -107,24 +68,7 @@ protected:
             .join(' ');
     }
 
-    /// "flag|has date|employee" of one mark as stored.
-    QString mark(const QString& column, qint64 id)
-    {
-        return db
-            .rows("select coalesce(" + column + ", 0) || '|' || iif(" + column +
-                      "_ON is null, 'none', 'date') || '|' || "
-                      "coalesce(" +
-                      column + "_BY, 0) from AD_IT_PROGRAM_ITEMS where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
-                  {{"ID", id}, {"AUDIT_ID", auditID}})
-            .join(' ');
-    }
-
-    TestServices services{TestServices::Server};
-    TestDatabase& db = services.database();
-    qint64 methodID = addSampleMethodology();
-    qint64 leader, member, reader, manager, partner, outsider;
     qint64 program, root, counts, till, old, belowOld, confirm;
-    qint64 auditID = -1;
 };
 
 TEST_F(ProgramStepsOnServer, RefusesWithTheServersErrorWhatTheMemberMayNotWrite)

@@ -61,35 +61,31 @@ protected:
     /// A question of the paper with a file of its own.
     void addQuestion(const QString& paper, const QString& code, const QString& name)
     {
-        const qint64 question =
-            insertRow(
-                db, "AS_IT_CHECKLIST_ITEMS",
-                {{"AUDIT_ID", auditID}, {"STEPITEM_ID", paperID(paper)}, {"ITEM_SHIF", code}, {"ITEM_NAME", name}},
-                "ITEM_ID")
-                .toInt64();
-        const qint64 into = folder();
-        insertRow(db, "AD_ATTACHMENT_FILES", {{"FOLDER_ID", into}, {"FILE_NAME", "Count " + code + ".xlsx"}},
-                  "FILE_ID");
         db.execute("update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) "
-                   "values (:Q, :ID, :FOLDER) matching (ITEM_ID, AUDIT_ID)",
-                   {{"Q", question}, {"ID", auditID}, {"FOLDER", into}});
+                   "values (:E, :ID, :FOLDER) matching (ITEM_ID, AUDIT_ID)",
+                   elementWithFile("AS_IT_CHECKLIST_ITEMS", paper, code, name));
     }
 
     /// A procedure of the program with a note and a file of its own.
     void addProcedure(const QString& paper, const QString& code, const QString& name)
     {
-        const qint64 procedure =
-            insertRow(
-                db, "AS_IT_PROGRAM_ITEMS",
-                {{"AUDIT_ID", auditID}, {"STEPITEM_ID", paperID(paper)}, {"ITEM_SHIF", code}, {"ITEM_NAME", name}},
-                "ITEM_ID")
-                .toInt64();
+        db.execute("insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID, ITEM_NOTE) "
+                   "values (:E, :ID, :FOLDER, 'Till short by ten')",
+                   elementWithFile("AS_IT_PROGRAM_ITEMS", paper, code, name));
+    }
+
+    /// A new row of the paper's elements in `table`, and a folder with one file, "Count <code>.xlsx", for its working
+    /// row: the keys of both as E, ID and FOLDER.
+    Params elementWithFile(const QString& table, const QString& paper, const QString& code, const QString& name)
+    {
+        const Value element = insertRow(
+            db, table,
+            {{"AUDIT_ID", auditID}, {"STEPITEM_ID", paperID(paper)}, {"ITEM_SHIF", code}, {"ITEM_NAME", name}},
+            "ITEM_ID");
         const qint64 into = folder();
         insertRow(db, "AD_ATTACHMENT_FILES", {{"FOLDER_ID", into}, {"FILE_NAME", "Count " + code + ".xlsx"}},
                   "FILE_ID");
-        db.execute("insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID, ITEM_NOTE) "
-                   "values (:P, :ID, :FOLDER, 'Till short by ten')",
-                   {{"P", procedure}, {"ID", auditID}, {"FOLDER", into}});
+        return {{"E", element}, {"ID", auditID}, {"FOLDER", into}};
     }
 
     static QStringList column(const DataSet& list, const QString& field)
