@@ -7,6 +7,7 @@
 #include "engagement/views/items_frame.h"
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/steps_form.h"
+#include "engagement/views/steps_window.h"
 #include "platform/office/package/office_package.h"
 #include "platform/office/text_document.h"
 #include "platform/office/view/office_editor.h"
@@ -101,22 +102,9 @@ protected:
     /// The engagement's window with the paper focused among the papers of its section.
     TAuditDataStepsForm& paperInWindow(const QString& code)
     {
-        engagement().EditAsTreeList();
-        TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
-        if (!form)
-            throw Error("The engagement window did not open");
-        for (QTreeWidgetItemIterator it(&form->Sections()); *it; ++it)
-            if (IAuditDataStep* step = form->StepOf(*it); step && step->Shif() == "A")
-                form->Sections().setCurrentItem(*it);
-        QTreeWidget& papers = form->Items().Tree();
-        for (int row = 0; row < papers.topLevelItemCount(); ++row) {
-            papers.setCurrentItem(papers.topLevelItem(row));
-            if (form->Items().GetItem() && form->Items().GetItem()->Shif() == code)
-                break;
-        }
-        if (!form->Items().GetItem() || form->Items().GetItem()->Shif() != code)
-            throw Error("No paper " + code + " in its section");
-        return *form;
+        TAuditDataStepsForm& form = stepsWindow(engagement());
+        focusPaper(form, "A", code);
+        return form;
     }
 
     QString stored(const QString& path) { return xpathOf(storedDocument(letterID), "customXml/item1.xml", path); }

@@ -5,6 +5,7 @@
 #include "engagement/views/steps_frame.h"
 #include "engagement/views/steps_grid_form.h"
 #include "engagement/views/steps_tree_form.h"
+#include "engagement/views/steps_window.h"
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/structure/dialogs/step_edit_form.h"
 #include "ui/templates/base/form_utils.h"
@@ -39,32 +40,19 @@ protected:
              {"E", member}});
     }
 
-    TAuditDataStepsForm& window()
-    {
-        engagement().EditAsTreeList();
-        TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
-        if (!form)
-            throw Error("The engagement window did not open");
-        return *form;
-    }
+    TAuditDataStepsForm& window() { return stepsWindow(engagement()); }
 
     /// Runs an entry of the section's menu as the user would: the menu opens over the node and the entry is chosen.
     void choose(TAuditDataStepsForm& form, const QString& code, const QString& entry)
     {
-        for (QTreeWidgetItemIterator it(&form.Sections()); *it; ++it) {
-            IAuditDataStep* step = form.StepOf(*it);
-            if (!step || step->Shif() != code)
-                continue;
-            const QRect place = form.Sections().visualItemRect(*it);
-            emit form.Sections().customContextMenuRequested(place.center());
-            QMenu* menu = dynamic_cast<TAuditDataStep&>(*step).PopupMenu();
-            ASSERT_TRUE(menu && menu->isVisible());
-            services.ui.trigger(*menu, entry);
-            menu->hide();
-            UiDriver::settle();
-            return;
-        }
-        FAIL() << "No section " << code.toStdString();
+        QTreeWidgetItem* node = sectionNode(form, code);
+        ASSERT_TRUE(node) << "No section " << code.toStdString();
+        emit form.Sections().customContextMenuRequested(form.Sections().visualItemRect(node).center());
+        QMenu* menu = dynamic_cast<TAuditDataStep&>(*form.StepOf(node)).PopupMenu();
+        ASSERT_TRUE(menu && menu->isVisible());
+        services.ui.trigger(*menu, entry);
+        menu->hide();
+        UiDriver::settle();
     }
 
     /// "code level" of the member for each new element, as the database keeps it.
@@ -109,12 +97,8 @@ TEST_F(AddingFromTheMenu, ASubsectionAFileAndALinkInheritAccessAndSurviveReopeni
 
     services.restart("MEMBER");
     form = &window();
-    for (QTreeWidgetItemIterator it(&form->Sections()); *it; ++it)
-        if (IAuditDataStep* step = form->StepOf(*it); step && step->Shif() == "B")
-            (*it)->setExpanded(true);
-    for (QTreeWidgetItemIterator it(&form->Sections()); *it; ++it)
-        if (IAuditDataStep* step = form->StepOf(*it); step && step->Shif() == "B.3")
-            form->Sections().setCurrentItem(*it);
+    sectionNode(*form, "B")->setExpanded(true);
+    form->Sections().setCurrentItem(sectionNode(*form, "B.3"));
     EXPECT_EQ(form->Items().Tree().topLevelItemCount(), 2) << "the file and the link, for her to read";
 
     engagement().EditAsTree();

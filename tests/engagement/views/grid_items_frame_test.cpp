@@ -7,6 +7,7 @@
 
 #include "engagement/views/grid_items_frame.h"
 #include "engagement/views/steps_form.h"
+#include "engagement/views/steps_window.h"
 #include "platform/grid/model/grid_selection.h"
 #include "support/grid/grid_driver.h"
 #include <QTreeWidget>
@@ -152,15 +153,9 @@ TEST_F(GridItems, TheAttachmentMarkOpensThePapersAttachedFiles)
     services.ui.expectDialog<TAuditDataAttachmentsForm>(closeIt);
     engagementGrid.doubleClick(engagementGrid.rowOf("ITEM_SHIF", "B11"), "HAS_ATTACHMENTS");
 
-    engagement().EditAsTreeList();
-    TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
-    ASSERT_TRUE(form);
-    for (QTreeWidgetItemIterator it(&form->Sections()); *it; ++it)
-        if (IAuditDataStep* step = form->StepOf(*it); step && step->Shif() == "B.1")
-            form->Sections().setCurrentItem(*it);
-    ASSERT_TRUE(form->Items().GetItem());
+    TAuditDataFrameItems& papers = focusPaper(stepsWindow(engagement()), "B.1", "B11");
     services.ui.expectDialog<TAuditDataAttachmentsForm>(closeIt);
-    services.ui.trigger(form->Items(), "acItemAttachments");
+    services.ui.trigger(papers, "acItemAttachments");
 }
 
 /// Rows of the engagement's papers as a member who may not read them would have them, for the double click.

@@ -6,6 +6,7 @@
 #include "engagement/views/items_frame.h"
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/steps_form.h"
+#include "engagement/views/steps_window.h"
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -132,16 +133,9 @@ protected:
 
     TAuditDataStepsForm& windowOnB11()
     {
-        engagement().EditAsTreeList();
-        TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
-        if (!form)
-            throw Error("The engagement window did not open");
-        for (QTreeWidgetItemIterator it(&form->Sections()); *it; ++it)
-            if (IAuditDataStep* step = form->StepOf(*it); step && step->Shif() == "B.1")
-                form->Sections().setCurrentItem(*it);
-        if (!form->Items().GetItem() || form->Items().GetItem()->Shif() != "B11")
-            throw Error("B11 is not focused");
-        return *form;
+        TAuditDataStepsForm& form = stepsWindow(engagement());
+        focusPaper(form, "B.1", "B11");
+        return form;
     }
 };
 

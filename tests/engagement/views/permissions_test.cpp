@@ -5,6 +5,7 @@
 #include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_grid_form.h"
+#include "engagement/views/steps_window.h"
 #include "support/error_text.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -67,20 +68,12 @@ protected:
         return found.join(' ');
     }
 
-    TAuditDataStepsForm& window()
-    {
-        engagement().EditAsTreeList();
-        TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
-        if (!form)
-            throw Error("The engagement window did not open");
-        return *form;
-    }
+    TAuditDataStepsForm& window() { return stepsWindow(engagement()); }
 
     static QTreeWidgetItem* section(TAuditDataStepsForm& form, const QString& code)
     {
-        for (QTreeWidgetItemIterator it(&form.Sections()); *it; ++it)
-            if (IAuditDataStep* found = form.StepOf(*it); found && found->Shif() == code)
-                return *it;
+        if (QTreeWidgetItem* node = sectionNode(form, code))
+            return node;
         throw Error("No section " + code);
     }
 

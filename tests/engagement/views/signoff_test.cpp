@@ -5,6 +5,7 @@
 #include "engagement/views/items_frame.h"
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/steps_form.h"
+#include "engagement/views/steps_window.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QTreeWidget>
@@ -57,16 +58,7 @@ protected:
 
     TAuditDataFrameItems& papers()
     {
-        engagement().EditAsTreeList();
-        TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
-        if (!form)
-            throw Error("The engagement window did not open");
-        for (QTreeWidgetItemIterator it(&form->Sections()); *it; ++it)
-            if (IAuditDataStep* step = form->StepOf(*it); step && step->Shif() == "B.1")
-                form->Sections().setCurrentItem(*it);
-        TAuditDataFrameItems& items = form->Items();
-        if (!items.GetItem() || items.GetItem()->Shif() != "B11")
-            throw Error("B11 is not focused");
+        TAuditDataFrameItems& items = focusPaper(stepsWindow(engagement()), "B.1", "B11");
         Action::updateAll();
         return items;
     }

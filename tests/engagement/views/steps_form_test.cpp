@@ -2,6 +2,7 @@
 #include "engagement/views/item_commands.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
+#include "engagement/views/steps_window.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QTreeWidget>
@@ -17,23 +18,9 @@ protected:
         RegisterEngagementViews();
     }
 
-    TAuditDataStepsForm& open()
-    {
-        engagement().EditAsTreeList();
-        TAuditDataStepsForm* form = TFormUtils::FindForm<TAuditDataStepsForm>();
-        if (!form)
-            throw Error("The engagement window did not open");
-        return *form;
-    }
+    TAuditDataStepsForm& open() { return stepsWindow(engagement()); }
 
-    /// The node of the section with that code, among those that the tree holds now.
-    static QTreeWidgetItem* node(TAuditDataStepsForm& form, const QString& code)
-    {
-        for (QTreeWidgetItemIterator it(&form.Sections()); *it; ++it)
-            if (IAuditDataStep* step = form.StepOf(*it); step && step->Shif() == code)
-                return *it;
-        return nullptr;
-    }
+    static QTreeWidgetItem* node(TAuditDataStepsForm& form, const QString& code) { return sectionNode(form, code); }
 
     static QStringList children(QTreeWidgetItem* parent)
     {
