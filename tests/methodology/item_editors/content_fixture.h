@@ -43,6 +43,16 @@ protected:
         return added;
     }
 
+    /// Opens the item's editor and hands it to `work`; the answer is what Edit returned.
+    template <class Form>
+    bool edit(TBasicStepItem& item, const std::function<void(Form&)>& work)
+    {
+        app.ui.expectDialog<Form>(work);
+        const bool saved = item.Edit();
+        app.ui.verify();
+        return saved;
+    }
+
     qint64 itemID(const QString& code) const
     {
         const QString table = auditID < 0 ? "AUDIT_STEP_ITEMS" : "AS_AUDIT_STEP_ITEMS";

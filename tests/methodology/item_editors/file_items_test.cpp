@@ -218,15 +218,6 @@ TEST_F(FileItems, FindTheKindOfTheirFileByTypeAndExtension)
 
 class FileEditor : public FileItems
 {
-protected:
-    template <class Form>
-    bool edit(TBasicStepItem& item, const std::function<void(Form&)>& work)
-    {
-        app.ui.expectDialog<Form>(work);
-        const bool saved = item.Edit();
-        app.ui.verify();
-        return saved;
-    }
 };
 
 TEST_F(FileEditor, NamesAnUnnamedFileAfterTheLoadedOneAndFixesItsTypeWhenAsked)

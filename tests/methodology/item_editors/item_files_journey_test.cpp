@@ -18,15 +18,6 @@ namespace {
 
 class ItemFilesJourney : public ContentItems
 {
-protected:
-    template <class Form>
-    bool edit(TBasicStepItem& item, const std::function<void(Form&)>& work)
-    {
-        app.ui.expectDialog<Form>(work);
-        const bool saved = item.Edit();
-        app.ui.verify();
-        return saved;
-    }
 };
 
 TEST_F(ItemFilesJourney, AWorkbookItsLinesAndAnEditedFileSurviveAMethodPackage)

@@ -212,15 +212,6 @@ TEST_F(LeadSchedules, ComeWithAWholeMethodologyUnderTheLinesNewIDs)
 class LeadScheduleEditor : public LeadSchedules
 {
 protected:
-    /// Opens the item's editor and hands it to `work`; the answer is what Edit returned.
-    bool edit(TBasicStepItem& schedule, const std::function<void(TAuditStructLeadScheduleForm&)>& work)
-    {
-        app.ui.expectDialog<TAuditStructLeadScheduleForm>(work);
-        const bool saved = schedule.Edit();
-        app.ui.verify();
-        return saved;
-    }
-
     static void tick(TAuditStructLeadScheduleForm& form, const QString& code)
     {
         GridDriver lines(form, "dgFSItems");
@@ -239,13 +230,13 @@ TEST_F(LeadScheduleEditor, LoadsAMacroWorkbookTicksLinesAndStoresThemOnlyOnSave)
     auto& schedule = item<TAuditStructLeadSchedule>(*method, "B12");
     schedule.Unload();
 
-    EXPECT_FALSE(edit(schedule, [&](TAuditStructLeadScheduleForm& form) {
+    EXPECT_FALSE(edit<TAuditStructLeadScheduleForm>(schedule, [&](TAuditStructLeadScheduleForm& form) {
         tick(form, "70");
         app.ui.trigger(form, "acCancel");
     }));
     EXPECT_EQ(chosen("B12"), QStringList());
 
-    EXPECT_TRUE(edit(schedule, [&](TAuditStructLeadScheduleForm& form) {
+    EXPECT_TRUE(edit<TAuditStructLeadScheduleForm>(schedule, [&](TAuditStructLeadScheduleForm& form) {
         form.cbWorkingPaperType.enter(int(wptSimple));
         UiDriver::settle();
         for (const char* action : {"acFileLoad", "acFileSave", "acFileEdit", "acFileClear"})
@@ -274,7 +265,7 @@ TEST_F(LeadScheduleEditor, LoadsAMacroWorkbookTicksLinesAndStoresThemOnlyOnSave)
     EXPECT_EQ(DecompressStream(db.scalar(kTemplate, {{"ID", itemID("B12")}}).toBytes()), ledger);
 
     // Cleared, the workbook leaves the commands that need one.
-    EXPECT_TRUE(edit(schedule, [&](TAuditStructLeadScheduleForm& form) {
+    EXPECT_TRUE(edit<TAuditStructLeadScheduleForm>(schedule, [&](TAuditStructLeadScheduleForm& form) {
         app.ui.expectMessage("Clear data?", "Yes");
         app.ui.trigger(form, "acFileClear");
         UiDriver::settle();
@@ -290,7 +281,7 @@ TEST_F(LeadScheduleEditor, SavesANewItemBeforeItsLinesAndShowsItsName)
     const auto method = reread();
     TStepNode& section = sectionWithCode(*method, "C");
     std::unique_ptr<TBasicStepItem> fresh = StepItemsFactory().CreateStructItem(section, sitLeadSchedule);
-    EXPECT_TRUE(edit(*fresh, [&](TAuditStructLeadScheduleForm& form) {
+    EXPECT_TRUE(edit<TAuditStructLeadScheduleForm>(*fresh, [&](TAuditStructLeadScheduleForm& form) {
         EXPECT_EQ(form.windowTitle(), "Lead Schedule") << "no dash before a name that is not there";
         app.ui.type(*form.fraGeneral, "edName", "Cash");
         EXPECT_EQ(form.windowTitle(), "Lead Schedule - Cash");
@@ -323,13 +314,13 @@ TEST_F(LeadScheduleEditor, EditsTheWorkbookOutsideAndTakesItBackOnlyWhenAsked)
         });
         app.ui.expectMessage("Save changes?", answer);
     };
-    EXPECT_TRUE(edit(schedule, [&](TAuditStructLeadScheduleForm& form) {
+    EXPECT_TRUE(edit<TAuditStructLeadScheduleForm>(schedule, [&](TAuditStructLeadScheduleForm& form) {
         editOutside("not wanted", "No");
         app.ui.trigger(form, "acFileEdit");
         app.ui.trigger(form, "acSave");
     }));
     EXPECT_EQ(stored(kTemplate, "B12"), "first");
-    EXPECT_TRUE(edit(schedule, [&](TAuditStructLeadScheduleForm& form) {
+    EXPECT_TRUE(edit<TAuditStructLeadScheduleForm>(schedule, [&](TAuditStructLeadScheduleForm& form) {
         editOutside("second", "Yes");
         app.ui.trigger(form, "acFileEdit");
         app.ui.trigger(form, "acSave");
