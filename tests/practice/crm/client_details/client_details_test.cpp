@@ -120,8 +120,9 @@ TEST(ClientDetails, ShowTheClientWithItsContactsPremisesAndTheTabsSwitchedOn)
     form.Close();
 
     // The next window starts with the tabs that are on.
-    app.ui.trigger(OpenDetails(client), "acDetailTCallsTab");
-    form.Close();
+    TCRMContractorsFormDetails& next = OpenDetails(client);
+    app.ui.trigger(next, "acDetailTCallsTab");
+    next.Close();
     EXPECT_EQ(OpenDetails(client).DetailFrames.count("TCallsTab"), 1u);
 }
 
