@@ -235,6 +235,26 @@ TEST(SampleFile, LeavesAFileThatIsThereAlone)
     EXPECT_EQ(readFile(SamplePackageOf(other)), "the user's package");
 }
 
+// Writing the file is work for a terminal too: a session without any screen writes it all the same.
+TEST(SampleFile, IsWrittenWithoutAScreen)
+{
+    const TestApp profile(TestApp::Embedded, TestApp::NotStarted);
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("Harlow.fdb");
+    QProcessEnvironment noScreen = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        noScreen.remove(variable);
+
+    QProcess program;
+    program.setProcessEnvironment(noScreen);
+    program.start(findProgram("quenley"), {"--SampleFile=" + file});
+    ASSERT_TRUE(program.waitForFinished(120'000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    Connection connection({.database = file, .user = "SYSDBA"});
+    EXPECT_EQ(FirmOf(connection), kFirm);
+}
+
 TEST(SampleFile, TheSampleSwitchOpensAFreshCopyEachTime)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);

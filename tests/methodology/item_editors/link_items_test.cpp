@@ -112,6 +112,15 @@ TEST_F(LinkItems, TheEditorPreviewsWhatItShowsAndSelectsADocumentOrNone)
     QSettings().remove(kLegalDatabaseHostKey);
 }
 
+TEST_F(LinkItems, SayWhenNoProgramOfTheComputerOpensTheirAddress)
+{
+    DesktopInterceptor desktop;
+    desktop.succeeds = false;
+    EXPECT_THAT(errorOf([] { OpenLink(iltShell, "https://example.com/guide"); }),
+                HasSubstr("No program of this computer opens https://example.com/guide."));
+    EXPECT_EQ(desktop.opened, QList<QUrl>({QUrl("https://example.com/guide")}));
+}
+
 TEST_F(LinkItems, AReportItemOpensNothingAndKeepsItsRowThroughAPackage)
 {
     const QString package = folder.filePath("report.brmp");

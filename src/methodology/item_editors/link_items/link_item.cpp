@@ -109,11 +109,12 @@ void OpenLink(TItemLinkType type, const QString& text)
 {
     const WaitCursor wait;
     const TLinkTarget target = LinkTargetOf(type, text);
-    // What the desktop or the program does with the target is theirs to report.
+    // What the desktop or the program does with the target is theirs to report; a desktop without any program for
+    // the address reports nothing, so we say it.
     if (!target.Program.program.isEmpty())
         startDetached(target.Program);
-    else
-        openWithDesktop(target.Url);
+    else if (!openWithDesktop(target.Url))
+        throw Error(TAuditStructLink::tr("No program of this computer opens %1.").arg(target.Url.toDisplayString()));
 }
 
 // ---------------------------------------------------------------------------------------------------------------------
