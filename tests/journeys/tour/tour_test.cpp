@@ -1,6 +1,7 @@
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "platform/archive/archive.h"
+#include "platform/system/desktop.h"
 #include "platform/system/folders.h"
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/help_context.h"
@@ -252,6 +253,8 @@ protected:
     }
 
     TestApp app{TestApp::Embedded, TestApp::NotStarted};
+    /// What a command hands to the desktop, a link's address say, stays with the tour.
+    DesktopInterceptor desktop;
 
 private:
     const QStringList m_helpPages = ArchiveReader(resourcePath("Quenley.help")).fileNames();
