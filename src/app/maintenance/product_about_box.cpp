@@ -32,6 +32,7 @@ Layout TAboutBox::BuildAboutPage()
 
     const QString site = QSettings().value(TPublisher::WebSiteKey).toString();
     auto* openSite = new Action(this, "acWebSite", site, "web", [site] { openWithDesktop(QUrl::fromUserInput(site)); });
+    openSite->setVisible(!site.isEmpty());
 
     auto* database = new MemoEditor("mmDatabase", {}, {.locked = true});
     database->setValue(DatabaseInformation());

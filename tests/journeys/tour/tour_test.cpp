@@ -10,6 +10,7 @@
 #include "platform/widgets/theme/theme.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/ui/look_checks.h"
 #include "ui/options/settings_form.h"
 #include "util/databases/dialogs/logon_dialog.h"
 
@@ -20,7 +21,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <set>
 
@@ -158,6 +159,12 @@ protected:
     static bool isWorthTrying(Action& command)
     {
         command.update();
+        // The rules of a layout ride on actions that nobody sees.
+        if (command.objectName().isEmpty() && command.text().isEmpty())
+            return false;
+        if (command.isVisible()) {
+            EXPECT_THAT(commandFaults(command), testing::IsEmpty());
+        }
         return command.isVisible() && command.isEnabled() && !command.isCheckable() && !command.menu() &&
                !command.objectName().isEmpty() && !command.objectName().contains(kNotTriedInside) &&
                !kLeftOut.contains(command.objectName());
@@ -208,6 +215,7 @@ protected:
     {
         screenshot(frame, name);
         EXPECT_FALSE(window.windowTitle().isEmpty()) << qPrintable(name);
+        EXPECT_THAT(lookFaults(window), testing::IsEmpty()) << qPrintable(name);
         // The contents page belongs to the main window; every other window of ours has a topic of its own.
         if (dynamic_cast<TVelTemplateBaseForm*>(&window)) {
             EXPECT_NE(helpContext(&window), 1) << qPrintable(name + ": " + window.windowTitle() + " has no help topic");
@@ -276,7 +284,7 @@ TEST_P(Tour, EveryCommandOpensItsWindow)
     int visited = 0;
     for (QAction* command : main().findChildren<Action*>(Qt::FindDirectChildrenOnly)) {
         SCOPED_TRACE(qPrintable(command->objectName()));
-        EXPECT_FALSE(command->icon().isNull());
+        EXPECT_THAT(commandFaults(*command), testing::IsEmpty());
         if (!command->isVisible())
             continue;
         ++visited;

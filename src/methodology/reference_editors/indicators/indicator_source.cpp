@@ -48,7 +48,7 @@ TSourceMenu::TSourceMenu(QWidget& window, DataSet& indicators, const std::vector
 {
     for (const TSourceNames& group : FGroups)
         for (const QString& name : group.Names)
-            FActions.push_back(std::make_unique<Action>(&window, "acInsert" + name, name, QString(),
+            FActions.push_back(std::make_unique<Action>(&window, "acInsert" + name, name, "formula",
                                                         [this, name] { Insert(name + "['']"); }));
     FActions.push_back(std::make_unique<Action>(&window, "acInsertSafeDivision", kSafeDivision, "formula",
                                                 [this] { Insert(kSafeDivision); }));

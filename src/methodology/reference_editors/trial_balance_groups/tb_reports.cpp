@@ -53,7 +53,7 @@ public:
                                          "acGroupSetAccumulative"};
         for (int type = 0; type < captions.size(); ++type)
             FTypes.push_back(std::make_unique<Action>(
-                this, names[type], captions[type], QString(),
+                this, names[type], captions[type], "tree",
                 ActionOptions{.run = [this, type] { DM.Groups.set("CHILD_TYPE", type); },
                               .enabled = Focused(),
                               .checked = [this, type] { return DM.Groups["CHILD_TYPE"].orElse(0).toInt() == type; }}));

@@ -99,6 +99,7 @@ void LineEditor::showValue(const Value& value)
     setAlignment(isNumeric(shown.type()) && !hasDropDown() && !shown.hasOwnText() ? Qt::AlignTrailing
                                                                                   : Qt::AlignLeading);
     m_dropDown->setIcon(isDate() ? icon("calendar", Tone::Muted) : icon("drop-down"));
+    m_dropDown->setText(isDate() ? tr("Choose a date") : tr("Show the list"));
     m_dropDown->setVisible(hasDropDown() && !locked);
     for (QAction* button : m_changingButtons)
         button->setVisible(!locked);
@@ -162,7 +163,7 @@ void LineEditor::addButtons()
 {
     for (const EditorButton& button : options().buttons)
         addButton(button);
-    m_dropDown = addIcon("drop-down", {}, [this] { dropDown(); });
+    m_dropDown = addIcon("drop-down", tr("Show the list"), [this] { dropDown(); });
     if (options().spin) {
         m_changingButtons << addIcon("step-up", tr("Increase"), [this] { step(1); });
         m_changingButtons << addIcon("drop-down", tr("Decrease"), [this] { step(-1); });

@@ -126,7 +126,8 @@ TCRMOrganisationFormEdit::TCRMOrganisationFormEdit(const Value& organisationID, 
 
     for (int type = DepartmentTypeNone; type < DepartmentTypeCount; ++type) {
         auto action = std::make_unique<Action>(
-            this, QString("acType%1").arg(type + 1), DepartmentTypeCaption(type), DepartmentTypeIcon(type),
+            this, QString("acType%1").arg(type + 1), DepartmentTypeCaption(type),
+            type == DepartmentTypeNone ? "clear" : DepartmentTypeIcon(type),
             ActionOptions{.run =
                               [this, type] {
                                   fbqOrgChart.update(fbqOrgChart.currentId(), {{"DEPARTMENT_TYPE", type}});
