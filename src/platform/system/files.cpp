@@ -6,6 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -73,6 +79,26 @@ void replaceFile(const QString& path, const std::function<void(QIODevice&)>& wri
     openForWriting(file);
     write(file);
     commitFile(file);
+}
+
+bool replaceFileBy(const QString& path, const std::function<bool(const QString& partial)>& write)
+{
+    const QString target = QFileInfo(path).absoluteFilePath();
+    // Only the name is reserved: the writer may well refuse to write into a file that exists.
+    QTemporaryFile reserved(target + ".XXXXXX.partial");
+    if (!reserved.open())
+        throw Error(Files::tr("Cannot write \"%1\": %2").arg(target, reserved.errorString()));
+    const QString partial = reserved.fileName();
+    reserved.close();
+    reserved.remove();
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(partial); });
+    if (!write(partial))
+        return false;
+    if (!QFileInfo(partial).isFile())
+        throw Error(Files::tr("Cannot write \"%1\": %2").arg(target, Files::tr("nothing was written")));
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
+        throw Error(Files::tr("Cannot write \"%1\": %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
+    return true;
 }
 
 QString makeFolder(const QString& path)

@@ -19,6 +19,11 @@ QByteArray readFile(const QString& path);
 void replaceFile(const QString& path, const QByteArray& content);
 void replaceFile(const QString& path, const std::function<void(QIODevice&)>& write);
 
+/// For a file that another program writes in place, such as a backup tool: `write` is handed the name of a new file
+/// beside `path`, and on success that file takes the place of `path` in one step. When `write` fails or throws, the
+/// new file is removed and `path` keeps its old content. Returns what `write` returned.
+bool replaceFileBy(const QString& path, const std::function<bool(const QString& partial)>& write);
+
 /// Creates a folder with its parents and returns its path.
 QString makeFolder(const QString& path);
 

@@ -1,7 +1,9 @@
 #include "platform/data/query.h"
+#include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "support/database/test_database.h"
 #include "support/database/test_server.h"
+#include "support/file_size_limit.h"
 #include "support/ui/ui_driver.h"
 #include "util/databases/backup/backup_dialogs.h"
 #include "util/databases/backup/backup_tool.h"
@@ -19,6 +21,7 @@ namespace {
 using testing::AllOf;
 using testing::HasSubstr;
 using testing::MatchesRegex;
+using testing::Not;
 
 struct Backup : ListFixture
 {
@@ -159,6 +162,46 @@ TEST_F(Backup, AStandaloneDatabaseIsBackedUpByDefaultAndReplacedOnlyOnRequest)
     expectLog(HasSubstr("Process completed."));
     EXPECT_TRUE(item.Restore(folder.filePath(name), roReplace, false, true));
     EXPECT_EQ(evidenceIn(item), "Опис");
+}
+
+TEST_F(Backup, ABackupThatRunsOutOfSpaceLeavesTheLastOneAsItWas)
+{
+    TestServer server;
+    TestDatabase database(server, TestDatabase::Blank);
+    addEvidence(database);
+    database.execute("execute block as declare n int = 0; begin while (n < 500) do begin"
+                     " insert into EVIDENCE values ('Page ' || :n); n = n + 1; end end");
+    TDatabaseItem& item = entryFor(database.options());
+    item.NoLogonDlg = true;
+    const QString file = folder.filePath("firm.fbk");
+
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(file, {}, false, true));
+    const QByteArray last = readFile(file);
+    ASSERT_GT(last.size(), 8192);
+
+    {
+        const FileSizeLimit full(2048);
+        ui.expectDialog<TFDLogResult>([this](TFDLogResult& log) {
+            EXPECT_THAT(log.Text().toStdString(), AllOf(HasSubstr("Process failed."), Not(HasSubstr("completed"))));
+            ui.trigger(log, "acClose");
+        });
+        EXPECT_FALSE(item.Backup(file, {}, false, true));
+    }
+    EXPECT_EQ(readFile(file), last);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"firm.fbk"});
+
+    // With room again, the new backup takes the old one's place and restores.
+    database.execute("insert into EVIDENCE values ('Nachtrag')");
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(file, {}, false, true));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"firm.fbk"});
+    TDatabaseItem& copy = entryFor(server.options(folder.filePath("copy.fdb")));
+    copy.NoLogonDlg = true;
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(copy.Restore(file, {}, false, true));
+    Connection restored(copy.GetConnectionOptions());
+    EXPECT_EQ(restored.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt(), 502);
 }
 
 TEST_F(Backup, TheArgumentsHoldTheOptionsButNeitherTheLoginNorForeignSwitches)

@@ -149,8 +149,16 @@ bool TDatabaseItem::Backup(QString fileName, TBackupOptions options, bool verbos
     }
     if (fileName.isEmpty())
         return false;
-    command.arguments = BackupArguments(*this, fileName, options, verbose, localBackup);
-    return RunWithLog(command, tr("Creating backup..."));
+    if (!localBackup && !LocalConnection) {
+        // The server writes the file on its own disk, where no name of ours can be swapped in.
+        command.arguments = BackupArguments(*this, fileName, options, verbose, localBackup);
+        return RunWithLog(command, tr("Creating backup..."));
+    }
+    // The tool writes its file in place, so a full disk or a killed run would leave the last good backup cut short.
+    return replaceFileBy(Operand(fileName), [&](const QString& partial) {
+        command.arguments = BackupArguments(*this, partial, options, verbose, localBackup);
+        return RunWithLog(command, tr("Creating backup..."));
+    });
 }
 
 bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bool verbose, bool localBackup) const
