@@ -18,7 +18,6 @@
 
 #include <QFile>
 #include <QMenu>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace quenley {
@@ -753,12 +752,8 @@ void TAuditDataCommonDM::SaveToAuditArchive(TAuditDataArchiveSettings& settings)
     const xml::Document document = BuildXML(false);
     const QString folder = makeFolder(settings.DestFolder() + "items");
     const QString base = folder + "/common";
-    if (qryOrganisation.rowCount() > 0) {
-        QSaveFile logo(folder + "/logo.bmp");
-        const QByteArray bytes = qryOrganisation["ORGANISATION_LOGO"].toBytes();
-        if (!logo.open(QIODevice::WriteOnly) || logo.write(bytes) != bytes.size() || !logo.commit())
-            throw Error(tr("Cannot write the file %1: %2").arg(logo.fileName(), logo.errorString()));
-    }
+    if (qryOrganisation.rowCount() > 0)
+        replaceFile(folder + "/logo.bmp", qryOrganisation["ORGANISATION_LOGO"].toBytes());
     document.save(base + ".xml");
     if (!settings.CreateHTMLFiles()) {
         settings.AddFile("S-Common", {}, tr("Common audit information"), tr("System"), "common.xml", "xml", {});

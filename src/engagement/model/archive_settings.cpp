@@ -4,18 +4,9 @@
 #include "util/procs/text_procs.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace quenley {
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw Error(QCoreApplication::translate("TAuditDataArchiveSettings", "Cannot write the file %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-}
 
 /// A JSON string with the standard escapes, in plain ASCII.
 void AppendString(QByteArray& out, const QString& text)
@@ -177,9 +168,9 @@ void TAuditDataArchiveSettings::SaveJSON()
     QStringList rows;
     for (const auto& [id, entry] : FFiles)
         rows.append(entry->ToString());
-    WriteFile(QDir(folder).filePath("files_json.js"),
-              ("var files = { \"aaData\": [" + rows.join(',') + "] }").toUtf8());
-    WriteFile(QDir(folder).filePath("steps_json.js"), "var steps = " + StepsToJSON(FStepsDoc.root()) + ';');
+    replaceFile(QDir(folder).filePath("files_json.js"),
+                ("var files = { \"aaData\": [" + rows.join(',') + "] }").toUtf8());
+    replaceFile(QDir(folder).filePath("steps_json.js"), "var steps = " + StepsToJSON(FStepsDoc.root()) + ';');
 }
 
 } // namespace quenley

@@ -1,10 +1,10 @@
 #include "engagement/model/output_text.h"
 
+#include "platform/system/files.h"
 #include "ui/settings/vel_properties.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 
 namespace quenley {
 namespace {
@@ -41,11 +41,7 @@ QString DecimalText(const QString& invariant)
 
 void WriteUtf8WithBom(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = "\xEF\xBB\xBF" + text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QCoreApplication::translate("TAuditDataItem", "Cannot write the file %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    replaceFile(path, "\xEF\xBB\xBF" + text.toUtf8());
 }
 
 namespace {

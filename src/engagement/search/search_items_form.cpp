@@ -320,8 +320,7 @@ void TAuditDataMethodsSearchItems::SaveFile()
     const QString path = askSaveFile({.title = tr("Save to file"), .fileName = fbdsFiles["FILE_NAME"].toString()});
     if (path.isEmpty())
         return;
-    const QByteArray content = DecompressStream(CurrentFileContent());
-    replaceFile(path, [&](QIODevice& file) { file.write(content); });
+    replaceFile(path, DecompressStream(CurrentFileContent()));
 }
 
 bool TAuditDataMethodsSearchItems::eventFilter(QObject* watched, QEvent* event)

@@ -161,8 +161,14 @@ void commitFile(QSaveFile& file)
 
 void writeAll(QIODevice& target, QByteArrayView bytes)
 {
-    if (!bytes.isEmpty() && target.write(bytes.data(), bytes.size()) != bytes.size())
-        throwWriteError(target);
+    // A file that reaches the end of the disk or its size limit takes what fits and sets no error: only the write
+    // after it fails, and says why.
+    while (!bytes.isEmpty()) {
+        const qint64 written = target.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            throwWriteError(target);
+        bytes = bytes.sliced(written);
+    }
 }
 
 void readBlocks(QIODevice& source, const std::function<void(QByteArrayView)>& consume)

@@ -2,7 +2,10 @@
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/search/audit_search.h"
 #include "engagement/search/search_items_form.h"
+#include "platform/system/files.h"
+#include "support/file_size_limit.h"
 #include "ui/templates/base/form_utils.h"
+#include "util/procs/compression.h"
 
 namespace quenley::test {
 namespace {
@@ -48,10 +51,10 @@ protected:
         return insertRow(db, "AD_ATTACHMENT_FOLDERS", {{"OBJECT_TYPE", "WorkingPaper"}}, "FOLDER_ID").toInt64();
     }
 
-    void attach(const QString& paper, const QString& name)
+    void attach(const QString& paper, const QString& name, const QByteArray& content = "x")
     {
         const qint64 into = folder();
-        insertRow(db, "AD_ATTACHMENT_FILES", {{"FOLDER_ID", into}, {"FILE_NAME", name}, {"FILE_DATA", QByteArray("x")}},
+        insertRow(db, "AD_ATTACHMENT_FILES", {{"FOLDER_ID", into}, {"FILE_NAME", name}, {"FILE_DATA", content}},
                   "FILE_ID");
         db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) values (:ITEM, :ID, "
                    ":FOLDER) matching (ITEM_ID, AUDIT_ID)",
@@ -150,6 +153,39 @@ TEST_F(SearchItems, AMemberFindsOnlyWhatSheMayReadInEveryList)
     EXPECT_EQ(column(form->fbdsFiles, "REFERER_OWNER_NAME"), QStringList{"B11 Cash audit program"});
     form->ShowTab(3);
     EXPECT_EQ(column(form->fbdsPrograms, "ITEM_NAME"), QStringList{"Count the cash at year end"});
+}
+
+TEST_F(SearchItems, AFoundFileIsSavedWholeOrTheOldFileStays)
+{
+    QByteArray scan(200'000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < scan.size(); ++i)
+        scan[i] = char((i * 7919) ^ (i >> 5));
+    attach("A2", "Scan A2.bin", CompressStream(scan));
+    services.restart("ANN");
+    engagement().SearchItems();
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
+    ASSERT_TRUE(form);
+    services.ui.type(*form, "edFilter", "Scan");
+    form->Search();
+    form->ShowTab(1);
+    ASSERT_TRUE(form->fbdsFiles.locate("FILE_NAME", "Scan A2.bin"));
+
+    const QTemporaryDir folder;
+    const QString target = folder.filePath("scan.bin");
+    replaceFile(target, "signed copy");
+    {
+        const FileSizeLimit full(64 * 1024);
+        services.ui.expectFile(target);
+        services.ui.expectMessage("already exists", "Yes");
+        services.ui.expectError("File too large");
+        services.ui.trigger(*form, "acFileSave");
+    }
+    EXPECT_EQ(readFile(target), "signed copy");
+
+    services.ui.expectFile(target);
+    services.ui.expectMessage("already exists", "Yes");
+    services.ui.trigger(*form, "acFileSave");
+    EXPECT_EQ(readFile(target), scan);
 }
 
 TEST_F(SearchItems, AProcedureIsFoundByItsNoteOnlyWhenNotesAreSearchedAndGivesItsProgram)
