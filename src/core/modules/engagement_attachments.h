@@ -53,6 +53,9 @@ public:
     /// Appends an attachment; `id` is -1 for a new one.
     virtual IAuditDataAttachment& New(qint64 id, const QString& fileName, const QString& description, bool hasFile,
                                       bool pinned) = 0;
+    /// Appends a new attachment named `fileName` with the content of the file at `path`, its row and its content
+    /// stored together: after a failure or a crash the folder has all of it or nothing.
+    virtual IAuditDataAttachment& NewFromFile(const QString& path, const QString& fileName) = 0;
     /// Takes it from the list and deletes its stored row at once.
     virtual void RemoveItem(IAuditDataAttachment& attachment) = 0;
     /// Shows the owner's attached files in a window of their own; true when something changed.

@@ -385,6 +385,23 @@ TAuditDataAttachment& TAuditDataAttachments::New(qint64 id, const QString& fileN
     return attachment;
 }
 
+IAuditDataAttachment& TAuditDataAttachments::NewFromFile(const QString& path, const QString& fileName)
+{
+    Load();
+    // Not stored until it has its content: the first save writes the row and the content in one transaction.
+    TAuditDataAttachment& attachment =
+        Add(std::make_unique<TAuditDataAttachment>(*this, -1, fileName, QString(), false, false));
+    try {
+        attachment.LoadFromFile(path);
+        if (attachment.FID < 0)
+            throw Error(tr("The file %1 could not be read.").arg(QDir::toNativeSeparators(path)));
+    } catch (...) {
+        FAttachments.pop_back();
+        throw;
+    }
+    return attachment;
+}
+
 TAuditDataAttachment& TAuditDataAttachments::Add(std::unique_ptr<TAuditDataAttachment> attachment)
 {
     return *FAttachments.emplace_back(std::move(attachment));

@@ -111,6 +111,7 @@ public:
     TAuditDataAttachment& New(qint64 id, const QString& fileName, const QString& description, bool hasFile,
                               bool pinned) override;
     /// Appends without writing.
+    IAuditDataAttachment& NewFromFile(const QString& path, const QString& fileName) override;
     TAuditDataAttachment& Add(std::unique_ptr<TAuditDataAttachment> attachment);
     /// These delete the stored row at once, then free the attachment.
     void Delete(int index);

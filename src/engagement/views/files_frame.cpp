@@ -238,10 +238,7 @@ void TAuditDataFrameFiles::AttachFiles(const QStringList& paths)
             showError(tr("File %1 is in use.").arg(file.fileName()));
             continue;
         }
-        IAuditDataAttachment& attachment =
-            FFileHolder->GetFileAttachments().New(-1, file.fileName(), QString(), true, false);
-        attachment.LoadFromFile(file.absoluteFilePath());
-        AddRow(attachment);
+        AddRow(FFileHolder->GetFileAttachments().NewFromFile(file.absoluteFilePath(), file.fileName()));
     }
 }
 
@@ -261,10 +258,7 @@ void TAuditDataFrameFiles::AttachAsShortcuts(const QStringList& paths)
         openForWriting(record);
         writeAll(record, LinkRecord(target));
         commitFile(record);
-        IAuditDataAttachment& attachment =
-            FFileHolder->GetFileAttachments().New(-1, target.fileName() + ".lnk", QString(), true, false);
-        attachment.LoadFromFile(link);
-        AddRow(attachment);
+        AddRow(FFileHolder->GetFileAttachments().NewFromFile(link, target.fileName() + ".lnk"));
     }
 }
 

@@ -137,6 +137,29 @@ TEST_F(AttachmentsJourney, AttachPasteLinkRenamePinEditSaveOutAndDeleteThroughTh
     EXPECT_TRUE(versions().value(1).startsWith("letter.txt|ANNA|"));
 }
 
+TEST_F(AttachmentsJourney, AFileWhoseContentIsRefusedLeavesNoAttachmentWithoutContent)
+{
+    // The server refuses the content of one file, as it would a file too big for it or a lost connection.
+    db.execute("create trigger REFUSE_CONTENT for AD_ATTACHMENT_FILES before insert or update as begin "
+               "if (new.FILE_NAME = 'refused.txt' and new.FILE_DATA is not null) then new.FILE_PINNED = 1 / 0; end");
+    const QString refused = writeFile("refused.txt", "Too much");
+    const QString letter = writeFile("letter.txt", "Dear client");
+
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataAttachmentsForm>([&](TAuditDataAttachmentsForm& form) {
+        TAuditDataFrameFiles& frame = form.Frame();
+        ui.expectFiles({refused});
+        ui.expectError("divide by zero");
+        ui.trigger(frame, "acFAddFile");
+        ui.expectFiles({letter});
+        ui.trigger(frame, "acFAddFile");
+        EXPECT_EQ(listed(frame), QStringList{"letter.txt"});
+        ui.trigger(form, "acClose");
+    });
+    filesOfB11().Edit();
+    EXPECT_EQ(storedFiles(), QStringList{"letter.txt|0|1|ANNA"});
+}
+
 TEST_F(AttachmentsJourney, TwoUsersAttachingToOnePaperBothKeepTheirFilesAndNoSaveUndoesTheOther)
 {
     services.restart("ANNA");

@@ -66,6 +66,12 @@ public:
     {
         return *Files.emplace_back(std::make_unique<MemoryAttachment>(fileName, false)); // data comes with LoadFromFile
     }
+    IAuditDataAttachment& NewFromFile(const QString& path, const QString& fileName) override
+    {
+        auto attachment = std::make_unique<MemoryAttachment>(fileName, false);
+        attachment->LoadFromFile(path);
+        return *Files.emplace_back(std::move(attachment));
+    }
     void RemoveItem(IAuditDataAttachment& attachment) override
     {
         std::erase_if(Files, [&](const auto& file) { return file.get() == &attachment; });
