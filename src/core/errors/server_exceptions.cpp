@@ -58,6 +58,10 @@ QString TServerMessages::GetTranslatedMessage(const DatabaseError& error)
 {
     if (error.kind() == DatabaseError::Kind::NamedException)
         return NamedExceptionMessage(error);
+    // The server's own words name transactions and tables, which tell the user nothing of what happened.
+    if (error.kind() == DatabaseError::Kind::LockConflict)
+        return tr("Another user changed the same data at the same moment, and your change was not stored. "
+                  "Please try again.");
 
     switch (error.code()) {
     case scIOError:

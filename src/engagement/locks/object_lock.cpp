@@ -1,6 +1,7 @@
 #include "engagement/locks/object_lock.h"
 
 #include "core/database/vel_dm.h"
+#include "platform/data/errors.h"
 #include "platform/data/transaction.h"
 
 #include <QDebug>
@@ -55,7 +56,14 @@ bool TObjectLock::Lock(const QString& key)
     const std::optional<Record> row = transaction.row(kLockRow, params);
     if (row && !(*row)["IS_OWN"].toBool() && (*row)["LOCK_AGE"].toInt64() < kAbandonedAfterMinutes)
         return false;
-    transaction.execute(row ? kUpdateLock : kLock, params);
+    try {
+        transaction.execute(row ? kUpdateLock : kLock, params);
+    } catch (const DatabaseError& error) {
+        // Another user took the lock between the look and the taking: it is theirs, as if it had been there before.
+        if (error.kind() != DatabaseError::Kind::UniqueViolation && error.kind() != DatabaseError::Kind::LockConflict)
+            throw;
+        return false;
+    }
     // The server decides a takeover by its own rules; the lock is ours only when the row now says so.
     const std::optional<Record> after = transaction.row(kLockRow, params);
     if (!after || !(*after)["IS_OWN"].toBool())

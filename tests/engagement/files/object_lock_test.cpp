@@ -104,5 +104,25 @@ TEST_F(ObjectLocks, ATakeoverThatTheServerRefusesIsNoLock)
     EXPECT_EQ(holder(), "BEN|0");
 }
 
+TEST_F(ObjectLocks, ALockThatAnotherUserTakesAtTheSameMomentIsHisAndNoError)
+{
+    // Ben takes it after Anna's look found no row, and before her own row is written.
+    db.execute("create trigger BEN_COMES_FIRST for CORE_LOCKED_OBJECTS before insert as begin "
+               "if (current_user = 'ANNA' and new.LOCKED_BY is distinct from " +
+               QString::number(ben) +
+               ") then "
+               "in autonomous transaction do insert into CORE_LOCKED_OBJECTS (OBJECT_ID, LOCK_UPDATED, LOCKED_BY, "
+               "IS_CLIENT_EMPLOYEE) values (new.OBJECT_ID, current_timestamp, " +
+               QString::number(ben) + ", 0); end");
+    db.execute("grant insert on CORE_LOCKED_OBJECTS to trigger BEN_COMES_FIRST");
+    services.restart("ANNA");
+    TObjectLock lock;
+    bool granted = true;
+    EXPECT_NO_THROW(granted = lock.Lock(key));
+    EXPECT_FALSE(granted);
+    EXPECT_FALSE(lock.IsLocked());
+    EXPECT_EQ(holder(), "BEN|0");
+}
+
 } // namespace
 } // namespace quenley::test
