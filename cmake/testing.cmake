@@ -39,6 +39,13 @@ function(quenley_tests)
                          PROPERTIES ${properties})
 endfunction()
 
+# A program that tests start as a child of their own, such as one they kill on purpose. It is built with the tests
+# and never installed.
+function(quenley_test_program name)
+    add_executable(${name})
+    _quenley_configure(${name} ${ARGN})
+endfunction()
+
 add_custom_target(benchmarks)
 
 function(quenley_benchmark)

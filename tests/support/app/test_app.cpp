@@ -11,6 +11,11 @@ TestApp::TestApp(Place place, Start start) : TestServices(place, NotStarted)
         this->start();
 }
 
+TestApp::TestApp(const ConnectionOptions& existing) : TestServices(existing)
+{
+    InitializeApplication();
+}
+
 TMain& TestApp::mainWindow()
 {
     TMain* const window = TFormUtils::FindForm<TMain>();

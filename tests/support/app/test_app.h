@@ -14,6 +14,8 @@ class TestApp : public TestServices
 {
 public:
     explicit TestApp(Place place = Embedded, Start start = AsAdministrator);
+    /// On a database that another process keeps. Not started.
+    explicit TestApp(const ConnectionOptions& existing);
 
     /// Throws when the program is not running.
     TMain& mainWindow();

@@ -31,6 +31,8 @@ TestDatabase::TestDatabase(TestServer& server, Content content) : m_server(&serv
     fill(content);
 }
 
+TestDatabase::TestDatabase(const ConnectionOptions& existing) : m_existing(existing) {}
+
 TestDatabase::~TestDatabase() = default;
 
 // Forced writes are off: a commit still reaches the operating system, which is enough to outlive a killed server.
@@ -45,6 +47,8 @@ void TestDatabase::fill(Content content)
 
 QString TestDatabase::fileName() const
 {
+    if (m_existing)
+        return m_existing->database;
     return m_folder.filePath("test.fdb");
 }
 
@@ -55,6 +59,12 @@ ConnectionOptions TestDatabase::options() const
 
 ConnectionOptions TestDatabase::options(const QString& login) const
 {
+    if (m_existing) {
+        ConnectionOptions options = *m_existing;
+        options.user = login;
+        options.password = options.isEmbedded() ? QString() : TestServer::passwordOf(login);
+        return options;
+    }
     return m_server ? m_server->options(fileName(), login) : ConnectionOptions{.database = fileName(), .user = login};
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace quenley {
 
@@ -32,6 +33,9 @@ public:
     explicit TestDatabase(Content content = Product);
     /// Opened through `server`, which must outlive it.
     explicit TestDatabase(TestServer& server, Content content = Product);
+    /// One that another process made and keeps, such as the test that started this one: it is neither filled nor
+    /// deleted here. Logins have their passwords from TestServer::passwordOf().
+    explicit TestDatabase(const ConnectionOptions& existing);
     ~TestDatabase();
 
     QString fileName() const;
@@ -54,6 +58,7 @@ private:
 
     QTemporaryDir m_folder;
     TestServer* m_server = nullptr;
+    std::optional<ConnectionOptions> m_existing;
     std::unique_ptr<Connection> m_admin;
 };
 

@@ -28,6 +28,12 @@ TestServices::TestServices(Place place, Start start)
         this->start();
 }
 
+TestServices::TestServices(const ConnectionOptions& existing) : m_database(std::make_unique<TestDatabase>(existing))
+{
+    TFramework::Initialize();
+    useFreshProfile();
+}
+
 TestServices::~TestServices()
 {
     stopProgram();

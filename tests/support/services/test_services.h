@@ -25,6 +25,8 @@ public:
     enum Start { AsAdministrator, NotStarted };
 
     explicit TestServices(Place place = Embedded, Start start = AsAdministrator);
+    /// On a database that another process keeps, such as a test that runs this program as its child. Not started.
+    explicit TestServices(const ConnectionOptions& existing);
     /// Stops the program without asking its windows.
     virtual ~TestServices();
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "stress/worker_support.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <map>
+
+// What the crash worker does and how it tells the test: both sides derive every operation and every content from the
+// seed and the operation's number, so the test knows what each one wrote.
+
+namespace quenley::test::crash {
+
+enum class Operation { Text, Workbook, Answers, Copy, Import, Attach };
+
+inline constexpr const char* kOperationNames[] = {"text", "workbook", "answers", "copy", "import", "attach"};
+
+inline Operation operationOf(quint64 seed, int number)
+{
+    QRandomGenerator random(quint32(seed * 1000003u + quint64(number)));
+    // Copies and imports are the long ones; a run of nothing else would reach the two hundred too soon.
+    static constexpr Operation kWeighted[] = {Operation::Text,   Operation::Workbook, Operation::Answers,
+                                              Operation::Attach, Operation::Text,     Operation::Answers,
+                                              Operation::Attach, Operation::Copy,     Operation::Import};
+    return kWeighted[random.bounded(int(std::size(kWeighted)))];
+}
+
+// The journal: the worker appends "begin N kind" before it starts operation N and "done N" once it is stored.
+
+struct Entry
+{
+    Operation operation;
+    bool done = false;
+};
+
+/// The operations that have begun, by number.
+inline std::map<int, Entry> readJournal(const QString& path)
+{
+    std::map<int, Entry> entries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 3 && words[0] == "begin") {
+            const auto kind = std::find(std::begin(kOperationNames), std::end(kOperationNames), words[2]);
+            entries[words[1].toInt()] = {Operation(kind - std::begin(kOperationNames))};
+        } else if (words.size() == 2 && words[0] == "done") {
+            entries[words[1].toInt()].done = true;
+        }
+    }
+    return entries;
+}
+
+/// Whether the worker of that run has logged on and opened the engagement.
+inline bool isReady(const QString& path, int run)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains("ready " + QByteArray::number(run) + '\n');
+}
+
+} // namespace quenley::test::crash

@@ -1,0 +1,366 @@
+#include "methodology/model/root/audit_method.h"
+#include "platform/system/files.h"
+#include "stress/crash/crash_operations.h"
+#include "support/app/test_app.h"
+#include "support/sample/sample_methodology.h"
+#include "support/sample/sample_rows.h"
+#include "util/procs/compression.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+// The program killed at random moments of its saves, copies and imports, and then the server under it: afterwards
+// the database is sound, and each operation is there whole or not at all. The seed comes from QUENLEY_CRASH_SEED, or
+// else from the clock; a failure names it, and the same seed makes the same operations and the same moments again.
+
+namespace quenley::test::crash {
+namespace {
+
+constexpr int kOperations = 200;
+constexpr int kServerKills = 20;
+constexpr int kLongestWaitMs = 120'000;
+
+quint64 chosenSeed()
+{
+    bool given = false;
+    const quint64 seed = qEnvironmentVariable("QUENLEY_CRASH_SEED").toULongLong(&given);
+    return given ? seed : quint64(QDateTime::currentMSecsSinceEpoch());
+}
+
+/// What may be stored of one thing that a sequence of operations replaced: the last version that was stored for
+/// certain, and every version begun after it whose end nobody saw. `initial` is what was there before them all.
+std::set<int> possibleVersions(const std::map<int, Entry>& journal, Operation operation, int initial)
+{
+    std::set<int> possible{initial};
+    for (const auto& [number, entry] : journal) {
+        if (entry.operation != operation)
+            continue;
+        if (entry.done)
+            possible = {number};
+        else
+            possible.insert(number);
+    }
+    return possible;
+}
+
+std::pair<int, int> doneAndUnsure(const std::map<int, Entry>& journal, Operation operation)
+{
+    std::pair<int, int> counts;
+    for (const auto& [number, entry] : journal)
+        if (entry.operation == operation)
+            ++(entry.done ? counts.first : counts.second);
+    return counts;
+}
+
+class Crash : public testing::Test
+{
+protected:
+    Crash()
+    {
+        std::cout << "Seed " << seed << " (set QUENLEY_CRASH_SEED to repeat it)" << std::endl;
+        methodID = addSampleMethodology();
+        // Below the checklist's first root, which is the one that its tree shows.
+        const qint64 root = db.scalar("select first 1 ITEM_ID from IT_CHECKLIST_ITEMS where STEPITEM_ID = :C and "
+                                      "PARENT_ID is null order by ITEM_ID",
+                                      {{"C", checklist()}})
+                                .toInt64();
+        for (const auto& [number, name] : {std::pair{0, "Known client?"}, {1, "Fees agreed?"}})
+            questions.push_back(
+                insertRow(
+                    db, "IT_CHECKLIST_ITEMS",
+                    {{"STEPITEM_ID", checklist()}, {"PARENT_ID", root}, {"ITEM_NO", 100 + number}, {"ITEM_NAME", name}},
+                    "ITEM_ID")
+                    .toInt64());
+        TAuditStructMethods::GetMethod(methodID)->ExportMethod(package);
+        auditID = addBareEngagement(db, methodID);
+        const Value section =
+            db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'B.1' and AUDIT_ID = :A", {{"A", auditID}});
+        for (const auto& [code, name, type] :
+             {std::tuple{"B14", "text.txt", "aftCustom"}, {"B15", "workbook.xlsx", "aftSpreadsheet"}}) {
+            const Value paper = db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, "
+                                          "ITEM_SHIF, ITEM_NAME) values (:A, :S, -1, 'sitFile', :CODE, :CODE) "
+                                          "returning ITEM_ID",
+                                          {{"A", auditID}, {"S", section}, {"CODE", code}});
+            db.execute(
+                "insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME, FILE_TYPE, FILE_ISTEMPLATE, FILE_DATA) "
+                "values (:I, :A, :NAME, :TYPE, 0, :DATA)",
+                {{"I", paper}, {"A", auditID}, {"NAME", name}, {"TYPE", type}, {"DATA", CompressStream(contentOf(0))}});
+        }
+        engagementShape = shapeOf(auditID);
+        methodShape = methodShapeOf(methodID);
+        app.stop();
+        db.admin().close();
+        // As users' databases have it, so that a killed server loses nothing that it had committed.
+        gfix({"-write", "sync"});
+    }
+
+    qint64 checklist() { return db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1'").toInt64(); }
+
+    /// How many sections, papers, files and questions an engagement has.
+    QString shapeOf(qint64 audit, TestDatabase* on = nullptr)
+    {
+        Q_UNUSED(on);
+        return rows(
+                   "select (select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A), (select count(*) from "
+                   "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A), (select count(*) from AS_IT_FILE_DETAILS where "
+                   "AUDIT_ID = :A), (select count(*) from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A) from RDB$DATABASE",
+                   {{"A", audit}})
+            .join(' ');
+    }
+
+    QString methodShapeOf(qint64 root)
+    {
+        return rows("select (select count(*) from AUDIT_STEP_LINKS where ID_TO = :R), (select count(*) from "
+                    "AUDIT_STEP_LINKS L join AUDIT_STEP_ITEMS I on I.STEP_ID = L.ID_FROM where L.ID_TO = :R), "
+                    "(select count(*) from AUDIT_STEP_LINKS L join AUDIT_STEP_ITEMS I on I.STEP_ID = L.ID_FROM "
+                    "join IT_CHECKLIST_ITEMS Q on Q.STEPITEM_ID = I.ITEM_ID where L.ID_TO = :R) from RDB$DATABASE",
+                    {{"R", root}})
+            .join(' ');
+    }
+
+    QStringList rows(const QString& sql, const Params& params = {})
+    {
+        if (!m_check)
+            return db.rows(sql, params);
+        QStringList lines;
+        for (const Query& row : m_check->defaultTransaction().query(SqlText::dynamic(sql), params)) {
+            QStringList values;
+            for (int i = 0; i < std::ssize(row.columns()); ++i)
+                values << row[i].orElse("<null>").toString();
+            lines << values.join('|');
+        }
+        return lines;
+    }
+
+    Value scalar(const QString& sql, const Params& params = {})
+    {
+        return m_check->defaultTransaction().scalar(SqlText::dynamic(sql), params);
+    }
+
+    QProcess& startWorker(int run, int first, int last)
+    {
+        const ConnectionOptions options = db.options();
+        worker = std::make_unique<QProcess>();
+        worker->setProcessChannelMode(QProcess::MergedChannels);
+        worker->start(QCoreApplication::applicationDirPath() + "/crash_worker",
+                      {options.host, QString::number(options.port), options.database, "SYSDBA", journal,
+                       QString::number(seed), QString::number(run), QString::number(first), QString::number(last),
+                       package, QString::number(auditID)});
+        QDeadlineTimer deadline(kLongestWaitMs);
+        while (!isReady(journal, run)) {
+            if (worker->waitForFinished(20) || deadline.hasExpired())
+                throw Error(
+                    QString("Run %1 did not get ready: %2").arg(run).arg(QString::fromLocal8Bit(worker->readAll())));
+        }
+        return *worker;
+    }
+
+    /// The next operation's number.
+    int nextOperation() const
+    {
+        const std::map<int, Entry> entries = readJournal(journal);
+        return entries.empty() ? 0 : entries.rbegin()->first + 1;
+    }
+
+    /// The output of gfix on the test's database, as the administrator. A killed worker's attachment lives on in the
+    /// server until the request it was running ends, and a validation has to wait for it.
+    QString gfix(const QStringList& arguments)
+    {
+        const ConnectionOptions options = db.options();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ISC_USER", "SYSDBA");
+        environment.insert("ISC_PASSWORD", options.password);
+        const QDeadlineTimer deadline(kLongestWaitMs);
+        for (;;) {
+            QProcess gfix;
+            gfix.setProcessEnvironment(environment);
+            gfix.setProcessChannelMode(QProcess::MergedChannels);
+            gfix.start("gfix",
+                       arguments +
+                           QStringList{QString("%1/%2:%3").arg(options.host).arg(options.port).arg(options.database)});
+            const bool finished = gfix.waitForFinished(kLongestWaitMs);
+            const QString output = QString::fromLocal8Bit(gfix.readAll()).trimmed();
+            if (finished && gfix.exitCode() == 0)
+                return output;
+            if (!output.contains("secondary server attachments") || deadline.hasExpired()) {
+                ADD_FAILURE() << "gfix " << arguments.join(' ').toStdString() << ": " << output.toStdString();
+                return output;
+            }
+            if (deadline.remainingTime() < kLongestWaitMs - 5'000)
+                dropDeadWorkers();
+            QThread::msleep(200);
+        }
+    }
+
+    /// The server at times keeps the attachment of a killed worker long after its socket has closed. Ended here, as
+    /// an administrator would end it, so that the validation can run.
+    void dropDeadWorkers()
+    {
+        Connection monitor(db.options());
+        Transaction& transaction = monitor.defaultTransaction();
+        std::vector<std::pair<Value, qint64>> dead;
+        for (const Query& row : transaction.query(Sql{"select MON$ATTACHMENT_ID, MON$REMOTE_PID from MON$ATTACHMENTS "
+                                                      "where MON$REMOTE_PROCESS containing 'crash_worker'"}))
+            if (!QFileInfo::exists(QString("/proc/%1").arg(row[1].toInt64())))
+                dead.emplace_back(row[0], row[1].toInt64());
+        for (const auto& [attachment, process] : dead) {
+            std::cout << "Ending the attachment of the killed worker " << process << std::endl;
+            transaction.execute(Sql{"delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"}, {{"ID", attachment}});
+        }
+        transaction.commit();
+    }
+
+    /// A full validation finds no error. Pages that a killed server had taken but not yet used are only warnings, and
+    /// the next sweep gives them back.
+    void validate()
+    {
+        const QString report = gfix({"-v", "-full", "-n"});
+        if (!report.isEmpty())
+            std::cout << report.toStdString() << std::endl;
+        for (const QString& line : report.split('\n'))
+            EXPECT_FALSE(line.contains("errors") && !line.startsWith("Summary")) << report.toStdString();
+    }
+
+    /// Each operation that the journal names is there whole, or, when its end was not seen, not at all.
+    void checkStored()
+    {
+        const std::map<int, Entry> entries = readJournal(journal);
+        m_check = std::make_unique<Connection>(db.options());
+        const auto stored = [&](const QString& code) {
+            return versionOf(DecompressStream(
+                scalar("select F.FILE_DATA from AS_IT_FILE_DETAILS F join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = "
+                       "F.ITEM_ID and I.AUDIT_ID = F.AUDIT_ID where I.ITEM_SHIF = :CODE and I.AUDIT_ID = :A",
+                       {{"CODE", code}, {"A", auditID}})
+                    .toBytes()));
+        };
+        for (const auto& [code, operation] : {std::pair{"B14", Operation::Text}, {"B15", Operation::Workbook}}) {
+            const int version = stored(code);
+            const std::set<int> possible = possibleVersions(entries, operation, 0);
+            EXPECT_TRUE(possible.contains(version))
+                << code << " holds version " << version << " (-1: cut short, mixed or empty), but may hold only "
+                << testing::PrintToString(possible);
+        }
+
+        // Odd saves answer Yes and No, even ones No and Yes; an unanswered checklist has neither.
+        const QStringList answers = rows("select coalesce(ITEM_VALUE, '-') from AD_IT_CHECKLIST_ITEMS where AUDIT_ID = "
+                                         ":A and ITEM_ID in (:Q1, :Q2) order by ITEM_ID",
+                                         {{"A", auditID}, {"Q1", questions[0]}, {"Q2", questions[1]}});
+        std::set<QString> possibleAnswers;
+        for (const int version : possibleVersions(entries, Operation::Answers, -1))
+            possibleAnswers.insert(version < 0 ? "" : version % 2 == 1 ? "1 0" : "0 1");
+        // A question without an answer is stored as -1 once its row exists for something else.
+        QString given = answers.join(' ');
+        if (given.remove("-1").remove('-').trimmed().isEmpty())
+            given.clear();
+        EXPECT_TRUE(possibleAnswers.contains(given))
+            << "answers " << given.toStdString() << ", possible " << testing::PrintToString(possibleAnswers);
+
+        const auto [copied, maybeCopied] = doneAndUnsure(entries, Operation::Copy);
+        const QStringList copies = rows("select AUDIT_ID from AUDIT_AUDITS where AUDIT_ID <> :A", {{"A", auditID}});
+        EXPECT_GE(copies.size(), copied);
+        EXPECT_LE(copies.size(), copied + maybeCopied);
+        for (const QString& copy : copies)
+            EXPECT_EQ(shapeOf(copy.toLongLong()), engagementShape) << "copy " << copy.toStdString();
+
+        const auto [imported, maybeImported] = doneAndUnsure(entries, Operation::Import);
+        const QStringList methods =
+            rows("select STRUCTURE_ID from AUDIT_STRUCTURES where STRUCTURE_ID <> :M", {{"M", methodID}});
+        EXPECT_GE(methods.size(), imported);
+        EXPECT_LE(methods.size(), imported + maybeImported);
+        for (const QString& method : methods)
+            EXPECT_EQ(methodShapeOf(method.toLongLong()), methodShape) << "methodology " << method.toStdString();
+
+        std::map<QString, QByteArray> attached;
+        for (const Query& row : m_check->defaultTransaction().query(
+                 SqlText::dynamic(
+                     "select F.FILE_NAME, F.FILE_DATA from AS_AUDIT_STEP_ITEMS I join AD_AUDIT_STEP_ITEMS D "
+                     "on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID join AD_ATTACHMENT_FILES F on "
+                     "F.FOLDER_ID = D.FOLDER_ID where I.ITEM_SHIF = 'B11' and I.AUDIT_ID = :A"),
+                 {{"A", auditID}}))
+            attached[row[0].toString()] = row[1].isNull() ? QByteArray() : DecompressStream(row[1].toBytes());
+        for (const auto& [number, entry] : entries) {
+            if (entry.operation != Operation::Attach)
+                continue;
+            const QString name = QString("attached-%1.bin").arg(number);
+            const auto found = attached.find(name);
+            if (found == attached.end()) {
+                EXPECT_FALSE(entry.done) << name.toStdString() << " was attached, and is gone";
+                continue;
+            }
+            EXPECT_EQ(versionOf(found->second), number) << name.toStdString() << " is not whole";
+            attached.erase(found);
+        }
+        EXPECT_TRUE(attached.empty()) << "files nobody attached";
+        m_check.reset();
+    }
+
+    void checkAfter(const QString& what)
+    {
+        SCOPED_TRACE(QString("seed %1, after %2").arg(seed).arg(what).toStdString());
+        validate();
+        checkStored();
+    }
+
+    const quint64 seed = chosenSeed();
+    QRandomGenerator moments{quint32(seed)};
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    QTemporaryDir folder;
+    const QString package = folder.filePath("method.brm");
+    const QString journal = folder.filePath("journal");
+    qint64 methodID = -1;
+    qint64 auditID = -1;
+    std::vector<qint64> questions;
+    QString engagementShape, methodShape;
+    std::unique_ptr<QProcess> worker;
+    std::unique_ptr<Connection> m_check;
+};
+
+TEST_F(Crash, AKilledProgramLeavesEachOperationWholeOrUndone)
+{
+    int run = 0;
+    while (nextOperation() < kOperations && !HasFatalFailure()) {
+        const int first = nextOperation();
+        QProcess& process = startWorker(++run, first, kOperations - 1);
+        const int moment = int(moments.bounded(1200));
+        if (!process.waitForFinished(moment)) {
+            process.kill();
+            process.waitForFinished();
+        } else {
+            ASSERT_EQ(process.exitCode(), 0) << "run " << run << ", seed " << seed << ": "
+                                             << QString::fromLocal8Bit(process.readAll()).toStdString();
+        }
+        checkAfter(
+            QString("run %1, killed %2 ms after it got ready, operations from %3").arg(run).arg(moment).arg(first));
+    }
+    std::cout << run << " runs for " << nextOperation() << " operations" << std::endl;
+}
+
+TEST_F(Crash, AKilledServerLeavesEachOperationWholeOrUndone)
+{
+    for (int kill = 1; kill <= kServerKills && !HasFatalFailure(); ++kill) {
+        const int first = nextOperation();
+        QProcess& process = startWorker(kill, first, first + 1000);
+        const int moment = int(moments.bounded(1200));
+        process.waitForFinished(moment);
+        app.server().restart();
+        // The worker's operation fails with the lost connection, and it ends.
+        if (!process.waitForFinished(30'000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        checkAfter(QString("server kill %1, %2 ms after the worker got ready, operations from %3")
+                       .arg(kill)
+                       .arg(moment)
+                       .arg(first));
+    }
+}
+
+} // namespace
+} // namespace quenley::test::crash

@@ -1,0 +1,190 @@
+// One member of the team at work in the engagement that the crowd test keeps, for as long as it is told, beside the
+// others: answering, writing notes, signing off, attaching and saving the paper that everyone edits.
+//
+//   crowd_worker HOST PORT DATABASE LOGIN JOURNAL SEED SECONDS AUDIT_ID ROLE OWN_QUESTION SHARED_QUESTION
+//
+// Each write goes into the journal as "kind target value began ended outcome", the outcome being "done" when the
+// program reported it as stored, "shown" when it showed the user a message in its place, and "error" when it raised
+// one (which the program shows too).
+
+#include "core/errors/exception_handler.h"
+#include "engagement/checklists/checklist_item.h"
+#include "engagement/checklists/checklist_questions.h"
+#include "engagement/files/attachments.h"
+#include "engagement/model/audit_data_methods.h"
+#include "platform/data/errors.h"
+#include "platform/system/files.h"
+#include "stress/worker_support.h"
+#include "support/app/test_app.h"
+#include "support/sandbox.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <iostream>
+
+namespace quenley::test::crowd {
+namespace {
+
+class Worker
+{
+public:
+    explicit Worker(const QStringList& arguments)
+        : m_app(ConnectionOptions{.database = arguments[3], .host = arguments[1], .port = arguments[2].toInt()}),
+          m_login(arguments[4]),
+          m_journal(arguments[5]),
+          m_random(arguments[6].toUInt()),
+          m_seconds(arguments[7].toInt()),
+          m_auditID(arguments[8].toLongLong()),
+          m_role(arguments[9]),
+          m_ownQuestion(arguments[10].toLongLong()),
+          m_sharedQuestion(arguments[11].toLongLong())
+    {
+        // A message in place of a write is the conflict shown to its user: noted and closed, as she would.
+        m_app.ui.onOtherDialog([this](QWidget& dialog) {
+            QStringList texts{dialog.windowTitle()};
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                texts << label->text();
+            m_shown = texts.join(' ').simplified();
+            if (auto* modal = qobject_cast<QDialog*>(&dialog))
+                modal->reject();
+            else
+                dialog.close();
+        });
+    }
+
+    void run()
+    {
+        m_app.start(m_login);
+        engagement().LoadRootStep();
+        QElapsedTimer clock;
+        clock.start();
+        for (int number = 0; clock.elapsed() < m_seconds * 1000; ++number)
+            perform(number);
+    }
+
+private:
+    TAuditDataMethod& engagement() { return dynamic_cast<TAuditDataMethod&>(AuditApp->Audits().OpenAudit(m_auditID)); }
+
+    TAuditDataItemChecklistItems& question(qint64 id)
+    {
+        auto& checklist = dynamic_cast<TAuditDataItemChecklist&>(paperOf(engagement(), "A", "A1"));
+        checklist.CheckLoaded();
+        TAuditDataTreeElement* element = checklist.ElementsByID()[id];
+        if (!element)
+            throw Error("No question " + QString::number(id));
+        return static_cast<TAuditDataItemChecklistItems&>(*element);
+    }
+
+    /// One write, journaled with its outcome.
+    void write(const QString& kind, const QString& target, const QString& value, const std::function<void()>& work)
+    {
+        m_shown.clear();
+        const qint64 began = QDateTime::currentMSecsSinceEpoch();
+        QString outcome = "done";
+        try {
+            work();
+            if (!m_shown.isEmpty())
+                outcome = "shown " + m_shown;
+        } catch (const std::exception& error) {
+            // The server's refusals by its rules and its conflicts reach the user in the program's own words.
+            const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+            const bool told = refusal && (refusal->kind() == DatabaseError::Kind::LockConflict ||
+                                          refusal->kind() == DatabaseError::Kind::NamedException);
+            outcome = (told ? "shown " : "error ") + TGlobalExceptionHandler::Describe(error).Message.simplified();
+        }
+        const qint64 ended = QDateTime::currentMSecsSinceEpoch();
+        m_journal.line(QStringList{kind, target, value, QString::number(began), QString::number(ended), outcome}
+                           .join(' ')
+                           .toUtf8());
+    }
+
+    void perform(int number)
+    {
+        const QString mine = m_login + "-" + QString::number(number);
+        switch (m_random.bounded(m_role == "member" || m_role == "manager" || m_role == "partner" ? 7 : 6)) {
+        case 0:
+        case 1: {
+            const bool yes = m_random.bounded(2) == 1;
+            const qint64 id = m_random.bounded(2) == 0 ? m_ownQuestion : m_sharedQuestion;
+            write("answer", QString::number(id), yes ? "1" : "0", [&] { question(id).SetValue(yes ? itsYes : itsNo); });
+            break;
+        }
+        case 2:
+            write("note", QString::number(m_ownQuestion), "note-" + mine,
+                  [&] { question(m_ownQuestion).SetNote("note-" + mine); });
+            break;
+        case 3: {
+            const QString name = "crowd-" + mine + ".bin";
+            const QString path = m_folder.filePath(name);
+            replaceFile(path, contentOf(qHash(name) % 1000000, 64 * 1024));
+            write("attach", name, QString::number(qHash(name) % 1000000), [&] {
+                auto& files =
+                    dynamic_cast<TAuditDataAttachments&>(paperOf(engagement(), "B.1", "B11").GetFileAttachments());
+                files.NewFromFile(path, name);
+            });
+            break;
+        }
+        case 4:
+        case 5: {
+            // Everyone saves the one paper: its lock lets one at a time, and tells the others.
+            const int version = int(m_random.bounded(1, 1000000));
+            const QString path = m_folder.filePath("shared.txt");
+            replaceFile(path, contentOf(version, 64 * 1024));
+            write("edit", "B14", QString::number(version),
+                  [&] { paperOf(engagement(), "B.1", "B14").LoadFromFile(path); });
+            break;
+        }
+        case 6: {
+            // Members complete one paper; the manager and the partner each sign another off with their own mark.
+            if (m_role == "member") {
+                TAuditDataItem& paper = paperOf(engagement(), "B.2", "B21");
+                const bool set = !paper.Completed();
+                write("complete", "B21", set ? "1" : "0", [&] { paper.DoComplete(set, QDateTime::currentDateTime()); });
+            } else {
+                TAuditDataItem& paper = paperOf(engagement(), "B.1", "B12");
+                const bool set = m_role == "manager" ? !paper.CheckedByManager() : !paper.CheckedByPartner();
+                write("signoff", "B12-" + m_role, set ? "1" : "0",
+                      [&] { paper.DoCheck(set, QDateTime::currentDateTime()); });
+            }
+            break;
+        }
+        }
+    }
+
+    TestApp m_app;
+    QString m_login;
+    Journal m_journal;
+    QRandomGenerator m_random;
+    int m_seconds;
+    qint64 m_auditID;
+    QString m_role;
+    qint64 m_ownQuestion, m_sharedQuestion;
+    QString m_shown;
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+} // namespace quenley::test::crowd
+
+int main(int argc, char** argv)
+{
+    static const quenley::test::Sandbox sandbox;
+    const QApplication application(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 12) {
+        std::cerr << "usage: crowd_worker HOST PORT DATABASE LOGIN JOURNAL SEED SECONDS AUDIT_ID ROLE OWN_QUESTION "
+                     "SHARED_QUESTION\n";
+        return 1;
+    }
+    try {
+        quenley::test::crowd::Worker(arguments).run();
+    } catch (const std::exception& error) {
+        std::cerr << "Stopped: " << error.what() << '\n';
+        return 2;
+    }
+    return 0;
+}
