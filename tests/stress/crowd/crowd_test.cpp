@@ -242,8 +242,14 @@ TEST_F(Crowd, EightLoginsLoseNoWriteAndSeeEveryConflict)
             continue;
         }
         const std::set<QString> possible = lastValues(targetWrites, initial);
+        QStringList latest;
+        for (auto write = targetWrites.rbegin(); write != targetWrites.rend() && latest.size() < 6; ++write)
+            latest << QStringList{(*write)->login, (*write)->value, QString::number((*write)->began),
+                                  QString::number((*write)->ended), (*write)->outcome}
+                          .join(' ');
         EXPECT_TRUE(possible.contains(now)) << key.toStdString() << " holds " << now.toStdString() << ", but the last "
-                                            << "writes were " << testing::PrintToString(possible);
+                                            << "writes were " << testing::PrintToString(possible) << "; the latest "
+                                            << "journaled: " << latest.join("; ").toStdString();
     }
     check.reset();
 }

@@ -110,6 +110,9 @@ private:
         case 1: {
             const bool yes = m_random.bounded(2) == 1;
             const qint64 id = m_random.bounded(2) == 0 ? m_ownQuestion : m_sharedQuestion;
+            // The answer that her window shows already is no change, and the program writes nothing for it.
+            if (question(id).Value == (yes ? itsYes : itsNo))
+                break;
             write("answer", QString::number(id), yes ? "1" : "0", [&] { question(id).SetValue(yes ? itsYes : itsNo); });
             break;
         }
