@@ -197,11 +197,12 @@ where @is_team_member(D.AUDIT_ID);
 
 @guard_working_state(VIEW_USER_AD_STEPS_GUARD, VIEW_USER_AD_AUDIT_STEPS, STEP_ID, USER_STEP_LEVEL)
 
+-- A paper's work only for the members who may read the paper: its comment and marks are its content.
 @rights all write @writes AD_AUDIT_STEP_ITEMS
 create view VIEW_USER_AD_AUDIT_STEP_ITEMS as
 select D.ITEM_ID, D.AUDIT_ID, @review_mark_values(D), D.COMMENT, D.DOCUMENT_NUMBER, D.DOCUMENT_SCORE, D.FOLDER_ID
 from AD_AUDIT_STEP_ITEMS D
-where @is_team_member(D.AUDIT_ID);
+where @is_team_member(D.AUDIT_ID) and USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID) > 1;
 
 @guard_working_state(VIEW_USER_AD_ITEMS_GUARD, VIEW_USER_AD_AUDIT_STEP_ITEMS, ITEM_ID, USER_ITEM_LEVEL)
 

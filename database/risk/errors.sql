@@ -26,14 +26,15 @@ begin
     end
 end
 
--- The informational errors that say something, for the engagements on whose team the current employee is.
+-- The informational errors that say something, of the papers that the current employee may read.
 @rights Audits read
 create view VIEW_REP_ALL_INFOERRORS as
 select E.ITEM_ID, E.AUDIT_ID, E.INFOERROR, E.INFOERROR_FIXED, E.INFOERROR_FIXED_ON, E.INFOERROR_FIXED_BY,
     F.EMPLOYEE_NAME as INFOERROR_FIXED_BY_NAME
 from AD_DOCUMENT_INFOERRORS E
 left join EMPLOYEE F on F.EMPLOYEE_ID = E.INFOERROR_FIXED_BY
-where trim(coalesce(E.INFOERROR, '')) <> '' and @is_team_member(E.AUDIT_ID);
+where trim(coalesce(E.INFOERROR, '')) <> '' and @is_team_member(E.AUDIT_ID)
+    and USER_ITEM_LEVEL(E.AUDIT_ID, E.ITEM_ID) > 1;
 
 -- A paper's errors in lines of the statement of financial position and of the income statement, in whole units of
 -- currency, with their effect on the result and on tax.
@@ -81,8 +82,8 @@ end
 @line_errors_rules(AD_INCOMESTATEMENT_ERRS_FIXED, AD_INCOMESTATEMENT_ERRORS,
     new.ERROR_VALUE <> old.ERROR_VALUE)
 
--- The errors with their line, who adjusted them and the paper they were found in, for the engagements on whose team
--- the current employee is.
+-- The errors with their line, who adjusted them and the paper they were found in, of the papers that the current
+-- employee may read.
 @macro line_errors_view(VIEW, TABLE, LINE_ID, LINES, PREFIX)
 @rights Audits read
 create view ${VIEW} as
@@ -95,7 +96,7 @@ join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = E.ITEM_ID and I.AUDIT_ID = E.AUDIT_ID
 left join ${LINES} L on L.ITEM_ID = E.${LINE_ID} and L.AUDIT_ID = E.AUDIT_ID
 left join EMPLOYEE F on F.EMPLOYEE_ID = E.ERROR_FIXED_BY
 left join AS_IT_FILE_DETAILS D on D.ITEM_ID = E.ITEM_ID and D.AUDIT_ID = E.AUDIT_ID
-where @is_team_member(E.AUDIT_ID);
+where @is_team_member(E.AUDIT_ID) and USER_ITEM_LEVEL(E.AUDIT_ID, E.ITEM_ID) > 1;
 @end
 
 @line_errors_view(VIEW_REP_ALL_AIERRORS, AD_ACCOUNTITEM_ERRORS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ACCOUNTITEM)
@@ -152,7 +153,7 @@ create table AD_ADJUSTMENT_ENTRIES (
 );
 
 -- The entries with their trial balance and who posted them, and the largest of the six totals of their lines'
--- absolute amounts, for the engagements on whose team the current employee is.
+-- absolute amounts, of the papers that the current employee may read; the lines go with their entry.
 @rights Audits read
 create view VIEW_REP_ALL_TB_ADJUSTMENTS as
 select A.ADJUSTMENT_ID, A.AUDIT_ID, A.ITEM_ID, A.ADJUSTMENT_TYPE, A.ADJUSTMENT_FIXED, A.ADJUSTMENT_FIXED_DATE,
@@ -166,7 +167,7 @@ select A.ADJUSTMENT_ID, A.AUDIT_ID, A.ITEM_ID, A.ADJUSTMENT_TYPE, A.ADJUSTMENT_F
 from AD_ADJUSTMENTS A
 left join EMPLOYEE F on F.EMPLOYEE_ID = A.ADJUSTMENT_FIXED_BY
 left join AS_AUDIT_TB_REPORTS R on R.ITEM_ID = A.REPORT_ID and R.AUDIT_ID = A.AUDIT_ID
-where @is_team_member(A.AUDIT_ID);
+where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
 
 @rights Audits read
 create view VIEW_REP_ALL_TB_ADJ_ENTRIES as
@@ -174,4 +175,5 @@ select E.ENTRY_ID, E.AUDIT_ID, E.ADJUSTMENT_ID, E.ACCOUNT_ID, C.ACCOUNT_SHIF, C.
     E.ENTRY_OB_DR, E.ENTRY_OB_CR, E.ENTRY_TO_DR, E.ENTRY_TO_CR, E.ENTRY_CB_DR, E.ENTRY_CB_CR
 from AD_ADJUSTMENT_ENTRIES E
 left join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = E.ACCOUNT_ID and C.AUDIT_ID = E.AUDIT_ID
-where @is_team_member(E.AUDIT_ID);
+where @is_team_member(E.AUDIT_ID) and exists (select 1 from AD_ADJUSTMENTS A
+    where A.ADJUSTMENT_ID = E.ADJUSTMENT_ID and A.AUDIT_ID = E.AUDIT_ID and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1);

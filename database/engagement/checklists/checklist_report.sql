@@ -1,5 +1,6 @@
 -- What a checklist's report prints: the paper with who completed and checked it, its questions in reading order as
--- the team answered them, their references and attachments. All of it only for the engagement's team.
+-- the team answered them, their references and attachments. All of it only for the members who may read the paper,
+-- and a reference only when they may read the paper it names.
 
 @rights Audits read
 create view VIEW_REP_CHECKLIST_DETAILS as
@@ -16,7 +17,8 @@ join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
 left join AS_IT_CHECKLIST_DETAILS C on C.ITEM_ID = I.ITEM_ID and C.AUDIT_ID = I.AUDIT_ID
 left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
 @signer_join(COMPLETED_BY, EC)
-@signer_join(CHECKED_BY, EK);
+@signer_join(CHECKED_BY, EK)
+where USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) > 1;
 
 -- The questions from AITEM_ID down in reading order: each question, then its children by ITEM_NO, DISTANCE the depth
 -- below AITEM_ID plus ADISTANCE. As in the checklist's window, a question that the answers above switch off, or that
@@ -97,4 +99,5 @@ join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_I
 left join AD_IT_CHECKLIST_ITEMS A on A.ITEM_ID = R.ITEM_ID and A.AUDIT_ID = R.AUDIT_ID
 left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
 @signer_join(COMPLETED_BY, EC)
-@signer_join(CHECKED_BY, EK);
+@signer_join(CHECKED_BY, EK)
+where USER_ITEM_LEVEL(R.AUDIT_ID, Q.STEPITEM_ID) > 1 and USER_ITEM_LEVEL(R.AUDIT_ID, R.STEPITEM_ID) > 1;

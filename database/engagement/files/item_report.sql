@@ -1,5 +1,5 @@
 -- What a working paper's report prints of it: the paper with who completed and signed it, and its free texts. Both
--- show only the engagements on whose team the current employee is.
+-- show only the papers that the current employee may read.
 
 @macro signer(MARK, ALIAS)
     ${ALIAS}.EMPLOYEE_NAME as ${MARK}_NAME, ${ALIAS}A.SIGN_INITIALS as ${MARK}_INITIALS
@@ -27,7 +27,7 @@ left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDI
 @signer_join(CHECKED_BY_MANAGER_BY, EM)
 @signer_join(CHECKED_BY_PARTNER_BY, EP)
 left join VIEW_ACTIVATABLE_STEP_ITEMS A on A.ITEM_ID = I.ITEM_ID and A.AUDIT_ID = I.AUDIT_ID
-where I.ITEM_ACTIVE = 1;
+where I.ITEM_ACTIVE = 1 and USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) > 1;
 
 @macro document_text(TABLE, COLUMN)
     (select X.${COLUMN} from ${TABLE} X where X.ITEM_ID = I.ITEM_ID and X.AUDIT_ID = I.AUDIT_ID) as ${COLUMN}

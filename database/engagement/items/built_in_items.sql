@@ -18,8 +18,8 @@ create table ${TABLE} (
 @engagement_document(AD_IT_HTML_DETAILS, HTML)
 
 -- A built-in document as the current employee sees it: the engagement's own when there is one, else the copy of the
--- methodology's, with the employee's access. Only the team sees it, and only a member with full access stores a new
--- document, while the engagement is open.
+-- methodology's, with the employee's access. Only the members who may read the paper see it, and only a member with
+-- full access stores a new document, while the engagement is open.
 @macro user_document_view(VIEW, WRITER, TABLE, PREFIX)
 @rights all write
 create view ${VIEW} as
@@ -30,7 +30,8 @@ select S.ITEM_ID, S.AUDIT_ID, S.${PREFIX}_READONLY, S.${PREFIX}_ISTEMPLATE,
 from AS_IT_${TABLE} S
 join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = S.AUDIT_ID
 left join AD_IT_${TABLE} D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID
-left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = S.ITEM_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = S.ITEM_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
+where USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) > 1;
 
 create trigger ${WRITER} for ${VIEW} before insert or update position 100
 as

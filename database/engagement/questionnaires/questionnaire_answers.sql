@@ -27,7 +27,8 @@ begin
 end
 
 -- A questionnaire as the current member sees it: the engagement's copy of the questions and the border value, the
--- team's answers and score, the paper's review state and the member's access. Only the team sees it.
+-- team's answers and score, the paper's review state and the member's access. Only the members who may read the
+-- paper see it; the tree tells the others' access.
 @rights Audits read
 create view VIEW_USER_QUESTIONNAIRE_DETAILS as
 select S.ITEM_ID, S.AUDIT_ID, S.QUESTIONNAIRE_DATA, D.QUESTIONNAIRE_ANSWERS,
@@ -39,7 +40,8 @@ from AS_IT_QUESTIONNAIRE_DETAILS S
 join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = S.AUDIT_ID
 left join AD_IT_QUESTIONNAIRE_DETAILS D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID
 left join AD_AUDIT_STEP_ITEMS R on R.ITEM_ID = S.ITEM_ID and R.AUDIT_ID = S.AUDIT_ID
-left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = S.ITEM_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = S.ITEM_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
+where USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) > 1;
 
 -- A copy of an engagement keeps the answers that its team gave; the one that follows a completed engagement starts
 -- without answers.

@@ -69,14 +69,14 @@ const QStringList kReadByPermission{"AS_* select", "AUDIT_CONTROL_ACTIONS_AS_WEI
 /// What a member reaches of a section that he is denied.
 const QStringList kDeniedMember{
     // The tree lists every section and paper with the member's level, which decides what the windows show of it.
-    "VIEW_USER_AUDIT_*", "VIEW_USER_AS_AUDIT_STEPS*", "VIEW_USER_AD_AUDIT_STEP_ITEMS select",
-    "GET_USER_AUDIT_GRID_ITEMS", "VIEW_USER_CHECKLIST_DETAILS select", "VIEW_USER_PROGRAM_DETAILS select",
+    "VIEW_USER_AUDIT_*", "VIEW_USER_AS_AUDIT_STEPS*", "GET_USER_AUDIT_GRID_ITEMS", "VIEW_USER_CHECKLIST_DETAILS select",
+    "VIEW_USER_PROGRAM_DETAILS select",
     // The approach and the project plan are the team's to edit with their own permission; they do not follow the
     // levels of the papers' work.
     "AS_*", "ADD_AS_*", "UPDATE_AS_*", "DELETE_AS_*", "ADD_AD_AUDIT_STEP_ITEMS_TM", "ADD_AD_IT_LEADSCHEDULE_TM",
     "DELETE_AD_TICKMARKS", "UPDATE_AD_TICKMARKS",
-    // The engagement's reports and its list of findings cover the whole engagement for its team.
-    "VIEW_REP_* select", "VIEW_ENGAGEMENT_ASCERTAINMENTS select",
+    // The engagement's list of findings covers the whole engagement for its team.
+    "VIEW_ENGAGEMENT_ASCERTAINMENTS select",
     // Messages about a paper go to the team.
     "ADD_AUDIT_STEPITEM_MSG_EMAIL_Q"};
 
@@ -338,6 +338,73 @@ TEST_F(RightsSweepOnServer, APapersFilesAndTextsAreForTheMembersWhoMayReadIt)
                        "AUDIT_ID = :A",
                        open),
               "Fine");
+}
+
+/// The windows read a paper's work, answers, workbook and printed report through views that list the papers with the
+/// member's level; at "no access" they give nothing of the paper but its place in the tree, and its content comes back
+/// as soon as he may read it.
+TEST_F(RightsSweepOnServer, APaperWithoutAccessGivesItsMemberNoContent)
+{
+    const auto paper = [&](const char* code) {
+        return db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :CODE",
+                         {{"A", engagement}, {"CODE", code}});
+    };
+    const Value member = db.scalar("select E.EMPLOYEE_ID from EMPLOYEE_ACCOUNTS E where E.EMPLOYEE_ACCOUNT = 'MEMBER'");
+    db.execute("insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR) values (:I, :A, 'Undisclosed lease')",
+               {{"I", letter}, {"A", engagement}});
+    for (const auto& [details, code] :
+         {std::pair{"AS_IT_SPREADSHEET_DETAILS", "B22"}, std::pair{"AS_IT_QUESTIONNAIRE_DETAILS", "A11"}})
+        db.execute(QString("insert into %1 (ITEM_ID, AUDIT_ID) values (:I, :A)").arg(details),
+                   {{"I", paper(code)}, {"A", engagement}});
+    db.execute("update or insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA) "
+               "values (:I, :A, 'ageing') matching (ITEM_ID, AUDIT_ID)",
+               {{"I", paper("B22")}, {"A", engagement}});
+    db.execute("update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS) "
+               "values (:I, :A, 'Yes') matching (ITEM_ID, AUDIT_ID)",
+               {{"I", paper("A11")}, {"A", engagement}});
+
+    const struct
+    {
+        const char* code;
+        const char* content;
+    } reads[] = {
+        {"A2", "select COMMENT from VIEW_USER_AD_AUDIT_STEP_ITEMS"},
+        {"A2", "select COMMENT from VIEW_REP_AUDIT_DOCUMENTS"},
+        {"A2", "select INFOERROR from VIEW_REP_ALL_INFOERRORS"},
+        {"A1", "select COMMENT from VIEW_REP_CHECKLIST_DETAILS"},
+        {"A11", "select QUESTIONNAIRE_ANSWERS from VIEW_USER_QUESTIONNAIRE_DETAILS"},
+        {"B22", "select SPREADSHEET_DATA from VIEW_USER_SPREADSHEET_DETAILS"},
+    };
+    const auto setLevel = [&](const char* code, int level) {
+        db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, :L, 0)",
+                   {{"I", paper(code)}, {"A", engagement}, {"E", member}, {"L", level}});
+    };
+    const auto contentOf = [&](const char* code, const char* sql) {
+        Connection connection(db.options("MEMBER"));
+        QStringList values;
+        Query query = connection.defaultTransaction().query(SqlText::dynamic(QString(sql) + " where ITEM_ID = :I and "
+                                                                                            "AUDIT_ID = :A"),
+                                                            {{"I", paper(code)}, {"A", engagement}});
+        while (query.next())
+            values << query[0].toString();
+        return values;
+    };
+
+    setLevel("B22", 1);
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.content);
+        EXPECT_THAT(contentOf(read.code, read.content), IsEmpty());
+        EXPECT_EQ(scalarAs("MEMBER",
+                           "select ACTUAL_ACCESS_LEVEL from VIEW_USER_AUDIT_STEP_ITEMS_NC "
+                           "where ITEM_ID = :I and AUDIT_ID = :A",
+                           {{"I", paper(read.code)}, {"A", engagement}}),
+                  "1");
+    }
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.content);
+        setLevel(read.code, 2);
+        EXPECT_THAT(contentOf(read.code, read.content), testing::SizeIs(1));
+    }
 }
 
 } // namespace
