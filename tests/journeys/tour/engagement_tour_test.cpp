@@ -158,14 +158,17 @@ protected:
         if (command.menu() || !command.isEnabled())
             return;
         const QPointer guard(&window);
+        // A command that closes its window goes with it.
+        const QPointer<QAction> alive(&command);
         const QScopedValueRollback budget(m_depth, depth);
         const QScopedValueRollback current(m_command, name);
         command.trigger();
         UiDriver::settle();
-        if (command.isCheckable()) {
+        if (alive && command.isCheckable()) {
             if (guard)
                 inspect(window, name);
-            command.trigger();
+            if (alive)
+                command.trigger();
             UiDriver::settle();
         }
         for (const QPointer<QWidget>& opened : guarded(openWindows())) {
