@@ -21,7 +21,15 @@ void ObjectTreeBase::addField(Field field, Writer writer)
 
 void ObjectTreeBase::repaint()
 {
-    const DataSet::Batch reset(*m_rows);
+    // The values live in the objects, so the data set has seen no change to announce; its views must still paint
+    // them again, and their searches, filters and totals take the new values too.
+    announceReset();
+}
+
+void ObjectTreeBase::announceReset()
+{
+    emit m_rows->aboutToReset();
+    emit m_rows->reset();
 }
 
 void ObjectTreeBase::clear()
@@ -99,10 +107,8 @@ void ObjectTreeBase::reloadBelow(RowId parent)
     }
     // The order of the rows lives here and not in the data set, which therefore has nothing to announce when
     // objects only changed places.
-    if (reordered) {
-        emit m_rows->aboutToReset();
-        emit m_rows->reset();
-    }
+    if (reordered)
+        announceReset();
 }
 
 bool ObjectTreeBase::update(RowId parent)

@@ -55,6 +55,7 @@ private:
     };
 
     ObjectTreeBase(std::unique_ptr<DataSet> rows, bool isTree);
+    void announceReset();
     /// True when children that stay have changed places.
     bool update(RowId parent);
     void removeRow(RowId id);

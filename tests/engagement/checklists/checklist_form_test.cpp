@@ -7,8 +7,10 @@
 #include "engagement/views/files_frame.h"
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/settings_frame.h"
+#include "platform/grid/view/grid_view.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
+#include "support/ui/look_checks.h"
 #include "support/ui/ui_driver.h"
 
 #include <QTemporaryDir>
@@ -74,6 +76,33 @@ TEST_F(ChecklistWindow, AnAnswerSwapsTheChildrenInPlaceAndTheBarGivesScoreAndCon
     tree.doubleClick(rowOf(window, "1. Acceptance"), "Yes");
     EXPECT_EQ(stored(known), "0|-|-");
     EXPECT_TRUE(tree.style(rowOf(window, "1. Acceptance"), "Yes").icon.isNull());
+    window.close();
+}
+
+TEST_F(ChecklistWindow, AnAnswerFromTheKeyboardShowsAtOnceWithoutTheMouse)
+{
+    makeEngagement();
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    GridDriver tree(window.tlQuestions);
+    const int fees = rowOf(window, "2. Fees agreed?");
+    tree.click(fees, "Yes");
+    PaintCount paints(*window.tlQuestions.view().viewport());
+
+    // An answer that switches no children on or off leaves the rows as they are: only the view's repaint shows it.
+    int before = paints.painted();
+    ui.press(window, "Ctrl+2");
+    EXPECT_EQ(stored(this->fees), "0|-|-");
+    EXPECT_GT(paints.painted(), before) << "the grid must repaint without a mouse movement";
+    EXPECT_FALSE(tree.style(fees, "No").icon.isNull());
+    EXPECT_EQ(window.StatusText(), "Score: 2 - Low (0)");
+
+    before = paints.painted();
+    ui.press(window, "Space");
+    EXPECT_GT(paints.painted(), before);
+    EXPECT_FALSE(tree.style(fees, "Yes").icon.isNull());
+    EXPECT_TRUE(tree.style(fees, "No").icon.isNull());
+    EXPECT_EQ(window.StatusText(), "Score: 0 - Low (0)");
     window.close();
 }
 

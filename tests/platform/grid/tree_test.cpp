@@ -1,5 +1,7 @@
 #include "platform/grid/object_tree.h"
+#include "platform/grid/view/grid_view.h"
 #include "support/grid/sample_ledger.h"
+#include "support/ui/look_checks.h"
 
 namespace quenley::test {
 namespace {
@@ -84,6 +86,22 @@ TEST_F(GridTree, ReloadShowsNodesThatOnlyChangedPlaces)
     steps.reload(step("Planning"));
     EXPECT_EQ(tree.rows(), (QStringList{"Fieldwork", "Planning", "  Budget", "  Risks", "    Fraud"}));
     EXPECT_EQ(steps.current(), step("Fraud"));
+}
+
+TEST_F(GridTree, RepaintShowsValuesChangedOutsideTheGridAtOnce)
+{
+    GridDriver tree = show(Grid{"tvSteps", steps}.list().expanded());
+    tree.search("bank");
+    EXPECT_EQ(tree.rows(), QStringList{});
+
+    // Changed behind the grid's back, as a command of the window does, with no mouse over the grid to repaint it.
+    PaintCount paints(*tree->view().viewport());
+    step("Cash")->setObjectName("Bank");
+    steps.repaint();
+    EXPECT_GT(paints.painted(), 0);
+    EXPECT_EQ(tree.rows(), (QStringList{"Fieldwork", "  Bank"})) << "the search sees the new value";
+    tree.search("");
+    EXPECT_EQ(tree.rows(), (QStringList{"Planning", "  Risks", "    Fraud", "  Budget", "Fieldwork", "  Bank"}));
 }
 
 TEST_F(GridTree, SearchReachesUnreadNodesKeepsTheirAncestorsAndLeavesTheFoldsAsTheyWere)

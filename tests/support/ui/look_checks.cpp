@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
@@ -96,6 +98,24 @@ QStringList lookFaults(QWidget& window)
                                                     .arg(widget->minimumSizeHint().width());
     }
     return faults;
+}
+
+PaintCount::PaintCount(QWidget& widget) : QObject(&widget)
+{
+    widget.installEventFilter(this);
+}
+
+int PaintCount::painted()
+{
+    QApplication::processEvents();
+    return m_painted;
+}
+
+bool PaintCount::eventFilter(QObject* /*watched*/, QEvent* event)
+{
+    if (event->type() == QEvent::Paint)
+        ++m_painted;
+    return false;
 }
 
 } // namespace quenley::test

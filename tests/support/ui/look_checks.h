@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 
 class QAction;
@@ -17,5 +18,21 @@ QStringList lookFaults(QWidget& window);
 
 /// Whether a caption, mnemonics aside, is an internal name rather than words.
 bool isRawCaption(const QString& caption);
+
+/// Counts the paint events that a widget receives, to tell whether a change reached the screen by itself, without
+/// the mouse passing over it.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget& widget);
+    /// Handles the pending events first.
+    int painted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_painted = 0;
+};
 
 } // namespace quenley::test
