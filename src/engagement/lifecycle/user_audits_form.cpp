@@ -145,7 +145,7 @@ Layout TAuditDataMethodsUserAudits::BuildLayout()
             .named("tbMain"),
         ToolBar{types}.named("tbQuickFilters"),
         Grid{tlAudits, fbdsAudits}
-            .columns({GridColumn{"AUDIT_SHIF"}.width(80), GridColumn{"AUDIT_NAME"}.stretch(),
+            .columns({GridColumn{"AUDIT_SHIF"}.width(80).fitContent(), GridColumn{"AUDIT_NAME"}.stretch(),
                       GridColumn{"AUDIT_TYPE"}.choices(ImagePickList<TAuditType>()).width(110),
                       GridColumn{"CONTRACTOR_NAME"}.width(180), GridColumn{"CONTRACTOR_UIC"}.hidden(),
                       GridColumn{"CONTRACTOR_VATID"}.hidden(), GridColumn{"AUDIT_PERIOD"}.width(70),

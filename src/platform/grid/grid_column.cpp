@@ -71,6 +71,11 @@ GridColumn& GridColumn::stretch(bool on)
     return set(m_spec.stretch, on);
 }
 
+GridColumn& GridColumn::fitContent(bool on)
+{
+    return set(m_spec.fitContent, on);
+}
+
 GridColumn& GridColumn::pinnedRight(bool on)
 {
     return set(m_spec.pinnedRight, on);

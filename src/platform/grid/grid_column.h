@@ -72,6 +72,7 @@ public:
         int width = 0;
         int exactWidth = 0;
         bool stretch = false;
+        bool fitContent = false;
         bool pinnedRight = false;
         bool hidden = false;
         bool internal = false;
@@ -125,6 +126,9 @@ public:
     GridColumn& exactWidth(int pixels);
     /// Takes the room that the other columns leave.
     GridColumn& stretch(bool on = true);
+    /// At least as wide as the texts of the rows shown, with their indent in a tree: for short codes that must never
+    /// be cut off. The user's own width still holds.
+    GridColumn& fitContent(bool on = true);
     /// Stays in sight at the far edge while the others scroll.
     GridColumn& pinnedRight(bool on = true);
     /// Until the user shows it.

@@ -216,6 +216,10 @@ TEST_F(AuditLists, TheUsersEngagementsFollowTheQuickFilters)
                   "AUDIT_ID")
             .toInt64();
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :ID", {{"ID", completed}});
+    // The open one follows the closed one, so that its code stands one level in.
+    db.execute("update AUDIT_AUDITS set AUDIT_SHIF = 'CM-2025', AUDIT_PREVIOUS_ID = :PREVIOUS where AUDIT_ID = :ID",
+               {{"PREVIOUS", completed}, {"ID", auditID}});
+    db.execute("update AUDIT_AUDITS set AUDIT_SHIF = 'CM-2024' where AUDIT_ID = :ID", {{"ID", completed}});
     for (const qint64 audit : {completed, planned})
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :ANNA, 0)",
                    {{"ID", audit}, {"ANNA", anna}});
@@ -239,6 +243,11 @@ TEST_F(AuditLists, TheUsersEngagementsFollowTheQuickFilters)
     EXPECT_EQ(listed(), QStringList{"Planned"});
     ui.trigger(*form, "acQFStateAll");
     EXPECT_EQ(listed(), QStringList({"Annual audit", "Closed", "Planned"}));
+    form->resize(1366, 768);
+    GridDriver grid(form->tlAudits);
+    EXPECT_EQ(grid.rows({"AUDIT_SHIF"}), (QStringList{"", "CM-2024", "  CM-2025"}));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(grid.showsWhole(row, "AUDIT_SHIF")) << "the code is cut off in row " << row;
 
     // No type pressed lists every type, as all five do.
     for (const char* type : {"acQFatInitial", "acQFatSubsequent", "acQFatIntermediate", "acQFatOther"})

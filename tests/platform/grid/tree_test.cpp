@@ -104,6 +104,26 @@ TEST_F(GridTree, RepaintShowsValuesChangedOutsideTheGridAtOnce)
     EXPECT_EQ(tree.rows(), (QStringList{"Planning", "  Risks", "    Fraud", "  Budget", "Fieldwork", "  Bank"}));
 }
 
+TEST_F(GridTree, AColumnThatFitsItsContentShowsEveryTextWholeAtEveryDepth)
+{
+    step("Fraud")->setObjectName("FRAUD-2025-Q4");
+    for (const bool fits : {false, true}) {
+        GridDriver tree = show(
+            Grid{"tvSteps", steps}
+                .columns({GridColumn{"Name"}.width(40).fitContent(fits), GridColumn{"Name"}.named("Again").stretch()})
+                .expanded());
+        QStringList cut;
+        for (int row = 0; row < tree->model().rowCount(); ++row) {
+            if (!tree.showsWhole(row, "Name"))
+                cut << tree.cell(row, "Name");
+        }
+        if (fits)
+            EXPECT_EQ(cut, QStringList{});
+        else
+            EXPECT_TRUE(cut.contains("FRAUD-2025-Q4")) << "a narrow column cuts the deepest text";
+    }
+}
+
 TEST_F(GridTree, SearchReachesUnreadNodesKeepsTheirAncestorsAndLeavesTheFoldsAsTheyWere)
 {
     GridDriver tree = show(Grid{"tvSteps", steps}.list());

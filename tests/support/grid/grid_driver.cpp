@@ -89,6 +89,19 @@ CellStyle GridDriver::style(int row, const QString& column) const
     return m_grid.model().style(m_grid.model().rows().at(row), m_grid.column(column));
 }
 
+bool GridDriver::showsWhole(int row, const QString& column) const
+{
+    const QRect cell = cellRect(row, column);
+    const GridRow& shown = m_grid.model().rows().at(row);
+    const CellStyle look = style(row, column);
+    QFont font = m_grid.view().font();
+    font.setBold(look.bold);
+    if (look.sizeDelta != 0)
+        font.setPointSize(font.pointSize() + look.sizeDelta);
+    const QRect room = m_grid.view().places().parts(shown, indexOf(column), look, cell).text;
+    return QFontMetrics(font).horizontalAdvance(this->cell(row, column)) <= room.width();
+}
+
 int GridDriver::rowOf(const QString& column, const QString& text) const
 {
     UiDriver::settle();

@@ -3,6 +3,7 @@
 #include "platform/data/value_format.h"
 
 #include <numeric>
+#include <span>
 
 namespace quenley {
 
@@ -108,6 +109,26 @@ int GridGeometry::naturalWidth(const GridColumn& column) const
     return std::max(content, std::min(title, digit * 18)) + 2 * kPadding;
 }
 
+int GridGeometry::contentWidth(const GridColumn& column, bool first) const
+{
+    // Bold, as a style may show a row; a long list is measured by its first rows, to stay quick.
+    QFont bold = m_font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const std::vector<GridRow>& rows = m_model.rows();
+    const size_t measured = std::min<size_t>(rows.size(), 500);
+    int widest = 0;
+    for (const GridRow& row : std::span(rows).first(measured)) {
+        if (!row.isRecord())
+            continue;
+        int indent = first ? row.level * kIndent : 0;
+        if (first && m_model.isTree())
+            indent += kIndent + 1 - 3;
+        widest = std::max(widest, indent + metrics.horizontalAdvance(column.text(row.id)));
+    }
+    return widest + 2 * kPadding + 1;
+}
+
 std::vector<int> GridGeometry::columnWidths() const
 {
     const GridColumns::List& columns = m_model.columns().visible();
@@ -117,6 +138,8 @@ std::vector<int> GridGeometry::columnWidths() const
         const int exact = column->spec().exactWidth;
         least.push_back(exact > 0 ? kMinimumColumn : leastWidth(*column));
         widths.push_back(std::max(least.back(), exact > 0 ? exact : naturalWidth(*column)));
+        if (exact == 0 && column->spec().fitContent)
+            widths.back() = std::max(widths.back(), contentWidth(*column, widths.size() == 1));
     }
     if (!widths.empty() && columns[0]->spec().exactWidth == 0)
         widths[0] += m_model.groupDepth() * kIndent;

@@ -118,6 +118,7 @@ public:
 private:
     void placeColumns(int scrollX);
     std::vector<int> columnWidths() const;
+    int contentWidth(const GridColumn& column, bool first) const;
     int naturalWidth(const GridColumn& column) const;
     int leastWidth(const GridColumn& column) const;
     void measureTitles();
