@@ -2,6 +2,7 @@
 
 #include "engagement/model/audit_data_method.h"
 #include "platform/data/errors.h"
+#include "support/app/engagement_tree.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -56,16 +57,6 @@ public:
 private:
     int m_fd;
 };
-
-inline TAuditDataStep* findSection(TAuditDataStep& step, const QString& code)
-{
-    if (step.Shif() == code)
-        return &step;
-    for (int i = 0; i < step.Count(); ++i)
-        if (TAuditDataStep* found = findSection(step.Child(i), code))
-            return found;
-    return nullptr;
-}
 
 /// The paper with that code in the section with that code of the open engagement.
 inline TAuditDataItem& paperOf(TAuditDataMethod& engagement, const QString& sectionCode, const QString& code)

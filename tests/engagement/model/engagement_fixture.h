@@ -3,6 +3,7 @@
 #include "core/modules/engagement_manager.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/model/reference_item.h"
+#include "support/app/engagement_tree.h"
 #include "support/error_text.h"
 #include "support/printers.h"
 #include "support/sample/sample_methodology.h"
@@ -27,17 +28,6 @@ protected:
 
     IAuditDataMethods& audits() { return AuditApp->Audits(); }
     TAuditDataMethod& engagement() { return dynamic_cast<TAuditDataMethod&>(audits().OpenAudit(auditID)); }
-
-    /// The section or the paper with that code in the open engagement's tree.
-    static TAuditDataStep* findSection(TAuditDataStep& step, const QString& code)
-    {
-        if (step.Shif() == code)
-            return &step;
-        for (int i = 0; i < step.Count(); ++i)
-            if (TAuditDataStep* found = findSection(step.Child(i), code))
-                return found;
-        return nullptr;
-    }
 
     TAuditDataStep& section(const QString& code)
     {
