@@ -76,6 +76,36 @@ select ITEM_ID, AUDIT_ID, ${COLUMNS} from ${TABLE}
 where USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1;
 @end
 
+-- Lets only a member whose team row allows editing the method change the engagement's copy of its methodology, and
+-- only until the engagement is completed. A copy or deletion of the whole engagement passes.
+@macro check_method_is_editable(AUDIT_ID)
+    begin
+        execute procedure CHECK_IS_AUDIT_EDITABLE(${AUDIT_ID});
+        execute procedure CHECK_CAN_UPDATE_METHOD_OF(${AUDIT_ID});
+    end
+@end
+
+@macro guard_method_rows(TRIGGER, TABLE)
+@offline suspended
+create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
+as
+begin
+    if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
+        @check_method_is_editable(old.AUDIT_ID)
+    if (not deleting and new.AUDIT_ID is distinct from old.AUDIT_ID and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
+        @check_method_is_editable(new.AUDIT_ID)
+end
+@end
+
+-- 1 when the current employee leads the engagement's team, who sets what the team sees of its sections and papers.
+@rights none
+create function USER_LEADS_AUDIT (AUDIT_ID DOM_ID) returns smallint
+as
+begin
+    return iif(exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID
+        and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID()), 1, 0);
+end
+
 -- Lets only the team change a table's rows, and only until the engagement is completed.
 @macro guard_engagement_rows(TRIGGER, TABLE)
 @offline suspended

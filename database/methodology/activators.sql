@@ -149,8 +149,8 @@ create table AUDIT_ACTIVATOR_${LINES}_ATS (
     primary key (OBJECT_ID, OBJECT_TYPE, ITEM_ID, ASSERTION_ID, STEP_ID)
 );
 
-@guard_engagement_rows(AS_ACT_${LINES}_GUARD, AS_AUDIT_ACTIVATOR_${LINES})
-@guard_engagement_rows(AS_ACT_${LINES}_ATS_GUARD, AS_AUDIT_ACTIVATOR_${LINES}_ATS)
+@guard_method_rows(AS_ACT_${LINES}_GUARD, AS_AUDIT_ACTIVATOR_${LINES})
+@guard_method_rows(AS_ACT_${LINES}_ATS_GUARD, AS_AUDIT_ACTIVATOR_${LINES}_ATS)
 
 @rights {method: Methods}{audit: AuditMethods} @twin UPDATE_AS_AUDIT_ACT_${LINES}
 create procedure UPDATE_AUDIT_ACT_${LINES} (ITEM_ID DOM_ID, ROOT_ID DOM_ID, OBJECT_ID DOM_ID, OBJECT_TYPE smallint,

@@ -22,7 +22,35 @@ create table AUDIT_STEP_ITEMS (
     ITEM_REV               integer
 );
 
-@guard_engagement_rows(AS_AUDIT_STEP_ITEMS_GUARD, AS_AUDIT_STEP_ITEMS)
+-- A paper of an engagement's copy changes for a member who may edit the method and has full access to its section.
+-- The team leader also sets whether it is visible and active and whether it must be completed and checked. A paper
+-- that goes with its section was checked with the section.
+@offline suspended
+create trigger AS_AUDIT_STEP_ITEMS_GUARD for AS_AUDIT_STEP_ITEMS before insert or update or delete position 5
+as
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(iif(deleting, old.AUDIT_ID, new.AUDIT_ID)) = 1) then
+        exit;
+    if (updating and new.AUDIT_ID is distinct from old.AUDIT_ID) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    if (updating and USER_LEADS_AUDIT(new.AUDIT_ID) = 1
+        and new.ITEM_ID = old.ITEM_ID and new.STEP_ID = old.STEP_ID and new.ITEM_NO is not distinct from old.ITEM_NO
+        and new.ITEM_TYPE = old.ITEM_TYPE and new.ITEM_SHIF is not distinct from old.ITEM_SHIF
+        and new.ITEM_NAME = old.ITEM_NAME and new.ITEM_DESC is not distinct from old.ITEM_DESC
+        and new.ITEM_EXPECTED_DURATION is not distinct from old.ITEM_EXPECTED_DURATION
+        and new.ITEM_COPY_ON_NEXT is not distinct from old.ITEM_COPY_ON_NEXT
+        and new.ITEM_HIDE_PARAMS is not distinct from old.ITEM_HIDE_PARAMS
+        and new.VISIBLE_FOR_CLIENT is not distinct from old.VISIBLE_FOR_CLIENT
+        and new.NAMESPACE_ID is not distinct from old.NAMESPACE_ID and new.ITEM_UID is not distinct from old.ITEM_UID
+        and new.ITEM_REV is not distinct from old.ITEM_REV) then
+        exit;
+    execute procedure CHECK_CAN_UPDATE_METHOD_OF(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    if (not inserting and USER_STEP_LEVEL(old.AUDIT_ID, old.STEP_ID) < 3
+        and exists (select 1 from AS_AUDIT_STEPS where STEP_ID = old.STEP_ID and AUDIT_ID = old.AUDIT_ID)
+        or not deleting and USER_STEP_LEVEL(new.AUDIT_ID, new.STEP_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+end
 
 -- The number -1 puts a new item last and leaves a stored one where it is.
 @twin

@@ -23,7 +23,29 @@ create table AUDIT_STEPS (
     METHOD_DESCRIPTION DOM_MEMO -- of a root: its long description, as HTML
 );
 
-@guard_engagement_rows(AS_AUDIT_STEPS_GUARD, AS_AUDIT_STEPS)
+-- A section of an engagement's copy changes for a member who may edit the method and has full access to the section.
+-- Its team leader also sets whether it is visible and active. A new section is checked where it is linked to its
+-- parent.
+@offline suspended
+create trigger AS_AUDIT_STEPS_GUARD for AS_AUDIT_STEPS before insert or update or delete position 5
+as
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(iif(deleting, old.AUDIT_ID, new.AUDIT_ID)) = 1) then
+        exit;
+    if (updating and new.AUDIT_ID is distinct from old.AUDIT_ID) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    if (updating and USER_LEADS_AUDIT(new.AUDIT_ID) = 1
+        and new.STEP_ID = old.STEP_ID and new.STEP_NO is not distinct from old.STEP_NO
+        and new.STEP_SHIF is not distinct from old.STEP_SHIF and new.STEP_NAME = old.STEP_NAME
+        and new.STEP_DESC is not distinct from old.STEP_DESC and new.NAMESPACE_ID is not distinct from old.NAMESPACE_ID
+        and new.STEP_UID is not distinct from old.STEP_UID and new.STEP_REV is not distinct from old.STEP_REV
+        and new.METHOD_DESCRIPTION is not distinct from old.METHOD_DESCRIPTION) then
+        exit;
+    execute procedure CHECK_CAN_UPDATE_METHOD_OF(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    if (not inserting and USER_STEP_LEVEL(old.AUDIT_ID, old.STEP_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+end
 
 -- Every section with itself and with each of its ancestors. Only the link to the parent is ever inserted from outside.
 @rights {method: Methods read}{audit: Audits read} @index (ID_TO, DISTANCE) @stamps none @twin
@@ -119,6 +141,9 @@ select S.*, N.NAMESPACE from VIEW_USER_AS_AUDIT_STEPS S left join AUDIT_NAMESPAC
 create procedure ADD_STEP (@step_arguments())
 as
 begin
+    {audit: if (PARENT_ID is not null and USER_STEP_LEVEL(AUDIT_ID, PARENT_ID) < 3
+        and AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 0) then
+        exception ERRNOPERMISSIONS;}
     if (STEP_NO = -1) then
         select coalesce(max(S.STEP_NO), 0) + 1
         from AUDIT_STEP_LINKS L
@@ -145,7 +170,11 @@ begin
     select PARENT_ID from VIEW_AUDIT_STEPS where STEP_ID = :STEP_ID @and_audit(:AUDIT_ID) into :OLD_PARENT_ID;
     if (OLD_PARENT_ID is not distinct from PARENT_ID {method: or OLD_PARENT_ID is null or PARENT_ID is null}) then
         exit;
-    {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);}
+    {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+    if (USER_STEP_LEVEL(AUDIT_ID, STEP_ID) < 3 or USER_STEP_LEVEL(AUDIT_ID, OLD_PARENT_ID) < 3
+        or USER_STEP_LEVEL(AUDIT_ID, PARENT_ID) < 3) then
+        exception ERRNOPERMISSIONS;}
     if (exists (select 1 from AUDIT_STEP_LINKS where ID_FROM = :PARENT_ID and ID_TO = :STEP_ID @and_audit(:AUDIT_ID))) then
         exception ERRINCORRECTOPERATION;
 

@@ -8,7 +8,7 @@ create table IT_CHECKLIST_DETAILS (
     IS_HTML        DOM_BOOLEAN default null
 );
 
-@guard_engagement_rows(AS_IT_CHECKLIST_DETAILS_GUARD, AS_IT_CHECKLIST_DETAILS)
+@guard_method_rows(AS_IT_CHECKLIST_DETAILS_GUARD, AS_IT_CHECKLIST_DETAILS)
 
 -- Enumerations are stored by their value names, the default answer as -1 (not applicable), 0 (no) or 1 (yes).
 @rights {method: Methods}{audit: Audits} @key @twin @index (STEPITEM_ID, PARENT_ID, ITEM_NO)
@@ -22,7 +22,7 @@ create table IT_CHECKLIST_ITEMS (
     {audit: , ITEM_ACTIVE DOM_BOOLEAN default 1}
 );
 
-@guard_engagement_rows(AS_IT_CHECKLIST_ITEMS_GUARD, AS_IT_CHECKLIST_ITEMS)
+@guard_method_rows(AS_IT_CHECKLIST_ITEMS_GUARD, AS_IT_CHECKLIST_ITEMS)
 
 @line_rule_trigger(IT_CHECKLIST_ITEMS, 3)
 
@@ -33,7 +33,7 @@ create table IT_CHECKLIST_REF_ITEMS (
     primary key (ITEM_ID, STEPITEM_ID)
 );
 
-@guard_engagement_rows(AS_IT_CHKLIST_REF_ITEMS_GUARD, AS_IT_CHKLIST_REF_ITEMS)
+@guard_method_rows(AS_IT_CHKLIST_REF_ITEMS_GUARD, AS_IT_CHKLIST_REF_ITEMS)
 
 @rights {method: Methods}{audit: Audits} @twin AS_IT_CHKLIST_CONCLUSIONS
 create table IT_CHECKLIST_CONCLUSIONS (
@@ -43,7 +43,7 @@ create table IT_CHECKLIST_CONCLUSIONS (
     primary key (ITEM_ID, CONCLUSION_POINTS)
 );
 
-@guard_engagement_rows(AS_IT_CHKLIST_CONCLUSIONS_GUARD, AS_IT_CHKLIST_CONCLUSIONS)
+@guard_method_rows(AS_IT_CHKLIST_CONCLUSIONS_GUARD, AS_IT_CHKLIST_CONCLUSIONS)
 
 -- An engagement's answers to its checklists' questions and the team's work on each: the answer (-1, 0 or 1, as the
 -- default answer), a note, the attachment folder and the marks. The copy of the methodology makes a row with the default

@@ -20,7 +20,32 @@ create table IT_FILE_DETAILS (
     FILE_ATTACH_SAVED_COPY DOM_BOOLEAN
 );
 
-@guard_engagement_rows(AS_IT_FILE_DETAILS_GUARD, AS_IT_FILE_DETAILS)
+-- The document of a file item is also the engagement's work on the paper, which a member with full access to the paper
+-- stores: a change of the document alone, or a new row that carries nothing else, is his. Everything else of the row
+-- is the method's.
+@offline suspended
+create trigger AS_IT_FILE_DETAILS_GUARD for AS_IT_FILE_DETAILS before insert or update or delete position 5
+as
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(iif(deleting, old.AUDIT_ID, new.AUDIT_ID)) = 1) then
+        exit;
+    if (updating and (new.AUDIT_ID is distinct from old.AUDIT_ID or new.ITEM_ID is distinct from old.ITEM_ID)) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    if (USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) >= 3
+        and (updating and new.FILE_NAME is not distinct from old.FILE_NAME
+                and new.FILE_TYPE is not distinct from old.FILE_TYPE
+                and new.FILE_READONLY is not distinct from old.FILE_READONLY
+                and new.FILE_ISTEMPLATE is not distinct from old.FILE_ISTEMPLATE
+                and new.SHOW_PARAMS_DIALOG is not distinct from old.SHOW_PARAMS_DIALOG
+                and new.FILE_OPEN_AS_TEMPLATE is not distinct from old.FILE_OPEN_AS_TEMPLATE
+                and new.FILE_ATTACH_SAVED_COPY is not distinct from old.FILE_ATTACH_SAVED_COPY
+            or inserting and new.FILE_NAME is null and new.FILE_TYPE = 'aftCustom' and new.FILE_READONLY = 0
+                and new.FILE_ISTEMPLATE = 1 and new.SHOW_PARAMS_DIALOG = 0 and new.FILE_OPEN_AS_TEMPLATE = 0
+                and new.FILE_ATTACH_SAVED_COPY = 0)) then
+        exit;
+    execute procedure CHECK_CAN_UPDATE_METHOD_OF(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+end
 
 @macro document_details(TABLE, PREFIX)
 @rights {method: Methods}{audit: Audits} @twin
@@ -31,7 +56,7 @@ create table ${TABLE} (
     ${PREFIX}_DATA       DOM_DATA
 );
 
-@guard_engagement_rows(AS_${TABLE}_GUARD, AS_${TABLE})
+@guard_method_rows(AS_${TABLE}_GUARD, AS_${TABLE})
 @end
 
 @document_details(IT_DOCUMENT_DETAILS, DOCUMENT)

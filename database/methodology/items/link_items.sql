@@ -10,7 +10,7 @@ create table IT_LINK_DETAILS (
     LINK_TYPE DOM_LINK_TYPE
 );
 
-@guard_engagement_rows(AS_IT_LINK_DETAILS_GUARD, AS_IT_LINK_DETAILS)
+@guard_method_rows(AS_IT_LINK_DETAILS_GUARD, AS_IT_LINK_DETAILS)
 
 @rights none
 create procedure COPY_METHOD_LINKS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)

@@ -19,7 +19,8 @@ STEP_ID DOM_ID not null references AUDIT_STEPS on delete cascade
 @end
 
 @macro check_list_is_editable()
-{audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);}
+{audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);}
 @end
 
 -- The rows of the engagements whose team the user is in.

@@ -73,8 +73,8 @@ begin
                 new.ITEM_NAME);
 end
 
-@guard_engagement_rows(AS_AUDIT_${SHORT_NAME}_ITEMS_GUARD, AS_${TABLE})
-@guard_engagement_rows(AS_AUDIT_${SHORT_NAME}_FORMULAS_GUARD, ${TWIN_FORMULAS})
+@guard_method_rows(AS_AUDIT_${SHORT_NAME}_ITEMS_GUARD, AS_${TABLE})
+@guard_method_rows(AS_AUDIT_${SHORT_NAME}_FORMULAS_GUARD, ${TWIN_FORMULAS})
 @users_list_view(VIEW_USER_AUDIT_${SHORT_NAME}_ITEMS, AS_${TABLE})
 @end
 

@@ -1,5 +1,7 @@
 #include "rights_sweep.h"
 
+#include "core/errors/server_exceptions.h"
+#include "platform/data/errors.h"
 #include "support/error_text.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_organisation.h"
@@ -68,13 +70,19 @@ const QStringList kReadByPermission{"AS_* select", "AUDIT_CONTROL_ACTIONS_AS_WEI
 
 /// What a member reaches of a section that he is denied.
 const QStringList kDeniedMember{
-    // The tree lists every section and paper with the member's level, which decides what the windows show of it.
+    // A section lists every paper with the member's level and its marks, number, score and whether it has a comment
+    // and files, whatever the level, and the engagement's grid shows them all; the windows grey or hide what the level
+    // does not let him open. What is written in the paper keeps to those who may read it.
     "VIEW_USER_AUDIT_*", "VIEW_USER_AS_AUDIT_STEPS*", "GET_USER_AUDIT_GRID_ITEMS", "VIEW_USER_CHECKLIST_DETAILS select",
     "VIEW_USER_PROGRAM_DETAILS select",
-    // The approach and the project plan are the team's to edit with their own permission; they do not follow the
-    // levels of the papers' work.
-    "AS_*", "ADD_AS_*", "UPDATE_AS_*", "DELETE_AS_*", "ADD_AD_AUDIT_STEP_ITEMS_TM", "ADD_AD_IT_LEADSCHEDULE_TM",
-    "DELETE_AD_TICKMARKS", "UPDATE_AD_TICKMARKS",
+    // The engagement's copy of the methodology is the whole team's to read. Changing it needs the team row's right to
+    // edit the method and full access to the section.
+    "AS_* select", "VIEW_AS_AUDIT_STEPS select",
+    // The activation rule of a section or paper asks only that the engagement is open; those on statement lines and
+    // assertions also ask for the right to edit the method.
+    "ADD_AS_AUDIT_ACT_OBJECTS",
+    // A tickmark is added to any paper of an engagement on whose team the member is.
+    "ADD_AD_AUDIT_STEP_ITEMS_TM", "ADD_AD_IT_LEADSCHEDULE_TM",
     // The engagement's list of findings covers the whole engagement for its team.
     "VIEW_ENGAGEMENT_ASCERTAINMENTS select",
     // Messages about a paper go to the team.
@@ -338,6 +346,85 @@ TEST_F(RightsSweepOnServer, APapersFilesAndTextsAreForTheMembersWhoMayReadIt)
                        "AUDIT_ID = :A",
                        open),
               "Fine");
+}
+
+/// The engagement's copy of its methodology changes only for a member whose team row allows editing the method, and
+/// its sections and papers only where he has full access; the team leader also shows and hides papers. The member is
+/// told so in the product's words.
+TEST_F(RightsSweepOnServer, OnlyAMemberWhoMayEditTheMethodChangesTheEngagementsCopyOfIt)
+{
+    TServerMessages::RegisterCoreExceptions();
+    const auto shownAs = [&](const QString& sql, const Params& params) -> std::string {
+        try {
+            Connection connection(db.options("MEMBER"));
+            connection.defaultTransaction().execute(SqlText::dynamic(sql), params);
+            connection.defaultTransaction().commit();
+        } catch (const DatabaseError& error) {
+            return TServerMessages::GetTranslatedMessage(error).toStdString();
+        }
+        return "no error";
+    };
+    const auto idOf = [&](const char* sql, const char* code) {
+        return db.scalar(sql, {{"A", engagement}, {"CODE", code}});
+    };
+    const char* const sectionOf = "select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = :CODE";
+    const char* const paperOf = "select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :CODE";
+    const struct
+    {
+        const char* what;
+        QString sql;
+        Params open, denied;
+    } writes[] = {
+        {"a new section",
+         "execute procedure ADD_AS_STEP(:A, next value for GEN_AUDIT_STEPS_ID, 'X', 'Payables', -1, :S, 1, 1, null)",
+         {{"A", engagement}, {"S", idOf(sectionOf, "B")}},
+         {{"A", engagement}, {"S", idOf(sectionOf, "A")}}},
+        {"a paper's name",
+         "update AS_AUDIT_STEP_ITEMS set ITEM_NAME = 'Renamed' where ITEM_ID = :I and AUDIT_ID = :A",
+         {{"A", engagement}, {"I", idOf(paperOf, "B11")}},
+         {{"A", engagement}, {"I", idOf(paperOf, "A2")}}},
+        {"a paper's place",
+         "update AS_AUDIT_STEP_ITEMS set STEP_ID = :S where ITEM_ID = :I and AUDIT_ID = :A",
+         {{"A", engagement}, {"I", idOf(paperOf, "B12")}, {"S", idOf(sectionOf, "C")}},
+         {{"A", engagement}, {"I", idOf(paperOf, "B21")}, {"S", idOf(sectionOf, "A")}}},
+        {"a section moved",
+         "execute procedure UPDATE_AS_STEP_PARENT(:A, :S, :P)",
+         {{"A", engagement}, {"S", idOf(sectionOf, "B.2")}, {"P", idOf(sectionOf, "C")}},
+         {{"A", engagement}, {"S", idOf(sectionOf, "B.1")}, {"P", idOf(sectionOf, "A")}}},
+    };
+    const Params hide{{"A", engagement}, {"I", idOf(paperOf, "C1")}};
+    const QString hidePaper = "update AS_AUDIT_STEP_ITEMS set ITEM_VISIBLE = 0 where ITEM_ID = :I and AUDIT_ID = :A";
+    const char* const refused = "You don't have permission.";
+
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.what);
+        EXPECT_EQ(shownAs(write.sql, write.open), refused);
+    }
+    EXPECT_EQ(shownAs(hidePaper, hide), refused);
+
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS "
+               "where EMPLOYEE_ACCOUNT = 'MEMBER') where AUDIT_ID = :A",
+               {{"A", engagement}});
+    EXPECT_EQ(shownAs(hidePaper, hide), "no error");
+    EXPECT_EQ(shownAs(writes[1].sql, writes[1].open), refused);
+
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+               {{"A", engagement}, {"E", db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT")}});
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = (select EMPLOYEE_ID "
+               "from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'MEMBER')",
+               {{"A", engagement}});
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.what);
+        EXPECT_EQ(shownAs(write.sql, write.denied), refused);
+        EXPECT_EQ(shownAs(write.sql, write.open), "no error");
+    }
+    EXPECT_EQ(
+        db.rows("select STEP_NAME from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'X'", {{"A", engagement}}),
+        QStringList{"Payables"});
+    EXPECT_EQ(db.rows("select ITEM_NAME from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF in ('A2', 'B11') "
+                      "order by ITEM_SHIF",
+                      {{"A", engagement}}),
+              (QStringList{"Engagement letter", "Renamed"}));
 }
 
 /// The windows read a paper's work, answers, workbook and printed report through views that list the papers with the

@@ -165,19 +165,24 @@ TEST_F(EngagementCopy, IsEditedOnlyByItsTeamAndOnlyUntilCompletion)
     EXPECT_EQ(outlineOf(*reopened()), kSample);
 }
 
+/// Anna's levels, while the leader, who controls everything, adds and moves.
 TEST_F(EngagementCopy, PassesAccessDownToWhatIsAddedOrMoved)
 {
     switchToEngagement();
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", anna}});
     const auto levelsOfItems = [&] {
         return db
             .rows("select ITEM_SHIF, ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS join AS_AUDIT_STEP_ITEMS"
-                  " using (ITEM_ID, AUDIT_ID) where ITEM_SHIF starting with 'N' order by 1")
+                  " using (ITEM_ID, AUDIT_ID) where ITEM_SHIF starting with 'N' and EMPLOYEE_ID = :E order by 1",
+                  {{"E", anna}})
             .join(' ');
     };
-    const auto setLevel = [&](const QString& code, int level) {
-        db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = :LEVEL where STEP_ID = :ID",
-                   {{"LEVEL", level}, {"ID", section(code).ID()}});
+    const auto setLevelOf = [&](qint64 sectionID, int level) {
+        db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = :LEVEL where STEP_ID = :ID and EMPLOYEE_ID = :E",
+                   {{"LEVEL", level}, {"ID", sectionID}, {"E", anna}});
     };
+    const auto setLevel = [&](const QString& code, int level) { setLevelOf(section(code).ID(), level); };
+    setLevelOf(method->ID(), 4);
     addSampleItem(section("B.1").Add({"N", "New"}), sitLink, "N1", "First");
     addSampleItem(section("C"), sitLink, "N2", "Second");
     EXPECT_EQ(levelsOfItems(), "N1|4 N2|4");
