@@ -1,4 +1,5 @@
 #include "platform/data/query.h"
+#include "platform/system/desktop.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "support/database/test_database.h"
@@ -12,6 +13,7 @@
 #include "util/databases/list_fixture.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -202,6 +204,91 @@ TEST_F(Backup, ABackupThatRunsOutOfSpaceLeavesTheLastOneAsItWas)
     ASSERT_TRUE(copy.Restore(file, {}, false, true));
     Connection restored(copy.GetConnectionOptions());
     EXPECT_EQ(restored.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt(), 502);
+}
+
+TEST_F(Backup, ABackupThroughTheServerThatIsKilledPartWayLeavesTheLastOneAsItWas)
+{
+    TestServer server;
+    TestDatabase database(server, TestDatabase::Blank);
+    addEvidence(database);
+    // Enough for the server to be still writing when it is killed.
+    database.execute("create table LEDGER (LINE varchar(2000))");
+    database.execute("execute block as declare n int = 0; begin while (n < 6000) do begin"
+                     " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    database.admin().close();
+    TDatabaseItem& item = entryFor(database.options());
+    item.NoLogonDlg = true;
+    const QString file = folder.filePath("firm.fbk");
+    const auto files = [this] { return QDir(folder.path()).entryList(QDir::Files); };
+
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(file, {}, false, false));
+    const QByteArray last = readFile(file);
+    ASSERT_GT(last.size(), 1'000'000);
+
+    // As soon as the server has begun to write, it dies.
+    QTimer killer;
+    QObject::connect(&killer, &QTimer::timeout, [&] {
+        const QFileInfoList partial = QDir(folder.path()).entryInfoList({"*.partial"}, QDir::Files);
+        if (!partial.isEmpty() && partial.front().size() > 0) {
+            killer.stop();
+            server.stop();
+        }
+    });
+    killer.start(1);
+    expectLog(AllOf(HasSubstr("Process failed."), Not(HasSubstr("completed"))));
+    EXPECT_FALSE(item.Backup(file, {}, false, false));
+    EXPECT_FALSE(killer.isActive()) << "the backup ended before the server could be killed";
+    EXPECT_EQ(readFile(file), last);
+    EXPECT_EQ(files(), QStringList{"firm.fbk"});
+
+    // Out of reach from here, the file is left to the server to write in place, and the message says what that means.
+    server.start();
+    expectLog(HasSubstr("Process failed."));
+    ui.expectMessage("did not finish the backup");
+    EXPECT_FALSE(item.Backup(folder.filePath("gone/firm.fbk"), {}, false, false));
+
+    // With the server back, the new backup takes the old one's place and restores.
+    {
+        Connection writer(item.GetConnectionOptions());
+        writer.defaultTransaction().execute(Sql{"insert into EVIDENCE values ('Nachtrag')"});
+        writer.defaultTransaction().commit();
+    }
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(file, {}, false, false));
+    EXPECT_EQ(files(), QStringList{"firm.fbk"});
+    TDatabaseItem& copy = entryFor(server.options(folder.filePath("copy.fdb")));
+    copy.NoLogonDlg = true;
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(copy.Restore(file, {}, false, false));
+    Connection restored(copy.GetConnectionOptions());
+    EXPECT_EQ(restored.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt(), 2);
+}
+
+TEST_F(Backup, OnlyAServerOnThisComputerHasItsBackupPutInPlaceFromHere)
+{
+    const QString here = folder.filePath("firm.fbk");
+    const struct
+    {
+        QString host;
+        QString file;
+        bool reachable;
+    } cases[] = {
+        {"127.0.0.1", here, true},
+        {"localhost", here, true},
+        {computerName().toUpper(), here, true},
+        {"::1", here, true},
+        {"192.0.2.7", here, false}, // an address kept for documentation, of no computer
+        {"", here, false},
+        {"127.0.0.1", "firm.fbk", false}, // relative to the server's own folder
+        {"127.0.0.1", folder.filePath("missing/firm.fbk"), false},
+    };
+    for (const auto& [host, file, reachable] : cases) {
+        TDatabaseItem& item = add("Entry");
+        item.LocalConnection = false;
+        item.ServerName = host;
+        EXPECT_EQ(ServerFileIsReachable(item, file), reachable) << host.toStdString() << " " << file.toStdString();
+    }
 }
 
 TEST_F(Backup, TheArgumentsHoldTheOptionsButNeitherTheLoginNorForeignSwitches)

@@ -1,5 +1,6 @@
 #include "util/databases/backup/backup_tool.h"
 
+#include "platform/system/desktop.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
@@ -10,7 +11,16 @@
 #include "util/procs/file_procs.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QScopeGuard>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace quenley {
 
@@ -83,6 +93,60 @@ Command PrepareTool(const TDatabaseItem& database)
                             {"ISC_PASSWORD", login.value("password")}}};
 }
 
+bool IsThisComputer(const QString& host)
+{
+    if (host.isEmpty())
+        return false;
+    if (host.compare("localhost", Qt::CaseInsensitive) == 0 || host.compare(computerName(), Qt::CaseInsensitive) == 0)
+        return true;
+    QList<QHostAddress> addresses{QHostAddress(host)};
+    if (addresses.front().isNull())
+        addresses = QHostInfo::fromName(host).addresses();
+    const QList<QHostAddress> ours = QNetworkInterface::allAddresses();
+    return !addresses.isEmpty() && std::ranges::all_of(addresses, [&](const QHostAddress& address) {
+        return address.isLoopback() || ours.contains(address);
+    });
+}
+
+/// A new name beside `target`. Only the name is reserved: the server is to create the file itself.
+QString NameBeside(const QString& target)
+{
+    QTemporaryFile reserved(target + ".XXXXXX.partial");
+    if (!reserved.open())
+        throw Error(BackupTool::tr("Cannot write \"%1\": %2").arg(target, reserved.errorString()));
+    const QString name = reserved.fileName();
+    reserved.close();
+    reserved.remove();
+    return name;
+}
+
+/// The server writes its backup in place. Here it writes a new file beside the last backup, which this program puts
+/// in the last one's place only when the server reports the new one whole, so that a failed run loses nothing.
+bool ReplaceThroughServer(const QString& target, const std::function<bool(const QString& partial)>& write)
+{
+    const QString partial = NameBeside(target);
+    bool written = false;
+    const auto cleanUp = qScopeGuard([&] {
+        if (!written)
+            QFile::remove(partial);
+    });
+    if (!write(partial))
+        return false;
+    written = true;
+    if (!QFileInfo(partial).isFile()) {
+        showWarning(BackupTool::tr("The database server reports the backup made, but \"%1\" cannot be found on this "
+                                   "computer: it is on the server's own disk. \"%2\" was left as it was.")
+                        .arg(partial, target));
+        return true;
+    }
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+        showWarning(BackupTool::tr("The backup is whole in \"%1\", but it cannot take the place of \"%2\": %3. "
+                                   "\"%2\" was left as it was.")
+                        .arg(partial, target, QString::fromLocal8Bit(strerror(errno))));
+    }
+    return true;
+}
+
 bool RunWithLog(const Command& command, const QString& firstLine)
 {
     TFDLogResult log;
@@ -105,6 +169,14 @@ bool RunWithLog(const Command& command, const QString& firstLine)
 }
 
 } // namespace
+
+bool ServerFileIsReachable(const TDatabaseItem& database, const QString& fileName)
+{
+    if (!QDir::isAbsolutePath(fileName) || !IsThisComputer(database.ServerName))
+        return false;
+    const QFileInfo folder(QFileInfo(fileName).absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
 
 QStringList BackupArguments(const TDatabaseItem& database, const QString& fileName, TBackupOptions options,
                             bool verbose, bool localBackup)
@@ -149,16 +221,25 @@ bool TDatabaseItem::Backup(QString fileName, TBackupOptions options, bool verbos
     }
     if (fileName.isEmpty())
         return false;
-    if (!localBackup && !LocalConnection) {
-        // The server writes the file on its own disk, where no name of ours can be swapped in.
-        command.arguments = BackupArguments(*this, fileName, options, verbose, localBackup);
+    const auto backUpTo = [&](const QString& file) {
+        command.arguments = BackupArguments(*this, file, options, verbose, localBackup);
         return RunWithLog(command, tr("Creating backup..."));
-    }
+    };
     // The tool writes its file in place, so a full disk or a killed run would leave the last good backup cut short.
-    return replaceFileBy(Operand(fileName), [&](const QString& partial) {
-        command.arguments = BackupArguments(*this, partial, options, verbose, localBackup);
-        return RunWithLog(command, tr("Creating backup..."));
-    });
+    if (localBackup || LocalConnection)
+        return replaceFileBy(Operand(fileName), backUpTo);
+    if (ServerFileIsReachable(*this, Operand(fileName)))
+        return ReplaceThroughServer(fileName, backUpTo);
+    // On another computer the server alone can reach the file, and it has no way to rename one.
+    if (backUpTo(fileName))
+        return true;
+    // The tool reaches the database before it creates the file, and a run that fails after that point leaves the
+    // file cut short, or removes it.
+    showWarning(tr("The database server did not finish the backup. If it had begun to write \"%1\", a backup that "
+                   "was there under this name is lost: the server writes the file in place on its own disk, and a "
+                   "failed run leaves it cut short or removes it.")
+                    .arg(fileName));
+    return false;
 }
 
 bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bool verbose, bool localBackup) const

@@ -13,4 +13,9 @@ QStringList BackupArguments(const TDatabaseItem& database, const QString& fileNa
 QStringList RestoreArguments(const TDatabaseItem& database, const QString& fileName, TRestoreOptions options,
                              bool verbose, bool localBackup);
 
+/// Whether a backup file that the database server writes is within reach here: the server runs on this computer, the
+/// path is absolute and its folder is one that this program may change. Only then can a backup through the server be
+/// written beside the last one and take its place when it is whole.
+bool ServerFileIsReachable(const TDatabaseItem& database, const QString& fileName);
+
 } // namespace quenley
