@@ -90,9 +90,10 @@ TEST_F(Logon, EntriesAreEditedCopiedAndDeleted)
     ui.show(databases);
     // The default entry is chosen as the list opens.
     EXPECT_TRUE(ui.isEnabled(databases, "acBackup"));
-    const auto edit = [&](const QString& command, const QString& button) {
+    const auto edit = [&](const QString& command, const QString& button, const QString& caption) {
         select(databases, 0);
         ui.expectDialog<TFDDatabaseEditDialog>([&](QWidget& entry) {
+            EXPECT_EQ(entry.windowTitle(), caption);
             ui.type(entry, "icbConnection", "Network (connect to a database server)");
             ui.type(entry, "edServer", "srv");
             ui.screenshot(entry, "database_edit");
@@ -101,11 +102,11 @@ TEST_F(Logon, EntriesAreEditedCopiedAndDeleted)
         ui.trigger(databases, command);
     };
 
-    edit("acNew", "acCancel");
-    edit("acEdit", "acCancel");
+    edit("acNew", "acCancel", "Database");
+    edit("acEdit", "acCancel", "Database: Firm");
     EXPECT_TRUE((*list)[1].LocalConnection);
-    edit("acEdit", "acSave");
-    edit("acCopy", "acSave");
+    edit("acEdit", "acSave", "Database: Firm");
+    edit("acCopy", "acSave", "Database: Copy of Firm");
     EXPECT_EQ(names(), "Laptop* Firm Copy of Firm");
     EXPECT_EQ((*list)[1].ServerAndPort() + u' ' + (*list)[2].Password(), "srv kept");
     ui.screenshot(databases, "database_list");

@@ -20,7 +20,8 @@ bool TDatabaseItem::Edit()
 }
 
 TFDDatabaseEditDialog::TFDDatabaseEditDialog(TDatabaseItem& database)
-    : TFDToolsDialog(tr("Database: %1").arg(database.Name), 9101),
+    // A new entry has no name yet to follow the colon.
+    : TFDToolsDialog(database.Name.isEmpty() ? tr("Database") : tr("Database: %1").arg(database.Name), 9101),
       FDatabase(database),
       icbConnection("icbConnection", tr("Database connection &type"),
                     {tr("Standalone (work on your computer)"), tr("Network (connect to a database server)")},
