@@ -6,8 +6,20 @@
 
 namespace quenley {
 
+namespace {
+
+/// A paper's window is captioned by the paper's code and name, whatever its kind; the kind's caption stands in only
+/// for a paper that has neither.
+QString CaptionOf(const IAuditDataItem& item, const QString& kindCaption)
+{
+    const QString paper = item.ShifName().trimmed();
+    return paper.isEmpty() ? kindCaption : paper;
+}
+
+} // namespace
+
 TTemplateItemEditForm::TTemplateItemEditForm(IAuditDataItem& item, bool readOnly, const TWindowInfo& info)
-    : TTemplateSDIForm({.Caption = info.Caption.isEmpty() ? item.ShifName().trimmed() : info.Caption,
+    : TTemplateSDIForm({.Caption = CaptionOf(item, info.Caption),
                         .Icon = info.Icon,
                         .HelpContext = info.HelpContext,
                         .Size = info.Size.isEmpty() ? QSize{100, 32} : info.Size}),

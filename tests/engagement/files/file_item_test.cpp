@@ -347,6 +347,7 @@ TEST_F(FilePapers, TheBuiltInFormShowsTheFilesPageUnlessHiddenAndIsReadOnlyOnceC
     EXPECT_EQ(entries, QStringList({"miItemBuildInForm", "miItemLoadFromFile", "miItemSaveToFile"}))
         << "right after Preview";
     ui.expectDialog<TAuditDataItemsFilesForm>([&](TAuditDataItemsFilesForm& form) {
+        EXPECT_EQ(form.windowTitle(), "B13 Bank letter") << "the paper, not only its kind";
         EXPECT_TRUE(form.IsReadOnly()) << "completed, even for the one who completed it";
         EXPECT_FALSE(form.Pages().isTabVisible(0)) << "the objective is hidden by 512";
         EXPECT_TRUE(form.PageShown("fraIFiles"));
