@@ -197,12 +197,19 @@ std::vector<IAuditDataAttachment*> TAuditDataFrameFiles::Selected() const
     return selected;
 }
 
-void TAuditDataFrameFiles::AddRow(IAuditDataAttachment& attachment)
+QTreeWidgetItem* TAuditDataFrameFiles::AddRow(IAuditDataAttachment& attachment)
 {
     auto* node = new QTreeWidgetItem(tlFiles);
     node->setData(0, kAttachmentRole, QVariant::fromValue(reinterpret_cast<quintptr>(&attachment)));
     RefreshNode(node);
     Renumber();
+    return node;
+}
+
+void TAuditDataFrameFiles::MakeCurrent(QTreeWidgetItem* node)
+{
+    tlFiles->setCurrentItem(node, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tlFiles->scrollToItem(node);
 }
 
 void TAuditDataFrameFiles::RefreshNode(QTreeWidgetItem* node)
@@ -238,7 +245,7 @@ void TAuditDataFrameFiles::AttachFiles(const QStringList& paths)
             showError(tr("File %1 is in use.").arg(file.fileName()));
             continue;
         }
-        AddRow(FFileHolder->GetFileAttachments().NewFromFile(file.absoluteFilePath(), file.fileName()));
+        MakeCurrent(AddRow(FFileHolder->GetFileAttachments().NewFromFile(file.absoluteFilePath(), file.fileName())));
     }
 }
 
@@ -258,7 +265,7 @@ void TAuditDataFrameFiles::AttachAsShortcuts(const QStringList& paths)
         openForWriting(record);
         writeAll(record, LinkRecord(target));
         commitFile(record);
-        AddRow(FFileHolder->GetFileAttachments().NewFromFile(link, target.fileName() + ".lnk"));
+        MakeCurrent(AddRow(FFileHolder->GetFileAttachments().NewFromFile(link, target.fileName() + ".lnk")));
     }
 }
 

@@ -43,7 +43,9 @@ public:
 private:
     IAuditDataAttachment* Focused() const;
     std::vector<IAuditDataAttachment*> Selected() const;
-    void AddRow(IAuditDataAttachment& attachment);
+    QTreeWidgetItem* AddRow(IAuditDataAttachment& attachment);
+    /// A file just attached becomes the current row, alone in the selection, so that the next command acts on it.
+    void MakeCurrent(QTreeWidgetItem* node);
     void RefreshNode(QTreeWidgetItem* node);
     void Renumber();
     void AttachAsShortcuts(const QStringList& paths);

@@ -177,6 +177,26 @@ TEST_F(FilesFrame, PasteTakesWholeLongPathsAndSkipsFilesThatAreGone)
     EXPECT_EQ(frame.Tree().topLevelItemCount(), 3);
 }
 
+TEST_F(FilesFrame, AFileJustAttachedIsTheCurrentRowAndTheNextCommandActsOnIt)
+{
+    frame.SetFileHolder(&holder);
+    frame.Tree().setCurrentItem(frame.Tree().topLevelItem(0));
+    frame.Tree().topLevelItem(0)->setSelected(true);
+    services.ui.expectFile(writeFile("minutes.txt", "Board minutes"));
+    services.ui.trigger(frame, "acFAddFile");
+    ASSERT_EQ(frame.Tree().topLevelItemCount(), 3);
+    EXPECT_EQ(frame.Tree().currentItem(), frame.Tree().topLevelItem(2));
+    EXPECT_EQ(frame.Tree().selectedItems(), QList{frame.Tree().topLevelItem(2)}) << "the earlier row is let go";
+    services.ui.trigger(frame, "acPinned");
+    EXPECT_EQ(holder.Files[0]->Pinned, false);
+    EXPECT_EQ(holder.Files[2]->Pinned, true);
+
+    services.ui.expectFile(writeFile("ledger.xlsx", "Ledger"));
+    services.ui.trigger(frame, "acFAddAsShortcut");
+    ASSERT_EQ(frame.Tree().topLevelItemCount(), 4);
+    EXPECT_EQ(frame.Tree().currentItem()->text(TAuditDataFrameFiles::colName), "ledger.xlsx.lnk");
+}
+
 TEST_F(FilesFrame, DeletesAfterOneQuestionAndPinsTheSelection)
 {
     frame.SetFileHolder(&holder);
