@@ -24,6 +24,10 @@ const Sql kAudits{"select AUDIT_ID, ORGANISATION_ID, AUDIT_SHIF, AUDIT_NAME, AUD
                   "AUDIT_HAS_METHOD, AUDIT_TYPE, PLANNED_HOURS, AUDITED_ENTITY, ANNUAL_PLAN "
                   "from VIEW_AUDITS where CONTRACTOR_ID = :CONTRACTOR_ID "
                   "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME"};
+const Sql kClientOfAudit{"select CONTRACTOR_ID from VIEW_AUDITS where AUDIT_ID = :AUDIT_ID"};
+const Sql kFirstClientWithAudits{"select first 1 C.CONTRACTOR_ID from VIEW_CRM_CONTRACTORS C "
+                                 "where exists (select 1 from VIEW_AUDITS A where A.CONTRACTOR_ID = C.CONTRACTOR_ID) "
+                                 "order by C.CONTRACTOR_NAME"};
 const Sql kTeam{"select AUDIT_ID, EMPLOYEE_ID, EMPLOYEE_NAME, POSITION_NAME, SIGN_INITIALS, EMPLOYEE_CODE, "
                 "TEAM_LEADER, EDIT_METHOD from VIEW_AUDIT_TEAM where AUDIT_ID = :AUDIT_ID order by EMPLOYEE_NAME"};
 
@@ -215,6 +219,28 @@ Layout TAuditDataMethodsAllAudits::BuildLayout()
             .of(fbdsAudits);
     return Column{Splitter{clients, audits}.stretch(1),
                   Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};
+}
+
+void TAuditDataMethodsAllAudits::AfterConstruction()
+{
+    TTemplateDBForm::AfterConstruction();
+    if (FContractorID < 0)
+        OpenWhereTheUserWorks();
+}
+
+void TAuditDataMethodsAllAudits::OpenWhereTheUserWorks()
+{
+    const qint64 current = Audits().CurrentAuditID();
+    if (current > 0) {
+        const qint64 client = IBTransaction.scalar(kClientOfAudit, {{"AUDIT_ID", current}}).toId();
+        if (client > 0 && fbdsContractors.locate("CONTRACTOR_ID", client)) {
+            fbdsAudits.locate("AUDIT_ID", current);
+            return;
+        }
+    }
+    const qint64 first = IBTransaction.scalar(kFirstClientWithAudits).toId();
+    if (first > 0)
+        fbdsContractors.locate("CONTRACTOR_ID", first);
 }
 
 void TAuditDataMethodsAllAudits::AfterCommand()

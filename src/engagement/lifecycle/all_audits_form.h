@@ -28,8 +28,11 @@ protected:
     explicit TAuditDataMethodsAllAudits(qint64 contractorID);
 
     Layout BuildLayout() override;
+    void AfterConstruction() override;
 
 private:
+    /// At the current engagement, or else at the first client that has engagements, rather than at a client with none.
+    void OpenWhereTheUserWorks();
     bool HasAudit() const { return !fbdsAudits.isEmpty(); }
     bool Completed() const { return !fbdsAudits["AUDIT_FINISHED"].isNull(); }
     bool HasMethod() const { return fbdsAudits["AUDIT_HAS_METHOD"].toInt() == 1; }

@@ -208,6 +208,33 @@ TEST_F(AuditLists, ThePlannedOneCannotBeOpenedAndTheOtherOpensAsTheCurrentEngage
               auditID);
 }
 
+TEST_F(AuditLists, AllEngagementsOpensAtTheCurrentEngagementElseAtTheFirstClientThatHasAny)
+{
+    addClient("Abbey Bakers"); // first by name, with no engagement
+    const qint64 zenith = addClient("Zenith Freight");
+    const qint64 theirs = addBareEngagement(db, methodID, {{"CONTRACTOR_ID", zenith}, {"AUDIT_NAME", "Zenith audit"}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :ANNA, 0)",
+               {{"ID", theirs}, {"ANNA", anna}});
+    services.restart("ANNA");
+    audits().Load();
+    const auto opened = [&](qint64 current) {
+        audits().SetCurrentAuditID(current);
+        audits().Show();
+        auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+        if (!form)
+            return QString("nothing");
+        const QString at =
+            form->fbdsContractors["CONTRACTOR_NAME"].toString() + " | " + form->fbdsAudits["AUDIT_NAME"].toString();
+        form->close();
+        UiDriver::settle();
+        return at;
+    };
+    EXPECT_EQ(opened(theirs), "Zenith Freight | Zenith audit");
+    const QString ours =
+        db.scalar("select AUDIT_NAME from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}).toString();
+    EXPECT_EQ(opened(-1), "Client | " + ours) << "no engagement is open";
+}
+
 TEST_F(AuditLists, TheUsersEngagementsFollowTheQuickFilters)
 {
     const qint64 completed = addBareEngagement(db, methodID, {{"AUDIT_NAME", "Closed"}, {"AUDIT_TYPE", 3}});
