@@ -2,6 +2,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_app.h"
 #include "core/modules/engagement_manager.h"
+#include "engagement/files/item_edit_form.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
@@ -229,7 +230,8 @@ protected:
                 continue;
             const int current = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
-                if (i == current || !tabs->isTabEnabled(i))
+                // A page that the window hides is not the user's to see.
+                if (i == current || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
                     continue;
                 tabs->setCurrentIndex(i);
                 screenshot(frame, QString("%1_%2_tab%3").arg(name, tabs->objectName()).arg(i));
@@ -238,6 +240,10 @@ protected:
             tabs->setCurrentIndex(current);
         }
         EXPECT_FALSE(window.windowTitle().isEmpty());
+        if (const auto* paper = dynamic_cast<const TTemplateItemEditForm*>(&window)) {
+            EXPECT_EQ(window.windowTitle(), paper->DataItem().Shif() + " " + paper->DataItem().Name())
+                << "A paper's window names the paper";
+        }
         EXPECT_THAT(lookFaults(window), IsEmpty());
         // The tests' screen is larger than the smallest; a window that takes its size from the screen it opens on
         // fits the smallest when its content can shrink to it.
