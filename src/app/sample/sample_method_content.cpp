@@ -74,14 +74,19 @@ void fillAcceptance(TAuditStructChecklist& checklist, TBasicStepItem& letter)
     checklist.Conclusion().Set(10, "Decline the engagement.");
 }
 
+/// The window draws the first level under the root as headings, so the questions sit under captions, as in
+/// acceptance.
 void fillCompletion(TAuditStructChecklist& checklist, TBasicStepItem& representation)
 {
     TAuditStructChecklistItem& root = checklist.Checklist();
-    addQuestion(root, "Are all working papers completed and reviewed?", 0, 5);
-    addQuestion(root, "Have events after the balance sheet date been reviewed up to the date of the report?", 0, 5);
-    addQuestion(root, "Has the letter of representation been signed by the directors?", 0, 5)
+    root.ItemOrderType = iotNumber;
+    TAuditStructChecklistItem& file = addCaption(root, "The audit file");
+    addQuestion(file, "Are all working papers completed and reviewed?", 0, 5);
+    addQuestion(file, "Are the unadjusted misstatements below the clearly trivial amount?", 0, 3);
+    TAuditStructChecklistItem& report = addCaption(root, "Before the report is signed");
+    addQuestion(report, "Have events after the balance sheet date been reviewed up to the date of the report?", 0, 5);
+    addQuestion(report, "Has the letter of representation been signed by the directors?", 0, 5)
         .RefElements.Add(TAuditRefStepItem::To(representation));
-    addQuestion(root, "Are the unadjusted misstatements below the clearly trivial amount?", 0, 3);
 }
 
 void fillProgram(TAuditStructProgram& program, std::initializer_list<const char*> procedures)

@@ -105,7 +105,7 @@ QStringList ContentOf(Connection& connection)
 const QStringList kContent{
     "sitChecklist,sitDocument,sitFile,sitLeadSchedule,sitLink,sitProgram,sitQuestionnaire,sitSpreadSheet",
     "3 2 5 5 3 2 3 2 1 4 2 2 1",
-    "A1|10, C1|5",
+    "A1|10, C1|7",
     "B11|5, B21|5",
     "4|1|1|3",
     "9|3",
