@@ -69,9 +69,9 @@ void fillAcceptance(TAuditStructChecklist& checklist, TBasicStepItem& letter)
     addQuestion(doubts, "Has the ethics partner been consulted?").ItemActivationOn = ciaYes;
     addQuestion(integrity, "Has the previous auditor answered our professional clearance letter?", 0, 3);
     addQuestion(integrity, "Has the team the experience of the client's industry?", 0, 2);
-    checklist.Conclusion().Set(0, "Accept the engagement.");
-    checklist.Conclusion().Set(5, "Accept only once the engagement partner has documented the safeguards.");
-    checklist.Conclusion().Set(10, "Decline the engagement.");
+    checklist.Conclusion().Set(0, "Accept the engagement");
+    checklist.Conclusion().Set(5, "Accept only once the engagement partner has documented the safeguards");
+    checklist.Conclusion().Set(10, "Decline the engagement");
 }
 
 /// The window draws the first level under the root as headings, so the questions sit under captions, as in

@@ -283,8 +283,7 @@ TEST(SampleFile, ItsEngagementsPapersOpenWithTheWorkDoneOnThem)
     TAuditDataStepsForm& form = OpenEngagement(app, "Calder Mills Ltd");
 
     ui.expectDialog<TAuditDataItemsChecklistForm>([&](TAuditDataItemsChecklistForm& window) {
-        EXPECT_TRUE(window.StatusText().startsWith("Score: 0 - Accept the engagement."))
-            << window.StatusText().toStdString();
+        EXPECT_EQ(window.StatusText(), "Score: 0 - Accept the engagement (0)");
         ui.trigger(window, "acClose");
     });
     ui.trigger(FocusPaper(form, "A", "A1"), "acItemView");
