@@ -76,6 +76,14 @@ select ITEM_ID, AUDIT_ID, ${COLUMNS} from ${TABLE}
 where USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1;
 @end
 
+-- TM_<name>, the team's view of AS_<name>: the rows of the engagement's copy of a methodology table that belong to the
+-- engagements on whose team the user is, as the program reads and writes them. The copy itself is closed to ordinary
+-- logins, because a grant on a table shows the rows of every engagement.
+@macro team_copy(VIEW, TABLE)
+@rights Audits @writes ${TABLE}
+create view ${VIEW} as select C.* from ${TABLE} C where @is_team_member(C.AUDIT_ID);
+@end
+
 -- Lets only a member whose team row allows editing the method change the engagement's copy of its methodology, and
 -- only until the engagement is completed. A copy or deletion of the whole engagement passes.
 @macro check_method_is_editable(AUDIT_ID)
@@ -85,7 +93,9 @@ where USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1;
     end
 @end
 
-@macro guard_method_rows(TRIGGER, TABLE)
+@macro guard_method_rows(TRIGGER, TABLE, VIEW)
+@team_copy(${VIEW}, ${TABLE})
+
 @offline suspended
 create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
 as

@@ -17,7 +17,7 @@ ACTIVE_IN_PROJECT, ACTIVE_IN_AUDIT, ACTIVE_IN_ORDER_TYPE, ACTIVATED_ON_TEST, ACT
     ACTIVATED_ON_SECTOR_TYPE, ON_SECTOR_TYPE_DEFAULT_VISIBLE, ON_SECTOR_TYPE_DEFAULT_ACTIVE
 @end
 
-@rights {method: Methods read}{audit: Audits read} @twin replacing STEP_ID
+@rights {method: Methods read}{audit: none} @twin replacing STEP_ID
 create table AUDIT_ACTIVATOR_OBJECTS (
     @activated_object(),
     ACTIVE_IN_PROJECT              DOM_BOOLEAN default 1,
@@ -83,7 +83,7 @@ end
 
 -- What one engagement type, or one sector, makes of the object.
 @macro choice_rules(SUFFIX, VIEW_SUFFIX, KEY, LIST)
-@rights {method: Methods read}{audit: Audits read} @twin replacing STEP_ID
+@rights {method: Methods read}{audit: none} @twin replacing STEP_ID
 create table AUDIT_ACTIVATOR_OBJ_${SUFFIX} (
     @activated_object(),
     ${KEY}      DOM_ID references ${LIST},
@@ -130,7 +130,7 @@ end
 
 -- The lines of one statement, and their assertions, that activate the object. A row exists while a flag is set.
 @macro statement_rules(LINES, LIST, ASSERTIONS_TWIN)
-@rights {method: Methods}{audit: Audits} @twin replacing STEP_ID
+@rights {method: Methods}{audit: none} @twin replacing STEP_ID
 create table AUDIT_ACTIVATOR_${LINES} (
     @activated_object(),
     ITEM_ID             DOM_ID references ${LIST} on delete cascade,
@@ -139,7 +139,7 @@ create table AUDIT_ACTIVATOR_${LINES} (
     primary key (OBJECT_ID, OBJECT_TYPE, ITEM_ID, STEP_ID)
 );
 
-@rights {method: Methods}{audit: Audits} @twin replacing STEP_ID
+@rights {method: Methods}{audit: none} @twin replacing STEP_ID
 create table AUDIT_ACTIVATOR_${LINES}_ATS (
     @activated_object(),
     ITEM_ID             DOM_ID references ${LIST} on delete cascade,
@@ -149,8 +149,8 @@ create table AUDIT_ACTIVATOR_${LINES}_ATS (
     primary key (OBJECT_ID, OBJECT_TYPE, ITEM_ID, ASSERTION_ID, STEP_ID)
 );
 
-@guard_method_rows(AS_ACT_${LINES}_GUARD, AS_AUDIT_ACTIVATOR_${LINES})
-@guard_method_rows(AS_ACT_${LINES}_ATS_GUARD, AS_AUDIT_ACTIVATOR_${LINES}_ATS)
+@guard_method_rows(AS_ACT_${LINES}_GUARD, AS_AUDIT_ACTIVATOR_${LINES}, TM_AUDIT_ACTIVATOR_${LINES})
+@guard_method_rows(AS_ACT_${LINES}_ATS_GUARD, AS_AUDIT_ACTIVATOR_${LINES}_ATS, TM_AUDIT_ACTIVATOR_${LINES}_ATS)
 
 @rights {method: Methods}{audit: AuditMethods} @twin UPDATE_AS_AUDIT_ACT_${LINES}
 create procedure UPDATE_AUDIT_ACT_${LINES} (ITEM_ID DOM_ID, ROOT_ID DOM_ID, OBJECT_ID DOM_ID, OBJECT_TYPE smallint,

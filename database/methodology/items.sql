@@ -1,6 +1,6 @@
 -- What the items of all kinds share. Each kind keeps its content in tables of its own that hang from this one.
 
-@rights {method: Methods}{audit: Audits} @key @twin
+@rights {method: Methods}{audit: none} @key @twin
 create table AUDIT_STEP_ITEMS (
     ITEM_ID                DOM_ID,
     STEP_ID                DOM_ID not null references AUDIT_STEPS on delete cascade,
@@ -21,6 +21,8 @@ create table AUDIT_STEP_ITEMS (
     ITEM_UID               bigint,
     ITEM_REV               integer
 );
+
+@team_copy(TM_AUDIT_STEP_ITEMS, AS_AUDIT_STEP_ITEMS)
 
 -- A paper of an engagement's copy changes for a member who may edit the method and has full access to its section.
 -- The team leader also sets whether it is visible and active and whether it must be completed and checked. A paper

@@ -1,4 +1,4 @@
-@rights {method: Methods}{audit: Audits} @key @twin
+@rights {method: Methods}{audit: none} @key @twin
 create table AUDIT_PARAMETERS (
     PARAMETER_ID       DOM_ID,
     STEP_ID            DOM_ID not null references AUDIT_STEPS on delete cascade,
@@ -9,4 +9,4 @@ create table AUDIT_PARAMETERS (
     check (PARAMETER_TYPE in ('ptString', 'ptInteger', 'ptBoolean', 'ptFloat', 'ptCurrency', 'ptDate'))
 );
 
-@guard_method_rows(AS_AUDIT_PARAMETERS_GUARD, AS_AUDIT_PARAMETERS)
+@guard_method_rows(AS_AUDIT_PARAMETERS_GUARD, AS_AUDIT_PARAMETERS, TM_AUDIT_PARAMETERS)

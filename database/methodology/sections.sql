@@ -8,7 +8,7 @@ create domain DOM_DESCRIPTION as varchar(4096);
 {audit: and AUDIT_ID = ${AUDIT_ID}}
 @end
 
-@rights {method: Methods}{audit: Audits} @key @twin
+@rights {method: Methods}{audit: none} @key @twin
 create table AUDIT_STEPS (
     STEP_ID            DOM_ID,
     STEP_NO            integer,
@@ -22,6 +22,8 @@ create table AUDIT_STEPS (
     STEP_REV           integer,
     METHOD_DESCRIPTION DOM_MEMO -- of a root: its long description, as HTML
 );
+
+@team_copy(TM_AUDIT_STEPS, AS_AUDIT_STEPS)
 
 -- A section of an engagement's copy changes for a member who may edit the method and has full access to the section.
 -- Its team leader also sets whether it is visible and active. A new section is checked where it is linked to its
@@ -48,13 +50,15 @@ begin
 end
 
 -- Every section with itself and with each of its ancestors. Only the link to the parent is ever inserted from outside.
-@rights {method: Methods read}{audit: Audits read} @index (ID_TO, DISTANCE) @stamps none @twin
+@rights {method: Methods read}{audit: none} @index (ID_TO, DISTANCE) @stamps none @twin
 create table AUDIT_STEP_LINKS (
     ID_FROM  DOM_ID references AUDIT_STEPS on delete cascade,
     ID_TO    DOM_ID references AUDIT_STEPS on delete cascade,
     DISTANCE integer not null,
     primary key (ID_FROM, ID_TO)
 );
+
+@users_list_view(TM_AUDIT_STEP_LINKS, AS_AUDIT_STEP_LINKS)
 
 @twin
 create trigger AUDIT_STEPS_LINK_SELF for AUDIT_STEPS after insert
@@ -95,7 +99,7 @@ S.STEP_ID, S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_DESC, S.STEP_VISIBLE, S.S
 @end
 
 -- For the children of a section, start from its links: a condition on PARENT_ID alone reads every section.
-@rights {method: Methods read}{audit: Audits read} @twin
+@rights {method: Methods read}{audit: none} @twin
 create view VIEW_AUDIT_STEPS as
 select @step_columns(), {audit: S.AUDIT_ID,}
     (select ID_TO from AUDIT_STEP_LINKS where ID_FROM = S.STEP_ID and DISTANCE + 0 = 1 @and_audit(S.AUDIT_ID)) as PARENT_ID

@@ -1,5 +1,6 @@
--- The engagement's document of a file item, with the current employee's access to it. Only the team sees it, and
--- only a member with full access to the paper stores a new document, while the engagement is open.
+-- The engagement's document of a file item, with the current employee's access to it. Only the members who may read
+-- the paper see it, and only a member with full access to the paper stores a new document, while the engagement is
+-- open.
 
 @rights all write
 create view VIEW_USER_FILE_DETAILS as
@@ -8,7 +9,8 @@ select D.ITEM_ID, D.AUDIT_ID, D.FILE_NAME, D.FILE_TYPE, D.FILE_READONLY, D.FILE_
     iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
 from AS_IT_FILE_DETAILS D
 join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = D.AUDIT_ID
-left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = D.ITEM_ID and L.AUDIT_ID = D.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = D.ITEM_ID and L.AUDIT_ID = D.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
+where USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID) > 1;
 
 create trigger VIEW_USER_FILE_DETAILS_WRITE for VIEW_USER_FILE_DETAILS before insert or update position 100
 as

@@ -1,17 +1,17 @@
 -- The content of checklist items: a tree of questions under one root line, the items that a question refers to, and
 -- the conclusions that a score leads to.
 
-@rights {method: Methods}{audit: Audits} @twin
+@rights {method: Methods}{audit: none} @twin
 create table IT_CHECKLIST_DETAILS (
     ITEM_ID        DOM_ID primary key references AUDIT_STEP_ITEMS on delete cascade,
     CHECKLIST_ITEM DOM_ID, -- the root line
     IS_HTML        DOM_BOOLEAN default null
 );
 
-@guard_method_rows(AS_IT_CHECKLIST_DETAILS_GUARD, AS_IT_CHECKLIST_DETAILS)
+@guard_method_rows(AS_IT_CHECKLIST_DETAILS_GUARD, AS_IT_CHECKLIST_DETAILS, TM_IT_CHECKLIST_DETAILS)
 
 -- Enumerations are stored by their value names, the default answer as -1 (not applicable), 0 (no) or 1 (yes).
-@rights {method: Methods}{audit: Audits} @key @twin @index (STEPITEM_ID, PARENT_ID, ITEM_NO)
+@rights {method: Methods}{audit: none} @key @twin @index (STEPITEM_ID, PARENT_ID, ITEM_NO)
 create table IT_CHECKLIST_ITEMS (
     @line_columns(IT_CHECKLIST_ITEMS),
     ITEM_ACTIVATION_ON varchar(20),
@@ -22,20 +22,20 @@ create table IT_CHECKLIST_ITEMS (
     {audit: , ITEM_ACTIVE DOM_BOOLEAN default 1}
 );
 
-@guard_method_rows(AS_IT_CHECKLIST_ITEMS_GUARD, AS_IT_CHECKLIST_ITEMS)
+@guard_method_rows(AS_IT_CHECKLIST_ITEMS_GUARD, AS_IT_CHECKLIST_ITEMS, TM_IT_CHECKLIST_ITEMS)
 
 @line_rule_trigger(IT_CHECKLIST_ITEMS, 3)
 
-@rights {method: Methods}{audit: Audits} @twin AS_IT_CHKLIST_REF_ITEMS
+@rights {method: Methods}{audit: none} @twin AS_IT_CHKLIST_REF_ITEMS
 create table IT_CHECKLIST_REF_ITEMS (
     @line_ref_columns(IT_CHECKLIST_ITEMS),
     ITEM_ACTIVATION_ON varchar(20),
     primary key (ITEM_ID, STEPITEM_ID)
 );
 
-@guard_method_rows(AS_IT_CHKLIST_REF_ITEMS_GUARD, AS_IT_CHKLIST_REF_ITEMS)
+@guard_method_rows(AS_IT_CHKLIST_REF_ITEMS_GUARD, AS_IT_CHKLIST_REF_ITEMS, TM_IT_CHKLIST_REF_ITEMS)
 
-@rights {method: Methods}{audit: Audits} @twin AS_IT_CHKLIST_CONCLUSIONS
+@rights {method: Methods}{audit: none} @twin AS_IT_CHKLIST_CONCLUSIONS
 create table IT_CHECKLIST_CONCLUSIONS (
     ITEM_ID           DOM_ID references AUDIT_STEP_ITEMS on delete cascade,
     CONCLUSION_POINTS integer not null,
@@ -43,7 +43,7 @@ create table IT_CHECKLIST_CONCLUSIONS (
     primary key (ITEM_ID, CONCLUSION_POINTS)
 );
 
-@guard_method_rows(AS_IT_CHKLIST_CONCLUSIONS_GUARD, AS_IT_CHKLIST_CONCLUSIONS)
+@guard_method_rows(AS_IT_CHKLIST_CONCLUSIONS_GUARD, AS_IT_CHKLIST_CONCLUSIONS, TM_IT_CHKLIST_CONCLUSIONS)
 
 -- An engagement's answers to its checklists' questions and the team's work on each: the answer (-1, 0 or 1, as the
 -- default answer), a note, the attachment folder and the marks. The copy of the methodology makes a row with the default

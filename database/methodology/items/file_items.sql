@@ -7,7 +7,7 @@ create domain DOM_FILENAME as varchar(255);
 create domain DOM_FILE_TYPE as varchar(15) default 'aftCustom'
     check (value in ('aftAuto', 'aftCustom', 'aftSpreadsheet', 'aftDocument', 'aftPDF', 'aftWord2003'));
 
-@rights {method: Methods}{audit: Audits} @twin
+@rights {method: Methods}{audit: none} @twin
 create table IT_FILE_DETAILS (
     ITEM_ID                DOM_ID primary key references AUDIT_STEP_ITEMS on delete cascade,
     FILE_NAME              DOM_FILENAME,
@@ -19,6 +19,12 @@ create table IT_FILE_DETAILS (
     FILE_OPEN_AS_TEMPLATE  DOM_BOOLEAN,
     FILE_ATTACH_SAVED_COPY DOM_BOOLEAN
 );
+
+-- The team's view of the file items, of those papers only that the member may read: the document is the paper's
+-- content.
+@rights Audits @writes AS_IT_FILE_DETAILS
+create view TM_IT_FILE_DETAILS as
+select C.* from AS_IT_FILE_DETAILS C where USER_ITEM_LEVEL(C.AUDIT_ID, C.ITEM_ID) > 1;
 
 -- The document of a file item is also the engagement's work on the paper, which a member with full access to the paper
 -- stores: a change of the document alone, or a new row that carries nothing else, is his. Everything else of the row
@@ -48,7 +54,7 @@ begin
 end
 
 @macro document_details(TABLE, PREFIX)
-@rights {method: Methods}{audit: Audits} @twin
+@rights {method: Methods}{audit: none} @twin
 create table ${TABLE} (
     ITEM_ID              DOM_ID primary key references AUDIT_STEP_ITEMS on delete cascade,
     ${PREFIX}_READONLY   DOM_BOOLEAN,
@@ -56,7 +62,7 @@ create table ${TABLE} (
     ${PREFIX}_DATA       DOM_DATA
 );
 
-@guard_method_rows(AS_${TABLE}_GUARD, AS_${TABLE})
+@guard_method_rows(AS_${TABLE}_GUARD, AS_${TABLE}, TM_${TABLE})
 @end
 
 @document_details(IT_DOCUMENT_DETAILS, DOCUMENT)

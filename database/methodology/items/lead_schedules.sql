@@ -2,7 +2,7 @@
 -- template workbook, the trial-balance group level of the report and the statement lines that the schedule covers.
 
 -- LS_TYPE: 0 the built-in form, 1 Excel 97-2003, 2 Excel workbook, 3 Excel macro-enabled workbook.
-@rights {method: Methods}{audit: Audits} @twin
+@rights {method: Methods}{audit: none} @twin
 create table IT_LEADSCHEDULE_DETAILS (
     ITEM_ID          DOM_ID primary key references AUDIT_STEP_ITEMS on delete cascade,
     LS_TEMPLATE_ID   DOM_ID,
@@ -11,7 +11,7 @@ create table IT_LEADSCHEDULE_DETAILS (
     LS_REPORT_LEVEL  integer default 0 -- 0 the main trial balance only, -1 all
 );
 
-@guard_method_rows(AS_IT_LS_DETAILS_GUARD, AS_IT_LEADSCHEDULE_DETAILS)
+@guard_method_rows(AS_IT_LS_DETAILS_GUARD, AS_IT_LEADSCHEDULE_DETAILS, TM_IT_LEADSCHEDULE_DETAILS)
 
 -- The engagement's own working paper. Its type and level stay null until set, so that those of the structure hold.
 -- The program reads and writes it through its view.
@@ -30,14 +30,14 @@ create table AD_IT_LEADSCHEDULE_DETAILS (
 @paper_rows_view(VIEW_USER_AD_IT_LS_DETAILS, AD_IT_LEADSCHEDULE_DETAILS, LS_DATA, LS_TYPE, LS_REPORT_LEVEL)
 
 -- The statement lines that a lead schedule covers. A line that is deleted leaves the lead schedules with it.
-@rights {method: Methods}{audit: Audits} @twin
+@rights {method: Methods}{audit: none} @twin
 create table IT_LEADSCHEDULE_FSITEMS (
     ITEM_ID   DOM_ID references AUDIT_STEP_ITEMS on delete cascade,
     FSITEM_ID DOM_ID references AUDIT_ACCOUNT_FSITEMS on delete cascade,
     primary key (ITEM_ID, FSITEM_ID)
 );
 
-@guard_method_rows(AS_IT_LS_FSITEMS_GUARD, AS_IT_LEADSCHEDULE_FSITEMS)
+@guard_method_rows(AS_IT_LS_FSITEMS_GUARD, AS_IT_LEADSCHEDULE_FSITEMS, TM_IT_LEADSCHEDULE_FSITEMS)
 
 @rights Methods read
 create view VIEW_IT_LS_FSITEMS as

@@ -3,14 +3,14 @@
 
 create domain DOM_LINK_TYPE as varchar(15) default 'iltShell' check (value in ('iltShell', 'iltCiela'));
 
-@rights {method: Methods}{audit: Audits} @twin
+@rights {method: Methods}{audit: none} @twin
 create table IT_LINK_DETAILS (
     ITEM_ID   DOM_ID primary key references AUDIT_STEP_ITEMS on delete cascade,
     LINK_URL  DOM_URL,
     LINK_TYPE DOM_LINK_TYPE
 );
 
-@guard_method_rows(AS_IT_LINK_DETAILS_GUARD, AS_IT_LINK_DETAILS)
+@guard_method_rows(AS_IT_LINK_DETAILS_GUARD, AS_IT_LINK_DETAILS, TM_IT_LINK_DETAILS)
 
 @rights none
 create procedure COPY_METHOD_LINKS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)

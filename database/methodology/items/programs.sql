@@ -1,26 +1,26 @@
 -- The content of audit program items: a tree of procedures under one root line, the program's objectives, which
 -- objectives each procedure serves, and the items that a procedure refers to.
 
-@rights {method: Methods}{audit: Audits} @twin
+@rights {method: Methods}{audit: none} @twin
 create table IT_PROGRAM_DETAILS (
     ITEM_ID      DOM_ID primary key references AUDIT_STEP_ITEMS on delete cascade,
     PROGRAM_ITEM DOM_ID -- the root procedure
 );
 
-@guard_method_rows(AS_IT_PROGRAM_DETAILS_GUARD, AS_IT_PROGRAM_DETAILS)
+@guard_method_rows(AS_IT_PROGRAM_DETAILS_GUARD, AS_IT_PROGRAM_DETAILS, TM_IT_PROGRAM_DETAILS)
 
-@rights {method: Methods}{audit: Audits} @key @twin @index (STEPITEM_ID, PARENT_ID, ITEM_NO)
+@rights {method: Methods}{audit: none} @key @twin @index (STEPITEM_ID, PARENT_ID, ITEM_NO)
 create table IT_PROGRAM_ITEMS (
     @line_columns(IT_PROGRAM_ITEMS),
     ITEM_UID          bigint
     {audit: , ITEM_ACTIVE DOM_BOOLEAN default 1}
 );
 
-@guard_method_rows(AS_IT_PROGRAM_ITEMS_GUARD, AS_IT_PROGRAM_ITEMS)
+@guard_method_rows(AS_IT_PROGRAM_ITEMS_GUARD, AS_IT_PROGRAM_ITEMS, TM_IT_PROGRAM_ITEMS)
 
 @line_rule_trigger(IT_PROGRAM_ITEMS, 4)
 
-@rights {method: Methods}{audit: Audits} @key GEN_IT_PROGTAM_TARGETS_ID @twin
+@rights {method: Methods}{audit: none} @key GEN_IT_PROGTAM_TARGETS_ID @twin
 create table IT_PROGRAM_TARGETS (
     TARGET_ID   DOM_ID,
     ITEM_ID     DOM_ID not null references AUDIT_STEP_ITEMS on delete cascade,
@@ -28,24 +28,24 @@ create table IT_PROGRAM_TARGETS (
     TARGET_DESC DOM_DESCRIPTION
 );
 
-@guard_method_rows(AS_IT_PROGRAM_TARGETS_GUARD, AS_IT_PROGRAM_TARGETS)
+@guard_method_rows(AS_IT_PROGRAM_TARGETS_GUARD, AS_IT_PROGRAM_TARGETS, TM_IT_PROGRAM_TARGETS)
 
-@rights {method: Methods}{audit: Audits} @twin AS_IT_PROGRAM_ITEM_TARGETS
+@rights {method: Methods}{audit: none} @twin AS_IT_PROGRAM_ITEM_TARGETS
 create table IT_PROGRAM_ITEM_TARGETS (
     ITEM_ID   DOM_ID references IT_PROGRAM_ITEMS on delete cascade,
     TARGET_ID DOM_ID references IT_PROGRAM_TARGETS on delete cascade,
     primary key (ITEM_ID, TARGET_ID)
 );
 
-@guard_method_rows(AS_IT_PROG_ITEM_TARGETS_GUARD, AS_IT_PROGRAM_ITEM_TARGETS)
+@guard_method_rows(AS_IT_PROG_ITEM_TARGETS_GUARD, AS_IT_PROGRAM_ITEM_TARGETS, TM_IT_PROGRAM_ITEM_TARGETS)
 
-@rights {method: Methods}{audit: Audits} @twin AS_IT_PROGRAM_REF_ITEMS
+@rights {method: Methods}{audit: none} @twin AS_IT_PROGRAM_REF_ITEMS
 create table IT_PROGRAM_REF_ITEMS (
     @line_ref_columns(IT_PROGRAM_ITEMS),
     primary key (ITEM_ID, STEPITEM_ID)
 );
 
-@guard_method_rows(AS_IT_PROGRAM_REF_ITEMS_GUARD, AS_IT_PROGRAM_REF_ITEMS)
+@guard_method_rows(AS_IT_PROGRAM_REF_ITEMS_GUARD, AS_IT_PROGRAM_REF_ITEMS, TM_IT_PROGRAM_REF_ITEMS)
 
 -- The team's work on each procedure of an engagement's programs: a note, the attachment folder and the marks. A row
 -- is made by the first write.

@@ -1,14 +1,14 @@
 -- The content of questionnaire items: the questions, as the XML text of one "Questions" element, and the border value
 -- with which an engagement's total score is compared.
 
-@rights {method: Methods}{audit: Audits} @twin
+@rights {method: Methods}{audit: none} @twin
 create table IT_QUESTIONNAIRE_DETAILS (
     ITEM_ID            DOM_ID primary key references AUDIT_STEP_ITEMS on delete cascade,
     QUESTIONNAIRE_DATA DOM_MEMO,
     BORDER_VALUE       integer default 0
 );
 
-@guard_method_rows(AS_IT_QUESTIONNAIRE_DET_GUARD, AS_IT_QUESTIONNAIRE_DETAILS)
+@guard_method_rows(AS_IT_QUESTIONNAIRE_DET_GUARD, AS_IT_QUESTIONNAIRE_DETAILS, TM_IT_QUESTIONNAIRE_DETAILS)
 
 @rights none
 create procedure COPY_METHOD_STEP_ITEMS_QNAIRE (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)

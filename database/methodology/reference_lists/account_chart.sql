@@ -1,7 +1,7 @@
 create domain DOM_ACCOUNT_SHIF as varchar(20);
 create domain DOM_ACCOUNT_NAME as varchar(150);
 
-@list_rights() @key @twin replacing STEP_ID @index (STEP_ID, ACCOUNT_SHIF)
+@checked_list_rights() @key @twin replacing STEP_ID @index (STEP_ID, ACCOUNT_SHIF)
 create table AUDIT_ACCOUNTCHART (
     ACCOUNT_ID                DOM_ID,
     @list_section(),
@@ -23,7 +23,7 @@ begin
     new.ACCOUNTFSITEM_ID = coalesce(new.ACCOUNTITEM_ID, new.ACCOUNTISITEM_ID);
 end
 
-@guard_method_rows(AS_AUDIT_ACCOUNTCHART_GUARD, AS_AUDIT_ACCOUNTCHART)
+@guard_method_rows(AS_AUDIT_ACCOUNTCHART_GUARD, AS_AUDIT_ACCOUNTCHART, TM_AUDIT_ACCOUNTCHART)
 @users_list_view(VIEW_AS_AUDIT_ACCOUNTCHART, AS_AUDIT_ACCOUNTCHART)
 
 @rights none

@@ -1,4 +1,4 @@
-@list_rights() @key @twin replacing STEP_ID
+@checked_list_rights() @key @twin replacing STEP_ID
 create table AUDIT_RISK_ASSERTIONS (
     ASSERTION_ID   DOM_ID,
     @list_section(),
@@ -6,7 +6,7 @@ create table AUDIT_RISK_ASSERTIONS (
     ASSERTION_NAME DOM_SHORTSTRING
 );
 
-@guard_method_rows(AS_AUDIT_RISK_ASSERTIONS_GUARD, AS_AUDIT_RISK_ASSERTIONS)
+@guard_method_rows(AS_AUDIT_RISK_ASSERTIONS_GUARD, AS_AUDIT_RISK_ASSERTIONS, TM_AUDIT_RISK_ASSERTIONS)
 
 @rights none
 create procedure COPY_METHOD_RISK_TABLES (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)

@@ -9,9 +9,10 @@ STEP_ID DOM_ID not null references AUDIT_STEPS on delete cascade
 {method: STEP_ID}{audit: AUDIT_ID}
 @end
 
--- For a table whose copy is written only through procedures and views that check the engagement.
+-- For a table of a list. Its copy is read and written only through the team's views and through procedures that check
+-- the engagement.
 @macro checked_list_rights()
-@rights {method: Methods}{audit: Audits read}
+@rights {method: Methods}{audit: none}
 @end
 
 @macro list_rights()

@@ -16,6 +16,7 @@ create view VIEW_AUDIT_ACCOUNT_FSITEMS as
 select ITEM_ID, STEP_ID, PARENT_ID, ITEM_NO, ITEM_CODE, ITEM_NAME from AUDIT_ACCOUNT_FSITEMS;
 
 @users_list_view(VIEW_USER_AUDIT_FS_ITEMS, AS_AUDIT_ACCOUNT_FSITEMS)
+@users_list_view(TM_AUDIT_ACCOUNT_FSITEMS, AS_AUDIT_ACCOUNT_FSITEMS)
 
 -- The highest number of the statement of financial position, after which the mirror numbers the income statement.
 @rights none @twin
@@ -33,8 +34,8 @@ ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_GROUP, ITEM_CALC_TYPE, ITEM_VALUE_FILTER
 ITEM_NO, ACCOUNT_VALUE, SUBSTRACT_VALUE, ACCOUNT_FILTER, FILTER_TYPE, OPERAND_VALUE
 @end
 
-@macro statement_lines(TABLE, LINE_ID, TWIN_FORMULAS, SHORT_NAME, NUMBERED_AFTER)
-@list_rights() @key GEN_AUDIT_ACCOUNT_FSITEMS_ID @twin replacing STEP_ID
+@macro statement_lines(TABLE, LINE_ID, TWIN_FORMULAS, TEAM_FORMULAS, SHORT_NAME, NUMBERED_AFTER)
+@checked_list_rights() @key GEN_AUDIT_ACCOUNT_FSITEMS_ID @twin replacing STEP_ID
 create table ${TABLE} (
     ITEM_ID           DOM_ID,
     @list_section(),
@@ -47,7 +48,7 @@ create table ${TABLE} (
     ITEM_VALUE_FILTER smallint default 0  -- -1 only negative values, 1 only positive ones
 );
 
-@list_rights() @twin ${TWIN_FORMULAS} replacing STEP_ID
+@checked_list_rights() @twin ${TWIN_FORMULAS} replacing STEP_ID
 create table ${TABLE}_FORMULAS (
     ${LINE_ID}      DOM_ID references ${TABLE} on delete cascade,
     ITEM_NO         integer,
@@ -73,13 +74,14 @@ begin
                 new.ITEM_NAME);
 end
 
-@guard_method_rows(AS_AUDIT_${SHORT_NAME}_ITEMS_GUARD, AS_${TABLE})
-@guard_method_rows(AS_AUDIT_${SHORT_NAME}_FORMULAS_GUARD, ${TWIN_FORMULAS})
+@guard_method_rows(AS_AUDIT_${SHORT_NAME}_ITEMS_GUARD, AS_${TABLE}, TM_${TABLE})
+@guard_method_rows(AS_AUDIT_${SHORT_NAME}_FORMULAS_GUARD, ${TWIN_FORMULAS}, ${TEAM_FORMULAS})
 @users_list_view(VIEW_USER_AUDIT_${SHORT_NAME}_ITEMS, AS_${TABLE})
 @end
 
-@statement_lines(AUDIT_ACCOUNT_ITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS_FORMULAS, SFP, 0)
-@statement_lines(AUDIT_ACCOUNT_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS_FORML, IS,
+@statement_lines(AUDIT_ACCOUNT_ITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS_FORMULAS, TM_AUDIT_ACCOUNT_ITEMS_FORMULAS,
+                 SFP, 0)
+@statement_lines(AUDIT_ACCOUNT_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS_FORML, TM_AUDIT_ACCOUNT_ISITEMS_FORML, IS,
                  LAST_SFP_ITEM_NO(new.@list_owner()))
 
 -- Keeps the income statement behind a statement of financial position that has grown or shrunk.

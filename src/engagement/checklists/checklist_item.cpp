@@ -15,7 +15,7 @@ namespace {
 const Sql kAccess{"select ACTUAL_ACCESS_LEVEL, CAN_SAVE from VIEW_USER_CHECKLIST_DETAILS "
                   "where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID"};
 const Sql kQuestions{"select * from GET_USER_IT_CHECKLIST_ITEMS(:AUDIT_ID, :STEPITEM_ID)"};
-const Sql kConclusions{"select CONCLUSION_POINTS, CONCLUSION_DESC from AS_IT_CHKLIST_CONCLUSIONS "
+const Sql kConclusions{"select CONCLUSION_POINTS, CONCLUSION_DESC from TM_IT_CHKLIST_CONCLUSIONS "
                        "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID order by CONCLUSION_POINTS"};
 
 #define CHECKLIST_REF_COLUMNS                                                                                          \
@@ -26,7 +26,7 @@ const Sql kConclusions{"select CONCLUSION_POINTS, CONCLUSION_DESC from AS_IT_CHK
     "i.CHECKED_BY_PARTNER, i.CHECKED_BY_PARTNER_ON, i.CHECKED_BY_PARTNER_BY, i.ATTACHMENTS_COUNT, i.ITEM_HIDE_PARAMS "
 
 const Sql kAllReferences{CHECKLIST_REF_COLUMNS
-                         "from AS_IT_CHECKLIST_ITEMS l join VIEW_USER_IT_CHECKLIST_REFS_NC i "
+                         "from TM_IT_CHECKLIST_ITEMS l join VIEW_USER_IT_CHECKLIST_REFS_NC i "
                          "on l.ITEM_ID = i.ITEM_ID and l.AUDIT_ID = i.AUDIT_ID "
                          "where l.STEPITEM_ID = :STEPITEM_ID and l.AUDIT_ID = :AUDIT_ID order by i.ITEM_NO, i.ITEM_ID"};
 const Sql kReferences{CHECKLIST_REF_COLUMNS "from VIEW_USER_IT_CHECKLIST_REFS_NC i "

@@ -13,7 +13,7 @@ namespace {
 
 // A question's note by the UID of its paper and its own, preferring the paper of the asking paper's namespace.
 const Sql kQuestionNote{"select first 1 d.ITEM_NOTE from VIEW_USER_AUDIT_STEP_ITEMS_NS i "
-                        "join AS_IT_CHECKLIST_ITEMS c on c.STEPITEM_ID = i.ITEM_ID and c.AUDIT_ID = i.AUDIT_ID "
+                        "join TM_IT_CHECKLIST_ITEMS c on c.STEPITEM_ID = i.ITEM_ID and c.AUDIT_ID = i.AUDIT_ID "
                         "and c.ITEM_UID = :CQ_UID "
                         "join VIEW_USER_IT_CHECKLIST_ITEMS d on d.ITEM_ID = c.ITEM_ID and d.AUDIT_ID = c.AUDIT_ID "
                         "where i.ITEM_UID = :WP_UID and i.AUDIT_ID = :AUDIT_ID %namespace%",

@@ -27,7 +27,7 @@ const Sql kOptions{"select DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION f
                    "where AUDIT_ID = :AUDIT_ID"};
 const Sql kOrganisation{"select ORGANISATION_ID from VIEW_USER_AUDITS where AUDIT_ID = :AUDIT_ID"};
 const Sql kItemPlace{
-    "select ITEM_TYPE, STEP_ID from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+    "select ITEM_TYPE, STEP_ID from TM_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 
 // Namespace 0 asks for elements without one; -1 for those of the engagement's own.
 const Sql kItemByUID{"select first 1 ITEM_ID from VIEW_USER_AUDIT_STEP_ITEMS_NS "

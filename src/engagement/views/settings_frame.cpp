@@ -35,14 +35,14 @@ const Sql kSetRecursive{"execute procedure %set%(:ID, :AUDIT_ID, :EMPLOYEE_ID, :
 
 const Sql kSettings{"select %select% and AUDIT_ID = :AUDIT_ID",
                     {{{"select", "STEP_ID as ID, AUDIT_ID, STEP_ACTIVE as ACTIVE, STEP_VISIBLE as VISIBLE, "
-                                 "cast(0 as smallint) as TBD, cast(0 as smallint) as TBC from AS_AUDIT_STEPS "
+                                 "cast(0 as smallint) as TBD, cast(0 as smallint) as TBC from TM_AUDIT_STEPS "
                                  "where STEP_ID = :ID"}},
                      {{"select", "ITEM_ID as ID, AUDIT_ID, ITEM_ACTIVE as ACTIVE, ITEM_VISIBLE as VISIBLE, "
-                                 "ITEM_TBD as TBD, ITEM_TBC as TBC from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ID"}}}};
+                                 "ITEM_TBD as TBD, ITEM_TBC as TBC from TM_AUDIT_STEP_ITEMS where ITEM_ID = :ID"}}}};
 const Sql kWriteSettings{
     "update %update% and AUDIT_ID = :AUDIT_ID",
-    {{{"update", "AS_AUDIT_STEPS set STEP_ACTIVE = :ACTIVE, STEP_VISIBLE = :VISIBLE where STEP_ID = :ID"}},
-     {{"update", "AS_AUDIT_STEP_ITEMS set ITEM_ACTIVE = :ACTIVE, ITEM_VISIBLE = :VISIBLE, ITEM_TBD = :TBD, "
+    {{{"update", "TM_AUDIT_STEPS set STEP_ACTIVE = :ACTIVE, STEP_VISIBLE = :VISIBLE where STEP_ID = :ID"}},
+     {{"update", "TM_AUDIT_STEP_ITEMS set ITEM_ACTIVE = :ACTIVE, ITEM_VISIBLE = :VISIBLE, ITEM_TBD = :TBD, "
                  "ITEM_TBC = :TBC where ITEM_ID = :ID"}}}};
 
 std::vector<GridChoice> LevelChoices()

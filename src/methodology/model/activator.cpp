@@ -30,13 +30,13 @@ const Sql kRuleRows{"select 0 as KIND, TYPE_ID as ID, null as ASSERTION_ID, SET_
                     " union all select 1, SECTOR_ID, null, SET_VISIBLE, SET_ACTIVE"
                     " from VIEW_%as%AUDIT_ACT_OBJ_SECT_TYPE where &object and %root% + 0 = :ROOT_ID"
                     " union all select 2, ITEM_ID, null, IS_MATERIAL, IS_RISK_SIGNIFICANT"
-                    " from %as%AUDIT_ACTIVATOR_SFPITEMS where &object and %root% + 0 = :ROOT_ID"
+                    " from %tm%AUDIT_ACTIVATOR_SFPITEMS where &object and %root% + 0 = :ROOT_ID"
                     " union all select 2, ITEM_ID, ASSERTION_ID, IS_MATERIAL, IS_RISK_SIGNIFICANT"
-                    " from %as%AUDIT_ACTIVATOR_SFPITEMS_ATS where &object and %root% + 0 = :ROOT_ID"
+                    " from %tm%AUDIT_ACTIVATOR_SFPITEMS_ATS where &object and %root% + 0 = :ROOT_ID"
                     " union all select 3, ITEM_ID, null, IS_MATERIAL, IS_RISK_SIGNIFICANT"
-                    " from %as%AUDIT_ACTIVATOR_ISITEMS where &object and %root% + 0 = :ROOT_ID"
+                    " from %tm%AUDIT_ACTIVATOR_ISITEMS where &object and %root% + 0 = :ROOT_ID"
                     " union all select 3, ITEM_ID, ASSERTION_ID, IS_MATERIAL, IS_RISK_SIGNIFICANT"
-                    " from %as%AUDIT_ACTIVATOR_ISITEMS_ATS where &object and %root% + 0 = :ROOT_ID",
+                    " from %tm%AUDIT_ACTIVATOR_ISITEMS_ATS where &object and %root% + 0 = :ROOT_ID",
                     ForObject()};
 
 const Sql kAddRule{"execute procedure &add(:OBJECT_ID, :OBJECT_TYPE, :ROOT_ID, :ACTIVE_IN_PROJECT, :ACTIVE_IN_AUDIT,"
@@ -53,14 +53,14 @@ std::vector<Macros> ForTable(const char* suffix)
 
 constexpr char kAddChoice[] = "execute procedure UPDATE_%as%AUDIT_ACT_OBJ_%table%(:OBJECT_ID, :OBJECT_TYPE, :ROOT_ID,"
                               " :ID, :FLAG_1, :FLAG_2, 1)";
-constexpr char kAddLine[] = "insert into %as%AUDIT_ACTIVATOR_%table% (OBJECT_ID, OBJECT_TYPE, %root%, ITEM_ID,"
+constexpr char kAddLine[] = "insert into %tm%AUDIT_ACTIVATOR_%table% (OBJECT_ID, OBJECT_TYPE, %root%, ITEM_ID,"
                             " IS_MATERIAL, IS_RISK_SIGNIFICANT)"
                             " values (:OBJECT_ID, :OBJECT_TYPE, :ROOT_ID, :ID, :FLAG_1, :FLAG_2)";
 constexpr char kAddAssertion[] =
-    "insert into %as%AUDIT_ACTIVATOR_%table%_ATS (OBJECT_ID, OBJECT_TYPE, %root%, ITEM_ID,"
+    "insert into %tm%AUDIT_ACTIVATOR_%table%_ATS (OBJECT_ID, OBJECT_TYPE, %root%, ITEM_ID,"
     " ASSERTION_ID, IS_MATERIAL, IS_RISK_SIGNIFICANT)"
     " select :OBJECT_ID, :OBJECT_TYPE, %root%, :ID, ASSERTION_ID, :FLAG_1, :FLAG_2"
-    " from %as%AUDIT_RISK_ASSERTIONS where ASSERTION_ID = :ASSERTION_ID and %root% = :ROOT_ID";
+    " from %tm%AUDIT_RISK_ASSERTIONS where ASSERTION_ID = :ASSERTION_ID and %root% = :ROOT_ID";
 
 const Sql kAddAuditType{kAddChoice, ForTable("ENG_TYP")};
 const Sql kAddSector{kAddChoice, ForTable("SECTORS")};

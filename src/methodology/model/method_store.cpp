@@ -7,8 +7,9 @@ namespace quenley {
 std::vector<Macros> BothModes(const Macros& methodology, const Macros& engagement)
 {
     std::vector<Macros> modes{
-        {{"as", ""}, {"and_audit", ""}, {"audit_column", ""}, {"audit_value", ""}, {"root", "STEP_ID"}},
+        {{"as", ""}, {"tm", ""}, {"and_audit", ""}, {"audit_column", ""}, {"audit_value", ""}, {"root", "STEP_ID"}},
         {{"as", "AS_"},
+         {"tm", "TM_"},
          {"and_audit", "and AUDIT_ID = :AUDIT_ID"},
          {"audit_column", "AUDIT_ID,"},
          {"audit_value", ":AUDIT_ID,"},

@@ -6,11 +6,12 @@ namespace quenley {
 
 /// The two variants of a statement that serves both a methodology and an engagement's copy of one:
 ///
-///     const Sql kLink{"select URL from %as%IT_LINK_DETAILS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
+///     const Sql kLink{"select URL from %tm%IT_LINK_DETAILS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
 ///     const QString url = item.Store().Scalar(kLink, {{"ITEM_ID", item.ID()}}).toString();
 ///
 ///     macro            methodology   engagement
-///     %as%                           AS_
+///     %tm%                           TM_            (of a table: the team's view of the engagement's copy)
+///     %as%                           AS_            (of a procedure or a view)
 ///     %and_audit%                    and AUDIT_ID = :AUDIT_ID
 ///     %audit_column%                 AUDIT_ID,
 ///     %audit_value%                  :AUDIT_ID,

@@ -56,17 +56,26 @@ const QStringList kEveryEmployee{
 const QStringList kEngagementManager{
     // Managing engagements is managing all of them: the row, its team, contract, options and folder, new ones,
     // copies, completion and deletion.
-    "AUDIT_AUDITS", "VIEW_AUDITS select", "VIEW_AUDIT_AUDITS select", "AUDIT_AUDITS_OPTIONS",
-    "VIEW_AUDIT_AUDITS_OPTS select", "AUDIT_TEAMS", "VIEW_AUDIT_TEAM select", "GET_AUDIT_TEAM", "AUDIT_CONTRACT_*",
-    "VIEW_AUDIT_CONTRACT_*", "ADD_AUDIT", "UPDATE_AUDIT_AUDITS_OPTIONS", "UPDATE_AUDIT_TEAM", "UPDATE_AUDIT_TEAMMEMBER",
-    "NEW_ENGAGEMENT_FOLDER", "ORGANISATIONS_COPY", "COPY_AUDIT", "COPY_METHOD", "COMPLETE_AUDIT", "DELETE_AUDIT",
-    // The engagement's copy of the methodology reads as the methodology does: sections and papers, no work on them.
-    "AS_AUDIT_STEPS select", "AS_AUDIT_STEP_ITEMS select", "AS_AUDIT_STEP_LINKS select", "VIEW_AS_AUDIT_STEPS select"};
-
-/// Not closed yet: the engagement's copy of its methodology's reference lists and papers' settings, which the program
-/// reads and writes in its tables, as it does the methodology's. A table has no condition on its rows, so every holder
-/// of the engagement permissions reads those of every engagement; their writes check the team.
-const QStringList kReadByPermission{"AS_* select", "AUDIT_CONTROL_ACTIONS_AS_WEI select"};
+    "AUDIT_AUDITS",
+    "VIEW_AUDITS select",
+    "VIEW_AUDIT_AUDITS select",
+    "AUDIT_AUDITS_OPTIONS",
+    "VIEW_AUDIT_AUDITS_OPTS select",
+    "AUDIT_TEAMS",
+    "VIEW_AUDIT_TEAM select",
+    "GET_AUDIT_TEAM",
+    "AUDIT_CONTRACT_*",
+    "VIEW_AUDIT_CONTRACT_*",
+    "ADD_AUDIT",
+    "UPDATE_AUDIT_AUDITS_OPTIONS",
+    "UPDATE_AUDIT_TEAM",
+    "UPDATE_AUDIT_TEAMMEMBER",
+    "NEW_ENGAGEMENT_FOLDER",
+    "ORGANISATIONS_COPY",
+    "COPY_AUDIT",
+    "COPY_METHOD",
+    "COMPLETE_AUDIT",
+    "DELETE_AUDIT"};
 
 /// What a member reaches of a section that he is denied.
 const QStringList kDeniedMember{
@@ -75,9 +84,9 @@ const QStringList kDeniedMember{
     // does not let him open. What is written in the paper keeps to those who may read it.
     "VIEW_USER_AUDIT_*", "VIEW_USER_AS_AUDIT_STEPS*", "GET_USER_AUDIT_GRID_ITEMS", "VIEW_USER_CHECKLIST_DETAILS select",
     "VIEW_USER_PROGRAM_DETAILS select",
-    // The engagement's copy of the methodology is the whole team's to read. Changing it needs the team row's right to
-    // edit the method and full access to the section.
-    "AS_* select", "VIEW_AS_AUDIT_STEPS select",
+    // The engagement's copy of the methodology is the whole team's to read, through the team's views of its tables.
+    // Changing it needs the team row's right to edit the method and full access to the section.
+    "TM_* select",
     // The activation rule of a section or paper asks only that the engagement is open; those on statement lines and
     // assertions also ask for the right to edit the method.
     "ADD_AS_AUDIT_ACT_OBJECTS",
@@ -265,7 +274,7 @@ TEST_F(RightsSweepOnServer, AnAuditorOffTheTeamReachesNothingOfTheEngagement)
     target.rows = {{"AUDIT_ID", {engagement}}, {"FOLDER_ID", engagementFolders}};
     target.onlyListed = true;
     const SweepResult result = sweepAs("OUTSIDER", target);
-    const QStringList open = unexpected(result, kEveryEmployee + kEngagementManager + kReadByPermission);
+    const QStringList open = unexpected(result, kEveryEmployee + kEngagementManager);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 
@@ -279,8 +288,7 @@ TEST_F(RightsSweepOnServer, AMemberDeniedASectionReachesNothingInIt)
     target.alsoEqual = {{"AUDIT_ID", engagement}};
     target.onlyListed = true;
     const SweepResult result = sweepAs("MEMBER", target);
-    const QStringList open =
-        unexpected(result, kEveryEmployee + kEngagementManager + kReadByPermission + kDeniedMember);
+    const QStringList open = unexpected(result, kEveryEmployee + kEngagementManager + kDeniedMember);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 
@@ -380,11 +388,11 @@ TEST_F(RightsSweepOnServer, OnlyAMemberWhoMayEditTheMethodChangesTheEngagementsC
          {{"A", engagement}, {"S", idOf(sectionOf, "B")}},
          {{"A", engagement}, {"S", idOf(sectionOf, "A")}}},
         {"a paper's name",
-         "update AS_AUDIT_STEP_ITEMS set ITEM_NAME = 'Renamed' where ITEM_ID = :I and AUDIT_ID = :A",
+         "update TM_AUDIT_STEP_ITEMS set ITEM_NAME = 'Renamed' where ITEM_ID = :I and AUDIT_ID = :A",
          {{"A", engagement}, {"I", idOf(paperOf, "B11")}},
          {{"A", engagement}, {"I", idOf(paperOf, "A2")}}},
         {"a paper's place",
-         "update AS_AUDIT_STEP_ITEMS set STEP_ID = :S where ITEM_ID = :I and AUDIT_ID = :A",
+         "update TM_AUDIT_STEP_ITEMS set STEP_ID = :S where ITEM_ID = :I and AUDIT_ID = :A",
          {{"A", engagement}, {"I", idOf(paperOf, "B12")}, {"S", idOf(sectionOf, "C")}},
          {{"A", engagement}, {"I", idOf(paperOf, "B21")}, {"S", idOf(sectionOf, "A")}}},
         {"a section moved",
@@ -393,7 +401,7 @@ TEST_F(RightsSweepOnServer, OnlyAMemberWhoMayEditTheMethodChangesTheEngagementsC
          {{"A", engagement}, {"S", idOf(sectionOf, "B.1")}, {"P", idOf(sectionOf, "A")}}},
     };
     const Params hide{{"A", engagement}, {"I", idOf(paperOf, "C1")}};
-    const QString hidePaper = "update AS_AUDIT_STEP_ITEMS set ITEM_VISIBLE = 0 where ITEM_ID = :I and AUDIT_ID = :A";
+    const QString hidePaper = "update TM_AUDIT_STEP_ITEMS set ITEM_VISIBLE = 0 where ITEM_ID = :I and AUDIT_ID = :A";
     const char* const refused = "You don't have permission.";
 
     for (const auto& write : writes) {
@@ -401,6 +409,16 @@ TEST_F(RightsSweepOnServer, OnlyAMemberWhoMayEditTheMethodChangesTheEngagementsC
         EXPECT_EQ(shownAs(write.sql, write.open), refused);
     }
     EXPECT_EQ(shownAs(hidePaper, hide), refused);
+
+    // A file paper's document is the member's work on the paper, which his full access lets him store.
+    const Params filePaper{{"A", engagement}, {"I", idOf(paperOf, "B11")}};
+    db.execute("insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME) values (:I, :A, 'cash.xlsx')", filePaper);
+    EXPECT_EQ(shownAs("update VIEW_USER_FILE_DETAILS set FILE_DATA = 'counted' where ITEM_ID = :I and AUDIT_ID = :A",
+                      filePaper),
+              "no error");
+    EXPECT_EQ(
+        shownAs("update TM_IT_FILE_DETAILS set FILE_NAME = 'cash.pdf' where ITEM_ID = :I and AUDIT_ID = :A", filePaper),
+        refused);
 
     db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS "
                "where EMPLOYEE_ACCOUNT = 'MEMBER') where AUDIT_ID = :A",
@@ -427,6 +445,33 @@ TEST_F(RightsSweepOnServer, OnlyAMemberWhoMayEditTheMethodChangesTheEngagementsC
               (QStringList{"Engagement letter", "Renamed"}));
 }
 
+/// Managing engagements reaches those that the manager is not on: a copy and the engagement that follows a completed
+/// one get the whole copy of the methodology, which goes with an engagement that he deletes.
+TEST_F(RightsSweepOnServer, AManagerOffTheTeamCopiesCompletesAndDeletesTheWholeEngagement)
+{
+    const auto runAsManager = [&](const QString& sql, const Value& audit) {
+        Connection connection(db.options("OUTSIDER"));
+        const Value result = connection.defaultTransaction().scalar(SqlText::dynamic(sql), {{"A", audit}});
+        connection.defaultTransaction().commit();
+        return result;
+    };
+    const auto outline = [&](const Value& audit) {
+        return db.rows("select STEP_SHIF from AS_AUDIT_STEPS where AUDIT_ID = :A union all "
+                       "select ITEM_SHIF from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by 1",
+                       {{"A", audit}});
+    };
+    const QStringList whole = outline(engagement);
+    ASSERT_EQ(whole.size(), 15);
+
+    const Value copy = runAsManager("execute procedure COPY_AUDIT(:A)", engagement);
+    EXPECT_EQ(outline(copy), whole);
+    // Only those who run the engagement lock it; the manager makes the following one.
+    const Value following = runAsManager("execute procedure COMPLETE_AUDIT(:A, 0, 0, 1)", engagement);
+    EXPECT_EQ(outline(following), whole);
+    runAsManager("execute procedure DELETE_AUDIT(:A)", copy);
+    EXPECT_THAT(outline(copy), IsEmpty());
+}
+
 /// The windows read a paper's work, answers, workbook and printed report through views that list the papers with the
 /// member's level; at "no access" they give nothing of the paper but its place in the tree, and its content comes back
 /// as soon as he may read it.
@@ -449,6 +494,9 @@ TEST_F(RightsSweepOnServer, APaperWithoutAccessGivesItsMemberNoContent)
     db.execute("update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS) "
                "values (:I, :A, 'Yes') matching (ITEM_ID, AUDIT_ID)",
                {{"I", paper("A11")}, {"A", engagement}});
+    db.execute("insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME, FILE_DATA) "
+               "values (:I, :A, 'letter.pdf', 'signed')",
+               {{"I", letter}, {"A", engagement}});
 
     const struct
     {
@@ -461,6 +509,8 @@ TEST_F(RightsSweepOnServer, APaperWithoutAccessGivesItsMemberNoContent)
         {"A1", "select COMMENT from VIEW_REP_CHECKLIST_DETAILS"},
         {"A11", "select QUESTIONNAIRE_ANSWERS from VIEW_USER_QUESTIONNAIRE_DETAILS"},
         {"B22", "select SPREADSHEET_DATA from VIEW_USER_SPREADSHEET_DETAILS"},
+        {"A2", "select FILE_DATA from VIEW_USER_FILE_DETAILS"},
+        {"A2", "select FILE_DATA from TM_IT_FILE_DETAILS"},
     };
     const auto setLevel = [&](const char* code, int level) {
         db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, :L, 0)",

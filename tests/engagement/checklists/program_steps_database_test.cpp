@@ -28,7 +28,7 @@ protected:
                    {{"P", program}, {"R", root}});
 
         formTeam();
-        runAs("LEADER", "update AS_IT_PROGRAM_ITEMS set ITEM_ACTIVE = 0 where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
+        runAs("LEADER", "update TM_IT_PROGRAM_ITEMS set ITEM_ACTIVE = 0 where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
               {{"ID", old}});
     }
 

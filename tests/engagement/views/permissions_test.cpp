@@ -220,7 +220,7 @@ TEST_F(Permissions, TheToolbarSavesAPapersFileOnlyWithTheRightToSave)
     {
         Connection asLeader(db.options("LEADER"));
         asLeader.defaultTransaction().execute(
-            SqlText::dynamic("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+            SqlText::dynamic("insert into TM_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
                              "ITEM_NAME) values (:A, :S, -1, 'sitFile', 'B13', 'Bank confirmations')"),
             {{"A", auditID}, {"S", step("B.1")}});
         asLeader.defaultTransaction().commit();

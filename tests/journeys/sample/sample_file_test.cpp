@@ -198,7 +198,7 @@ TEST(SampleFile, OnAServerTheStaffLogOnWithTheirOwnPasswords)
     for (const auto& [login, level] : {std::pair{"HARLOW", 4}, {"OKAFOR", 4}, {"NAIR", 3}}) {
         Connection connection(services.database().options(login));
         EXPECT_EQ(connection.defaultTransaction()
-                      .scalar(SqlText::dynamic("select L.ACTUAL_ACCESS_LEVEL from AS_AUDIT_STEP_ITEMS I cross join "
+                      .scalar(SqlText::dynamic("select L.ACTUAL_ACCESS_LEVEL from TM_AUDIT_STEP_ITEMS I cross join "
                                                "GET_USER_ACL_STEP_ITEM(I.ITEM_ID, I.AUDIT_ID) L "
                                                "where I.AUDIT_ID = :A and I.ITEM_SHIF = 'B22'"),
                               {{"A", firm.engagement}})

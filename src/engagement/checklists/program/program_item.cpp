@@ -13,11 +13,11 @@ namespace {
 const Sql kAccess{"select PROGRAM_ITEM, ACTUAL_ACCESS_LEVEL, CAN_SAVE from VIEW_USER_PROGRAM_DETAILS "
                   "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kProcedures{"select * from GET_USER_IT_PROGRAM_ITEMS(:AUDIT_ID, :STEPITEM_ID)"};
-const Sql kTargets{"select TARGET_ID, TARGET_DESC from AS_IT_PROGRAM_TARGETS "
+const Sql kTargets{"select TARGET_ID, TARGET_DESC from TM_IT_PROGRAM_TARGETS "
                    "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID order by TARGET_NO, TARGET_ID"};
-const Sql kProcedureTargets{"select t.TARGET_ID, t.ITEM_ID from AS_IT_PROGRAM_ITEMS l "
-                            "join AS_IT_PROGRAM_ITEM_TARGETS t on l.ITEM_ID = t.ITEM_ID and l.AUDIT_ID = t.AUDIT_ID "
-                            "join AS_IT_PROGRAM_TARGETS tt on tt.TARGET_ID = t.TARGET_ID and tt.AUDIT_ID = t.AUDIT_ID "
+const Sql kProcedureTargets{"select t.TARGET_ID, t.ITEM_ID from TM_IT_PROGRAM_ITEMS l "
+                            "join TM_IT_PROGRAM_ITEM_TARGETS t on l.ITEM_ID = t.ITEM_ID and l.AUDIT_ID = t.AUDIT_ID "
+                            "join TM_IT_PROGRAM_TARGETS tt on tt.TARGET_ID = t.TARGET_ID and tt.AUDIT_ID = t.AUDIT_ID "
                             "where l.STEPITEM_ID = :STEPITEM_ID and t.AUDIT_ID = :AUDIT_ID "
                             "order by tt.TARGET_NO, t.TARGET_ID"};
 
@@ -29,7 +29,7 @@ const Sql kProcedureTargets{"select t.TARGET_ID, t.ITEM_ID from AS_IT_PROGRAM_IT
     "i.CHECKED_BY_PARTNER_ON, i.CHECKED_BY_PARTNER_BY, i.ATTACHMENTS_COUNT, i.ITEM_HIDE_PARAMS "
 
 const Sql kAllReferences{PROGRAM_REF_COLUMNS
-                         "from AS_IT_PROGRAM_ITEMS l join VIEW_USER_IT_PROGRAM_REFS_NC i "
+                         "from TM_IT_PROGRAM_ITEMS l join VIEW_USER_IT_PROGRAM_REFS_NC i "
                          "on l.ITEM_ID = i.ITEM_ID and l.AUDIT_ID = i.AUDIT_ID "
                          "where l.STEPITEM_ID = :STEPITEM_ID and l.AUDIT_ID = :AUDIT_ID order by i.ITEM_NO, i.ITEM_ID"};
 const Sql kReferences{PROGRAM_REF_COLUMNS "from VIEW_USER_IT_PROGRAM_REFS_NC i "

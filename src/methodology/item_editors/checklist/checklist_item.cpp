@@ -18,28 +18,28 @@ namespace {
 const Sql kLoadLines{"select ITEM_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION,"
                      " ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_ACTIVATION_ON,"
                      " ITEM_WEIGHT_ON_Y, ITEM_WEIGHT_ON_N, ITEM_DEFAULT_VALUE, ITEM_UID"
-                     " from %as%IT_CHECKLIST_ITEMS where STEPITEM_ID = :STEPITEM_ID %and_audit%"
+                     " from %tm%IT_CHECKLIST_ITEMS where STEPITEM_ID = :STEPITEM_ID %and_audit%"
                      " order by ITEM_NO, ITEM_ID",
                      BothModes()};
 const Sql kLoadRefs{
     "select R.ITEM_ID, R.STEPITEM_ID, S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_TYPE, R.ITEM_READONLY,"
     " R.ITEM_ACTIVATION_ON"
-    " from %as%IT_CHECKLIST_ITEMS C"
+    " from %tm%IT_CHECKLIST_ITEMS C"
     " join &refs R on R.ITEM_ID = C.ITEM_ID &and_r_audit"
-    " join %as%AUDIT_STEP_ITEMS S on S.ITEM_ID = R.STEPITEM_ID &and_s_audit"
+    " join %tm%AUDIT_STEP_ITEMS S on S.ITEM_ID = R.STEPITEM_ID &and_s_audit"
     " where C.STEPITEM_ID = :STEPITEM_ID &and_c_audit"
     " order by R.ITEM_NO, R.STEPITEM_ID",
     BothModes({{"refs", "IT_CHECKLIST_REF_ITEMS"}, {"and_r_audit", ""}, {"and_s_audit", ""}, {"and_c_audit", ""}},
-              {{"refs", "AS_IT_CHKLIST_REF_ITEMS"},
+              {{"refs", "TM_IT_CHKLIST_REF_ITEMS"},
                {"and_c_audit", "and C.AUDIT_ID = :AUDIT_ID"},
                {"and_r_audit", "and R.AUDIT_ID = C.AUDIT_ID"},
                {"and_s_audit", "and S.AUDIT_ID = C.AUDIT_ID"}})};
 const Sql kLoadConclusions{
     "select CONCLUSION_POINTS, CONCLUSION_DESC from &conclusions"
     " where ITEM_ID = :ITEM_ID %and_audit% order by CONCLUSION_POINTS",
-    BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}}, {{"conclusions", "AS_IT_CHKLIST_CONCLUSIONS"}})};
+    BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}}, {{"conclusions", "TM_IT_CHKLIST_CONCLUSIONS"}})};
 
-const Sql kSaveLine{"update or insert into %as%IT_CHECKLIST_ITEMS (%audit_column% ITEM_ID, STEPITEM_ID, PARENT_ID,"
+const Sql kSaveLine{"update or insert into %tm%IT_CHECKLIST_ITEMS (%audit_column% ITEM_ID, STEPITEM_ID, PARENT_ID,"
                     " ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION, ITEM_ORDER_TYPE,"
                     " ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_ACTIVATION_ON, ITEM_WEIGHT_ON_Y,"
                     " ITEM_WEIGHT_ON_N, ITEM_DEFAULT_VALUE, ITEM_UID)"
@@ -49,26 +49,26 @@ const Sql kSaveLine{"update or insert into %as%IT_CHECKLIST_ITEMS (%audit_column
                     " :ITEM_DEFAULT_VALUE, :ITEM_UID)"
                     " matching (ITEM_ID &audit_key)",
                     BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
-const Sql kDeleteLine{"delete from %as%IT_CHECKLIST_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
+const Sql kDeleteLine{"delete from %tm%IT_CHECKLIST_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
 const Sql kSaveRef{"update or insert into &refs (%audit_column% ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY,"
                    " ITEM_ACTIVATION_ON) values (%audit_value% :ITEM_ID, :STEPITEM_ID, :ITEM_NO, :ITEM_READONLY,"
                    " :ITEM_ACTIVATION_ON) matching (ITEM_ID, STEPITEM_ID &audit_key)",
                    BothModes({{"refs", "IT_CHECKLIST_REF_ITEMS"}, {"audit_key", ""}},
-                             {{"refs", "AS_IT_CHKLIST_REF_ITEMS"}, {"audit_key", ", AUDIT_ID"}})};
+                             {{"refs", "TM_IT_CHKLIST_REF_ITEMS"}, {"audit_key", ", AUDIT_ID"}})};
 const Sql kDeleteRef{"delete from &refs where ITEM_ID = :ITEM_ID and STEPITEM_ID = :STEPITEM_ID %and_audit%",
-                     BothModes({{"refs", "IT_CHECKLIST_REF_ITEMS"}}, {{"refs", "AS_IT_CHKLIST_REF_ITEMS"}})};
-const Sql kSaveDetails{"update or insert into %as%IT_CHECKLIST_DETAILS (%audit_column% ITEM_ID, CHECKLIST_ITEM)"
+                     BothModes({{"refs", "IT_CHECKLIST_REF_ITEMS"}}, {{"refs", "TM_IT_CHKLIST_REF_ITEMS"}})};
+const Sql kSaveDetails{"update or insert into %tm%IT_CHECKLIST_DETAILS (%audit_column% ITEM_ID, CHECKLIST_ITEM)"
                        " values (%audit_value% :ITEM_ID, :CHECKLIST_ITEM) matching (ITEM_ID &audit_key)",
                        BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
 const Sql kSaveConclusion{"update or insert into &conclusions (%audit_column% ITEM_ID, CONCLUSION_POINTS,"
                           " CONCLUSION_DESC) values (%audit_value% :ITEM_ID, :POINTS, :TEXT)"
                           " matching (ITEM_ID, CONCLUSION_POINTS &audit_key)",
                           BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}, {"audit_key", ""}},
-                                    {{"conclusions", "AS_IT_CHKLIST_CONCLUSIONS"}, {"audit_key", ", AUDIT_ID"}})};
+                                    {{"conclusions", "TM_IT_CHKLIST_CONCLUSIONS"}, {"audit_key", ", AUDIT_ID"}})};
 const Sql kDeleteConclusion{
     "delete from &conclusions where ITEM_ID = :ITEM_ID and CONCLUSION_POINTS = :POINTS"
     " %and_audit%",
-    BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}}, {{"conclusions", "AS_IT_CHKLIST_CONCLUSIONS"}})};
+    BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}}, {{"conclusions", "TM_IT_CHKLIST_CONCLUSIONS"}})};
 
 /// A stored name that this version does not know, or an empty one, gives the column's default.
 template <class E>

@@ -29,11 +29,11 @@ std::vector<Macros> AllKindModes()
 {
     std::vector<Macros> modes;
     for (const auto& kind :
-         {KindModes("IT_DOCUMENT_DETAILS", "AS_IT_DOCUMENT_DETAILS", "DOCUMENT_READONLY", "DOCUMENT_ISTEMPLATE",
+         {KindModes("IT_DOCUMENT_DETAILS", "TM_IT_DOCUMENT_DETAILS", "DOCUMENT_READONLY", "DOCUMENT_ISTEMPLATE",
                     "DOCUMENT_DATA"),
-          KindModes("IT_SPREADSHEET_DETAILS", "AS_IT_SPREADSHEET_DETAILS", "SPREADSHEET_READONLY",
+          KindModes("IT_SPREADSHEET_DETAILS", "TM_IT_SPREADSHEET_DETAILS", "SPREADSHEET_READONLY",
                     "SPREADSHEET_ISTEMPLATE", "SPREADSHEET_DATA"),
-          KindModes("IT_HTML_DETAILS", "AS_IT_HTML_DETAILS", "HTML_READONLY", "HTML_ISTEMPLATE", "HTML_DATA")})
+          KindModes("IT_HTML_DETAILS", "TM_IT_HTML_DETAILS", "HTML_READONLY", "HTML_ISTEMPLATE", "HTML_DATA")})
         modes.insert(modes.end(), kind.begin(), kind.end());
     return modes;
 }
@@ -57,12 +57,12 @@ const Sql kLoadEngagementSpreadsheet{
     "select S.SPREADSHEET_READONLY as IS_READONLY, S.SPREADSHEET_ISTEMPLATE as IS_TEMPLATE,"
     " iif(coalesce(D.SPREADSHEET_DATA, S.SPREADSHEET_DATA) is null, 0, 1) as HAS_DATA,"
     " iif(D.ITEM_ID is null, 0, 1) as IS_AD"
-    " from AS_IT_SPREADSHEET_DETAILS S"
+    " from TM_IT_SPREADSHEET_DETAILS S"
     " left join VIEW_USER_AD_IT_SPREADSHEET_DET D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID"
     " where S.ITEM_ID = :ITEM_ID and S.AUDIT_ID = :AUDIT_ID"};
 const Sql kLoadEngagementSpreadsheetData{
     "select coalesce(D.SPREADSHEET_DATA, S.SPREADSHEET_DATA) as DATA, iif(D.ITEM_ID is null, 0, 1) as IS_AD"
-    " from AS_IT_SPREADSHEET_DETAILS S"
+    " from TM_IT_SPREADSHEET_DETAILS S"
     " left join VIEW_USER_AD_IT_SPREADSHEET_DET D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID"
     " where S.ITEM_ID = :ITEM_ID and S.AUDIT_ID = :AUDIT_ID"};
 const Sql kSaveEngagementWorkbook{
@@ -82,7 +82,7 @@ TAuditStructTextDocument::TAuditStructTextDocument(const TStepItemPlace& place, 
 
 Macros TAuditStructTextDocument::KindMacros() const
 {
-    const QString table = (Store().IsEngagement() ? QString("AS_") : QString()) + FKind.Table;
+    const QString table = (Store().IsEngagement() ? QString("TM_") : QString()) + FKind.Table;
     for (const Macros& macros : kKindModes) {
         if (std::ranges::any_of(macros, [&](const auto& macro) {
                 return QLatin1String(macro.first) == QLatin1String("table") && QLatin1String(macro.second) == table;

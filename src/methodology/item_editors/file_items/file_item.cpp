@@ -13,18 +13,18 @@ namespace {
 
 const Sql kLoadFile{"select FILE_NAME, FILE_TYPE, FILE_READONLY, FILE_ISTEMPLATE,"
                     " iif(FILE_DATA is null, 0, 1) as HAS_DATA"
-                    " from %as%IT_FILE_DETAILS where ITEM_ID = :ITEM_ID %and_audit%",
+                    " from %tm%IT_FILE_DETAILS where ITEM_ID = :ITEM_ID %and_audit%",
                     BothModes()};
-const Sql kLoadFileData{"select FILE_DATA from %as%IT_FILE_DETAILS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
-const Sql kSaveFileWithData{"update or insert into %as%IT_FILE_DETAILS (%audit_column% ITEM_ID, FILE_NAME, FILE_TYPE,"
+const Sql kLoadFileData{"select FILE_DATA from %tm%IT_FILE_DETAILS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
+const Sql kSaveFileWithData{"update or insert into %tm%IT_FILE_DETAILS (%audit_column% ITEM_ID, FILE_NAME, FILE_TYPE,"
                             " FILE_READONLY, FILE_ISTEMPLATE, FILE_DATA) values (%audit_value% :ITEM_ID, :FILE_NAME,"
                             " :FILE_TYPE, :FILE_READONLY, :FILE_ISTEMPLATE, :FILE_DATA)",
                             BothModes()};
-const Sql kSaveFile{"update or insert into %as%IT_FILE_DETAILS (%audit_column% ITEM_ID, FILE_NAME, FILE_TYPE,"
+const Sql kSaveFile{"update or insert into %tm%IT_FILE_DETAILS (%audit_column% ITEM_ID, FILE_NAME, FILE_TYPE,"
                     " FILE_READONLY, FILE_ISTEMPLATE) values (%audit_value% :ITEM_ID, :FILE_NAME, :FILE_TYPE,"
                     " :FILE_READONLY, :FILE_ISTEMPLATE)",
                     BothModes()};
-const Sql kSaveFileData{"update %as%IT_FILE_DETAILS set FILE_DATA = :FILE_DATA where ITEM_ID = :ITEM_ID %and_audit%",
+const Sql kSaveFileData{"update %tm%IT_FILE_DETAILS set FILE_DATA = :FILE_DATA where ITEM_ID = :ITEM_ID %and_audit%",
                         BothModes()};
 
 } // namespace

@@ -25,7 +25,7 @@ const Sql kLoadSchedule{
                {"level", "coalesce(AD.LS_REPORT_LEVEL, D.LS_REPORT_LEVEL)"},
                {"data", "coalesce(AD.LS_DATA, D.LS_TEMPLATE_DATA)"},
                {"ad", "iif(AD.ITEM_ID is null, 0, 1)"},
-               {"tables", "AS_IT_LEADSCHEDULE_DETAILS D left join VIEW_USER_AD_IT_LS_DETAILS AD"
+               {"tables", "TM_IT_LEADSCHEDULE_DETAILS D left join VIEW_USER_AD_IT_LS_DETAILS AD"
                           " on AD.ITEM_ID = D.ITEM_ID and AD.AUDIT_ID = D.AUDIT_ID"},
                {"and_d_audit", "and D.AUDIT_ID = :AUDIT_ID"}})};
 const Sql kLoadScheduleData{
@@ -34,20 +34,20 @@ const Sql kLoadScheduleData{
         {{"data", "D.LS_TEMPLATE_DATA"}, {"ad", "0"}, {"tables", "IT_LEADSCHEDULE_DETAILS D"}, {"and_d_audit", ""}},
         {{"data", "coalesce(AD.LS_DATA, D.LS_TEMPLATE_DATA)"},
          {"ad", "iif(AD.ITEM_ID is null, 0, 1)"},
-         {"tables", "AS_IT_LEADSCHEDULE_DETAILS D left join VIEW_USER_AD_IT_LS_DETAILS AD"
+         {"tables", "TM_IT_LEADSCHEDULE_DETAILS D left join VIEW_USER_AD_IT_LS_DETAILS AD"
                     " on AD.ITEM_ID = D.ITEM_ID and AD.AUDIT_ID = D.AUDIT_ID"},
          {"and_d_audit", "and D.AUDIT_ID = :AUDIT_ID"}})};
 
 // LS_TEMPLATE_ID is kept by the table and always written empty.
 const Sql kSaveScheduleWithData{
-    "update or insert into %as%IT_LEADSCHEDULE_DETAILS (%audit_column% ITEM_ID, LS_TEMPLATE_ID, LS_TEMPLATE_DATA,"
+    "update or insert into %tm%IT_LEADSCHEDULE_DETAILS (%audit_column% ITEM_ID, LS_TEMPLATE_ID, LS_TEMPLATE_DATA,"
     " LS_TYPE, LS_REPORT_LEVEL) values (%audit_value% :ITEM_ID, null, :LS_DATA, :LS_TYPE, :LS_REPORT_LEVEL)",
     BothModes()};
-const Sql kSaveSchedule{"update or insert into %as%IT_LEADSCHEDULE_DETAILS (%audit_column% ITEM_ID, LS_TEMPLATE_ID,"
+const Sql kSaveSchedule{"update or insert into %tm%IT_LEADSCHEDULE_DETAILS (%audit_column% ITEM_ID, LS_TEMPLATE_ID,"
                         " LS_TYPE, LS_REPORT_LEVEL) values (%audit_value% :ITEM_ID, null, :LS_TYPE, :LS_REPORT_LEVEL)",
                         BothModes()};
 const Sql kSaveScheduleData{
-    "update %as%IT_LEADSCHEDULE_DETAILS set LS_TEMPLATE_DATA = :LS_DATA where ITEM_ID = :ITEM_ID %and_audit%",
+    "update %tm%IT_LEADSCHEDULE_DETAILS set LS_TEMPLATE_DATA = :LS_DATA where ITEM_ID = :ITEM_ID %and_audit%",
     BothModes()};
 const Sql kSaveWorkingPaperWithData{
     "update or insert into VIEW_USER_AD_IT_LS_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA, LS_TYPE, LS_REPORT_LEVEL)"

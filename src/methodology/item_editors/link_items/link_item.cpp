@@ -15,9 +15,9 @@
 namespace quenley {
 namespace {
 
-const Sql kLoadLink{"select LINK_URL, LINK_TYPE from %as%IT_LINK_DETAILS where ITEM_ID = :ITEM_ID %and_audit%",
+const Sql kLoadLink{"select LINK_URL, LINK_TYPE from %tm%IT_LINK_DETAILS where ITEM_ID = :ITEM_ID %and_audit%",
                     BothModes()};
-const Sql kSaveLink{"update or insert into %as%IT_LINK_DETAILS (%audit_column% ITEM_ID, LINK_URL, LINK_TYPE)"
+const Sql kSaveLink{"update or insert into %tm%IT_LINK_DETAILS (%audit_column% ITEM_ID, LINK_URL, LINK_TYPE)"
                     " values (%audit_value% :ITEM_ID, :LINK_URL, :LINK_TYPE)",
                     BothModes()};
 

@@ -17,53 +17,53 @@ namespace {
 
 const Sql kLoadLines{"select ITEM_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION,"
                      " ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_UID"
-                     " from %as%IT_PROGRAM_ITEMS where STEPITEM_ID = :STEPITEM_ID %and_audit%"
+                     " from %tm%IT_PROGRAM_ITEMS where STEPITEM_ID = :STEPITEM_ID %and_audit%"
                      " order by ITEM_NO, ITEM_ID",
                      BothModes()};
 const Sql kLoadLinks{
-    "select L.ITEM_ID, L.TARGET_ID from %as%IT_PROGRAM_ITEMS P"
-    " join %as%IT_PROGRAM_ITEM_TARGETS L on L.ITEM_ID = P.ITEM_ID &and_l_audit"
+    "select L.ITEM_ID, L.TARGET_ID from %tm%IT_PROGRAM_ITEMS P"
+    " join %tm%IT_PROGRAM_ITEM_TARGETS L on L.ITEM_ID = P.ITEM_ID &and_l_audit"
     " where P.STEPITEM_ID = :STEPITEM_ID &and_p_audit order by L.ITEM_ID, L.TARGET_ID",
     BothModes({{"and_l_audit", ""}, {"and_p_audit", ""}},
               {{"and_l_audit", "and L.AUDIT_ID = P.AUDIT_ID"}, {"and_p_audit", "and P.AUDIT_ID = :AUDIT_ID"}})};
 const Sql kLoadRefs{"select R.ITEM_ID, R.STEPITEM_ID, S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_TYPE, R.ITEM_READONLY"
-                    " from %as%IT_PROGRAM_ITEMS P"
-                    " join %as%IT_PROGRAM_REF_ITEMS R on R.ITEM_ID = P.ITEM_ID &and_r_audit"
-                    " join %as%AUDIT_STEP_ITEMS S on S.ITEM_ID = R.STEPITEM_ID &and_s_audit"
+                    " from %tm%IT_PROGRAM_ITEMS P"
+                    " join %tm%IT_PROGRAM_REF_ITEMS R on R.ITEM_ID = P.ITEM_ID &and_r_audit"
+                    " join %tm%AUDIT_STEP_ITEMS S on S.ITEM_ID = R.STEPITEM_ID &and_s_audit"
                     " where P.STEPITEM_ID = :STEPITEM_ID &and_p_audit order by R.ITEM_NO, R.STEPITEM_ID",
                     BothModes({{"and_r_audit", ""}, {"and_s_audit", ""}, {"and_p_audit", ""}},
                               {{"and_r_audit", "and R.AUDIT_ID = P.AUDIT_ID"},
                                {"and_s_audit", "and S.AUDIT_ID = P.AUDIT_ID"},
                                {"and_p_audit", "and P.AUDIT_ID = :AUDIT_ID"}})};
-const Sql kLoadObjectives{"select TARGET_ID, TARGET_DESC from %as%IT_PROGRAM_TARGETS where ITEM_ID = :ITEM_ID"
+const Sql kLoadObjectives{"select TARGET_ID, TARGET_DESC from %tm%IT_PROGRAM_TARGETS where ITEM_ID = :ITEM_ID"
                           " %and_audit% order by TARGET_NO",
                           BothModes()};
 
-const Sql kSaveLine{"update or insert into %as%IT_PROGRAM_ITEMS (%audit_column% ITEM_ID, STEPITEM_ID, PARENT_ID,"
+const Sql kSaveLine{"update or insert into %tm%IT_PROGRAM_ITEMS (%audit_column% ITEM_ID, STEPITEM_ID, PARENT_ID,"
                     " ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION, ITEM_ORDER_TYPE,"
                     " ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_UID)"
                     " values (%audit_value% :ITEM_ID, :STEPITEM_ID, :PARENT_ID, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME,"
                     " :ITEM_DESCRIPTION, :ITEM_INFO_CAPTION, :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET,"
                     " :ITEM_REF_TYPE, :ITEM_UID) matching (ITEM_ID &audit_key)",
                     BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
-const Sql kDeleteLine{"delete from %as%IT_PROGRAM_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
-const Sql kSaveRef{"update or insert into %as%IT_PROGRAM_REF_ITEMS (%audit_column% ITEM_ID, STEPITEM_ID, ITEM_NO,"
+const Sql kDeleteLine{"delete from %tm%IT_PROGRAM_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
+const Sql kSaveRef{"update or insert into %tm%IT_PROGRAM_REF_ITEMS (%audit_column% ITEM_ID, STEPITEM_ID, ITEM_NO,"
                    " ITEM_READONLY) values (%audit_value% :ITEM_ID, :STEPITEM_ID, :ITEM_NO, :ITEM_READONLY)"
                    " matching (ITEM_ID, STEPITEM_ID &audit_key)",
                    BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
-const Sql kDeleteRef{"delete from %as%IT_PROGRAM_REF_ITEMS where ITEM_ID = :ITEM_ID and STEPITEM_ID = :STEPITEM_ID"
+const Sql kDeleteRef{"delete from %tm%IT_PROGRAM_REF_ITEMS where ITEM_ID = :ITEM_ID and STEPITEM_ID = :STEPITEM_ID"
                      " %and_audit%",
                      BothModes()};
-const Sql kClearLinks{"delete from %as%IT_PROGRAM_ITEM_TARGETS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
-const Sql kSaveLink{"insert into %as%IT_PROGRAM_ITEM_TARGETS (%audit_column% ITEM_ID, TARGET_ID)"
+const Sql kClearLinks{"delete from %tm%IT_PROGRAM_ITEM_TARGETS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
+const Sql kSaveLink{"insert into %tm%IT_PROGRAM_ITEM_TARGETS (%audit_column% ITEM_ID, TARGET_ID)"
                     " values (%audit_value% :ITEM_ID, :TARGET_ID)",
                     BothModes()};
-const Sql kSaveObjective{"update or insert into %as%IT_PROGRAM_TARGETS (%audit_column% TARGET_ID, TARGET_NO,"
+const Sql kSaveObjective{"update or insert into %tm%IT_PROGRAM_TARGETS (%audit_column% TARGET_ID, TARGET_NO,"
                          " TARGET_DESC, ITEM_ID) values (%audit_value% :TARGET_ID, :TARGET_NO, :TARGET_DESC, :ITEM_ID)"
                          " matching (TARGET_ID &audit_key)",
                          BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
-const Sql kDeleteObjective{"delete from %as%IT_PROGRAM_TARGETS where TARGET_ID = :TARGET_ID %and_audit%", BothModes()};
-const Sql kSaveDetails{"update or insert into %as%IT_PROGRAM_DETAILS (%audit_column% ITEM_ID, PROGRAM_ITEM)"
+const Sql kDeleteObjective{"delete from %tm%IT_PROGRAM_TARGETS where TARGET_ID = :TARGET_ID %and_audit%", BothModes()};
+const Sql kSaveDetails{"update or insert into %tm%IT_PROGRAM_DETAILS (%audit_column% ITEM_ID, PROGRAM_ITEM)"
                        " values (%audit_value% :ITEM_ID, :PROGRAM_ITEM) matching (ITEM_ID &audit_key)",
                        BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
 

@@ -12,18 +12,18 @@
 namespace quenley {
 namespace {
 
-const Sql kLoad{"select QUESTIONNAIRE_DATA is not null as HAS_DATA, BORDER_VALUE from %as%IT_QUESTIONNAIRE_DETAILS"
+const Sql kLoad{"select QUESTIONNAIRE_DATA is not null as HAS_DATA, BORDER_VALUE from %tm%IT_QUESTIONNAIRE_DETAILS"
                 " where ITEM_ID = :ITEM_ID %and_audit%",
                 BothModes()};
-const Sql kLoadData{"select QUESTIONNAIRE_DATA from %as%IT_QUESTIONNAIRE_DETAILS where ITEM_ID = :ITEM_ID %and_audit%",
+const Sql kLoadData{"select QUESTIONNAIRE_DATA from %tm%IT_QUESTIONNAIRE_DETAILS where ITEM_ID = :ITEM_ID %and_audit%",
                     BothModes()};
 const Sql kSaveWithData{
-    "update or insert into %as%IT_QUESTIONNAIRE_DETAILS (%audit_column% ITEM_ID, QUESTIONNAIRE_DATA,"
+    "update or insert into %tm%IT_QUESTIONNAIRE_DETAILS (%audit_column% ITEM_ID, QUESTIONNAIRE_DATA,"
     " BORDER_VALUE) values (%audit_value% :ITEM_ID, :QUESTIONNAIRE_DATA, :BORDER_VALUE)"
     " matching (ITEM_ID &audit_key)",
     BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
 
-const Sql kSaveData{"update %as%IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_DATA = :QUESTIONNAIRE_DATA"
+const Sql kSaveData{"update %tm%IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_DATA = :QUESTIONNAIRE_DATA"
                     " where ITEM_ID = :ITEM_ID %and_audit%",
                     BothModes()};
 

@@ -12,10 +12,10 @@
 namespace quenley {
 namespace {
 
-const Sql kMethodDescription{"select METHOD_DESCRIPTION from %as%AUDIT_STEPS where STEP_ID = :STEP_ID %and_audit%",
+const Sql kMethodDescription{"select METHOD_DESCRIPTION from %tm%AUDIT_STEPS where STEP_ID = :STEP_ID %and_audit%",
                              BothModes()};
 const Sql kSetMethodDescription{
-    "update %as%AUDIT_STEPS set METHOD_DESCRIPTION = :HTML where STEP_ID = :STEP_ID %and_audit%", BothModes()};
+    "update %tm%AUDIT_STEPS set METHOD_DESCRIPTION = :HTML where STEP_ID = :STEP_ID %and_audit%", BothModes()};
 
 const Sql kFindItem{
     "select first 1 ITEM_ID from &items = :ROOT_ID and ITEM_UID = :UID and NAMESPACE is not distinct from :NAMESPACE",

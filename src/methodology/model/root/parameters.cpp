@@ -16,13 +16,13 @@ constexpr int kValueLength = 255;
 constexpr int kCurrencyDecimals = 4;
 
 const Sql kParameters{"select PARAMETER_ID, PARAMETER_NAME, PARAMETER_TYPE, PARAMETER_VALUE, PARAMETER_VARIABLE"
-                      " from %as%AUDIT_PARAMETERS where STEP_ID = :STEP_ID %and_audit% order by PARAMETER_ID",
+                      " from %tm%AUDIT_PARAMETERS where STEP_ID = :STEP_ID %and_audit% order by PARAMETER_ID",
                       BothModes()};
-const Sql kSaveParameter{"update or insert into %as%AUDIT_PARAMETERS (%audit_column% PARAMETER_ID, STEP_ID,"
+const Sql kSaveParameter{"update or insert into %tm%AUDIT_PARAMETERS (%audit_column% PARAMETER_ID, STEP_ID,"
                          " PARAMETER_NAME, PARAMETER_TYPE, PARAMETER_VALUE, PARAMETER_VARIABLE)"
                          " values (%audit_value% :ID, :STEP_ID, :NAME, :KIND, :TEXT, :IS_VARIABLE)",
                          BothModes()};
-const Sql kDeleteParameter{"delete from %as%AUDIT_PARAMETERS where PARAMETER_ID = :ID %and_audit%", BothModes()};
+const Sql kDeleteParameter{"delete from %tm%AUDIT_PARAMETERS where PARAMETER_ID = :ID %and_audit%", BothModes()};
 
 /// The eight bytes in hexadecimal, the least significant first.
 QString DoubleToHex(double value)

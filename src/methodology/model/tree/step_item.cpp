@@ -12,7 +12,7 @@ namespace {
 
 // The number -1 leaves a stored item where it is and puts a new one last; the list writes all other positions.
 const Sql kSaveItem{
-    "update or insert into %as%AUDIT_STEP_ITEMS (%audit_column% ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF,"
+    "update or insert into %tm%AUDIT_STEP_ITEMS (%audit_column% ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF,"
     " ITEM_NAME, ITEM_DESC, ITEM_VISIBLE, ITEM_ACTIVE, ITEM_EXPECTED_DURATION, ITEM_COPY_ON_NEXT, ITEM_TBD, ITEM_TBC,"
     " ITEM_HIDE_PARAMS, VISIBLE_FOR_CLIENT, NAMESPACE_ID, ITEM_UID, ITEM_REV)"
     " values (%audit_value% :ITEM_ID, :STEP_ID, -1, :ITEM_TYPE, :SHIF, :NAME, :DESCRIPTION, :VISIBLE, :IS_ACTIVE, :HOURS,"

@@ -11,12 +11,12 @@
 namespace quenley {
 namespace {
 
-const Sql kPlaceItem{"update %as%AUDIT_STEP_ITEMS set ITEM_NO = :ITEM_NO"
+const Sql kPlaceItem{"update %tm%AUDIT_STEP_ITEMS set ITEM_NO = :ITEM_NO"
                      " where ITEM_ID = :ITEM_ID and ITEM_NO is distinct from :ITEM_NO %and_audit%",
                      BothModes()};
-const Sql kMoveItem{"update %as%AUDIT_STEP_ITEMS set STEP_ID = :STEP_ID where ITEM_ID = :ITEM_ID %and_audit%",
+const Sql kMoveItem{"update %tm%AUDIT_STEP_ITEMS set STEP_ID = :STEP_ID where ITEM_ID = :ITEM_ID %and_audit%",
                     BothModes()};
-const Sql kDeleteItem{"delete from %as%AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
+const Sql kDeleteItem{"delete from %tm%AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
 
 } // namespace
 

@@ -15,11 +15,11 @@ constexpr int kDescriptionLength = 4096;
 const Sql kSaveStep{"execute procedure UPDATE_%as%STEP_MD(%audit_value% :STEP_ID, :SHIF, :NAME, :STEP_NO, :PARENT_ID,"
                     " :VISIBLE, :IS_ACTIVE, :DESCRIPTION, :NAMESPACE_ID, :UID, :REVISION)",
                     BothModes()};
-const Sql kPlaceStep{"update %as%AUDIT_STEPS set STEP_NO = :STEP_NO"
+const Sql kPlaceStep{"update %tm%AUDIT_STEPS set STEP_NO = :STEP_NO"
                      " where STEP_ID = :STEP_ID and STEP_NO is distinct from :STEP_NO %and_audit%",
                      BothModes()};
 const Sql kMoveStep{"execute procedure UPDATE_%as%STEP_PARENT(%audit_value% :STEP_ID, :PARENT_ID)", BothModes()};
-const Sql kDeleteStep{"delete from %as%AUDIT_STEPS where STEP_ID = :STEP_ID %and_audit%", BothModes()};
+const Sql kDeleteStep{"delete from %tm%AUDIT_STEPS where STEP_ID = :STEP_ID %and_audit%", BothModes()};
 
 TStepDetails CutToFit(TStepDetails details)
 {

@@ -16,22 +16,26 @@ std::vector<Macros> WithColumns(const Macros& methodology = {}, const Macros& en
                            " ITEM_HIDE_PARAMS, VISIBLE_FOR_CLIENT, NAMESPACE_ID, ITEM_UID, ITEM_REV"}}});
 }
 
-const Sql kSection{"select &step_columns from VIEW_%as%AUDIT_STEPS where STEP_ID = :ID %and_audit%", WithColumns()};
-const Sql kItem{"select &item_columns from %as%AUDIT_STEP_ITEMS where ITEM_ID = :ID %and_audit%", WithColumns()};
+const Macros kMethodSteps{{"steps", "VIEW_AUDIT_STEPS"}};
+const Macros kTeamSteps{{"steps", "VIEW_USER_AS_AUDIT_STEPS"}};
+
+const Sql kSection{"select &step_columns from &steps where STEP_ID = :ID %and_audit%",
+                   WithColumns(kMethodSteps, kTeamSteps)};
+const Sql kItem{"select &item_columns from %tm%AUDIT_STEP_ITEMS where ITEM_ID = :ID %and_audit%", WithColumns()};
 
 const Sql kSubsections{"select &step_columns"
-                       " from (select ID_FROM from %as%AUDIT_STEP_LINKS where ID_TO = :ID and DISTANCE = 1 %and_audit%)"
-                       " left join VIEW_%as%AUDIT_STEPS on STEP_ID = ID_FROM %and_audit%",
-                       WithColumns()};
-const Sql kSectionItems{"select &item_columns from %as%AUDIT_STEP_ITEMS where STEP_ID = :ID %and_audit%",
+                       " from (select ID_FROM from %tm%AUDIT_STEP_LINKS where ID_TO = :ID and DISTANCE = 1 %and_audit%)"
+                       " left join &steps on STEP_ID = ID_FROM %and_audit%",
+                       WithColumns(kMethodSteps, kTeamSteps)};
+const Sql kSectionItems{"select &item_columns from %tm%AUDIT_STEP_ITEMS where STEP_ID = :ID %and_audit%",
                         WithColumns()};
 
 const Sql kAllSections{"select &step_columns from &source",
                        WithColumns({{"source", "VIEW_AUDIT_STEPS_MT where METHOD_ID = :ID"}},
-                                   {{"source", "VIEW_AS_AUDIT_STEPS where AUDIT_ID = :AUDIT_ID"}})};
+                                   {{"source", "VIEW_USER_AS_AUDIT_STEPS where AUDIT_ID = :AUDIT_ID"}})};
 const Sql kAllItems{"select &item_columns from &source",
                     WithColumns({{"source", "VIEW_AUDIT_STEP_ITEMS_MT where METHOD_ID = :ID"}},
-                                {{"source", "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID"}})};
+                                {{"source", "TM_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID"}})};
 
 /// Sorted here, because the server would pad every description to its full length in order to sort.
 TStoredRows::TGroups Grouped(Query rows, const QString& holder, const QString& number, const QString& tieBreak)

@@ -7,18 +7,18 @@
 namespace quenley {
 namespace {
 
-const Sql kSFPItems{"select ITEM_ID, ITEM_SHIF, ITEM_NAME from %as%AUDIT_ACCOUNT_ITEMS where %root% = :ROOT_ID "
+const Sql kSFPItems{"select ITEM_ID, ITEM_SHIF, ITEM_NAME from %tm%AUDIT_ACCOUNT_ITEMS where %root% = :ROOT_ID "
                     "order by ITEM_NO",
                     BothModes()};
-const Sql kISItems{"select ITEM_ID, ITEM_SHIF, ITEM_NAME from %as%AUDIT_ACCOUNT_ISITEMS where %root% = :ROOT_ID "
+const Sql kISItems{"select ITEM_ID, ITEM_SHIF, ITEM_NAME from %tm%AUDIT_ACCOUNT_ISITEMS where %root% = :ROOT_ID "
                    "order by ITEM_NO",
                    BothModes()};
-const Sql kFSItems{"select ITEM_ID, ITEM_CODE, ITEM_NAME from %as%AUDIT_ACCOUNT_FSITEMS where %root% = :ROOT_ID "
+const Sql kFSItems{"select ITEM_ID, ITEM_CODE, ITEM_NAME from %tm%AUDIT_ACCOUNT_FSITEMS where %root% = :ROOT_ID "
                    "order by ITEM_NO",
                    BothModes()};
 const Sql kAccounts{
     "select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID, ACCOUNTISITEM_ID, ACCOUNTFSITEM_ID, "
-    "ACCOUNTITEM_SIGN_CHANGE, ACCOUNTISITEM_SIGN_CHANGE from %as%AUDIT_ACCOUNTCHART "
+    "ACCOUNTITEM_SIGN_CHANGE, ACCOUNTISITEM_SIGN_CHANGE from %tm%AUDIT_ACCOUNTCHART "
     "where %root% = :ROOT_ID order by ACCOUNT_SHIF",
     BothModes()};
 constexpr char kGenerator[] = "GEN_AUDIT_ACCOUNTCHART_ID";

@@ -6,7 +6,7 @@
 namespace quenley {
 namespace {
 
-const Sql kAssertions{"select ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME from %as%AUDIT_RISK_ASSERTIONS "
+const Sql kAssertions{"select ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME from %tm%AUDIT_RISK_ASSERTIONS "
                       "where %root% = :ROOT_ID order by ASSERTION_CODE",
                       BothModes()};
 constexpr char kGenerator[] = "GEN_AUDIT_RISK_ASSERTIONS_ID";

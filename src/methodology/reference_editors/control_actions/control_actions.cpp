@@ -22,7 +22,7 @@ const Sql kRisksToLink{"select RISK_ID, RISK_CODE, RISK_NAME from %risks% where 
 const Sql kWorkingPapers{
     "select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME from %papers% = :ROOT_ID order by I.ITEM_SHIF, I.ITEM_NAME",
     BothModes({{"papers", "AUDIT_STEP_ITEMS I join AUDIT_STEP_LINKS L on L.ID_FROM = I.STEP_ID where L.ID_TO"}},
-              {{"papers", "AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID"}})};
+              {{"papers", "TM_AUDIT_STEP_ITEMS I where I.AUDIT_ID"}})};
 const Sql kControlActions{
     "select A.ACTION_ID, A.ACTION_CODE, A.ACTION_NAME, A.ACTION_CONTROL_COMPONENT, A.ACTION_TYPE, A.AFFECT_STATEMENTS, "
     "A.AFFECTS_IMPACT, A.AFFECTS_LIKELIHOOD, A.ACTION_DESCRIPTION, A.ACTION_COMPONENT, A.ACTION_PRINCIPLE, "

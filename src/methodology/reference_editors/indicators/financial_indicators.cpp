@@ -12,16 +12,16 @@ namespace {
 
 const Sql kIndicators{"select FORMULA_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_DESCRIPTION, FORMULA_TYPE, "
                       "FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_ALL_PERIODS, ALERT_VALUE, ALERT_WHEN_ABOVE, "
-                      "ALERT_MESSAGE from %as%AUDIT_FINANCIAL_INDICATORS where %root% = :ROOT_ID order by FORMULA_CODE",
+                      "ALERT_MESSAGE from %tm%AUDIT_FINANCIAL_INDICATORS where %root% = :ROOT_ID order by FORMULA_CODE",
                       BothModes()};
 const Sql kWriteIndicator{
-    "update or insert into %as%AUDIT_FINANCIAL_INDICATORS (FORMULA_ID, %root%, FORMULA_CODE, FORMULA_NAME, "
+    "update or insert into %tm%AUDIT_FINANCIAL_INDICATORS (FORMULA_ID, %root%, FORMULA_CODE, FORMULA_NAME, "
     "FORMULA_DESCRIPTION, FORMULA_TYPE, FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_ALL_PERIODS, ALERT_VALUE, "
     "ALERT_WHEN_ABOVE, ALERT_MESSAGE) values (:FORMULA_ID, :ROOT_ID, :FORMULA_CODE, :FORMULA_NAME, "
     ":FORMULA_DESCRIPTION, :FORMULA_TYPE, :FORMULA_EXPRESSION, :FORMULA_SOURCE, :FORMULA_ALL_PERIODS, :ALERT_VALUE, "
     ":ALERT_WHEN_ABOVE, :ALERT_MESSAGE) matching (FORMULA_ID, %root%)",
     BothModes()};
-const Sql kDeleteIndicator{"delete from %as%AUDIT_FINANCIAL_INDICATORS where FORMULA_ID = :FORMULA_ID %and_audit%",
+const Sql kDeleteIndicator{"delete from %tm%AUDIT_FINANCIAL_INDICATORS where FORMULA_ID = :FORMULA_ID %and_audit%",
                            BothModes()};
 constexpr char kGenerator[] = "GEN_AUDIT_FINANCIAL_IND_ID";
 

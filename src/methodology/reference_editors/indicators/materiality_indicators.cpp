@@ -10,7 +10,7 @@ namespace {
 
 const Sql kIndicators{"select FORMULA_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_DESCRIPTION, FORMULA_TYPE, "
                       "FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP "
-                      "from %as%AUDIT_MATERIALITY_INDICATORS where %root% = :ROOT_ID order by FORMULA_CODE",
+                      "from %tm%AUDIT_MATERIALITY_INDICATORS where %root% = :ROOT_ID order by FORMULA_CODE",
                       BothModes()};
 constexpr char kGenerator[] = "GEN_AUDIT_MATERIALITY_IND_ID";
 

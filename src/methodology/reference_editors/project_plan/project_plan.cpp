@@ -64,10 +64,10 @@ const Sql kDeleteTask{"execute procedure %delete%(:TASK_ID, :ROOT_ID)", BothPlan
 
 const Sql kSectionLinks{"select T.STEP_ID, T.TASK_ID, T.IMPACT_ON_CHILDREN, S.STEP_SHIF as STEP_CODE, S.STEP_NAME, "
                         "S.STEP_DESC, S.STEP_UID, S.NAMESPACE_ID from %st_view% T "
-                        "join %as%AUDIT_STEPS S on S.STEP_ID = T.STEP_ID %and_same_audit% "
+                        "join %tm%AUDIT_STEPS S on S.STEP_ID = T.STEP_ID %and_same_audit% "
                         "where T.%link_owner% = :ROOT_ID order by S.STEP_SHIF, S.STEP_NAME",
                         BothPlans()};
-const Sql kSection{"select STEP_SHIF as STEP_CODE, STEP_NAME, STEP_DESC, STEP_UID, NAMESPACE_ID from %as%AUDIT_STEPS "
+const Sql kSection{"select STEP_SHIF as STEP_CODE, STEP_NAME, STEP_DESC, STEP_UID, NAMESPACE_ID from %tm%AUDIT_STEPS "
                    "where STEP_ID = :STEP_ID %and_audit%",
                    BothPlans()};
 const Sql kAddSectionLink{"execute procedure %add_step%(:STEP_ID, %audit_value% :TASK_ID, :IMPACT_ON_CHILDREN)",
@@ -76,11 +76,11 @@ const Sql kDeleteSectionLink{"execute procedure %delete_step%(:STEP_ID, %audit_v
 
 const Sql kDocumentLinks{"select T.ITEM_ID, T.TASK_ID, S.ITEM_SHIF as ITEM_CODE, S.ITEM_NAME, S.ITEM_DESC, "
                          "S.ITEM_TYPE, S.ITEM_UID, S.NAMESPACE_ID from %it_view% T "
-                         "join %as%AUDIT_STEP_ITEMS S on S.ITEM_ID = T.ITEM_ID %and_same_audit% "
+                         "join %tm%AUDIT_STEP_ITEMS S on S.ITEM_ID = T.ITEM_ID %and_same_audit% "
                          "where T.%link_owner% = :ROOT_ID order by S.ITEM_SHIF, S.ITEM_NAME",
                          BothPlans()};
 const Sql kDocument{"select ITEM_SHIF as ITEM_CODE, ITEM_NAME, ITEM_DESC, ITEM_TYPE, ITEM_UID, NAMESPACE_ID "
-                    "from %as%AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID %and_audit%",
+                    "from %tm%AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID %and_audit%",
                     BothPlans()};
 const Sql kAddDocumentLink{"execute procedure %add_item%(:ITEM_ID, %audit_value% :TASK_ID)", BothPlans()};
 const Sql kDeleteDocumentLink{"execute procedure %delete_item%(:ITEM_ID, %audit_value% :TASK_ID)", BothPlans()};

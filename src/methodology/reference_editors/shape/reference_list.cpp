@@ -63,7 +63,7 @@ DataSource TReferenceListDM::OwnTable(const Sql& select, const QString& table, c
                                       const char* generator, const QString& twin) const
 {
     return {.select = Store.Text(select),
-            .writeTo = IsAudit() ? (twin.isEmpty() ? "AS_" + table : twin) : table,
+            .writeTo = IsAudit() ? (twin.isEmpty() ? "TM_" + table : twin) : table,
             .key = {key, generator ? QString::fromLatin1(generator) : QString()},
             .scope = {IsAudit() ? "AUDIT_ID" : "STEP_ID", "ROOT_ID"},
             .cached = true};

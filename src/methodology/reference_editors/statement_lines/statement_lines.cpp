@@ -12,16 +12,16 @@ const Macros kSFPInMethod{{"table", "AUDIT_ACCOUNT_ITEMS"},
                           {"formulas", "AUDIT_ACCOUNT_ITEMS_FORMULAS"},
                           {"line", "ACCOUNTITEM_ID"},
                           {"renumber", "RENUMBER_AUDIT_FSITEMS"}};
-const Macros kSFPInAudit{{"table", "AS_AUDIT_ACCOUNT_ITEMS"},
-                         {"formulas", "AS_AUDIT_ACCOUNT_ITEMS_FORMULAS"},
+const Macros kSFPInAudit{{"table", "TM_AUDIT_ACCOUNT_ITEMS"},
+                         {"formulas", "TM_AUDIT_ACCOUNT_ITEMS_FORMULAS"},
                          {"line", "ACCOUNTITEM_ID"},
                          {"renumber", "RENUMBER_AS_AUDIT_FSITEMS"}};
 const Macros kISInMethod{{"table", "AUDIT_ACCOUNT_ISITEMS"},
                          {"formulas", "AUDIT_ACCOUNT_ISITEMS_FORMULAS"},
                          {"line", "ACCOUNTISITEM_ID"},
                          {"renumber", "RENUMBER_AUDIT_FSITEMS"}};
-const Macros kISInAudit{{"table", "AS_AUDIT_ACCOUNT_ISITEMS"},
-                        {"formulas", "AS_AUDIT_ACCOUNT_ISITEMS_FORML"},
+const Macros kISInAudit{{"table", "TM_AUDIT_ACCOUNT_ISITEMS"},
+                        {"formulas", "TM_AUDIT_ACCOUNT_ISITEMS_FORML"},
                         {"line", "ACCOUNTISITEM_ID"},
                         {"renumber", "RENUMBER_AS_AUDIT_FSITEMS"}};
 

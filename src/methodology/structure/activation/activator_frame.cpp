@@ -33,10 +33,10 @@ const Sql kSectors{
     " from &view where %root% = :ROOT_ID order by SECTOR_CODE, SECTOR_NAME",
     BothModes({{"view", "VIEW_AUDIT_METHOD_SECTOR_TYPE"}}, {{"view", "VIEW_AS_AUDIT_METHOD_SECT_TYPE"}})};
 const Sql kStatementLines{
-    "select ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME from %as%&table where %root% = :ROOT_ID"
+    "select ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME from %tm%&table where %root% = :ROOT_ID"
     " order by ITEM_NO",
     combine(BothModes(), {{{"table", "AUDIT_ACCOUNT_ITEMS"}}, {{"table", "AUDIT_ACCOUNT_ISITEMS"}}})};
-const Sql kAssertions{"select ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME from %as%AUDIT_RISK_ASSERTIONS"
+const Sql kAssertions{"select ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME from %tm%AUDIT_RISK_ASSERTIONS"
                       " where %root% = :ROOT_ID order by ASSERTION_CODE, ASSERTION_ID",
                       BothModes()};
 

@@ -19,19 +19,23 @@ namespace {
 const std::vector<Macros> kFileItems =
     BothModes({{"where_audit", ""}}, {{"where_audit", "where AUDIT_ID = :AUDIT_ID"}});
 
-const Sql kFileData{"select ITEM_ID, FILE_DATA from %as%IT_FILE_DETAILS where FILE_NAME like :PATTERN %and_audit%",
-                    BothModes()};
-const Sql kFileNamesLike{"select ITEM_ID, FILE_NAME from %as%IT_FILE_DETAILS where FILE_NAME like :PATTERN %and_audit%",
-                         BothModes()};
-const Sql kFileNames{"select ITEM_ID, FILE_NAME from %as%IT_FILE_DETAILS %where_audit%", kFileItems};
-const Sql kSetWordFile{"update %as%IT_FILE_DETAILS set FILE_TYPE = :FILE_TYPE, FILE_DATA = :FILE_DATA,"
+// The owner's commands read and write an engagement's copy in its own table, whoever is on the team.
+const Sql kFileData{
+    "/* owner */ select ITEM_ID, FILE_DATA from %as%IT_FILE_DETAILS where FILE_NAME like :PATTERN %and_audit%",
+    BothModes()};
+const Sql kFileNamesLike{
+    "/* owner */ select ITEM_ID, FILE_NAME from %as%IT_FILE_DETAILS where FILE_NAME like :PATTERN %and_audit%",
+    BothModes()};
+const Sql kFileNames{"/* owner */ select ITEM_ID, FILE_NAME from %as%IT_FILE_DETAILS %where_audit%", kFileItems};
+const Sql kSetWordFile{"/* owner */ update %as%IT_FILE_DETAILS set FILE_TYPE = :FILE_TYPE, FILE_DATA = :FILE_DATA,"
                        " FILE_NAME = :FILE_NAME where ITEM_ID = :ITEM_ID %and_audit%",
                        BothModes()};
 const Sql kSetExcelFile{
-    "update %as%IT_FILE_DETAILS set FILE_DATA = :FILE_DATA, FILE_NAME = :FILE_NAME where ITEM_ID = :ITEM_ID %and_audit%",
+    "/* owner */ update %as%IT_FILE_DETAILS set FILE_DATA = :FILE_DATA, FILE_NAME = :FILE_NAME where ITEM_ID = :ITEM_ID %and_audit%",
     BothModes()};
-const Sql kSetFileData{"update %as%IT_FILE_DETAILS set FILE_DATA = :FILE_DATA where ITEM_ID = :ITEM_ID %and_audit%",
-                       BothModes()};
+const Sql kSetFileData{
+    "/* owner */ update %as%IT_FILE_DETAILS set FILE_DATA = :FILE_DATA where ITEM_ID = :ITEM_ID %and_audit%",
+    BothModes()};
 
 /// The file of an item in the folder. Only the ID and an extension of letters and digits make the name.
 QString ItemFile(const QString& folder, qint64 itemID, const QString& extension)
