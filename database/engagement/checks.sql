@@ -11,13 +11,27 @@ where T.EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_
 exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS OWN_TEAM where OWN_TEAM.AUDIT_ID = ${AUDIT_ID})
 @end
 
+-- The engagements that this transaction fills as a copy or deletes, entered by the procedures that do so beside their
+-- context variables. A login may set those variables itself, but has no right on this table.
+@rights none @stamps none @log none
+create global temporary table GTT_WHOLE_AUDITS (
+    AUDIT_ID DOM_ID primary key
+) on commit delete rows;
+
+@macro begin_whole_audit(AUDIT_ID)
+    update or insert into GTT_WHOLE_AUDITS (AUDIT_ID) values (${AUDIT_ID}) matching (AUDIT_ID);
+@end
+
+@macro end_whole_audit(AUDIT_ID)
+    delete from GTT_WHOLE_AUDITS where AUDIT_ID = ${AUDIT_ID};
+@end
+
 -- 1 while this transaction fills the engagement as a copy or deletes it, which no rule for single rows may hinder.
 @rights none
 create function AUDIT_IS_COPIED_OR_DELETED (AUDIT_ID DOM_ID) returns smallint
 as
 begin
-    return iif(rdb$get_context('USER_TRANSACTION', 'NEW_AUDIT_' || AUDIT_ID) = '1'
-        or rdb$get_context('USER_TRANSACTION', 'DeletingAudit') = 'Y', 1, 0);
+    return iif(exists (select 1 from GTT_WHOLE_AUDITS W where W.AUDIT_ID = :AUDIT_ID), 1, 0);
 end
 
 @rights all

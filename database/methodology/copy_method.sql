@@ -6,6 +6,7 @@ as
 begin
     execute procedure CHECK_IS_AUDIT_COMPLETED(AAUDIT_ID);
     rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, '1');
+    @begin_whole_audit(:AAUDIT_ID)
 
     execute procedure COPY_METHOD_AUDITEES(AAUDIT_ID);
     execute procedure COPY_METHOD_OPTIONS(ASTEP_ID, AAUDIT_ID);
@@ -21,11 +22,13 @@ begin
     execute procedure COPY_METHOD_PLAN(ASTEP_ID, AAUDIT_ID);
 
     rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, null);
+    @end_whole_audit(:AAUDIT_ID)
     execute procedure UPDATE_AUDIT_ITEMS_ACTIVATION(AAUDIT_ID);
 
     when any do
     begin
         rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, null);
+        @end_whole_audit(:AAUDIT_ID)
         exception;
     end
 end

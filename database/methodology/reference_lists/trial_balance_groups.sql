@@ -18,7 +18,7 @@ create trigger AUDIT_TB_REPORTS_ONE_ROOT for AUDIT_TB_REPORTS after insert or up
 as
 begin
     {audit:
-    if (rdb$get_context('USER_TRANSACTION', 'NEW_AUDIT_' || new.AUDIT_ID) is not null) then
+    if (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1) then
         exit;
     }
     if (new.PARENT_ID is null and exists (

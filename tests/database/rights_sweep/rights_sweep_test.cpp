@@ -445,6 +445,31 @@ TEST_F(RightsSweepOnServer, OnlyAMemberWhoMayEditTheMethodChangesTheEngagementsC
               (QStringList{"Engagement letter", "Renamed"}));
 }
 
+/// Copying and deleting an engagement set the transaction's context for its triggers, which a login can set as well;
+/// the rules still hold for him.
+TEST_F(RightsSweepOnServer, NoLoginPassesTheRulesByClaimingToCopyOrDeleteTheEngagement)
+{
+    const Params paper{
+        {"A", engagement},
+        {"I", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
+                        {{"A", engagement}})}};
+    for (const QString& claim : {QString("'DeletingAudit', 'Y'"), QString("'NEW_AUDIT_%1', '1'").arg(engagement)}) {
+        SCOPED_TRACE(claim.toStdString());
+        EXPECT_THAT(
+            runAs("MEMBER",
+                  "execute block (A bigint = :A, I bigint = :I) as begin "
+                  "rdb$set_context('USER_TRANSACTION', " +
+                      claim +
+                      "); "
+                      "update TM_AUDIT_STEP_ITEMS set ITEM_NAME = 'Forged' where ITEM_ID = :I and AUDIT_ID = :A; "
+                      "end",
+                  paper),
+            HasSubstr("ERRNOPERMISSIONS"));
+    }
+    EXPECT_EQ(db.rows("select ITEM_NAME from AS_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A", paper),
+              QStringList{"Cash audit program"});
+}
+
 /// Managing engagements reaches those that the manager is not on: a copy and the engagement that follows a completed
 /// one get the whole copy of the methodology, which goes with an engagement that he deletes.
 TEST_F(RightsSweepOnServer, AManagerOffTheTeamCopiesCompletesAndDeletesTheWholeEngagement)
