@@ -21,12 +21,6 @@
 #include <QVBoxLayout>
 
 namespace quenley {
-namespace {
-
-constexpr int kStepIdRole = Qt::UserRole + 1;
-constexpr int kFilledRole = Qt::UserRole + 2;
-
-} // namespace
 
 TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
     : TTemplateForm({.Caption = tr("Engagement"), .Icon = "engagement", .HelpContext = 201100, .Size = {130, 34}}),
@@ -34,16 +28,18 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
       vtlSections(new QTreeWidget),
       lbAccess(new QLabel),
       fraItems(new TAuditDataFrameItems(method)),
+      FNodes(*vtlSections, method,
+             {.fill = [this](QTreeWidgetItem* node) { FillSectionNode(node); },
+              .hasContent = [this](IAuditDataStep& step) { return HasSubsections(step); },
+              .releasing = [this](QTreeWidgetItem*) { fraItems->SetItems({}); },
+              .released =
+                  [this](QTreeWidgetItem* node) {
+                      if (vtlSections->currentItem() == node)
+                          FocusChanged(node, nullptr);
+                  }}),
       acStepsExpandAll(this, "acStepsExpandAll", tr("Expand all"), "expand-all", [this] { vtlSections->expandAll(); }),
       acStepsCollapseAll(this, "acStepsCollapseAll", tr("Collapse all"), "collapse-all",
-                         [this] {
-                             // Only the top node stays open: closing it would drop the whole engagement.
-                             for (int i = 0; i < vtlSections->topLevelItemCount(); ++i) {
-                                 QTreeWidgetItem* top = vtlSections->topLevelItem(i);
-                                 for (int j = 0; j < top->childCount(); ++j)
-                                     top->child(j)->setExpanded(false);
-                             }
-                         }),
+                         [this] { FNodes.CollapseAllBelowTop(); }),
       Description(this, [this] { FocusChanged(vtlSections->currentItem(), nullptr); }),
       acStepsWordWrap(this, "acStepsWordWrap", tr("Wordwrap"), "word-wrap",
                       {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
@@ -61,16 +57,6 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
     vtlSections->setHeaderLabels({tr("Sections")});
     vtlSections->header()->setStretchLastSection(true);
     vtlSections->setTextElideMode(Qt::ElideNone);
-    connect(vtlSections, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
-        if (!(node->flags() & Qt::ItemIsSelectable)) {
-            node->setExpanded(false);
-            return;
-        }
-        if (!node->data(0, kFilledRole).toBool())
-            FillSectionNode(node);
-        node->setIcon(0, icon("folder-open"));
-    });
-    connect(vtlSections, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) { NodeCollapsed(node); });
     vtlSections->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vtlSections, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { guard([&] { SectionMenu(at); }); });
@@ -205,9 +191,7 @@ void TAuditDataStepsForm::SetTargetActive(bool active)
     } else if (auto* step = dynamic_cast<TAuditDataStep*>(target)) {
         step->SetActive(active);
         if (QTreeWidgetItem* node = vtlSections->currentItem())
-            node->setForeground(0, active && step->Visible() && step->ActIsActive() && step->ActIsVisible()
-                                       ? palette().text()
-                                       : palette().placeholderText());
+            FNodes.ShowActive(node, *step);
     }
 }
 
@@ -224,7 +208,7 @@ void TAuditDataStepsForm::LoadEngagement()
 
 IAuditDataStep* TAuditDataStepsForm::StepOf(QTreeWidgetItem* node) const
 {
-    return node ? StepAtPath(FMethod, NodePath(node, kStepIdRole)) : nullptr;
+    return FNodes.StepOf(node);
 }
 
 IAuditDataStep* TAuditDataStepsForm::FocusedStep() const
@@ -234,73 +218,31 @@ IAuditDataStep* TAuditDataStepsForm::FocusedStep() const
 
 void TAuditDataStepsForm::FillSectionNode(QTreeWidgetItem* node)
 {
-    const auto addNode = [this](QTreeWidgetItem* parent, IAuditDataStep& step, const QString& text) {
-        auto* child = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(vtlSections);
-        child->setText(0, text);
-        child->setToolTip(0, text);
-        child->setData(0, kStepIdRole, step.ID());
-        child->setIcon(0, icon("folder"));
-        // A denied section is shown but cannot be focused or opened. Disabling the node would disable the nodes
-        // below it as well, and the engagement's own node is often denied to members who may open its sections.
-        const bool denied = parent && !CanViewAt(step.AccessLevel());
-        child->setChildIndicatorPolicy(!denied && step.HasDisplayableChildren() ? QTreeWidgetItem::ShowIndicator
-                                                                                : QTreeWidgetItem::DontShowIndicator);
-        if (denied) {
-            child->setFlags(child->flags() & ~Qt::ItemIsSelectable);
-            child->setToolTip(0, tr("%1 (access denied)").arg(text));
-            child->setIcon(0, icon("lock"));
-        }
-        const bool normal = step.Active() && step.Visible() && step.ActIsActive() && step.ActIsVisible();
-        if (!normal || denied)
-            child->setForeground(0, palette().placeholderText());
-        return child;
-    };
     if (!node) {
         vtlSections->clear();
-        IAuditDataStep& root = FMethod.RootStep();
-        QTreeWidgetItem* top = addNode(nullptr, root, FMethod.Name());
-        FillSectionNode(top);
-        top->setExpanded(true);
-        top->setIcon(0, icon("folder-open"));
+        QTreeWidgetItem* top = FNodes.Add(nullptr, FMethod.RootStep(), FMethod.Name());
+        FNodes.Open(top);
         vtlSections->setCurrentItem(top);
         return;
     }
     IAuditDataStep* step = StepOf(node);
-    node->setData(0, kFilledRole, true);
     if (!step)
         return;
+    // The first level below the engagement opens at once; deeper ones wait for the user.
     const bool underRoot = !node->parent();
     for (int i = 0; i < step->Count(); ++i) {
         IAuditDataStep& child = step->Child(i);
         if (!FEditProps && (!child.IsActive() || !child.IsVisible()))
             continue;
-        QTreeWidgetItem* added = addNode(node, child, child.ShifName());
-        if (underRoot && CanViewAt(child.AccessLevel()) && child.HasDisplayableChildren()) {
-            FillSectionNode(added);
-            added->setExpanded(true);
-            added->setIcon(0, icon("folder-open"));
-        }
+        QTreeWidgetItem* added = FNodes.Add(node, child, child.ShifName());
+        if (underRoot && CanViewAt(child.AccessLevel()) && HasSubsections(child))
+            FNodes.Open(added);
     }
 }
 
-void TAuditDataStepsForm::NodeCollapsed(QTreeWidgetItem* node)
+bool TAuditDataStepsForm::HasSubsections(IAuditDataStep& step) const
 {
-    fraItems->SetItems({});
-    IAuditDataStep* step = StepOf(node);
-    if (!step)
-        return;
-    const bool hasChildren = step->HasDisplayableChildren();
-    if (!node->parent())
-        FMethod.Unload();
-    else
-        step->Unload();
-    const QSignalBlocker block(vtlSections);
-    qDeleteAll(node->takeChildren());
-    node->setData(0, kFilledRole, false);
-    node->setIcon(0, icon("folder"));
-    node->setChildIndicatorPolicy(hasChildren ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
-    if (vtlSections->currentItem() == node)
-        FocusChanged(node, nullptr);
+    return FEditProps ? step.HasChildren() : step.HasDisplayableChildren();
 }
 
 void TAuditDataStepsForm::FocusChanged(QTreeWidgetItem* node, QTreeWidgetItem* previous)
@@ -351,14 +293,7 @@ void TAuditDataStepsForm::SectionMenu(const QPoint& at)
         QTreeWidgetItem* again = index.isValid() ? vtlSections->itemFromIndex(index) : nullptr;
         if (!again)
             return;
-        if (tag == TMenuTag::AddSection && again->isExpanded()) {
-            again->setExpanded(false);
-            again->setExpanded(true);
-        } else if (IAuditDataStep* changed = StepOf(again); changed && again->childCount() == 0) {
-            again->setChildIndicatorPolicy(changed->HasDisplayableChildren() || changed->HasDisplayableItems()
-                                               ? QTreeWidgetItem::ShowIndicator
-                                               : QTreeWidgetItem::DontShowIndicator);
-        }
+        FNodes.Refresh(again, tag == TMenuTag::AddSection);
         // The papers' list shows what was added to the focused section.
         if (again == vtlSections->currentItem() && TMenuTag::ChangesItemList(tag))
             ShowSectionItems(again);

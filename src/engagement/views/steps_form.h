@@ -2,6 +2,7 @@
 
 #include "core/modules/engagement.h"
 #include "engagement/views/item_commands.h"
+#include "engagement/views/section_nodes.h"
 #include "platform/widgets/actions/action.h"
 #include "ui/templates/base/template_form.h"
 
@@ -45,8 +46,10 @@ protected:
 
 private:
     void LoadEngagement();
+    /// Lists the subsections below the node, or the engagement's own node when there is none.
     void FillSectionNode(QTreeWidgetItem* node);
-    void NodeCollapsed(QTreeWidgetItem* node);
+    /// Whether the section has subsections to list: in properties mode hidden and inactive ones count too.
+    bool HasSubsections(IAuditDataStep& step) const;
     void FocusChanged(QTreeWidgetItem* node, QTreeWidgetItem* previous);
     void ShowSectionItems(QTreeWidgetItem* node);
     void ShowAccess(TAuditAccessLevel level, bool known);
@@ -64,6 +67,7 @@ private:
     TAuditDataFrameSettings* aclf = nullptr;
     bool FEditProps = false;
     bool FUseItems = false;
+    TSectionNodes FNodes;
 
 public:
     Action acStepsExpandAll;

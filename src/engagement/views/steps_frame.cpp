@@ -19,9 +19,8 @@
 namespace quenley {
 namespace {
 
-constexpr int kIdRole = Qt::UserRole + 1;
-constexpr int kIsItemRole = Qt::UserRole + 2;
-constexpr int kFilledRole = Qt::UserRole + 3;
+constexpr int kIdRole = TSectionNodes::IdRole;
+constexpr int kIsItemRole = TSectionNodes::FreeRole;
 
 bool IsItemNode(const QTreeWidgetItem* node)
 {
@@ -61,21 +60,19 @@ protected:
 TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget* parent)
     : QWidget(parent),
       FEngagement(engagement),
+      tlSteps(new StepsTree),
+      tbButtons(new QToolBar(tr("Buttons"))),
+      FNodes(*tlSteps, engagement,
+             {.fill = [this](QTreeWidgetItem* node) { FillSection(node); },
+              .hasContent = [this](IAuditDataStep& step) { return HasContent(step); },
+              .released = [this](QTreeWidgetItem*) { FocusChanged(); }}),
       Commands(
           this, engagement, [this] { return FocusedItem(); }, [this] { UpdateNode(tlSteps->currentItem()); },
           [this] { ReloadParentOfFocused(); }),
       acExpandAll(this, "acExpandAll", tr("Expand all"), "expand-all",
                   {.shortcut = "Ctrl+E", .run = [this] { tlSteps->expandAll(); }}),
       acCollapseAll(this, "acCollapseAll", tr("Collapse all"), "collapse-all",
-                    {.shortcut = "Ctrl+W",
-                     .run =
-                         [this] {
-                             for (int i = 0; i < tlSteps->topLevelItemCount(); ++i) {
-                                 QTreeWidgetItem* top = tlSteps->topLevelItem(i);
-                                 for (int j = 0; j < top->childCount(); ++j)
-                                     top->child(j)->setExpanded(false);
-                             }
-                         }}),
+                    {.shortcut = "Ctrl+W", .run = [this] { FNodes.CollapseAllBelowTop(); }}),
       acWordWrap(this, "acWordWrap", tr("Wordwrap"), "word-wrap",
                  {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
       Description(this, [this] { FocusChanged(); }),
@@ -89,9 +86,7 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
                     },
                 .toggle = true})
 {
-    auto* tree = new StepsTree;
-    tree->onOpen = [this](QTreeWidgetItem* node, int column) { Open(node, column); };
-    tlSteps = tree;
+    static_cast<StepsTree*>(tlSteps)->onOpen = [this](QTreeWidgetItem* node, int column) { Open(node, column); };
     tlSteps->setObjectName("tlSteps");
     tlSteps->setColumnCount(ColumnCount);
     tlSteps->setHeaderLabels({tr("Name"), tr("Type"), QString(), QString(), QString(), tr("№")});
@@ -105,16 +100,6 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
         tlSteps->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     tlSteps->header()->resizeSection(colType, 110);
     tlSteps->header()->resizeSection(colNo, 40);
-    connect(tlSteps, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
-        if (!(node->flags() & Qt::ItemIsSelectable)) {
-            node->setExpanded(false);
-            return;
-        }
-        if (!node->data(0, kFilledRole).toBool())
-            FillSection(node);
-        node->setIcon(0, icon("folder-open"));
-    });
-    connect(tlSteps, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) { Collapsed(node); });
     connect(tlSteps, &QTreeWidget::currentItemChanged, this, [this] { FocusChanged(); });
     connect(tlSteps, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* node, int column) { Open(node, column); });
@@ -122,7 +107,6 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     connect(tlSteps, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { guard([&] { ContextMenu(tlSteps->viewport()->mapToGlobal(at)); }); });
 
-    tbButtons = new QToolBar(tr("Buttons"));
     tbButtons->setObjectName("tbButtons");
     tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tbButtons->addActions({&acExpandAll, &acCollapseAll, &acWordWrap});
@@ -157,10 +141,7 @@ void TAuditDataStepsFrame::LoadTree()
             for (int i = 0; i < root.ItemCount(); ++i)
                 AddPaper(nullptr, root.Item(i));
         } else {
-            QTreeWidgetItem* top = AddSection(nullptr, root, FEngagement.Name());
-            FillSection(top);
-            top->setExpanded(true);
-            top->setIcon(0, icon("folder-open"));
+            FNodes.Open(AddSection(nullptr, root, FEngagement.Name()));
             // The window shows its first level at once; the next two open right after, reading a section each.
             QTimer::singleShot(0, this, [this] { ExpandTopLevels(); });
         }
@@ -210,9 +191,7 @@ void TAuditDataStepsFrame::SetItemActive(bool active)
         UpdateNode(node);
     } else if (auto* step = dynamic_cast<TAuditDataStep*>(FocusedStep())) {
         step->SetActive(active);
-        node->setForeground(0, step->Active() && step->Visible() && step->ActIsActive() && step->ActIsVisible()
-                                   ? palette().text()
-                                   : palette().placeholderText());
+        FNodes.ShowActive(node, *step);
     }
 }
 
@@ -223,24 +202,8 @@ void TAuditDataStepsFrame::SetToolbarVisible(bool visible)
 
 QTreeWidgetItem* TAuditDataStepsFrame::AddSection(QTreeWidgetItem* parent, IAuditDataStep& step, const QString& text)
 {
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tlSteps);
-    node->setData(0, kIdRole, step.ID());
+    QTreeWidgetItem* node = FNodes.Add(parent, step, text);
     node->setData(0, kIsItemRole, false);
-    node->setText(0, text);
-    node->setToolTip(0, text);
-    node->setIcon(0, icon("folder"));
-    const bool denied = parent && !CanViewAt(step.AccessLevel());
-    const bool hasContent = step.HasDisplayableChildren() || step.HasDisplayableItems() || acHidden.isChecked();
-    node->setChildIndicatorPolicy(!denied && hasContent ? QTreeWidgetItem::ShowIndicator
-                                                        : QTreeWidgetItem::DontShowIndicator);
-    if (denied) {
-        node->setFlags(node->flags() & ~Qt::ItemIsSelectable);
-        node->setToolTip(0, tr("%1 (access denied)").arg(text));
-        node->setIcon(0, icon("lock"));
-    }
-    const bool normal = step.Active() && step.Visible() && step.ActIsActive() && step.ActIsVisible();
-    if (!normal || denied)
-        node->setForeground(0, palette().placeholderText());
     QFont font = node->font(0);
     font.setBold(true);
     node->setFont(0, font);
@@ -286,7 +249,6 @@ void TAuditDataStepsFrame::ExpandTopLevels()
 
 void TAuditDataStepsFrame::FillSection(QTreeWidgetItem* node)
 {
-    node->setData(0, kFilledRole, true);
     IAuditDataStep* step = StepOf(node);
     if (!step)
         return;
@@ -310,31 +272,16 @@ IAuditDataStep* TAuditDataStepsFrame::SectionOfPapers(QTreeWidgetItem* node) con
     return node ? StepOf(node) : FShown ? &FEngagement.RootStep() : nullptr;
 }
 
-void TAuditDataStepsFrame::Collapsed(QTreeWidgetItem* node)
+bool TAuditDataStepsFrame::HasContent(IAuditDataStep& step) const
 {
-    IAuditDataStep* step = StepOf(node);
-    if (!step)
-        return;
-    const bool hasContent = step->HasDisplayableChildren() || step->HasDisplayableItems();
-    if (!node->parent())
-        FEngagement.Unload();
-    else
-        step->Unload();
-    {
-        const QSignalBlocker block(tlSteps);
-        qDeleteAll(node->takeChildren());
-    }
-    node->setData(0, kFilledRole, false);
-    node->setIcon(0, icon("folder"));
-    node->setChildIndicatorPolicy(hasContent ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
-    FocusChanged();
+    if (FEditProps || FShowHidden || acHidden.isChecked())
+        return step.HasChildren() || step.HasItems();
+    return step.HasDisplayableChildren() || step.HasDisplayableItems();
 }
 
 IAuditDataStep* TAuditDataStepsFrame::StepOf(QTreeWidgetItem* node) const
 {
-    if (!node || IsItemNode(node))
-        return nullptr;
-    return StepAtPath(FEngagement, NodePath(node, kIdRole));
+    return IsItemNode(node) ? nullptr : FNodes.StepOf(node);
 }
 
 IAuditDataItem* TAuditDataStepsFrame::ItemOf(QTreeWidgetItem* node) const
@@ -375,7 +322,7 @@ void TAuditDataStepsFrame::UpdateNode(QTreeWidgetItem* node)
     node->setToolTip(colChecked, state == 0 ? QString() : state == 1 ? tr("Completed") : tr("Checked"));
     node->setIcon(colComment, item->HasComment() ? icon("comment") : QIcon());
     node->setIcon(colAttachments, item->AttachmentCount() > 0 ? icon("attachment") : QIcon());
-    const bool normal = item->Active() && item->Visible() && item->ActIsActive() && item->ActIsVisible();
+    const bool normal = TSectionNodes::ShownNormally(*item);
     for (int column = 0; column < ColumnCount; ++column)
         node->setForeground(column, normal ? palette().text() : palette().placeholderText());
 }
@@ -448,16 +395,8 @@ void TAuditDataStepsFrame::ContextMenu(const QPoint& at)
     } else if (auto* step = dynamic_cast<TAuditDataStep*>(StepOf(node))) {
         ShowStepMenu(*step, at, tlSteps, [this, nodeAgain](int tag) {
             QTreeWidgetItem* again = nodeAgain();
-            if (!again || (!TMenuTag::ChangesItemList(tag) && tag != TMenuTag::AddSection))
-                return;
-            if (again->isExpanded()) {
-                again->setExpanded(false);
-                again->setExpanded(true);
-            } else if (IAuditDataStep* changed = StepOf(again); changed && again->childCount() == 0) {
-                again->setChildIndicatorPolicy(changed->HasDisplayableChildren() || changed->HasDisplayableItems()
-                                                   ? QTreeWidgetItem::ShowIndicator
-                                                   : QTreeWidgetItem::DontShowIndicator);
-            }
+            if (again && (TMenuTag::ChangesItemList(tag) || tag == TMenuTag::AddSection))
+                FNodes.Refresh(again, true);
         });
     }
 }

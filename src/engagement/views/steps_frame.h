@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engagement/views/item_commands.h"
+#include "engagement/views/section_nodes.h"
 
 #include <QWidget>
 
@@ -64,10 +65,12 @@ private:
     /// Opens the sections of the top three levels, reading each as it opens.
     void ExpandTopLevels();
     void FillSection(QTreeWidgetItem* node);
+    /// Whether the section has anything to list: in properties mode, and while hidden ones are shown, every
+    /// subsection and paper counts.
+    bool HasContent(IAuditDataStep& step) const;
     /// The section whose papers stand under the node: the node's own, or the root's for the top level.
     IAuditDataStep* SectionOfPapers(QTreeWidgetItem* node) const;
     void Number(QTreeWidgetItem* node, int position);
-    void Collapsed(QTreeWidgetItem* node);
     void UpdateNode(QTreeWidgetItem* node);
     void FocusChanged();
     void Open(QTreeWidgetItem* node, int column);
@@ -83,6 +86,7 @@ private:
     qint64 FSelectedID = -1;
     QTreeWidget* tlSteps;
     QToolBar* tbButtons;
+    TSectionNodes FNodes;
 
 public:
     TItemCommands Commands;

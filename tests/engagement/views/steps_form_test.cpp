@@ -121,6 +121,29 @@ TEST_F(StepsForm, ActiveStepOrDocumentSwitchesTheFocusedSectionOffWithSave)
     EXPECT_FALSE(node(form, "C"));
 }
 
+// A section whose subsections are all hidden has nothing to open, but in properties mode the leader reaches them, also
+// after closing the node, until the mode is left.
+TEST_F(StepsForm, PropertiesModeOpensASectionWhoseSubsectionsAreAllHidden)
+{
+    auditID = addBareEngagement(db, methodID);
+    db.execute("update AS_AUDIT_STEPS set STEP_VISIBLE = 0 where STEP_SHIF in ('B.1', 'B.2') and AUDIT_ID = :A",
+               {{"A", auditID}});
+    TAuditDataStepsForm& form = open();
+    EXPECT_EQ(node(form, "B")->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    EXPECT_EQ(children(node(form, "B")), QStringList());
+
+    services.ui.trigger(form, "acEditPropertiesMode");
+    EXPECT_EQ(children(node(form, "B")), QStringList({"B.1", "B.2"}));
+    node(form, "B")->setExpanded(false);
+    EXPECT_EQ(node(form, "B")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    node(form, "B")->setExpanded(true);
+    EXPECT_EQ(children(node(form, "B")), QStringList({"B.1", "B.2"}));
+
+    services.ui.trigger(form, "acPCancel");
+    EXPECT_EQ(children(node(form, "B")), QStringList());
+    EXPECT_EQ(node(form, "B")->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+}
+
 TEST_F(StepsForm, GoesWithItsEngagement)
 {
     auditID = addBareEngagement(db, methodID);

@@ -152,6 +152,36 @@ TEST_F(StepsTreeForm, PropertiesModeListsHiddenSectionsAndSaveShowsWhatTheLeader
         1);
 }
 
+// A section whose subsections are all hidden opens only while hidden ones are shown, or in properties mode; closing
+// its node there keeps the button that opens it again.
+TEST_F(StepsTreeForm, ASectionWithOnlyHiddenSubsectionsOpensWhileHiddenOnesAreListed)
+{
+    auditID = addBareEngagement(db, methodID);
+    db.execute("update AS_AUDIT_STEPS set STEP_VISIBLE = 0 where STEP_SHIF in ('B.1', 'B.2') and AUDIT_ID = :A",
+               {{"A", auditID}});
+    TAuditDataStepsTreeForm& form = open();
+    TAuditDataStepsFrame& frame = form.Steps();
+    const auto opensAgain = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_EQ(node(frame, "B")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        node(frame, "B")->setExpanded(true);
+        EXPECT_EQ(children(node(frame, "B")), QStringList({"B.1", "B.2"}));
+        node(frame, "B")->setExpanded(false);
+        EXPECT_EQ(node(frame, "B")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        node(frame, "B")->setExpanded(true);
+        EXPECT_EQ(children(node(frame, "B")), QStringList({"B.1", "B.2"}));
+    };
+    EXPECT_EQ(node(frame, "B")->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+
+    services.ui.trigger(frame, "acHidden");
+    opensAgain("with hidden ones shown");
+    services.ui.trigger(frame, "acHidden");
+    EXPECT_EQ(node(frame, "B")->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+
+    services.ui.trigger(form, "acEditPropertiesMode");
+    opensAgain("in properties mode");
+}
+
 // A dialog that picks from the tree lists sections only, or the root's papers only, and focuses what it was given.
 TEST_F(StepsTreeForm, ListsSectionsOnlyOrPapersOnlyAndFocusesThePreselectedOne)
 {
