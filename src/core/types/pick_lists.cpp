@@ -81,11 +81,6 @@ QIcon IconOf(TRefItemsState value)
     return IconAt(value - risHasRefs, {"link", "step-running", "complete", "review"});
 }
 
-GridColumn TIconColumns::ReviewState(const QString& field)
-{
-    return GridColumn{field}.choices(ImagePickList<TReviewState>()).iconOnly();
-}
-
 GridColumn TIconColumns::Comment(const QString& field)
 {
     return GridColumn{field}.choices({{0, tr("Without comment")}, {1, tr("With comment"), icon("comment")}}).iconOnly();
@@ -97,13 +92,6 @@ GridColumn TIconColumns::Attachments(const QString& field)
     return GridColumn{field}
         .text([any](const Row& row) { return any(row) ? tr("With attachments") : tr("Without attachments"); })
         .style([any](const Row& row, CellStyle& style) { style.icon = any(row) ? icon("attachment") : QIcon(); })
-        .iconOnly();
-}
-
-GridColumn TIconColumns::AttachedFlag(const QString& field)
-{
-    return GridColumn{field}
-        .choices({{false, {}, icon("pin", Tone::Line)}, {true, {}, icon("pin", Tone::Accent)}})
         .iconOnly();
 }
 

@@ -62,14 +62,10 @@ class TIconColumns
     Q_DECLARE_TR_FUNCTIONS(TIconColumns)
 
 public:
-    /// Of a TReviewState.
-    static GridColumn ReviewState(const QString& field);
     /// Of 0 or 1.
     static GridColumn Comment(const QString& field);
     /// Of a number of attachments, which may be null.
     static GridColumn Attachments(const QString& field);
-    /// Of a Boolean.
-    static GridColumn AttachedFlag(const QString& field);
 };
 
 } // namespace quenley

@@ -22,17 +22,6 @@ namespace {
 constexpr int previewHelp = 201;
 constexpr double zoomStep = 1.25;
 
-MenuItems joined(std::initializer_list<MenuItems> groups)
-{
-    MenuItems items;
-    for (const MenuItems& group : groups) {
-        if (!items.empty())
-            items.emplace_back(Separator{});
-        items.insert(items.end(), group.begin(), group.end());
-    }
-    return items;
-}
-
 } // namespace
 
 PreviewWindow::PreviewWindow(const Document& document, const MenuItems& moreExports)
@@ -49,7 +38,7 @@ PreviewWindow::PreviewWindow(const Document& document, const MenuItems& moreExpo
 
     Action* close = command("acClose", tr("Close"), "close", {.run = [this] { accept(); }});
     const Across bars{ToolBar(exportItems(moreExports)),
-                      ToolBar(joined({pagingItems(), zoomItems(), searchItems()})).iconsOnly().stretch(1),
+                      ToolBar(joinGroups({pagingItems(), zoomItems(), searchItems()})).iconsOnly().stretch(1),
                       ToolBar{close}};
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
@@ -78,7 +67,7 @@ MenuItems PreviewWindow::exportItems(const MenuItems& more)
     return {command("acPrint", tr("Print"), "print", {.shortcut = "Ctrl+P", .run = [this] { print(m_document); }}),
             command("acSavePdf", tr("Save as PDF"), "file-pdf",
                     {.shortcut = "Ctrl+S", .run = [this] { exportAs(*findExportFormat("pdf")); }}),
-            SubMenu{tr("Export"), "export", more.empty() ? formats : joined({formats, more})}};
+            SubMenu{tr("Export"), "export", more.empty() ? formats : joinGroups({formats, more})}};
 }
 
 MenuItems PreviewWindow::pagingItems()

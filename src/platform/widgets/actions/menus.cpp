@@ -58,6 +58,17 @@ MenuItem::MenuItem(QWidget* widget) : content(widget) {}
 MenuItem::MenuItem(Separator) : content(Separator{}) {}
 MenuItem::MenuItem(SubMenu menu) : content(std::move(menu)) {}
 
+MenuItems joinGroups(std::initializer_list<MenuItems> groups)
+{
+    MenuItems items;
+    for (const MenuItems& group : groups) {
+        if (!items.empty())
+            items.emplace_back(Separator{});
+        items.insert(items.end(), group.begin(), group.end());
+    }
+    return items;
+}
+
 QMenu* makeMenu(QWidget* parent, const MenuItems& items)
 {
     auto* menu = new QMenu(parent);

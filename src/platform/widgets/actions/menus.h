@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <variant>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct MenuItem
 
     std::variant<QAction*, QWidget*, Separator, SubMenu> content;
 };
+
+/// The groups in a row, with a separator between each two.
+MenuItems joinGroups(std::initializer_list<MenuItems> groups);
 
 /// The menu evaluates its actions' rules before it opens.
 QMenu* makeMenu(QWidget* parent, const MenuItems& items);

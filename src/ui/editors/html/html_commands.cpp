@@ -312,15 +312,4 @@ void THtmlCommands::InsertTable()
         dialog.InsertAt(FEditor.textCursor());
 }
 
-MenuItems JoinGroups(std::initializer_list<MenuItems> groups)
-{
-    MenuItems items;
-    for (const MenuItems& group : groups) {
-        if (!items.empty())
-            items.emplace_back(Separator{});
-        items.insert(items.end(), group.begin(), group.end());
-    }
-    return items;
-}
-
 } // namespace quenley

@@ -48,7 +48,4 @@ private:
     THtmlEdit& FEditor;
 };
 
-/// The groups in a row, with separators between them.
-MenuItems JoinGroups(std::initializer_list<MenuItems> groups);
-
 } // namespace quenley

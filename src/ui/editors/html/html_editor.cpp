@@ -47,9 +47,9 @@ Layout TVelEditorsHTMLForm::BuildLayout()
                        &edHighlight};
     return Column{
         main,
-        ToolBar(JoinGroups({FCommands.Styles(), FCommands.Fonts(), FCommands.Emphasis(), FCommands.Paragraphs()}))
+        ToolBar(joinGroups({FCommands.Styles(), FCommands.Fonts(), FCommands.Emphasis(), FCommands.Paragraphs()}))
             .iconsOnly(),
-        ToolBar(JoinGroups({FCommands.History(), FCommands.Clipboard(), FCommands.Inserts(), FCommands.Tables()}))
+        ToolBar(joinGroups({FCommands.History(), FCommands.Clipboard(), FCommands.Inserts(), FCommands.Tables()}))
             .iconsOnly(),
         Splitter{Item{FSidePanel}.width(36).visibleWhen([this] { return acContents.isChecked(); }), Editor},
         Across{Item{FTags}.stretch(1), Item{tbZoom}.caption(tr("Zoom")).width(24)}};

@@ -5,7 +5,7 @@ namespace quenley {
 Layout TVelEditorsHTMLFrame::BuildLayout()
 {
     const MenuItems tools =
-        JoinGroups({FCommands.History(), FCommands.Emphasis(), FCommands.Paragraphs(), {acEditSource}});
+        joinGroups({FCommands.History(), FCommands.Emphasis(), FCommands.Paragraphs(), {acEditSource}});
     return Column{ToolBar(tools).iconsOnly(), Editor}.flush();
 }
 
