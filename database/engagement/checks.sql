@@ -1,5 +1,9 @@
 -- The checks that stand before every change inside an engagement.
 
+-- A change that met another member's change of the same row before that one was committed, and could not go on top
+-- of it: the member is asked to try again.
+create exception ERRCHANGEDBYANOTHERUSER 'ChangedByAnotherUser';
+
 @rights all read
 create view VIEW_CURRENT_EMPLOYEE_TEAMS as
 select T.AUDIT_ID, T.EMPLOYEE_ID, T.EDIT_METHOD

@@ -34,6 +34,72 @@ ${D}.COMPLETED, ${D}.COMPLETED_ON, ${D}.COMPLETED_BY, ${D}.CHECKED, ${D}.CHECKED
     ${D}.CHECKED_BY_PARTNER, ${D}.CHECKED_BY_PARTNER_ON, ${D}.CHECKED_BY_PARTNER_BY
 @end
 
+@macro review_mark_assignments()
+    COMPLETED = new.COMPLETED, COMPLETED_ON = new.COMPLETED_ON, COMPLETED_BY = new.COMPLETED_BY,
+    CHECKED = new.CHECKED, CHECKED_ON = new.CHECKED_ON, CHECKED_BY = new.CHECKED_BY,
+    CHECKED_BY_MANAGER = new.CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON = new.CHECKED_BY_MANAGER_ON,
+    CHECKED_BY_MANAGER_BY = new.CHECKED_BY_MANAGER_BY, CHECKED_BY_PARTNER = new.CHECKED_BY_PARTNER,
+    CHECKED_BY_PARTNER_ON = new.CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY = new.CHECKED_BY_PARTNER_BY
+@end
+
+-- The condition on which the writing trigger of a working view updates the row: it is still as the view's statement
+-- read it, and so what the statement leaves as it read it puts back nothing that another member changed since.
+@macro unchanged(COLUMN)
+${COLUMN} is not distinct from old.${COLUMN}
+@end
+
+@macro unchanged_review_marks()
+    @unchanged(COMPLETED) and @unchanged(COMPLETED_ON) and @unchanged(COMPLETED_BY)
+    and @unchanged(CHECKED) and @unchanged(CHECKED_ON) and @unchanged(CHECKED_BY)
+    and @unchanged(CHECKED_BY_MANAGER) and @unchanged(CHECKED_BY_MANAGER_ON) and @unchanged(CHECKED_BY_MANAGER_BY)
+    and @unchanged(CHECKED_BY_PARTNER) and @unchanged(CHECKED_BY_PARTNER_ON) and @unchanged(CHECKED_BY_PARTNER_BY)
+@end
+
+-- The update of an element's working row by the writing trigger of its view, on the condition above; COLUMNS is the
+-- statement. The trigger finds again the row that the view's statement read. When another member's transaction has
+-- changed it since, the update finds nothing; when it changes it at that very moment, the server may miss the row, or
+-- lose it between finding and writing ("no current record for fetch operation"). Either way both changed the same
+-- data at once, and the member is told so, to try again.
+@macro update_working_row(COLUMNS)
+    begin
+        ${COLUMNS};
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+        when gdscode no_cur_rec do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
+@end
+
+-- What an insert into a working view gives of the marks, as the assignments of an update of the view: a mark whose
+-- flag it gives takes the flag, date and employee as given, the others stay as they are.
+@macro given_review_marks()
+    @given_mark(COMPLETED), @given_mark(CHECKED), @given_mark(CHECKED_BY_MANAGER), @given_mark(CHECKED_BY_PARTNER)
+@end
+
+@macro given_mark(MARK)
+    ${MARK} = iif(new.${MARK} is null, ${MARK}, new.${MARK}),
+    ${MARK}_ON = iif(new.${MARK} is null, ${MARK}_ON, new.${MARK}_ON),
+    ${MARK}_BY = iif(new.${MARK} is null, ${MARK}_BY, new.${MARK}_BY)
+@end
+
+-- The insert branch of the writing trigger of a working view, once the writer's rights are known: the element's row
+-- (KEY, AUDIT_ID) in TABLE is made bare, or is found made by another member's first write of the same moment, and the
+-- insert then writes as an update of VIEW does, by the view's rules and stamps. COLUMNS are the assignments of what
+-- the insert gives: it goes on top of the other member's write. While the other member's row is not committed,
+-- nothing can go on top of it, and the member is told that someone else changed the same data, to try again.
+@macro first_write_as_update(TABLE, VIEW, KEY, COLUMNS)
+    begin
+        insert into ${TABLE} (${KEY}, AUDIT_ID) values (new.${KEY}, new.AUDIT_ID);
+        when gdscode unique_key_violation do
+        begin
+        end
+    end
+    update ${VIEW} set ${COLUMNS} where ${KEY} = new.${KEY} and AUDIT_ID = new.AUDIT_ID;
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
+    exit;
+@end
+
 -- The stamps that a trigger of a working view gives the marks it writes, EMPLOYEE_ID being the writer. A set
 -- completion or check takes the writer and the time when they are not given; a cleared mark loses both. A set
 -- manager's or partner's mark is stamped so only where MANAGER or PARTNER holds, and it then also fills the check's
@@ -189,7 +255,7 @@ begin
 end
 @end
 
-@rights all write @writes AD_AUDIT_STEPS
+@rights all write
 create view VIEW_USER_AD_AUDIT_STEPS as
 select D.STEP_ID, D.AUDIT_ID, @review_mark_values(D)
 from AD_AUDIT_STEPS D
@@ -197,8 +263,24 @@ where @is_team_member(D.AUDIT_ID);
 
 @guard_working_state(VIEW_USER_AD_STEPS_GUARD, VIEW_USER_AD_AUDIT_STEPS, STEP_ID, USER_STEP_LEVEL)
 
+-- The working views write their tables themselves, so that of two members' writes of one element at the same moment
+-- neither fails on the other's new row nor puts back what the other changed.
+create trigger VIEW_USER_AD_STEPS_WRITE for VIEW_USER_AD_AUDIT_STEPS before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+        delete from AD_AUDIT_STEPS where STEP_ID = old.STEP_ID and AUDIT_ID = old.AUDIT_ID;
+    else if (updating) then
+        @update_working_row(update AD_AUDIT_STEPS set @review_mark_assignments()
+            where STEP_ID = old.STEP_ID and AUDIT_ID = old.AUDIT_ID and @unchanged_review_marks())
+    else
+    begin
+        @first_write_as_update(AD_AUDIT_STEPS, VIEW_USER_AD_AUDIT_STEPS, STEP_ID, @given_review_marks())
+    end
+end
+
 -- A paper's work only for the members who may read the paper: its comment and marks are its content.
-@rights all write @writes AD_AUDIT_STEP_ITEMS
+@rights all write
 create view VIEW_USER_AD_AUDIT_STEP_ITEMS as
 select D.ITEM_ID, D.AUDIT_ID, @review_mark_values(D), D.COMMENT, D.DOCUMENT_NUMBER, D.DOCUMENT_SCORE, D.FOLDER_ID
 from AD_AUDIT_STEP_ITEMS D
@@ -206,17 +288,42 @@ where @is_team_member(D.AUDIT_ID) and USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID) > 1
 
 @guard_working_state(VIEW_USER_AD_ITEMS_GUARD, VIEW_USER_AD_AUDIT_STEP_ITEMS, ITEM_ID, USER_ITEM_LEVEL)
 
+-- Of a row that another member's first write made at the same moment, the folder stays: its files are in it.
+create trigger VIEW_USER_AD_ITEMS_WRITE for VIEW_USER_AD_AUDIT_STEP_ITEMS before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+        delete from AD_AUDIT_STEP_ITEMS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
+    else if (updating) then
+        @update_working_row(update AD_AUDIT_STEP_ITEMS set @review_mark_assignments(), COMMENT = new.COMMENT,
+            DOCUMENT_NUMBER = new.DOCUMENT_NUMBER, DOCUMENT_SCORE = new.DOCUMENT_SCORE, FOLDER_ID = new.FOLDER_ID
+            where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID and @unchanged_review_marks()
+                and @unchanged(COMMENT) and @unchanged(DOCUMENT_NUMBER) and @unchanged(DOCUMENT_SCORE)
+                and @unchanged(FOLDER_ID))
+    else
+    begin
+        @first_write_as_update(AD_AUDIT_STEP_ITEMS, VIEW_USER_AD_AUDIT_STEP_ITEMS, ITEM_ID, @given_review_marks(),
+            COMMENT = coalesce(new.COMMENT, COMMENT), DOCUMENT_NUMBER = coalesce(new.DOCUMENT_NUMBER, DOCUMENT_NUMBER),
+            DOCUMENT_SCORE = coalesce(new.DOCUMENT_SCORE, DOCUMENT_SCORE),
+            FOLDER_ID = coalesce(FOLDER_ID, new.FOLDER_ID))
+    end
+end
+
 -- The body of a procedure that gives an element (ITEM_ID, AUDIT_ID) its attachment folder, once: its working row in
 -- TABLE is locked, and when it has no folder a new one of OBJECT_TYPE is written through WRITE_TO, which makes the row
--- when it is missing. FOLDER_ID is the element's folder either way.
+-- when it is missing. FOLDER_ID is the element's folder either way. A row that another member's first write made at
+-- the same moment keeps the folder that it has, and the new one goes again; MADE_ID is a variable for it.
 @macro make_attachment_folder(TABLE, WRITE_TO, OBJECT_TYPE)
     select FOLDER_ID from ${TABLE} where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID with lock
     into :FOLDER_ID;
     if (FOLDER_ID is null) then
     begin
-        insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values (${OBJECT_TYPE}) returning FOLDER_ID into :FOLDER_ID;
+        insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values (${OBJECT_TYPE}) returning FOLDER_ID into :MADE_ID;
         update or insert into ${WRITE_TO} (ITEM_ID, AUDIT_ID, FOLDER_ID)
-        values (:ITEM_ID, :AUDIT_ID, :FOLDER_ID) matching (ITEM_ID, AUDIT_ID);
+        values (:ITEM_ID, :AUDIT_ID, :MADE_ID) matching (ITEM_ID, AUDIT_ID);
+        select FOLDER_ID from ${TABLE} where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID into :FOLDER_ID;
+        if (FOLDER_ID is distinct from MADE_ID) then
+            delete from AD_ATTACHMENT_FOLDERS where FOLDER_ID = :MADE_ID;
     end
 @end
 
@@ -232,16 +339,18 @@ ${S}.ITEM_SHIF, ${S}.ITEM_NAME, ${S}.ITEM_DESC, ${S}.ITEM_TYPE, ${S}.ITEM_ACTIVE
 @end
 
 -- The body of a question's or a procedure's folder procedure (ITEM_ID, AUDIT_ID in, FOLDER_ID out): a member with
--- full access to the paper of an open engagement gets the element's folder, made once under a lock of its row.
-@macro element_folder(STRUCTURE, WORKING, OBJECT_TYPE)
+-- full access to the paper of an open engagement gets the element's folder, made once under a lock of its row in
+-- WORKING and written through that table's VIEW.
+@macro element_folder(STRUCTURE, WORKING, VIEW, OBJECT_TYPE)
 declare STEPITEM_ID DOM_ID;
+declare MADE_ID DOM_ID;
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     select STEPITEM_ID from ${STRUCTURE} where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID
     into :STEPITEM_ID;
     if (STEPITEM_ID is null or USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) < 3) then
         exception ERRNOPERMISSIONS;
-    @make_attachment_folder(${WORKING}, ${WORKING}, ${OBJECT_TYPE})
+    @make_attachment_folder(${WORKING}, ${VIEW}, ${OBJECT_TYPE})
     suspend;
 end
 @end
@@ -251,6 +360,7 @@ end
 create procedure GET_FOLDER_ID_STEP_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
 returns (FOLDER_ID DOM_ID)
 as
+declare MADE_ID DOM_ID;
 begin
     @make_attachment_folder(AD_AUDIT_STEP_ITEMS, VIEW_USER_AD_AUDIT_STEP_ITEMS, 'WorkingPaper')
     suspend;

@@ -3,7 +3,8 @@
 
 -- One question's working data. This is the only way the program writes them. A write that the engagement's state or
 -- the member's level does not allow changes nothing and raises nothing: the program compares what it wrote with what
--- is stored and tells the user.
+-- is stored and tells the user. A write that meets another member's change of the same question at the same moment
+-- goes on top of it, or when it cannot, raises ERRCHANGEDBYANOTHERUSER.
 @rights all write
 create view VIEW_USER_AD_IT_CHECKLIST_ITEMS as
 select D.ITEM_ID, D.AUDIT_ID, D.ITEM_VALUE, D.ITEM_NOTE, D.FOLDER_ID, @review_mark_values(D)
@@ -29,14 +30,20 @@ begin
     into :OPEN_AUDIT, :MANAGER_ID, :PARTNER_ID;
     if (STEPITEM_ID is null or OPEN_AUDIT = 0 or USER_ITEM_LEVEL(new.AUDIT_ID, STEPITEM_ID) < 3) then
         exit;
+    if (inserting) then
+    begin
+        @first_write_as_update(AD_IT_CHECKLIST_ITEMS, VIEW_USER_AD_IT_CHECKLIST_ITEMS, ITEM_ID,
+            ITEM_VALUE = coalesce(new.ITEM_VALUE, ITEM_VALUE), ITEM_NOTE = coalesce(new.ITEM_NOTE, ITEM_NOTE),
+            FOLDER_ID = coalesce(FOLDER_ID, new.FOLDER_ID), @given_review_marks())
+    end
     EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
 
     @stamp_review_marks(EMPLOYEE_ID = MANAGER_ID, EMPLOYEE_ID = PARTNER_ID)
 
-    update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE, FOLDER_ID,
-        @review_mark_names())
-    values (new.ITEM_ID, new.AUDIT_ID, new.ITEM_VALUE, new.ITEM_NOTE, new.FOLDER_ID, @review_mark_values(new))
-    matching (ITEM_ID, AUDIT_ID);
+    @update_working_row(update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = new.ITEM_VALUE, ITEM_NOTE = new.ITEM_NOTE,
+        FOLDER_ID = new.FOLDER_ID, @review_mark_assignments()
+        where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID and @unchanged(ITEM_VALUE) and @unchanged(ITEM_NOTE)
+            and @unchanged(FOLDER_ID) and @unchanged_review_marks())
 end
 
 -- What a procedure that lists questions returns of their structure.
@@ -133,7 +140,7 @@ join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID
 create procedure GET_FOLDER_ID_CHECKLIST_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
 returns (FOLDER_ID DOM_ID)
 as
-@element_folder(AS_IT_CHECKLIST_ITEMS, AD_IT_CHECKLIST_ITEMS, 'ChecklistQuestion')
+@element_folder(AS_IT_CHECKLIST_ITEMS, AD_IT_CHECKLIST_ITEMS, VIEW_USER_AD_IT_CHECKLIST_ITEMS, 'ChecklistQuestion')
 
 -- A question refers to a paper once; a new reference comes last.
 @rights AuditMethods

@@ -27,6 +27,12 @@ begin
     into :STEPITEM_ID;
     if (STEPITEM_ID is null or USER_ITEM_LEVEL(new.AUDIT_ID, STEPITEM_ID) < 3) then
         exception ERRNOPERMISSIONS;
+    if (inserting) then
+    begin
+        @first_write_as_update(AD_IT_PROGRAM_ITEMS, VIEW_USER_AD_IT_PROGRAM_ITEMS, ITEM_ID,
+            ITEM_NOTE = coalesce(new.ITEM_NOTE, ITEM_NOTE), FOLDER_ID = coalesce(FOLDER_ID, new.FOLDER_ID),
+            @given_review_marks())
+    end
     select AUDIT_MANAGER, AUDIT_PARTNER from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID into :MANAGER_ID, :PARTNER_ID;
     EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
 
@@ -41,10 +47,10 @@ begin
     -- Whoever got this far may stamp the reviewers' marks: a change by anyone else was refused above.
     @stamp_review_marks(true, true)
 
-    update or insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE, FOLDER_ID,
-        @review_mark_names())
-    values (new.ITEM_ID, new.AUDIT_ID, new.ITEM_NOTE, new.FOLDER_ID, @review_mark_values(new))
-    matching (ITEM_ID, AUDIT_ID);
+    @update_working_row(update AD_IT_PROGRAM_ITEMS set ITEM_NOTE = new.ITEM_NOTE, FOLDER_ID = new.FOLDER_ID,
+        @review_mark_assignments()
+        where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID and @unchanged(ITEM_NOTE) and @unchanged(FOLDER_ID)
+            and @unchanged_review_marks())
 end
 
 -- The procedures of one program as a member of the team reads them, parents before children. HAS_NOTE stands for
@@ -133,7 +139,7 @@ join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID
 create procedure GET_FOLDER_ID_PROGRAM_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
 returns (FOLDER_ID DOM_ID)
 as
-@element_folder(AS_IT_PROGRAM_ITEMS, AD_IT_PROGRAM_ITEMS, 'ProgramStep')
+@element_folder(AS_IT_PROGRAM_ITEMS, AD_IT_PROGRAM_ITEMS, VIEW_USER_AD_IT_PROGRAM_ITEMS, 'ProgramStep')
 
 -- A procedure refers to a paper once; a new reference comes last.
 @rights AuditMethods

@@ -3,7 +3,7 @@
 -- completed. The program reads and writes them through their views, which show the texts of the papers that the
 -- member may at least read.
 
-@macro info_text(TABLE, GUARD, VIEW, COLUMN)
+@macro info_text(TABLE, GUARD, WRITER, VIEW, COLUMN)
 @rights none
 create table ${TABLE} (
     ITEM_ID   DOM_ID,
@@ -14,10 +14,34 @@ create table ${TABLE} (
 );
 
 @guard_paper_rows(${GUARD}, ${TABLE})
-@paper_rows_view(${VIEW}, ${TABLE}, ${COLUMN})
+@info_view(${VIEW}, ${TABLE}, ${COLUMN})
+
+create trigger ${WRITER} for ${VIEW} before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+        delete from ${TABLE} where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
+    else if (updating) then
+        @update_working_row(update ${TABLE} set ${COLUMN} = new.${COLUMN}
+            where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID and @unchanged(${COLUMN}))
+    else
+    begin
+        @first_write_as_update(${TABLE}, ${VIEW}, ITEM_ID, ${COLUMN} = coalesce(new.${COLUMN}, ${COLUMN}))
+    end
+end
 @end
 
-@macro info_questions(TABLE, GUARD, VIEW)
+-- A text's view, written by its own trigger as the working views of the papers are (engagement/working_state.sql),
+-- so that two members writing one paper's text at the same moment neither fail on each other's new row nor put back
+-- what the other wrote.
+@macro info_view(VIEW, TABLE, COLUMNS)
+@rights Audits
+create view ${VIEW} as
+select ITEM_ID, AUDIT_ID, ${COLUMNS} from ${TABLE}
+where USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1;
+@end
+
+@macro info_questions(TABLE, GUARD, WRITER, VIEW)
 @rights none
 create table ${TABLE} (
     ITEM_ID             DOM_ID,
@@ -29,7 +53,23 @@ create table ${TABLE} (
 );
 
 @guard_paper_rows(${GUARD}, ${TABLE})
-@paper_rows_view(${VIEW}, ${TABLE}, QUESTIONS, QUESTIONS_DISCUSSED)
+@info_view(${VIEW}, ${TABLE}, QUESTIONS, QUESTIONS_DISCUSSED)
+
+create trigger ${WRITER} for ${VIEW} before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+        delete from ${TABLE} where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
+    else if (updating) then
+        @update_working_row(update ${TABLE} set QUESTIONS = new.QUESTIONS, QUESTIONS_DISCUSSED = new.QUESTIONS_DISCUSSED
+            where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID and @unchanged(QUESTIONS)
+                and @unchanged(QUESTIONS_DISCUSSED))
+    else
+    begin
+        @first_write_as_update(${TABLE}, ${VIEW}, ITEM_ID, QUESTIONS = coalesce(new.QUESTIONS, QUESTIONS),
+            QUESTIONS_DISCUSSED = coalesce(new.QUESTIONS_DISCUSSED, QUESTIONS_DISCUSSED))
+    end
+end
 
 create trigger ${GUARD}_NEW for ${TABLE} before insert position 20
 as
@@ -38,17 +78,26 @@ begin
 end
 @end
 
-@info_text(AD_DOCUMENT_CONCLUSIONS, AD_DOC_CONCLUSIONS_GUARD, VIEW_DOC_CONCLUSIONS, DOCUMENT_CONCLUSION)
-@info_text(AD_DOCUMENT_CONTROLLER_COMMENTS, AD_DOC_CONTROLLER_GUARD, VIEW_DOC_CONTROLLER_COMMENTS, CONTROLLER_COMMENT)
-@info_text(AD_DOCUMENT_NEXTAUDIT_NOTES, AD_DOC_NEXTAUDIT_GUARD, VIEW_DOC_NEXTAUDIT_NOTES, NEXTAUDIT_NOTE)
-@info_text(AD_DOCUMENT_NOTES, AD_DOC_NOTES_GUARD, VIEW_DOC_NOTES, DOCUMENT_NOTE)
-@info_text(AD_DOCUMENT_TYPE_INFO, AD_DOC_TYPE_INFO_GUARD, VIEW_DOC_TYPE_INFO, DOCUMENT_TYPE_INFO)
-@info_text(AD_DOCUMENT_MORE_INFO, AD_DOC_MORE_INFO_GUARD, VIEW_DOC_MORE_INFO, DOCUMENT_MORE_INFO)
-@info_text(AD_DOCUMENT_REFERENCES, AD_DOC_REFERENCES_GUARD, VIEW_DOC_REFERENCES, DOCUMENT_REFERENCES)
-@info_text(AD_DOCUMENT_PROCEDURES, AD_DOC_PROCEDURES_GUARD, VIEW_DOC_PROCEDURES, DOCUMENT_PROCEDURES)
-@info_questions(AD_DOCUMENT_TEAM_QUESTIONS, AD_DOC_TEAM_QNS_GUARD, VIEW_DOC_TEAM_QUESTIONS)
-@info_questions(AD_DOCUMENT_CUSTOMER_QUESTIONS, AD_DOC_CUSTOMER_QNS_GUARD, VIEW_DOC_CUSTOMER_QUESTIONS)
-@info_questions(AD_DOCUMENT_PREVAUDIT_QUESTIONS, AD_DOC_PREVAUDIT_QNS_GUARD, VIEW_DOC_PREVAUDIT_QUESTIONS)
+@info_text(AD_DOCUMENT_CONCLUSIONS, AD_DOC_CONCLUSIONS_GUARD, AD_DOC_CONCLUSIONS_WRITE, VIEW_DOC_CONCLUSIONS,
+    DOCUMENT_CONCLUSION)
+@info_text(AD_DOCUMENT_CONTROLLER_COMMENTS, AD_DOC_CONTROLLER_GUARD, AD_DOC_CONTROLLER_WRITE,
+    VIEW_DOC_CONTROLLER_COMMENTS, CONTROLLER_COMMENT)
+@info_text(AD_DOCUMENT_NEXTAUDIT_NOTES, AD_DOC_NEXTAUDIT_GUARD, AD_DOC_NEXTAUDIT_WRITE, VIEW_DOC_NEXTAUDIT_NOTES,
+    NEXTAUDIT_NOTE)
+@info_text(AD_DOCUMENT_NOTES, AD_DOC_NOTES_GUARD, AD_DOC_NOTES_WRITE, VIEW_DOC_NOTES, DOCUMENT_NOTE)
+@info_text(AD_DOCUMENT_TYPE_INFO, AD_DOC_TYPE_INFO_GUARD, AD_DOC_TYPE_INFO_WRITE, VIEW_DOC_TYPE_INFO,
+    DOCUMENT_TYPE_INFO)
+@info_text(AD_DOCUMENT_MORE_INFO, AD_DOC_MORE_INFO_GUARD, AD_DOC_MORE_INFO_WRITE, VIEW_DOC_MORE_INFO,
+    DOCUMENT_MORE_INFO)
+@info_text(AD_DOCUMENT_REFERENCES, AD_DOC_REFERENCES_GUARD, AD_DOC_REFERENCES_WRITE, VIEW_DOC_REFERENCES,
+    DOCUMENT_REFERENCES)
+@info_text(AD_DOCUMENT_PROCEDURES, AD_DOC_PROCEDURES_GUARD, AD_DOC_PROCEDURES_WRITE, VIEW_DOC_PROCEDURES,
+    DOCUMENT_PROCEDURES)
+@info_questions(AD_DOCUMENT_TEAM_QUESTIONS, AD_DOC_TEAM_QNS_GUARD, AD_DOC_TEAM_QNS_WRITE, VIEW_DOC_TEAM_QUESTIONS)
+@info_questions(AD_DOCUMENT_CUSTOMER_QUESTIONS, AD_DOC_CUSTOMER_QNS_GUARD, AD_DOC_CUSTOMER_QNS_WRITE,
+    VIEW_DOC_CUSTOMER_QUESTIONS)
+@info_questions(AD_DOCUMENT_PREVAUDIT_QUESTIONS, AD_DOC_PREVAUDIT_QNS_GUARD, AD_DOC_PREVAUDIT_QNS_WRITE,
+    VIEW_DOC_PREVAUDIT_QUESTIONS)
 
 -- What a copy takes of the free texts: "DOCCONCL;" the conclusions, "DOCINF;" the other single texts, "DOCQTNS;" the
 -- issue lists with their marks. The engagement that follows instead finds the notes left for it among the issues

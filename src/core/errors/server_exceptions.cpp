@@ -15,6 +15,13 @@ QString NamedExceptionMessage(const DatabaseError& error)
     return FIBExceptionsList().GetException(key);
 }
 
+/// Another user's change of the same data came first, and this one was not stored.
+QString ConflictMessage()
+{
+    return TServerMessages::tr("Another user changed the same data at the same moment, and your change was not "
+                               "stored. Please try again.");
+}
+
 } // namespace
 
 TFIBExceptionsList& FIBExceptionsList()
@@ -49,6 +56,7 @@ void TServerMessages::RegisterCoreExceptions()
         {"NotAllowedToRemoveUser", tr("You are not allowed to remove a database user. Only administrator can remove "
                                       "employees with access to the Database")},
         {"RootTBReportAlreadyExists", tr("Root TB Group already exists")},
+        {"ChangedByAnotherUser", ConflictMessage()},
     };
     for (const auto& [key, message] : messages)
         FIBExceptionsList().RegisterException(key, message);
@@ -60,8 +68,7 @@ QString TServerMessages::GetTranslatedMessage(const DatabaseError& error)
         return NamedExceptionMessage(error);
     // The server's own words name transactions and tables, which tell the user nothing of what happened.
     if (error.kind() == DatabaseError::Kind::LockConflict)
-        return tr("Another user changed the same data at the same moment, and your change was not stored. "
-                  "Please try again.");
+        return ConflictMessage();
 
     switch (error.code()) {
     case scIOError:

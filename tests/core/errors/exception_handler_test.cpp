@@ -32,6 +32,8 @@ TEST(ServerMessages, ReplaceKeysAndKnownCodes)
         {{"raw", {.codes = {335544665}}}, "The field value is not unique."},
         {{"deadlock\nupdate conflicts with concurrent update", {.kind = DatabaseError::Kind::LockConflict}},
          "Another user changed the same data at the same moment, and your change was not stored. Please try again."},
+        {Named("ERRCHANGEDBYANOTHERUSER", "ChangedByAnotherUser"),
+         "Another user changed the same data at the same moment, and your change was not stored. Please try again."},
         {{"raw", {.codes = {1}}}, "raw"},
     };
     for (const auto& [error, message] : cases)
