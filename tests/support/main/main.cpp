@@ -5,13 +5,15 @@
 #include <gmock/gmock.h>
 
 #ifdef __SANITIZE_ADDRESS__
-// At the end the leak checker scans every thread's storage. Given a block of the embedded engine's thread-local
-// storage that starts 16 bytes into a page, it takes it for one that the C library mapped with a header, reads a
-// start and a size from the 16 bytes before it, and crashes scanning them; the allocator's 16-byte redzones put many
-// blocks just there, and 32-byte ones still some. Wider ones keep them off that place.
+// The sanitizer runtime of GCC 12 records each block of a loaded library's thread-local storage, such as the embedded
+// engine's, for the leak checker to scan at the end. It takes a block that starts 16 bytes into a page for one that
+// the C library mapped with a header, reads a start and a size from the 16 bytes before it, and crashes scanning
+// them. Here the C library takes those blocks from the allocator, which puts them anywhere whatever the width of its
+// redzones, so the runtime records none: the leak checker holds all that the dynamic linker allocated, these blocks
+// among them, as reachable and scans it anyway.
 extern "C" const char* __asan_default_options()
 {
-    return "redzone=64";
+    return "intercept_tls_get_addr=0";
 }
 #endif
 
