@@ -4,13 +4,13 @@
 #include "platform/office/office_document.h"
 #include "platform/system/desktop.h"
 #include "platform/xml/xml.h"
+#include "support/folder_listing.h"
 #include "support/office/office_samples.h"
 #include "ui/settings/vel_properties.h"
 #include "ui/viewers/pdf_form.h"
 #include "util/procs/compression.h"
 
 #include <QDir>
-#include <QDirIterator>
 
 namespace quenley::test {
 namespace {
@@ -88,14 +88,7 @@ class EngagementFile : public PluginFixture
 {
 protected:
     /// The files below the archive's folder, relative to it.
-    QStringList written() const
-    {
-        QStringList files;
-        for (QDirIterator it(archive.folder.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-            files << QDir(archive.folder.path()).relativeFilePath(it.next());
-        files.sort();
-        return files;
-    }
+    QStringList written() const { return filesBelow(archive.folder.path()); }
 
     QString attributes(TAuditDataItemFilePlugin& plugin) { return attributes(plugin, archive); }
     static QString attributes(TAuditDataItemFilePlugin& plugin, SampleArchive& into)

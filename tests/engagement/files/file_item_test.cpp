@@ -15,12 +15,12 @@
 #include "services/reports/choose_report_form.h"
 #include "services/reports/report_template.h"
 #include "services/reports/reports_module.h"
+#include "support/folder_listing.h"
 #include "support/office/office_samples.h"
 #include "ui/settings/vel_properties.h"
 #include "util/procs/compression.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QStandardPaths>
 #include <QTabWidget>
 
@@ -103,11 +103,7 @@ protected:
 
     QStringList backups()
     {
-        QStringList found;
-        const QString root = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup";
-        for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-            found << QDir(root).relativeFilePath(it.next());
-        return found;
+        return filesBelow(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup");
     }
 
     /// The lock of the paper, held by another client of the database under that login.

@@ -1,12 +1,12 @@
-#include "core/modules/messaging.h"
 #include "engagement/model/archive_settings.h"
 #include "engagement/model/item_classes.h"
 #include "engagement_fixture.h"
 #include "platform/system/files.h"
+#include "support/folder_listing.h"
+#include "support/services/quiet_messaging.h"
 #include "util/templates/mustache_objects.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 namespace quenley::test {
@@ -18,15 +18,6 @@ QString readText(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return "<missing " + path + ">";
     return QString::fromUtf8(file.readAll());
-}
-
-QStringList filesBelow(const QString& folder)
-{
-    QStringList files;
-    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 TEST(ArchiveSettings, MergesRowsByTheirIDAndEscapesEachValueOnce)
@@ -228,7 +219,7 @@ TEST_F(EngagementFile, AnInactiveSectionWritesNothingOfItsSubtree)
     EXPECT_FALSE(QDir(folder.filePath("items")).exists("Item_" + QString::number(paper("B.1", "B11").ID()) + ".html"));
 }
 
-struct QueueingMessaging : IVelMessaging
+struct QueueingMessaging : QuietMessaging
 {
     void SendEmails(const QString& templateClass, TMustacheObjectList& objects, const QString& recipient,
                     const std::vector<TOnDemandAttachment>& attachments,
@@ -239,12 +230,6 @@ struct QueueingMessaging : IVelMessaging
         ids.push_back(
             addToQueue({.Recipient = recipient, .Subject = "Paper", .Body = "See", .Attachments = attachments}));
     }
-    void SendEmailsToRows(const QString&, TMustacheObjectList&, const TEmailRecipients&) override {}
-    void CreateDefaultSystemMenu(QWidget&, const QString&, TGetMessagingObjectListFunc) override {}
-    void ShowMailQueue() override {}
-    int GetQueueMessageCount() override { return 0; }
-    bool OfflineMode() const override { return false; }
-    void SetOfflineMode(bool) override {}
 
     inline static QStringList sent;
     inline static std::vector<qint64> ids;

@@ -1,10 +1,10 @@
 #include "engagement/model/item_classes.h"
 #include "engagement_fixture.h"
 #include "platform/system/files.h"
+#include "support/folder_listing.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QDirIterator>
 
 namespace quenley::test {
 namespace {
@@ -31,16 +31,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override { event->setAccepted(!refuse); }
 };
-
-/// The files below the folder, relative to it.
-QStringList filesBelow(const QString& folder)
-{
-    QStringList files;
-    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
 
 class Output : public EngagementFixture
 {

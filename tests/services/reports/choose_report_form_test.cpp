@@ -5,6 +5,7 @@
 #include "support/database/test_database.h"
 #include "support/grid/grid_driver.h"
 #include "support/report/designer_driver.h"
+#include "support/services/quiet_messaging.h"
 #include "util/templates/mustache_objects.h"
 
 namespace quenley {
@@ -123,7 +124,7 @@ TEST_F(ReportChooser, EditModeAddsLoadsAndDeletesUntilItIsCancelled)
     EXPECT_TRUE(textOf(report->GetItem(4)).contains("INV-6"));
 }
 
-struct RecordingMessaging : IVelMessaging
+struct RecordingMessaging : test::QuietMessaging
 {
     void SendEmails(const QString& templateClass, TMustacheObjectList& objects, const QString& recipient,
                     const std::vector<TOnDemandAttachment>& attachments,
@@ -134,12 +135,6 @@ struct RecordingMessaging : IVelMessaging
                             pdf.Name, pdf.Read().left(4)}
                     .join('|');
     }
-    void SendEmailsToRows(const QString&, TMustacheObjectList&, const TEmailRecipients&) override {}
-    void CreateDefaultSystemMenu(QWidget&, const QString&, TGetMessagingObjectListFunc) override {}
-    void ShowMailQueue() override {}
-    int GetQueueMessageCount() override { return 0; }
-    bool OfflineMode() const override { return false; }
-    void SetOfflineMode(bool) override {}
 
     static inline QStringList sent;
 };

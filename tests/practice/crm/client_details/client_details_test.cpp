@@ -1,9 +1,9 @@
 #include "core/modules/contractors.h"
-#include "core/modules/messaging.h"
 #include "practice/crm/client_details/details_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
+#include "support/services/quiet_messaging.h"
 #include "util/templates/mustache_objects.h"
 
 namespace quenley::test {
@@ -144,16 +144,12 @@ TEST(ClientDetails, ATabOfACodeWithoutRightsIsNeitherOfferedNorMade)
 }
 
 /// Composes one message with an attachment for each recipient, as the compose window does.
-class TComposingMessaging : public IVelMessaging
+class TComposingMessaging : public QuietMessaging
 {
 public:
     inline static QStringList Objects;
     inline static QString Error;
 
-    void SendEmails(const QString&, TMustacheObjectList&, const QString&, const std::vector<TOnDemandAttachment>&,
-                    std::function<qint64(const TComposedEmail&)>) override
-    {
-    }
     void SendEmailsToRows(const QString& templateClass, TMustacheObjectList& objects,
                           const TEmailRecipients& recipients) override
     {
@@ -170,11 +166,6 @@ public:
             Error = error.what();
         }
     }
-    void CreateDefaultSystemMenu(QWidget&, const QString&, TGetMessagingObjectListFunc) override {}
-    void ShowMailQueue() override {}
-    int GetQueueMessageCount() override { return 0; }
-    bool OfflineMode() const override { return false; }
-    void SetOfflineMode(bool) override {}
 };
 
 // A message whose attachment cannot be stored is not queued either.
