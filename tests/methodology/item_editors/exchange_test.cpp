@@ -51,14 +51,6 @@ QString NamesOf(const TAuditStructLine& line)
 class Exchange : public testing::Test
 {
 protected:
-    template <class T>
-    T& item(TAuditMethod& method, const QString& code)
-    {
-        auto& found = dynamic_cast<T&>(itemWithCode(method, code));
-        found.Load();
-        return found;
-    }
-
     /// A workbook written by hand: a sheet of that name, a header row and the rows.
     QString handWritten(const QString& sheetName, const CellValues& rows, const QString& name = "hand.xlsx")
     {
@@ -88,7 +80,7 @@ protected:
 
 TEST_F(Exchange, AChecklistGoesToAnExcel97WorkbookAndComesBackIntoAnEmptyOne)
 {
-    auto& source = item<TAuditStructChecklist>(*method, "A1");
+    auto& source = loadedItem<TAuditStructChecklist>(*method, "A1");
     TAuditStructChecklistItem& root = source.Checklist();
     root.ItemOrderType = iotNumber;
     root.ItemNumbering = inSub;
@@ -126,14 +118,14 @@ TEST_F(Exchange, AChecklistGoesToAnExcel97WorkbookAndComesBackIntoAnEmptyOne)
     EXPECT_EQ(sheet.cell(1, 8).note().remove('\r'), "Parent value\n0 - Any\n1 - When Yes\n2 - When No");
     EXPECT_EQ(sheet.range({3, 1, 3, 4}).values().front(), (QVariantList{"Cash", "C", 1.0, "true"}));
 
-    auto& target = item<TAuditStructChecklist>(*method, "C1");
+    auto& target = loadedItem<TAuditStructChecklist>(*method, "C1");
     target.LoadFromXLS(file);
     EXPECT_EQ(SheetTreeOf(target.Checklist()), expected);
     // Read twice, the lines stand twice below the root.
     target.LoadFromXLS(file);
     EXPECT_EQ(NamesOf(target.Checklist()), "Cash(Was the cash counted?) Second Cash(Was the cash counted?) Second");
     target.Save();
-    EXPECT_EQ(NamesOf(item<TAuditStructChecklist>(*TAuditStructMethods::GetMethod(methodID), "C1").Checklist()),
+    EXPECT_EQ(NamesOf(loadedItem<TAuditStructChecklist>(*TAuditStructMethods::GetMethod(methodID), "C1").Checklist()),
               "Cash(Was the cash counted?) Second Cash(Was the cash counted?) Second");
 }
 
@@ -161,7 +153,7 @@ TEST_F(Exchange, RowsNestByTheirLevelsAndEndAtTheFirstThatHasNone)
             rows.append({index == 0 ? QString("Root") : QString(QChar('a' + index - 1)), QString(),
                          number ? QVariant(level) : QVariant(levels[index])});
         }
-        auto& checklist = item<TAuditStructChecklist>(*method, "C1");
+        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "C1");
         checklist.Unload();
         checklist.Load();
         checklist.LoadFromXLS(handWritten("Checklist", rows));
@@ -179,7 +171,7 @@ TEST_F(Exchange, CellsThatHoldNoValueOfTheirColumnGiveItsDefault)
         {"Odd", "O", 1, "maybe", 7.0, "", -1.0, 3.0, "many", 2.5, 4.0, 9.0, ""},
         {"Text numbers", "T", 1, "TRUE", "2", "", "1", "2", "4", "-4", "3", "4", "+-"},
     };
-    auto& checklist = item<TAuditStructChecklist>(*method, "C1");
+    auto& checklist = loadedItem<TAuditStructChecklist>(*method, "C1");
     checklist.LoadFromXLS(handWritten("Checklist", rows));
     const TAuditStructChecklistItem& odd = checklist.Checklist()[0];
     EXPECT_FALSE(odd.ItemInfoCaption);
@@ -205,14 +197,14 @@ TEST_F(Exchange, CellsThatHoldNoValueOfTheirColumnGiveItsDefault)
 
 TEST_F(Exchange, AWorkbookWithoutTheSheetIsRefusedAndChangesNothing)
 {
-    auto& checklist = item<TAuditStructChecklist>(*method, "A1");
+    auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
     checklist.Checklist().Add().Name = "Kept";
     const QString wrong = handWritten("Program", {{"Root", "", 0}, {"Intruder", "", 1}});
     EXPECT_THAT(errorOf([&] { checklist.LoadFromXLS(wrong); }), HasSubstr("no sheet \"Checklist\""));
     EXPECT_EQ(NamesOf(checklist.Checklist()), "Kept");
     EXPECT_EQ(checklist.Checklist().Name, "Client acceptance");
 
-    auto& program = item<TAuditStructProgram>(*method, "B11");
+    auto& program = loadedItem<TAuditStructProgram>(*method, "B11");
     EXPECT_THAT(errorOf([&] {
                     program.LoadFromXLS(handWritten("Checklist", {{"Root", "", 0}, {"Intruder", "", 1}}));
                 }),
@@ -224,7 +216,7 @@ TEST_F(Exchange, AWorkbookWithoutTheSheetIsRefusedAndChangesNothing)
 
 TEST_F(Exchange, AProgramGoesToItsSheetWithoutTheAnswerColumns)
 {
-    auto& source = item<TAuditStructProgram>(*method, "B11");
+    auto& source = loadedItem<TAuditStructProgram>(*method, "B11");
     TAuditStructProgramItem& first = source.Program().Add();
     first.Shif = "P1";
     first.Name = "Count the cash";
@@ -241,7 +233,7 @@ TEST_F(Exchange, AProgramGoesToItsSheetWithoutTheAnswerColumns)
     source.SaveToXLS(file);
     EXPECT_EQ(queryPart(readFile(file), "xl/workbook.xml", "//x:sheet/@name"), "Program");
 
-    auto& target = item<TAuditStructProgram>(*method, "B21");
+    auto& target = loadedItem<TAuditStructProgram>(*method, "B21");
     target.LoadFromXLS(file);
     ASSERT_EQ(NamesOf(target.Program()), "Count the cash(Agree to the ledger)");
     const TAuditStructProgramItem& copy = target.Program()[0];

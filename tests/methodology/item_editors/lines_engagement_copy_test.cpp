@@ -14,8 +14,7 @@ protected:
     LineKindCopies()
     {
         const auto method = TAuditStructMethods::GetMethod(methodID);
-        auto& checklist = dynamic_cast<TAuditStructChecklist&>(itemWithCode(*method, "A1"));
-        checklist.Load();
+        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
         TAuditStructChecklistItem& question = checklist.Checklist().Add();
         question.Name = "Known client?";
         question.ItemDefaultValue = itsYes;
@@ -23,16 +22,14 @@ protected:
         checklist.Conclusion().Set(1, "Accept");
         checklist.Save();
 
-        auto& program = dynamic_cast<TAuditStructProgram&>(itemWithCode(*method, "B11"));
-        program.Load();
+        auto& program = loadedItem<TAuditStructProgram>(*method, "B11");
         TAuditStructProgramItem& procedure = program.Program().Add();
         procedure.Name = "Count the cash";
         procedure.ItemObjectives = {program.Objectives().New("Existence")};
         procedure.RefElements.Add(TAuditRefStepItem::To(itemWithCode(*method, "B12")));
         program.Save();
 
-        auto& questionnaire = dynamic_cast<TAuditStructQuestionnaire&>(itemWithCode(*method, "A11"));
-        questionnaire.Load();
+        auto& questionnaire = loadedItem<TAuditStructQuestionnaire>(*method, "A11");
         AddQuestion(questionnaire.Questions().Element()).QuestionText = "Tone at the top";
         questionnaire.SetBorderValue(5);
         questionnaire.Save();

@@ -14,14 +14,6 @@ namespace {
 class LineJourneys : public testing::Test
 {
 protected:
-    template <class T>
-    T& item(TAuditMethod& method, const QString& code)
-    {
-        auto& found = dynamic_cast<T&>(itemWithCode(method, code));
-        found.Load();
-        return found;
-    }
-
     std::unique_ptr<TAuditMethod> reread() const { return TAuditStructMethods::GetMethod(methodID); }
 
     TestApp app;
@@ -49,7 +41,7 @@ TEST_F(LineJourneys, AChecklistKeepsItsReferencesRulesAndConclusionsOnceReopened
 {
     {
         const auto method = reread();
-        auto& checklist = item<TAuditStructChecklist>(*method, "A1");
+        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
         QApplication::clipboard()->setText("1\tCash counted?\n2\tBank confirmed?\n");
         app.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& form) {
             app.ui.trigger(form, "acEPaste");
@@ -66,7 +58,7 @@ TEST_F(LineJourneys, AChecklistKeepsItsReferencesRulesAndConclusionsOnceReopened
     {
         // The questions have rows now, so they take references and rules of their own.
         const auto method = reread();
-        auto& checklist = item<TAuditStructChecklist>(*method, "A1");
+        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
         app.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& form) {
             ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0]));
             app.ui.expectDialog<TAuditStructDialogItemsBrowser>([this](TAuditStructDialogItemsBrowser& dialog) {
@@ -91,7 +83,7 @@ TEST_F(LineJourneys, AChecklistKeepsItsReferencesRulesAndConclusionsOnceReopened
         EXPECT_TRUE(checklist.Edit());
     }
     const auto method = reread();
-    auto& checklist = item<TAuditStructChecklist>(*method, "A1");
+    auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
     const TAuditStructChecklistItem& first = checklist.Checklist()[0];
     EXPECT_EQ(first.Name, "Cash counted?");
     EXPECT_EQ(first.ItemWeightOnY, 3);
@@ -115,7 +107,7 @@ TEST_F(LineJourneys, AProgramKeepsTheOtherTicksWhenAnObjectiveGoes)
     };
     {
         const auto method = reread();
-        auto& program = item<TAuditStructProgram>(*method, "B11");
+        auto& program = loadedItem<TAuditStructProgram>(*method, "B11");
         app.ui.expectDialog<TAuditStructProgramsForm>([this](TAuditStructProgramsForm& form) {
             QApplication::clipboard()->setText("Existence\nCut-off\nValuation\n");
             app.ui.trigger(form, "acTPaste");
@@ -139,7 +131,7 @@ TEST_F(LineJourneys, AProgramKeepsTheOtherTicksWhenAnObjectiveGoes)
     EXPECT_EQ(ticks(), (QStringList{"P1:Cut-off", "P1:Existence", "P2:Cut-off", "P2:Valuation"}));
     {
         const auto method = reread();
-        auto& program = item<TAuditStructProgram>(*method, "B11");
+        auto& program = loadedItem<TAuditStructProgram>(*method, "B11");
         app.ui.expectDialog<TAuditStructProgramsForm>([this](TAuditStructProgramsForm& form) {
             GridDriver objectives(form, "vstObjectives");
             objectives.select("Objective", "Cut-off");

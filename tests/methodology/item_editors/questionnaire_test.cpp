@@ -64,9 +64,7 @@ class Questionnaires : public testing::Test
 protected:
     TAuditStructQuestionnaire& questionnaire(TAuditMethod& method, const QString& code = "A11")
     {
-        auto& item = dynamic_cast<TAuditStructQuestionnaire&>(itemWithCode(method, code));
-        item.Load();
-        return item;
+        return loadedItem<TAuditStructQuestionnaire>(method, code);
     }
 
     std::unique_ptr<TAuditMethod> reread() const { return TAuditStructMethods::GetMethod(methodID); }

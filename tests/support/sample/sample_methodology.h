@@ -10,6 +10,15 @@ using quenley::addSampleMethodology;
 using quenley::itemWithCode;
 using quenley::sectionWithCode;
 
+/// The item with that code as its own kind, with its details read.
+template <class Kind>
+Kind& loadedItem(TStepNode& root, const QString& code)
+{
+    auto& item = dynamic_cast<Kind&>(itemWithCode(root, code));
+    item.Load();
+    return item;
+}
+
 /// The codes of the subtree on one line, items after a colon: "A(A.1(:A11):A1 A2) C(:C1)".
 QString outlineOf(TStepNode& section);
 
