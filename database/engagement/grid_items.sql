@@ -229,7 +229,9 @@ select I.AUDIT_ID, I.STEP_ID, I.ITEM_ID, 1, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME,
 from VIEW_USER_AUDIT_STEP_ITEMS_NC I;
 
 -- The grid's in-place edit of a code, name, description or, of a paper, its document number. The engagement must be
--- open to changes and the user on its team; the number is working state, under the rules of the papers' view.
+-- open to changes and the user on its team; the number is working state, under the rules of the papers' view. The grid
+-- posts the whole row, so a code, name and description that it brings back unchanged are not written: they are the
+-- method's, and would need the right to edit it.
 @rights AuditMethods
 create procedure UPDATE_AS_AUDIT_GRID_ITEMS (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, IS_ITEM smallint, ITEM_SHIF DOM_CODE,
     ITEM_NAME DOM_ITEM_NAME, ITEM_DESC DOM_DESCRIPTION, DOCUMENT_NUMBER DOM_SHORTSTRING)
@@ -239,7 +241,9 @@ begin
     if (IS_ITEM = 1) then
     begin
         update AS_AUDIT_STEP_ITEMS set ITEM_SHIF = :ITEM_SHIF, ITEM_NAME = :ITEM_NAME, ITEM_DESC = :ITEM_DESC
-        where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID;
+        where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID
+            and (ITEM_SHIF is distinct from :ITEM_SHIF or ITEM_NAME is distinct from :ITEM_NAME
+                or ITEM_DESC is distinct from :ITEM_DESC);
         if (DOCUMENT_NUMBER is distinct from (select DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS
                 where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)) then
             update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_NUMBER)
@@ -247,7 +251,9 @@ begin
     end
     else
         update AS_AUDIT_STEPS set STEP_SHIF = :ITEM_SHIF, STEP_NAME = :ITEM_NAME, STEP_DESC = :ITEM_DESC
-        where STEP_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID;
+        where STEP_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID
+            and (STEP_SHIF is distinct from :ITEM_SHIF or STEP_NAME is distinct from :ITEM_NAME
+                or STEP_DESC is distinct from :ITEM_DESC);
 end
 
 -- The flags that the team leader sets in the grid's properties mode; a section has no TBD and TBC.

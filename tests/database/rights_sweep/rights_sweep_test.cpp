@@ -445,6 +445,40 @@ TEST_F(RightsSweepOnServer, OnlyAMemberWhoMayEditTheMethodChangesTheEngagementsC
               (QStringList{"Engagement letter", "Renamed"}));
 }
 
+/// The grid posts a paper's code, name and description with its document number. Unchanged, they are no change to the
+/// method: a member who may edit the method but has full access only to the paper, not to its section, stores the
+/// number, and still may not rename the paper.
+TEST_F(RightsSweepOnServer, AGridRowPostedUnchangedStoresTheDocumentNumberOfAPaperWithFullAccess)
+{
+    const Value member = db.scalar("select E.EMPLOYEE_ID from EMPLOYEE_ACCOUNTS E where E.EMPLOYEE_ACCOUNT = 'MEMBER'");
+    const Params paper{
+        {"A", engagement},
+        {"I", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B12'",
+                        {{"A", engagement}})}};
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", member}});
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 2, 1, 1)",
+               {{"S", db.scalar("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'B'",
+                                {{"A", engagement}})},
+                {"A", engagement},
+                {"E", member}});
+    db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, 3, 1)",
+               {{"I", paper["I"]}, {"A", engagement}, {"E", member}});
+
+    const QString post = "execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:A, :I, 1, "
+                         "(select ITEM_SHIF from TM_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A), %1, "
+                         "(select ITEM_DESC from TM_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A), 'WP-7')";
+    EXPECT_EQ(runAs("MEMBER",
+                    post.arg("(select ITEM_NAME from TM_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A)"),
+                    paper),
+              "no error");
+    EXPECT_THAT(runAs("MEMBER", post.arg("'Renamed'"), paper), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(db.rows("select DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A", paper),
+              QStringList{"WP-7"});
+    EXPECT_EQ(db.rows("select ITEM_NAME from AS_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A", paper),
+              QStringList{"Cash lead schedule"});
+}
+
 /// Copying and deleting an engagement set the transaction's context for its triggers, which a login can set as well;
 /// the rules still hold for him.
 TEST_F(RightsSweepOnServer, NoLoginPassesTheRulesByClaimingToCopyOrDeleteTheEngagement)
