@@ -112,6 +112,10 @@ TAuditDataFrameSettings::TAuditDataFrameSettings()
     }
     acPACLApplyRecursive.enabledWhen(hasMember);
     setHelpContext(*this, 201125);
+    // Without the team's grid the frame is a few check boxes: it keeps to their height and leaves the rest of the
+    // window to the sections and papers.
+    if (FEmbedded)
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     Define();
 }
 

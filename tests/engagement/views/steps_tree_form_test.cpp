@@ -135,6 +135,10 @@ TEST_F(StepsTreeForm, PropertiesModeListsHiddenSectionsAndSaveShowsWhatTheLeader
     services.ui.trigger(form, "acEditPropertiesMode");
     node(frame, "B")->setExpanded(true);
     EXPECT_EQ(children(node(frame, "B")), QStringList({"B.1", "B.2"})) << "the leader sees the hidden section";
+    // Without a team to list, the settings are a few check boxes below the tree, which keeps the window.
+    form.window()->resize(1366, 768);
+    UiDriver::settle();
+    EXPECT_GT(frame.height(), form.height() * 2 / 3) << "the settings take " << form.Permissions()->height();
     frame.Tree().setCurrentItem(node(frame, "B.2"));
     ASSERT_TRUE(form.Permissions());
     DataSet& flags = form.Permissions()->Settings();
