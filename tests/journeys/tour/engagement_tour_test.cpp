@@ -225,20 +225,10 @@ protected:
     {
         QWidget& frame = *window.window();
         screenshot(frame, name);
-        for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
-            if (!tabs->isVisibleTo(&window))
-                continue;
-            const int current = tabs->currentIndex();
-            for (int i = 0; i < tabs->count(); ++i) {
-                // A page that the window hides is not the user's to see.
-                if (i == current || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
-                    continue;
-                tabs->setCurrentIndex(i);
-                screenshot(frame, QString("%1_%2_tab%3").arg(name, tabs->objectName()).arg(i));
-                EXPECT_THAT(lookFaults(window), IsEmpty()) << qPrintable(tabs->tabText(i));
-            }
-            tabs->setCurrentIndex(current);
-        }
+        forEachOtherPage(window, [&](QTabWidget& tabs, int page) {
+            screenshot(frame, QString("%1_%2_tab%3").arg(name, tabs.objectName()).arg(page));
+            EXPECT_THAT(lookFaults(window), IsEmpty()) << qPrintable(tabs.tabText(page));
+        });
         EXPECT_FALSE(window.windowTitle().isEmpty());
         if (const auto* paper = dynamic_cast<const TTemplateItemEditForm*>(&window)) {
             EXPECT_EQ(window.windowTitle(), paper->DataItem().Shif() + " " + paper->DataItem().Name())

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <gmock/gmock.h>
@@ -71,6 +72,24 @@ TEST(LookChecks, FindClippedLabelsRawCaptionsAndTabsBehindArrows)
     amps->setText("Profit & loss");
     QApplication::processEvents();
     EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
+TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)
+{
+    QWidget window;
+    auto* tabs = new QTabWidget(&window);
+    for (const char* page : {"Questions", "Objective", "Files", "Findings", "Tickmarks"})
+        tabs->addTab(new QWidget, page);
+    tabs->setTabVisible(1, false);
+    tabs->setTabEnabled(3, false);
+    window.show();
+    QStringList shown;
+    forEachOtherPage(window, [&](QTabWidget& set, int page) {
+        EXPECT_EQ(set.currentIndex(), page);
+        shown << set.tabText(page);
+    });
+    EXPECT_EQ(shown, QStringList({"Files", "Tickmarks"})) << "neither the current, the hidden nor the disabled page";
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -216,6 +217,7 @@ protected:
         screenshot(frame, name);
         EXPECT_FALSE(window.windowTitle().isEmpty()) << qPrintable(name);
         EXPECT_THAT(lookFaults(window), testing::IsEmpty()) << qPrintable(name);
+        lookAtPages(window, frame, name);
         // The contents page belongs to the main window; every other window of ours has a topic of its own.
         if (dynamic_cast<TVelTemplateBaseForm*>(&window)) {
             EXPECT_NE(helpContext(&window), 1) << qPrintable(name + ": " + window.windowTitle() + " has no help topic");
@@ -226,6 +228,15 @@ protected:
             ASSERT_TRUE(context == 0 || m_helpPages.contains(QString("%1.html").arg(context)))
                 << "There is no help page for context " << context;
         }
+    }
+
+    /// The other pages of the window's tab sets, as the user can choose them.
+    void lookAtPages(QWidget& window, QWidget& frame, const QString& name) const
+    {
+        forEachOtherPage(window, [&](QTabWidget& tabs, int page) {
+            screenshot(frame, QString("%1_%2_tab%3").arg(name, tabs.objectName()).arg(page));
+            EXPECT_THAT(lookFaults(window), testing::IsEmpty()) << qPrintable(name + ": " + tabs.tabText(page));
+        });
     }
 
     TAuditStructStepsForm& openSampleMethod()

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace quenley::test {
@@ -36,6 +37,22 @@ bool isRawCaption(const QString& caption)
     QString plain = caption;
     plain.remove(QRegularExpression("&(?!&)"));
     return raw.match(plain.trimmed()).hasMatch();
+}
+
+void forEachOtherPage(QWidget& window, const std::function<void(QTabWidget& tabs, int page)>& shown)
+{
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(&window))
+            continue;
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == current || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            shown(*tabs, i);
+        }
+        tabs->setCurrentIndex(current);
+    }
 }
 
 QStringList commandFaults(const QAction& command)

@@ -3,7 +3,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
+class QTabWidget;
 class QWidget;
 
 namespace quenley::test {
@@ -15,6 +18,10 @@ QStringList commandFaults(const QAction& command);
 /// name such as "acItemEdit", a field name such as "ITEM_NAME", a doubled "&&" that shows as it stands), and a label
 /// or button narrower than its text. Each fault names the widget and its text.
 QStringList lookFaults(QWidget& window);
+
+/// Shows in turn every other page of the window's visible tab sets that the user can choose, neither disabled nor
+/// hidden by the window, calls `shown` on each, and puts the current pages back.
+void forEachOtherPage(QWidget& window, const std::function<void(QTabWidget& tabs, int page)>& shown);
 
 /// Whether a caption, mnemonics aside, is an internal name rather than words.
 bool isRawCaption(const QString& caption);
