@@ -108,6 +108,34 @@ TEST_F(Checklists, StoreTheirTreeReferencesAndConclusions)
     EXPECT_EQ(item.Conclusion().Entries(), (std::map<int, QString>{{0, "Reject"}, {5, "Accept"}}));
 }
 
+// The rows come ordered by position alone, so a line can come before its parent, which sits further down its own
+// list, while a later sibling of the line comes after the parent.
+TEST_F(Checklists, ReadBackInTheirOrderWhereverAParentSitsAndKeepItThroughASave)
+{
+    {
+        const auto method = reread();
+        TAuditStructChecklist& item = checklist(*method);
+        TAuditStructChecklistItem& root = item.Checklist();
+        root.Add().Name = "Independence";
+        TAuditStructChecklistItem& integrity = root.Add();
+        integrity.Name = "Integrity";
+        integrity.Add().Name = "Doubts";
+        integrity[0].Add().Name = "Ethics partner";
+        integrity.Add().Name = "Clearance";
+        integrity.Add().Name = "Experience";
+        item.Save();
+    }
+    const QString expected = "=Independence =Integrity(=Doubts(=Ethics partner) =Clearance =Experience)";
+    {
+        const auto method = reread();
+        TAuditStructChecklist& item = checklist(*method);
+        EXPECT_EQ(TreeOf(item.Checklist()), expected);
+        item.Checklist().Add().Name = "Going concern";
+        item.Save();
+    }
+    EXPECT_EQ(TreeOf(checklist(*reread()).Checklist()), expected + " =Going concern") << "every line is written back";
+}
+
 TEST_F(Checklists, NumberTheirLinesByTheParentsMarking)
 {
     const auto method = reread();

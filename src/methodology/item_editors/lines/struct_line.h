@@ -131,39 +131,47 @@ public:
         return line;
     }
 
-    /// Builds a tree from its stored rows, parents before children whatever the order of the rows; a row whose parent
-    /// is missing is skipped. `fill` reads a row into its line; `lines` gets every line by its ID. Without a root row
-    /// the tree is a new root.
+    /// Builds a tree from its stored rows, parents before children whatever the order of the rows; the children of a
+    /// line keep the order of their rows, which the caller sorts by position. A row whose parent is missing is
+    /// skipped. `fill` reads a row into its line; `lines` gets every line by its ID. Without a root row the tree is a
+    /// new root.
     template <class Step>
     static std::unique_ptr<L> LoadTree(Step& step, std::vector<Record> rows, std::map<qint64, L*>& lines,
                                        const std::function<void(L&, const Record&)>& fill)
     {
-        std::unique_ptr<L> root;
-        for (bool progress = true; progress;) {
-            progress = false;
-            for (auto row = rows.begin(); row != rows.end();) {
-                const Value parentID = (*row)["PARENT_ID"];
-                const qint64 id = (*row)["ITEM_ID"].toInt64();
-                L* line = nullptr;
-                if (parentID.isNull() && !root) {
-                    root = std::make_unique<L>(step, nullptr, id);
-                    root->SetPersist();
-                    line = root.get();
-                } else if (const auto parent = lines.find(parentID.toInt64());
-                           !parentID.isNull() && parent != lines.end()) {
-                    line = &parent->second->AddLoaded(id);
-                } else {
-                    ++row;
-                    continue;
-                }
-                fill(*line, *row);
-                lines[id] = line;
-                row = rows.erase(row);
-                progress = true;
-            }
+        const Record* rootRow = nullptr;
+        std::map<qint64, std::vector<const Record*>> children;
+        for (const Record& row : rows) {
+            const Value parentID = row["PARENT_ID"];
+            if (!parentID.isNull())
+                children[parentID.toInt64()].push_back(&row);
+            else if (!rootRow)
+                rootRow = &row;
         }
-        if (!root)
-            root = std::make_unique<L>(step, nullptr);
+        if (!rootRow)
+            return std::make_unique<L>(step, nullptr);
+        auto root = std::make_unique<L>(step, nullptr, (*rootRow)["ITEM_ID"].toInt64());
+        root->SetPersist();
+        fill(*root, *rootRow);
+        lines[root->ID()] = root.get();
+        // Level by level, so that a line is there before its children are added to it; each row has one parent, so
+        // none is read twice and a cycle that does not reach the root stays out.
+        std::vector<L*> level{root.get()};
+        while (!level.empty()) {
+            std::vector<L*> next;
+            for (L* parent : level) {
+                const auto found = children.find(parent->ID());
+                if (found == children.end())
+                    continue;
+                for (const Record* row : found->second) {
+                    L& line = parent->AddLoaded((*row)["ITEM_ID"].toInt64());
+                    fill(line, *row);
+                    lines[line.ID()] = &line;
+                    next.push_back(&line);
+                }
+            }
+            level = std::move(next);
+        }
         return root;
     }
 
