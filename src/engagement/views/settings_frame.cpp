@@ -193,7 +193,10 @@ Layout TAuditDataFrameSettings::BuildLayout()
                             Stretch{}}
                           .of(ibdsPSettings)
                           .named("lcSettings")
-                          .visibleWhen([this] { return FSettingsShown; });
+                          .visibleWhen([this] { return FSettingsShown; })
+                          // With no element chosen, a question without a paper chosen among its references, there is
+                          // nothing to set.
+                          .enabledWhen([this] { return ibdsPSettings.isOpen() && !ibdsPSettings.isEmpty(); });
     return Across{team, settings};
 }
 

@@ -273,11 +273,18 @@ TEST_F(ChecklistWindowOnServer, OnlyTheLeaderHasSettingsWhereDeactivatingARefere
     ASSERT_TRUE(window.EditProps());
     // Every question is listed in settings mode, also those that the answers switch off.
     EXPECT_NE(rowOf(window, "a) Why known?"), -1);
-    GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
+    ASSERT_TRUE(window.aclf);
+    QWidget& flags = UiDriver::find<QWidget>(*window.aclf, "lcSettings");
     GridDriver references(window.fraIQItems);
+    GridDriver(window.tlQuestions).click(rowOf(window, "1. Known client?"));
+    UiDriver::settle();
+    ASSERT_EQ(references.rows({"Name"}), QStringList());
+    EXPECT_FALSE(flags.isEnabled()) << "a question without references has nothing to set";
+    GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
     ASSERT_EQ(references.rows({"Name"}), QStringList({"A2 Engagement letter"}));
     references.click(0);
-    ASSERT_TRUE(window.aclf);
+    UiDriver::settle();
+    EXPECT_TRUE(flags.isEnabled());
     EXPECT_EQ(window.aclf->ID(), letter);
     DataSet& settings = window.aclf->Settings();
     settings.edit();
