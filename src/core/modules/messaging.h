@@ -2,6 +2,7 @@
 
 #include "core/modules/audit_app.h"
 #include "platform/data/row.h"
+#include "platform/data/value.h"
 
 #include <QStringList>
 
@@ -13,6 +14,8 @@ class QWidget;
 
 namespace quenley {
 
+class Connection;
+class Sql;
 class TMustacheObjectList;
 
 /// An attachment whose content is made anew whenever it is read.
@@ -63,6 +66,12 @@ struct TEmailRecipients
     /// Stores a message in place of the module, while its row is current, and gives its key.
     std::function<qint64(const TComposedEmail&)> AddToQueue = {};
 };
+
+/// Stores a message in the queue for a caller that does so in place of the module, and gives its key. `queueEmail`
+/// selects EMAIL_ID from the procedure that links the message to what it was written about, whose own values
+/// `about` holds; the message's fields come from `email`, with no copy or blind copy. The attachments follow in list
+/// order, in the same transaction: the message is there with all of them or not at all.
+qint64 QueueComposedEmail(Connection& connection, const Sql& queueEmail, Params about, const TComposedEmail& email);
 
 using TGetMessagingObjectListFunc = std::function<std::unique_ptr<TMustacheObjectList>()>;
 

@@ -22,9 +22,6 @@ namespace {
 const Sql kQueueEmail{"select EMAIL_ID from ADD_AUDIT_STEPITEM_MSG_EMAIL_Q(:EMAIL_SUBJECT, :EMAIL_TO, :EMAIL_CC, "
                       ":EMAIL_BCC, :EMAIL_BODY, :EMAIL_ERROR, :AUDIT_ID, :ITEM_ID, :TEMPLATE_CLASS, :ACCOUNT_ID, "
                       ":EMAIL_IS_HTML, :EMAIL_SCHEDULED, :EMAIL_SCHEDULED_FOR)"};
-const Sql kQueueAttachment{"insert into VIEW_USER_MESSAGE_EML_Q_ATTACH (ATTACHMENT_NAME, ATTACHMENT_TYPE, "
-                           "ATTACHMENT_DATA, EMAIL_ID) values (:ATTACHMENT_NAME, :ATTACHMENT_TYPE, :ATTACHMENT_DATA, "
-                           ":EMAIL_ID)"};
 
 /// The paper's own values, as the templates of its e-mail name them: {{WorkingPaper.Name}}.
 class TWorkingPaperObject : public TMustacheObject
@@ -215,29 +212,9 @@ qint64 TAuditDataItem::QueueEmail(const QString& templateClass, const TComposedE
 {
     // A message stands in the queue with all of its attachments or not at all: one that is sent without the paper it
     // was written for would be worse than none.
-    Transaction queue(VelDM->cnVel);
-    SaveScope save(queue);
-    const qint64 id = queue
-                          .scalar(kQueueEmail, {{"EMAIL_SUBJECT", email.Subject},
-                                                {"EMAIL_TO", email.Recipient},
-                                                {"EMAIL_CC", Value()},
-                                                {"EMAIL_BCC", Value()},
-                                                {"EMAIL_BODY", email.Body},
-                                                {"EMAIL_ERROR", email.Error},
-                                                {"AUDIT_ID", FMethod.AuditID()},
-                                                {"ITEM_ID", FID},
-                                                {"TEMPLATE_CLASS", templateClass},
-                                                {"ACCOUNT_ID", email.AccountID},
-                                                {"EMAIL_IS_HTML", int(email.IsHTML)},
-                                                {"EMAIL_SCHEDULED", int(!email.ScheduledFor.isNull())},
-                                                {"EMAIL_SCHEDULED_FOR", email.ScheduledFor}})
-                          .toInt64();
-    for (const TOnDemandAttachment& attachment : email.Attachments)
-        queue.execute(kQueueAttachment, {{"ATTACHMENT_NAME", attachment.Name},
-                                         {"ATTACHMENT_TYPE", attachment.ContentType},
-                                         {"ATTACHMENT_DATA", attachment.Read()},
-                                         {"EMAIL_ID", id}});
-    return id;
+    return QueueComposedEmail(VelDM->cnVel, kQueueEmail,
+                              {{"AUDIT_ID", FMethod.AuditID()}, {"ITEM_ID", FID}, {"TEMPLATE_CLASS", templateClass}},
+                              email);
 }
 
 } // namespace quenley

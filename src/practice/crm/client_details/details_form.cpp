@@ -21,8 +21,6 @@ const Sql kQueueMessage{
     "select EMAIL_ID from ADD_CRM_CONTR_MESSAGE_EMAIL_QE(:EMAIL_SUBJECT, :EMAIL_TO, null, null, :EMAIL_BODY, "
     ":EMAIL_ERROR, :CONTRACTOR_ID, :TEMPLATE_CLASS, :ACCOUNT_ID, :EMAIL_IS_HTML, :EMAIL_SCHEDULED, "
     ":EMAIL_SCHEDULED_FOR)"};
-const Sql kAttach{"insert into VIEW_USER_MESSAGE_EML_Q_ATTACH (ATTACHMENT_NAME, ATTACHMENT_TYPE, ATTACHMENT_DATA, "
-                  "EMAIL_ID) values (:ATTACHMENT_NAME, :ATTACHMENT_TYPE, :ATTACHMENT_DATA, :EMAIL_ID)"};
 
 constexpr auto kTemplateClass = "CRM_CONTRACTORS";
 constexpr auto kDetailsTabs = "pcDetails";
@@ -216,27 +214,8 @@ void TCRMContractorsFormDetails::SendEmail()
 
 qint64 TCRMContractorsFormDetails::AddToQueue(const TComposedEmail& email)
 {
-    Transaction write(VelDM->cnVel);
-    const SaveScope save(write);
-    const qint64 emailID = write
-                               .scalar(kQueueMessage, {{"EMAIL_SUBJECT", email.Subject},
-                                                       {"EMAIL_TO", email.Recipient},
-                                                       {"EMAIL_BODY", email.Body},
-                                                       {"EMAIL_ERROR", email.Error},
-                                                       {"CONTRACTOR_ID", FContractorID},
-                                                       {"TEMPLATE_CLASS", kTemplateClass},
-                                                       {"ACCOUNT_ID", email.AccountID},
-                                                       {"EMAIL_IS_HTML", email.IsHTML ? 1 : 0},
-                                                       {"EMAIL_SCHEDULED", email.ScheduledFor.isNull() ? 0 : 1},
-                                                       {"EMAIL_SCHEDULED_FOR", email.ScheduledFor}})
-                               .toInt64();
-    // An attachment that cannot be stored takes the message with it.
-    for (const TOnDemandAttachment& attachment : email.Attachments)
-        write.execute(kAttach, {{"ATTACHMENT_NAME", attachment.Name},
-                                {"ATTACHMENT_TYPE", attachment.ContentType},
-                                {"ATTACHMENT_DATA", attachment.Read()},
-                                {"EMAIL_ID", emailID}});
-    return emailID;
+    return QueueComposedEmail(VelDM->cnVel, kQueueMessage,
+                              {{"CONTRACTOR_ID", FContractorID}, {"TEMPLATE_CLASS", kTemplateClass}}, email);
 }
 
 void ShowContractorDetails(qint64 contractorID)

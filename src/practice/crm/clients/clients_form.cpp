@@ -42,8 +42,6 @@ const Sql kTagLinks{"select CONTRACTOR_ID, TAG_ID from VIEW_CRM_CONTRACTOR_TAGS"
 const Sql kQueueEmail{"select EMAIL_ID from ADD_CRM_CONTR_MESSAGE_EMAIL_QE(:EMAIL_SUBJECT, :EMAIL_TO, null, null, "
                       ":EMAIL_BODY, :EMAIL_ERROR, :CONTRACTOR_ID, 'CRM_CONTRACTORS', :ACCOUNT_ID, :EMAIL_IS_HTML, "
                       ":EMAIL_SCHEDULED, :EMAIL_SCHEDULED_FOR)"};
-const Sql kAttachment{"insert into VIEW_USER_MESSAGE_EML_Q_ATTACH (EMAIL_ID, ATTACHMENT_NAME, ATTACHMENT_TYPE, "
-                      "ATTACHMENT_DATA) values (:EMAIL_ID, :ATTACHMENT_NAME, :ATTACHMENT_TYPE, :ATTACHMENT_DATA)"};
 
 const QStringList kShownColumns{"CONTRACTOR_STATUS", "CONTRACTOR_CODE", "CONTRACTOR_NAME",  "CONTRACTOR_VATID",
                                 "CONTRACTOR_UIC",    "CONTRACTOR_TEL",  "CONTRACTOR_EMAIL", "CONTRACTOR_REPRESENTATIVE",
@@ -499,25 +497,7 @@ void TCRMContractorsFormList::SendEmail()
 
 qint64 TCRMContractorsFormList::QueueEmail(const TComposedEmail& email)
 {
-    Transaction queue(VelDM->cnVel);
-    const qint64 id = queue
-                          .scalar(kQueueEmail, {{"EMAIL_SUBJECT", email.Subject},
-                                                {"EMAIL_TO", email.Recipient},
-                                                {"EMAIL_BODY", email.Body},
-                                                {"EMAIL_ERROR", email.Error},
-                                                {"CONTRACTOR_ID", ibdsMain["CONTRACTOR_ID"]},
-                                                {"ACCOUNT_ID", email.AccountID},
-                                                {"EMAIL_IS_HTML", int(email.IsHTML)},
-                                                {"EMAIL_SCHEDULED", int(!email.ScheduledFor.isNull())},
-                                                {"EMAIL_SCHEDULED_FOR", email.ScheduledFor}})
-                          .toInt64();
-    for (const TOnDemandAttachment& attachment : email.Attachments)
-        queue.execute(kAttachment, {{"EMAIL_ID", id},
-                                    {"ATTACHMENT_NAME", attachment.Name},
-                                    {"ATTACHMENT_TYPE", attachment.ContentType},
-                                    {"ATTACHMENT_DATA", attachment.Read()}});
-    queue.commit();
-    return id;
+    return QueueComposedEmail(VelDM->cnVel, kQueueEmail, {{"CONTRACTOR_ID", ibdsMain["CONTRACTOR_ID"]}}, email);
 }
 
 MenuItems TCRMContractorsFormList::ContextMenu()

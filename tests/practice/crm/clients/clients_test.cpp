@@ -6,6 +6,7 @@
 #include "services/reports/choose_report_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/services/quiet_messaging.h"
 
 #include <QTest>
 
@@ -242,6 +243,38 @@ TEST(ClientList, OffersTheRegisteredCommandsForOneOrSeveralClients)
 }
 
 /// On the server a user who may only read clients browses them by group, but changes neither groups nor clients.
+/// Queues one message with an attachment, as the compose window does while a recipient's row is current.
+class TQueueingMessaging : public QuietMessaging
+{
+public:
+    void SendEmailsToRows(const QString&, TMustacheObjectList&, const TEmailRecipients& recipients) override
+    {
+        recipients.AddToQueue({.Recipient = "beta@bank.test",
+                               .Subject = "Confirmation",
+                               .Body = "<p>Dear client</p>",
+                               .Attachments = {{"letter.txt", "text/plain", [] { return QByteArray("Dear"); }}}});
+    }
+};
+
+// A message sent from the list is linked to the client whose row is current, under the list's template class.
+TEST(ClientList, QueuesAMessageForTheCurrentClient)
+{
+    RegisterModule<IVelMessaging, TQueueingMessaging>();
+    TestApp app(TestServices::Server);
+    SampleRegister(app.database());
+    app.addUser("ANNA", {{"Contractors", aclWrite}, {"Messaging", aclWrite}});
+    app.restart("ANNA");
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    SelectGroup(list, "Banks");
+    GridDriver(list.dgMainGrid).select("CONTRACTOR_NAME", "Beta");
+    app.ui.trigger(list, "acSendEmail");
+    EXPECT_EQ(
+        app.database().rows("select Q.EMAIL_TO, Q.TEMPLATE_CLASS, Q.EMAIL_IS_HTML, M.CONTRACTOR_ID, "
+                            "(select count(*) from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = Q.EMAIL_ID) "
+                            "from MESSAGE_EMAIL_QUEUE Q join CRM_CONTRACTORS_MESSAGES M on M.EMAIL_ID = Q.EMAIL_ID"),
+        QStringList{"beta@bank.test|CRM_CONTRACTORS|1|12|1"});
+}
+
 TEST(ClientList, AReaderBrowsesButMovesNothing)
 {
     TestApp app(TestServices::Server);
