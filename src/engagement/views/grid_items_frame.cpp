@@ -5,8 +5,8 @@
 #include "engagement/model/audit_data_step.h"
 #include "engagement/views/general_frame.h"
 #include "engagement/views/item_commands.h"
+#include "engagement/views/item_kind_choices.h"
 #include "engagement/views/popup_menus.h"
-#include "methodology/model/item_kinds.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/model/grid_selection.h"
 #include "platform/widgets/busy.h"
@@ -53,15 +53,6 @@ const Sql kGridItemRow{
     "where S.ITEM_ID = abs(:ITEM_ID) and S.IS_ITEM = :IS_ITEM and S.AUDIT_ID = :AUDIT_ID"};
 #undef QUENLEY_GRID_ITEM_COLUMNS
 #undef QUENLEY_GRID_NAME_JOINS
-
-/// The kinds of papers by their identifiers, with their names and pictures; a section shows none.
-std::vector<GridChoice> KindChoices()
-{
-    std::vector<GridChoice> choices{{QString("sitStep"), QString()}};
-    for (const TStepItemType& kind : StepItemsFactory().Types())
-        choices.push_back({kind.ID(), kind.Name(), icon(kind.IconName())});
-    return choices;
-}
 
 } // namespace
 
@@ -347,7 +338,7 @@ void TAuditDataGridTemplateFrame::DoCreate()
         {"ITEM_NAME", GridColumn{"ITEM_NAME"}.width(392)},
         {"ITEM_SHIF", GridColumn{"ITEM_SHIF"}.width(68)},
         {"DOCUMENT_NUMBER", GridColumn{"DOCUMENT_NUMBER"}.width(103).hidden()},
-        {"ITEM_TYPE", GridColumn{"ITEM_TYPE"}.width(150).choices(KindChoices())},
+        {"ITEM_TYPE", GridColumn{"ITEM_TYPE"}.width(150).choices(ItemKindChoices())},
         {"HAS_COMMENT", GridColumn{"HAS_COMMENT"}
                             .title({})
                             .titleIcon(icon("comment"))

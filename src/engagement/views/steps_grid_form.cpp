@@ -3,9 +3,9 @@
 #include "core/database/vel_dm.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/views/access_look.h"
+#include "engagement/views/item_kind_choices.h"
 #include "engagement/views/popup_menus.h"
 #include "engagement/views/settings_frame.h"
-#include "methodology/model/item_kinds.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/theme/icons.h"
@@ -75,15 +75,6 @@ Value AttentionNote(const Row& row)
     if (row["ITEM_TBC"].toBool() && !row["CHECKED"].toBool())
         notes << TAuditDataStepsGridForm::tr("The item must be checked.");
     return notes.isEmpty() ? Value() : Value(notes.join("\r\n"));
-}
-
-/// The kinds of papers by their identifiers, with their names and pictures; a section shows none.
-std::vector<GridChoice> KindChoices()
-{
-    std::vector<GridChoice> choices{{QString("sitStep"), QString()}};
-    for (const TStepItemType& kind : StepItemsFactory().Types())
-        choices.push_back({kind.ID(), kind.Name(), icon(kind.IconName())});
-    return choices;
 }
 
 } // namespace
@@ -170,7 +161,7 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
     quenley::Grid{dgItems, mtItems}
         .columns({GridColumn{"ITEM_NAME"}.width(392), GridColumn{"ITEM_SHIF"}.width(68),
                   GridColumn{"DOCUMENT_NUMBER"}.width(103), GridColumn{"ITEM_DESC"}.width(315),
-                  GridColumn{"ITEM_TYPE"}.width(150).choices(KindChoices()),
+                  GridColumn{"ITEM_TYPE"}.width(150).choices(ItemKindChoices()),
                   GridColumn{"HAS_COMMENT"}
                       .title({})
                       .titleIcon(icon("comment"))

@@ -46,6 +46,23 @@ protected:
         throw Error("No paper " + code);
     }
 
+    /// The stored keys of the engagement's section and paper of that code.
+    qint64 sectionID(const QString& code)
+    {
+        return db
+            .scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = :C and AUDIT_ID = :A",
+                    {{"C", code}, {"A", auditID}})
+            .toInt64();
+    }
+
+    qint64 itemID(const QString& code)
+    {
+        return db
+            .scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :C and AUDIT_ID = :A",
+                    {{"C", code}, {"A", auditID}})
+            .toInt64();
+    }
+
     /// "set|by" of one mark as stored.
     QString stored(const QString& mark, const QString& code)
     {

@@ -9,14 +9,6 @@ namespace {
 class StepItemLists : public TickmarksFixture
 {
 protected:
-    qint64 itemID(const QString& code)
-    {
-        return db
-            .scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :C and AUDIT_ID = :A",
-                    {{"C", code}, {"A", auditID}})
-            .toInt64();
-    }
-
     qint64 add(const QString& table, Record values, const QString& key)
     {
         return insertRow(db, table, values.set("AUDIT_ID", auditID), key).toInt64();

@@ -32,22 +32,6 @@ protected:
             rows << row["ITEM_SHIF"].toString() + (row["ITEM_ID"].toInt64() < 0 ? "-" : "");
         return rows;
     }
-
-    qint64 sectionID(const QString& code)
-    {
-        return db
-            .scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = :C and AUDIT_ID = :A",
-                    {{"C", code}, {"A", auditID}})
-            .toInt64();
-    }
-
-    qint64 itemID(const QString& code)
-    {
-        return db
-            .scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :C and AUDIT_ID = :A",
-                    {{"C", code}, {"A", auditID}})
-            .toInt64();
-    }
 };
 
 TEST_F(GridItems, ListsASubtreeAndLetsTheFiltersGoForThePickers)

@@ -33,14 +33,6 @@ protected:
             rows << row["ITEM_SHIF"].toString() + ':' + (row["ITEM_ID"].toInt64() < 0 ? "-" : "+");
         return rows;
     }
-
-    qint64 sectionID(const QString& code)
-    {
-        return db
-            .scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = :C and AUDIT_ID = :A",
-                    {{"C", code}, {"A", auditID}})
-            .toInt64();
-    }
 };
 
 TEST_F(StepsGridForm, ListsTheWholeEngagementDepthFirstWithSectionsKeyedApart)
