@@ -5,6 +5,7 @@
 #include "core/modules/nomenclatures.h"
 #include "core/modules/template_data.h"
 #include "core/services/vel_services.h"
+#include "engagement/file_plugins/file_plugins.h"
 #include "methodology/office/template_elements.h"
 #include "platform/office/text_document.h"
 #include "platform/system/files.h"
@@ -159,20 +160,18 @@ QStringList TAuditDataItemFileDocument::FillContentControls(TextDocument& docume
                 auto* owner = dynamic_cast<IVelReportTemplateOwner*>(object.get());
                 if (!owner)
                     continue;
-                const std::unique_ptr<TReportTemplate> report = owner->GetReportTemplate();
-                report->ShowProgress = false;
-                TReportTemplateItem* templateItem = report->FindItem(parsed.TemplateName);
-                if (!templateItem)
+                const TDocumentReport report = FindDocumentReport(*owner, parsed.TemplateName);
+                if (!report.Item)
                     continue;
                 int startPage = 1;
                 try {
                     startPage = document.pageOf(control);
                 } catch (const Error&) {
                 }
-                report->Params.AddParam("StartPage", startPage);
+                report.Report->Params.AddParam("StartPage", startPage);
                 // The report is made before the control is touched, so that a failure leaves it as it was.
                 const TPluginTempFile exported("Export", export_->Extension);
-                templateItem->SaveToFile(exported.Path(), export_->Format);
+                report.Item->SaveToFile(exported.Path(), export_->Format);
                 const QByteArray content =
                     QFileInfo(exported.Path()).size() > 0 ? readFile(exported.Path()) : QByteArray();
                 if (content.isEmpty())

@@ -37,4 +37,12 @@ std::shared_ptr<IVelReportTemplateOwner> SplitScriptTemplateObjectStr(IAuditData
     return owner ? std::shared_ptr<IVelReportTemplateOwner>(object, owner) : nullptr;
 }
 
+TDocumentReport FindDocumentReport(IVelReportTemplateOwner& owner, const QString& templateName)
+{
+    TDocumentReport found{owner.GetReportTemplate()};
+    found.Report->ShowProgress = false;
+    found.Item = found.Report->FindItem(templateName);
+    return found;
+}
+
 } // namespace quenley

@@ -7,6 +7,8 @@
 namespace quenley {
 
 class IVelReportTemplateOwner;
+class TReportTemplate;
+class TReportTemplateItem;
 
 /// Gives the standard kinds of stored files the plugins that open them for working papers.
 void RegisterFilePlugins();
@@ -15,5 +17,14 @@ void RegisterFilePlugins();
 /// object that can print; none when it cannot.
 std::shared_ptr<IVelReportTemplateOwner> SplitScriptTemplateObjectStr(IAuditDataItem& item, const QString& objectStr,
                                                                       TScriptObjectStr* parsed = nullptr);
+
+/// An object's report template, which shows no progress while it renders into a document, and its item of the name
+/// a script-object string gives; the item is null when the template holds none of that name.
+struct TDocumentReport
+{
+    std::unique_ptr<TReportTemplate> Report;
+    TReportTemplateItem* Item = nullptr;
+};
+TDocumentReport FindDocumentReport(IVelReportTemplateOwner& owner, const QString& templateName);
 
 } // namespace quenley

@@ -101,14 +101,12 @@ void TAuditDataItemFileWord2003::FillReportTable(TextTable& table)
                 SplitScriptTemplateObjectStr(item, objectStr, &parsed);
             if (!owner || parsed.Command.compare("RTF", Qt::CaseInsensitive) != 0)
                 continue;
-            const std::unique_ptr<TReportTemplate> report = owner->GetReportTemplate();
-            report->ShowProgress = false;
-            TReportTemplateItem* templateItem = report->FindItem(parsed.TemplateName);
-            if (!templateItem)
+            const TDocumentReport report = FindDocumentReport(*owner, parsed.TemplateName);
+            if (!report.Item)
                 continue;
             QBuffer rendered;
             rendered.open(QIODevice::WriteOnly);
-            templateItem->SaveToStream(rendered, "rtf");
+            report.Item->SaveToStream(rendered, "rtf");
             if (rendered.data().isEmpty())
                 continue;
             // The report goes straight into the row, so the user's clipboard is left alone.
