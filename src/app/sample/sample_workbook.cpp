@@ -59,7 +59,10 @@ QString column(int index)
 QString sheet(bool filled)
 {
     const QStringList headings{"Customer", "Not due", "1-30 days", "31-60 days", "61-90 days", "Over 90 days", "Total"};
-    QStringList rows{row(1, {textCell("A1", "Calder Mills Ltd: trade receivables at 31 December 2025")}),
+    // The blank sheet is the methodology's, which every client's engagement starts from, so it names none.
+    const QString title =
+        filled ? "Calder Mills Ltd: trade receivables at 31 December 2025" : "Trade receivables at the year end";
+    QStringList rows{row(1, {textCell("A1", title)}),
                      row(2, {textCell("A2", "Prepared from the sales ledger; agreed to the trial balance.")})};
     QStringList heading;
     for (int i = 0; i < headings.size(); ++i)

@@ -198,7 +198,7 @@ void TAuditDataStepsForm::SetTargetActive(bool active)
 void TAuditDataStepsForm::LoadEngagement()
 {
     const WaitCursor wait;
-    setWindowTitle(FMethod.ContractorName() + "(" + QString::number(FMethod.Period()) + ")");
+    setWindowTitle(QString("%1 (%2)").arg(FMethod.ContractorName()).arg(FMethod.Period()));
     FMethod.RootStep();
     FillSectionNode(nullptr);
     if (AppProperties().MethodProperties.ExpandedByDefault)

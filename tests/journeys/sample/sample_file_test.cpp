@@ -172,6 +172,14 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
     EXPECT_TRUE(cells.contains("Northgate Retail,22880,11040,5310,0,0,39230")) << cells.toStdString();
     EXPECT_TRUE(cells.contains("Total,67460,23770,11360,4110,10380,117080")) << cells.toStdString();
     EXPECT_TRUE(cells.contains("Provision: half of what is over 90 days,,,,,,5190")) << cells.toStdString();
+    // The methodology's own sheet is the one every client's engagement starts from: it names no client.
+    const QString blank =
+        CellsOf(DecompressStream(connection.defaultTransaction()
+                                     .scalar(SqlText::dynamic("select SPREADSHEET_DATA from AS_IT_SPREADSHEET_DETAILS"))
+                                     .toBytes()),
+                folder);
+    EXPECT_TRUE(blank.startsWith("Trade receivables at the year end")) << blank.toStdString();
+    EXPECT_FALSE(blank.contains("Calder")) << blank.toStdString();
     connection.close();
     EXPECT_EQ(Validation(file), "");
 
@@ -281,6 +289,7 @@ TEST(SampleFile, ItsEngagementsPapersOpenWithTheWorkDoneOnThem)
     UiDriver& ui = app.ui;
     ASSERT_TRUE(app.startWith({"--sample"}));
     TAuditDataStepsForm& form = OpenEngagement(app, "Calder Mills Ltd");
+    EXPECT_EQ(form.windowTitle(), "Calder Mills Ltd (2025)") << "the caption of its tab";
 
     ui.expectDialog<TAuditDataItemsChecklistForm>([&](TAuditDataItemsChecklistForm& window) {
         EXPECT_EQ(window.StatusText(), "Score: 0 - Accept the engagement (0)");
