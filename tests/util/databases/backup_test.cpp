@@ -99,6 +99,18 @@ TEST_F(Backup, AServerDatabaseIsBackedUpAndRestoredElsewhereByEitherRoute)
         ui.expectDialog<TFDRestoreDialog>([&](QWidget& dialog) { run(dialog, "acRestore"); });
         ASSERT_TRUE(copy.RestoreDatabase());
         EXPECT_EQ(evidenceIn(copy), "Опис");
+
+        // Now that the copy is there, a new database cannot take its place: the way out is named before any login.
+        ui.expectDialog<TFDRestoreDialog>([&](QWidget& dialog) {
+            ui.type(dialog, "edFileName", file);
+            ui.click(dialog, location);
+            ui.expectMessage("exists already. Choose \"Replace database\" to restore over it");
+            ui.trigger(dialog, "acRestore");
+            EXPECT_TRUE(dialog.isVisible()) << "the choice can still be made";
+            ui.trigger(dialog, "acCancel");
+        });
+        EXPECT_FALSE(copy.RestoreDatabase());
+        EXPECT_EQ(evidenceIn(copy), "Опис");
     }
 }
 

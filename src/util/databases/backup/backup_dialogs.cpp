@@ -1,5 +1,8 @@
 #include "util/databases/backup/backup_dialogs.h"
 
+#include "platform/widgets/messages.h"
+#include "util/databases/backup/backup_tool.h"
+
 #include <QFile>
 
 #include <bit>
@@ -111,6 +114,13 @@ TFDRestoreDialog::TFDRestoreDialog(const TDatabaseItem& database)
 void TFDRestoreDialog::Restore()
 {
     const auto options = TRestoreOptions::fromInt(cgExtended.value().toInt()).setFlag(roReplace, rgMethod.value() == 1);
+    // The tool would refuse a new database over an existing file only after the login, and in its own words.
+    if (!options.testFlag(roReplace) && DatabaseFileExists(FDatabase)) {
+        showError(tr("The database \"%1\" exists already. Choose \"Replace database\" to restore over it, or give "
+                     "this entry the name of a new file to restore beside it.")
+                      .arg(FDatabase.DatabaseName));
+        return;
+    }
     done(FDatabase.Restore(FileName(), options, cbVerbose.isChecked(), rgLocation.IsLocal()) ? Accepted : Rejected);
 }
 

@@ -170,6 +170,13 @@ bool RunWithLog(const Command& command, const QString& firstLine)
 
 } // namespace
 
+bool DatabaseFileExists(const TDatabaseItem& database)
+{
+    if (database.LocalConnection)
+        return QFileInfo(database.DatabaseName).isFile();
+    return ServerFileIsReachable(database, database.DatabaseName) && QFileInfo(database.DatabaseName).isFile();
+}
+
 bool ServerFileIsReachable(const TDatabaseItem& database, const QString& fileName)
 {
     if (!QDir::isAbsolutePath(fileName) || !IsThisComputer(database.ServerName))

@@ -18,4 +18,7 @@ QStringList RestoreArguments(const TDatabaseItem& database, const QString& fileN
 /// written beside the last one and take its place when it is whole.
 bool ServerFileIsReachable(const TDatabaseItem& database, const QString& fileName);
 
+/// Whether the entry's database file is there, as far as this computer can see: a server elsewhere is not asked.
+bool DatabaseFileExists(const TDatabaseItem& database);
+
 } // namespace quenley
