@@ -198,7 +198,8 @@ void TAuditDataStepsForm::SetTargetActive(bool active)
 void TAuditDataStepsForm::LoadEngagement()
 {
     const WaitCursor wait;
-    setWindowTitle(QString("%1 (%2)").arg(FMethod.ContractorName()).arg(FMethod.Period()));
+    // The client and the year, without a blank before the parenthesis: "Calder Mills Ltd(2025)".
+    setWindowTitle(FMethod.ContractorName() + "(" + QString::number(FMethod.Period()) + ")");
     FMethod.RootStep();
     FillSectionNode(nullptr);
     if (AppProperties().MethodProperties.ExpandedByDefault)

@@ -289,7 +289,7 @@ TEST(SampleFile, ItsEngagementsPapersOpenWithTheWorkDoneOnThem)
     UiDriver& ui = app.ui;
     ASSERT_TRUE(app.startWith({"--sample"}));
     TAuditDataStepsForm& form = OpenEngagement(app, "Calder Mills Ltd");
-    EXPECT_EQ(form.windowTitle(), "Calder Mills Ltd (2025)") << "the caption of its tab";
+    EXPECT_EQ(form.windowTitle(), "Calder Mills Ltd(2025)") << "the caption of its tab, with no blank before the year";
 
     ui.expectDialog<TAuditDataItemsChecklistForm>([&](TAuditDataItemsChecklistForm& window) {
         EXPECT_EQ(window.StatusText(), "Score: 0 - Accept the engagement (0)");
