@@ -87,8 +87,11 @@ end
 @end
 
 -- A paper's own rows as the program reads and writes them: only those of the papers that the member may at least read.
+-- Each such view is written by a trigger of its own, as the working views of the papers are
+-- (engagement/working_state.sql), so that two members writing one paper's row at the same moment neither fail on each
+-- other's new row nor put back what the other wrote.
 @macro paper_rows_view(VIEW, TABLE, COLUMNS)
-@rights Audits @writes ${TABLE}
+@rights Audits
 create view ${VIEW} as
 select ITEM_ID, AUDIT_ID, ${COLUMNS} from ${TABLE}
 where USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1;

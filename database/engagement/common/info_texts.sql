@@ -14,7 +14,7 @@ create table ${TABLE} (
 );
 
 @guard_paper_rows(${GUARD}, ${TABLE})
-@info_view(${VIEW}, ${TABLE}, ${COLUMN})
+@paper_rows_view(${VIEW}, ${TABLE}, ${COLUMN})
 
 create trigger ${WRITER} for ${VIEW} before insert or update or delete position 100
 as
@@ -31,16 +31,6 @@ begin
 end
 @end
 
--- A text's view, written by its own trigger as the working views of the papers are (engagement/working_state.sql),
--- so that two members writing one paper's text at the same moment neither fail on each other's new row nor put back
--- what the other wrote.
-@macro info_view(VIEW, TABLE, COLUMNS)
-@rights Audits
-create view ${VIEW} as
-select ITEM_ID, AUDIT_ID, ${COLUMNS} from ${TABLE}
-where USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1;
-@end
-
 @macro info_questions(TABLE, GUARD, WRITER, VIEW)
 @rights none
 create table ${TABLE} (
@@ -53,7 +43,7 @@ create table ${TABLE} (
 );
 
 @guard_paper_rows(${GUARD}, ${TABLE})
-@info_view(${VIEW}, ${TABLE}, QUESTIONS, QUESTIONS_DISCUSSED)
+@paper_rows_view(${VIEW}, ${TABLE}, QUESTIONS, QUESTIONS_DISCUSSED)
 
 create trigger ${WRITER} for ${VIEW} before insert or update or delete position 100
 as

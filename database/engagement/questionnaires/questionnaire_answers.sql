@@ -1,6 +1,7 @@
 -- The team's answers to an engagement's questionnaires: one row per questionnaire with the text of its "Answers"
--- element and the total score. The paper writes the row itself, with "update or insert" on its key, through its view;
--- the triggers let only a member with full access write it, and only while the engagement is open.
+-- element and the total score. The paper writes the row itself, with "update or insert" on its key, through its view,
+-- whose trigger lets a write that meets another member's write of the same moment go on top of it, or asks the user to
+-- try again; the table's triggers let only a member with full access write it, and only while the engagement is open.
 
 @rights none
 create table AD_IT_QUESTIONNAIRE_DETAILS (
@@ -15,6 +16,25 @@ create table AD_IT_QUESTIONNAIRE_DETAILS (
 @guard_engagement_rows(AD_IT_QUESTIONNAIRE_DET_GUARD, AD_IT_QUESTIONNAIRE_DETAILS)
 
 @paper_rows_view(VIEW_USER_AD_IT_QUESTNAIRE_DET, AD_IT_QUESTIONNAIRE_DETAILS, QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE)
+
+create trigger AD_IT_QUESTIONNAIRE_DET_WRITE for VIEW_USER_AD_IT_QUESTNAIRE_DET before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+        delete from AD_IT_QUESTIONNAIRE_DETAILS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
+    else if (updating) then
+        @update_working_row(update AD_IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_ANSWERS = new.QUESTIONNAIRE_ANSWERS,
+            QUESTIONNAIRE_SCORE = new.QUESTIONNAIRE_SCORE
+            where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID and @unchanged(QUESTIONNAIRE_ANSWERS)
+                and @unchanged(QUESTIONNAIRE_SCORE))
+    else
+    begin
+        @first_write_as_update(AD_IT_QUESTIONNAIRE_DETAILS, VIEW_USER_AD_IT_QUESTNAIRE_DET, ITEM_ID,
+            QUESTIONNAIRE_ANSWERS = coalesce(new.QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_ANSWERS),
+            QUESTIONNAIRE_SCORE = coalesce(new.QUESTIONNAIRE_SCORE, QUESTIONNAIRE_SCORE))
+    end
+end
 
 -- The guard lets the whole team write; the answers need full access to the paper as well. A copy of the engagement
 -- fills the rows without asking.

@@ -84,6 +84,25 @@ create table AD_IT_SPREADSHEET_DETAILS (
 @guard_paper_rows(AD_IT_SPREADSHEET_DETAILS_GUARD, AD_IT_SPREADSHEET_DETAILS)
 @paper_rows_view(VIEW_USER_AD_IT_SPREADSHEET_DET, AD_IT_SPREADSHEET_DETAILS, SPREADSHEET_DATA, SPREADSHEET_SIZE)
 
+create trigger AD_IT_SPREADSHEET_DET_WRITE for VIEW_USER_AD_IT_SPREADSHEET_DET before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+        delete from AD_IT_SPREADSHEET_DETAILS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
+    else if (updating) then
+        @update_working_row(update AD_IT_SPREADSHEET_DETAILS set SPREADSHEET_DATA = new.SPREADSHEET_DATA,
+            SPREADSHEET_SIZE = new.SPREADSHEET_SIZE
+            where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID and @unchanged(SPREADSHEET_DATA)
+                and @unchanged(SPREADSHEET_SIZE))
+    else
+    begin
+        @first_write_as_update(AD_IT_SPREADSHEET_DETAILS, VIEW_USER_AD_IT_SPREADSHEET_DET, ITEM_ID,
+            SPREADSHEET_DATA = coalesce(new.SPREADSHEET_DATA, SPREADSHEET_DATA),
+            SPREADSHEET_SIZE = coalesce(new.SPREADSHEET_SIZE, SPREADSHEET_SIZE))
+    end
+end
+
 @macro copy_document_details(TABLE, PREFIX)
     insert into AS_${TABLE} (AUDIT_ID, ITEM_ID, ${PREFIX}_READONLY, ${PREFIX}_ISTEMPLATE, ${PREFIX}_DATA)
     select :AAUDIT_ID, D.ITEM_ID, D.${PREFIX}_READONLY, D.${PREFIX}_ISTEMPLATE, D.${PREFIX}_DATA

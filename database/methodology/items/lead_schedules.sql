@@ -29,6 +29,24 @@ create table AD_IT_LEADSCHEDULE_DETAILS (
 @guard_paper_rows(AD_IT_LS_DETAILS_GUARD, AD_IT_LEADSCHEDULE_DETAILS)
 @paper_rows_view(VIEW_USER_AD_IT_LS_DETAILS, AD_IT_LEADSCHEDULE_DETAILS, LS_DATA, LS_TYPE, LS_REPORT_LEVEL)
 
+create trigger AD_IT_LS_DETAILS_WRITE for VIEW_USER_AD_IT_LS_DETAILS before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+        delete from AD_IT_LEADSCHEDULE_DETAILS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
+    else if (updating) then
+        @update_working_row(update AD_IT_LEADSCHEDULE_DETAILS set LS_DATA = new.LS_DATA, LS_TYPE = new.LS_TYPE,
+            LS_REPORT_LEVEL = new.LS_REPORT_LEVEL
+            where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID and @unchanged(LS_DATA) and @unchanged(LS_TYPE)
+                and @unchanged(LS_REPORT_LEVEL))
+    else
+    begin
+        @first_write_as_update(AD_IT_LEADSCHEDULE_DETAILS, VIEW_USER_AD_IT_LS_DETAILS, ITEM_ID,
+            LS_DATA = coalesce(new.LS_DATA, LS_DATA), LS_TYPE = coalesce(new.LS_TYPE, LS_TYPE),
+            LS_REPORT_LEVEL = coalesce(new.LS_REPORT_LEVEL, LS_REPORT_LEVEL))
+    end
+end
+
 -- The statement lines that a lead schedule covers. A line that is deleted leaves the lead schedules with it.
 @rights {method: Methods}{audit: none} @twin
 create table IT_LEADSCHEDULE_FSITEMS (

@@ -77,6 +77,15 @@ protected:
              "'Seen the lease and the deeds'", "DOCUMENT_NOTE", "AD_DOCUMENT_NOTES"},
             {"issues", paper, "VIEW_DOC_TEAM_QUESTIONS", "ITEM_ID", "QUESTIONS", "'Ask about the lease'",
              "QUESTIONS_DISCUSSED", "1", "QUESTIONS, QUESTIONS_DISCUSSED", "AD_DOCUMENT_TEAM_QUESTIONS"},
+            {"workbook", id("AS_AUDIT_STEP_ITEMS", "ITEM", "B22"), "VIEW_USER_AD_IT_SPREADSHEET_DET", "ITEM_ID",
+             "SPREADSHEET_DATA", "'Ageing by month'", "SPREADSHEET_SIZE", "15", "SPREADSHEET_DATA, SPREADSHEET_SIZE",
+             "AD_IT_SPREADSHEET_DETAILS"},
+            {"schedule", id("AS_AUDIT_STEP_ITEMS", "ITEM", "B12"), "VIEW_USER_AD_IT_LS_DETAILS", "ITEM_ID",
+             "LS_DATA, LS_TYPE", "'Cash at bank', 2", "LS_REPORT_LEVEL", "-1", "LS_DATA, LS_TYPE, LS_REPORT_LEVEL",
+             "AD_IT_LEADSCHEDULE_DETAILS"},
+            {"questionnaire", id("AS_AUDIT_STEP_ITEMS", "ITEM", "A11"), "VIEW_USER_AD_IT_QUESTNAIRE_DET", "ITEM_ID",
+             "QUESTIONNAIRE_ANSWERS", "'Board meets monthly'", "QUESTIONNAIRE_SCORE", "7",
+             "QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE", "AD_IT_QUESTIONNAIRE_DETAILS"},
         };
     }
 
@@ -116,7 +125,10 @@ protected:
                                                       {"procedure", QString("Counted|1|%1").arg(manager)},
                                                       {"question", "1|Asked the bank"},
                                                       {"note", "Seen the lease and the deeds"},
-                                                      {"issues", "Ask about the lease|1"}};
+                                                      {"issues", "Ask about the lease|1"},
+                                                      {"workbook", "Ageing by month|15"},
+                                                      {"schedule", "Cash at bank|2|-1"},
+                                                      {"questionnaire", "Board meets monthly|7"}};
         return expected.at(element.name);
     }
 
