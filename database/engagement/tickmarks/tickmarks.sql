@@ -119,7 +119,7 @@ begin
 end
 
 -- The links of tickmarks to papers, written by the team while the engagement is open.
-@rights all write @writes AD_TICKMARKS_ITEMS
+@rights all write
 create view VIEW_USER_AD_TICKMARKS_ITEMS_S as
 select L.TICKMARK_ID, L.AUDIT_ID, L.ITEM_ID
 from AD_TICKMARKS_ITEMS L
@@ -130,6 +130,30 @@ position 10
 as
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+end
+
+-- Two members who link one paper to one tickmark at the same moment make one link: a link that the other's committed
+-- write made is the one asked for, and while that write is not committed the member is told to try again.
+create trigger VIEW_USER_AD_TM_ITEMS_S_WRITE for VIEW_USER_AD_TICKMARKS_ITEMS_S before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+        delete from AD_TICKMARKS_ITEMS
+        where TICKMARK_ID = old.TICKMARK_ID and AUDIT_ID = old.AUDIT_ID and ITEM_ID = old.ITEM_ID;
+    else if (updating) then
+        @update_working_row(update AD_TICKMARKS_ITEMS set TICKMARK_ID = new.TICKMARK_ID, AUDIT_ID = new.AUDIT_ID,
+            ITEM_ID = new.ITEM_ID
+            where TICKMARK_ID = old.TICKMARK_ID and AUDIT_ID = old.AUDIT_ID and ITEM_ID = old.ITEM_ID)
+    else
+    begin
+        insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID)
+        values (new.TICKMARK_ID, new.AUDIT_ID, new.ITEM_ID);
+        when gdscode unique_key_violation do
+            if (not exists (select 1 from VIEW_USER_AD_TICKMARKS_ITEMS_S
+                where TICKMARK_ID = new.TICKMARK_ID and AUDIT_ID = new.AUDIT_ID and ITEM_ID = new.ITEM_ID)) then
+                exception ERRCHANGEDBYANOTHERUSER;
+    end
 end
 
 -- The papers a tickmark refers to, with their working state, as the step-item lists show them.

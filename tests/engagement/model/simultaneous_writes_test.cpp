@@ -153,6 +153,11 @@ protected:
             << "the second write did not wait for the first: " << write.get();
     }
 
+    const Element& named(const std::string& name) const
+    {
+        return *std::ranges::find_if(elements, [&](const Element& element) { return element.name == name; });
+    }
+
     std::vector<Element> elements;
 };
 
@@ -239,12 +244,18 @@ TEST_F(SimultaneousWrites, AChangeCommittedWhileAnotherWriteOfTheRowIsUnderWayIs
 
 TEST_F(SimultaneousWrites, TwoMembersAttachingToOneElementAtOnceShareItsOneFolder)
 {
-    const std::pair<const char*, QString> procedures[] = {{"paper", "GET_FOLDER_ID_STEP_ITEM"},
-                                                          {"question", "GET_FOLDER_ID_CHECKLIST_ITEM"}};
-    for (const auto& [name, procedure] : procedures) {
-        SCOPED_TRACE(name);
-        const Element& element = *std::find_if(elements.begin(), elements.end(),
-                                               [&](const Element& e) { return e.name == std::string(name); });
+    // Each element once without a working row, and once with one that the member's work made before.
+    const std::tuple<const char*, QString, bool> procedures[] = {{"paper", "GET_FOLDER_ID_STEP_ITEM", false},
+                                                                 {"question", "GET_FOLDER_ID_CHECKLIST_ITEM", false},
+                                                                 {"paper", "GET_FOLDER_ID_STEP_ITEM", true},
+                                                                 {"question", "GET_FOLDER_ID_CHECKLIST_ITEM", true}};
+    for (const auto& [name, procedure, worked] : procedures) {
+        SCOPED_TRACE(QString("%1%2").arg(worked ? "worked " : "", name).toStdString());
+        const Element& element = named(name);
+        db.execute(QString("delete from %1 where %2 = :ID and AUDIT_ID = :AUDIT_ID").arg(element.table, element.key),
+                   {{"ID", element.id}, {"AUDIT_ID", auditID}});
+        if (worked)
+            runAs("MEMBER", memberWrite(element), {{"ID", element.id}});
         const QString sql = QString("select FOLDER_ID from %1(:ID, :AUDIT_ID)").arg(procedure);
         const Value foldersBefore = db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS");
         Connection first(db.options("MEMBER"));
@@ -267,6 +278,48 @@ TEST_F(SimultaneousWrites, TwoMembersAttachingToOneElementAtOnceShareItsOneFolde
         EXPECT_EQ(second.get(), folder.toString().toStdString());
         EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS").toInt64(), foldersBefore.toInt64() + 1);
     }
+}
+
+TEST_F(SimultaneousWrites, TwoMembersLinkingOnePaperToOneTickmarkAtOnceMakeOneLink)
+{
+    TServerMessages::RegisterCoreExceptions();
+    db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('v', 'AGREED')");
+    Connection author(db.options("MEMBER"));
+    const qint64 tickmark =
+        author.defaultTransaction()
+            .scalar(Sql{"select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'Agreed')"},
+                    {{"I", named("paper").id}, {"A", auditID}})
+            .toInt64();
+    author.defaultTransaction().commit();
+    const QString link =
+        QString("update or insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
+                "values (%1, :AUDIT_ID, :ID) matching (TICKMARK_ID, AUDIT_ID, ITEM_ID)")
+            .arg(tickmark);
+    const Params key{{"ID", named("workbook").id}, {"AUDIT_ID", auditID}};
+
+    Connection first(db.options("MEMBER"));
+    Transaction open(first);
+    open.execute(SqlText::dynamic(link), key);
+    // While the member's link is not committed, the manager's own transaction, which does not wait, is told in plain
+    // words; one that waits finds the committed link, which is the one it asked for.
+    Connection second(db.options("MANAGER"));
+    try {
+        second.defaultTransaction().execute(SqlText::dynamic(link), key);
+        ADD_FAILURE() << "the second link was stored beside an uncommitted first one";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(TServerMessages::GetTranslatedMessage(error),
+                  "Another user changed the same data at the same moment, and your change was not stored. "
+                  "Please try again.")
+            << error.message().toStdString();
+    }
+    std::future<std::string> waiting = waitingWrite("MANAGER", link, named("workbook").id);
+    expectWaiting(waiting);
+    open.commit();
+    EXPECT_EQ(waiting.get(), "stored");
+    EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A",
+                        {{"T", tickmark}, {"A", auditID}})
+                  .toInt64(),
+              1);
 }
 
 } // namespace
