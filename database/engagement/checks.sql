@@ -105,12 +105,20 @@ where USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1;
 create view ${VIEW} as select C.* from ${TABLE} C where @is_team_member(C.AUDIT_ID);
 @end
 
+-- The right to edit the engagement's copy of its methodology: a member's team row gives it, and the database's
+-- administrator has it whatever his team row says, as the program lets him edit the method of an engagement he works
+-- on and his service commands rewrite the copy's files.
+@macro check_can_update_method(AUDIT_ID)
+    if (current_user <> 'SYSDBA' and current_role <> 'RDB$ADMIN') then
+        execute procedure CHECK_CAN_UPDATE_METHOD_OF(${AUDIT_ID});
+@end
+
 -- Lets only a member whose team row allows editing the method change the engagement's copy of its methodology, and
 -- only until the engagement is completed. A copy or deletion of the whole engagement passes.
 @macro check_method_is_editable(AUDIT_ID)
     begin
         execute procedure CHECK_IS_AUDIT_EDITABLE(${AUDIT_ID});
-        execute procedure CHECK_CAN_UPDATE_METHOD_OF(${AUDIT_ID});
+        @check_can_update_method(${AUDIT_ID})
     end
 @end
 

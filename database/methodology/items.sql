@@ -47,7 +47,7 @@ begin
         and new.NAMESPACE_ID is not distinct from old.NAMESPACE_ID and new.ITEM_UID is not distinct from old.ITEM_UID
         and new.ITEM_REV is not distinct from old.ITEM_REV) then
         exit;
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
     if (not inserting and USER_STEP_LEVEL(old.AUDIT_ID, old.STEP_ID) < 3
         and exists (select 1 from AS_AUDIT_STEPS where STEP_ID = old.STEP_ID and AUDIT_ID = old.AUDIT_ID)
         or not deleting and USER_STEP_LEVEL(new.AUDIT_ID, new.STEP_ID) < 3) then

@@ -44,7 +44,7 @@ begin
         and new.STEP_UID is not distinct from old.STEP_UID and new.STEP_REV is not distinct from old.STEP_REV
         and new.METHOD_DESCRIPTION is not distinct from old.METHOD_DESCRIPTION) then
         exit;
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
     if (not inserting and USER_STEP_LEVEL(old.AUDIT_ID, old.STEP_ID) < 3) then
         exception ERRNOPERMISSIONS;
 end

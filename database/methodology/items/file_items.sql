@@ -50,7 +50,7 @@ begin
                 and new.FILE_ISTEMPLATE = 1 and new.SHOW_PARAMS_DIALOG = 0 and new.FILE_OPEN_AS_TEMPLATE = 0
                 and new.FILE_ATTACH_SAVED_COPY = 0)) then
         exit;
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
 end
 
 @macro document_details(TABLE, PREFIX)

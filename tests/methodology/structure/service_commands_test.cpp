@@ -137,6 +137,29 @@ TEST_F(ServiceCommands, AnEngagementsCopyWorksOnItsOwnFilesAndANameFromTheDataba
     EXPECT_EQ(content(letter), docx) << "the methodology keeps its own";
 }
 
+/// The owner's commands are his whatever his team row says: without the right to edit the engagement's method he still
+/// brings an old format into its copy, which changes the file's kind.
+TEST_F(ServiceCommands, TheOwnerBringsAnOldFormatIntoAnEngagementWhoseMethodHisTeamRowMayNotEdit)
+{
+    const qint64 old = addFile("F3", "old.doc", "old bytes");
+    const qint64 auditID = addBareEngagement(db, methodID);
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 0 where AUDIT_ID = :A", {{"A", auditID}});
+
+    ProgramArguments() << "--service";
+    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+        replaceFile(path(old, "doc"), "new old bytes");
+        app.ui.expectFile(folder.path());
+        app.ui.trigger(form, "acServiceImportOffice2003Files");
+        app.ui.trigger(form, "acClose");
+    });
+    AuditApp->Get<IMethodLibrary>().EditAuditMethod(auditID);
+    EXPECT_EQ(content(old, auditID), "new old bytes");
+    EXPECT_EQ(db.scalar("select FILE_TYPE from AS_IT_FILE_DETAILS where ITEM_ID = :ID and AUDIT_ID = :A",
+                        {{"ID", old}, {"A", auditID}})
+                  .toString(),
+              "aftWord2003");
+}
+
 TEST(ServiceCommandsOnTheServer, AreOfferedToTheDatabasesOwnerOnly)
 {
     TestApp app(TestApp::Server);
