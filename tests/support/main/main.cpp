@@ -11,14 +11,24 @@
 // them. Here the C library takes those blocks from the allocator, which puts them anywhere whatever the width of its
 // redzones, so the runtime records none: the leak checker holds all that the dynamic linker allocated, these blocks
 // among them, as reachable and scans it anyway.
+constexpr char kSanitizerOptions[] = "intercept_tls_get_addr=0";
+
 extern "C" const char* __asan_default_options()
 {
-    return "intercept_tls_get_addr=0";
+    return kSanitizerOptions;
 }
 #endif
 
 int main(int argc, char** argv)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // The programs that tests start, the program itself among them, load the engine too and take their options from
+    // the environment. Options the caller set come after these, and so prevail.
+    QByteArray options = kSanitizerOptions;
+    if (const QByteArray callers = qgetenv("ASAN_OPTIONS"); !callers.isEmpty())
+        options += ':' + callers;
+    qputenv("ASAN_OPTIONS", options);
+#endif
     testing::InitGoogleMock(&argc, argv);
     // Static, because the embedded engine still needs its lock folder when it shuts down, after main() has returned.
     static const quenley::test::Sandbox sandbox;
