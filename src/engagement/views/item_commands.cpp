@@ -374,6 +374,32 @@ void TPropertiesModeCommands::OfferActive(std::function<bool()> active, std::fun
     bdcSettingsTop->addAction(&acPActive);
 }
 
+Layout TPropertiesModeCommands::WithPanelBelow(Layout content) const
+{
+    // Without the team's grid the panel is a few check boxes that keep to their height: the content has the rest.
+    if (VelServices->GetDBConnection().Embedded())
+        return Column{std::move(content), Item{pnlSettings}}.flush();
+    return Splitter{Column{std::move(content)}.flush().stretch(2), Item{pnlSettings}.stretch(1)}.vertical().named(
+        "splSettings");
+}
+
+void TPropertiesModeCommands::ShowPanel()
+{
+    pnlSettings->show();
+    // A pane that was hidden comes back with the least height it can do with. The panel takes the height it asks for,
+    // a third of the room at most; the splitter keeps it from going below what its bars and check boxes need.
+    QWidget* pane = pnlSettings;
+    while (pane->parentWidget() && !qobject_cast<QSplitter*>(pane->parentWidget()))
+        pane = pane->parentWidget();
+    auto* splitter = qobject_cast<QSplitter*>(pane->parentWidget());
+    if (!splitter || splitter->count() != 2 || splitter->widget(1) != pane)
+        return;
+    const QList<int> sizes = splitter->sizes();
+    const int room = sizes[0] + sizes[1];
+    const int panel = std::min(pnlSettings->sizeHint().height(), room / 3);
+    splitter->setSizes({room - panel, panel});
+}
+
 TEngagementFileCommand::TEngagementFileCommand(QWidget* owner, IAuditDataMethod& engagement, bool auditsOnly)
     : acCreateAuditArchive(owner, "acCreateAuditArchive", tr("Create engagement file"), "engagement-file",
                            {.hint = tr("Create engagement file"),

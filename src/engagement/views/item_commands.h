@@ -2,6 +2,7 @@
 
 #include "core/modules/engagement.h"
 #include "platform/widgets/actions/action.h"
+#include "platform/widgets/layout/layout.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -133,6 +134,11 @@ public:
     /// "Active step/document" on the bar of Save and Cancel, for the layouts that switch the focused section or paper
     /// on and off: `active` tells its state, `setActive` changes it.
     void OfferActive(std::function<bool()> active, std::function<void(bool)> setActive);
+
+    /// The window's content above the panel, with a handle between them that the user can drag.
+    Layout WithPanelBelow(Layout content) const;
+    /// Shows the panel with the height it asks for, but no more than a third of the room.
+    void ShowPanel();
 
     /// The panel with its bar of Save and Cancel; the permission frame is placed in it on entering.
     QWidget* pnlSettings;

@@ -109,15 +109,15 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
 Layout TAuditDataStepsForm::BuildLayout()
 {
     return Column{
-        Splitter{Column{ToolBar{&acStepsExpandAll, &acStepsCollapseAll, &Description.acDescription, &acStepsWordWrap}
-                            .iconsOnly(),
-                        Splitter{Item{vtlSections}, Item{Description.gbDescription}.lines(5)}.vertical()}
-                     .flush()
-                     .named("pnlSteps")
-                     .width(40),
-                 Item{fraItems}.named("pnlItems")}
-            .named("cxSplitter1"),
-        Item{Props.pnlSettings},
+        Props.WithPanelBelow(Splitter{
+            Column{ToolBar{&acStepsExpandAll, &acStepsCollapseAll, &Description.acDescription, &acStepsWordWrap}
+                       .iconsOnly(),
+                   Splitter{Item{vtlSections}, Item{Description.gbDescription}.lines(5)}.vertical()}
+                .flush()
+                .named("pnlSteps")
+                .width(40),
+            Item{fraItems}.named("pnlItems")}
+                                 .named("cxSplitter1")),
         Across{ToolBar{&Props.acEditPropertiesMode, &Archive.acCreateAuditArchive}, Stretch{}, Item{lbAccess}}.named(
             "StatusBar")}
         .flush();
@@ -130,7 +130,7 @@ void TAuditDataStepsForm::EnterEditPropMode()
     PrepareSettingsFrame(aclf, *Props.pnlSettings, FMethod.AuditID());
     FEditProps = true;
     FUseItems = fraItems->Tree().hasFocus();
-    Props.pnlSettings->show();
+    Props.ShowPanel();
     aclf->Open();
     // Hidden and inactive sections are listed too.
     FillSectionNode(nullptr);

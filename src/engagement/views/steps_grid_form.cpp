@@ -263,7 +263,7 @@ TAuditDataStepsGridForm::~TAuditDataStepsGridForm()
 Layout TAuditDataStepsGridForm::BuildLayout()
 {
     return Column{
-        Item{&dgItems}, Item{Props.pnlSettings},
+        Props.WithPanelBelow(Item{&dgItems}),
         Across{ToolBar{&acRefresh, &Props.acEditPropertiesMode, &acAutoEdit, &acWordWrap, &acCollapseAll, &acExpandAll}
                    .iconsOnly(),
                Stretch{}, Item{lbAccess}}
@@ -303,7 +303,7 @@ void TAuditDataStepsGridForm::EnterEditPropMode()
     // The flags are the grid's columns here.
     PrepareSettingsFrame(aclf, *Props.pnlSettings, FMethod.AuditID(), false);
     FEditProps = true;
-    Props.pnlSettings->show();
+    Props.ShowPanel();
     ReleaseCaches();
     mtItems.close();
     mtItems.setSource({.select = kGridItems, .update = kUpdateGridProps, .refresh = kGridItemRow, .cached = true});

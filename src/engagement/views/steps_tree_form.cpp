@@ -67,7 +67,7 @@ void TAuditDataStepsTreeForm::EnterEditPropMode()
         return;
     PrepareSettingsFrame(aclf, *Props.pnlSettings, FMethod.AuditID());
     FEditProps = true;
-    Props.pnlSettings->show();
+    Props.ShowPanel();
     aclf->Open();
     fraSteps->EnterEditPropMode();
     RefreshSettingsTarget();
@@ -100,7 +100,7 @@ void TAuditDataStepsTreeForm::RefreshSettingsTarget()
 Layout TAuditDataStepsTreeForm::BuildLayout()
 {
     return Column{
-        Item{fraSteps}, Item{Props.pnlSettings},
+        Props.WithPanelBelow(Item{fraSteps}),
         Across{ToolBar{&Props.acEditPropertiesMode, &Archive.acCreateAuditArchive}, Stretch{}, Item{lbAccess}}.named(
             "StatusBar")}
         .flush();

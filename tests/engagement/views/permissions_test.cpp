@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -95,8 +96,16 @@ TEST_F(Permissions, ReadOnASectionLetsTheMemberPreviewButNotEditAndCancelChanges
 {
     services.restart("LEADER");
     TAuditDataStepsForm* form = &window();
+    form->window()->resize(1366, 768);
+    UiDriver::settle();
     services.ui.trigger(*form, "acEditPropertiesMode");
     ASSERT_TRUE(form->Permissions());
+    // With the team listed too, the sections and papers keep the larger part, and the settings are not cut.
+    UiDriver::settle();
+    const QWidget& content = UiDriver::find<QSplitter>(*form, "cxSplitter1");
+    const QWidget& panel = *form->Props.pnlSettings;
+    EXPECT_GT(content.height(), panel.height() * 3 / 2) << "the settings take " << panel.height();
+    EXPECT_GE(panel.height(), panel.minimumSizeHint().height());
     setRecursively(*form, "A", "acPACLNone");
     services.ui.screenshot(*form, "engagement-permissions");
     services.ui.trigger(*form, "acPCancel");
