@@ -113,6 +113,16 @@ create view ${VIEW} as select C.* from ${TABLE} C where @is_team_member(C.AUDIT_
         execute procedure CHECK_CAN_UPDATE_METHOD_OF(${AUDIT_ID});
 @end
 
+-- The first rules of a guard on the engagement's copy of its structure: a copy or deletion of the whole engagement
+-- passes, a row never moves to another engagement or key (KEY_MOVED), and a completed engagement keeps its copy.
+@macro structure_guard_head(KEY_MOVED)
+    if (AUDIT_IS_COPIED_OR_DELETED(iif(deleting, old.AUDIT_ID, new.AUDIT_ID)) = 1) then
+        exit;
+    if (updating and (${KEY_MOVED})) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+@end
+
 -- Lets only a member whose team row allows editing the method change the engagement's copy of its methodology, and
 -- only until the engagement is completed. A copy or deletion of the whole engagement passes.
 @macro check_method_is_editable(AUDIT_ID)

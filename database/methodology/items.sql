@@ -31,11 +31,7 @@ create table AUDIT_STEP_ITEMS (
 create trigger AS_AUDIT_STEP_ITEMS_GUARD for AS_AUDIT_STEP_ITEMS before insert or update or delete position 5
 as
 begin
-    if (AUDIT_IS_COPIED_OR_DELETED(iif(deleting, old.AUDIT_ID, new.AUDIT_ID)) = 1) then
-        exit;
-    if (updating and new.AUDIT_ID is distinct from old.AUDIT_ID) then
-        exception ERRINCORRECTOPERATION;
-    execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    @structure_guard_head(new.AUDIT_ID is distinct from old.AUDIT_ID)
     if (updating and USER_LEADS_AUDIT(new.AUDIT_ID) = 1
         and new.ITEM_ID = old.ITEM_ID and new.STEP_ID = old.STEP_ID and new.ITEM_NO is not distinct from old.ITEM_NO
         and new.ITEM_TYPE = old.ITEM_TYPE and new.ITEM_SHIF is not distinct from old.ITEM_SHIF

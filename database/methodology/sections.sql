@@ -32,11 +32,7 @@ create table AUDIT_STEPS (
 create trigger AS_AUDIT_STEPS_GUARD for AS_AUDIT_STEPS before insert or update or delete position 5
 as
 begin
-    if (AUDIT_IS_COPIED_OR_DELETED(iif(deleting, old.AUDIT_ID, new.AUDIT_ID)) = 1) then
-        exit;
-    if (updating and new.AUDIT_ID is distinct from old.AUDIT_ID) then
-        exception ERRINCORRECTOPERATION;
-    execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    @structure_guard_head(new.AUDIT_ID is distinct from old.AUDIT_ID)
     if (updating and USER_LEADS_AUDIT(new.AUDIT_ID) = 1
         and new.STEP_ID = old.STEP_ID and new.STEP_NO is not distinct from old.STEP_NO
         and new.STEP_SHIF is not distinct from old.STEP_SHIF and new.STEP_NAME = old.STEP_NAME

@@ -33,11 +33,7 @@ select C.* from AS_IT_FILE_DETAILS C where USER_ITEM_LEVEL(C.AUDIT_ID, C.ITEM_ID
 create trigger AS_IT_FILE_DETAILS_GUARD for AS_IT_FILE_DETAILS before insert or update or delete position 5
 as
 begin
-    if (AUDIT_IS_COPIED_OR_DELETED(iif(deleting, old.AUDIT_ID, new.AUDIT_ID)) = 1) then
-        exit;
-    if (updating and (new.AUDIT_ID is distinct from old.AUDIT_ID or new.ITEM_ID is distinct from old.ITEM_ID)) then
-        exception ERRINCORRECTOPERATION;
-    execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    @structure_guard_head(new.AUDIT_ID is distinct from old.AUDIT_ID or new.ITEM_ID is distinct from old.ITEM_ID)
     if (USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) >= 3
         and (updating and new.FILE_NAME is not distinct from old.FILE_NAME
                 and new.FILE_TYPE is not distinct from old.FILE_TYPE

@@ -81,16 +81,21 @@ void replaceFile(const QString& path, const std::function<void(QIODevice&)>& wri
     commitFile(file);
 }
 
-bool replaceFileBy(const QString& path, const std::function<bool(const QString& partial)>& write)
+QString partialNameBeside(const QString& target)
 {
-    const QString target = QFileInfo(path).absoluteFilePath();
-    // Only the name is reserved: the writer may well refuse to write into a file that exists.
     QTemporaryFile reserved(target + ".XXXXXX.partial");
     if (!reserved.open())
         throw Error(Files::tr("Cannot write \"%1\": %2").arg(target, reserved.errorString()));
-    const QString partial = reserved.fileName();
+    const QString name = reserved.fileName();
     reserved.close();
     reserved.remove();
+    return name;
+}
+
+bool replaceFileBy(const QString& path, const std::function<bool(const QString& partial)>& write)
+{
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const QString partial = partialNameBeside(target);
     const auto cleanUp = qScopeGuard([&] { QFile::remove(partial); });
     if (!write(partial))
         return false;

@@ -24,6 +24,10 @@ void replaceFile(const QString& path, const std::function<void(QIODevice&)>& wri
 /// new file is removed and `path` keeps its old content. Returns what `write` returned.
 bool replaceFileBy(const QString& path, const std::function<bool(const QString& partial)>& write);
 
+/// A free name beside `target` for a file that is to take its place. Only the name is reserved: whoever writes the
+/// file creates it, as a tool or a server may refuse to write into a file that exists.
+QString partialNameBeside(const QString& target);
+
 /// Creates a folder with its parents and returns its path.
 QString makeFolder(const QString& path);
 

@@ -22,28 +22,12 @@ protected:
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :ANN, 0)",
                    {{"ID", auditID}, {"ANN", ann}});
         db.execute("execute procedure SET_ACL_STEP(:STEP, :ID, :ANN, 2, 1, 1)",
-                   {{"STEP", stepID("A")}, {"ID", auditID}, {"ANN", ann}});
+                   {{"STEP", sectionID("A")}, {"ID", auditID}, {"ANN", ann}});
         for (const char* paper : {"A1", "C1"}) {
             attach(paper, QString("Letter %1.pdf").arg(paper));
             addQuestion(paper, QString("Q-%1").arg(paper), "Cash counted at year end");
         }
         addProcedure("B11", "P-B11", "Count the cash at year end");
-    }
-
-    qint64 stepID(const QString& code)
-    {
-        return db
-            .scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = :CODE and AUDIT_ID = :ID",
-                    {{"CODE", code}, {"ID", auditID}})
-            .toInt64();
-    }
-
-    qint64 paperID(const QString& code)
-    {
-        return db
-            .scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :CODE and AUDIT_ID = :ID",
-                    {{"CODE", code}, {"ID", auditID}})
-            .toInt64();
     }
 
     qint64 folder()
@@ -58,7 +42,7 @@ protected:
                   "FILE_ID");
         db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) values (:ITEM, :ID, "
                    ":FOLDER) matching (ITEM_ID, AUDIT_ID)",
-                   {{"ITEM", paperID(paper)}, {"ID", auditID}, {"FOLDER", into}});
+                   {{"ITEM", itemID(paper)}, {"ID", auditID}, {"FOLDER", into}});
     }
 
     /// A question of the paper with a file of its own.
@@ -81,10 +65,10 @@ protected:
     /// row: the keys of both as E, ID and FOLDER.
     Params elementWithFile(const QString& table, const QString& paper, const QString& code, const QString& name)
     {
-        const Value element = insertRow(
-            db, table,
-            {{"AUDIT_ID", auditID}, {"STEPITEM_ID", paperID(paper)}, {"ITEM_SHIF", code}, {"ITEM_NAME", name}},
-            "ITEM_ID");
+        const Value element =
+            insertRow(db, table,
+                      {{"AUDIT_ID", auditID}, {"STEPITEM_ID", itemID(paper)}, {"ITEM_SHIF", code}, {"ITEM_NAME", name}},
+                      "ITEM_ID");
         const qint64 into = folder();
         insertRow(db, "AD_ATTACHMENT_FILES", {{"FOLDER_ID", into}, {"FILE_NAME", "Count " + code + ".xlsx"}},
                   "FILE_ID");
@@ -200,23 +184,23 @@ TEST_F(SearchItems, AProcedureIsFoundByItsNoteOnlyWhenNotesAreSearchedAndGivesIt
     services.ui.check(*form, "PR_SEARCH_IN_NOTES");
     EXPECT_EQ(column(form->fbdsPrograms, "ITEM_NOTE"), QStringList{"Till short by ten"});
     form->Close();
-    EXPECT_EQ(choose("P-B11", 3, "ITEM_SHIF", "P-B11"), paperID("B11"));
+    EXPECT_EQ(choose("P-B11", 3, "ITEM_SHIF", "P-B11"), itemID("B11"));
 }
 
 TEST_F(SearchItems, ChoosingAFileOrAQuestionGivesItsWorkingPaper)
 {
     services.restart("ANN");
-    EXPECT_EQ(choose("Letter", 1, "FILE_NAME", "Letter A1"), paperID("A1"));
-    EXPECT_EQ(choose("Count", 1, "FILE_NAME", "Count Q-A1"), paperID("A1")) << "a question's file is its paper's";
-    EXPECT_EQ(choose("cash", 2, "ITEM_SHIF", "Q-A1"), paperID("A1"));
-    EXPECT_EQ(choose("Engagement letter", 0, "ITEM_SHIF", "A2"), paperID("A2"));
+    EXPECT_EQ(choose("Letter", 1, "FILE_NAME", "Letter A1"), itemID("A1"));
+    EXPECT_EQ(choose("Count", 1, "FILE_NAME", "Count Q-A1"), itemID("A1")) << "a question's file is its paper's";
+    EXPECT_EQ(choose("cash", 2, "ITEM_SHIF", "Q-A1"), itemID("A1"));
+    EXPECT_EQ(choose("Engagement letter", 0, "ITEM_SHIF", "A2"), itemID("A2"));
 }
 
 TEST_F(SearchItems, APaperFoundByCodeAndNameIsOneRowAndCodesTakeTheFirstTwentyCharacters)
 {
     db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_SHIF = 'ACCEPTANCE-2026-XYZW', "
                "ITEM_NAME = 'ACCEPTANCE-2026-XYZW and more' where ITEM_ID = :ITEM",
-               {{"ITEM", paperID("A1")}});
+               {{"ITEM", itemID("A1")}});
     engagement().SearchItems();
     auto* form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
     ASSERT_TRUE(form);

@@ -35,22 +35,14 @@ protected:
         auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", leader}});
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
         // She starts with full access everywhere but C.
-        runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", step("FA")}});
-        runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 1, 0, 1)", {{"ID", step("C")}});
+        runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", sectionID("FA")}});
+        runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 1, 0, 1)", {{"ID", sectionID("C")}});
     }
 
     void runAs(const QString& login, const QString& sql, Params params)
     {
         Connection connection(db.options(login));
         connection.defaultTransaction().execute(SqlText::dynamic(sql), params.set("A", auditID).set("E", member));
-    }
-
-    qint64 step(const QString& code)
-    {
-        return db
-            .scalar("select S.STEP_ID from AS_AUDIT_STEPS S where S.AUDIT_ID = :A and S.STEP_SHIF = :C",
-                    {{"A", auditID}, {"C", code}})
-            .toInt64();
     }
 
     /// The member's effective levels on these sections and papers, as stored.
@@ -83,7 +75,7 @@ protected:
     {
         form.Sections().setCurrentItem(section(form, code));
         TAuditDataFrameSettings& panel = *form.Permissions();
-        ASSERT_EQ(panel.ID(), step(code));
+        ASSERT_EQ(panel.ID(), sectionID(code));
         ASSERT_TRUE(panel.Team().locate("EMPLOYEE_ID", member));
         services.ui.trigger(panel, levelAction);
         services.ui.trigger(panel, "acPACLApplyRecursive");
@@ -231,10 +223,10 @@ TEST_F(Permissions, TheToolbarSavesAPapersFileOnlyWithTheRightToSave)
         asLeader.defaultTransaction().execute(
             SqlText::dynamic("insert into TM_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
                              "ITEM_NAME) values (:A, :S, -1, 'sitFile', 'B13', 'Bank confirmations')"),
-            {{"A", auditID}, {"S", step("B.1")}});
+            {{"A", auditID}, {"S", sectionID("B.1")}});
         asLeader.defaultTransaction().commit();
     }
-    runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 0, 1)", {{"ID", step("B.1")}});
+    runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 0, 1)", {{"ID", sectionID("B.1")}});
     const auto b13 = [&](TAuditDataStepsForm& form) -> TItemCommands& {
         form.Sections().setCurrentItem(section(form, "B.1"));
         QTreeWidget& papers = form.Items().Tree();
@@ -249,7 +241,7 @@ TEST_F(Permissions, TheToolbarSavesAPapersFileOnlyWithTheRightToSave)
     services.restart("MEMBER");
     EXPECT_FALSE(b13(window()).acItemSaveToFile.isEnabled()) << "full access, but no right to save";
 
-    runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", step("B.1")}});
+    runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", sectionID("B.1")}});
     services.restart("MEMBER");
     TAuditDataStepsForm& form = window();
     ASSERT_TRUE(b13(form).acItemSaveToFile.isEnabled());

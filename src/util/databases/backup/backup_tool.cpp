@@ -16,7 +16,6 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -108,23 +107,11 @@ bool IsThisComputer(const QString& host)
     });
 }
 
-/// A new name beside `target`. Only the name is reserved: the server is to create the file itself.
-QString NameBeside(const QString& target)
-{
-    QTemporaryFile reserved(target + ".XXXXXX.partial");
-    if (!reserved.open())
-        throw Error(BackupTool::tr("Cannot write \"%1\": %2").arg(target, reserved.errorString()));
-    const QString name = reserved.fileName();
-    reserved.close();
-    reserved.remove();
-    return name;
-}
-
 /// The server writes its backup in place. Here it writes a new file beside the last backup, which this program puts
 /// in the last one's place only when the server reports the new one whole, so that a failed run loses nothing.
 bool ReplaceThroughServer(const QString& target, const std::function<bool(const QString& partial)>& write)
 {
-    const QString partial = NameBeside(target);
+    const QString partial = partialNameBeside(target);
     bool written = false;
     const auto cleanUp = qScopeGuard([&] {
         if (!written)
