@@ -6,6 +6,7 @@
 #include "platform/data/errors.h"
 #include "platform/system/type_names.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -59,6 +60,16 @@ std::function<QString()> StackTraceOf(const std::exception& error)
     };
 }
 
+/// A refusal that the user can act on: a field left empty, dates out of order, a rule of the database. It is told
+/// in a plain message; the report with its details is for what nobody foresaw.
+bool IsMeantForUser(const std::exception& error)
+{
+    if (dynamic_cast<const ValidationError*>(&error))
+        return true;
+    const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+    return refusal && TServerMessages::IsMeantForUser(*refusal);
+}
+
 } // namespace
 
 TGlobalExceptionHandler::TGlobalExceptionHandler() : FHandlers{HandleLostConnection} {}
@@ -77,7 +88,11 @@ void TGlobalExceptionHandler::HandleException(std::exception_ptr error)
     } catch (const std::exception& known) {
         // What goes wrong in a handler is a new error, and gets its own turn.
         guard([&] {
-            if (std::ranges::none_of(FHandlers, [&](const THandler& handler) { return handler(known); }))
+            if (std::ranges::any_of(FHandlers, [&](const THandler& handler) { return handler(known); }))
+                return;
+            if (IsMeantForUser(known))
+                showWarning(Describe(known).Message);
+            else
                 TVelExceptionsDialog(Describe(known)).exec();
         });
     } catch (...) {

@@ -5,14 +5,19 @@
 namespace quenley {
 namespace {
 
-QString NamedExceptionMessage(const DatabaseError& error)
+QString NamedExceptionKey(const DatabaseError& error)
 {
     QString key = error.exceptionKey().isEmpty() ? error.exceptionName() : error.exceptionKey();
     if (key.isEmpty())
         key = error.message();
     if (key.endsWith('.'))
         key.chop(1);
-    return FIBExceptionsList().GetException(key);
+    return key;
+}
+
+QString NamedExceptionMessage(const DatabaseError& error)
+{
+    return FIBExceptionsList().GetException(NamedExceptionKey(error));
 }
 
 /// Another user's change of the same data came first, and this one was not stored.
@@ -81,6 +86,19 @@ QString TServerMessages::GetTranslatedMessage(const DatabaseError& error)
         return tr("The field value is not unique.");
     default:
         return error.message();
+    }
+}
+
+bool TServerMessages::IsMeantForUser(const DatabaseError& error)
+{
+    switch (error.kind()) {
+    case DatabaseError::Kind::NamedException:
+        // A key that nobody wrote a message for tells the user as little as the server's own words.
+        return FIBExceptionsList().IsRegistered(NamedExceptionKey(error));
+    case DatabaseError::Kind::LockConflict:
+        return true;
+    default:
+        return error.code() == scNoPrivilege || error.code() == scLogin || error.code() == scUniqueKeyViolation;
     }
 }
 

@@ -24,6 +24,7 @@ public:
 
     /// The key itself when nobody has registered it.
     QString GetException(const QString& key) const { return FMessages.value(key, key); }
+    bool IsRegistered(const QString& key) const { return FMessages.contains(key); }
 
 private:
     QHash<QString, QString> FMessages;
@@ -41,6 +42,10 @@ public:
 
     /// The message for the user: a registered or fixed text where there is one, else the server's own.
     static QString GetTranslatedMessage(const DatabaseError& error);
+
+    /// Whether the database refused with words written for the user (a rule of the firm, a right, a value that must
+    /// be unique), rather than with the server's own account of something that went wrong.
+    static bool IsMeantForUser(const DatabaseError& error);
 };
 
 } // namespace quenley

@@ -83,6 +83,32 @@ TEST(ExceptionDialog, ShowsAnyErrorButAnAbortAndStaysWithinBounds)
         std::make_exception_ptr(Error(QString("word ").repeated(3000) + "the end")));
 }
 
+TEST(ExceptionDialog, IsForWhatNobodyForesawWhileARefusalMeantForTheUserIsAPlainMessage)
+{
+    test::UiDriver ui;
+    TServerMessages::RegisterCoreExceptions();
+    const std::pair<std::exception_ptr, bool> cases[] = {
+        {std::make_exception_ptr(ValidationError("Start date is after End date.", {"RELEASED"})), true},
+        {std::make_exception_ptr(Named("ERRNODATE", "NoDate")), true},
+        {std::make_exception_ptr(DatabaseError("no permission for read", {.codes = {335544352}})), true},
+        {std::make_exception_ptr(DatabaseError("violation of UNIQUE KEY", {.codes = {335544665}})), true},
+        {std::make_exception_ptr(DatabaseError("deadlock", {.kind = DatabaseError::Kind::LockConflict})), true},
+        {std::make_exception_ptr(Named("ERRNODATA", "NoData")), false},
+        {std::make_exception_ptr(DatabaseError("Column unknown", {.codes = {335544569}})), false},
+        {std::make_exception_ptr(DataError("Field not found")), false},
+        {std::make_exception_ptr(std::bad_alloc()), false},
+    };
+    for (const auto& [error, plain] : cases) {
+        bool shownPlain = false;
+        ui.onOtherDialog([&](QWidget& dialog) {
+            shownPlain = !dynamic_cast<TVelExceptionsDialog*>(&dialog);
+            dialog.close();
+        });
+        GlobalExceptionHandler().HandleException(error);
+        EXPECT_EQ(shownPlain, plain) << errorText(error).toStdString();
+    }
+}
+
 TEST(SendDialog, StaysOpenUnlessTheServiceAnswers200)
 {
     test::UiDriver ui;

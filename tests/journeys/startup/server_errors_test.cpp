@@ -1,8 +1,12 @@
 #include "core/errors/exception_dialog.h"
 #include "core/errors/send_report_dialog.h"
 #include "platform/system/files.h"
+#include "practice/people/currencies/currencies_form.h"
 #include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
 #include "support/http/http_server.h"
+
+#include <QMessageBox>
 
 #include <gmock/gmock.h>
 
@@ -17,7 +21,8 @@ class ServerErrors : public testing::Test
 protected:
     ServerErrors()
     {
-        const qint64 anna = app.addUser("ANNA", {{"Administration", aclWrite}});
+        const qint64 anna =
+            app.addUser("ANNA", {{"Administration", aclWrite}, {"HR", aclWrite}, {"Nomenclatures", aclWrite}});
         app.database().execute("update EMPLOYEE set EMPLOYEE_EMAIL = 'anna@firm.example' where EMPLOYEE_ID = :ID",
                                {{"ID", anna}});
         app.start("ANNA");
@@ -34,7 +39,7 @@ protected:
     test::UiDriver& ui = app.ui;
 };
 
-TEST_F(ServerErrors, ANamedExceptionShowsItsMessageAndItsReportIsSavedAndSent)
+TEST_F(ServerErrors, WhatNobodyForesawShowsItsReportWhichIsSavedAndSent)
 {
     test::HttpServer service;
     service.serve("/v1/Report", test::ServedAnswer{});
@@ -42,7 +47,7 @@ TEST_F(ServerErrors, ANamedExceptionShowsItsMessageAndItsReportIsSavedAndSent)
     const QTemporaryDir folder;
 
     ui.expectDialog<TVelExceptionsDialog>([&](QWidget& dialog) {
-        EXPECT_EQ(ui.text(dialog, "lbMessage"), "No name entered.");
+        EXPECT_THAT(ui.text(dialog, "lbMessage").toStdString(), HasSubstr("NO_SUCH_COLUMN"));
         ui.screenshot(dialog, "exception");
         ui.expectFile(folder.filePath("report.log"));
         ui.trigger(dialog, "acSave");
@@ -57,12 +62,12 @@ TEST_F(ServerErrors, ANamedExceptionShowsItsMessageAndItsReportIsSavedAndSent)
         ui.trigger(dialog, "acSend");
         ui.trigger(dialog, "acOk");
     });
-    Run("execute procedure CORE_UPDATE_PARAM('CUSTOM', '', '', '')");
+    Run("select NO_SUCH_COLUMN from RDB$DATABASE");
 
     const QByteArray saved = readFile(folder.filePath("report.log"));
-    for (const char* expected : {"Application: Quenley\r\n", "Database version: 2.5.4.10\r\n",
-                                 "ErrorCode: 335544517\r\n", "SQL: execute procedure CORE_UPDATE_PARAM",
-                                 "Memory: ", "Exception stack\r\n", "quenley::Transaction::execute"})
+    for (const char* expected :
+         {"Application: Quenley\r\n", "Database version: 2.5.4.10\r\n", "ErrorCode: 335544569\r\n",
+          "SQL: select NO_SUCH_COLUMN", "Memory: ", "Exception stack\r\n", "quenley::Transaction::execute"})
         EXPECT_THAT(saved.toStdString(), HasSubstr(expected));
 
     const test::ServedRequest request = service.requests().at(0);
@@ -71,6 +76,28 @@ TEST_F(ServerErrors, ANamedExceptionShowsItsMessageAndItsReportIsSavedAndSent)
     EXPECT_EQ(sent["senderEmail"].toString(), "anna@firm.example");
     EXPECT_EQ(sent["note"].toString(), "Записвах \"параметър\"");
     EXPECT_EQ(sent["log"].toString(), QString(saved).remove('\r').chopped(1));
+}
+
+TEST_F(ServerErrors, ARefusalMeantForTheUserIsAPlainMessageInEveryWindow)
+{
+    const auto expectPlain = [this](const QString& text) {
+        ui.expectDialog<QMessageBox>([this, text](QMessageBox& box) {
+            EXPECT_THAT(box.text().toStdString(), HasSubstr(text.toStdString()));
+            EXPECT_TRUE(box.detailedText().isEmpty());
+            ui.click(box, "OK");
+        });
+    };
+
+    auto& currencies = app.open<TNomCurrencyFormEdit>("acNomCurrencies");
+    test::GridDriver grid(currencies);
+    expectPlain("Not all required fields are filled in.");
+    grid.append({{"CURRENCY_NAME", "Euro"}});
+    ui.settle();
+
+    expectPlain("No name entered.");
+    Run("execute procedure CORE_UPDATE_PARAM('CUSTOM', '', '', '')");
+    expectPlain("You don't have permission.");
+    Run("select * from CRM_CONTRACTORS");
 }
 
 TEST_F(ServerErrors, ALostServerIsAskedAboutUntilItIsBack)
