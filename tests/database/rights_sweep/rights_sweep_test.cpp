@@ -1,15 +1,8 @@
-#include "rights_sweep.h"
+#include "rights_sweep_fixture.h"
 
 #include "core/errors/server_exceptions.h"
 #include "platform/data/errors.h"
 #include "support/error_text.h"
-#include "support/sample/sample_methodology.h"
-#include "support/sample/sample_organisation.h"
-#include "support/sample/sample_rows.h"
-#include "support/sample/sample_staff.h"
-#include "support/services/test_services.h"
-
-#include <QFile>
 
 #include <gmock/gmock.h>
 
@@ -30,10 +23,11 @@ const QStringList kEveryEmployee{
     "HR_WORKCALENDAR_* select", "WORKCALENDAR_WORKDAYS_BETWEEN", "CRM_* select", "VIEW_CRM_PRICELISTS select",
     "GET_CRM_PRODUCTS", "GET_CRM_CONTRACTOR_GROUPS", "RISK_CATEGOR* select", "CONTROL_* select", "PM_WORKFLOW* select",
     "CIELA_NORM_ID select",
-    // The methodologies' names and namespaces, the report templates that everybody prints with, the plans and their
-    // assessments with the entities that engagements audit, which the plans' coverage shows to everybody.
-    "VIEW_AUDIT_METHODS select", "AUDIT_NAMESPACES select", "REPORT_REPORTS select", "REPORT_TYPES select",
-    "RA_* select", "AUDITED_ENTITY_* select", "AUDIT_AUDITEES select",
+    // The methodologies' names, namespaces, types of engagement and sectors, which a new engagement is chosen by, the
+    // report templates that everybody prints with, the plans and their assessments with the entities that engagements
+    // audit, which the plans' coverage shows to everybody.
+    "VIEW_AUDIT_METHODS select", "VIEW_AUDIT_METHOD_* select", "AUDIT_NAMESPACES select", "REPORT_REPORTS select",
+    "REPORT_TYPES select", "RA_* select", "AUDITED_ENTITY_* select", "AUDIT_AUDITEES select",
     // The logins' names, which the team lists show; no password is kept in the database.
     "EMPLOYEE_ACCOUNTS select",
     // The user's own record, levels, settings, locks and choice of engagement, and the database's parameters.
@@ -84,6 +78,9 @@ const QStringList kDeniedMember{
     // does not let him open. What is written in the paper keeps to those who may read it.
     "VIEW_USER_AUDIT_*", "VIEW_USER_AS_AUDIT_STEPS*", "GET_USER_AUDIT_GRID_ITEMS", "VIEW_USER_CHECKLIST_DETAILS select",
     "VIEW_USER_PROGRAM_DETAILS select",
+    // The references of a checklist's questions belong to the engagement's copy of the methodology, and show the paper
+    // that they name as the lists do.
+    "VIEW_USER_IT_CHECKLIST_REFS_NC select",
     // The engagement's copy of the methodology is the whole team's to read, through the team's views of its tables.
     // Changing it needs the team row's right to edit the method and full access to the section.
     "TM_* select",
@@ -96,163 +93,6 @@ const QStringList kDeniedMember{
     "VIEW_ENGAGEMENT_ASCERTAINMENTS select",
     // Messages about a paper go to the team.
     "ADD_AUDIT_STEPITEM_MSG_EMAIL_Q"};
-
-/// On the server, the sample firm's staff and its engagement of Calder Mills with work done in every section: papers
-/// signed, a comment, files attached to a paper, to a tickmark, to a finding and to the engagement itself. Four more
-/// logins try it: one that is no employee's, a newcomer with no permission at all, an auditor who is not on the team,
-/// and an auditor on it who is denied section A.
-class RightsSweepOnServer : public testing::Test
-{
-protected:
-    RightsSweepOnServer()
-    {
-        addEngagement();
-        services.server().addLogin("NOBODY");
-        services.addUser("NEWCOMER");
-        const std::map<QString, TACLType> auditor{
-            {"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}};
-        services.addUser("OUTSIDER", auditor);
-        const qint64 member = services.addUser("MEMBER", auditor);
-        const Params inEngagement{{"A", engagement}};
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
-                   {{"A", engagement}, {"E", member}});
-        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", inEngagement);
-        denied = ids("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'A'", inEngagement);
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
-                   {{"ID", root}, {"A", engagement}, {"E", member}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 1, 0, 1)",
-                   {{"ID", denied.front()}, {"A", engagement}, {"E", member}});
-        deniedSections = ids("select L.ID_FROM from AS_AUDIT_STEP_LINKS L where L.AUDIT_ID = :A and L.ID_TO = :S",
-                             {{"A", engagement}, {"S", denied.front()}});
-        deniedPapers =
-            ids("select I.ITEM_ID from AS_AUDIT_STEP_ITEMS I join AS_AUDIT_STEP_LINKS L "
-                "on L.ID_FROM = I.STEP_ID and L.AUDIT_ID = I.AUDIT_ID where I.AUDIT_ID = :A and L.ID_TO = :S",
-                {{"A", engagement}, {"S", denied.front()}});
-        deniedFolders = ids("select FOLDER_ID from VIEW_AD_FOLDER_OWNERS where AUDIT_ID = :A and ITEM_ID in (" +
-                                list(deniedPapers) + ")",
-                            inEngagement);
-        engagementFolders = ids("select FOLDER_ID from VIEW_AD_FOLDER_OWNERS where AUDIT_ID = :A union "
-                                "select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :A and FOLDER_ID is not null",
-                                inEngagement);
-        objects = catalogue(db.admin());
-    }
-
-    std::vector<qint64> ids(const QString& sql, const Params& params)
-    {
-        std::vector<qint64> keys;
-        for (const QString& key : db.rows(sql, params))
-            keys.push_back(key.toLongLong());
-        return keys;
-    }
-
-    static QString list(const std::vector<qint64>& keys)
-    {
-        QStringList numbers;
-        for (qint64 key : keys)
-            numbers << QString::number(key);
-        return numbers.join(", ");
-    }
-
-    /// The administrator leads the team, so that on the server the work can be written as him.
-    void addEngagement()
-    {
-        const SampleOrganisation organisation = addSampleOrganisation(db);
-        const SampleStaff staff = addSampleStaff(db, organisation);
-        partner = staff.partner;
-        const Value client =
-            insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_CODE", "CALDER"}, {"CONTRACTOR_NAME", "Calder Mills Ltd"}},
-                      "CONTRACTOR_ID");
-        const Value folder = db.scalar("select FOLDER_ID from NEW_ENGAGEMENT_FOLDER");
-        engagement = addBareEngagement(db, addSampleMethodology(),
-                                       {{"CONTRACTOR_ID", client},
-                                        {"AUDIT_SHIF", "CM-2025"},
-                                        {"AUDIT_MANAGER", staff.manager},
-                                        {"AUDIT_PARTNER", staff.partner},
-                                        {"FOLDER_ID", folder}});
-        for (qint64 employee : {staff.partner, staff.manager, staff.assistant})
-            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
-                       {{"A", engagement}, {"E", employee}});
-
-        const auto paper = [&](const char* code) {
-            return db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :CODE",
-                             {{"A", engagement}, {"CODE", code}});
-        };
-        letter = paper("A2").toInt64();
-        for (const char* code : {"A1", "A2", "B11", "C1"})
-            db.execute("update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMMENT) "
-                       "values (:I, :A, 1, 'Done') matching (ITEM_ID, AUDIT_ID)",
-                       {{"I", paper(code)}, {"A", engagement}});
-        const Value letterFolder =
-            db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)", {{"I", letter}, {"A", engagement}});
-        db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('v', 'AGREED')");
-        const Value tickmark =
-            db.scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'x')",
-                      {{"I", letter}, {"A", engagement}});
-        const Value tickmarkFolder =
-            db.scalar("select FOLDER_ID from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
-                      {{"T", tickmark}, {"A", engagement}});
-        const Value findingFolder =
-            db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT) "
-                      "values (:I, :A, 'Late') returning FOLDER_ID",
-                      {{"I", letter}, {"A", engagement}});
-        db.execute("insert into AD_DOCUMENT_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, 'Signed copy')",
-                   {{"I", letter}, {"A", engagement}});
-        for (const Value& owner : {folder, letterFolder, tickmarkFolder, findingFolder})
-            db.execute(
-                "insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'evidence.pdf', 'x')",
-                {{"F", owner}});
-    }
-
-    /// Runs a statement as `login` and commits; "no error" or the error's text.
-    std::string runAs(const QString& login, const QString& sql, const Params& params)
-    {
-        return errorOf([&] {
-            Connection connection(db.options(login));
-            connection.defaultTransaction().execute(SqlText::dynamic(sql), params);
-            connection.defaultTransaction().commit();
-        });
-    }
-
-    QString scalarAs(const QString& login, const QString& sql, const Params& params)
-    {
-        Connection connection(db.options(login));
-        return connection.defaultTransaction().scalar(SqlText::dynamic(sql), params).toString();
-    }
-
-    SweepTarget arguments() const
-    {
-        return {.arguments = {{"AUDIT_ID", engagement},
-                              {"ROOT_ID", engagement},
-                              {"ITEM_ID", letter},
-                              {"STEPITEM_ID", letter},
-                              {"STEP_ID", denied.front()},
-                              {"EMPLOYEE_ID", partner}}};
-    }
-
-    SweepResult sweepAs(const QString& login, SweepTarget target)
-    {
-        Connection connection(db.options(login));
-        SweepResult result = sweep(db.admin(), connection, objects, target);
-        if (const QByteArray file = qgetenv("QUENLEY_RIGHTS_SWEEP"); !file.isEmpty()) {
-            QFile out(QString::fromLocal8Bit(file) + "." + login);
-            if (out.open(QIODevice::WriteOnly)) {
-                QStringList keys;
-                for (const auto& [key, attempt] : result)
-                    keys << key;
-                out.write(describe(result, keys).toUtf8());
-            }
-        }
-        return result;
-    }
-
-    TestServices services{TestServices::Server};
-    TestDatabase& db = services.database();
-    qint64 engagement = -1;
-    qint64 partner = -1;
-    qint64 letter = -1;
-    std::vector<qint64> denied, deniedSections, deniedPapers, deniedFolders, engagementFolders;
-    std::vector<SweptObject> objects;
-};
 
 TEST_F(RightsSweepOnServer, ALoginThatIsNoEmployeesReachesNothing)
 {
@@ -520,7 +360,7 @@ TEST_F(RightsSweepOnServer, AManagerOffTheTeamCopiesCompletesAndDeletesTheWholeE
                        {{"A", audit}});
     };
     const QStringList whole = outline(engagement);
-    ASSERT_EQ(whole.size(), 15);
+    ASSERT_EQ(whole.size(), 17);
 
     const Value copy = runAsManager("execute procedure COPY_AUDIT(:A)", engagement);
     EXPECT_EQ(outline(copy), whole);
@@ -545,7 +385,8 @@ TEST_F(RightsSweepOnServer, APaperWithoutAccessGivesItsMemberNoContent)
                {{"I", letter}, {"A", engagement}});
     for (const auto& [details, code] :
          {std::pair{"AS_IT_SPREADSHEET_DETAILS", "B22"}, std::pair{"AS_IT_QUESTIONNAIRE_DETAILS", "A11"}})
-        db.execute(QString("insert into %1 (ITEM_ID, AUDIT_ID) values (:I, :A)").arg(details),
+        db.execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID) values (:I, :A) matching (ITEM_ID, AUDIT_ID)")
+                       .arg(details),
                    {{"I", paper(code)}, {"A", engagement}});
     db.execute("update or insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA) "
                "values (:I, :A, 'ageing') matching (ITEM_ID, AUDIT_ID)",

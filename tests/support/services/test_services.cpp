@@ -91,12 +91,17 @@ qint64 TestServices::addUser(const QString& login, const std::map<QString, TACLT
                           ->scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values (:LOGIN) returning EMPLOYEE_ID",
                                    {{"LOGIN", login}})
                           .toInt64();
+    addAccount(id, login, levels);
+    return id;
+}
+
+void TestServices::addAccount(qint64 employee, const QString& login, const std::map<QString, TACLType>& levels)
+{
     TVelACLDM accounts(m_database->admin());
     if (m_server)
         accounts.UserCreate(login, TestServer::passwordOf(login));
-    accounts.SaveLevels(id, QMap(levels));
-    accounts.StoreAccount(id, login, uatFirebird);
-    return id;
+    accounts.SaveLevels(employee, QMap(levels));
+    accounts.StoreAccount(employee, login, uatFirebird);
 }
 
 void TestServices::useFreshProfile()

@@ -42,6 +42,8 @@ public:
 
     /// An employee with that first name and login, and the grants for the levels given. Returns the employee's key.
     qint64 addUser(const QString& login, const std::map<QString, TACLType>& levels = {});
+    /// The same for an employee who has no login yet.
+    void addAccount(qint64 employee, const QString& login, const std::map<QString, TACLType>& levels = {});
 
     /// From the next start on the program finds none of its local files, as on another computer.
     void useFreshProfile();

@@ -1,0 +1,336 @@
+#include "rights_sweep_fixture.h"
+
+#include "app/sample/sample_rows.h"
+#include "methodology/item_editors/item_editors.h"
+#include "support/error_text.h"
+#include "support/sample/sample_methodology.h"
+#include "support/sample/sample_organisation.h"
+#include "support/sample/sample_rows.h"
+
+#include <QFile>
+
+namespace quenley::test {
+namespace {
+
+const std::map<QString, TACLType> kAuditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}};
+/// Nothing but "Work on engagements".
+const std::map<QString, TACLType> kWorker{{"Audits", aclWrite}};
+
+/// The levels of the sample firm's roles.
+std::map<QString, TACLType> managerLevels()
+{
+    return {{"Audits", aclWrite}, {"Contractors", aclWrite},    {"AuditMethods", aclWrite}, {"Methods", aclRead},
+            {"HR", aclRead},      {"ReportTemplates", aclRead}, {"Nomenclatures", aclRead}};
+}
+
+std::map<QString, TACLType> partnerLevels()
+{
+    std::map<QString, TACLType> levels = managerLevels();
+    levels["Methods"] = aclWrite;
+    levels["Planning"] = aclWrite;
+    return levels;
+}
+
+QDateTime at(int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(2026, month, day), QTime(hour, minute));
+}
+
+} // namespace
+
+void RightsSweepOnServer::SetUpTestSuite()
+{
+    RegisterItemEditors();
+}
+
+RightsSweepOnServer::RightsSweepOnServer()
+{
+    separateKeys();
+    addEngagement();
+    addOtherEngagement();
+    addAccounts();
+    signOff();
+    objects = catalogue(db.admin());
+}
+
+/// Each generator draws from a range of its own, so that a key of one kind (a question, say) never equals a key of
+/// another (a paper) and a sweep that points at papers by ITEM_ID meets no question by chance.
+void RightsSweepOnServer::separateKeys()
+{
+    const QStringList generators = db.rows("select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS "
+                                           "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1");
+    for (int i = 0; i < std::ssize(generators); ++i)
+        db.execute(QString("alter sequence \"%1\" restart with %2").arg(generators[i]).arg((i + 1) * 100000));
+}
+
+/// The administrator leads the team, so that on the server the work can be written as him.
+void RightsSweepOnServer::addEngagement()
+{
+    const SampleOrganisation organisation = addSampleOrganisation(db);
+    staff = addSampleStaff(db, organisation);
+    partner = staff.partner;
+    administrator = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT").toInt64();
+    method = addSampleMethodology();
+    SampleDatabase writer(db.admin());
+    fillSampleMethodology(writer, method);
+
+    const Value client =
+        insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_CODE", "CALDER"}, {"CONTRACTOR_NAME", "Calder Mills Ltd"}},
+                  "CONTRACTOR_ID");
+    const Value folder = db.scalar("select FOLDER_ID from NEW_ENGAGEMENT_FOLDER");
+    engagement = addBareEngagement(db, method,
+                                   {{"CONTRACTOR_ID", client},
+                                    {"AUDIT_SHIF", "CM-2025"},
+                                    {"AUDIT_MANAGER", staff.manager},
+                                    {"AUDIT_PARTNER", staff.partner},
+                                    {"FOLDER_ID", folder}});
+    for (qint64 employee : {staff.partner, staff.manager, staff.assistant})
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", engagement}, {"E", employee}});
+
+    letter = paper(engagement, "A2").toInt64();
+    for (const char* code : {"A1", "A2", "B11", "C1"})
+        db.execute("update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMMENT) "
+                   "values (:I, :A, 1, 'Done') matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", paper(engagement, code)}, {"A", engagement}});
+    const Value letterFolder =
+        db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)", {{"I", letter}, {"A", engagement}});
+    db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('v', 'AGREED')");
+    const Value tickmark = db.scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'x')",
+                                     {{"I", letter}, {"A", engagement}});
+    const Value tickmarkFolder =
+        db.scalar("select FOLDER_ID from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+                  {{"T", tickmark}, {"A", engagement}});
+    const Value findingFolder = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT) "
+                                          "values (:I, :A, 'Late') returning FOLDER_ID",
+                                          {{"I", letter}, {"A", engagement}});
+    db.execute("insert into AD_DOCUMENT_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, 'Signed copy')",
+               {{"I", letter}, {"A", engagement}});
+    for (const Value& owner : {folder, letterFolder, tickmarkFolder, findingFolder})
+        db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'evidence.pdf', 'x')",
+                   {{"F", owner}});
+}
+
+void RightsSweepOnServer::addOtherEngagement()
+{
+    const Value client =
+        insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_CODE", "BRIGHT"}, {"CONTRACTOR_NAME", "Brightwater Foods Ltd"}},
+                  "CONTRACTOR_ID");
+    other = addBareEngagement(db, method,
+                              {{"CONTRACTOR_ID", client},
+                               {"AUDIT_SHIF", "BW-2025"},
+                               {"AUDIT_MANAGER", staff.manager},
+                               {"AUDIT_PARTNER", staff.partner},
+                               {"FOLDER_ID", db.scalar("select FOLDER_ID from NEW_ENGAGEMENT_FOLDER")}});
+    for (qint64 employee : {staff.partner, staff.manager})
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", other}, {"E", employee}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", other}});
+    for (const auto& [employee, level] : {std::pair{staff.partner, 4}, std::pair{staff.manager, 3}})
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, :L, 1, 1)",
+                   {{"ID", root}, {"A", other}, {"E", employee}, {"L", level}});
+
+    const qint64 otherLetter = paper(other, "A2").toInt64();
+    db.execute("insert into AD_DOCUMENT_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) "
+               "values (:I, :A, 'Fee agreed at 9,800 pounds')",
+               {{"I", otherLetter}, {"A", other}});
+    const Value letterFolder =
+        db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)", {{"I", otherLetter}, {"A", other}});
+    db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+               "values (:F, 'Signed engagement letter.txt', 'Brightwater Foods Ltd accepts the terms.')",
+               {{"F", letterFolder}});
+    const qint64 otherQuestion = questionsOf(other, "A1").front();
+    db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = 1, ITEM_NOTE = 'Confirmed with the previous auditor' "
+               "where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", otherQuestion}, {"A", other}});
+
+    signPaper(other, "A1", "COMPLETED", staff.manager, at(1, 20, 10, 0));
+    signPaper(other, "A1", "CHECKED", staff.partner, at(1, 21, 9, 0));
+    signPaper(other, "A1", "CHECKED_BY_PARTNER", staff.partner, at(1, 21, 9, 0));
+    sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", otherQuestion, other, "COMPLETED", staff.manager, at(1, 20, 10, 0));
+    signPaper(other, "A2", "COMPLETED", staff.manager, at(1, 22, 11, 0));
+}
+
+void RightsSweepOnServer::addAccounts()
+{
+    services.server().addLogin("NOBODY");
+    services.addUser("NEWCOMER");
+    services.addUser("OUTSIDER", kAuditor);
+    services.addAccount(staff.partner, "HARLOW", partnerLevels());
+    services.addAccount(staff.manager, "OKAFOR", managerLevels());
+    services.addAccount(staff.assistant, "NAIR", kWorker);
+    const qint64 member = services.addUser("MEMBER", kAuditor);
+    reader = services.addUser("READER", kWorker);
+    deniedMember = services.addUser("DENIED", kWorker);
+
+    const Params inEngagement{{"A", engagement}};
+    for (qint64 employee : {member, reader, deniedMember})
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", engagement}, {"E", employee}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", inEngagement);
+    const std::pair<qint64, int> levels[] = {{staff.partner, 4}, {staff.manager, 3}, {staff.assistant, 3},
+                                             {member, 3},        {reader, 2},        {deniedMember, 1}};
+    for (const auto& [employee, level] : levels)
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, :L, :S, 1)",
+                   {{"ID", root}, {"A", engagement}, {"E", employee}, {"L", level}, {"S", level > 2 ? 1 : 0}});
+
+    denied = ids("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'A'", inEngagement);
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 1, 0, 1)",
+               {{"ID", denied.front()}, {"A", engagement}, {"E", member}});
+    deniedSections = ids("select L.ID_FROM from AS_AUDIT_STEP_LINKS L where L.AUDIT_ID = :A and L.ID_TO = :S",
+                         {{"A", engagement}, {"S", denied.front()}});
+    deniedPapers = ids("select I.ITEM_ID from AS_AUDIT_STEP_ITEMS I join AS_AUDIT_STEP_LINKS L "
+                       "on L.ID_FROM = I.STEP_ID and L.AUDIT_ID = I.AUDIT_ID where I.AUDIT_ID = :A and L.ID_TO = :S",
+                       {{"A", engagement}, {"S", denied.front()}});
+    deniedFolders = ids("select FOLDER_ID from VIEW_AD_FOLDER_OWNERS where AUDIT_ID = :A and ITEM_ID in (" +
+                            list(deniedPapers) + ")",
+                        inEngagement);
+    engagementFolders = ids("select FOLDER_ID from VIEW_AD_FOLDER_OWNERS where AUDIT_ID = :A union "
+                            "select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :A and FOLDER_ID is not null",
+                            inEngagement);
+}
+
+void RightsSweepOnServer::signOff()
+{
+    signPaper(engagement, "A1", "COMPLETED", staff.assistant, at(1, 14, 10, 30));
+    signPaper(engagement, "A1", "CHECKED", staff.manager, at(1, 15, 9, 10));
+    signPaper(engagement, "A1", "CHECKED_BY_PARTNER", staff.partner, at(1, 16, 16, 45));
+    question = questionsOf(engagement, "A1").front();
+    sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "COMPLETED", staff.assistant, at(1, 14, 10, 30));
+    sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "CHECKED", staff.manager, at(1, 15, 9, 10));
+    sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "CHECKED_BY_PARTNER", staff.partner,
+         at(1, 16, 16, 45));
+
+    signPaper(engagement, "A2", "COMPLETED", administrator, at(1, 19, 11, 0));
+    signPaper(engagement, "C1", "COMPLETED", administrator, at(3, 2, 12, 0));
+    signPaper(engagement, "B11", "COMPLETED", staff.assistant, at(2, 3, 15, 20));
+    procedure = proceduresOf(engagement, "B11").front();
+    sign("AD_IT_PROGRAM_ITEMS", "ITEM_ID", procedure, engagement, "COMPLETED", staff.assistant, at(2, 3, 15, 0));
+    signPaper(engagement, "B21", "COMPLETED", staff.manager, at(2, 4, 11, 0));
+    sign("AD_AUDIT_STEPS", "STEP_ID", section(engagement, "B.2").toInt64(), engagement, "COMPLETED", staff.manager,
+         at(2, 6, 17, 0));
+}
+
+std::vector<qint64> RightsSweepOnServer::ids(const QString& sql, const Params& params)
+{
+    std::vector<qint64> keys;
+    for (const QString& key : db.rows(sql, params))
+        keys.push_back(key.toLongLong());
+    return keys;
+}
+
+QString RightsSweepOnServer::list(const std::vector<qint64>& keys)
+{
+    QStringList numbers;
+    for (qint64 key : keys)
+        numbers << QString::number(key);
+    return numbers.join(", ");
+}
+
+Value RightsSweepOnServer::paper(qint64 audit, const QString& code)
+{
+    return db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :CODE",
+                     {{"A", audit}, {"CODE", code}});
+}
+
+Value RightsSweepOnServer::section(qint64 audit, const QString& code)
+{
+    return db.scalar("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = :CODE",
+                     {{"A", audit}, {"CODE", code}});
+}
+
+std::vector<qint64> RightsSweepOnServer::questionsOf(qint64 audit, const QString& paperCode)
+{
+    return ids("select ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :P "
+               "and PARENT_ID is not null order by ITEM_ID",
+               {{"A", audit}, {"P", paper(audit, paperCode)}});
+}
+
+std::vector<qint64> RightsSweepOnServer::proceduresOf(qint64 audit, const QString& paperCode)
+{
+    return ids("select ITEM_ID from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :P "
+               "and PARENT_ID is not null order by ITEM_ID",
+               {{"A", audit}, {"P", paper(audit, paperCode)}});
+}
+
+qint64 RightsSweepOnServer::employeeOf(const QString& login)
+{
+    return db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :L", {{"L", login}}).toInt64();
+}
+
+void RightsSweepOnServer::sign(const QString& table, const QString& key, qint64 id, qint64 audit, const QString& mark,
+                               qint64 by, const QDateTime& on)
+{
+    db.execute(QString("update or insert into %1 (%2, AUDIT_ID, %3, %3_ON, %3_BY) values (:ID, :A, 1, :ON, :BY) "
+                       "matching (%2, AUDIT_ID)")
+                   .arg(table, key, mark),
+               {{"ID", id}, {"A", audit}, {"ON", on}, {"BY", by}});
+}
+
+void RightsSweepOnServer::signPaper(qint64 audit, const QString& code, const QString& mark, qint64 by,
+                                    const QDateTime& on)
+{
+    sign("AD_AUDIT_STEP_ITEMS", "ITEM_ID", paper(audit, code).toInt64(), audit, mark, by, on);
+}
+
+std::string RightsSweepOnServer::runAs(const QString& login, const QString& sql, const Params& params)
+{
+    return errorOf([&] {
+        Connection connection(db.options(login));
+        connection.defaultTransaction().execute(SqlText::dynamic(sql), params);
+        connection.defaultTransaction().commit();
+    });
+}
+
+QString RightsSweepOnServer::scalarAs(const QString& login, const QString& sql, const Params& params)
+{
+    Connection connection(db.options(login));
+    return connection.defaultTransaction().scalar(SqlText::dynamic(sql), params).toString();
+}
+
+QStringList RightsSweepOnServer::rowsAs(const QString& login, const QString& sql, const Params& params)
+{
+    Connection connection(db.options(login));
+    QStringList lines;
+    for (const Query& row : connection.defaultTransaction().query(SqlText::dynamic(sql), params)) {
+        QStringList values;
+        for (int i = 0; i < std::ssize(row.columns()); ++i) {
+            const Value& value = row[i];
+            values << (value.isNull() ? QString("<null>") : value.toString());
+        }
+        lines << values.join('|');
+    }
+    return lines;
+}
+
+SweepTarget RightsSweepOnServer::arguments() const
+{
+    return argumentsFor(engagement, letter, denied.front(), partner);
+}
+
+SweepTarget RightsSweepOnServer::argumentsFor(qint64 audit, qint64 item, qint64 step, qint64 employee)
+{
+    return {.arguments = {{"AUDIT_ID", audit},
+                          {"ROOT_ID", audit},
+                          {"ITEM_ID", item},
+                          {"STEPITEM_ID", item},
+                          {"STEP_ID", step},
+                          {"EMPLOYEE_ID", employee}}};
+}
+
+SweepResult RightsSweepOnServer::sweepAs(const QString& login, SweepTarget target)
+{
+    Connection connection(db.options(login));
+    SweepResult result = sweep(db.admin(), connection, objects, target);
+    if (const QByteArray file = qgetenv("QUENLEY_RIGHTS_SWEEP"); !file.isEmpty()) {
+        QFile out(QString::fromLocal8Bit(file) + "." + login);
+        if (out.open(QIODevice::WriteOnly)) {
+            QStringList keys;
+            for (const auto& [key, attempt] : result)
+                keys << key;
+            out.write(describe(result, keys).toUtf8());
+        }
+    }
+    return result;
+}
+
+} // namespace quenley::test

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "rights_sweep.h"
+
+#include "support/sample/sample_staff.h"
+#include "support/services/test_services.h"
+
+#include <QDateTime>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+
+/// On the server, the sample firm's staff and two engagements on the sample methodology, which is filled in: questions
+/// in the checklists A1 and C1, procedures in the programs B11 and B21, and its reference lists.
+///
+/// Calder Mills (`engagement`, CM-2025) has work done in every section: papers completed, a comment, files attached to
+/// a paper, to a tickmark, to a finding and to the engagement itself, a note on the engagement letter A2. Its
+/// administrator leads the team, on which stand, with their level at the root:
+/// - HARLOW, the partner (controller), OKAFOR, the manager (full access), with the levels of their roles;
+/// - NAIR, the assistant (full access), whose login holds nothing but "Work on engagements" (`Audits` at write);
+/// - MEMBER, an auditor who may manage engagements and edit their approach, with full access but denied section A;
+/// - READER, who may only read, and DENIED, who is denied the whole engagement, both holding only `Audits` at write.
+/// Its sign-off, each mark with its employee and date as the server would have stamped them:
+/// - A1 completed by NAIR, checked by OKAFOR and by HARLOW as partner; its first question (`questions`) the same;
+/// - B11 completed by NAIR, her own paper, and its first procedure (`procedures`) completed by her;
+/// - B21 completed by OKAFOR and not checked; section B.2 completed by OKAFOR;
+/// - A2 and C1 completed by the administrator; everything else is open.
+///
+/// Brightwater Foods (`other`, BW-2025) is staffed by the administrator, HARLOW and OKAFOR only: no other login is on
+/// it. A1 is completed by OKAFOR and checked by HARLOW, with an answer and a note on its first question; A2 is
+/// completed by OKAFOR, with a note and the signed letter attached.
+///
+/// Four more logins stand outside: NOBODY (no employee's), NEWCOMER (no permission at all), and OUTSIDER (who may
+/// manage engagements and edit their approach, on no team).
+class RightsSweepOnServer : public testing::Test
+{
+protected:
+    /// The kinds of papers that the sample methodology has.
+    static void SetUpTestSuite();
+    RightsSweepOnServer();
+
+    std::vector<qint64> ids(const QString& sql, const Params& params);
+    static QString list(const std::vector<qint64>& keys);
+
+    /// The stored key of a paper or a section of an engagement, by its code.
+    Value paper(qint64 audit, const QString& code);
+    Value section(qint64 audit, const QString& code);
+    /// The questions of a checklist or the procedures of a program, in their order, without the root line.
+    std::vector<qint64> questionsOf(qint64 audit, const QString& paperCode);
+    std::vector<qint64> proceduresOf(qint64 audit, const QString& paperCode);
+    /// The employee of a login.
+    qint64 employeeOf(const QString& login);
+
+    /// Sets a review mark (COMPLETED, CHECKED, CHECKED_BY_MANAGER, CHECKED_BY_PARTNER) on the working row (`key`,
+    /// AUDIT_ID) of `table` as the administrator, in `by`'s name and on `on`, making the row when it is missing.
+    void sign(const QString& table, const QString& key, qint64 id, qint64 audit, const QString& mark, qint64 by,
+              const QDateTime& on);
+    void signPaper(qint64 audit, const QString& code, const QString& mark, qint64 by, const QDateTime& on);
+
+    /// Runs a statement as `login` and commits; "no error" or the error's text.
+    std::string runAs(const QString& login, const QString& sql, const Params& params = {});
+    QString scalarAs(const QString& login, const QString& sql, const Params& params = {});
+    /// Each row as TestDatabase::rows() gives it, read as `login`.
+    QStringList rowsAs(const QString& login, const QString& sql, const Params& params = {});
+
+    /// Procedure arguments that point at `engagement`: its letter A2, section A and the partner.
+    SweepTarget arguments() const;
+    /// As arguments(), pointing at `audit` and its paper `item` and section `step`.
+    static SweepTarget argumentsFor(qint64 audit, qint64 item, qint64 step, qint64 employee);
+    /// Sweeps as `login`; with QUENLEY_RIGHTS_SWEEP=FILE set, writes the whole table to FILE.LOGIN.
+    SweepResult sweepAs(const QString& login, SweepTarget target);
+
+    TestServices services{TestServices::Server};
+    TestDatabase& db = services.database();
+    SampleStaff staff{};
+    qint64 administrator = -1;
+    qint64 method = -1;
+    qint64 engagement = -1;
+    qint64 other = -1;
+    qint64 partner = -1;
+    qint64 letter = -1;
+    qint64 reader = -1, deniedMember = -1;
+    /// The first question of A1 and the first procedure of B11 in `engagement`, signed as above.
+    qint64 question = -1, procedure = -1;
+    std::vector<qint64> denied, deniedSections, deniedPapers, deniedFolders, engagementFolders;
+    std::vector<SweptObject> objects;
+
+private:
+    void separateKeys();
+    void addEngagement();
+    void addOtherEngagement();
+    void addAccounts();
+    void signOff();
+};
+
+} // namespace quenley::test
