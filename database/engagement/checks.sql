@@ -167,3 +167,47 @@ begin
         execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
 end
 @end
+
+-- Of an element's working row D (a section, a paper, a question or a procedure): it bears a review mark, or another
+-- member completed it. Such an element is left to the controllers.
+@macro signed_off_for_caller(D)
+(${D}.CHECKED = 1 or ${D}.CHECKED_BY_MANAGER = 1 or ${D}.CHECKED_BY_PARTNER = 1
+    or ${D}.COMPLETED = 1 and ${D}.COMPLETED_BY is distinct from CURRENT_EMPLOYEE_ID())
+@end
+
+-- 1 when the current employee may change what is written in the paper ITEM_ID: the engagement is open, he is on its
+-- team with full access to the paper, and nobody has checked the paper and nobody else has completed it. A controller
+-- of the paper may change it whatever its marks say.
+@rights none
+create function USER_CAN_CHANGE_ITEM_CONTENT (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
+as
+declare LEVEL smallint;
+begin
+    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is null)) then
+        return 0;
+    LEVEL = USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID);
+    if (LEVEL = 4) then
+        return 1;
+    if (LEVEL < 3 or exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = :ITEM_ID and D.AUDIT_ID = :AUDIT_ID
+        and @signed_off_for_caller(D))) then
+        return 0;
+    return 1;
+end
+
+-- The check before any change of what is written in a paper of an engagement (ITEM_ID the paper): ERRNOTATEAMMEMBER
+-- for an employee off the team, ERRAUDITISCOMPLETED for a completed engagement, ERRNOPERMISSIONS unless the member has
+-- full access to the paper and nobody has checked it or completed it but him, or he is the paper's controller. A copy
+-- or deletion of the whole engagement passes, and so does a paper that is gone, so that its rows can follow it.
+@rights all
+create procedure CHECK_CAN_CHANGE_ITEM_CONTENT (AUDIT_ID DOM_ID, ITEM_ID DOM_ID)
+as
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
+        exit;
+    if (ITEM_ID is not null and not exists (select 1 from AS_AUDIT_STEP_ITEMS
+        where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)) then
+        exit;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    if (USER_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID) = 0) then
+        exception ERRNOPERMISSIONS;
+end
