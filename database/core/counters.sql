@@ -38,6 +38,24 @@ begin
         0);
 end
 
+-- Whether a number for FOR_DATE begins a period after the one that began on VERSION_DATE. Only the numbers of the
+-- week, the month or the year are compared, so that the same month of another year goes on with that month's numbers.
+@rights none
+create function CORE_COUNTER_NEW_PERIOD (RECURRENCE DOM_COUNTER_RECURRENCE, VERSION_DATE date, FOR_DATE date)
+returns DOM_BOOLEAN
+as
+begin
+    if (VERSION_DATE is null) then
+        return 1;
+    if (RECURRENCE = 1) then
+        return iif(extract(week from VERSION_DATE) <> extract(week from FOR_DATE), 1, 0);
+    if (RECURRENCE = 2) then
+        return iif(extract(month from VERSION_DATE) <> extract(month from FOR_DATE), 1, 0);
+    if (RECURRENCE = 3) then
+        return iif(extract(year from VERSION_DATE) <> extract(year from FOR_DATE), 1, 0);
+    return iif(VERSION_DATE <> FOR_DATE, 1, 0);
+end
+
 @rights none
 create function CORE_COUNTER_NEXT (LAST_NUMBER bigint, COUNTER_START bigint, COUNTER_END bigint, WRAPS DOM_BOOLEAN)
 returns bigint
@@ -63,9 +81,11 @@ begin
         VERSION_DATE = (select max(VERSION_DATE) from CORE_COUNTER_VERSIONS
                         where COUNTER_ID = :COUNTER_ID and VERSION_DATE <= :FOR_DATE);
         PERIOD_START = CORE_COUNTER_PERIOD_START(C.COUNTER_RESET_RECURRENCE, FOR_DATE);
-        if (C.COUNTER_RESET_AUTO = 1 and (VERSION_DATE is null or VERSION_DATE < PERIOD_START)) then
-            insert into CORE_COUNTER_VERSIONS (COUNTER_ID, VERSION_DATE, VERSION_VALUE, VERSION_CREATED_BY)
+        if (C.COUNTER_RESET_AUTO = 1 and CORE_COUNTER_NEW_PERIOD(C.COUNTER_RESET_RECURRENCE, VERSION_DATE, FOR_DATE) = 1)
+        then
+            update or insert into CORE_COUNTER_VERSIONS (COUNTER_ID, VERSION_DATE, VERSION_VALUE, VERSION_CREATED_BY)
             values (:COUNTER_ID, :PERIOD_START, :C.COUNTER_START + 1, CURRENT_EMPLOYEE_ID())
+            matching (COUNTER_ID, VERSION_DATE)
             returning VERSION_VALUE, VERSION_DATE into :COUNTER_VALUE, :VERSION_DATE;
         else if (VERSION_DATE is not null) then
             update CORE_COUNTER_VERSIONS

@@ -47,19 +47,41 @@ TEST_F(Counters, AtItsEndACounterWrapsOrRefuses)
     EXPECT_FALSE(counters.ReleaseValue(999, {1}));
 }
 
-TEST_F(Counters, EachPeriodStartsAfreshAlsoWhenItsNumberComesRoundAgain)
+/// A period ends when the day, or the number of the week, the month or the year, is another: the same week or month
+/// of another year goes on with the numbers of the one that came first.
+TEST_F(Counters, APeriodEndsWhenItsNumberChanges)
 {
-    const QDate starts[] = {kToday, {2024, 3, 4}, {2024, 3, 1}, {2024, 1, 1}};
-    for (int recurrence = 0; recurrence < 4; ++recurrence) {
+    struct Request
+    {
+        QDate forDate;
+        TCounterValue expected;
+    };
+    const QDate sunday(2024, 3, 10), monday(2024, 3, 4), march(2024, 3, 1);
+    const struct
+    {
+        int recurrence;
+        std::vector<Request> requests;
+    } cases[] = {
+        {0, {{{2024, 3, 5}, {2, {2024, 3, 5}}}, {{2024, 3, 5}, {3, {2024, 3, 5}}}, {{2024, 3, 6}, {2, {2024, 3, 6}}}}},
+        {1,
+         {{sunday, {2, monday}},
+          {monday, {3, monday}},
+          {{2024, 3, 3}, {2, {2024, 2, 26}}},
+          {sunday.addDays(364), {4, monday}},
+          {sunday.addDays(7), {2, {2024, 3, 11}}}}},
+        {2,
+         {{{2023, 1, 20}, {2, {2023, 1, 1}}},
+          {{2024, 1, 5}, {3, {2023, 1, 1}}},
+          {{2024, 2, 29}, {2, {2024, 2, 1}}},
+          {march.addYears(1), {2, march.addYears(1)}}}},
+        {3, {{sunday, {2, {2024, 1, 1}}}, {{2024, 12, 31}, {3, {2024, 1, 1}}}, {{2025, 1, 1}, {2, {2025, 1, 1}}}}},
+    };
+    for (const auto& [recurrence, requests] : cases) {
         SCOPED_TRACE(recurrence);
         const qint64 counter =
             counterWith("COUNTER_RESET_AUTO, COUNTER_RESET_RECURRENCE", QString("1, %1").arg(recurrence));
-        const QDate start = starts[recurrence];
-        EXPECT_EQ(counters.GetValue(counter, kToday), (TCounterValue{2, start}));
-        EXPECT_EQ(counters.GetValue(counter, start), (TCounterValue{3, start}));
-        EXPECT_EQ(counters.GetValue(counter, start.addDays(-1)).Number, 2);
-        EXPECT_EQ(counters.GetValue(counter, kToday.addDays(364)).Number, 2) << "the same week and month a year later";
-        EXPECT_EQ(counters.GetValue(counter, kToday), (TCounterValue{4, start}));
+        for (const auto& [forDate, expected] : requests)
+            EXPECT_EQ(counters.GetValue(counter, forDate), expected) << forDate.toString(Qt::ISODate).toStdString();
     }
 }
 
