@@ -96,6 +96,11 @@ GridColumn& GridColumn::align(Qt::Alignment alignment)
     return set(m_spec.alignment, alignment);
 }
 
+GridColumn& GridColumn::alignTitle(Qt::Alignment alignment)
+{
+    return set(m_spec.titleAlignment, alignment);
+}
+
 GridColumn& GridColumn::format(QString pattern)
 {
     return set(m_spec.format, std::move(pattern));
@@ -298,6 +303,11 @@ Qt::Alignment GridColumn::alignment() const
     if (display() != Display::Automatic)
         return Qt::AlignHCenter;
     return isNumeric(type()) && !hasOwnText() ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+Qt::Alignment GridColumn::titleAlignment() const
+{
+    return m_spec.titleAlignment.value_or(alignment());
 }
 
 const GridTotal& GridColumn::groupTotal() const

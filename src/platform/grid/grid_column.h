@@ -83,6 +83,7 @@ public:
         bool postAtOnce = false;
         Display display = Display::Automatic;
         std::optional<Qt::Alignment> alignment;
+        std::optional<Qt::Alignment> titleAlignment;
         QColor color;
         QString format;
         QString editMask;
@@ -137,6 +138,8 @@ public:
     GridColumn& internal(bool on = true);
 
     GridColumn& align(Qt::Alignment alignment);
+    /// Of the title's lowest level; by default that of the cells.
+    GridColumn& alignTitle(Qt::Alignment alignment);
     /// A pattern of formatValue(), in place of the field's.
     GridColumn& format(QString pattern);
     GridColumn& color(QColor background);
@@ -204,6 +207,7 @@ public:
     FieldType type() const;
     Display display() const;
     Qt::Alignment alignment() const;
+    Qt::Alignment titleAlignment() const;
     /// Whether the text says something other than the value, as a lookup's does.
     bool hasOwnText() const;
     const GridTotal& groupTotal() const;

@@ -49,6 +49,17 @@ TEST_F(GridExport, ATextTablePadsAndCutsTextButNeverAnAmount)
 )");
     grid->setOption(&GridOptions::titles, false);
     EXPECT_EQ(textTable(*grid), "\n|Cash  |1,200.50|Ye|\n|custom|  300.00|No|\n\n|      |1,500.50|  |\n\n\n");
+
+    // Titles and totals have alignments of their own.
+    grid->setOption(&GridOptions::titles, true);
+    grid->column("NAME").alignTitle(Qt::AlignRight);
+    grid->column("DEBIT").alignTitle(Qt::AlignLeft);
+    grid->column("DEBIT").footer(
+        {.function = Aggregate::Count, .style = [](CellStyle& style) { style.alignment = Qt::AlignHCenter; }});
+    const QStringList lines = textTable(*grid).split('\n');
+    EXPECT_EQ(lines.value(2), "|  Name|Dr      |Ch|");
+    EXPECT_EQ(lines.value(4), "|Cash  |1,200.50|Ye|");
+    EXPECT_EQ(lines.value(7), "|      |   2    |  |");
 }
 
 TEST_F(GridExport, ATextTableJoinsTheBandsOfItsTitlesAndMayHoldOnlyTheSelection)

@@ -132,7 +132,7 @@ private:
             height = std::max(height, heightOf(title.text, style, span(title.column, title.columnSpan, 0, 0)) /
                                           title.levelSpan);
         for (const TitleCell& title : m_table.titles().cells) {
-            style.alignment = title.isLeaf ? m_table.columns()[title.column]->alignment() : Qt::AlignHCenter;
+            style.alignment = title.isLeaf ? m_table.columns()[title.column]->titleAlignment() : Qt::AlignHCenter;
             printBox(span(title.column, title.columnSpan, m_y + title.level * height, title.levelSpan * height),
                      title.text, style, Qt::AlignVCenter);
         }

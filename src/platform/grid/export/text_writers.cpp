@@ -33,7 +33,7 @@ QString titleRows(const GridTable& table)
             if (title.level != level)
                 continue;
             html += "<th" + attribute("colspan", title.columnSpan) + attribute("rowspan", title.levelSpan) +
-                    alignAttribute(title.isLeaf ? table.columns()[title.column]->alignment() : Qt::AlignHCenter) +
+                    alignAttribute(title.isLeaf ? table.columns()[title.column]->titleAlignment() : Qt::AlignHCenter) +
                     " bgcolor=\"" + kShade + "\">" + escaped(title.text) + "</th>";
         }
         html += "</tr>\n";

@@ -142,7 +142,7 @@ private:
     {
         const GridColumn& column = *m_table.columns()[title.column];
         const CellStyle style{
-            .background = kShade, .bold = true, .alignment = title.isLeaf ? column.alignment() : Qt::AlignHCenter};
+            .background = kShade, .bold = true, .alignment = title.isLeaf ? column.titleAlignment() : Qt::AlignHCenter};
         lxw_format* look =
             format(style, {}, title.isLeaf && column.spec().verticalTitle ? Frame::VerticalTitle : Frame::Title);
         if (isItsFirstRow)

@@ -118,7 +118,7 @@ void GridPainter::paintTitle(const TitleCell& title, bool hovered)
         return m_draw.icon(rect, column.spec().titleIcon);
     if (column.spec().verticalTitle)
         return m_draw.verticalText(rect.adjusted(0, kGap, 0, -kPadding), text);
-    text.alignment = column.alignment() & Qt::AlignHorizontal_Mask;
+    text.alignment = column.titleAlignment() & Qt::AlignHorizontal_Mask;
     const QRect needed = QFontMetrics(m_font).boundingRect(room, Qt::TextWordWrap, title.text);
     text.wrap = needed.height() <= room.height() && needed.width() <= room.width();
     m_draw.text(room, text);

@@ -76,12 +76,15 @@ QChar TDBGridEhExportAsTextTable::Junction(bool up, bool down, bool left, bool r
     return FUseBoxChars ? row[!left ? 0 : !right ? 2 : 1] : u'+';
 }
 
-QString TDBGridEhExportAsTextTable::Line(const std::function<QString(int)>& cellText) const
+QString TDBGridEhExportAsTextTable::Line(const std::function<QString(int)>& cellText,
+                                         const std::function<Qt::Alignment(int)>& alignment) const
 {
     const QChar bar = Junction(true, true, false, false);
     QString line(bar);
-    for (int column = 0; column < FTable.columnCount(); ++column)
-        line += PadToWidth(cellText(column), FWidths[column], FTable.columns()[column]->alignment()) + bar;
+    for (int column = 0; column < FTable.columnCount(); ++column) {
+        const Qt::Alignment side = alignment ? alignment(column) : FTable.columns()[column]->alignment();
+        line += PadToWidth(cellText(column), FWidths[column], side) + bar;
+    }
     return line;
 }
 
@@ -126,7 +129,8 @@ QString TDBGridEhExportAsTextTable::Titles() const
     }
     for (const TitleCell& title : titles.cells) {
         const int width = starts[title.lastColumn() + 1] - starts[title.column] - 1;
-        const Qt::Alignment alignment = title.isLeaf ? FTable.columns()[title.column]->alignment() : Qt::AlignHCenter;
+        const Qt::Alignment alignment =
+            title.isLeaf ? FTable.columns()[title.column]->titleAlignment() : Qt::AlignHCenter;
         lines[2 * title.level + title.levelSpan].replace(starts[title.column], width,
                                                          PadToWidth(title.text.simplified(), width, alignment));
     }
@@ -140,8 +144,16 @@ QString TDBGridEhExportAsTextTable::Text() const
         lines << Titles() << Rule(true);
     for (RowId id : FTable.records())
         lines << Line([&](int column) { return CellText(*FTable.columns()[column], id); });
-    for (int row = 0; row < FTable.footerRows(); ++row)
-        lines << Rule(true) << Line([&](int column) { return FTable.footer(row, column).text; });
+    for (int row = 0; row < FTable.footerRows(); ++row) {
+        std::vector<GridTotalCell> footer;
+        for (int column = 0; column < FTable.columnCount(); ++column)
+            footer.push_back(FTable.footer(row, column));
+        lines << Rule(true)
+              << Line([&](int column) { return footer[column].text; },
+                      [&](int column) {
+                          return footer[column].style.alignment.value_or(FTable.columns()[column]->alignment());
+                      });
+    }
     return kLineBreak + lines.join(kLineBreak) + kLineBreak + Rule(false) + kLineBreak + kLineBreak;
 }
 

@@ -19,7 +19,9 @@ public:
 private:
     int ColumnWidth(int column) const;
     QString CellText(const GridColumn& column, RowId id) const;
-    QString Line(const std::function<QString(int column)>& cellText) const;
+    /// Each cell padded to its alignment, by default the column's.
+    QString Line(const std::function<QString(int column)>& cellText,
+                 const std::function<Qt::Alignment(int column)>& alignment = {}) const;
     QChar Junction(bool up, bool down, bool left, bool right) const;
     /// Across all columns; with `down`, more lines follow it.
     QString Rule(bool down) const;
