@@ -88,6 +88,11 @@ Grid& Grid::contextMenu(MenuItems items)
     return onContextMenu([items = std::move(items)] { return items; });
 }
 
+Grid& Grid::spaceMenu(MenuItems items)
+{
+    return handle(&GridHandlers::spaceMenu, std::function<MenuItems()>([items = std::move(items)] { return items; }));
+}
+
 Grid& Grid::draggable(decltype(GridHandlers::canDrag) rule)
 {
     if (!rule)

@@ -68,6 +68,7 @@ public:
     Grid& onColumnChanged(Handler handler);
     Grid& contextMenu(MenuItems items);
     Grid& onContextMenu(decltype(GridHandlers::contextMenu) handler);
+    Grid& spaceMenu(MenuItems items);
     /// Without a rule, every record can be dragged.
     Grid& draggable(decltype(GridHandlers::canDrag) rule = {});
     Grid& onDrop(decltype(GridHandlers::canDrop) rule, decltype(GridHandlers::drop) handler);

@@ -50,6 +50,8 @@ struct GridHandlers
     std::function<void(const GridCell&)> click;
     /// The record under the pointer is current by then. No items, no menu.
     std::function<MenuItems()> contextMenu;
+    /// For a right click on no record, or on the navigator: the commands that need none. Without it, contextMenu.
+    std::function<MenuItems()> spaceMenu;
     /// Another record, or none, is in focus. The moves of a loop or a reload are told once, afterwards.
     std::function<void()> currentChanged;
     std::function<void()> columnChanged;

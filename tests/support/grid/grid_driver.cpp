@@ -238,6 +238,12 @@ void GridDriver::rightClick(int row, const QString& column)
     rightClickAt(textPoint(row, column));
 }
 
+void GridDriver::rightClickBelowRows()
+{
+    const QRect body = m_grid.view().places().bodyArea();
+    rightClickAt({body.left() + body.width() / 2, body.bottom() - 3});
+}
+
 void GridDriver::clickIndicator(int row, Qt::KeyboardModifiers modifiers)
 {
     const QRect cell = cellRect(row, {});

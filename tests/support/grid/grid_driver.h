@@ -51,6 +51,8 @@ public:
     void doubleClick(int row, const QString& column = {});
     /// Opens the context menu, for UiDriver::chooseFromMenu().
     void rightClick(int row, const QString& column = {});
+    /// On the empty space below the last row, which must leave some.
+    void rightClickBelowRows();
     /// The row's selection check box, if there are such, else its indicator.
     void clickIndicator(int row, Qt::KeyboardModifiers modifiers = {});
     void clickCheckBox(int row, const QString& column = {});

@@ -8,7 +8,9 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/guard.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QToolBar>
 
 namespace quenley {
@@ -64,6 +66,18 @@ void Navigator::setOwnItems(const MenuItems& items)
 {
     delete m_ownBar;
     m_ownBar = items.empty() ? nullptr : addBar(items, 1);
+}
+
+void Navigator::contextMenuEvent(QContextMenuEvent* event)
+{
+    guard([&] {
+        if (const MenuItems items = m_grid.handlers().spaceMenu ? m_grid.handlers().spaceMenu() : MenuItems();
+            !items.empty()) {
+            QMenu* menu = makeMenu(this, items);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(event->globalPos());
+        }
+    });
 }
 
 void Navigator::add(NavigatorButton group, const QString& name, const QString& caption, const QString& iconName,

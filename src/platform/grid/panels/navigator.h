@@ -23,6 +23,9 @@ public:
 
     void setOwnItems(const MenuItems& items);
 
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     void addMoves();
     void addEditing();

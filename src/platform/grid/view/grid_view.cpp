@@ -219,7 +219,9 @@ void GridView::popUpContextMenu(QPoint point)
 {
     const GridHit hit = hitAt(point);
     GridColumn* column = hit.column >= 0 ? m_grid.columns().visible()[hit.column] : nullptr;
-    const auto& ownItems = m_grid.handlers().contextMenu;
+    const bool onRecord = hit.area == Area::Cell || hit.area == Area::Indicator;
+    const auto& spaceItems = m_grid.handlers().spaceMenu;
+    const auto& ownItems = !onRecord && spaceItems ? spaceItems : m_grid.handlers().contextMenu;
     QMenu* menu = nullptr;
     if (hit.area == Area::Title || hit.area == Area::TitleEdge || hit.area == Area::Filter) {
         menu = makeTitleMenu(m_grid, column);

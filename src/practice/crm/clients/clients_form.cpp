@@ -222,7 +222,8 @@ Grid TCRMContractorsFormList::MainGrid()
             if (CRMContractorProperties().DblClickToDetails && acDetails.isVisible() && HasContractor())
                 acDetails.trigger();
         })
-        .onContextMenu([this] { return ContextMenu(); });
+        .onContextMenu([this] { return ContextMenu(); })
+        .spaceMenu(GeneralMenu());
 }
 
 Layout TCRMContractorsFormList::BuildLayout()
@@ -500,11 +501,16 @@ qint64 TCRMContractorsFormList::QueueEmail(const TComposedEmail& email)
     return QueueComposedEmail(VelDM->cnVel, kQueueEmail, {{"CONTRACTOR_ID", ibdsMain["CONTRACTOR_ID"]}}, email);
 }
 
+MenuItems TCRMContractorsFormList::GeneralMenu()
+{
+    return {acAdd, acEdit, acDelete, acDetails, acEditAsList, acPrintTemplate, acSendEmail};
+}
+
 MenuItems TCRMContractorsFormList::ContextMenu()
 {
     const auto refresh = [this] { ReopenContractors(); };
     if (!HasContractor())
-        return {acAdd, acEdit, acDelete, acDetails, acEditAsList, acPrintTemplate, acSendEmail};
+        return GeneralMenu();
     const QList<qint64> ids = SelectedContractors();
     if (ids.size() < 2)
         return FContractorMenu.ItemsFor(ibdsMain["CONTRACTOR_ID"].toInt64(), refresh);

@@ -77,6 +77,8 @@ private:
     void Print();
     void SendEmail();
     qint64 QueueEmail(const struct TComposedEmail& email);
+    /// For a right click on no client: the commands of the window.
+    MenuItems GeneralMenu();
     MenuItems ContextMenu();
     void UpdateDetails();
     void FollowContractor();

@@ -240,6 +240,15 @@ TEST(ClientList, OffersTheRegisteredCommandsForOneOrSeveralClients)
     app.ui.chooseFromMenu("Edit");
     EXPECT_EQ(app.database().scalar("select CONTRACTOR_CODE from CRM_CONTRACTORS where CONTRACTOR_ID = 12"), "B-1");
     EXPECT_EQ(GridDriver(list.dgMainGrid).rows({"CONTRACTOR_CODE"}), QStringList({"", "B-1"}));
+
+    // Below the rows, with a client in focus, the window's own commands; a new client goes into the group shown.
+    app.ui.expectDialog<TCRMContractorsFormContractor>([&](TCRMContractorsFormContractor& editor) {
+        EXPECT_EQ(editor.DM.fbdsContractor["GROUP_ID"], 1);
+        app.ui.trigger(editor, "acCancel");
+    });
+    clients.rightClickBelowRows();
+    EXPECT_EQ(list.ibdsMain["CONTRACTOR_NAME"], "Beta") << "the focus stays";
+    app.ui.chooseFromMenu("Add");
 }
 
 /// On the server a user who may only read clients browses them by group, but changes neither groups nor clients.
