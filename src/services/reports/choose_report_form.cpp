@@ -72,7 +72,6 @@ Layout TVelReportTemplatesChooseReportForm::BuildLayout()
                               Style.background = DarkenColor(palette().color(QPalette::Base), 4);
                       })
                       .canEdit([](const GridCell& Cell) { return !Cell.row["IS_SYSTEM"].toBool(); })
-                      .onActivate(acPreview)
                       .contextMenu({acTemplateDefaultForPrint, acTemplateDefaultForSave})}
         .flush();
 }
@@ -126,6 +125,8 @@ void TVelReportTemplatesChooseReportForm::SetEditMode(bool Value)
     mtTemplates.setReadOnly(!Value);
     grTemplates.setReadOnly(!Value);
     grTemplates.setOption(&GridOptions::newItemRow, Value);
+    // While the list is edited, a double click edits the cell and Enter confirms it.
+    grTemplates.handlers().activate = Value ? std::function<void()>() : [this] { acPreview.execute(); };
 }
 
 void TVelReportTemplatesChooseReportForm::RefuseBuiltIn() const

@@ -112,6 +112,7 @@ TEST_F(ReportChooser, EditModeAddsLoadsAndDeletesUntilItIsCancelled)
 
         ui.trigger(form, "acEditMode");
         list.select("REPORT_NAME", "Invoice list 2");
+        list.doubleClick(list->currentRow()); // no preview while editing
         ui.trigger(form, "acTemplateDefaultForPrint");
         EXPECT_THROW(list->dataSet()->remove(), Abort);
         list.select("REPORT_NAME", QString(145, 'A'));
