@@ -184,9 +184,7 @@ void RightsSweepOnServer::addAccounts()
     deniedFolders = ids("select FOLDER_ID from VIEW_AD_FOLDER_OWNERS where AUDIT_ID = :A and ITEM_ID in (" +
                             list(deniedPapers) + ")",
                         inEngagement);
-    engagementFolders = ids("select FOLDER_ID from VIEW_AD_FOLDER_OWNERS where AUDIT_ID = :A union "
-                            "select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :A and FOLDER_ID is not null",
-                            inEngagement);
+    engagementFolders = foldersOf(engagement);
 }
 
 void RightsSweepOnServer::signOff()
@@ -206,6 +204,9 @@ void RightsSweepOnServer::signOff()
     procedure = proceduresOf(engagement, "B11").front();
     sign("AD_IT_PROGRAM_ITEMS", "ITEM_ID", procedure, engagement, "COMPLETED", staff.assistant, at(2, 3, 15, 0));
     signPaper(engagement, "B21", "COMPLETED", staff.manager, at(2, 4, 11, 0));
+    checkedProcedure = proceduresOf(engagement, "B21").front();
+    sign("AD_IT_PROGRAM_ITEMS", "ITEM_ID", checkedProcedure, engagement, "COMPLETED", staff.manager, at(2, 4, 10, 0));
+    sign("AD_IT_PROGRAM_ITEMS", "ITEM_ID", checkedProcedure, engagement, "CHECKED", staff.manager, at(2, 4, 10, 30));
     sign("AD_AUDIT_STEPS", "STEP_ID", section(engagement, "B.2").toInt64(), engagement, "COMPLETED", staff.manager,
          at(2, 6, 17, 0));
 }
@@ -250,6 +251,54 @@ std::vector<qint64> RightsSweepOnServer::proceduresOf(qint64 audit, const QStrin
     return ids("select ITEM_ID from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :P "
                "and PARENT_ID is not null order by ITEM_ID",
                {{"A", audit}, {"P", paper(audit, paperCode)}});
+}
+
+std::vector<qint64> RightsSweepOnServer::foldersOf(qint64 audit)
+{
+    return ids("select FOLDER_ID from VIEW_AD_FOLDER_OWNERS where AUDIT_ID = :A union "
+               "select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :A and FOLDER_ID is not null",
+               {{"A", audit}});
+}
+
+SweepTarget RightsSweepOnServer::wholeEngagement(qint64 audit)
+{
+    SweepTarget target =
+        argumentsFor(audit, paper(audit, "A2").toInt64(), section(audit, "A").toInt64(), staff.partner);
+    target.rows = {{"AUDIT_ID", {audit}}, {"FOLDER_ID", foldersOf(audit)}};
+    target.onlyListed = true;
+    return target;
+}
+
+SweepTarget RightsSweepOnServer::elements(qint64 audit, const std::vector<qint64>& papers,
+                                          const std::vector<qint64>& sections, const std::vector<qint64>& also)
+{
+    const Params inEngagement{{"A", audit}};
+    const QString ofPapers = "(" + (papers.empty() ? QString("-1") : list(papers)) + ")";
+    std::vector<qint64> lines =
+        ids("select ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and STEPITEM_ID in " + ofPapers +
+                " union select ITEM_ID from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :A and STEPITEM_ID in " + ofPapers,
+            inEngagement);
+    lines.insert(lines.end(), also.begin(), also.end());
+    std::vector<qint64> keys = papers;
+    keys.insert(keys.end(), lines.begin(), lines.end());
+    const std::vector<qint64> folders =
+        ids("select FOLDER_ID from VIEW_AD_FOLDER_OWNERS where AUDIT_ID = :A and ITEM_ID in " + ofPapers, inEngagement);
+    SweepTarget target = argumentsFor(audit, papers.empty() ? -1 : papers.front(),
+                                      sections.empty() ? -1 : sections.front(), staff.partner);
+    target.rows = {{"STEPITEM_ID", papers}, {"ITEM_ID", keys}, {"STEP_ID", sections}, {"FOLDER_ID", folders}};
+    target.alsoEqual = {{"AUDIT_ID", audit}};
+    target.onlyListed = true;
+    return target;
+}
+
+std::vector<qint64> RightsSweepOnServer::papersOf(qint64 audit)
+{
+    return ids("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_SHIF", {{"A", audit}});
+}
+
+std::vector<qint64> RightsSweepOnServer::sectionsOf(qint64 audit)
+{
+    return ids("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A order by STEP_SHIF", {{"A", audit}});
 }
 
 qint64 RightsSweepOnServer::employeeOf(const QString& login)

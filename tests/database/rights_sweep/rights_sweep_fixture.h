@@ -24,7 +24,8 @@ namespace quenley::test {
 /// Its sign-off, each mark with its employee and date as the server would have stamped them:
 /// - A1 completed by NAIR, checked by OKAFOR and by HARLOW as partner; its first question (`questions`) the same;
 /// - B11 completed by NAIR, her own paper, and its first procedure (`procedures`) completed by her;
-/// - B21 completed by OKAFOR and not checked; section B.2 completed by OKAFOR;
+/// - B21 completed by OKAFOR and not checked, its first procedure (`checkedProcedure`) completed and checked by him;
+/// - section B.2 completed by OKAFOR;
 /// - A2 and C1 completed by the administrator; everything else is open.
 ///
 /// Brightwater Foods (`other`, BW-2025) is staffed by the administrator, HARLOW and OKAFOR only: no other login is on
@@ -49,6 +50,20 @@ protected:
     /// The questions of a checklist or the procedures of a program, in their order, without the root line.
     std::vector<qint64> questionsOf(qint64 audit, const QString& paperCode);
     std::vector<qint64> proceduresOf(qint64 audit, const QString& paperCode);
+    /// Every attachment folder of an engagement: its own and those of its papers, questions, procedures, tickmarks and
+    /// findings.
+    std::vector<qint64> foldersOf(qint64 audit);
+    /// A target of a sweep at every row of an engagement and its folders, with arguments that point at it and at its
+    /// letter A2 and section A.
+    SweepTarget wholeEngagement(qint64 audit);
+    /// A target of a sweep at the working rows of these papers (with their questions, procedures and folders) and
+    /// sections of an engagement, and at nothing else; `also` are further questions or procedures. Procedures get the
+    /// first paper and the first section as arguments.
+    SweepTarget elements(qint64 audit, const std::vector<qint64>& papers, const std::vector<qint64>& sections,
+                         const std::vector<qint64>& also = {});
+    /// Every paper or section of an engagement.
+    std::vector<qint64> papersOf(qint64 audit);
+    std::vector<qint64> sectionsOf(qint64 audit);
     /// The employee of a login.
     qint64 employeeOf(const QString& login);
 
@@ -81,8 +96,8 @@ protected:
     qint64 partner = -1;
     qint64 letter = -1;
     qint64 reader = -1, deniedMember = -1;
-    /// The first question of A1 and the first procedure of B11 in `engagement`, signed as above.
-    qint64 question = -1, procedure = -1;
+    /// The first question of A1 and the first procedures of B11 and B21 in `engagement`, signed as above.
+    qint64 question = -1, procedure = -1, checkedProcedure = -1;
     std::vector<qint64> denied, deniedSections, deniedPapers, deniedFolders, engagementFolders;
     std::vector<SweptObject> objects;
 
