@@ -14,11 +14,12 @@ create table ORGANISATION_OFFICES (
     ADDRESS_EMAIL         DOM_EMAIL
 );
 
-create trigger ORGANISATION_OFFICES_ONE_HEAD for ORGANISATION_OFFICES before insert position 1
+-- One office at most is the head office: the one marked last.
+create trigger ORGANISATION_OFFICES_ONE_HEAD for ORGANISATION_OFFICES before insert or update position 1
 as
 begin
-    if (new.HEAD_OFFICE = 1) then
-        update ORGANISATION_OFFICES set HEAD_OFFICE = 0 where HEAD_OFFICE = 1;
+    if (new.HEAD_OFFICE = 1 and (inserting or old.HEAD_OFFICE = 0)) then
+        update ORGANISATION_OFFICES set HEAD_OFFICE = 0 where HEAD_OFFICE = 1 and OFFICE_ID is distinct from new.OFFICE_ID;
 end
 
 @rights Organisation @writes ORGANISATION_OFFICES

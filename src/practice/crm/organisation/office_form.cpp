@@ -33,7 +33,8 @@ void TCRMOrganisationDMAddressOffice::DoSaveData()
 
 Layout TCRMOrganisationFrameAddressOffice::OwnFields()
 {
-    return Column{"OFFICE_NAME", "OFFICE_CONTACT_PERSON", Across{"OFFICE_PHONE2", "OFFICE_FAX"}, "OFFICE_WEB"};
+    return Column{Across{"OFFICE_NAME", "HEAD_OFFICE"}, "OFFICE_CONTACT_PERSON", Across{"OFFICE_PHONE2", "OFFICE_FAX"},
+                  "OFFICE_WEB"};
 }
 
 TCRMOrganisationFormAddressOffice::TCRMOrganisationFormAddressOffice(qint64 officeID)

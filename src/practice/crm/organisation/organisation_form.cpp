@@ -36,6 +36,8 @@ const Sql kOffices{"select OFFICE_ID, OFFICE_NAME, HEAD_OFFICE, ADDRESS_CITY_NAM
 const Sql kChart{"select DEPARTMENT_ID, DEPARTMENT_CODE, DEPARTMENT_NAME, PARENT_ID, DEPARTMENT_ORDER, "
                  "coalesce(DEPARTMENT_TYPE, -1) as DEPARTMENT_TYPE from VIEW_ORGANISATION_STRUCTURE"};
 const Sql kDeleteOffice{"delete from VIEW_ORGANISATION_OFFICES where OFFICE_ID = :OFFICE_ID"};
+const Sql kSetHeadOffice{
+    "update VIEW_ORGANISATION_OFFICES set HEAD_OFFICE = :HEAD_OFFICE where OFFICE_ID = :OFFICE_ID"};
 
 } // namespace
 
@@ -109,12 +111,29 @@ TCRMOrganisationFormEdit::TCRMOrganisationFormEdit(const Value& organisationID, 
          Field{"DEFAULT_ACC_USE_CONTROLTB", tr("Use Control TB")}.boolean()});
     if (!organisationID.isNull())
         ibdsOrganisation.setParam("ORGANISATION_ID", organisationID);
-    fbqOffices.define({.select = kOffices},
-                      {Field{"OFFICE_ID"}.hidden(), Field{"OFFICE_NAME", tr("Name")},
-                       Field{"HEAD_OFFICE", tr("Head office")}.boolean(), Field{"ADDRESS_CITY_NAME", tr("City")},
-                       Field{"ADDRESS_LINE", tr("Address")}, Field{"ADDRESS_PHONE", tr("Phone")},
-                       Field{"ADDRESS_EMAIL", tr("E-Mail")}, Field{"OFFICE_CONTACT_PERSON", tr("Contact person")}});
-    fbqOffices.setReadOnly(true);
+    // Only the head office's mark is changed in the list, at once and in the window's transaction, as an office deleted
+    // here is; the rest of an office is edited in its own dialog.
+    fbqOffices.define({.select = kOffices,
+                       .write =
+                           [this](const Change& change) {
+                               IBTransaction.execute(kSetHeadOffice, {{"OFFICE_ID", change.row["OFFICE_ID"]},
+                                                                      {"HEAD_OFFICE", change.row["HEAD_OFFICE"]}});
+                           }},
+                      {Field{"OFFICE_ID"}.hidden(), Field{"OFFICE_NAME", tr("Name")}.readOnly(),
+                       Field{"HEAD_OFFICE", tr("Head office")}.boolean(),
+                       Field{"ADDRESS_CITY_NAME", tr("City")}.readOnly(),
+                       Field{"ADDRESS_LINE", tr("Address")}.readOnly(), Field{"ADDRESS_PHONE", tr("Phone")}.readOnly(),
+                       Field{"ADDRESS_EMAIL", tr("E-Mail")}.readOnly(),
+                       Field{"OFFICE_CONTACT_PERSON", tr("Contact person")}.readOnly()});
+    // The database takes the mark from every other office; the list shows that without reading it again.
+    fbqOffices.afterPost.add([this] {
+        if (!fbqOffices["HEAD_OFFICE"].toBool())
+            return;
+        for (const Row& office : fbqOffices.allRows()) {
+            if (office.id() != fbqOffices.currentId() && office["HEAD_OFFICE"].toBool())
+                fbqOffices.store(office.id(), "HEAD_OFFICE", false);
+        }
+    });
     fbqOrgChart.define({.select = kChart,
                         .writeTo = "VIEW_ORGANISATION_STRUCTURE",
                         .key = {"DEPARTMENT_ID", "GEN_ORGANISATION_STRUCTURE_ID"}},
@@ -170,7 +189,10 @@ Layout TCRMOrganisationFormEdit::BuildLayout()
     return Column{Tabs{general,
                        Page{tr("Offices"), ToolBar{acOfficeAdd, acOfficeEdit, acOfficeDelete},
                             Grid{"grOffices", fbqOffices}
-                                .readOnly()
+                                .updateOnly()
+                                .canEdit([this](const GridCell& cell) { return cell.is("HEAD_OFFICE") && !ReadOnly; })
+                                .columns({"OFFICE_NAME", GridColumn{"HEAD_OFFICE"}.postAtOnce(), "ADDRESS_CITY_NAME",
+                                          "ADDRESS_LINE", "ADDRESS_PHONE", "ADDRESS_EMAIL", "OFFICE_CONTACT_PERSON"})
                                 .onActivate(acOfficeEdit)
                                 .style([](const GridCell& cell, CellStyle& style) {
                                     if (cell.row["HEAD_OFFICE"].toBool())

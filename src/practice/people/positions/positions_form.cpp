@@ -8,9 +8,10 @@ const Sql kPositions{"select POSITION_ID, POSITION_CODE, POSITION_NAME, POSITION
 
 const QString kPercent = "0 %";
 
+/// A share of the working day: none until the user gives one, as the table's default has it.
 Field Percentage(const char* name, const QString& label)
 {
-    return Field{name, label, FieldType::Integer}.required().range(0, 100).format(kPercent, "0");
+    return Field{name, label, FieldType::Integer}.required().initially(0).range(0, 100).format(kPercent, "0");
 }
 
 } // namespace
@@ -37,6 +38,13 @@ THRJobPositionsFormEdit::THRJobPositionsFormEdit()
                      effective -= row[share].toInt();
                  return effective;
              })});
+}
+
+// Enter on the last record starts another one; a record that the user has left as it started is no position.
+void THRJobPositionsFormEdit::BeforeApplyUpdates()
+{
+    if (ibdsMain.state() == DataSet::State::Insert && !ibdsMain.isModified())
+        ibdsMain.cancel();
 }
 
 Grid THRJobPositionsFormEdit::MainGrid()

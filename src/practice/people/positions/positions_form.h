@@ -14,6 +14,7 @@ public:
 
 protected:
     Grid MainGrid() override;
+    void BeforeApplyUpdates() override;
 };
 
 } // namespace quenley

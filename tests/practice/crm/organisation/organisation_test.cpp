@@ -103,6 +103,43 @@ TEST(Organisation, CancelTakesBackTheChartAndTheOfficesDeleted)
     EXPECT_EQ(app.database().scalar("select count(*) from ORGANISATION_OFFICES where OFFICE_NAME = 'Varna branch'"), 1);
 }
 
+TEST(Organisation, AnOfficeIsMadeTheHeadOfficeByItsBoxInTheListOrInItsDialog)
+{
+    TestApp app;
+    addSampleOrganisation(app.database());
+    const QString head = "select OFFICE_NAME from ORGANISATION_OFFICES where HEAD_OFFICE = 1";
+    ASSERT_EQ(app.database().rows(head), QStringList{"Head office"});
+    const auto tickBranch = [&](TCRMOrganisationFormEdit& form) {
+        app.ui.click(form, "Offices");
+        GridDriver offices(form, "grOffices");
+        offices.clickCheckBox(offices.rowOf("OFFICE_NAME", "Sofia branch"), "HEAD_OFFICE");
+        EXPECT_EQ(offices.rows({"OFFICE_NAME", "HEAD_OFFICE"}),
+                  QStringList(
+                      {"Head office|" + GridColumn::checkText(false), "Sofia branch|" + GridColumn::checkText(true)}));
+        EXPECT_TRUE(offices.style(offices.rowOf("OFFICE_NAME", "Sofia branch"), "OFFICE_NAME").bold);
+    };
+    Edit(app, [&](TCRMOrganisationFormEdit& form) {
+        tickBranch(form);
+        app.ui.click(form, "Cancel");
+    });
+    EXPECT_EQ(app.database().rows(head), QStringList{"Head office"});
+    Edit(app, [&](TCRMOrganisationFormEdit& form) {
+        tickBranch(form);
+        app.ui.click(form, "Save");
+    });
+    EXPECT_EQ(app.database().rows(head), QStringList{"Sofia branch"});
+
+    // And back, in the office's own dialog.
+    const qint64 headOffice =
+        app.database().scalar("select OFFICE_ID from ORGANISATION_OFFICES where OFFICE_NAME = 'Head office'").toInt64();
+    app.ui.expectDialog<TCRMOrganisationFormAddressOffice>([&](TCRMOrganisationFormAddressOffice& office) {
+        app.ui.check(office, "HEAD_OFFICE");
+        app.ui.click(office, "Save");
+    });
+    EXPECT_TRUE(AuditApp->Get<ICRMOrganisation>().EditOffice(headOffice));
+    EXPECT_EQ(app.database().rows(head), QStringList{"Head office"});
+}
+
 TEST(Organisation, AReaderCannotSave)
 {
     TestApp app(TestApp::Server);

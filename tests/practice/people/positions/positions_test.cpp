@@ -24,9 +24,6 @@ TEST(JobPositions, ShowTheEffectiveTimeAndRefuseSharesAboveTheWhole)
         QStringList({"Remaining hours distribution|Unplanned", "Remaining hours distribution|Education",
                      "Remaining hours distribution|Sick and unplanned leave", "Remaining hours distribution|Other"}));
 
-    app.ui.expectError("Unplanned");
-    grid.append({{"POSITION_NAME", "Partner"}});
-    app.ui.trigger(form, "acDSCancel");
     grid.select("POSITION_NAME", "Auditor");
     app.ui.expectError("at most 100");
     grid.type("SWD_MISC", "101");
@@ -37,6 +34,27 @@ TEST(JobPositions, ShowTheEffectiveTimeAndRefuseSharesAboveTheWhole)
     EXPECT_EQ(app.database().rows("select POSITION_NAME, SWD_UNPLANNED + SWD_EDUCATION + SWD_SICKANDLEAVE + SWD_MISC "
                                   "from HR_POSITIONS"),
               QStringList{"Auditor|40"});
+}
+
+TEST(JobPositions, StartWithNoSharesAndDropABlankRecordThatEnterStarted)
+{
+    TestApp app;
+    auto& form = app.open<THRJobPositionsFormEdit>("acHRJobPositions");
+    GridDriver grid(form);
+    // Enter in the last cell of the last record, while it is being entered, starts the next one, which the user then
+    // leaves blank.
+    app.ui.trigger(form, "acDSInsert");
+    grid.type("POSITION_NAME", "Partner");
+    grid.type("SWD_EDUCATION", "5");
+    EXPECT_EQ(grid.current("EFFECTIVE_TIME"), "95 %");
+    for (int presses = 0; presses < 5 && grid.rows({"POSITION_NAME"}).size() < 2; ++presses)
+        app.ui.press(form, "Return");
+    ASSERT_EQ(grid.rows({"POSITION_NAME"}).size(), 2);
+    ASSERT_EQ(form.ibdsMain.state(), DataSet::State::Insert);
+    app.ui.trigger(form, "acSave");
+    EXPECT_EQ(app.database().rows("select POSITION_NAME, SWD_UNPLANNED, SWD_EDUCATION, SWD_SICKANDLEAVE, SWD_MISC "
+                                  "from HR_POSITIONS order by 1"),
+              QStringList{"Partner|0|5|0|0"});
 }
 
 TEST(LeaveTypes, StartWithEveryFlagOffAndKeepTheirDescription)
