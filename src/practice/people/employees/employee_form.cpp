@@ -1,5 +1,6 @@
 #include "practice/people/employees/employee_form.h"
 
+#include "platform/data/errors.h"
 #include "platform/grid/grid.h"
 
 namespace quenley {
@@ -10,11 +11,18 @@ const Sql kEmployee{"select EMPLOYEE_ID, EMPLOYEE_FIRSTNAME, EMPLOYEE_MIDDLENAME
                     "EMPLOYEE_PHOTO_FORMAT, EMPLOYEE_SIGNATURE, EMPLOYEE_LANGUAGE, EMPLOYEE_NAME from VIEW_EMPLOYEE "
                     "where EMPLOYEE_ID = :EMPLOYEE_ID"};
 
+/// A photo is kept as the bytes of a PNG or JPEG file, and its format beside it for those that read it.
 QString PictureFormat(const Value& photo)
 {
-    if (photo.isNull() || photo.toBytes().isEmpty())
+    const QByteArray bytes = photo.isNull() ? QByteArray() : photo.toBytes();
+    if (bytes.isEmpty())
         return {};
-    return photo.toBytes().startsWith("\x89PNG") ? "png" : "jpg";
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return "jpg";
+    throw ValidationError(THREmployeesFormEditEmployee::tr("The photo must be a PNG or JPEG picture."),
+                          {"EMPLOYEE_PHOTO"});
 }
 
 } // namespace
@@ -36,7 +44,9 @@ THREmployeesFormEditEmployee::THREmployeesFormEditEmployee(const Value& employee
          Field{"EMPLOYEE_MIDDLENAME", tr("Middle name")}, Field{"EMPLOYEE_LASTNAME", tr("Last name")},
          Field{"EMPLOYEE_CODE", tr("Code")}, Field{"EMPLOYEE_EMAIL", tr("E-Mail")},
          Field{"EMPLOYEE_PHONE", tr("Phone")}, Field{"EMPLOYEE_MOBILE", tr("Mobile")},
-         Field{"EMPLOYEE_MESSENGER", tr("Internet messenger")}, Field{"EMPLOYEE_PHOTO", tr("Photo"), FieldType::Blob},
+         Field{"EMPLOYEE_MESSENGER", tr("Internet messenger")},
+         Field{"EMPLOYEE_PHOTO", tr("Photo"), FieldType::Blob}.onValidate(
+             [](const Value& photo) { PictureFormat(photo); }),
          Field{"EMPLOYEE_PHOTO_FORMAT"}.hidden(), Field{"EMPLOYEE_SIGNATURE"}.hidden(),
          Field{"EMPLOYEE_LANGUAGE", tr("Language")}.lookup(FLanguages.Languages, "LANG_CODE", "LANG_NAME"),
          Field{"EMPLOYEE_NAME"}.hidden().readOnly()});

@@ -228,5 +228,40 @@ TEST(Employees, UserDetailsAreStoredAlsoForAnEmployeeWhoHadNone)
         QStringList{"Auditor"});
 }
 
+TEST(Employees, APhotoIsStoredWithItsOwnFormatAndAnyOtherPictureIsRefused)
+{
+    TestApp app;
+    const qint64 id = app.database()
+                          .scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Ivan') returning EMPLOYEE_ID")
+                          .toInt64();
+    const QTemporaryDir folder;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    // The name of the file decides nothing: a bitmap called .jpg is still a bitmap.
+    const QString bitmap = folder.filePath("scan.jpg"), jpeg = folder.filePath("photo.jpg"),
+                  png = folder.filePath("photo.png");
+    ASSERT_TRUE(picture.save(bitmap, "BMP") && picture.save(jpeg, "JPEG") && picture.save(png, "PNG"));
+
+    for (const auto& [file, format] : {std::pair{jpeg, "jpg"}, std::pair{png, "png"}}) {
+        app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
+            app.ui.expectFile(bitmap);
+            app.ui.expectError("The photo must be a PNG or JPEG picture.");
+            app.ui.trigger(editor, "acPictureLoad");
+            app.ui.expectFile(file);
+            app.ui.trigger(editor, "acPictureLoad");
+            app.ui.click(editor, "Save");
+        });
+        EXPECT_TRUE(AuditApp->HREmployees().EditEmployee(id));
+        const Params employee{{"ID", id}};
+        EXPECT_EQ(app.database().scalar("select EMPLOYEE_PHOTO_FORMAT from EMPLOYEE where EMPLOYEE_ID = :ID", employee),
+                  format);
+        QFile read(file);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(
+            app.database().scalar("select EMPLOYEE_PHOTO from EMPLOYEE where EMPLOYEE_ID = :ID", employee).toBytes(),
+            read.readAll());
+    }
+}
+
 } // namespace
 } // namespace quenley::test
