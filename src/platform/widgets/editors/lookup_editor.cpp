@@ -68,11 +68,14 @@ public:
         return guardOr(QString(), [&] { return m_rows.at(index.row()).text(m_columns[index.column()]); });
     }
 
+    /// A label of several levels ("Lines|Code") titles a grid's bands; the list has one row of titles, its lowest.
     QVariant headerData(int section, Qt::Orientation, int role) const override
     {
         const DataSet* list = m_lookup.dataSet();
         const QString column = m_columns.value(section);
-        return role == Qt::DisplayRole && list && list->hasField(column) ? list->field(column).label() : QVariant();
+        if (role != Qt::DisplayRole || !list || !list->hasField(column))
+            return {};
+        return list->field(column).label().section('|', -1);
     }
 
 private:
