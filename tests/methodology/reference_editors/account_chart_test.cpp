@@ -2,10 +2,32 @@
 #include "methodology/reference_editors/account_chart/account_chart.h"
 #include "platform/system/files.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+
 namespace quenley::test {
 namespace {
 
 using enum TReferenceList;
+
+/// The drop-down that is open: its titles, then its rows, the cells joined by "|".
+QStringList DropDown()
+{
+    auto* list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+    if (!list)
+        return {};
+    const QAbstractItemModel& model = *list->model();
+    QStringList lines{{}};
+    for (int column = 0; column < model.columnCount(); ++column)
+        lines[0] += (column ? "|" : "") + model.headerData(column, Qt::Horizontal).toString();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << model.index(row, column).data().toString();
+        lines << cells.join('|');
+    }
+    return lines;
+}
 
 class AccountCharts : public ListFixture
 {
@@ -135,6 +157,26 @@ TEST_F(AccountCharts, AFailedSaveWritesNothingAndKeepsTheEditorOpen)
     });
     EXPECT_EQ(db.rows("select ACCOUNT_NAME from AUDIT_ACCOUNTCHART order by ACCOUNT_SHIF"),
               (QStringList{"Account 501", "Account 701", "Account 999"}));
+}
+
+TEST_F(AccountCharts, LineDropDownsAreTitledOfferAnEmptyRowToUnmapAndPickByTheNameTyped)
+{
+    EXPECT_TRUE(edit(AccountChart, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgAccounts");
+        grid.doubleClick(grid.rowOf("ACCOUNT_SHIF", "501"), "ACCOUNTITEM_ID");
+        EXPECT_EQ(DropDown(), (QStringList{"Code|Name", "|", "CA1|Line CA1", "E1|Line E1"}));
+        ui.screenshot(*QApplication::activePopupWidget(), "account_chart_lines");
+        ui.press(editor, "Up, Return");
+
+        grid.click(grid.rowOf("ACCOUNT_SHIF", "999"), "AccountISItemName");
+        ui.typeKeys(editor, "line r");
+        EXPECT_EQ(DropDown(), (QStringList{"Code|Name", "R1|Line R1"}));
+        ui.press(editor, "Return");
+        grid.post();
+        EXPECT_EQ(grid.cell(grid.rowOf("ACCOUNT_SHIF", "999"), "AccountISItemName"), "Line R1");
+        ui.trigger(editor, "acSave");
+    }));
+    EXPECT_EQ(mappings(), (QStringList{"501 - - -", "701 - R1 R1", "999 - R1 R1"}));
 }
 
 } // namespace

@@ -28,19 +28,28 @@ protected:
     {
         // The columns share the window's width, so that all three statements are in sight at once.
         const auto line = [](const char* field) { return GridColumn{field}.width(70); };
-        const auto name = [](const char* field) { return GridColumn{field}.width(150); };
+        // A line is also picked by its name, which is then typed in the name's column.
+        const auto name = [this](const char* name, const char* field, DataSet& lines, const char* code) {
+            return GridColumn{field}
+                .named(name)
+                .title(DM.Accounts.field(name).label())
+                .lookup(lines, "ITEM_ID", "ITEM_NAME", {code, "ITEM_NAME"})
+                .width(150);
+        };
         const auto sign = [](const char* field) { return GridColumn{field}.width(28).titleHint(tr("Sign change")); };
-        return Column{
-            Across{Label(tr("Account mappings:")), Button{acLoadMapping}, Button{acSaveMapping}, Stretch{}},
-            Grid{"dgAccounts", DM.Accounts}
-                .columns({GridColumn{"ACCOUNT_SHIF"}.sorted().width(80), GridColumn{"ACCOUNT_NAME"}.width(190),
-                          line("ACCOUNTFSITEM_ID"), name("AccountFSItemName"), sign("ACCOUNTITEM_SIGN_CHANGE"),
-                          line("ACCOUNTITEM_ID"), name("AccountItemName"), sign("ACCOUNTISITEM_SIGN_CHANGE"),
-                          line("ACCOUNTISITEM_ID"), name("AccountISItemName")})
-                .autoWidth()
-                .multiSelect()
-                .filterRow()
-                .navigator()};
+        return Column{Across{Label(tr("Account mappings:")), Button{acLoadMapping}, Button{acSaveMapping}, Stretch{}},
+                      Grid{"dgAccounts", DM.Accounts}
+                          .columns({GridColumn{"ACCOUNT_SHIF"}.sorted().width(80),
+                                    GridColumn{"ACCOUNT_NAME"}.width(190), line("ACCOUNTFSITEM_ID"),
+                                    name("AccountFSItemName", "ACCOUNTFSITEM_ID", DM.FSItems, "ITEM_CODE"),
+                                    sign("ACCOUNTITEM_SIGN_CHANGE"), line("ACCOUNTITEM_ID"),
+                                    name("AccountItemName", "ACCOUNTITEM_ID", DM.SFPItems, "ITEM_SHIF"),
+                                    sign("ACCOUNTISITEM_SIGN_CHANGE"), line("ACCOUNTISITEM_ID"),
+                                    name("AccountISItemName", "ACCOUNTISITEM_ID", DM.ISItems, "ITEM_SHIF")})
+                          .autoWidth()
+                          .multiSelect()
+                          .filterRow()
+                          .navigator()};
     }
 
 private:
