@@ -65,9 +65,8 @@ bool TTemplateMain::CloseFeatureWindows()
 {
     if (AnyFeatureWindowOpen() && !confirm(tr("Close application?")))
         return false;
-    TFormUtils::CloseTemplateForms();
-    TFormUtils::CloseRibbonForms();
-    return !AnyFeatureWindowOpen();
+    return TFormUtils::CloseTemplateForms(TFormUtils::Stop) && TFormUtils::CloseRibbonForms(TFormUtils::Stop) &&
+           !AnyFeatureWindowOpen();
 }
 
 void TTemplateMain::DoClose(TCloseAction& action)

@@ -23,6 +23,21 @@ namespace {
 
 const QString kDatabaseFileName = "Quenley.fdb";
 
+/// The name as the server reads a user name given without quotes, when that differs from the name as typed.
+QString FoldedUserName(const TLogon& logon)
+{
+    const QString& typed = logon.LoginParams.UserName;
+    if (logon.AccountType == acltWindows || typed.startsWith('"') || typed == typed.toUpper())
+        return {};
+    return typed.toUpper();
+}
+
+bool RefusesTheAccount(const DatabaseError& error)
+{
+    return error.kind() == DatabaseError::Kind::LoginRefused || error.code() == scLogin ||
+           error.kind() == DatabaseError::Kind::NoPermission || error.code() == scNoPrivilege;
+}
+
 /// For embedded databases and offline copies. None is built in.
 QString AdministratorPassword()
 {
@@ -139,8 +154,27 @@ bool TLogonLoop::OfferCreation(const TLogon& logon)
     return entry.CreateDatabase();
 }
 
+/// The name is tried as typed, so that a login made in quotes with small letters is found. A name that no account
+/// has in that spelling is then read as the server reads any name given without quotes, in capitals: "harlow" is
+/// HARLOW. A server refuses the login of an unknown name; an embedded file lets any name in, with no employee.
+void TLogonLoop::Open(TLogon logon)
+{
+    const QString folded = FoldedUserName(logon);
+    try {
+        OpenOrCreate(logon);
+        if (folded.isEmpty() || !VelDM->IsLoggedOn() || VelServices->GetUser().GetDatabaseUser())
+            return;
+    } catch (const DatabaseError& error) {
+        if (folded.isEmpty() || !RefusesTheAccount(error))
+            throw;
+    }
+    VelDM->CloseDatabase();
+    logon.LoginParams.UserName = logon.OfflineUsername = folded;
+    OpenOrCreate(logon);
+}
+
 /// Leaves the database closed when its file is missing and the user does not have it created.
-void TLogonLoop::Open(const TLogon& logon)
+void TLogonLoop::OpenOrCreate(const TLogon& logon)
 {
     FDescription.Describe(logon);
     try {

@@ -28,7 +28,8 @@ private:
     static void PrepareOfflineCopy(const TLogon& logon);
     static void EnsureDatabase(const QString& fileName);
     static bool OfferCreation(const TLogon& logon);
-    void Open(const TLogon& logon);
+    void Open(TLogon logon);
+    void OpenOrCreate(const TLogon& logon);
 
     TVelDBConnection& FDescription;
 };

@@ -8,6 +8,7 @@
 #include "core/modules/timesheet.h"
 #include "core/services/process_state.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/ribbon/window_tabs.h"
 #include "support/app/test_app.h"
 #include "util/databases/dialogs/logon_dialog.h"
 
@@ -254,14 +255,17 @@ TEST_F(MainWindow, TheSearchBoxOpensAPaperOrTheSearchWindow)
     manager().open(nullptr);
 }
 
-TEST_F(MainWindow, AWindowThatRefusesToCloseKeepsTheProgramOpen)
+TEST_F(MainWindow, AWindowThatRefusesToCloseKeepsTheProgramAndTheOtherWindowsOpen)
 {
+    const QPointer older = &TFormUtils::CreateForm<TTemplateForm>();
     auto& form = TFormUtils::CreateForm<StubbornForm>();
     EXPECT_CALL(manager(), Save).Times(0);
     for (const char* answer : {"No", "Yes"}) {
         app.ui.expectMessage("Close application?", answer);
         app.trigger("acServiceExit");
         ASSERT_TRUE(app.mainWindow().isVisible());
+        app.ui.settle();
+        EXPECT_TRUE(app.mainWindow().findChild<WindowTabs*>()->windows().contains(older.data())) << answer;
     }
 
     form.mayClose = true;

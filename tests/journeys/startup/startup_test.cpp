@@ -149,6 +149,18 @@ TEST(Program, AFailedStartSaysWhyAndKeepsTheStoredSettings)
     EXPECT_EQ(AppProperties().MethodProperties.CaptionFormat, "Mine");
 }
 
+TEST(Logon, ANameTypedInSmallLettersIsTheAccountInCapitalsAsOnTheServer)
+{
+    for (const TestApp::Place place : {TestApp::Embedded, TestApp::Server}) {
+        SCOPED_TRACE(place == TestApp::Server ? "on a server" : "embedded");
+        TestApp app(place, TestApp::NotStarted);
+        const qint64 harlow = app.addUser("HARLOW", {{"Audits", aclRead}});
+        app.start("harlow");
+        EXPECT_EQ(VelServices->GetUser().GetID(), harlow);
+        EXPECT_EQ(VelServices->GetUser().GetName(), "HARLOW");
+    }
+}
+
 TEST(Program, RestartsAsANewProcessWithTheSameCommandLine)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);

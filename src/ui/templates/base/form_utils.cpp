@@ -63,14 +63,18 @@ QList<QPointer<TTemplateWindow>> TFormUtils::OpenForms(TWindowKind kind)
     return open;
 }
 
-void TFormUtils::CloseForms(TWindowKind kind)
+bool TFormUtils::CloseForms(TWindowKind kind, TOnRefusal onRefusal)
 {
+    bool allClosed = true;
     const auto windows = OpenForms(kind);
     for (const auto& window : std::views::reverse(windows)) {
-        if (window)
-            window->close();
+        if (window && !window->close())
+            allClosed = false;
         keepPainting();
+        if (!allClosed && onRefusal == Stop)
+            break;
     }
+    return allClosed;
 }
 
 void TFormUtils::DestroyForms()

@@ -49,9 +49,11 @@ public:
     static bool AnyTemplateFormOpen() { return !OpenForms(wkForm).isEmpty(); }
     static bool AnyRibbonFormOpen() { return !OpenForms(wkRibbonForm).isEmpty(); }
 
-    /// Closes the youngest first, and goes on past those that refuse.
-    static void CloseTemplateForms() { CloseForms(wkForm); }
-    static void CloseRibbonForms() { CloseForms(wkRibbonForm); }
+    enum TOnRefusal { GoOn, Stop };
+    /// Closes the youngest first. With Stop, the first window that refuses ends it, so that the user who cancels its
+    /// question keeps the windows not yet closed. False when a window stays open.
+    static bool CloseTemplateForms(TOnRefusal onRefusal = GoOn) { return CloseForms(wkForm, onRefusal); }
+    static bool CloseRibbonForms(TOnRefusal onRefusal = GoOn) { return CloseForms(wkRibbonForm, onRefusal); }
 
     /// At the program's stop: destroys the application's windows without asking.
     static void DestroyForms();
@@ -64,7 +66,7 @@ private:
     static void Adopt(TVelTemplateBaseForm& form);
     static TVelTemplateBaseForm* FindForm(const std::type_info& type);
     static QList<QPointer<TTemplateWindow>> OpenForms(TWindowKind kind);
-    static void CloseForms(TWindowKind kind);
+    static bool CloseForms(TWindowKind kind, TOnRefusal onRefusal);
 };
 
 } // namespace quenley
