@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ribbon/ribbon_look.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace quenley {
@@ -44,6 +45,18 @@ QSize RibbonTabBar::tabSizeHint(int index) const
 QSize RibbonTabBar::minimumTabSizeHint(int index) const
 {
     return tabSizeHint(index);
+}
+
+/// The first click of the two has chosen the tab. Qt would take the second for a further press as well, which
+/// shows the page of a ribbon that the double click has just folded.
+void RibbonTabBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QTabBar::mouseDoubleClickEvent(event);
+        return;
+    }
+    emit tabBarDoubleClicked(tabAt(event->position().toPoint()));
+    event->accept();
 }
 
 void RibbonTabBar::paintEvent(QPaintEvent*)

@@ -109,6 +109,31 @@ TEST_F(RibbonTest, ButtonsRunAndFollowTheirActions)
     EXPECT_FALSE(shownButton(host, "Open a working paper"));
 }
 
+TEST_F(RibbonTest, ADoubleClickOnATabFoldsTheRibbonAndAnotherBringsItBack)
+{
+    auto& tabBar = *host.findChild<QTabBar*>();
+    const auto doubleClick = [&](int tab) {
+        // As the system delivers it: a click, then the double click.
+        QTest::mouseClick(&tabBar, Qt::LeftButton, {}, tabBar.tabRect(tab).center());
+        QTest::mouseDClick(&tabBar, Qt::LeftButton, {}, tabBar.tabRect(tab).center());
+        ui.settle();
+    };
+
+    doubleClick(0);
+    EXPECT_TRUE(ribbon.isMinimized());
+    EXPECT_FALSE(shownButton(host, "Open a working paper"));
+
+    QTest::mouseClick(&tabBar, Qt::LeftButton, {}, tabBar.tabRect(0).center());
+    ui.settle();
+    QTest::mouseClick(shownButton(host, "Open a working paper"), Qt::LeftButton);
+    EXPECT_FALSE(shownButton(host, "Open a working paper"));
+
+    doubleClick(1);
+    EXPECT_FALSE(ribbon.isMinimized());
+    EXPECT_EQ(ribbon.activeTab(), "rtView");
+    EXPECT_TRUE(shownButton(host, "Zoom in"));
+}
+
 TEST_F(RibbonTest, TheKeyboardReachesTheCommandsOnlyThroughF10)
 {
     auto* page = new QLineEdit;
