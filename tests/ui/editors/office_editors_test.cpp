@@ -158,7 +158,8 @@ TEST_F(OfficeEditors, AViewedDocumentCannotBeChangedOrSaved)
     editors.Spreadsheet().ViewStream(book.save(), "book.xlsx");
 }
 
-TEST_F(OfficeEditors, ClosingTheDocumentEditorAsksAndOnlyYesWritesBack)
+// Leaving an editor otherwise than with "Save" must not lose typed work without a question.
+TEST_F(OfficeEditors, LeavingTheDocumentEditorWithEditsAsksAndOnlyYesWritesBack)
 {
     const QByteArray original = convertDocument("<p>Draft</p>", Html, Rtf);
     const auto edit = [&](const std::function<void(TVelEditorRichviewForm&)>& leave) {
@@ -172,13 +173,22 @@ TEST_F(OfficeEditors, ClosingTheDocumentEditorAsksAndOnlyYesWritesBack)
         EXPECT_EQ(saved, stream != original);
         return saved ? TextDocument(stream, Rtf).text() : QString();
     };
-    EXPECT_EQ(edit([&](QWidget& form) { ui.trigger(form, "acClose"); }), "");
-    EXPECT_EQ(edit([&](QWidget& form) {
-                  ui.expectMessage("Save changes?", "No");
-                  form.close();
-              }),
-              "");
-    EXPECT_EQ(edit([&](QWidget& form) {
+    const auto answering = [&](const char* answer, bool byCommand) {
+        return [&ui = ui, answer, byCommand](TVelEditorRichviewForm& form) {
+            ui.expectMessage("Save changes?", answer);
+            if (byCommand)
+                ui.trigger(form, "acClose");
+            else
+                form.close();
+        };
+    };
+    EXPECT_EQ(edit(answering("No", true)), "");
+    EXPECT_EQ(edit(answering("Yes", true)), "Final Draft");
+    EXPECT_EQ(edit(answering("No", false)), "");
+    EXPECT_EQ(edit([&](TVelEditorRichviewForm& form) {
+                  ui.expectMessage("Save changes?", "Cancel");
+                  ui.trigger(form, "acClose");
+                  EXPECT_TRUE(form.isVisible());
                   ui.expectMessage("Save changes?", "Cancel");
                   form.close();
                   EXPECT_TRUE(form.isVisible());
@@ -186,6 +196,44 @@ TEST_F(OfficeEditors, ClosingTheDocumentEditorAsksAndOnlyYesWritesBack)
                   form.close();
               }),
               "Final Draft");
+
+    // Nothing changed, nothing to ask.
+    QByteArray untouched = original;
+    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) { ui.trigger(form, "acClose"); });
+    EXPECT_FALSE(editors.RichView().EditStream(untouched, "note.rtf"));
+    EXPECT_EQ(untouched, original);
+}
+
+TEST_F(OfficeEditors, TheSpreadsheetEditorsCloseButtonAsksAboutEditsAndCancelGivesThemUp)
+{
+    Workbook original;
+    original.sheet(1).cell(1, 1).setValue("Stored");
+    const QByteArray stored = original.save();
+    const auto edit = [&](const std::function<void(TVelEditorSpreadsheetForm&)>& leave) {
+        QByteArray stream = stored;
+        ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+            typeInto<Workbook>(form, "Typed\r",
+                               [](Workbook& book) { return book.sheet(1).cell(1, 1).value() == "Typed"; });
+            leave(form);
+        });
+        const bool saved = editors.Spreadsheet().EditStream(stream, "book.xlsx");
+        EXPECT_EQ(saved, stream != stored);
+        return Workbook(stream).sheet(1).cell(1, 1).value().toString();
+    };
+    EXPECT_EQ(edit([&](QWidget& form) {
+                  ui.expectMessage("Save changes?", "Cancel");
+                  form.close();
+                  EXPECT_TRUE(form.isVisible());
+                  ui.expectMessage("Save changes?", "Yes");
+                  form.close();
+              }),
+              "Typed");
+    EXPECT_EQ(edit([&](QWidget& form) {
+                  ui.expectMessage("Save changes?", "No");
+                  form.close();
+              }),
+              "Stored");
+    EXPECT_EQ(edit([&](QWidget& form) { ui.trigger(form, "acCancel"); }), "Stored");
 }
 
 TEST_F(OfficeEditors, ADetachedEditorKeepsItsEditsBetweenShowings)

@@ -43,6 +43,20 @@ bool TVelEditorOfficeForm::CloseQuery()
     return true;
 }
 
+bool TVelEditorOfficeForm::HasUnsavedEdits()
+{
+    if (!CanSave())
+        return false;
+    OfficeDocument& document = FEditor.document();
+    document.commitInput();
+    return document.isModified();
+}
+
+bool TVelEditorOfficeForm::AskToKeepEdits()
+{
+    return ModalResult != mrCancel || !HasUnsavedEdits() || AskSaveChanges(*this, mrOk);
+}
+
 void TVelEditorOfficeForm::BuildEditingRibbon(Ribbon& ribbon, Action& leave)
 {
     const RibbonGroup closing{"brDocument", tr("Document"), {ribbon::large(acSave), ribbon::large(leave)}};

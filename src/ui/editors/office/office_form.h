@@ -28,6 +28,12 @@ protected:
     /// The editing tabs, with "Save" and the command that leaves at the head of the first.
     void BuildEditingRibbon(Ribbon& ribbon, Action& leave);
     bool CanSave() const { return FEditor.isActive() && !FEditor.isReadOnly(); }
+    /// Whether closing now would lose what the user changed.
+    bool HasUnsavedEdits();
+    /// For a window that is being closed with mrCancel, its close button among others: with unsaved edits, asks "Save
+    /// changes?" and makes the answer the result, mrOk or mrNo. False when the user chose to stay. mrNo gives the edits
+    /// up without a question.
+    bool AskToKeepEdits();
 
 private:
     OfficeFormat FFormat;

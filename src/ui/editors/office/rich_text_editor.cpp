@@ -36,7 +36,7 @@ TVelEditorRichviewForm::TVelEditorRichviewForm(const TEditorDocument& document)
 
 bool TVelEditorRichviewForm::CloseQuery()
 {
-    return (!CanSave() || AskSaveChanges(*this, mrOk)) && TVelEditorOfficeForm::CloseQuery();
+    return AskToKeepEdits() && TVelEditorOfficeForm::CloseQuery();
 }
 
 TVelEditorRichviewView::TVelEditorRichviewView(const TEditorDocument& document)

@@ -17,7 +17,8 @@ protected:
     bool CloseQuery() override;
 
 private:
-    Action acClose{this, "acClose", tr("Close"), "close", [this] { Close(mrNo); }};
+    /// Asks about unsaved edits, as the window's close button does.
+    Action acClose{this, "acClose", tr("Close"), "close", [this] { Close(mrCancel); }};
 };
 
 class TVelEditorRichviewView : public TVelEditorOfficeForm

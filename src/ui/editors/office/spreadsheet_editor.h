@@ -14,9 +14,11 @@ public:
 
 protected:
     void BuildRibbon(Ribbon& ribbon) override { BuildEditingRibbon(ribbon, acCancel); }
+    /// "Cancel" gives up the edits; closing the window otherwise asks about them first.
+    bool CloseQuery() override { return AskToKeepEdits() && TVelEditorOfficeForm::CloseQuery(); }
 
 private:
-    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }};
+    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrNo); }};
 };
 
 class TVelEditorSpreadsheet : public TVelWindowEditor<TVelEditorSpreadsheetForm>
