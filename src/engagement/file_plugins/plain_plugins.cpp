@@ -6,6 +6,7 @@
 #include "platform/widgets/busy.h"
 #include "ui/settings/vel_properties.h"
 #include "ui/viewers/vel_viewer.h"
+#include "ui/viewers/viewer_classes.h"
 #include "util/procs/file_procs.h"
 
 #include <QCoreApplication>
@@ -88,6 +89,10 @@ void TAuditDataItemFileCustom::DoView()
     SaveToFile(copy.Path());
     if (!QFileInfo::exists(copy.Path()))
         return;
+    if (HasBuiltInViewer(FileExtension())) {
+        VelServices->GetViewer().ViewFile(copy.Path(), item.Name());
+        return;
+    }
     TExternalProgramWait wait;
     if (ShellOpenFile(copy.Path()))
         wait.WaitForClose();
@@ -99,13 +104,22 @@ void TAuditDataItemFileCustom::EditFile()
     SaveToFile(working.Path());
     if (!QFileInfo::exists(working.Path()))
         return;
-    TExternalProgramWait wait;
-    if (!ShellOpenFile(working.Path()))
-        return;
-    if (Owner().PluginItem().ReadOnly())
-        wait.WaitForClose();
-    else if (wait.AskSaveChanges())
-        Owner().LoadFromFile(working.Path());
+    IAuditDataItem& item = Owner().PluginItem();
+    // A type that the program shows itself, when the user prefers its own viewers, as attached files of the type are.
+    if (HasBuiltInViewer(FileExtension())) {
+        if (item.ReadOnly())
+            VelServices->GetViewer().ViewFile(working.Path(), item.Name());
+        else if (VelServices->GetViewer().EditFile(working.Path(), item.Name()))
+            Owner().LoadFromFile(working.Path());
+    } else {
+        TExternalProgramWait wait;
+        if (!ShellOpenFile(working.Path()))
+            return;
+        if (item.ReadOnly())
+            wait.WaitForClose();
+        else if (wait.AskSaveChanges())
+            Owner().LoadFromFile(working.Path());
+    }
     if (AppProperties().FileProperties.CreateBackupFile)
         Owner().SaveBackupFile(working.Path());
 }

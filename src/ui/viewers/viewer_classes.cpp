@@ -23,13 +23,17 @@ void RegisterViewer(const TViewerSource& viewer, const QString& extension)
     Viewers()[extension.toLower()] = viewer;
 }
 
+bool HasBuiltInViewer(const QString& extension, TPreferedEditorType type)
+{
+    const bool wantsBuiltIn =
+        type == petInternal || (type == petAuto && VelProperties->ViewerSettings.UseInternalViewers);
+    return wantsBuiltIn && Viewers().contains(extension.toLower());
+}
+
 IVelEditor& GetViewerClass(const QString& extension, TPreferedEditorType type)
 {
     static TDefaultVelViewer external;
-    const bool wantsBuiltIn =
-        type == petInternal || (type == petAuto && VelProperties->ViewerSettings.UseInternalViewers);
-    const TViewerSource builtIn = Viewers().value(extension.toLower());
-    return wantsBuiltIn && builtIn ? builtIn() : external;
+    return HasBuiltInViewer(extension, type) ? Viewers().value(extension.toLower())() : external;
 }
 
 void TDefaultVelViewer::ViewFile(const QString& fileName, const QString&)

@@ -11,6 +11,8 @@ using TViewerSource = std::function<IVelEditor&()>;
 /// The extension has its dot, in any letter case. A later viewer replaces an earlier one.
 void RegisterViewer(const TViewerSource& viewer, const QString& extension);
 IVelEditor& GetViewerClass(const QString& extension, TPreferedEditorType type);
+/// Whether GetViewerClass gives a window of the program's own rather than the desktop's program.
+bool HasBuiltInViewer(const QString& extension, TPreferedEditorType type = petAuto);
 
 /// Hands documents to the desktop's program; a stream goes as a copy that is removed afterwards. It shows nothing.
 class TDefaultVelViewer : public TVelEditor

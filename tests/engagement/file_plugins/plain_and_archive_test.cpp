@@ -24,6 +24,7 @@ protected:
 
 TEST_F(PlainPlugins, AnOtherFileEditedOutsideIsStoredOnlyOnYesAndBackedUpEitherWay)
 {
+    VelProperties->ViewerSettings.UseInternalViewers = false;
     AppProperties().FileProperties.CreateBackupFile = true;
     SamplePaper& notes = paper("first", "notes.txt");
     DesktopInterceptor desktop;

@@ -3,17 +3,19 @@
 #include "files_fixture.h"
 #include "platform/system/desktop.h"
 #include "platform/system/files.h"
+#include "ui/editors/text/text_forms.h"
 #include "ui/settings/vel_properties.h"
 #include "util/procs/compression.h"
 
 #include <QDirIterator>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace quenley::test {
 namespace {
 
-/// A file paper edited in the desktop's program, with the program's own plugin for files of any kind, from the
-/// paper's menu, on the server under ordinary logins.
+/// A file paper of a type that the program has no plugin for, a text, from the paper's menu, on the server under
+/// ordinary logins: in the desktop's program, or in the program's own editor when the user prefers its viewers.
 class FilePaperJourney : public FilesFixture
 {
 protected:
@@ -32,15 +34,17 @@ protected:
                    {{"I", fileID}, {"A", auditID}, {"DATA", CompressStream(QByteArray("Draft"))}});
     }
 
-    void chooseEdit()
+    void chooseEdit() { choose("miItemEdit"); }
+    void choose(const QString& entry)
     {
         TAuditDataItem& item = paper("B.1", "B14");
-        UiDriver::action(*item.PopupMenu(), "miItemEdit").trigger();
+        UiDriver::action(*item.PopupMenu(), entry).trigger();
     }
 
     /// The program's question once the user has closed the outside program, in which she typed `text`.
     void typeInOutsideProgram(const QByteArray& text)
     {
+        VelProperties->ViewerSettings.UseInternalViewers = false;
         ui.expectDialog<QWidget>([&, text](QWidget& question) {
             ASSERT_FALSE(desktop.opened.isEmpty());
             replaceFile(desktop.opened.last().toLocalFile(), text);
@@ -102,6 +106,44 @@ TEST_F(FilePaperJourney, WhenStoringFailsTheEditedFileIsKeptAndTheMessageSaysWhe
         kept << QString::fromUtf8(readFile(it.next()));
     EXPECT_EQ(kept, QStringList{"Two hours of work"});
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
+}
+
+TEST_F(FilePaperJourney, WithTheProgramsOwnViewersATextPaperOpensInItsEditorForAWriterAndItsViewerForAReader)
+{
+    services.restart("ANNA");
+    VelProperties->ViewerSettings.UseInternalViewers = true;
+    ui.expectDialog<TVelEditorsTextForm>([&](QWidget& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Confirmation");
+        auto& memo = UiDriver::find<QPlainTextEdit>(editor, "meEdit");
+        EXPECT_EQ(memo.toPlainText(), "Draft");
+        EXPECT_FALSE(memo.isReadOnly());
+        memo.setPlainText("Confirmed by the bank");
+        ui.trigger(editor, "acSave");
+    });
+    chooseEdit();
+    ui.verify();
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    const QByteArray stored =
+        DecompressStream(db.scalar("select FILE_DATA from AS_IT_FILE_DETAILS where ITEM_ID = :I", {{"I", fileID}}).toBytes());
+    EXPECT_EQ(QString(QStringDecoder(QStringDecoder::Utf16)(stored)).trimmed(), "Confirmed by the bank");
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
+
+    // Ben may only read it: its preview shows it, and nothing of his reaches the database.
+    db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, 2, 0)", {{"I", fileID}, {"A", auditID}, {"E", ben}});
+    services.restart("BEN");
+    VelProperties->ViewerSettings.UseInternalViewers = true;
+    ui.expectDialog<TVelEditorsTextForm>([&](QWidget& viewer) {
+        auto& memo = UiDriver::find<QPlainTextEdit>(viewer, "meEdit");
+        EXPECT_EQ(memo.toPlainText().trimmed(), "Confirmed by the bank");
+        EXPECT_TRUE(memo.isReadOnly());
+        ui.trigger(viewer, "acClose");
+    });
+    choose("miItemView");
+    ui.verify();
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_EQ(DecompressStream(
+                  db.scalar("select FILE_DATA from AS_IT_FILE_DETAILS where ITEM_ID = :I", {{"I", fileID}}).toBytes()),
+              stored);
 }
 
 } // namespace
