@@ -4,6 +4,7 @@
 #include "core/services/vel_services.h"
 #include "engagement/questionnaires/questionnaire_form.h"
 #include "engagement/questionnaires/questionnaire_item.h"
+#include "platform/data/errors.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
 
@@ -20,6 +21,15 @@ QString XLSFilter()
 TXMLBRMPQuestionType QuestionOf(const xml::Element& node)
 {
     return TXMLBRMPQuestionType(node);
+}
+
+/// An empty cell is no appraisal, which counts as 0.
+std::optional<int> AppraisalOf(const Value& typed)
+{
+    const QString text = typed.toString().trimmed();
+    bool ok = text.isEmpty();
+    const int appraisal = ok ? 0 : text.toInt(&ok);
+    return ok ? std::optional(appraisal) : std::nullopt;
 }
 
 } // namespace
@@ -44,8 +54,13 @@ TAuditDataItemsQuestionnaireEdit::TAuditDataItemsQuestionnaireEdit(TAuditDataIte
             AnswerOf(node).AnswerText = value.toString();
             FQuestionnaire.AnswersEdited();
         });
+    // Text that is no whole number is refused and stays in the cell to be put right, rather than counting as 0.
     Questions.field(
-        Field{"Appraisal", tr("Appraisal")},
+        Field{"Appraisal", tr("Appraisal")}.onValidate([](const Value& typed) {
+            if (!AppraisalOf(typed))
+                throw ValidationError(tr("The appraisal must be a whole number, not \"%1\".").arg(typed.toString()),
+                                      {"Appraisal"});
+        }),
         [found](const xml::Element& node) {
             const auto answer = found(node);
             return answer ? Value(QString::number(answer->Score())) : Value();
@@ -167,10 +182,8 @@ void TAuditDataItemsQuestionnaireEdit::ShowTotal()
 
 void TAuditDataItemsQuestionnaireEdit::SetAppraisal(const xml::Element& question, const Value& typed)
 {
-    bool ok = false;
-    const int score = typed.toString().trimmed().toInt(&ok);
     const TXMLQuestionnaireAnswer answer = AnswerOf(question);
-    const int appraisal = ok ? score : 0;
+    const int appraisal = AppraisalOf(typed).value_or(0);
     // Adjusted, not recomputed.
     FTotalScore += (appraisal - answer.Score()) * QuestionOf(question).Weight();
     answer.Score = appraisal;

@@ -3,9 +3,13 @@
 #include "engagement/questionnaires/questionnaire_fixture.h"
 #include "engagement/questionnaires/questionnaire_form.h"
 #include "engagement/tickmarks/tickmarks_form.h"
+#include "platform/grid/input/cell_editor.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "support/grid/grid_driver.h"
+
+#include <QLineEdit>
 
 namespace quenley::test {
 namespace {
@@ -77,10 +81,18 @@ TEST_F(QuestionnaireWindows, AWorkbookIsImportedAndAppraisedAndTheAnswersAreStor
             answers.edit({{"Appraisal", "1"}, {"Comment", "Signed by all"}});
             EXPECT_EQ(edit.edTotalScore.value(), 10);
             EXPECT_FALSE(edit.WarningShown());
-            // Letters count as 0 and take back what the appraisal gave.
-            answers.edit({{"Appraisal", "one"}});
-            EXPECT_DOUBLE_EQ(edit.TotalScore(), 7.5);
+            // Letters are refused with a word and stay in the cell to be put right; the appraisal keeps its value.
+            for (const QString typed : {"one", "2.5", "abc"}) {
+                ui.expectError("The appraisal must be a whole number, not \"" + typed + "\".");
+                answers.type("Appraisal", typed);
+                ui.verify();
+                const auto* cell = qobject_cast<QLineEdit*>(edit.tlQuestions.view().cellEditor().widget());
+                ASSERT_NE(cell, nullptr) << typed.toStdString();
+                EXPECT_EQ(cell->text(), typed);
+                EXPECT_EQ(edit.edTotalScore.value(), 10);
+            }
             answers.edit({{"Appraisal", "1"}});
+            EXPECT_EQ(answers.current("Appraisal"), "1");
             // A caption takes no answer.
             answers.select("Question", "Governance");
             EXPECT_FALSE(edit.tlQuestions.inputFor(edit.tlQuestions.column("Answer")).has_value());
