@@ -123,8 +123,8 @@ TEST_F(FilePaperJourney, WithTheProgramsOwnViewersATextPaperOpensInItsEditorForA
     chooseEdit();
     ui.verify();
     EXPECT_TRUE(desktop.opened.isEmpty());
-    const QByteArray stored =
-        DecompressStream(db.scalar("select FILE_DATA from AS_IT_FILE_DETAILS where ITEM_ID = :I", {{"I", fileID}}).toBytes());
+    const QByteArray stored = DecompressStream(
+        db.scalar("select FILE_DATA from AS_IT_FILE_DETAILS where ITEM_ID = :I", {{"I", fileID}}).toBytes());
     EXPECT_EQ(QString(QStringDecoder(QStringDecoder::Utf16)(stored)).trimmed(), "Confirmed by the bank");
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
 
