@@ -4,6 +4,7 @@
 create procedure COPY_METHOD (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)
 as
 begin
+    execute procedure CHECK_CAN_MANAGE_AUDITS;
     execute procedure CHECK_IS_AUDIT_COMPLETED(AAUDIT_ID);
     rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, '1');
     @begin_whole_audit(:AAUDIT_ID)

@@ -50,6 +50,7 @@ create procedure UPDATE_AUDIT_TEAMMEMBER (AUDIT_ID DOM_ID, EMPLOYEE_ID DOM_ID, I
     EDIT_METHOD DOM_BOOLEAN)
 as
 begin
+    execute procedure CHECK_CAN_MANAGE_AUDITS;
     execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
     if (coalesce(IS_MEMBER, 0) = 0) then
         delete from AUDIT_TEAMS where AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = :EMPLOYEE_ID;
@@ -77,6 +78,8 @@ declare MANAGER_ID DOM_ID;
 declare PARTNER_ID DOM_ID;
 declare SMALL_TEAM DOM_BOOLEAN;
 begin
+    execute procedure CHECK_CAN_MANAGE_AUDITS;
+    execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
     select iif(A.AUDIT_IS_PLANNED = 1, null, A.AUDIT_STEP_ID), A.AUDIT_TEAM_LEADER, A.AUDIT_MANAGER, A.AUDIT_PARTNER,
         A.SMALL_TEAM
     from AUDIT_AUDITS A where A.AUDIT_ID = :AUDIT_ID

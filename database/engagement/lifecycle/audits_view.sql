@@ -1,4 +1,5 @@
--- Every engagement, for those who work with engagements as a whole: to copy, delete or list them.
+-- Every engagement, for those who work with engagements as a whole: to copy, delete or list them. CAN_ACT, CAN_LOCK and
+-- CAN_READ_ALL say what the caller may do with it, by the rules of the procedures that do it (audit_rights.sql).
 @rights Audits read
 create view VIEW_AUDITS as
 select A.AUDIT_ID, A.ORGANISATION_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_PERIOD, A.AUDIT_PERIOD_FROM, A.AUDIT_PERIOD_TO,
@@ -9,7 +10,11 @@ select A.AUDIT_ID, A.ORGANISATION_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_PERIOD
     coalesce(S.STEP_NAME, M.STEP_NAME) as STEP_NAME,
     iif(S.STEP_ID is null, 0, 1) as AUDIT_HAS_METHOD,
     cast(trim(coalesce(E.ENTITY_CODE || ' ', '') || coalesce(E.ENTITY_NAME, '')) as varchar(171)) as AUDITED_ENTITY,
-    P.PLAN_FULLNAME as ANNUAL_PLAN
+    P.PLAN_FULLNAME as ANNUAL_PLAN,
+    iif(USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('Audits') = 'W' and (USER_PERMISSION('AuditEdit') = 'W'
+        or @is_team_member(A.AUDIT_ID)), 1, 0) as CAN_ACT,
+    iif(USER_IS_DATABASE_ADMIN() = 1 or USER_MANAGES_AUDIT(A.AUDIT_ID) = 1, 1, 0) as CAN_LOCK,
+    USER_READS_WHOLE_AUDIT(A.AUDIT_ID) as CAN_READ_ALL
 from AUDIT_AUDITS A
 left join AS_AUDIT_STEPS S on S.STEP_ID = A.AUDIT_STEP_ID and S.AUDIT_ID = A.AUDIT_ID
 left join AUDIT_STEPS M on M.STEP_ID = A.AUDIT_STEP_ID

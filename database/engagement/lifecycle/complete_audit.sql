@@ -49,6 +49,14 @@ begin
     into :ORGANISATION_ID, :ROOT_ID;
     if (row_count = 0) then
         exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_CAN_ACT_ON_AUDIT(OLD_AUDIT_ID);
+    -- A planned engagement that takes the following one gives its own team control of what the old one holds.
+    if (CREATE_NEW = 1 and USE_AUDIT_ID is not null) then
+    begin
+        execute procedure CHECK_CAN_ACT_ON_AUDIT(USE_AUDIT_ID);
+        if (USER_READS_WHOLE_AUDIT(OLD_AUDIT_ID) = 0) then
+            exception ERRNOPERMISSIONS;
+    end
 
     update AUDIT_AUDITS
     set AUDIT_STAGE = 4,
@@ -131,7 +139,8 @@ end
 create procedure UNCOMPLETE_AUDIT (AUDIT_ID DOM_ID)
 as
 begin
-    if (USER_MANAGES_AUDIT(AUDIT_ID) = 0) then
+    execute procedure CHECK_CAN_ACT_ON_AUDIT(AUDIT_ID, 1);
+    if (USER_MANAGES_AUDIT(AUDIT_ID) = 0 and USER_IS_DATABASE_ADMIN() = 0) then
         exception ERRNOPERMISSIONS;
     update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :AUDIT_ID;
 end

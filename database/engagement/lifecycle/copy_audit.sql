@@ -69,6 +69,12 @@ begin
     into :ROOT_ID, :ORGANISATION_ID;
     if (row_count = 0) then
         exception ERRINCORRECTOPERATION;
+    -- A locked engagement is copied as it stands. The copy takes its papers' notes and answers along.
+    execute procedure CHECK_CAN_ACT_ON_AUDIT(OLD_AUDIT_ID, 1);
+    if (USER_READS_WHOLE_AUDIT(OLD_AUDIT_ID) = 0) then
+        exception ERRNOPERMISSIONS;
+    if (NEW_AUDIT_ID is not null) then
+        execute procedure CHECK_CAN_ACT_ON_AUDIT(NEW_AUDIT_ID);
 
     if (NEW_AUDIT_ID is null) then
     begin

@@ -6,6 +6,7 @@
 create procedure DELETE_AUDIT (AUDIT_ID DOM_ID)
 as
 begin
+    execute procedure CHECK_CAN_ACT_ON_AUDIT(AUDIT_ID);
     rdb$set_context('USER_TRANSACTION', 'DeletingAudit', 'Y');
     @begin_whole_audit(:AUDIT_ID)
     delete from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID;

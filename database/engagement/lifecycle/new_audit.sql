@@ -43,6 +43,7 @@ returns (ORGANISATION_ID DOM_ID)
 as
 declare DEFAULT_ID DOM_ID;
 begin
+    execute procedure CHECK_CAN_MANAGE_AUDITS;
     select first 1 ORGANISATION_ID from ORGANISATIONS where DEFAULT_RECORD = 1 into :DEFAULT_ID;
     if (DEFAULT_ID is not null) then
         select NEW_ORGANISATION_ID from COPY_ORGANISATION(:DEFAULT_ID) into :ORGANISATION_ID;
@@ -89,6 +90,7 @@ create procedure ADD_AUDIT (AUDIT_ID DOM_ID, @audit_row_arguments(), INCLUDES_SU
     SMALL_TEAM DOM_BOOLEAN = 0, FINAL_REPORT_NUMBER DOM_SHORTSTRING = '')
 as
 begin
+    execute procedure CHECK_CAN_MANAGE_AUDITS;
     insert into AUDIT_AUDITS (AUDIT_ID, @audit_row_columns(), INCLUDES_SUBSIDIARIES, SMALL_TEAM, FINAL_REPORT_NUMBER)
     values (:AUDIT_ID, @audit_row_values(), coalesce(:INCLUDES_SUBSIDIARIES, 0), coalesce(:SMALL_TEAM, 0),
         :FINAL_REPORT_NUMBER);
@@ -102,6 +104,7 @@ create procedure UPDATE_AUDIT (OLD_AUDIT_ID DOM_ID, @audit_row_arguments(), FOLD
 as
 declare REEVALUATE smallint = 0;
 begin
+    execute procedure CHECK_CAN_MANAGE_AUDITS;
     execute procedure CHECK_IS_AUDIT_COMPLETED(OLD_AUDIT_ID);
     if (coalesce(AUDIT_IS_PLANNED, 0) = 0) then
         select iif(A.ENGAGEMENT_TYPE is distinct from :ENGAGEMENT_TYPE or A.AUDIT_TYPE is distinct from :AUDIT_TYPE
@@ -147,6 +150,7 @@ create procedure UPDATE_AUDIT_AUDITS_OPTIONS (AUDIT_ID DOM_ID, DISABLE_DEPENDENC
     DISABLE_STATEMENT_CALCULATION integer)
 as
 begin
+    execute procedure CHECK_CAN_MANAGE_AUDITS;
     execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
     update or insert into AUDIT_AUDITS_OPTIONS (AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION)
     values (:AUDIT_ID, coalesce(:DISABLE_DEPENDENCIES, 0), coalesce(:DISABLE_STATEMENT_CALCULATION, 0))
@@ -159,6 +163,7 @@ create procedure NEW_ENGAGEMENT_FOLDER
 returns (FOLDER_ID DOM_ID)
 as
 begin
+    execute procedure CHECK_CAN_MANAGE_AUDITS;
     insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('Engagement') returning FOLDER_ID into :FOLDER_ID;
     suspend;
 end

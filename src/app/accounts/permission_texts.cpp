@@ -12,13 +12,17 @@ TPermissionTexts TPermissionTexts::Of(const QString& code)
           tr("Accounts and permissions, the database's parameters, and the window layouts that all users share.")}},
         {"AuditEdit",
          {tr("Engagements"), tr("Engagement: Manage engagements"),
-          tr("Read lists all engagements; write creates, changes, copies, completes and deletes them.")}},
+          tr("Read shows every engagement's data and team; write also creates engagements and changes their data and "
+             "team, and, with write on \"Work on engagements\", completes, copies and deletes any engagement, also "
+             "one the employee is not on.")}},
         {"AuditMethods",
          {tr("Engagements"), tr("Engagement: Edit engagement approach"),
           tr("Changes the structure of an engagement's own copy of its approach.")}},
         {"Audits",
          {tr("Engagements"), tr("Engagement: Work on engagements"),
-          tr("Opens the engagements on whose team the employee stands.")}},
+          tr("Read opens the engagements on whose team the employee stands; write also completes, copies and deletes "
+             "them. Only the team leader, the manager and the partner lock and unlock an engagement, a copy takes "
+             "read access to all its papers, and a locked engagement is neither changed nor deleted.")}},
         {"Contractors",
          {tr("Clients"), tr("Clients: Access to all clients"),
           tr("Read shows every client; write also adds, changes and deletes clients.")}},

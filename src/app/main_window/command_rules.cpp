@@ -6,6 +6,7 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "core/types/captions.h"
+#include "engagement/lifecycle/audit_command_rights.h"
 #include "platform/widgets/ribbon/ribbon.h"
 
 namespace quenley {
@@ -85,9 +86,11 @@ void ApplyEngagementRules(TMainCommands& commands, Ribbon& ribbon, IAuditDataMet
         NameAfterKind(commands, ribbon, engagement->EngagementKind());
 
     commands.Enable({"acWorkOnAudit", "acWorkOnAuditTreeList", "acWorkOnAuditTree", "acWorkOnAuditGrid",
-                     "acActiveAuditDocuments", "acAuditTimesheet", "acAuditEditCurrent", "acAuditAuditees",
-                     "acAuditPrintTemplates", "acAuditSearch", "acAuditCloseCurrent"},
+                     "acActiveAuditDocuments", "acAuditTimesheet", "acAuditAuditees", "acAuditPrintTemplates",
+                     "acAuditSearch", "acAuditCloseCurrent"},
                     work);
+    // Changing the engagement's data is managing engagements, as the database has it.
+    commands.Enable({"acAuditEditCurrent"}, work && AuditCommandRights::MayManageAudits());
     commands.Enable({"acAuditEditOrganisation"}, work && Granted("Organisation"));
     commands.Enable({"acAuditEditContractor"}, work && Granted("Contractors"));
     commands.Enable({"acAEditMethod"}, work && MayEditMethod(*engagement));

@@ -4,6 +4,7 @@
 #include "core/modules/engagement_manager.h"
 #include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
+#include "engagement/lifecycle/audit_command_rights.h"
 #include "platform/grid/grid.h"
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
@@ -17,13 +18,14 @@ const Macros kOneClient{{"clients", "CONTRACTOR_ID = :CONTRACTOR_ID"}};
 const Sql kContractors{"select CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_VATID, CONTRACTOR_UIC "
                        "from VIEW_CRM_CONTRACTORS where &clients order by CONTRACTOR_NAME",
                        {kAllClients, kOneClient}};
-const Sql kAudits{"select AUDIT_ID, ORGANISATION_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_PERIOD, AUDIT_PERIOD_FROM, "
-                  "AUDIT_PERIOD_TO, AUDIT_CONTRACTUAL_HOURS, AUDIT_CONTRACTUAL_AMOUNT, AUDIT_PREVIOUS_AUDITOR, "
-                  "AUDIT_PREVIOUS_PERIOD, AUDIT_START_DATE, AUDIT_NOTE, CONTRACTOR_ID, AUDIT_STEP_ID, "
-                  "AUDIT_PREVIOUS_ID, AUDIT_STAGE, AUDIT_FINISHED, STEP_NAME, AUDIT_IS_PROJECT, AUDIT_IS_PLANNED, "
-                  "AUDIT_HAS_METHOD, AUDIT_TYPE, PLANNED_HOURS, AUDITED_ENTITY, ANNUAL_PLAN "
-                  "from VIEW_AUDITS where CONTRACTOR_ID = :CONTRACTOR_ID "
-                  "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME"};
+const Sql kAudits{
+    "select AUDIT_ID, ORGANISATION_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_PERIOD, AUDIT_PERIOD_FROM, "
+    "AUDIT_PERIOD_TO, AUDIT_CONTRACTUAL_HOURS, AUDIT_CONTRACTUAL_AMOUNT, AUDIT_PREVIOUS_AUDITOR, "
+    "AUDIT_PREVIOUS_PERIOD, AUDIT_START_DATE, AUDIT_NOTE, CONTRACTOR_ID, AUDIT_STEP_ID, "
+    "AUDIT_PREVIOUS_ID, AUDIT_STAGE, AUDIT_FINISHED, STEP_NAME, AUDIT_IS_PROJECT, AUDIT_IS_PLANNED, "
+    "AUDIT_HAS_METHOD, AUDIT_TYPE, PLANNED_HOURS, AUDITED_ENTITY, ANNUAL_PLAN, CAN_ACT, CAN_LOCK, CAN_READ_ALL "
+    "from VIEW_AUDITS where CONTRACTOR_ID = :CONTRACTOR_ID "
+    "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME"};
 const Sql kClientOfAudit{"select CONTRACTOR_ID from VIEW_AUDITS where AUDIT_ID = :AUDIT_ID"};
 const Sql kFirstClientWithAudits{"select first 1 C.CONTRACTOR_ID from VIEW_CRM_CONTRACTORS C "
                                  "where exists (select 1 from VIEW_AUDITS A where A.CONTRACTOR_ID = C.CONTRACTOR_ID) "
@@ -50,15 +52,17 @@ TAuditDataMethodsAllAudits::TAuditDataMethodsAllAudits(qint64 contractorID)
                        .Size = {130, 40},
                        .SDIForm = contractorID >= 0}),
       FContractorID(contractorID),
-      acNewAudit(this, "acNewAudit", tr("New"), "new",
-                 {.hint = tr("New audit"),
-                  .run =
-                      [this] {
-                          Audits().New(fbdsContractors["CONTRACTOR_ID"].toId());
-                          AfterCommand();
-                          ReloadKeepingSelection();
-                      },
-                  .enabled = [this] { return !fbdsContractors.isEmpty() && !Offline(); }}),
+      acNewAudit(
+          this, "acNewAudit", tr("New"), "new",
+          {.hint = tr("New audit"),
+           .run =
+               [this] {
+                   Audits().New(fbdsContractors["CONTRACTOR_ID"].toId());
+                   AfterCommand();
+                   ReloadKeepingSelection();
+               },
+           .enabled =
+               [this] { return !fbdsContractors.isEmpty() && !Offline() && AuditCommandRights::MayManageAudits(); }}),
       acEditAudit(this, "acEditAudit", tr("Edit"), "edit",
                   {.run =
                        [this] {
@@ -66,7 +70,7 @@ TAuditDataMethodsAllAudits::TAuditDataMethodsAllAudits(qint64 contractorID)
                            AfterCommand();
                            ReloadKeepingSelection();
                        },
-                   .enabled = [this] { return HasAudit() && !Completed(); }}),
+                   .enabled = [this] { return HasAudit() && !Completed() && AuditCommandRights::MayManageAudits(); }}),
       acDeleteAudit(this, "acDeleteAudit", tr("Delete"), "delete",
                     {.run =
                          [this] {
@@ -75,7 +79,7 @@ TAuditDataMethodsAllAudits::TAuditDataMethodsAllAudits(qint64 contractorID)
                                  ReopenKeepingSelection();
                              }
                          },
-                     .enabled = [this] { return HasAudit() && !Completed() && !Offline(); }}),
+                     .enabled = [this] { return HasAudit() && !Completed() && !Offline() && MayAct(); }}),
       acCopyAudit(this, "acCopyAudit", tr("Copy"), "copy",
                   {.run =
                        [this] {
@@ -84,7 +88,7 @@ TAuditDataMethodsAllAudits::TAuditDataMethodsAllAudits(qint64 contractorID)
                                ReopenKeepingSelection();
                            }
                        },
-                   .enabled = [this] { return HasAudit() && HasMethod() && !Offline(); }}),
+                   .enabled = [this] { return HasAudit() && HasMethod() && !Offline() && MayAct() && MayReadAll(); }}),
       acCompleteAudit(this, "acCompleteAudit", tr("Complete"), "complete",
                       {.run =
                            [this] {
@@ -93,8 +97,8 @@ TAuditDataMethodsAllAudits::TAuditDataMethodsAllAudits(qint64 contractorID)
                                    ReopenKeepingSelection();
                                }
                            },
-                       .enabled = [this] { return HasAudit() && !Completed() && HasMethod() && !Offline(); },
-                       .visible = [this] { return HasAudit() && !Completed() && HasMethod() && !Offline(); }}),
+                       .enabled = [this] { return MayComplete(); },
+                       .visible = [this] { return MayComplete(); }}),
       acUncompleteAudit(this, "acUncompleteAudit", tr("Unlock"), "unlock",
                         {.hint = tr("Unlock audit"),
                          .run =
@@ -104,8 +108,8 @@ TAuditDataMethodsAllAudits::TAuditDataMethodsAllAudits(qint64 contractorID)
                                      ReopenKeepingSelection();
                                  }
                              },
-                         .enabled = [this] { return HasAudit() && Completed() && !Offline(); },
-                         .visible = [this] { return HasAudit() && Completed() && !Offline(); }}),
+                         .enabled = [this] { return MayUnlock(); },
+                         .visible = [this] { return MayUnlock(); }}),
       acSelectAudit(this, "acSelectAudit", tr("Open engagement"), "open",
                     {.shortcut = "Ctrl+O", .run = [this] { SelectAudit(); }, .enabled = [this] { return HasAudit(); }}),
       acClose(this, "acClose", tr("Close"), "close",
@@ -221,6 +225,21 @@ Layout TAuditDataMethodsAllAudits::BuildLayout()
             .of(fbdsAudits);
     return Column{Splitter{clients, audits}.stretch(1),
                   Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};
+}
+
+bool TAuditDataMethodsAllAudits::MayAct() const
+{
+    return AuditCommandRights::MayWorkOnAudits() && fbdsAudits["CAN_ACT"].toInt() == 1;
+}
+
+bool TAuditDataMethodsAllAudits::MayComplete() const
+{
+    return HasAudit() && !Completed() && HasMethod() && !Offline() && MayAct();
+}
+
+bool TAuditDataMethodsAllAudits::MayUnlock() const
+{
+    return HasAudit() && Completed() && !Offline() && MayAct() && fbdsAudits["CAN_LOCK"].toInt() == 1;
 }
 
 void TAuditDataMethodsAllAudits::AfterConstruction()

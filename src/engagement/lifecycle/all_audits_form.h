@@ -7,7 +7,8 @@ namespace quenley {
 
 /// "All engagements": the clients, the chosen client's engagements with their details and team, and the commands that
 /// create, change, complete, copy and delete them. The engagement manager runs every command, with its own questions
-/// and checks; the window only lists and reloads. Opened for one client, it shows that client alone, modally.
+/// and checks; the window offers each by the rules that the database applies, and only lists and reloads. Opened for
+/// one client, it shows that client alone, modally.
 class TAuditDataMethodsAllAudits : public TTemplateDBForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataMethodsAllAudits)
@@ -37,6 +38,12 @@ private:
     bool Completed() const { return !fbdsAudits["AUDIT_FINISHED"].isNull(); }
     bool HasMethod() const { return fbdsAudits["AUDIT_HAS_METHOD"].toInt() == 1; }
     qint64 AuditID() const { return fbdsAudits["AUDIT_ID"].toId(); }
+    /// The server's answers for the selected engagement: whether the user may complete, copy or delete it, unlock it,
+    /// and read every paper of it, which a copy carries along.
+    bool MayAct() const;
+    bool MayReadAll() const { return fbdsAudits["CAN_READ_ALL"].toInt() == 1; }
+    bool MayComplete() const;
+    bool MayUnlock() const;
     /// After New and Edit: the same engagement and team member again.
     void ReloadKeepingSelection();
     /// After Delete, Copy, Complete and Unlock: everything read again, at the same client and engagement.

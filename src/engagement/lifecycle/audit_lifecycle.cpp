@@ -9,6 +9,7 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "engagement/lifecycle/all_audits_form.h"
+#include "engagement/lifecycle/audit_command_rights.h"
 #include "engagement/lifecycle/auditees_form.h"
 #include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/lifecycle/copy_audit_form.h"
@@ -30,11 +31,12 @@ const Sql kUnCompleteAudit{"execute procedure UNCOMPLETE_AUDIT(:AUDIT_ID)"};
 const Sql kCopyAudit{"execute procedure COPY_AUDIT(:AUDIT_ID, :CONTRACTOR_ID, :NEW_AUDIT_ID, :OPTIONS)"};
 const Sql kDeleteAudit{"execute procedure DELETE_AUDIT(:AUDIT_ID)"};
 
-/// Copying and deleting change whole engagements, which takes write access to them.
+/// Completing, copying and deleting change whole engagements, which takes write access to them; the database checks
+/// the team and the lock besides.
 void CheckMayChangeAudits()
 {
     VelServices->GetDBConnection().PreventOfflineFunctionality();
-    if (VelServices->GetACL().GetEnabled() && VelServices->GetUser().GetACL("Audits") != aclWrite)
+    if (!AuditCommandRights::MayWorkOnAudits())
         throw Error(QCoreApplication::translate("TAuditLifecycle", "You have no permission to perform this action."));
 }
 

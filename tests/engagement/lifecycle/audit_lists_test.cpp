@@ -108,11 +108,10 @@ TEST_F(AuditLists, CompletesWithTheDefaultsAndAPlainMemberCannotUnlock)
               QStringList{"2026|<null>"});
     EXPECT_EQ(paperFiles(next, "A1"), QStringList{"letter.pdf|1"});
 
+    // Only those who run the engagement are offered the unlock, as only they may.
     services.restart("MARIA");
     TAuditDataMethodsAllAudits& asMaria = allAudits(auditID);
-    ui.expectMessage("Unlock engagement?", "Yes");
-    ui.expectError("ERRNOPERMISSIONS");
-    ui.trigger(asMaria, "acUncompleteAudit");
+    EXPECT_EQ(shownCommands(asMaria), QStringList({"acCopyAudit", "acSelectAudit"}));
     EXPECT_FALSE(db.scalar("select AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}).isNull());
 }
 

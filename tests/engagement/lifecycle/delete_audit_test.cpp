@@ -11,8 +11,6 @@ TEST_F(DeleteAudit, LeavesNoRowOfTheEngagementAndKeepsTheOthers)
     switchToEngagement({{"ORGANISATION_ID", addSnapshot()}, {"AUDIT_PREVIOUS_ID", kept}});
     addMember(auditID, "B", 2);
     const qint64 paperFolder = addPaperFiles(auditID, "B11");
-    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :AUDIT_ID",
-               {{"AUDIT_ID", auditID}});
     const QStringList keptRows = rowsOf(kept);
     const QString keptOwn = ownRowsOf(kept);
     const QString before = rowsOf(auditID).join(' ');
@@ -20,6 +18,16 @@ TEST_F(DeleteAudit, LeavesNoRowOfTheEngagementAndKeepsTheOthers)
     const QStringList own = ownRowsOf(auditID).split('|');
     ASSERT_EQ(own.size(), 3);
     ASSERT_FALSE(own.contains("<null>"));
+
+    // A locked engagement is read only, for the administrator too, until it is unlocked.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :AUDIT_ID",
+               {{"AUDIT_ID", auditID}});
+    EXPECT_THAT(errorOf([&] {
+                    db.execute("execute procedure DELETE_AUDIT(:AUDIT_ID)", {{"AUDIT_ID", auditID}});
+                }),
+                testing::HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(rowsOf(auditID).join(' '), before);
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :AUDIT_ID", {{"AUDIT_ID", auditID}});
 
     db.execute("execute procedure DELETE_AUDIT(:AUDIT_ID)", {{"AUDIT_ID", auditID}});
 

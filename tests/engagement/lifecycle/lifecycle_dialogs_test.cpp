@@ -28,6 +28,13 @@ protected:
 
     qint64 audits() { return db.scalar("select count(*) from AUDIT_AUDITS").toInt64(); }
 
+    /// The employee manages the engagement: he is on its team and controls every paper.
+    void manage(qint64 audit, qint64 employee)
+    {
+        db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :E where AUDIT_ID = :A", {{"A", audit}, {"E", employee}});
+        db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:A)", {{"A", audit}});
+    }
+
     qint64 client = addClient("Client");
     qint64 anna = -1;
     TAuditLifecycle lifecycle;
@@ -36,6 +43,7 @@ protected:
 
 TEST_F(LifecycleDialogs, DeletesOnlyOnceAllowedAndConfirmed)
 {
+    manage(auditID, anna);
     services.restart("ANNA");
     ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
         UiDriver::screenshot(dialog, "engagement-delete");
@@ -87,6 +95,8 @@ TEST_F(LifecycleDialogs, CopiesIntoAPlannedEngagementOfAnotherClientWithTheChose
             .toInt64();
     insertRow(db, "AUDIT_AUDITS",
               {{"AUDIT_NAME", "Planned elsewhere"}, {"CONTRACTOR_ID", client}, {"AUDIT_IS_PLANNED", 1}}, "AUDIT_ID");
+    manage(auditID, anna);
+    manage(planned, anna);
     services.restart("ANNA");
     ui.expectDialog<TAuditDataMethodsCopyAudit>([&](TAuditDataMethodsCopyAudit& dialog) {
         EXPECT_EQ(dialog.CopyOptionsString(), "ATTACHMENTS;ACCCHART;");

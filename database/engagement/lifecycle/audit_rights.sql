@@ -1,0 +1,73 @@
+-- Who may run the commands on whole engagements. "Work on engagements" (Audits) at write level completes, copies and
+-- deletes the engagements on whose team the employee stands; "Manage engagements" (AuditEdit) at write level creates
+-- and changes engagements and reaches every one of them. A locked engagement is read only, and only those who run it
+-- lock it or take the lock away. docs/database.md has the whole table; VIEW_AUDITS tells the windows what the caller may do with each engagement.
+
+-- The database's administrator passes, and so does every login of the embedded engine, which keeps no rights.
+@rights none
+create function USER_IS_DATABASE_ADMIN returns smallint
+as
+begin
+    return iif(current_user = 'SYSDBA' or current_role = 'RDB$ADMIN'
+        or rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, 0);
+end
+
+-- The current employee's level for a permission code, N, R or W; N for a login without an employee.
+@rights none
+create function USER_PERMISSION (CODE DOM_CODE) returns char(1)
+as
+begin
+    return coalesce((select first 1 ACL_TYPE from VIEW_ACL_USERS where ACL_SHIF = :CODE), 'N');
+end
+
+-- Creating and changing engagements is managing them.
+@rights none
+create procedure CHECK_CAN_MANAGE_AUDITS
+as
+begin
+    if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION('AuditEdit') <> 'W') then
+        exception ERRNOPERMISSIONS;
+end
+
+-- Completing, copying, unlocking and deleting an engagement: work on engagements at write level, and a place on its
+-- team unless the caller manages every engagement. Only unlocking and copying go on with a locked one.
+@rights none
+create procedure CHECK_CAN_ACT_ON_AUDIT (AUDIT_ID DOM_ID, LOCKED_TOO smallint = 0)
+as
+begin
+    if (USER_IS_DATABASE_ADMIN() = 0) then
+    begin
+        if (USER_PERMISSION('Audits') <> 'W') then
+            exception ERRNOPERMISSIONS;
+        if (USER_PERMISSION('AuditEdit') <> 'W' and not @is_team_member(:AUDIT_ID)) then
+            exception ERRNOTATEAMMEMBER;
+    end
+    if (coalesce(LOCKED_TOO, 0) = 0) then
+        execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
+end
+
+-- 1 when the caller may read every paper of the engagement, which a copy carries with its notes and answers into an
+-- engagement where others control it.
+@rights none
+create function USER_READS_WHOLE_AUDIT (AUDIT_ID DOM_ID) returns smallint
+as
+begin
+    if (USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('AuditEdit') = 'W') then
+        return 1;
+    if (not @is_team_member(:AUDIT_ID)) then
+        return 0;
+    return iif(exists (select 1 from AS_AUDIT_STEP_ITEMS I
+        left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID
+            and L.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()
+        where I.AUDIT_ID = :AUDIT_ID and coalesce(L.ACTUAL_ACCESS_LEVEL, 1) < 2), 0, 1);
+end
+
+-- Nothing of a locked engagement's row changes but the lock, and it is not deleted, whatever the statement; copying
+-- and deleting the whole engagement pass, and the database's administrator, who repairs.
+create trigger AUDIT_AUDITS_KEEP_LOCKED for AUDIT_AUDITS before update or delete position 15
+as
+begin
+    if (old.AUDIT_FINISHED is not null and (deleting or new.AUDIT_FINISHED is not null)
+        and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0 and USER_IS_DATABASE_ADMIN() = 0) then
+        exception ERRAUDITISCOMPLETED;
+end

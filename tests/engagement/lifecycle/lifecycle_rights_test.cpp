@@ -1,0 +1,267 @@
+#include "core/modules/engagement_manager.h"
+#include "engagement/lifecycle/all_audits_form.h"
+#include "engagement/lifecycle/audit_lifecycle.h"
+#include "engagement/model/audit_data_methods.h"
+#include "engagement/views/steps_form.h"
+#include "engagement_fixture.h"
+#include "platform/data/errors.h"
+#include "ui/templates/base/form_utils.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// On the server, three engagements of one client. NAIR, who may work on engagements, stands on the team of "Ours",
+/// which LEAD leads with PARTNER as its partner, and is denied its section A there; READER reads all of it. She is not
+/// on "Theirs". She leads the planned "Next year" and is a member of the locked "Closed". MANAGER manages engagements
+/// and stands on no team.
+class LifecycleRights : public EngagementFixture
+{
+protected:
+    LifecycleRights() : EngagementFixture(TestServices::Server)
+    {
+        RegisterEngagementModel();
+        RegisterEngagementViews();
+        RegisterAuditLifecycle();
+        const std::map<QString, TACLType> works{{"Audits", aclWrite}, {"Contractors", aclRead}};
+        nair = services.addUser("NAIR", works);
+        lead = services.addUser("LEAD", works);
+        partner = services.addUser("PARTNER", works);
+        reader = services.addUser("READER", works);
+        services.addUser("MANAGER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"Contractors", aclRead}});
+
+        // The administrator leads them while the levels are given.
+        theirs = addBareEngagement(db, methodID, {{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Theirs"}});
+        ours = addBareEngagement(db, methodID,
+                                 {{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Ours"}, {"FINAL_REPORT_NUMBER", "R-1"}});
+        closed = addBareEngagement(db, methodID, {{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Closed"}});
+        for (const qint64 audit : {theirs, ours, closed}) {
+            db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:A)", {{"A", audit}});
+            addPaperFiles(audit, "B11");
+        }
+        join(ours, nair, 3);
+        db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 1, 0, 1)",
+                   {{"S", section("A").ID()}, {"A", ours}, {"E", nair}});
+        join(ours, reader, 2);
+        join(closed, nair, 3);
+        for (const qint64 audit : {ours, closed}) {
+            db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :L, AUDIT_PARTNER = :P where AUDIT_ID = :A",
+                       {{"A", audit}, {"L", lead}, {"P", audit == ours ? Value(partner) : Value()}});
+            db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:A)", {{"A", audit}});
+        }
+        db.execute("update AUDIT_AUDITS set AUDIT_STAGE = 4, AUDIT_FINISHED = current_date where AUDIT_ID = :A",
+                   {{"A", closed}});
+        planned = insertRow(db, "AUDIT_AUDITS",
+                            {{"CONTRACTOR_ID", client},
+                             {"AUDIT_NAME", "Next year"},
+                             {"AUDIT_IS_PLANNED", 1},
+                             {"AUDIT_TEAM_LEADER", nair}},
+                            "AUDIT_ID")
+                      .toInt64();
+        db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:A)", {{"A", planned}});
+    }
+
+    /// On the team with the level at the root, which everything below inherits.
+    void join(qint64 audit, qint64 employee, int level)
+    {
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", audit}, {"E", employee}});
+        db.execute("execute procedure UPDATE_AUDIT_TEAM(:A)", {{"A", audit}});
+        db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, :L, 1, 1)",
+                   {{"S", methodID}, {"A", audit}, {"E", employee}, {"L", level}});
+    }
+
+    /// Every engagement's row and the number of its rows in each table.
+    QString state()
+    {
+        QStringList lines =
+            db.rows("select AUDIT_ID, AUDIT_NAME, AUDIT_STAGE, AUDIT_FINISHED, FINAL_REPORT_NUMBER, AUDIT_IS_PLANNED, "
+                    "AUDIT_STEP_ID from AUDIT_AUDITS order by AUDIT_ID");
+        for (const qint64 audit : {theirs, ours, closed, planned})
+            lines << rowsOf(audit).join(' ');
+        return lines.join('\n');
+    }
+
+    /// Runs the statement as the login and commits; "no error" or the error's text.
+    std::string runAs(const QString& login, const QString& sql, const Params& params)
+    {
+        return errorOf([&] {
+            Connection connection(db.options(login));
+            connection.defaultTransaction().execute(SqlText::dynamic(sql), params);
+            connection.defaultTransaction().commit();
+        });
+    }
+
+    Value scalarAs(const QString& login, const QString& sql, const Params& params)
+    {
+        Connection connection(db.options(login));
+        const Value value = connection.defaultTransaction().scalar(SqlText::dynamic(sql), params);
+        connection.defaultTransaction().commit();
+        return value;
+    }
+
+    QString columns(qint64 audit, const QString& names)
+    {
+        return db.rows("select " + names + " from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}}).value(0);
+    }
+
+    /// The window of all engagements, as the login that the program runs under, at the engagement; the lifecycle
+    /// commands that it offers there.
+    QStringList offered(qint64 audit)
+    {
+        AuditApp->Audits().Load();
+        AuditApp->Audits().Show();
+        auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+        if (!form)
+            throw Error("The list of all engagements did not open");
+        EXPECT_TRUE(form->fbdsContractors.locate("CONTRACTOR_ID", client));
+        // Once shown, the grid may put back the row it remembers; the engagement is chosen after that.
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_TRUE(form->fbdsAudits.locate("AUDIT_ID", audit));
+            UiDriver::settle();
+        }
+        QStringList shown;
+        for (const char* name :
+             {"acNewAudit", "acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit", "acUncompleteAudit"})
+            if (UiDriver::action(*form, name).isVisible() && UiDriver::isEnabled(*form, name))
+                shown << name;
+        return shown;
+    }
+
+    qint64 client = addClient("Client");
+    qint64 nair = -1, lead = -1, partner = -1, reader = -1;
+    qint64 theirs = -1, ours = -1, closed = -1, planned = -1;
+};
+
+const char* const kCompleteAll = "execute procedure COMPLETE_AUDIT(:A, :LOCK, :DOCUMENTS, :NEW, 1, 1, 1, :INTO, "
+                                 "'DOCCONCL;DOCINF;DOCQTNS;CHKLSTIT;ATTACHMENTS;', 0, 0, :NUMBER)";
+const char* const kCopyAll =
+    "execute procedure COPY_AUDIT(:A, null, :INTO, 'DOCCONCL;DOCINF;DOCQTNS;CHKLSTIT;ATTACHMENTS;')";
+
+/// Each attack is refused with the reason, and leaves every engagement as it was.
+TEST_F(LifecycleRights, TheCommandsOnWholeEngagementsRefuseWhoMayNotRunThem)
+{
+    const struct
+    {
+        const char* what;
+        const char* login;
+        QString sql;
+        Params params;
+        const char* refusal;
+    } attacks[] = {
+        {"deleting an engagement she is not on",
+         "NAIR",
+         "execute procedure DELETE_AUDIT(:A)",
+         {{"A", theirs}},
+         "ERRNOTATEAMMEMBER"},
+        {"deleting a locked engagement of her team",
+         "NAIR",
+         "execute procedure DELETE_AUDIT(:A)",
+         {{"A", closed}},
+         "ERRAUDITISCOMPLETED"},
+        {"completing another team's engagement and its papers in her name",
+         "NAIR",
+         kCompleteAll,
+         {{"A", theirs}, {"LOCK", 0}, {"DOCUMENTS", 1}, {"NEW", 0}, {"INTO", Value()}, {"NUMBER", "X-9"}},
+         "ERRNOTATEAMMEMBER"},
+        {"copying another team's notes and answers into her planned engagement",
+         "NAIR",
+         kCopyAll,
+         {{"A", theirs}, {"INTO", planned}},
+         "ERRNOTATEAMMEMBER"},
+        {"copying papers she is denied into her planned engagement",
+         "NAIR",
+         kCopyAll,
+         {{"A", ours}, {"INTO", planned}},
+         "ERRNOPERMISSIONS"},
+        {"copying papers she is denied into a new engagement",
+         "NAIR",
+         kCopyAll,
+         {{"A", ours}, {"INTO", Value()}},
+         "ERRNOPERMISSIONS"},
+        {"completing into her planned engagement what she is denied",
+         "NAIR",
+         kCompleteAll,
+         {{"A", ours}, {"LOCK", 0}, {"DOCUMENTS", 0}, {"NEW", 1}, {"INTO", planned}, {"NUMBER", Value()}},
+         "ERRNOPERMISSIONS"},
+        {"completing a locked engagement again with a new report number",
+         "MANAGER",
+         kCompleteAll,
+         {{"A", closed}, {"LOCK", 0}, {"DOCUMENTS", 0}, {"NEW", 0}, {"INTO", Value()}, {"NUMBER", "X-9"}},
+         "ERRAUDITISCOMPLETED"},
+        {"deleting a locked engagement as its manager",
+         "MANAGER",
+         "execute procedure DELETE_AUDIT(:A)",
+         {{"A", closed}},
+         "ERRAUDITISCOMPLETED"},
+        {"renaming a locked engagement in its table",
+         "MANAGER",
+         "update AUDIT_AUDITS set AUDIT_NAME = 'Renamed' where AUDIT_ID = :A",
+         {{"A", closed}},
+         "ERRAUDITISCOMPLETED"},
+        {"deleting a locked engagement from its table",
+         "MANAGER",
+         "delete from AUDIT_AUDITS where AUDIT_ID = :A",
+         {{"A", closed}},
+         "ERRAUDITISCOMPLETED"},
+        {"rewriting a locked engagement's team",
+         "MANAGER",
+         "execute procedure UPDATE_AUDIT_TEAM(:A)",
+         {{"A", closed}},
+         "ERRAUDITISCOMPLETED"},
+    };
+    const QString before = state();
+    for (const auto& attack : attacks) {
+        SCOPED_TRACE(attack.what);
+        EXPECT_THAT(runAs(attack.login, attack.sql, attack.params), HasSubstr(attack.refusal));
+        EXPECT_EQ(state(), before);
+    }
+}
+
+TEST_F(LifecycleRights, ThoseWhoRunAnEngagementOrManageThemAllStillDo)
+{
+    const Params lockOurs{{"A", ours}, {"LOCK", 1}, {"DOCUMENTS", 1}, {"NEW", 0}, {"INTO", Value()}, {"NUMBER", "R-2"}};
+    EXPECT_EQ(runAs("LEAD", kCompleteAll, lockOurs), "no error");
+    EXPECT_EQ(columns(ours, "AUDIT_STAGE, FINAL_REPORT_NUMBER, iif(AUDIT_FINISHED = current_date, 1, 0)"), "4|R-2|1");
+    EXPECT_THAT(runAs("NAIR", "execute procedure UNCOMPLETE_AUDIT(:A)", {{"A", ours}}), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(runAs("PARTNER", "execute procedure UNCOMPLETE_AUDIT(:A)", {{"A", ours}}), "no error");
+    EXPECT_EQ(columns(ours, "AUDIT_STAGE, AUDIT_FINISHED"), "4|<null>");
+
+    // A member who reads every paper copies; the copy holds the whole engagement.
+    const qint64 copy = scalarAs("READER", kCopyAll, {{"A", ours}, {"INTO", Value()}}).toInt64();
+    EXPECT_EQ(rowsOf(copy).filter("AS_AUDIT_STEP_ITEMS="), rowsOf(ours).filter("AS_AUDIT_STEP_ITEMS="));
+    EXPECT_EQ(columns(copy, "AUDIT_TEAM_LEADER"), QString::number(lead));
+
+    // The manager of all engagements copies, completes and deletes one he is not on.
+    const qint64 managed = scalarAs("MANAGER", kCopyAll, {{"A", theirs}, {"INTO", Value()}}).toInt64();
+    EXPECT_GT(managed, 0);
+    EXPECT_EQ(runAs("MANAGER", kCompleteAll,
+                    {{"A", theirs}, {"LOCK", 0}, {"DOCUMENTS", 0}, {"NEW", 0}, {"INTO", Value()}, {"NUMBER", "T-2"}}),
+              "no error");
+    EXPECT_EQ(columns(theirs, "AUDIT_STAGE, FINAL_REPORT_NUMBER"), "4|T-2");
+    EXPECT_EQ(runAs("MANAGER", "execute procedure DELETE_AUDIT(:A)", {{"A", managed}}), "no error");
+    EXPECT_EQ(rowsOf(managed), QStringList());
+
+    // A member deletes an engagement of her own team.
+    EXPECT_EQ(runAs("NAIR", "execute procedure DELETE_AUDIT(:A)", {{"A", planned}}), "no error");
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", planned}}), 0);
+}
+
+/// The window offers a command where the server lets it run.
+TEST_F(LifecycleRights, AllEngagementsOffersWhatTheServerAllows)
+{
+    services.restart("NAIR");
+    EXPECT_EQ(offered(theirs), QStringList());
+    EXPECT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCompleteAudit"}));
+    EXPECT_EQ(offered(closed), QStringList({"acCopyAudit"}));
+
+    services.restart("LEAD");
+    EXPECT_EQ(offered(closed), QStringList({"acCopyAudit", "acUncompleteAudit"}));
+
+    services.restart("MANAGER");
+    EXPECT_EQ(offered(theirs),
+              QStringList({"acNewAudit", "acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
+}
+
+} // namespace
+} // namespace quenley::test
