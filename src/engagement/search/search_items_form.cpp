@@ -7,6 +7,7 @@
 #include "platform/grid/grid.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
 #include "ui/viewers/vel_viewer.h"
@@ -239,11 +240,22 @@ Grid TAuditDataMethodsSearchItems::LinesGrid(DataGrid& grid, DataSet& list)
         .stretch(1);
 }
 
-void TAuditDataMethodsSearchItems::AfterOpenDatasets()
+// The lists open only through Search, which gives them their parameters; the window opens none of them itself.
+void TAuditDataMethodsSearchItems::AfterConstruction()
 {
-    TTemplateDBForm::AfterOpenDatasets();
+    TTemplateDBForm::AfterConstruction();
     if (auto* tabs = findChild<QTabWidget*>("tsResults"))
-        connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { ShowTab(tab); });
+        connect(tabs, &QTabWidget::currentChanged, this, guarded([this](int tab) { ShowTab(tab); }));
+    Search();
+}
+
+// The list in front is searched again on what is committed now.
+void TAuditDataMethodsSearchItems::acRefreshExecute()
+{
+    for (DataSet* list : {&fbdsDocuments, &fbdsFiles, &fbdsChecklists, &fbdsPrograms})
+        list->close();
+    if (IBTransaction.isActive())
+        IBTransaction.commit();
     Search();
 }
 

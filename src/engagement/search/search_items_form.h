@@ -44,7 +44,8 @@ protected:
     TAuditDataMethodsSearchItems(IAuditDataMethod& engagement, bool modal, const QString& criteria = {});
 
     Layout BuildLayout() override;
-    void AfterOpenDatasets() override;
+    void AfterConstruction() override;
+    void acRefreshExecute() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

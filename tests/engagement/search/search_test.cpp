@@ -139,6 +139,38 @@ TEST_F(SearchItems, AMemberFindsOnlyWhatSheMayReadInEveryList)
     EXPECT_EQ(column(form->fbdsPrograms, "ITEM_NAME"), QStringList{"Count the cash at year end"});
 }
 
+TEST_F(SearchItems, ChoosingATabSearchesItsListAndRefreshSearchesAgain)
+{
+    services.restart("ANN");
+    engagement().SearchItems();
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
+    ASSERT_TRUE(form);
+    services.ui.type(*form, "edFilter", "cash");
+    services.ui.trigger(*form, "acFind");
+    services.ui.click(*form, "Checklists");
+    EXPECT_EQ(column(form->fbdsChecklists, "ITEM_SHIF"), QStringList{"Q-A1"});
+    services.ui.click(*form, "Programs");
+    EXPECT_TRUE(form->fbdsPrograms.isOpen());
+    EXPECT_TRUE(form->fbdsPrograms.isEmpty()) << "the program is in a section she may not read";
+
+    services.ui.click(*form, "Files");
+    services.ui.type(*form, "edFilter", "letter");
+    services.ui.trigger(*form, "acFind");
+    EXPECT_EQ(column(form->fbdsFiles, "FILE_NAME"), QStringList{"Letter A1.pdf"});
+    attach("A2", "Letter A2.pdf");
+    services.ui.trigger(*form, "acRefresh");
+    EXPECT_EQ(column(form->fbdsFiles, "FILE_NAME"), QStringList({"Letter A1.pdf", "Letter A2.pdf"}));
+    EXPECT_FALSE(form->fbdsDocuments.isOpen()) << "only the list in front is searched";
+    form->Close();
+
+    // Given a text, the window searches it at once.
+    services.ui.expectDialog<TAuditDataMethodsSearchItems>([&](TAuditDataMethodsSearchItems& modal) {
+        EXPECT_EQ(column(modal.fbdsDocuments, "ITEM_SHIF"), QStringList{"A2"});
+        services.ui.trigger(modal, "acSelect");
+    });
+    EXPECT_EQ(engagement().Part<IAuditDataSearch>().SearchForItem("Engagement letter"), itemID("A2"));
+}
+
 TEST_F(SearchItems, AFoundFileIsSavedWholeOrTheOldFileStays)
 {
     QByteArray scan(200'000, Qt::Uninitialized);
