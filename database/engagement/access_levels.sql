@@ -221,3 +221,60 @@ where @is_team_member(T.AUDIT_ID);
 
 @acl_members_view(VIEW_ACL_STEPS, AS_ACL_STEPS, STEP_ID)
 @acl_members_view(VIEW_ACL_STEP_ITEMS, AS_ACL_STEP_ITEMS, ITEM_ID)
+
+-- A checklist question or a program procedure that refers to a paper lends the paper's settings: what is shown for
+-- the reference is the paper's own team levels and flags. Levels are set on the paper alone, so that who may open a
+-- paper does not change with the references made to it; setting one for a reference is checked as setting it on the
+-- paper is, and changes nothing. The flags set for a reference are the paper's.
+
+-- Both are shown to a member who may read the paper that refers and the paper referred to.
+@macro readable_reference(REFERENCE, LINE)
+USER_ITEM_LEVEL(${REFERENCE}.AUDIT_ID, ${LINE}.STEPITEM_ID) > 1 and USER_ITEM_LEVEL(${REFERENCE}.AUDIT_ID,
+    ${REFERENCE}.STEPITEM_ID) > 1
+@end
+
+@macro reference_settings(REFERENCES, LINES, MEMBERS_VIEW, FLAGS_VIEW, SET_ACL, SET_ACTIVE)
+@rights Audits read
+create view ${MEMBERS_VIEW} as
+select R.ITEM_ID as ID, R.AUDIT_ID, R.STEPITEM_ID, M.EMPLOYEE_ID, M.EMPLOYEE_FULLNAME, M.ACCESS_LEVEL,
+    M.ACTUAL_ACCESS_LEVEL, M.CAN_SAVE, M.TEAM_LEADER, M.EDIT_METHOD
+from ${REFERENCES} R
+join ${LINES} Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_ID
+join VIEW_ACL_STEP_ITEMS M on M.ID = R.STEPITEM_ID and M.AUDIT_ID = R.AUDIT_ID
+where @readable_reference(R, Q);
+
+@rights Audits read
+create view ${FLAGS_VIEW} as
+select R.ITEM_ID, R.STEPITEM_ID, R.AUDIT_ID, I.ITEM_ACTIVE, I.ITEM_VISIBLE, I.ITEM_TBD, I.ITEM_TBC
+from ${REFERENCES} R
+join ${LINES} Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_ID
+join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = R.STEPITEM_ID and I.AUDIT_ID = R.AUDIT_ID
+where @readable_reference(R, Q);
+
+@rights all
+create procedure ${SET_ACL} (STEPITEM_ID DOM_ID, AUDIT_ID DOM_ID, EMPLOYEE_ID DOM_ID, ACCESS_LEVEL smallint,
+    CAN_SAVE DOM_BOOLEAN = 0, SET_RECURSIVE smallint = 0)
+as
+begin
+    @check_may_set_acl(AUDIT_ID, USER_ITEM_LEVEL(:AUDIT_ID, :STEPITEM_ID))
+end
+
+-- Only a paper that the engagement refers to this way; the paper's own guard lets its team leader set the flags.
+@rights all
+create procedure ${SET_ACTIVE} (STEPITEM_ID DOM_ID, AUDIT_ID DOM_ID, ITEM_ACTIVE DOM_BOOLEAN,
+    ITEM_VISIBLE DOM_BOOLEAN, ITEM_TBD DOM_BOOLEAN, ITEM_TBC DOM_BOOLEAN)
+as
+begin
+    @check_may_set_acl(AUDIT_ID, USER_ITEM_LEVEL(:AUDIT_ID, :STEPITEM_ID))
+    update AS_AUDIT_STEP_ITEMS I set I.ITEM_ACTIVE = coalesce(:ITEM_ACTIVE, I.ITEM_ACTIVE),
+        I.ITEM_VISIBLE = coalesce(:ITEM_VISIBLE, I.ITEM_VISIBLE), I.ITEM_TBD = coalesce(:ITEM_TBD, I.ITEM_TBD),
+        I.ITEM_TBC = coalesce(:ITEM_TBC, I.ITEM_TBC)
+    where I.ITEM_ID = :STEPITEM_ID and I.AUDIT_ID = :AUDIT_ID
+        and exists (select 1 from ${REFERENCES} R where R.STEPITEM_ID = :STEPITEM_ID and R.AUDIT_ID = :AUDIT_ID);
+end
+@end
+
+@reference_settings(AS_IT_CHKLIST_REF_ITEMS, AS_IT_CHECKLIST_ITEMS, VIEW_ACL_IT_CHECKLIST_REF_ITEMS, VIEW_USER_AS_IT_CHK_REF_IT_SET,
+    SET_ACL_IT_CHECKLIST_REF_ITEM, SET_AS_CHECKLIST_REF_ACTIVE)
+@reference_settings(AS_IT_PROGRAM_REF_ITEMS, AS_IT_PROGRAM_ITEMS, VIEW_ACL_IT_PROGRAM_REF_ITEMS, VIEW_USER_AS_IT_PRG_REF_IT_SET,
+    SET_ACL_IT_PROGRAM_REF_ITEM, SET_AS_PROGRAM_REF_ACTIVE)

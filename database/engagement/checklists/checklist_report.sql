@@ -20,7 +20,7 @@ left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDI
 @signer_join(CHECKED_BY, EK)
 where USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) > 1;
 
--- The questions from AITEM_ID down in reading order: each question, then its children by ITEM_NO, DISTANCE the depth
+-- The questions from AITEM_ID down in reading order, for a member who may read their paper: each question, then its children by ITEM_NO, DISTANCE the depth
 -- below AITEM_ID plus ADISTANCE. As in the checklist's window, a question that the answers above switch off, or that
 -- is inactive (by its own flag, or by the activation rules unless the engagement ignores them), is left out with all
 -- below it; the children of the root and of a caption line are always switched on.
@@ -35,15 +35,13 @@ declare IS_ROOT smallint;
 declare RULES_OFF smallint;
 declare CHILD_ID DOM_ID;
 begin
-    if (not @is_team_member(:AAUDIT_ID)) then
-        exit;
     select Q.AUDIT_ID, Q.ITEM_ID, Q.PARENT_ID, Q.ITEM_NO, Q.ITEM_SHIF, Q.ITEM_NAME, Q.ITEM_DESCRIPTION,
         coalesce(Q.ITEM_INFO_CAPTION, 0), Q.ITEM_ORDER_TYPE, Q.ITEM_NUMBERING, Q.ITEM_BULLET, Q.ITEM_REF_TYPE,
         Q.ITEM_ACTIVATION_ON, Q.ITEM_WEIGHT_ON_Y, Q.ITEM_WEIGHT_ON_N, Q.ITEM_DEFAULT_VALUE, Q.ITEM_ACTIVE,
         coalesce(D.ITEM_VALUE, Q.ITEM_DEFAULT_VALUE)
     from AS_IT_CHECKLIST_ITEMS Q
     left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID
-    where Q.ITEM_ID = :AITEM_ID and Q.AUDIT_ID = :AAUDIT_ID
+    where Q.ITEM_ID = :AITEM_ID and Q.AUDIT_ID = :AAUDIT_ID and USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1
     into :AUDIT_ID, :ITEM_ID, :PARENT_ID, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_INFO_CAPTION,
         :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE, :ITEM_ACTIVATION_ON, :ITEM_WEIGHT_ON_Y,
         :ITEM_WEIGHT_ON_N, :ITEM_DEFAULT_VALUE, :ITEM_ACTIVE, :ANSWER;

@@ -193,7 +193,7 @@ where (I.ITEM_ACTIVE = 1 and (R.ACT_IS_ACTIVE = 1 or exists (select 1 from AUDIT
 -- One procedure and, with ADISTANCE 0, everything below it: each child by ITEM_NO, followed at once by its own
 -- procedures, DISTANCE giving the depth. A procedure that is not effective is left out with everything below it, as
 -- the paper's window and its page leave it out; so is one that the activation rules switch off, unless the
--- engagement sets those rules aside.
+-- engagement sets those rules aside. Only for a member who may read the program.
 @rights Audits read
 create procedure REPORT_GET_AS_PROGRAM_ITEMS (AAUDIT_ID DOM_ID, APROGRAM_ITEM DOM_ID, ADISTANCE integer)
 returns (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, ITEM_NO integer,
@@ -210,7 +210,8 @@ as
 declare RULES_OFF smallint;
 declare CHILD_ID DOM_ID;
 begin
-    if (not @is_team_member(:AAUDIT_ID)) then
+    if (not exists (select 1 from AS_IT_PROGRAM_ITEMS P where P.AUDIT_ID = :AAUDIT_ID and P.ITEM_ID = :APROGRAM_ITEM
+        and USER_ITEM_LEVEL(P.AUDIT_ID, P.STEPITEM_ID) > 1)) then
         exit;
     RULES_OFF = coalesce((select DISABLE_DEPENDENCIES from AUDIT_AUDITS_OPTIONS where AUDIT_ID = :AAUDIT_ID), 0);
     if (ADISTANCE = 0) then

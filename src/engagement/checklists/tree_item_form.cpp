@@ -4,6 +4,7 @@
 #include "engagement/views/files_frame.h"
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/settings_frame.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/widgets/layout/layout_view.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
@@ -354,7 +355,7 @@ void TAuditDataTreeItemForm::EnterSettings()
     LeaveElement();
     FEditProps = true;
     PrepareSettingsFrame(aclf, *FSettingsPanel, FTreeItem.Method().AuditID());
-    aclf->SetACLItem(aiItem);
+    aclf->SetACLItem(FTreeItem.ItemType() == sitProgram ? aiProgramRef : aiChecklistRef);
     for (int i = 1; i < Pages().count(); ++i)
         Pages().setTabEnabled(i, false);
     aclf->SetID(-1);
@@ -370,7 +371,8 @@ void TAuditDataTreeItemForm::RefreshSettingsFrame(bool referencesFocused)
         return;
     FReferencesFocused = referencesFocused;
     TAuditDataTreeRefItem* reference = referencesFocused ? FocusedReference() : nullptr;
-    aclf->SetID(reference ? reference->ID() : -1);
+    aclf->SetID(reference ? FShown->ID() : -1);
+    aclf->SetStepitemID(reference ? reference->ID() : -1);
     aclf->RefreshItems();
 }
 

@@ -16,34 +16,55 @@
 namespace quenley {
 namespace {
 
-const Macros kStepKind{{"acl", "VIEW_ACL_STEPS"}, {"set", "SET_ACL_STEP"}, {"order", ""}};
-const Macros kItemKind{{"acl", "VIEW_ACL_STEP_ITEMS"},
-                       {"set", "SET_ACL_STEP_ITEM"},
-                       {"order", "order by TEAM_LEADER desc, EMPLOYEE_FULLNAME"}};
+// One variant of each statement for every TACLItem, in its order. A reference shows the referenced paper's settings,
+// found by the referring element (ID) and the paper (STEPITEM_ID).
+const char kTeamOrder[] = "order by TEAM_LEADER desc, EMPLOYEE_FULLNAME";
+const char kOfReference[] = "and STEPITEM_ID = :STEPITEM_ID";
+const std::vector<Macros> kMemberKinds{
+    {{"acl", "VIEW_ACL_STEPS"}, {"reference", ""}, {"order", ""}},
+    {{"acl", "VIEW_ACL_STEP_ITEMS"}, {"reference", ""}, {"order", kTeamOrder}},
+    {{"acl", "VIEW_ACL_IT_CHECKLIST_REF_ITEMS"}, {"reference", kOfReference}, {"order", kTeamOrder}},
+    {{"acl", "VIEW_ACL_IT_PROGRAM_REF_ITEMS"}, {"reference", kOfReference}, {"order", kTeamOrder}}};
+const std::vector<Macros> kMemberWrites{{{"set", "SET_ACL_STEP"}, {"element", "ID"}},
+                                        {{"set", "SET_ACL_STEP_ITEM"}, {"element", "ID"}},
+                                        {{"set", "SET_ACL_IT_CHECKLIST_REF_ITEM"}, {"element", "STEPITEM_ID"}},
+                                        {{"set", "SET_ACL_IT_PROGRAM_REF_ITEM"}, {"element", "STEPITEM_ID"}}};
 
 const Sql kTeam{"select ID, AUDIT_ID, EMPLOYEE_ID, EMPLOYEE_FULLNAME, ACCESS_LEVEL, ACTUAL_ACCESS_LEVEL, CAN_SAVE, "
-                "TEAM_LEADER from %acl% where ID = :ID and AUDIT_ID = :AUDIT_ID %order%",
-                {kStepKind, kItemKind}};
+                "TEAM_LEADER from %acl% where ID = :ID and AUDIT_ID = :AUDIT_ID %reference% %order%",
+                kMemberKinds};
 const Sql kTeamRow{"select ID, AUDIT_ID, EMPLOYEE_ID, EMPLOYEE_FULLNAME, ACCESS_LEVEL, ACTUAL_ACCESS_LEVEL, CAN_SAVE, "
-                   "TEAM_LEADER from %acl% where ID = :ID and AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = :EMPLOYEE_ID "
-                   "%order%",
-                   {kStepKind, kItemKind}};
-const Sql kSetMember{"execute procedure %set%(:ID, :AUDIT_ID, :EMPLOYEE_ID, :ACCESS_LEVEL, :CAN_SAVE, 0)",
-                     {{{"set", "SET_ACL_STEP"}}, {{"set", "SET_ACL_STEP_ITEM"}}}};
-const Sql kSetRecursive{"execute procedure %set%(:ID, :AUDIT_ID, :EMPLOYEE_ID, :ACCESS_LEVEL, :CAN_SAVE, 1)",
-                        {{{"set", "SET_ACL_STEP"}}, {{"set", "SET_ACL_STEP_ITEM"}}}};
+                   "TEAM_LEADER from %acl% where ID = :ID and AUDIT_ID = :AUDIT_ID %reference% "
+                   "and EMPLOYEE_ID = :EMPLOYEE_ID %order%",
+                   kMemberKinds};
+const Sql kSetMember{"execute procedure %set%(:%element%, :AUDIT_ID, :EMPLOYEE_ID, :ACCESS_LEVEL, :CAN_SAVE, 0)",
+                     kMemberWrites};
+const Sql kSetRecursive{"execute procedure %set%(:%element%, :AUDIT_ID, :EMPLOYEE_ID, :ACCESS_LEVEL, :CAN_SAVE, 1)",
+                        kMemberWrites};
 
 const Sql kSettings{"select %select% and AUDIT_ID = :AUDIT_ID",
                     {{{"select", "STEP_ID as ID, AUDIT_ID, STEP_ACTIVE as ACTIVE, STEP_VISIBLE as VISIBLE, "
                                  "cast(0 as smallint) as TBD, cast(0 as smallint) as TBC from TM_AUDIT_STEPS "
                                  "where STEP_ID = :ID"}},
                      {{"select", "ITEM_ID as ID, AUDIT_ID, ITEM_ACTIVE as ACTIVE, ITEM_VISIBLE as VISIBLE, "
-                                 "ITEM_TBD as TBD, ITEM_TBC as TBC from TM_AUDIT_STEP_ITEMS where ITEM_ID = :ID"}}}};
+                                 "ITEM_TBD as TBD, ITEM_TBC as TBC from TM_AUDIT_STEP_ITEMS where ITEM_ID = :ID"}},
+                     {{"select", "ITEM_ID as ID, AUDIT_ID, ITEM_ACTIVE as ACTIVE, ITEM_VISIBLE as VISIBLE, "
+                                 "ITEM_TBD as TBD, ITEM_TBC as TBC from VIEW_USER_AS_IT_CHK_REF_IT_SET "
+                                 "where ITEM_ID = :ID and STEPITEM_ID = :STEPITEM_ID"}},
+                     {{"select", "ITEM_ID as ID, AUDIT_ID, ITEM_ACTIVE as ACTIVE, ITEM_VISIBLE as VISIBLE, "
+                                 "ITEM_TBD as TBD, ITEM_TBC as TBC from VIEW_USER_AS_IT_PRG_REF_IT_SET "
+                                 "where ITEM_ID = :ID and STEPITEM_ID = :STEPITEM_ID"}}}};
+// The flags set for a reference are the referenced paper's.
 const Sql kWriteSettings{
-    "update %update% and AUDIT_ID = :AUDIT_ID",
-    {{{"update", "TM_AUDIT_STEPS set STEP_ACTIVE = :ACTIVE, STEP_VISIBLE = :VISIBLE where STEP_ID = :ID"}},
-     {{"update", "TM_AUDIT_STEP_ITEMS set ITEM_ACTIVE = :ACTIVE, ITEM_VISIBLE = :VISIBLE, ITEM_TBD = :TBD, "
-                 "ITEM_TBC = :TBC where ITEM_ID = :ID"}}}};
+    "%write%",
+    {{{"write", "update TM_AUDIT_STEPS set STEP_ACTIVE = :ACTIVE, STEP_VISIBLE = :VISIBLE where STEP_ID = :ID "
+                "and AUDIT_ID = :AUDIT_ID"}},
+     {{"write", "update TM_AUDIT_STEP_ITEMS set ITEM_ACTIVE = :ACTIVE, ITEM_VISIBLE = :VISIBLE, ITEM_TBD = :TBD, "
+                "ITEM_TBC = :TBC where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID"}},
+     {{"write", "execute procedure SET_AS_CHECKLIST_REF_ACTIVE(:STEPITEM_ID, :AUDIT_ID, :ACTIVE, :VISIBLE, :TBD, "
+                ":TBC)"}},
+     {{"write", "execute procedure SET_AS_PROGRAM_REF_ACTIVE(:STEPITEM_ID, :AUDIT_ID, :ACTIVE, :VISIBLE, :TBD, "
+                ":TBC)"}}}};
 
 std::vector<GridChoice> LevelChoices()
 {
@@ -202,7 +223,10 @@ Layout TAuditDataFrameSettings::BuildLayout()
 
 Params TAuditDataFrameSettings::ElementParams() const
 {
-    return {{"ID", FID}, {"AUDIT_ID", FAuditID}};
+    Params params{{"ID", FID}, {"AUDIT_ID", FAuditID}};
+    if (FACLItem == aiChecklistRef || FACLItem == aiProgramRef)
+        params.set("STEPITEM_ID", FStepitemID);
+    return params;
 }
 
 void TAuditDataFrameSettings::SetACLItem(TACLItem kind)
@@ -232,7 +256,7 @@ void TAuditDataFrameSettings::RefreshItems()
         ibdsPTeam.post();
     if (ibdsPSettings.isOpen())
         ibdsPSettings.post();
-    if (FID < 0) {
+    if (FID < 0 || ((FACLItem == aiChecklistRef || FACLItem == aiProgramRef) && FStepitemID < 0)) {
         ibdsPTeam.close();
         ibdsPSettings.close();
         return;

@@ -7,8 +7,9 @@
 
 namespace quenley {
 
-/// The kind of element whose permissions the panel edits.
-enum TACLItem { aiStep, aiItem };
+/// The kind of element whose permissions the panel edits: a section, a paper, or a paper that a checklist question or
+/// a program procedure refers to.
+enum TACLItem { aiStep, aiItem, aiChecklistRef, aiProgramRef };
 
 /// The panel on which the team leader sets each member's access and save right on a section or a paper, and the
 /// element's active, visible, to-be-completed and to-be-checked flags. Everything is written in one transaction of
@@ -24,6 +25,9 @@ public:
 
     qint64 ID() const { return FID; }
     void SetID(qint64 id) { FID = id; }
+    /// The referenced paper, for the reference kinds; ID is then the referring question or procedure.
+    qint64 StepitemID() const { return FStepitemID; }
+    void SetStepitemID(qint64 id) { FStepitemID = id; }
     qint64 AuditID() const { return FAuditID; }
     void SetAuditID(qint64 auditID) { FAuditID = auditID; }
     TACLItem ACLItem() const { return FACLItem; }
@@ -55,6 +59,7 @@ private:
     Params ElementParams() const;
 
     qint64 FID = -1;
+    qint64 FStepitemID = -1;
     qint64 FAuditID = -1;
     TACLItem FACLItem = aiStep;
     bool FEmbedded;

@@ -285,7 +285,8 @@ TEST_F(ChecklistWindowOnServer, OnlyTheLeaderHasSettingsWhereDeactivatingARefere
     references.click(0);
     UiDriver::settle();
     EXPECT_TRUE(flags.isEnabled());
-    EXPECT_EQ(window.aclf->ID(), letter);
+    EXPECT_EQ(window.aclf->ID(), fees) << "a reference is found by its question";
+    EXPECT_EQ(window.aclf->StepitemID(), letter);
     DataSet& settings = window.aclf->Settings();
     settings.edit();
     settings.setValues({{"ACTIVE", 0}});
@@ -295,6 +296,33 @@ TEST_F(ChecklistWindowOnServer, OnlyTheLeaderHasSettingsWhereDeactivatingARefere
 
     EXPECT_FALSE(find(fees).Reference(0).IsActive()) << "the paper was read again";
     EXPECT_EQ(rowOf(window, "a) Why known?"), -1);
+    window.close();
+}
+
+TEST_F(ChecklistWindowOnServer, ALevelSetForAReferenceLeavesWhoMayOpenThePaperAsItWas)
+{
+    const auto readerOnLetter = [&] {
+        return db.rows("select L.ACCESS_LEVEL, L.ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS L "
+                       "join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = L.EMPLOYEE_ID and A.EMPLOYEE_ACCOUNT = 'READER' "
+                       "where L.ITEM_ID = :I and L.AUDIT_ID = :A",
+                       {{"I", letter}, {"A", auditID}});
+    };
+    const QStringList before = readerOnLetter();
+    ASSERT_EQ(before, QStringList{"2|2"});
+    services.restart("LEADER");
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    ui.trigger(window, "acPPropMode");
+    GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
+    GridDriver(window.fraIQItems).click(0);
+    UiDriver::settle();
+    ASSERT_TRUE(window.aclf);
+    DataSet& team = window.aclf->Team();
+    ASSERT_TRUE(team.locate("ACTUAL_ACCESS_LEVEL", 2)) << "the reference shows the paper's levels";
+    ui.trigger(*window.aclf, "acPACLNone");
+    EXPECT_EQ(team["ACCESS_LEVEL"].toInt(), 2) << "read again, the level is the paper's own";
+    ui.trigger(window, "acPSave");
+    EXPECT_EQ(readerOnLetter(), before);
     window.close();
 }
 
