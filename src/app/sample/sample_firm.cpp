@@ -3,6 +3,8 @@
 #include "app/sample/sample_methodology.h"
 #include "app/sample/sample_workbook.h"
 #include "core/rights/acl_dm.h"
+#include "core/types/audit_types.h"
+#include "core/types/crm_types.h"
 #include "methodology/xml/questionnaire.h"
 #include "platform/system/error.h"
 #include "platform/xml/xml.h"
@@ -159,13 +161,16 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
     db.execute(
         "update AD_AUDIT_STEP_ITEMS set FOLDER_ID = :FOLDER_ID where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
         {{"FOLDER_ID", folder}, {"ITEM_ID", letter}, {"AUDIT_ID", firm.engagement}});
-    db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA) "
-               "values (:FOLDER_ID, :NAME, :DESCRIPTION, :DATA)",
-               {{"FOLDER_ID", folder},
-                {"NAME", "Signed engagement letter.txt"},
-                {"DESCRIPTION", "Returned by the client on 21 January"},
-                {"DATA", QByteArray("Calder Mills Ltd accepts the terms of the audit of its accounts for the year "
-                                    "ended 31 December 2025.\nSigned for the company: Helen Royd, director.\n")}});
+    db.execute(
+        "insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA) "
+        "values (:FOLDER_ID, :NAME, :DESCRIPTION, :DATA)",
+        {{"FOLDER_ID", folder},
+         {"NAME", "Signed engagement letter.txt"},
+         {"DESCRIPTION", "Returned by the client on 21 January"},
+         // Compressed, as the attachments window stores a file.
+         {"DATA", CompressStream(QByteArray("Calder Mills Ltd accepts the terms of the audit of its accounts for the "
+                                            "year ended 31 December 2025.\nSigned for the company: Helen Royd, "
+                                            "director.\n"))}});
 
     sign(paper("B11"), "COMPLETED", staff.assistant, QDateTime(QDate(2026, 2, 3), QTime(15, 20)));
 
@@ -195,6 +200,7 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
                                  {"CONTRACTOR_TEL", "01422 555 0134"},
                                  {"CONTRACTOR_EMAIL", "accounts@caldermills.example"},
                                  {"CONTRACTOR_REPRESENTATIVE", "Helen Royd"},
+                                 {"CONTRACTOR_STATUS", ctsActive},
                                  {"OFFICE_ID", firm.organisation.headOffice},
                                  {"DEPARTMENT_ID", firm.organisation.assurance},
                                  {"ACCOUNT_MANAGER_ID", firm.staff.manager}});
@@ -202,6 +208,7 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
                                       {"CONTRACTOR_NAME", "Brightwater Foods Ltd"},
                                       {"CONTRACTOR_SHORTNAME", "Brightwater Foods"},
                                       {"CONTRACTOR_EMAIL", "finance@brightwater.example"},
+                                      {"CONTRACTOR_STATUS", ctsActive},
                                       {"OFFICE_ID", firm.organisation.headOffice},
                                       {"ACCOUNT_MANAGER_ID", firm.staff.partner}});
     firm.method = addSampleMethodology();
@@ -211,6 +218,9 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
                                            {"ORGANISATION_ID", firm.organisation.id},
                                            {"AUDIT_SHIF", "CM-2025"},
                                            {"AUDIT_NAME", "Calder Mills Ltd, year ended 31 December 2025"},
+                                           // The firm audited the year before too, and fieldwork is under way.
+                                           {"AUDIT_TYPE", atSubsequent},
+                                           {"AUDIT_STAGE", cstActive},
                                            {"AUDIT_PERIOD", 2025},
                                            {"AUDIT_PERIOD_FROM", QDate(2025, 1, 1)},
                                            {"AUDIT_PERIOD_TO", QDate(2025, 12, 31)},

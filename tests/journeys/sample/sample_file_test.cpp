@@ -1,7 +1,10 @@
 #include "app/sample/sample_file.h"
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/types/audit_types.h"
+#include "core/types/crm_types.h"
 #include "engagement/checklists/checklist_form.h"
+#include "engagement/files/attachments_form.h"
 #include "engagement/questionnaires/questionnaire_form.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
@@ -52,6 +55,9 @@ QStringList FirmOf(Connection& connection)
             rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
             rows("select STEP_SHIF || ' ' || STEP_NAME from AUDIT_STEPS S where not exists "
                  "(select 1 from AUDIT_STEP_LINKS L where L.ID_FROM = S.STEP_ID and L.DISTANCE = 1)"),
+            // Captions in the windows: the clients are active ones, the audit a subsequent one and under way.
+            rows("select C.CONTRACTOR_STATUS from CRM_CONTRACTORS C order by C.CONTRACTOR_NAME"),
+            rows("select AUDIT_TYPE, AUDIT_STAGE from AUDIT_AUDITS"),
             rows("select A.AUDIT_SHIF, C.CONTRACTOR_NAME, "
                  "(select count(*) from AUDIT_TEAMS T where T.AUDIT_ID = A.AUDIT_ID), "
                  "(select count(*) from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = A.AUDIT_ID) "
@@ -118,6 +124,8 @@ const QStringList kFirm{
     "HARLOW, NAIR, OKAFOR",
     "Brightwater Foods Ltd, Calder Mills Ltd",
     "FA Financial statement audit",
+    QString("%1, %1").arg(ctsActive),
+    QString("%1|%2").arg(atSubsequent).arg(cstActive),
     "CM-2025|Calder Mills Ltd|4|10",
     "A1|Nair|Okafor|Harlow, A2|Okafor|<null>|<null>, B11|Nair|<null>|<null>, B22|Nair|<null>|<null>",
     "Signed engagement letter.txt|with content",
@@ -303,6 +311,18 @@ TEST(SampleFile, ItsEngagementsPapersOpenWithTheWorkDoneOnThem)
         ui.trigger(window, "acClose");
     });
     ui.trigger(FocusPaper(form, "A.1", "A11"), "acItemView");
+
+    const QTemporaryDir saved;
+    ui.expectDialog<TAuditDataAttachmentsForm>([&](TAuditDataAttachmentsForm& window) {
+        QTreeWidget& files = window.Frame().Tree();
+        ASSERT_EQ(files.topLevelItemCount(), 1);
+        files.setCurrentItem(files.topLevelItem(0));
+        ui.expectFile(saved.filePath("letter.txt"));
+        ui.trigger(window.Frame(), "acFSaveToFile");
+        ui.trigger(window, "acClose");
+    });
+    ui.trigger(FocusPaper(form, "A", "A2"), "acItemAttachments");
+    EXPECT_TRUE(readFile(saved.filePath("letter.txt")).startsWith("Calder Mills Ltd accepts the terms"));
 
     ui.expectMessage("The document is completed.", "Yes");
     ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& window) {
