@@ -90,8 +90,8 @@ void RightsSweepOnServer::addEngagement()
 
     letter = paper(engagement, "A2").toInt64();
     for (const char* code : {"A1", "A2", "B11", "C1"})
-        db.execute("update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMMENT) "
-                   "values (:I, :A, 1, 'Done') matching (ITEM_ID, AUDIT_ID)",
+        db.execute("update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT) "
+                   "values (:I, :A, 'Done') matching (ITEM_ID, AUDIT_ID)",
                    {{"I", paper(engagement, code)}, {"A", engagement}});
     const Value letterFolder =
         db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)", {{"I", letter}, {"A", engagement}});
@@ -199,7 +199,6 @@ void RightsSweepOnServer::signOff()
          at(1, 16, 16, 45));
 
     signPaper(engagement, "A2", "COMPLETED", administrator, at(1, 19, 11, 0));
-    signPaper(engagement, "C1", "COMPLETED", administrator, at(3, 2, 12, 0));
     signPaper(engagement, "B11", "COMPLETED", staff.assistant, at(2, 3, 15, 20));
     procedure = proceduresOf(engagement, "B11").front();
     sign("AD_IT_PROGRAM_ITEMS", "ITEM_ID", procedure, engagement, "COMPLETED", staff.assistant, at(2, 3, 15, 0));

@@ -14,7 +14,7 @@ namespace quenley::test {
 /// On the server, the sample firm's staff and two engagements on the sample methodology, which is filled in: questions
 /// in the checklists A1 and C1, procedures in the programs B11 and B21, and its reference lists.
 ///
-/// Calder Mills (`engagement`, CM-2025) has work done in every section: papers completed, a comment, files attached to
+/// Calder Mills (`engagement`, CM-2025) has work done in every section: papers completed, comments, files attached to
 /// a paper, to a tickmark, to a finding and to the engagement itself, a note on the engagement letter A2. Its
 /// administrator leads the team, on which stand, with their level at the root:
 /// - HARLOW, the partner (controller), OKAFOR, the manager (full access), with the levels of their roles;
@@ -26,7 +26,7 @@ namespace quenley::test {
 /// - B11 completed by NAIR, her own paper, and its first procedure (`procedures`) completed by her;
 /// - B21 completed by OKAFOR and not checked, its first procedure (`checkedProcedure`) completed and checked by him;
 /// - section B.2 completed by OKAFOR;
-/// - A2 and C1 completed by the administrator; everything else is open.
+/// - A2 completed by the administrator; everything else is open. A1, A2, B11 and C1 have the comment "Done".
 ///
 /// Brightwater Foods (`other`, BW-2025) is staffed by the administrator, HARLOW and OKAFOR only: no other login is on
 /// it. A1 is completed by OKAFOR and checked by HARLOW, with an answer and a note on its first question; A2 is
