@@ -358,6 +358,7 @@ SweepTarget RightsSweepOnServer::arguments() const
 SweepTarget RightsSweepOnServer::argumentsFor(qint64 audit, qint64 item, qint64 step, qint64 employee)
 {
     return {.arguments = {{"AUDIT_ID", audit},
+                          {"OLD_AUDIT_ID", audit},
                           {"ROOT_ID", audit},
                           {"ITEM_ID", item},
                           {"STEPITEM_ID", item},

@@ -61,6 +61,7 @@ const QStringList kEngagementManager{
     "AUDIT_CONTRACT_*",
     "VIEW_AUDIT_CONTRACT_*",
     "ADD_AUDIT",
+    "UPDATE_AUDIT",
     "UPDATE_AUDIT_AUDITS_OPTIONS",
     "UPDATE_AUDIT_TEAM",
     "UPDATE_AUDIT_TEAMMEMBER",
