@@ -6,6 +6,7 @@
 #include "engagement/checklists/checklist_form.h"
 #include "engagement/files/attachments_form.h"
 #include "engagement/questionnaires/questionnaire_form.h"
+#include "engagement/search/search_items_form.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
 #include "platform/office/workbook.h"
@@ -16,6 +17,7 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "ui/editors/office/spreadsheet_editor.h"
+#include "ui/templates/base/form_utils.h"
 #include "util/procs/compression.h"
 
 #include <QProcess>
@@ -332,6 +334,38 @@ TEST(SampleFile, ItsEngagementsPapersOpenWithTheWorkDoneOnThem)
         ui.trigger(window, "acCancel");
     });
     ui.trigger(FocusPaper(form, "B.2", "B22"), "acItemEdit");
+}
+
+TEST(SampleFile, SearchFindsItsQuestionsProceduresAndFilesOnTheirTabs)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    UiDriver& ui = app.ui;
+    ASSERT_TRUE(app.startWith({"--sample"}));
+    OpenEngagement(app, "Calder Mills Ltd");
+    ui.find<QLineEdit>(app.mainWindow(), "dxbAuditSearch").setFocus();
+    ui.press(app.mainWindow(), "Ctrl+D");
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
+    ASSERT_TRUE(form);
+    const auto found = [&](const char* tab, const char* text, const char* column) {
+        ui.click(*form, tab);
+        ui.type(*form, "edFilter", text);
+        ui.trigger(*form, "acFind");
+        return GridDriver(UiDriver::find<DataGrid>(*form, QString("gr") + tab)).rows({column});
+    };
+    EXPECT_THAT(found("Checklists", "directors", "ITEM_NAME"),
+                testing::UnorderedElementsAre("Has the fee for the audit been agreed with the directors?",
+                                              "Have we reason to doubt the integrity of the directors?",
+                                              "Has the letter of representation been signed by the directors?"));
+    UiDriver::screenshot(*form, "engagement-search-checklists");
+    EXPECT_THAT(
+        found("Programs", "confirmation", "ITEM_NAME"),
+        testing::UnorderedElementsAre("Obtain a bank confirmation for every account open during the year.",
+                                      "Agree the year-end bank reconciliations to the confirmations and the ledger.",
+                                      "Send confirmation requests for the ten largest balances."));
+    EXPECT_EQ(found("Files", "signed", "FILE_NAME"), QStringList{"Signed engagement letter.txt"});
+    ui.trigger(*form, "acRefresh");
+    EXPECT_EQ(GridDriver(form->grFiles).rows({"FILE_NAME"}), QStringList{"Signed engagement letter.txt"});
+    form->close();
 }
 
 } // namespace
