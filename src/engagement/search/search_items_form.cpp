@@ -97,6 +97,9 @@ TAuditDataMethodsSearchItems::TAuditDataMethodsSearchItems(IAuditDataMethod& eng
                   .enabled = [this] { return fbdsFiles.isOpen() && fbdsFiles["HAS_DATA"].toInt() == 1; }}),
       acFind(this, "acFind", tr("Find"), "search", [this] { Search(); })
 {
+    // F5 chooses in the modal window; Refresh stays on its button.
+    if (modal)
+        acRefresh.setShortcuts({});
     AskWhenClose = false;
     SaveChanges = false;
     DoNotOpenDatasets = true;

@@ -163,10 +163,10 @@ TEST_F(SearchItems, ChoosingATabSearchesItsListAndRefreshSearchesAgain)
     EXPECT_FALSE(form->fbdsDocuments.isOpen()) << "only the list in front is searched";
     form->Close();
 
-    // Given a text, the window searches it at once.
+    // Given a text, the window searches it at once; F5 chooses.
     services.ui.expectDialog<TAuditDataMethodsSearchItems>([&](TAuditDataMethodsSearchItems& modal) {
         EXPECT_EQ(column(modal.fbdsDocuments, "ITEM_SHIF"), QStringList{"A2"});
-        services.ui.trigger(modal, "acSelect");
+        services.ui.press(modal, "F5");
     });
     EXPECT_EQ(engagement().Part<IAuditDataSearch>().SearchForItem("Engagement letter"), itemID("A2"));
 }
