@@ -4,6 +4,7 @@
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/attachments.h"
 #include "engagement/views/memo_frame.h"
+#include "engagement/views/settings_frame.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/ui_driver.h"
@@ -138,6 +139,8 @@ TEST_F(ProgramWindow, OnlyTheLeaderOfAnOpenEngagementHasSettings)
         EXPECT_TRUE(window.acPPropMode.isEnabled());
         ui.trigger(window, "acPPropMode");
         EXPECT_TRUE(window.EditProps());
+        ASSERT_TRUE(window.aclf);
+        EXPECT_EQ(window.aclf->ACLItem(), aiProgramRef) << "the panel sets what a procedure refers to";
         ui.screenshot(window, "program_window_settings");
         ui.expectMessage("Save changes?", "No");
         window.close();
