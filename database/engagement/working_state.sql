@@ -100,49 +100,93 @@ ${COLUMN} is not distinct from old.${COLUMN}
     exit;
 @end
 
--- The stamps that a trigger of a working view gives the marks it writes, EMPLOYEE_ID being the writer. A set
--- completion or check takes the writer and the time when they are not given; a cleared mark loses both. A set
--- manager's or partner's mark is stamped so only where MANAGER or PARTNER holds, and it then also fills the check's
--- date and employee when that has none.
-@macro stamp_review_marks(MANAGER, PARTNER)
-    new.COMPLETED = coalesce(new.COMPLETED, 0);
-    new.CHECKED = coalesce(new.CHECKED, 0);
-    new.CHECKED_BY_MANAGER = coalesce(new.CHECKED_BY_MANAGER, 0);
-    new.CHECKED_BY_PARTNER = coalesce(new.CHECKED_BY_PARTNER, 0);
+-- The variables of the sign-off rules below, declared by each trigger that applies them.
+@macro sign_off_variables()
+declare EMPLOYEE_ID DOM_ID;
+declare MANAGER_ID DOM_ID;
+declare PARTNER_ID DOM_ID;
+declare LEVEL smallint;
+declare ROLE smallint;
+declare WRITES_COMPLETED smallint;
+declare WRITES_CHECKED smallint;
+declare WRITES_CHECKED_BY_MANAGER smallint;
+declare WRITES_CHECKED_BY_PARTNER smallint;
+@end
+
+-- 1 when an update of an element's working row through its view writes the mark: it sets or clears it, or sets it
+-- again with another date or employee.
+@macro writes_mark(MARK)
+iif(coalesce(new.${MARK}, 0) <> coalesce(old.${MARK}, 0) or coalesce(new.${MARK}, 0) = 1
+    and (new.${MARK}_ON is distinct from old.${MARK}_ON or new.${MARK}_BY is distinct from old.${MARK}_BY), 1, 0)
+@end
+
+-- The sign-off rules of an update of an element's working row through its view, old being the row as stored and
+-- LEVEL the writer's level on the element (for a question or a procedure, on its paper). LOCKED holds when the
+-- element, or the paper it belongs to, is signed off for the writer (signed_off_for_caller), and CONTENT when the
+-- update changes what is written in it. An update that breaks a rule runs REFUSE.
+-- - Writing needs full access.
+-- - What is written, and the completion, change only while the element is not signed off for the writer, or by a
+--   controller: a completed element is its completer's, a checked one the controllers'.
+-- - Each review mark goes with a role on the engagement: its partner sets and clears the partner's mark, its manager
+--   the manager's, and any other member who is a controller the reviewer's. The partner or the manager setting his
+--   mark may set the reviewer's as well while it is not set, but clears it never.
+-- - A mark is written in the writer's own name: one sent in another's is refused. The server stamps the writer and
+--   the date that was sent, or else the time; a cleared mark loses both; a mark that the update does not write stays
+--   as it was stored, whatever the update sent for it.
+@macro check_sign_off(LOCKED, CONTENT, REFUSE)
+    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    select AUDIT_MANAGER, AUDIT_PARTNER from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID into :MANAGER_ID, :PARTNER_ID;
+    ROLE = iif(EMPLOYEE_ID = PARTNER_ID, 3, iif(EMPLOYEE_ID = MANAGER_ID, 2, 1));
+    WRITES_COMPLETED = @writes_mark(COMPLETED);
+    WRITES_CHECKED = @writes_mark(CHECKED);
+    WRITES_CHECKED_BY_MANAGER = @writes_mark(CHECKED_BY_MANAGER);
+    WRITES_CHECKED_BY_PARTNER = @writes_mark(CHECKED_BY_PARTNER);
+    if (LEVEL < 3
+        or LEVEL < 4 and (WRITES_COMPLETED = 1 or (${CONTENT})) and (${LOCKED})
+        or WRITES_CHECKED = 1 and not (ROLE = 1 and LEVEL = 4
+            or ROLE > 1 and coalesce(old.CHECKED, 0) = 0 and new.CHECKED = 1)
+        or WRITES_CHECKED_BY_MANAGER = 1 and ROLE <> 2
+        or WRITES_CHECKED_BY_PARTNER = 1 and ROLE <> 3
+        or EMPLOYEE_ID is null and (WRITES_COMPLETED = 1 or WRITES_CHECKED = 1 or WRITES_CHECKED_BY_MANAGER = 1
+            or WRITES_CHECKED_BY_PARTNER = 1)
+        or @sent_in_another_name(COMPLETED) or @sent_in_another_name(CHECKED)
+        or @sent_in_another_name(CHECKED_BY_MANAGER) or @sent_in_another_name(CHECKED_BY_PARTNER)) then
+        ${REFUSE};
     @stamp_mark(COMPLETED)
     @stamp_mark(CHECKED)
-    @stamp_reviewer_mark(CHECKED_BY_MANAGER, ${MANAGER})
-    @stamp_reviewer_mark(CHECKED_BY_PARTNER, ${PARTNER})
+    @stamp_mark(CHECKED_BY_MANAGER)
+    @stamp_mark(CHECKED_BY_PARTNER)
+    if ((WRITES_CHECKED_BY_MANAGER = 1 and new.CHECKED_BY_MANAGER = 1
+            or WRITES_CHECKED_BY_PARTNER = 1 and new.CHECKED_BY_PARTNER = 1) and new.CHECKED_BY is null) then
+    begin
+        new.CHECKED_ON = iif(WRITES_CHECKED_BY_PARTNER = 1, new.CHECKED_BY_PARTNER_ON, new.CHECKED_BY_MANAGER_ON);
+        new.CHECKED_BY = EMPLOYEE_ID;
+    end
+@end
+
+-- A name that the update puts in the place of the stored one; a name left as stored is not sent, and is stamped over.
+@macro sent_in_another_name(MARK)
+WRITES_${MARK} = 1 and coalesce(new.${MARK}, 0) = 1 and new.${MARK}_BY is not null
+    and new.${MARK}_BY is distinct from EMPLOYEE_ID and new.${MARK}_BY is distinct from old.${MARK}_BY
 @end
 
 @macro stamp_mark(MARK)
-    if (new.${MARK} = 1) then
+    if (WRITES_${MARK} = 0) then
+    begin
+        new.${MARK} = old.${MARK};
+        new.${MARK}_ON = old.${MARK}_ON;
+        new.${MARK}_BY = old.${MARK}_BY;
+    end
+    else if (new.${MARK} = 1) then
     begin
         new.${MARK}_ON = coalesce(new.${MARK}_ON, current_timestamp);
-        new.${MARK}_BY = coalesce(new.${MARK}_BY, :EMPLOYEE_ID);
+        new.${MARK}_BY = EMPLOYEE_ID;
     end
     else
     begin
+        new.${MARK} = 0;
         new.${MARK}_ON = null;
         new.${MARK}_BY = null;
-    end
-@end
-
-@macro stamp_reviewer_mark(MARK, MAY_STAMP)
-    if (new.${MARK} = 0) then
-    begin
-        new.${MARK}_ON = null;
-        new.${MARK}_BY = null;
-    end
-    else if (${MAY_STAMP}) then
-    begin
-        new.${MARK}_ON = coalesce(new.${MARK}_ON, current_timestamp);
-        new.${MARK}_BY = coalesce(new.${MARK}_BY, :EMPLOYEE_ID);
-        if (new.CHECKED_BY is null) then
-        begin
-            new.CHECKED_ON = coalesce(new.CHECKED_ON, new.${MARK}_ON);
-            new.CHECKED_BY = new.${MARK}_BY;
-        end
     end
 @end
 
@@ -205,15 +249,6 @@ begin
         where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()), 1);
 end
 
--- 1 when the current employee is the engagement's manager or partner, whose review marks need no controller's level.
-@rights none
-create function USER_REVIEWS_AUDIT (AUDIT_ID DOM_ID) returns smallint
-as
-begin
-    return iif(exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID
-        and CURRENT_EMPLOYEE_ID() in (AUDIT_MANAGER, AUDIT_PARTNER)), 1, 0);
-end
-
 @rights all
 create procedure GET_USER_ACL_STEP_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
 returns (ACTUAL_ACCESS_LEVEL smallint)
@@ -223,15 +258,16 @@ begin
     suspend;
 end
 
--- What a member may write of the work on an element, the same for sections and papers. Writing needs full access.
--- Below a controller, and unless one is the engagement's manager or partner, a member sets no review mark, changes
--- nothing of an element that someone has checked, and nothing of one that another member completed.
-@macro guard_working_state(TRIGGER, VIEW, KEY, LEVEL_FUNCTION)
+-- What a member may write of the work on an element, the same for sections and papers: the sign-off rules above,
+-- CONTENT being the change of what else the element's row holds. A new row is made bare by the writing trigger and
+-- then written as an update, which these rules judge. Deleting a row takes a controller, and one that no reviewer has
+-- marked.
+@macro guard_working_state(TRIGGER, VIEW, KEY, LEVEL_FUNCTION, CONTENT)
 create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 10
 as
 declare AUDIT_ID DOM_ID;
 declare ELEMENT_ID DOM_ID;
-declare LEVEL smallint;
+@sign_off_variables()
 begin
     AUDIT_ID = iif(deleting, old.AUDIT_ID, new.AUDIT_ID);
     ELEMENT_ID = iif(deleting, old.${KEY}, new.${KEY});
@@ -241,17 +277,15 @@ begin
     LEVEL = ${LEVEL_FUNCTION}(AUDIT_ID, ELEMENT_ID);
     if (LEVEL < 3) then
         exception ERRNOPERMISSIONS;
-    if (LEVEL = 4 or USER_REVIEWS_AUDIT(AUDIT_ID) = 1) then
+    if (inserting) then
         exit;
     if (deleting) then
-        exception ERRNOPERMISSIONS;
-    if (coalesce(new.CHECKED, 0) <> coalesce(old.CHECKED, 0)
-        or coalesce(new.CHECKED_BY_MANAGER, 0) <> coalesce(old.CHECKED_BY_MANAGER, 0)
-        or coalesce(new.CHECKED_BY_PARTNER, 0) <> coalesce(old.CHECKED_BY_PARTNER, 0)
-        or coalesce(old.CHECKED, 0) = 1 or coalesce(old.CHECKED_BY_MANAGER, 0) = 1
-        or coalesce(old.CHECKED_BY_PARTNER, 0) = 1
-        or coalesce(old.COMPLETED, 0) = 1 and old.COMPLETED_BY is distinct from CURRENT_EMPLOYEE_ID()) then
-        exception ERRNOPERMISSIONS;
+    begin
+        if (LEVEL < 4 or old.CHECKED = 1 or old.CHECKED_BY_MANAGER = 1 or old.CHECKED_BY_PARTNER = 1) then
+            exception ERRNOPERMISSIONS;
+        exit;
+    end
+    @check_sign_off(@signed_off_for_caller(old), ${CONTENT}, exception ERRNOPERMISSIONS)
 end
 @end
 
@@ -261,7 +295,7 @@ select D.STEP_ID, D.AUDIT_ID, @review_mark_values(D)
 from AD_AUDIT_STEPS D
 where @is_team_member(D.AUDIT_ID);
 
-@guard_working_state(VIEW_USER_AD_STEPS_GUARD, VIEW_USER_AD_AUDIT_STEPS, STEP_ID, USER_STEP_LEVEL)
+@guard_working_state(VIEW_USER_AD_STEPS_GUARD, VIEW_USER_AD_AUDIT_STEPS, STEP_ID, USER_STEP_LEVEL, false)
 
 -- The working views write their tables themselves, so that of two members' writes of one element at the same moment
 -- neither fails on the other's new row nor puts back what the other changed.
@@ -286,7 +320,8 @@ select D.ITEM_ID, D.AUDIT_ID, @review_mark_values(D), D.COMMENT, D.DOCUMENT_NUMB
 from AD_AUDIT_STEP_ITEMS D
 where @is_team_member(D.AUDIT_ID) and USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID) > 1;
 
-@guard_working_state(VIEW_USER_AD_ITEMS_GUARD, VIEW_USER_AD_AUDIT_STEP_ITEMS, ITEM_ID, USER_ITEM_LEVEL)
+@guard_working_state(VIEW_USER_AD_ITEMS_GUARD, VIEW_USER_AD_AUDIT_STEP_ITEMS, ITEM_ID, USER_ITEM_LEVEL,
+    new.DOCUMENT_NUMBER is distinct from old.DOCUMENT_NUMBER or new.DOCUMENT_SCORE is distinct from old.DOCUMENT_SCORE)
 
 -- Of a row that another member's first write made at the same moment, the folder stays: its files are in it.
 create trigger VIEW_USER_AD_ITEMS_WRITE for VIEW_USER_AD_AUDIT_STEP_ITEMS before insert or update or delete position 100

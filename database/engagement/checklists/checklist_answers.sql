@@ -1,34 +1,36 @@
 -- The team's work on an engagement's checklists: the answers, notes, attachment folders and marks of the questions,
 -- as the checklist paper reads and writes them, and the references of the questions to other papers.
 
--- One question's working data. This is the only way the program writes them. A write that the engagement's state or
+-- One question's working data, for the members who may read its checklist. This is the only way the program writes
+-- them. A write that the engagement's state or
 -- the member's level does not allow changes nothing and raises nothing: the program compares what it wrote with what
--- is stored and tells the user. A write that meets another member's change of the same question at the same moment
--- goes on top of it, or when it cannot, raises ERRCHANGEDBYANOTHERUSER.
+-- is stored and tells the user. A write against the sign-off rules of the question or of its checklist
+-- (engagement/working_state.sql) is refused with ERRNOPERMISSIONS: answers and notes change only while neither is
+-- signed off for the writer, and marks go by the writer's role and in his name. A write that meets another member's
+-- change of the same question at the same moment goes on top of it, or when it cannot, raises ERRCHANGEDBYANOTHERUSER.
 @rights all write
 create view VIEW_USER_AD_IT_CHECKLIST_ITEMS as
 select D.ITEM_ID, D.AUDIT_ID, D.ITEM_VALUE, D.ITEM_NOTE, D.FOLDER_ID, @review_mark_values(D)
 from AD_IT_CHECKLIST_ITEMS D
-where @is_team_member(D.AUDIT_ID);
+where USER_ITEM_LEVEL(D.AUDIT_ID, (select Q.STEPITEM_ID from AS_IT_CHECKLIST_ITEMS Q
+    where Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID)) > 1;
 
--- A set completion or reviewer's mark takes the writer and the time when they are not given; a cleared mark loses
--- both. The manager's and the partner's marks are filled so only for the engagement's manager and partner, who then
--- also fill the reviewer's date and employee when it has none.
-create trigger VIEW_USER_AD_IT_CHKLIST_WRITE for VIEW_USER_AD_IT_CHECKLIST_ITEMS before insert or update position 100
+create trigger VIEW_USER_AD_IT_CHKLIST_WRITE for VIEW_USER_AD_IT_CHECKLIST_ITEMS
+before insert or update or delete position 100
 as
 declare STEPITEM_ID DOM_ID;
-declare EMPLOYEE_ID DOM_ID;
-declare MANAGER_ID DOM_ID;
-declare PARTNER_ID DOM_ID;
 declare OPEN_AUDIT smallint = 0;
+@sign_off_variables()
 begin
+    if (deleting) then
+        exception ERRNOPERMISSIONS;
     if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
     select STEPITEM_ID from AS_IT_CHECKLIST_ITEMS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
     into :STEPITEM_ID;
-    select 1, AUDIT_MANAGER, AUDIT_PARTNER from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID and AUDIT_FINISHED is null
-    into :OPEN_AUDIT, :MANAGER_ID, :PARTNER_ID;
-    if (STEPITEM_ID is null or OPEN_AUDIT = 0 or USER_ITEM_LEVEL(new.AUDIT_ID, STEPITEM_ID) < 3) then
+    select 1 from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID and AUDIT_FINISHED is null into :OPEN_AUDIT;
+    LEVEL = USER_ITEM_LEVEL(new.AUDIT_ID, STEPITEM_ID);
+    if (STEPITEM_ID is null or OPEN_AUDIT = 0 or LEVEL < 3) then
         exit;
     if (inserting) then
     begin
@@ -36,9 +38,10 @@ begin
             ITEM_VALUE = coalesce(new.ITEM_VALUE, ITEM_VALUE), ITEM_NOTE = coalesce(new.ITEM_NOTE, ITEM_NOTE),
             FOLDER_ID = coalesce(FOLDER_ID, new.FOLDER_ID), @given_review_marks())
     end
-    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
 
-    @stamp_review_marks(EMPLOYEE_ID = MANAGER_ID, EMPLOYEE_ID = PARTNER_ID)
+    @check_sign_off(@signed_off_for_caller(old) or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, STEPITEM_ID) = 0,
+        new.ITEM_VALUE is distinct from old.ITEM_VALUE or new.ITEM_NOTE is distinct from old.ITEM_NOTE,
+        exception ERRNOPERMISSIONS)
 
     @update_working_row(update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = new.ITEM_VALUE, ITEM_NOTE = new.ITEM_NOTE,
         FOLDER_ID = new.FOLDER_ID, @review_mark_assignments()
@@ -61,7 +64,8 @@ end
 @end
 
 -- The questions of one checklist as a member of the team reads them, parents before children. HAS_NOTE stands for
--- the note, which is read one question at a time.
+-- the note, which is read one question at a time. A member who may not read the checklist gets the questions without
+-- their answers and marks.
 @rights Audits read
 create procedure GET_USER_IT_CHECKLIST_ITEMS (AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
 returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
@@ -73,9 +77,11 @@ returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
     CHECKED_BY_PARTNER smallint, CHECKED_BY_PARTNER_ON timestamp, CHECKED_BY_PARTNER_BY DOM_ID,
     ACT_IS_ACTIVE smallint, ACT_IS_VISIBLE smallint)
 as
+declare READS smallint;
 begin
     if (not @is_team_member(:AUDIT_ID)) then
         exit;
+    READS = iif(USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) > 1, 1, 0);
     for with recursive TREE as (
             select R.ITEM_ID, 0 as ITEM_LEVEL from AS_IT_CHECKLIST_ITEMS R
             where R.AUDIT_ID = :AUDIT_ID and R.STEPITEM_ID = :STEPITEM_ID and R.PARENT_ID is null
@@ -92,7 +98,7 @@ begin
             iif(A.AUDIT_ID is null, 1, A.IS_ACTIVE), iif(A.AUDIT_ID is null, 1, A.IS_VISIBLE)
         from TREE T
         join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = T.ITEM_ID and Q.AUDIT_ID = :AUDIT_ID
-        left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID
+        left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID and :READS = 1
         left join VIEW_ACTIVATABLE_CHCKLIST_ITEMS A on A.ITEM_ID = Q.ITEM_ID and A.AUDIT_ID = Q.AUDIT_ID
         order by T.ITEM_LEVEL, Q.ITEM_NO, Q.ITEM_ID
         into :ITEM_ID, :PARENT_ID, :ITEM_LEVEL, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION,
@@ -127,13 +133,16 @@ join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
 left join AS_IT_CHECKLIST_DETAILS C on C.ITEM_ID = I.ITEM_ID and C.AUDIT_ID = I.AUDIT_ID
 left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
 
--- The references of the questions, each with the paper that it names as the member sees that paper.
+-- The references of the questions, each with the paper that it names as the member sees that paper, for the members
+-- who may read the checklist.
 @rights Audits read
 create view VIEW_USER_IT_CHECKLIST_REFS_NC as
 select R.ITEM_ID, R.AUDIT_ID, R.STEPITEM_ID, R.ITEM_NO, R.ITEM_ACTIVATION_ON as ITEM_ACTIVATED_ON, R.ITEM_READONLY,
     @referenced_paper_columns(S)
 from AS_IT_CHKLIST_REF_ITEMS R
-join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID;
+join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID
+join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_ID
+where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
 
 -- A question's attachment folder, made under a lock of its working row when it has none.
 @rights all

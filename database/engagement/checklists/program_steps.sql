@@ -2,30 +2,32 @@
 -- the program paper reads and writes them, the references of the procedures to other papers, and what the program's
 -- report prints.
 
--- One procedure's working data. This is the only way the program writes them. Unlike the checklist's answers, a
--- write that the engagement's state or the member's level does not allow is refused with the server's error.
+-- One procedure's working data, for the members who may read its program. This is the only way the program writes
+-- them. Unlike the checklist's answers, a
+-- write that the engagement's state or the member's level does not allow is refused with the server's error. The
+-- sign-off rules of the procedure and of its program (engagement/working_state.sql) hold as for the checklist's
+-- questions. A stored folder is never taken away.
 @rights all write
 create view VIEW_USER_AD_IT_PROGRAM_ITEMS as
 select D.ITEM_ID, D.AUDIT_ID, D.ITEM_NOTE, D.FOLDER_ID, @review_mark_values(D)
 from AD_IT_PROGRAM_ITEMS D
-where @is_team_member(D.AUDIT_ID);
+where USER_ITEM_LEVEL(D.AUDIT_ID, (select Q.STEPITEM_ID from AS_IT_PROGRAM_ITEMS Q
+    where Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID)) > 1;
 
--- A set completion or reviewer's mark takes the writer and the time when they are not given; a cleared mark loses
--- both. Only the engagement's manager changes the manager's mark and only its partner the partner's, and either then
--- fills the reviewer's date and employee when it has none. A stored folder is never taken away.
-create trigger VIEW_USER_AD_IT_PRG_WRITE for VIEW_USER_AD_IT_PROGRAM_ITEMS before insert or update position 100
+create trigger VIEW_USER_AD_IT_PRG_WRITE for VIEW_USER_AD_IT_PROGRAM_ITEMS before insert or update or delete position 100
 as
 declare STEPITEM_ID DOM_ID;
-declare EMPLOYEE_ID DOM_ID;
-declare MANAGER_ID DOM_ID;
-declare PARTNER_ID DOM_ID;
+@sign_off_variables()
 begin
+    if (deleting) then
+        exception ERRNOPERMISSIONS;
     if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
     execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
     select STEPITEM_ID from AS_IT_PROGRAM_ITEMS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
     into :STEPITEM_ID;
-    if (STEPITEM_ID is null or USER_ITEM_LEVEL(new.AUDIT_ID, STEPITEM_ID) < 3) then
+    LEVEL = USER_ITEM_LEVEL(new.AUDIT_ID, STEPITEM_ID);
+    if (STEPITEM_ID is null or LEVEL < 3) then
         exception ERRNOPERMISSIONS;
     if (inserting) then
     begin
@@ -33,19 +35,10 @@ begin
             ITEM_NOTE = coalesce(new.ITEM_NOTE, ITEM_NOTE), FOLDER_ID = coalesce(FOLDER_ID, new.FOLDER_ID),
             @given_review_marks())
     end
-    select AUDIT_MANAGER, AUDIT_PARTNER from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID into :MANAGER_ID, :PARTNER_ID;
-    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    new.FOLDER_ID = coalesce(new.FOLDER_ID, old.FOLDER_ID);
 
-    if (coalesce(new.CHECKED_BY_MANAGER, 0) <> coalesce(old.CHECKED_BY_MANAGER, 0)
-            and EMPLOYEE_ID is distinct from MANAGER_ID
-        or coalesce(new.CHECKED_BY_PARTNER, 0) <> coalesce(old.CHECKED_BY_PARTNER, 0)
-            and EMPLOYEE_ID is distinct from PARTNER_ID)
-    then
-        exception ERRNOPERMISSIONS;
-    if (updating) then
-        new.FOLDER_ID = coalesce(new.FOLDER_ID, old.FOLDER_ID);
-    -- Whoever got this far may stamp the reviewers' marks: a change by anyone else was refused above.
-    @stamp_review_marks(true, true)
+    @check_sign_off(@signed_off_for_caller(old) or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, STEPITEM_ID) = 0,
+        new.ITEM_NOTE is distinct from old.ITEM_NOTE, exception ERRNOPERMISSIONS)
 
     @update_working_row(update AD_IT_PROGRAM_ITEMS set ITEM_NOTE = new.ITEM_NOTE, FOLDER_ID = new.FOLDER_ID,
         @review_mark_assignments()
@@ -54,7 +47,8 @@ begin
 end
 
 -- The procedures of one program as a member of the team reads them, parents before children. HAS_NOTE stands for
--- the note, which is read one procedure at a time.
+-- the note, which is read one procedure at a time. A member who may not read the program gets the procedures without
+-- their notes and marks.
 @rights Audits read
 create procedure GET_USER_IT_PROGRAM_ITEMS (AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
 returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
@@ -73,9 +67,11 @@ returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
     CHECKED_BY_PARTNER smallint, CHECKED_BY_PARTNER_ON timestamp, CHECKED_BY_PARTNER_BY DOM_ID,
     ACT_IS_ACTIVE smallint, ACT_IS_VISIBLE smallint)
 as
+declare READS smallint;
 begin
     if (not @is_team_member(:AUDIT_ID)) then
         exit;
+    READS = iif(USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) > 1, 1, 0);
     for with recursive TREE as (
             select R.ITEM_ID, 0 as ITEM_LEVEL from AS_IT_PROGRAM_ITEMS R
             where R.AUDIT_ID = :AUDIT_ID and R.STEPITEM_ID = :STEPITEM_ID and R.PARENT_ID is null
@@ -91,7 +87,7 @@ begin
             iif(A.AUDIT_ID is null, 1, A.IS_ACTIVE), iif(A.AUDIT_ID is null, 1, A.IS_VISIBLE)
         from TREE T
         join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = T.ITEM_ID and Q.AUDIT_ID = :AUDIT_ID
-        left join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID
+        left join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID and :READS = 1
         left join VIEW_ACTIVATABLE_PROGRAM_ITEMS A on A.ITEM_ID = Q.ITEM_ID and A.AUDIT_ID = Q.AUDIT_ID
         order by T.ITEM_LEVEL, Q.ITEM_NO, Q.ITEM_ID
         into :ITEM_ID, :PARENT_ID, :ITEM_LEVEL, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION,
@@ -126,13 +122,16 @@ join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
 left join AS_IT_PROGRAM_DETAILS P on P.ITEM_ID = I.ITEM_ID and P.AUDIT_ID = I.AUDIT_ID
 left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
 
--- The references of the procedures, each with the paper that it names as the member sees that paper.
+-- The references of the procedures, each with the paper that it names as the member sees that paper, for the members
+-- who may read the program.
 @rights Audits read
 create view VIEW_USER_IT_PROGRAM_REFS_NC as
 select R.ITEM_ID, R.AUDIT_ID, R.STEPITEM_ID, R.ITEM_NO, R.ITEM_READONLY,
     @referenced_paper_columns(S)
 from AS_IT_PROGRAM_REF_ITEMS R
-join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID;
+join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID
+join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_ID
+where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
 
 -- A procedure's attachment folder, made under a lock of its working row when it has none.
 @rights all
@@ -187,7 +186,8 @@ select F.ITEM_ID, F.AUDIT_ID, F.STEPITEM_ID, F.ITEM_NO, R.ITEM_SHIF, R.ITEM_NAME
 from AS_IT_PROGRAM_REF_ITEMS F
 join VIEW_REP_AUDIT_DOCUMENTS R on R.ITEM_ID = F.STEPITEM_ID and R.AUDIT_ID = F.AUDIT_ID
 join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = F.STEPITEM_ID and I.AUDIT_ID = F.AUDIT_ID
-where (I.ITEM_ACTIVE = 1 and (R.ACT_IS_ACTIVE = 1 or exists (select 1 from AUDIT_AUDITS_OPTIONS X
+join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = F.ITEM_ID and Q.AUDIT_ID = F.AUDIT_ID
+where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1 and (I.ITEM_ACTIVE = 1 and (R.ACT_IS_ACTIVE = 1 or exists (select 1 from AUDIT_AUDITS_OPTIONS X
     where X.AUDIT_ID = F.AUDIT_ID and X.DISABLE_DEPENDENCIES = 1)));
 
 -- One procedure and, with ADISTANCE 0, everything below it: each child by ITEM_NO, followed at once by its own

@@ -39,10 +39,9 @@ const Sql kReference{CHECKLIST_REF_COLUMNS "from VIEW_USER_IT_CHECKLIST_REFS_NC 
 const Sql kStoreColumn{"update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, %column%) "
                        "values (:ITEM_ID, :AUDIT_ID, :VALUE) matching (ITEM_ID, AUDIT_ID)",
                        {{{"column", "ITEM_VALUE"}}, {{"column", "ITEM_NOTE"}}, {{"column", "FOLDER_ID"}}}};
-const Sql kStoreMark{
-    "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON, %mark%_BY) "
-    "values (:ITEM_ID, :AUDIT_ID, :FLAG, :MARKED_ON, :MARKED_BY) matching (ITEM_ID, AUDIT_ID)",
-    ReviewMarkVariants()};
+const Sql kStoreMark{"update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON) "
+                     "values (:ITEM_ID, :AUDIT_ID, :FLAG, :MARKED_ON) matching (ITEM_ID, AUDIT_ID)",
+                     ReviewMarkVariants()};
 const Sql kStoredRow{"select ITEM_VALUE, ITEM_NOTE, FOLDER_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, "
                      "CHECKED_ON, CHECKED_BY, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY, "
                      "CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY "

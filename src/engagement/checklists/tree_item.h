@@ -25,7 +25,7 @@ struct TTreeItemStatements
 {
     /// Writes one working column, `%column%`, from :VALUE; a variant for each column that the elements store.
     const Sql& StoreColumn;
-    /// Writes one mark, `%mark%` of ReviewMarkVariants, from :FLAG, :MARKED_ON and :MARKED_BY.
+    /// Writes one mark, `%mark%` of ReviewMarkVariants, from :FLAG and :MARKED_ON.
     const Sql& StoreMark;
     /// The element's working columns and marks as stored, for a member who may read the paper.
     const Sql& StoredRow;

@@ -22,10 +22,9 @@ const Sql kItemRow{
     "FOLDER_ID, ATTACHMENTS_COUNT, DOCUMENT_NUMBER, DOCUMENT_SCORE, ACT_IS_ACTIVE, ACT_IS_VISIBLE, "
     "ITEM_EXPECTED_DURATION from VIEW_USER_AUDIT_STEP_ITEMS_NC where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 
-const Sql kStoreMark{
-    "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON, %mark%_BY) "
-    "values (:ITEM_ID, :AUDIT_ID, :FLAG, :MARKED_ON, :MARKED_BY) matching (ITEM_ID, AUDIT_ID)",
-    ReviewMarkVariants()};
+const Sql kStoreMark{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON) "
+                     "values (:ITEM_ID, :AUDIT_ID, :FLAG, :MARKED_ON) matching (ITEM_ID, AUDIT_ID)",
+                     ReviewMarkVariants()};
 
 const Sql kStoreComment{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT) "
                         "values (:ITEM_ID, :AUDIT_ID, :COMMENT) matching (ITEM_ID, AUDIT_ID)"};

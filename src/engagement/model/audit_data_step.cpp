@@ -45,8 +45,8 @@ const Sql kItems{
     "ACT_IS_VISIBLE, ITEM_EXPECTED_DURATION from VIEW_USER_AUDIT_STEP_ITEMS_NC where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID "
     "order by ITEM_NO"};
 
-const Sql kStoreMark{"update or insert into VIEW_USER_AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, %mark%, %mark%_ON, %mark%_BY) "
-                     "values (:STEP_ID, :AUDIT_ID, :FLAG, :MARKED_ON, :MARKED_BY) matching (STEP_ID, AUDIT_ID)",
+const Sql kStoreMark{"update or insert into VIEW_USER_AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, %mark%, %mark%_ON) "
+                     "values (:STEP_ID, :AUDIT_ID, :FLAG, :MARKED_ON) matching (STEP_ID, AUDIT_ID)",
                      ReviewMarkVariants()};
 
 const Sql kAddStep{"execute procedure ADD_AS_STEP(:AUDIT_ID, :STEP_ID, :STEP_SHIF, :STEP_NAME, -1, :PARENT_ID, 1, 1, "

@@ -7,9 +7,7 @@ namespace quenley {
 
 Params MarkParams(const TReviewMark& mark)
 {
-    return {{"FLAG", int(mark.Set)},
-            {"MARKED_ON", mark.Set ? Value(mark.On) : Value()},
-            {"MARKED_BY", mark.Set ? Value::idOrNull(mark.By) : Value()}};
+    return {{"FLAG", int(mark.Set)}, {"MARKED_ON", mark.Set ? Value(mark.On) : Value()}};
 }
 
 void WriteReviewMarks(IAuditDataMethod& method, const Sql& statement, const char* keyColumn, qint64 id,

@@ -131,7 +131,8 @@ private:
     }
 };
 
-/// The parameters of one mark's write: flag, date and employee, the last two null when it is cleared.
+/// The parameters of one mark's write: flag and date, the date null when it is cleared. The server records the writer
+/// as the mark's employee, and refuses a mark that his role on the engagement does not give him.
 Params MarkParams(const TReviewMark& mark);
 
 /// The variants of a statement that stores one review mark, by the mark's column: completed, checked, checked by

@@ -206,5 +206,248 @@ TEST_F(SignOffOnServer, TheContentOfAPaperIsItsCompletersAndAfterReviewTheContro
     EXPECT_THAT(as("REVIEWER", check, {{"ITEM_ID", a2}}), HasSubstr("AuditIsCompleted"));
 }
 
+/// What an assistant with full access who signed nothing tried, as an attacker would: each is refused, and every
+/// working row stays as it was.
+TEST_F(SignOffOnServer, ForgedAndForeignMarksAndEditsOfSignedPapersAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        QString sql;
+        qint64 id;
+    };
+    const QString paperMark =
+        "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, %1, %1_ON, %1_BY) "
+        "values (:ID, :AUDIT_ID, %2, %3, %4) matching (ITEM_ID, AUDIT_ID)";
+    const QString questionMark =
+        QString(paperMark).replace("VIEW_USER_AD_AUDIT_STEP_ITEMS", "VIEW_USER_AD_IT_CHECKLIST_ITEMS");
+    const QString stepMark =
+        QString(paperMark).replace("VIEW_USER_AD_AUDIT_STEP_ITEMS", "VIEW_USER_AD_IT_PROGRAM_ITEMS");
+    const std::vector<Case> cases{
+        {"answers of a checked checklist rewritten",
+         "update VIEW_USER_AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = 0, ITEM_NOTE = 'Rewritten' "
+         "where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
+         a1Question},
+        {"a note of a checked checklist rewritten",
+         "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) "
+         "values (:ID, :AUDIT_ID, 'Rewritten') matching (ITEM_ID, AUDIT_ID)",
+         a1Question},
+        {"a paper inserted as completed by the partner in 2020",
+         paperMark.arg("COMPLETED", "1", "'2020-03-01'", ":HARLOW"), a2},
+        {"her own paper's completion put in the manager's name",
+         "update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMPLETED_BY = :OKAFOR where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
+         c1},
+        {"her own paper marked checked by herself, who is no controller", paperMark.arg("CHECKED", "1", "null", "null"),
+         c1},
+        {"a section completed in the manager's name",
+         "update or insert into VIEW_USER_AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
+         "values (:ID, :AUDIT_ID, 1, null, :OKAFOR) matching (STEP_ID, AUDIT_ID)",
+         sectionB},
+        {"a question checked in the reviewer's name", questionMark.arg("CHECKED", "1", "null", ":REVIEWER"),
+         c1Question},
+        {"a question marked by the manager in his name", questionMark.arg("CHECKED_BY_MANAGER", "1", "null", ":OKAFOR"),
+         c1Question},
+        {"a question marked by the manager, no name given", questionMark.arg("CHECKED_BY_MANAGER", "1", "null", "null"),
+         c1Question},
+        {"a question marked by the partner in her name", questionMark.arg("CHECKED_BY_PARTNER", "1", "null", ":HARLOW"),
+         c1Question},
+        {"the manager's mark of a question cleared", questionMark.arg("CHECKED_BY_MANAGER", "0", "null", "null"),
+         c1Marked},
+        {"a procedure checked in the manager's name", stepMark.arg("CHECKED", "1", "null", ":OKAFOR"), step},
+        {"a procedure completed in the partner's name, backdated",
+         stepMark.arg("COMPLETED", "1", "'2020-01-01'", ":HARLOW"), step},
+        {"the manager's check of a procedure cleared", stepMark.arg("CHECKED", "0", "null", "null"), stepMarked}};
+
+    const QStringList before = workingRows();
+    for (const Case& c : cases) {
+        EXPECT_THAT(as("NAIR", c.sql, {{"ID", c.id}}), HasSubstr("NoPermissions")) << c.what;
+        EXPECT_EQ(workingRows(), before) << c.what;
+    }
+}
+
+TEST_F(SignOffOnServer, EachRoleSetsAndClearsItsOwnMarkInItsOwnName)
+{
+    const auto write = [&](const QString& login, const QString& view, const QString& key, qint64 id,
+                           const QString& column, int flag, const QString& on = "null") {
+        return as(login,
+                  QString("update or insert into %1 (%2, AUDIT_ID, %3, %3_ON, %3_BY) values (:ID, :AUDIT_ID, %4, %5, "
+                          "iif(%4 = 1, :%6, null)) matching (%2, AUDIT_ID)")
+                      .arg(view, key, column)
+                      .arg(flag)
+                      .arg(on, login),
+                  {{"ID", id}});
+    };
+    const auto paperMark = [&](const QString& column) {
+        return storedMark("AD_AUDIT_STEP_ITEMS", "ITEM_ID", a2, column);
+    };
+    const QString papers = "VIEW_USER_AD_AUDIT_STEP_ITEMS";
+    const QString sections = "VIEW_USER_AD_AUDIT_STEPS";
+
+    // The reviewer, a controller, checks the letter on the date he gives.
+    EXPECT_EQ(write("REVIEWER", papers, "ITEM_ID", a2, "CHECKED", 1, "'2025-02-03'"), "no error");
+    EXPECT_EQ(paperMark("CHECKED"), QString("1|2025-02-03|%1").arg(reviewer));
+    // The manager checks an unchecked section as the program does: the reviewer's mark first, then his own.
+    EXPECT_EQ(write("OKAFOR", sections, "STEP_ID", sectionB, "CHECKED", 1), "no error");
+    EXPECT_EQ(write("OKAFOR", sections, "STEP_ID", sectionB, "CHECKED_BY_MANAGER", 1), "no error");
+    EXPECT_EQ(storedMark("AD_AUDIT_STEPS", "STEP_ID", sectionB, "CHECKED"), QString("1|now|%1").arg(okafor));
+    EXPECT_EQ(storedMark("AD_AUDIT_STEPS", "STEP_ID", sectionB, "CHECKED_BY_MANAGER"), QString("1|now|%1").arg(okafor));
+    // ... but clears only his own, and the partner likewise.
+    EXPECT_EQ(write("HARLOW", papers, "ITEM_ID", a2, "CHECKED_BY_PARTNER", 1), "no error");
+    EXPECT_EQ(write("OKAFOR", papers, "ITEM_ID", a2, "CHECKED_BY_MANAGER", 1), "no error");
+    EXPECT_THAT(write("HARLOW", papers, "ITEM_ID", a2, "CHECKED", 0), HasSubstr("NoPermissions"));
+    EXPECT_THAT(write("HARLOW", papers, "ITEM_ID", a2, "CHECKED_BY_MANAGER", 0), HasSubstr("NoPermissions"));
+    EXPECT_EQ(write("HARLOW", papers, "ITEM_ID", a2, "CHECKED_BY_PARTNER", 0), "no error");
+    EXPECT_EQ(paperMark("CHECKED_BY_PARTNER"), "0|-|-");
+    EXPECT_EQ(paperMark("CHECKED_BY_MANAGER"), QString("1|now|%1").arg(okafor));
+    EXPECT_EQ(paperMark("CHECKED"), QString("1|2025-02-03|%1").arg(reviewer));
+    // A controller clears the reviewer's mark whoever set it.
+    EXPECT_EQ(write("LEADER", papers, "ITEM_ID", a2, "CHECKED", 0), "no error");
+    EXPECT_EQ(paperMark("CHECKED"), "0|-|-");
+
+    // The partner's mark on a question fills the reviewer's date and employee, not its flag.
+    EXPECT_EQ(write("HARLOW", "VIEW_USER_AD_IT_CHECKLIST_ITEMS", "ITEM_ID", c1Question, "CHECKED_BY_PARTNER", 1),
+              "no error");
+    EXPECT_EQ(storedMark("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", c1Question, "CHECKED"), QString("0|now|%1").arg(harlow));
+    EXPECT_EQ(write("OKAFOR", "VIEW_USER_AD_IT_PROGRAM_ITEMS", "ITEM_ID", stepMarked, "CHECKED_BY_MANAGER", 0),
+              "no error");
+    EXPECT_EQ(storedMark("AD_IT_PROGRAM_ITEMS", "ITEM_ID", stepMarked, "CHECKED_BY_MANAGER"), "0|-|-");
+}
+
+TEST_F(SignOffOnServer, TheServerStampsTheWriterWhateverTheRowSent)
+{
+    // Sent without a name or date, in the writer's own name, or with only the flag: the writer and the time, or the
+    // date given.
+    EXPECT_EQ(as("NAIR",
+                 "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, "
+                 "COMPLETED_BY) values (:ID, :AUDIT_ID, 1, '2025-04-30', :NAIR) matching (ITEM_ID, AUDIT_ID)",
+                 {{"ID", a2}}),
+              "no error");
+    EXPECT_EQ(storedMark("AD_AUDIT_STEP_ITEMS", "ITEM_ID", a2, "COMPLETED"), QString("1|2025-04-30|%1").arg(nair));
+    EXPECT_EQ(as("NAIR",
+                 "update VIEW_USER_AD_IT_PROGRAM_ITEMS set COMPLETED = 1 where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
+                 {{"ID", step}}),
+              "no error");
+    EXPECT_EQ(storedMark("AD_IT_PROGRAM_ITEMS", "ITEM_ID", step, "COMPLETED"), QString("1|now|%1").arg(nair));
+    EXPECT_EQ(as("REVIEWER",
+                 "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON, "
+                 "CHECKED_BY) values (:ID, :AUDIT_ID, 1, null, null) matching (ITEM_ID, AUDIT_ID)",
+                 {{"ID", c1Question}}),
+              "no error");
+    EXPECT_EQ(storedMark("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", c1Question, "CHECKED"), QString("1|now|%1").arg(reviewer));
+
+    // A write of something else leaves a mark that it does not set as stored, whatever it sent for its date and name.
+    EXPECT_EQ(as("NAIR",
+                 "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT, CHECKED_BY_MANAGER, "
+                 "CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY) values (:ID, :AUDIT_ID, 'See the file', 0, "
+                 "'2020-01-01', :OKAFOR) matching (ITEM_ID, AUDIT_ID)",
+                 {{"ID", c1}}),
+              "no error");
+    EXPECT_EQ(storedMark("AD_AUDIT_STEP_ITEMS", "ITEM_ID", c1, "CHECKED_BY_MANAGER"), "0|-|-");
+    EXPECT_EQ(storedMark("AD_AUDIT_STEP_ITEMS", "ITEM_ID", c1, "COMPLETED"), QString("1|2025-01-15|%1").arg(nair));
+}
+
+TEST_F(SignOffOnServer, ACompletedPaperIsItsCompletersAndACheckedOneTheControllers)
+{
+    const auto answer = [&](const QString& login, qint64 question, int value) {
+        return as(login,
+                  "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) "
+                  "values (:ID, :AUDIT_ID, :VALUE) matching (ITEM_ID, AUDIT_ID)",
+                  {{"ID", question}, {"VALUE", value}});
+    };
+    const auto number = [&](const QString& login, qint64 paperID, const QString& text) {
+        return as(login,
+                  "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_NUMBER) "
+                  "values (:ID, :AUDIT_ID, :TEXT) matching (ITEM_ID, AUDIT_ID)",
+                  {{"ID", paperID}, {"TEXT", text}});
+    };
+    // C1 is Nair's: she and a controller change it, the manager does not.
+    EXPECT_EQ(answer("NAIR", c1Question, 0), "no error");
+    EXPECT_EQ(number("NAIR", c1, "C1/1"), "no error");
+    EXPECT_EQ(answer("REVIEWER", c1Question, -1), "no error");
+    EXPECT_EQ(number("REVIEWER", c1, "C1/2"), "no error");
+    EXPECT_THAT(answer("OKAFOR", c1Question, 1), HasSubstr("NoPermissions"));
+    EXPECT_THAT(number("OKAFOR", c1, "C1/3"), HasSubstr("NoPermissions"));
+    EXPECT_EQ(
+        db.scalar("select ITEM_VALUE from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :ID", {{"ID", c1Question}}).toInt(),
+        -1);
+    // She may take her completion back; the manager may not.
+    const QString uncomplete = "update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMPLETED = 0 "
+                               "where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID";
+    EXPECT_THAT(as("OKAFOR", uncomplete, {{"ID", c1}}), HasSubstr("NoPermissions"));
+    EXPECT_EQ(as("NAIR", uncomplete, {{"ID", c1}}), "no error");
+
+    // A1 is checked: nobody below a controller changes it, whatever his role.
+    for (const char* login : {"NAIR", "OKAFOR", "HARLOW"}) {
+        EXPECT_THAT(answer(login, a1Question, 0), HasSubstr("NoPermissions")) << login;
+        EXPECT_THAT(number(login, a1, "A1/1"), HasSubstr("NoPermissions")) << login;
+    }
+    EXPECT_EQ(answer("REVIEWER", a1Question, 0), "no error");
+    EXPECT_EQ(number("LEADER", a1, "A1/1"), "no error");
+}
+
+TEST_F(SignOffOnServer, AMemberDeniedAPaperReadsNoneOfItsAnswersNotesOrReferences)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", auditID}, {"E", leader}});
+    ASSERT_EQ(as("LEADER", "execute procedure ADD_AS_IT_CHECKLIST_REFERENCE(:Q, :AUDIT_ID, :P, 'ciaBoth')",
+                 {{"Q", a1Question}, {"P", a2}}),
+              "no error");
+    ASSERT_EQ(
+        as("LEADER", "execute procedure ADD_AS_IT_PROGRAM_REFERENCE(:Q, :AUDIT_ID, :P)", {{"Q", step}, {"P", a2}}),
+        "no error");
+    const Params checklist{{"P", paper("A1")}, {"Q", a1Question}};
+    const Params program{{"P", paper("B11")}, {"Q", step}};
+    const auto seen = [&](const QString& login) {
+        return QStringList{
+            rowsAs(login,
+                   "select ITEM_NOTE from VIEW_USER_AD_IT_CHECKLIST_ITEMS where ITEM_ID = :Q and AUDIT_ID = :AUDIT_ID",
+                   checklist)
+                .join(','),
+            rowsAs(login,
+                   "select coalesce(ITEM_VALUE, '-') || HAS_NOTE || CHECKED_BY_PARTNER from "
+                   "GET_USER_IT_CHECKLIST_ITEMS(:AUDIT_ID, :P) where ITEM_ID = :Q",
+                   checklist)
+                .join(','),
+            rowsAs(login,
+                   "select STEPITEM_ID from VIEW_USER_IT_CHECKLIST_REFS_NC where ITEM_ID = :Q and AUDIT_ID = :AUDIT_ID",
+                   checklist)
+                .join(','),
+            rowsAs(login,
+                   "select ITEM_NOTE from VIEW_USER_AD_IT_PROGRAM_ITEMS where ITEM_ID = :Q and AUDIT_ID = :AUDIT_ID",
+                   program)
+                .join(','),
+            rowsAs(login, "select HAS_NOTE from GET_USER_IT_PROGRAM_ITEMS(:AUDIT_ID, :P) where ITEM_ID = :Q", program)
+                .join(','),
+            rowsAs(login,
+                   "select STEPITEM_ID from VIEW_USER_IT_PROGRAM_REFS_NC where ITEM_ID = :Q and AUDIT_ID = :AUDIT_ID",
+                   program)
+                .join(','),
+            rowsAs(login, "select STEPITEM_ID from VIEW_REP_PROGRAM_REFS where ITEM_ID = :Q and AUDIT_ID = :AUDIT_ID",
+                   program)
+                .join(',')};
+    };
+    const QString a2Key = QString::number(a2);
+    const QStringList everything{"As agreed",
+                                 "1"
+                                 "1"
+                                 "0",
+                                 a2Key,
+                                 "Counted",
+                                 "1",
+                                 a2Key,
+                                 a2Key};
+    EXPECT_EQ(seen("READER"), everything);
+    EXPECT_EQ(seen("NAIR"), everything);
+
+    for (const char* section : {"A", "B.1"})
+        as("LEADER", "execute procedure SET_ACL_STEP(:ID, :AUDIT_ID, :E, 1, 0, 1)",
+           {{"ID", db.scalar("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = :S",
+                             {{"A", auditID}, {"S", section}})},
+            {"E", nair}});
+    // The questions and procedures themselves are the method's, which the whole team reads.
+    EXPECT_EQ(seen("NAIR"), (QStringList{"", "-00", "", "", "0", "", ""}));
+    EXPECT_EQ(seen("READER"), everything);
+}
+
 } // namespace
 } // namespace quenley::test

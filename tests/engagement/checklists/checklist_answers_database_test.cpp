@@ -99,9 +99,9 @@ TEST_F(ChecklistAnswersOnServer, MarksTakeTheirWriterAndTimeAndLoseThemWhenClear
     EXPECT_EQ(mark("CHECKED_BY_PARTNER", known), QString("1|date|%1").arg(partner));
     EXPECT_EQ(mark("CHECKED", known), QString("0|date|%1").arg(partner));
 
-    // Someone who is not the manager sets the flag but is not recorded as the manager.
-    write("MEMBER", "CHECKED_BY_MANAGER", 1);
-    EXPECT_EQ(mark("CHECKED_BY_MANAGER", known), "1|none|0");
+    // Someone who is not the manager does not set the manager's mark.
+    EXPECT_THAT(errorOf([&] { write("MEMBER", "CHECKED_BY_MANAGER", 1); }), HasSubstr("NoPermissions"));
+    EXPECT_EQ(mark("CHECKED_BY_MANAGER", known), "0|none|0");
     write("MANAGER", "CHECKED_BY_MANAGER", 1);
     EXPECT_EQ(mark("CHECKED_BY_MANAGER", known), QString("1|date|%1").arg(manager));
 }

@@ -67,8 +67,8 @@ protected:
     {
         return errorOf([&] {
             runAs(login,
-                  "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) "
-                  "values (:ID, :AUDIT_ID, 1) matching (ITEM_ID, AUDIT_ID)",
+                  "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON) "
+                  "values (:ID, :AUDIT_ID, 1, current_timestamp) matching (ITEM_ID, AUDIT_ID)",
                   {{"ID", item(code)}});
         });
     }

@@ -42,10 +42,9 @@ const Sql kReference{PROGRAM_REF_COLUMNS "from VIEW_USER_IT_PROGRAM_REFS_NC i wh
 const Sql kStoreColumn{"update or insert into VIEW_USER_AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, %column%) "
                        "values (:ITEM_ID, :AUDIT_ID, :VALUE) matching (ITEM_ID, AUDIT_ID)",
                        {{{"column", "ITEM_NOTE"}}, {{"column", "FOLDER_ID"}}}};
-const Sql kStoreMark{
-    "update or insert into VIEW_USER_AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON, %mark%_BY) "
-    "values (:ITEM_ID, :AUDIT_ID, :FLAG, :MARKED_ON, :MARKED_BY) matching (ITEM_ID, AUDIT_ID)",
-    ReviewMarkVariants()};
+const Sql kStoreMark{"update or insert into VIEW_USER_AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON) "
+                     "values (:ITEM_ID, :AUDIT_ID, :FLAG, :MARKED_ON) matching (ITEM_ID, AUDIT_ID)",
+                     ReviewMarkVariants()};
 const Sql kStoredRow{"select ITEM_NOTE, FOLDER_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, CHECKED_ON, "
                      "CHECKED_BY, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY, "
                      "CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY "
