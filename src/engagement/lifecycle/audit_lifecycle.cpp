@@ -63,7 +63,11 @@ bool TAuditLifecycle::New(qint64 contractorID)
 bool TAuditLifecycle::Edit(qint64 auditID)
 {
     VelServices->GetDBConnection().PreventOfflineFunctionality();
-    return TInstance<TAuditDataMethodsNewAuditForm>(auditID, -1, false).ShowModal() == mrOk;
+    if (TInstance<TAuditDataMethodsNewAuditForm>(auditID, -1, false).ShowModal() != mrOk)
+        return false;
+    // The open engagement is read again with its new roles, such as who leads it.
+    UnloadIfCurrent(auditID);
+    return true;
 }
 
 void TAuditLifecycle::EditAuditMethod(qint64 auditID)

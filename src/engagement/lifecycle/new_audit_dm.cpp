@@ -1,5 +1,6 @@
 #include "engagement/lifecycle/new_audit_dm.h"
 
+#include "core/modules/products.h"
 #include "core/types/pick_lists.h"
 #include "platform/data/errors.h"
 
@@ -23,8 +24,27 @@ const Sql kOffices{"select OFFICE_ID, OFFICE_NAME from VIEW_ORGANISATION_OFFICES
 const Sql kPricelists{"select PRICELIST_ID, PRICELIST_NAME from VIEW_CRM_PRICELISTS order by PRICELIST_NAME"};
 const Sql kPricelistVersions{"select VERSION_ID, PRICELIST_ID, VERSION_NAME from VIEW_CRM_PRICELIST_VERSIONS "
                              "order by VERSION_VALID_FROM"};
-const Sql kProducts{"select PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME, PRODUCT_TYPE from VIEW_CRM_PRODUCTS "
-                    "order by PRODUCT_NAME"};
+// The price list's products in its own order, with the prices of the contract's version, or else of the version valid
+// when the engagement starts. Of the products that belong to a department, those of the engagement's department, and
+// by the firm's setting of its parents, take part; without a department the engagement sees them all.
+const Macros kAnyDepartment{{"above", ""}, {"departments", "1 = 1"}};
+const Macros kOwnDepartment{{"above", ""},
+                            {"departments", "(cast(:DEPARTMENT_ID as bigint) is null or P.DEPARTMENT_ID is null or "
+                                            "P.DEPARTMENT_ID = :DEPARTMENT_ID)"}};
+const Macros kDepartmentAndAbove{
+    {"above", "with recursive ABOVE (DEPARTMENT_ID, PARENT_ID) as (select DEPARTMENT_ID, PARENT_ID "
+              "from ORGANISATION_STRUCTURE where DEPARTMENT_ID = :DEPARTMENT_ID union all "
+              "select D.DEPARTMENT_ID, D.PARENT_ID from ORGANISATION_STRUCTURE D join ABOVE on "
+              "D.DEPARTMENT_ID = ABOVE.PARENT_ID) "},
+    {"departments", "(cast(:DEPARTMENT_ID as bigint) is null or P.DEPARTMENT_ID is null or "
+                    "P.DEPARTMENT_ID in (select DEPARTMENT_ID from ABOVE))"}};
+const Sql kProducts{"&above select P.PRODUCT_ID, P.PRODUCT_CODE, P.PRODUCT_NAME, P.PRODUCT_TYPE, P.PRODUCT_PRICE, "
+                    "P.PRODUCT_QTY, G.GROUP_NAME, U.UNIT_NAME "
+                    "from GET_CRM_PRODUCT_PRICES(:PRICELIST_ID, :VERSION_ID, :ON_DATE) P "
+                    "left join VIEW_CRM_PRODUCT_GROUPS G on G.GROUP_ID = P.PARENT_ID "
+                    "left join CRM_PRODUCT_UNITS U on U.UNIT_ID = P.UNIT_ID "
+                    "where P.PRODUCT_TYPE > 0 and &departments order by P.ROW_NO",
+                    {kAnyDepartment, kOwnDepartment, kDepartmentAndAbove}};
 
 const Sql kAudit{
     "select AUDIT_ID, ORGANISATION_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_PERIOD, AUDIT_PERIOD_FROM, AUDIT_PERIOD_TO, "
@@ -126,13 +146,6 @@ const Sql kWorkflows{
     "order by 7 desc, 3"};
 const Sql kUpdateWorkflow{"update VIEW_AUDIT_CONTRACT_WF set AVAILABLE = :AVAILABLE "
                           "where AUDIT_ID = :AUDIT_ID and WORKFLOW_ID = :WORKFLOW_ID"};
-// The prices of the contract's version, or else of its price list's version valid at the engagement's start.
-const Sql kProductPrices{
-    "select PRODUCT_ID, PRODUCT_PRICE from CRM_PRODUCT_PRICES where VERSION_ID = "
-    "coalesce(cast(:VERSION_ID as bigint), (select first 1 V.VERSION_ID from CRM_PRICELIST_VERSIONS V "
-    "where V.PRICELIST_ID = coalesce(cast(:PRICELIST_ID as bigint), 0) "
-    "and (V.VERSION_VALID_FROM is null or V.VERSION_VALID_FROM <= coalesce(cast(:ON_DATE as date), "
-    "current_date)) order by V.VERSION_VALID_FROM desc nulls last))"};
 const Sql kStoredFolder{"select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID"};
 const Sql kNewFolder{"select FOLDER_ID from NEW_ENGAGEMENT_FOLDER"};
 const Sql kCopyMethod{"execute procedure COPY_METHOD(:ASTEP_ID, :AAUDIT_ID)"};
@@ -162,10 +175,12 @@ void TAuditDataMethodsNewAuditDM::DefineLists()
     fbqOffices.define({.select = kOffices});
     fbqPricelists.define({.select = kPricelists});
     fbqPricelistVersions.define({.select = kPricelistVersions});
-    fbqProducts.define({.select = kProducts},
+    fbqProducts.define({.select = kProducts.variant(DepartmentFilter())},
                        {Field{"PRODUCT_ID", FieldType::BigInt}, Field{"PRODUCT_CODE", tr("Code")},
-                        Field{"PRODUCT_NAME", tr("Product")},
-                        Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TProductType>())});
+                        Field{"PRODUCT_NAME", tr("Product")}, Field{"PRODUCT_PRICE", tr("Price")}.format("0.00"),
+                        Field{"PRODUCT_QTY", tr("Quantity")}.format("0.##"),
+                        Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TProductType>()),
+                        Field{"GROUP_NAME", tr("Group")}, Field{"UNIT_NAME", tr("Unit")}});
     fbqAuditTypes.define({.select = kAuditTypes.variant(FIsNew ? 0 : 1)});
     fbqSectors.define({.select = kSectors.variant(FIsNew ? 0 : 1)});
     fbqPreviousAudits.define({.select = kPreviousAudits});
@@ -179,15 +194,13 @@ void TAuditDataMethodsNewAuditDM::DefineLists()
     fbqStructures.define({.select = kStructures},
                          {Field{"STRUCTURE_ID", FieldType::BigInt}, Field{"STRUCTURE_CODE", tr("Code")},
                           Field{"STRUCTURE_NAME", tr("Name")}, Field{"IS_COMMON", tr("Common")}.boolean()});
-    fbqProductPrices.define({.select = kProductPrices});
     fbqProcessLists.define({.select = kProcessLists},
                            {Field{"PROCESSES_ID", FieldType::BigInt}, Field{"PROCESSES_CODE", tr("Code")},
                             Field{"PROCESSES_NAME", tr("Name")}, Field{"IS_COMMON", tr("Common")}.boolean()});
-    for (DataSet* list :
-         {&fbqMethods,     &fbqEmployees,       &fbqContractors, &fbqCurrencies,        &fbqCalendars,
-          &fbqDepartments, &fbqOffices,         &fbqPricelists,  &fbqPricelistVersions, &fbqProducts,
-          &fbqPositions,   &fbqAuditTypes,      &fbqSectors,     &fbqPreviousAudits,    &fbqContractorOffices,
-          &fbqAnnualPlans, &fbqAuditedEntities, &fbqStructures,  &fbqProcessLists,      &fbqProductPrices})
+    for (DataSet* list : {&fbqMethods, &fbqEmployees, &fbqContractors, &fbqCurrencies, &fbqCalendars, &fbqDepartments,
+                          &fbqOffices, &fbqPricelists, &fbqPricelistVersions, &fbqProducts, &fbqPositions,
+                          &fbqAuditTypes, &fbqSectors, &fbqPreviousAudits, &fbqContractorOffices, &fbqAnnualPlans,
+                          &fbqAuditedEntities, &fbqStructures, &fbqProcessLists})
         list->setReadOnly(true);
 }
 
@@ -199,25 +212,25 @@ void TAuditDataMethodsNewAuditDM::DefineAudit()
          .insert = kAddAudit,
          .update = kUpdateAudit,
          .refreshAfterWrite = true},
-        {Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
-         Field{"ORGANISATION_ID", FieldType::BigInt}.hidden(),
-         Field{"AUDIT_SHIF", tr("Code")},
-         Field{"AUDIT_NAME", tr("Engagement name")},
+        {Field{"AUDIT_ID", FieldType::BigInt}.hidden(), Field{"ORGANISATION_ID", FieldType::BigInt}.hidden(),
+         Field{"AUDIT_SHIF", tr("Code")}, Field{"AUDIT_NAME", tr("Engagement name")},
          Field{"AUDIT_PERIOD", tr("Financial year"), FieldType::Integer}.format("0"),
-         Field{"AUDIT_PERIOD_FROM", tr("Start"), FieldType::Date},
-         Field{"AUDIT_PERIOD_TO", tr("End"), FieldType::Date},
-         Field{"AUDIT_CONTRACTUAL_HOURS", tr("Hours")},
-         Field{"AUDIT_CONTRACTUAL_AMOUNT", tr("Amount")}.money(),
+         Field{"AUDIT_PERIOD_FROM", tr("Start"), FieldType::Date}, Field{"AUDIT_PERIOD_TO", tr("End"), FieldType::Date},
+         Field{"AUDIT_CONTRACTUAL_HOURS", tr("Hours")}, Field{"AUDIT_CONTRACTUAL_AMOUNT", tr("Amount")}.money(),
          Field{"AUDIT_PREVIOUS_AUDITOR", tr("Previous auditor name")},
          Field{"AUDIT_PREVIOUS_PERIOD", tr("Previous financial year"), FieldType::Integer}.format("0"),
-         Field{"AUDIT_START_DATE", tr("Start"), FieldType::Date},
-         Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo},
+         Field{"AUDIT_START_DATE", tr("Start"), FieldType::Date}, Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo},
          Field{"CONTRACTOR_ID", tr("Client"), FieldType::BigInt}
              .lookup(fbqContractors, "CONTRACTOR_ID", "CONTRACTOR_NAME")
              .readOnly(),
          Field{"AUDIT_STEP_ID", tr("Approach"), FieldType::BigInt}.lookup(fbqMethods, "STEP_ID", "STEP_NAME"),
          Field{"AUDIT_PREVIOUS_ID", tr("Preceding audit"), FieldType::BigInt}.lookup(fbqPreviousAudits, "AUDIT_ID",
                                                                                      "AUDIT_TITLE"),
+         // What the Previous tab shows of the chosen preceding engagement.
+         Field{"PREVIOUS_START_DATE", tr("Start date"), FieldType::Date}.lookedUp(
+             "AUDIT_PREVIOUS_ID", fbqPreviousAudits, "AUDIT_ID", "AUDIT_START_DATE"),
+         Field{"PREVIOUS_PERIOD", tr("Period"), FieldType::Integer}.format("0").lookedUp(
+             "AUDIT_PREVIOUS_ID", fbqPreviousAudits, "AUDIT_ID", "AUDIT_PERIOD"),
          Field{"AUDIT_TYPE", tr("Audit type"), FieldType::Integer}.choices(PickList<TAuditType>()),
          Field{"ENGAGEMENT_TYPE", tr("Engagement type"), FieldType::Integer}.choices(PickList<TEngagementKind>()),
          Field{"AUDIT_STAGE", tr("Stage"), FieldType::Integer}.choices(PickList<TContractState>()),
@@ -257,7 +270,8 @@ void TAuditDataMethodsNewAuditDM::DefineAudit()
              fbqStructures, "STRUCTURE_ID", "STRUCTURE_NAME", {"STRUCTURE_CODE", "STRUCTURE_NAME", "IS_COMMON"}),
          Field{"AUDITEE_PROCESSES_ID", tr("Processes"), FieldType::BigInt}.lookup(
              fbqProcessLists, "PROCESSES_ID", "PROCESSES_NAME", {"PROCESSES_CODE", "PROCESSES_NAME", "IS_COMMON"})});
-    fbdsAudit.onChange("AUDIT_START_DATE", [this] { RefreshProductPrices(); });
+    for (const char* column : {"AUDIT_START_DATE", "DEPARTMENT_ID"})
+        fbdsAudit.onChange(column, [this] { RefreshProductPrices(); });
     // The entities follow the plan chosen.
     fbdsAudit.onChange("AUDIT_ANNUAL_PLAN_ID", [this] { RefreshAuditedEntities(); });
 
@@ -336,7 +350,9 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
          .scope = {"AUDIT_ID"}},
         {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
          Field{"PRODUCT_ID", tr("Product"), FieldType::BigInt}.required().lookup(
-             fbqProducts, "PRODUCT_ID", "PRODUCT_NAME", {"PRODUCT_CODE", "PRODUCT_NAME", "PRODUCT_TYPE"}),
+             fbqProducts, "PRODUCT_ID", "PRODUCT_NAME",
+             {"PRODUCT_CODE", "PRODUCT_NAME", "PRODUCT_PRICE", "PRODUCT_QTY", "PRODUCT_TYPE", "GROUP_NAME",
+              "UNIT_NAME"}),
          Field{"CONTRACTED_PRICE", tr("Contracted price")}, Field{"INCLUDED_QTY", tr("Included qty")},
          Field{"CONTRACTOR_OFFICE_ID", tr("Contractor premise"), FieldType::BigInt}.lookup(fbqContractorOffices,
                                                                                            "OFFICE_ID", "OFFICE_NAME"),
@@ -365,11 +381,12 @@ void TAuditDataMethodsNewAuditDM::DoLoadData()
     for (DataSet* list : {&fbqContractors, &fbqPreviousAudits, &fbqContractorOffices, &fbqAuditTypes, &fbqSectors})
         list->setParams(unknown);
     fbqAuditedEntities.setParam("AUDIT_ANNUAL_PLAN_ID", Value());
-    fbqProductPrices.setParams({{"VERSION_ID", Value()}, {"PRICELIST_ID", Value()}, {"ON_DATE", Value()}});
+    fbqProducts.setParams(
+        {{"VERSION_ID", Value()}, {"PRICELIST_ID", Value()}, {"ON_DATE", Value()}, {"DEPARTMENT_ID", Value()}});
     for (DataSet* list : {&fbqStructures, &fbqProcessLists})
         list->setParam("CONTRACTOR_ID", Value::idOrNull(FContractorID));
     for (DataSet* list : {&fbqMethods, &fbqEmployees, &fbqCurrencies, &fbqCalendars, &fbqDepartments, &fbqOffices,
-                          &fbqPricelists, &fbqPricelistVersions, &fbqProducts, &fbqPositions})
+                          &fbqPricelists, &fbqPricelistVersions, &fbqPositions})
         list->open();
 
     fbdsAudit.open({{"AUDIT_ID", Value::idOrNull(FAuditID)}});
@@ -444,18 +461,24 @@ void TAuditDataMethodsNewAuditDM::OpenDetails()
     RefreshProductPrices();
 }
 
+int TAuditDataMethodsNewAuditDM::DepartmentFilter()
+{
+    return HasModule<ICRMProducts>() ? int(AuditApp->Get<ICRMProducts>().ProductsDepartmentFilter()) : int(pfNone);
+}
+
 void TAuditDataMethodsNewAuditDM::RefreshProductPrices()
 {
     if (!fbdsContractParams.isOpen())
         return;
-    fbqProductPrices.open({{"VERSION_ID", fbdsContractParams["PRICELIST_VERSION_ID"]},
-                           {"PRICELIST_ID", fbdsContractParams["PRICELIST_ID"]},
-                           {"ON_DATE", fbdsAudit["AUDIT_START_DATE"]}});
+    fbqProducts.open({{"VERSION_ID", fbdsContractParams["PRICELIST_VERSION_ID"]},
+                      {"PRICELIST_ID", fbdsContractParams["PRICELIST_ID"]},
+                      {"ON_DATE", fbdsAudit["AUDIT_START_DATE"]},
+                      {"DEPARTMENT_ID", fbdsAudit["DEPARTMENT_ID"]}});
 }
 
 Value TAuditDataMethodsNewAuditDM::PricelistPrice(const Value& productID) const
 {
-    const Row price = fbqProductPrices.find("PRODUCT_ID", productID);
+    const Row price = fbqProducts.find("PRODUCT_ID", productID);
     return price ? price["PRODUCT_PRICE"] : Value();
 }
 
@@ -499,7 +522,9 @@ void TAuditDataMethodsNewAuditDM::PostMainDataset()
 
 void TAuditDataMethodsNewAuditDM::RefreshMethodOptionDatasets()
 {
-    const Params owner{{"STEP_ID", Value::idOrNull(FMethodID)}, {"AUDIT_ID", FAuditID}};
+    // A new engagement offers the types and sectors of the approach just chosen, posted or not.
+    const qint64 method = fbdsAudit.isOpen() && !fbdsAudit.isEmpty() ? fbdsAudit["AUDIT_STEP_ID"].toId() : FMethodID;
+    const Params owner{{"STEP_ID", Value::idOrNull(method)}, {"AUDIT_ID", FAuditID}};
     fbqAuditTypes.open(owner);
     fbqSectors.open(owner);
 }

@@ -29,13 +29,14 @@ public:
     DataSet& fbqOffices = AddDataSet();
     DataSet& fbqPricelists = AddDataSet();
     DataSet& fbqPricelistVersions = AddDataSet();
+    /// The products of the contract's price list, with their prices; they follow its version, the engagement's start
+    /// date and its department.
     DataSet& fbqProducts = AddDataSet();
     DataSet& fbqPositions = AddDataSet();
     DataSet& fbqAnnualPlans = AddDataSet();
     DataSet& fbqAuditedEntities = AddDataSet();
     DataSet& fbqStructures = AddDataSet();
     DataSet& fbqProcessLists = AddDataSet();
-    DataSet& fbqProductPrices = AddDataSet();
 
     // The engagement and what hangs on it, in the update transaction.
     DataSet& fbdsAudit = AddDataSet();
@@ -98,6 +99,8 @@ private:
     void TakeAuditRow();
     void OpenDetails();
     void SetMembers(bool member, bool byRelease);
+    /// Which products a department sees, as the firm has it set: an index into the variants of the product list.
+    static int DepartmentFilter();
 
     qint64 FAuditID;
     qint64 FContractorID;

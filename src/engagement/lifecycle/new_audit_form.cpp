@@ -210,8 +210,8 @@ Layout TAuditDataMethodsNewAuditForm::PreviousPage()
                 "AUDIT_PREVIOUS_AUDITOR",
                 "AUDIT_PREVIOUS_PERIOD",
                 "AUDIT_PREVIOUS_ID",
-                Input{DM.fbqPreviousAudits, "AUDIT_START_DATE"}.readOnly().caption(tr("Start date")),
-                Input{DM.fbqPreviousAudits, "AUDIT_PERIOD"}.readOnly().caption(tr("Period")),
+                Input{"PREVIOUS_START_DATE"}.readOnly(),
+                Input{"PREVIOUS_PERIOD"}.readOnly(),
                 Stretch{}}
         .named("tsPrevious");
 }

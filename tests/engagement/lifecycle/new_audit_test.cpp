@@ -1,4 +1,5 @@
 #include "core/modules/engagement_manager.h"
+#include "core/modules/products.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/model/audit_data_methods.h"
@@ -10,6 +11,23 @@
 
 namespace quenley::test {
 namespace {
+
+/// The products module as far as the engagement dialog asks it: the firm shows each department its own products.
+class ProductsOfTheDepartment : public ICRMProducts
+{
+public:
+    void Show() override {}
+    void ShowPricelists() override {}
+    void EditUnits() override {}
+    void EditCharacteristics() override {}
+    bool EditPrices(qint64) override { return false; }
+    QList<qint64> SelectProducts() override { return {}; }
+    Value CopyProduct(qint64, const QString&) override { return {}; }
+    Value CopyPricelistVersion(qint64, const QString&) override { return {}; }
+    void MoveProductsToGroup(const Value&, const QList<qint64>&) override {}
+    TProductsDepartmentFilter ProductsDepartmentFilter() override { return pfSelected; }
+    void SetProductsDepartmentFilter(TProductsDepartmentFilter) override {}
+};
 
 /// On the server: Anna creates and edits engagements, Boris is an employee who may read them.
 class NewAudit : public EngagementFixture
@@ -359,6 +377,142 @@ TEST_F(NewAudit, EditingReevaluatesActivationOnlyForWhatItDependsOnAndALockedOne
                     db.execute(update, Params(values).merge({{"NAME", "Late"}, {"TYPE", 1}}));
                 }),
                 testing::HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
+/// The lists that hang on a choice follow it at once: the approach's types and sectors, the chosen preceding
+/// engagement's start and period.
+TEST_F(NewAudit, TheApproachBringsItsTypesAndSectorsAndThePreviousTabShowsTheChosenEngagement)
+{
+    db.execute("insert into AUDIT_METHOD_AUDIT_TYPE (STEP_ID, TYPE_CODE, TYPE_NAME) values (:M, 'ST', 'Statutory')",
+               {{"M", methodID}});
+    db.execute("insert into AUDIT_METHOD_SECTOR_TYPE (STEP_ID, SECTOR_CODE, SECTOR_NAME) "
+               "values (:M, 'MF', 'Manufacturing')",
+               {{"M", methodID}});
+    for (const auto& [code, period, start] :
+         {std::tuple{"FY22", 2022, QDate(2023, 2, 6)}, std::tuple{"FY23", 2023, QDate(2024, 3, 4)}})
+        insertRow(db, "AUDIT_AUDITS",
+                  {{"CONTRACTOR_ID", client},
+                   {"AUDIT_SHIF", code},
+                   {"AUDIT_NAME", "Audit"},
+                   {"AUDIT_PERIOD", period},
+                   {"AUDIT_START_DATE", start},
+                   {"AUDIT_IS_PLANNED", 1}},
+                  "AUDIT_ID");
+
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        ui.type(dialog, "AUDIT_NAME", "Annual audit");
+        ui.type(dialog, "AUDIT_STEP_ID", "Financial statement audit");
+        ui.type(dialog, "AUDIT_TYPE_ID", "Statutory");
+        ui.type(dialog, "SECTOR_ID", "Manufacturing");
+        ui.type(dialog, "AUDIT_TEAM_LEADER", "ANNA");
+        ui.click(dialog, "Previous");
+        // The list has the later one first; the earlier one is chosen.
+        ui.type(dialog, "AUDIT_PREVIOUS_ID", "FY22 Audit 2022");
+        EXPECT_EQ(UiDriver::text(dialog, "PREVIOUS_PERIOD"), "2022");
+        EXPECT_EQ(dialog.DM.fbdsAudit["PREVIOUS_START_DATE"].toDate(), QDate(2023, 2, 6));
+        UiDriver::screenshot(dialog, "engagement-new-previous");
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(lifecycle.New(client));
+
+    EXPECT_EQ(db.rows("select T.TYPE_NAME, S.SECTOR_NAME, P.AUDIT_SHIF from AUDIT_AUDITS A "
+                      "join AS_AUDIT_METHOD_AUDIT_TYPE T on T.TYPE_ID = A.AUDIT_TYPE_ID and T.AUDIT_ID = A.AUDIT_ID "
+                      "join AS_AUDIT_METHOD_SECTOR_TYPE S on S.SECTOR_ID = A.SECTOR_ID and S.AUDIT_ID = A.AUDIT_ID "
+                      "join AUDIT_AUDITS P on P.AUDIT_ID = A.AUDIT_PREVIOUS_ID where A.AUDIT_ID = :ID",
+                      {{"ID", onlyAudit()}}),
+              QStringList{"Statutory|Manufacturing|FY22"});
+}
+
+/// The products to contract are those of the price list for the engagement's department, with their price, quantity,
+/// group and unit; a row added for the client's offices takes the price list's first.
+TEST_F(NewAudit, TheProductsAreThoseOfThePriceListForTheEngagementsDepartment)
+{
+    RegisterModule<ICRMProducts, ProductsOfTheDepartment>();
+    const auto add = [&](const char* table, Record row, const char* key) { return insertRow(db, table, row, key); };
+    const Value audit = add("ORGANISATION_STRUCTURE", {{"DEPARTMENT_NAME", "Assurance"}}, "DEPARTMENT_ID");
+    const Value tax = add("ORGANISATION_STRUCTURE", {{"DEPARTMENT_NAME", "Tax"}}, "DEPARTMENT_ID");
+    const Value hour = add("CRM_PRODUCT_UNITS", {{"UNIT_NAME", "hour"}}, "UNIT_ID");
+    const Value group = add("CRM_PRODUCTS", {{"PRODUCT_NAME", "Statutory work"}, {"PRODUCT_TYPE", 0}}, "PRODUCT_ID");
+    const Value fee =
+        add("CRM_PRODUCTS",
+            {{"PRODUCT_NAME", "Audit fee"}, {"PARENT_ID", group}, {"DEPARTMENT_ID", audit}, {"UNIT_ID", hour}},
+            "PRODUCT_ID");
+    const Value advice = add("CRM_PRODUCTS", {{"PRODUCT_NAME", "Advice"}, {"DEPARTMENT_ID", tax}}, "PRODUCT_ID");
+    const Value common = add("CRM_PRODUCTS", {{"PRODUCT_NAME", "Travel"}}, "PRODUCT_ID");
+    const Value version =
+        add("CRM_PRICELIST_VERSIONS",
+            {{"PRICELIST_ID", 0}, {"VERSION_NAME", "2024"}, {"VERSION_VALID_FROM", QDate(2024, 1, 1)}}, "VERSION_ID");
+    for (const auto& [product, price, quantity] :
+         {std::tuple{fee, "120", "10"}, std::tuple{advice, "90", "1"}, std::tuple{common, "30", "1"}})
+        db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE, PRODUCT_QTY) "
+                   "values (:P, :V, :PRICE, :QTY)",
+                   {{"P", product}, {"V", version}, {"PRICE", Decimal(price)}, {"QTY", Decimal(quantity)}});
+    const Value office =
+        add("CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", "Plant"}}, "OFFICE_ID");
+
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        TAuditDataMethodsNewAuditDM& dm = dialog.DM;
+        const auto offered = [&] {
+            QStringList products;
+            for (const Row& row : dm.fbqProducts.rows())
+                products << QStringList{row["PRODUCT_NAME"].toString(), row["PRODUCT_PRICE"].toString(),
+                                        row["PRODUCT_QTY"].toString(), row["GROUP_NAME"].toString(),
+                                        row["UNIT_NAME"].toString()}
+                                .join('|');
+            return products;
+        };
+        EXPECT_EQ(dm.fbdsProducts.fieldByName("PRODUCT_ID").lookup().listFields,
+                  QStringList({"PRODUCT_CODE", "PRODUCT_NAME", "PRODUCT_PRICE", "PRODUCT_QTY", "PRODUCT_TYPE",
+                               "GROUP_NAME", "UNIT_NAME"}));
+        EXPECT_EQ(offered().size(), 3) << "without a department, all of them";
+        ui.type(dialog, "DEPARTMENT_ID", "Tax");
+        EXPECT_EQ(offered(), QStringList({"Advice|90.0000|1.00||", "Travel|30.0000|1.00||"}));
+        ui.type(dialog, "DEPARTMENT_ID", "Assurance");
+        EXPECT_EQ(offered(), QStringList({"Audit fee|120.0000|10.00|Statutory work|hour", "Travel|30.0000|1.00||"}));
+        ui.click(dialog, "Contract parameters");
+        ui.click(dialog, "Products");
+        dm.AddProductsForOffices({office.toInt64()}, Value());
+        EXPECT_EQ(dm.fbdsProducts["PRODUCT_ID"], fee) << "the price list's first, not the first by name";
+        UiDriver::screenshot(dialog, "engagement-new-products");
+        ui.trigger(dialog, "acCancel");
+    });
+    lifecycle.New(client);
+}
+
+/// On the embedded database, where the open engagement hears of no change by itself.
+class EditAudit : public EngagementFixture
+{
+protected:
+    EditAudit()
+    {
+        RegisterEngagementModel();
+        RegisterAuditLifecycle();
+    }
+};
+
+TEST_F(EditAudit, ALeaderChangedThroughEditLeadsTheOpenEngagementAtOnce)
+{
+    const qint64 ann = addSampleEmployee(db, "Ann", "Lead");
+    switchToEngagement({{"AUDIT_NAME", "Audit"}, {"CONTRACTOR_ID", addClient("Client")}});
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :ANN where AUDIT_ID = :ID",
+               {{"ID", auditID}, {"ANN", ann}});
+    IAuditDataMethods& audits = AuditApp->Audits();
+    audits.Load();
+    audits.OpenAudit(auditID);
+    ASSERT_FALSE(audits.IsCurrentTeamleader());
+
+    services.ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Edit engagement");
+        services.ui.click(dialog, "Team");
+        services.ui.type(dialog, "AUDIT_TEAM_LEADER", "Administrator");
+        services.ui.trigger(dialog, "acSave");
+    });
+    audits.Edit(auditID);
+
+    EXPECT_EQ(audits.CurrentAuditID(), auditID);
+    EXPECT_TRUE(audits.IsCurrentTeamleader());
 }
 
 } // namespace
