@@ -178,6 +178,42 @@ TEST_F(Backup, AStandaloneDatabaseIsBackedUpByDefaultAndReplacedOnlyOnRequest)
     EXPECT_EQ(evidenceIn(item), "Опис");
 }
 
+TEST_F(Backup, AStandaloneDatabaseThatThisProgramHasOpenIsBackedUpAndTheFileNamedBeforeTheLogIsRead)
+{
+    TestDatabase database(TestDatabase::Blank);
+    addEvidence(database);
+    TDatabaseItem& item = entryFor(database.options());
+    item.NoLogonDlg = true;
+    const QString file = folder.filePath("firm.fbk");
+    replaceFile(file, "the last backup");
+
+    for (const bool verbose : {false, true}) {
+        ui.expectDialog<TFDLogResult>([=, this](TFDLogResult& log) {
+            EXPECT_THAT(log.Text().toStdString(), HasSubstr("Process completed."));
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"firm.fbk"});
+            EXPECT_NE(readFile(file), "the last backup");
+            ui.trigger(log, "acClose");
+        });
+        ASSERT_TRUE(item.Backup(file, {}, verbose, false)) << verbose;
+    }
+    database.execute("insert into EVIDENCE values ('later')");
+
+    TDatabaseItem& copy = entryFor({.database = folder.filePath("copy.fdb"), .user = "SYSDBA"});
+    copy.NoLogonDlg = true;
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(copy.Restore(file, {}, false, true));
+    EXPECT_EQ(evidenceIn(copy), "Опис");
+
+    // A database that cannot be read fails with the engine's words, and leaves the last backup as it was.
+    const QByteArray last = readFile(file);
+    TDatabaseItem& gone = entryFor({.database = folder.filePath("gone.fdb"), .user = "SYSDBA"});
+    gone.NoLogonDlg = true;
+    expectLog(AllOf(HasSubstr("gone.fdb"), HasSubstr("Process failed."), Not(HasSubstr("completed"))));
+    EXPECT_FALSE(gone.Backup(file, {}, false, false));
+    EXPECT_EQ(readFile(file), last);
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.fbk*"}, QDir::Files), QStringList{"firm.fbk"});
+}
+
 TEST_F(Backup, ABackupThatRunsOutOfSpaceLeavesTheLastOneAsItWas)
 {
     TestServer server;

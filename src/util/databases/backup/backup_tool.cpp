@@ -1,5 +1,7 @@
 #include "util/databases/backup/backup_tool.h"
 
+#include "platform/data/engine_backup.h"
+#include "platform/data/errors.h"
 #include "platform/system/desktop.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -73,6 +75,17 @@ QString ExactUserName(const QString& name)
     return needsQuotes ? u'"' + QString(name).replace("\"", "\"\"") + u'"' : name;
 }
 
+/// The entry's own login, or the one the user gives. Throws Abort when the user cancels.
+QMap<QString, QString> LoginFor(const TDatabaseItem& database)
+{
+    QMap<QString, QString> login;
+    if (database.NoLogonDlg)
+        login = database.Parameters;
+    else if (TFDLogonLTDlg(login).exec() != QDialog::Accepted)
+        throw Abort();
+    return login;
+}
+
 /// The tool with its login, but no arguments yet.
 Command PrepareTool(const TDatabaseItem& database)
 {
@@ -80,12 +93,7 @@ Command PrepareTool(const TDatabaseItem& database)
     if (tool.isEmpty())
         throw Error(BackupTool::tr("GBAK.EXE not found"));
 
-    QMap<QString, QString> login;
-    if (database.NoLogonDlg)
-        login = database.Parameters;
-    else if (TFDLogonLTDlg(login).exec() != QDialog::Accepted)
-        throw Abort();
-
+    const QMap<QString, QString> login = LoginFor(database);
     Connection::prepareEnvironment();
     return {.program = tool,
             .environment = {{"ISC_USER", ExactUserName(login.value("user_name"))},
@@ -134,26 +142,64 @@ bool ReplaceThroughServer(const QString& target, const std::function<bool(const 
     return true;
 }
 
-bool RunWithLog(const Command& command, const QString& firstLine)
+/// The log of one run, which the user reads once the run's file is in its place.
+class TLoggedRun
 {
-    TFDLogResult log;
-    log.AppendString(firstLine);
-    log.show();
-
-    ProcessResult result;
-    try {
-        const WaitCursor wait;
-        result = runProcess(command, [&](const QString& line) { log.AppendString(line); });
-    } catch (const Error& error) {
-        log.hide();
-        showError(error.message());
-        return false;
+public:
+    explicit TLoggedRun(const QString& firstLine)
+    {
+        FLog.AppendString(firstLine);
+        FLog.show();
     }
-    log.AppendString(result.succeeded() ? BackupTool::tr("Process completed.") : BackupTool::tr("Process failed."));
-    log.hide();
-    log.exec();
-    return result.succeeded();
-}
+
+    /// Whether the tool ran and succeeded. One that cannot start at all is reported at once, with no log to read.
+    bool Tool(const Command& command)
+    {
+        ProcessResult result;
+        try {
+            const WaitCursor wait;
+            result = runProcess(command, [this](const QString& line) { FLog.AppendString(line); });
+        } catch (const Error& error) {
+            FLog.hide();
+            showError(error.message());
+            return false;
+        }
+        return Finish(result.succeeded());
+    }
+
+    /// The same for work of the database engine of this program.
+    bool Engine(const std::function<void(const std::function<void(const QString&)>&)>& work)
+    {
+        try {
+            const WaitCursor wait;
+            work([this](const QString& line) { FLog.AppendString(line); });
+        } catch (const DatabaseError& error) {
+            FLog.AppendString(error.message());
+            return Finish(false);
+        }
+        return Finish(true);
+    }
+
+    /// Until the user closes it. Once.
+    void Show()
+    {
+        if (!std::exchange(FFinished, false))
+            return;
+        FLog.hide();
+        FLog.exec();
+    }
+
+private:
+    bool Finish(bool succeeded)
+    {
+        FFinished = true;
+        FLog.AppendString(succeeded ? BackupTool::tr("Process completed.") : BackupTool::tr("Process failed."));
+        return succeeded;
+    }
+
+    TFDLogResult FLog;
+    bool FFinished = false;
+};
 
 } // namespace
 
@@ -207,7 +253,13 @@ QStringList RestoreArguments(const TDatabaseItem& database, const QString& fileN
 
 bool TDatabaseItem::Backup(QString fileName, TBackupOptions options, bool verbose, bool localBackup) const
 {
-    Command command = PrepareTool(*this);
+    // A standalone file may be open in this very program, whose engine alone can then reach it.
+    Command command;
+    QMap<QString, QString> login;
+    if (LocalConnection)
+        login = LoginFor(*this);
+    else
+        command = PrepareTool(*this);
     if (fileName.isEmpty()) {
         fileName = askSaveFile({.title = tr("Choose file name to save DB backup"),
                                 .filter = tr("Firebird backup (*.fbk)|*.fbk"),
@@ -215,9 +267,19 @@ bool TDatabaseItem::Backup(QString fileName, TBackupOptions options, bool verbos
     }
     if (fileName.isEmpty())
         return false;
+
+    TLoggedRun run(tr("Creating backup..."));
+    const auto showLog = qScopeGuard([&] { run.Show(); });
     const auto backUpTo = [&](const QString& file) {
+        if (LocalConnection) {
+            const ConnectionOptions database{.database = DatabaseName,
+                                             .user = ExactUserName(login.value("user_name")),
+                                             .password = login.value("password")};
+            return run.Engine(
+                [&](const auto& log) { backUpWithOwnEngine(database, file, options.toInt(), verbose, log); });
+        }
         command.arguments = BackupArguments(*this, file, options, verbose, localBackup);
-        return RunWithLog(command, tr("Creating backup..."));
+        return run.Tool(command);
     };
     // The tool writes its file in place, so a full disk or a killed run would leave the last good backup cut short.
     if (localBackup || LocalConnection)
@@ -227,6 +289,7 @@ bool TDatabaseItem::Backup(QString fileName, TBackupOptions options, bool verbos
     // On another computer the server alone can reach the file, and it has no way to rename one.
     if (backUpTo(fileName))
         return true;
+    run.Show();
     // The tool reaches the database before it creates the file, and a run that fails after that point leaves the
     // file cut short, or removes it.
     showWarning(tr("The database server did not finish the backup. If it had begun to write \"%1\", a backup that "
@@ -240,7 +303,10 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
 {
     Command command = PrepareTool(*this);
     command.arguments = RestoreArguments(*this, fileName, options, verbose, localBackup);
-    return RunWithLog(command, tr("Restoring backup..."));
+    TLoggedRun run(tr("Restoring backup..."));
+    const bool restored = run.Tool(command);
+    run.Show();
+    return restored;
 }
 
 bool TDatabaseItem::DefaultBackup() const

@@ -1,0 +1,85 @@
+#include "platform/data/engine_backup.h"
+
+#include "platform/data/firebird/status.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <ibase.h>
+
+namespace quenley {
+namespace {
+
+using firebird::master;
+using firebird::Ref;
+using firebird::Status;
+
+struct Dispose
+{
+    void operator()(Firebird::IDisposable* object) const { object->dispose(); }
+};
+
+using Block = std::unique_ptr<Firebird::IXpbBuilder, Dispose>;
+
+Block NewBlock(unsigned kind)
+{
+    Status status;
+    return Block(master().getUtilInterface()->getXpbBuilder(&status, kind, nullptr, 0));
+}
+
+void AddText(Firebird::IXpbBuilder& block, unsigned char tag, const QString& text)
+{
+    Status status;
+    block.insertString(&status, tag, text.toUtf8().constData());
+}
+
+/// Reads the next lines of the engine's log; false once the backup has ended.
+bool ReadLines(Firebird::IService& service, const std::function<void(const QString&)>& log)
+{
+    const unsigned char wanted[] = {isc_info_svc_line};
+    unsigned char answer[16384];
+    Status status;
+    service.query(&status, 0, nullptr, sizeof wanted, wanted, sizeof answer, answer);
+    const unsigned char* at = answer;
+    if (*at++ != isc_info_svc_line)
+        return false;
+    const auto length = static_cast<unsigned short>(isc_portable_integer(at, 2));
+    at += 2;
+    if (length == 0)
+        return false;
+    log(QString::fromUtf8(reinterpret_cast<const char*>(at), length));
+    return true;
+}
+
+} // namespace
+
+void backUpWithOwnEngine(const ConnectionOptions& database, const QString& fileName, int options, bool verbose,
+                         const std::function<void(const QString&)>& log)
+{
+    Connection::prepareEnvironment();
+    const Block attach = NewBlock(Firebird::IXpbBuilder::SPB_ATTACH);
+    AddText(*attach, isc_spb_user_name, database.user);
+    if (!database.password.isEmpty())
+        AddText(*attach, isc_spb_password, database.password);
+    // As for the database itself: the engine of this process, never a server that happens to run here.
+    AddText(*attach, isc_spb_config, "Providers = Engine12, Engine13");
+
+    Status status;
+    const Ref<Firebird::IProvider> provider(master().getDispatcher());
+    Ref<Firebird::IService> service(provider->attachServiceManager(
+        &status, "service_mgr", attach->getBufferLength(&status), attach->getBuffer(&status)));
+    const auto detach = qScopeGuard([&] { firebird::discard(service, &Firebird::IService::detach<Status>); });
+
+    const Block start = NewBlock(Firebird::IXpbBuilder::SPB_START);
+    start->insertTag(&status, isc_action_svc_backup);
+    AddText(*start, isc_spb_dbname, QFileInfo(database.database).absoluteFilePath());
+    AddText(*start, isc_spb_bkp_file, QFileInfo(fileName).absoluteFilePath());
+    start->insertInt(&status, isc_spb_options, options);
+    if (verbose)
+        start->insertTag(&status, isc_spb_verbose);
+    service->start(&status, start->getBufferLength(&status), start->getBuffer(&status));
+    while (ReadLines(*service, log)) {
+    }
+}
+
+} // namespace quenley
