@@ -31,8 +31,11 @@ void LoadDatabaseList()
     list.AppConfigName = GetConfigName();
     try {
         list.Load();
-    } catch (const Error&) {
-        // The user can still log on to the entries that were read, or configure others.
+    } catch (const Error& error) {
+        // The user can still log on to the entries that were read, or configure others. The file is left as it is.
+        showWarning(TFramework::tr("The list of databases cannot be read, and its databases are not offered. The file "
+                                   "is left as it is.\n%1")
+                        .arg(error.message()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/rights/acl.h"
 #include "core/services/help.h"
 #include "core/services/process_state.h"
+#include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "support/app/test_app.h"
 #include "ui/help/help_system.h"
@@ -12,12 +13,17 @@
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/command_line.h"
 
+#include <QMessageBox>
 #include <QProcess>
+
+#include <gmock/gmock.h>
 
 namespace quenley {
 namespace {
 
 using test::TestApp;
+using testing::AllOf;
+using testing::HasSubstr;
 
 Value Ask(const QString& file, const char* sql)
 {
@@ -147,6 +153,25 @@ TEST(Program, AFailedStartSaysWhyAndKeepsTheStoredSettings)
     RegisterHelp();
     app.start();
     EXPECT_EQ(AppProperties().MethodProperties.CaptionFormat, "Mine");
+}
+
+TEST(Logon, ADamagedListOfDatabasesIsNamedWithWhatIsWrongAndLeftAsItIs)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("firm.xml");
+    const QByteArray damaged = "<TDatabaseList version=\"2\"><TDatabaseItem><Name>Firm</Name>";
+    replaceFile(file, damaged);
+
+    app.ui.expectDialog<QMessageBox>([&](QMessageBox& box) {
+        EXPECT_THAT(box.text().toStdString(),
+                    AllOf(HasSubstr("cannot be read"), HasSubstr(file.toStdString()), HasSubstr("line 1")));
+        app.ui.screenshot(box, "damaged_database_list");
+        app.ui.click(box, "OK");
+    });
+    app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) { app.ui.trigger(logon, "acCancel"); });
+    EXPECT_FALSE(app.startWith({"--config=" + file}));
+    EXPECT_EQ(readFile(file), damaged);
 }
 
 TEST(Logon, ANameTypedInSmallLettersIsTheAccountInCapitalsAsOnTheServer)
