@@ -32,6 +32,20 @@ QString FoldedUserName(const TLogon& logon)
     return typed.toUpper();
 }
 
+/// The engine read the file, and what it found there is no sound database: cut short, overwritten or never one.
+bool IsDamaged(const TLogon& logon, const DatabaseError& error)
+{
+    constexpr qint64 badFormat = 335544323, corrupt = 335544335, corrupted = 335544404;
+    const QFileInfo file(logon.DatabaseName);
+    if (!logon.LocalConnection || !file.isFile() || !file.isReadable())
+        return false;
+    // Not a failure to open or to lock it, such as another program's hold on the file.
+    const bool cutShort = error.code() == scIOError && error.arguments().value(0) == "read";
+    return cutShort || std::ranges::any_of(error.codes(), [](qint64 code) {
+               return code == badFormat || code == corrupt || code == corrupted;
+           });
+}
+
 bool RefusesTheAccount(const DatabaseError& error)
 {
     return error.kind() == DatabaseError::Kind::LoginRefused || error.code() == scLogin ||
@@ -145,6 +159,31 @@ void TLogonLoop::EnsureDatabase(const QString& fileName)
         throw Error(tr("The empty database is missing from the installation."));
 }
 
+/// The database tools can restore the last backup in the damaged file's place, or set another database up.
+void TLogonLoop::OfferTools(const TLogon& logon, const DatabaseError& error)
+{
+    const QString question = tr("The database \"%1\" is damaged and cannot be opened:\n%2\n\nOpen the database tools, "
+                                "where a backup can be restored in its place?")
+                                 .arg(logon.DatabaseName, error.message());
+    if (!confirm(question, MessageKind::Warning))
+        return;
+    const QList<TDatabaseItem*> entries = DatabaseList->Items();
+    if (std::ranges::any_of(entries, [&](const TDatabaseItem* entry) {
+            return entry->LocalConnection && QFileInfo(entry->DatabaseName) == QFileInfo(logon.DatabaseName);
+        })) {
+        DatabaseList->Edit();
+        DatabaseList->Save();
+        return;
+    }
+    TDatabaseList alone("Default");
+    alone.ReadOnly = true;
+    TDatabaseItem& entry = alone.Add();
+    entry.Name = QFileInfo(logon.DatabaseName).fileName();
+    entry.DatabaseName = logon.DatabaseName;
+    entry.SetUserName(kDBAdministrator);
+    alone.Edit();
+}
+
 bool TLogonLoop::OfferCreation(const TLogon& logon)
 {
     showWarning(tr("The database does not exist."));
@@ -183,6 +222,11 @@ void TLogonLoop::OpenOrCreate(const TLogon& logon)
         if (logon.AccountType == acltWindows && error.kind() == DatabaseError::Kind::LoginRefused)
             std::throw_with_nested(Error(tr("The server does not accept Windows authentication from this computer.\n"
                                             "Log in with a Firebird account.")));
+        if (IsDamaged(logon, error)) {
+            VelDM->CloseDatabase();
+            OfferTools(logon, error);
+            return;
+        }
         if (!logon.LocalConnection || error.code() != scIOError || QFile::exists(logon.DatabaseName))
             throw;
         if (!OfferCreation(logon))

@@ -5,6 +5,8 @@
 
 namespace quenley {
 
+class DatabaseError;
+
 /// The databases that the user can log on to.
 inline TProcessObject<TDatabaseList> DatabaseList;
 
@@ -28,6 +30,7 @@ private:
     static void PrepareOfflineCopy(const TLogon& logon);
     static void EnsureDatabase(const QString& fileName);
     static bool OfferCreation(const TLogon& logon);
+    static void OfferTools(const TLogon& logon, const DatabaseError& error);
     void Open(TLogon logon);
     void OpenOrCreate(const TLogon& logon);
 

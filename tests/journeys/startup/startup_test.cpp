@@ -5,9 +5,11 @@
 #include "core/services/process_state.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "support/app/database_tools.h"
 #include "support/app/test_app.h"
 #include "ui/help/help_system.h"
 #include "ui/settings/vel_properties.h"
+#include "util/databases/backup/backup_dialogs.h"
 #include "util/databases/dialogs/database_edit_dialog.h"
 #include "util/databases/dialogs/database_list_dialog.h"
 #include "util/databases/dialogs/logon_dialog.h"
@@ -15,6 +17,7 @@
 
 #include <QMessageBox>
 #include <QProcess>
+#include <QTreeWidget>
 
 #include <gmock/gmock.h>
 
@@ -22,8 +25,10 @@ namespace quenley {
 namespace {
 
 using test::TestApp;
+using test::UiDriver;
 using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 
 Value Ask(const QString& file, const char* sql)
 {
@@ -172,6 +177,53 @@ TEST(Logon, ADamagedListOfDatabasesIsNamedWithWhatIsWrongAndLeftAsItIs)
     app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) { app.ui.trigger(logon, "acCancel"); });
     EXPECT_FALSE(app.startWith({"--config=" + file}));
     EXPECT_EQ(readFile(file), damaged);
+}
+
+TEST(Logon, ADamagedFileIsCalledSoAndItsBackupIsRestoredThroughTheDatabaseTools)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    test::UiDriver& ui = app.ui;
+    const QTemporaryDir folder;
+    const QString backup = folder.filePath("firm.fbk");
+    const QString file = app.database().fileName();
+    app.database().execute("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Kept')");
+    TDatabaseItem item;
+    item.DatabaseName = file;
+    item.SetUserName("SYSDBA");
+    item.NoLogonDlg = true;
+    ui.expectMessage("Log", "Close");
+    ASSERT_TRUE(item.Backup(backup, {}, false, true));
+    app.database().admin().close();
+    // Cut short, and then with the header whole and the rest overwritten.
+    const QByteArray good = readFile(file);
+    replaceFile(file, good.left(100'000));
+    ui.expectMessage("is damaged and cannot be opened", "No");
+    EXPECT_FALSE(app.startWith({"--embdb=" + file}));
+    replaceFile(file, good.left(16384) + QByteArray(good.size() - 16384, 'x'));
+
+    ui.expectDialog<QMessageBox>([&](QMessageBox& question) {
+        EXPECT_THAT(question.text().toStdString(), AllOf(HasSubstr(file.toStdString()), HasSubstr("corrupt"),
+                                                         Not(HasSubstr("Check if database exists"))));
+        ui.screenshot(question, "damaged_database");
+        ui.click(question, "Yes");
+    });
+    ui.expectDialog<TFDDatabaseListDialog>([&](QWidget& tools) {
+        auto& entries = UiDriver::find<QTreeWidget>(tools, "lvDatabases");
+        entries.setCurrentItem(entries.topLevelItem(0));
+        ui.expectDialog<TFDRestoreDialog>([&](QWidget& restore) {
+            ui.click(restore, "Replace database");
+            test::RunDatabaseTool(ui, backup, "acRestore")(restore);
+        });
+        ui.trigger(tools, "acRestore");
+        ui.trigger(tools, "acClose");
+    });
+    EXPECT_FALSE(app.startWith({"--embdb=" + file}));
+
+    ASSERT_TRUE(app.startWith({"--embdb=" + file}));
+    EXPECT_EQ(VelDM->cnVel.defaultTransaction()
+                  .scalar(Sql{"select count(*) from EMPLOYEE where EMPLOYEE_FIRSTNAME = 'Kept'"})
+                  .toInt(),
+              1);
 }
 
 TEST(Logon, ANameTypedInSmallLettersIsTheAccountInCapitalsAsOnTheServer)
