@@ -2,16 +2,22 @@
 -- audit programs and their attached files.
 -- Each list shows only what the current employee may read.
 
+-- The level of the papers joined to the current employee's access rows on his teams' engagements, as
+-- USER_ITEM_LEVEL gives it one paper at a time: the level that holds, denied without a row, and a controller's on the
+-- embedded engine, which keeps no rights.
+@macro joined_item_level(ACCESS_ROW)
+iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 4, coalesce(${ACCESS_ROW}.ACTUAL_ACCESS_LEVEL, 1))
+@end
+
 -- The active working papers that the current employee may read: Read or better.
 @rights Audits read
 create view VIEW_USER_AUDIT_CHOOSE_ITEM as
 select I.ITEM_ID, I.AUDIT_ID, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.STEP_ID,
-    I.ITEM_EXPECTED_DURATION, coalesce(L.ACCESS_LEVEL, 0) as ACCESS_LEVEL,
-    USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) as ACTUAL_ACCESS_LEVEL
-from AS_AUDIT_STEP_ITEMS I
-join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
+    I.ITEM_EXPECTED_DURATION, coalesce(L.ACCESS_LEVEL, 0) as ACCESS_LEVEL, @joined_item_level(L) as ACTUAL_ACCESS_LEVEL
+from VIEW_CURRENT_EMPLOYEE_TEAMS T
+join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = T.AUDIT_ID
 left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
-where I.ITEM_ACTIVE = 1 and USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) > 1;
+where I.ITEM_ACTIVE = 1 and @joined_item_level(L) > 1;
 
 -- The active questions of those papers, with their answers and notes.
 @rights Audits read
