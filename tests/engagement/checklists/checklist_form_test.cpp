@@ -321,6 +321,7 @@ TEST_F(ChecklistWindowOnServer, ALevelSetForAReferenceLeavesWhoMayOpenThePaperAs
     ASSERT_TRUE(team.locate("ACTUAL_ACCESS_LEVEL", 2)) << "the reference shows the paper's levels";
     ui.trigger(*window.aclf, "acPACLNone");
     EXPECT_EQ(team["ACCESS_LEVEL"].toInt(), 2) << "read again, the level is the paper's own";
+    ui.screenshot(window, "checklist_reference_settings");
     ui.trigger(window, "acPSave");
     EXPECT_EQ(readerOnLetter(), before);
     window.close();
