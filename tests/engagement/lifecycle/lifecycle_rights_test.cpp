@@ -107,7 +107,7 @@ protected:
 
     /// The window of all engagements, as the login that the program runs under, at the engagement; the lifecycle
     /// commands that it offers there.
-    QStringList offered(qint64 audit)
+    QStringList offered(qint64 audit, const QString& screenshot = {})
     {
         AuditApp->Audits().Load();
         AuditApp->Audits().Show();
@@ -120,6 +120,8 @@ protected:
             EXPECT_TRUE(form->fbdsAudits.locate("AUDIT_ID", audit));
             UiDriver::settle();
         }
+        if (!screenshot.isEmpty())
+            UiDriver::screenshot(*form, screenshot);
         QStringList shown;
         for (const char* name :
              {"acNewAudit", "acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit", "acUncompleteAudit"})
@@ -251,7 +253,7 @@ TEST_F(LifecycleRights, ThoseWhoRunAnEngagementOrManageThemAllStillDo)
 TEST_F(LifecycleRights, AllEngagementsOffersWhatTheServerAllows)
 {
     services.restart("NAIR");
-    EXPECT_EQ(offered(theirs), QStringList());
+    EXPECT_EQ(offered(theirs, "engagement-all-of-another-team"), QStringList());
     EXPECT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCompleteAudit"}));
     EXPECT_EQ(offered(closed), QStringList({"acCopyAudit"}));
 
