@@ -3,6 +3,7 @@
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_elements.h"
 #include "core/services/vel_services.h"
+#include "engagement/views/popup_menus.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/grid/grid.h"
 #include "platform/system/error.h"
@@ -13,6 +14,7 @@
 #include "ui/viewers/vel_viewer.h"
 #include "util/procs/compression.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 
 namespace quenley {
@@ -69,6 +71,7 @@ TAuditDataMethodsSearchItems::TAuditDataMethodsSearchItems(IAuditDataMethod& eng
           {.Caption = tr("Search"), .Icon = "search", .HelpContext = 290000, .Size = {110, 34}, .SDIForm = modal},
           nullptr),
       FAuditID(engagement.AuditID()),
+      FPapers(engagement),
       FModal(modal),
       acSelect(this, "acSelect", tr("Select"), "apply",
                {.shortcut = "F5",
@@ -194,6 +197,7 @@ Layout TAuditDataMethodsSearchItems::BuildLayout()
                           if (FModal && !fbdsDocuments.isEmpty())
                               acSelect.trigger();
                       })
+                      .onContextMenu([this] { return PaperMenu(grDocuments, fbdsDocuments, "ITEM_ID", {}); })
                       .stretch(1),
                   Group{tr("Search in"),
                         searchIn({"SEARCH_IN_CODES", "SEARCH_IN_NAMES", "SEARCH_IN_DESC", "SEARCH_IN_COMMENTS"}),
@@ -209,7 +213,12 @@ Layout TAuditDataMethodsSearchItems::BuildLayout()
                       .readOnly()
                       .rowSelect()
                       .remember({})
-                      .contextMenu({acFileOpen, acFileSave})
+                      // A file of a paper or of one of its questions: the paper's menu on its "Attached to".
+                      .onContextMenu([this] {
+                          if (fbdsFiles.isOpen() && fbdsFiles["ITEM_TYPE"].isNull())
+                              return MenuItems{acFileOpen, acFileSave};
+                          return PaperMenu(grFiles, fbdsFiles, "REFERER_ID", "REFERER_NAME", {acFileOpen, acFileSave});
+                      })
                       .stretch(1),
                   Across{Input{fbdsFiles, "REFERER_OWNER_NAME"}.readOnly(), Input{fbdsFiles, "ITEM_TYPE"}.readOnly()}}
                  .named("tsFiles"),
@@ -240,7 +249,20 @@ Grid TAuditDataMethodsSearchItems::LinesGrid(DataGrid& grid, DataSet& list)
         .readOnly()
         .rowSelect()
         .remember({})
+        .onContextMenu([this, &grid, &list] { return PaperMenu(grid, list, "STEPITEM_ID", "STEPITEM_NAME"); })
         .stretch(1);
+}
+
+MenuItems TAuditDataMethodsSearchItems::PaperMenu(DataGrid& grid, DataSet& list, const QString& idField,
+                                                  const QString& column, MenuItems otherwise)
+{
+    const GridColumn* clicked = grid.currentColumn();
+    if (!list.isOpen() || list.isEmpty() || list[idField].isNull() ||
+        (!column.isEmpty() && (!clicked || clicked->name() != column)))
+        return otherwise;
+    if (IAuditDataItem* paper = FPapers.GetItem(list[idField].toInt64()))
+        ShowItemMenu(*paper, QCursor::pos(), &grid, {});
+    return {};
 }
 
 // The lists open only through Search, which gives them their parameters; the window opens none of them itself.

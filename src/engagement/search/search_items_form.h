@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/model/cached_lists.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/editors/choice_editors.h"
@@ -58,8 +59,13 @@ private:
     CheckEditor& AddSearchIn(const QString& name, const QString& caption, bool checked);
     /// The list and grid of the questions of one kind: checklists or programs.
     Grid LinesGrid(DataGrid& grid, DataSet& list);
+    /// On a row's paper, named by `idField`, and only in `column` when one is named: the paper's own menu, shown
+    /// here; elsewhere `otherwise`.
+    MenuItems PaperMenu(DataGrid& grid, DataSet& list, const QString& idField, const QString& column,
+                        MenuItems otherwise = {});
 
     qint64 FAuditID;
+    TAuditDataCachedItemsList FPapers;
     bool FModal;
     int FTab = 0;
     std::vector<std::unique_ptr<CheckEditor>> FSearchIn;

@@ -2,10 +2,14 @@
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/search/audit_search.h"
 #include "engagement/search/search_items_form.h"
+#include "engagement/views/popup_menus.h"
 #include "platform/system/files.h"
 #include "support/file_size_limit.h"
+#include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 #include "util/procs/compression.h"
+
+#include <QMenu>
 
 namespace quenley::test {
 namespace {
@@ -17,6 +21,7 @@ protected:
     SearchItems() : EngagementFixture(TestServices::Server)
     {
         RegisterEngagementSearch();
+        RegisterEngagementMenus();
         auditID = addBareEngagement(db, methodID);
         ann = services.addUser("ANN", {{"Audits", aclRead}});
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :ANN, 0)",
@@ -169,6 +174,48 @@ TEST_F(SearchItems, ChoosingATabSearchesItsListAndRefreshSearchesAgain)
         services.ui.press(modal, "F5");
     });
     EXPECT_EQ(engagement().Part<IAuditDataSearch>().SearchForItem("Engagement letter"), itemID("A2"));
+}
+
+/// The enabled entries of the menu that a right click on the row's cell opened, none without a menu; the menu is
+/// closed.
+QStringList MenuOn(DataGrid& grid, int row, const QString& column)
+{
+    GridDriver(grid).rightClick(row, column);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList entries;
+    for (QAction* entry : menu ? menu->actions() : QList<QAction*>())
+        if (entry->isVisible() && entry->isEnabled() && !entry->isSeparator())
+            entries << entry->text();
+    if (menu)
+        menu->close();
+    UiDriver::settle();
+    return entries;
+}
+
+TEST_F(SearchItems, AFoundPaperOffersItsOwnMenuOnTheColumnsThatNameIt)
+{
+    services.restart("ANN");
+    engagement().SearchItems();
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
+    ASSERT_TRUE(form);
+    services.ui.type(*form, "edFilter", "Engagement letter");
+    services.ui.trigger(*form, "acFind");
+    const QStringList letter = MenuOn(form->grDocuments, 0, "ITEM_NAME");
+    EXPECT_TRUE(letter.contains("Preview"));
+    EXPECT_FALSE(letter.contains("Edit")) << "she may only read it";
+
+    services.ui.click(*form, "Checklists");
+    services.ui.type(*form, "edFilter", "cash");
+    services.ui.trigger(*form, "acFind");
+    EXPECT_TRUE(MenuOn(form->grChecklists, 0, "ITEM_NAME").isEmpty()) << "a question has no menu of its own";
+    EXPECT_TRUE(MenuOn(form->grChecklists, 0, "STEPITEM_NAME").contains("Preview"));
+
+    services.ui.click(*form, "Files");
+    services.ui.type(*form, "edFilter", "Letter");
+    services.ui.trigger(*form, "acFind");
+    EXPECT_EQ(MenuOn(form->grFiles, 0, "FILE_NAME"), QStringList({"Open", "Save to file"}));
+    EXPECT_TRUE(MenuOn(form->grFiles, 0, "REFERER_NAME").contains("Preview"));
+    form->Close();
 }
 
 TEST_F(SearchItems, AFoundFileIsSavedWholeOrTheOldFileStays)
