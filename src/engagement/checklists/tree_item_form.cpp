@@ -277,6 +277,27 @@ void TAuditDataTreeItemForm::DoClose(TCloseAction& action)
     TTemplateItemEditForm::DoClose(action);
 }
 
+void TAuditDataTreeItemForm::DoLoadFormSettings()
+{
+    TTemplateItemEditForm::DoLoadFormSettings();
+    if (!FQuestionsPage)
+        return;
+    FQuestionsPage->restoreState(AppStorage.ReadString(StoragePath() + "QuestionsLayoutState"));
+    const QString tab = AppStorage.ReadString(StoragePath() + "QuestionsTab");
+    if (LayoutItem* page = tab.isEmpty() ? nullptr : FQuestionsPage->findItem(tab);
+        page && page->parent() && page->parent()->name() == "lgIQTabs")
+        page->reveal();
+}
+
+void TAuditDataTreeItemForm::DoSaveFormSettings()
+{
+    TTemplateItemEditForm::DoSaveFormSettings();
+    if (!FQuestionsPage)
+        return;
+    AppStorage.WriteString(StoragePath() + "QuestionsLayoutState", FQuestionsPage->saveState());
+    AppStorage.WriteString(StoragePath() + "QuestionsTab", FQuestionsPage->currentPage("lgIQTabs"));
+}
+
 void TAuditDataTreeItemForm::Rebuild(TAuditDataTreeElement* below)
 {
     if (below) {

@@ -115,6 +115,9 @@ protected:
     void DoLoadData() override;
     void UnloadData() override;
     void DoClose(TCloseAction& action) override;
+    /// The questions page keeps its splitters and the tab in front beside the tree.
+    void DoLoadFormSettings() override;
+    void DoSaveFormSettings() override;
 
 private:
     void FocusChanged();

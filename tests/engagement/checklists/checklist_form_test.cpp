@@ -8,11 +8,13 @@
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/settings_frame.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/layout/layout_view.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
 #include "support/ui/ui_driver.h"
 
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -199,6 +201,34 @@ TEST_F(ChecklistWindow, ANoteAndAnAttachmentSurviveReopening)
 }
 
 /// The team of the sample engagement on the server: a leader, two members with full access and a reader.
+TEST_F(ChecklistWindow, KeepsItsSplittersAndTheTabInFrontBesideTheQuestions)
+{
+    makeEngagement();
+    const auto splitter = [](TAuditDataItemsChecklistForm& window, const char* name) {
+        return qobject_cast<QSplitter*>(window.findChild<LayoutView*>("lgQuestions")->findItem(name)->widget());
+    };
+    QList<int> across, down;
+    {
+        TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+        ui.show(window);
+        LayoutView& page = *window.findChild<LayoutView*>("lgQuestions");
+        EXPECT_EQ(page.currentPage("lgIQTabs"), "tsIQNote");
+        splitter(window, "lgQuestionsSplit")->setSizes({500, 300});
+        // The references take more of the column than they are given at first, the tabs less.
+        splitter(window, "lgIQ1")->setSizes({360, 240});
+        across = splitter(window, "lgQuestionsSplit")->sizes();
+        down = splitter(window, "lgIQ1")->sizes();
+        page.findItem("tsIQDescription")->reveal();
+        window.close();
+    }
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    EXPECT_EQ(window.findChild<LayoutView*>("lgQuestions")->currentPage("lgIQTabs"), "tsIQDescription");
+    EXPECT_EQ(splitter(window, "lgQuestionsSplit")->sizes(), across);
+    EXPECT_EQ(splitter(window, "lgIQ1")->sizes(), down);
+    window.close();
+}
+
 class ChecklistWindowOnServer : public ChecklistWindow
 {
 protected:
