@@ -72,8 +72,10 @@ bool TLogonLoop::Run()
     const QString givenFile = standalone ? StandaloneDatabaseFile() : switches.value("embdb");
     do {
         try {
-            if (standalone)
+            if (standalone) {
                 EnsureDatabase(givenFile);
+                ListStandaloneFile(givenFile);
+            }
             Open(givenFile.isEmpty() ? AskForLogon() : LogonToFile(givenFile));
         } catch (const Abort&) {
             VelDM->CloseDatabase();
@@ -147,6 +149,15 @@ void TLogonLoop::PrepareOfflineCopy(const TLogon& logon)
             throw Error(tr("Cannot delete %1: %2").arg(marker.fileName(), marker.errorString()));
     }
     EnsureDatabase(logon.DatabaseName);
+}
+
+/// Opened without the logon dialog, the user's own database is still one of the list, whose tools back it up.
+void TLogonLoop::ListStandaloneFile(const QString& fileName)
+{
+    const int known = DatabaseList->Count();
+    DatabaseList->LocalEntryFor(tr("My database"), fileName);
+    if (DatabaseList->Count() != known)
+        DatabaseList->Save();
 }
 
 void TLogonLoop::EnsureDatabase(const QString& fileName)

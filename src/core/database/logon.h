@@ -29,6 +29,7 @@ private:
     static TLogon LogonToFile(const QString& fileName);
     static void PrepareOfflineCopy(const TLogon& logon);
     static void EnsureDatabase(const QString& fileName);
+    static void ListStandaloneFile(const QString& fileName);
     static bool OfferCreation(const TLogon& logon);
     static void OfferTools(const TLogon& logon, const DatabaseError& error);
     void Open(TLogon logon);

@@ -130,6 +130,22 @@ void TDatabaseList::CheckConfigPermissions()
     }
 }
 
+TDatabaseItem& TDatabaseList::LocalEntryFor(const QString& name, const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    for (const auto& item : FItems) {
+        if (item->LocalConnection && QFileInfo(item->DatabaseName) == file)
+            return *item;
+    }
+    TDatabaseItem& item = Add();
+    item.Name = name;
+    item.DatabaseName = file.absoluteFilePath();
+    item.LocalConnection = true;
+    if (!ConfigFile.isEmpty())
+        item.Location = clLocal;
+    return item;
+}
+
 void TDatabaseList::Load()
 {
     FUnreadFiles.clear();

@@ -47,6 +47,10 @@ public:
     TDatabaseItem& Add();
     void DeleteDatabase(const TDatabaseItem& database);
 
+    /// The entry of a database file of this computer, added at the user's level under `name` when the list has none,
+    /// so that the list of databases offers it, its backup among them.
+    TDatabaseItem& LocalEntryFor(const QString& name, const QString& fileName);
+
     /// The first entry when none was chosen; null for an empty list.
     TDatabaseItem* DefaultDatabase() const;
     void SetDefaultDatabase(TDatabaseItem* database) { FDefaultDatabase = database; }

@@ -105,6 +105,32 @@ TEST(FirstStart, TheUsersOwnDatabaseIsMadeOnceWithoutAQuestion)
     EXPECT_EQ(Ask(StandaloneDatabaseFile(), "select count(*) from CORE_COMMON_PROPERTIES"), 1);
 }
 
+TEST(FirstStart, TheUsersOwnDatabaseIsInTheListOfDatabasesAndBacksUpWhileItIsOpen)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    UiDriver& ui = app.ui;
+    const QTemporaryDir folder;
+    const QString backup = folder.filePath("mine.fbk");
+    ASSERT_TRUE(app.startWith({"--standalone"}));
+
+    for (int start = 0; start < 2; ++start) {
+        ui.expectDialog<TFDDatabaseListDialog>([&](QWidget& list) {
+            auto& entries = UiDriver::find<QTreeWidget>(list, "lvDatabases");
+            ASSERT_EQ(entries.topLevelItemCount(), 1) << "once, however often it starts";
+            EXPECT_EQ(entries.topLevelItem(0)->text(0), "My database");
+            EXPECT_EQ(entries.topLevelItem(0)->text(1), StandaloneDatabaseFile());
+            entries.setCurrentItem(entries.topLevelItem(0));
+            ui.expectDialog<TFDBackupDialog>(test::RunDatabaseTool(ui, backup, "acBackup"));
+            ui.trigger(list, "acBackup");
+            ui.trigger(list, "acClose");
+        });
+        app.trigger("acServiceDatabases");
+        EXPECT_TRUE(QFileInfo(backup).size() > 100'000);
+        app.stop();
+        ASSERT_TRUE(app.startWith({"--standalone"}));
+    }
+}
+
 TEST(Program, UpdatesItsOwnDatabaseAndEndsWhenAskedToUpdateOnly)
 {
     const TestApp profile(TestApp::Embedded, TestApp::NotStarted);
