@@ -54,13 +54,28 @@ bool WriteSampleFileIfAsked(int& exitCode)
     return false;
 }
 
-/// --sample logs on to a fresh copy of the sample firm. A restart keeps the copy, which it finds named by --embdb.
+/// --sample logs on to a fresh copy of the sample firm as its administrator; with --logon, through the logon dialog,
+/// which offers the copy first, so that one of the staff can log on. A restart keeps the copy: it finds it named by
+/// --embdb, or in the list of databases.
 bool OpenSampleCopyIfAsked()
 {
     const TSwitches switches = ParseCommandLine();
     if (!switches.contains("sample") || switches.contains("embdb"))
         return true;
-    return guard([] { ProgramArguments() << "--embdb=" + WriteSampleCopy(); });
+    return guard([&] {
+        const QString copy = WriteSampleCopy();
+        if (!switches.contains("logon")) {
+            ProgramArguments() << "--embdb=" + copy;
+            return;
+        }
+        TFramework::OfferAtLogon(QCoreApplication::translate("Application", "Sample firm"), copy);
+        QStringList& arguments = ProgramArguments();
+        arguments.erase(std::remove_if(std::next(arguments.begin()), arguments.end(),
+                                       [](const QString& argument) {
+                                           return ParseCommandLine({QString(), argument}).contains("sample");
+                                       }),
+                        arguments.end());
+    });
 }
 
 } // namespace

@@ -23,12 +23,17 @@
 namespace quenley {
 namespace {
 
-void LoadDatabaseList()
+void Configure(TDatabaseList& list)
 {
-    TDatabaseList& list = DatabaseList.Create("Default");
     list.OfflineSupport = true;
     list.AppName = "Quenley";
     list.AppConfigName = GetConfigName();
+}
+
+void LoadDatabaseList()
+{
+    TDatabaseList& list = DatabaseList.Create("Default");
+    Configure(list);
     try {
         list.Load();
     } catch (const Error& error) {
@@ -95,6 +100,19 @@ bool TFramework::Attempt(const QString& failure, const std::function<bool()>& st
         showError(failure + '\n' + errorText());
         return false;
     }
+}
+
+void TFramework::OfferAtLogon(const QString& name, const QString& fileName)
+{
+    TDatabaseList list("Default");
+    Configure(list);
+    try {
+        list.Load();
+    } catch (const Error&) {
+        // Said at the start; a file that cannot be read is never written.
+    }
+    list.SetDefaultDatabase(&list.LocalEntryFor(name, fileName));
+    list.Save();
 }
 
 void TFramework::StopAudit()

@@ -28,6 +28,10 @@ public:
     /// Stores the settings and closes the database.
     static void StopVel();
 
+    /// Puts a database file of this computer in the list of databases, unless it is there, as the one that the logon
+    /// dialog offers first. Before StartVel, which then reads it.
+    static void OfferAtLogon(const QString& name, const QString& fileName);
+
 private:
     static bool Attempt(const QString& failure, const std::function<bool()>& step);
 };

@@ -1,6 +1,7 @@
 #include "app/sample/sample_file.h"
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/rights/acl.h"
 #include "core/types/audit_types.h"
 #include "core/types/crm_types.h"
 #include "engagement/checklists/checklist_form.h"
@@ -18,6 +19,8 @@
 #include "support/grid/grid_driver.h"
 #include "ui/editors/office/spreadsheet_editor.h"
 #include "ui/templates/base/form_utils.h"
+#include "util/databases/dialogs/logon_dialog.h"
+#include "util/procs/command_line.h"
 #include "util/procs/compression.h"
 
 #include <QProcess>
@@ -290,6 +293,41 @@ TEST(SampleFile, TheSampleSwitchOpensAFreshCopyEachTime)
     ASSERT_TRUE(app.startWith({"--sample"}));
     EXPECT_EQ(FirmOf(VelDM->cnVel), kFirm);
     EXPECT_EQ(app.mainWindow().isVisible(), true);
+}
+
+TEST(SampleFile, WithTheLogonOneOfTheStaffLogsOnToTheFreshCopyAndARestartKeepsIt)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    UiDriver& ui = app.ui;
+    const auto logOnAs = [&](const QString& login) {
+        ui.expectDialog<TFDLogonDialog>([&ui, login](QWidget& logon) {
+            EXPECT_EQ(ui.text(logon, "cbDatabases"), "Sample firm");
+            ui.type(logon, "edUser", login);
+            ui.trigger(logon, "acLogin");
+        });
+    };
+    logOnAs("nair");
+    ASSERT_TRUE(app.startWith({"--sample", "--logon"}));
+    EXPECT_EQ(VelServices->GetUser().GetUserAccount(), "NAIR");
+    const QString copy = VelDM->cnVel.options().database;
+    EXPECT_TRUE(copy.endsWith("/Sample.fdb")) << copy.toStdString();
+    {
+        Connection administrator({.database = copy, .user = "SYSDBA"});
+        Transaction writing(administrator);
+        writing.execute(SqlText::dynamic("execute procedure CORE_UPDATE_PARAM('CUSTOM', 'Kept', '', '')"));
+        writing.commit();
+    }
+    app.stop();
+
+    // As a restart does: the same switches but the one that writes the copy.
+    EXPECT_EQ(ProgramArguments().mid(1), QStringList{"--logon"});
+    logOnAs("HARLOW");
+    ASSERT_TRUE(app.startWith(ProgramArguments().mid(1)));
+    EXPECT_EQ(VelServices->GetUser().GetUserAccount(), "HARLOW");
+    EXPECT_EQ(VelDM->cnVel.options().database, copy);
+    EXPECT_EQ(VelDM->cnVel.defaultTransaction().scalar(
+                  SqlText::dynamic("select count(*) from VIEW_CORE_PARAMETERS where PARAM_NAME = 'Kept'")),
+              1);
 }
 
 // What was written into the sample is what its windows show: the product reads it as it reads its own work.
