@@ -14,8 +14,8 @@ using testing::HasSubstr;
 
 /// On the server, an engagement led by LEADER whose papers all speak of cash: the checklists A1 and C1 with a question
 /// each (A1's answered with a note), the question of C1 referring to the engagement letter A2, and the program B11
-/// whose procedure refers to A2 and C1. Every paper has a comment, a note and a file. READER may read everything;
-/// DENIED may read all but section A.
+/// whose procedure refers to A2 and C1, as does the procedure of B21. Every paper has a comment, a note and a file.
+/// READER may read everything; DENIED may read all but the sections A and B.2.
 class ReadingRights : public testing::Test
 {
 protected:
@@ -31,9 +31,10 @@ protected:
         const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
         for (auto [employee, level] : {std::pair{leader, 4}, {reader, 2}, {denied, 3}})
             setSection(root, employee, level);
-        setSection(db.scalar("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'A'",
-                             {{"A", engagement}}),
-                   denied, 1);
+        for (const char* section : {"A", "B.2"})
+            setSection(db.scalar("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = :S",
+                                 {{"A", engagement}, {"S", section}}),
+                       denied, 1);
 
         for (const char* code : {"A1", "A2", "B11", "C1"}) {
             const Value folder = db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)",
@@ -55,6 +56,7 @@ protected:
         const Value step = line("AS_IT_PROGRAM_ITEMS", "B11", "P-B11");
         refer("AS_IT_PROGRAM_REF_ITEMS", step, "A2");
         refer("AS_IT_PROGRAM_REF_ITEMS", step, "C1");
+        refer("AS_IT_PROGRAM_REF_ITEMS", line("AS_IT_PROGRAM_ITEMS", "B21", "P-B21"), "C1");
         db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
                    {{"A", engagement}, {"E", leader}});
     }
@@ -147,7 +149,7 @@ TEST_F(ReadingRights, AMemberFindsAndGetsForReportsOnlyThePapersHeMayRead)
         {"select ITEM_SHIF " + search, {"A1", "A2", "B11", "B12", "C1"}, {"B11", "B12", "C1"}},
         // The question of A1 holds it in its name and in its note.
         {"select ITEM_SHIF from SEARCH_CHECKLISTS" + lines, {"Q-A1", "Q-A1", "Q-C1"}, {"Q-C1"}},
-        {"select ITEM_SHIF from SEARCH_PROGRAMS" + lines, {"P-B11"}, {"P-B11"}},
+        {"select ITEM_SHIF from SEARCH_PROGRAMS" + lines, {"P-B11", "P-B21"}, {"P-B11"}},
         {"select FILE_NAME from VIEW_AD_ATTACHED_FILES where AUDIT_ID = :A and FILE_NAME containing 'cash'",
          {"Cash A1.pdf", "Cash A2.pdf", "Cash B11.pdf", "Cash C1.pdf"},
          {"Cash B11.pdf", "Cash C1.pdf"}},
@@ -158,16 +160,22 @@ TEST_F(ReadingRights, AMemberFindsAndGetsForReportsOnlyThePapersHeMayRead)
          {"A1", "C1"},
          {"C1"}},
         {"select ITEM_SHIF from VIEW_REP_CHECKLIST_REFS where AUDIT_ID = :A", {"A2"}, {}},
-        {"select ITEM_SHIF from VIEW_REP_PROGRAM_REFS where AUDIT_ID = :A", {"A2", "C1"}, {"C1"}},
+        {"select ITEM_SHIF from VIEW_REP_PROGRAM_REFS where AUDIT_ID = :A", {"A2", "C1", "C1"}, {"C1"}},
         {"select DOCUMENT_NOTE from VIEW_AD_DOCUMENT_DATA where AUDIT_ID = :A and DOCUMENT_NOTE is not null",
          {"cash", "cash", "cash", "cash"},
          {"cash", "cash"}},
-        // The questions of each checklist from its first, as its report reads them.
+        // The questions of each checklist and the procedures of each program from the first, as their reports read
+        // them.
         {"select G.ITEM_SHIF from TM_AUDIT_STEP_ITEMS I cross join REPORT_GET_AS_CHECKLIST_ITEMS(:A, "
          "(select first 1 Q.ITEM_ID from TM_IT_CHECKLIST_ITEMS Q where Q.AUDIT_ID = :A and Q.STEPITEM_ID = I.ITEM_ID), "
          "0) G where I.AUDIT_ID = :A and I.ITEM_SHIF in ('A1', 'C1')",
          {"Q-A1", "Q-C1"},
          {"Q-C1"}},
+        {"select G.ITEM_SHIF from TM_AUDIT_STEP_ITEMS I cross join REPORT_GET_AS_PROGRAM_ITEMS(:A, "
+         "(select first 1 P.ITEM_ID from TM_IT_PROGRAM_ITEMS P where P.AUDIT_ID = :A and P.STEPITEM_ID = I.ITEM_ID), "
+         "0) G where I.AUDIT_ID = :A and I.ITEM_SHIF in ('B11', 'B21')",
+         {"P-B11", "P-B21"},
+         {"P-B11"}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.sql.toStdString());
