@@ -197,7 +197,7 @@ Layout TAuditDataTreeItemForm::BuildLayout()
     FQuestionsPage = new LayoutView(Column{
         Splitter{std::move(tree).stretch(3),
                  Splitter{Column{Label{tr("References"), Label::Bold}, std::move(references)}.named("liIQRef"),
-                          std::move(tabs).named("lgIQTabs")}
+                          std::move(tabs).below().named("lgIQTabs")}
                      .vertical()
                      .named("lgIQ1")
                      .stretch(2)}

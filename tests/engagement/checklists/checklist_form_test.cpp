@@ -15,6 +15,7 @@
 #include "support/ui/ui_driver.h"
 
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -213,6 +214,7 @@ TEST_F(ChecklistWindow, KeepsItsSplittersAndTheTabInFrontBesideTheQuestions)
         ui.show(window);
         LayoutView& page = *window.findChild<LayoutView*>("lgQuestions");
         EXPECT_EQ(page.currentPage("lgIQTabs"), "tsIQNote");
+        EXPECT_EQ(qobject_cast<QTabWidget*>(page.findItem("lgIQTabs")->widget())->tabPosition(), QTabWidget::South);
         splitter(window, "lgQuestionsSplit")->setSizes({500, 300});
         // The references take more of the column than they are given at first, the tabs less.
         splitter(window, "lgIQ1")->setSizes({360, 240});
