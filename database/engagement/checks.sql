@@ -68,21 +68,18 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
--- Lets only the members with full access to the paper write a row of it, and only until the engagement is completed.
--- A row goes as the team's rows go, so that it can follow its paper.
+-- Lets a row of a paper be written or deleted only as CHECK_CAN_CHANGE_ITEM_CONTENT allows: by a member with full
+-- access while the engagement is open, and of a completed or checked paper only as its sign-off allows. A row goes with
+-- its paper, and with a whole engagement that is copied or deleted.
 @macro guard_paper_rows(TRIGGER, TABLE)
 @offline suspended
 create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
 as
 begin
-    if (deleting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
-        execute procedure CHECK_IS_AUDIT_EDITABLE(old.AUDIT_ID);
-    if (not deleting and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
-    begin
-        execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
-        if (USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) < 3) then
-            exception ERRNOPERMISSIONS;
-    end
+    if (not inserting) then
+        execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID);
+    if (inserting or new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID) then
+        execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
 end
 @end
 
