@@ -1,7 +1,8 @@
 -- The free texts that go with a working paper of an engagement, one table for each. A row is there once its text has
--- been written; only the members with full access to the paper write them, and only until the engagement is
--- completed. The program reads and writes them through their views, which show the texts of the papers that the
--- member may at least read.
+-- been written; they are written as what else is written in the paper (CHECK_CAN_CHANGE_ITEM_CONTENT): by the members
+-- with full access until the engagement is completed, and in a completed or checked paper only as its sign-off allows.
+-- The program reads and writes them through their views, which show the texts of the papers that the member may at
+-- least read.
 
 @macro info_text(TABLE, GUARD, WRITER, VIEW, COLUMN)
 @rights none

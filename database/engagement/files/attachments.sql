@@ -61,18 +61,19 @@ union all
 select A.FOLDER_ID, A.AUDIT_ID, A.ITEM_ID from AD_DOCUMENT_ASCERTAINMENTS A
 where A.FOLDER_ID is not null;
 
--- Raises unless the current employee may change what the folder holds: for each owner, its engagement is open and
--- the employee has full access to its paper, or is on the team where there is no paper.
+-- Raises unless the current employee may change what the folder holds: for each owner, the files of a paper change as
+-- what is written in it does (CHECK_CAN_CHANGE_ITEM_CONTENT: full access, and of a completed or checked paper only as
+-- its sign-off allows), and those of a record without a paper by the team while the engagement is open.
 @rights none
 create procedure CHECK_CAN_CHANGE_FOLDER (FOLDER_ID DOM_ID)
 as
 begin
     for select O.AUDIT_ID, O.ITEM_ID from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = :FOLDER_ID as cursor P do
     begin
-        execute procedure CHECK_IS_AUDIT_EDITABLE(P.AUDIT_ID);
-        if (P.ITEM_ID is null and not @is_team_member(P.AUDIT_ID)
-            or P.ITEM_ID is not null and USER_ITEM_LEVEL(P.AUDIT_ID, P.ITEM_ID) < 3) then
-            exception ERRNOPERMISSIONS;
+        if (P.ITEM_ID is null) then
+            execute procedure CHECK_IS_AUDIT_EDITABLE(P.AUDIT_ID);
+        else
+            execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(P.AUDIT_ID, P.ITEM_ID);
     end
 end
 

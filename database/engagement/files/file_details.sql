@@ -1,6 +1,6 @@
 -- The engagement's document of a file item, with the current employee's access to it. Only the members who may read
--- the paper see it, and only a member with full access to the paper stores a new document, while the engagement is
--- open.
+-- the paper see it, and a new document is stored only as CHECK_CAN_CHANGE_ITEM_CONTENT allows: by a member with full
+-- access while the engagement is open, and into a completed or checked paper only as its sign-off allows.
 
 @rights all write
 create view VIEW_USER_FILE_DETAILS as
@@ -15,9 +15,9 @@ where USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID) > 1;
 create trigger VIEW_USER_FILE_DETAILS_WRITE for VIEW_USER_FILE_DETAILS before insert or update position 100
 as
 begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
-    if (USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) < 3) then
-        exception ERRNOPERMISSIONS;
+    if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
     if (inserting) then
         insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) values (new.ITEM_ID, new.AUDIT_ID, new.FILE_DATA);
     else

@@ -11,15 +11,16 @@ create table ${TABLE} (
     foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
-@guard_engagement_rows(${TABLE}_GUARD, ${TABLE})
+@guard_paper_rows(${TABLE}_GUARD, ${TABLE})
 @end
 
 @engagement_document(AD_IT_DOCUMENT_DETAILS, DOCUMENT)
 @engagement_document(AD_IT_HTML_DETAILS, HTML)
 
 -- A built-in document as the current employee sees it: the engagement's own when there is one, else the copy of the
--- methodology's, with the employee's access. Only the members who may read the paper see it, and only a member with
--- full access stores a new document, while the engagement is open.
+-- methodology's, with the employee's access. Only the members who may read the paper see it, and a new document is
+-- stored only as CHECK_CAN_CHANGE_ITEM_CONTENT allows: by a member with full access while the engagement is open, and
+-- into a completed or checked paper only as its sign-off allows.
 @macro user_document_view(VIEW, WRITER, TABLE, PREFIX)
 @rights all write
 create view ${VIEW} as
@@ -36,9 +37,9 @@ where USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) > 1;
 create trigger ${WRITER} for ${VIEW} before insert or update position 100
 as
 begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
-    if (USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) < 3) then
-        exception ERRNOPERMISSIONS;
+    if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
     update or insert into AD_IT_${TABLE} (ITEM_ID, AUDIT_ID, ${PREFIX}_DATA)
     values (new.ITEM_ID, new.AUDIT_ID, new.${PREFIX}_DATA) matching (ITEM_ID, AUDIT_ID);
 end

@@ -1,7 +1,8 @@
 -- The team's answers to an engagement's questionnaires: one row per questionnaire with the text of its "Answers"
 -- element and the total score. The paper writes the row itself, with "update or insert" on its key, through its view,
 -- whose trigger lets a write that meets another member's write of the same moment go on top of it, or asks the user to
--- try again; the table's triggers let only a member with full access write it, and only while the engagement is open.
+-- try again; the table's guard lets it be written only as CHECK_CAN_CHANGE_ITEM_CONTENT allows, and a copy of the
+-- engagement fills it without asking.
 
 @rights none
 create table AD_IT_QUESTIONNAIRE_DETAILS (
@@ -13,7 +14,7 @@ create table AD_IT_QUESTIONNAIRE_DETAILS (
     foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
-@guard_engagement_rows(AD_IT_QUESTIONNAIRE_DET_GUARD, AD_IT_QUESTIONNAIRE_DETAILS)
+@guard_paper_rows(AD_IT_QUESTIONNAIRE_DET_GUARD, AD_IT_QUESTIONNAIRE_DETAILS)
 
 @paper_rows_view(VIEW_USER_AD_IT_QUESTNAIRE_DET, AD_IT_QUESTIONNAIRE_DETAILS, QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE)
 
@@ -34,16 +35,6 @@ begin
             QUESTIONNAIRE_ANSWERS = coalesce(new.QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_ANSWERS),
             QUESTIONNAIRE_SCORE = coalesce(new.QUESTIONNAIRE_SCORE, QUESTIONNAIRE_SCORE))
     end
-end
-
--- The guard lets the whole team write; the answers need full access to the paper as well. A copy of the engagement
--- fills the rows without asking.
-@offline suspended
-create trigger AD_IT_QUESTIONNAIRE_DET_ACCESS for AD_IT_QUESTIONNAIRE_DETAILS before insert or update position 10
-as
-begin
-    if (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0 and USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) < 3) then
-        exception ERRNOPERMISSIONS;
 end
 
 -- A questionnaire as the current member sees it: the engagement's copy of the questions and the border value, the

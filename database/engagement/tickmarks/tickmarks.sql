@@ -1,6 +1,8 @@
 -- Tickmarks: a symbol of the catalogue with a free text that a member puts on a working paper, with its own folder of
--- attached files and links to other papers of the engagement. A tickmark is reached through the paper it was made on.
--- A catalogue symbol that a tickmark uses cannot be deleted, and a change of it is carried into the tickmarks.
+-- attached files and links to other papers of the engagement. A tickmark is reached through the paper it was made on:
+-- it shows to the members who may read that paper, and changes as what is written in that paper does
+-- (CHECK_CAN_CHANGE_ITEM_CONTENT). A catalogue symbol that a tickmark uses cannot be deleted, and a change of it is
+-- carried into the tickmarks.
 
 @rights none @key
 create table AD_TICKMARKS (
@@ -70,18 +72,37 @@ create table AD_IT_LEADSCHEDULE_TICKMARKS (
 
 @guard_engagement_rows(AD_IT_LS_TICKMARKS_GUARD, AD_IT_LEADSCHEDULE_TICKMARKS)
 
+-- Raises unless the current employee may change the tickmark, its links and its files: its engagement is open, he is
+-- on the team, and he may change what is written in the paper that it was made on.
+@rights none
+create procedure CHECK_CAN_CHANGE_TICKMARK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    for select S.ITEM_ID from AD_AUDIT_STEP_ITEMS_TICKMARKS S where S.TICKMARK_ID = :TICKMARK_ID and S.AUDIT_ID = :AUDIT_ID
+        as cursor P do
+        execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, P.ITEM_ID);
+end
+
+-- A tickmark shows to the team, but not to a member who may not read the paper that it was made on.
+@macro tickmark_is_readable(TICKMARK_ID, AUDIT_ID)
+@is_team_member(${AUDIT_ID}) and not exists (select 1 from AD_AUDIT_STEP_ITEMS_TICKMARKS ON_PAPER
+    where ON_PAPER.TICKMARK_ID = ${TICKMARK_ID} and ON_PAPER.AUDIT_ID = ${AUDIT_ID}
+        and USER_ITEM_LEVEL(ON_PAPER.AUDIT_ID, ON_PAPER.ITEM_ID) < 2)
+@end
+
 @macro tickmark_columns(T)
 ${T}.TICKMARK_ID, ${T}.AUDIT_ID, ${T}.TICKMARK_SYMBOLS, N.TICKMARK_CODE, N.TICKMARK_DESCRIPTION, ${T}.TICKMARK_TEXT,
     ${T}.CREATED_BY, ${T}.MODIFIEDBY as MODIFIED_BY, ${T}.FOLDER_ID
 @end
 
--- The tickmarks of the engagements on whose team the user is.
+-- The tickmarks of the engagements on whose team the user is, of the papers that he may read.
 @rights all read
 create view VIEW_USER_AUDIT_TICKMARKS as
 select @tickmark_columns(T)
 from AD_TICKMARKS T
 left join NOM_TICKMARKS N on N.TICKMARK_SYMBOLS = T.TICKMARK_SYMBOLS
-where @is_team_member(T.AUDIT_ID);
+where @tickmark_is_readable(T.TICKMARK_ID, T.AUDIT_ID);
 
 @rights all read
 create view VIEW_USER_AUDIT_STEP_ITEM_TM as
@@ -89,7 +110,7 @@ select @tickmark_columns(T), S.ITEM_ID
 from AD_AUDIT_STEP_ITEMS_TICKMARKS S
 join AD_TICKMARKS T on T.TICKMARK_ID = S.TICKMARK_ID and T.AUDIT_ID = S.AUDIT_ID
 left join NOM_TICKMARKS N on N.TICKMARK_SYMBOLS = T.TICKMARK_SYMBOLS
-where @is_team_member(S.AUDIT_ID);
+where @is_team_member(S.AUDIT_ID) and USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) > 1;
 
 -- The tickmarks of lead-schedule cells.
 @rights all read
@@ -98,14 +119,14 @@ select @tickmark_columns(T), C.ITEM_ID, C.ACCOUNT_ID, C.ACCOUNT_VALUE
 from AD_IT_LEADSCHEDULE_TICKMARKS C
 join AD_TICKMARKS T on T.TICKMARK_ID = C.TICKMARK_ID and T.AUDIT_ID = C.AUDIT_ID
 left join NOM_TICKMARKS N on N.TICKMARK_SYMBOLS = T.TICKMARK_SYMBOLS
-where @is_team_member(C.AUDIT_ID);
+where @is_team_member(C.AUDIT_ID) and USER_ITEM_LEVEL(C.AUDIT_ID, C.ITEM_ID) > 1;
 
--- Symbols and text of a tickmark, changed only by its team while the engagement is open.
+-- Symbols and text of a tickmark, changed only as CHECK_CAN_CHANGE_TICKMARK allows.
 @rights all write @writes AD_TICKMARKS
 create view VIEW_USER_AD_TICKMARKS_S as
 select T.TICKMARK_ID, T.AUDIT_ID, T.TICKMARK_SYMBOLS, T.TICKMARK_TEXT
 from AD_TICKMARKS T
-where @is_team_member(T.AUDIT_ID);
+where @tickmark_is_readable(T.TICKMARK_ID, T.AUDIT_ID);
 
 create trigger VIEW_USER_AD_TICKMARKS_S_GUARD for VIEW_USER_AD_TICKMARKS_S before insert or update or delete
 position 10
@@ -115,21 +136,25 @@ begin
         if (inserting or new.TICKMARK_ID is distinct from old.TICKMARK_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)
         then
             exception ERRINCORRECTOPERATION;
-    execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    execute procedure CHECK_CAN_CHANGE_TICKMARK(old.TICKMARK_ID, old.AUDIT_ID);
 end
 
--- The links of tickmarks to papers, written by the team while the engagement is open.
+-- The links of tickmarks to papers, of the tickmarks that the member may read, written as CHECK_CAN_CHANGE_TICKMARK
+-- allows.
 @rights all write
 create view VIEW_USER_AD_TICKMARKS_ITEMS_S as
 select L.TICKMARK_ID, L.AUDIT_ID, L.ITEM_ID
 from AD_TICKMARKS_ITEMS L
-where @is_team_member(L.AUDIT_ID);
+where @tickmark_is_readable(L.TICKMARK_ID, L.AUDIT_ID);
 
 create trigger VIEW_USER_AD_TM_ITEMS_S_GUARD for VIEW_USER_AD_TICKMARKS_ITEMS_S before insert or update or delete
 position 10
 as
 begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(iif(deleting, old.AUDIT_ID, new.AUDIT_ID));
+    if (not inserting) then
+        execute procedure CHECK_CAN_CHANGE_TICKMARK(old.TICKMARK_ID, old.AUDIT_ID);
+    if (not deleting) then
+        execute procedure CHECK_CAN_CHANGE_TICKMARK(new.TICKMARK_ID, new.AUDIT_ID);
 end
 
 -- Two members who link one paper to one tickmark at the same moment make one link: a link that the other's committed
@@ -156,12 +181,14 @@ begin
     end
 end
 
--- The papers a tickmark refers to, with their working state, as the step-item lists show them.
+-- The papers a tickmark refers to, with their working state, as the step-item lists show them, of the tickmarks that
+-- the member may read.
 @rights all read
 create view VIEW_USER_AD_TM_ITEMS_DETAILS as
 select @step_item_list_columns(I), L.TICKMARK_ID
 from AD_TICKMARKS_ITEMS L
-join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID;
+join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID
+where @tickmark_is_readable(L.TICKMARK_ID, L.AUDIT_ID);
 
 -- A new tickmark on a paper; its ID is drawn when none is given.
 @rights all
@@ -171,6 +198,9 @@ returns (NEW_TICKMARK_ID DOM_ID)
 as
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    if (not exists (select 1 from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
     if (coalesce(TICKMARK_ID, 0) < 1) then
         TICKMARK_ID = gen_id(GEN_AD_TICKMARKS_ID, 1);
     insert into AD_TICKMARKS (TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT)
@@ -200,7 +230,7 @@ create procedure UPDATE_AD_TICKMARKS (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, TICKM
     TICKMARK_TEXT varchar(4096))
 as
 begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    execute procedure CHECK_CAN_CHANGE_TICKMARK(TICKMARK_ID, AUDIT_ID);
     update AD_TICKMARKS set TICKMARK_SYMBOLS = :TICKMARK_SYMBOLS, TICKMARK_TEXT = :TICKMARK_TEXT
     where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = :AUDIT_ID;
 end
@@ -209,7 +239,7 @@ end
 create procedure DELETE_AD_TICKMARKS (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    execute procedure CHECK_CAN_CHANGE_TICKMARK(TICKMARK_ID, AUDIT_ID);
     delete from AD_TICKMARKS where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = :AUDIT_ID;
 end
 

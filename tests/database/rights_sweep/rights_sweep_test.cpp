@@ -180,9 +180,9 @@ TEST_F(RightsSweepOnServer, APapersFilesAndTextsAreForTheMembersWhoMayReadIt)
               QStringList{"Signed copy"});
     EXPECT_TRUE(db.rows("select 1 from AD_DOCUMENT_CONCLUSIONS where AUDIT_ID = :A", denied).isEmpty());
 
-    // In a section where he has full access, the same member writes and reads.
+    // In a section where he has full access, the same member writes and reads a paper that nobody has signed.
     const Params open{
-        {"I", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
+        {"I", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B22'",
                         {{"A", engagement}})},
         {"A", engagement}};
     EXPECT_EQ(runAs("MEMBER",
@@ -251,8 +251,9 @@ TEST_F(RightsSweepOnServer, OnlyAMemberWhoMayEditTheMethodChangesTheEngagementsC
     }
     EXPECT_EQ(shownAs(hidePaper, hide), refused);
 
-    // A file paper's document is the member's work on the paper, which his full access lets him store.
-    const Params filePaper{{"A", engagement}, {"I", idOf(paperOf, "B11")}};
+    // A file paper's document is the member's work on the paper, which his full access lets him store while nobody has
+    // signed it.
+    const Params filePaper{{"A", engagement}, {"I", idOf(paperOf, "B22")}};
     db.execute("insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME) values (:I, :A, 'cash.xlsx')", filePaper);
     EXPECT_EQ(shownAs("update VIEW_USER_FILE_DETAILS set FILE_DATA = 'counted' where ITEM_ID = :I and AUDIT_ID = :A",
                       filePaper),
