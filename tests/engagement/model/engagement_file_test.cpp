@@ -285,6 +285,11 @@ TEST_F(EngagementFileOnServer, OnlyTheTeamQueuesMessagesAboutItsPapers)
     services.addUser("OUTSIDER", rights);
     auditID = addBareEngagement(db, methodID);
     db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+    // Reading a paper is enough to send it.
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)",
+               {{"ID", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}})},
+                {"A", auditID},
+                {"E", member}});
     const qint64 itemID =
         db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11' and AUDIT_ID = :A", {{"A", auditID}})
             .toInt64();

@@ -59,6 +59,9 @@ protected:
         };
         const QString marks = "COMPLETED, COMPLETED_BY, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_BY";
         const qint64 paper = id("AS_AUDIT_STEP_ITEMS", "ITEM", "B21");
+        // The texts go to a paper that nobody signs here: one that another member completed or checked is the
+        // controllers' to change.
+        const qint64 texts = id("AS_AUDIT_STEP_ITEMS", "ITEM", "B11");
         elements = {
             {"paper", paper, "VIEW_USER_AD_AUDIT_STEP_ITEMS", "ITEM_ID", "COMPLETED, COMPLETED_ON, COMPLETED_BY",
              QString("1, current_timestamp, %1").arg(member),
@@ -73,9 +76,9 @@ protected:
              "ITEM_NOTE, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_BY", "AD_IT_PROGRAM_ITEMS"},
             {"question", question, "VIEW_USER_AD_IT_CHECKLIST_ITEMS", "ITEM_ID", "ITEM_VALUE", "1", "ITEM_NOTE",
              "'Asked the bank'", "ITEM_VALUE, ITEM_NOTE", "AD_IT_CHECKLIST_ITEMS"},
-            {"note", paper, "VIEW_DOC_NOTES", "ITEM_ID", "DOCUMENT_NOTE", "'Seen the lease'", "DOCUMENT_NOTE",
+            {"note", texts, "VIEW_DOC_NOTES", "ITEM_ID", "DOCUMENT_NOTE", "'Seen the lease'", "DOCUMENT_NOTE",
              "'Seen the lease and the deeds'", "DOCUMENT_NOTE", "AD_DOCUMENT_NOTES"},
-            {"issues", paper, "VIEW_DOC_TEAM_QUESTIONS", "ITEM_ID", "QUESTIONS", "'Ask about the lease'",
+            {"issues", texts, "VIEW_DOC_TEAM_QUESTIONS", "ITEM_ID", "QUESTIONS", "'Ask about the lease'",
              "QUESTIONS_DISCUSSED", "1", "QUESTIONS, QUESTIONS_DISCUSSED", "AD_DOCUMENT_TEAM_QUESTIONS"},
             {"workbook", id("AS_AUDIT_STEP_ITEMS", "ITEM", "B22"), "VIEW_USER_AD_IT_SPREADSHEET_DET", "ITEM_ID",
              "SPREADSHEET_DATA", "'Ageing by month'", "SPREADSHEET_SIZE", "15", "SPREADSHEET_DATA, SPREADSHEET_SIZE",
