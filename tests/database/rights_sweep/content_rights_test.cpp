@@ -46,15 +46,17 @@ protected:
         letterFolder = folderOf(letter);
         b11Folder = db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)", {{"I", b11}, {"A", engagement}})
                         .toInt64();
-        tickmark = db.scalar("select TICKMARK_ID from AD_AUDIT_STEP_ITEMS_TICKMARKS where ITEM_ID = :I and AUDIT_ID = :A",
-                             {{"I", letter}, {"A", engagement}})
-                       .toInt64();
+        tickmark =
+            db.scalar("select TICKMARK_ID from AD_AUDIT_STEP_ITEMS_TICKMARKS where ITEM_ID = :I and AUDIT_ID = :A",
+                      {{"I", letter}, {"A", engagement}})
+                .toInt64();
     }
 
     qint64 folderOf(qint64 item)
     {
-        return db.scalar("select FOLDER_ID from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
-                         {{"I", item}, {"A", engagement}})
+        return db
+            .scalar("select FOLDER_ID from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                    {{"I", item}, {"A", engagement}})
             .toInt64();
     }
 
@@ -87,8 +89,9 @@ protected:
 
 const char* const kOverwriteDocument =
     "update VIEW_USER_DOCUMENT_DETAILS set DOCUMENT_DATA = 'forged' where ITEM_ID = :I and AUDIT_ID = :A";
-const char* const kWriteConclusion = "update or insert into VIEW_DOC_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) "
-                                     "values (:I, :A, 'Rewritten') matching (ITEM_ID, AUDIT_ID)";
+const char* const kWriteConclusion =
+    "update or insert into VIEW_DOC_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) "
+    "values (:I, :A, 'Rewritten') matching (ITEM_ID, AUDIT_ID)";
 const char* const kWriteNote = "update or insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) "
                                "values (:I, :A, 'Rewritten') matching (ITEM_ID, AUDIT_ID)";
 
@@ -118,10 +121,11 @@ TEST_F(ContentRightsOnServer, WritesThatTheSignOffForbidsAreRefusedAndChangeNoth
         {"NAIR", "plants another file",
          "insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'letter.txt', 'forged')",
          letterFolderParams, "ERRNOPERMISSIONS"},
-        {"NAIR", "replaces the file's content", "update VIEW_AD_ATTACHMENT_FILES set FILE_DATA = 'forged' where FOLDER_ID = :F",
-         letterFolderParams, "ERRNOPERMISSIONS"},
-        {"NAIR", "rewrites its tickmark", "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'forged')", letterTickmark,
+        {"NAIR", "replaces the file's content",
+         "update VIEW_AD_ATTACHMENT_FILES set FILE_DATA = 'forged' where FOLDER_ID = :F", letterFolderParams,
          "ERRNOPERMISSIONS"},
+        {"NAIR", "rewrites its tickmark", "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'forged')",
+         letterTickmark, "ERRNOPERMISSIONS"},
         {"NAIR", "rewrites its tickmark through the view",
          "update VIEW_USER_AD_TICKMARKS_S set TICKMARK_TEXT = 'forged' where TICKMARK_ID = :T and AUDIT_ID = :A",
          letterTickmark, "ERRNOPERMISSIONS"},
@@ -147,8 +151,11 @@ TEST_F(ContentRightsOnServer, WritesThatTheSignOffForbidsAreRefusedAndChangeNoth
          "update or insert into VIEW_USER_AD_IT_QUESTNAIRE_DET (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS) "
          "values (:I, :A, 'No') matching (ITEM_ID, AUDIT_ID)",
          on(a11), "ERRNOPERMISSIONS"},
-        {"READER", "files a paper in B11", "insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME) values (:F, 'x')",
-         {{"F", b11Folder}}, "ERRNOPERMISSIONS"},
+        {"READER",
+         "files a paper in B11",
+         "insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME) values (:F, 'x')",
+         {{"F", b11Folder}},
+         "ERRNOPERMISSIONS"},
         // A denied member writes into papers as their key tells him.
         {"DENIED", "writes the answers",
          "update or insert into VIEW_USER_AD_IT_QUESTNAIRE_DET (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS) "
@@ -161,9 +168,11 @@ TEST_F(ContentRightsOnServer, WritesThatTheSignOffForbidsAreRefusedAndChangeNoth
         {"DENIED", "puts a tickmark on an open paper",
          "select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'x')", on(b22), "ERRNOPERMISSIONS"},
         // A paper's files are not reached through the folder of another paper.
-        {"NAIR", "moves the letter's file into her own folder",
+        {"NAIR",
+         "moves the letter's file into her own folder",
          "update VIEW_AD_ATTACHMENT_FILES set FOLDER_ID = :B where FOLDER_ID = :F",
-         {{"F", letterFolder}, {"B", b11Folder}}, ""},
+         {{"F", letterFolder}, {"B", b11Folder}},
+         ""},
     };
     for (const auto& attack : attacks) {
         SCOPED_TRACE(std::string(attack.login) + " " + attack.what);
@@ -191,12 +200,14 @@ TEST_F(ContentRightsOnServer, TheCompleterAndAControllerChangeASignedPaperAndEve
     } writes[] = {
         {"NAIR", "overwrites the letter that she completed", kOverwriteDocument, on(letter)},
         {"NAIR", "rewrites its note", kWriteNote, on(letter)},
-        {"NAIR", "adds a file to it, in the manager's name",
+        {"NAIR",
+         "adds a file to it, in the manager's name",
          "insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA, LAST_UPDATED_BY, IS_CLIENT_EMPLOYEE) "
          "values (:F, 'minutes.txt', 'Met the board', :E, 1)",
          {{"F", letterFolder}, {"E", okafor}}},
         {"NAIR", "rewrites her own paper's conclusion", kWriteConclusion, on(b11)},
-        {"NAIR", "files into her own paper",
+        {"NAIR",
+         "files into her own paper",
          "insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'till.txt', 'Counted')",
          {{"F", b11Folder}}},
         {"NAIR", "writes the open workbook",
@@ -216,9 +227,9 @@ TEST_F(ContentRightsOnServer, TheCompleterAndAControllerChangeASignedPaperAndEve
         SCOPED_TRACE(std::string(write.login) + " " + write.what);
         EXPECT_EQ(runAs(write.login, write.sql, write.params), "no error");
     }
-    EXPECT_EQ(db.rows("select DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS where ITEM_ID = :I and AUDIT_ID = :A",
-                      on(letter)),
-              QStringList{"forged"});
+    EXPECT_EQ(
+        db.rows("select DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS where ITEM_ID = :I and AUDIT_ID = :A", on(letter)),
+        QStringList{"forged"});
     EXPECT_EQ(db.rows("select ITEM_ID, DOCUMENT_CONCLUSION from AD_DOCUMENT_CONCLUSIONS where AUDIT_ID = :A "
                       "and DOCUMENT_CONCLUSION = 'Rewritten' order by 1",
                       {{"A", engagement}}),
@@ -253,20 +264,23 @@ TEST_F(ContentRightsOnServer, AReaderReadsWhatIsWrittenInThePapersAndADeniedMemb
          on(letter)},
         {"its note", "select DOCUMENT_NOTE from VIEW_DOC_NOTES where ITEM_ID = :I and AUDIT_ID = :A", on(letter)},
         {"its files", "select FILE_DATA from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F", {{"F", letterFolder}}},
-        {"its tickmark", "select TICKMARK_TEXT from VIEW_USER_AUDIT_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+        {"its tickmark",
+         "select TICKMARK_TEXT from VIEW_USER_AUDIT_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
          {{"T", tickmark}, {"A", engagement}}},
         {"its tickmark on the paper",
          "select TICKMARK_TEXT from VIEW_USER_AUDIT_STEP_ITEM_TM where ITEM_ID = :I and AUDIT_ID = :A", on(letter)},
         {"its tickmark to write",
          "select TICKMARK_TEXT from VIEW_USER_AD_TICKMARKS_S where TICKMARK_ID = :T and AUDIT_ID = :A",
          {{"T", tickmark}, {"A", engagement}}},
-        {"the tickmark's files", "select FILE_NAME from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F",
+        {"the tickmark's files",
+         "select FILE_NAME from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F",
          {{"F", db.scalar("select FOLDER_ID from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
                           {{"T", tickmark}, {"A", engagement}})}}},
-        {"the workbook", "select SPREADSHEET_DATA from VIEW_USER_SPREADSHEET_DETAILS where ITEM_ID = :I and AUDIT_ID = :A",
-         on(b22)},
-        {"the answers", "select QUESTIONNAIRE_ANSWERS from VIEW_USER_AD_IT_QUESTNAIRE_DET where ITEM_ID = :I and "
-                        "AUDIT_ID = :A",
+        {"the workbook",
+         "select SPREADSHEET_DATA from VIEW_USER_SPREADSHEET_DETAILS where ITEM_ID = :I and AUDIT_ID = :A", on(b22)},
+        {"the answers",
+         "select QUESTIONNAIRE_ANSWERS from VIEW_USER_AD_IT_QUESTNAIRE_DET where ITEM_ID = :I and "
+         "AUDIT_ID = :A",
          on(a11)},
         {"the checked checklist's conclusion",
          "select DOCUMENT_CONCLUSION from VIEW_DOC_CONCLUSIONS where ITEM_ID = :I and AUDIT_ID = :A", on(a1)},
