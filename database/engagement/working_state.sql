@@ -258,6 +258,17 @@ begin
     suspend;
 end
 
+-- A paper's, question's or procedure's working row takes its attachment folder once, one that no record of an
+-- engagement owns yet, and keeps it: a write that sends none leaves the folder, and one that sends another is refused,
+-- so that nobody takes another record's files into a paper of his or takes a paper's files away from it.
+@macro keep_folder()
+    if (new.FOLDER_ID is null) then
+        new.FOLDER_ID = old.FOLDER_ID;
+    else if (new.FOLDER_ID is distinct from old.FOLDER_ID and (old.FOLDER_ID is not null
+        or exists (select 1 from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = new.FOLDER_ID))) then
+        exception ERRINCORRECTOPERATION;
+@end
+
 -- What a member may write of the work on an element, the same for sections and papers: the sign-off rules above,
 -- CONTENT being the change of what else the element's row holds. A new row is made bare by the writing trigger and
 -- then written as an update, which these rules judge. Deleting a row takes a controller, and one that no reviewer has
@@ -330,11 +341,14 @@ begin
     if (deleting) then
         delete from AD_AUDIT_STEP_ITEMS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
     else if (updating) then
+    begin
+        @keep_folder()
         @update_working_row(update AD_AUDIT_STEP_ITEMS set @review_mark_assignments(), COMMENT = new.COMMENT,
             DOCUMENT_NUMBER = new.DOCUMENT_NUMBER, DOCUMENT_SCORE = new.DOCUMENT_SCORE, FOLDER_ID = new.FOLDER_ID
             where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID and @unchanged_review_marks()
                 and @unchanged(COMMENT) and @unchanged(DOCUMENT_NUMBER) and @unchanged(DOCUMENT_SCORE)
                 and @unchanged(FOLDER_ID))
+    end
     else
     begin
         @first_write_as_update(AD_AUDIT_STEP_ITEMS, VIEW_USER_AD_AUDIT_STEP_ITEMS, ITEM_ID, @given_review_marks(),

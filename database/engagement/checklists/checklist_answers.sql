@@ -38,6 +38,7 @@ begin
             ITEM_VALUE = coalesce(new.ITEM_VALUE, ITEM_VALUE), ITEM_NOTE = coalesce(new.ITEM_NOTE, ITEM_NOTE),
             FOLDER_ID = coalesce(FOLDER_ID, new.FOLDER_ID), @given_review_marks())
     end
+    @keep_folder()
 
     @check_sign_off(@signed_off_for_caller(old) or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, STEPITEM_ID) = 0,
         new.ITEM_VALUE is distinct from old.ITEM_VALUE or new.ITEM_NOTE is distinct from old.ITEM_NOTE,

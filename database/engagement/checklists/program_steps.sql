@@ -6,7 +6,7 @@
 -- them. Unlike the checklist's answers, a
 -- write that the engagement's state or the member's level does not allow is refused with the server's error. The
 -- sign-off rules of the procedure and of its program (engagement/working_state.sql) hold as for the checklist's
--- questions. A stored folder is never taken away.
+-- questions, and so does the rule of its folder.
 @rights all write
 create view VIEW_USER_AD_IT_PROGRAM_ITEMS as
 select D.ITEM_ID, D.AUDIT_ID, D.ITEM_NOTE, D.FOLDER_ID, @review_mark_values(D)
@@ -35,7 +35,7 @@ begin
             ITEM_NOTE = coalesce(new.ITEM_NOTE, ITEM_NOTE), FOLDER_ID = coalesce(FOLDER_ID, new.FOLDER_ID),
             @given_review_marks())
     end
-    new.FOLDER_ID = coalesce(new.FOLDER_ID, old.FOLDER_ID);
+    @keep_folder()
 
     @check_sign_off(@signed_off_for_caller(old) or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, STEPITEM_ID) = 0,
         new.ITEM_NOTE is distinct from old.ITEM_NOTE, exception ERRNOPERMISSIONS)

@@ -449,5 +449,38 @@ TEST_F(SignOffOnServer, AMemberDeniedAPaperReadsNoneOfItsAnswersNotesOrReference
     EXPECT_EQ(seen("READER"), everything);
 }
 
+TEST_F(SignOffOnServer, AFolderIsTakenOnceAndKeptWhateverAWriteSends)
+{
+    const QString paperFolder =
+        rowsAs("NAIR", "select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:ID, :AUDIT_ID)", {{"ID", c1}}).join(',');
+    const QString questionFolder =
+        rowsAs("NAIR", "select FOLDER_ID from GET_FOLDER_ID_CHECKLIST_ITEM(:ID, :AUDIT_ID)", {{"ID", c1Question}})
+            .join(',');
+    ASSERT_FALSE(paperFolder.isEmpty());
+    ASSERT_FALSE(questionFolder.isEmpty());
+    const auto folderOf = [&](const QString& table, qint64 id) {
+        return db
+            .rows("select coalesce(FOLDER_ID, 0) from " + table + " where ITEM_ID = :ID and AUDIT_ID = :A",
+                  {{"ID", id}, {"A", auditID}})
+            .join(',');
+    };
+    const auto setFolder = [&](const QString& view, qint64 id, const QString& folder) {
+        return as("NAIR",
+                  "update " + view + " set FOLDER_ID = " + folder + " where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
+                  {{"ID", id}});
+    };
+
+    // Another record's files are not taken into a paper, a question or a procedure of hers.
+    EXPECT_THAT(setFolder("VIEW_USER_AD_AUDIT_STEP_ITEMS", c1, questionFolder), HasSubstr("IncorrectOperation"));
+    EXPECT_THAT(setFolder("VIEW_USER_AD_IT_CHECKLIST_ITEMS", c1Question, paperFolder), HasSubstr("IncorrectOperation"));
+    EXPECT_THAT(setFolder("VIEW_USER_AD_IT_PROGRAM_ITEMS", step, paperFolder), HasSubstr("IncorrectOperation"));
+    // A write without a folder leaves the one there.
+    EXPECT_EQ(setFolder("VIEW_USER_AD_AUDIT_STEP_ITEMS", c1, "null"), "no error");
+    EXPECT_EQ(setFolder("VIEW_USER_AD_IT_CHECKLIST_ITEMS", c1Question, "null"), "no error");
+    EXPECT_EQ(folderOf("AD_AUDIT_STEP_ITEMS", c1), paperFolder);
+    EXPECT_EQ(folderOf("AD_IT_CHECKLIST_ITEMS", c1Question), questionFolder);
+    EXPECT_EQ(folderOf("AD_IT_PROGRAM_ITEMS", step), "0");
+}
+
 } // namespace
 } // namespace quenley::test
