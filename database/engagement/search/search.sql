@@ -9,15 +9,25 @@
 iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 4, coalesce(${ACCESS_ROW}.ACTUAL_ACCESS_LEVEL, 1))
 @end
 
+-- The working papers of the current employee's teams, P, with his access row, L: a paper is his to read when
+-- @paper_is_readable holds.
+@macro readable_papers(P)
+from VIEW_CURRENT_EMPLOYEE_TEAMS T
+join AS_AUDIT_STEP_ITEMS ${P} on ${P}.AUDIT_ID = T.AUDIT_ID
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = ${P}.ITEM_ID and L.AUDIT_ID = ${P}.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
+@end
+
+@macro paper_is_readable()
+@joined_item_level(L) > 1
+@end
+
 -- The active working papers that the current employee may read: Read or better.
 @rights Audits read
 create view VIEW_USER_AUDIT_CHOOSE_ITEM as
 select I.ITEM_ID, I.AUDIT_ID, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.STEP_ID,
     I.ITEM_EXPECTED_DURATION, coalesce(L.ACCESS_LEVEL, 0) as ACCESS_LEVEL, @joined_item_level(L) as ACTUAL_ACCESS_LEVEL
-from VIEW_CURRENT_EMPLOYEE_TEAMS T
-join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = T.AUDIT_ID
-left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
-where I.ITEM_ACTIVE = 1 and @joined_item_level(L) > 1;
+@readable_papers(I)
+where I.ITEM_ACTIVE = 1 and @paper_is_readable();
 
 -- The active questions of those papers, with their answers and notes.
 @rights Audits read
@@ -40,29 +50,33 @@ left join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDI
 where Q.ITEM_ACTIVE = 1;
 
 -- The files attached to working papers ('i'), to checklist questions ('c') and to program procedures ('p') that the
--- current employee may read: a question's or a procedure's file is its paper's.
+-- current employee may read: a question's or a procedure's file is its paper's. Files of inactive papers and
+-- questions are files of the engagement all the same.
 @rights Audits read
 create view VIEW_AD_ATTACHED_FILES as
 select P.AUDIT_ID, F.FILE_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, cast('i' as char(1)) as REFERER_TYPE,
     P.ITEM_ID as REFERER_ID, cast(trim(coalesce(P.ITEM_SHIF || ' ', '') || P.ITEM_NAME) as varchar(276)) as REFERER_NAME,
     P.ITEM_TYPE, cast(null as varchar(276)) as REFERER_OWNER_NAME
-from VIEW_USER_AUDIT_CHOOSE_ITEM P
+@readable_papers(P)
 join AD_AUDIT_STEP_ITEMS W on W.ITEM_ID = P.ITEM_ID and W.AUDIT_ID = P.AUDIT_ID
 join AD_ATTACHMENT_FILES F on F.FOLDER_ID = W.FOLDER_ID
+where @paper_is_readable()
 union all
 select P.AUDIT_ID, F.FILE_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, 'c', P.ITEM_ID,
     trim(coalesce(Q.ITEM_SHIF || ' ', '') || Q.ITEM_NAME), P.ITEM_TYPE, trim(coalesce(P.ITEM_SHIF || ' ', '') || P.ITEM_NAME)
-from VIEW_USER_AUDIT_CHOOSE_ITEM P
+@readable_papers(P)
 join AS_IT_CHECKLIST_ITEMS Q on Q.STEPITEM_ID = P.ITEM_ID and Q.AUDIT_ID = P.AUDIT_ID
 join AD_IT_CHECKLIST_ITEMS W on W.ITEM_ID = Q.ITEM_ID and W.AUDIT_ID = Q.AUDIT_ID
 join AD_ATTACHMENT_FILES F on F.FOLDER_ID = W.FOLDER_ID
+where @paper_is_readable()
 union all
 select P.AUDIT_ID, F.FILE_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, 'p', P.ITEM_ID,
     trim(coalesce(Q.ITEM_SHIF || ' ', '') || Q.ITEM_NAME), P.ITEM_TYPE, trim(coalesce(P.ITEM_SHIF || ' ', '') || P.ITEM_NAME)
-from VIEW_USER_AUDIT_CHOOSE_ITEM P
+@readable_papers(P)
 join AS_IT_PROGRAM_ITEMS Q on Q.STEPITEM_ID = P.ITEM_ID and Q.AUDIT_ID = P.AUDIT_ID
 join AD_IT_PROGRAM_ITEMS W on W.ITEM_ID = Q.ITEM_ID and W.AUDIT_ID = Q.AUDIT_ID
-join AD_ATTACHMENT_FILES F on F.FOLDER_ID = W.FOLDER_ID;
+join AD_ATTACHMENT_FILES F on F.FOLDER_ID = W.FOLDER_ID
+where @paper_is_readable();
 
 @macro found_in_column(FLAG, PLACE, COLUMN, TEXT)
     select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.ACTUAL_ACCESS_LEVEL, ${PLACE}

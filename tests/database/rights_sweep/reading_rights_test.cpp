@@ -184,6 +184,18 @@ TEST_F(ReadingRights, AMemberFindsAndGetsForReportsOnlyThePapersHeMayRead)
     }
 }
 
+TEST_F(ReadingRights, AnInactivePapersFilesAreFoundByWhoMayReadItThoughThePaperIsNot)
+{
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_ACTIVE = 0 where AUDIT_ID = :A and ITEM_SHIF in ('A1', 'C1')",
+               {{"A", engagement}});
+    const QString files = "select FILE_NAME from VIEW_AD_ATTACHED_FILES where AUDIT_ID = :A";
+    const QString papers =
+        "select distinct ITEM_SHIF from SEARCH_DOCUMENTS(:A, 'cash', 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0)";
+    EXPECT_EQ(firstColumn("READER", files), QStringList({"Cash A1.pdf", "Cash A2.pdf", "Cash B11.pdf", "Cash C1.pdf"}));
+    EXPECT_EQ(firstColumn("DENIED", files), QStringList({"Cash B11.pdf", "Cash C1.pdf"}));
+    EXPECT_EQ(firstColumn("READER", papers), QStringList({"A2", "B11"})) << "search offers the active papers alone";
+}
+
 TEST_F(ReadingRights, AReferenceShowsThePapersSettingsAndOnlyTheLeaderOrAControllerSetsThem)
 {
     const QString setLevel = "execute procedure %1(:LETTER, :A, :READER_ID, 1, 0, 0)";
