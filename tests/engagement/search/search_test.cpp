@@ -119,8 +119,14 @@ TEST_F(SearchItems, AMemberFindsOnlyWhatSheMayReadInEveryList)
     form->Search();
     EXPECT_EQ(column(form->fbdsDocuments, "ITEM_SHIF"), QStringList({"A1", "A11", "A2"}));
     UiDriver::screenshot(*form, "engagement-search");
+    EXPECT_EQ(GridDriver(form->grDocuments).titles(), QStringList({"Access", "Code", "Name", "Description", "Type"}));
+    EXPECT_EQ(GridDriver(form->grChecklists).titles(),
+              QStringList({"Code", "Name", "Document", "Note", "Description"}));
     form->ShowTab(1);
     EXPECT_EQ(column(form->fbdsFiles, "FILE_NAME"), QStringList({"Count Q-A1.xlsx", "Letter A1.pdf"}));
+    EXPECT_EQ(GridDriver(form->grFiles).titles(), QStringList({"Name", "Description", "Attached to"}));
+    ASSERT_TRUE(form->fbdsFiles.locate("FILE_NAME", "Count Q-A1.xlsx"));
+    UiDriver::screenshot(*form, "engagement-search-files");
     form->ShowTab(2);
     services.ui.type(*form, "edFilter", "cash");
     form->Search();
