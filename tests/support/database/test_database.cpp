@@ -42,6 +42,10 @@ void TestDatabase::fill(Content content)
         Connection().create({.database = fileName(), .user = "SYSDBA"}, false);
     } else if (!QFile::copy(QUENLEY_EMPTY_DATABASE, fileName())) {
         throw Error("The empty database has not been built: " QUENLEY_EMPTY_DATABASE);
+    } else {
+        // The program fills a new database's lists of countries and currencies at its first start; a test's database
+        // is a firm's whose lists are its own, unless the test names them in NOM_STANDARD_LISTS again.
+        Connection(options()).defaultTransaction().execute(SqlText::dynamic("delete from NOM_STANDARD_LISTS"));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "core/modules/nomenclatures.h"
+#include "practice/crm/organisation/organisation_form.h"
 #include "practice/people/countries/countries_form.h"
 #include "practice/people/countries/country_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+
+#include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
@@ -126,6 +129,66 @@ TEST(Countries, TheDialogProposesANameAndStoresOnlyOnOk)
     EXPECT_EQ(
         app.database().rows("select COUNTRY_CODE || ' ' || COUNTRY_CODE3 || ' ' || COUNTRY_NAME from NOM_COUNTRIES"),
         QStringList{"RR RUR Ruritania Major"});
+}
+
+/// As the database that the program makes: both lists still to be filled.
+void NameTheStandardLists(TestApp& app)
+{
+    for (const char* list : {"COUNTRIES", "CURRENCIES"})
+        app.database().execute("insert into NOM_STANDARD_LISTS (LIST_NAME) values (:LIST)", {{"LIST", list}});
+}
+
+QStringList Lists(TestApp& app)
+{
+    return app.database().rows(
+        "select (select count(*) from NOM_COUNTRIES) || ' ' || (select count(*) from NOM_CURRENCY) || ' ' || "
+        "(select count(*) from NOM_STANDARD_LISTS) from RDB$DATABASE");
+}
+
+TEST(Countries, ANewDatabaseHasTheStandardCountriesAndCurrenciesFromItsFirstStartAndKeepsTheFirmsOwn)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    NameTheStandardLists(app);
+    app.database().execute("insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME) values ('GB', 'Blighty')");
+    app.database().execute("insert into NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME) values ('GBP', 'Pound sterling')");
+    app.start();
+    const QStringList filled = Lists(app);
+    ASSERT_EQ(filled.size(), 1);
+    EXPECT_THAT(filled[0].toStdString(), testing::StartsWith("249 "));
+    EXPECT_EQ(app.database().rows(
+                  "select COUNTRY_CODE || coalesce(COUNTRY_CODE3, '') || ' ' || COUNTRY_NAME from NOM_COUNTRIES "
+                  "where COUNTRY_CODE in ('DE', 'GB', 'BG') order by 1"),
+              QStringList({"BGBGR Bulgaria", "DEDEU Germany", "GB Blighty"}));
+    EXPECT_EQ(
+        app.database().rows("select CURRENCY_CODE || ' ' || CURRENCY_NAME || ' ' || coalesce(CURRENCY_SYMBOL, '-') "
+                            "from NOM_CURRENCY where CURRENCY_CODE in ('EUR', 'GBP', 'USD') order by 1"),
+        QStringList({"EUR Euro €", "GBP Pound sterling -", "USD US Dollar $"}));
+
+    // A firm can be entered at once.
+    app.ui.expectDialog<TCRMOrganisationFormEdit>([&](TCRMOrganisationFormEdit& form) {
+        app.ui.type(form, "ORGANISATION_COUNTRY_CODE", "Germany");
+        app.ui.click(form, "Save");
+    });
+    app.trigger("acNomOrganisations");
+    EXPECT_EQ(app.database().scalar("select ORGANISATION_COUNTRY_CODE from ORGANISATIONS where DEFAULT_RECORD = 1"),
+              "DE");
+
+    // Once only: a list that the firm has emptied stays empty.
+    app.database().execute("delete from NOM_CURRENCY");
+    app.restart();
+    EXPECT_EQ(Lists(app), QStringList{filled[0].section(' ', 0, 0) + " 0 0"});
+}
+
+TEST(Countries, TheStandardListsWaitForAUserWhoMayChangeThem)
+{
+    TestApp app(TestApp::Server, TestApp::NotStarted);
+    NameTheStandardLists(app);
+    app.addUser("BORIS", {{"Nomenclatures", aclRead}});
+    app.start("BORIS");
+    EXPECT_EQ(Lists(app), QStringList{"0 0 2"});
+    app.restart("SYSDBA");
+    EXPECT_THAT(Lists(app)[0].toStdString(), testing::EndsWith(" 0"));
+    EXPECT_THAT(Lists(app)[0].toStdString(), testing::StartsWith("249 "));
 }
 
 } // namespace
