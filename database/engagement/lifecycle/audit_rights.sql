@@ -20,6 +20,16 @@ begin
     return coalesce((select first 1 ACL_TYPE from VIEW_ACL_USERS where ACL_SHIF = :CODE), 'N');
 end
 
+-- 1 when the caller may see engagements as a whole: who works on engagements or manages them, at any level. The
+-- lists of all engagements are offered to both.
+@rights none
+create function USER_LISTS_AUDITS returns smallint
+as
+begin
+    return iif(USER_IS_DATABASE_ADMIN() = 1 or exists (select 1 from VIEW_ACL_USERS
+        where ACL_SHIF in ('Audits', 'AuditEdit') and ACL_TYPE in ('R', 'W')), 1, 0);
+end
+
 -- Creating and changing engagements is managing them.
 @rights none
 create procedure CHECK_CAN_MANAGE_AUDITS

@@ -133,12 +133,13 @@ begin
     execute procedure UPDATE_TEAM_CUSTOM_PROC(AUDIT_ID);
 end
 
--- The team of any engagement, for the lists of all engagements.
-@rights Audits read
+-- The team of any engagement, for the lists of all engagements and so for the same callers.
+@rights all read
 create view VIEW_AUDIT_TEAM as
 select T.AUDIT_ID, T.EMPLOYEE_ID, E.EMPLOYEE_NAME, E.POSITION_NAME, D.SIGN_INITIALS, E.EMPLOYEE_CODE,
     iif(A.AUDIT_TEAM_LEADER = T.EMPLOYEE_ID, 1, 0) as TEAM_LEADER, T.EDIT_METHOD
 from AUDIT_TEAMS T
 join AUDIT_AUDITS A on A.AUDIT_ID = T.AUDIT_ID
 join VIEW_EMPLOYEE_WITH_POSITION E on E.EMPLOYEE_ID = T.EMPLOYEE_ID
-left join EMPLOYEE_AUDIT D on D.EMPLOYEE_ID = T.EMPLOYEE_ID;
+left join EMPLOYEE_AUDIT D on D.EMPLOYEE_ID = T.EMPLOYEE_ID
+where USER_LISTS_AUDITS() = 1;

@@ -1,6 +1,7 @@
--- Every engagement, for those who work with engagements as a whole: to copy, delete or list them. CAN_ACT, CAN_LOCK and
--- CAN_READ_ALL say what the caller may do with it, by the rules of the procedures that do it (audit_rights.sql).
-@rights Audits read
+-- Every engagement, for those who work with engagements as a whole: to copy, delete or list them, whether they work on
+-- engagements or manage them (USER_LISTS_AUDITS); nothing for anyone else. CAN_ACT, CAN_LOCK and CAN_READ_ALL say what
+-- the caller may do with it, by the rules of the procedures that do it (audit_rights.sql).
+@rights all read
 create view VIEW_AUDITS as
 select A.AUDIT_ID, A.ORGANISATION_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_PERIOD, A.AUDIT_PERIOD_FROM, A.AUDIT_PERIOD_TO,
     A.AUDIT_CONTRACTUAL_HOURS, A.AUDIT_CONTRACTUAL_AMOUNT, A.AUDIT_PREVIOUS_AUDITOR, A.AUDIT_PREVIOUS_PERIOD,
@@ -19,4 +20,5 @@ from AUDIT_AUDITS A
 left join AS_AUDIT_STEPS S on S.STEP_ID = A.AUDIT_STEP_ID and S.AUDIT_ID = A.AUDIT_ID
 left join AUDIT_STEPS M on M.STEP_ID = A.AUDIT_STEP_ID
 left join NOM_AUDITED_ENTITIES E on E.ENTITY_ID = A.AUDITED_ENTITY_ID
-left join VIEW_RA_PLANS P on P.PLAN_ID = A.AUDIT_ANNUAL_PLAN_ID;
+left join VIEW_RA_PLANS P on P.PLAN_ID = A.AUDIT_ANNUAL_PLAN_ID
+where USER_LISTS_AUDITS() = 1;

@@ -57,11 +57,12 @@ begin
         if (USER_READS_WHOLE_AUDIT(OLD_AUDIT_ID) = 0) then
             exception ERRNOPERMISSIONS;
     end
-    -- The papers are completed in the caller's name, which only one who may change each of them signs.
+    -- The papers are completed in the caller's name, which only one who may change each of them signs: with full
+    -- access, and on a paper that a reviewer has checked only as its controller.
     if (COMPLETE_DOCUMENTS = 1 and USER_IS_DATABASE_ADMIN() = 0 and exists (select 1 from AS_AUDIT_STEP_ITEMS I
             left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
             where I.AUDIT_ID = :OLD_AUDIT_ID and coalesce(D.COMPLETED, 0) = 0
-                and USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) < 3)) then
+                and USER_CAN_CHANGE_ITEM_CONTENT(I.AUDIT_ID, I.ITEM_ID) = 0)) then
         exception ERRNOPERMISSIONS;
 
     update AUDIT_AUDITS

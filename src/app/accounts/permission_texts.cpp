@@ -20,9 +20,10 @@ TPermissionTexts TPermissionTexts::Of(const QString& code)
           tr("Changes the structure of an engagement's own copy of its approach.")}},
         {"Audits",
          {tr("Engagements"), tr("Engagement: Work on engagements"),
-          tr("Read opens the engagements on whose team the employee stands; write also completes, copies and deletes "
-             "them. Only the team leader, the manager and the partner lock and unlock an engagement, a copy takes "
-             "read access to all its papers, and a locked engagement is neither changed nor deleted.")}},
+          tr("Read lists every engagement and opens those on whose team the employee stands; write also completes, "
+             "copies and deletes them. Only the team leader, the manager and the partner lock and unlock an "
+             "engagement, a copy takes read access to all its papers, completing the papers in one's name takes the "
+             "right to change each of them, and a locked engagement is neither changed nor deleted.")}},
         {"Contractors",
          {tr("Clients"), tr("Clients: Access to all clients"),
           tr("Read shows every client; write also adds, changes and deletes clients.")}},

@@ -1,6 +1,12 @@
+#include "core/errors/exception_handler.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
+#include "engagement/lifecycle/complete_audit_form.h"
+#include "engagement/lifecycle/copy_audit_form.h"
+#include "engagement/lifecycle/delete_audit_form.h"
+#include "engagement/lifecycle/user_audits_form.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/views/steps_form.h"
 #include "engagement_fixture.h"
@@ -15,7 +21,7 @@ using testing::HasSubstr;
 /// On the server, three engagements of one client. NAIR, who may work on engagements, stands on the team of "Ours",
 /// which LEAD leads with PARTNER as its partner, and is denied its section A there; READER reads all of it. She is not
 /// on "Theirs". She leads the planned "Next year" and is a member of the locked "Closed". MANAGER manages engagements
-/// and stands on no team.
+/// and stands on no team; VIEWER only sees every engagement.
 class LifecycleRights : public EngagementFixture
 {
 protected:
@@ -30,6 +36,7 @@ protected:
         partner = services.addUser("PARTNER", works);
         reader = services.addUser("READER", works);
         services.addUser("MANAGER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"Contractors", aclRead}});
+        services.addUser("VIEWER", {{"AuditEdit", aclRead}, {"Contractors", aclRead}});
 
         // The administrator leads them while the levels are given.
         theirs = addBareEngagement(db, methodID, {{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Theirs"}});
@@ -128,6 +135,12 @@ protected:
             if (UiDriver::action(*form, name).isVisible() && UiDriver::isEnabled(*form, name))
                 shown << name;
         return shown;
+    }
+
+    /// Takes the employee off the engagement's team behind the back of a window that is open.
+    void leave(qint64 audit, qint64 employee)
+    {
+        db.execute("delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E", {{"A", audit}, {"E", employee}});
     }
 
     qint64 client = addClient("Client");
@@ -268,6 +281,127 @@ TEST_F(LifecycleRights, AllEngagementsOffersWhatTheServerAllows)
     services.restart("MANAGER");
     EXPECT_EQ(offered(theirs),
               QStringList({"acNewAudit", "acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
+}
+
+/// Whoever the command is offered to sees every engagement and its team, and reading them offers no command.
+TEST_F(LifecycleRights, AllEngagementsOpensForWhoeverMayOnlyReadThem)
+{
+    services.restart("VIEWER");
+    EXPECT_EQ(offered(theirs), QStringList());
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->fbdsAudits.rowCount(), 4);
+    EXPECT_TRUE(form->fbdsAudits.locate("AUDIT_ID", ours));
+    UiDriver::settle();
+    EXPECT_EQ(form->fbdsTeam.rowCount(), 5); // the administrator who set it up, LEAD, PARTNER, NAIR and READER
+}
+
+/// NAIR finds only her own engagements to work on. What the window offered her before she left the team, the server
+/// refuses, and the window says so in the server's words.
+TEST_F(LifecycleRights, TheServerRefusesThroughTheWindowWhatTheWindowStillOffers)
+{
+    services.restart("NAIR");
+    AuditApp->Audits().Load();
+    AuditApp->Audits().ChooseAudit(false);
+    auto* choice = TFormUtils::FindForm<TAuditDataMethodsUserAudits>();
+    ASSERT_TRUE(choice);
+    UiDriver::screenshot(*choice, "engagement-select-as-member");
+    QStringList listed;
+    for (int row = 0; row < choice->fbdsAudits.rowCount(); ++row)
+        listed << choice->fbdsAudits.rowAt(row)["AUDIT_NAME"].toString();
+    EXPECT_EQ(listed, QStringList({"Ours"}));
+    choice->Close();
+
+    EXPECT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCompleteAudit"}));
+    EXPECT_EQ(offered(closed), QStringList({"acCopyAudit"}));
+    UiDriver& ui = services.ui;
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    leave(ours, nair);
+    leave(closed, nair);
+    const QString before = state();
+    // The error reaches the user as the program shows it to him.
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+
+    ASSERT_TRUE(form->fbdsAudits.locate("AUDIT_ID", ours));
+    UiDriver::settle();
+    ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
+        ui.check(dialog, "chDelete");
+        ui.expectMessage("Delete selected engagement?", "Yes");
+        ui.trigger(dialog, "acDelete");
+    });
+    ui.expectMessage("The user is not a team member");
+    ui.trigger(*form, "acDeleteAudit");
+    ui.verify();
+
+    ASSERT_TRUE(form->fbdsAudits.locate("AUDIT_ID", ours));
+    UiDriver::settle();
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acComplete"); });
+    ui.expectMessage("The user is not a team member");
+    ui.trigger(*form, "acCompleteAudit");
+    ui.verify();
+
+    ASSERT_TRUE(form->fbdsAudits.locate("AUDIT_ID", closed));
+    UiDriver::settle();
+    ui.expectDialog<TAuditDataMethodsCopyAudit>([&](auto& dialog) { ui.trigger(dialog, "acCopy"); });
+    ui.expectMessage("The user is not a team member");
+    ui.trigger(*form, "acCopyAudit");
+    ui.verify();
+
+    setErrorHandler(driver);
+    EXPECT_EQ(state(), before);
+}
+
+/// The team leader locks the engagement through the completion dialog, a member is offered no unlock, and the partner
+/// takes the lock away.
+TEST_F(LifecycleRights, TheLeaderLocksAndThePartnerUnlocksThroughTheWindows)
+{
+    UiDriver& ui = services.ui;
+    services.restart("LEAD");
+    EXPECT_THAT(offered(ours), testing::Contains("acCompleteAudit"));
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) {
+        EXPECT_TRUE(dialog.chLockAudit.isChecked());
+        ui.check(dialog, "chCreateNewAudit", false);
+        ui.trigger(dialog, "acComplete");
+    });
+    ui.trigger(*form, "acCompleteAudit");
+    EXPECT_EQ(columns(ours, "AUDIT_STAGE, iif(AUDIT_FINISHED = current_date, 1, 0)"), "4|1");
+
+    services.restart("NAIR");
+    EXPECT_EQ(offered(ours), QStringList());
+
+    services.restart("PARTNER");
+    EXPECT_THAT(offered(ours, "engagement-all-locked-for-its-partner"), testing::Contains("acUncompleteAudit"));
+    form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    ui.expectMessage("Unlock engagement?", "Yes");
+    ui.trigger(*form, "acUncompleteAudit");
+    EXPECT_EQ(columns(ours, "AUDIT_STAGE, AUDIT_FINISHED"), "4|<null>");
+}
+
+/// Completing the papers signs them in the caller's name, so it stops at a paper that a reviewer checked before it
+/// was completed, unless the caller controls it.
+TEST_F(LifecycleRights, CompletingThePapersStopsAtOneThatIsCheckedButNotCompleted)
+{
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)",
+               {{"S", section("A").ID()}, {"A", ours}, {"E", nair}});
+    db.execute("insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, CHECKED, CHECKED_ON, CHECKED_BY) "
+               "values (:I, :A, 0, 1, current_timestamp, :L)",
+               {{"I", item("B12").ID()}, {"A", ours}, {"L", lead}});
+    const Params completeOurs{{"A", ours}, {"LOCK", 0},       {"DOCUMENTS", 1},
+                              {"NEW", 0},  {"INTO", Value()}, {"NUMBER", Value()}};
+    const QString paper =
+        "select COMPLETED, COMPLETED_BY from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A";
+    const Params ofPaper{{"I", item("B12").ID()}, {"A", ours}};
+
+    EXPECT_THAT(runAs("NAIR", kCompleteAll, completeOurs), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(db.rows(paper, ofPaper), QStringList({"0|<null>"}));
+    EXPECT_EQ(runAs("LEAD", kCompleteAll, completeOurs), "no error");
+    EXPECT_EQ(db.rows(paper, ofPaper), QStringList({"1|" + QString::number(lead)}));
 }
 
 } // namespace
