@@ -3,10 +3,16 @@
 #include "core/database/vel_dm.h"
 #include "core/errors/exception_dialog.h"
 #include "core/errors/server_exceptions.h"
+#include "platform/archive/archive.h"
 #include "platform/data/errors.h"
+#include "platform/office/office_error.h"
+#include "platform/report/report_error.h"
+#include "platform/script/script_error.h"
+#include "platform/system/http.h"
 #include "platform/system/type_names.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
+#include "platform/xml/xml.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -60,14 +66,35 @@ std::function<QString()> StackTraceOf(const std::exception& error)
     };
 }
 
-/// A refusal that the user can act on: a field left empty, dates out of order, a rule of the database. It is told
-/// in a plain message; the report with its details is for what nobody foresaw.
+/// What the layers over the libraries report: a failure that the code which called them did not foresee.
+bool IsLibraryFailure(const std::exception& error)
+{
+    return dynamic_cast<const DataError*>(&error) || dynamic_cast<const xml::XmlError*>(&error) ||
+           dynamic_cast<const ArchiveError*>(&error) || dynamic_cast<const OfficeError*>(&error) ||
+           dynamic_cast<const script::ScriptError*>(&error) || dynamic_cast<const report::ReportError*>(&error) ||
+           dynamic_cast<const HttpError*>(&error);
+}
+
+/// A refusal that the user can act on: a field left empty, dates out of order, a rule of the database, or any check
+/// of our own that says in its words what is wrong. It is told in a plain message; the report with its details is
+/// for what nobody foresaw: the server's own words, a failure of a library, an error of no kind of ours, or a
+/// refusal of ours that wraps one of these.
 bool IsMeantForUser(const std::exception& error)
 {
     if (dynamic_cast<const ValidationError*>(&error))
         return true;
-    const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
-    return refusal && TServerMessages::IsMeantForUser(*refusal);
+    if (const auto* refusal = dynamic_cast<const DatabaseError*>(&error))
+        return TServerMessages::IsMeantForUser(*refusal);
+    if (!dynamic_cast<const Error*>(&error) || IsLibraryFailure(error))
+        return false;
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception& inner) {
+        return IsMeantForUser(inner);
+    } catch (...) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/errors/send_report_dialog.h"
 #include "core/errors/server_exceptions.h"
 #include "platform/data/errors.h"
+#include "platform/xml/xml.h"
 #include "support/http/http_server.h"
 #include "support/ui/ui_driver.h"
 
@@ -16,6 +17,22 @@ using testing::Not;
 DatabaseError Named(const QString& name, const QString& key)
 {
     return {"exception 1", {.kind = DatabaseError::Kind::NamedException, .exceptionName = name, .exceptionKey = key}};
+}
+
+/// `outer`, thrown while `inner` was being handled.
+template <class Outer, class Inner>
+std::exception_ptr Nested(const Outer& outer, const Inner& inner)
+{
+    try {
+        try {
+            throw inner;
+        } catch (const Inner&) {
+            std::throw_with_nested(outer);
+        }
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
 }
 
 TEST(ServerMessages, ReplaceKeysAndKnownCodes)
@@ -80,7 +97,7 @@ TEST(ExceptionDialog, ShowsAnyErrorButAnAbortAndStaysWithinBounds)
         ui.press(dialog, "Return");
     });
     GlobalExceptionHandler().HandleException(
-        std::make_exception_ptr(Error(QString("word ").repeated(3000) + "the end")));
+        std::make_exception_ptr(std::runtime_error((QString("word ").repeated(3000) + "the end").toStdString())));
 }
 
 TEST(ExceptionDialog, IsForWhatNobodyForesawWhileARefusalMeantForTheUserIsAPlainMessage)
@@ -93,6 +110,13 @@ TEST(ExceptionDialog, IsForWhatNobodyForesawWhileARefusalMeantForTheUserIsAPlain
         {std::make_exception_ptr(DatabaseError("no permission for read", {.codes = {335544352}})), true},
         {std::make_exception_ptr(DatabaseError("violation of UNIQUE KEY", {.codes = {335544665}})), true},
         {std::make_exception_ptr(DatabaseError("deadlock", {.kind = DatabaseError::Kind::LockConflict})), true},
+        {std::make_exception_ptr(Error("Start date is after End date.")), true},
+        {Nested(Error("The server does not accept Windows authentication."),
+                DatabaseError("login", {.kind = DatabaseError::Kind::LoginRefused, .codes = {335544472}})),
+         true},
+        {Nested(Error("The document could not be stored."), DatabaseError("Column unknown", {.codes = {335544569}})),
+         false},
+        {std::make_exception_ptr(xml::XmlError("not valid XML (line 1)")), false},
         {std::make_exception_ptr(Named("ERRNODATA", "NoData")), false},
         {std::make_exception_ptr(DatabaseError("Column unknown", {.codes = {335544569}})), false},
         {std::make_exception_ptr(DataError("Field not found")), false},
