@@ -81,6 +81,9 @@ TEST(FirstStart, ANewStandaloneEntryIsCreatedOpenedAndPreselectedNextTime)
     EXPECT_EQ(app.mainWindow().windowTitle(), "Quenley (My firm)");
     EXPECT_EQ(VelServices->GetUser().GetACL("Administration"), aclWrite);
     EXPECT_EQ(Ask(file, "select list(EMPLOYEE_FIRSTNAME) from EMPLOYEE").toString(), "Administrator");
+    EXPECT_EQ(Ask(file, "select count(*) from NOM_COUNTRIES where COUNTRY_NAME = 'United Kingdom'"), 1)
+        << "the countries and currencies to enter the firm with";
+    EXPECT_GT(Ask(file, "select count(*) from NOM_CURRENCY").toInt(), 100);
     ui.screenshot(app.mainWindow(), "first_start");
     app.stop();
 
