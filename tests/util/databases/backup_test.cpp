@@ -187,22 +187,27 @@ TEST_F(Backup, AStandaloneDatabaseThatThisProgramHasOpenIsBackedUpAndTheFileName
     const QString file = folder.filePath("firm.fbk");
     replaceFile(file, "the last backup");
 
+    database.execute("execute block as declare n int = 0; begin while (n < 5000) do begin"
+                     " insert into EVIDENCE values ('Page ' || :n); n = n + 1; end end");
+
     for (const bool verbose : {false, true}) {
         ui.expectDialog<TFDLogResult>([=, this](TFDLogResult& log) {
             EXPECT_THAT(log.Text().toStdString(), HasSubstr("Process completed."));
-            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"firm.fbk"});
+            EXPECT_EQ(log.Text().contains("EVIDENCE"), verbose) << "the engine's own log, when asked for";
+            EXPECT_EQ(QDir(folder.path()).entryList({"*.fbk*"}, QDir::Files), QStringList{"firm.fbk"});
             EXPECT_NE(readFile(file), "the last backup");
             ui.trigger(log, "acClose");
         });
         ASSERT_TRUE(item.Backup(file, {}, verbose, false)) << verbose;
-    }
-    database.execute("insert into EVIDENCE values ('later')");
 
-    TDatabaseItem& copy = entryFor({.database = folder.filePath("copy.fdb"), .user = "SYSDBA"});
-    copy.NoLogonDlg = true;
-    expectLog(HasSubstr("Process completed."));
-    ASSERT_TRUE(copy.Restore(file, {}, false, true));
-    EXPECT_EQ(evidenceIn(copy), "Опис");
+        const QString restored = folder.filePath(QString("copy %1.fdb").arg(verbose));
+        TDatabaseItem& copy = entryFor({.database = restored, .user = "SYSDBA"});
+        copy.NoLogonDlg = true;
+        expectLog(HasSubstr("Process completed."));
+        ASSERT_TRUE(copy.Restore(file, {}, false, true));
+        Connection connection(copy.GetConnectionOptions());
+        EXPECT_EQ(connection.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt(), 5001);
+    }
 
     // A database that cannot be read fails with the engine's words, and leaves the last backup as it was.
     const QByteArray last = readFile(file);

@@ -51,6 +51,16 @@ bool ReadLines(Firebird::IService& service, const std::function<void(const QStri
     return true;
 }
 
+/// The engine may end its log before the backup has ended.
+bool StillRunning(Firebird::IService& service)
+{
+    const unsigned char wanted[] = {isc_info_svc_running};
+    unsigned char answer[16];
+    Status status;
+    service.query(&status, 0, nullptr, sizeof wanted, wanted, sizeof answer, answer);
+    return answer[0] == isc_info_svc_running && isc_portable_integer(answer + 1, 4) != 0;
+}
+
 } // namespace
 
 void backUpWithOwnEngine(const ConnectionOptions& database, const QString& fileName, int options, bool verbose,
@@ -78,7 +88,7 @@ void backUpWithOwnEngine(const ConnectionOptions& database, const QString& fileN
     if (verbose)
         start->insertTag(&status, isc_spb_verbose);
     service->start(&status, start->getBufferLength(&status), start->getBuffer(&status));
-    while (ReadLines(*service, log)) {
+    while (ReadLines(*service, log) || StillRunning(*service)) {
     }
 }
 
