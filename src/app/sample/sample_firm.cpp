@@ -27,8 +27,10 @@ void addAccounts(Connection& connection, const SampleStaff& staff, const SampleP
     const std::map<QString, TACLType> assistant{{"Audits", aclWrite},         {"Contractors", aclRead},
                                                 {"Methods", aclRead},         {"HR", aclRead},
                                                 {"ReportTemplates", aclRead}, {"Nomenclatures", aclRead}};
+    // The manager and the partner set engagements up and staff them; the assistant works on those she is on.
     std::map<QString, TACLType> manager = assistant;
     manager["Contractors"] = aclWrite;
+    manager["AuditEdit"] = aclWrite;
     manager["AuditMethods"] = aclWrite;
     std::map<QString, TACLType> partner = manager;
     partner["Methods"] = aclWrite;

@@ -16,6 +16,7 @@
 #include "platform/system/process.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "ui/editors/office/spreadsheet_editor.h"
 #include "ui/templates/base/form_utils.h"
@@ -28,6 +29,7 @@
 namespace quenley {
 namespace {
 
+using test::errorOf;
 using test::FocusPaper;
 using test::GridDriver;
 using test::OpenEngagement;
@@ -174,9 +176,10 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
     EXPECT_EQ(connection.defaultTransaction().column(SqlText::dynamic(
                   "select trim(A.EMPLOYEE_ACCOUNT) || ' ' || U.ACL_SHIF || ' ' || U.USERACL_TYPE from "
                   "EMPLOYEE_ACCOUNTS A join ACL_USERS U on U.EMPLOYEE_ID = A.EMPLOYEE_ID where U.ACL_SHIF in "
-                  "('Audits', 'Methods', 'AuditMethods') order by 1")),
-              (std::vector<Value>{"HARLOW AuditMethods W", "HARLOW Audits W", "HARLOW Methods W", "NAIR Audits W",
-                                  "NAIR Methods R", "OKAFOR AuditMethods W", "OKAFOR Audits W", "OKAFOR Methods R"}));
+                  "('Audits', 'AuditEdit', 'Methods', 'AuditMethods') order by 1")),
+              (std::vector<Value>{"HARLOW AuditEdit W", "HARLOW AuditMethods W", "HARLOW Audits W", "HARLOW Methods W",
+                                  "NAIR Audits W", "NAIR Methods R", "OKAFOR AuditEdit W", "OKAFOR AuditMethods W",
+                                  "OKAFOR Audits W", "OKAFOR Methods R"}));
     const QByteArray workbook =
         DecompressStream(connection.defaultTransaction()
                              .scalar(SqlText::dynamic("select SPREADSHEET_DATA from AD_IT_SPREADSHEET_DETAILS"))
@@ -226,6 +229,17 @@ TEST(SampleFile, OnAServerTheStaffLogOnWithTheirOwnPasswords)
                       .toInt(),
                   level)
             << login;
+    }
+    // The partner and the manager set up engagements on the server; the assistant may not.
+    for (const auto& [login, refusal] : {std::pair{"HARLOW", ""}, {"OKAFOR", ""}, {"NAIR", "no permission"}}) {
+        Connection connection(services.database().options(login));
+        const std::string outcome = errorOf([&] {
+            connection.defaultTransaction().scalar(SqlText::dynamic("select ORGANISATION_ID from ORGANISATIONS_COPY"));
+        });
+        if (*refusal)
+            EXPECT_THAT(outcome, testing::HasSubstr(refusal)) << login;
+        else
+            EXPECT_EQ(outcome, "no error") << login;
     }
     EXPECT_THROW(writeSampleFirm(VelDM->cnVel), Error);
 }
