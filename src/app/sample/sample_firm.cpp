@@ -157,7 +157,8 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
                 {"COMMENT", "No threats to independence; the fee is below 5% of the firm's income."}});
 
     const qint64 letter = paper("A2");
-    sign(letter, "COMPLETED", staff.manager, QDateTime(QDate(2026, 1, 19), QTime(11, 0)));
+    // Once the client had returned it signed.
+    sign(letter, "COMPLETED", staff.manager, QDateTime(QDate(2026, 1, 22), QTime(11, 0)));
     const Value folder = db.scalar("insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('WorkingPaper') "
                                    "returning FOLDER_ID");
     db.execute(

@@ -76,7 +76,9 @@ QStringList FirmOf(Connection& connection)
                  "left join EMPLOYEE K on K.EMPLOYEE_ID = D.CHECKED_BY "
                  "left join EMPLOYEE P on P.EMPLOYEE_ID = D.CHECKED_BY_PARTNER_BY "
                  "where D.COMPLETED = 1 order by I.ITEM_SHIF"),
-            rows("select F.FILE_NAME, iif(octet_length(F.FILE_DATA) > 100, 'with content', 'empty') "
+            // The letter's paper was completed after the client returned the letter.
+            rows("select F.FILE_NAME, iif(octet_length(F.FILE_DATA) > 100, 'with content', 'empty'), "
+                 "F.FILE_DESCRIPTION, cast(D.COMPLETED_ON as date) "
                  "from AD_ATTACHMENT_FILES F join AD_AUDIT_STEP_ITEMS D on D.FOLDER_ID = F.FOLDER_ID "
                  "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID "
                  "where I.ITEM_SHIF = 'A2'")};
@@ -135,7 +137,7 @@ const QStringList kFirm{
     QString("%1|%2").arg(atSubsequent).arg(cstActive),
     "CM-2025|Calder Mills Ltd|4|10",
     "A1|Nair|Okafor|Harlow, A2|Okafor|<null>|<null>, B11|Nair|<null>|<null>, B22|Nair|<null>|<null>",
-    "Signed engagement letter.txt|with content",
+    "Signed engagement letter.txt|with content|Returned by the client on 21 January|2026-01-22",
 };
 
 /// What a full validation of the file reports; nothing when it is sound.
