@@ -161,6 +161,23 @@ TEST_F(ReadingRights, AMemberFindsAndGetsForReportsOnlyThePapersHeMayRead)
          {"C1"}},
         {"select ITEM_SHIF from VIEW_REP_CHECKLIST_REFS where AUDIT_ID = :A", {"A2"}, {}},
         {"select ITEM_SHIF from VIEW_REP_PROGRAM_REFS where AUDIT_ID = :A", {"A2", "C1", "C1"}, {"C1"}},
+        // A reference's settings: the papers referred to, by a question or procedure that the member may read.
+        {"select distinct I.ITEM_SHIF from VIEW_ACL_IT_CHECKLIST_REF_ITEMS V join TM_AUDIT_STEP_ITEMS I "
+         "on I.ITEM_ID = V.STEPITEM_ID and I.AUDIT_ID = V.AUDIT_ID where V.AUDIT_ID = :A",
+         {"A2"},
+         {}},
+        {"select distinct I.ITEM_SHIF from VIEW_ACL_IT_PROGRAM_REF_ITEMS V join TM_AUDIT_STEP_ITEMS I "
+         "on I.ITEM_ID = V.STEPITEM_ID and I.AUDIT_ID = V.AUDIT_ID where V.AUDIT_ID = :A",
+         {"A2", "C1"},
+         {"C1"}},
+        {"select I.ITEM_SHIF from VIEW_USER_AS_IT_CHK_REF_IT_SET V join TM_AUDIT_STEP_ITEMS I "
+         "on I.ITEM_ID = V.STEPITEM_ID and I.AUDIT_ID = V.AUDIT_ID where V.AUDIT_ID = :A",
+         {"A2"},
+         {}},
+        {"select I.ITEM_SHIF from VIEW_USER_AS_IT_PRG_REF_IT_SET V join TM_AUDIT_STEP_ITEMS I "
+         "on I.ITEM_ID = V.STEPITEM_ID and I.AUDIT_ID = V.AUDIT_ID where V.AUDIT_ID = :A",
+         {"A2", "C1", "C1"},
+         {"C1"}},
         {"select DOCUMENT_NOTE from VIEW_AD_DOCUMENT_DATA where AUDIT_ID = :A and DOCUMENT_NOTE is not null",
          {"cash", "cash", "cash", "cash"},
          {"cash", "cash"}},
