@@ -20,20 +20,24 @@ left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDI
 @signer_join(CHECKED_BY, EK)
 where USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) > 1;
 
--- The questions from AITEM_ID down in reading order, for a member who may read their paper: each question, then its children by ITEM_NO, DISTANCE the depth
--- below AITEM_ID plus ADISTANCE. As in the checklist's window, a question that the answers above switch off, or that
--- is inactive (by its own flag, or by the activation rules unless the engagement ignores them), is left out with all
--- below it; the children of the root and of a caption line are always switched on.
+-- The questions from AITEM_ID down in reading order, every one of them, for a member who may read their paper: each
+-- question, then its children by ITEM_NO, DISTANCE the depth below AITEM_ID plus ADISTANCE. IS_SWITCHED_ON tells
+-- whether the checklist's window shows the question: not when the answers above switch it off, nor when it is
+-- inactive (by its own flag, or by the activation rules unless the engagement ignores them), nor when one above it is
+-- off; the children of the root and of a caption line are switched on by any answer. ASWITCHED_ON is that of AITEM_ID.
 @rights Audits read
-create procedure REPORT_GET_AS_CHECKLIST_ITEMS (AAUDIT_ID DOM_ID, AITEM_ID DOM_ID, ADISTANCE integer)
+create procedure REPORT_GET_AS_CHECKLIST_ITEMS (AAUDIT_ID DOM_ID, AITEM_ID DOM_ID, ADISTANCE integer,
+    ASWITCHED_ON smallint = 1)
 returns (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_NO integer, @question_structure_outputs(),
-    DISTANCE integer)
+    DISTANCE integer, IS_SWITCHED_ON smallint)
 as
 declare ANSWER smallint;
 declare IS_CAPTION smallint;
 declare IS_ROOT smallint;
 declare RULES_OFF smallint;
 declare CHILD_ID DOM_ID;
+declare CHILD_ON smallint;
+declare SELF_ON smallint;
 begin
     select Q.AUDIT_ID, Q.ITEM_ID, Q.PARENT_ID, Q.ITEM_NO, Q.ITEM_SHIF, Q.ITEM_NAME, Q.ITEM_DESCRIPTION,
         coalesce(Q.ITEM_INFO_CAPTION, 0), Q.ITEM_ORDER_TYPE, Q.ITEM_NUMBERING, Q.ITEM_BULLET, Q.ITEM_REF_TYPE,
@@ -48,31 +52,34 @@ begin
     if (ITEM_ID is null) then
         exit;
     DISTANCE = ADISTANCE;
+    SELF_ON = coalesce(ASWITCHED_ON, 1);
+    IS_SWITCHED_ON = SELF_ON;
     IS_ROOT = iif(PARENT_ID is null, 1, 0);
     IS_CAPTION = ITEM_INFO_CAPTION;
     suspend;
 
     select coalesce(max(DISABLE_DEPENDENCIES), 0) from AUDIT_AUDITS_OPTIONS where AUDIT_ID = :AAUDIT_ID
     into :RULES_OFF;
-    for select C.ITEM_ID from AS_IT_CHECKLIST_ITEMS C
+    for select C.ITEM_ID,
+            iif(:SELF_ON = 1 and coalesce(C.ITEM_ACTIVE, 1) = 1
+                and (:RULES_OFF = 1 or A.AUDIT_ID is null or A.IS_ACTIVE = 1)
+                and (:IS_ROOT = 1 or :IS_CAPTION = 1 or coalesce(C.ITEM_ACTIVATION_ON, 'ciaBoth') = 'ciaBoth'
+                    or (C.ITEM_ACTIVATION_ON = 'ciaYes' and :ANSWER = 1)
+                    or (C.ITEM_ACTIVATION_ON = 'ciaNo' and :ANSWER = 0)), 1, 0)
+        from AS_IT_CHECKLIST_ITEMS C
         left join VIEW_ACTIVATABLE_CHCKLIST_ITEMS A on A.ITEM_ID = C.ITEM_ID and A.AUDIT_ID = C.AUDIT_ID
         where C.PARENT_ID = :AITEM_ID and C.AUDIT_ID = :AAUDIT_ID
-            and coalesce(C.ITEM_ACTIVE, 1) = 1
-            and (:RULES_OFF = 1 or A.AUDIT_ID is null or A.IS_ACTIVE = 1)
-            and (:IS_ROOT = 1 or :IS_CAPTION = 1 or coalesce(C.ITEM_ACTIVATION_ON, 'ciaBoth') = 'ciaBoth'
-                or (C.ITEM_ACTIVATION_ON = 'ciaYes' and :ANSWER = 1)
-                or (C.ITEM_ACTIVATION_ON = 'ciaNo' and :ANSWER = 0))
         order by C.ITEM_NO, C.ITEM_ID
-        into :CHILD_ID
+        into :CHILD_ID, :CHILD_ON
     do
         for select AUDIT_ID, ITEM_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION,
                 ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_ACTIVATION_ON, ITEM_WEIGHT_ON_Y,
-                ITEM_WEIGHT_ON_N, ITEM_DEFAULT_VALUE, ITEM_ACTIVE, DISTANCE
-            from REPORT_GET_AS_CHECKLIST_ITEMS(:AAUDIT_ID, :CHILD_ID, :ADISTANCE + 1)
+                ITEM_WEIGHT_ON_N, ITEM_DEFAULT_VALUE, ITEM_ACTIVE, DISTANCE, IS_SWITCHED_ON
+            from REPORT_GET_AS_CHECKLIST_ITEMS(:AAUDIT_ID, :CHILD_ID, :ADISTANCE + 1, :CHILD_ON)
             into :AUDIT_ID, :ITEM_ID, :PARENT_ID, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION,
                 :ITEM_INFO_CAPTION, :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE,
                 :ITEM_ACTIVATION_ON, :ITEM_WEIGHT_ON_Y, :ITEM_WEIGHT_ON_N, :ITEM_DEFAULT_VALUE, :ITEM_ACTIVE,
-                :DISTANCE
+                :DISTANCE, :IS_SWITCHED_ON
         do
             suspend;
 end

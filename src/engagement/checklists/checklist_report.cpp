@@ -17,7 +17,8 @@ const Sql kChecklist{
 const Sql kItems{
     "select g.AUDIT_ID, g.ITEM_ID, g.ITEM_NO, g.ITEM_SHIF, g.ITEM_NAME, g.ITEM_DESCRIPTION, g.ITEM_INFO_CAPTION, "
     "g.ITEM_ORDER_TYPE, g.ITEM_NUMBERING, g.ITEM_BULLET, g.ITEM_REF_TYPE, g.ITEM_ACTIVATION_ON, g.ITEM_WEIGHT_ON_Y, "
-    "g.ITEM_WEIGHT_ON_N, g.ITEM_DEFAULT_VALUE, g.ITEM_ACTIVE, g.DISTANCE, d.COMPLETED, d.COMPLETED_ON, d.COMPLETED_BY, "
+    "g.ITEM_WEIGHT_ON_N, g.ITEM_DEFAULT_VALUE, g.ITEM_ACTIVE, g.DISTANCE, g.IS_SWITCHED_ON, d.COMPLETED, d.COMPLETED_ON, "
+    "d.COMPLETED_BY, "
     "d.CHECKED, d.CHECKED_ON, d.CHECKED_BY, "
     "iif(g.ITEM_INFO_CAPTION = 1, null, coalesce(d.ITEM_VALUE, g.ITEM_DEFAULT_VALUE)) as ITEM_VALUE, d.ITEM_NOTE, "
     "d.FOLDER_ID from REPORT_GET_AS_CHECKLIST_ITEMS(:AUDIT_ID, :CHECKLIST_ITEM, 0) g "
@@ -93,6 +94,7 @@ TAuditDataItemChecklistDM::TAuditDataItemChecklistDM(TAuditDataItemChecklist& it
          Field{"ITEM_DEFAULT_VALUE", tr("Default value")}.choicesFrom({tr("N/A"), tr("No"), tr("Yes")}, -1),
          Field{"ITEM_ACTIVE", tr("Active")}.boolean(),
          Field{"DISTANCE", tr("Level")},
+         Field{"IS_SWITCHED_ON", tr("Switched on")}.boolean(),
          Field{"COMPLETED", tr("Completed")}.boolean(),
          Field{"COMPLETED_ON", tr("Completed on")}.format("dd.MM.yyyy hh:mm"),
          Field{"COMPLETED_BY"}.hidden(),

@@ -112,6 +112,21 @@ TEST_F(ChecklistOutput, EachPrintReadsTheAnswersAgain)
     EXPECT_THAT(after.toStdString(), Not(HasSubstr("Root")));
 }
 
+TEST_F(ChecklistOutput, TheReportsQuestionsAreTheWholeChecklistEachSayingWhetherTheAnswersSwitchItOn)
+{
+    makeEngagement();
+    find(known).SetValue(itsNo);
+    const auto report = checklist().GetReportTemplate();
+    QStringList questions;
+    for (const auto& [name, item] : report->DatasetList)
+        if (item.ID() == "Questions")
+            for (const Row& row : item.GetDataSet().allRows())
+                questions << row["ITEM_NAME"].toString() + '|' + row["IS_SWITCHED_ON"].toString();
+    // In reading order; "Why known?" is switched on by Yes: it and its child are there, switched off.
+    EXPECT_EQ(questions, QStringList({"Root|true", "Acceptance|true", "Known client?|true", "Why known?|false",
+                                      "Since when?|false", "Fees agreed?|true"}));
+}
+
 TEST_F(ChecklistOutput, TheReportHasThePapersFindingsAndErrorsAsEveryPapersReportHasThem)
 {
     makeEngagement();
