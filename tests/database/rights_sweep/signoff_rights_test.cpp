@@ -296,11 +296,18 @@ TEST_F(SignOffOnServer, EachRoleSetsAndClearsItsOwnMarkInItsOwnName)
     EXPECT_EQ(write("OKAFOR", papers, "ITEM_ID", a2, "CHECKED_BY_MANAGER", 1), "no error");
     EXPECT_THAT(write("HARLOW", papers, "ITEM_ID", a2, "CHECKED", 0), HasSubstr("NoPermissions"));
     EXPECT_THAT(write("HARLOW", papers, "ITEM_ID", a2, "CHECKED_BY_MANAGER", 0), HasSubstr("NoPermissions"));
+    // A later review stands over an earlier one: the manager keeps his mark while the partner's stands.
+    EXPECT_THAT(write("OKAFOR", papers, "ITEM_ID", a2, "CHECKED_BY_MANAGER", 0), HasSubstr("NoPermissions"));
     EXPECT_EQ(write("HARLOW", papers, "ITEM_ID", a2, "CHECKED_BY_PARTNER", 0), "no error");
     EXPECT_EQ(paperMark("CHECKED_BY_PARTNER"), "0|-|-");
     EXPECT_EQ(paperMark("CHECKED_BY_MANAGER"), QString("1|now|%1").arg(okafor));
     EXPECT_EQ(paperMark("CHECKED"), QString("1|2025-02-03|%1").arg(reviewer));
-    // A controller clears the reviewer's mark whoever set it.
+    // A controller clears the reviewer's mark whoever set it, once no manager's mark stands over it, and never puts
+    // his own name over another's.
+    EXPECT_THAT(write("LEADER", papers, "ITEM_ID", a2, "CHECKED", 0), HasSubstr("NoPermissions"));
+    EXPECT_THAT(write("LEADER", papers, "ITEM_ID", a2, "CHECKED", 1), HasSubstr("NoPermissions"));
+    EXPECT_EQ(paperMark("CHECKED"), QString("1|2025-02-03|%1").arg(reviewer));
+    EXPECT_EQ(write("OKAFOR", papers, "ITEM_ID", a2, "CHECKED_BY_MANAGER", 0), "no error");
     EXPECT_EQ(write("LEADER", papers, "ITEM_ID", a2, "CHECKED", 0), "no error");
     EXPECT_EQ(paperMark("CHECKED"), "0|-|-");
 
