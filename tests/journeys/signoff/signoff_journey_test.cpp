@@ -1,0 +1,109 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "engagement/checklists/checklist_form.h"
+#include "engagement/views/items_frame.h"
+#include "engagement/views/steps_form.h"
+#include "support/app/engagement_window.h"
+#include "support/app/test_app.h"
+#include "support/error_text.h"
+#include "support/grid/grid_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+/// The sample firm on its server, where the staff work under their own ordinary logins.
+class SignOffJourney : public testing::Test
+{
+protected:
+    static int rowOf(TAuditDataItemsChecklistForm& window, const QString& question)
+    {
+        const QStringList shown = GridDriver(window.tlQuestions).rows({"Name"});
+        for (int row = 0; row < shown.size(); ++row)
+            if (shown[row].contains(question))
+                return row;
+        throw Error("No question " + question);
+    }
+
+    TAuditDataFrameItems& completionReview() { return FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1"); }
+
+    /// The completion review's sign-off as stored: completer, reviewer and manager by surname.
+    QStringList signOff()
+    {
+        const QString byName = "(select EMPLOYEE_LASTNAME from EMPLOYEE where EMPLOYEE_ID = D.%1)";
+        return db.rows(
+            QString("select D.COMPLETED || ' ' || coalesce(%1, '-') || ' ' || D.CHECKED || ' ' || "
+                    "coalesce(%2, '-') || ' ' || D.CHECKED_BY_MANAGER || ' ' || coalesce(%3, '-') "
+                    "from AD_AUDIT_STEP_ITEMS D join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and "
+                    "I.AUDIT_ID = D.AUDIT_ID where D.AUDIT_ID = :A and I.ITEM_SHIF = 'C1'")
+                .arg(byName.arg("COMPLETED_BY"), byName.arg("CHECKED_BY"), byName.arg("CHECKED_BY_MANAGER_BY")),
+            {{"A", firm.engagement}});
+    }
+
+    QStringList answers()
+    {
+        return db.rows("select Q.ITEM_NAME || '|' || coalesce(D.ITEM_VALUE, '-') from AS_IT_CHECKLIST_ITEMS Q "
+                       "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = Q.STEPITEM_ID and I.AUDIT_ID = Q.AUDIT_ID "
+                       "left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID "
+                       "where Q.AUDIT_ID = :A and I.ITEM_SHIF = 'C1' and Q.ITEM_INFO_CAPTION = 0 order by Q.ITEM_ID",
+                       {{"A", firm.engagement}});
+    }
+
+    TestApp app{TestApp::Server};
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+};
+
+/// The assistant answers and completes the completion review, the manager checks it, and the paper is then closed to
+/// her: her window refuses the edit, and the server refuses what she might write past it.
+TEST_F(SignOffJourney, TheAssistantCompletesAChecklistTheManagerChecksItAndItIsThenClosedToHer)
+{
+    app.restart("NAIR");
+    ui.expectDialog<TAuditDataItemsChecklistForm>([&](TAuditDataItemsChecklistForm& window) {
+        GridDriver questions(window.tlQuestions);
+        questions.doubleClick(rowOf(window, "working papers completed and reviewed"), "Yes");
+        questions.doubleClick(rowOf(window, "below the clearly trivial amount"), "Yes");
+        questions.doubleClick(rowOf(window, "events after the balance sheet date"), "No");
+        ui.trigger(window, "acClose");
+    });
+    ui.trigger(completionReview(), "acItemEdit");
+    ui.trigger(completionReview(), "acItemComplete");
+    EXPECT_EQ(signOff(), QStringList{"1 Nair 0 - 0 -"});
+
+    app.restart("OKAFOR");
+    ui.trigger(completionReview(), "acItemCheck");
+    EXPECT_EQ(signOff(), QStringList{"1 Nair 1 Okafor 1 Okafor"});
+
+    app.restart("NAIR");
+    ui.expectError("The document is checked");
+    ui.trigger(completionReview(), "acItemEdit");
+
+    const QStringList answered = answers();
+    EXPECT_THAT(answered, testing::Contains("Are all working papers completed and reviewed?|1"));
+    EXPECT_THAT(
+        answered,
+        testing::Contains("Have events after the balance sheet date been reviewed up to the date of the report?|0"));
+    // Past the window, as an attacker would: her answer, her completion and the manager's mark stay as they are.
+    const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'C1'",
+                                  {{"A", firm.engagement}});
+    Connection asHer(db.options("NAIR"));
+    for (const char* sql :
+         {"update VIEW_USER_AD_IT_CHECKLIST_ITEMS D set ITEM_VALUE = 1 where D.AUDIT_ID = :A and D.ITEM_ID in "
+          "(select Q.ITEM_ID from TM_IT_CHECKLIST_ITEMS Q where Q.STEPITEM_ID = :PAPER and Q.AUDIT_ID = :A)",
+          "update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMPLETED = 0 where ITEM_ID = :PAPER and AUDIT_ID = :A",
+          "update VIEW_USER_AD_AUDIT_STEP_ITEMS set CHECKED_BY_MANAGER = 0 where ITEM_ID = :PAPER and AUDIT_ID = :A"})
+        EXPECT_THAT(errorOf([&] {
+                        Transaction write(asHer);
+                        write.execute(SqlText::dynamic(sql), {{"A", firm.engagement}, {"PAPER", paper}});
+                        write.commit();
+                    }),
+                    testing::HasSubstr("NoPermissions"))
+            << sql;
+    EXPECT_EQ(answers(), answered);
+    EXPECT_EQ(signOff(), QStringList{"1 Nair 1 Okafor 1 Okafor"});
+}
+
+} // namespace
+} // namespace quenley::test
