@@ -27,8 +27,8 @@ create view TM_IT_FILE_DETAILS as
 select C.* from AS_IT_FILE_DETAILS C where USER_ITEM_LEVEL(C.AUDIT_ID, C.ITEM_ID) > 1;
 
 -- The document of a file item is also the engagement's work on the paper, which a member with full access to the paper
--- stores: a change of the document alone, or a new row that carries nothing else, is his. Everything else of the row
--- is the method's.
+-- stores: a change of the document alone, or a new row that carries nothing else, is his, as the paper's sign-off
+-- allows (CHECK_CAN_CHANGE_ITEM_CONTENT). Everything else of the row is the method's.
 @offline suspended
 create trigger AS_IT_FILE_DETAILS_GUARD for AS_IT_FILE_DETAILS before insert or update or delete position 5
 as
@@ -45,7 +45,10 @@ begin
             or inserting and new.FILE_NAME is null and new.FILE_TYPE = 'aftCustom' and new.FILE_READONLY = 0
                 and new.FILE_ISTEMPLATE = 1 and new.SHOW_PARAMS_DIALOG = 0 and new.FILE_OPEN_AS_TEMPLATE = 0
                 and new.FILE_ATTACH_SAVED_COPY = 0)) then
+    begin
+        execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
         exit;
+    end
     @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
 end
 
