@@ -79,6 +79,10 @@ const QStringList kDeniedMember{
     // does not let him open. What is written in the paper keeps to those who may read it.
     "VIEW_USER_AUDIT_*", "VIEW_USER_AS_AUDIT_STEPS*", "GET_USER_AUDIT_GRID_ITEMS", "VIEW_USER_CHECKLIST_DETAILS select",
     "VIEW_USER_PROGRAM_DETAILS select",
+    // The engagements on whose team he stands, to choose from, with the marks of their sections, which the tree shows,
+    // the papers that test a control activity, and the address of a link paper, which is the methodology's.
+    "VIEW_USER_AUDITS select", "VIEW_USER_AD_AUDIT_STEPS select", "VIEW_USER_CA_CONTROLTESTS select",
+    "VIEW_USER_AD_CA_CONTROL_TESTS select", "VIEW_USER_LINK_DETAILS select",
     // The references of a checklist's questions belong to the engagement's copy of the methodology, and show the paper
     // that they name as the lists do.
     "VIEW_USER_IT_CHECKLIST_REFS_NC select",
@@ -94,6 +98,21 @@ const QStringList kDeniedMember{
     "VIEW_ENGAGEMENT_ASCERTAINMENTS select",
     // Messages about a paper go to the team.
     "ADD_AUDIT_STEPITEM_MSG_EMAIL_Q"};
+
+/// What a member reads of the papers that he may read: the team's views of their content and of the engagement's copy
+/// of its methodology, and the procedures that return them. The tables stay closed.
+const QStringList kReadingMember{"VIEW_* select", "TM_* select", "GET_USER_*"};
+
+/// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
+/// his level on its papers: he completes and deletes it.
+const QStringList kTeamEngagementCommands{"COMPLETE_AUDIT", "DELETE_AUDIT"};
+
+/// And copies it, with its notes and answers, where he may read every paper.
+const QStringList kCopyOfAReadableEngagement{"COPY_AUDIT"};
+
+/// What "Work on engagements" lists of the engagements that the employee is not on: their rows and teams, which the
+/// list of all engagements shows and a completion chooses its planned engagement from.
+const QStringList kEngagementLists{"VIEW_AUDITS select", "VIEW_AUDIT_TEAM select"};
 
 TEST_F(RightsSweepOnServer, ALoginThatIsNoEmployeesReachesNothing)
 {
@@ -121,15 +140,48 @@ TEST_F(RightsSweepOnServer, AnAuditorOffTheTeamReachesNothingOfTheEngagement)
 
 TEST_F(RightsSweepOnServer, AMemberDeniedASectionReachesNothingInIt)
 {
-    SweepTarget target = arguments();
-    target.rows = {{"STEPITEM_ID", deniedPapers},
-                   {"ITEM_ID", deniedPapers},
-                   {"STEP_ID", deniedSections},
-                   {"FOLDER_ID", deniedFolders}};
-    target.alsoEqual = {{"AUDIT_ID", engagement}};
-    target.onlyListed = true;
+    SweepTarget target = elements(engagement, deniedPapers, deniedSections);
+    target.arguments = arguments().arguments;
     const SweepResult result = sweepAs("MEMBER", target);
     const QStringList open = unexpected(result, kEveryEmployee + kEngagementManager + kDeniedMember);
+    EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+}
+
+/// NAIR holds nothing but "Work on engagements", and is not on the team of Brightwater Foods.
+TEST_F(RightsSweepOnServer, AnAuditorWhoOnlyWorksOnEngagementsReachesNothingOfOneSheIsNotOn)
+{
+    const SweepResult result = sweepAs("NAIR", wholeEngagement(other));
+    const QStringList open = unexpected(result, kEveryEmployee + kEngagementLists);
+    EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+}
+
+/// Every section and paper of the engagement, with its questions, procedures and files, under a member who may read
+/// them and one who is denied them all.
+TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingAndADeniedOneReadsNothing)
+{
+    const SweepTarget target = elements(engagement, papersOf(engagement), sectionsOf(engagement));
+    for (const auto& [login, allowed] :
+         {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
+                                  kTeamEngagementCommands + kCopyOfAReadableEngagement},
+          std::pair{"DENIED", kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands}}) {
+        SCOPED_TRACE(login);
+        const SweepResult result = sweepAs(login, target);
+        const QStringList open = unexpected(result, allowed);
+        EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+    }
+}
+
+/// NAIR has full access to the whole engagement, but A1 and its questions are checked, A2 was completed by the
+/// administrator, B21 and its procedures by OKAFOR, and section B.2 too: she reads them and changes nothing of them.
+TEST_F(RightsSweepOnServer, AMemberWithFullAccessChangesNothingThatAnotherCompletedOrThatIsChecked)
+{
+    const SweepTarget target = elements(
+        engagement,
+        {paper(engagement, "A1").toInt64(), paper(engagement, "A2").toInt64(), paper(engagement, "B21").toInt64()},
+        {section(engagement, "B.2").toInt64()});
+    const SweepResult result = sweepAs("NAIR", target);
+    const QStringList open = unexpected(result, kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
+                                                    kTeamEngagementCommands + kCopyOfAReadableEngagement);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 
