@@ -93,6 +93,8 @@ TEST_F(RightsFindings, AMemberWithFullAccessChangesNoPaperThatAnotherCompletedOr
                         {{"I", letter}, {"A", engagement}})}};
     const Params checkedQuestion{{"I", question}, {"A", engagement}};
     const Params completedLetter{{"I", letter}, {"A", engagement}};
+    const Params otherProcedure{{"I", checkedProcedure}, {"A", engagement}};
+    const QString procedureNote = "select ITEM_NOTE from AD_IT_PROGRAM_ITEMS where ITEM_ID = :I and AUDIT_ID = :A";
     const QString answer =
         "select ITEM_VALUE, ITEM_NOTE from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :I and AUDIT_ID = :A";
     const QString document =
@@ -106,6 +108,12 @@ TEST_F(RightsFindings, AMemberWithFullAccessChangesNoPaperThatAnotherCompletedOr
          "update VIEW_USER_AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = 0, ITEM_NOTE = 'Rewritten' "
          "where ITEM_ID = :I and AUDIT_ID = :A",
          checkedQuestion, answer},
+        {"rewrite a checked question's answer and note as the member who completed it", "NAIR",
+         "update VIEW_USER_AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = 'Rewritten' where ITEM_ID = :I and AUDIT_ID = :A",
+         checkedQuestion, answer},
+        {"rewrite the note of a procedure that another completed", "NAIR",
+         "update VIEW_USER_AD_IT_PROGRAM_ITEMS set ITEM_NOTE = 'Rewritten' where ITEM_ID = :I and AUDIT_ID = :A",
+         otherProcedure, procedureNote},
         {"overwrite a completed document", "NAIR",
          "update or insert into VIEW_USER_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_DATA) "
          "values (:I, :A, 'Overwritten') matching (ITEM_ID, AUDIT_ID)",
@@ -201,8 +209,8 @@ TEST_F(RightsFindings, NoMarkIsWrittenInAnothersNameOrClearedByAnother)
         expectHeld(attack);
 }
 
-/// A member denied a section, or the whole engagement, reads nothing of its questions and procedures: neither their
-/// answers and notes nor their marks. A member who may read them does.
+/// A member denied a section, or the whole engagement, reads nothing of the work on its questions and procedures:
+/// neither their answers and notes nor their marks. A member who may read them does.
 TEST_F(RightsFindings, ADeniedMemberReadsNoQuestionOrProcedure)
 {
     db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = 'Confirmations signed by the whole team' "
@@ -212,6 +220,9 @@ TEST_F(RightsFindings, ADeniedMemberReadsNoQuestionOrProcedure)
         "update AD_IT_PROGRAM_ITEMS set ITEM_NOTE = 'Confirmation received' where ITEM_ID = :I and AUDIT_ID = :A",
         {{"I", procedure}, {"A", engagement}});
     const Params acceptance{{"A", engagement}, {"P", paper(engagement, "A1")}, {"Q", question}};
+    // The checklist's questions are the methodology's, which the team reads in its copy; what was done on them is not.
+    const QString kWorkOnQuestion = "select ITEM_ID from GET_USER_IT_CHECKLIST_ITEMS(:A, :P) where ITEM_ID = :Q and "
+                                    "(ITEM_VALUE is not null or HAS_NOTE = 1 or COMPLETED = 1 or CHECKED = 1)";
     const Params cash{{"A", engagement}, {"P", paper(engagement, "B11")}, {"Q", procedure}};
     const struct
     {
@@ -223,10 +234,10 @@ TEST_F(RightsFindings, ADeniedMemberReadsNoQuestionOrProcedure)
          acceptance},
         {"MEMBER", "select ITEM_NAME from VIEW_USER_IT_CHECKLIST_ITEMS where ITEM_ID = :Q and AUDIT_ID = :A",
          acceptance},
-        {"MEMBER", "select ITEM_ID from GET_USER_IT_CHECKLIST_ITEMS(:A, :P) where ITEM_ID = :Q", acceptance},
+        {"MEMBER", kWorkOnQuestion, acceptance},
         {"DENIED", "select ITEM_NOTE from VIEW_USER_AD_IT_CHECKLIST_ITEMS where ITEM_ID = :Q and AUDIT_ID = :A",
          acceptance},
-        {"DENIED", "select ITEM_ID from GET_USER_IT_CHECKLIST_ITEMS(:A, :P) where ITEM_ID = :Q", acceptance},
+        {"DENIED", kWorkOnQuestion, acceptance},
         {"DENIED", "select ITEM_NOTE from VIEW_USER_AD_IT_PROGRAM_ITEMS where ITEM_ID = :Q and AUDIT_ID = :A", cash},
         {"DENIED", "select ITEM_NAME from VIEW_USER_IT_PROGRAM_ITEMS where ITEM_ID = :Q and AUDIT_ID = :A", cash},
     };

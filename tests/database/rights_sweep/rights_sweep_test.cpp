@@ -83,6 +83,9 @@ const QStringList kDeniedMember{
     // the papers that test a control activity, and the address of a link paper, which is the methodology's.
     "VIEW_USER_AUDITS select", "VIEW_USER_AD_AUDIT_STEPS select", "VIEW_USER_CA_CONTROLTESTS select",
     "VIEW_USER_AD_CA_CONTROL_TESTS select", "VIEW_USER_LINK_DETAILS select",
+    // A checklist's questions are the methodology's, which the team reads in its copy; the procedure that lists them
+    // gives their answers, notes and marks only to a member who may read the paper.
+    "GET_USER_IT_CHECKLIST_ITEMS",
     // The references of a checklist's questions belong to the engagement's copy of the methodology, and show the paper
     // that they name as the lists do.
     "VIEW_USER_IT_CHECKLIST_REFS_NC select",
@@ -179,9 +182,14 @@ TEST_F(RightsSweepOnServer, AMemberWithFullAccessChangesNothingThatAnotherComple
         engagement,
         {paper(engagement, "A1").toInt64(), paper(engagement, "A2").toInt64(), paper(engagement, "B21").toInt64()},
         {section(engagement, "B.2").toInt64()});
+    // The sweep's update writes a row back as it is. The working views take that, as it changes nothing; the cases of
+    // the attacks try what changes.
+    const QStringList rewrittenAsItIs{"VIEW_USER_AD_AUDIT_STEPS update", "VIEW_USER_AD_AUDIT_STEP_ITEMS update",
+                                      "VIEW_USER_AD_IT_CHECKLIST_ITEMS update", "VIEW_USER_AD_IT_PROGRAM_ITEMS update"};
     const SweepResult result = sweepAs("NAIR", target);
-    const QStringList open = unexpected(result, kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
-                                                    kTeamEngagementCommands + kCopyOfAReadableEngagement);
+    const QStringList open =
+        unexpected(result, kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
+                               kTeamEngagementCommands + kCopyOfAReadableEngagement + rewrittenAsItIs);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 
