@@ -84,8 +84,9 @@ TEST_F(RightsFindings, EngagementWideProceduresCheckTheirCaller)
 }
 
 /// A completed paper is changed only by its completer or a controller, a checked one only by a controller: NAIR, with
-/// full access, rewrites nothing of the checked acceptance checklist A1 nor of the letter A2 that the administrator
-/// completed, and neither removes nor adds its files.
+/// full access, rewrites nothing of the checked acceptance checklist A1, of the letter A2 that the administrator
+/// completed nor of the letter of representation C2 that OKAFOR completed, by any road, and neither removes nor adds
+/// the letter's files.
 TEST_F(RightsFindings, AMemberWithFullAccessChangesNoPaperThatAnotherCompletedOrThatIsChecked)
 {
     const Params letterFolder{
@@ -94,6 +95,12 @@ TEST_F(RightsFindings, AMemberWithFullAccessChangesNoPaperThatAnotherCompletedOr
     const Params checkedQuestion{{"I", question}, {"A", engagement}};
     const Params completedLetter{{"I", letter}, {"A", engagement}};
     const Params otherProcedure{{"I", checkedProcedure}, {"A", engagement}};
+    const Params checkedChecklist{{"I", paper(engagement, "A1")}, {"A", engagement}};
+    // The letter of representation, a file paper that OKAFOR completed.
+    const Params representation{{"I", paper(engagement, "C2")}, {"A", engagement}};
+    signPaper(engagement, "C2", "COMPLETED", staff.manager, QDateTime(QDate(2026, 3, 2), QTime(12, 0)));
+    const QString fileDocument =
+        "select count(*), list(hash(FILE_DATA)) from AS_IT_FILE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A";
     const QString procedureNote = "select ITEM_NOTE from AD_IT_PROGRAM_ITEMS where ITEM_ID = :I and AUDIT_ID = :A";
     const QString answer =
         "select ITEM_VALUE, ITEM_NOTE from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :I and AUDIT_ID = :A";
@@ -124,6 +131,15 @@ TEST_F(RightsFindings, AMemberWithFullAccessChangesNoPaperThatAnotherCompletedOr
         {"write a completed paper's conclusion", "NAIR",
          "insert into VIEW_DOC_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, 'Fine')",
          completedLetter, texts},
+        {"store a document into the checked checklist through the team's copy of the method", "NAIR",
+         "insert into TM_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) values (:I, :A, 'planted')", checkedChecklist,
+         fileDocument},
+        {"overwrite a completed file paper's document through the team's copy of the method", "NAIR",
+         "update TM_IT_FILE_DETAILS set FILE_DATA = 'Overwritten' where ITEM_ID = :I and AUDIT_ID = :A", representation,
+         fileDocument},
+        {"overwrite a completed file paper's document", "NAIR",
+         "update VIEW_USER_FILE_DETAILS set FILE_DATA = 'Overwritten' where ITEM_ID = :I and AUDIT_ID = :A",
+         representation, fileDocument},
         {"delete the signed letter", "NAIR", "delete from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F", letterFolder,
          files},
         {"plant another file", "NAIR",
