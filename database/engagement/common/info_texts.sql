@@ -90,6 +90,34 @@ end
 @info_questions(AD_DOCUMENT_PREVAUDIT_QUESTIONS, AD_DOC_PREVAUDIT_QNS_GUARD, AD_DOC_PREVAUDIT_QNS_WRITE,
     VIEW_DOC_PREVAUDIT_QUESTIONS)
 
+-- Two texts have a writer of their own beside the rule of the paper: the reviewer's comment is a controller's of the
+-- paper, the issues brought over from the previous engagement are the team leader's. Their discussed mark is the
+-- team's, as that of the other issue lists is. A copy of the engagement and the paper's own deletion write them freely.
+@macro info_text_writer(TRIGGER, TABLE, COLUMN, MAY_WRITE)
+@offline suspended
+create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 6
+as
+declare AUDIT_ID DOM_ID;
+declare ITEM_ID DOM_ID;
+begin
+    if (inserting and new.${COLUMN} is null or updating and new.${COLUMN} is not distinct from old.${COLUMN}
+        or deleting and old.${COLUMN} is null) then
+        exit;
+    AUDIT_ID = iif(deleting, old.AUDIT_ID, new.AUDIT_ID);
+    ITEM_ID = iif(deleting, old.ITEM_ID, new.ITEM_ID);
+    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1 or rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null
+        or not exists (select 1 from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)) then
+        exit;
+    if (not (${MAY_WRITE})) then
+        exception ERRNOPERMISSIONS;
+end
+@end
+
+@info_text_writer(AD_DOC_CONTROLLER_WRITER, AD_DOCUMENT_CONTROLLER_COMMENTS, CONTROLLER_COMMENT,
+    USER_ITEM_LEVEL(:AUDIT_ID, :ITEM_ID) = 4)
+@info_text_writer(AD_DOC_PREVAUDIT_QNS_WRITER, AD_DOCUMENT_PREVAUDIT_QUESTIONS, QUESTIONS,
+    USER_LEADS_AUDIT(:AUDIT_ID) = 1)
+
 -- What a copy takes of the free texts: "DOCCONCL;" the conclusions, "DOCINF;" the other single texts, "DOCQTNS;" the
 -- issue lists with their marks. The engagement that follows instead finds the notes left for it among the issues
 -- brought over from the previous engagement, not yet discussed.

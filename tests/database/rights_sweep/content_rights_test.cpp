@@ -11,7 +11,8 @@ using testing::IsEmpty;
 /// What is written in the papers of Calder Mills beside their sign-off: the engagement letter A2 (completed by the
 /// administrator) has its signed document, a conclusion, the fixture's note, file and tickmark; A1 (completed by NAIR,
 /// checked by OKAFOR and HARLOW) and B21 (completed by OKAFOR) have a conclusion each; B11 (completed by NAIR) has a
-/// folder; the ageing workbook B22 and the questionnaire A11 are open and answered.
+/// folder; the ageing workbook B22 and the questionnaire A11 are open and answered, and B22 has a reviewer's comment
+/// and issues brought over from the previous engagement.
 class ContentRightsOnServer : public RightsSweepOnServer
 {
 protected:
@@ -43,6 +44,12 @@ protected:
         db.execute("update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS) "
                    "values (:I, :A, 'Yes') matching (ITEM_ID, AUDIT_ID)",
                    {{"I", a11}, {"A", engagement}});
+        db.execute("insert into AD_DOCUMENT_CONTROLLER_COMMENTS (ITEM_ID, AUDIT_ID, CONTROLLER_COMMENT) "
+                   "values (:I, :A, 'Tie to the ledger')",
+                   on(b22));
+        db.execute("insert into AD_DOCUMENT_PREVAUDIT_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS) "
+                   "values (:I, :A, 'Old debts')",
+                   on(b22));
         letterFolder = folderOf(letter);
         b11Folder = db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)", {{"I", b11}, {"A", engagement}})
                         .toInt64();
@@ -65,18 +72,21 @@ protected:
     {
         const Params audit{{"A", engagement}};
         QStringList all;
-        for (const char* sql : {
-                 "select ITEM_ID, DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS where AUDIT_ID = :A order by 1",
-                 "select ITEM_ID, SPREADSHEET_DATA from AD_IT_SPREADSHEET_DETAILS where AUDIT_ID = :A order by 1",
-                 "select ITEM_ID, QUESTIONNAIRE_ANSWERS from AD_IT_QUESTIONNAIRE_DETAILS where AUDIT_ID = :A",
-                 "select ITEM_ID, DOCUMENT_CONCLUSION from AD_DOCUMENT_CONCLUSIONS where AUDIT_ID = :A order by 1",
-                 "select ITEM_ID, DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A order by 1",
-                 "select F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, F.FILE_DATA from AD_ATTACHMENT_FILES F "
-                 "join VIEW_AD_FOLDER_OWNERS O on O.FOLDER_ID = F.FOLDER_ID where O.AUDIT_ID = :A order by 1",
-                 "select TICKMARK_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT from AD_TICKMARKS where AUDIT_ID = :A order by 1",
-                 "select TICKMARK_ID, ITEM_ID from AD_AUDIT_STEP_ITEMS_TICKMARKS where AUDIT_ID = :A order by 1",
-                 "select TICKMARK_ID, ITEM_ID from AD_TICKMARKS_ITEMS where AUDIT_ID = :A order by 1",
-             })
+        for (
+            const char* sql : {
+                "select ITEM_ID, DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS where AUDIT_ID = :A order by 1",
+                "select ITEM_ID, SPREADSHEET_DATA from AD_IT_SPREADSHEET_DETAILS where AUDIT_ID = :A order by 1",
+                "select ITEM_ID, QUESTIONNAIRE_ANSWERS from AD_IT_QUESTIONNAIRE_DETAILS where AUDIT_ID = :A",
+                "select ITEM_ID, DOCUMENT_CONCLUSION from AD_DOCUMENT_CONCLUSIONS where AUDIT_ID = :A order by 1",
+                "select ITEM_ID, DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A order by 1",
+                "select ITEM_ID, CONTROLLER_COMMENT from AD_DOCUMENT_CONTROLLER_COMMENTS where AUDIT_ID = :A",
+                "select ITEM_ID, QUESTIONS, QUESTIONS_DISCUSSED from AD_DOCUMENT_PREVAUDIT_QUESTIONS where AUDIT_ID = :A",
+                "select F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, F.FILE_DATA from AD_ATTACHMENT_FILES F "
+                "join VIEW_AD_FOLDER_OWNERS O on O.FOLDER_ID = F.FOLDER_ID where O.AUDIT_ID = :A order by 1",
+                "select TICKMARK_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT from AD_TICKMARKS where AUDIT_ID = :A order by 1",
+                "select TICKMARK_ID, ITEM_ID from AD_AUDIT_STEP_ITEMS_TICKMARKS where AUDIT_ID = :A order by 1",
+                "select TICKMARK_ID, ITEM_ID from AD_TICKMARKS_ITEMS where AUDIT_ID = :A order by 1",
+            })
             all << db.rows(sql, audit);
         return all;
     }
@@ -91,6 +101,12 @@ const char* const kOverwriteDocument =
     "update VIEW_USER_DOCUMENT_DETAILS set DOCUMENT_DATA = 'forged' where ITEM_ID = :I and AUDIT_ID = :A";
 const char* const kWriteConclusion =
     "update or insert into VIEW_DOC_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) "
+    "values (:I, :A, 'Rewritten') matching (ITEM_ID, AUDIT_ID)";
+const char* const kWriteReviewerComment =
+    "update or insert into VIEW_DOC_CONTROLLER_COMMENTS (ITEM_ID, AUDIT_ID, CONTROLLER_COMMENT) "
+    "values (:I, :A, 'Rewritten') matching (ITEM_ID, AUDIT_ID)";
+const char* const kWritePreviousIssues =
+    "update or insert into VIEW_DOC_PREVAUDIT_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS) "
     "values (:I, :A, 'Rewritten') matching (ITEM_ID, AUDIT_ID)";
 const char* const kWriteNote = "update or insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) "
                                "values (:I, :A, 'Rewritten') matching (ITEM_ID, AUDIT_ID)";
@@ -142,6 +158,14 @@ TEST_F(ContentRightsOnServer, WritesThatTheSignOffForbidsAreRefusedAndChangeNoth
         {"OKAFOR", "rewrites the checked checklist's conclusion", kWriteConclusion, on(a1), "ERRNOPERMISSIONS"},
         // B21 is the manager's completed paper.
         {"NAIR", "rewrites the manager's conclusion", kWriteConclusion, on(b21), "ERRNOPERMISSIONS"},
+        // On an open paper the reviewer's comment is a controller's, the issues brought over the team leader's.
+        {"NAIR", "writes the reviewer's comment", kWriteReviewerComment, on(b22), "ERRNOPERMISSIONS"},
+        {"OKAFOR", "deletes the reviewer's comment",
+         "delete from VIEW_DOC_CONTROLLER_COMMENTS where ITEM_ID = :I and AUDIT_ID = :A", on(b22), "ERRNOPERMISSIONS"},
+        {"NAIR", "rewrites the issues brought over", kWritePreviousIssues, on(b22), "ERRNOPERMISSIONS"},
+        {"HARLOW", "rewrites the issues brought over", kWritePreviousIssues, on(b22), "ERRNOPERMISSIONS"},
+        {"OKAFOR", "deletes the issues brought over",
+         "delete from VIEW_DOC_PREVAUDIT_QUESTIONS where ITEM_ID = :I and AUDIT_ID = :A", on(b22), "ERRNOPERMISSIONS"},
         // A reader of open papers.
         {"READER", "writes a note", kWriteNote, on(b22), "ERRNOPERMISSIONS"},
         {"READER", "overwrites the workbook",
@@ -222,6 +246,10 @@ TEST_F(ContentRightsOnServer, TheCompleterAndAControllerChangeASignedPaperAndEve
          on(letter)},
         {"OKAFOR", "rewrites his own paper's conclusion", kWriteConclusion, on(b21)},
         {"HARLOW", "rewrites the checked checklist's conclusion", kWriteConclusion, on(a1)},
+        {"HARLOW", "writes the reviewer's comment", kWriteReviewerComment, on(b22)},
+        {"NAIR", "marks the issues brought over discussed",
+         "update VIEW_DOC_PREVAUDIT_QUESTIONS set QUESTIONS_DISCUSSED = 1 where ITEM_ID = :I and AUDIT_ID = :A",
+         on(b22)},
     };
     for (const auto& write : writes) {
         SCOPED_TRACE(std::string(write.login) + " " + write.what);
@@ -241,6 +269,19 @@ TEST_F(ContentRightsOnServer, TheCompleterAndAControllerChangeASignedPaperAndEve
               (QStringList{"minutes.txt|" + nair.toString() + "|0", "till.txt|" + nair.toString() + "|0"}));
     EXPECT_EQ(db.rows("select CREATED_BY from AD_TICKMARKS where TICKMARK_TEXT = 'Agreed to the minutes'", {}),
               QStringList{nair.toString()});
+    EXPECT_EQ(db.rows("select CONTROLLER_COMMENT from AD_DOCUMENT_CONTROLLER_COMMENTS where ITEM_ID = :I "
+                      "and AUDIT_ID = :A",
+                      on(b22)),
+              QStringList{"Rewritten"});
+
+    // The issues brought over are the team leader's to write, whatever his level.
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+               {{"E", okafor}, {"A", engagement}});
+    EXPECT_EQ(runAs("OKAFOR", kWritePreviousIssues, on(b22)), "no error");
+    EXPECT_EQ(db.rows("select QUESTIONS, QUESTIONS_DISCUSSED from AD_DOCUMENT_PREVAUDIT_QUESTIONS where ITEM_ID = :I "
+                      "and AUDIT_ID = :A",
+                      on(b22)),
+              QStringList{"Rewritten|1"});
 
     // The controller overwrites a document that another member completed; once the engagement is completed nobody does.
     signPaper(engagement, "A2", "COMPLETED", administrator, QDateTime(QDate(2026, 1, 19), QTime(11, 0)));
