@@ -81,3 +81,25 @@ begin
         and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0 and USER_IS_DATABASE_ADMIN() = 0) then
         exception ERRAUDITISCOMPLETED;
 end
+
+-- An engagement goes only through DELETE_AUDIT, which asks what deleting it takes, though managing engagements lets a
+-- login write their table.
+create trigger AUDIT_AUDITS_DELETED_WHOLE for AUDIT_AUDITS before delete position 16
+as
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0 and USER_IS_DATABASE_ADMIN() = 0) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- The engagement's own folder is the one made for it, which no other record owns: the team reads its files, and
+-- deleting the engagement takes them along. A folder that another record owns is refused, and a folder once given
+-- stays.
+create trigger AUDIT_AUDITS_OWN_FOLDER for AUDIT_AUDITS before insert or update position 7
+as
+begin
+    if (new.FOLDER_ID is not null and (inserting or new.FOLDER_ID is distinct from old.FOLDER_ID)
+        and USER_IS_DATABASE_ADMIN() = 0
+        and (updating and old.FOLDER_ID is not null
+            or exists (select 1 from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = new.FOLDER_ID))) then
+        exception ERRINCORRECTOPERATION;
+end

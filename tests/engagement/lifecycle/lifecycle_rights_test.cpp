@@ -21,7 +21,7 @@ using testing::HasSubstr;
 /// On the server, three engagements of one client. NAIR, who may work on engagements, stands on the team of "Ours",
 /// which LEAD leads with PARTNER as its partner, and is denied its section A there; READER reads all of it. She is not
 /// on "Theirs". She leads the planned "Next year" and is a member of the locked "Closed". MANAGER manages engagements
-/// and stands on no team; VIEWER only sees every engagement.
+/// and stands on no team, EDITOR manages them without working on them, and VIEWER only sees them all.
 class LifecycleRights : public EngagementFixture
 {
 protected:
@@ -37,6 +37,7 @@ protected:
         reader = services.addUser("READER", works);
         services.addUser("MANAGER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"Contractors", aclRead}});
         services.addUser("VIEWER", {{"AuditEdit", aclRead}, {"Contractors", aclRead}});
+        services.addUser("EDITOR", {{"Audits", aclRead}, {"AuditEdit", aclWrite}, {"Contractors", aclRead}});
 
         // The administrator leads them while the levels are given.
         theirs = addBareEngagement(db, methodID, {{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Theirs"}});
@@ -83,7 +84,7 @@ protected:
     {
         QStringList lines =
             db.rows("select AUDIT_ID, AUDIT_NAME, AUDIT_STAGE, AUDIT_FINISHED, FINAL_REPORT_NUMBER, AUDIT_IS_PLANNED, "
-                    "AUDIT_STEP_ID from AUDIT_AUDITS order by AUDIT_ID");
+                    "AUDIT_STEP_ID, FOLDER_ID from AUDIT_AUDITS order by AUDIT_ID");
         for (const qint64 audit : {theirs, ours, closed, planned})
             lines << rowsOf(audit).join(' ');
         return lines.join('\n');
@@ -135,6 +136,13 @@ protected:
             if (UiDriver::action(*form, name).isVisible() && UiDriver::isEnabled(*form, name))
                 shown << name;
         return shown;
+    }
+
+    Value paperFolder(qint64 audit)
+    {
+        return db.scalar(
+            "select first 1 FOLDER_ID from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A and FOLDER_ID is not null",
+            {{"A", audit}});
     }
 
     /// Takes the employee off the engagement's team behind the back of a window that is open.
@@ -224,6 +232,21 @@ TEST_F(LifecycleRights, TheCommandsOnWholeEngagementsRefuseWhoMayNotRunThem)
          "delete from AUDIT_AUDITS where AUDIT_ID = :A",
          {{"A", closed}},
          "ERRAUDITISCOMPLETED"},
+        {"deleting an engagement from its table without working on engagements",
+         "EDITOR",
+         "delete from AUDIT_AUDITS where AUDIT_ID = :A",
+         {{"A", planned}},
+         "ERRNOPERMISSIONS"},
+        {"giving an engagement another one's paper folder as its own, for its team to read",
+         "MANAGER",
+         "update AUDIT_AUDITS set FOLDER_ID = :F where AUDIT_ID = :A",
+         {{"A", ours}, {"F", paperFolder(theirs)}},
+         "ERRINCORRECTOPERATION"},
+        {"making a new engagement on another one's paper folder",
+         "MANAGER",
+         "insert into AUDIT_AUDITS (CONTRACTOR_ID, AUDIT_NAME, FOLDER_ID) values (:C, 'Planted', :F)",
+         {{"C", client}, {"F", paperFolder(theirs)}},
+         "ERRINCORRECTOPERATION"},
         {"rewriting a locked engagement's team",
          "MANAGER",
          "execute procedure UPDATE_AUDIT_TEAM(:A)",
