@@ -420,13 +420,21 @@ begin
 end
 @end
 
--- The paper's attachment folder, made under a lock of its row when it has none.
+-- The paper's attachment folder, made under a lock of its row when it has none. Only a member who may write the paper
+-- of an open engagement takes it, so that nobody else holds a lock on the paper's row; the database's administrator
+-- may as well.
 @rights all
 create procedure GET_FOLDER_ID_STEP_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
 returns (FOLDER_ID DOM_ID)
 as
 declare MADE_ID DOM_ID;
 begin
+    if (current_user <> 'SYSDBA' and current_role <> 'RDB$ADMIN') then
+    begin
+        execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+        if (USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) < 3) then
+            exception ERRNOPERMISSIONS;
+    end
     @make_attachment_folder(AD_AUDIT_STEP_ITEMS, VIEW_USER_AD_AUDIT_STEP_ITEMS, 'WorkingPaper')
     suspend;
 end

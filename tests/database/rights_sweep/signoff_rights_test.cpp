@@ -465,6 +465,13 @@ TEST_F(SignOffOnServer, AFolderIsTakenOnceAndKeptWhateverAWriteSends)
             .join(',');
     ASSERT_FALSE(paperFolder.isEmpty());
     ASSERT_FALSE(questionFolder.isEmpty());
+    // Only one who may write the paper takes its folder, which locks the paper's row.
+    for (auto [login, refusal] : {std::pair{"READER", "NoPermissions"}, {"OUTSIDER", "NotATeamMember"}})
+        for (const char* procedure : {"GET_FOLDER_ID_STEP_ITEM", "GET_FOLDER_ID_CHECKLIST_ITEM"})
+            EXPECT_THAT(as(login, QString("select FOLDER_ID from %1(:ID, :AUDIT_ID)").arg(procedure),
+                           {{"ID", QString(procedure).contains("CHECKLIST") ? c1Question : c1}}),
+                        HasSubstr(refusal))
+                << login << " " << procedure;
     const auto folderOf = [&](const QString& table, qint64 id) {
         return db
             .rows("select coalesce(FOLDER_ID, 0) from " + table + " where ITEM_ID = :ID and AUDIT_ID = :A",
