@@ -10,6 +10,7 @@ namespace quenley {
 namespace {
 
 const Sql kAuditContractor{"select CONTRACTOR_ID from VIEW_AUDITS where AUDIT_ID = :AUDIT_ID"};
+const Sql kMayLock{"select CAN_LOCK from VIEW_AUDITS where AUDIT_ID = :AUDIT_ID"};
 
 } // namespace
 
@@ -17,11 +18,12 @@ TAuditDataMethodsCompleteAudit::TAuditDataMethodsCompleteAudit(qint64 auditID)
     : TTemplateSDIForm({.Caption = tr("Engagement completion"), .Icon = "complete", .HelpContext = 100105}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       FAuditID(auditID),
+      FMayLock(VelDM->fdtVel.scalar(kMayLock, {{"AUDIT_ID", auditID}}).toInt() == 1),
       fraOptions(new TAuditDataMethodsCopyOptionsFrame)
 {
     TPlannedAudits::Define(fbdsPlannedAudits);
     fraOptions->setObjectName("fraOptions");
-    chLockAudit.setValue(true);
+    chLockAudit.setValue(FMayLock);
     chCompleteDocuments.setValue(false);
     chRestoreActive.setValue(true);
     chCreateNewAudit.setValue(true);
@@ -38,7 +40,7 @@ Layout TAuditDataMethodsCompleteAudit::BuildLayout()
 {
     const auto creating = [this] { return chCreateNewAudit.isChecked(); };
     return Column{
-        Tabs{Page{tr("General"), chLockAudit, chCompleteDocuments,
+        Tabs{Page{tr("General"), Item{chLockAudit}.enabledWhen([this] { return FMayLock; }), chCompleteDocuments,
                   Label{tr("All uncompleted documents will be set as Complete. The active user will be set as their "
                            "creator. Creation date will be set to current date."),
                         Label::Muted},

@@ -52,6 +52,8 @@ private:
     void chUsePlannedAuditClick();
 
     qint64 FAuditID;
+    /// Only the team leader, the manager and the partner lock the engagement, as the database has it.
+    bool FMayLock;
     TAuditDataMethodsCopyOptionsFrame* fraOptions;
     Action acComplete{this, "acComplete", tr("Complete"), "complete", [this] { Close(mrOk); }};
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }};

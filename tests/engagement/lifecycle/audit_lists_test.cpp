@@ -147,9 +147,13 @@ TEST_F(AuditLists, OnlyTheFilesPinnedThroughThePanelGoToTheFollowingEngagement)
 
 TEST_F(AuditLists, ACompletionThatTheServerRefusesChangesNothingAndIsReported)
 {
+    // A member who may open none of the papers would complete them all in her name.
     services.restart("MARIA");
     TAuditDataMethodsAllAudits& form = allAudits(auditID);
-    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acComplete"); });
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) {
+        ui.check(dialog, "chCompleteDocuments");
+        ui.trigger(dialog, "acComplete");
+    });
     ui.expectError("ERRNOPERMISSIONS");
     ui.trigger(form, "acCompleteAudit");
     EXPECT_EQ(db.rows("select AUDIT_STAGE, AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}),

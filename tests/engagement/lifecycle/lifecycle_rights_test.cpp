@@ -406,6 +406,24 @@ TEST_F(LifecycleRights, TheLeaderLocksAndThePartnerUnlocksThroughTheWindows)
     EXPECT_EQ(columns(ours, "AUDIT_STAGE, AUDIT_FINISHED"), "4|<null>");
 }
 
+/// A member who may complete but not lock is offered the completion without the lock.
+TEST_F(LifecycleRights, AMemberCompletesThroughTheWindowWithoutTheLockSheMayNotSet)
+{
+    UiDriver& ui = services.ui;
+    services.restart("NAIR");
+    EXPECT_THAT(offered(ours), testing::Contains("acCompleteAudit"));
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) {
+        EXPECT_FALSE(dialog.chLockAudit.isChecked());
+        EXPECT_FALSE(dialog.chLockAudit.isEnabled());
+        ui.check(dialog, "chCreateNewAudit", false);
+        ui.trigger(dialog, "acComplete");
+    });
+    ui.trigger(*form, "acCompleteAudit");
+    EXPECT_EQ(columns(ours, "AUDIT_STAGE, AUDIT_FINISHED"), "4|<null>");
+}
+
 /// Completing the papers signs them in the caller's name, so it stops at a paper that a reviewer checked before it
 /// was completed, unless the caller controls it.
 TEST_F(LifecycleRights, CompletingThePapersStopsAtOneThatIsCheckedButNotCompleted)
