@@ -129,6 +129,7 @@ TEST(DiskFull, ABackupThatDoesNotFitSaysSoAndLeavesTheLastOne)
     TDatabaseList list("Default");
     TDatabaseItem& entry = list.Add();
     const ConnectionOptions options = database.options();
+    entry.LocalConnection = false;
     entry.ServerName = options.host;
     entry.Port = QString::number(options.port);
     entry.DatabaseName = options.database;
