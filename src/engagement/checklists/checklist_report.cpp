@@ -26,9 +26,8 @@ const Sql kItems{
 const Sql kRefItems{"select AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_VISIBLE, "
                     "ITEM_EXPECTED_DURATION, ITEM_ACTIVE, ITEM_ACTIVATED_ON, COMPLETED, COMPLETED_ON, COMPLETED_BY, "
                     "COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, "
-                    "CHECKED_BY_INITIALS, COMMENT from VIEW_REP_CHECKLIST_REFS "
-                    "where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID and IS_SWITCHED_ON = 1 and ITEM_ACTIVE = 1 "
-                    "order by ITEM_NO"};
+                    "CHECKED_BY_INITIALS, COMMENT, IS_SWITCHED_ON from VIEW_REP_CHECKLIST_REFS "
+                    "where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID order by ITEM_NO"};
 /// A mark with its date, the employee and his name and initials.
 void AddMarkFields(std::vector<Field>& fields, const char* mark, const QString& label, const QString& dateFormat)
 {
@@ -119,6 +118,7 @@ TAuditDataItemChecklistDM::TAuditDataItemChecklistDM(TAuditDataItemChecklist& it
     AddMarkFields(references, "COMPLETED", tr("Completed"), "dd.MM.yyyy");
     AddMarkFields(references, "CHECKED", tr("Checked"), "dd.MM.yyyy");
     references.push_back(Field{"COMMENT", tr("Comment"), FieldType::Memo});
+    references.push_back(Field{"IS_SWITCHED_ON", tr("Switched on")}.boolean());
     fbdsRefItems.define({.select = kRefItems}, std::move(references));
     fbdsRefItems.setMaster(&fbdsItems, "AUDIT_ID;ITEM_ID");
 

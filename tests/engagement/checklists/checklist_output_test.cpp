@@ -117,14 +117,23 @@ TEST_F(ChecklistOutput, TheReportsQuestionsAreTheWholeChecklistEachSayingWhether
     makeEngagement();
     find(known).SetValue(itsNo);
     const auto report = checklist().GetReportTemplate();
-    QStringList questions;
-    for (const auto& [name, item] : report->DatasetList)
-        if (item.ID() == "Questions")
-            for (const Row& row : item.GetDataSet().allRows())
-                questions << row["ITEM_NAME"].toString() + '|' + row["IS_SWITCHED_ON"].toString();
+    const auto rows = [&](const char* id) {
+        QStringList names;
+        for (const auto& [name, item] : report->DatasetList)
+            if (item.ID() == id)
+                for (const Row& row : item.GetDataSet().allRows())
+                    names << row["ITEM_NAME"].toString() + '|' + row["IS_SWITCHED_ON"].toString();
+        return names;
+    };
     // In reading order; "Why known?" is switched on by Yes: it and its child are there, switched off.
-    EXPECT_EQ(questions, QStringList({"Root|true", "Acceptance|true", "Known client?|true", "Why known?|false",
-                                      "Since when?|false", "Fees agreed?|true"}));
+    EXPECT_EQ(rows("Questions"), QStringList({"Root|true", "Acceptance|true", "Known client?|true", "Why known?|false",
+                                              "Since when?|false", "Fees agreed?|true"}));
+    for (const auto& [name, item] : report->DatasetList) {
+        if (item.ID() == "Questions") {
+            ASSERT_TRUE(item.GetDataSet().locate("ITEM_NAME", "Fees agreed?"));
+        }
+    }
+    EXPECT_EQ(rows("References"), QStringList{"Engagement letter|false"}) << "switched on by No, not yet answered";
 }
 
 TEST_F(ChecklistOutput, TheReportHasThePapersFindingsAndErrorsAsEveryPapersReportHasThem)
