@@ -16,12 +16,44 @@ create table CORE_LOCKED_OBJECTS (
 create view VIEW_CORE_LOCKED_OBJECTS as
 select OBJECT_ID, LOCK_UPDATED, LOCKED_BY, IS_CLIENT_EMPLOYEE from CORE_LOCKED_OBJECTS;
 
+-- A lock is taken to change what it guards, so the key of a paper's document or of an attached file is locked only by
+-- one who may change that paper or that file: otherwise anybody could keep everybody else from a document for hours.
+-- Other keys are everybody's.
+@rights none
+create procedure CHECK_CAN_LOCK_OBJECT (OBJECT_ID DOM_OBJECT_ID)
+as
+declare PAPER varchar(73);
+declare ITEM_ID DOM_ID;
+declare AUDIT_ID DOM_ID;
+declare FILE_ID DOM_ID;
+declare FOLDER_ID DOM_ID;
+begin
+    -- A key that no client builds guards nothing.
+    begin
+        if (OBJECT_ID starting with 'AD_FILE-%d' or OBJECT_ID starting with 'AD_LEADSCHEDULE-%d') then
+        begin
+            PAPER = substring(OBJECT_ID from position('%d' in OBJECT_ID) + 2);
+            ITEM_ID = cast(substring(PAPER from 1 for position('-' in PAPER) - 1) as bigint);
+            AUDIT_ID = cast(substring(PAPER from position('-' in PAPER) + 1) as bigint);
+        end
+        else if (OBJECT_ID starting with 'AD_ATTACHMENT_FILES-') then
+            FILE_ID = cast(substring(OBJECT_ID from 21) as bigint);
+        when any do
+            exit;
+    end
+    if (AUDIT_ID is not null) then
+        execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
+    for select FOLDER_ID from AD_ATTACHMENT_FILES where FILE_ID = :FILE_ID into :FOLDER_ID do
+        execute procedure CHECK_CAN_CHANGE_FOLDER(FOLDER_ID);
+end
+
 -- A second taker of a free object fails on the key.
 @rights all
 create procedure CORE_LOCK_OBJECT (OBJECT_ID DOM_OBJECT_ID)
 as
 declare EMPLOYEE_ID DOM_ID;
 begin
+    execute procedure CHECK_CAN_LOCK_OBJECT(OBJECT_ID);
     select first 1 EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE into :EMPLOYEE_ID;
     insert into CORE_LOCKED_OBJECTS (OBJECT_ID, LOCK_UPDATED, LOCKED_BY, IS_CLIENT_EMPLOYEE)
     values (:OBJECT_ID, current_timestamp, :EMPLOYEE_ID, 0);
@@ -33,6 +65,7 @@ create procedure CORE_UPDATE_LOCK_OBJECT (OBJECT_ID DOM_OBJECT_ID)
 as
 declare EMPLOYEE_ID DOM_ID;
 begin
+    execute procedure CHECK_CAN_LOCK_OBJECT(OBJECT_ID);
     select first 1 EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE into :EMPLOYEE_ID;
     update CORE_LOCKED_OBJECTS set LOCK_UPDATED = current_timestamp, LOCKED_BY = :EMPLOYEE_ID, IS_CLIENT_EMPLOYEE = 0
     where OBJECT_ID = :OBJECT_ID

@@ -53,6 +53,13 @@ protected:
         letterFolder = folderOf(letter);
         b11Folder = db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)", {{"I", b11}, {"A", engagement}})
                         .toInt64();
+        letterFile =
+            db.scalar("select first 1 FILE_ID from AD_ATTACHMENT_FILES where FOLDER_ID = :F", {{"F", letterFolder}})
+                .toInt64();
+        // The manager left the workbook open in the outside program four hours ago.
+        db.execute("insert into CORE_LOCKED_OBJECTS (OBJECT_ID, LOCK_UPDATED, LOCKED_BY, IS_CLIENT_EMPLOYEE) "
+                   "values (:K, dateadd(-4 hour to current_timestamp), :E, 0)",
+                   {{"K", documentKey(b22)}, {"E", employeeOf("OKAFOR")}});
         tickmark =
             db.scalar("select TICKMARK_ID from AD_AUDIT_STEP_ITEMS_TICKMARKS where ITEM_ID = :I and AUDIT_ID = :A",
                       {{"I", letter}, {"A", engagement}})
@@ -92,9 +99,15 @@ protected:
     }
 
     Params on(qint64 item) const { return {{"I", item}, {"A", engagement}}; }
+    /// The lock keys of a paper's document and of an attached file, as every client builds them.
+    QString documentKey(qint64 item) const
+    {
+        return "AD_FILE-%d" + QString::number(item) + "-" + QString::number(engagement);
+    }
+    static Params lockOf(const QString& key) { return {{"K", key}}; }
 
     qint64 a1 = -1, b11 = -1, b21 = -1, b22 = -1, a11 = -1;
-    qint64 letterFolder = -1, b11Folder = -1, tickmark = -1;
+    qint64 letterFolder = -1, b11Folder = -1, tickmark = -1, letterFile = -1;
 };
 
 const char* const kOverwriteDocument =
@@ -108,6 +121,7 @@ const char* const kWriteReviewerComment =
 const char* const kWritePreviousIssues =
     "update or insert into VIEW_DOC_PREVAUDIT_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS) "
     "values (:I, :A, 'Rewritten') matching (ITEM_ID, AUDIT_ID)";
+const char* const kLock = "execute procedure CORE_LOCK_OBJECT(:K)";
 const char* const kWriteNote = "update or insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) "
                                "values (:I, :A, 'Rewritten') matching (ITEM_ID, AUDIT_ID)";
 
@@ -191,6 +205,17 @@ TEST_F(ContentRightsOnServer, WritesThatTheSignOffForbidsAreRefusedAndChangeNoth
          on(b22), "ERRNOPERMISSIONS"},
         {"DENIED", "puts a tickmark on an open paper",
          "select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'x')", on(b22), "ERRNOPERMISSIONS"},
+        // A lock is taken to change what it guards: none for a paper or a file that the member may not change, nor the
+        // takeover of a lock left behind.
+        {"NAIR", "locks the completed letter", kLock, lockOf(documentKey(letter)), "ERRNOPERMISSIONS"},
+        {"NAIR", "locks its file", kLock, lockOf("AD_ATTACHMENT_FILES-" + QString::number(letterFile)),
+         "ERRNOPERMISSIONS"},
+        {"READER", "takes over the workbook's lock", "execute procedure CORE_UPDATE_LOCK_OBJECT(:K)",
+         lockOf(documentKey(b22)), "ERRNOPERMISSIONS"},
+        {"DENIED", "locks the workbook's lead schedule", kLock,
+         lockOf("AD_LEADSCHEDULE-%d" + QString::number(b22) + "-" + QString::number(engagement)), "ERRNOPERMISSIONS"},
+        {"OUTSIDER", "locks a paper of an engagement he is not on", kLock, lockOf(documentKey(a11)),
+         "ERRNOTATEAMMEMBER"},
         // A paper's files are not reached through the folder of another paper.
         {"NAIR",
          "moves the letter's file into her own folder",
@@ -247,6 +272,11 @@ TEST_F(ContentRightsOnServer, TheCompleterAndAControllerChangeASignedPaperAndEve
         {"OKAFOR", "rewrites his own paper's conclusion", kWriteConclusion, on(b21)},
         {"HARLOW", "rewrites the checked checklist's conclusion", kWriteConclusion, on(a1)},
         {"HARLOW", "writes the reviewer's comment", kWriteReviewerComment, on(b22)},
+        {"NAIR", "locks the letter that she completed", kLock, lockOf(documentKey(letter))},
+        {"NAIR", "locks its file", kLock, lockOf("AD_ATTACHMENT_FILES-" + QString::number(letterFile))},
+        {"NAIR", "takes over the workbook's lock", "execute procedure CORE_UPDATE_LOCK_OBJECT(:K)",
+         lockOf(documentKey(b22))},
+        {"READER", "locks what is no paper's", kLock, lockOf("REPORT-7")},
         {"NAIR", "marks the issues brought over discussed",
          "update VIEW_DOC_PREVAUDIT_QUESTIONS set QUESTIONS_DISCUSSED = 1 where ITEM_ID = :I and AUDIT_ID = :A",
          on(b22)},

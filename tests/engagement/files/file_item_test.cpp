@@ -37,6 +37,8 @@ public:
     static inline QByteArray typed;
     static inline int views = 0;
     static inline QString working;
+    /// What happens elsewhere while the user works in the outside program.
+    static inline std::function<void()> meanwhile;
 
     const TFilePluginClass& PluginClass() const override { return TAuditDataFilePlugins::GetItem(aftCustom); }
     void SaveArchiveReport(IAuditDataArchiveSettings&, xml::Element*) override {}
@@ -45,6 +47,8 @@ public:
     {
         working = QDir(GetTempFolder()).filePath("brtemp" + FileExtension());
         replaceFile(working, typed);
+        if (meanwhile)
+            meanwhile();
         Owner().LoadFromFile(working);
         Owner().SaveBackupFile(working);
         QFile::remove(working);
@@ -73,6 +77,7 @@ protected:
         TAuditDataFilePlugins::RegisterPluginFactory(
             aftCustom, [](IAuditDataFilePluginOwner& owner) { return std::make_unique<EditingPlugin>(owner); });
         EditingPlugin::views = 0;
+        EditingPlugin::meanwhile = nullptr;
         const Value cash =
             db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'B.1' and AUDIT_ID = :A", {{"A", auditID}});
         fileID =
@@ -316,9 +321,11 @@ TEST_F(FilePapers, AnAbandonedLockIsTakenOverAndAFailedSaveKeepsTheEditedFileAnd
 {
     lockAs("BEN");
     db.execute("update CORE_LOCKED_OBJECTS set LOCK_UPDATED = dateadd(minute, -180, current_timestamp)");
-    // The engagement is completed meanwhile, so the server refuses to store the document.
-    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
     services.restart("ANNA");
+    // The engagement is completed while Anna edits, so the server refuses to store the document.
+    EditingPlugin::meanwhile = [this] {
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    };
     EditingPlugin::typed = "Hours of work";
     ui.expectError("Your edited file is kept as");
     choose("miItemEdit");

@@ -93,9 +93,14 @@ TEST_F(FilePaperJourney, AEditsWhileBIsOfferedToReadThenASavesWithABackupAndNoLo
 TEST_F(FilePaperJourney, WhenStoringFailsTheEditedFileIsKeptAndTheMessageSaysWhere)
 {
     services.restart("ANNA");
-    // Meanwhile the engagement is completed, so the server refuses to store.
-    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
-    typeInOutsideProgram("Two hours of work");
+    // While she works in the outside program the engagement is completed, so the server refuses to store.
+    VelProperties->ViewerSettings.UseInternalViewers = false;
+    ui.expectDialog<QWidget>([&](QWidget& question) {
+        ASSERT_FALSE(desktop.opened.isEmpty());
+        replaceFile(desktop.opened.last().toLocalFile(), "Two hours of work");
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+        ui.click(question, "Yes");
+    });
     ui.expectError("Your edited file is kept as");
     chooseEdit();
     EXPECT_EQ(stored(), "Draft");
