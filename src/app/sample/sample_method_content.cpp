@@ -123,7 +123,7 @@ TStepNode& sectionWithCode(TStepNode& root, const QString& code)
         if (section->Shif() == code)
             return *section;
     }
-    throw Error("No section has the code " + code);
+    throw InternalError("No section has the code " + code);
 }
 
 TBasicStepItem& itemWithCode(TStepNode& root, const QString& code)
@@ -134,7 +134,7 @@ TBasicStepItem& itemWithCode(TStepNode& root, const QString& code)
                 return item;
         }
     }
-    throw Error("No item has the code " + code);
+    throw InternalError("No item has the code " + code);
 }
 
 void fillSampleMethodology(SampleDatabase& db, qint64 methodID)

@@ -77,15 +77,15 @@ bool IsLibraryFailure(const std::exception& error)
 
 /// A refusal that the user can act on: a field left empty, dates out of order, a rule of the database, or any check
 /// of our own that says in its words what is wrong. It is told in a plain message; the report with its details is
-/// for what nobody foresaw: the server's own words, a failure of a library, an error of no kind of ours, or a
-/// refusal of ours that wraps one of these.
+/// for what nobody foresaw: the server's own words, a failure of a library, a fault of the program itself, an error
+/// of no kind of ours, or a refusal of ours that wraps one of these.
 bool IsMeantForUser(const std::exception& error)
 {
     if (dynamic_cast<const ValidationError*>(&error))
         return true;
     if (const auto* refusal = dynamic_cast<const DatabaseError*>(&error))
         return TServerMessages::IsMeantForUser(*refusal);
-    if (!dynamic_cast<const Error*>(&error) || IsLibraryFailure(error))
+    if (!dynamic_cast<const Error*>(&error) || dynamic_cast<const InternalError*>(&error) || IsLibraryFailure(error))
         return false;
     try {
         std::rethrow_if_nested(error);

@@ -26,7 +26,7 @@ std::vector<TCopyOption>& Options()
 const TCopyOption& OptionAt(int index)
 {
     if (index < 0 || index >= TAuditCopyOptions::Count())
-        throw Error(QCoreApplication::translate("TAuditCopyOptions", "List index out of bounds (%1)").arg(index));
+        throw InternalError(QCoreApplication::translate("TAuditCopyOptions", "List index out of bounds (%1)").arg(index));
     return Options()[static_cast<size_t>(index)];
 }
 

@@ -21,7 +21,7 @@ void TVel::AddInitializedEvent(std::function<bool()> step, int order)
 {
     auto& steps = StartSteps();
     if (order < -1 || order > std::ssize(steps))
-        throw Error(QString("List index out of bounds (%1)").arg(order));
+        throw InternalError(QString("List index out of bounds (%1)").arg(order));
     steps.insert(order == -1 ? steps.end() : steps.begin() + order, std::move(step));
 }
 

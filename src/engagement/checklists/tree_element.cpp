@@ -73,7 +73,7 @@ void TAuditDataTreeElement::SetOwner(TAuditDataTreeItem* owner)
 TAuditDataTreeElement& TAuditDataTreeElement::Element(int index) const
 {
     if (index < 0 || index >= Count())
-        throw Error(tr("List index out of bounds (%1)").arg(index));
+        throw InternalError(tr("List index out of bounds (%1)").arg(index));
     return *FItems[size_t(index)];
 }
 

@@ -52,7 +52,7 @@ const Macros& MacrosOf(const char* view)
         for (const auto& [name, value] : macros)
             if (QLatin1String(name) == QLatin1String("view") && QLatin1String(value) == QLatin1String(view))
                 return macros;
-    throw Error("No stored document for " + QString::fromLatin1(view));
+    throw InternalError("No stored document for " + QString::fromLatin1(view));
 }
 
 const TAuditDataItemBuiltIn::TKind kDocument{sitDocument, "TAuditDataItemDocument", "VIEW_USER_DOCUMENT_DETAILS",

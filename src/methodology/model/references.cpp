@@ -13,7 +13,7 @@ TAuditRefStepItem TAuditRefStepItem::To(const TBasicStepItem& item, bool readOnl
 const TAuditRefStepItem& TAuditRefStepItems::operator[](int index) const
 {
     if (index < 0 || index >= Count())
-        throw Error(QCoreApplication::translate("TOwnedList", "Argument out of range"));
+        throw InternalError(QCoreApplication::translate("TOwnedList", "Argument out of range"));
     return FItems[index];
 }
 

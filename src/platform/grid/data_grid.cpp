@@ -108,7 +108,7 @@ GridColumn& DataGrid::column(const QString& name)
 {
     if (GridColumn* found = columns().find(name))
         return *found;
-    throw Error(tr("The grid \"%1\" has no column \"%2\".").arg(objectName(), name));
+    throw InternalError(tr("The grid \"%1\" has no column \"%2\".").arg(objectName(), name));
 }
 
 void DataGrid::setColumns(std::vector<GridColumn> list)

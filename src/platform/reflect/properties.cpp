@@ -57,7 +57,7 @@ const Property& Properties::operator[](const QString& name) const
 {
     if (const Property* property = find(name))
         return *property;
-    throw Error(QCoreApplication::translate("Reflect", "Unknown property: %1").arg(name));
+    throw InternalError(QCoreApplication::translate("Reflect", "Unknown property: %1").arg(name));
 }
 
 Property& Properties::append(const QString& name, Kind kind)

@@ -56,7 +56,7 @@ reflect::Object& TVelProperties::FindSection(const std::type_info& type)
         if (reflect::Object& object = *section; typeid(object) == type)
             return object;
     }
-    throw Error(QString("The settings %1 are not registered.").arg(reflect::className(type)));
+    throw InternalError(QString("The settings %1 are not registered.").arg(reflect::className(type)));
 }
 
 } // namespace quenley

@@ -121,7 +121,7 @@ private:
     static int Checked(int index, int limit)
     {
         if (index < 0 || index >= limit)
-            throw Error(tr("Argument out of range"));
+            throw InternalError(tr("Argument out of range"));
         return index;
     }
 
@@ -129,7 +129,7 @@ private:
     static T& Required(T* value)
     {
         if (!value)
-            throw Error(tr("Item not found"));
+            throw InternalError(tr("Item not found"));
         return *value;
     }
 

@@ -224,14 +224,14 @@ void TIntList::SaveToFile(const QString& fileName) const
 int TIntList::Checked(int index, int extraRoom) const
 {
     if (index < 0 || index >= Count() + extraRoom)
-        throw Error(tr("List index out of bounds (%1)").arg(index));
+        throw InternalError(tr("List index out of bounds (%1)").arg(index));
     return index;
 }
 
 void TIntList::RequireUnsorted() const
 {
     if (FSorted)
-        throw Error(tr("Operation not allowed on sorted list"));
+        throw InternalError(tr("Operation not allowed on sorted list"));
 }
 
 void TIntList::Change(const std::function<void()>& change)

@@ -34,7 +34,7 @@ int AlphabetDigitsToInt(QStringView alphabet, QStringView letters)
         const qsizetype digit = alphabet.indexOf(letter) + 1;
         number = number * alphabet.size() + digit;
         if (digit == 0 || !std::in_range<int>(number))
-            throw Error(QCoreApplication::translate("Numbering", "Internal error"));
+            throw InternalError(QCoreApplication::translate("Numbering", "Internal error"));
     }
     return letters.isEmpty() ? 1 : int(number);
 }

@@ -64,7 +64,7 @@ QString VersionInfoField(const QString& name)
                                                {"Core ID", QUENLEY_CORE_ID},
                                                {"Lib ID", QUENLEY_LIB_ID}};
     if (!fields.contains(name))
-        throw Error(QCoreApplication::translate("Versions", "The version information has no field \"%1\".").arg(name));
+        throw InternalError(QCoreApplication::translate("Versions", "The version information has no field \"%1\".").arg(name));
     return fields[name];
 }
 

@@ -16,7 +16,7 @@ int IntegerAttribute(const xml::Element& element, const QString& name)
 
 void ThrowListIndexError(int index)
 {
-    throw Error(QCoreApplication::translate("Xml", "List index out of bounds (%1)").arg(index));
+    throw InternalError(QCoreApplication::translate("Xml", "List index out of bounds (%1)").arg(index));
 }
 
 } // namespace quenley

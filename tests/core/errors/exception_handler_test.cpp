@@ -4,6 +4,7 @@
 #include "platform/data/errors.h"
 #include "platform/xml/xml.h"
 #include "support/http/http_server.h"
+#include "util/containers/int_list.h"
 #include "support/ui/ui_driver.h"
 
 #include <gmock/gmock.h>
@@ -20,6 +21,17 @@ DatabaseError Named(const QString& name, const QString& key)
 }
 
 /// `outer`, thrown while `inner` was being handled.
+/// What a fault of the program throws, taken where it is thrown.
+std::exception_ptr IndexOutOfRange()
+{
+    try {
+        TIntList{}.Get(3);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
+}
+
 template <class Outer, class Inner>
 std::exception_ptr Nested(const Outer& outer, const Inner& inner)
 {
@@ -120,6 +132,8 @@ TEST(ExceptionDialog, IsForWhatNobodyForesawWhileARefusalMeantForTheUserIsAPlain
         {std::make_exception_ptr(Named("ERRNODATA", "NoData")), false},
         {std::make_exception_ptr(DatabaseError("Column unknown", {.codes = {335544569}})), false},
         {std::make_exception_ptr(DataError("Field not found")), false},
+        {IndexOutOfRange(), false},
+        {Nested(Error("The engagement could not be copied."), InternalError("The grid has no column \"X\".")), false},
         {std::make_exception_ptr(std::bad_alloc()), false},
     };
     for (const auto& [error, plain] : cases) {

@@ -36,7 +36,7 @@ public:
     T& operator[](int index) const
     {
         if (index < 0 || index >= Count())
-            throw Error(tr("Argument out of range"));
+            throw InternalError(tr("Argument out of range"));
         return *FObjects[index];
     }
 

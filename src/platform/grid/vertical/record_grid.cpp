@@ -40,7 +40,7 @@ GridColumn& RecordGrid::row(const QString& name)
 {
     if (GridColumn* found = m_rows.find(name))
         return *found;
-    throw Error(tr("The grid \"%1\" has no row \"%2\".").arg(objectName(), name));
+    throw InternalError(tr("The grid \"%1\" has no row \"%2\".").arg(objectName(), name));
 }
 
 RowId RecordGrid::recordId() const
