@@ -6,6 +6,7 @@
 #include "methodology/item_editors/program/program_item.h"
 #include "methodology/item_editors/questionnaire/questionnaire_item.h"
 #include "platform/system/files.h"
+#include "platform/system/internal_error.h"
 
 #include <QTemporaryDir>
 

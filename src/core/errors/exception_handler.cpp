@@ -9,6 +9,7 @@
 #include "platform/report/report_error.h"
 #include "platform/script/script_error.h"
 #include "platform/system/http.h"
+#include "platform/system/internal_error.h"
 #include "platform/system/type_names.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"

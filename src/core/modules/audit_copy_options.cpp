@@ -1,6 +1,7 @@
 #include "core/modules/audit_copy_options.h"
 
 #include "platform/system/error.h"
+#include "platform/system/internal_error.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +27,8 @@ std::vector<TCopyOption>& Options()
 const TCopyOption& OptionAt(int index)
 {
     if (index < 0 || index >= TAuditCopyOptions::Count())
-        throw InternalError(QCoreApplication::translate("TAuditCopyOptions", "List index out of bounds (%1)").arg(index));
+        throw InternalError(
+            QCoreApplication::translate("TAuditCopyOptions", "List index out of bounds (%1)").arg(index));
     return Options()[static_cast<size_t>(index)];
 }
 

@@ -3,6 +3,7 @@
 #include "core/database/logon.h"
 #include "core/rights/acl.h"
 #include "core/services/process_state.h"
+#include "platform/system/internal_error.h"
 #include "platform/widgets/guard.h"
 #include "util/procs/versions.h"
 

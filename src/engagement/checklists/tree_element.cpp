@@ -4,6 +4,7 @@
 #include "engagement/model/access_rules.h"
 #include "methodology/item_editors/lines/line_numbering.h"
 #include "platform/system/error.h"
+#include "platform/system/internal_error.h"
 
 #include <algorithm>
 

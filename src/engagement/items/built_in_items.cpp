@@ -10,6 +10,7 @@
 #include "methodology/office/office_serializers.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/internal_error.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
 #include "platform/xml/xml.h"

@@ -2,6 +2,7 @@
 
 #include "methodology/model/packages/import_context.h"
 #include "methodology/model/root/audit_method.h"
+#include "platform/system/internal_error.h"
 
 namespace quenley {
 

@@ -7,6 +7,7 @@
 #include "platform/grid/panels/search_bar.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/error.h"
+#include "platform/system/internal_error.h"
 #include "platform/widgets/theme/theme.h"
 
 #include <QPainter>

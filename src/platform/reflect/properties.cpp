@@ -1,5 +1,6 @@
 #include "platform/reflect/reflect.h"
 #include "platform/system/error.h"
+#include "platform/system/internal_error.h"
 #include "platform/system/type_names.h"
 
 #include <QCoreApplication>

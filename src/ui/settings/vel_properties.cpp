@@ -1,6 +1,7 @@
 #include "ui/settings/vel_properties.h"
 
 #include "platform/system/error.h"
+#include "platform/system/internal_error.h"
 #include "util/settings/persistent.h"
 
 namespace quenley {

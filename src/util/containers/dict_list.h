@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/error.h"
+#include "platform/system/internal_error.h"
 
 #include <QCoreApplication>
 

@@ -4,6 +4,7 @@
 #include "platform/system/code_pages.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/internal_error.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,7 @@
 #include "util/procs/numbering.h"
 
 #include "platform/system/error.h"
+#include "platform/system/internal_error.h"
 
 #include <QCoreApplication>
 

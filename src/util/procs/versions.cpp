@@ -1,6 +1,7 @@
 #include "util/procs/versions.h"
 
 #include "platform/system/error.h"
+#include "platform/system/internal_error.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -64,7 +65,8 @@ QString VersionInfoField(const QString& name)
                                                {"Core ID", QUENLEY_CORE_ID},
                                                {"Lib ID", QUENLEY_LIB_ID}};
     if (!fields.contains(name))
-        throw InternalError(QCoreApplication::translate("Versions", "The version information has no field \"%1\".").arg(name));
+        throw InternalError(
+            QCoreApplication::translate("Versions", "The version information has no field \"%1\".").arg(name));
     return fields[name];
 }
 

@@ -1,4 +1,5 @@
 #include "util/xml/typed_elements.h"
+#include "platform/system/internal_error.h"
 
 #include <QCoreApplication>
 

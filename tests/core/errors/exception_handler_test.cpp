@@ -2,10 +2,11 @@
 #include "core/errors/send_report_dialog.h"
 #include "core/errors/server_exceptions.h"
 #include "platform/data/errors.h"
+#include "platform/system/internal_error.h"
 #include "platform/xml/xml.h"
 #include "support/http/http_server.h"
-#include "util/containers/int_list.h"
 #include "support/ui/ui_driver.h"
+#include "util/containers/int_list.h"
 
 #include <gmock/gmock.h>
 

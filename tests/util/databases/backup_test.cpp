@@ -219,6 +219,28 @@ TEST_F(Backup, AStandaloneDatabaseThatThisProgramHasOpenIsBackedUpAndTheFileName
     EXPECT_EQ(QDir(folder.path()).entryList({"*.fbk*"}, QDir::Files), QStringList{"firm.fbk"});
 }
 
+TEST_F(Backup, AStandaloneBackupThatRunsOutOfSpaceLeavesTheLastOneAsItWas)
+{
+    TestDatabase database(TestDatabase::Blank);
+    addEvidence(database);
+    database.execute("execute block as declare n int = 0; begin while (n < 5000) do begin"
+                     " insert into EVIDENCE values ('Page ' || :n); n = n + 1; end end");
+    database.admin().close();
+    TDatabaseItem& item = entryFor(database.options());
+    item.NoLogonDlg = true;
+    const QString file = folder.filePath("firm.fbk");
+    replaceFile(file, "the last backup");
+
+    {
+        // The engine of this process writes the backup itself, so the limit meets it mid-way.
+        const FileSizeLimit full(16384);
+        expectLog(AllOf(HasSubstr("Process failed."), Not(HasSubstr("completed"))));
+        EXPECT_FALSE(item.Backup(file, {}, false, false));
+    }
+    EXPECT_EQ(readFile(file), "the last backup");
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.fbk*"}, QDir::Files), QStringList{"firm.fbk"});
+}
+
 TEST_F(Backup, ABackupThatRunsOutOfSpaceLeavesTheLastOneAsItWas)
 {
     TestServer server;

@@ -1,6 +1,7 @@
 #include "platform/grid/vertical/record_grid.h"
 
 #include "platform/system/error.h"
+#include "platform/system/internal_error.h"
 #include "platform/widgets/editors/color_editor.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
