@@ -223,8 +223,9 @@ TEST_F(Backup, AStandaloneBackupThatRunsOutOfSpaceLeavesTheLastOneAsItWas)
 {
     TestDatabase database(TestDatabase::Blank);
     addEvidence(database);
-    database.execute("execute block as declare n int = 0; begin while (n < 5000) do begin"
-                     " insert into EVIDENCE values ('Page ' || :n); n = n + 1; end end");
+    database.execute("create table PAGES (TEXT varchar(400))");
+    database.execute("execute block as declare n int = 0; begin while (n < 10000) do begin"
+                     " insert into PAGES values (rpad(:n, 400, uuid_to_char(gen_uuid()))); n = n + 1; end end");
     database.admin().close();
     TDatabaseItem& item = entryFor(database.options());
     item.NoLogonDlg = true;
@@ -232,8 +233,9 @@ TEST_F(Backup, AStandaloneBackupThatRunsOutOfSpaceLeavesTheLastOneAsItWas)
     replaceFile(file, "the last backup");
 
     {
-        // The engine of this process writes the backup itself, so the limit meets it mid-way.
-        const FileSizeLimit full(16384);
+        // The engine of this process writes the backup itself, so the limit meets it mid-way. The limit is above
+        // the size of the engine's own shared files, which it maps and would otherwise fail to grow.
+        const FileSizeLimit full(2 << 20);
         expectLog(AllOf(HasSubstr("Process failed."), Not(HasSubstr("completed"))));
         EXPECT_FALSE(item.Backup(file, {}, false, false));
     }
