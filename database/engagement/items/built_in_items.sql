@@ -20,7 +20,7 @@ create table ${TABLE} (
 -- A built-in document as the current employee sees it: the engagement's own when there is one, else the copy of the
 -- methodology's, with the employee's access. Only the members who may read the paper see it, and a new document is
 -- stored only as CHECK_CAN_CHANGE_ITEM_CONTENT allows: by a member with full access while the engagement is open, and
--- into a completed or checked paper only as its sign-off allows.
+-- into a completed or checked paper only as its sign-off allows; a read-only one by nobody.
 @macro user_document_view(VIEW, WRITER, TABLE, PREFIX)
 @rights all write
 create view ${VIEW} as
@@ -40,6 +40,13 @@ begin
     if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
+    -- A document that the methodology makes read-only is stored only as it stands, as a paper saved after its document
+    -- was viewed writes it back.
+    if (exists (select 1 from AS_IT_${TABLE} S
+        left join AD_IT_${TABLE} D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID
+        where S.ITEM_ID = new.ITEM_ID and S.AUDIT_ID = new.AUDIT_ID and S.${PREFIX}_READONLY = 1
+            and coalesce(D.${PREFIX}_DATA, S.${PREFIX}_DATA) is distinct from new.${PREFIX}_DATA)) then
+        exception ERRNOPERMISSIONS;
     update or insert into AD_IT_${TABLE} (ITEM_ID, AUDIT_ID, ${PREFIX}_DATA)
     values (new.ITEM_ID, new.AUDIT_ID, new.${PREFIX}_DATA) matching (ITEM_ID, AUDIT_ID);
 end

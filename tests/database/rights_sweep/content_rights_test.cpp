@@ -320,6 +320,31 @@ TEST_F(ContentRightsOnServer, TheCompleterAndAControllerChangeASignedPaperAndEve
     EXPECT_THAT(runAs("HARLOW", kOverwriteDocument, on(letter)), HasSubstr("ERRAUDITISCOMPLETED"));
 }
 
+/// A document that the methodology makes read-only is stored by nobody, not even a controller, but as it stands: a
+/// paper saved after its document was viewed writes back what it read.
+TEST_F(ContentRightsOnServer, NobodyChangesADocumentThatTheMethodologyMakesReadOnly)
+{
+    db.execute("update AS_IT_SPREADSHEET_DETAILS set SPREADSHEET_READONLY = 1 where ITEM_ID = :I and AUDIT_ID = :A",
+               on(b22));
+    db.execute("update AS_IT_DOCUMENT_DETAILS set DOCUMENT_READONLY = 1 where ITEM_ID = :I and AUDIT_ID = :A",
+               on(letter));
+    const QString workbook = "update VIEW_USER_SPREADSHEET_DETAILS set SPREADSHEET_DATA = %1 "
+                             "where ITEM_ID = :I and AUDIT_ID = :A";
+    const QString document = "update or insert into VIEW_USER_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_DATA) "
+                             "values (:I, :A, %1) matching (ITEM_ID, AUDIT_ID)";
+    EXPECT_THAT(runAs("NAIR", workbook.arg("'forged'"), on(b22)), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_THAT(runAs("HARLOW", workbook.arg("'forged'"), on(b22)), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_THAT(runAs("HARLOW", document.arg("'forged'"), on(letter)), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(runAs("NAIR", workbook.arg("SPREADSHEET_DATA"), on(b22)), "no error");
+    EXPECT_EQ(runAs("HARLOW", document.arg("'signed'"), on(letter)), "no error");
+    EXPECT_EQ(
+        db.rows("select SPREADSHEET_DATA from AD_IT_SPREADSHEET_DETAILS where ITEM_ID = :I and AUDIT_ID = :A", on(b22)),
+        QStringList{"ageing"});
+    EXPECT_EQ(
+        db.rows("select DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS where ITEM_ID = :I and AUDIT_ID = :A", on(letter)),
+        QStringList{"signed"});
+}
+
 /// What is written in a paper shows to the members who may read it, whatever its sign-off, and to nobody else.
 TEST_F(ContentRightsOnServer, AReaderReadsWhatIsWrittenInThePapersAndADeniedMemberNothing)
 {
