@@ -131,9 +131,9 @@ iif(coalesce(new.${MARK}, 0) <> coalesce(old.${MARK}, 0) or coalesce(new.${MARK}
 -- - Each review mark goes with a role on the engagement: its partner sets and clears the partner's mark, its manager
 --   the manager's, and any other member who is a controller the reviewer's. The partner or the manager setting his
 --   mark may set the reviewer's as well while it is not set, but clears it never.
--- - A later review stands over an earlier one: the reviewer's mark is not cleared while the manager's or the
---   partner's is set, nor the manager's while the partner's is; and a review mark that bears another's name is
---   cleared, never written over in the writer's.
+-- - A later review stands over an earlier one: the completion does not change while a review mark is set, the
+--   reviewer's mark is not cleared while the manager's or the partner's is set, nor the manager's while the partner's
+--   is; and a review mark that bears another's name is cleared, never written over in the writer's.
 -- - A mark is written in the writer's own name: one sent in another's is refused. The server stamps the writer and
 --   the date that was sent, or else the time; a cleared mark loses both; a mark that the update does not write stays
 --   as it was stored, whatever the update sent for it.
@@ -151,6 +151,8 @@ iif(coalesce(new.${MARK}, 0) <> coalesce(old.${MARK}, 0) or coalesce(new.${MARK}
             or ROLE > 1 and coalesce(old.CHECKED, 0) = 0 and new.CHECKED = 1)
         or WRITES_CHECKED_BY_MANAGER = 1 and ROLE <> 2
         or WRITES_CHECKED_BY_PARTNER = 1 and ROLE <> 3
+        or WRITES_COMPLETED = 1 and (coalesce(old.CHECKED, 0) = 1 or coalesce(old.CHECKED_BY_MANAGER, 0) = 1
+            or coalesce(old.CHECKED_BY_PARTNER, 0) = 1)
         or WRITES_CHECKED = 1 and coalesce(new.CHECKED, 0) = 0
             and (coalesce(old.CHECKED_BY_MANAGER, 0) = 1 or coalesce(old.CHECKED_BY_PARTNER, 0) = 1)
         or WRITES_CHECKED_BY_MANAGER = 1 and coalesce(new.CHECKED_BY_MANAGER, 0) = 0

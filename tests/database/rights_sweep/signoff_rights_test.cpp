@@ -390,6 +390,14 @@ TEST_F(SignOffOnServer, ACompletedPaperIsItsCompletersAndACheckedOneTheControlle
     }
     EXPECT_EQ(answer("REVIEWER", a1Question, 0), "no error");
     EXPECT_EQ(number("LEADER", a1, "A1/1"), "no error");
+    // ... but its completion stands while it is checked, for a controller too.
+    for (const auto& [view, id] :
+         {std::pair{"VIEW_USER_AD_AUDIT_STEP_ITEMS", a1}, {"VIEW_USER_AD_IT_PROGRAM_ITEMS", stepMarked}})
+        EXPECT_THAT(as("REVIEWER",
+                       QString("update %1 set COMPLETED = 1 where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID").arg(view),
+                       {{"ID", id}}),
+                    HasSubstr("NoPermissions"))
+            << view;
 }
 
 TEST_F(SignOffOnServer, AMemberDeniedAPaperReadsNoneOfItsAnswersNotesOrReferences)
