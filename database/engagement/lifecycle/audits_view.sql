@@ -22,3 +22,12 @@ left join AUDIT_STEPS M on M.STEP_ID = A.AUDIT_STEP_ID
 left join NOM_AUDITED_ENTITIES E on E.ENTITY_ID = A.AUDITED_ENTITY_ID
 left join VIEW_RA_PLANS P on P.PLAN_ID = A.AUDIT_ANNUAL_PLAN_ID
 where USER_LISTS_AUDITS() = 1;
+
+-- The clients beside the list of all engagements: every client for whoever sees the clients, and for the others who
+-- list the engagements the clients of the engagements, which that list names anyway.
+@rights all read
+create view VIEW_AUDIT_CLIENTS as
+select C.CONTRACTOR_ID, C.CONTRACTOR_NAME, C.CONTRACTOR_VATID, C.CONTRACTOR_BULSTAT as CONTRACTOR_UIC
+from CRM_CONTRACTORS C
+where USER_LISTS_AUDITS() = 1 and (USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('Contractors') <> 'N'
+    or exists (select 1 from AUDIT_AUDITS A where A.CONTRACTOR_ID = C.CONTRACTOR_ID));

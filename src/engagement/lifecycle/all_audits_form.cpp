@@ -16,7 +16,7 @@ namespace {
 const Macros kAllClients{{"clients", "1 = 1"}};
 const Macros kOneClient{{"clients", "CONTRACTOR_ID = :CONTRACTOR_ID"}};
 const Sql kContractors{"select CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_VATID, CONTRACTOR_UIC "
-                       "from VIEW_CRM_CONTRACTORS where &clients order by CONTRACTOR_NAME",
+                       "from VIEW_AUDIT_CLIENTS where &clients order by CONTRACTOR_NAME",
                        {kAllClients, kOneClient}};
 const Sql kAudits{
     "select AUDIT_ID, ORGANISATION_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_PERIOD, AUDIT_PERIOD_FROM, "
@@ -27,7 +27,7 @@ const Sql kAudits{
     "from VIEW_AUDITS where CONTRACTOR_ID = :CONTRACTOR_ID "
     "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME"};
 const Sql kClientOfAudit{"select CONTRACTOR_ID from VIEW_AUDITS where AUDIT_ID = :AUDIT_ID"};
-const Sql kFirstClientWithAudits{"select first 1 C.CONTRACTOR_ID from VIEW_CRM_CONTRACTORS C "
+const Sql kFirstClientWithAudits{"select first 1 C.CONTRACTOR_ID from VIEW_AUDIT_CLIENTS C "
                                  "where exists (select 1 from VIEW_AUDITS A where A.CONTRACTOR_ID = C.CONTRACTOR_ID) "
                                  "order by C.CONTRACTOR_NAME"};
 const Sql kTeam{"select AUDIT_ID, EMPLOYEE_ID, EMPLOYEE_NAME, POSITION_NAME, SIGN_INITIALS, EMPLOYEE_CODE, "

@@ -21,7 +21,8 @@ using testing::HasSubstr;
 /// On the server, three engagements of one client. NAIR, who may work on engagements, stands on the team of "Ours",
 /// which LEAD leads with PARTNER as its partner, and is denied its section A there; READER reads all of it. She is not
 /// on "Theirs". She leads the planned "Next year" and is a member of the locked "Closed". MANAGER manages engagements
-/// and stands on no team, EDITOR manages them without working on them, and VIEWER only sees them all.
+/// and stands on no team, EDITOR manages them without working on them, VIEWER only sees them all, and WORKER only
+/// reads those he is on, and no client.
 class LifecycleRights : public EngagementFixture
 {
 protected:
@@ -37,6 +38,7 @@ protected:
         reader = services.addUser("READER", works);
         services.addUser("MANAGER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"Contractors", aclRead}});
         services.addUser("VIEWER", {{"AuditEdit", aclRead}, {"Contractors", aclRead}});
+        services.addUser("WORKER", {{"Audits", aclRead}});
         services.addUser("EDITOR", {{"Audits", aclRead}, {"AuditEdit", aclWrite}, {"Contractors", aclRead}});
 
         // The administrator leads them while the levels are given.
@@ -317,6 +319,25 @@ TEST_F(LifecycleRights, AllEngagementsOpensForWhoeverMayOnlyReadThem)
     EXPECT_TRUE(form->fbdsAudits.locate("AUDIT_ID", ours));
     UiDriver::settle();
     EXPECT_EQ(form->fbdsTeam.rowCount(), 5); // the administrator who set it up, LEAD, PARTNER, NAIR and READER
+}
+
+/// Who may not see every client still sees those of the engagements, which the list is about.
+TEST_F(LifecycleRights, AllEngagementsOpensWithTheClientsOfTheEngagementsForWhoSeesNoOtherClient)
+{
+    const qint64 idle = addClient("Client without engagements");
+    services.restart("WORKER");
+    EXPECT_EQ(offered(theirs), QStringList());
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->fbdsContractors.rowCount(), 1);
+    EXPECT_FALSE(form->fbdsContractors.locate("CONTRACTOR_ID", idle));
+
+    services.restart("VIEWER");
+    form = nullptr;
+    offered(theirs);
+    form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->fbdsContractors.locate("CONTRACTOR_ID", idle));
 }
 
 /// NAIR finds only her own engagements to work on. What the window offered her before she left the team, the server
