@@ -3,6 +3,7 @@
 #include "core/rights/acl.h"
 #include "core/services/help.h"
 #include "core/services/process_state.h"
+#include "platform/data/query.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "support/app/database_tools.h"
@@ -253,6 +254,17 @@ TEST(Logon, ADamagedFileIsCalledSoAndItsBackupIsRestoredThroughTheDatabaseTools)
                   .scalar(Sql{"select count(*) from EMPLOYEE where EMPLOYEE_FIRSTNAME = 'Kept'"})
                   .toInt(),
               1);
+}
+
+TEST(Logon, ASoundFileThatAnotherProgramHoldsIsNotCalledDamaged)
+{
+    // The server's process has the file open, and its lock keeps the engine of this one out.
+    TestApp app(TestApp::Server, TestApp::NotStarted);
+    const QString file = app.database().fileName();
+    Connection held(app.database().options());
+    held.defaultTransaction().scalar(Sql{"select count(*) from RDB$DATABASE"});
+    app.ui.expectError("\"lock\" operation");
+    EXPECT_FALSE(app.startWith({"--embdb=" + file}));
 }
 
 TEST(Logon, ANameTypedInSmallLettersIsTheAccountInCapitalsAsOnTheServer)
