@@ -57,12 +57,13 @@ begin
         if (USER_READS_WHOLE_AUDIT(OLD_AUDIT_ID) = 0) then
             exception ERRNOPERMISSIONS;
     end
-    -- The papers are completed in the caller's name, which only one who may change each of them signs: with full
-    -- access, and on a paper that a reviewer has checked only as its controller.
+    -- The papers are completed in the caller's name, which only one who may change each of them signs; and as the
+    -- sign-off has it, a paper's completion stays while a review mark stands on it, also for its controller.
     if (COMPLETE_DOCUMENTS = 1 and USER_IS_DATABASE_ADMIN() = 0 and exists (select 1 from AS_AUDIT_STEP_ITEMS I
             left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
             where I.AUDIT_ID = :OLD_AUDIT_ID and coalesce(D.COMPLETED, 0) = 0
-                and USER_CAN_CHANGE_ITEM_CONTENT(I.AUDIT_ID, I.ITEM_ID) = 0)) then
+                and (USER_CAN_CHANGE_ITEM_CONTENT(I.AUDIT_ID, I.ITEM_ID) = 0 or D.CHECKED = 1
+                    or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1))) then
         exception ERRNOPERMISSIONS;
 
     update AUDIT_AUDITS

@@ -446,7 +446,7 @@ TEST_F(LifecycleRights, AMemberCompletesThroughTheWindowWithoutTheLockSheMayNotS
 }
 
 /// Completing the papers signs them in the caller's name, so it stops at a paper that a reviewer checked before it
-/// was completed, unless the caller controls it.
+/// was completed, whose completion stays while the mark does, for its controller too.
 TEST_F(LifecycleRights, CompletingThePapersStopsAtOneThatIsCheckedButNotCompleted)
 {
     db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)",
@@ -460,8 +460,11 @@ TEST_F(LifecycleRights, CompletingThePapersStopsAtOneThatIsCheckedButNotComplete
         "select COMPLETED, COMPLETED_BY from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A";
     const Params ofPaper{{"I", item("B12").ID()}, {"A", ours}};
 
-    EXPECT_THAT(runAs("NAIR", kCompleteAll, completeOurs), HasSubstr("ERRNOPERMISSIONS"));
-    EXPECT_EQ(db.rows(paper, ofPaper), QStringList({"0|<null>"}));
+    for (const char* login : {"NAIR", "LEAD"}) {
+        EXPECT_THAT(runAs(login, kCompleteAll, completeOurs), HasSubstr("ERRNOPERMISSIONS")) << login;
+        EXPECT_EQ(db.rows(paper, ofPaper), QStringList({"0|<null>"})) << login;
+    }
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 0 where ITEM_ID = :I and AUDIT_ID = :A", ofPaper);
     EXPECT_EQ(runAs("LEAD", kCompleteAll, completeOurs), "no error");
     EXPECT_EQ(db.rows(paper, ofPaper), QStringList({"1|" + QString::number(lead)}));
 }
