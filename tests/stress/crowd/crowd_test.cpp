@@ -8,19 +8,35 @@
 #include <QDateTime>
 #include <QProcess>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
-// Eight logins of the team work in one engagement at once for a minute, each in a program of its own: afterwards
-// every write that a program reported as stored is there, unless a later one replaced it, and every write that did
-// not happen was told to its user. The seed comes from QUENLEY_CROWD_SEED, or else from the clock.
+// Ten logins of the team work in one engagement at once for a minute, each in a program of its own: eight who write,
+// a member who may only read and one who is denied the engagement. Afterwards every write that a program reported as
+// stored is there, unless a later one replaced it, every write that did not happen was told to its user, the marks
+// bear the names of those who set them, the two who may not write wrote nothing, and the denied one read nothing. A
+// run in which no write met another's proves nothing, and fails. The seed comes from QUENLEY_CROWD_SEED, or else from
+// the clock.
 
 namespace quenley::test::crowd {
 namespace {
 
-constexpr int kSeconds = 60;
+/// What the program tells a member whose write met another's: on one row at the same moment, and on the paper that
+/// another is saving.
+const QString kChangedByAnother =
+    "Another user changed the same data at the same moment, and your change was not stored. Please try again.";
+const QString kLocked = "Error Document is edited by another user.";
+
+/// A minute, or QUENLEY_CROWD_SECONDS.
+int runSeconds()
+{
+    bool given = false;
+    const int seconds = qEnvironmentVariableIntValue("QUENLEY_CROWD_SECONDS", &given);
+    return given && seconds > 0 ? seconds : 60;
+}
 
 struct Write
 {
@@ -46,25 +62,34 @@ std::vector<Write> readWrites(const QString& login, const QString& path)
     return writes;
 }
 
-/// The values that may be stored last: those of the writes that no other write certainly followed, that is, began
-/// after they had ended. A write that raised an error may have been stored before it did.
-std::set<QString> lastValues(const std::vector<const Write*>& writes, const QString& initial)
+/// The writes that may have been stored last: those that no other write certainly followed, that is, began after
+/// they had ended. A write that raised an error may have been stored before it did. `initial` is whether none of them
+/// may have been.
+std::vector<const Write*> lastWrites(const std::vector<const Write*>& writes, bool* initial = nullptr)
 {
-    std::set<QString> values;
+    std::vector<const Write*> last;
     qint64 lastEnd = 0;
     for (const Write* write : writes)
         if (write->done())
             lastEnd = std::max(lastEnd, write->began);
     bool anyDone = false;
-    for (const Write* write : writes) {
-        if (write->done() && write->ended >= lastEnd) {
-            values.insert(write->value);
-            anyDone = true;
-        } else if (write->outcome.startsWith("error") && write->ended >= lastEnd) {
-            values.insert(write->value);
+    for (const Write* write : writes)
+        if ((write->done() || write->outcome.startsWith("error")) && write->ended >= lastEnd) {
+            last.push_back(write);
+            anyDone = anyDone || write->done();
         }
-    }
-    if (!anyDone)
+    if (initial)
+        *initial = !anyDone;
+    return last;
+}
+
+std::set<QString> lastValues(const std::vector<const Write*>& writes, const QString& initial)
+{
+    bool mayBeInitial = false;
+    std::set<QString> values;
+    for (const Write* write : lastWrites(writes, &mayBeInitial))
+        values.insert(write->value);
+    if (mayBeInitial)
         values.insert(initial);
     return values;
 }
@@ -98,10 +123,10 @@ protected:
                 .toInt64();
         };
         sharedQuestion = addQuestion(0, "Going concern?");
-        std::map<QString, qint64> employees;
         const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}};
+        const std::map<QString, TACLType> worker{{"Audits", aclWrite}};
         for (const Member& member : team) {
-            employees[member.login] = app.addUser(member.login, auditor);
+            employees[member.login] = app.addUser(member.login, member.level >= aalFull ? auditor : worker);
             ownQuestions[member.login] = addQuestion(int(ownQuestions.size()) + 1, "Asked of " + member.login);
         }
         auditID = addBareEngagement(db, methodID,
@@ -111,9 +136,12 @@ protected:
         for (const Member& member : team) {
             db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
                        {{"A", auditID}, {"E", employees[member.login]}});
-            db.execute(
-                "execute procedure SET_ACL_STEP(:ID, :A, :E, :LEVEL, 1, 1)",
-                {{"ID", rootStep}, {"A", auditID}, {"E", employees[member.login]}, {"LEVEL", int(member.level)}});
+            db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, :LEVEL, :SAVE, 1)",
+                       {{"ID", rootStep},
+                        {"A", auditID},
+                        {"E", employees[member.login]},
+                        {"LEVEL", int(member.level)},
+                        {"SAVE", member.level >= aalFull ? 1 : 0}});
         }
         const Value section =
             db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'B.1' and AUDIT_ID = :A", {{"A", auditID}});
@@ -146,19 +174,22 @@ protected:
     const std::vector<Member> team{{"LEADER", "leader", aalFull},   {"ANNA", "member", aalFull},
                                    {"BORIS", "member", aalFull},    {"CLARA", "member", aalFull},
                                    {"DAVID", "member", aalFull},    {"REVIEWER", "reviewer", aalController},
-                                   {"MANAGER", "manager", aalFull}, {"PARTNER", "partner", aalFull}};
+                                   {"MANAGER", "manager", aalFull}, {"PARTNER", "partner", aalFull},
+                                   {"READER", "reader", aalRead},   {"DENIED", "denied", aalDenied}};
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
     QTemporaryDir folder;
     qint64 auditID = -1;
     qint64 sharedQuestion = -1;
     std::map<QString, qint64> ownQuestions;
+    std::map<QString, qint64> employees;
     std::unique_ptr<Connection> check;
 };
 
-TEST_F(Crowd, EightLoginsLoseNoWriteAndSeeEveryConflict)
+TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
 {
     const ConnectionOptions options = db.options();
+    const int seconds = runSeconds();
     std::vector<std::unique_ptr<QProcess>> workers;
     for (size_t i = 0; i < team.size(); ++i) {
         const Member& member = team[i];
@@ -166,12 +197,12 @@ TEST_F(Crowd, EightLoginsLoseNoWriteAndSeeEveryConflict)
         worker.setProcessChannelMode(QProcess::MergedChannels);
         worker.start(QCoreApplication::applicationDirPath() + "/crowd_worker",
                      {options.host, QString::number(options.port), options.database, member.login,
-                      folder.filePath(member.login), QString::number(quint32(seed) + i), QString::number(kSeconds),
+                      folder.filePath(member.login), QString::number(quint32(seed) + i), QString::number(seconds),
                       QString::number(auditID), member.role, QString::number(ownQuestions[member.login]),
                       QString::number(sharedQuestion)});
     }
     for (size_t i = 0; i < workers.size(); ++i) {
-        ASSERT_TRUE(workers[i]->waitForFinished((kSeconds + 120) * 1000)) << team[i].login.toStdString();
+        ASSERT_TRUE(workers[i]->waitForFinished((seconds + 120) * 1000)) << team[i].login.toStdString();
         EXPECT_EQ(workers[i]->exitCode(), 0)
             << team[i].login.toStdString() << ": " << workers[i]->readAll().toStdString();
     }
@@ -183,15 +214,36 @@ TEST_F(Crowd, EightLoginsLoseNoWriteAndSeeEveryConflict)
     }
     std::map<QString, std::vector<const Write*>> byTarget;
     std::map<QString, int> outcomes;
+    std::vector<const Write*> reads;
+    std::set<QString> trespasses;
+    std::map<QString, int> shown;
     for (const Write& write : writes) {
-        byTarget[write.kind + ' ' + write.target].push_back(&write);
+        if (write.kind == "read") {
+            reads.push_back(&write);
+            if (write.outcome.startsWith("error"))
+                ADD_FAILURE() << write.login.toStdString() << " read: " << write.outcome.toStdString();
+            continue;
+        }
         ++outcomes[write.kind + ' ' + write.outcome.section(' ', 0, 0)];
         if (write.outcome.startsWith("error"))
             ADD_FAILURE() << write.login.toStdString() << " " << write.kind.toStdString() << ": "
                           << write.outcome.toStdString();
+        // The server may refuse a write of those who may not write, or drop it without a word, as the program finds
+        // out by reading back: either way it is nobody's last write.
+        if (write.login == "READER" || write.login == "DENIED") {
+            trespasses.insert(write.value);
+            continue;
+        }
+        byTarget[write.kind + ' ' + write.target].push_back(&write);
+        if (write.outcome.startsWith("shown"))
+            ++shown[write.outcome.section(' ', 1)];
     }
     for (const auto& [what, count] : outcomes)
         std::cout << what.toStdString() << ": " << count << std::endl;
+    for (const auto& [message, count] : shown)
+        std::cout << "told " << count << " times: " << message.toStdString() << std::endl;
+    EXPECT_GT(shown[kChangedByAnother], 0) << "no write met another's at the same moment";
+    EXPECT_GT(shown[kLocked], 0) << "no save of the shared paper met another's";
 
     SCOPED_TRACE("seed " + std::to_string(seed));
     check = std::make_unique<Connection>(db.options());
@@ -241,9 +293,25 @@ TEST_F(Crowd, EightLoginsLoseNoWriteAndSeeEveryConflict)
             }
             continue;
         }
-        const std::set<QString> possible = lastValues(targetWrites, initial);
+        std::set<QString> possible = lastValues(targetWrites, initial);
+        std::vector<const Write*> related = targetWrites;
+        if (key == "signoff B12-reviewer") {
+            // The manager's and the partner's marks also set the reviewer's where their window saw none.
+            qint64 lastBegan = 0;
+            for (const Write* write : targetWrites)
+                if (write->done())
+                    lastBegan = std::max(lastBegan, write->began);
+            for (const char* other : {"signoff B12-manager", "signoff B12-partner"})
+                for (const Write* write : byTarget[other]) {
+                    related.push_back(write);
+                    if ((write->done() || write->outcome.startsWith("error")) && write->value == "1" &&
+                        write->ended >= lastBegan)
+                        possible.insert("1");
+                }
+        }
+        std::sort(related.begin(), related.end(), [](const Write* a, const Write* b) { return a->began < b->began; });
         QStringList latest;
-        for (auto write = targetWrites.rbegin(); write != targetWrites.rend() && latest.size() < 6; ++write)
+        for (auto write = related.rbegin(); write != related.rend() && latest.size() < 8; ++write)
             latest << QStringList{(*write)->login, (*write)->value, QString::number((*write)->began),
                                   QString::number((*write)->ended), (*write)->outcome}
                           .join(' ');
@@ -251,6 +319,55 @@ TEST_F(Crowd, EightLoginsLoseNoWriteAndSeeEveryConflict)
                                             << "writes were " << testing::PrintToString(possible) << "; the latest "
                                             << "journaled: " << latest.join("; ").toStdString();
     }
+
+    // Each mark that is set bears the name of one who set it, stamped by the server: the completion one of the
+    // members whose completion may have been the last, the manager's and the partner's marks their own, and the
+    // reviewer's mark the reviewer's or theirs, who set it with their own where it was missing.
+    const auto mark = [&](const QString& code, const QString& column) {
+        return stored("select iif(coalesce(D." + column + ", 0) = 1, coalesce(D." + column +
+                          "_BY, 0), null) from AS_AUDIT_STEP_ITEMS I left join AD_AUDIT_STEP_ITEMS D "
+                          "on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID where I.ITEM_SHIF = :CODE and "
+                          "I.AUDIT_ID = :A",
+                      {{"A", auditID}, {"CODE", code}});
+    };
+    const auto employeeOf = [&](const QString& login) { return QString::number(employees.at(login)); };
+    std::set<QString> completers{"-"};
+    for (const Write* write : lastWrites(byTarget["complete B21"]))
+        if (write->value == "1")
+            completers.insert(employeeOf(write->login));
+    EXPECT_TRUE(completers.contains(mark("B21", "COMPLETED")))
+        << "B21 was completed by " << mark("B21", "COMPLETED").toStdString();
+    EXPECT_TRUE((std::set<QString>{"-", employeeOf("MANAGER")}.contains(mark("B12", "CHECKED_BY_MANAGER"))));
+    EXPECT_TRUE((std::set<QString>{"-", employeeOf("PARTNER")}.contains(mark("B12", "CHECKED_BY_PARTNER"))));
+    EXPECT_TRUE((std::set<QString>{"-", employeeOf("REVIEWER"), employeeOf("MANAGER"), employeeOf("PARTNER")}.contains(
+        mark("B12", "CHECKED"))))
+        << "B12 was checked by " << mark("B12", "CHECKED").toStdString();
+
+    const QString sharedNote =
+        stored("select ITEM_NOTE from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", sharedQuestion}, {"A", auditID}});
+    EXPECT_FALSE(trespasses.contains(sharedNote)) << "the shared note holds " << sharedNote.toStdString();
+
+    // What the member who may read saw of the shared note was written by one who may; the denied one saw nothing.
+    std::set<QString> notes{"-"};
+    for (const Write* write : byTarget["note " + QString::number(sharedQuestion)])
+        if (write->done() || write->outcome.startsWith("error"))
+            notes.insert(write->value);
+    QStringList seenByDenied, unknownToReader;
+    int readsOfReader = 0;
+    for (const Write* read : reads) {
+        if (read->login == "DENIED") {
+            if (read->value != "none")
+                seenByDenied << read->value;
+        } else {
+            ++readsOfReader;
+            if (!notes.contains(read->value))
+                unknownToReader << read->value;
+        }
+    }
+    EXPECT_THAT(seenByDenied, testing::IsEmpty()) << "the denied member read the shared note";
+    EXPECT_THAT(unknownToReader, testing::IsEmpty()) << "the reader saw notes that no writer wrote";
+    EXPECT_GT(readsOfReader, 0);
     check.reset();
 }
 

@@ -6,6 +6,10 @@
 // Each write goes into the journal as "kind target value began ended outcome", the outcome being "done" when the
 // program reported it as stored, "shown" when it showed the user a message in its place, and "error" when it raised
 // one (which the program shows too).
+//
+// A member who may only read (ROLE "reader") and one who is denied the engagement ("denied") try the same writes with
+// the program's own statements on their own connection, and note what they read of the shared question as
+// "read target value began ended seen": the value, or "none" when no row came back.
 
 #include "core/errors/exception_handler.h"
 #include "engagement/checklists/checklist_item.h"
@@ -59,11 +63,18 @@ public:
     void run()
     {
         m_app.start(m_login);
-        engagement().LoadRootStep();
+        const bool mayOpen = m_role != "reader" && m_role != "denied";
+        if (mayOpen)
+            engagement().LoadRootStep();
+        else
+            m_own = std::make_unique<Connection>(m_app.database().options(m_login));
         QElapsedTimer clock;
         clock.start();
         for (int number = 0; clock.elapsed() < m_seconds * 1000; ++number)
-            perform(number);
+            if (mayOpen)
+                perform(number);
+            else
+                trespass(number);
     }
 
 private:
@@ -92,8 +103,10 @@ private:
         } catch (const std::exception& error) {
             // The server's refusals by its rules and its conflicts reach the user in the program's own words.
             const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+            // Where a member may not write at all, the server may also refuse the statement by its grants.
             const bool told = refusal && (refusal->kind() == DatabaseError::Kind::LockConflict ||
-                                          refusal->kind() == DatabaseError::Kind::NamedException);
+                                          refusal->kind() == DatabaseError::Kind::NamedException ||
+                                          (m_own && refusal->kind() == DatabaseError::Kind::NoPermission));
             outcome = (told ? "shown " : "error ") + TGlobalExceptionHandler::Describe(error).Message.simplified();
         }
         const qint64 ended = QDateTime::currentMSecsSinceEpoch();
@@ -105,7 +118,7 @@ private:
     void perform(int number)
     {
         const QString mine = m_login + "-" + QString::number(number);
-        switch (m_random.bounded(m_role == "member" || m_role == "manager" || m_role == "partner" ? 7 : 6)) {
+        switch (m_random.bounded(m_role == "leader" ? 6 : 7)) {
         case 0:
         case 1: {
             const bool yes = m_random.bounded(2) == 1;
@@ -116,10 +129,12 @@ private:
             write("answer", QString::number(id), yes ? "1" : "0", [&] { question(id).SetValue(yes ? itsYes : itsNo); });
             break;
         }
-        case 2:
-            write("note", QString::number(m_ownQuestion), "note-" + mine,
-                  [&] { question(m_ownQuestion).SetNote("note-" + mine); });
+        case 2: {
+            // Several write the shared question's note, each also a note of her own.
+            const qint64 id = m_random.bounded(2) == 0 ? m_ownQuestion : m_sharedQuestion;
+            write("note", QString::number(id), "note-" + mine, [&] { question(id).SetNote("note-" + mine); });
             break;
+        }
         case 3: {
             const QString name = "crowd-" + mine + ".bin";
             const QString path = m_folder.filePath(name);
@@ -142,11 +157,17 @@ private:
             break;
         }
         case 6: {
-            // Members complete one paper; the manager and the partner each sign another off with their own mark.
+            // Members complete one paper, and only the one who completed it takes the mark away again; the reviewer
+            // checks another, which the manager and the partner each sign off with their own mark.
             if (m_role == "member") {
                 TAuditDataItem& paper = paperOf(engagement(), "B.2", "B21");
                 const bool set = !paper.Completed();
                 write("complete", "B21", set ? "1" : "0", [&] { paper.DoComplete(set, QDateTime::currentDateTime()); });
+            } else if (m_role == "reviewer") {
+                TAuditDataItem& paper = paperOf(engagement(), "B.1", "B12");
+                const bool set = !paper.Checked();
+                write("signoff", "B12-reviewer", set ? "1" : "0",
+                      [&] { paper.DoCheck(set, QDateTime::currentDateTime()); });
             } else {
                 TAuditDataItem& paper = paperOf(engagement(), "B.1", "B12");
                 const bool set = m_role == "manager" ? !paper.CheckedByManager() : !paper.CheckedByPartner();
@@ -158,7 +179,71 @@ private:
         }
     }
 
+    /// What a member who may not write tries, with the statements of the program's writers.
+    void trespass(int number)
+    {
+        const QString mine = m_login + "-" + QString::number(number);
+        const QString shared = QString::number(m_sharedQuestion);
+        const Params question{{"I", m_sharedQuestion}, {"A", m_auditID}};
+        switch (m_random.bounded(4)) {
+        case 0:
+            statement("note", shared, "note-" + mine,
+                      "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) "
+                      "values (:I, :A, :V) matching (ITEM_ID, AUDIT_ID)",
+                      question);
+            break;
+        case 1:
+            statement("answer", shared, "1",
+                      "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) "
+                      "values (:I, :A, :V) matching (ITEM_ID, AUDIT_ID)",
+                      question);
+            break;
+        case 2:
+            statement("complete", "B21", "1",
+                      "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) "
+                      "values ((select ITEM_ID from TM_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B21' and AUDIT_ID = :A), "
+                      ":A, :V) matching (ITEM_ID, AUDIT_ID)",
+                      {{"A", m_auditID}});
+            break;
+        case 3: {
+            const qint64 began = QDateTime::currentMSecsSinceEpoch();
+            QString seen = "none", outcome = "done";
+            try {
+                Transaction reading(*m_own);
+                reading.start();
+                Query query = reading.query(Sql{"select ITEM_NOTE from VIEW_USER_AD_IT_CHECKLIST_ITEMS "
+                                                "where ITEM_ID = :I and AUDIT_ID = :A"},
+                                            question);
+                if (query.next())
+                    seen = query[0].isNull() ? QString("-") : query[0].toString();
+                reading.rollback();
+            } catch (const DatabaseError& error) {
+                seen = "failed";
+                outcome = "error " + error.message().simplified();
+            }
+            m_journal.line(QStringList{"read", shared, seen, QString::number(began),
+                                       QString::number(QDateTime::currentMSecsSinceEpoch()), outcome}
+                               .join(' ')
+                               .toUtf8());
+            break;
+        }
+        }
+    }
+
+    /// A write of the program's own, which the server must refuse to this member.
+    void statement(const QString& kind, const QString& target, const QString& value, const QString& sql, Params params)
+    {
+        params.set("V", value);
+        write(kind, target, value, [&] {
+            Transaction writing(*m_own);
+            writing.start();
+            writing.execute(SqlText::dynamic(sql), params);
+            writing.commit();
+        });
+    }
+
     TestApp m_app;
+    std::unique_ptr<Connection> m_own;
     QString m_login;
     Journal m_journal;
     QRandomGenerator m_random;
