@@ -14,26 +14,31 @@
 
 namespace quenley::test::crash {
 
-enum class Operation { Text, Workbook, Answers, Copy, Import, Attach };
+enum class Operation { Text, Workbook, Answers, Copy, Import, Attach, New, Complete, Delete, Backup };
 
-inline constexpr const char* kOperationNames[] = {"text", "workbook", "answers", "copy", "import", "attach"};
+inline constexpr const char* kOperationNames[] = {"text",   "workbook", "answers",  "copy",   "import",
+                                                  "attach", "new",      "complete", "delete", "backup"};
 
 inline Operation operationOf(quint64 seed, int number)
 {
     QRandomGenerator random(quint32(seed * 1000003u + quint64(number)));
-    // Copies and imports are the long ones; a run of nothing else would reach the two hundred too soon.
-    static constexpr Operation kWeighted[] = {Operation::Text,   Operation::Workbook, Operation::Answers,
-                                              Operation::Attach, Operation::Text,     Operation::Answers,
-                                              Operation::Attach, Operation::Copy,     Operation::Import};
+    // Copies, imports, completions and backups are the long ones; a run of nothing else would reach the two hundred
+    // too soon.
+    static constexpr Operation kWeighted[] = {
+        Operation::Text,     Operation::Workbook, Operation::Answers, Operation::Attach, Operation::Text,
+        Operation::Answers,  Operation::Attach,   Operation::Copy,    Operation::Import, Operation::New,
+        Operation::Complete, Operation::Copy,     Operation::Delete,  Operation::Backup};
     return kWeighted[random.bounded(int(std::size(kWeighted)))];
 }
 
-// The journal: the worker appends "begin N kind" before it starts operation N and "done N" once it is stored.
+// The journal: the worker appends "begin N kind" before it starts operation N and "done N" once it is stored; a
+// deletion also names the engagement it deletes, "deletes N ID", before it begins.
 
 struct Entry
 {
     Operation operation;
     bool done = false;
+    qint64 target = -1; ///< of a deletion: the engagement, or -1 when there was none to delete
 };
 
 /// The operations that have begun, by number.
@@ -50,6 +55,8 @@ inline std::map<int, Entry> readJournal(const QString& path)
             entries[words[1].toInt()] = {Operation(kind - std::begin(kOperationNames))};
         } else if (words.size() == 2 && words[0] == "done") {
             entries[words[1].toInt()].done = true;
+        } else if (words.size() == 3 && words[0] == "deletes") {
+            entries[words[1].toInt()].target = words[2].toLongLong();
         }
     }
     return entries;

@@ -1,6 +1,7 @@
 #include "methodology/model/root/audit_method.h"
 #include "platform/system/files.h"
 #include "stress/crash/crash_operations.h"
+#include "stress/crash/engagement_rows.h"
 #include "support/app/test_app.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_rows.h"
@@ -15,14 +16,24 @@
 
 #include <set>
 
-// The program killed at random moments of its saves, copies and imports, and then the server under it: afterwards
-// the database is sound, and each operation is there whole or not at all. The seed comes from QUENLEY_CRASH_SEED, or
-// else from the clock; a failure names it, and the same seed makes the same operations and the same moments again.
+// The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions and
+// backups, and then the server under it: afterwards the database is sound, each operation is there whole or not at
+// all, a copy holds in every table and file what its source holds, and some operations were cut before their end (a
+// run in which every kill came after the commit proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else from
+// the clock; a failure names it, and the same seed makes the same operations and the same moments again.
+// QUENLEY_CRASH_OPERATIONS makes a run shorter.
 
 namespace quenley::test::crash {
 namespace {
 
-constexpr int kOperations = 200;
+int operationCount()
+{
+    bool given = false;
+    const int count = qEnvironmentVariableIntValue("QUENLEY_CRASH_OPERATIONS", &given);
+    return given && count > 0 ? count : 200;
+}
+
+const int kOperations = operationCount();
 constexpr int kServerKills = 20;
 constexpr int kLongestWaitMs = 120'000;
 
@@ -78,7 +89,10 @@ protected:
                     "ITEM_ID")
                     .toInt64());
         TAuditStructMethods::GetMethod(methodID)->ExportMethod(package);
-        auditID = addBareEngagement(db, methodID);
+        const Value client = insertRow(
+            db, "CRM_CONTRACTORS", {{"CONTRACTOR_CODE", "CRASH"}, {"CONTRACTOR_NAME", "Crash Ltd"}}, "CONTRACTOR_ID");
+        auditID = addBareEngagement(db, methodID, {{"CONTRACTOR_ID", client}});
+        addSource(client);
         const Value section =
             db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'B.1' and AUDIT_ID = :A", {{"A", auditID}});
         for (const auto& [code, name, type] :
@@ -101,6 +115,67 @@ protected:
     }
 
     qint64 checklist() { return db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1'").toInt64(); }
+
+    /// The engagement that the copies are made of, which nothing else changes, with work in every part that a copy
+    /// carries: marks, comments, numbers and scores of papers and a section, answers and notes, a paper's texts, its
+    /// document, a workbook and a questionnaire's answers, a tickmark, and files in a folder. Findings come only with
+    /// an option of their own, which the copy dialog offers once findings are kept, and then without their files.
+    void addSource(const Value& client)
+    {
+        sourceID = addBareEngagement(db, methodID,
+                                     {{"CONTRACTOR_ID", client},
+                                      {"AUDIT_SHIF", "SOURCE"},
+                                      {"AUDIT_NAME", "Source"},
+                                      {"AUDIT_NOTE", "What the copies are made of"}});
+        const Value administrator = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT");
+        const auto paper = [&](const char* code) {
+            return db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :CODE",
+                             {{"A", sourceID}, {"CODE", code}});
+        };
+        const Params acceptance{{"I", paper("A1")}, {"A", sourceID}, {"E", administrator}};
+        const Params letter{{"I", paper("A2")}, {"A", sourceID}, {"E", administrator}};
+        db.execute(
+            "insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY, "
+            "CHECKED, CHECKED_ON, CHECKED_BY, COMMENT, DOCUMENT_NUMBER, DOCUMENT_SCORE) values (:I, :A, 1, "
+            "timestamp '2026-01-14 10:30:00', :E, 1, timestamp '2026-01-15 09:10:00', :E, 'Reviewed', 'WP-1', 3)",
+            acceptance);
+        db.execute("insert into AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) values "
+                   "((select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'B'), :A, 1, "
+                   "timestamp '2026-02-01 17:00:00', :E)",
+                   {{"A", sourceID}, {"E", administrator}});
+        for (const auto& [name, answer, note] :
+             {std::tuple{"Known client?", 1, "Known since 2019"}, {"Fees agreed?", 0, "Waiting for the letter"}})
+            db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = :V, ITEM_NOTE = :N, COMPLETED = 1, "
+                       "COMPLETED_ON = timestamp '2026-01-14 10:00:00', COMPLETED_BY = :E where AUDIT_ID = :A and "
+                       "ITEM_ID = (select ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_NAME = :Q)",
+                       {{"A", sourceID}, {"E", administrator}, {"V", answer}, {"N", note}, {"Q", name}});
+        db.execute("insert into AD_DOCUMENT_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, 'Signed copy')",
+                   letter);
+        db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, "
+                   "'Terms agreed')",
+                   letter);
+        db.execute("insert into AD_IT_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_DATA) values (:I, :A, :D)",
+                   {{"I", paper("A2")}, {"A", sourceID}, {"D", CompressStream(contentOf(7, 4096))}});
+        db.execute("update or insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA) values "
+                   "(:I, :A, :D) matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", paper("B22")}, {"A", sourceID}, {"D", CompressStream(contentOf(8, 4096))}});
+        db.execute("update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS) "
+                   "values (:I, :A, 'Yes') matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", paper("A11")}, {"A", sourceID}});
+        const Value folder =
+            db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)", {{"I", paper("B11")}, {"A", sourceID}});
+        for (const auto& [name, pinned] : {std::pair{"bank letter.pdf", 1}, {"working.xlsx", 0}})
+            db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_PINNED, "
+                       "FILE_DATA) values (:F, :N, 'Evidence', :P, :D)",
+                       {{"F", folder}, {"N", name}, {"P", pinned}, {"D", CompressStream(contentOf(pinned, 4096))}});
+        db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('v', 'AGREED')");
+        db.scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'Agreed to the ledger')",
+                  {{"I", paper("A2")}, {"A", sourceID}});
+        tables = engagementTables(db.admin());
+        sourceRows = engagementRows(db.admin(), tables, sourceID);
+        sourceFiles = engagementFiles(db.admin(), sourceID);
+        freshShape = shapeOf(sourceID);
+    }
 
     /// How many sections, papers, files and questions an engagement has.
     QString shapeOf(qint64 audit, TestDatabase* on = nullptr)
@@ -151,7 +226,7 @@ protected:
         worker->start(QCoreApplication::applicationDirPath() + "/crash_worker",
                       {options.host, QString::number(options.port), options.database, "SYSDBA", journal,
                        QString::number(seed), QString::number(run), QString::number(first), QString::number(last),
-                       package, QString::number(auditID)});
+                       package, QString::number(auditID), QString::number(sourceID), backups.path()});
         QDeadlineTimer deadline(kLongestWaitMs);
         while (!isReady(journal, run)) {
             if (worker->waitForFinished(20) || deadline.hasExpired())
@@ -261,12 +336,7 @@ protected:
         EXPECT_TRUE(possibleAnswers.contains(given))
             << "answers " << given.toStdString() << ", possible " << testing::PrintToString(possibleAnswers);
 
-        const auto [copied, maybeCopied] = doneAndUnsure(entries, Operation::Copy);
-        const QStringList copies = rows("select AUDIT_ID from AUDIT_AUDITS where AUDIT_ID <> :A", {{"A", auditID}});
-        EXPECT_GE(copies.size(), copied);
-        EXPECT_LE(copies.size(), copied + maybeCopied);
-        for (const QString& copy : copies)
-            EXPECT_EQ(shapeOf(copy.toLongLong()), engagementShape) << "copy " << copy.toStdString();
+        checkEngagements(entries);
 
         const auto [imported, maybeImported] = doneAndUnsure(entries, Operation::Import);
         const QStringList methods =
@@ -300,11 +370,146 @@ protected:
         m_check.reset();
     }
 
+    /// The copies of the source, less those deleted, each holding what the source holds; the new engagements and
+    /// those that followed a completion, each with the whole of its methodology's copy; and the backups, each whole.
+    void checkEngagements(const std::map<int, Entry>& entries)
+    {
+        const auto [copied, maybeCopied] = doneAndUnsure(entries, Operation::Copy);
+        int deleted = 0, maybeDeleted = 0;
+        std::set<qint64> gone;
+        for (const auto& [number, entry] : entries)
+            if (entry.operation == Operation::Delete && entry.target >= 0) {
+                ++(entry.done ? deleted : maybeDeleted);
+                if (entry.done)
+                    gone.insert(entry.target);
+            }
+        const QStringList copies = rows("select AUDIT_ID from AUDIT_AUDITS where AUDIT_SHIF = 'SOURCE' and "
+                                        "AUDIT_ID <> :S",
+                                        {{"S", sourceID}});
+        EXPECT_GE(copies.size(), copied - deleted - maybeDeleted);
+        EXPECT_LE(copies.size(), copied + maybeCopied - deleted);
+        for (const QString& copy : copies) {
+            const qint64 id = copy.toLongLong();
+            EXPECT_FALSE(gone.contains(id)) << "copy " << id << " was deleted, and is there";
+            if (wholeCopies.contains(id))
+                continue;
+            SCOPED_TRACE("copy " + copy.toStdString());
+            const QStringList differing = differences(sourceRows, engagementRows(*m_check, tables, id));
+            EXPECT_TRUE(differing.isEmpty()) << differing.mid(0, 20).join('\n').toStdString();
+            EXPECT_EQ(engagementFiles(*m_check, id), sourceFiles);
+            EXPECT_TRUE(rows("select AUDIT_NOTE from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", id}})
+                            .value(0)
+                            .startsWith("<--- Copy "));
+            wholeCopies.insert(id);
+        }
+
+        for (const auto& [number, entry] : entries) {
+            if (entry.operation == Operation::New) {
+                const QStringList made = rows("select AUDIT_ID from AUDIT_AUDITS where AUDIT_NAME = :N",
+                                              {{"N", QString("New %1").arg(number)}});
+                if (entry.done) {
+                    EXPECT_EQ(made.size(), 1) << "new engagement " << number;
+                }
+                EXPECT_LE(made.size(), 1);
+                for (const QString& audit : made)
+                    EXPECT_EQ(shapeOf(audit.toLongLong()), freshShape) << "new engagement " << number;
+            } else if (entry.operation == Operation::Backup) {
+                const QString file = backups.filePath(QString("backup-%1.fbk").arg(number));
+                if (entry.done) {
+                    EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString() << " was reported made";
+                }
+                if (QFileInfo::exists(file) && !wholeBackups.contains(number)) {
+                    EXPECT_TRUE(restores(file)) << file.toStdString() << " is not whole";
+                    wholeBackups.insert(number);
+                }
+            }
+        }
+
+        const auto [completed, maybeCompleted] = doneAndUnsure(entries, Operation::Complete);
+        const QStringList following =
+            rows("select AUDIT_ID from AUDIT_AUDITS where AUDIT_PREVIOUS_ID = :A", {{"A", auditID}});
+        EXPECT_GE(following.size(), completed);
+        EXPECT_LE(following.size(), completed + maybeCompleted);
+        for (const QString& next : following)
+            EXPECT_EQ(shapeOf(next.toLongLong()), engagementShape) << "following engagement " << next.toStdString();
+    }
+
+    /// Whether the backup file restores, as the database tools restore it, into a database of its own.
+    bool restores(const QString& file)
+    {
+        const ConnectionOptions options = db.options();
+        const QString restored = backups.filePath("restored.fdb");
+        QFile::remove(restored);
+        QProcess gbak;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ISC_USER", "SYSDBA");
+        environment.insert("ISC_PASSWORD", options.password);
+        gbak.setProcessEnvironment(environment);
+        gbak.setProcessChannelMode(QProcess::MergedChannels);
+        gbak.start("gbak", {"-c", file, QString("%1/%2:%3").arg(options.host).arg(options.port).arg(restored)});
+        const bool whole = gbak.waitForFinished(kLongestWaitMs) && gbak.exitCode() == 0;
+        if (!whole)
+            std::cout << QString::fromLocal8Bit(gbak.readAll()).toStdString() << std::endl;
+        QFile::remove(restored);
+        return whole;
+    }
+
+    /// Whether the operation whose end the journal did not see left nothing behind: it was cut before its commit.
+    /// Null where its traces do not tell.
+    std::optional<bool> wasCut(int number, const Entry& entry)
+    {
+        switch (entry.operation) {
+        case Operation::Attach:
+            return scalar("select count(*) from AD_ATTACHMENT_FILES where FILE_NAME = :N",
+                          {{"N", QString("attached-%1.bin").arg(number)}})
+                       .toInt() == 0;
+        case Operation::New:
+            return scalar("select count(*) from AUDIT_AUDITS where AUDIT_NAME = :N",
+                          {{"N", QString("New %1").arg(number)}})
+                       .toInt() == 0;
+        case Operation::Backup:
+            return !QFileInfo::exists(backups.filePath(QString("backup-%1.fbk").arg(number)));
+        case Operation::Delete:
+            if (entry.target < 0)
+                return std::nullopt;
+            return scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", entry.target}}).toInt() == 1;
+        case Operation::Text:
+        case Operation::Workbook:
+            return versionOf(DecompressStream(
+                       scalar("select F.FILE_DATA from AS_IT_FILE_DETAILS F join AS_AUDIT_STEP_ITEMS I on "
+                              "I.ITEM_ID = F.ITEM_ID and I.AUDIT_ID = F.AUDIT_ID where I.ITEM_SHIF = :CODE and "
+                              "I.AUDIT_ID = :A",
+                              {{"CODE", entry.operation == Operation::Text ? "B14" : "B15"}, {"A", auditID}})
+                           .toBytes())) != number;
+        default:
+            return std::nullopt;
+        }
+    }
+
     void checkAfter(const QString& what)
     {
         SCOPED_TRACE(QString("seed %1, after %2").arg(seed).arg(what).toStdString());
         validate();
         checkStored();
+        const std::map<int, Entry> entries = readJournal(journal);
+        if (entries.empty() || entries.rbegin()->second.done)
+            return;
+        const auto& [number, entry] = *entries.rbegin();
+        m_check = std::make_unique<Connection>(db.options());
+        const std::optional<bool> cut = wasCut(number, entry);
+        m_check.reset();
+        ++killedDuring[kOperationNames[int(entry.operation)]];
+        if (cut.value_or(false))
+            ++cutShort;
+    }
+
+    /// The kills by what they met, and how many operations they are known to have cut before their commit.
+    void reportKills()
+    {
+        for (const auto& [kind, count] : killedDuring)
+            std::cout << "killed during " << kind.toStdString() << ": " << count << std::endl;
+        std::cout << cutShort << " operations cut before their end" << std::endl;
+        EXPECT_GT(cutShort, 0) << "every kill came after the operation's commit";
     }
 
     const quint64 seed = chosenSeed();
@@ -317,7 +522,16 @@ protected:
     qint64 methodID = -1;
     qint64 auditID = -1;
     std::vector<qint64> questions;
-    QString engagementShape, methodShape;
+    QString engagementShape, methodShape, freshShape;
+    qint64 sourceID = -1;
+    std::vector<EngagementTable> tables;
+    std::map<QString, QStringList> sourceRows;
+    QStringList sourceFiles;
+    QTemporaryDir backups;
+    std::set<qint64> wholeCopies;
+    std::set<int> wholeBackups;
+    std::map<QString, int> killedDuring;
+    int cutShort = 0;
     std::unique_ptr<QProcess> worker;
     std::unique_ptr<Connection> m_check;
 };
@@ -340,6 +554,7 @@ TEST_F(Crash, AKilledProgramLeavesEachOperationWholeOrUndone)
             QString("run %1, killed %2 ms after it got ready, operations from %3").arg(run).arg(moment).arg(first));
     }
     std::cout << run << " runs for " << nextOperation() << " operations" << std::endl;
+    reportKills();
 }
 
 TEST_F(Crash, AKilledServerLeavesEachOperationWholeOrUndone)
@@ -360,6 +575,7 @@ TEST_F(Crash, AKilledServerLeavesEachOperationWholeOrUndone)
                        .arg(moment)
                        .arg(first));
     }
+    reportKills();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The program's own operations, one after another, on a database that the crash test keeps: the test kills this
 // process, or the server under it, at a moment of its choosing and then looks at what was stored.
 //
-//   crash_worker HOST PORT DATABASE LOGIN JOURNAL SEED RUN FIRST LAST PACKAGE AUDIT_ID
+//   crash_worker HOST PORT DATABASE LOGIN JOURNAL SEED RUN FIRST LAST PACKAGE AUDIT_ID SOURCE_ID BACKUPS
 //
 // Operations FIRST to LAST: papers saved from files (a text and a workbook), a checklist's answers saved together,
-// copies of the engagement, imports of the methodology package and attached files.
+// copies of the engagement SOURCE_ID, imports of the methodology package, attached files, new engagements, completions
+// of AUDIT_ID that make the following engagement without locking it, deletions of the latest copy and backups of the
+// database into the folder BACKUPS, each through its dialog as the user gives it.
 
 #include "core/modules/engagement_manager.h"
 #include "engagement/checklists/checklist_item.h"
@@ -12,14 +14,21 @@
 #include "engagement/files/attachments.h"
 #include "engagement/files/file_item.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
+#include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/lifecycle/copy_audit_form.h"
+#include "engagement/lifecycle/delete_audit_form.h"
+#include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/model/audit_data_method.h"
 #include "engagement/model/audit_data_methods.h"
 #include "methodology/model/root/audit_method.h"
 #include "platform/system/files.h"
 #include "stress/crash/crash_operations.h"
 #include "support/app/test_app.h"
+#include "support/database/test_server.h"
 #include "support/sandbox.h"
+#include "util/databases/backup/backup_dialogs.h"
+#include "util/databases/backup/log_window.h"
+#include "util/databases/database_list.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -41,7 +50,10 @@ public:
           m_first(arguments[8].toInt()),
           m_last(arguments[9].toInt()),
           m_package(arguments[10]),
-          m_auditID(arguments[11].toLongLong())
+          m_auditID(arguments[11].toLongLong()),
+          m_sourceID(arguments[12].toLongLong()),
+          m_backups(arguments[13]),
+          m_server(ConnectionOptions{.database = arguments[3], .host = arguments[1], .port = arguments[2].toInt()})
     {
         m_services.ui.onOtherDialog([](QWidget& dialog) {
             std::cerr << "Unexpected dialog: " << dialog.windowTitle().toStdString() << '\n';
@@ -105,8 +117,50 @@ private:
         case Operation::Copy:
             m_services.ui.expectDialog<TAuditDataMethodsCopyAudit>(
                 [this](TAuditDataMethodsCopyAudit& dialog) { m_services.ui.trigger(dialog, "acCopy"); });
-            if (!TAuditLifecycle().CopyAudit(m_auditID))
+            if (!TAuditLifecycle().CopyAudit(m_sourceID))
                 throw Error("The engagement was not copied");
+            break;
+        case Operation::New:
+            m_services.ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+                m_services.ui.type(dialog, "AUDIT_NAME", QString("New %1").arg(number));
+                m_services.ui.type(dialog, "AUDIT_STEP_ID", "Financial statement audit");
+                m_services.ui.type(dialog, "AUDIT_TEAM_LEADER", "Administrator");
+                m_services.ui.trigger(dialog, "acSave");
+            });
+            if (!TAuditLifecycle().New(scalar("select first 1 CONTRACTOR_ID from CRM_CONTRACTORS "
+                                              "where CONTRACTOR_CODE = 'CRASH'")
+                                           .toInt64()))
+                throw Error("The engagement was not made");
+            break;
+        case Operation::Complete:
+            // Without the lock, so that the papers can still be saved; the following engagement is made each time.
+            m_services.ui.expectDialog<TAuditDataMethodsCompleteAudit>([this](TAuditDataMethodsCompleteAudit& dialog) {
+                m_services.ui.check(dialog, "chLockAudit", false);
+                m_services.ui.trigger(dialog, "acComplete");
+            });
+            if (!TAuditLifecycle().CompleteAudit(m_auditID))
+                throw Error("The engagement was not completed");
+            break;
+        case Operation::Delete: {
+            const qint64 copy = scalar("select max(AUDIT_ID) from AUDIT_AUDITS where AUDIT_SHIF = 'SOURCE' and "
+                                       "AUDIT_ID <> :S",
+                                       {{"S", m_sourceID}})
+                                    .orElse(qint64(-1))
+                                    .toInt64();
+            m_journal.line("deletes " + QByteArray::number(number) + ' ' + QByteArray::number(copy));
+            if (copy < 0)
+                break;
+            m_services.ui.expectDialog<TAuditDataMethodsDeleteAudit>([this](TAuditDataMethodsDeleteAudit& dialog) {
+                m_services.ui.check(dialog, "chDelete");
+                m_services.ui.expectMessage("Delete selected engagement?", "Yes");
+                m_services.ui.trigger(dialog, "acDelete");
+            });
+            if (!TAuditLifecycle().DeleteAudit(copy))
+                throw Error("The engagement was not deleted");
+            break;
+        }
+        case Operation::Backup:
+            backUp(QDir(m_backups).filePath(QString("backup-%1.fbk").arg(number)));
             break;
         case Operation::Import:
             TAuditStructMethods::ImportMethodFromFile(m_package, {});
@@ -120,6 +174,37 @@ private:
         }
     }
 
+    Value scalar(const QString& sql, const Params& params = {})
+    {
+        return VelDM->cnVel.defaultTransaction().scalar(SqlText::dynamic(sql), params);
+    }
+
+    /// As the database tools do it: the backup of the database on the server, written on this computer.
+    void backUp(const QString& path)
+    {
+        TDatabaseList list("Default");
+        TDatabaseItem& entry = list.Add();
+        entry.LocalConnection = false;
+        entry.ServerName = m_server.host;
+        entry.Port = QString::number(m_server.port);
+        entry.DatabaseName = m_server.database;
+        entry.SetUserName(m_login);
+        entry.SetPassword(TestServer::passwordOf(m_login));
+        entry.NoLogonDlg = true;
+        QString logged;
+        m_services.ui.expectDialog<TFDBackupDialog>([&](QWidget& dialog) {
+            m_services.ui.type(dialog, "edFileName", path);
+            m_services.ui.click(dialog, "Local computer");
+            m_services.ui.expectDialog<TFDLogResult>([&](TFDLogResult& log) {
+                logged = log.Text();
+                m_services.ui.trigger(log, "acClose");
+            });
+            m_services.ui.trigger(dialog, "acBackup");
+        });
+        if (!entry.BackupDatabase())
+            throw Error("The backup failed: " + logged);
+    }
+
     TestApp m_services;
     QString m_login;
     Journal m_journal;
@@ -127,6 +212,9 @@ private:
     int m_run, m_first, m_last;
     QString m_package;
     qint64 m_auditID;
+    qint64 m_sourceID;
+    QString m_backups;
+    ConnectionOptions m_server;
     QTemporaryDir m_folder;
 };
 
@@ -138,8 +226,9 @@ int main(int argc, char** argv)
     static const quenley::test::Sandbox sandbox;
     const QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 12) {
-        std::cerr << "usage: crash_worker HOST PORT DATABASE LOGIN JOURNAL SEED RUN FIRST LAST PACKAGE AUDIT_ID\n";
+    if (arguments.size() != 14) {
+        std::cerr << "usage: crash_worker HOST PORT DATABASE LOGIN JOURNAL SEED RUN FIRST LAST PACKAGE AUDIT_ID "
+                     "SOURCE_ID BACKUPS\n";
         return 1;
     }
     try {
