@@ -78,7 +78,8 @@ as
 begin
     if (not inserting) then
         execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID);
-    if (inserting or new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID) then
+    if (inserting or updating and (new.ITEM_ID is distinct from old.ITEM_ID
+        or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
         execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
 end
 @end
