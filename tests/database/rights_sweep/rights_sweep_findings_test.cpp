@@ -83,6 +83,20 @@ TEST_F(RightsFindings, EngagementWideProceduresCheckTheirCaller)
                 whole});
 }
 
+/// The guards of single rows stand aside for an engagement deleted whole by one who may: OKAFOR, on its team, deletes
+/// the engagement with everything written in its papers, the answers of its questionnaire and its workbook too.
+TEST_F(RightsFindings, OneWhoMayDeletesAnEngagementWithAllItsWork)
+{
+    for (const auto& [details, code] :
+         {std::pair{"AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS)", "A11"},
+          std::pair{"AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA)", "B22"}})
+        db.execute(QString("update or insert into %1 values (:I, :A, 'Yes') matching (ITEM_ID, AUDIT_ID)").arg(details),
+                   {{"I", paper(engagement, code)}, {"A", engagement}});
+    EXPECT_EQ(runAs("OKAFOR", "execute procedure DELETE_AUDIT(:A)", {{"A", engagement}}), "no error");
+    EXPECT_THAT(db.rows("select AUDIT_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}}), IsEmpty());
+    EXPECT_THAT(db.rows("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", engagement}}), IsEmpty());
+}
+
 /// A completed paper is changed only by its completer or a controller, a checked one only by a controller: NAIR, with
 /// full access, rewrites nothing of the checked acceptance checklist A1, of the letter A2 that the administrator
 /// completed nor of the letter of representation C2 that OKAFOR completed, by any road, and neither removes nor adds
