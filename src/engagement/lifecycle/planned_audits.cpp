@@ -7,9 +7,11 @@
 namespace quenley {
 namespace {
 
+// Only those that the user may fill, as the database lets him act on them.
 const Sql kPlannedAudits{"select AUDIT_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_PERIOD, AUDITED_ENTITY, STEP_NAME, AUDIT_TYPE "
                          "from VIEW_AUDITS where CONTRACTOR_ID = :CONTRACTOR_ID and AUDIT_ID <> :AUDIT_ID "
-                         "and AUDIT_IS_PLANNED = 1 and AUDIT_HAS_METHOD = 0 order by AUDIT_SHIF, AUDIT_NAME"};
+                         "and AUDIT_IS_PLANNED = 1 and AUDIT_HAS_METHOD = 0 and CAN_ACT = 1 "
+                         "order by AUDIT_SHIF, AUDIT_NAME"};
 
 QString tr(const char* text)
 {

@@ -132,8 +132,13 @@ TEST_F(LifecycleDialogs, CompletesWithTheDefaultsAndOnlyTheLeaderUnlocks)
     db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:ID)", {{"ID", auditID}});
     addPaperFiles(auditID, "A1");
 
-    insertRow(db, "AUDIT_AUDITS", {{"AUDIT_NAME", "Planned next"}, {"CONTRACTOR_ID", client}, {"AUDIT_IS_PLANNED", 1}},
-              "AUDIT_ID");
+    // On its team, she is offered it to fill.
+    const qint64 planned =
+        insertRow(db, "AUDIT_AUDITS",
+                  {{"AUDIT_NAME", "Planned next"}, {"CONTRACTOR_ID", client}, {"AUDIT_IS_PLANNED", 1}}, "AUDIT_ID")
+            .toInt64();
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :ANNA, 0)",
+               {{"ID", planned}, {"ANNA", anna}});
     services.restart("ANNA");
     ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
         EXPECT_EQ(dialog.CopyOptionsString(), "ATTACHMENTS;ACCCHART;RSTACT;");

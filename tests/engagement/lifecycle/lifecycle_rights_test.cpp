@@ -445,6 +445,34 @@ TEST_F(LifecycleRights, AMemberCompletesThroughTheWindowWithoutTheLockSheMayNotS
     EXPECT_EQ(columns(ours, "AUDIT_STAGE, AUDIT_FINISHED"), "4|<null>");
 }
 
+/// The planned engagements offered to take the work are those on which the server lets her act.
+TEST_F(LifecycleRights, ThePlannedEngagementsOfferedAreThoseSheMayFill)
+{
+    insertRow(db, "AUDIT_AUDITS",
+              {{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Someone else's"}, {"AUDIT_IS_PLANNED", 1}}, "AUDIT_ID");
+    UiDriver& ui = services.ui;
+    services.restart("NAIR");
+    const auto offeredPlans = [](DataSet& plans) {
+        QStringList names;
+        for (int row = 0; row < plans.rowCount(); ++row)
+            names << plans.rowAt(row)["AUDIT_NAME"].toString();
+        return names;
+    };
+    TAuditLifecycle lifecycle;
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
+        ui.check(dialog, "chUsePlannedAudit");
+        EXPECT_EQ(offeredPlans(dialog.fbdsPlannedAudits), QStringList({"Next year"}));
+        ui.trigger(dialog, "acCancel");
+    });
+    EXPECT_FALSE(lifecycle.CompleteAudit(ours));
+    ui.expectDialog<TAuditDataMethodsCopyAudit>([&](TAuditDataMethodsCopyAudit& dialog) {
+        ui.check(dialog, "chUsePlannedAudit");
+        EXPECT_EQ(offeredPlans(dialog.fbdsPlannedAudits), QStringList({"Next year"}));
+        ui.trigger(dialog, "acCancel");
+    });
+    EXPECT_FALSE(lifecycle.CopyAudit(closed));
+}
+
 /// Completing the papers signs them in the caller's name, so it stops at a paper that a reviewer checked before it
 /// was completed, whose completion stays while the mark does, for its controller too.
 TEST_F(LifecycleRights, CompletingThePapersStopsAtOneThatIsCheckedButNotCompleted)
