@@ -166,36 +166,53 @@ begin
 end
 
 -- What the program's report prints: the paper with its root procedure, the procedures depth-first and the papers
--- they refer to, each with who completed and checked it.
+-- they refer to, each with who completed and checked it. All of it only for the members who may read the program,
+-- and a reference only when they may read the paper it names; an inactive program or paper is there too.
 @rights Audits read
 create view VIEW_REP_PROGRAM_DETAILS as
-select R.AUDIT_ID, R.ITEM_ID, P.PROGRAM_ITEM, R.ITEM_NO, R.ITEM_SHIF, R.ITEM_NAME, R.ITEM_DESC, I.ITEM_VISIBLE,
-    R.ITEM_EXPECTED_DURATION, I.ITEM_ACTIVE, R.COMPLETED, R.COMPLETED_ON, R.COMPLETED_BY, R.COMPLETED_BY_NAME,
-    R.COMPLETED_BY_INITIALS, R.CHECKED, R.CHECKED_ON, R.CHECKED_BY, R.CHECKED_BY_NAME, R.CHECKED_BY_INITIALS,
-    R.COMMENT, R.FOLDER_ID
-from VIEW_REP_AUDIT_DOCUMENTS R
-join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = R.ITEM_ID and I.AUDIT_ID = R.AUDIT_ID
-left join AS_IT_PROGRAM_DETAILS P on P.ITEM_ID = R.ITEM_ID and P.AUDIT_ID = R.AUDIT_ID;
+select I.AUDIT_ID, I.ITEM_ID, P.PROGRAM_ITEM, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_VISIBLE,
+    I.ITEM_EXPECTED_DURATION, I.ITEM_ACTIVE,
+    coalesce(D.COMPLETED, 0) as COMPLETED, D.COMPLETED_ON, D.COMPLETED_BY, @signer(COMPLETED_BY, EC),
+    coalesce(D.CHECKED, 0) as CHECKED, D.CHECKED_ON, D.CHECKED_BY, @signer(CHECKED_BY, EK),
+    D.COMMENT, D.FOLDER_ID
+from AS_AUDIT_STEP_ITEMS I
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
+left join AS_IT_PROGRAM_DETAILS P on P.ITEM_ID = I.ITEM_ID and P.AUDIT_ID = I.AUDIT_ID
+left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
+@signer_join(COMPLETED_BY, EC)
+@signer_join(CHECKED_BY, EK)
+where USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) > 1;
 
+-- Every reference of the procedures. IS_ACTIVE tells whether the paper referred to is effective: active by its own
+-- flag, and by the activation rules unless the engagement sets them aside; the window and the engagement file show
+-- only those.
 @rights Audits read
 create view VIEW_REP_PROGRAM_REFS as
-select F.ITEM_ID, F.AUDIT_ID, F.STEPITEM_ID, F.ITEM_NO, R.ITEM_SHIF, R.ITEM_NAME, I.ITEM_VISIBLE,
-    R.ITEM_EXPECTED_DURATION, I.ITEM_ACTIVE, R.COMPLETED, R.COMPLETED_ON, R.COMPLETED_BY, R.COMPLETED_BY_NAME,
-    R.COMPLETED_BY_INITIALS, R.CHECKED, R.CHECKED_ON, R.CHECKED_BY, R.CHECKED_BY_NAME, R.CHECKED_BY_INITIALS,
-    R.COMMENT
+select F.ITEM_ID, F.AUDIT_ID, F.STEPITEM_ID, F.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_VISIBLE,
+    I.ITEM_EXPECTED_DURATION, I.ITEM_ACTIVE,
+    coalesce(D.COMPLETED, 0) as COMPLETED, D.COMPLETED_ON, D.COMPLETED_BY, @signer(COMPLETED_BY, EC),
+    coalesce(D.CHECKED, 0) as CHECKED, D.CHECKED_ON, D.CHECKED_BY, @signer(CHECKED_BY, EK),
+    D.COMMENT,
+    iif(I.ITEM_ACTIVE = 1 and (A.AUDIT_ID is null or A.IS_ACTIVE = 1 or exists (select 1 from AUDIT_AUDITS_OPTIONS X
+        where X.AUDIT_ID = F.AUDIT_ID and X.DISABLE_DEPENDENCIES = 1)), 1, 0) as IS_ACTIVE
 from AS_IT_PROGRAM_REF_ITEMS F
-join VIEW_REP_AUDIT_DOCUMENTS R on R.ITEM_ID = F.STEPITEM_ID and R.AUDIT_ID = F.AUDIT_ID
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = F.AUDIT_ID
 join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = F.STEPITEM_ID and I.AUDIT_ID = F.AUDIT_ID
 join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = F.ITEM_ID and Q.AUDIT_ID = F.AUDIT_ID
-where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1 and (I.ITEM_ACTIVE = 1 and (R.ACT_IS_ACTIVE = 1 or exists (select 1 from AUDIT_AUDITS_OPTIONS X
-    where X.AUDIT_ID = F.AUDIT_ID and X.DISABLE_DEPENDENCIES = 1)));
+left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
+@signer_join(COMPLETED_BY, EC)
+@signer_join(CHECKED_BY, EK)
+left join VIEW_ACTIVATABLE_STEP_ITEMS A on A.ITEM_ID = I.ITEM_ID and A.AUDIT_ID = I.AUDIT_ID
+where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1 and USER_ITEM_LEVEL(F.AUDIT_ID, F.STEPITEM_ID) > 1;
 
--- One procedure and, with ADISTANCE 0, everything below it: each child by ITEM_NO, followed at once by its own
--- procedures, DISTANCE giving the depth. A procedure that is not effective is left out with everything below it, as
--- the paper's window and its page leave it out; so is one that the activation rules switch off, unless the
--- engagement sets those rules aside. Only for a member who may read the program.
+-- One procedure and, with ADISTANCE 0, everything below it, every procedure: each child by ITEM_NO, followed at once
+-- by its own procedures, DISTANCE giving the depth. IS_ACTIVE tells whether the procedure is effective, as the
+-- paper's window and its page show it: not when its own flag is cleared, nor when the activation rules switch it off
+-- (unless the engagement sets those rules aside), nor when one above it, below the root, is not effective. AIS_ACTIVE
+-- is 0 when APROGRAM_ITEM lies below such a procedure. Only for a member who may read the program.
 @rights Audits read
-create procedure REPORT_GET_AS_PROGRAM_ITEMS (AAUDIT_ID DOM_ID, APROGRAM_ITEM DOM_ID, ADISTANCE integer)
+create procedure REPORT_GET_AS_PROGRAM_ITEMS (AAUDIT_ID DOM_ID, APROGRAM_ITEM DOM_ID, ADISTANCE integer,
+    AIS_ACTIVE smallint = 1)
 returns (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, ITEM_NO integer,
     ITEM_SHIF type of column AS_IT_PROGRAM_ITEMS.ITEM_SHIF,
     ITEM_NAME type of column AS_IT_PROGRAM_ITEMS.ITEM_NAME,
@@ -205,31 +222,38 @@ returns (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, ITEM_NO integer,
     ITEM_NUMBERING type of column AS_IT_PROGRAM_ITEMS.ITEM_NUMBERING,
     ITEM_BULLET type of column AS_IT_PROGRAM_ITEMS.ITEM_BULLET,
     ITEM_REF_TYPE type of column AS_IT_PROGRAM_ITEMS.ITEM_REF_TYPE,
-    ITEM_ACTIVE smallint, DISTANCE integer)
+    ITEM_ACTIVE smallint, DISTANCE integer, IS_ACTIVE smallint)
 as
 declare RULES_OFF smallint;
+declare ABOVE_ON smallint;
 declare CHILD_ID DOM_ID;
+declare CHILD_ON smallint;
 begin
     if (not exists (select 1 from AS_IT_PROGRAM_ITEMS P where P.AUDIT_ID = :AAUDIT_ID and P.ITEM_ID = :APROGRAM_ITEM
         and USER_ITEM_LEVEL(P.AUDIT_ID, P.STEPITEM_ID) > 1)) then
         exit;
     RULES_OFF = coalesce((select DISABLE_DEPENDENCIES from AUDIT_AUDITS_OPTIONS where AUDIT_ID = :AAUDIT_ID), 0);
+    ABOVE_ON = coalesce(AIS_ACTIVE, 1);
     if (ADISTANCE = 0) then
     begin
+        -- The root answers to no activation rule; its own flag does not switch off what lies below it.
         for select AUDIT_ID, ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION,
-                ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_ACTIVE, 0
+                ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_ACTIVE, 0,
+                iif(:ABOVE_ON = 1 and coalesce(ITEM_ACTIVE, 1) = 1, 1, 0)
             from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :AAUDIT_ID and ITEM_ID = :APROGRAM_ITEM
             into :AUDIT_ID, :ITEM_ID, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_INFO_CAPTION,
-                :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE, :ITEM_ACTIVE, :DISTANCE
+                :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE, :ITEM_ACTIVE, :DISTANCE, :IS_ACTIVE
         do
             suspend;
     end
-    for select C.ITEM_ID from AS_IT_PROGRAM_ITEMS C
+    for select C.ITEM_ID,
+            iif(:ABOVE_ON = 1 and C.ITEM_ACTIVE = 1 and (:RULES_OFF = 1 or A.AUDIT_ID is null or A.IS_ACTIVE = 1),
+                1, 0)
+        from AS_IT_PROGRAM_ITEMS C
         left join VIEW_ACTIVATABLE_PROGRAM_ITEMS A on A.ITEM_ID = C.ITEM_ID and A.AUDIT_ID = C.AUDIT_ID
-        where C.AUDIT_ID = :AAUDIT_ID and C.PARENT_ID = :APROGRAM_ITEM and C.ITEM_ACTIVE = 1
-            and (:RULES_OFF = 1 or A.AUDIT_ID is null or A.IS_ACTIVE = 1)
+        where C.AUDIT_ID = :AAUDIT_ID and C.PARENT_ID = :APROGRAM_ITEM
         order by C.ITEM_NO, C.ITEM_ID
-        into :CHILD_ID
+        into :CHILD_ID, :CHILD_ON
     do
     begin
         select AUDIT_ID, ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION, ITEM_ORDER_TYPE,
@@ -238,12 +262,13 @@ begin
         into :AUDIT_ID, :ITEM_ID, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_INFO_CAPTION,
             :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE, :ITEM_ACTIVE;
         DISTANCE = ADISTANCE + 1;
+        IS_ACTIVE = CHILD_ON;
         suspend;
         for select AUDIT_ID, ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_INFO_CAPTION,
-                ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_ACTIVE, DISTANCE
-            from REPORT_GET_AS_PROGRAM_ITEMS(:AAUDIT_ID, :CHILD_ID, :ADISTANCE + 1)
+                ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, ITEM_REF_TYPE, ITEM_ACTIVE, DISTANCE, IS_ACTIVE
+            from REPORT_GET_AS_PROGRAM_ITEMS(:AAUDIT_ID, :CHILD_ID, :ADISTANCE + 1, :CHILD_ON)
             into :AUDIT_ID, :ITEM_ID, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_INFO_CAPTION,
-                :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE, :ITEM_ACTIVE, :DISTANCE
+                :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE, :ITEM_ACTIVE, :DISTANCE, :IS_ACTIVE
         do
             suspend;
     end

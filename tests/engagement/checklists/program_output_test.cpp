@@ -96,6 +96,27 @@ TEST_F(ProgramOutput, EachPrintShowsTheLatestNotesAndLeavesOutWhatIsNotEffective
     EXPECT_THAT(second, Not(HasSubstr("Counted at noon")));
 }
 
+TEST_F(ProgramOutput, TheReportsStepsAreTheWholeProgramThoughThePrintShowsOnlyWhatIsEffective)
+{
+    // The paper that "Confirm balances" refers to is switched off: the printed report leaves it out.
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_ACTIVE = 0 where ITEM_ID = :ID and AUDIT_ID = :A",
+               {{"ID", schedule}, {"A", auditID}});
+    audits().UnloadCurrent();
+    const auto report = program().GetReportTemplate();
+    QStringList steps;
+    for (const auto& [name, item] : report->DatasetList)
+        if (item.ID() == "Steps")
+            for (const Row& row : item.GetDataSet().allRows())
+                steps << row["ITEM_NAME"].toString() + '|' + row["IS_ACTIVE"].toString();
+    EXPECT_EQ(steps, QStringList({"Root|1", "Counts|1", "Count the till|1", "Old step|0", "Below the old step|0",
+                                  "Confirm balances|1"}));
+
+    const std::string text = printed();
+    EXPECT_THAT(text, HasSubstr("Confirm balances"));
+    EXPECT_THAT(text, Not(HasSubstr("B12")));
+    EXPECT_THAT(text, Not(HasSubstr("Old step")));
+}
+
 TEST_F(ProgramOutput, TheEngagementFileHasThePageAndTheReportOfTheEffectiveProcedures)
 {
     find(confirm).SetNote("Letters sent");

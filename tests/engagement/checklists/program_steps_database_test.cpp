@@ -167,17 +167,48 @@ TEST_F(ProgramStepsOnServer, AReferenceIsListedOnceAndOnlyThoseWhoMayChangeTheCo
     EXPECT_EQ(rowsAs("READER", refs, {{"ID", till}}), QStringList{QString("1|0|%1|B12").arg(schedule)});
 }
 
-TEST_F(ProgramStepsOnServer, TheReportListsEffectiveProceduresDepthFirst)
+TEST_F(ProgramStepsOnServer, TheReportListsEveryProcedureDepthFirstSayingWhichAreEffective)
 {
-    const QString sql = "select ITEM_NAME, DISTANCE from REPORT_GET_AS_PROGRAM_ITEMS(:AUDIT_ID, :ROOT, 0)";
+    // "Old step" is switched off by its own flag; "Count the till" by the engagement's rules.
+    db.execute("insert into AS_AUDIT_ACTIVATOR_OBJECTS (OBJECT_ID, OBJECT_TYPE, AUDIT_ID, IS_ACTIVE, IS_VISIBLE) "
+               "values (:ID, 4, :A, 0, 1)",
+               {{"ID", till}, {"A", auditID}});
+    const QString sql = "select ITEM_NAME, DISTANCE, IS_ACTIVE from REPORT_GET_AS_PROGRAM_ITEMS(:AUDIT_ID, :ROOT, 0)";
     EXPECT_EQ(rowsAs("READER", sql, {{"ROOT", root}}),
-              (QStringList{"Root|0", "Counts|1", "Count the till|2", "Confirm balances|1"}));
+              (QStringList{"Root|0|1", "Counts|1|1", "Count the till|2|0", "Old step|1|0", "Below the old step|2|0",
+                           "Confirm balances|1|1"}));
     EXPECT_THAT(rowsAs("OUTSIDER", sql, {{"ROOT", root}}), testing::IsEmpty());
+
+    // With the rules set aside only the own flags count; a sub-tree asked for below a step that is not effective is
+    // not effective either.
+    db.execute("update or insert into AUDIT_AUDITS_OPTIONS (AUDIT_ID, DISABLE_DEPENDENCIES) values (:A, 1) "
+               "matching (AUDIT_ID)",
+               {{"A", auditID}});
+    EXPECT_EQ(rowsAs("READER", sql, {{"ROOT", root}}),
+              (QStringList{"Root|0|1", "Counts|1|1", "Count the till|2|1", "Old step|1|0", "Below the old step|2|0",
+                           "Confirm balances|1|1"}));
     EXPECT_EQ(rowsAs("READER",
-                     "select PROGRAM_ITEM, ITEM_SHIF from VIEW_REP_PROGRAM_DETAILS where ITEM_ID = :ITEM and "
+                     "select ITEM_NAME, DISTANCE, IS_ACTIVE from REPORT_GET_AS_PROGRAM_ITEMS(:AUDIT_ID, :OLD, 1, 0)",
+                     {{"OLD", old}}),
+              QStringList{"Below the old step|2|0"});
+}
+
+TEST_F(ProgramStepsOnServer, AnInactiveProgramStillHasItsHeaderRowAndItsInactiveReferences)
+{
+    const qint64 other = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1'").toInt64();
+    runAs("MEMBER", "execute procedure ADD_AS_IT_PROGRAM_REFERENCE(:ID, :AUDIT_ID, :TO)", {{"ID", confirm}, {"TO", other}});
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_ACTIVE = 0 where AUDIT_ID = :A and ITEM_ID in (:P, :O)",
+               {{"A", auditID}, {"P", program}, {"O", other}});
+    EXPECT_EQ(rowsAs("READER",
+                     "select PROGRAM_ITEM, ITEM_SHIF, ITEM_ACTIVE from VIEW_REP_PROGRAM_DETAILS where ITEM_ID = :ITEM and "
                      "AUDIT_ID = :AUDIT_ID",
                      {{"ITEM", program}}),
-              QStringList{QString("%1|B11").arg(root)});
+              QStringList{QString("%1|B11|0").arg(root)});
+    EXPECT_EQ(rowsAs("READER",
+                     "select ITEM_SHIF, ITEM_ACTIVE, IS_ACTIVE from VIEW_REP_PROGRAM_REFS where ITEM_ID = :ID and "
+                     "AUDIT_ID = :AUDIT_ID",
+                     {{"ID", confirm}}),
+              QStringList{"A1|0|0"});
 }
 
 } // namespace

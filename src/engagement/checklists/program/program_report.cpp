@@ -13,17 +13,17 @@ const Sql kProgram{
     "ITEM_EXPECTED_DURATION, ITEM_ACTIVE, COMPLETED, COMPLETED_ON, COMPLETED_BY, COMPLETED_BY_NAME, "
     "COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, CHECKED_BY_INITIALS, "
     "COMMENT, FOLDER_ID from VIEW_REP_PROGRAM_DETAILS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
-// Only the effective procedures, each followed by those below it.
+// Every procedure, each followed by those below it, saying whether it is effective.
 const Sql kItems{"select G.AUDIT_ID, G.ITEM_ID, G.ITEM_NO, G.ITEM_SHIF, G.ITEM_NAME, G.ITEM_DESCRIPTION, "
                  "G.ITEM_INFO_CAPTION, G.ITEM_ORDER_TYPE, G.ITEM_NUMBERING, G.ITEM_BULLET, G.ITEM_REF_TYPE, "
-                 "G.ITEM_ACTIVE, G.DISTANCE, D.COMPLETED, D.COMPLETED_ON, D.COMPLETED_BY, D.CHECKED, D.CHECKED_ON, "
+                 "G.ITEM_ACTIVE, G.DISTANCE, G.IS_ACTIVE, D.COMPLETED, D.COMPLETED_ON, D.COMPLETED_BY, D.CHECKED, D.CHECKED_ON, "
                  "D.CHECKED_BY, D.ITEM_NOTE, D.FOLDER_ID "
                  "from REPORT_GET_AS_PROGRAM_ITEMS(:AUDIT_ID, :PROGRAM_ITEM, 0) G "
                  "left join VIEW_USER_AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = G.ITEM_ID and D.AUDIT_ID = G.AUDIT_ID"};
 const Sql kRefItems{"select AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_VISIBLE, "
                     "ITEM_EXPECTED_DURATION, ITEM_ACTIVE, COMPLETED, COMPLETED_ON, COMPLETED_BY, COMPLETED_BY_NAME, "
                     "COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, CHECKED_BY_INITIALS, "
-                    "COMMENT from VIEW_REP_PROGRAM_REFS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID "
+                    "COMMENT, IS_ACTIVE from VIEW_REP_PROGRAM_REFS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID "
                     "order by ITEM_NO"};
 const Sql kAttachments{"select FILE_ID, FILE_NAME, FILE_DESCRIPTION, FILE_PINNED, FOLDER_ID "
                        "from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :FOLDER_ID order by FILE_NAME"};
@@ -87,6 +87,7 @@ TAuditDataItemProgramDM::TAuditDataItemProgramDM(IAuditDataItem& item, std::func
                       Field{"ITEM_REF_TYPE", tr("Reference")},
                       Field{"ITEM_ACTIVE", tr("Active")},
                       Field{"DISTANCE", tr("Level"), FieldType::Integer},
+                      Field{"IS_ACTIVE", tr("Effective")},
                       Field{"COMPLETED", tr("Completed")},
                       Field{"COMPLETED_ON", tr("Completed on"), FieldType::Date},
                       Field{"COMPLETED_BY", tr("Completed by")},
@@ -99,6 +100,7 @@ TAuditDataItemProgramDM::TAuditDataItemProgramDM(IAuditDataItem& item, std::func
 
     std::vector<Field> references = PaperFields();
     references.push_back(Field{"STEPITEM_ID"}.hidden());
+    references.push_back(Field{"IS_ACTIVE", tr("Effective")});
     fbdsRefItems.define({.select = kRefItems}, std::move(references));
     fbdsRefItems.setMaster(&fbdsItems, "AUDIT_ID;ITEM_ID");
 
