@@ -108,8 +108,8 @@ TEST_F(ProgramOutput, TheReportsStepsAreTheWholeProgramThoughThePrintShowsOnlyWh
         if (item.ID() == "Steps")
             for (const Row& row : item.GetDataSet().allRows())
                 steps << row["ITEM_NAME"].toString() + '|' + row["IS_ACTIVE"].toString();
-    EXPECT_EQ(steps, QStringList({"Root|1", "Counts|1", "Count the till|1", "Old step|0", "Below the old step|0",
-                                  "Confirm balances|1"}));
+    EXPECT_EQ(steps, QStringList({"Root|true", "Counts|true", "Count the till|true", "Old step|false",
+                                  "Below the old step|false", "Confirm balances|true"}));
 
     const std::string text = printed();
     EXPECT_THAT(text, HasSubstr("Confirm balances"));
