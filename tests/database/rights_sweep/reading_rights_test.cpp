@@ -203,9 +203,11 @@ TEST_F(ReadingRights, AMemberFindsAndGetsForReportsOnlyThePapersHeMayRead)
 
 TEST_F(ReadingRights, AnInactiveProgramsReportHasItsDataForWhoMayReadItAndNothingForAnother)
 {
-    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_ACTIVE = 0 where AUDIT_ID = :A and ITEM_SHIF in ('B11', 'B21', 'C1')",
-               {{"A", engagement}});
-    const QString header = "select ITEM_SHIF from VIEW_REP_PROGRAM_DETAILS where AUDIT_ID = :A and ITEM_SHIF in ('B11', 'B21')";
+    db.execute(
+        "update AS_AUDIT_STEP_ITEMS set ITEM_ACTIVE = 0 where AUDIT_ID = :A and ITEM_SHIF in ('B11', 'B21', 'C1')",
+        {{"A", engagement}});
+    const QString header =
+        "select ITEM_SHIF from VIEW_REP_PROGRAM_DETAILS where AUDIT_ID = :A and ITEM_SHIF in ('B11', 'B21')";
     EXPECT_EQ(firstColumn("READER", header), QStringList({"B11", "B21"}));
     EXPECT_EQ(firstColumn("DENIED", header), QStringList({"B11"})) << "B21 lies in a section denied to him";
     // Every reference, each saying whether its paper is effective.

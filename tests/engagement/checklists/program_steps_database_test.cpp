@@ -175,8 +175,8 @@ TEST_F(ProgramStepsOnServer, TheReportListsEveryProcedureDepthFirstSayingWhichAr
                {{"ID", till}, {"A", auditID}});
     const QString sql = "select ITEM_NAME, DISTANCE, IS_ACTIVE from REPORT_GET_AS_PROGRAM_ITEMS(:AUDIT_ID, :ROOT, 0)";
     EXPECT_EQ(rowsAs("READER", sql, {{"ROOT", root}}),
-              (QStringList{"Root|0|true", "Counts|1|true", "Count the till|2|false", "Old step|1|false", "Below the old step|2|false",
-                           "Confirm balances|1|true"}));
+              (QStringList{"Root|0|true", "Counts|1|true", "Count the till|2|false", "Old step|1|false",
+                           "Below the old step|2|false", "Confirm balances|1|true"}));
     EXPECT_THAT(rowsAs("OUTSIDER", sql, {{"ROOT", root}}), testing::IsEmpty());
 
     // With the rules set aside only the own flags count; a sub-tree asked for below a step that is not effective is
@@ -185,8 +185,8 @@ TEST_F(ProgramStepsOnServer, TheReportListsEveryProcedureDepthFirstSayingWhichAr
                "matching (AUDIT_ID)",
                {{"A", auditID}});
     EXPECT_EQ(rowsAs("READER", sql, {{"ROOT", root}}),
-              (QStringList{"Root|0|true", "Counts|1|true", "Count the till|2|true", "Old step|1|false", "Below the old step|2|false",
-                           "Confirm balances|1|true"}));
+              (QStringList{"Root|0|true", "Counts|1|true", "Count the till|2|true", "Old step|1|false",
+                           "Below the old step|2|false", "Confirm balances|1|true"}));
     EXPECT_EQ(rowsAs("READER",
                      "select ITEM_NAME, DISTANCE, IS_ACTIVE from REPORT_GET_AS_PROGRAM_ITEMS(:AUDIT_ID, :OLD, 1, 0)",
                      {{"OLD", old}}),
@@ -196,14 +196,16 @@ TEST_F(ProgramStepsOnServer, TheReportListsEveryProcedureDepthFirstSayingWhichAr
 TEST_F(ProgramStepsOnServer, AnInactiveProgramStillHasItsHeaderRowAndItsInactiveReferences)
 {
     const qint64 other = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1'").toInt64();
-    runAs("MEMBER", "execute procedure ADD_AS_IT_PROGRAM_REFERENCE(:ID, :AUDIT_ID, :TO)", {{"ID", confirm}, {"TO", other}});
+    runAs("MEMBER", "execute procedure ADD_AS_IT_PROGRAM_REFERENCE(:ID, :AUDIT_ID, :TO)",
+          {{"ID", confirm}, {"TO", other}});
     runAs("LEADER", "update TM_AUDIT_STEP_ITEMS set ITEM_ACTIVE = 0 where AUDIT_ID = :AUDIT_ID and ITEM_ID in (:P, :O)",
           {{"P", program}, {"O", other}});
-    EXPECT_EQ(rowsAs("READER",
-                     "select PROGRAM_ITEM, ITEM_SHIF, ITEM_ACTIVE from VIEW_REP_PROGRAM_DETAILS where ITEM_ID = :ITEM and "
-                     "AUDIT_ID = :AUDIT_ID",
-                     {{"ITEM", program}}),
-              QStringList{QString("%1|B11|0").arg(root)});
+    EXPECT_EQ(
+        rowsAs("READER",
+               "select PROGRAM_ITEM, ITEM_SHIF, ITEM_ACTIVE from VIEW_REP_PROGRAM_DETAILS where ITEM_ID = :ITEM and "
+               "AUDIT_ID = :AUDIT_ID",
+               {{"ITEM", program}}),
+        QStringList{QString("%1|B11|0").arg(root)});
     EXPECT_EQ(rowsAs("READER",
                      "select ITEM_SHIF, ITEM_ACTIVE, IS_ACTIVE from VIEW_REP_PROGRAM_REFS where ITEM_ID = :ID and "
                      "AUDIT_ID = :AUDIT_ID",
