@@ -12,7 +12,8 @@ namespace quenley {
 namespace {
 
 const Sql kNamespaces{"select NAMESPACE_ID, NAMESPACE from AUDIT_NAMESPACES"};
-const Sql kCountAudits{"select count(*) from VIEW_USER_AUDITS"};
+// Only whether the user has any engagement: the first row found ends the search, whatever the firm holds.
+const Sql kHasAudits{"select iif(exists (select 1 from VIEW_USER_AUDITS), 1, 0) from RDB$DATABASE"};
 const Sql kWorkingAudit{"select WORKING_AUDIT from VIEW_EMPLOYEE_AUDIT_WORK"};
 const Sql kSaveWorkingAudit{"execute procedure UPDATE_WORKING_AUDIT(:WORKING_AUDIT)"};
 const Sql kFirstAudit{"select first 1 AUDIT_ID from VIEW_USER_AUDITS"};
@@ -54,7 +55,7 @@ void TAuditDataMethods::ReadNamespacesAndCount(Transaction& read)
     FNamespaces.clear();
     for (const Query& row : read.query(kNamespaces))
         FNamespaces[row["NAMESPACE_ID"].toInt64()] = row["NAMESPACE"].toString();
-    FHasProjects = read.scalar(kCountAudits).toInt64() > 0;
+    FHasProjects = read.scalar(kHasAudits).toInt64() != 0;
 }
 
 void TAuditDataMethods::Load()

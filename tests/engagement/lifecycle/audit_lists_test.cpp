@@ -77,6 +77,43 @@ protected:
     UiDriver& ui = services.ui;
 };
 
+/// The choice is offered by the user's own teams: the firm's other engagements give a newcomer nothing to choose, and
+/// joining a team gives him one.
+TEST_F(AuditLists, OffersAChoiceOnlyOfTheUsersOwnEngagements)
+{
+    const qint64 newcomer =
+        services.addUser("NEWCOMER", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"Contractors", aclRead}});
+    addBareEngagement(db, methodID, {{"AUDIT_NAME", "Another team's"}});
+    const auto refusal = [] {
+        try {
+            audits().ChooseAudit(false);
+        } catch (const Error& error) {
+            return error.message();
+        }
+        return QString();
+    };
+
+    services.restart("NEWCOMER");
+    audits().Load();
+    EXPECT_FALSE(audits().HasProjects());
+    EXPECT_EQ(refusal(), "There is nothing to choose");
+    EXPECT_FALSE(TFormUtils::FindForm<TAuditDataMethodsUserAudits>());
+
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :EMPLOYEE, 0)",
+               {{"ID", auditID}, {"EMPLOYEE", newcomer}});
+    audits().Refresh();
+    EXPECT_TRUE(audits().HasProjects());
+    EXPECT_EQ(refusal(), "");
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsUserAudits>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->fbdsAudits.rowCount(), 1);
+    form->Close();
+
+    services.restart("ANNA");
+    audits().Load();
+    EXPECT_TRUE(audits().HasProjects()) << "a leader of one engagement";
+}
+
 TEST_F(AuditLists, CompletesWithTheDefaultsAndAPlainMemberCannotUnlock)
 {
     services.restart("ANNA");
