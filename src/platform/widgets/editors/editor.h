@@ -54,6 +54,8 @@ struct EditorOptions
     bool inPlace = false;     ///< Inside a grid cell: no frame and no caption.
     /// Runs before a lookup's list opens.
     std::function<void()> beforeDropDown;
+    /// The files a picture is loaded from, as FileRequest::filter has them; by default the formats a picture may have.
+    QString fileFilter;
 };
 
 /// The user's fonts for editors; where there is none, the window's is used.

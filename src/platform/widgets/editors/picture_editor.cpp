@@ -46,7 +46,9 @@ PictureEditor::PictureEditor(Field field, EditorOptions options, QWidget* parent
 
 void PictureEditor::loadFromFile()
 {
-    const QString path = askOpenFile({.filter = tr("Pictures") + "|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.ico"});
+    const QString filter = options().fileFilter.isEmpty() ? tr("Pictures") + "|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.ico"
+                                                          : options().fileFilter;
+    const QString path = askOpenFile({.filter = filter});
     if (path.isEmpty())
         return;
     const QByteArray bytes = readFile(path);

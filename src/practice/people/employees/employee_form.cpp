@@ -25,6 +25,13 @@ QString PictureFormat(const Value& photo)
                           {"EMPLOYEE_PHOTO"});
 }
 
+/// The files a photo is loaded from: those of the formats it may have.
+QString PhotoFiles()
+{
+    return THREmployeesFormEditEmployee::tr("All supported formats (*.png, *.jpg)|*.png;*.jpg|PNG File (*.png)|*.png|"
+                                            "JPG File (*.jpg)|*.jpg");
+}
+
 } // namespace
 
 THREmployeesFormEditEmployee::THREmployeesFormEditEmployee(const Value& employeeID)
@@ -70,10 +77,12 @@ THREmployeesFormEditEmployee::THREmployeesFormEditEmployee(const Value& employee
 
 Layout THREmployeesFormEditEmployee::BuildLayout()
 {
+    const Input photo =
+        Input{"EMPLOYEE_PHOTO", {.kind = EditorKind::Picture, .fileFilter = PhotoFiles()}}.captionAbove().width(24);
     Tabs pages{Page{tr("General"), Across{Column{"EMPLOYEE_FIRSTNAME", "EMPLOYEE_MIDDLENAME", "EMPLOYEE_LASTNAME",
                                                  "EMPLOYEE_PHONE", "EMPLOYEE_MOBILE", "EMPLOYEE_EMAIL",
                                                  "EMPLOYEE_MESSENGER", "EMPLOYEE_CODE", "EMPLOYEE_LANGUAGE", Stretch{}},
-                                          Input{"EMPLOYEE_PHOTO"}.as(EditorKind::Picture).captionAbove().width(24)}}
+                                          photo}}
                    .named("tsGeneral")};
     for (const auto& frame : EditFrames)
         pages.add(Page{frame->windowTitle(), Item{*frame}}.named("ts" + frame->objectName()));

@@ -40,13 +40,6 @@ THRJobPositionsFormEdit::THRJobPositionsFormEdit()
              })});
 }
 
-// Enter on the last record starts another one; a record that the user has left as it started is no position.
-void THRJobPositionsFormEdit::BeforeApplyUpdates()
-{
-    if (ibdsMain.state() == DataSet::State::Insert && !ibdsMain.isModified())
-        ibdsMain.cancel();
-}
-
 Grid THRJobPositionsFormEdit::MainGrid()
 {
     std::vector<GridColumn> columns{"POSITION_CODE", GridColumn{"POSITION_NAME"}.stretch(), "POSITION_DESC"};

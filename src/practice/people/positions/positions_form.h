@@ -14,7 +14,6 @@ public:
 
 protected:
     Grid MainGrid() override;
-    void BeforeApplyUpdates() override;
 };
 
 } // namespace quenley

@@ -1,6 +1,7 @@
 #include "ui/templates/data/db_form.h"
 
 #include "core/database/vel_dm.h"
+#include "platform/grid/data_grid.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
@@ -11,6 +12,23 @@
 #include <QScopedValueRollback>
 
 namespace quenley {
+namespace {
+
+/// Enter after a grid's last record starts another, which the grid drops when the user leaves it as it started; a
+/// save drops it too, rather than refusing the blank record or storing it.
+void DropBlankNewRecords(const QWidget& window)
+{
+    for (DataGrid* grid : window.findChildren<DataGrid*>()) {
+        DataSet* data = grid->dataSet();
+        if (!data || data->state() != DataSet::State::Insert)
+            continue;
+        grid->commitEditor();
+        if (data->state() == DataSet::State::Insert && !data->isModified())
+            grid->cancel();
+    }
+}
+
+} // namespace
 
 TTemplateDBWindow::TTemplateDBWindow(TWindowKind kind, const TWindowInfo& info, Transaction* AIBTransaction)
     : TTemplateSavingWindow(kind, info),
@@ -109,6 +127,8 @@ void TTemplateDBWindow::CloseDatasets(bool EndTrans)
 
 void TTemplateDBWindow::ApplyOrCancel(bool save)
 {
+    if (save)
+        DropBlankNewRecords(*this);
     BeforeApplyUpdates();
     for (const std::vector<DataSet*>& family : DatasetList.Families()) {
         for (DataSet* dataSet : family) {

@@ -8,6 +8,8 @@
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_staff.h"
 
+#include <QFileDialog>
+
 namespace quenley::test {
 namespace {
 
@@ -241,6 +243,20 @@ TEST(Employees, APhotoIsStoredWithItsOwnFormatAndAnyOtherPictureIsRefused)
     const QString bitmap = folder.filePath("scan.jpg"), jpeg = folder.filePath("photo.jpg"),
                   png = folder.filePath("photo.png");
     ASSERT_TRUE(picture.save(bitmap, "BMP") && picture.save(jpeg, "JPEG") && picture.save(png, "PNG"));
+
+    // Only the formats that a photo may have are offered.
+    app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
+        QStringList offered;
+        app.ui.expectDialog<QFileDialog>([&](QFileDialog& dialog) {
+            offered = dialog.nameFilters();
+            dialog.reject();
+        });
+        app.ui.trigger(editor, "acPictureLoad");
+        EXPECT_EQ(offered,
+                  QStringList({"All supported formats (*.png *.jpg)", "PNG File (*.png)", "JPG File (*.jpg)"}));
+        app.ui.click(editor, "Cancel");
+    });
+    EXPECT_FALSE(AuditApp->HREmployees().EditEmployee(id));
 
     for (const auto& [file, format] : {std::pair{jpeg, "jpg"}, std::pair{png, "png"}}) {
         app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {

@@ -72,5 +72,21 @@ TEST(LeaveTypes, StartWithEveryFlagOffAndKeepTheirDescription)
               QStringList{"Annual leave|0|1|0|0|Twenty days a year"});
 }
 
+// Every grid window drops the blank record that Enter began after the last one, not only that of job positions.
+TEST(LeaveTypes, DropABlankRecordThatEnterStarted)
+{
+    TestApp app;
+    auto& form = app.open<THRLeaveTypesFormEdit>("acHRLeaveTypes");
+    GridDriver grid(form);
+    app.ui.trigger(form, "acDSInsert");
+    grid.type("LEAVE_NAME", "Study leave");
+    for (int presses = 0; presses < 8 && grid.rows({"LEAVE_NAME"}).size() < 2; ++presses)
+        app.ui.press(form, "Return");
+    ASSERT_EQ(grid.rows({"LEAVE_NAME"}).size(), 2);
+    ASSERT_EQ(form.ibdsMain.state(), DataSet::State::Insert);
+    app.ui.trigger(form, "acSave");
+    EXPECT_EQ(app.database().rows("select LEAVE_NAME from HR_PLANNED_LEAVE"), QStringList{"Study leave"});
+}
+
 } // namespace
 } // namespace quenley::test
