@@ -43,10 +43,13 @@ THRJobPositionsFormEdit::THRJobPositionsFormEdit()
 Grid THRJobPositionsFormEdit::MainGrid()
 {
     std::vector<GridColumn> columns{"POSITION_CODE", GridColumn{"POSITION_NAME"}.stretch(), "POSITION_DESC"};
-    // The shares of the hours that are not planned stand under one title.
-    for (const char* share : {"SWD_UNPLANNED", "SWD_EDUCATION", "SWD_SICKANDLEAVE", "SWD_MISC"})
-        columns.push_back(
-            GridColumn{share}.title(tr("Remaining hours distribution") + '|' + ibdsMain.field(share).label()));
+    // The shares of the hours that are not planned stand under one title, each named for what the hours go to.
+    const std::pair<const char*, QString> shares[] = {{"SWD_UNPLANNED", tr("Unplanned activities")},
+                                                      {"SWD_EDUCATION", tr("Education")},
+                                                      {"SWD_SICKANDLEAVE", tr("Sick and unplanned leave")},
+                                                      {"SWD_MISC", tr("Other activities")}};
+    for (const auto& [share, title] : shares)
+        columns.push_back(GridColumn{share}.title(tr("Remaining hours distribution") + '|' + title));
     columns.emplace_back("EFFECTIVE_TIME");
     return TTemplateDBGridForm::MainGrid().columns(std::move(columns));
 }

@@ -19,10 +19,10 @@ TEST(JobPositions, ShowTheEffectiveTimeAndRefuseSharesAboveTheWhole)
                  {"SWD_MISC", "10"}});
     EXPECT_EQ(grid.current("EFFECTIVE_TIME"), "60 %");
     EXPECT_EQ(grid.current("SWD_MISC"), "10 %");
-    EXPECT_EQ(
-        grid.titles().mid(3, 4),
-        QStringList({"Remaining hours distribution|Unplanned", "Remaining hours distribution|Education",
-                     "Remaining hours distribution|Sick and unplanned leave", "Remaining hours distribution|Other"}));
+    EXPECT_EQ(grid.titles().mid(3, 4), QStringList({"Remaining hours distribution|Unplanned activities",
+                                                    "Remaining hours distribution|Education",
+                                                    "Remaining hours distribution|Sick and unplanned leave",
+                                                    "Remaining hours distribution|Other activities"}));
 
     grid.select("POSITION_NAME", "Auditor");
     app.ui.expectError("at most 100");
