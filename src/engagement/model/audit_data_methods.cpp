@@ -5,6 +5,7 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/script_objects.h"
+#include "platform/widgets/guard.h"
 
 #include <QApplication>
 
@@ -18,6 +19,9 @@ const Sql kWorkingAudit{"select WORKING_AUDIT from VIEW_EMPLOYEE_AUDIT_WORK"};
 const Sql kSaveWorkingAudit{"execute procedure UPDATE_WORKING_AUDIT(:WORKING_AUDIT)"};
 const Sql kFirstAudit{"select first 1 AUDIT_ID from VIEW_USER_AUDITS"};
 
+/// How long the announcements of a burst of changes are gathered before the manager reads again.
+constexpr int kEventRefreshDelay = 100;
+
 /// Without any level on engagements the manager stays empty.
 bool SeesAudits()
 {
@@ -26,9 +30,16 @@ bool SeesAudits()
 
 } // namespace
 
+// Every program hears every change of every engagement, often many in one burst: they all come to one refresh.
 TAuditDataMethods::TAuditDataMethods()
 {
-    FEvents = VelServices->GetDBConnection().RegisterEvent("AUDIT_CHANGED", [this](const QString&) { Refresh(); });
+    FEventRefresh.setSingleShot(true);
+    FEventRefresh.setInterval(kEventRefreshDelay);
+    QObject::connect(&FEventRefresh, &QTimer::timeout, guarded([this] { Refresh(); }));
+    FEvents = VelServices->GetDBConnection().RegisterEvent("AUDIT_CHANGED", [this](const QString&) {
+        if (!FEventRefresh.isActive())
+            FEventRefresh.start();
+    });
 }
 
 TAuditDataMethods::~TAuditDataMethods()

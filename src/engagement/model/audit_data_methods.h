@@ -3,6 +3,8 @@
 #include "core/modules/engagement_manager.h"
 #include "engagement/model/audit_data_method.h"
 
+#include <QTimer>
+
 #include <map>
 
 namespace quenley {
@@ -62,6 +64,8 @@ private:
     std::function<void(IAuditDataMethod*)> FOnChangeAudit;
     std::map<qint64, QString> FNamespaces;
     bool FHasProjects = false;
+    /// Gathers the announcements of a burst of engagement changes into one refresh.
+    QTimer FEventRefresh;
     int FEvents = -1;
 };
 

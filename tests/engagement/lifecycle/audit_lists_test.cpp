@@ -1,3 +1,4 @@
+#include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/files/attachments.h"
 #include "engagement/files/attachments_form.h"
@@ -11,6 +12,7 @@
 #include "engagement/views/steps_form.h"
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
+#include "platform/data/event_listener.h"
 #include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -112,6 +114,45 @@ TEST_F(AuditLists, OffersAChoiceOnlyOfTheUsersOwnEngagements)
     services.restart("ANNA");
     audits().Load();
     EXPECT_TRUE(audits().HasProjects()) << "a leader of one engagement";
+}
+
+/// A burst of changes from another program reads nothing again in an open list of the user's engagements: only its
+/// Refresh reads the rows anew, once. The manager reads again for the burst, not at every change.
+TEST_F(AuditLists, ABurstOfChangesIsNotReadChangeByChange)
+{
+    const qint64 theirs = addBareEngagement(db, methodID, {{"AUDIT_NAME", "Another team's"}});
+    services.restart("ANNA");
+    audits().Load();
+    audits().ChooseAudit(false);
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsUserAudits>();
+    ASSERT_TRUE(form);
+    const int read = form->fbdsAudits.generation();
+
+    // The last change is of the user's own engagement, so its event comes after all the others.
+    EventListener ownChange(VelDM->cnVel);
+    bool changed = false;
+    QObject::connect(&ownChange, &EventListener::posted, [&] { changed = true; });
+    ownChange.listen({"AUDIT_CHANGED_" + QString::number(auditID)});
+    int refreshes = 0;
+    audits().SetOnChangeAudit([&](IAuditDataMethod*) { ++refreshes; });
+    for (int change = 0; change < 50; ++change)
+        db.execute("update AUDIT_AUDITS set AUDIT_NOTE = :NOTE where AUDIT_ID = :ID",
+                   {{"NOTE", QString::number(change)}, {"ID", change == 49 ? auditID : theirs}});
+    ASSERT_TRUE(UiDriver::waitUntil([&] { return changed; }, 10000));
+    ASSERT_TRUE(UiDriver::waitUntil([&] { return refreshes > 0; }, 10000));
+    QTest::qWait(500);
+    UiDriver::settle();
+    audits().SetOnChangeAudit({});
+    EXPECT_LE(refreshes, 2) << "a read for the burst, not one for each change";
+    EXPECT_EQ(form->fbdsAudits.generation(), read);
+    ASSERT_EQ(form->fbdsAudits.rowCount(), 1);
+    EXPECT_TRUE(form->fbdsAudits.rowAt(0)["AUDIT_NOTE"].isNull());
+    ASSERT_TRUE(UiDriver::isEnabled(*form, "acRefresh"));
+
+    ui.trigger(*form, "acRefresh");
+    EXPECT_NE(form->fbdsAudits.generation(), read);
+    EXPECT_EQ(form->fbdsAudits.rowAt(0)["AUDIT_NOTE"].toString(), "49");
+    form->Close();
 }
 
 TEST_F(AuditLists, CompletesWithTheDefaultsAndAPlainMemberCannotUnlock)
