@@ -1,6 +1,6 @@
 -- The messages in which working papers were sent, linked to the papers they carried.
 
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_AUDIT_STEP_ITEMS_MESSAGES (
     EMAIL_ID DOM_ID not null references MESSAGE_EMAIL_QUEUE on delete cascade,
     AUDIT_ID DOM_ID not null,

@@ -3,7 +3,7 @@
 
 -- A section of a plan task. IMPACT_ON_CHILDREN: 0 the section alone, 1 with its own papers, 2 with all its
 -- subsections and their papers.
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_AUDIT_SCHEDULE_TASK_STEP (
     STEP_ID            DOM_ID,
     AUDIT_ID           DOM_ID,
@@ -16,7 +16,7 @@ create table AD_AUDIT_SCHEDULE_TASK_STEP (
 @guard_engagement_rows(AD_AUDIT_SCHED_TASK_STEP_GUARD, AD_AUDIT_SCHEDULE_TASK_STEP)
 
 -- A working paper of a plan task.
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_AUDIT_SCHEDULE_TASK_ITEM (
     ITEM_ID  DOM_ID,
     AUDIT_ID DOM_ID,

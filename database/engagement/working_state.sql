@@ -208,7 +208,7 @@ WRITES_${MARK} = 1 and coalesce(old.${MARK}, 0) = 1 and coalesce(new.${MARK}, 0)
     end
 @end
 
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_AUDIT_STEPS (
     STEP_ID  DOM_ID,
     AUDIT_ID DOM_ID,
@@ -217,7 +217,7 @@ create table AD_AUDIT_STEPS (
     foreign key (STEP_ID, AUDIT_ID) references AS_AUDIT_STEPS on delete cascade
 );
 
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_AUDIT_STEP_ITEMS (
     ITEM_ID         DOM_ID,
     AUDIT_ID        DOM_ID,

@@ -1,7 +1,7 @@
 -- What a working paper records of misstatements: its informational error (a difference in what the statements
 -- disclose), its errors in statement lines and the adjusting entries raised from it.
 
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_DOCUMENT_INFOERRORS (
     ITEM_ID            DOM_ID,
     AUDIT_ID           DOM_ID,
@@ -39,7 +39,7 @@ where trim(coalesce(E.INFOERROR, '')) <> '' and @is_team_member(E.AUDIT_ID)
 -- A paper's errors in lines of the statement of financial position and of the income statement, in whole units of
 -- currency, with their effect on the result and on tax.
 @macro line_errors(TABLE, GENERATOR, LINE_ID)
-@rights none @key ${GENERATOR}
+@rights none @key ${GENERATOR} @index (AUDIT_ID)
 create table ${TABLE} (
     ERROR_ID           DOM_ID,
     ITEM_ID            DOM_ID not null,
@@ -105,7 +105,7 @@ where @is_team_member(E.AUDIT_ID) and USER_ITEM_LEVEL(E.AUDIT_ID, E.ITEM_ID) > 1
 
 -- Adjusting entries raised from a paper against one of the engagement's trial balances, with their lines on the
 -- engagement's accounts. Posting dates an entry and names who posted it; unposting keeps both.
-@rights none @key GEN_AD_ADJUSTMENTS_ID
+@rights none @key GEN_AD_ADJUSTMENTS_ID @index (AUDIT_ID)
 create table AD_ADJUSTMENTS (
     ADJUSTMENT_ID         DOM_ID,
     AUDIT_ID              DOM_ID,
@@ -134,7 +134,7 @@ begin
     end
 end
 
-@rights none @key GEN_AD_ADJUSTMENT_ENTRIES_ID
+@rights none @key GEN_AD_ADJUSTMENT_ENTRIES_ID @index (AUDIT_ID)
 create table AD_ADJUSTMENT_ENTRIES (
     ENTRY_ID      DOM_ID,
     AUDIT_ID      DOM_ID,

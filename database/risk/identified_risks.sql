@@ -1,6 +1,6 @@
 -- The risks of the engagement's register that were identified in a working paper.
 
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_DOCUMENT_RISK_IDENTIFIED (
     RISK_ID  DOM_ID not null references AUDIT_RISK_REGISTER on delete cascade,
     ITEM_ID  DOM_ID not null,

@@ -96,7 +96,8 @@ class _Script:
         position = _POSITION.search(failure.message)
         place = self.lines[min(start + int(position[1]) - 1, len(self.lines) - 1) if position else start][1]
         details = [part.lstrip("-") for part in _POSITION.sub("", failure.message).splitlines()]
-        return f"{place}: error: " + ": ".join(part for part in details if not part.startswith(_NOISE))
+        details = [part for part in details if not part.startswith(_NOISE)]
+        return f"{place}: error: " + ": ".join([place.subject] * bool(place.subject) + details)
 
     def _add(self, lines):
         self._starts.append(len(self.lines))

@@ -59,6 +59,7 @@ class Schema:
                 self._table(reference.target, reference.place)
                 if missing := set(reference.columns) - set(table.columns):
                     raise SchemaError(reference.place, f"{table.name} has no column {missing.pop()}")
+            table.check_indexes()
 
     def _table(self, name, place):
         if name not in self.tables:

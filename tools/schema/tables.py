@@ -5,6 +5,7 @@ from dataclasses import dataclass, replace
 from statements import derived_name
 from tokens import Place, SchemaError, bracketed, find, generated, name_list, split_at_commas, text_of, words_of
 
+ENGAGEMENT = "AUDIT_ID"
 STAMP_COLUMNS = {"CREATEDBY": "DOM_USER", "CREATEDON": "timestamp", "MODIFIEDBY": "DOM_USER", "MODIFIEDON": "timestamp"}
 
 
@@ -107,10 +108,25 @@ class Table:
             yield generated(
                 f"alter table {self.name} add constraint {derived_name('FK_', self.name, f'_{number}')}"
                 f" foreign key ({', '.join(reference.columns)}) references {reference.target} {target_columns}"
-                f" on delete {on_delete} on update {reference.on_update}", reference.place)
+                f" on delete {on_delete} on update {reference.on_update}", reference.place._replace(subject=self.name))
         for number, columns in enumerate(self.indexes, 1):
             name = derived_name("IX_", self.name, f"_{number}")
-            yield generated(f"create index {name} on {self.name} ({', '.join(columns)})", self.place)
+            yield generated(f"create index {name} on {self.name} ({', '.join(columns)})",
+                            self.place._replace(subject=self.name))
+
+    def check_indexes(self):
+        """Refuses an index that another key or index already makes, and an engagement's table that cannot be read
+        by its engagement: one with `AUDIT_ID` needs a key, reference or index that leads with that column."""
+        keys = [self.primary_key, *self.unique_keys, *(reference.columns for reference in self.references)]
+        for index in self.indexes:
+            if index in keys:
+                raise SchemaError(self.place, f"{self.name} has an index on ({', '.join(index)}) already")
+            if missing := [name for name in index if name not in self.columns]:
+                raise SchemaError(self.place, f"{self.name} has no column {missing[0]} to index")
+            keys.append(index)
+        if ENGAGEMENT in self.columns and not self.temporary and not any(key[:1] == [ENGAGEMENT] for key in keys):
+            raise SchemaError(self.place, f"{self.name} holds an engagement's rows, but no key or index of it leads"
+                                          f" with {ENGAGEMENT}: add @index ({ENGAGEMENT})")
 
     def _domain_of(self, column):
         return self._domains.get(column.definition[0].word, [])

@@ -7,6 +7,7 @@ from typing import NamedTuple
 class Place(NamedTuple):
     file: str
     line: int
+    subject: str = ""  # the table that generated text was made for, named in the server's errors about it
 
     def __str__(self):
         return f"{self.file}:{self.line}"
@@ -41,14 +42,14 @@ def tokenize(text, place, count_lines=True):
     tokens = []
     for gap, spelling in _TOKEN.findall(text):
         if count_lines and "\n" in gap:
-            place = Place(place.file, place.line + gap.count("\n"))
+            place = place._replace(line=place.line + gap.count("\n"))
         if spelling == "'":
             raise SchemaError(place, "the string has no end")
         if spelling:
             indent = gap[len(gap.rstrip(" ")):] or gap[:1] and " "
             tokens.append(Token(spelling, spelling.upper(), place, indent))
         if count_lines and "\n" in spelling:
-            place = Place(place.file, place.line + spelling.count("\n"))
+            place = place._replace(line=place.line + spelling.count("\n"))
     return tokens
 
 

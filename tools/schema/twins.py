@@ -3,10 +3,10 @@
 from dataclasses import replace
 
 from statements import Statement
+from tables import ENGAGEMENT
 from tokens import SchemaError, generated, words_of
 from views import plain_view_name
 
-ENGAGEMENT = "AUDIT_ID"
 ENGAGEMENTS = "AUDIT_AUDITS"
 
 

@@ -5,7 +5,7 @@
 -- least read.
 
 @macro info_text(TABLE, GUARD, WRITER, VIEW, COLUMN)
-@rights none
+@rights none @index (AUDIT_ID)
 create table ${TABLE} (
     ITEM_ID   DOM_ID,
     AUDIT_ID  DOM_ID,
@@ -33,7 +33,7 @@ end
 @end
 
 @macro info_questions(TABLE, GUARD, WRITER, VIEW)
-@rights none
+@rights none @index (AUDIT_ID)
 create table ${TABLE} (
     ITEM_ID             DOM_ID,
     AUDIT_ID            DOM_ID,

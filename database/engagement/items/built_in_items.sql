@@ -2,7 +2,7 @@
 -- the methodology's. The methodology's copy is never changed: the first stored edit makes the engagement's row.
 
 @macro engagement_document(TABLE, PREFIX)
-@rights none
+@rights none @index (AUDIT_ID)
 create table ${TABLE} (
     ITEM_ID        DOM_ID,
     AUDIT_ID       DOM_ID,

@@ -4,7 +4,7 @@
 -- try again; the table's guard lets it be written only as CHECK_CAN_CHANGE_ITEM_CONTENT allows, and a copy of the
 -- engagement fills it without asking.
 
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_IT_QUESTIONNAIRE_DETAILS (
     ITEM_ID               DOM_ID,
     AUDIT_ID              DOM_ID,

@@ -33,7 +33,7 @@ end
 @guard_engagement_rows(AD_TICKMARKS_GUARD, AD_TICKMARKS)
 
 -- The paper a tickmark was made on.
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_AUDIT_STEP_ITEMS_TICKMARKS (
     TICKMARK_ID DOM_ID,
     AUDIT_ID    DOM_ID,
@@ -44,7 +44,7 @@ create table AD_AUDIT_STEP_ITEMS_TICKMARKS (
 );
 
 -- The other papers a tickmark refers to.
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_TICKMARKS_ITEMS (
     TICKMARK_ID DOM_ID,
     AUDIT_ID    DOM_ID,
@@ -58,7 +58,7 @@ create table AD_TICKMARKS_ITEMS (
 
 -- The cell of a lead schedule that a tickmark was made on: the paper, the account of the row and the number of the
 -- value column. The tickmark is linked to the paper as well.
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_IT_LEADSCHEDULE_TICKMARKS (
     TICKMARK_ID   DOM_ID,
     AUDIT_ID      DOM_ID,

@@ -48,7 +48,7 @@ create table IT_CHECKLIST_CONCLUSIONS (
 -- An engagement's answers to its checklists' questions and the team's work on each: the answer (-1, 0 or 1, as the
 -- default answer), a note, the attachment folder and the marks. The copy of the methodology makes a row with the default
 -- answer for every question; a question added later gets its row with the first answer.
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_IT_CHECKLIST_ITEMS (
     ITEM_ID         DOM_ID,
     AUDIT_ID        DOM_ID,

@@ -70,7 +70,7 @@ create table ${TABLE} (
 
 -- An engagement's own workbook of a spreadsheet item, which takes the place of the methodology's. The program reads and
 -- writes it through its view.
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_IT_SPREADSHEET_DETAILS (
     ITEM_ID          DOM_ID,
     AUDIT_ID         DOM_ID,

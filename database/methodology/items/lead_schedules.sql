@@ -15,7 +15,7 @@ create table IT_LEADSCHEDULE_DETAILS (
 
 -- The engagement's own working paper. Its type and level stay null until set, so that those of the structure hold.
 -- The program reads and writes it through its view.
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_IT_LEADSCHEDULE_DETAILS (
     ITEM_ID         DOM_ID,
     AUDIT_ID        DOM_ID,

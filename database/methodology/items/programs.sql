@@ -49,7 +49,7 @@ create table IT_PROGRAM_REF_ITEMS (
 
 -- The team's work on each procedure of an engagement's programs: a note, the attachment folder and the marks. A row
 -- is made by the first write.
-@rights none
+@rights none @index (AUDIT_ID)
 create table AD_IT_PROGRAM_ITEMS (
     ITEM_ID   DOM_ID,
     AUDIT_ID  DOM_ID,

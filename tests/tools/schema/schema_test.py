@@ -130,6 +130,13 @@ class SchemaTool(unittest.TestCase):
         self.assertEqual(self.sql("""delete from AUDIT_AUDITS where AUDIT_ID = 8; select count(*) from AS_STEPS;
                                      select SECTOR_ID, IS_ON, AUDIT_ID from AS_SECTORS"""), "1 2 1 7")
 
+    def test_an_engagement_table_is_read_by_its_engagement_through_its_index(self):
+        self.build("""
+            @rights none @index (AUDIT_ID)
+            create table WORK (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, NOTE varchar(9), primary key (ITEM_ID, AUDIT_ID));""")
+        self.assertIn("PLAN (WORK INDEX (IX_WORK_1))",
+                      self.sql("set plan on; select count(*) from WORK where AUDIT_ID = 7"))
+
     def test_the_package_and_the_database_agree_on_version_and_rights(self):
         self.build("""
             @rights Lists @view
@@ -176,6 +183,15 @@ class SchemaTool(unittest.TestCase):
             ("@rights none\ncreate table T (\nA varchar(9) references AUDIT_AUDITS,\n"
              "B DOM_ID references AUDIT_AUDITS);", 3, "incompatible"),
             ("\n\ninsert into AUDIT_AUDITS\nvalues (null);", 3, "validation error"),
+            ("@rights none\ncreate table T (\nITEM_ID DOM_ID primary key, AUDIT_ID DOM_ID, unique (ITEM_ID, AUDIT_ID));",
+             2, "T holds an engagement's rows, but no key or index of it leads with AUDIT_ID"),
+            ("@rights none @index (AUDIT_ID)\ncreate table T (\nAUDIT_ID DOM_ID references AUDIT_AUDITS);", 2,
+             "T has an index on (AUDIT_ID) already"),
+            ("@rights none @index (A, B)\ncreate table T (\nA DOM_ID, B DOM_ID, primary key (A, B));", 2,
+             "T has an index on (A, B) already"),
+            ("@rights none @index (A, C)\ncreate table T (\nA DOM_ID);", 2, "T has no column C to index"),
+            ("@rights none @index (AUDIT_ID, CODE)\ncreate table AD_A_LONG_TABLE_NAME_ABOUT_WORK (\n"
+             "AUDIT_ID DOM_ID, CODE varchar(4000));", 2, "AD_A_LONG_TABLE_NAME_ABOUT_WORK: CREATE INDEX"),
         ]
         for source, line, message in cases:
             with self.subTest(source):
