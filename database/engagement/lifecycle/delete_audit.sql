@@ -21,12 +21,15 @@ begin
     end
 end
 
--- The papers' folders hold their files; the papers' rows go by their keys afterwards.
+-- The papers' folders hold their files; the papers' rows go by their keys afterwards. Each folder is deleted by its
+-- key: a condition "FOLDER_ID in (select ...)" would be tried on every folder of the firm.
 create trigger AUDIT_AUDITS_TAKE_FOLDERS for AUDIT_AUDITS before delete position 20
 as
+declare FOLDER_ID DOM_ID;
 begin
-    delete from AD_ATTACHMENT_FOLDERS F
-    where F.FOLDER_ID in (select D.FOLDER_ID from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = old.AUDIT_ID);
+    for select D.FOLDER_ID from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = old.AUDIT_ID and D.FOLDER_ID is not null
+        into :FOLDER_ID do
+        delete from AD_ATTACHMENT_FOLDERS where FOLDER_ID = :FOLDER_ID;
 end
 
 -- The folder, the discussion and the firm's snapshot belong to the engagement alone.
