@@ -33,44 +33,59 @@ begin
         new.FILE_PINNED = 1;
 end
 
--- Every record of an engagement that owns an attachment folder, with the paper whose access rules its files: the
--- engagement itself, a working paper, a checklist question and its checklist, a program procedure and its program, a
--- tickmark and the paper it was made on, a finding and its paper. ITEM_ID is null where the record has no paper; then
--- membership of the team is enough. A folder that no row names belongs to something outside the engagements (a
--- client, a task) and is ruled by its owner's own views.
+-- Every record that owns an attachment folder, with what rules its files. For a record of an engagement, AUDIT_ID and
+-- the paper whose access rules its files: the engagement itself, a working paper, a checklist question and its
+-- checklist, a program procedure and its program, a tickmark and the paper it was made on, a finding and its paper.
+-- ITEM_ID is null where the record has no paper; then membership of the team is enough. For a record outside the
+-- engagements, AUDIT_ID is null and PERMISSION_CODE is the permission that its own views ask: a client's files are read
+-- at its read level and changed at its write level, and so are an employee's leave's, which that employee reads too
+-- (EMPLOYEE_ID). A folder that no row names has no owner yet: its owner's first save fills it.
 @rights none
-create view VIEW_AD_FOLDER_OWNERS (FOLDER_ID, AUDIT_ID, ITEM_ID) as
-select A.FOLDER_ID, A.AUDIT_ID, cast(null as bigint) from AUDIT_AUDITS A
+create view VIEW_AD_FOLDER_OWNERS (FOLDER_ID, AUDIT_ID, ITEM_ID, PERMISSION_CODE, EMPLOYEE_ID) as
+select A.FOLDER_ID, A.AUDIT_ID, cast(null as bigint), cast(null as varchar(30)), cast(null as bigint) from AUDIT_AUDITS A
 where A.FOLDER_ID is not null
 union all
-select D.FOLDER_ID, D.AUDIT_ID, D.ITEM_ID from AD_AUDIT_STEP_ITEMS D
+select D.FOLDER_ID, D.AUDIT_ID, D.ITEM_ID, null, null from AD_AUDIT_STEP_ITEMS D
 where D.FOLDER_ID is not null
 union all
-select A.FOLDER_ID, A.AUDIT_ID, Q.STEPITEM_ID from AD_IT_CHECKLIST_ITEMS A
+select A.FOLDER_ID, A.AUDIT_ID, Q.STEPITEM_ID, null, null from AD_IT_CHECKLIST_ITEMS A
 left join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = A.ITEM_ID and Q.AUDIT_ID = A.AUDIT_ID
 where A.FOLDER_ID is not null
 union all
-select A.FOLDER_ID, A.AUDIT_ID, Q.STEPITEM_ID from AD_IT_PROGRAM_ITEMS A
+select A.FOLDER_ID, A.AUDIT_ID, Q.STEPITEM_ID, null, null from AD_IT_PROGRAM_ITEMS A
 left join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = A.ITEM_ID and Q.AUDIT_ID = A.AUDIT_ID
 where A.FOLDER_ID is not null
 union all
-select T.FOLDER_ID, T.AUDIT_ID, S.ITEM_ID from AD_TICKMARKS T
+select T.FOLDER_ID, T.AUDIT_ID, S.ITEM_ID, null, null from AD_TICKMARKS T
 left join AD_AUDIT_STEP_ITEMS_TICKMARKS S on S.TICKMARK_ID = T.TICKMARK_ID and S.AUDIT_ID = T.AUDIT_ID
 where T.FOLDER_ID is not null
 union all
-select A.FOLDER_ID, A.AUDIT_ID, A.ITEM_ID from AD_DOCUMENT_ASCERTAINMENTS A
-where A.FOLDER_ID is not null;
+select A.FOLDER_ID, A.AUDIT_ID, A.ITEM_ID, null, null from AD_DOCUMENT_ASCERTAINMENTS A
+where A.FOLDER_ID is not null
+union all
+select C.FOLDER_ID, null, null, 'Contractors', null from CRM_CONTRACTORS C
+where C.FOLDER_ID is not null
+union all
+select L.FOLDER_ID, null, null, 'HR', L.EMPLOYEE_ID from EMPLOYEE_LEAVE L
+where L.FOLDER_ID is not null;
 
 -- Raises unless the current employee may change what the folder holds: for each owner, the files of a paper change as
 -- what is written in it does (CHECK_CAN_CHANGE_ITEM_CONTENT: full access, and of a completed or checked paper only as
--- its sign-off allows), and those of a record without a paper by the team while the engagement is open.
+-- its sign-off allows), those of an engagement's record without a paper by the team while the engagement is open, and
+-- those of a record outside the engagements at the write level of its permission (ERRNOPERMISSIONS).
 @rights none
 create procedure CHECK_CAN_CHANGE_FOLDER (FOLDER_ID DOM_ID)
 as
 begin
-    for select O.AUDIT_ID, O.ITEM_ID from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = :FOLDER_ID as cursor P do
+    for select O.AUDIT_ID, O.ITEM_ID, O.PERMISSION_CODE from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = :FOLDER_ID
+    as cursor P do
     begin
-        if (P.ITEM_ID is null) then
+        if (P.PERMISSION_CODE is not null) then
+        begin
+            if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(P.PERMISSION_CODE) <> 'W') then
+                exception ERRNOPERMISSIONS;
+        end
+        else if (P.ITEM_ID is null) then
             execute procedure CHECK_IS_AUDIT_EDITABLE(P.AUDIT_ID);
         else
             execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(P.AUDIT_ID, P.ITEM_ID);
@@ -78,10 +93,14 @@ begin
 end
 
 -- The folders, and the files in them, of an engagement's records show only to its team, and those of a paper only to
--- the members who may at least read it.
+-- the members who may at least read it; those of a record outside the engagements to whoever its permission lets read
+-- it, and to the employee whose record it is.
 @macro folder_is_visible(FOLDER_ID)
 not exists (select 1 from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = ${FOLDER_ID}
-    and (not @is_team_member(O.AUDIT_ID) or O.ITEM_ID is not null and USER_ITEM_LEVEL(O.AUDIT_ID, O.ITEM_ID) < 2))
+    and (O.AUDIT_ID is not null
+            and (not @is_team_member(O.AUDIT_ID) or O.ITEM_ID is not null and USER_ITEM_LEVEL(O.AUDIT_ID, O.ITEM_ID) < 2)
+        or O.PERMISSION_CODE is not null and USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(O.PERMISSION_CODE) = 'N'
+            and O.EMPLOYEE_ID is distinct from CURRENT_EMPLOYEE_ID()))
 @end
 
 @rights all write @writes AD_ATTACHMENT_FOLDERS
@@ -108,8 +127,8 @@ select F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, F.F
 from AD_ATTACHMENT_FILES F
 where @folder_is_visible(F.FOLDER_ID);
 
--- The files of an engagement's record change only while its engagement is open, and only as CHECK_CAN_CHANGE_FOLDER
--- allows. A file stays in its folder.
+-- The files of an owned folder change only as CHECK_CAN_CHANGE_FOLDER allows (an engagement's only while it is open).
+-- A file stays in its folder.
 create trigger VIEW_AD_ATTACHMENT_FILES_GUARD for VIEW_AD_ATTACHMENT_FILES before insert or update or delete
 position 10
 as
