@@ -40,9 +40,9 @@ const QStringList kEveryEmployee{
     // Document numbers, the telephone hook (empty here), namespaces by name, and the connection's own scratch table.
     "CORE_COUNTER* select", "CORE_COUNTER_GET_VALUE", "CORE_COUNTER_RELEASE_VALUE", "GET_CURRENT_CALLER_CONTRACTOR",
     "ADD_NAMESPACE", "GTT_ID",
-    // A new folder has no owner yet; the folders of records outside the engagements (clients, tasks) are ruled by
-    // their owners' views. The key of a paper's folder tells nothing without the files, which only the team sees.
-    "VIEW_AD_ATTACHMENT_FOLDERS", "GET_FOLDER_ID_STEP_ITEM",
+    // A new folder has no owner yet: the window of the record that will own it makes it before the record's first
+    // save. The key of a paper's folder tells nothing without the files, which only the team sees.
+    "VIEW_AD_ATTACHMENT_FOLDERS insert", "GET_FOLDER_ID_STEP_ITEM",
     // A tickmark and its links are written only for an engagement on whose team the user is: a row without one fails.
     "VIEW_USER_AD_TICKMARKS_S insert", "VIEW_USER_AD_TICKMARKS_ITEMS_S insert"};
 
