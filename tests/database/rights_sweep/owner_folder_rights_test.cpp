@@ -39,12 +39,14 @@ protected:
         clientFolder = {
             {"F", db.scalar("select FOLDER_ID from CRM_CONTRACTORS where CONTRACTOR_ID = :C", {{"C", client}})}};
         const Value type = insertRow(db, "HR_PLANNED_LEAVE", {{"LEAVE_NAME", "Annual leave"}}, "LEAVE_ID");
-        const Value leave = insertRow(db, "EMPLOYEE_LEAVE", {{"EMPLOYEE_ID", owner}, {"LEAVE_ID", type}}, "EMPLLEAVE_ID");
+        const Value leave =
+            insertRow(db, "EMPLOYEE_LEAVE", {{"EMPLOYEE_ID", owner}, {"LEAVE_ID", type}}, "EMPLLEAVE_ID");
         leaveFolder = {
             {"F", db.scalar("select FOLDER_ID from EMPLOYEE_LEAVE where EMPLLEAVE_ID = :L", {{"L", leave}})}};
         for (const Params* folder : {&clientFolder, &leaveFolder})
-            db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'a.pdf', 'Signed')",
-                       *folder);
+            db.execute(
+                "insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'a.pdf', 'Signed')",
+                *folder);
     }
 
     std::string runAs(const QString& login, const QString& sql, const Params& params)
@@ -76,15 +78,16 @@ protected:
 // stored, whether the view refuses or finds no row to write.
 TEST_F(OwnerFolderRights, OnlyThoseTheOwnersRuleAllowsReadOrChangeItsFiles)
 {
-    struct Reading {
+    struct Reading
+    {
         const char* login;
         const Params* folder;
         const char* sees;
     };
     const Reading readings[] = {
-        {"NEWCOMER", &clientFolder, "0"}, {"HR", &clientFolder, "0"},       {"CLIENT_READER", &clientFolder, "1"},
+        {"NEWCOMER", &clientFolder, "0"},      {"HR", &clientFolder, "0"},      {"CLIENT_READER", &clientFolder, "1"},
         {"CLIENT_WRITER", &clientFolder, "1"}, {"NEWCOMER", &leaveFolder, "0"}, {"CLIENT_WRITER", &leaveFolder, "0"},
-        {"OWNER", &leaveFolder, "1"},        {"HR", &leaveFolder, "1"},
+        {"OWNER", &leaveFolder, "1"},          {"HR", &leaveFolder, "1"},
     };
     for (const Reading& reading : readings) {
         SCOPED_TRACE(reading.login + std::string(reading.folder == &clientFolder ? " client" : " leave"));
@@ -92,7 +95,8 @@ TEST_F(OwnerFolderRights, OnlyThoseTheOwnersRuleAllowsReadOrChangeItsFiles)
         EXPECT_EQ(scalarAs(reading.login, kFolders, *reading.folder), reading.sees);
     }
 
-    struct Attempt {
+    struct Attempt
+    {
         const char* login;
         const Params* folder;
         const QString* sql;
@@ -131,8 +135,9 @@ TEST_F(OwnerFolderRights, TheOwnersWritersKeepItsFiles)
     for (const auto& [login, folder] : {std::pair{"CLIENT_WRITER", &clientFolder}, std::pair{"HR", &leaveFolder}}) {
         SCOPED_TRACE(login);
         EXPECT_EQ(runAs(login, kAdd, *folder), "no error");
-        EXPECT_EQ(runAs(login, "update VIEW_AD_ATTACHMENT_FILES set FILE_DATA = 'y' where FOLDER_ID = :F "
-                               "and FILE_NAME = 'x.txt'",
+        EXPECT_EQ(runAs(login,
+                        "update VIEW_AD_ATTACHMENT_FILES set FILE_DATA = 'y' where FOLDER_ID = :F "
+                        "and FILE_NAME = 'x.txt'",
                         *folder),
                   "no error");
         EXPECT_EQ(stored(*folder), (QStringList{"a.pdf|Signed", "x.txt|y"}));
@@ -155,10 +160,10 @@ TEST_F(OwnerFolderRights, ANewClientsFolderIsFilledBeforeItsFirstSave)
                                   "CONTRACTOR_NAME, FOLDER_ID) values (next value for GEN_CRM_CONTRACTORS_ID, "
                                   "'BRIGHT', 'Brightwater Foods', :F)"),
                  inFolder);
-    EXPECT_EQ(work.scalar(SqlText::dynamic("select FILE_DATA from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F"),
-                          inFolder)
-                  .toString(),
-              "x");
+    EXPECT_EQ(
+        work.scalar(SqlText::dynamic("select FILE_DATA from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F"), inFolder)
+            .toString(),
+        "x");
     work.commit();
 
     EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS where FOLDER_ID = :F", inFolder).toInt(), 1);
