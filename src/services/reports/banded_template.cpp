@@ -4,6 +4,7 @@
 #include "platform/report/exports/printing.h"
 #include "platform/report/model/template_xml.h"
 #include "platform/report/preview/preview_window.h"
+#include "platform/report/report_error.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
@@ -103,6 +104,14 @@ void TBaseFrReportTemplate::SaveReport(QIODevice& AStream, const QString& AType)
     const report::Document Document = Prepare();
     const WaitCursor Wait;
     writeAll(AStream, FormatFor(AType).write(Document));
+}
+
+void TBaseFrReportTemplate::CheckTemplate(const QByteArray& AData) const
+{
+    if (AData.trimmed().isEmpty())
+        throw report::ReportError(tr("The file is empty."));
+    const report::SourceUse Use(FSources.All());
+    report::checkTemplate(report::readTemplate(AData, report::catalogOf(FSources.All())), Environment());
 }
 
 std::optional<QByteArray> TBaseFrReportTemplate::EditReport()

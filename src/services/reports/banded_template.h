@@ -18,6 +18,7 @@ public:
     void ShowReport() override;
     void PrintReport() override;
     void SaveReport(QIODevice& AStream, const QString& AType) override;
+    void CheckTemplate(const QByteArray& AData) const override;
 
     QString TemplateFilter() const override { return tr("Report template(*.fr3)|*.fr3|All files(*.*)|*.*"); }
     QString TemplateDefaultExt() const override { return ".fr3"; }

@@ -4,12 +4,15 @@
 #include "platform/archive/gzip.h"
 #include "platform/data/transaction.h"
 #include "platform/report/model/template_xml.h"
+#include "platform/report/report_error.h"
 #include "platform/system/files.h"
 #include "services/reports/built_in_templates.h"
 #include "services/reports/report_data_source.h"
 #include "services/reports/report_template.h"
 #include "services/reports/template_kinds.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 namespace quenley {
@@ -92,8 +95,23 @@ void TReportTemplateItem::SetTemplateData(const QByteArray& Data)
 
 void TReportTemplateItem::LoadTemplateFromFile(const QString& AFileName)
 {
-    if (QFile::exists(AFileName))
-        SetTemplateData(readFile(AFileName));
+    if (!QFile::exists(AFileName))
+        return;
+    const QByteArray Data = readFile(AFileName);
+    if (const auto Kind = NewKind()) {
+        try {
+            Kind->CheckTemplate(Data);
+        } catch (const Abort&) {
+            throw;
+        } catch (const Error& Fault) {
+            throw report::ReportError(
+                QCoreApplication::translate("TReportTemplateItem",
+                                            "\"%1\" is not a report template that can be printed, so the template "
+                                            "\"%2\" stays as it was.\n\n%3")
+                    .arg(QDir::toNativeSeparators(AFileName), FName, Fault.message()));
+        }
+    }
+    SetTemplateData(Data);
 }
 
 void TReportTemplateItem::SaveTemplateToFile(const QString& AFileName) const

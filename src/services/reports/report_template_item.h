@@ -55,7 +55,8 @@ public:
     /// The template file. It is read anew each time, and kept only from a change until that is stored.
     QByteArray TemplateData() const;
     void SetTemplateData(const QByteArray& Data);
-    /// Does nothing when the file does not exist.
+    /// Does nothing when the file does not exist. A file that the kind cannot run is refused with an Error that
+    /// says why, and the template stays as it was.
     void LoadTemplateFromFile(const QString& AFileName);
     void SaveTemplateToFile(const QString& AFileName) const;
 

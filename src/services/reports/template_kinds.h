@@ -26,6 +26,8 @@ public:
     virtual void PrintReport() = 0;
     /// `AType` names the format; an empty or unknown one gives PDF.
     virtual void SaveReport(QIODevice& AStream, const QString& AType) = 0;
+    /// Reads the file as running it would, without running it: throws an Error that says what is wrong.
+    virtual void CheckTemplate(const QByteArray& AData) const = 0;
 
     // For the file dialogs, of template files and of what they produce.
     virtual QString TemplateFilter() const = 0;

@@ -120,6 +120,40 @@ TEST_F(ReportTemplates, AFailedSaveStoresNothingAndCanBeRepeated)
     EXPECT_EQ(textOf(first), "one");
 }
 
+TEST_F(ReportTemplates, AFileThatCannotBePrintedIsRefusedAndTheStoredTemplateKept)
+{
+    const auto report = invoiceList();
+    TReportTemplateItem& item = add(*report, "Kept", "<band><text>kept</text></band>");
+    report->Save();
+    const QString path = folder.filePath("loaded.fr3");
+    const struct
+    {
+        QByteArray file;
+        const char* reason;
+    } cases[] = {
+        {"", "The file is empty."},
+        {"PK\x03\x04\x14\x00 a zipped workbook", "The report template"},
+        {"<?xml version=\"1.0\"?><Workbook/>", "The file is not a report template of this program."},
+        {"<report><page><band><text shade=\"red\">x</text></band></page></report>", "there is no property"},
+        {"<report><script>begin\n  Total := ;\nend.</script></report>", "Script:"},
+    };
+    for (const auto& [file, reason] : cases) {
+        replaceFile(path, file);
+        const std::string error = test::errorOf([&] { item.LoadTemplateFromFile(path); });
+        EXPECT_THAT(error, testing::HasSubstr(reason));
+        EXPECT_THAT(error, testing::HasSubstr(QString("\"%1\"").arg(QDir::toNativeSeparators(path)).toStdString()));
+        EXPECT_THAT(error, testing::HasSubstr("\"Kept\" stays as it was"));
+        EXPECT_FALSE(item.Changed());
+    }
+    report->Save();
+    EXPECT_EQ(textOf(item), "kept");
+
+    replaceFile(path, "<report><page><band><text>loaded</text></band></page></report>");
+    item.LoadTemplateFromFile(path);
+    report->Save();
+    EXPECT_EQ(textOf(item), "loaded");
+}
+
 TEST_F(ReportTemplates, TheKindDecidesHowDataIsNamed)
 {
     const auto report = invoiceList();
