@@ -28,6 +28,22 @@ private:
     QStringList m_fieldNames;
 };
 
+/// A text parameter longer than the column or argument that takes it. Nothing was written.
+class TextTooLongError : public DataError
+{
+public:
+    TextTooLongError(QString parameter, int limit);
+
+    /// In upper case, as Query::parameterNames() has it.
+    const QString& parameter() const { return m_parameter; }
+    /// In characters.
+    int limit() const { return m_limit; }
+
+private:
+    QString m_parameter;
+    int m_limit;
+};
+
 /// A failure reported by the database. message() is the server's whole text.
 class DatabaseError : public Error
 {

@@ -248,13 +248,32 @@ Value Field::coerce(const Value& value) const
             return {};
         if (m_type == FieldType::Decimal)
             return decodeCell(encodeCell(converted, m_type, m_scale), m_type, m_scale);
-        if (m_type != FieldType::String || m_size == 0 || converted.toString().size() <= m_size)
-            return converted;
-        const QByteArray text = converted.toBytes();
-        return QString::fromUtf8(text.left(utf8Prefix(text, m_size)));
+        return converted;
     } catch (const DataError& error) {
         refuse(*this, error.message());
     }
+}
+
+bool Field::isTooLong(const Value& value) const
+{
+    // As the database counts: in characters, not in UTF-16 code units.
+    return m_type == FieldType::String && m_size > 0 && !value.isNull() && value.toString().size() > m_size &&
+           characterCount(value.toString()) > m_size;
+}
+
+ValidationError Field::tooLong(qsizetype length, int limit) const
+{
+    return ValidationError(
+        QCoreApplication::translate("Field", "%1: the text has %2 characters, and at most %3 fit. Shorten it.")
+            .arg(label())
+            .arg(length)
+            .arg(limit > 0 ? limit : m_size),
+        {m_name});
+}
+
+qsizetype Field::characterCount(const QString& text)
+{
+    return text.size() - std::ranges::count_if(text, [](QChar unit) { return unit.isLowSurrogate(); });
 }
 
 void Field::validate(const Value& value) const

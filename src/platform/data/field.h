@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/errors.h"
 #include "platform/data/row.h"
 
 #include <QPointer>
@@ -125,8 +126,14 @@ public:
     QString editText(const Value& value) const;
     /// Throws ValidationError for text that is no value of this field.
     Value parse(const QString& text) const;
-    /// `value` as this field holds it: converted, cut or rounded. Throws ValidationError.
+    /// `value` as this field holds it: converted or rounded. A text is never cut: a text longer than
+    /// the size is refused when its row is posted. Throws ValidationError.
     Value coerce(const Value& value) const;
+    /// Whether `value` is a text with more characters than the size allows.
+    bool isTooLong(const Value& value) const;
+    /// Names the label and the limit, by default the size, for a text of `length` characters.
+    ValidationError tooLong(qsizetype length, int limit = 0) const;
+    static qsizetype characterCount(const QString& text);
     /// Throws for a value outside the range or refused by the handler.
     void validate(const Value& value) const;
 

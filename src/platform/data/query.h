@@ -24,9 +24,10 @@ class Statement;
 ///         names << row["UNIT_NAME"].toString();
 ///
 /// Parameters keep their values between runs. They are converted to the type the statement
-/// expects, and text is cut to its length. Small and plain integer columns named IS_…, and small
-/// ones named AFFECT_…, read as Booleans; plain ones named …_COUNT as BigInt.
-/// The result ends with its transaction.
+/// expects. A text too long for its parameter is refused with TextTooLongError by a statement that
+/// writes, and cut to the length by a select, which only narrows its search by it. Small and plain integer columns
+/// named IS_…, and small ones named AFFECT_…, read as Booleans; plain ones named …_COUNT as BigInt. The result ends
+/// with its transaction.
 class Query
 {
 public:

@@ -515,5 +515,26 @@ TEST_F(EditAudit, ALeaderChangedThroughEditLeadsTheOpenEngagementAtOnce)
     EXPECT_TRUE(audits.IsCurrentTeamleader());
 }
 
+/// A name that code sets is checked as one typed: it is neither cut nor stored, and the dialog keeps it to be mended.
+TEST_F(NewAudit, ANameLongerThanItsColumnIsRefusedWhole)
+{
+    services.restart("ANNA");
+    const QString before = counts();
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        ui.check(dialog, "AUDIT_IS_PLANNED");
+        ui.type(dialog, "AUDIT_TEAM_LEADER", "ANNA");
+        dialog.DM.fbdsAudit.set("AUDIT_NAME", QString(151, 'N'));
+        ui.expectError("Engagement name: the text has 151 characters, and at most 150 fit.");
+        ui.trigger(dialog, "acSave");
+        ui.verify();
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(dialog.DM.fbdsAudit["AUDIT_NAME"], QString(151, 'N'));
+        ui.type(dialog, "AUDIT_NAME", QString(150, 'N'));
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(lifecycle.New(client));
+    EXPECT_EQ(db.scalar("select AUDIT_NAME from AUDIT_AUDITS"), QString(150, 'N'));
+}
+
 } // namespace
 } // namespace quenley::test

@@ -41,6 +41,10 @@ TEST_F(TrialBalanceGroups, ANewTreeHasItsRootAndTheGroupsAddedBelowItAreNumbered
         ui.trigger(editor, "acGroupDelete");
         tree.select("ITEM_NAME", "Subsidiary");
         ui.expectInput(QString("S").repeated(75));
+        ui.expectError("Name: the text has 75 characters, and at most 60 fit.");
+        ui.trigger(editor, "acGroupRename");
+        ui.verify();
+        ui.expectInput(QString("S").repeated(60));
         ui.trigger(editor, "acGroupRename");
         ui.screenshot(editor, "tb_groups_editor");
         ui.trigger(editor, "acSave");

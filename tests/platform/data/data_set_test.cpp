@@ -190,6 +190,35 @@ TEST_F(StoredDataSet, WritesThroughItsOwnStatements)
         testing::ThrowsMessage<Error>(testing::StrEq("two")));
 }
 
+/// The column's size comes from the select; a procedure's shorter argument is named by the field that fills it.
+TEST_F(StoredDataSet, ATextTooLongForItsColumnOrArgumentIsRefusedWholeWithItsLabel)
+{
+    database.execute("create procedure NAME_ORDER (ID bigint, NAME varchar(4)) as"
+                     " begin update ORDERS set NAME = :NAME where ORDER_ID = :ID; end");
+    for (const char* update : {"", "execute procedure NAME_ORDER(:ORDER_ID, :NAME)"}) {
+        orders.define({.select = sql("select ORDER_ID, NAME from ORDERS order by ORDER_ID"),
+                       .writeTo = "ORDERS",
+                       .key = {"ORDER_ID", "GEN_SHOP"},
+                       .update = sql(update)},
+                      {Field{"NAME", "Order"}});
+        orders.open();
+        const auto [text, limit] = *update ? std::pair("eleven", 4) : std::pair("eleven char", 10);
+        EXPECT_THAT(
+            [&] {
+                orders.update(orders.currentId(), {{"NAME", text}});
+            },
+            testing::ThrowsMessage<ValidationError>(
+                testing::StrEq(QString("Order: the text has %1 characters, and at most %2 fit. Shorten it.")
+                                   .arg(QString(text).size())
+                                   .arg(limit)
+                                   .toStdString())))
+            << update;
+        EXPECT_EQ(orders["NAME"], "first");
+    }
+    transaction.commit();
+    EXPECT_EQ(storedNames(), QStringList({"first", "second"}));
+}
+
 TEST_F(StoredDataSet, ReadsABlobOnlyWhenAskedAndLeavesItAloneOtherwise)
 {
     database.execute("update ORDERS set SCAN = 'early', NOTE = 'memo'");

@@ -40,7 +40,7 @@ TEST_F(MemoryTable, AnEditShowsAtOnceAndCancelRestores)
 {
     table.set("name", "абвгдежз");
     table.set("AMOUNT", Decimal("1.005"));
-    EXPECT_EQ(table["NAME"], "абвгде");
+    EXPECT_EQ(table["NAME"], "абвгдежз") << "never cut";
     EXPECT_EQ(table["AMOUNT"], Decimal("1.01"));
     EXPECT_EQ(table.oldValue("NAME"), "pear");
     table.cancel();
@@ -69,6 +69,22 @@ TEST_F(MemoryTable, PostListsEveryEmptyRequiredFieldAndKeepsTheEdit)
                     testing::StrEq("Not all required fields are filled in.\nFill in the fields:\n• Name\n• Amount")));
     EXPECT_EQ(table.state(), DataSet::State::Insert);
     EXPECT_EQ(table.position(), 3);
+}
+
+TEST_F(MemoryTable, PostRefusesATextLongerThanItsFieldAndKeepsItWhole)
+{
+    table.set("NAME", "абвгдеж");
+    EXPECT_THAT([&] { table.next(); }, testing::ThrowsMessage<ValidationError>(testing::StrEq(
+                                           "Name: the text has 7 characters, and at most 6 fit. Shorten it.")));
+    EXPECT_EQ(table.state(), DataSet::State::Edit);
+    EXPECT_EQ(table["NAME"], "абвгдеж");
+    EXPECT_EQ(table.oldValue("NAME"), "pear");
+
+    table.set("NAME", "🍐🍎🍋🍒🍑🍇"); // six characters, twelve UTF-16 units
+    table.post();
+    EXPECT_THROW(table.append({{"ID", 4}, {"NAME", "avocado"}}), ValidationError);
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(table.rowAt(0)["NAME"], "🍐🍎🍋🍒🍑🍇");
 }
 
 TEST_F(MemoryTable, HooksFillAndRefuseRows)

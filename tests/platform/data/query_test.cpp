@@ -81,8 +81,27 @@ TEST_F(QueryTest, TypesIntegerColumnsByTheirNames)
 TEST_F(QueryTest, FitsParametersToTheirColumns)
 {
     EXPECT_EQ(transaction.scalar(sql("update ORDERS set NAME = :NAME where ORDER_ID = 1 returning NAME"),
-                                 {{"name", "абвгдежзийклм"}}),
+                                 {{"name", "абвгдежзий"}}),
               "абвгдежзий");
+    // A text too long is refused whole by what writes, and narrows what only searches.
+    database.execute("create procedure NAME_ORDER (ID bigint, NAME varchar(4)) as"
+                     " begin update ORDERS set NAME = :NAME where ORDER_ID = :ID; end");
+    for (const char* writing :
+         {"update ORDERS set NAME = :NAME where ORDER_ID = 1 returning NAME",
+          "insert into ORDERS (ORDER_ID, NAME) values (3, :NAME)", "execute procedure NAME_ORDER(1, :NAME)"}) {
+        const int limit = QString(writing).contains("NAME_ORDER") ? 4 : 10;
+        EXPECT_THAT(
+            [&] {
+                transaction.execute(sql(writing), {{"NAME", "абвгдежзийк"}});
+            },
+            testing::Throws<TextTooLongError>(testing::AllOf(testing::Property(&TextTooLongError::parameter, "NAME"),
+                                                             testing::Property(&TextTooLongError::limit, limit))))
+            << writing;
+    }
+    EXPECT_EQ(transaction.scalar(sql("select count(*) from ORDERS where NAME containing :NAME"),
+                                 {{"NAME", "second-hand car"}}),
+              0);
+    EXPECT_EQ(database.rows("select NAME from ORDERS order by 1"), QStringList({"first", "second"}));
     EXPECT_EQ(transaction.scalar(sql("update LINES set AMOUNT = :A where LINE_ID = :ID returning AMOUNT"),
                                  {{"A", Decimal("1.005")}, {"ID", "11"}}),
               Decimal("1.01"));

@@ -209,6 +209,18 @@ void DataSet::Private::checkRequired() const
         throw ValidationError(tr("Not all required fields are filled in.\nFill in the fields:") + labels, names);
 }
 
+/// A text that would be stored cut short is refused whole, with the first field that has one.
+void DataSet::Private::checkLengths() const
+{
+    for (int column = 0; column < q.fieldCount(); ++column) {
+        const Field& field = table->fields[column];
+        if (field.isCalculated() || field.type() != FieldType::String)
+            continue;
+        if (const Value value = q[column]; field.isTooLong(value))
+            throw field.tooLong(Field::characterCount(value.toString()));
+    }
+}
+
 void DataSet::post()
 {
     if (!isOpen() || d->posting)
@@ -223,6 +235,7 @@ void DataSet::post()
         if (!d->isEditing(id))
             return;
         d->checkRequired();
+        d->checkLengths();
         const auto differs = [&](int column) { return d->table->store.differs(id, column, d->beforeEdit); };
         if (state() == State::Insert)
             d->commitChange(id, ChangeKind::Insert, {});

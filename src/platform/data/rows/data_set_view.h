@@ -76,6 +76,7 @@ struct DataSet::Private
     /// Ends the edit, here and in the details, before the cursor moves.
     void leaveRow();
     void checkRequired() const;
+    void checkLengths() const;
     void commitChange(RowId id, ChangeKind kind, const RowImage& before);
 
     // Master and details: data_set_master.cpp

@@ -44,6 +44,13 @@ void RowParameters::bind(RowId id, Query& query, bool oldKey) const
     }
 }
 
+int RowParameters::columnOf(const Query& query, const QString& parameter) const
+{
+    const auto source = std::ranges::find_if(
+        m_sources, [&](const Source& source) { return query.parameterNames()[source.parameter] == parameter; });
+    return source == m_sources.end() ? -1 : source->column;
+}
+
 DataError RowWriter::rowIsGone()
 {
     return DataError(tr("The record has been deleted by another user, or is no longer available to you."));
@@ -101,7 +108,16 @@ void RowWriter::run(const Change& change, Plan& plan)
     Query& query = plan.query;
     plan.parameters.bind(change.row.id(), query);
     m_table.owner->beforeWrite(change, query);
-    query.execute();
+    try {
+        query.execute();
+    } catch (const TextTooLongError& error) {
+        // A procedure's argument may be shorter than the column that the row was read from.
+        const int column = plan.parameters.columnOf(query, error.parameter());
+        if (column < 0)
+            throw;
+        const Field& field = m_table.fields[column];
+        throw field.tooLong(Field::characterCount(query.parameter(error.parameter()).toString()), error.limit());
+    }
     if (change.kind == ChangeKind::Update && m_table.source.update.isEmpty() && query.rowsAffected() == 0)
         throw rowIsGone();
     while (query.next()) {

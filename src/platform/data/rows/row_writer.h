@@ -15,6 +15,8 @@ public:
 
     /// With `oldKey` the key fields give their old values also without the prefix.
     void bind(RowId id, Query& query, bool oldKey = false) const;
+    /// The field that gives the parameter its value, or -1.
+    int columnOf(const Query& query, const QString& parameter) const;
 
 private:
     struct Source
