@@ -4,7 +4,7 @@
 #include "platform/archive/gzip.h"
 #include "platform/data/transaction.h"
 #include "platform/report/model/template_xml.h"
-#include "platform/report/report_error.h"
+#include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "services/reports/built_in_templates.h"
 #include "services/reports/report_data_source.h"
@@ -104,7 +104,8 @@ void TReportTemplateItem::LoadTemplateFromFile(const QString& AFileName)
         } catch (const Abort&) {
             throw;
         } catch (const Error& Fault) {
-            throw report::ReportError(
+            // A refusal for the user, with the template's own fault as its reason.
+            throw Error(
                 QCoreApplication::translate("TReportTemplateItem",
                                             "\"%1\" is not a report template that can be printed, so the template "
                                             "\"%2\" stays as it was.\n\n%3")
