@@ -1,12 +1,14 @@
 -- What the rules make of an engagement. The part that follows from the engagement's own row is computed by the
 -- procedures and stored with the rule; the views add, on every read, the part that follows from materiality and risks.
 
-@macro evaluate_rules(CONDITION)
+@macro rule_variables()
 declare IS_PROJECT DOM_BOOLEAN;
 declare AUDIT_TYPE smallint;
 declare TYPE_ID DOM_ID;
 declare SECTOR_ID DOM_ID;
-begin
+@end
+
+@macro evaluate_rules(CONDITION)
     select AUDIT_IS_PROJECT, AUDIT_TYPE, AUDIT_TYPE_ID, SECTOR_ID from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID
     into :IS_PROJECT, :AUDIT_TYPE, :TYPE_ID, :SECTOR_ID;
     for select O.OBJECT_ID, O.OBJECT_TYPE, O.IS_ACTIVE as WAS_ACTIVE, O.IS_VISIBLE as WAS_VISIBLE,
@@ -29,18 +31,40 @@ begin
         if (R.IS_ACTIVE <> R.WAS_ACTIVE or R.IS_VISIBLE <> R.WAS_VISIBLE) then
             update AS_AUDIT_ACTIVATOR_OBJECTS set IS_ACTIVE = :R.IS_ACTIVE, IS_VISIBLE = :R.IS_VISIBLE
             where OBJECT_ID = :R.OBJECT_ID and OBJECT_TYPE = :R.OBJECT_TYPE and AUDIT_ID = :AUDIT_ID;
-end
 @end
 
+-- One object is evaluated again after its rule changed, which a member of the team may do while the engagement is open.
+-- A copy or deletion of the whole engagement passes.
 @rights AuditMethods
 create procedure UPDATE_AUDIT_OBJECT_ACTIVATION (OBJECT_ID DOM_ID, OBJECT_TYPE smallint, AUDIT_ID DOM_ID)
 as
-@evaluate_rules(O.OBJECT_ID = :OBJECT_ID and O.OBJECT_TYPE = :OBJECT_TYPE and O.AUDIT_ID = :AUDIT_ID)
+@rule_variables()
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 0) then
+        execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    @evaluate_rules(O.OBJECT_ID = :OBJECT_ID and O.OBJECT_TYPE = :OBJECT_TYPE and O.AUDIT_ID = :AUDIT_ID)
+end
 
+-- The whole engagement is evaluated again when its type or sector changes or it takes its copy of the methodology,
+-- which whoever manages engagements does on any of them, and when its lists of types and sectors change, which needs a
+-- member whose team row lets him edit the method. The database's administrator passes those rules; a locked
+-- engagement is refused to everyone, but a copy or deletion of the whole engagement passes.
 @rights AuditMethods
 create procedure UPDATE_AUDIT_ITEMS_ACTIVATION (AUDIT_ID DOM_ID)
 as
-@evaluate_rules(O.AUDIT_ID = :AUDIT_ID)
+@rule_variables()
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 0) then
+    begin
+        execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
+        if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION('AuditEdit') <> 'W') then
+        begin
+            execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+            execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+        end
+    end
+    @evaluate_rules(O.AUDIT_ID = :AUDIT_ID)
+end
 
 @macro is_rule_row()
 R.OBJECT_ID = :OBJECT_ID and R.OBJECT_TYPE = :OBJECT_TYPE and R.AUDIT_ID + 0 = :AUDIT_ID
