@@ -30,9 +30,10 @@ protected:
     /// The letter's stored result, "active|visible".
     QString letterState()
     {
-        return db.rows("select IS_ACTIVE || '|' || IS_VISIBLE from AS_AUDIT_ACTIVATOR_OBJECTS "
-                       "where OBJECT_ID = :I and OBJECT_TYPE = 2 and AUDIT_ID = :A",
-                       {{"I", letter}, {"A", engagement}})
+        return db
+            .rows("select IS_ACTIVE || '|' || IS_VISIBLE from AS_AUDIT_ACTIVATOR_OBJECTS "
+                  "where OBJECT_ID = :I and OBJECT_TYPE = 2 and AUDIT_ID = :A",
+                  {{"I", letter}, {"A", engagement}})
             .join(",");
     }
 
@@ -62,10 +63,14 @@ struct Case
 TEST_F(ActivationRightsOnServer, OnlyTheCallersOfTheCommandsEvaluateAnOpenEngagement)
 {
     const Case cases[] = {
-        {"STRANGER", kWhole, "ERRNOTATEAMMEMBER"}, {"STRANGER", kOne, "ERRNOTATEAMMEMBER"},
-        {"OUTSIDER", kOne, "ERRNOTATEAMMEMBER"},   {"HELPER", kWhole, "ERRNOPERMISSIONS"},
-        {"OUTSIDER", kWhole, nullptr},             {"PLANNER", kWhole, nullptr},
-        {"PLANNER", kOne, nullptr},                {"HELPER", kOne, nullptr},
+        {"STRANGER", kWhole, "ERRNOTATEAMMEMBER"},
+        {"STRANGER", kOne, "ERRNOTATEAMMEMBER"},
+        {"OUTSIDER", kOne, "ERRNOTATEAMMEMBER"},
+        {"HELPER", kWhole, "ERRNOPERMISSIONS"},
+        {"OUTSIDER", kWhole, nullptr},
+        {"PLANNER", kWhole, nullptr},
+        {"PLANNER", kOne, nullptr},
+        {"HELPER", kOne, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.login) + ": " + c.sql);
