@@ -145,15 +145,11 @@ void TAuditDataItemFileOfficeDocument::EditFile()
         WriteExternalCopy(working.Path());
         if (!QFileInfo::exists(working.Path()))
             return;
-        {
-            TExternalProgramWait wait;
-            if (!ShellOpenFile(working.Path()))
-                return;
-            if (item.ReadOnly())
-                wait.WaitForClose();
-            else if (wait.AskSaveChanges())
-                Owner().LoadFromFile(working.Path());
-        }
+        const TExternalEdit edit = EditInDesktopProgram(working.Path(), item.ReadOnly());
+        if (edit == TExternalEdit::NotOpened)
+            return;
+        if (edit == TExternalEdit::Changed)
+            Owner().LoadFromFile(working.Path());
         if (backups)
             Owner().SaveBackupFile(working.Path());
         return;

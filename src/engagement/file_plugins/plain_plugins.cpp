@@ -112,12 +112,10 @@ void TAuditDataItemFileCustom::EditFile()
         else if (VelServices->GetViewer().EditFile(working.Path(), item.Name()))
             Owner().LoadFromFile(working.Path());
     } else {
-        TExternalProgramWait wait;
-        if (!ShellOpenFile(working.Path()))
+        const TExternalEdit edit = EditInDesktopProgram(working.Path(), item.ReadOnly());
+        if (edit == TExternalEdit::NotOpened)
             return;
-        if (item.ReadOnly())
-            wait.WaitForClose();
-        else if (wait.AskSaveChanges())
+        if (edit == TExternalEdit::Changed)
             Owner().LoadFromFile(working.Path());
     }
     if (AppProperties().FileProperties.CreateBackupFile)

@@ -47,6 +47,18 @@ bool TExternalProgramWait::AskSaveChanges()
         tr("Warning: You are using external editor!\r\nPlease answer AFTER closing the file.\r\n\r\nSave changes?"));
 }
 
+TExternalEdit EditInDesktopProgram(const QString& fileName, bool readOnly)
+{
+    TExternalProgramWait wait;
+    if (!ShellOpenFile(fileName))
+        return TExternalEdit::NotOpened;
+    if (readOnly) {
+        wait.WaitForClose();
+        return TExternalEdit::Closed;
+    }
+    return wait.AskSaveChanges() ? TExternalEdit::Changed : TExternalEdit::Closed;
+}
+
 QByteArray PlainContent(const QByteArray& stored)
 {
     return DecompressStream(stored);

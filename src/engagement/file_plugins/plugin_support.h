@@ -51,6 +51,13 @@ private:
     QPointer<QWidget> FActive;
 };
 
+/// What became of a copy handed to the desktop's program for editing.
+enum class TExternalEdit { NotOpened, Closed, Changed };
+
+/// Opens the copy in the desktop's program for its type and waits for it: a reader until he says it is closed, a
+/// writer until he says whether the edited copy is to be stored (Changed).
+TExternalEdit EditInDesktopProgram(const QString& fileName, bool readOnly);
+
 /// The plain document of stored, compressed content.
 QByteArray PlainContent(const QByteArray& stored);
 /// Compresses the whole file as it is stored.
