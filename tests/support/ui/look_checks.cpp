@@ -72,6 +72,8 @@ QStringList commandFaults(const QAction& command)
 
 QStringList lookFaults(QWidget& window)
 {
+    // A text set just now has posted its layout request; judge the layout it gets, not the one before it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList faults;
     if (window.windowTitle().contains("&&") || isRawCaption(window.windowTitle()))
         faults << "The window is titled \"" + window.windowTitle() + "\"";
