@@ -8,7 +8,7 @@ from pathlib import Path
 SOURCES = Path(__file__).resolve().parent.parent / "src"
 
 # A folder may include those of earlier rows; the folders of one row do not include each other.
-PLATFORM = ["system", "xml", "archive", "reflect", "data", "script", "widgets", "office", "grid", "report"]
+PLATFORM = ["system", "xml", "archive", "sheet", "reflect", "data", "script", "widgets", "office", "grid", "report"]
 LAYERS = [[f"platform/{name}"] for name in PLATFORM] + [
     ["util"],
     ["core"],

@@ -32,6 +32,7 @@
 #include "practice/people/tags/tags.h"
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
+#include "services/import/data_import.h"
 #include "services/reports/reports_module.h"
 #include "ui/containers/ole_containers.h"
 #include "ui/editors/vel_editors.h"
@@ -49,6 +50,7 @@ void RegisterModules()
     RegisterViewers();
     RegisterOleContainers();
     RegisterReports();
+    RegisterDataImport();
     RegisterMethodLibrary();
     RegisterItemEditors();
     RegisterReferenceEditors();

@@ -62,6 +62,8 @@ public:
     /// The content of the current entry, which can be taken once.
     QByteArray read();
     void copyTo(QIODevice& target);
+    /// The next part of the current entry, for reading one that is too big to hold: up to `size` bytes, 0 at its end.
+    qint64 readSome(char* data, qint64 size);
 
     /// The names of the remaining files, in order.
     QStringList fileNames();

@@ -132,6 +132,13 @@ void ArchiveReader::copyTo(QIODevice& target)
     }
 }
 
+qint64 ArchiveReader::readSome(char* data, qint64 size)
+{
+    const la_ssize_t read = archive_read_data(d->handle.get(), data, size_t(size));
+    d->check(read);
+    return read;
+}
+
 QStringList ArchiveReader::fileNames()
 {
     QStringList names;

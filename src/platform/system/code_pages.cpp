@@ -62,6 +62,28 @@ QString decodeText(QByteArrayView bytes, int codePage)
     return text;
 }
 
+QString decodeTextStrictly(QByteArrayView bytes, int codePage)
+{
+    const auto converter = openConverter(codePage);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    QString text(2 * bytes.size() + 1, Qt::Uninitialized);
+    text.resize(ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), int(text.size()), bytes.data(),
+                              int(bytes.size()), &status));
+    if (U_SUCCESS(status))
+        return text;
+    const QString lenient = decodeText(bytes, codePage);
+    qsizetype bad = lenient.indexOf(QChar::ReplacementCharacter);
+    if (bad < 0)
+        bad = lenient.indexOf(QChar(0x1A));
+    const qsizetype line = lenient.left(std::max<qsizetype>(bad, 0)).count('\n') + 1;
+    throw Error(QCoreApplication::translate("CodePages",
+                                            "The text is not in the code page %1: line %2 holds bytes that it does not "
+                                            "have. Choose the code page that the file was written in.")
+                    .arg(codePage == kAnsiCodePage ? ansiCodePage() : codePage)
+                    .arg(line));
+}
+
 QByteArray encodeText(QStringView text, int codePage)
 {
     const auto converter = openConverter(codePage);

@@ -20,6 +20,10 @@ void setAnsiCodePageForLanguage(const QString& languageCode);
 QString decodeText(QByteArrayView bytes, int codePage = kAnsiCodePage);
 QByteArray encodeText(QStringView text, int codePage = kAnsiCodePage);
 
+/// Throws an Error that names the line when the bytes are not text in that code page, as when a file is read in
+/// the wrong one.
+QString decodeTextStrictly(QByteArrayView bytes, int codePage = kAnsiCodePage);
+
 /// Decodes a text file of unknown origin: by its byte order mark, else as UTF-8 when it is valid as such, else in the
 /// code page given.
 QString decodeTextFile(QByteArrayView bytes, int fallbackCodePage = kAnsiCodePage);

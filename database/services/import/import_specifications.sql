@@ -1,0 +1,29 @@
+-- An import type is what a window fills from outside files, such as 'Data.TrialBalance'.
+@rights SMISpecifications, all read @key GEN_SMI_TYPES_ID
+create table SMI_TYPES (
+    TYPE_ID   DOM_ID,
+    TYPE_NAME varchar(256) not null unique
+);
+
+-- The import specifications that users have made. SPECIFICATION_TYPE names the engine that runs one, and
+-- SPECIFICATION_FILE holds its settings, compressed with gzip.
+@rights SMISpecifications, all read @key GEN_SMI_SPECIFICATIONS_ID
+create table SMI_SPECIFICATIONS (
+    SPECIFICATION_ID   DOM_ID,
+    TYPE_ID            DOM_ID not null references SMI_TYPES on delete cascade,
+    SPECIFICATION_NAME varchar(150) not null,
+    SPECIFICATION_TYPE varchar(30) not null,
+    SPECIFICATION_FILE DOM_DATA
+);
+
+-- The type of that name, which is added when it is new.
+@rights SMISpecifications
+create procedure SMI_GET_TYPE_ID (TYPE_NAME type of column SMI_TYPES.TYPE_NAME)
+returns (TYPE_ID DOM_ID)
+as
+begin
+    select TYPE_ID from SMI_TYPES where TYPE_NAME = :TYPE_NAME into :TYPE_ID;
+    if (TYPE_ID is null) then
+        insert into SMI_TYPES (TYPE_NAME) values (:TYPE_NAME) returning TYPE_ID into :TYPE_ID;
+    suspend;
+end

@@ -1,0 +1,557 @@
+#include "services/import/import_engine.h"
+
+#include "platform/data/data_set.h"
+#include "platform/script/engine.h"
+#include "platform/system/code_pages.h"
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace quenley {
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("TImportEngine", text);
+}
+
+/// No text file of an import is larger; beyond it the user has picked the wrong file.
+constexpr qint64 kLargestText = qint64(1) << 31;
+
+class TextRows : public TImportRows
+{
+public:
+    TextRows(const TImportSpecification& Specification, const QString& FileName) : m_spec(Specification)
+    {
+        QFile file(FileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Error(tr("Cannot open \"%1\": %2").arg(FileName, file.errorString()));
+        if (file.size() > kLargestText)
+            throw Error(tr("\"%1\" is too large to be a text file of an import.").arg(FileName));
+        const QByteArray bytes = file.readAll();
+        try {
+            if (const auto marked = QStringDecoder::encodingForData(bytes)) {
+                QStringDecoder decoder(*marked, QStringDecoder::Flag::Stateless);
+                m_text = decoder.decode(bytes);
+                if (decoder.hasError())
+                    throw Error(tr("Its text is damaged."));
+                if (!m_text.isEmpty() && m_text.front() == QChar::ByteOrderMark)
+                    m_text.remove(0, 1);
+            } else {
+                m_text = decodeTextStrictly(bytes, Specification.CodePage);
+            }
+        } catch (const Error& Fault) {
+            throw Error(tr("Cannot read \"%1\". %2").arg(FileName, Fault.message()));
+        }
+        m_delimiter = Specification.FieldDelimiter.isEmpty() ? QChar() : Specification.FieldDelimiter.front();
+        m_qualifier = Specification.TextQualifier.isEmpty() ? QChar() : Specification.TextQualifier.front();
+    }
+
+    bool next(sheet::Row& row) override
+    {
+        while (m_position < m_text.size()) {
+            row.number = ++m_number;
+            row.cells.clear();
+            if (m_spec.Fixed)
+                readFixed(row.cells);
+            else
+                readDelimited(row.cells);
+            while (!row.cells.empty() && row.cells.back().isEmpty())
+                row.cells.pop_back();
+            if (!row.cells.empty())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    /// The end of the current line, and where the next one starts.
+    std::pair<qsizetype, qsizetype> lineEnd() const
+    {
+        qsizetype end = m_position;
+        while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < m_text.size() && m_text[next] == '\r')
+            ++next;
+        if (next < m_text.size() && m_text[next] == '\n')
+            ++next;
+        return {end, next};
+    }
+
+    void add(std::vector<sheet::Cell>& cells, QString text) const
+    {
+        if (m_spec.TrimSpaces)
+            text = text.trimmed();
+        cells.push_back({text.isEmpty() ? sheet::CellKind::Empty : sheet::CellKind::Text, text});
+    }
+
+    void readFixed(std::vector<sheet::Cell>& cells)
+    {
+        const auto [end, next] = lineEnd();
+        const QStringView line = QStringView(m_text).mid(m_position, end - m_position);
+        qsizetype start = 0;
+        for (const int width : m_spec.FixedWidths) {
+            add(cells, line.mid(std::min(start, line.size()), width).toString());
+            start += width;
+        }
+        if (m_spec.FixedWidths.isEmpty())
+            add(cells, line.toString());
+        m_position = next;
+    }
+
+    void readDelimited(std::vector<sheet::Cell>& cells)
+    {
+        QString field;
+        bool quoted = false;
+        bool wasQuoted = false;
+        const qsizetype size = m_text.size();
+        while (m_position < size) {
+            const QChar c = m_text[m_position];
+            if (quoted) {
+                if (c == m_qualifier) {
+                    if (m_position + 1 < size && m_text[m_position + 1] == m_qualifier) {
+                        field += c;
+                        m_position += 2;
+                        continue;
+                    }
+                    quoted = false;
+                } else {
+                    field += c;
+                }
+                ++m_position;
+                continue;
+            }
+            if (c == '\r' || c == '\n') {
+                m_position = lineEnd().second;
+                break;
+            }
+            ++m_position;
+            if (!m_qualifier.isNull() && c == m_qualifier && !wasQuoted && field.trimmed().isEmpty()) {
+                quoted = wasQuoted = true;
+                field.clear();
+            } else if (!m_delimiter.isNull() && c == m_delimiter) {
+                add(cells, std::exchange(field, {}));
+                wasQuoted = false;
+            } else {
+                field += c;
+            }
+        }
+        add(cells, field);
+    }
+
+    const TImportSpecification& m_spec;
+    QString m_text;
+    QChar m_delimiter;
+    QChar m_qualifier;
+    qsizetype m_position = 0;
+    int m_number = 0;
+};
+
+class SheetRows : public TImportRows
+{
+public:
+    SheetRows(const TImportSpecification& Specification, const QString& FileName)
+    {
+        try {
+            m_reader = sheet::openWorkbook(FileName);
+            m_reader->select(Specification.SheetName, Specification.SheetIndex);
+        } catch (const Error& Fault) {
+            throw Error(Fault.message());
+        }
+    }
+
+    bool next(sheet::Row& row) override { return m_reader->next(row); }
+
+private:
+    std::unique_ptr<sheet::Reader> m_reader;
+};
+
+enum class UndoKind { Appended, Updated, Removed };
+
+struct Undo
+{
+    UndoKind Kind;
+    RowId ID = kNoRow;
+    Record Old;
+};
+
+bool isLetters(const QString& text)
+{
+    return !text.isEmpty() && std::ranges::all_of(text, [](QChar c) { return c.isLetter() && c.unicode() < 128; });
+}
+
+} // namespace
+
+TImportSource sourceOfFile(const QString& FileName)
+{
+    const QString suffix = QFileInfo(FileName).suffix().toLower();
+    if (suffix == "xlsx" || suffix == "xlsm" || suffix == "xls" || suffix == "ods") {
+        try {
+            switch (sheet::formatOf(FileName)) {
+            case sheet::Format::Xlsx:
+                return TImportSource::Xlsx;
+            case sheet::Format::Xls:
+                return TImportSource::Xls;
+            case sheet::Format::Ods:
+                return TImportSource::Ods;
+            }
+        } catch (const Error&) {
+        }
+        return suffix == "ods" ? TImportSource::Ods : suffix == "xls" ? TImportSource::Xls : TImportSource::Xlsx;
+    }
+    return TImportSource::Text;
+}
+
+std::unique_ptr<TImportRows> TImportRows::open(const TImportSpecification& Specification, const QString& FileName)
+{
+    if (FileName.isEmpty())
+        throw Error(tr("No file to import from was chosen."));
+    if (!QFileInfo(FileName).isFile())
+        throw Error(tr("The file \"%1\" does not exist.").arg(FileName));
+    if (QFileInfo(FileName).size() == 0)
+        throw Error(tr("The file \"%1\" is empty: there is nothing to import.").arg(FileName));
+    if (Specification.Source == TImportSource::Text)
+        return std::make_unique<TextRows>(Specification, FileName);
+    return std::make_unique<SheetRows>(Specification, FileName);
+}
+
+QStringList TImportRows::sheetsOf(TImportSource Source, const QString& FileName)
+{
+    if (Source == TImportSource::Text)
+        return {};
+    return sheet::openWorkbook(FileName)->sheetNames();
+}
+
+struct TImportEngine::Private
+{
+    struct Target
+    {
+        int Field;
+        QString Name;
+        int Column; // from 0
+    };
+
+    const TImportSpecification& Spec;
+    DataSet& Data;
+    std::vector<Target> Targets;
+    std::vector<QString> Keys;
+    script::Engine Script;
+    script::Expression LoadWhen, SkipIf;
+    const sheet::Row* Current = nullptr;
+    Record Converted;
+
+    Private(const TImportSpecification& Specification, DataSet& Target) : Spec(Specification), Data(Target) {}
+
+    Value convert(const sheet::Cell& cell, const Field& field) const
+    {
+        using sheet::CellKind;
+        if (cell.isEmpty())
+            return {};
+        const QString text = Spec.TrimSpaces ? cell.text.trimmed() : cell.text;
+        switch (field.type()) {
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Unknown:
+            return text;
+        case FieldType::Boolean:
+            if (cell.kind == CellKind::Boolean || cell.kind == CellKind::Number)
+                return text != "0";
+            if (text.compare(Spec.BooleanTrue, Qt::CaseInsensitive) == 0 || text == "1")
+                return true;
+            if (text.compare(Spec.BooleanFalse, Qt::CaseInsensitive) == 0 || text == "0")
+                return false;
+            throw Error(tr("\"%1\" is neither \"%2\" nor \"%3\"").arg(text, Spec.BooleanTrue, Spec.BooleanFalse));
+        case FieldType::Integer:
+        case FieldType::BigInt:
+        case FieldType::Decimal:
+        case FieldType::Double: {
+            const std::optional<Decimal> number = toNumber(cell.kind, text);
+            if (!number)
+                throw Error(tr("\"%1\" is not a number").arg(text));
+            if (field.type() == FieldType::Decimal)
+                return *number;
+            if (field.type() == FieldType::Double)
+                return number->toDouble();
+            if (number->scale() > 0 && *number != number->rounded(0))
+                throw Error(tr("\"%1\" is not a whole number").arg(text));
+            return number->toInt64();
+        }
+        case FieldType::Date:
+        case FieldType::DateTime: {
+            QDateTime moment;
+            if (cell.kind == CellKind::Date)
+                moment = QDateTime::fromString(text.size() == 10 ? text + "T00:00:00" : text, Qt::ISODate);
+            else if (cell.kind == CellKind::Number) {
+                const QString iso = sheet::serialToIso(text.toDouble());
+                moment = QDateTime::fromString(iso.size() == 10 ? iso + "T00:00:00" : iso, Qt::ISODate);
+            } else {
+                moment = QDateTime::fromString(text, Spec.DateFormat);
+                if (!moment.isValid())
+                    moment = QDateTime(QDate::fromString(text, Spec.DateFormat), QTime(0, 0));
+            }
+            if (!moment.isValid())
+                throw Error(tr("\"%1\" is not a date in the form %2").arg(text, Spec.DateFormat));
+            return field.type() == FieldType::Date ? Value(moment.date()) : Value(moment);
+        }
+        case FieldType::Time: {
+            const QTime time = QTime::fromString(text, text.size() > 5 ? "HH:mm:ss" : "HH:mm");
+            if (!time.isValid())
+                throw Error(tr("\"%1\" is not a time").arg(text));
+            return time;
+        }
+        case FieldType::Blob:
+            throw Error(tr("the field \"%1\" takes no imported values").arg(field.label()));
+        }
+        return text;
+    }
+
+    /// A number as the workbook keeps it, or as the specification writes it in text: thousands grouped or not,
+    /// negative with a sign or in parentheses.
+    std::optional<Decimal> toNumber(sheet::CellKind kind, QString text) const
+    {
+        if (kind == sheet::CellKind::Number)
+            return Decimal::parse(text);
+        if (kind != sheet::CellKind::Text)
+            return std::nullopt;
+        bool negative = false;
+        if (text.startsWith('(') && text.endsWith(')')) {
+            negative = true;
+            text = text.mid(1, text.size() - 2).trimmed();
+        }
+        if (!Spec.ThousandSeparator.isEmpty())
+            text.remove(Spec.ThousandSeparator);
+        text.remove(QChar(0xA0));
+        if (Spec.DecimalSeparator != ".") {
+            if (text.contains('.') && Spec.ThousandSeparator != ".")
+                return std::nullopt;
+            text.replace(Spec.DecimalSeparator, ".");
+        }
+        if (text.contains(',') || text.contains(' '))
+            return std::nullopt;
+        std::optional<Decimal> number = Decimal::parse(text);
+        if (number && negative)
+            number = -*number;
+        return number;
+    }
+
+    bool test(const script::Expression& expression) const { return !expression || script::toBoolean(expression()); }
+};
+
+TImportEngine::TImportEngine(const TImportSpecification& Specification, DataSet& Target,
+                             TAllowedImportOperations Allowed)
+    : d(std::make_unique<Private>(Specification, Target))
+{
+    if (!ModesFor(Allowed).contains(Specification.Mode))
+        throw Error(tr("The import mode \"%1\" is not offered here.").arg(modeName(Specification.Mode)));
+    for (const TImportMapping& Mapping : Specification.Mappings) {
+        if (Mapping.Column.trimmed().isEmpty())
+            continue;
+        const int field = Target.fieldIndex(Mapping.Field);
+        if (field < 0)
+            throw Error(tr("The specification maps the field \"%1\", which the data to import into does not have.")
+                            .arg(Mapping.Field));
+        if (Target.field(field).isReadOnly())
+            continue;
+        bool isNumber = false;
+        int column = Mapping.Column.trimmed().toInt(&isNumber);
+        if (!isNumber)
+            column = sheet::columnNumber(Mapping.Column.trimmed());
+        if (column < 1)
+            throw Error(tr("The column \"%1\" of the field \"%2\" is neither letters from A to XFD nor a number.")
+                            .arg(Mapping.Column, Target.field(field).label()));
+        d->Targets.push_back({field, Target.field(field).name(), column - 1});
+    }
+    if (d->Targets.empty())
+        throw Error(tr("The specification maps no column onto a field."));
+    const bool matches = Specification.Mode != TImportMode::Append && Specification.Mode != TImportMode::Copy;
+    for (const QString& Key : Specification.KeyFields) {
+        const auto mapped = std::ranges::find(d->Targets, Key, &Private::Target::Name);
+        if (mapped == d->Targets.end())
+            throw Error(tr("The key field \"%1\" has no column.").arg(Key));
+        d->Keys.push_back(mapped->Name);
+    }
+    if (matches && d->Keys.empty())
+        throw Error(tr("The import mode \"%1\" needs key fields to match rows by.").arg(modeName(Specification.Mode)));
+
+    d->Script.setNameResolver([this](const QStringList& Path) -> script::Expression {
+        if (Path.size() != 1)
+            return {};
+        const QString Name = Path.front();
+        for (const Private::Target& Each : d->Targets) {
+            if (Each.Name.compare(Name, Qt::CaseInsensitive) == 0)
+                return [this, Name = Each.Name] { return d->Converted[Name].toVariant(); };
+        }
+        if (const int Column = sheet::columnNumber(Name); Column > 0 && isLetters(Name))
+            return [this, Column]() -> script::Variant {
+                const auto& Cells = d->Current->cells;
+                return Column <= int(Cells.size()) ? Cells[Column - 1].text : QString();
+            };
+        return {};
+    });
+    try {
+        if (!Specification.LoadWhen.trimmed().isEmpty())
+            d->LoadWhen = d->Script.compileExpression(Specification.LoadWhen);
+        if (!Specification.SkipIf.trimmed().isEmpty())
+            d->SkipIf = d->Script.compileExpression(Specification.SkipIf);
+    } catch (const Error& Fault) {
+        throw Error(tr("A load condition of the specification is wrong: %1").arg(Fault.message()));
+    }
+}
+
+TImportEngine::~TImportEngine() = default;
+
+QList<TImportMode> TImportEngine::ModesFor(TAllowedImportOperations Allowed)
+{
+    QList<TImportMode> Modes;
+    if (Allowed & TAllowedImportOperation::aioAppend)
+        Modes << TImportMode::Append;
+    if (Allowed & TAllowedImportOperation::aioUpdate)
+        Modes << TImportMode::Update;
+    if (Allowed & TAllowedImportOperation::aioAppend)
+        Modes << TImportMode::AppendUpdate << TImportMode::AppendNew;
+    if (Allowed & TAllowedImportOperation::aioDelete)
+        Modes << TImportMode::Delete << TImportMode::Copy;
+    return Modes;
+}
+
+TImportResult TImportEngine::Run(const QString& FileName)
+{
+    const TImportSpecification& Spec = d->Spec;
+    DataSet& Data = d->Data;
+    const std::unique_ptr<TImportRows> Rows = TImportRows::open(Spec, FileName);
+    if (!Data.isOpen())
+        throw Error(tr("The data to import into are not open."));
+    Data.post();
+
+    TImportResult Result;
+    std::vector<Undo> Undone;
+    const DataSet::Batch Batch(Data);
+    const auto undo = [&] {
+        for (auto Each = Undone.rbegin(); Each != Undone.rend(); ++Each) {
+            if (Each->Kind == UndoKind::Appended)
+                Data.remove(Each->ID);
+            else if (Each->Kind == UndoKind::Updated)
+                Data.update(Each->ID, Each->Old);
+            else
+                Data.append(Each->Old);
+        }
+        Undone.clear();
+    };
+
+    if (Spec.Mode == TImportMode::Copy) {
+        for (const Row& Each : Data.rows()) {
+            Undone.push_back({UndoKind::Removed, kNoRow, Each.record()});
+            Data.remove(Each.id());
+        }
+    }
+
+    sheet::Row Source;
+    bool SawRow = false;
+    try {
+        while (Rows->next(Source)) {
+            if (Source.number < Spec.FirstRow || Source.number == Spec.FieldNamesRow)
+                continue;
+            if (Spec.LastRow > 0 && Source.number > Spec.LastRow)
+                break;
+            SawRow = true;
+            if (Progress && Source.number % 256 == 0 && !Progress(Source.number)) {
+                undo();
+                return {};
+            }
+            try {
+                d->Current = &Source;
+                Record Values;
+                for (const Private::Target& Each : d->Targets) {
+                    const sheet::Cell Cell =
+                        Each.Column < int(Source.cells.size()) ? Source.cells[Each.Column] : sheet::Cell{};
+                    try {
+                        Values.set(Each.Name, d->convert(Cell, Data.field(Each.Field)));
+                    } catch (const Error& Fault) {
+                        throw Error(tr("column %1 (%2): %3")
+                                        .arg(sheet::columnLetters(Each.Column + 1), Data.field(Each.Field).label(),
+                                             Fault.message()));
+                    }
+                }
+                d->Converted = Values;
+                if (!d->test(d->LoadWhen) || (d->SkipIf && d->test(d->SkipIf))) {
+                    ++Result.Skipped;
+                    continue;
+                }
+                Row Match;
+                if (!d->Keys.empty()) {
+                    Record Key;
+                    for (const QString& Name : d->Keys)
+                        Key.set(Name, Values[Name]);
+                    Match = Data.find(Key);
+                }
+                switch (Spec.Mode) {
+                case TImportMode::Append:
+                case TImportMode::Copy:
+                    Undone.push_back({UndoKind::Appended, Data.append(Values), {}});
+                    ++Result.Appended;
+                    break;
+                case TImportMode::AppendNew:
+                    if (Match) {
+                        ++Result.Skipped;
+                        break;
+                    }
+                    Undone.push_back({UndoKind::Appended, Data.append(Values), {}});
+                    ++Result.Appended;
+                    break;
+                case TImportMode::Update:
+                case TImportMode::AppendUpdate:
+                    if (Match) {
+                        Undo Old{UndoKind::Updated, Match.id(), {}};
+                        for (const auto& [Name, Unused] : Values)
+                            Old.Old.set(Name, Match[Name]);
+                        Data.update(Match.id(), Values);
+                        Undone.push_back(std::move(Old));
+                        ++Result.Updated;
+                    } else if (Spec.Mode == TImportMode::AppendUpdate) {
+                        Undone.push_back({UndoKind::Appended, Data.append(Values), {}});
+                        ++Result.Appended;
+                    } else {
+                        ++Result.Skipped;
+                    }
+                    break;
+                case TImportMode::Delete:
+                    if (Match) {
+                        Undone.push_back({UndoKind::Removed, kNoRow, Match.record()});
+                        Data.remove(Match.id());
+                        ++Result.Deleted;
+                    } else {
+                        ++Result.Skipped;
+                    }
+                    break;
+                }
+            } catch (const Abort&) {
+                throw;
+            } catch (const Error& Fault) {
+                Result.Errors << QString("row: %1, error: %2").arg(Source.number).arg(Fault.message());
+                if (Result.Errors.size() >= MostErrors) {
+                    Result.Errors << tr("The import stopped after %1 errors.").arg(MostErrors);
+                    break;
+                }
+            }
+        }
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (!SawRow && Result.Errors.isEmpty()) {
+        undo();
+        throw Error(tr("\"%1\" has no rows to import from row %2 on.").arg(FileName).arg(Spec.FirstRow));
+    }
+    if (!Result.Errors.isEmpty()) {
+        undo();
+        Result.Appended = Result.Updated = Result.Deleted = 0;
+    }
+    Result.Finished = true;
+    return Result;
+}
+
+} // namespace quenley

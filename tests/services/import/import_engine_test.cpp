@@ -1,0 +1,239 @@
+#include "platform/data/data_set.h"
+#include "platform/system/code_pages.h"
+#include "platform/system/files.h"
+#include "services/import/import_engine.h"
+#include "support/error_text.h"
+#include "support/sandbox.h"
+
+#include <gmock/gmock.h>
+
+#include <QTemporaryDir>
+
+namespace quenley {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// The staging rows of a trial balance, as the import window holds them.
+class ImportEngine : public testing::Test
+{
+protected:
+    ImportEngine()
+    {
+        target.createTable(
+            {Field{"ACCOUNT_SHIF", "Account", FieldType::String, 20},
+             Field{"ACCOUNT_NAME", "Name", FieldType::String, 150}, Field{"NS_DT", "Opening Dr", FieldType::Decimal, 2},
+             Field{"KS_KT", "Closing Cr", FieldType::Decimal, 2}, Field{"CHECKED_ON", "Checked", FieldType::Date}});
+    }
+
+    static TImportSpecification tb(TImportSource source = TImportSource::Text)
+    {
+        TImportSpecification spec;
+        spec.Source = source;
+        spec.FieldDelimiter = ",";
+        spec.FirstRow = 2;
+        spec.FieldNamesRow = 1;
+        spec.DateFormat = "yyyy-MM-dd";
+        spec.Mappings = {
+            {"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}, {"NS_DT", "C"}, {"KS_KT", "H"}, {"CHECKED_ON", "I"}};
+        return spec;
+    }
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(name);
+        replaceFile(path, bytes);
+        return path;
+    }
+
+    TImportResult run(const TImportSpecification& spec, const QString& path)
+    {
+        return TImportEngine(spec, target).Run(path);
+    }
+
+    QStringList rows() const
+    {
+        QStringList lines;
+        for (const Row& row : target.rows())
+            lines << QStringList{row["ACCOUNT_SHIF"].toString(), row["ACCOUNT_NAME"].toString(),
+                                 row["NS_DT"].toString(), row["KS_KT"].toString(), row["CHECKED_ON"].toString()}
+                         .join('|');
+        return lines;
+    }
+
+    QTemporaryDir folder;
+    DataSet target;
+};
+
+const QStringList kFixtureRows{"601|Материали|1200.50|0.00|2024-01-31", "602|Services, external|0.00|0.00|2024-02-29",
+                               "401|Suppliers|0.00|4000.00|", "501|Cash|10.10|0.00|2023-12-31"};
+
+TEST_F(ImportEngine, ReadsTheSameRowsFromEveryKindOfFile)
+{
+    const QByteArray csv = "Code,Name,Opening Dr,Opening Cr,Turnover Dr,Turnover Cr,Closing Dr,Closing Cr,Checked\r\n"
+                           "601,Материали,1200.50,0,300,100.25,1400.25,0,2024-01-31\r\n"
+                           "602,\"Services, external\",0,0,50,50,0,0,2024-02-29\r\n"
+                           "401,Suppliers,0,5000,1000,0,0,4000,\r\n"
+                           "\r\n"
+                           "501,Cash,10.10,0,0,0,10.10,0,2023-12-31";
+    const std::vector<std::pair<TImportSource, QString>> files{
+        {TImportSource::Text, file("tb.csv", csv)},
+        {TImportSource::Xlsx, test::sourcePath("tests/services/import/fixtures/tb.xlsx")},
+        {TImportSource::Xls, test::sourcePath("tests/services/import/fixtures/tb.xls")},
+        {TImportSource::Ods, test::sourcePath("tests/services/import/fixtures/tb.ods")}};
+    for (const auto& [source, path] : files) {
+        SCOPED_TRACE(path.toStdString());
+        target.clear();
+        const TImportResult result = run(tb(source), path);
+        EXPECT_TRUE(result.Finished);
+        EXPECT_THAT(result.Errors, testing::IsEmpty());
+        EXPECT_EQ(result.Appended, 4);
+        EXPECT_EQ(rows(), kFixtureRows);
+        EXPECT_EQ(sourceOfFile(path), source);
+    }
+}
+
+TEST_F(ImportEngine, ReadsTextInItsCodePageAndRefusesTheWrongOne)
+{
+    TImportSpecification spec = tb();
+    spec.FieldDelimiter = ";";
+    spec.DecimalSeparator = ",";
+    spec.ThousandSeparator = " ";
+    spec.FirstRow = 1;
+    spec.FieldNamesRow = 0;
+    spec.Mappings = {{"ACCOUNT_SHIF", "1"}, {"ACCOUNT_NAME", "2"}, {"NS_DT", "3"}, {"KS_KT", "4"}};
+    const QString path = file("tb.csv", encodeText(u"601;Материали;1 200,50;(7,25)\n602;Услуги;-3;0\n", 1251));
+
+    spec.CodePage = 1251;
+    EXPECT_EQ(run(spec, path).Appended, 2);
+    EXPECT_EQ(rows(), (QStringList{"601|Материали|1200.50|-7.25|", "602|Услуги|-3.00|0.00|"}));
+
+    target.clear();
+    spec.CodePage = kUtf8CodePage;
+    EXPECT_THAT(test::errorOf([&] { run(spec, path); }), HasSubstr("not in the code page 65001: line 1"));
+    EXPECT_TRUE(target.isEmpty());
+}
+
+TEST_F(ImportEngine, ABadRowIsNamedAndNothingOfTheRunStays)
+{
+    target.append({{"ACCOUNT_SHIF", "100"}, {"ACCOUNT_NAME", "Kept"}});
+    const QString path = file("tb.csv", "Code,Name,Dr\n601,A,12.00\n602,B,twelve\n603,C,\n604,D,1.2.3\n");
+    TImportSpecification spec = tb();
+    spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}, {"NS_DT", "C"}};
+
+    const TImportResult result = run(spec, path);
+    EXPECT_THAT(result.Errors, ElementsAre("row: 3, error: column C (Opening Dr): \"twelve\" is not a number",
+                                           "row: 5, error: column C (Opening Dr): \"1.2.3\" is not a number"));
+    EXPECT_EQ(result.Appended, 0);
+    EXPECT_EQ(rows(), QStringList{"100|Kept|||"});
+}
+
+TEST_F(ImportEngine, ModesMatchRowsByTheirKeys)
+{
+    const QString path = file("tb.csv", "601,New name,5\n700,Added,7\n");
+    struct Case
+    {
+        TImportMode mode;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {TImportMode::Append, {"601|Old|1.00||", "602|Other|2.00||", "601|New name|5.00||", "700|Added|7.00||"}},
+        {TImportMode::Update, {"601|New name|5.00||", "602|Other|2.00||"}},
+        {TImportMode::AppendUpdate, {"601|New name|5.00||", "602|Other|2.00||", "700|Added|7.00||"}},
+        {TImportMode::AppendNew, {"601|Old|1.00||", "602|Other|2.00||", "700|Added|7.00||"}},
+        {TImportMode::Delete, {"602|Other|2.00||"}},
+        {TImportMode::Copy, {"601|New name|5.00||", "700|Added|7.00||"}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(modeName(each.mode).toStdString());
+        target.clear();
+        target.append({{"ACCOUNT_SHIF", "601"}, {"ACCOUNT_NAME", "Old"}, {"NS_DT", Decimal::parse(u"1")}});
+        target.append({{"ACCOUNT_SHIF", "602"}, {"ACCOUNT_NAME", "Other"}, {"NS_DT", Decimal::parse(u"2")}});
+        TImportSpecification spec = tb();
+        spec.FirstRow = 1;
+        spec.FieldNamesRow = 0;
+        spec.Mode = each.mode;
+        spec.KeyFields = {"ACCOUNT_SHIF"};
+        spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}, {"NS_DT", "C"}};
+        run(spec, path);
+        EXPECT_EQ(rows(), each.expected);
+    }
+}
+
+TEST_F(ImportEngine, ConditionsAndTheRowRangeChooseTheRows)
+{
+    const QString path = file("tb.csv", "head\n#601,skip,1\n602,B,-2\n603,C,3\n,total,2\n604,D,4\n");
+    TImportSpecification spec = tb();
+    spec.FirstRow = 2;
+    spec.LastRow = 5;
+    spec.LoadWhen = "A <> ''";
+    spec.SkipIf = "(Copy(A, 1, 1) = '#') or (NS_DT < 0)";
+    spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}, {"NS_DT", "C"}};
+    const TImportResult result = run(spec, path);
+    EXPECT_EQ(rows(), QStringList{"603|C|3.00||"});
+    EXPECT_EQ(result.Skipped, 3);
+}
+
+TEST_F(ImportEngine, RefusesWhatCannotBeRunWithAClearMessage)
+{
+    TImportSpecification unknownField = tb();
+    unknownField.Mappings.push_back({"NO_SUCH", "B"});
+    TImportSpecification badColumn = tb();
+    badColumn.Mappings = {{"ACCOUNT_SHIF", "A1"}};
+    TImportSpecification noKeys = tb();
+    noKeys.Mode = TImportMode::Update;
+    TImportSpecification badCondition = tb();
+    badCondition.LoadWhen = "A <>";
+    const std::vector<std::pair<TImportSpecification, std::string>> cases{
+        {unknownField, "maps the field \"NO_SUCH\""},
+        {badColumn, "neither letters from A to XFD nor a number"},
+        {noKeys, "needs key fields"},
+        {badCondition, "load condition of the specification is wrong"}};
+    for (const auto& [spec, message] : cases)
+        EXPECT_THAT(test::errorOf([&] { TImportEngine(spec, target); }), HasSubstr(message));
+    EXPECT_THAT(test::errorOf([&] { TImportEngine(tb(), target, TAllowedImportOperation::aioUpdate); }),
+                HasSubstr("\"Append\" is not offered here"));
+}
+
+TEST_F(ImportEngine, ADamagedOrEmptyFileChangesNothing)
+{
+    target.append({{"ACCOUNT_SHIF", "100"}});
+    const QByteArray workbook = readFile(test::sourcePath("tests/services/import/fixtures/tb.xlsx"));
+    const std::vector<std::tuple<TImportSource, QString, std::string>> cases{
+        {TImportSource::Xlsx, file("cut.xlsx", workbook.left(workbook.size() * 2 / 3)), "Cannot read"},
+        {TImportSource::Xlsx, file("text.xlsx", "Code,Name\n1,2\n"), "is not a workbook"},
+        {TImportSource::Ods, file("empty.ods", ""), "is empty"},
+        {TImportSource::Text, file("empty.csv", ""), "is empty"},
+        {TImportSource::Text, file("header.csv", "Code,Name\n"), "has no rows to import from row 2 on"},
+        {TImportSource::Xls, file("other.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 not a workbook"),
+         "workbook that can be read"}};
+    for (const auto& [source, path, message] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_THAT(test::errorOf([&] { run(tb(source), path); }), HasSubstr(message));
+        EXPECT_EQ(rows(), QStringList{"100||||"});
+    }
+}
+
+TEST_F(ImportEngine, ASpecificationReadsBackAsWrittenAndRefusesOtherFiles)
+{
+    TImportSpecification spec = tb(TImportSource::Ods);
+    spec.FixedWidths = {3, 10};
+    spec.KeyFields = {"ACCOUNT_SHIF", "NS_DT"};
+    spec.Mode = TImportMode::AppendNew;
+    spec.SkipIf = "A = '<x & \"y\">'";
+    spec.FieldDelimiter = "\t";
+    EXPECT_EQ(TImportSpecification::read(spec.write()), spec);
+
+    const QString otherProgram = "[Common]\r\nApp=Other\r\n[Mappings]\r\nCount=0\r\n";
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(otherProgram.utf16()), otherProgram.size() * 2);
+    for (const QByteArray& bytes :
+         {utf16, QByteArray("<settings/>"), QByteArray(), QByteArray("<import-specification version=\"9\"/>"),
+          QByteArray("<import-specification><rows first=\"-4\"/></import-specification>")})
+        EXPECT_THAT(test::errorOf([&] { TImportSpecification::read(bytes, "mine.smi"); }),
+                    HasSubstr("\"mine.smi\" is not an import specification that this program can run"));
+}
+
+} // namespace
+} // namespace quenley
