@@ -24,10 +24,12 @@ const QStringList kEveryEmployee{
     "GET_CRM_PRODUCTS", "GET_CRM_CONTRACTOR_GROUPS", "RISK_CATEGOR* select", "CONTROL_* select", "PM_WORKFLOW* select",
     "CIELA_NORM_ID select",
     // The methodologies' names, namespaces, types of engagement and sectors, which a new engagement is chosen by, the
-    // report templates that everybody prints with, the plans and their assessments with the entities that engagements
+    // report templates that everybody prints with, the import specifications that everybody imports with, the plans and
+    // their assessments with the entities that engagements
     // audit, which the plans' coverage shows to everybody.
     "VIEW_AUDIT_METHODS select", "VIEW_AUDIT_METHOD_* select", "AUDIT_NAMESPACES select", "REPORT_REPORTS select",
-    "REPORT_TYPES select", "RA_* select", "AUDITED_ENTITY_* select", "AUDIT_AUDITEES select",
+    "REPORT_TYPES select", "SMI_TYPES select", "SMI_SPECIFICATIONS select", "RA_* select", "AUDITED_ENTITY_* select",
+    "AUDIT_AUDITEES select",
     // The logins' names, which the team lists show; no password is kept in the database.
     "EMPLOYEE_ACCOUNTS select",
     // The user's own record, levels, settings, locks and choice of engagement, and the database's parameters.
