@@ -45,25 +45,34 @@ begin
     @evaluate_rules(O.OBJECT_ID = :OBJECT_ID and O.OBJECT_TYPE = :OBJECT_TYPE and O.AUDIT_ID = :AUDIT_ID)
 end
 
--- The whole engagement is evaluated again when its type or sector changes or it takes its copy of the methodology,
--- which whoever manages engagements does on any of them, and when its lists of types and sectors change, which needs a
--- member whose team row lets him edit the method. The database's administrator passes those rules; a locked
--- engagement is refused to everyone, but a copy or deletion of the whole engagement passes.
+-- The whole engagement evaluated again: by UPDATE_AUDIT when its type or sector changes and by COPY_METHOD when it
+-- takes its copy of the methodology, which check their callers first, and by UPDATE_AUDIT_ITEMS_ACTIVATION.
+@rights none
+create procedure EVALUATE_AUDIT_ACTIVATION (AUDIT_ID DOM_ID)
+as
+@rule_variables()
+begin
+    @evaluate_rules(O.AUDIT_ID = :AUDIT_ID)
+end
+
+-- The whole engagement evaluated again after its lists of types and sectors changed, which a member of the team does
+-- while the engagement is open, if his team row lets him edit the method. Managing engagements gives no way round it:
+-- the commands of that right go through their own procedures. The database's administrator passes the rules of team
+-- and method; a locked engagement is refused to everyone, but a copy or deletion of the whole engagement passes.
 @rights AuditMethods
 create procedure UPDATE_AUDIT_ITEMS_ACTIVATION (AUDIT_ID DOM_ID)
 as
-@rule_variables()
 begin
     if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 0) then
     begin
         execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
-        if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION('AuditEdit') <> 'W') then
+        if (USER_IS_DATABASE_ADMIN() = 0) then
         begin
             execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
             execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
         end
     end
-    @evaluate_rules(O.AUDIT_ID = :AUDIT_ID)
+    execute procedure EVALUATE_AUDIT_ACTIVATION(AUDIT_ID);
 end
 
 @macro is_rule_row()

@@ -24,7 +24,7 @@ begin
 
     rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, null);
     @end_whole_audit(:AAUDIT_ID)
-    execute procedure UPDATE_AUDIT_ITEMS_ACTIVATION(AAUDIT_ID);
+    execute procedure EVALUATE_AUDIT_ACTIVATION(AAUDIT_ID);
 
     when any do
     begin

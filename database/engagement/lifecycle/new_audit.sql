@@ -134,7 +134,7 @@ begin
     where AUDIT_ID = :OLD_AUDIT_ID;
 
     if (REEVALUATE = 1) then
-        execute procedure UPDATE_AUDIT_ITEMS_ACTIVATION(OLD_AUDIT_ID);
+        execute procedure EVALUATE_AUDIT_ACTIVATION(OLD_AUDIT_ID);
 end
 
 -- The engagement's options, with both off for an engagement that has no row yet.

@@ -57,9 +57,9 @@ struct Case
     const char* refusal; ///< nullptr: the call evaluates the rule
 };
 
-// The whole engagement is evaluated by whoever manages engagements (the command that changes its type or sector) and
-// by a member who may edit its method (the lists of types and sectors); one object, after its rule changed, by any
-// member of the team.
+// The whole engagement is evaluated on its own only by a member who may edit its method (the lists of types and
+// sectors), and managing engagements gives no way round that; one object, after its rule changed, by any member of
+// the team.
 TEST_F(ActivationRightsOnServer, OnlyTheCallersOfTheCommandsEvaluateAnOpenEngagement)
 {
     const Case cases[] = {
@@ -67,7 +67,8 @@ TEST_F(ActivationRightsOnServer, OnlyTheCallersOfTheCommandsEvaluateAnOpenEngage
         {"STRANGER", kOne, "ERRNOTATEAMMEMBER"},
         {"OUTSIDER", kOne, "ERRNOTATEAMMEMBER"},
         {"HELPER", kWhole, "ERRNOPERMISSIONS"},
-        {"OUTSIDER", kWhole, nullptr},
+        {"OUTSIDER", kWhole, "ERRNOTATEAMMEMBER"},
+        {"MEMBER", kWhole, "ERRNOPERMISSIONS"},
         {"PLANNER", kWhole, nullptr},
         {"PLANNER", kOne, nullptr},
         {"HELPER", kOne, nullptr},
@@ -84,6 +85,27 @@ TEST_F(ActivationRightsOnServer, OnlyTheCallersOfTheCommandsEvaluateAnOpenEngage
             EXPECT_EQ(letterState(), "0|1");
         }
     }
+}
+
+// Whoever manages engagements evaluates the whole engagement through the command that changes its type, off the team
+// too, as that command checks him first.
+TEST_F(ActivationRightsOnServer, ChangingTheTypeEvaluatesTheEngagementForItsManager)
+{
+    makeStale();
+    const Params row = {
+        {"ID", engagement},
+        {"CLIENT", db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", call())},
+        {"ROOT", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", call())},
+        {"TYPE", (db.scalar("select AUDIT_TYPE from AUDIT_AUDITS where AUDIT_ID = :A", call()).toInt() + 1) % 5}};
+    EXPECT_EQ(runAs("OUTSIDER",
+                    "execute procedure UPDATE_AUDIT(:ID, null, null, 'Calder Mills', null, null, null, null, null, "
+                    "null, null, null, null, :CLIENT, :ROOT, null, null, 0, :TYPE, null, null, null, null, null, 0, "
+                    "null, null, null, null, null, null, null, 0, null, null, null, null, 0, 0, null, null, null)",
+                    row),
+              "no error");
+    EXPECT_EQ(letterState(), "0|1");
+    EXPECT_THAT(runAs("OUTSIDER", "execute procedure EVALUATE_AUDIT_ACTIVATION(:A)", call()),
+                HasSubstr("no permission"));
 }
 
 TEST_F(ActivationRightsOnServer, ALockedEngagementKeepsItsResultsForEveryone)
