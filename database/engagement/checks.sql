@@ -192,10 +192,28 @@ begin
     return 1;
 end
 
+-- The papers that this transaction deleted, each by a deletion that its guard let through, so that their rows may
+-- follow them. A login has no right on this table.
+@rights none @stamps none @log none
+create global temporary table GTT_DELETED_PAPERS (
+    AUDIT_ID DOM_ID,
+    ITEM_ID  DOM_ID,
+    primary key (AUDIT_ID, ITEM_ID)
+) on commit delete rows;
+
+create trigger AS_AUDIT_STEP_ITEMS_DELETED for AS_AUDIT_STEP_ITEMS before delete position 20
+as
+begin
+    update or insert into GTT_DELETED_PAPERS (AUDIT_ID, ITEM_ID) values (old.AUDIT_ID, old.ITEM_ID)
+    matching (AUDIT_ID, ITEM_ID);
+end
+
 -- The check before any change of what is written in a paper of an engagement (ITEM_ID the paper): ERRNOTATEAMMEMBER
 -- for an employee off the team, ERRAUDITISCOMPLETED for a completed engagement, ERRNOPERMISSIONS unless the member has
--- full access to the paper and nobody has checked it or completed it but him, or he is the paper's controller. A copy
--- or deletion of the whole engagement passes, and so does a paper that is gone, so that its rows can follow it.
+-- full access to the paper and nobody has checked it or completed it but him, or he is the paper's controller. A paper
+-- that does not exist is refused as one he may not change, so that nobody learns from the answer which keys exist.
+-- A copy or deletion of the whole engagement passes, and so does a paper that this transaction deleted, so that its
+-- rows can follow it.
 @rights all
 create procedure CHECK_CAN_CHANGE_ITEM_CONTENT (AUDIT_ID DOM_ID, ITEM_ID DOM_ID)
 as
@@ -204,7 +222,12 @@ begin
         exit;
     if (ITEM_ID is not null and not exists (select 1 from AS_AUDIT_STEP_ITEMS
         where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)) then
-        exit;
+    begin
+        if (exists (select 1 from GTT_DELETED_PAPERS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
+            exit;
+        execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+        exception ERRNOPERMISSIONS;
+    end
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     if (USER_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID) = 0) then
         exception ERRNOPERMISSIONS;

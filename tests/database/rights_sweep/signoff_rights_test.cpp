@@ -185,6 +185,7 @@ protected:
 TEST_F(SignOffOnServer, TheContentOfAPaperIsItsCompletersAndAfterReviewTheControllersOnly)
 {
     const QString check = "execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(:AUDIT_ID, :ITEM_ID)";
+    constexpr qint64 kNoPaper = 987654321;
     struct Case
     {
         const char* login;
@@ -199,7 +200,10 @@ TEST_F(SignOffOnServer, TheContentOfAPaperIsItsCompletersAndAfterReviewTheContro
                           {"HARLOW", a1, "NoPermissions"},
                           {"REVIEWER", a1, "no error"},
                           {"READER", a2, "NoPermissions"},
-                          {"OUTSIDER", a2, "NotATeamMember"}})
+                          {"OUTSIDER", a2, "NotATeamMember"},
+                          // A key that is no paper answers as a paper he may not change.
+                          {"NAIR", kNoPaper, "NoPermissions"},
+                          {"OUTSIDER", kNoPaper, "NotATeamMember"}})
         EXPECT_THAT(as(c.login, check, {{"ITEM_ID", c.paper}}), HasSubstr(c.outcome)) << c.login << " " << c.paper;
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});

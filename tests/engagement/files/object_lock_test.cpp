@@ -25,7 +25,7 @@ protected:
             .value(0, "<none>");
     }
 
-    const QString key = FileItemLockKey(1234, 56);
+    const QString key = FileItemLockKey(paperID, auditID);
 };
 
 TEST_F(ObjectLocks, KeysAreWrittenCharacterForCharacter)
