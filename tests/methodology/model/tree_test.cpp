@@ -1,6 +1,7 @@
 #include "method_fixture.h"
 #include "methodology/model/hide_params.h"
 #include "methodology/model/root/parameters.h"
+#include "platform/data/errors.h"
 
 #include <QPointer>
 
@@ -100,7 +101,13 @@ TEST_P(SectionTree, StoresEveryValueOfSectionsAndItems)
     method->SetDetails(details);
     method->SetMethodDescription("<p>Long</p>");
     section("C").SetActive(false);
-    section("C").SetName(QString(300, 'n'));
+    // A name too long for its column is refused whole, and one that fits exactly is stored.
+    const TStepDetails stored = section("C").Details();
+    EXPECT_THAT(errorOf([&] { section("C").SetName(QString(300, 'n')); }),
+                testing::AllOf(HasSubstr("Name"), HasSubstr("300"), HasSubstr("255")));
+    EXPECT_THROW(section("C").SetShif(QString(21, 'c')), ValidationError);
+    EXPECT_EQ(section("C").Details(), stored);
+    section("C").SetName(QString(255, 'n'));
     item("A2").SetVisible(false);
     TBasicStepItem& changed = item("A1");
     changed.SetDescription("Why");

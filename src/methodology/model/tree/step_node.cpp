@@ -3,7 +3,10 @@
 #include "methodology/model/item_kinds.h"
 #include "methodology/model/root/audit_method.h"
 #include "methodology/model/tree/stored_rows.h"
+#include "platform/data/field.h"
 #include "platform/widgets/busy.h"
+
+#include <QCoreApplication>
 
 namespace quenley {
 namespace {
@@ -21,12 +24,20 @@ const Sql kPlaceStep{"update %tm%AUDIT_STEPS set STEP_NO = :STEP_NO"
 const Sql kMoveStep{"execute procedure UPDATE_%as%STEP_PARENT(%audit_value% :STEP_ID, :PARENT_ID)", BothModes()};
 const Sql kDeleteStep{"delete from %tm%AUDIT_STEPS where STEP_ID = :STEP_ID %and_audit%", BothModes()};
 
-TStepDetails CutToFit(TStepDetails details)
+/// A text longer than its column is refused whole, naming the field and its limit, and nothing is stored.
+void CheckFits(const TStepDetails& details)
 {
-    details.Shif.truncate(kShifLength);
-    details.Name.truncate(kNameLength);
-    details.Description.truncate(kDescriptionLength);
-    return details;
+    const std::pair<Field, const QString&> texts[] = {
+        {Field{"STEP_SHIF", QCoreApplication::translate("TStepNode", "Code"), FieldType::String, kShifLength},
+         details.Shif},
+        {Field{"STEP_NAME", QCoreApplication::translate("TStepNode", "Name"), FieldType::String, kNameLength},
+         details.Name},
+        {Field{"STEP_DESC", QCoreApplication::translate("TStepNode", "Description"), FieldType::Memo,
+               kDescriptionLength},
+         details.Description}};
+    for (const auto& [field, text] : texts)
+        if (Field::characterCount(text) > field.size())
+            throw field.tooLong(Field::characterCount(text));
 }
 
 template <class Whole, class Part>
@@ -71,7 +82,7 @@ QString TStepNode::Namespace() const
 
 void TStepNode::SetDetails(const TStepDetails& details)
 {
-    ChangeRow(With(FRow, &TRow::Details, CutToFit(details)));
+    ChangeRow(With(FRow, &TRow::Details, details));
 }
 
 void TStepNode::SetShif(const QString& value)
@@ -107,8 +118,8 @@ void TStepNode::ChangeRow(const TRow& row)
 
 void TStepNode::SetRow(TRow row)
 {
+    CheckFits(row.Details);
     SaveScope save(Store().Work());
-    row.Details = CutToFit(row.Details);
     Store().Work().onRollback(this, [this, old = std::exchange(FRow, row)] { FRow = old; });
     SaveCurrent();
 }
