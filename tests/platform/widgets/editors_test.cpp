@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -100,6 +101,27 @@ TEST_F(Editors, StoreWhatTheUserEnters)
     }
     ui.check(form, "PAID");
     EXPECT_EQ(orders["PAID"], true);
+}
+
+// Typing stops at the field's size, but a paste that does not fit is refused whole and said so, rather than cut.
+TEST_F(Editors, APasteTooLongForTheFieldIsRefusedWholeWithAMessage)
+{
+    form.focusItem("TITLE");
+    ui.press(form, "Ctrl+A");
+    QGuiApplication::clipboard()->setText("Much too long");
+    ui.expectMessage("Title: with the pasted text it would have 13 characters, and at most 8 fit");
+    ui.press(form, "Ctrl+V");
+    EXPECT_EQ(ui.text(form, "TITLE"), "First");
+    EXPECT_EQ(orders["TITLE"], "First");
+
+    QGuiApplication::clipboard()->setText("Fits");
+    ui.press(form, "Ctrl+A");
+    ui.press(form, "Ctrl+V");
+    ui.press(form, "Ctrl+V");
+    EXPECT_EQ(ui.text(form, "TITLE"), "FitsFits");
+    ui.expectMessage("at most 8 fit");
+    ui.press(form, "Ctrl+V");
+    EXPECT_EQ(ui.text(form, "TITLE"), "FitsFits");
 }
 
 TEST_F(Editors, TextStillBeingTypedIsSeenByCommandsPostedWithItsRowAndDroppedByCancel)

@@ -4,11 +4,14 @@
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/editors/calendar_popup.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 
 #include <QCompleter>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QValidator>
 
 namespace quenley {
@@ -134,8 +137,54 @@ void LineEditor::keyPressEvent(QKeyEvent* event)
         guard([this] { dropDown(); });
     else if (options().spin && (key == Qt::Key_Up || key == Qt::Key_Down))
         guard([&] { step(key == Qt::Key_Up ? 1 : -1); });
+    else if (event->matches(QKeySequence::Paste) && !isReadOnly())
+        guard([this] {
+            if (pasteFits(QClipboard::Clipboard))
+                paste();
+        });
     else
         QLineEdit::keyPressEvent(event);
+}
+
+void LineEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (auto* pasting = menu->findChild<QAction*>("edit-paste")) {
+        disconnect(pasting, &QAction::triggered, nullptr, nullptr);
+        connect(pasting, &QAction::triggered, this, [this] {
+            guard([this] {
+                if (pasteFits(QClipboard::Clipboard))
+                    paste();
+            });
+        });
+    }
+    menu->exec(event->globalPos());
+}
+
+void LineEditor::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the selection of the windowing system.
+    const bool pastesSelection =
+        event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection();
+    if (pastesSelection && !guardOr(false, [this] { return pasteFits(QClipboard::Selection); }))
+        return;
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+bool LineEditor::pasteFits(QClipboard::Mode mode) const
+{
+    // Cutting the pasted text to the limit would store less than the user meant without a word, so a paste that does
+    // not fit is refused whole.
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (!inputMask().isEmpty() || text().size() - selectedText().size() + pasted.size() <= maxLength())
+        return true;
+    const qsizetype length =
+        Field::characterCount(text()) - Field::characterCount(selectedText()) + Field::characterCount(pasted);
+    showWarning(tr("%1: with the pasted text it would have %2 characters, and at most %3 fit. Nothing was pasted.")
+                    .arg(field().label().isEmpty() ? tr("The text") : field().label())
+                    .arg(length)
+                    .arg(maxLength()));
+    return false;
 }
 
 bool LineEditor::hasDropDown() const

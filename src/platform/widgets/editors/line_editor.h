@@ -2,6 +2,7 @@
 
 #include "platform/widgets/editors/editor.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 namespace quenley {
@@ -27,6 +28,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
     virtual bool hasDropDown() const;
     virtual QString textOf(const Value& value) const;
@@ -36,6 +39,8 @@ private:
     void addButtons();
     bool isDate() const;
     void step(int direction);
+    /// Whether the clipboard's text fits beside what stays of the text; if not, the user is told so.
+    bool pasteFits(QClipboard::Mode mode) const;
 
     QStringList m_suggestions;
     QAction* m_dropDown = nullptr;
