@@ -92,8 +92,8 @@ where @paper_is_readable();
     where :${FLAG} = 1 and I.AUDIT_ID = :AUDIT_ID and T.${COLUMN} containing :SEARCH_STRING
 @end
 
--- One row for each place where a paper's text holds the search string, in any case. FOUND_IN: 0 code (only the
--- first 20 characters of the string count), 1 name, 2 description, 3 comment, 4 notes, 5 findings, 6 issues for the
+-- One row for each place where a paper's text holds the whole search string, in any case. FOUND_IN: 0 code (so a
+-- string longer than a code finds none), 1 name, 2 description, 3 comment, 4 notes, 5 findings, 6 issues for the
 -- team, 7 for the client, 8 reviewer's comments, 9 for the subsequent audit, 10 from the previous audit.
 @rights Audits read
 create procedure SEARCH_DOCUMENTS (AUDIT_ID DOM_ID, SEARCH_STRING varchar(255), SEARCH_IN_CODES smallint,
@@ -103,11 +103,9 @@ create procedure SEARCH_DOCUMENTS (AUDIT_ID DOM_ID, SEARCH_STRING varchar(255), 
 returns (ITEM_ID DOM_ID, ITEM_SHIF DOM_CODE, ITEM_NAME DOM_ITEM_NAME, ITEM_DESC DOM_DESCRIPTION,
     ITEM_TYPE varchar(30), ACCESS_LEVEL smallint, FOUND_IN smallint)
 as
-declare CODE_STRING varchar(20);
 begin
-    CODE_STRING = left(coalesce(SEARCH_STRING, ''), 20);
     for
-    @found_in_column(SEARCH_IN_CODES, 0, ITEM_SHIF, CODE_STRING)
+    @found_in_column(SEARCH_IN_CODES, 0, ITEM_SHIF, SEARCH_STRING)
     union all
     @found_in_column(SEARCH_IN_NAMES, 1, ITEM_NAME, SEARCH_STRING)
     union all
@@ -125,9 +123,9 @@ begin
 end
 
 -- The lines of a view of questions or procedures whose code, name, description or note holds the search string (a
--- code only its first 20 characters): the COLUMNS of each, then where the string was found, 0 to 3.
+-- string longer than a code finds none): the COLUMNS of each, then where the string was found, 0 to 3.
 @macro found_in_lines(VIEW, COLUMNS)
-    @found_in_line(${VIEW}, SEARCH_IN_CODES, 0, ITEM_SHIF, CODE_STRING, ${COLUMNS})
+    @found_in_line(${VIEW}, SEARCH_IN_CODES, 0, ITEM_SHIF, SEARCH_STRING, ${COLUMNS})
     union all
     @found_in_line(${VIEW}, SEARCH_IN_NAMES, 1, ITEM_NAME, SEARCH_STRING, ${COLUMNS})
     union all
@@ -142,7 +140,7 @@ end
     where :${FLAG} = 1 and AUDIT_ID = :AUDIT_ID and ${COLUMN} containing :${TEXT}
 @end
 
--- One row for each place where a question holds the search string: 0 code (the first 20 characters), 1 name,
+-- One row for each place where a question holds the search string: 0 code, 1 name,
 -- 2 description, 3 note.
 @rights Audits read
 create procedure SEARCH_CHECKLISTS (AUDIT_ID DOM_ID, SEARCH_STRING varchar(255), SEARCH_IN_CODES smallint,
@@ -150,9 +148,7 @@ create procedure SEARCH_CHECKLISTS (AUDIT_ID DOM_ID, SEARCH_STRING varchar(255),
 returns (ITEM_ID DOM_ID, ITEM_SHIF DOM_CODE, ITEM_NAME DOM_LINE_TEXT, ITEM_DESCRIPTION DOM_DESCRIPTION,
     ITEM_VALUE smallint, ITEM_NOTE DOM_MEMO, STEPITEM_ID DOM_ID, STEPITEM_NAME varchar(276), FOUND_IN smallint)
 as
-declare CODE_STRING varchar(20);
 begin
-    CODE_STRING = left(coalesce(SEARCH_STRING, ''), 20);
     for
     @found_in_lines(VIEW_USER_SEARCH_CHECKLISTS, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_VALUE, ITEM_NOTE,
         STEPITEM_ID, STEPITEM_NAME)
@@ -168,9 +164,7 @@ create procedure SEARCH_PROGRAMS (AUDIT_ID DOM_ID, SEARCH_STRING varchar(255), S
 returns (ITEM_ID DOM_ID, ITEM_SHIF DOM_CODE, ITEM_NAME DOM_LINE_TEXT, ITEM_DESCRIPTION DOM_DESCRIPTION,
     ITEM_NOTE DOM_MEMO, STEPITEM_ID DOM_ID, STEPITEM_NAME varchar(276), FOUND_IN smallint)
 as
-declare CODE_STRING varchar(20);
 begin
-    CODE_STRING = left(coalesce(SEARCH_STRING, ''), 20);
     for
     @found_in_lines(VIEW_USER_SEARCH_PROGRAMS, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_NOTE, STEPITEM_ID,
         STEPITEM_NAME)

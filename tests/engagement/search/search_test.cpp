@@ -281,7 +281,7 @@ TEST_F(SearchItems, ChoosingAFileOrAQuestionGivesItsWorkingPaper)
     EXPECT_EQ(choose("Engagement letter", 0, "ITEM_SHIF", "A2"), itemID("A2"));
 }
 
-TEST_F(SearchItems, APaperFoundByCodeAndNameIsOneRowAndCodesTakeTheFirstTwentyCharacters)
+TEST_F(SearchItems, APaperFoundByCodeAndNameIsOneRowAndAStringLongerThanACodeIsSearchedWhole)
 {
     db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_SHIF = 'ACCEPTANCE-2026-XYZW', "
                "ITEM_NAME = 'ACCEPTANCE-2026-XYZW and more' where ITEM_ID = :ITEM",
@@ -301,7 +301,8 @@ TEST_F(SearchItems, APaperFoundByCodeAndNameIsOneRowAndCodesTakeTheFirstTwentyCh
         return found;
     };
     EXPECT_EQ(places("acceptance-2026"), QStringList{"0,1"});
-    EXPECT_EQ(places("ACCEPTANCE-2026-XYZW and less"), QStringList{"0"}) << "the code by its first twenty";
+    EXPECT_EQ(places("ACCEPTANCE-2026-XYZW"), QStringList{"0,1"});
+    EXPECT_EQ(places("ACCEPTANCE-2026-XYZW and less"), QStringList{}) << "not cut to the code's twenty characters";
     EXPECT_EQ(places("2026-XYZW and more"), QStringList{"1"});
 }
 
