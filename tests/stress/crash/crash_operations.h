@@ -62,11 +62,22 @@ inline std::map<int, Entry> readJournal(const QString& path)
     return entries;
 }
 
+inline bool hasLine(const QString& path, const QByteArray& start)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && ('\n' + file.readAll()).contains('\n' + start);
+}
+
 /// Whether the worker of that run has logged on and opened the engagement.
 inline bool isReady(const QString& path, int run)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.readAll().contains("ready " + QByteArray::number(run) + '\n');
+    return hasLine(path, "ready " + QByteArray::number(run) + '\n');
+}
+
+/// Whether operation `number` has begun.
+inline bool hasBegun(const QString& path, int number)
+{
+    return hasLine(path, "begin " + QByteArray::number(number) + ' ');
 }
 
 } // namespace quenley::test::crash

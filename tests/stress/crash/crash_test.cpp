@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -17,9 +18,11 @@
 #include <set>
 
 // The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions and
-// backups, and then the server under it: afterwards the database is sound, each operation is there whole or not at
-// all, a copy holds in every table and file what its source holds, and some operations were cut before their end (a
-// run in which every kill came after the commit proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else from
+// backups, and then the server under it; every other kill comes just after a new engagement, a completion, a deletion
+// or a backup has begun, which a random moment meets too seldom. Afterwards the database is sound, each operation is
+// there whole or not at all, a copy holds in every table and file what its source holds, each of those four met a
+// killed program, and some operations were cut before their end (a run in which every kill came after the commit
+// proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else from
 // the clock; a failure names it, and the same seed makes the same operations and the same moments again.
 // QUENLEY_CRASH_OPERATIONS makes a run shorter.
 
@@ -36,6 +39,8 @@ int operationCount()
 const int kOperations = operationCount();
 constexpr int kServerKills = 20;
 constexpr int kLongestWaitMs = 120'000;
+/// Rare or short, so that a moment drawn at random seldom meets them: every other kill is aimed at them.
+constexpr Operation kAimedAt[] = {Operation::New, Operation::Complete, Operation::Delete, Operation::Backup};
 
 quint64 chosenSeed()
 {
@@ -236,6 +241,26 @@ protected:
         return *worker;
     }
 
+    /// Waits for the moment of a kill: a time drawn at random, or when `aimed`, a little after the next of the
+    /// operations that such a time meets too seldom has begun. Says which it was.
+    QString awaitMoment(QProcess& process, int first, bool aimed)
+    {
+        for (int number = first; aimed && number < first + 15; ++number) {
+            if (std::find(std::begin(kAimedAt), std::end(kAimedAt), operationOf(seed, number)) == std::end(kAimedAt))
+                continue;
+            const QDeadlineTimer deadline(kLongestWaitMs);
+            while (!hasBegun(journal, number))
+                if (process.waitForFinished(2) || deadline.hasExpired())
+                    return QString("the worker ended before operation %1").arg(number);
+            const int delay = int(moments.bounded(250));
+            process.waitForFinished(delay);
+            return QString("%1 ms after operation %2 began").arg(delay).arg(number);
+        }
+        const int moment = int(moments.bounded(1200));
+        process.waitForFinished(moment);
+        return QString("%1 ms after the worker got ready").arg(moment);
+    }
+
     /// The next operation's number.
     int nextOperation() const
     {
@@ -291,15 +316,35 @@ protected:
         transaction.commit();
     }
 
-    /// A full validation finds no error. Pages that a killed server had taken but not yet used are only warnings, and
-    /// the next sweep gives them back.
+    /// A full validation finds no error. A killed server leaves two kinds of leftovers that are none: pages it had
+    /// taken but not yet used, which the validation counts as warnings, and rows that nobody can see any more, such as
+    /// those of a committed deletion, whose garbage collection it cut after their index entries were gone and before
+    /// the rows themselves were. The validation counts each of those as an index error ("missing entries for
+    /// record"), and a sweep ends the collection that the kill cut. So errors are counted again after a sweep, and
+    /// those that remain are real: an index that lost a row that can still be read.
     void validate()
     {
         const QString report = gfix({"-v", "-full", "-n"});
         if (!report.isEmpty())
             std::cout << report.toStdString() << std::endl;
-        for (const QString& line : report.split('\n'))
-            EXPECT_FALSE(line.contains("errors") && !line.startsWith("Summary")) << report.toStdString();
+        if (validationErrors(report) == 0)
+            return;
+        gfix({"-sweep"});
+        const QString swept = gfix({"-v", "-full", "-n"});
+        std::cout << "After a sweep: " << (swept.isEmpty() ? "no finding" : swept.toStdString()) << std::endl;
+        EXPECT_EQ(validationErrors(swept), 0) << swept.toStdString();
+        ++sweptClean;
+    }
+
+    /// The errors that a report of gfix counts, less its warnings.
+    static int validationErrors(const QString& report)
+    {
+        static const QRegularExpression kCount(R"(^\s*Number of .+ errors\s*:\s*(\d+)\s*$)",
+                                               QRegularExpression::MultilineOption);
+        int errors = 0;
+        for (const QRegularExpressionMatch& match : kCount.globalMatch(report))
+            errors += match.captured(1).toInt();
+        return errors;
     }
 
     /// Each operation that the journal names is there whole, or, when its end was not seen, not at all.
@@ -503,12 +548,17 @@ protected:
             ++cutShort;
     }
 
-    /// The kills by what they met, and how many operations they are known to have cut before their commit.
-    void reportKills()
+    /// The kills by what they met, and how many operations they are known to have cut before their commit. With
+    /// `aimed`, each of the operations that kills were aimed at has met one.
+    void reportKills(bool aimed)
     {
+        for (const Operation operation : kAimedAt)
+            EXPECT_TRUE(!aimed || killedDuring.contains(kOperationNames[int(operation)]))
+                << "no kill met a run of " << kOperationNames[int(operation)];
         for (const auto& [kind, count] : killedDuring)
             std::cout << "killed during " << kind.toStdString() << ": " << count << std::endl;
         std::cout << cutShort << " operations cut before their end" << std::endl;
+        std::cout << sweptClean << " validations found index errors that a sweep ended" << std::endl;
         EXPECT_GT(cutShort, 0) << "every kill came after the operation's commit";
     }
 
@@ -532,6 +582,7 @@ protected:
     std::set<int> wholeBackups;
     std::map<QString, int> killedDuring;
     int cutShort = 0;
+    int sweptClean = 0;
     std::unique_ptr<QProcess> worker;
     std::unique_ptr<Connection> m_check;
 };
@@ -542,19 +593,18 @@ TEST_F(Crash, AKilledProgramLeavesEachOperationWholeOrUndone)
     while (nextOperation() < kOperations && !HasFatalFailure()) {
         const int first = nextOperation();
         QProcess& process = startWorker(++run, first, kOperations - 1);
-        const int moment = int(moments.bounded(1200));
-        if (!process.waitForFinished(moment)) {
+        const QString moment = awaitMoment(process, first, run % 2 == 0);
+        if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished();
         } else {
             ASSERT_EQ(process.exitCode(), 0) << "run " << run << ", seed " << seed << ": "
                                              << QString::fromLocal8Bit(process.readAll()).toStdString();
         }
-        checkAfter(
-            QString("run %1, killed %2 ms after it got ready, operations from %3").arg(run).arg(moment).arg(first));
+        checkAfter(QString("run %1, killed %2, operations from %3").arg(run).arg(moment).arg(first));
     }
     std::cout << run << " runs for " << nextOperation() << " operations" << std::endl;
-    reportKills();
+    reportKills(true);
 }
 
 TEST_F(Crash, AKilledServerLeavesEachOperationWholeOrUndone)
@@ -562,20 +612,16 @@ TEST_F(Crash, AKilledServerLeavesEachOperationWholeOrUndone)
     for (int kill = 1; kill <= kServerKills && !HasFatalFailure(); ++kill) {
         const int first = nextOperation();
         QProcess& process = startWorker(kill, first, first + 1000);
-        const int moment = int(moments.bounded(1200));
-        process.waitForFinished(moment);
+        const QString moment = awaitMoment(process, first, kill % 2 == 0);
         app.server().restart();
         // The worker's operation fails with the lost connection, and it ends.
         if (!process.waitForFinished(30'000)) {
             process.kill();
             process.waitForFinished();
         }
-        checkAfter(QString("server kill %1, %2 ms after the worker got ready, operations from %3")
-                       .arg(kill)
-                       .arg(moment)
-                       .arg(first));
+        checkAfter(QString("server kill %1, %2, operations from %3").arg(kill).arg(moment).arg(first));
     }
-    reportKills();
+    reportKills(false);
 }
 
 } // namespace
