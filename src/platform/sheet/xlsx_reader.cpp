@@ -3,6 +3,10 @@
 
 #include <QRegularExpression>
 
+#include <libxml/parser.h>
+
+#include <deque>
+
 namespace quenley::sheet {
 namespace {
 
@@ -27,6 +31,193 @@ QString partName(const QString& target)
 {
     return target.startsWith('/') ? target.mid(1) : "xl/" + target;
 }
+
+/// The rows of a worksheet part, parsed by libxml2's push parser as the archive gives its bytes: a sheet of a million
+/// rows is read with no more in memory than a few rows and one block of the file.
+class SheetParser
+{
+    Q_DECLARE_TR_FUNCTIONS(XlsxReader)
+
+public:
+    SheetParser(ArchiveReader& archive, QString part, const QStringList& shared, const QList<bool>& dateStyles)
+        : m_archive(archive), m_part(std::move(part)), m_shared(shared), m_dateStyles(dateStyles)
+    {
+        xmlSAXHandler handler{};
+        handler.initialized = XML_SAX2_MAGIC;
+        handler.startElementNs = &SheetParser::started;
+        handler.endElementNs = &SheetParser::ended;
+        handler.characters = &SheetParser::text;
+        handler.cdataBlock = &SheetParser::text;
+        m_context = xmlCreatePushParserCtxt(&handler, this, nullptr, 0, nullptr);
+        if (!m_context)
+            fail(tr("it is damaged or cut short"));
+        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        m_block.resize(1 << 16);
+    }
+    SheetParser(const SheetParser&) = delete;
+    SheetParser& operator=(const SheetParser&) = delete;
+    ~SheetParser() { xmlFreeParserCtxt(m_context); }
+
+    bool next(Row& row)
+    {
+        while (m_rows.empty() && !m_ended) {
+            qint64 size = 0;
+            try {
+                size = m_archive.readSome(m_block.data(), m_block.size());
+            } catch (const Error& failure) {
+                fail(failure.message());
+            }
+            m_ended = size == 0;
+            if (xmlParseChunk(m_context, m_block.constData(), int(size), m_ended ? 1 : 0) != 0 || !m_fault.isEmpty()) {
+                const xmlError* error = xmlCtxtGetLastError(m_context);
+                fail(!m_fault.isEmpty()        ? m_fault
+                     : error && error->message ? QString::fromUtf8(error->message).trimmed()
+                                               : tr("it is damaged or cut short"));
+            }
+        }
+        if (m_rows.empty())
+            return false;
+        row = std::move(m_rows.front());
+        m_rows.pop_front();
+        return true;
+    }
+
+private:
+    [[noreturn]] void fail(const QString& cause) const
+    {
+        throw SheetError(tr("Cannot read the workbook part \"%1\": %2").arg(m_part, cause));
+    }
+
+    static bool is(const xmlChar* name, const char* wanted)
+    {
+        return std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
+    }
+
+    static void started(void* self, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                        int attributeCount, int, const xmlChar** attributes)
+    {
+        auto& parser = *static_cast<SheetParser*>(self);
+        const auto value = [&](int index) {
+            return QByteArrayView(reinterpret_cast<const char*>(attributes[5 * index + 3]),
+                                  attributes[5 * index + 4] - attributes[5 * index + 3]);
+        };
+        if (is(name, "row")) {
+            int number = 0;
+            for (int index = 0; index < attributeCount; ++index) {
+                if (is(attributes[5 * index], "r"))
+                    number = value(index).toInt();
+            }
+            parser.m_row.number = number > parser.m_lastRow ? number : parser.m_lastRow + 1;
+            parser.m_lastRow = parser.m_row.number;
+            parser.m_row.cells.clear();
+            parser.m_column = 0;
+        } else if (is(name, "c")) {
+            int column = 0;
+            parser.m_type.clear();
+            parser.m_style = 0;
+            for (int index = 0; index < attributeCount; ++index) {
+                const xmlChar* attribute = attributes[5 * index];
+                if (is(attribute, "r")) {
+                    const QByteArrayView reference = value(index);
+                    qsizetype letters = 0;
+                    while (letters < reference.size() && std::isalpha(uchar(reference[letters])))
+                        ++letters;
+                    column = columnNumber(QString::fromLatin1(reference.first(letters)));
+                } else if (is(attribute, "t")) {
+                    parser.m_type = value(index).toByteArray();
+                } else if (is(attribute, "s")) {
+                    parser.m_style = value(index).toInt();
+                }
+            }
+            parser.m_column = column > 0 ? column : parser.m_column + 1;
+            parser.m_content.clear();
+            parser.m_hasContent = false;
+            parser.m_inCell = true;
+        } else if (parser.m_inCell && (is(name, "v") || is(name, "t"))) {
+            parser.m_capturing = true;
+            parser.m_hasContent = true;
+        } else if (parser.m_inCell && is(name, "rPh")) {
+            parser.m_phonetic = true;
+        }
+    }
+
+    static void ended(void* self, const xmlChar* name, const xmlChar*, const xmlChar*)
+    {
+        auto& parser = *static_cast<SheetParser*>(self);
+        if (is(name, "v") || is(name, "t")) {
+            parser.m_capturing = false;
+        } else if (is(name, "rPh")) {
+            parser.m_phonetic = false;
+        } else if (is(name, "c")) {
+            parser.m_inCell = false;
+            if (parser.m_hasContent && parser.m_fault.isEmpty())
+                parser.addCell();
+        } else if (is(name, "row")) {
+            if (!parser.m_row.cells.empty())
+                parser.m_rows.push_back(std::move(parser.m_row));
+            parser.m_row = {};
+        }
+    }
+
+    static void text(void* self, const xmlChar* characters, int length)
+    {
+        auto& parser = *static_cast<SheetParser*>(self);
+        if (parser.m_capturing && !parser.m_phonetic)
+            parser.m_content.append(reinterpret_cast<const char*>(characters), length);
+    }
+
+    void addCell()
+    {
+        Cell cell;
+        if (m_type == "s") {
+            bool ok = false;
+            const qsizetype index = m_content.toLongLong(&ok);
+            if (!ok || index < 0 || index >= m_shared.size()) {
+                m_fault = tr("the cell %1%2 names a text that the workbook lacks")
+                              .arg(columnLetters(m_column))
+                              .arg(m_row.number);
+                return;
+            }
+            cell = {CellKind::Text, m_shared[index]};
+        } else if (m_type == "str" || m_type == "inlineStr") {
+            cell = {CellKind::Text, QString::fromUtf8(m_content)};
+        } else if (m_type == "b") {
+            cell = {CellKind::Boolean, m_content.trimmed() == "1" ? "1" : "0"};
+        } else if (m_type == "e") {
+            cell = {CellKind::Error, QString::fromUtf8(m_content)};
+        } else if (m_type == "d") {
+            cell = {CellKind::Date, QString::fromUtf8(m_content)};
+        } else if (m_style >= 0 && m_style < m_dateStyles.size() && m_dateStyles[m_style]) {
+            bool ok = false;
+            const QString date = serialToIso(m_content.toDouble(&ok));
+            cell = ok && !date.isEmpty() ? Cell{CellKind::Date, date}
+                                         : Cell{CellKind::Number, QString::fromLatin1(m_content.trimmed())};
+        } else {
+            cell = {CellKind::Number, QString::fromLatin1(m_content.trimmed())};
+        }
+        putCell(m_row.cells, m_column, std::move(cell));
+    }
+
+    ArchiveReader& m_archive;
+    QString m_part;
+    const QStringList& m_shared;
+    const QList<bool>& m_dateStyles;
+    xmlParserCtxtPtr m_context = nullptr;
+    QByteArray m_block;
+    bool m_ended = false;
+    std::deque<Row> m_rows;
+    Row m_row;
+    int m_lastRow = 0;
+    int m_column = 0;
+    QByteArray m_type;
+    int m_style = 0;
+    QByteArray m_content;
+    bool m_hasContent = false;
+    bool m_inCell = false;
+    bool m_capturing = false;
+    bool m_phonetic = false;
+    QString m_fault;
+};
 
 class XlsxReader : public Reader
 {
@@ -89,91 +280,25 @@ public:
             throw SheetError(name.isEmpty()
                                  ? tr("The workbook \"%1\" has no sheet number %2.").arg(m_path).arg(index + 1)
                                  : tr("The workbook \"%1\" has no sheet \"%2\".").arg(m_path, name));
-        m_xml.reset();
+        m_parser.reset();
         m_archive = std::make_unique<ArchiveReader>(m_path);
         if (!m_archive->find(part))
             throw SheetError(tr("The workbook \"%1\" lacks the part \"%2\" of its sheet.").arg(m_path, part));
-        m_xml = std::make_unique<XmlStream>(*m_archive, part);
-        m_lastRow = 0;
+        m_parser = std::make_unique<SheetParser>(*m_archive, part, m_shared, m_dateStyles);
     }
 
     bool next(Row& row) override
     {
-        if (!m_xml)
+        if (!m_parser)
             return false;
-        XmlStream& xml = *m_xml;
-        while (xml.read()) {
-            if (!xml.isStart() || !xml.is("row"))
-                continue;
-            const int number = xml.attribute("r").toInt();
-            row.number = number > m_lastRow ? number : m_lastRow + 1;
-            m_lastRow = row.number;
-            row.cells.clear();
-            if (xml.isEmptyElement())
-                continue;
-            const int level = xml.depth();
-            int column = 0;
-            while (xml.read() && !(xml.isEnd() && xml.depth() == level)) {
-                if (xml.isStart() && xml.is("c"))
-                    readCell(xml, row.cells, column);
-            }
-            if (!row.cells.empty())
-                return true;
-        }
-        m_xml.reset();
+        if (m_parser->next(row))
+            return true;
+        m_parser.reset();
         m_archive.reset();
         return false;
     }
 
 private:
-    void readCell(XmlStream& xml, std::vector<Cell>& cells, int& column)
-    {
-        const QString reference = xml.attribute("r");
-        qsizetype letters = 0;
-        while (letters < reference.size() && reference[letters].isLetter())
-            ++letters;
-        const int named = columnNumber(QStringView(reference).first(letters));
-        column = named > 0 ? named : column + 1;
-        const QString type = xml.attribute("t");
-        const int style = xml.attribute("s").toInt();
-        QString content;
-        bool hasContent = false;
-        if (!xml.isEmptyElement()) {
-            const int level = xml.depth();
-            while (xml.read() && !(xml.isEnd() && xml.depth() == level)) {
-                if (xml.isStart() && (xml.is("v") || xml.is("is"))) {
-                    content = xml.text();
-                    hasContent = true;
-                }
-            }
-        }
-        if (!hasContent)
-            return;
-        Cell cell;
-        if (type == "s") {
-            bool ok = false;
-            const qsizetype index = content.toLongLong(&ok);
-            if (!ok || index < 0 || index >= m_shared.size())
-                xml.fail(tr("the cell %1 names a text that the workbook lacks").arg(reference));
-            cell = {CellKind::Text, m_shared[index]};
-        } else if (type == "str" || type == "inlineStr") {
-            cell = {CellKind::Text, content};
-        } else if (type == "b") {
-            cell = {CellKind::Boolean, content.trimmed() == "1" ? "1" : "0"};
-        } else if (type == "e") {
-            cell = {CellKind::Error, content};
-        } else if (type == "d") {
-            cell = {CellKind::Date, content};
-        } else if (style >= 0 && style < m_dateStyles.size() && m_dateStyles[style]) {
-            bool ok = false;
-            const QString date = serialToIso(content.toDouble(&ok));
-            cell = ok && !date.isEmpty() ? Cell{CellKind::Date, date} : Cell{CellKind::Number, content.trimmed()};
-        } else {
-            cell = {CellKind::Number, content.trimmed()};
-        }
-        putCell(cells, column, std::move(cell));
-    }
-
     void readSharedStrings(XmlStream& xml)
     {
         while (xml.read()) {
@@ -214,8 +339,7 @@ private:
     QStringList m_shared;
     QList<bool> m_dateStyles; // by style index
     std::unique_ptr<ArchiveReader> m_archive;
-    std::unique_ptr<XmlStream> m_xml;
-    int m_lastRow = 0;
+    std::unique_ptr<SheetParser> m_parser;
 };
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cmath>
+
 namespace quenley {
 namespace {
 
@@ -282,20 +284,32 @@ struct TImportEngine::Private
         }
         case FieldType::Date:
         case FieldType::DateTime: {
-            QDateTime moment;
-            if (cell.kind == CellKind::Date)
-                moment = QDateTime::fromString(text.size() == 10 ? text + "T00:00:00" : text, Qt::ISODate);
-            else if (cell.kind == CellKind::Number) {
-                const QString iso = sheet::serialToIso(text.toDouble());
-                moment = QDateTime::fromString(iso.size() == 10 ? iso + "T00:00:00" : iso, Qt::ISODate);
+            // Without QDateTime, whose local time reads the time zone for each value.
+            QDate date;
+            QTime time(0, 0);
+            if (cell.kind == CellKind::Date) {
+                date = QDate::fromString(text.left(10), Qt::ISODate);
+                if (text.size() > 11)
+                    time = QTime::fromString(text.mid(11, 8), Qt::ISODate);
+            } else if (cell.kind == CellKind::Number) {
+                bool ok = false;
+                const double serial = text.toDouble(&ok);
+                if (ok && std::isfinite(serial) && serial > -700000 && serial < 3000000) {
+                    const double days = std::floor(serial);
+                    date = QDate(1899, 12, 30).addDays(qint64(days));
+                    time = QTime(0, 0).addMSecs(int(std::llround((serial - days) * 86400000.0) % 86400000));
+                }
             } else {
-                moment = QDateTime::fromString(text, Spec.DateFormat);
-                if (!moment.isValid())
-                    moment = QDateTime(QDate::fromString(text, Spec.DateFormat), QTime(0, 0));
+                date = QDate::fromString(text, Spec.DateFormat);
+                if (!date.isValid()) {
+                    const QDateTime moment = QDateTime::fromString(text, Spec.DateFormat);
+                    date = moment.date();
+                    time = moment.time();
+                }
             }
-            if (!moment.isValid())
+            if (!date.isValid() || !time.isValid())
                 throw Error(tr("\"%1\" is not a date in the form %2").arg(text, Spec.DateFormat));
-            return field.type() == FieldType::Date ? Value(moment.date()) : Value(moment);
+            return field.type() == FieldType::Date ? Value(date) : Value(date, time);
         }
         case FieldType::Time: {
             const QTime time = QTime::fromString(text, text.size() > 5 ? "HH:mm:ss" : "HH:mm");
@@ -476,7 +490,8 @@ TImportResult TImportEngine::Run(const QString& FileName)
                                              Fault.message()));
                     }
                 }
-                d->Converted = Values;
+                if (d->LoadWhen || d->SkipIf)
+                    d->Converted = Values;
                 if (!d->test(d->LoadWhen) || (d->SkipIf && d->test(d->SkipIf))) {
                     ++Result.Skipped;
                     continue;
