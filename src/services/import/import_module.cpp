@@ -1,4 +1,5 @@
 #include "services/import/data_import.h"
+#include "services/import/excel_macro_kind.h"
 #include "services/import/import_engine.h"
 #include "services/import/import_wizard.h"
 #include "services/import/wizard_import_kind.h"
@@ -28,6 +29,7 @@ public:
 void RegisterDataImport()
 {
     DataImportTypes().RegisterDataImportClass<TWizardDataImportItem>();
+    DataImportTypes().RegisterDataImportClass<TExcelMacroDataImportItem>();
     RegisterModule<IDataImportTypes, TDataImportService>();
 }
 

@@ -4,13 +4,21 @@
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
+#include <com/sun/star/document/XEmbeddedScripts.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/reflection/InvocationTargetException.hpp>
+#include <com/sun/star/script/XLibraryContainer.hpp>
+#include <com/sun/star/script/provider/XScript.hpp>
+#include <com/sun/star/script/provider/XScriptProvider.hpp>
+#include <com/sun/star/script/provider/XScriptProviderSupplier.hpp>
+#include <com/sun/star/script/vba/XVBACompatibility.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 #include <dlfcn.h>
@@ -121,6 +129,8 @@ QVariant Server::perform(const QString& operation, int document, const QVariantL
     else if (operation == "convert")
         return convert(arguments[0].toString(), arguments[1].toString(), arguments[2].toList(),
                        arguments[3].toString());
+    else if (operation == "runMacro")
+        runMacro(arguments[0].toString(), arguments[1].toString(), arguments[2].toString(), arguments[3].toString());
     else if (operation == "close")
         m_documents.erase(document);
     else
@@ -144,6 +154,89 @@ void Server::open(int number, const QString& url, const QString& options)
     m_documents[number] = std::move(hosted);
 }
 
+namespace {
+
+/// Closes a component that a request loaded, whatever becomes of the request.
+struct Closing
+{
+    Reference<css::util::XCloseable> closeable;
+    ~Closing()
+    {
+        try {
+            if (closeable.is())
+                closeable->close(true);
+        } catch (const css::uno::Exception&) {
+        }
+    }
+};
+
+} // namespace
+
+/// Runs one macro of the program's on a workbook, in the office's compatibility with VBA, and stores the result as
+/// XLSX. The workbook must hold no macros of its own, which would run with it: the program hands a copy that the
+/// office has written without them. The module's source is put into the workbook's standard library, and the
+/// macro, "Module.Name", is called without arguments.
+void Server::runMacro(const QString& source, const QString& target, const QString& module, const QString& macro)
+{
+    enum { AlwaysExecuteNoWarn = 4, NoUpdate = 0 };
+    // The name goes into a caller's source.
+    if (!QRegularExpression(R"(^[A-Za-z_]\w*\.[A-Za-z_]\w*$)").match(macro).hasMatch())
+        throw std::runtime_error("The name of the macro is not Module.Macro.");
+    const css::beans::PropertyValue options[] = {
+        propertyValue("Hidden", Any(true)), propertyValue("MacroExecutionMode", Any(sal_Int16(AlwaysExecuteNoWarn))),
+        propertyValue("UpdateDocMode", Any(sal_Int16(NoUpdate)))};
+    const auto desktop = css::frame::Desktop::create(processContext());
+    const Reference<css::lang::XComponent> component =
+        desktop->loadComponentFromURL(toUno(source), "_blank", 0, Sequence<css::beans::PropertyValue>(options, 3));
+    if (!component.is())
+        throw std::runtime_error("The workbook cannot be opened.");
+    const Closing closing{{component, UNO_QUERY}};
+    const Reference<css::document::XEmbeddedScripts> scripts(component, UNO_QUERY_THROW);
+    const Reference<css::script::XLibraryContainer> libraries(scripts->getBasicLibraries(), UNO_QUERY_THROW);
+    Reference<css::script::vba::XVBACompatibility>(libraries, UNO_QUERY_THROW)->setVBACompatibilityMode(true);
+    if (!libraries->hasByName("Standard"))
+        libraries->createLibrary("Standard");
+    const Reference<css::container::XNameContainer> library(libraries->getByName("Standard"), UNO_QUERY_THROW);
+    const rtl::OUString moduleName = toUno(macro.section('.', 0, 0));
+    if (!module.isEmpty()) {
+        if (library->hasByName(moduleName))
+            library->removeByName(moduleName);
+        library->insertByName(moduleName, Any(toUno("Option VBASupport 1\n" + module)));
+    }
+    // A failing Basic macro only shows its error, which the office cancels; a caller of its own tells it.
+    const QString name = macro.section('.', -1);
+    const rtl::OUString runner = "QuenleyRunner";
+    if (library->hasByName(runner))
+        library->removeByName(runner);
+    library->insertByName(runner, Any(toUno(QString("Function QuenleyRun() As String\n"
+                                                    "    On Error GoTo Failed\n"
+                                                    "    %1\n"
+                                                    "    QuenleyRun = \"OK\"\n"
+                                                    "    Exit Function\n"
+                                                    "Failed:\n"
+                                                    "    QuenleyRun = \"Error \" & Err & \": \" & Error$\n"
+                                                    "End Function\n")
+                                                .arg(name))));
+    const auto provider =
+        Reference<css::script::provider::XScriptProviderSupplier>(component, UNO_QUERY_THROW)->getScriptProvider();
+    // Asking for the macro itself refuses one that is not there.
+    provider->getScript(toUno("vnd.sun.star.script:Standard." + macro + "?language=Basic&location=document"));
+    const auto script =
+        provider->getScript("vnd.sun.star.script:Standard.QuenleyRunner.QuenleyRun?language=Basic&location=document");
+    Sequence<sal_Int16> outIndexes;
+    Sequence<Any> outValues;
+    const Any answer = script->invoke({}, outIndexes, outValues);
+    rtl::OUString outcome;
+    answer >>= outcome;
+    if (outcome != "OK")
+        throw std::runtime_error(outcome.isEmpty() ? "The macro did not run to its end: its source has an error."
+                                                   : toQt(outcome).toStdString());
+    const css::beans::PropertyValue storing[] = {
+        propertyValue("FilterName", Any(rtl::OUString("Calc MS Excel 2007 XML")))};
+    Reference<css::frame::XStorable>(component, UNO_QUERY_THROW)
+        ->storeToURL(toUno(target), Sequence<css::beans::PropertyValue>(storing, 1));
+}
+
 /// A document that is only converted needs no view, no tiles and none of the kit's bookkeeping: loaded hidden, as
 /// the office's own command line does, it takes a fraction of the time. Gives the name of the filter that read it, or
 /// nothing when the document is one that this cannot convert faithfully.
@@ -160,18 +253,7 @@ QString Server::convert(const QString& source, const QString& target, const QVar
         desktop->loadComponentFromURL(toUno(source), "_blank", 0, loading);
     if (!component.is())
         throw std::runtime_error("The document cannot be opened.");
-    struct Closing
-    {
-        Reference<css::util::XCloseable> closeable;
-        ~Closing()
-        {
-            try {
-                if (closeable.is())
-                    closeable->close(true);
-            } catch (const css::uno::Exception&) {
-            }
-        }
-    } closing{{component, UNO_QUERY}};
+    const Closing closing{{component, UNO_QUERY}};
     const Reference<css::lang::XServiceInfo> info(component, UNO_QUERY);
     if (!info.is() || !info->supportsService(toUno(kind)))
         throw std::runtime_error("The document is of another kind.");

@@ -22,6 +22,7 @@ private:
     QVariant perform(const QString& operation, int document, const QVariantList& arguments);
     void open(int number, const QString& url, const QString& options);
     QString convert(const QString& source, const QString& target, const QVariantList& filter, const QString& kind);
+    void runMacro(const QString& source, const QString& target, const QString& module, const QString& macro);
 
     lok::Office& m_office;
     Channel& m_channel;
