@@ -430,8 +430,8 @@ bool TImportWizard::RunImport()
     const TImportResult Result = Engine.Run(Spec.SourceFileName);
     if (Result.Errors.isEmpty())
         return true;
-    const QString Log = tr("Nothing was imported: %n rows were refused.\n\n", "", int(Result.Errors.size())) +
-                        Result.Errors.join('\n') + '\n';
+    const QString Log =
+        tr("Nothing was imported. Rows refused: %1.\n\n").arg(Result.Errors.size()) + Result.Errors.join('\n') + '\n';
     VelServices->GetViewer().ShowStream(Log.toUtf8(), "import_errors.txt", tr("Import errors"));
     return false;
 }

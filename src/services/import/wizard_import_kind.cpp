@@ -63,7 +63,7 @@ bool TWizardDataImportItem::Execute()
     TImportEngine Engine(FSpecification, FDataSet, FAllowed);
     const TImportResult Result = Engine.Run(File);
     if (!Result.Errors.isEmpty()) {
-        const QString Log = tr("Nothing was imported: %n rows were refused.\n\n", "", int(Result.Errors.size())) +
+        const QString Log = tr("Nothing was imported. Rows refused: %1.\n\n").arg(Result.Errors.size()) +
                             Result.Errors.join('\n') + '\n';
         if (FShowErrorLog)
             VelServices->GetViewer().ShowStream(Log.toUtf8(), "import_errors.txt", tr("Import errors"));

@@ -1,0 +1,165 @@
+#include "platform/data/data_set.h"
+#include "platform/system/files.h"
+#include "services/import/data_import.h"
+#include "services/import/data_import_form.h"
+#include "services/import/excel_macro_form.h"
+#include "services/import/import_wizard.h"
+#include "support/grid/grid_driver.h"
+#include "support/sandbox.h"
+#include "support/services/test_services.h"
+#include "ui/editors/vel_editors.h"
+#include "ui/viewers/vel_viewer.h"
+
+#include <gmock/gmock.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTemporaryDir>
+
+namespace quenley {
+namespace {
+
+using test::GridDriver;
+using test::TestServices;
+using ListWindow = TVelDataImportForm;
+
+const QString kClosingCsv = "Code, name and closing balance (CSV, UTF-8)";
+
+class ImportListWindow : public testing::Test
+{
+protected:
+    ImportListWindow()
+    {
+        RegisterEditors();
+        RegisterViewers();
+        RegisterDataImport();
+        target.createTable({Field{"ACCOUNT_SHIF", "Account", FieldType::String, 20},
+                            Field{"ACCOUNT_NAME", "Name", FieldType::String, 150},
+                            Field{"KS_DT", "Closing Dr", FieldType::Decimal, 2},
+                            Field{"KS_KT", "Closing Cr", FieldType::Decimal, 2}});
+    }
+
+    void show(test::UiDriver& ui, const std::function<void(ListWindow&, GridDriver&)>& work)
+    {
+        const auto import = AuditApp->Get<IDataImportTypes>().GetDataImport("Data", "TrialBalance", target);
+        ui.expectDialog<ListWindow>([&](ListWindow& form) {
+            GridDriver list(form);
+            work(form, list);
+            ui.trigger(form, "acClose");
+        });
+        import->ShowImports();
+    }
+
+    QString csv(const QString& name, const QByteArray& content)
+    {
+        const QString path = folder.filePath(name);
+        replaceFile(path, content);
+        return path;
+    }
+
+    static QWidget* window(const QString& title)
+    {
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            if (each->isVisible() && each->windowTitle().contains(title))
+                return each;
+        }
+        return nullptr;
+    }
+
+    DataSet target;
+    QTemporaryDir folder;
+};
+
+TEST_F(ImportListWindow, AUserCopiesAPresetEditsItInTheWizardAndImportsWithIt)
+{
+    TestServices services(TestServices::Server);
+    services.addUser("ANNA", {{"ReportTemplates", aclWrite}, {"SMISpecifications", aclWrite}});
+    services.addUser("BORIS", {{"ReportTemplates", aclRead}});
+    services.restart("ANNA");
+    test::UiDriver& ui = services.ui;
+    const QString good = csv("good.csv", "Code;Name;Dr;Cr\n601;Materials;1 200,50;0\n401;Suppliers;0;7\n");
+
+    show(ui, [&](ListWindow& form, GridDriver& list) {
+        ui.screenshot(form, "import_specifications");
+        EXPECT_EQ(list.rows({"SPECIFICATION_NAME"}).size(), 4);
+        ui.trigger(form, "acEditMode");
+        list.select("SPECIFICATION_NAME", kClosingCsv);
+        EXPECT_FALSE(ui.isEnabled(form, "acEditImport"));
+        EXPECT_THROW(list->dataSet()->remove(), Abort);
+        ui.trigger(form, "acCopy");
+        EXPECT_EQ(list.current("SPECIFICATION_NAME"), "Copy of " + kClosingCsv);
+        ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
+            ui.type(wizard, "edFile", good);
+            wizard.findChild<QComboBox*>("cbDelimiter")->setEditText(";");
+            ui.screenshot(wizard, "import_wizard_source");
+            wizard.next();
+            ui.screenshot(wizard, "import_wizard_rows");
+            wizard.next();
+            ui.screenshot(wizard, "import_wizard_fields");
+            wizard.next();
+            ui.type(wizard, "edDecimal", ",");
+            ui.type(wizard, "edThousands", " ");
+            ui.screenshot(wizard, "import_wizard_formats");
+            wizard.button(QWizard::FinishButton)->click();
+        });
+        ui.expectMessage("Save changes?", "Yes");
+        ui.trigger(form, "acEditImport");
+        ui.screenshot(form, "import_specifications_editing");
+        ui.trigger(form, "acSave");
+    });
+    EXPECT_EQ(services.database().scalar("select count(*) from SMI_SPECIFICATIONS").toInt(), 1);
+
+    services.restart("BORIS");
+    show(ui, [&](ListWindow& form, GridDriver& list) {
+        EXPECT_FALSE(ui.action(form, "acEditMode").isVisible());
+        list.select("SPECIFICATION_NAME", "Copy of " + kClosingCsv);
+        ui.expectFile(good);
+        ui.press(*list, "Return");
+        EXPECT_EQ(target.rowCount(), 2);
+        EXPECT_EQ(target.sum("KS_DT"), Decimal::parse(u"1200.50"));
+
+        ui.expectFile(csv("bad.csv", "Code;Name;Dr;Cr\n602;Services;1;0\n603;Rent;abc;0\n"));
+        ui.trigger(form, "acImport");
+        QWidget* log = window("Import errors");
+        ASSERT_NE(log, nullptr);
+        ui.screenshot(*log, "import_errors");
+        log->close();
+        EXPECT_EQ(target.rowCount(), 2);
+    });
+}
+
+TEST_F(ImportListWindow, DeletedAndAddedSpecificationsComeBackOnCancel)
+{
+    TestServices services;
+    test::UiDriver& ui = services.ui;
+    show(ui, [&](ListWindow& form, GridDriver& list) {
+        ui.trigger(form, "acEditMode");
+        list.append({{"SPECIFICATION_NAME", "Monthly"}, {"SPECIFICATION_TYPE", "Excel Macro Import"}});
+        EXPECT_FALSE(ui.isEnabled(form, "acSaveToFile"));
+        ui.expectDialog<TExcelMacroImportForm>([&](TExcelMacroImportForm& settings) {
+            ui.type(settings, "edSheetName", "Journal");
+            ui.screenshot(settings, "import_macro_settings");
+            ui.click(settings, "btSave");
+        });
+        ui.trigger(form, "acEditImport");
+        EXPECT_TRUE(ui.isEnabled(form, "acSaveToFile"));
+        ui.trigger(form, "acSave");
+        EXPECT_EQ(list.rows().size(), 5);
+
+        ui.trigger(form, "acEditMode");
+        list.select("SPECIFICATION_NAME", "Monthly");
+        list->dataSet()->remove();
+        ui.trigger(form, "acCancel");
+        EXPECT_EQ(list.rows().size(), 5);
+        ui.trigger(form, "acEditMode");
+        list.select("SPECIFICATION_NAME", "Monthly");
+        list->dataSet()->remove();
+        ui.trigger(form, "acSave");
+        EXPECT_EQ(list.rows().size(), 4);
+    });
+    EXPECT_EQ(services.database().scalar("select count(*) from SMI_SPECIFICATIONS").toInt(), 0);
+}
+
+} // namespace
+} // namespace quenley
