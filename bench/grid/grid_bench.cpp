@@ -2,6 +2,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/export/xlsx_writer.h"
 #include "platform/grid/model/grid_model.h"
+#include "platform/grid/pivot/pivot_view.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "support/benchmark.h"
@@ -140,6 +141,30 @@ Measurement exporting()
     return best;
 }
 
+/// Two row fields, of 977 texts and of two numbers, by the years of a date, summing an amount: a pivot of nearly
+/// 2,000 lines and 7 columns.
+Measurement pivoting()
+{
+    quietenOffscreenPlatform();
+    Fetched data;
+    const PivotLayout layout{{{"C5", PivotArea::Row},
+                              {"C6", PivotArea::Row},
+                              {"C3", PivotArea::Column, {}, PivotDateGroup::Year},
+                              {"C2", PivotArea::Data}}};
+    const auto openPivot = [&] {
+        PivotView view;
+        view.setSource(data.rows, data.rows.rowIds());
+        view.setPivotLayout(layout);
+        view.resize(1366, 700);
+        view.show();
+        QApplication::processEvents();
+        view.repaint();
+        if (view.resultGrid().model().rowCount() != 977 * 2 + 977 + 1)
+            throw Error(QString("The pivot shows %1 lines").arg(view.resultGrid().model().rowCount()));
+    };
+    return {seconds(openPivot, kRuns), data.fetchSeconds};
+}
+
 } // namespace
 
 std::vector<Benchmark> benchmarks()
@@ -152,7 +177,8 @@ std::vector<Benchmark> benchmarks()
             {"grid-sort", 1.0, [=] { return changing(sort, kRows); }},
             {"grid-filter", 1.0, [=] { return changing(filter, 111'111); }},
             {"grid-group", 1.0, [=] { return changing(group, kRows + 977); }},
-            {"grid-export", 1.5, exporting}};
+            {"grid-export", 1.5, exporting},
+            {"pivot-open", 1.0, pivoting}};
 }
 
 } // namespace quenley::bench

@@ -36,6 +36,7 @@
 #include "services/reports/reports_module.h"
 #include "ui/containers/ole_containers.h"
 #include "ui/editors/vel_editors.h"
+#include "ui/grid/grid_center_plugins.h"
 #include "ui/help/help_system.h"
 #include "ui/options/settings_form.h"
 #include "ui/viewers/vel_viewer.h"
@@ -47,6 +48,7 @@ void RegisterModules()
 {
     RegisterHelp();
     RegisterEditors();
+    RegisterGridCenterPlugins();
     RegisterViewers();
     RegisterOleContainers();
     RegisterReports();

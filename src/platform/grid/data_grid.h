@@ -149,6 +149,8 @@ public:
 
     /// As text with tabs. Without a selection, the current cell.
     void copy();
+    /// Every record that passes the filters, with the visible columns.
+    void copyAll();
     void cut();
     /// From the first selected cell on, appending records where that is allowed.
     void paste();
@@ -190,6 +192,7 @@ private:
     Navigator& navigator();
     void leaveRecord();
     void fillSelection(const Value& value);
+    void copyBlock(const GridBlock& block);
 
     /// What was in focus when the grid last settled.
     struct Focus

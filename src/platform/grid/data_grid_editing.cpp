@@ -245,7 +245,16 @@ bool DataGrid::askSelectionValue()
 
 void DataGrid::copy()
 {
-    const GridBlock block = selectedBlock();
+    copyBlock(selectedBlock());
+}
+
+void DataGrid::copyAll()
+{
+    copyBlock({m_model->records(), columns().visible()});
+}
+
+void DataGrid::copyBlock(const GridBlock& block)
+{
     QStringList lines;
     for (RowId id : block.records) {
         QStringList cells;

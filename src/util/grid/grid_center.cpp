@@ -4,6 +4,7 @@
 #include "platform/grid/model/grid_selection.h"
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/theme/icons.h"
+#include "util/grid/dialogs/format_rules_dialog.h"
 #include "util/grid/dialogs/grid_settings_dialog.h"
 #include "util/grid/export/spreadsheet_export.h"
 #include "util/grid/grid_files.h"
@@ -63,6 +64,10 @@ QMenu* TryDBGridEhCenter::BuildIndicatorTitleMenu(DataGrid& grid)
     AddEditMenu(AddSubMenu(*menu, "tbsiEdit", tr("Edit"), "edit"), grid);
     AddSeparator(*menu, "tbiDBGSSep3");
     AddExportMenu(AddSubMenu(*menu, "tbsiDBGExportSI", tr("Export"), "export"), grid);
+    AddCommand(*menu, "tbiConditionalFormatting", tr("Conditional formatting"), "format-brush",
+               [&grid] { EditFormatRules(grid); });
+    AddCommand(*menu, "tbiToggleSelectionCheckboxes", tr("Toggle selection checkboxes"), "check",
+               [&grid] { grid.setOption(&GridOptions::selectionCheckBoxes, !grid.options().selectionCheckBoxes); });
     AddSeparator(*menu, "tbiDBGSSep5");
     AddCommand(*menu, "tbiDBGProperties", tr("Settings..."), "settings", [this, &grid] { EditProperties(grid); });
     for (const auto& plugin : FPlugins)
@@ -83,6 +88,8 @@ void TryDBGridEhCenter::AddEditMenu(QMenu& menu, DataGrid& grid)
         menu, "tbiCut", tr("Cut"), "cut", [&grid] { grid.cut(); }, offers(GridEditAction::Cut) && changes);
     AddCommand(
         menu, "tbiCopy", tr("Copy"), "copy", [&grid] { grid.copy(); }, offers(GridEditAction::Copy));
+    AddCommand(
+        menu, "tbiCopyAll", tr("Copy all"), "copy", [&grid] { grid.copyAll(); }, offers(GridEditAction::Copy));
     AddCommand(
         menu, "tbiPaste", tr("Paste"), "paste", [&grid] { grid.paste(); }, offers(GridEditAction::Paste) && changes);
     AddCommand(

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     virtual void ExtendMenu(QMenu& menu, DataGrid& grid) = 0;
 };
 
+/// Fills a grid's data set from a file the user chooses.
+using TGridImport = std::function<void(DataGrid&)>;
+
 /// What all grids share: the menu of the corner cell, and the user's default settings.
 class TryDBGridEhCenter
 {
@@ -34,6 +38,9 @@ public:
     /// The user's main settings, from the logon on; null before and after.
     void SetAppStorage(TAppStorage* storage) { FAppStorage = storage; }
     void RegisterPlugin(std::unique_ptr<TRyDBGridEhCenterPlugin> plugin);
+    /// The import that the grids' menus offer; none until the import's module sets it.
+    void SetGridImport(TGridImport import) { FGridImport = std::move(import); }
+    const TGridImport& GridImport() const { return FGridImport; }
 
     /// A new menu that belongs to the grid.
     QMenu* BuildIndicatorTitleMenu(DataGrid& grid);
@@ -53,6 +60,7 @@ private:
     static void AddExportMenu(QMenu& menu, DataGrid& grid);
 
     TAppStorage* FAppStorage = nullptr;
+    TGridImport FGridImport;
     std::vector<std::unique_ptr<TRyDBGridEhCenterPlugin>> FPlugins;
 };
 

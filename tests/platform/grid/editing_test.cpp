@@ -265,6 +265,26 @@ TEST_F(GridEditing, CopiedCellsPasteBackAndExtraLinesBecomeRecords)
     EXPECT_EQ(rows.mid(5), rows.mid(0, 2));
 }
 
+TEST_F(GridEditing, PastesEveryLineOfASpreadsheetBlockIntoTheVisibleColumnsOnly)
+{
+    GridDriver grid = show(ledgerGrid().multiSelect());
+    grid->column("KIND").hidden();
+    // Spreadsheets end lines with CR LF or LF, and may leave the last line unterminated.
+    const std::pair<const char*, QString> clipboards[] = {
+        {"CR LF", "Bank\t7\r\nTill\t8\r\n"}, {"LF", "Bank\t7\nTill\t8\n"}, {"unterminated", "Bank\t7\r\nTill\t8"}};
+    for (const auto& [kind, text] : clipboards) {
+        ledger.update(ledger.rowIdAt(0), {{"NAME", "Cash"}, {"DEBIT", "1200.50"}});
+        ledger.update(ledger.rowIdAt(1), {{"NAME", "Suppliers"}, {"DEBIT", "10"}});
+        grid.click(0, "NAME");
+        QGuiApplication::clipboard()->setText(text);
+        press("Ctrl+V");
+        EXPECT_EQ(grid.rows({"NAME", "DEBIT"}).mid(0, 3), (QStringList{"Bank|7.00", "Till|8.00", "customers|300.00"}))
+            << kind;
+        EXPECT_EQ(ledger.rowAt(0)["KIND"], 3) << kind;
+        EXPECT_EQ(ledger.rowCount(), 6) << kind;
+    }
+}
+
 TEST_F(GridEditing, ActivatesAndOffersItsMenuForTheRecordUnderThePointer)
 {
     QStringList log;

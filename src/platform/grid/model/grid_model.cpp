@@ -1,6 +1,8 @@
 #include "platform/grid/model/grid_model.h"
 
+#include "platform/grid/model/column_filter.h"
 #include "platform/grid/model/totals.h"
+#include "platform/system/error.h"
 
 namespace quenley {
 namespace {
@@ -67,6 +69,7 @@ void GridModel::recordChanged()
 void GridModel::columnsChanged(GridColumn::Change change)
 {
     m_totals.clear();
+    m_ruleFilters.reset();
     if (change == GridColumn::Change::Look && m_searchText.isEmpty())
         emit changed();
     else
@@ -276,7 +279,42 @@ CellStyle GridModel::style(const GridRow& row, const GridColumn& column) const
     CellStyle style = column.style(row.id);
     if (m_handlers.style)
         m_handlers.style(cell(row, column), style);
+    if (m_formatRules.empty())
+        return style;
+    if (!m_ruleFilters) {
+        m_ruleFilters.emplace();
+        for (const GridFormatRule& rule : m_formatRules) {
+            const GridColumn* tested = m_columns.find(rule.column);
+            std::shared_ptr<ColumnFilter> condition;
+            try {
+                if (tested)
+                    condition = std::make_shared<ColumnFilter>(*tested, rule.condition);
+            } catch (const Error&) {
+                // The rules dialog refuses such a condition; one stored for a column that changed is left out.
+            }
+            m_ruleFilters->emplace_back(tested, std::move(condition));
+        }
+    }
+    for (size_t index = 0; index < m_formatRules.size(); ++index) {
+        const GridFormatRule& rule = m_formatRules[index];
+        const auto& [tested, condition] = (*m_ruleFilters)[index];
+        if (!condition || (!rule.wholeRecord && tested != &column) || !condition->accepts(row.id))
+            continue;
+        if (rule.background.isValid())
+            style.background = rule.background;
+        if (rule.color.isValid())
+            style.color = rule.color;
+        style.bold = style.bold || rule.bold;
+        style.italic = style.italic || rule.italic;
+    }
     return style;
+}
+
+void GridModel::setFormatRules(GridFormatRules rules)
+{
+    m_formatRules = std::move(rules);
+    m_ruleFilters.reset();
+    emit changed();
 }
 
 Value GridModel::cachedTotal(const GridTotal& total, const GridColumn& column, int slot,

@@ -2,6 +2,7 @@
 
 #include "platform/grid/grid_handlers.h"
 #include "platform/grid/grid_source.h"
+#include "platform/grid/model/format_rules.h"
 #include "platform/grid/model/grid_columns.h"
 
 #include <QHash>
@@ -9,6 +10,8 @@
 #include <span>
 
 namespace quenley {
+
+class ColumnFilter;
 
 /// One row on display.
 struct GridRow
@@ -66,6 +69,10 @@ public:
     const GridColumns& columns() const { return m_columns; }
     GridHandlers& handlers() { return m_handlers; }
     const GridHandlers& handlers() const { return m_handlers; }
+    /// Applied after the style handler, in their order, so that a later rule wins. A rule whose column or
+    /// condition makes no sense is ignored; ColumnFilter tells why.
+    const GridFormatRules& formatRules() const { return m_formatRules; }
+    void setFormatRules(GridFormatRules rules);
     const GridOptions& options() const { return m_options; }
     void setOptions(const GridOptions& options);
 
@@ -159,6 +166,9 @@ private:
     GridColumns m_columns;
     GridOptions m_options;
     GridHandlers m_handlers;
+    GridFormatRules m_formatRules;
+    /// Of each rule, its column and its condition, made when first needed; null for a rule that cannot apply.
+    mutable std::optional<std::vector<std::pair<const GridColumn*, std::shared_ptr<ColumnFilter>>>> m_ruleFilters;
     QString m_searchText;
     QStringList m_lastFilters;
     int m_generation = -1;

@@ -1,0 +1,524 @@
+#include "platform/grid/pivot/pivot_view.h"
+
+#include "platform/grid/model/grid_columns.h"
+#include "platform/widgets/theme/icons.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDrag>
+#include <QDropEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace quenley {
+namespace {
+
+const QString kFieldMime = "application/x-quenley-pivot-field";
+constexpr int kChartCategories = 40;
+constexpr int kChartSeries = 12;
+
+const QString kLineField = "PIVOT_LINE";
+
+QString rowFieldName(int index)
+{
+    return QString("PIVOT_ROW_%1").arg(index);
+}
+
+QString valueFieldName(int column)
+{
+    return QString("PIVOT_VALUE_%1").arg(column);
+}
+
+/// A title band must not be split by the text of a group.
+QString band(QString text)
+{
+    return text.replace("|", " / ");
+}
+
+} // namespace
+
+/// The fields of one area, which the user drags to and from the others.
+class PivotFieldList : public QListWidget
+{
+public:
+    PivotFieldList(PivotView& view, PivotArea area, const QString& name) : m_view(view), m_area(area)
+    {
+        setObjectName(name);
+        setDragEnabled(true);
+        setAcceptDrops(true);
+        setDropIndicatorShown(true);
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setDefaultDropAction(Qt::MoveAction);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+
+    PivotArea area() const { return m_area; }
+
+protected:
+    QStringList mimeTypes() const override { return {kFieldMime}; }
+
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override
+    {
+        auto* data = new QMimeData;
+        if (!items.isEmpty())
+            data->setData(kFieldMime, items.front()->data(Qt::UserRole).toString().toUtf8());
+        return data;
+    }
+
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->hasFormat(kFieldMime))
+            event->acceptProposedAction();
+    }
+
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (event->mimeData()->hasFormat(kFieldMime))
+            event->acceptProposedAction();
+    }
+
+    void dropEvent(QDropEvent* event) override
+    {
+        if (!event->mimeData()->hasFormat(kFieldMime))
+            return;
+        const QString name = QString::fromUtf8(event->mimeData()->data(kFieldMime));
+        const QModelIndex at = indexAt(event->position().toPoint());
+        event->setDropAction(Qt::CopyAction); // the view refills the lists; the source must not remove its item
+        event->accept();
+        // After the drop has ended, as rebuilding the lists removes the item being dragged.
+        QMetaObject::invokeMethod(
+            &m_view,
+            [view = &m_view, name, area = m_area, row = at.isValid() ? at.row() : -1] {
+                view->moveField(name, area, row);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    PivotView& m_view;
+    PivotArea m_area;
+};
+
+PivotView::PivotView(QWidget* parent) : QWidget(parent)
+{
+    auto* fieldsPanel = new QWidget;
+    auto* fieldsLayout = new QVBoxLayout(fieldsPanel);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    const std::pair<PivotArea, std::pair<QString, QString>> areas[] = {
+        {PivotArea::None, {"lbFields", tr("Fields")}},
+        {PivotArea::Filter, {"lbFilter", tr("Filter area")}},
+        {PivotArea::Column, {"lbColumns", tr("Column area")}},
+        {PivotArea::Row, {"lbRows", tr("Row area")}},
+        {PivotArea::Data, {"lbData", tr("Data area")}}};
+    for (const auto& [area, names] : areas) {
+        auto* label = new QLabel(names.second);
+        auto* list = new PivotFieldList(*this, area, names.first);
+        label->setBuddy(list);
+        fieldsLayout->addWidget(label);
+        fieldsLayout->addWidget(list, area == PivotArea::None ? 3 : 1);
+        m_lists[area] = list;
+        if (area == PivotArea::Filter)
+            m_filterLabel = label;
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list](const QPoint& at) { showFieldMenu(*list, at); });
+        connect(list, &QListWidget::itemDoubleClicked, this,
+                [this](QListWidgetItem* item) { editFilter(item->data(Qt::UserRole).toString()); });
+    }
+
+    m_result.setOptions({.indicator = false,
+                         .sortable = false,
+                         .multiSelect = true,
+                         .operations = {},
+                         .storeLayout = false,
+                         .useDefaults = false});
+    m_result.setDataSet(&m_lines);
+    connect(&m_result, &DataGrid::stateChanged, this, &PivotView::showDetail);
+
+    m_detail.setOptions({.filterRow = true, .operations = {}, .storeLayout = false, .useDefaults = false});
+    m_chart = new QChartView;
+    m_chart->setObjectName("cvData");
+    m_chart->setRenderHint(QPainter::Antialiasing);
+    m_tabs = new QTabWidget;
+    m_tabs->addTab(m_chart, icon("chart"), tr("Chart"));
+    m_tabs->addTab(&m_detail, icon("table"), tr("Data"));
+
+    auto* vertical = new QSplitter(Qt::Vertical);
+    vertical->addWidget(&m_result);
+    vertical->addWidget(m_tabs);
+    vertical->setStretchFactor(0, 3);
+    vertical->setStretchFactor(1, 2);
+    auto* horizontal = new QSplitter(Qt::Horizontal);
+    horizontal->addWidget(fieldsPanel);
+    horizontal->addWidget(vertical);
+    horizontal->setStretchFactor(1, 1);
+    horizontal->setSizes({220, 900});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(horizontal);
+}
+
+PivotView::~PivotView()
+{
+    m_detail.setDataSet(nullptr);
+    m_result.setDataSet(nullptr);
+}
+
+void PivotView::setSource(DataSet& data, std::vector<RowId> records)
+{
+    m_detail.setDataSet(nullptr);
+    m_data = &data;
+    m_records = std::move(records);
+    m_detailShown.assign(data.rowIdLimit(), false);
+    m_detailRows.cloneFrom(
+        data, [this](const Row& row) { return row.id() < RowId(m_detailShown.size()) && m_detailShown[row.id()]; });
+    m_detail.setDataSet(&m_detailRows);
+    setPivotLayout(std::move(m_layout));
+}
+
+void PivotView::setPivotLayout(PivotLayout layout)
+{
+    m_layout = PivotLayout{{}, layout.filterAreaShown};
+    for (PivotField& field : layout.fields) {
+        if (m_data && m_data->hasField(field.name) && !m_layout.find(field.name))
+            m_layout.fields.push_back(std::move(field));
+    }
+    // The fields that the layout does not name are offered in the data set's order.
+    if (m_data) {
+        for (int index = 0; index < m_data->fieldCount(); ++index) {
+            const Field& field = m_data->field(index);
+            if (!field.isHidden() && field.type() != FieldType::Blob && !m_layout.find(field.name()))
+                m_layout.fields.push_back({field.name()});
+        }
+    }
+    setFilterAreaShown(m_layout.filterAreaShown);
+    rebuild();
+}
+
+void PivotView::moveField(const QString& name, PivotArea area, int position)
+{
+    if (!m_layout.find(name))
+        return;
+    m_layout.move(name, area, position);
+    rebuild();
+}
+
+void PivotView::setSummary(const QString& name, PivotSummary summary)
+{
+    if (PivotField* field = m_layout.find(name)) {
+        field->summary = summary;
+        rebuild();
+    }
+}
+
+void PivotView::setDateGroup(const QString& name, PivotDateGroup group)
+{
+    if (PivotField* field = m_layout.find(name)) {
+        field->dateGroup = group;
+        field->hiddenValues.clear(); // they were texts of the groups before
+        rebuild();
+    }
+}
+
+void PivotView::setHiddenValues(const QString& name, const QStringList& texts)
+{
+    if (PivotField* field = m_layout.find(name)) {
+        field->hiddenValues = texts;
+        rebuild();
+    }
+}
+
+void PivotView::setFilterAreaShown(bool shown)
+{
+    m_layout.filterAreaShown = shown;
+    m_lists[PivotArea::Filter]->setVisible(shown);
+    m_filterLabel->setVisible(shown);
+}
+
+void PivotView::editFilter(const QString& name)
+{
+    const PivotField* field = m_layout.find(name);
+    if (!m_data || !field)
+        return;
+    QDialog dialog(this);
+    dialog.setObjectName("PivotFilterDialog");
+    dialog.setWindowTitle(tr("Values of %1").arg(fieldLabel(name)));
+    auto* values = new QListWidget;
+    values->setObjectName("lbValues");
+    for (const QString& text : PivotTable::groupTexts(*m_data, m_records, *field)) {
+        auto* item = new QListWidgetItem(text.isEmpty() ? tr("(empty)") : text, values);
+        item->setData(Qt::UserRole, text);
+        item->setCheckState(field->hiddenValues.contains(text) ? Qt::Unchecked : Qt::Checked);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(values);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QStringList hidden;
+    for (int row = 0; row < values->count(); ++row) {
+        if (values->item(row)->checkState() != Qt::Checked)
+            hidden << values->item(row)->data(Qt::UserRole).toString();
+    }
+    setHiddenValues(name, hidden);
+}
+
+std::pair<int, int> PivotView::currentCell() const
+{
+    const Row row = m_result.current();
+    if (!row || !m_table)
+        return {-1, -1};
+    const int line = row[kLineField].toInt();
+    const GridColumn* column = m_result.currentColumn();
+    const int index = column ? m_lines.fieldIndex(column->name()) - 1 - int(m_table->rowFields().size()) : -1;
+    const int last = static_cast<int>(m_table->columnHeaders().size()) - 1;
+    return {line, index >= 0 && index < std::ssize(m_resultColumns) ? m_resultColumns[index].first : last};
+}
+
+QStringList PivotView::filterTexts() const
+{
+    QStringList texts;
+    for (const PivotField& field : m_layout.fields) {
+        if (!field.hiddenValues.isEmpty())
+            texts << tr("%1: without %2").arg(fieldLabel(field.name), field.hiddenValues.join(", "));
+    }
+    return texts;
+}
+
+QString PivotView::fieldLabel(const QString& name) const
+{
+    // A label may hold the bands of a grid's title, "Turnover|Debit".
+    return m_data && m_data->hasField(name) ? QString(m_data->field(name).label()).replace("|", " / ") : name;
+}
+
+void PivotView::rebuild()
+{
+    if (!m_data)
+        return;
+    m_table = std::make_unique<PivotTable>(*m_data, m_records, m_layout);
+    fillFieldLists();
+    fillResult();
+    fillChart();
+    showDetail();
+    emit layoutChanged();
+}
+
+void PivotView::fillFieldLists()
+{
+    const QStringList summaries{tr("Sum"), tr("Count"), tr("Average"), tr("Min"), tr("Max")};
+    for (auto& [area, list] : m_lists)
+        list->clear();
+    for (const PivotField& field : m_layout.fields) {
+        QString text = fieldLabel(field.name);
+        if (field.area == PivotArea::Data)
+            text += QString(" (%1)").arg(summaries[int(field.summary)]);
+        auto* item = new QListWidgetItem(text, m_lists[field.area]);
+        item->setData(Qt::UserRole, field.name);
+        if (!field.hiddenValues.isEmpty())
+            item->setIcon(icon("filter"));
+    }
+}
+
+void PivotView::fillResult()
+{
+    const PivotTable& table = *m_table;
+    const auto& rowFields = table.rowFields();
+    const auto& rows = table.rowHeaders();
+    const auto& columns = table.columnHeaders();
+    const int rowDepth = static_cast<int>(rowFields.size());
+    const int columnDepth = static_cast<int>(table.columnFields().size());
+    const int dataCount = table.dataFieldCount();
+
+    std::vector<Field> fields{Field{kLineField, FieldType::Integer}};
+    std::vector<GridColumn> gridColumns{GridColumn{kLineField}.internal()};
+    const int textColumns = std::max(1, rowDepth);
+    for (int index = 0; index < textColumns; ++index) {
+        const QString caption = rowDepth ? fieldLabel(rowFields[index]->name()) : QString();
+        fields.push_back(Field{rowFieldName(index), caption, FieldType::String}.width(16));
+        gridColumns.push_back(GridColumn{rowFieldName(index)}.hideDuplicates(index + 1 < rowDepth).fitContent());
+    }
+    m_resultColumns.clear();
+    for (int column = 0; column < std::ssize(columns); ++column) {
+        const PivotHeader& header = columns[column];
+        QStringList bands;
+        for (const QString& text : header.texts)
+            bands << band(text);
+        if (header.level == 0 && columnDepth > 0)
+            bands << tr("Grand Total");
+        else if (header.isTotal(columnDepth))
+            bands << tr("Total");
+        for (int data = 0; data < dataCount; ++data) {
+            QStringList title = bands;
+            if (dataCount > 1 || title.isEmpty())
+                title << band(table.dataCaption(data));
+
+            const QString name = valueFieldName(static_cast<int>(m_resultColumns.size()));
+            Field field{name, table.dataCaption(data), table.dataType(data), table.dataScale(data)};
+            if (const Field* source = table.dataField(data);
+                source && source->isMoney() && table.summary(data) != PivotSummary::Count)
+                field.money();
+            gridColumns.push_back(GridColumn{name}.title(title.join('|')).fitContent());
+            fields.push_back(std::move(field));
+            m_resultColumns.emplace_back(column, data);
+        }
+    }
+
+    m_result.setDataSet(nullptr);
+    m_lines.close();
+    m_lines.createTable(std::move(fields));
+    {
+        const DataSet::Batch batch(m_lines);
+        const int values = 1 + textColumns;
+        for (int line = 0; line < std::ssize(rows); ++line) {
+            const PivotHeader& header = rows[line];
+            const RowId id = m_lines.load(Record{});
+            m_lines.store(id, 0, line);
+            for (int index = 0; index < std::ssize(header.texts); ++index)
+                m_lines.store(id, 1 + index, header.texts[index]);
+            if (header.level == 0 && rowDepth > 0)
+                m_lines.store(id, 1, tr("Grand Total"));
+            else if (header.isTotal(rowDepth))
+                m_lines.store(id, header.level, tr("%1 Total").arg(header.texts.back()));
+            else if (rowDepth == 0)
+                m_lines.store(id, 1, tr("Grand Total"));
+            for (int column = 0; column < std::ssize(m_resultColumns); ++column) {
+                const auto [line_, data] = m_resultColumns[column];
+                m_lines.store(id, values + column, table.value(line, line_, data));
+            }
+        }
+    }
+    m_result.setDataSet(&m_lines);
+    m_result.setColumns(std::move(gridColumns));
+    m_result.setOption(&GridOptions::frozenColumns, textColumns);
+    m_result.handlers().style = [rowDepth, columnDepth, this](const GridCell& cell, CellStyle& style) {
+        const int line = cell.row[kLineField].toInt();
+        const bool rowTotal = m_table && line < std::ssize(m_table->rowHeaders()) &&
+                              (rowDepth > 0 && m_table->rowHeaders()[line].isTotal(rowDepth));
+        const int index = m_lines.fieldIndex(cell.column.name()) - 1 - std::max(1, rowDepth);
+        const bool columnTotal = index >= 0 && index < std::ssize(m_resultColumns) && columnDepth > 0 &&
+                                 m_table->columnHeaders()[m_resultColumns[index].first].isTotal(columnDepth);
+        style.bold = rowTotal || columnTotal || index < 0;
+        if (rowTotal)
+            style.background = QColor(232, 238, 247);
+    };
+}
+
+void PivotView::fillChart()
+{
+    const PivotTable& table = *m_table;
+    const int rowDepth = static_cast<int>(table.rowFields().size());
+    const int columnDepth = static_cast<int>(table.columnFields().size());
+    std::vector<int> categories, series;
+    for (int line = 0; line < std::ssize(table.rowHeaders()) && std::ssize(categories) < kChartCategories; ++line) {
+        if (!table.rowHeaders()[line].isTotal(rowDepth))
+            categories.push_back(line);
+    }
+    for (int column = 0; column < std::ssize(table.columnHeaders()) && std::ssize(series) < kChartSeries; ++column) {
+        if (!table.columnHeaders()[column].isTotal(columnDepth))
+            series.push_back(column);
+    }
+
+    auto* bars = new QBarSeries;
+    for (int column : series) {
+        const QStringList texts = table.columnHeaders()[column].texts;
+        auto* set = new QBarSet(texts.isEmpty() ? table.dataCaption(0) : texts.join(" / "));
+        for (int line : categories)
+            *set << table.value(line, column).toDouble();
+        bars->append(set);
+    }
+    QStringList names;
+    for (int line : categories) {
+        const QStringList texts = table.rowHeaders()[line].texts;
+        names << (texts.isEmpty() ? tr("Grand Total") : texts.join(" / "));
+    }
+    auto* chart = new QChart;
+    chart->addSeries(bars);
+    auto* axisX = new QBarCategoryAxis;
+    axisX->append(names);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    bars->attachAxis(axisX);
+    auto* axisY = new QValueAxis;
+    chart->addAxis(axisY, Qt::AlignLeft);
+    bars->attachAxis(axisY);
+    chart->setTitle(table.dataCaption(0));
+    chart->legend()->setVisible(series.size() > 1);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* old = m_chart->chart();
+    m_chart->setChart(chart);
+    delete old;
+}
+
+void PivotView::showDetail()
+{
+    const auto [line, column] = currentCell();
+    std::fill(m_detailShown.begin(), m_detailShown.end(), false);
+    if (line >= 0 && column >= 0) {
+        for (const RowId id : m_table->records(line, column)) {
+            if (id < RowId(m_detailShown.size()))
+                m_detailShown[id] = true;
+        }
+    }
+    m_detailRows.setFilter(
+        [this](const Row& row) { return row.id() < RowId(m_detailShown.size()) && m_detailShown[row.id()]; });
+}
+
+void PivotView::showFieldMenu(PivotFieldList& list, const QPoint& at)
+{
+    QListWidgetItem* item = list.itemAt(at);
+    if (!item)
+        return;
+    const QString name = item->data(Qt::UserRole).toString();
+    const PivotField& field = *m_layout.find(name);
+    QMenu menu(this);
+    const std::pair<PivotArea, QString> moves[] = {{PivotArea::Row, tr("Move to rows")},
+                                                   {PivotArea::Column, tr("Move to columns")},
+                                                   {PivotArea::Data, tr("Move to data")},
+                                                   {PivotArea::Filter, tr("Move to filter")},
+                                                   {PivotArea::None, tr("Remove")}};
+    for (const auto& [area, caption] : moves) {
+        if (area != field.area)
+            menu.addAction(caption, this, [this, name, area] { moveField(name, area); });
+    }
+    menu.addSeparator();
+    menu.addAction(icon("filter"), tr("Filter..."), this, [this, name] { editFilter(name); });
+    if (field.area == PivotArea::Data) {
+        QMenu* summaries = menu.addMenu(tr("Summary"));
+        const QStringList captions{tr("Sum"), tr("Count"), tr("Average"), tr("Min"), tr("Max")};
+        for (int each = 0; each < captions.size(); ++each) {
+            QAction* action = summaries->addAction(captions[each], this,
+                                                   [this, name, each] { setSummary(name, PivotSummary(each)); });
+            action->setCheckable(true);
+            action->setChecked(int(field.summary) == each);
+        }
+    }
+    const FieldType type = m_data->field(name).type();
+    if (type == FieldType::Date || type == FieldType::DateTime) {
+        QMenu* groups = menu.addMenu(tr("Group by"));
+        const QStringList captions{
+            tr("Date"),           tr("Year"), tr("Quarter"),    tr("Month"), tr("Year and quarter"),
+            tr("Year and month"), tr("Day"),  tr("Day of week")};
+        for (int each = 0; each < captions.size(); ++each) {
+            QAction* action = groups->addAction(captions[each], this,
+                                                [this, name, each] { setDateGroup(name, PivotDateGroup(each)); });
+            action->setCheckable(true);
+            action->setChecked(int(field.dateGroup) == each);
+        }
+    }
+    menu.exec(list.viewport()->mapToGlobal(at));
+}
+
+} // namespace quenley

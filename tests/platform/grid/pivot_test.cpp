@@ -1,0 +1,163 @@
+#include "platform/grid/pivot/pivot_view.h"
+#include "support/grid/sample_ledger.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QListWidget>
+#include <QMimeData>
+
+namespace quenley::test {
+namespace {
+
+class Pivot : public LedgerTest
+{
+protected:
+    std::vector<RowId> all() const { return ledger.rowIds(); }
+
+    static PivotLayout layout(std::initializer_list<PivotField> fields) { return {fields}; }
+
+    /// Each line: its header texts, then the values of the first data field, all joined by "|".
+    static QStringList lines(const PivotTable& table, int dataField = 0)
+    {
+        QStringList result;
+        for (int row = 0; row < std::ssize(table.rowHeaders()); ++row) {
+            QStringList cells{table.rowHeaders()[row].texts.join('/')};
+            for (int column = 0; column < std::ssize(table.columnHeaders()); ++column)
+                cells << table.value(row, column, dataField).toString();
+            result << cells.join('|');
+        }
+        return result;
+    }
+
+    static QStringList columnTitles(const PivotTable& table)
+    {
+        QStringList titles;
+        for (const PivotHeader& header : table.columnHeaders())
+            titles << header.texts.join('/');
+        return titles;
+    }
+};
+
+TEST_F(Pivot, SumsEachPairOfGroupsWithTheTotalsOfEveryRowAndColumn)
+{
+    const PivotTable table(ledger, all(),
+                           layout({{"KIND", PivotArea::Row},
+                                   {"POSTED", PivotArea::Column, {}, PivotDateGroup::Year},
+                                   {"DEBIT", PivotArea::Data}}));
+    // Groups of a lookup go by its text; an empty date comes first; the grand totals last.
+    EXPECT_EQ(columnTitles(table), (QStringList{"", "2024", "2025", ""}));
+    EXPECT_EQ(lines(table), (QStringList{"Assets||75.00|1500.50|1575.50", "Debts|||20.00|20.00", "Income||||",
+                                         "||75.00|1520.50|1595.50"}));
+    EXPECT_EQ(table.value(3, 3).toDecimal(), ledger.sum("DEBIT"));
+    EXPECT_TRUE(table.rowHeaders().back().isTotal(1));
+}
+
+TEST_F(Pivot, AnOuterGroupHasItsTotalAfterItsLinesAndEachSummaryItsType)
+{
+    const PivotTable table(ledger, all(),
+                           layout({{"KIND", PivotArea::Row},
+                                   {"CHECKED", PivotArea::Row},
+                                   {"CREDIT", PivotArea::Data, PivotSummary::Average},
+                                   {"POSTED", PivotArea::Data, PivotSummary::Max},
+                                   {"NAME", PivotArea::Data, PivotSummary::Sum}}));
+    QStringList headers;
+    for (const PivotHeader& header : table.rowHeaders())
+        headers << QString("%1:%2").arg(header.texts.join('/')).arg(header.level);
+    EXPECT_EQ(headers, (QStringList{"Assets/No:2", "Assets/Yes:2", "Assets:1", "Debts/No:2", "Debts:1", "Income/Yes:2",
+                                    "Income:1", ":0"}));
+    // Averages keep two decimals more than the amounts; a text can only be counted.
+    EXPECT_EQ(lines(table, 0),
+              (QStringList{"Assets/No|-7.5000", "Assets/Yes|0.0000", "Assets|-5.0000", "Debts/No|470.0000",
+                           "Debts|470.0000", "Income/Yes|5000.2500", "Income|5000.2500", "|987.5417"}));
+    EXPECT_EQ(table.value(2, 0, 1), Value(QDate(2025, 3, 1)));
+    EXPECT_EQ(table.value(7, 0, 2), Value(6));
+    EXPECT_EQ(table.dataCaption(2), "Count of Name");
+    EXPECT_EQ(table.dataType(0), FieldType::Decimal);
+    EXPECT_EQ(table.dataScale(0), 4);
+}
+
+TEST_F(Pivot, HiddenValuesLeaveTheirRecordsOutOfEveryTotalAndTheDrillDownFindsTheRest)
+{
+    PivotLayout arranged = layout({{"POSTED", PivotArea::Row, {}, PivotDateGroup::YearMonth},
+                                   {"KIND", PivotArea::Filter, {}, {}, {"Debts"}},
+                                   {"CREDIT", PivotArea::Data}});
+    const QString march = PivotTable::dateGroupText({2025, 3, 1}, PivotDateGroup::YearMonth);
+    const PivotTable table(ledger, all(), arranged);
+    ASSERT_EQ(lines(table), (QStringList{"|5000.25", "December 2024|5.00", march + "|-20.00", "|4985.25"}));
+
+    const std::vector<RowId> march2025 = table.records(2, 0);
+    ASSERT_EQ(march2025.size(), 2u);
+    Decimal drilled;
+    for (RowId id : march2025)
+        drilled += ledger.value(id, "CREDIT").toDecimal();
+    EXPECT_EQ(drilled, table.value(2, 0).toDecimal());
+    EXPECT_EQ(table.records(3, 0).size(), 4u);
+
+    // The filter's list shows every value, also those hidden.
+    EXPECT_EQ(PivotTable::groupTexts(ledger, all(), *arranged.find("KIND")),
+              (QStringList{"Assets", "Debts", "Income"}));
+}
+
+TEST_F(Pivot, WithoutFieldsItCountsTheRecordsGiven)
+{
+    const std::vector<RowId> some(ledger.rowIds().begin(), ledger.rowIds().begin() + 4);
+    const PivotTable table(ledger, some, {});
+    EXPECT_EQ(lines(table), QStringList{"|4"});
+    EXPECT_EQ(table.dataCaption(0), "Count");
+}
+
+TEST_F(Pivot, ALayoutReadsBackAsWrittenAndRefusesWhatIsNoLayout)
+{
+    PivotLayout arranged = layout({{"NAME", PivotArea::Row},
+                                   {"POSTED", PivotArea::Column, {}, PivotDateGroup::Quarter, {"", "Quarter 1"}},
+                                   {"DEBIT", PivotArea::Data, PivotSummary::Min}});
+    arranged.filterAreaShown = false;
+    arranged.move("DEBIT", PivotArea::Row, 0);
+    arranged.move("CODE", PivotArea::Filter);
+    EXPECT_EQ(arranged.in(PivotArea::Row).front()->name, "DEBIT");
+    EXPECT_EQ(arranged.in(PivotArea::Row).front()->summary, PivotSummary::Min);
+    EXPECT_EQ(PivotLayout::fromBytes(arranged.toBytes()), arranged);
+
+    for (const char* wrong : {"", "not json", R"({"fields": []})", R"({"pivot": 1, "fields": [{"area": "row"}]})",
+                              R"({"pivot": 1, "fields": [{"name": "A", "area": "diagonal"}]})"})
+        EXPECT_THROW(PivotLayout::fromBytes(wrong), Error) << wrong;
+}
+
+TEST_F(Pivot, TheViewFollowsAFieldDroppedOnAnAreaAndShowsTheRecordsOfTheCellInFocus)
+{
+    PivotView view;
+    view.setSource(ledger, all());
+    view.setPivotLayout(layout({{"DEBIT", PivotArea::Data}}));
+    view.resize(1200, 700);
+    ui.show(view);
+
+    // The user drops "Kind" from the field list on the row area.
+    auto& rows = UiDriver::find<QListWidget>(view, "lbRows");
+    QMimeData data;
+    data.setData("application/x-quenley-pivot-field", "KIND");
+    const QPoint point = rows.viewport()->rect().center();
+    QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QDropEvent drop(point, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(rows.viewport(), &enter);
+    QApplication::sendEvent(rows.viewport(), &drop);
+    UiDriver::settle();
+    ASSERT_EQ(view.pivotLayout().in(PivotArea::Row).size(), 1u);
+    EXPECT_EQ(rows.item(0)->text(), "Kind");
+
+    GridDriver result(view, "grPivot");
+    EXPECT_EQ(result.rows(), (QStringList{"Assets|1,575.50", "Debts|20.00", "Income|", "Grand Total|1,595.50"}));
+    result.click(1, result->columns().visible().back()->name());
+    GridDriver detail(view, "tvData");
+    EXPECT_EQ(detail.rows({"NAME"}), (QStringList{"Suppliers", "O'Brien and Co"}));
+
+    auto* bars = qobject_cast<QBarSeries*>(view.chart().chart()->series().value(0));
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->barSets().size(), 1);
+    EXPECT_EQ(bars->barSets()[0]->count(), 3);
+    ui.screenshot(view, "pivot_view");
+}
+
+} // namespace
+} // namespace quenley::test
