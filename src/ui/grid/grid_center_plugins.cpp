@@ -1,5 +1,6 @@
 #include "ui/grid/grid_center_plugins.h"
 
+#include "core/modules/data_import.h"
 #include "core/services/vel_services.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/model/grid_selection.h"
@@ -77,11 +78,28 @@ class TryDBGridEhCenterDxPG : public TRyDBGridEhCenterPlugin
     }
 };
 
+/// The import that the grid center was given, or else the wizard of the data import module, once it is registered.
+TGridImport ImportFor()
+{
+    if (const TGridImport& given = GridCenter().GridImport())
+        return given;
+    if (!HasModule<IDataImportTypes>())
+        return {};
+    return [](DataGrid& grid) {
+        grid.post();
+        TAllowedImportOperations allowed;
+        allowed.setFlag(TAllowedImportOperation::aioUpdate, grid.allows(GridOperation::Update));
+        allowed.setFlag(TAllowedImportOperation::aioAppend, grid.allows(GridOperation::Insert));
+        allowed.setFlag(TAllowedImportOperation::aioDelete, grid.allows(GridOperation::Delete));
+        AuditApp->Get<IDataImportTypes>().ShowImportWizard(*grid.dataSet(), allowed);
+    };
+}
+
 class TryDBGridEhCenterSMIE : public TRyDBGridEhCenterPlugin
 {
     void ExtendMenu(QMenu& menu, DataGrid& grid) override
     {
-        if (const TGridImport& import = GridCenter().GridImport(); import && grid.dataSet()) {
+        if (const TGridImport import = ImportFor(); import && grid.dataSet()) {
             Action* command =
                 Command(menu, "tbiImportWizard", TTexts::tr("Import..."), "import", [&grid, import] { import(grid); });
             command->setEnabled(grid.allows(GridOperation::Insert) || grid.allows(GridOperation::Update));

@@ -46,7 +46,9 @@ const QStringList kEveryEmployee{
     // save. The key of a paper's folder tells nothing without the files, which only the team sees.
     "VIEW_AD_ATTACHMENT_FOLDERS insert", "GET_FOLDER_ID_STEP_ITEM",
     // A tickmark and its links are written only for an engagement on whose team the user is: a row without one fails.
-    "VIEW_USER_AD_TICKMARKS_S insert", "VIEW_USER_AD_TICKMARKS_ITEMS_S insert"};
+    "VIEW_USER_AD_TICKMARKS_S insert", "VIEW_USER_AD_TICKMARKS_ITEMS_S insert",
+    // The named layouts of the analyses, which every user shares and stores.
+    "PIVOTGRID_* select", "PIVOTGRID_ITEMS", "PIVOTGRID_GET_TYPE", "PIVOTGRID_ADD_TYPE"};
 
 /// What an auditor who may manage engagements and edit their approach reaches of an engagement he is not on.
 const QStringList kEngagementManager{

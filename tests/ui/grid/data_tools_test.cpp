@@ -1,6 +1,9 @@
 #include "platform/grid/data_grid.h"
+#include "platform/grid/export/grid_printer.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/model/grid_selection.h"
+#include "platform/system/code_pages.h"
+#include "platform/system/files.h"
 #include "platform/widgets/layout/layout_view.h"
 #include "support/grid/grid_driver.h"
 #include "support/services/test_services.h"
@@ -15,9 +18,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPdfWriter>
+#include <QProcess>
 
 namespace quenley::test {
 namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(180'000);
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 class GridDataTools : public testing::Test
 {
@@ -140,6 +154,40 @@ TEST_F(GridDataTools, DataAnalysisCountsByTheKeyDrillsDownToTheListsTotalsAndKee
         ui.trigger(dialog, "acClose");
     });
     runFromMenu("tbiFastCube");
+}
+
+TEST_F(GridDataTools, ThePivotPrintsAndExportsAsShownForAnotherProgramToRead)
+{
+    const QTemporaryDir folder;
+    const QString workbook = folder.filePath("pivot.xlsx");
+    const QString page = folder.filePath("pivot.htm");
+    ui.expectDialog<TDBGridEhCenterDxPGDialog>([&](TDBGridEhCenterDxPGDialog& dialog) {
+        dialog.Pivot().moveField("CITY", PivotArea::Row);
+        dialog.Pivot().moveField("FEE", PivotArea::Data);
+        ui.expectFile(workbook, "XLSX");
+        ui.trigger(dialog, "acExport");
+        ui.expectFile(page, "HTML");
+        ui.trigger(dialog, "acExport");
+        QPdfWriter pdf(folder.filePath("pivot.pdf"));
+        printGrid(GridTable(dialog.Pivot().resultGrid()), pdf, {{"Clients by city"}});
+        ui.trigger(dialog, "acClose");
+    });
+    runFromMenu("tbiFastCube");
+
+    run("soffice", {"-env:UserInstallation=file://" + folder.filePath("profile"), "--headless", "--convert-to", "csv",
+                    "--outdir", folder.path(), workbook});
+    const QStringList rows = decodeTextFile(readFile(folder.filePath("pivot.csv"))).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[2], "Sofia,2,1245.55");
+    EXPECT_EQ(rows[4], "Grand Total,5,1645.55");
+
+    const QString cells = run("xmllint", {"--html", "--xpath", "//td//text()", page});
+    EXPECT_TRUE(cells.contains("Varna")) << cells.toStdString();
+    EXPECT_TRUE(cells.contains("1,645.55")) << cells.toStdString();
+
+    const QString printed = run("pdftotext", {"-layout", folder.filePath("pivot.pdf"), "-"});
+    EXPECT_TRUE(printed.contains("Clients by city"));
+    EXPECT_TRUE(QString(printed).simplified().contains("Grand Total 5 1,645.55")) << printed.toStdString();
 }
 
 TEST_F(GridDataTools, PreviewsHeadTheirTextWithTheFiltersAndHoldOnlyTheSelectedRecords)
