@@ -124,9 +124,14 @@ void ShowGridPivot(DataGrid& grid)
     std::vector<RowId> records;
     for (const Row& row : grid.shownRows())
         records.push_back(row.id());
-    QString owner = grid.window() ? grid.window()->objectName() : QString();
+    // The layouts belong to the list: the class of the window or frame that holds the grid, and the grid's name.
+    QString owner;
+    for (QWidget* parent = grid.parentWidget(); parent && owner.isEmpty(); parent = parent->parentWidget()) {
+        if (const auto* control = dynamic_cast<const TTemplateControl*>(parent))
+            owner = control->ClassName();
+    }
     if (owner.isEmpty() && grid.window())
-        owner = grid.window()->metaObject()->className();
+        owner = grid.window()->objectName();
     const QString key = data->source().key.fields;
     TInstance<TDBGridEhCenterDxPGDialog> dialog(VelDM->cnVel, *data, std::move(records),
                                                 "DataAnalysis." + owner + '.' + grid.objectName(),

@@ -353,10 +353,11 @@ PivotTable::PivotTable(const DataSet& data, std::span<const RowId> records, cons
         }
         if (settings.area == PivotArea::Data) {
             m_dataFields.push_back(&field);
+            // Texts can only be counted, and dates counted or compared.
             const bool numeric = isNumeric(field.type()) && field.type() != FieldType::Boolean;
-            const bool ordered = numeric || isTemporal(field.type());
+            const bool comparable = settings.summary == PivotSummary::Min || settings.summary == PivotSummary::Max;
             PivotSummary summary = settings.summary;
-            if ((!numeric && summary != PivotSummary::Min && summary != PivotSummary::Max) || (!ordered))
+            if (!numeric && !(comparable && isTemporal(field.type())))
                 summary = PivotSummary::Count;
             m_summaries.push_back(summary);
         }
