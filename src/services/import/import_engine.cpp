@@ -208,10 +208,43 @@ TImportSource sourceOfFile(const QString& FileName)
     return TImportSource::Text;
 }
 
+/// Sources that only database drivers, address books or closed programs read; the import reads none of them.
+QString RefusedKindOf(const QString& FileName)
+{
+    static const QHash<QString, const char*> kinds{
+        {"mdb", QT_TRANSLATE_NOOP("TImportEngine", "an Access database")},
+        {"accdb", QT_TRANSLATE_NOOP("TImportEngine", "an Access database")},
+        {"dbf", QT_TRANSLATE_NOOP("TImportEngine", "a dBase table")},
+        {"db", QT_TRANSLATE_NOOP("TImportEngine", "a Paradox table")},
+        {"adt", QT_TRANSLATE_NOOP("TImportEngine", "a closed database table")},
+        {"dat", QT_TRANSLATE_NOOP("TImportEngine", "a closed database table")},
+        {"wab", QT_TRANSLATE_NOOP("TImportEngine", "an address book")},
+        {"pst", QT_TRANSLATE_NOOP("TImportEngine", "a mail program's store")},
+        {"vcs", QT_TRANSLATE_NOOP("TImportEngine", "a calendar")},
+        {"sav", QT_TRANSLATE_NOOP("TImportEngine", "an SPSS data file")},
+        {"wks", QT_TRANSLATE_NOOP("TImportEngine", "a Lotus worksheet")},
+        {"wq1", QT_TRANSLATE_NOOP("TImportEngine", "a Quattro worksheet")},
+        {"qpw", QT_TRANSLATE_NOOP("TImportEngine", "a Quattro worksheet")},
+        {"doc", QT_TRANSLATE_NOOP("TImportEngine", "a word-processing document")},
+        {"docx", QT_TRANSLATE_NOOP("TImportEngine", "a word-processing document")},
+        {"rtf", QT_TRANSLATE_NOOP("TImportEngine", "a word-processing document")},
+        {"htm", QT_TRANSLATE_NOOP("TImportEngine", "a web page")},
+        {"html", QT_TRANSLATE_NOOP("TImportEngine", "a web page")},
+        {"xml", QT_TRANSLATE_NOOP("TImportEngine", "an XML document")},
+        {"udl", QT_TRANSLATE_NOOP("TImportEngine", "a database connection")},
+        {"dsn", QT_TRANSLATE_NOOP("TImportEngine", "a database connection")}};
+    const char* kind = kinds.value(QFileInfo(FileName).suffix().toLower());
+    return kind ? tr(kind) : QString();
+}
+
 std::unique_ptr<TImportRows> TImportRows::open(const TImportSpecification& Specification, const QString& FileName)
 {
     if (FileName.isEmpty())
         throw Error(tr("No file to import from was chosen."));
+    if (const QString Kind = RefusedKindOf(FileName); !Kind.isEmpty())
+        throw Error(tr("\"%1\" is %2, which the import does not read. Save its data as a text file (CSV) or as a "
+                       "workbook (XLSX, XLS, ODS) in the program that made it, and import that.")
+                        .arg(FileName, Kind));
     if (!QFileInfo(FileName).isFile())
         throw Error(tr("The file \"%1\" does not exist.").arg(FileName));
     if (QFileInfo(FileName).size() == 0)

@@ -163,7 +163,10 @@ TImportSpecification TImportSpecification::read(const QByteArray& bytes, const Q
             if (element == QLatin1String("source")) {
                 const qsizetype kind = kSources.indexOf(text(a, "kind", "text"));
                 if (kind < 0)
-                    throw Error(tr("the kind of source \"%1\" is not known.").arg(a.value("kind")));
+                    throw Error(tr("it reads a source of the kind \"%1\". The import reads text files and workbooks "
+                                   "(XLSX, XLS, ODS), not database connections, address books or closed database "
+                                   "formats.")
+                                    .arg(a.value("kind")));
                 Result.Source = TImportSource(kind);
                 Result.SourceFileName = text(a, "file");
                 Result.SheetName = text(a, "sheet");

@@ -161,5 +161,29 @@ TEST_F(ImportListWindow, DeletedAndAddedSpecificationsComeBackOnCancel)
     EXPECT_EQ(services.database().scalar("select count(*) from SMI_SPECIFICATIONS").toInt(), 0);
 }
 
+TEST_F(ImportListWindow, TheWizardImportsIntoAnyTableWithoutAStoredSpecification)
+{
+    TestServices services;
+    test::UiDriver& ui = services.ui;
+    const QString file = csv("tb.csv", "601,Materials,1.50,0\n602,Services,0,2\n");
+    ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
+        ui.type(wizard, "edFile", file);
+        wizard.findChild<QComboBox*>("cbDelimiter")->setEditText(",");
+        wizard.next();
+        wizard.next();
+        const auto columns = wizard.findChildren<QComboBox*>();
+        int mapped = 0;
+        for (QComboBox* column : columns) {
+            if (column->parent() && column->parent()->objectName() == "qt_scrollarea_viewport")
+                column->setCurrentIndex(++mapped);
+        }
+        wizard.next();
+        wizard.button(QWizard::FinishButton)->click();
+    });
+    EXPECT_TRUE(AuditApp->Get<IDataImportTypes>().ShowImportWizard(target));
+    EXPECT_EQ(target.rowCount(), 2);
+    EXPECT_EQ(target.sum("KS_KT"), Decimal::parse(u"2"));
+}
+
 } // namespace
 } // namespace quenley

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace quenley {
@@ -194,6 +195,10 @@ TEST_F(ImportEngine, RefusesWhatCannotBeRunWithAClearMessage)
         EXPECT_THAT(test::errorOf([&] { TImportEngine(spec, target); }), HasSubstr(message));
     EXPECT_THAT(test::errorOf([&] { TImportEngine(tb(), target, TAllowedImportOperation::aioUpdate); }),
                 HasSubstr("\"Append\" is not offered here"));
+    EXPECT_THAT(TImportEngine::ModesFor(TAllowedImportOperation::aioAppend),
+                ElementsAre(TImportMode::Append, TImportMode::AppendUpdate, TImportMode::AppendNew));
+    EXPECT_THAT(TImportEngine::ModesFor(TAllowedImportOperation::aioDelete),
+                ElementsAre(TImportMode::Delete, TImportMode::Copy));
 }
 
 TEST_F(ImportEngine, ADamagedOrEmptyFileChangesNothing)
@@ -206,6 +211,8 @@ TEST_F(ImportEngine, ADamagedOrEmptyFileChangesNothing)
         {TImportSource::Ods, file("empty.ods", ""), "is empty"},
         {TImportSource::Text, file("empty.csv", ""), "is empty"},
         {TImportSource::Text, file("header.csv", "Code,Name\n"), "has no rows to import from row 2 on"},
+        {TImportSource::Text, file("clients.mdb", "Standard Jet DB"), "an Access database, which the import does not"},
+        {TImportSource::Text, file("contacts.wab", "x"), "an address book, which the import does not read"},
         {TImportSource::Xls, file("other.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 not a workbook"),
          "workbook that can be read"}};
     for (const auto& [source, path, message] : cases) {
@@ -233,6 +240,25 @@ TEST_F(ImportEngine, ASpecificationReadsBackAsWrittenAndRefusesOtherFiles)
           QByteArray("<import-specification><rows first=\"-4\"/></import-specification>")})
         EXPECT_THAT(test::errorOf([&] { TImportSpecification::read(bytes, "mine.smi"); }),
                     HasSubstr("\"mine.smi\" is not an import specification that this program can run"));
+}
+
+TEST_F(ImportEngine, EveryShippedPresetRunsOnTheTrialBalanceRows)
+{
+    DataSet staging;
+    staging.createTable({Field{"ACCOUNT_SHIF", FieldType::String, 20}, Field{"ACCOUNT_NAME", FieldType::String, 150},
+                         Field{"NS_DT", FieldType::Decimal, 2}, Field{"NS_KT", FieldType::Decimal, 2},
+                         Field{"OB_DT", FieldType::Decimal, 2}, Field{"OB_KT", FieldType::Decimal, 2},
+                         Field{"KS_DT", FieldType::Decimal, 2}, Field{"KS_KT", FieldType::Decimal, 2},
+                         Field{"NOTES", FieldType::Memo}});
+    const QDir presets(test::sourcePath("resources/import"));
+    const QStringList files = presets.entryList({"*.smi"});
+    ASSERT_EQ(files.size(), 8);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const TImportSpecification spec = TImportSpecification::read(readFile(presets.filePath(name)), name);
+        EXPECT_NO_THROW(TImportEngine(spec, staging));
+        EXPECT_EQ(spec.FirstRow, 2);
+    }
 }
 
 } // namespace
