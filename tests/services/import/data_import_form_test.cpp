@@ -127,6 +127,12 @@ TEST_F(ImportListWindow, AUserCopiesAPresetEditsItInTheWizardAndImportsWithIt)
         log->close();
         EXPECT_EQ(target.rowCount(), 2);
     });
+
+    // Whatever a window offers, the server keeps the specifications from one who may only read them.
+    TDataImport readOnly("Data", "TrialBalance", target);
+    readOnly.Delete(*readOnly.FindItem("Copy of " + kClosingCsv));
+    EXPECT_THROW(readOnly.Save(), Error);
+    EXPECT_EQ(services.database().scalar("select count(*) from SMI_SPECIFICATIONS").toInt(), 1);
 }
 
 TEST_F(ImportListWindow, DeletedAndAddedSpecificationsComeBackOnCancel)
