@@ -68,6 +68,8 @@ TImportWizard::TImportWizard(const TImportSpecification& Specification, DataSet&
     addPage(MappingPage());
     addPage(FormatsPage());
     ReadFrom(Specification);
+    if (FPurpose == Locked)
+        Lock();
     connect(this, &QWizard::currentIdChanged, this, guarded([this](int Id) {
                 if (Id == 1)
                     FillPreview();
@@ -75,6 +77,19 @@ TImportWizard::TImportWizard(const TImportSpecification& Specification, DataSet&
 }
 
 TImportWizard::~TImportWizard() = default;
+
+/// Everything but the file is shown as the specification has it; the user may look at the rows and start at once.
+void TImportWizard::Lock()
+{
+    for (const int Id : pageIds())
+        page(Id)->setFinalPage(true);
+    for (QWidget* Each : std::initializer_list<QWidget*>{cbSource,   cbSheet,   cbCodePage, cbDelimiter, edQualifier,
+                                                         chFixed,    edWidths,  chTrim,     seFirstRow,  seLastRow,
+                                                         seNamesRow, tbMapping, edDecimal,  edThousands, edDateFormat,
+                                                         edTrue,     edFalse,   edLoadWhen, edSkipIf,    cbMode})
+        Each->setEnabled(false);
+    // A workbook's sheet is the specification's; only the file is the user's.
+}
 
 void TImportWizard::SetCaption(const QString& Name)
 {
@@ -315,6 +330,8 @@ TImportSpecification TImportWizard::Specification() const
 
 void TImportWizard::FollowSource()
 {
+    if (FPurpose == Locked)
+        return;
     const bool IsText = TImportSource(cbSource->currentData().toInt()) == TImportSource::Text;
     cbSheet->setEnabled(!IsText);
     cbCodePage->setEnabled(IsText);
@@ -334,7 +351,8 @@ void TImportWizard::ChooseFile()
     if (File.isEmpty())
         return;
     edFile->setText(File);
-    cbSource->setCurrentIndex(cbSource->findData(int(sourceOfFile(File))));
+    if (FPurpose != Locked)
+        cbSource->setCurrentIndex(cbSource->findData(int(sourceOfFile(File))));
     FillSheets();
 }
 
@@ -412,15 +430,20 @@ void TImportWizard::FillPreview()
 bool TImportWizard::validateCurrentPage()
 {
     return guardOr(false, [this] {
-        if (currentId() == 3) {
-            // The engine checks the mapping, the keys and the conditions against the target.
-            const TImportSpecification Spec = Specification();
-            TImportEngine Check(Spec, FTarget, FAllowed);
-            if (FPurpose == Import)
-                return RunImport();
-        }
+        // The engine checks the mapping, the keys and the conditions against the target.
+        if (currentId() == 3 || FPurpose == Locked)
+            TImportEngine Check(Specification(), FTarget, FAllowed);
         return true;
     });
+}
+
+/// Finishing imports, unless the specification is only edited; after row errors the wizard stays open.
+void TImportWizard::done(int Result)
+{
+    if (Result == Accepted && FPurpose != Edit &&
+        !(validateCurrentPage() && guardOr(false, [this] { return RunImport(); })))
+        return;
+    QWizard::done(Result);
 }
 
 bool TImportWizard::RunImport()

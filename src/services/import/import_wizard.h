@@ -25,6 +25,7 @@ public:
     enum Purpose {
         Edit,   ///< changes a specification; nothing is imported
         Import, ///< a specification made on the spot, run into the target when the user finishes
+        Locked, ///< a stored specification, run when the user finishes: only the file can be chosen
     };
 
     TImportWizard(const TImportSpecification& Specification, DataSet& Target, TAllowedImportOperations Allowed,
@@ -38,6 +39,7 @@ public:
 
 protected:
     bool validateCurrentPage() override;
+    void done(int Result) override;
 
 private:
     QWizardPage* SourcePage();
@@ -51,6 +53,7 @@ private:
     void ReadFrom(const TImportSpecification& Specification);
     /// Runs the import; false after row errors, which were shown.
     bool RunImport();
+    void Lock();
 
     DataSet& FTarget;
     TAllowedImportOperations FAllowed;

@@ -1,33 +1,10 @@
 #include "services/import/wizard_import_kind.h"
 
-#include "core/services/vel_services.h"
-#include "platform/system/error.h"
 #include "platform/widgets/messages.h"
 #include "services/import/import_engine.h"
 #include "services/import/import_wizard.h"
-#include "ui/viewers/vel_viewer.h"
-
-#include <QFileInfo>
 
 namespace quenley {
-namespace {
-
-QString FilterOf(TImportSource Source)
-{
-    switch (Source) {
-    case TImportSource::Text:
-        return TWizardDataImportItem::tr("Text files (*.csv *.txt *.prn *.tsv)|*.csv;*.txt;*.prn;*.tsv|All files|*");
-    case TImportSource::Xlsx:
-        return TWizardDataImportItem::tr("Excel workbooks (*.xlsx *.xlsm)|*.xlsx;*.xlsm|All files|*");
-    case TImportSource::Xls:
-        return TWizardDataImportItem::tr("Excel 97-2003 workbooks (*.xls)|*.xls|All files|*");
-    case TImportSource::Ods:
-        return TWizardDataImportItem::tr("OpenDocument spreadsheets (*.ods)|*.ods|All files|*");
-    }
-    return {};
-}
-
-} // namespace
 
 QString TWizardDataImportItem::ImportFilter()
 {
@@ -51,26 +28,13 @@ std::optional<QByteArray> TWizardDataImportItem::EditImport()
     return FSpecification.write();
 }
 
-/// The user only picks the file: the rest of a stored specification is locked.
+/// The user only picks the file: the rest of a stored specification is locked. Row errors are shown by the wizard,
+/// which stays open.
 bool TWizardDataImportItem::Execute()
 {
-    const QString Proposed = FSpecification.SourceFileName;
-    const QString File = askOpenFile({.title = tr("Import from"),
-                                      .filter = FilterOf(FSpecification.Source),
-                                      .fileName = QFileInfo(Proposed).isAbsolute() ? Proposed : QString()});
-    if (File.isEmpty())
-        return false;
-    TImportEngine Engine(FSpecification, FDataSet, FAllowed);
-    const TImportResult Result = Engine.Run(File);
-    if (!Result.Errors.isEmpty()) {
-        const QString Log = tr("Nothing was imported. Rows refused: %1.\n\n").arg(Result.Errors.size()) +
-                            Result.Errors.join('\n') + '\n';
-        if (FShowErrorLog)
-            VelServices->GetViewer().ShowStream(Log.toUtf8(), "import_errors.txt", tr("Import errors"));
-        else
-            showError(Log);
-    }
-    return Result.Finished && Result.Errors.isEmpty();
+    TImportWizard Wizard(FSpecification, FDataSet, FAllowed, TImportWizard::Locked);
+    Wizard.SetCaption(FItem.Name());
+    return Wizard.Run();
 }
 
 TImportResult TWizardDataImportItem::Run(const QString& SourceFile)

@@ -114,17 +114,29 @@ TEST_F(ImportListWindow, AUserCopiesAPresetEditsItInTheWizardAndImportsWithIt)
     show(ui, [&](ListWindow& form, GridDriver& list) {
         EXPECT_FALSE(ui.action(form, "acEditMode").isVisible());
         list.select("SPECIFICATION_NAME", "Copy of " + kClosingCsv);
-        ui.expectFile(good);
+        ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
+            EXPECT_FALSE(wizard.findChild<QComboBox*>("cbDelimiter")->isEnabled());
+            ui.expectFile(good);
+            ui.click(wizard, "btBrowse");
+            ui.screenshot(wizard, "import_wizard_locked");
+            wizard.button(QWizard::FinishButton)->click();
+        });
         ui.press(*list, "Return");
         EXPECT_EQ(target.rowCount(), 2);
         EXPECT_EQ(target.sum("KS_DT"), Decimal::parse(u"1200.50"));
 
-        ui.expectFile(csv("bad.csv", "Code;Name;Dr;Cr\n602;Services;1;0\n603;Rent;abc;0\n"));
+        const QString bad = csv("bad.csv", "Code;Name;Dr;Cr\n602;Services;1;0\n603;Rent;abc;0\n");
+        ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
+            ui.type(wizard, "edFile", bad);
+            wizard.button(QWizard::FinishButton)->click();
+            EXPECT_TRUE(wizard.isVisible()) << "the wizard stays open after row errors";
+            QWidget* log = window("Import errors");
+            ASSERT_NE(log, nullptr);
+            ui.screenshot(*log, "import_errors");
+            log->close();
+            wizard.reject();
+        });
         ui.trigger(form, "acImport");
-        QWidget* log = window("Import errors");
-        ASSERT_NE(log, nullptr);
-        ui.screenshot(*log, "import_errors");
-        log->close();
         EXPECT_EQ(target.rowCount(), 2);
     });
 
