@@ -348,8 +348,9 @@ void PivotView::fillResult()
     const int textColumns = std::max(1, rowDepth);
     for (int index = 0; index < textColumns; ++index) {
         const QString caption = rowDepth ? fieldLabel(rowFields[index]->name()) : QString();
-        fields.push_back(Field{rowFieldName(index), caption, FieldType::String}.width(16));
-        gridColumns.push_back(GridColumn{rowFieldName(index)}.hideDuplicates(index + 1 < rowDepth).fitContent());
+        fields.push_back(Field{rowFieldName(index), caption, FieldType::String});
+        gridColumns.push_back(
+            GridColumn{rowFieldName(index)}.hideDuplicates(index + 1 < rowDepth).width(140).fitContent());
     }
     m_resultColumns.clear();
     for (int column = 0; column < std::ssize(columns); ++column) {

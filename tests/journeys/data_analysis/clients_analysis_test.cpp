@@ -1,0 +1,71 @@
+#include "platform/grid/data_grid.h"
+#include "practice/crm/clients/clients_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
+#include "ui/grid/pivot_form.h"
+
+namespace quenley::test {
+namespace {
+
+/// The clients list analysed by the year each client was added: the counts, the records behind them and a stored
+/// layout after the program has started again.
+TEST(DataAnalysisJourney, TheClientsListByYearDrillsDownToItsOwnRecordsAndKeepsItsLayoutAfterARestart)
+{
+    TestApp app;
+    for (const auto& [name, added] : {std::pair{"Acme", QDate(2024, 5, 1)},
+                                      {"Brightwater Foods", QDate(2025, 1, 9)},
+                                      {"Corvin", QDate(2025, 7, 30)},
+                                      {"Dunmore", QDate(2023, 2, 2)}})
+        insertRow(app.database(), "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", name}, {"DATE_ADDED", added}},
+                  "CONTRACTOR_ID");
+
+    const auto analyse = [&](const std::function<void(TDBGridEhCenterDxPGDialog&)>& work) {
+        auto& clients = app.open<TCRMContractorsFormList>("acNomCustomers");
+        GridDriver list(clients, "dgMainGrid");
+        const int shown = static_cast<int>(list->shownRows().size());
+        app.ui.expectDialog<TDBGridEhCenterDxPGDialog>([&](TDBGridEhCenterDxPGDialog& dialog) {
+            const PivotTable& table = *dialog.Pivot().table();
+            EXPECT_EQ(table.value(int(table.rowHeaders().size()) - 1, 0), Value(shown)) << "the list's own count";
+            work(dialog);
+            app.ui.trigger(dialog, "acClose");
+        });
+        list.openCornerMenu();
+        app.ui.chooseFromMenu("Data analysis");
+        app.ui.verify();
+        clients.close();
+    };
+
+    analyse([&](TDBGridEhCenterDxPGDialog& dialog) {
+        PivotView& pivot = dialog.Pivot();
+        pivot.moveField("DATE_ADDED", PivotArea::Row);
+        pivot.setDateGroup("DATE_ADDED", PivotDateGroup::Year);
+        const PivotTable& table = *pivot.table();
+        QStringList years;
+        for (const PivotHeader& header : table.rowHeaders())
+            years << header.texts.join('/') + ':' + table.value(int(years.size()), 0).toString();
+        EXPECT_EQ(years, (QStringList{"2023:1", "2024:1", "2025:2", ":4"}));
+
+        GridDriver result(pivot.resultGrid());
+        result.click(2, result->columns().visible().back()->name());
+        EXPECT_EQ(GridDriver(pivot.detailGrid()).rows({"CONTRACTOR_NAME"}),
+                  (QStringList{"Brightwater Foods", "Corvin"}));
+        app.ui.screenshot(dialog, "clients_data_analysis");
+        dialog.SaveLayoutAs("Clients by year");
+    });
+
+    app.restart();
+    analyse([&](TDBGridEhCenterDxPGDialog& dialog) {
+        ASSERT_EQ(dialog.Layouts().Count(), 1);
+        EXPECT_EQ(dialog.Layouts().Item(0).Name(), "Clients by year");
+        dialog.ApplyLayout(0);
+        const PivotField* added = dialog.Pivot().pivotLayout().find("DATE_ADDED");
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->area, PivotArea::Row);
+        EXPECT_EQ(added->dateGroup, PivotDateGroup::Year);
+        EXPECT_EQ(dialog.Pivot().table()->rowHeaders().size(), 4u);
+    });
+}
+
+} // namespace
+} // namespace quenley::test
