@@ -5,6 +5,8 @@ namespace quenley::sheet {
 namespace {
 
 constexpr int kMostRepeats = 1 << 20;
+/// The cells that the copies of one row may hold together; a sheet of a million rows of sixteen columns is within.
+constexpr qint64 kMostRepeatedCells = qint64(1) << 25;
 
 class OdsReader : public Reader
 {
@@ -80,6 +82,8 @@ public:
                 continue;
             }
             row.number = ++m_number;
+            if (qint64(repeated) * qint64(row.cells.size()) > kMostRepeatedCells)
+                xml.fail(tr("row %1 is repeated %2 times, more than a sheet holds").arg(m_number).arg(repeated));
             if (repeated > 1) {
                 m_repeated = row.cells;
                 m_repeats = repeated - 1;

@@ -30,7 +30,7 @@ Format formatOf(const QString& path)
                              .arg(path));
     // An OpenDocument package names its type in its first entry, "mimetype", stored as it is.
     file.seek(0);
-    return file.read(100).contains("application/vnd.oasis.opendocument.spreadsheet") ? Format::Ods : Format::Xlsx;
+    return file.read(512).contains("application/vnd.oasis.opendocument.spreadsheet") ? Format::Ods : Format::Xlsx;
 }
 
 std::unique_ptr<Reader> openWorkbook(const QString& path, Format format)

@@ -1,3 +1,4 @@
+#include "platform/archive/archive.h"
 #include "platform/data/data_set.h"
 #include "platform/system/code_pages.h"
 #include "platform/system/files.h"
@@ -242,6 +243,48 @@ TEST_F(ImportEngine, ASpecificationReadsBackAsWrittenAndRefusesOtherFiles)
                     HasSubstr("\"mine.smi\" is not an import specification that this program can run"));
 }
 
+/// A hand-written OpenDocument spreadsheet with one table, as LibreOffice shortens repeated rows and cells.
+QByteArray odsWith(const QString& rows)
+{
+    const QString content =
+        R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"
+        R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+        R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet>)"
+        R"(<table:table table:name="Other"/><table:table table:name="TB">)" +
+        rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
+    return packArchive(
+        {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content.toUtf8()}},
+        ArchiveFormat::Zip, ArchiveWriter::kStore);
+}
+
+TEST_F(ImportEngine, RepeatedRowsAndCellsOfASpreadsheetAreReadAsCopies)
+{
+    const QString cell =
+        R"(<table:table-cell office:value-type="float" office:value="2.5"><text:p>2,50</text:p></table:table-cell>)";
+    const QString path =
+        file("tb.ods", odsWith(R"(<table:table-row table:number-rows-repeated="2"><table:table-cell )"
+                               R"(office:value-type="string"><text:p>601</text:p></table:table-cell>)"
+                               R"(<table:table-cell table:number-columns-repeated="2"/>)" +
+                               cell +
+                               R"(<table:table-cell table:number-columns-repeated="16380"/></table:table-row>)"
+                               R"(<table:table-row table:number-rows-repeated="1048570"/>)"));
+    TImportSpecification spec = tb(TImportSource::Ods);
+    spec.SheetName = "tb";
+    spec.FirstRow = 1;
+    spec.FieldNamesRow = 0;
+    spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"NS_DT", "D"}};
+    EXPECT_EQ(run(spec, path).Appended, 2);
+    EXPECT_EQ(rows(), (QStringList{"601||2.50||", "601||2.50||"}));
+
+    target.clear();
+    const QString bomb = file("bomb.ods", odsWith(R"(<table:table-row table:number-rows-repeated="1048576">)"
+                                                  R"(<table:table-cell table:number-columns-repeated="16384" )"
+                                                  R"(office:value-type="float" office:value="1"/></table:table-row>)"));
+    EXPECT_THAT(test::errorOf([&] { run(spec, bomb); }), HasSubstr("more than a sheet holds"));
+    EXPECT_TRUE(target.isEmpty());
+}
+
 TEST_F(ImportEngine, EveryShippedPresetRunsOnTheTrialBalanceRows)
 {
     DataSet staging;
@@ -259,6 +302,24 @@ TEST_F(ImportEngine, EveryShippedPresetRunsOnTheTrialBalanceRows)
         EXPECT_NO_THROW(TImportEngine(spec, staging));
         EXPECT_EQ(spec.FirstRow, 2);
     }
+
+    // The six amounts from a workbook, and from text as an older Bulgarian program writes it.
+    staging.clear();
+    TImportEngine(TImportSpecification::read(readFile(presets.filePath("import0101_bg.smi"))), staging)
+        .Run(test::sourcePath("tests/services/import/fixtures/tb.xlsx"));
+    EXPECT_EQ(staging.rowCount(), 4);
+    EXPECT_EQ(staging.sum("KS_KT"), Decimal::parse(u"4000"));
+    EXPECT_EQ(staging.sum("OB_KT"), Decimal::parse(u"150.25"));
+    staging.clear();
+    const QString csv = file("oborotna.csv", encodeText(u"Сметка;Име;НС Дт;НС Кт;Об Дт;Об Кт;КС Дт;КС Кт\r\n"
+                                                        u"601;Материали;1 200,50;0;300;100,25;1 400,25;0\r\n"
+                                                        u"401;Доставчици;0;5 000;1 000;0;0;4 000\r\n",
+                                                        1251));
+    TImportEngine(TImportSpecification::read(readFile(presets.filePath("import0102_bg.smi"))), staging).Run(csv);
+    EXPECT_EQ(staging.rowCount(), 2);
+    EXPECT_EQ(staging.rowAt(0)["ACCOUNT_NAME"].toString(), "Материали");
+    EXPECT_EQ(staging.sum("KS_DT"), Decimal::parse(u"1400.25"));
+    EXPECT_EQ(staging.sum("NS_KT"), Decimal::parse(u"5000"));
 }
 
 } // namespace
