@@ -6,6 +6,8 @@
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "services/import/excel_macro_kind.h"
+#include "services/import/wizard_import_kind.h"
 #include "util/procs/colors.h"
 #include "util/procs/text_procs.h"
 
@@ -30,13 +32,18 @@ TVelDataImportForm::TVelDataImportForm(TDataImport& AImport)
 void TVelDataImportForm::DefineList()
 {
     const QStringList KindNames = DataImportTypes().GetImportTypesList();
+    // The stored names are keys; the list shows what each kind does.
+    const QHash<QString, QString> Captions{{TWizardDataImportItem::ImportType, tr("Import wizard")},
+                                           {TExcelMacroDataImportItem::ImportType, tr("Excel macro import")}};
     std::vector<Choice> Kinds;
     for (const QString& Name : KindNames)
-        Kinds.push_back({Name, Name});
+        Kinds.push_back({Name, Captions.value(Name, Name)});
+    const QString Default =
+        KindNames.contains(TWizardDataImportItem::ImportType) ? TWizardDataImportItem::ImportType : KindNames.value(0);
     mtImports.createTable(
         {Field{"SPECIFICATION_NAME", tr("Name"), FieldType::String, NameLength}.required(),
          Field{"SPECIFICATION_TYPE", tr("Type"), FieldType::String, KindLength}.required().choices(Kinds).initially(
-             KindNames.value(0)),
+             Default),
          Field{"IS_SYSTEM", FieldType::Boolean}.initially(false)});
     mtImports.beforeInsert.add([KindNames] {
         if (KindNames.isEmpty())

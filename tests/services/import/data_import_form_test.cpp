@@ -83,6 +83,7 @@ TEST_F(ImportListWindow, AUserCopiesAPresetEditsItInTheWizardAndImportsWithIt)
     show(ui, [&](ListWindow& form, GridDriver& list) {
         ui.screenshot(form, "import_specifications");
         EXPECT_EQ(list.rows({"SPECIFICATION_NAME"}).size(), 4);
+        EXPECT_EQ(list.current("SPECIFICATION_TYPE"), "Import wizard");
         ui.trigger(form, "acEditMode");
         list.select("SPECIFICATION_NAME", kClosingCsv);
         EXPECT_FALSE(ui.isEnabled(form, "acEditImport"));
@@ -153,7 +154,7 @@ TEST_F(ImportListWindow, DeletedAndAddedSpecificationsComeBackOnCancel)
     test::UiDriver& ui = services.ui;
     show(ui, [&](ListWindow& form, GridDriver& list) {
         ui.trigger(form, "acEditMode");
-        list.append({{"SPECIFICATION_NAME", "Monthly"}, {"SPECIFICATION_TYPE", "Excel Macro Import"}});
+        list.append({{"SPECIFICATION_NAME", "Monthly"}, {"SPECIFICATION_TYPE", "Excel macro import"}});
         EXPECT_FALSE(ui.isEnabled(form, "acSaveToFile"));
         ui.expectDialog<TExcelMacroImportForm>([&](TExcelMacroImportForm& settings) {
             ui.type(settings, "edSheetName", "Journal");

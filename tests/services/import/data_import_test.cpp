@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QMenu>
 #include <QTemporaryDir>
 
 namespace quenley {
@@ -89,6 +90,20 @@ TEST_F(DataImportStorage, PresetsComeFirstAndStoredSpecificationsKeepTheirIds)
     again->Save();
     EXPECT_EQ(stored("select count(*) from SMI_SPECIFICATIONS").toInt(), 0);
     EXPECT_THAT(trialBalance("TrialBalanceImport")->Names(), testing::IsEmpty());
+}
+
+TEST_F(DataImportStorage, TheMenuOffersTheFirstFifteen)
+{
+    const auto import = trialBalance("TrialBalanceImport");
+    import->Load();
+    for (int number = 1; number <= 20; ++number)
+        add(*import, QString("Layout & %1").arg(number));
+    QMenu menu;
+    menu.addAction("Old");
+    import->LoadItemsTo(menu);
+    ASSERT_EQ(menu.actions().size(), 15);
+    EXPECT_EQ(menu.actions().front()->text(), "Layout && 1");
+    EXPECT_EQ(menu.actions().back()->text(), "Layout && 15");
 }
 
 TEST_F(DataImportStorage, AFailedSaveStoresNothingAndKeepsTheChanges)
