@@ -118,7 +118,7 @@ void gzipAndWrite()
 Measurement storing()
 {
     files();
-    return {seconds(storeAttachment, 2), seconds(gzipAndWrite, 2)};
+    return compare({.work = storeAttachment}, {.work = gzipAndWrite}, 3);
 }
 
 void listFolder(qint64 folder)
@@ -131,7 +131,7 @@ void listFolder(qint64 folder)
 Measurement listing()
 {
     Files& data = files();
-    return {seconds([&] { listFolder(data.big); }, 10), seconds([&] { listFolder(data.small); }, 10)};
+    return compare({.work = [&] { listFolder(data.big); }}, {.work = [&] { listFolder(data.small); }});
 }
 
 } // namespace

@@ -92,7 +92,7 @@ Measurement opening()
     Checklists& data = checklists();
     TAuditDataItemChecklist& large = data.paper("A1");
     TAuditDataItemChecklist& small = data.paper("C1");
-    return {seconds([&] { open(large); }, 3), seconds([&] { open(small); }, 3)};
+    return compare({.work = [&] { open(large); }}, {.work = [&] { open(small); }});
 }
 
 /// One answer in the open window: stored, the children switched, rescored, repainted, and the paper saved.
@@ -121,7 +121,7 @@ Measurement answering()
     Checklists& data = checklists();
     Answering large(data.paper("A1"));
     Answering small(data.paper("C1"));
-    const Measurement measured{seconds([&] { large.answer(); }, 9), seconds([&] { small.answer(); }, 9)};
+    const Measurement measured = compare({.work = [&] { large.answer(); }}, {.work = [&] { small.answer(); }});
     large.window.close();
     small.window.close();
     return measured;

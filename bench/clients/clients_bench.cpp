@@ -8,7 +8,7 @@ namespace quenley::bench {
 namespace {
 
 constexpr int kClients = 20'000;
-constexpr int kRuns = 3;
+constexpr int kSamples = 5;
 
 /// What the list selects, read bare into a data set: the yardstick.
 const Sql kListQuery{
@@ -77,7 +77,7 @@ void fetchBare()
 Measurement opening()
 {
     clients();
-    return {seconds(openList, kRuns), seconds(fetchBare, kRuns)};
+    return compare({.work = openList}, {.work = fetchBare}, kSamples);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <ibase.h>
 #include <malloc.h>
 
+#include <memory>
+
 namespace quenley::bench {
 namespace {
 
@@ -88,25 +90,15 @@ void openSource(DataSet& rows)
     rows.open();
 }
 
-/// Takes the two in turns, so that a busy spell of the machine does not fall on one of them.
-Measurement bestOf(const std::function<double()>& ours, const std::function<double()>& baseline)
-{
-    Measurement best{ours(), baseline()};
-    for (int run = 1; run < kRuns; ++run)
-        best = {std::min(best.ours, ours()), std::min(best.baseline, baseline())};
-    return best;
-}
-
 Measurement measureFetch()
 {
     WideTable sample(kFetchedRows);
     BareClient client(sample.fileName());
-    return bestOf(
-        [&] {
-            DataSet rows(sample.admin().defaultTransaction());
-            return seconds([&] { openSource(rows); });
-        },
-        [&] { return seconds([&] { client.fetch([](const auto&) {}); }); });
+    std::unique_ptr<DataSet> rows;
+    return compare({.work = [&] { openSource(*rows); },
+                    .prepare = [&] { rows = std::make_unique<DataSet>(sample.admin().defaultTransaction()); },
+                    .after = [&] { rows.reset(); }},
+                   {.work = [&] { client.fetch([](const auto&) {}); }}, kRuns);
 }
 
 Measurement measureFetchMemory()
@@ -129,27 +121,36 @@ Measurement measureWrite()
     Transaction transaction(sample.admin());
     DataSet source(transaction);
     openSource(source);
-    return bestOf(
-        [&] {
-            DataSet target(transaction);
-            target.define({.select = SqlText::dynamic("select * from TARGET"),
-                           .writeTo = "TARGET",
-                           .key = {"C0"},
-                           .cached = true});
-            target.open();
-            for (const Row& row : source.rows())
-                target.append(row.record());
-            transaction.commit();
-            const double taken = seconds([&] { target.applyUpdates(); });
-            transaction.rollback();
-            return taken;
-        },
-        [&] {
-            BareClient client(sample.fileName());
-            std::vector<std::vector<char>> rows;
-            client.fetch([&](const std::vector<char>& row) { rows.push_back(row); });
-            return seconds([&] { client.insert(rows); });
-        });
+    std::unique_ptr<DataSet> target;
+    std::unique_ptr<BareClient> client;
+    std::vector<std::vector<char>> rows;
+    return compare({.work = [&] { target->applyUpdates(); },
+                    .prepare =
+                        [&] {
+                            target = std::make_unique<DataSet>(transaction);
+                            target->define({.select = SqlText::dynamic("select * from TARGET"),
+                                            .writeTo = "TARGET",
+                                            .key = {"C0"},
+                                            .cached = true});
+                            target->open();
+                            for (const Row& row : source.rows())
+                                target->append(row.record());
+                            transaction.commit();
+                        },
+                    .after =
+                        [&] {
+                            transaction.rollback();
+                            target.reset();
+                        }},
+                   {.work = [&] { client->insert(rows); },
+                    .prepare =
+                        [&] {
+                            client = std::make_unique<BareClient>(sample.fileName());
+                            rows.clear();
+                            client->fetch([&](const std::vector<char>& row) { rows.push_back(row); });
+                        },
+                    .after = [&] { client.reset(); }},
+                   kRuns);
 }
 
 } // namespace

@@ -48,14 +48,13 @@ Engagements& engagements()
 Measurement openingGrid()
 {
     Engagements& data = engagements();
-    // The small engagement opens in a tenth of a second, where a busy machine's noise counts: the best of five.
-    return {seconds([&] { openAsGrid(data.large); }, 5), seconds([&] { openAsGrid(data.small); }, 5)};
+    return compare({.work = [&] { openAsGrid(data.large); }}, {.work = [&] { openAsGrid(data.small); }});
 }
 
 Measurement opening()
 {
     Engagements& data = engagements();
-    return {seconds([&] { openAsTree(data.large); }, 5), seconds([&] { openAsTree(data.small); }, 5)};
+    return compare({.work = [&] { openAsTree(data.large); }}, {.work = [&] { openAsTree(data.small); }});
 }
 
 } // namespace

@@ -1,149 +1,339 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "core/modules/audit_app.h"
 #include "core/modules/engagement_manager.h"
+#include "engagement/lifecycle/complete_audit_form.h"
+#include "engagement/lifecycle/copy_audit_form.h"
+#include "engagement/lifecycle/delete_audit_form.h"
 #include "engagement/lifecycle/new_audit_dm.h"
-#include "engagement/model/audit_data_methods.h"
-#include "engagement/views/steps_form.h"
-#include "engagement/views/steps_tree_form.h"
+#include "support/app/test_app.h"
 #include "support/benchmark.h"
 #include "support/engagement_window.h"
+#include "support/grown_firm/grown_firm.h"
 #include "support/large_methodology/large_methodology.h"
-#include "support/sample/sample_methodology.h"
-#include "support/sample/sample_rows.h"
-#include "support/sample/sample_staff.h"
-#include "support/services/test_services.h"
-#include "ui/templates/base/form_utils.h"
+
+#include <memory>
 
 namespace quenley::bench {
 namespace {
 
-constexpr int kTeam = 30;
-constexpr int kQuestionsPerChecklist = 8;
-constexpr int kOtherEngagements = 200;
+constexpr int kCrowd = 200;
 
-/// The shared large methodology, with questions in its checklists: 20,000 in the large one. Returns its root.
-qint64 methodologyWithQuestions(test::TestDatabase& db, int sections)
+/// The whole program on a database of its own. The program runs on one firm at a time: entering a firm stops it on
+/// the other.
+class Firm
 {
-    const qint64 root = buildMethodology(sections, "B", "Benchmark");
-    db.execute("insert into IT_CHECKLIST_ITEMS (STEPITEM_ID, ITEM_NO, ITEM_NAME) "
-               "with recursive N (N) as (select 1 from RDB$DATABASE union all select N + 1 from N where N < :COUNT) "
-               "select D.ITEM_ID, N.N, 'Question ' || N.N from IT_CHECKLIST_DETAILS D "
-               "join VIEW_AUDIT_STEP_ITEMS_MT I on I.ITEM_ID = D.ITEM_ID and I.METHOD_ID = :ROOT cross join N",
-               {{"ROOT", root}, {"COUNT", kQuestionsPerChecklist}});
-    return root;
-}
-
-/// The program's services with an engagement of a team of thirty on a large methodology, and one on a tenth of it.
-struct Engagements
-{
-    test::TestServices services;
-    test::TestDatabase& db = services.database();
-    std::vector<qint64> team = [this] {
-        std::vector<qint64> members;
-        for (int member = 0; member < kTeam; ++member)
-            members.push_back(test::addSampleEmployee(db, "Member", QString::number(member)));
-        return members;
-    }();
-    qint64 largeMethod = methodologyWithQuestions(db, kSections);
-    qint64 smallMethod = methodologyWithQuestions(db, kSections / 10);
-    qint64 large = engagementOn(largeMethod);
-    qint64 small = engagementOn(smallMethod);
-    qint64 client = test::insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Client"}}, "CONTRACTOR_ID").toInt64();
-
-    qint64 engagementOn(qint64 methodID)
+public:
+    explicit Firm(const ConnectionOptions& options) : m_app(options) {}
+    virtual ~Firm()
     {
-        const qint64 audit =
-            test::insertRow(
-                db, "AUDIT_AUDITS",
-                {{"AUDIT_NAME", "Annual audit"}, {"AUDIT_STEP_ID", methodID}, {"AUDIT_TEAM_LEADER", team.front()}},
-                "AUDIT_ID")
-                .toInt64();
-        for (const qint64 member : team)
-            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:AUDIT_ID, :MEMBER, 0)",
-                       {{"AUDIT_ID", audit}, {"MEMBER", member}});
-        db.execute("execute procedure COPY_METHOD(:METHOD_ID, :AUDIT_ID)",
-                   {{"METHOD_ID", methodID}, {"AUDIT_ID", audit}});
-        db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:AUDIT_ID)", {{"AUDIT_ID", audit}});
-        return audit;
+        if (current == this)
+            current = nullptr;
     }
 
+    void enter()
+    {
+        if (current == this)
+            return;
+        if (current)
+            current->m_app.stop();
+        current = nullptr;
+        m_app.start();
+        current = this;
+    }
+
+    test::TestDatabase& db() { return m_app.database(); }
+    test::UiDriver& ui() { return m_app.ui; }
+
+private:
+    static inline Firm* current = nullptr;
+    test::TestApp m_app;
+};
+
+/// A firm of one engagement on a methodology of `sections` sections, with eight questions in each checklist: 20,000
+/// in the large one. The team of thirty is the firm's staff, or thirty who join it.
+class MethodFirm : public Firm
+{
+public:
+    MethodFirm(const ConnectionOptions& options, int sections) : Firm(options)
+    {
+        enter();
+        team = teamOf(db());
+        if (int(team.size()) < kTeam)
+            team = addStaff(db(), kTeam);
+        client = db().scalar("select min(CONTRACTOR_ID) from CRM_CONTRACTORS").toInt64();
+        if (client <= 0)
+            client = db().scalar("insert into CRM_CONTRACTORS (CONTRACTOR_NAME) values ('Client') "
+                                 "returning CONTRACTOR_ID")
+                         .toInt64();
+        method = buildMethodology(sections, "B", "Benchmark");
+        questions = addQuestions(db(), method);
+        engagement = create();
+    }
+
+    /// As the engagement dialog does it: the row when it opens, the team ticked, then the save that copies the
+    /// methodology and gives the team its levels. Returns the new engagement, checked to hold every question.
+    qint64 create()
+    {
+        TAuditDataMethodsNewAuditDM dialog(-1, client, true);
+        dialog.LoadData();
+        dialog.fbdsAudit.setValues(
+            {{"AUDIT_NAME", "Annual audit"}, {"AUDIT_STEP_ID", method}, {"AUDIT_TEAM_LEADER", team.front()}});
+        for (const qint64 member : team) {
+            const Row row = dialog.fbdsTeam.find("EMPLOYEE_ID", member);
+            if (!row)
+                throw Error("The dialog does not offer the whole team");
+            dialog.fbdsTeam.update(row.id(), {{"TEAM_MEMBER", 1}});
+        }
+        dialog.SaveData();
+        dialog.UnloadData();
+        return checkedNewest();
+    }
+
+    /// Through the command of the engagements' list and its dialog, with the options the dialog offers.
     qint64 copy(qint64 audit)
     {
-        return db
-            .scalar("execute procedure COPY_AUDIT(:AUDIT_ID, null, null, 'ATTACHMENTS;ACCCHART;')",
-                    {{"AUDIT_ID", audit}})
-            .toInt64();
+        ui().expectDialog<TAuditDataMethodsCopyAudit>([this](auto& dialog) { ui().trigger(dialog, "acCopy"); });
+        if (!AuditApp->Audits().CopyAudit(audit))
+            throw Error("The engagement was not copied");
+        ui().verify();
+        return checkedNewest();
+    }
+
+    /// Through the command and its dialog, confirmed.
+    void remove(qint64 audit)
+    {
+        ui().expectDialog<TAuditDataMethodsDeleteAudit>([this](auto& dialog) {
+            ui().check(dialog, "chDelete");
+            ui().expectMessage("Delete selected engagement?", "Yes");
+            ui().trigger(dialog, "acDelete");
+        });
+        if (!AuditApp->Audits().DeleteAudit(audit))
+            throw Error("The engagement was not deleted");
+        ui().verify();
+    }
+
+    /// Through the command and its dialog, as it stands: the engagement is locked and followed by next year's.
+    void complete(qint64 audit)
+    {
+        ui().expectDialog<TAuditDataMethodsCompleteAudit>(
+            [this](auto& dialog) { ui().trigger(dialog, "acComplete"); });
+        if (!AuditApp->Audits().CompleteAudit(audit))
+            throw Error("The engagement was not completed");
+        ui().verify();
+    }
+
+    /// Untimed, after a run: what the run added goes again, so that every run finds the same firm.
+    void dropNewerThan(qint64 audit)
+    {
+        for (const QString& id : db().rows("select AUDIT_ID from AUDIT_AUDITS where AUDIT_ID > :A order by AUDIT_ID "
+                                           "desc",
+                                           {{"A", audit}}))
+            dropEngagement(id.toLongLong());
+    }
+
+    void dropEngagement(qint64 audit)
+    {
+        db().execute("execute procedure UNCOMPLETE_AUDIT(:A)", {{"A", audit}});
+        db().execute("execute procedure DELETE_AUDIT(:A)", {{"A", audit}});
+    }
+
+    qint64 newest() { return db().scalar("select max(AUDIT_ID) from AUDIT_AUDITS").toInt64(); }
+
+    std::vector<qint64> team;
+    qint64 client = -1;
+    qint64 method = -1;
+    qint64 questions = 0;
+    qint64 engagement = -1;
+
+private:
+    qint64 checkedNewest()
+    {
+        const qint64 audit = newest();
+        const qint64 held = db().scalar("select count(*) from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A "
+                                        "and PARENT_ID is not null",
+                                        {{"A", audit}})
+                                .toInt64();
+        if (held != questions)
+            throw Error(QString("The engagement holds %1 questions instead of %2").arg(held).arg(questions));
+        const qint64 members = rowsOfEngagement(db(), "AUDIT_TEAMS", audit);
+        if (members < kTeam)
+            throw Error(QString("The engagement has a team of %1").arg(members));
+        return audit;
     }
 };
 
-/// Made once for both, and freed when the benchmarks are done: the services must not outlive the application.
-Engagements& engagements()
+/// A fresh database of the program's, which the firm keeps.
+class FreshFirm : public MethodFirm
 {
-    static Engagements* const instance = [] {
-        auto* made = new Engagements;
+public:
+    explicit FreshFirm(int sections) : FreshFirm(std::make_unique<test::TestDatabase>(), sections) {}
+
+private:
+    FreshFirm(std::unique_ptr<test::TestDatabase> database, int sections)
+        : MethodFirm(database->options(), sections), m_database(std::move(database))
+    {
+    }
+    std::unique_ptr<test::TestDatabase> m_database;
+};
+
+/// The grown firm with the large engagement among its 20,000.
+class LargeInGrownFirm : public MethodFirm
+{
+public:
+    LargeInGrownFirm() : LargeInGrownFirm(std::make_unique<GrownFirm>()) {}
+
+private:
+    explicit LargeInGrownFirm(std::unique_ptr<GrownFirm> file)
+        : MethodFirm(file->options(), kSections), m_file(std::move(file))
+    {
+    }
+    std::unique_ptr<GrownFirm> m_file;
+};
+
+/// Made once, when first asked, and freed when the benchmarks are done: the program must not outlive the application.
+template <class Made>
+Made& once()
+{
+    static Made* const instance = [] {
+        auto* made = new Made;
         atFinish([made] { delete made; });
         return made;
     }();
     return *instance;
 }
 
-/// As the engagement dialog does it: the row when it opens, the whole staff on the team, then the save that copies
-/// the methodology and gives the team its levels.
-void create(qint64 methodID)
+struct LargeFirm : FreshFirm
 {
-    Engagements& data = engagements();
-    TAuditDataMethodsNewAuditDM dialog(-1, data.client, true);
-    dialog.LoadData();
-    dialog.fbdsAudit.setValues(
-        {{"AUDIT_NAME", "Annual audit"}, {"AUDIT_STEP_ID", methodID}, {"AUDIT_TEAM_LEADER", data.team.front()}});
-    dialog.TeamMembersAddAll();
-    dialog.SaveData();
-    dialog.UnloadData();
+    LargeFirm() : FreshFirm(kSections) {}
+};
+struct SmallFirm : FreshFirm
+{
+    SmallFirm() : FreshFirm(kSections / 10) {}
+};
+
+/// Each side: its firm entered before a sample; each run leaves the firm as it found it.
+Side creating(MethodFirm& firm)
+{
+    return {.work = [&firm] { firm.create(); },
+            .after = [&firm] { firm.dropNewerThan(firm.engagement); },
+            .enter = [&firm] { firm.enter(); }};
 }
 
-Measurement creating()
+Side copying(MethodFirm& firm)
 {
-    Engagements& data = engagements();
-    return {seconds([&] { create(data.largeMethod); }), seconds([&] { create(data.smallMethod); })};
+    return {.work = [&firm] { firm.copy(firm.engagement); },
+            .after = [&firm] { firm.dropNewerThan(firm.engagement); },
+            .enter = [&firm] { firm.enter(); }};
 }
 
-/// Opening an engagement of the user's among 200 others of the user's, against the same with hardly any other.
+Side deleting(MethodFirm& firm)
+{
+    auto target = std::make_shared<qint64>(-1);
+    return {.work = [&firm, target] { firm.remove(*target); },
+            .prepare =
+                [&firm, target] {
+                    *target = firm.db()
+                                  .scalar("execute procedure COPY_AUDIT(:A, null, null, :OPTIONS)",
+                                          {{"A", firm.engagement}, {"OPTIONS", everyCopyOption()}})
+                                  .toInt64();
+                },
+            .after =
+                [&firm, target] {
+                    if (rowsOfEngagement(firm.db(), "AUDIT_AUDITS", *target) != 0)
+                        throw Error("The engagement is still there");
+                },
+            .enter = [&firm] { firm.enter(); }};
+}
+
+Side completing(MethodFirm& firm)
+{
+    auto target = std::make_shared<qint64>(-1);
+    return {.work = [&firm, target] { firm.complete(*target); },
+            .prepare =
+                [&firm, target] {
+                    *target = firm.db()
+                                  .scalar("execute procedure COPY_AUDIT(:A, null, null, :OPTIONS)",
+                                          {{"A", firm.engagement}, {"OPTIONS", everyCopyOption()}})
+                                  .toInt64();
+                },
+            .after = [&firm] { firm.dropNewerThan(firm.engagement); },
+            .enter = [&firm] { firm.enter(); }};
+}
+
+/// Against a tenth of the methodology, in a firm of its own.
+Measurement againstTenth(Side (*side)(MethodFirm&))
+{
+    return compare(side(once<LargeFirm>()), side(once<SmallFirm>()), 3);
+}
+
+/// The large engagement in the grown firm, against the same in a firm of one engagement.
+Measurement againstSingle(Side (*side)(MethodFirm&))
+{
+    return compare(side(once<LargeInGrownFirm>()), side(once<LargeFirm>()), 3);
+}
+
+/// The sample firm, its engagement alone or among 200 copies of it: each with the papers, answers, attached files and
+/// team of the sample's.
+class SampleFirmDatabase : public Firm
+{
+public:
+    explicit SampleFirmDatabase(int copies) : SampleFirmDatabase(std::make_unique<test::TestDatabase>(), copies) {}
+
+    qint64 engagement = -1;
+
+private:
+    SampleFirmDatabase(std::unique_ptr<test::TestDatabase> database, int copies)
+        : Firm(database->options()), m_database(std::move(database))
+    {
+        enter();
+        engagement = writeSampleFirm(VelDM->cnVel).engagement;
+        db().execute("execute block (A bigint = :A, N int = :N, OPTIONS varchar(1000) = :OPTIONS) as "
+                     "declare I int = 0; declare C bigint; begin "
+                     "while (I < N) do begin execute procedure COPY_AUDIT(:A, null, null, :OPTIONS) "
+                     "returning_values :C; I = I + 1; end end",
+                     {{"A", engagement}, {"N", copies}, {"OPTIONS", everyCopyOption()}});
+        const qint64 worked =
+            db().scalar("select count(distinct AUDIT_ID) from AD_IT_CHECKLIST_ITEMS where ITEM_NOTE is not null")
+                .toInt64();
+        if (worked != copies + 1)
+            throw Error(QString("%1 engagements carry work instead of %2").arg(worked).arg(copies + 1));
+    }
+    std::unique_ptr<test::TestDatabase> m_database;
+};
+
+struct CrowdedFirm : SampleFirmDatabase
+{
+    CrowdedFirm() : SampleFirmDatabase(kCrowd) {}
+};
+struct LoneFirm : SampleFirmDatabase
+{
+    LoneFirm() : SampleFirmDatabase(0) {}
+};
+
 Measurement crowding()
 {
-    Engagements& data = engagements();
-    RegisterEngagementModel();
-    RegisterEngagementViews();
-    const qint64 target = test::addBareEngagement(data.db, data.smallMethod);
-    const double alone = seconds([&] { openAsTree(target); }, 5);
-    for (int other = 0; other < kOtherEngagements; ++other)
-        test::addBareEngagement(data.db, data.smallMethod, {{"AUDIT_NAME", "Other " + QString::number(other)}});
-    return {seconds([&] { openAsTree(target); }, 5), alone};
-}
-
-Measurement copying()
-{
-    Engagements& data = engagements();
-    return {seconds([&] { data.copy(data.large); }), seconds([&] { data.copy(data.small); })};
-}
-
-Measurement deleting()
-{
-    Engagements& data = engagements();
-    const qint64 large = data.copy(data.large);
-    const qint64 small = data.copy(data.small);
-    const auto deleteAudit = [&](qint64 audit) {
-        data.db.execute("execute procedure DELETE_AUDIT(:AUDIT_ID)", {{"AUDIT_ID", audit}});
+    const auto opening = [](SampleFirmDatabase& firm) {
+        return Side{.work = [&firm] { openAsTree(firm.engagement); }, .enter = [&firm] { firm.enter(); }};
     };
-    return {seconds([&] { deleteAudit(large); }), seconds([&] { deleteAudit(small); })};
+    return compare(opening(once<CrowdedFirm>()), opening(once<LoneFirm>()));
 }
 
 } // namespace
 
 std::vector<Benchmark> benchmarks()
 {
-    // Ten times the methodology may take twelve times as long: what is done once per section or item is fine.
+    // Ten times the methodology may take twelve times as long: what is done once per section or item is fine. In the
+    // grown firm an engagement's work may cost at most a fifth more than in a firm of that one engagement: it reads
+    // its own rows, not the firm's.
     return {{"engagement-crowded", 1.3, crowding},
-            {"engagement-create", 12, creating},
-            {"engagement-copy", 12, copying},
-            {"engagement-delete", 12, deleting}};
+            {"engagement-create", 12, [] { return againstTenth(creating); }},
+            {"engagement-copy", 12, [] { return againstTenth(copying); }},
+            {"engagement-delete", 12, [] { return againstTenth(deleting); }},
+            {"engagement-create-grown", 1.2, [] { return againstSingle(creating); }},
+            {"engagement-copy-grown", 1.2, [] { return againstSingle(copying); }},
+            {"engagement-delete-grown", 1.2, [] { return againstSingle(deleting); }},
+            {"engagement-complete-grown", 1.2, [] { return againstSingle(completing); }}};
 }
 
 } // namespace quenley::bench

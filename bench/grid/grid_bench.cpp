@@ -21,20 +21,26 @@ namespace {
 constexpr int kRows = 200'000;
 constexpr int kRuns = 3;
 
-/// The rows, with the time that fetching them took.
+/// The rows, and the yardstick: fetching them again into a data set of its own.
 struct Fetched
 {
     Fetched()
     {
-        rows.define({.select = SqlText::dynamic("select * from SOURCE")});
-        fetchSeconds = seconds([this] { rows.open({}); }, kRuns);
+        for (DataSet* each : {&rows, &again})
+            each->define({.select = SqlText::dynamic("select * from SOURCE")});
+        rows.open({});
+    }
+
+    Side fetching()
+    {
+        return {.work = [this] { again.open({}); }, .after = [this] { again.close(); }};
     }
 
     WideTable table{kRows};
     Connection connection{table.options()};
     Transaction transaction{connection};
     DataSet rows{transaction};
-    double fetchSeconds = 0;
+    DataSet again{transaction};
 };
 
 void paint(DataGrid& grid)
@@ -72,10 +78,11 @@ Measurement opening()
         DataGrid grid;
         open(grid, data.rows);
     };
-    return {seconds(openGrid, kRuns), data.fetchSeconds};
+    return compare({.work = openGrid}, data.fetching(), kRuns);
 }
 
-/// From the user's change to the painted rows, of which there must be `expectedRows`.
+/// From the user's change to the painted rows, of which there must be `expectedRows`. Before each run the grid is
+/// put back as it opened, untimed.
 Measurement changing(const std::function<void(DataGrid&)>& change, int expectedRows)
 {
     Fetched data;
@@ -84,11 +91,17 @@ Measurement changing(const std::function<void(DataGrid&)>& change, int expectedR
     const auto changeAndPaint = [&] {
         change(grid);
         paint(grid);
+        if (grid.model().rowCount() != expectedRows)
+            throw Error(QString("The grid shows %1 rows").arg(grid.model().rowCount()));
     };
-    const double time = seconds(changeAndPaint, kRuns);
-    if (grid.model().rowCount() != expectedRows)
-        throw Error(QString("The grid shows %1 rows").arg(grid.model().rowCount()));
-    return {time, data.fetchSeconds};
+    const auto putBack = [&] {
+        grid.columns().clearSort();
+        grid.columns().clearFilters();
+        for (const char* name : {"C1", "C5"})
+            grid.column(name).grouped(0);
+        paint(grid);
+    };
+    return compare({.work = changeAndPaint, .prepare = putBack}, data.fetching(), kRuns);
 }
 
 /// The yardstick: the same cells, ready in memory, handed to the library in a loop.
@@ -132,13 +145,7 @@ Measurement exporting()
         replaceFile(folder.filePath("grid.xlsx"), [&](QIODevice& file) { writeXlsx(GridTable(grid), file); });
     };
     const std::function<void()> bare = bareExport(data.rows, folder.filePath("bare.xlsx"));
-    // Taken in turns, so that both meet the same load of the machine.
-    Measurement best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    for (int run = 0; run < kRuns; ++run) {
-        best.ours = std::min(best.ours, seconds(exportGrid));
-        best.baseline = std::min(best.baseline, seconds(bare));
-    }
-    return best;
+    return compare({.work = exportGrid}, {.work = bare}, kRuns);
 }
 
 /// Two row fields, of 977 texts and of two numbers, by the years of a date, summing an amount: a pivot of nearly

@@ -9,7 +9,7 @@
 namespace quenley::bench {
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kSamples = 5;
 
 /// The program's services on a database with a large methodology and one of a tenth of its size.
 struct Methodologies
@@ -39,16 +39,16 @@ void open(qint64 id)
     method->LoadMethod();
 }
 
-/// Opening takes a tenth of a second, so it is timed more often to see past the machine's other work.
-Measurement compare(const std::function<void(qint64)>& work, int runs = kRuns)
+/// The small methodology opens in milliseconds: each sample repeats it until it has taken long enough to be seen.
+Measurement compareSizes(const std::function<void(qint64)>& work)
 {
     Methodologies& data = methodologies();
-    return {seconds([&] { work(data.large); }, runs), seconds([&] { work(data.small); }, runs)};
+    return compare({.work = [&] { work(data.large); }}, {.work = [&] { work(data.small); }}, kSamples);
 }
 
 Measurement exporting()
 {
-    return compare([](qint64 id) { TAuditStructMethods::GetMethod(id)->ExportMethod(methodologies().packageOf(id)); });
+    return compareSizes([](qint64 id) { TAuditStructMethods::GetMethod(id)->ExportMethod(methodologies().packageOf(id)); });
 }
 
 Measurement importing()
@@ -58,7 +58,7 @@ Measurement importing()
         if (!QFileInfo::exists(data.packageOf(id)))
             TAuditStructMethods::GetMethod(id)->ExportMethod(data.packageOf(id));
     }
-    return compare([](qint64 id) { TAuditStructMethods::ImportMethodFromFile(methodologies().packageOf(id)); });
+    return compareSizes([](qint64 id) { TAuditStructMethods::ImportMethodFromFile(methodologies().packageOf(id)); });
 }
 
 } // namespace
@@ -66,7 +66,7 @@ Measurement importing()
 std::vector<Benchmark> benchmarks()
 {
     // Ten times the methodology may take twelve times as long: what is done once per section or item is fine.
-    return {{"method-open", 12, [] { return compare(open, 7); }},
+    return {{"method-open", 12, [] { return compareSizes(open); }},
             {"method-export", 12, exporting},
             {"method-import", 12, importing}};
 }

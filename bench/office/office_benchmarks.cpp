@@ -29,22 +29,20 @@ Measurement pdfConversion()
 {
     const QTemporaryDir folder;
     const QStringList paths = writeDocuments(folder);
-    const double ours = seconds(
-        [&] {
-            for (const QString& path : paths)
-                convertFile(path, path + ".pdf");
-        },
-        2);
-    // The second run finds its profile made.
-    const double commandLine = seconds(
-        [&] {
-            QProcess office;
-            office.start("soffice", QStringList{"--convert-to", "pdf", "--outdir", folder.path()} + paths);
-            if (!office.waitForFinished(-1) || !QFile::exists(folder.filePath("report0.pdf")))
-                throw Error("soffice did not convert the documents.");
-        },
-        2);
-    return {ours, commandLine};
+    const auto ours = [&] {
+        for (const QString& path : paths)
+            convertFile(path, path + ".pdf");
+    };
+    const auto commandLine = [&] {
+        QProcess office;
+        office.start("soffice", QStringList{"--convert-to", "pdf", "--outdir", folder.path()} + paths);
+        if (!office.waitForFinished(-1) || !QFile::exists(folder.filePath("report0.pdf")))
+            throw Error("soffice did not convert the documents.");
+    };
+    // Both have their office started and its profile made before they are timed.
+    ours();
+    commandLine();
+    return compare({.work = ours}, {.work = commandLine}, 3);
 }
 
 Measurement cellWriting()
@@ -57,9 +55,10 @@ Measurement cellWriting()
                                  : QVariant(QString("Item %1-%2").arg(row).arg(column)));
     }
     Workbook workbook;
-    const double writing = seconds([&] { workbook.sheet(1).range({1, 1, kRows, kColumns}).setValues(rows); });
+    workbook.sheet(1).range({1, 1, kRows, kColumns}).setValues(rows);
     const QByteArray file = workbook.save();
-    return {writing, seconds([&] { Workbook loaded(file); }, 2)};
+    return compare({.work = [&] { workbook.sheet(1).range({1, 1, kRows, kColumns}).setValues(rows); }},
+                   {.work = [&] { Workbook loaded(file); }});
 }
 
 } // namespace

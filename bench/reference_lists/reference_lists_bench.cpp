@@ -1,5 +1,6 @@
 #include "methodology/reference_editors/account_chart/account_chart.h"
 #include "methodology/reference_editors/reference_editors.h"
+#include "methodology/reference_editors/shape/reference_list_editor.h"
 #include "methodology/reference_editors/statement_lines/statement_lines.h"
 #include "support/benchmark.h"
 #include "support/services/test_services.h"
@@ -9,7 +10,7 @@ namespace {
 
 constexpr int kAccounts = 20000;
 constexpr int kLines = 400;
-constexpr int kRuns = 3;
+constexpr int kSamples = 5;
 
 /// A methodology whose chart has `accounts` accounts, each mapped to one of its statement lines. Returns its ID.
 qint64 buildChart(int accounts)
@@ -56,14 +57,20 @@ TAuditAccountChart& chartOf(TAuditMethod& method)
     return dynamic_cast<TAuditAccountChart&>(*method.SystemItem(TReferenceList::AccountChart));
 }
 
+/// From the command to the first paint of the editor's window, which reads every account with the names of its
+/// lines; then the window is cancelled.
 void open(qint64 id)
 {
     const auto method = TAuditStructMethods::GetMethod(id);
-    TAuditAccountChart& chart = chartOf(*method);
-    chart.Load();
-    // What the editor's grid shows first: every account with the names of its lines.
-    for (const Row& account : chart.Data().Accounts.rows())
-        (void)account.text("AccountItemName");
+    test::UiDriver& ui = charts().services.ui;
+    ui.expectDialog<TReferenceListEditor>([&](TReferenceListEditor& editor) {
+        editor.grab();
+        if (chartOf(*method).Data().Accounts.rowCount() != (id == charts().large ? kAccounts : kAccounts / 10))
+            throw Error("The editor does not show every account");
+        ui.trigger(editor, "acCancel");
+    });
+    chartOf(*method).Edit();
+    ui.verify();
 }
 
 /// Renames every account, then saves.
@@ -78,10 +85,10 @@ void save(qint64 id)
     chart.Save();
 }
 
-Measurement compare(const std::function<void(qint64)>& work)
+Measurement compareSizes(const std::function<void(qint64)>& work)
 {
     Charts& data = charts();
-    return {seconds([&] { work(data.large); }, kRuns), seconds([&] { work(data.small); }, kRuns)};
+    return compare({.work = [&] { work(data.large); }}, {.work = [&] { work(data.small); }}, kSamples);
 }
 
 } // namespace
@@ -89,7 +96,7 @@ Measurement compare(const std::function<void(qint64)>& work)
 std::vector<Benchmark> benchmarks()
 {
     // Ten times the accounts may take twelve times as long: nothing may be done once per account and line.
-    return {{"chart-open", 12, [] { return compare(open); }}, {"chart-save", 12, [] { return compare(save); }}};
+    return {{"chart-open", 12, [] { return compareSizes(open); }}, {"chart-save", 12, [] { return compareSizes(save); }}};
 }
 
 } // namespace quenley::bench

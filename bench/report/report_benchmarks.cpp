@@ -75,24 +75,24 @@ Measurement againstOffice()
     convertWithOffice(folder, "small");
     Journal journal(20'000);
     journal.save("xlsx", folder.filePath("journal.xlsx"));
-    return {seconds([&] { journal.save("pdf", folder.filePath("ours.pdf")); }, 2),
-            seconds([&] { convertWithOffice(folder, "journal"); }, 2)};
+    return compare({.work = [&] { journal.save("pdf", folder.filePath("ours.pdf")); }},
+                   {.work = [&] { convertWithOffice(folder, "journal"); }}, 3);
 }
 
-double secondsToPdf(int rows)
+Measurement growth()
 {
     const QTemporaryDir folder;
-    Journal journal(rows);
-    return seconds([&] { journal.save("pdf", folder.filePath("journal.pdf")); }, 2);
+    Journal large(100'000);
+    Journal small(10'000);
+    return compare({.work = [&] { large.save("pdf", folder.filePath("large.pdf")); }},
+                   {.work = [&] { small.save("pdf", folder.filePath("small.pdf")); }}, 3);
 }
 
 } // namespace
 
 std::vector<Benchmark> benchmarks()
 {
-    return {{"report-pdf", 0.5, againstOffice}, {"report-growth", 12, [] {
-                                                     return Measurement{secondsToPdf(100'000), secondsToPdf(10'000)};
-                                                 }}};
+    return {{"report-pdf", 0.5, againstOffice}, {"report-growth", 12, growth}};
 }
 
 } // namespace quenley::bench

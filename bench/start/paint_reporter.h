@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -8,7 +9,8 @@
 
 namespace quenley::bench {
 
-/// Writes a line once the window of that name has been painted, and closes the window.
+/// Writes a line once the window of that name has been painted, and closes the window. A logon dialog that shows
+/// on the way is answered at once with what it holds.
 class PaintReporter : public QObject
 {
 public:
@@ -17,6 +19,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Show) {
+            if (auto* logon = watched->findChild<QAction*>("acLogin", Qt::FindDirectChildrenOnly))
+                QTimer::singleShot(0, logon, &QAction::trigger);
+        }
         if (event->type() == QEvent::Paint && watched->objectName() == m_windowName) {
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, watched, [watched] {

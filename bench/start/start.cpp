@@ -2,43 +2,67 @@
 #include "platform/system/folders.h"
 #include "support/benchmark.h"
 #include "support/database/test_database.h"
+#include "support/grown_firm/grown_firm.h"
+#include "util/databases/database_list.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace quenley::bench {
 namespace {
 
-double secondsToPaint(const QString& program, const QString& argument)
+/// From starting the program to the first paint of its window.
+Side toFirstPaint(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    const double taken = seconds([&] {
-        process.start(findProgram(program), {argument});
-        process.waitForReadyRead();
-    });
-    if (!process.waitForFinished() || process.exitCode() != 0 || process.readAll() != "painted\n")
-        throw Error(program + " did not run to its end: " + process.readAllStandardError());
-    return taken;
+    return {.work = [=] {
+        QProcess process;
+        process.start(findProgram(program), arguments);
+        process.waitForReadyRead(60'000);
+        const QByteArray said = process.readAll();
+        if (!process.waitForFinished() || process.exitCode() != 0 || said != "painted\n")
+            throw Error(program + " did not run to its end: " + process.readAllStandardError());
+    }};
 }
 
-/// The best of several runs each, so the first logon, which makes the administrator's employee, does not count.
+/// The first start of each, which makes the administrator's employee and the user's settings, is not timed.
+Measurement afterFirstStart(const Side& ours, const Side& baseline)
+{
+    ours.work();
+    baseline.work();
+    return compare(ours, baseline);
+}
+
 Measurement start()
 {
     const test::TestDatabase database;
     Connection(database.options()).setForcedWrites(true);
+    return afterFirstStart(toFirstPaint("start_program", {"--embdb=" + database.fileName()}),
+                           toFirstPaint("start_bare", {database.fileName()}));
+}
 
-    Measurement best{1e9, 1e9};
-    for (int run = 0; run < 7; ++run) {
-        best.ours = std::min(best.ours, secondsToPaint("start_program", "--embdb=" + database.fileName()));
-        best.baseline = std::min(best.baseline, secondsToPaint("start_bare", database.fileName()));
-    }
-    return best;
+/// A user on 2,000 teams in the grown firm logs on through the logon dialog, which the program answers at once.
+Measurement startGrown()
+{
+    const GrownFirm firm;
+    Connection(firm.options()).setForcedWrites(true);
+    const QTemporaryDir folder;
+    TDatabaseList list("Default");
+    TDatabaseItem& entry = list.Add();
+    entry.Name = "Grown firm";
+    entry.DatabaseName = firm.fileName();
+    entry.LocalConnection = true;
+    entry.SetUserName(kGrownUser);
+    const QString configuration = folder.filePath("databases.xml");
+    list.SaveToFile(configuration);
+    return afterFirstStart(toFirstPaint("start_program", {"--config=" + configuration}),
+                           toFirstPaint("start_bare", {firm.fileName()}));
 }
 
 } // namespace
 
 std::vector<Benchmark> benchmarks()
 {
-    return {{"start", 3, start}};
+    return {{"start", 3, start}, {"start-grown", 2, startGrown}};
 }
 
 } // namespace quenley::bench

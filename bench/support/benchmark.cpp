@@ -7,20 +7,54 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <vector>
 
 namespace quenley::bench {
 
-double seconds(const std::function<void()>& work, int runs)
+double sample(const Side& side)
 {
-    double best = std::numeric_limits<double>::max();
-    for (int run = 0; run < runs; ++run) {
+    if (side.enter)
+        side.enter();
+    double taken = 0;
+    int runs = 0;
+    do {
+        if (side.prepare)
+            side.prepare();
         QElapsedTimer timer;
         timer.start();
-        work();
-        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        side.work();
+        taken += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        ++runs;
+        if (side.after)
+            side.after();
+    } while (taken < kLeastSample);
+    return taken / runs;
+}
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+} // namespace
+
+Measurement compare(const Side& ours, const Side& baseline, int samples)
+{
+    // QUENLEY_BENCH_SAMPLES=1 shows every sample, to see how much the two sides vary.
+    static const bool showSamples = qEnvironmentVariableIntValue("QUENLEY_BENCH_SAMPLES") == 1;
+    std::vector<double> oursTaken, baselineTaken;
+    for (int run = 0; run < samples; ++run) {
+        oursTaken.push_back(sample(ours));
+        baselineTaken.push_back(sample(baseline));
+        if (showSamples)
+            std::fprintf(stderr, "  sample %d: %.4f s against %.4f s\n", run + 1, oursTaken.back(),
+                         baselineTaken.back());
     }
-    return best;
+    return {median(oursTaken), median(baselineTaken)};
 }
 
 namespace {

@@ -29,7 +29,24 @@ std::vector<Benchmark> benchmarks();
 /// several benchmarks share is made once and must be freed before the database engine shuts down.
 void atFinish(std::function<void()> release);
 
-/// The seconds that the fastest of several runs takes.
-double seconds(const std::function<void()>& work, int runs = 1);
+/// One side of a comparison: the work that is timed; untimed, what is done before and after each run of it, and before
+/// each sample of runs, such as logging on to that side's database.
+struct Side
+{
+    std::function<void()> work;
+    std::function<void()> prepare = {};
+    std::function<void()> after = {};
+    std::function<void()> enter = {};
+};
+
+/// A sample repeats its side until the timed work has taken this long, so that no side is lost in the noise.
+constexpr double kLeastSample = 0.2;
+
+/// The seconds that one run of each side takes: the median of `samples` samples of each, taken in turn, ours first.
+/// Each sample repeats its side until its timed runs add up to kLeastSample, and counts their mean.
+Measurement compare(const Side& ours, const Side& baseline, int samples = 5);
+
+/// The seconds of one sample of `side` on its own, for a benchmark that times something else around it.
+double sample(const Side& side);
 
 } // namespace quenley::bench

@@ -186,6 +186,7 @@ public:
         if (!std::exchange(FFinished, false))
             return;
         FLog.hide();
+        FLog.Flush();
         FLog.exec();
     }
 
@@ -194,6 +195,7 @@ private:
     {
         FFinished = true;
         FLog.AppendString(succeeded ? BackupTool::tr("Process completed.") : BackupTool::tr("Process failed."));
+        FLog.Flush();
         return succeeded;
     }
 
