@@ -6,6 +6,9 @@
 #include "engagement/lifecycle/copy_audit_form.h"
 #include "engagement/lifecycle/delete_audit_form.h"
 #include "engagement/lifecycle/new_audit_dm.h"
+#include "engagement/lifecycle/user_audits_form.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
 #include "support/app/test_app.h"
 #include "support/benchmark.h"
 #include "support/engagement_window.h"
@@ -19,16 +22,24 @@ namespace {
 
 constexpr int kCrowd = 200;
 
-/// The whole program on a database of its own. The program runs on one firm at a time: entering a firm stops it on
-/// the other.
+/// A database of its own, a new one or one that `fill` puts in the place of the new one, and the whole program on it
+/// while the firm is entered. The program runs on one firm at a time: entering a firm stops it on the other, since a
+/// second program would answer the dialogs of the first.
 class Firm
 {
 public:
-    explicit Firm(const ConnectionOptions& options) : m_app(options) {}
+    explicit Firm(const std::function<void(const QString& file)>& fill = {}, QString login = "SYSDBA")
+        : m_login(std::move(login))
+    {
+        if (current)
+            current->leave();
+        if (fill)
+            fill(m_database.fileName());
+    }
     virtual ~Firm()
     {
         if (current == this)
-            current = nullptr;
+            leave();
     }
 
     void enter()
@@ -36,18 +47,27 @@ public:
         if (current == this)
             return;
         if (current)
-            current->m_app.stop();
-        current = nullptr;
-        m_app.start();
+            current->leave();
+        m_app = std::make_unique<test::TestApp>(m_database.options());
+        m_app->start(m_login);
         current = this;
     }
 
-    test::TestDatabase& db() { return m_app.database(); }
-    test::UiDriver& ui() { return m_app.ui; }
+    test::TestDatabase& db() { return m_database; }
+    test::UiDriver& ui() { return m_app->ui; }
 
 private:
+    void leave()
+    {
+        m_app->stop();
+        m_app.reset();
+        current = nullptr;
+    }
+
     static inline Firm* current = nullptr;
-    test::TestApp m_app;
+    QString m_login;
+    test::TestDatabase m_database;
+    std::unique_ptr<test::TestApp> m_app;
 };
 
 /// A firm of one engagement on a methodology of `sections` sections, with eight questions in each checklist: 20,000
@@ -55,7 +75,7 @@ private:
 class MethodFirm : public Firm
 {
 public:
-    MethodFirm(const ConnectionOptions& options, int sections) : Firm(options)
+    MethodFirm(const std::function<void(const QString&)>& fill, int sections) : Firm(fill)
     {
         enter();
         team = teamOf(db());
@@ -163,32 +183,10 @@ private:
     }
 };
 
-/// A fresh database of the program's, which the firm keeps.
-class FreshFirm : public MethodFirm
-{
-public:
-    explicit FreshFirm(int sections) : FreshFirm(std::make_unique<test::TestDatabase>(), sections) {}
-
-private:
-    FreshFirm(std::unique_ptr<test::TestDatabase> database, int sections)
-        : MethodFirm(database->options(), sections), m_database(std::move(database))
-    {
-    }
-    std::unique_ptr<test::TestDatabase> m_database;
-};
-
 /// The grown firm with the large engagement among its 20,000.
-class LargeInGrownFirm : public MethodFirm
+struct LargeInGrownFirm : MethodFirm
 {
-public:
-    LargeInGrownFirm() : LargeInGrownFirm(std::make_unique<GrownFirm>()) {}
-
-private:
-    explicit LargeInGrownFirm(std::unique_ptr<GrownFirm> file)
-        : MethodFirm(file->options(), kSections), m_file(std::move(file))
-    {
-    }
-    std::unique_ptr<GrownFirm> m_file;
+    LargeInGrownFirm() : MethodFirm(GrownFirm::copyInto, kSections) {}
 };
 
 /// Made once, when first asked, and freed when the benchmarks are done: the program must not outlive the application.
@@ -203,13 +201,13 @@ Made& once()
     return *instance;
 }
 
-struct LargeFirm : FreshFirm
+struct LargeFirm : MethodFirm
 {
-    LargeFirm() : FreshFirm(kSections) {}
+    LargeFirm() : MethodFirm({}, kSections) {}
 };
-struct SmallFirm : FreshFirm
+struct SmallFirm : MethodFirm
 {
-    SmallFirm() : FreshFirm(kSections / 10) {}
+    SmallFirm() : MethodFirm({}, kSections / 10) {}
 };
 
 /// Each side: its firm entered before a sample; each run leaves the firm as it found it.
@@ -278,13 +276,7 @@ Measurement againstSingle(Side (*side)(MethodFirm&))
 class SampleFirmDatabase : public Firm
 {
 public:
-    explicit SampleFirmDatabase(int copies) : SampleFirmDatabase(std::make_unique<test::TestDatabase>(), copies) {}
-
-    qint64 engagement = -1;
-
-private:
-    SampleFirmDatabase(std::unique_ptr<test::TestDatabase> database, int copies)
-        : Firm(database->options()), m_database(std::move(database))
+    explicit SampleFirmDatabase(int copies)
     {
         enter();
         engagement = writeSampleFirm(VelDM->cnVel).engagement;
@@ -299,7 +291,8 @@ private:
         if (worked != copies + 1)
             throw Error(QString("%1 engagements carry work instead of %2").arg(worked).arg(copies + 1));
     }
-    std::unique_ptr<test::TestDatabase> m_database;
+
+    qint64 engagement = -1;
 };
 
 struct CrowdedFirm : SampleFirmDatabase
@@ -319,6 +312,51 @@ Measurement crowding()
     return compare(opening(once<CrowdedFirm>()), opening(once<LoneFirm>()));
 }
 
+/// What "Select engagement" selects: the yardstick, with its filters as the window starts, on active engagements.
+const Sql kUserAudits{
+    "select AUDIT_ID, CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_UIC, CONTRACTOR_VATID, AUDIT_SHIF, AUDIT_NAME, "
+    "AUDIT_PERIOD, AUDIT_NOTE, STEP_ID, STEP_NAME, IS_TEAM_LEADER, IS_MANAGER, IS_PARTNER, EDIT_METHOD, AUDIT_TYPE, "
+    "AUDIT_COMPLETED, AUDIT_IS_PROJECT, AUDIT_IS_PLANNED, AUDIT_HAS_METHOD, AUDIT_PREVIOUS_ID, AUDITED_ENTITY "
+    "from VIEW_USER_AUDITS where AUDIT_HAS_METHOD = 1 and AUDIT_COMPLETED = 0 "
+    "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME"};
+
+/// The grown firm as the user on 2,000 teams has it.
+struct UserInGrownFirm : Firm
+{
+    UserInGrownFirm() : Firm(GrownFirm::copyInto, kGrownUser) {}
+};
+
+/// From the command to the first paint of the user's list, against fetching its rows bare on the program's
+/// connection.
+Measurement selecting()
+{
+    UserInGrownFirm& firm = once<UserInGrownFirm>();
+    firm.enter();
+    const auto fetchBare = [] {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        DataSet rows(read);
+        rows.define({.select = kUserAudits});
+        rows.open();
+        return rows.rowCount();
+    };
+    const int listed = fetchBare();
+    if (listed != kUserTeams)
+        throw Error(QString("The user has %1 engagements").arg(listed));
+    const Side ours{.work =
+                        [&] {
+                            AuditApp->Audits().ChooseAudit(false);
+                            auto* list = TFormUtils::FindForm<TAuditDataMethodsUserAudits>();
+                            if (!list)
+                                throw Error("The list did not open");
+                            list->grab();
+                            if (list->fbdsAudits.rowCount() != listed)
+                                throw Error(QString("The list shows %1 engagements").arg(list->fbdsAudits.rowCount()));
+                            list->Close();
+                        },
+                    .after = [&firm] { firm.ui().settle(); }};
+    return compare(ours, {.work = fetchBare, .enter = [&firm] { firm.enter(); }});
+}
+
 } // namespace
 
 std::vector<Benchmark> benchmarks()
@@ -333,7 +371,9 @@ std::vector<Benchmark> benchmarks()
             {"engagement-create-grown", 1.2, [] { return againstSingle(creating); }},
             {"engagement-copy-grown", 1.2, [] { return againstSingle(copying); }},
             {"engagement-delete-grown", 1.2, [] { return againstSingle(deleting); }},
-            {"engagement-complete-grown", 1.2, [] { return againstSingle(completing); }}};
+            {"engagement-complete-grown", 1.2, [] { return againstSingle(completing); }},
+            // The list reads the user's engagements and paints its first page: little more than fetching them.
+            {"select-engagement", 1.5, selecting}};
 }
 
 } // namespace quenley::bench

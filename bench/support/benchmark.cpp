@@ -44,17 +44,23 @@ double median(std::vector<double> values)
 
 Measurement compare(const Side& ours, const Side& baseline, int samples)
 {
+    return compareValues([&] { return sample(ours); }, [&] { return sample(baseline); }, samples);
+}
+
+Measurement compareValues(const std::function<double()>& ours, const std::function<double()>& baseline, int samples,
+                          const QString& unit)
+{
     // QUENLEY_BENCH_SAMPLES=1 shows every sample, to see how much the two sides vary.
     static const bool showSamples = qEnvironmentVariableIntValue("QUENLEY_BENCH_SAMPLES") == 1;
     std::vector<double> oursTaken, baselineTaken;
     for (int run = 0; run < samples; ++run) {
-        oursTaken.push_back(sample(ours));
-        baselineTaken.push_back(sample(baseline));
+        oursTaken.push_back(ours());
+        baselineTaken.push_back(baseline());
         if (showSamples)
-            std::fprintf(stderr, "  sample %d: %.4f s against %.4f s\n", run + 1, oursTaken.back(),
-                         baselineTaken.back());
+            std::fprintf(stderr, "  sample %d: %.4f against %.4f %s\n", run + 1, oursTaken.back(),
+                         baselineTaken.back(), qPrintable(unit));
     }
-    return {median(oursTaken), median(baselineTaken)};
+    return {median(oursTaken), median(baselineTaken), unit};
 }
 
 namespace {

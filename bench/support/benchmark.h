@@ -46,6 +46,11 @@ constexpr double kLeastSample = 0.2;
 /// Each sample repeats its side until its timed runs add up to kLeastSample, and counts their mean.
 Measurement compare(const Side& ours, const Side& baseline, int samples = 5);
 
+/// The same for benchmarks that measure something else than the time of their work, such as processor time: the
+/// median of `samples` values of each, taken in turn.
+Measurement compareValues(const std::function<double()>& ours, const std::function<double()>& baseline, int samples,
+                          const QString& unit = "s");
+
 /// The seconds of one sample of `side` on its own, for a benchmark that times something else around it.
 double sample(const Side& side);
 

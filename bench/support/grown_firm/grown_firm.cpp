@@ -138,9 +138,16 @@ void expectCount(test::TestDatabase& db, const QString& what, const QString& sql
 
 GrownFirm::GrownFirm()
 {
-    if (!QFile::copy(cachedFile(), fileName()))
-        throw Error("Cannot copy the grown firm into " + fileName());
-    QFile(fileName()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    copyInto(fileName());
+}
+
+void GrownFirm::copyInto(const QString& fileName)
+{
+    const QString cached = cachedFile();
+    QFile::remove(fileName);
+    if (!QFile::copy(cached, fileName))
+        throw Error("Cannot copy the grown firm into " + fileName);
+    QFile(fileName).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void GrownFirm::checkCounts(test::TestDatabase& db)

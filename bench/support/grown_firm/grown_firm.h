@@ -32,6 +32,9 @@ public:
     /// Through the embedded engine.
     ConnectionOptions options(const QString& login = "SYSDBA") const { return {.database = fileName(), .user = login}; }
 
+    /// Puts a copy of the grown firm in the place of that database file, which nothing may have open.
+    static void copyInto(const QString& fileName);
+
     /// Throws unless the database holds what the grown firm should.
     static void checkCounts(test::TestDatabase& db);
 
