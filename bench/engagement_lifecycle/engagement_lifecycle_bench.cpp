@@ -136,8 +136,7 @@ public:
     /// Through the command and its dialog, as it stands: the engagement is locked and followed by next year's.
     void complete(qint64 audit)
     {
-        ui().expectDialog<TAuditDataMethodsCompleteAudit>(
-            [this](auto& dialog) { ui().trigger(dialog, "acComplete"); });
+        ui().expectDialog<TAuditDataMethodsCompleteAudit>([this](auto& dialog) { ui().trigger(dialog, "acComplete"); });
         if (!AuditApp->Audits().CompleteAudit(audit))
             throw Error("The engagement was not completed");
         ui().verify();
@@ -307,7 +306,13 @@ struct LoneFirm : SampleFirmDatabase
 Measurement crowding()
 {
     const auto opening = [](SampleFirmDatabase& firm) {
-        return Side{.work = [&firm] { openAsTree(firm.engagement); }, .enter = [&firm] { firm.enter(); }};
+        // A program that has just started opens its first engagement cold: that opening is not timed.
+        return Side{.work = [&firm] { openAsTree(firm.engagement); },
+                    .enter =
+                        [&firm] {
+                            firm.enter();
+                            openAsTree(firm.engagement);
+                        }};
     };
     return compare(opening(once<CrowdedFirm>()), opening(once<LoneFirm>()));
 }

@@ -87,7 +87,7 @@ Measurement sheetRead()
     spec.Source = TImportSource::Xlsx;
     spec.Mappings = {{"ACCOUNT", "A"},     {"POSTED", "B"}, {"DOCUMENT", "C"},
                      {"DESCRIPTION", "D"}, {"DEBIT", "E"},  {"CREDIT", "F"}};
-    const double ours = seconds([&] {
+    const auto ours = [&] {
         DataSet rows;
         rows.createTable({Field{"ACCOUNT", FieldType::String, 20}, Field{"POSTED", FieldType::Date},
                           Field{"DOCUMENT", FieldType::String, 40}, Field{"DESCRIPTION", FieldType::String, 150},
@@ -95,11 +95,11 @@ Measurement sheetRead()
         const TImportResult result = TImportEngine(spec, rows).Run(path);
         if (result.Appended != kRows || !result.Errors.isEmpty())
             throw Error(QString("The import read %1 rows: %2").arg(result.Appended).arg(result.Errors.join('\n')));
-    });
+    };
     // A first conversion makes the office's profile.
     writeJournal(folder.filePath("first.xlsx"), folder, 10);
     convertWithOffice(folder, "first");
-    return {ours, seconds([&] { convertWithOffice(folder, "journal"); })};
+    return compare({.work = ours}, {.work = [&] { convertWithOffice(folder, "journal"); }}, 3);
 }
 
 } // namespace

@@ -48,7 +48,8 @@ Measurement compareSizes(const std::function<void(qint64)>& work)
 
 Measurement exporting()
 {
-    return compareSizes([](qint64 id) { TAuditStructMethods::GetMethod(id)->ExportMethod(methodologies().packageOf(id)); });
+    return compareSizes(
+        [](qint64 id) { TAuditStructMethods::GetMethod(id)->ExportMethod(methodologies().packageOf(id)); });
 }
 
 Measurement importing()

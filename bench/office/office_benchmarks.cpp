@@ -57,7 +57,10 @@ Measurement cellWriting()
     Workbook workbook;
     workbook.sheet(1).range({1, 1, kRows, kColumns}).setValues(rows);
     const QByteArray file = workbook.save();
-    return compare({.work = [&] { workbook.sheet(1).range({1, 1, kRows, kColumns}).setValues(rows); }},
+    return compare({.work =
+                        [&] {
+                            workbook.sheet(1).range({1, 1, kRows, kColumns}).setValues(rows);
+                        }},
                    {.work = [&] { Workbook loaded(file); }});
 }
 

@@ -96,7 +96,8 @@ Measurement compareSizes(const std::function<void(qint64)>& work)
 std::vector<Benchmark> benchmarks()
 {
     // Ten times the accounts may take twelve times as long: nothing may be done once per account and line.
-    return {{"chart-open", 12, [] { return compareSizes(open); }}, {"chart-save", 12, [] { return compareSizes(save); }}};
+    return {{"chart-open", 12, [] { return compareSizes(open); }},
+            {"chart-save", 12, [] { return compareSizes(save); }}};
 }
 
 } // namespace quenley::bench

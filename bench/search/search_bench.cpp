@@ -33,14 +33,14 @@ const Sql kBare{
     "union all select 2 from RDB$DATABASE) "
     "select P.ITEM_ID, P.ITEM_SHIF, P.ITEM_NAME, P.ITEM_DESC, cast(null as smallint) as ITEM_VALUE, "
     "cast(null as blob sub_type text) as ITEM_NOTE from READABLE P "
-    "where P.ITEM_SHIF containing left(cast(:SEARCH_STRING as varchar(255)), 20) or P.ITEM_NAME containing :SEARCH_STRING "
+    "where P.ITEM_SHIF containing cast(:SEARCH_STRING as varchar(255)) or P.ITEM_NAME containing :SEARCH_STRING "
     "or P.ITEM_DESC containing :SEARCH_STRING "
     "union all "
     "select Q.ITEM_ID, Q.ITEM_SHIF, Q.ITEM_NAME, Q.ITEM_DESCRIPTION, D.ITEM_VALUE, D.ITEM_NOTE from READABLE P "
     "join AS_IT_CHECKLIST_ITEMS Q on Q.STEPITEM_ID = P.ITEM_ID and Q.AUDIT_ID = :AUDIT_ID "
     "left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID "
     "cross join PLACES F "
-    "where Q.ITEM_ACTIVE = 1 and (F.FOUND_IN = 0 and Q.ITEM_SHIF containing left(cast(:SEARCH_STRING as varchar(255)), 20) "
+    "where Q.ITEM_ACTIVE = 1 and (F.FOUND_IN = 0 and Q.ITEM_SHIF containing cast(:SEARCH_STRING as varchar(255)) "
     "or F.FOUND_IN = 1 and Q.ITEM_NAME containing :SEARCH_STRING "
     "or F.FOUND_IN = 2 and Q.ITEM_DESCRIPTION containing :SEARCH_STRING)"};
 

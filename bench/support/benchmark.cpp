@@ -57,8 +57,8 @@ Measurement compareValues(const std::function<double()>& ours, const std::functi
         oursTaken.push_back(ours());
         baselineTaken.push_back(baseline());
         if (showSamples)
-            std::fprintf(stderr, "  sample %d: %.4f against %.4f %s\n", run + 1, oursTaken.back(),
-                         baselineTaken.back(), qPrintable(unit));
+            std::fprintf(stderr, "  sample %d: %.4f against %.4f %s\n", run + 1, oursTaken.back(), baselineTaken.back(),
+                         qPrintable(unit));
     }
     return {median(oursTaken), median(baselineTaken), unit};
 }

@@ -1,8 +1,8 @@
 #include "support/grown_firm/grown_firm.h"
 
 #include "app/sample/sample_firm.h"
-#include "core/modules/audit_copy_options.h"
 #include "core/database/vel_dm.h"
+#include "core/modules/audit_copy_options.h"
 #include "platform/system/error.h"
 #include "support/app/test_app.h"
 
@@ -20,12 +20,13 @@ constexpr int kBatch = 1'000;
 void addClients(test::TestDatabase& db, int count)
 {
     for (int first = 0; first < count; first += kBatch)
-        db.execute("execute block (FIRST_NO int = :FIRST_NO, N int = :N) as declare I int = 0; begin "
-                   "while (I < N) do begin "
-                   "insert into CRM_CONTRACTORS (CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_VATID, CONTRACTOR_STATUS) "
-                   "values ('G' || (:FIRST_NO + :I), 'Grown client ' || lpad(:FIRST_NO + :I, 6, '0'), "
-                   "'XG' || (100000000 + :FIRST_NO + :I), 1); I = I + 1; end end",
-                   {{"FIRST_NO", first}, {"N", std::min(kBatch, count - first)}});
+        db.execute(
+            "execute block (FIRST_NO int = :FIRST_NO, N int = :N) as declare I int = 0; begin "
+            "while (I < N) do begin "
+            "insert into CRM_CONTRACTORS (CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_VATID, CONTRACTOR_STATUS) "
+            "values ('G' || (:FIRST_NO + :I), 'Grown client ' || lpad(:FIRST_NO + :I, 6, '0'), "
+            "'XG' || (100000000 + :FIRST_NO + :I), 1); I = I + 1; end end",
+            {{"FIRST_NO", first}, {"N", std::min(kBatch, count - first)}});
 }
 
 /// Copies of the sample engagement, each for a client of its own, with its papers, answers, attached files, team
@@ -84,10 +85,10 @@ void writeGrownFirm(const QString& fileName)
     const qint64 staff = db.scalar("select count(*) from EMPLOYEE").toInt64();
     addStaff(db, kGrownEmployees - int(staff) - 1);
     const qint64 user = app.addUser(kGrownUser, {{"Audits", aclWrite},
-                                                  {"Contractors", aclRead},
-                                                  {"Methods", aclRead},
-                                                  {"HR", aclRead},
-                                                  {"Nomenclatures", aclRead}});
+                                                 {"Contractors", aclRead},
+                                                 {"Methods", aclRead},
+                                                 {"HR", aclRead},
+                                                 {"Nomenclatures", aclRead}});
     addClients(db, kGrownClients - 2);
     // The worked engagements come first, so that the user's teams take them all.
     addWorkedEngagements(db, firm.engagement, kWorkedEngagements - 1);

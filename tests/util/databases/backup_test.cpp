@@ -192,6 +192,9 @@ TEST_F(Backup, AStandaloneDatabaseThatThisProgramHasOpenIsBackedUpAndTheFileName
 
     for (const bool verbose : {false, true}) {
         ui.expectDialog<TFDLogResult>([=, this](TFDLogResult& log) {
+            // The window shows its lines in batches; by the time the user reads it, it shows them all.
+            const QString shown = UiDriver::text(log, "memLog");
+            EXPECT_EQ(shown, log.Text());
             EXPECT_THAT(log.Text().toStdString(), HasSubstr("Process completed."));
             EXPECT_EQ(log.Text().contains("EVIDENCE"), verbose) << "the engine's own log, when asked for";
             EXPECT_EQ(QDir(folder.path()).entryList({"*.fbk*"}, QDir::Files), QStringList{"firm.fbk"});
