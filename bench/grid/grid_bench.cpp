@@ -169,7 +169,7 @@ Measurement pivoting()
         if (view.resultGrid().model().rowCount() != 977 * 2 + 977 + 1)
             throw Error(QString("The pivot shows %1 lines").arg(view.resultGrid().model().rowCount()));
     };
-    return {seconds(openPivot, kRuns), data.fetchSeconds};
+    return compare({.work = openPivot}, data.fetching(), kRuns);
 }
 
 } // namespace
