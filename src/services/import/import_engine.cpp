@@ -505,7 +505,7 @@ TImportResult TImportEngine::Run(const QString& FileName)
             if (Spec.LastRow > 0 && Source.number > Spec.LastRow)
                 break;
             SawRow = true;
-            if (Progress && Source.number % 256 == 0 && !Progress(Source.number)) {
+            if (Progress && Source.number % 4096 == 0 && !Progress(Source.number)) {
                 undo();
                 return {};
             }

@@ -1,8 +1,10 @@
 #include "services/import/import_wizard.h"
 
+#include "core/services/processing_form.h"
 #include "core/services/vel_services.h"
 #include "platform/data/data_set.h"
 #include "platform/system/error.h"
+#include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
@@ -450,7 +452,16 @@ bool TImportWizard::RunImport()
 {
     const TImportSpecification Spec = Specification();
     TImportEngine Engine(Spec, FTarget, FAllowed);
-    const TImportResult Result = Engine.Run(Spec.SourceFileName);
+    TImportResult Result;
+    {
+        const WaitCursor Busy;
+        TVelFormProcessing Processing(tr("Importing data..."));
+        Engine.Progress = [&Processing](int Row) {
+            Processing.SetStatus(tr("Importing row %1...").arg(QLocale().toString(Row)));
+            return true;
+        };
+        Result = Engine.Run(Spec.SourceFileName);
+    }
     if (Result.Errors.isEmpty())
         return true;
     const QString Log =
