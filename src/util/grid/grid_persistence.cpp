@@ -1,6 +1,7 @@
 #include "util/grid/grid_persistence.h"
 
 #include "platform/grid/data_grid.h"
+#include "platform/grid/model/grid_model.h"
 #include "platform/system/error.h"
 #include "util/grid/column_layout.h"
 #include "util/grid/grid_center.h"
@@ -11,6 +12,17 @@ namespace quenley {
 namespace {
 
 constexpr GridMemories kWholeView = GridMemory::Sort | GridMemory::Filter | GridMemory::Groups;
+
+/// The user's rules of conditional formatting, beside the columns they test.
+const QString kFormatRules = "FormatRules";
+
+/// Rules are kept only where some are stored: a grid whose window sets its own keeps them.
+void LoadFormatRules(DataGrid& grid, const TAppStorage& storage, const QString& path)
+{
+    const QString text = storage.ReadString(path + kFormatRules);
+    if (!text.isEmpty())
+        grid.model().setFormatRules(formatRulesFromText(text));
+}
 constexpr int kBase64LineLength = 76;
 
 QString LayoutPath(const DataGrid& grid, const QString& path, const QString& name)
@@ -81,8 +93,10 @@ void TGridPersistence::LoadProperties(const TAppStorage* storage, const QString&
     if (!storage)
         return;
     const GridMemories remembered = FGrid.options().remember;
-    if (options & gloColumns)
+    if (options & gloColumns) {
         LoadColumnLayout(FGrid, *storage, gridPath, remembered, StoreColumnTitle);
+        LoadFormatRules(FGrid, *storage, gridPath);
+    }
     if (options & gloCommon && remembered & GridMemory::Groups)
         LoadGroupLevels(FGrid, *storage, gridPath);
     if (options & gloCommon && remembered & GridMemory::Search)
@@ -124,8 +138,10 @@ void TGridPersistence::SaveProperties(TAppStorage& storage, const QString& path,
         if (remembered & GridMemory::Groups)
             SaveGroupLevels(FGrid, storage, gridPath);
     }
-    if (options & gloColumns)
+    if (options & gloColumns) {
         SaveColumnLayout(FGrid, storage, gridPath, remembered, StoreColumnTitle);
+        storage.WriteString(gridPath + kFormatRules, formatRulesText(FGrid.model().formatRules()));
+    }
 }
 
 void StoreGridViewLayout(const DataGrid& grid, TAppStorage& storage, const QString& path, const QString& name)
@@ -133,6 +149,7 @@ void StoreGridViewLayout(const DataGrid& grid, TAppStorage& storage, const QStri
     TAppStorage layout;
     SaveColumnLayout(grid, layout, {}, kWholeView, false);
     SaveGroupLevels(grid, layout, {});
+    layout.WriteString(kFormatRules, formatRulesText(grid.model().formatRules()));
     const QByteArray encoded = layout.SaveToXml().toBase64();
     QStringList lines;
     for (qsizetype start = 0; start < encoded.size(); start += kBase64LineLength)
@@ -150,6 +167,7 @@ void RestoreGridViewLayout(DataGrid& grid, const TAppStorage& storage, const QSt
     }
     LoadColumnLayout(grid, layout, {}, kWholeView, false);
     LoadGroupLevels(grid, layout, {});
+    LoadFormatRules(grid, layout, {});
 
     GridOptions options = grid.options();
     const bool isTree = grid.dataSet() && !grid.dataSet()->treeKeyField().isEmpty();

@@ -265,6 +265,16 @@ TEST_F(GridEditing, CopiedCellsPasteBackAndExtraLinesBecomeRecords)
     EXPECT_EQ(rows.mid(5), rows.mid(0, 2));
 }
 
+TEST_F(GridEditing, CopyAllTakesTheRecordsThatPassTheFiltersWithTheVisibleColumnsWhateverIsSelected)
+{
+    GridDriver grid = show(ledgerGrid().columns({"CODE", "NAME", "DEBIT"}).filterRow().multiSelect());
+    grid->column("NAME").hidden();
+    grid.filter("DEBIT", "> 100");
+    grid.click(0, "CODE");
+    grid->copyAll();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "501\t1200.50\r\n411\t300.00\r\n");
+}
+
 TEST_F(GridEditing, PastesEveryLineOfASpreadsheetBlockIntoTheVisibleColumnsOnly)
 {
     GridDriver grid = show(ledgerGrid().multiSelect());

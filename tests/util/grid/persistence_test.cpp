@@ -1,3 +1,4 @@
+#include "platform/grid/model/grid_model.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/grid/sample_ledger.h"
 #include "util/grid/dialogs/grid_settings_dialog.h"
@@ -188,6 +189,22 @@ TEST_F(GridPersistence, TheDialogArrangesColumnsOnlyWhenSaved)
     GridDriver again = reopen(declared);
     EXPECT_EQ(again.rows()[0], "501|1200.5|Cash");
     EXPECT_THROW(again.type("DEBIT", "1"), Error);
+}
+
+TEST_F(GridPersistence, TheUsersRulesOfFormattingComeBackWithTheColumnsInBothForms)
+{
+    const GridFormatRules rules{{"DEBIT", "> 100", false, QColor(255, 235, 156)},
+                                {"KIND", "Debts", true, {}, Qt::red, true, true}};
+    GridDriver grid = reopen(ledgerGrid());
+    grid->model().setFormatRules(rules);
+    GridDriver again = reopen(ledgerGrid());
+    EXPECT_EQ(again->model().formatRules(), rules);
+
+    StoreGridViewLayout(*again, storage, "View/");
+    GridDriver third = show(ledgerGrid());
+    RestoreGridViewLayout(*third, storage, "View/");
+    EXPECT_EQ(third->model().formatRules(), rules);
+    EXPECT_TRUE(formatRulesFromText("not rules").empty());
 }
 
 TEST_F(GridPersistence, ALayoutAsOneTextRoundTripsAndADamagedOneIsPassedOver)

@@ -24,4 +24,8 @@ struct GridFormatRule
 
 using GridFormatRules = std::vector<GridFormatRule>;
 
+/// As stored with a grid's layout: JSON, colours by name. Unreadable text gives no rules.
+QString formatRulesText(const GridFormatRules& rules);
+GridFormatRules formatRulesFromText(const QString& text);
+
 } // namespace quenley
