@@ -1,0 +1,125 @@
+#include "tb_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct Row
+{
+    const char* code;
+    const char* name;
+    int closingDebit;
+    int closingCredit;
+    const char* notes = nullptr;
+};
+
+struct Options
+{
+    int update = 1, add = 0, clear = 0, group = 0, byName = 0, level = 3;
+};
+
+class TrialBalanceImport : public TrialBalanceFixture
+{
+protected:
+    /// Stages the rows and imports them into the version in one transaction, as the import window does.
+    void import(const QString& version, const std::vector<Row>& rows, Options o = {}, const Value& group = {})
+    {
+        Transaction transaction(db.admin());
+        transaction.start();
+        for (const Row& row : rows)
+            transaction.execute(SqlText::dynamic("insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, KS_DT, "
+                                             "KS_KT, NOTES) values (:CODE, :NAME, :DT, :KT, :NOTES)"),
+                                {{"CODE", row.code ? Value(row.code) : Value()},
+                                 {"NAME", row.name ? Value(row.name) : Value()},
+                                 {"DT", row.closingDebit},
+                                 {"KT", row.closingCredit},
+                                 {"NOTES", row.notes ? Value(row.notes) : Value()}});
+        transaction.execute(SqlText::dynamic("execute procedure IMPORT_TB_DATA_" + version +
+                                         "(:A, :R, :U, :ADD, :CLEAR, :GROUP, :NAMES, :LEVEL)"),
+                            {{"A", audit}, {"R", group.isNull() ? Value(-1) : group}, {"U", o.update},
+                             {"ADD", o.add}, {"CLEAR", o.clear}, {"GROUP", o.group}, {"NAMES", o.byName},
+                             {"LEVEL", o.level}});
+        transaction.commit();
+    }
+
+    QStringList chart()
+    {
+        return db.rows("select ACCOUNT_SHIF, ACCOUNT_NAME from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A order by 1, 2",
+                       {{"A", audit}});
+    }
+
+    QStringList closing(const QString& table = "AD_TB_START")
+    {
+        return db.rows("select C.ACCOUNT_SHIF, T.KS_DT, T.KS_KT from " + table +
+                           " T join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID "
+                           "where T.AUDIT_ID = :A order by 1",
+                       {{"A", audit}});
+    }
+};
+
+TEST_F(TrialBalanceImport, MatchesByCodeOrNameCreatesWhatIsMissingAndLeavesAnAllZeroRowAlone)
+{
+    db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
+    const qint64 cash = addAccount("501", "Cash");
+    addAccount("", "Petty cash");
+    store("START", cash, root, {0, 0, 0, 0, 70, 0});
+    import("START", {{" 501 ", "Cash in hand", 0, 0},
+                     {"", "Petty cash", 12, 0},
+                     {"702", "Sales", 0, 300, "Checked"},
+                     {nullptr, nullptr, 5, 5}});
+
+    EXPECT_THAT(chart(), ElementsAre("|Petty cash", "501|Cash", "702|Sales"));
+    EXPECT_THAT(closing(), ElementsAre("|12.00|0.00", "501|70.00|0.00", "702|0.00|300.00"));
+}
+
+TEST_F(TrialBalanceImport, GroupsByTheFirstCharactersOfTheCodeAndAddsToExistingRowsOrGivesNewOnesTheirAmounts)
+{
+    db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
+    const qint64 suppliers = addAccount("601", "Suppliers");
+    store("START", suppliers, root, {0, 0, 0, 0, 0, 100});
+    import("START", {{"6011", "Suppliers in", 0, 10}, {"6012", "Suppliers out", 0, 20}, {"6021", "Wages", 0, 5},
+                     {"60", "Short", 1, 0}},
+           {.add = 1, .group = 1});
+
+    EXPECT_THAT(chart(), ElementsAre("60|Short", "601|Suppliers", "602|Wages"));
+    // 601 adds up; 602 was created by this import and has no row yet, so it gets one with its amounts.
+    EXPECT_THAT(closing(), ElementsAre("60|1.00|0.00", "601|0.00|130.00", "602|0.00|5.00"));
+}
+
+TEST_F(TrialBalanceImport, ControlAndPreviousTakeNoNotesAndMatchByNameOnlyWhenAsked)
+{
+    db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
+    addAccount("501", "Cash");
+    import("FINISH", {{"999", "Cash", 40, 0, "ignored"}}, {.update = 0, .byName = 1});
+    import("PREVIOUS", {{"999", "Cash", 30, 0}}, {.update = 0});
+
+    EXPECT_THAT(closing("AD_TB_FINISH"), ElementsAre("501|40.00|0.00"));
+    EXPECT_THAT(closing("AD_TB_PREVIOUS"), testing::IsEmpty());
+    EXPECT_THAT(chart(), ElementsAre("501|Cash"));
+}
+
+TEST_F(TrialBalanceImport, RefusesTwoRowsOfOneCodeAndClearingAccountsThatEntriesUse)
+{
+    const qint64 cash = addAccount("501", "Cash");
+    const QStringList before = chart();
+    EXPECT_THAT(errorOf([&] { import("START", {{"501", "Cash", 1, 0}, {"501", "Cash again", 2, 0}}); }),
+                HasSubstr("DuplicateAccountCode"));
+    addEntry(0, true, {{cash, {0, 0, 0, 0, 5, 0}}});
+    EXPECT_THAT(errorOf([&] { import("START", {}, {.clear = 1}); }), HasSubstr("AccountHasIdentifiedErrors"));
+    EXPECT_EQ(chart(), before);
+    EXPECT_THAT(closing(), testing::IsEmpty());
+}
+
+TEST_F(TrialBalanceImport, ClearingAccountsOfAnEngagementWithoutEntriesEmptiesTheChartAndItsRows)
+{
+    const qint64 cash = addAccount("501", "Cash");
+    store("PREVIOUS", cash, root, {0, 0, 0, 0, 1, 0});
+    import("START", {}, {.clear = 1});
+    EXPECT_THAT(chart(), testing::IsEmpty());
+    EXPECT_THAT(closing("AD_TB_PREVIOUS"), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,63 @@
+#include "tb_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+
+/// Assets (A) with cash (A1, its accounts 501 and 503) and receivables (A2, nothing in it); 702 is mapped nowhere.
+class NoteLines : public TrialBalanceFixture
+{
+protected:
+    NoteLines()
+    {
+        db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
+        db.execute("delete from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A", {{"A", audit}});
+        db.execute("delete from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A", {{"A", audit}});
+        assets = addLine({}, 1, "A", "Assets");
+        cashLine = addLine(assets, 1, "A1", "Cash");
+        addLine(assets, 2, "A2", "Receivables");
+        cash = addAccount("501", "Cash in hand", cashLine);
+        bank = addAccount("503", "Bank", cashLine);
+        sales = addAccount("702", "Sales");
+        addAccount("504", "Empty", cashLine);
+        store("START", cash, root, {0, 0, 0, 0, 100, 0});
+        store("START", bank, root, {0, 0, 0, 0, 300, 300});
+        store("FINISH", bank, root, {0, 0, 0, 0, 0, 0});
+        store("START", sales, root, {0, 0, 0, 0, 0, 250});
+        addEntry(0, true, {{bank, {0, 0, 0, 0, 20, 0}}, {sales, {0, 0, 0, 0, 0, 20}}});
+    }
+
+    qint64 assets = -1, cashLine = -1, cash = -1, bank = -1, sales = -1;
+};
+
+TEST_F(NoteLines, TheTreeListsEachItemsSubItemsAccountsAndTotalThenTheAccountsOfNoItem)
+{
+    EXPECT_THAT(db.rows("select ITEM_NO, ITEM_LEVEL, ITEM_ID, ACCOUNT_ID, IS_SUBTOTAL, coalesce(ITEM_CODE, '-'), "
+                        "CHILD_VALUES, INITIAL_VALUE, FINAL_VALUE, ADJUSTMENTS_COUNT "
+                        "from GET_TB_NOTELINE(:A, 1) where CHILD_VALUES > 0 order by ITEM_NO",
+                        {{"A", audit}}),
+                ElementsAre(QString("0|0|%1|%2|0|A|2|0.00|0.00|0").arg(assets).arg(-assets),
+                            QString("1|1|%1|%2|0|A1|2|0.00|0.00|0").arg(cashLine).arg(-cashLine),
+                            QString("2|2|%1|%2|0|501|1|100.00|100.00|0").arg(cashLine).arg(cash),
+                            QString("3|2|%1|%2|0|503|1|0.00|20.00|1").arg(cashLine).arg(bank),
+                            QString("4|2|%1|%2|1|A1|2|100.00|120.00|1").arg(cashLine).arg(-cashLine),
+                            QString("7|1|%1|%2|1|A|2|100.00|120.00|1").arg(assets).arg(-assets),
+                            QString("8|0|0|0|0|-|1|0.00|0.00|0"), QString("9|1|0|%1|0|702|1|-250.00|-270.00|1").arg(sales),
+                            QString("10|1|0|0|1|-|1|-250.00|-270.00|1")));
+}
+
+TEST_F(NoteLines, WithoutTotalLinesEveryItemCarriesItsTotalsAndTheSixColumnFormListsBalancedAccounts)
+{
+    EXPECT_THAT(db.rows("select ITEM_CODE, FINAL_VALUE, CONTROL_VALUE from GET_TB_NOTELINE(:A, 0) "
+                        "where ACCOUNT_ID <= 0 and CHILD_VALUES > 0 order by ITEM_NO",
+                        {{"A", audit}}),
+                ElementsAre("A|120.00|0.00", "A1|120.00|0.00", "<null>|-270.00|0.00"));
+    EXPECT_THAT(db.rows("select ITEM_CODE, INITIAL_CB_DR, INITIAL_CB_CR, ADJUSTED_CB_DR from GET_TB_NOTELINE_6C(:A, 0) "
+                        "where ITEM_ID = :ITEM order by ITEM_NO",
+                        {{"A", audit}, {"ITEM", cashLine}}),
+                ElementsAre("A1|400.00|300.00|420.00", "501|100.00|0.00|100.00", "503|300.00|300.00|320.00"));
+}
+
+} // namespace
+} // namespace quenley::test

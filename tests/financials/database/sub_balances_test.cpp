@@ -1,0 +1,121 @@
+#include "tb_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+
+class SubBalances : public TrialBalanceFixture
+{
+protected:
+    void consolidate(qint64 group, int useData)
+    {
+        db.execute("execute procedure REPORTDATA_CONSOLIDATE_TB(:A, :R, :U)",
+                   {{"A", audit}, {"R", group}, {"U", useData}});
+    }
+
+    QString row(qint64 group, qint64 account)
+    {
+        return db
+            .rows("select NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT from AD_TB_START "
+                  "where AUDIT_ID = :A and REPORT_ID = :R and ACCOUNT_ID = :ACC",
+                  {{"A", audit}, {"R", group}, {"ACC", account}})
+            .value(0);
+    }
+
+    qint64 cash = addAccount("501", "Cash");
+    qint64 idle = addAccount("999", "Idle");
+};
+
+struct Rule
+{
+    int childType;
+    const char* consolidated;
+    const char* checks; // DIFF_SERIALS|DIFF_ACCUMULATIVE
+};
+
+class SubBalanceRules : public SubBalances, public testing::WithParamInterface<Rule>
+{
+};
+
+TEST_P(SubBalanceRules, TheChildTypeSaysHowTheChildrenMakeUpTheGroup)
+{
+    const qint64 year = addGroup(root, 1, "Year", GetParam().childType);
+    const qint64 january = addGroup(year, 1, "January", 0);
+    const qint64 february = addGroup(year, 2, "February", 0);
+    const qint64 april = addGroup(year, 4, "April", 0);
+    store("START", cash, january, {10, 0, 5, 1, 14, 0});
+    store("START", cash, february, {14, 0, 6, 2, 18, 0});
+    // A gap in the numbering breaks the chain: April's opening is compared with nothing.
+    store("START", cash, april, {99, 0, 7, 3, 103, 0});
+
+    EXPECT_EQ(db.rows("select DIFF_SERIALS || '|' || DIFF_ACCUMULATIVE from GET_TB_SUBSETS(:A, :R) "
+                      "where ACCOUNT_ID = :ACC",
+                      {{"A", audit}, {"R", year}, {"ACC", cash}})
+                  .value(0),
+              GetParam().checks);
+    consolidate(year, 0);
+    EXPECT_EQ(row(year, cash), GetParam().consolidated);
+    EXPECT_EQ(row(year, idle), "0.00|0.00|0.00|0.00|0.00|0.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChildTypes, SubBalanceRules,
+    testing::Values(Rule{1, "10.00|0.00|18.00|6.00|103.00|0.00", "0|0"},
+                    Rule{2, "123.00|0.00|18.00|6.00|135.00|0.00", "0|0"},
+                    Rule{3, "10.00|0.00|7.00|3.00|103.00|0.00", "0|1"}));
+
+TEST_F(SubBalances, ASeriesCountsEachOpeningThatDiffersFromTheClosingBefore)
+{
+    const qint64 year = addGroup(root, 1, "Year", 1);
+    store("START", cash, addGroup(year, 1, "January", 0), {0, 0, 0, 0, 14, 3});
+    store("START", cash, addGroup(year, 2, "February", 0), {15, 3, 0, 0, 15, 3});
+    EXPECT_THAT(db.rows("select DIFF_SERIALS, FIRST_NS_DT, LAST_KS_DT, SUM_KS_DT from GET_TB_SUBSETS(:A, :R) "
+                        "where ACCOUNT_ID = :ACC",
+                        {{"A", audit}, {"R", year}, {"ACC", cash}}),
+                ElementsAre("1|0.00|15.00|29.00"));
+}
+
+TEST_F(SubBalances, RepeatedConsolidationWithTheChildrensEntriesGivesTheSameTotalsAndOneCopyOfEach)
+{
+    const qint64 group = addGroup(root, 1, "Companies", 2);
+    const qint64 north = addGroup(group, 1, "North", 0);
+    const qint64 south = addGroup(group, 2, "South", 0);
+    store("START", cash, north, {0, 0, 0, 0, 100, 0});
+    store("START", cash, south, {0, 0, 0, 0, 50, 0});
+    addEntry(0, true, {{cash, {0, 0, 0, 0, 0, 30}}}, north);
+    addEntry(1, true, {{cash, {0, 0, 0, 0, 5, 0}}}, south);
+    addEntry(2, true, {{cash, {0, 0, 0, 0, 0, 7}}}, south);
+    addEntry(0, false, {{cash, {0, 0, 0, 0, 0, 1000}}}, south);
+
+    for (int run = 0; run < 2; ++run) {
+        consolidate(group, 3);
+        EXPECT_EQ(row(group, cash), "0.00|0.00|0.00|0.00|150.00|30.00");
+        EXPECT_THAT(db.rows("select ADJUSTMENT_TYPE, ADJUSTMENT_NOTE from AD_ADJUSTMENTS "
+                            "where AUDIT_ID = :A and REPORT_ID = :R",
+                            {{"A", audit}, {"R", group}}),
+                    ElementsAre("1|South >> Found"));
+    }
+    consolidate(group, 5);
+    EXPECT_EQ(row(group, cash), "0.00|0.00|0.00|0.00|155.00|37.00");
+    EXPECT_THAT(db.rows("select count(*) from AD_ADJUSTMENTS where AUDIT_ID = :A and REPORT_ID = :R",
+                        {{"A", audit}, {"R", group}}),
+                ElementsAre("0"));
+    consolidate(group, 1);
+    EXPECT_EQ(row(group, cash), "0.00|0.00|0.00|0.00|150.00|0.00");
+    EXPECT_THAT(db.rows("select count(*) from AD_ADJUSTMENTS where AUDIT_ID = :A and REPORT_ID = :R",
+                        {{"A", audit}, {"R", group}}),
+                ElementsAre("3"));
+}
+
+TEST_F(SubBalances, AGroupWithoutDependencyLosesItsRowsAndGetsNone)
+{
+    const qint64 group = addGroup(root, 1, "Loose", 0);
+    addGroup(group, 1, "Child", 0);
+    store("START", cash, group, {0, 0, 0, 0, 1, 0});
+    consolidate(group, 0);
+    EXPECT_EQ(row(group, cash), "");
+}
+
+} // namespace
+} // namespace quenley::test
