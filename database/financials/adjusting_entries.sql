@@ -29,11 +29,12 @@ join AD_ADJUSTMENTS A on A.ADJUSTMENT_ID = E.ADJUSTMENT_ID and A.AUDIT_ID = E.AU
 left join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = E.ACCOUNT_ID and C.AUDIT_ID = E.AUDIT_ID
 where @is_team_member(E.AUDIT_ID) and @adjustment_readable(A);
 
--- The lines of the posted entries of one group of the trial balance (the main one when REPORT_ID is null) with their
--- entry and paper, of the entries that have a line on the account (every account when ACCOUNT_ID is null), in the
--- order kind, paper, entry, line. For the lists beside the trial balances.
+-- The lines of the posted entries of one group of the trial balance (the main one when AREPORT_ID is null) with their
+-- entry and paper, of the entries that have a line on the account AACCOUNT_ID, or with AFSITEM_ID on an account mapped
+-- to that financial-statement item (every entry when both are null), in the order kind, paper, entry, line. For the
+-- lists beside the trial balances.
 @rights Audits read
-create procedure GET_TB_POSTED_ENTRIES (AUDIT_ID DOM_ID, AREPORT_ID DOM_ID, AACCOUNT_ID DOM_ID)
+create procedure GET_TB_POSTED_ENTRIES (AUDIT_ID DOM_ID, AREPORT_ID DOM_ID, AACCOUNT_ID DOM_ID, AFSITEM_ID DOM_ID)
 returns (ADJUSTMENT_ID DOM_ID, ENTRY_ID DOM_ID, ITEM_ID DOM_ID, ITEM_NAME varchar(400), ADJUSTED_DATE timestamp,
     ACCOUNT_ID DOM_ID, ACCOUNT_SHIF DOM_ACCOUNT_SHIF, ACCOUNT_NAME DOM_ACCOUNT_NAME, ENTRY_NO integer,
     ENTRY_OB_DR DOM_MONEY, ENTRY_OB_CR DOM_MONEY, ENTRY_TO_DR DOM_MONEY, ENTRY_TO_CR DOM_MONEY,
@@ -57,6 +58,9 @@ begin
         where A.AUDIT_ID = :AUDIT_ID and A.REPORT_ID = :REPORT_ID and A.ADJUSTMENT_FIXED = 1
             and (:AACCOUNT_ID is null or exists (select 1 from AD_ADJUSTMENT_ENTRIES O
                 where O.ADJUSTMENT_ID = A.ADJUSTMENT_ID and O.AUDIT_ID = A.AUDIT_ID and O.ACCOUNT_ID = :AACCOUNT_ID))
+            and (:AFSITEM_ID is null or exists (select 1 from AD_ADJUSTMENT_ENTRIES O
+                join AS_AUDIT_ACCOUNTCHART M on M.ACCOUNT_ID = O.ACCOUNT_ID and M.AUDIT_ID = O.AUDIT_ID
+                where O.ADJUSTMENT_ID = A.ADJUSTMENT_ID and O.AUDIT_ID = A.AUDIT_ID and M.ACCOUNTFSITEM_ID = :AFSITEM_ID))
             and @adjustment_readable(A)
         order by A.ADJUSTMENT_TYPE, I.ITEM_SHIF, I.ITEM_NAME, A.ADJUSTMENT_ID, E.ENTRY_NO
         into :ADJUSTMENT_ID, :ENTRY_ID, :ITEM_ID, :ITEM_NAME, :ADJUSTED_DATE, :ACCOUNT_ID, :ACCOUNT_SHIF, :ACCOUNT_NAME,
@@ -66,7 +70,7 @@ begin
         suspend;
 end
 
--- Raises unless the entry may be changed: its paper's content may be changed by the current employee.
+-- Raises unless the entry may be changed: it exists, and its paper's content may be changed by the current employee.
 @rights none
 create procedure CHECK_CAN_CHANGE_ADJUSTMENT (ADJUSTMENT_ID DOM_ID, AUDIT_ID DOM_ID)
 as
@@ -74,8 +78,9 @@ declare ITEM_ID DOM_ID;
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     select ITEM_ID from AD_ADJUSTMENTS where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID into :ITEM_ID;
+    -- An entry that is not there is no more the caller's to change than one of a paper he may not change.
     if (row_count = 0) then
-        exception ERRINCORRECTOPERATION;
+        exception ERRNOPERMISSIONS;
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
 end
 
@@ -170,9 +175,9 @@ declare OLD_ADJUSTMENT_ID DOM_ID;
 begin
     select ADJUSTMENT_ID from AD_ADJUSTMENT_ENTRIES where ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID
     into :OLD_ADJUSTMENT_ID;
-    if (row_count = 0 or OLD_ADJUSTMENT_ID is distinct from ADJUSTMENT_ID) then
+    execute procedure CHECK_CAN_CHANGE_ADJUSTMENT(OLD_ADJUSTMENT_ID, AUDIT_ID);
+    if (OLD_ADJUSTMENT_ID is distinct from ADJUSTMENT_ID) then
         exception ERRINCORRECTOPERATION;
-    execute procedure CHECK_CAN_CHANGE_ADJUSTMENT(ADJUSTMENT_ID, AUDIT_ID);
     update AD_ADJUSTMENT_ENTRIES set ACCOUNT_ID = :ACCOUNT_ID, ENTRY_NO = coalesce(:ENTRY_NO, 0),
         ENTRY_OB_DR = :ENTRY_OB_DR, ENTRY_OB_CR = :ENTRY_OB_CR, ENTRY_TO_DR = :ENTRY_TO_DR, ENTRY_TO_CR = :ENTRY_TO_CR,
         ENTRY_CB_DR = :ENTRY_CB_DR, ENTRY_CB_CR = :ENTRY_CB_CR

@@ -35,27 +35,7 @@ ACCOUNTFSITEM_ID, ACCOUNTFSITEM_CODE, ACCOUNTFSITEM_NAME, ACCOUNTFSITEM_NO, ACCO
 ACCOUNTITEM_SIGN, ACCOUNTISITEM_SIGN
 @end
 
--- Per account of the chart, for one group of the tree (the main trial balance when REPORT_ID is null): its stored
--- rows (the control and previous versions only for the main one) and the sums and numbers of lines of the entries
--- posted against that group, by kind: M misstatements, R reclassifications, E eliminations. For the callers below,
--- which check the user.
-@rights none
-create procedure TB_NODE_SUMS (AUDIT_ID DOM_ID, REPORT_ID DOM_ID)
-returns (
-    ACCOUNT_ID DOM_ID, @account_lines_out(), IS_ROOT smallint,
-    HAS_START smallint, START_HAS_VALUES smallint, @six_money(S_), NOTES DOM_MEMO,
-    HAS_CONTROL smallint, @six_money(C_), HAS_PREVIOUS smallint, @six_money(P_),
-    @six_money(M_), M_COUNT integer, @six_money(R_), R_COUNT integer, @six_money(E_), E_COUNT integer)
-as
-declare ROOT_ID DOM_ID;
-declare HAS_ENTRIES smallint;
-begin
-    ROOT_ID = TB_ROOT_REPORT(AUDIT_ID);
-    if (REPORT_ID is null) then
-        REPORT_ID = ROOT_ID;
-    IS_ROOT = iif(REPORT_ID = ROOT_ID, 1, 0);
-    HAS_ENTRIES = iif(exists (select 1 from AD_ADJUSTMENTS A where A.AUDIT_ID = :AUDIT_ID and A.REPORT_ID = :REPORT_ID
-        and A.ADJUSTMENT_FIXED = 1), 1, 0);
+@macro tb_node_sums_loop(ACCOUNTS)
     for select C.ACCOUNT_ID, C.ACCOUNT_SHIF, C.ACCOUNT_NAME,
             C.ACCOUNTITEM_ID, SFP.ITEM_SHIF, SFP.ITEM_NAME, SFP.ITEM_NO, SFP.PARENT_ID,
             C.ACCOUNTISITEM_ID, INC.ITEM_SHIF, INC.ITEM_NAME, INC.ITEM_NO, INC.PARENT_ID,
@@ -79,7 +59,7 @@ begin
             and F.ACCOUNT_ID = C.ACCOUNT_ID
         left join AD_TB_PREVIOUS P on :IS_ROOT = 1 and P.AUDIT_ID = C.AUDIT_ID and P.REPORT_ID = :REPORT_ID
             and P.ACCOUNT_ID = C.ACCOUNT_ID
-        where C.AUDIT_ID = :AUDIT_ID
+        where C.AUDIT_ID = :AUDIT_ID ${ACCOUNTS}
         into :ACCOUNT_ID, @account_lines(), :HAS_START, :START_HAS_VALUES, @six(:S_), :NOTES,
             :HAS_CONTROL, @six(:C_), :HAS_PREVIOUS, @six(:P_)
     do
@@ -116,6 +96,42 @@ begin
                 and A.ADJUSTMENT_FIXED = 1
             into @six(:M_), :M_COUNT, @six(:R_), :R_COUNT, @six(:E_), :E_COUNT;
         suspend;
+    end
+@end
+
+-- Per account of the chart, for one group of the tree (the main trial balance when REPORT_ID is null): its stored
+-- rows (the control and previous versions only for the main one) and the sums and numbers of lines of the entries
+-- posted against that group, by kind: M misstatements, R reclassifications, E eliminations. With FSITEM_ID, only the
+-- accounts mapped to that financial-statement item, or with 0 those mapped to none. For the callers, which check the
+-- user.
+@rights none
+create procedure TB_NODE_SUMS (AUDIT_ID DOM_ID, REPORT_ID DOM_ID, FSITEM_ID DOM_ID = null)
+returns (
+    ACCOUNT_ID DOM_ID, @account_lines_out(), IS_ROOT smallint,
+    HAS_START smallint, START_HAS_VALUES smallint, @six_money(S_), NOTES DOM_MEMO,
+    HAS_CONTROL smallint, @six_money(C_), HAS_PREVIOUS smallint, @six_money(P_),
+    @six_money(M_), M_COUNT integer, @six_money(R_), R_COUNT integer, @six_money(E_), E_COUNT integer)
+as
+declare ROOT_ID DOM_ID;
+declare HAS_ENTRIES smallint;
+begin
+    ROOT_ID = TB_ROOT_REPORT(AUDIT_ID);
+    if (REPORT_ID is null) then
+        REPORT_ID = ROOT_ID;
+    IS_ROOT = iif(REPORT_ID = ROOT_ID, 1, 0);
+    HAS_ENTRIES = iif(exists (select 1 from AD_ADJUSTMENTS A where A.AUDIT_ID = :AUDIT_ID and A.REPORT_ID = :REPORT_ID
+        and A.ADJUSTMENT_FIXED = 1), 1, 0);
+    if (FSITEM_ID is null) then
+    begin
+@tb_node_sums_loop(and 1 = 1)
+    end
+    else if (FSITEM_ID = 0) then
+    begin
+@tb_node_sums_loop(and (C.ACCOUNTFSITEM_ID is null or FS.ITEM_ID is null))
+    end
+    else
+    begin
+@tb_node_sums_loop(and C.ACCOUNTFSITEM_ID = :FSITEM_ID)
     end
 end
 

@@ -37,48 +37,34 @@ declare ${P}_CB_DR DOM_MONEY; declare ${P}_CB_CR DOM_MONEY;
 @declare_kind(${P}RECLASSIFICATIONS) @declare_kind(${P}CONTROL)
 @end
 
--- Per account of the engagement being mapped in this transaction: its item (0 for none) and values, and whether the
--- one-column (SHOWN_1C) and the six-column (SHOWN_6C) forms list it.
-@rights none @stamps none @log none @index (ITEM_ID, ACCOUNT_SHIF)
-create global temporary table GTT_TB_NOTELINE_ACCOUNTS (
-    ACCOUNT_ID              DOM_ID primary key,
-    ITEM_ID                 DOM_ID,
-    ACCOUNT_SHIF            DOM_ACCOUNT_SHIF,
-    ACCOUNT_NAME            DOM_ACCOUNT_NAME,
-    @line_values_money(),
-    ADJUSTMENTS_COUNT       integer,
-    RECLASSIFICATIONS_COUNT integer,
-    SHOWN_1C                smallint,
-    SHOWN_6C                smallint
-) on commit delete rows;
-
-
+-- The accounts of one financial-statement item (0 for those of none) that the mapping lists, in code order: with SIX
+-- those with any amount of the six-column form, else those with any value of the one-column form; and those with posted
+-- entries in either.
 @rights none
-create procedure TB_NOTELINE_FILL (AUDIT_ID DOM_ID)
+create procedure TB_NOTELINE_ACCOUNTS (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, SIX smallint)
+returns (ACCOUNT_ID DOM_ID, ACCOUNT_SHIF DOM_ACCOUNT_SHIF, ACCOUNT_NAME DOM_ACCOUNT_NAME, @line_values_money(),
+    ADJUSTMENTS_COUNT integer, RECLASSIFICATIONS_COUNT integer)
 as
 begin
-    delete from GTT_TB_NOTELINE_ACCOUNTS;
-    insert into GTT_TB_NOTELINE_ACCOUNTS (ACCOUNT_ID, ITEM_ID, ACCOUNT_SHIF, ACCOUNT_NAME, @line_value_names(),
-        ADJUSTMENTS_COUNT, RECLASSIFICATIONS_COUNT, SHOWN_1C, SHOWN_6C)
-    select ACCOUNT_ID, iif(ACCOUNTFSITEM_ID is not null and exists (select 1 from AS_AUDIT_ACCOUNT_FSITEMS F
-            where F.ITEM_ID = ACCOUNTFSITEM_ID and F.AUDIT_ID = :AUDIT_ID), ACCOUNTFSITEM_ID, 0),
-        ACCOUNT_SHIF, ACCOUNT_NAME,
+    for select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME,
             P_NS_DT, P_NS_KT, P_OB_DT, P_OB_KT, P_KS_DT, P_KS_KT,
             S_NS_DT, S_NS_KT, S_OB_DT, S_OB_KT, S_KS_DT, S_KS_KT,
             M_NS_DT, M_NS_KT, M_OB_DT, M_OB_KT, M_KS_DT, M_KS_KT,
             R_NS_DT, R_NS_KT, R_OB_DT, R_OB_KT, R_KS_DT, R_KS_KT,
             C_NS_DT, C_NS_KT, C_OB_DT, C_OB_KT, C_KS_DT, C_KS_KT,
-        M_COUNT, R_COUNT,
-        iif(P_KS_DT <> P_KS_KT or S_KS_DT <> S_KS_KT or C_KS_DT <> C_KS_KT
-            or S_KS_DT - S_KS_KT + M_KS_DT - M_KS_KT <> 0 or S_KS_DT - S_KS_KT + M_KS_DT - M_KS_KT + R_KS_DT - R_KS_KT <> 0
-            or M_COUNT > 0 or R_COUNT > 0, 1, 0),
-        iif(P_NS_DT <> 0 or P_NS_KT <> 0 or P_OB_DT <> 0 or P_OB_KT <> 0 or P_KS_DT <> 0 or P_KS_KT <> 0 or
+            M_COUNT, R_COUNT
+        from TB_NODE_SUMS(:AUDIT_ID, null, :ITEM_ID)
+        where M_COUNT > 0 or R_COUNT > 0
+            or :SIX = 0 and (P_KS_DT <> P_KS_KT or S_KS_DT <> S_KS_KT or C_KS_DT <> C_KS_KT)
+            or :SIX = 1 and (P_NS_DT <> 0 or P_NS_KT <> 0 or P_OB_DT <> 0 or P_OB_KT <> 0 or P_KS_DT <> 0 or P_KS_KT <> 0 or
                 S_NS_DT <> 0 or S_NS_KT <> 0 or S_OB_DT <> 0 or S_OB_KT <> 0 or S_KS_DT <> 0 or S_KS_KT <> 0 or
                 M_NS_DT <> 0 or M_NS_KT <> 0 or M_OB_DT <> 0 or M_OB_KT <> 0 or M_KS_DT <> 0 or M_KS_KT <> 0 or
                 R_NS_DT <> 0 or R_NS_KT <> 0 or R_OB_DT <> 0 or R_OB_KT <> 0 or R_KS_DT <> 0 or R_KS_KT <> 0 or
-                C_NS_DT <> 0 or C_NS_KT <> 0 or C_OB_DT <> 0 or C_OB_KT <> 0 or C_KS_DT <> 0 or C_KS_KT <> 0
-            or M_COUNT > 0 or R_COUNT > 0, 1, 0)
-    from TB_NODE_SUMS(:AUDIT_ID, null);
+                C_NS_DT <> 0 or C_NS_KT <> 0 or C_OB_DT <> 0 or C_OB_KT <> 0 or C_KS_DT <> 0 or C_KS_KT <> 0)
+        order by ACCOUNT_SHIF, ACCOUNT_NAME
+        into :ACCOUNT_ID, :ACCOUNT_SHIF, :ACCOUNT_NAME, @line_values(:), :ADJUSTMENTS_COUNT, :RECLASSIFICATIONS_COUNT
+    do
+        suspend;
 end
 
 @macro noteline_row_out()
@@ -189,9 +175,7 @@ begin
         TREE_PARENT_ID = THIS_ID;
         CHILD_VALUES = 1;
         for select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, @line_value_names(), ADJUSTMENTS_COUNT, RECLASSIFICATIONS_COUNT
-            from GTT_TB_NOTELINE_ACCOUNTS
-            where ITEM_ID = :THIS_ID and (:SIX = 1 and SHOWN_6C = 1 or :SIX = 0 and SHOWN_1C = 1)
-            order by ACCOUNT_SHIF, ACCOUNT_NAME
+            from TB_NOTELINE_ACCOUNTS(:AUDIT_ID, :THIS_ID, :SIX)
             into :ACCOUNT_ID, :ITEM_CODE, :ITEM_NAME, @line_values(:), :ADJUSTMENTS_COUNT, :RECLASSIFICATIONS_COUNT
         do
         begin
@@ -313,7 +297,6 @@ declare T_ADJUSTMENTS_COUNT integer; declare T_RECLASSIFICATIONS_COUNT integer;
 begin
     SUBTOTALS = coalesce(SUBTOTALS, 1);
     SIX = coalesce(SIX, 0);
-    execute procedure TB_NOTELINE_FILL(AUDIT_ID);
     NEXT_NO = 0;
     for select @noteline_row(), NEXT_NO from TB_NOTELINE_BLOCK(null, 0, 0, :SUBTOTALS, :SIX, :STEP_ID, :AUDIT_ID)
         into @noteline_row_into(), :NEXT_NO
@@ -340,9 +323,7 @@ begin
     TREE_PARENT_ID = 0;
     CHILD_VALUES = 1;
     for select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, @line_value_names(), ADJUSTMENTS_COUNT, RECLASSIFICATIONS_COUNT
-        from GTT_TB_NOTELINE_ACCOUNTS
-        where ITEM_ID = 0 and (:SIX = 1 and SHOWN_6C = 1 or :SIX = 0 and SHOWN_1C = 1)
-        order by ACCOUNT_SHIF, ACCOUNT_NAME
+        from TB_NOTELINE_ACCOUNTS(:AUDIT_ID, 0, :SIX)
         into :ACCOUNT_ID, :ITEM_CODE, :ITEM_NAME, @line_values(:), :ADJUSTMENTS_COUNT, :RECLASSIFICATIONS_COUNT
     do
     begin

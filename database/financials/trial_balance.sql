@@ -228,3 +228,9 @@ begin
         and NOTES is null and HAS_VALUES = 0 and NS_DT is null and NS_KT is null and OB_DT is null and OB_KT is null
         and KS_DT is null and KS_KT is null;
 end
+
+-- The current employee's level on the trial balances of the engagements he is on, for the windows to offer only what
+-- the server lets him do.
+@rights Audits read
+create view VIEW_USER_TB_ACCESS as
+select AUDIT_ID, ACCESS_LEVEL from VIEW_CURRENT_AUDIT_LEVELS;

@@ -17,6 +17,7 @@
 #include "engagement/search/audit_search.h"
 #include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/steps_form.h"
+#include "financials/trial_balance/trial_balance.h"
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
@@ -75,6 +76,7 @@ void RegisterModules()
     RegisterEngagementPrograms();
     RegisterEngagementTickmarks();
     RegisterEngagementSearch();
+    RegisterTrialBalance();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

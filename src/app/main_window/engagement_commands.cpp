@@ -125,12 +125,13 @@ void TMainCommands::AddStatementCommands()
     Add("acRDSubTrialBalance", tr("Trial balance groups"), "group", OfPart(&Data::EditSubTB));
     Add("acRDTrialBalanceNoteLines", tr("Mapped trial balance"), "link", OfPart(&Data::EditNoteLines));
     Add("acRDTrialBalanceFSLines", tr("FS Lines"), "list-numbered", OfPart(&Data::EditFSLines));
-    Add("acRDIncomeStatement", tr("Income statement"), "chart", OfPart(&Data::EditIncomeStatement));
-    Add("acRDStatementFP", tr("Statement of Financial Position"), "bank", OfPart(&Data::EditStatementFP));
-    Add("acRDOperationsLog", tr("Transaction log"), "log", OfPart(&Data::ShowOperationsLog));
-    Add("acRDVatSellsLog", tr("Sales"), "money", OfPart(&Data::ShowVatSells));
-    Add("acRDVatPurchasesLog", tr("Purchases"), "order", OfPart(&Data::ShowVatPurchases));
-    Add("acRDVatDocumentsLog", tr("Documents"), "documents", OfPart(&Data::ShowVatDocuments));
+    using Statements = IAuditReportStatements;
+    Add("acRDIncomeStatement", tr("Income statement"), "chart", OfPart(&Statements::EditIncomeStatement));
+    Add("acRDStatementFP", tr("Statement of Financial Position"), "bank", OfPart(&Statements::EditStatementFP));
+    Add("acRDOperationsLog", tr("Transaction log"), "log", OfPart(&Statements::ShowOperationsLog));
+    Add("acRDVatSellsLog", tr("Sales"), "money", OfPart(&Statements::ShowVatSells));
+    Add("acRDVatPurchasesLog", tr("Purchases"), "order", OfPart(&Statements::ShowVatPurchases));
+    Add("acRDVatDocumentsLog", tr("Documents"), "documents", OfPart(&Statements::ShowVatDocuments));
 }
 
 } // namespace quenley

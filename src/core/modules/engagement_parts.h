@@ -101,7 +101,8 @@ public:
     virtual void EditStatementFP() = 0;
 };
 
-/// The client's trial balance, statements and logs.
+/// The client's trial balance: its versions, its groups of sub-balances, and its mapping to the note lines and to the
+/// lines of the financial statements.
 class IAuditReportDataItems : public IModule
 {
 public:
@@ -109,6 +110,12 @@ public:
     virtual void EditSubTB() = 0;
     virtual void EditNoteLines() = 0;
     virtual void EditFSLines() = 0;
+};
+
+/// The client's statements and logs.
+class IAuditReportStatements : public IModule
+{
+public:
     virtual void EditIncomeStatement() = 0;
     virtual void EditStatementFP() = 0;
     virtual void ShowOperationsLog() = 0;

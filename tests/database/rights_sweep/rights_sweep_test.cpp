@@ -48,7 +48,9 @@ const QStringList kEveryEmployee{
     // A tickmark and its links are written only for an engagement on whose team the user is: a row without one fails.
     "VIEW_USER_AD_TICKMARKS_S insert", "VIEW_USER_AD_TICKMARKS_ITEMS_S insert",
     // The named layouts of the analyses, which every user shares and stores.
-    "PIVOTGRID_* select", "PIVOTGRID_ITEMS", "PIVOTGRID_GET_TYPE", "PIVOTGRID_ADD_TYPE"};
+    "PIVOTGRID_* select", "PIVOTGRID_ITEMS", "PIVOTGRID_GET_TYPE", "PIVOTGRID_ADD_TYPE",
+    // The rows that an import of a trial balance hands to the server, which only the transaction that wrote them sees.
+    "GTT_AD_TRIALBALANCE"};
 
 /// What an auditor who may manage engagements and edit their approach reaches of an engagement he is not on.
 const QStringList kEngagementManager{
@@ -108,7 +110,15 @@ const QStringList kDeniedMember{
 
 /// What a member reads of the papers that he may read: the team's views of their content and of the engagement's copy
 /// of its methodology, and the procedures that return them. The tables stay closed.
-const QStringList kReadingMember{"VIEW_* select", "TM_* select", "GET_USER_*"};
+const QStringList kReadingMember{"VIEW_* select", "TM_* select", "GET_USER_*",
+                                 // The trial balance's versions, checks and mapping, which the server derives.
+                                 "GET_AD_TB_*", "GET_RD_TB_*", "GET_TB_*"};
+
+/// The trial balance belongs to the whole engagement rather than to a section: a member with full access at its root
+/// reads it and changes it, whatever his level on a section or a paper.
+const QStringList kWholeTrialBalance{"GET_AD_TB_*", "GET_RD_TB_*", "GET_TB_*", "VIEW_AD_TB_* select",
+                                     "VIEW_USER_TB_ACCESS select", "UPDATE_AD_TB_*", "IMPORT_TB_DATA_*",
+                                     "REPORTDATA_*"};
 
 /// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
 /// his level on its papers: he completes and deletes it.
@@ -150,7 +160,8 @@ TEST_F(RightsSweepOnServer, AMemberDeniedASectionReachesNothingInIt)
     SweepTarget target = elements(engagement, deniedPapers, deniedSections);
     target.arguments = arguments().arguments;
     const SweepResult result = sweepAs("MEMBER", target);
-    const QStringList open = unexpected(result, kEveryEmployee + kEngagementManager + kDeniedMember);
+    const QStringList open =
+        unexpected(result, kEveryEmployee + kEngagementManager + kDeniedMember + kWholeTrialBalance);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 
@@ -193,7 +204,8 @@ TEST_F(RightsSweepOnServer, AMemberWithFullAccessChangesNothingThatAnotherComple
     const SweepResult result = sweepAs("NAIR", target);
     const QStringList open =
         unexpected(result, kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
-                               kTeamEngagementCommands + kCopyOfAReadableEngagement + rewrittenAsItIs);
+                               kTeamEngagementCommands + kCopyOfAReadableEngagement + rewrittenAsItIs +
+                               kWholeTrialBalance);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "financials/trial_balance/trial_balance_settings.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/grid/grid.h"
+#include "ui/templates/data/load_save_form.h"
+
+namespace quenley {
+
+/// One adjusting entry of a working paper with its lines: new, edited or shown. Save writes the entry and its lines in
+/// one transaction, numbering the lines in their order, after asking when debit and credit do not balance; when the
+/// server refuses any of it, nothing is stored and the window keeps the edits.
+class TAdjustmentEditForm : public TTemplatePDBSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAdjustmentEditForm)
+
+public:
+    /// An adjustment ID below 1 is a new entry of the paper `itemID`.
+    TAdjustmentEditForm(const TTrialBalanceSettings& settings, qint64 itemID, qint64 adjustmentID, bool readOnly);
+
+    qint64 AdjustmentID() const { return FAdjustmentID; }
+
+    Transaction ReadTransaction;
+    Transaction WriteTransaction;
+    DataSet mtReports, mtAccounts, mtAdjustment, mtAdjustmentEntries;
+    DataGrid dgEntries{"dgEntries"};
+
+protected:
+    Layout BuildLayout() override;
+    QString StoragePath() const override;
+    void DoLoadData() override;
+    void DoSaveData() override;
+    void UnloadData() override;
+
+private:
+    /// With a closing balance still empty, the opening and turnover amounts make it.
+    void FixClosingBalance(const QString& side);
+
+    TTrialBalanceSettings FSettings;
+    qint64 FItemID;
+    qint64 FAdjustmentID;
+    bool FReadOnly;
+};
+
+/// The engagement's adjusting entries, of the papers that the user may read: new, edit, details, delete, post.
+class TAdjustingEntriesForm : public TTemplateSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAdjustingEntriesForm)
+
+public:
+    TAdjustingEntriesForm(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings);
+
+    /// Opens the window for a new entry of the paper; its ID when it was saved, else null.
+    static Value New(const TTrialBalanceSettings& settings, qint64 itemID);
+    static bool Edit(const TTrialBalanceSettings& settings, qint64 itemID, qint64 adjustmentID);
+    static void Details(const TTrialBalanceSettings& settings, qint64 itemID, qint64 adjustmentID);
+    /// Each in its own statement, all in one transaction: when one is refused, none is deleted.
+    static void Delete(const TTrialBalanceSettings& settings, const std::vector<qint64>& adjustmentIDs);
+    static void Adjust(const TTrialBalanceSettings& settings, qint64 adjustmentID);
+
+    Transaction ReadTransaction;
+    DataSet mtAdjustments;
+    DataGrid dgAdjustments{"dgAdjustments"};
+    Action acNew, acEditEntry, acDetails, acDelete, acPost, acCloseEntries;
+
+protected:
+    Layout BuildLayout() override;
+
+private:
+    void Reload(const Value& focus = {});
+    qint64 Focused(const char* field) const;
+
+    IAuditDataMethod& FEngagement;
+    TTrialBalanceSettings FSettings;
+};
+
+} // namespace quenley

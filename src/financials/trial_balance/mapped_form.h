@@ -1,0 +1,51 @@
+#pragma once
+
+#include "financials/trial_balance/trial_balance_settings.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/grid/grid.h"
+#include "ui/templates/base/template_form.h"
+
+namespace quenley {
+
+/// The main trial balance arranged under the engagement's financial-statement items, as a tree or a list: with every
+/// account and a total line per item (the mapped trial balance), or one line per item (the FS lines), the accounts of
+/// no item last under "<not mapped>", and the posted entries of the line in focus.
+class TTrialBalanceMappedForm : public TVelTemplateFormRibbon
+{
+    Q_DECLARE_TR_FUNCTIONS(TTrialBalanceMappedForm)
+
+public:
+    enum TKind { NoteLines, FSLines };
+
+    TTrialBalanceMappedForm(IAuditDataMethod& engagement, TKind kind);
+
+    TKind Kind() const { return FKind; }
+    void Refresh();
+
+    Transaction ReadTransaction;
+    DataSet mtLines, mtAdjErrors;
+    DataGrid dgLines{"dgLines"}, dgAdjErrors{"dgAdjErrors"};
+    Action acImport, acImportInitial, acImportControl, acImportPrevious;
+    Action acEdit, acEditInitial, acEditControl, acEditPrevious;
+    Action acTreeView, acChangeFonts, acPrint, acRefresh;
+
+protected:
+    Layout BuildLayout() override;
+    void BuildRibbon(Ribbon& ribbon) override;
+    void AfterConstruction() override;
+
+private:
+    QStringList ValueColumns() const;
+    void ShowEntries();
+    /// Points added to the font of an item at that level.
+    int LevelFontDelta(int level) const;
+    void Changed(TTrialBalanceReport version, bool stored);
+
+    IAuditDataMethod& FEngagement;
+    TKind FKind;
+    TTrialBalanceSettings FSettings;
+    int FMaxLevel = 0;
+};
+
+} // namespace quenley

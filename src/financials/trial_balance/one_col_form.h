@@ -1,0 +1,45 @@
+#pragma once
+
+#include "financials/trial_balance/trial_balance_settings.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/grid/grid.h"
+#include "ui/templates/base/template_form.h"
+
+namespace quenley {
+
+/// The trial balance of an engagement kept in one column: per account one signed balance (closing debit minus credit)
+/// of each version side by side, with the posted misstatements and reclassifications that lead from the initial to the
+/// final balance, the notes and the posted entries of the account in focus.
+class TTrialBalanceOneColForm : public TVelTemplateFormRibbon
+{
+    Q_DECLARE_TR_FUNCTIONS(TTrialBalanceOneColForm)
+
+public:
+    static constexpr bool MultipleInstances = false;
+
+    explicit TTrialBalanceOneColForm(IAuditDataMethod& engagement);
+
+    void Refresh();
+
+    Transaction ReadTransaction;
+    DataSet mtTB, mtAdjErrors;
+    DataGrid dgTB{"dgTB"}, dgAdjErrors{"dgAdjErrors"};
+    Action acImport, acImportInitial, acImportControl, acImportPrevious;
+    Action acEdit, acEditInitial, acEditControl, acEditPrevious;
+    Action acPrint, acTBSubStart, acRefresh, acEditNotes, acAdjustingEntries;
+
+protected:
+    Layout BuildLayout() override;
+    void BuildRibbon(Ribbon& ribbon) override;
+    void AfterConstruction() override;
+
+private:
+    void Changed(bool stored);
+    void ShowEntries();
+
+    IAuditDataMethod& FEngagement;
+    TTrialBalanceSettings FSettings;
+};
+
+} // namespace quenley

@@ -1,0 +1,387 @@
+#include "financials/trial_balance/subsets_form.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/common_datasets.h"
+#include "core/services/core_dialogs.h"
+#include "core/services/vel_services.h"
+#include "core/types/captions.h"
+#include "engagement/reports/audit_report_template.h"
+#include "financials/trial_balance/trial_balance_dialogs.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
+#include "ui/settings/vel_properties.h"
+
+#include <QBarCategoryAxis>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QValueAxis>
+
+namespace quenley {
+namespace {
+
+const Sql kGroups{"select ITEM_ID as REPORT_ID, PARENT_ID, ITEM_NO as REPORT_NO, ITEM_NAME as REPORT_NAME, CHILD_TYPE "
+                  "from VIEW_USER_AS_AUDIT_TB_REPORTS where AUDIT_ID = :AUDIT_ID order by PARENT_ID nulls first, ITEM_NO"};
+const Sql kAccounts{
+    "select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_NAME, ACCOUNTISITEM_NAME, ACCOUNTFSITEM_NAME, HAS_TB, "
+    "NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, NOTES, SUM_NS_DT, SUM_NS_KT, SUM_OB_DT, SUM_OB_KT, SUM_KS_DT, "
+    "SUM_KS_KT, FIRST_NS_DT, FIRST_NS_KT, LAST_OB_DT, LAST_OB_KT, LAST_KS_DT, LAST_KS_KT, DIFF_SERIALS, "
+    "DIFF_ACCUMULATIVE from GET_TB_SUBSETS(:AUDIT_ID, :REPORT_ID)"};
+const Sql kChildren{"select REPORT_ID, REPORT_NO, REPORT_NAME, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT "
+                    "from VIEW_AD_TB_START where AUDIT_ID = :AUDIT_ID and PARENT_REPORT_ID = :REPORT_ID "
+                    "and ACCOUNT_ID = :ACCOUNT_ID order by REPORT_NO, REPORT_NAME"};
+const Sql kConsolidate{"execute procedure REPORTDATA_CONSOLIDATE_TB(:AUDIT_ID, :REPORT_ID, :USE_DATA)"};
+const Sql kSetNotes{"execute procedure UPDATE_AD_TB_NOTES(:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NOTES)"};
+
+enum ChildType { sctNone, sctSeries, sctSubset, sctAccumulative };
+
+Decimal Amount(const Row& row, const QString& name)
+{
+    return row[name].isNull() ? Decimal() : row[name].toDecimal();
+}
+
+/// A small dialog: which data of the children the consolidation takes.
+class TConsolidateForm : public TTemplateSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TTrialBalanceSubsetsConsolidateForm)
+
+public:
+    TConsolidateForm()
+        : TTemplateSDIForm({.Caption = tr("Consolidate"), .Icon = "merge", .HelpContext = 204110}),
+          acOk(this, "acOk", tr("OK"), "ok", {.run = [this] { Close(mrOk); }, .primary = true}),
+          acCancelConsolidation(this, "acCancelConsolidation", tr("Cancel"), "cancel", [this] { Close(mrCancel); })
+    {
+        mtChoice.createTable({Field{"USE_DATA", tr("Get data from subreports"), FieldType::Integer}.choicesFrom(
+            {tr("Initial TB"), tr("Initial TB and Misstatements"), tr("Adjusted TB"),
+             tr("Adjusted TB and Reclassifications"), tr("Final TB"), tr("Final TB with Eliminations")})});
+        mtChoice.append({{"USE_DATA", 0}});
+    }
+
+    int UseData()
+    {
+        if (mtChoice.isEditing())
+            mtChoice.post();
+        return mtChoice["USE_DATA"].toInt();
+    }
+
+    DataSet mtChoice;
+    Action acOk, acCancelConsolidation;
+
+protected:
+    Layout BuildLayout() override
+    {
+        return Column{Input{"USE_DATA", {.kind = EditorKind::Radio, .columns = 1}}.captionAbove(),
+                      Buttons{Stretch{}, acOk, acCancelConsolidation}}
+            .of(mtChoice);
+    }
+};
+
+} // namespace
+
+TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings)
+    : TTemplateSDIForm({.Caption = tr("Trial balance groups"), .Icon = "group", .HelpContext = 204110, .Size = {150, 40}}),
+      ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
+      mtReports(ReadTransaction),
+      fbdsTB(ReadTransaction),
+      fbdsTBDetails(ReadTransaction),
+      acImportData(this, "acImportData", tr("Import"), "import",
+                   {.hint = tr("Import selected TB group and update accounts"),
+                    .run =
+                        [this] {
+                            if (ImportTrialBalance(FSettings, GroupID(), tbrInitial))
+                                Refresh();
+                        },
+                    .enabled = [this] { return FSettings.CanChange() && GroupID() > 0; }}),
+      acEditData(this, "acEditData", tr("Edit"), "edit",
+                 {.hint = tr("Edit data of selected group"),
+                  .run =
+                      [this] {
+                          if (EditTrialBalanceVersion(FSettings, GroupID(), tbrInitial))
+                              Refresh();
+                      },
+                  .enabled = [this] { return FSettings.CanChange() && GroupID() > 0; }}),
+      acTBConsolidate(this, "acTBConsolidate", tr("Consolidate"), "merge",
+                      {.hint = tr("Consolidate subsets"),
+                       .run =
+                           [this] {
+                               TInstance<TConsolidateForm> dialog;
+                               if (dialog.ShowModal() == mrOk)
+                                   Consolidate(dialog.UseData());
+                           },
+                       .enabled = [this] { return FSettings.CanChange() && GroupID() > 0 && ChildType() != sctNone; }}),
+      acPrint(this, "acPrint", tr("Print"), "print",
+              {.hint = tr("Print selected group"), .run = [this] { Print(); }, .enabled = [this] { return GroupID() > 0; }}),
+      acRefreshGroups(this, "acRefreshGroups", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { Refresh(); }}),
+      acCloseGroups(this, "acCloseGroups", tr("Close"), "close", [this] { Close(mrOk); }),
+      acEditNotes(this, "acEditNotes", tr("Edit notes"), "note",
+                  {.run =
+                       [this] {
+                           const Value account = fbdsTB["ACCOUNT_ID"];
+                           QString text = fbdsTB["NOTES"].toString();
+                           if (!VelServices->GetDialogs().EditText(text, {.Caption = tr("Notes")}))
+                               return;
+                           Transaction write(VelDM->cnVel);
+                           SaveScope save(write);
+                           write.execute(kSetNotes, {{"ACCOUNT_ID", account},
+                                                     {"AUDIT_ID", FSettings.AuditID},
+                                                     {"REPORT_ID", GroupID()},
+                                                     {"NOTES", Value::textOrNull(text)}});
+                           Refresh();
+                       },
+                   .enabled =
+                       [this] {
+                           return FSettings.CanChange() && fbdsTB.isOpen() && !fbdsTB["ACCOUNT_ID"].isNull();
+                       }}),
+      FEngagement(engagement),
+      FSettings(settings),
+      FChart(new QChartView(this))
+{
+    FChart->setObjectName("chTBDetails");
+    FChart->setMinimumHeight(160);
+    mtReports.define({.select = kGroups},
+                     {Field{"REPORT_ID", FieldType::BigInt}.hidden(), Field{"PARENT_ID", FieldType::BigInt}.hidden(),
+                      Field{"REPORT_NO", tr("No"), FieldType::Integer}, Field{"REPORT_NAME", tr("Name")},
+                      Field{"CHILD_TYPE", tr("Subreports type"), FieldType::Integer}.choicesFrom(
+                          TCaptions::Of(TTBSubitemChildType{}).Captions)});
+    mtReports.setTree("REPORT_ID", "PARENT_ID");
+    mtReports.setSort("REPORT_NO");
+
+    std::vector<Field> accounts{Field{"ACCOUNT_ID", FieldType::BigInt}.hidden(),
+                                Field{"ACCOUNT_SHIF", tr("Account|Code")},
+                                Field{"ACCOUNT_NAME", tr("Account|Name")},
+                                Field{"ACCOUNTITEM_NAME", tr("Statement of financial position item")},
+                                Field{"ACCOUNTISITEM_NAME", tr("Income statement item")},
+                                Field{"ACCOUNTFSITEM_NAME", tr("FS item")},
+                                Field{"NOTES", tr("Notes"), FieldType::Memo}};
+    for (Field& field : AmountFields())
+        accounts.push_back(std::move(field));
+    fbdsTB.define({.select = kAccounts}, std::move(accounts));
+    std::vector<Field> children{Field{"REPORT_ID", FieldType::BigInt}.hidden(),
+                                Field{"REPORT_NO", tr("Balance №"), FieldType::Integer},
+                                Field{"REPORT_NAME", tr("Trial balance")}};
+    for (Field& field : AmountFields())
+        children.push_back(std::move(field));
+    fbdsTBDetails.define({.select = kChildren}, std::move(children));
+}
+
+TTrialBalanceSubsetsForm::~TTrialBalanceSubsetsForm() = default;
+
+int TTrialBalanceSubsetsForm::ChildType() const
+{
+    return mtReports.isOpen() && !mtReports["CHILD_TYPE"].isNull() ? mtReports["CHILD_TYPE"].toInt() : sctNone;
+}
+
+qint64 TTrialBalanceSubsetsForm::GroupID() const
+{
+    return mtReports.isOpen() && !mtReports["REPORT_ID"].isNull() ? mtReports["REPORT_ID"].toInt64() : -1;
+}
+
+std::optional<std::pair<Decimal, QString>> TTrialBalanceSubsetsForm::Reference(const Row& account,
+                                                                               const QString& amount) const
+{
+    const int type = ChildType();
+    if (type == sctNone)
+        return std::nullopt;
+    const QString side = amount.right(2);
+    if (amount.startsWith("NS")) {
+        if (type == sctSubset)
+            return std::pair{Amount(account, "SUM_NS_" + side), tr(" Sum of children:")};
+        return std::pair{Amount(account, "FIRST_NS_" + side), tr(" Value from first report:")};
+    }
+    if (amount.startsWith("OB")) {
+        if (type == sctAccumulative)
+            return std::pair{Amount(account, "LAST_OB_" + side), tr(" Value from last report:")};
+        return std::pair{Amount(account, "SUM_OB_" + side), tr(" Sum of children:")};
+    }
+    if (type == sctSubset)
+        return std::pair{Amount(account, "SUM_KS_" + side), tr(" Sum of children:")};
+    return std::pair{Amount(account, "LAST_KS_" + side), tr(" Value from last report:")};
+}
+
+Layout TTrialBalanceSubsetsForm::BuildLayout()
+{
+    const QColor warning = AppProperties().ColorsProperties.ErrorsColors.Warning;
+    std::vector<GridColumn> columns;
+    for (const char* name : {"ACCOUNT_SHIF", "ACCOUNT_NAME"})
+        columns.push_back(
+            GridColumn{name}
+                .width(QString(name) == "ACCOUNT_SHIF" ? 80 : 200)
+                .style([this, warning](const Row& row, CellStyle& style) {
+                    if ((ChildType() == sctSeries && row["DIFF_SERIALS"].toInt() >= 1) ||
+                        (ChildType() == sctAccumulative && row["DIFF_ACCUMULATIVE"].toInt() >= 1))
+                        style.background = warning;
+                }));
+    columns.front().footer({.function = Aggregate::Count, .text = [](const Value& count) {
+        return tr("Record count: %1").arg(count.toInt());
+    }});
+    for (const char* hidden : {"ACCOUNTITEM_NAME", "ACCOUNTISITEM_NAME", "ACCOUNTFSITEM_NAME", "NOTES"})
+        columns.push_back(GridColumn{hidden}.hidden());
+    for (int i = 0; i < 6; ++i) {
+        const QString amount = kAmountColumns[i];
+        columns.push_back(GridColumn{amount}.width(105).sum().internal(FSettings.OneColumn && i < 4).style(
+            [this, amount, warning](const Row& row, CellStyle& style) {
+                if (const auto reference = Reference(row, amount); reference && reference->first != Amount(row, amount))
+                    style.background = warning;
+            }));
+    }
+    std::vector<GridColumn> children{GridColumn{"REPORT_NO"}.width(60), GridColumn{"REPORT_NAME"}.width(160)};
+    for (int i = 0; i < 6; ++i)
+        children.push_back(GridColumn{kAmountColumns[i]}.width(105).sum().internal(FSettings.OneColumn && i < 4));
+
+    const MenuItems commands{acImportData, acEditData, acTBConsolidate, acEditNotes, acPrint, acRefreshGroups};
+    return Column{ToolBar{commands},
+                  Splitter{Grid{tlReports, mtReports}
+                               .columns({GridColumn{"REPORT_NAME"}.stretch(), GridColumn{"REPORT_NO"}.width(40),
+                                         GridColumn{"CHILD_TYPE"}.width(110)})
+                               .readOnly()
+                               .expanded()
+                               .list()
+                               .contextMenu({acTBConsolidate}),
+                           Splitter{Grid{dgTB, fbdsTB}
+                                        .columns(std::move(columns))
+                                        .readOnly()
+                                        .filterRow()
+                                        .contextMenu({acEditNotes})
+                                        .cellHint([this](const GridCell& cell) -> QString {
+                                            const QString name = cell.column.name();
+                                            if (name == "ACCOUNT_SHIF" || name == "ACCOUNT_NAME") {
+                                                if (ChildType() == sctSeries && cell.row["DIFF_SERIALS"].toInt() > 0)
+                                                    return tr("Differences in Trial balances:") + '\n' +
+                                                           tr("%1 difference between OB of current and CB of previous")
+                                                               .arg(cell.row["DIFF_SERIALS"].toInt());
+                                                if (ChildType() == sctAccumulative &&
+                                                    cell.row["DIFF_ACCUMULATIVE"].toInt() > 0)
+                                                    return tr("Differences in Trial balances:") + '\n' +
+                                                           tr("%1 difference between OB of current and OB of previous")
+                                                               .arg(cell.row["DIFF_ACCUMULATIVE"].toInt());
+                                                return {};
+                                            }
+                                            if (!kAmountColumns.contains(name))
+                                                return {};
+                                            const auto reference = Reference(cell.row, name);
+                                            if (!reference || reference->first == Amount(cell.row, name))
+                                                return {};
+                                            return tr("Error in child reports:") + '\n' + tr(" Current value:") + ' ' +
+                                                   cell.row.text(name) + '\n' + reference->second + ' ' +
+                                                   formatValue(Value(reference->first), "#,##0.00");
+                                        }),
+                                    Tabs{Page{tr("Details"), Grid{dgTBDetails, fbdsTBDetails}.columns(std::move(children)).readOnly()}
+                                             .flush(),
+                                         Page{tr("Chart"), Layout(FChart)}.flush()}
+                                        .named("lgDetails")}
+                               .vertical()
+                               .named("spAccounts")}
+                      .named("spGroups"),
+                  Buttons{Stretch{}, acCloseGroups}}
+        .flush();
+}
+
+void TTrialBalanceSubsetsForm::AfterConstruction()
+{
+    TTemplateSDIForm::AfterConstruction();
+    connect(&mtReports, &DataSet::currentChanged, this, [this] { guard([this] { ShowAccounts(); }); });
+    connect(&fbdsTB, &DataSet::currentChanged, this, [this] { guard([this] { ShowChildren(); }); });
+    Refresh();
+}
+
+void TTrialBalanceSubsetsForm::Refresh()
+{
+    const WaitCursor wait;
+    const Value group = GroupID() > 0 ? Value(GroupID()) : Value();
+    const Value account = fbdsTB.isOpen() ? fbdsTB["ACCOUNT_ID"] : Value();
+    fbdsTBDetails.close();
+    fbdsTB.close();
+    if (ReadTransaction.isActive())
+        ReadTransaction.commit();
+    ReadTransaction.start();
+    mtReports.open({{"AUDIT_ID", FSettings.AuditID}});
+    if (!group.isNull())
+        mtReports.locate("REPORT_ID", group);
+    ShowAccounts();
+    if (!account.isNull())
+        fbdsTB.locate("ACCOUNT_ID", account);
+}
+
+void TTrialBalanceSubsetsForm::ShowAccounts()
+{
+    fbdsTB.open({{"AUDIT_ID", FSettings.AuditID}, {"REPORT_ID", GroupID()}});
+    ShowChildren();
+}
+
+void TTrialBalanceSubsetsForm::ShowChildren()
+{
+    fbdsTBDetails.open({{"AUDIT_ID", FSettings.AuditID},
+                        {"REPORT_ID", GroupID()},
+                        {"ACCOUNT_ID", fbdsTB.isOpen() && !fbdsTB["ACCOUNT_ID"].isNull() ? fbdsTB["ACCOUNT_ID"] : Value(qint64(-1))}});
+    DrawChart();
+}
+
+void TTrialBalanceSubsetsForm::DrawChart()
+{
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    const int type = ChildType();
+    const QStringList shown = FSettings.OneColumn ? QStringList{"KS"} : QStringList(kAmountColumns);
+    if (type == sctSubset) {
+        auto* pie = new QPieSeries;
+        for (const Row& row : fbdsTBDetails.allRows()) {
+            const Decimal value = Amount(row, "KS_DT") - Amount(row, "KS_KT");
+            pie->append(row["REPORT_NAME"].toString(), std::abs(value.toDouble()));
+        }
+        chart->addSeries(pie);
+    } else if (type != sctNone) {
+        QStringList names;
+        for (const Row& row : fbdsTBDetails.allRows())
+            names << row["REPORT_NAME"].toString();
+        auto* axisX = new QBarCategoryAxis;
+        axisX->append(names);
+        auto* axisY = new QValueAxis;
+        chart->addAxis(axisX, Qt::AlignBottom);
+        chart->addAxis(axisY, Qt::AlignLeft);
+        for (const QString& amount : shown) {
+            auto* line = new QLineSeries;
+            line->setName(amount == "KS" ? tr("Initial") : fbdsTBDetails.field(amount).label().replace('|', ' '));
+            int x = 0;
+            for (const Row& row : fbdsTBDetails.allRows()) {
+                const Decimal value =
+                    amount == "KS" ? Amount(row, "KS_DT") - Amount(row, "KS_KT") : Amount(row, amount);
+                line->append(x++, value.toDouble());
+            }
+            chart->addSeries(line);
+            line->attachAxis(axisX);
+            line->attachAxis(axisY);
+        }
+    }
+    QChart* old = FChart->chart();
+    FChart->setChart(chart);
+    delete old;
+}
+
+void TTrialBalanceSubsetsForm::Consolidate(int useData)
+{
+    const qint64 group = GroupID();
+    if (group < 1)
+        return;
+    FEngagement.CheckEditCompleted();
+    {
+        const WaitCursor wait;
+        Transaction write(VelDM->cnVel);
+        SaveScope save(write);
+        write.execute(kConsolidate, {{"AUDIT_ID", FSettings.AuditID}, {"REPORT_ID", group}, {"USE_DATA", useData}});
+    }
+    Refresh();
+}
+
+void TTrialBalanceSubsetsForm::Print()
+{
+    TAuditDataReportTemplate report("ReportData", FSettings.OneColumn ? "SubTB_1C" : "SubTB");
+    FEngagement.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report.DatasetList);
+    report.DatasetList.AddDataSet(fbdsTB, tr("Trial balance"), "fbdsTB");
+    report.DatasetList.AddDataSet(fbdsTBDetails, tr("Details"), "fbdsTBDetails");
+    report.Params.AddParam("Group", mtReports["REPORT_NAME"].toString());
+    report.Params.AddParam("SubType", TCaptions::Of(TTBSubitemChildType{}).Captions.value(ChildType()));
+    report.ShowReports();
+}
+
+} // namespace quenley

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "financials/trial_balance/trial_balance_settings.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/grid/grid.h"
+#include "ui/templates/data/load_save_form.h"
+
+namespace quenley {
+
+/// The amounts of one stored version of one group, for every account of the engagement's chart: typed, loaded through
+/// an import specification, or cleared. Save stores the changed rows through the version's procedure, all of them or,
+/// when the server refuses one, none, and the window stays open with the edits.
+class TTrialBalanceEditForm : public TTemplatePDBSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TTrialBalanceEditForm)
+
+public:
+    TTrialBalanceEditForm(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version);
+
+    Transaction ReadTransaction;
+    Transaction WriteTransaction;
+    DataSet fbdsTB;
+    DataGrid dgTB{"dgTB"};
+    Action acLoadTB;
+    Action acClearData;
+
+protected:
+    Layout BuildLayout() override;
+    QString StoragePath() const override;
+    void DoLoadData() override;
+    void DoSaveData() override;
+    void UnloadData() override;
+
+private:
+    void ClearAll();
+
+    TTrialBalanceSettings FSettings;
+    qint64 FReportID;
+    TTrialBalanceReport FVersion;
+};
+
+} // namespace quenley

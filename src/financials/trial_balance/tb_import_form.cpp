@@ -1,0 +1,181 @@
+#include "financials/trial_balance/tb_import_form.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/data_import.h"
+#include "platform/system/error.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/messages.h"
+
+#include <QSet>
+
+namespace quenley {
+namespace {
+
+const Sql kStage{"insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, "
+                 "NOTES) values (:ACCOUNT_SHIF, :ACCOUNT_NAME, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT, :NOTES)"};
+const Sql kImport{"execute procedure &procedure(:AUDIT_ID, :REPORT_ID, :UPDATE_ACCOUNTS, :ADD_TO_EXISTING, "
+                  ":CLEAR_ACCOUNTS, :GROUP_ACCOUNTS, :USE_NAMES_ONLY, :GROUP_LEVEL)",
+                  {{{"procedure", "IMPORT_TB_DATA_START"}},
+                   {{"procedure", "IMPORT_TB_DATA_FINISH"}},
+                   {{"procedure", "IMPORT_TB_DATA_PREVIOUS"}}}};
+const Sql kMainGroup{"execute procedure REPORTDATA_GET_REPORT_ID(:AUDIT_ID, :REPORT_NAME)"};
+
+} // namespace
+
+TTrialBalanceImportForm::TTrialBalanceImportForm(const TTrialBalanceSettings& settings, qint64 reportID,
+                                                 TTrialBalanceReport version)
+    : TTemplatePDBSDIForm({.Caption = tr("Import trial balance") + " - " + VersionCaption(version),
+                           .Icon = "import",
+                           .HelpContext = 204101,
+                           .Size = {120, 34}}),
+      ImportTransaction(VelDM->cnVel),
+      acImport(this, "acImport", tr("Import data"), "import",
+               {.hint = tr("Fill the rows through a stored import specification"),
+                .run =
+                    [this] {
+                        auto import = AuditApp->Get<IDataImportTypes>().GetDataImport(
+                            "Data", "TrialBalanceImport", mtTB, TAllowedImportOperation::aioAppend);
+                        import->ShowImports();
+                    },
+                .enabled = [this] { return !FSettings.Completed; },
+                .visible = [] { return HasModule<IDataImportTypes>(); }}),
+      FSettings(settings),
+      FReportID(reportID),
+      FVersion(version)
+{
+    std::vector<Field> fields{Field{"ACCOUNT_SHIF", tr("Account"), FieldType::String, 20},
+                              Field{"ACCOUNT_NAME", tr("Name"), FieldType::String, 150}};
+    const QString labels[] = {tr("Opening balance|Dr"), tr("Opening balance|Cr"), tr("Turnover|Dr"),
+                              tr("Turnover|Cr"),        tr("Closing balance|Dr"), tr("Closing balance|Cr")};
+    for (int i = 0; i < 6; ++i)
+        fields.push_back(Field{kAmountColumns[i], labels[i], FieldType::Decimal, 2}.money().onSetText(
+            [](const QString& text) -> Value {
+                // A single dash empties the cell.
+                if (text.trimmed().isEmpty() || text.trimmed() == "-")
+                    return {};
+                const std::optional<Decimal> number = Decimal::parse(text, QLocale());
+                if (!number)
+                    throw Error(tr("\"%1\" is not an amount").arg(text));
+                return *number;
+            }));
+    fields.push_back(Field{"NOTES", tr("Notes"), FieldType::Memo});
+    mtTB.createTable(std::move(fields));
+
+    const bool manager = settings.AccessLevel >= 3 && !settings.Completed;
+    mtOptions.createTable({Field{"UPDATE_ACCOUNTS", tr("Update accounts"), FieldType::Integer}.boolean().readOnly(!manager),
+                           Field{"ADD_TO_EXISTING", tr("Add to existing values"), FieldType::Integer}.boolean(),
+                           Field{"CLEAR_ACCOUNTS", tr("Clear existing accounts"), FieldType::Integer}.boolean().readOnly(!manager),
+                           Field{"GROUP_ACCOUNTS", tr("Group accounts"), FieldType::Integer}.boolean(),
+                           Field{"USE_NAMES_ONLY", tr("Match by name"), FieldType::Integer}.boolean(),
+                           Field{"GROUP_LEVEL", tr("Group level"), FieldType::Integer}.range(1, 20)});
+    mtOptions.append({{"UPDATE_ACCOUNTS", 1}, {"ADD_TO_EXISTING", 0}, {"CLEAR_ACCOUNTS", 0}, {"GROUP_ACCOUNTS", 0},
+                      {"USE_NAMES_ONLY", 0}, {"GROUP_LEVEL", 3}});
+    if (settings.Completed) {
+        ReadOnly = true;
+        SaveChanges = false;
+        AskWhenClose = false;
+        mtTB.setReadOnly(true);
+        mtOptions.setReadOnly(true);
+    }
+}
+
+QString TTrialBalanceImportForm::StoragePath() const
+{
+    return FSettings.OneColumn ? "Forms/" + ClassName() + "-1C/" : TTemplatePDBSDIForm::StoragePath();
+}
+
+Layout TTrialBalanceImportForm::BuildLayout()
+{
+    std::vector<GridColumn> columns{GridColumn{"ACCOUNT_SHIF"}.width(90).footer({.function = Aggregate::Count}),
+                                    GridColumn{"ACCOUNT_NAME"}.width(220)};
+    for (int i = 0; i < 6; ++i)
+        columns.push_back(GridColumn{kAmountColumns[i]}.width(105).sum().internal(FSettings.OneColumn && i < 4));
+    columns.push_back(GridColumn{"NOTES"}.stretch().internal(FVersion != tbrInitial));
+    return Column{Across{ToolBar{acImport}, Input{"UPDATE_ACCOUNTS"}, Input{"ADD_TO_EXISTING"}, Input{"CLEAR_ACCOUNTS"},
+                         Input{"USE_NAMES_ONLY"}, Input{"GROUP_ACCOUNTS"},
+                         Input{"GROUP_LEVEL", {.spin = true}}
+                             .width(6)
+                             .enabledWhen([this] { return mtOptions.isOpen() && Option("GROUP_ACCOUNTS"); }),
+                         Stretch{}}
+                      .of(mtOptions),
+                  Grid{dgTB, mtTB}.columns(std::move(columns)).filterRow().multiSelect(),
+                  SaveCancelButtons()}
+        .flush();
+}
+
+void TTrialBalanceImportForm::DoLoadData()
+{
+    // The staging rows live in this transaction alone; a new one starts empty.
+    if (ImportTransaction.isActive())
+        ImportTransaction.rollback();
+    ImportTransaction.start();
+}
+
+void TTrialBalanceImportForm::CheckDuplicates() const
+{
+    if (Option("GROUP_ACCOUNTS") || Option("USE_NAMES_ONLY"))
+        return;
+    QSet<QString> codes;
+    for (const Row& row : mtTB.allRows()) {
+        const QString code = row["ACCOUNT_SHIF"].toString().trimmed();
+        if (code.isEmpty())
+            continue;
+        if (codes.contains(code))
+            throw Error(tr("The account %1 is in the rows twice. Keep one row for it, or group the accounts.").arg(code));
+        codes.insert(code);
+    }
+}
+
+void TTrialBalanceImportForm::DoSaveData()
+{
+    if (mtTB.isEditing())
+        mtTB.post();
+    if (mtOptions.isEditing())
+        mtOptions.post();
+    CheckDuplicates();
+    if (Option("CLEAR_ACCOUNTS") &&
+        !confirm(tr("All existing accounts will be deleted, including existing Trial Balance records. Continue with "
+                    "operation?"),
+                 MessageKind::Warning))
+        throw Abort();
+    const WaitCursor wait;
+    if (FReportID < 1) {
+        Transaction group(VelDM->cnVel);
+        group.start();
+        FReportID =
+            group.scalar(kMainGroup, {{"AUDIT_ID", FSettings.AuditID}, {"REPORT_NAME", tr("Trial balance")}}).toInt64();
+        group.commit();
+    }
+    if (!ImportTransaction.isActive())
+        ImportTransaction.start();
+    // Everything of the run is stored together, or nothing: the staging rows go with a rollback too.
+    try {
+        for (const Row& row : mtTB.allRows())
+            ImportTransaction.execute(
+                kStage, {{"ACCOUNT_SHIF", Value::textOrNull(row["ACCOUNT_SHIF"].toString().left(20))},
+                         {"ACCOUNT_NAME", Value::textOrNull(row["ACCOUNT_NAME"].toString().left(150))},
+                         {"NS_DT", row["NS_DT"]},
+                         {"NS_KT", row["NS_KT"]},
+                         {"OB_DT", row["OB_DT"]},
+                         {"OB_KT", row["OB_KT"]},
+                         {"KS_DT", row["KS_DT"]},
+                         {"KS_KT", row["KS_KT"]},
+                         {"NOTES", FVersion == tbrInitial ? row["NOTES"] : Value()}});
+        ImportTransaction.execute(kImport.variant(FVersion),
+                                  {{"AUDIT_ID", FSettings.AuditID},
+                                   {"REPORT_ID", FReportID},
+                                   {"UPDATE_ACCOUNTS", Option("UPDATE_ACCOUNTS") ? 1 : 0},
+                                   {"ADD_TO_EXISTING", Option("ADD_TO_EXISTING") ? 1 : 0},
+                                   {"CLEAR_ACCOUNTS", Option("CLEAR_ACCOUNTS") ? 1 : 0},
+                                   {"GROUP_ACCOUNTS", Option("GROUP_ACCOUNTS") ? 1 : 0},
+                                   {"USE_NAMES_ONLY", Option("USE_NAMES_ONLY") ? 1 : 0},
+                                   {"GROUP_LEVEL", mtOptions["GROUP_LEVEL"].isNull() ? 3 : mtOptions["GROUP_LEVEL"].toInt()}});
+    } catch (...) {
+        ImportTransaction.rollback();
+        ImportTransaction.start();
+        throw;
+    }
+    ImportTransaction.commit();
+}
+
+} // namespace quenley

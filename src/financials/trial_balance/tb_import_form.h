@@ -1,0 +1,45 @@
+#pragma once
+
+#include "financials/trial_balance/trial_balance_settings.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/grid/grid.h"
+#include "ui/templates/data/load_save_form.h"
+
+namespace quenley {
+
+/// Rows of accounts with their six amounts, typed, pasted or filled through a stored import specification, which Save
+/// hands to the server: it matches each row to an account of the engagement's chart by code or by name, creates the
+/// accounts that are missing, and writes the amounts into one version of one group, all in one transaction. When the
+/// server refuses, nothing of the run is stored and the window keeps its rows.
+class TTrialBalanceImportForm : public TTemplatePDBSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TTrialBalanceImportForm)
+
+public:
+    TTrialBalanceImportForm(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version);
+
+    Transaction ImportTransaction;
+    DataSet mtTB;
+    /// One row: the options of the import.
+    DataSet mtOptions;
+    DataGrid dgTB{"dgTB"};
+    Action acImport;
+
+protected:
+    Layout BuildLayout() override;
+    QString StoragePath() const override;
+    void DoLoadData() override;
+    void DoSaveData() override;
+
+private:
+    bool Option(const char* name) const { return mtOptions[name].toBool(); }
+    /// Refuses two rows that would write into one account, naming its code.
+    void CheckDuplicates() const;
+
+    TTrialBalanceSettings FSettings;
+    qint64 FReportID;
+    TTrialBalanceReport FVersion;
+};
+
+} // namespace quenley

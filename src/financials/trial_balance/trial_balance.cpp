@@ -1,0 +1,87 @@
+#include "financials/trial_balance/trial_balance.h"
+
+#include "core/modules/audit_copy_options.h"
+#include "financials/trial_balance/adjustment_edit_form.h"
+#include "financials/trial_balance/mapped_form.h"
+#include "financials/trial_balance/one_col_form.h"
+#include "financials/trial_balance/subsets_form.h"
+#include "financials/trial_balance/tb_edit_form.h"
+#include "financials/trial_balance/tb_import_form.h"
+#include "financials/trial_balance/trial_balance_dialogs.h"
+#include "financials/trial_balance/trial_balance_form.h"
+#include "ui/templates/base/form_utils.h"
+
+namespace quenley {
+TAuditReportDataTrialBalance::~TAuditReportDataTrialBalance()
+{
+    // The windows refer to the engagement, which goes next.
+    for (QPointer<QWidget>* held : {&FTrialBalance, &FNoteLines, &FFSLines})
+        delete held->data();
+}
+
+void TAuditReportDataTrialBalance::EditTrialBalance()
+{
+    if (FTrialBalance) {
+        static_cast<TTemplateWindow*>(FTrialBalance.data())->ShowIt();
+        return;
+    }
+    const TTrialBalanceSettings settings = ReadTrialBalanceSettings(FEngagement);
+    TTemplateWindow* form = nullptr;
+    if (settings.OneColumn)
+        form = &TFormUtils::CreateForm<TTrialBalanceOneColForm>(FEngagement);
+    else
+        form = &TFormUtils::CreateForm<TTrialBalanceSixColsForm>(FEngagement);
+    FTrialBalance = form;
+    form->ShowIt();
+}
+
+void TAuditReportDataTrialBalance::EditSubTB()
+{
+    EditSubBalances(FEngagement, ReadTrialBalanceSettings(FEngagement));
+}
+
+void TAuditReportDataTrialBalance::EditNoteLines()
+{
+    if (FNoteLines)
+        return static_cast<TTemplateWindow*>(FNoteLines.data())->ShowIt();
+    auto& form = TFormUtils::CreateForm<TTrialBalanceMappedForm>(FEngagement, TTrialBalanceMappedForm::NoteLines);
+    FNoteLines = &form;
+    form.ShowIt();
+}
+
+void TAuditReportDataTrialBalance::EditFSLines()
+{
+    if (FFSLines)
+        return static_cast<TTemplateWindow*>(FFSLines.data())->ShowIt();
+    auto& form = TFormUtils::CreateForm<TTrialBalanceMappedForm>(FEngagement, TTrialBalanceMappedForm::FSLines);
+    FFSLines = &form;
+    form.ShowIt();
+}
+
+bool EditTrialBalanceVersion(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version)
+{
+    return TInstance<TTrialBalanceEditForm>(settings, reportID, version).ShowModal() == mrOk;
+}
+
+bool ImportTrialBalance(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version)
+{
+    return TInstance<TTrialBalanceImportForm>(settings, reportID, version).ShowModal() == mrOk;
+}
+
+void EditSubBalances(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings)
+{
+    TInstance<TTrialBalanceSubsetsForm>(engagement, settings).ShowModal();
+}
+
+void ShowAdjustingEntries(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings)
+{
+    TInstance<TAdjustingEntriesForm>(engagement, settings).ShowModal();
+}
+
+void RegisterTrialBalance()
+{
+    TAuditCopyOptions::RegisterOption("RDTB", "TAuditReportDataTrialBalance", QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements: Trial balance"));
+    RegisterEngagementPart<IAuditReportDataItems, TAuditReportDataTrialBalance>();
+}
+
+} // namespace quenley

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "financials/trial_balance/trial_balance_settings.h"
+
+namespace quenley {
+
+/// The modal windows that the trial-balance windows share. Each answers whether something was stored, after which
+/// the caller reads its tables again. A group of -1 is the main trial balance.
+bool EditTrialBalanceVersion(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version);
+bool ImportTrialBalance(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version);
+void EditSubBalances(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings);
+/// The adjusting entries of the engagement, to add, edit, post and delete.
+void ShowAdjustingEntries(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings);
+
+} // namespace quenley

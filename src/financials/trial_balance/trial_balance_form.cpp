@@ -1,0 +1,282 @@
+#include "financials/trial_balance/trial_balance_form.h"
+
+#include "core/modules/common_datasets.h"
+#include "core/services/core_dialogs.h"
+#include "core/services/vel_services.h"
+#include "engagement/reports/audit_report_template.h"
+#include "financials/trial_balance/trial_balance_dialogs.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/layout/layout_view.h"
+#include "platform/widgets/ribbon/ribbon.h"
+#include "ui/settings/vel_properties.h"
+
+#include <QTabWidget>
+
+namespace quenley {
+namespace {
+
+const QStringList kAccountColumns{"ACCOUNT_SHIF",       "ACCOUNT_NAME",       "ACCOUNTITEM_SHIF", "ACCOUNTITEM_NAME",
+                                  "ACCOUNTISITEM_SHIF", "ACCOUNTISITEM_NAME", "ACCOUNTFSITEM_CODE", "ACCOUNTFSITEM_NAME"};
+
+GridColumn RecordCount(const QString& field)
+{
+    return GridColumn{field}.stretch().footer(
+        {.function = Aggregate::Count, .text = [](const Value& count) {
+             return TTrialBalanceSixColsForm::tr("Record count: %1").arg(count.toInt());
+         }});
+}
+
+} // namespace
+
+TTrialBalanceSixColsForm::TTrialBalanceSixColsForm(IAuditDataMethod& engagement)
+    : TVelTemplateFormRibbon({.Caption = tr("Trial Balance"), .Icon = "account", .HelpContext = 204100}),
+      acImport(this, "acImport", tr("Import"), "import", Handler{}),
+      acImportInitial(this, "acImportInitial", tr("Initial"), "import",
+                      {.run = [this] { Import(tbrInitial); }, .enabled = [this] { return FDM.Settings().CanChange(); }}),
+      acImportControl(this, "acImportControl", tr("Control"), "import",
+                      {.run = [this] { Import(tbrControl); },
+                       .enabled = [this] { return FDM.Settings().CanChange(); },
+                       .visible = [this] { return FDM.Settings().UsesControl; }}),
+      acImportPrevious(this, "acImportPrevious", tr("Previous"), "import",
+                       {.run = [this] { Import(tbrPrevious); },
+                        .enabled = [this] { return FDM.Settings().CanChange(); }}),
+      acEdit(this, "acEdit", tr("Edit"), "edit", Handler{}),
+      acEditInitial(this, "acEditInitial", tr("Initial"), "edit",
+                    {.run = [this] { EditVersion(tbrInitial); },
+                     .enabled = [this] { return FDM.Settings().CanChange(); }}),
+      acEditControl(this, "acEditControl", tr("Control"), "edit",
+                    {.run = [this] { EditVersion(tbrControl); },
+                     .enabled = [this] { return FDM.Settings().CanChange(); },
+                     .visible = [this] { return FDM.Settings().UsesControl; }}),
+      acEditPrevious(this, "acEditPrevious", tr("Previous"), "edit",
+                     {.run = [this] { EditVersion(tbrPrevious); },
+                      .enabled = [this] { return FDM.Settings().CanChange(); }}),
+      acPrint(this, "acPrint", tr("Print"), "print", [this] { Print(); }),
+      acTBSubStart(this, "acTBSubStart", tr("Groups TB"), "group",
+                   {.hint = tr("Trial balance groups"),
+                    .run =
+                        [this] {
+                            EditSubBalances(FEngagement, FDM.Settings());
+                            FDM.VersionChanged(tbrInitial);
+                        },
+                    .visible = [this] { return CurrentTab() == Initial; }}),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
+                {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] {
+                     FDM.Refresh();
+                     ShowPostedEntries();
+                 }}),
+      acEditNotes(this, "acEditNotes", tr("Edit notes"), "note",
+                  {.run = [this] { EditNotes(); },
+                   .enabled =
+                       [this] {
+                           return CurrentTab() == Initial && FDM.Settings().CanChange() && FDM.mtTBStart.isOpen() &&
+                                  !FDM.mtTBStart["ACCOUNT_ID"].isNull();
+                       }}),
+      acAdjustingEntries(this, "acAdjustingEntries", tr("Adjusting entries"), "adjustment",
+                         [this] {
+                             ShowAdjustingEntries(FEngagement, FDM.Settings());
+                             FDM.VersionChanged(tbrInitial);
+                             ShowPostedEntries();
+                         }),
+      FEngagement(engagement),
+      FDM(ReadTrialBalanceSettings(engagement))
+{
+}
+
+TTrialBalanceSixColsForm::~TTrialBalanceSixColsForm() = default;
+
+Grid TTrialBalanceSixColsForm::VersionGrid(DataGrid& grid, DataSet& table, bool initial)
+{
+    std::vector<GridColumn> columns{GridColumn{"ACCOUNT_SHIF"}.width(80).sorted(Qt::AscendingOrder, 1),
+                                    RecordCount("ACCOUNT_NAME").sorted(Qt::AscendingOrder, 2)};
+    for (const char* hidden : {"ACCOUNTITEM_NAME", "ACCOUNTISITEM_NAME"})
+        columns.push_back(GridColumn{hidden}.hidden());
+    for (const QString& amount : kAmountColumns)
+        columns.push_back(GridColumn{amount}.width(110).sum());
+    if (initial) {
+        const QColor info = AppProperties().ColorsProperties.CommonColors.Info;
+        columns.push_back(GridColumn{"NOTES"}.hidden());
+        for (const char* name : {"DIFF_DT", "DIFF_CT", "VARIANCE_DT", "VARIANCE_CT"})
+            columns.push_back(GridColumn{name}.width(100).color(info));
+        for (const char* name : {"DIFF", "VARIANCE"})
+            columns.push_back(GridColumn{name}.hidden().color(info));
+    }
+    return Grid{grid, table}.columns(std::move(columns)).readOnly().searchPanel().filterRow().multiSelect();
+}
+
+Grid TTrialBalanceSixColsForm::CheckGrid(DataGrid& grid, DataSet& table, const QStringList& amounts,
+                                         const QStringList& differences)
+{
+    const QColor info = AppProperties().ColorsProperties.CommonColors.Info;
+    const QColor error = AppProperties().ColorsProperties.CommonColors.Error;
+    std::vector<GridColumn> columns{GridColumn{"ACCOUNT_SHIF"}.width(80).sorted(Qt::AscendingOrder, 1),
+                                    RecordCount("ACCOUNT_NAME").sorted(Qt::AscendingOrder, 2)};
+    for (const QString& amount : amounts) {
+        GridColumn column = GridColumn{amount}.width(100).sum();
+        if (differences.contains(amount))
+            column.color(info).style([amount, error](const Row& row, CellStyle& style) {
+                if (!row[amount].isNull() && row[amount].toDecimal() != Decimal())
+                    style.background = error;
+            });
+        columns.push_back(std::move(column));
+    }
+    return Grid{grid, table}.columns(std::move(columns)).readOnly().searchPanel().filterRow().multiSelect();
+}
+
+Grid TTrialBalanceSixColsForm::EntriesGrid(DataGrid& grid, const QString& groupCaption)
+{
+    std::vector<GridColumn> columns{
+        GridColumn{"ADJUSTMENT_TYPE"}.hidden(), GridColumn{"ITEM_NAME"}.grouped(1).hidden(),
+        GridColumn{"ADJUSTMENT_ID"}.grouped(2).hidden().groupText([groupCaption](const Row& row) {
+            return groupCaption + ' ' + row["ADJUSTMENT_ID"].toString();
+        }),
+        GridColumn{"ACCOUNT_SHIF"}.width(80), GridColumn{"ACCOUNT_NAME"}.width(160)};
+    for (const char* amount : {"ENTRY_OB_DR", "ENTRY_OB_CR", "ENTRY_TO_DR", "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"})
+        columns.push_back(GridColumn{amount}.width(90));
+    columns.push_back(GridColumn{"TAX_RESULT"}.width(90));
+    columns.push_back(GridColumn{"FINANCIAL_RESULT"}.width(90));
+    columns.push_back(GridColumn{"ADJUSTMENT_NOTE"}.stretch());
+    return Grid{grid, FDM.mtPostedEntries}.columns(std::move(columns)).readOnly();
+}
+
+Layout TTrialBalanceSixColsForm::BuildLayout()
+{
+    QStringList checkPrevious, checkPreviousDifferences{"FX_DIFF_DT", "FX_DIFF_KT", "FI_DIFF_DT", "FI_DIFF_KT"};
+    for (const char* side : {"DT", "KT"})
+        for (const char* column : {"PY_KS_", "FX_NS_", "FX_DIFF_", "FI_NS_", "FI_DIFF_"})
+            if (FDM.Settings().UsesControl || QString(column).startsWith("PY") || QString(column).startsWith("FX"))
+                checkPrevious << column + QString(side);
+    QStringList checkFinal, checkFinalDifferences;
+    for (const QString& amount : kAmountColumns) {
+        checkFinal << "FX_" + amount << "FI_" + amount << "DIFF_" + amount;
+        checkFinalDifferences << "DIFF_" + amount;
+    }
+
+    Tabs tabs{Page{tr("Initial"),
+                   Splitter{VersionGrid(dgTBStart, FDM.mtTBStart, true),
+                            Group{tr("Notes"), Input{"NOTES"}.of(FDM.mtTBStart).memo().readOnly().noCaption().lines(3)}
+                                .actions({acEditNotes})}
+                       .vertical()
+                       .named("spNotes")}
+                  .flush(),
+              Page{tr("Adjusted"), Splitter{VersionGrid(dgTBFixed, FDM.mtTBFixed, false),
+                                            Group{tr("Posted adjustments"), EntriesGrid(dgAdjustments, tr("Misstatement"))}}
+                                       .vertical()
+                                       .named("spAdjusted")}
+                  .flush(),
+              Page{tr("Final"),
+                   Splitter{VersionGrid(dgTBFinal, FDM.mtTBFinal, false),
+                            Group{tr("Posted reclassifications"), EntriesGrid(dgReclassifications, tr("Reclassification"))}}
+                       .vertical()
+                       .named("spFinal")}
+                  .flush(),
+              Page{tr("Control"), VersionGrid(dgTBControl, FDM.mtTBControl, false)}
+                  .flush()
+                  .visibleWhen([this] { return FDM.Settings().UsesControl; }),
+              Page{tr("Previous"), VersionGrid(dgTBPrevious, FDM.mtTBPrevious, false)}.flush(),
+              Page{tr("Check previous"), CheckGrid(dgTBCheckPY, FDM.mtTBCheckPY, checkPrevious, checkPreviousDifferences)}
+                  .flush(),
+              Page{tr("Check final"), CheckGrid(dgTBCheckFinal, FDM.mtTBCheckFinal, checkFinal, checkFinalDifferences)}
+                  .flush()
+                  .visibleWhen([this] { return FDM.Settings().UsesControl; })};
+    return Column{tabs.named("lgVersions")}.flush();
+}
+
+void TTrialBalanceSixColsForm::BuildRibbon(Ribbon& ribbon)
+{
+    ribbon.addContext({"rcStatements", tr("Statements"), QColor(Qt::darkCyan)});
+    const RibbonItem import = ribbon::large(
+        RibbonItem(acImport).withSubMenu({&acImportInitial, &acImportControl, &acImportPrevious}));
+    const RibbonItem edit =
+        ribbon::large(RibbonItem(acEdit).withSubMenu({&acEditInitial, &acEditControl, &acEditPrevious}));
+    ribbon.addTab({"rtTrialBalance",
+                   tr("Trial Balance"),
+                   {{"dxbData",
+                     tr("Data"),
+                     {import, edit, ribbon::large(acAdjustingEntries), ribbon::large(acPrint), acTBSubStart, acEditNotes,
+                      acRefresh}}},
+                   "rcStatements"});
+}
+
+void TTrialBalanceSixColsForm::AfterConstruction()
+{
+    TVelTemplateFormRibbon::AfterConstruction();
+    FTabs = dynamic_cast<QTabWidget*>(LayoutControl().item("lgVersions").widget());
+    if (FTabs)
+        connect(FTabs, &QTabWidget::currentChanged, this, [this](int index) { guard([&] { ShowTab(index); }); });
+    for (DataSet* master : {&FDM.mtTBFixed, &FDM.mtTBFinal})
+        connect(master, &DataSet::currentChanged, this, [this] { guard([&] { ShowPostedEntries(); }); });
+    ShowTab(Initial);
+}
+
+int TTrialBalanceSixColsForm::CurrentTab() const
+{
+    return FTabs ? FTabs->currentIndex() : Initial;
+}
+
+void TTrialBalanceSixColsForm::ShowTab(int index)
+{
+    if (FTabs && FTabs->currentIndex() != index)
+        return FTabs->setCurrentIndex(index);
+    const std::vector<DataSet*> tables = FDM.Tables();
+    if (index < 0 || index >= std::ssize(tables))
+        return;
+    if (!tables[index]->isOpen()) {
+        const WaitCursor busy;
+        FDM.Open(*tables[index]);
+    }
+    ShowPostedEntries();
+}
+
+void TTrialBalanceSixColsForm::ShowPostedEntries()
+{
+    const int tab = CurrentTab();
+    if (tab != Adjusted && tab != Final)
+        return;
+    DataSet& master = tab == Adjusted ? FDM.mtTBFixed : FDM.mtTBFinal;
+    FDM.OpenPostedEntries(tab == Adjusted ? 0 : 1, master.isOpen() ? master["ACCOUNT_ID"] : Value());
+}
+
+void TTrialBalanceSixColsForm::Import(TTrialBalanceReport version)
+{
+    if (ImportTrialBalance(FDM.Settings(), -1, version))
+        FDM.VersionChanged(version);
+}
+
+void TTrialBalanceSixColsForm::EditVersion(TTrialBalanceReport version)
+{
+    if (EditTrialBalanceVersion(FDM.Settings(), -1, version))
+        FDM.VersionChanged(version);
+}
+
+void TTrialBalanceSixColsForm::EditNotes()
+{
+    if (CurrentTab() != Initial || !FDM.mtTBStart.isOpen())
+        return;
+    FEngagement.CheckEditCompleted();
+    const Value account = FDM.mtTBStart["ACCOUNT_ID"];
+    QString text = FDM.mtTBStart["NOTES"].toString();
+    if (!VelServices->GetDialogs().EditText(text, {.Caption = tr("Notes")}))
+        return;
+    FDM.SetNotes(account, text);
+    FDM.mtTBStart.locate("ACCOUNT_ID", account);
+}
+
+void TTrialBalanceSixColsForm::Print()
+{
+    const WaitCursor busy;
+    FDM.OpenAll();
+    TAuditDataReportTemplate report("ReportData", "TrialBalance");
+    FEngagement.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report.DatasetList);
+    report.DatasetList.AddDataSet(FDM.mtTBStart, tr("Initial"), "Initial");
+    report.DatasetList.AddDataSet(FDM.mtTBFixed, tr("Fixed"), "Fixed");
+    report.DatasetList.AddDataSet(FDM.mtTBControl, tr("Control"), "Control");
+    report.DatasetList.AddDataSet(FDM.mtTBFinal, tr("Final"), "Final");
+    report.DatasetList.AddDataSet(FDM.mtTBPrevious, tr("Previous"), "Previous");
+    report.DatasetList.AddDataSet(FDM.mtTBCheckPY, tr("Check previous"), "CheckPrevious");
+    report.DatasetList.AddDataSet(FDM.mtTBCheckFinal, tr("Check adjusted"), "CheckAdjusted");
+    report.ShowReports();
+}
+
+} // namespace quenley

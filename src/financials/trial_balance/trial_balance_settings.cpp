@@ -1,0 +1,67 @@
+#include "financials/trial_balance/trial_balance_settings.h"
+
+#include "core/database/vel_dm.h"
+#include "platform/data/transaction.h"
+
+namespace quenley {
+namespace {
+
+const Sql kSettings{"select A.AUDIT_ACCOUNTING_TYPE, A.AUDIT_ACC_USE_CONTROLTB, A.AUDIT_COMPLETED, L.ACCESS_LEVEL "
+                    "from VIEW_USER_AUDITS A left join VIEW_USER_TB_ACCESS L on L.AUDIT_ID = A.AUDIT_ID "
+                    "where A.AUDIT_ID = :AUDIT_ID"};
+
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(TTrialBalanceTexts)
+};
+
+} // namespace
+
+TTrialBalanceSettings ReadTrialBalanceSettings(IAuditDataMethod& engagement)
+{
+    TTrialBalanceSettings settings{.AuditID = engagement.AuditID()};
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    for (const Query& row : read.query(kSettings, {{"AUDIT_ID", settings.AuditID}})) {
+        settings.OneColumn = row["AUDIT_ACCOUNTING_TYPE"].toInt() == 1;
+        settings.UsesControl = row["AUDIT_ACC_USE_CONTROLTB"].toInt() == 1;
+        settings.Completed = row["AUDIT_COMPLETED"].toInt() == 1;
+        settings.AccessLevel = row["ACCESS_LEVEL"].isNull() ? 1 : row["ACCESS_LEVEL"].toInt();
+    }
+    read.commit();
+    return settings;
+}
+
+QString VersionCaption(TTrialBalanceReport version)
+{
+    switch (version) {
+    case tbrInitial:
+        return Texts::tr("Initial");
+    case tbrControl:
+        return Texts::tr("Control");
+    case tbrPrevious:
+        return Texts::tr("Previous");
+    }
+    return {};
+}
+
+std::vector<Field> AmountFields(const QString& prefix)
+{
+    const QString labels[] = {Texts::tr("Opening balance|Debit"), Texts::tr("Opening balance|Credit"),
+                              Texts::tr("Turnover|Debit"),        Texts::tr("Turnover|Credit"),
+                              Texts::tr("Closing balance|Debit"), Texts::tr("Closing balance|Credit")};
+    std::vector<Field> fields;
+    for (int i = 0; i < 6; ++i)
+        fields.push_back(Field{prefix + kAmountColumns[i], labels[i], FieldType::Decimal, 2}.money());
+    return fields;
+}
+
+Value Variance(const Value& opening, const Value& closing)
+{
+    const Decimal from = opening.isNull() ? Decimal() : opening.toDecimal();
+    const Decimal to = closing.isNull() ? Decimal() : closing.toDecimal();
+    if (from == Decimal())
+        return to == Decimal() ? Value(Decimal()) : Value();
+    return Value(Decimal(100) * (to / from - Decimal(1)));
+}
+
+} // namespace quenley

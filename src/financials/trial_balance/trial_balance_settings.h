@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/modules/engagement.h"
+#include "platform/data/field.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+
+/// The three stored versions of a trial balance.
+enum TTrialBalanceReport { tbrInitial, tbrControl, tbrPrevious };
+
+/// What the trial-balance windows need to know of their engagement, read when they open. The server decides every
+/// write again; these only spare the user commands that it would refuse.
+struct TTrialBalanceSettings
+{
+    qint64 AuditID = -1;
+    bool OneColumn = false;   ///< kept in one column: only the closing balance
+    bool UsesControl = false; ///< keeps the client's control version
+    bool Completed = false;
+    int AccessLevel = 1; ///< the member's level at the root: 2 read, 3 full, 4 controller
+
+    bool CanChange() const { return !Completed && AccessLevel >= 3; }
+};
+
+TTrialBalanceSettings ReadTrialBalanceSettings(IAuditDataMethod& engagement);
+
+/// The caption of a version, as the menus and titles show it.
+QString VersionCaption(TTrialBalanceReport version);
+
+/// The six amounts' fields, labelled with their bands ("Opening balance|Debit" ...), in currency format.
+std::vector<Field> AmountFields(const QString& prefix = {});
+inline const QStringList kAmountColumns{"NS_DT", "NS_KT", "OB_DT", "OB_KT", "KS_DT", "KS_KT"};
+
+/// The percentage by which `closing` differs from `opening`: 0 when both are 0, null when only `opening` is.
+Value Variance(const Value& opening, const Value& closing);
+
+} // namespace quenley
