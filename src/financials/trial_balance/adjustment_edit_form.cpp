@@ -66,7 +66,7 @@ TAdjustmentEditForm::TAdjustmentEditForm(const TTrialBalanceSettings& settings, 
                                                          : tr("Edit adjustment"),
                            .Icon = "adjustment",
                            .HelpContext = 201104,
-                           .Size = {110, 34}}),
+                           .Size = {150, 34}}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       WriteTransaction(VelDM->cnVel),
       mtReports(ReadTransaction),
@@ -180,9 +180,9 @@ Layout TAdjustmentEditForm::BuildLayout()
 {
     std::vector<GridColumn> columns{
         GridColumn{"ACCOUNT_ID"}.width(90).footer({.function = Aggregate::Count}),
-        GridColumn{"ACCOUNT_NAME"}.width(220)};
+        GridColumn{"ACCOUNT_NAME"}.width(180)};
     for (int i = 0; i < 6; ++i)
-        columns.push_back(GridColumn{kEntryAmounts[i]}.width(95).sum().internal(FSettings.OneColumn && i < 4));
+        columns.push_back(GridColumn{kEntryAmounts[i]}.width(85).sum().internal(FSettings.OneColumn && i < 4));
     return Column{Across{"ADJUSTMENT_TYPE", "REPORT_ID", "ADJUSTMENT_FIXED", "EXTRAPOLATED_VALUES"},
                   Across{"ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT", "ADJUSTMENT_FIXED_BY_NAME",
                          "ADJUSTMENT_FIXED_DATE"},

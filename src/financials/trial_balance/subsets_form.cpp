@@ -7,6 +7,7 @@
 #include "core/types/captions.h"
 #include "engagement/reports/audit_report_template.h"
 #include "financials/trial_balance/trial_balance_dialogs.h"
+#include "platform/data/value_format.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
@@ -33,8 +34,6 @@ const Sql kChildren{"select REPORT_ID, REPORT_NO, REPORT_NAME, NS_DT, NS_KT, OB_
                     "and ACCOUNT_ID = :ACCOUNT_ID order by REPORT_NO, REPORT_NAME"};
 const Sql kConsolidate{"execute procedure REPORTDATA_CONSOLIDATE_TB(:AUDIT_ID, :REPORT_ID, :USE_DATA)"};
 const Sql kSetNotes{"execute procedure UPDATE_AD_TB_NOTES(:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NOTES)"};
-
-enum ChildType { sctNone, sctSeries, sctSubset, sctAccumulative };
 
 Decimal Amount(const Row& row, const QString& name)
 {
@@ -341,7 +340,7 @@ void TTrialBalanceSubsetsForm::DrawChart()
         chart->addAxis(axisY, Qt::AlignLeft);
         for (const QString& amount : shown) {
             auto* line = new QLineSeries;
-            line->setName(amount == "KS" ? tr("Initial") : fbdsTBDetails.field(amount).label().replace('|', ' '));
+            line->setName(amount == "KS" ? tr("Initial") : QString(fbdsTBDetails.field(amount).label()).replace('|', ' '));
             int x = 0;
             for (const Row& row : fbdsTBDetails.allRows()) {
                 const Decimal value =

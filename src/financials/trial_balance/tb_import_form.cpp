@@ -94,7 +94,7 @@ Layout TTrialBalanceImportForm::BuildLayout()
     return Column{Across{ToolBar{acImport}, Input{"UPDATE_ACCOUNTS"}, Input{"ADD_TO_EXISTING"}, Input{"CLEAR_ACCOUNTS"},
                          Input{"USE_NAMES_ONLY"}, Input{"GROUP_ACCOUNTS"},
                          Input{"GROUP_LEVEL", {.spin = true}}
-                             .width(6)
+                             .width(9)
                              .enabledWhen([this] { return mtOptions.isOpen() && Option("GROUP_ACCOUNTS"); }),
                          Stretch{}}
                       .of(mtOptions),

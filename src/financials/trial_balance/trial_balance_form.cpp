@@ -154,19 +154,20 @@ Layout TTrialBalanceSixColsForm::BuildLayout()
     }
 
     Tabs tabs{Page{tr("Initial"),
-                   Splitter{VersionGrid(dgTBStart, FDM.mtTBStart, true),
+                   Splitter{VersionGrid(dgTBStart, FDM.mtTBStart, true).stretch(4),
                             Group{tr("Notes"), Input{"NOTES"}.of(FDM.mtTBStart).memo().readOnly().noCaption().lines(3)}
-                                .actions({acEditNotes})}
+                                .actions({acEditNotes})
+                                .stretch(1)}
                        .vertical()
                        .named("spNotes")}
                   .flush(),
-              Page{tr("Adjusted"), Splitter{VersionGrid(dgTBFixed, FDM.mtTBFixed, false),
+              Page{tr("Adjusted"), Splitter{VersionGrid(dgTBFixed, FDM.mtTBFixed, false).stretch(3),
                                             Group{tr("Posted adjustments"), EntriesGrid(dgAdjustments, tr("Misstatement"))}}
                                        .vertical()
                                        .named("spAdjusted")}
                   .flush(),
               Page{tr("Final"),
-                   Splitter{VersionGrid(dgTBFinal, FDM.mtTBFinal, false),
+                   Splitter{VersionGrid(dgTBFinal, FDM.mtTBFinal, false).stretch(3),
                             Group{tr("Posted reclassifications"), EntriesGrid(dgReclassifications, tr("Reclassification"))}}
                        .vertical()
                        .named("spFinal")}

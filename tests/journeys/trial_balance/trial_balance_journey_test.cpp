@@ -1,0 +1,200 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "financials/trial_balance/adjustment_edit_form.h"
+#include "financials/trial_balance/tb_edit_form.h"
+#include "financials/trial_balance/tb_import_form.h"
+#include "financials/trial_balance/trial_balance_form.h"
+#include "platform/data/value_format.h"
+#include "services/import/data_import.h"
+#include "services/import/wizard_import_kind.h"
+#include "support/app/engagement_window.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+#include <QStringEncoder>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// A specification of the trial-balance import that reads a CSV file with a header row in the given code page: code,
+/// name and the six amounts.
+QByteArray CsvSpecification(int codePage)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<import-specification version=\"1\" description=\"Six amounts\">\n"
+                     "<source kind=\"text\" file=\"\" sheet=\"\" sheet-index=\"0\"/>\n"
+                     "<text code-page=\"CP\" fixed=\"0\" delimiter=\";\" qualifier=\"&quot;\" widths=\"\" trim=\"1\"/>\n"
+                     "<rows first=\"2\" last=\"0\" names=\"1\"/>\n"
+                     "<formats decimal=\".\" thousands=\"\" date=\"dd.MM.yyyy\" true=\"TRUE\" false=\"FALSE\"/>\n"
+                     "<conditions load-when=\"\" skip-if=\"\"/>\n"
+                     "<mode kind=\"append\" keys=\"\"/>\n";
+    xml.replace("CP", QByteArray::number(codePage));
+    const char* const fields[] = {"ACCOUNT_SHIF", "ACCOUNT_NAME", "NS_DT", "NS_KT", "OB_DT", "OB_KT", "KS_DT", "KS_KT"};
+    for (int i = 0; i < 8; ++i)
+        xml += QString("<map field=\"%1\" column=\"%2\"/>\n").arg(fields[i]).arg(QChar('A' + i)).toUtf8();
+    return xml + "</import-specification>\n";
+}
+
+/// The sample firm's engagement of Calder Mills, kept in six columns, with its chart of five accounts.
+class TrialBalanceJourney : public testing::Test
+{
+protected:
+    TrialBalanceJourney()
+    {
+        // The import specification that the auditor keeps for the client's exports.
+        DataSet target;
+        target.createTable({Field{"ACCOUNT_SHIF", FieldType::String, 20}});
+        TDataImport import("Data", "TrialBalanceImport", target);
+        TDataImportItem& item = import.Add(std::make_unique<TDataImportItem>(import));
+        item.SetName("Ledger export (CSV, Windows-1251)");
+        item.SetImportType(TWizardDataImportItem::ImportType);
+        item.SetImportData(CsvSpecification(1251));
+        import.Save();
+    }
+
+    /// A CSV file of `count` new accounts 7000... with Cyrillic names and closing balances, the existing account 1100,
+    /// and `extra` as further lines. Returns its path; `debits` gets the total of the closing debits.
+    QString writeLedger(int count, Decimal& debits, const QStringList& extra = {})
+    {
+        QStringList lines{"Code;Name;OB Dr;OB Cr;TO Dr;TO Cr;CB Dr;CB Cr"};
+        debits = Decimal();
+        for (int i = 0; i < count; ++i) {
+            const Decimal debit = Decimal::fromUnits(12345 + 101 * i, 2);
+            debits += debit;
+            lines << QString("%1;Сметка %2;0;0;%3;0;%3;0").arg(7000 + i).arg(i).arg(debit.toString());
+        }
+        lines << "1100;Trade debtors;10.00;0;5.50;0;15.50;0";
+        debits += Decimal::fromUnits(1550, 2);
+        lines << extra;
+        const QString path = folder.filePath(QString("ledger%1.csv").arg(++files));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QStringEncoder encoder("windows-1251");
+        file.write(encoder.encode(lines.join("\r\n") + "\r\n"));
+        return path;
+    }
+
+    static TImportResult runSpecification(TTrialBalanceImportForm& window, const QString& file)
+    {
+        TDataImport import("Data", "TrialBalanceImport", window.mtTB, TAllowedImportOperation::aioAppend);
+        import.ShowErrorLog = false;
+        import.ShowProgress = false;
+        return import.Run("Ledger export (CSV, Windows-1251)", file);
+    }
+
+    QString closingTotals()
+    {
+        return db.rows("select sum(KS_DT), sum(KS_KT), count(*) from AD_TB_START where AUDIT_ID = :A",
+                       {{"A", firm.engagement}})
+            .value(0);
+    }
+
+    TestApp app;
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel);
+    QTemporaryDir folder;
+    int files = 0;
+};
+
+TEST_F(TrialBalanceJourney, ImportsALedgerThroughAStoredSpecificationCreatingTheMissingAccounts)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    ui.screenshot(app.mainWindow(), "trial-balance-empty");
+
+    // A bad row is named, and nothing of that run reaches the rows; the window is cancelled.
+    Decimal debits;
+    const QString bad = writeLedger(3, debits, {"7999;Bad;0;0;0;0;twelve;0"});
+    ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+        const TImportResult result = runSpecification(dialog, bad);
+        EXPECT_THAT(result.Errors.join('\n').toStdString(), HasSubstr("row: 6"));
+        EXPECT_EQ(dialog.mtTB.rowCount(), 0);
+        ui.trigger(dialog, "acCancel");
+    });
+    ui.trigger(window, "acImportInitial");
+    EXPECT_EQ(closingTotals(), "<null>|<null>|0");
+
+    const QString good = writeLedger(300, debits);
+    ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+        const TImportResult result = runSpecification(dialog, good);
+        EXPECT_THAT(result.Errors, testing::IsEmpty());
+        EXPECT_EQ(GridDriver(dialog.dgTB).footer("KS_DT"), formatValue(Value(debits), dialog.mtTB.field("KS_DT").displayFormat()));
+        ui.screenshot(dialog, "trial-balance-import");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acImportInitial");
+
+    EXPECT_EQ(closingTotals(), QString("%1|0.00|301").arg(debits.toString()));
+    EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF starting '7'",
+                        {{"A", firm.engagement}})
+                  .toInt(),
+              300);
+    EXPECT_EQ(db.scalar("select ACCOUNT_NAME from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '7001'",
+                        {{"A", firm.engagement}})
+                  .toString(),
+              "Сметка 1");
+    // The window shows what was stored, with the file's total in the footer.
+    EXPECT_EQ(window.DM().mtTBStart.rowCount(), 301);
+    EXPECT_EQ(GridDriver(window.dgTBStart).footer("KS_DT"),
+              formatValue(Value(debits), window.DM().mtTBStart.field("KS_DT").displayFormat()));
+    ui.screenshot(app.mainWindow(), "trial-balance-initial");
+}
+
+TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnbalancedOneAsksFirst)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    const auto account = [&](const char* code) {
+        return db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = :C",
+                         {{"A", firm.engagement}, {"C", code}});
+    };
+    db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, null, 0, 0, 0, 0, 100, 0)",
+               {{"ACC", account("1100")}, {"A", firm.engagement}});
+    const qint64 paper = db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID",
+                                   {{"A", firm.engagement}})
+                             .toInt64();
+    const TTrialBalanceSettings settings = window.DM().Settings();
+
+    // A misstatement that credits debtors with 150: the adjusted closing balance turns to the credit side.
+    ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+        dialog.mtAdjustment.set("ADJUSTMENT_FIXED", 1);
+        dialog.mtAdjustmentEntries.append({{"ACCOUNT_ID", account("1100")}, {"ENTRY_CB_CR", Decimal(150)}});
+        dialog.mtAdjustmentEntries.append({{"ACCOUNT_ID", account("4000")}, {"ENTRY_CB_DR", Decimal(150)}});
+        ui.screenshot(dialog, "adjustment-edit");
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_FALSE(TAdjustingEntriesForm::New(settings, paper).isNull());
+
+    // A reclassification that does not balance is stored only after the question.
+    ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+        dialog.mtAdjustment.set("ADJUSTMENT_TYPE", 1);
+        dialog.mtAdjustment.set("ADJUSTMENT_FIXED", 1);
+        dialog.mtAdjustmentEntries.append({{"ACCOUNT_ID", account("1200")}, {"ENTRY_CB_DR", Decimal(20)}});
+        ui.expectMessage("The sums of Dr and Cr are not equal", "Yes");
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_FALSE(TAdjustingEntriesForm::New(settings, paper).isNull());
+    EXPECT_THAT(db.rows("select ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_BY is not null, "
+                        "(select list(ENTRY_NO) from AD_ADJUSTMENT_ENTRIES E where E.ADJUSTMENT_ID = A.ADJUSTMENT_ID) "
+                        "from AD_ADJUSTMENTS A where AUDIT_ID = :A order by ADJUSTMENT_ID",
+                        {{"A", firm.engagement}}),
+                ElementsAre("0|1|1|0,1", "1|1|1|0"));
+
+    ui.trigger(window, "acRefresh");
+    window.ShowTab(1);
+    EXPECT_THAT(GridDriver(window.dgTBFixed).rows({"ACCOUNT_SHIF", "KS_DT", "KS_KT"}),
+                ElementsAre("1100||50.00", "4000|150.00|"));
+    ui.screenshot(app.mainWindow(), "trial-balance-adjusted");
+    window.ShowTab(2);
+    EXPECT_THAT(GridDriver(window.dgTBFinal).rows({"ACCOUNT_SHIF", "KS_DT", "KS_KT"}),
+                ElementsAre("1100||50.00", "1200|20.00|", "4000|150.00|"));
+}
+
+} // namespace
+} // namespace quenley::test
