@@ -79,11 +79,10 @@ TAdjustmentEditForm::TAdjustmentEditForm(const TTrialBalanceSettings& settings, 
       FReadOnly(readOnly || settings.Completed)
 {
     mtReports.define({.select = kReports}, {Field{"ITEM_ID", FieldType::BigInt}, Field{"PARENT_ID", FieldType::BigInt},
-                                           Field{"ITEM_NAME", tr("Trial balance")}});
+                                            Field{"ITEM_NAME", tr("Trial balance")}});
     mtReports.setTree("ITEM_ID", "PARENT_ID");
-    mtAccounts.define({.select = kAccounts},
-                      {Field{"ACCOUNT_ID", FieldType::BigInt}, Field{"ACCOUNT_SHIF", tr("Code")},
-                       Field{"ACCOUNT_NAME", tr("Name")}});
+    mtAccounts.define({.select = kAccounts}, {Field{"ACCOUNT_ID", FieldType::BigInt}, Field{"ACCOUNT_SHIF", tr("Code")},
+                                              Field{"ACCOUNT_NAME", tr("Name")}});
 
     mtAdjustment.define({.select = kAdjustment,
                          .key = {"ADJUSTMENT_ID"},
@@ -92,17 +91,15 @@ TAdjustmentEditForm::TAdjustmentEditForm(const TTrialBalanceSettings& settings, 
                          .cached = true},
                         {Field{"ADJUSTMENT_ID", tr("Adjustment ID"), FieldType::BigInt}.readOnly(),
                          Field{"AUDIT_ID", FieldType::BigInt}.hidden(), Field{"ITEM_ID", FieldType::BigInt}.hidden(),
-                         KindField(),
-                         Field{"ADJUSTMENT_FIXED", tr("Posted"), FieldType::Integer}.boolean(),
+                         KindField(), Field{"ADJUSTMENT_FIXED", tr("Posted"), FieldType::Integer}.boolean(),
                          Field{"ADJUSTMENT_FIXED_BY_NAME", tr("Posted by")}.readOnly(),
                          Field{"ADJUSTMENT_FIXED_DATE", tr("Posted on"), FieldType::DateTime}.readOnly(),
                          Field{"ADJUSTMENT_NOTE", tr("Note"), FieldType::String, 4096},
                          Field{"ADJUSTMENT_FIN_RESULT", tr("Financial result"), FieldType::Decimal, 2}.money(),
                          Field{"ADJUSTMENT_TAX_RESULT", tr("Tax result"), FieldType::Decimal, 2}.money(),
                          Field{"EXTRAPOLATED_VALUES", tr("Extrapolated values"), FieldType::Integer}.boolean(),
-                         Field{"REPORT_ID", tr("Trial balance"), FieldType::BigInt}
-                             .required()
-                             .lookup(mtReports, "ITEM_ID", "ITEM_NAME")});
+                         Field{"REPORT_ID", tr("Trial balance"), FieldType::BigInt}.required().lookup(
+                             mtReports, "ITEM_ID", "ITEM_NAME")});
     // A new entry draws its key before it is written, so that its lines can name it.
     mtAdjustment.beforePost.add([this] {
         if (mtAdjustment.state() == DataSet::State::Insert && FAdjustmentID < 1) {
@@ -118,9 +115,8 @@ TAdjustmentEditForm::TAdjustmentEditForm(const TTrialBalanceSettings& settings, 
     std::vector<Field> entries{Field{"ENTRY_ID", FieldType::BigInt}.hidden(),
                                Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
                                Field{"ADJUSTMENT_ID", FieldType::BigInt}.hidden(),
-                               Field{"ACCOUNT_ID", tr("Account"), FieldType::BigInt}
-                                   .required()
-                                   .lookup(mtAccounts, "ACCOUNT_ID", "ACCOUNT_SHIF", {"ACCOUNT_SHIF", "ACCOUNT_NAME"}),
+                               Field{"ACCOUNT_ID", tr("Account"), FieldType::BigInt}.required().lookup(
+                                   mtAccounts, "ACCOUNT_ID", "ACCOUNT_SHIF", {"ACCOUNT_SHIF", "ACCOUNT_NAME"}),
                                Field{"ACCOUNT_NAME", tr("Account name"), FieldType::String, 150}.lookedUp(
                                    "ACCOUNT_ID", mtAccounts, "ACCOUNT_ID", "ACCOUNT_NAME"),
                                Field{"ENTRY_NO", FieldType::Integer}.hidden()};
@@ -178,17 +174,15 @@ void TAdjustmentEditForm::FixClosingBalance(const QString& side)
 
 Layout TAdjustmentEditForm::BuildLayout()
 {
-    std::vector<GridColumn> columns{
-        GridColumn{"ACCOUNT_ID"}.width(90).footer({.function = Aggregate::Count}),
-        GridColumn{"ACCOUNT_NAME"}.width(180)};
+    std::vector<GridColumn> columns{GridColumn{"ACCOUNT_ID"}.width(90).footer({.function = Aggregate::Count}),
+                                    GridColumn{"ACCOUNT_NAME"}.width(180)};
     for (int i = 0; i < 6; ++i)
         columns.push_back(GridColumn{kEntryAmounts[i]}.width(85).sum().internal(FSettings.OneColumn && i < 4));
-    return Column{Across{"ADJUSTMENT_TYPE", "REPORT_ID", "ADJUSTMENT_FIXED", "EXTRAPOLATED_VALUES"},
-                  Across{"ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT", "ADJUSTMENT_FIXED_BY_NAME",
-                         "ADJUSTMENT_FIXED_DATE"},
-                  Input{"ADJUSTMENT_NOTE"}.memo().lines(3),
-                  Grid{dgEntries, mtAdjustmentEntries}.columns(std::move(columns)).caption(tr("Entries")),
-                  SaveCancelButtons()}
+    return Column{
+        Across{"ADJUSTMENT_TYPE", "REPORT_ID", "ADJUSTMENT_FIXED", "EXTRAPOLATED_VALUES"},
+        Across{"ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT", "ADJUSTMENT_FIXED_BY_NAME", "ADJUSTMENT_FIXED_DATE"},
+        Input{"ADJUSTMENT_NOTE"}.memo().lines(3),
+        Grid{dgEntries, mtAdjustmentEntries}.columns(std::move(columns)).caption(tr("Entries")), SaveCancelButtons()}
         .of(mtAdjustment)
         .flush();
 }
@@ -210,8 +204,12 @@ void TAdjustmentEditForm::DoLoadData()
                 root = row["ITEM_ID"];
                 break;
             }
-        mtAdjustment.append({{"REPORT_ID", root}, {"ADJUSTMENT_TYPE", int(akMisstatement)}, {"ADJUSTMENT_FIXED", 0},
-                             {"EXTRAPOLATED_VALUES", 0}, {"AUDIT_ID", FSettings.AuditID}, {"ITEM_ID", FItemID}});
+        mtAdjustment.append({{"REPORT_ID", root},
+                             {"ADJUSTMENT_TYPE", int(akMisstatement)},
+                             {"ADJUSTMENT_FIXED", 0},
+                             {"EXTRAPOLATED_VALUES", 0},
+                             {"AUDIT_ID", FSettings.AuditID},
+                             {"ITEM_ID", FItemID}});
         mtAdjustment.edit();
     }
 }
@@ -227,8 +225,7 @@ void TAdjustmentEditForm::DoSaveData()
         for (int i = 0; i < 6; ++i)
             if (!row[kEntryAmounts[i]].isNull())
                 sums[i] += row[kEntryAmounts[i]].toDecimal();
-    const bool unbalanced =
-        sums[4] != sums[5] || sums[2] != sums[3] || (!FSettings.OneColumn && sums[0] != sums[1]);
+    const bool unbalanced = sums[4] != sums[5] || sums[2] != sums[3] || (!FSettings.OneColumn && sums[0] != sums[1]);
     if (unbalanced && !confirm(tr("The sums of Dr and Cr are not equal.\nDo you want to save?")))
         throw Abort();
     // The lines are numbered in the order they are shown.
@@ -292,8 +289,8 @@ void TAdjustingEntriesForm::Adjust(const TTrialBalanceSettings& settings, qint64
 }
 
 TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings)
-    : TTemplateSDIForm({.Caption = tr("Adjusting entries"), .Icon = "adjustment", .HelpContext = 201104,
-                        .Size = {120, 30}}),
+    : TTemplateSDIForm(
+          {.Caption = tr("Adjusting entries"), .Icon = "adjustment", .HelpContext = 201104, .Size = {120, 30}}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       mtAdjustments(ReadTransaction),
       acNew(this, "acNew", tr("New"), "add",
@@ -328,7 +325,8 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
                         std::vector<qint64> ids;
                         for (const Row& row : dgAdjustments.selectedRows())
                             ids.push_back(row["ADJUSTMENT_ID"].toInt64());
-                        if (ids.empty() || !confirm(tr("Delete %n selected adjusting entries?", nullptr, int(ids.size()))))
+                        if (ids.empty() ||
+                            !confirm(tr("Delete %n selected adjusting entries?", nullptr, int(ids.size()))))
                             return;
                         try {
                             Delete(FSettings, ids);
@@ -358,11 +356,11 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
 {
     mtAdjustments.define({.select = kAdjustments},
                          {Field{"ADJUSTMENT_ID", tr("Adjustment"), FieldType::BigInt},
-                          Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"PAPER", tr("Working paper")}, KindField(),
-                          Field{"ADJUSTMENT_FIXED", tr("Posted"), FieldType::Integer}.boolean(),
+                          Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"PAPER", tr("Working paper")},
+                          KindField(), Field{"ADJUSTMENT_FIXED", tr("Posted"), FieldType::Integer}.boolean(),
                           Field{"ADJUSTMENT_FIXED_DATE", tr("Posted on"), FieldType::DateTime},
-                          Field{"ADJUSTMENT_FIXED_BY_NAME", tr("Posted by")},
-                          Field{"REPORT_NAME", tr("Trial balance")}, Field{"ADJUSTMENT_NOTE", tr("Note")},
+                          Field{"ADJUSTMENT_FIXED_BY_NAME", tr("Posted by")}, Field{"REPORT_NAME", tr("Trial balance")},
+                          Field{"ADJUSTMENT_NOTE", tr("Note")},
                           Field{"ADJUSTMENT_FIN_RESULT", tr("Financial result"), FieldType::Decimal, 2}.money(),
                           Field{"ADJUSTMENT_TAX_RESULT", tr("Tax result"), FieldType::Decimal, 2}.money(),
                           Field{"CB_DR", tr("Closing balance|Dr"), FieldType::Decimal, 2}.money(),
@@ -378,9 +376,9 @@ Layout TAdjustingEntriesForm::BuildLayout()
                       .columns({GridColumn{"ADJUSTMENT_ID"}.width(70), GridColumn{"PAPER"}.width(180),
                                 GridColumn{"ADJUSTMENT_TYPE"}.width(110), GridColumn{"ADJUSTMENT_FIXED"}.checkBox(),
                                 GridColumn{"ADJUSTMENT_FIXED_DATE"}, GridColumn{"ADJUSTMENT_FIXED_BY_NAME"},
-                                GridColumn{"REPORT_NAME"}.width(140), GridColumn{"CB_DR"}.sum(), GridColumn{"CB_CR"}.sum(),
-                                GridColumn{"ADJUSTMENT_FIN_RESULT"}.hidden(), GridColumn{"ADJUSTMENT_TAX_RESULT"}.hidden(),
-                                GridColumn{"ADJUSTMENT_NOTE"}.stretch()})
+                                GridColumn{"REPORT_NAME"}.width(140), GridColumn{"CB_DR"}.sum(),
+                                GridColumn{"CB_CR"}.sum(), GridColumn{"ADJUSTMENT_FIN_RESULT"}.hidden(),
+                                GridColumn{"ADJUSTMENT_TAX_RESULT"}.hidden(), GridColumn{"ADJUSTMENT_NOTE"}.stretch()})
                       .readOnly()
                       .multiSelect()
                       .onActivate(acDetails)

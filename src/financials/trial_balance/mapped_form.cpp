@@ -17,12 +17,14 @@ const Sql kLines{"select * from &source(:AUDIT_ID, &subtotals) order by ITEM_NO"
                   {{"source", "GET_TB_NOTELINE_6C"}, {"subtotals", "1"}},
                   {{"source", "GET_TB_NOTELINE"}, {"subtotals", "0"}},
                   {{"source", "GET_TB_NOTELINE_6C"}, {"subtotals", "0"}}}};
-const Sql kEntries{"select ADJUSTMENT_ID, ITEM_ID, ITEM_NAME, ADJUSTED_DATE, ACCOUNT_SHIF, ACCOUNT_NAME, ENTRY_OB_DR, "
-                   "ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR, ADJUSTMENT_VALUE, ADJUSTMENT_NOTE, "
-                   "FINANCIAL_RESULT, TAX_RESULT, ADJUSTMENT_TYPE "
-                   "from GET_TB_POSTED_ENTRIES(:AUDIT_ID, null, :ACCOUNT_ID, :FSITEM_ID) where ADJUSTMENT_TYPE in (0, 1)"};
+const Sql kEntries{
+    "select ADJUSTMENT_ID, ITEM_ID, ITEM_NAME, ADJUSTED_DATE, ACCOUNT_SHIF, ACCOUNT_NAME, ENTRY_OB_DR, "
+    "ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR, ADJUSTMENT_VALUE, ADJUSTMENT_NOTE, "
+    "FINANCIAL_RESULT, TAX_RESULT, ADJUSTMENT_TYPE "
+    "from GET_TB_POSTED_ENTRIES(:AUDIT_ID, null, :ACCOUNT_ID, :FSITEM_ID) where ADJUSTMENT_TYPE in (0, 1)"};
 
-const char* const kKinds[] = {"INITIAL", "ADJUSTMENTS", "ADJUSTED", "RECLASSIFICATIONS", "FINAL", "CONTROL", "PREVIOUS"};
+const char* const kKinds[] = {"INITIAL", "ADJUSTMENTS", "ADJUSTED", "RECLASSIFICATIONS",
+                              "FINAL",   "CONTROL",     "PREVIOUS"};
 const char* const kParts[] = {"OB_DR", "OB_CR", "TO_DR", "TO_CR", "CB_DR", "CB_CR"};
 
 Field Money(const QString& name, const QString& label)
@@ -67,26 +69,30 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
                     {.run = [this] { dgLines.update(); }, .toggle = true, .on = true}),
       acPrint(this, "acPrint", tr("Print"), "print",
               [this] {
-                  TAuditDataReportTemplate report("ReportData", (FKind == NoteLines ? QString("NoteLines") : QString("FSLines")) +
-                                                                    (FSettings.OneColumn ? "" : "_6C"));
+                  TAuditDataReportTemplate report("ReportData",
+                                                  (FKind == NoteLines ? QString("NoteLines") : QString("FSLines")) +
+                                                      (FSettings.OneColumn ? "" : "_6C"));
                   FEngagement.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report.DatasetList);
-                  report.DatasetList.AddDataSet(mtLines, FKind == NoteLines ? tr("Mapped trial balance") : tr("FS Lines"),
-                                                "mtLines");
+                  report.DatasetList.AddDataSet(
+                      mtLines, FKind == NoteLines ? tr("Mapped trial balance") : tr("FS Lines"), "mtLines");
                   report.DatasetList.AddDataSet(mtAdjErrors, tr("Adjustments"), "mtAdjErrors");
                   report.ShowReports();
               }),
-      acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] {
-                    Refresh();
-                }}),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
+                {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] { Refresh(); }}),
       FEngagement(engagement),
       FKind(kind),
       FSettings(ReadTrialBalanceSettings(engagement))
 {
     std::vector<Field> fields{
-        Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ACCOUNT_ID", FieldType::BigInt}.hidden(),
-        Field{"TREE_ITEM_ID", FieldType::BigInt}.hidden(), Field{"TREE_PARENT_ID", FieldType::BigInt}.hidden(),
-        Field{"ITEM_NO", tr("№"), FieldType::Integer}, Field{"ITEM_LEVEL", FieldType::Integer}.hidden(),
-        Field{"IS_SUBTOTAL", FieldType::Integer}.hidden(), Field{"CHILD_VALUES", FieldType::Integer}.hidden(),
+        Field{"ITEM_ID", FieldType::BigInt}.hidden(),
+        Field{"ACCOUNT_ID", FieldType::BigInt}.hidden(),
+        Field{"TREE_ITEM_ID", FieldType::BigInt}.hidden(),
+        Field{"TREE_PARENT_ID", FieldType::BigInt}.hidden(),
+        Field{"ITEM_NO", tr("№"), FieldType::Integer},
+        Field{"ITEM_LEVEL", FieldType::Integer}.hidden(),
+        Field{"IS_SUBTOTAL", FieldType::Integer}.hidden(),
+        Field{"CHILD_VALUES", FieldType::Integer}.hidden(),
         Field{"ITEM_CODE", tr("Code")},
         Field{"ITEM_NAME", tr("Name"), FieldType::String, 180}.onGetText([](const Row& row, const Value& value) {
             if (row["ITEM_ID"].toInt64() == 0 && row["ACCOUNT_ID"].toInt64() == 0 && !row["IS_SUBTOTAL"].toBool())
@@ -96,12 +102,16 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
             return value.toString();
         })};
     if (FSettings.OneColumn) {
-        for (const auto& [name, label] :
-             {std::pair{"PREVIOUS_VALUE", tr("Previous")}, {"INITIAL_VALUE", tr("Initial")},
-              {"ADJUSTMENTS_DR", tr("Misstatements|Dr")}, {"ADJUSTMENTS_CR", tr("Misstatements|Cr")},
-              {"ADJUSTED_VALUE", tr("Adjusted")}, {"RECLASSIFICATIONS_DR", tr("Reclassifications|Dr")},
-              {"RECLASSIFICATIONS_CR", tr("Reclassifications|Cr")}, {"RECLASSIFICATIONS_VALUE", tr("RJE")},
-              {"FINAL_VALUE", tr("Final")}, {"CONTROL_VALUE", tr("Control")}})
+        for (const auto& [name, label] : {std::pair{"PREVIOUS_VALUE", tr("Previous")},
+                                          {"INITIAL_VALUE", tr("Initial")},
+                                          {"ADJUSTMENTS_DR", tr("Misstatements|Dr")},
+                                          {"ADJUSTMENTS_CR", tr("Misstatements|Cr")},
+                                          {"ADJUSTED_VALUE", tr("Adjusted")},
+                                          {"RECLASSIFICATIONS_DR", tr("Reclassifications|Dr")},
+                                          {"RECLASSIFICATIONS_CR", tr("Reclassifications|Cr")},
+                                          {"RECLASSIFICATIONS_VALUE", tr("RJE")},
+                                          {"FINAL_VALUE", tr("Final")},
+                                          {"CONTROL_VALUE", tr("Control")}})
             fields.push_back(Money(name, label));
     } else {
         const QString captions[] = {tr("Initial"), tr("Adjustments"), tr("Adjusted"), tr("Reclassifications"),
@@ -146,8 +156,8 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
 QStringList TTrialBalanceMappedForm::ValueColumns() const
 {
     if (FSettings.OneColumn)
-        return {"PREVIOUS_VALUE", "INITIAL_VALUE", "ADJUSTMENTS_DR", "ADJUSTMENTS_CR", "ADJUSTMENTS_COUNT",
-                "ADJUSTED_VALUE", "RECLASSIFICATIONS_VALUE", "FINAL_VALUE", "CONTROL_VALUE"};
+        return {"PREVIOUS_VALUE", "INITIAL_VALUE",           "ADJUSTMENTS_DR", "ADJUSTMENTS_CR", "ADJUSTMENTS_COUNT",
+                "ADJUSTED_VALUE", "RECLASSIFICATIONS_VALUE", "FINAL_VALUE",    "CONTROL_VALUE"};
     QStringList columns;
     for (const char* kind : kKinds) {
         if (QString(kind) == "CONTROL" && !FSettings.UsesControl)
@@ -155,7 +165,8 @@ QStringList TTrialBalanceMappedForm::ValueColumns() const
         for (const char* part : kParts)
             columns << QString(kind) + '_' + part;
     }
-    return columns << "ADJUSTMENTS_COUNT" << "RECLASSIFICATIONS_COUNT";
+    return columns << "ADJUSTMENTS_COUNT"
+                   << "RECLASSIFICATIONS_COUNT";
 }
 
 int TTrialBalanceMappedForm::LevelFontDelta(int level) const
@@ -189,50 +200,52 @@ Layout TTrialBalanceMappedForm::BuildLayout()
                 return true;
         return false;
     };
-    return Column{Splitter{Grid{dgLines, mtLines}
-                               .columns(std::move(columns))
-                               .readOnly()
-                               .expanded()
-                               .unsortable()
-                               .searchPanel()
-                               .style([this, differs, warning](const GridCell& cell, CellStyle& style) {
-                                   const bool item = cell.row["ACCOUNT_ID"].toInt64() < 1;
-                                   if (item) {
-                                       style.bold = acChangeFonts.isChecked();
-                                       style.sizeDelta = LevelFontDelta(cell.row["ITEM_LEVEL"].toInt());
-                                       style.italic = cell.row["IS_SUBTOTAL"].toBool() && acChangeFonts.isChecked();
-                                   }
-                                   if (FSettings.UsesControl && differs(cell.row) && cell.column.name() != "ITEM_NAME")
-                                       style.background = warning;
-                               }),
-                           Group{tr("Posted adjustments"),
-                                 Grid{dgAdjErrors, mtAdjErrors}
-                                     .columns({GridColumn{"ITEM_NAME"}.grouped(1).hidden(),
-                                               GridColumn{"ADJUSTMENT_ID"}.grouped(2).hidden().groupText([](const Row& row) {
-                                                   return tr("Adjustment") + ' ' + row["ADJUSTMENT_ID"].toString();
-                                               }),
-                                               GridColumn{"ACCOUNT_SHIF"}.width(80), GridColumn{"ACCOUNT_NAME"}.width(160),
-                                               GridColumn{"ENTRY_CB_DR"}.width(90), GridColumn{"ENTRY_CB_CR"}.width(90),
-                                               GridColumn{"FINANCIAL_RESULT"}.width(90), GridColumn{"TAX_RESULT"}.width(90),
-                                               GridColumn{"ADJUSTMENT_NOTE"}.stretch()})
-                                     .readOnly()}
-                               .collapsible()}
-                      .vertical()
-                      .named("spLines")}
+    return Column{
+        Splitter{Grid{dgLines, mtLines}
+                     .columns(std::move(columns))
+                     .readOnly()
+                     .expanded()
+                     .unsortable()
+                     .searchPanel()
+                     .style([this, differs, warning](const GridCell& cell, CellStyle& style) {
+                         const bool item = cell.row["ACCOUNT_ID"].toInt64() < 1;
+                         if (item) {
+                             style.bold = acChangeFonts.isChecked();
+                             style.sizeDelta = LevelFontDelta(cell.row["ITEM_LEVEL"].toInt());
+                             style.italic = cell.row["IS_SUBTOTAL"].toBool() && acChangeFonts.isChecked();
+                         }
+                         if (FSettings.UsesControl && differs(cell.row) && cell.column.name() != "ITEM_NAME")
+                             style.background = warning;
+                     }),
+                 Group{tr("Posted adjustments"),
+                       Grid{dgAdjErrors, mtAdjErrors}
+                           .columns({GridColumn{"ITEM_NAME"}.grouped(1).hidden(),
+                                     GridColumn{"ADJUSTMENT_ID"}.grouped(2).hidden().groupText([](const Row& row) {
+                                         return tr("Adjustment") + ' ' + row["ADJUSTMENT_ID"].toString();
+                                     }),
+                                     GridColumn{"ACCOUNT_SHIF"}.width(80), GridColumn{"ACCOUNT_NAME"}.width(160),
+                                     GridColumn{"ENTRY_CB_DR"}.width(90), GridColumn{"ENTRY_CB_CR"}.width(90),
+                                     GridColumn{"FINANCIAL_RESULT"}.width(90), GridColumn{"TAX_RESULT"}.width(90),
+                                     GridColumn{"ADJUSTMENT_NOTE"}.stretch()})
+                           .readOnly()}
+                     .collapsible()}
+            .vertical()
+            .named("spLines")}
         .flush();
 }
 
 void TTrialBalanceMappedForm::BuildRibbon(Ribbon& ribbon)
 {
     ribbon.addContext({"rcStatements", tr("Statements"), QColor(Qt::darkCyan)});
-    ribbon.addTab({"rtMapped",
-                   windowTitle(),
-                   {{"dxbData",
-                     tr("Data"),
-                     {ribbon::large(RibbonItem(acImport).withSubMenu({&acImportInitial, &acImportControl, &acImportPrevious})),
-                      ribbon::large(RibbonItem(acEdit).withSubMenu({&acEditInitial, &acEditControl, &acEditPrevious})),
-                      ribbon::large(acPrint), acTreeView, acChangeFonts, acRefresh}}},
-                   "rcStatements"});
+    ribbon.addTab(
+        {"rtMapped",
+         windowTitle(),
+         {{"dxbData",
+           tr("Data"),
+           {ribbon::large(RibbonItem(acImport).withSubMenu({&acImportInitial, &acImportControl, &acImportPrevious})),
+            ribbon::large(RibbonItem(acEdit).withSubMenu({&acEditInitial, &acEditControl, &acEditPrevious})),
+            ribbon::large(acPrint), acTreeView, acChangeFonts, acRefresh}}},
+         "rcStatements"});
 }
 
 void TTrialBalanceMappedForm::AfterConstruction()

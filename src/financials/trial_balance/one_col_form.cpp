@@ -14,15 +14,17 @@
 namespace quenley {
 namespace {
 
-const Sql kRows{"select ACCOUNT_ID, ACCOUNT_CODE, ACCOUNT_NAME, ACCOUNTFSITEM_CODE, ACCOUNTFSITEM_NAME, ACCOUNTITEM_CODE, "
-                "ACCOUNTITEM_NAME, ACCOUNTISITEM_CODE, ACCOUNTISITEM_NAME, REPORT_ID, INITIAL_NOTES, PREVIOUS_VALUE, "
-                "INITIAL_VALUE, ADJUSTMENTS_DR, ADJUSTMENTS_CR, ADJUSTMENTS_COUNT, ADJUSTED_VALUE, RECLASSIFICATIONS_DR, "
-                "RECLASSIFICATIONS_CR, RECLASSIFICATIONS_COUNT, RECLASSIFICATIONS_VALUE, FINAL_VALUE, CONTROL_VALUE "
-                "from GET_AD_TB_ONECOL(:AUDIT_ID, null) where HAS_VALUE = 1 order by ACCOUNT_CODE, ACCOUNT_NAME"};
-const Sql kEntries{"select ADJUSTMENT_ID, ITEM_ID, ITEM_NAME, ADJUSTED_DATE, ACCOUNT_SHIF, ACCOUNT_NAME, ENTRY_CB_DR as "
-                   "ADJUSTMENT_DR, ENTRY_CB_CR as ADJUSTMENT_CR, ADJUSTMENT_VALUE, ADJUSTMENT_NOTE, FINANCIAL_RESULT, "
-                   "TAX_RESULT, EXTRAPOLATED_VALUES, ADJUSTMENT_TYPE "
-                   "from GET_TB_POSTED_ENTRIES(:AUDIT_ID, null, :ACCOUNT_ID, null) where ADJUSTMENT_TYPE in (0, 1)"};
+const Sql kRows{
+    "select ACCOUNT_ID, ACCOUNT_CODE, ACCOUNT_NAME, ACCOUNTFSITEM_CODE, ACCOUNTFSITEM_NAME, ACCOUNTITEM_CODE, "
+    "ACCOUNTITEM_NAME, ACCOUNTISITEM_CODE, ACCOUNTISITEM_NAME, REPORT_ID, INITIAL_NOTES, PREVIOUS_VALUE, "
+    "INITIAL_VALUE, ADJUSTMENTS_DR, ADJUSTMENTS_CR, ADJUSTMENTS_COUNT, ADJUSTED_VALUE, RECLASSIFICATIONS_DR, "
+    "RECLASSIFICATIONS_CR, RECLASSIFICATIONS_COUNT, RECLASSIFICATIONS_VALUE, FINAL_VALUE, CONTROL_VALUE "
+    "from GET_AD_TB_ONECOL(:AUDIT_ID, null) where HAS_VALUE = 1 order by ACCOUNT_CODE, ACCOUNT_NAME"};
+const Sql kEntries{
+    "select ADJUSTMENT_ID, ITEM_ID, ITEM_NAME, ADJUSTED_DATE, ACCOUNT_SHIF, ACCOUNT_NAME, ENTRY_CB_DR as "
+    "ADJUSTMENT_DR, ENTRY_CB_CR as ADJUSTMENT_CR, ADJUSTMENT_VALUE, ADJUSTMENT_NOTE, FINANCIAL_RESULT, "
+    "TAX_RESULT, EXTRAPOLATED_VALUES, ADJUSTMENT_TYPE "
+    "from GET_TB_POSTED_ENTRIES(:AUDIT_ID, null, :ACCOUNT_ID, null) where ADJUSTMENT_TYPE in (0, 1)"};
 const Sql kSetNotes{"execute procedure UPDATE_AD_TB_NOTES(:ACCOUNT_ID, :AUDIT_ID, null, :NOTES)"};
 
 Field Money(const QString& name, const QString& label)
@@ -73,31 +75,33 @@ TTrialBalanceOneColForm::TTrialBalanceOneColForm(IAuditDataMethod& engagement)
                   report.ShowReports();
               }),
       acTBSubStart(this, "acTBSubStart", tr("Groups TB"), "group",
-                   {.hint = tr("Trial balance groups"), .run = [this] {
-                        EditSubBalances(FEngagement, FSettings);
-                        Refresh();
-                    }}),
-      acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] {
-                    Refresh();
-                }}),
-      acEditNotes(this, "acEditNotes", tr("Edit notes"), "note",
-                  {.run =
-                       [this] {
-                           const Value account = mtTB["ACCOUNT_ID"];
-                           QString text = mtTB["INITIAL_NOTES"].toString();
-                           if (!VelServices->GetDialogs().EditText(text, {.Caption = tr("Notes")}))
-                               return;
-                           Transaction write(VelDM->cnVel);
-                           {
-                               SaveScope save(write);
-                               write.execute(kSetNotes, {{"ACCOUNT_ID", account},
-                                                         {"AUDIT_ID", FSettings.AuditID},
-                                                         {"NOTES", Value::textOrNull(text)}});
-                           }
-                           Refresh();
-                           mtTB.locate("ACCOUNT_ID", account);
-                       },
-                   .enabled = [this] { return FSettings.CanChange() && mtTB.isOpen() && !mtTB["ACCOUNT_ID"].isNull(); }}),
+                   {.hint = tr("Trial balance groups"),
+                    .run =
+                        [this] {
+                            EditSubBalances(FEngagement, FSettings);
+                            Refresh();
+                        }}),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
+                {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] { Refresh(); }}),
+      acEditNotes(
+          this, "acEditNotes", tr("Edit notes"), "note",
+          {.run =
+               [this] {
+                   const Value account = mtTB["ACCOUNT_ID"];
+                   QString text = mtTB["INITIAL_NOTES"].toString();
+                   if (!VelServices->GetDialogs().EditText(text, {.Caption = tr("Notes")}))
+                       return;
+                   Transaction write(VelDM->cnVel);
+                   {
+                       SaveScope save(write);
+                       write.execute(kSetNotes, {{"ACCOUNT_ID", account},
+                                                 {"AUDIT_ID", FSettings.AuditID},
+                                                 {"NOTES", Value::textOrNull(text)}});
+                   }
+                   Refresh();
+                   mtTB.locate("ACCOUNT_ID", account);
+               },
+           .enabled = [this] { return FSettings.CanChange() && mtTB.isOpen() && !mtTB["ACCOUNT_ID"].isNull(); }}),
       acAdjustingEntries(this, "acAdjustingEntries", tr("Adjusting entries"), "adjustment",
                          [this] {
                              ShowAdjustingEntries(FEngagement, FSettings);
@@ -109,33 +113,40 @@ TTrialBalanceOneColForm::TTrialBalanceOneColForm(IAuditDataMethod& engagement)
     const auto difference = [](const char* a, const char* b) {
         return [a, b](const Row& row) { return Value(Amount(row, a) - Amount(row, b)); };
     };
-    mtTB.define({.select = kRows},
-                {Field{"ACCOUNT_ID", FieldType::BigInt}.hidden(), Field{"REPORT_ID", FieldType::BigInt}.hidden(),
-                 Field{"ACCOUNT_CODE", tr("Code")}, Field{"ACCOUNT_NAME", tr("Name")},
-                 Field{"ACCOUNTFSITEM_CODE", tr("FS item #")},
-                 Field{"ACCOUNTFSITEM_NAME", tr("FS Item")}.onGetText([](const Row&, const Value& value) {
-                     return value.toString().isEmpty() ? tr("<without mapping>") : value.toString();
-                 }),
-                 Field{"ACCOUNTITEM_CODE", tr("Statement of financial position item #")},
-                 Field{"ACCOUNTITEM_NAME", tr("Statement of financial position item")},
-                 Field{"ACCOUNTISITEM_CODE", tr("Income statement item #")},
-                 Field{"ACCOUNTISITEM_NAME", tr("Income statement item")},
-                 Field{"INITIAL_NOTES", tr("Notes"), FieldType::Memo}, Money("PREVIOUS_VALUE", tr("Previous")),
-                 Money("INITIAL_VALUE", tr("Initial")), Money("ADJUSTMENTS_DR", tr("Misstatements|Dr")),
-                 Money("ADJUSTMENTS_CR", tr("Misstatements|Cr")),
-                 Field{"ADJUSTMENTS_COUNT", tr("Misstatements|Count"), FieldType::Integer},
-                 Money("ADJUSTED_VALUE", tr("Adjusted")), Money("RECLASSIFICATIONS_DR", tr("Reclassifications|Dr")),
-                 Money("RECLASSIFICATIONS_CR", tr("Reclassifications|Cr")),
-                 Field{"RECLASSIFICATIONS_COUNT", tr("Reclassifications|Count"), FieldType::Integer},
-                 Money("RECLASSIFICATIONS_VALUE", tr("RJE")), Money("FINAL_VALUE", tr("Final")),
-                 Money("CONTROL_VALUE", tr("Control")),
-                 Money("DIFF_IP", tr("Diff Initial-Prev")).calculated(difference("INITIAL_VALUE", "PREVIOUS_VALUE")),
-                 Money("DIFF_FP", tr("Diff Final-Prev")).calculated(difference("FINAL_VALUE", "PREVIOUS_VALUE")),
-                 Field{"VARIANCE_IP", tr("Var Init/Prev %"), FieldType::Decimal, 2}.format("0.00 %").calculated(
-                     [](const Row& row) { return Variance(row["PREVIOUS_VALUE"], row["INITIAL_VALUE"]); }),
-                 Field{"VARIANCE_FP", tr("Var Final/Prev %"), FieldType::Decimal, 2}.format("0.00 %").calculated(
-                     [](const Row& row) { return Variance(row["PREVIOUS_VALUE"], row["FINAL_VALUE"]); }),
-                 Money("DIFF_CONTROL", tr("Diff Final-Control")).calculated(difference("FINAL_VALUE", "CONTROL_VALUE"))});
+    mtTB.define(
+        {.select = kRows},
+        {Field{"ACCOUNT_ID", FieldType::BigInt}.hidden(),
+         Field{"REPORT_ID", FieldType::BigInt}.hidden(),
+         Field{"ACCOUNT_CODE", tr("Code")},
+         Field{"ACCOUNT_NAME", tr("Name")},
+         Field{"ACCOUNTFSITEM_CODE", tr("FS item #")},
+         Field{"ACCOUNTFSITEM_NAME", tr("FS Item")}.onGetText([](const Row&, const Value& value) {
+             return value.toString().isEmpty() ? tr("<without mapping>") : value.toString();
+         }),
+         Field{"ACCOUNTITEM_CODE", tr("Statement of financial position item #")},
+         Field{"ACCOUNTITEM_NAME", tr("Statement of financial position item")},
+         Field{"ACCOUNTISITEM_CODE", tr("Income statement item #")},
+         Field{"ACCOUNTISITEM_NAME", tr("Income statement item")},
+         Field{"INITIAL_NOTES", tr("Notes"), FieldType::Memo},
+         Money("PREVIOUS_VALUE", tr("Previous")),
+         Money("INITIAL_VALUE", tr("Initial")),
+         Money("ADJUSTMENTS_DR", tr("Misstatements|Dr")),
+         Money("ADJUSTMENTS_CR", tr("Misstatements|Cr")),
+         Field{"ADJUSTMENTS_COUNT", tr("Misstatements|Count"), FieldType::Integer},
+         Money("ADJUSTED_VALUE", tr("Adjusted")),
+         Money("RECLASSIFICATIONS_DR", tr("Reclassifications|Dr")),
+         Money("RECLASSIFICATIONS_CR", tr("Reclassifications|Cr")),
+         Field{"RECLASSIFICATIONS_COUNT", tr("Reclassifications|Count"), FieldType::Integer},
+         Money("RECLASSIFICATIONS_VALUE", tr("RJE")),
+         Money("FINAL_VALUE", tr("Final")),
+         Money("CONTROL_VALUE", tr("Control")),
+         Money("DIFF_IP", tr("Diff Initial-Prev")).calculated(difference("INITIAL_VALUE", "PREVIOUS_VALUE")),
+         Money("DIFF_FP", tr("Diff Final-Prev")).calculated(difference("FINAL_VALUE", "PREVIOUS_VALUE")),
+         Field{"VARIANCE_IP", tr("Var Init/Prev %"), FieldType::Decimal, 2}.format("0.00 %").calculated(
+             [](const Row& row) { return Variance(row["PREVIOUS_VALUE"], row["INITIAL_VALUE"]); }),
+         Field{"VARIANCE_FP", tr("Var Final/Prev %"), FieldType::Decimal, 2}.format("0.00 %").calculated(
+             [](const Row& row) { return Variance(row["PREVIOUS_VALUE"], row["FINAL_VALUE"]); }),
+         Money("DIFF_CONTROL", tr("Diff Final-Control")).calculated(difference("FINAL_VALUE", "CONTROL_VALUE"))});
     mtAdjErrors.define({.select = kEntries},
                        {Field{"ADJUSTMENT_ID", tr("Adjustment"), FieldType::BigInt},
                         Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_NAME", tr("Working paper")},
@@ -164,51 +175,58 @@ Layout TTrialBalanceOneColForm::BuildLayout()
         columns.push_back(GridColumn{hidden}.hidden().sum());
     for (const char* amount : {"RECLASSIFICATIONS_VALUE", "FINAL_VALUE"})
         columns.push_back(GridColumn{amount}.width(100).sum());
-    columns.push_back(GridColumn{"CONTROL_VALUE"}.width(100).sum().internal(!FSettings.UsesControl).style(
-        [controlDiffers](const Row& row, CellStyle& style) {
-            if (Amount(row, "DIFF_CONTROL") != Decimal())
-                style.background = controlDiffers;
-        }));
+    columns.push_back(GridColumn{"CONTROL_VALUE"}
+                          .width(100)
+                          .sum()
+                          .internal(!FSettings.UsesControl)
+                          .style([controlDiffers](const Row& row, CellStyle& style) {
+                              if (Amount(row, "DIFF_CONTROL") != Decimal())
+                                  style.background = controlDiffers;
+                          }));
     for (const char* amount : {"DIFF_IP", "DIFF_FP", "VARIANCE_IP", "VARIANCE_FP"})
         columns.push_back(GridColumn{amount}.width(100));
     columns.push_back(GridColumn{"INITIAL_NOTES"}.hidden());
 
-    return Column{Splitter{Grid{dgTB, mtTB}.columns(std::move(columns)).readOnly().groupPanel().groupFooters().searchPanel().filterRow(),
-                           Tabs{Page{tr("Notes"), Input{"INITIAL_NOTES"}.of(mtTB).memo().readOnly().noCaption(),
-                                     ToolBar{acEditNotes}}
-                                    .flush(),
-                                Page{tr("Posted adjustments"),
-                                     Grid{dgAdjErrors, mtAdjErrors}
-                                         .columns({GridColumn{"ADJUSTMENT_TYPE"}.hidden(),
-                                                   GridColumn{"ITEM_NAME"}.grouped(1).hidden(),
-                                                   GridColumn{"ADJUSTMENT_ID"}.grouped(2).hidden().groupText(
-                                                       [](const Row& row) {
-                                                           return tr("Adjustment") + ' ' + row["ADJUSTMENT_ID"].toString();
-                                                       }),
-                                                   GridColumn{"ACCOUNT_SHIF"}.width(80), GridColumn{"ADJUSTMENT_DR"}.width(90),
-                                                   GridColumn{"ADJUSTMENT_CR"}.width(90),
-                                                   GridColumn{"FINANCIAL_RESULT"}.width(90),
-                                                   GridColumn{"TAX_RESULT"}.width(90),
-                                                   GridColumn{"ADJUSTMENT_NOTE"}.stretch()})
-                                         .readOnly()}
-                                    .flush()}
-                               .named("lgDetails")}
-                      .vertical()
-                      .named("spDetails")}
+    return Column{
+        Splitter{
+            Grid{dgTB, mtTB}
+                .columns(std::move(columns))
+                .readOnly()
+                .groupPanel()
+                .groupFooters()
+                .searchPanel()
+                .filterRow(),
+            Tabs{Page{tr("Notes"), Input{"INITIAL_NOTES"}.of(mtTB).memo().readOnly().noCaption(), ToolBar{acEditNotes}}
+                     .flush(),
+                 Page{tr("Posted adjustments"),
+                      Grid{dgAdjErrors, mtAdjErrors}
+                          .columns({GridColumn{"ADJUSTMENT_TYPE"}.hidden(), GridColumn{"ITEM_NAME"}.grouped(1).hidden(),
+                                    GridColumn{"ADJUSTMENT_ID"}.grouped(2).hidden().groupText([](const Row& row) {
+                                        return tr("Adjustment") + ' ' + row["ADJUSTMENT_ID"].toString();
+                                    }),
+                                    GridColumn{"ACCOUNT_SHIF"}.width(80), GridColumn{"ADJUSTMENT_DR"}.width(90),
+                                    GridColumn{"ADJUSTMENT_CR"}.width(90), GridColumn{"FINANCIAL_RESULT"}.width(90),
+                                    GridColumn{"TAX_RESULT"}.width(90), GridColumn{"ADJUSTMENT_NOTE"}.stretch()})
+                          .readOnly()}
+                     .flush()}
+                .named("lgDetails")}
+            .vertical()
+            .named("spDetails")}
         .flush();
 }
 
 void TTrialBalanceOneColForm::BuildRibbon(Ribbon& ribbon)
 {
     ribbon.addContext({"rcStatements", tr("Statements"), QColor(Qt::darkCyan)});
-    ribbon.addTab({"rtTrialBalance",
-                   tr("Trial Balance"),
-                   {{"dxbData",
-                     tr("Data"),
-                     {ribbon::large(RibbonItem(acImport).withSubMenu({&acImportInitial, &acImportControl, &acImportPrevious})),
-                      ribbon::large(RibbonItem(acEdit).withSubMenu({&acEditInitial, &acEditControl, &acEditPrevious})),
-                      ribbon::large(acAdjustingEntries), ribbon::large(acPrint), acTBSubStart, acEditNotes, acRefresh}}},
-                   "rcStatements"});
+    ribbon.addTab(
+        {"rtTrialBalance",
+         tr("Trial Balance"),
+         {{"dxbData",
+           tr("Data"),
+           {ribbon::large(RibbonItem(acImport).withSubMenu({&acImportInitial, &acImportControl, &acImportPrevious})),
+            ribbon::large(RibbonItem(acEdit).withSubMenu({&acEditInitial, &acEditControl, &acEditPrevious})),
+            ribbon::large(acAdjustingEntries), ribbon::large(acPrint), acTBSubStart, acEditNotes, acRefresh}}},
+         "rcStatements"});
 }
 
 void TTrialBalanceOneColForm::AfterConstruction()

@@ -18,8 +18,10 @@ public:
 
     const TTrialBalanceSettings& Settings() const { return FSettings; }
     /// The tables in the order of the window's tabs.
-    std::vector<DataSet*> Tables() { return {&mtTBStart, &mtTBFixed, &mtTBFinal, &mtTBControl, &mtTBPrevious,
-                                            &mtTBCheckPY, &mtTBCheckFinal}; }
+    std::vector<DataSet*> Tables()
+    {
+        return {&mtTBStart, &mtTBFixed, &mtTBFinal, &mtTBControl, &mtTBPrevious, &mtTBCheckPY, &mtTBCheckFinal};
+    }
 
     void Open(DataSet& table);
     void OpenAll();

@@ -22,8 +22,9 @@
 namespace quenley {
 namespace {
 
-const Sql kGroups{"select ITEM_ID as REPORT_ID, PARENT_ID, ITEM_NO as REPORT_NO, ITEM_NAME as REPORT_NAME, CHILD_TYPE "
-                  "from VIEW_USER_AS_AUDIT_TB_REPORTS where AUDIT_ID = :AUDIT_ID order by PARENT_ID nulls first, ITEM_NO"};
+const Sql kGroups{
+    "select ITEM_ID as REPORT_ID, PARENT_ID, ITEM_NO as REPORT_NO, ITEM_NAME as REPORT_NAME, CHILD_TYPE "
+    "from VIEW_USER_AS_AUDIT_TB_REPORTS where AUDIT_ID = :AUDIT_ID order by PARENT_ID nulls first, ITEM_NO"};
 const Sql kAccounts{
     "select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_NAME, ACCOUNTISITEM_NAME, ACCOUNTFSITEM_NAME, HAS_TB, "
     "NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, NOTES, SUM_NS_DT, SUM_NS_KT, SUM_OB_DT, SUM_OB_KT, SUM_KS_DT, "
@@ -79,7 +80,8 @@ protected:
 } // namespace
 
 TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings)
-    : TTemplateSDIForm({.Caption = tr("Trial balance groups"), .Icon = "group", .HelpContext = 204110, .Size = {150, 40}}),
+    : TTemplateSDIForm(
+          {.Caption = tr("Trial balance groups"), .Icon = "group", .HelpContext = 204110, .Size = {150, 40}}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       mtReports(ReadTransaction),
       fbdsTB(ReadTransaction),
@@ -110,28 +112,29 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
                            },
                        .enabled = [this] { return FSettings.CanChange() && GroupID() > 0 && ChildType() != sctNone; }}),
       acPrint(this, "acPrint", tr("Print"), "print",
-              {.hint = tr("Print selected group"), .run = [this] { Print(); }, .enabled = [this] { return GroupID() > 0; }}),
-      acRefreshGroups(this, "acRefreshGroups", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { Refresh(); }}),
+              {.hint = tr("Print selected group"),
+               .run = [this] { Print(); },
+               .enabled = [this] { return GroupID() > 0; }}),
+      acRefreshGroups(this, "acRefreshGroups", tr("Refresh"), "refresh",
+                      {.shortcut = "F5", .run = [this] { Refresh(); }}),
       acCloseGroups(this, "acCloseGroups", tr("Close"), "close", [this] { Close(mrOk); }),
-      acEditNotes(this, "acEditNotes", tr("Edit notes"), "note",
-                  {.run =
-                       [this] {
-                           const Value account = fbdsTB["ACCOUNT_ID"];
-                           QString text = fbdsTB["NOTES"].toString();
-                           if (!VelServices->GetDialogs().EditText(text, {.Caption = tr("Notes")}))
-                               return;
-                           Transaction write(VelDM->cnVel);
-                           SaveScope save(write);
-                           write.execute(kSetNotes, {{"ACCOUNT_ID", account},
-                                                     {"AUDIT_ID", FSettings.AuditID},
-                                                     {"REPORT_ID", GroupID()},
-                                                     {"NOTES", Value::textOrNull(text)}});
-                           Refresh();
-                       },
-                   .enabled =
-                       [this] {
-                           return FSettings.CanChange() && fbdsTB.isOpen() && !fbdsTB["ACCOUNT_ID"].isNull();
-                       }}),
+      acEditNotes(
+          this, "acEditNotes", tr("Edit notes"), "note",
+          {.run =
+               [this] {
+                   const Value account = fbdsTB["ACCOUNT_ID"];
+                   QString text = fbdsTB["NOTES"].toString();
+                   if (!VelServices->GetDialogs().EditText(text, {.Caption = tr("Notes")}))
+                       return;
+                   Transaction write(VelDM->cnVel);
+                   SaveScope save(write);
+                   write.execute(kSetNotes, {{"ACCOUNT_ID", account},
+                                             {"AUDIT_ID", FSettings.AuditID},
+                                             {"REPORT_ID", GroupID()},
+                                             {"NOTES", Value::textOrNull(text)}});
+                   Refresh();
+               },
+           .enabled = [this] { return FSettings.CanChange() && fbdsTB.isOpen() && !fbdsTB["ACCOUNT_ID"].isNull(); }}),
       FEngagement(engagement),
       FSettings(settings),
       FChart(new QChartView(this))
@@ -203,76 +206,79 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
     const QColor warning = AppProperties().ColorsProperties.ErrorsColors.Warning;
     std::vector<GridColumn> columns;
     for (const char* name : {"ACCOUNT_SHIF", "ACCOUNT_NAME"})
-        columns.push_back(
-            GridColumn{name}
-                .width(QString(name) == "ACCOUNT_SHIF" ? 80 : 200)
-                .style([this, warning](const Row& row, CellStyle& style) {
-                    if ((ChildType() == sctSeries && row["DIFF_SERIALS"].toInt() >= 1) ||
-                        (ChildType() == sctAccumulative && row["DIFF_ACCUMULATIVE"].toInt() >= 1))
-                        style.background = warning;
-                }));
-    columns.front().footer({.function = Aggregate::Count, .text = [](const Value& count) {
-        return tr("Record count: %1").arg(count.toInt());
-    }});
+        columns.push_back(GridColumn{name}
+                              .width(QString(name) == "ACCOUNT_SHIF" ? 80 : 200)
+                              .style([this, warning](const Row& row, CellStyle& style) {
+                                  if ((ChildType() == sctSeries && row["DIFF_SERIALS"].toInt() >= 1) ||
+                                      (ChildType() == sctAccumulative && row["DIFF_ACCUMULATIVE"].toInt() >= 1))
+                                      style.background = warning;
+                              }));
+    columns.front().footer({.function = Aggregate::Count,
+                            .text = [](const Value& count) { return tr("Record count: %1").arg(count.toInt()); }});
     for (const char* hidden : {"ACCOUNTITEM_NAME", "ACCOUNTISITEM_NAME", "ACCOUNTFSITEM_NAME", "NOTES"})
         columns.push_back(GridColumn{hidden}.hidden());
     for (int i = 0; i < 6; ++i) {
         const QString amount = kAmountColumns[i];
-        columns.push_back(GridColumn{amount}.width(105).sum().internal(FSettings.OneColumn && i < 4).style(
-            [this, amount, warning](const Row& row, CellStyle& style) {
-                if (const auto reference = Reference(row, amount); reference && reference->first != Amount(row, amount))
-                    style.background = warning;
-            }));
+        columns.push_back(GridColumn{amount}
+                              .width(105)
+                              .sum()
+                              .internal(FSettings.OneColumn && i < 4)
+                              .style([this, amount, warning](const Row& row, CellStyle& style) {
+                                  if (const auto reference = Reference(row, amount);
+                                      reference && reference->first != Amount(row, amount))
+                                      style.background = warning;
+                              }));
     }
     std::vector<GridColumn> children{GridColumn{"REPORT_NO"}.width(60), GridColumn{"REPORT_NAME"}.width(160)};
     for (int i = 0; i < 6; ++i)
         children.push_back(GridColumn{kAmountColumns[i]}.width(105).sum().internal(FSettings.OneColumn && i < 4));
 
     const MenuItems commands{acImportData, acEditData, acTBConsolidate, acEditNotes, acPrint, acRefreshGroups};
-    return Column{ToolBar{commands},
-                  Splitter{Grid{tlReports, mtReports}
-                               .columns({GridColumn{"REPORT_NAME"}.stretch(), GridColumn{"REPORT_NO"}.width(40),
-                                         GridColumn{"CHILD_TYPE"}.width(110)})
-                               .readOnly()
-                               .expanded()
-                               .list()
-                               .contextMenu({acTBConsolidate}),
-                           Splitter{Grid{dgTB, fbdsTB}
-                                        .columns(std::move(columns))
-                                        .readOnly()
-                                        .filterRow()
-                                        .contextMenu({acEditNotes})
-                                        .cellHint([this](const GridCell& cell) -> QString {
-                                            const QString name = cell.column.name();
-                                            if (name == "ACCOUNT_SHIF" || name == "ACCOUNT_NAME") {
-                                                if (ChildType() == sctSeries && cell.row["DIFF_SERIALS"].toInt() > 0)
-                                                    return tr("Differences in Trial balances:") + '\n' +
-                                                           tr("%1 difference between OB of current and CB of previous")
-                                                               .arg(cell.row["DIFF_SERIALS"].toInt());
-                                                if (ChildType() == sctAccumulative &&
-                                                    cell.row["DIFF_ACCUMULATIVE"].toInt() > 0)
-                                                    return tr("Differences in Trial balances:") + '\n' +
-                                                           tr("%1 difference between OB of current and OB of previous")
-                                                               .arg(cell.row["DIFF_ACCUMULATIVE"].toInt());
-                                                return {};
-                                            }
-                                            if (!kAmountColumns.contains(name))
-                                                return {};
-                                            const auto reference = Reference(cell.row, name);
-                                            if (!reference || reference->first == Amount(cell.row, name))
-                                                return {};
-                                            return tr("Error in child reports:") + '\n' + tr(" Current value:") + ' ' +
-                                                   cell.row.text(name) + '\n' + reference->second + ' ' +
-                                                   formatValue(Value(reference->first), "#,##0.00");
-                                        }),
-                                    Tabs{Page{tr("Details"), Grid{dgTBDetails, fbdsTBDetails}.columns(std::move(children)).readOnly()}
-                                             .flush(),
-                                         Page{tr("Chart"), Layout(FChart)}.flush()}
-                                        .named("lgDetails")}
-                               .vertical()
-                               .named("spAccounts")}
-                      .named("spGroups"),
-                  Buttons{Stretch{}, acCloseGroups}}
+    return Column{
+        ToolBar{commands},
+        Splitter{
+            Grid{tlReports, mtReports}
+                .columns({GridColumn{"REPORT_NAME"}.stretch(), GridColumn{"REPORT_NO"}.width(40),
+                          GridColumn{"CHILD_TYPE"}.width(110)})
+                .readOnly()
+                .expanded()
+                .list()
+                .contextMenu({acTBConsolidate}),
+            Splitter{Grid{dgTB, fbdsTB}
+                         .columns(std::move(columns))
+                         .readOnly()
+                         .filterRow()
+                         .contextMenu({acEditNotes})
+                         .cellHint([this](const GridCell& cell) -> QString {
+                             const QString name = cell.column.name();
+                             if (name == "ACCOUNT_SHIF" || name == "ACCOUNT_NAME") {
+                                 if (ChildType() == sctSeries && cell.row["DIFF_SERIALS"].toInt() > 0)
+                                     return tr("Differences in Trial balances:") + '\n' +
+                                            tr("%1 difference between OB of current and CB of previous")
+                                                .arg(cell.row["DIFF_SERIALS"].toInt());
+                                 if (ChildType() == sctAccumulative && cell.row["DIFF_ACCUMULATIVE"].toInt() > 0)
+                                     return tr("Differences in Trial balances:") + '\n' +
+                                            tr("%1 difference between OB of current and OB of previous")
+                                                .arg(cell.row["DIFF_ACCUMULATIVE"].toInt());
+                                 return {};
+                             }
+                             if (!kAmountColumns.contains(name))
+                                 return {};
+                             const auto reference = Reference(cell.row, name);
+                             if (!reference || reference->first == Amount(cell.row, name))
+                                 return {};
+                             return tr("Error in child reports:") + '\n' + tr(" Current value:") + ' ' +
+                                    cell.row.text(name) + '\n' + reference->second + ' ' +
+                                    formatValue(Value(reference->first), "#,##0.00");
+                         }),
+                     Tabs{Page{tr("Details"), Grid{dgTBDetails, fbdsTBDetails}.columns(std::move(children)).readOnly()}
+                              .flush(),
+                          Page{tr("Chart"), Layout(FChart)}.flush()}
+                         .named("lgDetails")}
+                .vertical()
+                .named("spAccounts")}
+            .named("spGroups"),
+        Buttons{Stretch{}, acCloseGroups}}
         .flush();
 }
 
@@ -310,9 +316,10 @@ void TTrialBalanceSubsetsForm::ShowAccounts()
 
 void TTrialBalanceSubsetsForm::ShowChildren()
 {
-    fbdsTBDetails.open({{"AUDIT_ID", FSettings.AuditID},
-                        {"REPORT_ID", GroupID()},
-                        {"ACCOUNT_ID", fbdsTB.isOpen() && !fbdsTB["ACCOUNT_ID"].isNull() ? fbdsTB["ACCOUNT_ID"] : Value(qint64(-1))}});
+    fbdsTBDetails.open(
+        {{"AUDIT_ID", FSettings.AuditID},
+         {"REPORT_ID", GroupID()},
+         {"ACCOUNT_ID", fbdsTB.isOpen() && !fbdsTB["ACCOUNT_ID"].isNull() ? fbdsTB["ACCOUNT_ID"] : Value(qint64(-1))}});
     DrawChart();
 }
 
@@ -340,7 +347,8 @@ void TTrialBalanceSubsetsForm::DrawChart()
         chart->addAxis(axisY, Qt::AlignLeft);
         for (const QString& amount : shown) {
             auto* line = new QLineSeries;
-            line->setName(amount == "KS" ? tr("Initial") : QString(fbdsTBDetails.field(amount).label()).replace('|', ' '));
+            line->setName(amount == "KS" ? tr("Initial")
+                                         : QString(fbdsTBDetails.field(amount).label()).replace('|', ' '));
             int x = 0;
             for (const Row& row : fbdsTBDetails.allRows()) {
                 const Decimal value =

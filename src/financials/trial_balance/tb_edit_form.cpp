@@ -11,11 +11,12 @@ namespace {
 const std::vector<Macros> kVersions{{{"view", "VIEW_AD_TB_START"}, {"store", "UPDATE_AD_TB_START"}},
                                     {{"view", "VIEW_AD_TB_FINISH"}, {"store", "UPDATE_AD_TB_FINISH"}},
                                     {{"view", "VIEW_AD_TB_PREVIOUS"}, {"store", "UPDATE_AD_TB_PREVIOUS"}}};
-const Sql kRows{"select C.ACCOUNT_ID, C.ACCOUNT_SHIF, C.ACCOUNT_NAME, T.NS_DT, T.NS_KT, T.OB_DT, T.OB_KT, T.KS_DT, "
-                "T.KS_KT from VIEW_AS_AUDIT_ACCOUNTCHART C "
-                "left join &view T on T.AUDIT_ID = C.AUDIT_ID and T.REPORT_ID = :REPORT_ID and T.ACCOUNT_ID = C.ACCOUNT_ID "
-                "where C.AUDIT_ID = :AUDIT_ID order by C.ACCOUNT_SHIF, C.ACCOUNT_NAME",
-                kVersions};
+const Sql kRows{
+    "select C.ACCOUNT_ID, C.ACCOUNT_SHIF, C.ACCOUNT_NAME, T.NS_DT, T.NS_KT, T.OB_DT, T.OB_KT, T.KS_DT, "
+    "T.KS_KT from VIEW_AS_AUDIT_ACCOUNTCHART C "
+    "left join &view T on T.AUDIT_ID = C.AUDIT_ID and T.REPORT_ID = :REPORT_ID and T.ACCOUNT_ID = C.ACCOUNT_ID "
+    "where C.AUDIT_ID = :AUDIT_ID order by C.ACCOUNT_SHIF, C.ACCOUNT_NAME",
+    kVersions};
 const Sql kStore{"execute procedure &store(:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, "
                  ":KS_KT)",
                  kVersions};
@@ -25,9 +26,10 @@ const Sql kMainGroup{"execute procedure REPORTDATA_GET_REPORT_ID(:AUDIT_ID, :REP
 
 TTrialBalanceEditForm::TTrialBalanceEditForm(const TTrialBalanceSettings& settings, qint64 reportID,
                                              TTrialBalanceReport version)
-    : TTemplatePDBSDIForm(
-          {.Caption = tr("Edit trial balance") + " - " + VersionCaption(version), .Icon = "edit", .HelpContext = 204102,
-           .Size = {110, 32}}),
+    : TTemplatePDBSDIForm({.Caption = tr("Edit trial balance") + " - " + VersionCaption(version),
+                           .Icon = "edit",
+                           .HelpContext = 204102,
+                           .Size = {110, 32}}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       WriteTransaction(VelDM->cnVel),
       fbdsTB(ReadTransaction, WriteTransaction),
@@ -52,9 +54,9 @@ TTrialBalanceEditForm::TTrialBalanceEditForm(const TTrialBalanceSettings& settin
     const QString labels[] = {tr("OB Dr"), tr("OB Cr"), tr("TO Dr"), tr("TO Cr"), tr("CB Dr"), tr("CB Cr")};
     for (int i = 0; i < 6; ++i)
         fields.push_back(Field{kAmountColumns[i], labels[i], FieldType::Decimal, 2}.money());
-    fbdsTB.define({.select = kRows.variant(version), .key = {"ACCOUNT_ID"}, .update = kStore.variant(version),
-                   .cached = true},
-                  std::move(fields));
+    fbdsTB.define(
+        {.select = kRows.variant(version), .key = {"ACCOUNT_ID"}, .update = kStore.variant(version), .cached = true},
+        std::move(fields));
 }
 
 QString TTrialBalanceEditForm::StoragePath() const
@@ -64,11 +66,11 @@ QString TTrialBalanceEditForm::StoragePath() const
 
 Layout TTrialBalanceEditForm::BuildLayout()
 {
-    std::vector<GridColumn> columns{
-        GridColumn{"ACCOUNT_SHIF"}.width(80).footer({.function = Aggregate::Count}),
-        GridColumn{"ACCOUNT_NAME"}.stretch()};
+    std::vector<GridColumn> columns{GridColumn{"ACCOUNT_SHIF"}.width(80).footer({.function = Aggregate::Count}),
+                                    GridColumn{"ACCOUNT_NAME"}.stretch()};
     for (int i = 0; i < 6; ++i)
-        columns.push_back(GridColumn{kAmountColumns[i]}.width(110).sum().negativeRed().internal(FSettings.OneColumn && i < 4));
+        columns.push_back(
+            GridColumn{kAmountColumns[i]}.width(110).sum().negativeRed().internal(FSettings.OneColumn && i < 4));
     return Column{ToolBar{acLoadTB, acClearData},
                   Grid{dgTB, fbdsTB}.columns(std::move(columns)).updateOnly().filterRow().multiSelect(),
                   SaveCancelButtons()}
@@ -81,8 +83,9 @@ void TTrialBalanceEditForm::DoLoadData()
     if (FReportID < 1) {
         // The main trial balance is made here when the engagement has none yet.
         WriteTransaction.start();
-        FReportID = WriteTransaction.scalar(kMainGroup, {{"AUDIT_ID", FSettings.AuditID}, {"REPORT_NAME", tr("Trial balance")}})
-                        .toInt64();
+        FReportID =
+            WriteTransaction.scalar(kMainGroup, {{"AUDIT_ID", FSettings.AuditID}, {"REPORT_NAME", tr("Trial balance")}})
+                .toInt64();
         WriteTransaction.commit();
     }
     if (!ReadTransaction.isActive())

@@ -11,8 +11,9 @@
 namespace quenley {
 namespace {
 
-const Sql kStage{"insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, "
-                 "NOTES) values (:ACCOUNT_SHIF, :ACCOUNT_NAME, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT, :NOTES)"};
+const Sql kStage{
+    "insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, "
+    "NOTES) values (:ACCOUNT_SHIF, :ACCOUNT_NAME, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT, :NOTES)"};
 const Sql kImport{"execute procedure &procedure(:AUDIT_ID, :REPORT_ID, :UPDATE_ACCOUNTS, :ADD_TO_EXISTING, "
                   ":CLEAR_ACCOUNTS, :GROUP_ACCOUNTS, :USE_NAMES_ONLY, :GROUP_LEVEL)",
                   {{{"procedure", "IMPORT_TB_DATA_START"}},
@@ -62,14 +63,19 @@ TTrialBalanceImportForm::TTrialBalanceImportForm(const TTrialBalanceSettings& se
     mtTB.createTable(std::move(fields));
 
     const bool manager = settings.AccessLevel >= 3 && !settings.Completed;
-    mtOptions.createTable({Field{"UPDATE_ACCOUNTS", tr("Update accounts"), FieldType::Integer}.boolean().readOnly(!manager),
-                           Field{"ADD_TO_EXISTING", tr("Add to existing values"), FieldType::Integer}.boolean(),
-                           Field{"CLEAR_ACCOUNTS", tr("Clear existing accounts"), FieldType::Integer}.boolean().readOnly(!manager),
-                           Field{"GROUP_ACCOUNTS", tr("Group accounts"), FieldType::Integer}.boolean(),
-                           Field{"USE_NAMES_ONLY", tr("Match by name"), FieldType::Integer}.boolean(),
-                           Field{"GROUP_LEVEL", tr("Group level"), FieldType::Integer}.range(1, 20)});
-    mtOptions.append({{"UPDATE_ACCOUNTS", 1}, {"ADD_TO_EXISTING", 0}, {"CLEAR_ACCOUNTS", 0}, {"GROUP_ACCOUNTS", 0},
-                      {"USE_NAMES_ONLY", 0}, {"GROUP_LEVEL", 3}});
+    mtOptions.createTable(
+        {Field{"UPDATE_ACCOUNTS", tr("Update accounts"), FieldType::Integer}.boolean().readOnly(!manager),
+         Field{"ADD_TO_EXISTING", tr("Add to existing values"), FieldType::Integer}.boolean(),
+         Field{"CLEAR_ACCOUNTS", tr("Clear existing accounts"), FieldType::Integer}.boolean().readOnly(!manager),
+         Field{"GROUP_ACCOUNTS", tr("Group accounts"), FieldType::Integer}.boolean(),
+         Field{"USE_NAMES_ONLY", tr("Match by name"), FieldType::Integer}.boolean(),
+         Field{"GROUP_LEVEL", tr("Group level"), FieldType::Integer}.range(1, 20)});
+    mtOptions.append({{"UPDATE_ACCOUNTS", 1},
+                      {"ADD_TO_EXISTING", 0},
+                      {"CLEAR_ACCOUNTS", 0},
+                      {"GROUP_ACCOUNTS", 0},
+                      {"USE_NAMES_ONLY", 0},
+                      {"GROUP_LEVEL", 3}});
     if (settings.Completed) {
         ReadOnly = true;
         SaveChanges = false;
@@ -93,13 +99,11 @@ Layout TTrialBalanceImportForm::BuildLayout()
     columns.push_back(GridColumn{"NOTES"}.stretch().internal(FVersion != tbrInitial));
     return Column{Across{ToolBar{acImport}, Input{"UPDATE_ACCOUNTS"}, Input{"ADD_TO_EXISTING"}, Input{"CLEAR_ACCOUNTS"},
                          Input{"USE_NAMES_ONLY"}, Input{"GROUP_ACCOUNTS"},
-                         Input{"GROUP_LEVEL", {.spin = true}}
-                             .width(9)
-                             .enabledWhen([this] { return mtOptions.isOpen() && Option("GROUP_ACCOUNTS"); }),
+                         Input{"GROUP_LEVEL", {.spin = true}}.width(9).enabledWhen(
+                             [this] { return mtOptions.isOpen() && Option("GROUP_ACCOUNTS"); }),
                          Stretch{}}
                       .of(mtOptions),
-                  Grid{dgTB, mtTB}.columns(std::move(columns)).filterRow().multiSelect(),
-                  SaveCancelButtons()}
+                  Grid{dgTB, mtTB}.columns(std::move(columns)).filterRow().multiSelect(), SaveCancelButtons()}
         .flush();
 }
 
@@ -121,7 +125,8 @@ void TTrialBalanceImportForm::CheckDuplicates() const
         if (code.isEmpty())
             continue;
         if (codes.contains(code))
-            throw Error(tr("The account %1 is in the rows twice. Keep one row for it, or group the accounts.").arg(code));
+            throw Error(
+                tr("The account %1 is in the rows twice. Keep one row for it, or group the accounts.").arg(code));
         codes.insert(code);
     }
 }
@@ -151,25 +156,26 @@ void TTrialBalanceImportForm::DoSaveData()
     // Everything of the run is stored together, or nothing: the staging rows go with a rollback too.
     try {
         for (const Row& row : mtTB.allRows())
-            ImportTransaction.execute(
-                kStage, {{"ACCOUNT_SHIF", Value::textOrNull(row["ACCOUNT_SHIF"].toString().left(20))},
-                         {"ACCOUNT_NAME", Value::textOrNull(row["ACCOUNT_NAME"].toString().left(150))},
-                         {"NS_DT", row["NS_DT"]},
-                         {"NS_KT", row["NS_KT"]},
-                         {"OB_DT", row["OB_DT"]},
-                         {"OB_KT", row["OB_KT"]},
-                         {"KS_DT", row["KS_DT"]},
-                         {"KS_KT", row["KS_KT"]},
-                         {"NOTES", FVersion == tbrInitial ? row["NOTES"] : Value()}});
-        ImportTransaction.execute(kImport.variant(FVersion),
-                                  {{"AUDIT_ID", FSettings.AuditID},
-                                   {"REPORT_ID", FReportID},
-                                   {"UPDATE_ACCOUNTS", Option("UPDATE_ACCOUNTS") ? 1 : 0},
-                                   {"ADD_TO_EXISTING", Option("ADD_TO_EXISTING") ? 1 : 0},
-                                   {"CLEAR_ACCOUNTS", Option("CLEAR_ACCOUNTS") ? 1 : 0},
-                                   {"GROUP_ACCOUNTS", Option("GROUP_ACCOUNTS") ? 1 : 0},
-                                   {"USE_NAMES_ONLY", Option("USE_NAMES_ONLY") ? 1 : 0},
-                                   {"GROUP_LEVEL", mtOptions["GROUP_LEVEL"].isNull() ? 3 : mtOptions["GROUP_LEVEL"].toInt()}});
+            ImportTransaction.execute(kStage,
+                                      {{"ACCOUNT_SHIF", Value::textOrNull(row["ACCOUNT_SHIF"].toString().left(20))},
+                                       {"ACCOUNT_NAME", Value::textOrNull(row["ACCOUNT_NAME"].toString().left(150))},
+                                       {"NS_DT", row["NS_DT"]},
+                                       {"NS_KT", row["NS_KT"]},
+                                       {"OB_DT", row["OB_DT"]},
+                                       {"OB_KT", row["OB_KT"]},
+                                       {"KS_DT", row["KS_DT"]},
+                                       {"KS_KT", row["KS_KT"]},
+                                       {"NOTES", FVersion == tbrInitial ? row["NOTES"] : Value()}});
+        ImportTransaction.execute(
+            kImport.variant(FVersion),
+            {{"AUDIT_ID", FSettings.AuditID},
+             {"REPORT_ID", FReportID},
+             {"UPDATE_ACCOUNTS", Option("UPDATE_ACCOUNTS") ? 1 : 0},
+             {"ADD_TO_EXISTING", Option("ADD_TO_EXISTING") ? 1 : 0},
+             {"CLEAR_ACCOUNTS", Option("CLEAR_ACCOUNTS") ? 1 : 0},
+             {"GROUP_ACCOUNTS", Option("GROUP_ACCOUNTS") ? 1 : 0},
+             {"USE_NAMES_ONLY", Option("USE_NAMES_ONLY") ? 1 : 0},
+             {"GROUP_LEVEL", mtOptions["GROUP_LEVEL"].isNull() ? 3 : mtOptions["GROUP_LEVEL"].toInt()}});
     } catch (...) {
         ImportTransaction.rollback();
         ImportTransaction.start();

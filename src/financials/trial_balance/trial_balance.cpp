@@ -80,7 +80,8 @@ void ShowAdjustingEntries(IAuditDataMethod& engagement, const TTrialBalanceSetti
 
 void RegisterTrialBalance()
 {
-    TAuditCopyOptions::RegisterOption("RDTB", "TAuditReportDataTrialBalance", QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements: Trial balance"));
+    TAuditCopyOptions::RegisterOption("RDTB", "TAuditReportDataTrialBalance",
+                                      QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements: Trial balance"));
     RegisterEngagementPart<IAuditReportDataItems, TAuditReportDataTrialBalance>();
 }
 

@@ -6,7 +6,6 @@
 
 namespace quenley {
 
-
 /// The trial balance of an open engagement: its window in the engagement's accounting type, its sub-balances and its
 /// mapping to the financial-statement items. The windows go with the engagement.
 class TAuditReportDataTrialBalance : public IAuditReportDataItems

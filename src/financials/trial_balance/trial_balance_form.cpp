@@ -16,8 +16,9 @@
 namespace quenley {
 namespace {
 
-const QStringList kAccountColumns{"ACCOUNT_SHIF",       "ACCOUNT_NAME",       "ACCOUNTITEM_SHIF", "ACCOUNTITEM_NAME",
-                                  "ACCOUNTISITEM_SHIF", "ACCOUNTISITEM_NAME", "ACCOUNTFSITEM_CODE", "ACCOUNTFSITEM_NAME"};
+const QStringList kAccountColumns{"ACCOUNT_SHIF",       "ACCOUNT_NAME",       "ACCOUNTITEM_SHIF",
+                                  "ACCOUNTITEM_NAME",   "ACCOUNTISITEM_SHIF", "ACCOUNTISITEM_NAME",
+                                  "ACCOUNTFSITEM_CODE", "ACCOUNTFSITEM_NAME"};
 
 GridColumn RecordCount(const QString& field)
 {
@@ -32,26 +33,27 @@ GridColumn RecordCount(const QString& field)
 TTrialBalanceSixColsForm::TTrialBalanceSixColsForm(IAuditDataMethod& engagement)
     : TVelTemplateFormRibbon({.Caption = tr("Trial Balance"), .Icon = "account", .HelpContext = 204100}),
       acImport(this, "acImport", tr("Import"), "import", Handler{}),
-      acImportInitial(this, "acImportInitial", tr("Initial"), "import",
-                      {.run = [this] { Import(tbrInitial); }, .enabled = [this] { return FDM.Settings().CanChange(); }}),
+      acImportInitial(
+          this, "acImportInitial", tr("Initial"), "import",
+          {.run = [this] { Import(tbrInitial); }, .enabled = [this] { return FDM.Settings().CanChange(); }}),
       acImportControl(this, "acImportControl", tr("Control"), "import",
                       {.run = [this] { Import(tbrControl); },
                        .enabled = [this] { return FDM.Settings().CanChange(); },
                        .visible = [this] { return FDM.Settings().UsesControl; }}),
-      acImportPrevious(this, "acImportPrevious", tr("Previous"), "import",
-                       {.run = [this] { Import(tbrPrevious); },
-                        .enabled = [this] { return FDM.Settings().CanChange(); }}),
+      acImportPrevious(
+          this, "acImportPrevious", tr("Previous"), "import",
+          {.run = [this] { Import(tbrPrevious); }, .enabled = [this] { return FDM.Settings().CanChange(); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit", Handler{}),
-      acEditInitial(this, "acEditInitial", tr("Initial"), "edit",
-                    {.run = [this] { EditVersion(tbrInitial); },
-                     .enabled = [this] { return FDM.Settings().CanChange(); }}),
+      acEditInitial(
+          this, "acEditInitial", tr("Initial"), "edit",
+          {.run = [this] { EditVersion(tbrInitial); }, .enabled = [this] { return FDM.Settings().CanChange(); }}),
       acEditControl(this, "acEditControl", tr("Control"), "edit",
                     {.run = [this] { EditVersion(tbrControl); },
                      .enabled = [this] { return FDM.Settings().CanChange(); },
                      .visible = [this] { return FDM.Settings().UsesControl; }}),
-      acEditPrevious(this, "acEditPrevious", tr("Previous"), "edit",
-                     {.run = [this] { EditVersion(tbrPrevious); },
-                      .enabled = [this] { return FDM.Settings().CanChange(); }}),
+      acEditPrevious(
+          this, "acEditPrevious", tr("Previous"), "edit",
+          {.run = [this] { EditVersion(tbrPrevious); }, .enabled = [this] { return FDM.Settings().CanChange(); }}),
       acPrint(this, "acPrint", tr("Print"), "print", [this] { Print(); }),
       acTBSubStart(this, "acTBSubStart", tr("Groups TB"), "group",
                    {.hint = tr("Trial balance groups"),
@@ -62,10 +64,13 @@ TTrialBalanceSixColsForm::TTrialBalanceSixColsForm(IAuditDataMethod& engagement)
                         },
                     .visible = [this] { return CurrentTab() == Initial; }}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
-                {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] {
-                     FDM.Refresh();
-                     ShowPostedEntries();
-                 }}),
+                {.shortcut = "F5",
+                 .hint = tr("Refresh data"),
+                 .run =
+                     [this] {
+                         FDM.Refresh();
+                         ShowPostedEntries();
+                     }}),
       acEditNotes(this, "acEditNotes", tr("Edit notes"), "note",
                   {.run = [this] { EditNotes(); },
                    .enabled =
@@ -128,11 +133,11 @@ Grid TTrialBalanceSixColsForm::EntriesGrid(DataGrid& grid, const QString& groupC
 {
     std::vector<GridColumn> columns{
         GridColumn{"ADJUSTMENT_TYPE"}.hidden(), GridColumn{"ITEM_NAME"}.grouped(1).hidden(),
-        GridColumn{"ADJUSTMENT_ID"}.grouped(2).hidden().groupText([groupCaption](const Row& row) {
-            return groupCaption + ' ' + row["ADJUSTMENT_ID"].toString();
-        }),
+        GridColumn{"ADJUSTMENT_ID"}.grouped(2).hidden().groupText(
+            [groupCaption](const Row& row) { return groupCaption + ' ' + row["ADJUSTMENT_ID"].toString(); }),
         GridColumn{"ACCOUNT_SHIF"}.width(80), GridColumn{"ACCOUNT_NAME"}.width(160)};
-    for (const char* amount : {"ENTRY_OB_DR", "ENTRY_OB_CR", "ENTRY_TO_DR", "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"})
+    for (const char* amount :
+         {"ENTRY_OB_DR", "ENTRY_OB_CR", "ENTRY_TO_DR", "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"})
         columns.push_back(GridColumn{amount}.width(90));
     columns.push_back(GridColumn{"TAX_RESULT"}.width(90));
     columns.push_back(GridColumn{"FINANCIAL_RESULT"}.width(90));
@@ -153,50 +158,50 @@ Layout TTrialBalanceSixColsForm::BuildLayout()
         checkFinalDifferences << "DIFF_" + amount;
     }
 
-    Tabs tabs{Page{tr("Initial"),
-                   Splitter{VersionGrid(dgTBStart, FDM.mtTBStart, true).stretch(4),
-                            Group{tr("Notes"), Input{"NOTES"}.of(FDM.mtTBStart).memo().readOnly().noCaption().lines(3)}
-                                .actions({acEditNotes})
-                                .stretch(1)}
-                       .vertical()
-                       .named("spNotes")}
-                  .flush(),
-              Page{tr("Adjusted"), Splitter{VersionGrid(dgTBFixed, FDM.mtTBFixed, false).stretch(3),
-                                            Group{tr("Posted adjustments"), EntriesGrid(dgAdjustments, tr("Misstatement"))}}
-                                       .vertical()
-                                       .named("spAdjusted")}
-                  .flush(),
-              Page{tr("Final"),
-                   Splitter{VersionGrid(dgTBFinal, FDM.mtTBFinal, false).stretch(3),
-                            Group{tr("Posted reclassifications"), EntriesGrid(dgReclassifications, tr("Reclassification"))}}
-                       .vertical()
-                       .named("spFinal")}
-                  .flush(),
-              Page{tr("Control"), VersionGrid(dgTBControl, FDM.mtTBControl, false)}
-                  .flush()
-                  .visibleWhen([this] { return FDM.Settings().UsesControl; }),
-              Page{tr("Previous"), VersionGrid(dgTBPrevious, FDM.mtTBPrevious, false)}.flush(),
-              Page{tr("Check previous"), CheckGrid(dgTBCheckPY, FDM.mtTBCheckPY, checkPrevious, checkPreviousDifferences)}
-                  .flush(),
-              Page{tr("Check final"), CheckGrid(dgTBCheckFinal, FDM.mtTBCheckFinal, checkFinal, checkFinalDifferences)}
-                  .flush()
-                  .visibleWhen([this] { return FDM.Settings().UsesControl; })};
+    Tabs tabs{
+        Page{tr("Initial"),
+             Splitter{VersionGrid(dgTBStart, FDM.mtTBStart, true).stretch(4),
+                      Group{tr("Notes"), Input{"NOTES"}.of(FDM.mtTBStart).memo().readOnly().noCaption().lines(3)}
+                          .actions({acEditNotes})
+                          .stretch(1)}
+                 .vertical()
+                 .named("spNotes")}
+            .flush(),
+        Page{tr("Adjusted"), Splitter{VersionGrid(dgTBFixed, FDM.mtTBFixed, false).stretch(3),
+                                      Group{tr("Posted adjustments"), EntriesGrid(dgAdjustments, tr("Misstatement"))}}
+                                 .vertical()
+                                 .named("spAdjusted")}
+            .flush(),
+        Page{tr("Final"),
+             Splitter{VersionGrid(dgTBFinal, FDM.mtTBFinal, false).stretch(3),
+                      Group{tr("Posted reclassifications"), EntriesGrid(dgReclassifications, tr("Reclassification"))}}
+                 .vertical()
+                 .named("spFinal")}
+            .flush(),
+        Page{tr("Control"), VersionGrid(dgTBControl, FDM.mtTBControl, false)}.flush().visibleWhen(
+            [this] { return FDM.Settings().UsesControl; }),
+        Page{tr("Previous"), VersionGrid(dgTBPrevious, FDM.mtTBPrevious, false)}.flush(),
+        Page{tr("Check previous"), CheckGrid(dgTBCheckPY, FDM.mtTBCheckPY, checkPrevious, checkPreviousDifferences)}
+            .flush(),
+        Page{tr("Check final"), CheckGrid(dgTBCheckFinal, FDM.mtTBCheckFinal, checkFinal, checkFinalDifferences)}
+            .flush()
+            .visibleWhen([this] { return FDM.Settings().UsesControl; })};
     return Column{tabs.named("lgVersions")}.flush();
 }
 
 void TTrialBalanceSixColsForm::BuildRibbon(Ribbon& ribbon)
 {
     ribbon.addContext({"rcStatements", tr("Statements"), QColor(Qt::darkCyan)});
-    const RibbonItem import = ribbon::large(
-        RibbonItem(acImport).withSubMenu({&acImportInitial, &acImportControl, &acImportPrevious}));
+    const RibbonItem import =
+        ribbon::large(RibbonItem(acImport).withSubMenu({&acImportInitial, &acImportControl, &acImportPrevious}));
     const RibbonItem edit =
         ribbon::large(RibbonItem(acEdit).withSubMenu({&acEditInitial, &acEditControl, &acEditPrevious}));
     ribbon.addTab({"rtTrialBalance",
                    tr("Trial Balance"),
                    {{"dxbData",
                      tr("Data"),
-                     {import, edit, ribbon::large(acAdjustingEntries), ribbon::large(acPrint), acTBSubStart, acEditNotes,
-                      acRefresh}}},
+                     {import, edit, ribbon::large(acAdjustingEntries), ribbon::large(acPrint), acTBSubStart,
+                      acEditNotes, acRefresh}}},
                    "rcStatements"});
 }
 

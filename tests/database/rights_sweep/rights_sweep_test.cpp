@@ -116,9 +116,9 @@ const QStringList kReadingMember{"VIEW_* select", "TM_* select", "GET_USER_*",
 
 /// The trial balance belongs to the whole engagement rather than to a section: a member with full access at its root
 /// reads it and changes it, whatever his level on a section or a paper.
-const QStringList kWholeTrialBalance{"GET_AD_TB_*", "GET_RD_TB_*", "GET_TB_*", "VIEW_AD_TB_* select",
-                                     "VIEW_USER_TB_ACCESS select", "UPDATE_AD_TB_*", "IMPORT_TB_DATA_*",
-                                     "REPORTDATA_*"};
+const QStringList kWholeTrialBalance{
+    "GET_AD_TB_*",    "GET_RD_TB_*",      "GET_TB_*",    "VIEW_AD_TB_* select", "VIEW_USER_TB_ACCESS select",
+    "UPDATE_AD_TB_*", "IMPORT_TB_DATA_*", "REPORTDATA_*"};
 
 /// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
 /// his level on its papers: he completes and deletes it.
@@ -202,10 +202,9 @@ TEST_F(RightsSweepOnServer, AMemberWithFullAccessChangesNothingThatAnotherComple
     const QStringList rewrittenAsItIs{"VIEW_USER_AD_AUDIT_STEPS update", "VIEW_USER_AD_AUDIT_STEP_ITEMS update",
                                       "VIEW_USER_AD_IT_CHECKLIST_ITEMS update", "VIEW_USER_AD_IT_PROGRAM_ITEMS update"};
     const SweepResult result = sweepAs("NAIR", target);
-    const QStringList open =
-        unexpected(result, kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
-                               kTeamEngagementCommands + kCopyOfAReadableEngagement + rewrittenAsItIs +
-                               kWholeTrialBalance);
+    const QStringList open = unexpected(result, kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
+                                                    kTeamEngagementCommands + kCopyOfAReadableEngagement +
+                                                    rewrittenAsItIs + kWholeTrialBalance);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 

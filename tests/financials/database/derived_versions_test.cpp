@@ -23,12 +23,12 @@ TEST_F(DerivedVersions, PostedMisstatementsMakeTheAdjustedAndReclassificationsTh
     addEntry(0, false, {{sales, {0, 0, 0, 0, 999, 0}}});
 
     // Cash is netted to its credit side, untouched Sales keeps both sides, Fees has only its adjustment.
-    EXPECT_THAT(amounts("GET_AD_TB_FIXED"), ElementsAre("501|0.00|0.00|0.00|0.00|0.00|50.00",
-                                                        "623|0.00|0.00|10.00|0.00|150.00|0.00",
-                                                        "702|0.00|0.00|0.00|0.00|100.00|40.00"));
-    EXPECT_THAT(amounts("GET_AD_TB_FINAL"), ElementsAre("501|0.00|0.00|0.00|0.00|0.00|50.00",
-                                                        "623|0.00|0.00|10.00|0.00|150.00|0.00",
-                                                        "702|0.00|0.00|0.00|0.00|0.00|0.00"));
+    EXPECT_THAT(amounts("GET_AD_TB_FIXED"),
+                ElementsAre("501|0.00|0.00|0.00|0.00|0.00|50.00", "623|0.00|0.00|10.00|0.00|150.00|0.00",
+                            "702|0.00|0.00|0.00|0.00|100.00|40.00"));
+    EXPECT_THAT(amounts("GET_AD_TB_FINAL"),
+                ElementsAre("501|0.00|0.00|0.00|0.00|0.00|50.00", "623|0.00|0.00|10.00|0.00|150.00|0.00",
+                            "702|0.00|0.00|0.00|0.00|0.00|0.00"));
     EXPECT_THAT(db.rows("select ACCOUNT_CODE, KS_DT, KS_KT from GET_RD_TB_FINAL_ITEMS(:A) "
                         "where PARENT_REPORT_ID is null order by 1",
                         {{"A", audit}}),

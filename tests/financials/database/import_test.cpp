@@ -30,16 +30,21 @@ protected:
         transaction.start();
         for (const Row& row : rows)
             transaction.execute(SqlText::dynamic("insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, KS_DT, "
-                                             "KS_KT, NOTES) values (:CODE, :NAME, :DT, :KT, :NOTES)"),
+                                                 "KS_KT, NOTES) values (:CODE, :NAME, :DT, :KT, :NOTES)"),
                                 {{"CODE", row.code ? Value(row.code) : Value()},
                                  {"NAME", row.name ? Value(row.name) : Value()},
                                  {"DT", row.closingDebit},
                                  {"KT", row.closingCredit},
                                  {"NOTES", row.notes ? Value(row.notes) : Value()}});
         transaction.execute(SqlText::dynamic("execute procedure IMPORT_TB_DATA_" + version +
-                                         "(:A, :R, :U, :ADD, :CLEAR, :GROUP, :NAMES, :LEVEL)"),
-                            {{"A", audit}, {"R", group.isNull() ? Value(-1) : group}, {"U", o.update},
-                             {"ADD", o.add}, {"CLEAR", o.clear}, {"GROUP", o.group}, {"NAMES", o.byName},
+                                             "(:A, :R, :U, :ADD, :CLEAR, :GROUP, :NAMES, :LEVEL)"),
+                            {{"A", audit},
+                             {"R", group.isNull() ? Value(-1) : group},
+                             {"U", o.update},
+                             {"ADD", o.add},
+                             {"CLEAR", o.clear},
+                             {"GROUP", o.group},
+                             {"NAMES", o.byName},
                              {"LEVEL", o.level}});
         transaction.commit();
     }
@@ -65,10 +70,12 @@ TEST_F(TrialBalanceImport, MatchesByCodeOrNameCreatesWhatIsMissingAndLeavesAnAll
     const qint64 cash = addAccount("501", "Cash");
     addAccount("", "Petty cash");
     store("START", cash, root, {0, 0, 0, 0, 70, 0});
-    import("START", {{" 501 ", "Cash in hand", 0, 0},
-                     {"", "Petty cash", 12, 0},
-                     {"702", "Sales", 0, 300, "Checked"},
-                     {nullptr, nullptr, 5, 5}});
+    import("START", {{" 501 ", "Cash in hand", 0, 0}, {"", "Petty cash", 12, 0}, {"702", "Sales", 0, 300, "Checked"}, {
+                         nullptr,
+                         nullptr,
+                         5,
+                         5
+                     }});
 
     EXPECT_THAT(chart(), ElementsAre("|Petty cash", "501|Cash", "702|Sales"));
     EXPECT_THAT(closing(), ElementsAre("|12.00|0.00", "501|70.00|0.00", "702|0.00|300.00"));
@@ -79,8 +86,14 @@ TEST_F(TrialBalanceImport, GroupsByTheFirstCharactersOfTheCodeAndAddsToExistingR
     db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
     const qint64 suppliers = addAccount("601", "Suppliers");
     store("START", suppliers, root, {0, 0, 0, 0, 0, 100});
-    import("START", {{"6011", "Suppliers in", 0, 10}, {"6012", "Suppliers out", 0, 20}, {"6021", "Wages", 0, 5},
-                     {"60", "Short", 1, 0}},
+    import("START",
+           {{"6011", "Suppliers in", 0, 10},
+            {"6012", "Suppliers out", 0, 20},
+            {"6021", "Wages", 0, 5},
+            { "60",
+              "Short",
+              1,
+              0 }},
            {.add = 1, .group = 1});
 
     EXPECT_THAT(chart(), ElementsAre("60|Short", "601|Suppliers", "602|Wages"));
@@ -92,8 +105,8 @@ TEST_F(TrialBalanceImport, ControlAndPreviousTakeNoNotesAndMatchByNameOnlyWhenAs
 {
     db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
     addAccount("501", "Cash");
-    import("FINISH", {{"999", "Cash", 40, 0, "ignored"}}, {.update = 0, .byName = 1});
-    import("PREVIOUS", {{"999", "Cash", 30, 0}}, {.update = 0});
+    import("FINISH", {{ "999", "Cash", 40, 0, "ignored" }}, {.update = 0, .byName = 1});
+    import("PREVIOUS", {{ "999", "Cash", 30, 0 }}, {.update = 0});
 
     EXPECT_THAT(closing("AD_TB_FINISH"), ElementsAre("501|40.00|0.00"));
     EXPECT_THAT(closing("AD_TB_PREVIOUS"), testing::IsEmpty());
@@ -104,7 +117,9 @@ TEST_F(TrialBalanceImport, RefusesTwoRowsOfOneCodeAndClearingAccountsThatEntries
 {
     const qint64 cash = addAccount("501", "Cash");
     const QStringList before = chart();
-    EXPECT_THAT(errorOf([&] { import("START", {{"501", "Cash", 1, 0}, {"501", "Cash again", 2, 0}}); }),
+    EXPECT_THAT(errorOf([&] {
+                    import("START", {{"501", "Cash", 1, 0}, { "501", "Cash again", 2, 0 }});
+                }),
                 HasSubstr("DuplicateAccountCode"));
     addEntry(0, true, {{cash, {0, 0, 0, 0, 5, 0}}});
     EXPECT_THAT(errorOf([&] { import("START", {}, {.clear = 1}); }), HasSubstr("AccountHasIdentifiedErrors"));

@@ -43,7 +43,8 @@ TEST_F(NoteLines, TheTreeListsEachItemsSubItemsAccountsAndTotalThenTheAccountsOf
                             QString("3|2|%1|%2|0|503|1|0.00|20.00|1").arg(cashLine).arg(bank),
                             QString("4|2|%1|%2|1|A1|2|100.00|120.00|1").arg(cashLine).arg(-cashLine),
                             QString("7|1|%1|%2|1|A|2|100.00|120.00|1").arg(assets).arg(-assets),
-                            QString("8|0|0|0|0|-|1|0.00|0.00|0"), QString("9|1|0|%1|0|702|1|-250.00|-270.00|1").arg(sales),
+                            QString("8|0|0|0|0|-|1|0.00|0.00|0"),
+                            QString("9|1|0|%1|0|702|1|-250.00|-270.00|1").arg(sales),
                             QString("10|1|0|0|1|-|1|-250.00|-270.00|1")));
 }
 

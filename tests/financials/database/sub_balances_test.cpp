@@ -59,11 +59,10 @@ TEST_P(SubBalanceRules, TheChildTypeSaysHowTheChildrenMakeUpTheGroup)
     EXPECT_EQ(row(year, idle), "0.00|0.00|0.00|0.00|0.00|0.00");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ChildTypes, SubBalanceRules,
-    testing::Values(Rule{1, "10.00|0.00|18.00|6.00|103.00|0.00", "0|0"},
-                    Rule{2, "123.00|0.00|18.00|6.00|135.00|0.00", "0|0"},
-                    Rule{3, "10.00|0.00|7.00|3.00|103.00|0.00", "0|1"}));
+INSTANTIATE_TEST_SUITE_P(ChildTypes, SubBalanceRules,
+                         testing::Values(Rule{1, "10.00|0.00|18.00|6.00|103.00|0.00", "0|0"},
+                                         Rule{2, "123.00|0.00|18.00|6.00|135.00|0.00", "0|0"},
+                                         Rule{3, "10.00|0.00|7.00|3.00|103.00|0.00", "0|1"}));
 
 TEST_F(SubBalances, ASeriesCountsEachOpeningThatDiffersFromTheClosingBefore)
 {

@@ -71,17 +71,25 @@ protected:
     qint64 addEntry(int kind, bool posted, const std::vector<std::pair<qint64, std::array<int, 6>>>& lines,
                     const Value& group = {})
     {
-        const qint64 id = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, :KIND, :POSTED, 'Found', "
-                                    "null, null, 0, :R)",
-                                    {{"A", audit}, {"ITEM", paper}, {"KIND", kind}, {"POSTED", posted ? 1 : 0},
-                                     {"R", group}})
-                              .toInt64();
+        const qint64 id =
+            db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, :KIND, :POSTED, 'Found', "
+                      "null, null, 0, :R)",
+                      {{"A", audit}, {"ITEM", paper}, {"KIND", kind}, {"POSTED", posted ? 1 : 0}, {"R", group}})
+                .toInt64();
         int number = 0;
         for (const auto& [account, a] : lines)
             db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :ADJ, :ACC, :NO, :A0, :A1, :A2, :A3, "
                        ":A4, :A5)",
-                       {{"A", audit}, {"ADJ", id}, {"ACC", account}, {"NO", number++}, {"A0", a[0]}, {"A1", a[1]},
-                        {"A2", a[2]}, {"A3", a[3]}, {"A4", a[4]}, {"A5", a[5]}});
+                       {{"A", audit},
+                        {"ADJ", id},
+                        {"ACC", account},
+                        {"NO", number++},
+                        {"A0", a[0]},
+                        {"A1", a[1]},
+                        {"A2", a[2]},
+                        {"A3", a[3]},
+                        {"A4", a[4]},
+                        {"A5", a[5]}});
         return id;
     }
 

@@ -25,14 +25,15 @@ using testing::HasSubstr;
 /// name and the six amounts.
 QByteArray CsvSpecification(int codePage)
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                     "<import-specification version=\"1\" description=\"Six amounts\">\n"
-                     "<source kind=\"text\" file=\"\" sheet=\"\" sheet-index=\"0\"/>\n"
-                     "<text code-page=\"CP\" fixed=\"0\" delimiter=\";\" qualifier=\"&quot;\" widths=\"\" trim=\"1\"/>\n"
-                     "<rows first=\"2\" last=\"0\" names=\"1\"/>\n"
-                     "<formats decimal=\".\" thousands=\"\" date=\"dd.MM.yyyy\" true=\"TRUE\" false=\"FALSE\"/>\n"
-                     "<conditions load-when=\"\" skip-if=\"\"/>\n"
-                     "<mode kind=\"append\" keys=\"\"/>\n";
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<import-specification version=\"1\" description=\"Six amounts\">\n"
+        "<source kind=\"text\" file=\"\" sheet=\"\" sheet-index=\"0\"/>\n"
+        "<text code-page=\"CP\" fixed=\"0\" delimiter=\";\" qualifier=\"&quot;\" widths=\"\" trim=\"1\"/>\n"
+        "<rows first=\"2\" last=\"0\" names=\"1\"/>\n"
+        "<formats decimal=\".\" thousands=\"\" date=\"dd.MM.yyyy\" true=\"TRUE\" false=\"FALSE\"/>\n"
+        "<conditions load-when=\"\" skip-if=\"\"/>\n"
+        "<mode kind=\"append\" keys=\"\"/>\n";
     xml.replace("CP", QByteArray::number(codePage));
     const char* const fields[] = {"ACCOUNT_SHIF", "ACCOUNT_NAME", "NS_DT", "NS_KT", "OB_DT", "OB_KT", "KS_DT", "KS_KT"};
     for (int i = 0; i < 8; ++i)
@@ -89,8 +90,9 @@ protected:
 
     QString closingTotals()
     {
-        return db.rows("select sum(KS_DT), sum(KS_KT), count(*) from AD_TB_START where AUDIT_ID = :A",
-                       {{"A", firm.engagement}})
+        return db
+            .rows("select sum(KS_DT), sum(KS_KT), count(*) from AD_TB_START where AUDIT_ID = :A",
+                  {{"A", firm.engagement}})
             .value(0);
     }
 
@@ -124,7 +126,8 @@ TEST_F(TrialBalanceJourney, ImportsALedgerThroughAStoredSpecificationCreatingThe
     ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
         const TImportResult result = runSpecification(dialog, good);
         EXPECT_THAT(result.Errors, testing::IsEmpty());
-        EXPECT_EQ(GridDriver(dialog.dgTB).footer("KS_DT"), formatValue(Value(debits), dialog.mtTB.field("KS_DT").displayFormat()));
+        EXPECT_EQ(GridDriver(dialog.dgTB).footer("KS_DT"),
+                  formatValue(Value(debits), dialog.mtTB.field("KS_DT").displayFormat()));
         ui.screenshot(dialog, "trial-balance-import");
         ui.trigger(dialog, "acSave");
     });
@@ -156,9 +159,10 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
     };
     db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, null, 0, 0, 0, 0, 100, 0)",
                {{"ACC", account("1100")}, {"A", firm.engagement}});
-    const qint64 paper = db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID",
-                                   {{"A", firm.engagement}})
-                             .toInt64();
+    const qint64 paper =
+        db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID",
+                  {{"A", firm.engagement}})
+            .toInt64();
     const TTrialBalanceSettings settings = window.DM().Settings();
 
     // A misstatement that credits debtors with 150: the adjusted closing balance turns to the credit side.
