@@ -21,6 +21,14 @@ begin
     end
 end
 
+-- The chart of accounts goes before the statement lines: were a line deleted first, the account's mapping that its
+-- deletion clears would be derived from the line again, and the deletion refused.
+create trigger AUDIT_AUDITS_TAKE_LISTS for AUDIT_AUDITS before delete position 19
+as
+begin
+    execute procedure DELETE_AUDIT_LISTS(old.AUDIT_ID);
+end
+
 -- The papers' folders hold their files; the papers' rows go by their keys afterwards. Each folder is deleted by its
 -- key: a condition "FOLDER_ID in (select ...)" would be tried on every folder of the firm.
 create trigger AUDIT_AUDITS_TAKE_FOLDERS for AUDIT_AUDITS before delete position 20
