@@ -1,3 +1,5 @@
+#include "platform/grid/model/grid_model.h"
+#include "platform/grid/model/grid_selection.h"
 #include "platform/grid/pivot/pivot_view.h"
 #include "support/grid/sample_ledger.h"
 
@@ -156,6 +158,14 @@ TEST_F(Pivot, TheViewFollowsAFieldDroppedOnAnAreaAndShowsTheRecordsOfTheCellInFo
     ASSERT_TRUE(bars);
     EXPECT_EQ(bars->barSets().size(), 1);
     EXPECT_EQ(bars->barSets()[0]->count(), 3);
+
+    // The chart follows the lines selected, totals too.
+    result->selection().selectRecords({result->model().records()[0], result->model().records()[3]});
+    UiDriver::settle();
+    bars = qobject_cast<QBarSeries*>(view.chart().chart()->series().value(0));
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->barSets()[0]->count(), 2);
+    EXPECT_EQ(bars->barSets()[0]->at(1), 1595.5);
     ui.screenshot(view, "pivot_view");
 }
 

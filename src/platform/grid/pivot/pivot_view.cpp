@@ -1,6 +1,7 @@
 #include "platform/grid/pivot/pivot_view.h"
 
 #include "platform/grid/model/grid_columns.h"
+#include "platform/grid/model/grid_selection.h"
 #include "platform/widgets/theme/icons.h"
 
 #include <QBarCategoryAxis>
@@ -144,7 +145,10 @@ PivotView::PivotView(QWidget* parent) : QWidget(parent)
                          .storeLayout = false,
                          .useDefaults = false});
     m_result.setDataSet(&m_lines);
-    connect(&m_result, &DataGrid::stateChanged, this, &PivotView::showDetail);
+    connect(&m_result, &DataGrid::stateChanged, this, [this] {
+        showDetail();
+        followSelection();
+    });
 
     m_detail.setOptions({.filterRow = true, .operations = {}, .storeLayout = false, .useDefaults = false});
     m_chart = new QChartView;
@@ -310,6 +314,7 @@ void PivotView::rebuild()
     if (!m_data)
         return;
     m_table = std::make_unique<PivotTable>(*m_data, m_records, m_layout);
+    m_chartedLines.clear();
     fillFieldLists();
     fillResult();
     fillChart();
@@ -423,11 +428,17 @@ void PivotView::fillChart()
     const PivotTable& table = *m_table;
     const int rowDepth = static_cast<int>(table.rowFields().size());
     const int columnDepth = static_cast<int>(table.columnFields().size());
-    std::vector<int> categories, series;
-    for (int line = 0; line < std::ssize(table.rowHeaders()) && std::ssize(categories) < kChartCategories; ++line) {
+    // The lines that the user selected, else every group of the innermost row field.
+    std::vector<int> categories = m_chartedLines;
+    for (int line = 0;
+         m_chartedLines.empty() && line < std::ssize(table.rowHeaders()) && std::ssize(categories) < kChartCategories;
+         ++line) {
         if (!table.rowHeaders()[line].isTotal(rowDepth))
             categories.push_back(line);
     }
+    if (categories.size() > kChartCategories)
+        categories.resize(kChartCategories);
+    std::vector<int> series;
     for (int column = 0; column < std::ssize(table.columnHeaders()) && std::ssize(series) < kChartSeries; ++column) {
         if (!table.columnHeaders()[column].isTotal(columnDepth))
             series.push_back(column);
@@ -461,6 +472,22 @@ void PivotView::fillChart()
     QChart* old = m_chart->chart();
     m_chart->setChart(chart);
     delete old;
+}
+
+void PivotView::followSelection()
+{
+    std::vector<int> lines;
+    if (m_result.selection().kind() == GridSelectionKind::Records) {
+        for (const Row& row : m_result.selectedRows())
+            lines.push_back(row[kLineField].toInt());
+        std::ranges::sort(lines);
+        if (lines.size() < 2)
+            lines.clear();
+    }
+    if (lines != m_chartedLines) {
+        m_chartedLines = std::move(lines);
+        fillChart();
+    }
 }
 
 void PivotView::showDetail()

@@ -16,7 +16,7 @@ class PivotFieldList;
 
 /// A pivot of a data set's records: the lists of fields, from which the user drags them between the filter,
 /// column, row and data areas; the pivot itself as a grid, with the totals of every group; below it a chart of
-/// the pivot and the records behind the cell in focus.
+/// the pivot, or of the lines selected in it, and the records behind the cell in focus.
 ///
 /// The records are those given, so the pivot of a list sees the list's filters. The data set must outlive the view.
 class PivotView : public QWidget
@@ -63,6 +63,8 @@ private:
     void fillFieldLists();
     void fillResult();
     void fillChart();
+    /// The chart shows the lines selected, when there are several.
+    void followSelection();
     void showDetail();
     void showFieldMenu(PivotFieldList& list, const QPoint& at);
     QString fieldLabel(const QString& name) const;
@@ -82,6 +84,7 @@ private:
     std::vector<bool> m_detailShown;
     DataGrid m_detail{"tvData"};
     QChartView* m_chart;
+    std::vector<int> m_chartedLines;
     QTabWidget* m_tabs;
 };
 
