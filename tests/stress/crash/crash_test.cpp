@@ -29,11 +29,13 @@
 namespace quenley::test::crash {
 namespace {
 
+constexpr int kFullRun = 200;
+
 int operationCount()
 {
     bool given = false;
     const int count = qEnvironmentVariableIntValue("QUENLEY_CRASH_OPERATIONS", &given);
-    return given && count > 0 ? count : 200;
+    return given && count > 0 ? count : kFullRun;
 }
 
 const int kOperations = operationCount();
@@ -242,19 +244,28 @@ protected:
     }
 
     /// Waits for the moment of a kill: a time drawn at random, or when `aimed`, a little after the next of the
-    /// operations that such a time meets too seldom has begun. Says which it was.
+    /// operations that such a time meets too seldom has begun, each of them in turn. Says which it was.
     QString awaitMoment(QProcess& process, int first, bool aimed)
     {
-        for (int number = first; aimed && number < first + 15; ++number) {
-            if (std::find(std::begin(kAimedAt), std::end(kAimedAt), operationOf(seed, number)) == std::end(kAimedAt))
-                continue;
-            const QDeadlineTimer deadline(kLongestWaitMs);
-            while (!hasBegun(journal, number))
-                if (process.waitForFinished(2) || deadline.hasExpired())
-                    return QString("the worker ended before operation %1").arg(number);
-            const int delay = int(moments.bounded(250));
-            process.waitForFinished(delay);
-            return QString("%1 ms after operation %2 began").arg(delay).arg(number);
+        if (aimed) {
+            const Operation target = kAimedAt[aimedKills++ % std::size(kAimedAt)];
+            std::optional<int> next;
+            for (int number = first; number < first + 15 && !next; ++number)
+                if (operationOf(seed, number) == target)
+                    next = number;
+            for (int number = first; number < first + 15 && !next; ++number)
+                if (std::find(std::begin(kAimedAt), std::end(kAimedAt), operationOf(seed, number)) !=
+                    std::end(kAimedAt))
+                    next = number;
+            if (next) {
+                const QDeadlineTimer deadline(kLongestWaitMs);
+                while (!hasBegun(journal, *next))
+                    if (process.waitForFinished(2) || deadline.hasExpired())
+                        return QString("the worker ended before operation %1").arg(*next);
+                const int delay = int(moments.bounded(250));
+                process.waitForFinished(delay);
+                return QString("%1 ms after operation %2 began").arg(delay).arg(*next);
+            }
         }
         const int moment = int(moments.bounded(1200));
         process.waitForFinished(moment);
@@ -549,11 +560,11 @@ protected:
     }
 
     /// The kills by what they met, and how many operations they are known to have cut before their commit. With
-    /// `aimed`, each of the operations that kills were aimed at has met one.
+    /// `aimed`, each of the operations that kills were aimed at has met one; a run made shorter may miss one.
     void reportKills(bool aimed)
     {
         for (const Operation operation : kAimedAt)
-            EXPECT_TRUE(!aimed || killedDuring.contains(kOperationNames[int(operation)]))
+            EXPECT_TRUE(!aimed || kOperations < kFullRun || killedDuring.contains(kOperationNames[int(operation)]))
                 << "no kill met a run of " << kOperationNames[int(operation)];
         for (const auto& [kind, count] : killedDuring)
             std::cout << "killed during " << kind.toStdString() << ": " << count << std::endl;
@@ -583,6 +594,7 @@ protected:
     std::map<QString, int> killedDuring;
     int cutShort = 0;
     int sweptClean = 0;
+    int aimedKills = 0;
     std::unique_ptr<QProcess> worker;
     std::unique_ptr<Connection> m_check;
 };
