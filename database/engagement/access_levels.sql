@@ -17,7 +17,7 @@ create table ${TABLE} (
     CAN_SAVE            DOM_BOOLEAN,
     ACTUAL_ACCESS_LEVEL DOM_ACCESS_LEVEL,
     primary key (AUDIT_ID, ${KEY}, EMPLOYEE_ID),
-    foreign key (${KEY}, AUDIT_ID) references ${TARGET} on delete cascade
+    foreign key (AUDIT_ID, ${KEY}) references ${TARGET} on delete cascade
 );
 @end
 
@@ -46,10 +46,13 @@ create trigger AS_ACL_STEP_ITEMS_DERIVE for AS_ACL_STEP_ITEMS before insert or u
 as
 @derive_actual_level((select STEP_ID from AS_AUDIT_STEP_ITEMS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID))
 
+-- A copy or a new engagement brings its rows parents first, each with the level that it holds, so that nothing below a
+-- row that the copy adds has to follow it.
 create trigger AS_ACL_STEPS_PASS_DOWN for AS_ACL_STEPS after insert or update
 as
 begin
-    if (new.ACTUAL_ACCESS_LEVEL = coalesce(old.ACTUAL_ACCESS_LEVEL, 1)) then
+    if (new.ACTUAL_ACCESS_LEVEL = coalesce(old.ACTUAL_ACCESS_LEVEL, 1)
+        or inserting and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1) then
         exit;
     for select ID_FROM from AS_AUDIT_STEP_LINKS
         where ID_TO = new.STEP_ID and AUDIT_ID = new.AUDIT_ID and DISTANCE = 1 as cursor S do

@@ -15,8 +15,9 @@ where T.EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_
 exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS OWN_TEAM where OWN_TEAM.AUDIT_ID = ${AUDIT_ID})
 @end
 
--- The engagements that this transaction fills as a copy or deletes, entered by the procedures that do so beside their
--- context variables. A login may set those variables itself, but has no right on this table.
+-- The engagements that this transaction fills as a copy or deletes, entered by the procedures that do so once they have
+-- checked their caller. No login has a right on this table, so none can claim a whole engagement for himself, as he
+-- could with a context variable.
 @rights none @stamps none @log none
 create global temporary table GTT_WHOLE_AUDITS (
     AUDIT_ID DOM_ID primary key

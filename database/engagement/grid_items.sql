@@ -9,7 +9,7 @@ create table AD_AUDIT_STEPS_TREE_STATE (
     EMPLOYEE_ID DOM_ID references EMPLOYEE on delete cascade,
     EXPANDED    DOM_BOOLEAN,
     primary key (AUDIT_ID, STEP_ID, EMPLOYEE_ID),
-    foreign key (STEP_ID, AUDIT_ID) references AS_AUDIT_STEPS on delete cascade
+    foreign key (AUDIT_ID, STEP_ID) references AS_AUDIT_STEPS on delete cascade
 );
 
 @rights all read

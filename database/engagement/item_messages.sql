@@ -1,12 +1,12 @@
 -- The messages in which working papers were sent, linked to the papers they carried.
 
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_AUDIT_STEP_ITEMS_MESSAGES (
     EMAIL_ID DOM_ID not null references MESSAGE_EMAIL_QUEUE on delete cascade,
     AUDIT_ID DOM_ID not null,
     ITEM_ID  DOM_ID not null,
     primary key (EMAIL_ID, ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 -- Queues a message of the current employee about a paper that they may read, and links the two.

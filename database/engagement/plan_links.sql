@@ -3,26 +3,26 @@
 
 -- A section of a plan task. IMPACT_ON_CHILDREN: 0 the section alone, 1 with its own papers, 2 with all its
 -- subsections and their papers.
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_AUDIT_SCHEDULE_TASK_STEP (
     STEP_ID            DOM_ID,
     AUDIT_ID           DOM_ID,
     TASK_ID            DOM_ID,
     IMPACT_ON_CHILDREN smallint default 0,
     primary key (STEP_ID, AUDIT_ID, TASK_ID),
-    foreign key (STEP_ID, AUDIT_ID) references AS_AUDIT_STEPS on delete cascade
+    foreign key (AUDIT_ID, STEP_ID) references AS_AUDIT_STEPS on delete cascade
 );
 
 @guard_engagement_rows(AD_AUDIT_SCHED_TASK_STEP_GUARD, AD_AUDIT_SCHEDULE_TASK_STEP)
 
 -- A working paper of a plan task.
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_AUDIT_SCHEDULE_TASK_ITEM (
     ITEM_ID  DOM_ID,
     AUDIT_ID DOM_ID,
     TASK_ID  DOM_ID,
     primary key (ITEM_ID, AUDIT_ID, TASK_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 @guard_engagement_rows(AD_AUDIT_SCHED_TASK_ITEM_GUARD, AD_AUDIT_SCHEDULE_TASK_ITEM)

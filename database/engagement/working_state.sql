@@ -208,16 +208,16 @@ WRITES_${MARK} = 1 and coalesce(old.${MARK}, 0) = 1 and coalesce(new.${MARK}, 0)
     end
 @end
 
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_AUDIT_STEPS (
     STEP_ID  DOM_ID,
     AUDIT_ID DOM_ID,
     @review_marks(),
     primary key (STEP_ID, AUDIT_ID),
-    foreign key (STEP_ID, AUDIT_ID) references AS_AUDIT_STEPS on delete cascade
+    foreign key (AUDIT_ID, STEP_ID) references AS_AUDIT_STEPS on delete cascade
 );
 
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_AUDIT_STEP_ITEMS (
     ITEM_ID         DOM_ID,
     AUDIT_ID        DOM_ID,
@@ -227,7 +227,7 @@ create table AD_AUDIT_STEP_ITEMS (
     DOCUMENT_SCORE  integer,
     FOLDER_ID       DOM_ID references AD_ATTACHMENT_FOLDERS on delete set null,
     primary key (ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 -- The files of an attachment folder.

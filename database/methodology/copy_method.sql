@@ -6,7 +6,6 @@ as
 begin
     execute procedure CHECK_CAN_MANAGE_AUDITS;
     execute procedure CHECK_IS_AUDIT_COMPLETED(AAUDIT_ID);
-    rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, '1');
     @begin_whole_audit(:AAUDIT_ID)
 
     execute procedure COPY_METHOD_AUDITEES(AAUDIT_ID);
@@ -22,13 +21,11 @@ begin
     execute procedure COPY_METHOD_RISKS(ASTEP_ID, AAUDIT_ID);
     execute procedure COPY_METHOD_PLAN(ASTEP_ID, AAUDIT_ID);
 
-    rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, null);
     @end_whole_audit(:AAUDIT_ID)
     execute procedure EVALUATE_AUDIT_ACTIVATION(AAUDIT_ID);
 
     when any do
     begin
-        rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || AAUDIT_ID, null);
         @end_whole_audit(:AAUDIT_ID)
         exception;
     end

@@ -36,7 +36,7 @@ create table AD_CA_CONTROL_TESTS (
     ITEM_ID   DOM_ID,
     AUDIT_ID  DOM_ID references AUDIT_AUDITS on delete cascade,
     primary key (ACTION_ID, ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 @users_list_view(VIEW_USER_CONTROL_ACTIONS, AUDIT_CONTROL_ACTIONS)

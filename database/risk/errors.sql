@@ -1,7 +1,7 @@
 -- What a working paper records of misstatements: its informational error (a difference in what the statements
 -- disclose), its errors in statement lines and the adjusting entries raised from it.
 
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_DOCUMENT_INFOERRORS (
     ITEM_ID            DOM_ID,
     AUDIT_ID           DOM_ID,
@@ -10,7 +10,7 @@ create table AD_DOCUMENT_INFOERRORS (
     INFOERROR_FIXED_ON timestamp,
     INFOERROR_FIXED_BY DOM_ID,
     primary key (ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 -- A changed text is no longer adjusted; every save as adjusted says who and when.
@@ -39,7 +39,7 @@ where trim(coalesce(E.INFOERROR, '')) <> '' and @is_team_member(E.AUDIT_ID)
 -- A paper's errors in lines of the statement of financial position and of the income statement, in whole units of
 -- currency, with their effect on the result and on tax.
 @macro line_errors(TABLE, GENERATOR, LINE_ID)
-@rights none @key ${GENERATOR} @index (AUDIT_ID)
+@rights none @key ${GENERATOR}
 create table ${TABLE} (
     ERROR_ID           DOM_ID,
     ITEM_ID            DOM_ID not null,
@@ -53,7 +53,7 @@ create table ${TABLE} (
     ERROR_FIN_RESULT   DOM_MONEY,
     ERROR_TAX_RESULT   DOM_MONEY,
     EXTRAPOLATED_VALUE DOM_BOOLEAN,
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 @end
 
@@ -105,7 +105,7 @@ where @is_team_member(E.AUDIT_ID) and USER_ITEM_LEVEL(E.AUDIT_ID, E.ITEM_ID) > 1
 
 -- Adjusting entries raised from a paper against one of the engagement's trial balances, with their lines on the
 -- engagement's accounts. Posting dates an entry and names who posted it; unposting keeps both.
-@rights none @key GEN_AD_ADJUSTMENTS_ID @index (AUDIT_ID)
+@rights none @key GEN_AD_ADJUSTMENTS_ID
 create table AD_ADJUSTMENTS (
     ADJUSTMENT_ID         DOM_ID,
     AUDIT_ID              DOM_ID,
@@ -120,8 +120,8 @@ create table AD_ADJUSTMENTS (
     EXTRAPOLATED_VALUES   DOM_BOOLEAN,
     REPORT_ID             DOM_ID,
     primary key (ADJUSTMENT_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade,
-    foreign key (REPORT_ID, AUDIT_ID) references AS_AUDIT_TB_REPORTS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade,
+    foreign key (AUDIT_ID, REPORT_ID) references AS_AUDIT_TB_REPORTS on delete cascade
 );
 
 create trigger AD_ADJUSTMENTS_POSTED for AD_ADJUSTMENTS before insert or update position 10
@@ -134,7 +134,7 @@ begin
     end
 end
 
-@rights none @key GEN_AD_ADJUSTMENT_ENTRIES_ID @index (AUDIT_ID)
+@rights none @key GEN_AD_ADJUSTMENT_ENTRIES_ID
 create table AD_ADJUSTMENT_ENTRIES (
     ENTRY_ID      DOM_ID,
     AUDIT_ID      DOM_ID,
@@ -149,7 +149,7 @@ create table AD_ADJUSTMENT_ENTRIES (
     ENTRY_CB_CR   DOM_MONEY,
     primary key (ENTRY_ID, AUDIT_ID),
     foreign key (ADJUSTMENT_ID, AUDIT_ID) references AD_ADJUSTMENTS on delete cascade,
-    foreign key (ACCOUNT_ID, AUDIT_ID) references AS_AUDIT_ACCOUNTCHART on delete cascade
+    foreign key (AUDIT_ID, ACCOUNT_ID) references AS_AUDIT_ACCOUNTCHART on delete cascade
 );
 
 -- The entries with their trial balance and who posted them, and the largest of the six totals of their lines'

@@ -39,7 +39,7 @@ create table AD_DOCUMENT_ASCERTAINMENTS (
     RESPONSIBLE_EMPLOYEE_ID      DOM_ID,
     FOLDER_ID                    DOM_ID references AD_ATTACHMENT_FOLDERS on delete set null,
     DISCUSSION_THREAD_ID         DOM_ID references DISCUSSION_THREADS on delete set null,
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 create trigger AD_DOCUMENT_ASCRTS_NEW for AD_DOCUMENT_ASCERTAINMENTS before insert position 10

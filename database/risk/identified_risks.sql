@@ -1,12 +1,12 @@
 -- The risks of the engagement's register that were identified in a working paper.
 
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_DOCUMENT_RISK_IDENTIFIED (
     RISK_ID  DOM_ID not null references AUDIT_RISK_REGISTER on delete cascade,
     ITEM_ID  DOM_ID not null,
     AUDIT_ID DOM_ID not null,
     primary key (RISK_ID, ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 -- Each paper's identified risks with the register's columns, for the engagements on whose team the current employee

@@ -19,5 +19,5 @@ create table AD_RISK_SUBSTANTIVE_PROCEDURES (
     ITEM_ID  DOM_ID,
     AUDIT_ID DOM_ID references AUDIT_AUDITS on delete cascade,
     primary key (RISK_ID, ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );

@@ -14,7 +14,7 @@ create table ${MATERIALITY} (
     DO_ANALYTICAL_PROCEDURE DOM_BOOLEAN,
     DO_CONTROL_TESTING      DOM_BOOLEAN,
     primary key (AUDIT_ID, ${LINE_ID}),
-    foreign key (${LINE_ID}, AUDIT_ID) references ${LINES} on delete cascade
+    foreign key (AUDIT_ID, ${LINE_ID}) references ${LINES} on delete cascade
 );
 
 @rights none
@@ -25,8 +25,8 @@ create table ${ASSESSMENTS} (
     DO_ANALYTICAL_PROCEDURE DOM_BOOLEAN,
     DO_CONTROL_TESTING      DOM_BOOLEAN,
     primary key (AUDIT_ID, ITEM_ID, ASSERTION_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references ${LINES} on delete cascade,
-    foreign key (ASSERTION_ID, AUDIT_ID) references AS_AUDIT_RISK_ASSERTIONS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references ${LINES} on delete cascade,
+    foreign key (AUDIT_ID, ASSERTION_ID) references AS_AUDIT_RISK_ASSERTIONS on delete cascade
 );
 
 @risk_link(${RISK_LINKS}, ${LINE_ID}, ${LINES})
@@ -39,7 +39,7 @@ create table ${TABLE} (
     AUDIT_ID DOM_ID,
     ${KEY}   DOM_ID,
     primary key (AUDIT_ID, RISK_ID, ${KEY}),
-    foreign key (${KEY}, AUDIT_ID) references ${TARGET} on delete cascade
+    foreign key (AUDIT_ID, ${KEY}) references ${TARGET} on delete cascade
 );
 @end
 

@@ -2,7 +2,7 @@
 
 from macros import expand_macros
 from statements import generate, parse_statements
-from tables import Table
+from tables import ENGAGEMENT, Table
 from tokens import Place, SchemaError, tokenize
 from triggers import table_triggers
 from twins import scope_to_engagement, split_twins
@@ -59,7 +59,18 @@ class Schema:
                 self._table(reference.target, reference.place)
                 if missing := set(reference.columns) - set(table.columns):
                     raise SchemaError(reference.place, f"{table.name} has no column {missing.pop()}")
+                self._check_engagement_place(table, reference)
             table.check_indexes()
+
+    def _check_engagement_place(self, table, reference):
+        """A reference pairs its columns with the target's key in their order: the engagement must meet the
+        engagement, else a paper's key would be compared with an engagement's."""
+        target_columns = reference.target_columns or self.tables[reference.target].primary_key
+        if ENGAGEMENT in reference.columns and ENGAGEMENT in target_columns and (
+                reference.columns.index(ENGAGEMENT) != target_columns.index(ENGAGEMENT)):
+            raise SchemaError(reference.place, f"{table.name} refers to {reference.target} by"
+                                               f" ({', '.join(reference.columns)}), but its key is"
+                                               f" ({', '.join(target_columns)})")
 
     def _table(self, name, place):
         if name not in self.tables:

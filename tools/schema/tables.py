@@ -115,11 +115,12 @@ class Table:
                             self.place._replace(subject=self.name))
 
     def check_indexes(self):
-        """Refuses an index that another key or index already makes, and an engagement's table that cannot be read
-        by its engagement: one with `AUDIT_ID` needs a key, reference or index that leads with that column."""
+        """Refuses an index that another key or index already makes, or whose columns lead one (the server reads by
+        the leading columns of an index as well), and an engagement's table that cannot be read by its engagement: one
+        with `AUDIT_ID` needs a key, reference or index that leads with that column."""
         keys = [self.primary_key, *self.unique_keys, *(reference.columns for reference in self.references)]
         for index in self.indexes:
-            if index in keys:
+            if any(key[:len(index)] == index for key in keys + self.indexes if key is not index):
                 raise SchemaError(self.place, f"{self.name} has an index on ({', '.join(index)}) already")
             if missing := [name for name in index if name not in self.columns]:
                 raise SchemaError(self.place, f"{self.name} has no column {missing[0]} to index")

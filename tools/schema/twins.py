@@ -34,12 +34,14 @@ def scope_to_engagement(table, original, twin_names):
     if replaced and table.columns.pop(replaced, None) is None:
         raise SchemaError(table.place, f"{original.name} has no column {replaced}")
 
+    # The engagement leads every key, so that the rows of one engagement, and the references to them, lie together in
+    # each index rather than spread among the same rows of every other engagement.
     def scoped(columns):
-        return columns and [name for name in columns if name not in (replaced, ENGAGEMENT)] + [ENGAGEMENT]
+        return columns and [ENGAGEMENT] + [name for name in columns if name not in (replaced, ENGAGEMENT)]
 
     table.primary_key = scoped(table.primary_key)
     table.unique_keys = [scoped(key) for key in table.unique_keys]
-    table.indexes = [[ENGAGEMENT] + scoped(index)[:-1] for index in table.indexes]
+    table.indexes = [scoped(index) for index in table.indexes]
     table.references = [
         replace(reference, columns=scoped(reference.columns), target_columns=scoped(reference.target_columns))
         if reference.target in twin_names else reference

@@ -5,13 +5,13 @@
 -- least read.
 
 @macro info_text(TABLE, GUARD, WRITER, VIEW, COLUMN)
-@rights none @index (AUDIT_ID)
+@rights none
 create table ${TABLE} (
     ITEM_ID   DOM_ID,
     AUDIT_ID  DOM_ID,
     ${COLUMN} DOM_MEMO,
     primary key (ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 @guard_paper_rows(${GUARD}, ${TABLE})
@@ -33,14 +33,14 @@ end
 @end
 
 @macro info_questions(TABLE, GUARD, WRITER, VIEW)
-@rights none @index (AUDIT_ID)
+@rights none
 create table ${TABLE} (
     ITEM_ID             DOM_ID,
     AUDIT_ID            DOM_ID,
     QUESTIONS           DOM_MEMO,
     QUESTIONS_DISCUSSED DOM_BOOLEAN,
     primary key (ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 @guard_paper_rows(${GUARD}, ${TABLE})

@@ -2,13 +2,13 @@
 -- the methodology's. The methodology's copy is never changed: the first stored edit makes the engagement's row.
 
 @macro engagement_document(TABLE, PREFIX)
-@rights none @index (AUDIT_ID)
+@rights none
 create table ${TABLE} (
     ITEM_ID        DOM_ID,
     AUDIT_ID       DOM_ID,
     ${PREFIX}_DATA DOM_DATA,
     primary key (ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 @guard_paper_rows(${TABLE}_GUARD, ${TABLE})

@@ -126,7 +126,6 @@ end
 create procedure COPY_AUDIT_STEPS (@copy_step_arguments())
 as
 begin
-    rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || NEW_AUDIT_ID, '1');
     @begin_whole_audit(:NEW_AUDIT_ID)
 
     execute procedure COPY_AUDIT_AUDITEES(OLD_AUDIT_ID, NEW_AUDIT_ID, ROOT_ID, FOLLOWING, OPTIONS);
@@ -154,12 +153,10 @@ begin
     execute procedure COPY_AUDIT_PLAN(OLD_AUDIT_ID, NEW_AUDIT_ID, ROOT_ID, FOLLOWING, OPTIONS);
     execute procedure COPY_AUDIT_TRIAL_BALANCE(OLD_AUDIT_ID, NEW_AUDIT_ID, ROOT_ID, FOLLOWING, OPTIONS);
 
-    rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || NEW_AUDIT_ID, null);
     @end_whole_audit(:NEW_AUDIT_ID)
 
     when any do
     begin
-        rdb$set_context('USER_TRANSACTION', 'NEW_AUDIT_' || NEW_AUDIT_ID, null);
         @end_whole_audit(:NEW_AUDIT_ID)
         exception;
     end

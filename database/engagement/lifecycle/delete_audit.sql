@@ -1,21 +1,17 @@
--- Deleting an engagement takes everything that hangs on it: its rows follow by their cascading keys, and while
--- "DeletingAudit" is "Y" and the engagement stands in GTT_WHOLE_AUDITS no rule that guards single rows stands in the
--- way.
+-- Deleting an engagement takes everything that hangs on it: its rows follow by their cascading keys, and while the
+-- engagement stands in GTT_WHOLE_AUDITS no rule that guards single rows stands in the way.
 
 @rights Audits
 create procedure DELETE_AUDIT (AUDIT_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_ACT_ON_AUDIT(AUDIT_ID);
-    rdb$set_context('USER_TRANSACTION', 'DeletingAudit', 'Y');
     @begin_whole_audit(:AUDIT_ID)
     delete from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID;
-    rdb$set_context('USER_TRANSACTION', 'DeletingAudit', 'N');
     @end_whole_audit(:AUDIT_ID)
 
     when any do
     begin
-        rdb$set_context('USER_TRANSACTION', 'DeletingAudit', 'N');
         @end_whole_audit(:AUDIT_ID)
         exception;
     end

@@ -4,14 +4,14 @@
 -- try again; the table's guard lets it be written only as CHECK_CAN_CHANGE_ITEM_CONTENT allows, and a copy of the
 -- engagement fills it without asking.
 
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_IT_QUESTIONNAIRE_DETAILS (
     ITEM_ID               DOM_ID,
     AUDIT_ID              DOM_ID,
     QUESTIONNAIRE_ANSWERS DOM_MEMO,
     QUESTIONNAIRE_SCORE   integer default 0,
     primary key (ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 @guard_paper_rows(AD_IT_QUESTIONNAIRE_DET_GUARD, AD_IT_QUESTIONNAIRE_DETAILS)

@@ -33,32 +33,32 @@ end
 @guard_engagement_rows(AD_TICKMARKS_GUARD, AD_TICKMARKS)
 
 -- The paper a tickmark was made on.
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_AUDIT_STEP_ITEMS_TICKMARKS (
     TICKMARK_ID DOM_ID,
     AUDIT_ID    DOM_ID,
     ITEM_ID     DOM_ID,
     primary key (TICKMARK_ID, AUDIT_ID, ITEM_ID),
     foreign key (TICKMARK_ID, AUDIT_ID) references AD_TICKMARKS on delete cascade,
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 -- The other papers a tickmark refers to.
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_TICKMARKS_ITEMS (
     TICKMARK_ID DOM_ID,
     AUDIT_ID    DOM_ID,
     ITEM_ID     DOM_ID,
     primary key (TICKMARK_ID, AUDIT_ID, ITEM_ID),
     foreign key (TICKMARK_ID, AUDIT_ID) references AD_TICKMARKS on delete cascade,
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 @guard_engagement_rows(AD_TICKMARKS_ITEMS_GUARD, AD_TICKMARKS_ITEMS)
 
 -- The cell of a lead schedule that a tickmark was made on: the paper, the account of the row and the number of the
 -- value column. The tickmark is linked to the paper as well.
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_IT_LEADSCHEDULE_TICKMARKS (
     TICKMARK_ID   DOM_ID,
     AUDIT_ID      DOM_ID,
@@ -67,7 +67,7 @@ create table AD_IT_LEADSCHEDULE_TICKMARKS (
     ACCOUNT_VALUE integer not null,
     primary key (TICKMARK_ID, AUDIT_ID),
     foreign key (TICKMARK_ID, AUDIT_ID) references AD_TICKMARKS on delete cascade,
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 @guard_engagement_rows(AD_IT_LS_TICKMARKS_GUARD, AD_IT_LEADSCHEDULE_TICKMARKS)

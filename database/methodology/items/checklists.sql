@@ -48,7 +48,7 @@ create table IT_CHECKLIST_CONCLUSIONS (
 -- An engagement's answers to its checklists' questions and the team's work on each: the answer (-1, 0 or 1, as the
 -- default answer), a note, the attachment folder and the marks. The copy of the methodology makes a row with the default
 -- answer for every question; a question added later gets its row with the first answer.
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_IT_CHECKLIST_ITEMS (
     ITEM_ID         DOM_ID,
     AUDIT_ID        DOM_ID,
@@ -58,7 +58,7 @@ create table AD_IT_CHECKLIST_ITEMS (
     ITEM_IS_ENABLED DOM_BOOLEAN default 1,
     @review_marks(),
     primary key (ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_IT_CHECKLIST_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_IT_CHECKLIST_ITEMS on delete cascade
 );
 
 -- The lines of the methodology's checklists as the engagement's copy takes them, each with its default answer.

@@ -70,14 +70,14 @@ create table ${TABLE} (
 
 -- An engagement's own workbook of a spreadsheet item, which takes the place of the methodology's. The program reads and
 -- writes it through its view.
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_IT_SPREADSHEET_DETAILS (
     ITEM_ID          DOM_ID,
     AUDIT_ID         DOM_ID,
     SPREADSHEET_DATA DOM_DATA,
     SPREADSHEET_SIZE integer,
     primary key (ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 @guard_paper_rows(AD_IT_SPREADSHEET_DETAILS_GUARD, AD_IT_SPREADSHEET_DETAILS)

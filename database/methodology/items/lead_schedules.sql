@@ -15,7 +15,7 @@ create table IT_LEADSCHEDULE_DETAILS (
 
 -- The engagement's own working paper. Its type and level stay null until set, so that those of the structure hold.
 -- The program reads and writes it through its view.
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_IT_LEADSCHEDULE_DETAILS (
     ITEM_ID         DOM_ID,
     AUDIT_ID        DOM_ID,
@@ -23,7 +23,7 @@ create table AD_IT_LEADSCHEDULE_DETAILS (
     LS_TYPE         smallint,
     LS_REPORT_LEVEL integer,
     primary key (ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
 @guard_paper_rows(AD_IT_LS_DETAILS_GUARD, AD_IT_LEADSCHEDULE_DETAILS)

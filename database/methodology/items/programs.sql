@@ -49,7 +49,7 @@ create table IT_PROGRAM_REF_ITEMS (
 
 -- The team's work on each procedure of an engagement's programs: a note, the attachment folder and the marks. A row
 -- is made by the first write.
-@rights none @index (AUDIT_ID)
+@rights none
 create table AD_IT_PROGRAM_ITEMS (
     ITEM_ID   DOM_ID,
     AUDIT_ID  DOM_ID,
@@ -57,7 +57,7 @@ create table AD_IT_PROGRAM_ITEMS (
     FOLDER_ID DOM_ID references AD_ATTACHMENT_FOLDERS on delete set null,
     @review_marks(),
     primary key (ITEM_ID, AUDIT_ID),
-    foreign key (ITEM_ID, AUDIT_ID) references AS_IT_PROGRAM_ITEMS on delete cascade
+    foreign key (AUDIT_ID, ITEM_ID) references AS_IT_PROGRAM_ITEMS on delete cascade
 );
 
 -- The methodology's programs as the engagement's copy takes them, with their IDs.

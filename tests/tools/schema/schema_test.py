@@ -129,6 +129,14 @@ class SchemaTool(unittest.TestCase):
                          "7 2 <null> 8 1 <null> 8 2 1")
         self.assertEqual(self.sql("""delete from AUDIT_AUDITS where AUDIT_ID = 8; select count(*) from AS_STEPS;
                                      select SECTOR_ID, IS_ON, AUDIT_ID from AS_SECTORS"""), "1 2 1 7")
+        # The engagement leads the twins' keys and their references, so that one engagement's rows lie together.
+        segments = """select trim(S.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS C
+                      join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = C.RDB$INDEX_NAME
+                      where C.RDB$RELATION_NAME = '{}' and C.RDB$CONSTRAINT_TYPE = '{}'
+                      order by C.RDB$CONSTRAINT_NAME, S.RDB$FIELD_POSITION"""
+        self.assertEqual(self.sql(segments.format("AS_STEPS", "PRIMARY KEY")), "AUDIT_ID STEP_ID")
+        self.assertEqual(self.sql(segments.format("AS_SECTORS", "UNIQUE")), "AUDIT_ID CODE")
+        self.assertEqual(self.sql(segments.format("AS_STEPS", "FOREIGN KEY")), "AUDIT_ID NEXT_ID AUDIT_ID")
 
     def test_an_engagement_table_is_read_by_its_engagement_through_its_index(self):
         self.build("""
@@ -189,7 +197,13 @@ class SchemaTool(unittest.TestCase):
              "T has an index on (AUDIT_ID) already"),
             ("@rights none @index (A, B)\ncreate table T (\nA DOM_ID, B DOM_ID, primary key (A, B));", 2,
              "T has an index on (A, B) already"),
+            ("@rights none @index (A)\ncreate table T (\nA DOM_ID, B DOM_ID, primary key (A, B));", 2,
+             "T has an index on (A) already"),
             ("@rights none @index (A, C)\ncreate table T (\nA DOM_ID);", 2, "T has no column C to index"),
+            ("@rights none\ncreate table T (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, primary key (AUDIT_ID, ITEM_ID));\n"
+             "@rights none\ncreate table U (ITEM_ID DOM_ID, AUDIT_ID DOM_ID primary key,\n"
+             "foreign key (ITEM_ID, AUDIT_ID) references T);", 5,
+             "U refers to T by (ITEM_ID, AUDIT_ID), but its key is (AUDIT_ID, ITEM_ID)"),
             ("@rights none @index (AUDIT_ID, CODE)\ncreate table AD_A_LONG_TABLE_NAME_ABOUT_WORK (\n"
              "AUDIT_ID DOM_ID, CODE varchar(4000));", 2, "AD_A_LONG_TABLE_NAME_ABOUT_WORK: CREATE INDEX"),
         ]

@@ -1,0 +1,141 @@
+#include "rights_sweep_fixture.h"
+
+#include "platform/data/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/transaction.h"
+
+namespace quenley::test {
+namespace {
+
+/// The rows that one statement reads of each table, as the server counts them.
+using Reads = std::map<QString, qint64>;
+
+/// An operation on a whole engagement, run by a login and taken back again.
+struct Operation
+{
+    QString login; ///< Empty for the database's administrator.
+    QString name;
+    QString sql;
+};
+
+/// What the operations on one engagement read must not grow with the firm: an operation reads its engagement's rows
+/// by the engagement's keys, and nothing of the other engagements. The same operations run on the same engagement
+/// before and after the firm holds copies of it, each copy with all its work; a table that is read by a natural scan,
+/// or through an index that does not lead with the engagement, is read more afterwards.
+class EngagementReads : public RightsSweepOnServer
+{
+protected:
+    /// Runs the operation in a transaction that is rolled back, and gives what it read of each table.
+    Reads readsOf(const Operation& operation)
+    {
+        Connection connection(operation.login.isEmpty() ? db.options() : db.options(operation.login));
+        Transaction work(connection);
+        for (const Query& row : work.query(SqlText::dynamic(operation.sql), {{"A", engagement}, {"M", method}}))
+            (void)row;
+        Reads reads;
+        for (const Query& row : work.query(
+                 SqlText::dynamic("select trim(T.MON$TABLE_NAME), R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS "
+                                  "from MON$TRANSACTIONS X "
+                                  "join MON$TABLE_STATS T on T.MON$STAT_ID = X.MON$STAT_ID "
+                                  "join MON$RECORD_STATS R on R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+                                  "where X.MON$TRANSACTION_ID = current_transaction")))
+            if (const QString table = row[0].toString(); !table.startsWith("RDB$") && !table.startsWith("MON$"))
+                reads[table] = row[1].toInt64();
+        work.rollback();
+        return reads;
+    }
+
+    /// The report views that list an engagement's rows.
+    QStringList reportViews()
+    {
+        return db.rows("select trim(R.RDB$RELATION_NAME) from RDB$RELATIONS R "
+                       "where R.RDB$VIEW_BLR is not null and R.RDB$RELATION_NAME starting with 'VIEW_REP_' "
+                       "and exists (select 1 from RDB$RELATION_FIELDS F "
+                       "where F.RDB$RELATION_NAME = R.RDB$RELATION_NAME and F.RDB$FIELD_NAME = 'AUDIT_ID') order by 1");
+    }
+
+    /// Adds copies of the engagement, each with its team, papers, answers, files and access rows.
+    void growFirm(int copies)
+    {
+        for (int copy = 0; copy < copies; ++copy)
+            db.execute("execute procedure COPY_AUDIT(:A, null, null, 'ATTACHMENTS;ACCCHART;')", {{"A", engagement}});
+    }
+};
+
+TEST_F(EngagementReads, NoOperationOnAnEngagementReadsMoreWhenTheFirmHoldsMore)
+{
+    std::vector<Operation> operations{
+        {"", "copying", "execute procedure COPY_AUDIT(:A, null, null, 'ATTACHMENTS;ACCCHART;')"},
+        {"NAIR", "copying as a member", "execute procedure COPY_AUDIT(:A)"},
+        {"", "completing with the following engagement",
+         "execute procedure COMPLETE_AUDIT(:A, 1, 1, 1, 1, 1, 1, null, 'ATTACHMENTS;')"},
+        {"NAIR", "completing as a member", "execute procedure COMPLETE_AUDIT(:A, 0, 0, 1)"},
+        {"", "deleting", "execute procedure DELETE_AUDIT(:A)"},
+        {"NAIR", "deleting as a member", "execute procedure DELETE_AUDIT(:A)"},
+        {"", "activating its papers", "execute procedure UPDATE_AUDIT_ITEMS_ACTIVATION(:A)"},
+        {"", "giving the team its levels", "execute procedure UPDATE_AUDIT_TEAM(:A)"},
+        {"", "creating one on the same methodology",
+         "execute block (M bigint = :M, A bigint = :A) as declare NEW_ID bigint; begin "
+         "insert into AUDIT_AUDITS (AUDIT_NAME, AUDIT_STEP_ID, AUDIT_TEAM_LEADER) "
+         "select 'New', AUDIT_STEP_ID, AUDIT_TEAM_LEADER from AUDIT_AUDITS where AUDIT_ID = :A returning AUDIT_ID "
+         "into :NEW_ID; insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) select :NEW_ID, EMPLOYEE_ID from AUDIT_TEAMS "
+         "where AUDIT_ID = :A and EMPLOYEE_ID is distinct from (select AUDIT_TEAM_LEADER from AUDIT_AUDITS "
+         "where AUDIT_ID = :NEW_ID); execute procedure COPY_METHOD(:M, :NEW_ID); "
+         "execute procedure UPDATE_AUDIT_TEAM(:NEW_ID); end"},
+        {"READER", "searching papers", "select * from SEARCH_DOCUMENTS(:A, 'cash', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)"},
+        {"READER", "searching questions", "select * from SEARCH_CHECKLISTS(:A, 'cash', 1, 1, 1, 1)"},
+        {"READER", "searching procedures", "select * from SEARCH_PROGRAMS(:A, 'cash', 1, 1, 1, 1)"},
+        {"READER", "listing files", "select FILE_ID from VIEW_AD_ATTACHED_FILES where AUDIT_ID = :A"},
+    };
+    for (const QString& view : reportViews())
+        operations.push_back({"", "reporting " + view, "select * from " + view + " where AUDIT_ID = :A"});
+
+    std::vector<Reads> before;
+    for (const Operation& operation : operations)
+        before.push_back(readsOf(operation));
+    ASSERT_GT(before.front()["AS_ACL_STEP_ITEMS"], 0) << "the server counts what a statement reads";
+    growFirm(3);
+    for (size_t i = 0; i < operations.size(); ++i) {
+        SCOPED_TRACE(operations[i].name.toStdString());
+        const Reads after = readsOf(operations[i]);
+        for (const auto& [table, count] : after)
+            EXPECT_LE(count, before[i].contains(table) ? before[i].at(table) : 0) << table.toStdString();
+    }
+}
+
+/// Search applies the rights rule to the whole engagement at once; it finds, for each member, just what asking for the
+/// member's level of each paper in turn gives.
+TEST_F(EngagementReads, SearchFindsWhatTheLevelOfEachPaperAllows)
+{
+    const QString readable = "(select ACTUAL_ACCESS_LEVEL from GET_USER_ACL_STEP_ITEM(P.ITEM_ID, P.AUDIT_ID)) > 1";
+    const QString lines =
+        "select Q.ITEM_ID from %1 Q join TM_AUDIT_STEP_ITEMS P on P.ITEM_ID = Q.STEPITEM_ID "
+        "and P.AUDIT_ID = Q.AUDIT_ID where Q.AUDIT_ID = :A and Q.ITEM_ACTIVE = 1 and P.ITEM_ACTIVE = 1 "
+        "and Q.ITEM_NAME containing '' and " +
+        readable;
+    const std::vector<std::pair<QString, QString>> searches{
+        {"select ITEM_ID from SEARCH_DOCUMENTS(:A, '', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
+         "select P.ITEM_ID from TM_AUDIT_STEP_ITEMS P where P.AUDIT_ID = :A and P.ITEM_ACTIVE = 1 and " + readable},
+        {"select ITEM_ID from SEARCH_CHECKLISTS(:A, '', 0, 1, 0, 0)", lines.arg("TM_IT_CHECKLIST_ITEMS")},
+        {"select ITEM_ID from SEARCH_PROGRAMS(:A, '', 0, 1, 0, 0)", lines.arg("TM_IT_PROGRAM_ITEMS")},
+    };
+    std::map<QString, QStringList> found;
+    for (const QString login : {"READER", "DENIED", "NAIR", "MEMBER"})
+        for (const auto& [search, oneByOne] : searches) {
+            SCOPED_TRACE((login + ": " + search).toStdString());
+            QStringList rows = rowsAs(login, search, {{"A", engagement}});
+            QStringList expected = rowsAs(login, oneByOne, {{"A", engagement}});
+            rows.sort();
+            expected.sort();
+            EXPECT_EQ(rows, expected);
+            found[login] += rows;
+        }
+    EXPECT_FALSE(found["READER"].isEmpty());
+    EXPECT_TRUE(found["DENIED"].isEmpty()) << "he is denied the whole engagement";
+    EXPECT_EQ(found["NAIR"], found["READER"]) << "both may read every paper";
+    EXPECT_FALSE(found["MEMBER"].isEmpty());
+    EXPECT_LT(found["MEMBER"].size(), found["READER"].size()) << "section A is denied to him";
+}
+
+} // namespace
+} // namespace quenley::test
