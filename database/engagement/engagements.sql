@@ -70,12 +70,17 @@ begin
     new.AUDIT_IS_PROJECT = iif(new.ENGAGEMENT_TYPE in (0, 2, 3), 0, 1);
 end
 
--- The list of engagements follows every change; an open engagement follows its own row and its roles.
+-- A list of all engagements follows every change. The programs of the engagement's team hear it under their own
+-- employee's name, AUDITS_OF_<employee>, and the programs of everyone else need not hear it at all: the team is read by
+-- the engagement's key. An open engagement follows its own row and its roles.
 create trigger AUDIT_AUDITS_ANNOUNCE for AUDIT_AUDITS after insert or update or delete
 as
+declare EMPLOYEE_ID DOM_ID;
 begin
     post_event 'AUDIT_CHANGED';
     post_event 'AUDIT_CHANGED_' || coalesce(new.AUDIT_ID, old.AUDIT_ID);
+    for select EMPLOYEE_ID from AUDIT_TEAMS where AUDIT_ID = coalesce(new.AUDIT_ID, old.AUDIT_ID) into :EMPLOYEE_ID do
+        post_event 'AUDITS_OF_' || EMPLOYEE_ID;
     if (updating) then
     begin
         post_event 'AUDIT_BRU_' || new.AUDIT_ID;

@@ -13,8 +13,12 @@ begin
         exception ERREMPLOYEEISUSEDINAUDIT;
 end
 
+-- Who joins or leaves a team gains or loses the engagement in his own list.
 create trigger AUDIT_TEAMS_ANNOUNCE for AUDIT_TEAMS after insert or update or delete
 as
 begin
     post_event 'TEAM_CHANGED_' || coalesce(new.AUDIT_ID, old.AUDIT_ID);
+    post_event 'AUDITS_OF_' || coalesce(new.EMPLOYEE_ID, old.EMPLOYEE_ID);
+    if (updating and new.EMPLOYEE_ID is distinct from old.EMPLOYEE_ID) then
+        post_event 'AUDITS_OF_' || old.EMPLOYEE_ID;
 end

@@ -6,6 +6,12 @@
 
 namespace quenley {
 
+/// The database event that announces a change of one of the employee's engagements or of his place on a team.
+inline QString OwnAuditsEvent(qint64 employeeID)
+{
+    return "AUDITS_OF_" + QString::number(employeeID);
+}
+
 /// The engagement manager: all engagements, and the one on which the user works.
 class IAuditDataMethods : public IModule
 {

@@ -1,9 +1,15 @@
 #include "engagement/lifecycle/user_audits_form.h"
 
+#include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
+#include "platform/data/query.h"
+#include "platform/data/transaction.h"
 #include "platform/grid/grid.h"
 #include "platform/system/error.h"
+#include "platform/widgets/guard.h"
 #include "ui/resources/audit_resources.h"
 
 #include <QActionGroup>
@@ -14,17 +20,25 @@ namespace {
 
 // STATE: 0 all, 1 active, 2 completed, 3 planned. KIND: 0 all, 1 audits, 2 projects. TYPES: the audit types as bits,
 // 0 for all of them.
-const Sql kUserAudits{
-    "select AUDIT_ID, CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_UIC, CONTRACTOR_VATID, AUDIT_SHIF, AUDIT_NAME, "
-    "AUDIT_PERIOD, AUDIT_NOTE, STEP_ID, STEP_NAME, IS_TEAM_LEADER, IS_MANAGER, IS_PARTNER, EDIT_METHOD, AUDIT_TYPE, "
-    "AUDIT_COMPLETED, AUDIT_IS_PROJECT, AUDIT_IS_PLANNED, AUDIT_HAS_METHOD, AUDIT_PREVIOUS_ID, AUDITED_ENTITY "
-    "from VIEW_USER_AUDITS "
-    "where (cast(:CONTRACTOR_ID as bigint) is null or CONTRACTOR_ID = :CONTRACTOR_ID) "
-    "and (cast(:STATE as integer) = 0 or (:STATE = 3 and AUDIT_HAS_METHOD = 0) "
-    "or (:STATE in (1, 2) and AUDIT_HAS_METHOD = 1 and AUDIT_COMPLETED = iif(:STATE = 2, 1, 0))) "
-    "and (cast(:KIND as integer) = 0 or AUDIT_IS_PROJECT = iif(:KIND = 2, 1, 0)) "
-    "and (cast(:TYPES as integer) = 0 or bin_and(:TYPES, bin_shl(1, AUDIT_TYPE)) <> 0) "
-    "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME"};
+// `columns` gives either the rows or only their keys and when each engagement last changed.
+const Macros kRows{{"columns",
+                    "AUDIT_ID, CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_UIC, CONTRACTOR_VATID, AUDIT_SHIF, "
+                    "AUDIT_NAME, AUDIT_PERIOD, AUDIT_NOTE, STEP_ID, STEP_NAME, IS_TEAM_LEADER, IS_MANAGER, "
+                    "IS_PARTNER, EDIT_METHOD, AUDIT_TYPE, AUDIT_COMPLETED, AUDIT_IS_PROJECT, AUDIT_IS_PLANNED, "
+                    "AUDIT_HAS_METHOD, AUDIT_PREVIOUS_ID, AUDITED_ENTITY, AUDIT_MODIFIEDON"}};
+const Macros kStamps{{"columns", "AUDIT_ID, AUDIT_MODIFIEDON"}};
+const Sql kUserAudits{"select &columns "
+                      "from VIEW_USER_AUDITS "
+                      "where (cast(:CONTRACTOR_ID as bigint) is null or CONTRACTOR_ID = :CONTRACTOR_ID) "
+                      "and (cast(:STATE as integer) = 0 or (:STATE = 3 and AUDIT_HAS_METHOD = 0) "
+                      "or (:STATE in (1, 2) and AUDIT_HAS_METHOD = 1 and AUDIT_COMPLETED = iif(:STATE = 2, 1, 0))) "
+                      "and (cast(:KIND as integer) = 0 or AUDIT_IS_PROJECT = iif(:KIND = 2, 1, 0)) "
+                      "and (cast(:TYPES as integer) = 0 or bin_and(:TYPES, bin_shl(1, AUDIT_TYPE)) <> 0) "
+                      "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME",
+                      {kRows, kStamps}};
+
+/// How long the announcements of a burst of changes are gathered before the list reads again.
+constexpr int kChangesGathered = 100;
 
 constexpr const char* kAuditTypeNames[] = {"atInitial", "atSubsequent", "atIntermediate", "atFollowUp", "atOther"};
 
@@ -55,7 +69,8 @@ TAuditDataMethodsUserAudits::TAuditDataMethodsUserAudits(qint64 contractorID, bo
       acEditAudit(this, "acEditAudit", tr("Open"), "open",
                   {.shortcut = "Ctrl+O", .run = [this] { OpenAudit(); }, .enabled = [this] { return CanOpen(); }}),
       acClose(this, "acClose", tr("Close"), "close",
-              {.run = [this] { Close(); }, .visible = [this] { return !IsMDIChild(); }})
+              {.run = [this] { Close(); }, .visible = [this] { return !IsMDIChild(); }}),
+      FOwnAudits(VelDM->cnVel)
 {
     AskWhenClose = false;
     SaveChanges = false;
@@ -78,7 +93,7 @@ TAuditDataMethodsUserAudits::TAuditDataMethodsUserAudits(qint64 contractorID, bo
         AuditTypeFilters.push_back(std::move(action));
     }
 
-    fbdsAudits.define({.select = kUserAudits},
+    fbdsAudits.define({.select = kUserAudits.with(kRows), .key = {"AUDIT_ID"}},
                       {Field{"AUDIT_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_SHIF", tr("Code")},
                        Field{"AUDIT_NAME", tr("Name")},
                        Field{"AUDIT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TAuditType>()),
@@ -90,10 +105,19 @@ TAuditDataMethodsUserAudits::TAuditDataMethodsUserAudits(qint64 contractorID, bo
                        Field{"AUDIT_COMPLETED", tr("Completed"), FieldType::Integer}.boolean(),
                        Field{"AUDIT_IS_PROJECT", tr("Is project")}.boolean(),
                        Field{"AUDIT_IS_PLANNED", tr("Is planned")}.boolean(),
-                       Field{"AUDIT_HAS_METHOD", tr("Has method"), FieldType::Integer}.boolean()});
+                       Field{"AUDIT_HAS_METHOD", tr("Has method"), FieldType::Integer}.boolean(),
+                       Field{"AUDIT_MODIFIEDON", FieldType::DateTime}.hidden()});
     fbdsAudits.setReadOnly(true);
     fbdsAudits.setTree("AUDIT_ID", "AUDIT_PREVIOUS_ID");
-    fbeMain.listen({"AUDIT_CHANGED"});
+    FOwnAuditsChanged.setSingleShot(true);
+    FOwnAuditsChanged.setInterval(kChangesGathered);
+    connect(&FOwnAuditsChanged, &QTimer::timeout, this, guarded([this] { RefreshChangedRows(); }));
+    connect(&FOwnAudits, &EventListener::posted, this, [this] {
+        if (!FOwnAuditsChanged.isActive())
+            FOwnAuditsChanged.start();
+    });
+    if (const qint64 employee = VelServices->GetUser().GetID(); employee > 0)
+        FOwnAudits.listen({OwnAuditsEvent(employee)});
 }
 
 void TAuditDataMethodsUserAudits::BeforeOpenDatasets()
@@ -116,6 +140,37 @@ void TAuditDataMethodsUserAudits::BeforeOpenDatasets()
         types = 0;
     fbdsAudits.setParams(
         {{"CONTRACTOR_ID", Value::idOrNull(FContractorID)}, {"STATE", state}, {"KIND", kind}, {"TYPES", types}});
+}
+
+void TAuditDataMethodsUserAudits::RefreshChangedRows()
+{
+    if (!fbdsAudits.isOpen() || fbdsAudits.isEditing())
+        return;
+    std::map<qint64, Value> stamps;
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        for (const Query& row : read.query(kUserAudits.with(kStamps), fbdsAudits.params()))
+            stamps[row["AUDIT_ID"].toInt64()] = row["AUDIT_MODIFIEDON"];
+    }
+    std::vector<qint64> changed;
+    for (int index = 0; index < fbdsAudits.rowCount(); ++index) {
+        const Row row = fbdsAudits.rowAt(index);
+        const auto stamp = stamps.find(row["AUDIT_ID"].toInt64());
+        if (stamp == stamps.end() || stamp->second != row["AUDIT_MODIFIEDON"])
+            changed.push_back(row["AUDIT_ID"].toInt64());
+        if (stamp != stamps.end())
+            stamps.erase(stamp);
+    }
+    if (!stamps.empty()) {
+        fbdsAudits.refresh();
+        return;
+    }
+    const Value current = fbdsAudits.isEmpty() ? Value() : fbdsAudits["AUDIT_ID"];
+    for (const qint64 audit : changed)
+        if (fbdsAudits.locate("AUDIT_ID", audit))
+            fbdsAudits.refreshRow();
+    if (!current.isNull())
+        fbdsAudits.locate("AUDIT_ID", current);
 }
 
 void TAuditDataMethodsUserAudits::QuickFilterChanged()

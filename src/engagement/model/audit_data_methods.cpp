@@ -30,16 +30,28 @@ bool SeesAudits()
 
 } // namespace
 
-// Every program hears every change of every engagement, often many in one burst: they all come to one refresh.
+// The program hears only the changes of the user's own engagements, often many in one burst: they all come to one
+// refresh.
 TAuditDataMethods::TAuditDataMethods()
 {
     FEventRefresh.setSingleShot(true);
     FEventRefresh.setInterval(kEventRefreshDelay);
     QObject::connect(&FEventRefresh, &QTimer::timeout, guarded([this] { Refresh(); }));
-    FEvents = VelServices->GetDBConnection().RegisterEvent("AUDIT_CHANGED", [this](const QString&) {
-        if (!FEventRefresh.isActive())
-            FEventRefresh.start();
-    });
+}
+
+void TAuditDataMethods::ListenToOwnAudits()
+{
+    const qint64 employee = VelServices->GetUser().GetID();
+    if (employee == FEventsEmployee)
+        return;
+    VelServices->GetDBConnection().UnregisterEvent(FEvents);
+    FEvents = -1;
+    FEventsEmployee = employee;
+    if (employee > 0)
+        FEvents = VelServices->GetDBConnection().RegisterEvent(OwnAuditsEvent(employee), [this](const QString&) {
+            if (!FEventRefresh.isActive())
+                FEventRefresh.start();
+        });
 }
 
 TAuditDataMethods::~TAuditDataMethods()
@@ -73,6 +85,7 @@ void TAuditDataMethods::Load()
 {
     if (!SeesAudits())
         return;
+    ListenToOwnAudits();
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     ReadNamespacesAndCount(read);
     if (!FHasProjects) {

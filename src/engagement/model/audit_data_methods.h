@@ -58,6 +58,8 @@ private:
     void ReadNamespacesAndCount(Transaction& read);
     IAuditDataLifecycle& Lifecycle();
     bool RefreshingAfter(bool ran);
+    /// Listens for the announcements of the current user's engagements, again when the user has changed.
+    void ListenToOwnAudits();
 
     std::unique_ptr<TAuditDataMethod> FCurrentAudit;
     qint64 FCurrentAuditID = -1;
@@ -67,6 +69,7 @@ private:
     /// Gathers the announcements of a burst of engagement changes into one refresh.
     QTimer FEventRefresh;
     int FEvents = -1;
+    qint64 FEventsEmployee = -1;
 };
 
 /// Registers the engagement manager, which brings the main window's engagement commands.

@@ -1,4 +1,3 @@
-#include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/files/attachments.h"
 #include "engagement/files/attachments_form.h"
@@ -12,7 +11,6 @@
 #include "engagement/views/steps_form.h"
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
-#include "platform/data/event_listener.h"
 #include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -116,9 +114,11 @@ TEST_F(AuditLists, OffersAChoiceOnlyOfTheUsersOwnEngagements)
     EXPECT_TRUE(audits().HasProjects()) << "a leader of one engagement";
 }
 
-/// A burst of changes from another program reads nothing again in an open list of the user's engagements: only its
-/// Refresh reads the rows anew, once. The manager reads again for the burst, not at every change.
-TEST_F(AuditLists, ABurstOfChangesIsNotReadChangeByChange)
+/// An open list of the user's engagements hears only the changes of the user's own engagements: a burst of changes of
+/// another team's engagement reads nothing, and a change of her own reads that row again, once, without reading the
+/// list whole. Joining a team brings the new engagement into the list. The manager reads again for the burst, not at
+/// every change.
+TEST_F(AuditLists, AListReadsAgainOnlyTheRowsOfTheUsersEngagementsThatChanged)
 {
     const qint64 theirs = addBareEngagement(db, methodID, {{"AUDIT_NAME", "Another team's"}});
     services.restart("ANNA");
@@ -127,31 +127,35 @@ TEST_F(AuditLists, ABurstOfChangesIsNotReadChangeByChange)
     auto* form = TFormUtils::FindForm<TAuditDataMethodsUserAudits>();
     ASSERT_TRUE(form);
     const int read = form->fbdsAudits.generation();
+    ASSERT_EQ(form->fbdsAudits.rowCount(), 1);
 
     // The last change is of the user's own engagement, so its event comes after all the others.
-    EventListener ownChange(VelDM->cnVel);
-    bool changed = false;
-    QObject::connect(&ownChange, &EventListener::posted, [&] { changed = true; });
-    ownChange.listen({"AUDIT_CHANGED_" + QString::number(auditID)});
     int refreshes = 0;
     audits().SetOnChangeAudit([&](IAuditDataMethod*) { ++refreshes; });
     for (int change = 0; change < 50; ++change)
         db.execute("update AUDIT_AUDITS set AUDIT_NOTE = :NOTE where AUDIT_ID = :ID",
                    {{"NOTE", QString::number(change)}, {"ID", change == 49 ? auditID : theirs}});
-    ASSERT_TRUE(UiDriver::waitUntil([&] { return changed; }, 10000));
+    ASSERT_TRUE(UiDriver::waitUntil([&] { return form->fbdsAudits.rowAt(0)["AUDIT_NOTE"].toString() == "49"; }, 10000));
     ASSERT_TRUE(UiDriver::waitUntil([&] { return refreshes > 0; }, 10000));
+    QTest::qWait(300);
+    UiDriver::settle();
+    EXPECT_LE(refreshes, 2) << "a read for the burst, not one for each change";
+    EXPECT_EQ(form->fbdsAudits.generation(), read) << "the list was not read whole";
+
+    const quint64 seen = form->fbdsAudits.revision();
+    for (int change = 0; change < 20; ++change)
+        db.execute("update AUDIT_AUDITS set AUDIT_NOTE = :NOTE where AUDIT_ID = :ID",
+                   {{"NOTE", QString::number(change)}, {"ID", theirs}});
     QTest::qWait(500);
     UiDriver::settle();
-    audits().SetOnChangeAudit({});
-    EXPECT_LE(refreshes, 2) << "a read for the burst, not one for each change";
-    EXPECT_EQ(form->fbdsAudits.generation(), read);
-    ASSERT_EQ(form->fbdsAudits.rowCount(), 1);
-    EXPECT_TRUE(form->fbdsAudits.rowAt(0)["AUDIT_NOTE"].isNull());
-    ASSERT_TRUE(UiDriver::isEnabled(*form, "acRefresh"));
+    EXPECT_EQ(form->fbdsAudits.revision(), seen) << "another team's changes are not the list's";
+    EXPECT_LE(refreshes, 2);
 
-    ui.trigger(*form, "acRefresh");
-    EXPECT_NE(form->fbdsAudits.generation(), read);
-    EXPECT_EQ(form->fbdsAudits.rowAt(0)["AUDIT_NOTE"].toString(), "49");
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :ANNA, 0)",
+               {{"ID", theirs}, {"ANNA", anna}});
+    EXPECT_TRUE(UiDriver::waitUntil([&] { return form->fbdsAudits.rowCount() == 2; }, 10000))
+        << "joining a team brings its engagement";
+    audits().SetOnChangeAudit({});
     form->Close();
 }
 
