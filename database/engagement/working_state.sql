@@ -58,15 +58,15 @@ ${COLUMN} is not distinct from old.${COLUMN}
 -- The update of an element's working row by the writing trigger of its view, on the condition above; COLUMNS is the
 -- statement. The trigger finds again the row that the view's statement read. When another member's transaction has
 -- changed it since, the update finds nothing; when it changes it at that very moment, the server may miss the row, or
--- lose it between finding and writing ("no current record for fetch operation"), and a text that the view's statement
--- read may already be gone with the row as it was ("BLOB not found", which the server raises as a plain message).
--- Either way both changed the same data at once, and the member is told so, to try again.
+-- lose it between finding and writing ("no current record for fetch operation"). Either way both changed the same
+-- data at once, and the member is told so, to try again. A text that the view's statement read and that another's
+-- commit has since taken away with the row as it was fails the whole statement, which the program runs again.
 @macro update_working_row(COLUMNS)
     begin
         ${COLUMNS};
         if (row_count = 0) then
             exception ERRCHANGEDBYANOTHERUSER;
-        when gdscode no_cur_rec, gdscode random do
+        when gdscode no_cur_rec do
             exception ERRCHANGEDBYANOTHERUSER;
     end
 @end

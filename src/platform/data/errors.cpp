@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace quenley {
 
 ValidationError::ValidationError(const QString& message, QStringList fieldNames)
@@ -19,5 +21,19 @@ TextTooLongError::TextTooLongError(QString parameter, int limit)
 }
 
 DatabaseError::DatabaseError(const QString& message, Details details) : Error(message), m_details(std::move(details)) {}
+
+bool DatabaseError::isBlobGone() const
+{
+    // The engine reports it in plain words, under its code for a message of its own.
+    constexpr qint64 kPlainMessage = 335544382;
+    return std::ranges::count(m_details.codes, kPlainMessage) > 0 && m_details.arguments.contains("BLOB not found");
+}
+
+DatabaseError DatabaseError::asConflict() const
+{
+    Details details = m_details;
+    details.kind = Kind::LockConflict;
+    return {message(), std::move(details)};
+}
 
 } // namespace quenley

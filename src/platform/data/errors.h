@@ -85,6 +85,11 @@ public:
     const QString& exceptionKey() const { return m_details.exceptionKey; }
     /// The statement that failed, if it was one. Never holds parameter values.
     const QString& statement() const { return m_details.statement; }
+    /// The server has no blob for an ID that the statement read. Under read committed, the row version that held it
+    /// was replaced by another transaction's commit and collected after the statement read it; see Transaction.
+    bool isBlobGone() const;
+    /// The same failure as a LockConflict: what the statement read was changed by another at the same moment.
+    DatabaseError asConflict() const;
 
 private:
     Details m_details;

@@ -31,6 +31,7 @@ struct Query::Private
 
     template <typename Work>
     void failing(const Work& work);
+    void run();
     void begin();
     void prepare();
     void bind();
@@ -47,6 +48,7 @@ struct Query::Private
     std::shared_ptr<TransactionHandle> running; ///< while it counts as a statement of the transaction
     std::vector<Value> outputs;                 ///< of a statement without a cursor; they outlast the transaction
     Position position = Position::NoRow;
+    bool failedAtServer = false; ///< the last run failed as the server ran it, which undid all it had done
 };
 
 Query::Private::~Private()
@@ -238,22 +240,41 @@ void Query::prepare()
     d->end(true);
 }
 
+void Query::Private::run()
+{
+    begin();
+    failedAtServer = false;
+    failing([this] {
+        prepare();
+        bind();
+        try {
+            statement->execute(*running);
+        } catch (const DatabaseError&) {
+            failedAtServer = true;
+            throw;
+        }
+        if (statement->hasCursor())
+            position = Position::BeforeFirst;
+        else
+            readOutputs();
+    });
+    if (!statement->hasCursor())
+        end(true);
+}
+
 Query& Query::execute(const Params& params)
 {
     set(params);
-    d->begin();
-    d->failing([this] {
-        d->prepare();
-        d->bind();
-        d->statement->execute(*d->running);
-        if (d->statement->hasCursor())
-            d->position = Private::Position::BeforeFirst;
-        else
-            d->readOutputs();
-    });
-    if (!d->statement->hasCursor())
-        d->end(true);
-    return *this;
+    for (int run = 1;; ++run) {
+        // A stream is read once, so a statement that took one cannot be run again.
+        const bool takesStream = std::ranges::any_of(d->parameters, [](const auto& p) { return p.stream != nullptr; });
+        try {
+            d->run();
+            return *this;
+        } catch (const DatabaseError& error) {
+            d->liveTransaction().mayRunAgain(error, run, d->failedAtServer && !takesStream);
+        }
+    }
 }
 
 bool Query::next()
@@ -266,10 +287,15 @@ bool Query::next()
     if (!d->running)
         return false;
 
-    d->failing([this] {
-        d->running->handle();
-        d->position = d->statement->fetch() ? OnRow : NoRow;
-    });
+    try {
+        d->failing([this] {
+            d->running->handle();
+            d->position = d->statement->fetch() ? OnRow : NoRow;
+        });
+    } catch (const DatabaseError& error) {
+        d->liveTransaction().mayRunAgain(error, 1, false);
+        throw;
+    }
     if (d->position == NoRow)
         d->end(true);
     return d->position == OnRow;
@@ -300,7 +326,14 @@ int Query::columnIndex(const QString& name) const
 Value Query::operator[](const FieldRef& column) const
 {
     const int index = d->currentColumn(column);
-    return d->hasOutputs() ? d->outputs[index] : d->statement->value(index, *d->running);
+    if (d->hasOutputs())
+        return d->outputs[index];
+    try {
+        return d->statement->value(index, *d->running);
+    } catch (const DatabaseError& error) {
+        d->liveTransaction().mayRunAgain(error, 1, false);
+        throw;
+    }
 }
 
 bool Query::isNull(const FieldRef& column) const
@@ -320,12 +353,23 @@ void Query::readBlob(const FieldRef& column, QIODevice& target) const
 {
     const int index = d->currentColumn(column);
     const firebird::Message& row = statement().output();
-    if (!d->hasOutputs() && row.isBlobId(index) && !row.isNull(index))
-        return d->running->readBlob(row.cell(index), target);
+    if (!d->hasOutputs() && row.isBlobId(index) && !row.isNull(index)) {
+        try {
+            return d->running->readBlob(row.cell(index), target);
+        } catch (const DatabaseError& error) {
+            d->liveTransaction().mayRunAgain(error, 1, false);
+            throw;
+        }
+    }
 
     const QByteArray bytes = (*this)[index].toBytes();
     if (target.write(bytes) != bytes.size())
         throw DataError(target.errorString());
+}
+
+bool Query::hasCursor() const
+{
+    return d->statement && d->statement->hasCursor();
 }
 
 const Statement& Query::statement() const

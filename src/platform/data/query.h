@@ -87,7 +87,10 @@ public:
 
 private:
     friend class RowTable;
+    friend class Transaction;
     const firebird::Statement& statement() const;
+    /// A select or a selectable procedure: a statement that is read row by row, and delivers nothing until then.
+    bool hasCursor() const;
 
     struct Private;
     std::unique_ptr<Private> d;

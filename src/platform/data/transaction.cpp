@@ -180,28 +180,56 @@ Query Transaction::query(const SqlText& sql, const Params& params)
     return result;
 }
 
+void Transaction::mayRunAgain(const DatabaseError& error, int run, bool restartable) const
+{
+    constexpr int kRuns = 5;
+    if (m_options.snapshot || !error.isBlobGone())
+        throw;
+    if (!restartable || run >= kRuns)
+        throw error.asConflict();
+}
+
+/// Runs the statement and has `read` take all it wants of its result. A select gives its caller nothing before
+/// `read` returns, so it can run again.
+template <typename Read>
+auto Transaction::readWhole(const SqlText& sql, const Params& params, const Read& read)
+{
+    for (int run = 1;; ++run) {
+        Query result = query(sql, params);
+        try {
+            return read(result);
+        } catch (const DatabaseError& error) {
+            mayRunAgain(error, run, result.hasCursor());
+        }
+    }
+}
+
 std::optional<Record> Transaction::row(const SqlText& sql, const Params& params)
 {
-    Query result = query(sql, params);
-    std::optional<Record> record = result.next() ? std::optional(result.record()) : std::nullopt;
-    result.close();
-    return record;
+    return readWhole(sql, params, [](Query& result) {
+        std::optional<Record> record = result.next() ? std::optional(result.record()) : std::nullopt;
+        result.close();
+        return record;
+    });
 }
 
 Value Transaction::scalar(const SqlText& sql, const Params& params)
 {
-    Query result = query(sql, params);
-    Value value = result.next() ? result[0] : Value();
-    result.close();
-    return value;
+    return readWhole(sql, params, [](Query& result) {
+        Value value = result.next() ? result[0] : Value();
+        result.close();
+        return value;
+    });
 }
 
 std::vector<Value> Transaction::column(const SqlText& sql, const Params& params)
 {
-    std::vector<Value> values;
-    for (const Query& row : query(sql, params))
-        values.push_back(row[0]);
-    return values;
+    return readWhole(sql, params, [](Query& result) {
+        std::vector<Value> values;
+        for (const Query& row : result)
+            values.push_back(row[0]);
+        return values;
+    });
 }
 
 void Transaction::executeVerbatim(const QString& text)
@@ -219,7 +247,12 @@ QByteArray Transaction::readBlob(qint64 id)
 {
     const std::shared_ptr<TransactionHandle> handle = beginStatement();
     QByteArray bytes;
-    runStatement([&] { bytes = handle->readBlob(id); }, [&](bool succeeded) { endStatement(*handle, succeeded); });
+    try {
+        runStatement([&] { bytes = handle->readBlob(id); }, [&](bool succeeded) { endStatement(*handle, succeeded); });
+    } catch (const DatabaseError& error) {
+        mayRunAgain(error, 1, false);
+        throw;
+    }
     return bytes;
 }
 

@@ -12,6 +12,7 @@
 namespace quenley {
 
 class Connection;
+class DatabaseError;
 
 namespace firebird {
 class TransactionHandle;
@@ -30,6 +31,13 @@ struct TransactionOptions
 
 /// A transaction that can be started and ended any number of times; a connection has many.
 /// The first statement starts it. Destroying it rolls it back.
+///
+/// Read committed keeps no row version for the statements that read it: once another transaction has replaced a
+/// row's text or data and committed, the server may collect the version read, and its blob with it, while the
+/// statement is still at work, or before its caller has read the blob. The server then finds no blob for the ID.
+/// Such a statement is run again, a few times at most, and sees the row as it now is: a statement that the server
+/// failed, which undid all it had done, and a select read by row(), scalar() or column(). Otherwise, as when the
+/// caller had already read rows of it, the failure is a LockConflict. A snapshot keeps what it reads.
 class Transaction : public QObject
 {
 public:
@@ -90,6 +98,11 @@ private:
     void forgetHandle();
     QByteArray readBlob(qint64 id);
     void undoFrom(size_t mark);
+    /// Returns when a statement that failed with `error` on its run `run`, counted from 1, is to run again; else
+    /// throws, a blob that was gone as a conflict. `restartable`: a new run cannot repeat what this one did.
+    void mayRunAgain(const DatabaseError& error, int run, bool restartable) const;
+    template <typename Read>
+    auto readWhole(const SqlText& sql, const Params& params, const Read& read);
 
     QPointer<QObject> m_connection;
     TransactionOptions m_options;

@@ -2,8 +2,12 @@
 #include "shop_database.h"
 #include "support/database/test_server.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <future>
+#include <thread>
 
 namespace quenley::test {
 namespace {
@@ -106,6 +110,108 @@ TEST_F(ServerTest, WorkLostWithTheConnectionIsNeverCommittedInPart)
     writer.execute(rest);
     writer.commit();
     EXPECT_EQ(database.rows("select LINE_ID from LINES"), QStringList{"11"});
+}
+
+/// Order 1's note as another user rewrites it while a statement here is at work: she began before the statement, and
+/// commits while it waits at a gate, which it passes only after it has read the note. Then another reads the row, and
+/// the server collects the note as the statement read it, before the gate opens.
+class RewrittenNoteTest : public ServerTest
+{
+protected:
+    RewrittenNoteTest()
+    {
+        for (const char* statement : {
+                 "update ORDERS set NOTE = 'first note' where ORDER_ID = 1",
+                 "create table GATE (PASSES integer)",
+                 "insert into GATE values (0)",
+                 "create function PASS_GATE returns integer as begin"
+                 " update GATE set PASSES = PASSES + 1; return 1; end",
+                 "create view ORDER_NOTES as select ORDER_ID, NAME, NOTE from ORDERS",
+                 // A guard of the kind that working views have: a text that changes is compared with the text read.
+                 "create trigger ORDER_NOTES_WRITE for ORDER_NOTES before update as begin"
+                 " if (PASS_GATE() = 1 and new.NOTE is distinct from old.NOTE) then"
+                 " update ORDERS set NOTE = new.NOTE where ORDER_ID = old.ORDER_ID; end",
+             })
+            database.execute(statement);
+    }
+
+    /// Holds the gate and the rewritten note until `work`, begun after both, has waited a while; then ends the
+    /// transaction that `work` used.
+    void rewriteDuring(const std::function<void()>& work)
+    {
+        std::promise<void> ready;
+        std::promise<void> done;
+        bool announced = false;
+        std::thread other([&] {
+            try {
+                Connection other(database.options());
+                Transaction rewrite(other);
+                Transaction gate(other);
+                rewrite.execute(sql("update ORDERS set NOTE = 'second note' where ORDER_ID = 1"));
+                gate.execute(sql("update GATE set PASSES = PASSES"));
+                ready.set_value();
+                announced = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                rewrite.commit();
+                Transaction(other).scalar(sql("select NOTE from ORDERS where ORDER_ID = 1"));
+                gate.rollback();
+                done.set_value();
+            } catch (...) {
+                (announced ? done : ready).set_exception(std::current_exception());
+            }
+        });
+        const auto joined = qScopeGuard([&] { other.join(); });
+        ready.get_future().get();
+        work();
+        waiting.rollback();
+        done.get_future().get();
+    }
+
+    Transaction waiting{connection, {.lockTimeout = 10}};
+};
+
+TEST_F(RewrittenNoteTest, ASelectThatLostTheNoteItReadReadsItAgain)
+{
+    const SqlText select = sql("select NOTE, PASS_GATE() from ORDERS where ORDER_ID = 1");
+    std::optional<Record> row;
+    rewriteDuring([&] { row = waiting.row(select); });
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["NOTE"].toString(), "second note");
+
+    rewriteDuring([&] { EXPECT_EQ(waiting.scalar(select).toString(), "second note"); });
+    rewriteDuring([&] { EXPECT_EQ(waiting.column(select), std::vector<Value>{"second note"}); });
+}
+
+TEST_F(RewrittenNoteTest, AWriteThatLostTheNoteItComparesRunsAgainAndIsStored)
+{
+    rewriteDuring([&] {
+        EXPECT_EQ(waiting.execute(sql("update ORDER_NOTES set NOTE = :NOTE where ORDER_ID = 1"), {{"NOTE", "ours"}}),
+                  1);
+        waiting.commit();
+    });
+    EXPECT_EQ(database.rows("select NOTE from ORDERS where ORDER_ID = 1"), QStringList{"ours"});
+}
+
+TEST_F(ServerTest, ANoteLostAfterItsRowWasHandedOnIsAConflictUnlessTheReaderHasASnapshot)
+{
+    database.execute("update ORDERS set NOTE = 'first note' where ORDER_ID = 1");
+    for (const bool snapshot : {false, true}) {
+        SCOPED_TRACE(snapshot ? "snapshot" : "read committed");
+        database.execute("update ORDERS set NOTE = 'first note' where ORDER_ID = 1");
+        Connection other(database.options());
+        Transaction rewrite(other);
+        rewrite.execute(sql("update ORDERS set NOTE = 'second note' where ORDER_ID = 1"));
+        Transaction reading(connection, {.readOnly = true, .snapshot = snapshot});
+        Query query = reading.query(sql("select NOTE from ORDERS where ORDER_ID = 1"));
+        ASSERT_TRUE(query.next());
+        rewrite.commit();
+        Transaction(other).scalar(sql("select NOTE from ORDERS where ORDER_ID = 1"));
+
+        if (snapshot)
+            EXPECT_EQ(query[0].toString(), "first note");
+        else
+            EXPECT_EQ(failureOf([&] { query[0]; }).kind(), Kind::LockConflict);
+    }
 }
 
 TEST(EmbeddedEngine, DeliversEvents)

@@ -350,9 +350,14 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
 
     // What the member who may read saw of the shared note was written by one who may; the denied one saw nothing.
     std::set<QString> notes{"-"};
-    for (const Write* write : byTarget["note " + QString::number(sharedQuestion)])
+    std::set<QString> noteWriters;
+    for (const Write* write : byTarget["note " + QString::number(sharedQuestion)]) {
         if (write->done() || write->outcome.startsWith("error"))
             notes.insert(write->value);
+        if (write->done())
+            noteWriters.insert(write->login);
+    }
+    EXPECT_GT(noteWriters.size(), 1u) << "the shared note had one writer";
     QStringList seenByDenied, unknownToReader;
     int readsOfReader = 0;
     for (const Write* read : reads) {

@@ -209,14 +209,14 @@ private:
             const qint64 began = QDateTime::currentMSecsSinceEpoch();
             QString seen = "none", outcome = "done";
             try {
-                Transaction reading(*m_own);
-                reading.start();
-                Query query = reading.query(Sql{"select ITEM_NOTE from VIEW_USER_AD_IT_CHECKLIST_ITEMS "
-                                                "where ITEM_ID = :I and AUDIT_ID = :A"},
-                                            question);
-                if (query.next())
-                    seen = query[0].isNull() ? QString("-") : query[0].toString();
-                reading.rollback();
+                // As the program reads a note.
+                Transaction reading(*m_own, Transaction::ReadOnly);
+                const std::optional<Record> row =
+                    reading.row(Sql{"select ITEM_NOTE from VIEW_USER_AD_IT_CHECKLIST_ITEMS "
+                                    "where ITEM_ID = :I and AUDIT_ID = :A"},
+                                question);
+                if (row)
+                    seen = (*row)["ITEM_NOTE"].isNull() ? QString("-") : (*row)["ITEM_NOTE"].toString();
             } catch (const DatabaseError& error) {
                 seen = "failed";
                 outcome = "error " + error.message().simplified();
