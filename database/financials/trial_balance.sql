@@ -56,8 +56,8 @@ HAS_VALUES smallint computed by (iif(coalesce(NS_DT, 0) <> 0 or coalesce(NS_KT, 
 
 @macro tb_keys()
 primary key (AUDIT_ID, REPORT_ID, ACCOUNT_ID),
-foreign key (ACCOUNT_ID, AUDIT_ID) references AS_AUDIT_ACCOUNTCHART on delete cascade,
-foreign key (REPORT_ID, AUDIT_ID) references AS_AUDIT_TB_REPORTS on delete cascade
+foreign key (AUDIT_ID, ACCOUNT_ID) references AS_AUDIT_ACCOUNTCHART on delete cascade,
+foreign key (AUDIT_ID, REPORT_ID) references AS_AUDIT_TB_REPORTS on delete cascade
 @end
 
 -- The initial version, per group of the tree: the main trial balance and its sub-balances.

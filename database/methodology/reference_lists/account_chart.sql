@@ -23,14 +23,6 @@ begin
     new.ACCOUNTFSITEM_ID = coalesce(new.ACCOUNTITEM_ID, new.ACCOUNTISITEM_ID);
 end
 
--- An account follows its statement line into the mirror of both lists, and clearing the mirror's line gives it back
--- from the line, so the accounts must go before the engagement takes its lines along, in whichever order it does.
-create trigger AUDIT_AUDITS_TAKE_ACCOUNTS for AUDIT_AUDITS before delete position 20
-as
-begin
-    delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = old.AUDIT_ID;
-end
-
 @guard_method_rows(AS_AUDIT_ACCOUNTCHART_GUARD, AS_AUDIT_ACCOUNTCHART, TM_AUDIT_ACCOUNTCHART)
 @users_list_view(VIEW_AS_AUDIT_ACCOUNTCHART, AS_AUDIT_ACCOUNTCHART)
 
