@@ -151,23 +151,26 @@ begin
         begin
             V_OB_DT = LAST_OB_DT; V_OB_KT = LAST_OB_KT;
         end
-        if (USE_DATA >= 2) then
-        begin
-            select coalesce(sum(E.ENTRY_OB_DR), 0), coalesce(sum(E.ENTRY_OB_CR), 0), coalesce(sum(E.ENTRY_TO_DR), 0),
-                coalesce(sum(E.ENTRY_TO_CR), 0), coalesce(sum(E.ENTRY_CB_DR), 0), coalesce(sum(E.ENTRY_CB_CR), 0)
-            from AD_ADJUSTMENT_ENTRIES E
-            join AD_ADJUSTMENTS A on A.ADJUSTMENT_ID = E.ADJUSTMENT_ID and A.AUDIT_ID = E.AUDIT_ID
-            join AS_AUDIT_TB_REPORTS R on R.ITEM_ID = A.REPORT_ID and R.AUDIT_ID = A.AUDIT_ID
-            where E.ACCOUNT_ID = :ACCOUNT_ID and E.AUDIT_ID = :AUDIT_ID and R.PARENT_ID = :REPORT_ID
-                and A.ADJUSTMENT_FIXED = 1
-                and (A.ADJUSTMENT_TYPE = 0 or A.ADJUSTMENT_TYPE = 1 and :USE_DATA >= 4 or :USE_DATA = 5)
-            into @six(:J_);
-            V_NS_DT = V_NS_DT + J_NS_DT; V_NS_KT = V_NS_KT + J_NS_KT; V_OB_DT = V_OB_DT + J_OB_DT;
-            V_OB_KT = V_OB_KT + J_OB_KT; V_KS_DT = V_KS_DT + J_KS_DT; V_KS_KT = V_KS_KT + J_KS_KT;
-        end
         insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
         values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, @six(:V_));
     end
+
+    -- The children's posted entries, summed per account in one pass from the children down.
+    if (USE_DATA >= 2) then
+        for select E.ACCOUNT_ID, coalesce(sum(E.ENTRY_OB_DR), 0), coalesce(sum(E.ENTRY_OB_CR), 0),
+                coalesce(sum(E.ENTRY_TO_DR), 0), coalesce(sum(E.ENTRY_TO_CR), 0), coalesce(sum(E.ENTRY_CB_DR), 0),
+                coalesce(sum(E.ENTRY_CB_CR), 0)
+            from AS_AUDIT_TB_REPORTS R
+            join AD_ADJUSTMENTS A on A.REPORT_ID = R.ITEM_ID and A.AUDIT_ID = R.AUDIT_ID
+            join AD_ADJUSTMENT_ENTRIES E on E.ADJUSTMENT_ID = A.ADJUSTMENT_ID and E.AUDIT_ID = A.AUDIT_ID
+            where R.AUDIT_ID = :AUDIT_ID and R.PARENT_ID = :REPORT_ID and A.ADJUSTMENT_FIXED = 1
+                and (A.ADJUSTMENT_TYPE = 0 or A.ADJUSTMENT_TYPE = 1 and :USE_DATA >= 4 or :USE_DATA = 5)
+            group by E.ACCOUNT_ID
+            into :ACCOUNT_ID, @six(:J_)
+        do
+            update AD_TB_START set NS_DT = NS_DT + :J_NS_DT, NS_KT = NS_KT + :J_NS_KT, OB_DT = OB_DT + :J_OB_DT,
+                OB_KT = OB_KT + :J_OB_KT, KS_DT = KS_DT + :J_KS_DT, KS_KT = KS_KT + :J_KS_KT
+            where AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID and ACCOUNT_ID = :ACCOUNT_ID;
 
     if (USE_DATA in (1, 3)) then
         for select A.ADJUSTMENT_ID, R.ITEM_NAME

@@ -9,6 +9,7 @@
 #include "financials/trial_balance/tb_import_form.h"
 #include "financials/trial_balance/trial_balance_dialogs.h"
 #include "financials/trial_balance/trial_balance_form.h"
+#include "financials/trial_balance/trial_balance_xml.h"
 #include "ui/templates/base/form_utils.h"
 
 namespace quenley {
@@ -83,6 +84,7 @@ void RegisterTrialBalance()
     TAuditCopyOptions::RegisterOption("RDTB", "TAuditReportDataTrialBalance",
                                       QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements: Trial balance"));
     RegisterEngagementPart<IAuditReportDataItems, TAuditReportDataTrialBalance>();
+    RegisterTrialBalanceScriptObjects();
 }
 
 } // namespace quenley

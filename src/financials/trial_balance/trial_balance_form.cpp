@@ -93,8 +93,7 @@ TTrialBalanceSixColsForm::~TTrialBalanceSixColsForm() = default;
 
 Grid TTrialBalanceSixColsForm::VersionGrid(DataGrid& grid, DataSet& table, bool initial)
 {
-    std::vector<GridColumn> columns{GridColumn{"ACCOUNT_SHIF"}.width(80).sorted(Qt::AscendingOrder, 1),
-                                    RecordCount("ACCOUNT_NAME").sorted(Qt::AscendingOrder, 2)};
+    std::vector<GridColumn> columns{GridColumn{"ACCOUNT_SHIF"}.width(80), RecordCount("ACCOUNT_NAME")};
     for (const char* hidden : {"ACCOUNTITEM_NAME", "ACCOUNTISITEM_NAME"})
         columns.push_back(GridColumn{hidden}.hidden());
     for (const QString& amount : kAmountColumns)
@@ -115,8 +114,7 @@ Grid TTrialBalanceSixColsForm::CheckGrid(DataGrid& grid, DataSet& table, const Q
 {
     const QColor info = AppProperties().ColorsProperties.CommonColors.Info;
     const QColor error = AppProperties().ColorsProperties.CommonColors.Error;
-    std::vector<GridColumn> columns{GridColumn{"ACCOUNT_SHIF"}.width(80).sorted(Qt::AscendingOrder, 1),
-                                    RecordCount("ACCOUNT_NAME").sorted(Qt::AscendingOrder, 2)};
+    std::vector<GridColumn> columns{GridColumn{"ACCOUNT_SHIF"}.width(80), RecordCount("ACCOUNT_NAME")};
     for (const QString& amount : amounts) {
         GridColumn column = GridColumn{amount}.width(100).sum();
         if (differences.contains(amount))

@@ -1,6 +1,11 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
+#include "core/modules/template_data.h"
+#include "core/scripts/script_objects.h"
 #include "financials/trial_balance/adjustment_edit_form.h"
+#include "financials/trial_balance/mapped_form.h"
+#include "financials/trial_balance/subsets_form.h"
 #include "financials/trial_balance/tb_edit_form.h"
 #include "financials/trial_balance/tb_import_form.h"
 #include "financials/trial_balance/trial_balance_form.h"
@@ -198,6 +203,103 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
     window.ShowTab(2);
     EXPECT_THAT(GridDriver(window.dgTBFinal).rows({"ACCOUNT_SHIF", "KS_DT", "KS_KT"}),
                 ElementsAre("1100||50.00", "1200|20.00|", "4000|150.00|"));
+}
+
+TEST_F(TrialBalanceJourney, ReportScriptsReadEachVersionAsXml)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
+               "and ACCOUNT_SHIF = '1100'), :A, null, 0, 0, 0, 0, 100, 0)",
+               {{"A", firm.engagement}});
+    auto* engagement = dynamic_cast<IScriptObject*>(&AuditApp->Audits().OpenAudit(firm.engagement));
+    const auto xmlOf = [&](const QString& name) {
+        const TScriptObjectPtr object = ScriptObjects().GetObject(engagement, name);
+        auto* data = dynamic_cast<IAuditDataXMLDataObject*>(object.get());
+        return data ? data->GetXMLData().toStdString() : std::string("none");
+    };
+    EXPECT_THAT(xmlOf("Audit.Statements.TrialBalance.Initial"),
+                HasSubstr("<Row Code=\"1100\" Name=\"Trade debtors\" OBDr=\"0.00\" OBCr=\"0.00\" TODr=\"0.00\" "
+                          "TOCr=\"0.00\" CBDr=\"100.00\" CBCr=\"0.00\"/>"));
+    EXPECT_THAT(
+        xmlOf("Audit.Statements.TrialBalance"),
+        testing::AllOf(HasSubstr("<Initial>"), HasSubstr("<CheckPrevious>"), testing::Not(HasSubstr("<Control>"))));
+}
+
+TEST_F(TrialBalanceJourney, SubBalancesShowTheirChainAndConsolidateToTheSameTotalsTwice)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    const Params a{{"A", firm.engagement}};
+    const qint64 root =
+        db.scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null", a).toInt64();
+    const auto group = [&](const Value& parent, int number, const QString& name, int type) {
+        const qint64 id = db.scalar("select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1) from RDB$DATABASE").toInt64();
+        db.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                   "values (:ID, :A, :P, :N, :NAME, :T)",
+                   {{"ID", id}, {"A", firm.engagement}, {"P", parent}, {"N", number}, {"NAME", name}, {"T", type}});
+        return id;
+    };
+    const Value cash =
+        db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1200'", a);
+    const qint64 quarter = group(root, 5, "First quarter", 1);
+    const qint64 months[] = {group(quarter, 1, "January", 0), group(quarter, 2, "February", 0),
+                             group(quarter, 3, "March", 0)};
+    const int amounts[][6] = {{10, 0, 5, 0, 15, 0}, {16, 0, 4, 0, 20, 0}, {20, 0, 6, 0, 26, 0}};
+    for (int m = 0; m < 3; ++m)
+        db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, :A0, :A1, :A2, :A3, :A4, :A5)",
+                   {{"ACC", cash},
+                    {"A", firm.engagement},
+                    {"R", months[m]},
+                    {"A0", amounts[m][0]},
+                    {"A1", amounts[m][1]},
+                    {"A2", amounts[m][2]},
+                    {"A3", amounts[m][3]},
+                    {"A4", amounts[m][4]},
+                    {"A5", amounts[m][5]}});
+    const qint64 paper =
+        db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by 1", a).toInt64();
+    const qint64 entry =
+        db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :P, 1, 1, 'Cut-off', null, null, 0, :R)",
+                  {{"A", firm.engagement}, {"P", paper}, {"R", months[2]}})
+            .toInt64();
+    db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, :ACC, 0, 0, 0, 0, 0, 4, 0)",
+               {{"A", firm.engagement}, {"E", entry}, {"ACC", cash}});
+
+    ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& window) {
+        window.mtReports.locate("REPORT_ID", quarter);
+        ui.settle();
+        window.fbdsTB.locate("ACCOUNT_ID", cash);
+        GridDriver accounts(window.dgTB);
+        const int row = accounts.rowOf("ACCOUNT_SHIF", "1200");
+        // February opens at 16 where January closed at 15: the chain breaks once, on the debit side.
+        EXPECT_EQ(accounts.hint(row, "ACCOUNT_SHIF").toStdString(),
+                  "Differences in Trial balances:\n1 difference between OB of current and CB of previous");
+        EXPECT_EQ(GridDriver(window.dgTBDetails).rows({"REPORT_NAME", "KS_DT"}),
+                  QStringList({"January|15.00", "February|20.00", "March|26.00"}));
+        ui.screenshot(window, "trial-balance-groups");
+        for (int run = 0; run < 2; ++run) {
+            window.Consolidate(3);
+            EXPECT_EQ(db.rows("select NS_DT, OB_DT, KS_DT from AD_TB_START where AUDIT_ID = :A and REPORT_ID = :R "
+                              "and ACCOUNT_ID = :ACC",
+                              {{"A", firm.engagement}, {"R", quarter}, {"ACC", cash}}),
+                      QStringList{"10.00|15.00|26.00"});
+            EXPECT_EQ(db.scalar("select count(*) from AD_ADJUSTMENTS where AUDIT_ID = :A and REPORT_ID = :R",
+                                {{"A", firm.engagement}, {"R", quarter}})
+                          .toInt(),
+                      1);
+        }
+        ui.trigger(window, "acCloseGroups");
+    });
+    app.trigger("acRDSubTrialBalance");
+
+    // The mapped trial balance lists the main trial balance's accounts under their lines, with a total per line.
+    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
+               "and ACCOUNT_SHIF = '1100'), :A, null, 0, 0, 0, 0, 80, 0)",
+               a);
+    auto& mapped = app.open<TTrialBalanceMappedForm>("acRDTrialBalanceNoteLines");
+    ui.trigger(mapped, "acTreeView");
+    ui.screenshot(app.mainWindow(), "trial-balance-mapped");
+    EXPECT_THAT(GridDriver(mapped.dgLines).rows({"ITEM_NAME", "INITIAL_CB_DR"}),
+                testing::IsSupersetOf({"Trade debtors|80.00", "Total: Trade receivables|80.00"}));
 }
 
 } // namespace

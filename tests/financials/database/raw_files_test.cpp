@@ -1,0 +1,156 @@
+#include "financials/trial_balance/tb_raw_files.h"
+#include "tb_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using enum TTrialBalanceSection;
+
+/// The engagement and a second database that holds the same engagement with the same chart and groups, as an
+/// offline copy or the target of a transfer does.
+class TrialBalanceRawFiles : public TrialBalanceFixture
+{
+protected:
+    TrialBalanceRawFiles()
+    {
+        store("START", cash, root, {1, 2, 3, 4, 5, 6});
+        db.execute("execute procedure UPDATE_AD_TB_NOTES(:ACC, :A, null, 'Counted')", {{"ACC", cash}, {"A", audit}});
+        store("START", cash, branch, {0, 0, 0, 0, 7, 0});
+        store("FINISH", sales, root, {0, 0, 0, 0, 0, 9});
+        store("PREVIOUS", cash, root, {0, 0, 0, 0, 8, 0});
+
+        // The copy has the engagement, its team and its lists with their keys, as they came to it: unstamped.
+        second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+        const Params a{{"A", audit}};
+        second.execute("insert into AUDIT_AUDITS (AUDIT_ID, AUDIT_NAME, AUDIT_TYPE, AUDIT_TEAM_LEADER) "
+                       "values (:A, 'Copy', 0, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT))",
+                       a);
+        second.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) "
+                       "values (:A, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
+                       a);
+        for (const QString& group :
+             db.rows("select ITEM_ID, coalesce(PARENT_ID, 0), ITEM_NAME from AS_AUDIT_TB_REPORTS "
+                     "where AUDIT_ID = :A order by ITEM_ID",
+                     a)) {
+            const QStringList g = group.split('|');
+            second.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, "
+                           "CHILD_TYPE) values (:ID, :A, nullif(:P, 0), 0, :NAME, 0)",
+                           {{"ID", g[0].toLongLong()}, {"A", audit}, {"P", g[1].toLongLong()}, {"NAME", g[2]}});
+        }
+        for (const QString& account :
+             db.rows("select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME from AS_AUDIT_ACCOUNTCHART "
+                     "where AUDIT_ID = :A",
+                     a)) {
+            const QStringList c = account.split('|');
+            second.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                           "values (:ID, :A, :CODE, :NAME)",
+                           {{"ID", c[0].toLongLong()}, {"A", audit}, {"CODE", c[1]}, {"NAME", c[2]}});
+        }
+        // Keys drawn there do not meet those of the engagement's database.
+        second.execute("alter sequence GEN_AUDIT_ACCOUNTCHART_ID restart with 900000");
+        second.execute("alter sequence GEN_AUDIT_TB_REPORTS_ID restart with 900000");
+    }
+
+    static QStringList versions(TestDatabase& database, qint64 audit)
+    {
+        return database.rows("select 'S', C.ACCOUNT_SHIF, R.ITEM_NAME, T.KS_DT, T.KS_KT, coalesce(T.NOTES, '-') "
+                             "from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID "
+                             "and C.AUDIT_ID = T.AUDIT_ID join AS_AUDIT_TB_REPORTS R on R.ITEM_ID = T.REPORT_ID "
+                             "and R.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A union all "
+                             "select 'F', C.ACCOUNT_SHIF, '', T.KS_DT, T.KS_KT, '-' from AD_TB_FINISH T "
+                             "join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID "
+                             "where T.AUDIT_ID = :A union all "
+                             "select 'P', C.ACCOUNT_SHIF, '', T.KS_DT, T.KS_KT, '-' from AD_TB_PREVIOUS T "
+                             "join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID "
+                             "where T.AUDIT_ID = :A order by 1, 2, 3",
+                             {{"A", audit}});
+    }
+
+    QString file(const QString& name) const { return folder.filePath(name); }
+
+    qint64 cash = addAccount("501", "Cash");
+    qint64 sales = addAccount("702", "Sales");
+    qint64 branch = addGroup(root, 1, "Branch", 0);
+    TestDatabase second;
+    QTemporaryDir folder;
+};
+
+TEST_F(TrialBalanceRawFiles, AnEngagementTransferCarriesEveryVersionWithItsNotesAndKeys)
+{
+    {
+        Transaction read(db.admin(), Transaction::ReadOnly);
+        for (const TTrialBalanceReport version : {tbrInitial, tbrControl, tbrPrevious})
+            TTrialBalanceRawFiles::ExportVersion(read, version, audit, file(QString::number(version)));
+    }
+    Transaction write(second.admin());
+    write.start();
+    for (const TTrialBalanceReport version : {tbrInitial, tbrControl, tbrPrevious})
+        TTrialBalanceRawFiles::ImportVersion(write, version, file(QString::number(version)));
+    write.commit();
+    EXPECT_EQ(versions(second, audit), versions(db, audit));
+    EXPECT_THAT(versions(second, audit), testing::Contains("S|501|Trial balance|5.00|6.00|Counted"));
+}
+
+TEST_F(TrialBalanceRawFiles, AReturnBringsNewGroupsAndAccountsChangesOnlyTheirOwnGroupAndDeletesAccountsLast)
+{
+    // The copy's rows as they came, then what was done offline with the change log on.
+    {
+        Transaction read(db.admin(), Transaction::ReadOnly);
+        for (const TTrialBalanceReport version : {tbrInitial, tbrControl, tbrPrevious})
+            TTrialBalanceRawFiles::ExportVersion(read, version, audit, file(QString::number(version)));
+    }
+    {
+        Transaction write(second.admin());
+        write.start();
+        for (const TTrialBalanceReport version : {tbrInitial, tbrControl, tbrPrevious})
+            TTrialBalanceRawFiles::ImportVersion(write, version, file(QString::number(version)));
+        write.commit();
+    }
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const qint64 month =
+        second
+            .scalar("insert into VIEW_USER_AS_AUDIT_TB_REP_S (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, "
+                    "CHILD_TYPE) values (gen_id(GEN_AUDIT_TB_REPORTS_ID, 1), :A, :R, 2, 'March', 0) returning ITEM_ID",
+                    {{"A", audit}, {"R", branch}})
+            .toInt64();
+    const qint64 fees =
+        second
+            .scalar("insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                    "values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '623', 'Fees') returning ACCOUNT_ID",
+                    {{"A", audit}})
+            .toInt64();
+    second.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, null, null, null, null, 4, null)",
+                   {{"ACC", fees}, {"A", audit}, {"R", month}});
+    second.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, 70, 0)",
+                   {{"ACC", cash}, {"A", audit}, {"R", branch}});
+    second.execute("delete from VIEW_USER_AD_TB_PREVIOUS_S where ACCOUNT_ID = :ACC and AUDIT_ID = :A",
+                   {{"ACC", cash}, {"A", audit}});
+    second.execute("delete from VIEW_USER_AD_TB_CONTROL_S where ACCOUNT_ID = :ACC and AUDIT_ID = :A",
+                   {{"ACC", sales}, {"A", audit}});
+    second.execute("delete from VIEW_USER_AS_AUDIT_ACCCHART_S where ACCOUNT_ID = :ACC and AUDIT_ID = :A",
+                   {{"ACC", sales}, {"A", audit}});
+    {
+        Transaction read(second.admin(), Transaction::ReadOnly);
+        for (const TTrialBalanceSection section : {ChartOfAccounts, Groups, Initial, Control, Previous})
+            TTrialBalanceRawFiles::ExportChanges(read, section, audit, file(TTrialBalanceRawFiles::BaseName(section)));
+    }
+
+    Transaction back(db.admin());
+    back.start();
+    TTrialBalanceReturn ret(back, audit, folder.path());
+    ret.Apply();
+    back.commit();
+
+    EXPECT_NE(ret.Group(month), month);
+    EXPECT_NE(ret.Account(fees), fees);
+    EXPECT_THAT(versions(db, audit), ElementsAre("S|501|Branch|70.00|0.00|-", "S|501|Trial balance|5.00|6.00|Counted",
+                                                 "S|623|March|4.00|<null>|-"));
+    EXPECT_THAT(
+        db.rows("select ACCOUNT_SHIF from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A order by 1", {{"A", audit}}),
+        testing::AllOf(testing::Contains("623"), testing::Not(testing::Contains("702"))));
+}
+
+} // namespace
+} // namespace quenley::test
