@@ -2,7 +2,7 @@
 
 @rights none
 create table AD_AUDIT_STEP_ITEMS_MESSAGES (
-    EMAIL_ID DOM_ID not null references MESSAGE_EMAIL_QUEUE on delete cascade,
+    EMAIL_ID DOM_ID not null, -- of the queue or, once sent, of the log
     AUDIT_ID DOM_ID not null,
     ITEM_ID  DOM_ID not null,
     primary key (EMAIL_ID, ITEM_ID, AUDIT_ID),

@@ -1,4 +1,6 @@
--- Mail accounts, and the queue in which each employee's messages wait to be sent.
+-- Mail accounts, the queue in which each employee's messages wait to be sent, the log of those sent, the message
+-- templates and the database-wide messaging options. An employee sees and sends only his own messages, through his
+-- own accounts or the public ones; the server decides whose a row is.
 
 @rights none @key
 create table MESSAGE_ACCOUNTS (
@@ -9,14 +11,82 @@ create table MESSAGE_ACCOUNTS (
     ACCOUNT_USERNAME               varchar(150),
     ACCOUNT_PASSWORD               varchar(150), -- encrypted, as Base64
     ACCOUNT_SERVER                 varchar(256),
-    ACCOUNT_SERVER_SMTP_PORT       integer,
+    ACCOUNT_SERVER_SMTP_PORT       integer default 25,
     ACCOUNT_SERVER_USE_SSL         DOM_BOOLEAN,
     ACCOUNT_SERVER_USE_LOGIN       DOM_BOOLEAN,
-    ACCOUNT_SERVER_ACCEPT_ALL_CRTS DOM_BOOLEAN,
+    ACCOUNT_SERVER_ACCEPT_ALL_CRTS DOM_BOOLEAN, -- the owner has accepted a certificate that does not match
     ACCOUNT_SENDER_ADDRESS         DOM_EMAIL,
     ACCOUNT_SENDER_NAME            DOM_SHORTSTRING,
     ACCOUNT_IS_PUBLIC              DOM_BOOLEAN
 );
+
+-- The employee's own accounts and the public ones.
+@rights all read
+create view VIEW_USER_MESSAGE_ACCOUNTS as
+select ACCOUNT_ID, EMPLOYEE_ID, ACCOUNT_NAME, ACOCUNT_TYPE, ACCOUNT_USERNAME, ACCOUNT_PASSWORD, ACCOUNT_SERVER,
+    ACCOUNT_SERVER_SMTP_PORT, ACCOUNT_SERVER_USE_SSL, ACCOUNT_SERVER_USE_LOGIN, ACCOUNT_SERVER_ACCEPT_ALL_CRTS,
+    ACCOUNT_SENDER_ADDRESS, ACCOUNT_SENDER_NAME, ACCOUNT_IS_PUBLIC,
+    iif(EMPLOYEE_ID = CURRENT_EMPLOYEE_ID(), 1, 0) as ACCOUNT_IS_OWN
+from MESSAGE_ACCOUNTS
+where EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() or ACCOUNT_IS_PUBLIC = 1;
+
+-- 1 when the current employee may send through that account: his own or a public one.
+@rights all
+create function USER_MAY_USE_MESSAGE_ACCOUNT (ACCOUNT_ID DOM_ID) returns smallint
+as
+begin
+    return iif(exists (select 1 from MESSAGE_ACCOUNTS where ACCOUNT_ID = :ACCOUNT_ID
+                           and (EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() or ACCOUNT_IS_PUBLIC = 1)), 1, 0);
+end
+
+@macro message_account_columns()
+    ACCOUNT_NAME DOM_SHORTSTRING, ACOCUNT_TYPE varchar(20), ACCOUNT_USERNAME varchar(150),
+    ACCOUNT_PASSWORD varchar(150), ACCOUNT_SERVER varchar(256), ACCOUNT_SENDER_ADDRESS DOM_EMAIL,
+    ACCOUNT_SENDER_NAME DOM_SHORTSTRING, ACCOUNT_IS_PUBLIC smallint, ACCOUNT_SERVER_USE_SSL smallint,
+    ACCOUNT_SERVER_USE_LOGIN smallint, ACCOUNT_SERVER_ACCEPT_ALL_CRTS smallint, ACCOUNT_SERVER_SMTP_PORT integer
+@end
+
+-- An account of the current employee's own.
+@rights all
+create procedure ADD_MESSAGE_ACCOUNTS (ACCOUNT_ID DOM_ID, @message_account_columns())
+returns (NEW_ACCOUNT_ID DOM_ID)
+as
+begin
+    insert into MESSAGE_ACCOUNTS (ACCOUNT_ID, EMPLOYEE_ID, ACCOUNT_NAME, ACOCUNT_TYPE, ACCOUNT_USERNAME,
+        ACCOUNT_PASSWORD, ACCOUNT_SERVER, ACCOUNT_SENDER_ADDRESS, ACCOUNT_SENDER_NAME, ACCOUNT_IS_PUBLIC,
+        ACCOUNT_SERVER_USE_SSL, ACCOUNT_SERVER_USE_LOGIN, ACCOUNT_SERVER_ACCEPT_ALL_CRTS, ACCOUNT_SERVER_SMTP_PORT)
+    values (:ACCOUNT_ID, CURRENT_EMPLOYEE_ID(), :ACCOUNT_NAME, coalesce(:ACOCUNT_TYPE, 'e-mail'), :ACCOUNT_USERNAME,
+        :ACCOUNT_PASSWORD, :ACCOUNT_SERVER, :ACCOUNT_SENDER_ADDRESS, :ACCOUNT_SENDER_NAME, :ACCOUNT_IS_PUBLIC,
+        :ACCOUNT_SERVER_USE_SSL, :ACCOUNT_SERVER_USE_LOGIN, :ACCOUNT_SERVER_ACCEPT_ALL_CRTS, :ACCOUNT_SERVER_SMTP_PORT)
+    returning ACCOUNT_ID into :NEW_ACCOUNT_ID;
+    suspend;
+end
+
+-- Only its owner changes or deletes an account, public or not.
+@rights all
+create procedure UPDATE_MESSAGE_ACCOUNTS (ACCOUNT_ID DOM_ID, @message_account_columns())
+as
+begin
+    update MESSAGE_ACCOUNTS set ACCOUNT_NAME = :ACCOUNT_NAME, ACOCUNT_TYPE = coalesce(:ACOCUNT_TYPE, 'e-mail'),
+        ACCOUNT_USERNAME = :ACCOUNT_USERNAME, ACCOUNT_PASSWORD = :ACCOUNT_PASSWORD, ACCOUNT_SERVER = :ACCOUNT_SERVER,
+        ACCOUNT_SENDER_ADDRESS = :ACCOUNT_SENDER_ADDRESS, ACCOUNT_SENDER_NAME = :ACCOUNT_SENDER_NAME,
+        ACCOUNT_IS_PUBLIC = :ACCOUNT_IS_PUBLIC, ACCOUNT_SERVER_USE_SSL = :ACCOUNT_SERVER_USE_SSL,
+        ACCOUNT_SERVER_USE_LOGIN = :ACCOUNT_SERVER_USE_LOGIN,
+        ACCOUNT_SERVER_ACCEPT_ALL_CRTS = :ACCOUNT_SERVER_ACCEPT_ALL_CRTS,
+        ACCOUNT_SERVER_SMTP_PORT = :ACCOUNT_SERVER_SMTP_PORT
+    where ACCOUNT_ID = :ACCOUNT_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    if (row_count = 0) then
+        exception ERRNOPERMISSIONS;
+end
+
+@rights all
+create procedure DELETE_MESSAGE_ACCOUNTS (ACCOUNT_ID DOM_ID)
+as
+begin
+    delete from MESSAGE_ACCOUNTS where ACCOUNT_ID = :ACCOUNT_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    if (row_count = 0) then
+        exception ERRNOPERMISSIONS;
+end
 
 @rights none @key GEN_MESSAGE_EMAIL_ID
 create table MESSAGE_EMAIL_QUEUE (
@@ -36,6 +106,125 @@ create table MESSAGE_EMAIL_QUEUE (
     TEMPLATE_CLASS      varchar(31)
 );
 
+-- The current employee's messages waiting to be sent. Inserting stamps him as their owner and the time; an account
+-- given must be his own or a public one.
+@rights all write @writes MESSAGE_EMAIL_QUEUE
+create view VIEW_USER_MESSAGE_EMAIL_QUEUE as
+select Q.EMAIL_ID, Q.EMPLOYEE_ID, Q.ACCOUNT_ID, Q.EMAIL_SUBJECT, Q.EMAIL_TO, Q.EMAIL_CC, Q.EMAIL_BCC, Q.EMAIL_BODY,
+    Q.EMAIL_IS_HTML, Q.EMAIL_CREATED, Q.EMAIL_ERROR, Q.EMAIL_SCHEDULED, Q.EMAIL_SCHEDULED_FOR, Q.TEMPLATE_CLASS,
+    iif(exists (select 1 from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = Q.EMAIL_ID), 1, 0) as HAS_ATTACHMENTS
+from MESSAGE_EMAIL_QUEUE Q
+where Q.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+
+create trigger VIEW_USER_MESSAGE_EMAIL_Q_OWN for VIEW_USER_MESSAGE_EMAIL_QUEUE before insert or update position 10
+as
+begin
+    if (inserting) then
+    begin
+        new.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+        new.EMAIL_CREATED = current_timestamp;
+    end
+    else
+    begin
+        new.EMPLOYEE_ID = old.EMPLOYEE_ID;
+        new.EMAIL_CREATED = old.EMAIL_CREATED;
+    end
+    if (new.ACCOUNT_ID is not null and new.ACCOUNT_ID is distinct from old.ACCOUNT_ID
+        and USER_MAY_USE_MESSAGE_ACCOUNT(new.ACCOUNT_ID) = 0) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- A message leaves the queue with what belongs to it.
+create trigger VIEW_USER_MESSAGE_EMAIL_Q_GONE for VIEW_USER_MESSAGE_EMAIL_QUEUE after delete position 110
+as
+begin
+    delete from MESSAGE_EMAIL_ATTACHMENTS where EMAIL_ID = old.EMAIL_ID;
+    delete from CRM_CONTRACTORS_MESSAGES where EMAIL_ID = old.EMAIL_ID;
+    delete from AD_AUDIT_STEP_ITEMS_MESSAGES where EMAIL_ID = old.EMAIL_ID;
+end
+
+-- Queues a message of the current employee, for callers that link it to what it was written about. A null account
+-- is the default one, chosen when the message is sent.
+@rights none
+create procedure ADD_MESSAGE_EMAIL_TO_QUEUE (
+    EMAIL_SUBJECT varchar(255), EMAIL_TO DOM_EMAIL, EMAIL_CC varchar(1024), EMAIL_BCC varchar(1024),
+    EMAIL_BODY DOM_MEMO, EMAIL_ERROR varchar(1024), TEMPLATE_CLASS varchar(31), ACCOUNT_ID DOM_ID,
+    EMAIL_IS_HTML smallint, EMAIL_SCHEDULED smallint, EMAIL_SCHEDULED_FOR timestamp)
+returns (EMAIL_ID DOM_ID)
+as
+begin
+    if (ACCOUNT_ID is not null and USER_MAY_USE_MESSAGE_ACCOUNT(ACCOUNT_ID) = 0) then
+        exception ERRNOPERMISSIONS;
+
+    insert into MESSAGE_EMAIL_QUEUE (EMPLOYEE_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_CC, EMAIL_BCC, EMAIL_BODY,
+        EMAIL_ERROR, TEMPLATE_CLASS, EMAIL_IS_HTML, EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR)
+    values (CURRENT_EMPLOYEE_ID(), :ACCOUNT_ID, :EMAIL_SUBJECT, :EMAIL_TO, :EMAIL_CC, :EMAIL_BCC, :EMAIL_BODY,
+        :EMAIL_ERROR, :TEMPLATE_CLASS, :EMAIL_IS_HTML, :EMAIL_SCHEDULED, :EMAIL_SCHEDULED_FOR)
+    returning EMAIL_ID into :EMAIL_ID;
+end
+
+-- The messages sent, with the same key that they had in the queue.
+@rights none @key GEN_MESSAGE_EMAIL_ID @index (EMPLOYEE_ID)
+create table MESSAGE_EMAIL_SENT (
+    EMAIL_ID      DOM_ID,
+    EMPLOYEE_ID   DOM_ID not null,
+    ACCOUNT_ID    DOM_ID,
+    EMAIL_SUBJECT varchar(255),
+    EMAIL_TO      DOM_EMAIL,
+    EMAIL_CC      varchar(1024),
+    EMAIL_BCC     varchar(1024),
+    EMAIL_BODY    DOM_MEMO,
+    EMAIL_IS_HTML DOM_BOOLEAN,
+    EMAIL_CREATED timestamp,
+    EMAIL_SENT    timestamp default current_timestamp
+);
+
+@rights all read
+create view VIEW_USER_MESSAGE_EMAIL_SENT as
+select S.EMAIL_ID, S.ACCOUNT_ID, S.EMAIL_SUBJECT, S.EMAIL_TO, S.EMAIL_CC, S.EMAIL_BCC, S.EMAIL_BODY, S.EMAIL_IS_HTML,
+    S.EMAIL_CREATED, S.EMAIL_SENT,
+    iif(exists (select 1 from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = S.EMAIL_ID), 1, 0) as HAS_ATTACHMENTS
+from MESSAGE_EMAIL_SENT S
+where S.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+
+-- Logs a message that the current employee has just sent, and gives its key. A key given must be a new one; an
+-- account given must be one that he may use.
+@rights all
+create procedure ADD_MESSAGE_EMAIL_SENT (
+    EMAIL_ID DOM_ID, EMAIL_SUBJECT varchar(255), EMAIL_TO DOM_EMAIL, EMAIL_CC varchar(1024), EMAIL_BCC varchar(1024),
+    EMAIL_BODY DOM_MEMO, ACCOUNT_ID DOM_ID, EMAIL_IS_HTML smallint)
+returns (SENT_EMAIL_ID DOM_ID)
+as
+begin
+    if (ACCOUNT_ID is not null and USER_MAY_USE_MESSAGE_ACCOUNT(ACCOUNT_ID) = 0) then
+        exception ERRNOPERMISSIONS;
+    if (EMAIL_ID is not null and (exists (select 1 from MESSAGE_EMAIL_QUEUE Q where Q.EMAIL_ID = :EMAIL_ID)
+                                  or exists (select 1 from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = :EMAIL_ID))) then
+        exception ERRNOPERMISSIONS;
+    insert into MESSAGE_EMAIL_SENT (EMAIL_ID, EMPLOYEE_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_CC, EMAIL_BCC,
+        EMAIL_BODY, EMAIL_IS_HTML, EMAIL_CREATED, EMAIL_SENT)
+    values (:EMAIL_ID, CURRENT_EMPLOYEE_ID(), :ACCOUNT_ID, :EMAIL_SUBJECT, :EMAIL_TO, :EMAIL_CC, :EMAIL_BCC,
+        :EMAIL_BODY, coalesce(:EMAIL_IS_HTML, 0), current_timestamp, current_timestamp)
+    returning EMAIL_ID into :SENT_EMAIL_ID;
+    suspend;
+end
+
+-- Moves one of the current employee's queued messages into the log, keeping its key, its creation time, its
+-- attachments and its links.
+@rights all
+create procedure SET_USER_MESSAGING_EMAIL_SENT (EMAIL_ID DOM_ID)
+as
+begin
+    insert into MESSAGE_EMAIL_SENT (EMAIL_ID, EMPLOYEE_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_CC, EMAIL_BCC,
+        EMAIL_BODY, EMAIL_IS_HTML, EMAIL_CREATED, EMAIL_SENT)
+    select EMAIL_ID, EMPLOYEE_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_CC, EMAIL_BCC, EMAIL_BODY, EMAIL_IS_HTML,
+        EMAIL_CREATED, current_timestamp
+    from MESSAGE_EMAIL_QUEUE where EMAIL_ID = :EMAIL_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    if (row_count = 0) then
+        exception ERRNOPERMISSIONS;
+    delete from MESSAGE_EMAIL_QUEUE where EMAIL_ID = :EMAIL_ID;
+end
+
 -- Of queued and sent messages alike.
 @rights none @key GEN_MESSAGE_EMAIL_ATTACHMENTS_I @index (EMAIL_ID)
 create table MESSAGE_EMAIL_ATTACHMENTS (
@@ -46,7 +235,7 @@ create table MESSAGE_EMAIL_ATTACHMENTS (
     ATTACHMENT_DATA DOM_DATA
 );
 
-@rights Messaging @writes MESSAGE_EMAIL_ATTACHMENTS
+@rights all write @writes MESSAGE_EMAIL_ATTACHMENTS
 create view VIEW_USER_MESSAGE_EML_Q_ATTACH as
 select A.ATTACHMENT_ID, A.EMAIL_ID, A.ATTACHMENT_NAME, A.ATTACHMENT_TYPE, A.ATTACHMENT_DATA
 from MESSAGE_EMAIL_ATTACHMENTS A
@@ -61,24 +250,102 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
--- Queues a message of the current employee: without an account, for the first of their own.
-@rights none
-create procedure ADD_MESSAGE_EMAIL_TO_QUEUE (
-    EMAIL_SUBJECT varchar(255), EMAIL_TO DOM_EMAIL, EMAIL_CC varchar(1024), EMAIL_BCC varchar(1024),
-    EMAIL_BODY DOM_MEMO, EMAIL_ERROR varchar(1024), TEMPLATE_CLASS varchar(31), ACCOUNT_ID DOM_ID,
-    EMAIL_IS_HTML smallint, EMAIL_SCHEDULED smallint, EMAIL_SCHEDULED_FOR timestamp)
-returns (EMAIL_ID DOM_ID)
+@rights all write @writes MESSAGE_EMAIL_ATTACHMENTS
+create view VIEW_USER_MESSAGE_EML_S_ATTACH as
+select A.ATTACHMENT_ID, A.EMAIL_ID, A.ATTACHMENT_NAME, A.ATTACHMENT_TYPE, A.ATTACHMENT_DATA
+from MESSAGE_EMAIL_ATTACHMENTS A
+join MESSAGE_EMAIL_SENT S on S.EMAIL_ID = A.EMAIL_ID
+where S.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+
+-- What was sent stays as it was sent: attachments are only added.
+create trigger VIEW_USER_MESSAGE_EML_S_OWN for VIEW_USER_MESSAGE_EML_S_ATTACH before insert or update or delete
+position 10
 as
 begin
-    if (ACCOUNT_ID is null) then
-        ACCOUNT_ID = (select min(ACCOUNT_ID) from MESSAGE_ACCOUNTS where EMPLOYEE_ID = CURRENT_EMPLOYEE_ID());
-    else if (not exists (select 1 from MESSAGE_ACCOUNTS where ACCOUNT_ID = :ACCOUNT_ID
-                             and (EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() or ACCOUNT_IS_PUBLIC = 1))) then
+    if (not inserting or not exists (select 1 from MESSAGE_EMAIL_SENT
+                                     where EMAIL_ID = new.EMAIL_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())) then
         exception ERRNOPERMISSIONS;
-
-    insert into MESSAGE_EMAIL_QUEUE (EMPLOYEE_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_CC, EMAIL_BCC, EMAIL_BODY,
-        EMAIL_ERROR, TEMPLATE_CLASS, EMAIL_IS_HTML, EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR)
-    values (CURRENT_EMPLOYEE_ID(), :ACCOUNT_ID, :EMAIL_SUBJECT, :EMAIL_TO, :EMAIL_CC, :EMAIL_BCC, :EMAIL_BODY,
-        :EMAIL_ERROR, :TEMPLATE_CLASS, :EMAIL_IS_HTML, :EMAIL_SCHEDULED, :EMAIL_SCHEDULED_FOR)
-    returning EMAIL_ID into :EMAIL_ID;
 end
+
+-- Message templates, shared by all users; TEMPLATE_TYPE 0 is an e-mail template.
+@rights none @key
+create table MESSAGE_TEMPLATES (
+    TEMPLATE_ID      DOM_ID,
+    TEMPLATE_NAME    DOM_SHORTSTRING,
+    TEMPLATE_SUBJECT varchar(255),
+    TEMPLATE_BODY    DOM_MEMO,
+    TEMPLATE_TYPE    smallint default 0,
+    TEMPLATE_CLASS   varchar(31),
+    TEMPLATE_IS_HTML DOM_BOOLEAN
+);
+
+@rights Messaging, all read
+create view VIEW_MESSAGE_TEMPLATES as
+select TEMPLATE_ID, TEMPLATE_NAME, TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLATE_TYPE, TEMPLATE_CLASS, TEMPLATE_IS_HTML
+from MESSAGE_TEMPLATES;
+
+@macro message_template_columns()
+    TEMPLATE_NAME DOM_SHORTSTRING, TEMPLATE_BODY DOM_MEMO, TEMPLATE_SUBJECT varchar(255), TEMPLATE_TYPE smallint,
+    TEMPLATE_CLASS varchar(31), TEMPLATE_IS_HTML smallint
+@end
+
+@rights Messaging
+create procedure ADD_MESSAGE_TEMPLATES (TEMPLATE_ID DOM_ID, @message_template_columns())
+returns (NEW_TEMPLATE_ID DOM_ID)
+as
+begin
+    insert into MESSAGE_TEMPLATES (TEMPLATE_ID, TEMPLATE_NAME, TEMPLATE_BODY, TEMPLATE_SUBJECT, TEMPLATE_TYPE,
+        TEMPLATE_CLASS, TEMPLATE_IS_HTML)
+    values (:TEMPLATE_ID, :TEMPLATE_NAME, :TEMPLATE_BODY, :TEMPLATE_SUBJECT, coalesce(:TEMPLATE_TYPE, 0),
+        :TEMPLATE_CLASS, coalesce(:TEMPLATE_IS_HTML, 0))
+    returning TEMPLATE_ID into :NEW_TEMPLATE_ID;
+    suspend;
+end
+
+@rights Messaging
+create procedure UPDATE_MESSAGE_TEMPLATES (TEMPLATE_ID DOM_ID, @message_template_columns())
+as
+begin
+    update MESSAGE_TEMPLATES set TEMPLATE_NAME = :TEMPLATE_NAME, TEMPLATE_BODY = :TEMPLATE_BODY,
+        TEMPLATE_SUBJECT = :TEMPLATE_SUBJECT, TEMPLATE_TYPE = coalesce(:TEMPLATE_TYPE, 0),
+        TEMPLATE_CLASS = :TEMPLATE_CLASS, TEMPLATE_IS_HTML = coalesce(:TEMPLATE_IS_HTML, 0)
+    where TEMPLATE_ID = :TEMPLATE_ID;
+end
+
+@rights Messaging
+create procedure DELETE_MESSAGE_TEMPLATES (TEMPLATE_ID DOM_ID)
+as
+begin
+    delete from MESSAGE_TEMPLATES where TEMPLATE_ID = :TEMPLATE_ID;
+end
+
+-- Database-wide switches; a category and a name make the key, and 1 is on.
+@rights none
+create table MESSAGE_OPTIONS (
+    OPTION_CATEGORY varchar(20) not null,
+    OPTION_NAME     varchar(20) not null,
+    OPTION_VALUE    smallint,
+    primary key (OPTION_CATEGORY, OPTION_NAME)
+);
+
+create trigger MESSAGE_OPTIONS_CHANGED for MESSAGE_OPTIONS after insert or update or delete position 100
+as
+begin
+    post_event 'MESSAGE_OPTIONS_CHANGED';
+end
+
+@rights all read
+create view VIEW_MESSAGE_OPTIONS as
+select OPTION_CATEGORY, OPTION_NAME, OPTION_VALUE from MESSAGE_OPTIONS;
+
+-- Sets an existing option; rows are not added here.
+@rights Administration
+create procedure UPDATE_MESSAGE_OPTIONS (OPTION_CATEGORY varchar(20), OPTION_NAME varchar(20), OPTION_VALUE smallint)
+as
+begin
+    update MESSAGE_OPTIONS set OPTION_VALUE = :OPTION_VALUE
+    where OPTION_CATEGORY = :OPTION_CATEGORY and OPTION_NAME = :OPTION_NAME;
+end
+
+insert into MESSAGE_OPTIONS (OPTION_CATEGORY, OPTION_NAME, OPTION_VALUE) values ('General', 'UseMailerService', 0);
+insert into MESSAGE_OPTIONS (OPTION_CATEGORY, OPTION_NAME, OPTION_VALUE) values ('Events', 'Tasks', 1);

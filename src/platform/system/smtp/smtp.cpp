@@ -19,7 +19,7 @@ constexpr long kPatienceSeconds = 60;
 QByteArray urlOf(const SmtpServer& server)
 {
     QUrl url;
-    url.setScheme(server.useSsl && server.port == kImplicitTlsPort ? "smtps" : "smtp");
+    url.setScheme(server.useSsl && (server.implicitTls || server.port == kImplicitTlsPort) ? "smtps" : "smtp");
     url.setHost(server.host.trimmed());
     if (server.port > 0)
         url.setPort(server.port);

@@ -10,6 +10,8 @@ struct SmtpServer
     int port = 25;
     /// Nothing is sent unencrypted then: port 465 speaks TLS at once, and any other must offer STARTTLS.
     bool useSsl = false;
+    /// TLS from the first byte, on any port; otherwise STARTTLS.
+    bool implicitTls = false;
     bool acceptAllCertificates = false;
     bool useLogin = false;
     QString user;

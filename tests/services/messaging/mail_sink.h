@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace quenley::test {
+
+/// The mail server on loopback (smtp_sink.py), with a test certificate for "localhost". It keeps what it takes, one
+/// file per message, and stops with this object.
+class MailSink
+{
+public:
+    struct Options
+    {
+        bool implicitTls = false;
+        int hangAfter = -1; ///< takes that many messages, then stops answering
+    };
+
+    explicit MailSink(Options options);
+    MailSink() : MailSink(Options{}) {}
+    ~MailSink();
+
+    int port() const { return m_port; }
+    /// In the order taken: the envelope's recipients on a first line "X-Envelope-To: ...", then the message.
+    QByteArrayList messages() const;
+    /// Waits up to `seconds` until it has taken that many.
+    bool waitFor(int count, int seconds = 60) const;
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+} // namespace quenley::test

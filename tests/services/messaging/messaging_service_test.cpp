@@ -1,0 +1,384 @@
+#include "mail_sink.h"
+
+#include "core/database/vel_dm.h"
+#include "platform/data/transaction.h"
+#include "platform/system/error.h"
+#include "services/messaging/messaging_options.h"
+#include "services/messaging/messaging_service.h"
+#include "support/error_text.h"
+#include "support/services/test_services.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QThread>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct AccountSpec
+{
+    int port = 0;
+    bool useSsl = false;
+    bool acceptAll = true;
+    bool isPublic = false;
+    QString host = "localhost";
+};
+
+/// Anna's program on the private server, with Boris beside her; both are ordinary logins.
+class Messaging : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterMessaging(); }
+
+    Messaging() : services(TestServices::Server)
+    {
+        anna = services.addUser("ANNA");
+        boris = services.addUser("BORIS", {{"Contractors", aclRead}});
+        services.restart("ANNA");
+    }
+
+    /// One of Anna's accounts, through the procedure that the accounts page uses, with a login.
+    qint64 addAccount(const AccountSpec& spec)
+    {
+        Transaction save(VelDM->cnVel);
+        const qint64 id =
+            save.scalar(SqlText::dynamic(
+                            "select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', 'auditor', "
+                            ":PASSWORD, :HOST, 'office@example.com', 'Одит ООД', :PUBLIC, :SSL, 1, :ALL, :PORT)"),
+                        {{"PASSWORD", EncryptAccountPassword("s3cret")},
+                         {"HOST", spec.host},
+                         {"PUBLIC", int(spec.isPublic)},
+                         {"SSL", int(spec.useSsl)},
+                         {"ALL", int(spec.acceptAll)},
+                         {"PORT", spec.port}})
+                .toInt64();
+        save.commit();
+        return id;
+    }
+
+    QStringList rows(const QString& sql) { return services.database().rows(sql); }
+
+    TestServices services;
+    qint64 anna = 0;
+    qint64 boris = 0;
+};
+
+TOnDemandAttachment pdf(int* reads = nullptr)
+{
+    return {"Потвърждение 2026.pdf", "application/pdf", [reads] {
+                if (reads)
+                    ++*reads;
+                return QByteArray("%PDF-1.4 confirmation");
+            }};
+}
+
+TEST_F(Messaging, SendsEachRecipientOneMessageOverStartTlsAndLogsItWithItsAttachment)
+{
+    MailSink sink;
+    const qint64 account = addAccount({.port = sink.port()});
+    const QString stored = services.database().scalar("select ACCOUNT_PASSWORD from MESSAGE_ACCOUNTS").toString();
+    EXPECT_FALSE(stored.contains("s3cret"));
+    EXPECT_EQ(VelMessaging().GetAccountData(account)->Password, "s3cret");
+
+    int reads = 0;
+    VelMessaging().SendMessage("<p>Моля, потвърдете.</p>", "Потвърждение на салда",
+                               {"anna.client@example.com", "partner@example.org"}, {pdf(&reads)}, true, {});
+
+    const QByteArrayList received = sink.messages();
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_TRUE(received[0].startsWith("X-Envelope-To: anna.client@example.com\r\n"));
+    EXPECT_TRUE(received[1].startsWith("X-Envelope-To: partner@example.org\r\n"));
+    for (const QByteArray& message : received)
+        EXPECT_TRUE(message.contains(QByteArray("%PDF-1.4 confirmation").toBase64()));
+    EXPECT_EQ(reads, 2); // once per recipient, the same bytes to the server and to the log
+    EXPECT_THAT(rows("select EMAIL_TO, EMAIL_SUBJECT, EMPLOYEE_ID, ACCOUNT_ID, EMAIL_IS_HTML from MESSAGE_EMAIL_SENT "
+                     "order by EMAIL_ID"),
+                ElementsAre(QString("anna.client@example.com|Потвърждение на салда|%1|<null>|1").arg(anna),
+                            QString("partner@example.org|Потвърждение на салда|%1|<null>|1").arg(anna)));
+    EXPECT_THAT(
+        rows("select A.ATTACHMENT_NAME, A.ATTACHMENT_DATA from MESSAGE_EMAIL_ATTACHMENTS A "
+             "join MESSAGE_EMAIL_SENT S on S.EMAIL_ID = A.EMAIL_ID"),
+        ElementsAre("Потвърждение 2026.pdf|%PDF-1.4 confirmation", "Потвърждение 2026.pdf|%PDF-1.4 confirmation"));
+    EXPECT_EQ(VelMessaging().GetQueueMessageCount(), 0);
+}
+
+TEST_F(Messaging, AFailedSendStaysQueuedWithItsErrorAndACertificateThatDoesNotMatchNeedsTheOwnersException)
+{
+    MailSink sink;
+    MailSink implicit({.implicitTls = true});
+    struct Case
+    {
+        const char* what;
+        AccountSpec account;
+        bool sent;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a server that is not there", {.port = 1}, false, "could not be sent"},
+        {"a certificate that nobody vouches for", {.port = sink.port(), .acceptAll = false}, false, "certificate"},
+        {"the same, with the owner's exception", {.port = sink.port(), .host = "127.0.0.1"}, true, ""},
+        {"TLS from the first byte", {.port = implicit.port(), .useSsl = true}, true, ""},
+    };
+    int expectedSent = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const qint64 account = addAccount(test.account);
+        VelMessaging().SendMessage("Body", test.what, {"client@example.com"}, {pdf()}, false,
+                                   {.AccountID = account, .TemplateClass = "CRM_CONTRACTORS"});
+        const QStringList queued = services.database().rows(
+            "select EMAIL_ERROR, ACCOUNT_ID, TEMPLATE_CLASS from MESSAGE_EMAIL_QUEUE where EMAIL_SUBJECT = :S",
+            {{"S", test.what}});
+        if (test.sent) {
+            ++expectedSent;
+            EXPECT_TRUE(queued.isEmpty());
+        } else {
+            ASSERT_EQ(queued.size(), 1);
+            EXPECT_THAT(queued[0].toStdString(), HasSubstr(test.error));
+            EXPECT_THAT(queued[0].toStdString(), HasSubstr(QString("|%1|CRM_CONTRACTORS").arg(account).toStdString()));
+        }
+    }
+    EXPECT_EQ(sink.messages().size() + implicit.messages().size(), expectedSent);
+    // The failed messages keep their attachment for the next attempt.
+    EXPECT_EQ(services.database()
+                  .scalar("select count(*) from MESSAGE_EMAIL_ATTACHMENTS A join MESSAGE_EMAIL_QUEUE Q "
+                          "on Q.EMAIL_ID = A.EMAIL_ID")
+                  .toInt(),
+              2);
+}
+
+TEST_F(Messaging, ABadAddressOrAHeaderWithALineBreakIsRefusedBeforeAnythingIsSentOrQueued)
+{
+    MailSink sink;
+    addAccount({.port = sink.port()});
+    const struct
+    {
+        QStringList recipients;
+        QString subject;
+        const char* error;
+    } cases[] = {
+        {{"first@example.com", "second@example.com\r\nBcc: everyone@example.com"}, "Balances", "not one e-mail"},
+        {{"first@example.com", "nobody"}, "Balances", "not an e-mail address"},
+        {{"first@example.com", "a@example.com, b@example.com"}, "Balances", "not one e-mail"},
+        {{"first@example.com"}, "Balances\r\nBcc: everyone@example.com", "line break"},
+    };
+    for (const auto& test : cases) {
+        for (const bool queued : {false, true}) {
+            EXPECT_THAT(errorOf([&] {
+                            VelMessaging().SendMessage("Body", test.subject, test.recipients, {}, false,
+                                                       {.AddToQueue = queued});
+                        }),
+                        HasSubstr(test.error));
+        }
+    }
+    EXPECT_TRUE(sink.messages().isEmpty());
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE").toInt(), 0);
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_SENT").toInt(), 0);
+}
+
+TEST_F(Messaging, TheQueueSendsWhatIsDueLeavesWhatIsScheduledOrHeldAndKeepsTheErrorOfAFailure)
+{
+    MailSink sink;
+    const qint64 account = addAccount({.port = sink.port()});
+    VelMessaging().SetOfflineMode(true);
+    VelMessaging().SendMessage("Due", "Due", {"one@example.com", "two@example.com"}, {pdf()}, false, {});
+    EXPECT_TRUE(sink.messages().isEmpty());
+    services.ui.expectMessage("There are messages in the mail queue.", "No");
+    VelMessaging().SetOfflineMode(false);
+    services.ui.verify();
+
+    const QDateTime now = QDateTime::currentDateTime();
+    Transaction queue(VelDM->cnVel);
+    const auto add = [&](const QString& subject, const Value& scheduled, const Value& when, const Value& on) {
+        queue.execute(
+            SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, "
+                             "ACCOUNT_ID, EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR) values (:S, :T, 'Body', :A, "
+                             ":SCHEDULED, :WHEN)"),
+            {{"S", subject}, {"T", "three@example.com"}, {"A", on}, {"SCHEDULED", scheduled}, {"WHEN", when}});
+    };
+    add("Later", 1, now.addDays(1), account);
+    add("Held", 1, Value(), account);
+    add("Was due", 1, now.addSecs(-60), account);
+    queue.commit();
+    Transaction other(VelDM->cnVel);
+    other.execute(SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY) "
+                                   "values ('Broken', 'three@example.com', 'Body')"));
+    other.commit();
+    services.database().execute("update MESSAGE_ACCOUNTS set ACCOUNT_SERVER_SMTP_PORT = 1");
+
+    // A first run over the due messages reaches no server: each keeps its error.
+    TQueueRun run = VelMessaging().SendQueuedMessages({}, now);
+    EXPECT_EQ(run.Sent, 0);
+    EXPECT_EQ(run.Failed, 4);
+    EXPECT_EQ(run.Waiting, 2);
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE where EMAIL_ERROR > ''").toInt(), 4);
+
+    services.database().execute("update MESSAGE_ACCOUNTS set ACCOUNT_SERVER_SMTP_PORT = :P", {{"P", sink.port()}});
+    run = VelMessaging().SendQueuedMessages({}, now);
+    EXPECT_EQ(run.Sent, 4);
+    EXPECT_EQ(run.Failed, 0);
+    EXPECT_THAT(rows("select EMAIL_SUBJECT from MESSAGE_EMAIL_QUEUE order by EMAIL_SUBJECT"),
+                ElementsAre("Held", "Later"));
+    EXPECT_THAT(rows("select EMAIL_SUBJECT, EMAIL_TO from MESSAGE_EMAIL_SENT order by EMAIL_ID"),
+                ElementsAre("Due|one@example.com", "Due|two@example.com", "Was due|three@example.com",
+                            "Broken|three@example.com"));
+    EXPECT_EQ(sink.messages().size(), 4);
+    EXPECT_TRUE(sink.messages()[0].contains(QByteArray("%PDF-1.4 confirmation").toBase64()));
+    // Moved with their keys: the queued attachments are now those of the sent messages.
+    EXPECT_EQ(services.database()
+                  .scalar("select count(*) from MESSAGE_EMAIL_ATTACHMENTS A join MESSAGE_EMAIL_SENT S "
+                          "on S.EMAIL_ID = A.EMAIL_ID")
+                  .toInt(),
+              2);
+}
+
+TEST_F(Messaging, WithTheMailerServiceOnlyMessagesForAnExplicitAccountAreSentAtOnce)
+{
+    MailSink sink;
+    const qint64 account = addAccount({.port = sink.port()});
+    EXPECT_FALSE(VelMessaging().Options().GetOption("General.UseMailerService"));
+    EXPECT_TRUE(VelMessaging().Options().GetOption("Events.Tasks"));
+    EXPECT_FALSE(VelMessaging().Options().GetOption("Events.Engagement"));
+    services.database().execute("execute procedure UPDATE_MESSAGE_OPTIONS('General', 'UseMailerService', 1)");
+    VelMessaging().Options().RefreshOptions();
+    ASSERT_TRUE(VelMessaging().Options().GetOption("General.UseMailerService"));
+
+    VelMessaging().SendMessage("Body", "For the service", {"one@example.com"}, {}, false, {});
+    VelMessaging().SendMessage("Body", "At once", {"two@example.com"}, {}, false, {.AccountID = account});
+    EXPECT_THAT(rows("select EMAIL_SUBJECT, EMAIL_ERROR from MESSAGE_EMAIL_QUEUE"),
+                ElementsAre("For the service|<null>"));
+    EXPECT_THAT(rows("select EMAIL_SUBJECT from MESSAGE_EMAIL_SENT"), ElementsAre("At once"));
+}
+
+/// What one login may do with another's mail, tried at the server under ordinary logins.
+TEST_F(Messaging, AnEmployeeSendsOnlyThroughHisOwnOrPublicAccountsAndSeesOnlyHisOwnMail)
+{
+    const qint64 own = addAccount({.port = 1});
+    const qint64 shared = addAccount({.port = 1, .isPublic = true});
+    VelMessaging().SendMessage("Secret", "Anna's", {"client@example.com"}, {pdf()}, false, {.AddToQueue = true});
+    const qint64 annas = services.database().scalar("select EMAIL_ID from MESSAGE_EMAIL_QUEUE").toInt64();
+
+    Connection connection(services.database().options("BORIS"));
+    const auto as = [&](const QString& sql, const Params& params = {}) {
+        return errorOf([&] {
+            Transaction work(connection);
+            work.execute(SqlText::dynamic(sql), params);
+            work.commit();
+        });
+    };
+    const auto count = [&](const QString& sql) {
+        Transaction read(connection);
+        return read.scalar(SqlText::dynamic(sql)).toInt();
+    };
+    const QString queue = "insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, ACCOUNT_ID) "
+                          "values ('Boris', 'x@example.com', :A)";
+    EXPECT_THAT(as(queue, {{"A", own}}), HasSubstr("NoPermissions"));
+    EXPECT_THAT(as("select EMAIL_ID from ADD_CRM_CONTR_MESSAGE_EMAIL_QE('S', 'x@example.com', null, null, 'B', null, "
+                   "null, 'CRM_CONTRACTORS', :A)",
+                   {{"A", own}}),
+                HasSubstr("NoPermissions"));
+    EXPECT_THAT(
+        as("select * from ADD_MESSAGE_EMAIL_SENT(null, 'S', 'x@example.com', null, null, 'B', :A, 0)", {{"A", own}}),
+        HasSubstr("NoPermissions"));
+    EXPECT_EQ(as(queue, {{"A", shared}}), "no error");
+    EXPECT_EQ(count("select count(*) from VIEW_USER_MESSAGE_ACCOUNTS"), 1);
+    EXPECT_EQ(count("select count(*) from VIEW_USER_MESSAGE_EMAIL_QUEUE"), 1);
+    EXPECT_EQ(count("select count(*) from VIEW_USER_MESSAGE_EML_Q_ATTACH"), 0);
+
+    // Anna's queued message is out of his reach: he cannot move, change, delete or add to it, nor forge its key.
+    const Params hers{{"ID", annas}};
+    EXPECT_THAT(as("execute procedure SET_USER_MESSAGING_EMAIL_SENT(:ID)", hers), HasSubstr("NoPermissions"));
+    EXPECT_THAT(as("insert into VIEW_USER_MESSAGE_EML_Q_ATTACH (EMAIL_ID, ATTACHMENT_NAME) values (:ID, 'x')", hers),
+                HasSubstr("NoPermissions"));
+    EXPECT_THAT(as("select * from ADD_MESSAGE_EMAIL_SENT(:ID, 'S', 'x@example.com', null, null, 'B', null, 0)", hers),
+                HasSubstr("NoPermissions"));
+    EXPECT_EQ(as("update VIEW_USER_MESSAGE_EMAIL_QUEUE set EMAIL_TO = 'me@example.com' where EMAIL_ID = :ID", hers),
+              "no error");
+    EXPECT_EQ(as("delete from VIEW_USER_MESSAGE_EMAIL_QUEUE where EMAIL_ID = :ID", hers), "no error");
+    EXPECT_THAT(as("execute procedure UPDATE_MESSAGE_ACCOUNTS(:A, 'Mine', 'e-mail', 'u', null, 'h', 'b@example.com', "
+                   "'B', 1, 0, 0, 1, 25)",
+                   {{"A", shared}}),
+                HasSubstr("NoPermissions"));
+    EXPECT_THAT(as("execute procedure DELETE_MESSAGE_ACCOUNTS(:A)", {{"A", shared}}), HasSubstr("NoPermissions"));
+    EXPECT_THAT(as("execute procedure UPDATE_MESSAGE_OPTIONS('General', 'UseMailerService', 1)"),
+                HasSubstr("permission"));
+    EXPECT_THAT(rows(QString("select EMAIL_TO, EMPLOYEE_ID from MESSAGE_EMAIL_QUEUE where EMAIL_ID = %1").arg(annas)),
+                ElementsAre(QString("client@example.com|%1").arg(anna)));
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_ATTACHMENTS").toInt(), 1);
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_OPTIONS where OPTION_VALUE = 1").toInt(), 1);
+}
+
+TEST_F(Messaging, ARunKilledHalfWayLeavesWhatWasReceivedMarkedSentAndTheNextRunSendsOnlyTheRest)
+{
+    MailSink stalling({.hangAfter = 10});
+    const qint64 account = addAccount({.port = stalling.port()});
+    QStringList recipients;
+    for (int i = 1; i <= 20; ++i)
+        recipients << QString("client%1@example.com").arg(i, 2, 10, QChar('0'));
+    VelMessaging().SendMessage("Body", "Confirmation", recipients, {pdf()}, false, {.AddToQueue = true});
+
+    const ConnectionOptions options = services.database().options("ANNA");
+    QProcess worker;
+    worker.setProcessChannelMode(QProcess::ForwardedChannels);
+    worker.start(QCoreApplication::applicationDirPath() + "/mail_send_worker",
+                 {options.host, QString::number(options.port), options.database, "ANNA",
+                  QSettings().value("Messaging/AccountPasswordKey").toString()});
+    ASSERT_TRUE(stalling.waitFor(10));
+    const auto sentCount = [&] {
+        return services.database().scalar("select count(*) from MESSAGE_EMAIL_SENT").toInt();
+    };
+    for (int wait = 0; wait < 600 && sentCount() < 10; ++wait)
+        QThread::msleep(100);
+    worker.kill();
+    worker.waitForFinished();
+
+    EXPECT_EQ(sentCount(), 10);
+    EXPECT_EQ(VelMessaging().GetQueueMessageCount(), 10);
+    MailSink rest;
+    services.database().execute("update MESSAGE_ACCOUNTS set ACCOUNT_SERVER_SMTP_PORT = :P where ACCOUNT_ID = :A",
+                                {{"P", rest.port()}, {"A", account}});
+    EXPECT_EQ(VelMessaging().SendQueuedMessages().Sent, 10);
+
+    // Every client got one message, whichever run sent it.
+    QStringList received;
+    for (const QByteArray& message : stalling.messages() + rest.messages())
+        received << QString::fromLatin1(message.left(message.indexOf("\r\n")).mid(15));
+    received.sort();
+    EXPECT_EQ(received, recipients);
+    EXPECT_EQ(rest.messages().size(), 10);
+    EXPECT_EQ(sentCount(), 20);
+    EXPECT_EQ(VelMessaging().GetQueueMessageCount(), 0);
+}
+
+TEST(MessageTemplate, ReadsItsTypeSubjectAndBodyAsWritten)
+{
+    const struct
+    {
+        QByteArray document;
+        bool isHTML;
+        QString subject;
+        QString body;
+    } cases[] = {
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><MessageTemplate TemplateType=\"HTML\"><Subject>"
+         "New task: {{Task.TASK_TITLE}}</Subject><Body><![CDATA[Line one\r\n\r\nLine <b>three</b>]]></Body>"
+         "</MessageTemplate>",
+         true, "New task: {{Task.TASK_TITLE}}", "Line one\n\nLine <b>three</b>"},
+        {"<MessageTemplate TemplateType=\"plain\"><Subject/><Body>Dear</Body></MessageTemplate>", false, "", "Dear"},
+        {"<MessageTemplate TemplateType=\"rich\"><Body/></MessageTemplate>", false, "", ""},
+        {"<MessageTemplate/>", false, "", ""},
+    };
+    for (const auto& test : cases) {
+        const TSearchedTemplateItem item = ReadMessageTemplate(test.document);
+        EXPECT_TRUE(item.Found);
+        EXPECT_EQ(item.IsHTML, test.isHTML);
+        EXPECT_EQ(item.Subject, test.subject);
+        EXPECT_EQ(item.Body, test.body);
+    }
+    for (const QByteArray& damaged : {QByteArray("<MessageTemplate><Subject>"), QByteArray("<Other/>")})
+        EXPECT_THROW(ReadMessageTemplate(damaged), Error);
+}
+
+} // namespace
+} // namespace quenley::test
