@@ -50,7 +50,10 @@ const QStringList kEveryEmployee{
     // The named layouts of the analyses, which every user shares and stores.
     "PIVOTGRID_* select", "PIVOTGRID_ITEMS", "PIVOTGRID_GET_TYPE", "PIVOTGRID_ADD_TYPE",
     // The rows that an import of a trial balance hands to the server, which only the transaction that wrote them sees.
-    "GTT_AD_TRIALBALANCE"};
+    "GTT_AD_TRIALBALANCE",
+    // Each employee's own mail accounts, queue and log of sent messages, and the messaging options that all share.
+    "ADD_MESSAGE_ACCOUNTS", "ADD_MESSAGE_EMAIL_SENT", "VIEW_USER_MESSAGE_EMAIL_QUEUE insert",
+    "VIEW_MESSAGE_OPTIONS select"};
 
 /// What an auditor who may manage engagements and edit their approach reaches of an engagement he is not on.
 const QStringList kEngagementManager{
