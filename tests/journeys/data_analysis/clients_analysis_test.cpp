@@ -5,6 +5,8 @@
 #include "support/sample/sample_rows.h"
 #include "ui/grid/pivot_form.h"
 
+#include <QMenu>
+
 namespace quenley::test {
 namespace {
 
@@ -30,6 +32,11 @@ TEST(DataAnalysisJourney, TheClientsListByYearDrillsDownToItsOwnRecordsAndKeepsI
             work(dialog);
             app.ui.trigger(dialog, "acClose");
         });
+        // The import module is there, but the list only shows the clients: its import is offered and refused.
+        std::unique_ptr<QMenu> menu(list->makeCornerMenu());
+        const QAction* import = menu->findChild<QAction*>("tbiImportWizard");
+        ASSERT_TRUE(import);
+        EXPECT_FALSE(import->isEnabled());
         list.openCornerMenu();
         app.ui.chooseFromMenu("Data analysis");
         app.ui.verify();

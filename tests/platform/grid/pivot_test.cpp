@@ -120,6 +120,13 @@ TEST_F(Pivot, ALayoutReadsBackAsWrittenAndRefusesWhatIsNoLayout)
     arranged.move("CODE", PivotArea::Filter);
     EXPECT_EQ(arranged.in(PivotArea::Row).front()->name, "DEBIT");
     EXPECT_EQ(arranged.in(PivotArea::Row).front()->summary, PivotSummary::Min);
+    // Dropped on another field of its own area, it takes that field's place.
+    arranged.move("CREDIT", PivotArea::Row);
+    arranged.move("DEBIT", PivotArea::Row, 1);
+    QStringList rows;
+    for (const PivotField* field : arranged.in(PivotArea::Row))
+        rows << field->name;
+    EXPECT_EQ(rows, (QStringList{"NAME", "DEBIT", "CREDIT"}));
     EXPECT_EQ(PivotLayout::fromBytes(arranged.toBytes()), arranged);
 
     for (const char* wrong : {"", "not json", R"({"fields": []})", R"({"pivot": 1, "fields": [{"area": "row"}]})",
