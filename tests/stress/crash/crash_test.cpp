@@ -262,7 +262,8 @@ protected:
                 while (!hasBegun(journal, *next))
                     if (process.waitForFinished(2) || deadline.hasExpired())
                         return QString("the worker ended before operation %1").arg(*next);
-                const int delay = int(moments.bounded(250));
+                // A deletion is over soonest.
+                const int delay = int(moments.bounded(operationOf(seed, *next) == Operation::Delete ? 80 : 250));
                 process.waitForFinished(delay);
                 return QString("%1 ms after operation %2 began").arg(delay).arg(*next);
             }
