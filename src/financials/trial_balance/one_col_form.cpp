@@ -195,7 +195,8 @@ Layout TTrialBalanceOneColForm::BuildLayout()
                 .groupPanel()
                 .groupFooters()
                 .searchPanel()
-                .filterRow(),
+                .filterRow()
+                .stretch(4),
             Tabs{Page{tr("Notes"), Input{"INITIAL_NOTES"}.of(mtTB).memo().readOnly().noCaption(), ToolBar{acEditNotes}}
                      .flush(),
                  Page{tr("Posted adjustments"),

@@ -5,6 +5,7 @@
 #include "core/scripts/script_objects.h"
 #include "financials/trial_balance/adjustment_edit_form.h"
 #include "financials/trial_balance/mapped_form.h"
+#include "financials/trial_balance/one_col_form.h"
 #include "financials/trial_balance/subsets_form.h"
 #include "financials/trial_balance/tb_edit_form.h"
 #include "financials/trial_balance/tb_import_form.h"
@@ -300,6 +301,55 @@ TEST_F(TrialBalanceJourney, SubBalancesShowTheirChainAndConsolidateToTheSameTota
     ui.screenshot(app.mainWindow(), "trial-balance-mapped");
     EXPECT_THAT(GridDriver(mapped.dgLines).rows({"ITEM_NAME", "INITIAL_CB_DR"}),
                 testing::IsSupersetOf({"Trade debtors|80.00", "Total: Trade receivables|80.00"}));
+}
+
+TEST_F(TrialBalanceJourney, AOneColumnEngagementShowsOneBalancePerVersionAndItsMappingAgreesToTheCent)
+{
+    const Params a{{"A", firm.engagement}};
+    db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", a);
+    for (const auto& [code, debit, credit] :
+         {std::tuple{"1100", 250, 0}, {"1200", 1000, 0}, {"4000", 0, 900}, {"5000", 300, 0}})
+        db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART "
+                   "where AUDIT_ID = :A and ACCOUNT_SHIF = :C), :A, null, 0, 0, 0, 0, :D, :K)",
+                   {{"A", firm.engagement}, {"C", code}, {"D", debit}, {"K", credit}});
+    // An account of no statement line.
+    db.execute("insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+               "values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '9999', 'Suspense')",
+               a);
+    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART "
+               "where AUDIT_ID = :A and ACCOUNT_SHIF = '9999'), :A, null, 0, 0, 0, 0, 0, 650)",
+               a);
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceOneColForm>("acRDTrialBalance");
+    EXPECT_THAT(GridDriver(window.dgTB).rows({"ACCOUNT_CODE", "INITIAL_VALUE", "FINAL_VALUE"}),
+                ElementsAre("1100|250.00|250.00", "1200|1,000.00|1,000.00", "4000|-900.00|-900.00",
+                            "5000|300.00|300.00", "9999|-650.00|-650.00"));
+    ui.screenshot(app.mainWindow(), "trial-balance-one-column");
+
+    auto& noteLines = app.open<TTrialBalanceMappedForm>("acRDTrialBalanceNoteLines");
+    app.trigger("acRDTrialBalanceFSLines");
+    TTrialBalanceMappedForm* shown = nullptr;
+    for (TVelTemplateBaseForm* form : TFormUtils::Forms())
+        if (auto* mapped = dynamic_cast<TTrialBalanceMappedForm*>(form);
+            mapped && mapped->Kind() == TTrialBalanceMappedForm::FSLines)
+            shown = mapped;
+    ASSERT_NE(shown, nullptr);
+    TTrialBalanceMappedForm& fsLines = *shown;
+    ui.screenshot(app.mainWindow(), "trial-balance-fs-lines");
+    const auto totals = [](TTrialBalanceMappedForm& form) {
+        QStringList lines;
+        for (const Row& row : form.mtLines.rows())
+            if (row["ACCOUNT_ID"].toInt64() <= 0 &&
+                (form.Kind() == TTrialBalanceMappedForm::FSLines || row["IS_SUBTOTAL"].toBool()))
+                lines << QString::number(row["ITEM_ID"].toInt64()) + '|' + row["FINAL_VALUE"].toString();
+        lines.sort();
+        return lines;
+    };
+    // Each line's total is the same in both, to the cent.
+    EXPECT_EQ(totals(noteLines), totals(fsLines));
+    const QStringList names = GridDriver(fsLines.dgLines).rows({"ITEM_NAME", "FINAL_VALUE"});
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.last(), "<not mapped>|-650.00");
 }
 
 } // namespace
