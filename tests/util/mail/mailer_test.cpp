@@ -176,7 +176,26 @@ TEST(Mailer, AMessageWithAnAttachmentGoesOverStartTlsWithALogin)
     }
     EXPECT_EQ(decoded, "Писмо за потвърждение на салда");
     EXPECT_TRUE(transcript.contains("Content-Type: text/html; charset=utf-8"));
-    EXPECT_TRUE(transcript.contains("filename*=UTF-8''" + QUrl::toPercentEncoding("Потвърждение 2026.pdf")));
+    // An independent reader finds the sender's name and the attachment's name as they were written.
+    QByteArray content;
+    bool inData = false;
+    for (const QString& line : lines) {
+        if (line == "tls .")
+            inData = false;
+        if (inData)
+            content += line.mid(4).toUtf8() + "\r\n";
+        inData = inData || line == "tls DATA";
+    }
+    QProcess reader;
+    reader.start("/usr/bin/python3",
+                 {"-c", "import email, email.policy, sys\n"
+                        "m = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+                        "print(m['from'].addresses[0].display_name)\n"
+                        "print(next(m.iter_attachments()).get_filename())\n"});
+    reader.write(content);
+    reader.closeWriteChannel();
+    ASSERT_TRUE(reader.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), "Одит ООД\nПотвърждение 2026.pdf\n");
     EXPECT_TRUE(transcript.contains(QByteArray("%PDF-1.4 sample").toBase64()));
 }
 

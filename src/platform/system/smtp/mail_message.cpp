@@ -8,12 +8,14 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <gmime/gmime.h>
+
+#include <memory>
+#include <mutex>
+
 namespace quenley {
 
 namespace {
-
-constexpr int kLineLength = 76;
-constexpr int kBytesPerEncodedWord = 39;
 
 QByteArray checkedAddress(const QString& text)
 {
@@ -26,41 +28,60 @@ QByteArray checkedAddress(const QString& text)
     return match.captured(1).toLatin1() + '@' + domain;
 }
 
-/// Any text in a form that is safe in a header (RFC 2047). A word must hold whole characters.
-QByteArray encodedWords(const QString& text)
+/// A text for a header: a line break in it would start a header of its own.
+QByteArray checkedHeader(const QString& text)
 {
-    static const QRegularExpression plain(R"(\A[A-Za-z0-9 \-]{0,60}\z)");
-    if (plain.match(text).hasMatch())
-        return text.toLatin1();
-    QByteArrayList pieces{{}};
-    for (const char byte : text.simplified().toUtf8()) {
-        const bool continuesCharacter = (byte & 0xC0) == 0x80;
-        if (pieces.last().size() >= kBytesPerEncodedWord && !continuesCharacter)
-            pieces.emplace_back();
-        pieces.last() += byte;
-    }
-    for (QByteArray& piece : pieces)
-        piece = "=?UTF-8?B?" + piece.toBase64() + "?=";
-    return pieces.join("\r\n ");
+    if (text.contains('\r') || text.contains('\n'))
+        throw Error(QCoreApplication::translate("MailMessage", "A header may not hold a line break: \"%1\".")
+                        .arg(text.simplified()));
+    return text.toUtf8();
 }
 
-QByteArray part(const QByteArray& headers, const QByteArray& content)
+template <class T>
+struct Unref
 {
-    QByteArray text = headers + "\r\nContent-Transfer-Encoding: base64\r\n\r\n";
-    const QByteArray encoded = content.toBase64();
-    for (qsizetype start = 0; start < encoded.size(); start += kLineLength)
-        text += encoded.mid(start, kLineLength) + "\r\n";
-    return text;
+    void operator()(T* object) const { g_object_unref(object); }
+};
+template <class T>
+using GPointer = std::unique_ptr<T, Unref<T>>;
+
+void initializeMime()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
 }
 
-QByteArray attachmentPart(const MailAttachment& attachment)
+/// A part whose content travels in Base64, which no line length or byte value can break.
+void setContent(GMimePart* part, const QByteArray& content)
 {
-    static const QRegularExpression mimeType(R"(\A[\w.+\-]+/[\w.+\-]+\z)");
-    const QByteArray type =
-        mimeType.match(attachment.mimeType).hasMatch() ? attachment.mimeType.toLatin1() : "application/octet-stream";
-    return part("Content-Type: " + type + "\r\nContent-Disposition: attachment;\r\n filename*=UTF-8''" +
-                    QUrl::toPercentEncoding(attachment.fileName),
-                attachment.content);
+    const GPointer<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(content.constData(), size_t(content.size())));
+    const GPointer<GMimeDataWrapper> wrapper(
+        g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(part, wrapper.get());
+    g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
+}
+
+/// Texts that are not plain ASCII are written in UTF-8, whatever narrower charset would do.
+void inUtf8(GMimeParamList* parameters, const char* name)
+{
+    if (GMimeParam* parameter = parameters ? g_mime_param_list_get_parameter(parameters, name) : nullptr)
+        g_mime_param_set_charset(parameter, "UTF-8");
+}
+
+GPointer<GMimePart> attachmentPart(const MailAttachment& attachment)
+{
+    static const QRegularExpression mimeType(R"(\A([\w.+\-]+)/([\w.+\-]+)\z)");
+    const QRegularExpressionMatch type = mimeType.match(attachment.mimeType);
+    GPointer<GMimePart> part(type.hasMatch() ? g_mime_part_new_with_type(type.captured(1).toLatin1().constData(),
+                                                                         type.captured(2).toLatin1().constData())
+                                             : g_mime_part_new_with_type("application", "octet-stream"));
+    g_mime_object_set_disposition(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
+    g_mime_part_set_filename(part.get(), checkedHeader(attachment.fileName).constData());
+    inUtf8(g_mime_content_disposition_get_parameters(g_mime_object_get_content_disposition(GMIME_OBJECT(part.get()))),
+           "filename");
+    inUtf8(g_mime_content_type_get_parameters(g_mime_object_get_content_type(GMIME_OBJECT(part.get()))), "name");
+    setContent(part.get(), attachment.content);
+    return part;
 }
 
 } // namespace
@@ -82,21 +103,43 @@ QByteArrayList MailMessage::envelopeRecipients() const
 
 QByteArray MailMessage::toMime() const
 {
-    const QByteArray unique = QUuid::createUuid().toByteArray(QUuid::Id128);
-    QByteArray text = "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() +
-                      "\r\nFrom: " + encodedWords(senderName) + " <" + envelopeSender() + ">" +
-                      "\r\nTo: " + envelopeRecipients().join(",\r\n ") + "\r\nSubject: " + encodedWords(subject) +
-                      "\r\nMessage-ID: <" + unique + '@' + envelopeSender().split('@').last() +
-                      ">\r\nMIME-Version: 1.0\r\n";
-    const QByteArray content = part(
-        isHtml ? "Content-Type: text/html; charset=utf-8" : "Content-Type: text/plain; charset=utf-8", body.toUtf8());
-    if (attachments.isEmpty())
-        return text + content;
-    const QByteArray boundary = "--" + unique;
-    text += "Content-Type: multipart/mixed; boundary=" + unique + "\r\n\r\n" + boundary + "\r\n" + content;
-    for (const MailAttachment& attachment : attachments)
-        text += boundary + "\r\n" + attachmentPart(attachment);
-    return text + boundary + "--\r\n";
+    initializeMime();
+    const QByteArray sender = envelopeSender();
+    const QByteArrayList recipients = envelopeRecipients();
+    const GPointer<GMimeMessage> message(g_mime_message_new(TRUE));
+    InternetAddress* from = internet_address_mailbox_new(checkedHeader(senderName).constData(), sender.constData());
+    internet_address_set_charset(from, "UTF-8");
+    internet_address_list_add(g_mime_message_get_from(message.get()), from);
+    g_object_unref(from);
+    for (const QByteArray& address : recipients)
+        g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_TO, nullptr, address.constData());
+    g_mime_message_set_subject(message.get(), checkedHeader(subject).constData(), "utf-8");
+    GDateTime* now = g_date_time_new_now_local();
+    g_mime_message_set_date(message.get(), now);
+    g_date_time_unref(now);
+    const QByteArray unique = QUuid::createUuid().toByteArray(QUuid::Id128) + '@' + sender.split('@').last();
+    g_mime_message_set_message_id(message.get(), unique.constData());
+
+    const GPointer<GMimeTextPart> text(g_mime_text_part_new_with_subtype(isHtml ? "html" : "plain"));
+    g_mime_text_part_set_charset(text.get(), "utf-8");
+    setContent(GMIME_PART(text.get()), body.toUtf8());
+    if (attachments.isEmpty()) {
+        g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(text.get()));
+    } else {
+        const GPointer<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
+        g_mime_multipart_add(mixed.get(), GMIME_OBJECT(text.get()));
+        for (const MailAttachment& attachment : attachments)
+            g_mime_multipart_add(mixed.get(), GMIME_OBJECT(attachmentPart(attachment).get()));
+        g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(mixed.get()));
+    }
+
+    GMimeFormatOptions* options = g_mime_format_options_new();
+    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
+    char* formatted = g_mime_object_to_string(GMIME_OBJECT(message.get()), options);
+    g_mime_format_options_free(options);
+    QByteArray result(formatted);
+    g_free(formatted);
+    return result;
 }
 
 } // namespace quenley
