@@ -17,7 +17,7 @@ using namespace quenley;
 namespace {
 
 /// Answers the logon dialog with what it holds; once the main window has painted, opens "Select engagement", says
-/// "ready" and waits for a line on its input, then closes the main window, which ends the program.
+/// "ready" and waits for a line on its input, then closes the list and the main window, which ends the program.
 class Watcher : public QObject
 {
 public:
@@ -48,8 +48,9 @@ private:
         std::puts("ready");
         std::fflush(stdout);
         m_input = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
-        QObject::connect(m_input.get(), &QSocketNotifier::activated, mainWindow, [this, mainWindow] {
+        QObject::connect(m_input.get(), &QSocketNotifier::activated, mainWindow, [this, mainWindow, list] {
             m_input->setEnabled(false);
+            list->Close();
             mainWindow->close();
         });
     }
