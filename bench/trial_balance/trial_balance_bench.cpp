@@ -8,10 +8,15 @@
 #include "financials/trial_balance/trial_balance_form.h"
 #include "platform/data/data_set.h"
 #include "platform/system/error.h"
+#include "services/import/data_import.h"
+#include "services/import/wizard_import_kind.h"
 #include "support/benchmark.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
 #include "ui/templates/base/form_utils.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace quenley::bench {
 namespace {
@@ -100,10 +105,14 @@ struct Ledgers
         RegisterEngagementCommonData();
         RegisterEngagementViews();
         RegisterTrialBalance();
+        RegisterDataImport();
         const qint64 method = test::addSampleMethodology();
         large = fill(test::addBareEngagement(services.database(), method), kAccounts, 2000, year, half);
         qint64 unused = -1;
         small = fill(test::addBareEngagement(services.database(), method), kAccounts / 10, 200, unused, unused);
+        imported = test::addBareEngagement(services.database(), method);
+        services.database().execute("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')",
+                                    {{"A", imported}});
     }
 
     qint64 fill(qint64 audit, int accounts, int entries, qint64& yearID, qint64& halfID)
@@ -124,7 +133,7 @@ struct Ledgers
     }
 
     test::TestServices services;
-    qint64 large = -1, small = -1, year = -1, half = -1;
+    qint64 large = -1, small = -1, imported = -1, year = -1, half = -1;
 };
 
 Ledgers& ledgers()
@@ -200,13 +209,117 @@ Measurement mappedTrialBalance()
     return compare({.work = [&] { mapping(data.large); }}, {.work = [&] { mapping(data.small); }}, 3);
 }
 
+constexpr int kImportRows = 50'000;
+const char* const kSpecification = R"(<?xml version="1.0" encoding="UTF-8"?>
+<import-specification version="1" description="Ledger">
+<source kind="text" file="" sheet="" sheet-index="0"/>
+<text code-page="65001" fixed="0" delimiter=";" qualifier="&quot;" widths="" trim="1"/>
+<rows first="2" last="0" names="1"/>
+<formats decimal="." thousands="" date="dd.MM.yyyy" true="TRUE" false="FALSE"/>
+<conditions load-when="" skip-if=""/>
+<mode kind="append" keys=""/>
+<map field="ACCOUNT_SHIF" column="A"/><map field="ACCOUNT_NAME" column="B"/><map field="NS_DT" column="C"/>
+<map field="NS_KT" column="D"/><map field="OB_DT" column="E"/><map field="OB_KT" column="F"/>
+<map field="KS_DT" column="G"/><map field="KS_KT" column="H"/>
+</import-specification>
+)";
+const Sql kStage{
+    "insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT) "
+    "values (:ACCOUNT_SHIF, :ACCOUNT_NAME, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT)"};
+const Sql kImport{"execute procedure IMPORT_TB_DATA_START(:A, -1, 1, 0, 0, 0, 0, 3)"};
+
+std::vector<Field> StagingFields()
+{
+    std::vector<Field> fields{Field{"ACCOUNT_SHIF", FieldType::String, 20},
+                              Field{"ACCOUNT_NAME", FieldType::String, 150}};
+    for (const QString& amount : kAmountColumns)
+        fields.push_back(Field{amount, FieldType::Decimal, 2});
+    return fields;
+}
+
+/// 50,000 rows of a ledger export, as the import window fills them through a stored specification and the server
+/// matches and stores them, against reading the file and inserting its rows through a bare prepared loop.
+Measurement importing()
+{
+    Ledgers& data = ledgers();
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("ledger.csv");
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("Code;Name;OB Dr;OB Cr;TO Dr;TO Cr;CB Dr;CB Cr\n");
+        for (int i = 0; i < kImportRows; ++i)
+            file.write(QString("%1;Account %1;%2.10;0;5.25;0;%3.35;0\n")
+                           .arg(100000 + i)
+                           .arg(i % 997)
+                           .arg(i % 997 + 5)
+                           .toUtf8());
+    }
+    DataSet rows;
+    rows.createTable(StagingFields());
+    TDataImport specifications("Data", "TrialBalanceImport", rows, TAllowedImportOperation::aioAppend);
+    if (!specifications.FindItem("Ledger")) {
+        TDataImportItem& item = specifications.Add(std::make_unique<TDataImportItem>(specifications));
+        item.SetName("Ledger");
+        item.SetImportType(TWizardDataImportItem::ImportType);
+        item.SetImportData(kSpecification);
+        specifications.Save();
+    }
+    specifications.ShowProgress = false;
+    specifications.ShowErrorLog = false;
+    return compare({.work =
+                        [&] {
+                            rows.clear();
+                            const TImportResult result = specifications.Run("Ledger", path);
+                            if (result.Appended != kImportRows)
+                                throw Error(QString("The import read %1 rows").arg(result.Appended));
+                            Transaction write(VelDM->cnVel);
+                            write.start();
+                            for (const Row& row : rows.rows()) {
+                                Params params;
+                                for (const char* field : {"ACCOUNT_SHIF", "ACCOUNT_NAME", "NS_DT", "NS_KT", "OB_DT",
+                                                          "OB_KT", "KS_DT", "KS_KT"})
+                                    params.set(field, row[field]);
+                                write.execute(kStage, params);
+                            }
+                            write.execute(kImport, {{"A", data.imported}});
+                            write.commit();
+                        }},
+                   {.work =
+                        [&] {
+                            QFile file(path);
+                            file.open(QIODevice::ReadOnly);
+                            file.readLine();
+                            Transaction write(VelDM->cnVel);
+                            write.start();
+                            while (!file.atEnd()) {
+                                const QStringList cells = QString::fromUtf8(file.readLine()).trimmed().split(';');
+                                write.execute(kStage, {{"ACCOUNT_SHIF", cells[0]},
+                                                       {"ACCOUNT_NAME", cells[1]},
+                                                       {"NS_DT", Decimal(cells[2])},
+                                                       {"NS_KT", Decimal(cells[3])},
+                                                       {"OB_DT", Decimal(cells[4])},
+                                                       {"OB_KT", Decimal(cells[5])},
+                                                       {"KS_DT", Decimal(cells[6])},
+                                                       {"KS_KT", Decimal(cells[7])}});
+                            }
+                            write.rollback();
+                        }},
+                   1);
+}
+
 } // namespace
 
 std::vector<Benchmark> benchmarks()
 {
     // The window reads only the rows of its first tab, so it may take half as long again as reading them bare.
     // Consolidating and mapping go account by account: ten times the work, at most twelve times as long.
-    return {{"tb-open", 1.5, opening}, {"tb-consolidate", 12, consolidation}, {"tb-mapping", 12, mappedTrialBalance}};
+    // The import reads the file as the bare loop does and writes the same rows, and the server's matching and storing
+    // may take as long again.
+    return {{"tb-open", 1.5, opening},
+            {"tb-import", 2, importing},
+            {"tb-consolidate", 12, consolidation},
+            {"tb-mapping", 12, mappedTrialBalance}};
 }
 
 } // namespace quenley::bench

@@ -97,6 +97,7 @@ declare IN_NOTES DOM_MEMO;
 declare ACCOUNT_ID DOM_ID;
 begin
     execute procedure CHECK_CAN_CHANGE_TB(AUDIT_ID);
+    update or insert into GTT_TB_CHECKED_AUDITS (AUDIT_ID) values (:AUDIT_ID) matching (AUDIT_ID);
     UPDATE_ACCOUNTS = coalesce(UPDATE_ACCOUNTS, 0);
     ADD_TO_EXISTING = coalesce(ADD_TO_EXISTING, 0);
     CLEAR_ACCOUNTS = coalesce(CLEAR_ACCOUNTS, 0);
@@ -160,6 +161,13 @@ begin
             or IN_KS_DT <> 0 or IN_KS_KT <> 0)) then
             execute procedure TB_STORE_IMPORTED(VERSION, AUDIT_ID, REPORT_ID, ACCOUNT_ID, ADD_TO_EXISTING, IN_NS_DT,
                 IN_NS_KT, IN_OB_DT, IN_OB_KT, IN_KS_DT, IN_KS_KT, IN_NOTES);
+    end
+    delete from GTT_TB_CHECKED_AUDITS where AUDIT_ID = :AUDIT_ID;
+
+    when any do
+    begin
+        delete from GTT_TB_CHECKED_AUDITS where AUDIT_ID = :AUDIT_ID;
+        exception;
     end
 end
 

@@ -32,11 +32,19 @@ end
 -- ERRNOTATEAMMEMBER off the team, ERRAUDITISCOMPLETED on a completed engagement, ERRNOPERMISSIONS below full access to
 -- its root section, ERRINCORRECTOPERATION for an engagement that does not exist. A copy or deletion of the whole
 -- engagement passes.
+-- The engagements whose trial balance a procedure of this transaction has checked and is writing now, so that the
+-- tables' guards need not ask again for each row. Only those procedures write it, and no login may.
+@rights none @stamps none @log none
+create global temporary table GTT_TB_CHECKED_AUDITS (
+    AUDIT_ID DOM_ID primary key
+) on commit delete rows;
+
 @rights all
 create procedure CHECK_CAN_CHANGE_TB (AUDIT_ID DOM_ID)
 as
 begin
-    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
+    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1
+        or exists (select 1 from GTT_TB_CHECKED_AUDITS C where C.AUDIT_ID = :AUDIT_ID)) then
         exit;
     if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;

@@ -1,5 +1,6 @@
 #include "financials/trial_balance/trial_balance.h"
 
+#include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
 #include "financials/trial_balance/adjustment_edit_form.h"
 #include "financials/trial_balance/mapped_form.h"
@@ -85,6 +86,15 @@ void RegisterTrialBalance()
                                       QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements: Trial balance"));
     RegisterEngagementPart<IAuditReportDataItems, TAuditReportDataTrialBalance>();
     RegisterTrialBalanceScriptObjects();
+    FIBExceptionsList().RegisterException(
+        "TBReportHasAdjustments",
+        QCoreApplication::translate(
+            "TAuditReportDataTrialBalance",
+            "Adjusting entries are booked against the trial balance group. It cannot be deleted."));
+    FIBExceptionsList().RegisterException(
+        "DuplicateAccountCode",
+        QCoreApplication::translate("TAuditReportDataTrialBalance",
+                                    "The trial balance names an account twice. Keep one row for each account."));
 }
 
 } // namespace quenley
