@@ -113,9 +113,12 @@ create view ${VIEW} as select C.* from ${TABLE} C where @is_team_member(C.AUDIT_
 @end
 
 -- The first rules of a guard on the engagement's copy of its structure: a copy or deletion of the whole engagement
--- passes, a row never moves to another engagement or key (KEY_MOVED), and a completed engagement keeps its copy.
+-- passes, and so do the rows that follow an engagement already gone, whichever of its lists the server takes first; a
+-- row never moves to another engagement or key (KEY_MOVED), and a completed engagement keeps its copy.
 @macro structure_guard_head(KEY_MOVED)
     if (AUDIT_IS_COPIED_OR_DELETED(iif(deleting, old.AUDIT_ID, new.AUDIT_ID)) = 1) then
+        exit;
+    if (deleting and not exists (select 1 from AUDIT_AUDITS G where G.AUDIT_ID = old.AUDIT_ID)) then
         exit;
     if (updating and (${KEY_MOVED})) then
         exception ERRINCORRECTOPERATION;
