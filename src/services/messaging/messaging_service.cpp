@@ -521,6 +521,7 @@ TOnDemandAttachment FileAttachment(const QString& name, const QString& path, con
 void RegisterMessaging()
 {
     RegisterModule<IVelMessaging, TVelMessaging>();
+    RegisterMessagingPages();
 }
 
 } // namespace quenley

@@ -166,6 +166,8 @@ TSearchedTemplateItem ReadMessageTemplate(const QByteArray& document);
 /// An attachment that reads a file when it is sent; a file that is gone is an error then.
 TOnDemandAttachment FileAttachment(const QString& name, const QString& path, const QString& mimeType = {});
 
+/// The module, with its pages "Accounts" and "Options" of the settings window.
 void RegisterMessaging();
+void RegisterMessagingPages();
 
 } // namespace quenley

@@ -6,7 +6,9 @@
 #include "services/messaging/messaging_options.h"
 #include "services/messaging/messaging_service.h"
 #include "support/error_text.h"
+#include "support/grid/grid_driver.h"
 #include "support/services/test_services.h"
+#include "ui/options/settings_form.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -350,6 +352,61 @@ TEST_F(Messaging, ARunKilledHalfWayLeavesWhatWasReceivedMarkedSentAndTheNextRunS
     EXPECT_EQ(rest.messages().size(), 10);
     EXPECT_EQ(sentCount(), 20);
     EXPECT_EQ(VelMessaging().GetQueueMessageCount(), 0);
+}
+
+/// The settings window at a page of the messaging category.
+void onMessagingPage(TestServices& services, const QString& page, const std::function<void(QWidget&)>& work)
+{
+    TInstance<TVelFormProperties> form;
+    services.ui.show(form);
+    form.SelectPage("Messaging", page);
+    UiDriver::settle();
+    work(form);
+    form.SelectPage("Messaging", page == "Accounts" ? "Options" : "Accounts"); // leaving a page stores it
+}
+
+TEST_F(Messaging, TheAccountsPageKeepsTheOwnersAccountsWithTheirPasswordEncrypted)
+{
+    services.database().execute("insert into MESSAGE_ACCOUNTS (EMPLOYEE_ID, ACCOUNT_NAME, ACCOUNT_IS_PUBLIC) "
+                                "values (:E, 'Boris shares', 1)",
+                                {{"E", boris}});
+    onMessagingPage(services, "Accounts", [&](QWidget& page) {
+        GridDriver accounts(page, "grAccounts");
+        EXPECT_TRUE(accounts.rows().isEmpty()); // another's public account is not his to change
+        accounts.append({{"ACCOUNT_NAME", "Office"}});
+        EXPECT_EQ(services.ui.text(page, "ACCOUNT_SERVER_SMTP_PORT"), "25");
+        services.ui.type(page, "ACCOUNT_SENDER_ADDRESS", "office@example.com");
+        services.ui.type(page, "ACCOUNT_SERVER", "mail.example.com");
+        services.ui.type(page, "ACCOUNT_USERNAME", "auditor");
+        services.ui.type(page, "ACCOUNT_PASSWORD", "s3cret");
+        UiDriver::screenshot(page, "messaging_accounts");
+    });
+    const QStringList stored = rows("select EMPLOYEE_ID, ACCOUNT_NAME, ACOCUNT_TYPE, ACCOUNT_SERVER, "
+                                    "ACCOUNT_SENDER_ADDRESS, ACCOUNT_SERVER_USE_LOGIN, ACCOUNT_SERVER_SMTP_PORT, "
+                                    "ACCOUNT_PASSWORD from MESSAGE_ACCOUNTS where ACCOUNT_NAME = 'Office'");
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored[0].startsWith(QString("%1|Office|e-mail|mail.example.com|office@example.com|1|25|").arg(anna)));
+    EXPECT_FALSE(stored[0].contains("s3cret"));
+    const qint64 office =
+        services.database().scalar("select ACCOUNT_ID from MESSAGE_ACCOUNTS where ACCOUNT_NAME = 'Office'").toInt64();
+    EXPECT_EQ(VelMessaging().GetAccountData(office)->Password, "s3cret");
+}
+
+TEST_F(Messaging, TheOptionsPageShowsTheSwitchesToWhoeverMayMessageAndLetsOnlyAnAdministratorChangeThem)
+{
+    onMessagingPage(services, "Options",
+                    [&](QWidget& page) { EXPECT_TRUE(GridDriver(page, "grOptions").rows().isEmpty()); });
+    services.restart("SYSDBA");
+    onMessagingPage(services, "Options", [&](QWidget& page) {
+        GridDriver options(page, "grOptions");
+        EXPECT_THAT(options.rows({"OPTION_CATEGORY", "OPTION_NAME"}),
+                    ElementsAre("Application event occurrences|Changes in tasks",
+                                "General options|Use Morvell.Messaging.Service to process message queue"));
+        options.clickCheckBox(options.rowOf("OPTION_NAME", "Changes in tasks"), "OPTION_VALUE");
+        UiDriver::screenshot(page, "messaging_options");
+    });
+    EXPECT_THAT(rows("select OPTION_NAME, OPTION_VALUE from MESSAGE_OPTIONS order by OPTION_NAME"),
+                ElementsAre("Tasks|0", "UseMailerService|0"));
 }
 
 TEST(MessageTemplate, ReadsItsTypeSubjectAndBodyAsWritten)

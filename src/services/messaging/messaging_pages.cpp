@@ -1,0 +1,213 @@
+#include "core/database/vel_dm.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
+#include "platform/data/data_set.h"
+#include "platform/data/query.h"
+#include "platform/data/sql.h"
+#include "platform/data/transaction.h"
+#include "platform/grid/grid.h"
+#include "services/messaging/messaging_options.h"
+#include "services/messaging/messaging_service.h"
+#include "ui/options/properties_frame.h"
+
+namespace quenley {
+namespace {
+
+constexpr auto kContext = "TVelMessagingPages";
+
+// Only the employee's own accounts: another's public account is his to change, and its password his to know.
+const Sql kOwnAccounts{
+    "select ACCOUNT_ID, ACCOUNT_NAME, ACOCUNT_TYPE, ACCOUNT_USERNAME, ACCOUNT_PASSWORD, ACCOUNT_SERVER, "
+    "ACCOUNT_SENDER_ADDRESS, ACCOUNT_SENDER_NAME, ACCOUNT_IS_PUBLIC, ACCOUNT_SERVER_USE_SSL, ACCOUNT_SERVER_USE_LOGIN, "
+    "ACCOUNT_SERVER_ACCEPT_ALL_CRTS, ACCOUNT_SERVER_SMTP_PORT from VIEW_USER_MESSAGE_ACCOUNTS where ACCOUNT_IS_OWN = 1 "
+    "order by ACCOUNT_NAME"};
+#define QUENLEY_ACCOUNT_ARGUMENTS                                                                                      \
+    ":ACCOUNT_NAME, :ACOCUNT_TYPE, :ACCOUNT_USERNAME, :ACCOUNT_PASSWORD, :ACCOUNT_SERVER, :ACCOUNT_SENDER_ADDRESS, "   \
+    ":ACCOUNT_SENDER_NAME, :ACCOUNT_IS_PUBLIC, :ACCOUNT_SERVER_USE_SSL, :ACCOUNT_SERVER_USE_LOGIN, "                   \
+    ":ACCOUNT_SERVER_ACCEPT_ALL_CRTS, :ACCOUNT_SERVER_SMTP_PORT"
+const Sql kAddAccount{
+    "select NEW_ACCOUNT_ID as ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(:ACCOUNT_ID, " QUENLEY_ACCOUNT_ARGUMENTS ")"};
+const Sql kUpdateAccount{"execute procedure UPDATE_MESSAGE_ACCOUNTS(:ACCOUNT_ID, " QUENLEY_ACCOUNT_ARGUMENTS ")"};
+#undef QUENLEY_ACCOUNT_ARGUMENTS
+const Sql kDeleteAccount{"execute procedure DELETE_MESSAGE_ACCOUNTS(:OLD_ACCOUNT_ID)"};
+
+const Sql kOptions{"select OPTION_CATEGORY, OPTION_NAME, OPTION_VALUE from VIEW_MESSAGE_OPTIONS "
+                   "order by OPTION_CATEGORY, OPTION_NAME"};
+const Sql kUpdateOption{"execute procedure UPDATE_MESSAGE_OPTIONS(:OPTION_CATEGORY, :OPTION_NAME, :OPTION_VALUE)"};
+
+/// The e-mail accounts that the employee sends through. Each change is stored as soon as it is posted; the password
+/// is shown in plain text to its owner, masked, and stored encrypted.
+class TVelMessagingPropertiesFrameAccounts : public TTemplatePropertiesFrame
+{
+    Q_DECLARE_TR_FUNCTIONS(TVelMessagingPages)
+
+public:
+    TVelMessagingPropertiesFrameAccounts()
+    {
+        const auto flag = [](const QString& name, const QString& caption, int initial) {
+            return Field{name, caption, FieldType::Integer}.boolean().initially(initial);
+        };
+        FAccounts.define(
+            {.select = kOwnAccounts,
+             .key = {"ACCOUNT_ID", "GEN_MESSAGE_ACCOUNTS_ID"},
+             .insert = kAddAccount,
+             .update = kUpdateAccount,
+             .remove = kDeleteAccount,
+             .refreshAfterWrite = true},
+            {Field{"ACCOUNT_ID", "ID"}.hidden(), Field{"ACCOUNT_NAME", tr("Name")}.required(),
+             Field{"ACOCUNT_TYPE", tr("Type")}.choices({{"e-mail", tr("Email")}}).initially("e-mail"),
+             Field{"ACCOUNT_USERNAME", tr("Username")},
+             Field{"ACCOUNT_PASSWORD", tr("Password")}.onGetText(
+                 [](const Row&, const Value& value) { return PlainPassword(value); }),
+             Field{"ACCOUNT_SERVER", tr("SMTP Server")},
+             Field{"ACCOUNT_SENDER_ADDRESS", tr("Sender address")}.onValidate([](const Value& value) {
+                 if (!value.isEmpty())
+                     TVelMessaging::CheckAddress(value.toString());
+             }),
+             Field{"ACCOUNT_SENDER_NAME", tr("Sender name")}.onValidate(
+                 [](const Value& value) { TVelMessaging::CheckHeader(value.toString()); }),
+             flag("ACCOUNT_IS_PUBLIC", tr("Is public"), 0), flag("ACCOUNT_SERVER_USE_SSL", tr("Use SSL"), 0),
+             flag("ACCOUNT_SERVER_USE_LOGIN", tr("Use login authentication"), 1),
+             flag("ACCOUNT_SERVER_ACCEPT_ALL_CRTS", tr("Accept all certificates"), 0),
+             Field{"ACCOUNT_SERVER_SMTP_PORT", tr("SMTP Port"), FieldType::Integer}.range(1, 65535).initially(25)});
+        // The editor holds what the user typed; the server gets it only encrypted.
+        FAccounts.beforeWrite.add([](const Change& change, Query& statement) {
+            if (change.kind != ChangeKind::Delete && statement.hasParameter("ACCOUNT_PASSWORD"))
+                statement.set("ACCOUNT_PASSWORD", StoredPassword(change.row["ACCOUNT_PASSWORD"]));
+        });
+    }
+
+    /// A stored password decrypts; one that the user has just typed does not.
+    static QString PlainPassword(const Value& value)
+    {
+        const QString decrypted = DecryptAccountPassword(value.toString());
+        return decrypted.isEmpty() ? value.toString() : decrypted;
+    }
+    static Value StoredPassword(const Value& value)
+    {
+        if (value.isEmpty() || !DecryptAccountPassword(value.toString()).isEmpty())
+            return value;
+        return EncryptAccountPassword(value.toString());
+    }
+
+protected:
+    Layout BuildLayout() override
+    {
+        const EditorOptions masked{.password = true};
+        return Across{
+            Grid{"grAccounts", FAccounts}.columns({"ACCOUNT_NAME"}).navigator().caption(tr("Accounts")),
+            Group{tr("Account"),
+                  Across{Input{"ACCOUNT_NAME"}.caption(tr("Name")).width(24), Input{"ACOCUNT_TYPE"}.width(10)},
+                  Group{tr("Sender"), Input{"ACCOUNT_SENDER_NAME"}.caption(tr("Name")),
+                        Input{"ACCOUNT_SENDER_ADDRESS"}.caption(tr("Email address"))},
+                  Group{tr("Server"),
+                        Across{Input{"ACCOUNT_SERVER"}.caption(tr("Address")).width(24),
+                               Input{"ACCOUNT_SERVER_SMTP_PORT", {.spin = true}}.caption(tr("Port"))},
+                        Input{"ACCOUNT_SERVER_USE_SSL"}.caption(tr("Use SSL (leave unchecked for StartTLS)")),
+                        Input{"ACCOUNT_SERVER_ACCEPT_ALL_CRTS"}},
+                  Input{"ACCOUNT_SERVER_USE_LOGIN"},
+                  Across{Input{"ACCOUNT_USERNAME"}, Input{"ACCOUNT_PASSWORD", masked}},
+                  Input{"ACCOUNT_IS_PUBLIC"}.caption(tr("Public account")), Stretch{}}}
+            .of(FAccounts);
+    }
+
+    void LoadSettings() override
+    {
+        if (!FAccounts.isOpen())
+            FAccounts.open();
+    }
+
+    void SaveSettings() override
+    {
+        if (FAccounts.isOpen())
+            FAccounts.post();
+        FAccounts.close();
+    }
+
+private:
+    Transaction FRead{VelDM->cnVel, {.readOnly = true}};
+    Transaction FWrite{VelDM->cnVel, {.autoCommit = true}};
+    DataSet FAccounts{FRead, FWrite};
+};
+
+/// The database-wide switches: an administrator with write access changes them; without any level for messaging the
+/// page stays empty.
+class TVelMessagingPropertiesFrameOptions : public TTemplatePropertiesFrame
+{
+    Q_DECLARE_TR_FUNCTIONS(TVelMessagingPages)
+
+public:
+    TVelMessagingPropertiesFrameOptions()
+    {
+        const auto caption = [](const Row&, const Value& code) { return Caption(code.toString()); };
+        FOptions.define({.select = kOptions, .key = {"OPTION_CATEGORY;OPTION_NAME"}, .update = kUpdateOption},
+                        {Field{"OPTION_CATEGORY", tr("Category")}.readOnly().onGetText(caption),
+                         Field{"OPTION_NAME", tr("Option")}.readOnly().onGetText(caption),
+                         Field{"OPTION_VALUE", "[ ]", FieldType::Integer}.boolean()});
+    }
+
+    /// The caption of a category or an option code.
+    static QString Caption(const QString& code)
+    {
+        static const QHash<QString, const char*> captions{
+            {"General", QT_TRANSLATE_NOOP("TVelMessagingPages", "General options")},
+            {"Events", QT_TRANSLATE_NOOP("TVelMessagingPages", "Application event occurrences")},
+            {"Engagement", QT_TRANSLATE_NOOP("TVelMessagingPages", "Engagement: Added, Updated, Completed")},
+            {"Tasks", QT_TRANSLATE_NOOP("TVelMessagingPages", "Changes in tasks")},
+            {"WorkingPaperCheck", QT_TRANSLATE_NOOP("TVelMessagingPages", "Engagement working papers: Reviewed")},
+            {"WorkingPaperComplete", QT_TRANSLATE_NOOP("TVelMessagingPages", "Engagement working papers: Completed")},
+            {"UseMailerService", QT_TRANSLATE_NOOP("TVelMessagingPages", "Use Morvell.Messaging.Service to process "
+                                                                         "message queue")}};
+        const char* caption = captions.value(code);
+        return caption ? tr(caption) : code;
+    }
+
+protected:
+    Layout BuildLayout() override
+    {
+        return Column{Grid{"grOptions", FOptions}
+                          .columns({"OPTION_CATEGORY", "OPTION_NAME", "OPTION_VALUE"})
+                          .autoWidth()
+                          .updateOnly()
+                          .readOnly(!MayWrite())
+                          .caption(tr("Options"))};
+    }
+
+    static bool MayWrite() { return VelServices->GetUser().GetACL("Administration") == aclWrite; }
+
+    void LoadSettings() override
+    {
+        if (!FOptions.isOpen() && VelServices->GetUser().GetACL("Messaging") != aclNone)
+            FOptions.open();
+    }
+
+    void SaveSettings() override
+    {
+        if (!FOptions.isOpen())
+            return;
+        FOptions.post();
+        FOptions.close();
+        // A server tells every client of the change; an embedded database posts no events.
+        if (VelDM->cnVel.options().isEmbedded())
+            VelMessaging().Options().RefreshOptions();
+    }
+
+private:
+    Transaction FRead{VelDM->cnVel, {.readOnly = true}};
+    Transaction FWrite{VelDM->cnVel, {.autoCommit = true}};
+    DataSet FOptions{FRead, FWrite};
+};
+
+} // namespace
+
+void RegisterMessagingPages()
+{
+    RegisterPropFrame<TVelMessagingPropertiesFrameAccounts>(kContext,
+                                                            QT_TRANSLATE_NOOP("TVelMessagingPages", "Messaging"),
+                                                            QT_TRANSLATE_NOOP("TVelMessagingPages", "Accounts"));
+    RegisterPropFrame<TVelMessagingPropertiesFrameOptions>(kContext,
+                                                           QT_TRANSLATE_NOOP("TVelMessagingPages", "Messaging"),
+                                                           QT_TRANSLATE_NOOP("TVelMessagingPages", "Options"));
+}
+
+} // namespace quenley
