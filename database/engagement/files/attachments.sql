@@ -36,13 +36,16 @@ end
 -- Every record that owns an attachment folder, with what rules its files. For a record of an engagement, AUDIT_ID and
 -- the paper whose access rules its files: the engagement itself, a working paper, a checklist question and its
 -- checklist, a program procedure and its program, a tickmark and the paper it was made on, a finding and its paper.
--- ITEM_ID is null where the record has no paper; then membership of the team is enough. For a record outside the
+-- ITEM_ID is null where the record has no paper; then membership of the team is enough. The engagement's own files
+-- also go with the engagement's row, which whoever manages engagements edits (PERMISSION_CODE 'AuditEdit', at its write
+-- level), whether he is on the team or not. For a record outside the
 -- engagements, AUDIT_ID is null and PERMISSION_CODE is the permission that its own views ask: a client's files are read
 -- at its read level and changed at its write level, and so are an employee's leave's, which that employee reads too
 -- (EMPLOYEE_ID). A folder that no row names has no owner yet: its owner's first save fills it.
 @rights none
 create view VIEW_AD_FOLDER_OWNERS (FOLDER_ID, AUDIT_ID, ITEM_ID, PERMISSION_CODE, EMPLOYEE_ID) as
-select A.FOLDER_ID, A.AUDIT_ID, cast(null as bigint), cast(null as varchar(30)), cast(null as bigint) from AUDIT_AUDITS A
+select A.FOLDER_ID, A.AUDIT_ID, cast(null as bigint), cast('AuditEdit' as varchar(30)), cast(null as bigint)
+from AUDIT_AUDITS A
 where A.FOLDER_ID is not null
 union all
 select D.FOLDER_ID, D.AUDIT_ID, D.ITEM_ID, null, null from AD_AUDIT_STEP_ITEMS D
@@ -71,8 +74,9 @@ where L.FOLDER_ID is not null;
 
 -- Raises unless the current employee may change what the folder holds: for each owner, the files of a paper change as
 -- what is written in it does (CHECK_CAN_CHANGE_ITEM_CONTENT: full access, and of a completed or checked paper only as
--- its sign-off allows), those of an engagement's record without a paper by the team while the engagement is open, and
--- those of a record outside the engagements at the write level of its permission (ERRNOPERMISSIONS).
+-- its sign-off allows), those of an engagement's record without a paper by the team while the engagement is open (the
+-- engagement's own also by whoever manages engagements), and those of a record outside the engagements at the write
+-- level of its permission (ERRNOPERMISSIONS).
 @rights none
 create procedure CHECK_CAN_CHANGE_FOLDER (FOLDER_ID DOM_ID)
 as
@@ -80,11 +84,14 @@ begin
     for select O.AUDIT_ID, O.ITEM_ID, O.PERMISSION_CODE from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = :FOLDER_ID
     as cursor P do
     begin
-        if (P.PERMISSION_CODE is not null) then
+        if (P.AUDIT_ID is null) then
         begin
             if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(P.PERMISSION_CODE) <> 'W') then
                 exception ERRNOPERMISSIONS;
         end
+        else if (P.ITEM_ID is null and P.PERMISSION_CODE is not null
+            and (USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION(P.PERMISSION_CODE) = 'W')) then
+            execute procedure CHECK_IS_AUDIT_COMPLETED(P.AUDIT_ID);
         else if (P.ITEM_ID is null) then
             execute procedure CHECK_IS_AUDIT_EDITABLE(P.AUDIT_ID);
         else
@@ -93,13 +100,15 @@ begin
 end
 
 -- The folders, and the files in them, of an engagement's records show only to its team, and those of a paper only to
--- the members who may at least read it; those of a record outside the engagements to whoever its permission lets read
--- it, and to the employee whose record it is.
+-- the members who may at least read it; the engagement's own also to whoever may edit the engagement. Those of a record
+-- outside the engagements show to whoever its permission lets read it, and to the employee whose record it is.
 @macro folder_is_visible(FOLDER_ID)
 not exists (select 1 from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = ${FOLDER_ID}
     and (O.AUDIT_ID is not null
-            and (not @is_team_member(O.AUDIT_ID) or O.ITEM_ID is not null and USER_ITEM_LEVEL(O.AUDIT_ID, O.ITEM_ID) < 2)
-        or O.PERMISSION_CODE is not null and USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(O.PERMISSION_CODE) = 'N'
+            and (not @is_team_member(O.AUDIT_ID) and (O.PERMISSION_CODE is null
+                    or USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(O.PERMISSION_CODE) <> 'W')
+                or O.ITEM_ID is not null and USER_ITEM_LEVEL(O.AUDIT_ID, O.ITEM_ID) < 2)
+        or O.AUDIT_ID is null and USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(O.PERMISSION_CODE) = 'N'
             and O.EMPLOYEE_ID is distinct from CURRENT_EMPLOYEE_ID()))
 @end
 

@@ -148,14 +148,42 @@ TEST_F(RightsSweepOnServer, ANewcomerWithoutPermissionsReachesOnlyWhatEveryEmplo
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 
+// Beside the engagement's own files, which go with its row (below).
 TEST_F(RightsSweepOnServer, AnAuditorOffTheTeamReachesNothingOfTheEngagement)
 {
     SweepTarget target = arguments();
-    target.rows = {{"AUDIT_ID", {engagement}}, {"FOLDER_ID", engagementFolders}};
+    std::vector<qint64> folders = engagementFolders;
+    std::erase(folders,
+               db.scalar("select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}}).toInt64());
+    target.rows = {{"AUDIT_ID", {engagement}}, {"FOLDER_ID", folders}};
     target.onlyListed = true;
     const SweepResult result = sweepAs("OUTSIDER", target);
     const QStringList open = unexpected(result, kEveryEmployee + kEngagementManager);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+}
+
+// Whoever manages engagements edits one he is not on, and in its dialog its own files: he reads and adds them while
+// it is open. Working on engagements gives nothing of one's own files off the team.
+TEST_F(RightsSweepOnServer, TheEngagementsOwnFilesGoWithItsRowToWhoeverManagesEngagements)
+{
+    const auto folderOf = [&](qint64 audit) {
+        return Params{{"F", db.scalar("select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}})}};
+    };
+    const QString files = "select count(*) from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F";
+    const QString add =
+        "insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'x.txt', 'x')";
+    const QString stored = "select count(*) from AD_ATTACHMENT_FILES where FOLDER_ID = :F";
+    const QString before = db.scalar(stored, folderOf(engagement)).toString();
+    ASSERT_NE(before, "0");
+    EXPECT_EQ(scalarAs("OUTSIDER", files, folderOf(engagement)), before);
+    EXPECT_EQ(runAs("OUTSIDER", add, folderOf(engagement)), "no error");
+    EXPECT_EQ(db.scalar(stored, folderOf(engagement)).toInt(), before.toInt() + 1);
+
+    EXPECT_EQ(scalarAs("NAIR", files, folderOf(other)), "0");
+    EXPECT_THAT(runAs("NAIR", add, folderOf(other)), HasSubstr("ERRNOTATEAMMEMBER"));
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", other}});
+    EXPECT_THAT(runAs("OUTSIDER", add, folderOf(other)), HasSubstr("ERRAUDITISCOMPLETED"));
 }
 
 TEST_F(RightsSweepOnServer, AMemberDeniedASectionReachesNothingInIt)
@@ -216,11 +244,10 @@ TEST_F(RightsSweepOnServer, TheEngagementsOwnFilesAreItsTeamsAndStayOnceItIsComp
     const Params folder{
         {"F", db.scalar("select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}})}};
     const QString count = "select count(*) from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F";
-    EXPECT_EQ(scalarAs("OUTSIDER", count, folder), "0");
     EXPECT_EQ(scalarAs("NEWCOMER", count, folder), "0");
     EXPECT_EQ(scalarAs("MEMBER", count, folder), "1");
     const QString add = "insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME) values (:F, 'minutes.txt')";
-    EXPECT_THAT(runAs("OUTSIDER", add, folder), HasSubstr("ERRNOTATEAMMEMBER"));
+    EXPECT_THAT(runAs("NEWCOMER", add, folder), HasSubstr("ERRNOTATEAMMEMBER"));
     EXPECT_EQ(runAs("MEMBER", add, folder), "no error");
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", engagement}});

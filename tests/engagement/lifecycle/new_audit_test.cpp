@@ -300,6 +300,39 @@ TEST_F(NewAudit, CancelledLeavesNoRowBehindAndAPlannedOneSavesWithoutAMethodolog
               QStringList{"engagement-letter.txt"});
 }
 
+// Whoever manages engagements edits one whose team he is not on, and with it the engagement's own files.
+TEST_F(NewAudit, AManagerOffTheTeamSeesAndAddsTheEngagementsOwnFiles)
+{
+    switchToEngagement({{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Audit"}});
+    const Params audit{{"ID", auditID}};
+    const Value folder = db.scalar("select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :ID", audit);
+    ASSERT_FALSE(folder.isNull());
+    db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'signed.txt', 'Signed')",
+               {{"F", folder}});
+    ASSERT_EQ(db.scalar("select count(*) from AUDIT_TEAMS where AUDIT_ID = :ID and EMPLOYEE_ID = :ANNA",
+                        {{"ID", auditID}, {"ANNA", anna}}),
+              0);
+    QTemporaryDir files;
+    const QString terms = files.filePath("terms.txt");
+    {
+        QFile file(terms);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Terms");
+    }
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        ui.click(dialog, "Attached files");
+        ASSERT_NE(dialog.Attachments(), nullptr);
+        EXPECT_EQ(dialog.Attachments()->qryAttachments.rowCount(), 1);
+        ui.expectFile(terms);
+        ui.trigger(dialog, "acFAddFile");
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(lifecycle.Edit(auditID));
+    EXPECT_EQ(db.rows("select FILE_NAME from AD_ATTACHMENT_FILES where FOLDER_ID = :F order by 1", {{"F", folder}}),
+              QStringList({"signed.txt", "terms.txt"}));
+}
+
 TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControlsEverything)
 {
     const qint64 cyril = services.addUser("CYRIL");
