@@ -72,6 +72,24 @@ union all
 select L.FOLDER_ID, null, null, 'HR', L.EMPLOYEE_ID from EMPLOYEE_LEAVE L
 where L.FOLDER_ID is not null;
 
+-- A client's or a leave's folder is the one made for it, which no other record owns: a row that named another record's
+-- folder would put that record's files under its own rules as well, and keep them from those who may read them. A
+-- folder once given stays. The database's administrator passes.
+@macro own_folder_guard(TRIGGER, TABLE)
+create trigger ${TRIGGER} for ${TABLE} before insert or update position 7
+as
+begin
+    if (new.FOLDER_ID is not null and (inserting or new.FOLDER_ID is distinct from old.FOLDER_ID)
+        and USER_IS_DATABASE_ADMIN() = 0
+        and (updating and old.FOLDER_ID is not null
+            or exists (select 1 from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = new.FOLDER_ID))) then
+        exception ERRINCORRECTOPERATION;
+end
+@end
+
+@own_folder_guard(CRM_CONTRACTORS_OWN_FOLDER, CRM_CONTRACTORS)
+@own_folder_guard(EMPLOYEE_LEAVE_OWN_FOLDER, EMPLOYEE_LEAVE)
+
 -- Raises unless the current employee may change what the folder holds: for each owner, the files of a paper change as
 -- what is written in it does (CHECK_CAN_CHANGE_ITEM_CONTENT: full access, and of a completed or checked paper only as
 -- its sign-off allows), those of an engagement's record without a paper by the team while the engagement is open (the

@@ -129,6 +129,36 @@ TEST_F(OwnerFolderRights, OnlyThoseTheOwnersRuleAllowsReadOrChangeItsFiles)
     EXPECT_EQ(stored(leaveFolder), leaveFiles);
 }
 
+// A client or a leave keeps the folder made for it: its writers cannot give it another record's folder, which would
+// take that record's files under their rules or keep them from their readers.
+TEST_F(OwnerFolderRights, ARecordCannotTakeAnotherRecordsFolder)
+{
+    struct Attempt
+    {
+        const char* login;
+        QString sql;
+        const Params* folder;
+    };
+    const Attempt attempts[] = {
+        {"CLIENT_WRITER", "update CRM_CONTRACTORS set FOLDER_ID = :F", &leaveFolder},
+        {"CLIENT_WRITER",
+         "insert into CRM_CONTRACTORS (CONTRACTOR_CODE, CONTRACTOR_NAME, FOLDER_ID) "
+         "values ('PLANT', 'Planted Ltd', :F)",
+         &leaveFolder},
+        {"HR", "update EMPLOYEE_LEAVE set FOLDER_ID = :F", &clientFolder},
+    };
+    for (const Attempt& attempt : attempts) {
+        SCOPED_TRACE(attempt.login + (" " + attempt.sql.toStdString()));
+        EXPECT_THAT(runAs(attempt.login, attempt.sql, *attempt.folder), HasSubstr("ERRINCORRECTOPERATION"));
+    }
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS where FOLDER_ID = :F", leaveFolder), 0);
+    EXPECT_EQ(db.scalar("select count(*) from EMPLOYEE_LEAVE where FOLDER_ID = :F", clientFolder), 0);
+    EXPECT_EQ(runAs("CLIENT_WRITER",
+                    "insert into CRM_CONTRACTORS (CONTRACTOR_CODE, CONTRACTOR_NAME) values ('NEW', 'New Ltd')", {}),
+              "no error")
+        << "a new client gets a folder of its own";
+}
+
 // The writers of each owner attach, change and delete its files.
 TEST_F(OwnerFolderRights, TheOwnersWritersKeepItsFiles)
 {
