@@ -18,7 +18,8 @@ qint64 encodeCell(const Value& value, FieldType type, int scale)
     case FieldType::Decimal: {
         const Decimal number = value.toDecimal().rounded(scale);
         if (number.scale() != scale || number.units() != static_cast<qint64>(number.units()))
-            throw DataError(QCoreApplication::translate("Value", "The number %1 is too large.").arg(value.toString()));
+            throw ValidationError(
+                QCoreApplication::translate("Value", "The number %1 is too large.").arg(value.toString()), {});
         return static_cast<qint64>(number.units());
     }
     case FieldType::Double:

@@ -219,7 +219,7 @@ void DataSet::refresh()
         return open();
     d->leaveRow();
     if (source().cached && hasChanges())
-        throw DataError(tr("Save or cancel the changes before refreshing."));
+        throw ValidationError(tr("Save or cancel the changes before refreshing."), {});
 
     const int formerPosition = position();
     Record key;

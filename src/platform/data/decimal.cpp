@@ -29,7 +29,7 @@ Units magnitude(Units units)
 
 [[noreturn]] void overflow()
 {
-    throw DataError(QCoreApplication::translate("Decimal", "The number is too large."));
+    throw ValidationError(QCoreApplication::translate("Decimal", "The number is too large."), {});
 }
 
 std::optional<Units> product(Units a, Units b)
@@ -109,7 +109,7 @@ Decimal::Decimal(const QString& text)
 {
     const std::optional<Decimal> number = parse(text);
     if (!number)
-        throw DataError(QCoreApplication::translate("Decimal", "\"%1\" is not a number.").arg(text));
+        throw ValidationError(QCoreApplication::translate("Decimal", "\"%1\" is not a number.").arg(text), {});
     *this = *number;
 }
 

@@ -17,7 +17,7 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 [[noreturn]] void refuse(const Value& value, const char* message)
 {
-    throw DataError(QCoreApplication::translate("Value", message).arg(value.toString().left(80)));
+    throw ValidationError(QCoreApplication::translate("Value", message).arg(value.toString().left(80)), {});
 }
 
 constexpr auto kNoNumber = QT_TRANSLATE_NOOP("Value", "\"%1\" is not a number.");

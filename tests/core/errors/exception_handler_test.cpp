@@ -1,7 +1,9 @@
 #include "core/errors/exception_dialog.h"
 #include "core/errors/send_report_dialog.h"
 #include "core/errors/server_exceptions.h"
+#include "platform/data/decimal.h"
 #include "platform/data/errors.h"
+#include "platform/data/value.h"
 #include "platform/system/internal_error.h"
 #include "platform/xml/xml.h"
 #include "support/http/http_server.h"
@@ -19,6 +21,18 @@ using testing::Not;
 DatabaseError Named(const QString& name, const QString& key)
 {
     return {"exception 1", {.kind = DatabaseError::Kind::NamedException, .exceptionName = name, .exceptionKey = key}};
+}
+
+/// What `work` throws, taken where it is thrown.
+template <class Work>
+std::exception_ptr ThrownBy(Work work)
+{
+    try {
+        work();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
 }
 
 /// `outer`, thrown while `inner` was being handled.
@@ -124,6 +138,9 @@ TEST(ExceptionDialog, IsForWhatNobodyForesawWhileARefusalMeantForTheUserIsAPlain
         {std::make_exception_ptr(DatabaseError("violation of UNIQUE KEY", {.codes = {335544665}})), true},
         {std::make_exception_ptr(DatabaseError("deadlock", {.kind = DatabaseError::Kind::LockConflict})), true},
         {std::make_exception_ptr(Error("Start date is after End date.")), true},
+        // What the data layer refuses of a value that the user gave.
+        {ThrownBy([] { Decimal("abc"); }), true},
+        {ThrownBy([] { (void)Value(QString("many")).toDecimal(); }), true},
         {Nested(Error("The server does not accept Windows authentication."),
                 DatabaseError("login", {.kind = DatabaseError::Kind::LoginRefused, .codes = {335544472}})),
          true},

@@ -98,7 +98,7 @@ TEST_F(StoredDataSet, CancellingUpdatesBringsBackTheRowsInTheirPlaces)
     orders.update(orders.currentId(), {{"NAME", "x"}});
     orders.remove();
     orders.append({{"NAME", "y"}});
-    EXPECT_THROW(orders.refresh(), DataError);
+    EXPECT_THROW(orders.refresh(), ValidationError) << "a refusal for the user, told as a plain message";
     orders.cancelUpdates();
     EXPECT_EQ(orders.rowCount(), 2);
     EXPECT_EQ(orders.rowAt(0)["NAME"], "first");

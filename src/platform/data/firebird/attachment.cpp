@@ -25,7 +25,8 @@ public:
     void add(char tag, const QByteArray& bytes)
     {
         if (bytes.size() > 255)
-            throw DataError(QCoreApplication::translate("Connection", "The user name, role or password is too long."));
+            throw ValidationError(
+                QCoreApplication::translate("Connection", "The user name, role or password is too long."), {});
         m_bytes.append(tag).append(static_cast<char>(bytes.size())).append(bytes);
     }
 

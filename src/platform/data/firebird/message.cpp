@@ -174,7 +174,7 @@ void Message::writeChecked(int index, qint64 cell)
 {
     if (!std::in_range<T>(cell)) {
         const QString number = Decimal::fromUnits(cell, m_columns[index].scale).toString();
-        throw DataError(QCoreApplication::translate("Value", "The number %1 is too large.").arg(number));
+        throw ValidationError(QCoreApplication::translate("Value", "The number %1 is too large.").arg(number), {});
     }
     write(m_places[index].offset, static_cast<T>(cell));
 }

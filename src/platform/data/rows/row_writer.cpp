@@ -51,9 +51,9 @@ int RowParameters::columnOf(const Query& query, const QString& parameter) const
     return source == m_sources.end() ? -1 : source->column;
 }
 
-DataError RowWriter::rowIsGone()
+ValidationError RowWriter::rowIsGone()
 {
-    return DataError(tr("The record has been deleted by another user, or is no longer available to you."));
+    return ValidationError(tr("The record has been deleted by another user, or is no longer available to you."), {});
 }
 
 void RowWriter::write(const std::vector<RowId>& ids)

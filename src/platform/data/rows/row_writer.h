@@ -43,7 +43,7 @@ public:
     /// Once all are written they are pending no longer, until the transaction is rolled back.
     void write(const std::vector<RowId>& ids);
 
-    static DataError rowIsGone();
+    static ValidationError rowIsGone();
 
 private:
     struct Plan
