@@ -70,7 +70,7 @@ TEST_F(GridExport, ATextTableJoinsTheBandsOfItsTitlesAndMayHoldOnlyTheSelection)
     grid.clickIndicator(1);
     EXPECT_EQ(GridAsTextTable(*grid).replace("\r\n", "\n"), R"(
 ┌---------┬-------------┬----┐
-│         │  Turnover   │    │
+│         │     Turnover│    │
 │Name     ├------┬------┤Code│
 │         │ Debit│Credit│    │
 ├---------┼------┼------┼----┤
@@ -78,6 +78,10 @@ TEST_F(GridExport, ATextTableJoinsTheBandsOfItsTitlesAndMayHoldOnlyTheSelection)
 └---------┴------┴------┴----┘
 
 )");
+
+    // A band follows the title alignment of its first column.
+    grid->column("DEBIT").alignTitle(Qt::AlignHCenter);
+    EXPECT_EQ(GridAsTextTable(*grid).split("\r\n").value(2), "│         │  Turnover   │    │");
 }
 
 TEST_F(GridExport, TheFileActuallyWrittenIsTheOneConfirmed)

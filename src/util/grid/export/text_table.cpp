@@ -129,8 +129,8 @@ QString TDBGridEhExportAsTextTable::Titles() const
     }
     for (const TitleCell& title : titles.cells) {
         const int width = starts[title.lastColumn() + 1] - starts[title.column] - 1;
-        const Qt::Alignment alignment =
-            title.isLeaf ? FTable.columns()[title.column]->titleAlignment() : Qt::AlignHCenter;
+        // A band takes the title alignment of its first column, as every title does of its column.
+        const Qt::Alignment alignment = FTable.columns()[title.column]->titleAlignment();
         lines[2 * title.level + title.levelSpan].replace(starts[title.column], width,
                                                          PadToWidth(title.text.simplified(), width, alignment));
     }
