@@ -274,6 +274,13 @@ TEST_F(MainWindow, AWindowThatRefusesToCloseKeepsTheProgramAndTheOtherWindowsOpe
     EXPECT_TRUE(app.mainWindow().Close());
 }
 
+// The File menu's "Offline data" belongs to the module of offline work, and shows only once that module registers.
+TEST_F(MainWindow, OfflineDataIsOfferedOnlyOnceItsModuleRegisters)
+{
+    for (const char* name : {"acOfflineData", "acExportOfflineData", "acImportOfflineData"})
+        EXPECT_FALSE(command(name).isVisible()) << name;
+}
+
 TEST_F(MainWindow, TheActiveTabSurvivesARestart)
 {
     ribbon().setActiveTab("rtPlanning");
@@ -361,6 +368,7 @@ TEST_F(MainWindowOnServer, ReturnedOfflineDataAreOfferedOnlyToThoseWhoMayWriteTh
     const QString question = "Offline data is prepared for return.\nDo you want to merge data?";
 
     app.restart("ANNA", [&] { app.ui.expectMessage(question, "No"); });
+    EXPECT_TRUE(command("acOfflineData").isVisible());
     EXPECT_EQ(command("acExportOfflineData").text(), "Fetch");
     EXPECT_EQ(FakeOfflineData::imports, 0);
 
