@@ -82,7 +82,8 @@ bool IsLibraryFailure(const std::exception& error)
 /// of no kind of ours, or a refusal of ours that wraps one of these.
 bool IsMeantForUser(const std::exception& error)
 {
-    if (dynamic_cast<const ValidationError*>(&error))
+    // A text that does not fit is refused whole, and the user can shorten it.
+    if (dynamic_cast<const ValidationError*>(&error) || dynamic_cast<const TextTooLongError*>(&error))
         return true;
     if (const auto* refusal = dynamic_cast<const DatabaseError*>(&error))
         return TServerMessages::IsMeantForUser(*refusal);

@@ -141,6 +141,7 @@ TEST(ExceptionDialog, IsForWhatNobodyForesawWhileARefusalMeantForTheUserIsAPlain
         // What the data layer refuses of a value that the user gave.
         {ThrownBy([] { Decimal("abc"); }), true},
         {ThrownBy([] { (void)Value(QString("many")).toDecimal(); }), true},
+        {std::make_exception_ptr(TextTooLongError("NAME", 40)), true},
         {Nested(Error("The server does not accept Windows authentication."),
                 DatabaseError("login", {.kind = DatabaseError::Kind::LoginRefused, .codes = {335544472}})),
          true},

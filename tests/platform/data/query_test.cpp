@@ -83,7 +83,7 @@ TEST_F(QueryTest, FitsParametersToTheirColumns)
     EXPECT_EQ(transaction.scalar(sql("update ORDERS set NAME = :NAME where ORDER_ID = 1 returning NAME"),
                                  {{"name", "абвгдежзий"}}),
               "абвгдежзий");
-    // A text too long is refused whole by what writes, and narrows what only searches.
+    // A text too long is refused whole, by what writes and by what searches alike.
     database.execute("create procedure NAME_ORDER (ID bigint, NAME varchar(4)) as"
                      " begin update ORDERS set NAME = :NAME where ORDER_ID = :ID; end");
     for (const char* writing :
@@ -98,9 +98,9 @@ TEST_F(QueryTest, FitsParametersToTheirColumns)
                                                              testing::Property(&TextTooLongError::limit, limit))))
             << writing;
     }
-    EXPECT_EQ(transaction.scalar(sql("select count(*) from ORDERS where NAME containing :NAME"),
-                                 {{"NAME", "second-hand car"}}),
-              0);
+    for (const char* searching :
+         {"select count(*) from ORDERS where NAME containing :NAME", "select ORDER_ID from ORDERS where NAME = :NAME"})
+        EXPECT_THROW(transaction.scalar(sql(searching), {{"NAME", "second-hand car"}}), TextTooLongError) << searching;
     EXPECT_EQ(database.rows("select NAME from ORDERS order by 1"), QStringList({"first", "second"}));
     EXPECT_EQ(transaction.scalar(sql("update LINES set AMOUNT = :A where LINE_ID = :ID returning AMOUNT"),
                                  {{"A", Decimal("1.005")}, {"ID", "11"}}),

@@ -55,13 +55,9 @@ void Statement::bind(int marker, const Value& value, TransactionHandle& transact
     } else if (column.type != FieldType::String && column.type != FieldType::Blob) {
         m_input.setCell(marker, encodeCell(value, column.type, column.scale));
     } else if (!m_input.setBytes(marker, value.toBytes())) {
-        const QString& name = m_sql.names[m_sql.nameOfMarker[marker]];
-        // A statement that writes would store the text cut short. A select may narrow its search by a prefix,
-        // except where the length is a literal's: cut to it, any text would satisfy ":NAME = ''".
-        if (!m_hasCursor)
-            throw TextTooLongError(name, column.size);
-        if (m_input.hasFixedLength(marker))
-            throw DataError(QCoreApplication::translate("Query", "The value of %1 is too long.").arg(name));
+        // Cut short, the text would be stored so by a statement that writes, also by a procedure that a select runs,
+        // and a search would look for less than was asked: what does not fit is refused whole.
+        throw TextTooLongError(m_sql.names[m_sql.nameOfMarker[marker]], column.size);
     }
 }
 
