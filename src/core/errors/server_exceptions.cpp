@@ -2,6 +2,8 @@
 
 #include "platform/data/errors.h"
 
+#include <QRegularExpression>
+
 namespace quenley {
 namespace {
 
@@ -25,6 +27,21 @@ QString ConflictMessage()
 {
     return TServerMessages::tr("Another user changed the same data at the same moment, and your change was not "
                                "stored. Please try again.");
+}
+
+/// Another user's change came while these data were being read, and took away what the reading still needed.
+QString ReadConflictMessage()
+{
+    return TServerMessages::tr("Another user changed these data while they were being read. Please try again.");
+}
+
+/// A text or data of a row that another user's commit replaced is lost only to a reader; a statement that writes
+/// and met it was undone whole.
+bool WasReading(const DatabaseError& error)
+{
+    static const QRegularExpression writes(R"(^\s*(insert|update|delete|merge|execute|upsert)\b)",
+                                           QRegularExpression::CaseInsensitiveOption);
+    return error.isBlobGone() && !writes.match(error.statement()).hasMatch();
 }
 
 } // namespace
@@ -73,7 +90,7 @@ QString TServerMessages::GetTranslatedMessage(const DatabaseError& error)
         return NamedExceptionMessage(error);
     // The server's own words name transactions and tables, which tell the user nothing of what happened.
     if (error.kind() == DatabaseError::Kind::LockConflict)
-        return ConflictMessage();
+        return WasReading(error) ? ReadConflictMessage() : ConflictMessage();
 
     switch (error.code()) {
     case scIOError:

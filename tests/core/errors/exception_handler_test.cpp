@@ -79,6 +79,20 @@ TEST(ServerMessages, ReplaceKeysAndKnownCodes)
         {Named("ERRCHANGEDBYANOTHERUSER", "ChangedByAnotherUser"),
          "Another user changed the same data at the same moment, and your change was not stored. Please try again."},
         {{"raw", {.codes = {1}}}, "raw"},
+        {{"lost",
+          {.kind = DatabaseError::Kind::LockConflict,
+           .codes = {335544382},
+           .arguments = {"BLOB not found"},
+           .statement = "select ITEM_NOTE from VIEW_USER_AD_IT_CHECKLIST_ITEMS"}},
+         "Another user changed these data while they were being read. Please try again."},
+        {{"lost", {.kind = DatabaseError::Kind::LockConflict, .codes = {335544382}, .arguments = {"BLOB not found"}}},
+         "Another user changed these data while they were being read. Please try again."},
+        {{"lost",
+          {.kind = DatabaseError::Kind::LockConflict,
+           .codes = {335544382},
+           .arguments = {"BLOB not found"},
+           .statement = " update VIEW_USER_AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = :N"}},
+         "Another user changed the same data at the same moment, and your change was not stored. Please try again."},
     };
     for (const auto& [error, message] : cases)
         EXPECT_EQ(TGlobalExceptionHandler::Describe(error).Message, message);
