@@ -34,6 +34,7 @@
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
 #include "services/import/data_import.h"
+#include "services/map/map_module.h"
 #include "services/reports/reports_module.h"
 #include "ui/containers/ole_containers.h"
 #include "ui/editors/vel_editors.h"
@@ -54,6 +55,7 @@ void RegisterModules()
     RegisterOleContainers();
     RegisterReports();
     RegisterDataImport();
+    RegisterMap();
     RegisterMethodLibrary();
     RegisterItemEditors();
     RegisterReferenceEditors();

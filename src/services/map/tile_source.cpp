@@ -1,0 +1,161 @@
+#include "services/map/tile_source.h"
+
+#include "util/procs/file_procs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+
+#include <cmath>
+#include <numbers>
+
+namespace quenley {
+
+namespace {
+constexpr double kMaxLatitude = 85.05112878;
+}
+
+QPointF WorldPixel(const TGPSCoordinates& point, int zoom)
+{
+    const double size = kTileSize * std::ldexp(1.0, zoom);
+    const double lat = std::clamp(point.Lat, -kMaxLatitude, kMaxLatitude) * std::numbers::pi / 180;
+    const double x = (point.Lon + 180) / 360 * size;
+    const double y = (1 - std::log(std::tan(lat) + 1 / std::cos(lat)) / std::numbers::pi) / 2 * size;
+    return {x, y};
+}
+
+TGPSCoordinates WorldPoint(const QPointF& pixel, int zoom)
+{
+    const double size = kTileSize * std::ldexp(1.0, zoom);
+    const double lon = pixel.x() / size * 360 - 180;
+    const double n = std::numbers::pi * (1 - 2 * pixel.y() / size);
+    return {lon, std::atan(std::sinh(n)) * 180 / std::numbers::pi};
+}
+
+size_t qHash(const TTileKey& key, size_t seed)
+{
+    return ::qHash((quint64(key.Zoom) << 48) ^ (quint64(key.X) << 24) ^ quint64(key.Y), seed);
+}
+
+TTileSource::TTileSource(QString addressTemplate, QStringList subdomains, QString cacheFolder, int connections)
+    : FTemplate(std::move(addressTemplate)),
+      FSubdomains(std::move(subdomains)),
+      FCacheFolder(std::move(cacheFolder)),
+      FConnections(std::max(1, connections)),
+      FNetwork(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+TTileSource::~TTileSource()
+{
+    for (QNetworkReply* reply : FNetwork->findChildren<QNetworkReply*>()) {
+        reply->disconnect();
+        reply->abort();
+    }
+}
+
+std::unique_ptr<TTileSource> TTileSource::ForSettings(const TCoreMapSettings& settings, const TMapServices& services)
+{
+    if (settings.MapType == mtOpenStreetMap)
+        return std::make_unique<TTileSource>(services.OsmTiles, services.OsmSubdomains, GetCacheFolder("OSM"), 2);
+    static const char* const kinds[] = {"", "r", "a", "h"};
+    QString address = services.BingTiles;
+    address.replace("[kind]", kinds[settings.MapType]);
+    if (!settings.BingApiKey.isEmpty())
+        address += (address.contains('?') ? "&key=" : "?key=") + QUrl::toPercentEncoding(settings.BingApiKey);
+    return std::make_unique<TTileSource>(address, services.BingSubdomains,
+                                         GetCacheFolder("BingMaps") + '/' + kinds[settings.MapType], 20);
+}
+
+QUrl TTileSource::TileUrl(const TTileKey& key) const
+{
+    QString address = FTemplate;
+    if (!FSubdomains.isEmpty())
+        address.replace("[subdomain]", FSubdomains.at((key.X + key.Y) % FSubdomains.size()));
+    if (address.contains("[quadkey]")) {
+        QString quadkey;
+        for (int level = key.Zoom; level > 0; --level) {
+            const int mask = 1 << (level - 1);
+            quadkey += QChar('0' + ((key.X & mask) ? 1 : 0) + ((key.Y & mask) ? 2 : 0));
+        }
+        address.replace("[quadkey]", quadkey);
+    }
+    address.replace("[z]", QString::number(key.Zoom))
+        .replace("[x]", QString::number(key.X))
+        .replace("[y]", QString::number(key.Y));
+    return QUrl(address);
+}
+
+QString TTileSource::CachePath(const TTileKey& key) const
+{
+    return QStringLiteral("%1/%2/%3/%4.tile").arg(FCacheFolder).arg(key.Zoom).arg(key.X).arg(key.Y);
+}
+
+QImage TTileSource::Cached(const TTileKey& key)
+{
+    if (const QImage* image = FMemory.object(key))
+        return *image;
+    if (FCacheFolder.isEmpty())
+        return {};
+    const QString path = CachePath(key);
+    const QFileInfo info(path);
+    if (!info.exists() || info.lastModified().daysTo(QDateTime::currentDateTime()) > kExpiryDays)
+        return {};
+    QImage image(path);
+    if (image.isNull())
+        return {};
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    FMemory.insert(key, new QImage(image));
+    return image;
+}
+
+void TTileSource::Request(const TTileKey& key)
+{
+    if (FPending.contains(key) || FFailed.contains(key))
+        return;
+    FPending.insert(key);
+    FQueue.push_back(key);
+    StartNext();
+}
+
+void TTileSource::StartNext()
+{
+    while (FRunning < FConnections && !FQueue.empty()) {
+        // The newest requests are those of the tiles now in view.
+        const TTileKey key = FQueue.back();
+        FQueue.pop_back();
+        QNetworkRequest request(TileUrl(key));
+        request.setHeader(QNetworkRequest::UserAgentHeader,
+                          QCoreApplication::applicationName() + '/' + QCoreApplication::applicationVersion());
+        request.setTransferTimeout(20000);
+        QNetworkReply* reply = FNetwork->get(request);
+        ++FRunning;
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, key] {
+            reply->deleteLater();
+            --FRunning;
+            FPending.remove(key);
+            const QByteArray data = reply->readAll();
+            QImage image;
+            if (reply->error() == QNetworkReply::NoError && image.loadFromData(data)) {
+                const QString path = CachePath(key);
+                if (!FCacheFolder.isEmpty() && QDir().mkpath(QFileInfo(path).path())) {
+                    QSaveFile file(path);
+                    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
+                        file.commit();
+                }
+                FMemory.insert(key, new QImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+                if (FArrived)
+                    FArrived();
+            } else {
+                // Not asked again while this source lives, so that an unreachable server is not hammered.
+                FFailed.insert(key);
+            }
+            StartNext();
+        });
+    }
+}
+
+} // namespace quenley

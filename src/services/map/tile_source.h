@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/modules/map.h"
+#include "services/map/map_settings.h"
+
+#include <QCache>
+#include <QImage>
+#include <QPointF>
+#include <QSet>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+
+class QNetworkAccessManager;
+
+namespace quenley {
+
+constexpr int kTileSize = 256;
+constexpr int kMinZoom = 1;
+constexpr int kMaxZoom = 19;
+
+/// Spherical Mercator: a point of the world in pixels at a zoom level, the world being 256 × 2^zoom pixels wide.
+QPointF WorldPixel(const TGPSCoordinates& point, int zoom);
+TGPSCoordinates WorldPoint(const QPointF& pixel, int zoom);
+
+struct TTileKey
+{
+    int Zoom = 0;
+    int X = 0;
+    int Y = 0;
+    friend bool operator==(const TTileKey&, const TTileKey&) = default;
+};
+size_t qHash(const TTileKey& key, size_t seed = 0);
+
+/// Where the tiles of one provider come from, kept in memory and in a disk cache folder. Tiles are fetched in the
+/// background, a few at a time.
+class TTileSource
+{
+public:
+    TTileSource(QString addressTemplate, QStringList subdomains, QString cacheFolder, int connections);
+    ~TTileSource();
+    Q_DISABLE_COPY_MOVE(TTileSource)
+
+    /// The provider that the settings choose, caching under the user's cache folder.
+    static std::unique_ptr<TTileSource> ForSettings(const TCoreMapSettings& settings, const TMapServices& services);
+
+    QUrl TileUrl(const TTileKey& key) const;
+    QString CachePath(const TTileKey& key) const;
+
+    /// From memory, else from the disk cache while it is fresh; a null image when neither has it.
+    QImage Cached(const TTileKey& key);
+    /// Asks for the tile unless that is already under way; `arrived` runs on the GUI thread once it is cached.
+    void Request(const TTileKey& key);
+    /// Forgets the tiles that were asked for and not yet sent.
+    void ClearQueue() { FQueue.clear(); }
+    void SetArrived(std::function<void()> arrived) { FArrived = std::move(arrived); }
+
+    /// Days after which a cached tile is fetched again.
+    static constexpr int kExpiryDays = 120;
+
+private:
+    void StartNext();
+
+    QString FTemplate;
+    QStringList FSubdomains;
+    QString FCacheFolder;
+    int FConnections;
+    int FRunning = 0;
+    std::deque<TTileKey> FQueue;
+    QSet<TTileKey> FPending;
+    QSet<TTileKey> FFailed;
+    QCache<TTileKey, QImage> FMemory{512};
+    std::unique_ptr<QNetworkAccessManager> FNetwork;
+    std::function<void()> FArrived;
+};
+
+} // namespace quenley

@@ -1,0 +1,275 @@
+#include "platform/system/error.h"
+#include "services/map/geocoder.h"
+#include "services/map/map_frame.h"
+#include "services/map/map_settings.h"
+#include "services/map/map_widget.h"
+#include "support/http/http_server.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+QByteArray PngTile(QColor colour)
+{
+    QImage image(kTileSize, kTileSize, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+/// The services' addresses pointed at a server on loopback.
+TMapServices LocalServices(const HttpServer& server)
+{
+    TMapServices services = TMapServices::Load();
+    services.OsmTiles = server.url("/osm/[z]/[x]/[y].png").toString();
+    services.OsmSubdomains = {};
+    services.BingTiles = server.url("/bing/[kind][quadkey].jpeg").toString();
+    services.BingSubdomains = {};
+    services.NominatimSearch = server.url("/search").toString();
+    services.BingLocations = server.url("/locations").toString();
+    return services;
+}
+
+TEST(MapSettings, StoredTextThatIsNotUsableGivesTheDefaults)
+{
+    for (const QByteArray& text : {QByteArray(), QByteArray("{not json"), QByteArray("[1,2]"),
+                                   QByteArray(R"({"FMapType":7,"FMapLocationService":0})"),
+                                   QByteArray(R"({"FMapType":1,"FMapLocationService":-1})")}) {
+        const TCoreMapSettings settings = TCoreMapSettings::FromJson(text);
+        EXPECT_EQ(settings.MapType, mtOpenStreetMap) << text.constData();
+        EXPECT_EQ(settings.LocationService, mlsOpenStreetMap) << text.constData();
+        EXPECT_TRUE(settings.ShowOffices) << text.constData();
+        EXPECT_TRUE(settings.BingApiKey.isEmpty()) << text.constData();
+    }
+    const TCoreMapSettings chosen{"key é", mtBingMapsHybrid, mlsBingMaps, false};
+    const TCoreMapSettings read = TCoreMapSettings::FromJson(chosen.ToJson());
+    EXPECT_EQ(read.BingApiKey, "key é");
+    EXPECT_EQ(read.MapType, mtBingMapsHybrid);
+    EXPECT_EQ(read.LocationService, mlsBingMaps);
+    EXPECT_FALSE(read.ShowOffices);
+    EXPECT_EQ(TCoreMapSettings().ToJson(),
+              R"({"FBingApiKey":"","FMapLocationService":0,"FMapType":0,"FShowOffices":true})");
+}
+
+TEST(Geocoding, AnswersAreReadByTheirServicesPathsWhateverTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::Bulgarian, QLocale::Bulgaria)); // decimal comma
+    struct Case
+    {
+        TMapLocationService service;
+        int status;
+        QByteArray body;
+        std::optional<std::pair<double, double>> found;
+    };
+    const Case cases[] = {
+        {mlsOpenStreetMap, 200, R"([{"lon":"23.3219","lat":"42.6977"}])", std::pair(23.3219, 42.6977)},
+        {mlsOpenStreetMap, 200, R"([{"lon":23.5,"lat":-42.25},{"lon":1,"lat":1}])", std::pair(23.5, -42.25)},
+        {mlsOpenStreetMap, 200, "[]", std::nullopt},
+        {mlsOpenStreetMap, 200, " ", std::nullopt},
+        {mlsOpenStreetMap, 404, R"([{"lon":"1","lat":"2"}])", std::nullopt},
+        {mlsOpenStreetMap, 200, R"([{"lon":"23,32","lat":"42,69"}])", std::nullopt},
+        {mlsOpenStreetMap, 200, R"([{"lat":"42.6977"}])", std::nullopt},
+        {mlsOpenStreetMap, 200, R"([{"lon":"200","lat":"42"}])", std::nullopt},
+        {mlsBingMaps, 200, R"({"resourceSets":[{"resources":[{"point":{"coordinates":[42.69,23.32]}}]}]})",
+         std::pair(23.32, 42.69)},
+        {mlsBingMaps, 200, R"({"resourceSets":[{"resources":[]}]})", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto point = ParseGeocodingAnswer(c.service, c.status, c.body);
+        ASSERT_EQ(point.has_value(), c.found.has_value()) << c.body.constData();
+        if (point) {
+            EXPECT_DOUBLE_EQ(point->Lon, c.found->first) << c.body.constData();
+            EXPECT_DOUBLE_EQ(point->Lat, c.found->second) << c.body.constData();
+        }
+    }
+    EXPECT_THROW(ParseGeocodingAnswer(mlsOpenStreetMap, 200, "<html>busy</html>"), Error);
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(Geocoding, RequestCarriesTheAddressWholeInItsParameters)
+{
+    HttpServer server;
+    const TMapServices services = LocalServices(server);
+    const TMapAddress address{"BG", "", "Sofia", "1000", "Vitosha 1 & 2, fl. #3"};
+
+    QUrlQuery osm(GeocodingUrl(TCoreMapSettings{}, services, address));
+    EXPECT_EQ(osm.queryItemValue("street", QUrl::FullyDecoded), "Vitosha 1 & 2, fl. #3");
+    EXPECT_EQ(osm.queryItemValue("country"), "BG");
+    EXPECT_EQ(osm.queryItemValue("postalcode"), "1000");
+    EXPECT_EQ(osm.queryItemValue("format"), "json");
+
+    const TCoreMapSettings bing{"k+y", mtOpenStreetMap, mlsBingMaps, true};
+    QUrlQuery query(GeocodingUrl(bing, services, address));
+    EXPECT_EQ(query.queryItemValue("addressLine", QUrl::FullyDecoded), "Vitosha 1 & 2, fl. #3");
+    EXPECT_EQ(query.queryItemValue("key", QUrl::FullyDecoded), "k+y");
+    EXPECT_EQ(query.queryItemValue("locality"), "Sofia");
+
+    for (const auto& [line, searched] :
+         {std::pair("  Main St 5, ", "Main St 5"), std::pair(",", ","), std::pair("Main St, 5", "Main St, 5")})
+        EXPECT_EQ(SearchableAddressLine(line), searched) << line;
+}
+
+TEST(MapFrame, FoundAddressMovesThePinAndAnAnswerThatIsNotJsonChangesNothing)
+{
+    HttpServer server;
+    QByteArray answer = R"([{"lon":"23.3219","lat":"42.6977"}])";
+    server.serve("/search", [&answer](const ServedRequest&) { return ServedAnswer{.body = answer}; });
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TCoreMapFrame frame(TCoreMapSettings{.ShowOffices = false}, LocalServices(server));
+    frame.resize(400, 300);
+    frame.SetMainLocationCoordinates({1, 2});
+
+    EXPECT_TRUE(frame.Search({"BG", "", "Sofia", "1000", "Vitosha 1"}));
+    EXPECT_DOUBLE_EQ(frame.MainLocationCoordinates().Lon, 23.3219);
+    EXPECT_DOUBLE_EQ(frame.MainLocationCoordinates().Lat, 42.6977);
+    EXPECT_TRUE(frame.MainLocationVisible());
+    EXPECT_EQ(frame.Map().Zoom(), 15);
+
+    answer = "[]";
+    EXPECT_FALSE(frame.Search({"BG", "", "Nowhere", "", ""}));
+    answer = "Service Unavailable";
+    EXPECT_THROW(frame.Search({"BG", "", "Sofia", "", ""}), Error);
+    EXPECT_DOUBLE_EQ(frame.MainLocationCoordinates().Lon, 23.3219);
+    EXPECT_DOUBLE_EQ(frame.MainLocationCoordinates().Lat, 42.6977);
+
+    // "Set location" after a search: the pin goes where the menu was opened, the map's centre here.
+    frame.SetLocationAt(QPoint(frame.Map().width() / 2, frame.Map().height() / 2));
+    EXPECT_NEAR(frame.MainLocationCoordinates().Lon, 23.3219, 1e-3);
+    EXPECT_NEAR(frame.MainLocationCoordinates().Lat, 42.6977, 1e-3);
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(MapWidget, ProjectionPickingAndZoomToFit)
+{
+    for (const TGPSCoordinates& point :
+         {TGPSCoordinates{23.3219, 42.6977}, TGPSCoordinates{-122.4, 37.8}, TGPSCoordinates{179.9, -60}})
+        for (const int zoom : {1, 10, 19}) {
+            const TGPSCoordinates back = WorldPoint(WorldPixel(point, zoom), zoom);
+            EXPECT_NEAR(back.Lon, point.Lon, 1e-9);
+            EXPECT_NEAR(back.Lat, point.Lat, 1e-9);
+        }
+    EXPECT_EQ(WorldPixel({0, 0}, 1), QPointF(256, 256));
+
+    TMapWidget map;
+    map.resize(600, 400);
+    map.SetZoom(12);
+    map.SetCenter({23.32, 42.69});
+    const QPointF at = map.PointOf({23.33, 42.70});
+    EXPECT_NEAR(map.GeoAt(at).Lon, 23.33, 1e-9);
+    map.AddPin({.At = {23.30, 42.68}, .Hint = "A", .Visible = false});
+    map.AddPin({.At = {23.33, 42.70}, .Hint = "B"});
+    EXPECT_EQ(map.PinAt(at.toPoint() - QPoint(0, 10)), 1);
+    EXPECT_EQ(map.PinAt(map.PointOf({23.30, 42.68}).toPoint() - QPoint(0, 10)), -1) << "hidden pins are not picked";
+    EXPECT_EQ(map.PinAt(at.toPoint() + QPoint(0, 30)), -1);
+
+    const std::vector<TGPSCoordinates> points{{23.2, 42.6}, {23.5, 42.8}, {24.7, 42.1}};
+    map.ZoomToFit(points, 0.15);
+    for (const TGPSCoordinates& point : points) {
+        const QPointF shown = map.PointOf(point);
+        EXPECT_GE(shown.x(), 600 * 0.15 - 1);
+        EXPECT_LE(shown.x(), 600 * 0.85 + 1);
+        EXPECT_GE(shown.y(), 400 * 0.15 - 1);
+        EXPECT_LE(shown.y(), 400 * 0.85 + 1);
+    }
+    const int fitted = map.Zoom();
+    map.SetZoom(fitted + 1);
+    bool outside = false;
+    for (const TGPSCoordinates& point : points)
+        outside |= !QRectF(0, 0, 600, 400).contains(map.PointOf(point)) ||
+                   !QRectF(90, 60, 420, 280).contains(map.PointOf(point));
+    EXPECT_TRUE(outside) << "the closest zoom that fits is chosen";
+}
+
+TEST(TileSource, TilesAreFetchedOnceAndThenComeFromTheDiskCache)
+{
+    HttpServer server;
+    QTemporaryDir cache;
+    const QByteArray tile = PngTile(Qt::green);
+    for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y)
+            server.serve(QString("/osm/1/%1/%2.png").arg(x).arg(y), ServedAnswer{.body = tile});
+    const TMapServices services = LocalServices(server);
+    {
+        // One at a time: the test server answers its connections in turn.
+        TTileSource source(services.OsmTiles, {}, cache.path(), 1);
+        int arrived = 0;
+        source.SetArrived([&arrived] { ++arrived; });
+        for (int x = 0; x < 2; ++x)
+            for (int y = 0; y < 2; ++y)
+                source.Request({1, x, y});
+        source.Request({1, 0, 0}); // asked twice, fetched once
+        source.Request({1, 5, 5}); // not served: no image, no cache file
+        ASSERT_TRUE(WaitFor([&] { return arrived == 4 && server.requests().size() == 5; }));
+        EXPECT_FALSE(source.Cached({1, 1, 1}).isNull());
+        EXPECT_TRUE(source.Cached({1, 5, 5}).isNull());
+        EXPECT_FALSE(QFile::exists(source.CachePath({1, 5, 5})));
+    }
+    TTileSource again(services.OsmTiles, {}, cache.path(), 2);
+    const QImage image = again.Cached({1, 1, 0});
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::green));
+    EXPECT_EQ(server.requests().size(), 5);
+
+    // A stale file is fetched anew.
+    QFile stale(again.CachePath({1, 0, 1}));
+    ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
+    stale.setFileTime(QDateTime::currentDateTime().addDays(-TTileSource::kExpiryDays - 1),
+                      QFileDevice::FileModificationTime);
+    stale.close();
+    EXPECT_TRUE(again.Cached({1, 0, 1}).isNull());
+
+    // Bing tiles are addressed by quadkey and kind.
+    TTileSource bing(TTileSource::ForSettings({.MapType = mtBingMapsArea}, services)->TileUrl({3, 3, 5}).toString(), {},
+                     {}, 1);
+    EXPECT_TRUE(bing.TileUrl({}).toString().endsWith("/bing/a213.jpeg")) << bing.TileUrl({}).toString().toStdString();
+}
+
+TEST(MapWidget, PaintsCachedTilesAndAsksForTheMissingOnes)
+{
+    HttpServer server;
+    QTemporaryDir cache;
+    server.serve("/osm/1/0/0.png", ServedAnswer{.body = PngTile(Qt::red)});
+    TMapWidget map;
+    map.resize(512, 512);
+    map.SetSource(std::make_unique<TTileSource>(LocalServices(server).OsmTiles, QStringList{}, cache.path(), 1));
+    map.SetZoom(1);
+    map.SetCenter({0, 0});
+    QImage first(512, 512, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&first);
+        map.PaintMap(painter, first.rect());
+    }
+    ASSERT_TRUE(WaitFor([&] { return server.requests().size() == 4; }));
+    ASSERT_TRUE(WaitFor([&] { return !map.Source()->Cached({1, 0, 0}).isNull(); }));
+    QImage second(512, 512, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&second);
+        map.PaintMap(painter, second.rect());
+    }
+    EXPECT_EQ(second.pixelColor(100, 100), QColor(Qt::red));
+    EXPECT_NE(second.pixelColor(400, 400), QColor(Qt::red));
+    EXPECT_EQ(server.requests().size(), 4) << "failed tiles are not asked for again";
+}
+
+} // namespace
+} // namespace quenley::test
