@@ -128,6 +128,14 @@ void TMapWidget::PaintMap(QPainter& painter, const QRect& area)
     const int lastX = int(std::floor((origin.x() + area.right()) / kTileSize));
     const int firstY = std::max(0, int(std::floor((origin.y() + area.top()) / kTileSize)));
     const int lastY = std::min(tiles - 1, int(std::floor((origin.y() + area.bottom()) / kTileSize)));
+    const auto keyAt = [tiles, this](int x, int y) { return TTileKey{FZoom, ((x % tiles) + tiles) % tiles, y}; };
+    if (FSource) {
+        std::vector<TTileKey> visible;
+        for (int y = firstY; y <= lastY; ++y)
+            for (int x = firstX; x <= lastX; ++x)
+                visible.push_back(keyAt(x, y));
+        FSource->Prepare(visible);
+    }
     for (int y = firstY; y <= lastY; ++y)
         for (int x = firstX; x <= lastX; ++x) {
             const TTileKey key{FZoom, ((x % tiles) + tiles) % tiles, y};

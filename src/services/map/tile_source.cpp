@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <cmath>
 #include <numbers>
@@ -94,22 +95,58 @@ QString TTileSource::CachePath(const TTileKey& key) const
     return QStringLiteral("%1/%2/%3/%4.tile").arg(FCacheFolder).arg(key.Zoom).arg(key.X).arg(key.Y);
 }
 
+QImage TTileSource::ReadCacheFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.lastModified().daysTo(QDateTime::currentDateTime()) > kExpiryDays)
+        return {};
+    return QImage(path);
+}
+
 QImage TTileSource::Cached(const TTileKey& key)
 {
     if (const QImage* image = FMemory.object(key))
         return *image;
     if (FCacheFolder.isEmpty())
         return {};
-    const QString path = CachePath(key);
-    const QFileInfo info(path);
-    if (!info.exists() || info.lastModified().daysTo(QDateTime::currentDateTime()) > kExpiryDays)
-        return {};
-    QImage image(path);
+    QImage image;
+    if (const auto decoding = FDecoding.find(key); decoding != FDecoding.end()) {
+        image = decoding->get();
+        FDecoding.erase(decoding);
+    } else {
+        image = ReadCacheFile(CachePath(key));
+    }
     if (image.isNull())
         return {};
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     FMemory.insert(key, new QImage(image));
+    Prefetch(key);
     return image;
+}
+
+void TTileSource::Prepare(const std::vector<TTileKey>& keys)
+{
+    if (FCacheFolder.isEmpty())
+        return;
+    for (const TTileKey& key : keys) {
+        if (FMemory.contains(key) || FDecoding.contains(key) || FPending.contains(key) || FFailed.contains(key))
+            continue;
+        auto task =
+            std::make_shared<std::packaged_task<QImage()>>([path = CachePath(key)] { return ReadCacheFile(path); });
+        FDecoding.insert(key, task->get_future().share());
+        QThreadPool::globalInstance()->start([task] { (*task)(); });
+    }
+}
+
+void TTileSource::Prefetch(const TTileKey& key)
+{
+    constexpr int kReach = 2;
+    const int tiles = 1 << key.Zoom;
+    std::vector<TTileKey> around;
+    for (int dx = -kReach; dx <= kReach; ++dx)
+        for (int dy = -kReach; dy <= kReach; ++dy)
+            if (const int y = key.Y + dy; y >= 0 && y < tiles)
+                around.push_back({key.Zoom, ((key.X + dx) % tiles + tiles) % tiles, y});
+    Prepare(around);
 }
 
 void TTileSource::Request(const TTileKey& key)
@@ -146,7 +183,8 @@ void TTileSource::StartNext()
                     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
                         file.commit();
                 }
-                FMemory.insert(key, new QImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+                FDecoding.remove(key);
+                FMemory.insert(key, new QImage(image));
                 if (FArrived)
                     FArrived();
             } else {

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <future>
 
 class QNetworkAccessManager;
 
@@ -50,6 +51,8 @@ public:
 
     /// From memory, else from the disk cache while it is fresh; a null image when neither has it.
     QImage Cached(const TTileKey& key);
+    /// Starts decoding those of the tiles that are cached on disk only, on other threads, before they are asked for.
+    void Prepare(const std::vector<TTileKey>& keys);
     /// Asks for the tile unless that is already under way; `arrived` runs on the GUI thread once it is cached.
     void Request(const TTileKey& key);
     /// Forgets the tiles that were asked for and not yet sent.
@@ -61,6 +64,10 @@ public:
 
 private:
     void StartNext();
+    /// Decodes the cached neighbours of the tile on other threads, so that panning finds them ready.
+    void Prefetch(const TTileKey& key);
+    /// The fresh cached image of the file, or a null one. Safe on any thread.
+    static QImage ReadCacheFile(const QString& path);
 
     QString FTemplate;
     QStringList FSubdomains;
@@ -71,6 +78,7 @@ private:
     QSet<TTileKey> FPending;
     QSet<TTileKey> FFailed;
     QCache<TTileKey, QImage> FMemory{512};
+    QHash<TTileKey, std::shared_future<QImage>> FDecoding;
     std::unique_ptr<QNetworkAccessManager> FNetwork;
     std::function<void()> FArrived;
 };
