@@ -22,6 +22,7 @@
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
 #include "practice/crm/client_details/client_details.h"
+#include "practice/crm/client_map/client_map_tab.h"
 #include "practice/crm/clients/clients.h"
 #include "practice/crm/organisation/organisation.h"
 #include "practice/crm/products/products.h"
@@ -64,6 +65,7 @@ void RegisterModules()
     RegisterOrganisation();
     RegisterProducts();
     RegisterContractorDetails();
+    RegisterClientMap();
     RegisterClients();
     RegisterEngagementModel();
     RegisterEngagementCommonData();

@@ -20,6 +20,8 @@ TCoreMapForm::TCoreMapForm(const TCoreMapSettings& settings, const TMapServices&
     buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Ok)->setIcon(QIcon::fromTheme("dialog-ok"));
+    buttons->button(QDialogButtonBox::Cancel)->setIcon(QIcon::fromTheme("dialog-cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -50,7 +52,9 @@ TVelMapFormSearchAddress::TVelMapFormSearchAddress(const TMapAddress& address, Q
     side->addWidget(postalLabel);
     side->addWidget(FPostalCode);
     auto* form = new QFormLayout;
-    form->addRow(tr("C&ountry"), side);
+    auto* countryLabel = new QLabel(tr("C&ountry"), this);
+    countryLabel->setBuddy(FCountry);
+    form->addRow(countryLabel, side);
     form->addRow(tr("&City"), FCity);
     form->addRow(tr("&Address line"), FAddressLine);
     auto* buttons = new QDialogButtonBox(this);
