@@ -8,27 +8,35 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace quenley::bench {
 namespace {
 
-/// From starting the program to the first paint of its window.
+/// From starting the program to the first paint of its window; its ending is waited for untimed.
 Side toFirstPaint(const QString& program, const QStringList& arguments)
 {
-    return {.work = [=] {
-        QProcess process;
-        process.start(findProgram(program), arguments);
-        process.waitForReadyRead(60'000);
-        const QByteArray said = process.readAll();
-        if (!process.waitForFinished() || process.exitCode() != 0 || said != "painted\n")
-            throw Error(program + " did not run to its end: " + process.readAllStandardError());
-    }};
+    auto process = std::make_shared<QProcess>();
+    return {.work =
+                [=] {
+                    process->start(findProgram(program), arguments);
+                    process->waitForReadyRead(60'000);
+                },
+            .after =
+                [=] {
+                    const QByteArray said = process->readAll();
+                    if (!process->waitForFinished() || process->exitCode() != 0 || said != "painted\n")
+                        throw Error(program + " did not run to its end: " + process->readAllStandardError());
+                }};
 }
 
 /// The first start of each, which makes the administrator's employee and the user's settings, is not timed.
 Measurement afterFirstStart(const Side& ours, const Side& baseline)
 {
-    ours.work();
-    baseline.work();
+    for (const Side* side : {&ours, &baseline}) {
+        side->work();
+        side->after();
+    }
     return compare(ours, baseline);
 }
 
