@@ -1,6 +1,8 @@
 #include "platform/system/error.h"
 #include "services/map/geocoder.h"
+#include "services/map/map_form.h"
 #include "services/map/map_frame.h"
+#include "services/map/map_module.h"
 #include "services/map/map_settings.h"
 #include "services/map/map_widget.h"
 #include "support/http/http_server.h"
@@ -10,6 +12,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -269,6 +272,38 @@ TEST(MapWidget, PaintsCachedTilesAndAsksForTheMissingOnes)
     EXPECT_EQ(second.pixelColor(100, 100), QColor(Qt::red));
     EXPECT_NE(second.pixelColor(400, 400), QColor(Qt::red));
     EXPECT_EQ(server.requests().size(), 4) << "failed tiles are not asked for again";
+}
+
+TEST(CoreMap, UpdateLocationGivesThePinOnOkAndLeavesTheCoordinatesOnCancel)
+{
+    HttpServer server;
+    QSettings settings;
+    settings.setValue("Map/OsmTiles", server.url("/osm/[z]/[x]/[y].png").toString());
+    settings.setValue("Map/OsmSubdomains", "");
+    TCoreMap map;
+    for (const bool ok : {true, false}) {
+        TGPSCoordinates point{23.3219, 42.6977};
+        TMapAddress asked;
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(form);
+            TCoreMapFrame& frame = static_cast<TCoreMapForm*>(form)->MapFrame();
+            asked = frame.SearchAddress();
+            EXPECT_TRUE(frame.MainLocationVisible());
+            EXPECT_EQ(frame.Map().Zoom(), 16);
+            frame.SetLocationAt(QPoint(frame.Map().width() / 2 + 100, frame.Map().height() / 2));
+            ok ? form->accept() : form->reject();
+        });
+        EXPECT_EQ(map.UpdateLocation({"BG", "", "Sofia", "1000", "Vitosha 1, "}, point), ok);
+        EXPECT_EQ(asked.City, "Sofia");
+        if (ok) {
+            EXPECT_GT(point.Lon, 23.3219) << "the pin moved east";
+            EXPECT_NEAR(point.Lat, 42.6977, 1e-4) << "within a pixel";
+        } else {
+            EXPECT_EQ(point.Lon, 23.3219);
+            EXPECT_EQ(point.Lat, 42.6977);
+        }
+    }
 }
 
 } // namespace
