@@ -1,4 +1,4 @@
-#include "mail_sink.h"
+#include "support/mail/mail_sink.h"
 
 #include "core/database/vel_dm.h"
 #include "platform/data/transaction.h"

@@ -13,7 +13,7 @@ import os
 import socket
 import ssl
 import sys
-import time
+import warnings
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult
@@ -42,6 +42,7 @@ def any_login(server, session, envelope, mechanism, auth_data):
 
 
 def main():
+    warnings.simplefilter("ignore")  # the library's notes on its own deprecations
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("certificate")

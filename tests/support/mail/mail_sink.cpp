@@ -1,4 +1,4 @@
-#include "mail_sink.h"
+#include "support/mail/mail_sink.h"
 
 #include "support/sandbox.h"
 
@@ -20,8 +20,7 @@ MailSink::MailSink(Options options)
                               "-addext", "subjectAltName=DNS:localhost", "-keyout", key, "-out", certificate});
     if (!openssl.waitForFinished() || openssl.exitCode() != 0)
         throw std::runtime_error("openssl made no certificate");
-    QStringList arguments{sourcePath("tests/services/messaging/smtp_sink.py"), m_folder.filePath("mail"), certificate,
-                          key};
+    QStringList arguments{sourcePath("tests/support/mail/smtp_sink.py"), m_folder.filePath("mail"), certificate, key};
     if (options.implicitTls)
         arguments << "--implicit-tls";
     if (options.hangAfter >= 0)
