@@ -62,31 +62,9 @@ std::vector<Field> VersionFields(bool initial)
         fields.push_back(std::move(field));
     if (!initial)
         return fields;
-    const auto money = [](const Row& row, const char* name) {
-        return row[name].isNull() ? Decimal() : row[name].toDecimal();
-    };
     fields.push_back(Field{"NOTES", TTrialBalanceSixColsDM::tr("Notes"), FieldType::Memo});
-    fields.push_back(
-        Field{"DIFF_DT", TTrialBalanceSixColsDM::tr("Difference|Dr"), FieldType::Decimal, 2}.money().calculated(
-            [money](const Row& row) { return Value(money(row, "KS_DT") - money(row, "NS_DT")); }));
-    fields.push_back(
-        Field{"DIFF_CT", TTrialBalanceSixColsDM::tr("Difference|Cr"), FieldType::Decimal, 2}.money().calculated(
-            [money](const Row& row) { return Value(money(row, "KS_KT") - money(row, "NS_KT")); }));
-    fields.push_back(Field{"DIFF", TTrialBalanceSixColsDM::tr("Difference"), FieldType::Decimal, 2}.money().calculated(
-        [money](const Row& row) {
-            return Value(money(row, "KS_DT") - money(row, "KS_KT") - (money(row, "NS_DT") - money(row, "NS_KT")));
-        }));
-    fields.push_back(Field{"VARIANCE_DT", TTrialBalanceSixColsDM::tr("Variance %|Dr"), FieldType::Decimal, 2}
-                         .format("0.00 %")
-                         .calculated([](const Row& row) { return Variance(row["NS_DT"], row["KS_DT"]); }));
-    fields.push_back(Field{"VARIANCE_CT", TTrialBalanceSixColsDM::tr("Variance %|Cr"), FieldType::Decimal, 2}
-                         .format("0.00 %")
-                         .calculated([](const Row& row) { return Variance(row["NS_KT"], row["KS_KT"]); }));
-    fields.push_back(
-        Field{"VARIANCE", TTrialBalanceSixColsDM::tr("Variance %"), FieldType::Decimal, 2}.format("0.00 %").calculated(
-            [money](const Row& row) {
-                return Variance(money(row, "NS_DT") - money(row, "NS_KT"), money(row, "KS_DT") - money(row, "KS_KT"));
-            }));
+    for (Field& field : MovementFields())
+        fields.push_back(std::move(field));
     return fields;
 }
 

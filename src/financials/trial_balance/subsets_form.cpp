@@ -81,7 +81,7 @@ protected:
 
 TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings)
     : TTemplateSDIForm(
-          {.Caption = tr("Trial balance groups"), .Icon = "group", .HelpContext = 204110, .Size = {150, 40}}),
+          {.Caption = tr("Trial balance groups"), .Icon = "group", .HelpContext = 204110, .Size = {180, 38}}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       mtReports(ReadTransaction),
       fbdsTB(ReadTransaction),
@@ -158,6 +158,8 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
                                 Field{"NOTES", tr("Notes"), FieldType::Memo}};
     for (Field& field : AmountFields())
         accounts.push_back(std::move(field));
+    for (Field& field : MovementFields())
+        accounts.push_back(std::move(field));
     fbdsTB.define({.select = kAccounts}, std::move(accounts));
     std::vector<Field> children{Field{"REPORT_ID", FieldType::BigInt}.hidden(),
                                 Field{"REPORT_NO", tr("Balance №"), FieldType::Integer},
@@ -207,20 +209,20 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
     std::vector<GridColumn> columns;
     for (const char* name : {"ACCOUNT_SHIF", "ACCOUNT_NAME"})
         columns.push_back(GridColumn{name}
-                              .width(QString(name) == "ACCOUNT_SHIF" ? 80 : 200)
+                              .width(QString(name) == "ACCOUNT_SHIF" ? 70 : 180)
                               .style([this, warning](const Row& row, CellStyle& style) {
                                   if ((ChildType() == sctSeries && row["DIFF_SERIALS"].toInt() >= 1) ||
                                       (ChildType() == sctAccumulative && row["DIFF_ACCUMULATIVE"].toInt() >= 1))
                                       style.background = warning;
                               }));
-    columns.front().footer({.function = Aggregate::Count,
-                            .text = [](const Value& count) { return tr("Record count: %1").arg(count.toInt()); }});
-    for (const char* hidden : {"ACCOUNTITEM_NAME", "ACCOUNTISITEM_NAME", "ACCOUNTFSITEM_NAME", "NOTES"})
+    columns.back().footer({.function = Aggregate::Count,
+                           .text = [](const Value& count) { return tr("Record count: %1").arg(count.toInt()); }});
+    for (const char* hidden : {"ACCOUNTITEM_NAME", "ACCOUNTISITEM_NAME", "ACCOUNTFSITEM_NAME"})
         columns.push_back(GridColumn{hidden}.hidden());
     for (int i = 0; i < 6; ++i) {
         const QString amount = kAmountColumns[i];
         columns.push_back(GridColumn{amount}
-                              .width(105)
+                              .width(95)
                               .sum()
                               .internal(FSettings.OneColumn && i < 4)
                               .style([this, amount, warning](const Row& row, CellStyle& style) {
@@ -229,6 +231,12 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
                                       style.background = warning;
                               }));
     }
+    columns.push_back(GridColumn{"NOTES"}.hidden());
+    const QColor info = AppProperties().ColorsProperties.CommonColors.Info;
+    for (const char* name : {"DIFF_DT", "DIFF_CT", "VARIANCE_DT", "VARIANCE_CT"})
+        columns.push_back(GridColumn{name}.width(95).color(info));
+    for (const char* name : {"DIFF", "VARIANCE"})
+        columns.push_back(GridColumn{name}.hidden().color(info));
     std::vector<GridColumn> children{GridColumn{"REPORT_NO"}.width(60), GridColumn{"REPORT_NAME"}.width(160)};
     for (int i = 0; i < 6; ++i)
         children.push_back(GridColumn{kAmountColumns[i]}.width(105).sum().internal(FSettings.OneColumn && i < 4));
@@ -238,12 +246,13 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
         ToolBar{commands},
         Splitter{
             Grid{tlReports, mtReports}
-                .columns({GridColumn{"REPORT_NAME"}.stretch(), GridColumn{"REPORT_NO"}.width(40),
-                          GridColumn{"CHILD_TYPE"}.width(110)})
+                .columns({GridColumn{"REPORT_NAME"}.stretch(), GridColumn{"REPORT_NO"}.width(30),
+                          GridColumn{"CHILD_TYPE"}.width(125)})
                 .readOnly()
                 .expanded()
                 .list()
-                .contextMenu({acTBConsolidate}),
+                .contextMenu({acTBConsolidate})
+                .width(48),
             Splitter{Grid{dgTB, fbdsTB}
                          .columns(std::move(columns))
                          .readOnly()
@@ -274,7 +283,8 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
                      Tabs{Page{tr("Details"), Grid{dgTBDetails, fbdsTBDetails}.columns(std::move(children)).readOnly()}
                               .flush(),
                           Page{tr("Chart"), Layout(FChart)}.flush()}
-                         .named("lgDetails")}
+                         .named("lgDetails")
+                         .lines(12)}
                 .vertical()
                 .named("spAccounts")}
             .named("spGroups"),

@@ -55,6 +55,33 @@ std::vector<Field> AmountFields(const QString& prefix)
     return fields;
 }
 
+std::vector<Field> MovementFields()
+{
+    std::vector<Field> fields;
+    const auto money = [](const Row& row, const char* name) {
+        return row[name].isNull() ? Decimal() : row[name].toDecimal();
+    };
+    fields.push_back(Field{"DIFF_DT", Texts::tr("Difference|Dr"), FieldType::Decimal, 2}.money().calculated(
+        [money](const Row& row) { return Value(money(row, "KS_DT") - money(row, "NS_DT")); }));
+    fields.push_back(Field{"DIFF_CT", Texts::tr("Difference|Cr"), FieldType::Decimal, 2}.money().calculated(
+        [money](const Row& row) { return Value(money(row, "KS_KT") - money(row, "NS_KT")); }));
+    fields.push_back(
+        Field{"DIFF", Texts::tr("Difference"), FieldType::Decimal, 2}.money().calculated([money](const Row& row) {
+            return Value(money(row, "KS_DT") - money(row, "KS_KT") - (money(row, "NS_DT") - money(row, "NS_KT")));
+        }));
+    fields.push_back(
+        Field{"VARIANCE_DT", Texts::tr("Variance %|Dr"), FieldType::Decimal, 2}.format("0.00 %").calculated(
+            [](const Row& row) { return Variance(row["NS_DT"], row["KS_DT"]); }));
+    fields.push_back(
+        Field{"VARIANCE_CT", Texts::tr("Variance %|Cr"), FieldType::Decimal, 2}.format("0.00 %").calculated(
+            [](const Row& row) { return Variance(row["NS_KT"], row["KS_KT"]); }));
+    fields.push_back(Field{"VARIANCE", Texts::tr("Variance %"), FieldType::Decimal, 2}.format("0.00 %").calculated(
+        [money](const Row& row) {
+            return Variance(money(row, "NS_DT") - money(row, "NS_KT"), money(row, "KS_DT") - money(row, "KS_KT"));
+        }));
+    return fields;
+}
+
 Value Variance(const Value& opening, const Value& closing)
 {
     const Decimal from = opening.isNull() ? Decimal() : opening.toDecimal();

@@ -32,6 +32,10 @@ QString VersionCaption(TTrialBalanceReport version);
 std::vector<Field> AmountFields(const QString& prefix = {});
 inline const QStringList kAmountColumns{"NS_DT", "NS_KT", "OB_DT", "OB_KT", "KS_DT", "KS_KT"};
 
+/// How an account moved from its opening to its closing balance, side by side and net: the differences and the
+/// percentages of change, calculated from the six amounts.
+std::vector<Field> MovementFields();
+
 /// The percentage by which `closing` differs from `opening`: 0 when both are 0, null when only `opening` is.
 Value Variance(const Value& opening, const Value& closing);
 
