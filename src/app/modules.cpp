@@ -34,6 +34,7 @@
 #include "practice/people/tags/tags.h"
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
+#include "services/discussions/discussions.h"
 #include "services/import/data_import.h"
 #include "services/map/map_module.h"
 #include "services/reports/reports_module.h"
@@ -56,6 +57,7 @@ void RegisterModules()
     RegisterOleContainers();
     RegisterReports();
     RegisterDataImport();
+    RegisterDiscussions();
     RegisterMap();
     RegisterMethodLibrary();
     RegisterItemEditors();
