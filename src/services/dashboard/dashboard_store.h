@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace quenley {
+
+class Connection;
+
+/// What the dashboard keeps of an employee: its arrangement and its tiles' settings, as they are written to a file.
+struct TDashboardData
+{
+    QByteArray Layout;
+    QByteArray Config;
+    friend bool operator==(const TDashboardData&, const TDashboardData&) = default;
+};
+
+/// The current employee's dashboard in the database, compressed there. Each read and write has a transaction of its
+/// own; the server keeps every employee to his own row.
+class TDashboardStore
+{
+public:
+    explicit TDashboardStore(Connection& connection) : FConnection(connection) {}
+
+    /// Nothing when the employee has stored none. A part that was never stored is empty.
+    std::optional<TDashboardData> Load();
+    /// Replaces the employee's row. An Error for a login that is no employee.
+    void Save(const TDashboardData& data);
+
+private:
+    Connection& FConnection;
+};
+
+} // namespace quenley
