@@ -53,7 +53,9 @@ const QStringList kEveryEmployee{
     "GTT_AD_TRIALBALANCE",
     // Each employee's own mail accounts, queue and log of sent messages, and the messaging options that all share.
     "ADD_MESSAGE_ACCOUNTS", "ADD_MESSAGE_EMAIL_SENT", "VIEW_USER_MESSAGE_EMAIL_QUEUE insert",
-    "VIEW_MESSAGE_OPTIONS select"};
+    "VIEW_MESSAGE_OPTIONS select",
+    // Each employee's own dashboard, which the server files under the caller.
+    "CORE_UPDATE_DASHBOARD"};
 
 /// What an auditor who may manage engagements and edit their approach reaches of an engagement he is not on.
 const QStringList kEngagementManager{
