@@ -349,3 +349,59 @@ end
 
 insert into MESSAGE_OPTIONS (OPTION_CATEGORY, OPTION_NAME, OPTION_VALUE) values ('General', 'UseMailerService', 0);
 insert into MESSAGE_OPTIONS (OPTION_CATEGORY, OPTION_NAME, OPTION_VALUE) values ('Events', 'Tasks', 1);
+
+-- Replies that clients sent to the firm's messages, as an outside mailer service stores them; EMAIL_IN_REPLY_TO is
+-- the key of the sent message that they answer.
+@rights none @key GEN_MESSAGE_EMAIL_RCVD_ID @index (EMAIL_IN_REPLY_TO)
+create table MESSAGE_EMAIL_RECEIVED (
+    EMAIL_ID           DOM_ID,
+    EMAIL_IN_REPLY_TO  DOM_ID not null,
+    EMAIL_SUBJECT      varchar(255),
+    EMAIL_TO           varchar(1024),
+    EMAIL_SENDER       DOM_EMAIL,
+    EMAIL_BODY         DOM_MEMO,
+    EMAIL_CONTENT_TYPE varchar(129),
+    EMAIL_RECEIVED     timestamp
+);
+
+@rights none @key GEN_MESSAGE_EMAIL_RCVD_ATT_ID
+create table MESSAGE_EMAIL_RCVD_ATTACH (
+    ATTACHMENT_ID   DOM_ID,
+    EMAIL_ID        DOM_ID not null references MESSAGE_EMAIL_RECEIVED on delete cascade,
+    ATTACHMENT_NAME varchar(255),
+    ATTACHMENT_TYPE varchar(127),
+    ATTACHMENT_DATA DOM_DATA
+);
+
+-- The messages sent to a client and the replies that answer them (EMAIL_REPLY 1), for whoever may read clients.
+@rights Contractors read
+create view VIEW_CRM_CONTRACTOR_EMAIL_MSG as
+select L.CONTRACTOR_ID, S.EMAIL_ID, S.EMAIL_ID as ID, cast(null as bigint) as EMAIL_IN_REPLY_TO, S.EMAIL_SUBJECT,
+    cast(S.EMAIL_TO as varchar(1024)) as EMAIL_TO, cast(null as varchar(255)) as EMAIL_SENDER, S.EMAIL_BODY,
+    iif(S.EMAIL_IS_HTML = 1, cast('text/html' as varchar(129)), cast('text/plain' as varchar(129)))
+        as EMAIL_CONTENT_TYPE,
+    iif(exists (select 1 from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = S.EMAIL_ID), 1, 0) as HAS_ATTACHMENTS,
+    S.EMAIL_SENT, 0 as EMAIL_REPLY
+from CRM_CONTRACTORS_MESSAGES L
+join MESSAGE_EMAIL_SENT S on S.EMAIL_ID = L.EMAIL_ID
+union all
+select L.CONTRACTOR_ID, R.EMAIL_ID, -R.EMAIL_ID, R.EMAIL_IN_REPLY_TO, R.EMAIL_SUBJECT, R.EMAIL_TO, R.EMAIL_SENDER,
+    R.EMAIL_BODY, R.EMAIL_CONTENT_TYPE,
+    iif(exists (select 1 from MESSAGE_EMAIL_RCVD_ATTACH A where A.EMAIL_ID = R.EMAIL_ID), 1, 0),
+    R.EMAIL_RECEIVED, 1
+from CRM_CONTRACTORS_MESSAGES L
+join MESSAGE_EMAIL_SENT S on S.EMAIL_ID = L.EMAIL_ID
+join MESSAGE_EMAIL_RECEIVED R on R.EMAIL_IN_REPLY_TO = S.EMAIL_ID;
+
+@rights Contractors read
+create view VIEW_CRM_CONTRACTOR_EMAIL_ATT as
+select L.CONTRACTOR_ID, A.ATTACHMENT_ID, A.ATTACHMENT_NAME, A.ATTACHMENT_TYPE, A.ATTACHMENT_DATA, A.EMAIL_ID,
+    0 as EMAIL_REPLY
+from CRM_CONTRACTORS_MESSAGES L
+join MESSAGE_EMAIL_SENT S on S.EMAIL_ID = L.EMAIL_ID
+join MESSAGE_EMAIL_ATTACHMENTS A on A.EMAIL_ID = S.EMAIL_ID
+union all
+select L.CONTRACTOR_ID, A.ATTACHMENT_ID, A.ATTACHMENT_NAME, A.ATTACHMENT_TYPE, A.ATTACHMENT_DATA, A.EMAIL_ID, 1
+from CRM_CONTRACTORS_MESSAGES L
+join MESSAGE_EMAIL_RECEIVED R on R.EMAIL_IN_REPLY_TO = L.EMAIL_ID
+join MESSAGE_EMAIL_RCVD_ATTACH A on A.EMAIL_ID = R.EMAIL_ID;

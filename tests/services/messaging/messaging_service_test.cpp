@@ -37,7 +37,7 @@ protected:
 
     Messaging() : services(TestServices::Server)
     {
-        anna = services.addUser("ANNA");
+        anna = services.addUser("ANNA", {{"Contractors", aclRead}});
         boris = services.addUser("BORIS", {{"Contractors", aclRead}});
         services.restart("ANNA");
     }
@@ -352,6 +352,38 @@ TEST_F(Messaging, ARunKilledHalfWayLeavesWhatWasReceivedMarkedSentAndTheNextRunS
     EXPECT_EQ(rest.messages().size(), 10);
     EXPECT_EQ(sentCount(), 20);
     EXPECT_EQ(VelMessaging().GetQueueMessageCount(), 0);
+}
+
+TEST_F(Messaging, AClientsMessagesKeepTheirLinkWhenSentAndShowWithTheRepliesThatAnswerThem)
+{
+    MailSink sink;
+    addAccount({.port = sink.port()});
+    services.database().execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME) "
+                                "values (7, 'NW', 'Northwind')");
+    Transaction queue(VelDM->cnVel);
+    const qint64 sent = queue
+                            .scalar(SqlText::dynamic("select EMAIL_ID from ADD_CRM_CONTR_MESSAGE_EMAIL_QE('Balances', "
+                                                     "'books@northwind.test', null, null, '<p>Body</p>', null, 7, "
+                                                     "'CRM_CONTRACTORS', null, 1)"))
+                            .toInt64();
+    queue.commit();
+    ASSERT_EQ(VelMessaging().SendQueuedMessages().Sent, 1);
+    // A reply whose own key is the same number as the message it answers.
+    services.database().execute("insert into MESSAGE_EMAIL_RECEIVED (EMAIL_ID, EMAIL_IN_REPLY_TO, EMAIL_SUBJECT, "
+                                "EMAIL_SENDER, EMAIL_BODY, EMAIL_CONTENT_TYPE) values (:ID, :ID, 'Re: Balances', "
+                                "'books@northwind.test', 'Confirmed', 'text/plain; charset=utf-8')",
+                                {{"ID", sent}});
+    Transaction read(VelDM->cnVel);
+    QStringList shown;
+    for (const Query& row : read.query(SqlText::dynamic("select ID, EMAIL_IN_REPLY_TO, EMAIL_SUBJECT, "
+                                                        "EMAIL_CONTENT_TYPE, EMAIL_REPLY from "
+                                                        "VIEW_CRM_CONTRACTOR_EMAIL_MSG where CONTRACTOR_ID = 7 "
+                                                        "order by EMAIL_REPLY")))
+        shown << QStringList{row["ID"].toString(), row["EMAIL_IN_REPLY_TO"].toString(), row["EMAIL_SUBJECT"].toString(),
+                             row["EMAIL_CONTENT_TYPE"].toString(), row["EMAIL_REPLY"].toString()}
+                     .join('|');
+    EXPECT_THAT(shown, ElementsAre(QString("%1||Balances|text/html|0").arg(sent),
+                                   QString("-%1|%1|Re: Balances|text/plain; charset=utf-8|1").arg(sent)));
 }
 
 /// The settings window at a page of the messaging category.
