@@ -277,13 +277,11 @@ void TVelMessaging::CheckHeader(const QString& text)
         throw Error(tr("A subject or a name in a message may not hold a line break: \"%1\".").arg(text.simplified()));
 }
 
-void TVelMessaging::Queue(Transaction& transaction, const TComposedEmail& email, const QString& templateClass,
-                          const TSendOptions& options)
+qint64 TVelMessaging::Queue(Transaction& transaction, const TComposedEmail& email, const QString& templateClass,
+                            const TSendOptions& options)
 {
-    if (options.CustomAddToQueue) {
-        options.CustomAddToQueue(email);
-        return;
-    }
+    if (options.CustomAddToQueue)
+        return options.CustomAddToQueue(email);
     const qint64 id = transaction
                           .scalar(kQueueInsert, {{"EMAIL_SUBJECT", email.Subject},
                                                  {"EMAIL_TO", email.Recipient},
@@ -296,6 +294,7 @@ void TVelMessaging::Queue(Transaction& transaction, const TComposedEmail& email,
                                                  {"EMAIL_SCHEDULED_FOR", email.ScheduledFor}})
                           .toInt64();
     StoreAttachments(transaction, kQueueAttachment, id, ReadAttachments(email.Attachments));
+    return id;
 }
 
 void TVelMessaging::SendMessage(const QString& body, const QString& subject, const QStringList& recipients,

@@ -135,6 +135,11 @@ public:
     TQueueRun SendQueuedMessages(const std::vector<qint64>& emailIDs = {},
                                  const QDateTime& now = QDateTime::currentDateTime());
 
+    /// Stores one message with its attachments in the employee's queue, or hands it to the options' own queue, and
+    /// gives its key. The transaction is the caller's, so that many messages go in together or not at all.
+    qint64 Queue(Transaction& transaction, const TComposedEmail& email, const QString& templateClass,
+                 const TSendOptions& options = {});
+
     /// Checks an address as it goes into a message's header; raises an error with the reason.
     static void CheckAddress(const QString& address);
     /// Checks a text that goes into a header, such as the subject.
@@ -142,8 +147,6 @@ public:
 
 private:
     static TWindows& Windows();
-    void Queue(Transaction& transaction, const TComposedEmail& email, const QString& templateClass,
-               const TSendOptions& options);
 
     bool FOfflineMode = false;
     std::unique_ptr<TVelMessagingOptions> FOptions;
