@@ -37,6 +37,8 @@
 #include "services/discussions/discussions.h"
 #include "services/import/data_import.h"
 #include "services/map/map_module.h"
+#include "services/messaging/compose/send_mail_form.h"
+#include "services/messaging/messaging_service.h"
 #include "services/reports/reports_module.h"
 #include "ui/containers/ole_containers.h"
 #include "ui/editors/vel_editors.h"
@@ -59,6 +61,8 @@ void RegisterModules()
     RegisterDataImport();
     RegisterDiscussions();
     RegisterMap();
+    RegisterMessaging();
+    RegisterMessagingWindows();
     RegisterMethodLibrary();
     RegisterItemEditors();
     RegisterReferenceEditors();

@@ -9,6 +9,7 @@
 #include "support/office/office_samples.h"
 #include "support/report/designer_driver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -113,7 +114,10 @@ TEST(ReportJourney, EveryListThatPrintsHasBuiltInTemplatesThatRunOnItsData)
             }
         } else if (auto* message = qobject_cast<QMessageBox*>(&dialog)) {
             EXPECT_FALSE(previewing) << window.toStdString() << ": " << message->text().toStdString();
-            app.ui.click(*message, previewing ? "OK" : "No");
+            // A command refuses what it asks about; one that only tells something is acknowledged.
+            const bool asks = std::ranges::any_of(
+                message->buttons(), [](const QAbstractButton* button) { return button->text().remove('&') == "No"; });
+            app.ui.click(*message, previewing || !asks ? "OK" : "No");
             return;
         }
         dialog.close();

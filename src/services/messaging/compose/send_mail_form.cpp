@@ -1,0 +1,455 @@
+#include "services/messaging/compose/send_mail_form.h"
+
+#include "core/database/vel_dm.h"
+#include "core/services/core_dialogs.h"
+#include "core/services/vel_services.h"
+#include "platform/data/data_set.h"
+#include "platform/data/query.h"
+#include "platform/data/sql.h"
+#include "platform/data/transaction.h"
+#include "platform/system/error.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/theme/icons.h"
+#include "services/messaging/compose/message_editors.h"
+#include "services/messaging/compose/schedule_dialog.h"
+#include "services/messaging/messaging_options.h"
+#include "services/messaging/messaging_service.h"
+#include "services/messaging/queue_window/mail_queue_frame.h"
+#include "services/messaging/templates/template_check.h"
+#include "services/messaging/templates/templates_forms.h"
+#include "util/procs/text_procs.h"
+#include "util/templates/mustache.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace quenley {
+namespace {
+
+const Sql kAccounts{"select ACCOUNT_ID, ACCOUNT_NAME from VIEW_USER_MESSAGE_ACCOUNTS order by ACCOUNT_NAME"};
+const Sql kTemplate{"select TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLATE_IS_HTML from VIEW_MESSAGE_TEMPLATES where "
+                    "TEMPLATE_ID = :TEMPLATE_ID"};
+const Sql kManualSending{"update VIEW_USER_MESSAGE_EMAIL_QUEUE set EMAIL_SCHEDULED = 1 where EMAIL_ID = :EMAIL_ID"};
+
+Connection& MainConnection()
+{
+    return VelDM->cnVel;
+}
+
+bool UseMailerService()
+{
+    return VelMessaging().Options().GetOption("General.UseMailerService");
+}
+
+Error InvalidAddress()
+{
+    return Error(TVelMessagingSendMailForm::tr("Email address is not valid."));
+}
+
+/// The addresses of one "To" text, each checked: a text holds one address or several separated by ";" or ",".
+QStringList AddressesOf(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        throw InvalidAddress();
+    QStringList addresses;
+    for (const QString& part : text.split(QRegularExpression("[;,]"))) {
+        if (part.isEmpty())
+            continue;
+        const QString address = part.trimmed();
+        if (!IsPlausibleEMail(address))
+            throw InvalidAddress();
+        TVelMessaging::CheckAddress(address);
+        addresses << address;
+    }
+    if (addresses.isEmpty())
+        throw InvalidAddress();
+    return addresses;
+}
+
+} // namespace
+
+TVelMessagingSendMailForm::TVelMessagingSendMailForm(QString templateClass, TMustacheObjectList& objects)
+    : TTemplateSDILayoutControlForm(
+          {.Caption = tr("Send email"), .Icon = "mail-send", .HelpContext = 700112, .Size = {110, 34}}),
+      lbAttachments(new QListWidget),
+      grRecipients(new QTableWidget),
+      pnMessage(new QWidget),
+      acSend(this, "acSend", tr("Send"), "mail-send", {.run = [this] { Send(); }, .primary = true}),
+      acSchedule(this, "acSchedule", tr("Schedule"), "clock", [this] { Schedule(); }),
+      acTemplate(this, "acTemplate", tr("Template"), "template",
+                 {.hint = tr("Select existing or create new template"), .run = [this] { SelectTemplate(); }}),
+      acPlainText(this, "acPlainText", tr("Plain text"), "text-field",
+                  {.run = [this] { SetMessageType(false); }, .checked = [this] { return !IsHTML(); }}),
+      acHTML(this, "acHTML", tr("HTML"), "code",
+             {.run = [this] { SetMessageType(true); }, .checked = [this] { return IsHTML(); }}),
+      acClose(this, "acClose", tr("Close"), "close", [this] { Close(mrCancel); }),
+      acAttachFile(this, "acAttachFile", tr("Attach file"), "attachment",
+                   {.shortcut = "Ctrl+Shift+A",
+                    .run =
+                        [this] {
+                            const QString path =
+                                askOpenFile({.title = tr("Attach file"), .filter = tr("All files (*)")});
+                            if (!path.isEmpty())
+                                AttachFile(path);
+                        }}),
+      acDeleteAttachment(
+          this, "acDeleteAttachment", tr("Delete"), "delete",
+          {.run = [this] { DeleteAttachments(); }, .enabled = [this] { return lbAttachments->currentRow() >= 0; }}),
+      FTemplateClass(std::move(templateClass)),
+      FObjects(objects),
+      FMessageLayout(new QVBoxLayout(pnMessage)),
+      fraQueue(new TVelMessagingMailQueueFrame(FTemplateClass))
+{
+    FreeOnClose = false;
+    pnMessage->setObjectName("pnMessage");
+    FMessageLayout->setContentsMargins(0, 0, 0, 0);
+    lbAttachments->setObjectName("lbAttachments");
+    lbAttachments->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbAttachments->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lbAttachments->addAction(&acAttachFile);
+    lbAttachments->addAction(&acDeleteAttachment);
+    connect(lbAttachments, &QListWidget::itemChanged, this, guarded([this](QListWidgetItem* item) {
+                const int at = lbAttachments->row(item);
+                if (at >= 0 && at < int(FAttachments.size()) && !item->text().trimmed().isEmpty())
+                    FAttachments[at].Name = item->text().trimmed();
+            }));
+    grRecipients->setObjectName("grRecipients");
+    grRecipients->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grRecipients->verticalHeader()->hide();
+    grRecipients->horizontalHeader()->setStretchLastSection(true);
+    if (QMenu* params = FObjects.CreatePopupMenu(&edSubject, [this](const QString& text) { edSubject.insert(text); })) {
+        edSubject.setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(&edSubject, &QWidget::customContextMenuRequested, params,
+                [this, params](const QPoint& at) { params->popup(edSubject.mapToGlobal(at)); });
+    }
+    SetMessageType(false, false);
+}
+
+TVelMessagingSendMailForm::TVelMessagingSendMailForm(QString templateClass, TMustacheObjectList& objects,
+                                                     const QString& recipient,
+                                                     std::vector<TOnDemandAttachment> attachments,
+                                                     std::function<qint64(const TComposedEmail&)> addToQueue)
+    : TVelMessagingSendMailForm(std::move(templateClass), objects)
+{
+    FAttachments = std::move(attachments);
+    FCustomAddToQueue = std::move(addToQueue);
+    edTo.setValue(recipient);
+    LoadDefaultTemplate();
+    RefreshAttachments();
+    LoadAccounts();
+}
+
+TVelMessagingSendMailForm::TVelMessagingSendMailForm(QString templateClass, TMustacheObjectList& objects,
+                                                     const TEmailRecipients& recipients)
+    : TVelMessagingSendMailForm(std::move(templateClass), objects)
+{
+    FCustomAddToQueue = recipients.AddToQueue;
+    FMasterDataSet = recipients.ObjectName;
+    BuildRecipients(recipients);
+    LoadDefaultTemplate();
+    RefreshAttachments();
+    LoadAccounts();
+}
+
+TVelMessagingSendMailForm::~TVelMessagingSendMailForm() = default;
+
+Layout TVelMessagingSendMailForm::BuildLayout()
+{
+    return Column{ToolBar{acSend, acSchedule, acTemplate, SubMenu{tr("Message type"), "code", {acPlainText, acHTML}},
+                          Separator{}, acClose},
+                  Splitter{Group{tr("Message"), Item{cbAccount}, Item{edTo}.hidden(FMultiMessage), Item{edSubject},
+                                 Item{pnMessage}.caption(tr("Message")).captionAbove().stretch(1)}
+                               .named("lgMessage")
+                               .stretch(3),
+                           Group{tr("Attachments"), Item{lbAttachments}.noCaption()}
+                               .named("lgAttachments")
+                               .collapsible(FAttachments.empty())
+                               .actions({acAttachFile, acDeleteAttachment})}
+                      .named("spMessage")
+                      .stretch(3),
+                  Group{tr("Details"), Tabs{Page{tr("Recipients"), Item{grRecipients}.noCaption().caption(tr("Emails"))}
+                                                .named("tsRecipients")
+                                                .hidden(!FMultiMessage),
+                                            Page{tr("E-mail queue"), Item{fraQueue}.noCaption()}.named("tsQueue")}
+                                           .named("pcDetails")}
+                      .named("lgDetails")
+                      .collapsible(!FMultiMessage)
+                      .stretch(2)};
+}
+
+bool TVelMessagingSendMailForm::IsHTML() const
+{
+    return FEditorFrame && FEditorFrame->IsHTML();
+}
+
+QString TVelMessagingSendMailForm::Body() const
+{
+    return FEditorFrame ? FEditorFrame->Value() : QString();
+}
+
+void TVelMessagingSendMailForm::SetBody(const QString& body)
+{
+    FEditorFrame->SetValue(body);
+}
+
+void TVelMessagingSendMailForm::SetMessageType(bool html, bool ask)
+{
+    if (FEditorFrame && FEditorFrame->IsHTML() == html)
+        return;
+    QString text = Body();
+    if (ask && MessageBodyHasContent(text) && confirm(tr("Clear message contents before switching the type?")))
+        text.clear();
+    pnMessage->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([this] { pnMessage->setUpdatesEnabled(true); });
+    std::unique_ptr<IVelMessageEditorFrame> next = CreateMessageEditor(html, &FObjects);
+    next->SetValue(text);
+    FMessageLayout->addWidget(&next->Widget());
+    FEditorFrame = std::move(next);
+}
+
+void TVelMessagingSendMailForm::LoadDefaultTemplate()
+{
+    const TSearchedTemplateItem found =
+        VelMessaging().FindTemplate(FTemplateClass, "Default", TMessageTemplateSearch::mtsPreferUser);
+    if (!found.Found)
+        return;
+    edSubject.setValue(found.Subject);
+    SetMessageType(found.IsHTML, false);
+    SetBody(found.Body);
+}
+
+void TVelMessagingSendMailForm::LoadAccounts()
+{
+    std::vector<Choice> choices;
+    Transaction read(MainConnection(), Transaction::ReadOnly);
+    for (const Query& row : read.query(kAccounts))
+        choices.push_back({row["ACCOUNT_ID"], row["ACCOUNT_NAME"].toString()});
+    read.commit();
+    if (UseMailerService())
+        choices.push_back({Value(qint64(0)), tr("Messaging service")});
+    std::ranges::sort(choices,
+                      [](const Choice& a, const Choice& b) { return QString::localeAwareCompare(a.text, b.text) < 0; });
+    cbAccount.setChoices(choices);
+    // The first entry is the one proposed, unless it is the outside service, which is chosen only on purpose.
+    cbAccount.setValue(choices.empty() || choices.front().value.toInt64() == 0 ? Value() : choices.front().value);
+}
+
+void TVelMessagingSendMailForm::RefreshAttachments()
+{
+    const QSignalBlocker quiet(lbAttachments);
+    lbAttachments->clear();
+    for (const TOnDemandAttachment& attachment : FAttachments) {
+        auto* item = new QListWidgetItem(fileIcon(attachment.Name), attachment.Name);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        lbAttachments->addItem(item);
+    }
+}
+
+void TVelMessagingSendMailForm::AttachFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw Error(tr("The file \"%1\" does not exist.").arg(path));
+    FAttachments.push_back(FileAttachment(QFileInfo(path).fileName(), path));
+    RefreshAttachments();
+}
+
+void TVelMessagingSendMailForm::DeleteAttachments()
+{
+    QList<int> rows;
+    for (const QModelIndex& index : lbAttachments->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty())
+        return;
+    if (!confirm(rows.size() == 1 ? tr("Remove selected attachment?") : tr("Remove selected attachments?")))
+        return;
+    std::ranges::sort(rows, std::greater<>());
+    for (const int row : rows)
+        FAttachments.erase(FAttachments.begin() + row);
+    RefreshAttachments();
+}
+
+void TVelMessagingSendMailForm::BuildRecipients(const TEmailRecipients& recipients)
+{
+    auto* item = dynamic_cast<TMustacheDataSetItem*>(FObjects.GetItemByName(recipients.ObjectName));
+    FMultiMessage = item && recipients.Rows.size() > 1;
+    DataSet* master = item ? &item->GetDataSet() : nullptr;
+    QStringList shown, headers{tr("E-Mail")};
+    if (master)
+        for (const QString& name : recipients.DisplayFields)
+            if (master->hasField(name) && name != recipients.EmailField) {
+                shown << name;
+                headers << master->field(name).label();
+            }
+    if (master && master->hasField(recipients.EmailField)) {
+        const RowId current = master->currentId();
+        for (const RowId row : recipients.Rows) {
+            if (!master->moveTo(row))
+                continue;
+            TRecipientRow entry{row, (*master)[recipients.EmailField].toString(), {}};
+            // The data set's own text of each value, so that amounts keep their decimals.
+            for (const QString& name : shown)
+                entry.Shown << master->text(name);
+            FRows.push_back(std::move(entry));
+        }
+        if (current != kNoRow)
+            master->moveTo(current);
+    }
+    grRecipients->setColumnCount(headers.size());
+    grRecipients->setHorizontalHeaderLabels(headers);
+    grRecipients->setRowCount(int(FRows.size()));
+    for (int row = 0; row < int(FRows.size()); ++row) {
+        grRecipients->setItem(row, 0, new QTableWidgetItem(FRows[row].Address));
+        for (int column = 0; column < FRows[row].Shown.size(); ++column)
+            grRecipients->setItem(row, column + 1, new QTableWidgetItem(FRows[row].Shown[column]));
+    }
+    if (!FMultiMessage && !FRows.empty())
+        edTo.setValue(FRows.front().Address);
+}
+
+std::vector<qint64> TVelMessagingSendMailForm::QueueMessages(const QDateTime& scheduledFor, bool scheduled)
+{
+    edTo.confirm();
+    edSubject.confirm();
+    const QString subject = edSubject.value().toString();
+    const QString body = Body();
+    if (subject.trimmed().isEmpty())
+        throw Error(tr("The message does not have a subject."));
+    if (!MessageBodyHasContent(body))
+        throw Error(tr("The message body is empty."));
+    CheckMessageTemplate(subject);
+    CheckMessageTemplate(body);
+
+    // Every message is filled and every address checked before the first is queued: a wrong one leaves nothing
+    // behind, so that correcting it and sending again never mails anybody twice.
+    const TMustacheParser parser(FObjects);
+    auto* item = dynamic_cast<TMustacheDataSetItem*>(FObjects.GetItemByName(FMasterDataSet));
+    DataSet* master = item ? &item->GetDataSet() : nullptr;
+    std::vector<TComposedEmail> messages;
+    const auto fill = [&](const QStringList& addresses) {
+        const QString filledSubject = parser.Parse(subject);
+        TVelMessaging::CheckHeader(filledSubject);
+        const QString filledBody = parser.Parse(body);
+        for (const QString& address : addresses)
+            messages.push_back({.Recipient = address,
+                                .Subject = filledSubject,
+                                .Body = filledBody,
+                                .Attachments = FAttachments,
+                                .IsHTML = IsHTML(),
+                                .AccountID = cbAccount.value(),
+                                .ScheduledFor = scheduled && scheduledFor.isValid() ? Value(scheduledFor) : Value()});
+    };
+    if (FMultiMessage) {
+        const RowId current = master->currentId();
+        const auto back = qScopeGuard([&] {
+            if (current != kNoRow)
+                master->moveTo(current);
+        });
+        for (const TRecipientRow& row : FRows) {
+            if (!IsPlausibleEMail(row.Address.trimmed()))
+                continue;
+            master->moveTo(row.Row);
+            fill(AddressesOf(row.Address));
+        }
+    } else {
+        if (master && !FRows.empty())
+            master->moveTo(FRows.front().Row);
+        fill(AddressesOf(edTo.value().toString()));
+    }
+
+    std::vector<qint64> ids;
+    if (messages.empty())
+        return ids;
+    Transaction queue(MainConnection());
+    {
+        SaveScope save(queue);
+        const TSendOptions options{.CustomAddToQueue = FCustomAddToQueue};
+        for (const TComposedEmail& message : messages) {
+            const qint64 id = VelMessaging().Queue(queue, message, FTemplateClass, options);
+            // Scheduled without a time: it waits until somebody sends it by hand.
+            if (scheduled && message.ScheduledFor.isNull() && !FCustomAddToQueue)
+                queue.execute(kManualSending, {{"EMAIL_ID", id}});
+            ids.push_back(id);
+        }
+    }
+    fraQueue->ReloadQueue();
+    return ids;
+}
+
+bool TVelMessagingSendMailForm::CheckAccount()
+{
+    if (!cbAccount.value().isNull() || UseMailerService())
+        return true;
+    showWarning(tr("Create at least one account."));
+    VelServices->Get<IVelSettingsWindow>().Show("Messaging", "Accounts");
+    LoadAccounts();
+    return false;
+}
+
+void TVelMessagingSendMailForm::Send()
+{
+    if (!CheckAccount())
+        return;
+    const std::vector<qint64> ids = QueueMessages({}, false);
+    if (ids.empty())
+        showWarning(tr("No messages were sent."));
+    else if (!UseMailerService() && !VelMessaging().OfflineMode())
+        fraQueue->SendEmails(ids);
+    Close(mrOk);
+}
+
+void TVelMessagingSendMailForm::Schedule()
+{
+    if (!CheckAccount())
+        return;
+    const std::optional<TScheduleChoice> when = AskSchedule();
+    if (!when)
+        return;
+    const std::vector<qint64> ids = QueueMessages(when->Manual ? QDateTime() : when->At, true);
+    const int count = int(ids.size());
+    showInformation(count == 0   ? tr("No messages were scheduled for sending.")
+                    : count == 1 ? tr("One message was scheduled for sending.")
+                                 : tr("%1 messages were scheduled for sending.").arg(count));
+    Close(mrOk);
+}
+
+void TVelMessagingSendMailForm::SelectTemplate()
+{
+    const Value id = SelectMessageTemplate(FTemplateClass, &FObjects);
+    if (id.isNull())
+        return;
+    Transaction read(MainConnection(), Transaction::ReadOnly);
+    const std::optional<Record> row = read.row(kTemplate, {{"TEMPLATE_ID", id}});
+    read.commit();
+    if (!row)
+        return;
+    edSubject.setValue((*row)["TEMPLATE_SUBJECT"]);
+    SetMessageType((*row)["TEMPLATE_IS_HTML"].toInt() == 1, false);
+    SetBody((*row)["TEMPLATE_BODY"].toString());
+}
+
+void RegisterMessagingWindows()
+{
+    TVelMessaging::SetWindows(
+        {.Compose =
+             [](const QString& templateClass, TMustacheObjectList& objects, const QString& recipient,
+                const std::vector<TOnDemandAttachment>& attachments,
+                std::function<qint64(const TComposedEmail&)> addToQueue) {
+                 TInstance<TVelMessagingSendMailForm>(templateClass, objects, recipient, attachments,
+                                                      std::move(addToQueue))
+                     .ShowModal();
+             },
+         .ComposeToRows =
+             [](const QString& templateClass, TMustacheObjectList& objects, const TEmailRecipients& recipients) {
+                 TInstance<TVelMessagingSendMailForm>(templateClass, objects, recipients).ShowModal();
+             },
+         .Queue = [] { ShowMailQueueWindow(); },
+         .SelectTemplate = [](const QString& templateClass,
+                              TMustacheObjectList* objects) { return SelectMessageTemplate(templateClass, objects); }});
+}
+
+} // namespace quenley

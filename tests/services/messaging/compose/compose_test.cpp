@@ -1,0 +1,295 @@
+#include "support/mail/mail_sink.h"
+
+#include "core/database/vel_dm.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "services/messaging/compose/message_editors.h"
+#include "services/messaging/compose/send_mail_form.h"
+#include "services/messaging/messaging_service.h"
+#include "services/messaging/queue_window/mail_queue_frame.h"
+#include "services/messaging/templates/template_check.h"
+#include "services/messaging/templates/templates_forms.h"
+#include "support/error_text.h"
+#include "support/services/test_services.h"
+#include "support/ui/ui_driver.h"
+#include "util/templates/mustache_objects.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Anna, an ordinary login on the private server, with one account of her own.
+class Compose : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterMessaging();
+        RegisterMessagingWindows();
+    }
+
+    Compose() : services(TestServices::Server)
+    {
+        anna = services.addUser("ANNA", {{"Messaging", aclWrite}});
+        services.restart("ANNA");
+    }
+
+    qint64 addAccount(int port)
+    {
+        Transaction save(VelDM->cnVel);
+        const qint64 id =
+            save.scalar(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
+                                         "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Одит ООД', 0, 0, "
+                                         "1, 1, :PORT)"),
+                        {{"PASSWORD", EncryptAccountPassword("s3cret")}, {"PORT", port}})
+                .toInt64();
+        save.commit();
+        return id;
+    }
+
+    QStringList rows(const QString& sql) { return services.database().rows(sql); }
+    int queued() { return services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE").toInt(); }
+
+    TestServices services;
+    qint64 anna = 0;
+    UiDriver& ui = services.ui;
+};
+
+/// The text of a single-part message, whose body is in Base64.
+std::string bodyOf(const QByteArray& message)
+{
+    return QByteArray::fromBase64(message.mid(message.indexOf("\r\n\r\n") + 4)).toStdString();
+}
+
+TOnDemandAttachment report(int* reads)
+{
+    return {"Balance confirmation.pdf", "application/pdf", [reads] {
+                ++*reads;
+                return QByteArray("%PDF-1.4 balance confirmation");
+            }};
+}
+
+TEST_F(Compose, SendsToEveryTypedAddressReadingTheAttachmentForEachAndSaysDone)
+{
+    MailSink sink;
+    addAccount(sink.port());
+    TMustacheObjectList objects;
+    int reads = 0;
+    TInstance<TVelMessagingSendMailForm> form("Report", objects, "anna.client@example.com; partner@example.org",
+                                              std::vector{report(&reads)}, nullptr);
+    ui.show(form);
+    ui.type(form, "edSubject", "Balance confirmation");
+    form.SetBody("Please confirm the balance.");
+    EXPECT_EQ(reads, 0); // nothing is rendered until the message is queued
+    ui.expectMessage("Done");
+    ui.trigger(form, "acSend");
+
+    const QByteArrayList received = sink.messages();
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_TRUE(received[0].startsWith("X-Envelope-To: anna.client@example.com\r\n"));
+    EXPECT_TRUE(received[1].startsWith("X-Envelope-To: partner@example.org\r\n"));
+    for (const QByteArray& message : received)
+        EXPECT_TRUE(message.contains(QByteArray("%PDF-1.4 balance confirmation").toBase64()));
+    EXPECT_EQ(reads, 2);
+    EXPECT_THAT(rows("select EMAIL_TO, EMAIL_SUBJECT, EMPLOYEE_ID from MESSAGE_EMAIL_SENT order by EMAIL_ID"),
+                ElementsAre(QString("anna.client@example.com|Balance confirmation|%1").arg(anna),
+                            QString("partner@example.org|Balance confirmation|%1").arg(anna)));
+    EXPECT_EQ(queued(), 0);
+}
+
+/// Three clients, each of which gets a message with its own values.
+struct Clients
+{
+    Clients()
+    {
+        table.createTable({Field{"CLIENT_NAME", "Client", FieldType::String, 60},
+                           Field{"EMAIL", "E-mail", FieldType::String, 120},
+                           Field{"TURNOVER", "Turnover", FieldType::Double}});
+        ids = {table.append({{"CLIENT_NAME", "Alfa Ltd"}, {"EMAIL", "alfa@example.com"}, {"TURNOVER", 1.5}}),
+               table.append({{"CLIENT_NAME", "Beta AD"}, {"EMAIL", "beta@example.com"}, {"TURNOVER", 2.25}}),
+               table.append({{"CLIENT_NAME", "Gama EOOD"}, {"EMAIL", "gama@example.com"}, {"TURNOVER", 0.5}})};
+        objects.AddObject("Client", "Client", table);
+    }
+    TEmailRecipients recipients() const
+    {
+        return {
+            .ObjectName = "Client", .EmailField = "EMAIL", .DisplayFields = {"CLIENT_NAME", "TURNOVER"}, .Rows = ids};
+    }
+
+    DataSet table;
+    std::vector<RowId> ids;
+    TMustacheObjectList objects;
+};
+
+TEST_F(Compose, ClientsMailedWhileTheServerIsDownWaitWithTheirErrorAndGoOnceEachAfterRequeue)
+{
+    MailSink sink;
+    const qint64 account = addAccount(1);
+    Clients clients;
+    {
+        TInstance<TVelMessagingSendMailForm> form("CRM_CONTRACTORS", clients.objects, clients.recipients());
+        ui.show(form);
+        EXPECT_EQ(form.grRecipients->rowCount(), 3);
+        EXPECT_EQ(form.grRecipients->item(1, 2)->text(), "2.25"); // decimals stay decimals
+        ui.type(form, "edSubject", "Turnover of {{Client.CLIENT_NAME}}");
+        ui.trigger(form, "acHTML");
+        form.SetBody("<p>Dear {{Client.CLIENT_NAME}}, your turnover is {{Client.TURNOVER}}.</p>");
+        ui.expectMessage("Failed to send some messages.");
+        ui.trigger(form, "acSend");
+    }
+    EXPECT_THAT(rows("select EMAIL_TO, EMAIL_SUBJECT, EMAIL_IS_HTML, TEMPLATE_CLASS, iif(EMAIL_ERROR is null, 0, 1) "
+                     "from MESSAGE_EMAIL_QUEUE order by EMAIL_ID"),
+                ElementsAre("alfa@example.com|Turnover of Alfa Ltd|1|CRM_CONTRACTORS|1",
+                            "beta@example.com|Turnover of Beta AD|1|CRM_CONTRACTORS|1",
+                            "gama@example.com|Turnover of Gama EOOD|1|CRM_CONTRACTORS|1"));
+
+    services.database().execute("update MESSAGE_ACCOUNTS set ACCOUNT_SERVER_SMTP_PORT = :PORT where ACCOUNT_ID = :ID",
+                                {{"PORT", sink.port()}, {"ID", account}});
+    TVelMessagingMailQueueFrame queue;
+    ASSERT_EQ(queue.RowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        queue.SetCurrentRow(row);
+        queue.Requeue();
+    }
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE where EMAIL_ERROR is null").toInt(),
+              3);
+    ui.expectMessage("Done");
+    queue.SendEmails();
+
+    const QByteArrayList received = sink.messages();
+    ASSERT_EQ(received.size(), 3);
+    EXPECT_THAT(bodyOf(received[0]), HasSubstr("Dear Alfa Ltd, your turnover is 1.5."));
+    EXPECT_THAT(bodyOf(received[1]), HasSubstr("Dear Beta AD, your turnover is 2.25."));
+    EXPECT_THAT(bodyOf(received[2]), HasSubstr("Dear Gama EOOD, your turnover is 0.5."));
+    EXPECT_EQ(queue.RowCount(), 0);
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_SENT").toInt(), 3);
+}
+
+TEST_F(Compose, BadAddressesAndTemplatesQueueNothing)
+{
+    addAccount(1);
+    struct Case
+    {
+        const char* to;
+        const char* subject;
+        const char* body;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"first@example.com, second@example.com\nBcc: third@example.com", "Subject", "Body", "not one e-mail address"},
+        {"first@example.com; nobody.example.com", "Subject", "Body", "Email address is not valid."},
+        {"first@example.com, ", "Subject", "Body", "Email address is not valid."},
+        {"", "Subject", "Body", "Email address is not valid."},
+        {"first@example.com", "{{#User}}Dear {{User.Name}}", "Body", "is not closed"},
+        {"first@example.com", "Subject", "Dear {{User.Name}, hello", "is not closed by"},
+        {"first@example.com", "Subject", "{{/User}}", "closes no open section"},
+        {"first@example.com", "", "Body", "The message does not have a subject."},
+        {"first@example.com", "Subject", "  ", "The message body is empty."},
+    };
+    TMustacheObjectList objects;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.to) + " / " + test.subject + " / " + test.body);
+        TInstance<TVelMessagingSendMailForm> form("Report", objects, test.to, std::vector<TOnDemandAttachment>{},
+                                                  nullptr);
+        form.edSubject.setValue(test.subject);
+        form.SetBody(test.body);
+        EXPECT_THAT(errorOf([&] { form.QueueMessages({}, false); }), HasSubstr(test.error));
+        EXPECT_EQ(queued(), 0);
+    }
+}
+
+TEST_F(Compose, ScheduledMessagesWaitAndOnlyADueFailureSaysSomeFailed)
+{
+    MailSink sink;
+    addAccount(sink.port());
+    TMustacheObjectList objects;
+    {
+        TInstance<TVelMessagingSendMailForm> form("Report", objects, "later@example.com",
+                                                  std::vector<TOnDemandAttachment>{}, nullptr);
+        form.edSubject.setValue("Tomorrow");
+        form.SetBody("Later");
+        ASSERT_EQ(form.QueueMessages(QDateTime::currentDateTime().addDays(1), true).size(), 1u);
+        form.edTo.setValue("manual@example.com");
+        form.edSubject.setValue("By hand");
+        ASSERT_EQ(form.QueueMessages(QDateTime(), true).size(), 1u);
+    }
+    EXPECT_THAT(rows("select EMAIL_TO, EMAIL_SCHEDULED, iif(EMAIL_SCHEDULED_FOR is null, 0, 1) from "
+                     "MESSAGE_EMAIL_QUEUE order by EMAIL_ID"),
+                ElementsAre("later@example.com|1|1", "manual@example.com|1|0"));
+    TVelMessagingMailQueueFrame queue;
+    ui.expectMessage("Done"); // nothing due failed: the two wait
+    queue.SendEmails();
+    EXPECT_EQ(queue.RowCount(), 2);
+    EXPECT_TRUE(sink.messages().isEmpty());
+
+    // A message of another class is not listed in a frame of one class, and a failed one is removed by "Delete".
+    services.database().execute("update MESSAGE_EMAIL_QUEUE set TEMPLATE_CLASS = 'Other', EMAIL_ERROR = 'refused' "
+                                "where EMAIL_TO = 'manual@example.com'");
+    EXPECT_EQ(TVelMessagingMailQueueFrame("Report").RowCount(), 1);
+    queue.ReloadQueue();
+    queue.SetCurrentRow(0); // held for manual sending: no time, so first
+    ui.expectMessage("Delete record?", "Yes");
+    queue.DeleteCurrent();
+    EXPECT_THAT(rows("select EMAIL_TO from MESSAGE_EMAIL_QUEUE"), ElementsAre("later@example.com"));
+}
+
+TEST_F(Compose, TemplatesAreKeptPerClassAndFillTheComposedMessage)
+{
+    TMustacheObjectList objects;
+    {
+        TVelMessagingTemplatesFormList list("Report", &objects, true);
+        EXPECT_EQ(list.Count(), 0);
+        ui.expectDialog<TVelMessagingTemplatesFormEdit>([this](TVelMessagingTemplatesFormEdit& editor) {
+            EXPECT_TRUE(editor.Editor().IsHTML()); // a new template starts as HTML
+            editor.edName->setText("Reminder");
+            editor.edSubject->setText("Reminder for {{User.Name}}");
+            editor.Editor().SetValue("Please send the papers.");
+            ui.expectMessage("Clear message contents before switching the type?", "No");
+            editor.cbIsHTML->setChecked(false);
+            EXPECT_FALSE(editor.Editor().IsHTML());
+            EXPECT_THAT(editor.Editor().Value().toStdString(), HasSubstr("Please send the papers."));
+            editor.Save();
+        });
+        list.New();
+        EXPECT_EQ(list.Count(), 1);
+        EXPECT_FALSE(list.CurrentID().isNull());
+        EXPECT_EQ(TVelMessagingTemplatesFormList("Other", &objects, false).Count(), 0);
+    }
+    EXPECT_THAT(rows("select TEMPLATE_NAME, TEMPLATE_CLASS, TEMPLATE_IS_HTML, TEMPLATE_TYPE from MESSAGE_TEMPLATES"),
+                ElementsAre("Reminder|Report|0|0"));
+
+    TVelMessagingTemplatesFormEdit broken("Report", {}, &objects);
+    broken.edName->setText("Broken");
+    broken.Editor().SetValue("{{#User}} never closed");
+    EXPECT_THAT(errorOf([&] { broken.Save(); }), HasSubstr("is not closed"));
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_TEMPLATES").toInt(), 1);
+}
+
+TEST(MessageEditors, ThePlainBodyEndsEachLineWithCrLfAndThePlaceholderLandsAtTheCursor)
+{
+    TVelMessagingEditorsPlainTextFrame plain(nullptr);
+    EXPECT_EQ(plain.contextMenuPolicy(), Qt::DefaultContextMenu); // no placeholders without objects
+    plain.SetValue("a");
+    EXPECT_EQ(plain.Value(), "a\r\n");
+    plain.SetValue("");
+    EXPECT_EQ(plain.Value(), "");
+    plain.SetValue("Dear ,\r\nregards\r\n");
+    QTextCursor cursor = plain.textCursor();
+    cursor.setPosition(5);
+    plain.setTextCursor(cursor);
+    plain.InsertPlaceholder("{{User.Name}}");
+    EXPECT_EQ(plain.Value(), "Dear {{User.Name}},\r\nregards\r\n");
+
+    for (const char* empty : {"", "  ", "<p>&nbsp;</p>", " <P>&NBSP;</P>\n"})
+        EXPECT_FALSE(MessageBodyHasContent(empty)) << empty;
+    EXPECT_TRUE(MessageBodyHasContent("<p>x</p>"));
+    EXPECT_NO_THROW(CheckMessageTemplate("{{#Client}}{{Client.NAME}} {{/Client}} and {{User.Name}}"));
+}
+
+} // namespace
+} // namespace quenley::test
