@@ -66,6 +66,12 @@ TTrialBalanceOneColForm::TTrialBalanceOneColForm(IAuditDataMethod& engagement)
       acEditPrevious(this, "acEditPrevious", tr("Previous"), "edit",
                      {.run = [this] { Changed(EditTrialBalanceVersion(FSettings, -1, tbrPrevious)); },
                       .enabled = [this] { return FSettings.CanChange(); }}),
+      acEditChartOfAccounts(
+          this, "acEditChartOfAccounts", tr("Chart of accounts"), "account",
+          {.hint = tr("Edit chart of accounts"),
+           .run = [this] { Changed(EditEngagementList(FSettings, TEngagementReferenceList::AccountChart)); },
+           .enabled = [this] { return !FEngagement.Completed(); },
+           .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
       acPrint(this, "acPrint", tr("Print"), "print",
               [this] {
                   TAuditDataReportTemplate report("ReportData", "TrialBalance_1C");
@@ -226,7 +232,8 @@ void TTrialBalanceOneColForm::BuildRibbon(Ribbon& ribbon)
            tr("Data"),
            {ribbon::large(RibbonItem(acImport).withSubMenu({&acImportInitial, &acImportControl, &acImportPrevious})),
             ribbon::large(RibbonItem(acEdit).withSubMenu({&acEditInitial, &acEditControl, &acEditPrevious})),
-            ribbon::large(acAdjustingEntries), ribbon::large(acPrint), acTBSubStart, acEditNotes, acRefresh}}},
+            ribbon::large(acAdjustingEntries), acEditChartOfAccounts, ribbon::large(acPrint), acTBSubStart, acEditNotes,
+            acRefresh}}},
          "rcStatements"});
 }
 

@@ -27,7 +27,7 @@ public:
     DataGrid dgTB{"dgTB"}, dgAdjErrors{"dgAdjErrors"};
     Action acImport, acImportInitial, acImportControl, acImportPrevious;
     Action acEdit, acEditInitial, acEditControl, acEditPrevious;
-    Action acPrint, acTBSubStart, acRefresh, acEditNotes, acAdjustingEntries;
+    Action acEditChartOfAccounts, acPrint, acTBSubStart, acRefresh, acEditNotes, acAdjustingEntries;
 
 protected:
     Layout BuildLayout() override;

@@ -111,6 +111,14 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
                                    Consolidate(dialog.UseData());
                            },
                        .enabled = [this] { return FSettings.CanChange() && GroupID() > 0 && ChildType() != sctNone; }}),
+      acGroupsEdit(this, "acGroupsEdit", tr("Edit groups"), "group",
+                   {.run =
+                        [this] {
+                            if (EditEngagementList(FSettings, TEngagementReferenceList::TrialBalanceGroups))
+                                Refresh();
+                        },
+                    .enabled = [this] { return !FEngagement.Completed(); },
+                    .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.hint = tr("Print selected group"),
                .run = [this] { Print(); },
@@ -241,7 +249,8 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
     for (int i = 0; i < 6; ++i)
         children.push_back(GridColumn{kAmountColumns[i]}.width(105).sum().internal(FSettings.OneColumn && i < 4));
 
-    const MenuItems commands{acImportData, acEditData, acTBConsolidate, acEditNotes, acPrint, acRefreshGroups};
+    const MenuItems commands{acImportData, acEditData, acGroupsEdit,   acTBConsolidate,
+                             acEditNotes,  acPrint,    acRefreshGroups};
     return Column{
         ToolBar{commands},
         Splitter{
@@ -251,7 +260,7 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
                 .readOnly()
                 .expanded()
                 .list()
-                .contextMenu({acTBConsolidate})
+                .contextMenu({acGroupsEdit, acTBConsolidate})
                 .width(48),
             Splitter{Grid{dgTB, fbdsTB}
                          .columns(std::move(columns))

@@ -31,7 +31,8 @@ public:
     Transaction ReadTransaction;
     DataSet mtReports, fbdsTB, fbdsTBDetails;
     DataGrid tlReports{"tlReports"}, dgTB{"dgTB"}, dgTBDetails{"dgTBDetails"};
-    Action acImportData, acEditData, acTBConsolidate, acPrint, acRefreshGroups, acCloseGroups, acEditNotes;
+    Action acImportData, acEditData, acTBConsolidate, acGroupsEdit, acPrint, acRefreshGroups, acCloseGroups,
+        acEditNotes;
 
 protected:
     Layout BuildLayout() override;

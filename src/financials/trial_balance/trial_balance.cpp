@@ -80,6 +80,16 @@ void ShowAdjustingEntries(IAuditDataMethod& engagement, const TTrialBalanceSetti
     TInstance<TAdjustingEntriesForm>(engagement, settings).ShowModal();
 }
 
+bool CanEditEngagementLists(IAuditDataMethod& engagement)
+{
+    return HasModule<IMethodLibrary>() && engagement.CanEditMethod();
+}
+
+bool EditEngagementList(const TTrialBalanceSettings& settings, TEngagementReferenceList list)
+{
+    return AuditApp->Get<IMethodLibrary>().EditAuditReferenceList(settings.AuditID, list);
+}
+
 void RegisterTrialBalance()
 {
     TAuditCopyOptions::RegisterOption("RDTB", "TAuditReportDataTrialBalance",

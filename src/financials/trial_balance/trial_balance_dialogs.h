@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/modules/method_library.h"
 #include "financials/trial_balance/trial_balance_settings.h"
 
 namespace quenley {
@@ -11,5 +12,10 @@ bool ImportTrialBalance(const TTrialBalanceSettings& settings, qint64 reportID, 
 void EditSubBalances(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings);
 /// The adjusting entries of the engagement, to add, edit, post and delete.
 void ShowAdjustingEntries(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings);
+/// Whether the user may open the engagement's chart of accounts and its groups: the methodology editors are there and
+/// the engagement lets this user change its copy of the methodology.
+bool CanEditEngagementLists(IAuditDataMethod& engagement);
+/// The engagement's chart of accounts or its groups in their editor; true when the user saved them.
+bool EditEngagementList(const TTrialBalanceSettings& settings, TEngagementReferenceList list);
 
 } // namespace quenley

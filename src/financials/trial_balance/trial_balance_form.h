@@ -32,7 +32,7 @@ public:
 
     Action acImport, acImportInitial, acImportControl, acImportPrevious;
     Action acEdit, acEditInitial, acEditControl, acEditPrevious;
-    Action acPrint, acTBSubStart, acRefresh, acEditNotes, acAdjustingEntries;
+    Action acEditChartOfAccounts, acPrint, acTBSubStart, acRefresh, acEditNotes, acAdjustingEntries;
 
 protected:
     Layout BuildLayout() override;

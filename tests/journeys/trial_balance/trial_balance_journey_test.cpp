@@ -288,9 +288,23 @@ TEST_F(TrialBalanceJourney, SubBalancesShowTheirChainAndConsolidateToTheSameTota
                           .toInt(),
                       1);
         }
+        // The groups themselves are edited in the engagement's own list of them.
+        ui.expectDialog<QWidget>([&](QWidget& editor) {
+            EXPECT_EQ(editor.windowTitle(), "Trial balance groups");
+            ui.trigger(editor, "acCancel");
+        });
+        ui.trigger(window, "acGroupsEdit");
         ui.trigger(window, "acCloseGroups");
     });
     app.trigger("acRDSubTrialBalance");
+
+    // So is the chart of accounts, from the trial balance.
+    auto& balance = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    ui.expectDialog<QWidget>([&](QWidget& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Chart of accounts");
+        ui.trigger(editor, "acCancel");
+    });
+    ui.trigger(balance, "acEditChartOfAccounts");
 
     // The mapped trial balance lists the main trial balance's accounts under their lines, with a total per line.
     db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "

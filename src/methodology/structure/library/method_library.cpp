@@ -15,6 +15,17 @@ public:
     void NomMethods() override { TFormUtils::ShowForm<TAuditStructMethodsForm>(); }
     void EditMethod(qint64 methodID) override { quenley::EditMethod(methodID); }
     void EditAuditMethod(qint64 auditID) override { quenley::EditAuditMethod(auditID); }
+
+    bool EditAuditReferenceList(qint64 auditID, TEngagementReferenceList list) override
+    {
+        std::unique_ptr<TAuditMethod> method = TAuditStructMethods::GetEngagementMethod(auditID);
+        if (!method)
+            throw Error(TAuditStructStepsForm::tr("The engagement has no methodology."));
+        method->CheckAccess();
+        IAuditStructMethodItem* item = method->SystemItem(
+            list == TEngagementReferenceList::AccountChart ? TReferenceList::AccountChart : TReferenceList::TBReports);
+        return item && item->Edit();
+    }
 };
 
 } // namespace
