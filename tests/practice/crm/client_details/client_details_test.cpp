@@ -149,6 +149,8 @@ class TComposingMessaging : public QuietMessaging
 public:
     inline static QStringList Objects;
     inline static QString Error;
+    /// The attachment's file is gone by the time the message is stored.
+    inline static bool BrokenAttachment = false;
 
     void SendEmailsToRows(const QString& templateClass, TMustacheObjectList& objects,
                           const TEmailRecipients& recipients) override
@@ -161,7 +163,11 @@ public:
             recipients.AddToQueue({.Recipient = "office@acme.test",
                                    .Subject = "Engagement letter",
                                    .Body = "<p>Dear client</p>",
-                                   .Attachments = {{"letter.txt", "text/plain", [] { return QByteArray("Dear"); }}}});
+                                   .Attachments = {{"letter.txt", "text/plain", []() -> QByteArray {
+                                                        if (BrokenAttachment)
+                                                            throw std::runtime_error("The file is gone.");
+                                                        return "Dear";
+                                                    }}}});
         } catch (const std::exception& error) {
             Error = error.what();
         }
@@ -182,6 +188,7 @@ TEST(ClientDetails, AMessageIsQueuedWithItsAttachmentsOrNotAtAll)
                            "from MESSAGE_EMAIL_QUEUE Q join CRM_CONTRACTORS_MESSAGES M on M.EMAIL_ID = Q.EMAIL_ID";
 
     app.restart("ANNA");
+    TComposingMessaging::BrokenAttachment = true;
     app.ui.trigger(OpenDetails(client), "acSendEmail");
     EXPECT_EQ(TComposingMessaging::Objects.mid(TComposingMessaging::Objects.indexOf("Contractors")),
               QStringList({"Contractors", "CRM_CONTRACTORS", "CONTRACTOR_EMAIL", "1"}))
@@ -191,6 +198,7 @@ TEST(ClientDetails, AMessageIsQueuedWithItsAttachmentsOrNotAtAll)
     EXPECT_EQ(app.database().scalar("select count(*) from CRM_CONTRACTORS_MESSAGES"), 0);
 
     app.restart("BEN");
+    TComposingMessaging::BrokenAttachment = false;
     TComposingMessaging::Error.clear();
     auto& form = OpenDetails(client);
     app.ui.trigger(form, "acDetailTCallsTab");
