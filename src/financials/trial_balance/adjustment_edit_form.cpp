@@ -6,6 +6,7 @@
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
+#include "ui/settings/vel_properties.h"
 
 namespace quenley {
 namespace {
@@ -165,7 +166,8 @@ void TAdjustmentEditForm::FixClosingBalance(const QString& side)
     const auto amount = [this](const QString& name) {
         return mtAdjustmentEntries[name].isNull() ? Decimal() : mtAdjustmentEntries[name].toDecimal();
     };
-    if (amount("ENTRY_CB_DR") != Decimal() || amount("ENTRY_CB_CR") != Decimal())
+    if (!AppProperties().ErrorsProperties.FixTBCB || amount("ENTRY_CB_DR") != Decimal() ||
+        amount("ENTRY_CB_CR") != Decimal())
         return;
     const Decimal closing = amount("ENTRY_OB_" + side) + amount("ENTRY_TO_" + side);
     if (closing != Decimal())

@@ -16,6 +16,7 @@
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "ui/settings/vel_properties.h"
 
 #include <QStringEncoder>
 
@@ -174,7 +175,20 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
     // A misstatement that credits debtors with 150: the adjusted closing balance turns to the credit side.
     ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
         dialog.mtAdjustment.set("ADJUSTMENT_FIXED", 1);
-        dialog.mtAdjustmentEntries.append({{"ACCOUNT_ID", account("1100")}, {"ENTRY_CB_CR", Decimal(150)}});
+        // An empty closing balance follows the opening balance and turnover once, and only while the user wants it.
+        dialog.mtAdjustmentEntries.append({{"ACCOUNT_ID", account("1100")}});
+        const auto closing = [&] { return dialog.mtAdjustmentEntries["ENTRY_CB_DR"].toString().toStdString(); };
+        AppProperties().ErrorsProperties.FixTBCB = false;
+        dialog.mtAdjustmentEntries.set("ENTRY_OB_DR", Decimal(70));
+        EXPECT_EQ(closing(), "");
+        AppProperties().ErrorsProperties.FixTBCB = true;
+        dialog.mtAdjustmentEntries.set("ENTRY_OB_DR", Decimal(100));
+        EXPECT_EQ(closing(), "100.00");
+        dialog.mtAdjustmentEntries.set("ENTRY_TO_DR", Decimal(50));
+        EXPECT_EQ(closing(), "100.00");
+        for (const char* amount : {"ENTRY_OB_DR", "ENTRY_TO_DR", "ENTRY_CB_DR"})
+            dialog.mtAdjustmentEntries.set(amount, Value());
+        dialog.mtAdjustmentEntries.set("ENTRY_CB_CR", Decimal(150));
         dialog.mtAdjustmentEntries.append({{"ACCOUNT_ID", account("4000")}, {"ENTRY_CB_DR", Decimal(150)}});
         ui.screenshot(dialog, "adjustment-edit");
         ui.trigger(dialog, "acSave");
