@@ -63,6 +63,14 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
       acEditPrevious(this, "acEditPrevious", tr("Previous"), "edit",
                      {.run = [this] { Changed(tbrPrevious, EditTrialBalanceVersion(FSettings, -1, tbrPrevious)); },
                       .enabled = [this] { return FSettings.CanChange(); }}),
+      acEditChartOfAccounts(this, "acEditChartOfAccounts", tr("Chart of accounts"), "account",
+                            {.hint = tr("Edit chart of accounts"),
+                             .run =
+                                 [this] {
+                                     if (EditEngagementList(FSettings, TEngagementReferenceList::AccountChart))
+                                         Refresh();
+                                 },
+                             .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
       acTreeView(this, "acTreeView", tr("View as tree"), "tree",
                  {.run = [this] { Refresh(); }, .toggle = true, .on = true}),
       acChangeFonts(this, "acChangeFonts", tr("Use different fonts"), "font",
@@ -244,7 +252,7 @@ void TTrialBalanceMappedForm::BuildRibbon(Ribbon& ribbon)
            tr("Data"),
            {ribbon::large(RibbonItem(acImport).withSubMenu({&acImportInitial, &acImportControl, &acImportPrevious})),
             ribbon::large(RibbonItem(acEdit).withSubMenu({&acEditInitial, &acEditControl, &acEditPrevious})),
-            ribbon::large(acPrint), acTreeView, acChangeFonts, acRefresh}}},
+            acEditChartOfAccounts, ribbon::large(acPrint), acTreeView, acChangeFonts, acRefresh}}},
          "rcStatements"});
 }
 

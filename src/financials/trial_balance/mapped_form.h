@@ -28,7 +28,7 @@ public:
     DataGrid dgLines{"dgLines"}, dgAdjErrors{"dgAdjErrors"};
     Action acImport, acImportInitial, acImportControl, acImportPrevious;
     Action acEdit, acEditInitial, acEditControl, acEditPrevious;
-    Action acTreeView, acChangeFonts, acPrint, acRefresh;
+    Action acEditChartOfAccounts, acTreeView, acChangeFonts, acPrint, acRefresh;
 
 protected:
     Layout BuildLayout() override;

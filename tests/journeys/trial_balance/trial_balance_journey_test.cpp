@@ -325,6 +325,11 @@ TEST_F(TrialBalanceJourney, SubBalancesShowTheirChainAndConsolidateToTheSameTota
                "and ACCOUNT_SHIF = '1100'), :A, null, 0, 0, 0, 0, 80, 0)",
                a);
     auto& mapped = app.open<TTrialBalanceMappedForm>("acRDTrialBalanceNoteLines");
+    ui.expectDialog<QWidget>([&](QWidget& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Chart of accounts");
+        ui.trigger(editor, "acCancel");
+    });
+    ui.trigger(mapped, "acEditChartOfAccounts");
     ui.trigger(mapped, "acTreeView");
     ui.screenshot(app.mainWindow(), "trial-balance-mapped");
     EXPECT_THAT(GridDriver(mapped.dgLines).rows({"ITEM_NAME", "INITIAL_CB_DR"}),
