@@ -16,6 +16,7 @@
 #include "services/messaging/messaging_options.h"
 #include "services/messaging/messaging_service.h"
 #include "services/messaging/queue_window/mail_queue_frame.h"
+#include "services/messaging/templates/organisation_object.h"
 #include "services/messaging/templates/template_check.h"
 #include "services/messaging/templates/templates_forms.h"
 #include "util/procs/text_procs.h"
@@ -434,6 +435,7 @@ void TVelMessagingSendMailForm::SelectTemplate()
 
 void RegisterMessagingWindows()
 {
+    TMustacheObjectList::AutoRegisterObject(&AddOrganisationObject);
     TVelMessaging::SetWindows(
         {.Compose =
              [](const QString& templateClass, TMustacheObjectList& objects, const QString& recipient,

@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
+#include "platform/system/folders.h"
 #include "services/messaging/compose/message_editors.h"
 #include "services/messaging/compose/send_mail_form.h"
 #include "services/messaging/messaging_service.h"
@@ -12,10 +13,14 @@
 #include "support/error_text.h"
 #include "support/services/test_services.h"
 #include "support/ui/ui_driver.h"
+#include "util/templates/mustache.h"
 #include "util/templates/mustache_objects.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 
 namespace quenley::test {
 namespace {
@@ -135,8 +140,10 @@ TEST_F(Compose, ClientsMailedWhileTheServerIsDownWaitWithTheirErrorAndGoOnceEach
         TInstance<TVelMessagingSendMailForm> form("CRM_CONTRACTORS", clients.objects, clients.recipients());
         ui.show(form);
         EXPECT_EQ(form.grRecipients->rowCount(), 3);
-        EXPECT_EQ(form.grRecipients->item(1, 2)->text(), "2.25"); // decimals stay decimals
+        EXPECT_EQ(form.grRecipients->item(1, 2)->text(), "2.25");          // decimals stay decimals
+        EXPECT_THAT(form.Body().toStdString(), HasSubstr("Kind Regards")); // the shipped letter to clients
         ui.type(form, "edSubject", "Turnover of {{Client.CLIENT_NAME}}");
+        ui.expectMessage("Clear message contents before switching the type?", "Yes");
         ui.trigger(form, "acHTML");
         form.SetBody("<p>Dear {{Client.CLIENT_NAME}}, your turnover is {{Client.TURNOVER}}.</p>");
         ui.expectMessage("Failed to send some messages.");
@@ -268,6 +275,40 @@ TEST_F(Compose, TemplatesAreKeptPerClassAndFillTheComposedMessage)
     broken.Editor().SetValue("{{#User}} never closed");
     EXPECT_THAT(errorOf([&] { broken.Save(); }), HasSubstr("is not closed"));
     EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_TEMPLATES").toInt(), 1);
+}
+
+TEST_F(Compose, TheShippedTemplatesReadInBothLanguagesWithTheSamePlaceholders)
+{
+    const auto placeholders = [](const TSearchedTemplateItem& item) {
+        QStringList found;
+        static const QRegularExpression tag(R"(\{\{[^}]*\}\})");
+        for (const QString& text : {item.Subject, item.Body})
+            for (const QRegularExpressionMatch& match : tag.globalMatch(text))
+                found << match.captured();
+        return found;
+    };
+    const QStringList shipped = QDir(resourcePath("messages")).entryList({"*_EN.xml"});
+    ASSERT_EQ(shipped.size(), 8);
+    for (const QString& file : shipped) {
+        SCOPED_TRACE(file.toStdString());
+        QFile en(resourcePath("messages/" + file)),
+            bg(resourcePath("messages/" + QString(file).replace("_EN.", "_BG.")));
+        ASSERT_TRUE(en.open(QIODevice::ReadOnly) && bg.open(QIODevice::ReadOnly));
+        const TSearchedTemplateItem english = ReadMessageTemplate(en.readAll());
+        const TSearchedTemplateItem bulgarian = ReadMessageTemplate(bg.readAll());
+        EXPECT_FALSE(english.IsHTML);
+        EXPECT_EQ(placeholders(english), placeholders(bulgarian));
+        EXPECT_NO_THROW(CheckMessageTemplate(english.Subject + english.Body));
+    }
+
+    // The compose window of a client starts from the shipped letter, line breaks and the firm's name included.
+    services.database().execute("update ORGANISATIONS set ORGANISATION_NAME = 'Harlow & Finch'");
+    const TSearchedTemplateItem letter =
+        VelMessaging().FindTemplate("CRM_CONTRACTORS", "Default", TMessageTemplateSearch::mtsPreferUser);
+    ASSERT_TRUE(letter.Found);
+    EXPECT_EQ(letter.Body.count('\n'), 4);
+    TMustacheObjectList objects;
+    EXPECT_THAT(TMustacheParser(objects).Parse(letter.Body).toStdString(), testing::EndsWith("\nHarlow & Finch"));
 }
 
 TEST(MessageEditors, ThePlainBodyEndsEachLineWithCrLfAndThePlaceholderLandsAtTheCursor)
