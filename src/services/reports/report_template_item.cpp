@@ -96,7 +96,9 @@ void TReportTemplateItem::SetTemplateData(const QByteArray& Data)
 void TReportTemplateItem::LoadTemplateFromFile(const QString& AFileName)
 {
     if (!QFile::exists(AFileName))
-        return;
+        throw Error(QCoreApplication::translate("TReportTemplateItem",
+                                                "\"%1\" does not exist, so the template \"%2\" stays as it was.")
+                        .arg(QDir::toNativeSeparators(AFileName), FName));
     const QByteArray Data = readFile(AFileName);
     if (const auto Kind = NewKind()) {
         try {

@@ -145,6 +145,12 @@ TEST_F(ReportTemplates, AFileThatCannotBePrintedIsRefusedAndTheStoredTemplateKep
         EXPECT_THAT(error, testing::HasSubstr("\"Kept\" stays as it was"));
         EXPECT_FALSE(item.Changed());
     }
+    QFile::remove(path);
+    const std::string missing = test::errorOf([&] { item.LoadTemplateFromFile(path); });
+    EXPECT_THAT(missing, testing::HasSubstr(QString("\"%1\" does not exist, so the template \"Kept\" stays as it was")
+                                                .arg(QDir::toNativeSeparators(path))
+                                                .toStdString()));
+    EXPECT_FALSE(item.Changed());
     report->Save();
     EXPECT_EQ(textOf(item), "kept");
 

@@ -56,6 +56,15 @@ void RegisterTabs()
     RegisterCRMContractorDetailsFrame<TCallsTab>({.Caption = "Phone calls", .Position = 80});
 }
 
+/// The names of the tabs that the window offers, its own map's among them.
+QStringList OfferedTabs(const TCRMContractorsFormDetails& form)
+{
+    QStringList names;
+    for (const auto& toggle : form.DetailActions)
+        names << toggle->objectName();
+    return names;
+}
+
 TCRMContractorsFormDetails& OpenDetails(qint64 client)
 {
     AuditApp->Get<ICRMContractorDetails>().ShowContractorDetails(client);
@@ -82,7 +91,9 @@ TEST(ClientDetails, ShowTheClientWithItsContactsPremisesAndTheTabsSwitchedOn)
     EXPECT_EQ(GridDriver(form, "grTags").rows(), QStringList{"Key account"});
     EXPECT_EQ(GridDriver(form.FDM.Offices.View).rows({"OFFICE_NAME"}), QStringList{"Depot"});
     EXPECT_FALSE(form.LayoutControl().item("tsDetails").isShown()) << "no tab is on at first";
-    EXPECT_EQ(form.DetailActions.size(), 2u) << "only the tabs that the window offers";
+    EXPECT_EQ(OfferedTabs(form),
+              QStringList({"acDetailTEventsTab", "acDetailTCallsTab", "acDetailTCRMContractorsFrameDetailsMap"}))
+        << "only the tabs that the window offers";
 
     // A contact person typed here is stored at once.
     GridDriver contacts(form.FDM.Employees.View);
@@ -137,7 +148,7 @@ TEST(ClientDetails, ATabOfACodeWithoutRightsIsNeitherOfferedNorMade)
     TCRMContractorsDetailsList::SetVisible("TEventsTab", true);
     TCRMContractorsDetailsList::SetVisible("TCallsTab", true);
     auto& form = OpenDetails(client);
-    EXPECT_EQ(form.DetailActions.size(), 1u);
+    EXPECT_EQ(OfferedTabs(form), QStringList({"acDetailTCallsTab", "acDetailTCRMContractorsFrameDetailsMap"}));
     EXPECT_EQ(form.DetailFrames.count("TEventsTab"), 0u);
     EXPECT_EQ(form.DetailFrames.count("TCallsTab"), 1u);
     EXPECT_EQ(app.ui.text(form, "CONTRACTOR_NAME"), "Acme Trading");
@@ -178,8 +189,9 @@ public:
 TEST(ClientDetails, AMessageIsQueuedWithItsAttachmentsOrNotAtAll)
 {
     RegisterTabs();
-    RegisterModule<IVelMessaging, TComposingMessaging>();
     TestApp app(TestApp::Server);
+    // The program registers its own messaging as it starts; this one stands in for it from the next start.
+    RegisterModule<IVelMessaging, TComposingMessaging>();
     const qint64 client = AddClient(app.database(), "Acme Trading");
     app.addUser("ANNA", {{"Contractors", aclWrite}});
     app.addUser("BEN", {{"Contractors", aclWrite}, {"Messaging", aclWrite}});

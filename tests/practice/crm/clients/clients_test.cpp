@@ -268,8 +268,9 @@ public:
 // A message sent from the list is linked to the client whose row is current, under the list's template class.
 TEST(ClientList, QueuesAMessageForTheCurrentClient)
 {
-    RegisterModule<IVelMessaging, TQueueingMessaging>();
     TestApp app(TestServices::Server);
+    // The program registers its own messaging as it starts; this one stands in for it from the next start.
+    RegisterModule<IVelMessaging, TQueueingMessaging>();
     SampleRegister(app.database());
     app.addUser("ANNA", {{"Contractors", aclWrite}, {"Messaging", aclWrite}});
     app.restart("ANNA");
