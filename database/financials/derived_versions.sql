@@ -104,6 +104,27 @@ ACCOUNTITEM_SIGN, ACCOUNTISITEM_SIGN
 -- posted against that group, by kind: M misstatements, R reclassifications, E eliminations. With FSITEM_ID, only the
 -- accounts mapped to that financial-statement item, or with 0 those mapped to none. For the callers, which check the
 -- user.
+-- A line of the final version from its starting values (S_), misstatements (M_) and reclassifications (R_): the
+-- openings and turnovers add up, and a closing balance that entries moved is netted to one side.
+@macro final_from_parts()
+NS_DT = S_NS_DT + M_NS_DT + R_NS_DT;
+NS_KT = S_NS_KT + M_NS_KT + R_NS_KT;
+OB_DT = S_OB_DT + M_OB_DT + R_OB_DT;
+OB_KT = S_OB_KT + M_OB_KT + R_OB_KT;
+if (M_COUNT + R_COUNT = 0) then
+begin
+    KS_DT = S_KS_DT;
+    KS_KT = S_KS_KT;
+end
+else
+begin
+    D = S_KS_DT + M_KS_DT + R_KS_DT;
+    C = S_KS_KT + M_KS_KT + R_KS_KT;
+    KS_DT = iif(D > C, D - C, 0);
+    KS_KT = iif(C > D, C - D, 0);
+end
+@end
+
 @rights none
 create procedure TB_NODE_SUMS (AUDIT_ID DOM_ID, REPORT_ID DOM_ID, FSITEM_ID DOM_ID = null)
 returns (
@@ -167,22 +188,7 @@ begin
         end
         if (HAS_START = 1 or M_COUNT > 0 or R_COUNT > 0) then
         begin
-            NS_DT = S_NS_DT + M_NS_DT + R_NS_DT;
-            NS_KT = S_NS_KT + M_NS_KT + R_NS_KT;
-            OB_DT = S_OB_DT + M_OB_DT + R_OB_DT;
-            OB_KT = S_OB_KT + M_OB_KT + R_OB_KT;
-            if (M_COUNT + R_COUNT = 0) then
-            begin
-                KS_DT = S_KS_DT;
-                KS_KT = S_KS_KT;
-            end
-            else
-            begin
-                D = S_KS_DT + M_KS_DT + R_KS_DT;
-                C = S_KS_KT + M_KS_KT + R_KS_KT;
-                KS_DT = iif(D > C, D - C, 0);
-                KS_KT = iif(C > D, C - D, 0);
-            end
+            @final_from_parts()
             HAS_VALUES = iif(START_HAS_VALUES = 1 or M_NS_DT <> 0 or M_NS_KT <> 0 or M_OB_DT <> 0 or M_OB_KT <> 0
                 or M_KS_DT <> 0 or M_KS_KT <> 0 or R_NS_DT <> 0 or R_NS_KT <> 0 or R_OB_DT <> 0 or R_OB_KT <> 0
                 or R_KS_DT <> 0 or R_KS_KT <> 0, 1, 0);
@@ -227,22 +233,7 @@ begin
         do
             if (HAS_START = 1 or M_COUNT > 0 or R_COUNT > 0) then
             begin
-                NS_DT = S_NS_DT + M_NS_DT + R_NS_DT;
-                NS_KT = S_NS_KT + M_NS_KT + R_NS_KT;
-                OB_DT = S_OB_DT + M_OB_DT + R_OB_DT;
-                OB_KT = S_OB_KT + M_OB_KT + R_OB_KT;
-                if (M_COUNT + R_COUNT = 0) then
-                begin
-                    KS_DT = S_KS_DT;
-                    KS_KT = S_KS_KT;
-                end
-                else
-                begin
-                    D = S_KS_DT + M_KS_DT + R_KS_DT;
-                    C = S_KS_KT + M_KS_KT + R_KS_KT;
-                    KS_DT = iif(D > C, D - C, 0);
-                    KS_KT = iif(C > D, C - D, 0);
-                end
+                @final_from_parts()
                 HAS_VALUES = iif(START_HAS_VALUES = 1 or NS_DT <> S_NS_DT or NS_KT <> S_NS_KT or OB_DT <> S_OB_DT
                     or OB_KT <> S_OB_KT or M_KS_DT <> 0 or M_KS_KT <> 0 or R_KS_DT <> 0 or R_KS_KT <> 0, 1, 0);
                 suspend;
