@@ -10,15 +10,16 @@ namespace {
 const QString kSearched = "3";
 
 // What the search window runs for its papers and its questions, with its "Search in" boxes as they start: codes,
-// names and descriptions.
-const Sql kDocuments{"select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE, ACCESS_LEVEL, "
-                     "cast(list(FOUND_IN, ',') as varchar(30)) as FOUND_IN "
+// names and descriptions. The window's data sets sort the rows by code and name.
+const Sql kDocuments{"select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, "
+                     "I.ACTUAL_ACCESS_LEVEL as ACCESS_LEVEL, F.FOUND_IN "
+                     "from (select ITEM_ID, cast(list(FOUND_IN, ',') as varchar(30)) as FOUND_IN "
                      "from SEARCH_DOCUMENTS(:AUDIT_ID, :SEARCH_STRING, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0) "
-                     "group by ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE, ACCESS_LEVEL "
-                     "order by ITEM_SHIF, ITEM_NAME"};
+                     "group by ITEM_ID) F "
+                     "join VIEW_USER_AUDIT_CHOOSE_ITEM I on I.ITEM_ID = F.ITEM_ID and I.AUDIT_ID = :AUDIT_ID"};
 const Sql kChecklists{"select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_VALUE, ITEM_NOTE, STEPITEM_ID, "
-                      "STEPITEM_NAME, FOUND_IN from SEARCH_CHECKLISTS(:AUDIT_ID, :SEARCH_STRING, 1, 1, 1, 0) "
-                      "order by ITEM_SHIF, ITEM_NAME"};
+                      "STEPITEM_NAME, FOUND_IN from SEARCH_CHECKLISTS(:AUDIT_ID, :SEARCH_STRING, 1, 1, 1, 0)"};
+const QString kFoundOrder = "ITEM_SHIF;ITEM_NAME";
 
 /// The yardstick: the same rows in one query over the engagement's own tables, the employee's access rows joined.
 /// A paper is found once, a question once for each place that holds the text.
@@ -77,10 +78,11 @@ struct Engagement
     qint64 audit = -1;
 };
 
-int rowsOf(Transaction& transaction, const Sql& sql, const Params& params)
+int rowsOf(Transaction& transaction, const Sql& sql, const Params& params, const QString& sort = {})
 {
     DataSet rows(transaction);
     rows.define({.select = sql});
+    rows.setSort(sort);
     rows.open(params);
     return rows.rowCount();
 }
@@ -95,7 +97,9 @@ Measurement searching()
     const Params params{{"AUDIT_ID", data.audit}, {"SEARCH_STRING", kSearched}, {"EMPLOYEE_ID", data.searcher}};
 
     int found = 0;
-    const Side ours{.work = [&] { found = rowsOf(member, kDocuments, params) + rowsOf(member, kChecklists, params); }};
+    const Side ours{.work = [&] {
+        found = rowsOf(member, kDocuments, params, kFoundOrder) + rowsOf(member, kChecklists, params, kFoundOrder);
+    }};
     int foundBare = 0;
     const Side bare{.work = [&] { foundBare = rowsOf(administrator, kBare, params); }};
     ours.work();

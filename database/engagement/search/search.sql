@@ -78,23 +78,33 @@ join AD_IT_PROGRAM_ITEMS W on W.ITEM_ID = Q.ITEM_ID and W.AUDIT_ID = Q.AUDIT_ID
 join AD_ATTACHMENT_FILES F on F.FOLDER_ID = W.FOLDER_ID
 where @paper_is_readable();
 
-@macro found_in_column(FLAG, PLACE, COLUMN, TEXT)
-    select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.ACTUAL_ACCESS_LEVEL, ${PLACE}
-    from VIEW_USER_AUDIT_CHOOSE_ITEM I
-    where :${FLAG} = 1 and I.AUDIT_ID = :AUDIT_ID and I.${COLUMN} containing :${TEXT}
+-- The papers whose text in TABLE.COLUMN holds the search string, each once with the place PLACE, when FLAG asks.
+@macro found_in_text(FLAG, PLACE, TABLE, COLUMN)
+    if (${FLAG} = 1) then
+        for select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.ACTUAL_ACCESS_LEVEL
+            from VIEW_USER_AUDIT_CHOOSE_ITEM I
+            join ${TABLE} T on T.ITEM_ID = I.ITEM_ID and T.AUDIT_ID = I.AUDIT_ID
+            where I.AUDIT_ID = :AUDIT_ID and T.${COLUMN} containing :SEARCH_STRING
+            into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESC, :ITEM_TYPE, :ACCESS_LEVEL do
+        begin
+            FOUND_IN = ${PLACE};
+            suspend;
+        end
 @end
 
-@macro found_in_text(FLAG, PLACE, TABLE, COLUMN)
-    union all
-    select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.ACTUAL_ACCESS_LEVEL, ${PLACE}
-    from VIEW_USER_AUDIT_CHOOSE_ITEM I
-    join ${TABLE} T on T.ITEM_ID = I.ITEM_ID and T.AUDIT_ID = I.AUDIT_ID
-    where :${FLAG} = 1 and I.AUDIT_ID = :AUDIT_ID and T.${COLUMN} containing :SEARCH_STRING
+-- Suspends the current row with the place PLACE when FLAG asks for its text VALUE and that holds the search string.
+@macro suspend_found(FLAG, PLACE, VALUE)
+    if (${FLAG} = 1 and ${VALUE} containing SEARCH_STRING) then
+    begin
+        FOUND_IN = ${PLACE};
+        suspend;
+    end
 @end
 
 -- One row for each place where a paper's text holds the whole search string, in any case. FOUND_IN: 0 code (so a
 -- string longer than a code finds none), 1 name, 2 description, 3 comment, 4 notes, 5 findings, 6 issues for the
 -- team, 7 for the client, 8 reviewer's comments, 9 for the subsequent audit, 10 from the previous audit.
+-- The code, name and description are searched in one pass over the readable papers.
 @rights Audits read
 create procedure SEARCH_DOCUMENTS (AUDIT_ID DOM_ID, SEARCH_STRING varchar(255), SEARCH_IN_CODES smallint,
     SEARCH_IN_NAMES smallint, SEARCH_IN_DESC smallint, SEARCH_IN_COMMENTS smallint, SEARCH_IN_NOTES smallint,
@@ -104,12 +114,18 @@ returns (ITEM_ID DOM_ID, ITEM_SHIF DOM_CODE, ITEM_NAME DOM_ITEM_NAME, ITEM_DESC 
     ITEM_TYPE varchar(30), ACCESS_LEVEL smallint, FOUND_IN smallint)
 as
 begin
-    for
-    @found_in_column(SEARCH_IN_CODES, 0, ITEM_SHIF, SEARCH_STRING)
-    union all
-    @found_in_column(SEARCH_IN_NAMES, 1, ITEM_NAME, SEARCH_STRING)
-    union all
-    @found_in_column(SEARCH_IN_DESC, 2, ITEM_DESC, SEARCH_STRING)
+    if (SEARCH_IN_CODES = 1 or SEARCH_IN_NAMES = 1 or SEARCH_IN_DESC = 1) then
+        for select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.ACTUAL_ACCESS_LEVEL
+            from VIEW_USER_AUDIT_CHOOSE_ITEM I
+            where I.AUDIT_ID = :AUDIT_ID and (:SEARCH_IN_CODES = 1 and I.ITEM_SHIF containing :SEARCH_STRING
+                or :SEARCH_IN_NAMES = 1 and I.ITEM_NAME containing :SEARCH_STRING
+                or :SEARCH_IN_DESC = 1 and I.ITEM_DESC containing :SEARCH_STRING)
+            into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESC, :ITEM_TYPE, :ACCESS_LEVEL do
+        begin
+            @suspend_found(SEARCH_IN_CODES, 0, ITEM_SHIF)
+            @suspend_found(SEARCH_IN_NAMES, 1, ITEM_NAME)
+            @suspend_found(SEARCH_IN_DESC, 2, ITEM_DESC)
+        end
     @found_in_text(SEARCH_IN_COMMENTS, 3, AD_AUDIT_STEP_ITEMS, COMMENT)
     @found_in_text(SEARCH_IN_NOTES, 4, AD_DOCUMENT_NOTES, DOCUMENT_NOTE)
     @found_in_text(SEARCH_IN_FINDINGS, 5, AD_DOCUMENT_CONCLUSIONS, DOCUMENT_CONCLUSION)
@@ -118,26 +134,33 @@ begin
     @found_in_text(SEARCH_IN_REVCOMMENT, 8, AD_DOCUMENT_CONTROLLER_COMMENTS, CONTROLLER_COMMENT)
     @found_in_text(SEARCH_IN_NEXT, 9, AD_DOCUMENT_NEXTAUDIT_NOTES, NEXTAUDIT_NOTE)
     @found_in_text(SEARCH_IN_PREV, 10, AD_DOCUMENT_PREVAUDIT_QUESTIONS, QUESTIONS)
-    into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESC, :ITEM_TYPE, :ACCESS_LEVEL, :FOUND_IN do
-        suspend;
 end
 
--- The lines of a view of questions or procedures whose code, name, description or note holds the search string (a
--- string longer than a code finds none): the COLUMNS of each, then where the string was found, 0 to 3.
-@macro found_in_lines(VIEW, COLUMNS)
-    @found_in_line(${VIEW}, SEARCH_IN_CODES, 0, ITEM_SHIF, SEARCH_STRING, ${COLUMNS})
-    union all
-    @found_in_line(${VIEW}, SEARCH_IN_NAMES, 1, ITEM_NAME, SEARCH_STRING, ${COLUMNS})
-    union all
-    @found_in_line(${VIEW}, SEARCH_IN_DESC, 2, ITEM_DESCRIPTION, SEARCH_STRING, ${COLUMNS})
-    union all
-    @found_in_line(${VIEW}, SEARCH_IN_NOTES, 3, ITEM_NOTE, SEARCH_STRING, ${COLUMNS})
+-- Of a line of questions or procedures: its code, name or description holds the search string where the flags ask (a
+-- string longer than a code finds none).
+@macro line_text_found()
+(:SEARCH_IN_CODES = 1 and ITEM_SHIF containing :SEARCH_STRING
+    or :SEARCH_IN_NAMES = 1 and ITEM_NAME containing :SEARCH_STRING
+    or :SEARCH_IN_DESC = 1 and ITEM_DESCRIPTION containing :SEARCH_STRING)
 @end
 
-@macro found_in_line(VIEW, FLAG, PLACE, COLUMN, TEXT, COLUMNS)
-    select ${COLUMNS}, ${PLACE}
-    from ${VIEW}
-    where :${FLAG} = 1 and AUDIT_ID = :AUDIT_ID and ${COLUMN} containing :${TEXT}
+-- The lines of a view of questions or procedures of the engagement for which CONDITION holds, in one pass over the
+-- view: the statement up to its "into". The working row, which holds the note, is read only for the lines found unless
+-- the notes are searched.
+@macro lines_found(VIEW, CONDITION, COLUMNS)
+    for select ${COLUMNS}
+        from ${VIEW}
+        where AUDIT_ID = :AUDIT_ID and (${CONDITION})
+@end
+
+-- A row of such a line for each place where the string was found, 0 to 3.
+@macro suspend_lines_found()
+    begin
+        @suspend_found(SEARCH_IN_CODES, 0, ITEM_SHIF)
+        @suspend_found(SEARCH_IN_NAMES, 1, ITEM_NAME)
+        @suspend_found(SEARCH_IN_DESC, 2, ITEM_DESCRIPTION)
+        @suspend_found(SEARCH_IN_NOTES, 3, ITEM_NOTE)
+    end
 @end
 
 -- One row for each place where a question holds the search string: 0 code, 1 name,
@@ -149,12 +172,18 @@ returns (ITEM_ID DOM_ID, ITEM_SHIF DOM_CODE, ITEM_NAME DOM_LINE_TEXT, ITEM_DESCR
     ITEM_VALUE smallint, ITEM_NOTE DOM_MEMO, STEPITEM_ID DOM_ID, STEPITEM_NAME varchar(276), FOUND_IN smallint)
 as
 begin
-    for
-    @found_in_lines(VIEW_USER_SEARCH_CHECKLISTS, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_VALUE, ITEM_NOTE,
-        STEPITEM_ID, STEPITEM_NAME)
-    into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_VALUE, :ITEM_NOTE, :STEPITEM_ID, :STEPITEM_NAME,
-        :FOUND_IN do
-        suspend;
+    if (SEARCH_IN_NOTES = 1) then
+        @lines_found(VIEW_USER_SEARCH_CHECKLISTS, @line_text_found() or ITEM_NOTE containing :SEARCH_STRING,
+            ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_VALUE, ITEM_NOTE, STEPITEM_ID, STEPITEM_NAME)
+        into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_VALUE, :ITEM_NOTE, :STEPITEM_ID,
+            :STEPITEM_NAME do
+        @suspend_lines_found()
+    else
+        @lines_found(VIEW_USER_SEARCH_CHECKLISTS, @line_text_found(),
+            ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_VALUE, ITEM_NOTE, STEPITEM_ID, STEPITEM_NAME)
+        into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_VALUE, :ITEM_NOTE, :STEPITEM_ID,
+            :STEPITEM_NAME do
+        @suspend_lines_found()
 end
 
 -- The same for the procedures of the programs.
@@ -165,9 +194,14 @@ returns (ITEM_ID DOM_ID, ITEM_SHIF DOM_CODE, ITEM_NAME DOM_LINE_TEXT, ITEM_DESCR
     ITEM_NOTE DOM_MEMO, STEPITEM_ID DOM_ID, STEPITEM_NAME varchar(276), FOUND_IN smallint)
 as
 begin
-    for
-    @found_in_lines(VIEW_USER_SEARCH_PROGRAMS, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_NOTE, STEPITEM_ID,
-        STEPITEM_NAME)
-    into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_NOTE, :STEPITEM_ID, :STEPITEM_NAME, :FOUND_IN do
-        suspend;
+    if (SEARCH_IN_NOTES = 1) then
+        @lines_found(VIEW_USER_SEARCH_PROGRAMS, @line_text_found() or ITEM_NOTE containing :SEARCH_STRING,
+            ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_NOTE, STEPITEM_ID, STEPITEM_NAME)
+        into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_NOTE, :STEPITEM_ID, :STEPITEM_NAME do
+        @suspend_lines_found()
+    else
+        @lines_found(VIEW_USER_SEARCH_PROGRAMS, @line_text_found(),
+            ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_NOTE, STEPITEM_ID, STEPITEM_NAME)
+        into :ITEM_ID, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION, :ITEM_NOTE, :STEPITEM_ID, :STEPITEM_NAME do
+        @suspend_lines_found()
 end

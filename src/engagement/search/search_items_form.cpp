@@ -20,14 +20,17 @@
 namespace quenley {
 namespace {
 
-// A paper found in several places is one row, with the places listed.
-const Sql kDocuments{"select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE, ACCESS_LEVEL, "
-                     "cast(list(FOUND_IN, ',') as varchar(30)) as FOUND_IN "
+// A paper found in several places is one row, with the places listed. The places are gathered by the paper's key
+// alone and its columns joined to them afterwards, and each list is sorted by the data set: the server would sort
+// records as long as their longest texts may be, which costs more than the search.
+const Sql kDocuments{"select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, "
+                     "I.ACTUAL_ACCESS_LEVEL as ACCESS_LEVEL, F.FOUND_IN "
+                     "from (select ITEM_ID, cast(list(FOUND_IN, ',') as varchar(30)) as FOUND_IN "
                      "from SEARCH_DOCUMENTS(:AUDIT_ID, :SEARCH_STRING, :SEARCH_IN_CODES, :SEARCH_IN_NAMES, "
                      ":SEARCH_IN_DESC, :SEARCH_IN_COMMENTS, :SEARCH_IN_NOTES, :SEARCH_IN_FINDINGS, :SEARCH_IN_TEAMQ, "
-                     ":SEARCH_IN_CUSTQ, :SEARCH_IN_REVCOMMENT, :SEARCH_IN_NEXT, :SEARCH_IN_PREV) "
-                     "group by ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE, ACCESS_LEVEL "
-                     "order by ITEM_SHIF, ITEM_NAME"};
+                     ":SEARCH_IN_CUSTQ, :SEARCH_IN_REVCOMMENT, :SEARCH_IN_NEXT, :SEARCH_IN_PREV) group by ITEM_ID) F "
+                     "join VIEW_USER_AUDIT_CHOOSE_ITEM I on I.ITEM_ID = F.ITEM_ID and I.AUDIT_ID = :AUDIT_ID"};
+const QString kFoundOrder = "ITEM_SHIF;ITEM_NAME";
 const Sql kFiles{
     "select FILE_ID, FILE_NAME, FILE_DESCRIPTION, REFERER_TYPE, REFERER_ID, REFERER_NAME, ITEM_TYPE, "
     "REFERER_OWNER_NAME, iif(FILE_DATA is null, 0, 1) as HAS_DATA from VIEW_AD_ATTACHED_FILES "
@@ -36,10 +39,10 @@ const Sql kFiles{
 const Sql kFileData{"select FILE_DATA from VIEW_AD_ATTACHED_FILES where AUDIT_ID = :AUDIT_ID and FILE_ID = :FILE_ID"};
 const Sql kChecklists{"select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_VALUE, ITEM_NOTE, STEPITEM_ID, "
                       "STEPITEM_NAME, FOUND_IN from SEARCH_CHECKLISTS(:AUDIT_ID, :SEARCH_STRING, :CL_SEARCH_IN_CODES, "
-                      ":CL_SEARCH_IN_NAMES, :CL_SEARCH_IN_DESC, :CL_SEARCH_IN_NOTES) order by ITEM_SHIF, ITEM_NAME"};
+                      ":CL_SEARCH_IN_NAMES, :CL_SEARCH_IN_DESC, :CL_SEARCH_IN_NOTES)"};
 const Sql kPrograms{"select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_NOTE, STEPITEM_ID, STEPITEM_NAME, "
                     "FOUND_IN from SEARCH_PROGRAMS(:AUDIT_ID, :SEARCH_STRING, :PR_SEARCH_IN_CODES, "
-                    ":PR_SEARCH_IN_NAMES, :PR_SEARCH_IN_DESC, :PR_SEARCH_IN_NOTES) order by ITEM_SHIF, ITEM_NAME"};
+                    ":PR_SEARCH_IN_NAMES, :PR_SEARCH_IN_DESC, :PR_SEARCH_IN_NOTES)"};
 
 /// The tab whose list a "Search in" box feeds: the box's name begins with its prefix.
 int TabOfSearchIn(const QString& name)
@@ -132,6 +135,8 @@ TAuditDataMethodsSearchItems::TAuditDataMethodsSearchItems(IAuditDataMethod& eng
     fbdsPrograms.define({.select = kPrograms}, lineFields);
     for (DataSet* list : {&fbdsDocuments, &fbdsFiles, &fbdsChecklists, &fbdsPrograms})
         list->setReadOnly(true);
+    for (DataSet* list : {&fbdsDocuments, &fbdsChecklists, &fbdsPrograms})
+        list->setSort(kFoundOrder);
 
     AddSearchIn("SEARCH_IN_CODES", tr("Codes"), true);
     AddSearchIn("SEARCH_IN_NAMES", tr("Names"), true);
