@@ -21,6 +21,7 @@
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
+#include "practice/crm/client_activity/client_activity.h"
 #include "practice/crm/client_details/client_details.h"
 #include "practice/crm/client_map/client_map_tab.h"
 #include "practice/crm/clients/clients.h"
@@ -72,6 +73,7 @@ void RegisterModules()
     RegisterProducts();
     RegisterContractorDetails();
     RegisterClientMap();
+    RegisterClientActivity();
     RegisterClients();
     RegisterEngagementModel();
     RegisterEngagementCommonData();

@@ -57,3 +57,31 @@ union all @contact_phones(EMPLOYEE_MOBILE)
 union all
 select 4, O.OFFICE_NAME, O.ADDRESS_PHONE, O.OFFICE_ID, C.CONTRACTOR_NAME
 from CRM_CONTRACTOR_OFFICES O join CRM_CONTRACTORS C on C.CONTRACTOR_ID = O.CONTRACTOR_ID where O.ADDRESS_PHONE <> '';
+
+@macro reads_clients()
+(USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('Contractors') <> 'N')
+@end
+
+-- Every e-mail address that the database knows, one to a row, to write to: the firm's offices and employees for every
+-- employee, and the clients, their contact persons and their premises for those who may read clients.
+@rights all read
+create view VIEW_CONTACTS (CONTACT_TYPE, CONTACT_NAME, CONTACT_EMAIL, CONTACT_PHONE, CONTACT_MOBILE, CONTACT_ID,
+    COMPANY_NAME) as
+select 0, O.OFFICE_CONTACT_PERSON, O.ADDRESS_EMAIL, O.ADDRESS_PHONE, O.OFFICE_PHONE2, O.OFFICE_ID,
+    F.ORGANISATION_NAME || coalesce(' ' || O.OFFICE_NAME, '')
+from ORGANISATION_OFFICES O left join ORGANISATIONS F on F.DEFAULT_RECORD = 1 where O.ADDRESS_EMAIL <> ''
+union all
+select 1, E.EMPLOYEE_NAME, E.EMPLOYEE_EMAIL, E.EMPLOYEE_PHONE, E.EMPLOYEE_MOBILE, E.EMPLOYEE_ID, F.ORGANISATION_NAME
+from EMPLOYEE E left join ORGANISATIONS F on F.DEFAULT_RECORD = 1 where E.EMPLOYEE_EMAIL <> ''
+union all
+select 2, C.CONTRACTOR_REPRESENTATIVE, C.CONTRACTOR_EMAIL, C.CONTRACTOR_TEL, cast(null as varchar(30)),
+    C.CONTRACTOR_ID, C.CONTRACTOR_NAME
+from CRM_CONTRACTORS C where C.CONTRACTOR_EMAIL <> '' and @reads_clients()
+union all
+select 3, E.EMPLOYEE_NAME, E.EMPLOYEE_EMAIL, E.EMPLOYEE_PHONE, E.EMPLOYEE_MOBILE, E.EMPLOYEE_ID, C.CONTRACTOR_NAME
+from CRM_CONTRACTOR_EMPLOYEES E join CRM_CONTRACTORS C on C.CONTRACTOR_ID = E.CONTRACTOR_ID
+where E.EMPLOYEE_EMAIL <> '' and @reads_clients()
+union all
+select 4, O.OFFICE_NAME, O.ADDRESS_EMAIL, O.ADDRESS_PHONE, cast(null as varchar(30)), O.OFFICE_ID, C.CONTRACTOR_NAME
+from CRM_CONTRACTOR_OFFICES O join CRM_CONTRACTORS C on C.CONTRACTOR_ID = O.CONTRACTOR_ID
+where O.ADDRESS_EMAIL <> '' and @reads_clients();

@@ -54,6 +54,8 @@ const QStringList kEveryEmployee{
     // Each employee's own mail accounts, queue and log of sent messages, and the messaging options that all share.
     "ADD_MESSAGE_ACCOUNTS", "ADD_MESSAGE_EMAIL_SENT", "VIEW_USER_MESSAGE_EMAIL_QUEUE insert",
     "VIEW_MESSAGE_OPTIONS select",
+    // The address book, which shows the firm's own addresses to all and the clients' to those who may read clients.
+    "VIEW_CONTACTS select",
     // Each employee's own dashboard, which the server files under the caller.
     "CORE_UPDATE_DASHBOARD"};
 

@@ -11,6 +11,7 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
+#include "services/messaging/compose/address_book_dialog.h"
 #include "services/messaging/compose/message_editors.h"
 #include "services/messaging/compose/schedule_dialog.h"
 #include "services/messaging/messaging_options.h"
@@ -88,6 +89,7 @@ TVelMessagingSendMailForm::TVelMessagingSendMailForm(QString templateClass, TMus
                   {.run = [this] { SetMessageType(false); }, .checked = [this] { return !IsHTML(); }}),
       acHTML(this, "acHTML", tr("HTML"), "code",
              {.run = [this] { SetMessageType(true); }, .checked = [this] { return IsHTML(); }}),
+      acAddressBook(this, "acAddressBook", tr("Address book"), "address-book", [this] { AddFromAddressBook(); }),
       acClose(this, "acClose", tr("Close"), "close", [this] { Close(mrCancel); }),
       acAttachFile(this, "acAttachFile", tr("Attach file"), "attachment",
                    {.shortcut = "Ctrl+Shift+A",
@@ -162,7 +164,7 @@ TVelMessagingSendMailForm::~TVelMessagingSendMailForm() = default;
 Layout TVelMessagingSendMailForm::BuildLayout()
 {
     return Column{ToolBar{acSend, acSchedule, acTemplate, SubMenu{tr("Message type"), "code", {acPlainText, acHTML}},
-                          Separator{}, acClose},
+                          acAddressBook, Separator{}, acClose},
                   Splitter{Group{tr("Message"), Item{cbAccount}, Item{edTo}.hidden(FMultiMessage), Item{edSubject},
                                  Item{pnMessage}.caption(tr("Message")).captionAbove().stretch(1)}
                                .named("lgMessage")
@@ -257,6 +259,25 @@ void TVelMessagingSendMailForm::AttachFile(const QString& path)
         throw Error(tr("The file \"%1\" does not exist.").arg(path));
     FAttachments.push_back(FileAttachment(QFileInfo(path).fileName(), path));
     RefreshAttachments();
+}
+
+void TVelMessagingSendMailForm::AddFromAddressBook()
+{
+    const QString chosen = SelectEmailsFromAddressBook();
+    if (chosen.isEmpty())
+        return;
+    const auto joined = [&chosen](const QString& present) {
+        return present.isEmpty() ? chosen : present + ',' + chosen;
+    };
+    if (!FMultiMessage) {
+        edTo.setValue(joined(edTo.value().toString()));
+        return;
+    }
+    const int row = grRecipients->currentRow();
+    if (row < 0 || row >= int(FRows.size()))
+        return;
+    FRows[row].Address = joined(FRows[row].Address);
+    grRecipients->item(row, 0)->setText(FRows[row].Address);
 }
 
 void TVelMessagingSendMailForm::DeleteAttachments()

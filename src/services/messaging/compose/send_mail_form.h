@@ -43,6 +43,8 @@ public:
     /// Switches the body editor; asks whether to clear a body that has content.
     void SetMessageType(bool html, bool ask = true);
     void AttachFile(const QString& path);
+    /// Adds the addresses chosen in the address book to those of the current recipient, after a comma.
+    void AddFromAddressBook();
 
     bool IsHTML() const;
     QString Body() const;
@@ -62,6 +64,7 @@ public:
     Action acTemplate;
     Action acPlainText;
     Action acHTML;
+    Action acAddressBook;
     Action acClose;
     Action acAttachFile;
     Action acDeleteAttachment;

@@ -8,6 +8,7 @@
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
+#include "services/messaging/messages/safe_html_view.h"
 #include "services/messaging/messaging_service.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace quenley {
@@ -59,7 +59,7 @@ TVelMessagingMailQueueFrame::TVelMessagingMailQueueFrame(QString templateClass, 
       FAttachments(new QListWidget),
       FPreview(new QStackedWidget),
       FPlain(new QPlainTextEdit),
-      FHTML(new QTextBrowser)
+      FHTML(new TSafeHtmlView)
 {
     setObjectName("fraQueue");
     FSend->setObjectName("btnSend");

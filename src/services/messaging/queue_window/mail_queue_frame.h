@@ -10,9 +10,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
-class QTextBrowser;
 
 namespace quenley {
+
+class TSafeHtmlView;
 
 /// The employee's outgoing mail: what waits, why it last failed, and the commands to send it now, try a failed one
 /// again, or drop one. With a class, only that class's messages are listed and sent.
@@ -48,7 +49,7 @@ private:
     QListWidget* FAttachments;
     QStackedWidget* FPreview;
     QPlainTextEdit* FPlain;
-    QTextBrowser* FHTML;
+    TSafeHtmlView* FHTML;
 };
 
 /// "E-mail queue": the frame for all of the employee's messages in a window of its own.

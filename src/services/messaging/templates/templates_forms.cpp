@@ -9,6 +9,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
 #include "services/messaging/compose/message_editors.h"
+#include "services/messaging/messages/safe_html_view.h"
 #include "services/messaging/templates/template_check.h"
 #include "util/templates/mustache_objects.h"
 
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace quenley {
@@ -62,7 +62,7 @@ TVelMessagingTemplatesFormList::TVelMessagingTemplatesFormList(QString templateC
       FIsHTML(new QCheckBox(tr("HTML Message"))),
       FBody(new QStackedWidget),
       FPlain(new QPlainTextEdit),
-      FHTML(new QTextBrowser),
+      FHTML(new TSafeHtmlView),
       FEdit(CommandButton("btnEdit", tr("Edit"), "edit")),
       FDelete(CommandButton("btnDelete", tr("Delete"), "delete")),
       FSelect(CommandButton("btnSelect", tr("Select"), "select"))

@@ -11,10 +11,11 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QTextBrowser;
 class QVBoxLayout;
 
 namespace quenley {
+
+class TSafeHtmlView;
 
 class IVelMessageEditorFrame;
 class TMustacheObjectList;
@@ -47,7 +48,7 @@ private:
     QCheckBox* FIsHTML;
     QStackedWidget* FBody;
     QPlainTextEdit* FPlain;
-    QTextBrowser* FHTML;
+    TSafeHtmlView* FHTML;
     QPushButton* FEdit;
     QPushButton* FDelete;
     QPushButton* FSelect;

@@ -92,7 +92,8 @@ TEST(ClientDetails, ShowTheClientWithItsContactsPremisesAndTheTabsSwitchedOn)
     EXPECT_EQ(GridDriver(form.FDM.Offices.View).rows({"OFFICE_NAME"}), QStringList{"Depot"});
     EXPECT_FALSE(form.LayoutControl().item("tsDetails").isShown()) << "no tab is on at first";
     EXPECT_EQ(OfferedTabs(form),
-              QStringList({"acDetailTEventsTab", "acDetailTCallsTab", "acDetailTCRMContractorsFrameDetailsMap"}))
+              QStringList({"acDetailTCRMContractorsFrameDetailsMessages", "acDetailTEventsTab", "acDetailTCallsTab",
+                           "acDetailTCRMContractorsFrameDetailsPhonecalls", "acDetailTCRMContractorsFrameDetailsMap"}))
         << "only the tabs that the window offers";
 
     // A contact person typed here is stored at once.
@@ -148,7 +149,9 @@ TEST(ClientDetails, ATabOfACodeWithoutRightsIsNeitherOfferedNorMade)
     TCRMContractorsDetailsList::SetVisible("TEventsTab", true);
     TCRMContractorsDetailsList::SetVisible("TCallsTab", true);
     auto& form = OpenDetails(client);
-    EXPECT_EQ(OfferedTabs(form), QStringList({"acDetailTCallsTab", "acDetailTCRMContractorsFrameDetailsMap"}));
+    EXPECT_EQ(OfferedTabs(form),
+              QStringList({"acDetailTCRMContractorsFrameDetailsMessages", "acDetailTCallsTab",
+                           "acDetailTCRMContractorsFrameDetailsPhonecalls", "acDetailTCRMContractorsFrameDetailsMap"}));
     EXPECT_EQ(form.DetailFrames.count("TEventsTab"), 0u);
     EXPECT_EQ(form.DetailFrames.count("TCallsTab"), 1u);
     EXPECT_EQ(app.ui.text(form, "CONTRACTOR_NAME"), "Acme Trading");

@@ -4,13 +4,16 @@
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "platform/system/folders.h"
+#include "services/messaging/compose/address_book_dialog.h"
 #include "services/messaging/compose/message_editors.h"
 #include "services/messaging/compose/send_mail_form.h"
+#include "services/messaging/messages/safe_html_view.h"
 #include "services/messaging/messaging_service.h"
 #include "services/messaging/queue_window/mail_queue_frame.h"
 #include "services/messaging/templates/template_check.h"
 #include "services/messaging/templates/templates_forms.h"
 #include "support/error_text.h"
+#include "support/grid/grid_driver.h"
 #include "support/services/test_services.h"
 #include "support/ui/ui_driver.h"
 #include "util/templates/mustache.h"
@@ -21,6 +24,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 
 namespace quenley::test {
 namespace {
@@ -309,6 +314,72 @@ TEST_F(Compose, TheShippedTemplatesReadInBothLanguagesWithTheSamePlaceholders)
     EXPECT_EQ(letter.Body.count('\n'), 4);
     TMustacheObjectList objects;
     EXPECT_THAT(TMustacheParser(objects).Parse(letter.Body).toStdString(), testing::EndsWith("\nHarlow & Finch"));
+}
+
+// The address book lists the firm's addresses to everyone and the clients' only to those who may read clients; the
+// ticked addresses go after those already in "To".
+TEST_F(Compose, TheAddressBookAddsTheTickedAddressesAfterThoseTyped)
+{
+    TestDatabase& db = services.database();
+    db.execute("update EMPLOYEE set EMPLOYEE_EMAIL = 'anna@firm.test' where EMPLOYEE_ID = :E", {{"E", anna}});
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_EMAIL, "
+               "CONTRACTOR_REPRESENTATIVE) values (1, 'AC', 'Acme', 'office@acme.test', 'John Doe')");
+    db.execute("insert into CRM_CONTRACTOR_EMPLOYEES (CONTRACTOR_ID, EMPLOYEE_NAME, EMPLOYEE_EMAIL) "
+               "values (1, 'Jane Roe', 'jane@acme.test')");
+    db.execute("insert into CRM_CONTRACTOR_EMPLOYEES (CONTRACTOR_ID, EMPLOYEE_NAME) values (1, 'No Mail')");
+    const auto listed = [] {
+        TInstance<TVelMessagingAddressBookForm> book;
+        QStringList rows;
+        for (const Row& row : book.Contacts.rows())
+            rows << row["CONTACT_EMAIL"].toString();
+        return rows;
+    };
+    EXPECT_EQ(listed(), QStringList{"anna@firm.test"}) << "Anna may not read clients";
+    services.addAccount(anna, "ANNA_CRM", {{"Messaging", aclWrite}, {"Contractors", aclRead}});
+    services.restart("ANNA_CRM");
+    EXPECT_EQ(listed(), (QStringList{"anna@firm.test", "jane@acme.test", "office@acme.test"}));
+
+    TMustacheObjectList objects;
+    TInstance<TVelMessagingSendMailForm> form("Report", objects, "partner@example.org",
+                                              std::vector<TOnDemandAttachment>{}, nullptr);
+    ui.show(form);
+    ui.expectDialog<TVelMessagingAddressBookForm>([this](TVelMessagingAddressBookForm& book) {
+        GridDriver contacts(book.grContacts);
+        contacts.clickIndicator(contacts.rowOf("CONTACT_EMAIL", "jane@acme.test"));
+        contacts.clickIndicator(contacts.rowOf("CONTACT_EMAIL", "office@acme.test"));
+        ui.screenshot(book, "messaging_address_book");
+        ui.trigger(book, "acSelect");
+    });
+    ui.trigger(form, "acAddressBook");
+    EXPECT_EQ(form.edTo.value().toString(), "partner@example.org,jane@acme.test,office@acme.test");
+
+    ui.expectDialog<TVelMessagingAddressBookForm>(
+        [this](TVelMessagingAddressBookForm& book) { ui.trigger(book, "acCancel"); });
+    ui.trigger(form, "acAddressBook");
+    EXPECT_EQ(form.edTo.value().toString(), "partner@example.org,jane@acme.test,office@acme.test");
+    EXPECT_EQ(CommaText({"a@b.test", "Doe, John <j@d.test>", "say \"hi\"@x.test"}),
+              "a@b.test,\"Doe, John <j@d.test>\",\"say \"\"hi\"\"@x.test\"");
+}
+
+// Mail from outside names images and style sheets; the preview reads none of them, where Qt's own browser would.
+TEST(SafeHtmlView, ReadsNothingThatTheMessageNames)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("seen.png");
+    QImage(4, 4, QImage::Format_RGB32).save(picture);
+    const QUrl url = QUrl::fromLocalFile(picture);
+    const QString html = QString("<p>Hello</p><img src=\"%1\">").arg(url.toString());
+    QTextBrowser plain;
+    plain.setHtml(html);
+    const auto read = [&url](QTextBrowser& view) {
+        const QVariant resource = view.document()->resource(QTextDocument::ImageResource, url);
+        return resource.canConvert<QImage>() && !resource.value<QImage>().isNull() ? 1 : resource.toByteArray().size();
+    };
+    ASSERT_GT(read(plain), 0) << "the control case";
+    TSafeHtmlView safe;
+    safe.setHtml(html);
+    EXPECT_EQ(read(safe), 0);
+    EXPECT_TRUE(safe.toPlainText().startsWith("Hello"));
 }
 
 TEST(MessageEditors, ThePlainBodyEndsEachLineWithCrLfAndThePlaceholderLandsAtTheCursor)
