@@ -305,23 +305,6 @@ begin
         values (S.ITEM_ID, :NEW_AUDIT_ID, S.EMPLOYEE_ID, S.ACCESS_LEVEL, S.CAN_SAVE, S.ACTUAL_ACCESS_LEVEL);
 end
 
--- The indicators that materiality is measured by; their percentages only when materiality is chosen, else the
--- methodology's.
-@rights none
-create procedure COPY_AUDIT_MATERIALITY (@copy_step_arguments())
-as
-declare MATERIALITY smallint;
-begin
-    MATERIALITY = HAS_COPY_OPTION(OPTIONS, 'PARMAT');
-    insert into AS_AUDIT_MATERIALITY_INDICATORS (AUDIT_ID, @indicator_columns(), FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP)
-    select :NEW_AUDIT_ID, @indicator_columns(),
-        iif(:MATERIALITY = 1, FORMULA_RANGE_MINP, coalesce((select M.FORMULA_RANGE_MINP
-            from AUDIT_MATERIALITY_INDICATORS M where M.FORMULA_ID = A.FORMULA_ID), 1)),
-        iif(:MATERIALITY = 1, FORMULA_RANGE_MAXP, coalesce((select M.FORMULA_RANGE_MAXP
-            from AUDIT_MATERIALITY_INDICATORS M where M.FORMULA_ID = A.FORMULA_ID), 5))
-    from AS_AUDIT_MATERIALITY_INDICATORS A where A.AUDIT_ID = :OLD_AUDIT_ID;
-end
-
 -- The plan's structure: its tasks with their sections, papers and tags.
 @rights none
 create procedure COPY_AUDIT_PLAN (@copy_step_arguments())

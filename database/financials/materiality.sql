@@ -1,0 +1,156 @@
+-- An engagement's materiality: the decision of overall and performance materiality, in thousands like the statements,
+-- and the percent chosen for each of the engagement's benchmarks. Like the trial balance, it belongs to the whole
+-- engagement: the team reads it with read access at the root, and only a member with full access there changes it
+-- while the engagement is open.
+
+@rights none
+create table AD_AUDIT_MATERIALITY (
+    AUDIT_ID                   DOM_ID primary key references AUDIT_AUDITS on delete cascade,
+    USED_MATERIALITY           bigint,
+    CHOOSING_REASON            DOM_MEMO,
+    MATERIALITY_BASED_ON       smallint, -- older column, kept and copied with the row
+    PREVIOUS_MATERIALITY       bigint,
+    IMPLEMENTATION_PERCENT     smallint check (IMPLEMENTATION_PERCENT between 0 and 100),
+    -- Halves away from zero, as the database rounds.
+    IMPLEMENTATION_MATERIALITY computed by (cast(round(USED_MATERIALITY * IMPLEMENTATION_PERCENT / 100.00, 0) as bigint)),
+    BASED_ON_PERCENT           numeric(9, 1) check (BASED_ON_PERCENT between 0 and 100),
+    MATERIALITY_BASE           varchar(40),
+    SIGNIFFICANT_DISCLOSURES   DOM_MEMO,
+    MATERIAL_MISSTATEMENTS     numeric(18, 2) default 0
+);
+
+@rights none
+create table AD_AUDIT_MATERIALITY_INDICATORS (
+    FORMULA_ID          DOM_ID,
+    AUDIT_ID            DOM_ID,
+    MATERIALITY_PERCENT DOM_INDICATOR_PERCENT,
+    primary key (AUDIT_ID, FORMULA_ID),
+    foreign key (AUDIT_ID, FORMULA_ID) references AS_AUDIT_MATERIALITY_INDICATORS on delete cascade
+);
+
+-- The percents of an earlier way of choosing materiality, which only the copy of an engagement carries.
+@rights none
+create table AD_ASSESS_MATERIALITYDETERM (
+    AUDIT_ID           DOM_ID primary key references AUDIT_AUDITS on delete cascade,
+    EQUITY_PERCENT     numeric(9, 2),
+    ASSETS_PERCENT     numeric(9, 2),
+    REVENUE_PERCENT    numeric(9, 2),
+    PROFITBT_PERCENT   numeric(9, 2),
+    EQUITY_COMMENT     DOM_MEMO,
+    ASSETS_COMMENT     DOM_MEMO,
+    REVENUE_COMMENT    DOM_MEMO,
+    PROFITBT_COMMENT   DOM_MEMO,
+    DISCLOSURE_COMMENT DOM_MEMO
+);
+
+-- Raised unless the current employee may change the engagement's materiality now.
+@rights all
+create procedure CHECK_CAN_CHANGE_MATERIALITY (AUDIT_ID DOM_ID)
+as
+begin
+    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+end
+
+@rights Audits read
+create view VIEW_AUDIT_MATERIALITY as
+select M.AUDIT_ID, M.USED_MATERIALITY, M.CHOOSING_REASON, M.MATERIALITY_BASED_ON, M.PREVIOUS_MATERIALITY,
+    M.IMPLEMENTATION_PERCENT, M.IMPLEMENTATION_MATERIALITY, M.BASED_ON_PERCENT, M.MATERIALITY_BASE,
+    M.SIGNIFFICANT_DISCLOSURES, M.MATERIAL_MISSTATEMENTS
+from AD_AUDIT_MATERIALITY M
+where @tb_readable(M.AUDIT_ID);
+
+@rights Audits read
+create view VIEW_USER_AD_AUDIT_MATER_INDIC as
+select P.FORMULA_ID, P.AUDIT_ID, P.MATERIALITY_PERCENT
+from AD_AUDIT_MATERIALITY_INDICATORS P
+where @tb_readable(P.AUDIT_ID);
+
+@macro materiality_arguments()
+AUDIT_ID DOM_ID, USED_MATERIALITY bigint, CHOOSING_REASON DOM_MEMO, MATERIALITY_BASED_ON smallint,
+PREVIOUS_MATERIALITY bigint, IMPLEMENTATION_PERCENT smallint, BASED_ON_PERCENT numeric(9, 1),
+MATERIALITY_BASE varchar(40), SIGNIFFICANT_DISCLOSURES DOM_MEMO, MATERIAL_MISSTATEMENTS numeric(18, 2)
+@end
+
+@macro materiality_values()
+:USED_MATERIALITY, :CHOOSING_REASON, :MATERIALITY_BASED_ON, :PREVIOUS_MATERIALITY, :IMPLEMENTATION_PERCENT,
+:BASED_ON_PERCENT, :MATERIALITY_BASE, :SIGNIFFICANT_DISCLOSURES, coalesce(:MATERIAL_MISSTATEMENTS, 0)
+@end
+
+@rights Audits
+create procedure ADD_AD_AUDIT_MATERIALITY (@materiality_arguments())
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_MATERIALITY(AUDIT_ID);
+    insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, MATERIALITY_BASED_ON,
+        PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES,
+        MATERIAL_MISSTATEMENTS)
+    values (:AUDIT_ID, @materiality_values());
+end
+
+@rights Audits
+create procedure UPDATE_AD_AUDIT_MATERIALITY (@materiality_arguments())
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_MATERIALITY(AUDIT_ID);
+    update AD_AUDIT_MATERIALITY set USED_MATERIALITY = :USED_MATERIALITY, CHOOSING_REASON = :CHOOSING_REASON,
+        MATERIALITY_BASED_ON = :MATERIALITY_BASED_ON, PREVIOUS_MATERIALITY = :PREVIOUS_MATERIALITY,
+        IMPLEMENTATION_PERCENT = :IMPLEMENTATION_PERCENT, BASED_ON_PERCENT = :BASED_ON_PERCENT,
+        MATERIALITY_BASE = :MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES = :SIGNIFFICANT_DISCLOSURES,
+        MATERIAL_MISSTATEMENTS = coalesce(:MATERIAL_MISSTATEMENTS, 0)
+    where AUDIT_ID = :AUDIT_ID;
+end
+
+@rights Audits
+create procedure DELETE_AD_AUDIT_MATERIALITY (AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_MATERIALITY(AUDIT_ID);
+    delete from AD_AUDIT_MATERIALITY where AUDIT_ID = :AUDIT_ID;
+end
+
+-- The percent chosen for one of the engagement's benchmarks.
+@rights Audits
+create procedure SET_AD_AUDIT_MATER_IND_PERCENT (FORMULA_ID DOM_ID, AUDIT_ID DOM_ID, MATERIALITY_PERCENT numeric(9, 1))
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_MATERIALITY(AUDIT_ID);
+    if (not exists (select 1 from AS_AUDIT_MATERIALITY_INDICATORS
+        where AUDIT_ID = :AUDIT_ID and FORMULA_ID = :FORMULA_ID)) then
+        exception ERRINCORRECTOPERATION;
+    update or insert into AD_AUDIT_MATERIALITY_INDICATORS (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT)
+    values (:FORMULA_ID, :AUDIT_ID, :MATERIALITY_PERCENT)
+    matching (AUDIT_ID, FORMULA_ID);
+end
+
+-- The benchmarks always go with a copy. With "PARMAT;" the chosen percents go too; a copy of the same period takes
+-- the whole decision along, and the engagement that follows a completed one starts with the earlier overall
+-- materiality as its previous period's.
+@rights none
+create procedure COPY_AUDIT_MATERIALITY (@copy_step_arguments())
+as
+begin
+    insert into AS_AUDIT_MATERIALITY_INDICATORS (AUDIT_ID, @indicator_columns(), FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP)
+    select :NEW_AUDIT_ID, @indicator_columns(), FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP
+    from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :OLD_AUDIT_ID;
+    if (HAS_COPY_OPTION(OPTIONS, 'PARMAT') = 0) then
+        exit;
+
+    @copy_audit_rows(AD_AUDIT_MATERIALITY_INDICATORS, FORMULA_ID, MATERIALITY_PERCENT)
+    if (FOLLOWING = 0) then
+    begin
+        @copy_audit_rows(AD_AUDIT_MATERIALITY, USED_MATERIALITY, CHOOSING_REASON, MATERIALITY_BASED_ON,
+                         PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, MATERIALITY_BASE,
+                         SIGNIFFICANT_DISCLOSURES, MATERIAL_MISSTATEMENTS)
+        @copy_audit_rows(AD_ASSESS_MATERIALITYDETERM, EQUITY_PERCENT, ASSETS_PERCENT, REVENUE_PERCENT,
+                         PROFITBT_PERCENT, EQUITY_COMMENT, ASSETS_COMMENT, REVENUE_COMMENT, PROFITBT_COMMENT,
+                         DISCLOSURE_COMMENT)
+    end
+    else
+        insert into AD_AUDIT_MATERIALITY (AUDIT_ID, PREVIOUS_MATERIALITY)
+        select :NEW_AUDIT_ID, USED_MATERIALITY from AD_AUDIT_MATERIALITY
+        where AUDIT_ID = :OLD_AUDIT_ID and USED_MATERIALITY is not null;
+end

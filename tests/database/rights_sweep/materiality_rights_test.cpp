@@ -1,0 +1,83 @@
+#include "rights_sweep_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The materiality of Calder Mills, decided by members under their own logins: NAIR has full access at the root,
+/// READER may only read, DENIED is denied the whole engagement, OUTSIDER is on no team.
+class MaterialityRightsOnServer : public RightsSweepOnServer
+{
+protected:
+    MaterialityRightsOnServer()
+    {
+        benchmark = db.scalar("select gen_id(GEN_AUDIT_MATERIALITY_IND_ID, 1) from RDB$DATABASE").toInt64();
+        db.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (FORMULA_ID, AUDIT_ID, FORMULA_CODE, FORMULA_NAME, "
+                   "FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) values (:F, :A, 'M9', 'Assets', '1', 1, 2)",
+                   {{"F", benchmark}, {"A", engagement}});
+    }
+
+    /// Every write to the decision and the benchmarks' percents, as `login`; the outcomes in order.
+    QStringList writeAll(const QString& login)
+    {
+        const Params on{{"A", engagement}, {"F", benchmark}};
+        QStringList outcomes;
+        for (const char* sql :
+             {"execute procedure ADD_AD_AUDIT_MATERIALITY(:A, 1001, 'Turnover is stable', null, 900, 50, 1.5, "
+              "'Turnover', null, 2.5)",
+              "execute procedure SET_AD_AUDIT_MATER_IND_PERCENT(:F, :A, 1.5)",
+              "execute procedure UPDATE_AD_AUDIT_MATERIALITY(:A, 1001, 'Turnover is stable', null, 900, 50, 1.5, "
+              "'Turnover', 'Going concern', 2.5)"})
+            outcomes << QString::fromStdString(runAs(login, sql, on));
+        return outcomes;
+    }
+
+    QStringList stored()
+    {
+        return db.rows("select USED_MATERIALITY, IMPLEMENTATION_MATERIALITY, MATERIAL_MISSTATEMENTS from "
+                       "AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+                       {{"A", engagement}}) +
+               db.rows("select MATERIALITY_PERCENT from AD_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A",
+                       {{"A", engagement}});
+    }
+
+    qint64 benchmark = -1;
+};
+
+TEST_F(MaterialityRightsOnServer, OnlyAMemberWithFullAccessDecidesAndOnlyTheTeamReadsTheDecision)
+{
+    for (const auto& [login, refusal] : {std::pair{"READER", "ERRNOPERMISSIONS"},
+                                         {"DENIED", "ERRNOPERMISSIONS"},
+                                         {"OUTSIDER", "ERRNOTATEAMMEMBER"}})
+        for (const QString& outcome : writeAll(login))
+            EXPECT_THAT(outcome.toStdString(), HasSubstr(refusal)) << login;
+    EXPECT_TRUE(stored().isEmpty());
+
+    for (const QString& outcome : writeAll("NAIR"))
+        EXPECT_EQ(outcome, "no error");
+    // The database rounds the performance materiality's half away from zero: 1001 at 50 % is 501.
+    EXPECT_EQ(stored(), QStringList({"1001|501|2.50", "1.5"}));
+    const char* read = "select USED_MATERIALITY from VIEW_AUDIT_MATERIALITY where AUDIT_ID = :A";
+    EXPECT_EQ(rowsAs("READER", read, {{"A", engagement}}), QStringList{"1001"});
+    EXPECT_TRUE(rowsAs("DENIED", read, {{"A", engagement}}).isEmpty());
+    EXPECT_TRUE(rowsAs("OUTSIDER", read, {{"A", engagement}}).isEmpty());
+    // A percent outside 0 to 100 is refused by its check.
+    EXPECT_THAT(runAs("NAIR", "execute procedure SET_AD_AUDIT_MATER_IND_PERCENT(:F, :A, 101)",
+                      {{"F", benchmark}, {"A", engagement}}),
+                HasSubstr("validation error"));
+}
+
+TEST_F(MaterialityRightsOnServer, ACompletedEngagementKeepsItsDecision)
+{
+    writeAll("NAIR");
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    for (const QString& outcome : writeAll("NAIR"))
+        EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_THAT(runAs("NAIR", "execute procedure DELETE_AD_AUDIT_MATERIALITY(:A)", {{"A", engagement}}),
+                HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(stored(), QStringList({"1001|501|2.50", "1.5"}));
+}
+
+} // namespace
+} // namespace quenley::test
