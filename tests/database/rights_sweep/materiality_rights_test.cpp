@@ -47,9 +47,8 @@ protected:
 
 TEST_F(MaterialityRightsOnServer, OnlyAMemberWithFullAccessDecidesAndOnlyTheTeamReadsTheDecision)
 {
-    for (const auto& [login, refusal] : {std::pair{"READER", "ERRNOPERMISSIONS"},
-                                         {"DENIED", "ERRNOPERMISSIONS"},
-                                         {"OUTSIDER", "ERRNOTATEAMMEMBER"}})
+    for (const auto& [login, refusal] :
+         {std::pair{"READER", "ERRNOPERMISSIONS"}, {"DENIED", "ERRNOPERMISSIONS"}, {"OUTSIDER", "ERRNOTATEAMMEMBER"}})
         for (const QString& outcome : writeAll(login))
             EXPECT_THAT(outcome.toStdString(), HasSubstr(refusal)) << login;
     EXPECT_TRUE(stored().isEmpty());

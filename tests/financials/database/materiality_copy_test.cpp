@@ -63,10 +63,10 @@ TEST_F(CopiedMateriality, ACopyWithTheOptionTakesTheWholeDecisionAndWithoutItOnl
     EXPECT_EQ(materiality(withOption), materiality(audit));
     EXPECT_THAT(materiality(withOption), ElementsAre("1200|900|85|1020|1.2|M1|Stable turnover|Going concern|2.50"));
     EXPECT_THAT(benchmarks(withOption), ElementsAre("M1|1.0|2.0|1.2", "M2|5.0|10.0|<null>"));
-    EXPECT_EQ(db.scalar("select EQUITY_PERCENT from AD_ASSESS_MATERIALITYDETERM where AUDIT_ID = :A",
-                        {{"A", withOption}})
-                  .toString(),
-              "2.00");
+    EXPECT_EQ(
+        db.scalar("select EQUITY_PERCENT from AD_ASSESS_MATERIALITYDETERM where AUDIT_ID = :A", {{"A", withOption}})
+            .toString(),
+        "2.00");
 
     const qint64 without = copy("");
     EXPECT_THAT(materiality(without), IsEmpty());
