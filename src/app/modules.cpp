@@ -17,6 +17,7 @@
 #include "engagement/search/audit_search.h"
 #include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/steps_form.h"
+#include "financials/ledgers/ledgers.h"
 #include "financials/trial_balance/trial_balance.h"
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
@@ -89,6 +90,7 @@ void RegisterModules()
     RegisterEngagementTickmarks();
     RegisterEngagementSearch();
     RegisterTrialBalance();
+    RegisterLedgers();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

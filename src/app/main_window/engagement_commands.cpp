@@ -1,6 +1,7 @@
 #include "app/main_window/operations.h"
 #include "core/database/db_connection.h"
 #include "core/modules/engagement_parts.h"
+#include "core/modules/ledgers.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/busy.h"
 #include "ui/settings/app_properties.h"
@@ -128,10 +129,10 @@ void TMainCommands::AddStatementCommands()
     using Statements = IAuditReportStatements;
     Add("acRDIncomeStatement", tr("Income statement"), "chart", OfPart(&Statements::EditIncomeStatement));
     Add("acRDStatementFP", tr("Statement of Financial Position"), "bank", OfPart(&Statements::EditStatementFP));
-    Add("acRDOperationsLog", tr("Transaction log"), "log", OfPart(&Statements::ShowOperationsLog));
-    Add("acRDVatSellsLog", tr("Sales"), "money", OfPart(&Statements::ShowVatSells));
-    Add("acRDVatPurchasesLog", tr("Purchases"), "order", OfPart(&Statements::ShowVatPurchases));
-    Add("acRDVatDocumentsLog", tr("Documents"), "documents", OfPart(&Statements::ShowVatDocuments));
+    Add("acRDOperationsLog", tr("Transaction log"), "log", OfPart(&IAuditReportLedgers::ShowOperationsLog));
+    Add("acRDVatSellsLog", tr("Sales"), "money", OfPart(&IAuditReportLedgers::ShowVatSells));
+    Add("acRDVatPurchasesLog", tr("Purchases"), "order", OfPart(&IAuditReportLedgers::ShowVatPurchases));
+    Add("acRDVatDocumentsLog", tr("Documents"), "documents", OfPart(&IAuditReportLedgers::ShowVatDocuments));
 }
 
 } // namespace quenley

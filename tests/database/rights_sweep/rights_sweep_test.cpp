@@ -128,7 +128,9 @@ const QStringList kWholeTrialBalance{"GET_AD_TB_*", "GET_RD_TB_*", "GET_TB_*", "
                                      // The materiality decision belongs to the whole engagement in the same way.
                                      "ADD_AD_AUDIT_MATERIALITY*", "UPDATE_AD_AUDIT_MATERIALITY*",
                                      "DELETE_AD_AUDIT_MATERIALITY*", "SET_AD_AUDIT_MATER_IND_PERCENT*",
-                                     "VIEW_AUDIT_MATERIALITY select", "VIEW_USER_AD_AUDIT_MATER_INDIC select"};
+                                     "VIEW_AUDIT_MATERIALITY select", "VIEW_USER_AD_AUDIT_MATER_INDIC select",
+                                     // So do the client's ledgers and their samples.
+                                     "UPDATE_AD_SAMPLES", "DELETE_AD_SAMPLES", "UPDATE_SAMPLE_RECORD"};
 
 /// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
 /// his level on its papers: he completes and deletes it.

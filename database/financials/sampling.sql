@@ -1,0 +1,137 @@
+-- Audit samples over the rows of an engagement's ledgers. A sample has a kind and its settings as an XML text; for
+-- each ledger row it ever marked it keeps a record that says whether the row is in the sample, whether it was reviewed
+-- (by whom and when, stamped here) and whether an error was found. The team reads them with read access to the
+-- engagement; they change as the ledgers do: by a member with full access while the engagement is open.
+
+@rights none @key @log none
+create table AD_SAMPLES (
+    SAMPLE_ID          DOM_ID,
+    AUDIT_ID           DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    TABLE_ID           DOM_ID,
+    SAMPLE_DATA        DOM_MEMO,
+    SAMPLE_NAME        varchar(60) not null,
+    SAMPLE_DESCRIPTION varchar(255),
+    BUILDIN_TABLE      varchar(31),
+    SAMPLE_TYPE        varchar(100) not null,
+    unique (AUDIT_ID, BUILDIN_TABLE, SAMPLE_NAME)
+);
+
+@rights none @log none @index (AUDIT_ID, TABLE_NAME, RECORD_ID)
+create table AD_SAMPLES_RECORDS (
+    SAMPLE_ID   DOM_ID not null references AD_SAMPLES on delete cascade,
+    AUDIT_ID    DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    TABLE_NAME  varchar(31) not null,
+    RECORD_ID   DOM_ID not null,
+    IN_SAMPLE   DOM_BOOLEAN,
+    REVIEWED    DOM_BOOLEAN,
+    ERROR_FOUND DOM_BOOLEAN,
+    REVIEWED_BY DOM_ID,
+    REVIEWED_ON timestamp,
+    ERROR_DESC  DOM_MEMO,
+    primary key (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID)
+);
+
+-- The reviewer and the time are the server's: set when the mark becomes 1, kept when it is cleared, and never taken
+-- from what a client sends.
+create trigger AD_SAMPLES_RECORDS_REVIEWED for AD_SAMPLES_RECORDS before insert or update position 10
+as
+begin
+    if (new.REVIEWED = 1 and (inserting or old.REVIEWED is distinct from 1)) then
+    begin
+        new.REVIEWED_BY = CURRENT_EMPLOYEE_ID();
+        new.REVIEWED_ON = current_timestamp;
+    end
+    else if (inserting) then
+    begin
+        new.REVIEWED_BY = null;
+        new.REVIEWED_ON = null;
+    end
+    else
+    begin
+        new.REVIEWED_BY = old.REVIEWED_BY;
+        new.REVIEWED_ON = old.REVIEWED_ON;
+    end
+end
+
+-- A sample keeps to the engagement and the ledger it was made on.
+create trigger AD_SAMPLES_RECORDS_OWNER for AD_SAMPLES_RECORDS before insert or update position 5
+as
+begin
+    if (not exists (select 1 from AD_SAMPLES S where S.SAMPLE_ID = new.SAMPLE_ID and S.AUDIT_ID = new.AUDIT_ID
+        and S.BUILDIN_TABLE = new.TABLE_NAME)) then
+        exception ERRINCORRECTOPERATION;
+end
+
+@macro delete_row_marks(TRIGGER, TABLE, KEY)
+create trigger ${TRIGGER} for ${TABLE} after delete position 20
+as
+begin
+    delete from AD_SAMPLES_RECORDS R
+    where R.AUDIT_ID = old.AUDIT_ID and R.TABLE_NAME = '${TABLE}' and R.RECORD_ID = old.${KEY};
+end
+@end
+
+@delete_row_marks(AD_DOC_DIARY_MARKS, AD_DOC_DIARY, DIARY_ID)
+@delete_row_marks(AD_RD_DDS_POKUPKI_MARKS, AD_RD_DDS_POKUPKI, ROW_ID)
+@delete_row_marks(AD_RD_DDS_PRODAGBI_MARKS, AD_RD_DDS_PRODAGBI, ROW_ID)
+@delete_row_marks(AD_RD_VAT_DOCUMENTS_MARKS, AD_RD_VAT_DOCUMENTS, ROW_ID)
+
+@rights Audits read
+create view VIEW_USER_AD_SAMPLES as
+select S.SAMPLE_ID, S.AUDIT_ID, S.TABLE_ID, S.SAMPLE_DATA, S.SAMPLE_NAME, S.SAMPLE_DESCRIPTION, S.BUILDIN_TABLE,
+    S.SAMPLE_TYPE
+from AD_SAMPLES S
+where @tb_readable(S.AUDIT_ID);
+
+@rights Audits read
+create view VIEW_USER_AD_SAMPLES_RECORDS as
+select R.SAMPLE_ID, R.AUDIT_ID, R.TABLE_NAME, R.RECORD_ID, R.IN_SAMPLE, R.REVIEWED, R.ERROR_FOUND, R.REVIEWED_BY,
+    R.REVIEWED_ON, R.ERROR_DESC
+from AD_SAMPLES_RECORDS R
+where @tb_readable(R.AUDIT_ID);
+
+@macro known_ledger(TABLE)
+${TABLE} in ('AD_DOC_DIARY', 'AD_RD_DDS_POKUPKI', 'AD_RD_DDS_PRODAGBI', 'AD_RD_VAT_DOCUMENTS')
+@end
+
+-- Stores a sample's name, description, kind and settings; a new key makes a new sample. A sample stays with its
+-- engagement and ledger.
+@rights Audits
+create procedure UPDATE_AD_SAMPLES (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID, TABLE_ID DOM_ID, SAMPLE_DATA DOM_MEMO,
+    SAMPLE_NAME varchar(60), SAMPLE_DESCRIPTION varchar(255), BUILDIN_TABLE varchar(31), SAMPLE_TYPE varchar(100))
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
+    if (not @known_ledger(:BUILDIN_TABLE)) then
+        exception ERRINCORRECTOPERATION;
+    if (exists (select 1 from AD_SAMPLES S where S.SAMPLE_ID = :SAMPLE_ID
+        and (S.AUDIT_ID <> :AUDIT_ID or S.BUILDIN_TABLE is distinct from :BUILDIN_TABLE))) then
+        exception ERRINCORRECTOPERATION;
+    update or insert into AD_SAMPLES (SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, SAMPLE_DESCRIPTION,
+        BUILDIN_TABLE, SAMPLE_TYPE)
+    values (:SAMPLE_ID, :AUDIT_ID, null, :SAMPLE_DATA, :SAMPLE_NAME, :SAMPLE_DESCRIPTION, :BUILDIN_TABLE, :SAMPLE_TYPE)
+    matching (SAMPLE_ID);
+end
+
+-- Deletes a sample of the engagement with its marks. A key of another engagement deletes nothing.
+@rights Audits
+create procedure DELETE_AD_SAMPLES (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
+    delete from AD_SAMPLES where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID;
+end
+
+-- Stores the marks of one ledger row in a sample. The reviewer and the time come from the server.
+@rights Audits
+create procedure UPDATE_SAMPLE_RECORD (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID, TABLE_NAME varchar(31), RECORD_ID DOM_ID,
+    IN_SAMPLE DOM_BOOLEAN, REVIEWED DOM_BOOLEAN, ERROR_FOUND DOM_BOOLEAN, ERROR_DESC DOM_MEMO)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
+    update or insert into AD_SAMPLES_RECORDS (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED,
+        ERROR_FOUND, ERROR_DESC)
+    values (:SAMPLE_ID, :AUDIT_ID, :TABLE_NAME, :RECORD_ID, coalesce(:IN_SAMPLE, 0), coalesce(:REVIEWED, 0),
+        coalesce(:ERROR_FOUND, 0), :ERROR_DESC)
+    matching (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID);
+end

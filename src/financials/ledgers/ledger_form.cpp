@@ -1,0 +1,223 @@
+#include "financials/ledgers/ledger_form.h"
+
+#include "core/modules/engagement.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/ribbon/ribbon.h"
+#include "util/grid/dialogs/columns_visibility_dialog.h"
+
+namespace quenley {
+namespace {
+
+QString OrderOf(TLedgerKind kind)
+{
+    return kind == TLedgerKind::OperationsLog ? "TRANSACTION_NUM, DATA_ROW, DOC_DATE, DOC_NUMBER, DIARY_ID"
+                                              : "PERIOD, SEQUENTAL_NUMBER, ROW_ID";
+}
+
+/// The purchases log shows two sums of its amounts beside them, an empty amount counting as 0.
+Value SumOf(const Row& row, std::initializer_list<const char*> fields)
+{
+    Decimal sum;
+    for (const char* field : fields)
+        if (!row[field].isNull())
+            sum += row[field].toDecimal();
+    return sum;
+}
+
+} // namespace
+
+TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const TListInfo& info)
+    : TTemplateDBGridForm(info),
+      acImportData(this, "acImportData", kind == TLedgerKind::OperationsLog ? tr("Import data") : tr("Import"),
+                   "import",
+                   {.run = [this] { ImportData(); },
+                    .enabled = [this] { return !ReadOnly && ibdsMain.isOpen(); },
+                    .visible = [] { return HasModule<IDataImportTypes>(); }}),
+      FInfo(LedgerInfo(kind)),
+      FAuditID(engagement.AuditID())
+{
+    ReadOnly = engagement.Completed();
+    std::vector<Field> fields{Field{FInfo.KeyField, FieldType::BigInt}.hidden(),
+                              Field{"AUDIT_ID", FieldType::BigInt}.hidden()};
+    for (const TLedgerColumn& column : FInfo.Columns) {
+        Field field = column.MakeField();
+        if (FInfo.Amounts.contains(column.Name))
+            field.initially(Decimal());
+        fields.push_back(std::move(field));
+    }
+    ibdsMain.define({.select = SqlText::dynamic(
+                         QString("select %1 from %2 where AUDIT_ID = :AUDIT_ID").arg(FInfo.KeyField, FInfo.View)),
+                     .writeTo = FInfo.View,
+                     .key = {FInfo.KeyField, FInfo.Generator},
+                     .scope = {"AUDIT_ID"},
+                     .cached = kind != TLedgerKind::VatPurchases},
+                    std::move(fields));
+    ibdsMain.setParam("AUDIT_ID", FAuditID);
+    ibdsMain.newRow.add([this] { ibdsMain.set("AUDIT_ID", FAuditID); });
+    if (kind == TLedgerKind::VatPurchases)
+        CommitAtOnce();
+}
+
+QString TLedgerForm::StoragePath() const
+{
+    return TTemplateDBGridForm::StoragePath() + QString("Project-%1/").arg(FAuditID);
+}
+
+Grid TLedgerForm::MainGrid()
+{
+    std::vector<GridColumn> columns;
+    for (const TLedgerColumn& column : FInfo.Columns) {
+        GridColumn each{column.Name};
+        each.title(column.Caption);
+        if (column.Money)
+            each.sum();
+        columns.push_back(std::move(each));
+    }
+    for (GridColumn& extra : ExtraColumns())
+        columns.push_back(std::move(extra));
+    return TTemplateDBGridForm::MainGrid().columns(std::move(columns)).multiSelect().searchPanel().groupPanel();
+}
+
+std::vector<RibbonGroup> TLedgerForm::RibbonGroups()
+{
+    std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
+    groups.insert(groups.begin() + 1, {"dxbLedger", tr("Ledger"), {ribbon::large(acImportData)}});
+    return groups;
+}
+
+QStringList TLedgerForm::ReadColumns() const
+{
+    QStringList names;
+    for (const TLedgerColumn& column : FInfo.Columns)
+        names << column.Name;
+    return names;
+}
+
+void TLedgerForm::BuildCommands()
+{
+    QStringList select{FInfo.KeyField, "AUDIT_ID"};
+    select += ReadColumns();
+    DataSource source = ibdsMain.source();
+    source.select = SqlText::dynamic(QString("select %1 from %2 where AUDIT_ID = :AUDIT_ID order by %3")
+                                         .arg(select.join(", "), FInfo.View, OrderOf(FInfo.Kind)));
+    source.refresh = SqlText::dynamic(
+        QString("select %1 from %2 where %3 = :%3").arg(select.join(", "), FInfo.View, FInfo.KeyField));
+    ibdsMain.setSource(std::move(source));
+}
+
+void TLedgerForm::BeforeOpenDatasets()
+{
+    TTemplateDBGridForm::BeforeOpenDatasets();
+    BuildCommands();
+}
+
+void TLedgerForm::ImportData()
+{
+    if (!FImport)
+        FImport = AuditApp->Get<IDataImportTypes>().GetDataImport("Data", FInfo.ImportType, ibdsMain,
+                                                                  TAllowedImportOperation::aioAppend);
+    FImport->ShowImports();
+}
+
+TAuditReportDataOperationsLogForm::TAuditReportDataOperationsLogForm(IAuditDataMethod& engagement)
+    : TLedgerForm(TLedgerKind::OperationsLog, engagement,
+                  {.Caption = tr("Transaction log"),
+                   .Icon = "log",
+                   .HelpContext = 204400,
+                   .Context = tr("Statements"),
+                   .Permission = "Audits"}),
+      acColumns(this, "acColumns", tr("Columns"), "columns",
+                {.hint = tr("Configure fields"), .run = [this] { ConfigureColumns(); }})
+{
+}
+
+QStringList TAuditReportDataOperationsLogForm::ReadColumns() const
+{
+    QStringList names;
+    for (const GridColumn* column : dgMainGrid.columns().all()) {
+        if (column->isVisible() && column->field() && !column->field()->isCalculated() &&
+            column->field()->name() != Info().KeyField)
+            names << column->field()->name();
+    }
+    return names;
+}
+
+std::vector<RibbonGroup> TAuditReportDataOperationsLogForm::RibbonGroups()
+{
+    std::vector<RibbonGroup> groups = TLedgerForm::RibbonGroups();
+    groups[1].items.push_back(acColumns);
+    return groups;
+}
+
+void TAuditReportDataOperationsLogForm::ConfigureColumns()
+{
+    if (ShowColumnsVisibilityDialog(dgMainGrid))
+        ColumnsChanged();
+}
+
+void TAuditReportDataOperationsLogForm::ColumnsChanged()
+{
+    if (ask(tr("Reload data?"), {Answer::Yes, Answer::No}) != Answer::Yes) {
+        // The rows stay as read: a column shown now holds nothing read, and is written only where it is edited.
+        BuildCommands();
+        return;
+    }
+    bool save = true;
+    if (ibdsMain.hasChanges()) {
+        const Answer answer = ask(tr("Save changes?"), {Answer::Yes, Answer::No, Answer::Cancel});
+        if (answer == Answer::Cancel)
+            return;
+        save = answer == Answer::Yes;
+    }
+    ApplyAndReopen(save);
+}
+
+TAuditReportDataVATPurchasesForm::TAuditReportDataVATPurchasesForm(IAuditDataMethod& engagement)
+    : TLedgerForm(TLedgerKind::VatPurchases, engagement,
+                  {.Caption = tr("Purchases log"),
+                   .Icon = "order",
+                   .HelpContext = 204501,
+                   .Context = tr("Statements"),
+                   .Permission = "Audits"})
+{
+    ibdsMain.addField(Field{"FIELD_03_3031", "03-30+31", FieldType::Decimal, 2}.money().calculated([](const Row& row) {
+        return SumOf(row, {"FIELD_03_30", "FIELD_03_31"});
+    }));
+    ibdsMain.addField(
+        Field{"FIELD_03_303141", "03-30+31+41", FieldType::Decimal, 2}.money().calculated([](const Row& row) {
+            return SumOf(row, {"FIELD_03_30", "FIELD_03_31", "FIELD_03_41"});
+        }));
+}
+
+std::vector<GridColumn> TAuditReportDataVATPurchasesForm::ExtraColumns() const
+{
+    return {GridColumn{"FIELD_03_3031"}.sum(), GridColumn{"FIELD_03_303141"}.sum()};
+}
+
+TAuditReportDataVATSellsForm::TAuditReportDataVATSellsForm(IAuditDataMethod& engagement)
+    : TLedgerForm(TLedgerKind::VatSells, engagement,
+                  {.Caption = tr("Sales log"),
+                   .Icon = "money",
+                   .HelpContext = 204502,
+                   .Context = tr("Statements"),
+                   .Permission = "Audits"})
+{
+}
+
+TAuditReportDataVATDocumentsForm::TAuditReportDataVATDocumentsForm(IAuditDataMethod& engagement)
+    : TLedgerForm(TLedgerKind::VatDocuments, engagement,
+                  {.Caption = tr("Document log"),
+                   .Icon = "documents",
+                   .HelpContext = 204503,
+                   .Context = tr("Statements"),
+                   .Permission = "Audits"})
+{
+    // The ledger files that the documents log is imported from carry a document's tax base and tax, not its sum.
+    ibdsMain.beforePost.add([this] {
+        const Value sum = ibdsMain["DOCUMENT_SUM"];
+        if (sum.isNull() || sum.toDecimal() == Decimal())
+            ibdsMain.set("DOCUMENT_SUM", SumOf(ibdsMain.current(), {"DOCUMENT_SUM_BASE", "DOCUMENT_SUM_TAX"}));
+    });
+}
+
+} // namespace quenley

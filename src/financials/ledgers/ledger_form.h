@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/modules/data_import.h"
+#include "financials/ledgers/ledger_columns.h"
+#include "ui/templates/grid/grid_form.h"
+
+namespace quenley {
+
+class IAuditDataMethod;
+
+/// A ledger of an engagement in one grid, which the user browses, edits and imports into. Its columns and their layout
+/// are stored for each engagement apart.
+class TLedgerForm : public TTemplateDBGridForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TLedgerForm)
+
+public:
+    const TLedgerInfo& Info() const { return FInfo; }
+    qint64 AuditID() const { return FAuditID; }
+
+    Action acImportData;
+
+protected:
+    TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const TListInfo& info);
+
+    QString StoragePath() const override;
+    Grid MainGrid() override;
+    std::vector<RibbonGroup> RibbonGroups() override;
+    void BeforeOpenDatasets() override;
+
+    /// The statements of the data set for the columns that the grid shows now; by default all.
+    virtual QStringList ReadColumns() const;
+    /// Makes the select of the columns read, and the writes of the window's view, which change only what was
+    /// changed: a column that was neither read nor edited is never written.
+    void BuildCommands();
+    /// The columns of the grid beyond the stored ones, such as sums computed for display.
+    virtual std::vector<GridColumn> ExtraColumns() const { return {}; }
+
+private:
+    void ImportData();
+
+    const TLedgerInfo& FInfo;
+    qint64 FAuditID;
+    std::unique_ptr<IDataImport> FImport;
+};
+
+/// The client's operations journal. The user chooses which columns exist in the grid, and only those are read.
+class TAuditReportDataOperationsLogForm : public TLedgerForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditReportDataOperationsLogForm)
+
+public:
+    explicit TAuditReportDataOperationsLogForm(IAuditDataMethod& engagement);
+
+    /// "Columns": the column dialog, then the question whether to read the data again for them.
+    void ConfigureColumns();
+    /// Applies a change of the shown columns as ConfigureColumns does after its dialog.
+    void ColumnsChanged();
+
+    Action acColumns;
+
+protected:
+    QStringList ReadColumns() const override;
+    std::vector<RibbonGroup> RibbonGroups() override;
+};
+
+/// The VAT purchases log; each posted row is written at once.
+class TAuditReportDataVATPurchasesForm : public TLedgerForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditReportDataVATPurchasesForm)
+
+public:
+    explicit TAuditReportDataVATPurchasesForm(IAuditDataMethod& engagement);
+
+protected:
+    std::vector<GridColumn> ExtraColumns() const override;
+};
+
+class TAuditReportDataVATSellsForm : public TLedgerForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditReportDataVATSellsForm)
+
+public:
+    explicit TAuditReportDataVATSellsForm(IAuditDataMethod& engagement);
+};
+
+class TAuditReportDataVATDocumentsForm : public TLedgerForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditReportDataVATDocumentsForm)
+
+public:
+    explicit TAuditReportDataVATDocumentsForm(IAuditDataMethod& engagement);
+};
+
+} // namespace quenley

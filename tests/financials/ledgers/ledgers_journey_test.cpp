@@ -1,0 +1,197 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "financials/ledgers/ledger_form.h"
+#include "platform/system/files.h"
+#include "services/import/data_import.h"
+#include "services/import/import_engine.h"
+#include "support/app/engagement_window.h"
+#include "support/app/test_app.h"
+#include "support/sandbox.h"
+
+#include <QStringEncoder>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// A fixed-width line of a purchases ledger file: the shared head, seven amounts and the 03-45 code.
+QString PurchasesLine(int number, const QString& client, const QString& base, const QString& tax)
+{
+    const auto field = [](const QString& text, int width) { return text.leftJustified(width, ' ', true); };
+    QString line = field("BG123456789", 15) + field("202512", 6) + field("0", 4) + field(QString::number(number), 15) +
+                   field("01", 2) + field(QString("00000%1").arg(number), 20) + field("15/12/2025", 10) +
+                   field("BG999888777", 15) + field(client, 50) + field("Стоки", 30);
+    for (const QString& amount :
+         {base, tax, QString("0.00"), QString("0.00"), QString("0.00"), QString("0.00"), QString("0.00")})
+        line += amount.rightJustified(15);
+    return line + "  ";
+}
+
+class LedgersJourney : public testing::Test
+{
+protected:
+    QString write(const QString& name, const QStringList& lines, const char* encoding = "UTF-8")
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QStringEncoder encoder(encoding);
+        file.write(encoder.encode(lines.join("\r\n") + "\r\n"));
+        return path;
+    }
+
+    /// A journal in the window's column order: a title row, then one line per entry with its number, its document,
+    /// a description and a sum.
+    QString writeJournal(int count)
+    {
+        QStringList lines{QStringList(41, "Title").join(';')};
+        for (int i = 1; i <= count; ++i) {
+            QStringList cells(41);
+            cells[0] = QString::number(i);                                            // DATA_ROW
+            cells[1] = QString::number(100 + i);                                      // TRANSACTION_NUM
+            cells[2] = QString("INV-%1").arg(i);                                      // DOC_NUMBER
+            cells[3] = QString("%1.12.2025").arg(i % 28 + 1, 2, 10, QChar('0'));      // DOC_DATE
+            cells[5] = QString("Доставка %1").arg(i);                                 // DOC_DESC
+            cells[12] = "601";                                                        // KONT_DT_SMETKA
+            cells[19] = "401";                                                        // KONT_KT_SMETKA
+            cells[26] = QString("%1.%2").arg(i * 37).arg(i % 100, 2, 10, QChar('0')); // KONT_SUM
+            lines << cells.join(';');
+        }
+        return write("journal.csv", lines);
+    }
+
+    static TImportResult import(TLedgerForm& window, const QString& type, const QString& preset, const QString& file)
+    {
+        TDataImport import("Data", type, window.ibdsMain, TAllowedImportOperation::aioAppend);
+        import.ShowErrorLog = false;
+        import.ShowProgress = false;
+        return import.Run(preset, file);
+    }
+
+    QStringList stored(const QString& columns)
+    {
+        return db.rows("select " + columns + " from AD_DOC_DIARY where AUDIT_ID = :A order by DATA_ROW",
+                       {{"A", firm.engagement}});
+    }
+
+    TestApp app;
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel);
+    QTemporaryDir folder;
+};
+
+TEST_F(LedgersJourney, AJournalColumnHiddenAndShownAgainKeepsItsStoredValues)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    const TImportResult result =
+        import(journal, "OperationsLog", "Journal in the window's column order (CSV, UTF-8)", writeJournal(3));
+    ASSERT_TRUE(result.Errors.isEmpty()) << result.Errors.join('\n').toStdString();
+    EXPECT_EQ(result.Appended, 3);
+    ui.trigger(journal, "acApply");
+    EXPECT_EQ(stored("DATA_ROW, DOC_NUMBER, DOC_DATE, DOC_DESC, KONT_SUM"),
+              (QStringList{"1|INV-1|2025-12-02|Доставка 1|37.01", "2|INV-2|2025-12-03|Доставка 2|74.02",
+                           "3|INV-3|2025-12-04|Доставка 3|111.03"}));
+    ui.screenshot(journal, "ledger-journal");
+
+    // Hidden and read again: the column is neither read nor written.
+    journal.dgMainGrid.column("DOC_DESC").hidden();
+    ui.expectMessage("Reload data?", "Yes");
+    journal.ColumnsChanged();
+    EXPECT_TRUE(journal.ibdsMain.current()["DOC_DESC"].isNull());
+    journal.ibdsMain.first();
+    journal.ibdsMain.set("KONT_SUM", Decimal::fromUnits(5000, 2));
+    ui.trigger(journal, "acApply");
+
+    // Shown again without reading: editing another column leaves the stored descriptions alone.
+    journal.dgMainGrid.column("DOC_DESC").hidden(false);
+    ui.expectMessage("Reload data?", "No");
+    journal.ColumnsChanged();
+    journal.ibdsMain.setPosition(1);
+    journal.ibdsMain.set("DOC_NUMBER", "INV-2A");
+    journal.ibdsMain.setPosition(2);
+    journal.ibdsMain.set("DOC_DESC", "Edited");
+    ui.trigger(journal, "acApply");
+    EXPECT_EQ(stored("DOC_NUMBER, DOC_DESC, KONT_SUM"),
+              (QStringList{"INV-1|Доставка 1|50.00", "INV-2A|Доставка 2|74.02", "INV-3|Edited|111.03"}));
+
+    // Read again, the column shows what is stored.
+    ui.expectMessage("Reload data?", "Yes");
+    journal.ColumnsChanged();
+    EXPECT_EQ(journal.ibdsMain.rowAt(1)["DOC_DESC"].toString(), "Доставка 2");
+}
+
+TEST_F(LedgersJourney, APurchasesLedgerFileInWindows1251ImportsWithItsCyrillicNamesAndSums)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& purchases = app.open<TAuditReportDataVATPurchasesForm>("acRDVatPurchasesLog");
+
+    // A journal is no ledger file: its rows are refused, and nothing is added.
+    const TImportResult wrong =
+        import(purchases, "VatPurchasesLog", "Purchases ledger file (fixed width, Windows-1251)", writeJournal(2));
+    EXPECT_THAT(wrong.Errors.join('\n').toStdString(), HasSubstr("row: 1"));
+    EXPECT_EQ(purchases.ibdsMain.rowCount(), 0);
+
+    const QString file = write(
+        "POKUPKI.txt",
+        {PurchasesLine(1, "Търговия ООД", "100.00", "20.00"), PurchasesLine(2, "Доставки ЕАД", "1250.50", "250.10")},
+        "windows-1251");
+    const TImportResult result =
+        import(purchases, "VatPurchasesLog", "Purchases ledger file (fixed width, Windows-1251)", file);
+    ASSERT_TRUE(result.Errors.isEmpty()) << result.Errors.join('\n').toStdString();
+    ui.screenshot(purchases, "ledger-vat-purchases");
+    EXPECT_EQ(db.rows("select SEQUENTAL_NUMBER, DOCUMENT_DATE, CONTRACTOR_NAME, ITEMS_DESC, FIELD_03_30, FIELD_03_31, "
+                      "FIELD_03_41 from AD_RD_DDS_POKUPKI where AUDIT_ID = :A order by SEQUENTAL_NUMBER",
+                      {{"A", firm.engagement}}),
+              (QStringList{"1|2025-12-15|Търговия ООД|Стоки|100.00|20.00|0.00",
+                           "2|2025-12-15|Доставки ЕАД|Стоки|1250.50|250.10|0.00"}));
+
+    // A new row starts at 0 in every amount; the two sums follow what is entered.
+    purchases.ibdsMain.append();
+    EXPECT_EQ(purchases.ibdsMain["FIELD_03_44"].toDecimal(), Decimal());
+    EXPECT_EQ(purchases.ibdsMain["FIELD_03_303141"].toDecimal(), Decimal());
+    purchases.ibdsMain.set("FIELD_03_30", Decimal(100));
+    purchases.ibdsMain.set("FIELD_03_31", Decimal(20));
+    purchases.ibdsMain.post();
+    EXPECT_EQ(purchases.ibdsMain["FIELD_03_3031"].toDecimal(), Decimal(120));
+    EXPECT_EQ(purchases.ibdsMain["FIELD_03_303141"].toDecimal(), Decimal(120));
+    EXPECT_EQ(db.scalar("select count(*) from AD_RD_DDS_POKUPKI where AUDIT_ID = :A", {{"A", firm.engagement}}), 3);
+}
+
+/// Every shipped preset of a ledger, in both languages, maps only columns of its ledger and lists in its type's index.
+TEST(LedgerPresets, EachFitsItsLedger)
+{
+    const QDir presets(test::sourcePath("resources/import"));
+    for (const TLedgerKind kind :
+         {TLedgerKind::OperationsLog, TLedgerKind::VatPurchases, TLedgerKind::VatSells, TLedgerKind::VatDocuments}) {
+        const TLedgerInfo& info = LedgerInfo(kind);
+        std::vector<Field> fields;
+        for (const TLedgerColumn& column : info.Columns)
+            fields.push_back(column.MakeField());
+        DataSet target;
+        target.createTable(std::move(fields));
+        for (const char* language : {"en", "bg"}) {
+            const QString index =
+                presets.filePath(QString("dataimport_%1_data_%2.txt").arg(language, info.ImportType).toLower());
+            const QStringList lines = QString::fromUtf8(readFile(index)).remove(QChar::ByteOrderMark).split('\n');
+            int count = 0;
+            for (const QString& line : lines) {
+                if (line.trimmed().isEmpty())
+                    continue;
+                const QString name = line.section('.', 0, 0) + '_' + language + ".smi";
+                SCOPED_TRACE(name.toStdString());
+                const TImportSpecification spec = TImportSpecification::read(readFile(presets.filePath(name)), name);
+                EXPECT_NO_THROW(TImportEngine(spec, target, TAllowedImportOperation::aioAppend));
+                ++count;
+            }
+            EXPECT_GT(count, 0) << index.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace quenley::test
