@@ -2,15 +2,19 @@
 #include "platform/system/files.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "practice/people/currencies/currencies_form.h"
+#include "services/messaging/compose/send_mail_form.h"
+#include "services/messaging/messaging_service.h"
 #include "services/reports/choose_report_form.h"
 #include "services/reports/report_template.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/mail/mail_sink.h"
 #include "support/office/office_samples.h"
 #include "support/report/designer_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopedValueRollback>
@@ -91,6 +95,72 @@ TEST(ReportJourney, ACopyOfABuiltInListIsChangedAndSavedAsTheDefault)
     const QString text = layoutText(folder.filePath("default.pdf"));
     EXPECT_TRUE(text.contains(QRegularExpression("1\\s+Български лев\\s+BGN\\s+лв\\."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("\\n\\s+3\\s*\\n"))) << text.toStdString();
+}
+
+/// The PDF that a message of the composer carries, decoded.
+QByteArray pdfAttachmentOf(const QByteArray& message)
+{
+    const qsizetype part = message.indexOf("Content-Type: application/pdf");
+    if (part < 0)
+        return {};
+    const qsizetype start = message.indexOf("\r\n\r\n", part) + 4;
+    return QByteArray::fromBase64(message.mid(start, message.indexOf("\r\n--", start) - start));
+}
+
+/// From a report's preview, "Mailer" sends the report to two addresses: each gets it whole, rendered for it, and the
+/// sent log holds both.
+TEST(ReportJourney, TheMailerOfThePreviewSendsTheReportWholeToEachAddress)
+{
+    MailSink sink;
+    TestApp app(TestServices::Server);
+    UiDriver& ui = app.ui;
+    app.addUser("ANNA", {{"HR", aclRead}, {"Nomenclatures", aclRead}, {"ReportTemplates", aclRead}});
+    app.database().execute("delete from NOM_CURRENCY");
+    app.database().execute("insert into NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME, CURRENCY_SYMBOL) "
+                           "values ('BGN', 'Български лев', 'лв.')");
+    app.restart("ANNA");
+    Transaction account(VelDM->cnVel);
+    account.execute(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
+                                     "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Одит ООД', 0, 0, 1, "
+                                     "1, :PORT)"),
+                    {{"PASSWORD", EncryptAccountPassword("s3cret")}, {"PORT", sink.port()}});
+    account.commit();
+
+    auto& list = app.open<TNomCurrencyFormEdit>("acNomCurrencies");
+    ui.expectDialog<Chooser>([&](Chooser& chooser) {
+        ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+            ui.expectDialog<TVelMessagingSendMailForm>([&](TVelMessagingSendMailForm& compose) {
+                EXPECT_EQ(compose.lbAttachments->count(), 1);
+                EXPECT_EQ(compose.lbAttachments->item(0)->text(), "Currencies.pdf");
+                ui.type(compose, "edTo", "books@client.test; partner@example.org");
+                ui.type(compose, "edSubject", "Currencies");
+                compose.SetBody("The list of currencies.");
+                ui.screenshot(compose, "messaging_send_report");
+                ui.expectMessage("Done");
+                ui.trigger(compose, "acSend");
+            });
+            ui.trigger(preview, "acMailer");
+            ui.trigger(preview, "acClose");
+        });
+        ui.trigger(chooser, "acPreview");
+        ui.trigger(chooser, "acClose");
+    });
+    ui.trigger(list, "acPrintTemplate");
+    list.close();
+
+    const QByteArrayList received = sink.messages();
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_TRUE(received[0].startsWith("X-Envelope-To: books@client.test\r\n"));
+    EXPECT_TRUE(received[1].startsWith("X-Envelope-To: partner@example.org\r\n"));
+    for (const QByteArray& message : received) {
+        const QByteArray pdf = pdfAttachmentOf(message);
+        EXPECT_TRUE(pdf.startsWith("%PDF-")) << message.left(2000).toStdString();
+        EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF")) << "whole";
+        EXPECT_THAT(pdfText(pdf).toStdString(), testing::HasSubstr("Български лев"));
+    }
+    EXPECT_EQ(app.database().rows("select EMAIL_TO || '|' || EMAIL_SUBJECT from MESSAGE_EMAIL_SENT order by EMAIL_ID"),
+              (QStringList{"books@client.test|Currencies", "partner@example.org|Currencies"}));
+    EXPECT_EQ(app.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE"), 0);
 }
 
 /// No Print command of a list leads to a chooser without templates, and each template runs on the list's data without

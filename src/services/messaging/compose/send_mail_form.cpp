@@ -181,8 +181,7 @@ Layout TVelMessagingSendMailForm::BuildLayout()
                                             Page{tr("E-mail queue"), Item{fraQueue}.noCaption()}.named("tsQueue")}
                                            .named("pcDetails")}
                       .named("lgDetails")
-                      .collapsible(!FMultiMessage)
-                      .stretch(2)};
+                      .collapsible(!FMultiMessage)};
 }
 
 bool TVelMessagingSendMailForm::IsHTML() const
