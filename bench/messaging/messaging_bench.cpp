@@ -1,11 +1,17 @@
 #include "core/database/vel_dm.h"
 #include "platform/data/transaction.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/exports/exports.h"
+#include "platform/report/model/template_xml.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
 #include "platform/system/smtp/mail_message.h"
 #include "services/messaging/messaging_service.h"
 #include "support/benchmark.h"
 #include "support/mail/mail_sink.h"
 #include "support/services/test_services.h"
+#include "util/templates/mustache_objects.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,6 +21,18 @@ namespace {
 
 constexpr int kMessages = 500;
 constexpr int kSamples = 3;
+
+/// The program on a database of its own, which the benchmarks of this file share.
+test::TestServices& services()
+{
+    static test::TestServices* const instance = [] {
+        auto* made = new test::TestServices;
+        RegisterMessaging();
+        atFinish([made] { delete made; });
+        return made;
+    }();
+    return *instance;
+}
 
 QString recipient(int i)
 {
@@ -27,7 +45,7 @@ struct Outbox
 {
     Outbox()
     {
-        RegisterMessaging();
+        services();
         Transaction save(VelDM->cnVel);
         save.execute(SqlText::dynamic("execute procedure ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', 'auditor', "
                                       ":PASSWORD, 'localhost', 'office@example.com', 'Office', 0, 0, 1, 1, :PORT)"),
@@ -58,7 +76,6 @@ struct Outbox
         VelMessaging().SendMessage(Body(), "Balance confirmation", recipients, {pdf}, false, {.AddToQueue = true});
     }
 
-    test::TestServices services;
     test::MailSink sink;
     QTemporaryDir folder;
 };
@@ -100,12 +117,112 @@ Measurement sending()
     return compare({.work = sendQueue, .prepare = [] { outbox().Queue(); }}, {.work = sendFiles}, kSamples);
 }
 
+constexpr int kClients = 2'000;
+
+constexpr auto kConfirmation = R"(<report><page>
+    <table source="Client">
+      <column caption="Client" field="CONTRACTOR_NAME"/>
+      <column caption="Account" field="ACCOUNT"/>
+      <column caption="Balance" field="BALANCE" style="money"/>
+    </table>
+    <pageFooter><text style="margin">page [Page#] / [TotalPages#]</text></pageFooter>
+    </page></report>)";
+
+/// The client that the data set's cursor is on, as a report sees a data set of one record.
+class CurrentClient : public report::Source
+{
+public:
+    using Source::Source;
+    int rowCount() const override { return 1; }
+    int currentRow() const override { return 0; }
+    void moveTo(int) override {}
+};
+
+/// 2,000 clients, each of whom gets a confirmation of the balance, as a PDF of his own, with a letter filled from the
+/// template of the database.
+struct Mailing
+{
+    Mailing()
+    {
+        services().database().execute(
+            "insert into MESSAGE_TEMPLATES (TEMPLATE_NAME, TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLATE_CLASS, "
+            "TEMPLATE_IS_HTML) values ('Default', 'Balance of {{Contractors.CONTRACTOR_NAME}}', "
+            "'<p>Dear {{Contractors.CONTRACTOR_REPRESENTATIVE}},</p><p>please confirm the balance of account "
+            "{{Contractors.ACCOUNT}}.</p>', 'BALANCES', 1)");
+        clients.createTable({Field{"CONTRACTOR_NAME", FieldType::String, 60},
+                             Field{"CONTRACTOR_REPRESENTATIVE", FieldType::String, 60},
+                             Field{"CONTRACTOR_EMAIL", FieldType::String, 80}, Field{"ACCOUNT", FieldType::String, 10},
+                             Field{"BALANCE", FieldType::Decimal, 2}});
+        for (int i = 0; i < kClients; ++i)
+            rows.push_back(clients.append({{"CONTRACTOR_NAME", QString("Client %1 Ltd").arg(i)},
+                                           {"CONTRACTOR_REPRESENTATIVE", QString("Manager %1").arg(i)},
+                                           {"CONTRACTOR_EMAIL", recipient(i)},
+                                           {"ACCOUNT", QString::number(4110 + i % 7)},
+                                           {"BALANCE", Decimal::fromUnits(i * 7919LL % 10'000'000, 2)}}));
+        objects.AddObject("Clients", "Contractors", clients);
+        design = report::parseNodes(kConfirmation);
+        design.children +=
+            report::parseNodes(readFile(resourcePath("reports/house/style.xml"))).childrenOfKind("style");
+        design = report::completeTemplate(design);
+    }
+
+    /// The confirmation of the client that is current.
+    QByteArray Render()
+    {
+        CurrentClient source("Client", clients);
+        return report::findExportFormat("pdf")->write(report::prepare(design, {{&source}}));
+    }
+
+    void Queue()
+    {
+        const TOnDemandAttachment pdf{"Confirmation.pdf", "application/pdf", [this] { return Render(); }};
+        VelMessaging().SendMessagesFromTemplate("BALANCES", "Default", &objects, "Contractors", "CONTRACTOR_EMAIL",
+                                                &rows, {}, {pdf}, {.AddToQueue = true});
+    }
+
+    void RenderAll()
+    {
+        for (const RowId row : rows) {
+            clients.moveTo(row);
+            if (Render().isEmpty())
+                throw Error("An empty confirmation");
+        }
+    }
+
+    void EmptyQueue()
+    {
+        services().database().execute("delete from MESSAGE_EMAIL_ATTACHMENTS");
+        services().database().execute("delete from MESSAGE_EMAIL_QUEUE");
+    }
+
+    DataSet clients;
+    std::vector<RowId> rows;
+    TMustacheObjectList objects;
+    report::Node design;
+};
+
+Measurement queuing()
+{
+    Mailing mailing;
+    const auto leave = qScopeGuard([&] { mailing.EmptyQueue(); });
+    return compare({.work = [&] { mailing.Queue(); },
+                    .prepare = [&] { mailing.EmptyQueue(); },
+                    .after =
+                        [&] {
+                            if (services().database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE") != kClients)
+                                throw Error("Not every message was queued");
+                        }},
+                   {.work = [&] { mailing.RenderAll(); }}, kSamples);
+}
+
 } // namespace
 
 std::vector<Benchmark> benchmarks()
 {
     // Each message is read from the queue, composed, sent on a connection of its own and moved to the log.
-    return {{"mail-send", 1.5, sending}};
+    // Each queued message is filled from its client's row and stored with its confirmation, rendered for it, in a
+    // transaction of its own.
+    return {{"mail-send", 1.5, sending}, {"mail-queue", 1.3, queuing}};
 }
 
 } // namespace quenley::bench

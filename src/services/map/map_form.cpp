@@ -1,5 +1,7 @@
 #include "services/map/map_form.h"
 
+#include "platform/widgets/help_context.h"
+#include "platform/widgets/theme/icons.h"
 #include "services/map/geocoder.h"
 
 #include <QDialogButtonBox>
@@ -15,13 +17,14 @@ TCoreMapForm::TCoreMapForm(const TCoreMapSettings& settings, const TMapServices&
 {
     setObjectName("TCoreMapForm");
     setWindowTitle(tr("Map"));
-    setWindowIcon(QIcon::fromTheme("map-flat"));
+    setWindowIcon(icon("map"));
+    setHelpContext(*this, 700116);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Ok)->setIcon(QIcon::fromTheme("dialog-ok"));
-    buttons->button(QDialogButtonBox::Cancel)->setIcon(QIcon::fromTheme("dialog-cancel"));
+    buttons->button(QDialogButtonBox::Ok)->setIcon(icon("ok"));
+    buttons->button(QDialogButtonBox::Cancel)->setIcon(icon("cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -40,7 +43,8 @@ TVelMapFormSearchAddress::TVelMapFormSearchAddress(const TMapAddress& address, Q
 {
     setObjectName("TVelMapFormSearchAddress");
     setWindowTitle(tr("Search address"));
-    setWindowIcon(QIcon::fromTheme("edit-find"));
+    setWindowIcon(icon("search"));
+    setHelpContext(*this, 700116);
     FCountry->setObjectName("edCountry");
     FPostalCode->setObjectName("edPostalCode");
     FCity->setObjectName("edCity");
@@ -59,9 +63,9 @@ TVelMapFormSearchAddress::TVelMapFormSearchAddress(const TMapAddress& address, Q
     form->addRow(tr("&Address line"), FAddressLine);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* search = buttons->addButton(tr("Search"), QDialogButtonBox::AcceptRole);
-    search->setIcon(QIcon::fromTheme("edit-find"));
+    search->setIcon(icon("search"));
     search->setDefault(true);
-    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)->setIcon(QIcon::fromTheme("dialog-cancel"));
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)->setIcon(icon("cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

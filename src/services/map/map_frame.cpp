@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "platform/data/transaction.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/theme/icons.h"
 #include "services/map/geocoder.h"
 #include "services/map/map_form.h"
 
@@ -30,11 +31,11 @@ TCoreMapFrame::TCoreMapFrame(const TCoreMapSettings& settings, const TMapService
     FMap->SetSource(TTileSource::ForSettings(settings, services));
     FMap->AddPin({.Visible = false, .Layer = kMainLayer});
 
-    QAction* search = FMenu->addAction(QIcon::fromTheme("edit-find"), tr("Search address"));
+    QAction* search = FMenu->addAction(icon("search"), tr("Search address"));
     search->setObjectName("acSearchAddress");
     connect(search, &QAction::triggered, this, [this] { guard([this] { SearchAddressCommand(); }); });
     FMenu->addSeparator();
-    QAction* set = FMenu->addAction(QIcon::fromTheme("mark-location"), tr("Set location"));
+    QAction* set = FMenu->addAction(icon("location"), tr("Set location"));
     set->setObjectName("acSetLocation");
     connect(set, &QAction::triggered, this, [this] { guard([this] { SetLocationAt(FLastPos); }); });
     FMap->setContextMenuPolicy(Qt::CustomContextMenu);

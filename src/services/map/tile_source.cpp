@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -41,11 +42,13 @@ size_t qHash(const TTileKey& key, size_t seed)
     return ::qHash((quint64(key.Zoom) << 48) ^ (quint64(key.X) << 24) ^ quint64(key.Y), seed);
 }
 
-TTileSource::TTileSource(QString addressTemplate, QStringList subdomains, QString cacheFolder, int connections)
+TTileSource::TTileSource(QString addressTemplate, QStringList subdomains, QString cacheFolder, int connections,
+                         qint64 cacheLimit)
     : FTemplate(std::move(addressTemplate)),
       FSubdomains(std::move(subdomains)),
       FCacheFolder(std::move(cacheFolder)),
       FConnections(std::max(1, connections)),
+      FCacheLimit(cacheLimit),
       FNetwork(std::make_unique<QNetworkAccessManager>())
 {
 }
@@ -149,6 +152,58 @@ void TTileSource::Prefetch(const TTileKey& key)
     Prepare(around);
 }
 
+namespace {
+
+/// The tiles of a cache folder, the least recently written first.
+QFileInfoList CacheFiles(const QString& folder)
+{
+    QFileInfoList files;
+    QDirIterator entries(folder, {"*.tile"}, QDir::Files, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        entries.next();
+        files << entries.fileInfo();
+    }
+    std::ranges::sort(files, {}, [](const QFileInfo& file) { return file.lastModified(); });
+    return files;
+}
+
+} // namespace
+
+void TTileSource::Store(const TTileKey& key, const QByteArray& data)
+{
+    const QString path = CachePath(key);
+    if (FCacheFolder.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
+        return;
+    if (FCacheBytes < 0) {
+        FCacheBytes = 0;
+        for (const QFileInfo& file : CacheFiles(FCacheFolder))
+            FCacheBytes += file.size();
+    }
+    const qint64 replaced = QFileInfo(path).exists() ? QFileInfo(path).size() : 0;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return;
+    FCacheBytes += data.size() - replaced;
+    if (FCacheBytes > FCacheLimit)
+        Prune();
+}
+
+void TTileSource::Prune()
+{
+    // Down to nine tenths, so that the folder is not walked again for every tile that follows.
+    const qint64 target = FCacheLimit / 10 * 9;
+    FCacheBytes = 0;
+    QFileInfoList files = CacheFiles(FCacheFolder);
+    for (const QFileInfo& file : files)
+        FCacheBytes += file.size();
+    for (const QFileInfo& file : files) {
+        if (FCacheBytes <= target)
+            break;
+        if (QFile::remove(file.filePath()))
+            FCacheBytes -= file.size();
+    }
+}
+
 void TTileSource::Request(const TTileKey& key)
 {
     if (FPending.contains(key) || FFailed.contains(key))
@@ -177,12 +232,7 @@ void TTileSource::StartNext()
             const QByteArray data = reply->readAll();
             QImage image;
             if (reply->error() == QNetworkReply::NoError && image.loadFromData(data)) {
-                const QString path = CachePath(key);
-                if (!FCacheFolder.isEmpty() && QDir().mkpath(QFileInfo(path).path())) {
-                    QSaveFile file(path);
-                    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-                        file.commit();
-                }
+                Store(key, data);
                 FDecoding.remove(key);
                 FMemory.insert(key, new QImage(image));
                 if (FArrived)

@@ -39,7 +39,9 @@ size_t qHash(const TTileKey& key, size_t seed = 0);
 class TTileSource
 {
 public:
-    TTileSource(QString addressTemplate, QStringList subdomains, QString cacheFolder, int connections);
+    /// The disk cache holds at most `cacheLimit` bytes of tiles: beyond that the least recently fetched go.
+    TTileSource(QString addressTemplate, QStringList subdomains, QString cacheFolder, int connections,
+                qint64 cacheLimit = kCacheLimit);
     ~TTileSource();
     Q_DISABLE_COPY_MOVE(TTileSource)
 
@@ -61,6 +63,8 @@ public:
 
     /// Days after which a cached tile is fetched again.
     static constexpr int kExpiryDays = 120;
+    /// The size of a provider's disk cache, 512 MB.
+    static constexpr qint64 kCacheLimit = 512LL * 1024 * 1024;
 
 private:
     void StartNext();
@@ -68,11 +72,17 @@ private:
     void Prefetch(const TTileKey& key);
     /// The fresh cached image of the file, or a null one. Safe on any thread.
     static QImage ReadCacheFile(const QString& path);
+    /// Keeps a tile that has arrived on disk, within the limit.
+    void Store(const TTileKey& key, const QByteArray& data);
+    /// Removes the oldest tiles until those left take no more than nine tenths of the limit.
+    void Prune();
 
     QString FTemplate;
     QStringList FSubdomains;
     QString FCacheFolder;
     int FConnections;
+    qint64 FCacheLimit;
+    qint64 FCacheBytes = -1; ///< -1 until the folder is first measured
     int FRunning = 0;
     std::deque<TTileKey> FQueue;
     QSet<TTileKey> FPending;

@@ -380,6 +380,7 @@ void TVelMessaging::SendMessagesFromTemplate(const QString& templateClass, const
     {
         QString Subject, Body;
         QStringList To;
+        RowId Row = kNoRow;
     };
     std::vector<Filled> messages;
     if (!objects) {
@@ -391,7 +392,7 @@ void TVelMessaging::SendMessagesFromTemplate(const QString& templateClass, const
                 master->moveTo(row);
                 const QString address = hasEmailField ? (*master)[emailField].toString().trimmed() : QString();
                 messages.push_back({parser.Parse(found.Subject), parser.Parse(found.Body),
-                                    address.isEmpty() ? recipients : QStringList{address}});
+                                    address.isEmpty() ? recipients : QStringList{address}, row});
             }
         } else {
             messages.push_back({parser.Parse(found.Subject), parser.Parse(found.Body), recipients});
@@ -405,9 +406,14 @@ void TVelMessaging::SendMessagesFromTemplate(const QString& templateClass, const
     }
     TSendOptions with = options;
     with.TemplateClass = templateClass;
-    for (const Filled& message : messages)
-        if (!message.To.isEmpty())
-            SendMessage(message.Body, message.Subject, message.To, attachments, found.IsHTML, with);
+    // An attachment made from the rows, such as a report of the client, is read while its message's row is current.
+    for (const Filled& message : messages) {
+        if (message.To.isEmpty())
+            continue;
+        if (message.Row != kNoRow)
+            master->moveTo(message.Row);
+        SendMessage(message.Body, message.Subject, message.To, attachments, found.IsHTML, with);
+    }
 }
 
 TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs, const QDateTime& now)

@@ -8,7 +8,9 @@
 #include "support/http/http_server.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -245,6 +247,35 @@ TEST(TileSource, TilesAreFetchedOnceAndThenComeFromTheDiskCache)
     TTileSource bing(TTileSource::ForSettings({.MapType = mtBingMapsArea}, services)->TileUrl({3, 3, 5}).toString(), {},
                      {}, 1);
     EXPECT_TRUE(bing.TileUrl({}).toString().endsWith("/bing/a213.jpeg")) << bing.TileUrl({}).toString().toStdString();
+}
+
+// Beyond its limit the disk cache gives up its oldest tiles, and keeps the one just fetched.
+TEST(TileSource, TheDiskCacheKeepsToItsLimitByDroppingTheOldestTiles)
+{
+    HttpServer server;
+    QTemporaryDir cache;
+    const QByteArray tile = PngTile(Qt::blue);
+    server.serve("/osm/1/0/1.png", ServedAnswer{.body = tile});
+    const qint64 size = tile.size();
+    TTileSource source(LocalServices(server).OsmTiles, {}, cache.path(), 1, size * 9 / 2);
+    for (int x = 0; x < 4; ++x) {
+        const QString path = source.CachePath({1, x, 0});
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(tile);
+        file.close(); // written before it is dated, lest the write date it again
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addDays(x - 4), QFileDevice::FileModificationTime);
+    }
+    int arrived = 0;
+    source.SetArrived([&arrived] { ++arrived; });
+    source.Request({1, 0, 1});
+    ASSERT_TRUE(WaitFor([&] { return arrived == 1; }));
+    EXPECT_FALSE(QFile::exists(source.CachePath({1, 0, 0}))) << "the oldest";
+    for (const TTileKey& kept : {TTileKey{1, 1, 0}, TTileKey{1, 2, 0}, TTileKey{1, 3, 0}, TTileKey{1, 0, 1}})
+        EXPECT_TRUE(QFile::exists(source.CachePath(kept))) << kept.X << ',' << kept.Y;
+    EXPECT_EQ(TTileSource::kCacheLimit, 512LL << 20);
 }
 
 TEST(MapWidget, PaintsCachedTilesAndAsksForTheMissingOnes)

@@ -9,6 +9,7 @@
 #include "support/grid/grid_driver.h"
 #include "support/services/test_services.h"
 #include "ui/options/settings_form.h"
+#include "util/templates/mustache_objects.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -234,6 +235,39 @@ TEST_F(Messaging, TheQueueSendsWhatIsDueLeavesWhatIsScheduledOrHeldAndKeepsTheEr
                           "on S.EMAIL_ID = A.EMAIL_ID")
                   .toInt(),
               2);
+}
+
+// Each row gets the template filled with its own values and, read while that row is current, its own attachment; a
+// row without an address goes to the recipients given. Without the template, or with no rows chosen, nothing goes.
+TEST_F(Messaging, ATemplateMailingFillsEachRowsMessageAndAttachmentFromThatRow)
+{
+    services.database().execute(
+        "insert into MESSAGE_TEMPLATES (TEMPLATE_NAME, TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLATE_CLASS, "
+        "TEMPLATE_IS_HTML) values ('Letter', 'Balance of {{Client.NAME}}', '<p>Dear {{Client.NAME}}</p>', 'LETTERS', 1)");
+    DataSet clients;
+    clients.createTable({Field{"NAME", FieldType::String, 40}, Field{"EMAIL", FieldType::String, 80}});
+    const std::vector<RowId> chosen{clients.append({{"NAME", "Alfa"}, {"EMAIL", "alfa@example.com"}}),
+                                    clients.append({{"NAME", "Beta"}, {"EMAIL", ""}}),
+                                    clients.append({{"NAME", "Gama"}, {"EMAIL", "gama@example.com"}})};
+    TMustacheObjectList objects;
+    objects.AddObject("Clients", "Client", clients);
+    const TOnDemandAttachment statement{"statement.txt", "text/plain",
+                                        [&clients] { return ("Statement of " + clients["NAME"].toString()).toUtf8(); }};
+    const auto mail = [&](const QString& name, const std::vector<RowId>& these) {
+        VelMessaging().SendMessagesFromTemplate("LETTERS", name, &objects, "Client", "EMAIL", &these,
+                                                {"office@example.com"}, {statement}, {.AddToQueue = true});
+    };
+    mail("Missing", chosen);
+    mail("Letter", {});
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE"), 0);
+
+    mail("Letter", chosen);
+    EXPECT_THAT(rows("select Q.EMAIL_TO, Q.EMAIL_SUBJECT, Q.EMAIL_BODY, Q.EMAIL_IS_HTML, Q.TEMPLATE_CLASS, "
+                     "cast(A.ATTACHMENT_DATA as varchar(100)) from MESSAGE_EMAIL_QUEUE Q "
+                     "join MESSAGE_EMAIL_ATTACHMENTS A on A.EMAIL_ID = Q.EMAIL_ID order by Q.EMAIL_ID"),
+                ElementsAre("alfa@example.com|Balance of Alfa|<p>Dear Alfa</p>|1|LETTERS|Statement of Alfa",
+                            "office@example.com|Balance of Beta|<p>Dear Beta</p>|1|LETTERS|Statement of Beta",
+                            "gama@example.com|Balance of Gama|<p>Dear Gama</p>|1|LETTERS|Statement of Gama"));
 }
 
 TEST_F(Messaging, WithTheMailerServiceOnlyMessagesForAnExplicitAccountAreSentAtOnce)
