@@ -35,6 +35,8 @@ public:
     virtual QString DestFolder() const = 0;
     /// Whether documents get a PDF copy beside them.
     virtual bool SaveFileAsPDF() const = 0;
+    /// Whether writers turn their XML into HTML pages with the style sheets of the file's templates.
+    virtual bool CreateHTMLFiles() const { return false; }
     /// Registers one file for the viewer, in the row of `fileID`; the row is made by its first file and keeps that
     /// file's code, name, kind and description. `file` is relative to the folder "items", `fileType` the extension
     /// without its dot.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement.h"
+#include "core/modules/engagement_archive.h"
 
 #include <vector>
 
@@ -110,6 +111,8 @@ public:
     virtual void EditSubTB() = 0;
     virtual void EditNoteLines() = 0;
     virtual void EditFSLines() = 0;
+    /// Writes the trial balance's part of the engagement file.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
 };
 
 /// The client's statements and logs.

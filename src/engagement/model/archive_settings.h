@@ -53,7 +53,7 @@ public:
     bool SaveFileAsPDF() const override { return FSaveFileAsPDF; }
     void SetSaveFileAsPDF(bool on) { FSaveFileAsPDF = on; }
     /// Writers turn their XML into HTML pages, for the web viewer, instead of leaving the XML; on at first.
-    bool CreateHTMLFiles() const { return FCreateHTMLFiles; }
+    bool CreateHTMLFiles() const override { return FCreateHTMLFiles; }
     void SetCreateHTMLFiles(bool on) { FCreateHTMLFiles = on; }
     /// The viewer's template that the run's dialog chose.
     QString TemplateName() const { return FTemplateName; }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "financials/trial_balance/trial_balance_settings.h"
-#include "platform/data/data_set.h"
-#include "platform/data/transaction.h"
+#include "financials/trial_balance/mapped_dm.h"
 #include "platform/grid/grid.h"
 #include "ui/templates/base/template_form.h"
 
@@ -23,8 +21,8 @@ public:
     TKind Kind() const { return FKind; }
     void Refresh();
 
-    Transaction ReadTransaction;
-    DataSet mtLines, mtAdjErrors;
+    TTrialBalanceLinesDM FDM;
+    DataSet &mtLines = FDM.mtLines, &mtAdjErrors = FDM.mtAdjErrors;
     DataGrid dgLines{"dgLines"}, dgAdjErrors{"dgAdjErrors"};
     Action acImport, acImportInitial, acImportControl, acImportPrevious;
     Action acEdit, acEditInitial, acEditControl, acEditPrevious;

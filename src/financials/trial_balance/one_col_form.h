@@ -1,8 +1,6 @@
 #pragma once
 
-#include "financials/trial_balance/trial_balance_settings.h"
-#include "platform/data/data_set.h"
-#include "platform/data/transaction.h"
+#include "financials/trial_balance/one_col_dm.h"
 #include "platform/grid/grid.h"
 #include "ui/templates/base/template_form.h"
 
@@ -22,8 +20,8 @@ public:
 
     void Refresh();
 
-    Transaction ReadTransaction;
-    DataSet mtTB, mtAdjErrors;
+    TTrialBalanceOneColDM FDM;
+    DataSet &mtTB = FDM.mtTB, &mtAdjErrors = FDM.mtAdjErrors;
     DataGrid dgTB{"dgTB"}, dgAdjErrors{"dgAdjErrors"};
     Action acImport, acImportInitial, acImportControl, acImportPrevious;
     Action acEdit, acEditInitial, acEditControl, acEditPrevious;

@@ -121,7 +121,7 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
                     .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.hint = tr("Print selected group"),
-               .run = [this] { Print(); },
+               .run = [this] { GetReportTemplate()->ShowReports(); },
                .enabled = [this] { return GroupID() > 0; }}),
       acRefreshGroups(this, "acRefreshGroups", tr("Refresh"), "refresh",
                       {.shortcut = "F5", .run = [this] { Refresh(); }}),
@@ -399,15 +399,15 @@ void TTrialBalanceSubsetsForm::Consolidate(int useData)
     Refresh();
 }
 
-void TTrialBalanceSubsetsForm::Print()
+std::unique_ptr<TReportTemplate> TTrialBalanceSubsetsForm::GetReportTemplate()
 {
-    TAuditDataReportTemplate report("ReportData", FSettings.OneColumn ? "SubTB_1C" : "SubTB");
-    FEngagement.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report.DatasetList);
-    report.DatasetList.AddDataSet(fbdsTB, tr("Trial balance"), "fbdsTB");
-    report.DatasetList.AddDataSet(fbdsTBDetails, tr("Details"), "fbdsTBDetails");
-    report.Params.AddParam("Group", mtReports["REPORT_NAME"].toString());
-    report.Params.AddParam("SubType", TCaptions::Of(TTBSubitemChildType{}).Captions.value(ChildType()));
-    report.ShowReports();
+    auto report = std::make_unique<TAuditDataReportTemplate>("ReportData", FSettings.OneColumn ? "SubTB_1C" : "SubTB");
+    FEngagement.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
+    report->DatasetList.AddDataSet(fbdsTB, tr("Trial balance"), "fbdsTB");
+    report->DatasetList.AddDataSet(fbdsTBDetails, tr("Details"), "fbdsTBDetails");
+    report->Params.AddParam("Group", mtReports["REPORT_NAME"].toString());
+    report->Params.AddParam("SubType", TCaptions::Of(TTBSubitemChildType{}).Captions.value(ChildType()));
+    return report;
 }
 
 } // namespace quenley

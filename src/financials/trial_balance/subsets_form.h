@@ -4,6 +4,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/grid.h"
+#include "services/reports/report_template.h"
 #include "ui/templates/base/template_form.h"
 
 class QChartView;
@@ -25,6 +26,8 @@ public:
     void Consolidate(int useData);
     /// Reads everything again, keeping the group and the account.
     void Refresh();
+    /// The report template set of the selected group, with its accounts and the children of the account in focus.
+    std::unique_ptr<TReportTemplate> GetReportTemplate();
     /// The reference that the group's child type compares an amount with, and its caption in the hint.
     std::optional<std::pair<Decimal, QString>> Reference(const Row& account, const QString& amount) const;
 
@@ -44,7 +47,6 @@ private:
     void ShowAccounts();
     void ShowChildren();
     void DrawChart();
-    void Print();
 
     IAuditDataMethod& FEngagement;
     TTrialBalanceSettings FSettings;

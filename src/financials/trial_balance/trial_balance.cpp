@@ -10,6 +10,7 @@
 #include "financials/trial_balance/tb_import_form.h"
 #include "financials/trial_balance/trial_balance_dialogs.h"
 #include "financials/trial_balance/trial_balance_form.h"
+#include "financials/trial_balance/trial_balance_reports.h"
 #include "financials/trial_balance/trial_balance_xml.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -60,6 +61,11 @@ void TAuditReportDataTrialBalance::EditFSLines()
     form.ShowIt();
 }
 
+void TAuditReportDataTrialBalance::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
+{
+    SaveTrialBalanceToAuditArchive(FEngagement, settings);
+}
+
 bool EditTrialBalanceVersion(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version)
 {
     return TInstance<TTrialBalanceEditForm>(settings, reportID, version).ShowModal() == mrOk;
@@ -96,6 +102,7 @@ void RegisterTrialBalance()
                                       QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements: Trial balance"));
     RegisterEngagementPart<IAuditReportDataItems, TAuditReportDataTrialBalance>();
     RegisterTrialBalanceScriptObjects();
+    RegisterTrialBalanceLinesScriptObjects();
     FIBExceptionsList().RegisterException(
         "TBReportHasAdjustments",
         QCoreApplication::translate(

@@ -18,6 +18,7 @@ public:
     void EditSubTB() override;
     void EditNoteLines() override;
     void EditFSLines() override;
+    void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
 
 private:
     IAuditDataMethod& FEngagement;

@@ -3,8 +3,8 @@
 #include "core/modules/common_datasets.h"
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
-#include "engagement/reports/audit_report_template.h"
 #include "financials/trial_balance/trial_balance_dialogs.h"
+#include "financials/trial_balance/trial_balance_reports.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/layout/layout_view.h"
@@ -279,17 +279,7 @@ void TTrialBalanceSixColsForm::EditNotes()
 void TTrialBalanceSixColsForm::Print()
 {
     const WaitCursor busy;
-    FDM.OpenAll();
-    TAuditDataReportTemplate report("ReportData", "TrialBalance");
-    FEngagement.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report.DatasetList);
-    report.DatasetList.AddDataSet(FDM.mtTBStart, tr("Initial"), "Initial");
-    report.DatasetList.AddDataSet(FDM.mtTBFixed, tr("Fixed"), "Fixed");
-    report.DatasetList.AddDataSet(FDM.mtTBControl, tr("Control"), "Control");
-    report.DatasetList.AddDataSet(FDM.mtTBFinal, tr("Final"), "Final");
-    report.DatasetList.AddDataSet(FDM.mtTBPrevious, tr("Previous"), "Previous");
-    report.DatasetList.AddDataSet(FDM.mtTBCheckPY, tr("Check previous"), "CheckPrevious");
-    report.DatasetList.AddDataSet(FDM.mtTBCheckFinal, tr("Check adjusted"), "CheckAdjusted");
-    report.ShowReports();
+    TrialBalanceReport(FEngagement, FDM)->ShowReports();
 }
 
 } // namespace quenley

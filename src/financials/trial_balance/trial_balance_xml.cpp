@@ -1,7 +1,9 @@
 #include "financials/trial_balance/trial_balance_xml.h"
 
 #include "core/database/vel_dm.h"
+#include "financials/trial_balance/one_col_dm.h"
 #include "financials/trial_balance/six_cols_dm.h"
+#include "financials/trial_balance/trial_balance_reports.h"
 #include "platform/xml/xml.h"
 
 #include <QCoreApplication>
@@ -85,14 +87,45 @@ TScriptObjectPtr Version(IScriptObject* invoker, int kind)
     const TTrialBalanceSettings settings = ReadTrialBalanceSettings(*engagement);
     if (settings.OneColumn && kind != TTrialBalanceXML::AllKinds)
         return nullptr;
-    return std::make_shared<TTrialBalanceXML>(settings, kind);
+    return std::make_shared<TTrialBalanceXML>(*engagement, settings, kind);
 }
 
 } // namespace
 
+TTrialBalanceXML::TTrialBalanceXML(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings, int kind)
+    : FEngagement(engagement), FSettings(settings), FKind(kind)
+{
+}
+
+TTrialBalanceXML::~TTrialBalanceXML() = default;
+
+QString TTrialBalanceXML::StyleSheet() const
+{
+    return FSettings.OneColumn ? "rd_trialbalance_onecol.xsl" : "rd_trialbalance.xsl";
+}
+
+std::unique_ptr<TReportTemplate> TTrialBalanceXML::GetReportTemplate()
+{
+    if (FSettings.OneColumn) {
+        if (!FOneCol)
+            FOneCol = std::make_unique<TTrialBalanceOneColDM>(FSettings);
+        return TrialBalanceReport(FEngagement, *FOneCol);
+    }
+    if (!FSixCols)
+        FSixCols = std::make_unique<TTrialBalanceSixColsDM>(FSettings);
+    return TrialBalanceReport(FEngagement, *FSixCols);
+}
+
 QString TTrialBalanceXML::GetXMLData()
 {
+    return BuildDocument(false).toText();
+}
+
+xml::Document TTrialBalanceXML::BuildDocument(bool withStyleSheet)
+{
     xml::Document document;
+    if (withStyleSheet)
+        document.addProcessingInstruction("xml-stylesheet", QString("type=\"text/xsl\" href=\"%1\"").arg(StyleSheet()));
     const xml::Element root = document.ensureRoot("TrialBalance");
     if (FSettings.OneColumn) {
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
@@ -117,12 +150,12 @@ QString TTrialBalanceXML::GetXMLData()
                 element.appendChild(name, Plain(row[field]));
         }
         read.commit();
-        return document.toText();
+        return document;
     }
     TTrialBalanceSixColsDM dm(FSettings);
     if (FKind != AllKinds) {
         KindRows(root, dm, FKind);
-        return document.toText();
+        return document;
     }
     for (const auto& [section, kind] : {std::pair{"Initial", 0},
                                         {"Adjusted", 1},
@@ -131,7 +164,7 @@ QString TTrialBalanceXML::GetXMLData()
                                         {"CheckAdjusted", 5},
                                         {"CheckPrevious", 4}})
         KindRows(root.appendChild(section), dm, kind);
-    return document.toText();
+    return document;
 }
 
 void RegisterTrialBalanceScriptObjects()

@@ -1,8 +1,11 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
+#include "core/modules/engagement_parts.h"
 #include "core/modules/template_data.h"
 #include "core/scripts/script_objects.h"
+#include "engagement/model/archive_settings.h"
+#include "engagement/model/audit_data_item.h"
 #include "financials/trial_balance/adjustment_edit_form.h"
 #include "financials/trial_balance/mapped_form.h"
 #include "financials/trial_balance/one_col_form.h"
@@ -10,14 +13,21 @@
 #include "financials/trial_balance/tb_edit_form.h"
 #include "financials/trial_balance/tb_import_form.h"
 #include "financials/trial_balance/trial_balance_form.h"
+#include "financials/trial_balance/trial_balance_reports.h"
 #include "platform/data/value_format.h"
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
+#include "platform/system/process.h"
 #include "services/import/data_import.h"
 #include "services/import/wizard_import_kind.h"
+#include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QStringEncoder>
 
 #include <gmock/gmock.h>
@@ -46,6 +56,24 @@ QByteArray CsvSpecification(int codePage)
     for (int i = 0; i < 8; ++i)
         xml += QString("<map field=\"%1\" column=\"%2\"/>\n").arg(fields[i]).arg(QChar('A' + i)).toUtf8();
     return xml + "</import-specification>\n";
+}
+
+/// The text of a PDF, as an independent reader sees it.
+std::string PdfText(const QByteArray& pdf)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("report.pdf"));
+    file.open(QIODevice::WriteOnly);
+    file.write(pdf);
+    file.close();
+    return runProcess({"pdftotext", {"-layout", file.fileName(), "-"}}).output.simplified().toStdString();
+}
+
+std::string FileText(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll().toStdString();
 }
 
 /// The sample firm's engagement of Calder Mills, kept in six columns, with its chart of five accounts.
@@ -291,6 +319,17 @@ TEST_F(TrialBalanceJourney, SubBalancesShowTheirChainAndConsolidateToTheSameTota
         EXPECT_EQ(GridDriver(window.dgTBDetails).rows({"REPORT_NAME", "KS_DT"}),
                   QStringList({"January|15.00", "February|20.00", "March|26.00"}));
         ui.screenshot(window, "trial-balance-groups");
+        // Both shipped reports of a group print its accounts under its name.
+        const std::unique_ptr<TReportTemplate> report = window.GetReportTemplate();
+        ASSERT_EQ(report->LoadItems().size(), 2);
+        for (TReportTemplateItem* item : report->LoadItems()) {
+            QBuffer pdf;
+            pdf.open(QIODevice::WriteOnly);
+            item->SaveToStream(pdf, "pdf");
+            EXPECT_THAT(PdfText(pdf.data()),
+                        testing::AllOf(HasSubstr("First quarter"), HasSubstr("Series"), HasSubstr("1200")))
+                << item->Name().toStdString();
+        }
         for (int run = 0; run < 2; ++run) {
             window.Consolidate(3);
             EXPECT_EQ(db.rows("select NS_DT, OB_DT, KS_DT from AD_TB_START where AUDIT_ID = :A and REPORT_ID = :R "
@@ -383,6 +422,132 @@ TEST_F(TrialBalanceJourney, AOneColumnEngagementShowsOneBalancePerVersionAndItsM
     const QStringList names = GridDriver(fsLines.dgLines).rows({"ITEM_NAME", "FINAL_VALUE"});
     ASSERT_FALSE(names.isEmpty());
     EXPECT_EQ(names.last(), "<not mapped>|-650.00");
+}
+
+TEST_F(TrialBalanceJourney, PrintsThroughItsShippedTemplatesAndWritesItsPartOfTheEngagementFile)
+{
+    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
+               "and ACCOUNT_SHIF = '1100'), :A, null, 0, 0, 0, 0, 1234.50, 0)",
+               {{"A", firm.engagement}});
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(firm.engagement);
+
+    // Every shipped template runs on the window's own tables; the default one shows the account and its balance.
+    const std::unique_ptr<TReportTemplate> report = TrialBalanceReport(engagement, window.DM());
+    const QList<TReportTemplateItem*> items = report->LoadItems();
+    ASSERT_GE(items.size(), 8);
+    for (TReportTemplateItem* item : items) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        item->SaveToStream(pdf, "pdf");
+        EXPECT_TRUE(pdf.data().startsWith("%PDF")) << item->Name().toStdString();
+        if (item == items.front()) {
+            EXPECT_THAT(PdfText(pdf.data()), testing::AllOf(HasSubstr("Trade debtors"), HasSubstr("1,234.50")));
+        }
+    }
+
+    // The engagement file: the XML, or the page that its style sheet makes of it, and the default report as a PDF.
+    for (const bool html : {false, true}) {
+        SCOPED_TRACE(html ? "as HTML" : "as XML");
+        const QTemporaryDir out;
+        const QString items = makeFolder(out.filePath("items"));
+        ASSERT_TRUE(QFile::copy(resourcePath("archive/items/rd_trialbalance.xsl"), items + "/rd_trialbalance.xsl"));
+        TAuditDataArchiveSettings settings;
+        settings.SetDestFolder(out.path());
+        settings.SetCreateHTMLFiles(html);
+        engagement.Part<IAuditReportDataItems>().SaveToAuditArchive(settings);
+        settings.SaveJSON();
+
+        const QString pdf = items + "/statements/RD_TrialBalance.pdf";
+        ASSERT_TRUE(QFile::exists(pdf));
+        QFile file(pdf);
+        file.open(QIODevice::ReadOnly);
+        EXPECT_THAT(PdfText(file.readAll()), HasSubstr("Trade debtors"));
+        EXPECT_EQ(QFile::exists(items + "/RD_TrialBalance.xml"), !html);
+        EXPECT_EQ(QFile::exists(items + "/RD_TrialBalance.html"), html);
+        const QString listed = QDir(out.filePath("js")).entryList(QDir::Files).join(' ');
+        std::string files;
+        for (const QString& name : QDir(out.filePath("js")).entryList(QDir::Files))
+            files += FileText(out.filePath("js/" + name));
+        EXPECT_THAT(files, testing::AllOf(HasSubstr("\"RD/TB\", \"Trial balance\""),
+                                          HasSubstr("statements/RD_TrialBalance.pdf"),
+                                          HasSubstr(html ? "RD_TrialBalance.html" : "RD_TrialBalance.xml")))
+            << listed.toStdString();
+        if (!html) {
+            const ProcessResult read = runProcess(
+                {"xmllint",
+                 {"--xpath", "string(/TrialBalance/Initial/Row[@Code='1100']/@CBDr)", items + "/RD_TrialBalance.xml"}});
+            EXPECT_EQ(read.output.trimmed(), "1234.50");
+        } else {
+            const ProcessResult read = runProcess(
+                {"xmllint", {"--html", "--xpath", "string(//tr[td='1100']/td[7])", items + "/RD_TrialBalance.html"}});
+            EXPECT_EQ(read.output.trimmed(), "1,234.50");
+        }
+    }
+}
+
+TEST_F(TrialBalanceJourney, TheMappedLinesServeReportScriptsForTheEngagementAPapersSectionAndANamedOne)
+{
+    const Params a{{"A", firm.engagement}};
+    db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", a);
+    db.execute("insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+               "values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '9999', 'Suspense')",
+               a);
+    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART "
+               "where AUDIT_ID = :A and ACCOUNT_SHIF = '9999'), :A, null, 0, 0, 0, 0, 0, 650)",
+               a);
+    OpenEngagement(app, "Calder Mills Ltd");
+    IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(firm.engagement);
+    const auto printed = [](const TScriptObjectPtr& object) {
+        auto* owner = dynamic_cast<IVelReportTemplateOwner*>(object.get());
+        if (!owner)
+            return std::string("none");
+        const std::unique_ptr<TReportTemplate> report = owner->GetReportTemplate();
+        TReportTemplateItem* item = report->FindItem({});
+        if (!item)
+            return std::string("no template");
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        item->SaveToStream(pdf, "pdf");
+        return PdfText(pdf.data());
+    };
+
+    // The whole engagement lists the accounts of no item last.
+    EXPECT_THAT(printed(ScriptObjects().GetObject(dynamic_cast<IScriptObject*>(&engagement),
+                                                  "Audit.Statements.TrialBalance.Notelines")),
+                testing::AllOf(HasSubstr("<not mapped>"), HasSubstr("Suspense"), HasSubstr("-650.00")));
+    EXPECT_EQ(ScriptObjects().GetObject(dynamic_cast<IScriptObject*>(&engagement),
+                                        "Audit.Statements.TrialBalance.FSLines.Local"),
+              nullptr)
+        << "only a paper has a section";
+
+    // A paper's section, and a section by its identifier: only the items of their lead schedules, kept by the paper.
+    const qint64 paperID = db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A "
+                                     "order by ITEM_ID",
+                                     a)
+                               .toInt64();
+    db.execute("update AS_AUDIT_STEPS set STEP_UID = 4242 where AUDIT_ID = :A and STEP_ID = (select first 1 STEP_ID "
+               "from AS_AUDIT_STEPS where AUDIT_ID = :A order by STEP_ID desc)",
+               a);
+    const std::unique_ptr<IAuditDataItem> paper = engagement.GetItem(paperID);
+    auto* asking = dynamic_cast<IScriptObject*>(paper.get());
+    for (const char* name : {"Audit.Statements.TrialBalance.Notelines", "Audit.Statements.TrialBalance.FSLines"}) {
+        SCOPED_TRACE(name);
+        const TScriptObjectPtr local = ScriptObjects().GetObject(asking, QString(name) + ".Local");
+        ASSERT_NE(local, nullptr);
+        EXPECT_EQ(ScriptObjects().GetObject(asking, QString(name) + ".Local"), local);
+        const QString section = "4242";
+        const TScriptObjectPtr named = ScriptObjects().GetObject(asking, QString(name) + ".Section", section);
+        ASSERT_NE(named, nullptr);
+        EXPECT_NE(named, local);
+        EXPECT_EQ(ScriptObjects().GetObject(asking, QString(name) + ".Section", section), named);
+        for (const QVariant& wrong : {QVariant(), QVariant("abc"), QVariant("-3"), QVariant("987654321")})
+            EXPECT_EQ(ScriptObjects().GetObject(asking, QString(name) + ".Section", wrong), nullptr)
+                << wrong.toString().toStdString();
+    }
+    EXPECT_THAT(printed(ScriptObjects().GetObject(asking, "Audit.Statements.TrialBalance.Notelines.Local")),
+                testing::Not(HasSubstr("Suspense")));
 }
 
 } // namespace
