@@ -7,8 +7,7 @@ create global temporary table GTT_AD_TRIALBALANCE (
     ACCOUNT_SHIF varchar(20),
     ACCOUNT_NAME varchar(150),
     @tb_amounts(),
-    NOTES        DOM_MEMO,
-    ROW_CODE     varchar(20)
+    NOTES        DOM_MEMO
 ) on commit delete rows;
 
 create exception ERRDUPLICATEACCOUNTCODE 'DuplicateAccountCode';
@@ -24,77 +23,72 @@ begin
             or A.AUDIT_MANAGER = T.EMPLOYEE_ID or A.AUDIT_PARTNER = T.EMPLOYEE_ID)), 1, 0);
 end
 
--- Writes one row's amounts into a version (0 initial, 1 control, 2 previous): added to the stored ones or in their
--- place. Only the initial version keeps notes.
-@rights none
-create procedure TB_STORE_IMPORTED (VERSION smallint, AUDIT_ID DOM_ID, REPORT_ID DOM_ID, ACCOUNT_ID DOM_ID,
-    ADD_TO_EXISTING DOM_BOOLEAN, @tb_amounts(), NOTES DOM_MEMO)
-as
-declare OLD_NOTES DOM_MEMO;
-begin
-    if (VERSION = 0) then
-    begin
-        if (ADD_TO_EXISTING = 1 and exists (select 1 from AD_TB_START
-            where AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID and ACCOUNT_ID = :ACCOUNT_ID)) then
-        begin
-            select NOTES from AD_TB_START where AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID
-                and ACCOUNT_ID = :ACCOUNT_ID
-            into :OLD_NOTES;
-            if (OLD_NOTES is not null and char_length(OLD_NOTES) > 0) then
-                NOTES = iif(NOTES is null or char_length(NOTES) = 0, OLD_NOTES,
-                    OLD_NOTES || ascii_char(13) || ascii_char(10) || NOTES);
-            update AD_TB_START set @add_amounts(), NOTES = :NOTES
-            where AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID and ACCOUNT_ID = :ACCOUNT_ID;
-        end
-        else
-            update or insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT,
-                NOTES)
-            values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT, :NOTES)
-            matching (AUDIT_ID, REPORT_ID, ACCOUNT_ID);
-    end
-    else if (VERSION = 1) then
-    begin
-        if (ADD_TO_EXISTING = 1) then
-            update AD_TB_FINISH set @add_amounts()
-            where AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID and ACCOUNT_ID = :ACCOUNT_ID;
-        if (ADD_TO_EXISTING = 0 or row_count = 0) then
-            update or insert into AD_TB_FINISH (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
-            values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT)
-            matching (AUDIT_ID, REPORT_ID, ACCOUNT_ID);
-    end
-    else
-    begin
-        if (ADD_TO_EXISTING = 1) then
-            update AD_TB_PREVIOUS set @add_amounts()
-            where AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID and ACCOUNT_ID = :ACCOUNT_ID;
-        if (ADD_TO_EXISTING = 0 or row_count = 0) then
-            update or insert into AD_TB_PREVIOUS (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT,
-                KS_KT)
-            values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT)
-            matching (AUDIT_ID, REPORT_ID, ACCOUNT_ID);
-    end
-end
+-- The staging rows that name an account: their code (its first GROUP_LEVEL characters with GROUP_ACCOUNTS) and name,
+-- whether they are matched by name (no code, or USE_NAMES_ONLY), their amounts and notes.
+@macro import_rows()
+select iif(:GROUP_ACCOUNTS = 1, substring(ACCOUNT_SHIF from 1 for :GROUP_LEVEL), trim(ACCOUNT_SHIF)) as ROW_CODE,
+    trim(coalesce(ACCOUNT_NAME, '')) as ROW_NAME,
+    iif(coalesce(trim(ACCOUNT_SHIF), '') = '' or :USE_NAMES_ONLY = 1, 1, 0) as BY_NAME,
+    coalesce(NS_DT, 0) as NS_DT, coalesce(NS_KT, 0) as NS_KT, coalesce(OB_DT, 0) as OB_DT,
+    coalesce(OB_KT, 0) as OB_KT, coalesce(KS_DT, 0) as KS_DT, coalesce(KS_KT, 0) as KS_KT, NOTES
+from GTT_AD_TRIALBALANCE
+where coalesce(trim(ACCOUNT_SHIF), '') <> '' or coalesce(trim(ACCOUNT_NAME), '') <> ''
+@end
 
-@macro add_amounts()
-NS_DT = coalesce(NS_DT, 0) + :NS_DT, NS_KT = coalesce(NS_KT, 0) + :NS_KT, OB_DT = coalesce(OB_DT, 0) + :OB_DT,
-OB_KT = coalesce(OB_KT, 0) + :OB_KT, KS_DT = coalesce(KS_DT, 0) + :KS_DT, KS_KT = coalesce(KS_KT, 0) + :KS_KT
+-- The engagement's account that a row of import_rows meets.
+@macro row_account(R)
+iif(${R}.BY_NAME = 0,
+    (select first 1 C.ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART C
+        where C.AUDIT_ID = :AUDIT_ID and C.ACCOUNT_SHIF = ${R}.ROW_CODE),
+    (select first 1 C.ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART C
+        where C.AUDIT_ID = :AUDIT_ID and C.ACCOUNT_NAME = ${R}.ROW_NAME))
+@end
+
+-- The rows that carry an amount, one per account they meet: rows that meet the same account add up.
+@macro imported_amounts()
+select ACCOUNT_ID, sum(NS_DT) as NS_DT, sum(NS_KT) as NS_KT, sum(OB_DT) as OB_DT, sum(OB_KT) as OB_KT,
+    sum(KS_DT) as KS_DT, sum(KS_KT) as KS_KT, list(NOTES, ascii_char(13) || ascii_char(10)) as NOTES
+from (select @row_account(R) as ACCOUNT_ID, R.NS_DT, R.NS_KT, R.OB_DT, R.OB_KT, R.KS_DT, R.KS_KT, R.NOTES
+    from (@import_rows()) R
+    where R.NS_DT <> 0 or R.NS_KT <> 0 or R.OB_DT <> 0 or R.OB_KT <> 0 or R.KS_DT <> 0 or R.KS_KT <> 0)
+where ACCOUNT_ID is not null
+group by ACCOUNT_ID
+@end
+
+@macro add_or_set(COLUMN)
+${COLUMN} = iif(:ADD_TO_EXISTING = 1, coalesce(T.${COLUMN}, 0), 0) + S.${COLUMN}
+@end
+
+@macro add_or_set_amounts()
+@add_or_set(NS_DT), @add_or_set(NS_KT), @add_or_set(OB_DT), @add_or_set(OB_KT), @add_or_set(KS_DT), @add_or_set(KS_KT)
+@end
+
+-- Writes the imported amounts into the control or the previous version: added to the stored ones or in their place.
+@macro store_imported(TABLE)
+merge into ${TABLE} T
+using (@imported_amounts()) S
+on T.AUDIT_ID = :AUDIT_ID and T.REPORT_ID = :REPORT_ID and T.ACCOUNT_ID = S.ACCOUNT_ID
+when matched then
+    update set @add_or_set_amounts()
+when not matched then
+    insert (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
+    values (S.ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, S.NS_DT, S.NS_KT, S.OB_DT, S.OB_KT, S.KS_DT, S.KS_KT);
 @end
 
 -- The import of the staging rows into a version (0 initial, 1 control, 2 previous) of a group (the main trial balance
 -- when REPORT_ID is -1 or null). Rows without code and name are dropped; with GROUP_ACCOUNTS the rows are summed by
 -- the first GROUP_LEVEL characters of their codes. A row is matched by its code, or by its name when it has no code or
--- USE_NAMES_ONLY is set; with UPDATE_ACCOUNTS a row that matches nothing creates its account. A row whose amounts are
--- all zero leaves the stored ones. CLEAR_ACCOUNTS first deletes the whole chart with every trial-balance row.
+-- USE_NAMES_ONLY is set; with UPDATE_ACCOUNTS a row that matches nothing creates its account, one per code or name.
+-- Rows that meet one account add up. A row whose amounts are all zero leaves the stored ones. CLEAR_ACCOUNTS first
+-- deletes the whole chart with every trial-balance row. Only the initial version keeps notes, which follow the stored
+-- ones on a new line with ADD_TO_EXISTING.
+-- Each step is one statement over all rows: a ledger of tens of thousands of accounts is matched and stored without a
+-- loop in the procedure.
 @rights none
 create procedure TB_IMPORT (VERSION smallint, AUDIT_ID DOM_ID, REPORT_ID DOM_ID, UPDATE_ACCOUNTS DOM_BOOLEAN,
     ADD_TO_EXISTING DOM_BOOLEAN, CLEAR_ACCOUNTS DOM_BOOLEAN, GROUP_ACCOUNTS DOM_BOOLEAN, USE_NAMES_ONLY DOM_BOOLEAN,
     GROUP_LEVEL integer)
 as
-declare CODE varchar(20);
-declare NAME varchar(150);
-@declare_six(IN_)
-declare IN_NOTES DOM_MEMO;
-declare ACCOUNT_ID DOM_ID;
 begin
     execute procedure CHECK_CAN_CHANGE_TB(AUDIT_ID);
     update or insert into GTT_TB_CHECKED_AUDITS (AUDIT_ID) values (:AUDIT_ID) matching (AUDIT_ID);
@@ -113,55 +107,42 @@ begin
     if (GROUP_LEVEL < 1 or GROUP_LEVEL > 20) then
         exception ERRINCORRECTOPERATION;
 
-    delete from GTT_AD_TRIALBALANCE
-    where coalesce(trim(ACCOUNT_SHIF), '') = '' and coalesce(trim(ACCOUNT_NAME), '') = '';
-    if (GROUP_ACCOUNTS = 1) then
-        update GTT_AD_TRIALBALANCE set ROW_CODE = substring(ACCOUNT_SHIF from 1 for :GROUP_LEVEL);
-    else
-        update GTT_AD_TRIALBALANCE set ROW_CODE = trim(ACCOUNT_SHIF);
     -- Two rows for one account would keep the last one's amounts and drop the first's without a word.
     if (GROUP_ACCOUNTS = 0 and USE_NAMES_ONLY = 0 and exists (select 1 from GTT_AD_TRIALBALANCE
-        where coalesce(ROW_CODE, '') <> '' group by ROW_CODE having count(*) > 1)) then
+        where coalesce(trim(ACCOUNT_SHIF), '') <> '' group by trim(ACCOUNT_SHIF) having count(*) > 1)) then
         exception ERRDUPLICATEACCOUNTCODE;
 
     if (CLEAR_ACCOUNTS = 1) then
         delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :AUDIT_ID;
 
-    for select ROW_CODE, min(coalesce(ACCOUNT_NAME, '')), sum(coalesce(NS_DT, 0)), sum(coalesce(NS_KT, 0)),
-            sum(coalesce(OB_DT, 0)), sum(coalesce(OB_KT, 0)), sum(coalesce(KS_DT, 0)), sum(coalesce(KS_KT, 0)),
-            list(NOTES)
-        from GTT_AD_TRIALBALANCE
-        where :GROUP_ACCOUNTS = 1
-        group by ROW_CODE
-        union all
-        select ROW_CODE, trim(coalesce(ACCOUNT_NAME, '')), coalesce(NS_DT, 0), coalesce(NS_KT, 0), coalesce(OB_DT, 0),
-            coalesce(OB_KT, 0), coalesce(KS_DT, 0), coalesce(KS_KT, 0), NOTES
-        from GTT_AD_TRIALBALANCE
-        where :GROUP_ACCOUNTS = 0
-        into :CODE, :NAME, @six(:IN_), :IN_NOTES
-    do
-    begin
-        ACCOUNT_ID = null;
-        if (CLEAR_ACCOUNTS = 0) then
-        begin
-            if (coalesce(CODE, '') = '' or USE_NAMES_ONLY = 1) then
-                select first 1 ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :AUDIT_ID and ACCOUNT_NAME = :NAME
-                into :ACCOUNT_ID;
-            else
-                select first 1 ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :AUDIT_ID and ACCOUNT_SHIF = :CODE
-                into :ACCOUNT_ID;
-        end
-        if (ACCOUNT_ID is null and UPDATE_ACCOUNTS = 1) then
-        begin
-            ACCOUNT_ID = gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1);
-            insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME)
-            values (:ACCOUNT_ID, :AUDIT_ID, coalesce(:CODE, ''), :NAME);
-        end
-        if (ACCOUNT_ID is not null and (IN_NS_DT <> 0 or IN_NS_KT <> 0 or IN_OB_DT <> 0 or IN_OB_KT <> 0
-            or IN_KS_DT <> 0 or IN_KS_KT <> 0)) then
-            execute procedure TB_STORE_IMPORTED(VERSION, AUDIT_ID, REPORT_ID, ACCOUNT_ID, ADD_TO_EXISTING, IN_NS_DT,
-                IN_NS_KT, IN_OB_DT, IN_OB_KT, IN_KS_DT, IN_KS_KT, IN_NOTES);
-    end
+    if (UPDATE_ACCOUNTS = 1) then
+        insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME)
+        select gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :AUDIT_ID, CODE, NAME
+        from (select R.ROW_CODE as CODE, min(R.ROW_NAME) as NAME from (@import_rows()) R
+                where R.BY_NAME = 0 and @row_account(R) is null
+                group by R.ROW_CODE
+            union all
+            select min(coalesce(R.ROW_CODE, '')), R.ROW_NAME from (@import_rows()) R
+                where R.BY_NAME = 1 and @row_account(R) is null
+                group by R.ROW_NAME);
+
+    if (VERSION = 0) then
+        merge into AD_TB_START T
+        using (@imported_amounts()) S
+        on T.AUDIT_ID = :AUDIT_ID and T.REPORT_ID = :REPORT_ID and T.ACCOUNT_ID = S.ACCOUNT_ID
+        when matched then
+            update set @add_or_set_amounts(),
+                NOTES = iif(:ADD_TO_EXISTING = 1 and T.NOTES is not null and char_length(T.NOTES) > 0,
+                    iif(S.NOTES is null or char_length(S.NOTES) = 0, T.NOTES,
+                        T.NOTES || ascii_char(13) || ascii_char(10) || S.NOTES),
+                    S.NOTES)
+        when not matched then
+            insert (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, NOTES)
+            values (S.ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, S.NS_DT, S.NS_KT, S.OB_DT, S.OB_KT, S.KS_DT, S.KS_KT, S.NOTES);
+    else if (VERSION = 1) then
+        @store_imported(AD_TB_FINISH)
+    else
+        @store_imported(AD_TB_PREVIOUS)
     delete from GTT_TB_CHECKED_AUDITS where AUDIT_ID = :AUDIT_ID;
 
     when any do

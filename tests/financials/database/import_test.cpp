@@ -113,6 +113,27 @@ TEST_F(TrialBalanceImport, ControlAndPreviousTakeNoNotesAndMatchByNameOnlyWhenAs
     EXPECT_THAT(chart(), ElementsAre("501|Cash"));
 }
 
+TEST_F(TrialBalanceImport, RowsThatMeetOneAccountAddUpAndTheirNotesFollowTheStoredOnes)
+{
+    db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
+    const qint64 cash = addAccount("501", "Cash");
+    store("START", cash, root, {0, 0, 0, 0, 70, 0});
+    db.execute("update AD_TB_START set NOTES = 'Counted' where ACCOUNT_ID = :C", {{"C", cash}});
+    // Matched by name, two rows meet Cash and two name the new Bank, which is created once.
+    import("START",
+           {{"1", "Cash", 5, 0, "Till"}, {"2", "Cash", 7, 0}, {"3", "Bank", 1, 0}, {"4", "Bank", 2, 0, "Statement"}},
+           {.add = 1, .byName = 1});
+
+    EXPECT_THAT(chart(), ElementsAre("3|Bank", "501|Cash"));
+    EXPECT_THAT(closing(), ElementsAre("3|3.00|0.00", "501|82.00|0.00"));
+    EXPECT_EQ(db.scalar("select NOTES from AD_TB_START where ACCOUNT_ID = :C", {{"C", cash}}).toString(),
+              "Counted\r\nTill");
+
+    // In place of the stored amounts, a repeat leaves the sum of this run's rows.
+    import("START", {{"501", "Cash", 4, 0}, {"502", "Cash", 6, 0}}, {.byName = 1});
+    EXPECT_THAT(closing(), ElementsAre("3|3.00|0.00", "501|10.00|0.00"));
+}
+
 TEST_F(TrialBalanceImport, RefusesTwoRowsOfOneCodeAndClearingAccountsThatEntriesUse)
 {
     const qint64 cash = addAccount("501", "Cash");
