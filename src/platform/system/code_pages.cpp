@@ -84,6 +84,47 @@ QString decodeTextStrictly(QByteArrayView bytes, int codePage)
                     .arg(line));
 }
 
+struct StrictTextDecoder::Private
+{
+    CPointer<UConverter, ucnv_close> converter;
+    int codePage;
+    qint64 lines = 0;
+};
+
+StrictTextDecoder::StrictTextDecoder(int codePage) : d(new Private{openConverter(codePage), codePage})
+{
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(d->converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+}
+
+StrictTextDecoder::~StrictTextDecoder() = default;
+
+void StrictTextDecoder::decode(QByteArrayView bytes, QString& text, bool last)
+{
+    const qsizetype start = text.size();
+    // A byte gives at most two UTF-16 units, and the converter may hold a few from the piece before.
+    text.resize(start + 2 * bytes.size() + 16);
+    UChar* target = reinterpret_cast<UChar*>(text.data()) + start;
+    UChar* const targetEnd = reinterpret_cast<UChar*>(text.data()) + text.size();
+    const char* source = bytes.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(d->converter.get(), &target, targetEnd, &source, bytes.data() + bytes.size(), nullptr, last,
+                   &status);
+    const qsizetype end = target - reinterpret_cast<UChar*>(text.data());
+    if (U_SUCCESS(status)) {
+        d->lines += QStringView(text).mid(start, end - start).count('\n');
+        text.resize(end);
+        return;
+    }
+    const qint64 line = d->lines + QStringView(text).mid(start, end - start).count('\n') + 1;
+    text.resize(start);
+    throw Error(QCoreApplication::translate("CodePages",
+                                            "The text is not in the code page %1: line %2 holds bytes that it does not "
+                                            "have. Choose the code page that the file was written in.")
+                    .arg(d->codePage == kAnsiCodePage ? ansiCodePage() : d->codePage)
+                    .arg(line));
+}
+
 QByteArray encodeText(QStringView text, int codePage)
 {
     const auto converter = openConverter(codePage);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace quenley {
 
 /// Code pages go by their usual numbers: 1251, 866, 28591 (ISO 8859-1), 1200 (UTF-16LE), 65001 (UTF-8).
@@ -23,6 +25,24 @@ QByteArray encodeText(QStringView text, int codePage = kAnsiCodePage);
 /// Throws an Error that names the line when the bytes are not text in that code page, as when a file is read in
 /// the wrong one.
 QString decodeTextStrictly(QByteArrayView bytes, int codePage = kAnsiCodePage);
+
+/// Decodes a text piece by piece, as a file is read, with the same refusal as decodeTextStrictly: a character may be
+/// split between two pieces, and the line that the error names counts the lines of the pieces before.
+class StrictTextDecoder
+{
+public:
+    explicit StrictTextDecoder(int codePage = kAnsiCodePage);
+    ~StrictTextDecoder();
+    StrictTextDecoder(const StrictTextDecoder&) = delete;
+    StrictTextDecoder& operator=(const StrictTextDecoder&) = delete;
+
+    /// Appends the text of `bytes` to `text`. With `last`, a character left unfinished at the end is an error.
+    void decode(QByteArrayView bytes, QString& text, bool last = false);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 /// Decodes a text file of unknown origin: by its byte order mark, else as UTF-8 when it is valid as such, else in the
 /// code page given.

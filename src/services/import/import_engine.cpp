@@ -20,68 +20,100 @@ QString tr(const char* text)
     return QCoreApplication::translate("TImportEngine", text);
 }
 
-/// No text file of an import is larger; beyond it the user has picked the wrong file.
-constexpr qint64 kLargestText = qint64(1) << 31;
+/// A text file is read a piece at a time, so that only the rows being parsed sit in memory.
+constexpr qint64 kPiece = qint64(1) << 20;
+/// No row of an import is longer; a quote that is never closed would otherwise hold the rest of the file.
+constexpr qsizetype kLongestRow = qsizetype(1) << 26;
 
 class TextRows : public TImportRows
 {
 public:
-    TextRows(const TImportSpecification& Specification, const QString& FileName) : m_spec(Specification)
+    TextRows(const TImportSpecification& Specification, const QString& FileName)
+        : m_spec(Specification), m_fileName(FileName), m_file(FileName)
     {
-        QFile file(FileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Error(tr("Cannot open \"%1\": %2").arg(FileName, file.errorString()));
-        if (file.size() > kLargestText)
-            throw Error(tr("\"%1\" is too large to be a text file of an import.").arg(FileName));
-        const QByteArray bytes = file.readAll();
-        try {
-            if (const auto marked = QStringDecoder::encodingForData(bytes)) {
-                QStringDecoder decoder(*marked, QStringDecoder::Flag::Stateless);
-                m_text = decoder.decode(bytes);
-                if (decoder.hasError())
-                    throw Error(tr("Its text is damaged."));
-                if (!m_text.isEmpty() && m_text.front() == QChar::ByteOrderMark)
-                    m_text.remove(0, 1);
-            } else {
-                m_text = decodeTextStrictly(bytes, Specification.CodePage);
-            }
-        } catch (const Error& Fault) {
-            throw Error(tr("Cannot read \"%1\". %2").arg(FileName, Fault.message()));
-        }
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw Error(tr("Cannot open \"%1\": %2").arg(FileName, m_file.errorString()));
+        if (const auto marked = QStringDecoder::encodingForData(m_file.peek(4)))
+            m_marked.emplace(*marked);
+        else
+            m_strict.emplace(Specification.CodePage);
         m_delimiter = Specification.FieldDelimiter.isEmpty() ? QChar() : Specification.FieldDelimiter.front();
         m_qualifier = Specification.TextQualifier.isEmpty() ? QChar() : Specification.TextQualifier.front();
+        // The first piece is read now, so that a file in another code page is refused before any row is taken.
+        fill();
     }
 
     bool next(sheet::Row& row) override
     {
-        while (m_position < m_text.size()) {
-            row.number = ++m_number;
+        for (;;) {
+            while (m_position >= m_text.size()) {
+                if (!fill())
+                    return false;
+            }
+            const qsizetype start = m_position;
             row.cells.clear();
-            if (m_spec.Fixed)
-                readFixed(row.cells);
-            else
-                readDelimited(row.cells);
+            if (!(m_spec.Fixed ? readFixed(row.cells) : readDelimited(row.cells))) {
+                // The piece ended within the row: read on and parse the row again from its start.
+                m_position = start;
+                if (m_text.size() - start > kLongestRow)
+                    throw Error(tr("Cannot read \"%1\": the row after row %2 does not end within %3 characters.")
+                                    .arg(m_fileName)
+                                    .arg(m_number)
+                                    .arg(kLongestRow));
+                fill();
+                continue;
+            }
+            row.number = ++m_number;
             while (!row.cells.empty() && row.cells.back().isEmpty())
                 row.cells.pop_back();
             if (!row.cells.empty())
                 return true;
         }
-        return false;
     }
 
 private:
-    /// The end of the current line, and where the next one starts.
-    std::pair<qsizetype, qsizetype> lineEnd() const
+    /// Reads the next piece of the file after what is left of the current one; false at the end of the file.
+    bool fill()
     {
-        qsizetype end = m_position;
+        if (m_atEnd)
+            return false;
+        m_text.remove(0, m_position);
+        m_position = 0;
+        const QByteArray bytes = m_file.read(kPiece);
+        if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError)
+            throw Error(tr("Cannot read \"%1\": %2").arg(m_fileName, m_file.errorString()));
+        m_atEnd = m_file.atEnd();
+        try {
+            if (m_marked) {
+                m_text += m_marked->decode(bytes);
+                if (m_marked->hasError())
+                    throw Error(tr("Its text is damaged."));
+                if (m_first && !m_text.isEmpty() && m_text.front() == QChar::ByteOrderMark)
+                    m_text.remove(0, 1);
+            } else {
+                m_strict->decode(bytes, m_text, m_atEnd);
+            }
+        } catch (const Error& Fault) {
+            throw Error(tr("Cannot read \"%1\". %2").arg(m_fileName, Fault.message()));
+        }
+        m_first = false;
+        return true;
+    }
+
+    /// The end of the current line and where the next one starts; none when the piece ends before the line does.
+    std::optional<std::pair<qsizetype, qsizetype>> lineEnd(qsizetype from) const
+    {
+        qsizetype end = from;
         while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r')
             ++end;
+        if (!m_atEnd && (end == m_text.size() || (m_text[end] == '\r' && end + 1 == m_text.size())))
+            return std::nullopt;
         qsizetype next = end;
         if (next < m_text.size() && m_text[next] == '\r')
             ++next;
         if (next < m_text.size() && m_text[next] == '\n')
             ++next;
-        return {end, next};
+        return std::pair{end, next};
     }
 
     void add(std::vector<sheet::Cell>& cells, QString text) const
@@ -91,9 +123,12 @@ private:
         cells.push_back({text.isEmpty() ? sheet::CellKind::Empty : sheet::CellKind::Text, text});
     }
 
-    void readFixed(std::vector<sheet::Cell>& cells)
+    bool readFixed(std::vector<sheet::Cell>& cells)
     {
-        const auto [end, next] = lineEnd();
+        const auto ends = lineEnd(m_position);
+        if (!ends)
+            return false;
+        const auto [end, next] = *ends;
         const QStringView line = QStringView(m_text).mid(m_position, end - m_position);
         qsizetype start = 0;
         for (const int width : m_spec.FixedWidths) {
@@ -103,16 +138,30 @@ private:
         if (m_spec.FixedWidths.isEmpty())
             add(cells, line.toString());
         m_position = next;
+        return true;
     }
 
-    void readDelimited(std::vector<sheet::Cell>& cells)
+    bool readDelimited(std::vector<sheet::Cell>& cells)
     {
         QString field;
         bool quoted = false;
         bool wasQuoted = false;
         const qsizetype size = m_text.size();
+        const QChar* const text = m_text.constData();
+        const auto ordinary = [&](QChar c) {
+            return c != m_qualifier && c != '\r' && c != '\n' && (quoted || c != m_delimiter);
+        };
         while (m_position < size) {
-            const QChar c = m_text[m_position];
+            // The characters that mean nothing to the parser are taken at once.
+            qsizetype end = m_position;
+            while (end < size && ordinary(text[end]))
+                ++end;
+            if (end > m_position) {
+                field.append(text + m_position, end - m_position);
+                m_position = end;
+                continue;
+            }
+            const QChar c = text[m_position];
             if (quoted) {
                 if (c == m_qualifier) {
                     if (m_position + 1 < size && m_text[m_position + 1] == m_qualifier) {
@@ -128,8 +177,12 @@ private:
                 continue;
             }
             if (c == '\r' || c == '\n') {
-                m_position = lineEnd().second;
-                break;
+                const auto ends = lineEnd(m_position);
+                if (!ends)
+                    return false;
+                m_position = ends->second;
+                add(cells, field);
+                return true;
             }
             ++m_position;
             if (!m_qualifier.isNull() && c == m_qualifier && !wasQuoted && field.trimmed().isEmpty()) {
@@ -142,10 +195,20 @@ private:
                 field += c;
             }
         }
+        if (!m_atEnd)
+            return false;
         add(cells, field);
+        return true;
     }
 
     const TImportSpecification& m_spec;
+    const QString m_fileName;
+    QFile m_file;
+    std::optional<QStringDecoder> m_marked;
+    std::optional<StrictTextDecoder> m_strict;
+    bool m_atEnd = false;
+    bool m_first = true;
+    /// The decoded text from the row being parsed to the end of the piece read last.
     QString m_text;
     QChar m_delimiter;
     QChar m_qualifier;

@@ -7,6 +7,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QMimeData>
 
@@ -174,6 +176,58 @@ TEST_F(Pivot, TheViewFollowsAFieldDroppedOnAnAreaAndShowsTheRecordsOfTheCellInFo
     EXPECT_EQ(bars->barSets()[0]->count(), 2);
     EXPECT_EQ(bars->barSets()[0]->at(1), 1595.5);
     ui.screenshot(view, "pivot_view");
+}
+
+TEST_F(Pivot, ThePrefilterPanelLeavesOutTheRecordsThatFailItsConditionsUntilItIsSwitchedOff)
+{
+    PivotView view;
+    view.setSource(ledger, all());
+    view.setPivotLayout(layout({{"KIND", PivotArea::Row}, {"DEBIT", PivotArea::Data}}));
+    view.resize(1200, 700);
+    ui.show(view);
+    GridDriver result(view, "grPivot");
+    const QStringList everything{"Assets|1,575.50", "Debts|20.00", "Income|", "Grand Total|1,595.50"};
+    auto& check = UiDriver::find<QCheckBox>(view, "cbPrefilter");
+    EXPECT_FALSE(check.isEnabled());
+
+    // A condition that makes no sense for the field is refused and keeps the dialog open; a sound one is taken.
+    ui.expectDialog<QDialog>([this](QDialog& dialog) {
+        ui.type(dialog, "edDEBIT", "> plenty");
+        ui.expectMessage("Turnover / Debit");
+        ui.click(dialog, "OK");
+        ASSERT_TRUE(dialog.isVisible());
+        ui.type(dialog, "edDEBIT", "> 50");
+        ui.type(dialog, "edNAME", "not like O'%");
+        ui.click(dialog, "OK");
+    });
+    ui.click(view, "btPrefilterEdit");
+    ui.verify();
+    // Debts keep only O'Brien's 10.00, which is not above 50; Sales have no debit, which is not above 50 either.
+    EXPECT_EQ(result.rows(), (QStringList{"Assets|1,575.50", "Grand Total|1,575.50"}));
+    EXPECT_EQ(check.text(), "Turnover / Debit > 50 and Name not like O'%");
+    EXPECT_TRUE(check.isChecked());
+    EXPECT_THAT(view.filterTexts(), testing::Contains("Prefilter: Turnover / Debit > 50 and Name not like O'%"));
+    EXPECT_EQ(view.shownRecords().size(), 3u);
+
+    // Switched off, every record counts again, and the layout keeps both the conditions and the switch.
+    ui.check(view, "cbPrefilter", false);
+    EXPECT_EQ(result.rows(), everything);
+    const PivotLayout stored = PivotLayout::fromBytes(view.pivotLayout().toBytes());
+    EXPECT_EQ(stored, view.pivotLayout());
+    EXPECT_FALSE(stored.prefilterEnabled);
+    EXPECT_EQ(stored.find("DEBIT")->condition, "> 50");
+
+    view.setPivotLayout(stored);
+    ui.check(view, "cbPrefilter");
+    EXPECT_EQ(result.rows().size(), 2);
+    EXPECT_THROW(view.setPrefilter("POSTED", "> someday"), Error);
+    ui.click(view, "btPrefilterClear");
+    EXPECT_EQ(result.rows(), everything);
+    EXPECT_FALSE(check.isEnabled());
+
+    // The filter command hides the panel with the filter area.
+    view.setFilterAreaShown(false);
+    EXPECT_FALSE(UiDriver::find<QWidget>(view, "pnPrefilter").isVisible());
 }
 
 } // namespace

@@ -117,6 +117,48 @@ TEST_F(ImportEngine, ReadsTextInItsCodePageAndRefusesTheWrongOne)
     EXPECT_TRUE(target.isEmpty());
 }
 
+TEST_F(ImportEngine, ReadsALargeTextAPieceAtATimeWithTheSameRows)
+{
+    // A file is read a megabyte at a time. After a first line of about that length come rows with quoted names that
+    // hold delimiters, quotes and line breaks, Cyrillic letters of two bytes and every kind of line end; as the first
+    // line grows by a character at a time, the end of the first piece moves through every place in a row: inside
+    // characters, fields, quotes and CR LF pairs.
+    constexpr int kRows = 400;
+    TImportSpecification spec = tb();
+    spec.FieldDelimiter = ";";
+    spec.FirstRow = 2;
+    spec.FieldNamesRow = 1;
+    spec.TrimSpaces = false;
+    spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}, {"NS_DT", "C"}};
+    // Rows are numbered as records: a row after the last one shows that none was split or counted twice.
+    spec.LastRow = kRows + 1;
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    QByteArray bytes;
+    QStringList expected;
+    int lines = 1;
+    for (int i = 0; i < kRows; ++i) {
+        const QString name = i % 2 ? QString("Д\"%1\";\r\nж").arg(i) : QString("A%1").arg(i);
+        const QString amount = QString("%1.%2").arg(i).arg(i % 100, 2, 10, QChar('0'));
+        bytes += QString("%1;\"%2\";%3").arg(i).arg(QString(name).replace("\"", "\"\""), amount).toUtf8() + ends[i % 3];
+        expected << QString("%1|%2|%3||").arg(i).arg(name, amount);
+        lines += (i % 2) + (i % 3 < 2);
+    }
+    const int first = (1 << 20) - 4000;
+    for (int pad = 0; pad < 96; ++pad) {
+        SCOPED_TRACE(pad);
+        target.clear();
+        ASSERT_EQ(run(spec, file("large.csv", QByteArray(first + pad, 'x') + '\n' + bytes + "after;last;1\n")).Appended,
+                  kRows);
+        ASSERT_EQ(rows(), expected);
+    }
+
+    // A byte of another code page in a later piece is named by its line, and the run leaves nothing.
+    target.clear();
+    EXPECT_THAT(test::errorOf([&] { run(spec, file("bad.csv", QByteArray(1 << 20, 'x') + '\n' + bytes + "1;\xFF;0\n")); }),
+                HasSubstr(QString("not in the code page 65001: line %1").arg(lines + 1).toStdString()));
+    EXPECT_TRUE(target.isEmpty());
+}
+
 TEST_F(ImportEngine, ABadRowIsNamedAndNothingOfTheRunStays)
 {
     target.append({{"ACCOUNT_SHIF", "100"}, {"ACCOUNT_NAME", "Kept"}});

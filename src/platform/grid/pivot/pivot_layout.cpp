@@ -87,9 +87,12 @@ QByteArray PivotLayout::toBytes() const
                            {"dateGroup", nameOf(kDateGroups, field.dateGroup)}};
         if (!field.hiddenValues.isEmpty())
             object.insert("hidden", QJsonArray::fromStringList(field.hiddenValues));
+        if (!field.condition.isEmpty())
+            object.insert("condition", field.condition);
         list.append(object);
     }
-    return QJsonDocument(QJsonObject{{"pivot", 1}, {"fields", list}, {"filterArea", filterAreaShown}})
+    return QJsonDocument(QJsonObject{
+                             {"pivot", 1}, {"fields", list}, {"filterArea", filterAreaShown}, {"prefilter", prefilterEnabled}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -103,6 +106,7 @@ PivotLayout PivotLayout::fromBytes(const QByteArray& bytes)
 
     PivotLayout layout;
     layout.filterAreaShown = root.value("filterArea").toBool(true);
+    layout.prefilterEnabled = root.value("prefilter").toBool(true);
     for (const QJsonValue& each : root.value("fields").toArray()) {
         const QJsonObject object = each.toObject();
         PivotField field{object.value("name").toString()};
@@ -113,6 +117,7 @@ PivotLayout PivotLayout::fromBytes(const QByteArray& bytes)
         field.dateGroup = valueOf(kDateGroups, object.value("dateGroup"), PivotDateGroup::Value);
         for (const QJsonValue& text : object.value("hidden").toArray())
             field.hiddenValues << text.toString();
+        field.condition = object.value("condition").toString();
         layout.fields.push_back(field);
     }
     return layout;

@@ -24,6 +24,8 @@ struct PivotField
     PivotSummary summary = PivotSummary::Sum;
     PivotDateGroup dateGroup = PivotDateGroup::Value;
     QStringList hiddenValues; ///< the texts of the groups that are left out; an empty text is the empty group
+    /// The prefilter's condition on the field's values, as typed into a grid's filter row: "> 1000", "like A%".
+    QString condition;
 
     bool operator==(const PivotField&) const = default;
 };
@@ -36,6 +38,8 @@ struct PivotLayout
 public:
     std::vector<PivotField> fields;
     bool filterAreaShown = true;
+    /// Whether the records pass the fields' conditions before they are summarised.
+    bool prefilterEnabled = true;
 
     /// In their order.
     std::vector<const PivotField*> in(PivotArea area) const;

@@ -1,7 +1,10 @@
 #include "platform/grid/pivot/pivot_view.h"
 
+#include "platform/grid/model/column_filter.h"
 #include "platform/grid/model/grid_columns.h"
 #include "platform/grid/model/grid_selection.h"
+#include "platform/system/error.h"
+#include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
 
 #include <QBarCategoryAxis>
@@ -9,16 +12,22 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -158,8 +167,37 @@ PivotView::PivotView(QWidget* parent) : QWidget(parent)
     m_tabs->addTab(m_chart, icon("chart"), tr("Chart"));
     m_tabs->addTab(&m_detail, icon("table"), tr("Data"));
 
+    m_prefilterPanel = new QWidget;
+    m_prefilterPanel->setObjectName("pnPrefilter");
+    auto* prefilterLayout = new QHBoxLayout(m_prefilterPanel);
+    prefilterLayout->setContentsMargins(2, 2, 2, 2);
+    m_prefilterCheck = new QCheckBox;
+    m_prefilterCheck->setObjectName("cbPrefilter");
+    m_prefilterCheck->setToolTip(tr("Switch the prefilter off and on"));
+    connect(m_prefilterCheck, &QCheckBox::toggled, this, [this](bool on) { setPrefilterEnabled(on); });
+    const auto button = [this](const QString& name, const QString& iconName, const QString& text, auto run) {
+        auto* tool = new QToolButton;
+        tool->setObjectName(name);
+        tool->setIcon(icon(iconName));
+        tool->setText(text);
+        tool->setToolTip(text);
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        tool->setAutoRaise(true);
+        connect(tool, &QToolButton::clicked, this, run);
+        return tool;
+    };
+    prefilterLayout->addWidget(button("btPrefilterEdit", "filter", tr("Edit prefilter..."), [this] { editPrefilter(); }));
+    prefilterLayout->addWidget(m_prefilterCheck, 1);
+    prefilterLayout->addWidget(button("btPrefilterClear", "filter-clear", tr("Clear prefilter"), [this] { clearPrefilter(); }));
+    auto* pivotPanel = new QWidget;
+    auto* pivotLayout = new QVBoxLayout(pivotPanel);
+    pivotLayout->setContentsMargins(0, 0, 0, 0);
+    pivotLayout->setSpacing(0);
+    pivotLayout->addWidget(&m_result, 1);
+    pivotLayout->addWidget(m_prefilterPanel);
+
     auto* vertical = new QSplitter(Qt::Vertical);
-    vertical->addWidget(&m_result);
+    vertical->addWidget(pivotPanel);
     vertical->addWidget(m_tabs);
     vertical->setStretchFactor(0, 3);
     vertical->setStretchFactor(1, 2);
@@ -184,6 +222,7 @@ void PivotView::setSource(DataSet& data, std::vector<RowId> records)
     m_detail.setDataSet(nullptr);
     m_data = &data;
     m_records = std::move(records);
+    m_sourceColumns.bind(&data);
     m_detailShown.assign(data.rowIdLimit(), false);
     m_detailRows.cloneFrom(
         data, [this](const Row& row) { return row.id() < RowId(m_detailShown.size()) && m_detailShown[row.id()]; });
@@ -193,10 +232,19 @@ void PivotView::setSource(DataSet& data, std::vector<RowId> records)
 
 void PivotView::setPivotLayout(PivotLayout layout)
 {
-    m_layout = PivotLayout{{}, layout.filterAreaShown};
+    m_layout = PivotLayout{{}, layout.filterAreaShown, layout.prefilterEnabled};
     for (PivotField& field : layout.fields) {
-        if (m_data && m_data->hasField(field.name) && !m_layout.find(field.name))
+        if (m_data && m_data->hasField(field.name) && !m_layout.find(field.name)) {
+            // A condition that no longer suits the field, as when its type has changed, is dropped.
+            if (const GridColumn* column = m_sourceColumns.find(field.name); column && !field.condition.isEmpty()) {
+                try {
+                    std::ignore = ColumnFilter(*column, field.condition);
+                } catch (const Error&) {
+                    field.condition.clear();
+                }
+            }
             m_layout.fields.push_back(std::move(field));
+        }
     }
     // The fields that the layout does not name are offered in the data set's order.
     if (m_data) {
@@ -248,6 +296,120 @@ void PivotView::setFilterAreaShown(bool shown)
     m_layout.filterAreaShown = shown;
     m_lists[PivotArea::Filter]->setVisible(shown);
     m_filterLabel->setVisible(shown);
+    m_prefilterPanel->setVisible(shown);
+}
+
+void PivotView::setPrefilter(const QString& name, const QString& condition)
+{
+    PivotField* field = m_layout.find(name);
+    const GridColumn* column = m_sourceColumns.find(name);
+    if (!field || !column)
+        return;
+    if (!condition.trimmed().isEmpty())
+        std::ignore = ColumnFilter(*column, condition.trimmed());
+    field->condition = condition.trimmed();
+    rebuild();
+}
+
+void PivotView::setPrefilterEnabled(bool enabled)
+{
+    if (m_layout.prefilterEnabled == enabled)
+        return;
+    m_layout.prefilterEnabled = enabled;
+    rebuild();
+}
+
+void PivotView::clearPrefilter()
+{
+    for (PivotField& field : m_layout.fields)
+        field.condition.clear();
+    rebuild();
+}
+
+void PivotView::editPrefilter()
+{
+    if (!m_data)
+        return;
+    QDialog dialog(this);
+    dialog.setObjectName("PivotPrefilterDialog");
+    dialog.setWindowTitle(tr("Prefilter"));
+    auto* fields = new QWidget;
+    auto* form = new QFormLayout(fields);
+    std::vector<std::pair<QString, QLineEdit*>> editors;
+    for (const PivotField& field : m_layout.fields) {
+        auto* editor = new QLineEdit(field.condition);
+        editor->setObjectName("ed" + field.name);
+        editor->setPlaceholderText(tr("as in the filter row: > 100, like A%, null"));
+        form->addRow(fieldLabel(field.name), editor);
+        editors.emplace_back(field.name, editor);
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(fields);
+    scroll->setWidgetResizable(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        // Every condition is checked before any is taken, so that a wrong one keeps the dialog open on it.
+        for (const auto& [name, editor] : editors) {
+            const QString condition = editor->text().trimmed();
+            if (condition.isEmpty())
+                continue;
+            try {
+                std::ignore = ColumnFilter(*m_sourceColumns.find(name), condition);
+            } catch (const Error& fault) {
+                editor->setFocus();
+                showError(tr("%1: %2").arg(fieldLabel(name), fault.message()));
+                return;
+            }
+        }
+        dialog.accept();
+    });
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(scroll);
+    layout->addWidget(buttons);
+    dialog.resize(520, 420);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (const auto& [name, editor] : editors)
+        m_layout.find(name)->condition = editor->text().trimmed();
+    m_layout.prefilterEnabled = true;
+    rebuild();
+}
+
+QString PivotView::prefilterText() const
+{
+    QStringList terms;
+    for (const PivotField& field : m_layout.fields) {
+        if (!field.condition.isEmpty())
+            terms << QString("%1 %2").arg(fieldLabel(field.name), field.condition);
+    }
+    return terms.join(tr(" and "));
+}
+
+void PivotView::applyPrefilter()
+{
+    std::vector<ColumnFilter> filters;
+    if (m_layout.prefilterEnabled) {
+        for (const PivotField& field : m_layout.fields) {
+            if (const GridColumn* column = m_sourceColumns.find(field.name); column && !field.condition.isEmpty())
+                filters.emplace_back(*column, field.condition);
+        }
+    }
+    m_shown.clear();
+    for (const RowId id : m_records) {
+        if (std::ranges::all_of(filters, [id](const ColumnFilter& filter) { return filter.accepts(id); }))
+            m_shown.push_back(id);
+    }
+}
+
+void PivotView::fillPrefilterPanel()
+{
+    const QString text = prefilterText();
+    const QSignalBlocker blocker(m_prefilterCheck);
+    m_prefilterCheck->setEnabled(!text.isEmpty());
+    m_prefilterCheck->setChecked(!text.isEmpty() && m_layout.prefilterEnabled);
+    m_prefilterCheck->setText(text.isEmpty() ? tr("No prefilter: every record is summarised") : text);
+    m_prefilterPanel->findChild<QToolButton*>("btPrefilterClear")->setEnabled(!text.isEmpty());
 }
 
 void PivotView::editFilter(const QString& name)
@@ -260,7 +422,7 @@ void PivotView::editFilter(const QString& name)
     dialog.setWindowTitle(tr("Values of %1").arg(fieldLabel(name)));
     auto* values = new QListWidget;
     values->setObjectName("lbValues");
-    for (const QString& text : PivotTable::groupTexts(*m_data, m_records, *field)) {
+    for (const QString& text : PivotTable::groupTexts(*m_data, m_shown, *field)) {
         auto* item = new QListWidgetItem(text.isEmpty() ? tr("(empty)") : text, values);
         item->setData(Qt::UserRole, text);
         item->setCheckState(field->hiddenValues.contains(text) ? Qt::Unchecked : Qt::Checked);
@@ -296,6 +458,8 @@ std::pair<int, int> PivotView::currentCell() const
 QStringList PivotView::filterTexts() const
 {
     QStringList texts;
+    if (const QString prefilter = prefilterText(); !prefilter.isEmpty() && m_layout.prefilterEnabled)
+        texts << tr("Prefilter: %1").arg(prefilter);
     for (const PivotField& field : m_layout.fields) {
         if (!field.hiddenValues.isEmpty())
             texts << tr("%1: without %2").arg(fieldLabel(field.name), field.hiddenValues.join(", "));
@@ -313,9 +477,11 @@ void PivotView::rebuild()
 {
     if (!m_data)
         return;
-    m_table = std::make_unique<PivotTable>(*m_data, m_records, m_layout);
+    applyPrefilter();
+    m_table = std::make_unique<PivotTable>(*m_data, m_shown, m_layout);
     m_chartedLines.clear();
     fillFieldLists();
+    fillPrefilterPanel();
     fillResult();
     fillChart();
     showDetail();
@@ -333,7 +499,7 @@ void PivotView::fillFieldLists()
             text += QString(" (%1)").arg(summaries[int(field.summary)]);
         auto* item = new QListWidgetItem(text, m_lists[field.area]);
         item->setData(Qt::UserRole, field.name);
-        if (!field.hiddenValues.isEmpty())
+        if (!field.hiddenValues.isEmpty() || (!field.condition.isEmpty() && m_layout.prefilterEnabled))
             item->setIcon(icon("filter"));
     }
 }
@@ -523,6 +689,7 @@ void PivotView::showFieldMenu(PivotFieldList& list, const QPoint& at)
     }
     menu.addSeparator();
     menu.addAction(icon("filter"), tr("Filter..."), this, [this, name] { editFilter(name); });
+    menu.addAction(icon("filter"), tr("Prefilter..."), this, [this] { editPrefilter(); });
     if (field.area == PivotArea::Data) {
         QMenu* summaries = menu.addMenu(tr("Summary"));
         const QStringList captions{tr("Sum"), tr("Count"), tr("Average"), tr("Min"), tr("Max")};

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/grid/data_grid.h"
+#include "platform/grid/model/grid_columns.h"
 #include "platform/grid/pivot/pivot_table.h"
 
 #include <QWidget>
 
 class QChartView;
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QTabWidget;
@@ -16,7 +18,9 @@ class PivotFieldList;
 
 /// A pivot of a data set's records: the lists of fields, from which the user drags them between the filter,
 /// column, row and data areas; the pivot itself as a grid, with the totals of every group; below it a chart of
-/// the pivot, or of the lines selected in it, and the records behind the cell in focus.
+/// the pivot, or of the lines selected in it, and the records behind the cell in focus. Below the pivot, the prefilter
+/// panel shows the conditions that the records pass before they are summarised, switches them off and on, and edits
+/// or clears them.
 ///
 /// The records are those given, so the pivot of a list sees the list's filters. The data set must outlive the view.
 class PivotView : public QWidget
@@ -39,9 +43,21 @@ public:
     void setSummary(const QString& name, PivotSummary summary);
     void setDateGroup(const QString& name, PivotDateGroup group);
     void setHiddenValues(const QString& name, const QStringList& texts);
+    /// Shows or hides the filter area together with the prefilter panel.
     void setFilterAreaShown(bool shown);
     /// Asks which of a field's values to show.
     void editFilter(const QString& name);
+    /// A condition of the prefilter on a field, in the syntax of a grid's filter row; empty for none. Throws Error for
+    /// a condition that makes no sense for the field.
+    void setPrefilter(const QString& name, const QString& condition);
+    void setPrefilterEnabled(bool enabled);
+    void clearPrefilter();
+    /// Asks for the conditions of the prefilter, a line per field.
+    void editPrefilter();
+    /// The prefilter as the panel shows it: "Amount > 1000 and Name like A%"; empty without conditions.
+    QString prefilterText() const;
+    /// The records that pass the prefilter.
+    const std::vector<RowId>& shownRecords() const { return m_shown; }
 
     /// Null before the first source.
     const PivotTable* table() const { return m_table.get(); }
@@ -68,14 +84,21 @@ private:
     void showDetail();
     void showFieldMenu(PivotFieldList& list, const QPoint& at);
     QString fieldLabel(const QString& name) const;
+    void applyPrefilter();
+    void fillPrefilterPanel();
 
     DataSet* m_data = nullptr;
     std::vector<RowId> m_records;
+    std::vector<RowId> m_shown;
+    /// The source's fields as columns, which the prefilter's conditions test.
+    GridColumns m_sourceColumns;
     PivotLayout m_layout;
     std::unique_ptr<PivotTable> m_table;
 
     std::map<PivotArea, PivotFieldList*> m_lists;
     QLabel* m_filterLabel;
+    QWidget* m_prefilterPanel;
+    QCheckBox* m_prefilterCheck;
     DataSet m_lines;
     DataGrid m_result{"grPivot"};
     /// The column line and data field of each of the result's columns after the row fields.
