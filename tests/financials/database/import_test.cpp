@@ -121,7 +121,14 @@ TEST_F(TrialBalanceImport, RowsThatMeetOneAccountAddUpAndTheirNotesFollowTheStor
     db.execute("update AD_TB_START set NOTES = 'Counted' where ACCOUNT_ID = :C", {{"C", cash}});
     // Matched by name, two rows meet Cash and two name the new Bank, which is created once.
     import("START",
-           {{"1", "Cash", 5, 0, "Till"}, {"2", "Cash", 7, 0}, {"3", "Bank", 1, 0}, {"4", "Bank", 2, 0, "Statement"}},
+           {{"1", "Cash", 5, 0, "Till"},
+            {"2", "Cash", 7, 0},
+            {"3", "Bank", 1, 0},
+            { "4",
+              "Bank",
+              2,
+              0,
+              "Statement" }},
            {.add = 1, .byName = 1});
 
     EXPECT_THAT(chart(), ElementsAre("3|Bank", "501|Cash"));
@@ -130,7 +137,7 @@ TEST_F(TrialBalanceImport, RowsThatMeetOneAccountAddUpAndTheirNotesFollowTheStor
               "Counted\r\nTill");
 
     // In place of the stored amounts, a repeat leaves the sum of this run's rows.
-    import("START", {{"501", "Cash", 4, 0}, {"502", "Cash", 6, 0}}, {.byName = 1});
+    import("START", {{"501", "Cash", 4, 0}, { "502", "Cash", 6, 0 }}, {.byName = 1});
     EXPECT_THAT(closing(), ElementsAre("3|3.00|0.00", "501|10.00|0.00"));
 }
 

@@ -154,8 +154,9 @@ TEST_F(ImportEngine, ReadsALargeTextAPieceAtATimeWithTheSameRows)
 
     // A byte of another code page in a later piece is named by its line, and the run leaves nothing.
     target.clear();
-    EXPECT_THAT(test::errorOf([&] { run(spec, file("bad.csv", QByteArray(1 << 20, 'x') + '\n' + bytes + "1;\xFF;0\n")); }),
-                HasSubstr(QString("not in the code page 65001: line %1").arg(lines + 1).toStdString()));
+    EXPECT_THAT(
+        test::errorOf([&] { run(spec, file("bad.csv", QByteArray(1 << 20, 'x') + '\n' + bytes + "1;\xFF;0\n")); }),
+        HasSubstr(QString("not in the code page 65001: line %1").arg(lines + 1).toStdString()));
     EXPECT_TRUE(target.isEmpty());
 }
 

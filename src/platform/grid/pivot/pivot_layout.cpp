@@ -91,8 +91,9 @@ QByteArray PivotLayout::toBytes() const
             object.insert("condition", field.condition);
         list.append(object);
     }
-    return QJsonDocument(QJsonObject{
-                             {"pivot", 1}, {"fields", list}, {"filterArea", filterAreaShown}, {"prefilter", prefilterEnabled}})
+    return QJsonDocument(
+               QJsonObject{
+                   {"pivot", 1}, {"fields", list}, {"filterArea", filterAreaShown}, {"prefilter", prefilterEnabled}})
         .toJson(QJsonDocument::Compact);
 }
 

@@ -186,9 +186,11 @@ PivotView::PivotView(QWidget* parent) : QWidget(parent)
         connect(tool, &QToolButton::clicked, this, run);
         return tool;
     };
-    prefilterLayout->addWidget(button("btPrefilterEdit", "filter", tr("Edit prefilter..."), [this] { editPrefilter(); }));
+    prefilterLayout->addWidget(
+        button("btPrefilterEdit", "filter", tr("Edit prefilter..."), [this] { editPrefilter(); }));
     prefilterLayout->addWidget(m_prefilterCheck, 1);
-    prefilterLayout->addWidget(button("btPrefilterClear", "filter-clear", tr("Clear prefilter"), [this] { clearPrefilter(); }));
+    prefilterLayout->addWidget(
+        button("btPrefilterClear", "filter-clear", tr("Clear prefilter"), [this] { clearPrefilter(); }));
     auto* pivotPanel = new QWidget;
     auto* pivotLayout = new QVBoxLayout(pivotPanel);
     pivotLayout->setContentsMargins(0, 0, 0, 0);
