@@ -3,33 +3,26 @@
 #include "core/database/vel_dm.h"
 #include "platform/data/query.h"
 #include "platform/data/sql.h"
-#include "platform/data/transaction.h"
+#include "platform/grid/grid.h"
 #include "platform/system/error.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
-#include "platform/widgets/theme/icons.h"
+#include "platform/widgets/ribbon/ribbon.h"
 #include "services/messaging/compose/message_editors.h"
 #include "services/messaging/messages/safe_html_view.h"
 #include "services/messaging/templates/template_check.h"
 #include "util/templates/mustache_objects.h"
 
-#include <QCheckBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSplitter>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace quenley {
 namespace {
 
-const Sql kTemplates{"select TEMPLATE_ID, TEMPLATE_NAME, TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLATE_IS_HTML from "
-                     "VIEW_MESSAGE_TEMPLATES where TEMPLATE_CLASS = :TEMPLATE_CLASS order by TEMPLATE_NAME"};
+const Sql kTemplates{"select TEMPLATE_ID, TEMPLATE_NAME, TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLATE_TYPE, "
+                     "TEMPLATE_IS_HTML from VIEW_MESSAGE_TEMPLATES where TEMPLATE_CLASS = :TEMPLATE_CLASS "
+                     "order by TEMPLATE_NAME"};
 const Sql kTemplateOne{"select TEMPLATE_NAME, TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLATE_CLASS, TEMPLATE_IS_HTML from "
                        "VIEW_MESSAGE_TEMPLATES where TEMPLATE_ID = :TEMPLATE_ID"};
 const Sql kAddTemplate{"select NEW_TEMPLATE_ID from ADD_MESSAGE_TEMPLATES(null, :TEMPLATE_NAME, :TEMPLATE_BODY, "
@@ -43,138 +36,133 @@ Connection& MainConnection()
     return VelDM->cnVel;
 }
 
-QPushButton* CommandButton(const QString& name, const QString& caption, const QString& iconName)
+/// The menu of the objects' placeholders on the subject's editor; a placeholder replaces the selection.
+void AttachPlaceholders(QLineEdit& subject, TMustacheObjectList* objects)
 {
-    auto* button = new QPushButton(icon(iconName), caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
+    if (!objects)
+        return;
+    QMenu* params = objects->CreatePopupMenu(&subject, [&subject](const QString& text) { subject.insert(text); });
+    if (!params)
+        return;
+    subject.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&subject, &QWidget::customContextMenuRequested, params,
+                     [&subject, params](const QPoint& at) { params->popup(subject.mapToGlobal(at)); });
 }
 
 } // namespace
 
 TVelMessagingTemplatesFormList::TVelMessagingTemplatesFormList(QString templateClass, TMustacheObjectList* objects,
                                                                bool picking)
-    : grTemplates(new QListWidget),
+    : TTemplateDBSDIForm(
+          {.Caption = tr("Message templates"), .Icon = "template", .HelpContext = 700114, .Size = {100, 30}}),
+      Templates(AddDataSet()),
+      acNew(this, "acNew", tr("New"), "new", [this] { New(); }),
+      acEdit(this, "acEdit", tr("Edit"), "edit",
+             {.run = [this] { Edit(); }, .enabled = [this] { return !CurrentID().isNull(); }}),
+      acDelete(this, "acDelete", tr("Delete"), "delete",
+               {.run = [this] { Delete(); }, .enabled = [this] { return !CurrentID().isNull(); }}),
+      acSelect(this, "acSelect", tr("Select"), "select",
+               {.run =
+                    [this] {
+                        LastID = CurrentID();
+                        Close(mrOk);
+                    },
+                .enabled = [this] { return !CurrentID().isNull(); },
+                .visible = [this] { return FPicking; }}),
       FTemplateClass(std::move(templateClass)),
       FObjects(objects),
-      FSubject(new QLineEdit),
-      FIsHTML(new QCheckBox(tr("HTML Message"))),
-      FBody(new QStackedWidget),
+      FPicking(picking),
       FPlain(new QPlainTextEdit),
-      FHTML(new TSafeHtmlView),
-      FEdit(CommandButton("btnEdit", tr("Edit"), "edit")),
-      FDelete(CommandButton("btnDelete", tr("Delete"), "delete")),
-      FSelect(CommandButton("btnSelect", tr("Select"), "select"))
+      FHTML(new TSafeHtmlView)
 {
-    setObjectName("TVelMessagingTemplatesFormList");
-    setWindowTitle(tr("Message templates"));
-    setWindowIcon(icon("template"));
-    grTemplates->setObjectName("grTemplates");
-    FSubject->setReadOnly(true);
-    FIsHTML->setEnabled(false);
+    // The list only reads: templates are stored by their editor, and deleted at once.
+    SaveChanges = false;
+    AskWhenClose = false;
+    Templates.define({.select = kTemplates},
+                     {Field{"TEMPLATE_ID"}.hidden(), Field{"TEMPLATE_NAME", tr("Template")},
+                      Field{"TEMPLATE_SUBJECT", tr("Subject")}.hidden(), Field{"TEMPLATE_BODY", tr("Body")}.hidden(),
+                      Field{"TEMPLATE_TYPE"}.hidden(), Field{"TEMPLATE_IS_HTML", tr("HTML Message")}.hidden()});
+    Templates.setReadOnly(true);
+    Templates.afterScroll.add(this, [this] { ShowPreview(); });
+    Templates.afterOpen.add(this, [this] { ShowPreview(); });
+    edSubject.setReadOnly(true);
+    cbIsHTML.setEnabled(false);
+    FPlain->setObjectName("mePreviewBody");
     FPlain->setReadOnly(true);
-    FHTML->setOpenLinks(false);
+    FHTML->setObjectName("hvPreviewBody");
     // A link in the preview is only shown, never followed.
     connect(FHTML, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { showInformation(url.toString()); });
-    FBody->addWidget(FPlain);
-    FBody->addWidget(FHTML);
-
-    auto* preview = new QWidget;
-    auto* form = new QFormLayout(preview);
-    form->addRow(tr("Subject"), FSubject);
-    form->addRow(FIsHTML);
-    form->addRow(tr("Body"), FBody);
-    auto* splitter = new QSplitter;
-    splitter->addWidget(grTemplates);
-    splitter->addWidget(preview);
-    splitter->setStretchFactor(1, 2);
-
-    QPushButton* add = CommandButton("btnNew", tr("New"), "new");
-    QPushButton* close = CommandButton("btnClose", tr("Close"), "close");
-    FSelect->setVisible(picking);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {add, FEdit, FDelete, FSelect})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(splitter, 1);
-    resize(800, 480);
-
-    connect(add, &QPushButton::clicked, this, guarded([this] { New(); }));
-    connect(FEdit, &QPushButton::clicked, this, guarded([this] { Edit(); }));
-    connect(FDelete, &QPushButton::clicked, this, guarded([this] { Delete(); }));
-    connect(FSelect, &QPushButton::clicked, this, &QDialog::accept);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grTemplates, &QListWidget::currentRowChanged, this, guarded([this] { ShowPreview(); }));
-    if (picking)
-        connect(grTemplates, &QListWidget::itemActivated, this, [this] {
-            if (CurrentID().isNull())
-                return;
-            accept();
-        });
-    Reload();
 }
 
-void TVelMessagingTemplatesFormList::Reload(const Value& current)
+Layout TVelMessagingTemplatesFormList::BuildLayout()
 {
-    const QSignalBlocker quiet(grTemplates);
-    grTemplates->clear();
-    FIDs.clear();
-    Transaction read(MainConnection(), Transaction::ReadOnly);
-    int selected = 0;
-    for (const Query& row : read.query(kTemplates, {{"TEMPLATE_CLASS", FTemplateClass}})) {
-        auto* item = new QListWidgetItem(icon("template"), row["TEMPLATE_NAME"].toString());
-        item->setData(Qt::UserRole, row["TEMPLATE_SUBJECT"].toString());
-        item->setData(Qt::UserRole + 1, row["TEMPLATE_BODY"].toString());
-        item->setData(Qt::UserRole + 2, row["TEMPLATE_IS_HTML"].toInt() == 1);
-        if (!current.isNull() && row["TEMPLATE_ID"].toInt64() == current.toInt64())
-            selected = grTemplates->count();
-        FIDs.push_back(row["TEMPLATE_ID"].toInt64());
-        grTemplates->addItem(item);
-    }
-    read.commit();
-    if (grTemplates->count() > 0)
-        grTemplates->setCurrentRow(selected);
-    ShowPreview();
+    return Splitter{Grid{grTemplates, Templates}
+                        .columns({GridColumn{"TEMPLATE_NAME"}.stretch()})
+                        .readOnly()
+                        .rowSelect()
+                        .searchPanel()
+                        .option(&GridOptions::searchMatch, TextMatch::Beginning)
+                        .onActivate([this] {
+                            if (FPicking && !CurrentID().isNull())
+                                acSelect.trigger();
+                        })
+                        .stretch(1),
+                    Column{Item{edSubject}, Item{cbIsHTML}, Item{FPlain}.caption(tr("Body")).captionAbove().stretch(1),
+                           Item{FHTML}.caption(tr("Body")).captionAbove().stretch(1)}
+                        .named("lgPreview")
+                        .stretch(2)}
+        .named("spTemplates");
+}
+
+void TVelMessagingTemplatesFormList::BuildRibbon(Ribbon& ribbon)
+{
+    ribbon.addTab({"rtMain",
+                   tr("General"),
+                   {{"brTemplates",
+                     tr("Templates"),
+                     {ribbon::large(acNew), ribbon::large(acEdit), ribbon::large(acDelete), ribbon::large(acSelect),
+                      ribbon::large(acClose)}}}});
+}
+
+void TVelMessagingTemplatesFormList::BeforeOpenDatasets()
+{
+    Templates.setParam("TEMPLATE_CLASS", FTemplateClass);
 }
 
 void TVelMessagingTemplatesFormList::ShowPreview()
 {
-    const QListWidgetItem* item = grTemplates->currentItem();
-    FEdit->setEnabled(item);
-    FDelete->setEnabled(item);
-    FSelect->setEnabled(item);
-    FSubject->setText(item ? item->data(Qt::UserRole).toString() : QString());
-    const bool html = item && item->data(Qt::UserRole + 2).toBool();
-    FIsHTML->setChecked(html);
-    const QString body = item ? item->data(Qt::UserRole + 1).toString() : QString();
-    if (html) {
-        FHTML->setHtml(body);
-        FBody->setCurrentWidget(FHTML);
-    } else {
-        FPlain->setPlainText(body);
-        FBody->setCurrentWidget(FPlain);
-    }
+    const bool any = Templates.isOpen() && !Templates.isEmpty();
+    const bool html = any && Templates["TEMPLATE_IS_HTML"].toInt() == 1;
+    const QString body = any ? Templates["TEMPLATE_BODY"].toString() : QString();
+    edSubject.setValue(any ? Templates["TEMPLATE_SUBJECT"] : Value());
+    cbIsHTML.setValue(html);
+    const QSignalBlocker quiet(FHTML);
+    FPlain->setPlainText(html ? QString() : body);
+    FHTML->setHtml(html ? body : QString());
+    FPlain->setVisible(!html);
+    FHTML->setVisible(html);
 }
 
 Value TVelMessagingTemplatesFormList::CurrentID() const
 {
-    const int row = grTemplates->currentRow();
-    return row >= 0 ? Value(FIDs[row]) : Value();
+    if (!Templates.isOpen() || Templates.isEmpty())
+        return {};
+    const Row current = grTemplates.current();
+    return current ? current["TEMPLATE_ID"] : Value();
 }
 
-int TVelMessagingTemplatesFormList::Count() const
+void TVelMessagingTemplatesFormList::Reload(const Value& current)
 {
-    return grTemplates->count();
+    ReopenDatasets();
+    if (!current.isNull())
+        Templates.moveTo(Templates.find("TEMPLATE_ID", current).id());
+    ShowPreview();
 }
 
 void TVelMessagingTemplatesFormList::New()
 {
-    TVelMessagingTemplatesFormEdit editor(FTemplateClass, {}, FObjects);
-    if (editor.exec() == QDialog::Accepted)
+    TInstance<TVelMessagingTemplatesFormEdit> editor(FTemplateClass, Value(), FObjects);
+    if (editor.ShowModal() == mrOk)
         Reload(editor.TemplateID());
 }
 
@@ -183,8 +171,8 @@ void TVelMessagingTemplatesFormList::Edit()
     const Value id = CurrentID();
     if (id.isNull())
         return;
-    TVelMessagingTemplatesFormEdit editor(FTemplateClass, id, FObjects);
-    if (editor.exec() == QDialog::Accepted)
+    TInstance<TVelMessagingTemplatesFormEdit> editor(FTemplateClass, id, FObjects);
+    if (editor.ShowModal() == mrOk)
         Reload(id);
 }
 
@@ -196,36 +184,39 @@ void TVelMessagingTemplatesFormList::Delete()
     Transaction write(MainConnection());
     write.execute(kDeleteTemplate, {{"TEMPLATE_ID", id}});
     write.commit();
-    Reload();
+    Reload({});
 }
 
 TVelMessagingTemplatesFormEdit::TVelMessagingTemplatesFormEdit(QString templateClass, const Value& templateID,
                                                                TMustacheObjectList* objects)
-    : edName(new QLineEdit),
-      edSubject(new QLineEdit),
-      cbIsHTML(new QCheckBox(tr("HTML Message"))),
+    : TTemplatePDBSDIForm(
+          {.Caption = tr("Message template"), .Icon = "template", .HelpContext = 700114, .Size = {100, 32}}),
       FTemplateClass(std::move(templateClass)),
       FTemplateID(templateID),
       FObjects(objects),
-      FEditorLayout(new QVBoxLayout)
+      pnMessage(new QWidget),
+      FEditorLayout(new QVBoxLayout(pnMessage))
 {
-    setObjectName("TVelMessagingTemplatesFormEdit");
-    setWindowTitle(tr("Message template"));
-    setWindowIcon(icon("template"));
-    edName->setObjectName("edName");
-    edName->setMaxLength(60);
-    edSubject->setObjectName("edSubject");
-    edSubject->setMaxLength(255);
-    cbIsHTML->setObjectName("cbIsHTML");
-    if (FObjects)
-        if (QMenu* params =
-                FObjects->CreatePopupMenu(edSubject, [this](const QString& text) { edSubject->insert(text); })) {
-            edSubject->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(edSubject, &QWidget::customContextMenuRequested, params,
-                    [this, params](const QPoint& at) { params->popup(edSubject->mapToGlobal(at)); });
-        }
+    pnMessage->setObjectName("pnMessage");
+    FEditorLayout->setContentsMargins(0, 0, 0, 0);
+    edName.setMaxLength(60);
+    edSubject.setMaxLength(255);
+    AttachPlaceholders(edSubject, FObjects);
+    SetHTML(true, false);
+    connect(&cbIsHTML, &QCheckBox::toggled, this, guarded([this](bool on) { SetHTML(on); }));
+}
 
-    bool html = true;
+TVelMessagingTemplatesFormEdit::~TVelMessagingTemplatesFormEdit() = default;
+
+Layout TVelMessagingTemplatesFormEdit::BuildLayout()
+{
+    return Column{Item{edName}, Item{edSubject}, Item{cbIsHTML},
+                  Item{pnMessage}.caption(tr("Message")).captionAbove().stretch(1), SaveCancelButtons()};
+}
+
+void TVelMessagingTemplatesFormEdit::DoLoadData()
+{
+    bool html = true; // a new template starts as HTML
     QString body;
     if (!FTemplateID.isNull()) {
         Transaction read(MainConnection(), Transaction::ReadOnly);
@@ -233,38 +224,19 @@ TVelMessagingTemplatesFormEdit::TVelMessagingTemplatesFormEdit(QString templateC
         read.commit();
         if (!row)
             throw Error(tr("The template no longer exists."));
-        edName->setText((*row)["TEMPLATE_NAME"].toString());
-        edSubject->setText((*row)["TEMPLATE_SUBJECT"].toString());
+        edName.setValue((*row)["TEMPLATE_NAME"]);
+        edSubject.setValue((*row)["TEMPLATE_SUBJECT"]);
         FTemplateClass = (*row)["TEMPLATE_CLASS"].toString();
         html = (*row)["TEMPLATE_IS_HTML"].toInt() == 1;
         body = (*row)["TEMPLATE_BODY"].toString();
     }
-    cbIsHTML->setChecked(html);
+    {
+        const QSignalBlocker quiet(&cbIsHTML);
+        cbIsHTML.setValue(html);
+    }
     SetHTML(html, false);
     FEditor->SetValue(body);
-    connect(cbIsHTML, &QCheckBox::toggled, this, guarded([this](bool on) { SetHTML(on); }));
-
-    auto* save = CommandButton("btnSave", tr("Save"), "save");
-    auto* cancel = CommandButton("btnCancel", tr("Cancel"), "cancel");
-    save->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    auto* form = new QFormLayout;
-    form->addRow(tr("Name"), edName);
-    form->addRow(tr("Subject"), edSubject);
-    form->addRow(cbIsHTML);
-    form->addRow(tr("Message"), FEditorLayout);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form, 1);
-    layout->addLayout(buttons);
-    resize(760, 520);
-    connect(save, &QPushButton::clicked, this, guarded([this] { Save(); }));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
-
-TVelMessagingTemplatesFormEdit::~TVelMessagingTemplatesFormEdit() = default;
 
 void TVelMessagingTemplatesFormEdit::SetHTML(bool html, bool ask)
 {
@@ -273,41 +245,43 @@ void TVelMessagingTemplatesFormEdit::SetHTML(bool html, bool ask)
     QString text = FEditor ? FEditor->Value() : QString();
     if (ask && MessageBodyHasContent(text) && confirm(tr("Clear message contents before switching the type?")))
         text.clear();
+    pnMessage->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([this] { pnMessage->setUpdatesEnabled(true); });
     std::unique_ptr<IVelMessageEditorFrame> next = CreateMessageEditor(html, FObjects);
     next->SetValue(text);
     FEditorLayout->addWidget(&next->Widget());
     FEditor = std::move(next);
 }
 
-void TVelMessagingTemplatesFormEdit::Save()
+void TVelMessagingTemplatesFormEdit::DoSaveData()
 {
-    const QString name = edName->text().trimmed();
+    edName.confirm();
+    edSubject.confirm();
+    const QString name = edName.value().toString().trimmed();
     if (name.isEmpty())
         throw Error(tr("The template needs a name."));
+    const QString subject = edSubject.value().toString();
     const QString body = FEditor->Value();
-    CheckMessageTemplate(edSubject->text());
+    CheckMessageTemplate(subject);
     CheckMessageTemplate(body);
     const Params values{{"TEMPLATE_NAME", name},
                         {"TEMPLATE_BODY", body},
-                        {"TEMPLATE_SUBJECT", edSubject->text()},
+                        {"TEMPLATE_SUBJECT", subject},
                         {"TEMPLATE_CLASS", FTemplateClass},
                         {"TEMPLATE_IS_HTML", int(FEditor->IsHTML())},
                         {"TEMPLATE_ID", FTemplateID}};
     Transaction write(MainConnection());
-    {
-        SaveScope scope(write);
-        if (FTemplateID.isNull())
-            FTemplateID = write.scalar(kAddTemplate, values);
-        else
-            write.execute(kUpdateTemplate, values);
-    }
-    accept();
+    SaveScope scope(write);
+    if (FTemplateID.isNull())
+        FTemplateID = write.scalar(kAddTemplate, values);
+    else
+        write.execute(kUpdateTemplate, values);
 }
 
 Value SelectMessageTemplate(const QString& templateClass, TMustacheObjectList* objects)
 {
-    TVelMessagingTemplatesFormList list(templateClass, objects, true);
-    return list.exec() == QDialog::Accepted ? list.CurrentID() : Value();
+    TInstance<TVelMessagingTemplatesFormList> list(templateClass, objects, true);
+    return list.ShowModal() == mrOk ? list.LastID : Value();
 }
 
 } // namespace quenley

@@ -254,31 +254,41 @@ TEST_F(Compose, TemplatesAreKeptPerClassAndFillTheComposedMessage)
 {
     TMustacheObjectList objects;
     {
-        TVelMessagingTemplatesFormList list("Report", &objects, true);
+        TInstance<TVelMessagingTemplatesFormList> list("Report", &objects, true);
+        ui.show(list);
         EXPECT_EQ(list.Count(), 0);
+        EXPECT_FALSE(ui.isEnabled(list, "acEdit"));
+        EXPECT_FALSE(ui.isEnabled(list, "acDelete"));
         ui.expectDialog<TVelMessagingTemplatesFormEdit>([this](TVelMessagingTemplatesFormEdit& editor) {
             EXPECT_TRUE(editor.Editor().IsHTML()); // a new template starts as HTML
-            editor.edName->setText("Reminder");
-            editor.edSubject->setText("Reminder for {{User.Name}}");
+            ui.type(editor, "edName", "Reminder");
+            ui.type(editor, "edSubject", "Reminder for {{User.Name}}");
             editor.Editor().SetValue("Please send the papers.");
             ui.expectMessage("Clear message contents before switching the type?", "No");
-            editor.cbIsHTML->setChecked(false);
+            ui.check(editor, "cbIsHTML", false);
             EXPECT_FALSE(editor.Editor().IsHTML());
             EXPECT_THAT(editor.Editor().Value().toStdString(), HasSubstr("Please send the papers."));
-            editor.Save();
+            ui.screenshot(editor, "messaging_template_editor");
+            ui.trigger(editor, "acSave");
         });
-        list.New();
+        ui.trigger(list, "acNew");
         EXPECT_EQ(list.Count(), 1);
-        EXPECT_FALSE(list.CurrentID().isNull());
-        EXPECT_EQ(TVelMessagingTemplatesFormList("Other", &objects, false).Count(), 0);
+        EXPECT_FALSE(list.CurrentID().isNull()) << "the new template is the current one";
+        EXPECT_TRUE(ui.isEnabled(list, "acEdit"));
+        ui.screenshot(list, "messaging_templates");
+        EXPECT_EQ(TInstance<TVelMessagingTemplatesFormList>("Other", &objects, false).Count(), 0);
     }
     EXPECT_THAT(rows("select TEMPLATE_NAME, TEMPLATE_CLASS, TEMPLATE_IS_HTML, TEMPLATE_TYPE from MESSAGE_TEMPLATES"),
                 ElementsAre("Reminder|Report|0|0"));
 
-    TVelMessagingTemplatesFormEdit broken("Report", {}, &objects);
-    broken.edName->setText("Broken");
+    // A template that does not compile is refused, and the editor stays open with it.
+    TInstance<TVelMessagingTemplatesFormEdit> broken("Report", Value(), &objects);
+    ui.show(broken);
+    ui.type(broken, "edName", "Broken");
     broken.Editor().SetValue("{{#User}} never closed");
-    EXPECT_THAT(errorOf([&] { broken.Save(); }), HasSubstr("is not closed"));
+    ui.expectError("is not closed");
+    ui.trigger(broken, "acSave");
+    EXPECT_TRUE(broken.isVisible());
     EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_TEMPLATES").toInt(), 1);
 }
 
