@@ -306,8 +306,7 @@ void TVelMessaging::SendMessage(const QString& body, const QString& subject, con
         CheckAddress(recipient);
 
     const Value account = Value::idOrNull(options.AccountID);
-    const bool toQueue = options.AddToQueue || FOfflineMode ||
-                         (options.AccountID == 0 && Options().GetOption("General.UseMailerService"));
+    const bool toQueue = QueuesAll(options);
     const auto email = [&](const QString& recipient, const std::vector<TOnDemandAttachment>& with, Value error) {
         return TComposedEmail{.Recipient = recipient,
                               .Subject = subject,
@@ -407,13 +406,41 @@ void TVelMessaging::SendMessagesFromTemplate(const QString& templateClass, const
     TSendOptions with = options;
     with.TemplateClass = templateClass;
     // An attachment made from the rows, such as a report of the client, is read while its message's row is current.
-    for (const Filled& message : messages) {
-        if (message.To.isEmpty())
-            continue;
-        if (message.Row != kNoRow)
-            master->moveTo(message.Row);
-        SendMessage(message.Body, message.Subject, message.To, attachments, found.IsHTML, with);
+    const auto each = [&](const std::function<void(const Filled&)>& send) {
+        for (const Filled& message : messages) {
+            if (message.To.isEmpty())
+                continue;
+            if (message.Row != kNoRow)
+                master->moveTo(message.Row);
+            send(message);
+        }
+    };
+    if (!QueuesAll(with)) {
+        each([&](const Filled& message) {
+            SendMessage(message.Body, message.Subject, message.To, attachments, found.IsHTML, with);
+        });
+        return;
     }
+    // A mailing that only fills the queue goes in whole or not at all.
+    Transaction queue(MainConnection());
+    SaveScope save(queue);
+    each([&](const Filled& message) {
+        for (const QString& recipient : message.To)
+            Queue(queue,
+                  {.Recipient = recipient,
+                   .Subject = message.Subject,
+                   .Body = message.Body,
+                   .Attachments = attachments,
+                   .IsHTML = found.IsHTML,
+                   .AccountID = Value::idOrNull(with.AccountID)},
+                  templateClass, with);
+    });
+}
+
+bool TVelMessaging::QueuesAll(const TSendOptions& options)
+{
+    return options.AddToQueue || FOfflineMode ||
+           (options.AccountID == 0 && Options().GetOption("General.UseMailerService"));
 }
 
 TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs, const QDateTime& now)

@@ -147,6 +147,8 @@ public:
 
 private:
     static TWindows& Windows();
+    /// Whether a message with these options goes to the queue rather than out at once.
+    bool QueuesAll(const TSendOptions& options);
 
     bool FOfflineMode = false;
     std::unique_ptr<TVelMessagingOptions> FOptions;

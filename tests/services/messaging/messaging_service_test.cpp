@@ -260,6 +260,18 @@ TEST_F(Messaging, ATemplateMailingFillsEachRowsMessageAndAttachmentFromThatRow)
     mail("Missing", chosen);
     mail("Letter", {});
     EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE"), 0);
+    // A mailing that only fills the queue goes in whole or not at all.
+    const TOnDemandAttachment broken{"statement.txt", "text/plain", [&clients]() -> QByteArray {
+                                         if (clients["NAME"].toString() == "Beta")
+                                             throw Error("The statement of Beta cannot be made.");
+                                         return "Statement";
+                                     }};
+    EXPECT_THAT(errorOf([&] {
+                    VelMessaging().SendMessagesFromTemplate("LETTERS", "Letter", &objects, "Client", "EMAIL", &chosen,
+                                                            {"office@example.com"}, {broken}, {.AddToQueue = true});
+                }),
+                HasSubstr("Beta"));
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE"), 0);
 
     mail("Letter", chosen);
     EXPECT_THAT(rows("select Q.EMAIL_TO, Q.EMAIL_SUBJECT, Q.EMAIL_BODY, Q.EMAIL_IS_HTML, Q.TEMPLATE_CLASS, "

@@ -328,6 +328,7 @@ void TVelMessagingSendMailForm::BuildRecipients(const TEmailRecipients& recipien
         for (int column = 0; column < FRows[row].Shown.size(); ++column)
             grRecipients->setItem(row, column + 1, new QTableWidgetItem(FRows[row].Shown[column]));
     }
+    grRecipients->resizeColumnsToContents();
     if (!FMultiMessage && !FRows.empty())
         edTo.setValue(FRows.front().Address);
 }
@@ -351,11 +352,13 @@ std::vector<qint64> TVelMessagingSendMailForm::QueueMessages(const QDateTime& sc
     auto* item = dynamic_cast<TMustacheDataSetItem*>(FObjects.GetItemByName(FMasterDataSet));
     DataSet* master = item ? &item->GetDataSet() : nullptr;
     std::vector<TComposedEmail> messages;
-    const auto fill = [&](const QStringList& addresses) {
+    std::vector<RowId> rowOf; // of each message, for the caller's queue and the attachments that read the row
+    const auto fill = [&](const QStringList& addresses, RowId row) {
         const QString filledSubject = parser.Parse(subject);
         TVelMessaging::CheckHeader(filledSubject);
         const QString filledBody = parser.Parse(body);
-        for (const QString& address : addresses)
+        for (const QString& address : addresses) {
+            rowOf.push_back(row);
             messages.push_back({.Recipient = address,
                                 .Subject = filledSubject,
                                 .Body = filledBody,
@@ -363,23 +366,25 @@ std::vector<qint64> TVelMessagingSendMailForm::QueueMessages(const QDateTime& sc
                                 .IsHTML = IsHTML(),
                                 .AccountID = cbAccount.value(),
                                 .ScheduledFor = scheduled && scheduledFor.isValid() ? Value(scheduledFor) : Value()});
+        }
     };
+    const RowId current = master ? master->currentId() : kNoRow;
+    const auto back = qScopeGuard([&] {
+        if (current != kNoRow)
+            master->moveTo(current);
+    });
     if (FMultiMessage) {
-        const RowId current = master->currentId();
-        const auto back = qScopeGuard([&] {
-            if (current != kNoRow)
-                master->moveTo(current);
-        });
         for (const TRecipientRow& row : FRows) {
             if (!IsPlausibleEMail(row.Address.trimmed()))
                 continue;
             master->moveTo(row.Row);
-            fill(AddressesOf(row.Address));
+            fill(AddressesOf(row.Address), row.Row);
         }
     } else {
-        if (master && !FRows.empty())
-            master->moveTo(FRows.front().Row);
-        fill(AddressesOf(edTo.value().toString()));
+        const RowId row = master && !FRows.empty() ? FRows.front().Row : kNoRow;
+        if (row != kNoRow)
+            master->moveTo(row);
+        fill(AddressesOf(edTo.value().toString()), row);
     }
 
     std::vector<qint64> ids;
@@ -389,7 +394,11 @@ std::vector<qint64> TVelMessagingSendMailForm::QueueMessages(const QDateTime& sc
     {
         SaveScope save(queue);
         const TSendOptions options{.CustomAddToQueue = FCustomAddToQueue};
-        for (const TComposedEmail& message : messages) {
+        for (size_t at = 0; at < messages.size(); ++at) {
+            const TComposedEmail& message = messages[at];
+            // The caller's queue links the message to the row that is current, and an attachment may be made of it.
+            if (master && rowOf[at] != kNoRow)
+                master->moveTo(rowOf[at]);
             const qint64 id = VelMessaging().Queue(queue, message, FTemplateClass, options);
             // Scheduled without a time: it waits until somebody sends it by hand.
             if (scheduled && message.ScheduledFor.isNull() && !FCustomAddToQueue)

@@ -5,9 +5,16 @@
 #include "practice/crm/client_activity/engagements_dm.h"
 #include "practice/crm/client_activity/phone_calls.h"
 #include "practice/crm/client_details/details_form.h"
+#include "practice/crm/clients/clients_form.h"
+#include "services/messaging/compose/message_editors.h"
+#include "services/messaging/compose/send_mail_form.h"
+#include "services/messaging/messaging_service.h"
+#include "services/messaging/queue_window/mail_queue_frame.h"
+#include "services/messaging/templates/templates_forms.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "support/mail/mail_sink.h"
 
 namespace quenley::test {
 namespace {
@@ -176,6 +183,103 @@ TEST(ClientActivity, TheEngagementListShowsWhatTheUserMayList)
     app.restart("BEN");
     EXPECT_EQ(listed(1), (QStringList{"AC-2025", "AC-2026"})) << "by planned end";
     EXPECT_EQ(listed(2), QStringList{"BR-2026"});
+}
+
+/// The body of a single-part message, decoded.
+QString BodyOf(const QByteArray& message)
+{
+    return QString::fromUtf8(QByteArray::fromBase64(message.mid(message.indexOf("\r\n\r\n") + 4)));
+}
+
+// Three clients chosen in the list get a letter from a new HTML template while the mail server is down: each waits in
+// the queue with its error, and once the server is up, Requeue and Send deliver each once, with its own client's
+// values, and the letter shows in that client's Messages tab.
+TEST(ClientActivity, ClientsMailedFromANewTemplateWhileTheServerIsDownGetItOnceAfterRequeue)
+{
+    MailSink sink;
+    TestApp app(TestApp::Server);
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const QStringList names{"Alfa Ltd", "Beta AD", "Gama EOOD"};
+    for (int i = 0; i < 3; ++i)
+        db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_EMAIL, "
+                   "CONTRACTOR_REPRESENTATIVE) values (:ID, :CODE, :NAME, :EMAIL, :WHO)",
+                   {{"ID", i + 1},
+                    {"CODE", QString("C-%1").arg(i + 1)},
+                    {"NAME", names[i]},
+                    {"EMAIL", names[i].section(' ', 0, 0).toLower() + "@client.test"},
+                    {"WHO", "Manager " + QString::number(i + 1)}});
+    app.addUser("ANNA", {{"Contractors", aclRead}, {"Messaging", aclWrite}});
+    app.restart("ANNA");
+    Transaction account(VelDM->cnVel);
+    account.execute(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
+                                     "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Office', 0, 0, 1, 1, "
+                                     "1)"),
+                    {{"PASSWORD", EncryptAccountPassword("s3cret")}}); // port 1: no server listens
+    account.commit();
+
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    GridDriver clients(list.dgMainGrid);
+    clients.click(clients.rowOf("CONTRACTOR_NAME", names[0]));
+    for (int i = 1; i < 3; ++i)
+        clients.click(clients.rowOf("CONTRACTOR_NAME", names[i]), {}, Qt::ControlModifier);
+    ui.expectDialog<TVelMessagingSendMailForm>([&](TVelMessagingSendMailForm& compose) {
+        EXPECT_EQ(compose.grRecipients->rowCount(), 3);
+        ui.expectDialog<TVelMessagingTemplatesFormList>([&](TVelMessagingTemplatesFormList& templates) {
+            ui.expectDialog<TVelMessagingTemplatesFormEdit>([&](TVelMessagingTemplatesFormEdit& editor) {
+                ui.type(editor, "edName", "Balances");
+                ui.type(editor, "edSubject", "Balances of {{Contractors.CONTRACTOR_NAME}}");
+                editor.Editor().SetValue("<p>Dear {{Contractors.CONTRACTOR_REPRESENTATIVE}}, please confirm.</p>");
+                ui.trigger(editor, "acSave");
+            });
+            ui.trigger(templates, "acNew");
+            ui.trigger(templates, "acSelect");
+        });
+        ui.trigger(compose, "acTemplate");
+        EXPECT_TRUE(compose.IsHTML());
+        EXPECT_EQ(compose.edSubject.value().toString(), "Balances of {{Contractors.CONTRACTOR_NAME}}");
+        ui.screenshot(compose, "messaging_send_to_clients");
+        ui.expectMessage("Failed to send some messages.");
+        ui.trigger(compose, "acSend");
+    });
+    ui.trigger(list, "acSendEmail");
+    EXPECT_EQ(
+        db.rows("select Q.EMAIL_TO || '|' || Q.EMAIL_SUBJECT || '|' || L.CONTRACTOR_ID || '|' || "
+                "iif(Q.EMAIL_ERROR > '', 'failed', 'new') from MESSAGE_EMAIL_QUEUE Q "
+                "join CRM_CONTRACTORS_MESSAGES L on L.EMAIL_ID = Q.EMAIL_ID order by Q.EMAIL_ID"),
+        (QStringList{"alfa@client.test|Balances of Alfa Ltd|1|failed", "beta@client.test|Balances of Beta AD|2|failed",
+                     "gama@client.test|Balances of Gama EOOD|3|failed"}));
+    EXPECT_TRUE(sink.messages().isEmpty());
+
+    db.execute("update MESSAGE_ACCOUNTS set ACCOUNT_SERVER_SMTP_PORT = :P", {{"P", sink.port()}});
+    app.trigger("acMessagingShowQueue");
+    const QList<TVelMessagingMailQueueFrame*> windows = UiDriver::windows<TVelMessagingMailQueueFrame>();
+    ASSERT_EQ(windows.size(), 1);
+    TVelMessagingMailQueueFrame& queue = *windows.front();
+    ASSERT_EQ(queue.RowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        queue.SetCurrentRow(row);
+        ui.click(queue, "btnRequeue");
+    }
+    ui.screenshot(queue, "messaging_queue_requeued");
+    ui.expectMessage("Done");
+    ui.click(queue, "btnSend");
+    queue.close();
+
+    const QByteArrayList received = sink.messages();
+    ASSERT_EQ(received.size(), 3) << "each once";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(received[i].startsWith("X-Envelope-To: " + names[i].section(' ', 0, 0).toLower().toUtf8()));
+        EXPECT_THAT(BodyOf(received[i]).toStdString(),
+                    HasSubstr(QString("Dear Manager %1, please confirm.").arg(i + 1).toStdString()));
+    }
+    EXPECT_EQ(db.scalar("select count(*) from MESSAGE_EMAIL_QUEUE"), 0);
+
+    auto& tab = OpenTab<TCRMContractorsFrameDetailsMessages>(app, 2);
+    EXPECT_EQ(GridDriver(tab.FFrame.dgMessages).rows({"EMAIL_SUBJECT", "EMAIL_TO"}),
+              QStringList{"Balances of Beta AD|beta@client.test"});
+    EXPECT_TRUE(tab.FFrame.PreviewIsHTML());
+    EXPECT_EQ(tab.FFrame.PreviewText().trimmed(), "Dear Manager 2, please confirm.");
 }
 
 } // namespace
