@@ -189,6 +189,8 @@ create procedure DELETE_AD_ADJUSTMENT_ENTRIES (ENTRY_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 declare ADJUSTMENT_ID DOM_ID;
 begin
+    -- A completed engagement refuses even a line that is gone already.
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     select ADJUSTMENT_ID from AD_ADJUSTMENT_ENTRIES where ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID
     into :ADJUSTMENT_ID;
     if (row_count = 0) then

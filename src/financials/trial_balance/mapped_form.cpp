@@ -52,6 +52,7 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
                                      if (EditEngagementList(FSettings, TEngagementReferenceList::AccountChart))
                                          Refresh();
                                  },
+                             .enabled = [this] { return CanEditEngagementLists(FEngagement); },
                              .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
       acTreeView(this, "acTreeView", tr("View as tree"), "tree",
                  {.run = [this] { Refresh(); }, .toggle = true, .on = true}),

@@ -47,7 +47,7 @@ TTrialBalanceOneColForm::TTrialBalanceOneColForm(IAuditDataMethod& engagement)
           this, "acEditChartOfAccounts", tr("Chart of accounts"), "account",
           {.hint = tr("Edit chart of accounts"),
            .run = [this] { Changed(EditEngagementList(FSettings, TEngagementReferenceList::AccountChart)); },
-           .enabled = [this] { return !FEngagement.Completed(); },
+           .enabled = [this] { return !FEngagement.Completed() && CanEditEngagementLists(FEngagement); },
            .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
       acPrint(this, "acPrint", tr("Print"), "print", [this] { TrialBalanceReport(FEngagement, FDM)->ShowReports(); }),
       acTBSubStart(this, "acTBSubStart", tr("Groups TB"), "group",

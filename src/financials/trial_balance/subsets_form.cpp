@@ -117,7 +117,7 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
                             if (EditEngagementList(FSettings, TEngagementReferenceList::TrialBalanceGroups))
                                 Refresh();
                         },
-                    .enabled = [this] { return !FEngagement.Completed(); },
+                    .enabled = [this] { return !FEngagement.Completed() && CanEditEngagementLists(FEngagement); },
                     .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.hint = tr("Print selected group"),

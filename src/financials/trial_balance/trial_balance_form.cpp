@@ -54,15 +54,16 @@ TTrialBalanceSixColsForm::TTrialBalanceSixColsForm(IAuditDataMethod& engagement)
       acEditPrevious(
           this, "acEditPrevious", tr("Previous"), "edit",
           {.run = [this] { EditVersion(tbrPrevious); }, .enabled = [this] { return FDM.Settings().CanChange(); }}),
-      acEditChartOfAccounts(this, "acEditChartOfAccounts", tr("Chart of accounts"), "account",
-                            {.hint = tr("Edit chart of accounts"),
-                             .run =
-                                 [this] {
-                                     if (EditEngagementList(FDM.Settings(), TEngagementReferenceList::AccountChart))
-                                         FDM.Refresh();
-                                 },
-                             .enabled = [this] { return !FEngagement.Completed(); },
-                             .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
+      acEditChartOfAccounts(
+          this, "acEditChartOfAccounts", tr("Chart of accounts"), "account",
+          {.hint = tr("Edit chart of accounts"),
+           .run =
+               [this] {
+                   if (EditEngagementList(FDM.Settings(), TEngagementReferenceList::AccountChart))
+                       FDM.Refresh();
+               },
+           .enabled = [this] { return !FEngagement.Completed() && CanEditEngagementLists(FEngagement); },
+           .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
       acPrint(this, "acPrint", tr("Print"), "print", [this] { Print(); }),
       acTBSubStart(this, "acTBSubStart", tr("Groups TB"), "group",
                    {.hint = tr("Trial balance groups"),

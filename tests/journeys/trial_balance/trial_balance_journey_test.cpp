@@ -550,5 +550,26 @@ TEST_F(TrialBalanceJourney, TheMappedLinesServeReportScriptsForTheEngagementAPap
                 testing::Not(HasSubstr("Suspense")));
 }
 
+TEST_F(TrialBalanceJourney, AMemberWhoMayNotChangeTheMethodologyIsOfferedNeitherTheChartOfAccountsNorTheGroups)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 0 where AUDIT_ID = :A and EMPLOYEE_ID = "
+               "(select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT)",
+               {{"A", firm.engagement}});
+    OpenEngagement(app, "Calder Mills Ltd");
+    // Hidden, and without effect even when run by its name: no editor opens, which the driver would fail on.
+    const auto offered = [&](Action& command) {
+        command.update();
+        return command.isVisible() || command.execute();
+    };
+    auto& balance = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    EXPECT_FALSE(offered(balance.acEditChartOfAccounts));
+    EXPECT_FALSE(offered(app.open<TTrialBalanceMappedForm>("acRDTrialBalanceNoteLines").acEditChartOfAccounts));
+    ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& window) {
+        EXPECT_FALSE(offered(window.acGroupsEdit));
+        ui.trigger(window, "acCloseGroups");
+    });
+    app.trigger("acRDSubTrialBalance");
+}
+
 } // namespace
 } // namespace quenley::test
