@@ -7,7 +7,9 @@
 #include "services/map/geocoder.h"
 #include "services/map/map_form.h"
 
+#include <QHBoxLayout>
 #include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quenley {
@@ -25,9 +27,24 @@ TCoreMapFrame::TCoreMapFrame(const TCoreMapSettings& settings, const TMapService
 {
     setObjectName("TCoreMapFrame");
     FMap->setObjectName("mapControl");
+    // The navigation panel: the zoom, beside the wheel.
+    auto* navigation = new QHBoxLayout;
+    navigation->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [name, picture, hint, step] : {std::tuple{"btnZoomIn", "zoom-in", tr("Zoom in"), 1},
+                                                    std::tuple{"btnZoomOut", "zoom-out", tr("Zoom out"), -1}}) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setIcon(icon(picture));
+        button->setToolTip(hint);
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, [this, step] { FMap->SetZoom(FMap->Zoom() + step); });
+        navigation->addWidget(button);
+    }
+    navigation->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FMap);
+    layout->addLayout(navigation);
+    layout->addWidget(FMap, 1);
     FMap->SetSource(TTileSource::ForSettings(settings, services));
     FMap->AddPin({.Visible = false, .Layer = kMainLayer});
 

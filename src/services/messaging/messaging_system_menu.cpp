@@ -1,5 +1,6 @@
 #include "services/messaging/messaging_service.h"
 
+#include "platform/widgets/theme/icons.h"
 #include "util/templates/mustache_objects.h"
 
 #include <QAction>
@@ -17,7 +18,7 @@ void TVelMessaging::CreateDefaultSystemMenu(QWidget& window, const QString& temp
 {
     auto* menu = new QMenu(&window);
     menu->setObjectName("pmMessagingSysMenu");
-    QAction* templates = menu->addAction(tr("Message templates"));
+    QAction* templates = menu->addAction(icon("template"), tr("Message templates"));
     templates->setObjectName("miSysMenuTemplates");
     QObject::connect(templates, &QAction::triggered, menu, [templateClass, objects] {
         std::unique_ptr<TMustacheObjectList> list = objects ? objects() : nullptr;
@@ -25,8 +26,8 @@ void TVelMessaging::CreateDefaultSystemMenu(QWidget& window, const QString& temp
             Windows().SelectTemplate(templateClass, list.get());
     });
     auto* modes = new QActionGroup(menu);
-    QAction* online = menu->addAction(tr("Message queue: online"));
-    QAction* offline = menu->addAction(tr("Message queue: offline"));
+    QAction* online = menu->addAction(icon("online"), tr("Message queue: online"));
+    QAction* offline = menu->addAction(icon("offline"), tr("Message queue: offline"));
     online->setObjectName("miMessageQueueOnline");
     offline->setObjectName("miMessageQueueOffline");
     for (QAction* mode : {online, offline}) {
@@ -40,7 +41,7 @@ void TVelMessaging::CreateDefaultSystemMenu(QWidget& window, const QString& temp
         offline->setChecked(VelMessaging().OfflineMode());
     });
 
-    auto* opener = new QAction(tr("Messaging"), &window);
+    auto* opener = new QAction(icon("mail"), tr("Messaging"), &window);
     opener->setObjectName("acMessagingSystemMenu");
     opener->setShortcut(QKeySequence("Alt+M"));
     opener->setShortcutContext(Qt::WindowShortcut);

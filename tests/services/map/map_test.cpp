@@ -6,6 +6,7 @@
 #include "services/map/map_settings.h"
 #include "services/map/map_widget.h"
 #include "support/http/http_server.h"
+#include "support/ui/ui_driver.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -308,6 +309,12 @@ TEST(MapWidget, PaintsCachedTilesAndAsksForTheMissingOnes)
 TEST(CoreMap, UpdateLocationGivesThePinOnOkAndLeavesTheCoordinatesOnCancel)
 {
     HttpServer server;
+    // The tiles around Sofia at the zoom of a location.
+    const QPointF centre = WorldPixel({23.3219, 42.6977}, 16) / kTileSize;
+    const QByteArray tile = PngTile(QColor(0xcf, 0xe8, 0xc4));
+    for (int x = int(centre.x()) - 4; x <= int(centre.x()) + 4; ++x)
+        for (int y = int(centre.y()) - 3; y <= int(centre.y()) + 3; ++y)
+            server.serve(QString("/osm/16/%1/%2.png").arg(x).arg(y), ServedAnswer{.body = tile});
     QSettings settings;
     settings.setValue("Map/OsmTiles", server.url("/osm/[z]/[x]/[y].png").toString());
     settings.setValue("Map/OsmSubdomains", "");
@@ -323,6 +330,13 @@ TEST(CoreMap, UpdateLocationGivesThePinOnOkAndLeavesTheCoordinatesOnCancel)
             EXPECT_TRUE(frame.MainLocationVisible());
             EXPECT_EQ(frame.Map().Zoom(), 16);
             frame.SetLocationAt(QPoint(frame.Map().width() / 2 + 100, frame.Map().height() / 2));
+            if (ok) {
+                WaitFor([&] { return server.requests().size() >= 20; }, 5000);
+                UiDriver::screenshot(*form, "map");
+                TVelMapFormSearchAddress search(asked, form);
+                search.show();
+                UiDriver::screenshot(search, "map_search_address");
+            }
             ok ? form->accept() : form->reject();
         });
         EXPECT_EQ(map.UpdateLocation({"BG", "", "Sofia", "1000", "Vitosha 1, "}, point), ok);

@@ -1,6 +1,7 @@
 #include "services/messaging/queue_window/mail_queue_frame.h"
 
 #include "core/database/vel_dm.h"
+#include "core/services/vel_services.h"
 #include "platform/data/query.h"
 #include "platform/data/sql.h"
 #include "platform/data/transaction.h"
@@ -10,6 +11,7 @@
 #include "platform/widgets/theme/icons.h"
 #include "services/messaging/messages/safe_html_view.h"
 #include "services/messaging/messaging_service.h"
+#include "ui/viewers/vel_viewer.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,12 +37,24 @@ const Sql kQueue{QUEUE_COLUMNS QUEUE_ORDER};
 const Sql kQueueOfClass{QUEUE_COLUMNS "where q.TEMPLATE_CLASS = :TEMPLATE_CLASS" QUEUE_ORDER};
 #undef QUEUE_COLUMNS
 #undef QUEUE_ORDER
-const Sql kQueueAttachmentNames{"select ATTACHMENT_NAME from VIEW_USER_MESSAGE_EML_Q_ATTACH where EMAIL_ID = "
-                                ":EMAIL_ID order by ATTACHMENT_NAME"};
+const Sql kQueueAttachmentNames{"select ATTACHMENT_ID, ATTACHMENT_NAME from VIEW_USER_MESSAGE_EML_Q_ATTACH where "
+                                "EMAIL_ID = :EMAIL_ID order by ATTACHMENT_NAME"};
+const Sql kQueueAttachmentData{"select ATTACHMENT_NAME, ATTACHMENT_DATA from VIEW_USER_MESSAGE_EML_Q_ATTACH where "
+                               "ATTACHMENT_ID = :ATTACHMENT_ID"};
 const Sql kRequeue{"update VIEW_USER_MESSAGE_EMAIL_QUEUE set EMAIL_ERROR = null where EMAIL_ID = :EMAIL_ID"};
 const Sql kDeleteQueued{"delete from VIEW_USER_MESSAGE_EMAIL_QUEUE where EMAIL_ID = :EMAIL_ID"};
 
-enum Column { colTo, colSubject, colError, colScheduledFor, colCreated, colAccount, colCount };
+enum Column {
+    colScheduled,
+    colAttached,
+    colTo,
+    colSubject,
+    colError,
+    colScheduledFor,
+    colCreated,
+    colAccount,
+    colCount
+};
 
 Connection& MainConnection()
 {
@@ -68,12 +82,20 @@ TVelMessagingMailQueueFrame::TVelMessagingMailQueueFrame(QString templateClass, 
     FGrid->setObjectName("grQueue");
     FAttachments->setObjectName("lbAttachments");
     FGrid->setHorizontalHeaderLabels(
-        {tr("To"), tr("Subject"), tr("Last error"), tr("Scheduled for"), tr("Created"), tr("Account")});
+        {{}, {}, tr("To"), tr("Subject"), tr("Last error"), tr("Scheduled for"), tr("Created"), tr("Account")});
+    // The first two columns show only pictures: a scheduled message's clock and an attachment's clip.
+    for (const auto& [column, picture, hint] : {std::tuple{colScheduled, "clock", tr("Scheduled")},
+                                                std::tuple{colAttached, "attachment", tr("Has attachments")}}) {
+        auto* header = new QTableWidgetItem(icon(picture), QString());
+        header->setToolTip(hint);
+        FGrid->setHorizontalHeaderItem(column, header);
+    }
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FGrid->verticalHeader()->hide();
     FGrid->horizontalHeader()->setStretchLastSection(true);
+    FGrid->horizontalHeader()->setMinimumSectionSize(24);
     FPlain->setReadOnly(true);
     FPlain->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FPlain->setFont(QFont("Courier New"));
@@ -104,6 +126,8 @@ TVelMessagingMailQueueFrame::TVelMessagingMailQueueFrame(QString templateClass, 
     connect(FRequeue, &QPushButton::clicked, this, guarded([this] { Requeue(); }));
     connect(FDelete, &QPushButton::clicked, this, guarded([this] { DeleteCurrent(); }));
     connect(FGrid, &QTableWidget::currentCellChanged, this, guarded([this] { ShowPreview(); }));
+    connect(FAttachments, &QListWidget::itemActivated, this,
+            guarded([this](QListWidgetItem* item) { ViewAttachment(item->data(Qt::UserRole).toLongLong()); }));
     ReloadQueue();
 }
 
@@ -130,7 +154,9 @@ void TVelMessagingMailQueueFrame::ReloadQueue()
                        ? tr("Manual sending")
                        : QLocale().toString(row["EMAIL_SCHEDULED_FOR"].toDateTime(), QLocale::ShortFormat))
                 : QString();
-        const QStringList texts{row["EMAIL_TO"].toString(),
+        const QStringList texts{QString(),
+                                QString(),
+                                row["EMAIL_TO"].toString(),
                                 row["EMAIL_SUBJECT"].toString(),
                                 error,
                                 when,
@@ -140,8 +166,10 @@ void TVelMessagingMailQueueFrame::ReloadQueue()
             auto* cell = new QTableWidgetItem(texts[column]);
             if (error.isEmpty())
                 cell->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-            if (column == colTo && row["HAS_ATTACHMENTS"].toInt() == 1)
+            if (column == colAttached && row["HAS_ATTACHMENTS"].toInt() == 1)
                 cell->setIcon(icon("attachment"));
+            if (column == colScheduled && row["EMAIL_SCHEDULED"].toInt() == 1)
+                cell->setIcon(icon("clock"));
             if (column == colSubject) {
                 cell->setData(Qt::UserRole, row["EMAIL_BODY"].toString());
                 cell->setData(Qt::UserRole + 1, row["EMAIL_IS_HTML"].toInt() == 1);
@@ -153,6 +181,8 @@ void TVelMessagingMailQueueFrame::ReloadQueue()
     }
     read.commit();
     FGrid->resizeColumnsToContents();
+    for (const int pictured : {colScheduled, colAttached})
+        FGrid->setColumnWidth(pictured, 28);
     if (FGrid->rowCount() > 0)
         FGrid->setCurrentCell(selected >= 0 ? selected : 0, 0);
     ShowPreview();
@@ -180,9 +210,24 @@ void TVelMessagingMailQueueFrame::ShowPreview()
         FPreview->setCurrentWidget(FPlain);
     }
     Transaction read(MainConnection(), Transaction::ReadOnly);
-    for (const Query& attachment : read.query(kQueueAttachmentNames, {{"EMAIL_ID", FIDs[row]}}))
-        FAttachments->addItem(new QListWidgetItem(icon("attachment"), attachment["ATTACHMENT_NAME"].toString()));
+    for (const Query& attachment : read.query(kQueueAttachmentNames, {{"EMAIL_ID", FIDs[row]}})) {
+        const QString name = attachment["ATTACHMENT_NAME"].toString();
+        auto* item = new QListWidgetItem(fileIcon(name), name);
+        item->setData(Qt::UserRole, attachment["ATTACHMENT_ID"].toInt64());
+        FAttachments->addItem(item);
+    }
     read.commit();
+}
+
+void TVelMessagingMailQueueFrame::ViewAttachment(qint64 attachmentID)
+{
+    Transaction read(MainConnection(), Transaction::ReadOnly);
+    const std::optional<Record> attachment = read.row(kQueueAttachmentData, {{"ATTACHMENT_ID", attachmentID}});
+    read.commit();
+    if (!attachment)
+        return;
+    const QString name = (*attachment)["ATTACHMENT_NAME"].toString();
+    VelServices->GetViewer().ViewStream((*attachment)["ATTACHMENT_DATA"].toBytes(), name, name);
 }
 
 void TVelMessagingMailQueueFrame::SendEmails(const std::vector<qint64>& ids)
@@ -243,7 +288,7 @@ QWidget* ShowMailQueueWindow()
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(TVelMessagingMailQueueFrame::tr("E-mail queue"));
         window->setWindowIcon(icon("mail-queue"));
-        window->resize(900, 500);
+        window->resize(1040, 520);
         setHelpContext(*window, 700113);
     }
     window->show();

@@ -31,6 +31,8 @@ public:
     /// Clears the current message's last error, so that the next run tries it again.
     void Requeue();
     void DeleteCurrent();
+    /// Shows a queued message's attachment in the viewer.
+    void ViewAttachment(qint64 attachmentID);
 
     int RowCount() const;
     qint64 CurrentID() const;
