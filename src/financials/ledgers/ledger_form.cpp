@@ -1,6 +1,7 @@
 #include "financials/ledgers/ledger_form.h"
 
 #include "core/modules/engagement.h"
+#include "financials/benford/benford_form.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "util/grid/dialogs/columns_visibility_dialog.h"
@@ -33,6 +34,11 @@ TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const T
                    {.run = [this] { ImportData(); },
                     .enabled = [this] { return !ReadOnly && ibdsMain.isOpen(); },
                     .visible = [] { return HasModule<IDataImportTypes>(); }}),
+      acStatistics(this, "acStatistics", tr("Statistics"), "statistics", Handler{}),
+      acBenford(this, "acBenford", tr("Benford"), "chart",
+                {.hint = tr("Analysis based on Benford's law"),
+                 .run = [this] { ShowBenford(dgMainGrid); },
+                 .enabled = [this] { return ibdsMain.isOpen(); }}),
       FInfo(LedgerInfo(kind)),
       FAuditID(engagement.AuditID())
 {
@@ -81,7 +87,10 @@ Grid TLedgerForm::MainGrid()
 std::vector<RibbonGroup> TLedgerForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
-    groups.insert(groups.begin() + 1, {"dxbLedger", tr("Ledger"), {ribbon::large(acImportData)}});
+    groups.insert(groups.begin() + 1,
+                  {"dxbLedger",
+                   tr("Ledger"),
+                   {ribbon::large(acImportData), ribbon::large(RibbonItem(acStatistics).withSubMenu({&acBenford}))}});
     return groups;
 }
 

@@ -19,6 +19,8 @@ public:
     qint64 AuditID() const { return FAuditID; }
 
     Action acImportData;
+    Action acStatistics;
+    Action acBenford;
 
 protected:
     TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const TListInfo& info);

@@ -1,13 +1,19 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "financials/benford/benford_form.h"
 #include "financials/ledgers/ledger_form.h"
 #include "platform/system/files.h"
 #include "services/import/data_import.h"
 #include "services/import/import_engine.h"
+#include "services/reports/report_template.h"
+#include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/sandbox.h"
 
+#include <QBuffer>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QStringEncoder>
 
 #include <gmock/gmock.h>
@@ -160,6 +166,73 @@ TEST_F(LedgersJourney, APurchasesLedgerFileInWindows1251ImportsWithItsCyrillicNa
     EXPECT_EQ(purchases.ibdsMain["FIELD_03_3031"].toDecimal(), Decimal(120));
     EXPECT_EQ(purchases.ibdsMain["FIELD_03_303141"].toDecimal(), Decimal(120));
     EXPECT_EQ(db.scalar("select count(*) from AD_RD_DDS_POKUPKI where AUDIT_ID = :A", {{"A", firm.engagement}}), 3);
+}
+
+TEST_F(LedgersJourney, BenfordOverTheJournalCountsAsAnIndependentScriptDoes)
+{
+    // Amounts spread over many orders of magnitude, with empty, negative, zero and small ones among them.
+    QRandomGenerator random(20251229);
+    QStringList lines{QStringList(41, "Title").join(';')};
+    for (int i = 1; i <= 3000; ++i) {
+        QStringList cells(41);
+        cells[0] = QString::number(i);
+        cells[2] = QString("D-%1").arg(i);
+        const int kind = int(random.bounded(20));
+        if (kind == 0)
+            cells[26] = {};
+        else if (kind == 1)
+            cells[26] = QString("-%1.50").arg(random.bounded(100000));
+        else if (kind == 2)
+            cells[26] = "0";
+        else
+            cells[26] = QString("%1.%2")
+                            .arg(qint64(std::pow(10.0, random.generateDouble() * 7.0)))
+                            .arg(random.bounded(100), 2, 10, QChar('0'));
+        lines << cells.join(';');
+    }
+    const QString file = write("journal.csv", lines);
+
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    ASSERT_TRUE(
+        import(journal, "OperationsLog", "Journal in the window's column order (CSV, UTF-8)", file).Errors.isEmpty());
+    ui.trigger(journal, "acApply");
+    journal.dgMainGrid.setCurrentColumn(journal.dgMainGrid.columns().find("KONT_SUM"));
+
+    ui.expectDialog<TAuditReportBenford>([&](TAuditReportBenford& benford) {
+        ASSERT_EQ(benford.mtFields["FIELD_NAME"].toString(), "KONT_SUM");
+        for (const auto& [position, digits] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 1}}) {
+            SCOPED_TRACE(testing::Message() << position << " of " << digits);
+            benford.SetTest(position, digits);
+            ui.trigger(benford, "acCalculate");
+            QStringList ours;
+            for (const Row& row : benford.mtData.rows())
+                ours << QString("%1 %2 %3")
+                            .arg(row["DIGITS"].toInt64())
+                            .arg(row["MATCHES"].toInt64())
+                            .arg(row["VALUE"].toDecimal().toString());
+            QProcess script;
+            script.start("python3", {test::sourcePath("tests/financials/ledgers/benford_count.py"), file, "27",
+                                     QString::number(position), QString::number(digits)});
+            ASSERT_TRUE(script.waitForFinished(60000));
+            EXPECT_EQ(ours, QString::fromUtf8(script.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts));
+            if (position == 1 && digits == 1) {
+                ui.screenshot(benford, "benford-first-digit");
+                // Both shipped templates print these rows.
+                const std::unique_ptr<TReportTemplate> report = benford.Report();
+                ASSERT_TRUE(report);
+                for (TReportTemplateItem* item : report->LoadItems()) {
+                    QBuffer pdf;
+                    pdf.open(QIODevice::WriteOnly);
+                    item->SaveToStream(pdf);
+                    EXPECT_TRUE(pdf.data().startsWith("%PDF")) << item->Name().toStdString();
+                }
+                EXPECT_EQ(report->LoadItems().size(), 2);
+            }
+        }
+        ui.trigger(benford, "acClose");
+    });
+    ui.trigger(journal, "acBenford");
 }
 
 /// Every shipped preset of a ledger, in both languages, maps only columns of its ledger and lists in its type's index.
