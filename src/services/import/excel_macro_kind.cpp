@@ -170,7 +170,8 @@ TImportResult TExcelMacroDataImportItem::Run(const QString& SourceFile)
     return Import(SourceFile);
 }
 
-/// The macro reshapes a copy in the office; the sheet is then read as the wizard reads one, through its last row.
+/// The macro reshapes a copy in the office; the sheet is then read as the wizard reads one, through its last row, with
+/// rows and columns counted from the first of its used range.
 /// A row that fails stops the import, and the target stays as it was.
 TImportResult TExcelMacroDataImportItem::Import(const QString& SourceFile)
 {
@@ -201,6 +202,7 @@ TImportResult TExcelMacroDataImportItem::Import(const QString& SourceFile)
             Spec.Source = TImportSource::Xlsx;
         Spec.SheetName = FSettings.SheetName;
         Spec.FirstRow = FSettings.FirstRow;
+        Spec.FromUsedRange = true;
         Spec.TrimSpaces = false;
         const QStringList Keys = FSettings.Keys();
         for (const QString& Entry : FSettings.FieldMap) {

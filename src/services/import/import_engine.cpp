@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <limits>
 
 namespace quenley {
 namespace {
@@ -559,10 +560,32 @@ TImportResult TImportEngine::Run(const QString& FileName)
         }
     }
 
+    // The used range starts at the first row read and at the leftmost cell of any row.
+    int RowShift = 0;
+    qsizetype ColumnShift = 0;
+    if (Spec.FromUsedRange) {
+        const std::unique_ptr<TImportRows> Scan = TImportRows::open(Spec, FileName);
+        sheet::Row Each;
+        ColumnShift = std::numeric_limits<qsizetype>::max();
+        for (bool First = true; Scan->next(Each); First = false) {
+            if (First)
+                RowShift = Each.number - 1;
+            const auto Filled = std::ranges::find_if(Each.cells, [](const sheet::Cell& Cell) { return !Cell.isEmpty(); });
+            ColumnShift = std::min(ColumnShift, qsizetype(Filled - Each.cells.begin()));
+        }
+        if (ColumnShift == std::numeric_limits<qsizetype>::max())
+            ColumnShift = 0;
+    }
+
     sheet::Row Source;
     bool SawRow = false;
     try {
         while (Rows->next(Source)) {
+            if (Spec.FromUsedRange) {
+                Source.number -= RowShift;
+                Source.cells.erase(Source.cells.begin(),
+                                   Source.cells.begin() + std::min(ColumnShift, qsizetype(Source.cells.size())));
+            }
             if (Source.number < Spec.FirstRow || Source.number == Spec.FieldNamesRow)
                 continue;
             if (Spec.LastRow > 0 && Source.number > Spec.LastRow)

@@ -61,6 +61,9 @@ struct TImportSpecification
     int LastRow = 0;
     /// The row with the columns' captions, shown in the wizard; 0 for none.
     int FieldNamesRow = 0;
+    /// Rows and columns count from the first of the sheet that holds a cell, as a macro import's settings number
+    /// them, rather than from the sheet's first. Not stored: only that kind sets it.
+    bool FromUsedRange = false;
 
     std::vector<TImportMapping> Mappings;
 

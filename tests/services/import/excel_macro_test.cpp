@@ -132,6 +132,20 @@ TEST_F(ExcelMacroImport, TheMacroReshapesTheSheetAndTheLastRowIsImported)
     EXPECT_EQ(rows(), (QStringList{"602|0.00|0.00", "401|0.00|4000.00", "501|10.10|0.00"}));
 }
 
+TEST_F(ExcelMacroImport, RowsAndColumnsCountFromTheFirstOfTheUsedRange)
+{
+    // Two empty rows and an empty column before the table leave the settings' numbers meaning what they did.
+    TExcelMacroImportSettings settings;
+    settings.MacroSource = {"Sub Prepare()", "    With ActiveWorkbook.Worksheets(1)", "        .Rows(1).Insert",
+                            "        .Rows(1).Insert", "        .Columns(1).Insert", "    End With", "End Sub"};
+    settings.MacroName = "Prepare";
+    settings.SheetName = "tb";
+    settings.FirstRow = 2;
+    settings.FieldMap = {"ACCOUNT_SHIF=A", "SUM=G", "KONT_SUM=H"};
+    EXPECT_EQ(run(settings).Appended, 4);
+    EXPECT_EQ(rows(), (QStringList{"601|1400.25|0.00", "602|0.00|0.00", "401|0.00|4000.00", "501|10.10|0.00"}));
+}
+
 TEST_F(ExcelMacroImport, KeysAreWholeNamesAndRowsWithAKeyUpdateTheirRecord)
 {
     target.append({{"ACCOUNT_SHIF", "601"}, {"SUM", Decimal::parse(u"1")}, {"KONT_SUM", Decimal::parse(u"7")}});
