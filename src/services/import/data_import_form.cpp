@@ -63,6 +63,7 @@ Layout TVelDataImportForm::BuildLayout()
     return Column{
         Grid{grImports, mtImports}
             .columns({GridColumn{"SPECIFICATION_NAME"}.stretch().sorted(), GridColumn{"SPECIFICATION_TYPE"}.width(150)})
+            .filterRow()
             .navigator()
             .style([this](const GridCell& Cell, CellStyle& Style) {
                 if (Cell.row["IS_SYSTEM"].toBool())

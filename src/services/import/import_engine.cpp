@@ -570,7 +570,8 @@ TImportResult TImportEngine::Run(const QString& FileName)
         for (bool First = true; Scan->next(Each); First = false) {
             if (First)
                 RowShift = Each.number - 1;
-            const auto Filled = std::ranges::find_if(Each.cells, [](const sheet::Cell& Cell) { return !Cell.isEmpty(); });
+            const auto Filled =
+                std::ranges::find_if(Each.cells, [](const sheet::Cell& Cell) { return !Cell.isEmpty(); });
             ColumnShift = std::min(ColumnShift, qsizetype(Filled - Each.cells.begin()));
         }
         if (ColumnShift == std::numeric_limits<qsizetype>::max())

@@ -222,8 +222,8 @@ QWizardPage* TImportWizard::FormatsPage()
 {
     auto* Page = new QWizardPage;
     Page->setTitle(tr("Formats and mode"));
-    Page->setSubTitle(tr("How numbers, dates and yes-or-no values are written in text, which rows are left out, and "
-                         "how the rows are written."));
+    Page->setSubTitle(
+        tr("The formats of numbers, dates and yes-or-no values, the rows left out and the mode of writing."));
     auto* Form = new QFormLayout(Page);
     const auto line = [&](QLineEdit*& Edit, const char* Name, const QString& Caption) {
         Edit = new QLineEdit;

@@ -136,8 +136,13 @@ TEST_F(ExcelMacroImport, RowsAndColumnsCountFromTheFirstOfTheUsedRange)
 {
     // Two empty rows and an empty column before the table leave the settings' numbers meaning what they did.
     TExcelMacroImportSettings settings;
-    settings.MacroSource = {"Sub Prepare()", "    With ActiveWorkbook.Worksheets(1)", "        .Rows(1).Insert",
-                            "        .Rows(1).Insert", "        .Columns(1).Insert", "    End With", "End Sub"};
+    settings.MacroSource = {"Sub Prepare()",
+                            "    With ActiveWorkbook.Worksheets(1)",
+                            "        .Rows(1).Insert",
+                            "        .Rows(1).Insert",
+                            "        .Columns(1).Insert",
+                            "    End With",
+                            "End Sub"};
     settings.MacroName = "Prepare";
     settings.SheetName = "tb";
     settings.FirstRow = 2;
