@@ -85,7 +85,7 @@ EditorOptions TVelDMResources::erPhoneNumber()
 
 void TVelDMResources::LoadDictionaries()
 {
-    SpellChecker::instance().loadDictionaries(
+    SpellChecker::instance().offerDictionaries(
         QStringList{programFolder() + "/spell", resourcePath("spell")} +
         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "hunspell", QStandardPaths::LocateDirectory));
 }

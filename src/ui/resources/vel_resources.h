@@ -39,7 +39,8 @@ public:
     /// A line with a button that calls the number in it.
     static EditorOptions erPhoneNumber();
 
-    /// Starts reading the dictionaries that lie beside the program or are installed on the system.
+    /// Offers the dictionaries that lie beside the program or are installed on the system, to be read in the
+    /// background once the first text is checked.
     static void LoadDictionaries();
 };
 

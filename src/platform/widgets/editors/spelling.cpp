@@ -90,6 +90,17 @@ void SpellChecker::loadDictionaries(const QStringList& folders)
     });
 }
 
+void SpellChecker::offerDictionaries(const QStringList& folders)
+{
+    m_offered = folders;
+}
+
+void SpellChecker::readOffered()
+{
+    if (!m_offered.isEmpty())
+        loadDictionaries(std::exchange(m_offered, {}));
+}
+
 SpellChecker::Dictionaries SpellChecker::read(const QStringList& folders)
 {
     Dictionaries dictionaries;
@@ -139,6 +150,7 @@ void SpellChecker::ignore(const QString& word)
 SpellingMarks::SpellingMarks(QTextDocument* document) : QSyntaxHighlighter(document)
 {
     connect(&SpellChecker::instance(), &SpellChecker::changed, this, &QSyntaxHighlighter::rehighlight);
+    SpellChecker::instance().readOffered();
 }
 
 void SpellingMarks::setActive(bool active)

@@ -21,6 +21,10 @@ public:
     /// Replaces the dictionaries with those of the folders, read in the background: each "<locale>.dic"
     /// of a known locale that has its ".aff". Of two with one name the first counts.
     void loadDictionaries(const QStringList& folders);
+    /// The same once a document is first checked, so that a program reads no dictionary before it needs one.
+    void offerDictionaries(const QStringList& folders);
+    /// Starts reading the offered dictionaries, once.
+    void readOffered();
     /// Such as "en-US"; empty until the dictionaries are read.
     QStringList languages() const;
 
@@ -41,6 +45,7 @@ private:
     static Dictionaries read(const QStringList& folders);
 
     Dictionaries m_dictionaries;
+    QStringList m_offered;
     QSet<QString> m_ignored;
     std::future<void> m_loading;
 };
