@@ -205,11 +205,13 @@ create global temporary table GTT_DELETED_PAPERS (
     primary key (AUDIT_ID, ITEM_ID)
 ) on commit delete rows;
 
+-- A paper of an engagement that is copied or deleted whole needs no row: its rows pass for the whole engagement.
 create trigger AS_AUDIT_STEP_ITEMS_DELETED for AS_AUDIT_STEP_ITEMS before delete position 20
 as
 begin
-    update or insert into GTT_DELETED_PAPERS (AUDIT_ID, ITEM_ID) values (old.AUDIT_ID, old.ITEM_ID)
-    matching (AUDIT_ID, ITEM_ID);
+    if (AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
+        update or insert into GTT_DELETED_PAPERS (AUDIT_ID, ITEM_ID) values (old.AUDIT_ID, old.ITEM_ID)
+        matching (AUDIT_ID, ITEM_ID);
 end
 
 -- The check before any change of what is written in a paper of an engagement (ITEM_ID the paper): ERRNOTATEAMMEMBER
