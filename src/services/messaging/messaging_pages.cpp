@@ -165,9 +165,13 @@ public:
 protected:
     Layout BuildLayout() override
     {
+        // Grouped by category, each group headed by its caption in bold.
+        const auto category = [](const Row& row) { return Caption(row["OPTION_CATEGORY"].toString()); };
         return Column{Grid{"grOptions", FOptions}
-                          .columns({"OPTION_CATEGORY", "OPTION_NAME", "OPTION_VALUE"})
-                          .autoWidth()
+                          .columns({GridColumn{"OPTION_CATEGORY"}.grouped().hidden().groupText(category).groupStyle(
+                                        {.bold = true}),
+                                    GridColumn{"OPTION_NAME"}.stretch(), GridColumn{"OPTION_VALUE"}.width(40)})
+                          .expanded()
                           .updateOnly()
                           .readOnly(!MayWrite())
                           .caption(tr("Options"))};

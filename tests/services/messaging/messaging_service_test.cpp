@@ -477,9 +477,9 @@ TEST_F(Messaging, TheOptionsPageShowsTheSwitchesToWhoeverMayMessageAndLetsOnlyAn
     services.restart("SYSDBA");
     onMessagingPage(services, "Options", [&](QWidget& page) {
         GridDriver options(page, "grOptions");
-        EXPECT_THAT(options.rows({"OPTION_CATEGORY", "OPTION_NAME"}),
-                    ElementsAre("Application event occurrences|Changes in tasks",
-                                "General options|Use Morvell.Messaging.Service to process message queue"));
+        EXPECT_THAT(options.rows({"OPTION_NAME"}),
+                    ElementsAre("[Application event occurrences]", "Changes in tasks", "[General options]",
+                                "Use Morvell.Messaging.Service to process message queue"));
         options.clickCheckBox(options.rowOf("OPTION_NAME", "Changes in tasks"), "OPTION_VALUE");
         UiDriver::screenshot(page, "messaging_options");
     });

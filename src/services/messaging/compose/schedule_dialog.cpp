@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace quenley {
 
@@ -24,9 +26,34 @@ std::optional<TScheduleChoice> AskSchedule()
     auto* when = new QDateTimeEdit(QDateTime::currentDateTime().addSecs(300));
     when->setObjectName("deScheduleFor");
     when->setCalendarPopup(true);
+    // The earliest time stands for a cleared field, which shows blank.
+    const QDateTime cleared(QDate(2000, 1, 1), QTime(0, 0));
+    when->setMinimumDateTime(cleared);
+    when->setSpecialValueText(" ");
+    auto* field = new QHBoxLayout;
+    field->setContentsMargins(0, 0, 0, 0);
+    field->addWidget(when, 1);
+    const auto button = [&](const char* name, const QString& picture, const QString& hint, auto set) {
+        auto* tool = new QToolButton;
+        tool->setObjectName(name);
+        tool->setIcon(icon(picture));
+        tool->setToolTip(hint);
+        tool->setAutoRaise(true);
+        QObject::connect(tool, &QToolButton::clicked, when, [when, set] { when->setDateTime(set()); });
+        field->addWidget(tool);
+        return tool;
+    };
+    QList<QToolButton*> tools{
+        button("btnClear", "clear", tr("Clear"), [cleared] { return cleared; }),
+        button("btnNow", "clock", tr("Now"), [] { return QDateTime::currentDateTime(); }),
+        button("btnToday", "calendar", tr("Today"), [when] { return QDateTime(QDate::currentDate(), when->time()); })};
     auto* manual = new QCheckBox(tr("Manual sending"));
     manual->setObjectName("cbManual");
-    QObject::connect(manual, &QCheckBox::toggled, when, &QWidget::setDisabled);
+    QObject::connect(manual, &QCheckBox::toggled, when, [when, tools](bool on) {
+        when->setDisabled(on);
+        for (QToolButton* tool : tools)
+            tool->setDisabled(on);
+    });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("Schedule"));
     buttons->button(QDialogButtonBox::Ok)->setIcon(icon("clock"));
@@ -35,12 +62,12 @@ std::optional<TScheduleChoice> AskSchedule()
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QFormLayout(&dialog);
-    layout->addRow(tr("Schedule sending for"), when);
+    layout->addRow(tr("Schedule sending for"), field);
     layout->addRow(manual);
     layout->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return TScheduleChoice{manual->isChecked(), when->dateTime()};
+    return TScheduleChoice{manual->isChecked(), when->dateTime() == cleared ? QDateTime() : when->dateTime()};
 }
 
 } // namespace quenley

@@ -143,6 +143,7 @@ TEST(ClientActivity, ThePhoneCallsTabListsTheAnsweredCallsOfTheClientsNumbers)
     auto& tab = OpenTab<TCRMContractorsFrameDetailsPhonecalls>(app, 1);
     EXPECT_EQ(GridDriver(tab.FDataModule.View).rows({"SRC", "DST", "DURATION"}),
               (QStringList{"0888 1|201|42", "555 100|201|42"}));
+    app.ui.screenshot(*tab.window(), "client_phone_calls");
 
     app.restart("NOBODY");
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);

@@ -230,9 +230,25 @@ TEST_F(Compose, ScheduledMessagesWaitAndOnlyADueFailureSaysSomeFailed)
         form.edSubject.setValue("By hand");
         ASSERT_EQ(form.QueueMessages(QDateTime(), true).size(), 1u);
     }
+    // Through the dialog: a cleared time waits for manual sending too.
+    {
+        TInstance<TVelMessagingSendMailForm> form("Report", objects, "cleared@example.com",
+                                                  std::vector<TOnDemandAttachment>{}, nullptr);
+        ui.show(form);
+        ui.type(form, "edSubject", "Cleared");
+        form.SetBody("Some time");
+        ui.expectDialog<QDialog>([this](QDialog& dialog) {
+            ui.screenshot(dialog, "messaging_schedule");
+            ui.click(dialog, "btnClear");
+            ui.click(dialog, "Schedule");
+        });
+        ui.expectMessage("One message was scheduled for sending.");
+        ui.trigger(form, "acSchedule");
+    }
     EXPECT_THAT(rows("select EMAIL_TO, EMAIL_SCHEDULED, iif(EMAIL_SCHEDULED_FOR is null, 0, 1) from "
                      "MESSAGE_EMAIL_QUEUE order by EMAIL_ID"),
-                ElementsAre("later@example.com|1|1", "manual@example.com|1|0"));
+                ElementsAre("later@example.com|1|1", "manual@example.com|1|0", "cleared@example.com|1|0"));
+    services.database().execute("delete from MESSAGE_EMAIL_QUEUE where EMAIL_TO = 'cleared@example.com'");
     TVelMessagingMailQueueFrame queue;
     ui.expectMessage("Done"); // nothing due failed: the two wait
     queue.SendEmails();
