@@ -1,6 +1,7 @@
 #include "financials/trial_balance/mapped_dm.h"
 
 #include "core/database/vel_dm.h"
+#include "core/types/captions.h"
 
 namespace quenley {
 namespace {
@@ -101,7 +102,8 @@ TTrialBalanceLinesDM::TTrialBalanceLinesDM(const TTrialBalanceSettings& settings
                                Field{"ADJUSTMENT_NOTE", tr("Note")},
                                Money("FINANCIAL_RESULT", tr("Financial result")),
                                Money("TAX_RESULT", tr("Tax result")),
-                               Field{"ADJUSTMENT_TYPE", tr("Type"), FieldType::Integer}};
+                               Field{"ADJUSTMENT_TYPE", tr("Type"), FieldType::Integer}.choicesFrom(
+                                   TCaptions::Of(TAdjustmentKind{}).Captions)};
     const QString entryLabels[] = {tr("Opening balance|Dr"), tr("Opening balance|Cr"), tr("Turnover|Dr"),
                                    tr("Turnover|Cr"),        tr("Adjustment|Dr"),      tr("Adjustment|Cr")};
     const char* const entryColumns[] = {"ENTRY_OB_DR", "ENTRY_OB_CR", "ENTRY_TO_DR",

@@ -102,7 +102,7 @@ Layout TTrialBalanceMappedForm::BuildLayout()
     std::vector<GridColumn> columns{GridColumn{"ITEM_NAME"}.width(260), GridColumn{"ITEM_CODE"}.width(80),
                                     GridColumn{"ITEM_NO"}.hidden()};
     for (const QString& column : ValueColumns())
-        columns.push_back(GridColumn{column}.width(100));
+        columns.push_back(GridColumn{column}.width(100).internal(column == "CONTROL_VALUE" && !FSettings.UsesControl));
     if (FSettings.OneColumn)
         for (const char* hidden : {"RECLASSIFICATIONS_DR", "RECLASSIFICATIONS_CR", "RECLASSIFICATIONS_COUNT"})
             columns.push_back(GridColumn{hidden}.hidden());
@@ -123,18 +123,23 @@ Layout TTrialBalanceMappedForm::BuildLayout()
                      .searchPanel()
                      .style([this, differs, warning](const GridCell& cell, CellStyle& style) {
                          const bool item = cell.row["ACCOUNT_ID"].toInt64() < 1;
-                         if (item) {
-                             style.bold = acChangeFonts.isChecked();
-                             style.sizeDelta = LevelFontDelta(cell.row["ITEM_LEVEL"].toInt());
-                             style.italic = cell.row["IS_SUBTOTAL"].toBool() && acChangeFonts.isChecked();
+                         const int level = cell.row["ITEM_LEVEL"].toInt();
+                         // The FS lines leave their deepest level in the grid's font.
+                         if (item && acChangeFonts.isChecked() && (FKind == NoteLines || level < FMaxLevel)) {
+                             style.bold = true;
+                             style.sizeDelta = LevelFontDelta(level);
+                             style.italic = cell.row["IS_SUBTOTAL"].toBool();
                          }
+                         if (cell.row["IS_SUBTOTAL"].toBool() && cell.column.name() == "ITEM_NAME")
+                             style.alignment = Qt::AlignRight | Qt::AlignVCenter;
                          if (FSettings.UsesControl && differs(cell.row) && cell.column.name() != "ITEM_NAME")
                              style.background = warning;
                      }),
                  Group{tr("Posted adjustments"),
                        Grid{dgAdjErrors, mtAdjErrors}
-                           .columns({GridColumn{"ITEM_NAME"}.grouped(1).hidden(),
-                                     GridColumn{"ADJUSTMENT_ID"}.grouped(2).hidden().groupText([](const Row& row) {
+                           .columns({GridColumn{"ADJUSTMENT_TYPE"}.grouped(1).hidden(),
+                                     GridColumn{"ITEM_NAME"}.grouped(2).hidden(),
+                                     GridColumn{"ADJUSTMENT_ID"}.grouped(3).hidden().groupText([](const Row& row) {
                                          return tr("Adjustment") + ' ' + row["ADJUSTMENT_ID"].toString();
                                      }),
                                      GridColumn{"ACCOUNT_SHIF"}.width(80), GridColumn{"ACCOUNT_NAME"}.width(160),

@@ -1,6 +1,7 @@
 #include "financials/trial_balance/one_col_dm.h"
 
 #include "core/database/vel_dm.h"
+#include "core/types/captions.h"
 
 namespace quenley {
 namespace {
@@ -80,7 +81,8 @@ TTrialBalanceOneColDM::TTrialBalanceOneColDM(const TTrialBalanceSettings& settin
                         Money("ADJUSTMENT_VALUE", tr("Adjustment")), Field{"ADJUSTMENT_NOTE", tr("Note")},
                         Money("FINANCIAL_RESULT", tr("Financial result")), Money("TAX_RESULT", tr("Tax result")),
                         Field{"EXTRAPOLATED_VALUES", tr("Extrapolated values"), FieldType::Integer}.boolean(),
-                        Field{"ADJUSTMENT_TYPE", tr("Type"), FieldType::Integer}});
+                        Field{"ADJUSTMENT_TYPE", tr("Type"), FieldType::Integer}.choicesFrom(
+                            TCaptions::Of(TAdjustmentKind{}).Captions)});
 }
 
 void TTrialBalanceOneColDM::Refresh()

@@ -130,8 +130,9 @@ Layout TTrialBalanceOneColForm::BuildLayout()
                      .flush(),
                  Page{tr("Posted adjustments"),
                       Grid{dgAdjErrors, mtAdjErrors}
-                          .columns({GridColumn{"ADJUSTMENT_TYPE"}.hidden(), GridColumn{"ITEM_NAME"}.grouped(1).hidden(),
-                                    GridColumn{"ADJUSTMENT_ID"}.grouped(2).hidden().groupText([](const Row& row) {
+                          .columns({GridColumn{"ADJUSTMENT_TYPE"}.grouped(1).hidden(),
+                                    GridColumn{"ITEM_NAME"}.grouped(2).hidden(),
+                                    GridColumn{"ADJUSTMENT_ID"}.grouped(3).hidden().groupText([](const Row& row) {
                                         return tr("Adjustment") + ' ' + row["ADJUSTMENT_ID"].toString();
                                     }),
                                     GridColumn{"ACCOUNT_SHIF"}.width(80), GridColumn{"ADJUSTMENT_DR"}.width(90),

@@ -1,6 +1,7 @@
 #include "financials/trial_balance/six_cols_dm.h"
 
 #include "core/database/vel_dm.h"
+#include "core/types/captions.h"
 
 namespace quenley {
 namespace {
@@ -131,7 +132,8 @@ TTrialBalanceSixColsDM::TTrialBalanceSixColsDM(const TTrialBalanceSettings& sett
     entries.push_back(Money("FINANCIAL_RESULT", tr("Financial result")));
     entries.push_back(Money("TAX_RESULT", tr("Tax result")));
     entries.push_back(Field{"EXTRAPOLATED_VALUES", tr("Extrapolated values"), FieldType::Integer}.boolean());
-    entries.push_back(Field{"ADJUSTMENT_TYPE", tr("Type"), FieldType::Integer});
+    entries.push_back(Field{"ADJUSTMENT_TYPE", tr("Type"), FieldType::Integer}.choicesFrom(
+        TCaptions::Of(TAdjustmentKind{}).Captions));
     mtPostedEntries.define({.select = kPostedEntries}, std::move(entries));
 
     for (DataSet* table : Tables())

@@ -5,6 +5,7 @@
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
 #include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "engagement/reports/audit_report_template.h"
 #include "financials/trial_balance/trial_balance_dialogs.h"
 #include "platform/data/value_format.h"
@@ -255,8 +256,12 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
         ToolBar{commands},
         Splitter{
             Grid{tlReports, mtReports}
-                .columns({GridColumn{"REPORT_NAME"}.stretch(), GridColumn{"REPORT_NO"}.width(30),
-                          GridColumn{"CHILD_TYPE"}.width(125)})
+                .columns({GridColumn{"REPORT_NAME"}.stretch().style([](const Row& row, CellStyle& style) {
+                              // The group's child type, as a picture before its name.
+                              if (!row["CHILD_TYPE"].isNull())
+                                  style.icon = IconOf(row["CHILD_TYPE"].toEnum<TTBSubitemChildType>());
+                          }),
+                          GridColumn{"REPORT_NO"}.width(30), GridColumn{"CHILD_TYPE"}.width(105)})
                 .readOnly()
                 .expanded()
                 .list()

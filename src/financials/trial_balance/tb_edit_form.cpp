@@ -69,8 +69,16 @@ Layout TTrialBalanceEditForm::BuildLayout()
     std::vector<GridColumn> columns{GridColumn{"ACCOUNT_SHIF"}.width(80).footer({.function = Aggregate::Count}),
                                     GridColumn{"ACCOUNT_NAME"}.stretch()};
     for (int i = 0; i < 6; ++i)
-        columns.push_back(
-            GridColumn{kAmountColumns[i]}.width(110).sum().negativeRed().internal(FSettings.OneColumn && i < 4));
+        columns.push_back(GridColumn{kAmountColumns[i]}
+                              .width(110)
+                              .sum()
+                              .negativeRed()
+                              .internal(FSettings.OneColumn && i < 4)
+                              .style([amount = kAmountColumns[i]](const Row& row, CellStyle& style) {
+                                  // An empty amount shows nothing; a zero, entered or stored, is there but muted.
+                                  if (!row[amount].isNull() && row[amount].toDecimal() == Decimal())
+                                      style.greyed = true;
+                              }));
     return Column{ToolBar{acLoadTB, acClearData},
                   Grid{dgTB, fbdsTB}.columns(std::move(columns)).updateOnly().filterRow().multiSelect(),
                   SaveCancelButtons()}

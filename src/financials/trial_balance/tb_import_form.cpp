@@ -68,7 +68,7 @@ TTrialBalanceImportForm::TTrialBalanceImportForm(const TTrialBalanceSettings& se
          Field{"ADD_TO_EXISTING", tr("Add to existing values"), FieldType::Integer}.boolean(),
          Field{"CLEAR_ACCOUNTS", tr("Clear existing accounts"), FieldType::Integer}.boolean().readOnly(!manager),
          Field{"GROUP_ACCOUNTS", tr("Group accounts"), FieldType::Integer}.boolean(),
-         Field{"USE_NAMES_ONLY", tr("Match by name"), FieldType::Integer}.boolean(),
+         Field{"USE_NAMES_ONLY", tr("Match by name"), FieldType::Integer}.boolean().readOnly(!manager),
          Field{"GROUP_LEVEL", tr("Group level"), FieldType::Integer}.range(1, 20)});
     mtOptions.append({{"UPDATE_ACCOUNTS", 1},
                       {"ADD_TO_EXISTING", 0},
@@ -97,10 +97,13 @@ Layout TTrialBalanceImportForm::BuildLayout()
     for (int i = 0; i < 6; ++i)
         columns.push_back(GridColumn{kAmountColumns[i]}.width(105).sum().internal(FSettings.OneColumn && i < 4));
     columns.push_back(GridColumn{"NOTES"}.stretch().internal(FVersion != tbrInitial));
-    return Column{Across{ToolBar{acImport}, Input{"UPDATE_ACCOUNTS"}, Input{"ADD_TO_EXISTING"}, Input{"CLEAR_ACCOUNTS"},
-                         Input{"USE_NAMES_ONLY"}, Input{"GROUP_ACCOUNTS"},
-                         Input{"GROUP_LEVEL", {.spin = true}}.width(9).enabledWhen(
-                             [this] { return mtOptions.isOpen() && Option("GROUP_ACCOUNTS"); }),
+    return Column{Across{ToolBar{acImport}, Input{"UPDATE_ACCOUNTS"}.hint(tr("Update accounts (add new accounts)")),
+                         Input{"ADD_TO_EXISTING"}.hint(tr("Add current values to existing")),
+                         Input{"CLEAR_ACCOUNTS"}.hint(tr("Clear existing accounts and add current")),
+                         Input{"USE_NAMES_ONLY"}, Input{"GROUP_ACCOUNTS"}.hint(tr("Group accounts to specified level")),
+                         Input{"GROUP_LEVEL", {.spin = true}}.hint(tr("Group level")).width(9).enabledWhen([this] {
+                             return mtOptions.isOpen() && Option("GROUP_ACCOUNTS");
+                         }),
                          Stretch{}}
                       .of(mtOptions),
                   Grid{dgTB, mtTB}.columns(std::move(columns)).filterRow().multiSelect(), SaveCancelButtons()}

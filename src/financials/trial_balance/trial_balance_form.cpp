@@ -140,8 +140,8 @@ Grid TTrialBalanceSixColsForm::CheckGrid(DataGrid& grid, DataSet& table, const Q
 Grid TTrialBalanceSixColsForm::EntriesGrid(DataGrid& grid, const QString& groupCaption)
 {
     std::vector<GridColumn> columns{
-        GridColumn{"ADJUSTMENT_TYPE"}.hidden(), GridColumn{"ITEM_NAME"}.grouped(1).hidden(),
-        GridColumn{"ADJUSTMENT_ID"}.grouped(2).hidden().groupText(
+        GridColumn{"ADJUSTMENT_TYPE"}.grouped(1).hidden(), GridColumn{"ITEM_NAME"}.grouped(2).hidden(),
+        GridColumn{"ADJUSTMENT_ID"}.grouped(3).hidden().groupText(
             [groupCaption](const Row& row) { return groupCaption + ' ' + row["ADJUSTMENT_ID"].toString(); }),
         GridColumn{"ACCOUNT_SHIF"}.width(80), GridColumn{"ACCOUNT_NAME"}.width(160)};
     for (const char* amount :
@@ -175,14 +175,16 @@ Layout TTrialBalanceSixColsForm::BuildLayout()
                  .vertical()
                  .named("spNotes")}
             .flush(),
-        Page{tr("Adjusted"), Splitter{VersionGrid(dgTBFixed, FDM.mtTBFixed, false).stretch(3),
-                                      Group{tr("Posted adjustments"), EntriesGrid(dgAdjustments, tr("Misstatement"))}}
-                                 .vertical()
-                                 .named("spAdjusted")}
+        Page{tr("Adjusted"),
+             Splitter{VersionGrid(dgTBFixed, FDM.mtTBFixed, false).stretch(3),
+                      Group{tr("Posted adjustments"), EntriesGrid(dgAdjustments, tr("Misstatement"))}.stretch(2)}
+                 .vertical()
+                 .named("spAdjusted")}
             .flush(),
         Page{tr("Final"),
              Splitter{VersionGrid(dgTBFinal, FDM.mtTBFinal, false).stretch(3),
-                      Group{tr("Posted reclassifications"), EntriesGrid(dgReclassifications, tr("Reclassification"))}}
+                      Group{tr("Posted reclassifications"), EntriesGrid(dgReclassifications, tr("Reclassification"))}
+                          .stretch(2)}
                  .vertical()
                  .named("spFinal")}
             .flush(),
