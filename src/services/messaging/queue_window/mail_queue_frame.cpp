@@ -5,6 +5,7 @@
 #include "platform/data/query.h"
 #include "platform/data/sql.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/data_grid.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
@@ -15,14 +16,12 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace quenley {
@@ -37,24 +36,13 @@ const Sql kQueue{QUEUE_COLUMNS QUEUE_ORDER};
 const Sql kQueueOfClass{QUEUE_COLUMNS "where q.TEMPLATE_CLASS = :TEMPLATE_CLASS" QUEUE_ORDER};
 #undef QUEUE_COLUMNS
 #undef QUEUE_ORDER
-const Sql kQueueAttachmentNames{"select ATTACHMENT_ID, ATTACHMENT_NAME from VIEW_USER_MESSAGE_EML_Q_ATTACH where "
-                                "EMAIL_ID = :EMAIL_ID order by ATTACHMENT_NAME"};
+const Sql kQueueAttachmentNames{
+    "select ATTACHMENT_ID, ATTACHMENT_NAME, EMAIL_ID from VIEW_USER_MESSAGE_EML_Q_ATTACH where "
+    "EMAIL_ID = :EMAIL_ID order by ATTACHMENT_NAME"};
 const Sql kQueueAttachmentData{"select ATTACHMENT_NAME, ATTACHMENT_DATA from VIEW_USER_MESSAGE_EML_Q_ATTACH where "
                                "ATTACHMENT_ID = :ATTACHMENT_ID"};
 const Sql kRequeue{"update VIEW_USER_MESSAGE_EMAIL_QUEUE set EMAIL_ERROR = null where EMAIL_ID = :EMAIL_ID"};
 const Sql kDeleteQueued{"delete from VIEW_USER_MESSAGE_EMAIL_QUEUE where EMAIL_ID = :EMAIL_ID"};
-
-enum Column {
-    colScheduled,
-    colAttached,
-    colTo,
-    colSubject,
-    colError,
-    colScheduledFor,
-    colCreated,
-    colAccount,
-    colCount
-};
 
 Connection& MainConnection()
 {
@@ -66,11 +54,14 @@ Connection& MainConnection()
 TVelMessagingMailQueueFrame::TVelMessagingMailQueueFrame(QString templateClass, QWidget* parent)
     : QWidget(parent),
       FTemplateClass(std::move(templateClass)),
+      FRead(MainConnection(), Transaction::ReadOnly),
+      FQueue(FRead),
+      FAttachmentRows(FRead),
       FSend(new QPushButton(icon("mail-send"), tr("Send"))),
       FRequeue(new QPushButton(icon("refresh"), tr("Requeue"))),
       FDelete(new QPushButton(icon("delete"), tr("Delete"))),
-      FGrid(new QTableWidget(0, colCount)),
-      FAttachments(new QListWidget),
+      FGrid(new DataGrid("grQueue")),
+      FAttachments(new DataGrid("grAttachments")),
       FPreview(new QStackedWidget),
       FPlain(new QPlainTextEdit),
       FHTML(new TSafeHtmlView)
@@ -79,28 +70,10 @@ TVelMessagingMailQueueFrame::TVelMessagingMailQueueFrame(QString templateClass, 
     FSend->setObjectName("btnSend");
     FRequeue->setObjectName("btnRequeue");
     FDelete->setObjectName("btnDelete");
-    FGrid->setObjectName("grQueue");
-    FAttachments->setObjectName("lbAttachments");
-    FGrid->setHorizontalHeaderLabels(
-        {{}, {}, tr("To"), tr("Subject"), tr("Last error"), tr("Scheduled for"), tr("Created"), tr("Account")});
-    // The first two columns show only pictures: a scheduled message's clock and an attachment's clip.
-    for (const auto& [column, picture, hint] : {std::tuple{colScheduled, "clock", tr("Scheduled")},
-                                                std::tuple{colAttached, "attachment", tr("Has attachments")}}) {
-        auto* header = new QTableWidgetItem(icon(picture), QString());
-        header->setToolTip(hint);
-        FGrid->setHorizontalHeaderItem(column, header);
-    }
-    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    FGrid->verticalHeader()->hide();
-    FGrid->horizontalHeader()->setStretchLastSection(true);
-    FGrid->horizontalHeader()->setMinimumSectionSize(24);
+    DefineGrids();
     FPlain->setReadOnly(true);
     FPlain->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FPlain->setFont(QFont("Courier New"));
-    FHTML->setOpenLinks(false);
-    FHTML->setOpenExternalLinks(false);
     FPreview->addWidget(FPlain);
     FPreview->addWidget(FHTML);
 
@@ -110,8 +83,9 @@ TVelMessagingMailQueueFrame::TVelMessagingMailQueueFrame(QString templateClass, 
     auto* splitter = new QSplitter;
     splitter->addWidget(FGrid);
     splitter->addWidget(details);
-    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({800, 240});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(FSend);
     buttons->addWidget(FRequeue);
@@ -125,98 +99,101 @@ TVelMessagingMailQueueFrame::TVelMessagingMailQueueFrame(QString templateClass, 
     connect(FSend, &QPushButton::clicked, this, guarded([this] { SendEmails(); }));
     connect(FRequeue, &QPushButton::clicked, this, guarded([this] { Requeue(); }));
     connect(FDelete, &QPushButton::clicked, this, guarded([this] { DeleteCurrent(); }));
-    connect(FGrid, &QTableWidget::currentCellChanged, this, guarded([this] { ShowPreview(); }));
-    connect(FAttachments, &QListWidget::itemActivated, this,
-            guarded([this](QListWidgetItem* item) { ViewAttachment(item->data(Qt::UserRole).toLongLong()); }));
+    FQueue.afterScroll.add(this, [this] { ShowPreview(); });
     ReloadQueue();
+}
+
+TVelMessagingMailQueueFrame::~TVelMessagingMailQueueFrame()
+{
+    // The grids go with the widgets, after the rows that they show.
+    FGrid->setDataSet(nullptr);
+    FAttachments->setDataSet(nullptr);
+}
+
+void TVelMessagingMailQueueFrame::DefineGrids()
+{
+    const QString scheduled = tr("Scheduled"), attached = tr("Has attachments");
+    FQueue.define({.select = FTemplateClass.isEmpty() ? SqlText(kQueue) : SqlText(kQueueOfClass)},
+                  {Field{"EMAIL_ID"}.hidden(), Field{"EMAIL_SCHEDULED", scheduled}, Field{"HAS_ATTACHMENTS", attached},
+                   Field{"EMAIL_TO", tr("To")}.width(16), Field{"EMAIL_SUBJECT", tr("Subject")}.width(20),
+                   Field{"EMAIL_ERROR", tr("Last error")}.width(14),
+                   Field{"EMAIL_SCHEDULED_FOR", tr("Scheduled for")}.width(12),
+                   Field{"EMAIL_CREATED", tr("Created")}.width(12), Field{"ACCOUNT_NAME", tr("Account")}.width(8),
+                   Field{"EMAIL_BODY"}.hidden(), Field{"EMAIL_IS_HTML", tr("HTML")}.hidden()});
+    FQueue.setReadOnly(true);
+    const auto pictured = [](const QString& field, const QString& picture, const QString& caption) {
+        return GridColumn{field}
+            .title({})
+            .titleIcon(icon(picture))
+            .titleHint(caption)
+            .choices({{1, caption, icon(picture)}, {0, QString()}})
+            .iconOnly()
+            .width(28);
+    };
+    FGrid->setDataSet(&FQueue);
+    FGrid->setColumns(
+        {pictured("EMAIL_SCHEDULED", "clock", scheduled), pictured("HAS_ATTACHMENTS", "attachment", attached),
+         "EMAIL_TO", "EMAIL_SUBJECT", "EMAIL_ERROR", GridColumn{"EMAIL_SCHEDULED_FOR"}.text([](const Row& row) {
+             if (row["EMAIL_SCHEDULED"].toInt() != 1)
+                 return QString();
+             return row["EMAIL_SCHEDULED_FOR"].isNull()
+                        ? tr("Manual sending")
+                        : QLocale().toString(row["EMAIL_SCHEDULED_FOR"].toDateTime(), QLocale::ShortFormat);
+         }),
+         "EMAIL_CREATED", GridColumn{"ACCOUNT_NAME"}.stretch()});
+    GridOptions options = FGrid->options();
+    options.rowSelect = true;
+    options.filterRow = true;
+    FGrid->setOptions(options);
+    FGrid->setReadOnly(true);
+    // A message that waits is drawn grey; one that failed stands out in the normal style.
+    FGrid->handlers().style = [](const GridCell& cell, CellStyle& style) {
+        style.greyed = cell.row["EMAIL_ERROR"].toString().isEmpty();
+    };
+
+    FAttachmentRows.define(
+        {.select = kQueueAttachmentNames},
+        {Field{"ATTACHMENT_ID"}.hidden(), Field{"ATTACHMENT_NAME", tr("Attachment")}, Field{"EMAIL_ID"}.hidden()});
+    FAttachmentRows.setReadOnly(true);
+    FAttachmentRows.setMaster(&FQueue, "EMAIL_ID");
+    FAttachments->setDataSet(&FAttachmentRows);
+    FAttachments->setColumns({GridColumn{"ATTACHMENT_NAME"}.stretch()});
+    FAttachments->setReadOnly(true);
+    FAttachments->handlers().activate = guarded([this] {
+        if (!FAttachmentRows.isEmpty())
+            ViewAttachment(FAttachmentRows["ATTACHMENT_ID"].toInt64());
+    });
 }
 
 void TVelMessagingMailQueueFrame::ReloadQueue()
 {
     const qint64 current = CurrentID();
-    const QSignalBlocker quiet(FGrid);
-    FGrid->setRowCount(0);
-    FIDs.clear();
-    FErrors.clear();
-    Transaction read(MainConnection(), Transaction::ReadOnly);
-    const SqlText sql = FTemplateClass.isEmpty() ? SqlText(kQueue) : SqlText(kQueueOfClass);
-    int selected = -1;
-    for (const Query& row : read.query(sql, {{"TEMPLATE_CLASS", FTemplateClass}})) {
-        const int at = FGrid->rowCount();
-        FGrid->insertRow(at);
-        const qint64 id = row["EMAIL_ID"].toInt64();
-        const QString error = row["EMAIL_ERROR"].toString();
-        FIDs.push_back(id);
-        FErrors.push_back(error);
-        const QString when =
-            row["EMAIL_SCHEDULED"].toInt() == 1
-                ? (row["EMAIL_SCHEDULED_FOR"].isNull()
-                       ? tr("Manual sending")
-                       : QLocale().toString(row["EMAIL_SCHEDULED_FOR"].toDateTime(), QLocale::ShortFormat))
-                : QString();
-        const QStringList texts{QString(),
-                                QString(),
-                                row["EMAIL_TO"].toString(),
-                                row["EMAIL_SUBJECT"].toString(),
-                                error,
-                                when,
-                                QLocale().toString(row["EMAIL_CREATED"].toDateTime(), QLocale::ShortFormat),
-                                row["ACCOUNT_NAME"].toString()};
-        for (int column = 0; column < colCount; ++column) {
-            auto* cell = new QTableWidgetItem(texts[column]);
-            if (error.isEmpty())
-                cell->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-            if (column == colAttached && row["HAS_ATTACHMENTS"].toInt() == 1)
-                cell->setIcon(icon("attachment"));
-            if (column == colScheduled && row["EMAIL_SCHEDULED"].toInt() == 1)
-                cell->setIcon(icon("clock"));
-            if (column == colSubject) {
-                cell->setData(Qt::UserRole, row["EMAIL_BODY"].toString());
-                cell->setData(Qt::UserRole + 1, row["EMAIL_IS_HTML"].toInt() == 1);
-            }
-            FGrid->setItem(at, column, cell);
-        }
-        if (id == current)
-            selected = at;
-    }
-    read.commit();
-    FGrid->resizeColumnsToContents();
-    for (const int pictured : {colScheduled, colAttached})
-        FGrid->setColumnWidth(pictured, 28);
-    if (FGrid->rowCount() > 0)
-        FGrid->setCurrentCell(selected >= 0 ? selected : 0, 0);
+    FAttachmentRows.close();
+    FQueue.close();
+    if (FRead.isActive())
+        FRead.commit();
+    FQueue.open({{"TEMPLATE_CLASS", FTemplateClass}});
+    FAttachmentRows.open();
+    if (current != 0)
+        if (const Row row = FQueue.find("EMAIL_ID", current))
+            FQueue.moveTo(row.id());
     ShowPreview();
 }
 
 void TVelMessagingMailQueueFrame::ShowPreview()
 {
-    const int row = FGrid->currentRow();
-    FAttachments->clear();
-    FRequeue->setEnabled(row >= 0 && !FErrors[row].isEmpty());
-    FDelete->setEnabled(row >= 0);
-    if (row < 0) {
-        FPlain->clear();
-        FHTML->clear();
-        return;
-    }
-    const QTableWidgetItem* subject = FGrid->item(row, colSubject);
-    const QString body = subject->data(Qt::UserRole).toString();
-    if (subject->data(Qt::UserRole + 1).toBool()) {
-        // No remote content and no scripts: the browser fetches nothing and runs nothing.
+    const bool any = FQueue.isOpen() && !FQueue.isEmpty();
+    FRequeue->setEnabled(any && !FQueue["EMAIL_ERROR"].toString().isEmpty());
+    FDelete->setEnabled(any);
+    const QString body = any ? FQueue["EMAIL_BODY"].toString() : QString();
+    if (any && FQueue["EMAIL_IS_HTML"].toInt() == 1) {
+        // No remote content and no scripts: the view fetches nothing and runs nothing.
         FHTML->setHtml(body);
         FPreview->setCurrentWidget(FHTML);
     } else {
         FPlain->setPlainText(body);
         FPreview->setCurrentWidget(FPlain);
     }
-    Transaction read(MainConnection(), Transaction::ReadOnly);
-    for (const Query& attachment : read.query(kQueueAttachmentNames, {{"EMAIL_ID", FIDs[row]}})) {
-        const QString name = attachment["ATTACHMENT_NAME"].toString();
-        auto* item = new QListWidgetItem(fileIcon(name), name);
-        item->setData(Qt::UserRole, attachment["ATTACHMENT_ID"].toInt64());
-        FAttachments->addItem(item);
-    }
-    read.commit();
 }
 
 void TVelMessagingMailQueueFrame::ViewAttachment(qint64 attachmentID)
@@ -234,7 +211,8 @@ void TVelMessagingMailQueueFrame::SendEmails(const std::vector<qint64>& ids)
 {
     std::vector<qint64> covered = ids;
     if (covered.empty())
-        covered = FIDs;
+        for (const Row& row : FQueue.rows())
+            covered.push_back(row["EMAIL_ID"].toInt64());
     TQueueRun run;
     if (!covered.empty())
         run = VelMessaging().SendQueuedMessages(covered);
@@ -244,40 +222,38 @@ void TVelMessagingMailQueueFrame::SendEmails(const std::vector<qint64>& ids)
 
 void TVelMessagingMailQueueFrame::Requeue()
 {
-    const int row = FGrid->currentRow();
-    if (row < 0 || FErrors[row].isEmpty())
+    if (CurrentID() == 0 || FQueue["EMAIL_ERROR"].toString().isEmpty())
         return;
     Transaction write(MainConnection());
-    write.execute(kRequeue, {{"EMAIL_ID", FIDs[row]}});
+    write.execute(kRequeue, {{"EMAIL_ID", CurrentID()}});
     write.commit();
     ReloadQueue();
 }
 
 void TVelMessagingMailQueueFrame::DeleteCurrent()
 {
-    const int row = FGrid->currentRow();
-    if (row < 0 || !confirm(tr("Delete record?")))
+    const qint64 id = CurrentID();
+    if (id == 0 || !confirm(tr("Delete record?")))
         return;
     Transaction write(MainConnection());
-    write.execute(kDeleteQueued, {{"EMAIL_ID", FIDs[row]}});
+    write.execute(kDeleteQueued, {{"EMAIL_ID", id}});
     write.commit();
     ReloadQueue();
 }
 
 int TVelMessagingMailQueueFrame::RowCount() const
 {
-    return FGrid->rowCount();
+    return FQueue.rowCount();
 }
 
 qint64 TVelMessagingMailQueueFrame::CurrentID() const
 {
-    const int row = FGrid->currentRow();
-    return row >= 0 && row < int(FIDs.size()) ? FIDs[row] : 0;
+    return FQueue.isOpen() && !FQueue.isEmpty() ? FQueue["EMAIL_ID"].toInt64() : 0;
 }
 
 void TVelMessagingMailQueueFrame::SetCurrentRow(int row)
 {
-    FGrid->setCurrentCell(row, 0);
+    FQueue.moveTo(FQueue.rowIdAt(row));
 }
 
 QWidget* ShowMailQueueWindow()

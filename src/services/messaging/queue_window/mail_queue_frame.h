@@ -1,18 +1,20 @@
 #pragma once
 
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
 #include <vector>
 
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
 
 namespace quenley {
 
+class DataGrid;
 class TSafeHtmlView;
 
 /// The employee's outgoing mail: what waits, why it last failed, and the commands to send it now, try a failed one
@@ -23,6 +25,7 @@ class TVelMessagingMailQueueFrame : public QWidget
 
 public:
     explicit TVelMessagingMailQueueFrame(QString templateClass = {}, QWidget* parent = nullptr);
+    ~TVelMessagingMailQueueFrame() override;
 
     void ReloadQueue();
     /// Sends the due messages of these keys, or all that are listed, and tells the outcome: "Done" unless a due
@@ -39,16 +42,18 @@ public:
     void SetCurrentRow(int row);
 
 private:
+    void DefineGrids();
     void ShowPreview();
 
     QString FTemplateClass;
-    std::vector<qint64> FIDs;
-    std::vector<QString> FErrors;
+    Transaction FRead;
+    DataSet FQueue;
+    DataSet FAttachmentRows;
     QPushButton* FSend;
     QPushButton* FRequeue;
     QPushButton* FDelete;
-    QTableWidget* FGrid;
-    QListWidget* FAttachments;
+    DataGrid* FGrid;
+    DataGrid* FAttachments;
     QStackedWidget* FPreview;
     QPlainTextEdit* FPlain;
     TSafeHtmlView* FHTML;
