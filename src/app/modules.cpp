@@ -18,6 +18,7 @@
 #include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/steps_form.h"
 #include "financials/ledgers/ledgers.h"
+#include "financials/sampling/samples_pane.h"
 #include "financials/trial_balance/trial_balance.h"
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
@@ -91,6 +92,7 @@ void RegisterModules()
     RegisterEngagementSearch();
     RegisterTrialBalance();
     RegisterLedgers();
+    RegisterSampling();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

@@ -193,7 +193,8 @@ TLedgerInfo Documents()
 
 Field TLedgerColumn::MakeField() const
 {
-    Field field(Name, Caption.section('|', -1), Type, Size);
+    // A banded column's label names its band, so that lists of fields tell a debit sum from a credit sum.
+    Field field(Name, QString(Caption).replace('|', " / "), Type, Size);
     if (Money)
         field.money();
     if (Type == FieldType::String)

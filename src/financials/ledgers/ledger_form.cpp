@@ -34,14 +34,18 @@ TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const T
                    {.run = [this] { ImportData(); },
                     .enabled = [this] { return !ReadOnly && ibdsMain.isOpen(); },
                     .visible = [] { return HasModule<IDataImportTypes>(); }}),
+      acSamples(this, "acSamples", tr("Samples"), "sample",
+                {.run = [this] { ToggleSamples(!FSamples); }, .checked = [this] { return bool(FSamples); }}),
       acStatistics(this, "acStatistics", tr("Statistics"), "statistics", Handler{}),
       acBenford(this, "acBenford", tr("Benford"), "chart",
                 {.hint = tr("Analysis based on Benford's law"),
                  .run = [this] { ShowBenford(dgMainGrid); },
                  .enabled = [this] { return ibdsMain.isOpen(); }}),
       FInfo(LedgerInfo(kind)),
-      FAuditID(engagement.AuditID())
+      FAuditID(engagement.AuditID()),
+      FSamplesHost(new QWidget)
 {
+    FSamplesHost->setObjectName("pnSamples");
     ReadOnly = engagement.Completed();
     std::vector<Field> fields{Field{FInfo.KeyField, FieldType::BigInt}.hidden(),
                               Field{"AUDIT_ID", FieldType::BigInt}.hidden()};
@@ -69,6 +73,31 @@ QString TLedgerForm::StoragePath() const
     return TTemplateDBGridForm::StoragePath() + QString("Project-%1/").arg(FAuditID);
 }
 
+Layout TLedgerForm::BuildLayout()
+{
+    return Column{Splitter{Item{FSamplesHost}.width(40).visibleWhen([this] { return bool(FSamples); }), MainGrid()}}
+        .flush();
+}
+
+void TLedgerForm::ToggleSamples(bool on)
+{
+    if (!on) {
+        FSamples.reset();
+        return;
+    }
+    if (FSamples)
+        return;
+    if (ibdsMain.hasChanges()) {
+        if (ask(tr("Apply updates?"), {Answer::Yes, Answer::No}) != Answer::Yes)
+            return;
+        ApplyAndReopen(true);
+    } else {
+        ReopenDatasets();
+    }
+    FSamples = std::make_unique<TSamplesSupportObject>(*FSamplesHost, ibdsMain, FInfo.Table, FAuditID, FInfo.KeyField,
+                                                       ReadOnly);
+}
+
 Grid TLedgerForm::MainGrid()
 {
     std::vector<GridColumn> columns;
@@ -87,10 +116,10 @@ Grid TLedgerForm::MainGrid()
 std::vector<RibbonGroup> TLedgerForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
-    groups.insert(groups.begin() + 1,
-                  {"dxbLedger",
-                   tr("Ledger"),
-                   {ribbon::large(acImportData), ribbon::large(RibbonItem(acStatistics).withSubMenu({&acBenford}))}});
+    groups.insert(groups.begin() + 1, {"dxbLedger",
+                                       tr("Ledger"),
+                                       {ribbon::large(acImportData), ribbon::large(acSamples),
+                                        ribbon::large(RibbonItem(acStatistics).withSubMenu({&acBenford}))}});
     return groups;
 }
 

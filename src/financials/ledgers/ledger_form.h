@@ -2,6 +2,7 @@
 
 #include "core/modules/data_import.h"
 #include "financials/ledgers/ledger_columns.h"
+#include "financials/sampling/samples_pane.h"
 #include "ui/templates/grid/grid_form.h"
 
 namespace quenley {
@@ -18,7 +19,12 @@ public:
     const TLedgerInfo& Info() const { return FInfo; }
     qint64 AuditID() const { return FAuditID; }
 
+    /// Shows or hides the samples of the ledger beside its grid.
+    void ToggleSamples(bool on);
+    TSamplesSupportObject* Samples() const { return FSamples.get(); }
+
     Action acImportData;
+    Action acSamples;
     Action acStatistics;
     Action acBenford;
 
@@ -27,6 +33,7 @@ protected:
 
     QString StoragePath() const override;
     Grid MainGrid() override;
+    Layout BuildLayout() override;
     std::vector<RibbonGroup> RibbonGroups() override;
     void BeforeOpenDatasets() override;
 
@@ -44,6 +51,8 @@ private:
     const TLedgerInfo& FInfo;
     qint64 FAuditID;
     std::unique_ptr<IDataImport> FImport;
+    QWidget* FSamplesHost;
+    std::unique_ptr<TSamplesSupportObject> FSamples;
 };
 
 /// The client's operations journal. The user chooses which columns exist in the grid, and only those are read.

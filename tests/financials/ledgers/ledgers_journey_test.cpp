@@ -2,6 +2,8 @@
 #include "core/database/vel_dm.h"
 #include "financials/benford/benford_form.h"
 #include "financials/ledgers/ledger_form.h"
+#include "financials/sampling/sample_dialogs.h"
+#include "financials/sampling/sample_form.h"
 #include "platform/system/files.h"
 #include "services/import/data_import.h"
 #include "services/import/import_engine.h"
@@ -9,6 +11,7 @@
 #include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/sandbox.h"
 
 #include <QBuffer>
@@ -233,6 +236,102 @@ TEST_F(LedgersJourney, BenfordOverTheJournalCountsAsAnIndependentScriptDoes)
         ui.trigger(benford, "acClose");
     });
     ui.trigger(journal, "acBenford");
+}
+
+TEST_F(LedgersJourney, AMonetarySampleOverTheJournalKeepsItsMarksThroughSavingReopeningAndRedrawing)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    // Sums 37.01, 74.02, 111.03, 148.04 and 185.05.
+    ASSERT_TRUE(import(journal, "OperationsLog", "Journal in the window's column order (CSV, UTF-8)", writeJournal(5))
+                    .Errors.isEmpty());
+
+    // The samples read the stored rows: unsaved ones are stored first, or the samples stay away.
+    ui.expectMessage("Apply updates?", "No");
+    ui.trigger(journal, "acSamples");
+    EXPECT_FALSE(journal.Samples());
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    EXPECT_EQ(db.scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", firm.engagement}}), 5);
+
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    EXPECT_FALSE(ui.isEnabled(frame, "acSample"));
+    frame.mtSamples.append({{"SAMPLE_NAME", "Year-end MUS"}, {"SAMPLE_TYPE", "TMonetarySample"}});
+    frame.mtSamples.locate("SAMPLE_NAME", "Year-end MUS");
+    ui.settle();
+    ui.screenshot(journal, "ledger-journal-samples");
+
+    // An interval of 200 at 95 %: the points 1, 201 and 401 fall into the first, third and fifth rows.
+    ui.expectDialog<TAuditDataSamplesMonetaryParams>([&](TAuditDataSamplesMonetaryParams& dialog) {
+        dialog.mtParams.set("FIELD_NAME", "KONT_SUM");
+        dialog.mtParams.set("PRECISION", Decimal(600));
+        dialog.mtParams.set("START_VALUE", Decimal(1));
+        EXPECT_EQ(dialog.Interval(), Decimal(200));
+        ui.screenshot(dialog, "sample-monetary-parameters");
+        ui.trigger(dialog, "acOK");
+    });
+    ui.trigger(frame, "acParameters");
+    EXPECT_THAT(db.scalar("select SAMPLE_DATA from AD_SAMPLES where AUDIT_ID = :A", {{"A", firm.engagement}})
+                    .toString()
+                    .toStdString(),
+                HasSubstr("<FieldName>KONT_SUM</FieldName>"));
+
+    const auto marks = [](TAuditDataSamplesSample& window) {
+        QStringList text;
+        for (const Row& row : window.DM().mtRecords.rows())
+            text << QString("%1%2%3")
+                        .arg(row["IN_SAMPLE"].toBool() ? 'S' : '-')
+                        .arg(row["REVIEWED"].toBool() ? 'R' : '-')
+                        .arg(row["ERROR_FOUND"].toBool() ? 'E' : '-');
+        return text.join(' ');
+    };
+    ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+        ui.expectMessage("Clear existing and create new sample?", "Yes");
+        ui.trigger(window, "acCreateSample");
+        EXPECT_EQ(marks(window), "S-- --- S-- --- S--");
+        DataSet& rows = window.DM().mtRecords;
+        rows.update(rows.rowIds()[0], {{"REVIEWED", true}});
+        rows.update(rows.rowIds()[2], {{"ERROR_FOUND", true}, {"ERROR_DESC", "Invoice missing"}});
+        ui.screenshot(window, "sample-window");
+        ui.trigger(window, "acSave");
+    });
+    ui.trigger(frame, "acSample");
+    EXPECT_EQ(db.rows("select R.IN_SAMPLE, R.REVIEWED, R.ERROR_FOUND, R.ERROR_DESC, R.REVIEWED_BY is not null "
+                      "from AD_SAMPLES_RECORDS R join AD_DOC_DIARY D on D.DIARY_ID = R.RECORD_ID "
+                      "where R.AUDIT_ID = :A order by D.DATA_ROW",
+                      {{"A", firm.engagement}}),
+              (QStringList{"1|1|0|<null>|1", "1|0|1|Invoice missing|0", "1|0|0|<null>|0"}));
+
+    // Reopened and drawn again, the sample is the same and its marks stay.
+    ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+        EXPECT_EQ(marks(window), "SR- --- S-E --- S--");
+        ui.expectMessage("Clear existing and create new sample?", "Yes");
+        ui.trigger(window, "acCreateSample");
+        EXPECT_EQ(marks(window), "SR- --- S-E --- S--");
+        EXPECT_EQ(window.DM().mtRecords.rowAt(2)["ERROR_DESC"].toString(), "Invoice missing");
+        ui.trigger(window, "acCancel");
+    });
+    ui.trigger(frame, "acSample");
+
+    // Deleting a journal row deletes its marks.
+    db.execute("delete from AD_DOC_DIARY where AUDIT_ID = :A and DATA_ROW = 1", {{"A", firm.engagement}});
+    EXPECT_EQ(db.scalar("select count(*) from AD_SAMPLES_RECORDS where AUDIT_ID = :A", {{"A", firm.engagement}}), 2);
+
+    // A completed engagement's samples cannot change, whoever asks.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A",
+               {{"A", firm.engagement}});
+    const qint64 sample =
+        db.scalar("select SAMPLE_ID from AD_SAMPLES where AUDIT_ID = :A", {{"A", firm.engagement}}).toInt64();
+    EXPECT_THAT(test::errorOf([&] {
+                    db.execute("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', 1, 1, 0, 0, null)",
+                               {{"S", sample}, {"A", firm.engagement}});
+                }),
+                HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_THAT(test::errorOf([&] {
+                    db.execute("execute procedure DELETE_AD_SAMPLES(:S, :A)", {{"S", sample}, {"A", firm.engagement}});
+                }),
+                HasSubstr("ERRAUDITISCOMPLETED"));
 }
 
 /// Every shipped preset of a ledger, in both languages, maps only columns of its ledger and lists in its type's index.

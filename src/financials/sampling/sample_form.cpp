@@ -1,0 +1,114 @@
+#include "financials/sampling/sample_form.h"
+
+#include "engagement/reports/audit_report_template.h"
+#include "platform/grid/grid.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/messages.h"
+#include "ui/settings/vel_properties.h"
+
+#include <QScopeGuard>
+
+namespace quenley {
+
+TAuditDataSamplesSample::TAuditDataSamplesSample(TCustomSample& sample, TAuditDataSamplesDM& dm, bool readOnly)
+    : TTemplateSDIForm({.Caption = tr("Sample"), .Icon = "sample", .HelpContext = 204020, .Size = {140, 36}}),
+      acCreateSample(
+          this, "acCreateSample", tr("Create sample"), "sample",
+          {.run = [this] { CreateSample(); }, .enabled = [this] { return !FReadOnly && !FSample.IsManual(); }}),
+      acPrint(this, "acPrint", tr("Print"), "print", [this] { Print(); }),
+      acSave(
+          this, "acSave", tr("Save"), "save",
+          {.shortcut = "Ctrl+S", .run = [this] { Save(); }, .enabled = [this] { return !FReadOnly; }, .primary = true}),
+      acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }),
+      FSample(sample),
+      FDM(dm),
+      FReadOnly(readOnly)
+{
+    const WaitCursor busy;
+    FDM.OpenDataSets(FSample.IsManual());
+    if (FReadOnly)
+        FDM.mtRecords.setReadOnly(true);
+}
+
+QString TAuditDataSamplesSample::StoragePath() const
+{
+    return TTemplateSDIForm::StoragePath() + FDM.TableName() + '.' + FSample.FieldName + '/';
+}
+
+Layout TAuditDataSamplesSample::BuildLayout()
+{
+    const TSampleColors& colors = AppProperties().ColorsProperties.SampleColors;
+    std::vector<GridColumn> columns{GridColumn{"IN_SAMPLE"}.width(70), GridColumn{"REVIEWED"}.width(70),
+                                    GridColumn{"ERROR_FOUND"}.width(70)};
+    for (int i = 3; i < FDM.mtRecords.fieldCount(); ++i) {
+        const Field& field = FDM.mtRecords.field(i);
+        if (!field.isHidden())
+            columns.push_back(GridColumn{field.name()});
+    }
+    columns.push_back(GridColumn{"ERROR_DESC"}.width(200).hidden());
+    return Column{Buttons{acCreateSample, acPrint, Stretch{}},
+                  Splitter{Grid{grRecords, FDM.mtRecords}
+                               .columns(std::move(columns))
+                               .updateOnly()
+                               .groupPanel()
+                               .groupFooters()
+                               .searchPanel()
+                               .filterRow()
+                               .style([colors](const GridCell& cell, CellStyle& style) {
+                                   if (cell.row["ERROR_FOUND"].toBool())
+                                       style.background = colors.ErrorFound;
+                                   else if (cell.row["REVIEWED"].toBool())
+                                       style.background = colors.Reviewed;
+                                   else if (cell.row["IN_SAMPLE"].toBool())
+                                       style.background = colors.InSample;
+                               }),
+                           Group{tr("Notes"), Input{FDM.mtRecords, "ERROR_DESC"}.memo().noCaption()}.lines(5)}
+                      .vertical(),
+                  Buttons{Stretch{}, acSave, acCancel}};
+}
+
+void TAuditDataSamplesSample::CreateSample()
+{
+    if (ask(tr("Clear existing and create new sample?"), {Answer::Yes, Answer::No}) != Answer::Yes)
+        return;
+    DrawSample();
+}
+
+void TAuditDataSamplesSample::DrawSample()
+{
+    const DataGrid::Loading loading(grRecords, tr("Creating sample..."));
+    FDM.mtRecords.post();
+    std::vector<RowId> order;
+    const std::vector<Row> shown = grRecords.shownRows();
+    order.reserve(shown.size());
+    for (const Row& row : shown)
+        order.push_back(row.id());
+    FDM.SampleMode = true;
+    const auto done = qScopeGuard([this] { FDM.SampleMode = false; });
+    FSample.ApplySample(FDM.mtRecords, order);
+}
+
+void TAuditDataSamplesSample::Save()
+{
+    const WaitCursor busy;
+    FDM.SaveChanges();
+    Close(mrOk);
+}
+
+void TAuditDataSamplesSample::Print()
+{
+    TAuditDataReportTemplate report("Samples", "Table." + FDM.TableName());
+    report.DatasetList.AddDataSet(FDM.mtRecords, tr("Data"), "Data");
+    report.Params.AddParam("Sample.Name", FSample.SampleName());
+    report.Params.AddParam("Sample.FieldName", FSample.FieldName);
+    report.ShowReports();
+}
+
+void ShowSample(TCustomSample& sample, DataSet& source, const QString& keyField, qint64 sampleID,
+                const QString& tableName, bool readOnly)
+{
+    TAuditDataSamplesDM dm(sampleID, sample.AuditID(), tableName, keyField, source);
+    TInstance<TAuditDataSamplesSample>(sample, dm, readOnly).ShowModal();
+}
+
+} // namespace quenley

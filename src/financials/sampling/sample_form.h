@@ -1,0 +1,45 @@
+#pragma once
+
+#include "financials/sampling/custom_sample.h"
+#include "financials/sampling/samples_dm.h"
+#include "platform/grid/data_grid.h"
+#include "ui/templates/base/template_form.h"
+
+namespace quenley {
+
+/// One sample over its ledger: every row with its marks, coloured by them. "Create sample" draws the sample anew in
+/// the order the grid shows; the reviewed and error marks and the notes stay. Nothing is stored before Save.
+class TAuditDataSamplesSample : public TTemplateSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataSamplesSample)
+
+public:
+    TAuditDataSamplesSample(TCustomSample& sample, TAuditDataSamplesDM& dm, bool readOnly);
+
+    /// Draws the sample, after the question.
+    void CreateSample();
+    /// Draws it without asking.
+    void DrawSample();
+    void Save();
+    void Print();
+
+    TAuditDataSamplesDM& DM() { return FDM; }
+
+    DataGrid grRecords{"grRecords"};
+    Action acCreateSample, acPrint, acSave, acCancel;
+
+protected:
+    QString StoragePath() const override;
+    Layout BuildLayout() override;
+
+private:
+    TCustomSample& FSample;
+    TAuditDataSamplesDM& FDM;
+    bool FReadOnly;
+};
+
+/// Opens the sample window modally for one stored sample.
+void ShowSample(TCustomSample& sample, DataSet& source, const QString& keyField, qint64 sampleID,
+                const QString& tableName, bool readOnly);
+
+} // namespace quenley

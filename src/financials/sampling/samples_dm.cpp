@@ -1,0 +1,104 @@
+#include "financials/sampling/samples_dm.h"
+
+#include "core/database/vel_dm.h"
+#include "platform/data/transaction.h"
+
+namespace quenley {
+namespace {
+
+const Sql kSampleRecords{"select RECORD_ID, IN_SAMPLE, REVIEWED, ERROR_FOUND, ERROR_DESC "
+                         "from VIEW_USER_AD_SAMPLES_RECORDS "
+                         "where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID and TABLE_NAME = :TABLE_NAME"};
+const Sql kStoreRecord{"execute procedure UPDATE_SAMPLE_RECORD(:SAMPLE_ID, :AUDIT_ID, :TABLE_NAME, :RECORD_ID, "
+                       ":IN_SAMPLE, :REVIEWED, :ERROR_FOUND, :ERROR_DESC)"};
+
+const char* const kMarks[] = {"IN_SAMPLE", "REVIEWED", "ERROR_FOUND"};
+
+} // namespace
+
+TAuditDataSamplesDM::TAuditDataSamplesDM(qint64 sampleID, qint64 auditID, QString tableName, QString keyField,
+                                         DataSet& source)
+    : FSampleID(sampleID),
+      FAuditID(auditID),
+      FTableName(std::move(tableName)),
+      FKeyField(std::move(keyField)),
+      FSource(source)
+{
+}
+
+void TAuditDataSamplesDM::OpenDataSets(bool manual)
+{
+    std::vector<Field> fields{Field{"IN_SAMPLE", tr("In sample"), FieldType::Boolean},
+                              Field{"REVIEWED", tr("Reviewed"), FieldType::Boolean},
+                              Field{"ERROR_FOUND", tr("Error found"), FieldType::Boolean}};
+    for (int i = 0; i < FSource.fieldCount(); ++i) {
+        Field field = FSource.field(i);
+        field.readOnly();
+        fields.push_back(std::move(field));
+    }
+    fields.push_back(Field{"ERROR_DESC", tr("Error description"), FieldType::Memo}.hidden());
+    mtRecords.createTable(std::move(fields));
+    // The changed rows are remembered until the save, which writes only them.
+    mtRecords.setCached(true);
+    mtRecords.field("IN_SAMPLE").readOnly(!manual);
+
+    const DataSet::Batch batch(mtRecords);
+    mtRecords.load(FSource);
+    const int inSample = mtRecords.fieldIndex("IN_SAMPLE");
+    for (const RowId id : mtRecords.rowIds())
+        for (int mark = 0; mark < 3; ++mark)
+            mtRecords.store(id, inSample + mark, false);
+
+    FStored.clear();
+    Transaction read(VelDM->cnVel);
+    for (const Query& record :
+         read.query(kSampleRecords, {{"SAMPLE_ID", FSampleID}, {"AUDIT_ID", FAuditID}, {"TABLE_NAME", FTableName}})) {
+        const Row row = mtRecords.findAnywhere(FKeyField, record["RECORD_ID"]);
+        if (!row)
+            continue;
+        FStored.insert(record["RECORD_ID"].toInt64());
+        for (const char* mark : kMarks)
+            mtRecords.store(row.id(), mark, record[mark].toBool());
+        mtRecords.store(row.id(), "ERROR_DESC", record["ERROR_DESC"]);
+    }
+    read.commit();
+    mtRecords.first();
+}
+
+void TAuditDataSamplesDM::SaveChanges()
+{
+    if (mtRecords.isEditing())
+        mtRecords.post();
+    Transaction write(VelDM->cnVel);
+    {
+        SaveScope save(write);
+        for (const Change& change : mtRecords.changes()) {
+            if (change.kind != ChangeKind::Update)
+                continue;
+            const Row& row = change.row;
+            const qint64 key = row[FKeyField].toInt64();
+            const bool marked = row["IN_SAMPLE"].toBool() || row["REVIEWED"].toBool() || row["ERROR_FOUND"].toBool() ||
+                                !row["ERROR_DESC"].toString().isEmpty();
+            if (!marked && !FStored.contains(key))
+                continue;
+            write.execute(kStoreRecord, {{"SAMPLE_ID", FSampleID},
+                                         {"AUDIT_ID", FAuditID},
+                                         {"TABLE_NAME", FTableName},
+                                         {"RECORD_ID", key},
+                                         {"IN_SAMPLE", row["IN_SAMPLE"].toBool() ? 1 : 0},
+                                         {"REVIEWED", row["REVIEWED"].toBool() ? 1 : 0},
+                                         {"ERROR_FOUND", row["ERROR_FOUND"].toBool() ? 1 : 0},
+                                         {"ERROR_DESC", row["ERROR_DESC"]}});
+        }
+    }
+    for (const Change& change : mtRecords.changes())
+        FStored.insert(change.row[FKeyField].toInt64());
+    mtRecords.acceptUpdates();
+}
+
+void TAuditDataSamplesDM::CloseDatasets()
+{
+    mtRecords.close();
+}
+
+} // namespace quenley
