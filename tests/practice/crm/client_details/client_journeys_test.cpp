@@ -1,10 +1,16 @@
 #include "core/modules/contractors.h"
 #include "practice/crm/client_details/details_form.h"
+#include "practice/crm/client_map/client_map_tab.h"
 #include "practice/crm/clients/client_form.h"
 #include "practice/crm/premises/premise_form.h"
+#include "services/map/map_form.h"
+#include "services/map/map_frame.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/http/http_server.h"
 #include "support/sample/sample_rows.h"
+
+#include <QSettings>
 
 namespace quenley::test {
 namespace {
@@ -76,6 +82,56 @@ TEST(ClientJourneys, AddAPremiseAContactAProductAndATagAndCancelDiscardsContacts
     app.ui.trigger(*details, "acEdit");
     EXPECT_EQ(details->windowTitle(), "Acme Trading Ltd");
     EXPECT_EQ(app.ui.text(*details, "CONTRACTOR_NAME"), "Acme Trading Ltd");
+}
+
+/// An address searched on the local geocoder and placed on the map is stored with the client, also where decimals are
+/// written with a comma, and the client's map shows it as its pin.
+TEST(ClientJourneys, AnAddressFoundOnTheMapIsStoredWithTheClientAndShowsAsItsPin)
+{
+    HttpServer server;
+    server.serve("/search", ServedAnswer{.body = R"([{"lon":"23.3219","lat":"42.6977"}])"});
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const qint64 client = insertRow(db, "VIEW_CRM_CONTRACTORS",
+                                    {{"CONTRACTOR_NAME", "Acme Trading"},
+                                     {"REG_ADDRESS_CITY_NAME", "Sofia"},
+                                     {"REG_ADDRESS_LINE", "Vitosha 1"}},
+                                    "CONTRACTOR_ID")
+                              .toInt64();
+    app.addUser("CLARA", {{"Contractors", aclWrite}});
+    app.restart("CLARA");
+    QSettings settings;
+    settings.setValue("Map/NominatimSearch", server.url("/search").toString());
+    settings.setValue("Map/OsmTiles", server.url("/osm/[z]/[x]/[y].png").toString());
+    settings.setValue("Map/OsmSubdomains", "");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+
+    EditClient(app, client, [&](TCRMContractorsFormContractor& editor) {
+        app.ui.click(editor, "Registration data");
+        app.ui.expectDialog<TCoreMapForm>([&](TCoreMapForm& map) {
+            app.ui.expectDialog<TVelMapFormSearchAddress>([&](TVelMapFormSearchAddress& search) {
+                EXPECT_EQ(search.Address().City, "Sofia");
+                EXPECT_EQ(search.Address().AddressLine, "Vitosha 1");
+                app.ui.click(search, "Search");
+            });
+            EXPECT_TRUE(map.MapFrame().SearchAddressCommand());
+            app.ui.click(map, "OK");
+        });
+        app.ui.trigger(editor, "REG_ADDRESS_acShowMap");
+        app.ui.trigger(editor, "acSave");
+    });
+    EXPECT_EQ(db.rows("select cast(REG_ADDRESS_GPS_LON as numeric(9, 4)) || ' ' || "
+                      "cast(REG_ADDRESS_GPS_LAT as numeric(9, 4)) from VIEW_CRM_CONTRACTORS "
+                      "where CONTRACTOR_ID = :C",
+                      {{"C", client}}),
+              QStringList{"23.3219 42.6977"});
+
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    const std::vector<TMapPin> pins = ClientAddressPins(read, client);
+    ASSERT_EQ(pins.size(), 1u);
+    EXPECT_DOUBLE_EQ(pins[0].At.Lon, 23.3219);
+    EXPECT_DOUBLE_EQ(pins[0].At.Lat, 42.6977);
 }
 
 } // namespace
