@@ -34,12 +34,63 @@ const Sql kAccounts{
 const Sql kChildren{"select REPORT_ID, REPORT_NO, REPORT_NAME, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT "
                     "from VIEW_AD_TB_START where AUDIT_ID = :AUDIT_ID and PARENT_REPORT_ID = :REPORT_ID "
                     "and ACCOUNT_ID = :ACCOUNT_ID order by REPORT_NO, REPORT_NAME"};
+// One column: the group's balances of every version beside its rows and its children's sums, and each child's
+// balances of the account where it has any.
+const Sql kAccountsOneCol{
+    "select S.ACCOUNT_ID, S.ACCOUNT_SHIF, S.ACCOUNT_NAME, S.ACCOUNTITEM_NAME, S.ACCOUNTISITEM_NAME, "
+    "S.ACCOUNTFSITEM_NAME, S.HAS_TB, S.NS_DT, S.NS_KT, S.OB_DT, S.OB_KT, S.KS_DT, S.KS_KT, S.NOTES, S.SUM_NS_DT, "
+    "S.SUM_NS_KT, S.SUM_OB_DT, S.SUM_OB_KT, S.SUM_KS_DT, S.SUM_KS_KT, S.FIRST_NS_DT, S.FIRST_NS_KT, S.LAST_OB_DT, "
+    "S.LAST_OB_KT, S.LAST_KS_DT, S.LAST_KS_KT, S.DIFF_SERIALS, S.DIFF_ACCUMULATIVE, O.PREVIOUS_VALUE, "
+    "O.ADJUSTMENTS_DR, O.ADJUSTMENTS_CR, O.ADJUSTED_VALUE, O.RECLASSIFICATIONS_DR, O.RECLASSIFICATIONS_CR, "
+    "O.RECLASSIFICATIONS_VALUE, O.FINAL_VALUE "
+    "from GET_TB_SUBSETS(:AUDIT_ID, :REPORT_ID) S "
+    "left join GET_AD_TB_ONECOL(:AUDIT_ID, :REPORT_ID) O on O.ACCOUNT_ID = S.ACCOUNT_ID"};
+const Sql kChildrenOneCol{
+    "select R.ITEM_ID as REPORT_ID, R.ITEM_NO as REPORT_NO, R.ITEM_NAME as REPORT_NAME, O.INITIAL_VALUE, "
+    "O.ADJUSTMENTS_DR, O.ADJUSTMENTS_CR, O.ADJUSTED_VALUE, O.RECLASSIFICATIONS_DR, O.RECLASSIFICATIONS_CR, "
+    "O.RECLASSIFICATIONS_VALUE, O.FINAL_VALUE, O.PREVIOUS_VALUE "
+    "from VIEW_USER_AS_AUDIT_TB_REPORTS R cross join GET_AD_TB_ONECOL(R.AUDIT_ID, R.ITEM_ID) O "
+    "where R.AUDIT_ID = :AUDIT_ID and R.PARENT_ID = :REPORT_ID and O.ACCOUNT_ID = :ACCOUNT_ID and O.HAS_VALUE = 1 "
+    "order by R.ITEM_NO, R.ITEM_NAME"};
+const Sql kEntries{
+    "select ADJUSTMENT_ID, ITEM_ID, ITEM_NAME, ADJUSTED_DATE, ACCOUNT_SHIF, ACCOUNT_NAME, ENTRY_CB_DR as "
+    "ADJUSTMENT_DR, ENTRY_CB_CR as ADJUSTMENT_CR, ADJUSTMENT_VALUE, ADJUSTMENT_NOTE, FINANCIAL_RESULT, TAX_RESULT, "
+    "EXTRAPOLATED_VALUES, ADJUSTMENT_TYPE from GET_TB_POSTED_ENTRIES(:AUDIT_ID, :REPORT_ID, :ACCOUNT_ID, null)"};
 const Sql kConsolidate{"execute procedure REPORTDATA_CONSOLIDATE_TB(:AUDIT_ID, :REPORT_ID, :USE_DATA)"};
 const Sql kSetNotes{"execute procedure UPDATE_AD_TB_NOTES(:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NOTES)"};
 
 Decimal Amount(const Row& row, const QString& name)
 {
     return row[name].isNull() ? Decimal() : row[name].toDecimal();
+}
+
+Field Money(const QString& name, const QString& label)
+{
+    return Field{name, label, FieldType::Decimal, 2}.money();
+}
+
+/// A balance of one column: closing debit minus credit.
+Field Balance(const QString& name, const QString& label, const QString& prefix)
+{
+    return Money(name, label).calculated([prefix](const Row& row) {
+        return Value(Amount(row, prefix + "KS_DT") - Amount(row, prefix + "KS_KT"));
+    });
+}
+
+const QStringList kOneColValues{"ADJUSTMENTS_DR",       "ADJUSTMENTS_CR",       "ADJUSTED_VALUE",
+                                "RECLASSIFICATIONS_DR", "RECLASSIFICATIONS_CR", "RECLASSIFICATIONS_VALUE",
+                                "FINAL_VALUE",          "PREVIOUS_VALUE"};
+
+std::vector<Field> OneColValueFields()
+{
+    return {Money("ADJUSTMENTS_DR", TTrialBalanceSubsetsForm::tr("Misstatements|Dr")),
+            Money("ADJUSTMENTS_CR", TTrialBalanceSubsetsForm::tr("Misstatements|Cr")),
+            Money("ADJUSTED_VALUE", TTrialBalanceSubsetsForm::tr("Adjusted")),
+            Money("RECLASSIFICATIONS_DR", TTrialBalanceSubsetsForm::tr("Reclassifications|Dr")),
+            Money("RECLASSIFICATIONS_CR", TTrialBalanceSubsetsForm::tr("Reclassifications|Cr")),
+            Money("RECLASSIFICATIONS_VALUE", TTrialBalanceSubsetsForm::tr("RJE")),
+            Money("FINAL_VALUE", TTrialBalanceSubsetsForm::tr("Final")),
+            Money("PREVIOUS_VALUE", TTrialBalanceSubsetsForm::tr("Previous"))};
 }
 
 /// A small dialog: which data of the children the consolidation takes.
@@ -87,6 +138,7 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
       mtReports(ReadTransaction),
       fbdsTB(ReadTransaction),
       fbdsTBDetails(ReadTransaction),
+      mtAdjErrors(ReadTransaction),
       acImportData(this, "acImportData", tr("Import"), "import",
                    {.hint = tr("Import selected TB group and update accounts"),
                     .run =
@@ -169,13 +221,37 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
         accounts.push_back(std::move(field));
     for (Field& field : MovementFields())
         accounts.push_back(std::move(field));
-    fbdsTB.define({.select = kAccounts}, std::move(accounts));
     std::vector<Field> children{Field{"REPORT_ID", FieldType::BigInt}.hidden(),
                                 Field{"REPORT_NO", tr("Balance №"), FieldType::Integer},
                                 Field{"REPORT_NAME", tr("Trial balance")}};
-    for (Field& field : AmountFields())
+    if (!settings.OneColumn) {
+        fbdsTB.define({.select = kAccounts}, std::move(accounts));
+        for (Field& field : AmountFields())
+            children.push_back(std::move(field));
+        fbdsTBDetails.define({.select = kChildren}, std::move(children));
+        return;
+    }
+    accounts.push_back(Balance("INITIAL_VALUE", tr("Initial"), {}));
+    accounts.push_back(Balance("SUM_INITIAL_VALUE", tr("Sum of initial values"), "SUM_"));
+    accounts.push_back(Balance("LAST_INITIAL_VALUE", tr("Last initial value"), "LAST_"));
+    for (Field& field : OneColValueFields())
+        accounts.push_back(std::move(field));
+    fbdsTB.define({.select = kAccountsOneCol}, std::move(accounts));
+    children.push_back(Money("INITIAL_VALUE", tr("Initial")));
+    for (Field& field : OneColValueFields())
         children.push_back(std::move(field));
-    fbdsTBDetails.define({.select = kChildren}, std::move(children));
+    fbdsTBDetails.define({.select = kChildrenOneCol}, std::move(children));
+    mtAdjErrors.define({.select = kEntries},
+                       {Field{"ADJUSTMENT_ID", tr("Adjustment"), FieldType::BigInt},
+                        Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_NAME", tr("Working paper")},
+                        Field{"ADJUSTED_DATE", tr("Adjusted on"), FieldType::DateTime},
+                        Field{"ACCOUNT_SHIF", tr("Account")}, Field{"ACCOUNT_NAME", tr("Account name")},
+                        Money("ADJUSTMENT_DR", tr("Adjustment|Dr")), Money("ADJUSTMENT_CR", tr("Adjustment|Cr")),
+                        Money("ADJUSTMENT_VALUE", tr("Adjustment")), Field{"ADJUSTMENT_NOTE", tr("Note")},
+                        Money("FINANCIAL_RESULT", tr("Financial result")), Money("TAX_RESULT", tr("Tax result")),
+                        Field{"EXTRAPOLATED_VALUES", tr("Extrapolated values"), FieldType::Integer}.boolean(),
+                        Field{"ADJUSTMENT_TYPE", tr("Type"), FieldType::Integer}.choicesFrom(
+                            TCaptions::Of(TAdjustmentKind{}).Captions)});
 }
 
 TTrialBalanceSubsetsForm::~TTrialBalanceSubsetsForm() = default;
@@ -196,6 +272,11 @@ std::optional<std::pair<Decimal, QString>> TTrialBalanceSubsetsForm::Reference(c
     const int type = ChildType();
     if (type == sctNone)
         return std::nullopt;
+    if (amount == "INITIAL_VALUE") {
+        if (type == sctSubset)
+            return std::pair{Amount(account, "SUM_INITIAL_VALUE"), tr(" Sum of children:")};
+        return std::pair{Amount(account, "LAST_INITIAL_VALUE"), tr(" Value from last report:")};
+    }
     const QString side = amount.right(2);
     if (amount.startsWith("NS")) {
         if (type == sctSubset)
@@ -240,15 +321,37 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
                                       style.background = warning;
                               }));
     }
-    columns.push_back(GridColumn{"NOTES"}.hidden());
-    const QColor info = AppProperties().ColorsProperties.CommonColors.Info;
-    for (const char* name : {"DIFF_DT", "DIFF_CT", "VARIANCE_DT", "VARIANCE_CT"})
-        columns.push_back(GridColumn{name}.width(95).color(info));
-    for (const char* name : {"DIFF", "VARIANCE"})
-        columns.push_back(GridColumn{name}.hidden().color(info));
     std::vector<GridColumn> children{GridColumn{"REPORT_NO"}.width(60), GridColumn{"REPORT_NAME"}.width(160)};
-    for (int i = 0; i < 6; ++i)
-        children.push_back(GridColumn{kAmountColumns[i]}.width(105).sum().internal(FSettings.OneColumn && i < 4));
+    if (FSettings.OneColumn) {
+        // One balance per version; the six amounts stay for the checks and reports.
+        for (GridColumn& column : columns)
+            if (kAmountColumns.contains(column.name()))
+                column.internal();
+        columns.push_back(
+            GridColumn{"INITIAL_VALUE"}.width(100).sum().style([this, warning](const Row& row, CellStyle& style) {
+                if (const auto reference = Reference(row, "INITIAL_VALUE");
+                    reference && reference->first != Amount(row, "INITIAL_VALUE"))
+                    style.background = warning;
+            }));
+        for (const char* name : {"SUM_INITIAL_VALUE", "LAST_INITIAL_VALUE"})
+            columns.push_back(GridColumn{name}.width(100));
+        children.push_back(GridColumn{"INITIAL_VALUE"}.width(100).sum());
+        for (const QString& name : kOneColValues) {
+            const bool reclassification = name.startsWith("RECLASSIFICATIONS_") && name != "RECLASSIFICATIONS_VALUE";
+            columns.push_back(GridColumn{name}.width(100).sum().hidden(reclassification));
+            children.push_back(GridColumn{name}.width(100).sum().hidden(reclassification));
+        }
+        columns.push_back(GridColumn{"NOTES"}.hidden());
+    } else {
+        columns.push_back(GridColumn{"NOTES"}.hidden());
+        const QColor info = AppProperties().ColorsProperties.CommonColors.Info;
+        for (const char* name : {"DIFF_DT", "DIFF_CT", "VARIANCE_DT", "VARIANCE_CT"})
+            columns.push_back(GridColumn{name}.width(95).color(info));
+        for (const char* name : {"DIFF", "VARIANCE"})
+            columns.push_back(GridColumn{name}.hidden().color(info));
+        for (int i = 0; i < 6; ++i)
+            children.push_back(GridColumn{kAmountColumns[i]}.width(105).sum());
+    }
 
     const MenuItems commands{acImportData, acEditData, acGroupsEdit,   acTBConsolidate,
                              acEditNotes,  acPrint,    acRefreshGroups};
@@ -261,44 +364,66 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
                               if (!row["CHILD_TYPE"].isNull())
                                   style.icon = IconOf(row["CHILD_TYPE"].toEnum<TTBSubitemChildType>());
                           }),
-                          GridColumn{"REPORT_NO"}.width(30), GridColumn{"CHILD_TYPE"}.width(105)})
+                          GridColumn{"REPORT_NO"}.width(30), GridColumn{"CHILD_TYPE"}.width(120)})
                 .readOnly()
                 .expanded()
                 .list()
                 .contextMenu({acGroupsEdit, acTBConsolidate})
-                .width(48),
-            Splitter{Grid{dgTB, fbdsTB}
-                         .columns(std::move(columns))
-                         .readOnly()
-                         .filterRow()
-                         .contextMenu({acEditNotes})
-                         .cellHint([this](const GridCell& cell) -> QString {
-                             const QString name = cell.column.name();
-                             if (name == "ACCOUNT_SHIF" || name == "ACCOUNT_NAME") {
-                                 if (ChildType() == sctSeries && cell.row["DIFF_SERIALS"].toInt() > 0)
-                                     return tr("Differences in Trial balances:") + '\n' +
-                                            tr("%1 difference between OB of current and CB of previous")
-                                                .arg(cell.row["DIFF_SERIALS"].toInt());
-                                 if (ChildType() == sctAccumulative && cell.row["DIFF_ACCUMULATIVE"].toInt() > 0)
-                                     return tr("Differences in Trial balances:") + '\n' +
-                                            tr("%1 difference between OB of current and OB of previous")
-                                                .arg(cell.row["DIFF_ACCUMULATIVE"].toInt());
-                                 return {};
-                             }
-                             if (!kAmountColumns.contains(name))
-                                 return {};
-                             const auto reference = Reference(cell.row, name);
-                             if (!reference || reference->first == Amount(cell.row, name))
-                                 return {};
-                             return tr("Error in child reports:") + '\n' + tr(" Current value:") + ' ' +
-                                    cell.row.text(name) + '\n' + reference->second + ' ' +
-                                    formatValue(Value(reference->first), "#,##0.00");
-                         }),
-                     Tabs{Page{tr("Details"), Grid{dgTBDetails, fbdsTBDetails}.columns(std::move(children)).readOnly()}
-                              .flush(),
-                          Page{tr("Chart"), Layout(FChart)}.flush()}
-                         .named("lgDetails")
-                         .lines(12)}
+                .width(56),
+            Splitter{
+                Grid{dgTB, fbdsTB}
+                    .columns(std::move(columns))
+                    .readOnly()
+                    .filterRow()
+                    .contextMenu({acEditNotes})
+                    .cellHint([this](const GridCell& cell) -> QString {
+                        const QString name = cell.column.name();
+                        if (name == "ACCOUNT_SHIF" || name == "ACCOUNT_NAME") {
+                            if (ChildType() == sctSeries && cell.row["DIFF_SERIALS"].toInt() > 0)
+                                return tr("Differences in Trial balances:") + '\n' +
+                                       tr("%1 difference between OB of current and CB of previous")
+                                           .arg(cell.row["DIFF_SERIALS"].toInt());
+                            if (ChildType() == sctAccumulative && cell.row["DIFF_ACCUMULATIVE"].toInt() > 0)
+                                return tr("Differences in Trial balances:") + '\n' +
+                                       tr("%1 difference between OB of current and OB of previous")
+                                           .arg(cell.row["DIFF_ACCUMULATIVE"].toInt());
+                            return {};
+                        }
+                        if (!kAmountColumns.contains(name) && name != "INITIAL_VALUE")
+                            return {};
+                        const auto reference = Reference(cell.row, name);
+                        if (!reference || reference->first == Amount(cell.row, name))
+                            return {};
+                        return tr("Error in child reports:") + '\n' + tr(" Current value:") + ' ' +
+                               cell.row.text(name) + '\n' + reference->second + ' ' +
+                               formatValue(Value(reference->first), "#,##0.00");
+                    }),
+                Tabs{
+                    Page{tr("Details"), Grid{dgTBDetails, fbdsTBDetails}.columns(std::move(children)).readOnly()}
+                        .flush()
+                        .visibleWhen([this] { return !FSettings.OneColumn || ChildType() != sctNone; }),
+                    Page{tr("Chart"), Layout(FChart)}.flush(),
+                    Page{tr("Posted adjustments"),
+                         Splitter{
+                             Grid{dgAdjErrors, mtAdjErrors}
+                                 .columns(
+                                     {GridColumn{"ADJUSTMENT_TYPE"}.grouped(1).hidden(),
+                                      GridColumn{"ITEM_NAME"}.grouped(2).hidden(),
+                                      GridColumn{"ADJUSTMENT_ID"}.grouped(3).hidden().groupText([](const Row& row) {
+                                          return tr("Adjustment") + ' ' + row["ADJUSTMENT_ID"].toString();
+                                      }),
+                                      GridColumn{"ACCOUNT_SHIF"}.width(80), GridColumn{"ADJUSTMENT_DR"}.width(95),
+                                      GridColumn{"ADJUSTMENT_CR"}.width(95), GridColumn{"FINANCIAL_RESULT"}.width(95),
+                                      GridColumn{"TAX_RESULT"}.width(95), GridColumn{"ADJUSTMENT_VALUE"}.hidden(),
+                                      GridColumn{"ADJUSTED_DATE"}.hidden(), GridColumn{"EXTRAPOLATED_VALUES"}.hidden()})
+                                 .readOnly()
+                                 .stretch(3),
+                             Input{"ADJUSTMENT_NOTE"}.of(mtAdjErrors).memo().readOnly().noCaption()}
+                             .named("spAdjustments")}
+                        .flush()
+                        .visibleWhen([this] { return FSettings.OneColumn; })}
+                    .named("lgDetails")
+                    .lines(12)}
                 .vertical()
                 .named("spAccounts")}
             .named("spGroups"),
@@ -319,6 +444,7 @@ void TTrialBalanceSubsetsForm::Refresh()
     const WaitCursor wait;
     const Value group = GroupID() > 0 ? Value(GroupID()) : Value();
     const Value account = fbdsTB.isOpen() ? fbdsTB["ACCOUNT_ID"] : Value();
+    mtAdjErrors.close();
     fbdsTBDetails.close();
     fbdsTB.close();
     if (ReadTransaction.isActive())
@@ -340,10 +466,10 @@ void TTrialBalanceSubsetsForm::ShowAccounts()
 
 void TTrialBalanceSubsetsForm::ShowChildren()
 {
-    fbdsTBDetails.open(
-        {{"AUDIT_ID", FSettings.AuditID},
-         {"REPORT_ID", GroupID()},
-         {"ACCOUNT_ID", fbdsTB.isOpen() && !fbdsTB["ACCOUNT_ID"].isNull() ? fbdsTB["ACCOUNT_ID"] : Value(qint64(-1))}});
+    const Value account = fbdsTB.isOpen() && !fbdsTB["ACCOUNT_ID"].isNull() ? fbdsTB["ACCOUNT_ID"] : Value(qint64(-1));
+    fbdsTBDetails.open({{"AUDIT_ID", FSettings.AuditID}, {"REPORT_ID", GroupID()}, {"ACCOUNT_ID", account}});
+    if (FSettings.OneColumn)
+        mtAdjErrors.open({{"AUDIT_ID", FSettings.AuditID}, {"REPORT_ID", GroupID()}, {"ACCOUNT_ID", account}});
     DrawChart();
 }
 
@@ -352,11 +478,13 @@ void TTrialBalanceSubsetsForm::DrawChart()
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
     const int type = ChildType();
-    const QStringList shown = FSettings.OneColumn ? QStringList{"KS"} : QStringList(kAmountColumns);
+    const QStringList shown = FSettings.OneColumn ? QStringList{"INITIAL_VALUE", "ADJUSTED_VALUE", "FINAL_VALUE"}
+                                                  : QStringList(kAmountColumns);
     if (type == sctSubset) {
         auto* pie = new QPieSeries;
         for (const Row& row : fbdsTBDetails.allRows()) {
-            const Decimal value = Amount(row, "KS_DT") - Amount(row, "KS_KT");
+            const Decimal value =
+                FSettings.OneColumn ? Amount(row, "INITIAL_VALUE") : Amount(row, "KS_DT") - Amount(row, "KS_KT");
             pie->append(row["REPORT_NAME"].toString(), std::abs(value.toDouble()));
         }
         chart->addSeries(pie);
@@ -371,14 +499,10 @@ void TTrialBalanceSubsetsForm::DrawChart()
         chart->addAxis(axisY, Qt::AlignLeft);
         for (const QString& amount : shown) {
             auto* line = new QLineSeries;
-            line->setName(amount == "KS" ? tr("Initial")
-                                         : QString(fbdsTBDetails.field(amount).label()).replace('|', ' '));
+            line->setName(QString(fbdsTBDetails.field(amount).label()).replace('|', ' '));
             int x = 0;
-            for (const Row& row : fbdsTBDetails.allRows()) {
-                const Decimal value =
-                    amount == "KS" ? Amount(row, "KS_DT") - Amount(row, "KS_KT") : Amount(row, amount);
-                line->append(x++, value.toDouble());
-            }
+            for (const Row& row : fbdsTBDetails.allRows())
+                line->append(x++, Amount(row, amount).toDouble());
             chart->addSeries(line);
             line->attachAxis(axisX);
             line->attachAxis(axisY);
@@ -408,8 +532,14 @@ std::unique_ptr<TReportTemplate> TTrialBalanceSubsetsForm::GetReportTemplate()
 {
     auto report = std::make_unique<TAuditDataReportTemplate>("ReportData", FSettings.OneColumn ? "SubTB_1C" : "SubTB");
     FEngagement.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
-    report->DatasetList.AddDataSet(fbdsTB, tr("Trial balance"), "fbdsTB");
-    report->DatasetList.AddDataSet(fbdsTBDetails, tr("Details"), "fbdsTBDetails");
+    if (FSettings.OneColumn) {
+        report->DatasetList.AddDataSet(fbdsTB, tr("Trial balance"), "TrialBalance");
+        report->DatasetList.AddDataSet(fbdsTBDetails, tr("Details"), "Details");
+        report->DatasetList.AddDataSet(mtAdjErrors, tr("Adjustments"), "Adjustments");
+    } else {
+        report->DatasetList.AddDataSet(fbdsTB, tr("Trial balance"), "fbdsTB");
+        report->DatasetList.AddDataSet(fbdsTBDetails, tr("Details"), "fbdsTBDetails");
+    }
     report->Params.AddParam("Group", mtReports["REPORT_NAME"].toString());
     report->Params.AddParam("SubType", TCaptions::Of(TTBSubitemChildType{}).Captions.value(ChildType()));
     return report;

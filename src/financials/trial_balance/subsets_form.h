@@ -33,7 +33,9 @@ public:
 
     Transaction ReadTransaction;
     DataSet mtReports, fbdsTB, fbdsTBDetails;
-    DataGrid tlReports{"tlReports"}, dgTB{"dgTB"}, dgTBDetails{"dgTBDetails"};
+    /// One column: the posted entries of the group with a line on the account in focus.
+    DataSet mtAdjErrors;
+    DataGrid tlReports{"tlReports"}, dgTB{"dgTB"}, dgTBDetails{"dgTBDetails"}, dgAdjErrors{"dgAdjErrors"};
     Action acImportData, acEditData, acTBConsolidate, acGroupsEdit, acPrint, acRefreshGroups, acCloseGroups,
         acEditNotes;
 

@@ -571,5 +571,60 @@ TEST_F(TrialBalanceJourney, AMemberWhoMayNotChangeTheMethodologyIsOfferedNeither
     app.trigger("acRDSubTrialBalance");
 }
 
+TEST_F(TrialBalanceJourney, AOneColumnGroupIsCheckedByOneBalanceAgainstItsChildrenAndListsItsPostedEntries)
+{
+    const Params a{{"A", firm.engagement}};
+    db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", a);
+    const qint64 root =
+        db.scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null", a).toInt64();
+    const auto group = [&](const Value& parent, int number, const QString& name, int type) {
+        const qint64 id = db.scalar("select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1) from RDB$DATABASE").toInt64();
+        db.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                   "values (:ID, :A, :P, :N, :NAME, :T)",
+                   {{"ID", id}, {"A", firm.engagement}, {"P", parent}, {"N", number}, {"NAME", name}, {"T", type}});
+        return id;
+    };
+    const qint64 companies = group(root, 7, "Companies", sctSubset);
+    const qint64 north = group(companies, 1, "North", 0), south = group(companies, 2, "South", 0);
+    const Value cash =
+        db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1200'", a);
+    for (const auto& [node, debit, credit] :
+         {std::tuple{companies, 500, 0}, std::tuple{north, 300, 0}, std::tuple{south, 250, 20}})
+        db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, :D, :K)",
+                   {{"ACC", cash}, {"A", firm.engagement}, {"R", node}, {"D", debit}, {"K", credit}});
+    const qint64 paper =
+        db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by 1", a).toInt64();
+    const qint64 entry = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :P, 0, 1, 'Write-down', null, null, "
+                                   "0, :R)",
+                                   {{"A", firm.engagement}, {"P", paper}, {"R", companies}})
+                             .toInt64();
+    db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, :ACC, 0, 0, 0, 0, 0, 0, 40)",
+               {{"A", firm.engagement}, {"E", entry}, {"ACC", cash}});
+    OpenEngagement(app, "Calder Mills Ltd");
+
+    ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& window) {
+        window.mtReports.locate("REPORT_ID", companies);
+        ui.settle();
+        window.fbdsTB.locate("ACCOUNT_ID", cash);
+        GridDriver accounts(window.dgTB);
+        EXPECT_THAT(accounts.rows({"ACCOUNT_SHIF", "INITIAL_VALUE", "SUM_INITIAL_VALUE", "ADJUSTMENTS_CR",
+                                   "ADJUSTED_VALUE", "FINAL_VALUE"}),
+                    ElementsAre("1200|500.00|530.00|40.00|460.00|460.00"));
+        // The group's balance is not the children's sum: the cell says so.
+        EXPECT_EQ(accounts.hint(accounts.rowOf("ACCOUNT_SHIF", "1200"), "INITIAL_VALUE").toStdString(),
+                  "Error in child reports:\n Current value: 500.00\n Sum of children: 530.00");
+        EXPECT_EQ(GridDriver(window.dgTBDetails).rows({"REPORT_NAME", "INITIAL_VALUE"}),
+                  QStringList({"North|300.00", "South|230.00"}));
+        // The group's own posted entries, under their kind, paper and entry.
+        const QStringList entries = GridDriver(window.dgAdjErrors).rows({"ACCOUNT_SHIF", "ADJUSTMENT_CR"});
+        ASSERT_EQ(entries.size(), 4);
+        EXPECT_EQ(entries.front(), "[Type: Misstatement]");
+        EXPECT_EQ(entries.back(), "1200|40.00");
+        ui.screenshot(window, "trial-balance-groups-one-column");
+        ui.trigger(window, "acCloseGroups");
+    });
+    app.trigger("acRDSubTrialBalance");
+}
+
 } // namespace
 } // namespace quenley::test
