@@ -19,6 +19,7 @@
 #include "engagement/views/steps_form.h"
 #include "financials/ledgers/ledgers.h"
 #include "financials/sampling/samples_pane.h"
+#include "financials/statements/report_data_items.h"
 #include "financials/trial_balance/trial_balance.h"
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
@@ -93,6 +94,7 @@ void RegisterModules()
     RegisterTrialBalance();
     RegisterLedgers();
     RegisterSampling();
+    RegisterStatements();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

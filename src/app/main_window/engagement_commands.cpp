@@ -2,6 +2,7 @@
 #include "core/database/db_connection.h"
 #include "core/modules/engagement_parts.h"
 #include "core/modules/ledgers.h"
+#include "core/modules/report_data.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/busy.h"
 #include "ui/settings/app_properties.h"
@@ -121,14 +122,14 @@ void TMainCommands::AddReportCommands()
 
 void TMainCommands::AddStatementCommands()
 {
+    using TrialBalance = IAuditReportDataTrialBalance;
+    Add("acRDTrialBalance", tr("Trial balance"), "account", OfPart(&TrialBalance::EditTrialBalance));
+    Add("acRDSubTrialBalance", tr("Trial balance groups"), "group", OfPart(&TrialBalance::EditSubTB));
+    Add("acRDTrialBalanceNoteLines", tr("Mapped trial balance"), "link", OfPart(&TrialBalance::EditNoteLines));
+    Add("acRDTrialBalanceFSLines", tr("FS Lines"), "list-numbered", OfPart(&TrialBalance::EditFSLines));
     using Data = IAuditReportDataItems;
-    Add("acRDTrialBalance", tr("Trial balance"), "account", OfPart(&Data::EditTrialBalance));
-    Add("acRDSubTrialBalance", tr("Trial balance groups"), "group", OfPart(&Data::EditSubTB));
-    Add("acRDTrialBalanceNoteLines", tr("Mapped trial balance"), "link", OfPart(&Data::EditNoteLines));
-    Add("acRDTrialBalanceFSLines", tr("FS Lines"), "list-numbered", OfPart(&Data::EditFSLines));
-    using Statements = IAuditReportStatements;
-    Add("acRDIncomeStatement", tr("Income statement"), "chart", OfPart(&Statements::EditIncomeStatement));
-    Add("acRDStatementFP", tr("Statement of Financial Position"), "bank", OfPart(&Statements::EditStatementFP));
+    Add("acRDIncomeStatement", tr("Income statement"), "chart", OfPart(&Data::EditIncomeStatement));
+    Add("acRDStatementFP", tr("Statement of Financial Position"), "bank", OfPart(&Data::EditStatementFP));
     Add("acRDOperationsLog", tr("Transaction log"), "log", OfPart(&IAuditReportLedgers::ShowOperationsLog));
     Add("acRDVatSellsLog", tr("Sales"), "money", OfPart(&IAuditReportLedgers::ShowVatSells));
     Add("acRDVatPurchasesLog", tr("Purchases"), "order", OfPart(&IAuditReportLedgers::ShowVatPurchases));

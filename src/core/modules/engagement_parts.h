@@ -102,31 +102,6 @@ public:
     virtual void EditStatementFP() = 0;
 };
 
-/// The client's trial balance: its versions, its groups of sub-balances, and its mapping to the note lines and to the
-/// lines of the financial statements.
-class IAuditReportDataItems : public IModule
-{
-public:
-    virtual void EditTrialBalance() = 0;
-    virtual void EditSubTB() = 0;
-    virtual void EditNoteLines() = 0;
-    virtual void EditFSLines() = 0;
-    /// Writes the trial balance's part of the engagement file.
-    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
-};
-
-/// The client's statements and logs.
-class IAuditReportStatements : public IModule
-{
-public:
-    virtual void EditIncomeStatement() = 0;
-    virtual void EditStatementFP() = 0;
-    virtual void ShowOperationsLog() = 0;
-    virtual void ShowVatSells() = 0;
-    virtual void ShowVatPurchases() = 0;
-    virtual void ShowVatDocuments() = 0;
-};
-
 enum class TAuditReport {
     Errors,
     Tickmarks,

@@ -5,7 +5,7 @@
 namespace quenley {
 
 /// The lists of an engagement's copy of its methodology that the engagement's own windows edit.
-enum class TEngagementReferenceList { AccountChart, TrialBalanceGroups };
+enum class TEngagementReferenceList { AccountChart, TrialBalanceGroups, StatementFPLines, IncomeStatementLines };
 
 /// The firm's methodologies.
 class IMethodLibrary : public IModule

@@ -18,6 +18,11 @@ namespace quenley {
 TAuditReportDataTrialBalance::~TAuditReportDataTrialBalance()
 {
     // The windows refer to the engagement, which goes next.
+    Unload();
+}
+
+void TAuditReportDataTrialBalance::Unload()
+{
     for (QPointer<QWidget>* held : {&FTrialBalance, &FNoteLines, &FFSLines})
         delete held->data();
 }
@@ -100,7 +105,7 @@ void RegisterTrialBalance()
 {
     TAuditCopyOptions::RegisterOption("RDTB", "TAuditReportDataTrialBalance",
                                       QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements: Trial balance"));
-    RegisterEngagementPart<IAuditReportDataItems, TAuditReportDataTrialBalance>();
+    RegisterEngagementPart<IAuditReportDataTrialBalance, TAuditReportDataTrialBalance>();
     RegisterTrialBalanceScriptObjects();
     RegisterTrialBalanceLinesScriptObjects();
     FIBExceptionsList().RegisterException(

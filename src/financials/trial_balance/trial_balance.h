@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/modules/engagement_parts.h"
+#include "core/modules/report_data.h"
 
 #include <QPointer>
 
@@ -8,7 +8,7 @@ namespace quenley {
 
 /// The trial balance of an open engagement: its window in the engagement's accounting type, its sub-balances and its
 /// mapping to the financial-statement items. The windows go with the engagement.
-class TAuditReportDataTrialBalance : public IAuditReportDataItems
+class TAuditReportDataTrialBalance : public IAuditReportDataTrialBalance
 {
 public:
     explicit TAuditReportDataTrialBalance(IAuditDataMethod& engagement) : FEngagement(engagement) {}
@@ -19,6 +19,7 @@ public:
     void EditNoteLines() override;
     void EditFSLines() override;
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
+    void Unload() override;
 
 private:
     IAuditDataMethod& FEngagement;

@@ -246,6 +246,20 @@ void CellRange::setFormula(const QString& formula)
     cell(1, 1).copyTo(*this);
 }
 
+void CellRange::setFormulas(const QList<QStringList>& rows)
+{
+    QVariantList array;
+    for (int row = 0; row < m_area.rowCount(); ++row) {
+        QStringList cells = rows.value(row);
+        cells.resize(m_area.columnCount());
+        QVariantList line;
+        for (const QString& cell : cells)
+            line.append(cell);
+        array.append(QVariant(line));
+    }
+    m_range.call("setFormulaArray", {QVariant(array)});
+}
+
 void CellRange::setFormat(const CellFormat& format)
 {
     QVariantMap properties = fontProperties(format);
@@ -399,6 +413,16 @@ bool Worksheet::isColumnHidden(int column) const
 void Worksheet::setColumnHidden(int column, bool hidden)
 {
     this->column(column).set("IsVisible", !hidden);
+}
+
+void Worksheet::protect()
+{
+    m_sheet.call("protect", {QString()});
+}
+
+bool Worksheet::isProtected() const
+{
+    return m_sheet.call("isProtected").toBool();
 }
 
 RemoteObject Worksheet::column(int column) const

@@ -65,6 +65,9 @@ public:
     void enter(const QString& text);
     /// With English function names, ";" between arguments and "." after a sheet's name.
     void setFormula(const QString& formula);
+    /// Fills the range at once, row by row: a text that starts with "=" is a formula in the office's own English
+    /// grammar (";" between arguments), any other text a constant. For the program's own formulas only.
+    void setFormulas(const QList<QStringList>& rows);
     void setFormat(const CellFormat& format);
     /// Attaches a note to the first cell, or replaces the text of the one it has.
     void setNote(const QString& text);
@@ -115,6 +118,9 @@ public:
     void fitColumnWidths(int first, int last);
     bool isColumnHidden(int column) const;
     void setColumnHidden(int column, bool hidden);
+    /// Keeps the locked cells from being changed, as long as the sheet stays protected.
+    void protect();
+    bool isProtected() const;
 
 private:
     RemoteObject column(int column) const;

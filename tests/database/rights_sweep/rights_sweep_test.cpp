@@ -119,7 +119,9 @@ const QStringList kDeniedMember{
 /// of its methodology, and the procedures that return them. The tables stay closed.
 const QStringList kReadingMember{"VIEW_* select", "TM_* select", "GET_USER_*",
                                  // The trial balance's versions, checks and mapping, which the server derives.
-                                 "GET_AD_TB_*", "GET_RD_TB_*", "GET_TB_*"};
+                                 "GET_AD_TB_*", "GET_RD_TB_*", "GET_TB_*",
+                                 // The statements, which the server computes from the trial balance.
+                                 "GET_RD_*"};
 
 /// The trial balance belongs to the whole engagement rather than to a section: a member with full access at its root
 /// reads it and changes it, whatever his level on a section or a paper.
@@ -130,7 +132,10 @@ const QStringList kWholeTrialBalance{"GET_AD_TB_*", "GET_RD_TB_*", "GET_TB_*", "
                                      "DELETE_AD_AUDIT_MATERIALITY*", "SET_AD_AUDIT_MATER_IND_PERCENT*",
                                      "VIEW_AUDIT_MATERIALITY select", "VIEW_USER_AD_AUDIT_MATER_INDIC select",
                                      // So do the client's ledgers and their samples.
-                                     "UPDATE_AD_SAMPLES", "DELETE_AD_SAMPLES", "UPDATE_SAMPLE_RECORD"};
+                                     "UPDATE_AD_SAMPLES", "DELETE_AD_SAMPLES", "UPDATE_SAMPLE_RECORD",
+                                     // So do the statements computed from the trial balance.
+                                     "GET_RD_*", "CALC_RD_*", "COPY_RD_*", "UPDATE_RD_*", "VIEW_RD_TB_* select",
+                                     "VIEW_USER_RD_*"};
 
 /// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
 /// his level on its papers: he completes and deletes it.

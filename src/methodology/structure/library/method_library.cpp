@@ -9,6 +9,21 @@
 namespace quenley {
 namespace {
 
+TReferenceList SystemList(TEngagementReferenceList list)
+{
+    switch (list) {
+    case TEngagementReferenceList::AccountChart:
+        return TReferenceList::AccountChart;
+    case TEngagementReferenceList::TrialBalanceGroups:
+        return TReferenceList::TBReports;
+    case TEngagementReferenceList::StatementFPLines:
+        return TReferenceList::AccountItems;
+    case TEngagementReferenceList::IncomeStatementLines:
+        return TReferenceList::IncomeStatementItems;
+    }
+    return TReferenceList::AccountChart;
+}
+
 class TMethodLibrary : public IMethodLibrary
 {
 public:
@@ -22,8 +37,7 @@ public:
         if (!method)
             throw Error(TAuditStructStepsForm::tr("The engagement has no methodology."));
         method->CheckAccess();
-        IAuditStructMethodItem* item = method->SystemItem(
-            list == TEngagementReferenceList::AccountChart ? TReferenceList::AccountChart : TReferenceList::TBReports);
+        IAuditStructMethodItem* item = method->SystemItem(SystemList(list));
         return item && item->Edit();
     }
 };

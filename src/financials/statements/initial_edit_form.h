@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/office/view/office_editor.h"
+#include "ui/templates/data/load_save_form.h"
+
+#include <map>
+
+namespace quenley {
+
+class TAuditReportDataStatement;
+class Workbook;
+
+/// The initial version of a statement as a protected sheet: per line the additions and the earlier periods to enter,
+/// and the note as the comment of the addition, beside formulas that show how the current value is built from the
+/// line's trial-balance amount, its children and the entered values of other lines. Save writes back only what was
+/// changed in the sheet; the formulas' cells are never saved.
+class TAuditReportDataStatementEditInitial : public TTemplatePDBSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditReportDataStatementEditInitial)
+
+public:
+    explicit TAuditReportDataStatementEditInitial(TAuditReportDataStatement& statement);
+
+    /// The sheet's columns, from 1 (A).
+    enum TColumn {
+        colCode = 2,
+        colName,
+        colTB,
+        colCalculated,
+        colCorrection,
+        colFromCorrections,
+        colRowTotal,
+        colUnfiltered,
+        colCurrent,
+        colPrevious,
+        colPrePrevious
+    };
+    /// The sheet row of the first line; the headers are in the row above.
+    static constexpr int kFirstRow = 3;
+
+    Workbook& Sheet();
+    /// The sheet row of a line, or 0.
+    int RowOf(qint64 lineID) const;
+
+    Transaction ReadTransaction;
+    Transaction WriteTransaction;
+    DataSet qryStatement, qryFormulas;
+    OfficeEditor ssItems{DocumentKind::Workbook};
+    Action acImport;
+
+protected:
+    Layout BuildLayout() override;
+    void DoLoadData() override;
+    void DoSaveData() override;
+    void UnloadData() override;
+
+private:
+    void BuildSheet();
+
+    /// What a line holds when the editor opened, to write only what the sheet changed.
+    struct TStored
+    {
+        Value Current, Previous, PrePrevious;
+        QString Note;
+    };
+
+    TAuditReportDataStatement& FStatement;
+    std::map<qint64, int> FItemRows;
+    std::map<qint64, TStored> FStored;
+};
+
+} // namespace quenley

@@ -1,0 +1,216 @@
+#include "financials/statements/statement.h"
+
+#include "core/modules/common_datasets.h"
+#include "core/modules/engagement_archive.h"
+#include "engagement/reports/audit_report_template.h"
+#include "financials/statements/statement_editors.h"
+#include "financials/statements/statement_form.h"
+#include "platform/data/query.h"
+#include "platform/data/table_file.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
+#include "platform/widgets/busy.h"
+#include "platform/xml/xml.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QSaveFile>
+
+namespace quenley {
+
+namespace {
+
+const Sql kRawRows{"select &line_id, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from &raw "
+                   "where AUDIT_ID = :AUDIT_ID order by RDTYPE, &line_id",
+                   kStatementVariants};
+const Sql kApplyRawRow{"insert into VIEW_USER_RD_%short%_S (&line_id, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, "
+                       "PREPREVIOUS_VALUE) values (:&line_id, :AUDIT_ID, :RDTYPE, :CURRENT_VALUE, :PREVIOUS_VALUE, "
+                       ":PREPREVIOUS_VALUE)",
+                       kStatementVariants};
+
+QString EditText(const Value& value)
+{
+    return value.isNull() ? QString() : QString::number(value.toInt64());
+}
+
+void WriteVersion(const xml::Element& parent, const DataSet& table)
+{
+    for (const Row& row : table.rows()) {
+        xml::Element element = parent.appendChild("Row");
+        element.setAttribute("Shif", row["ITEM_SHIF"].toString());
+        element.setAttribute("Name", row["ITEM_NAME"].toString());
+        element.setAttribute("Current", EditText(row["CURRENT_VALUE"]));
+        element.setAttribute("Previous", EditText(row["PREVIOUS_VALUE"]));
+        element.setAttribute("PrePrevious", EditText(row["PREPREVIOUS_VALUE"]));
+    }
+}
+
+/// The style sheet that the engagement file's template put beside its pages, or else the one shipped.
+xml::Document StyleSheet(const QString& folder, const QString& name)
+{
+    const QString placed = folder + name;
+    return xml::Document::fromFile(QFile::exists(placed) ? placed : resourcePath("archive") + "/items/" + name);
+}
+
+} // namespace
+
+TAuditReportDataStatement::TAuditReportDataStatement(IAuditDataMethod& engagement, const TRDStatementKind& kind)
+    : FEngagement(engagement), FKind(kind)
+{
+}
+
+TAuditReportDataStatement::~TAuditReportDataStatement()
+{
+    if (QWidget* form = FForm.data()) {
+        FForm = nullptr;
+        delete form;
+    }
+    FDM.reset();
+}
+
+void TAuditReportDataStatement::WindowClosed()
+{
+    FForm = nullptr;
+    FStale = true;
+}
+
+void TAuditReportDataStatement::Load()
+{
+    if (FStale && !FForm)
+        FDM.reset();
+    FStale = false;
+    if (!FDM)
+        FDM = std::make_unique<TAuditReportDataStatementDM>(FKind, FEngagement.AuditID());
+}
+
+void TAuditReportDataStatement::Unload()
+{
+    FDM.reset();
+}
+
+void TAuditReportDataStatement::CheckLoaded()
+{
+    Load();
+}
+
+TAuditReportDataStatementDM& TAuditReportDataStatement::DM()
+{
+    CheckLoaded();
+    return *FDM;
+}
+
+void TAuditReportDataStatement::Edit()
+{
+    CheckLoaded();
+    if (FForm) {
+        static_cast<TAuditReportDataStatementForm*>(FForm.data())->ShowIt();
+        return;
+    }
+    const WaitCursor wait;
+    FDM->OpenDatasets();
+    auto& form = TFormUtils::CreateForm<TAuditReportDataStatementForm>(*this);
+    FForm = &form;
+    form.ShowIt();
+}
+
+void TAuditReportDataStatement::EditData(TRDType version)
+{
+    if (version == TRDType::rdtInitial)
+        EditInitialStatement(*this);
+    else
+        EditFinalStatement(*this, version);
+}
+
+std::unique_ptr<TAuditDataReportTemplate> TAuditReportDataStatement::GetReportTemplate()
+{
+    TAuditReportDataStatementDM& dm = DM();
+    dm.OpenDatasets();
+    auto report = std::make_unique<TAuditDataReportTemplate>("ReportData", FKind.ReportType);
+    FEngagement.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
+    report->DatasetList.AddDataSet(dm.mtFinal, tr("Final"), "mtFinal");
+    report->DatasetList.AddDataSet(dm.mtInitial, tr("Initial"), "mtInitial");
+    report->Params.AddParam("Title", FKind.Caption());
+    return report;
+}
+
+void TAuditReportDataStatement::ShowReport()
+{
+    GetReportTemplate()->ShowReports();
+}
+
+xml::Document TAuditReportDataStatement::Document()
+{
+    TAuditReportDataStatementDM& dm = DM();
+    dm.OpenDatasets();
+    xml::Document document;
+    document.addProcessingInstruction("xml-stylesheet", QString("type=\"text/xsl\" href=\"%1\"").arg(FKind.StyleSheet));
+    const xml::Element root = document.ensureRoot(FKind.Root);
+    WriteVersion(root.appendChild("Initial"), dm.mtInitial);
+    WriteVersion(root.appendChild("Final"), dm.mtFinal);
+    return document;
+}
+
+void TAuditReportDataStatement::SaveToXML(const QString& fileName)
+{
+    Document().save(fileName);
+}
+
+QString TAuditReportDataStatement::GetXMLData()
+{
+    return Document().toText();
+}
+
+void TAuditReportDataStatement::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
+{
+    const QString items = settings.DestFolder() + "items/";
+    QDir().mkpath(items + "statements");
+    const QString base = FKind.BaseName;
+    const QString xmlPath = items + base + ".xml";
+    SaveToXML(xmlPath);
+    const QString kind = tr("Report data");
+    if (settings.CreateHTMLFiles()) {
+        const QString html = xml::Document::fromFile(xmlPath).transformToText(StyleSheet(items, FKind.StyleSheet));
+        QSaveFile file(items + base + ".html");
+        if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
+            throw Error(tr("%1 cannot be written: %2").arg(file.fileName(), file.errorString()));
+        QFile::remove(xmlPath);
+        settings.AddFile(FKind.ArchiveID, FKind.ArchiveCode, FKind.ArchiveCaption(), kind, base + ".html", "html", {});
+    } else {
+        settings.AddFile(FKind.ArchiveID, FKind.ArchiveCode, FKind.ArchiveCaption(), kind, base + ".xml", "xml", {});
+    }
+    if (GetReportTemplate()->SaveDefaultReport(items + "statements/" + base + ".pdf"))
+        settings.AddFile(FKind.ArchiveID, FKind.ArchiveCode, FKind.ArchiveCaption(), kind,
+                         "statements/" + base + ".pdf", "pdf", {});
+    if (!FForm)
+        Unload();
+}
+
+void TAuditReportDataStatement::ExportToRawFile(Transaction& read, const QString& base)
+{
+    QSaveFile file(base);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(tr("%1 cannot be written: %2").arg(base, file.errorString()));
+    Query rows = read.query(kRawRows.variant(FKind.Variant), {{"AUDIT_ID", FEngagement.AuditID()}});
+    writeTableFile(rows, file);
+    if (!file.commit())
+        throw Error(tr("%1 cannot be written: %2").arg(base, file.errorString()));
+}
+
+void TAuditReportDataStatement::ImportFromRawFile(Transaction& write, const QString& base)
+{
+    QFile file(base);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(tr("%1 cannot be read: %2").arg(base, file.errorString()));
+    TableFileReader reader(file);
+    Query apply(write, kApplyRawRow.variant(FKind.Variant));
+    while (reader.next())
+        apply.execute(reader.record());
+}
+
+} // namespace quenley

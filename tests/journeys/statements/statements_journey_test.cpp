@@ -1,0 +1,206 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
+#include "core/modules/report_data.h"
+#include "engagement/model/archive_settings.h"
+#include "financials/statements/final_edit_form.h"
+#include "financials/statements/statement_form.h"
+#include "support/app/engagement_window.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+QString RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(180'000);
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+/// Calder Mills of the sample firm, whose statement lines take the accounts mapped to them from its trial balance:
+/// debtors of 15,500.00, the bank and petty cash of 120,000.00 and 2,499.00, sales of 250,000.00 on the credit side.
+class StatementsJourney : public testing::Test
+{
+protected:
+    StatementsJourney()
+    {
+        for (const char* table : {"AS_AUDIT_ACCOUNT_ITEMS", "AS_AUDIT_ACCOUNT_ISITEMS"})
+            db.execute(
+                QString("update %1 set ITEM_CALC_TYPE = 2 where AUDIT_ID = :A and ITEM_CALC_TYPE = 0").arg(table),
+                {{"A", firm.engagement}});
+        for (const auto& [table, formulas, column, value] :
+             {std::tuple{"AS_AUDIT_ACCOUNT_ITEMS", "AS_AUDIT_ACCOUNT_ITEMS_FORMULAS", "ACCOUNTITEM_ID", 4},
+              {"AS_AUDIT_ACCOUNT_ISITEMS", "AS_AUDIT_ACCOUNT_ISITEMS_FORML", "ACCOUNTISITEM_ID", 3}})
+            db.execute(QString("insert into %1 (%2, AUDIT_ID, ITEM_NO, ACCOUNT_VALUE, FILTER_TYPE) select ITEM_ID, "
+                               "AUDIT_ID, 0, %3, 0 from %4 where AUDIT_ID = :A and ITEM_CALC_TYPE = 2")
+                           .arg(formulas, column)
+                           .arg(value)
+                           .arg(table),
+                       {{"A", firm.engagement}});
+        store("START", "1100", 15500);
+        store("START", "1200", 120000);
+        store("START", "1230", 2499);
+        store("START", "4000", 0, 250000);
+    }
+
+    void store(const QString& version, const char* account, int debit, int credit = 0)
+    {
+        const int ob = credit ? credit : 0;
+        db.execute("execute procedure UPDATE_AD_TB_" + version +
+                       "((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = :C), "
+                       ":A, null, 0, 0, 0, :OB, :KD, :KC)",
+                   {{"A", firm.engagement}, {"C", account}, {"OB", ob}, {"KD", debit}, {"KC", credit}});
+    }
+
+    /// "code|current|period -1" of the final version as stored, from a second connection.
+    QStringList storedFinal()
+    {
+        return db.rows("select L.ITEM_SHIF, coalesce(cast(R.CURRENT_VALUE as varchar(20)), '-'), "
+                       "coalesce(cast(R.PREVIOUS_VALUE as varchar(20)), '-') from AD_ACCOUNTITEMS_REPORT R "
+                       "join AS_AUDIT_ACCOUNT_ITEMS L on L.ITEM_ID = R.ACCOUNTITEM_ID and L.AUDIT_ID = R.AUDIT_ID "
+                       "where R.AUDIT_ID = :A and R.RDTYPE = 0 and coalesce(R.CURRENT_VALUE, R.PREVIOUS_VALUE) "
+                       "is not null order by L.ITEM_NO",
+                       {{"A", firm.engagement}});
+    }
+
+    TAuditReportDataStatementForm& openStatementFP()
+    {
+        OpenEngagement(app, "Calder Mills Ltd");
+        return app.open<TAuditReportDataStatementForm>("acRDStatementFP");
+    }
+
+    /// Opens the final editor from the window's "Final" tab and runs `work` in it.
+    void editFinal(TAuditReportDataStatementForm& window, std::function<void(TAuditReportDataStatementEdit&)> work)
+    {
+        UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(1);
+        ui.expectDialog<TAuditReportDataStatementEdit>(std::move(work));
+        ui.trigger(window, "acEditData");
+    }
+
+    /// "Calculate" in the editor with the choices of its dialog.
+    void calculate(TAuditReportDataStatementEdit& editor, int source, bool current = false, bool earlier = true)
+    {
+        ui.expectDialog<TAuditReportDataStatementsCopyFromInitialDialog>(
+            [&](TAuditReportDataStatementsCopyFromInitialDialog& dialog) {
+                dialog.mtChoice.set("SOURCE", source);
+                dialog.mtChoice.set("COPY_CURRENT", current ? 1 : 0);
+                dialog.mtChoice.set("COPY_PRECURRENT", earlier ? 1 : 0);
+                ui.trigger(dialog, "Copy");
+            });
+        ui.trigger(editor, "acCopyFromInitialReport");
+    }
+
+    TestApp app;
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel);
+};
+
+TEST_F(StatementsJourney, TheFinalStatementIsCalculatedFromEachSourceCancelKeepsNothingAndACompletedEngagementRefuses)
+{
+    auto& window = openStatementFP();
+    // The initial version is computed from the trial balance: 15.5 thousand is 16, 2.499 is 2.
+    EXPECT_THAT(GridDriver(window.dgInitial).rows({"ITEM_SHIF", "CURRENT_VALUE"}),
+                ElementsAre("A|138", "A1|16", "A2|122"));
+    ui.screenshot(app.mainWindow(), "statement-fp");
+
+    // Copying the initial version's current period, then Cancel: nothing is stored.
+    editFinal(window, [&](TAuditReportDataStatementEdit& editor) {
+        calculate(editor, TAuditReportDataStatementEdit::CopyInitial, true, true);
+        EXPECT_THAT(GridDriver(editor.dgStatement).rows({"ITEM_SHIF", "CURRENT_VALUE"}),
+                    ElementsAre("A|138", "A1|16", "A2|122"));
+        ui.trigger(editor, "acCancel");
+    });
+    EXPECT_TRUE(storedFinal().isEmpty());
+
+    // The same with Save, and a period -1 typed beside it.
+    editFinal(window, [&](TAuditReportDataStatementEdit& editor) {
+        calculate(editor, TAuditReportDataStatementEdit::CopyInitial, true, false);
+        GridDriver grid(editor.dgStatement);
+        grid.select("ITEM_SHIF", "A1");
+        grid.type("PREVIOUS_VALUE", "20");
+        ui.screenshot(editor, "statement-fp-final-edit");
+        ui.trigger(editor, "acSave");
+    });
+    EXPECT_THAT(storedFinal(), ElementsAre("A|138|-", "A1|16|20", "A2|122|-"));
+    // The window reads both versions again; the variance is current minus period -1.
+    EXPECT_THAT(GridDriver(window.dgFinal).rows({"ITEM_SHIF", "CURRENT_VARIANCE_V"}),
+                ElementsAre("A|", "A1|-4", "A2|"));
+
+    // From the final trial balance, which a posted misstatement has not touched, and then from the control one.
+    store("FINISH", "1100", -3000);
+    editFinal(window, [&](TAuditReportDataStatementEdit& editor) {
+        calculate(editor, TAuditReportDataStatementEdit::FromFinalTB);
+        EXPECT_THAT(GridDriver(editor.dgStatement).rows({"ITEM_SHIF", "CURRENT_VALUE", "PREVIOUS_VALUE"}),
+                    ElementsAre("A|138|", "A1|16|20", "A2|122|"));
+        calculate(editor, TAuditReportDataStatementEdit::FromControlTB);
+        ui.trigger(editor, "acSave");
+    });
+    EXPECT_THAT(storedFinal(), ElementsAre("A|-3|-", "A1|-3|20"));
+    ui.screenshot(app.mainWindow(), "statement-fp-final");
+    EXPECT_EQ(GridDriver(window.dgFinal).style(0, "CURRENT_VALUE").color, QColor(Qt::red));
+
+    // Completed from elsewhere while the editor is open: the server refuses the calculation.
+    editFinal(window, [&](TAuditReportDataStatementEdit& editor) {
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A",
+                   {{"A", firm.engagement}});
+        ui.expectError("ERRAUDITISCOMPLETED");
+        calculate(editor, TAuditReportDataStatementEdit::FromFinalTB);
+        ui.trigger(editor, "acCancel");
+    });
+    EXPECT_THAT(storedFinal(), ElementsAre("A|-3|-", "A1|-3|20"));
+}
+
+TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependentReaderOpensAndAsAPdf)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    IAuditReportDataItems& items = AuditApp->Audits().CurrentAudit()->Part<IAuditReportDataItems>();
+    QTemporaryDir folder;
+    for (const bool html : {false, true}) {
+        SCOPED_TRACE(html);
+        const QString dest = folder.filePath(html ? "html" : "xml");
+        TAuditDataArchiveSettings settings;
+        settings.SetDestFolder(dest);
+        settings.SetCreateHTMLFiles(html);
+        items.SaveToAuditArchive(settings);
+        if (html) {
+            const QString cells =
+                RunTool("xmllint", {"--html", "--xpath", "//td//text()", dest + "/items/RD_StatementFP.html"});
+            EXPECT_TRUE(cells.contains("Trade receivables")) << cells.toStdString();
+            EXPECT_FALSE(QFile::exists(dest + "/items/RD_StatementFP.xml"));
+            const QString negative =
+                RunTool("xmllint", {"--html", "--xpath", "string(//td[contains(@class, 'negative')])",
+                                    dest + "/items/RD_IncomeStatement.html"});
+            EXPECT_EQ(negative.trimmed(), "-250");
+        } else {
+            EXPECT_EQ(RunTool("xmllint", {"--xpath", "string(/StatementFP/Initial/Row[@Shif='A2']/@Current)",
+                                          dest + "/items/RD_StatementFP.xml"})
+                          .trimmed(),
+                      "122");
+            EXPECT_EQ(RunTool("xmllint",
+                              {"--xpath", "count(/IncomeStatement/Final/Row)", dest + "/items/RD_IncomeStatement.xml"})
+                          .trimmed(),
+                      "2");
+        }
+        const QString printed =
+            RunTool("pdftotext", {"-layout", dest + "/items/statements/RD_StatementFP.pdf", "-"}).simplified();
+        EXPECT_THAT(printed.toStdString(), HasSubstr("Cash at bank and in hand 122"));
+        EXPECT_THAT(printed.toStdString(), HasSubstr("Calder Mills"));
+    }
+}
+
+} // namespace
+} // namespace quenley::test
