@@ -125,17 +125,16 @@ const QStringList kReadingMember{"VIEW_* select", "TM_* select", "GET_USER_*",
 
 /// The trial balance belongs to the whole engagement rather than to a section: a member with full access at its root
 /// reads it and changes it, whatever his level on a section or a paper.
-const QStringList kWholeTrialBalance{"GET_AD_TB_*", "GET_RD_TB_*", "GET_TB_*", "VIEW_AD_TB_* select",
-                                     "VIEW_USER_TB_ACCESS select", "UPDATE_AD_TB_*", "IMPORT_TB_DATA_*", "REPORTDATA_*",
-                                     // The materiality decision belongs to the whole engagement in the same way.
-                                     "ADD_AD_AUDIT_MATERIALITY*", "UPDATE_AD_AUDIT_MATERIALITY*",
-                                     "DELETE_AD_AUDIT_MATERIALITY*", "SET_AD_AUDIT_MATER_IND_PERCENT*",
-                                     "VIEW_AUDIT_MATERIALITY select", "VIEW_USER_AD_AUDIT_MATER_INDIC select",
-                                     // So do the client's ledgers and their samples.
-                                     "UPDATE_AD_SAMPLES", "DELETE_AD_SAMPLES", "UPDATE_SAMPLE_RECORD",
-                                     // So do the statements computed from the trial balance.
-                                     "GET_RD_*", "CALC_RD_*", "COPY_RD_*", "UPDATE_RD_*", "VIEW_RD_TB_* select",
-                                     "VIEW_USER_RD_*"};
+const QStringList kWholeTrialBalance{
+    "GET_AD_TB_*", "GET_RD_TB_*", "GET_TB_*", "VIEW_AD_TB_* select", "VIEW_USER_TB_ACCESS select", "UPDATE_AD_TB_*",
+    "IMPORT_TB_DATA_*", "REPORTDATA_*",
+    // The materiality decision belongs to the whole engagement in the same way.
+    "ADD_AD_AUDIT_MATERIALITY*", "UPDATE_AD_AUDIT_MATERIALITY*", "DELETE_AD_AUDIT_MATERIALITY*",
+    "SET_AD_AUDIT_MATER_IND_PERCENT*", "VIEW_AUDIT_MATERIALITY select", "VIEW_USER_AD_AUDIT_MATER_INDIC select",
+    // So do the client's ledgers and their samples.
+    "UPDATE_AD_SAMPLES", "DELETE_AD_SAMPLES", "UPDATE_SAMPLE_RECORD",
+    // So do the statements computed from the trial balance.
+    "GET_RD_*", "CALC_RD_*", "COPY_RD_*", "UPDATE_RD_*", "VIEW_RD_TB_* select", "VIEW_USER_RD_*"};
 
 /// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
 /// his level on its papers: he completes and deletes it.

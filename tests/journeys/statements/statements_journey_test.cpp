@@ -5,10 +5,12 @@
 #include "engagement/model/archive_settings.h"
 #include "financials/statements/final_edit_form.h"
 #include "financials/statements/statement_form.h"
+#include "platform/system/folders.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -172,6 +174,10 @@ TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependent
     for (const bool html : {false, true}) {
         SCOPED_TRACE(html);
         const QString dest = folder.filePath(html ? "html" : "xml");
+        // The file's template puts the style sheets beside the pages.
+        QDir().mkpath(dest + "/items");
+        for (const QString& sheet : QDir(resourcePath("archive/items")).entryList({"*.xsl"}))
+            QFile::copy(resourcePath("archive/items/" + sheet), dest + "/items/" + sheet);
         TAuditDataArchiveSettings settings;
         settings.SetDestFolder(dest);
         settings.SetCreateHTMLFiles(html);

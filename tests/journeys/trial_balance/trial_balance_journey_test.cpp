@@ -2,6 +2,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/engagement_parts.h"
+#include "core/modules/report_data.h"
 #include "core/modules/template_data.h"
 #include "core/scripts/script_objects.h"
 #include "engagement/model/archive_settings.h"
@@ -456,7 +457,7 @@ TEST_F(TrialBalanceJourney, PrintsThroughItsShippedTemplatesAndWritesItsPartOfTh
         TAuditDataArchiveSettings settings;
         settings.SetDestFolder(out.path());
         settings.SetCreateHTMLFiles(html);
-        engagement.Part<IAuditReportDataItems>().SaveToAuditArchive(settings);
+        engagement.Part<IAuditReportDataTrialBalance>().SaveToAuditArchive(settings);
         settings.SaveJSON();
 
         const QString pdf = items + "/statements/RD_TrialBalance.pdf";
