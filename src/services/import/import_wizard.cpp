@@ -30,6 +30,8 @@ namespace {
 
 constexpr int PreviewRows = 30;
 constexpr int MostOfferedColumns = 52;
+/// How a blank thousand separator is shown.
+const QChar kBlankSign(0x2423);
 
 const QList<std::pair<int, const char*>> CodePages{{65001, "UTF-8"},
                                                    {1251, "Windows-1251 (Cyrillic)"},
@@ -241,6 +243,13 @@ QWizardPage* TImportWizard::FormatsPage()
     edSkipIf->setPlaceholderText(tr("Such as: Copy(A, 1, 1) = '#'"));
     edDecimal->setMaxLength(1);
     edThousands->setMaxLength(1);
+    // A blank separator, common in Bulgarian files, is shown as a sign that can be seen.
+    edThousands->setPlaceholderText(tr("none"));
+    edThousands->setToolTip(tr("A space is shown as %1").arg(kBlankSign));
+    connect(edThousands, &QLineEdit::textEdited, edThousands, [this](const QString& Text) {
+        if (Text == " ")
+            edThousands->setText(QString(kBlankSign));
+    });
     cbMode = new QComboBox;
     cbMode->setObjectName("cbMode");
     for (const TImportMode Mode : TImportEngine::ModesFor(FAllowed))
@@ -277,7 +286,7 @@ void TImportWizard::ReadFrom(const TImportSpecification& Spec)
         tbMapping->item(Row, 2)->setCheckState(Spec.KeyFields.contains(Name) ? Qt::Checked : Qt::Unchecked);
     }
     edDecimal->setText(Spec.DecimalSeparator);
-    edThousands->setText(Spec.ThousandSeparator);
+    edThousands->setText(Spec.ThousandSeparator == " " ? QString(kBlankSign) : Spec.ThousandSeparator);
     edDateFormat->setText(Spec.DateFormat);
     edTrue->setText(Spec.BooleanTrue);
     edFalse->setText(Spec.BooleanFalse);
@@ -320,7 +329,7 @@ TImportSpecification TImportWizard::Specification() const
             Spec.KeyFields << Name;
     }
     Spec.DecimalSeparator = edDecimal->text();
-    Spec.ThousandSeparator = edThousands->text();
+    Spec.ThousandSeparator = edThousands->text() == QString(kBlankSign) ? QString(" ") : edThousands->text();
     Spec.DateFormat = edDateFormat->text().trimmed();
     Spec.BooleanTrue = edTrue->text();
     Spec.BooleanFalse = edFalse->text();
