@@ -63,7 +63,8 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
                 {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] { Refresh(); }}),
       FEngagement(engagement),
       FKind(kind),
-      FSettings(FDM.Settings())
+      FSettings(FDM.Settings()),
+      FPapers(engagement)
 {
 }
 
@@ -146,7 +147,8 @@ Layout TTrialBalanceMappedForm::BuildLayout()
                                      GridColumn{"ENTRY_CB_DR"}.width(90), GridColumn{"ENTRY_CB_CR"}.width(90),
                                      GridColumn{"FINANCIAL_RESULT"}.width(90), GridColumn{"TAX_RESULT"}.width(90),
                                      GridColumn{"ADJUSTMENT_NOTE"}.stretch()})
-                           .readOnly()}
+                           .readOnly()
+                           .onContextMenu([this] { return FPapers.Show(mtAdjErrors, &dgAdjErrors); })}
                      .collapsible()}
             .vertical()
             .named("spLines")}

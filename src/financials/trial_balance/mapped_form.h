@@ -1,6 +1,7 @@
 #pragma once
 
 #include "financials/trial_balance/mapped_dm.h"
+#include "financials/trial_balance/paper_menus.h"
 #include "platform/grid/grid.h"
 #include "ui/templates/base/template_form.h"
 
@@ -43,6 +44,7 @@ private:
     IAuditDataMethod& FEngagement;
     TKind FKind;
     TTrialBalanceSettings FSettings;
+    TPaperMenus FPapers;
     int FMaxLevel = 0;
 };
 

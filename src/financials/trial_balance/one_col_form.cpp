@@ -84,7 +84,8 @@ TTrialBalanceOneColForm::TTrialBalanceOneColForm(IAuditDataMethod& engagement)
                              Refresh();
                          }),
       FEngagement(engagement),
-      FSettings(FDM.Settings())
+      FSettings(FDM.Settings()),
+      FPapers(engagement)
 {
 }
 
@@ -138,7 +139,8 @@ Layout TTrialBalanceOneColForm::BuildLayout()
                                     GridColumn{"ACCOUNT_SHIF"}.width(80), GridColumn{"ADJUSTMENT_DR"}.width(90),
                                     GridColumn{"ADJUSTMENT_CR"}.width(90), GridColumn{"FINANCIAL_RESULT"}.width(90),
                                     GridColumn{"TAX_RESULT"}.width(90), GridColumn{"ADJUSTMENT_NOTE"}.stretch()})
-                          .readOnly()}
+                          .readOnly()
+                          .onContextMenu([this] { return FPapers.Show(mtAdjErrors, &dgAdjErrors); })}
                      .flush()}
                 .named("lgDetails")}
             .vertical()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "financials/trial_balance/one_col_dm.h"
+#include "financials/trial_balance/paper_menus.h"
 #include "platform/grid/grid.h"
 #include "ui/templates/base/template_form.h"
 
@@ -38,6 +39,7 @@ private:
 
     IAuditDataMethod& FEngagement;
     TTrialBalanceSettings FSettings;
+    TPaperMenus FPapers;
 };
 
 } // namespace quenley

@@ -95,7 +95,8 @@ TTrialBalanceSixColsForm::TTrialBalanceSixColsForm(IAuditDataMethod& engagement)
                              ShowPostedEntries();
                          }),
       FEngagement(engagement),
-      FDM(ReadTrialBalanceSettings(engagement))
+      FDM(ReadTrialBalanceSettings(engagement)),
+      FPapers(engagement)
 {
 }
 
@@ -150,7 +151,9 @@ Grid TTrialBalanceSixColsForm::EntriesGrid(DataGrid& grid, const QString& groupC
     columns.push_back(GridColumn{"TAX_RESULT"}.width(90));
     columns.push_back(GridColumn{"FINANCIAL_RESULT"}.width(90));
     columns.push_back(GridColumn{"ADJUSTMENT_NOTE"}.stretch());
-    return Grid{grid, FDM.mtPostedEntries}.columns(std::move(columns)).readOnly();
+    return Grid{grid, FDM.mtPostedEntries}.columns(std::move(columns)).readOnly().onContextMenu([this, &grid] {
+        return FPapers.Show(FDM.mtPostedEntries, &grid);
+    });
 }
 
 Layout TTrialBalanceSixColsForm::BuildLayout()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "financials/trial_balance/paper_menus.h"
 #include "financials/trial_balance/six_cols_dm.h"
 #include "platform/grid/grid.h"
 #include "ui/templates/base/template_form.h"
@@ -53,6 +54,7 @@ private:
 
     IAuditDataMethod& FEngagement;
     TTrialBalanceSixColsDM FDM;
+    TPaperMenus FPapers;
     QTabWidget* FTabs = nullptr;
 };
 

@@ -27,8 +27,10 @@
 #include "support/grid/grid_driver.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QMenu>
 #include <QStringEncoder>
 
 #include <gmock/gmock.h>
@@ -244,6 +246,13 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
     EXPECT_THAT(GridDriver(window.dgTBFixed).rows({"ACCOUNT_SHIF", "KS_DT", "KS_KT"}),
                 ElementsAre("1100||50.00", "4000|150.00|"));
     ui.screenshot(app.mainWindow(), "trial-balance-adjusted");
+    // A right click on an entry offers the menu of the paper it was raised in.
+    GridDriver entries(window.dgAdjustments);
+    entries.rightClick(entries.rowOf("ACCOUNT_SHIF", "1100"));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->findChild<QAction*>("miItemEdit"), nullptr);
+    menu->close();
     window.ShowTab(2);
     EXPECT_THAT(GridDriver(window.dgTBFinal).rows({"ACCOUNT_SHIF", "KS_DT", "KS_KT"}),
                 ElementsAre("1100||50.00", "1200|20.00|", "4000|150.00|"));
