@@ -38,6 +38,7 @@
 #include "practice/people/tags/tags.h"
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
+#include "services/dashboard/dashboard.h"
 #include "services/discussions/discussions.h"
 #include "services/import/data_import.h"
 #include "services/map/map_module.h"
@@ -106,6 +107,8 @@ void RegisterModules()
     RegisterAccounts();
     RegisterApplicationUpdate();
     RegisterAboutBox();
+    // Last, once the features have registered their tiles.
+    RegisterDashboard();
 }
 
 } // namespace quenley

@@ -1,5 +1,6 @@
 #include "services/dashboard/dashboard_store.h"
 
+#include "platform/archive/archive.h"
 #include "platform/data/transaction.h"
 #include "util/procs/compression.h"
 
@@ -9,10 +10,15 @@ namespace {
 const Sql kLoadDashboard{"select USER_DASHBOARD, USER_CONFIG from VIEW_CORE_DASHBOARD"};
 const Sql kSaveDashboard{"execute procedure CORE_UPDATE_DASHBOARD(:DASHBOARD, :CONFIG)"};
 
+/// Damaged data reads as none, so that the dashboard starts afresh and the next save replaces it.
 QByteArray Unpacked(const Value& stored)
 {
     const QByteArray data = stored.toBytes();
-    return data.isEmpty() ? data : DecompressStream(data);
+    try {
+        return data.isEmpty() ? data : DecompressStream(data);
+    } catch (const ArchiveError&) {
+        return {};
+    }
 }
 
 Value Packed(const QByteArray& data)

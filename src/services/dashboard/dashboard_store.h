@@ -8,7 +8,7 @@ namespace quenley {
 
 class Connection;
 
-/// What the dashboard keeps of an employee: its arrangement and its tiles' settings, as they are written to a file.
+/// What the dashboard keeps of an employee: its layout, as it is written to a file, and its tiles' settings.
 struct TDashboardData
 {
     QByteArray Layout;
@@ -23,7 +23,7 @@ class TDashboardStore
 public:
     explicit TDashboardStore(Connection& connection) : FConnection(connection) {}
 
-    /// Nothing when the employee has stored none. A part that was never stored is empty.
+    /// Nothing when the employee has stored none. A part that was never stored, or is damaged, is empty.
     std::optional<TDashboardData> Load();
     /// Replaces the employee's row. An Error for a login that is no employee.
     void Save(const TDashboardData& data);

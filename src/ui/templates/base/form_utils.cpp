@@ -63,11 +63,18 @@ QList<QPointer<TTemplateWindow>> TFormUtils::OpenForms(TWindowKind kind)
     return open;
 }
 
+bool TFormUtils::AnyOpen(TWindowKind kind)
+{
+    return std::ranges::any_of(OpenForms(kind), [](const auto& window) { return !window->StartWindow; });
+}
+
 bool TFormUtils::CloseForms(TWindowKind kind, TOnRefusal onRefusal)
 {
     bool allClosed = true;
     const auto windows = OpenForms(kind);
     for (const auto& window : std::views::reverse(windows)) {
+        if (window && window->StartWindow)
+            continue;
         if (window && !window->close())
             allClosed = false;
         keepPainting();

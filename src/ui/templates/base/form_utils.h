@@ -45,12 +45,12 @@ public:
     /// All existing windows, whoever owns them, the oldest first.
     static QList<TVelTemplateBaseForm*> Forms();
 
-    /// Whether a window of the kind is on the screen or has a tab.
-    static bool AnyTemplateFormOpen() { return !OpenForms(wkForm).isEmpty(); }
-    static bool AnyRibbonFormOpen() { return !OpenForms(wkRibbonForm).isEmpty(); }
+    /// Whether a window of the kind is on the screen or has a tab. A start window does not count.
+    static bool AnyTemplateFormOpen() { return AnyOpen(wkForm); }
+    static bool AnyRibbonFormOpen() { return AnyOpen(wkRibbonForm); }
 
     enum TOnRefusal { GoOn, Stop };
-    /// Closes the youngest first. With Stop, the first window that refuses ends it, so that the user who cancels its
+    /// Closes the youngest first, but for start windows, which go with the main window. With Stop, the first window that refuses ends it, so that the user who cancels its
     /// question keeps the windows not yet closed. False when a window stays open.
     static bool CloseTemplateForms(TOnRefusal onRefusal = GoOn) { return CloseForms(wkForm, onRefusal); }
     static bool CloseRibbonForms(TOnRefusal onRefusal = GoOn) { return CloseForms(wkRibbonForm, onRefusal); }
@@ -66,6 +66,7 @@ private:
     static void Adopt(TVelTemplateBaseForm& form);
     static TVelTemplateBaseForm* FindForm(const std::type_info& type);
     static QList<QPointer<TTemplateWindow>> OpenForms(TWindowKind kind);
+    static bool AnyOpen(TWindowKind kind);
     static bool CloseForms(TWindowKind kind, TOnRefusal onRefusal);
 };
 

@@ -31,6 +31,9 @@ public:
 
     /// A child window that TFormUtils makes is shown at once, unless its constructor sets this.
     bool SetNotVisible = false;
+    /// One that the program keeps open by itself, such as the dashboard. It holds no work, so closing the program
+    /// does not ask about it, and it is not closed with the feature windows but goes with the main window.
+    bool StartWindow = false;
 
 protected:
     TTemplateWindow(TWindowKind kind, const TWindowInfo& info);
