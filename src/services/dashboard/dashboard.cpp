@@ -114,7 +114,8 @@ void TVelDashboard::Load()
     LayoutView& layout = FForm->DashboardLayout();
     // A damaged layout gives way to the one the program ships, and the next save replaces it.
     try {
-        TDashboardLayout::Read(layout, stored && !stored->Layout.isEmpty() ? stored->Layout : TDashboardLayout::Default());
+        TDashboardLayout::Read(layout,
+                               stored && !stored->Layout.isEmpty() ? stored->Layout : TDashboardLayout::Default());
     } catch (const Error&) {
         try {
             TDashboardLayout::Read(layout, TDashboardLayout::Default());

@@ -38,9 +38,14 @@ void TDashboardLayout::Read(LayoutView& view, const QByteArray& text)
     view.restoreState(state);
 }
 
+/// The tabs of the shipped layout are captioned in the user's language.
 QByteArray TDashboardLayout::Default()
 {
-    return readFile(resourcePath("dashboard/DEFAULT_DASHBOARD.dashboard"));
+    QString text = QString::fromUtf8(readFile(resourcePath("dashboard/DEFAULT_DASHBOARD.dashboard")));
+    for (const char* caption : {QT_TR_NOOP("Events"), QT_TR_NOOP("Tasks")})
+        text.replace(QString("\nCaption=%1\n").arg(caption),
+                     QString("\nCaption=%1\n").arg(tr(caption).replace('%', "%25")));
+    return text.toUtf8();
 }
 
 QByteArray TDashboardLayout::DefaultConfig()

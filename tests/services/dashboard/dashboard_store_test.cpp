@@ -41,8 +41,10 @@ TEST(DashboardStore, EachEmployeeReadsAndWritesOnlyHisOwnAtTheServer)
             work.commit();
         });
     };
-    EXPECT_THAT(as("update CORE_DASHBOARD set USER_DASHBOARD = null"), HasSubstr("no permission"));
-    EXPECT_THAT(as("delete from CORE_DASHBOARD"), HasSubstr("no permission"));
+    for (const char* reach : {"select count(*) from CORE_DASHBOARD", "update CORE_DASHBOARD set USER_DASHBOARD = null",
+                              "delete from CORE_DASHBOARD", "update VIEW_CORE_DASHBOARD set USER_DASHBOARD = null",
+                              "delete from VIEW_CORE_DASHBOARD"})
+        EXPECT_THAT(as(reach), HasSubstr("no permission")) << reach;
     EXPECT_EQ(annas.Load(), arranged) << "Boris's saves leave Anna's row alone";
     EXPECT_EQ(services.database().scalar("select count(*) from CORE_DASHBOARD").toInt(), 2);
 

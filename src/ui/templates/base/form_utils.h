@@ -50,8 +50,9 @@ public:
     static bool AnyRibbonFormOpen() { return AnyOpen(wkRibbonForm); }
 
     enum TOnRefusal { GoOn, Stop };
-    /// Closes the youngest first, but for start windows, which go with the main window. With Stop, the first window that refuses ends it, so that the user who cancels its
-    /// question keeps the windows not yet closed. False when a window stays open.
+    /// Closes the youngest first, but for start windows, which go with the main window. With Stop, the first window
+    /// that refuses ends it, so that the user who cancels its question keeps the windows not yet closed. False when a
+    /// window stays open.
     static bool CloseTemplateForms(TOnRefusal onRefusal = GoOn) { return CloseForms(wkForm, onRefusal); }
     static bool CloseRibbonForms(TOnRefusal onRefusal = GoOn) { return CloseForms(wkRibbonForm, onRefusal); }
 
