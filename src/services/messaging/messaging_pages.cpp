@@ -95,13 +95,17 @@ protected:
     {
         const EditorOptions masked{.password = true};
         return Across{
-            Grid{"grAccounts", FAccounts}.columns({"ACCOUNT_NAME"}).navigator().caption(tr("Accounts")),
+            Grid{"grAccounts", FAccounts}
+                .columns({"ACCOUNT_NAME"})
+                .navigator({}, NavigatorButton::Moves | NavigatorButton::Insert | NavigatorButton::Delete)
+                .caption(tr("Accounts"))
+                .width(40),
             Group{tr("Account"),
-                  Across{Input{"ACCOUNT_NAME"}.caption(tr("Name")).width(24), Input{"ACOCUNT_TYPE"}.width(10)},
+                  Across{Input{"ACCOUNT_NAME"}.caption(tr("Name")).width(16), Input{"ACOCUNT_TYPE"}.width(10)},
                   Group{tr("Sender"), Input{"ACCOUNT_SENDER_NAME"}.caption(tr("Name")),
                         Input{"ACCOUNT_SENDER_ADDRESS"}.caption(tr("Email address"))},
                   Group{tr("Server"),
-                        Across{Input{"ACCOUNT_SERVER"}.caption(tr("Address")).width(24),
+                        Across{Input{"ACCOUNT_SERVER"}.caption(tr("Address")).width(16),
                                Input{"ACCOUNT_SERVER_SMTP_PORT", {.spin = true}}.caption(tr("Port"))},
                         Input{"ACCOUNT_SERVER_USE_SSL"}.caption(tr("Use SSL (leave unchecked for StartTLS)")),
                         Input{"ACCOUNT_SERVER_ACCEPT_ALL_CRTS"}},
