@@ -1,0 +1,39 @@
+#include "services/messaging/messaging_options.h"
+#include "services/messaging/messaging_service.h"
+#include "support/services/test_services.h"
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+/// Anna's program on the private server; the administrator changes the switches on a connection of his own. Each
+/// change reaches her cache by the server's event, without a reload of hers, and only the value 1 is on.
+TEST(MessagingOptions, AChangeAtTheServerReachesAnotherClientAndOnlyTheValueOneIsOn)
+{
+    RegisterMessaging();
+    TestServices services(TestServices::Server);
+    services.addUser("ANNA");
+    services.restart("ANNA");
+    TVelMessagingOptions& options = VelMessaging().Options();
+    EXPECT_FALSE(options.GetOption("General.UseMailerService"));
+    EXPECT_TRUE(options.GetOption("Events.Tasks"));
+    EXPECT_FALSE(options.GetOption("Events.Engagement")) << "a key without a row";
+
+    const auto set = [&](const QString& name, const QString& value) {
+        services.database().execute(
+            QString("update MESSAGE_OPTIONS set OPTION_VALUE = %1 where OPTION_NAME = :NAME").arg(value),
+            {{"NAME", name}});
+    };
+    set("UseMailerService", "1");
+    EXPECT_TRUE(UiDriver::waitUntil([&] { return options.GetOption("General.UseMailerService"); }));
+    for (const char* off : {"0", "2", "-1", "null"}) {
+        set("Tasks", off);
+        EXPECT_TRUE(UiDriver::waitUntil([&] { return !options.GetOption("Events.Tasks"); })) << off;
+        set("Tasks", "1");
+        EXPECT_TRUE(UiDriver::waitUntil([&] { return options.GetOption("Events.Tasks"); })) << off;
+    }
+}
+
+} // namespace
+} // namespace quenley::test
