@@ -83,9 +83,15 @@ void TVelDashboard::Show()
         return;
     }
     FForm = &TFormUtils::CreateForm<TVelDashboardForm>(Items());
+    // A dashboard that cannot be shown goes at once, storing nothing, and the program goes on without it.
+    try {
+        Load();
+        FForm->ShowDashboardItems();
+    } catch (...) {
+        delete FForm.data();
+        throw;
+    }
     FForm->OnClosed = [this] { Closed(); };
-    Load();
-    FForm->ShowDashboardItems();
 }
 
 void TVelDashboard::Hide()

@@ -175,5 +175,27 @@ TEST_F(DashboardJourney, ADamagedStoredLayoutGivesWayToTheShippedOne)
         << "the next save replaces it";
 }
 
+/// A tile that the shipped layout places and that fails to show.
+struct BrokenTile : TestTile
+{
+    BrokenTile() : TestTile("UserEventsAgenda", "My agenda", false, false) {}
+
+protected:
+    QWidget* CreateFrame() override { throw Error("The agenda is out of reach"); }
+};
+
+TEST(Dashboard, ADashboardThatCannotBeShownIsToldAndTheProgramStartsWithoutIt)
+{
+    RegisterTestTiles();
+    RegisterDashboardItemClass<BrokenTile>();
+    TestApp app(TestApp::Server, TestApp::NotStarted);
+    app.addUser("ANNA");
+    app.start("ANNA", [&] { app.ui.expectMessage("Error while creating Dashboard."); });
+    EXPECT_FALSE(TFormUtils::FindForm<TVelDashboardForm>());
+    EXPECT_FALSE(TestTile::Of("UserTasks").HasFrame());
+    EXPECT_EQ(app.database().scalar("select count(*) from CORE_DASHBOARD").toInt(), 0) << "nothing was stored";
+    EXPECT_NO_THROW(app.mainWindow()) << "the program has started";
+}
+
 } // namespace
 } // namespace quenley::test
