@@ -28,6 +28,7 @@ create global temporary table GTT_RD_TB_ROWS (
 -- The lines of a call in pre-order, with what each line adds of its own (the entered addition, the trial-balance
 -- amount and the entered values of other lines) and its value.
 @rights none @stamps none @log none @index (CALL_ID, PARENT_ID) @index (CALL_ID, ITEM_LEVEL)
+@index (CALL_ID, ITEM_SHIF)
 create global temporary table GTT_RD_STATEMENT (
     CALL_ID           bigint not null,
     ITEM_ID           DOM_ID not null,
@@ -40,6 +41,7 @@ create global temporary table GTT_RD_STATEMENT (
     ENTERED           bigint,
     TB_VALUE          bigint,
     LINES_VALUE       bigint,
+    CHILDREN_VALUE    bigint,
     CURRENT_VALUE     bigint,
     PREVIOUS_VALUE    bigint,
     PREPREVIOUS_VALUE bigint,
@@ -79,11 +81,6 @@ where T.REPORT_ID = TB_ROOT_REPORT(T.AUDIT_ID) and @tb_readable(T.AUDIT_ID);
 @rd_tb_items_view(VIEW_RD_TB_START_ITEMS, AD_TB_START)
 @rd_tb_items_view(VIEW_RD_TB_CONTROL_ITEMS, AD_TB_FINISH)
 
--- The column of a trial-balance row R that a formula line F takes.
-@macro rd_tb_column(F, R)
-decode(${F}.ACCOUNT_VALUE, 0, ${R}.NS_DT, 1, ${R}.NS_KT, 2, ${R}.OB_DT, 3, ${R}.OB_KT, 4, ${R}.KS_DT, 5, ${R}.KS_KT, 0)
-@end
-
 -- Whether the code X matches the filter of the formula line F under its operator.
 @macro rd_matches(X, F)
 (${F}.OPERAND_VALUE = 0 and ${X} = ${F}.ACCOUNT_FILTER or ${F}.OPERAND_VALUE = 1 and ${X} <> ${F}.ACCOUNT_FILTER
@@ -91,25 +88,21 @@ decode(${F}.ACCOUNT_VALUE, 0, ${R}.NS_DT, 1, ${R}.NS_KT, 2, ${R}.OB_DT, 3, ${R}.
     or ${F}.OPERAND_VALUE = 3 and ${X} not like ${F}.ACCOUNT_FILTER)
 @end
 
--- A filter that is a plain prefix followed by "%", which an index finds.
-@macro rd_is_prefix(F)
-(${F}.OPERAND_VALUE = 2 and position('_' in ${F}.ACCOUNT_FILTER) = 0
-    and position('%' in ${F}.ACCOUNT_FILTER) = char_length(${F}.ACCOUNT_FILTER))
+-- The amount of a trial-balance row R that the formula line in the variables takes, with the account's sign.
+@macro rd_tb_amount()
+decode(:COLUMN_NO, 0, R.NS_DT, 1, R.NS_KT, 2, R.OB_DT, 3, R.OB_KT, 4, R.KS_DT, 5, R.KS_KT, 0)
+    * coalesce(R.ACCOUNT_SIGN, 1) * :SIGN_OF
+@end
+
+-- Whether the code X matches the filter in the variables under their operator.
+@macro rd_matches_value(X)
+(:OPERAND = 0 and ${X} = :FILTER_TEXT or :OPERAND = 1 and ${X} <> :FILTER_TEXT
+    or :OPERAND = 2 and ${X} like :FILTER_TEXT or :OPERAND = 3 and ${X} not like :FILTER_TEXT)
 @end
 
 -- A value after the value filter of its line: 1 keeps only a positive value, -1 only a negative one.
 @macro rd_filtered(FILTER, V)
 iif(${FILTER} = 1 and ${V} <= 0 or ${FILTER} = -1 and ${V} >= 0, 0, ${V})
-@end
-
--- One branch of the trial-balance amounts of the lines: formula lines of the lines that add formulas, paired with the
--- rows that CONDITION selects.
-@macro rd_tb_branch(FORMULAS, LINE_ID, CONDITION)
-select F.${LINE_ID} as LINE_ID, @rd_tb_column(F, R) * coalesce(R.ACCOUNT_SIGN, 1) * F.OPERATION_SIGN as AMOUNT
-from ${FORMULAS} F
-join GTT_RD_STATEMENT S on S.CALL_ID = :CALL_ID and S.ITEM_ID = F.${LINE_ID} and S.CALC_TYPE in (2, 3)
-join GTT_RD_TB_ROWS R on R.CALL_ID = :CALL_ID and ${CONDITION}
-where F.AUDIT_ID = :AUDIT_ID
 @end
 
 -- The work of the statement procedures, for their callers, which check the user. SOURCE: 0 the stored final version;
@@ -126,10 +119,12 @@ declare HAS_START smallint; declare START_HAS_VALUES smallint; declare M_COUNT i
 @declare_six(S_) @declare_six(M_) @declare_six(R_)
 declare NS_DT DOM_MONEY; declare NS_KT DOM_MONEY; declare OB_DT DOM_MONEY; declare OB_KT DOM_MONEY;
 declare KS_DT DOM_MONEY; declare KS_KT DOM_MONEY;
-declare D DOM_MONEY; declare C DOM_MONEY; declare LEVEL_NO integer;
+declare D DOM_MONEY; declare C DOM_MONEY; declare LEVEL_NO integer; declare ROOT_ID DOM_ID;
+declare FILTER_TYPE smallint; declare OPERAND smallint; declare FILTER_TEXT varchar(100); declare PREFIX varchar(100);
+declare COLUMN_NO smallint; declare SIGN_OF integer; declare PART numeric(18, 2); declare LAST_LINE DOM_ID;
 begin
     insert into GTT_RD_STATEMENT (CALL_ID, ITEM_ID, PARENT_ID, ITEM_NO, ITEM_LEVEL, ITEM_SHIF, CALC_TYPE, VALUE_FILTER,
-        ENTERED, TB_VALUE, LINES_VALUE)
+        ENTERED, TB_VALUE, LINES_VALUE, CHILDREN_VALUE)
     with recursive TREE as (
         select L.ITEM_ID, L.PARENT_ID, 0 as ITEM_LEVEL, L.ITEM_SHIF, L.ITEM_CALC_TYPE, L.ITEM_VALUE_FILTER,
             cast(lpad(coalesce(L.ITEM_NO, 0) + 1000000000, 11, '0') || lpad(L.ITEM_ID, 19, '0') as varchar(3000))
@@ -143,7 +138,7 @@ begin
         join TREE T on L.PARENT_ID = T.ITEM_ID
         where L.AUDIT_ID = :AUDIT_ID)
     select :CALL_ID, ITEM_ID, PARENT_ID, row_number() over (order by PATH), ITEM_LEVEL, ITEM_SHIF,
-        coalesce(ITEM_CALC_TYPE, 0), coalesce(ITEM_VALUE_FILTER, 0), 0, 0, 0
+        coalesce(ITEM_CALC_TYPE, 0), coalesce(ITEM_VALUE_FILTER, 0), 0, 0, 0, 0
     from TREE;
 
     if (SOURCE = 0) then
@@ -165,6 +160,7 @@ begin
         PREVIOUS_VALUE = V.PREVIOUS_VALUE, PREPREVIOUS_VALUE = V.PREPREVIOUS_VALUE;
 
     -- The trial-balance rows of the source.
+    ROOT_ID = TB_ROOT_REPORT(AUDIT_ID);
     if (SOURCE in (1, 4)) then
         insert into GTT_RD_TB_ROWS (CALL_ID, ACCOUNT_CODE, LINE_ID, LINE_CODE, FS_CODE, ACCOUNT_SIGN, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
         select :CALL_ID, C.ACCOUNT_SHIF, C.${LINE_ID}, L.ITEM_SHIF, FS.ITEM_CODE, C.${SIGN}, T.NS_DT, T.NS_KT, T.OB_DT,
@@ -173,7 +169,7 @@ begin
         join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID
         left join ${LINES} L on L.ITEM_ID = C.${LINE_ID} and L.AUDIT_ID = C.AUDIT_ID
         left join AS_AUDIT_ACCOUNT_FSITEMS FS on FS.ITEM_ID = C.ACCOUNTFSITEM_ID and FS.AUDIT_ID = C.AUDIT_ID
-        where T.AUDIT_ID = :AUDIT_ID and T.REPORT_ID = TB_ROOT_REPORT(:AUDIT_ID);
+        where T.AUDIT_ID = :AUDIT_ID and T.REPORT_ID = :ROOT_ID;
     else if (SOURCE = 3) then
         insert into GTT_RD_TB_ROWS (CALL_ID, ACCOUNT_CODE, LINE_ID, LINE_CODE, FS_CODE, ACCOUNT_SIGN, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
         select :CALL_ID, C.ACCOUNT_SHIF, C.${LINE_ID}, L.ITEM_SHIF, FS.ITEM_CODE, C.${SIGN}, T.NS_DT, T.NS_KT, T.OB_DT,
@@ -182,11 +178,11 @@ begin
         join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID
         left join ${LINES} L on L.ITEM_ID = C.${LINE_ID} and L.AUDIT_ID = C.AUDIT_ID
         left join AS_AUDIT_ACCOUNT_FSITEMS FS on FS.ITEM_ID = C.ACCOUNTFSITEM_ID and FS.AUDIT_ID = C.AUDIT_ID
-        where T.AUDIT_ID = :AUDIT_ID and T.REPORT_ID = TB_ROOT_REPORT(:AUDIT_ID);
+        where T.AUDIT_ID = :AUDIT_ID and T.REPORT_ID = :ROOT_ID;
     else
         for select ACCOUNT_SHIF, ${LINE_ID}, ${TB_LINE_CODE},
                 ACCOUNTFSITEM_CODE, ${SIGN}, HAS_START, @six(S_), @six(M_), M_COUNT, @six(R_), R_COUNT
-            from TB_NODE_SUMS(:AUDIT_ID, coalesce(:REPORT_ID, TB_ROOT_REPORT(:AUDIT_ID)))
+            from TB_NODE_SUMS(:AUDIT_ID, coalesce(:REPORT_ID, :ROOT_ID))
             into :ACCOUNT_CODE, :LINE_ID, :LINE_CODE, :FS_CODE, :ACCOUNT_SIGN, :HAS_START, @six(:S_), @six(:M_), :M_COUNT,
                 @six(:R_), :R_COUNT
         do
@@ -197,62 +193,110 @@ begin
                 values (:CALL_ID, :ACCOUNT_CODE, :LINE_ID, :LINE_CODE, :FS_CODE, :ACCOUNT_SIGN, @six(:));
             end
 
-    -- Each line's trial-balance amount: its formula lines over the rows that they select, in thousands. Filters on
-    -- equal codes and on a prefix go by the indexes; the others read the rows of the call.
-    for select LINE_ID, sum(AMOUNT) from (
-            @rd_tb_branch(${FORMULAS}, ${LINE_ID}, F.FILTER_TYPE = 0 and R.LINE_ID = F.${LINE_ID})
-            union all
-            @rd_tb_branch(${FORMULAS}, ${LINE_ID}, F.FILTER_TYPE = 1 and F.OPERAND_VALUE = 0
-                and R.ACCOUNT_CODE = F.ACCOUNT_FILTER)
-            union all
-            @rd_tb_branch(${FORMULAS}, ${LINE_ID}, F.FILTER_TYPE = 2 and F.OPERAND_VALUE = 0
-                and R.LINE_CODE = F.ACCOUNT_FILTER)
-            union all
-            @rd_tb_branch(${FORMULAS}, ${LINE_ID}, F.FILTER_TYPE = 3 and F.OPERAND_VALUE = 0
-                and R.FS_CODE = F.ACCOUNT_FILTER)
-            union all
-            @rd_tb_branch(${FORMULAS}, ${LINE_ID}, F.FILTER_TYPE = 1 and @rd_is_prefix(F)
-                and R.ACCOUNT_CODE starting with left(F.ACCOUNT_FILTER, char_length(F.ACCOUNT_FILTER) - 1))
-            union all
-            @rd_tb_branch(${FORMULAS}, ${LINE_ID}, F.FILTER_TYPE = 2 and @rd_is_prefix(F)
-                and R.LINE_CODE starting with left(F.ACCOUNT_FILTER, char_length(F.ACCOUNT_FILTER) - 1))
-            union all
-            @rd_tb_branch(${FORMULAS}, ${LINE_ID}, F.FILTER_TYPE = 3 and @rd_is_prefix(F)
-                and R.FS_CODE starting with left(F.ACCOUNT_FILTER, char_length(F.ACCOUNT_FILTER) - 1))
-            union all
-            @rd_tb_branch(${FORMULAS}, ${LINE_ID}, F.FILTER_TYPE between 1 and 3 and F.OPERAND_VALUE <> 0
-                and not @rd_is_prefix(F) and @rd_matches(decode(F.FILTER_TYPE, 1, R.ACCOUNT_CODE, 2, R.LINE_CODE,
-                    R.FS_CODE), F))
-        ) group by LINE_ID
-        into :LINE_ID, :AMOUNT
+    -- Each line's trial-balance amount: its formula lines over the rows that they select, in thousands. Each formula
+    -- reads its rows by an index where its filter allows: by the line, by an equal code or by a prefix.
+    for select F.${LINE_ID}, F.FILTER_TYPE, F.OPERAND_VALUE, F.ACCOUNT_FILTER, F.ACCOUNT_VALUE, F.OPERATION_SIGN
+        from ${FORMULAS} F
+        join GTT_RD_STATEMENT S on S.CALL_ID = :CALL_ID and S.ITEM_ID = F.${LINE_ID} and S.CALC_TYPE in (2, 3)
+        where F.AUDIT_ID = :AUDIT_ID and F.FILTER_TYPE between 0 and 3
+        order by F.${LINE_ID}
+        into :LINE_ID, :FILTER_TYPE, :OPERAND, :FILTER_TEXT, :COLUMN_NO, :SIGN_OF
     do
+    begin
+        PREFIX = null;
+        if (OPERAND = 2 and position('_' in FILTER_TEXT) = 0 and position('%' in FILTER_TEXT) = char_length(FILTER_TEXT)) then
+            PREFIX = left(FILTER_TEXT, char_length(FILTER_TEXT) - 1);
+        PART = null;
+        if (FILTER_TYPE = 0) then
+            select sum(@rd_tb_amount()) from GTT_RD_TB_ROWS R where R.CALL_ID = :CALL_ID and R.LINE_ID = :LINE_ID
+            into :PART;
+        else if (FILTER_TYPE = 1 and OPERAND = 0) then
+            select sum(@rd_tb_amount()) from GTT_RD_TB_ROWS R where R.CALL_ID = :CALL_ID and R.ACCOUNT_CODE = :FILTER_TEXT
+            into :PART;
+        else if (FILTER_TYPE = 2 and OPERAND = 0) then
+            select sum(@rd_tb_amount()) from GTT_RD_TB_ROWS R where R.CALL_ID = :CALL_ID and R.LINE_CODE = :FILTER_TEXT
+            into :PART;
+        else if (FILTER_TYPE = 3 and OPERAND = 0) then
+            select sum(@rd_tb_amount()) from GTT_RD_TB_ROWS R where R.CALL_ID = :CALL_ID and R.FS_CODE = :FILTER_TEXT
+            into :PART;
+        else if (FILTER_TYPE = 1 and PREFIX is not null) then
+            select sum(@rd_tb_amount()) from GTT_RD_TB_ROWS R
+            where R.CALL_ID = :CALL_ID and R.ACCOUNT_CODE starting with :PREFIX
+            into :PART;
+        else if (FILTER_TYPE = 2 and PREFIX is not null) then
+            select sum(@rd_tb_amount()) from GTT_RD_TB_ROWS R
+            where R.CALL_ID = :CALL_ID and R.LINE_CODE starting with :PREFIX
+            into :PART;
+        else if (FILTER_TYPE = 3 and PREFIX is not null) then
+            select sum(@rd_tb_amount()) from GTT_RD_TB_ROWS R
+            where R.CALL_ID = :CALL_ID and R.FS_CODE starting with :PREFIX
+            into :PART;
+        else
+            select sum(@rd_tb_amount()) from GTT_RD_TB_ROWS R
+            where R.CALL_ID = :CALL_ID and @rd_matches_value(decode(:FILTER_TYPE, 1, R.ACCOUNT_CODE, 2, R.LINE_CODE,
+                R.FS_CODE))
+            into :PART;
+        if (LINE_ID is distinct from LAST_LINE) then
+        begin
+            if (LAST_LINE is not null) then
+                update GTT_RD_STATEMENT set TB_VALUE = cast(round(:AMOUNT / 1000.000, 0) as bigint)
+                where CALL_ID = :CALL_ID and ITEM_ID = :LAST_LINE;
+            LAST_LINE = LINE_ID;
+            AMOUNT = 0;
+        end
+        AMOUNT = AMOUNT + coalesce(PART, 0);
+    end
+    if (LAST_LINE is not null) then
         update GTT_RD_STATEMENT set TB_VALUE = cast(round(:AMOUNT / 1000.000, 0) as bigint)
-        where CALL_ID = :CALL_ID and ITEM_ID = :LINE_ID;
+        where CALL_ID = :CALL_ID and ITEM_ID = :LAST_LINE;
 
     if (SOURCE = 4) then
         exit;
 
     -- The entered additions of the lines of the same statement that formulas of the fifth kind select.
-    for select F.${LINE_ID}, sum(O.ENTERED * F.OPERATION_SIGN)
+    LAST_LINE = null;
+    for select F.${LINE_ID}, F.OPERAND_VALUE, F.ACCOUNT_FILTER, F.OPERATION_SIGN
         from ${FORMULAS} F
         join GTT_RD_STATEMENT S on S.CALL_ID = :CALL_ID and S.ITEM_ID = F.${LINE_ID} and S.CALC_TYPE in (2, 3)
-        join GTT_RD_STATEMENT O on O.CALL_ID = :CALL_ID and @rd_matches(O.ITEM_SHIF, F)
         where F.AUDIT_ID = :AUDIT_ID and F.FILTER_TYPE = 4
-        group by F.${LINE_ID}
-        into :LINE_ID, :LINES_SUM
+        order by F.${LINE_ID}
+        into :LINE_ID, :OPERAND, :FILTER_TEXT, :SIGN_OF
     do
-        update GTT_RD_STATEMENT set LINES_VALUE = coalesce(:LINES_SUM, 0) where CALL_ID = :CALL_ID and ITEM_ID = :LINE_ID;
+    begin
+        PREFIX = null;
+        if (OPERAND = 2 and position('_' in FILTER_TEXT) = 0
+            and position('%' in FILTER_TEXT) = char_length(FILTER_TEXT)) then
+            PREFIX = left(FILTER_TEXT, char_length(FILTER_TEXT) - 1);
+        if (OPERAND = 0) then
+            select sum(O.ENTERED) from GTT_RD_STATEMENT O where O.CALL_ID = :CALL_ID and O.ITEM_SHIF = :FILTER_TEXT
+            into :LINES_SUM;
+        else if (PREFIX is not null) then
+            select sum(O.ENTERED) from GTT_RD_STATEMENT O
+            where O.CALL_ID = :CALL_ID and O.ITEM_SHIF starting with :PREFIX
+            into :LINES_SUM;
+        else
+            select sum(O.ENTERED) from GTT_RD_STATEMENT O where O.CALL_ID = :CALL_ID and @rd_matches_value(O.ITEM_SHIF)
+            into :LINES_SUM;
+        update GTT_RD_STATEMENT set LINES_VALUE = LINES_VALUE + coalesce(:LINES_SUM, 0) * :SIGN_OF
+        where CALL_ID = :CALL_ID and ITEM_ID = :LINE_ID;
+    end
 
-    -- The values, the deepest lines first, so that a parent adds the filtered values of its children.
+    -- The values, the deepest lines first: each level is computed whole, then hands its values to the parents that
+    -- add their children, so that a parent adds the filtered values of its children.
     select max(ITEM_LEVEL) from GTT_RD_STATEMENT where CALL_ID = :CALL_ID into :LEVEL_NO;
     while (LEVEL_NO >= 0) do
     begin
         update GTT_RD_STATEMENT S set CURRENT_VALUE = @rd_filtered(S.VALUE_FILTER, (S.ENTERED
-            + iif(S.CALC_TYPE in (2, 3), S.TB_VALUE + S.LINES_VALUE, 0)
-            + iif(S.CALC_TYPE in (1, 3), coalesce((select sum(K.CURRENT_VALUE) from GTT_RD_STATEMENT K
-                where K.CALL_ID = :CALL_ID and K.PARENT_ID = S.ITEM_ID), 0), 0))),
+                + iif(S.CALC_TYPE in (2, 3), S.TB_VALUE + S.LINES_VALUE, 0)
+                + iif(S.CALC_TYPE in (1, 3), S.CHILDREN_VALUE, 0))),
             PREVIOUS_VALUE = coalesce(S.PREVIOUS_VALUE, 0), PREPREVIOUS_VALUE = coalesce(S.PREPREVIOUS_VALUE, 0)
         where S.CALL_ID = :CALL_ID and S.ITEM_LEVEL = :LEVEL_NO;
+        for select PARENT_ID, sum(CURRENT_VALUE) from GTT_RD_STATEMENT
+            where CALL_ID = :CALL_ID and ITEM_LEVEL = :LEVEL_NO and PARENT_ID is not null
+            group by PARENT_ID
+            into :LINE_ID, :LINES_SUM
+        do
+            update GTT_RD_STATEMENT set CHILDREN_VALUE = :LINES_SUM where CALL_ID = :CALL_ID and ITEM_ID = :LINE_ID;
         LEVEL_NO = LEVEL_NO - 1;
     end
 end

@@ -4,7 +4,9 @@
 #include "core/modules/report_data.h"
 #include "engagement/model/archive_settings.h"
 #include "financials/statements/final_edit_form.h"
+#include "financials/statements/initial_edit_form.h"
 #include "financials/statements/statement_form.h"
+#include "platform/office/workbook.h"
 #include "platform/system/folders.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
@@ -164,6 +166,74 @@ TEST_F(StatementsJourney, TheFinalStatementIsCalculatedFromEachSourceCancelKeeps
         ui.trigger(editor, "acCancel");
     });
     EXPECT_THAT(storedFinal(), ElementsAre("A|-3|-", "A1|-3|20"));
+}
+
+TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShowsWhatTheServerComputesOfIt)
+{
+    // The assessment of the cash line keeps its own columns: the sheet writes only its note.
+    db.execute(
+        "insert into AD_ACCOUNTITEMS_MATERIALITY (ACCOUNTITEM_ID, AUDIT_ID, IS_MATERIAL, NOTE) select ITEM_ID, "
+        "AUDIT_ID, 1, 'Counted at year end' from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A2'",
+        {{"A", firm.engagement}});
+    auto& window = openStatementFP();
+    using Sheet = TAuditReportDataStatementEditInitial;
+    const auto edit = [&](std::function<void(Sheet&, Worksheet&, int a, int a1, int a2)> work) {
+        ui.expectDialog<Sheet>([&](Sheet& editor) {
+            Worksheet sheet = editor.Sheet().sheet(1);
+            const auto row = [&](const char* code) {
+                return editor.RowOf(editor.qryStatement.find("ITEM_SHIF", QString(code))["ITEM_ID"].toInt64());
+            };
+            work(editor, sheet, row("A"), row("A1"), row("A2"));
+        });
+        ui.trigger(window, "acEditData");
+    };
+    const auto stored = [&] {
+        return db.rows("select L.ITEM_SHIF, coalesce(cast(R.CURRENT_VALUE as varchar(20)), '-'), "
+                       "coalesce(cast(R.PREVIOUS_VALUE as varchar(20)), '-') from AD_ACCOUNTITEMS_REPORT R "
+                       "join AS_AUDIT_ACCOUNT_ITEMS L on L.ITEM_ID = R.ACCOUNTITEM_ID and L.AUDIT_ID = R.AUDIT_ID "
+                       "where R.AUDIT_ID = :A and R.RDTYPE = 1 order by L.ITEM_NO",
+                       {{"A", firm.engagement}});
+    };
+
+    edit([&](Sheet& editor, Worksheet& sheet, int a, int a1, int a2) {
+        using enum Sheet::TColumn;
+        EXPECT_EQ(sheet.name(), "Report");
+        EXPECT_TRUE(sheet.isProtected());
+        for (const int hidden : {colTB, colFromCorrections, colRowTotal, colUnfiltered})
+            EXPECT_TRUE(sheet.isColumnHidden(hidden)) << hidden;
+        // The parent adds its children's calculated values and corrections; a line that takes the trial balance shows
+        // its amount in thousands; the note is the comment of the correction.
+        EXPECT_EQ(sheet.cell(a, colCalculated).formula(), QString("=D%1+E%2+E%3").arg(a).arg(a1).arg(a2));
+        EXPECT_EQ(sheet.cell(a, colCurrent).value().toInt(), 138);
+        EXPECT_EQ(sheet.cell(a1, colTB).value().toInt(), 16);
+        EXPECT_EQ(sheet.cell(a2, colCorrection).note(), "Counted at year end");
+        // The additions and the earlier periods are the cells the user may change.
+        sheet.cell(a1, colCorrection).setValue(4);
+        sheet.cell(a2, colCorrection).setValue(-200);
+        sheet.cell(a2, colPrevious).setValue(90);
+        EXPECT_EQ(sheet.cell(a, colCurrent).value().toInt(), -58);
+        EXPECT_EQ(sheet.cell(a, colFromCorrections).value().toInt(), -196);
+        ui.screenshot(editor, "statement-fp-initial-sheet");
+        ui.trigger(editor, "acSave");
+    });
+    EXPECT_THAT(stored(), ElementsAre("A1|4|0", "A2|-200|90"));
+    EXPECT_EQ(db.rows("select IS_MATERIAL, NOTE from AD_ACCOUNTITEMS_MATERIALITY where AUDIT_ID = :A",
+                      {{"A", firm.engagement}}),
+              QStringList{"1|Counted at year end"});
+    // The window reads what the server computes now, negatives red; reopened, the sheet shows the same.
+    GridDriver initial(window.dgInitial);
+    EXPECT_THAT(initial.rows({"ITEM_SHIF", "CURRENT_VALUE", "PREVIOUS_VALUE"}),
+                ElementsAre("A|-58|0", "A1|20|0", "A2|-78|90"));
+    EXPECT_EQ(initial.style(0, "CURRENT_VALUE").color, QColor(Qt::red));
+    ui.screenshot(app.mainWindow(), "statement-fp-initial");
+    edit([&](Sheet& editor, Worksheet& sheet, int a, int, int a2) {
+        using enum Sheet::TColumn;
+        EXPECT_EQ(sheet.cell(a, colCurrent).value().toInt(), -58);
+        EXPECT_EQ(sheet.cell(a2, colPrevious).value().toInt(), 90);
+        ui.trigger(editor, "acSave");
+    });
+    // Saving what was not changed writes nothing.
+    EXPECT_THAT(stored(), ElementsAre("A1|4|0", "A2|-200|90"));
 }
 
 TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependentReaderOpensAndAsAPdf)
