@@ -59,6 +59,13 @@ group by ACCOUNT_ID
 ${COLUMN} = iif(:ADD_TO_EXISTING = 1, coalesce(T.${COLUMN}, 0), 0) + S.${COLUMN}
 @end
 
+-- Whether a stored row's amounts differ from those imported in their place: a row that the import leaves as it was is
+-- not written again, so that a repeated import keeps who changed each row last.
+@macro amounts_differ()
+(T.NS_DT is distinct from S.NS_DT or T.NS_KT is distinct from S.NS_KT or T.OB_DT is distinct from S.OB_DT
+    or T.OB_KT is distinct from S.OB_KT or T.KS_DT is distinct from S.KS_DT or T.KS_KT is distinct from S.KS_KT)
+@end
+
 @macro add_or_set_amounts()
 @add_or_set(NS_DT), @add_or_set(NS_KT), @add_or_set(OB_DT), @add_or_set(OB_KT), @add_or_set(KS_DT), @add_or_set(KS_KT)
 @end
@@ -68,7 +75,7 @@ ${COLUMN} = iif(:ADD_TO_EXISTING = 1, coalesce(T.${COLUMN}, 0), 0) + S.${COLUMN}
 merge into ${TABLE} T
 using (@imported_amounts()) S
 on T.AUDIT_ID = :AUDIT_ID and T.REPORT_ID = :REPORT_ID and T.ACCOUNT_ID = S.ACCOUNT_ID
-when matched then
+when matched and (:ADD_TO_EXISTING = 1 or @amounts_differ()) then
     update set @add_or_set_amounts()
 when not matched then
     insert (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
@@ -130,7 +137,7 @@ begin
         merge into AD_TB_START T
         using (@imported_amounts()) S
         on T.AUDIT_ID = :AUDIT_ID and T.REPORT_ID = :REPORT_ID and T.ACCOUNT_ID = S.ACCOUNT_ID
-        when matched then
+        when matched and (:ADD_TO_EXISTING = 1 or @amounts_differ() or T.NOTES is distinct from S.NOTES) then
             update set @add_or_set_amounts(),
                 NOTES = iif(:ADD_TO_EXISTING = 1 and T.NOTES is not null and char_length(T.NOTES) > 0,
                     iif(S.NOTES is null or char_length(S.NOTES) = 0, T.NOTES,

@@ -141,6 +141,25 @@ TEST_F(TrialBalanceImport, RowsThatMeetOneAccountAddUpAndTheirNotesFollowTheStor
     EXPECT_THAT(closing(), ElementsAre("3|3.00|0.00", "501|10.00|0.00"));
 }
 
+TEST_F(TrialBalanceImport, ARepeatedImportWritesOnlyTheRowsItChanges)
+{
+    db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
+    const auto modified = [&](const char* code) {
+        return db.scalar("select T.MODIFIEDON from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = "
+                         "T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A and C.ACCOUNT_SHIF = :CODE",
+                         {{"A", audit}, {"CODE", code}});
+    };
+    import("START", {{"501", "Cash", 70, 0, "Counted"}, { "601", "Materials", 5, 0 }});
+    import("START", {{"501", "Cash", 70, 0, "Counted"}, { "601", "Materials", 6, 0 }});
+    EXPECT_TRUE(modified("501").isNull());
+    EXPECT_FALSE(modified("601").isNull());
+    // Other notes, or amounts added to the stored ones, change the row.
+    import("START", {{ "501", "Cash", 70, 0, "Recounted" }});
+    EXPECT_FALSE(modified("501").isNull());
+    import("START", {{ "601", "Materials", 1, 0 }}, {.add = 1});
+    EXPECT_THAT(closing(), ElementsAre("501|70.00|0.00", "601|7.00|0.00"));
+}
+
 TEST_F(TrialBalanceImport, RefusesTwoRowsOfOneCodeAndClearingAccountsThatEntriesUse)
 {
     const qint64 cash = addAccount("501", "Cash");
