@@ -236,6 +236,38 @@ TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShows
     EXPECT_THAT(stored(), ElementsAre("A1|4|0", "A2|-200|90"));
 }
 
+TEST_F(StatementsJourney, TheStoredRowsTravelAsARawFileThatSkipsAnEngagementNoLongerOpen)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    IAuditReportDataItems& items = AuditApp->Audits().CurrentAudit()->Part<IAuditReportDataItems>();
+    db.execute("execute procedure CALC_RD_STATEMENTFP_TB(:A, 0)", {{"A", firm.engagement}});
+    db.execute("execute procedure COPY_RD_STATEMENTFP_INITIAL(:A, 0, 0, 1)", {{"A", firm.engagement}});
+    const QStringList before = storedFinal();
+    ASSERT_FALSE(before.isEmpty());
+    QTemporaryDir folder;
+    const QString base = folder.filePath("Statements_SFP");
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        items.StatementFP().ExportToRawFile(read, base);
+        read.commit();
+    }
+    const auto apply = [&] {
+        Transaction write(VelDM->cnVel);
+        write.start();
+        items.StatementFP().ImportFromRawFile(write, base);
+        items.IncomeStatement().ImportFromRawFile(write, folder.filePath("Statements_IS"));
+        write.commit();
+    };
+    db.execute("delete from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A", {{"A", firm.engagement}});
+    apply();
+    EXPECT_EQ(storedFinal(), before);
+
+    db.execute("delete from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A", {{"A", firm.engagement}});
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", firm.engagement}});
+    apply();
+    EXPECT_TRUE(storedFinal().isEmpty());
+}
+
 TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependentReaderOpensAndAsAPdf)
 {
     OpenEngagement(app, "Calder Mills Ltd");

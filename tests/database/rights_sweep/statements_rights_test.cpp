@@ -1,0 +1,69 @@
+#include "rights_sweep_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The statements of Calder Mills, read and written by members under their own logins: NAIR has full access at the
+/// root, READER may only read, DENIED is denied the whole engagement, OUTSIDER is on no team.
+class StatementRightsOnServer : public RightsSweepOnServer
+{
+protected:
+    StatementRightsOnServer()
+    {
+        line = db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A order by ITEM_NO",
+                         {{"A", engagement}})
+                   .toInt64();
+        db.execute("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 1, 7, 5, null)", {{"L", line}, {"A", engagement}});
+    }
+
+    /// Every kind of write to the statements, as `login`; the errors in order.
+    QStringList writeAll(const QString& login)
+    {
+        const Params on{{"A", engagement}, {"L", line}};
+        QStringList outcomes;
+        for (const QString& sql : {QString("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 0, 1, 2, 3)"),
+                                   QString("execute procedure UPDATE_RD_SFP_NOTE(:L, :A, 'Seen')"),
+                                   QString("execute procedure CALC_RD_STATEMENTFP_TB(:A, 0)"),
+                                   QString("execute procedure CALC_RD_INCOMESTATEMENT_CTB(:A)"),
+                                   QString("execute procedure COPY_RD_STATEMENTFP_INITIAL(:A, 0, 1, 1)")})
+            outcomes << QString::fromStdString(runAs(login, sql, on));
+        return outcomes;
+    }
+
+    QStringList stored()
+    {
+        return db.rows("select RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A "
+                       "order by RDTYPE, ACCOUNTITEM_ID",
+                       {{"A", engagement}});
+    }
+
+    qint64 line = -1;
+};
+
+TEST_F(StatementRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndOnlyTheTeamWithReadAccessReadsThem)
+{
+    const QString read = "select count(*) from GET_RD_SFP(:A, 1)";
+    EXPECT_NE(scalarAs("READER", read, {{"A", engagement}}), "0");
+    EXPECT_THAT(runAs("DENIED", read, {{"A", engagement}}), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_THAT(runAs("OUTSIDER", read, {{"A", engagement}}), HasSubstr("ERRNOTATEAMMEMBER"));
+    EXPECT_THAT(runAs("NAIR", read, {{"A", other}}), HasSubstr("ERRNOTATEAMMEMBER"));
+    for (const QString login : {"READER", "DENIED"})
+        for (const QString& outcome : writeAll(login))
+            EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRNOPERMISSIONS")) << login.toStdString();
+    for (const QString& outcome : writeAll("OUTSIDER"))
+        EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRNOTATEAMMEMBER"));
+    EXPECT_EQ(stored(), QStringList{"1|7|5"});
+
+    for (const QString& outcome : writeAll("NAIR"))
+        EXPECT_EQ(outcome, "no error");
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    const QStringList before = stored();
+    for (const QString& outcome : writeAll("NAIR"))
+        EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(stored(), before);
+}
+
+} // namespace
+} // namespace quenley::test
