@@ -38,6 +38,7 @@
 #include "practice/people/tags/tags.h"
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
+#include "risk/container/risks.h"
 #include "services/dashboard/dashboard.h"
 #include "services/discussions/discussions.h"
 #include "services/import/data_import.h"
@@ -96,6 +97,7 @@ void RegisterModules()
     RegisterLedgers();
     RegisterSampling();
     RegisterStatements();
+    RegisterRisks();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

@@ -80,12 +80,12 @@ void TMainCommands::AddEngagementCommands()
 
 void TMainCommands::AddRiskCommands()
 {
-    Add("acAuditRiskRegister", tr("Risk register"), "risk", OfPart(&IAuditDataRisks::EditRiskRegister));
-    Add("acAuditControlActions", tr("Identifying CA"), "permissions", OfPart(&IAuditDataRisks::EditControlActions),
+    Add("acAuditRiskRegister", tr("Risk register"), "risk", OfPart(&IAuditDataRiskRegister::Edit));
+    Add("acAuditControlActions", tr("Identifying CA"), "permissions", OfPart(&IAuditDataControlActions::Edit),
         {.hint = tr("Identifying control activities")});
     Add("acAuditControlActionsAssessment", tr("Preliminary Assessment"), "checklist",
-        OfPart(&IAuditDataRisks::EditControlActionsAssessment), {.hint = tr("Preliminary assessment of CA")});
-    Add("acAuditRiskMatrix", tr("Risk matrix"), "grid", OfPart(&IAuditDataRisks::EditRiskMatrix));
+        OfPart(&IAuditDataControlActionsAssessment::Edit), {.hint = tr("Preliminary assessment of CA")});
+    Add("acAuditRiskMatrix", tr("Risk matrix"), "grid", OfPart(&IAuditDataRiskMatrix::Edit));
     Add("acAuditRiskSAIncomeStatement", tr("Income statement"), "chart",
         OfPart(&IAuditDataAssessments::EditIncomeStatement));
     Add("acAuditRiskSAStatementFP", tr("Statement of financial position"), "bank",

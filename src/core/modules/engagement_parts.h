@@ -2,6 +2,7 @@
 
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_archive.h"
+#include "core/modules/risks.h"
 
 #include <vector>
 
@@ -79,19 +80,6 @@ public:
     virtual reflect::Object& Materiality() = 0;
     /// Frees the materiality and the financial indicators; the next request reads them afresh.
     virtual void Unload() = 0;
-};
-
-/// Risks and control activities.
-class IAuditDataRisks : public IModule
-{
-public:
-    virtual void EditRiskRegister() = 0;
-    virtual void EditControlActions() = 0;
-    virtual void EditControlActionsAssessment() = 0;
-    virtual void EditRiskMatrix() = 0;
-    /// The level of a risk score as the engagement's matrix ranks it: "Undefined", "Low", "Medium", "High" or
-    /// "Very high".
-    virtual QString GetRiskScoreName(int score) = 0;
 };
 
 /// The analysis of the financial statements for risks.

@@ -238,14 +238,25 @@ struct GlobalParameters : IAuditDataGlobalParameters
     inline static int reads = 0;
 };
 
+struct ScoreLevels : IAuditDataRiskScoreMatrix
+{
+    TRiskScore GetRiskLevel(int score) const override { return score >= 15 ? rsHigh : rsLow; }
+    QString GetRiskScoreName(int score) const override { return score >= 15 ? "High" : "Low"; }
+    QColor GetRiskScoreColor(int) const override { return {}; }
+};
+
 struct Risks : IAuditDataRisks
 {
     explicit Risks(IAuditDataMethod&) {}
-    void EditRiskRegister() override {}
-    void EditControlActions() override {}
-    void EditControlActionsAssessment() override {}
-    void EditRiskMatrix() override {}
-    QString GetRiskScoreName(int score) override { return score >= 15 ? "High" : "Low"; }
+    IAuditDataRiskRegister& GetRiskRegister() override { throw Error("no register"); }
+    IAuditDataControlActions& GetControlActions() override { throw Error("no control activities"); }
+    IAuditDataRiskList& GetRiskItems() override { throw Error("no lines"); }
+    IAuditDataRiskMatrix& GetRiskMatrix() override { throw Error("no matrix"); }
+    const IAuditDataRiskScoreMatrix& GetRiskScoreMatrix() override { return levels; }
+    IAuditDataRiskList& GetRiskAssertions() override { throw Error("no assertions"); }
+    IAuditDataControlActionsAssessment& GetControlActionsAssessment() override { throw Error("no assessment"); }
+    void SaveToAuditArchive(IAuditDataArchiveSettings&) override {}
+    ScoreLevels levels;
 };
 
 struct IdentifiedRisks : IAuditDataItemIdentifiedRisks

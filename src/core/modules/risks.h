@@ -1,0 +1,127 @@
+#pragma once
+
+#include "core/modules/engagement.h"
+#include "core/modules/engagement_archive.h"
+#include "core/types/audit_types.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+namespace quenley {
+
+/// A score is the product of a likelihood and an impact of 0 to 5 (0 is not yet rated); none when either is missing.
+inline std::optional<int> RiskScore(std::optional<int> likelihood, std::optional<int> impact)
+{
+    if (!likelihood || !impact)
+        return std::nullopt;
+    return *likelihood * *impact;
+}
+
+/// A risk whose significance nobody set is significant when its inherent score is high or very high.
+inline bool IsSignificantByDefault(TRiskScore level)
+{
+    return level > rsMedium;
+}
+
+/// How the engagement ranks a risk score: the levels of AUDIT_RISK_SCORE_TABLE, read once when the engagement's risks
+/// are first asked for.
+class IAuditDataRiskScoreMatrix
+{
+public:
+    virtual ~IAuditDataRiskScoreMatrix() = default;
+
+    /// Above 25 a score is very high; one that the table has no row for is undefined.
+    virtual TRiskScore GetRiskLevel(int score) const = 0;
+    /// "Undefined", "Low", "Medium", "High" or "Very high".
+    virtual QString GetRiskScoreName(int score) const = 0;
+    /// The colour of the level in the user's settings as they are now; the plain background for an undefined score.
+    virtual QColor GetRiskScoreColor(int score) const = 0;
+};
+
+/// One assertion or one line of the statement of financial position of the engagement; `Code` is a line's number
+/// (its ITEM_SHIF).
+struct TAuditDataRiskListEntry
+{
+    qint64 ID = 0;
+    QString Code;
+    QString Name;
+};
+
+/// The engagement's assertions, or its lines of the statement of financial position, in code order: read on first use
+/// and kept until Unload.
+class IAuditDataRiskList
+{
+public:
+    virtual ~IAuditDataRiskList() = default;
+
+    virtual void Load() = 0;
+    virtual void Unload() = 0;
+    virtual bool Loaded() const = 0;
+    /// Loads when it is not loaded.
+    virtual void CheckLoaded() = 0;
+    virtual int Count() = 0;
+    /// By position in code order; raises an error outside 0 to Count() - 1.
+    virtual const TAuditDataRiskListEntry& GetItem(int index) = 0;
+    /// Null when the engagement has none of that ID.
+    virtual const TAuditDataRiskListEntry* GetItemByID(qint64 id) = 0;
+};
+
+/// The engagement's risk register, registered with every engagement by the feature that keeps it.
+class IAuditDataRiskRegister : public IModule
+{
+public:
+    /// The register's window; one that is open comes to the front.
+    virtual void Edit() = 0;
+    /// Writes the register's report into the engagement file.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
+    /// Forgets what was read; the next use reads again.
+    virtual void Unload() = 0;
+};
+
+/// The engagement's control activities.
+class IAuditDataControlActions : public IModule
+{
+public:
+    virtual void Edit() = 0;
+    virtual void Unload() = 0;
+};
+
+/// The assessment of the engagement's control activities.
+class IAuditDataControlActionsAssessment : public IModule
+{
+public:
+    virtual void Edit() = 0;
+    virtual void Unload() = 0;
+};
+
+/// The risks of the engagement on the score matrix, with their coverage.
+class IAuditDataRiskMatrix : public IModule
+{
+public:
+    virtual void Edit() = 0;
+    virtual void Unload() = 0;
+};
+
+/// The engagement's risk assessment, through which the rest of the program reaches it: the register, the control
+/// activities and their assessment and the risk matrix (each the part that its feature registers), the assertions and
+/// statement lines that risks are linked to, and how scores are ranked.
+class IAuditDataRisks : public IModule
+{
+public:
+    virtual IAuditDataRiskRegister& GetRiskRegister() = 0;
+    virtual IAuditDataControlActions& GetControlActions() = 0;
+    virtual IAuditDataRiskList& GetRiskItems() = 0;
+    virtual IAuditDataRiskMatrix& GetRiskMatrix() = 0;
+    virtual const IAuditDataRiskScoreMatrix& GetRiskScoreMatrix() = 0;
+    virtual IAuditDataRiskList& GetRiskAssertions() = 0;
+    virtual IAuditDataControlActionsAssessment& GetControlActionsAssessment() = 0;
+    /// Writes the register's report into the engagement file.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
+
+    /// The level name of a score, as GetRiskScoreMatrix ranks it.
+    QString GetRiskScoreName(int score) { return GetRiskScoreMatrix().GetRiskScoreName(score); }
+};
+
+} // namespace quenley
