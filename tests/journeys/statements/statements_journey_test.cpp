@@ -271,6 +271,13 @@ TEST_F(StatementsJourney, TheStoredRowsTravelAsARawFileThatSkipsAnEngagementNoLo
 TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependentReaderOpensAndAsAPdf)
 {
     OpenEngagement(app, "Calder Mills Ltd");
+    // The income statement takes the sales with the account's sign for it: a credit turnover, negative and red.
+    auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
+    GridDriver lines(income.dgInitial);
+    EXPECT_THAT(lines.rows({"ITEM_SHIF", "CURRENT_VALUE"}), ElementsAre("R|-250", "K|0"));
+    EXPECT_EQ(lines.style(0, "CURRENT_VALUE").color, QColor(Qt::red));
+    EXPECT_TRUE(UiDriver::isEnabled(income, "acEditNomenclature"));
+    ui.screenshot(app.mainWindow(), "income-statement");
     IAuditReportDataItems& items = AuditApp->Audits().CurrentAudit()->Part<IAuditReportDataItems>();
     QTemporaryDir folder;
     for (const bool html : {false, true}) {
