@@ -4,6 +4,7 @@
 #include "core/modules/data_import.h"
 #include "platform/data/sql.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/messages.h"
 
 namespace quenley {
 namespace {
@@ -37,9 +38,11 @@ TTrialBalanceEditForm::TTrialBalanceEditForm(const TTrialBalanceSettings& settin
                {.hint = tr("Load the amounts through an import specification"),
                 .run =
                     [this] {
+                        mtLoaded.clear();
                         auto import = AuditApp->Get<IDataImportTypes>().GetDataImport(
-                            "Data", "TrialBalance", fbdsTB, TAllowedImportOperation::aioUpdate);
+                            "Data", "TrialBalance", mtLoaded, TAllowedImportOperation::aioAppend);
                         import->ShowImports();
+                        TakeLoaded();
                     },
                 .visible = [] { return HasModule<IDataImportTypes>(); }}),
       acClearData(this, "acClearData", tr("Clear all sums"), "clear-all",
@@ -57,6 +60,11 @@ TTrialBalanceEditForm::TTrialBalanceEditForm(const TTrialBalanceSettings& settin
     fbdsTB.define(
         {.select = kRows.variant(version), .key = {"ACCOUNT_ID"}, .update = kStore.variant(version), .cached = true},
         std::move(fields));
+    std::vector<Field> loaded{Field{"ACCOUNT_SHIF", tr("Code"), FieldType::String, 20},
+                              Field{"ACCOUNT_NAME", tr("Name"), FieldType::String, 150}};
+    for (int i = 0; i < 6; ++i)
+        loaded.push_back(Field{kAmountColumns[i], labels[i], FieldType::Decimal, 2}.money());
+    mtLoaded.createTable(std::move(loaded));
 }
 
 QString TTrialBalanceEditForm::StoragePath() const
@@ -115,6 +123,37 @@ void TTrialBalanceEditForm::UnloadData()
         WriteTransaction.rollback();
     if (ReadTransaction.isActive())
         ReadTransaction.commit();
+}
+
+void TTrialBalanceEditForm::TakeLoaded()
+{
+    if (mtLoaded.isEmpty() || !fbdsTB.isOpen())
+        return;
+    QStringList missing;
+    {
+        const DataSet::Batch batch(fbdsTB);
+        const RowId current = fbdsTB.currentId();
+        for (const Row& row : mtLoaded.allRows()) {
+            const QString code = row["ACCOUNT_SHIF"].toString().trimmed();
+            const QString name = row["ACCOUNT_NAME"].toString().trimmed();
+            const bool found = code.isEmpty() ? !name.isEmpty() && fbdsTB.locate("ACCOUNT_NAME", name)
+                                              : fbdsTB.locate("ACCOUNT_SHIF", code);
+            if (!found) {
+                missing << (code.isEmpty() ? name : code);
+                continue;
+            }
+            Record amounts;
+            for (const QString& amount : kAmountColumns)
+                if (!row[amount].isNull())
+                    amounts.set(amount, row[amount]);
+            fbdsTB.update(fbdsTB.currentId(), amounts);
+        }
+        fbdsTB.moveTo(current);
+    }
+    mtLoaded.clear();
+    if (!missing.isEmpty())
+        showWarning(tr("These rows name no account of the chart of accounts and were left out: %1")
+                        .arg(missing.mid(0, 20).join(", ") + (missing.size() > 20 ? ", ..." : "")));
 }
 
 void TTrialBalanceEditForm::ClearAll()

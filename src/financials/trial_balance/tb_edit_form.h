@@ -21,9 +21,15 @@ public:
     Transaction ReadTransaction;
     Transaction WriteTransaction;
     DataSet fbdsTB;
+    /// The rows that an import specification hands over: code, name and the six amounts, before they meet the chart.
+    DataSet mtLoaded;
     DataGrid dgTB{"dgTB"};
     Action acLoadTB;
     Action acClearData;
+
+    /// Puts the loaded rows' amounts into the accounts of the same code, or of the same name when the row has no code;
+    /// an amount that the row leaves empty stays. The rows of no account are told, and left out.
+    void TakeLoaded();
 
 protected:
     Layout BuildLayout() override;

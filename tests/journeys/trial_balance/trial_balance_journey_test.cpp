@@ -636,5 +636,34 @@ TEST_F(TrialBalanceJourney, AOneColumnGroupIsCheckedByOneBalanceAgainstItsChildr
     app.trigger("acRDSubTrialBalance");
 }
 
+TEST_F(TrialBalanceJourney, TheEditWindowLoadsAShippedSpecificationIntoTheAccountsOfTheChart)
+{
+    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
+               "and ACCOUNT_SHIF = '1100'), :A, null, 7, 0, 3, 0, 10, 0)",
+               {{"A", firm.engagement}});
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    const QString csv = folder.filePath("closing.csv");
+    replaceFile(csv, "Code,Name,Dr,Cr\n1100,Trade debtors,250.00,0\n1200,,0,40\n8888,Unknown,1,0\n");
+    ui.expectDialog<TTrialBalanceEditForm>([&](TTrialBalanceEditForm& edit) {
+        TDataImport import("Data", "TrialBalance", edit.mtLoaded, TAllowedImportOperation::aioAppend);
+        import.ShowErrorLog = false;
+        import.ShowProgress = false;
+        ASSERT_EQ(import.Run("Code, name and closing balance (CSV, UTF-8)", csv).Appended, 3);
+        ui.expectMessage("name no account of the chart of accounts and were left out: 8888");
+        edit.TakeLoaded();
+        // The closing balance is the file's; the opening balance and turnover that it leaves out stay.
+        EXPECT_THAT(GridDriver(edit.dgTB).rows({"ACCOUNT_SHIF", "NS_DT", "OB_DT", "KS_DT", "KS_KT"}),
+                    testing::IsSupersetOf({"1100|7.00|3.00|250.00|", "1200||||40.00"}));
+        ui.trigger(edit, "acSave");
+    });
+    ui.trigger(window, "acEditInitial");
+    EXPECT_EQ(
+        db.rows("select C.ACCOUNT_SHIF, T.NS_DT, T.KS_DT, T.KS_KT from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C "
+                "on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A order by 1",
+                {{"A", firm.engagement}}),
+        QStringList({"1100|7.00|250.00|0.00", "1200|<null>|0.00|40.00"}));
+}
+
 } // namespace
 } // namespace quenley::test
