@@ -2,6 +2,7 @@
 
 #include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
+#include "financials/statements/ledger_raw_files.h"
 #include "financials/statements/statement_editors.h"
 #include "platform/system/error.h"
 
@@ -102,9 +103,19 @@ std::vector<std::pair<IAuditReportDataRawFiles*, QString>> TAuditReportDataItems
 {
     std::vector<std::pair<IAuditReportDataRawFiles*, QString>> items{{&StatementFP(), kStatementFP.RawFile},
                                                                      {&IncomeStatement(), kIncomeStatement.RawFile}};
-    for (const auto& [ledger, base] : kLedgerFiles)
-        if (HasReportDataLedger(ledger))
+    // A ledger that its feature registers writes its own sections; the others travel as their stored rows.
+    int log = 0;
+    for (const auto& [ledger, base] : kLedgerFiles) {
+        if (HasReportDataLedger(ledger)) {
             items.emplace_back(&Ledger(ledger), base);
+        } else {
+            std::unique_ptr<TLedgerRawFiles>& rows = FLogFiles[ledger];
+            if (!rows)
+                rows = std::make_unique<TLedgerRawFiles>(log, FMethod.AuditID());
+            items.emplace_back(rows.get(), base);
+        }
+        ++log;
+    }
     if (IAuditReportDataRawFiles* samples = Samples())
         items.emplace_back(samples, "Samples");
     return items;

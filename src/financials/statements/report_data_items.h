@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/report_data.h"
+#include "financials/statements/ledger_raw_files.h"
 #include "financials/statements/statement.h"
 
 #include <map>
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<TAuditReportDataStatement> FIncomeStatement, FStatementFP;
     std::map<TAuditLedger, std::unique_ptr<IAuditReportDataLedger>> FLedgers;
     std::unique_ptr<IAuditReportDataRawFiles> FSamples;
+    std::map<TAuditLedger, std::unique_ptr<TLedgerRawFiles>> FLogFiles;
 };
 
 /// Registers the registry and the statements with every engagement, their copy options and their script objects.

@@ -10,6 +10,7 @@
 #include "platform/system/folders.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 
 #include <QDir>
@@ -236,36 +237,50 @@ TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShows
     EXPECT_THAT(stored(), ElementsAre("A1|4|0", "A2|-200|90"));
 }
 
-TEST_F(StatementsJourney, TheStoredRowsTravelAsARawFileThatSkipsAnEngagementNoLongerOpen)
+TEST_F(StatementsJourney, TheStoredRowsAndTheLogsTravelAsRawFilesThatSkipAnEngagementNoLongerOpen)
 {
     OpenEngagement(app, "Calder Mills Ltd");
     IAuditReportDataItems& items = AuditApp->Audits().CurrentAudit()->Part<IAuditReportDataItems>();
     db.execute("execute procedure CALC_RD_STATEMENTFP_TB(:A, 0)", {{"A", firm.engagement}});
     db.execute("execute procedure COPY_RD_STATEMENTFP_INITIAL(:A, 0, 0, 1)", {{"A", firm.engagement}});
-    const QStringList before = storedFinal();
-    ASSERT_FALSE(before.isEmpty());
+    db.execute("insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER, DOC_DESC, KONT_SUM) values (:A, '17', 'Фактура', 12.5)",
+               {{"A", firm.engagement}});
+    const auto journal = [&] {
+        return db.rows("select DIARY_ID, DOC_NUMBER, DOC_DESC, KONT_SUM from AD_DOC_DIARY where AUDIT_ID = :A",
+                       {{"A", firm.engagement}});
+    };
+    const QStringList statement = storedFinal(), log = journal();
+    ASSERT_FALSE(statement.isEmpty());
     QTemporaryDir folder;
-    const QString base = folder.filePath("Statements_SFP");
+    const QString base = folder.path() + "/";
     {
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-        items.StatementFP().ExportToRawFile(read, base);
+        items.ExportToRawFile(read, base);
         read.commit();
     }
+    for (const char* file : {"Statements_SFP", "Statements_IS", "Statements_Transactions", "Statements_VAT_Sales"})
+        EXPECT_TRUE(QFile::exists(base + file)) << file;
+    const auto clear = [&] {
+        db.execute("delete from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A", {{"A", firm.engagement}});
+        db.execute("delete from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", firm.engagement}});
+    };
     const auto apply = [&] {
         Transaction write(VelDM->cnVel);
         write.start();
-        items.StatementFP().ImportFromRawFile(write, base);
-        items.IncomeStatement().ImportFromRawFile(write, folder.filePath("Statements_IS"));
+        items.ImportFromRawFile(write, base);
         write.commit();
     };
-    db.execute("delete from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A", {{"A", firm.engagement}});
+    clear();
     apply();
-    EXPECT_EQ(storedFinal(), before);
+    EXPECT_EQ(storedFinal(), statement);
+    EXPECT_EQ(journal(), log);
 
-    db.execute("delete from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A", {{"A", firm.engagement}});
+    // A statement's rows skip an engagement that may no longer change; a log's view refuses it.
+    clear();
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", firm.engagement}});
-    apply();
+    EXPECT_THAT(errorOf(apply), HasSubstr("ERRAUDITISCOMPLETED"));
     EXPECT_TRUE(storedFinal().isEmpty());
+    EXPECT_TRUE(journal().isEmpty());
 }
 
 TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependentReaderOpensAndAsAPdf)
