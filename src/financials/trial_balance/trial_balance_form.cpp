@@ -174,19 +174,23 @@ Layout TTrialBalanceSixColsForm::BuildLayout()
              Splitter{VersionGrid(dgTBStart, FDM.mtTBStart, true).stretch(4),
                       Group{tr("Notes"), Input{"NOTES"}.of(FDM.mtTBStart).memo().readOnly().noCaption().lines(3)}
                           .actions({acEditNotes})
+                          .collapsible()
                           .stretch(1)}
                  .vertical()
                  .named("spNotes")}
             .flush(),
         Page{tr("Adjusted"),
-             Splitter{VersionGrid(dgTBFixed, FDM.mtTBFixed, false).stretch(3),
-                      Group{tr("Posted adjustments"), EntriesGrid(dgAdjustments, tr("Misstatement"))}.stretch(2)}
+             Splitter{
+                 VersionGrid(dgTBFixed, FDM.mtTBFixed, false).stretch(3),
+                 Group{tr("Posted adjustments"), EntriesGrid(dgAdjustments, tr("Misstatement"))}.collapsible().stretch(
+                     2)}
                  .vertical()
                  .named("spAdjusted")}
             .flush(),
         Page{tr("Final"),
              Splitter{VersionGrid(dgTBFinal, FDM.mtTBFinal, false).stretch(3),
                       Group{tr("Posted reclassifications"), EntriesGrid(dgReclassifications, tr("Reclassification"))}
+                          .collapsible()
                           .stretch(2)}
                  .vertical()
                  .named("spFinal")}
