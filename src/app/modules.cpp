@@ -20,6 +20,8 @@
 #include "financials/ledgers/ledgers.h"
 #include "financials/sampling/samples_pane.h"
 #include "financials/statements/report_data_items.h"
+#include "financials/materiality/materiality.h"
+#include "financials/misstatements/errors.h"
 #include "financials/trial_balance/trial_balance.h"
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
@@ -98,6 +100,8 @@ void RegisterModules()
     RegisterSampling();
     RegisterStatements();
     RegisterRisks();
+    RegisterGlobalParameters();
+    RegisterMisstatements();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

@@ -3,14 +3,12 @@
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_archive.h"
 #include "core/modules/risks.h"
+#include "platform/data/decimal.h"
+#include "platform/reflect/reflect.h"
 
 #include <vector>
 
 namespace quenley {
-
-namespace reflect {
-class Object;
-}
 
 // What other features add to an open engagement; each is registered with RegisterEngagementPart.
 
@@ -68,16 +66,38 @@ public:
     virtual void Edit() = 0;
 };
 
+/// The engagement's decision on materiality. Its amounts are whole thousands, the unit of the statements; an absent
+/// decision reads as zeros and empty texts. Document templates name the same values under "Audit.Materiality".
+class IAuditDataGlobalParamMateriality : public reflect::Object
+{
+public:
+    virtual qint64 Value() = 0; ///< Overall materiality.
+    virtual qint64 PrevValue() = 0;
+    virtual QString Reason() = 0;
+    virtual QString BasedOn() = 0; ///< The name of the chosen benchmark.
+    virtual int ImplementationPercent() = 0;
+    /// Performance materiality, as the database rounds it from the overall one.
+    virtual qint64 ImplementationMateriality() = 0;
+    virtual Decimal BasedOnPercent() = 0;
+    /// The threshold of uncorrected misstatements.
+    virtual Decimal MaterialMisstatements() = 0;
+    virtual QString SignifficantDisclosures() = 0;
+
+    /// The window "Determine materiality"; true when the decision was saved.
+    virtual bool Edit() = 0;
+    virtual void Print() = 0;
+    /// The next reader sees what is stored.
+    virtual void Unload() = 0;
+};
+
 /// The figures that hold for the whole engagement.
 class IAuditDataGlobalParameters : public IModule
 {
 public:
     virtual void EditMateriality() = 0;
     virtual void ShowFinancialIndicators() = 0;
-    /// Read on the first request and kept until Unload. It describes, read-only, Value, PrevValue, Reason, BasedOn,
-    /// SignifficantDisclosures, MaterialMisstatements, BasedOnPercent, ImplementationPercent and
-    /// ImplementationMateriality, which document templates name under "Audit.Materiality".
-    virtual reflect::Object& Materiality() = 0;
+    /// Made on the first request and kept until Unload.
+    virtual IAuditDataGlobalParamMateriality& Materiality() = 0;
     /// Frees the materiality and the financial indicators; the next request reads them afresh.
     virtual void Unload() = 0;
 };

@@ -1,0 +1,157 @@
+#include "financials/materiality/materiality.h"
+
+#include "core/errors/server_exceptions.h"
+#include "core/modules/audit_copy_options.h"
+#include "core/modules/common_datasets.h"
+#include "engagement/reports/audit_report_template.h"
+#include "financials/indicators/indicators.h"
+#include "financials/materiality/materiality_form.h"
+#include "financials/trial_balance/trial_balance_settings.h"
+#include "platform/widgets/busy.h"
+#include "ui/templates/base/form_utils.h"
+
+namespace quenley {
+
+Decimal TAuditDataGlobalParamMateriality::BasedOnPercent()
+{
+    const quenley::Value value = Read("BASED_ON_PERCENT");
+    return value.isNull() ? Decimal() : value.toDecimal();
+}
+
+Decimal TAuditDataGlobalParamMateriality::MaterialMisstatements()
+{
+    const quenley::Value value = Read("MATERIAL_MISSTATEMENTS");
+    return value.isNull() ? Decimal() : value.toDecimal();
+}
+
+quenley::Value TAuditDataGlobalParamMateriality::Read(const QString& field)
+{
+    const DataSet& decision = DM().mtMateriality;
+    return decision.isEmpty() ? quenley::Value() : decision[field];
+}
+
+TAuditDataGlobalParametersMaterialityDM& TAuditDataGlobalParamMateriality::DM()
+{
+    if (!FDM)
+        FDM = std::make_unique<TAuditDataGlobalParametersMaterialityDM>(
+            FEngagement, !ReadTrialBalanceSettings(FEngagement).CanChange());
+    return *FDM;
+}
+
+bool TAuditDataGlobalParamMateriality::Edit()
+{
+    // What was read before may be stale; the window shows what is stored, and its readers afterwards too.
+    Unload();
+    bool saved = false;
+    try {
+        saved = TInstance<TAuditDataGlobalParametersMaterialityForm>(*this).ShowModal() == mrOk;
+    } catch (...) {
+        Unload();
+        throw;
+    }
+    Unload();
+    return saved;
+}
+
+void TAuditDataGlobalParamMateriality::Reload()
+{
+    const WaitCursor wait;
+    Unload();
+    DM();
+}
+
+std::unique_ptr<TReportTemplate> TAuditDataGlobalParamMateriality::GetReportTemplate()
+{
+    auto report = std::make_unique<TAuditDataReportTemplate>("GlobalParameters", "Materiality");
+    TAuditDataGlobalParametersMaterialityDM& dm = DM();
+    if (!dm.mtMaterialityIndicators.isOpen())
+        dm.Load();
+    if (HasEngagementPart<IAuditDataCommonDatasets>())
+        FEngagement.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
+    report->DatasetList.AddDataSet(dm.mtMateriality, tr("Materiality"), "Materiality");
+    report->DatasetList.AddDataSet(dm.mtMaterialityIndicators, tr("Indicators"), "Indicators");
+    report->DatasetList.AddDataSet(dm.mtRisks, tr("Risks"), "Risks");
+    return report;
+}
+
+void TAuditDataGlobalParamMateriality::Print()
+{
+    const std::unique_ptr<TReportTemplate> report = GetReportTemplate();
+    report->ShowReports();
+}
+
+void TAuditDataGlobalParamMateriality::describe(reflect::Properties& p)
+{
+    p.add("Value", [this] { return Value(); });
+    p.add("PrevValue", [this] { return PrevValue(); });
+    p.add("Reason", [this] { return Reason(); });
+    p.add("BasedOn", [this] { return BasedOn(); });
+    p.add("SignifficantDisclosures", [this] { return SignifficantDisclosures(); });
+    p.add("MaterialMisstatements", [this] { return MaterialMisstatements().toDouble(); });
+    p.add("BasedOnPercent", [this] { return BasedOnPercent().toDouble(); });
+    p.add("ImplementationPercent", [this] { return ImplementationPercent(); });
+    p.add("ImplementationMateriality", [this] { return ImplementationMateriality(); });
+}
+
+TAuditDataGlobalParameters::TAuditDataGlobalParameters(IAuditDataMethod& engagement) : FEngagement(engagement) {}
+
+TAuditDataGlobalParameters::~TAuditDataGlobalParameters()
+{
+    Unload();
+}
+
+TAuditDataGlobalParamMateriality& TAuditDataGlobalParameters::Materiality()
+{
+    if (!FMateriality)
+        FMateriality = std::make_unique<TAuditDataGlobalParamMateriality>(FEngagement);
+    return *FMateriality;
+}
+
+TAuditDataGlobalParamFinancialIndicators& TAuditDataGlobalParameters::FinancialIndicators()
+{
+    if (!FFinancialIndicators)
+        FFinancialIndicators = std::make_unique<TAuditDataGlobalParamFinancialIndicators>(FEngagement);
+    return *FFinancialIndicators;
+}
+
+void TAuditDataGlobalParameters::ShowFinancialIndicators()
+{
+    FinancialIndicators().Show();
+}
+
+void TAuditDataGlobalParameters::Unload()
+{
+    FFinancialIndicators.reset();
+    FMateriality.reset();
+}
+
+void RegisterGlobalParameters()
+{
+    TAuditCopyOptions::RegisterOption("PARMAT", "TAuditDataGlobalParameters",
+                                      QT_TRANSLATE_NOOP("TAuditDataGlobalParameters", "Parameters: Materiality"));
+    RegisterEngagementPart<IAuditDataGlobalParameters, TAuditDataGlobalParameters>();
+    const auto parameters = [](IScriptObject* invoker) -> TAuditDataGlobalParameters* {
+        auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
+        return engagement ? &static_cast<TAuditDataGlobalParameters&>(engagement->Part<IAuditDataGlobalParameters>())
+                          : nullptr;
+    };
+    ScriptObjects().RegisterObject("Audit.GlobalParameters.Materiality",
+                                   {.Proc = [parameters](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
+                                        TAuditDataGlobalParameters* found = parameters(invoker);
+                                        return found ? Borrowed(&found->Materiality()) : nullptr;
+                                    },
+                                    .TemplateType = "GlobalParameters.Materiality",
+                                    .Caption = QCoreApplication::translate("TAuditDataGlobalParameters", "Materiality"),
+                                    .Group = "Audit"});
+    ScriptObjects().RegisterObject(
+        "Audit.GlobalParameters.FinancialIndicators",
+        {.Proc = [parameters](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
+             TAuditDataGlobalParameters* found = parameters(invoker);
+             return found ? Borrowed(&found->FinancialIndicators()) : nullptr;
+         },
+         .TemplateType = "GlobalParameters.FinancialIndicators",
+         .Caption = QCoreApplication::translate("TAuditDataGlobalParameters", "Financial indicators"),
+         .Group = "Audit"});
+}
+
+} // namespace quenley

@@ -1,0 +1,71 @@
+#include "rights_sweep_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The errors that members record on papers of Calder Mills under their own logins.
+class MisstatementRightsOnServer : public RightsSweepOnServer
+{
+protected:
+    MisstatementRightsOnServer()
+    {
+        line = db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A order by ITEM_ID",
+                         {{"A", engagement}})
+                   .toInt64();
+    }
+
+    /// An error in a line and an informational error on the paper `code`, as `login`; the outcomes in order.
+    QStringList record(const QString& login, const QString& code)
+    {
+        const Params on{{"A", engagement}, {"ITEM", paper(engagement, code)}, {"LINE", line}};
+        return {QString::fromStdString(runAs(login,
+                                             "execute procedure ADD_AD_ACCOUNTITEM_ERRORS(null, :ITEM, :LINE, :A, 1, "
+                                             "40, 'Cut-off', null, null, 0)",
+                                             on)),
+                QString::fromStdString(
+                    runAs(login, "execute procedure ADD_AD_DOCUMENT_INFOERRORS(:ITEM, :A, 'Not disclosed', 0)", on))};
+    }
+
+    QStringList stored(const QString& code)
+    {
+        const Params on{{"A", engagement}, {"ITEM", paper(engagement, code)}};
+        return db.rows("select E.ERROR_VALUE, A.EMPLOYEE_ACCOUNT from AD_ACCOUNTITEM_ERRORS E "
+                       "join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = E.ERROR_FIXED_BY "
+                       "where E.AUDIT_ID = :A and E.ITEM_ID = :ITEM",
+                       on) +
+               db.rows("select INFOERROR from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A and ITEM_ID = :ITEM", on);
+    }
+
+    qint64 line = -1;
+};
+
+TEST_F(MisstatementRightsOnServer, ErrorsChangeAsThePapersContentDoes)
+{
+    // Her own paper, completed by herself; the server stamps her as the one who adjusted the error.
+    for (const QString& outcome : record("NAIR", "B11"))
+        EXPECT_EQ(outcome, "no error");
+    EXPECT_EQ(stored("B11"), QStringList({"40|NAIR", "Not disclosed"}));
+    // A paper completed by another, a checked one, one she may only read, and one of an engagement she is not on.
+    for (const auto& [login, code, refusal] : {std::tuple{"NAIR", "B21", "ERRNOPERMISSIONS"},
+                                               {"NAIR", "A1", "ERRNOPERMISSIONS"},
+                                               {"READER", "B11", "ERRNOPERMISSIONS"},
+                                               {"OUTSIDER", "B11", "ERRNOTATEAMMEMBER"}})
+        for (const QString& outcome : record(login, code))
+            EXPECT_THAT(outcome.toStdString(), HasSubstr(refusal)) << login << " " << code;
+    EXPECT_TRUE(stored("B21").isEmpty());
+    EXPECT_TRUE(stored("A1").isEmpty());
+
+    const char* read = "select ERROR_VALUE from VIEW_REP_ALL_AIERRORS where AUDIT_ID = :A";
+    EXPECT_EQ(rowsAs("READER", read, {{"A", engagement}}), QStringList{"40"});
+    EXPECT_TRUE(rowsAs("DENIED", read, {{"A", engagement}}).isEmpty());
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    for (const QString& outcome : record("NAIR", "B11"))
+        EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(stored("B11"), QStringList({"40|NAIR", "Not disclosed"}));
+}
+
+} // namespace
+} // namespace quenley::test

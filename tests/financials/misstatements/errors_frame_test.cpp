@@ -1,0 +1,180 @@
+#include "engagement/common/audit_data_common_dm.h"
+#include "engagement/files/files_fixture.h"
+#include "engagement/views/memo_frame.h"
+#include "financials/materiality/materiality.h"
+#include "financials/misstatements/errors_form.h"
+#include "services/reports/report_template_item.h"
+#include "services/reports/reports_module.h"
+#include "ui/settings/vel_properties.h"
+
+#include <QBuffer>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// Anna records the misstatements of B11 on the server, against an overall materiality of 100 thousand with 50 % as
+/// performance materiality and 2.5 thousand as the threshold of uncorrected misstatements.
+class ErrorsFrame : public FilesFixture
+{
+protected:
+    ErrorsFrame()
+    {
+        RegisterReports();
+        RegisterEngagementCommonData();
+        RegisterGlobalParameters();
+        RegisterMisstatements();
+        receivables = addLine("AS_AUDIT_ACCOUNT_ITEMS", "A1", "Trade receivables");
+        revenue = addLine("AS_AUDIT_ACCOUNT_ISITEMS", "R", "Turnover");
+        db.execute("execute procedure ADD_AD_AUDIT_MATERIALITY(:A, 100, null, null, null, 50, null, null, null, 2.5)",
+                   {{"A", auditID}});
+        db.execute("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')", {{"A", auditID}});
+        account = db.scalar("select gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1) from RDB$DATABASE").toInt64();
+        db.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                   "values (:ID, :A, '411', 'Trade debtors')",
+                   {{"ID", account}, {"A", auditID}});
+        services.restart("ANNA");
+    }
+
+    qint64 addLine(const QString& table, const QString& code, const QString& name)
+    {
+        const qint64 id = db.scalar("select gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 1) from RDB$DATABASE").toInt64();
+        db.execute("insert into " + table +
+                       " (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) values (:ID, :A, 0, "
+                       ":C, :N)",
+                   {{"ID", id}, {"A", auditID}, {"C", code}, {"N", name}});
+        return id;
+    }
+
+    /// An adjusting entry of B11 with one closing line, as another client of the database writes it.
+    void addAdjustment(int type, bool posted, int closing)
+    {
+        const qint64 id = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, :T, :P, 'Found', null, "
+                                    "null, 0, null)",
+                                    {{"A", auditID}, {"ITEM", paperID}, {"T", type}, {"P", posted ? 1 : 0}})
+                              .toInt64();
+        db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :ADJ, :ACC, 0, 0, 0, 0, 0, :CB, 0)",
+                   {{"A", auditID}, {"ADJ", id}, {"ACC", account}, {"CB", closing}});
+    }
+
+    TAuditDataErrors& errorsOfB11() { return static_cast<TAuditDataErrors&>(b11().Part<IAuditDataErrors>()); }
+
+    qint64 receivables = -1, revenue = -1, account = -1;
+};
+
+TEST_F(ErrorsFrame, RecordsLineErrorsAndTheInformationalErrorWithTheWarningColoursOfMateriality)
+{
+    addAdjustment(0, false, 3000);
+    addAdjustment(0, false, 2000);
+    addAdjustment(1, true, 9000);
+    TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+    ui.show(window);
+    ui.screenshot(window, "errors-frame-adjustments");
+    TAuditDataFrameErrors& frame = window.fraErrors;
+    TAuditDataErrorsDM& dm = errorsOfB11().DM();
+
+    // Performance materiality is 50 thousand; misstatements warn above 2,500 and errors above 50.
+    EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edImplementationMateriality").text(), "50");
+    EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edMaterialMisstatements").text(), "2,500");
+    EXPECT_EQ(frame.WarningMateriality(), 2500);
+    const TErrorsColors& colours = AppProperties().ColorsProperties.ErrorsColors;
+    const auto adjustmentColours = [&] {
+        std::vector<QColor> list;
+        for (const Row& row : dm.mtAdjustments.rows())
+            list.push_back(frame.AdjustmentColor(row));
+        return list;
+    };
+    EXPECT_EQ(adjustmentColours(), (std::vector<QColor>{colours.Warning, QColor(), colours.Reclassified}));
+
+    // The errors' page shows its grid once it is chosen.
+    auto& tabs = UiDriver::find<QTabWidget>(frame);
+    tabs.setCurrentIndex(1);
+    UiDriver::settle();
+    EXPECT_TRUE(frame.dgAIErrors.isVisible());
+    for (const auto& [value, fixed] : {std::pair{60, 0}, {40, 0}, {-70, 1}}) {
+        dm.mtSFPErrors.append({{"ACCOUNTITEM_ID", receivables}, {"ERROR_VALUE", value}, {"ERROR_FIXED", fixed}});
+        dm.mtSFPErrors.post();
+    }
+    dm.mtISErrors.append({{"ACCOUNTISITEM_ID", revenue}, {"ERROR_VALUE", 51}, {"ERROR_NOTE", "Cut-off"}});
+    dm.mtISErrors.post();
+    std::vector<QColor> errorColours;
+    for (const Row& row : dm.mtSFPErrors.rows())
+        errorColours.push_back(frame.ErrorColor(row));
+    EXPECT_EQ(errorColours, (std::vector<QColor>{colours.Warning, QColor(), colours.FixedError}));
+    ui.screenshot(window, "errors-frame-sfp");
+
+    tabs.setCurrentIndex(3);
+    frame.InfoErrorMemo().SetContents("Related parties are not disclosed");
+    frame.InfoErrorMemo().SaveMemo();
+    ui.trigger(frame, "acFixInfo");
+    EXPECT_TRUE(frame.InfoErrorMemo().ReadOnly());
+    ui.screenshot(window, "errors-frame-disclosure");
+    window.close();
+
+    // Each row was stored as it was posted, and the server stamped who adjusted.
+    EXPECT_EQ(db.rows("select E.ERROR_VALUE, E.ERROR_FIXED, coalesce(A.EMPLOYEE_ACCOUNT, '-') from "
+                      "AD_ACCOUNTITEM_ERRORS E left join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = E.ERROR_FIXED_BY "
+                      "where E.AUDIT_ID = :A order by E.ERROR_ID",
+                      {{"A", auditID}}),
+              QStringList({"60|0|-", "40|0|-", "-70|1|ANNA"}));
+    EXPECT_EQ(
+        db.rows("select INFOERROR, INFOERROR_FIXED from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A", {{"A", auditID}}),
+        QStringList{"Related parties are not disclosed|1"});
+
+    // Opened again, the stored text is there, and the engagement file's element lists it all.
+    errorsOfB11().Unload();
+    TInstance<TAuditDataErrorsForm> again(errorsOfB11());
+    ui.show(again);
+    EXPECT_EQ(again.fraErrors.InfoErrorMemo().Contents(), "Related parties are not disclosed");
+    xml::Document document = xml::Document::fromText("<Item/>");
+    errorsOfB11().WriteXML(document.root());
+    const xml::Element errors = document.root().child("Errors");
+    EXPECT_EQ(errors.evaluate("count(Adjustments/Adjustment)"), "3");
+    EXPECT_EQ(errors.evaluate("count(SFPItemErrors/Error)"), "3");
+    EXPECT_EQ(errors.evaluate("string(SFPItemErrors/Error[3]/@Fixed)"), "true");
+    EXPECT_EQ(errors.evaluate("string(ISItemErrors/Error/@ISItemCode)"), "R");
+    EXPECT_EQ(errors.evaluate("string(ISItemErrors/Error/Note)"), "Cut-off");
+    EXPECT_EQ(errors.evaluate("string(InfoErrors/@fixed)"), "true");
+    EXPECT_EQ(errors.evaluate("string(InfoErrors)"), "Related parties are not disclosed");
+    EXPECT_EQ(errors.evaluate("string(Adjustments/Adjustment[1]/Entries/Entry/@CBDR)"), "3000.00");
+
+    // Its shipped report runs on these data sets.
+    const std::unique_ptr<TReportTemplate> report = errorsOfB11().GetReportTemplate();
+    EXPECT_EQ(report->TemplateType(), "Audit.Errors");
+    ASSERT_FALSE(report->LoadItems().isEmpty());
+    for (TReportTemplateItem* item : report->LoadItems()) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        item->SaveToStream(pdf);
+        EXPECT_TRUE(pdf.data().startsWith("%PDF")) << item->Name().toStdString();
+    }
+}
+
+TEST_F(ErrorsFrame, APaperWithoutErrorsWritesAnEmptyElementAndACompletedEngagementOnlyShows)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    xml::Document document = xml::Document::fromText("<Item/>");
+    errorsOfB11().WriteXML(document.root());
+    EXPECT_EQ(document.root().child("Errors").toXml(), "<Errors/>");
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", {{"A", auditID}});
+    addAdjustment(0, false, 10);
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    errorsOfB11().Unload();
+    TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+    ui.show(window);
+    UiDriver::settle();
+    for (const char* action : {"acAddAdjustment", "acEditAdjustment", "acDeleteAdjustment", "acFixInfo"})
+        EXPECT_FALSE(UiDriver::isEnabled(window.fraErrors, action)) << action;
+    EXPECT_TRUE(UiDriver::isEnabled(window.fraErrors, "acAdjustmentDetails"));
+    EXPECT_TRUE(window.fraErrors.InfoErrorMemo().ReadOnly());
+    EXPECT_TRUE(errorsOfB11().DM().mtSFPErrors.isReadOnly());
+    EXPECT_THAT(errorOf([&] { errorsOfB11().Save(); }), HasSubstr("The audit is completed"));
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,225 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
+#include "financials/indicators/indicators_form.h"
+#include "financials/materiality/materiality_form.h"
+#include "platform/widgets/theme/theme.h"
+#include "support/app/engagement_window.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "ui/dialogs/edit_text_dialog.h"
+#include "ui/settings/vel_properties.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The sample firm on its server. Calder Mills sells fabric for 1,000,001.00 and is owed 10,010.00; its benchmarks are
+/// the turnover (1 to 2 %), the debtors through a script (5 to 10 %) and a broken one.
+class ParametersJourney : public testing::Test
+{
+protected:
+    ParametersJourney()
+    {
+        // The client's control version agrees.
+        for (const char* version : {"START", "FINISH"})
+            for (const auto& [code, debit, credit] : {std::tuple{"4000", 0, 100000100}, {"1100", 1001000, 0}})
+                db.execute(
+                    QString("execute procedure UPDATE_AD_TB_%1(:ACC, :A, null, 0, 0, 0, 0, :D, :C)").arg(version),
+                    {{"ACC", account(code)},
+                     {"A", firm.engagement},
+                     {"D", Decimal::fromUnits(debit, 2)},
+                     {"C", Decimal::fromUnits(credit, 2)}});
+        db.execute("delete from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A", {{"A", firm.engagement}});
+        for (const auto& [code, name, expression, source, minimum, maximum] :
+             {std::tuple{"M1", "Turnover", 1, "ABS(TBCBCr['4000'])", 1, 2},
+              {"M2", "Debtors", 0,
+               "function MaterialityIndicator: Variant; begin\r\n  Result := TBCBDr['1100']\r\nend;"
+               "\r\nbegin\r\nend.",
+               5, 10},
+              {"M3", "Broken", 1, "TBCBDr['1100'] +", 1, 3}})
+            db.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, "
+                       "FORMULA_TYPE, FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) "
+                       "values (:A, :C, :N, 'PascalScript', :E, :S, :MIN, :MAX)",
+                       {{"A", firm.engagement},
+                        {"C", code},
+                        {"N", name},
+                        {"E", expression},
+                        {"S", source},
+                        {"MIN", minimum},
+                        {"MAX", maximum}});
+    }
+
+    Value account(const char* code)
+    {
+        return db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = :C",
+                         {{"A", firm.engagement}, {"C", code}});
+    }
+
+    /// Opens "Determine materiality" from the ribbon and works it.
+    void determine(const std::function<void(TAuditDataGlobalParametersMaterialityForm&)>& work)
+    {
+        ui.expectDialog<TAuditDataGlobalParametersMaterialityForm>(work);
+        app.trigger("acAuditGlobalParametersMateriality");
+    }
+
+    QStringList decision(qint64 engagement)
+    {
+        return db.rows("select USED_MATERIALITY, PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT, "
+                       "IMPLEMENTATION_MATERIALITY, BASED_ON_PERCENT, MATERIALITY_BASE, CHOOSING_REASON "
+                       "from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+                       {{"A", engagement}});
+    }
+
+    QStringList percents()
+    {
+        return db.rows(
+            "select I.FORMULA_CODE, P.MATERIALITY_PERCENT from AD_AUDIT_MATERIALITY_INDICATORS P "
+            "join AS_AUDIT_MATERIALITY_INDICATORS I on I.FORMULA_ID = P.FORMULA_ID and I.AUDIT_ID = P.AUDIT_ID "
+            "where P.AUDIT_ID = :A order by 1",
+            {{"A", firm.engagement}});
+    }
+
+    TestApp app{TestApp::Server};
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+};
+
+TEST_F(ParametersJourney, TheAssistantChoosesMaterialityFromABenchmarkCancelKeepsOnlyThePercentsAndSaveKeepsTheChoice)
+{
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        GridDriver benchmarks(window.dgIndicators);
+        // The middle of each range until someone chooses; a broken formula counts 0.
+        EXPECT_EQ(benchmarks.rows(
+                      {"FORMULA_CODE", "FORMULA_RANGE", "FORMULA_RESULT", "MATERIALITY_PERCENT", "MATERIALITY_VALUE"}),
+                  QStringList({"M1|1 - 2 %|1,000,001.00|1.5|15,000", "M2|5 - 10 %|10,010.00|7.5|751",
+                               "M3|1 - 3 %|0.00|2.0|0"}));
+        ASSERT_TRUE(window.DM.mtMaterialityIndicators.locate("FORMULA_CODE", "M2"));
+        window.DM.mtMaterialityIndicators.edit();
+        window.DM.mtMaterialityIndicators.set("MATERIALITY_PERCENT", Decimal(5));
+        window.DM.mtMaterialityIndicators.post();
+        // 5 % of 10,010 is 500.5, which the window rounds to the even 500.
+        EXPECT_EQ(benchmarks.current("MATERIALITY_VALUE"), "500");
+        EXPECT_EQ(percents(), QStringList{"M2|5.0"});
+
+        ASSERT_TRUE(window.DM.mtMaterialityIndicators.locate("FORMULA_CODE", "M1"));
+        ui.expectMessage("Use selected value as overall materiality?", "Yes");
+        ui.trigger(window, "acUseSelectedValue");
+        EXPECT_EQ(window.DM.mtMaterialityIndicators["MATERIALITY_VALUE"].toInt64(), 15000);
+        EXPECT_EQ(window.DM.mtMateriality["USED_MATERIALITY"].toInt64(), 15000);
+        EXPECT_EQ(window.DM.mtMateriality["IMPLEMENTATION_MATERIALITY"].toInt64(), 12750);
+        ui.screenshot(window, "materiality");
+        ui.trigger(window, "acCancel");
+    });
+    EXPECT_TRUE(decision(firm.engagement).isEmpty());
+    EXPECT_EQ(percents(), QStringList{"M2|5.0"});
+
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        ASSERT_TRUE(window.DM.mtMaterialityIndicators.locate("FORMULA_CODE", "M2"));
+        ui.expectMessage("Use selected value as overall materiality?", "Yes");
+        ui.trigger(window, "acUseSelectedValue");
+        // 1,001 at 50 % shows 500 in the window; the server keeps 501.
+        ui.type(window, "USED_MATERIALITY", "1001");
+        ui.type(window, "IMPLEMENTATION_PERCENT", "50");
+        EXPECT_EQ(window.DM.mtMateriality["IMPLEMENTATION_MATERIALITY"].toInt64(), 500);
+        ui.type(window, "CHOOSING_REASON", "Debtors carry the risk");
+        ui.trigger(window, "acSave");
+    });
+    EXPECT_EQ(decision(firm.engagement), QStringList{"1001|<null>|50|501|5.0|Debtors|Debtors carry the risk"});
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        EXPECT_EQ(window.DM.mtMateriality["IMPLEMENTATION_MATERIALITY"].toInt64(), 501);
+        ui.trigger(window, "acCancel");
+    });
+}
+
+TEST_F(ParametersJourney, AReaderAndACompletedEngagementOnlySeeTheDecisionAndTheFollowingEngagementStartsFromIt)
+{
+    db.execute("execute procedure ADD_AD_AUDIT_MATERIALITY(:A, 1200, 'Stable', null, null, 85, 1.5, 'Turnover', "
+               "null, 2)",
+               {{"A", firm.engagement}});
+    const Value nair = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'NAIR'");
+    const Value root =
+        db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)",
+               {{"ID", root}, {"A", firm.engagement}, {"E", nair}});
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        EXPECT_TRUE(window.ReadOnly);
+        EXPECT_TRUE(window.DM.mtMaterialityIndicators.isReadOnly());
+        EXPECT_FALSE(UiDriver::isEnabled(window, "acUseSelectedValue"));
+        ui.trigger(window, "acClose");
+    });
+
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+               {{"ID", root}, {"A", firm.engagement}, {"E", nair}});
+    const qint64 following =
+        db.scalar("execute procedure COMPLETE_AUDIT(:A, 1, 0, 1, 0, 1, 1, null, 'PARMAT;')", {{"A", firm.engagement}})
+            .toInt64();
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        EXPECT_TRUE(window.ReadOnly);
+        ui.trigger(window, "acClose");
+    });
+    EXPECT_EQ(decision(firm.engagement), QStringList{"1200|<null>|85|1020|1.5|Turnover|Stable"});
+
+    // The engagement that follows shows the previous period's materiality and has none of its own.
+    ui.expectDialog<TAuditDataGlobalParametersMaterialityForm>([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        EXPECT_FALSE(window.ReadOnly);
+        EXPECT_EQ(window.DM.mtMateriality["PREVIOUS_MATERIALITY"].toInt64(), 1200);
+        EXPECT_TRUE(window.DM.mtMateriality["USED_MATERIALITY"].isNull());
+        ui.screenshot(window, "materiality-following");
+        ui.trigger(window, "acCancel");
+    });
+    AuditApp->Audits().OpenAudit(following).Part<IAuditDataGlobalParameters>().EditMateriality();
+}
+
+TEST_F(ParametersJourney, AnIndicatorInAlertIsColouredAndABrokenFormulaNamesItsLine)
+{
+    db.execute("delete from AS_AUDIT_FINANCIAL_INDICATORS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    const auto indicator = [&](const char* code, const char* source, const char* message) {
+        db.execute("insert into AS_AUDIT_FINANCIAL_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_TYPE, "
+                   "FORMULA_EXPRESSION, FORMULA_SOURCE, ALERT_VALUE, ALERT_WHEN_ABOVE, ALERT_MESSAGE) "
+                   "values (:A, :C, :C, 'PascalScript', 1, :S, 1000, 1, :M)",
+                   {{"A", firm.engagement}, {"C", code}, {"S", source}, {"M", message}});
+    };
+    indicator("F1", "TBCBCr['4000'] / 100", "Turnover above a thousand");
+    indicator("F2", "TBCBDr['1100'] / 100", "");
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window =
+        app.open<TAuditDataGlobalParametersFinancialIndicatorsForm>("acAuditGlobalParametersFinancialIndicators");
+    GridDriver initial(window.dgInitialIndicators);
+    EXPECT_EQ(initial.rows({"FORMULA_CODE", "CURRENT_RESULT"}), QStringList({"F1|10,000.01", "F2|100.10"}));
+    EXPECT_EQ(initial.style(0, "FORMULA_NAME").background,
+              themedBackground(AppProperties().ColorsProperties.CommonColors.Error));
+    EXPECT_FALSE(initial.style(1, "FORMULA_NAME").background.isValid());
+    ui.screenshot(window, "financial-indicators");
+    window.close();
+
+    indicator("F3", "function FinancialIndicatorsIndicator: Variant; begin\r\n  Result := 1 +\r\nend;\r\nbegin\r\nend.",
+              "");
+    db.execute("update AS_AUDIT_FINANCIAL_INDICATORS set FORMULA_EXPRESSION = 0 where FORMULA_CODE = 'F3' "
+               "and AUDIT_ID = :A",
+               {{"A", firm.engagement}});
+    ui.expectDialog<TVelDialogEditText>([&](TVelDialogEditText& error) {
+        EXPECT_EQ(error.windowTitle(), "script.pas");
+        EXPECT_THAT(error.Text().toStdString(), HasSubstr("Compiler error"));
+        EXPECT_THAT(error.Text().toStdString(), HasSubstr("Indicator F3 F3, line 3"));
+        ui.trigger(error, "acCancel");
+    });
+    auto& broken =
+        app.open<TAuditDataGlobalParametersFinancialIndicatorsForm>("acAuditGlobalParametersFinancialIndicators");
+    // The values stay as read, and the final set waits for another reading.
+    EXPECT_EQ(GridDriver(broken.dgInitialIndicators).rows({"FORMULA_CODE", "CURRENT_RESULT"}),
+              QStringList({"F1|0.00", "F2|0.00", "F3|0.00"}));
+    EXPECT_FALSE(broken.dgFinalIndicators.dataSet()->isOpen());
+}
+
+} // namespace
+} // namespace quenley::test
