@@ -10,6 +10,8 @@
 
 namespace quenley {
 
+class IAuditDataArchiveSettings;
+
 // What other features add to an open engagement; each is registered with RegisterEngagementPart.
 
 /// Finding the engagement's working papers by their texts, the questions of their checklists and their files.
@@ -100,6 +102,8 @@ public:
     virtual IAuditDataGlobalParamMateriality& Materiality() = 0;
     /// Frees the materiality and the financial indicators; the next request reads them afresh.
     virtual void Unload() = 0;
+    /// Writes their reports into the engagement file.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
 };
 
 /// The analysis of the financial statements for risks.

@@ -3,12 +3,15 @@
 #include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
+#include "core/modules/engagement_archive.h"
 #include "engagement/reports/audit_report_template.h"
 #include "financials/indicators/indicators.h"
 #include "financials/materiality/materiality_form.h"
 #include "financials/trial_balance/trial_balance_settings.h"
 #include "platform/widgets/busy.h"
 #include "ui/templates/base/form_utils.h"
+
+#include <QDir>
 
 namespace quenley {
 
@@ -117,6 +120,25 @@ TAuditDataGlobalParamFinancialIndicators& TAuditDataGlobalParameters::FinancialI
 void TAuditDataGlobalParameters::ShowFinancialIndicators()
 {
     FinancialIndicators().Show();
+}
+
+void TAuditDataGlobalParameters::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
+{
+    const QString folder = settings.DestFolder() + "items/audit";
+    if (!QDir().mkpath(folder))
+        throw Error(QCoreApplication::translate("TAuditDataGlobalParameters", "The folder %1 cannot be made.")
+                        .arg(QDir::toNativeSeparators(folder)));
+    if (Materiality().GetReportTemplate()->SaveDefaultReport(folder + "/Materiality.pdf"))
+        settings.AddFile("Audit", "Audit", QCoreApplication::translate("TAuditDataGlobalParameters", "Materiality"),
+                         "Audit", "audit/Materiality.pdf", "pdf", {});
+    Materiality().Unload();
+    TAuditDataGlobalParamFinancialIndicators& indicators = FinancialIndicators();
+    if (indicators.GetReportTemplate()->SaveDefaultReport(folder + "/FinancialIndicators.pdf"))
+        settings.AddFile("Audit", "Audit",
+                         QCoreApplication::translate("TAuditDataGlobalParameters", "Financial indicators"), "Audit",
+                         "audit/FinancialIndicators.pdf", "pdf", {});
+    if (!indicators.Form())
+        indicators.Unload();
 }
 
 void TAuditDataGlobalParameters::Unload()

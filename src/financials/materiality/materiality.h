@@ -66,6 +66,8 @@ public:
     TAuditDataGlobalParamMateriality& Materiality() override;
     TAuditDataGlobalParamFinancialIndicators& FinancialIndicators();
     void Unload() override;
+    /// The default reports of materiality and of the financial indicators, as PDFs under "items/audit".
+    void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
 
 private:
     IAuditDataMethod& FEngagement;

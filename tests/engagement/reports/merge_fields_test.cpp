@@ -209,13 +209,26 @@ TEST_F(EngagementReports, AdjustmentsAreWrittenOutAsOneText)
 }
 
 /// What the risk assessment and the engagement parameters would keep.
-struct Materiality : reflect::Object
+struct Materiality : IAuditDataGlobalParamMateriality
 {
     void describe(reflect::Properties& p) override
     {
         p.add("Value", [this] { return value; });
         p.add("ImplementationPercent", [] { return 75; });
     }
+    qint64 Value() override { return value; }
+    qint64 PrevValue() override { return 0; }
+    QString Reason() override { return {}; }
+    QString BasedOn() override { return {}; }
+    int ImplementationPercent() override { return 75; }
+    qint64 ImplementationMateriality() override { return 0; }
+    Decimal BasedOnPercent() override { return {}; }
+    Decimal MaterialMisstatements() override { return {}; }
+    QString SignifficantDisclosures() override { return {}; }
+    bool Edit() override { return false; }
+    void Print() override {}
+    void Unload() override {}
+
     qint64 value = 0;
 };
 
@@ -224,7 +237,7 @@ struct GlobalParameters : IAuditDataGlobalParameters
     explicit GlobalParameters(IAuditDataMethod&) {}
     void EditMateriality() override {}
     void ShowFinancialIndicators() override {}
-    reflect::Object& Materiality() override
+    IAuditDataGlobalParamMateriality& Materiality() override
     {
         if (!materiality) {
             materiality = std::make_unique<struct Materiality>();
@@ -233,6 +246,7 @@ struct GlobalParameters : IAuditDataGlobalParameters
         return *materiality;
     }
     void Unload() override { materiality.reset(); }
+    void SaveToAuditArchive(IAuditDataArchiveSettings&) override {}
 
     std::unique_ptr<struct Materiality> materiality;
     inline static int reads = 0;

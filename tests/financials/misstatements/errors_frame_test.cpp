@@ -5,6 +5,7 @@
 #include "financials/misstatements/errors_form.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
+#include "support/grid/grid_driver.h"
 #include "ui/settings/vel_properties.h"
 
 #include <QBuffer>
@@ -174,6 +175,17 @@ TEST_F(ErrorsFrame, APaperWithoutErrorsWritesAnEmptyElementAndACompletedEngageme
     EXPECT_TRUE(window.fraErrors.InfoErrorMemo().ReadOnly());
     EXPECT_TRUE(errorsOfB11().DM().mtSFPErrors.isReadOnly());
     EXPECT_THAT(errorOf([&] { errorsOfB11().Save(); }), HasSubstr("The audit is completed"));
+}
+
+TEST_F(ErrorsFrame, AOneColumnTrialBalanceShowsOnlyTheAdjustmentOfTheClosingBalance)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", {{"A", auditID}});
+    addAdjustment(0, true, 100);
+    TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+    ui.show(window);
+    EXPECT_EQ(GridDriver(window.fraErrors.dgEntries).titles(),
+              QStringList({"Account", "Account name", "Adjustment|Dr", "Adjustment|Cr"}));
+    EXPECT_EQ(errorsOfB11().GetReportTemplate()->TemplateType(), "Audit.Errors_1C");
 }
 
 } // namespace

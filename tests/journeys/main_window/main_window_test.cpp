@@ -102,8 +102,9 @@ struct FakeParameters : IAuditDataGlobalParameters
     explicit FakeParameters(IAuditDataMethod&) {}
     MOCK_METHOD(void, EditMateriality, (), (override));
     MOCK_METHOD(void, ShowFinancialIndicators, (), (override));
-    MOCK_METHOD(reflect::Object&, Materiality, (), (override));
+    MOCK_METHOD(IAuditDataGlobalParamMateriality&, Materiality, (), (override));
     MOCK_METHOD(void, Unload, (), (override));
+    MOCK_METHOD(void, SaveToAuditArchive, (IAuditDataArchiveSettings&), (override));
 };
 
 struct FakeTimesheet : IAuditTimesheet

@@ -1,14 +1,19 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
+#include "engagement/model/archive_settings.h"
 #include "financials/indicators/indicators_form.h"
 #include "financials/materiality/materiality_form.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/office/office_samples.h"
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/settings/vel_properties.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -136,6 +141,18 @@ TEST_F(ParametersJourney, TheAssistantChoosesMaterialityFromABenchmarkCancelKeep
         EXPECT_EQ(window.DM.mtMateriality["IMPLEMENTATION_MATERIALITY"].toInt64(), 501);
         ui.trigger(window, "acCancel");
     });
+
+    // The engagement file holds the decision's report, as an independent reader finds it.
+    const QTemporaryDir folder;
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.path());
+    AuditApp->Audits().OpenAudit(firm.engagement).Part<IAuditDataGlobalParameters>().SaveToAuditArchive(settings);
+    QFile pdf(folder.filePath("items/audit/Materiality.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QString text = pdfText(pdf.readAll()).simplified();
+    EXPECT_THAT(text.toStdString(), HasSubstr("Debtors carry the risk"));
+    EXPECT_THAT(text.toStdString(), HasSubstr("1,001"));
+    EXPECT_TRUE(QFile::exists(folder.filePath("items/audit/FinancialIndicators.pdf")));
 }
 
 TEST_F(ParametersJourney, AReaderAndACompletedEngagementOnlySeeTheDecisionAndTheFollowingEngagementStartsFromIt)
