@@ -97,7 +97,8 @@ void addIndicators(ListWriter& lists)
                {"FORMULA_NAME", "Turnover"},
                {"FORMULA_DESCRIPTION", "Between 1% and 2% of the year's turnover"},
                {"FORMULA_TYPE", "PascalScript"},
-               {"FORMULA_SOURCE", "Result := 0;"},
+               {"FORMULA_EXPRESSION", 1},
+               {"FORMULA_SOURCE", "ABS(Coalesce(ISCurrent['R'], 0))"},
                {"FORMULA_RANGE_MINP", 1},
                {"FORMULA_RANGE_MAXP", 2}},
               "FORMULA_ID");
@@ -106,19 +107,21 @@ void addIndicators(ListWriter& lists)
                {"FORMULA_NAME", "Profit before tax"},
                {"FORMULA_DESCRIPTION", "Between 5% and 10% of the profit before tax"},
                {"FORMULA_TYPE", "PascalScript"},
-               {"FORMULA_SOURCE", "Result := 0;"},
+               {"FORMULA_EXPRESSION", 1},
+               {"FORMULA_SOURCE", "ABS(Coalesce(ISCurrent['R'], 0) + Coalesce(ISCurrent['K'], 0))"},
                {"FORMULA_RANGE_MINP", 5},
                {"FORMULA_RANGE_MAXP", 10}},
               "FORMULA_ID");
     lists.add("AUDIT_FINANCIAL_INDICATORS",
               {{"FORMULA_CODE", "F1"},
-               {"FORMULA_NAME", "Current ratio"},
-               {"FORMULA_DESCRIPTION", "Current assets over current liabilities"},
+               {"FORMULA_NAME", "Receivables to current assets"},
+               {"FORMULA_DESCRIPTION", "Trade receivables over the current assets"},
                {"FORMULA_TYPE", "PascalScript"},
-               {"FORMULA_SOURCE", "Result := 0;"},
-               {"ALERT_VALUE", 1},
-               {"ALERT_WHEN_ABOVE", 0},
-               {"ALERT_MESSAGE", "The company may not meet its debts as they fall due."}},
+               {"FORMULA_EXPRESSION", 1},
+               {"FORMULA_SOURCE", "DIVIDE(Coalesce(SFPValue['A1'], 0), Coalesce(SFPValue['A'], 0))"},
+               {"ALERT_VALUE", Decimal::fromUnits(80, 2)},
+               {"ALERT_WHEN_ABOVE", 1},
+               {"ALERT_MESSAGE", "Most of the current assets are owed by customers."}},
               "FORMULA_ID");
 }
 
