@@ -1,6 +1,7 @@
 #include "financials/materiality/materiality_dm.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/risks.h"
 #include "core/types/captions.h"
 #include "platform/script/script_error.h"
 #include "platform/widgets/busy.h"
@@ -56,8 +57,9 @@ std::vector<Field> StatementFields()
             Field{"PREVIOUS_VALUE", FieldType::BigInt}, Field{"PREPREVIOUS_VALUE", FieldType::BigInt}};
 }
 
-/// The level of a risk score, as the shipped score table ranks the products of two ratings.
-TRiskScore ScoreLevel(qint64 score)
+/// The level of a risk score, as the shipped score table ranks the products of two ratings, for an engagement whose
+/// risk assessment is not there to rank it.
+TRiskScore ShippedScoreLevel(qint64 score)
 {
     if (score > 25)
         return rsVeryHigh;
@@ -85,7 +87,7 @@ TRiskScore ScoreLevel(qint64 score)
     }
 }
 
-Value RiskScore(const Row& row)
+Value ScoreOf(const Row& row)
 {
     if (row["RISK_LIKELIHOOD"].isNull() || row["RISK_IMPACT"].isNull())
         return {};
@@ -185,20 +187,20 @@ TAuditDataGlobalParametersMaterialityDM::TAuditDataGlobalParametersMaterialityDM
          Field{"RISK_DESCRIPTION", tr("Description"), FieldType::String, 4096},
          Field{"IS_FRAUD_RISK", tr("Fraud risk"), FieldType::Integer}.boolean(),
          Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean(),
-         Field{"RISK_SCORE", tr("Score"), FieldType::BigInt}.calculated(RiskScore),
-         Field{"RISK_LEVEL", FieldType::Integer}.hidden().calculated([](const Row& row) {
-             const Value score = RiskScore(row);
+         Field{"RISK_SCORE", tr("Score"), FieldType::BigInt}.calculated(ScoreOf),
+         Field{"RISK_LEVEL", FieldType::Integer}.hidden().calculated([this](const Row& row) {
+             const Value score = ScoreOf(row);
              return Value(int(score.isNull() ? rsUndefined : ScoreLevel(score.toInt64())));
          }),
-         Field{"RISK_SCORE_LEVEL", tr("Risk level")}.calculated([](const Row& row) {
-             const Value score = RiskScore(row);
+         Field{"RISK_SCORE_LEVEL", tr("Risk level")}.calculated([this](const Row& row) {
+             const Value score = ScoreOf(row);
              if (score.isNull() || score.toInt64() <= 0)
                  return Value(QString());
              return Value(TCaptions::Of(TRiskScore{}).Caption(ScoreLevel(score.toInt64())));
          }),
-         Field{"IS_SIGNIFICANT", tr("Significant"), FieldType::Integer}.boolean().calculated([](const Row& row) {
-             const Value score = RiskScore(row);
-             return Value(!score.isNull() && ScoreLevel(score.toInt64()) > rsMedium ? 1 : 0);
+         Field{"IS_SIGNIFICANT", tr("Significant"), FieldType::Integer}.boolean().calculated([this](const Row& row) {
+             const Value score = ScoreOf(row);
+             return Value(!score.isNull() && IsSignificantByDefault(ScoreLevel(score.toInt64())) ? 1 : 0);
          })});
     mtRisks.setParams({{"AUDIT_ID", FAuditID}});
     mtRisks.setReadOnly(true);
@@ -220,6 +222,13 @@ TAuditDataGlobalParametersMaterialityDM::~TAuditDataGlobalParametersMaterialityD
         WriteTransaction.rollback();
     if (ReadTransaction.isActive())
         ReadTransaction.commit();
+}
+
+TRiskScore TAuditDataGlobalParametersMaterialityDM::ScoreLevel(qint64 score) const
+{
+    if (HasEngagementPart<IAuditDataRisks>())
+        return FEngagement.Part<IAuditDataRisks>().GetRiskScoreMatrix().GetRiskLevel(int(std::min<qint64>(score, 26)));
+    return ShippedScoreLevel(score);
 }
 
 void TAuditDataGlobalParametersMaterialityDM::Load()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement.h"
+#include "core/types/audit_types.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "util/script/formula_script.h"
@@ -47,6 +48,8 @@ public:
         mtRisks;
 
 private:
+    /// As the engagement's risk assessment ranks a score.
+    TRiskScore ScoreLevel(qint64 score) const;
     /// FORMULA_RESULT of one benchmark, or 0.00 after any failure.
     Value Evaluate(const Row& benchmark);
     void EvaluateAll();

@@ -165,9 +165,16 @@ TEST_F(ParametersJourney, AReaderAndACompletedEngagementOnlySeeTheDecisionAndThe
         db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}});
     db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)",
                {{"ID", root}, {"A", firm.engagement}, {"E", nair}});
+    // A risk that affects materiality, ranked as the engagement ranks its scores.
+    db.execute("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
+               "AFFECT_MATERIALITY) values (:A, 'R9', 'Revenue recognised early', 3, 4, 1)",
+               {{"A", firm.engagement}});
     app.restart("NAIR");
     OpenEngagement(app, "Calder Mills Ltd");
     determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        EXPECT_EQ(GridDriver(window.dgRisks).rows({"RISK_NAME", "RISK_SCORE", "RISK_SCORE_LEVEL"}),
+                  QStringList{"Revenue recognised early|12|High"});
+        EXPECT_TRUE(window.DM.mtRisks["IS_SIGNIFICANT"].toBool());
         EXPECT_TRUE(window.ReadOnly);
         EXPECT_TRUE(window.DM.mtMaterialityIndicators.isReadOnly());
         EXPECT_FALSE(UiDriver::isEnabled(window, "acUseSelectedValue"));
