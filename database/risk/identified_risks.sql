@@ -20,3 +20,11 @@ select L.ITEM_ID, L.AUDIT_ID, R.RISK_ID, R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRI
 from AD_DOCUMENT_RISK_IDENTIFIED L
 join AUDIT_RISK_REGISTER R on R.RISK_ID = L.RISK_ID and R.AUDIT_ID = L.AUDIT_ID
 where @is_team_member(L.AUDIT_ID);
+
+-- The papers that each risk was identified in, of those that the current employee may read.
+@rights Audits read
+create view VIEW_USER_AUDIT_STEP_ITEMS_RI as
+select L.RISK_ID, L.AUDIT_ID, L.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_TYPE
+from AD_DOCUMENT_RISK_IDENTIFIED L
+join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID
+where @is_team_member(L.AUDIT_ID) and USER_ITEM_LEVEL(L.AUDIT_ID, L.ITEM_ID) > 1;

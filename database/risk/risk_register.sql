@@ -21,3 +21,134 @@ create table AD_RISK_SUBSTANTIVE_PROCEDURES (
     primary key (RISK_ID, ITEM_ID, AUDIT_ID),
     foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
+
+create exception ERRRISKRATINGOUTOFRANGE 'RiskRatingOutOfRange';
+create exception ERRRISKLINKTARGETMISSING 'RiskLinkTargetMissing';
+
+-- The register with the level of each risk's score. The join is inner: the level table has a row for every product
+-- of two ratings.
+@rights Audits read
+create view VIEW_USER_RISK_REGISTER as
+select R.*, T.RISK_LEVEL
+from AUDIT_RISK_REGISTER R
+join AUDIT_RISK_SCORE_TABLE T on T.RISK_SCORE = R.RISK_SCORE
+where @is_team_member(R.AUDIT_ID);
+
+-- The register is the whole engagement's: a member changes it with full access to the engagement, while it is open.
+@rights none
+create procedure CHECK_CAN_CHANGE_RISKS (AUDIT_ID DOM_ID)
+as
+begin
+    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- The inherent pair is rated from 1 to 5; the other two may stay unrated (0).
+@rights none
+create procedure CHECK_RISK_RATINGS (RISK_LIKELIHOOD smallint, RISK_IMPACT smallint, RISK_LIKELIHOOD_CAI smallint,
+    RISK_IMPACT_CAI smallint, RESIDUAL_RISK_LIKELIHOOD smallint, RESIDUAL_RISK_IMPACT smallint)
+as
+begin
+    if (RISK_LIKELIHOOD is null or RISK_IMPACT is null or RISK_LIKELIHOOD not between 1 and 5
+        or RISK_IMPACT not between 1 and 5
+        or coalesce(RISK_LIKELIHOOD_CAI, 0) not between 0 and 5 or coalesce(RISK_IMPACT_CAI, 0) not between 0 and 5
+        or coalesce(RESIDUAL_RISK_LIKELIHOOD, 0) not between 0 and 5
+        or coalesce(RESIDUAL_RISK_IMPACT, 0) not between 0 and 5) then
+        exception ERRRISKRATINGOUTOFRANGE;
+end
+
+@macro risk_arguments()
+RISK_ID DOM_ID, AUDIT_ID DOM_ID, RISK_CODE varchar(20), RISK_NAME varchar(1024), RISK_DESCRIPTION varchar(4096),
+    RISK_LIKELIHOOD smallint, RISK_IMPACT smallint, RISK_LIKELIHOOD_CAI smallint, RISK_IMPACT_CAI smallint,
+    RESIDUAL_RISK_LIKELIHOOD smallint, RESIDUAL_RISK_IMPACT smallint, IS_SIGNIFICANT smallint, IS_FRAUD_RISK smallint,
+    AFFECT_STATEMENTS smallint, AFFECT_MATERIALITY smallint, RISK_CATEGORY DOM_ID, RISK_TYPE DOM_ID
+@end
+
+-- A risk whose significance nobody set is significant when its inherent score ranks high or very high. Returns the
+-- key, drawn here when none is given.
+@rights Audits
+create procedure ADD_AUDIT_RISK_REGISTER (@risk_arguments())
+returns (NEW_RISK_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_RISKS(AUDIT_ID);
+    execute procedure CHECK_RISK_RATINGS(RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI,
+        RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT);
+    if (IS_SIGNIFICANT is null) then
+        IS_SIGNIFICANT = iif(coalesce((select RISK_LEVEL from AUDIT_RISK_SCORE_TABLE
+            where RISK_SCORE = :RISK_LIKELIHOOD * :RISK_IMPACT), 0) > 2, 1, 0);
+    if (coalesce(RISK_ID, 0) < 1) then
+        RISK_ID = gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1);
+    insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION, RISK_LIKELIHOOD,
+        RISK_IMPACT, RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT,
+        IS_SIGNIFICANT, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, RISK_CATEGORY, RISK_TYPE)
+    values (:RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT,
+        coalesce(:RISK_LIKELIHOOD_CAI, 0), coalesce(:RISK_IMPACT_CAI, 0), coalesce(:RESIDUAL_RISK_LIKELIHOOD, 0),
+        coalesce(:RESIDUAL_RISK_IMPACT, 0), :IS_SIGNIFICANT, coalesce(:IS_FRAUD_RISK, 0),
+        coalesce(:AFFECT_STATEMENTS, 0), coalesce(:AFFECT_MATERIALITY, 0), :RISK_CATEGORY, :RISK_TYPE);
+    NEW_RISK_ID = RISK_ID;
+end
+
+-- The risk's own engagement is checked, whatever AUDIT_ID the caller gives.
+@rights Audits
+create procedure UPDATE_AUDIT_RISK_REGISTER (@risk_arguments())
+as
+declare OWNER_ID DOM_ID;
+begin
+    select AUDIT_ID from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID into :OWNER_ID;
+    if (OWNER_ID is null) then
+        exit;
+    execute procedure CHECK_CAN_CHANGE_RISKS(OWNER_ID);
+    execute procedure CHECK_RISK_RATINGS(RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI,
+        RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT);
+    update AUDIT_RISK_REGISTER set RISK_CODE = :RISK_CODE, RISK_NAME = :RISK_NAME,
+        RISK_DESCRIPTION = :RISK_DESCRIPTION, RISK_LIKELIHOOD = :RISK_LIKELIHOOD, RISK_IMPACT = :RISK_IMPACT,
+        RISK_LIKELIHOOD_CAI = coalesce(:RISK_LIKELIHOOD_CAI, 0), RISK_IMPACT_CAI = coalesce(:RISK_IMPACT_CAI, 0),
+        RESIDUAL_RISK_LIKELIHOOD = coalesce(:RESIDUAL_RISK_LIKELIHOOD, 0),
+        RESIDUAL_RISK_IMPACT = coalesce(:RESIDUAL_RISK_IMPACT, 0), IS_SIGNIFICANT = coalesce(:IS_SIGNIFICANT, 0),
+        IS_FRAUD_RISK = coalesce(:IS_FRAUD_RISK, 0), AFFECT_STATEMENTS = coalesce(:AFFECT_STATEMENTS, 0),
+        AFFECT_MATERIALITY = coalesce(:AFFECT_MATERIALITY, 0), RISK_CATEGORY = :RISK_CATEGORY, RISK_TYPE = :RISK_TYPE
+    where RISK_ID = :RISK_ID;
+end
+
+-- Its links go with it.
+@rights Audits
+create procedure DELETE_AUDIT_RISK_REGISTER (RISK_ID DOM_ID)
+as
+declare OWNER_ID DOM_ID;
+begin
+    select AUDIT_ID from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID into :OWNER_ID;
+    if (OWNER_ID is null) then
+        exit;
+    execute procedure CHECK_CAN_CHANGE_RISKS(OWNER_ID);
+    delete from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID;
+end
+
+-- A link of a risk to an assertion or a statement line: SELECTED 1 makes it, 0 removes it. The risk and the target
+-- must be of the engagement named.
+@macro risk_link_update(PROCEDURE, TABLE, KEY, TARGET, TARGET_KEY)
+@rights Audits
+create procedure ${PROCEDURE} (RISK_ID DOM_ID, AUDIT_ID DOM_ID, ${KEY} DOM_ID, SELECTED smallint)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_RISKS(AUDIT_ID);
+    if (not exists (select 1 from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID)) then
+        exception ERRINCORRECTOPERATION;
+    if (coalesce(SELECTED, 0) = 1) then
+    begin
+        if (not exists (select 1 from ${TARGET} where AUDIT_ID = :AUDIT_ID and ${TARGET_KEY} = :${KEY})) then
+            exception ERRRISKLINKTARGETMISSING;
+        update or insert into ${TABLE} (RISK_ID, AUDIT_ID, ${KEY}) values (:RISK_ID, :AUDIT_ID, :${KEY})
+        matching (AUDIT_ID, RISK_ID, ${KEY});
+    end
+    else
+        delete from ${TABLE} where AUDIT_ID = :AUDIT_ID and RISK_ID = :RISK_ID and ${KEY} = :${KEY};
+end
+@end
+
+@risk_link_update(UPDATE_AD_RISK_ASSERTS, AD_RISK_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS, ASSERTION_ID)
+@risk_link_update(UPDATE_AD_RISK_SFPITEM, AD_RISK_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ITEM_ID)
+@risk_link_update(UPDATE_AD_RISK_ISITEM, AD_RISK_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS, ITEM_ID)

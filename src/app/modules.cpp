@@ -41,6 +41,7 @@
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
 #include "risk/container/risks.h"
+#include "risk/register/risk_register.h"
 #include "services/dashboard/dashboard.h"
 #include "services/discussions/discussions.h"
 #include "services/import/data_import.h"
@@ -102,6 +103,7 @@ void RegisterModules()
     RegisterRisks();
     RegisterGlobalParameters();
     RegisterMisstatements();
+    RegisterRiskRegister();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

@@ -1,6 +1,7 @@
 #include "risk/container/risks.h"
 
 #include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
 #include "core/types/captions.h"
 #include "platform/data/transaction.h"
 #include "ui/settings/vel_properties.h"
@@ -155,6 +156,13 @@ void TAuditDataRisks::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
 void RegisterRisks()
 {
     RegisterEngagementPart<IAuditDataRisks, TAuditDataRisks>();
+    FIBExceptionsList().RegisterException(
+        "RiskRatingOutOfRange",
+        QCoreApplication::translate("TAuditDataRisks",
+                                    "The likelihood and the impact of a risk are rated from 1 to 5."));
+    FIBExceptionsList().RegisterException(
+        "RiskLinkTargetMissing",
+        QCoreApplication::translate("TAuditDataRisks", "What the risk was linked to is no longer in the engagement."));
 }
 
 } // namespace quenley

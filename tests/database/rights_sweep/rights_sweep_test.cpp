@@ -134,7 +134,9 @@ const QStringList kWholeTrialBalance{
     // So do the client's ledgers and their samples.
     "UPDATE_AD_SAMPLES", "DELETE_AD_SAMPLES", "UPDATE_SAMPLE_RECORD",
     // So do the statements computed from the trial balance.
-    "GET_RD_*", "CALC_RD_*", "COPY_RD_*", "UPDATE_RD_*", "VIEW_RD_TB_* select", "VIEW_USER_RD_*"};
+    "GET_RD_*", "CALC_RD_*", "COPY_RD_*", "UPDATE_RD_*", "VIEW_RD_TB_* select", "VIEW_USER_RD_*",
+    // So does the risk register, with the links of its risks.
+    "ADD_AUDIT_RISK_REGISTER", "UPDATE_AUDIT_RISK_REGISTER", "DELETE_AUDIT_RISK_REGISTER", "UPDATE_AD_RISK_*"};
 
 /// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
 /// his level on its papers: he completes and deletes it.

@@ -222,7 +222,7 @@ TEST_F(MainWindow, TheEngagementTabsFollowTheCurrentEngagementAndItsKind)
     open(ekFinancialAudit);
     EXPECT_EQ(command("acAEditMethod").text(), "Audit approach");
     EXPECT_EQ(ribbon().partCaption("brAuditSettings"), "Active independent financial audit settings");
-    EXPECT_FALSE(command("acAuditRiskRegister").isVisible()) << "Its feature has not registered";
+    EXPECT_FALSE(command("acAuditPlan").isVisible()) << "Its feature has not registered";
     auto& parameters = dynamic_cast<FakeParameters&>(engagement.Part<IAuditDataGlobalParameters>());
     EXPECT_CALL(parameters, EditMateriality);
     app.trigger("acAuditGlobalParametersMateriality");

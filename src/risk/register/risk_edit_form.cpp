@@ -1,0 +1,230 @@
+#include "risk/register/risk_edit_form.h"
+
+#include "core/database/vel_dm.h"
+#include "platform/widgets/busy.h"
+#include "risk/register/risk_fields.h"
+#include "ui/resources/audit_resources.h"
+
+namespace quenley {
+namespace {
+
+const Sql kRisk{"select RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION, RISK_LIKELIHOOD, RISK_IMPACT, "
+                "RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT, IS_SIGNIFICANT, "
+                "IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, RISK_CATEGORY, RISK_TYPE "
+                "from VIEW_USER_RISK_REGISTER where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kAddRisk{"execute procedure ADD_AUDIT_RISK_REGISTER(:RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, "
+                   ":RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, "
+                   ":RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
+                   ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE)"};
+const Sql kUpdateRisk{"execute procedure UPDATE_AUDIT_RISK_REGISTER(:RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, "
+                      ":RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, "
+                      ":RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
+                      ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE)"};
+const Sql kNewRiskID{"select gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1) from RDB$DATABASE"};
+
+const Sql kAssertions{"select A.ASSERTION_ID, A.ASSERTION_CODE, A.ASSERTION_NAME, "
+                      "iif(exists (select 1 from VIEW_USER_RISK_ASSERTIONS L where L.AUDIT_ID = A.AUDIT_ID "
+                      "and L.RISK_ID = :RISK_ID and L.ASSERTION_ID = A.ASSERTION_ID), 1, 0) as ASSERTION_SELECTED "
+                      "from TM_AUDIT_RISK_ASSERTIONS A where A.AUDIT_ID = :AUDIT_ID "
+                      "order by A.ASSERTION_CODE, A.ASSERTION_NAME"};
+const Sql kUpdateAssertion{
+    "execute procedure UPDATE_AD_RISK_ASSERTS(:RISK_ID, :AUDIT_ID, :ASSERTION_ID, :ASSERTION_SELECTED)"};
+
+const Sql kSFPItems{"select I.ITEM_ID, I.PARENT_ID, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, "
+                    "iif(exists (select 1 from VIEW_USER_RD_RISK_SFPITEMS L where L.AUDIT_ID = I.AUDIT_ID "
+                    "and L.RISK_ID = :RISK_ID and L.ACCOUNTITEM_ID = I.ITEM_ID), 1, 0) as ITEM_SELECTED "
+                    "from TM_AUDIT_ACCOUNT_ITEMS I where I.AUDIT_ID = :AUDIT_ID "
+                    "order by I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME"};
+const Sql kUpdateSFPItem{"execute procedure UPDATE_AD_RISK_SFPITEM(:RISK_ID, :AUDIT_ID, :ITEM_ID, :ITEM_SELECTED)"};
+const Sql kISItems{"select I.ITEM_ID, I.PARENT_ID, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, "
+                   "iif(exists (select 1 from VIEW_USER_RD_RISK_ISITEMS L where L.AUDIT_ID = I.AUDIT_ID "
+                   "and L.RISK_ID = :RISK_ID and L.ACCOUNTITEM_ID = I.ITEM_ID), 1, 0) as ITEM_SELECTED "
+                   "from TM_AUDIT_ACCOUNT_ISITEMS I where I.AUDIT_ID = :AUDIT_ID "
+                   "order by I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME"};
+const Sql kUpdateISItem{"execute procedure UPDATE_AD_RISK_ISITEM(:RISK_ID, :AUDIT_ID, :ITEM_ID, :ITEM_SELECTED)"};
+
+std::vector<Field> LineFields()
+{
+    return {Field{"ITEM_ID", FieldType::BigInt}.hidden(),
+            Field{"PARENT_ID", FieldType::BigInt}.hidden(),
+            Field{"ITEM_NO", TAuditDataRiskEditForm::tr("№"), FieldType::Integer}.readOnly(),
+            Field{"ITEM_SHIF", TAuditDataRiskEditForm::tr("Code")}.readOnly(),
+            Field{"ITEM_NAME", TAuditDataRiskEditForm::tr("Name")}.readOnly(),
+            Field{"ITEM_SELECTED", " [ ]", FieldType::Integer}.boolean()};
+}
+
+} // namespace
+
+TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qint64 riskID, bool readOnly)
+    : TTemplatePDBSDIForm({.Caption = readOnly || engagement.Completed() ? tr("Risk details")
+                                      : riskID < 1                       ? tr("Add risk")
+                                                                         : tr("Edit risk"),
+                           .Icon = "risk",
+                           .HelpContext = 202101,
+                           .Size = {130, 40}}),
+      ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
+      WriteTransaction(VelDM->cnVel),
+      mtRisk(ReadTransaction, WriteTransaction),
+      mtAssertions(ReadTransaction, WriteTransaction),
+      mtSFPItems(ReadTransaction, WriteTransaction),
+      mtISItems(ReadTransaction, WriteTransaction),
+      FMethod(engagement),
+      FRisks(engagement.Part<IAuditDataRisks>()),
+      FRiskID(riskID < 1 ? -1 : riskID),
+      FReadOnly(readOnly || engagement.Completed())
+{
+    mtRisk.define(
+        {.select = kRisk, .key = {"RISK_ID"}, .insert = kAddRisk, .update = kUpdateRisk, .cached = true},
+        {Field{"RISK_ID", tr("Risk ID"), FieldType::BigInt}.hidden(),
+         Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+         Field{"RISK_CODE", tr("Code"), FieldType::String, 20},
+         Field{"RISK_NAME", tr("&Risk")}.required(),
+         Field{"RISK_DESCRIPTION", tr("&Description"), FieldType::String, 4096},
+         TRiskFields::Likelihood("RISK_LIKELIHOOD", tr("Likelihood"))
+             .required()
+             .range(1, 5, tr("The likelihood is rated from 1 to 5.")),
+         TRiskFields::Impact("RISK_IMPACT", tr("Impact"))
+             .required()
+             .range(1, 5, tr("The impact is rated from 1 to 5.")),
+         TRiskFields::Score("RISK_SCORE", tr("Score"), "RISK_LIKELIHOOD", "RISK_IMPACT").readOnly(),
+         TRiskFields::Level("RISK_SCORE_LEVEL", tr("Risk level"), "RISK_LIKELIHOOD", "RISK_IMPACT", FRisks).readOnly(),
+         TRiskFields::Likelihood("RISK_LIKELIHOOD_CAI", tr("Controls As Is|Likelihood")),
+         TRiskFields::Impact("RISK_IMPACT_CAI", tr("Controls As Is|Impact")),
+         TRiskFields::Score("RISK_SCORE_CAI", tr("Controls As Is|Score"), "RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI")
+             .readOnly(),
+         TRiskFields::Level("RISK_SCORE_LEVEL_CAI", tr("Controls As Is|Level"), "RISK_LIKELIHOOD_CAI",
+                            "RISK_IMPACT_CAI", FRisks)
+             .readOnly(),
+         TRiskFields::Likelihood("RESIDUAL_RISK_LIKELIHOOD", tr("Residual risk|Likelihood")),
+         TRiskFields::Impact("RESIDUAL_RISK_IMPACT", tr("Residual risk|Impact")),
+         TRiskFields::Score("RESIDUAL_RISK_SCORE", tr("Residual risk|Score"), "RESIDUAL_RISK_LIKELIHOOD",
+                            "RESIDUAL_RISK_IMPACT")
+             .readOnly(),
+         TRiskFields::Level("RESIDUAL_RISK_LEVEL", tr("Residual risk|Level"), "RESIDUAL_RISK_LIKELIHOOD",
+                            "RESIDUAL_RISK_IMPACT", FRisks)
+             .readOnly(),
+         Field{"IS_SIGNIFICANT", tr("&Significant risk"), FieldType::Integer}.boolean(),
+         Field{"IS_FRAUD_RISK", tr("Fraud risk"), FieldType::Integer}.boolean(),
+         Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean(),
+         Field{"AFFECT_MATERIALITY", tr("Affect materiality"), FieldType::Integer}.boolean(),
+         Field{"RISK_CATEGORY", FieldType::BigInt}.hidden(),
+         Field{"RISK_TYPE", FieldType::BigInt}.hidden()});
+    // The key is drawn as the risk is first posted, so that its links name it before it is stored; a significance
+    // that nobody set follows the inherent level.
+    mtRisk.beforePost.add([this] {
+        if (FRiskID < 1) {
+            FRiskID = ReadTransaction.scalar(kNewRiskID).toInt64();
+            mtRisk.set("RISK_ID", FRiskID);
+        }
+        if (mtRisk["IS_SIGNIFICANT"].isNull() && !mtRisk["RISK_SCORE"].isNull())
+            mtRisk.set(
+                "IS_SIGNIFICANT",
+                IsSignificantByDefault(FRisks.GetRiskScoreMatrix().GetRiskLevel(mtRisk["RISK_SCORE"].toInt())) ? 1 : 0);
+    });
+    mtRisk.beforeWrite.add([this](const Change&, Query& statement) {
+        statement.set({{"RISK_ID", FRiskID}, {"AUDIT_ID", FMethod.AuditID()}});
+    });
+
+    mtAssertions.define({.select = kAssertions, .key = {"ASSERTION_ID"}, .update = kUpdateAssertion, .cached = true},
+                        {Field{"ASSERTION_ID", FieldType::BigInt}.hidden(),
+                         Field{"ASSERTION_CODE", tr("Code")}.readOnly(), Field{"ASSERTION_NAME", tr("Name")}.readOnly(),
+                         Field{"ASSERTION_SELECTED", " [ ]", FieldType::Integer}.boolean()});
+    for (auto [lines, select, update] :
+         {std::tuple{&mtSFPItems, &kSFPItems, &kUpdateSFPItem}, std::tuple{&mtISItems, &kISItems, &kUpdateISItem}}) {
+        lines->define({.select = *select, .key = {"ITEM_ID"}, .update = *update, .cached = true}, LineFields());
+        lines->setTree("ITEM_ID", "PARENT_ID");
+    }
+    // Links are written after the risk, under its key as it is by then.
+    for (DataSet* links : {&mtAssertions, &mtSFPItems, &mtISItems})
+        links->beforeWrite.add([this](const Change&, Query& statement) {
+            statement.set({{"RISK_ID", FRiskID}, {"AUDIT_ID", FMethod.AuditID()}});
+        });
+
+    if (FReadOnly) {
+        ReadOnly = true;
+        SaveChanges = false;
+        AskWhenClose = false;
+        for (DataSet* table : {&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems})
+            table->setReadOnly(true);
+    }
+}
+
+Grid TAuditDataRiskEditForm::Selection(DataGrid& grid, DataSet& rows, const QString& selected,
+                                       std::vector<GridColumn> columns)
+{
+    columns.push_back(GridColumn{selected}.checkBox().width(40));
+    return Grid{grid, rows}.columns(std::move(columns)).style([selected](const GridCell& cell, CellStyle& style) {
+        if (cell.row[selected].toBool())
+            style = TDMResources::cxsRiskIdentifiedRow();
+    });
+}
+
+Layout TAuditDataRiskEditForm::BuildLayout()
+{
+    const auto pair = [](const char* likelihood, const char* impact, const char* score, const char* level) {
+        return Across{likelihood, impact, score, level};
+    };
+    return Column{
+        Across{Input{"RISK_NAME"}.stretch(1), "RISK_CODE"},
+        Tabs{Page{tr("Inherited"), pair("RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_SCORE", "RISK_SCORE_LEVEL")},
+             Page{tr("Control as-is"),
+                  pair("RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RISK_SCORE_CAI", "RISK_SCORE_LEVEL_CAI")},
+             Page{tr("Residual"), pair("RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT", "RESIDUAL_RISK_SCORE",
+                                       "RESIDUAL_RISK_LEVEL")}},
+        Across{"IS_SIGNIFICANT", "IS_FRAUD_RISK", "AFFECT_MATERIALITY", "AFFECT_STATEMENTS"},
+        Input{"RISK_DESCRIPTION"}.memo().lines(3),
+        Tabs{Page{tr("&Management assertions"),
+                  Selection(dgAssertions, mtAssertions, "ASSERTION_SELECTED",
+                            {GridColumn{"ASSERTION_CODE"}.width(80), GridColumn{"ASSERTION_NAME"}.stretch()})},
+             Page{tr("Statement of financial position"),
+                  Selection(dgSFPItems, mtSFPItems, "ITEM_SELECTED",
+                            {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
+                             GridColumn{"ITEM_NAME"}.stretch()})},
+             Page{tr("Income statement"), Selection(dgISItems, mtISItems, "ITEM_SELECTED",
+                                                    {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
+                                                     GridColumn{"ITEM_NAME"}.stretch()})}},
+        SaveCancelButtons()}
+        .of(mtRisk)
+        .flush();
+}
+
+void TAuditDataRiskEditForm::DoLoadData()
+{
+    const WaitCursor wait;
+    if (!ReadTransaction.isActive())
+        ReadTransaction.start();
+    const Params params{{"AUDIT_ID", FMethod.AuditID()}, {"RISK_ID", FRiskID}};
+    mtRisk.open(params);
+    for (DataSet* links : {&mtAssertions, &mtSFPItems, &mtISItems})
+        links->open(params);
+    if (mtRisk.isEmpty() && !FReadOnly) {
+        // The inherent pair starts unrated, and must be rated before the risk is stored.
+        mtRisk.append();
+        for (const char* flag : {"RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RESIDUAL_RISK_LIKELIHOOD",
+                                 "RESIDUAL_RISK_IMPACT", "IS_FRAUD_RISK", "AFFECT_STATEMENTS", "AFFECT_MATERIALITY"})
+            mtRisk.set(flag, 0);
+        mtRisk.set("AUDIT_ID", FMethod.AuditID());
+    }
+}
+
+void TAuditDataRiskEditForm::DoSaveData()
+{
+    for (DataSet* table : {&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems})
+        if (table->isEditing())
+            table->post();
+    SaveScope save(WriteTransaction);
+    applyUpdates({&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems});
+}
+
+void TAuditDataRiskEditForm::UnloadData()
+{
+    TTemplatePDBSDIForm::UnloadData();
+    for (DataSet* table : {&mtISItems, &mtSFPItems, &mtAssertions, &mtRisk})
+        table->close();
+    if (WriteTransaction.isActive())
+        WriteTransaction.rollback();
+    if (ReadTransaction.isActive())
+        ReadTransaction.commit();
+}
+
+} // namespace quenley

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/modules/risks.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/grid/grid.h"
+#include "ui/templates/data/load_save_form.h"
+
+namespace quenley {
+
+/// One risk of the engagement's register, new, edited or shown, with the assertions and the statement lines that it
+/// concerns. Save writes the risk and every changed link in one transaction; when the server refuses any of it nothing
+/// is stored and the window keeps the edits.
+class TAuditDataRiskEditForm : public TTemplatePDBSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataRiskEditForm)
+
+public:
+    /// A risk ID below 1 is a new risk.
+    TAuditDataRiskEditForm(IAuditDataMethod& engagement, qint64 riskID, bool readOnly);
+
+    /// The stored risk's, once saved; -1 before.
+    qint64 RiskID() const { return FRiskID; }
+
+    Transaction ReadTransaction;
+    Transaction WriteTransaction;
+    DataSet mtRisk, mtAssertions, mtSFPItems, mtISItems;
+    DataGrid dgAssertions{"dgAssertions"}, dgSFPItems{"dgSFPItems"}, dgISItems{"dgISItems"};
+
+protected:
+    Layout BuildLayout() override;
+    void DoLoadData() override;
+    void DoSaveData() override;
+    void UnloadData() override;
+
+private:
+    Grid Selection(DataGrid& grid, DataSet& rows, const QString& selected, std::vector<GridColumn> columns);
+
+    IAuditDataMethod& FMethod;
+    IAuditDataRisks& FRisks;
+    qint64 FRiskID;
+    bool FReadOnly;
+};
+
+} // namespace quenley

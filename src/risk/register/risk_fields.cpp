@@ -1,0 +1,67 @@
+#include "risk/register/risk_fields.h"
+
+#include "core/types/captions.h"
+#include "platform/data/row.h"
+#include "ui/resources/audit_resources.h"
+
+namespace quenley {
+namespace {
+
+std::optional<int> Rating(const Row& row, const QString& name)
+{
+    return row[name].isNull() ? std::nullopt : std::optional<int>(row[name].toInt());
+}
+
+} // namespace
+
+Field TRiskFields::Likelihood(const QString& name, const QString& label)
+{
+    return Field{name, label, FieldType::Integer}
+        .choicesFrom(TCaptions::Of(rlUndefined).Captions)
+        .range(0, 5, tr("The likelihood is rated from 1 to 5."));
+}
+
+Field TRiskFields::Impact(const QString& name, const QString& label)
+{
+    return Field{name, label, FieldType::Integer}
+        .choicesFrom(TCaptions::Of(riUndefined).Captions)
+        .range(0, 5, tr("The impact is rated from 1 to 5."));
+}
+
+Field TRiskFields::Score(const QString& name, const QString& label, const QString& likelihood, const QString& impact)
+{
+    return Field{name, label, FieldType::Integer}.calculated([likelihood, impact](const Row& row) -> Value {
+        const auto score = RiskScore(Rating(row, likelihood), Rating(row, impact));
+        return score ? Value(*score) : Value();
+    });
+}
+
+Field TRiskFields::Level(const QString& name, const QString& label, const QString& likelihood, const QString& impact,
+                         IAuditDataRisks& risks)
+{
+    return Field{name, label, FieldType::String, 20}.calculated([likelihood, impact, &risks](const Row& row) -> Value {
+        const auto score = RiskScore(Rating(row, likelihood), Rating(row, impact));
+        return score ? Value(risks.GetRiskScoreMatrix().GetRiskScoreName(*score)) : Value();
+    });
+}
+
+GridColumn TRiskFields::ScoreColumn(const QString& name, const QString& score, IAuditDataRisks& risks)
+{
+    return GridColumn{name}.style([score, &risks](const Row& row, CellStyle& style) {
+        if (row[score].isNull())
+            return;
+        style = TDMResources::cxsRiskScore(risks.GetRiskScoreMatrix().GetRiskLevel(row[score].toInt()));
+    });
+}
+
+GridColumn TRiskFields::SignificantColumn(const QString& name)
+{
+    return GridColumn{name}.checkBox().style([name](const Row& row, CellStyle& style) {
+        if (row[name].isNull())
+            style = TDMResources::cxsNormalRow();
+        else
+            style = TDMResources::cxsRiskScore(row[name].toBool() ? rsVeryHigh : rsLow);
+    });
+}
+
+} // namespace quenley

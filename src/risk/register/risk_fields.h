@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/modules/risks.h"
+#include "platform/data/field.h"
+#include "platform/grid/grid_column.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+
+/// The columns that every list of risks shares: the ratings with their names, the score and its level by the
+/// engagement's table, and how score and significance cells are coloured.
+class TRiskFields
+{
+    Q_DECLARE_TR_FUNCTIONS(TRiskFields)
+
+public:
+    static Field Likelihood(const QString& name, const QString& label);
+    static Field Impact(const QString& name, const QString& label);
+    /// Empty when either rating is.
+    static Field Score(const QString& name, const QString& label, const QString& likelihood, const QString& impact);
+    static Field Level(const QString& name, const QString& label, const QString& likelihood, const QString& impact,
+                       IAuditDataRisks& risks);
+    /// A score or level cell in the colour of its level; one of the significant flag very high when set, low when
+    /// cleared.
+    static GridColumn ScoreColumn(const QString& name, const QString& score, IAuditDataRisks& risks);
+    static GridColumn SignificantColumn(const QString& name);
+};
+
+} // namespace quenley

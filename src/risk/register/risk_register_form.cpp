@@ -1,0 +1,119 @@
+#include "risk/register/risk_register_form.h"
+
+#include "engagement/reports/audit_report_template.h"
+#include "platform/widgets/messages.h"
+#include "risk/register/risk_fields.h"
+
+namespace quenley {
+
+TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& owner)
+    : TTemplateForm({.Caption = tr("Risk register"), .Icon = "risk", .HelpContext = 202100}),
+      DM(owner.Method()),
+      acAdd(this, "acAdd", tr("Add"), "add",
+            {.shortcut = "Ctrl+N",
+             .run = [this] { RefreshTo(FOwner.NewRisk()); },
+             .visible = [this] { return !FOwner.Method().Completed(); }}),
+      acEdit(this, "acEdit", tr("Edit"), "edit",
+             {.shortcut = "Ctrl+E",
+              .run =
+                  [this] {
+                      const qint64 risk = CurrentRisk();
+                      if (FOwner.EditRisk(risk))
+                          RefreshTo(risk);
+                  },
+              .enabled = [this] { return CurrentRisk() > 0; },
+              .visible = [this] { return !FOwner.Method().Completed(); }}),
+      acDelete(this, "acDelete", tr("Delete"), "delete",
+               {.shortcut = "Ctrl+Del",
+                .run =
+                    [this] {
+                        std::vector<qint64> ids;
+                        for (const Row& row : dgRiskRegister.selectedRows())
+                            ids.push_back(row["RISK_ID"].toInt64());
+                        if (ids.empty() && CurrentRisk() > 0)
+                            ids.push_back(CurrentRisk());
+                        if (ids.empty())
+                            return;
+                        const QString question = ids.size() > 1 ? tr("Delete %1 selected risks?").arg(ids.size())
+                                                                : tr("Delete selected risk?");
+                        if (!confirm(question))
+                            return;
+                        try {
+                            FOwner.DeleteRisks(ids);
+                        } catch (...) {
+                            RefreshTo({});
+                            throw;
+                        }
+                        RefreshTo({});
+                    },
+                .enabled = [this] { return CurrentRisk() > 0; },
+                .visible = [this] { return !FOwner.Method().Completed(); }}),
+      acDetails(this, "acDetails", tr("Details"), "details",
+                {.shortcut = "Ctrl+D",
+                 .run = [this] { FOwner.RiskDetails(CurrentRisk()); },
+                 .enabled = [this] { return CurrentRisk() > 0; }}),
+      acPrint(this, "acPrint", tr("Print"), "print",
+              {.shortcut = "Ctrl+P", .run = [this] { FOwner.GetReportTemplate(DM)->ShowReports(); }}),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { DM.Refresh(); }}),
+      FOwner(owner)
+{
+    DM.OpenDatasets();
+}
+
+TAuditDataRiskRegisterForm::~TAuditDataRiskRegisterForm()
+{
+    DM.CloseDatasets();
+}
+
+Layout TAuditDataRiskRegisterForm::BuildLayout()
+{
+    IAuditDataRisks& risks = FOwner.Method().Part<IAuditDataRisks>();
+    const MenuItems commands{acAdd, acEdit, acDelete, acDetails, acPrint, acRefresh};
+    const auto lines = [](const QString& name, DataSet& rows) {
+        return Grid{name, rows}
+            .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch()})
+            .readOnly();
+    };
+    return Column{
+        ToolBar{commands},
+        Splitter{Grid{dgRiskRegister, DM.qryRiskRegister}
+                     .columns({GridColumn{"RISK_CODE"}.width(70), GridColumn{"RISK_NAME"}.stretch(),
+                               GridColumn{"RISK_LIKELIHOOD"}.width(110), GridColumn{"RISK_IMPACT"}.width(110),
+                               TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
+                               TRiskFields::ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
+                               TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(80),
+                               GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
+                               GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
+                               GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80), GridColumn{"RISK_ID"}.hidden()})
+                     .readOnly()
+                     .multiSelect()
+                     .groupPanel()
+                     .onActivate(acDetails)
+                     .contextMenu(commands),
+                 Tabs{Page{tr("Assertions"), Grid{"dgAssertions", DM.qryAssertions}
+                                                 .columns({GridColumn{"ASSERTION_CODE"}.width(90),
+                                                           GridColumn{"ASSERTION_NAME"}.stretch()})
+                                                 .readOnly()},
+                      Page{tr("Statement of financial position"), lines("dgSFPItems", DM.qrySFPItems)},
+                      Page{tr("Income statement"), lines("dgISItems", DM.qryISItems)},
+                      Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().of(DM.qryRiskRegister)},
+                      Page{tr("Identified in"), lines("dgIdentifiedIn", DM.qryIdentifiedIn)}}}
+            .vertical()}
+        .flush();
+}
+
+qint64 TAuditDataRiskRegisterForm::CurrentRisk() const
+{
+    return DM.qryRiskRegister.isOpen() && !DM.qryRiskRegister.isEmpty() && !DM.qryRiskRegister["RISK_ID"].isNull()
+               ? DM.qryRiskRegister["RISK_ID"].toInt64()
+               : -1;
+}
+
+void TAuditDataRiskRegisterForm::RefreshTo(const Value& risk)
+{
+    DM.Refresh();
+    if (!risk.isNull())
+        DM.qryRiskRegister.locate("RISK_ID", risk);
+}
+
+} // namespace quenley

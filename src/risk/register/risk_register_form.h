@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/grid/grid.h"
+#include "risk/register/risk_register.h"
+#include "ui/templates/base/template_form.h"
+
+namespace quenley {
+
+/// The engagement's risks with their score and level, and below the current risk's assertions, statement lines,
+/// description and the papers it was identified in.
+class TAuditDataRiskRegisterForm : public TTemplateForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataRiskRegisterForm)
+
+public:
+    static constexpr bool MultipleInstances = false;
+
+    explicit TAuditDataRiskRegisterForm(TAuditDataRiskRegister& owner);
+    ~TAuditDataRiskRegisterForm() override;
+
+    TAuditDataRiskRegisterDM DM;
+    DataGrid dgRiskRegister{"dgRiskRegister"};
+    Action acAdd, acEdit, acDelete, acDetails, acPrint, acRefresh;
+
+protected:
+    Layout BuildLayout() override;
+
+private:
+    qint64 CurrentRisk() const;
+    void RefreshTo(const Value& risk);
+
+    TAuditDataRiskRegister& FOwner;
+};
+
+} // namespace quenley

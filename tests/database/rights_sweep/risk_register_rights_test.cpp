@@ -1,0 +1,102 @@
+#include "rights_sweep_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The risk register of Calder Mills, written by members under their own logins: NAIR has full access at the root,
+/// READER may only read, DENIED is denied the whole engagement, OUTSIDER is on no team.
+class RiskRegisterRightsOnServer : public RightsSweepOnServer
+{
+protected:
+    RiskRegisterRightsOnServer()
+    {
+        risk = db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R1', 'Stock miscounted', null, "
+                         "3, 4, 0, 0, 0, 0, null, 0, 1, 0, null, null)",
+                         {{"A", engagement}})
+                   .toInt64();
+        assertion = db.scalar("select first 1 ASSERTION_ID from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A",
+                              {{"A", engagement}})
+                        .toInt64();
+    }
+
+    /// Every kind of write to the register, as `login`; the errors in order.
+    QStringList writeAll(const QString& login)
+    {
+        const Params on{{"A", engagement}, {"R", risk}, {"S", assertion}};
+        QStringList outcomes;
+        for (const QString& sql :
+             {QString("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, 'New', null, 2, 2, 0, 0, 0, 0, null, "
+                      "0, 0, 0, null, null)"),
+              QString("execute procedure UPDATE_AUDIT_RISK_REGISTER(:R, :A, 'R1', 'Renamed', null, 3, 4, 0, 0, 0, 0, "
+                      "1, 0, 1, 0, null, null)"),
+              QString("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, :S, 1)"),
+              QString("execute procedure DELETE_AUDIT_RISK_REGISTER(:R)")})
+            outcomes << QString::fromStdString(runAs(login, sql, on));
+        return outcomes;
+    }
+
+    /// The risk of the test and any that a write added; the methodology's own risks stand before it.
+    QStringList stored()
+    {
+        return db.rows("select RISK_NAME, RISK_SCORE, IS_SIGNIFICANT from AUDIT_RISK_REGISTER where AUDIT_ID = :A "
+                       "and RISK_ID >= :R order by RISK_ID",
+                       {{"A", engagement}, {"R", risk}});
+    }
+
+    qint64 risk = -1;
+    qint64 assertion = -1;
+};
+
+TEST_F(RiskRegisterRightsOnServer, OnlyAMemberWithFullAccessChangesItAndTheTeamReadsIt)
+{
+    // A score of 12 that nobody marked is significant.
+    EXPECT_EQ(stored(), QStringList{"Stock miscounted|12|1"});
+    const QString read = "select count(*) from VIEW_USER_RISK_REGISTER where AUDIT_ID = :A and RISK_ID = :R";
+    EXPECT_EQ(scalarAs("READER", read, {{"A", engagement}, {"R", risk}}), "1");
+    EXPECT_EQ(scalarAs("OUTSIDER", read, {{"A", engagement}, {"R", risk}}), "0");
+    for (const QString login : {"READER", "DENIED"})
+        for (const QString& outcome : writeAll(login))
+            EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRNOPERMISSIONS")) << login.toStdString();
+    for (const QString& outcome : writeAll("OUTSIDER"))
+        EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRNOTATEAMMEMBER"));
+    EXPECT_EQ(stored(), QStringList{"Stock miscounted|12|1"});
+
+    // A forged engagement does not lead the update or the delete past the risk's own.
+    EXPECT_EQ(runAs("NAIR",
+                    "execute procedure UPDATE_AUDIT_RISK_REGISTER(:R, :O, null, 'Moved', null, 1, 1, 0, 0, "
+                    "0, 0, 0, 0, 0, 0, null, null)",
+                    {{"R", risk}, {"O", other}}),
+              "no error");
+    EXPECT_EQ(db.scalar("select AUDIT_ID from AUDIT_RISK_REGISTER where RISK_ID = :R", {{"R", risk}}).toInt64(),
+              engagement);
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    const QStringList before = stored();
+    for (const QString& outcome : writeAll("NAIR"))
+        EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(RiskRegisterRightsOnServer, RatingsOutsideOneToFiveAreRefusedAndChangeNothing)
+{
+    for (const auto& [likelihood, impact] : {std::pair{0, 3}, {6, 3}, {3, -1}, {3, 9}}) {
+        const Params on{{"A", engagement}, {"R", risk}, {"L", likelihood}, {"I", impact}};
+        EXPECT_THAT(runAs("NAIR",
+                          "execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, 'Bad', null, :L, :I, 0, "
+                          "0, 0, 0, null, 0, 0, 0, null, null)",
+                          on),
+                    HasSubstr("ERRRISKRATINGOUTOFRANGE"))
+            << likelihood << " " << impact;
+        EXPECT_THAT(runAs("NAIR",
+                          "execute procedure UPDATE_AUDIT_RISK_REGISTER(:R, :A, null, 'Bad', null, :L, :I, 0, "
+                          "0, 0, 0, 0, 0, 0, 0, null, null)",
+                          on),
+                    HasSubstr("ERRRISKRATINGOUTOFRANGE"));
+    }
+    EXPECT_EQ(stored(), QStringList{"Stock miscounted|12|1"});
+}
+
+} // namespace
+} // namespace quenley::test

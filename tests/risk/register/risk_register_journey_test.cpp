@@ -1,0 +1,208 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
+#include "risk/register/risk_edit_form.h"
+#include "risk/register/risk_register_form.h"
+#include "support/app/engagement_window.h"
+#include "support/app/test_app.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+class RiskRegisterJourney : public testing::Test
+{
+protected:
+    RiskRegisterJourney()
+    {
+        OpenEngagement(app, "Calder Mills Ltd");
+        assertions = db.rows("select ASSERTION_ID from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A "
+                             "order by ASSERTION_CODE, ASSERTION_NAME",
+                             {{"A", firm.engagement}});
+        line = db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A order by ITEM_NO",
+                         {{"A", firm.engagement}})
+                   .toInt64();
+        // The sample engagement starts with risks of its methodology; these tests look at their own.
+        before = db.scalar("select coalesce(max(RISK_ID), 0) from AUDIT_RISK_REGISTER").toInt64();
+    }
+
+    TAuditDataRiskRegisterForm& reg() { return app.open<TAuditDataRiskRegisterForm>("acAuditRiskRegister"); }
+
+    /// Fills the dialog as a user would: the name, both ratings, and ticks in the lists.
+    static void fill(TAuditDataRiskEditForm& dialog, const QString& name, int likelihood, int impact,
+                     const std::vector<int>& assertionRows, bool firstLine)
+    {
+        dialog.mtRisk.set("RISK_NAME", name);
+        dialog.mtRisk.set("RISK_LIKELIHOOD", likelihood);
+        dialog.mtRisk.set("RISK_IMPACT", impact);
+        for (int row : assertionRows) {
+            dialog.mtAssertions.setPosition(row);
+            dialog.mtAssertions.set("ASSERTION_SELECTED", 1);
+        }
+        if (firstLine) {
+            dialog.mtSFPItems.first();
+            dialog.mtSFPItems.set("ITEM_SELECTED", 1);
+        }
+    }
+
+    QStringList risks()
+    {
+        return db.rows("select RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, RISK_SCORE, IS_SIGNIFICANT "
+                       "from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_ID > :B order by RISK_NAME",
+                       {{"A", firm.engagement}, {"B", before}});
+    }
+
+    QStringList links(qint64 risk)
+    {
+        return db.rows("select 'A', ASSERTION_ID from AD_RISK_ASSERTS where RISK_ID = :R union all "
+                       "select 'L', ACCOUNTITEM_ID from AD_RISK_SFPITEMS where RISK_ID = :R order by 1, 2",
+                       {{"R", risk}});
+    }
+
+    TestApp app;
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel);
+    QStringList assertions;
+    qint64 line = -1;
+    qint64 before = 0;
+};
+
+TEST_F(RiskRegisterJourney, ARiskAddedWithItsRatingsAndLinksShowsItsScoreLevelAndSignificance)
+{
+    ASSERT_GE(assertions.size(), 3);
+    auto& window = reg();
+    qint64 risk = -1;
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        fill(dialog, "Stock miscounted", 4, 3, {0, 2}, true);
+        EXPECT_EQ(dialog.mtRisk["RISK_SCORE"].toInt(), 12);
+        EXPECT_EQ(dialog.mtRisk["RISK_SCORE_LEVEL"].toString(), "High");
+        ui.screenshot(dialog, "risk-edit");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acAdd");
+    ui.verify();
+
+    // Untouched, the significance follows the level; the window moves to the new risk.
+    EXPECT_EQ(risks(), QStringList{"Stock miscounted|4|3|12|1"});
+    risk = window.DM.qryRiskRegister["RISK_ID"].toInt64();
+    EXPECT_EQ(window.DM.qryRiskRegister["RISK_SCORE_LEVEL"].toString(), "High");
+    EXPECT_EQ(links(risk), (QStringList{"A|" + assertions[0], "A|" + assertions[2], "L|" + QString::number(line)}));
+    EXPECT_EQ(window.DM.qryAssertions.rowCount(), 2);
+    EXPECT_EQ(window.DM.qrySFPItems.rowCount(), 1);
+    ui.screenshot(window, "risk-register");
+
+    // Editing swaps one assertion for another and unmarks the risk: only the changed links are written.
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        dialog.mtRisk.set("RISK_LIKELIHOOD", 2);
+        dialog.mtRisk.set("RISK_IMPACT", 2);
+        dialog.mtRisk.set("IS_SIGNIFICANT", 1);
+        dialog.mtAssertions.setPosition(0);
+        dialog.mtAssertions.set("ASSERTION_SELECTED", 0);
+        dialog.mtAssertions.setPosition(1);
+        dialog.mtAssertions.set("ASSERTION_SELECTED", 1);
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    EXPECT_EQ(risks(), QStringList{"Stock miscounted|2|2|4|1"}) << "A flag that the user set stays";
+    EXPECT_EQ(links(risk), (QStringList{"A|" + assertions[1], "A|" + assertions[2], "L|" + QString::number(line)}));
+
+    // Cancel keeps nothing.
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        dialog.mtRisk.set("RISK_NAME", "Changed");
+        ui.trigger(dialog, "acCancel");
+    });
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    EXPECT_EQ(risks(), QStringList{"Stock miscounted|2|2|4|1"});
+
+    // Deleted, its links go with it.
+    ui.expectMessage("Delete selected risk?", "Yes");
+    ui.trigger(window, "acDelete");
+    EXPECT_TRUE(risks().isEmpty());
+    EXPECT_TRUE(links(risk).isEmpty());
+}
+
+TEST_F(RiskRegisterJourney, ARefusedSaveStoresNothingAndKeepsTheWindowWithItsEdits)
+{
+    auto& window = reg();
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        fill(dialog, "Revenue cut-off", 3, 3, {0, 1}, false);
+        // The engagement loses an assertion while the dialog is open: its link is refused after the risk was written.
+        db.execute("delete from AS_AUDIT_RISK_ASSERTIONS where ASSERTION_ID = :S", {{"S", assertions[1]}});
+        ui.expectError("RiskLinkTargetMissing");
+        ui.trigger(dialog, "acSave");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(risks().isEmpty());
+        EXPECT_EQ(dialog.mtRisk["RISK_NAME"].toString(), "Revenue cut-off");
+
+        dialog.mtAssertions.setPosition(1);
+        dialog.mtAssertions.set("ASSERTION_SELECTED", 0);
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acAdd");
+    ui.verify();
+    EXPECT_EQ(risks(), QStringList{"Revenue cut-off|3|3|9|1"});
+    const qint64 risk = window.DM.qryRiskRegister["RISK_ID"].toInt64();
+    EXPECT_EQ(links(risk), QStringList{"A|" + assertions[0]});
+}
+
+TEST_F(RiskRegisterJourney, RatingsOutsideOneToFiveAreRefusedWithAClearMessage)
+{
+    auto& window = reg();
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        dialog.mtRisk.set("RISK_NAME", "Unrated");
+        for (const auto& [field, value, message] : {std::tuple{"RISK_LIKELIHOOD", 0, "likelihood"},
+                                                    {"RISK_LIKELIHOOD", 6, "likelihood"},
+                                                    {"RISK_IMPACT", 9, "impact"}}) {
+            dialog.mtRisk.set("RISK_LIKELIHOOD", 3);
+            dialog.mtRisk.set("RISK_IMPACT", 3);
+            try {
+                dialog.mtRisk.set(field, value);
+                ADD_FAILURE() << field << " took " << value;
+            } catch (const std::exception& error) {
+                EXPECT_THAT(error.what(),
+                            testing::HasSubstr(QString("The %1 is rated from 1 to 5.").arg(message).toStdString()));
+            }
+            EXPECT_EQ(dialog.mtRisk[field].toInt(), 3);
+            EXPECT_TRUE(risks().isEmpty());
+        }
+        dialog.mtRisk.cancel();
+        ui.trigger(dialog, "acCancel");
+    });
+    ui.trigger(window, "acAdd");
+    EXPECT_TRUE(risks().isEmpty());
+}
+
+TEST_F(RiskRegisterJourney, ACompletedEngagementShowsItsRisksButRefusesEveryChange)
+{
+    db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, 'Going concern', null, 5, 5, 0, 0, 0, 0, 0, "
+               "0, 0, 0, null, null)",
+               {{"A", firm.engagement}});
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", firm.engagement}});
+    app.trigger("acAuditCloseCurrent");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = reg();
+    ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_NAME", "Going concern"));
+    EXPECT_EQ(window.DM.qryRiskRegister["RISK_SCORE_LEVEL"].toString(), "Very high");
+    for (const char* command : {"acAdd", "acEdit", "acDelete"})
+        EXPECT_FALSE(ui.action(window, command).isVisible()) << command;
+    auto& owner =
+        dynamic_cast<TAuditDataRiskRegister&>(AuditApp->Audits().CurrentAudit()->Part<IAuditDataRiskRegister>());
+    EXPECT_THROW(owner.NewRisk(), std::exception);
+    EXPECT_THROW(owner.DeleteRisks({window.DM.qryRiskRegister["RISK_ID"].toInt64()}), std::exception);
+    EXPECT_EQ(risks(), QStringList{"Going concern|5|5|25|0"});
+
+    // Details still open, read-only, and closing asks nothing.
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Risk details");
+        dialog.close();
+    });
+    ui.trigger(window, "acDetails");
+    ui.verify();
+}
+
+} // namespace
+} // namespace quenley::test
