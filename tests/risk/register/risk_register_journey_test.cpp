@@ -1,10 +1,14 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
+#include "engagement/model/archive_settings.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_register_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -202,6 +206,29 @@ TEST_F(RiskRegisterJourney, ACompletedEngagementShowsItsRisksButRefusesEveryChan
     });
     ui.trigger(window, "acDetails");
     ui.verify();
+}
+
+TEST_F(RiskRegisterJourney, TheEngagementFileGetsTheRegisterAsThePdfItsViewerLinks)
+{
+    db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R9', 'Going concern', null, 5, 5, 0, 0, 0, 0, "
+               "null, 0, 0, 0, null, null)",
+               {{"A", firm.engagement}});
+    QTemporaryDir folder;
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.path() + "/");
+    AuditApp->Audits().CurrentAudit()->Part<IAuditDataRisks>().SaveToAuditArchive(settings);
+
+    const QString pdf = folder.filePath("items/audit/RiskRegister.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess reader;
+    reader.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(reader.waitForFinished(60'000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf,
+                                   QCoreApplication::applicationDirPath() + "/../../screenshots/risk-register-pdf"});
+    EXPECT_THAT(text.toStdString(), testing::HasSubstr("Going concern"));
+    EXPECT_THAT(text.toStdString(), testing::HasSubstr("Almost certain Extreme 25 Very high"));
+    EXPECT_THAT(text.toStdString(), testing::HasSubstr("Unlikely Major 8 High"));
 }
 
 } // namespace
