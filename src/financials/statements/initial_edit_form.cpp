@@ -6,9 +6,11 @@
 #include "financials/statements/statement_editors.h"
 #include "platform/office/workbook.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/guard.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPalette>
 
 namespace quenley {
@@ -108,11 +110,69 @@ TAuditReportDataStatementEditInitial::TAuditReportDataStatementEditInitial(TAudi
          Field{"NOTE", tr("Note"), FieldType::Memo}, Field{"AUDIT_ID", FieldType::BigInt}.hidden().required(),
          Field{"RDTYPE", FieldType::Integer}.hidden()});
     qryFormulas.define({.select = kFormulas.variant(variant)});
+    // Typing and recalculating repaint the sheet; the additions follow once it settles.
+    FRepaint.setSingleShot(true);
+    FRepaint.setInterval(150);
+    connect(&ssItems, &OfficeEditor::contentChanged, &FRepaint, qOverload<>(&QTimer::start));
+    connect(&FRepaint, &QTimer::timeout, this, guarded([this] { PaintCorrections(); }));
 }
 
 Workbook& TAuditReportDataStatementEditInitial::Sheet()
 {
     return dynamic_cast<Workbook&>(ssItems.document());
+}
+
+std::optional<QString> TAuditReportDataStatementEditInitial::CorrectionText(const QVariant& correction,
+                                                                          const QVariant& fromCorrections)
+{
+    bool readable = false;
+    const double own = correction.isValid() ? correction.toDouble(&readable) : 0;
+    if (!readable)
+        return std::nullopt;
+    const qint64 f = qRound64(own);
+    bool total = false;
+    const double sum = fromCorrections.isValid() ? fromCorrections.toDouble(&total) : 0;
+    const qint64 g = total ? qRound64(sum) : 0;
+    if (f == g)
+        return std::nullopt;
+    if (!total)
+        return QString();
+    const QLocale locale;
+    QString text = locale.toString(g - f);
+    if (f > 0)
+        text += " + " + locale.toString(f);
+    else if (f < 0)
+        text += locale.toString(f);
+    return text;
+}
+
+void TAuditReportDataStatementEditInitial::PaintCorrections()
+{
+    if (FItemRows.empty() || !ssItems.isActive())
+        return;
+    Worksheet sheet = Sheet().sheet(1);
+    const int last = kFirstRow + int(FItemRows.size()) - 1;
+    const CellValues values = sheet.range({kFirstRow, colCorrection, last, colFromCorrections}).values();
+    const QPalette palette = QApplication::palette();
+    for (int n = kFirstRow; n <= last; ++n) {
+        const QVariantList cells = values.value(n - kFirstRow);
+        const std::optional<QString> text = CorrectionText(cells.value(0), cells.value(1));
+        // A mark of its own for a painted cell, so that an empty painted text differs from the plain cell.
+        const QString mark = text ? "=" + *text : QString();
+        QString& painted = FPainted[n];
+        if (painted == mark)
+            continue;
+        painted = mark;
+        // The cell keeps its number; a format of the text alone shows the composition in its place.
+        const QString shown = QString("\"%1\"").arg(text.value_or(QString()));
+        sheet.cell(n, colCorrection)
+            .setFormat(text ? CellFormat{.textColor = palette.color(QPalette::ToolTipText),
+                                         .background = palette.color(QPalette::ToolTipBase),
+                                         .numberFormat = QStringList{shown, shown, shown, shown}.join(';')}
+                            : CellFormat{.textColor = palette.color(QPalette::Text),
+                                         .background = QColor(),
+                                         .numberFormat = QString(kNumberFormat)});
+    }
 }
 
 int TAuditReportDataStatementEditInitial::RowOf(qint64 lineID) const
@@ -137,6 +197,8 @@ void TAuditReportDataStatementEditInitial::DoLoadData()
         FStored[row["ITEM_ID"].toInt64()] = {row["CURRENT_VALUE"], row["PREVIOUS_VALUE"], row["PREPREVIOUS_VALUE"],
                                              row["NOTE"].toString()};
     ssItems.load({}, OfficeFormat::Xlsx);
+    ssItems.setSheetTabsShown(false);
+    Sheet().setGridLinesShown(false);
     BuildSheet();
 }
 
@@ -144,6 +206,7 @@ void TAuditReportDataStatementEditInitial::BuildSheet()
 {
     const WaitCursor wait;
     FItemRows.clear();
+    FPainted.clear();
     Workbook& book = Sheet();
     Worksheet sheet = book.sheet(1);
     sheet.setName(tr("Report"));
@@ -246,9 +309,18 @@ void TAuditReportDataStatementEditInitial::BuildSheet()
             .setFormat({.textColor = palette.color(QPalette::ToolTipText),
                         .background = palette.color(QPalette::ToolTipBase)});
     sheet.range({kFirstRow, colName, last, colName}).setFormat({.wrapped = true});
+    // The upper levels in larger fonts, two points a level, at most three steps; the deepest in the sheet's own.
+    int maxLevel = 0;
     for (const auto& [n, level] : levels)
+        maxLevel = std::max(maxLevel, level);
+    const double fontSize = sheet.cell(kFirstRow, colCode).format().fontSize.value_or(10);
+    const int steps = std::min(maxLevel, 3);
+    for (const auto& [n, level] : levels) {
         if (level > 0)
             sheet.range({n, colName, n, colName}).setFormat({.indent = 2 * level});
+        if (level < steps)
+            sheet.range({n, colCode, n, colName}).setFormat({.fontSize = fontSize + 2 * (steps - level)});
+    }
     for (const Row& row : qryStatement.rows())
         if (const QString note = row["NOTE"].toString(); !note.isEmpty())
             sheet.cell(FItemRows.at(row["ITEM_ID"].toInt64()), colCorrection).setNote(note);
@@ -262,6 +334,7 @@ void TAuditReportDataStatementEditInitial::BuildSheet()
     for (const int open : {colCorrection, colPrevious, colPrePrevious})
         sheet.range({kFirstRow, open, last, open}).setFormat({.locked = false});
     sheet.protect();
+    PaintCorrections();
 }
 
 void TAuditReportDataStatementEditInitial::DoSaveData()

@@ -5,6 +5,8 @@
 #include "platform/office/view/office_editor.h"
 #include "ui/templates/data/load_save_form.h"
 
+#include <QTimer>
+
 #include <map>
 
 namespace quenley {
@@ -43,6 +45,10 @@ public:
     Workbook& Sheet();
     /// The sheet row of a line, or 0.
     int RowOf(qint64 lineID) const;
+    /// What the addition's cell shows where the line's corrections differ from its own addition: the corrections of
+    /// its children, a sign and its own. Nothing where the cell shows its value as it is (an empty or equal addition);
+    /// an empty text where the corrections cannot be read.
+    static std::optional<QString> CorrectionText(const QVariant& correction, const QVariant& fromCorrections);
 
     Transaction ReadTransaction;
     Transaction WriteTransaction;
@@ -58,6 +64,8 @@ protected:
 
 private:
     void BuildSheet();
+    /// Paints the additions of the lines whose corrections differ from them, after every change of the sheet.
+    void PaintCorrections();
 
     /// What a line holds when the editor opened, to write only what the sheet changed.
     struct TStored
@@ -69,6 +77,9 @@ private:
     TAuditReportDataStatement& FStatement;
     std::map<qint64, int> FItemRows;
     std::map<qint64, TStored> FStored;
+    /// The text that each row's addition is painted with now.
+    std::map<int, QString> FPainted;
+    QTimer FRepaint;
 };
 
 } // namespace quenley

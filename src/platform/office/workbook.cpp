@@ -99,6 +99,16 @@ std::optional<Worksheet> Workbook::findSheet(const QString& name) const
     return spelled.isEmpty() ? std::nullopt : std::optional(Worksheet(sheets().named(spelled)));
 }
 
+bool Workbook::gridLinesShown() const
+{
+    return model().object("getCurrentController").get("ShowGrid").toBool();
+}
+
+void Workbook::setGridLinesShown(bool shown)
+{
+    model().object("getCurrentController").set("ShowGrid", shown);
+}
+
 Worksheet Workbook::activeSheet() const
 {
     return Worksheet(model().object("getCurrentController").object("getActiveSheet"));

@@ -22,6 +22,9 @@ public:
     std::optional<Worksheet> findSheet(const QString& name) const;
     Worksheet activeSheet() const;
     Worksheet addSheet(const QString& name);
+    /// The grid lines between cells on screen; printing follows its own page settings.
+    bool gridLinesShown() const;
+    void setGridLinesShown(bool shown);
 
     /// The defined names of the whole workbook. Those of an XLS file have "_" for "."; namedRange() takes either.
     QStringList names() const;

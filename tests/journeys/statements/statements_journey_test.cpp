@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -214,6 +215,20 @@ TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShows
         sheet.cell(a2, colPrevious).setValue(90);
         EXPECT_EQ(sheet.cell(a, colCurrent).value().toInt(), -58);
         EXPECT_EQ(sheet.cell(a, colFromCorrections).value().toInt(), -196);
+        // Once the sheet settles, the parent's addition shows its children's corrections beside its own, which it
+        // keeps as its value; a line whose corrections are its own shows them plainly.
+        sheet.cell(a, colCorrection).setValue(5);
+        QTRY_COMPARE(sheet.cell(a, colCorrection).text(), "-196 + 5");
+        EXPECT_EQ(sheet.cell(a, colCorrection).value().toInt(), 5);
+        EXPECT_EQ(sheet.cell(a, colCurrent).value().toInt(), -53);
+        EXPECT_EQ(sheet.cell(a2, colCorrection).text(), "(200)");
+        sheet.cell(a, colCorrection).setValue(QVariant());
+        QTRY_COMPARE(sheet.cell(a, colCorrection).text(), "");
+        EXPECT_FALSE(editor.Sheet().gridLinesShown());
+        EXPECT_TRUE(editor.ssItems.findChild<QTabBar*>()->isHidden());
+        // The roots are set in a larger font than the lines below them.
+        EXPECT_GT(sheet.cell(a, colName).format().fontSize.value_or(0),
+                  sheet.cell(a1, colName).format().fontSize.value_or(0));
         ui.screenshot(editor, "statement-fp-initial-sheet");
         ui.trigger(editor, "acSave");
     });

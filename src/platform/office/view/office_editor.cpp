@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QSlider>
 
+#define LOK_USE_UNSTABLE_API
+#include <LibreOfficeKit/LibreOfficeKitEnums.h>
+
 namespace quenley {
 
 namespace {
@@ -85,6 +88,10 @@ void OfficeEditor::load(const QByteArray& content, OfficeFormat format)
     m_session = std::make_unique<OfficeSession>(*m_document);
     m_session->setReadOnly(m_readOnly);
     connect(m_session.get(), &OfficeSession::stateChanged, this, &OfficeEditor::stateChanged);
+    connect(m_session.get(), &OfficeSession::notified, this, [this](int type) {
+        if (type == LOK_CALLBACK_INVALIDATE_TILES)
+            emit contentChanged();
+    });
     connect(m_session.get(), &OfficeSession::stopped, this,
             guarded([this](const QString& reason) { hostStopped(reason); }));
     buildPage();
@@ -110,6 +117,14 @@ void OfficeEditor::setReadOnly(bool readOnly)
     m_readOnly = readOnly;
     if (m_session)
         m_session->setReadOnly(readOnly);
+}
+
+void OfficeEditor::setSheetTabsShown(bool shown)
+{
+    m_sheetTabsShown = shown;
+    if (m_page)
+        if (auto* tabs = m_page->findChild<SheetTabs*>())
+            tabs->setVisible(shown);
 }
 
 void OfficeEditor::setNotice(const QString& text)
@@ -167,7 +182,11 @@ QWidget* OfficeEditor::buildStatusBar()
     row->setContentsMargins(spacing::kItems, 0, spacing::kItems, 2);
     row->setSpacing(spacing::kColumns);
     if (m_kind == DocumentKind::Workbook) {
-        row->addWidget(new SheetTabs(*m_session), 1);
+        auto* tabs = new SheetTabs(*m_session);
+        tabs->setVisible(m_sheetTabsShown);
+        row->addWidget(tabs, 1);
+        if (!m_sheetTabsShown)
+            row->addStretch(1);
         row->addWidget(stateLabel(*m_session, "StateTableCell"));
     } else {
         row->addWidget(stateLabel(*m_session, "StatePageNumber"));

@@ -33,6 +33,8 @@ public:
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
+    /// Whether a workbook shows the tabs of its sheets under it.
+    void setSheetTabsShown(bool shown);
     /// Covers the document with a text; an empty text brings it back.
     void setNotice(const QString& text);
 
@@ -49,6 +51,8 @@ public:
 signals:
     /// The state of an office command; see OfficeSession.
     void stateChanged(const QString& command);
+    /// Something on the document's pages has changed: typed, calculated or formatted.
+    void contentChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,6 +70,7 @@ private:
     QLabel* m_notice;
     PdfPrinter m_printer{this};
     bool m_readOnly = false;
+    bool m_sheetTabsShown = true;
 };
 
 } // namespace quenley
