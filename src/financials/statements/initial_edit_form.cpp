@@ -123,7 +123,7 @@ Workbook& TAuditReportDataStatementEditInitial::Sheet()
 }
 
 std::optional<QString> TAuditReportDataStatementEditInitial::CorrectionText(const QVariant& correction,
-                                                                          const QVariant& fromCorrections)
+                                                                            const QVariant& fromCorrections)
 {
     bool readable = false;
     const double own = correction.isValid() ? correction.toDouble(&readable) : 0;
