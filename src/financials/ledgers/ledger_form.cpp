@@ -2,12 +2,20 @@
 
 #include "core/modules/engagement.h"
 #include "financials/benford/benford_form.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "util/grid/dialogs/columns_visibility_dialog.h"
 
+#include <QTimer>
+
 namespace quenley {
 namespace {
+
+/// A ledger paints once it has read this many rows, and reads the rest in parts of the second size while the user
+/// looks.
+constexpr int kFirstRows = 2000;
+constexpr int kPartRows = 50000;
 
 QString OrderOf(TLedgerKind kind)
 {
@@ -39,7 +47,11 @@ TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const T
       acStatistics(this, "acStatistics", tr("Statistics"), "statistics", Handler{}),
       acBenford(this, "acBenford", tr("Benford"), "chart",
                 {.hint = tr("Analysis based on Benford's law"),
-                 .run = [this] { ShowBenford(dgMainGrid); },
+                 .run =
+                     [this] {
+                         FetchAll();
+                         ShowBenford(dgMainGrid);
+                     },
                  .enabled = [this] { return ibdsMain.isOpen(); }}),
       FInfo(LedgerInfo(kind)),
       FAuditID(engagement.AuditID()),
@@ -63,6 +75,7 @@ TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const T
                      .cached = kind != TLedgerKind::VatPurchases},
                     std::move(fields));
     ibdsMain.setParam("AUDIT_ID", FAuditID);
+    ibdsMain.setFirstRows(kFirstRows);
     ibdsMain.newRow.add([this] { ibdsMain.set("AUDIT_ID", FAuditID); });
     if (kind == TLedgerKind::VatPurchases)
         CommitAtOnce();
@@ -94,6 +107,8 @@ void TLedgerForm::ToggleSamples(bool on)
     } else {
         ReopenDatasets();
     }
+    // The samples go over every row.
+    FetchAll();
     FSamples = std::make_unique<TSamplesSupportObject>(*FSamplesHost, ibdsMain, FInfo.Table, FAuditID, FInfo.KeyField,
                                                        ReadOnly);
 }
@@ -149,8 +164,34 @@ void TLedgerForm::BeforeOpenDatasets()
     BuildCommands();
 }
 
+void TLedgerForm::AfterOpenDatasets()
+{
+    TTemplateDBGridForm::AfterOpenDatasets();
+    if (!ibdsMain.isFetchedWhole())
+        QTimer::singleShot(0, this, [this] { guard([this] { FetchNextPart(); }); });
+}
+
+void TLedgerForm::FetchNextPart()
+{
+    if (ibdsMain.fetchMore(kPartRows))
+        QTimer::singleShot(0, this, [this] { guard([this] { FetchNextPart(); }); });
+}
+
+void TLedgerForm::FetchAll()
+{
+    ibdsMain.fetchMore(0);
+}
+
+void TLedgerForm::BeforeApplyUpdates()
+{
+    // Saving ends the transaction that the rest of the rows is read in.
+    FetchAll();
+    TTemplateDBGridForm::BeforeApplyUpdates();
+}
+
 void TLedgerForm::ImportData()
 {
+    FetchAll();
     if (!FImport)
         FImport = AuditApp->Get<IDataImportTypes>().GetDataImport("Data", FInfo.ImportType, ibdsMain,
                                                                   TAllowedImportOperation::aioAppend);

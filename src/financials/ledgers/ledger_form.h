@@ -19,6 +19,9 @@ public:
     const TLedgerInfo& Info() const { return FInfo; }
     qint64 AuditID() const { return FAuditID; }
 
+    /// Reads the rest of the rows, which a long ledger reads after its first paint.
+    void FetchAll();
+
     /// Shows or hides the samples of the ledger beside its grid.
     void ToggleSamples(bool on);
     TSamplesSupportObject* Samples() const { return FSamples.get(); }
@@ -36,6 +39,8 @@ protected:
     Layout BuildLayout() override;
     std::vector<RibbonGroup> RibbonGroups() override;
     void BeforeOpenDatasets() override;
+    void AfterOpenDatasets() override;
+    void BeforeApplyUpdates() override;
 
     /// The statements of the data set for the columns that the grid shows now; by default all.
     virtual QStringList ReadColumns() const;
@@ -47,6 +52,7 @@ protected:
 
 private:
     void ImportData();
+    void FetchNextPart();
 
     const TLedgerInfo& FInfo;
     qint64 FAuditID;

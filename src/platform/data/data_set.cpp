@@ -197,8 +197,31 @@ void DataSet::open(const Params& params)
     open();
 }
 
+void DataSet::setFirstRows(int rows)
+{
+    d->firstRows = std::max(rows, 0);
+}
+
+bool DataSet::fetchMore(int rows)
+{
+    if (!d->unread || !isOpen())
+        return false;
+    bool more = false;
+    const Batch batch(*this);
+    d->table->rebuildAround([&] { more = d->table->appendRows(*d->unread, true, rows); });
+    if (!more)
+        d->unread.reset();
+    return more;
+}
+
+bool DataSet::isFetchedWhole() const
+{
+    return !d->unread;
+}
+
 void DataSet::close()
 {
+    d->unread.reset();
     if (!isOpen())
         return;
     if (d->isClone())

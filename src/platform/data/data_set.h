@@ -89,6 +89,13 @@ public:
     void open();
     /// Sets the parameters and reads the rows, whether open or not.
     void open(const Params& params);
+    /// From the next open() on, reads only the first `rows` rows of the select, and keeps the rest of its result for
+    /// fetchMore(): a long list shows at once and fills while the user looks. 0 reads all at open, as by default.
+    /// The rest must be read while the read transaction stays open; a transaction's end closes the result.
+    void setFirstRows(int rows);
+    /// Reads up to `rows` further rows of a select opened in part, all with 0; false once none are left.
+    bool fetchMore(int rows = 0);
+    bool isFetchedWhole() const;
     /// Drops the rows, the edit and the changes not applied.
     void close();
     /// Posts the edit and reads the rows again, returning to the row with the same key, or else the same position.

@@ -11,6 +11,7 @@
 #include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/database/test_server.h"
 #include "support/error_text.h"
 #include "support/sandbox.h"
 
@@ -332,6 +333,68 @@ TEST_F(LedgersJourney, AMonetarySampleOverTheJournalKeepsItsMarksThroughSavingRe
                     db.execute("execute procedure DELETE_AD_SAMPLES(:S, :A)", {{"S", sample}, {"A", firm.engagement}});
                 }),
                 HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
+/// On the firm's server under the staff's own logins: the manager imports the journal; the assistant, who may only
+/// read the engagement, sees it and has her changes refused by the server; once the engagement is completed, its
+/// ledger windows are read-only.
+TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngagement)
+{
+    TestApp app(TestApp::Server);
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and "
+               "STEP_ID = (select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A)",
+               {{"A", firm.engagement}, {"E", firm.staff.assistant}});
+    QTemporaryDir folder;
+    const QString file = folder.filePath("journal.csv");
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(QStringList(41, "Title").join(';').toUtf8() + "\n");
+    for (int i = 1; i <= 3; ++i) {
+        QStringList cells(41);
+        cells[0] = QString::number(i);
+        cells[2] = QString("INV-%1").arg(i);
+        cells[26] = QString("%1.50").arg(i * 100);
+        out.write(cells.join(';').toUtf8() + "\n");
+    }
+    out.close();
+
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    TDataImport import("Data", "OperationsLog", journal.ibdsMain, TAllowedImportOperation::aioAppend);
+    import.ShowErrorLog = false;
+    import.ShowProgress = false;
+    ASSERT_TRUE(import.Run("Journal in the window's column order (CSV, UTF-8)", file).Errors.isEmpty());
+    ui.trigger(journal, "acApply");
+    const QString stored = "select DOC_NUMBER from AD_DOC_DIARY where AUDIT_ID = :A order by DATA_ROW";
+    EXPECT_EQ(db.rows(stored, {{"A", firm.engagement}}), (QStringList{"INV-1", "INV-2", "INV-3"}));
+    ui.expectMessage("Apply updates?", "No");
+    journal.close();
+
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& reading = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    ASSERT_EQ(reading.ibdsMain.rowCount(), 3);
+    reading.ibdsMain.first();
+    reading.ibdsMain.set("DOC_NUMBER", "FORGED");
+    ui.expectError("NoPermissions");
+    ui.trigger(reading, "acApply");
+    ui.verify();
+    EXPECT_EQ(db.rows(stored, {{"A", firm.engagement}}), (QStringList{"INV-1", "INV-2", "INV-3"}));
+    reading.ibdsMain.cancelUpdates();
+    ui.expectMessage("Apply updates?", "No");
+    reading.close();
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A",
+               {{"A", firm.engagement}});
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& completed = app.open<TAuditReportDataVATPurchasesForm>("acRDVatPurchasesLog");
+    EXPECT_TRUE(completed.ibdsMain.isReadOnly());
+    EXPECT_FALSE(ui.isEnabled(completed, "acImportData"));
 }
 
 /// Every shipped preset of a ledger, in both languages, maps only columns of its ledger and lists in its type's index.

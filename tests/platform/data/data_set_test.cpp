@@ -36,6 +36,41 @@ protected:
     DataSet lines{transaction};
 };
 
+TEST_F(StoredDataSet, ALongSelectReadInPartsEndsWithEveryRowInItsOrder)
+{
+    for (int i = 3; i <= 12; ++i)
+        database.execute(QString("insert into ORDERS (ORDER_ID, NAME) values (%1, 'n%1')").arg(i));
+    orders.define({.select = sql("select ORDER_ID, NAME from ORDERS order by ORDER_ID desc"),
+                   .writeTo = "ORDERS",
+                   .key = {"ORDER_ID", "GEN_SHOP"},
+                   .cached = true});
+    orders.setFirstRows(4);
+    orders.open();
+    EXPECT_EQ(orders.rowCount(), 4);
+    EXPECT_FALSE(orders.isFetchedWhole());
+    // An edit made meanwhile stays, and an index made on the first rows finds the later ones.
+    orders.update(orders.rowIdAt(0), {{"NAME", "edited"}});
+    EXPECT_FALSE(orders.find("ORDER_ID", 2));
+    EXPECT_TRUE(orders.fetchMore(3));
+    EXPECT_EQ(orders.rowCount(), 7);
+    EXPECT_FALSE(orders.fetchMore(0));
+    EXPECT_TRUE(orders.isFetchedWhole());
+    QStringList keys;
+    for (const Row& row : orders.rows())
+        keys << row["ORDER_ID"].toString();
+    EXPECT_EQ(keys.join(','), "12,11,10,9,8,7,6,5,4,3,2,1");
+    EXPECT_EQ(orders.find("ORDER_ID", 2)["NAME"].toString(), "second");
+    EXPECT_FALSE(orders.fetchMore(5));
+    {
+        SaveScope scope(transaction);
+        applyUpdates({&orders});
+    }
+    EXPECT_EQ(database.rows("select NAME from ORDERS where ORDER_ID = 12"), QStringList{"edited"});
+    // Opened again, it reads its first part again.
+    orders.refresh();
+    EXPECT_EQ(orders.rowCount(), 4);
+}
+
 TEST_F(StoredDataSet, ARefusedDetailStoresNothingAndKeepsEveryEdit)
 {
     openShop(true);

@@ -63,7 +63,13 @@ void DataSet::Private::select()
         std::ranges::any_of(table->masterParams, [&](const auto& entry) { return query.hasParameter(entry.first); });
     query.execute(table->selectParams());
     table->adopt(query.columns(), true);
-    table->appendRows(query, true);
+    unread.reset();
+    if (firstRows > 0 && !link.master) {
+        if (table->appendRows(query, true, firstRows))
+            unread.emplace(std::move(query));
+    } else {
+        table->appendRows(query, true);
+    }
     link.selected.insert(link.key);
 }
 

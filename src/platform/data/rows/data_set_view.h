@@ -3,6 +3,7 @@
 #include "platform/data/rows/row_table.h"
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace quenley {
@@ -119,6 +120,9 @@ struct DataSet::Private
 
     MasterLink link;
     std::vector<QPointer<DataSet>> details;
+    /// While a select is read in parts: the rows to read at open, and the result still being read.
+    int firstRows = 0;
+    std::optional<Query> unread;
 };
 
 } // namespace quenley

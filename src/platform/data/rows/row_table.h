@@ -60,7 +60,8 @@ public:
     Transaction& writing() const;
     Params selectParams() const;
     /// Adds the rest of the query's rows. Blobs can wait only when the query is the table's own select.
-    void appendRows(Query& query, bool blobsCanWait);
+    /// At most `limit` rows when it is positive; answers whether the result has more.
+    bool appendRows(Query& query, bool blobsCanWait, int limit = 0);
     /// Reads the row again, found by its old key or by its present one. False when the database does not have it.
     bool readAgain(RowId id, bool byOldKey);
 

@@ -95,11 +95,15 @@ Params RowTable::selectParams() const
     return Params(params).merge(masterParams);
 }
 
-void RowTable::appendRows(Query& query, bool blobsCanWait)
+bool RowTable::appendRows(Query& query, bool blobsCanWait, int limit)
 {
     const RowCopier copier(*this, query, blobsCanWait);
-    while (query.next())
+    for (int read = 0; limit <= 0 || read < limit; ++read) {
+        if (!query.next())
+            return false;
         copier.copy(addRow());
+    }
+    return true;
 }
 
 std::optional<Query> RowTable::selectRow(RowId id, bool byOldKey)
