@@ -265,7 +265,8 @@ Measurement monetarySample()
     VelDM->fdtVel.execute(kAddSample, {{"SAMPLE_ID", sample}, {"AUDIT_ID", data.filled}});
     TMonetarySample mus(data.filled);
     mus.FieldName = "KONT_SUM";
-    mus.Precision = Decimal(3'000'000);
+    // About a hundred rows of a journal of some 500 billion: the size of a sample that an auditor reviews.
+    mus.Precision = Decimal(15'000'000'000LL);
     mus.StartValue = Decimal(1);
     const Measurement measured =
         compare({.work =

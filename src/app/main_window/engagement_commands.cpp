@@ -1,7 +1,6 @@
 #include "app/main_window/operations.h"
 #include "core/database/db_connection.h"
 #include "core/modules/engagement_parts.h"
-#include "core/modules/ledgers.h"
 #include "core/modules/report_data.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/busy.h"
@@ -130,10 +129,10 @@ void TMainCommands::AddStatementCommands()
     using Data = IAuditReportDataItems;
     Add("acRDIncomeStatement", tr("Income statement"), "chart", OfPart(&Data::EditIncomeStatement));
     Add("acRDStatementFP", tr("Statement of Financial Position"), "bank", OfPart(&Data::EditStatementFP));
-    Add("acRDOperationsLog", tr("Transaction log"), "log", OfPart(&IAuditReportLedgers::ShowOperationsLog));
-    Add("acRDVatSellsLog", tr("Sales"), "money", OfPart(&IAuditReportLedgers::ShowVatSells));
-    Add("acRDVatPurchasesLog", tr("Purchases"), "order", OfPart(&IAuditReportLedgers::ShowVatPurchases));
-    Add("acRDVatDocumentsLog", tr("Documents"), "documents", OfPart(&IAuditReportLedgers::ShowVatDocuments));
+    Add("acRDOperationsLog", tr("Transaction log"), "log", OfPart(&Data::ShowOperationsLog));
+    Add("acRDVatSellsLog", tr("Sales"), "money", OfPart(&Data::ShowVatSells));
+    Add("acRDVatPurchasesLog", tr("Purchases"), "order", OfPart(&Data::ShowVatPurchases));
+    Add("acRDVatDocumentsLog", tr("Documents"), "documents", OfPart(&Data::ShowVatDocuments));
 }
 
 } // namespace quenley

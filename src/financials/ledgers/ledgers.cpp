@@ -5,44 +5,45 @@
 
 namespace quenley {
 
-TAuditReportLedgers::~TAuditReportLedgers()
+TAuditReportLedger::~TAuditReportLedger()
 {
-    // The windows refer to the engagement, which goes next.
-    for (QPointer<QWidget>* held : {&FJournal, &FSells, &FPurchases, &FDocuments})
-        delete held->data();
+    // The window refers to the engagement, which goes next.
+    Unload();
 }
 
-template <class Form>
-void TAuditReportLedgers::Show(QPointer<QWidget>& held)
+void TAuditReportLedger::Show()
 {
-    if (!held)
-        held = &TFormUtils::CreateForm<Form>(FEngagement);
-    static_cast<TTemplateWindow*>(held.data())->ShowIt();
+    if (!FWindow) {
+        switch (FLedger) {
+        case TAuditLedger::OperationsLog:
+            FWindow = &TFormUtils::CreateForm<TAuditReportDataOperationsLogForm>(FEngagement);
+            break;
+        case TAuditLedger::VatPurchases:
+            FWindow = &TFormUtils::CreateForm<TAuditReportDataVATPurchasesForm>(FEngagement);
+            break;
+        case TAuditLedger::VatSales:
+            FWindow = &TFormUtils::CreateForm<TAuditReportDataVATSellsForm>(FEngagement);
+            break;
+        case TAuditLedger::VatDocuments:
+            FWindow = &TFormUtils::CreateForm<TAuditReportDataVATDocumentsForm>(FEngagement);
+            break;
+        }
+    }
+    static_cast<TTemplateWindow*>(FWindow.data())->ShowIt();
 }
 
-void TAuditReportLedgers::ShowOperationsLog()
+void TAuditReportLedger::Unload()
 {
-    Show<TAuditReportDataOperationsLogForm>(FJournal);
-}
-
-void TAuditReportLedgers::ShowVatSells()
-{
-    Show<TAuditReportDataVATSellsForm>(FSells);
-}
-
-void TAuditReportLedgers::ShowVatPurchases()
-{
-    Show<TAuditReportDataVATPurchasesForm>(FPurchases);
-}
-
-void TAuditReportLedgers::ShowVatDocuments()
-{
-    Show<TAuditReportDataVATDocumentsForm>(FDocuments);
+    delete FWindow.data();
 }
 
 void RegisterLedgers()
 {
-    RegisterEngagementPart<IAuditReportLedgers, TAuditReportLedgers>();
+    for (const TAuditLedger ledger :
+         {TAuditLedger::OperationsLog, TAuditLedger::VatPurchases, TAuditLedger::VatSales, TAuditLedger::VatDocuments})
+        RegisterReportDataLedger(ledger, [ledger](IAuditDataMethod& engagement) {
+            return std::make_unique<TAuditReportLedger>(engagement, ledger);
+        });
 }
 
 } // namespace quenley

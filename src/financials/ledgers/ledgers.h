@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/modules/ledgers.h"
+#include "core/modules/report_data.h"
 
 #include <QPointer>
 
@@ -8,27 +8,23 @@ class QWidget;
 
 namespace quenley {
 
-/// The ledgers of an open engagement; their windows go with it.
-class TAuditReportLedgers : public IAuditReportLedgers
+/// One ledger of an open engagement, as the engagement's report data hands it out: its window, which goes with it.
+class TAuditReportLedger : public IAuditReportDataLedger
 {
 public:
-    explicit TAuditReportLedgers(IAuditDataMethod& engagement) : FEngagement(engagement) {}
-    ~TAuditReportLedgers() override;
+    TAuditReportLedger(IAuditDataMethod& engagement, TAuditLedger ledger) : FEngagement(engagement), FLedger(ledger) {}
+    ~TAuditReportLedger() override;
 
-    void ShowOperationsLog() override;
-    void ShowVatSells() override;
-    void ShowVatPurchases() override;
-    void ShowVatDocuments() override;
+    void Show() override;
+    void Unload() override;
 
 private:
-    template <class Form>
-    void Show(QPointer<QWidget>& held);
-
     IAuditDataMethod& FEngagement;
-    QPointer<QWidget> FJournal, FSells, FPurchases, FDocuments;
+    TAuditLedger FLedger;
+    QPointer<QWidget> FWindow;
 };
 
-/// Registers the ledgers with every engagement.
+/// Registers the four ledgers with the engagement's report data.
 void RegisterLedgers();
 
 } // namespace quenley
