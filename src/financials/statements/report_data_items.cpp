@@ -103,17 +103,13 @@ std::vector<std::pair<IAuditReportDataRawFiles*, QString>> TAuditReportDataItems
 {
     std::vector<std::pair<IAuditReportDataRawFiles*, QString>> items{{&StatementFP(), kStatementFP.RawFile},
                                                                      {&IncomeStatement(), kIncomeStatement.RawFile}};
-    // A ledger that its feature registers writes its own sections; the others travel as their stored rows.
+    // The ledgers travel as their stored rows, whichever feature shows them.
     int log = 0;
     for (const auto& [ledger, base] : kLedgerFiles) {
-        if (HasReportDataLedger(ledger)) {
-            items.emplace_back(&Ledger(ledger), base);
-        } else {
-            std::unique_ptr<TLedgerRawFiles>& rows = FLogFiles[ledger];
-            if (!rows)
-                rows = std::make_unique<TLedgerRawFiles>(log, FMethod.AuditID());
-            items.emplace_back(rows.get(), base);
-        }
+        std::unique_ptr<TLedgerRawFiles>& rows = FLogFiles[ledger];
+        if (!rows)
+            rows = std::make_unique<TLedgerRawFiles>(log, FMethod.AuditID());
+        items.emplace_back(rows.get(), base);
         ++log;
     }
     if (IAuditReportDataRawFiles* samples = Samples())
