@@ -109,14 +109,15 @@ void TMainCommands::AddDashboardCommands()
     Add("acDashboardView", tr("Dashboard"), "dashboard",
         {[] { Dashboard().SetVisible(!Dashboard().Visible()); }, available},
         {.checked = [] { return Dashboard().Visible(); }});
-    Add("acDashboardEdit", tr("Edit dashboard"), "edit", OfModule(&IVelDashboard::Edit),
-        {.enabled = [] { return Dashboard().Visible() && !Dashboard().IsCustomizing(); }});
+    const Rule editable = [] { return Dashboard().Visible() && !Dashboard().IsCustomizing(); };
+    Add("acDashboardEdit", tr("Edit dashboard"), "edit", OfModule(&IVelDashboard::Edit), {.enabled = editable});
     Add("acDashboardLoadFromFile", tr("Import"), "import", {ImportDashboard, available},
         {.hint = tr("Import from file"), .visible = customizing});
     Add("acDashboardSaveToFile", tr("Export"), "export", {ExportDashboard, available},
         {.hint = tr("Export to file"), .visible = customizing});
     Add("acDashboardReset", tr("Reset"), "reset", {ResetDashboard, available}, {.visible = customizing});
-    Add("acServiceDashboardEdit", tr("Dashboard settings"), "dashboard", OfModule(&IVelDashboard::Edit));
+    Add("acServiceDashboardEdit", tr("Dashboard settings"), "dashboard", OfModule(&IVelDashboard::Edit),
+        {.enabled = editable});
 }
 
 void TMainCommands::AddMessagingCommands()

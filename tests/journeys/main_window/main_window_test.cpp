@@ -306,6 +306,7 @@ TEST_F(MainWindow, TheDashboardFileCommandsShowOnlyWhileItsLayoutIsEdited)
 
     app.trigger("acDashboardEdit");
     EXPECT_FALSE(shown("acDashboardEdit")) << "It is being edited already";
+    EXPECT_FALSE(shown("acServiceDashboardEdit"));
     for (const QString& name : fileCommands)
         EXPECT_TRUE(shown(name)) << name.toStdString();
 
