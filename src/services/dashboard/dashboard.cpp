@@ -167,8 +167,10 @@ bool TVelDashboard::IsCustomizing() const
 
 void TVelDashboard::LoadDashboardFromFile(const QString& fileName)
 {
-    if (FForm)
-        TDashboardLayout::Read(FForm->DashboardLayout(), readFile(fileName));
+    if (!FForm)
+        return;
+    TDashboardLayout::Read(FForm->DashboardLayout(), readFile(fileName));
+    FForm->ShowDashboardItems();
 }
 
 void TVelDashboard::SaveDashboardToFile(const QString& fileName)
@@ -179,8 +181,10 @@ void TVelDashboard::SaveDashboardToFile(const QString& fileName)
 
 void TVelDashboard::ResetDashboard()
 {
-    if (FForm)
-        TDashboardLayout::Read(FForm->DashboardLayout(), TDashboardLayout::Default());
+    if (!FForm)
+        return;
+    TDashboardLayout::Read(FForm->DashboardLayout(), TDashboardLayout::Default());
+    FForm->ShowDashboardItems();
 }
 
 void RegisterDashboard()

@@ -31,7 +31,8 @@ public:
     /// Closes the designer; the tiles come back.
     void EndEdit();
 
-    /// Gives each placed tile its frame and takes it from the others; the tiles' captions follow the language.
+    /// Gives each placed tile its frame and takes it from the others; the tiles' captions follow the language. While
+    /// the layout is edited it does nothing.
     void ShowDashboardItems();
     void HideDashboardItems();
 
