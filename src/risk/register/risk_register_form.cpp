@@ -9,6 +9,7 @@ namespace quenley {
 TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& owner)
     : TTemplateForm({.Caption = tr("Risk register"), .Icon = "risk", .HelpContext = 202100}),
       DM(owner.Method()),
+      frMatrix(owner.Method().Part<IAuditDataRisks>().GetRiskScoreMatrix()),
       acAdd(this, "acAdd", tr("Add"), "add",
             {.shortcut = "Ctrl+N",
              .run = [this] { RefreshTo(FOwner.NewRisk()); },
@@ -54,10 +55,12 @@ TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& o
                  .enabled = [this] { return CurrentRisk() > 0; }}),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.shortcut = "Ctrl+P", .run = [this] { FOwner.GetReportTemplate(DM)->ShowReports(); }}),
-      acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { DM.Refresh(); }}),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { RefreshTo({}); }}),
       FOwner(owner)
 {
+    frMatrix.setFixedWidth(180);
     DM.OpenDatasets();
+    ShowCurrentOnMatrix();
 }
 
 TAuditDataRiskRegisterForm::~TAuditDataRiskRegisterForm()
@@ -90,10 +93,11 @@ Layout TAuditDataRiskRegisterForm::BuildLayout()
                      .groupPanel()
                      .onActivate(acDetails)
                      .contextMenu(commands),
-                 Tabs{Page{tr("Assertions"), Grid{"dgAssertions", DM.qryAssertions}
-                                                 .columns({GridColumn{"ASSERTION_CODE"}.width(90),
-                                                           GridColumn{"ASSERTION_NAME"}.stretch()})
-                                                 .readOnly()},
+                 Tabs{Page{tr("Assertions"), Across{Grid{"dgAssertions", DM.qryAssertions}
+                                                        .columns({GridColumn{"ASSERTION_CODE"}.width(90),
+                                                                  GridColumn{"ASSERTION_NAME"}.stretch()})
+                                                        .readOnly(),
+                                                    Item{&frMatrix}.caption(tr("Risk matrix")).captionAbove()}},
                       Page{tr("Statement of financial position"), lines("dgSFPItems", DM.qrySFPItems)},
                       Page{tr("Income statement"), lines("dgISItems", DM.qryISItems)},
                       Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().of(DM.qryRiskRegister)},
@@ -109,11 +113,21 @@ qint64 TAuditDataRiskRegisterForm::CurrentRisk() const
                : -1;
 }
 
+void TAuditDataRiskRegisterForm::ShowCurrentOnMatrix()
+{
+    const DataSet& risks = DM.qryRiskRegister;
+    if (!risks.isOpen() || risks.isEmpty())
+        frMatrix.SetSelectedCell({});
+    else
+        frMatrix.SetSelectedCell({risks["RISK_IMPACT"].toInt(), risks["RISK_LIKELIHOOD"].toInt()});
+}
+
 void TAuditDataRiskRegisterForm::RefreshTo(const Value& risk)
 {
     DM.Refresh();
     if (!risk.isNull())
         DM.qryRiskRegister.locate("RISK_ID", risk);
+    ShowCurrentOnMatrix();
 }
 
 } // namespace quenley

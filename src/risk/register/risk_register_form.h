@@ -2,6 +2,7 @@
 
 #include "platform/grid/grid.h"
 #include "risk/register/risk_register.h"
+#include "risk/register/score_matrix_frame.h"
 #include "ui/templates/base/template_form.h"
 
 namespace quenley {
@@ -20,6 +21,8 @@ public:
 
     TAuditDataRiskRegisterDM DM;
     DataGrid dgRiskRegister{"dgRiskRegister"};
+    /// Marks the current risk's inherent likelihood and impact.
+    TAuditRiskScoreMatrixFrame frMatrix;
     Action acAdd, acEdit, acDelete, acDetails, acPrint, acRefresh;
 
 protected:
@@ -28,6 +31,7 @@ protected:
 private:
     qint64 CurrentRisk() const;
     void RefreshTo(const Value& risk);
+    void ShowCurrentOnMatrix();
 
     TAuditDataRiskRegister& FOwner;
 };

@@ -95,6 +95,7 @@ TEST_F(RiskRegisterJourney, ARiskAddedWithItsRatingsAndLinksShowsItsScoreLevelAn
     EXPECT_EQ(links(risk), (QStringList{"A|" + assertions[0], "A|" + assertions[2], "L|" + QString::number(line)}));
     EXPECT_EQ(window.DM.qryAssertions.rowCount(), 2);
     EXPECT_EQ(window.DM.qrySFPItems.rowCount(), 1);
+    EXPECT_EQ(window.frMatrix.SelectedCell(), QPoint(3, 4)) << "The matrix marks impact 3, likelihood 4";
     ui.screenshot(window, "risk-register");
 
     // Editing swaps one assertion for another and unmarks the risk: only the changed links are written.

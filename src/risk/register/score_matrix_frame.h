@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/modules/risks.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace quenley {
+
+/// The 5 by 5 risk matrix: likelihood 5 to 1 from the top, impact 1 to 5 from the left, each cell in the colour of its
+/// score's level and showing the score. One cell is marked as selected; the owner moves the mark to the current risk.
+class TAuditRiskScoreMatrixFrame : public QWidget
+{
+public:
+    explicit TAuditRiskScoreMatrixFrame(const IAuditDataRiskScoreMatrix& levels, QWidget* parent = nullptr);
+
+    /// X is the impact, Y the likelihood; a point outside 1 to 5 marks nothing.
+    QPoint SelectedCell() const { return FSelectedCell; }
+    void SetSelectedCell(QPoint cell);
+    /// Off by default: clicks then select nothing.
+    bool AllowSelectCell = false;
+    /// After a click selected a cell.
+    std::function<void()> OnSelectCell;
+
+    /// Where a cell is drawn; the header column and row take a cell's size.
+    QRect CellRect(int likelihood, int impact) const;
+    /// The cell under the mouse, or (0, 0).
+    QPoint HoveredCell() const { return FHovered; }
+    QColor CellColor(int likelihood, int impact) const;
+    QSize sizeHint() const override { return {180, 170}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QPoint CellAt(QPoint position) const;
+    QRect MatrixRect() const;
+
+    const IAuditDataRiskScoreMatrix& FLevels;
+    QPoint FSelectedCell;
+    QPoint FHovered;
+};
+
+} // namespace quenley
