@@ -12,6 +12,7 @@
 #include "util/languages/interface_language.h"
 #include "util/mail/mailer.h"
 #include "util/procs/string_cipher.h"
+#include "util/procs/text_procs.h"
 #include "util/templates/mustache.h"
 #include "util/templates/mustache_objects.h"
 
@@ -52,7 +53,7 @@ const Sql kUserTemplate{"select first 1 TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLAT
                         "where TEMPLATE_CLASS = :TEMPLATE_CLASS and TEMPLATE_NAME = :TEMPLATE_NAME and "
                         "TEMPLATE_TYPE = 0 order by TEMPLATE_ID"};
 const Sql kQueued{"select EMAIL_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, EMAIL_IS_HTML, EMAIL_SCHEDULED, "
-                  "EMAIL_SCHEDULED_FOR from VIEW_USER_MESSAGE_EMAIL_QUEUE order by EMAIL_ID"};
+                  "EMAIL_SCHEDULED_FOR, EMAIL_ERROR from VIEW_USER_MESSAGE_EMAIL_QUEUE order by EMAIL_ID"};
 const Sql kQueuedAttachments{"select ATTACHMENT_NAME, ATTACHMENT_TYPE, ATTACHMENT_DATA from "
                              "VIEW_USER_MESSAGE_EML_Q_ATTACH where EMAIL_ID = :EMAIL_ID order by ATTACHMENT_ID"};
 const Sql kMarkSent{"execute procedure SET_USER_MESSAGING_EMAIL_SENT(:EMAIL_ID)"};
@@ -465,6 +466,11 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
                 ++run.Waiting;
                 continue;
             }
+            // A message that failed waits for the user to requeue it; it is not tried again behind his back.
+            if (!row["EMAIL_ERROR"].isNull()) {
+                ++run.Failed;
+                continue;
+            }
             due.push_back({id, row["ACCOUNT_ID"].isNull() ? 0 : row["ACCOUNT_ID"].toInt64(),
                            row["EMAIL_SUBJECT"].toString(), row["EMAIL_TO"].toString(), row["EMAIL_BODY"].toString(),
                            row["EMAIL_IS_HTML"].toInt() == 1});
@@ -481,6 +487,10 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
             error = tr("There is no message account set.");
         } else {
             try {
+                if (message.Subject.trimmed().isEmpty())
+                    throw Error(tr("The message does not have a subject."));
+                if (!IsPlausibleEMail(message.To.trimmed()))
+                    throw Error(tr("Invalid email address."));
                 CheckHeader(message.Subject);
                 CheckHeader(account->SenderName);
                 CheckAddress(message.To);

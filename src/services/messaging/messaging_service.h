@@ -64,7 +64,7 @@ struct TSendOptions
 struct TQueueRun
 {
     int Sent = 0;
-    int Failed = 0;  ///< due messages that this run tried and that stayed in the queue
+    int Failed = 0;  ///< due messages of this run that stayed in the queue: refused now, or failed before and not requeued
     int Waiting = 0; ///< scheduled for later or held for manual sending, left alone
     QStringList Errors;
 };

@@ -219,6 +219,12 @@ TEST_F(Messaging, TheQueueSendsWhatIsDueLeavesWhatIsScheduledOrHeldAndKeepsTheEr
     EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE where EMAIL_ERROR > ''").toInt(), 4);
 
     services.database().execute("update MESSAGE_ACCOUNTS set ACCOUNT_SERVER_SMTP_PORT = :P", {{"P", sink.port()}});
+    // A failed message is not tried again until it is requeued.
+    run = VelMessaging().SendQueuedMessages({}, now);
+    EXPECT_EQ(run.Sent, 0);
+    EXPECT_EQ(run.Failed, 4);
+    EXPECT_TRUE(sink.messages().isEmpty());
+    services.database().execute("update MESSAGE_EMAIL_QUEUE set EMAIL_ERROR = null");
     run = VelMessaging().SendQueuedMessages({}, now);
     EXPECT_EQ(run.Sent, 4);
     EXPECT_EQ(run.Failed, 0);
@@ -235,6 +241,19 @@ TEST_F(Messaging, TheQueueSendsWhatIsDueLeavesWhatIsScheduledOrHeldAndKeepsTheEr
                           "on S.EMAIL_ID = A.EMAIL_ID")
                   .toInt(),
               2);
+
+    // A message without a subject or with an address that cannot be one is refused with its reason, never sent.
+    Transaction bad(VelDM->cnVel);
+    for (const auto& [subject, to] : {std::pair{"", "four@example.com"}, std::pair{"No address", "nobody"}})
+        bad.execute(SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, "
+                                     "ACCOUNT_ID) values (:S, :T, 'Body', :A)"),
+                    {{"S", subject}, {"T", to}, {"A", account}});
+    bad.commit();
+    run = VelMessaging().SendQueuedMessages({}, now);
+    EXPECT_EQ(run.Failed, 2);
+    EXPECT_THAT(rows("select EMAIL_TO, EMAIL_ERROR from MESSAGE_EMAIL_QUEUE where EMAIL_ERROR > '' order by EMAIL_ID"),
+                ElementsAre("four@example.com|The message does not have a subject.", "nobody|Invalid email address."));
+    EXPECT_EQ(sink.messages().size(), 4);
 }
 
 // Each row gets the template filled with its own values and, read while that row is current, its own attachment; a

@@ -351,6 +351,8 @@ std::vector<qint64> TVelMessagingSendMailForm::QueueMessages(const QDateTime& sc
     const TMustacheParser parser(FObjects);
     auto* item = dynamic_cast<TMustacheDataSetItem*>(FObjects.GetItemByName(FMasterDataSet));
     DataSet* master = item ? &item->GetDataSet() : nullptr;
+    // The outside mailer service is no account of the employee's: its messages go with none.
+    const Value account = cbAccount.value().isNull() ? Value() : Value::idOrNull(cbAccount.value().toInt64());
     std::vector<TComposedEmail> messages;
     std::vector<RowId> rowOf; // of each message, for the caller's queue and the attachments that read the row
     const auto fill = [&](const QStringList& addresses, RowId row) {
@@ -364,7 +366,7 @@ std::vector<qint64> TVelMessagingSendMailForm::QueueMessages(const QDateTime& sc
                                 .Body = filledBody,
                                 .Attachments = FAttachments,
                                 .IsHTML = IsHTML(),
-                                .AccountID = cbAccount.value(),
+                                .AccountID = account,
                                 .ScheduledFor = scheduled && scheduledFor.isValid() ? Value(scheduledFor) : Value()});
         }
     };

@@ -182,6 +182,34 @@ TEST_F(Compose, ClientsMailedWhileTheServerIsDownWaitWithTheirErrorAndGoOnceEach
     EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_SENT").toInt(), 3);
 }
 
+// With the outside mailer service on, a message may go by it without any account of the employee's: it waits in his
+// queue, with no account, for the service to send it.
+TEST_F(Compose, TheMailerServiceIsOfferedAsAnAccountAndLeavesTheMessageInTheQueue)
+{
+    MailSink sink;
+    services.database().execute("execute procedure UPDATE_MESSAGE_OPTIONS('General', 'UseMailerService', 1)");
+    VelMessaging().Options().RefreshOptions();
+    TMustacheObjectList objects;
+    {
+        TInstance<TVelMessagingSendMailForm> form("Report", objects, "client@example.com",
+                                                  std::vector<TOnDemandAttachment>{}, nullptr);
+        ui.show(form);
+        ASSERT_EQ(form.cbAccount.count(), 1);
+        EXPECT_EQ(form.cbAccount.itemText(0), "Messaging service");
+        EXPECT_TRUE(form.cbAccount.value().isNull()); // proposed only when chosen
+        form.cbAccount.setCurrentIndex(0);
+        ui.type(form, "edSubject", "By the service");
+        form.SetBody("Body");
+        ui.trigger(form, "acSend"); // no warning of a missing account, and nothing sent here
+    }
+    EXPECT_THAT(rows("select EMAIL_TO, iif(ACCOUNT_ID is null, 'none', ACCOUNT_ID), iif(EMAIL_ERROR is null, 0, 1) "
+                     "from MESSAGE_EMAIL_QUEUE"),
+                ElementsAre("client@example.com|none|0"));
+    EXPECT_TRUE(sink.messages().isEmpty());
+    services.database().execute("execute procedure UPDATE_MESSAGE_OPTIONS('General', 'UseMailerService', 0)");
+    VelMessaging().Options().RefreshOptions();
+}
+
 TEST_F(Compose, BadAddressesAndTemplatesQueueNothing)
 {
     addAccount(1);
