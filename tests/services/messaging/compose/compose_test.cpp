@@ -8,6 +8,7 @@
 #include "services/messaging/compose/message_editors.h"
 #include "services/messaging/compose/send_mail_form.h"
 #include "services/messaging/messages/safe_html_view.h"
+#include "services/messaging/messaging_options.h"
 #include "services/messaging/messaging_service.h"
 #include "services/messaging/queue_window/mail_queue_frame.h"
 #include "services/messaging/templates/template_check.h"
