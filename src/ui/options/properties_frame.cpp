@@ -37,6 +37,14 @@ Item TTemplatePropertiesFrame::Text(const QString& name, const QString& caption,
         [&setting](const Value& value) { setting = value.toString(); });
 }
 
+Item TTemplatePropertiesFrame::Secret(const QString& name, const QString& caption, QString& setting, int length)
+{
+    auto* editor = new LineEditor(Field{name, caption, FieldType::String, length});
+    editor->setEchoMode(QLineEdit::Password);
+    return Bind(
+        *editor, [&setting] { return Value(setting); }, [&setting](const Value& value) { setting = value.toString(); });
+}
+
 Rule TTemplatePropertiesFrame::Ticked(const QString& name)
 {
     return [this, name] {

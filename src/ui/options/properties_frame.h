@@ -30,6 +30,8 @@ protected:
 
     Item Check(const QString& name, const QString& caption, bool& setting);
     Item Text(const QString& name, const QString& caption, QString& setting, int length = 0);
+    /// A text that is a secret, such as a service key: typed and shown masked.
+    Item Secret(const QString& name, const QString& caption, QString& setting, int length = 0);
 
     /// One of the values of an enumeration or a flag, the texts standing for 0, 1 and so on.
     template <class T>
