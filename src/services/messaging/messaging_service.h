@@ -64,7 +64,8 @@ struct TSendOptions
 struct TQueueRun
 {
     int Sent = 0;
-    int Failed = 0;  ///< due messages of this run that stayed in the queue: refused now, or failed before and not requeued
+    /// Due messages of this run that stayed in the queue: refused now, or failed before and not requeued.
+    int Failed = 0;
     int Waiting = 0; ///< scheduled for later or held for manual sending, left alone
     QStringList Errors;
 };
