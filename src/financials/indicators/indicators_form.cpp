@@ -15,6 +15,12 @@ TAuditDataGlobalParametersFinancialIndicatorsForm::TAuditDataGlobalParametersFin
       FData(item.SharedDM())
 {
     FreeOnClose = true;
+}
+
+void TAuditDataGlobalParametersFinancialIndicatorsForm::AfterShowHook()
+{
+    // Computing both sets runs every indicator's program for six periods: the window stands first.
+    const DataGrid::Loading initial(dgInitialIndicators), final(dgFinalIndicators);
     FData->OpenDataSets();
 }
 
