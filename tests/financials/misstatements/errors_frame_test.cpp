@@ -177,6 +177,21 @@ TEST_F(ErrorsFrame, APaperWithoutErrorsWritesAnEmptyElementAndACompletedEngageme
     EXPECT_THAT(errorOf([&] { errorsOfB11().Save(); }), HasSubstr("The audit is completed"));
 }
 
+TEST_F(ErrorsFrame, TheGridsKeepWhatTheUserArrangesInThem)
+{
+    addAdjustment(0, true, 100);
+    {
+        TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+        ui.show(window);
+        window.fraErrors.dgAdjustments.column("REPORT_NAME").hidden();
+    }
+    errorsOfB11().Unload();
+    TInstance<TAuditDataErrorsForm> again(errorsOfB11());
+    ui.show(again);
+    EXPECT_FALSE(again.fraErrors.dgAdjustments.column("REPORT_NAME").isVisible());
+    EXPECT_TRUE(again.fraErrors.dgAdjustments.column("ADJUSTMENT_TYPE").isVisible());
+}
+
 TEST_F(ErrorsFrame, AOneColumnTrialBalanceShowsOnlyTheAdjustmentOfTheClosingBalance)
 {
     db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", {{"A", auditID}});
