@@ -198,7 +198,7 @@ Field TLedgerColumn::MakeField() const
     if (Money)
         field.money();
     if (Type == FieldType::String)
-        field.width(std::min(Size, 30));
+        field.width(std::clamp(Size, 8, 30));
     return field;
 }
 
