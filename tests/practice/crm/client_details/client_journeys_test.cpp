@@ -127,11 +127,23 @@ TEST(ClientJourneys, AnAddressFoundOnTheMapIsStoredWithTheClientAndShowsAsItsPin
                       {{"C", client}}),
               QStringList{"23.3219 42.6977"});
 
-    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    const std::vector<TMapPin> pins = ClientAddressPins(read, client);
-    ASSERT_EQ(pins.size(), 1u);
-    EXPECT_DOUBLE_EQ(pins[0].At.Lon, 23.3219);
-    EXPECT_DOUBLE_EQ(pins[0].At.Lat, 42.6977);
+    // The client's map tab shows the stored point as its one pin.
+    AuditApp->Get<ICRMContractorDetails>().ShowContractorDetails(client);
+    auto* details = TFormUtils::FindForm<TCRMContractorsFormDetails>();
+    ASSERT_NE(details, nullptr);
+    const QString name = reflect::className(typeid(TCRMContractorsFrameDetailsMap));
+    if (!details->DetailFrames.count(name))
+        app.ui.trigger(*details, "acDetail" + name);
+    app.ui.click(*details, "Details");
+    auto* tab = dynamic_cast<TCRMContractorsFrameDetailsMap*>(details->DetailFrames.at(name).data());
+    ASSERT_NE(tab, nullptr);
+    UiDriver::settle();
+    QStringList pins;
+    for (const TMapPin& pin : tab->MapFrame().Map().Pins())
+        if (pin.Visible)
+            pins << QString("%1 %2 %3").arg(pin.Text).arg(pin.At.Lon, 0, 'f', 4).arg(pin.At.Lat, 0, 'f', 4);
+    EXPECT_EQ(pins, QStringList{"Headquarters 23.3219 42.6977"});
+    UiDriver::screenshot(*details, "client_map");
 }
 
 } // namespace
