@@ -1,6 +1,7 @@
 #include "risk/register/risk_register.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
 #include "engagement/reports/audit_report_template.h"
 #include "platform/system/error.h"
@@ -179,6 +180,8 @@ void TAuditDataRiskRegister::SaveToAuditArchive(IAuditDataArchiveSettings& setti
 void RegisterRiskRegister()
 {
     RegisterEngagementPart<IAuditDataRiskRegister, TAuditDataRiskRegister>();
+    TAuditCopyOptions::RegisterOption("RARR", "TAuditCopyOptions",
+                                      QT_TRANSLATE_NOOP("TAuditCopyOptions", "Risks: Risk register"));
 }
 
 } // namespace quenley

@@ -232,5 +232,53 @@ TEST_F(RiskRegisterJourney, TheEngagementFileGetsTheRegisterAsThePdfItsViewerLin
     EXPECT_THAT(text.toStdString(), testing::HasSubstr("Unlikely Major 8 High"));
 }
 
+TEST_F(RiskRegisterJourney, ACopyWithTheRegisterTakesEveryRiskWithItsLinksUnderNewKeys)
+{
+    const Params on{{"A", firm.engagement}};
+    const qint64 risk = db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R9', 'Going concern', 'Debt', "
+                                  "4, 5, 2, 3, 1, 2, 1, 1, 0, 1, null, null)",
+                                  on)
+                            .toInt64();
+    const Params link{{"A", firm.engagement}, {"R", risk}};
+    db.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, :S, 1)",
+               {{"A", firm.engagement}, {"R", risk}, {"S", assertions[1]}});
+    db.execute("execute procedure UPDATE_AD_RISK_SFPITEM(:R, :A, :L, 1)",
+               {{"A", firm.engagement}, {"R", risk}, {"L", line}});
+    db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) select :R, min(ITEM_ID), :A "
+               "from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A",
+               link);
+    // Every column and link of each risk, without its key.
+    const auto described = [&](const Value& audit) {
+        return db.rows(
+            "select R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRIPTION, R.RISK_LIKELIHOOD, R.RISK_IMPACT, "
+            "R.RISK_LIKELIHOOD_CAI, R.RISK_IMPACT_CAI, R.RESIDUAL_RISK_LIKELIHOOD, R.RESIDUAL_RISK_IMPACT, "
+            "R.IS_SIGNIFICANT, R.IS_FRAUD_RISK, R.AFFECT_STATEMENTS, R.AFFECT_MATERIALITY, R.RISK_CATEGORY, R.RISK_TYPE, "
+            "(select list(ASSERTION_ID) from AD_RISK_ASSERTS L where L.RISK_ID = R.RISK_ID and L.AUDIT_ID = R.AUDIT_ID), "
+            "(select list(ACCOUNTITEM_ID) from AD_RISK_SFPITEMS L where L.RISK_ID = R.RISK_ID and L.AUDIT_ID = R.AUDIT_ID), "
+            "(select list(ITEM_ID) from AD_DOCUMENT_RISK_IDENTIFIED L where L.RISK_ID = R.RISK_ID "
+            "and L.AUDIT_ID = R.AUDIT_ID) "
+            "from AUDIT_RISK_REGISTER R where R.AUDIT_ID = :A order by R.RISK_NAME",
+            {{"A", audit}});
+    };
+    const auto copy = [&](const QString& options) {
+        return db.scalar("execute procedure COPY_AUDIT(:A, null, null, :O)", {{"A", firm.engagement}, {"O", options}});
+    };
+
+    const Value withRegister = copy("RARR;");
+    const QStringList original = described(firm.engagement);
+    ASSERT_EQ(original.size(), 3);
+    EXPECT_THAT(original.join('\n').toStdString(), testing::HasSubstr("R9|Going concern|Debt|4|5|2|3|1|2|1|1|0|1"));
+    EXPECT_EQ(described(withRegister), original);
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_RISK_REGISTER N join AUDIT_RISK_REGISTER O "
+                        "on O.RISK_NAME = N.RISK_NAME and O.AUDIT_ID = :A where N.AUDIT_ID = :C "
+                        "and N.RISK_ID <= (select max(RISK_ID) from AUDIT_RISK_REGISTER where AUDIT_ID = :A)",
+                        {{"A", firm.engagement}, {"C", withRegister}}),
+              0)
+        << "The copies have keys of their own";
+    EXPECT_EQ(db.scalar("select count(*) from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :C", {{"C", withRegister}}), 0);
+
+    EXPECT_TRUE(described(copy("PARMAT;")).isEmpty());
+}
+
 } // namespace
 } // namespace quenley::test
