@@ -42,6 +42,7 @@
 #include "practice/people/work_calendar/work_calendar.h"
 #include "risk/container/risks.h"
 #include "risk/register/risk_register.h"
+#include "risk/controls/control_actions.h"
 #include "services/dashboard/dashboard.h"
 #include "services/discussions/discussions.h"
 #include "services/import/data_import.h"
@@ -104,6 +105,7 @@ void RegisterModules()
     RegisterGlobalParameters();
     RegisterMisstatements();
     RegisterRiskRegister();
+    RegisterControlActions();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

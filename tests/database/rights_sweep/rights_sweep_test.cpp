@@ -136,7 +136,10 @@ const QStringList kWholeTrialBalance{
     // So do the statements computed from the trial balance.
     "GET_RD_*", "CALC_RD_*", "COPY_RD_*", "UPDATE_RD_*", "VIEW_RD_TB_* select", "VIEW_USER_RD_*",
     // So does the risk register, with the links of its risks.
-    "ADD_AUDIT_RISK_REGISTER", "UPDATE_AUDIT_RISK_REGISTER", "DELETE_AUDIT_RISK_REGISTER", "UPDATE_AD_RISK_*"};
+    "ADD_AUDIT_RISK_REGISTER", "UPDATE_AUDIT_RISK_REGISTER", "DELETE_AUDIT_RISK_REGISTER", "UPDATE_AD_RISK_*",
+    // So do the control activities that the team identified, and their links.
+    "ADD_AUDIT_CONTROL_ACTION", "UPDATE_AUDIT_CONTROL_ACTION", "DELETE_AUDIT_CONTROL_ACTION", "UPDATE_AD_CA_*",
+    "ADD_AD_RISK_CONTROL_ACTIONS", "UPDATE_AD_RISK_CONTROL_ACTIONS", "DELETE_AD_RISK_CONTROL_ACTIONS"};
 
 /// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
 /// his level on its papers: he completes and deletes it.

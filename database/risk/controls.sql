@@ -1,0 +1,345 @@
+-- What a control activity bears on, who wrote it and where it was found, and how the team changes it. The team reads
+-- the activities of an engagement; only a member with full access at its root changes them, while it is open.
+
+create exception ERRCONTROLACTIONNOTFOUND 'ControlActionNotFound';
+
+@rights none
+create table AD_CA_ASSERTS (
+    ACTION_ID    DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
+    AUDIT_ID     DOM_ID,
+    ASSERTION_ID DOM_ID,
+    primary key (AUDIT_ID, ACTION_ID, ASSERTION_ID),
+    foreign key (AUDIT_ID, ASSERTION_ID) references AS_AUDIT_RISK_ASSERTIONS on delete cascade
+);
+
+@rights none
+create table AD_CA_SFPITEMS (
+    ACTION_ID      DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
+    AUDIT_ID       DOM_ID,
+    ACCOUNTITEM_ID DOM_ID,
+    primary key (AUDIT_ID, ACTION_ID, ACCOUNTITEM_ID),
+    foreign key (AUDIT_ID, ACCOUNTITEM_ID) references AS_AUDIT_ACCOUNT_ITEMS on delete cascade
+);
+
+@rights none
+create table AD_CA_ISITEMS (
+    ACTION_ID        DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
+    AUDIT_ID         DOM_ID,
+    ACCOUNTISITEM_ID DOM_ID,
+    primary key (AUDIT_ID, ACTION_ID, ACCOUNTISITEM_ID),
+    foreign key (AUDIT_ID, ACCOUNTISITEM_ID) references AS_AUDIT_ACCOUNT_ISITEMS on delete cascade
+);
+
+-- The working papers in which an activity was identified.
+@rights none
+create table AD_DOCUMENT_CA_IDENTIFIED (
+    ACTION_ID DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
+    ITEM_ID   DOM_ID,
+    AUDIT_ID  DOM_ID,
+    primary key (AUDIT_ID, ACTION_ID, ITEM_ID),
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+@users_list_view(VIEW_USER_AD_CA_ASSERTS, AD_CA_ASSERTS)
+@users_list_view(VIEW_USER_AD_CA_SFPITEMS, AD_CA_SFPITEMS)
+@users_list_view(VIEW_USER_AD_CA_ISITEMS, AD_CA_ISITEMS)
+@users_list_view(VIEW_USER_AD_DOCUMENT_CA_IDENT, AD_DOCUMENT_CA_IDENTIFIED)
+
+-- The name the assessment's report and scripts know it by.
+@rights Audits read
+create view VIEW_CONTROL_ACTIONS_ASSESSMENT as
+select A.* from VIEW_AUDIT_CONTROL_ACTION_ASSE A;
+
+@rights Audits read
+create view VIEW_USER_CA_ASSERTIONS as
+select L.ACTION_ID, L.AUDIT_ID, L.ASSERTION_ID, A.ASSERTION_CODE, A.ASSERTION_NAME
+from AD_CA_ASSERTS L
+join AS_AUDIT_RISK_ASSERTIONS A on A.AUDIT_ID = L.AUDIT_ID and A.ASSERTION_ID = L.ASSERTION_ID
+where @is_team_member(L.AUDIT_ID);
+
+@macro ca_lines_view(VIEW, TABLE, COLUMN, LINES)
+@rights Audits read
+create view ${VIEW} as
+select L.ACTION_ID, L.AUDIT_ID, L.${COLUMN} as ACCOUNTITEM_ID, S.ITEM_SHIF, S.ITEM_NAME
+from ${TABLE} L
+join ${LINES} S on S.AUDIT_ID = L.AUDIT_ID and S.ITEM_ID = L.${COLUMN}
+where @is_team_member(L.AUDIT_ID);
+@end
+
+@ca_lines_view(VIEW_USER_RD_CA_SFPITEMS, AD_CA_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS)
+@ca_lines_view(VIEW_USER_RD_CA_ISITEMS, AD_CA_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS)
+
+-- The risks an activity mitigates. A risk that is not rated yet has no score and is not listed.
+@rights Audits read
+create view VIEW_USER_CONTROL_ACTION_RISKS as
+select L.ACTION_ID, L.AUDIT_ID, R.RISK_ID, R.RISK_NAME, R.RISK_LIKELIHOOD, R.RISK_IMPACT, R.RISK_DESCRIPTION,
+    R.RISK_SCORE, R.IS_FRAUD_RISK, R.AFFECT_STATEMENTS, R.AFFECT_MATERIALITY, R.IS_SIGNIFICANT
+from AD_RISK_CONTROL_ACTIONS L
+join AUDIT_RISK_REGISTER R on R.RISK_ID = L.RISK_ID and R.AUDIT_ID = L.AUDIT_ID
+where @is_team_member(L.AUDIT_ID) and R.RISK_SCORE between 1 and 25;
+
+-- The papers in which each activity was identified, with what the lists show of them.
+@rights Audits read
+create view VIEW_USER_AUDIT_STEP_ITEMS_CA as
+select L.ACTION_ID, L.AUDIT_ID, I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE,
+    I.DOCUMENT_NUMBER, I.ITEM_ACTIVE, I.ACT_IS_ACTIVE
+from AD_DOCUMENT_CA_IDENTIFIED L
+join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.AUDIT_ID = L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID
+where I.ACTUAL_ACCESS_LEVEL > 1;
+
+-- The activities identified in a paper, with the paper's ID.
+@rights Audits read
+create view VIEW_USER_AUDIT_STEPITEM_CA as
+select L.ITEM_ID, A.*
+from AD_DOCUMENT_CA_IDENTIFIED L
+join AUDIT_CONTROL_ACTIONS A on A.ACTION_ID = L.ACTION_ID and A.AUDIT_ID = L.AUDIT_ID
+where @is_team_member(L.AUDIT_ID);
+
+-- Each activity once that was identified in a paper of the section or of a section below it.
+@rights Audits read
+create procedure GET_USER_STEP_CONTROL_ACTIONS (STEP_ID DOM_ID, AUDIT_ID DOM_ID)
+returns (ACTION_ID DOM_ID, AUDIT_ID_OUT DOM_ID, ACTION_NAME varchar(1024), ACTION_DESCRIPTION varchar(4096),
+    ACTION_CONTROL_COMPONENT smallint, ACTION_TYPE smallint, AFFECT_STATEMENTS smallint, AFFECTS_IMPACT smallint,
+    AFFECTS_LIKELIHOOD smallint)
+as
+begin
+    if (not @is_team_member(:AUDIT_ID)) then
+        exit;
+    for select A.ACTION_ID, A.AUDIT_ID, A.ACTION_NAME, A.ACTION_DESCRIPTION, A.ACTION_CONTROL_COMPONENT, A.ACTION_TYPE,
+            A.AFFECT_STATEMENTS, A.AFFECTS_IMPACT, A.AFFECTS_LIKELIHOOD
+        from AUDIT_CONTROL_ACTIONS A
+        where A.AUDIT_ID = :AUDIT_ID and exists (select 1 from AD_DOCUMENT_CA_IDENTIFIED L
+            join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID
+            join AS_AUDIT_STEP_LINKS S on S.AUDIT_ID = I.AUDIT_ID and S.ID_FROM = I.STEP_ID
+            where L.AUDIT_ID = A.AUDIT_ID and L.ACTION_ID = A.ACTION_ID and S.ID_TO = :STEP_ID)
+        order by A.ACTION_NAME
+        into :ACTION_ID, :AUDIT_ID_OUT, :ACTION_NAME, :ACTION_DESCRIPTION, :ACTION_CONTROL_COMPONENT, :ACTION_TYPE,
+            :AFFECT_STATEMENTS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD do
+        suspend;
+end
+
+-- Raised unless the current employee may change the engagement's control activities now.
+@rights all
+create procedure CHECK_CAN_CHANGE_CONTROLS (AUDIT_ID DOM_ID)
+as
+begin
+    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- Raised unless the activity is one of the engagement's; a link to one that was deleted meanwhile is refused by name.
+@rights none
+create procedure CHECK_CONTROL_OF_AUDIT (ACTION_ID DOM_ID, AUDIT_ID DOM_ID)
+as
+begin
+    if (not exists (select 1 from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID)) then
+        exception ERRCONTROLACTIONNOTFOUND;
+end
+
+@macro control_arguments()
+ACTION_NAME varchar(1024), ACTION_DESCRIPTION varchar(4096) = null, ACTION_CONTROL_COMPONENT smallint = 0,
+ACTION_TYPE smallint = 0, AFFECT_STATEMENTS smallint = 0, ACTION_CODE DOM_CODE = null, ACTION_COMPONENT DOM_ID = null,
+ACTION_PRINCIPLE DOM_ID = null, ACTION_FOCUS DOM_ID = null, AFFECTS_IMPACT smallint = 0, AFFECTS_LIKELIHOOD smallint = 0
+@end
+
+@macro control_values()
+:ACTION_CODE, :ACTION_NAME, :ACTION_DESCRIPTION, coalesce(:ACTION_CONTROL_COMPONENT, 0), coalesce(:ACTION_TYPE, 0),
+coalesce(:AFFECT_STATEMENTS, 0), coalesce(:AFFECTS_IMPACT, 0), coalesce(:AFFECTS_LIKELIHOOD, 0), :ACTION_COMPONENT,
+:ACTION_PRINCIPLE, :ACTION_FOCUS
+@end
+
+-- The key that the program drew from GEN_AUDIT_CONTROL_ACTIONS_ID, or a new one when it sends none.
+@rights Audits
+create procedure ADD_AUDIT_CONTROL_ACTION (ACTION_ID DOM_ID, AUDIT_ID DOM_ID, @control_arguments())
+returns (NEW_ACTION_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+    insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, @control_columns())
+    values (:ACTION_ID, :AUDIT_ID, @control_values())
+    returning ACTION_ID into :NEW_ACTION_ID;
+    suspend;
+end
+
+@rights Audits
+create procedure UPDATE_AUDIT_CONTROL_ACTION (ACTION_ID DOM_ID, @control_arguments())
+as
+declare AUDIT_ID DOM_ID;
+begin
+    for select AUDIT_ID from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID into :AUDIT_ID do
+    begin
+        execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+        update AUDIT_CONTROL_ACTIONS set ACTION_CODE = :ACTION_CODE, ACTION_NAME = :ACTION_NAME,
+            ACTION_DESCRIPTION = :ACTION_DESCRIPTION,
+            ACTION_CONTROL_COMPONENT = coalesce(:ACTION_CONTROL_COMPONENT, 0), ACTION_TYPE = coalesce(:ACTION_TYPE, 0),
+            AFFECT_STATEMENTS = coalesce(:AFFECT_STATEMENTS, 0), AFFECTS_IMPACT = coalesce(:AFFECTS_IMPACT, 0),
+            AFFECTS_LIKELIHOOD = coalesce(:AFFECTS_LIKELIHOOD, 0), ACTION_COMPONENT = :ACTION_COMPONENT,
+            ACTION_PRINCIPLE = :ACTION_PRINCIPLE, ACTION_FOCUS = :ACTION_FOCUS
+        where ACTION_ID = :ACTION_ID;
+    end
+end
+
+-- An activity found in a paper: it is stored with everything entered for it, its code and framework included, and
+-- with the paper that found it, which the member must be allowed to change.
+@rights Audits
+create procedure ADD_AD_STEPITEM_CA_IDENTIFY (ACTION_ID DOM_ID, AUDIT_ID DOM_ID, ITEM_ID DOM_ID, @control_arguments())
+returns (NEW_ACTION_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+    execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
+    insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, @control_columns())
+    values (:ACTION_ID, :AUDIT_ID, @control_values())
+    returning ACTION_ID into :NEW_ACTION_ID;
+    insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:NEW_ACTION_ID, :ITEM_ID, :AUDIT_ID);
+    suspend;
+end
+
+-- Its links, assessment, tests and identifications go with it. An unknown key does nothing.
+@rights Audits
+create procedure DELETE_AUDIT_CONTROL_ACTION (ACTION_ID DOM_ID)
+as
+declare AUDIT_ID DOM_ID;
+begin
+    for select AUDIT_ID from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID into :AUDIT_ID do
+    begin
+        execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+        delete from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID;
+    end
+end
+
+-- A ticked link is stored once; an unticked one is removed.
+@macro ca_link_update(RIGHTS, NAME, TABLE, COLUMN, FIRST, SECOND, FLAG)
+@rights ${RIGHTS}
+create procedure ${NAME} (${FIRST} DOM_ID, ${SECOND} DOM_ID, ${COLUMN} DOM_ID, ${FLAG} smallint)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+    execute procedure CHECK_CONTROL_OF_AUDIT(ACTION_ID, AUDIT_ID);
+    if (${FLAG} = 1) then
+        update or insert into ${TABLE} (ACTION_ID, AUDIT_ID, ${COLUMN}) values (:ACTION_ID, :AUDIT_ID, :${COLUMN})
+        matching (AUDIT_ID, ACTION_ID, ${COLUMN});
+    else
+        delete from ${TABLE} where AUDIT_ID = :AUDIT_ID and ACTION_ID = :ACTION_ID and ${COLUMN} = :${COLUMN};
+end
+@end
+
+@ca_link_update(Audits, UPDATE_AD_CA_ASSERTS, AD_CA_ASSERTS, ASSERTION_ID, ACTION_ID, AUDIT_ID, ASSERTION_SELECTED)
+@ca_link_update(none, UPDATE_AD_CA_SFPITEM_LINK, AD_CA_SFPITEMS, ACCOUNTITEM_ID, AUDIT_ID, ACTION_ID, ITEM_SELECTED)
+@ca_link_update(none, UPDATE_AD_CA_ISITEM_LINK, AD_CA_ISITEMS, ACCOUNTISITEM_ID, AUDIT_ID, ACTION_ID, ITEM_SELECTED)
+
+-- The statement lines by the names the editor sends them with.
+@rights Audits
+create procedure UPDATE_AD_CA_SFPITEM (AUDIT_ID DOM_ID, ACTION_ID DOM_ID, ITEM_ID DOM_ID, ITEM_SELECTED smallint)
+as
+begin
+    execute procedure UPDATE_AD_CA_SFPITEM_LINK(AUDIT_ID, ACTION_ID, ITEM_ID, ITEM_SELECTED);
+end
+
+@rights Audits
+create procedure UPDATE_AD_CA_ISITEM (AUDIT_ID DOM_ID, ACTION_ID DOM_ID, ITEM_ID DOM_ID, ITEM_SELECTED smallint)
+as
+begin
+    execute procedure UPDATE_AD_CA_ISITEM_LINK(AUDIT_ID, ACTION_ID, ITEM_ID, ITEM_SELECTED);
+end
+
+-- Raised unless both ends of a risk's link to an activity are of the engagement.
+@rights none
+create procedure CHECK_RISK_CONTROL_LINK (RISK_ID DOM_ID, ACTION_ID DOM_ID, AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+    execute procedure CHECK_CONTROL_OF_AUDIT(ACTION_ID, AUDIT_ID);
+    if (not exists (select 1 from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID)) then
+        exception ERRINCORRECTOPERATION;
+end
+
+@rights Audits
+create procedure ADD_AD_RISK_CONTROL_ACTIONS (RISK_ID DOM_ID, ACTION_ID DOM_ID, AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_RISK_CONTROL_LINK(RISK_ID, ACTION_ID, AUDIT_ID);
+    update or insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID) values (:RISK_ID, :ACTION_ID, :AUDIT_ID)
+    matching (RISK_ID, ACTION_ID, AUDIT_ID);
+end
+
+@rights Audits
+create procedure DELETE_AD_RISK_CONTROL_ACTIONS (RISK_ID DOM_ID, ACTION_ID DOM_ID, AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+    delete from AD_RISK_CONTROL_ACTIONS where RISK_ID = :RISK_ID and ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID;
+end
+
+-- A link whose risk or activity was changed: the link that it was is replaced by the one it is now.
+@rights Audits
+create procedure UPDATE_AD_RISK_CONTROL_ACTIONS (RISK_ID DOM_ID, ACTION_ID DOM_ID, AUDIT_ID DOM_ID,
+    OLD_RISK_ID DOM_ID = null, OLD_ACTION_ID DOM_ID = null)
+as
+begin
+    execute procedure CHECK_RISK_CONTROL_LINK(RISK_ID, ACTION_ID, AUDIT_ID);
+    if (OLD_RISK_ID is not null or OLD_ACTION_ID is not null) then
+        delete from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :AUDIT_ID
+            and RISK_ID = coalesce(:OLD_RISK_ID, :RISK_ID) and ACTION_ID = coalesce(:OLD_ACTION_ID, :ACTION_ID);
+    update or insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID) values (:RISK_ID, :ACTION_ID, :AUDIT_ID)
+    matching (RISK_ID, ACTION_ID, AUDIT_ID);
+end
+
+-- While an engagement is copied, the copy's key for each of its activities. The risk register's copy runs before and
+-- fills GTT_COPIED_AUDIT_RISKS; the links follow when both were copied.
+@rights none
+create global temporary table GTT_COPIED_CONTROLS (
+    OLD_ACTION_ID DOM_ID primary key,
+    NEW_ACTION_ID DOM_ID
+) on commit delete rows;
+
+-- With "RACA;" every control activity with what it bears on, its assessment and tests; its papers, lines and
+-- assertions as far as the copy has them; with "RARR;" too, its links to the copied risks.
+@rights none
+create procedure COPY_AUDIT_CONTROL_ACTIONS (@copy_step_arguments())
+as
+begin
+    delete from GTT_COPIED_CONTROLS;
+    if (HAS_COPY_OPTION(OPTIONS, 'RACA') = 0) then
+        exit;
+    insert into GTT_COPIED_CONTROLS (OLD_ACTION_ID, NEW_ACTION_ID)
+    select ACTION_ID, next value for GEN_AUDIT_CONTROL_ACTIONS_ID from AUDIT_CONTROL_ACTIONS
+    where AUDIT_ID = :OLD_AUDIT_ID;
+
+    insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, @control_columns())
+    select C.NEW_ACTION_ID, :NEW_AUDIT_ID, @control_columns()
+    from GTT_COPIED_CONTROLS C join AUDIT_CONTROL_ACTIONS on ACTION_ID = C.OLD_ACTION_ID;
+
+    insert into AUDIT_CONTROL_ACTIONS_ASSESS (ACTION_ID, AUDIT_ID, @control_answers(), IS_APPROPRIATELY_PLANNED_BD,
+        IS_PERSON_SUITABLE_BD, IS_EMBEDDED_BD, IS_PERFORMED_IN_SERIES_BD, IS_EFFECTIVE_BD, TEST_CONTROL)
+    select C.NEW_ACTION_ID, :NEW_AUDIT_ID, @control_answers(), IS_APPROPRIATELY_PLANNED_BD, IS_PERSON_SUITABLE_BD,
+        IS_EMBEDDED_BD, IS_PERFORMED_IN_SERIES_BD, IS_EFFECTIVE_BD, TEST_CONTROL
+    from GTT_COPIED_CONTROLS C join AUDIT_CONTROL_ACTIONS_ASSESS S on S.ACTION_ID = C.OLD_ACTION_ID
+    where S.AUDIT_ID = :OLD_AUDIT_ID;
+
+    @copy_control_links(AD_CA_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS, ASSERTION_ID)
+    @copy_control_links(AD_CA_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ITEM_ID)
+    @copy_control_links(AD_CA_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS, ITEM_ID)
+    @copy_control_links(AD_DOCUMENT_CA_IDENTIFIED, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
+    @copy_control_links(AD_CA_CONTROL_TESTS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
+
+    if (HAS_COPY_OPTION(OPTIONS, 'RARR') = 1) then
+        insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID)
+        select R.NEW_RISK_ID, C.NEW_ACTION_ID, :NEW_AUDIT_ID
+        from AD_RISK_CONTROL_ACTIONS L
+        join GTT_COPIED_CONTROLS C on C.OLD_ACTION_ID = L.ACTION_ID
+        join GTT_COPIED_AUDIT_RISKS R on R.OLD_RISK_ID = L.RISK_ID
+        where L.AUDIT_ID = :OLD_AUDIT_ID;
+end
+
+-- The links of the copied activities whose target the copy has.
+@macro copy_control_links(TABLE, COLUMN, TARGET, TARGET_KEY)
+    insert into ${TABLE} (ACTION_ID, AUDIT_ID, ${COLUMN})
+    select C.NEW_ACTION_ID, :NEW_AUDIT_ID, L.${COLUMN}
+    from ${TABLE} L join GTT_COPIED_CONTROLS C on C.OLD_ACTION_ID = L.ACTION_ID
+    where L.AUDIT_ID = :OLD_AUDIT_ID
+        and exists (select 1 from ${TARGET} T where T.AUDIT_ID = :NEW_AUDIT_ID and T.${TARGET_KEY} = L.${COLUMN});
+@end

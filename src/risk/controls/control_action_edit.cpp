@@ -1,0 +1,244 @@
+#include "risk/controls/control_action_edit.h"
+
+#include "core/modules/engagement.h"
+#include "core/types/captions.h"
+#include "platform/grid/grid.h"
+
+namespace quenley {
+namespace {
+
+const Sql kNewID{"select gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 1) from RDB$DATABASE"};
+const Sql kActivity{
+    "select ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME, ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, "
+    "ACTION_TYPE, AFFECT_STATEMENTS, AFFECTS_IMPACT, AFFECTS_LIKELIHOOD, ACTION_COMPONENT, "
+    "ACTION_PRINCIPLE, ACTION_FOCUS from VIEW_USER_CONTROL_ACTIONS "
+    "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kAddActivity{
+    "execute procedure ADD_AUDIT_CONTROL_ACTION(:ACTION_ID, :AUDIT_ID, :ACTION_NAME, :ACTION_DESCRIPTION, "
+    ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :ACTION_CODE, :ACTION_COMPONENT, :ACTION_PRINCIPLE, "
+    ":ACTION_FOCUS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD)"};
+const Sql kAddActivityInItem{
+    "execute procedure ADD_AD_STEPITEM_CA_IDENTIFY(:ACTION_ID, :AUDIT_ID, :ITEM_ID, :ACTION_NAME, :ACTION_DESCRIPTION, "
+    ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :ACTION_CODE, :ACTION_COMPONENT, :ACTION_PRINCIPLE, "
+    ":ACTION_FOCUS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD)"};
+const Sql kUpdateActivity{
+    "execute procedure UPDATE_AUDIT_CONTROL_ACTION(:ACTION_ID, :ACTION_NAME, :ACTION_DESCRIPTION, "
+    ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :ACTION_CODE, :ACTION_COMPONENT, :ACTION_PRINCIPLE, "
+    ":ACTION_FOCUS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD)"};
+const Sql kAssertions{
+    "select A.ASSERTION_ID, A.ASSERTION_CODE, A.ASSERTION_NAME, iif(L.ASSERTION_ID is null, 0, 1) as ASSERTION_SELECTED "
+    "from TM_AUDIT_RISK_ASSERTIONS A left join VIEW_USER_AD_CA_ASSERTS L on L.AUDIT_ID = A.AUDIT_ID "
+    "and L.ASSERTION_ID = A.ASSERTION_ID and L.ACTION_ID = :ACTION_ID "
+    "where A.AUDIT_ID = :AUDIT_ID order by A.ASSERTION_CODE, A.ASSERTION_NAME"};
+const Sql kStoreAssertion{
+    "execute procedure UPDATE_AD_CA_ASSERTS(:ACTION_ID, :AUDIT_ID, :ASSERTION_ID, :ASSERTION_SELECTED)"};
+const Sql kSFPItems{"select S.ITEM_ID, S.ITEM_NO, S.ITEM_SHIF as ITEM_CODE, S.ITEM_NAME, S.PARENT_ID, "
+                    "iif(L.ACCOUNTITEM_ID is null, 0, 1) as ITEM_SELECTED from VIEW_USER_AUDIT_SFP_ITEMS S "
+                    "left join VIEW_USER_AD_CA_SFPITEMS L on L.AUDIT_ID = S.AUDIT_ID and L.ACCOUNTITEM_ID = S.ITEM_ID "
+                    "and L.ACTION_ID = :ACTION_ID where S.AUDIT_ID = :AUDIT_ID order by S.ITEM_NO, S.ITEM_SHIF, "
+                    "S.ITEM_NAME"};
+const Sql kStoreSFPItem{"execute procedure UPDATE_AD_CA_SFPITEM(:AUDIT_ID, :ACTION_ID, :ITEM_ID, :ITEM_SELECTED)"};
+const Sql kISItems{"select S.ITEM_ID, S.ITEM_NO, S.ITEM_SHIF as ITEM_CODE, S.ITEM_NAME, S.PARENT_ID, "
+                   "iif(L.ACCOUNTISITEM_ID is null, 0, 1) as ITEM_SELECTED from VIEW_USER_AUDIT_IS_ITEMS S "
+                   "left join VIEW_USER_AD_CA_ISITEMS L on L.AUDIT_ID = S.AUDIT_ID and L.ACCOUNTISITEM_ID = S.ITEM_ID "
+                   "and L.ACTION_ID = :ACTION_ID where S.AUDIT_ID = :AUDIT_ID order by S.ITEM_NO, S.ITEM_SHIF, "
+                   "S.ITEM_NAME"};
+const Sql kStoreISItem{"execute procedure UPDATE_AD_CA_ISITEM(:AUDIT_ID, :ACTION_ID, :ITEM_ID, :ITEM_SELECTED)"};
+const Sql kRiskLinks{"select RISK_ID, ACTION_ID, AUDIT_ID from VIEW_USER_RISK_CONTROL_ACTIONS "
+                     "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kAddRiskLink{"execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID)"};
+const Sql kReplaceRiskLink{
+    "execute procedure UPDATE_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID, :OLD_RISK_ID, :OLD_ACTION_ID)"};
+const Sql kDeleteRiskLink{"execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID)"};
+const Sql kRisksList{"select RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, RISK_SCORE, IS_SIGNIFICANT "
+                     "from VIEW_RISK_REGISTER where AUDIT_ID = :AUDIT_ID order by RISK_NAME"};
+const Sql kComponents{"select COMPONENT_ID, COMPONENT_CODE, COMPONENT_NAME from VIEW_CONTROL_COMPONENTS "
+                      "order by COMPONENT_NAME"};
+const Sql kPrinciples{"select PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME from VIEW_CONTROL_PRINCIPLES "
+                      "order by PRINCIPLE_NAME"};
+const Sql kFocusses{
+    "select FOCUS_ID, PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME from VIEW_CONTROL_FOCUS order by FOCUS_NAME"};
+
+std::vector<Choice> Numbered(const QStringList& captions)
+{
+    std::vector<Choice> choices;
+    for (int code = 0; code < captions.size(); ++code)
+        choices.push_back({code, captions[code]});
+    return choices;
+}
+
+} // namespace
+
+TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAuditDataMethod& engagement,
+                                                                           qint64 actionID, bool readOnly,
+                                                                           qint64 itemID)
+    : TTemplateDBSDILayoutControlForm({.Caption = readOnly       ? tr("Control activity details")
+                                                  : actionID < 1 ? tr("Add control activity")
+                                                                 : tr("Edit control activity"),
+                                       .Icon = "permissions",
+                                       .HelpContext = 202201,
+                                       .Size = {110, 40}}),
+      FEngagement(engagement),
+      FAuditID(engagement.AuditID()),
+      FActionID(actionID),
+      FItemID(itemID),
+      FIsNew(actionID < 1)
+{
+    ReadOnly = readOnly || engagement.Completed();
+
+    qryRisksList.define({.select = kRisksList},
+                        {Field{"RISK_ID"}.hidden(), Field{"RISK_NAME", tr("Risk")},
+                         Field{"RISK_LIKELIHOOD", tr("Likelihood")}, Field{"RISK_IMPACT", tr("Impact")},
+                         Field{"RISK_SCORE", tr("Score")}, Field{"IS_SIGNIFICANT", tr("Significant")}});
+    qryComponents.define({.select = kComponents});
+    qryPrinciples.define({.select = kPrinciples});
+    qryFocusses.define({.select = kFocusses});
+    for (DataSet* list : {&qryRisksList, &qryComponents, &qryPrinciples, &qryFocusses})
+        list->setReadOnly(true);
+
+    qryControlActivity.define(
+        {.select = kActivity,
+         .write =
+             [this](const Change& change) {
+                 Params values = change.row.record();
+                 values.set("ACTION_ID", FActionID);
+                 values.set("AUDIT_ID", FAuditID);
+                 if (change.kind == ChangeKind::Insert) {
+                     values.set("ITEM_ID", FItemID);
+                     IBTransaction.execute(FItemID > 0 ? kAddActivityInItem : kAddActivity, values);
+                 } else if (change.kind == ChangeKind::Update) {
+                     IBTransaction.execute(kUpdateActivity, values);
+                 }
+             },
+         .cached = true},
+        {Field{"ACTION_ID"}.hidden(), Field{"AUDIT_ID"}.hidden(), Field{"ACTION_CODE", tr("Code")},
+         Field{"ACTION_NAME", tr("Control activity")}.required(), Field{"ACTION_DESCRIPTION", tr("Description")},
+         Field{"ACTION_CONTROL_COMPONENT", tr("Control component")}
+             .choices(Numbered(TCaptions::Of(TControlComponent(0)).Captions))
+             .required()
+             .initially(0),
+         Field{"ACTION_TYPE", tr("Control type")}
+             .choices(Numbered(TCaptions::Of(cotNone).Captions))
+             .required()
+             .initially(0),
+         Field{"AFFECT_STATEMENTS", tr("Affect statements")}.boolean().initially(0),
+         Field{"AFFECTS_IMPACT", tr("Affects impact")}.boolean().initially(0),
+         Field{"AFFECTS_LIKELIHOOD", tr("Affects likelihood")}.boolean().initially(0),
+         Field{"ACTION_COMPONENT", tr("Component")}.lookup(qryComponents, "COMPONENT_ID", "COMPONENT_NAME"),
+         Field{"ACTION_PRINCIPLE", tr("Principle")}.lookup(qryPrinciples, "PRINCIPLE_ID", "PRINCIPLE_NAME"),
+         Field{"ACTION_FOCUS", tr("Focus")}.lookup(qryFocusses, "FOCUS_ID", "FOCUS_NAME")});
+
+    qryAssertions.define({.select = kAssertions,
+                          .write =
+                              [this](const Change& change) {
+                                  if (change.kind != ChangeKind::Update)
+                                      return;
+                                  Params values = change.row.record();
+                                  values.set("ACTION_ID", FActionID);
+                                  values.set("AUDIT_ID", FAuditID);
+                                  IBTransaction.execute(kStoreAssertion, values);
+                              },
+                          .cached = true},
+                         {Field{"ASSERTION_ID"}.hidden(), Field{"ASSERTION_CODE", tr("Code")}.readOnly(),
+                          Field{"ASSERTION_NAME", tr("Name")}.readOnly(),
+                          Field{"ASSERTION_SELECTED", tr("[ ]")}.boolean()});
+    DefineLines(qrySFPItems, kSFPItems, kStoreSFPItem);
+    DefineLines(qryISItems, kISItems, kStoreISItem);
+
+    qryRisks.define({.select = kRiskLinks,
+                     .write =
+                         [this](const Change& change) {
+                             Params values = change.row.record();
+                             values.set("ACTION_ID", FActionID);
+                             values.set("AUDIT_ID", FAuditID);
+                             if (change.kind == ChangeKind::Insert) {
+                                 IBTransaction.execute(kAddRiskLink, values);
+                             } else if (change.kind == ChangeKind::Update) {
+                                 // A link whose risk was changed is replaced, not left as it was.
+                                 values.set("OLD_RISK_ID", change.row.oldValue("RISK_ID"));
+                                 values.set("OLD_ACTION_ID", FActionID);
+                                 IBTransaction.execute(kReplaceRiskLink, values);
+                             } else {
+                                 values.set("RISK_ID", change.row.oldValue("RISK_ID"));
+                                 IBTransaction.execute(kDeleteRiskLink, values);
+                             }
+                         },
+                     .cached = true},
+                    {Field{"RISK_ID", tr("Risk")}.required().lookup(qryRisksList, "RISK_ID", "RISK_NAME"),
+                     Field{"ACTION_ID"}.hidden(), Field{"AUDIT_ID"}.hidden()});
+    qryRisks.newRow.add([this] {
+        qryRisks.set("ACTION_ID", FActionID);
+        qryRisks.set("AUDIT_ID", FAuditID);
+    });
+    if (ReadOnly)
+        for (DataSet* edited : {&qryControlActivity, &qryAssertions, &qrySFPItems, &qryISItems, &qryRisks})
+            edited->setReadOnly(true);
+}
+
+void TAuditDataRiskControlActionsEditForm::DefineLines(DataSet& lines, const Sql& select, const Sql& store)
+{
+    lines.define({.select = select,
+                  .write =
+                      [this, &store](const Change& change) {
+                          if (change.kind != ChangeKind::Update)
+                              return;
+                          Params values = change.row.record();
+                          values.set("ACTION_ID", FActionID);
+                          values.set("AUDIT_ID", FAuditID);
+                          IBTransaction.execute(store, values);
+                      },
+                  .cached = true},
+                 {Field{"ITEM_ID"}.hidden(), Field{"ITEM_NO", tr("No.")}.readOnly().hidden(),
+                  Field{"ITEM_CODE", tr("Code")}.readOnly(), Field{"ITEM_NAME", tr("Name")}.readOnly(),
+                  Field{"PARENT_ID"}.hidden(), Field{"ITEM_SELECTED", tr("[ ]")}.boolean()});
+    lines.setTree("ITEM_ID", "PARENT_ID");
+}
+
+void TAuditDataRiskControlActionsEditForm::BeforeOpenDatasets()
+{
+    TTemplateDBSDILayoutControlForm::BeforeOpenDatasets();
+    if (FIsNew && FActionID < 1)
+        FActionID = IBTransaction.scalar(kNewID).toInt64();
+    for (DataSet* each : {&qryRisksList, &qryControlActivity, &qryAssertions, &qrySFPItems, &qryISItems, &qryRisks})
+        each->setParam("AUDIT_ID", FAuditID);
+    for (DataSet* each : {&qryControlActivity, &qryAssertions, &qrySFPItems, &qryISItems, &qryRisks})
+        each->setParam("ACTION_ID", FActionID);
+}
+
+void TAuditDataRiskControlActionsEditForm::AfterOpenDatasets()
+{
+    TTemplateDBSDILayoutControlForm::AfterOpenDatasets();
+    if (qryControlActivity.isEmpty() && !ReadOnly) {
+        // Left in its edit until Save, which refuses it while its name is empty.
+        qryControlActivity.append();
+        qryControlActivity.set("ACTION_ID", FActionID);
+        qryControlActivity.set("AUDIT_ID", FAuditID);
+    }
+}
+
+Layout TAuditDataRiskControlActionsEditForm::BuildLayout()
+{
+    const auto lines = [](const char* name, DataSet& data) {
+        return Grid{name, data}.updateOnly().expanded().columns(
+            {GridColumn{"ITEM_NAME"}.stretch(), "ITEM_CODE", GridColumn{"ITEM_SELECTED"}.width(4)});
+    };
+    return Column{
+        Column{"ACTION_CODE", "ACTION_NAME",
+               Tabs{Page{tr("General"), Column{"ACTION_CONTROL_COMPONENT", "ACTION_TYPE", "AFFECTS_LIKELIHOOD",
+                                               "AFFECTS_IMPACT", "AFFECT_STATEMENTS"}},
+                    Page{tr("Extended"), Column{"ACTION_COMPONENT", "ACTION_PRINCIPLE", "ACTION_FOCUS"}}},
+               "ACTION_DESCRIPTION"}
+            .of(qryControlActivity),
+        Tabs{Page{tr("Details"),
+                  Splitter{
+                      Group{tr("Management assertions"), Grid{"grAssertions", qryAssertions}.updateOnly().columns(
+                                                             {"ASSERTION_CODE", GridColumn{"ASSERTION_NAME"}.stretch(),
+                                                              GridColumn{"ASSERTION_SELECTED"}.width(4)})},
+                      Tabs{Page{tr("Statement of financial position items"), lines("grSFPItems", qrySFPItems)},
+                           Page{tr("Income statement items"), lines("grISItems", qryISItems)}}}},
+             Page{tr("Risks"), Grid{"grRisks", qryRisks}.navigator().columns({GridColumn{"RISK_ID"}.stretch()})}}
+            .named("lgDetails"),
+        SaveCancelButtons()};
+}
+
+} // namespace quenley

@@ -1,0 +1,79 @@
+#include "risk/controls/control_actions.h"
+
+#include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
+#include "core/modules/audit_copy_options.h"
+#include "risk/controls/control_action_edit.h"
+#include "risk/controls/control_actions_form.h"
+#include "ui/templates/base/form_utils.h"
+
+namespace quenley {
+namespace {
+
+const Sql kDelete{"execute procedure DELETE_AUDIT_CONTROL_ACTION(:ACTION_ID)"};
+
+} // namespace
+
+TAuditDataControlActions::~TAuditDataControlActions()
+{
+    // The window refers to the engagement, which goes next.
+    delete FEditForm.data();
+}
+
+void TAuditDataControlActions::Edit()
+{
+    if (!FEditForm)
+        FEditForm = &TFormUtils::CreateForm<TAuditDataControlActionsForm>(
+            FMethod, static_cast<IAuditDataControlActions&>(*this));
+    static_cast<TTemplateWindow*>(FEditForm.data())->ShowIt();
+}
+
+Value TAuditDataControlActions::NewCA()
+{
+    FMethod.CheckEditCompleted();
+    TInstance<TAuditDataRiskControlActionsEditForm> form(FMethod, -1, false);
+    return form.ShowModal() == mrOk ? Value(form.ActionID()) : Value();
+}
+
+Value TAuditDataControlActions::NewCAInItem(qint64 itemID)
+{
+    FMethod.CheckEditCompleted();
+    TInstance<TAuditDataRiskControlActionsEditForm> form(FMethod, -1, false, itemID);
+    return form.ShowModal() == mrOk ? Value(form.ActionID()) : Value();
+}
+
+bool TAuditDataControlActions::EditCA(qint64 actionID)
+{
+    FMethod.CheckEditCompleted();
+    TInstance<TAuditDataRiskControlActionsEditForm> form(FMethod, actionID, false);
+    return form.ShowModal() == mrOk;
+}
+
+void TAuditDataControlActions::CADetails(qint64 actionID)
+{
+    TInstance<TAuditDataRiskControlActionsEditForm> form(FMethod, actionID, true);
+    form.ShowModal();
+}
+
+void TAuditDataControlActions::DeleteCAs(const std::vector<qint64>& actionIDs)
+{
+    FMethod.CheckEditCompleted();
+    // All or none: a refusal of one keeps every one.
+    Transaction transaction(VelDM->cnVel);
+    transaction.start();
+    SaveScope save(transaction);
+    for (const qint64 id : actionIDs)
+        transaction.execute(kDelete, {{"ACTION_ID", id}});
+}
+
+void RegisterControlActions()
+{
+    TAuditCopyOptions::RegisterOption("RACA", "TAuditDataControlActions",
+                                      QT_TRANSLATE_NOOP("TAuditDataControlActions", "Risks: Control activities"));
+    RegisterEngagementPart<IAuditDataControlActions, TAuditDataControlActions>();
+    FIBExceptionsList().RegisterException(
+        "ControlActionNotFound",
+        QCoreApplication::translate("TAuditDataControlActions", "The control activity no longer exists."));
+}
+
+} // namespace quenley

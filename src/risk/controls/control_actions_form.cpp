@@ -1,0 +1,178 @@
+#include "risk/controls/control_actions_form.h"
+
+#include "core/modules/engagement.h"
+#include "core/modules/risk_controls.h"
+#include "core/types/captions.h"
+#include "platform/grid/grid.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/ribbon/ribbon.h"
+
+namespace quenley {
+namespace {
+
+const Sql kControlActions{
+    "select ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME, ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, ACTION_TYPE, "
+    "AFFECT_STATEMENTS, AFFECTS_IMPACT, AFFECTS_LIKELIHOOD from VIEW_USER_CONTROL_ACTIONS where AUDIT_ID = :AUDIT_ID "
+    "order by ACTION_NAME"};
+const Sql kStepControlActions{
+    "select ACTION_ID, AUDIT_ID_OUT as AUDIT_ID, cast(null as varchar(20)) as ACTION_CODE, ACTION_NAME, "
+    "ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, ACTION_TYPE, AFFECT_STATEMENTS, AFFECTS_IMPACT, AFFECTS_LIKELIHOOD "
+    "from GET_USER_STEP_CONTROL_ACTIONS(:STEP_ID, :AUDIT_ID)"};
+const Sql kAssertions{"select ACTION_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME from VIEW_USER_CA_ASSERTIONS "
+                      "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID order by ASSERTION_CODE, ASSERTION_NAME"};
+const Sql kSFPItems{"select ACTION_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_CA_SFPITEMS "
+                    "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
+const Sql kISItems{"select ACTION_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_CA_ISITEMS "
+                   "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
+const Sql kRisks{"select ACTION_ID, RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, RISK_SCORE, IS_FRAUD_RISK, "
+                 "IS_SIGNIFICANT, RISK_DESCRIPTION from VIEW_USER_CONTROL_ACTION_RISKS "
+                 "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID order by RISK_NAME"};
+
+std::vector<Choice> Numbered(const QStringList& captions)
+{
+    std::vector<Choice> choices;
+    for (int code = 0; code < captions.size(); ++code)
+        choices.push_back({code, captions[code]});
+    return choices;
+}
+
+} // namespace
+
+TAuditDataControlActionsForm::TAuditDataControlActionsForm(IAuditDataMethod& engagement,
+                                                           IAuditDataControlActions& owner, qint64 stepID)
+    : TTemplateDBGridForm(
+          {.Caption = tr("Control activities"), .Icon = "permissions", .HelpContext = 202200, .Context = tr("Risks")}),
+      acAddCA(this, "acAddCA", tr("Add"), "add",
+              {.shortcut = "Ctrl+N",
+               .hint = tr("Add a control activity"),
+               .run =
+                   [this] {
+                       if (const Value id = FOwner.NewCA(); !id.isNull())
+                           RefreshList(id);
+                   },
+               .visible = [this] { return !FEngagement.Completed(); }}),
+      acEditCA(this, "acEditCA", tr("Edit"), "edit",
+               {.shortcut = "Ctrl+E",
+                .run =
+                    [this] {
+                        const qint64 id = CurrentID();
+                        if (FOwner.EditCA(id))
+                            RefreshList(id);
+                    },
+                .enabled = [this] { return CurrentID() > 0; },
+                .visible = [this] { return !FEngagement.Completed(); }}),
+      acCADetails(this, "acCADetails", tr("Details"), "details",
+                  {.shortcut = "Ctrl+D",
+                   .run = [this] { FOwner.CADetails(CurrentID()); },
+                   .enabled = [this] { return CurrentID() > 0; }}),
+      acDeleteCA(this, "acDeleteCA", tr("Delete"), "delete",
+                 {.shortcut = "Ctrl+Del",
+                  .run = [this] { DeleteSelected(); },
+                  .enabled = [this] { return CurrentID() > 0; },
+                  .visible = [this] { return !FEngagement.Completed(); }}),
+      FEngagement(engagement),
+      FOwner(owner)
+{
+    ReadOnly = true;
+    ibdsMain.define({.select = stepID > 0 ? kStepControlActions : kControlActions},
+                    {Field{"ACTION_ID", tr("Action ID")}.hidden(), Field{"AUDIT_ID", tr("Audit ID")}.hidden(),
+                     Field{"ACTION_CODE", tr("Code")}, Field{"ACTION_NAME", tr("Control activity")},
+                     Field{"ACTION_DESCRIPTION", tr("Description")}.hidden(),
+                     Field{"ACTION_CONTROL_COMPONENT", tr("Control component")}.choices(
+                         Numbered(TCaptions::Of(TControlComponent(0)).Captions)),
+                     Field{"ACTION_TYPE", tr("Control type")}.choices(Numbered(TCaptions::Of(cotNone).Captions)),
+                     Field{"AFFECT_STATEMENTS", tr("Affect statements")}.boolean(),
+                     Field{"AFFECTS_IMPACT", tr("Affects impact")}.boolean(),
+                     Field{"AFFECTS_LIKELIHOOD", tr("Affects likelihood")}.boolean()});
+    ibdsMain.setParam("AUDIT_ID", engagement.AuditID());
+    if (stepID > 0)
+        ibdsMain.setParam("STEP_ID", stepID);
+    ibdsMain.setReadOnly(true);
+
+    qryAssertions.define({.select = kAssertions},
+                         {Field{"ACTION_ID"}.hidden(), Field{"ASSERTION_ID"}.hidden(),
+                          Field{"ASSERTION_CODE", tr("Code")}, Field{"ASSERTION_NAME", tr("Name")}});
+    for (DataSet* lines : {&qrySFPItems, &qryISItems})
+        lines->define({.select = lines == &qrySFPItems ? kSFPItems : kISItems},
+                      {Field{"ACTION_ID"}.hidden(), Field{"ACCOUNTITEM_ID"}.hidden(), Field{"ITEM_SHIF", tr("Code")},
+                       Field{"ITEM_NAME", tr("Name")}});
+    qryRisks.define({.select = kRisks},
+                    {Field{"ACTION_ID"}.hidden(), Field{"RISK_ID"}.hidden(), Field{"RISK_NAME", tr("Risk")},
+                     Field{"RISK_LIKELIHOOD", tr("Likelihood")}, Field{"RISK_IMPACT", tr("Impact")},
+                     Field{"RISK_SCORE", tr("Score")}, Field{"IS_FRAUD_RISK", tr("Fraud risk")},
+                     Field{"IS_SIGNIFICANT", tr("Significant")}, Field{"RISK_DESCRIPTION", tr("Description")}});
+    for (DataSet* detail : {&qryAssertions, &qrySFPItems, &qryISItems, &qryRisks}) {
+        detail->setParam("AUDIT_ID", engagement.AuditID());
+        detail->setMaster(&ibdsMain, "ACTION_ID");
+        detail->setReadOnly(true);
+    }
+}
+
+Grid TAuditDataControlActionsForm::MainGrid()
+{
+    const MenuItems commands{acAddCA, acEditCA, acDeleteCA, acCADetails};
+    return TTemplateDBGridForm::MainGrid()
+        .readOnly()
+        .multiSelect()
+        .groupPanel()
+        .onActivate(acCADetails)
+        .contextMenu(commands)
+        .columns({GridColumn{"ACTION_NAME"}.stretch(), "ACTION_CODE", "ACTION_CONTROL_COMPONENT", "ACTION_TYPE",
+                  "AFFECT_STATEMENTS", "AFFECTS_IMPACT", "AFFECTS_LIKELIHOOD"});
+}
+
+Layout TAuditDataControlActionsForm::BuildLayout()
+{
+    return Splitter{
+        MainGrid(),
+        Tabs{Page{tr("Details"), Splitter{Group{tr("Assertions"), Grid{"grAssertions", qryAssertions}.readOnly()},
+                                          Tabs{Page{tr("Description"), Column{"ACTION_DESCRIPTION"}.of(ibdsMain)},
+                                               Page{tr("SFP Items"), Grid{"grSFPItems", qrySFPItems}.readOnly()},
+                                               Page{tr("IS Items"), Grid{"grISItems", qryISItems}.readOnly()}}}},
+             Page{tr("Risks"), Grid{"grRisks", qryRisks}.readOnly()}}
+            .named("lgDetails")}
+        .vertical()
+        .flush();
+}
+
+std::vector<RibbonGroup> TAuditDataControlActionsForm::RibbonGroups()
+{
+    std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
+    groups.insert(
+        groups.begin(),
+        {"dxbControlActions", tr("Control activities"), {ribbon::large(acAddCA), acEditCA, acDeleteCA, acCADetails}});
+    return groups;
+}
+
+qint64 TAuditDataControlActionsForm::CurrentID() const
+{
+    return ibdsMain.isOpen() && !ibdsMain.isEmpty() && !ibdsMain["ACTION_ID"].isNull() ? ibdsMain["ACTION_ID"].toInt64()
+                                                                                       : -1;
+}
+
+void TAuditDataControlActionsForm::RefreshList(const Value& focus)
+{
+    const Value current = focus.isNull() ? Value(CurrentID()) : focus;
+    ReopenDatasets();
+    ibdsMain.locate("ACTION_ID", current);
+}
+
+void TAuditDataControlActionsForm::DeleteSelected()
+{
+    std::vector<qint64> ids;
+    for (const Row& row : dgMainGrid.selectedRows())
+        if (!row["ACTION_ID"].isNull())
+            ids.push_back(row["ACTION_ID"].toInt64());
+    if (ids.empty() && CurrentID() > 0)
+        ids.push_back(CurrentID());
+    if (ids.empty())
+        return;
+    const QString question = ids.size() > 1 ? tr("Delete %1 selected control activities?").arg(ids.size())
+                                            : tr("Delete selected control activity?");
+    if (!confirm(question))
+        return;
+    FOwner.DeleteCAs(ids);
+    RefreshList();
+}
+
+} // namespace quenley

@@ -1,0 +1,85 @@
+#include "rights_sweep_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The control activities of Calder Mills, changed by members under their own logins: NAIR has full access at the
+/// root, READER may only read, DENIED is denied the whole engagement, OUTSIDER is on no team.
+class ControlActionRightsOnServer : public RightsSweepOnServer
+{
+protected:
+    ControlActionRightsOnServer()
+    {
+        db.execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME) "
+                   "values (:A, 9301, 'E', 'Existence')",
+                   {{"A", engagement}});
+        risk = db.scalar("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT) "
+                         "values (:A, 'Cut-off', 3, 4) returning RISK_ID",
+                         {{"A", engagement}})
+                   .toInt64();
+        control =
+            db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Reconciliation')", {{"A", engagement}})
+                .toInt64();
+    }
+
+    /// Every change of the activities, as `login`; the outcomes in order.
+    QStringList writeAll(const QString& login)
+    {
+        const Params on{{"A", engagement}, {"C", control}, {"R", risk}, {"I", letter}};
+        QStringList outcomes;
+        for (const char* sql : {"execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Access review')",
+                                "execute procedure UPDATE_AUDIT_CONTROL_ACTION(:C, 'Renamed')",
+                                "execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, 9301, 1)",
+                                "execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                                "execute procedure ADD_AD_STEPITEM_CA_IDENTIFY(null, :A, :I, 'Found in the letter')",
+                                "execute procedure DELETE_AUDIT_CONTROL_ACTION(:C)"})
+            outcomes << QString::fromStdString(runAs(login, sql, on));
+        return outcomes;
+    }
+
+    QStringList stored()
+    {
+        const Params on{{"A", engagement}, {"R", risk}};
+        return db.rows("select ACTION_NAME from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME in "
+                       "('Reconciliation', 'Renamed', 'Access review', 'Found in the letter') order by 1",
+                       on) +
+               db.rows("select count(*) from AD_CA_ASSERTS where AUDIT_ID = :A and ASSERTION_ID = 9301", on) +
+               db.rows("select count(*) from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :A and RISK_ID = :R", on);
+    }
+
+    qint64 risk = -1;
+    qint64 control = -1;
+};
+
+TEST_F(ControlActionRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndTheTeamReadsThem)
+{
+    for (const auto& [login, refusal] :
+         {std::pair{"READER", "ERRNOPERMISSIONS"}, {"DENIED", "ERRNOPERMISSIONS"}, {"OUTSIDER", "ERRNOTATEAMMEMBER"}})
+        for (const QString& outcome : writeAll(login))
+            EXPECT_THAT(outcome.toStdString(), HasSubstr(refusal)) << login;
+    EXPECT_EQ(stored(), QStringList({"Reconciliation", "0", "0"}));
+
+    const char* read = "select ACTION_NAME from VIEW_USER_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_ID = :C";
+    EXPECT_EQ(rowsAs("READER", read, {{"A", engagement}, {"C", control}}), QStringList{"Reconciliation"});
+    EXPECT_TRUE(rowsAs("OUTSIDER", read, {{"A", engagement}, {"C", control}}).isEmpty());
+
+    // The letter A2 was completed by the administrator: NAIR may not add what she found to it.
+    const QStringList outcomes = writeAll("NAIR");
+    EXPECT_EQ(outcomes.mid(0, 4), QStringList({"no error", "no error", "no error", "no error"}));
+    EXPECT_THAT(outcomes[4].toStdString(), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(outcomes[5], "no error");
+    EXPECT_EQ(stored(), QStringList({"Access review", "0", "0"}));
+}
+
+TEST_F(ControlActionRightsOnServer, ACompletedEngagementRefusesWithItsMessage)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    for (const QString& outcome : writeAll("NAIR"))
+        EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(stored(), QStringList({"Reconciliation", "0", "0"}));
+}
+
+} // namespace
+} // namespace quenley::test
