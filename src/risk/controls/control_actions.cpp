@@ -28,6 +28,11 @@ void TAuditDataControlActions::Edit()
     static_cast<TTemplateWindow*>(FEditForm.data())->ShowIt();
 }
 
+void TAuditDataControlActions::Unload()
+{
+    delete FEditForm.data();
+}
+
 Value TAuditDataControlActions::NewCA()
 {
     FMethod.CheckEditCompleted();

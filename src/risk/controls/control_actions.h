@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/modules/risk_controls.h"
+#include "core/modules/risks.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -21,6 +21,7 @@ public:
     IAuditDataMethod& Method() const { return FMethod; }
 
     void Edit() override;
+    void Unload() override;
     Value NewCA() override;
     Value NewCAInItem(qint64 itemID) override;
     bool EditCA(qint64 actionID) override;

@@ -1,7 +1,7 @@
 #include "risk/controls/control_actions_form.h"
 
 #include "core/modules/engagement.h"
-#include "core/modules/risk_controls.h"
+#include "core/modules/risks.h"
 #include "core/types/captions.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"

@@ -1,7 +1,7 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
-#include "core/modules/risk_controls.h"
+#include "core/modules/risks.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_form.h"
 #include "support/app/engagement_window.h"
@@ -26,8 +26,7 @@ protected:
         cutOff = addRisk("Revenue cut-off", 4, 5);
         count = addRisk("Inventory count", 3, 3);
         OpenEngagement(app, "Calder Mills Ltd");
-        AuditApp->Audits().CurrentAudit()->Part<IAuditDataControlActions>().Edit();
-        list = TFormUtils::FindForm<TAuditDataControlActionsForm>();
+        list = &app.open<TAuditDataControlActionsForm>("acAuditControlActions");
     }
 
     qint64 addRisk(const QString& name, int likelihood, int impact)
