@@ -183,6 +183,18 @@ TEST_F(ControlActivities, ACopyTakesTheActivitiesOnlyWithTheirOptionAndTheirRisk
                                             "effective:1/1", "tests:1", "found:1"));
     EXPECT_NE(db.scalar("select ACTION_ID from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A", {{"A", copied}}).toInt64(),
               control);
+
+    // The register alone brings its risks without links; with both, each link joins the two copies.
+    EXPECT_THAT(stored(copy("RARR;")), ElementsAre("", "", "", "", "", "", "tests:0", "found:0"));
+    const qint64 both = copy("RARR;RACA;");
+    EXPECT_EQ(stored(both)[4], "risk:Revenue cut-off");
+    EXPECT_EQ(
+        db.scalar("select count(*) from AD_RISK_CONTROL_ACTIONS L join AUDIT_RISK_REGISTER R on R.RISK_ID = "
+                  "L.RISK_ID and R.AUDIT_ID = L.AUDIT_ID join AUDIT_CONTROL_ACTIONS A on A.ACTION_ID = L.ACTION_ID "
+                  "and A.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A",
+                  {{"A", both}})
+            .toInt(),
+        1);
 }
 
 TEST_F(ControlActivities, ACompletedEngagementRefusesEveryChangeWithItsMessage)
