@@ -4,6 +4,7 @@
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/views/steps_form.h"
+#include "financials/trial_balance/tb_import_form.h"
 #include "financials/trial_balance/trial_balance.h"
 #include "financials/trial_balance/trial_balance_form.h"
 #include "platform/data/data_set.h"
@@ -275,13 +276,8 @@ Measurement importing()
                                 throw Error(QString("The import read %1 rows").arg(result.Appended));
                             Transaction write(VelDM->cnVel);
                             write.start();
-                            for (const Row& row : rows.rows()) {
-                                Params params;
-                                for (const char* field : {"ACCOUNT_SHIF", "ACCOUNT_NAME", "NS_DT", "NS_KT", "OB_DT",
-                                                          "OB_KT", "KS_DT", "KS_KT"})
-                                    params.set(field, row[field]);
-                                write.execute(kStage, params);
-                            }
+                            // As the import window stores them.
+                            StageTrialBalanceRows(write, rows, false);
                             write.execute(kImport, {{"A", data.imported}});
                             write.commit();
                         }},

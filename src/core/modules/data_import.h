@@ -75,4 +75,17 @@ public:
     virtual bool ShowImportWizard(DataSet& Target, TAllowedImportOperations Allowed = kAllImportOperations) = 0;
 };
 
+/// The captions under which an import type is shown: its category's, such as "Statements", and its own, such as
+/// "Trial balance import". The feature that owns the type registers them with its module.
+class TImportTypeCaptions
+{
+public:
+    /// For the type `Category + "." + Type`. `Context` and the captions are the untranslated text, as
+    /// QT_TRANSLATE_NOOP marks it, so that they follow the language of the interface. The first registration wins.
+    static void Register(const QString& Category, const QString& Type, const char* Context, const char* CategoryCaption,
+                         const char* TypeCaption);
+    /// "Statements - Trial balance import" for "Data.TrialBalanceImport"; empty for a type that registered none.
+    static QString Of(const QString& FullType);
+};
+
 } // namespace quenley

@@ -2,11 +2,14 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/data_import.h"
+#include "platform/data/query.h"
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
 
 #include <QSet>
+
+#include <string>
 
 namespace quenley {
 namespace {
@@ -14,6 +17,33 @@ namespace {
 const Sql kStage{
     "insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, "
     "NOTES) values (:ACCOUNT_SHIF, :ACCOUNT_NAME, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT, :NOTES)"};
+
+// A call to the server per row costs more than the row's insert: the rows go in blocks of kStageRows, each one
+// statement whose parameters are the rows' columns in the order of kStageColumns, row after row.
+constexpr int kStageRows = 48;
+const char* const kStageColumns[] = {"ACCOUNT_SHIF", "ACCOUNT_NAME", "NS_DT", "NS_KT", "OB_DT",
+                                     "OB_KT",        "KS_DT",        "KS_KT", "NOTES"};
+constexpr int kStageWidth = std::size(kStageColumns);
+
+std::string StageBlockText()
+{
+    std::string head = "execute block (", body;
+    for (int row = 0; row < kStageRows; ++row) {
+        std::string names;
+        for (int column = 0; column < kStageWidth; ++column) {
+            const std::string name = "P" + std::to_string(row * kStageWidth + column);
+            head += std::string(row + column > 0 ? ", " : "") + name + " type of column GTT_AD_TRIALBALANCE." +
+                    kStageColumns[column] + " = :" + name;
+            names += std::string(column > 0 ? ", :" : ":") + name;
+        }
+        body += "insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, "
+                "KS_KT, NOTES) values (" +
+                names + "); ";
+    }
+    return head + ") as begin " + body + "end";
+}
+const std::string kStageBlockText = StageBlockText();
+const Sql kStageBlock{kStageBlockText.c_str()};
 const Sql kImport{"execute procedure &procedure(:AUDIT_ID, :REPORT_ID, :UPDATE_ACCOUNTS, :ADD_TO_EXISTING, "
                   ":CLEAR_ACCOUNTS, :GROUP_ACCOUNTS, :USE_NAMES_ONLY, :GROUP_LEVEL)",
                   {{{"procedure", "IMPORT_TB_DATA_START"}},
@@ -21,7 +51,40 @@ const Sql kImport{"execute procedure &procedure(:AUDIT_ID, :REPORT_ID, :UPDATE_A
                    {{"procedure", "IMPORT_TB_DATA_PREVIOUS"}}}};
 const Sql kMainGroup{"execute procedure REPORTDATA_GET_REPORT_ID(:AUDIT_ID, :REPORT_NAME)"};
 
+Value StagedValue(const Row& row, int column, bool notes)
+{
+    switch (column) {
+    case 0:
+        return Value::textOrNull(row["ACCOUNT_SHIF"].toString().left(20));
+    case 1:
+        return Value::textOrNull(row["ACCOUNT_NAME"].toString().left(150));
+    case kStageWidth - 1:
+        return notes ? row["NOTES"] : Value();
+    default:
+        return row[kStageColumns[column]];
+    }
+}
+
 } // namespace
+
+void StageTrialBalanceRows(Transaction& transaction, const DataSet& rows, bool notes)
+{
+    const auto& all = rows.allRows();
+    const int whole = int(std::ssize(all)) / kStageRows * kStageRows;
+    Query block(transaction, kStageBlock);
+    for (int first = 0; first < whole; first += kStageRows) {
+        for (int row = 0; row < kStageRows; ++row)
+            for (int column = 0; column < kStageWidth; ++column)
+                block.set(row * kStageWidth + column, StagedValue(all[first + row], column, notes));
+        block.execute();
+    }
+    Query single(transaction, kStage);
+    for (int row = whole; row < int(std::ssize(all)); ++row) {
+        for (int column = 0; column < kStageWidth; ++column)
+            single.set(kStageColumns[column], StagedValue(all[row], column, notes));
+        single.execute();
+    }
+}
 
 TTrialBalanceImportForm::TTrialBalanceImportForm(const TTrialBalanceSettings& settings, qint64 reportID,
                                                  TTrialBalanceReport version)
@@ -158,17 +221,7 @@ void TTrialBalanceImportForm::DoSaveData()
         ImportTransaction.start();
     // Everything of the run is stored together, or nothing: the staging rows go with a rollback too.
     try {
-        for (const Row& row : mtTB.allRows())
-            ImportTransaction.execute(kStage,
-                                      {{"ACCOUNT_SHIF", Value::textOrNull(row["ACCOUNT_SHIF"].toString().left(20))},
-                                       {"ACCOUNT_NAME", Value::textOrNull(row["ACCOUNT_NAME"].toString().left(150))},
-                                       {"NS_DT", row["NS_DT"]},
-                                       {"NS_KT", row["NS_KT"]},
-                                       {"OB_DT", row["OB_DT"]},
-                                       {"OB_KT", row["OB_KT"]},
-                                       {"KS_DT", row["KS_DT"]},
-                                       {"KS_KT", row["KS_KT"]},
-                                       {"NOTES", FVersion == tbrInitial ? row["NOTES"] : Value()}});
+        StageTrialBalanceRows(ImportTransaction, mtTB, FVersion == tbrInitial);
         ImportTransaction.execute(
             kImport.variant(FVersion),
             {{"AUDIT_ID", FSettings.AuditID},

@@ -8,6 +8,10 @@
 
 namespace quenley {
 
+/// Puts the rows of `rows` (the code, the name, the six amounts and, with `notes`, the notes) into the staging table of
+/// the trial-balance import in `transaction`, many rows a call. A code or a name longer than its column is cut.
+void StageTrialBalanceRows(Transaction& transaction, const DataSet& rows, bool notes);
+
 /// Rows of accounts with their six amounts, typed, pasted or filled through a stored import specification, which Save
 /// hands to the server: it matches each row to an account of the engagement's chart by code or by name, creates the
 /// accounts that are missing, and writes the amounts into one version of one group, all in one transaction. When the

@@ -2,6 +2,7 @@
 
 #include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
+#include "core/modules/data_import.h"
 #include "financials/trial_balance/adjustment_edit_form.h"
 #include "financials/trial_balance/mapped_form.h"
 #include "financials/trial_balance/one_col_form.h"
@@ -108,6 +109,12 @@ void RegisterTrialBalance()
     RegisterEngagementPart<IAuditReportDataTrialBalance, TAuditReportDataTrialBalance>();
     RegisterTrialBalanceScriptObjects();
     RegisterTrialBalanceLinesScriptObjects();
+    TImportTypeCaptions::Register("Data", "TrialBalanceImport", "TAuditReportDataTrialBalance",
+                                  QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements"),
+                                  QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Trial balance import"));
+    TImportTypeCaptions::Register("Data", "TrialBalance", "TAuditReportDataTrialBalance",
+                                  QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements"),
+                                  QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Trial balance"));
     FIBExceptionsList().RegisterException(
         "TBReportHasAdjustments",
         QCoreApplication::translate(

@@ -17,11 +17,19 @@ namespace {
 constexpr int NameLength = 150;
 constexpr int KindLength = 30;
 
+/// The window names the import type by its captions when it registered them.
+QString ListCaption(const TDataImport& AImport)
+{
+    const QString Type = TImportTypeCaptions::Of(AImport.Type());
+    const QString Caption = TVelDataImportForm::tr("Select import specification");
+    return Type.isEmpty() ? Caption : Caption + ": " + Type;
+}
+
 } // namespace
 
 TVelDataImportForm::TVelDataImportForm(TDataImport& AImport)
     : TVelTemplateFormSDIRibbon(
-          {.Caption = tr("Select import specification"), .Icon = "import", .HelpContext = 210, .Size = {90, 24}}),
+          {.Caption = ListCaption(AImport), .Icon = "import", .HelpContext = 210, .Size = {90, 24}}),
       FImport(AImport),
       FMayEdit(VelServices->GetUser().GetACL("ReportTemplates") == aclWrite)
 {

@@ -20,6 +20,7 @@
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
 #include "services/import/data_import.h"
+#include "services/import/data_import_form.h"
 #include "services/import/wizard_import_kind.h"
 #include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
@@ -152,6 +153,13 @@ TEST_F(TrialBalanceJourney, ImportsALedgerThroughAStoredSpecificationCreatingThe
     Decimal debits;
     const QString bad = writeLedger(3, debits, {"7999;Bad;0;0;0;0;twelve;0"});
     ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+        // The list of specifications names the import type by the captions the trial balance gave it.
+        ui.expectDialog<TVelDataImportForm>([&](TVelDataImportForm& list) {
+            EXPECT_EQ(list.windowTitle().toStdString(),
+                      "Select import specification: Statements - Trial balance import");
+            ui.trigger(list, "acClose");
+        });
+        ui.trigger(dialog, "acImport");
         const TImportResult result = runSpecification(dialog, bad);
         EXPECT_THAT(result.Errors.join('\n').toStdString(), HasSubstr("row: 6"));
         EXPECT_EQ(dialog.mtTB.rowCount(), 0);
@@ -185,6 +193,58 @@ TEST_F(TrialBalanceJourney, ImportsALedgerThroughAStoredSpecificationCreatingThe
     EXPECT_EQ(GridDriver(window.dgTBStart).footer("KS_DT"),
               formatValue(Value(debits), window.DM().mtTBStart.field("KS_DT").displayFormat()));
     ui.screenshot(app.mainWindow(), "trial-balance-initial");
+}
+
+TEST_F(TrialBalanceJourney, TheImportStagesItsRowsInBlocksWithEveryColumnInItsPlace)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    DataSet rows;
+    std::vector<Field> fields{Field{"ACCOUNT_SHIF", FieldType::String, 40},
+                              Field{"ACCOUNT_NAME", FieldType::String, 200}};
+    for (const QString& amount : kAmountColumns)
+        fields.push_back(Field{amount, FieldType::Decimal, 2});
+    fields.push_back(Field{"NOTES", FieldType::Memo});
+    rows.createTable(std::move(fields));
+    // Two whole blocks and some rows more, each column with a value of its own; a code and a name too long for their
+    // columns are cut.
+    constexpr int kRows = 101;
+    for (int i = 0; i < kRows; ++i) {
+        Params row{{"ACCOUNT_SHIF", i == 7   ? QString(30, 'C')
+                                    : i == 8 ? QString()
+                                             : QString("A%1").arg(i, 3, 10, QChar('0'))},
+                   {"ACCOUNT_NAME", i == 9 ? QString(170, 'N') : QString("Name %1").arg(i)},
+                   {"NOTES", i % 3 == 0 ? Value() : Value(QString("Note %1").arg(i))}};
+        for (int column = 0; column < 6; ++column)
+            row.set(kAmountColumns[column], Decimal(QString("%1.%2").arg(i).arg(column + 1, 2, 10, QChar('0'))));
+        rows.append(row);
+    }
+    const QString columns = "ACCOUNT_SHIF, ACCOUNT_NAME, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, NOTES";
+    for (const bool notes : {true, false}) {
+        SCOPED_TRACE(notes ? "with notes" : "without notes");
+        QStringList expected;
+        for (const Row& row : rows.allRows()) {
+            QStringList cells{row["ACCOUNT_SHIF"].toString().left(20), row["ACCOUNT_NAME"].toString().left(150)};
+            for (const QString& amount : kAmountColumns)
+                cells << row[amount].toString();
+            cells << (notes ? row["NOTES"].toString() : QString());
+            expected << cells.join('|');
+        }
+        Transaction write(VelDM->cnVel);
+        write.start();
+        StageTrialBalanceRows(write, rows, notes);
+        QStringList staged;
+        for (const Query& row : write.query(SqlText::dynamic("select " + columns + " from GTT_AD_TRIALBALANCE"))) {
+            QStringList cells;
+            for (int column = 0; column < 9; ++column)
+                cells << row[column].toString();
+            staged << cells.join('|');
+        }
+        write.rollback();
+        expected.sort();
+        staged.sort();
+        EXPECT_EQ(staged, expected);
+        EXPECT_EQ(staged.size(), kRows);
+    }
 }
 
 TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnbalancedOneAsksFirst)
@@ -497,6 +557,41 @@ TEST_F(TrialBalanceJourney, PrintsThroughItsShippedTemplatesAndWritesItsPartOfTh
     }
 }
 
+TEST_F(TrialBalanceJourney, TheMappedTrialBalanceAndTheFSLinesPrintThroughShippedTemplatesInBothAccountingTypes)
+{
+    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
+               "and ACCOUNT_SHIF = '1100'), :A, null, 0, 0, 0, 0, 1234.50, 0)",
+               {{"A", firm.engagement}});
+    OpenEngagement(app, "Calder Mills Ltd");
+    IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(firm.engagement);
+    // Print never offers an empty chooser: each window of either kind finds templates of its own, and each of them
+    // prints the item and the account's balance.
+    for (const bool oneColumn : {false, true})
+        for (const auto kind : {TTrialBalanceLinesDM::NoteLines, TTrialBalanceLinesDM::FSLines}) {
+            SCOPED_TRACE(std::string(oneColumn ? "one column, " : "six columns, ") +
+                         (kind == TTrialBalanceLinesDM::NoteLines ? "mapped" : "FS lines"));
+            TTrialBalanceSettings settings = ReadTrialBalanceSettings(engagement);
+            settings.OneColumn = oneColumn;
+            TTrialBalanceLinesDM dm(settings, kind);
+            const std::unique_ptr<TReportTemplate> report = TrialBalanceReport(engagement, dm);
+            const QList<TReportTemplateItem*> items = report->LoadItems();
+            ASSERT_FALSE(items.isEmpty());
+            for (TReportTemplateItem* item : items) {
+                QBuffer pdf;
+                pdf.open(QIODevice::WriteOnly);
+                item->SaveToStream(pdf, "pdf");
+                const std::string text = PdfText(pdf.data());
+                EXPECT_THAT(text, testing::AllOf(HasSubstr("Trade receivables"), HasSubstr("1,234.50")))
+                    << item->Name().toStdString();
+                if (kind == TTrialBalanceLinesDM::NoteLines) {
+                    EXPECT_THAT(text, HasSubstr("Trade debtors"));
+                } else {
+                    EXPECT_THAT(text, testing::Not(HasSubstr("Trade debtors")));
+                }
+            }
+        }
+}
+
 TEST_F(TrialBalanceJourney, TheMappedLinesServeReportScriptsForTheEngagementAPapersSectionAndANamedOne)
 {
     const Params a{{"A", firm.engagement}};
@@ -630,6 +725,17 @@ TEST_F(TrialBalanceJourney, AOneColumnGroupIsCheckedByOneBalanceAgainstItsChildr
         ASSERT_EQ(entries.size(), 4);
         EXPECT_EQ(entries.front(), "[Type: Misstatement]");
         EXPECT_EQ(entries.back(), "1200|40.00");
+        // Both shipped reports of a one-column group print its name and each version's balance of the account.
+        const std::unique_ptr<TReportTemplate> report = window.GetReportTemplate();
+        ASSERT_EQ(report->LoadItems().size(), 2);
+        for (TReportTemplateItem* item : report->LoadItems()) {
+            QBuffer pdf;
+            pdf.open(QIODevice::WriteOnly);
+            item->SaveToStream(pdf, "pdf");
+            EXPECT_THAT(PdfText(pdf.data()), testing::AllOf(HasSubstr("Companies"), HasSubstr("1200"),
+                                                            HasSubstr("500.00"), HasSubstr("460.00")))
+                << item->Name().toStdString();
+        }
         ui.screenshot(window, "trial-balance-groups-one-column");
         ui.trigger(window, "acCloseGroups");
     });
