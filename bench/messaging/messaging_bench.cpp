@@ -1,4 +1,5 @@
 #include "core/database/vel_dm.h"
+#include "core/settings/firm_key.h"
 #include "platform/data/transaction.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/exports/exports.h"
@@ -49,7 +50,7 @@ struct Outbox
         Transaction save(VelDM->cnVel);
         save.execute(SqlText::dynamic("execute procedure ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', 'auditor', "
                                       ":PASSWORD, 'localhost', 'office@example.com', 'Office', 0, 0, 1, 1, :PORT)"),
-                     {{"PASSWORD", EncryptAccountPassword("s3cret")}, {"PORT", sink.port()}});
+                     {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", sink.port()}});
         save.commit();
         for (int i = 0; i < kMessages; ++i) {
             QFile file(folder.filePath(QString("%1.eml").arg(i)));

@@ -19,6 +19,9 @@ struct Http
     Q_DECLARE_TR_FUNCTIONS(Http)
 };
 
+/// What an error message shows of an address: never its query or user name, which may hold a key or a password.
+const QUrl::FormattingOptions kShownParts = QUrl::RemoveQuery | QUrl::RemoveUserInfo;
+
 constexpr std::chrono::milliseconds kProgressInterval{200};
 
 QNetworkRequest networkRequest(const HttpRequest& request)
@@ -56,9 +59,11 @@ void requireWholeAnswer(const QNetworkReply& reply, const HttpResponse& response
     const bool isBroken = reply.error() != QNetworkReply::NoError && reply.error() < QNetworkReply::ContentAccessDenied;
     if (response.status != 0 && !isBroken)
         return;
-    const QString cause = reply.error() == QNetworkReply::OperationCanceledError
-                              ? Http::tr("The server does not answer.")
-                              : reply.errorString();
+    // Qt may quote the whole address, whose query can hold a service key: only its path is shown.
+    const QString cause =
+        reply.error() == QNetworkReply::OperationCanceledError
+            ? Http::tr("The server does not answer.")
+            : QString(reply.errorString()).replace(reply.url().toString(), reply.url().toDisplayString(kShownParts));
     throw HttpError(Http::tr("The request to %1 failed: %2").arg(reply.url().host(), cause));
 }
 
@@ -76,7 +81,7 @@ const HttpResponse& HttpResponse::requireSuccess() const
 HttpResponse sendHttp(const HttpRequest& request)
 {
     if (request.url.scheme() != "http" && request.url.scheme() != "https")
-        throw HttpError(Http::tr("\"%1\" is not a web address.").arg(request.url.toDisplayString()));
+        throw HttpError(Http::tr("\"%1\" is not a web address.").arg(request.url.toDisplayString(kShownParts)));
 
     QNetworkAccessManager network;
     const std::unique_ptr<QNetworkReply> reply(

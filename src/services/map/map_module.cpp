@@ -76,7 +76,16 @@ void TCoreMap::ReloadMapSettings()
     } catch (const Error&) {
         // Unreadable settings are the defaults.
     }
-    FMapSettings = std::make_unique<TCoreMapSettings>(TCoreMapSettings::FromJson(stored));
+    bool keptInClear = false;
+    FMapSettings = std::make_unique<TCoreMapSettings>(TCoreMapSettings::FromJson(stored, &keptInClear));
+    if (keptInClear) {
+        // An older document kept the key readable by anyone with the database: store it again encrypted, for
+        // whoever reads it first. The settings stay in use if that fails.
+        try {
+            VelDM->SaveAppStorage(kSettingsName, FMapSettings->ToJson());
+        } catch (const Error&) {
+        }
+    }
 }
 
 void TCoreMap::SaveMapSettings()

@@ -1,5 +1,7 @@
 #include "services/map/map_settings.h"
 
+#include "core/settings/firm_key.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -8,15 +10,18 @@ namespace quenley {
 
 QByteArray TCoreMapSettings::ToJson() const
 {
-    return QJsonDocument(QJsonObject{{"FBingApiKey", BingApiKey},
+    return QJsonDocument(QJsonObject{{"FBingApiKey", QString()},
+                                     {"FBingApiKeyEncrypted", EncryptFirmSecret(BingApiKey)},
                                      {"FMapType", int(MapType)},
                                      {"FMapLocationService", int(LocationService)},
                                      {"FShowOffices", ShowOffices}})
         .toJson(QJsonDocument::Compact);
 }
 
-TCoreMapSettings TCoreMapSettings::FromJson(const QByteArray& text)
+TCoreMapSettings TCoreMapSettings::FromJson(const QByteArray& text, bool* keptInClear)
 {
+    if (keptInClear)
+        *keptInClear = false;
     TCoreMapSettings settings;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
@@ -25,11 +30,19 @@ TCoreMapSettings TCoreMapSettings::FromJson(const QByteArray& text)
     const QJsonObject object = document.object();
     const int type = object.value("FMapType").toInt(-1);
     const int service = object.value("FMapLocationService").toInt(-1);
-    if (!object.value("FBingApiKey").isString() && !object.value("FBingApiKey").isUndefined())
+    const QJsonValue clear = object.value("FBingApiKey");
+    const QJsonValue encrypted = object.value("FBingApiKeyEncrypted");
+    if ((!clear.isString() && !clear.isUndefined()) || (!encrypted.isString() && !encrypted.isUndefined()))
         return settings;
     if (type < mtOpenStreetMap || type > mtBingMapsHybrid || service < mlsOpenStreetMap || service > mlsBingMaps)
         return settings;
-    settings.BingApiKey = object.value("FBingApiKey").toString();
+    settings.BingApiKey = DecryptFirmSecret(encrypted.toString());
+    if (!clear.toString().isEmpty()) {
+        if (settings.BingApiKey.isEmpty())
+            settings.BingApiKey = clear.toString();
+        if (keptInClear)
+            *keptInClear = true;
+    }
     settings.MapType = TMapType(type);
     settings.LocationService = TMapLocationService(service);
     settings.ShowOffices = object.value("FShowOffices").toBool(true);

@@ -1,6 +1,7 @@
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "core/settings/firm_key.h"
 #include "platform/data/data_set.h"
 #include "platform/data/query.h"
 #include "platform/data/sql.h"
@@ -80,14 +81,14 @@ public:
     /// A stored password decrypts; one that the user has just typed does not.
     static QString PlainPassword(const Value& value)
     {
-        const QString decrypted = DecryptAccountPassword(value.toString());
+        const QString decrypted = DecryptFirmSecret(value.toString());
         return decrypted.isEmpty() ? value.toString() : decrypted;
     }
     static Value StoredPassword(const Value& value)
     {
-        if (value.isEmpty() || !DecryptAccountPassword(value.toString()).isEmpty())
+        if (value.isEmpty() || !DecryptFirmSecret(value.toString()).isEmpty())
             return value;
-        return EncryptAccountPassword(value.toString());
+        return EncryptFirmSecret(value.toString());
     }
 
 protected:

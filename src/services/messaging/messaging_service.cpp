@@ -1,6 +1,7 @@
 #include "services/messaging/messaging_service.h"
 
 #include "core/database/vel_dm.h"
+#include "core/settings/firm_key.h"
 #include "platform/data/data_set.h"
 #include "platform/data/query.h"
 #include "platform/data/sql.h"
@@ -11,7 +12,6 @@
 #include "services/messaging/messaging_options.h"
 #include "util/languages/interface_language.h"
 #include "util/mail/mailer.h"
-#include "util/procs/string_cipher.h"
 #include "util/procs/text_procs.h"
 #include "util/templates/mustache.h"
 #include "util/templates/mustache_objects.h"
@@ -19,8 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
-#include <QRandomGenerator>
-#include <QSettings>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -60,7 +58,6 @@ const Sql kMarkSent{"execute procedure SET_USER_MESSAGING_EMAIL_SENT(:EMAIL_ID)"
 const Sql kMarkFailed{"update VIEW_USER_MESSAGE_EMAIL_QUEUE set EMAIL_ERROR = :EMAIL_ERROR where EMAIL_ID = :EMAIL_ID"};
 
 constexpr int kErrorLength = 1024;
-constexpr int kKeyBytes = 36;
 
 Connection& MainConnection()
 {
@@ -71,7 +68,7 @@ TMessagingAccount AccountOf(const Record& row)
 {
     return {.ID = row["ACCOUNT_ID"].toInt64(),
             .User = row["ACCOUNT_USERNAME"].toString(),
-            .Password = DecryptAccountPassword(row["ACCOUNT_PASSWORD"].toString()),
+            .Password = DecryptFirmSecret(row["ACCOUNT_PASSWORD"].toString()),
             .Host = row["ACCOUNT_SERVER"].toString(),
             .UseSSL = row["ACCOUNT_SERVER_USE_SSL"].toInt() == 1,
             .Port = row["ACCOUNT_SERVER_SMTP_PORT"].isNull() ? 25 : row["ACCOUNT_SERVER_SMTP_PORT"].toInt(),
@@ -523,29 +520,6 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
 TVelMessaging& VelMessaging()
 {
     return dynamic_cast<TVelMessaging&>(AuditApp->Get<IVelMessaging>());
-}
-
-QString MessagingAccountPasswordKey()
-{
-    QSettings settings;
-    QByteArray stored = settings.value("Messaging/AccountPasswordKey").toString().toLatin1();
-    if (QByteArray::fromBase64(stored).isEmpty()) {
-        QByteArray random(kKeyBytes, Qt::Uninitialized);
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), kKeyBytes / 4);
-        stored = random.toBase64();
-        settings.setValue("Messaging/AccountPasswordKey", QString::fromLatin1(stored));
-    }
-    return QString::fromLatin1(QByteArray::fromBase64(stored));
-}
-
-QString EncryptAccountPassword(const QString& plain)
-{
-    return plain.isEmpty() ? QString() : EncryptAES256ToBase64(plain, MessagingAccountPasswordKey());
-}
-
-QString DecryptAccountPassword(const QString& stored)
-{
-    return stored.isEmpty() ? QString() : DecryptAES256FromBase64(stored, MessagingAccountPasswordKey());
 }
 
 TOnDemandAttachment FileAttachment(const QString& name, const QString& path, const QString& mimeType)

@@ -158,13 +158,6 @@ private:
 /// The service, once the messaging module is registered.
 TVelMessaging& VelMessaging();
 
-/// The key under which account passwords are stored: the setting "Messaging/AccountPasswordKey", 48 Base64
-/// characters that every client of one database shares. A client without one makes a random key and keeps it.
-QString MessagingAccountPasswordKey();
-QString EncryptAccountPassword(const QString& plain);
-/// Empty for a value that does not decrypt with this client's key.
-QString DecryptAccountPassword(const QString& stored);
-
 /// A message template document: the element MessageTemplate, whose attribute TemplateType is "html" for an HTML body,
 /// with the elements Subject and Body. Raises an error for a document that is not one.
 TSearchedTemplateItem ReadMessageTemplate(const QByteArray& document);

@@ -1,3 +1,4 @@
+#include "core/settings/firm_key.h"
 #include "platform/report/preview/preview_window.h"
 #include "platform/system/files.h"
 #include "platform/widgets/ribbon/window_tabs.h"
@@ -123,7 +124,7 @@ TEST(ReportJourney, TheMailerOfThePreviewSendsTheReportWholeToEachAddress)
     account.execute(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
                                      "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Одит ООД', 0, 0, 1, "
                                      "1, :PORT)"),
-                    {{"PASSWORD", EncryptAccountPassword("s3cret")}, {"PORT", sink.port()}});
+                    {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", sink.port()}});
     account.commit();
 
     auto& list = app.open<TNomCurrencyFormEdit>("acNomCurrencies");

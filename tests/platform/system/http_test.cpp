@@ -70,6 +70,22 @@ TEST_F(Http, HalfAnAnswerNoServerAndALocalFileAreErrors)
     EXPECT_THROW(sendHttp({.url = server.url()}), HttpError);
     EXPECT_THROW(sendHttp({.url = QUrl("http://127.0.0.1:1/")}), HttpError);
     EXPECT_THROW(sendHttp({.url = QUrl::fromLocalFile("/etc/passwd")}), HttpError);
+
+    // The query of an address may carry a service's key, and a message shows none of it.
+    const auto message = [](const QUrl& url) {
+        try {
+            sendHttp({.url = url});
+        } catch (const HttpError& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    for (const QUrl& url : {server.url("/?key=s3cret"), QUrl("http://user:s3cret@127.0.0.1:1/?key=s3cret"),
+                            QUrl("ftp://127.0.0.1/?key=s3cret")}) {
+        const QString shown = message(url);
+        EXPECT_FALSE(shown.isEmpty()) << url.toString().toStdString();
+        EXPECT_FALSE(shown.contains("s3cret")) << shown.toStdString();
+    }
 }
 
 } // namespace

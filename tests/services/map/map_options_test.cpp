@@ -1,11 +1,13 @@
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "services/map/map_module.h"
+#include "services/map/tile_source.h"
 #include "support/services/test_services.h"
 #include "support/ui/ui_driver.h"
 #include "ui/options/settings_form.h"
 
 #include <QLineEdit>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -49,8 +51,35 @@ TEST(MapOptions, OnlyAnAdministratorChangesTheFirmsMapSettingsAndTheKeyIsMasked)
         services.ui.type(page, "edBingApiKey", "k3y");
         UiDriver::screenshot(page, "map_options");
     });
-    EXPECT_EQ(VelDM->LoadAppSettings("TCoreMap-Settings"),
-              R"({"FBingApiKey":"k3y","FMapLocationService":0,"FMapType":3,"FShowOffices":false})");
+    const QByteArray stored = VelDM->LoadAppSettings("TCoreMap-Settings");
+    EXPECT_FALSE(stored.contains("k3y")) << stored.constData();
+    const TCoreMapSettings read = TCoreMapSettings::FromJson(stored);
+    EXPECT_EQ(read.BingApiKey, "k3y");
+    EXPECT_EQ(read.MapType, mtBingMapsHybrid);
+    EXPECT_FALSE(read.ShowOffices);
+}
+
+// A key that an older document keeps in the clear is stored again encrypted by whoever reads the settings first, and
+// the map goes on using it.
+TEST(MapOptions, AKeyKeptInTheClearIsStoredAgainEncryptedOnFirstReading)
+{
+    RegisterMap();
+    TestServices services(TestServices::Server);
+    VelDM->SaveAppStorage("TCoreMap-Settings",
+                          R"({"FBingApiKey":"k3y","FMapLocationService":1,"FMapType":1,"FShowOffices":true})");
+    services.addUser("ANNA", {});
+    services.restart("ANNA");
+
+    auto& map = static_cast<TCoreMap&>(AuditApp->Get<ICoreMap>());
+    map.ReloadMapSettings();
+    EXPECT_EQ(map.MapSettings().BingApiKey, "k3y");
+    const auto tiles = TTileSource::ForSettings(map.MapSettings(), TMapServices::Load());
+    EXPECT_EQ(QUrlQuery(tiles->TileUrl({1, 0, 0})).queryItemValue("key"), "k3y");
+
+    services.restart("SYSDBA");
+    const QByteArray stored = VelDM->LoadAppSettings("TCoreMap-Settings");
+    EXPECT_FALSE(stored.contains("k3y")) << stored.constData();
+    EXPECT_EQ(TCoreMapSettings::FromJson(stored).BingApiKey, "k3y");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/settings/firm_key.h"
 #include "platform/system/error.h"
 #include "services/map/geocoder.h"
 #include "services/map/map_form.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -67,14 +70,40 @@ TEST(MapSettings, StoredTextThatIsNotUsableGivesTheDefaults)
         EXPECT_TRUE(settings.ShowOffices) << text.constData();
         EXPECT_TRUE(settings.BingApiKey.isEmpty()) << text.constData();
     }
+    EXPECT_EQ(
+        TCoreMapSettings().ToJson(),
+        R"({"FBingApiKey":"","FBingApiKeyEncrypted":"","FMapLocationService":0,"FMapType":0,"FShowOffices":true})");
+}
+
+// Every user reads the key, so it is stored encrypted with the firm key and never in the clear; an older document's
+// clear key is still read, and flagged so that it is stored again encrypted.
+TEST(MapSettings, TheServiceKeyIsStoredEncryptedWithTheFirmKey)
+{
+    QSettings().setValue("Messaging/AccountPasswordKey", QByteArray(36, 'a').toBase64());
     const TCoreMapSettings chosen{"key é", mtBingMapsHybrid, mlsBingMaps, false};
-    const TCoreMapSettings read = TCoreMapSettings::FromJson(chosen.ToJson());
+    const QByteArray stored = chosen.ToJson();
+    EXPECT_FALSE(stored.contains("key")) << stored.constData();
+    const QJsonObject object = QJsonDocument::fromJson(stored).object();
+    EXPECT_EQ(object["FBingApiKey"].toString(), "");
+    EXPECT_EQ(DecryptFirmSecret(object["FBingApiKeyEncrypted"].toString()), "key é");
+
+    bool keptInClear = true;
+    const TCoreMapSettings read = TCoreMapSettings::FromJson(stored, &keptInClear);
     EXPECT_EQ(read.BingApiKey, "key é");
     EXPECT_EQ(read.MapType, mtBingMapsHybrid);
     EXPECT_EQ(read.LocationService, mlsBingMaps);
     EXPECT_FALSE(read.ShowOffices);
-    EXPECT_EQ(TCoreMapSettings().ToJson(),
-              R"({"FBingApiKey":"","FMapLocationService":0,"FMapType":0,"FShowOffices":true})");
+    EXPECT_FALSE(keptInClear);
+
+    const TCoreMapSettings older = TCoreMapSettings::FromJson(
+        R"({"FBingApiKey":"k3y","FMapLocationService":1,"FMapType":1,"FShowOffices":true})", &keptInClear);
+    EXPECT_EQ(older.BingApiKey, "k3y");
+    EXPECT_EQ(older.MapType, mtBingMapsRoad);
+    EXPECT_TRUE(keptInClear);
+
+    // A key encrypted on a client with another firm key does not decrypt: no key, rather than its cipher text.
+    QSettings().setValue("Messaging/AccountPasswordKey", QByteArray(36, 'b').toBase64());
+    EXPECT_EQ(TCoreMapSettings::FromJson(stored).BingApiKey, "");
 }
 
 TEST(Geocoding, AnswersAreReadByTheirServicesPathsWhateverTheLocale)

@@ -1,6 +1,7 @@
 #include "support/mail/mail_sink.h"
 
 #include "core/database/vel_dm.h"
+#include "core/settings/firm_key.h"
 #include "platform/data/transaction.h"
 #include "platform/system/error.h"
 #include "services/messaging/messaging_options.h"
@@ -51,7 +52,7 @@ protected:
             save.scalar(SqlText::dynamic(
                             "select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', 'auditor', "
                             ":PASSWORD, :HOST, 'office@example.com', 'Одит ООД', :PUBLIC, :SSL, 1, :ALL, :PORT)"),
-                        {{"PASSWORD", EncryptAccountPassword("s3cret")},
+                        {{"PASSWORD", EncryptFirmSecret("s3cret")},
                          {"HOST", spec.host},
                          {"PUBLIC", int(spec.isPublic)},
                          {"SSL", int(spec.useSsl)},

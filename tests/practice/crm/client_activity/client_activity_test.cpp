@@ -1,5 +1,6 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/contractors.h"
+#include "core/settings/firm_key.h"
 #include "platform/data/transaction.h"
 #include "practice/crm/client_activity/client_messages_tab.h"
 #include "practice/crm/client_activity/engagements_dm.h"
@@ -216,7 +217,7 @@ TEST(ClientActivity, ClientsMailedFromANewTemplateWhileTheServerIsDownGetItOnceA
     account.execute(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
                                      "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Office', 0, 0, 1, 1, "
                                      "1)"),
-                    {{"PASSWORD", EncryptAccountPassword("s3cret")}}); // port 1: no server listens
+                    {{"PASSWORD", EncryptFirmSecret("s3cret")}}); // port 1: no server listens
     account.commit();
 
     auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");

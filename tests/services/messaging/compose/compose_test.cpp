@@ -1,6 +1,7 @@
 #include "support/mail/mail_sink.h"
 
 #include "core/database/vel_dm.h"
+#include "core/settings/firm_key.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "platform/system/folders.h"
@@ -57,7 +58,7 @@ protected:
             save.scalar(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
                                          "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Одит ООД', 0, 0, "
                                          "1, 1, :PORT)"),
-                        {{"PASSWORD", EncryptAccountPassword("s3cret")}, {"PORT", port}})
+                        {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", port}})
                 .toInt64();
         save.commit();
         return id;
