@@ -333,6 +333,8 @@ void TAuditReportDataStatementEditInitial::BuildSheet()
                     .wrapped = true});
     for (const int open : {colCorrection, colPrevious, colPrePrevious})
         sheet.range({kFirstRow, open, last, open}).setFormat({.locked = false});
+    // Locked cells stay as built; their columns and rows may be sized to read them.
+    book.setResizingProtectedAllowed(true);
     sheet.protect();
     PaintCorrections();
 }

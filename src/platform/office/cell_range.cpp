@@ -400,6 +400,26 @@ void Worksheet::setColumnWidth(int column, double characters)
     this->column(column).set("Width", qRound(characters * kCharacterWidth));
 }
 
+double Worksheet::columnWidth(int column) const
+{
+    return this->column(column).get("Width").toDouble() / kCharacterWidth;
+}
+
+void Worksheet::resizeColumn(int column, int length)
+{
+    this->column(column).set("Width", length);
+}
+
+void Worksheet::resizeRow(int row, int length)
+{
+    cellsOf(m_sheet, {row, 1}).object("getRows").at(0).set("Height", length);
+}
+
+double Worksheet::rowHeight(int row) const
+{
+    return cellsOf(m_sheet, {row, 1}).object("getRows").at(0).get("Height").toDouble() * 72 / 2540;
+}
+
 void Worksheet::fitColumnWidths(int first, int last)
 {
     cellsOf(m_sheet, {1, first, 1, last}).object("getColumns").set("OptimalWidth", true);

@@ -115,6 +115,11 @@ public:
     void fitRowHeights(int first, int last);
 
     void setColumnWidth(int column, double characters);
+    double columnWidth(int column) const; ///< in characters
+    double rowHeight(int row) const;      ///< in points
+    /// In hundredths of a millimetre, as the headers measure them; a protected sheet takes them too.
+    void resizeColumn(int column, int length);
+    void resizeRow(int row, int length);
     void fitColumnWidths(int first, int last);
     bool isColumnHidden(int column) const;
     void setColumnHidden(int column, bool hidden);

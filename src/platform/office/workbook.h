@@ -38,6 +38,10 @@ public:
     /// malformed, or has another root than the map, is an error and changes nothing.
     void importXml(const XmlMap& map, const QString& xml);
 
+    /// Whether the user may still widen the columns and heighten the rows of a protected sheet from its headers.
+    bool isResizingProtectedAllowed() const { return m_resizingProtected; }
+    void setResizingProtectedAllowed(bool allowed) { m_resizingProtected = allowed; }
+
     QByteArray printout() override;
     void commitInput() override;
 
@@ -54,6 +58,7 @@ private:
 
     XmlMapMarks m_maps;
     QString m_codeName;
+    bool m_resizingProtected = false;
 };
 
 } // namespace quenley

@@ -6,6 +6,8 @@
 #include "financials/statements/final_edit_form.h"
 #include "financials/statements/initial_edit_form.h"
 #include "financials/statements/statement_form.h"
+#include "platform/office/view/office_canvas.h"
+#include "platform/office/view/sheet_header.h"
 #include "platform/office/workbook.h"
 #include "platform/system/folders.h"
 #include "support/app/engagement_window.h"
@@ -229,6 +231,13 @@ TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShows
         // The roots are set in a larger font than the lines below them.
         EXPECT_GT(sheet.cell(a, colName).format().fontSize.value_or(0),
                   sheet.cell(a1, colName).format().fontSize.value_or(0));
+        // The user may widen a column and heighten a row of the protected sheet from its headers.
+        const double width = sheet.columnWidth(colName), height = sheet.rowHeight(a1);
+        for (SheetHeader* header : editor.ssItems.canvas()->findChildren<SheetHeader*>())
+            emit header->resized(header->width() > header->height() ? colName : a1, 400);
+        EXPECT_GT(sheet.columnWidth(colName), width + 1);
+        EXPECT_GT(sheet.rowHeight(a1), height + 1);
+        EXPECT_TRUE(sheet.isProtected());
         ui.screenshot(editor, "statement-fp-initial-sheet");
         ui.trigger(editor, "acSave");
     });

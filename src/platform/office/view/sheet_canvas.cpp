@@ -4,6 +4,7 @@
 #include "platform/office/view/office_keys.h"
 #include "platform/office/view/office_menu.h"
 #include "platform/office/view/office_session.h"
+#include "platform/office/workbook.h"
 #include "platform/widgets/theme/theme.h"
 
 #include <QJsonArray>
@@ -100,8 +101,15 @@ void SheetCanvas::connectHeader(SheetHeader& header, const Axis& axis)
         m_session.execute(axis.select, {{axis.selected, number - 1},
                                         {"Modifier", QVariant::fromValue(ushort(toOfficeModifiers(modifiers)))}});
     });
-    connect(&header, &SheetHeader::resized, this, [this, axis](int number, int pixels) {
+    connect(&header, &SheetHeader::resized, this, [this, axis, &header](int number, int pixels) {
         const int length = qRound(m_tiles.toTwips(QPoint(pixels, 0)).x() * kMillimetreHundredthsPerTwip);
+        // The office refuses a protected sheet's sizes to the user, but not to its owner.
+        if (auto* book = dynamic_cast<Workbook*>(&m_session.document()); book && book->isResizingProtectedAllowed()) {
+            if (Worksheet sheet = book->activeSheet(); sheet.isProtected()) {
+                &header == &m_columns ? sheet.resizeColumn(number, length) : sheet.resizeRow(number, length);
+                return;
+            }
+        }
         m_session.execute(axis.resize, {{axis.resized, number},
                                         {axis.resize, QVariant::fromValue(ushort(std::min(length, USHRT_MAX)))}});
     });
