@@ -11,6 +11,7 @@
 namespace quenley {
 
 class IAuditDataArchiveSettings;
+class Transaction;
 
 // What other features add to an open engagement; each is registered with RegisterEngagementPart.
 
@@ -90,6 +91,12 @@ public:
     virtual void Print() = 0;
     /// The next reader sees what is stored.
     virtual void Unload() = 0;
+
+    /// The decision as the raw-file section `base` and the benchmarks' percents as `base` + "-indicators", for an
+    /// engagement transfer and for taking the engagement offline, in the transaction given, which the caller ends.
+    /// Importing skips what the user may no longer change; a missing file means nothing to do.
+    virtual void ExportToRawFile(Transaction& read, const QString& base) = 0;
+    virtual void ImportFromRawFile(Transaction& write, const QString& base) = 0;
 };
 
 /// The figures that hold for the whole engagement.

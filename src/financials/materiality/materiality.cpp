@@ -8,12 +8,64 @@
 #include "financials/indicators/indicators.h"
 #include "financials/materiality/materiality_form.h"
 #include "financials/trial_balance/trial_balance_settings.h"
+#include "platform/data/query.h"
+#include "platform/data/table_file.h"
+#include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 
 namespace quenley {
+
+namespace {
+
+const Sql kRawDecision{
+    "select AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, MATERIALITY_BASED_ON, PREVIOUS_MATERIALITY, "
+    "IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES, "
+    "MATERIAL_MISSTATEMENTS from VIEW_AUDIT_MATERIALITY where AUDIT_ID = :AUDIT_ID"};
+const Sql kRawPercents{"select FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT from VIEW_USER_AD_AUDIT_MATER_INDIC "
+                       "where AUDIT_ID = :AUDIT_ID order by FORMULA_ID"};
+const Sql kApplyDecision{"insert into VIEW_USER_AD_MATERIALITY_S (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, "
+                         "MATERIALITY_BASED_ON, PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, "
+                         "MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES, MATERIAL_MISSTATEMENTS) values (:AUDIT_ID, "
+                         ":USED_MATERIALITY, :CHOOSING_REASON, :MATERIALITY_BASED_ON, :PREVIOUS_MATERIALITY, "
+                         ":IMPLEMENTATION_PERCENT, :BASED_ON_PERCENT, :MATERIALITY_BASE, :SIGNIFFICANT_DISCLOSURES, "
+                         ":MATERIAL_MISSTATEMENTS)"};
+const Sql kApplyPercent{"insert into VIEW_USER_AD_MATER_INDIC_S (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT) "
+                        "values (:FORMULA_ID, :AUDIT_ID, :MATERIALITY_PERCENT)"};
+
+void WriteSection(Transaction& read, const Sql& sql, qint64 audit, const QString& fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QCoreApplication::translate("TAuditDataGlobalParamMateriality", "%1 cannot be written: %2")
+                        .arg(fileName, file.errorString()));
+    Query rows = read.query(sql, {{"AUDIT_ID", audit}});
+    writeTableFile(rows, file);
+    if (!file.commit())
+        throw Error(QCoreApplication::translate("TAuditDataGlobalParamMateriality", "%1 cannot be written: %2")
+                        .arg(fileName, file.errorString()));
+}
+
+void ApplySection(Transaction& write, const Sql& sql, const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QCoreApplication::translate("TAuditDataGlobalParamMateriality", "%1 cannot be read: %2")
+                        .arg(fileName, file.errorString()));
+    TableFileReader reader(file);
+    Query apply(write, sql);
+    while (reader.next())
+        apply.execute(reader.record());
+}
+
+} // namespace
 
 Decimal TAuditDataGlobalParamMateriality::BasedOnPercent()
 {
@@ -54,6 +106,20 @@ bool TAuditDataGlobalParamMateriality::Edit()
     }
     Unload();
     return saved;
+}
+
+void TAuditDataGlobalParamMateriality::ExportToRawFile(Transaction& read, const QString& base)
+{
+    WriteSection(read, kRawDecision, FEngagement.AuditID(), base);
+    WriteSection(read, kRawPercents, FEngagement.AuditID(), base + "-indicators");
+}
+
+void TAuditDataGlobalParamMateriality::ImportFromRawFile(Transaction& write, const QString& base)
+{
+    // The percents name the benchmarks, which the engagement's methodology brings; the decision stands alone.
+    ApplySection(write, kApplyDecision, base);
+    ApplySection(write, kApplyPercent, base + "-indicators");
+    Unload();
 }
 
 void TAuditDataGlobalParamMateriality::Reload()

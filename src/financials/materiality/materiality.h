@@ -38,6 +38,8 @@ public:
     void Print() override;
     void Unload() override { FDM.reset(); }
     void Reload();
+    void ExportToRawFile(Transaction& read, const QString& base) override;
+    void ImportFromRawFile(Transaction& write, const QString& base) override;
 
     IAuditDataMethod& Method() { return FEngagement; }
     /// Made on first use, with the decision read.

@@ -4,6 +4,7 @@
 #include "engagement/model/archive_settings.h"
 #include "financials/indicators/indicators_form.h"
 #include "financials/materiality/materiality_form.h"
+#include "platform/data/transaction.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
@@ -201,6 +202,56 @@ TEST_F(ParametersJourney, AReaderAndACompletedEngagementOnlySeeTheDecisionAndThe
         ui.trigger(window, "acCancel");
     });
     AuditApp->Audits().OpenAudit(following).Part<IAuditDataGlobalParameters>().EditMateriality();
+}
+
+TEST_F(ParametersJourney, TheDecisionAndItsPercentsTravelAsRawFilesThatSkipWhatMayNoLongerChange)
+{
+    db.execute("execute procedure ADD_AD_AUDIT_MATERIALITY(:A, 1200, 'Оборотът е устойчив', null, 900, 85, 1.5, "
+               "'Turnover', 'Заем от собственика', 2.5)",
+               {{"A", firm.engagement}});
+    for (const auto& [code, percent] : {std::pair{"M1", 1.5}, {"M2", 6.0}})
+        db.execute("execute procedure SET_AD_AUDIT_MATER_IND_PERCENT((select FORMULA_ID from "
+                   "AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A and FORMULA_CODE = :C), :A, :P)",
+                   {{"A", firm.engagement}, {"C", code}, {"P", percent}});
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    IAuditDataGlobalParamMateriality& materiality =
+        AuditApp->Audits().CurrentAudit()->Part<IAuditDataGlobalParameters>().Materiality();
+    const QStringList stored = decision(firm.engagement), chosen = percents();
+    ASSERT_EQ(chosen, QStringList({"M1|1.5", "M2|6.0"}));
+    const QTemporaryDir folder;
+    const QString base = folder.filePath("Materiality");
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        materiality.ExportToRawFile(read, base);
+        read.commit();
+    }
+    const auto clear = [&] {
+        db.execute("delete from AD_AUDIT_MATERIALITY where AUDIT_ID = :A", {{"A", firm.engagement}});
+        db.execute("delete from AD_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    };
+    const auto apply = [&] {
+        Transaction write(VelDM->cnVel);
+        write.start();
+        materiality.ImportFromRawFile(write, base);
+        write.commit();
+    };
+    clear();
+    // A percent of a benchmark the engagement no longer has is left out.
+    db.execute("delete from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A and FORMULA_CODE = 'M1'",
+               {{"A", firm.engagement}});
+    apply();
+    EXPECT_EQ(decision(firm.engagement), stored);
+    EXPECT_EQ(percents(), QStringList{"M2|6.0"});
+    EXPECT_EQ(materiality.Value(), 1200);
+    EXPECT_EQ(materiality.MaterialMisstatements(), Decimal::fromUnits(25, 1));
+
+    // A completed engagement takes nothing, and says nothing of it.
+    clear();
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", firm.engagement}});
+    apply();
+    EXPECT_TRUE(decision(firm.engagement).isEmpty());
+    EXPECT_TRUE(percents().isEmpty());
 }
 
 TEST_F(ParametersJourney, AnIndicatorInAlertIsColouredAndABrokenFormulaNamesItsLine)
