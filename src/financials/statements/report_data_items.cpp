@@ -157,6 +157,10 @@ void RegisterStatements()
 {
     for (const TRDStatementKind* kind : {&kStatementFP, &kIncomeStatement})
         TAuditCopyOptions::RegisterOption(kind->CopyOption, "TAuditReportDataStatement", kind->CopyOptionText());
+    TAuditCopyOptions::RegisterOption("OPLOGS", "TAuditReportDataItems",
+                                      QT_TRANSLATE_NOOP("TAuditReportDataItems", "Statements: Transaction log"));
+    TAuditCopyOptions::RegisterOption("VATLOGS", "TAuditReportDataItems",
+                                      QT_TRANSLATE_NOOP("TAuditReportDataItems", "Statements: VAT Logs"));
     RegisterEngagementPart<IAuditReportDataItems, TAuditReportDataItems>();
     ScriptObjects().RegisterObject(
         kStatementFP.ScriptName,
