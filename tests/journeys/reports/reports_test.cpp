@@ -15,7 +15,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopedValueRollback>
@@ -131,8 +130,7 @@ TEST(ReportJourney, TheMailerOfThePreviewSendsTheReportWholeToEachAddress)
     ui.expectDialog<Chooser>([&](Chooser& chooser) {
         ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
             ui.expectDialog<TVelMessagingSendMailForm>([&](TVelMessagingSendMailForm& compose) {
-                EXPECT_EQ(compose.lbAttachments->count(), 1);
-                EXPECT_EQ(compose.lbAttachments->item(0)->text(), "Currencies.pdf");
+                EXPECT_EQ(GridDriver(compose.lbAttachments).rows(), QStringList{"Currencies.pdf"});
                 ui.type(compose, "edTo", "books@client.test; partner@example.org");
                 ui.type(compose, "edSubject", "Currencies");
                 compose.SetBody("The list of currencies.");

@@ -130,6 +130,10 @@ TEST_F(Layouts, SplittersAndCollapsedGroupsAreRemembered)
     EXPECT_LT(firstWidth, 200);
     ui.find<QSplitter>(form).setSizes({400, 170});
     ui.click(form, "lgMore:collapse");
+    // Collapsed, the group's heading stays at the top of its pane, beside the first field, not half-way down.
+    const QWidget* collapse = form.findChild<QWidget*>("lgMore:collapse");
+    ASSERT_TRUE(collapse);
+    EXPECT_LE(collapse->mapTo(&form, QPoint()).y(), place("A").top() + 10);
 
     LayoutView again(Column{layout}.of(data).flush());
     again.restoreState(form.saveState());

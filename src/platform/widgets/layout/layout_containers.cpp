@@ -76,7 +76,8 @@ LayoutBox::LayoutBox(LayoutView& view, LayoutSpec spec) : LayoutItem(view, std::
     m_frame->layout()->setSpacing(spacing::kItems - 2);
     if (kind() == LayoutKind::Group) {
         m_heading = makeHeading();
-        static_cast<QBoxLayout*>(m_frame->layout())->insertWidget(0, m_heading);
+        // A collapsed group keeps its heading at the top of whatever room it is given, as in a splitter's pane.
+        static_cast<QBoxLayout*>(m_frame->layout())->insertWidget(0, m_heading, 0, Qt::AlignTop);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/data/query.h"
 #include "platform/data/sql.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/grid.h"
 #include "platform/system/error.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
@@ -24,11 +25,10 @@
 #include "util/templates/mustache.h"
 
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QListWidget>
 #include <QMenu>
-#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <numeric>
 
 namespace quenley {
 namespace {
@@ -73,13 +73,41 @@ QStringList AddressesOf(const QString& text)
     return addresses;
 }
 
+/// A display field as the recipients table keeps it: of the source's type, label, width and format, so that amounts
+/// keep their decimals; a field whose text is not its value, as a look-up's, as that text.
+Field RecipientField(const Field& source)
+{
+    const bool asText = source.hasOwnText() || source.type() == FieldType::Unknown || source.type() == FieldType::Blob;
+    Field copy =
+        asText ? Field(source.name(), source.label(), FieldType::String) : Field(source.column()).label(source.label());
+    copy.width(source.width());
+    if (!asText && source.isMoney())
+        copy.money();
+    else if (!asText && !source.displayFormat().isEmpty())
+        copy.format(source.displayFormat());
+    return copy;
+}
+
+std::vector<GridColumn> RecipientColumns(const DataSet& table)
+{
+    std::vector<GridColumn> columns;
+    for (int at = 0; at < table.fieldCount(); ++at)
+        if (const Field& field = table.field(at); !field.isHidden())
+            columns.emplace_back(field.name());
+    return columns;
+}
+
 } // namespace
 
 TVelMessagingSendMailForm::TVelMessagingSendMailForm(QString templateClass, TMustacheObjectList& objects)
     : TTemplateSDILayoutControlForm(
           {.Caption = tr("Send email"), .Icon = "mail-send", .HelpContext = 700112, .Size = {110, 34}}),
-      lbAttachments(new QListWidget),
-      grRecipients(new QTableWidget),
+      AttachmentList({.roots =
+                          [this] {
+                              std::vector<int> positions(FAttachments.size());
+                              std::iota(positions.begin(), positions.end(), 0);
+                              return positions;
+                          }}),
       pnMessage(new QWidget),
       acSend(this, "acSend", tr("Send"), "mail-send", {.run = [this] { Send(); }, .primary = true}),
       acSchedule(this, "acSchedule", tr("Schedule"), "clock", [this] { Schedule(); }),
@@ -102,7 +130,7 @@ TVelMessagingSendMailForm::TVelMessagingSendMailForm(QString templateClass, TMus
                         }}),
       acDeleteAttachment(
           this, "acDeleteAttachment", tr("Delete"), "delete",
-          {.run = [this] { DeleteAttachments(); }, .enabled = [this] { return lbAttachments->currentRow() >= 0; }}),
+          {.run = [this] { DeleteAttachments(); }, .enabled = [this] { return bool(lbAttachments.current()); }}),
       FTemplateClass(std::move(templateClass)),
       FObjects(objects),
       FMessageLayout(new QVBoxLayout(pnMessage)),
@@ -111,20 +139,14 @@ TVelMessagingSendMailForm::TVelMessagingSendMailForm(QString templateClass, TMus
     FreeOnClose = false;
     pnMessage->setObjectName("pnMessage");
     FMessageLayout->setContentsMargins(0, 0, 0, 0);
-    lbAttachments->setObjectName("lbAttachments");
-    lbAttachments->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lbAttachments->setContextMenuPolicy(Qt::ActionsContextMenu);
-    lbAttachments->addAction(&acAttachFile);
-    lbAttachments->addAction(&acDeleteAttachment);
-    connect(lbAttachments, &QListWidget::itemChanged, this, guarded([this](QListWidgetItem* item) {
-                const int at = lbAttachments->row(item);
-                if (at >= 0 && at < int(FAttachments.size()) && !item->text().trimmed().isEmpty())
-                    FAttachments[at].Name = item->text().trimmed();
-            }));
-    grRecipients->setObjectName("grRecipients");
-    grRecipients->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grRecipients->verticalHeader()->hide();
-    grRecipients->horizontalHeader()->setStretchLastSection(true);
+    // A name edited in place is the attachment's name; an empty one is not taken.
+    AttachmentList.field(
+        Field{"ATTACHMENT_NAME", tr("Name")},
+        [this](const int& at) { return at < int(FAttachments.size()) ? Value(FAttachments[at].Name) : Value(); },
+        [this](const int& at, const Value& name) {
+            if (at < int(FAttachments.size()) && !name.toString().trimmed().isEmpty())
+                FAttachments[at].Name = name.toString().trimmed();
+        });
     if (QMenu* params = FObjects.CreatePopupMenu(&edSubject, [this](const QString& text) { edSubject.insert(text); })) {
         edSubject.setContextMenuPolicy(Qt::CustomContextMenu);
         connect(&edSubject, &QWidget::customContextMenuRequested, params,
@@ -141,6 +163,7 @@ TVelMessagingSendMailForm::TVelMessagingSendMailForm(QString templateClass, TMus
 {
     FAttachments = std::move(attachments);
     FCustomAddToQueue = std::move(addToQueue);
+    BuildRecipients({});
     edTo.setValue(recipient);
     LoadDefaultTemplate();
     RefreshAttachments();
@@ -169,19 +192,42 @@ Layout TVelMessagingSendMailForm::BuildLayout()
                                  Item{pnMessage}.caption(tr("Message")).captionAbove().stretch(1)}
                                .named("lgMessage")
                                .stretch(3),
-                           Group{tr("Attachments"), Item{lbAttachments}.noCaption()}
+                           Group{tr("Attachments"), Grid{lbAttachments, AttachmentList}
+                                                        .columns({GridColumn{"ATTACHMENT_NAME"}.stretch()})
+                                                        .updateOnly()
+                                                        .multiSelect()
+                                                        .unsortable()
+                                                        .autoWidth()
+                                                        .remember({})
+                                                        .option(&GridOptions::titles, false)
+                                                        .option(&GridOptions::lines, false)
+                                                        .option(&GridOptions::indicator, false)
+                                                        .option(&GridOptions::useDefaults, false)
+                                                        .style([this](const GridCell& cell, CellStyle& style) {
+                                                            style.icon =
+                                                                fileIcon(cell.row["ATTACHMENT_NAME"].toString());
+                                                        })
+                                                        .contextMenu({acAttachFile, acDeleteAttachment})
+                                                        .noCaption()}
                                .named("lgAttachments")
+                               .width(32)
                                .collapsible(FAttachments.empty())
                                .actions({acAttachFile, acDeleteAttachment})}
                       .named("spMessage")
                       .stretch(3),
-                  Group{tr("Details"), Tabs{Page{tr("Recipients"), Item{grRecipients}.noCaption().caption(tr("Emails"))}
+                  Group{tr("Details"), Tabs{Page{tr("Recipients"), Grid{grRecipients, mtEmails}
+                                                                       .columns(RecipientColumns(mtEmails))
+                                                                       .readOnly()
+                                                                       .autoWidth()
+                                                                       .caption(tr("Emails"))
+                                                                       .captionAbove()}
                                                 .named("tsRecipients")
                                                 .hidden(!FMultiMessage),
                                             Page{tr("E-mail queue"), Item{fraQueue}.noCaption()}.named("tsQueue")}
                                            .named("pcDetails")}
                       .named("lgDetails")
-                      .collapsible(!FMultiMessage)};
+                      .collapsible(!FMultiMessage)
+                      .stretch(FMultiMessage ? 2 : 1)};
 }
 
 bool TVelMessagingSendMailForm::IsHTML() const
@@ -243,13 +289,7 @@ void TVelMessagingSendMailForm::LoadAccounts()
 
 void TVelMessagingSendMailForm::RefreshAttachments()
 {
-    const QSignalBlocker quiet(lbAttachments);
-    lbAttachments->clear();
-    for (const TOnDemandAttachment& attachment : FAttachments) {
-        auto* item = new QListWidgetItem(fileIcon(attachment.Name), attachment.Name);
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-        lbAttachments->addItem(item);
-    }
+    AttachmentList.reload();
 }
 
 void TVelMessagingSendMailForm::AttachFile(const QString& path)
@@ -272,19 +312,15 @@ void TVelMessagingSendMailForm::AddFromAddressBook()
         edTo.setValue(joined(edTo.value().toString()));
         return;
     }
-    const int row = grRecipients->currentRow();
-    if (row < 0 || row >= int(FRows.size()))
-        return;
-    FRows[row].Address = joined(FRows[row].Address);
-    grRecipients->item(row, 0)->setText(FRows[row].Address);
+    if (mtEmails.current())
+        mtEmails.update(mtEmails.currentId(), {{"EMAIL_ADDRESS", joined(mtEmails["EMAIL_ADDRESS"].toString())}});
 }
 
 void TVelMessagingSendMailForm::DeleteAttachments()
 {
-    QList<int> rows;
-    for (const QModelIndex& index : lbAttachments->selectionModel()->selectedRows())
-        rows << index.row();
-    if (rows.isEmpty())
+    std::vector<int> rows = AttachmentList.nodes(lbAttachments.selectedRows());
+    std::erase_if(rows, [this](int at) { return at < 0 || at >= int(FAttachments.size()); });
+    if (rows.empty())
         return;
     if (!confirm(rows.size() == 1 ? tr("Remove selected attachment?") : tr("Remove selected attachments?")))
         return;
@@ -297,45 +333,57 @@ void TVelMessagingSendMailForm::DeleteAttachments()
 void TVelMessagingSendMailForm::BuildRecipients(const TEmailRecipients& recipients)
 {
     auto* item = dynamic_cast<TMustacheDataSetItem*>(FObjects.GetItemByName(recipients.ObjectName));
-    FMultiMessage = item && recipients.Rows.size() > 1;
-    DataSet* master = item ? &item->GetDataSet() : nullptr;
-    QStringList shown, headers{tr("E-Mail")};
+    DataSet* master = item && item->GetDataSet().hasField(recipients.EmailField) ? &item->GetDataSet() : nullptr;
+    std::vector<Field> fields{Field{"ID", FieldType::BigInt}.hidden(),
+                              Field{"EMAIL_ADDRESS", tr("E-Mail"), FieldType::String, 4096}.width(40)};
+    QStringList shown;
     if (master)
         for (const QString& name : recipients.DisplayFields)
-            if (master->hasField(name) && name != recipients.EmailField) {
+            if (master->hasField(name) && !shown.contains(name) && name != "ID" && name != "EMAIL_ADDRESS") {
                 shown << name;
-                headers << master->field(name).label();
+                fields.push_back(RecipientField(master->field(name)));
+                if (master->field(name).isHidden())
+                    fields.back().hidden();
             }
-    if (master && master->hasField(recipients.EmailField)) {
-        const RowId current = master->currentId();
-        for (const RowId row : recipients.Rows) {
-            if (!master->moveTo(row))
-                continue;
-            TRecipientRow entry{row, (*master)[recipients.EmailField].toString(), {}};
-            // The data set's own text of each value, so that amounts keep their decimals.
-            for (const QString& name : shown)
-                entry.Shown << master->text(name);
-            FRows.push_back(std::move(entry));
-        }
-        if (current != kNoRow)
-            master->moveTo(current);
+    mtEmails.createTable(std::move(fields));
+    if (!master) {
+        mtEmails.append({{"ID", 0}});
+        return;
     }
-    grRecipients->setColumnCount(headers.size());
-    grRecipients->setHorizontalHeaderLabels(headers);
-    grRecipients->setRowCount(int(FRows.size()));
-    for (int row = 0; row < int(FRows.size()); ++row) {
-        grRecipients->setItem(row, 0, new QTableWidgetItem(FRows[row].Address));
-        for (int column = 0; column < FRows[row].Shown.size(); ++column)
-            grRecipients->setItem(row, column + 1, new QTableWidgetItem(FRows[row].Shown[column]));
+    FBookmarks = recipients.Rows;
+    FMultiMessage = FBookmarks.size() > 1;
+    const RowId current = master->currentId();
+    for (size_t at = 0; at < FBookmarks.size(); ++at) {
+        if (!master->moveTo(FBookmarks[at]))
+            continue;
+        Record values{{"ID", qint64(at)}, {"EMAIL_ADDRESS", (*master)[recipients.EmailField].toString()}};
+        for (const QString& name : shown)
+            values.set(name, mtEmails.field(name).type() == FieldType::String && master->field(name).hasOwnText()
+                                 ? Value(master->text(name))
+                                 : (*master)[name]);
+        mtEmails.append(values);
     }
-    grRecipients->resizeColumnsToContents();
-    if (!FMultiMessage && !FRows.empty())
-        edTo.setValue(FRows.front().Address);
+    if (current != kNoRow)
+        master->moveTo(current);
+    mtEmails.first();
+    if (!FMultiMessage)
+        edTo.setValue(mtEmails["EMAIL_ADDRESS"]);
+}
+
+void TVelMessagingSendMailForm::PostTypedAddresses()
+{
+    edTo.confirm();
+    if (FMultiMessage)
+        return;
+    if (mtEmails.isEmpty())
+        mtEmails.append({{"ID", 0}});
+    mtEmails.first();
+    mtEmails.update(mtEmails.currentId(), {{"EMAIL_ADDRESS", edTo.value().toString()}});
 }
 
 std::vector<qint64> TVelMessagingSendMailForm::QueueMessages(const QDateTime& scheduledFor, bool scheduled)
 {
-    edTo.confirm();
+    PostTypedAddresses();
     edSubject.confirm();
     const QString subject = edSubject.value().toString();
     const QString body = Body();
@@ -375,18 +423,18 @@ std::vector<qint64> TVelMessagingSendMailForm::QueueMessages(const QDateTime& sc
         if (current != kNoRow)
             master->moveTo(current);
     });
-    if (FMultiMessage) {
-        for (const TRecipientRow& row : FRows) {
-            if (!IsPlausibleEMail(row.Address.trimmed()))
-                continue;
-            master->moveTo(row.Row);
-            fill(AddressesOf(row.Address), row.Row);
-        }
-    } else {
-        const RowId row = master && !FRows.empty() ? FRows.front().Row : kNoRow;
+    // In a mailing to rows, a row without a plausible address is passed over; typed addresses must all be right.
+    for (const Row& recipient : mtEmails.rows()) {
+        const QString address = recipient["EMAIL_ADDRESS"].toString();
+        if (FMultiMessage && !IsPlausibleEMail(address.trimmed()))
+            continue;
+        const qint64 at = recipient["ID"].toInt64();
+        const RowId row = master && at >= 0 && at < qint64(FBookmarks.size()) ? FBookmarks[at] : kNoRow;
         if (row != kNoRow)
             master->moveTo(row);
-        fill(AddressesOf(edTo.value().toString()), row);
+        fill(AddressesOf(address), row);
+        if (!FMultiMessage)
+            break;
     }
 
     std::vector<qint64> ids;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/modules/messaging.h"
+#include "platform/data/data_set.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/object_tree.h"
 #include "platform/widgets/editors/choice_editors.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "ui/templates/base/template_form.h"
@@ -9,8 +12,6 @@
 
 #include <optional>
 
-class QListWidget;
-class QTableWidget;
 class QVBoxLayout;
 
 namespace quenley {
@@ -53,10 +54,16 @@ public:
     TVelMessagingMailQueueFrame& QueueFrame() { return *fraQueue; }
 
     ComboEditor cbAccount{"cbAccount", tr("Account")};
+    /// The address text of the one recipients row when the message goes to typed addresses.
     TextEditor edTo{"edTo", tr("To")};
     TextEditor edSubject{"edSubject", tr("Subject")};
-    QListWidget* lbAttachments;
-    QTableWidget* grRecipients;
+    /// A row for each source of messages: ID, the position of the row among those chosen (0 for typed addresses),
+    /// EMAIL_ADDRESS, one address or several separated by "," or ";", and a copy of each display field.
+    DataSet mtEmails;
+    DataGrid grRecipients{"grRecipients"};
+    /// The attachments by their position, with names that the user may edit in place.
+    ObjectTree<int> AttachmentList;
+    DataGrid lbAttachments{"lbAttachments"};
     QWidget* pnMessage;
 
     Action acSend;
@@ -73,19 +80,14 @@ protected:
     Layout BuildLayout() override;
 
 private:
-    struct TRecipientRow
-    {
-        RowId Row = kNoRow;
-        QString Address;
-        QStringList Shown;
-    };
-
     TVelMessagingSendMailForm(QString templateClass, TMustacheObjectList& objects);
     void LoadAccounts();
     void LoadDefaultTemplate();
     void RefreshAttachments();
     void DeleteAttachments();
     void BuildRecipients(const TEmailRecipients& recipients);
+    /// The typed addresses into the one recipients row.
+    void PostTypedAddresses();
     /// Whether the account is there or the outside mailer service sends; otherwise says so and opens the options.
     bool CheckAccount();
 
@@ -94,7 +96,7 @@ private:
     std::vector<TOnDemandAttachment> FAttachments;
     std::function<qint64(const TComposedEmail&)> FCustomAddToQueue;
     QString FMasterDataSet;
-    std::vector<TRecipientRow> FRows;
+    std::vector<RowId> FBookmarks;
     bool FMultiMessage = false;
     std::unique_ptr<IVelMessageEditorFrame> FEditorFrame;
     QVBoxLayout* FMessageLayout;

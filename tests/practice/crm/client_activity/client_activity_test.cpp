@@ -226,7 +226,7 @@ TEST(ClientActivity, ClientsMailedFromANewTemplateWhileTheServerIsDownGetItOnceA
     for (int i = 1; i < 3; ++i)
         clients.click(clients.rowOf("CONTRACTOR_NAME", names[i]), {}, Qt::ControlModifier);
     ui.expectDialog<TVelMessagingSendMailForm>([&](TVelMessagingSendMailForm& compose) {
-        EXPECT_EQ(compose.grRecipients->rowCount(), 3);
+        EXPECT_EQ(compose.mtEmails.rowCount(), 3);
         ui.expectDialog<TVelMessagingTemplatesFormList>([&](TVelMessagingTemplatesFormList& templates) {
             ui.expectDialog<TVelMessagingTemplatesFormEdit>([&](TVelMessagingTemplatesFormEdit& editor) {
                 ui.type(editor, "edName", "Balances");

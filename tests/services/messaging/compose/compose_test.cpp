@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -114,6 +113,50 @@ TEST_F(Compose, SendsToEveryTypedAddressReadingTheAttachmentForEachAndSaysDone)
     EXPECT_EQ(queued(), 0);
 }
 
+// The attachments list holds the caller's report and the files attached, named as the user renames them in place;
+// "Delete" asks about one or several, and the queued message carries what is left under the names shown.
+TEST_F(Compose, AttachmentsAreAddedRenamedInPlaceAndRemovedFromTheList)
+{
+    QTemporaryDir folder;
+    const QString notes = folder.filePath("notes.txt");
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("working notes") > 0);
+    file.close();
+    int reads = 0;
+    TMustacheObjectList objects;
+    TInstance<TVelMessagingSendMailForm> form("Report", objects, "client@example.com", std::vector{report(&reads)},
+                                              nullptr);
+    ui.show(form);
+    GridDriver list(form.lbAttachments);
+    EXPECT_EQ(list.rows(), QStringList{"Balance confirmation.pdf"});
+    EXPECT_TRUE(ui.isShown(form, "lbAttachments")) << "a message with an attachment shows the list";
+    form.AttachFile(notes);
+    EXPECT_THAT(errorOf([&] { form.AttachFile(folder.filePath("gone.txt")); }), HasSubstr("does not exist"));
+    EXPECT_EQ(list.rows(), (QStringList{"Balance confirmation.pdf", "notes.txt"}));
+    EXPECT_FALSE(list.style(0, "ATTACHMENT_NAME").icon.isNull());
+
+    list.click(1);
+    list.type("ATTACHMENT_NAME", "Notes for the client.txt");
+    EXPECT_EQ(form.Attachments().at(1).Name, "Notes for the client.txt");
+
+    list.click(0);
+    list.click(1, {}, Qt::ControlModifier);
+    ui.expectMessage("Remove selected attachments?", "No");
+    ui.trigger(form, "acDeleteAttachment");
+    EXPECT_EQ(list.rows().size(), 2);
+    list.click(0);
+    ui.expectMessage("Remove selected attachment?", "Yes");
+    ui.trigger(form, "acDeleteAttachment");
+    EXPECT_EQ(list.rows(), QStringList{"Notes for the client.txt"});
+
+    form.edSubject.setValue("Notes");
+    form.SetBody("Attached.");
+    ASSERT_EQ(form.QueueMessages({}, false).size(), 1u);
+    EXPECT_THAT(rows("select ATTACHMENT_NAME, cast(ATTACHMENT_DATA as varchar(100)) from MESSAGE_EMAIL_ATTACHMENTS"),
+                ElementsAre("Notes for the client.txt|working notes"));
+    EXPECT_EQ(reads, 0) << "the removed report was never rendered";
+}
+
 /// Three clients, each of which gets a message with its own values.
 struct Clients
 {
@@ -146,9 +189,11 @@ TEST_F(Compose, ClientsMailedWhileTheServerIsDownWaitWithTheirErrorAndGoOnceEach
     {
         TInstance<TVelMessagingSendMailForm> form("CRM_CONTRACTORS", clients.objects, clients.recipients());
         ui.show(form);
-        EXPECT_EQ(form.grRecipients->rowCount(), 3);
-        EXPECT_EQ(form.grRecipients->item(1, 2)->text(), "2.25");          // decimals stay decimals
-        EXPECT_THAT(form.Body().toStdString(), HasSubstr("Kind Regards")); // the shipped letter to clients
+        GridDriver recipients(form.grRecipients);
+        EXPECT_EQ(recipients.titles(), (QStringList{"E-Mail", "Client", "Turnover"}));
+        EXPECT_EQ(recipients.rows(), (QStringList{"alfa@example.com|Alfa Ltd|1.5", "beta@example.com|Beta AD|2.25",
+                                                  "gama@example.com|Gama EOOD|0.5"})); // decimals stay decimals
+        EXPECT_THAT(form.Body().toStdString(), HasSubstr("Kind Regards"));             // the shipped letter to clients
         ui.type(form, "edSubject", "Turnover of {{Client.CLIENT_NAME}}");
         ui.expectMessage("Clear message contents before switching the type?", "Yes");
         ui.trigger(form, "acHTML");
