@@ -20,6 +20,8 @@ left join AS_AUDIT_TB_REPORTS R on R.ITEM_ID = A.REPORT_ID and R.AUDIT_ID = A.AU
 left join EMPLOYEE F on F.EMPLOYEE_ID = A.ADJUSTMENT_FIXED_BY
 where @is_team_member(A.AUDIT_ID) and @adjustment_readable(A);
 
+-- The lines of the entries of the papers that the member may read; the derived trial balances count all posted lines,
+-- but show none of them.
 @rights Audits read
 create view VIEW_USER_AD_ADJUSTMENT_ENTRIES as
 select E.ENTRY_ID, E.AUDIT_ID, E.ADJUSTMENT_ID, E.ACCOUNT_ID, E.ENTRY_NO, C.ACCOUNT_SHIF, C.ACCOUNT_NAME,
@@ -90,8 +92,9 @@ ADJUSTMENT_NOTE varchar(4096), ADJUSTMENT_FIN_RESULT DOM_MONEY, ADJUSTMENT_TAX_R
 EXTRAPOLATED_VALUES DOM_BOOLEAN, REPORT_ID DOM_ID
 @end
 
--- The entry of a paper, booked against the main trial balance when no group is named. The posting's date and employee
--- are the server's.
+-- The entry of a paper, booked against the main trial balance when no group is named. Its key is drawn here and
+-- returned: a key that the caller chose could be one that the generator hands out later, and another member's entry
+-- in that engagement would then fail, so a caller's key is refused. The posting's date and employee are the server's.
 @rights Audits
 create procedure ADD_AD_ADJUSTMENTS (@adjustment_arguments())
 returns (NEW_ADJUSTMENT_ID DOM_ID)
@@ -101,10 +104,11 @@ begin
     if (not exists (select 1 from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
+    if (ADJUSTMENT_ID >= 1) then
+        exception ERRINCORRECTOPERATION;
     if (REPORT_ID is null) then
         REPORT_ID = TB_ROOT_REPORT(AUDIT_ID);
-    if (ADJUSTMENT_ID is null or ADJUSTMENT_ID < 1) then
-        ADJUSTMENT_ID = gen_id(GEN_AD_ADJUSTMENTS_ID, 1);
+    ADJUSTMENT_ID = gen_id(GEN_AD_ADJUSTMENTS_ID, 1);
     insert into AD_ADJUSTMENTS (ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_NOTE,
         ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, EXTRAPOLATED_VALUES, REPORT_ID)
     values (:ADJUSTMENT_ID, :AUDIT_ID, :ITEM_ID, coalesce(:ADJUSTMENT_TYPE, 0), coalesce(:ADJUSTMENT_FIXED, 0),
@@ -152,14 +156,16 @@ ENTRY_ID DOM_ID, AUDIT_ID DOM_ID, ADJUSTMENT_ID DOM_ID, ACCOUNT_ID DOM_ID, ENTRY
 ENTRY_OB_CR DOM_MONEY, ENTRY_TO_DR DOM_MONEY, ENTRY_TO_CR DOM_MONEY, ENTRY_CB_DR DOM_MONEY, ENTRY_CB_CR DOM_MONEY
 @end
 
+-- A line of an entry; its key, as an entry's, is drawn here and returned, and a caller's key is refused.
 @rights Audits
 create procedure ADD_AD_ADJUSTMENT_ENTRIES (@entry_arguments())
 returns (NEW_ENTRY_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_ADJUSTMENT(ADJUSTMENT_ID, AUDIT_ID);
-    if (ENTRY_ID is null or ENTRY_ID < 1) then
-        ENTRY_ID = gen_id(GEN_AD_ADJUSTMENT_ENTRIES_ID, 1);
+    if (ENTRY_ID >= 1) then
+        exception ERRINCORRECTOPERATION;
+    ENTRY_ID = gen_id(GEN_AD_ADJUSTMENT_ENTRIES_ID, 1);
     insert into AD_ADJUSTMENT_ENTRIES (ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_OB_DR, ENTRY_OB_CR,
         ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR)
     values (:ENTRY_ID, :AUDIT_ID, :ADJUSTMENT_ID, :ACCOUNT_ID, coalesce(:ENTRY_NO, 0), :ENTRY_OB_DR, :ENTRY_OB_CR,

@@ -2,6 +2,11 @@
 -- between versions. Each is a procedure that takes the engagement, reads that engagement's rows alone by their keys and
 -- returns nothing to a user who may not read its trial balance. Missing rows and null amounts count as 0; a closing
 -- balance that adjustments touched is netted to one side.
+-- The derived balances take every posted entry, also those of papers that the reader is denied: the adjusted and the
+-- final trial balance are the engagement's, and the statements, materiality and the checks computed from them must be
+-- the same for the whole team. What they show of an entry is its amount within an account's balance (and the number of
+-- lines); its lines, note and paper show only through VIEW_USER_AD_ADJUSTMENT_ENTRIES and GET_TB_POSTED_ENTRIES, to a
+-- member who may read that paper.
 
 @macro six(P)
 ${P}NS_DT, ${P}NS_KT, ${P}OB_DT, ${P}OB_KT, ${P}KS_DT, ${P}KS_KT

@@ -106,6 +106,9 @@ begin
     USE_NAMES_ONLY = coalesce(USE_NAMES_ONLY, 0);
     if ((UPDATE_ACCOUNTS = 1 or CLEAR_ACCOUNTS = 1) and USER_MAY_CHANGE_ACCOUNTS(AUDIT_ID) = 0) then
         exception ERRNOPERMISSIONS;
+    -- Checked once here, the chart's guard lets through the accounts that this import creates or deletes.
+    if (UPDATE_ACCOUNTS = 1 or CLEAR_ACCOUNTS = 1) then
+        update or insert into GTT_CHART_CHECKED_AUDITS (AUDIT_ID) values (:AUDIT_ID) matching (AUDIT_ID);
     if (REPORT_ID is null or REPORT_ID < 1) then
         REPORT_ID = TB_ROOT_REPORT(AUDIT_ID);
     if (not exists (select 1 from AS_AUDIT_TB_REPORTS where ITEM_ID = :REPORT_ID and AUDIT_ID = :AUDIT_ID)) then
@@ -151,10 +154,12 @@ begin
     else
         @store_imported(AD_TB_PREVIOUS)
     delete from GTT_TB_CHECKED_AUDITS where AUDIT_ID = :AUDIT_ID;
+    delete from GTT_CHART_CHECKED_AUDITS where AUDIT_ID = :AUDIT_ID;
 
     when any do
     begin
         delete from GTT_TB_CHECKED_AUDITS where AUDIT_ID = :AUDIT_ID;
+        delete from GTT_CHART_CHECKED_AUDITS where AUDIT_ID = :AUDIT_ID;
         exception;
     end
 end

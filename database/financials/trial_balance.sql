@@ -107,9 +107,11 @@ create table AD_TB_PREVIOUS (
 create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
 as
 begin
-    if (not inserting) then
+    -- The engagement that a procedure has checked already is let through here, without a call for each row.
+    if (not inserting and not exists (select 1 from GTT_TB_CHECKED_AUDITS C where C.AUDIT_ID = old.AUDIT_ID)) then
         execute procedure CHECK_CAN_CHANGE_TB(old.AUDIT_ID);
-    if (not deleting and new.AUDIT_ID is distinct from old.AUDIT_ID) then
+    if (not deleting and new.AUDIT_ID is distinct from old.AUDIT_ID
+        and not exists (select 1 from GTT_TB_CHECKED_AUDITS C where C.AUDIT_ID = new.AUDIT_ID)) then
         execute procedure CHECK_CAN_CHANGE_TB(new.AUDIT_ID);
 end
 @end

@@ -23,7 +23,30 @@ begin
     new.ACCOUNTFSITEM_ID = coalesce(new.ACCOUNTITEM_ID, new.ACCOUNTISITEM_ID);
 end
 
-@guard_method_rows(AS_AUDIT_ACCOUNTCHART_GUARD, AS_AUDIT_ACCOUNTCHART, TM_AUDIT_ACCOUNTCHART)
+-- The engagements whose chart of accounts a procedure of this transaction has checked its caller's right to change and
+-- is writing now, so that the guard need not ask again for each of the thousands of accounts of an imported ledger. Only
+-- those procedures write it, and no login may.
+@rights none @stamps none @log none
+create global temporary table GTT_CHART_CHECKED_AUDITS (
+    AUDIT_ID DOM_ID primary key
+) on commit delete rows;
+
+-- The guard of the engagement's copies of its methodology (@guard_method_rows), which also lets pass the engagements of
+-- GTT_CHART_CHECKED_AUDITS.
+@team_copy(TM_AUDIT_ACCOUNTCHART, AS_AUDIT_ACCOUNTCHART)
+
+@offline suspended
+create trigger AS_AUDIT_ACCOUNTCHART_GUARD for AS_AUDIT_ACCOUNTCHART before insert or update or delete position 5
+as
+begin
+    if (not inserting and not exists (select 1 from GTT_CHART_CHECKED_AUDITS G where G.AUDIT_ID = old.AUDIT_ID)
+        and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
+        @check_method_is_editable(old.AUDIT_ID)
+    if (not deleting and new.AUDIT_ID is distinct from old.AUDIT_ID
+        and not exists (select 1 from GTT_CHART_CHECKED_AUDITS G where G.AUDIT_ID = new.AUDIT_ID)
+        and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
+        @check_method_is_editable(new.AUDIT_ID)
+end
 @users_list_view(VIEW_AS_AUDIT_ACCOUNTCHART, AS_AUDIT_ACCOUNTCHART)
 
 @rights none

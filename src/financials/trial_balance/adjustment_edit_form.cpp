@@ -18,8 +18,10 @@ const Sql kAccounts{"select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME from VIEW_AS_
 const Sql kAdjustment{
     "select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_BY_NAME, "
     "ADJUSTMENT_FIXED_DATE, ADJUSTMENT_NOTE, ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, EXTRAPOLATED_VALUES, "
-    "REPORT_ID from VIEW_USER_AD_ADJUSTMENTS where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID"};
-const Sql kAddAdjustment{"execute procedure ADD_AD_ADJUSTMENTS(:ADJUSTMENT_ID, :AUDIT_ID, :ITEM_ID, :ADJUSTMENT_TYPE, "
+    "REPORT_ID, cast(null as bigint) as NEW_ADJUSTMENT_ID from VIEW_USER_AD_ADJUSTMENTS "
+    "where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID"};
+// The server draws the keys of new entries and lines and returns them.
+const Sql kAddAdjustment{"execute procedure ADD_AD_ADJUSTMENTS(null, :AUDIT_ID, :ITEM_ID, :ADJUSTMENT_TYPE, "
                          ":ADJUSTMENT_FIXED, :ADJUSTMENT_NOTE, :ADJUSTMENT_FIN_RESULT, :ADJUSTMENT_TAX_RESULT, "
                          ":EXTRAPOLATED_VALUES, :REPORT_ID)"};
 const Sql kUpdateAdjustment{"execute procedure UPDATE_AD_ADJUSTMENTS(:ADJUSTMENT_ID, :AUDIT_ID, :ITEM_ID, "
@@ -28,14 +30,12 @@ const Sql kUpdateAdjustment{"execute procedure UPDATE_AD_ADJUSTMENTS(:ADJUSTMENT
 const Sql kEntries{"select ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_OB_DR, ENTRY_OB_CR, "
                    "ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR from VIEW_USER_AD_ADJUSTMENT_ENTRIES "
                    "where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID order by ENTRY_NO"};
-const Sql kAddEntry{"execute procedure ADD_AD_ADJUSTMENT_ENTRIES(:ENTRY_ID, :AUDIT_ID, :ADJUSTMENT_ID, :ACCOUNT_ID, "
+const Sql kAddEntry{"execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :AUDIT_ID, :ADJUSTMENT_ID, :ACCOUNT_ID, "
                     ":ENTRY_NO, :ENTRY_OB_DR, :ENTRY_OB_CR, :ENTRY_TO_DR, :ENTRY_TO_CR, :ENTRY_CB_DR, :ENTRY_CB_CR)"};
 const Sql kUpdateEntry{"execute procedure UPDATE_AD_ADJUSTMENT_ENTRIES(:ENTRY_ID, :AUDIT_ID, :ADJUSTMENT_ID, "
                        ":ACCOUNT_ID, :ENTRY_NO, :ENTRY_OB_DR, :ENTRY_OB_CR, :ENTRY_TO_DR, :ENTRY_TO_CR, :ENTRY_CB_DR, "
                        ":ENTRY_CB_CR)"};
 const Sql kDeleteEntry{"execute procedure DELETE_AD_ADJUSTMENT_ENTRIES(:OLD_ENTRY_ID, :AUDIT_ID)"};
-const Sql kNewAdjustmentID{"select gen_id(GEN_AD_ADJUSTMENTS_ID, 1) from RDB$DATABASE"};
-const Sql kNewEntryID{"select gen_id(GEN_AD_ADJUSTMENT_ENTRIES_ID, 1) from RDB$DATABASE"};
 const Sql kDelete{"execute procedure DELETE_AD_ADJUSTMENTS(:ADJUSTMENT_ID, :AUDIT_ID)"};
 const Sql kPost{"execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:ADJUSTMENT_ID, :AUDIT_ID)"};
 const Sql kAdjustments{
@@ -100,15 +100,9 @@ TAdjustmentEditForm::TAdjustmentEditForm(const TTrialBalanceSettings& settings, 
                          Field{"ADJUSTMENT_TAX_RESULT", tr("Tax result"), FieldType::Decimal, 2}.money(),
                          Field{"EXTRAPOLATED_VALUES", tr("Extrapolated values"), FieldType::Integer}.boolean(),
                          Field{"REPORT_ID", tr("Trial balance"), FieldType::BigInt}.required().lookup(
-                             mtReports, "ITEM_ID", "ITEM_NAME")});
-    // A new entry draws its key before it is written, so that its lines can name it.
-    mtAdjustment.beforePost.add([this] {
-        if (mtAdjustment.state() == DataSet::State::Insert && FAdjustmentID < 1) {
-            FAdjustmentID = WriteTransaction.isActive() ? WriteTransaction.scalar(kNewAdjustmentID).toInt64()
-                                                        : ReadTransaction.scalar(kNewAdjustmentID).toInt64();
-            mtAdjustment.set("ADJUSTMENT_ID", FAdjustmentID);
-        }
-    });
+                             mtReports, "ITEM_ID", "ITEM_NAME"),
+                         // The key that the server gave a new entry, which its lines are written with.
+                         Field{"NEW_ADJUSTMENT_ID", FieldType::BigInt}.hidden()});
     mtAdjustment.beforeWrite.add([this](const Change&, Query& statement) {
         statement.set({{"ADJUSTMENT_ID", FAdjustmentID}, {"AUDIT_ID", FSettings.AuditID}, {"ITEM_ID", FItemID}});
     });
@@ -136,12 +130,8 @@ TAdjustmentEditForm::TAdjustmentEditForm(const TTrialBalanceSettings& settings, 
                                 .remove = kDeleteEntry,
                                 .cached = true},
                                std::move(entries));
-    mtAdjustmentEntries.beforePost.add([this] {
-        if (mtAdjustmentEntries["ENTRY_ID"].isNull())
-            mtAdjustmentEntries.set("ENTRY_ID", ReadTransaction.scalar(kNewEntryID).toInt64());
-    });
     mtAdjustmentEntries.beforeWrite.add([this](const Change&, Query& statement) {
-        statement.set({{"ADJUSTMENT_ID", FAdjustmentID}, {"AUDIT_ID", FSettings.AuditID}});
+        statement.set({{"ADJUSTMENT_ID", SavedAdjustmentID()}, {"AUDIT_ID", FSettings.AuditID}});
     });
     for (const char* side : {"DR", "CR"})
         for (const char* part : {"ENTRY_OB_", "ENTRY_TO_"})
@@ -239,6 +229,14 @@ void TAdjustmentEditForm::DoSaveData()
     }
     SaveScope save(WriteTransaction);
     applyUpdates({&mtAdjustment, &mtAdjustmentEntries});
+    FAdjustmentID = SavedAdjustmentID();
+}
+
+qint64 TAdjustmentEditForm::SavedAdjustmentID() const
+{
+    // A save that failed after the entry was added is rolled back, and the next one adds it again under a new key.
+    const Value added = mtAdjustment.isEmpty() ? Value() : mtAdjustment["NEW_ADJUSTMENT_ID"];
+    return added.isNull() ? FAdjustmentID : added.toInt64();
 }
 
 void TAdjustmentEditForm::UnloadData()

@@ -36,6 +36,8 @@ protected:
 private:
     /// With a closing balance still empty, the opening and turnover amounts make it.
     void FixClosingBalance(const QString& side);
+    /// The entry's key: the one the server gave it in this save when it is new.
+    qint64 SavedAdjustmentID() const;
 
     TTrialBalanceSettings FSettings;
     qint64 FItemID;

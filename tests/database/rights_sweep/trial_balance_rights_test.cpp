@@ -149,5 +149,130 @@ TEST_F(TrialBalanceRightsOnServer,
               QStringList{QString::number(c1) + "|0"});
 }
 
+TEST_F(TrialBalanceRightsOnServer, TheServerDrawsTheKeysOfEntriesAndLinesSoThatNoMemberTakesOneDueToAnother)
+{
+    // NAIR names the keys that the generators hand out next; were they taken, HARLOW's entry and line would fail.
+    const Params next{{"A", engagement},
+                      {"ITEM", c1},
+                      {"R", group},
+                      {"E", entry},
+                      {"ACC", account},
+                      {"NEXT_ENTRY", db.scalar("select gen_id(GEN_AD_ADJUSTMENTS_ID, 0) + 1 from RDB$DATABASE")},
+                      {"NEXT_LINE", db.scalar("select gen_id(GEN_AD_ADJUSTMENT_ENTRIES_ID, 0) + 1 from RDB$DATABASE")}};
+    EXPECT_THAT(runAs("NAIR",
+                      "execute procedure ADD_AD_ADJUSTMENTS(:NEXT_ENTRY, :A, :ITEM, 0, 0, 'Mine', null, "
+                      "null, 0, :R)",
+                      next),
+                HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_THAT(runAs("NAIR",
+                      "execute procedure ADD_AD_ADJUSTMENT_ENTRIES(:NEXT_LINE, :A, :E, :ACC, 1, 0, 0, 0, 0, 1, 0)",
+                      next),
+                HasSubstr("ERRINCORRECTOPERATION"));
+    for (const char* login : {"HARLOW", "NAIR"})
+        EXPECT_EQ(runAs(login,
+                        QString("execute block (A bigint = :A, ITEM bigint = :ITEM, R bigint = :R, ACC bigint = :ACC) "
+                                "as declare E bigint; declare L bigint; begin "
+                                "execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, 0, 0, '%1', null, null, 0, :R) "
+                                "returning_values :E; "
+                                "execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, :ACC, 0, 0, 0, 0, 0, 4, 0) "
+                                "returning_values :L; "
+                                "end")
+                            .arg(login),
+                        next),
+                  "no error")
+            << login;
+    EXPECT_EQ(
+        db.rows("select A.ADJUSTMENT_NOTE, A.ADJUSTMENT_ID - cast(:NEXT_ENTRY as bigint), "
+                "E.ENTRY_ID - cast(:NEXT_LINE as bigint) "
+                "from AD_ADJUSTMENTS A join AD_ADJUSTMENT_ENTRIES E on E.ADJUSTMENT_ID = A.ADJUSTMENT_ID "
+                "and E.AUDIT_ID = A.AUDIT_ID where A.AUDIT_ID = :A and A.ADJUSTMENT_ID >= cast(:NEXT_ENTRY as bigint) "
+                "order by A.ADJUSTMENT_ID",
+                next),
+        QStringList({"HARLOW|0|0", "NAIR|1|1"}))
+        << "the keys are the generators' next ones, in turn";
+}
+
+TEST_F(TrialBalanceRightsOnServer, TheDerivedVersionsCountEveryPostedEntryWhileOnlyReadablePapersShowTheirLines)
+{
+    // Two posted misstatements credit the account 10 each at closing, one in the letter A2, which MEMBER may not read,
+    // and one in C1; the initial closing debit is 120.
+    const Params on{{"A", engagement}, {"ACC", account}};
+    const QStringList adjusted{"100.00|0.00"};
+    for (const char* login : {"READER", "MEMBER"}) {
+        SCOPED_TRACE(login);
+        for (const char* version : {"GET_AD_TB_FIXED", "GET_AD_TB_FINAL"})
+            EXPECT_EQ(
+                rowsAs(login, QString("select KS_DT, KS_KT from %1(:A) where ACCOUNT_ID = :ACC").arg(version), on),
+                adjusted)
+                << version;
+        EXPECT_EQ(rowsAs(login,
+                         "select KS_DT, KS_KT from GET_RD_TB_FINAL_ITEMS(:A) "
+                         "where ACCOUNT_ID = :ACC and PARENT_REPORT_ID is null",
+                         on),
+                  adjusted);
+    }
+    for (const char* version : {"GET_AD_TB_FIXED", "GET_AD_TB_FINAL", "GET_RD_TB_FINAL_ITEMS"})
+        EXPECT_TRUE(rowsAs("DENIED", QString("select ACCOUNT_ID from %1(:A)").arg(version), on).isEmpty()) << version;
+
+    // The lines themselves show only with a paper that the member may read: the papers of the lines each sees.
+    const auto seen = [&](const QString& login) {
+        QStringList papers;
+        for (const QString& id : rowsAs(login,
+                                        "select ADJUSTMENT_ID from VIEW_USER_AD_ADJUSTMENT_ENTRIES "
+                                        "where AUDIT_ID = :A order by ENTRY_CB_DR, ENTRY_CB_CR",
+                                        on))
+            papers << db.scalar("select I.ITEM_SHIF from AD_ADJUSTMENTS A join AS_AUDIT_STEP_ITEMS I "
+                                "on I.ITEM_ID = A.ITEM_ID and I.AUDIT_ID = A.AUDIT_ID "
+                                "where A.ADJUSTMENT_ID = :E and A.AUDIT_ID = :A",
+                                {{"E", id.toLongLong()}, {"A", engagement}})
+                          .toString();
+        return papers;
+    };
+    EXPECT_EQ(seen("READER"), QStringList({"A2", "C1", "C1"}));
+    EXPECT_EQ(seen("MEMBER"), QStringList({"C1", "C1"}));
+    EXPECT_TRUE(seen("DENIED").isEmpty());
+}
+
+TEST_F(TrialBalanceRightsOnServer, AnImportCreatesTheManagersAccountsWhileTheChartStaysClosedToDirectWrites)
+{
+    const Params on{{"A", engagement}, {"R", group}};
+    const QString direct = "insert into TM_AUDIT_ACCOUNTCHART (AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                           "values (:A, '999', 'Suspense')";
+    // OKAFOR manages the engagement but may not edit its approach.
+    for (const char* login : {"READER", "DENIED", "OKAFOR"})
+        EXPECT_THAT(runAs(login, direct, on), HasSubstr("ERRNOPERMISSIONS")) << login;
+    EXPECT_THAT(runAs("OKAFOR", "insert into GTT_CHART_CHECKED_AUDITS (AUDIT_ID) values (:A)", on),
+                HasSubstr("no permission"));
+
+    // His import creates the account, which it checks once for all rows; its check does not outlast it.
+    const QString import = "execute block (A bigint = :A, R bigint = :R) as begin "
+                           "insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, KS_DT) "
+                           "values ('999', 'Suspense', 5); "
+                           "execute procedure IMPORT_TB_DATA_START(:A, :R, 1, 0, 0, 0, 0, 3); %1 end";
+    EXPECT_THAT(runAs("OKAFOR",
+                      import.arg("insert into TM_AUDIT_ACCOUNTCHART (AUDIT_ID, ACCOUNT_SHIF) "
+                                 "values (:A, '998');"),
+                      on),
+                HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(runAs("OKAFOR", import.arg(""), on), "no error");
+    EXPECT_EQ(db.rows("select C.ACCOUNT_NAME, S.KS_DT from AS_AUDIT_ACCOUNTCHART C join AD_TB_START S "
+                      "on S.ACCOUNT_ID = C.ACCOUNT_ID and S.AUDIT_ID = C.AUDIT_ID "
+                      "where C.AUDIT_ID = :A and C.ACCOUNT_SHIF starting with '99'",
+                      on),
+              QStringList{"Suspense|5.00"});
+    // NAIR has full access but neither manages nor edits the approach.
+    EXPECT_THAT(runAs("NAIR", import.arg(""), on), HasSubstr("ERRNOPERMISSIONS"));
+
+    // A member who may edit the approach writes the chart directly while the engagement is open.
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", staff.assistant}});
+    EXPECT_EQ(runAs("NAIR", direct, on), "no error");
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    for (const char* login : {"NAIR", "OKAFOR"}) {
+        EXPECT_THAT(runAs(login, direct, on), HasSubstr("ERRAUDITISCOMPLETED")) << login;
+        EXPECT_THAT(runAs(login, import.arg(""), on), HasSubstr("ERRAUDITISCOMPLETED")) << login;
+    }
+}
+
 } // namespace
 } // namespace quenley::test
