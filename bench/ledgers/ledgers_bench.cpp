@@ -7,6 +7,7 @@
 #include "financials/benford/benford_form.h"
 #include "financials/ledgers/ledger_form.h"
 #include "financials/ledgers/ledgers.h"
+#include "financials/sampling/sample_form.h"
 #include "financials/sampling/sample_kinds.h"
 #include "financials/sampling/samples_dm.h"
 #include "financials/sampling/samples_pane.h"
@@ -111,6 +112,7 @@ const Sql kAllRows{"select DIARY_ID, AUDIT_ID, DATA_ROW, TRANSACTION_NUM, DOC_NU
 const Sql kAmounts{"select KONT_SUM from AD_DOC_DIARY where AUDIT_ID = :AUDIT_ID"};
 const Sql kClear{"delete from AD_DOC_DIARY where AUDIT_ID = :AUDIT_ID"};
 const Sql kClearMarks{"delete from AD_SAMPLES_RECORDS where AUDIT_ID = :AUDIT_ID"};
+const Sql kCountMarks{"select count(*) from AD_SAMPLES_RECORDS where SAMPLE_ID = :SAMPLE_ID and IN_SAMPLE = 1"};
 const Sql kAddSample{"execute procedure UPDATE_AD_SAMPLES(:SAMPLE_ID, :AUDIT_ID, null, null, 'MUS', null, "
                      "'AD_DOC_DIARY', 'TMonetarySample')"};
 
@@ -253,13 +255,17 @@ Measurement opening()
     return measured;
 }
 
-/// A monetary-unit sample over the whole journal, laid over its rows, drawn and saved, against fetching it bare.
+/// A monetary-unit sample over the whole journal: the sample window laid over the journal window's rows to its first
+/// paint, the sample drawn in the order it shows and saved, against fetching the journal bare.
 Measurement monetarySample()
 {
     Journals& data = journals();
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(data.filled);
     auto& form = TFormUtils::CreateForm<TAuditReportDataOperationsLogForm>(engagement);
+    // The samples pane reads the journal whole before it opens.
     form.FetchAll();
+    if (form.ibdsMain.rowCount() != kRows)
+        throw Error(QString("The journal window has %1 rows").arg(form.ibdsMain.rowCount()));
     const qint64 sample =
         VelDM->fdtVel.scalar(SqlText::dynamic("select gen_id(GEN_AD_SAMPLES_ID, 1) from RDB$DATABASE")).toInt64();
     VelDM->fdtVel.execute(kAddSample, {{"SAMPLE_ID", sample}, {"AUDIT_ID", data.filled}});
@@ -268,19 +274,27 @@ Measurement monetarySample()
     // About a hundred rows of a journal of some 500 billion: the size of a sample that an auditor reviews.
     mus.Precision = Decimal(15'000'000'000LL);
     mus.StartValue = Decimal(1);
-    const Measurement measured =
-        compare({.work =
-                     [&] {
-                         TAuditDataSamplesDM dm(sample, data.filled, "AD_DOC_DIARY", "DIARY_ID", form.ibdsMain);
-                         dm.OpenDataSets(false);
-                         mus.ApplySample(dm.mtRecords, dm.mtRecords.rowIds());
-                         dm.SaveChanges();
-                     },
-                 .after =
-                     [&] {
-                         VelDM->fdtVel.execute(kClearMarks, {{"AUDIT_ID", data.filled}});
-                     }},
-                {.work = [&] { fetchBare(data.filled); }}, 3);
+    const Decimal total = form.ibdsMain.sum("KONT_SUM");
+    const qint64 expected = (total / mus.Interval()).toInt64();
+    qint64 drawn = 0;
+    const Measurement measured = compare(
+        {.work =
+             [&] {
+                 TAuditDataSamplesDM dm(sample, data.filled, "AD_DOC_DIARY", "DIARY_ID", form.ibdsMain, mus.FieldName);
+                 TInstance<TAuditDataSamplesSample> window(mus, dm, false);
+                 window.grab();
+                 window.DrawSample();
+                 dm.SaveChanges();
+                 drawn = VelDM->fdtVel.scalar(kCountMarks, {{"SAMPLE_ID", sample}}).toInt64();
+             },
+         .after =
+             [&] {
+                 VelDM->fdtVel.execute(kClearMarks, {{"AUDIT_ID", data.filled}});
+                 // Every point falls in a row of its own: no row of the journal reaches the interval.
+                 if (drawn < expected - 1 || drawn > expected + 1)
+                     throw Error(QString("The sample took %1 rows, not about %2").arg(drawn).arg(expected));
+             }},
+        {.work = [&] { fetchBare(data.filled); }}, 3);
     delete &form;
     AuditApp->Audits().CloseCurrent();
     return measured;
@@ -314,7 +328,7 @@ std::vector<Benchmark> benchmarks()
     // The import reads the file and writes the rows as the bare loop does, with the import's conversions, the
     // window's rows and the ledger's guard on top: half as long again at most. The window paints once its first rows
     // are read and reads the rest afterwards, so its first paint takes a fraction of reading them all. The sample reads
-    // the window's rows, not the database, and writes only the rows it marks. The analysis counts rows held in memory.
+    // the window's rows, not the database, holds only their keys and amounts, and writes only the rows it marks. The analysis counts rows held in memory.
     return {{"journal-import", 1.5, importing},
             {"journal-open", 0.3, opening},
             {"sample-mus", 1.5, monetarySample},

@@ -180,29 +180,66 @@ select V.ROW_ID, V.AUDIT_ID, V.VATID, V.PERIOD, V.DIVISION_CODE, V.SEQUENTAL_NUM
 from AD_RD_VAT_DOCUMENTS V
 where @tb_readable(V.AUDIT_ID);
 
--- The ledgers of a copied engagement under new keys: the journal with "OPLOGS;", the three VAT logs with "VATLOGS;".
--- The engagement that follows a completed one starts without them.
+-- The new keys of the ledger rows that an engagement's copy made, for the copies of their sample marks.
+@rights none @stamps none @log none
+create global temporary table GTT_LEDGER_ROW_PAIRS (
+    TABLE_NAME varchar(31) not null,
+    OLD_ID     DOM_ID not null,
+    NEW_ID     DOM_ID not null,
+    primary key (TABLE_NAME, OLD_ID)
+) on commit delete rows;
+
+-- The rows of one ledger of the old engagement under new keys, drawn from the ledger's generator in one step, in the
+-- order of the old keys; with "SAMPLES;" also the samples of that ledger with the marks of the copied rows. The
+-- procedure declares ROW_COUNT_ and FIRST_ID.
+@macro copy_ledger(TABLE, KEY, COLUMNS)
+    select count(*) from ${TABLE} where AUDIT_ID = :OLD_AUDIT_ID into :ROW_COUNT_;
+    if (ROW_COUNT_ > 0) then
+    begin
+        FIRST_ID = gen_id(GEN_${TABLE}_ID, ROW_COUNT_) - ROW_COUNT_;
+        insert into ${TABLE} (${KEY}, AUDIT_ID, ${COLUMNS})
+        select :FIRST_ID + row_number() over (order by ${KEY}), :NEW_AUDIT_ID, ${COLUMNS}
+        from ${TABLE} where AUDIT_ID = :OLD_AUDIT_ID;
+        if (HAS_COPY_OPTION(OPTIONS, 'SAMPLES') = 1 and exists (select 1 from AD_SAMPLES S
+            where S.AUDIT_ID = :OLD_AUDIT_ID and S.BUILDIN_TABLE = '${TABLE}')) then
+        begin
+            delete from GTT_LEDGER_ROW_PAIRS where TABLE_NAME = '${TABLE}';
+            insert into GTT_LEDGER_ROW_PAIRS (TABLE_NAME, OLD_ID, NEW_ID)
+            select '${TABLE}', ${KEY}, :FIRST_ID + row_number() over (order by ${KEY})
+            from ${TABLE} where AUDIT_ID = :OLD_AUDIT_ID;
+            execute procedure COPY_AUDIT_LEDGER_SAMPLES(OLD_AUDIT_ID, NEW_AUDIT_ID, '${TABLE}');
+        end
+    end
+@end
+
+-- The ledgers of a copied engagement: the journal with "OPLOGS;", the three VAT logs with "VATLOGS;", each with its
+-- samples when "SAMPLES;" is chosen too. The engagement that follows a completed one starts with empty ledgers.
 @rights none
 create procedure COPY_AUDIT_LEDGERS (@copy_step_arguments())
 as
+declare ROW_COUNT_ integer;
+declare FIRST_ID DOM_ID;
 begin
     if (FOLLOWING = 1) then
         exit;
     if (HAS_COPY_OPTION(OPTIONS, 'OPLOGS') = 1) then
-        @copy_audit_rows(AD_DOC_DIARY, DATA_ROW, TRANSACTION_NUM, DOC_NUMBER, DOC_DATE, DOC_DATE_ACCOUNT, DOC_DESC,
+    begin
+        @copy_ledger(AD_DOC_DIARY, DIARY_ID, DATA_ROW, TRANSACTION_NUM, DOC_NUMBER, DOC_DATE, DOC_DATE_ACCOUNT, DOC_DESC,
             DOC_CONTRACTOR, DOC_CONTRACTOR_VAT, DOC_TYPE, KONT_ROW, KONT_SMETKA, KONT_SMETKA_NAME, KONT_DT_SMETKA,
             KONT_DT_SMETKA_NAME, KONT_DT_PARTIDA_SHIF, KONT_DT_PARTIDA, KONT_DT_PARTIDA_SHIF2, KONT_DT_PARTIDA2,
             KONT_SUM_DT, KONT_KT_SMETKA, KONT_KT_SMETKA_NAME, KONT_KT_PARTIDA_SHIF, KONT_KT_PARTIDA,
             KONT_KT_PARTIDA_SHIF2, KONT_KT_PARTIDA2, KONT_SUM_KT, KONT_SUM, KONT_QTY, KONT_MEASURE, KONT_VPA,
             FILE_NUMBER, POSITION_IN_FILE, USER_FIELD_V1, USER_FIELD_V2, USER_FIELD_V3, USER_FIELD_N1, USER_FIELD_N2,
             USER_FIELD_N3, USER_FIELD_I1, USER_FIELD_I2, USER_FIELD_I3)
-    if (HAS_COPY_OPTION(OPTIONS, 'VATLOGS') = 0) then
-        exit;
-    @copy_audit_rows(AD_RD_DDS_POKUPKI, @vat_head_names(), FIELD_03_30, FIELD_03_31, FIELD_03_41, FIELD_03_32,
-        FIELD_03_42, FIELD_03_43, FIELD_03_44, FIELD_03_45)
-    @copy_audit_rows(AD_RD_DDS_PRODAGBI, @vat_head_names(), FIELD_02_10, FIELD_02_20, FIELD_02_11, FIELD_02_21,
-        FIELD_02_12, FIELD_02_26, FIELD_02_22, FIELD_02_23, FIELD_02_13, FIELD_02_24, FIELD_02_14, FIELD_02_15,
-        FIELD_02_16, FIELD_02_17, FIELD_02_18, FIELD_02_19, FIELD_02_25, FIELD_02_27)
-    @copy_audit_rows(AD_RD_VAT_DOCUMENTS, @vat_head_names(), DOCUMENT_KIND, DOCUMENT_SUM_BASE, DOCUMENT_SUM_TAX,
-        DOCUMENT_SUM)
+    end
+    if (HAS_COPY_OPTION(OPTIONS, 'VATLOGS') = 1) then
+    begin
+        @copy_ledger(AD_RD_DDS_POKUPKI, ROW_ID, @vat_head_names(), FIELD_03_30, FIELD_03_31, FIELD_03_41,
+            FIELD_03_32, FIELD_03_42, FIELD_03_43, FIELD_03_44, FIELD_03_45)
+        @copy_ledger(AD_RD_DDS_PRODAGBI, ROW_ID, @vat_head_names(), FIELD_02_10, FIELD_02_20, FIELD_02_11,
+            FIELD_02_21, FIELD_02_12, FIELD_02_26, FIELD_02_22, FIELD_02_23, FIELD_02_13, FIELD_02_24, FIELD_02_14,
+            FIELD_02_15, FIELD_02_16, FIELD_02_17, FIELD_02_18, FIELD_02_19, FIELD_02_25, FIELD_02_27)
+        @copy_ledger(AD_RD_VAT_DOCUMENTS, ROW_ID, @vat_head_names(), DOCUMENT_KIND, DOCUMENT_SUM_BASE,
+            DOCUMENT_SUM_TAX, DOCUMENT_SUM)
+    end
 end

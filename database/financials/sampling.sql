@@ -1,9 +1,10 @@
 -- Audit samples over the rows of an engagement's ledgers. A sample has a kind and its settings as an XML text; for
 -- each ledger row it ever marked it keeps a record that says whether the row is in the sample, whether it was reviewed
 -- (by whom and when, stamped here) and whether an error was found. The team reads them with read access to the
--- engagement; they change as the ledgers do: by a member with full access while the engagement is open.
+-- engagement; they change as the ledgers do: by a member with full access while the engagement is open. Both tables
+-- keep the change log, from which the return of an offline copy learns what was deleted there.
 
-@rights none @key @log none
+@rights none @key
 create table AD_SAMPLES (
     SAMPLE_ID          DOM_ID,
     AUDIT_ID           DOM_ID not null references AUDIT_AUDITS on delete cascade,
@@ -16,7 +17,7 @@ create table AD_SAMPLES (
     unique (AUDIT_ID, BUILDIN_TABLE, SAMPLE_NAME)
 );
 
-@rights none @log none @index (AUDIT_ID, TABLE_NAME, RECORD_ID)
+@rights none @index (AUDIT_ID, TABLE_NAME, RECORD_ID)
 create table AD_SAMPLES_RECORDS (
     SAMPLE_ID   DOM_ID not null references AD_SAMPLES on delete cascade,
     AUDIT_ID    DOM_ID not null references AUDIT_AUDITS on delete cascade,
@@ -32,10 +33,14 @@ create table AD_SAMPLES_RECORDS (
 );
 
 -- The reviewer and the time are the server's: set when the mark becomes 1, kept when it is cleared, and never taken
--- from what a client sends.
+-- from what a client sends. A copied engagement keeps those of its original, and so does an offline copy while it is
+-- installed.
+@offline suspended
 create trigger AD_SAMPLES_RECORDS_REVIEWED for AD_SAMPLES_RECORDS before insert or update position 10
 as
 begin
+    if (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1) then
+        exit;
     if (new.REVIEWED = 1 and (inserting or old.REVIEWED is distinct from 1)) then
     begin
         new.REVIEWED_BY = CURRENT_EMPLOYEE_ID();
@@ -134,4 +139,102 @@ begin
     values (:SAMPLE_ID, :AUDIT_ID, :TABLE_NAME, :RECORD_ID, coalesce(:IN_SAMPLE, 0), coalesce(:REVIEWED, 0),
         coalesce(:ERROR_FOUND, 0), :ERROR_DESC)
     matching (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID);
+end
+
+-- The samples of a copied engagement, with "SAMPLES;", for a ledger whose rows the copy took: each sample anew, with the
+-- marks of the copied rows, whose new keys GTT_LEDGER_ROW_PAIRS holds. Reviewer and review time go along.
+@rights none
+create procedure COPY_AUDIT_LEDGER_SAMPLES (OLD_AUDIT_ID DOM_ID, NEW_AUDIT_ID DOM_ID, TABLE_NAME varchar(31))
+as
+declare NEW_SAMPLE_ID DOM_ID;
+begin
+    for select S.SAMPLE_ID, S.SAMPLE_DATA, S.SAMPLE_NAME, S.SAMPLE_DESCRIPTION, S.SAMPLE_TYPE from AD_SAMPLES S
+        where S.AUDIT_ID = :OLD_AUDIT_ID and S.BUILDIN_TABLE = :TABLE_NAME
+        as cursor S do
+    begin
+        insert into AD_SAMPLES (AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, SAMPLE_DESCRIPTION, BUILDIN_TABLE,
+            SAMPLE_TYPE)
+        values (:NEW_AUDIT_ID, null, :S.SAMPLE_DATA, :S.SAMPLE_NAME, :S.SAMPLE_DESCRIPTION, :TABLE_NAME,
+            :S.SAMPLE_TYPE)
+        returning SAMPLE_ID into :NEW_SAMPLE_ID;
+        insert into AD_SAMPLES_RECORDS (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED, ERROR_FOUND,
+            REVIEWED_BY, REVIEWED_ON, ERROR_DESC)
+        select :NEW_SAMPLE_ID, :NEW_AUDIT_ID, R.TABLE_NAME, P.NEW_ID, R.IN_SAMPLE, R.REVIEWED, R.ERROR_FOUND,
+            R.REVIEWED_BY, R.REVIEWED_ON, R.ERROR_DESC
+        from AD_SAMPLES_RECORDS R
+        join GTT_LEDGER_ROW_PAIRS P on P.TABLE_NAME = R.TABLE_NAME and P.OLD_ID = R.RECORD_ID
+        where R.SAMPLE_ID = :S.SAMPLE_ID and R.AUDIT_ID = :OLD_AUDIT_ID and R.TABLE_NAME = :TABLE_NAME;
+    end
+end
+
+-- The views through which the return of an offline copy and an engagement transfer write the samples and their marks.
+-- A row of an engagement whose ledgers the user may no longer change is skipped without an error, and so is a mark of
+-- a sample that the engagement does not have on that ledger. A sample stays with its engagement and ledger.
+@rights Audits
+create view VIEW_USER_AD_SAMPLES_S as
+select S.SAMPLE_ID, S.AUDIT_ID, S.TABLE_ID, S.SAMPLE_DATA, S.SAMPLE_NAME, S.SAMPLE_DESCRIPTION, S.BUILDIN_TABLE,
+    S.SAMPLE_TYPE
+from AD_SAMPLES S
+where @tb_readable(S.AUDIT_ID);
+
+create trigger VIEW_USER_AD_SAMPLES_S_W for VIEW_USER_AD_SAMPLES_S before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
+            delete from AD_SAMPLES where SAMPLE_ID = old.SAMPLE_ID and AUDIT_ID = old.AUDIT_ID;
+    end
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and @known_ledger(new.BUILDIN_TABLE)) then
+    begin
+        if (inserting) then
+            insert into AD_SAMPLES (SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, SAMPLE_DESCRIPTION,
+                BUILDIN_TABLE, SAMPLE_TYPE)
+            values (new.SAMPLE_ID, new.AUDIT_ID, null, new.SAMPLE_DATA, new.SAMPLE_NAME, new.SAMPLE_DESCRIPTION,
+                new.BUILDIN_TABLE, new.SAMPLE_TYPE);
+        else if (old.SAMPLE_ID = new.SAMPLE_ID and old.AUDIT_ID = new.AUDIT_ID
+            and old.BUILDIN_TABLE = new.BUILDIN_TABLE) then
+            update AD_SAMPLES set SAMPLE_DATA = new.SAMPLE_DATA, SAMPLE_NAME = new.SAMPLE_NAME,
+                SAMPLE_DESCRIPTION = new.SAMPLE_DESCRIPTION, SAMPLE_TYPE = new.SAMPLE_TYPE
+            where SAMPLE_ID = old.SAMPLE_ID and AUDIT_ID = old.AUDIT_ID;
+    end
+end
+
+-- The reviewer and the review time that a row brings stand only where the server does not stamp them itself: in a copy
+-- being installed offline.
+@rights Audits
+create view VIEW_USER_AD_SAMPLES_RECS_S as
+select R.SAMPLE_ID, R.AUDIT_ID, R.TABLE_NAME, R.RECORD_ID, R.IN_SAMPLE, R.REVIEWED, R.REVIEWED_BY, R.REVIEWED_ON,
+    R.ERROR_FOUND, R.ERROR_DESC
+from AD_SAMPLES_RECORDS R
+where @tb_readable(R.AUDIT_ID);
+
+create trigger VIEW_USER_AD_SAMPLES_RECS_S_W for VIEW_USER_AD_SAMPLES_RECS_S before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
+            delete from AD_SAMPLES_RECORDS where SAMPLE_ID = old.SAMPLE_ID and AUDIT_ID = old.AUDIT_ID
+                and TABLE_NAME = old.TABLE_NAME and RECORD_ID = old.RECORD_ID;
+    end
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and exists (select 1 from AD_SAMPLES S
+        where S.SAMPLE_ID = new.SAMPLE_ID and S.AUDIT_ID = new.AUDIT_ID and S.BUILDIN_TABLE = new.TABLE_NAME)) then
+    begin
+        if (inserting) then
+            update or insert into AD_SAMPLES_RECORDS (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED,
+                REVIEWED_BY, REVIEWED_ON, ERROR_FOUND, ERROR_DESC)
+            values (new.SAMPLE_ID, new.AUDIT_ID, new.TABLE_NAME, new.RECORD_ID, coalesce(new.IN_SAMPLE, 0),
+                coalesce(new.REVIEWED, 0), new.REVIEWED_BY, new.REVIEWED_ON, coalesce(new.ERROR_FOUND, 0),
+                new.ERROR_DESC)
+            matching (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID);
+        else if (old.SAMPLE_ID = new.SAMPLE_ID and old.AUDIT_ID = new.AUDIT_ID and old.TABLE_NAME = new.TABLE_NAME
+            and old.RECORD_ID = new.RECORD_ID) then
+            update AD_SAMPLES_RECORDS set IN_SAMPLE = coalesce(new.IN_SAMPLE, 0), REVIEWED = coalesce(new.REVIEWED, 0),
+                REVIEWED_BY = new.REVIEWED_BY, REVIEWED_ON = new.REVIEWED_ON,
+                ERROR_FOUND = coalesce(new.ERROR_FOUND, 0), ERROR_DESC = new.ERROR_DESC
+            where SAMPLE_ID = old.SAMPLE_ID and AUDIT_ID = old.AUDIT_ID and TABLE_NAME = old.TABLE_NAME
+                and RECORD_ID = old.RECORD_ID;
+    end
 end

@@ -1,5 +1,8 @@
 #include "financials/sampling/sample_form.h"
 
+#include "core/modules/audit_app.h"
+#include "core/modules/common_datasets.h"
+#include "core/modules/engagement_manager.h"
 #include "engagement/reports/audit_report_template.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
@@ -97,17 +100,29 @@ void TAuditDataSamplesSample::Save()
 
 void TAuditDataSamplesSample::Print()
 {
-    TAuditDataReportTemplate report("Samples", "Table." + FDM.TableName());
-    report.DatasetList.AddDataSet(FDM.mtRecords, tr("Data"), "Data");
-    report.Params.AddParam("Sample.Name", FSample.SampleName());
-    report.Params.AddParam("Sample.FieldName", FSample.FieldName);
-    report.ShowReports();
+    // The grid is not redrawn row by row while the report walks the rows.
+    const DataSet::Batch quiet(FDM.mtRecords);
+    Report()->ShowReports();
+}
+
+std::unique_ptr<TReportTemplate> TAuditDataSamplesSample::Report()
+{
+    auto report = std::make_unique<TAuditDataReportTemplate>("Samples", "Table." + FDM.TableName());
+    // The engagement's own data give the page its title and client, when the sample's engagement is the one open.
+    if (HasModule<IAuditDataMethods>())
+        if (IAuditDataMethod* engagement = AuditApp->Audits().CurrentAudit();
+            engagement && engagement->AuditID() == FSample.AuditID() && HasEngagementPart<IAuditDataCommonDatasets>())
+            engagement->Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
+    report->DatasetList.AddDataSet(FDM.mtRecords, tr("Data"), "Data");
+    report->Params.AddParam("Sample.Name", FSample.SampleName());
+    report->Params.AddParam("Sample.FieldName", FSample.FieldName);
+    return report;
 }
 
 void ShowSample(TCustomSample& sample, DataSet& source, const QString& keyField, qint64 sampleID,
                 const QString& tableName, bool readOnly)
 {
-    TAuditDataSamplesDM dm(sampleID, sample.AuditID(), tableName, keyField, source);
+    TAuditDataSamplesDM dm(sampleID, sample.AuditID(), tableName, keyField, source, sample.FieldName);
     TInstance<TAuditDataSamplesSample>(sample, dm, readOnly).ShowModal();
 }
 

@@ -7,6 +7,8 @@
 
 namespace quenley {
 
+class TReportTemplate;
+
 /// One sample over its ledger: every row with its marks, coloured by them. "Create sample" draws the sample anew in
 /// the order the grid shows; the reviewed and error marks and the notes stay. Nothing is stored before Save.
 class TAuditDataSamplesSample : public TTemplateSDIForm
@@ -22,6 +24,9 @@ public:
     void DrawSample();
     void Save();
     void Print();
+    /// The report set "Samples.Table.<ledger>" with the window's rows as "Data" and the kind and value field as
+    /// parameters.
+    std::unique_ptr<TReportTemplate> Report();
 
     TAuditDataSamplesDM& DM() { return FDM; }
 

@@ -17,23 +17,30 @@ const char* const kMarks[] = {"IN_SAMPLE", "REVIEWED", "ERROR_FOUND"};
 } // namespace
 
 TAuditDataSamplesDM::TAuditDataSamplesDM(qint64 sampleID, qint64 auditID, QString tableName, QString keyField,
-                                         DataSet& source)
+                                         DataSet& source, QString valueField)
     : FSampleID(sampleID),
       FAuditID(auditID),
       FTableName(std::move(tableName)),
       FKeyField(std::move(keyField)),
+      FValueField(std::move(valueField)),
       FSource(source)
 {
 }
 
 void TAuditDataSamplesDM::OpenDataSets(bool manual)
 {
+    // Only the key, the value field and the marks are held here; every other column shows the ledger's own row, read
+    // when a cell is drawn, so that a ledger of a million rows is not copied whole.
     std::vector<Field> fields{Field{"IN_SAMPLE", tr("In sample"), FieldType::Boolean},
                               Field{"REVIEWED", tr("Reviewed"), FieldType::Boolean},
                               Field{"ERROR_FOUND", tr("Error found"), FieldType::Boolean}};
     for (int i = 0; i < FSource.fieldCount(); ++i) {
         Field field = FSource.field(i);
         field.readOnly();
+        if (field.name() == FKeyField || field.name() == FValueField)
+            field.calculated(nullptr);
+        else
+            field.calculated([this, i](const Row& row) { return FSource.value(SourceRow(row.id()), i); });
         fields.push_back(std::move(field));
     }
     fields.push_back(Field{"ERROR_DESC", tr("Error description"), FieldType::Memo}.hidden());
@@ -43,11 +50,13 @@ void TAuditDataSamplesDM::OpenDataSets(bool manual)
     mtRecords.field("IN_SAMPLE").readOnly(!manual);
 
     const DataSet::Batch batch(mtRecords);
-    mtRecords.load(FSource);
-    const int inSample = mtRecords.fieldIndex("IN_SAMPLE");
-    for (const RowId id : mtRecords.rowIds())
-        for (int mark = 0; mark < 3; ++mark)
-            mtRecords.store(id, inSample + mark, false);
+    FSourceGeneration = FSource.generation();
+    mtRecords.load(FSource, {{"IN_SAMPLE", false}, {"REVIEWED", false}, {"ERROR_FOUND", false}});
+    const std::vector<RowId>& own = mtRecords.rowIds();
+    const std::vector<RowId>& ledger = FSource.rowIds();
+    FSourceRows.assign(size_t(mtRecords.rowIdLimit()), kNoRow);
+    for (size_t i = 0; i < own.size() && i < ledger.size(); ++i)
+        FSourceRows[size_t(own[i])] = ledger[i];
 
     FStored.clear();
     Transaction read(VelDM->cnVel);
@@ -63,6 +72,14 @@ void TAuditDataSamplesDM::OpenDataSets(bool manual)
     }
     read.commit();
     mtRecords.first();
+}
+
+RowId TAuditDataSamplesDM::SourceRow(RowId own) const
+{
+    // The ledger's rows are those that were laid out here for as long as it is not read anew.
+    if (own < 0 || size_t(own) >= FSourceRows.size() || FSource.generation() != FSourceGeneration)
+        return kNoRow;
+    return FSourceRows[size_t(own)];
 }
 
 void TAuditDataSamplesDM::SaveChanges()

@@ -7,14 +7,18 @@
 namespace quenley {
 
 /// The sample records of one sample laid over the rows of its ledger: a table with the sample's three marks first,
-/// then every field of the ledger's rows, and the error description last. The marks of a row are found by its key,
-/// so a ledger of a million rows is joined to its marks in one pass over the marks.
+/// then every field of the ledger's rows, and the error description last. It holds the key and the value field of
+/// each row; the other fields show the ledger's row itself. The marks of a row are found by its key, so a ledger of a
+/// million rows is joined to its marks in one pass over the marks.
 class TAuditDataSamplesDM
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataSamplesDM)
 
 public:
-    TAuditDataSamplesDM(qint64 sampleID, qint64 auditID, QString tableName, QString keyField, DataSet& source);
+    /// `source` is the ledger window's rows, which stay open and unchanged while the sample is shown; `valueField` is
+    /// the sample's value field, or empty.
+    TAuditDataSamplesDM(qint64 sampleID, qint64 auditID, QString tableName, QString keyField, DataSet& source,
+                        QString valueField = {});
 
     /// Reads the ledger's rows and the stored marks. IN_SAMPLE is the user's to tick only in a manual sample.
     void OpenDataSets(bool manual);
@@ -31,11 +35,17 @@ public:
     bool SampleMode = false;
 
 private:
+    /// The ledger's row that a row of the combined table shows; none once the ledger has been read anew.
+    RowId SourceRow(RowId own) const;
+
     qint64 FSampleID;
     qint64 FAuditID;
     QString FTableName;
     QString FKeyField;
+    QString FValueField;
     DataSet& FSource;
+    std::vector<RowId> FSourceRows;
+    int FSourceGeneration = -1;
     /// The ledger keys that have a stored record.
     QSet<qint64> FStored;
 };

@@ -1,9 +1,12 @@
 #include "financials/sampling/samples_pane.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/audit_copy_options.h"
+#include "core/modules/engagement.h"
 #include "financials/sampling/custom_sample.h"
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/sample_kinds.h"
+#include "financials/sampling/samples_raw_files.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/help_context.h"
@@ -162,6 +165,10 @@ TSamplesSupportObject::~TSamplesSupportObject()
 void RegisterSampling()
 {
     RegisterSampleKinds();
+    TAuditCopyOptions::RegisterOption("SAMPLES", "TAuditDataSamples",
+                                      QT_TRANSLATE_NOOP("TAuditDataSamples", "Statements: Samples"));
+    RegisterReportDataSamples(
+        [](IAuditDataMethod& engagement) { return std::make_unique<TSamplesRawFiles>(engagement.AuditID()); });
 }
 
 } // namespace quenley

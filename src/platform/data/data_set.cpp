@@ -316,9 +316,8 @@ void DataSet::load(Query& query)
     });
 }
 
-void DataSet::load(const DataSet& other)
+void DataSet::load(const DataSet& other, const Record& constants)
 {
-    const std::vector<Row> rows = other.rows();
     d->openWith([&] {
         const bool takesFields = fieldCount() == 0;
         std::vector<ColumnInfo> described;
@@ -329,15 +328,42 @@ void DataSet::load(const DataSet& other)
         }
         d->table->adopt(described, false);
 
-        std::vector<std::pair<int, int>> columns;
+        // A cell of a fixed size is copied as it is stored when both columns store it alike, so that a long table
+        // is copied without making a value of each cell.
+        std::vector<std::pair<int, int>> columns, cells;
         for (int from = 0; from < other.fieldCount(); ++from) {
-            if (const int to = fieldIndex(other.field(from).name()); to >= 0)
+            const int to = fieldIndex(other.field(from).name());
+            if (to < 0 || field(to).isCalculated())
+                continue;
+            const Field& source = other.field(from);
+            const Field& target = field(to);
+            const FieldType type = target.type();
+            const bool fixed = type != FieldType::String && type != FieldType::Memo && type != FieldType::Blob &&
+                               type != FieldType::Unknown;
+            if (!source.isCalculated() && fixed && source.type() == type && source.scale() == target.scale())
+                cells.emplace_back(from, to);
+            else
                 columns.emplace_back(from, to);
         }
-        for (const Row& row : rows) {
+        std::vector<std::pair<int, Value>> fixedValues;
+        for (const auto& [name, value] : constants)
+            if (const int column = fieldIndex(name); column >= 0 && !field(column).isCalculated())
+                fixedValues.emplace_back(column, field(column).coerce(value));
+
+        const RowStore& from = other.d->table->store;
+        RowStore& to = d->table->store;
+        for (const RowId source : other.rowIds()) {
             const RowId id = d->table->addRow();
-            for (const auto& [from, to] : columns)
-                d->table->store.setValue(id, to, field(to).coerce(row[from]));
+            for (const auto& [fromColumn, toColumn] : cells) {
+                if (from.isNull(source, fromColumn))
+                    to.setCell(id, toColumn, {});
+                else
+                    to.setBits(id, toColumn, from.bits(source, fromColumn));
+            }
+            for (const auto& [fromColumn, toColumn] : columns)
+                to.setValue(id, toColumn, field(toColumn).coerce(other.value(source, fromColumn)));
+            for (const auto& [column, value] : fixedValues)
+                to.setValue(id, column, value);
         }
     });
 }

@@ -232,7 +232,9 @@ public:
     /// Adds the rest of a result, or the rows that `other` shows, by column name. A data set
     /// without fields takes theirs. Opens it.
     void load(Query& query);
-    void load(const DataSet& other);
+    /// Calculated fields of this data set are left to their calculation; each row takes `constants` besides. The rows
+    /// come in the order that `other` shows them.
+    void load(const DataSet& other, const Record& constants = {});
     /// Drops all rows and changes, and stays open.
     void clear();
 

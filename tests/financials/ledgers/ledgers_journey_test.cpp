@@ -5,6 +5,7 @@
 #include "financials/sampling/sample_dialogs.h"
 #include "financials/sampling/sample_form.h"
 #include "platform/system/files.h"
+#include "platform/system/process.h"
 #include "services/import/data_import.h"
 #include "services/import/import_engine.h"
 #include "services/reports/report_template.h"
@@ -292,9 +293,38 @@ TEST_F(LedgersJourney, AMonetarySampleOverTheJournalKeepsItsMarksThroughSavingRe
         ui.trigger(window, "acCreateSample");
         EXPECT_EQ(marks(window), "S-- --- S-- --- S--");
         DataSet& rows = window.DM().mtRecords;
+        // The window holds the keys and the sums; the other columns show the journal's rows, also sorted by them.
+        EXPECT_FALSE(rows.field("KONT_SUM").isCalculated());
+        EXPECT_TRUE(rows.field("DOC_NUMBER").isCalculated());
+        EXPECT_EQ(rows.rowAt(2)["DOC_NUMBER"].toString(), "INV-3");
+        EXPECT_EQ(rows.rowAt(2)["DOC_DESC"].toString(), "Доставка 3");
+        rows.setSort("DOC_NUMBER desc");
+        EXPECT_EQ(rows.rowAt(0)["DOC_NUMBER"].toString(), "INV-5");
+        EXPECT_EQ(rows.rowAt(0)["KONT_SUM"].toDecimal(), Decimal::fromUnits(18505, 2));
+        rows.setSort({});
         rows.update(rows.rowIds()[0], {{"REVIEWED", true}});
         rows.update(rows.rowIds()[2], {{"ERROR_FOUND", true}, {"ERROR_DESC", "Invoice missing"}});
         ui.screenshot(window, "sample-window");
+        // Both shipped reports of the journal's samples print: the rows drawn, and those with an error.
+        const std::unique_ptr<TReportTemplate> report = window.Report();
+        QStringList printed;
+        for (TReportTemplateItem* item : report->LoadItems()) {
+            QTemporaryDir pdfFolder;
+            QFile pdf(pdfFolder.filePath("sample.pdf"));
+            pdf.open(QIODevice::WriteOnly);
+            item->SaveToStream(pdf);
+            pdf.close();
+            printed << runProcess({"pdftotext", {"-layout", pdf.fileName(), "-"}}).output.simplified();
+        }
+        ASSERT_EQ(printed.size(), 2);
+        for (const char* row : {"INV-1", "INV-3", "INV-5"})
+            EXPECT_THAT(printed[0].toStdString(), HasSubstr(row));
+        EXPECT_THAT(printed[0].toStdString(), testing::Not(HasSubstr("INV-2")));
+        EXPECT_THAT(printed[0].toStdString(), HasSubstr("Monetary sample"));
+        EXPECT_THAT(printed[0].toStdString(), HasSubstr("KONT_SUM"));
+        EXPECT_THAT(printed[1].toStdString(), HasSubstr("INV-3"));
+        EXPECT_THAT(printed[1].toStdString(), HasSubstr("Invoice missing"));
+        EXPECT_THAT(printed[1].toStdString(), testing::Not(HasSubstr("INV-1")));
         ui.trigger(window, "acSave");
     });
     ui.trigger(frame, "acSample");

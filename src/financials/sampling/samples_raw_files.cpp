@@ -1,0 +1,198 @@
+#include "financials/sampling/samples_raw_files.h"
+
+#include "platform/data/query.h"
+#include "platform/data/table_file.h"
+#include "platform/data/transaction.h"
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+
+namespace quenley {
+namespace {
+
+const Sql kSamples{"select SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, SAMPLE_DESCRIPTION, BUILDIN_TABLE, "
+                   "SAMPLE_TYPE from VIEW_USER_AD_SAMPLES where AUDIT_ID = :AUDIT_ID order by SAMPLE_ID"};
+const Sql kRecords{"select SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED, REVIEWED_BY, REVIEWED_ON, "
+                   "ERROR_FOUND, ERROR_DESC from VIEW_USER_AD_SAMPLES_RECORDS where AUDIT_ID = :AUDIT_ID "
+                   "order by SAMPLE_ID, TABLE_NAME, RECORD_ID"};
+
+// What an offline copy changed, read as the copy's owner: rows made there have their creation stamp, those that came
+// with the engagement and were changed there only their change stamp.
+const std::vector<Macros> kChangedTables{
+    {{"columns", "SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, SAMPLE_DESCRIPTION, BUILDIN_TABLE, "
+                 "SAMPLE_TYPE"},
+     {"table", "AD_SAMPLES"},
+     {"order", "SAMPLE_ID"}},
+    {{"columns", "SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED, REVIEWED_BY, REVIEWED_ON, "
+                 "ERROR_FOUND, ERROR_DESC"},
+     {"table", "AD_SAMPLES_RECORDS"},
+     {"order", "SAMPLE_ID, TABLE_NAME, RECORD_ID"}}};
+const Sql kCreated{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
+                   "order by &order",
+                   kChangedTables};
+const Sql kChanged{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
+                   "and MODIFIEDON is not null order by &order",
+                   kChangedTables};
+// The samples logged as deleted there and not also as made there.
+const Sql kDeletedSamples{
+    "/* owner */ select distinct cast(K.KEY_VALUE as bigint) as SAMPLE_ID from IBE$LOG_TABLES T "
+    "join IBE$LOG_KEYS K on K.LOG_TABLES_ID = T.ID and K.KEY_FIELD = 'SAMPLE_ID' "
+    "where T.TABLE_NAME = 'AD_SAMPLES' and T.OPERATION = 'D' "
+    "and not exists (select 1 from IBE$LOG_TABLES I "
+    "join IBE$LOG_KEYS IK on IK.LOG_TABLES_ID = I.ID and IK.KEY_FIELD = 'SAMPLE_ID' and IK.KEY_VALUE = K.KEY_VALUE "
+    "where I.TABLE_NAME = T.TABLE_NAME and I.OPERATION = 'I')"};
+// The marks of the engagement logged as deleted there and not also as made there, by all four parts of their key.
+const Sql kDeletedRecords{
+    "/* owner */ select distinct cast(S.KEY_VALUE as bigint) as SAMPLE_ID, cast(A.KEY_VALUE as bigint) as AUDIT_ID, "
+    "cast(N.KEY_VALUE as varchar(31)) as TABLE_NAME, cast(R.KEY_VALUE as bigint) as RECORD_ID "
+    "from IBE$LOG_TABLES T "
+    "join IBE$LOG_KEYS S on S.LOG_TABLES_ID = T.ID and S.KEY_FIELD = 'SAMPLE_ID' "
+    "join IBE$LOG_KEYS A on A.LOG_TABLES_ID = T.ID and A.KEY_FIELD = 'AUDIT_ID' "
+    "join IBE$LOG_KEYS N on N.LOG_TABLES_ID = T.ID and N.KEY_FIELD = 'TABLE_NAME' "
+    "join IBE$LOG_KEYS R on R.LOG_TABLES_ID = T.ID and R.KEY_FIELD = 'RECORD_ID' "
+    "where T.TABLE_NAME = 'AD_SAMPLES_RECORDS' and T.OPERATION = 'D' and A.KEY_VALUE = :AUDIT_TEXT "
+    "and not exists (select 1 from IBE$LOG_TABLES I "
+    "join IBE$LOG_KEYS IS_ on IS_.LOG_TABLES_ID = I.ID and IS_.KEY_FIELD = 'SAMPLE_ID' "
+    "and IS_.KEY_VALUE = S.KEY_VALUE "
+    "join IBE$LOG_KEYS IA on IA.LOG_TABLES_ID = I.ID and IA.KEY_FIELD = 'AUDIT_ID' and IA.KEY_VALUE = A.KEY_VALUE "
+    "join IBE$LOG_KEYS IN_ on IN_.LOG_TABLES_ID = I.ID and IN_.KEY_FIELD = 'TABLE_NAME' "
+    "and IN_.KEY_VALUE = N.KEY_VALUE "
+    "join IBE$LOG_KEYS IR on IR.LOG_TABLES_ID = I.ID and IR.KEY_FIELD = 'RECORD_ID' and IR.KEY_VALUE = R.KEY_VALUE "
+    "where I.TABLE_NAME = T.TABLE_NAME and I.OPERATION = 'I')"};
+
+const Sql kNewSampleID{"select gen_id(GEN_AD_SAMPLES_ID, 1) from RDB$DATABASE"};
+const Sql kInsertSample{"insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, "
+                        "SAMPLE_DESCRIPTION, BUILDIN_TABLE, SAMPLE_TYPE) values (:SAMPLE_ID, :AUDIT_ID, :TABLE_ID, "
+                        ":SAMPLE_DATA, :SAMPLE_NAME, :SAMPLE_DESCRIPTION, :BUILDIN_TABLE, :SAMPLE_TYPE)"};
+const Sql kUpdateSample{"update VIEW_USER_AD_SAMPLES_S set TABLE_ID = :TABLE_ID, SAMPLE_DATA = :SAMPLE_DATA, "
+                        "SAMPLE_NAME = :SAMPLE_NAME, SAMPLE_DESCRIPTION = :SAMPLE_DESCRIPTION, "
+                        "BUILDIN_TABLE = :BUILDIN_TABLE, SAMPLE_TYPE = :SAMPLE_TYPE "
+                        "where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kDeleteSample{"delete from VIEW_USER_AD_SAMPLES_S where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kInsertRecord{"insert into VIEW_USER_AD_SAMPLES_RECS_S (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, "
+                        "IN_SAMPLE, REVIEWED, REVIEWED_BY, REVIEWED_ON, ERROR_FOUND, ERROR_DESC) values (:SAMPLE_ID, "
+                        ":AUDIT_ID, :TABLE_NAME, :RECORD_ID, :IN_SAMPLE, :REVIEWED, :REVIEWED_BY, :REVIEWED_ON, "
+                        ":ERROR_FOUND, :ERROR_DESC)"};
+const Sql kUpdateRecord{"update VIEW_USER_AD_SAMPLES_RECS_S set IN_SAMPLE = :IN_SAMPLE, REVIEWED = :REVIEWED, "
+                        "REVIEWED_BY = :REVIEWED_BY, REVIEWED_ON = :REVIEWED_ON, ERROR_FOUND = :ERROR_FOUND, "
+                        "ERROR_DESC = :ERROR_DESC where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID "
+                        "and TABLE_NAME = :TABLE_NAME and RECORD_ID = :RECORD_ID"};
+const Sql kDeleteRecord{"delete from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID "
+                        "and TABLE_NAME = :TABLE_NAME and RECORD_ID = :RECORD_ID"};
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("TSamplesRawFiles", text);
+}
+
+void Write(Query& rows, const QString& fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+    writeTableFile(rows, file);
+    if (!file.commit())
+        throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+}
+
+/// Every row of the file, or none when there is no file.
+std::vector<Record> Read(const QString& fileName)
+{
+    std::vector<Record> rows;
+    QFile file(fileName);
+    if (!file.exists())
+        return rows;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
+    TableFileReader reader(file);
+    while (reader.next())
+        rows.push_back(reader.record());
+    return rows;
+}
+
+} // namespace
+
+void TSamplesRawFiles::ExportToRawFile(Transaction& read, const QString& base)
+{
+    const Params audit{{"AUDIT_ID", FAuditID}};
+    Query samples = read.query(kSamples, audit);
+    Write(samples, base);
+    Query records = read.query(kRecords, audit);
+    Write(records, base + "-recs");
+}
+
+void TSamplesRawFiles::ImportFromRawFile(Transaction& write, const QString& base)
+{
+    // Into a fresh copy of the engagement: the keys stay as they are.
+    for (const Record& row : Read(base))
+        write.execute(kInsertSample, row);
+    for (const Record& row : Read(base + "-recs"))
+        write.execute(kInsertRecord, row);
+}
+
+void TSamplesRawFiles::ExportOfflineDataToRawFile(Transaction& read, const QString& base)
+{
+    const Params audit{{"AUDIT_ID", FAuditID}};
+    for (int table = 0; table < 2; ++table) {
+        const QString name = table == 0 ? base : base + "-recs";
+        Query created = read.query(kCreated.variant(table), audit);
+        Write(created, name + "-i");
+        Query changed = read.query(kChanged.variant(table), audit);
+        Write(changed, name + "-u");
+    }
+    Query samples = read.query(kDeletedSamples);
+    Write(samples, base + "-d");
+    Query records = read.query(kDeletedRecords, {{"AUDIT_TEXT", QString::number(FAuditID)}});
+    Write(records, base + "-recs-d");
+}
+
+qint64 TSamplesRawFiles::SampleID(qint64 offline) const
+{
+    const auto pair = FNewSamples.find(offline);
+    return pair == FNewSamples.end() ? offline : pair->second;
+}
+
+void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base)
+{
+    if (!QFile::exists(base + "-i"))
+        return;
+    for (Record row : Read(base + "-i")) {
+        const qint64 id = write.scalar(kNewSampleID).toInt64();
+        FNewSamples[row["SAMPLE_ID"].toInt64()] = id;
+        row.set("SAMPLE_ID", id).set("AUDIT_ID", FAuditID);
+        write.execute(kInsertSample, row);
+    }
+    for (Record row : Read(base + "-recs-i")) {
+        row.set("SAMPLE_ID", SampleID(row["SAMPLE_ID"].toInt64())).set("AUDIT_ID", FAuditID);
+        write.execute(kInsertRecord, row);
+    }
+}
+
+void TSamplesRawFiles::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
+{
+    for (Record row : Read(base + "-u")) {
+        row.set("AUDIT_ID", FAuditID);
+        write.execute(kUpdateSample, row);
+    }
+    for (Record row : Read(base + "-recs-u")) {
+        row.set("AUDIT_ID", FAuditID);
+        write.execute(kUpdateRecord, row);
+    }
+}
+
+void TSamplesRawFiles::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
+{
+    // The file of deleted samples names only their keys: the engagement is the one being merged.
+    for (Record row : Read(base + "-d")) {
+        row.set("AUDIT_ID", FAuditID);
+        write.execute(kDeleteSample, row);
+    }
+    for (Record row : Read(base + "-recs-d")) {
+        row.set("AUDIT_ID", FAuditID);
+        write.execute(kDeleteRecord, row);
+    }
+}
+
+} // namespace quenley

@@ -1,0 +1,296 @@
+#include "financials/sampling/samples_raw_files.h"
+#include "platform/data/table_file.h"
+#include "platform/data/transaction.h"
+#include "support/error_text.h"
+#include "support/sample/sample_methodology.h"
+#include "support/services/test_services.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// An engagement with three journal lines and two purchases, a sample on each ledger, and marks on some rows: the
+/// second journal line is reviewed with an error, the first purchase is only in its sample.
+class SampleData : public testing::Test
+{
+protected:
+    SampleData()
+    {
+        for (const char* number : {"J-1", "J-2", "J-3"})
+            journal.push_back(db.scalar("insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER, KONT_SUM) "
+                                        "values (:A, :N, 10) returning DIARY_ID",
+                                        {{"A", audit}, {"N", number}})
+                                  .toInt64());
+        for (const char* number : {"P-1", "P-2"})
+            purchases.push_back(db.scalar("insert into VIEW_USER_AD_RD_DDS_POKUPKI (AUDIT_ID, DOCUMENT_NUMBER) "
+                                          "values (:A, :N) returning ROW_ID",
+                                          {{"A", audit}, {"N", number}})
+                                    .toInt64());
+        journalSample = addSample(db, audit, "Journal MUS", "AD_DOC_DIARY");
+        purchasesSample = addSample(db, audit, "Purchases", "AD_RD_DDS_POKUPKI");
+        mark(db, journalSample, audit, "AD_DOC_DIARY", journal[1], 1, 1, 1, "Amount differs");
+        mark(db, journalSample, audit, "AD_DOC_DIARY", journal[2], 1, 0, 0, {});
+        mark(db, purchasesSample, audit, "AD_RD_DDS_POKUPKI", purchases[0], 1, 0, 0, {});
+    }
+
+    static qint64 addSample(TestDatabase& database, qint64 engagement, const QString& name, const QString& table)
+    {
+        const qint64 id = database.scalar("select gen_id(GEN_AD_SAMPLES_ID, 1) from RDB$DATABASE").toInt64();
+        database.execute("execute procedure UPDATE_AD_SAMPLES(:S, :A, null, '<Sample/>', :NAME, 'Year end', :T, "
+                         "'TMonetarySample')",
+                         {{"S", id}, {"A", engagement}, {"NAME", name}, {"T", table}});
+        return id;
+    }
+
+    static void mark(TestDatabase& database, qint64 sample, qint64 engagement, const QString& table, qint64 row,
+                     int inSample, int reviewed, int error, const Value& description)
+    {
+        database.execute("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, :T, :R, :IN, :REV, :ERR, :D)",
+                         {{"S", sample},
+                          {"A", engagement},
+                          {"T", table},
+                          {"R", row},
+                          {"IN", inSample},
+                          {"REV", reviewed},
+                          {"ERR", error},
+                          {"D", description}});
+    }
+
+    /// "sample|ledger|row's document|in sample|reviewed|error|description|reviewer stamped" of an engagement's marks,
+    /// each named by its sample and its ledger row rather than by keys.
+    static QStringList marks(TestDatabase& database, qint64 engagement)
+    {
+        return database.rows(
+            "select S.SAMPLE_NAME, R.TABLE_NAME, coalesce(D.DOC_NUMBER, P.DOCUMENT_NUMBER, R.RECORD_ID), R.IN_SAMPLE, "
+            "R.REVIEWED, R.ERROR_FOUND, coalesce(R.ERROR_DESC, '-'), iif(R.REVIEWED_ON is null, '-', 'stamped') "
+            "from AD_SAMPLES_RECORDS R join AD_SAMPLES S on S.SAMPLE_ID = R.SAMPLE_ID "
+            "left join AD_DOC_DIARY D on R.TABLE_NAME = 'AD_DOC_DIARY' and D.DIARY_ID = R.RECORD_ID "
+            "and D.AUDIT_ID = R.AUDIT_ID "
+            "left join AD_RD_DDS_POKUPKI P on R.TABLE_NAME = 'AD_RD_DDS_POKUPKI' and P.ROW_ID = R.RECORD_ID "
+            "and P.AUDIT_ID = R.AUDIT_ID "
+            "where R.AUDIT_ID = :A order by 1, 3",
+            {{"A", engagement}});
+    }
+
+    static QStringList samples(TestDatabase& database, qint64 engagement)
+    {
+        return database.rows("select SAMPLE_NAME, BUILDIN_TABLE, SAMPLE_DESCRIPTION, SAMPLE_TYPE, SAMPLE_DATA "
+                             "from AD_SAMPLES where AUDIT_ID = :A order by 1",
+                             {{"A", engagement}});
+    }
+
+    qint64 copy(const QString& options)
+    {
+        return db.scalar("execute procedure COPY_AUDIT(:A, null, null, :OPTIONS)", {{"A", audit}, {"OPTIONS", options}})
+            .toInt64();
+    }
+
+    TestServices services;
+    TestDatabase& db = services.database();
+    qint64 method = addSampleMethodology();
+    qint64 audit = addBareEngagement(db, method);
+    std::vector<qint64> journal, purchases;
+    qint64 journalSample = -1, purchasesSample = -1;
+};
+
+TEST_F(SampleData, ACopyTakesTheSamplesOfTheLedgersItCopiesWithTheMarksOfTheCopiedRows)
+{
+    const QString reviewer = "select R.REVIEWED_BY || ' ' || R.REVIEWED_ON from AD_SAMPLES_RECORDS R "
+                             "join AD_DOC_DIARY D on D.DIARY_ID = R.RECORD_ID and D.AUDIT_ID = R.AUDIT_ID "
+                             "where R.AUDIT_ID = :A and D.DOC_NUMBER = 'J-2'";
+    const QStringList journalMarks{"Journal MUS|AD_DOC_DIARY|J-2|1|1|1|Amount differs|stamped",
+                                   "Journal MUS|AD_DOC_DIARY|J-3|1|0|0|-|-"};
+    const QString purchaseMark = "Purchases|AD_RD_DDS_POKUPKI|P-1|1|0|0|-|-";
+    struct Case
+    {
+        QString options;
+        int journalRows, purchaseRows;
+        QStringList samples, marks;
+    };
+    for (const Case& each :
+         {Case{"SAMPLES;OPLOGS;", 3, 0, {"Journal MUS"}, journalMarks},
+          Case{"SAMPLES;OPLOGS;VATLOGS;", 3, 2, {"Journal MUS", "Purchases"}, journalMarks + QStringList{purchaseMark}},
+          Case{"SAMPLES;VATLOGS;", 0, 2, {"Purchases"}, {purchaseMark}},
+          Case{"OPLOGS;VATLOGS;", 3, 2, {}, {}}, Case{"SAMPLES;", 0, 0, {}, {}}}) {
+        SCOPED_TRACE(each.options.toStdString());
+        const qint64 copied = copy(each.options);
+        EXPECT_EQ(db.scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", copied}}),
+                  each.journalRows);
+        EXPECT_EQ(db.scalar("select count(*) from AD_RD_DDS_POKUPKI where AUDIT_ID = :A", {{"A", copied}}),
+                  each.purchaseRows);
+        EXPECT_EQ(db.rows("select SAMPLE_NAME from AD_SAMPLES where AUDIT_ID = :A order by 1", {{"A", copied}}),
+                  each.samples);
+        EXPECT_EQ(marks(db, copied), each.marks);
+        // The copied rows have keys of their own; a mark keeps the reviewer and the time of the original.
+        EXPECT_EQ(db.scalar("select count(*) from AD_DOC_DIARY D where D.AUDIT_ID = :A and exists (select 1 "
+                            "from AD_DOC_DIARY O where O.DIARY_ID = D.DIARY_ID and O.AUDIT_ID <> D.AUDIT_ID)",
+                            {{"A", copied}}),
+                  0);
+        if (each.marks.contains(journalMarks[0])) {
+            EXPECT_EQ(db.scalar(reviewer, {{"A", copied}}), db.scalar(reviewer, {{"A", audit}}));
+        }
+    }
+    EXPECT_EQ(marks(db, audit).size(), 3);
+
+    // The engagement that follows a completed one starts with empty ledgers and no samples.
+    const qint64 following = db.scalar("execute procedure COMPLETE_AUDIT(:A, 0, 0, 1, 0, 1, 1, null, "
+                                       "'SAMPLES;OPLOGS;VATLOGS;')",
+                                       {{"A", audit}})
+                                 .toInt64();
+    EXPECT_EQ(db.scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", following}}), 0);
+    EXPECT_THAT(samples(db, following), IsEmpty());
+}
+
+/// A second database that holds the same engagement with its team, as an offline copy or the target of a transfer
+/// does; keys drawn there do not meet those of the engagement's database.
+class SampleRawFiles : public SampleData
+{
+protected:
+    SampleRawFiles()
+    {
+        second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 0)");
+        second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+        const Params a{{"A", audit}};
+        second.execute("insert into AUDIT_AUDITS (AUDIT_ID, AUDIT_NAME, AUDIT_TYPE, AUDIT_TEAM_LEADER) "
+                       "values (:A, 'Copy', 0, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT))",
+                       a);
+        second.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) "
+                       "values (:A, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
+                       a);
+        second.execute("alter sequence GEN_AD_SAMPLES_ID restart with 900000");
+        TSamplesRawFiles files(audit);
+        {
+            Transaction read(db.admin(), Transaction::ReadOnly);
+            files.ExportToRawFile(read, base());
+        }
+        Transaction write(second.admin());
+        write.start();
+        files.ImportFromRawFile(write, base());
+        write.commit();
+    }
+
+    QString base() const { return folder.filePath("Samples"); }
+
+    /// The return of the offline copy's changes, as the merge applies them: new, changed, then deleted rows, in one
+    /// transaction.
+    void merge(TSamplesRawFiles& files)
+    {
+        {
+            Transaction read(second.admin(), Transaction::ReadOnly);
+            TSamplesRawFiles(audit).ExportOfflineDataToRawFile(read, base());
+        }
+        Transaction back(db.admin());
+        back.start();
+        files.ImportOfflineDataFromRawFileNew(back, base());
+        files.ImportOfflineDataFromRawFileUpdated(back, base());
+        files.ImportOfflineDataFromRawFileDeleted(back, base());
+        back.commit();
+    }
+
+    TestDatabase second;
+    QTemporaryDir folder;
+};
+
+TEST_F(SampleRawFiles, ATransferCarriesEverySampleAndMarkWithItsKeysAndReviewer)
+{
+    EXPECT_EQ(samples(second, audit), samples(db, audit));
+    EXPECT_EQ(marks(second, audit).size(), 3);
+    const QString keys = "select SAMPLE_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED, REVIEWED_BY, REVIEWED_ON, "
+                         "ERROR_FOUND, ERROR_DESC from AD_SAMPLES_RECORDS where AUDIT_ID = :A order by 1, 2, 3";
+    EXPECT_EQ(second.rows(keys, {{"A", audit}}), db.rows(keys, {{"A", audit}}));
+}
+
+TEST_F(SampleRawFiles, AReturnBringsNewSamplesAndMarksChangesAndDeletionsOfTheMergedEngagementOnly)
+{
+    // The offline copy knew a sample under a key that the server has since given to another engagement's sample.
+    const qint64 other = addBareEngagement(db, method);
+    const qint64 foreign = addSample(db, other, "Foreign", "AD_DOC_DIARY");
+    second.execute("execute procedure UPDATE_AD_SAMPLES(:S, :A, null, null, 'Stale', null, 'AD_DOC_DIARY', "
+                   "'TManualSample')",
+                   {{"S", foreign}, {"A", audit}});
+
+    // Offline, with the change log and the stamps on: a new sample with a mark; a mark added to a sample that was
+    // there and another reviewed; a sample redescribed and its mark deleted; the stale sample deleted; and a sample
+    // and a mark both made and deleted again.
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 0)");
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const qint64 offline = addSample(second, audit, "Offline", "AD_DOC_DIARY");
+    mark(second, offline, audit, "AD_DOC_DIARY", journal[0], 1, 0, 1, "Found offline");
+    mark(second, journalSample, audit, "AD_DOC_DIARY", journal[0], 1, 0, 0, {});
+    mark(second, journalSample, audit, "AD_DOC_DIARY", journal[2], 1, 1, 0, "Checked");
+    second.execute("execute procedure UPDATE_AD_SAMPLES(:S, :A, null, '<Sample/>', 'Purchases', 'Redrawn', "
+                   "'AD_RD_DDS_POKUPKI', 'TRandomSample')",
+                   {{"S", purchasesSample}, {"A", audit}});
+    second.execute("delete from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID = :S and AUDIT_ID = :A",
+                   {{"S", purchasesSample}, {"A", audit}});
+    second.execute("execute procedure DELETE_AD_SAMPLES(:S, :A)", {{"S", foreign}, {"A", audit}});
+    const qint64 passing = addSample(second, audit, "Passing", "AD_DOC_DIARY");
+    mark(second, passing, audit, "AD_DOC_DIARY", journal[1], 1, 0, 0, {});
+    second.execute("execute procedure DELETE_AD_SAMPLES(:S, :A)", {{"S", passing}, {"A", audit}});
+    mark(second, journalSample, audit, "AD_DOC_DIARY", journal[1] + 1000, 1, 0, 0, {});
+    second.execute("delete from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID = :S and RECORD_ID = :R",
+                   {{"S", journalSample}, {"R", journal[1] + 1000}});
+
+    TSamplesRawFiles files(audit);
+    {
+        Transaction read(second.admin(), Transaction::ReadOnly);
+        files.ExportOfflineDataToRawFile(read, base());
+    }
+    // What was made and deleted again offline is in no file.
+    const auto keys = [&](const QString& suffix) {
+        QStringList found;
+        QFile file(base() + suffix);
+        file.open(QIODevice::ReadOnly);
+        TableFileReader reader(file);
+        while (reader.next()) {
+            const Value* record = reader.record().find(u"RECORD_ID");
+            found << reader.record()["SAMPLE_ID"].toString() + ":" + (record ? record->toString() : QString());
+        }
+        return found;
+    };
+    EXPECT_THAT(keys("-i"), ElementsAre(QString::number(offline) + ":"));
+    EXPECT_THAT(keys("-d"), ElementsAre(QString::number(foreign) + ":"));
+    EXPECT_THAT(keys("-recs-d"), ElementsAre(QString("%1:%2").arg(purchasesSample).arg(purchases[0])));
+
+    merge(files);
+    EXPECT_NE(files.SampleID(offline), offline);
+    EXPECT_THAT(samples(db, audit), ElementsAre("Journal MUS|AD_DOC_DIARY|Year end|TMonetarySample|<Sample/>",
+                                                "Offline|AD_DOC_DIARY|Year end|TMonetarySample|<Sample/>",
+                                                "Purchases|AD_RD_DDS_POKUPKI|Redrawn|TRandomSample|<Sample/>"));
+    EXPECT_THAT(marks(db, audit), ElementsAre("Journal MUS|AD_DOC_DIARY|J-1|1|0|0|-|-",
+                                              "Journal MUS|AD_DOC_DIARY|J-2|1|1|1|Amount differs|stamped",
+                                              "Journal MUS|AD_DOC_DIARY|J-3|1|1|0|Checked|stamped",
+                                              "Offline|AD_DOC_DIARY|J-1|1|0|1|Found offline|-"));
+    // The deletion names the key alone, and deletes only in the engagement merged.
+    EXPECT_THAT(samples(db, other), ElementsAre("Foreign|AD_DOC_DIARY|Year end|TMonetarySample|<Sample/>"));
+}
+
+TEST_F(SampleRawFiles, AReturnIntoACompletedEngagementChangesNothingAndStopsNothing)
+{
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 0)");
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const qint64 offline = addSample(second, audit, "Offline", "AD_DOC_DIARY");
+    mark(second, offline, audit, "AD_DOC_DIARY", journal[0], 1, 0, 0, {});
+    mark(second, journalSample, audit, "AD_DOC_DIARY", journal[2], 0, 1, 0, "Checked");
+    second.execute("execute procedure DELETE_AD_SAMPLES(:S, :A)", {{"S", purchasesSample}, {"A", audit}});
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", audit}});
+    const QStringList before = marks(db, audit);
+    const QStringList kept = samples(db, audit);
+    TSamplesRawFiles files(audit);
+    EXPECT_EQ(errorOf([&] { merge(files); }), "no error");
+    EXPECT_EQ(marks(db, audit), before);
+    EXPECT_EQ(samples(db, audit), kept);
+}
+
+} // namespace
+} // namespace quenley::test
