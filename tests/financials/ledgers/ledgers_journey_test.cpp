@@ -4,6 +4,7 @@
 #include "financials/ledgers/ledger_form.h"
 #include "financials/sampling/sample_dialogs.h"
 #include "financials/sampling/sample_form.h"
+#include "financials/sampling/sample_kinds.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "services/import/data_import.h"
@@ -363,6 +364,39 @@ TEST_F(LedgersJourney, AMonetarySampleOverTheJournalKeepsItsMarksThroughSavingRe
                     db.execute("execute procedure DELETE_AD_SAMPLES(:S, :A)", {{"S", sample}, {"A", firm.engagement}});
                 }),
                 HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
+TEST_F(LedgersJourney, TheSamplesOfEachVatLogPrintThroughTheirShippedTemplates)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    const auto check = [&]<class Form>(const char* command, const char* table) {
+        SCOPED_TRACE(table);
+        auto& ledger = app.open<Form>(command);
+        ledger.ibdsMain.append({{"DOCUMENT_NUMBER", "0000000042"}, {"CONTRACTOR_NAME", "Вега ООД"}});
+        TManualSample sample(firm.engagement);
+        TAuditDataSamplesDM dm(1, firm.engagement, table, "ROW_ID", ledger.ibdsMain);
+        TInstance<TAuditDataSamplesSample> window(sample, dm, false);
+        dm.mtRecords.update(dm.mtRecords.rowIds()[0], {{"IN_SAMPLE", true}, {"ERROR_FOUND", true}});
+        // An unknown field in a template is a warning, which fails the test.
+        const std::unique_ptr<TReportTemplate> report = window.Report();
+        ASSERT_EQ(report->LoadItems().size(), 2);
+        for (TReportTemplateItem* item : report->LoadItems()) {
+            QTemporaryDir pdfFolder;
+            QFile pdf(pdfFolder.filePath("sample.pdf"));
+            pdf.open(QIODevice::WriteOnly);
+            item->SaveToStream(pdf);
+            pdf.close();
+            const QString text = runProcess({"pdftotext", {"-layout", pdf.fileName(), "-"}}).output;
+            EXPECT_THAT(text.toStdString(), HasSubstr("0000000042"));
+            EXPECT_THAT(text.toStdString(), HasSubstr("Вега ООД"));
+        }
+        if (ledger.ibdsMain.hasChanges())
+            ui.expectMessage("Apply updates?", "No");
+        ledger.close();
+    };
+    check.operator()<TAuditReportDataVATPurchasesForm>("acRDVatPurchasesLog", "AD_RD_DDS_POKUPKI");
+    check.operator()<TAuditReportDataVATSellsForm>("acRDVatSellsLog", "AD_RD_DDS_PRODAGBI");
+    check.operator()<TAuditReportDataVATDocumentsForm>("acRDVatDocumentsLog", "AD_RD_VAT_DOCUMENTS");
 }
 
 /// On the firm's server under the staff's own logins: the manager imports the journal; the assistant, who may only
