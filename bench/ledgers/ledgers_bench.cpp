@@ -328,7 +328,8 @@ std::vector<Benchmark> benchmarks()
     // The import reads the file and writes the rows as the bare loop does, with the import's conversions, the
     // window's rows and the ledger's guard on top: half as long again at most. The window paints once its first rows
     // are read and reads the rest afterwards, so its first paint takes a fraction of reading them all. The sample reads
-    // the window's rows, not the database, holds only their keys and amounts, and writes only the rows it marks. The analysis counts rows held in memory.
+    // the window's rows, not the database, holds only their keys and amounts, and writes only the rows it marks. The
+    // analysis counts rows held in memory.
     return {{"journal-import", 1.5, importing},
             {"journal-open", 0.3, opening},
             {"sample-mus", 1.5, monetarySample},

@@ -117,8 +117,8 @@ TEST_F(SampleData, ACopyTakesTheSamplesOfTheLedgersItCopiesWithTheMarksOfTheCopi
     for (const Case& each :
          {Case{"SAMPLES;OPLOGS;", 3, 0, {"Journal MUS"}, journalMarks},
           Case{"SAMPLES;OPLOGS;VATLOGS;", 3, 2, {"Journal MUS", "Purchases"}, journalMarks + QStringList{purchaseMark}},
-          Case{"SAMPLES;VATLOGS;", 0, 2, {"Purchases"}, {purchaseMark}},
-          Case{"OPLOGS;VATLOGS;", 3, 2, {}, {}}, Case{"SAMPLES;", 0, 0, {}, {}}}) {
+          Case{"SAMPLES;VATLOGS;", 0, 2, {"Purchases"}, {purchaseMark}}, Case{"OPLOGS;VATLOGS;", 3, 2, {}, {}},
+          Case{"SAMPLES;", 0, 0, {}, {}}}) {
         SCOPED_TRACE(each.options.toStdString());
         const qint64 copied = copy(each.options);
         EXPECT_EQ(db.scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", copied}}),
