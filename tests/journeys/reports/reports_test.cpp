@@ -1,4 +1,3 @@
-#include "core/settings/firm_key.h"
 #include "platform/report/preview/preview_window.h"
 #include "platform/system/files.h"
 #include "platform/widgets/ribbon/window_tabs.h"
@@ -12,6 +11,7 @@
 #include "support/mail/mail_sink.h"
 #include "support/office/office_samples.h"
 #include "support/report/designer_driver.h"
+#include "ui/options/settings_form.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -107,7 +107,7 @@ QByteArray pdfAttachmentOf(const QByteArray& message)
     return QByteArray::fromBase64(message.mid(start, message.indexOf("\r\n--", start) - start));
 }
 
-/// From a report's preview, "Mailer" sends the report to two addresses: each gets it whole, rendered for it, and the
+/// An account made on its settings page; from a report's preview, "Mailer" sends the report to two addresses: each gets it whole, rendered for it, and the
 /// sent log holds both.
 TEST(ReportJourney, TheMailerOfThePreviewSendsTheReportWholeToEachAddress)
 {
@@ -119,12 +119,21 @@ TEST(ReportJourney, TheMailerOfThePreviewSendsTheReportWholeToEachAddress)
     app.database().execute("insert into NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME, CURRENCY_SYMBOL) "
                            "values ('BGN', 'Български лев', 'лв.')");
     app.restart("ANNA");
-    Transaction account(VelDM->cnVel);
-    account.execute(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
-                                     "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Одит ООД', 0, 0, 1, "
-                                     "1, :PORT)"),
-                    {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", sink.port()}});
-    account.commit();
+    ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& settings) {
+        settings.SelectPage("Messaging", "Accounts");
+        UiDriver::settle();
+        GridDriver(settings, "grAccounts").append({{"ACCOUNT_NAME", "Office"}});
+        ui.type(settings, "ACCOUNT_SENDER_NAME", "Одит ООД");
+        ui.type(settings, "ACCOUNT_SENDER_ADDRESS", "office@example.com");
+        ui.type(settings, "ACCOUNT_SERVER", "localhost");
+        ui.type(settings, "ACCOUNT_SERVER_SMTP_PORT", QString::number(sink.port()));
+        ui.check(settings, "ACCOUNT_SERVER_ACCEPT_ALL_CRTS");
+        ui.type(settings, "ACCOUNT_USERNAME", "auditor");
+        ui.type(settings, "ACCOUNT_PASSWORD", "s3cret");
+        settings.SelectPage("Messaging", "Options"); // leaving the page stores it
+        ui.trigger(settings, "acClose");
+    });
+    app.trigger("acServiceOptions");
 
     auto& list = app.open<TNomCurrencyFormEdit>("acNomCurrencies");
     ui.expectDialog<Chooser>([&](Chooser& chooser) {
