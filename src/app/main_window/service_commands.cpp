@@ -110,7 +110,8 @@ void TMainCommands::AddDashboardCommands()
         {[] { Dashboard().SetVisible(!Dashboard().Visible()); }, available},
         {.checked = [] { return Dashboard().Visible(); }});
     const Rule editable = [] { return Dashboard().Visible() && !Dashboard().IsCustomizing(); };
-    Add("acDashboardEdit", tr("Edit dashboard"), "edit", OfModule(&IVelDashboard::Edit), {.enabled = editable});
+    Add("acDashboardEdit", tr("Edit"), "edit", OfModule(&IVelDashboard::Edit),
+        {.hint = tr("Edit dashboard"), .enabled = editable});
     Add("acDashboardLoadFromFile", tr("Import"), "import", {ImportDashboard, available},
         {.hint = tr("Import from file"), .visible = customizing});
     Add("acDashboardSaveToFile", tr("Export"), "export", {ExportDashboard, available},

@@ -107,8 +107,8 @@ QByteArray pdfAttachmentOf(const QByteArray& message)
     return QByteArray::fromBase64(message.mid(start, message.indexOf("\r\n--", start) - start));
 }
 
-/// An account made on its settings page; from a report's preview, "Mailer" sends the report to two addresses: each gets it whole, rendered for it, and the
-/// sent log holds both.
+/// An account made on its settings page; from a report's preview, "Mailer" sends the report to two addresses: each gets
+/// it whole, rendered for it, and the sent log holds both.
 TEST(ReportJourney, TheMailerOfThePreviewSendsTheReportWholeToEachAddress)
 {
     MailSink sink;

@@ -13,7 +13,7 @@ const Sql kContacts{"select CONTACT_EMAIL, CONTACT_NAME, COMPANY_NAME from VIEW_
 
 TVelMessagingAddressBookForm::TVelMessagingAddressBookForm()
     : TTemplateSDILayoutControlForm(
-          {.Caption = tr("Address book"), .Icon = "address-book", .HelpContext = 700112, .Size = {90, 28}}),
+          {.Caption = tr("Address book"), .Icon = "address-book", .HelpContext = 700112, .Size = {100, 28}}),
       FRead(VelDM->cnVel, Transaction::ReadOnly),
       Contacts(FRead),
       acSelect(this, "acSelect", tr("Select"), "select",
@@ -28,16 +28,17 @@ TVelMessagingAddressBookForm::TVelMessagingAddressBookForm()
 
 Layout TVelMessagingAddressBookForm::BuildLayout()
 {
-    return Column{Grid{grContacts, Contacts}
-                      .columns({GridColumn{"CONTACT_NAME"}.width(181), GridColumn{"CONTACT_EMAIL"}.width(208),
-                                GridColumn{"COMPANY_NAME"}.width(187).stretch()})
-                      .readOnly()
-                      .rowSelect()
-                      .selectionCheckBoxes()
-                      .searchPanel()
-                      .option(&GridOptions::searchMatch, TextMatch::Beginning)
-                      .onActivate(acSelect),
-                  Buttons{Button{acSelect}.primary(), acCancel}};
+    return Column{
+        Grid{grContacts, Contacts}
+            .columns({GridColumn{"CONTACT_NAME"}.width(181), GridColumn{"CONTACT_EMAIL"}.width(208).fitContent(),
+                      GridColumn{"COMPANY_NAME"}.width(187).stretch()})
+            .readOnly()
+            .rowSelect()
+            .selectionCheckBoxes()
+            .searchPanel()
+            .option(&GridOptions::searchMatch, TextMatch::Beginning)
+            .onActivate(acSelect),
+        Buttons{Button{acSelect}.primary(), acCancel}};
 }
 
 QString TVelMessagingAddressBookForm::ChosenEmails() const

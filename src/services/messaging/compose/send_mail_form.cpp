@@ -226,8 +226,7 @@ Layout TVelMessagingSendMailForm::BuildLayout()
                                             Page{tr("E-mail queue"), Item{fraQueue}.noCaption()}.named("tsQueue")}
                                            .named("pcDetails")}
                       .named("lgDetails")
-                      .collapsible(!FMultiMessage)
-                      .stretch(FMultiMessage ? 2 : 1)};
+                      .collapsible(!FMultiMessage)};
 }
 
 bool TVelMessagingSendMailForm::IsHTML() const
