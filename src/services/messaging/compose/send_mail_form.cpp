@@ -124,7 +124,7 @@ TVelMessagingSendMailForm::TVelMessagingSendMailForm(QString templateClass, TMus
                     .run =
                         [this] {
                             const QString path =
-                                askOpenFile({.title = tr("Attach file"), .filter = tr("All files (*)")});
+                                askOpenFile({.title = tr("Attach file"), .filter = tr("All files (*.*)|*.*")});
                             if (!path.isEmpty())
                                 AttachFile(path);
                         }}),

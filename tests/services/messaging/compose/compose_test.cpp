@@ -458,6 +458,22 @@ TEST_F(Compose, TheAddressBookAddsTheTickedAddressesAfterThoseTyped)
         [this](TVelMessagingAddressBookForm& book) { ui.trigger(book, "acCancel"); });
     ui.trigger(form, "acAddressBook");
     EXPECT_EQ(form.edTo.value().toString(), "partner@example.org,jane@acme.test,office@acme.test");
+
+    // The search keeps the rows with a cell that begins with the text, in any case; without a tick, a double-click
+    // takes the row that it falls on.
+    ui.expectDialog<TVelMessagingAddressBookForm>([](TVelMessagingAddressBookForm& book) {
+        GridDriver contacts(book.grContacts);
+        for (const auto& [search, shown] : std::vector<std::pair<QString, QStringList>>{
+                 {"J", {"jane@acme.test", "office@acme.test"}}, {"OFF", {"office@acme.test"}}, {"roe", {}}}) {
+            book.grContacts.setSearchText(search);
+            EXPECT_EQ(contacts.rows({"CONTACT_EMAIL"}), shown) << search.toStdString();
+        }
+        book.grContacts.setSearchText("");
+        contacts.doubleClick(contacts.rowOf("CONTACT_EMAIL", "anna@firm.test"));
+    });
+    form.edTo.setValue("");
+    ui.trigger(form, "acAddressBook");
+    EXPECT_EQ(form.edTo.value().toString(), "anna@firm.test");
     EXPECT_EQ(CommaText({"a@b.test", "Doe, John <j@d.test>", "say \"hi\"@x.test"}),
               "a@b.test,\"Doe, John <j@d.test>\",\"say \"\"hi\"\"@x.test\"");
 }
