@@ -32,6 +32,38 @@ const Sql kApplyRawRow{"insert into VIEW_USER_RD_%short%_S (&line_id, AUDIT_ID, 
                        ":PREPREVIOUS_VALUE)",
                        kStatementVariants};
 
+// The offline copy's own changes: rows it created, rows it changed that it took along unstamped, and the keys it
+// deleted and did not make again.
+const Sql kCreatedRows{
+    "/* owner */ select &line_id, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE "
+    "from &report where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by RDTYPE, &line_id",
+    kStatementVariants};
+const Sql kChangedRows{
+    "/* owner */ select &line_id, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE "
+    "from &report where AUDIT_ID = :AUDIT_ID and CREATEDON is null and MODIFIEDON is not null "
+    "order by RDTYPE, &line_id",
+    kStatementVariants};
+const Sql kDeletedRows{
+    "/* owner */ select distinct cast(K.KEY_VALUE as bigint) as &line_id, cast(A.KEY_VALUE as bigint) as AUDIT_ID, "
+    "cast(V.KEY_VALUE as smallint) as RDTYPE from IBE$LOG_TABLES T "
+    "join IBE$LOG_KEYS A on A.LOG_TABLES_ID = T.ID and A.KEY_FIELD = 'AUDIT_ID' "
+    "join IBE$LOG_KEYS K on K.LOG_TABLES_ID = T.ID and K.KEY_FIELD = :KEY_FIELD "
+    "join IBE$LOG_KEYS V on V.LOG_TABLES_ID = T.ID and V.KEY_FIELD = 'RDTYPE' "
+    "where T.TABLE_NAME = :TABLE_NAME and T.OPERATION = 'D' and A.KEY_VALUE = :AUDIT_TEXT "
+    "and not exists (select 1 from IBE$LOG_TABLES I "
+    "join IBE$LOG_KEYS IA on IA.LOG_TABLES_ID = I.ID and IA.KEY_FIELD = 'AUDIT_ID' and IA.KEY_VALUE = A.KEY_VALUE "
+    "join IBE$LOG_KEYS IK on IK.LOG_TABLES_ID = I.ID and IK.KEY_FIELD = K.KEY_FIELD and IK.KEY_VALUE = K.KEY_VALUE "
+    "join IBE$LOG_KEYS IV on IV.LOG_TABLES_ID = I.ID and IV.KEY_FIELD = 'RDTYPE' and IV.KEY_VALUE = V.KEY_VALUE "
+    "where I.TABLE_NAME = T.TABLE_NAME and I.OPERATION = 'I' and I.ID > T.ID)",
+    kStatementVariants};
+const Sql kUpdateRawRow{"update VIEW_USER_RD_%short%_S set CURRENT_VALUE = :CURRENT_VALUE, PREVIOUS_VALUE = "
+                        ":PREVIOUS_VALUE, PREPREVIOUS_VALUE = :PREPREVIOUS_VALUE where &line_id = :&line_id "
+                        "and AUDIT_ID = :AUDIT_ID and RDTYPE = :RDTYPE",
+                        kStatementVariants};
+const Sql kDeleteRawRow{"delete from VIEW_USER_RD_%short%_S where &line_id = :&line_id and AUDIT_ID = :AUDIT_ID "
+                        "and RDTYPE = :RDTYPE",
+                        kStatementVariants};
+
 QString EditText(const Value& value)
 {
     return value.isNull() ? QString() : QString::number(value.toInt64());
@@ -189,28 +221,66 @@ void TAuditReportDataStatement::SaveToAuditArchive(IAuditDataArchiveSettings& se
         Unload();
 }
 
-void TAuditReportDataStatement::ExportToRawFile(Transaction& read, const QString& base)
+void TAuditReportDataStatement::WriteSection(Transaction& read, const Sql& sql, const QString& fileName)
 {
-    QSaveFile file(base);
+    QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(tr("%1 cannot be written: %2").arg(base, file.errorString()));
-    Query rows = read.query(kRawRows.variant(FKind.Variant), {{"AUDIT_ID", FEngagement.AuditID()}});
+        throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+    const qint64 audit = FEngagement.AuditID();
+    const Params params{{"AUDIT_ID", audit},
+                        {"AUDIT_TEXT", QString::number(audit)},
+                        {"TABLE_NAME", FKind.Report},
+                        {"KEY_FIELD", FKind.LineID}};
+    Query rows = read.query(sql.variant(FKind.Variant), params);
     writeTableFile(rows, file);
     if (!file.commit())
-        throw Error(tr("%1 cannot be written: %2").arg(base, file.errorString()));
+        throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+}
+
+void TAuditReportDataStatement::ApplySection(Transaction& write, const Sql& sql, const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
+    TableFileReader reader(file);
+    Query apply(write, sql.variant(FKind.Variant));
+    while (reader.next())
+        apply.execute(reader.record());
+}
+
+void TAuditReportDataStatement::ExportToRawFile(Transaction& read, const QString& base)
+{
+    WriteSection(read, kRawRows, base);
 }
 
 void TAuditReportDataStatement::ImportFromRawFile(Transaction& write, const QString& base)
 {
-    QFile file(base);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(tr("%1 cannot be read: %2").arg(base, file.errorString()));
-    TableFileReader reader(file);
-    Query apply(write, kApplyRawRow.variant(FKind.Variant));
-    while (reader.next())
-        apply.execute(reader.record());
+    ApplySection(write, kApplyRawRow, base);
+}
+
+void TAuditReportDataStatement::ExportOfflineDataToRawFile(Transaction& read, const QString& base)
+{
+    WriteSection(read, kCreatedRows, base + "-i");
+    WriteSection(read, kChangedRows, base + "-u");
+    WriteSection(read, kDeletedRows, base + "-d");
+}
+
+void TAuditReportDataStatement::ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base)
+{
+    // The server may hold a row of the same line and version by now: the view writes it over.
+    ApplySection(write, kApplyRawRow, base + "-i");
+}
+
+void TAuditReportDataStatement::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
+{
+    ApplySection(write, kUpdateRawRow, base + "-u");
+}
+
+void TAuditReportDataStatement::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
+{
+    ApplySection(write, kDeleteRawRow, base + "-d");
 }
 
 } // namespace quenley

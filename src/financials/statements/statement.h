@@ -12,6 +12,7 @@
 
 namespace quenley {
 
+class Sql;
 class TAuditDataReportTemplate;
 class TAuditReportDataStatementForm;
 
@@ -41,12 +42,12 @@ public:
 
     void ExportToRawFile(Transaction& read, const QString& base) override;
     void ImportFromRawFile(Transaction& write, const QString& base) override;
-    /// A return writes every stored row of the copy; applying it writes them over the server's.
-    void ExportOfflineDataToRawFile(Transaction& read, const QString& base) override { ExportToRawFile(read, base); }
-    void ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base) override
-    {
-        ImportFromRawFile(write, base);
-    }
+    /// A return writes the rows that the offline copy created, changed and deleted, and applies them in that order, so
+    /// that the rows it did not touch keep what the server holds.
+    void ExportOfflineDataToRawFile(Transaction& read, const QString& base) override;
+    void ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base) override;
+    void ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base) override;
+    void ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base) override;
 
     /// A new template of the statement's type with the engagement's common data sets and both versions, in the order
     /// of the kind; the caller owns it.
@@ -61,6 +62,8 @@ public:
 
 private:
     xml::Document Document();
+    void WriteSection(Transaction& read, const Sql& sql, const QString& fileName);
+    void ApplySection(Transaction& write, const Sql& sql, const QString& fileName);
 
     IAuditDataMethod& FEngagement;
     const TRDStatementKind& FKind;

@@ -19,6 +19,7 @@ struct TRDStatementKind
     const char* Formulas;   ///< their formula lines, as the team reads them
     const char* Notes;      ///< the assessment of a line, whose comment is the line's note
     const char* RawView;    ///< the stored rows, for a transfer
+    const char* Report;     ///< the table of the stored rows
     const char* ReportType; ///< of the report templates, in the category "ReportData"
     const char* BaseName;   ///< of its files in the engagement file
     const char* StyleSheet; ///< that renders its XML
@@ -49,13 +50,15 @@ inline const std::vector<Macros> kStatementVariants{
      {"lines", "TM_AUDIT_ACCOUNT_ITEMS"},
      {"formulas", "TM_AUDIT_ACCOUNT_ITEMS_FORMULAS"},
      {"line_id", "ACCOUNTITEM_ID"},
-     {"raw", "VIEW_USE_AD_ACCOUNTITEMS_REPORT"}},
+     {"raw", "VIEW_USE_AD_ACCOUNTITEMS_REPORT"},
+     {"report", "AD_ACCOUNTITEMS_REPORT"}},
     {{"short", "IS"},
      {"long", "INCOMESTATEMENT"},
      {"lines", "TM_AUDIT_ACCOUNT_ISITEMS"},
      {"formulas", "TM_AUDIT_ACCOUNT_ISITEMS_FORML"},
      {"line_id", "ACCOUNTISITEM_ID"},
-     {"raw", "VIEW_USER_AD_INCOMESTATEMENT_RP"}},
+     {"raw", "VIEW_USER_AD_INCOMESTATEMENT_RP"},
+     {"report", "AD_INCOMESTATEMENT_REPORT"}},
 };
 
 extern const TRDStatementKind kIncomeStatement;

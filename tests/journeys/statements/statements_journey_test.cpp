@@ -307,6 +307,68 @@ TEST_F(StatementsJourney, TheStoredRowsAndTheLogsTravelAsRawFilesThatSkipAnEngag
     EXPECT_TRUE(journal().isEmpty());
 }
 
+TEST_F(StatementsJourney, AReturnFromOfflineWritesOnlyTheRowsTheCopyCreatedChangedOrDeleted)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    IAuditReportDataItems& items = AuditApp->Audits().CurrentAudit()->Part<IAuditReportDataItems>();
+    const Params a{{"A", firm.engagement}};
+    const auto line = [&](const char* code) {
+        return db.scalar("select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
+                         {{"A", firm.engagement}, {"C", code}});
+    };
+    const auto enter = [&](const char* code, int current, int previous) {
+        db.execute("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 0, :C, :P, null)",
+                   {{"L", line(code)}, {"A", firm.engagement}, {"C", current}, {"P", previous}});
+    };
+    enter("A", 100, 90);
+    enter("A1", 10, 9);
+    // As an offline copy holds the rows it was given: unstamped, its changes logged from then on.
+    db.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    db.execute("update AD_ACCOUNTITEMS_REPORT set CREATEDON = null, MODIFIEDON = null where AUDIT_ID = :A", a);
+    db.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    db.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    enter("A1", 11, 9);
+    enter("A2", 20, 19);
+    db.execute("delete from VIEW_USER_RD_SFP_S where ACCOUNTITEM_ID = :L and AUDIT_ID = :A and RDTYPE = 0",
+               {{"L", line("A")}, {"A", firm.engagement}});
+    QTemporaryDir folder;
+    const QString base = folder.path() + "/";
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        items.ExportOfflineDataToRawFile(read, base);
+        read.commit();
+    }
+    for (const char* suffix : {"-i", "-u", "-d"})
+        EXPECT_TRUE(QFile::exists(base + "Statements_SFP" + suffix)) << suffix;
+    db.execute("execute procedure LOG_TABLES_ACTIVE(0)");
+
+    // Meanwhile the server kept the rows as they were, and someone changed period -1 of the line the copy deleted.
+    db.execute("delete from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A", a);
+    enter("A", 100, 95);
+    enter("A1", 10, 9);
+    {
+        Transaction write(VelDM->cnVel);
+        write.start();
+        items.ImportOfflineDataFromRawFileNew(write, base);
+        items.ImportOfflineDataFromRawFileUpdated(write, base);
+        items.ImportOfflineDataFromRawFileDeleted(write, base);
+        write.commit();
+    }
+    EXPECT_THAT(storedFinal(), ElementsAre("A1|11|9", "A2|20|19"));
+
+    // A completed engagement takes none of it.
+    db.execute("delete from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A", a);
+    enter("A1", 10, 9);
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", a);
+    Transaction write(VelDM->cnVel);
+    write.start();
+    items.ImportOfflineDataFromRawFileNew(write, base);
+    items.ImportOfflineDataFromRawFileUpdated(write, base);
+    items.ImportOfflineDataFromRawFileDeleted(write, base);
+    write.commit();
+    EXPECT_THAT(storedFinal(), ElementsAre("A1|10|9"));
+}
+
 TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependentReaderOpensAndAsAPdf)
 {
     OpenEngagement(app, "Calder Mills Ltd");
