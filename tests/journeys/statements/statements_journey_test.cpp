@@ -12,6 +12,7 @@
 #include "platform/system/folders.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/database/test_server.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 
@@ -416,6 +417,58 @@ TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependent
         EXPECT_THAT(printed.toStdString(), HasSubstr("Cash at bank and in hand 122"));
         EXPECT_THAT(printed.toStdString(), HasSubstr("Calder Mills"));
     }
+}
+
+/// On the firm's server under the staff's own logins: the assistant, who may only read the engagement, sees its
+/// statements and has the server refuse her figures and her calculations; the manager's are kept.
+TEST(StatementsOnServer, OnlyAMemberWithFullAccessChangesTheStatementsOfAnOpenEngagement)
+{
+    TestApp app(TestApp::Server);
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and "
+               "STEP_ID = (select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A)",
+               {{"A", firm.engagement}, {"E", firm.staff.assistant}});
+    const auto stored = [&] {
+        return db.rows(
+            "select L.ITEM_SHIF, R.CURRENT_VALUE from AD_ACCOUNTITEMS_REPORT R join AS_AUDIT_ACCOUNT_ITEMS L "
+            "on L.ITEM_ID = R.ACCOUNTITEM_ID and L.AUDIT_ID = R.AUDIT_ID where R.AUDIT_ID = :A",
+            {{"A", firm.engagement}});
+    };
+    const auto editFinal = [&](const char* login, const std::function<void(TAuditReportDataStatementEdit&)>& work) {
+        app.restart(login);
+        OpenEngagement(app, "Calder Mills Ltd");
+        auto& window = app.open<TAuditReportDataStatementForm>("acRDStatementFP");
+        EXPECT_THAT(GridDriver(window.dgInitial).rows({"ITEM_SHIF"}), ElementsAre("A", "A1", "A2"));
+        UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(1);
+        ui.expectDialog<TAuditReportDataStatementEdit>([&](TAuditReportDataStatementEdit& editor) {
+            GridDriver grid(editor.dgStatement);
+            grid.select("ITEM_SHIF", "A1");
+            grid.type("CURRENT_VALUE", "5");
+            work(editor);
+        });
+        ui.trigger(window, "acEditData");
+        window.close();
+    };
+
+    editFinal("NAIR", [&](TAuditReportDataStatementEdit& editor) {
+        ui.expectError("NoPermissions");
+        ui.trigger(editor, "acSave");
+        ui.verify();
+        ui.expectDialog<TAuditReportDataStatementsCopyFromInitialDialog>(
+            [&](TAuditReportDataStatementsCopyFromInitialDialog& dialog) {
+                dialog.mtChoice.set("SOURCE", int(TAuditReportDataStatementEdit::FromFinalTB));
+                ui.expectError("NoPermissions");
+                ui.trigger(dialog, "Copy");
+            });
+        ui.trigger(editor, "acCopyFromInitialReport");
+        ui.trigger(editor, "acCancel");
+    });
+    EXPECT_TRUE(stored().isEmpty());
+
+    editFinal("OKAFOR", [&](TAuditReportDataStatementEdit& editor) { ui.trigger(editor, "acSave"); });
+    EXPECT_EQ(stored(), QStringList{"A1|5"});
 }
 
 } // namespace
