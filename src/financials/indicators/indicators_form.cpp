@@ -56,9 +56,9 @@ Layout TAuditDataGlobalParametersFinancialIndicatorsForm::SetLayout(const QStrin
                      .readOnly()
                      .style(alert)
                      .caption(tr("Indicators")),
-                 Input{indicators, "FORMULA_DESCRIPTION"}.memo().readOnly().lines(2).noCaption(),
-                 Input{indicators, "ALERT_MESSAGE"}.memo().readOnly().lines(2).noCaption().visibleWhen(
-                     [&indicators] { return indicators.isOpen() && indicators["ALERT"].toBool(); })};
+                 Across{Input{indicators, "FORMULA_DESCRIPTION"}.memo().readOnly().lines(2),
+                        Input{indicators, "ALERT_MESSAGE"}.memo().readOnly().lines(2).visibleWhen(
+                            [&indicators] { return indicators.isOpen() && indicators["ALERT"].toBool(); })}};
 }
 
 Layout TAuditDataGlobalParametersFinancialIndicatorsForm::BuildLayout()

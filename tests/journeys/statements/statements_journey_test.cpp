@@ -232,14 +232,16 @@ TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShows
         // The roots are set in a larger font than the lines below them.
         EXPECT_GT(sheet.cell(a, colName).format().fontSize.value_or(0),
                   sheet.cell(a1, colName).format().fontSize.value_or(0));
+        ui.screenshot(editor, "statement-fp-initial-sheet");
         // The user may widen a column and heighten a row of the protected sheet from its headers.
-        const double width = sheet.columnWidth(colName), height = sheet.rowHeight(a1);
-        for (SheetHeader* header : editor.ssItems.canvas()->findChildren<SheetHeader*>())
-            emit header->resized(header->width() > header->height() ? colName : a1, 400);
-        EXPECT_GT(sheet.columnWidth(colName), width + 1);
+        const double width = sheet.columnWidth(colCode), height = sheet.rowHeight(a1);
+        for (SheetHeader* header : editor.ssItems.canvas()->findChildren<SheetHeader*>()) {
+            const bool columns = header->width() > header->height();
+            emit header->resized(columns ? colCode : a1, columns ? 150 : 60);
+        }
+        EXPECT_GT(sheet.columnWidth(colCode), width + 1);
         EXPECT_GT(sheet.rowHeight(a1), height + 1);
         EXPECT_TRUE(sheet.isProtected());
-        ui.screenshot(editor, "statement-fp-initial-sheet");
         ui.trigger(editor, "acSave");
     });
     EXPECT_THAT(stored(), ElementsAre("A1|4|0", "A2|-200|90"));
