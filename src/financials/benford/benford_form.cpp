@@ -83,9 +83,9 @@ Layout TAuditReportBenford::BuildLayout()
                    Splitter{Grid{grData, mtData}
                                 .readOnly()
                                 .remember({})
-                                .columns({GridColumn{"DIGITS"}, GridColumn{"MATCHES"}.sum(),
-                                          GridColumn{"VALUE"}.width(150).sum(), GridColumn{"FREQUENCY"},
-                                          GridColumn{"BENFORD"}, GridColumn{"DEVIATION"}})
+                                .columns({GridColumn{"DIGITS"}.width(60), GridColumn{"MATCHES"}.width(70).sum(),
+                                          GridColumn{"VALUE"}.width(140).sum(), GridColumn{"FREQUENCY"}.width(80),
+                                          GridColumn{"BENFORD"}.width(80), GridColumn{"DEVIATION"}.width(80)})
                                 .style([this, error](const GridCell& cell, CellStyle& style) {
                                     if (cell.row["DEVIATION"].toDouble() > mtParams["DEVIATION"].toDouble())
                                         style.color = error;
