@@ -40,6 +40,7 @@
 #include "practice/people/tags/tags.h"
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
+#include "risk/catalogue/ra_risks.h"
 #include "risk/container/risks.h"
 #include "risk/controls/control_actions.h"
 #include "risk/register/risk_register.h"
@@ -106,6 +107,7 @@ void RegisterModules()
     RegisterMisstatements();
     RegisterRiskRegister();
     RegisterControlActions();
+    RegisterRACatalogue();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

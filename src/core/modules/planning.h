@@ -17,10 +17,18 @@ public:
     virtual void EditYearPlans() = 0;
 };
 
-/// The catalogue of risk factors.
+/// The firm's catalogue of risk factors, in versions of weighted areas and factors, on which the planning's risk
+/// assessments are made.
 class IRARisks : public IModule
 {
 public:
+    /// "Risks".
+    virtual QString GetName() const = 0;
+    /// The editor of that version, modally; true when it was saved.
+    virtual bool Edit(qint64 versionID) = 0;
+    /// The same for a new version.
+    virtual bool New() = 0;
+    /// The list of versions; one that is open comes to the front.
     virtual void List() = 0;
 };
 

@@ -1,0 +1,153 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "risk/catalogue/ra_risks_form.h"
+#include "support/app/test_app.h"
+
+#include <QInputDialog>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+class RiskCatalogueJourney : public testing::Test
+{
+protected:
+    TRARisksFormList& list() { return app.open<TRARisksFormList>("acRARisks"); }
+
+    /// Each version with its areas and their factors, in code order.
+    QStringList catalogue()
+    {
+        return db.rows("select V.VERSION_CODE, V.VERSION_NAME, R.RISK_CODE, R.RISK_NAME, R.RISK_DEFAULT_WEIGHT, "
+                       "F.FACTOR_CODE, F.FACTOR_NAME, F.FACTOR_WEIGHT from RA_RISK_VERSIONS V "
+                       "left join RA_RISKS R on R.VERSION_ID = V.VERSION_ID "
+                       "left join RA_RISK_FACTORS F on F.RISK_ID = R.RISK_ID "
+                       "order by V.VERSION_ID, R.RISK_CODE, F.FACTOR_CODE");
+    }
+
+    static void addFactor(TRARisksFormEdit& editor, const QString& code, const QString& name, double weight)
+    {
+        editor.fbdsFactors.append();
+        editor.fbdsFactors.set("FACTOR_CODE", code);
+        editor.fbdsFactors.set("FACTOR_NAME", name);
+        editor.fbdsFactors.set("FACTOR_WEIGHT", Decimal::fromDouble(weight));
+        editor.fbdsFactors.post();
+    }
+
+    /// A version with two areas of the factors given, entered before anything is stored.
+    void newVersion(TRARisksFormList& window)
+    {
+        ui.expectDialog<TRARisksFormEdit>([&](TRARisksFormEdit& editor) {
+            editor.ibdsMain.set("VERSION_CODE", "RF-26");
+            editor.ibdsMain.set("VERSION_NAME", "Risk factors 2026");
+            for (const auto& [code, name] : {std::pair{"FR", "Fraud"}, {"IT", "Information systems"}}) {
+                editor.fbdsRisks.append();
+                editor.fbdsRisks.set("RISK_CODE", code);
+                editor.fbdsRisks.set("RISK_NAME", name);
+                // Each factor is entered while its area is still being inserted.
+                addFactor(editor, "1", QString(name) + " history", 0.25);
+                addFactor(editor, "2", QString(name) + " controls", 0.5);
+                addFactor(editor, "3", QString(name) + " change", 0.125);
+            }
+            ui.screenshot(editor, "risk-factors-edit");
+            ui.trigger(editor, "acSave");
+        });
+        ui.trigger(window, "acNew");
+        ui.verify();
+    }
+
+    TestApp app;
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel);
+};
+
+TEST_F(RiskCatalogueJourney, AVersionIsBuiltCopiedWithNewKeysAndDeleted)
+{
+    const QStringList before = catalogue();
+    auto& window = list();
+    newVersion(window);
+    QStringList built = catalogue();
+    for (const QString& before : before)
+        built.removeOne(before);
+    ASSERT_EQ(built.size(), 6);
+    EXPECT_EQ(built[0], "RF-26|Risk factors 2026|FR|Fraud|0.00|1|Fraud history|0.2500");
+    EXPECT_EQ(built[5], "RF-26|Risk factors 2026|IT|Information systems|0.00|3|Information systems change|0.1250");
+    ASSERT_TRUE(window.ibdsMain.locate("VERSION_NAME", "Risk factors 2026"));
+    const qint64 source = window.ibdsMain["VERSION_ID"].toInt64();
+    ui.screenshot(window, "risk-factors");
+
+    // The copy proposes "Copy of" and the name; its areas and factors have keys of their own.
+    ui.expectInput("Copy of Risk factors 2026");
+    ui.trigger(window, "acCopy");
+    const qint64 copy = window.ibdsMain["VERSION_ID"].toInt64();
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(window.ibdsMain["VERSION_NAME"].toString(), "Copy of Risk factors 2026");
+    const QString shape = "select R.RISK_CODE, R.RISK_NAME, F.FACTOR_CODE, F.FACTOR_NAME, F.FACTOR_WEIGHT "
+                          "from RA_RISKS R join RA_RISK_FACTORS F on F.RISK_ID = R.RISK_ID where R.VERSION_ID = :V "
+                          "order by 1, 3";
+    EXPECT_EQ(db.rows(shape, {{"V", copy}}), db.rows(shape, {{"V", source}}));
+    EXPECT_EQ(db.scalar("select count(*) from RA_RISK_FACTORS F join RA_RISKS R on R.RISK_ID = F.RISK_ID "
+                        "where R.VERSION_ID in (:S, :C)",
+                        {{"S", source}, {"C", copy}})
+                  .toInt(),
+              12);
+    EXPECT_EQ(db.rows("select VERSION_CODE from RA_RISK_VERSIONS where VERSION_ID = :C", {{"C", copy}}),
+              QStringList{"RF-26"});
+
+    // A version in use by a planning assessment stays; the copy, in use by none, goes with its areas and factors.
+    const qint64 universe =
+        db.scalar("insert into NOM_AUDIT_UNIVERSE (UNIVERSE_CODE, UNIVERSE_NAME) values ('G', 'Group') returning UNIVERSE_ID").toInt64();
+    db.execute("insert into RA_ASSESSMENTS (ASSESSMENT_NAME, AUDIT_PERIOD, UNIVERSE_ID, RISK_VERSION_ID) "
+               "values ('2026', 2026, :U, :V)",
+               {{"U", universe}, {"V", source}});
+    ASSERT_TRUE(window.ibdsMain.locate("VERSION_ID", source));
+    ui.expectMessage("Delete record?", "Yes");
+    ui.expectError("RiskVersionInUse");
+    ui.trigger(window, "acDelete");
+    EXPECT_EQ(db.scalar("select count(*) from RA_RISKS where VERSION_ID = :V", {{"V", source}}).toInt(), 2);
+
+    ASSERT_TRUE(window.ibdsMain.locate("VERSION_ID", copy));
+    ui.expectMessage("Delete record?", "No");
+    ui.trigger(window, "acDelete");
+    EXPECT_TRUE(window.ibdsMain.locate("VERSION_ID", copy));
+    ui.expectMessage("Delete record?", "Yes");
+    ui.trigger(window, "acDelete");
+    EXPECT_FALSE(window.ibdsMain.locate("VERSION_ID", copy));
+    EXPECT_EQ(db.scalar("select count(*) from RA_RISKS where VERSION_ID = :V", {{"V", copy}}).toInt(), 0);
+    EXPECT_EQ(db.scalar("select count(*) from RA_RISK_FACTORS where RISK_ID not in (select RISK_ID from RA_RISKS)")
+                  .toInt(),
+              0);
+}
+
+TEST_F(RiskCatalogueJourney, ANewVersionCancelledLeavesNothingAndALongNameIsCutInTheProposal)
+{
+    const QString before = db.scalar("select count(*) from RA_RISK_VERSIONS").toString();
+    auto& window = list();
+    ui.expectDialog<TRARisksFormEdit>([&](TRARisksFormEdit& editor) {
+        editor.ibdsMain.set("VERSION_CODE", "X");
+        editor.fbdsRisks.append();
+        editor.fbdsRisks.set("RISK_NAME", "Posted with its version");
+        editor.fbdsRisks.post();
+        ui.trigger(editor, "acCancel");
+    });
+    ui.trigger(window, "acNew");
+    ui.verify();
+    EXPECT_EQ(db.scalar("select count(*) from RA_RISK_VERSIONS").toString(), before);
+    EXPECT_EQ(db.scalar("select count(*) from RA_RISKS where RISK_NAME = 'Posted with its version'").toInt(), 0);
+
+    // 55 characters: the proposal keeps "Copy of " and the first 52 of them.
+    const QString name = QString("Catalogue of the internal audit department, edition 7").leftJustified(55, 'x');
+    db.execute("insert into RA_RISK_VERSIONS (VERSION_CODE, VERSION_NAME) values ('L', :N)", {{"N", name}});
+    ui.trigger(window, "acRefresh");
+    ASSERT_TRUE(window.ibdsMain.locate("VERSION_NAME", name));
+    ui.expectDialog<QInputDialog>([&](QInputDialog& dialog) {
+        EXPECT_EQ(dialog.textValue(), "Copy of " + name.left(52));
+        dialog.reject();
+    });
+    ui.trigger(window, "acCopy");
+    ui.verify();
+}
+
+} // namespace
+} // namespace quenley::test
