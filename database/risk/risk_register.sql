@@ -10,7 +10,11 @@ create table AUDIT_RISK_REGISTER (
     RESIDUAL_RISK_SCORE      bigint computed by (RESIDUAL_RISK_LIKELIHOOD * RESIDUAL_RISK_IMPACT)
 );
 
-@users_list_view(VIEW_RISK_REGISTER, AUDIT_RISK_REGISTER)
+-- The register as the planning's views name it, for the members who may read the engagement's root: the register is
+-- the whole engagement's.
+@rights Audits read
+create view VIEW_RISK_REGISTER as
+select R.* from AUDIT_RISK_REGISTER R where @tb_readable(R.AUDIT_ID);
 
 -- The papers that are a risk's substantive procedures.
 @rights none
@@ -25,14 +29,14 @@ create table AD_RISK_SUBSTANTIVE_PROCEDURES (
 create exception ERRRISKRATINGOUTOFRANGE 'RiskRatingOutOfRange';
 create exception ERRRISKLINKTARGETMISSING 'RiskLinkTargetMissing';
 
--- The register with the level of each risk's score. The join is inner: the level table has a row for every product
--- of two ratings.
+-- The register with the level of each risk's score, for the members who may read the engagement's root. The join is
+-- inner: the level table has a row for every product of two ratings.
 @rights Audits read
 create view VIEW_USER_RISK_REGISTER as
 select R.*, T.RISK_LEVEL
 from AUDIT_RISK_REGISTER R
 join AUDIT_RISK_SCORE_TABLE T on T.RISK_SCORE = R.RISK_SCORE
-where @is_team_member(R.AUDIT_ID);
+where @tb_readable(R.AUDIT_ID);
 
 -- The register is the whole engagement's: a member changes it with full access to the engagement, while it is open.
 @rights none

@@ -20,6 +20,10 @@ const Sql kUpdateRisk{"execute procedure UPDATE_AUDIT_RISK_REGISTER(:RISK_ID, :A
                       ":RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, "
                       ":RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
                       ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE)"};
+const Sql kAddRiskInItem{"execute procedure ADD_AD_STEPITEM_RISK_IDENT(:RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, "
+                         ":RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, "
+                         ":RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
+                         ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE, :ITEM_ID)"};
 const Sql kNewRiskID{"select gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1) from RDB$DATABASE"};
 
 const Sql kAssertions{"select A.ASSERTION_ID, A.ASSERTION_CODE, A.ASSERTION_NAME, "
@@ -55,7 +59,8 @@ std::vector<Field> LineFields()
 
 } // namespace
 
-TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qint64 riskID, bool readOnly)
+TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qint64 riskID, bool readOnly,
+                                               qint64 itemID)
     : TTemplatePDBSDIForm({.Caption = readOnly || engagement.Completed() ? tr("Risk details")
                                       : riskID < 1                       ? tr("Add risk")
                                                                          : tr("Edit risk"),
@@ -71,10 +76,15 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
       FMethod(engagement),
       FRisks(engagement.Part<IAuditDataRisks>()),
       FRiskID(riskID < 1 ? -1 : riskID),
+      FItemID(riskID < 1 ? itemID : 0),
       FReadOnly(readOnly || engagement.Completed())
 {
     mtRisk.define(
-        {.select = kRisk, .key = {"RISK_ID"}, .insert = kAddRisk, .update = kUpdateRisk, .cached = true},
+        {.select = kRisk,
+         .key = {"RISK_ID"},
+         .insert = FItemID > 0 ? kAddRiskInItem : kAddRisk,
+         .update = kUpdateRisk,
+         .cached = true},
         {Field{"RISK_ID", tr("Risk ID"), FieldType::BigInt}.hidden(),
          Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
          Field{"RISK_CODE", tr("Code"), FieldType::String, 20},
@@ -121,8 +131,10 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
                 "IS_SIGNIFICANT",
                 IsSignificantByDefault(FRisks.GetRiskScoreMatrix().GetRiskLevel(mtRisk["RISK_SCORE"].toInt())) ? 1 : 0);
     });
-    mtRisk.beforeWrite.add([this](const Change&, Query& statement) {
+    mtRisk.beforeWrite.add([this](const Change& change, Query& statement) {
         statement.set({{"RISK_ID", FRiskID}, {"AUDIT_ID", FMethod.AuditID()}});
+        if (FItemID > 0 && change.kind == ChangeKind::Insert)
+            statement.set({{"ITEM_ID", FItemID}});
     });
 
     mtAssertions.define({.select = kAssertions, .key = {"ASSERTION_ID"}, .update = kUpdateAssertion, .cached = true},

@@ -16,8 +16,8 @@ class TAuditDataRiskEditForm : public TTemplatePDBSDIForm
     Q_DECLARE_TR_FUNCTIONS(TAuditDataRiskEditForm)
 
 public:
-    /// A risk ID below 1 is a new risk.
-    TAuditDataRiskEditForm(IAuditDataMethod& engagement, qint64 riskID, bool readOnly);
+    /// A risk ID below 1 is a new risk; a new risk with a working paper is identified in it as it is stored.
+    TAuditDataRiskEditForm(IAuditDataMethod& engagement, qint64 riskID, bool readOnly, qint64 itemID = 0);
 
     /// The stored risk's, once saved; -1 before.
     qint64 RiskID() const { return FRiskID; }
@@ -39,6 +39,7 @@ private:
     IAuditDataMethod& FMethod;
     IAuditDataRisks& FRisks;
     qint64 FRiskID;
+    qint64 FItemID;
     bool FReadOnly;
 };
 

@@ -3,9 +3,11 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
+#include "core/modules/item_pages.h"
 #include "engagement/reports/audit_report_template.h"
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
+#include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_fields.h"
 #include "risk/register/risk_register_form.h"
@@ -29,6 +31,24 @@ const Sql kAssertions{"select RISK_ID, AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, A
                       "from VIEW_USER_RISK_ASSERTIONS where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID "
                       "order by ASSERTION_CODE, ASSERTION_NAME"};
 const Sql kDelete{"execute procedure DELETE_AUDIT_RISK_REGISTER(:RISK_ID)"};
+
+/// The page "Identified risks" of a working paper's window.
+class TIdentifiedRisksPage : public IAuditDataItemPage
+{
+public:
+    TIdentifiedRisksPage(IAuditDataItem& item, bool readOnly)
+        : fraIdentifiedRisks(static_cast<TAuditDataItemIdentifiedRisks&>(item.Part<IAuditDataItemIdentifiedRisks>()))
+    {
+        fraIdentifiedRisks.setObjectName("fraIdentifiedRisks");
+        fraIdentifiedRisks.SetReadOnly(readOnly);
+    }
+
+    QWidget& Widget() override { return fraIdentifiedRisks; }
+    void Unload() override { fraIdentifiedRisks.SetIdentifiedRisks(nullptr); }
+
+private:
+    TInstance<TAuditDataFrameIdentifiedRisks> fraIdentifiedRisks;
+};
 
 std::vector<Field> LinkFields(const char* key)
 {
@@ -131,6 +151,15 @@ Value TAuditDataRiskRegister::NewRisk()
     return form.RiskID();
 }
 
+Value TAuditDataRiskRegister::NewRiskInItem(qint64 itemID)
+{
+    FMethod.CheckEditCompleted();
+    TInstance<TAuditDataRiskEditForm> form(FMethod, -1, false, itemID);
+    if (form.ShowModal() != mrOk)
+        return {};
+    return form.RiskID();
+}
+
 bool TAuditDataRiskRegister::EditRisk(qint64 riskID)
 {
     FMethod.CheckEditCompleted();
@@ -182,6 +211,26 @@ void RegisterRiskRegister()
     RegisterEngagementPart<IAuditDataRiskRegister, TAuditDataRiskRegister>();
     TAuditCopyOptions::RegisterOption("RARR", "TAuditCopyOptions",
                                       QT_TRANSLATE_NOOP("TAuditCopyOptions", "Risks: Risk register"));
+    RegisterItemPart<IAuditDataItemIdentifiedRisks, TAuditDataItemIdentifiedRisks>();
+    TAuditDataItemPages::Register({.Order = 50,
+                                   .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Identified risks"),
+                                   .Name = "fraIdentifiedRisks",
+                                   .HideBit = 16,
+                                   .AuditEngagementsOnly = true,
+                                   .Create = [](IAuditDataItem& item, bool readOnly) {
+                                       return std::make_unique<TIdentifiedRisksPage>(item, readOnly);
+                                   }});
+    ScriptObjects().RegisterObject(
+        "Document.IdentifiedRisks",
+        {.Proc = [](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
+             auto* item = dynamic_cast<IAuditDataItem*>(invoker);
+             if (!item)
+                 return nullptr;
+             return Borrowed(&static_cast<TAuditDataItemIdentifiedRisks&>(item->Part<IAuditDataItemIdentifiedRisks>()));
+         },
+         .TemplateType = "Audit.IdentifiedRisks",
+         .Caption = QCoreApplication::translate("TAuditDataItemIdentifiedRisks", "Identified risks"),
+         .Group = "Document"});
 }
 
 } // namespace quenley

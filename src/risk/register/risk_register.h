@@ -53,6 +53,8 @@ public:
     IAuditDataMethod& Method() { return FMethod; }
     /// The new risk's ID once saved, else null.
     Value NewRisk();
+    /// The same for a risk identified in that working paper, stored with its link in one call.
+    Value NewRiskInItem(qint64 itemID);
     /// Whether it was saved.
     bool EditRisk(qint64 riskID);
     void RiskDetails(qint64 riskID);
@@ -68,7 +70,8 @@ private:
     std::unique_ptr<TAuditDataRiskRegisterDM> FDM;
 };
 
-/// Registers the risk register with every engagement.
+/// Registers the risk register with every engagement, and the identified risks with every working paper with their
+/// page in the papers' windows and their script object.
 void RegisterRiskRegister();
 
 } // namespace quenley

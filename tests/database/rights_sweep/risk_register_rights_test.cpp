@@ -98,5 +98,71 @@ TEST_F(RiskRegisterRightsOnServer, RatingsOutsideOneToFiveAreRefusedAndChangeNot
     EXPECT_EQ(stored(), QStringList{"Stock miscounted|12|1"});
 }
 
+// The register is the whole engagement's: read access to its root reads it, a member denied the root reads nothing
+// of it. A paper's identified risks also need read access to the paper.
+TEST_F(RiskRegisterRightsOnServer, AMemberDeniedTheEngagementReadsNoneOfItsRisks)
+{
+    const qint64 b11 = paper(engagement, "B11").toInt64();
+    db.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, :S, 1)",
+               {{"R", risk}, {"A", engagement}, {"S", assertion}});
+    db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) values (:R, :I, :A)",
+               {{"R", risk}, {"I", b11}, {"A", engagement}});
+    const Params on{{"A", engagement}, {"R", risk}};
+    const QStringList reads{"select count(*) from VIEW_USER_RISK_REGISTER where AUDIT_ID = :A and RISK_ID = :R",
+                            "select count(*) from VIEW_RISK_REGISTER where AUDIT_ID = :A and RISK_ID = :R",
+                            "select count(*) from VIEW_USER_RISK_ASSERTIONS where AUDIT_ID = :A and RISK_ID = :R",
+                            "select count(*) from VIEW_USER_AUDIT_STEPITEM_RISKS where AUDIT_ID = :A and RISK_ID = :R",
+                            "select count(*) from VIEW_USER_AUDIT_STEP_ITEMS_RI where AUDIT_ID = :A and RISK_ID = :R"};
+    for (const QString& read : reads) {
+        SCOPED_TRACE(read.toStdString());
+        EXPECT_EQ(scalarAs("READER", read, on), "1");
+        EXPECT_EQ(scalarAs("DENIED", read, on), "0");
+        EXPECT_EQ(scalarAs("OUTSIDER", read, on), "0");
+    }
+
+    // Identified in A2, which MEMBER is denied: he reads the register's risk, not that the paper names it.
+    const qint64 letterPaper = paper(engagement, "A2").toInt64();
+    db.execute("update AD_DOCUMENT_RISK_IDENTIFIED set ITEM_ID = :L where RISK_ID = :R and AUDIT_ID = :A",
+               {{"L", letterPaper}, {"R", risk}, {"A", engagement}});
+    EXPECT_EQ(scalarAs("MEMBER", reads[0], on), "1");
+    EXPECT_EQ(scalarAs("MEMBER", reads[3], on), "0");
+    EXPECT_EQ(scalarAs("MEMBER", reads[4], on), "0");
+}
+
+// A risk added in a paper is written in the paper as much as in the register: the paper's sign-off rules stand
+// beside the register's.
+TEST_F(RiskRegisterRightsOnServer, ARiskIsAddedInAPaperOnlyWhereTheMemberMayWriteBoth)
+{
+    const QString add = "execute procedure ADD_AD_STEPITEM_RISK_IDENT(null, :A, 'R9', 'Named in a paper', null, 2, "
+                        "5, 0, 0, 0, 0, null, 0, 0, 0, null, null, :I)";
+    const auto inPaper = [&](const QString& code) {
+        return db.rows("select R.RISK_NAME, R.IS_SIGNIFICANT from AD_DOCUMENT_RISK_IDENTIFIED L "
+                       "join AUDIT_RISK_REGISTER R on R.RISK_ID = L.RISK_ID where L.AUDIT_ID = :A and L.ITEM_ID = :I",
+                       {{"A", engagement}, {"I", paper(engagement, code)}});
+    };
+    const struct
+    {
+        const char* login;
+        const char* paper;
+        const char* refusal;
+    } refused[] = {{"READER", "C1", "ERRNOPERMISSIONS"},   {"DENIED", "C1", "ERRNOPERMISSIONS"},
+                   {"OUTSIDER", "C1", "ERRNOTATEAMMEMBER"}, {"NAIR", "A1", "ERRNOPERMISSIONS"},
+                   {"MEMBER", "A2", "ERRNOPERMISSIONS"}};
+    for (const auto& [login, code, refusal] : refused) {
+        EXPECT_THAT(runAs(login, add, {{"A", engagement}, {"I", paper(engagement, code)}}), HasSubstr(refusal))
+            << login << " " << code;
+        EXPECT_TRUE(inPaper(code).isEmpty()) << login << " " << code;
+    }
+    EXPECT_EQ(stored(), QStringList{"Stock miscounted|12|1"});
+
+    EXPECT_EQ(runAs("NAIR", add, {{"A", engagement}, {"I", paper(engagement, "C1")}}), "no error");
+    EXPECT_EQ(inPaper("C1"), QStringList{"Named in a paper|1"});
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    EXPECT_THAT(runAs("NAIR", add, {{"A", engagement}, {"I", paper(engagement, "C1")}}),
+                HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(inPaper("C1"), QStringList{"Named in a paper|1"});
+}
+
 } // namespace
 } // namespace quenley::test

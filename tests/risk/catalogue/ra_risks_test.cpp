@@ -97,7 +97,9 @@ TEST_F(RiskCatalogueJourney, AVersionIsBuiltCopiedWithNewKeysAndDeleted)
 
     // A version in use by a planning assessment stays; the copy, in use by none, goes with its areas and factors.
     const qint64 universe =
-        db.scalar("insert into NOM_AUDIT_UNIVERSE (UNIVERSE_CODE, UNIVERSE_NAME) values ('G', 'Group') returning UNIVERSE_ID").toInt64();
+        db.scalar(
+              "insert into NOM_AUDIT_UNIVERSE (UNIVERSE_CODE, UNIVERSE_NAME) values ('G', 'Group') returning UNIVERSE_ID")
+            .toInt64();
     db.execute("insert into RA_ASSESSMENTS (ASSESSMENT_NAME, AUDIT_PERIOD, UNIVERSE_ID, RISK_VERSION_ID) "
                "values ('2026', 2026, :U, :V)",
                {{"U", universe}, {"V", source}});
@@ -115,9 +117,9 @@ TEST_F(RiskCatalogueJourney, AVersionIsBuiltCopiedWithNewKeysAndDeleted)
     ui.trigger(window, "acDelete");
     EXPECT_FALSE(window.ibdsMain.locate("VERSION_ID", copy));
     EXPECT_EQ(db.scalar("select count(*) from RA_RISKS where VERSION_ID = :V", {{"V", copy}}).toInt(), 0);
-    EXPECT_EQ(db.scalar("select count(*) from RA_RISK_FACTORS where RISK_ID not in (select RISK_ID from RA_RISKS)")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db.scalar("select count(*) from RA_RISK_FACTORS where RISK_ID not in (select RISK_ID from RA_RISKS)").toInt(),
+        0);
 }
 
 TEST_F(RiskCatalogueJourney, ANewVersionCancelledLeavesNothingAndALongNameIsCutInTheProposal)

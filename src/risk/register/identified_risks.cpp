@@ -1,0 +1,146 @@
+#include "risk/register/identified_risks.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement.h"
+#include "engagement/reports/audit_report_template.h"
+#include "risk/register/identified_risks_frame.h"
+#include "risk/register/risk_fields.h"
+
+namespace quenley {
+namespace {
+
+const Sql kIdentifiedRisks{"select ITEM_ID, AUDIT_ID, RISK_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
+                           "RISK_DESCRIPTION, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT "
+                           "from VIEW_USER_AUDIT_STEPITEM_RISKS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
+                           "order by RISK_NAME"};
+const Sql kAssertions{"select RISK_ID, AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME "
+                      "from VIEW_USER_RISK_ASSERTIONS where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID "
+                      "order by ASSERTION_CODE, ASSERTION_NAME"};
+const Sql kSFPItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_SFPITEMS "
+                    "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
+const Sql kISItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_ISITEMS "
+                   "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
+// The product of two small integers averages as a whole number.
+const Sql kRiskScores{"select round(avg(RISK_LIKELIHOOD * RISK_IMPACT)) as RISK_SCORE, "
+                      "max(RISK_LIKELIHOOD * RISK_IMPACT) as MAX_RISK_SCORE "
+                      "from VIEW_USER_AUDIT_STEPITEM_RISKS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+
+std::vector<Field> LineFields()
+{
+    return {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+            Field{"ACCOUNTITEM_ID", FieldType::BigInt}.hidden(),
+            Field{"ITEM_SHIF", TAuditDataRiskItemIdentifiedDM::tr("Code")},
+            Field{"ITEM_NAME", TAuditDataRiskItemIdentifiedDM::tr("Name")}};
+}
+
+} // namespace
+
+TAuditDataRiskItemIdentifiedDM::TAuditDataRiskItemIdentifiedDM(IAuditDataItem& item)
+    : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
+      qryIdentifiedRisks(ReadTransaction),
+      qryAssertions(ReadTransaction),
+      qrySFPItems(ReadTransaction),
+      qryISItems(ReadTransaction),
+      qryRiskScores(ReadTransaction),
+      FItem(item)
+{
+    IAuditDataRisks& risks = item.Method().Part<IAuditDataRisks>();
+    qryIdentifiedRisks.define(
+        {.select = kIdentifiedRisks, .key = {"RISK_ID"}},
+        {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+         Field{"RISK_ID", tr("Risk ID"), FieldType::BigInt}.hidden(), Field{"RISK_CODE", tr("Code")},
+         Field{"RISK_NAME", tr("Risk")}, TRiskFields::Likelihood("RISK_LIKELIHOOD", tr("Likelihood")),
+         TRiskFields::Impact("RISK_IMPACT", tr("Impact")),
+         Field{"RISK_DESCRIPTION", tr("Description"), FieldType::String, 4096}.hidden(),
+         Field{"IS_FRAUD_RISK", tr("Fraud risk"), FieldType::Integer}.boolean(),
+         Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean(),
+         Field{"AFFECT_MATERIALITY", tr("Affect materiality"), FieldType::Integer}.boolean(),
+         Field{"IS_SIGNIFICANT", tr("Significant"), FieldType::Integer}.boolean(),
+         TRiskFields::Score("RISK_SCORE", tr("Score"), "RISK_LIKELIHOOD", "RISK_IMPACT"),
+         TRiskFields::Level("RISK_SCORE_LEVEL", tr("Risk level"), "RISK_LIKELIHOOD", "RISK_IMPACT", risks)});
+    qryAssertions.define({.select = kAssertions},
+                         {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+                          Field{"ASSERTION_ID", FieldType::BigInt}.hidden(), Field{"ASSERTION_CODE", tr("Code")},
+                          Field{"ASSERTION_NAME", tr("Name")}});
+    qrySFPItems.define({.select = kSFPItems}, LineFields());
+    qryISItems.define({.select = kISItems}, LineFields());
+    for (DataSet* detail : {&qryAssertions, &qrySFPItems, &qryISItems})
+        detail->setMaster(&qryIdentifiedRisks, "RISK_ID;AUDIT_ID");
+    qryRiskScores.define({.select = kRiskScores}, {Field{"RISK_SCORE", tr("Score"), FieldType::Integer},
+                                                   Field{"MAX_RISK_SCORE", tr("Max score"), FieldType::Integer}});
+    for (DataSet* table : {&qryIdentifiedRisks, &qryAssertions, &qrySFPItems, &qryISItems, &qryRiskScores})
+        table->setReadOnly(true);
+}
+
+void TAuditDataRiskItemIdentifiedDM::OpenDatasets()
+{
+    if (IsOpen())
+        return;
+    if (!ReadTransaction.isActive())
+        ReadTransaction.start();
+    const Params paper{{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FItem.Method().AuditID()}};
+    qryIdentifiedRisks.open(paper);
+    qryRiskScores.open(paper);
+    for (DataSet* detail : {&qryAssertions, &qrySFPItems, &qryISItems})
+        detail->open();
+}
+
+void TAuditDataRiskItemIdentifiedDM::CloseDatasets()
+{
+    for (DataSet* table : {&qryISItems, &qrySFPItems, &qryAssertions, &qryRiskScores, &qryIdentifiedRisks})
+        table->close();
+    if (ReadTransaction.isActive())
+        ReadTransaction.commit();
+}
+
+TAuditDataItemIdentifiedRisks::~TAuditDataItemIdentifiedRisks() = default;
+
+int TAuditDataItemIdentifiedRisks::Score(const char* field)
+{
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    const std::optional<Record> scores =
+        read.row(kRiskScores, {{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FItem.Method().AuditID()}});
+    return scores ? (*scores)[field].toInt() : 0;
+}
+
+TAuditDataRiskItemIdentifiedDM& TAuditDataItemIdentifiedRisks::DM()
+{
+    if (!FDM)
+        FDM = std::make_unique<TAuditDataRiskItemIdentifiedDM>(FItem);
+    FDM->OpenDatasets();
+    return *FDM;
+}
+
+void TAuditDataItemIdentifiedRisks::Reload()
+{
+    if (FDM)
+        FDM->CloseDatasets();
+    DM();
+}
+
+void TAuditDataItemIdentifiedRisks::Unload()
+{
+    if (FDM)
+        FDM->CloseDatasets();
+}
+
+void TAuditDataItemIdentifiedRisks::Edit()
+{
+    Reload();
+    TInstance<TAuditDataRiskItemIdentifiedEdit>(*this).ShowModal();
+}
+
+std::unique_ptr<TReportTemplate> TAuditDataItemIdentifiedRisks::GetReportTemplate()
+{
+    // The report shows what is stored now, other users' work included.
+    Reload();
+    TAuditDataRiskItemIdentifiedDM& dm = *FDM;
+    auto report = std::make_unique<TAuditDataReportTemplate>("Audit", "IdentifiedRisks");
+    report->DatasetList.AddDataSet(dm.qryIdentifiedRisks, tr("Identified risks"), "IdentifiedRisks");
+    report->DatasetList.AddDataSet(dm.qrySFPItems, tr("SFP Items"), "SFPItems");
+    report->DatasetList.AddDataSet(dm.qryISItems, tr("IS Items"), "ISItems");
+    report->DatasetList.AddDataSet(dm.qryAssertions, tr("Assertions"), "Assertions");
+    return report;
+}
+
+} // namespace quenley

@@ -1,0 +1,147 @@
+#include "engagement/files/files_fixture.h"
+#include "risk/container/risks.h"
+#include "risk/register/identified_risks_frame.h"
+#include "risk/register/risk_edit_form.h"
+#include "risk/register/risk_register.h"
+
+namespace quenley::test {
+namespace {
+
+/// Anna, with full access to the whole engagement, names the risks identified in B11 on the server.
+class IdentifiedRisks : public FilesFixture
+{
+protected:
+    IdentifiedRisks()
+    {
+        RegisterRisks();
+        RegisterRiskRegister();
+        services.restart("ANNA");
+    }
+
+    TAuditDataItemIdentifiedRisks& risksOf(TAuditDataItem& item)
+    {
+        return static_cast<TAuditDataItemIdentifiedRisks&>(item.Part<IAuditDataItemIdentifiedRisks>());
+    }
+
+    /// A risk of the register as another client writes it, identified in the papers given.
+    qint64 addRisk(const QString& name, int likelihood, int impact, const std::vector<qint64>& papers)
+    {
+        const qint64 risk = db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, :N, null, :L, :I, "
+                                      "0, 0, 0, 0, null, 0, 0, 0, null, null)",
+                                      {{"A", auditID}, {"N", name}, {"L", likelihood}, {"I", impact}})
+                                .toInt64();
+        for (const qint64 paper : papers)
+            db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) values (:R, :I, :A)",
+                       {{"R", risk}, {"I", paper}, {"A", auditID}});
+        return risk;
+    }
+
+    QStringList identifiedIn(qint64 paper)
+    {
+        return db.rows("select R.RISK_NAME from AD_DOCUMENT_RISK_IDENTIFIED L join AUDIT_RISK_REGISTER R "
+                       "on R.RISK_ID = L.RISK_ID where L.ITEM_ID = :I and L.AUDIT_ID = :A order by 1",
+                       {{"I", paper}, {"A", auditID}});
+    }
+};
+
+TEST_F(IdentifiedRisks, ThePapersScoresAreTheRoundedDownAverageAndTheHighestOfItsOwnRisks)
+{
+    const qint64 b12 = itemID("B12"), b21 = itemID("B21"), c1 = itemID("C1");
+    addRisk("Cut-off", 2, 2, {b12});
+    addRisk("Valuation", 2, 3, {b12});
+    addRisk("Fraud", 3, 3, {b12, b21});
+    // 4 and 5 average 4: the database averages whole numbers as a whole number.
+    addRisk("Completeness", 2, 2, {c1});
+    addRisk("Accuracy", 1, 5, {c1});
+    // A risk of the register that no paper names counts for none.
+    addRisk("Elsewhere", 5, 5, {});
+    const struct
+    {
+        const char* section;
+        const char* paper;
+        int average, highest;
+    } cases[] = {{"B.1", "B12", 6, 9}, {"B.2", "B21", 9, 9}, {"C", "C1", 4, 5}, {"A", "A2", 0, 0}};
+    for (const auto& [section, code, average, highest] : cases) {
+        TAuditDataItemIdentifiedRisks& risks = risksOf(paper(section, code));
+        EXPECT_EQ(risks.RiskScore(), average) << code;
+        EXPECT_EQ(risks.MaxRiskScore(), highest) << code;
+    }
+}
+
+TEST_F(IdentifiedRisks, ARiskAddedInAPaperIsTheRegistersAndDeletingItTakesItFromEveryPaper)
+{
+    const qint64 c1 = itemID("C1");
+    const qint64 elsewhere = addRisk("Inventory obsolete", 3, 3, {paperID, c1});
+    TInstance<TAuditDataRiskItemIdentifiedEdit> window(risksOf(b11()));
+    ui.show(window);
+    TAuditDataFrameIdentifiedRisks& frame = window.fraIdentifiedRisks;
+    TAuditDataRiskItemIdentifiedDM& dm = risksOf(b11()).DM();
+    ASSERT_EQ(dm.qryIdentifiedRisks.rowCount(), 1);
+    EXPECT_EQ(frame.fraRiskScoreMatrix.SelectedCell(), QPoint(3, 3));
+
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Add risk");
+        dialog.mtRisk.set("RISK_NAME", "Revenue recognised early");
+        dialog.mtRisk.set("RISK_CODE", "R-7");
+        dialog.mtRisk.set("RISK_LIKELIHOOD", 5);
+        dialog.mtRisk.set("RISK_IMPACT", 2);
+        dialog.mtRisk.set("RISK_LIKELIHOOD_CAI", 3);
+        dialog.mtRisk.set("RISK_IMPACT_CAI", 2);
+        dialog.mtRisk.set("RESIDUAL_RISK_LIKELIHOOD", 1);
+        dialog.mtRisk.set("RESIDUAL_RISK_IMPACT", 2);
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(frame, "acAddRisk");
+    ui.verify();
+    // Stored with every field, in the register and identified in B11 in one call; the frame moves to it.
+    EXPECT_EQ(db.rows("select RISK_CODE, RISK_SCORE, RISK_SCORE_CAI, RESIDUAL_RISK_SCORE, IS_SIGNIFICANT "
+                      "from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_NAME = 'Revenue recognised early'",
+                      {{"A", auditID}}),
+              QStringList{"R-7|10|6|2|1"});
+    EXPECT_EQ(identifiedIn(paperID), (QStringList{"Inventory obsolete", "Revenue recognised early"}));
+    EXPECT_EQ(dm.qryIdentifiedRisks["RISK_NAME"].toString(), "Revenue recognised early");
+    EXPECT_EQ(frame.fraRiskScoreMatrix.SelectedCell(), QPoint(2, 5));
+    EXPECT_EQ(dm.qryRiskScores["RISK_SCORE"].toInt(), 9);
+    EXPECT_EQ(dm.qryRiskScores["MAX_RISK_SCORE"].toInt(), 10);
+    ui.screenshot(window, "identified-risks");
+
+    // Both deleted: from the register, and so from C1 too.
+    frame.dgRisks.selectRows(dm.qryIdentifiedRisks.rows());
+    ui.expectMessage("Delete 2 selected risks?", "Yes");
+    ui.trigger(frame, "acDeleteRisk");
+    EXPECT_TRUE(identifiedIn(paperID).isEmpty());
+    EXPECT_TRUE(identifiedIn(c1).isEmpty());
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_RISK_REGISTER where RISK_ID = :R", {{"R", elsewhere}}).toInt(), 0);
+    EXPECT_TRUE(dm.qryIdentifiedRisks.isEmpty());
+}
+
+TEST_F(IdentifiedRisks, ACompletedEngagementHidesTheChangesAndAPaperReadOnlyDisablesThem)
+{
+    addRisk("Going concern", 4, 4, {paperID});
+    {
+        TInstance<TAuditDataRiskItemIdentifiedEdit> window(risksOf(b11()));
+        window.fraIdentifiedRisks.SetReadOnly(true);
+        ui.show(window);
+        for (const char* command : {"acAddRisk", "acEditRisk", "acDeleteRisk"}) {
+            EXPECT_TRUE(ui.action(window.fraIdentifiedRisks, command).isVisible()) << command;
+            EXPECT_FALSE(ui.action(window.fraIdentifiedRisks, command).isEnabled()) << command;
+        }
+        EXPECT_TRUE(ui.action(window.fraIdentifiedRisks, "acRiskDetails").isEnabled());
+    }
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    services.restart("ANNA");
+    TInstance<TAuditDataRiskItemIdentifiedEdit> window(risksOf(b11()));
+    ui.show(window);
+    for (const char* command : {"acAddRisk", "acEditRisk", "acDeleteRisk"})
+        EXPECT_FALSE(ui.action(window.fraIdentifiedRisks, command).isVisible()) << command;
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Risk details");
+        EXPECT_EQ(dialog.mtRisk["RISK_NAME"].toString(), "Going concern");
+        ui.trigger(dialog, "acClose");
+    });
+    ui.trigger(window.fraIdentifiedRisks, "acRiskDetails");
+    ui.verify();
+}
+
+} // namespace
+} // namespace quenley::test
