@@ -53,6 +53,7 @@ TAuditDataFrameIdentifiedRisks::TAuditDataFrameIdentifiedRisks(TAuditDataItemIde
     fraRiskScoreMatrix.setFixedWidth(180);
     edObjective->setObjectName("edObjective");
     edObjective->setReadOnly(true);
+    edObjective->setMaximumHeight(90);
     connect(&FDM.qryIdentifiedRisks, &DataSet::currentChanged, this, [this] { ShowCurrentOnMatrix(); });
     connect(&FDM.qryIdentifiedRisks, &DataSet::reset, this, [this] { ShowCurrentOnMatrix(); });
     SetIdentifiedRisks(&risks);
@@ -155,34 +156,35 @@ Layout TAuditDataFrameIdentifiedRisks::BuildLayout()
     };
     return Column{
         ToolBar{commands},
-        Splitter{
-            Group{tr("Identified risks"),
-                  Grid{dgRisks, FDM.qryIdentifiedRisks}
-                      .columns({GridColumn{"RISK_CODE"}.width(70), GridColumn{"RISK_NAME"}.stretch(),
-                                GridColumn{"RISK_LIKELIHOOD"}.width(110), GridColumn{"RISK_IMPACT"}.width(110),
-                                TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
-                                TRiskFields::ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
-                                TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(80),
-                                GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
-                                GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
-                                GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80)})
-                      .readOnly()
-                      .multiSelect()
-                      .onActivate(acRiskDetails)
-                      .contextMenu(commands)},
-            Splitter{
-                Tabs{Page{tr("Description"),
-                          Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().of(FDM.qryIdentifiedRisks)},
-                     Page{tr("Assertions"),
-                          Grid{"dgAssertions", FDM.qryAssertions}
-                              .columns({GridColumn{"ASSERTION_CODE"}.width(90), GridColumn{"ASSERTION_NAME"}.stretch()})
-                              .readOnly()},
-                     Page{tr("Statement of financial position"), lines("dgSFPItems", FDM.qrySFPItems)},
-                     Page{tr("Income statement"), lines("dgISItems", FDM.qryISItems)}},
-                Across{Item{edObjective}.caption(tr("Working paper objective")).captionAbove().stretch(1),
-                       Column{Item{&fraRiskScoreMatrix}.caption(tr("Risk matrix")).captionAbove(),
-                              Input{"RISK_SCORE"}.caption(tr("Risk score")).readOnly().of(FDM.qryRiskScores),
-                              Input{"MAX_RISK_SCORE"}.caption(tr("Max risk score")).readOnly().of(FDM.qryRiskScores)}}}}
+        Splitter{Group{tr("Identified risks"),
+                       Grid{dgRisks, FDM.qryIdentifiedRisks}
+                           .columns({GridColumn{"RISK_CODE"}.width(70), GridColumn{"RISK_NAME"}.stretch(),
+                                     GridColumn{"RISK_LIKELIHOOD"}.width(110), GridColumn{"RISK_IMPACT"}.width(110),
+                                     TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
+                                     TRiskFields::ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
+                                     TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(80),
+                                     GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
+                                     GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
+                                     GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80)})
+                           .readOnly()
+                           .multiSelect()
+                           .onActivate(acRiskDetails)
+                           .contextMenu(commands)},
+                 Across{Tabs{Page{tr("Description"),
+                                  Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().of(FDM.qryIdentifiedRisks)},
+                             Page{tr("Assertions"), Grid{"dgAssertions", FDM.qryAssertions}
+                                                        .columns({GridColumn{"ASSERTION_CODE"}.width(90),
+                                                                  GridColumn{"ASSERTION_NAME"}.stretch()})
+                                                        .readOnly()},
+                             Page{tr("Statement of financial position"), lines("dgSFPItems", FDM.qrySFPItems)},
+                             Page{tr("Income statement"), lines("dgISItems", FDM.qryISItems)}}
+                            .stretch(1),
+                        Column{Item{&fraRiskScoreMatrix}.caption(tr("Risk matrix")).captionAbove(),
+                               Across{Input{"RISK_SCORE"}.caption(tr("Risk score")).captionAbove().readOnly(),
+                                      Input{"MAX_RISK_SCORE"}.caption(tr("Max risk score")).captionAbove().readOnly()}
+                                   .of(FDM.qryRiskScores)}
+                            .stretch(0)},
+                 Item{edObjective}.caption(tr("Working paper objective")).captionAbove()}
             .vertical()}
         .flush();
 }

@@ -145,8 +145,10 @@ TEST_F(RiskRegisterRightsOnServer, ARiskIsAddedInAPaperOnlyWhereTheMemberMayWrit
         const char* login;
         const char* paper;
         const char* refusal;
-    } refused[] = {{"READER", "C1", "ERRNOPERMISSIONS"},   {"DENIED", "C1", "ERRNOPERMISSIONS"},
-                   {"OUTSIDER", "C1", "ERRNOTATEAMMEMBER"}, {"NAIR", "A1", "ERRNOPERMISSIONS"},
+    } refused[] = {{"READER", "C1", "ERRNOPERMISSIONS"},
+                   {"DENIED", "C1", "ERRNOPERMISSIONS"},
+                   {"OUTSIDER", "C1", "ERRNOTATEAMMEMBER"},
+                   {"NAIR", "A1", "ERRNOPERMISSIONS"},
                    {"MEMBER", "A2", "ERRNOPERMISSIONS"}};
     for (const auto& [login, code, refusal] : refused) {
         EXPECT_THAT(runAs(login, add, {{"A", engagement}, {"I", paper(engagement, code)}}), HasSubstr(refusal))

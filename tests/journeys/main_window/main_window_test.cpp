@@ -117,6 +117,9 @@ struct FakeTimesheet : IAuditTimesheet
 
 struct FakeRiskFactors : IRARisks
 {
+    QString GetName() const override { return "Risks"; }
+    bool Edit(qint64) override { return false; }
+    bool New() override { return false; }
     void List() override {}
 };
 
