@@ -112,7 +112,8 @@ protected:
                         Input{"ACCOUNT_SERVER_ACCEPT_ALL_CRTS"}},
                   Input{"ACCOUNT_SERVER_USE_LOGIN"},
                   Across{Input{"ACCOUNT_USERNAME"}, Input{"ACCOUNT_PASSWORD", masked}},
-                  Input{"ACCOUNT_IS_PUBLIC"}.caption(tr("Public account")), Stretch{}}}
+                  Input{"ACCOUNT_IS_PUBLIC"}.caption(tr("Public account")), Stretch{}}
+                .enabledWhen([this] { return !FAccounts.isEmpty(); })}
             .of(FAccounts);
     }
 
