@@ -265,13 +265,14 @@ TEST(TileSource, TilesAreFetchedOnceAndThenComeFromTheDiskCache)
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::green));
     EXPECT_EQ(server.requests().size(), 5);
 
-    // A stale file is fetched anew.
+    // A stale file is fetched anew. A source of its own, as the one above has read the tiles around the one it
+    // showed while they were fresh.
     QFile stale(again.CachePath({1, 0, 1}));
     ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
     stale.setFileTime(QDateTime::currentDateTime().addDays(-TTileSource::kExpiryDays - 1),
                       QFileDevice::FileModificationTime);
     stale.close();
-    EXPECT_TRUE(again.Cached({1, 0, 1}).isNull());
+    EXPECT_TRUE(TTileSource(services.OsmTiles, {}, cache.path(), 1).Cached({1, 0, 1}).isNull());
 
     // Bing tiles are addressed by quadkey and kind.
     TTileSource bing(TTileSource::ForSettings({.MapType = mtBingMapsArea}, services)->TileUrl({3, 3, 5}).toString(), {},
