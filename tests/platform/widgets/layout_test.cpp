@@ -124,7 +124,8 @@ TEST_F(Layouts, TabsComeAndGoAtRunTime)
 
 TEST_F(Layouts, SplittersAndCollapsedGroupsAreRemembered)
 {
-    const Layout layout = Column{Splitter{Column{"A"}.width(20), Group{"More", "B"}.collapsible().named("lgMore")}};
+    const Layout layout =
+        Column{Splitter{Column{"A", "C", "D", "E"}.width(20), Group{"More", "B"}.collapsible().named("lgMore")}};
     show(layout);
     const int firstWidth = place("A").right();
     EXPECT_LT(firstWidth, 200);
