@@ -1,4 +1,17 @@
--- An engagement's control activities. Their keys are unique across engagements.
+-- An engagement's control activities. Their keys are unique across engagements. They belong to the whole engagement:
+-- the team reads them with at least read access to its root section, as it reads the trial balance and materiality,
+-- whatever its level on a section or a paper.
+
+-- The condition that keeps a view to the engagements whose control activities the user may read.
+@macro ca_readable(AUDIT_ID)
+@tb_readable(${AUDIT_ID})
+@end
+
+-- The rows of the engagements whose control activities the user may read.
+@macro ca_list_view(VIEW, TABLE)
+@rights Audits read
+create view ${VIEW} as select T.* from ${TABLE} T where @ca_readable(T.AUDIT_ID);
+@end
 
 @rights none @key
 create table AUDIT_CONTROL_ACTIONS (
@@ -39,12 +52,6 @@ create table AD_CA_CONTROL_TESTS (
     foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
-@users_list_view(VIEW_USER_CONTROL_ACTIONS, AUDIT_CONTROL_ACTIONS)
-@users_list_view(VIEW_USER_RISK_CONTROL_ACTIONS, AD_RISK_CONTROL_ACTIONS)
-@users_list_view(VIEW_USER_AD_CA_CONTROL_TESTS, AD_CA_CONTROL_TESTS)
-
-@rights Audits read
-create view VIEW_AUDIT_CONTROL_ACTION_ASSE as
-select A.ACTION_ID, A.AUDIT_ID, @control_answers_or_no()
-from VIEW_USER_CONTROL_ACTIONS A
-left join AUDIT_CONTROL_ACTIONS_ASSESS S on S.ACTION_ID = A.ACTION_ID and S.AUDIT_ID = A.AUDIT_ID;
+@ca_list_view(VIEW_USER_CONTROL_ACTIONS, AUDIT_CONTROL_ACTIONS)
+@ca_list_view(VIEW_USER_RISK_CONTROL_ACTIONS, AD_RISK_CONTROL_ACTIONS)
+@ca_list_view(VIEW_USER_AD_CA_CONTROL_TESTS, AD_CA_CONTROL_TESTS)

@@ -1,5 +1,6 @@
--- What a control activity bears on, who wrote it and where it was found, and how the team changes it. The team reads
--- the activities of an engagement; only a member with full access at its root changes them, while it is open.
+-- What a control activity bears on, who wrote it and where it was found, and how the team changes it. A member with
+-- read access at the engagement's root reads its activities; only one with full access there changes them, while it
+-- is open.
 
 create exception ERRCONTROLACTIONNOTFOUND 'ControlActionNotFound';
 
@@ -40,22 +41,17 @@ create table AD_DOCUMENT_CA_IDENTIFIED (
     foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
-@users_list_view(VIEW_USER_AD_CA_ASSERTS, AD_CA_ASSERTS)
-@users_list_view(VIEW_USER_AD_CA_SFPITEMS, AD_CA_SFPITEMS)
-@users_list_view(VIEW_USER_AD_CA_ISITEMS, AD_CA_ISITEMS)
-@users_list_view(VIEW_USER_AD_DOCUMENT_CA_IDENT, AD_DOCUMENT_CA_IDENTIFIED)
-
--- The name the assessment's report and scripts know it by.
-@rights Audits read
-create view VIEW_CONTROL_ACTIONS_ASSESSMENT as
-select A.* from VIEW_AUDIT_CONTROL_ACTION_ASSE A;
+@ca_list_view(VIEW_USER_AD_CA_ASSERTS, AD_CA_ASSERTS)
+@ca_list_view(VIEW_USER_AD_CA_SFPITEMS, AD_CA_SFPITEMS)
+@ca_list_view(VIEW_USER_AD_CA_ISITEMS, AD_CA_ISITEMS)
+@ca_list_view(VIEW_USER_AD_DOCUMENT_CA_IDENT, AD_DOCUMENT_CA_IDENTIFIED)
 
 @rights Audits read
 create view VIEW_USER_CA_ASSERTIONS as
 select L.ACTION_ID, L.AUDIT_ID, L.ASSERTION_ID, A.ASSERTION_CODE, A.ASSERTION_NAME
 from AD_CA_ASSERTS L
 join AS_AUDIT_RISK_ASSERTIONS A on A.AUDIT_ID = L.AUDIT_ID and A.ASSERTION_ID = L.ASSERTION_ID
-where @is_team_member(L.AUDIT_ID);
+where @ca_readable(L.AUDIT_ID);
 
 @macro ca_lines_view(VIEW, TABLE, COLUMN, LINES)
 @rights Audits read
@@ -63,7 +59,7 @@ create view ${VIEW} as
 select L.ACTION_ID, L.AUDIT_ID, L.${COLUMN} as ACCOUNTITEM_ID, S.ITEM_SHIF, S.ITEM_NAME
 from ${TABLE} L
 join ${LINES} S on S.AUDIT_ID = L.AUDIT_ID and S.ITEM_ID = L.${COLUMN}
-where @is_team_member(L.AUDIT_ID);
+where @ca_readable(L.AUDIT_ID);
 @end
 
 @ca_lines_view(VIEW_USER_RD_CA_SFPITEMS, AD_CA_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS)
@@ -76,7 +72,7 @@ select L.ACTION_ID, L.AUDIT_ID, R.RISK_ID, R.RISK_NAME, R.RISK_LIKELIHOOD, R.RIS
     R.RISK_SCORE, R.IS_FRAUD_RISK, R.AFFECT_STATEMENTS, R.AFFECT_MATERIALITY, R.IS_SIGNIFICANT
 from AD_RISK_CONTROL_ACTIONS L
 join AUDIT_RISK_REGISTER R on R.RISK_ID = L.RISK_ID and R.AUDIT_ID = L.AUDIT_ID
-where @is_team_member(L.AUDIT_ID) and R.RISK_SCORE between 1 and 25;
+where @ca_readable(L.AUDIT_ID) and R.RISK_SCORE between 1 and 25;
 
 -- The papers in which each activity was identified, with what the lists show of them.
 @rights Audits read
@@ -85,7 +81,7 @@ select L.ACTION_ID, L.AUDIT_ID, I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC
     I.DOCUMENT_NUMBER, I.ITEM_ACTIVE, I.ACT_IS_ACTIVE
 from AD_DOCUMENT_CA_IDENTIFIED L
 join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.AUDIT_ID = L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID
-where I.ACTUAL_ACCESS_LEVEL > 1;
+where I.ACTUAL_ACCESS_LEVEL > 1 and @ca_readable(L.AUDIT_ID);
 
 -- The activities identified in a paper, with the paper's ID.
 @rights Audits read
@@ -93,7 +89,7 @@ create view VIEW_USER_AUDIT_STEPITEM_CA as
 select L.ITEM_ID, A.*
 from AD_DOCUMENT_CA_IDENTIFIED L
 join AUDIT_CONTROL_ACTIONS A on A.ACTION_ID = L.ACTION_ID and A.AUDIT_ID = L.AUDIT_ID
-where @is_team_member(L.AUDIT_ID);
+where @ca_readable(L.AUDIT_ID);
 
 -- Each activity once that was identified in a paper of the section or of a section below it.
 @rights Audits read
@@ -103,7 +99,7 @@ returns (ACTION_ID DOM_ID, AUDIT_ID_OUT DOM_ID, ACTION_NAME varchar(1024), ACTIO
     AFFECTS_LIKELIHOOD smallint)
 as
 begin
-    if (not @is_team_member(:AUDIT_ID)) then
+    if (not @ca_readable(:AUDIT_ID)) then
         exit;
     for select A.ACTION_ID, A.AUDIT_ID, A.ACTION_NAME, A.ACTION_DESCRIPTION, A.ACTION_CONTROL_COMPONENT, A.ACTION_TYPE,
             A.AFFECT_STATEMENTS, A.AFFECTS_IMPACT, A.AFFECTS_LIKELIHOOD

@@ -33,6 +33,9 @@ protected:
                                 "execute procedure UPDATE_AUDIT_CONTROL_ACTION(:C, 'Renamed')",
                                 "execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, 9301, 1)",
                                 "execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                                "execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1)",
+                                "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                                "execute procedure DELETE_AD_CA_CONTROL_TESTS(:C, :I, :A)",
                                 "execute procedure ADD_AD_STEPITEM_CA_IDENTIFY(null, :A, :I, 'Found in the letter')",
                                 "execute procedure DELETE_AUDIT_CONTROL_ACTION(:C)"})
             outcomes << QString::fromStdString(runAs(login, sql, on));
@@ -41,12 +44,14 @@ protected:
 
     QStringList stored()
     {
-        const Params on{{"A", engagement}, {"R", risk}};
+        const Params on{{"A", engagement}, {"R", risk}, {"C", control}};
         return db.rows("select ACTION_NAME from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME in "
                        "('Reconciliation', 'Renamed', 'Access review', 'Found in the letter') order by 1",
                        on) +
                db.rows("select count(*) from AD_CA_ASSERTS where AUDIT_ID = :A and ASSERTION_ID = 9301", on) +
-               db.rows("select count(*) from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :A and RISK_ID = :R", on);
+               db.rows("select count(*) from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :A and RISK_ID = :R", on) +
+               db.rows("select count(*) from AUDIT_CONTROL_ACTIONS_ASSESS where AUDIT_ID = :A and ACTION_ID = :C", on) +
+               db.rows("select count(*) from AD_CA_CONTROL_TESTS where AUDIT_ID = :A and ACTION_ID = :C", on);
     }
 
     qint64 risk = -1;
@@ -59,7 +64,7 @@ TEST_F(ControlActionRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndTheTe
          {std::pair{"READER", "ERRNOPERMISSIONS"}, {"DENIED", "ERRNOPERMISSIONS"}, {"OUTSIDER", "ERRNOTATEAMMEMBER"}})
         for (const QString& outcome : writeAll(login))
             EXPECT_THAT(outcome.toStdString(), HasSubstr(refusal)) << login;
-    EXPECT_EQ(stored(), QStringList({"Reconciliation", "0", "0"}));
+    EXPECT_EQ(stored(), QStringList({"Reconciliation", "0", "0", "0", "0"}));
 
     const char* read = "select ACTION_NAME from VIEW_USER_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_ID = :C";
     EXPECT_EQ(rowsAs("READER", read, {{"A", engagement}, {"C", control}}), QStringList{"Reconciliation"});
@@ -67,10 +72,50 @@ TEST_F(ControlActionRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndTheTe
 
     // The letter A2 was completed by the administrator: NAIR may not add what she found to it.
     const QStringList outcomes = writeAll("NAIR");
-    EXPECT_EQ(outcomes.mid(0, 4), QStringList({"no error", "no error", "no error", "no error"}));
-    EXPECT_THAT(outcomes[4].toStdString(), HasSubstr("ERRNOPERMISSIONS"));
-    EXPECT_EQ(outcomes[5], "no error");
-    EXPECT_EQ(stored(), QStringList({"Access review", "0", "0"}));
+    EXPECT_EQ(outcomes.mid(0, 7), QStringList(7, "no error"));
+    EXPECT_THAT(outcomes[7].toStdString(), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(outcomes[8], "no error");
+    EXPECT_EQ(stored(), QStringList({"Access review", "0", "0", "0", "0"}));
+}
+
+// The activities belong to the whole engagement: read access at its root reads all of them, whatever the member's level
+// on a section (MEMBER is denied section A), and a member denied the root reads none, though he is on the team.
+TEST_F(ControlActionRightsOnServer, ReadingNeedsReadAccessAtTheRoot)
+{
+    const Value paper = this->paper(engagement, "B11");
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
+    const Params on{{"A", engagement}, {"C", control}, {"R", risk}, {"I", paper}, {"S", root}};
+    for (const char* link : {"execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, 9301, 1)",
+                             "execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                             "execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 0, 0, 1, 1)",
+                             "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                             "insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:C, :I, :A)"})
+        db.execute(link, on);
+    const QStringList reads{
+        "select count(*) from VIEW_USER_CONTROL_ACTIONS where AUDIT_ID = :A",
+        "select count(*) from VIEW_USER_AD_CA_ASSERTS where AUDIT_ID = :A",
+        "select count(*) from VIEW_USER_CA_ASSERTIONS where AUDIT_ID = :A",
+        "select count(*) from VIEW_USER_RISK_CONTROL_ACTIONS where AUDIT_ID = :A",
+        "select count(*) from VIEW_USER_CONTROL_ACTION_RISKS where AUDIT_ID = :A",
+        "select count(*) from VIEW_USER_AD_CA_CONTROL_TESTS where AUDIT_ID = :A",
+        "select count(*) from VIEW_USER_AD_DOCUMENT_CA_IDENT where AUDIT_ID = :A",
+        "select count(*) from VIEW_USER_AUDIT_STEP_ITEMS_CA where AUDIT_ID = :A",
+        "select count(*) from VIEW_USER_AUDIT_STEPITEM_CA where AUDIT_ID = :A and ITEM_ID = :I",
+        "select count(*) from GET_USER_STEP_CONTROL_ACTIONS(:S, :A)",
+        "select count(*) from VIEW_AUDIT_CONTROL_SCORES where AUDIT_ID = :A",
+        "select count(*) from VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :A",
+        "select count(*) from VIEW_AUDIT_CONTROL_ACTION_ASSE where AUDIT_ID = :A"};
+    for (const QString& read : reads) {
+        const QString all = db.scalar(read, on).toString();
+        EXPECT_NE(all, "0") << read.toStdString();
+        for (const auto& [login, expected] : {std::pair{"READER", all}, {"MEMBER", all}, {"DENIED", QString("0")}})
+            EXPECT_EQ(scalarAs(login, read, on), expected) << login << ": " << read.toStdString();
+    }
+
+    // Nor does a member link a paper that he may not read as a test of it.
+    EXPECT_THAT(runAs("MEMBER", "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                      {{"A", engagement}, {"C", control}, {"I", letter}}),
+                HasSubstr("ERRNOPERMISSIONS"));
 }
 
 TEST_F(ControlActionRightsOnServer, ACompletedEngagementRefusesWithItsMessage)
@@ -78,7 +123,7 @@ TEST_F(ControlActionRightsOnServer, ACompletedEngagementRefusesWithItsMessage)
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
     for (const QString& outcome : writeAll("NAIR"))
         EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRAUDITISCOMPLETED"));
-    EXPECT_EQ(stored(), QStringList({"Reconciliation", "0", "0"}));
+    EXPECT_EQ(stored(), QStringList({"Reconciliation", "0", "0", "0", "0"}));
 }
 
 } // namespace

@@ -139,7 +139,9 @@ const QStringList kWholeTrialBalance{
     "ADD_AUDIT_RISK_REGISTER", "UPDATE_AUDIT_RISK_REGISTER", "DELETE_AUDIT_RISK_REGISTER", "UPDATE_AD_RISK_*",
     // So do the control activities that the team identified, and their links.
     "ADD_AUDIT_CONTROL_ACTION", "UPDATE_AUDIT_CONTROL_ACTION", "DELETE_AUDIT_CONTROL_ACTION", "UPDATE_AD_CA_*",
-    "ADD_AD_RISK_CONTROL_ACTIONS", "UPDATE_AD_RISK_CONTROL_ACTIONS", "DELETE_AD_RISK_CONTROL_ACTIONS"};
+    "ADD_AD_RISK_CONTROL_ACTIONS", "UPDATE_AD_RISK_CONTROL_ACTIONS", "DELETE_AD_RISK_CONTROL_ACTIONS",
+    // And their assessment and the papers that test them, which a member links only when he may read them.
+    "UPDATE_AUDIT_CA_ASSESSMENT", "ADD_AD_CA_CONTROL_TESTS", "DELETE_AD_CA_CONTROL_TESTS"};
 
 /// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
 /// his level on its papers: he completes and deletes it.

@@ -1,0 +1,169 @@
+-- The preliminary assessment of an engagement's control activities: five yes/no answers per activity, scored by the
+-- engagement's weights, and the papers that test it, scored by what was written in them. Each score is ranked by the
+-- row of its level table with the greatest MIN_SCORE not above it; a score below every row, or none, has no level.
+
+@rights all read
+create table CONTROL_SCORE_TABLE (
+    MIN_SCORE        smallint not null primary key,
+    MAX_SCORE        smallint not null,
+    SCORE_RESULT     smallint not null,
+    CONTROL_ACCEPTED DOM_BOOLEAN not null,
+    RESULT_CAPTION   varchar(40) not null
+);
+
+@rights all read
+create table CONTROL_TEST_SCORE_TABLE (
+    MIN_SCORE      smallint not null primary key,
+    MAX_SCORE      smallint not null,
+    SCORE_RESULT   smallint not null,
+    TEST_ACCEPTED  DOM_BOOLEAN not null,
+    RESULT_CAPTION varchar(40) not null
+);
+
+insert into CONTROL_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, CONTROL_ACCEPTED, RESULT_CAPTION)
+values (0, 40, 1, 0, 'No control');
+insert into CONTROL_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, CONTROL_ACCEPTED, RESULT_CAPTION)
+values (41, 59, 2, 0, 'Poor control');
+insert into CONTROL_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, CONTROL_ACCEPTED, RESULT_CAPTION)
+values (60, 75, 3, 0, 'Needs improvement');
+insert into CONTROL_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, CONTROL_ACCEPTED, RESULT_CAPTION)
+values (76, 90, 4, 1, 'Acceptable');
+insert into CONTROL_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, CONTROL_ACCEPTED, RESULT_CAPTION)
+values (91, 100, 5, 1, 'Satisfying');
+
+insert into CONTROL_TEST_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, TEST_ACCEPTED, RESULT_CAPTION)
+values (0, 59, 1, 0, 'Do not comply');
+insert into CONTROL_TEST_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, TEST_ACCEPTED, RESULT_CAPTION)
+values (60, 74, 3, 0, 'Partially comply');
+insert into CONTROL_TEST_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, TEST_ACCEPTED, RESULT_CAPTION)
+values (75, 100, 5, 1, 'Complete');
+
+-- The points of one answer of the assessment S by the weights W of its question; a missing weight counts 0.
+@macro answer_points(ANSWER, QUESTION)
+iif(S.${ANSWER} = 1, coalesce(W.${QUESTION}_Y, 0), coalesce(W.${QUESTION}_N, 0))
+@end
+
+-- The five answers in the order of the questions, given as the columns that hold them.
+@macro answers_points(PLANNED, SUITABLE, EMBEDDED, IN_SERIES, EFFECTIVE)
+@answer_points(${PLANNED}, IS_APPROPRIATELY_PLANNED)
+    + @answer_points(${SUITABLE}, IS_PERSON_SUITABLE)
+    + @answer_points(${EMBEDDED}, IS_EMBEDDED)
+    + @answer_points(${IN_SERIES}, IS_PERFORMED_IN_SERIES)
+    + @answer_points(${EFFECTIVE}, IS_EFFECTIVE)
+@end
+
+-- Per assessed activity: how many papers test it, and the average (truncated), least and greatest score of those the
+-- member may read that are active in the engagement (none when none of them has a score); the points of its answers
+-- and of its answers by design.
+@rights Audits read
+create view VIEW_AUDIT_CONTROL_SCORES as
+select S.ACTION_ID, S.AUDIT_ID,
+    (select count(*) from AD_CA_CONTROL_TESTS T where T.AUDIT_ID = S.AUDIT_ID and T.ACTION_ID = S.ACTION_ID)
+        as TEST_COUNT,
+    V.AVG_TEST_SCORE, V.MIN_TEST_SCORE, V.MAX_TEST_SCORE,
+    @answers_points(@control_answers()) as CONTROL_SCORE,
+    @answers_points(IS_APPROPRIATELY_PLANNED_BD, IS_PERSON_SUITABLE_BD, IS_EMBEDDED_BD, IS_PERFORMED_IN_SERIES_BD,
+        IS_EFFECTIVE_BD) as CONTROL_SCORE_BD
+from AUDIT_CONTROL_ACTIONS_ASSESS S
+left join AUDIT_CONTROL_ACTIONS_AS_WEI W on W.AUDIT_ID = S.AUDIT_ID
+left join (select T.AUDIT_ID, T.ACTION_ID, cast(trunc(avg(P.SCORE)) as integer) as AVG_TEST_SCORE,
+        min(P.SCORE) as MIN_TEST_SCORE, max(P.SCORE) as MAX_TEST_SCORE
+    from AD_CA_CONTROL_TESTS T
+    join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.AUDIT_ID = T.AUDIT_ID and I.ITEM_ID = T.ITEM_ID
+    join (select D.AUDIT_ID, D.ITEM_ID, coalesce(Q.QUESTIONNAIRE_SCORE, D.DOCUMENT_SCORE) as SCORE
+        from AS_AUDIT_STEP_ITEMS D0
+        left join AD_AUDIT_STEP_ITEMS D on D.AUDIT_ID = D0.AUDIT_ID and D.ITEM_ID = D0.ITEM_ID
+        left join AD_IT_QUESTIONNAIRE_DETAILS Q on Q.AUDIT_ID = D0.AUDIT_ID and Q.ITEM_ID = D0.ITEM_ID) P
+        on P.AUDIT_ID = T.AUDIT_ID and P.ITEM_ID = T.ITEM_ID
+    where I.ITEM_ACTIVE = 1 and I.ACT_IS_ACTIVE = 1 and I.ACTUAL_ACCESS_LEVEL > 1
+    group by T.AUDIT_ID, T.ACTION_ID) V on V.AUDIT_ID = S.AUDIT_ID and V.ACTION_ID = S.ACTION_ID
+where @ca_readable(S.AUDIT_ID);
+
+-- The level row of SCORE in TABLE, as ALIAS.
+@macro score_level(TABLE, ALIAS, SCORE)
+left join ${TABLE} ${ALIAS}
+    on ${ALIAS}.MIN_SCORE = (select max(L.MIN_SCORE) from ${TABLE} L where L.MIN_SCORE <= ${SCORE})
+@end
+
+-- A column of the scores C of an assessment S: the server computes the expressions of a view that is joined outside
+-- before it knows whether the row is there, so the scores of a missing assessment are emptied here.
+@macro assessed(COLUMN)
+iif(S.ACTION_ID is null, null, C.${COLUMN})
+@end
+
+-- Every activity of the engagements whose activities the member may read, with its assessment: the answers are 0 and
+-- the counts and scores empty until the first answer is stored, even when papers test it.
+@rights Audits read
+create view VIEW_AUDIT_CONTROL_ACTION_ASSE as
+select A.ACTION_ID, A.AUDIT_ID, A.ACTION_CODE, A.ACTION_NAME, A.ACTION_DESCRIPTION, A.ACTION_CONTROL_COMPONENT,
+    A.ACTION_TYPE, A.AFFECT_STATEMENTS, A.AFFECTS_IMPACT, A.AFFECTS_LIKELIHOOD,
+    @control_answers_or_no(),
+    coalesce(S.IS_APPROPRIATELY_PLANNED_BD, 0) as IS_APPROPRIATELY_PLANNED_BD,
+    coalesce(S.IS_PERSON_SUITABLE_BD, 0) as IS_PERSON_SUITABLE_BD,
+    coalesce(S.IS_EMBEDDED_BD, 0) as IS_EMBEDDED_BD,
+    coalesce(S.IS_PERFORMED_IN_SERIES_BD, 0) as IS_PERFORMED_IN_SERIES_BD,
+    coalesce(S.IS_EFFECTIVE_BD, 0) as IS_EFFECTIVE_BD,
+    coalesce(S.TEST_CONTROL, 0) as TEST_CONTROL,
+    @assessed(TEST_COUNT) as CONTROL_TESTS_COUNT,
+    @assessed(AVG_TEST_SCORE) as CONTROL_TESTS_AVG, TA.TEST_ACCEPTED as CONTROL_TESTS_AVG_SCORE_ACCEPT,
+    TA.SCORE_RESULT as CONTROL_TESTS_AVG_SCORE_RESULT, TA.RESULT_CAPTION as CONTROL_TESTS_AVG_SCORE_CAPTION,
+    @assessed(MIN_TEST_SCORE) as CONTROL_TESTS_MIN, TN.TEST_ACCEPTED as CONTROL_TESTS_MIN_SCORE_ACCEPT,
+    TN.SCORE_RESULT as CONTROL_TESTS_MIN_SCORE_RESULT, TN.RESULT_CAPTION as CONTROL_TESTS_MIN_SCORE_CAPTION,
+    @assessed(MAX_TEST_SCORE) as CONTROL_TESTS_MAX, TX.TEST_ACCEPTED as CONTROL_TESTS_MAX_SCORE_ACCEPT,
+    TX.SCORE_RESULT as CONTROL_TESTS_MAX_SCORE_RESULT, TX.RESULT_CAPTION as CONTROL_TESTS_MAX_SCORE_CAPTION,
+    @assessed(CONTROL_SCORE) as CONTROL_SCORE, CS.CONTROL_ACCEPTED as CONTROL_SCORE_ACCEPTED,
+    CS.SCORE_RESULT as CONTROL_SCORE_RESULT, CS.RESULT_CAPTION as CONTROL_SCORE_CAPTION,
+    @assessed(CONTROL_SCORE_BD) as CONTROL_SCORE_BD, CB.CONTROL_ACCEPTED as CONTROL_SCORE_BD_ACCEPTED,
+    CB.SCORE_RESULT as CONTROL_SCORE_BD_RESULT, CB.RESULT_CAPTION as CONTROL_SCORE_BD_CAPTION
+from VIEW_USER_CONTROL_ACTIONS A
+left join AUDIT_CONTROL_ACTIONS_ASSESS S on S.ACTION_ID = A.ACTION_ID and S.AUDIT_ID = A.AUDIT_ID
+left join VIEW_AUDIT_CONTROL_SCORES C on C.ACTION_ID = A.ACTION_ID and C.AUDIT_ID = A.AUDIT_ID
+@score_level(CONTROL_TEST_SCORE_TABLE, TA, @assessed(AVG_TEST_SCORE))
+@score_level(CONTROL_TEST_SCORE_TABLE, TN, @assessed(MIN_TEST_SCORE))
+@score_level(CONTROL_TEST_SCORE_TABLE, TX, @assessed(MAX_TEST_SCORE))
+@score_level(CONTROL_SCORE_TABLE, CS, @assessed(CONTROL_SCORE))
+@score_level(CONTROL_SCORE_TABLE, CB, @assessed(CONTROL_SCORE_BD));
+
+-- The name the assessment's report and scripts know it by.
+@rights Audits read
+create view VIEW_CONTROL_ACTIONS_ASSESSMENT as
+select A.* from VIEW_AUDIT_CONTROL_ACTION_ASSE A;
+
+-- Stores the five answers and whether the activity is to be tested; a first answer makes the row, whose answers by
+-- design, which only the methodology gives, are then 0.
+@rights Audits
+create procedure UPDATE_AUDIT_CA_ASSESSMENT (ACTION_ID DOM_ID, AUDIT_ID DOM_ID, IS_APPROPRIATELY_PLANNED smallint,
+    IS_PERSON_SUITABLE smallint, IS_EMBEDDED smallint, IS_PERFORMED_IN_SERIES smallint, IS_EFFECTIVE smallint,
+    TEST_CONTROL smallint)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+    execute procedure CHECK_CONTROL_OF_AUDIT(ACTION_ID, AUDIT_ID);
+    update or insert into AUDIT_CONTROL_ACTIONS_ASSESS (ACTION_ID, AUDIT_ID, @control_answers(), TEST_CONTROL)
+    values (:ACTION_ID, :AUDIT_ID, coalesce(:IS_APPROPRIATELY_PLANNED, 0), coalesce(:IS_PERSON_SUITABLE, 0),
+        coalesce(:IS_EMBEDDED, 0), coalesce(:IS_PERFORMED_IN_SERIES, 0), coalesce(:IS_EFFECTIVE, 0),
+        coalesce(:TEST_CONTROL, 0))
+    matching (ACTION_ID, AUDIT_ID);
+end
+
+-- A paper that tests the activity: one of the engagement's that the member may read.
+@rights Audits
+create procedure ADD_AD_CA_CONTROL_TESTS (ACTION_ID DOM_ID, ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+    execute procedure CHECK_CONTROL_OF_AUDIT(ACTION_ID, AUDIT_ID);
+    if (not exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)
+        or USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) < 2) then
+        exception ERRNOPERMISSIONS;
+    update or insert into AD_CA_CONTROL_TESTS (ACTION_ID, ITEM_ID, AUDIT_ID) values (:ACTION_ID, :ITEM_ID, :AUDIT_ID)
+    matching (ACTION_ID, ITEM_ID, AUDIT_ID);
+end
+
+@rights Audits
+create procedure DELETE_AD_CA_CONTROL_TESTS (ACTION_ID DOM_ID, ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+    delete from AD_CA_CONTROL_TESTS where ACTION_ID = :ACTION_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID;
+end

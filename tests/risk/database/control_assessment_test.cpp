@@ -1,0 +1,162 @@
+#include "support/error_text.h"
+#include "support/sample/sample_methodology.h"
+#include "support/services/test_services.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// One control activity of an engagement whose weights give 20 points for each yes and none for a no, and three of
+/// its papers with the scores 80, 70 and 50.
+class ControlAssessment : public testing::Test
+{
+protected:
+    ControlAssessment()
+    {
+        for (const QString& item : db.rows("select first 4 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A "
+                                           "order by ITEM_ID",
+                                           {{"A", audit}}))
+            papers.push_back(item.toLongLong());
+        control = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Reconciliation')", {{"A", audit}})
+                      .toInt64();
+        db.execute("update or insert into AUDIT_CONTROL_ACTIONS_AS_WEI (AUDIT_ID, IS_APPROPRIATELY_PLANNED_Y, "
+                   "IS_PERSON_SUITABLE_Y, IS_EMBEDDED_Y, IS_PERFORMED_IN_SERIES_Y, IS_EFFECTIVE_Y) "
+                   "values (:A, 20, 20, 20, 20, 20) matching (AUDIT_ID)",
+                   {{"A", audit}});
+        for (int i = 0; i < 3; ++i)
+            db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_SCORE) values (:I, :A, "
+                       ":S) matching (ITEM_ID, AUDIT_ID)",
+                       {{"I", papers[i]}, {"A", audit}, {"S", std::array{80, 70, 50}[i]}});
+    }
+
+    void answer(const std::array<int, 5>& answers, int test = 0)
+    {
+        db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, :P, :S, :E, :R, :F, :T)",
+                   {{"C", control},
+                    {"A", audit},
+                    {"P", answers[0]},
+                    {"S", answers[1]},
+                    {"E", answers[2]},
+                    {"R", answers[3]},
+                    {"F", answers[4]},
+                    {"T", test}});
+    }
+
+    void test(qint64 paper) const
+    {
+        db.execute("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)", {{"C", control}, {"I", paper}, {"A", audit}});
+    }
+
+    QString assessed(const QString& columns)
+    {
+        return db.scalar("select " + columns + " from VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :A",
+                         {{"A", audit}})
+            .toString();
+    }
+
+    TestServices services;
+    TestDatabase& db = services.database();
+    qint64 method = addSampleMethodology();
+    qint64 audit = addBareEngagement(db, method);
+    std::vector<qint64> papers;
+    qint64 control = -1;
+};
+
+constexpr const char* kControlScore =
+    "coalesce(CONTROL_SCORE, '-') || '/' || coalesce(CONTROL_SCORE_RESULT, '-') || '/' || "
+    "coalesce(CONTROL_SCORE_ACCEPTED, '-') || '/' || coalesce(CONTROL_SCORE_CAPTION, '-')";
+
+TEST_F(ControlAssessment, TheAnswersAreScoredByTheWeightsAndRankedByTheControlLevels)
+{
+    // Nothing is scored before the first answer, though a paper tests it already.
+    test(papers[0]);
+    EXPECT_EQ(assessed("IS_EFFECTIVE || '/' || TEST_CONTROL || '/' || coalesce(CONTROL_TESTS_COUNT, '-') || '/' || " +
+                       QString(kControlScore)),
+              "0/0/-/-/-/-/-");
+
+    const std::pair<std::array<int, 5>, const char*> cases[] = {
+        {{1, 1, 1, 1, 1}, "100/5/1/Satisfying"},
+        {{1, 1, 1, 1, 0}, "80/4/1/Acceptable"},
+        {{0, 1, 0, 1, 0}, "40/1/0/No control"},
+        {{0, 0, 0, 0, 0}, "0/1/0/No control"},
+    };
+    for (const auto& [answers, expected] : cases) {
+        answer(answers, 1);
+        EXPECT_EQ(assessed(kControlScore), expected) << expected;
+    }
+    // The answers by design, which only the methodology gives, stay 0 and score with the same weights.
+    EXPECT_EQ(assessed("TEST_CONTROL || '/' || IS_EFFECTIVE_BD || '/' || CONTROL_SCORE_BD || '/' || "
+                       "CONTROL_SCORE_BD_CAPTION"),
+              "1/0/0/No control");
+
+    // The bounds of the levels: 75 still needs improvement, 76 is acceptable.
+    db.execute("update AUDIT_CONTROL_ACTIONS_AS_WEI set IS_APPROPRIATELY_PLANNED_Y = 15, IS_PERSON_SUITABLE_Y = 60, "
+               "IS_EMBEDDED_Y = 1 where AUDIT_ID = :A",
+               {{"A", audit}});
+    answer({1, 1, 0, 0, 0});
+    EXPECT_EQ(assessed(kControlScore), "75/3/0/Needs improvement");
+    answer({1, 1, 1, 0, 0});
+    EXPECT_EQ(assessed(kControlScore), "76/4/1/Acceptable");
+
+    // Without weights every assessed activity scores 0.
+    db.execute("delete from AUDIT_CONTROL_ACTIONS_AS_WEI where AUDIT_ID = :A", {{"A", audit}});
+    answer({1, 1, 1, 1, 1});
+    EXPECT_EQ(assessed(kControlScore), "0/1/0/No control");
+}
+
+TEST_F(ControlAssessment, TheTestsAreScoredByThePapersThatAreActive)
+{
+    answer({1, 1, 1, 1, 1});
+    for (int i = 0; i < 4; ++i)
+        test(papers[i]);
+    // The fourth paper has no score: it counts as a test but not in the scores.
+    const char* tests =
+        "CONTROL_TESTS_COUNT || ':' || CONTROL_TESTS_AVG || '/' || CONTROL_TESTS_AVG_SCORE_RESULT || '/' || "
+        "CONTROL_TESTS_AVG_SCORE_CAPTION || ':' || CONTROL_TESTS_MIN || '/' || CONTROL_TESTS_MIN_SCORE_ACCEPT || '/' || "
+        "CONTROL_TESTS_MIN_SCORE_CAPTION || ':' || CONTROL_TESTS_MAX || '/' || CONTROL_TESTS_MAX_SCORE_ACCEPT || '/' || "
+        "CONTROL_TESTS_MAX_SCORE_CAPTION";
+    EXPECT_EQ(assessed(tests), "4:66/3/Partially comply:50/0/Do not comply:80/1/Complete");
+
+    // An inactive paper counts as a test, and not in the scores.
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_ACTIVE = 0 where AUDIT_ID = :A and ITEM_ID = :I",
+               {{"A", audit}, {"I", papers[2]}});
+    EXPECT_EQ(assessed(tests), "4:75/5/Complete:70/0/Partially comply:80/1/Complete");
+
+    // Removing the tests leaves none and no scores.
+    for (int i = 0; i < 4; ++i)
+        db.execute("execute procedure DELETE_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                   {{"C", control}, {"I", papers[i]}, {"A", audit}});
+    EXPECT_EQ(assessed("CONTROL_TESTS_COUNT || '/' || coalesce(CONTROL_TESTS_AVG, '-') || '/' || "
+                       "coalesce(CONTROL_TESTS_AVG_SCORE_CAPTION, '-')"),
+              "0/-/-");
+}
+
+TEST_F(ControlAssessment, AnAnswerOrTestForAnotherEngagementsActivityOrOnACompletedOneIsRefused)
+{
+    const qint64 other = addBareEngagement(db, method);
+    const Params foreign{{"C", control}, {"A", other}, {"I", papers[0]}};
+    EXPECT_THAT(errorOf([&] {
+                    db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1)", foreign);
+                }),
+                HasSubstr("ERRCONTROLACTIONNOTFOUND"));
+    EXPECT_THAT(errorOf([&] { db.execute("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)", foreign); }),
+                HasSubstr("ERRCONTROLACTIONNOTFOUND"));
+
+    answer({1, 0, 0, 0, 0});
+    test(papers[0]);
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", audit}});
+    const Params on{{"C", control}, {"A", audit}, {"I", papers[1]}};
+    for (const char* change : {"UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1)",
+                               "ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)", "DELETE_AD_CA_CONTROL_TESTS(:C, :I, :A)"})
+        EXPECT_THAT(errorOf([&] { db.execute(QString("execute procedure ") + change, on); }),
+                    HasSubstr("ERRAUDITISCOMPLETED"))
+            << change;
+    EXPECT_EQ(assessed("IS_APPROPRIATELY_PLANNED || IS_PERSON_SUITABLE || '/' || CONTROL_TESTS_COUNT"), "10/1");
+}
+
+} // namespace
+} // namespace quenley::test
