@@ -114,7 +114,7 @@ public:
     virtual void Edit() = 0;
 };
 
-/// The control activities that a working paper tests.
+/// The control activities identified in a working paper.
 class IAuditDataItemControlActions : public IModule
 {
 public:

@@ -101,6 +101,8 @@ public:
     virtual void CADetails(qint64 actionID) = 0;
     /// Deletes the activities with everything that hangs on them, all or none.
     virtual void DeleteCAs(const std::vector<qint64>& actionIDs) = 0;
+    /// Writes their report into the engagement file.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
 };
 
 /// The assessment of the engagement's control activities.
@@ -109,6 +111,8 @@ class IAuditDataControlActionsAssessment : public IModule
 public:
     virtual void Edit() = 0;
     virtual void Unload() = 0;
+    /// Writes its report into the engagement file.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
 };
 
 /// The risks of the engagement on the score matrix, with their coverage.
@@ -132,7 +136,7 @@ public:
     virtual const IAuditDataRiskScoreMatrix& GetRiskScoreMatrix() = 0;
     virtual IAuditDataRiskList& GetRiskAssertions() = 0;
     virtual IAuditDataControlActionsAssessment& GetControlActionsAssessment() = 0;
-    /// Writes the register's report into the engagement file.
+    /// Writes the reports of the register, the control activities and their assessment into the engagement file.
     virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
 
     /// The level name of a score, as GetRiskScoreMatrix ranks it.

@@ -151,6 +151,10 @@ void TAuditDataRisks::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
 {
     if (HasEngagementPart<IAuditDataRiskRegister>())
         GetRiskRegister().SaveToAuditArchive(settings);
+    if (HasEngagementPart<IAuditDataControlActions>())
+        GetControlActions().SaveToAuditArchive(settings);
+    if (HasEngagementPart<IAuditDataControlActionsAssessment>())
+        GetControlActionsAssessment().SaveToAuditArchive(settings);
 }
 
 void RegisterRisks()

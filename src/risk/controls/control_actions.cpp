@@ -3,9 +3,15 @@
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
+#include "engagement/reports/audit_report_template.h"
 #include "risk/controls/control_action_edit.h"
+#include "risk/controls/control_actions_dm.h"
 #include "risk/controls/control_actions_form.h"
+#include "risk/controls/control_assessment.h"
+#include "risk/controls/item_control_actions.h"
 #include "ui/templates/base/form_utils.h"
+
+#include <QDir>
 
 namespace quenley {
 namespace {
@@ -71,11 +77,31 @@ void TAuditDataControlActions::DeleteCAs(const std::vector<qint64>& actionIDs)
         transaction.execute(kDelete, {{"ACTION_ID", id}});
 }
 
+void TAuditDataControlActions::Print(qint64 stepID)
+{
+    TAuditDataControlActionsDM dm(FMethod, stepID, false);
+    dm.GetReportTemplate()->ShowReports();
+}
+
+// The engagement file's viewer lists it as "Control activities".
+void TAuditDataControlActions::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
+{
+    TAuditDataControlActionsDM dm(FMethod, 0, false);
+    const QString folder = settings.DestFolder() + "items/audit/";
+    QDir().mkpath(folder);
+    if (dm.GetReportTemplate()->SaveDefaultReport(folder + "ControlActivities.pdf"))
+        settings.AddFile("Audit", "Audit", tr("Control activities"), tr("Control activities"),
+                         "audit/ControlActivities.pdf", "pdf", {});
+    dm.CloseDatasets();
+}
+
 void RegisterControlActions()
 {
     TAuditCopyOptions::RegisterOption("RACA", "TAuditDataControlActions",
                                       QT_TRANSLATE_NOOP("TAuditDataControlActions", "Risks: Control activities"));
     RegisterEngagementPart<IAuditDataControlActions, TAuditDataControlActions>();
+    RegisterEngagementPart<IAuditDataControlActionsAssessment, TAuditDataControlActionsAssessment>();
+    RegisterItemControlActions();
     FIBExceptionsList().RegisterException(
         "ControlActionNotFound",
         QCoreApplication::translate("TAuditDataControlActions", "The control activity no longer exists."));

@@ -27,6 +27,9 @@ public:
     bool EditCA(qint64 actionID) override;
     void CADetails(qint64 actionID) override;
     void DeleteCAs(const std::vector<qint64>& actionIDs) override;
+    void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
+    /// The report chooser over the list and its details.
+    void Print(qint64 stepID = 0);
 
 private:
     IAuditDataMethod& FMethod;

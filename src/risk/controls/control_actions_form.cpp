@@ -6,6 +6,7 @@
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "risk/controls/control_actions.h"
 
 namespace quenley {
 namespace {
@@ -70,8 +71,11 @@ TAuditDataControlActionsForm::TAuditDataControlActionsForm(IAuditDataMethod& eng
                   .run = [this] { DeleteSelected(); },
                   .enabled = [this] { return CurrentID() > 0; },
                   .visible = [this] { return !FEngagement.Completed(); }}),
+      acPrint(this, "acPrint", tr("Print"), "print",
+              {.shortcut = "Ctrl+P", .run = [this] { static_cast<TAuditDataControlActions&>(FOwner).Print(FStepID); }}),
       FEngagement(engagement),
-      FOwner(owner)
+      FOwner(owner),
+      FStepID(stepID)
 {
     ReadOnly = true;
     ibdsMain.define({.select = stepID > 0 ? kStepControlActions : kControlActions},
@@ -110,7 +114,7 @@ TAuditDataControlActionsForm::TAuditDataControlActionsForm(IAuditDataMethod& eng
 
 Grid TAuditDataControlActionsForm::MainGrid()
 {
-    const MenuItems commands{acAddCA, acEditCA, acDeleteCA, acCADetails};
+    const MenuItems commands{acAddCA, acEditCA, acDeleteCA, acCADetails, acPrint};
     return TTemplateDBGridForm::MainGrid()
         .readOnly()
         .multiSelect()
@@ -138,9 +142,9 @@ Layout TAuditDataControlActionsForm::BuildLayout()
 std::vector<RibbonGroup> TAuditDataControlActionsForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
-    groups.insert(
-        groups.begin(),
-        {"dxbControlActions", tr("Control activities"), {ribbon::large(acAddCA), acEditCA, acDeleteCA, acCADetails}});
+    groups.insert(groups.begin(), {"dxbControlActions",
+                                   tr("Control activities"),
+                                   {ribbon::large(acAddCA), acEditCA, acDeleteCA, acCADetails, acPrint}});
     return groups;
 }
 

@@ -25,6 +25,7 @@ public:
     Action acEditCA;
     Action acCADetails;
     Action acDeleteCA;
+    Action acPrint;
 
     /// Reads the list again and keeps the current activity.
     void RefreshList(const Value& focus = {});
@@ -40,6 +41,7 @@ private:
 
     IAuditDataMethod& FEngagement;
     IAuditDataControlActions& FOwner;
+    qint64 FStepID;
 };
 
 } // namespace quenley

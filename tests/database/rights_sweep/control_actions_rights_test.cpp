@@ -85,26 +85,26 @@ TEST_F(ControlActionRightsOnServer, ReadingNeedsReadAccessAtTheRoot)
     const Value paper = this->paper(engagement, "B11");
     const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
     const Params on{{"A", engagement}, {"C", control}, {"R", risk}, {"I", paper}, {"S", root}};
-    for (const char* link : {"execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, 9301, 1)",
-                             "execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
-                             "execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 0, 0, 1, 1)",
-                             "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
-                             "insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:C, :I, :A)"})
+    for (const char* link :
+         {"execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, 9301, 1)",
+          "execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+          "execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 0, 0, 1, 1)",
+          "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+          "insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:C, :I, :A)"})
         db.execute(link, on);
-    const QStringList reads{
-        "select count(*) from VIEW_USER_CONTROL_ACTIONS where AUDIT_ID = :A",
-        "select count(*) from VIEW_USER_AD_CA_ASSERTS where AUDIT_ID = :A",
-        "select count(*) from VIEW_USER_CA_ASSERTIONS where AUDIT_ID = :A",
-        "select count(*) from VIEW_USER_RISK_CONTROL_ACTIONS where AUDIT_ID = :A",
-        "select count(*) from VIEW_USER_CONTROL_ACTION_RISKS where AUDIT_ID = :A",
-        "select count(*) from VIEW_USER_AD_CA_CONTROL_TESTS where AUDIT_ID = :A",
-        "select count(*) from VIEW_USER_AD_DOCUMENT_CA_IDENT where AUDIT_ID = :A",
-        "select count(*) from VIEW_USER_AUDIT_STEP_ITEMS_CA where AUDIT_ID = :A",
-        "select count(*) from VIEW_USER_AUDIT_STEPITEM_CA where AUDIT_ID = :A and ITEM_ID = :I",
-        "select count(*) from GET_USER_STEP_CONTROL_ACTIONS(:S, :A)",
-        "select count(*) from VIEW_AUDIT_CONTROL_SCORES where AUDIT_ID = :A",
-        "select count(*) from VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :A",
-        "select count(*) from VIEW_AUDIT_CONTROL_ACTION_ASSE where AUDIT_ID = :A"};
+    const QStringList reads{"select count(*) from VIEW_USER_CONTROL_ACTIONS where AUDIT_ID = :A",
+                            "select count(*) from VIEW_USER_AD_CA_ASSERTS where AUDIT_ID = :A",
+                            "select count(*) from VIEW_USER_CA_ASSERTIONS where AUDIT_ID = :A",
+                            "select count(*) from VIEW_USER_RISK_CONTROL_ACTIONS where AUDIT_ID = :A",
+                            "select count(*) from VIEW_USER_CONTROL_ACTION_RISKS where AUDIT_ID = :A",
+                            "select count(*) from VIEW_USER_AD_CA_CONTROL_TESTS where AUDIT_ID = :A",
+                            "select count(*) from VIEW_USER_AD_DOCUMENT_CA_IDENT where AUDIT_ID = :A",
+                            "select count(*) from VIEW_USER_AUDIT_STEP_ITEMS_CA where AUDIT_ID = :A",
+                            "select count(*) from VIEW_USER_AUDIT_STEPITEM_CA where AUDIT_ID = :A and ITEM_ID = :I",
+                            "select count(*) from GET_USER_STEP_CONTROL_ACTIONS(:S, :A)",
+                            "select count(*) from VIEW_AUDIT_CONTROL_SCORES where AUDIT_ID = :A",
+                            "select count(*) from VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :A",
+                            "select count(*) from VIEW_AUDIT_CONTROL_ACTION_ASSE where AUDIT_ID = :A"};
     for (const QString& read : reads) {
         const QString all = db.scalar(read, on).toString();
         EXPECT_NE(all, "0") << read.toStdString();

@@ -2,8 +2,11 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/risks.h"
+#include "engagement/views/items_frame.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_form.h"
+#include "risk/controls/control_actions_frame.h"
+#include "risk/controls/control_assessment_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
@@ -141,6 +144,76 @@ TEST_F(ControlActivitiesJourney, DeletingTheSelectedActivityAsksAndTakesItsLinks
     ui.trigger(*list, "acDeleteCA");
     EXPECT_THAT(stored("Stock count"), IsEmpty());
     EXPECT_EQ(db.scalar("select count(*) from AD_RISK_CONTROL_ACTIONS where RISK_ID = :R", {{"R", count}}).toInt(), 0);
+}
+
+TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScoresAfterRefresh)
+{
+    const Params on{{"A", firm.engagement}};
+    const qint64 control =
+        db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa payroll approval')", on).toInt64();
+    db.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+               {{"R", cutOff}, {"C", control}, {"A", firm.engagement}});
+    db.execute("update or insert into AUDIT_CONTROL_ACTIONS_AS_WEI (AUDIT_ID, IS_APPROPRIATELY_PLANNED_Y, "
+               "IS_PERSON_SUITABLE_Y, IS_EMBEDDED_Y, IS_PERFORMED_IN_SERIES_Y, IS_EFFECTIVE_Y) "
+               "values (:A, 20, 20, 20, 20, 20) matching (AUDIT_ID)",
+               on);
+    const qint64 paper = db.scalar("select first 1 I.ITEM_ID from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :A and "
+                                   "I.ITEM_ACTIVE = 1 order by I.ITEM_ID",
+                                   on)
+                             .toInt64();
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_SCORE) values (:I, :A, 80) "
+               "matching (ITEM_ID, AUDIT_ID)",
+               {{"I", paper}, {"A", firm.engagement}});
+
+    auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+    GridDriver grid(assessment.dgAssessment);
+    grid.select("ACTION_NAME", "Aaa payroll approval");
+    EXPECT_EQ(grid.current("CONTROL_SCORE"), "");
+    // Each ticked answer is stored at once.
+    const int row = assessment.dgAssessment.currentRow();
+    for (const char* answer :
+         {"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED", "IS_PERFORMED_IN_SERIES", "IS_EFFECTIVE"})
+        grid.clickCheckBox(row, answer);
+    EXPECT_EQ(db.scalar("select IS_APPROPRIATELY_PLANNED || IS_PERSON_SUITABLE || IS_EMBEDDED || "
+                        "IS_PERFORMED_IN_SERIES || IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C",
+                        {{"C", control}})
+                  .toString(),
+              "11111");
+    assessment.DM.ControlTestAdd(control, paper);
+    ui.trigger(assessment, "acRefresh");
+    EXPECT_EQ(grid.current("ACTION_NAME"), "Aaa payroll approval");
+    EXPECT_EQ(grid.current("CONTROL_SCORE"), "100");
+    EXPECT_EQ(grid.current("CONTROL_TESTS_COUNT"), "1");
+    EXPECT_EQ(grid.current("CONTROL_TESTS_AVG"), "80");
+    EXPECT_THAT(GridDriver(assessment.dgControlTests).rows({"DOCUMENT_SCORE"}), ElementsAre("80"));
+    EXPECT_THAT(GridDriver(assessment, "dgRisks").rows({"RISK_NAME"}), ElementsAre("Revenue cut-off"));
+    UiDriver::screenshot(assessment, "control_assessment");
+
+    ui.trigger(assessment, "acRemoveTest");
+    EXPECT_EQ(grid.current("CONTROL_TESTS_COUNT"), "0");
+    EXPECT_EQ(db.scalar("select count(*) from AD_CA_CONTROL_TESTS where ACTION_ID = :C", {{"C", control}}).toInt(), 0);
+}
+
+TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndListedThere)
+{
+    TAuditDataFrameItems& papers = FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1");
+    ui.expectDialog<TAuditDataRiskItemControlActionsEdit>([&](TAuditDataRiskItemControlActionsEdit& dialog) {
+        ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+            fill(editor, "Review of journals", count);
+            ui.trigger(editor, "acSave");
+        });
+        ui.trigger(dialog.fraControlActions, "acAddCA");
+        EXPECT_EQ(GridDriver(dialog.fraControlActions.dgControlActions).current("ACTION_NAME"), "Review of journals");
+        EXPECT_THAT(GridDriver(dialog.fraControlActions, "dgAssertions").rows({"ASSERTION_CODE"}), testing::SizeIs(1));
+        UiDriver::screenshot(dialog, "item_control_activities");
+        ui.trigger(dialog, "acCloseCA");
+    });
+    ui.trigger(papers, "acItemControlActivities");
+    EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_CA_IDENTIFIED L join AUDIT_CONTROL_ACTIONS A on "
+                        "A.ACTION_ID = L.ACTION_ID join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = L.ITEM_ID and "
+                        "I.AUDIT_ID = L.AUDIT_ID where A.ACTION_NAME = 'Review of journals' and I.ITEM_SHIF = 'C1'")
+                  .toInt(),
+              1);
 }
 
 } // namespace

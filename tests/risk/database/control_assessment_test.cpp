@@ -35,26 +35,26 @@ protected:
 
     void answer(const std::array<int, 5>& answers, int test = 0)
     {
-        db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, :P, :S, :E, :R, :F, :T)",
-                   {{"C", control},
-                    {"A", audit},
-                    {"P", answers[0]},
-                    {"S", answers[1]},
-                    {"E", answers[2]},
-                    {"R", answers[3]},
-                    {"F", answers[4]},
-                    {"T", test}});
+        db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, :P, :S, :E, :R, :F, :T)", {{"C", control},
+                                                                                                    {"A", audit},
+                                                                                                    {"P", answers[0]},
+                                                                                                    {"S", answers[1]},
+                                                                                                    {"E", answers[2]},
+                                                                                                    {"R", answers[3]},
+                                                                                                    {"F", answers[4]},
+                                                                                                    {"T", test}});
     }
 
     void test(qint64 paper) const
     {
-        db.execute("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)", {{"C", control}, {"I", paper}, {"A", audit}});
+        db.execute("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                   {{"C", control}, {"I", paper}, {"A", audit}});
     }
 
     QString assessed(const QString& columns)
     {
-        return db.scalar("select " + columns + " from VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :A",
-                         {{"A", audit}})
+        return db
+            .scalar("select " + columns + " from VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :A", {{"A", audit}})
             .toString();
     }
 
@@ -139,10 +139,9 @@ TEST_F(ControlAssessment, AnAnswerOrTestForAnotherEngagementsActivityOrOnAComple
 {
     const qint64 other = addBareEngagement(db, method);
     const Params foreign{{"C", control}, {"A", other}, {"I", papers[0]}};
-    EXPECT_THAT(errorOf([&] {
-                    db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1)", foreign);
-                }),
-                HasSubstr("ERRCONTROLACTIONNOTFOUND"));
+    EXPECT_THAT(
+        errorOf([&] { db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1)", foreign); }),
+        HasSubstr("ERRCONTROLACTIONNOTFOUND"));
     EXPECT_THAT(errorOf([&] { db.execute("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)", foreign); }),
                 HasSubstr("ERRCONTROLACTIONNOTFOUND"));
 

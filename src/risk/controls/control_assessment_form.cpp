@@ -1,0 +1,171 @@
+#include "risk/controls/control_assessment_form.h"
+
+#include "core/modules/engagement_parts.h"
+#include "engagement/reports/audit_report_template.h"
+#include "platform/widgets/messages.h"
+#include "risk/controls/control_assessment.h"
+
+namespace quenley {
+namespace {
+
+const QStringList kAnswers{"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED", "IS_PERFORMED_IN_SERIES",
+                           "IS_EFFECTIVE"};
+
+} // namespace
+
+TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
+    TAuditDataControlActionsAssessment& owner)
+    : TTemplateForm({.Caption = tr("CA - Preliminary assessment"), .Icon = "checklist", .HelpContext = 202200}),
+      DM(owner.Method(), owner.StepID(), true),
+      acAdd(this, "acAdd", tr("Add"), "add",
+            {.shortcut = "Ctrl+N",
+             .run =
+                 [this] {
+                     if (const Value id = ControlActions().NewCA(); !id.isNull())
+                         DM.Refresh(id);
+                 },
+             .visible = [this] { return !FOwner.Method().Completed(); }}),
+      acEdit(this, "acEdit", tr("Edit"), "edit",
+             {.shortcut = "Ctrl+E",
+              .run =
+                  [this] {
+                      const qint64 id = DM.CurrentID();
+                      if (ControlActions().EditCA(id))
+                          DM.Refresh(id);
+                  },
+              .enabled = [this] { return DM.CurrentID() > 0; },
+              .visible = [this] { return !FOwner.Method().Completed(); }}),
+      acDelete(this, "acDelete", tr("Delete"), "delete",
+               {.shortcut = "Ctrl+Del",
+                .run =
+                    [this] {
+                        std::vector<qint64> ids;
+                        for (const Row& row : dgAssessment.selectedRows())
+                            ids.push_back(row["ACTION_ID"].toInt64());
+                        if (ids.empty() && DM.CurrentID() > 0)
+                            ids.push_back(DM.CurrentID());
+                        if (ids.empty())
+                            return;
+                        const QString question = ids.size() > 1
+                                                     ? tr("Delete %1 selected control activities?").arg(ids.size())
+                                                     : tr("Delete selected control activity?");
+                        if (!confirm(question))
+                            return;
+                        ControlActions().DeleteCAs(ids);
+                        DM.Refresh();
+                    },
+                .enabled = [this] { return DM.CurrentID() > 0; },
+                .visible = [this] { return !FOwner.Method().Completed(); }}),
+      acDetails(this, "acDetails", tr("Details"), "details",
+                {.shortcut = "Ctrl+D",
+                 .run = [this] { ControlActions().CADetails(DM.CurrentID()); },
+                 .enabled = [this] { return DM.CurrentID() > 0; }}),
+      acPrint(this, "acPrint", tr("Print"), "print",
+              {.shortcut = "Ctrl+P", .run = [this] { DM.GetReportTemplate()->ShowReports(); }}),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { DM.Refresh(); }}),
+      acLinkTest(this, "acLinkTest", tr("Link"), "link",
+                 {.hint = tr("Link a working paper that tests the control activity"),
+                  .run =
+                      [this] {
+                          const qint64 action = DM.CurrentID();
+                          if (action <= 0 || !HasEngagementPart<IAuditDataSearch>())
+                              return;
+                          const qint64 item = FOwner.Method().Part<IAuditDataSearch>().SelectItemID();
+                          if (item <= 0)
+                              return;
+                          DM.ControlTestAdd(action, item);
+                          DM.Refresh(action);
+                      },
+                  .enabled = [this] { return DM.CurrentID() > 0 && !FOwner.Method().Completed(); }}),
+      acRemoveTest(this, "acRemoveTest", tr("Remove"), "remove",
+                   {.hint = tr("Remove the working paper from the tests of the control activity"),
+                    .run =
+                        [this] {
+                            const qint64 action = DM.CurrentID();
+                            DM.ControlTestRemove(action, CurrentTest());
+                            DM.Refresh(action);
+                        },
+                    .enabled = [this] { return CurrentTest() > 0 && !FOwner.Method().Completed(); }}),
+      FOwner(owner)
+{
+    DM.OpenDatasets();
+}
+
+TAuditDataControlActionsAssessmentForm::~TAuditDataControlActionsAssessmentForm()
+{
+    DM.CloseDatasets();
+}
+
+IAuditDataControlActions& TAuditDataControlActionsAssessmentForm::ControlActions()
+{
+    return FOwner.Method().Part<IAuditDataRisks>().GetControlActions();
+}
+
+qint64 TAuditDataControlActionsAssessmentForm::CurrentTest() const
+{
+    const DataSet& tests = DM.qryControlTests;
+    return tests.isOpen() && !tests.isEmpty() && !tests["ITEM_ID"].isNull() ? tests["ITEM_ID"].toInt64() : -1;
+}
+
+Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
+{
+    const bool completed = FOwner.Method().Completed();
+    const MenuItems commands{acAdd, acEdit, acDelete, acDetails, acPrint, acRefresh};
+    std::vector<GridColumn> columns{GridColumn{"ACTION_NAME"}.stretch().readOnly(),
+                                    GridColumn{"ACTION_CONTROL_COMPONENT"}.width(120).readOnly(),
+                                    GridColumn{"ACTION_TYPE"}.width(100).readOnly(),
+                                    GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(70).readOnly(),
+                                    GridColumn{"AFFECTS_IMPACT"}.checkBox().width(70).readOnly(),
+                                    GridColumn{"AFFECTS_LIKELIHOOD"}.checkBox().width(70).readOnly()};
+    for (const QString& answer : kAnswers)
+        columns.push_back(GridColumn{answer}.checkBox().width(80).postAtOnce().readOnly(completed));
+    for (const char* score : {"CONTROL_SCORE_BD", "CONTROL_SCORE"})
+        columns.push_back(GridColumn{score}.width(70).readOnly());
+    columns.push_back(GridColumn{"TEST_CONTROL"}.checkBox().width(70).postAtOnce().readOnly(completed));
+    columns.push_back(GridColumn{"CONTROL_TESTS_COUNT"}.width(70).readOnly());
+    columns.push_back(GridColumn{"CONTROL_TESTS_AVG"}.width(70).readOnly());
+    for (const char* hidden : {"ACTION_ID", "AUDIT_ID", "ACTION_CODE", "ACTION_DESCRIPTION"})
+        columns.push_back(GridColumn{hidden}.hidden());
+    const auto lines = [](const QString& name, DataSet& rows) {
+        return Grid{name, rows}
+            .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch()})
+            .readOnly();
+    };
+    return Column{
+        ToolBar{commands},
+        Splitter{Grid{dgAssessment, DM.qryControlActions}
+                     .columns(std::move(columns))
+                     .readOnly(completed)
+                     .updateOnly()
+                     .multiSelect()
+                     .onActivate(acDetails)
+                     .contextMenu(commands),
+                 Tabs{Page{tr("Details"),
+                           Splitter{Group{tr("Assertions"), Grid{"dgAssertions", DM.qryAssertions}
+                                                                .columns({GridColumn{"ASSERTION_CODE"}.width(70),
+                                                                          GridColumn{"ASSERTION_NAME"}.stretch()})
+                                                                .readOnly()},
+                                    Tabs{Page{tr("Description"),
+                                              Input{"ACTION_DESCRIPTION"}.memo().readOnly().of(DM.qryControlActions)},
+                                         Page{tr("SFP Items"), lines("dgSFPItems", DM.qrySFPItems)},
+                                         Page{tr("IS Items"), lines("dgISItems", DM.qryISItems)}}}},
+                      Page{tr("Identified in"), lines("dgIdentifiedIn", DM.qryIdentifiedIn)},
+                      Page{tr("Control tests"),
+                           Column{ToolBar{MenuItems{acLinkTest, acRemoveTest}},
+                                  Grid{dgControlTests, DM.qryControlTests}
+                                      .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch(),
+                                                GridColumn{"DOCUMENT_NUMBER"}.width(90),
+                                                GridColumn{"DOCUMENT_SCORE"}.width(70)})
+                                      .readOnly()}},
+                      Page{tr("Risks"),
+                           Grid{"dgRisks", DM.qryRisks}
+                               .columns({GridColumn{"RISK_NAME"}.stretch(), GridColumn{"RISK_LIKELIHOOD"},
+                                         GridColumn{"RISK_IMPACT"}, GridColumn{"RISK_SCORE"},
+                                         GridColumn{"RISK_SCORE_LEVEL"}, GridColumn{"IS_SIGNIFICANT"}.checkBox()})
+                               .readOnly()}}
+                     .named("lgDetails")}
+            .vertical()}
+        .flush();
+}
+
+} // namespace quenley

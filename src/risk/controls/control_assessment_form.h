@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/grid/grid.h"
+#include "risk/controls/control_actions_dm.h"
+#include "ui/templates/base/template_form.h"
+
+namespace quenley {
+
+class TAuditDataControlActionsAssessment;
+
+/// "CA - Preliminary assessment": each control activity with its five answers and whether it is to be tested, which
+/// are stored as they are changed, its scores, and below it what it bears on, where it was found, the papers that test
+/// it and its risks.
+class TAuditDataControlActionsAssessmentForm : public TTemplateForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataControlActionsAssessmentForm)
+
+public:
+    static constexpr bool MultipleInstances = false;
+
+    explicit TAuditDataControlActionsAssessmentForm(TAuditDataControlActionsAssessment& owner);
+    ~TAuditDataControlActionsAssessmentForm() override;
+
+    TAuditDataControlActionsDM DM;
+    DataGrid dgAssessment{"dgAssessment"};
+    DataGrid dgControlTests{"dgControlTests"};
+    Action acAdd, acEdit, acDelete, acDetails, acPrint, acRefresh, acLinkTest, acRemoveTest;
+
+protected:
+    Layout BuildLayout() override;
+
+private:
+    IAuditDataControlActions& ControlActions();
+    qint64 CurrentTest() const;
+
+    TAuditDataControlActionsAssessment& FOwner;
+};
+
+} // namespace quenley
