@@ -48,3 +48,109 @@ create table ${TABLE} (
 @statement_assessments(AS_AUDIT_ACCOUNT_ISITEMS, ACCOUNTISITEM_ID, AD_INCOMESTATEMENT_MATERIALITY, AD_AUDIT_RISK_ASSERT_IS,
     AD_RISK_ISITEMS)
 @risk_link(AD_RISK_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS)
+
+-- The analysis of the statements belongs to the whole engagement: read with read access at its root, changed with full
+-- access there while the engagement is open.
+@rights none
+create procedure CHECK_CAN_CHANGE_ANALYSIS (AUDIT_ID DOM_ID)
+as
+begin
+    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
+        exception ERRINCORRECTOPERATION;
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+end
+
+@macro statement_analysis_views(LINES, LINE_ID, MATERIALITY, ASSESSMENTS, LIST_VIEW, EXPORT_VIEW)
+-- What the team decided about each line: not material, no further work and no comment while it has no row. The work
+-- planned is one code: 1 substantive procedures, 2 tests of controls, 3 both. Beside it the codes of the assertions
+-- for which the line has work planned.
+@rights Audits read
+create view ${LIST_VIEW} as
+select L.ITEM_ID, L.AUDIT_ID, L.ITEM_SHIF, L.ITEM_NAME, coalesce(M.IS_MATERIAL, 0) as IS_MATERIAL,
+    M.IN_DISTRIBUTION, M.USED_MATERIALITY, M.CHANGING_REASON, M.NOTE,
+    cast(coalesce(M.DO_ANALYTICAL_PROCEDURE, 0) + 2 * coalesce(M.DO_CONTROL_TESTING, 0) as smallint) as CONTROL_ACTION,
+    (select list(A.ASSERTION_CODE, ', ') from ${ASSESSMENTS} F
+        join AS_AUDIT_RISK_ASSERTIONS A on A.AUDIT_ID = F.AUDIT_ID and A.ASSERTION_ID = F.ASSERTION_ID
+        where F.AUDIT_ID = L.AUDIT_ID and F.ITEM_ID = L.ITEM_ID
+            and (F.DO_ANALYTICAL_PROCEDURE = 1 or F.DO_CONTROL_TESTING = 1)) as ASSERTIONS
+from ${LINES} L
+left join ${MATERIALITY} M on M.AUDIT_ID = L.AUDIT_ID and M.${LINE_ID} = L.ITEM_ID
+where @tb_readable(L.AUDIT_ID);
+
+-- The stored rows as they travel to an offline copy.
+@rights Audits read
+create view ${EXPORT_VIEW} as
+select T.* from ${MATERIALITY} T where @tb_readable(T.AUDIT_ID);
+@end
+
+@macro statement_analysis_save(LINES, LINE_ID, MATERIALITY, SAVE)
+
+-- Stores a line's decision. What the window does not show (whether it is in the distribution, the materiality used
+-- and the reason for a change) keeps its stored value when none is sent.
+@rights Audits
+create procedure ${SAVE} (${LINE_ID} DOM_ID, AUDIT_ID DOM_ID, IS_MATERIAL smallint, IN_DISTRIBUTION smallint,
+    USED_MATERIALITY bigint, CHANGING_REASON DOM_MEMO, NOTE DOM_MEMO, CONTROL_ACTION smallint)
+as
+declare SP smallint;
+declare CT smallint;
+begin
+    execute procedure CHECK_CAN_CHANGE_ANALYSIS(AUDIT_ID);
+    if (not exists (select 1 from ${LINES} where AUDIT_ID = :AUDIT_ID and ITEM_ID = :${LINE_ID})
+        or coalesce(CONTROL_ACTION, 0) not between 0 and 3) then
+        exception ERRINCORRECTOPERATION;
+    SP = bin_and(coalesce(CONTROL_ACTION, 0), 1);
+    CT = iif(bin_and(coalesce(CONTROL_ACTION, 0), 2) = 2, 1, 0);
+    if (exists (select 1 from ${MATERIALITY} where AUDIT_ID = :AUDIT_ID and ${LINE_ID} = :${LINE_ID})) then
+        update ${MATERIALITY} set IS_MATERIAL = coalesce(:IS_MATERIAL, 0),
+            IN_DISTRIBUTION = coalesce(:IN_DISTRIBUTION, IN_DISTRIBUTION),
+            USED_MATERIALITY = coalesce(:USED_MATERIALITY, USED_MATERIALITY),
+            CHANGING_REASON = coalesce(:CHANGING_REASON, CHANGING_REASON), NOTE = :NOTE,
+            DO_ANALYTICAL_PROCEDURE = :SP, DO_CONTROL_TESTING = :CT
+        where AUDIT_ID = :AUDIT_ID and ${LINE_ID} = :${LINE_ID};
+    else
+        insert into ${MATERIALITY} (${LINE_ID}, AUDIT_ID, IS_MATERIAL, IN_DISTRIBUTION, USED_MATERIALITY,
+            CHANGING_REASON, NOTE, DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING)
+        values (:${LINE_ID}, :AUDIT_ID, coalesce(:IS_MATERIAL, 0), coalesce(:IN_DISTRIBUTION, 0), :USED_MATERIALITY,
+            :CHANGING_REASON, :NOTE, :SP, :CT);
+end
+@end
+
+@macro statement_analysis_copy(LINES, LINE_ID, MATERIALITY, ASSESSMENTS, COPY)
+
+-- With "RISKAN;", and unless the copy follows the engagement as its next one: each line's materiality and, per
+-- assertion, the work planned for it; the comment and the line's own work are not copied.
+@rights none
+create procedure ${COPY} (@copy_step_arguments())
+as
+begin
+    if (HAS_COPY_OPTION(OPTIONS, 'RISKAN') = 0 or FOLLOWING = 1) then
+        exit;
+    insert into ${MATERIALITY} (${LINE_ID}, AUDIT_ID, IS_MATERIAL, IN_DISTRIBUTION, USED_MATERIALITY, CHANGING_REASON)
+    select M.${LINE_ID}, :NEW_AUDIT_ID, M.IS_MATERIAL, M.IN_DISTRIBUTION, M.USED_MATERIALITY, M.CHANGING_REASON
+    from ${MATERIALITY} M
+    where M.AUDIT_ID = :OLD_AUDIT_ID
+        and exists (select 1 from ${LINES} L where L.AUDIT_ID = :NEW_AUDIT_ID and L.ITEM_ID = M.${LINE_ID});
+    insert into ${ASSESSMENTS} (ITEM_ID, ASSERTION_ID, AUDIT_ID, DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING)
+    select F.ITEM_ID, F.ASSERTION_ID, :NEW_AUDIT_ID, F.DO_ANALYTICAL_PROCEDURE, F.DO_CONTROL_TESTING
+    from ${ASSESSMENTS} F
+    where F.AUDIT_ID = :OLD_AUDIT_ID
+        and exists (select 1 from ${LINES} L where L.AUDIT_ID = :NEW_AUDIT_ID and L.ITEM_ID = F.ITEM_ID)
+        and exists (select 1 from AS_AUDIT_RISK_ASSERTIONS A
+            where A.AUDIT_ID = :NEW_AUDIT_ID and A.ASSERTION_ID = F.ASSERTION_ID);
+end
+@end
+
+@statement_analysis_views(AS_AUDIT_ACCOUNT_ITEMS, ACCOUNTITEM_ID, AD_ACCOUNTITEMS_MATERIALITY, AD_AUDIT_RISK_ASSERT_SFP,
+    VIEW_USER_RD_SFP_ASSESSMENT, VIEW_USER_AD_SFP_MATERIALITY)
+@statement_analysis_views(AS_AUDIT_ACCOUNT_ISITEMS, ACCOUNTISITEM_ID, AD_INCOMESTATEMENT_MATERIALITY,
+    AD_AUDIT_RISK_ASSERT_IS, VIEW_USER_RD_IS_ASSESSMENT, VIEW_USER_AD_IS_MATERIALITY)
+@statement_analysis_save(AS_AUDIT_ACCOUNT_ITEMS, ACCOUNTITEM_ID, AD_ACCOUNTITEMS_MATERIALITY,
+    UPDATE_AD_ACCOUNTITEMS_MAT)
+@statement_analysis_save(AS_AUDIT_ACCOUNT_ISITEMS, ACCOUNTISITEM_ID, AD_INCOMESTATEMENT_MATERIALITY,
+    UPDATE_AD_INCOMESTATEMENT_MAT)
+@statement_analysis_copy(AS_AUDIT_ACCOUNT_ITEMS, ACCOUNTITEM_ID, AD_ACCOUNTITEMS_MATERIALITY, AD_AUDIT_RISK_ASSERT_SFP,
+    COPY_AUDIT_RD_SFP)
+@statement_analysis_copy(AS_AUDIT_ACCOUNT_ISITEMS, ACCOUNTISITEM_ID, AD_INCOMESTATEMENT_MATERIALITY,
+    AD_AUDIT_RISK_ASSERT_IS, COPY_AUDIT_RD_IS)

@@ -77,7 +77,7 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
                                                                  : tr("Edit control activity"),
                                        .Icon = "permissions",
                                        .HelpContext = 202201,
-                                       .Size = {110, 40}}),
+                                       .Size = {130, 40}}),
       FEngagement(engagement),
       FAuditID(engagement.AuditID()),
       FActionID(actionID),

@@ -170,7 +170,8 @@ Layout TAuditDataFrameControlActions::BuildLayout()
                                Page{tr("Statement of financial position"), lines("dgSFPItems", dm.qrySFPItems)},
                                Page{tr("Income statement"), lines("dgISItems", dm.qryISItems)}}
                               .named("lgDetails"),
-                          Group{tr("Working paper objective"), Item{objective}}}}
+                          Group{tr("Working paper objective"), Item{objective}}}
+                     .vertical()}
             .vertical()}
         .flush();
 }

@@ -141,7 +141,10 @@ const QStringList kWholeTrialBalance{
     "ADD_AUDIT_CONTROL_ACTION", "UPDATE_AUDIT_CONTROL_ACTION", "DELETE_AUDIT_CONTROL_ACTION", "UPDATE_AD_CA_*",
     "ADD_AD_RISK_CONTROL_ACTIONS", "UPDATE_AD_RISK_CONTROL_ACTIONS", "DELETE_AD_RISK_CONTROL_ACTIONS",
     // And their assessment and the papers that test them, which a member links only when he may read them.
-    "UPDATE_AUDIT_CA_ASSESSMENT", "ADD_AD_CA_CONTROL_TESTS", "DELETE_AD_CA_CONTROL_TESTS"};
+    "UPDATE_AUDIT_CA_ASSESSMENT", "ADD_AD_CA_CONTROL_TESTS", "DELETE_AD_CA_CONTROL_TESTS",
+    // So does the analysis of the statements' lines.
+    "UPDATE_AD_ACCOUNTITEMS_MAT", "UPDATE_AD_INCOMESTATEMENT_MAT", "VIEW_USER_AD_SFP_MATERIALITY select",
+    "VIEW_USER_AD_IS_MATERIALITY select"};
 
 /// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
 /// his level on its papers: he completes and deletes it.

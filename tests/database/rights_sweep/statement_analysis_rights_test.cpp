@@ -1,0 +1,64 @@
+#include "rights_sweep_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The analysis of the statements of Calder Mills, under the members' own logins: NAIR has full access at the root,
+/// READER may only read, MEMBER is denied section A, DENIED the whole engagement, OUTSIDER is on no team.
+class StatementAnalysisRightsOnServer : public RightsSweepOnServer
+{
+protected:
+    StatementAnalysisRightsOnServer()
+    {
+        line = db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A order by ITEM_ID",
+                         {{"A", engagement}})
+                   .toInt64();
+    }
+
+    QString save(const QString& login, int material)
+    {
+        return QString::fromStdString(
+            runAs(login, "execute procedure UPDATE_AD_ACCOUNTITEMS_MAT(:L, :A, :M, null, null, null, 'Seen', 1)",
+                  {{"L", line}, {"A", engagement}, {"M", material}}));
+    }
+
+    QString stored()
+    {
+        return db
+            .scalar("select coalesce(max(IS_MATERIAL), -1) from AD_ACCOUNTITEMS_MATERIALITY where AUDIT_ID = :A and "
+                    "ACCOUNTITEM_ID = :L",
+                    {{"A", engagement}, {"L", line}})
+            .toString();
+    }
+
+    qint64 line = -1;
+};
+
+TEST_F(StatementAnalysisRightsOnServer, OnlyFullAccessAtTheRootDecidesAndReadAccessThereReads)
+{
+    ASSERT_GT(line, 0);
+    for (const auto& [login, refusal] :
+         {std::pair{"READER", "ERRNOPERMISSIONS"}, {"DENIED", "ERRNOPERMISSIONS"}, {"OUTSIDER", "ERRNOTATEAMMEMBER"}})
+        EXPECT_THAT(save(login, 1).toStdString(), HasSubstr(refusal)) << login;
+    EXPECT_EQ(stored(), "-1");
+    EXPECT_EQ(save("MEMBER", 1), "no error");
+    EXPECT_EQ(save("NAIR", 1), "no error");
+    EXPECT_EQ(stored(), "1");
+
+    const Params on{{"A", engagement}, {"L", line}};
+    for (const char* read : {"select count(*) from VIEW_USER_RD_SFP_ASSESSMENT where AUDIT_ID = :A and ITEM_ID = :L "
+                             "and IS_MATERIAL = 1",
+                             "select count(*) from VIEW_USER_AD_SFP_MATERIALITY where AUDIT_ID = :A"})
+        for (const auto& [login, expected] :
+             {std::pair{"READER", "1"}, {"MEMBER", "1"}, {"DENIED", "0"}, {"OUTSIDER", "0"}})
+            EXPECT_EQ(scalarAs(login, read, on), expected) << login << ": " << read;
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    EXPECT_THAT(save("NAIR", 0).toStdString(), HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(stored(), "1");
+}
+
+} // namespace
+} // namespace quenley::test
