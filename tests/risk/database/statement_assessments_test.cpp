@@ -36,8 +36,8 @@ protected:
 
     void save(const char* procedure, int line, const Params& values)
     {
-        Params all{{"L", line},          {"A", audit},        {"M", 0},  {"D", Value()},
-                   {"U", Value()},       {"R", Value()},      {"N", ""}, {"C", 0}};
+        Params all{{"L", line},    {"A", audit},   {"M", 0},  {"D", Value()},
+                   {"U", Value()}, {"R", Value()}, {"N", ""}, {"C", 0}};
         all.merge(values);
         db.execute(QString("execute procedure %1(:L, :A, :M, :D, :U, :R, :N, :C)").arg(procedure), all);
     }
@@ -78,14 +78,20 @@ TEST_F(StatementAssessments, ALineIsStoredWithItsWorkAsTwoFlagsAndKeepsWhatTheWi
 
     // A work code outside 0 to 3, or a line of another engagement, is refused and changes nothing.
     const qint64 other = addBareEngagement(db, method);
-    EXPECT_THAT(errorOf([&] { save("UPDATE_AD_ACCOUNTITEMS_MAT", 9202, {{"C", 4}}); }),
+    EXPECT_THAT(errorOf([&] {
+                    save("UPDATE_AD_ACCOUNTITEMS_MAT", 9202, {{"C", 4}});
+                }),
                 HasSubstr("ERRINCORRECTOPERATION"));
-    EXPECT_THAT(errorOf([&] { save("UPDATE_AD_ACCOUNTITEMS_MAT", 9202, {{"A", other}, {"C", 1}}); }),
+    EXPECT_THAT(errorOf([&] {
+                    save("UPDATE_AD_ACCOUNTITEMS_MAT", 9202, {{"A", other}, {"C", 1}});
+                }),
                 HasSubstr("ERRINCORRECTOPERATION"));
     EXPECT_EQ(shown("VIEW_USER_RD_SFP_ASSESSMENT", audit)[1], "L2|1|1|250|Revised|Done|2|-");
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", audit}});
-    EXPECT_THAT(errorOf([&] { save("UPDATE_AD_INCOMESTATEMENT_MAT", 9201, {{"M", 1}}); }),
+    EXPECT_THAT(errorOf([&] {
+                    save("UPDATE_AD_INCOMESTATEMENT_MAT", 9201, {{"M", 1}});
+                }),
                 HasSubstr("ERRAUDITISCOMPLETED"));
 }
 
