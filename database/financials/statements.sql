@@ -307,7 +307,11 @@ ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_NO integer, CURRENT_VALUE bigint, PREVIOU
 PREPREVIOUS_VALUE bigint, ITEM_LEVEL integer
 @end
 
-@macro rd_suspend_lines()
+-- The body of a procedure that answers the lines of one computation, for a reader of the engagement's statements.
+@macro rd_computed_lines(COMPUTE, MODE, REPORT_ID)
+    execute procedure CHECK_CAN_READ_STATEMENTS(AUDIT_ID);
+    CALL_ID = gen_id(GEN_RD_STATEMENT_CALLS, 1);
+    execute procedure ${COMPUTE}(AUDIT_ID, ${MODE}, ${REPORT_ID}, CALL_ID);
     for select ITEM_ID, PARENT_ID, ITEM_NO, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE, ITEM_LEVEL
         from GTT_RD_STATEMENT where CALL_ID = :CALL_ID order by ITEM_NO
         into :ITEM_ID, :PARENT_ID, :ITEM_NO, :CURRENT_VALUE, :PREVIOUS_VALUE, :PREPREVIOUS_VALUE, :ITEM_LEVEL
@@ -352,10 +356,7 @@ returns (@rd_lines_out())
 as
 declare CALL_ID bigint;
 begin
-    execute procedure CHECK_CAN_READ_STATEMENTS(AUDIT_ID);
-    CALL_ID = gen_id(GEN_RD_STATEMENT_CALLS, 1);
-    execute procedure RD_${SHORT}_COMPUTE(AUDIT_ID, iif(RDTYPE = 0, 0, 1), null, CALL_ID);
-    @rd_suspend_lines()
+    @rd_computed_lines(RD_${SHORT}_COMPUTE, iif(RDTYPE = 0, 0, 1), null)
 end
 
 -- The initial statement computed from the final trial balance of a group (the main trial balance when REPORT_ID is
@@ -366,10 +367,7 @@ returns (@rd_lines_out())
 as
 declare CALL_ID bigint;
 begin
-    execute procedure CHECK_CAN_READ_STATEMENTS(AUDIT_ID);
-    CALL_ID = gen_id(GEN_RD_STATEMENT_CALLS, 1);
-    execute procedure RD_${SHORT}_COMPUTE(AUDIT_ID, 2, REPORT_ID, CALL_ID);
-    @rd_suspend_lines()
+    @rd_computed_lines(RD_${SHORT}_COMPUTE, 2, REPORT_ID)
 end
 
 @rights Audits read
@@ -378,10 +376,7 @@ returns (@rd_lines_out())
 as
 declare CALL_ID bigint;
 begin
-    execute procedure CHECK_CAN_READ_STATEMENTS(AUDIT_ID);
-    CALL_ID = gen_id(GEN_RD_STATEMENT_CALLS, 1);
-    execute procedure RD_${SHORT}_COMPUTE(AUDIT_ID, 3, null, CALL_ID);
-    @rd_suspend_lines()
+    @rd_computed_lines(RD_${SHORT}_COMPUTE, 3, null)
 end
 
 -- For the spreadsheet of the initial version: each line's stored values and its own trial-balance amount (TB_VALUE, 0
