@@ -60,7 +60,7 @@ public:
 /// The ledgers of the client that the engagement keeps.
 enum class TAuditLedger { OperationsLog, VatPurchases, VatSales, VatDocuments };
 
-/// A ledger: its window, its engagement-file output and its raw-file sections.
+/// A ledger: its window and its raw-file sections. The engagement file holds no ledger.
 class IAuditReportDataLedger : public IAuditReportDataRawFiles
 {
 public:
@@ -68,7 +68,6 @@ public:
     virtual void Show() = 0;
     /// Closes its window and frees its data.
     virtual void Unload() = 0;
-    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& /*settings*/) {}
 };
 
 /// The single door to an open engagement's accounting data: it hands out the trial balance, both statements, the
