@@ -5,6 +5,7 @@
 #include "financials/sampling/sample_dialogs.h"
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/sample_kinds.h"
+#include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "services/import/data_import.h"
@@ -135,6 +136,82 @@ TEST_F(LedgersJourney, AJournalColumnHiddenAndShownAgainKeepsItsStoredValues)
     ui.expectMessage("Reload data?", "Yes");
     journal.ColumnsChanged();
     EXPECT_EQ(journal.ibdsMain.rowAt(1)["DOC_DESC"].toString(), "Доставка 2");
+}
+
+TEST_F(LedgersJourney, AJournalWorkbookAndASalesLedgerFileImportAndEachEngagementKeepsItsOwnColumns)
+{
+    // The engagement's copy of the same period, whose journal window keeps a layout of its own.
+    const qint64 copy =
+        db.scalar("execute procedure COPY_AUDIT(:A, null, null, '')", {{"A", firm.engagement}}).toInt64();
+    db.execute("update AUDIT_AUDITS set AUDIT_NAME = 'Second look' where AUDIT_ID = :A", {{"A", copy}});
+    OpenEngagement(app, "Calder Mills Ltd", "Second look");
+    auto& other = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    EXPECT_TRUE(other.dgMainGrid.column("DOC_DESC").isVisible());
+    ui.expectMessage("Apply updates?", "No");
+    other.close();
+
+    OpenEngagement(app, "Calder Mills Ltd", "Calder Mills Ltd, year ended 31 December 2025");
+    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    Workbook book;
+    Worksheet sheet = book.sheet(1);
+    sheet.range({1, 1, 3, 6})
+        .setValues({{"Row", "Transaction", "Document", "Date", "Entered", "Description"},
+                    {1, 501, "ФК-17", "02.12.2025", "03.12.2025", "Доставка на прежди"},
+                    {2, 502, "ФК-18", "05.12.2025", "05.12.2025", "Услуга по боядисване"}});
+    sheet.range({1, 27, 3, 27}).setValues({{"Sum"}, {1250.5}, {80}});
+    QFile file(folder.filePath("journal.xlsx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(book.save(OfficeFormat::Xlsx));
+    file.close();
+    const TImportResult result =
+        import(journal, "OperationsLog", "Journal in the window's column order (Excel workbook)", file.fileName());
+    ASSERT_TRUE(result.Errors.isEmpty()) << result.Errors.join('\n').toStdString();
+    ui.trigger(journal, "acApply");
+    EXPECT_EQ(stored("DATA_ROW, TRANSACTION_NUM, DOC_NUMBER, DOC_DATE, DOC_DATE_ACCOUNT, DOC_DESC, KONT_SUM"),
+              (QStringList{"1|501|ФК-17|2025-12-02|2025-12-03|Доставка на прежди|1250.50",
+                           "2|502|ФК-18|2025-12-05|2025-12-05|Услуга по боядисване|80.00"}));
+    journal.dgMainGrid.column("DOC_DESC").hidden();
+    ui.expectMessage("Reload data?", "No");
+    journal.ColumnsChanged();
+    ui.expectMessage("Apply updates?", "No");
+    journal.close();
+
+    // The sales ledger file, in the code page that the tax office's files use.
+    const auto field = [](const QString& text, int width) { return text.leftJustified(width, ' ', true); };
+    QStringList lines;
+    for (const auto& [number, client, base, tax] :
+         {std::tuple{1, "Текстил Русе АД", "1000.00", "200.00"}, {2, "Прежда ЕООД", "50.50", "10.10"}}) {
+        QString line = field("BG123456789", 15) + field("202512", 6) + field("0", 4) +
+                       field(QString::number(number), 15) + field("01", 2) + field(QString("10000%1").arg(number), 20) +
+                       field("20/12/2025", 10) + field("BG111222333", 15) + field(client, 50) + field("Плат", 30) +
+                       QString(base).rightJustified(15) + QString(tax).rightJustified(15);
+        for (int amount = 2; amount < 17; ++amount)
+            line += QString("0.00").rightJustified(15);
+        lines << line + "  ";
+    }
+    auto& sales = app.open<TAuditReportDataVATSellsForm>("acRDVatSellsLog");
+    const TImportResult sold = import(sales, "VatSellsLog", "Sales ledger file (fixed width, Windows-1251)",
+                                      write("PRODAGBI.txt", lines, "windows-1251"));
+    ASSERT_TRUE(sold.Errors.isEmpty()) << sold.Errors.join('\n').toStdString();
+    ui.trigger(sales, "acApply");
+    EXPECT_EQ(db.rows("select SEQUENTAL_NUMBER, DOCUMENT_NUMBER, DOCUMENT_DATE, CONTRACTOR_NAME, ITEMS_DESC, "
+                      "FIELD_02_10, FIELD_02_20, FIELD_02_25 from AD_RD_DDS_PRODAGBI where AUDIT_ID = :A "
+                      "order by SEQUENTAL_NUMBER",
+                      {{"A", firm.engagement}}),
+              (QStringList{"1|100001|2025-12-20|Текстил Русе АД|Плат|1000.00|200.00|0.00",
+                           "2|100002|2025-12-20|Прежда ЕООД|Плат|50.50|10.10|0.00"}));
+    ui.expectMessage("Apply updates?", "No");
+    sales.close();
+
+    // Each engagement's journal shows the columns chosen for it.
+    auto& again = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    EXPECT_FALSE(again.dgMainGrid.column("DOC_DESC").isVisible());
+    ui.expectMessage("Apply updates?", "No");
+    again.close();
+    OpenEngagement(app, "Calder Mills Ltd", "Second look");
+    auto& second = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    EXPECT_TRUE(second.dgMainGrid.column("DOC_DESC").isVisible());
+    EXPECT_EQ(second.ibdsMain.rowCount(), 0);
 }
 
 TEST_F(LedgersJourney, APurchasesLedgerFileInWindows1251ImportsWithItsCyrillicNamesAndSums)
