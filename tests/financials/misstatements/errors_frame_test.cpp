@@ -1,5 +1,6 @@
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/files_fixture.h"
+#include "engagement/model/archive_settings.h"
 #include "engagement/views/memo_frame.h"
 #include "financials/materiality/materiality.h"
 #include "financials/misstatements/errors_form.h"
@@ -9,6 +10,9 @@
 #include "ui/settings/vel_properties.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -142,6 +146,22 @@ TEST_F(ErrorsFrame, RecordsLineErrorsAndTheInformationalErrorWithTheWarningColou
     EXPECT_EQ(errors.evaluate("string(InfoErrors/@fixed)"), "true");
     EXPECT_EQ(errors.evaluate("string(InfoErrors)"), "Related parties are not disclosed");
     EXPECT_EQ(errors.evaluate("string(Adjustments/Adjustment[1]/Entries/Entry/@CBDR)"), "3000.00");
+    // The paper's page in the engagement file holds the same element, as an independent reader finds it.
+    const QTemporaryDir folder;
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.path() + "/");
+    settings.SetCreateHTMLFiles(false);
+    QDir().mkpath(folder.filePath("items"));
+    const QString page = b11().WriteXML(settings);
+    const auto read = [&](const char* xpath) {
+        QProcess xmllint;
+        xmllint.start("xmllint", {"--xpath", xpath, page});
+        EXPECT_TRUE(xmllint.waitForFinished(60'000));
+        return QString::fromUtf8(xmllint.readAllStandardOutput()).trimmed();
+    };
+    EXPECT_EQ(read("count(/StepItem/Errors/SFPItemErrors/Error)"), "3");
+    EXPECT_EQ(read("string(/StepItem/Errors/ISItemErrors/Error/@Value)"), "51");
+    EXPECT_EQ(read("string(/StepItem/Errors/InfoErrors)"), "Related parties are not disclosed");
 
     // Its shipped report runs on these data sets.
     const std::unique_ptr<TReportTemplate> report = errorsOfB11().GetReportTemplate();
