@@ -40,6 +40,7 @@
 #include "practice/people/tags/tags.h"
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
+#include "risk/assessments/statement_assessment.h"
 #include "risk/catalogue/ra_risks.h"
 #include "risk/container/risks.h"
 #include "risk/controls/control_actions.h"
@@ -107,6 +108,7 @@ void RegisterModules()
     RegisterMisstatements();
     RegisterRiskRegister();
     RegisterControlActions();
+    RegisterStatementAssessments();
     RegisterRACatalogue();
     RegisterCurrencies();
     RegisterEmployees();

@@ -119,6 +119,8 @@ class IAuditDataAssessments : public IModule
 public:
     virtual void EditIncomeStatement() = 0;
     virtual void EditStatementFP() = 0;
+    /// Writes the reports of both analyses into the engagement file.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
 };
 
 enum class TAuditReport {

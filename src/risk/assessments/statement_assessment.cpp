@@ -1,0 +1,242 @@
+#include "risk/assessments/statement_assessment.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/audit_copy_options.h"
+#include "core/modules/common_datasets.h"
+#include "engagement/reports/audit_report_template.h"
+#include "platform/widgets/busy.h"
+#include "risk/assessments/statement_assessment_form.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace quenley {
+namespace {
+
+const Sql kAllAssertions{"select list(ASSERTION_CODE, ', ') from TM_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :AUDIT_ID"};
+
+Field Variance(const char* name, const QString& label, const char* later, const char* earlier, bool percent)
+{
+    return Field{name, label, FieldType::BigInt}.calculated([later, earlier, percent](const Row& row) {
+        const TStatementVariance variance = StatementVariance(row[later], row[earlier]);
+        const std::optional<qint64>& value = percent ? variance.Percent : variance.Value;
+        return value ? Value(*value) : Value();
+    });
+}
+
+} // namespace
+
+TStatementVariance StatementVariance(const Value& later, const Value& earlier)
+{
+    if (later.isNull() && earlier.isNull())
+        return {};
+    const qint64 now = later.isNull() ? 0 : later.toInt64();
+    const qint64 before = earlier.isNull() ? 0 : earlier.toInt64();
+    // The percent is of the later value, formed in whole numbers and divided in floating point.
+    const qint64 percent = now == 0 ? 0 : qint64(std::nearbyint(double((now - before) * 100) / double(now)));
+    return {now - before, percent};
+}
+
+TAuditDataAssessmentsStatementDM::TAuditDataAssessmentsStatementDM(IAuditDataMethod& engagement,
+                                                                   const TStatementTwin& twin)
+    : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
+      mtStatement(ReadTransaction),
+      mtRisks(ReadTransaction),
+      qryDocuments(ReadTransaction),
+      FMethod(engagement),
+      FTwin(twin)
+{
+    std::vector<Choice> activities{{0, "-"}, {1, tr("SP")}, {2, tr("CT")}, {3, tr("SP & CT")}};
+    mtStatement.define(
+        {.select = twin.Lines,
+         .key = {"ITEM_ID"},
+         .write =
+             [&twin](const Change& change) {
+                 if (change.kind != ChangeKind::Update)
+                     return;
+                 const Row& row = change.row;
+                 Transaction write(VelDM->cnVel);
+                 SaveScope save(write);
+                 write.execute(twin.Save, {{"ITEM_ID", row["ITEM_ID"]},
+                                           {"AUDIT_ID", row["AUDIT_ID"]},
+                                           {"IS_MATERIAL", row["IS_MATERIAL"]},
+                                           {"IN_DISTRIBUTION", row["IN_DISTRIBUTION"]},
+                                           {"USED_MATERIALITY", row["USED_MATERIALITY"]},
+                                           {"CHANGING_REASON", row["CHANGING_REASON"]},
+                                           {"NOTE", row["NOTE"]},
+                                           {"CONTROL_ACTION", row["CONTROL_ACTION"]}});
+             }},
+        {Field{"ITEM_ID", FieldType::BigInt}.hidden(),
+         Field{"ITEM_SHIF", tr("Code")},
+         Field{"ITEM_NAME", tr("Name"), FieldType::String, 100},
+         Field{"CURRENT_VALUE", tr("Current period"), FieldType::BigInt}.format(",0;-,0"),
+         Field{"PREVIOUS_VALUE", tr("Period -1|Value"), FieldType::BigInt}.format(",0;-,0"),
+         Field{"PREPREVIOUS_VALUE", tr("Period -2|Value"), FieldType::BigInt}.format(",0;-,0"),
+         Field{"IS_MATERIAL", tr("Material"), FieldType::Integer}.boolean(),
+         Field{"CONTROL_ACTION", tr("Activity"), FieldType::Integer}.choices(activities),
+         Field{"NOTE", tr("Comment"), FieldType::Memo},
+         Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+         Field{"ASSERTIONS", tr("Management assertions"), FieldType::Memo}.onGetText(
+             [this](const Row& row, const Value& value) {
+                 // A material line is worked on for every assertion of the engagement.
+                 return row["IS_MATERIAL"].orElse(0).toInt() == 1 ? FAllAssertions : value.toString();
+             }),
+         Field{"PARENT_ID", tr("Parent ID"), FieldType::BigInt}.hidden(),
+         Field{"ITEM_NO", tr("Item №"), FieldType::Integer}.hidden(),
+         Field{"ITEM_LEVEL", tr("Item Level"), FieldType::Integer}.hidden(),
+         Field{"IN_DISTRIBUTION", FieldType::Integer}.hidden(),
+         Field{"USED_MATERIALITY", FieldType::BigInt}.hidden(),
+         Field{"CHANGING_REASON", FieldType::Memo}.hidden(),
+         Variance("PreviousValueVarV", tr("Period -1|Variance"), "CURRENT_VALUE", "PREVIOUS_VALUE", false)
+             .format(",0;-,0"),
+         Variance("PreviousValueVarP", tr("Period -1|Variance %"), "CURRENT_VALUE", "PREVIOUS_VALUE", true),
+         Variance("PrePreviousValueVarV", tr("Period -2|Variance"), "PREVIOUS_VALUE", "PREPREVIOUS_VALUE", false)
+             .format(",0;-,0"),
+         Variance("PrePreviousValueVarP", tr("Period -2|Variance %"), "PREVIOUS_VALUE", "PREPREVIOUS_VALUE", true)});
+    for (const char* readOnly : {"ITEM_SHIF", "ITEM_NAME", "CURRENT_VALUE", "PREVIOUS_VALUE", "PREPREVIOUS_VALUE",
+                                 "ASSERTIONS", "PARENT_ID", "ITEM_NO", "ITEM_LEVEL"})
+        mtStatement.field(readOnly).readOnly();
+    // A line made material with no work planned gets both kinds of work; clearing the mark leaves the work.
+    mtStatement.beforePost.add([this] {
+        if (mtStatement["IS_MATERIAL"].orElse(0).toInt() == 1 &&
+            mtStatement.oldValue("IS_MATERIAL").orElse(0).toInt() != 1 &&
+            mtStatement["CONTROL_ACTION"].orElse(0).toInt() == 0)
+            mtStatement.set("CONTROL_ACTION", 3);
+    });
+    mtStatement.setParam("AUDIT_ID", engagement.AuditID());
+
+    mtRisks.define({.select = twin.Risks}, {Field{"RISK_ID", FieldType::BigInt}.hidden(),
+                                            Field{"RISK_NAME", tr("Risk"), FieldType::String, 1024},
+                                            Field{"RISK_LIKELIHOOD", tr("Likelihood"), FieldType::Integer},
+                                            Field{"RISK_IMPACT", tr("Impact"), FieldType::Integer},
+                                            Field{"RISK_DESCRIPTION", tr("Description"), FieldType::String, 4096}});
+    qryDocuments.define({.select = twin.Activated},
+                        {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},
+                         Field{"ITEM_NAME", tr("Name")}, Field{"ITEM_TYPE", tr("Type")}.hidden()});
+    for (DataSet* detail : {&mtRisks, &qryDocuments}) {
+        detail->setParam("AUDIT_ID", engagement.AuditID());
+        detail->setReadOnly(true);
+        detail->setMaster(&mtStatement, "ITEM_ID", "ITEM_ID");
+    }
+}
+
+void TAuditDataAssessmentsStatementDM::OpenDatasets(bool tree)
+{
+    if (!ReadTransaction.isActive())
+        ReadTransaction.start();
+    FAllAssertions = ReadTransaction.scalar(kAllAssertions, {{"AUDIT_ID", FMethod.AuditID()}}).toString();
+    if (tree)
+        mtStatement.setTree("ITEM_ID", "PARENT_ID");
+    mtStatement.open();
+    mtRisks.open();
+    qryDocuments.open();
+}
+
+void TAuditDataAssessmentsStatementDM::CloseDatasets()
+{
+    if (mtStatement.isOpen() && mtStatement.state() != DataSet::State::Browse)
+        mtStatement.post();
+    for (DataSet* table : {&qryDocuments, &mtRisks, &mtStatement})
+        table->close();
+    if (ReadTransaction.isActive())
+        ReadTransaction.commit();
+}
+
+void TAuditDataAssessmentsStatementDM::SetMaterialItems(qint64 threshold)
+{
+    const WaitCursor wait;
+    const Value current = mtStatement.isOpen() && !mtStatement.isEmpty() ? mtStatement["ITEM_ID"] : Value();
+    // Values and materiality are both whole thousands.
+    for (const RowId id : std::vector<RowId>(mtStatement.rowIds())) {
+        mtStatement.moveTo(id);
+        const Value value = mtStatement["CURRENT_VALUE"];
+        if (value.isNull() || std::llabs(value.toInt64()) <= threshold ||
+            mtStatement["IS_MATERIAL"].orElse(0).toInt() == 1)
+            continue;
+        mtStatement.edit();
+        mtStatement.set("IS_MATERIAL", 1);
+        mtStatement.post();
+    }
+    if (!current.isNull())
+        mtStatement.locate("ITEM_ID", current);
+}
+
+TAuditDataAssessmentsStatement::TAuditDataAssessmentsStatement(IAuditDataMethod& engagement, const TStatementTwin& twin)
+    : FMethod(engagement), FTwin(twin)
+{
+}
+
+TAuditDataAssessmentsStatement::~TAuditDataAssessmentsStatement()
+{
+    // The window refers to the engagement, which goes next.
+    delete FEditForm.data();
+}
+
+void TAuditDataAssessmentsStatement::Edit()
+{
+    if (!FEditForm)
+        FEditForm = &TFormUtils::CreateForm<TAuditDataAssessmentsStatementForm>(*this);
+    static_cast<TTemplateWindow*>(FEditForm.data())->ShowIt();
+}
+
+std::unique_ptr<TAuditDataReportTemplate>
+TAuditDataAssessmentsStatement::GetReportTemplate(TAuditDataAssessmentsStatementDM& dm)
+{
+    auto report = std::make_unique<TAuditDataReportTemplate>("Audit", FTwin.ReportName);
+    if (HasEngagementPart<IAuditDataCommonDatasets>())
+        FMethod.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
+    report->DatasetList.AddDataSet(
+        dm.mtStatement, QCoreApplication::translate("TAuditDataAssessments", FTwin.LinesCaption), FTwin.LinesDataSet);
+    report->DatasetList.AddDataSet(dm.mtRisks, tr("Risks"), "Risks");
+    report->DatasetList.AddDataSet(dm.qryDocuments, tr("Affected documents"), "qryDocuments");
+    return report;
+}
+
+void TAuditDataAssessmentsStatement::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
+{
+    // The report reads the lines flat, in the statement's order.
+    TAuditDataAssessmentsStatementDM dm(FMethod, FTwin);
+    dm.OpenDatasets(false);
+    const QString folder = settings.DestFolder() + "items/audit/";
+    QDir().mkpath(folder);
+    const QString file = QString("audit/%1.pdf").arg(FTwin.ReportName);
+    if (GetReportTemplate(dm)->SaveDefaultReport(settings.DestFolder() + "items/" + file))
+        settings.AddFile("Audit", "Audit", QCoreApplication::translate("TAuditDataAssessments", FTwin.Title),
+                         tr("Risks"), file, "pdf", {});
+    dm.CloseDatasets();
+}
+
+TAuditDataAssessments::TAuditDataAssessments(IAuditDataMethod& engagement) : FMethod(engagement) {}
+
+TAuditDataAssessments::~TAuditDataAssessments() = default;
+
+TAuditDataAssessmentsStatement& TAuditDataAssessments::GetStatementFP()
+{
+    if (!FStatementFP)
+        FStatementFP = std::make_unique<TAuditDataAssessmentsStatement>(FMethod, StatementFPTwin());
+    return *FStatementFP;
+}
+
+TAuditDataAssessmentsStatement& TAuditDataAssessments::GetIncomeStatement()
+{
+    if (!FIncomeStatement)
+        FIncomeStatement = std::make_unique<TAuditDataAssessmentsStatement>(FMethod, IncomeStatementTwin());
+    return *FIncomeStatement;
+}
+
+void TAuditDataAssessments::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
+{
+    GetStatementFP().SaveToAuditArchive(settings);
+    GetIncomeStatement().SaveToAuditArchive(settings);
+}
+
+void RegisterStatementAssessments()
+{
+    RegisterEngagementPart<IAuditDataAssessments, TAuditDataAssessments>();
+    TAuditCopyOptions::RegisterOption("RISKAN", "TAuditCopyOptions",
+                                      QT_TRANSLATE_NOOP("TAuditCopyOptions", "Risks: Statement analysis"));
+}
+
+} // namespace quenley

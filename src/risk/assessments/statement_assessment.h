@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/modules/engagement_parts.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "risk/assessments/statement_twins.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace quenley {
+
+class TAuditDataReportTemplate;
+
+/// The variance of a line against an earlier period: none when both values are missing, else the difference, and the
+/// percent of the later value that it makes, rounded half to even (0 when the later value is 0).
+struct TStatementVariance
+{
+    std::optional<qint64> Value;
+    std::optional<qint64> Percent;
+};
+TStatementVariance StatementVariance(const Value& later, const Value& earlier);
+
+/// The lines of one statement, initial version in thousands, with what the team decided about each and the risks and
+/// papers of the current one. A posted line is stored at once, in a transaction of its own.
+class TAuditDataAssessmentsStatementDM
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataAssessmentsStatementDM)
+
+public:
+    TAuditDataAssessmentsStatementDM(IAuditDataMethod& engagement, const TStatementTwin& twin);
+
+    /// With the lines as a tree by their parents, or flat in the statement's order.
+    void OpenDatasets(bool tree = true);
+    void CloseDatasets();
+    /// Marks material, one save each, every line shown whose current value is above the threshold in absolute terms;
+    /// none is cleared. A refused save ends the pass there; the lines saved before stay saved.
+    void SetMaterialItems(qint64 threshold);
+
+    Transaction ReadTransaction;
+    DataSet mtStatement, mtRisks, qryDocuments;
+
+private:
+    IAuditDataMethod& FMethod;
+    const TStatementTwin& FTwin;
+    QString FAllAssertions;
+};
+
+/// The analysis of one statement, with its window and its page of the engagement file.
+class TAuditDataAssessmentsStatement
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataAssessmentsStatement)
+
+public:
+    TAuditDataAssessmentsStatement(IAuditDataMethod& engagement, const TStatementTwin& twin);
+    ~TAuditDataAssessmentsStatement();
+
+    void Edit();
+    void SaveToAuditArchive(IAuditDataArchiveSettings& settings);
+    /// "Audit" / the statement's analysis over its lines, their risks and papers, and the engagement's common data.
+    std::unique_ptr<TAuditDataReportTemplate> GetReportTemplate(TAuditDataAssessmentsStatementDM& dm);
+
+    IAuditDataMethod& Method() const { return FMethod; }
+    const TStatementTwin& Twin() const { return FTwin; }
+
+private:
+    IAuditDataMethod& FMethod;
+    const TStatementTwin& FTwin;
+    QPointer<QWidget> FEditForm;
+};
+
+/// The analyses of the engagement's two statements.
+class TAuditDataAssessments : public IAuditDataAssessments
+{
+public:
+    explicit TAuditDataAssessments(IAuditDataMethod& engagement);
+    ~TAuditDataAssessments() override;
+
+    void EditIncomeStatement() override { GetIncomeStatement().Edit(); }
+    void EditStatementFP() override { GetStatementFP().Edit(); }
+    /// That of the statement of financial position, then that of the income statement.
+    void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
+
+    TAuditDataAssessmentsStatement& GetStatementFP();
+    TAuditDataAssessmentsStatement& GetIncomeStatement();
+
+private:
+    IAuditDataMethod& FMethod;
+    std::unique_ptr<TAuditDataAssessmentsStatement> FStatementFP, FIncomeStatement;
+};
+
+/// Registers the analyses with every engagement, and their copy option.
+void RegisterStatementAssessments();
+
+} // namespace quenley

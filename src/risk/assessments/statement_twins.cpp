@@ -1,0 +1,66 @@
+#include "risk/assessments/statement_twins.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+namespace {
+
+#define LINES(PROCEDURE, VIEW)                                                                                         \
+    "select R.ITEM_ID, R.PARENT_ID, R.ITEM_NO, R.ITEM_LEVEL, R.CURRENT_VALUE, R.PREVIOUS_VALUE, R.PREPREVIOUS_VALUE, " \
+    "L.ITEM_SHIF, L.ITEM_NAME, L.AUDIT_ID, L.IS_MATERIAL, L.IN_DISTRIBUTION, L.USED_MATERIALITY, L.CHANGING_REASON, "  \
+    "L.NOTE, L.CONTROL_ACTION, L.ASSERTIONS from " PROCEDURE "(:AUDIT_ID, 1) R join " VIEW                             \
+    " L on L.AUDIT_ID = :AUDIT_ID and L.ITEM_ID = R.ITEM_ID order by R.ITEM_NO"
+#define RISKS(VIEW)                                                                                                     \
+    "select R.RISK_ID, R.RISK_NAME, R.RISK_LIKELIHOOD, R.RISK_IMPACT, R.RISK_DESCRIPTION from VIEW_USER_RISK_REGISTER " \
+    "R where R.AUDIT_ID = :AUDIT_ID and R.RISK_ID in (select L.RISK_ID from " VIEW " L where L.AUDIT_ID = :AUDIT_ID "   \
+    "and L.ACCOUNTITEM_ID = :ITEM_ID) order by R.RISK_NAME"
+#define SAVE(PROCEDURE)                                                                                                \
+    "execute procedure " PROCEDURE "(:ITEM_ID, :AUDIT_ID, :IS_MATERIAL, :IN_DISTRIBUTION, :USED_MATERIALITY, "         \
+    ":CHANGING_REASON, :NOTE, :CONTROL_ACTION)"
+#define ACTIVATED(VIEW, COLUMN)                                                                                        \
+    "select distinct ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_TYPE from " VIEW " where AUDIT_ID = :AUDIT_ID and " COLUMN    \
+    " = :ITEM_ID order by ITEM_SHIF"
+
+const Sql kSFPLines{LINES("GET_RD_SFP", "VIEW_USER_RD_SFP_ASSESSMENT")};
+const Sql kISLines{LINES("GET_RD_IS", "VIEW_USER_RD_IS_ASSESSMENT")};
+const Sql kSFPRisks{RISKS("VIEW_USER_RD_RISK_SFPITEMS")};
+const Sql kISRisks{RISKS("VIEW_USER_RD_RISK_ISITEMS")};
+const Sql kSFPSave{SAVE("UPDATE_AD_ACCOUNTITEMS_MAT")};
+const Sql kISSave{SAVE("UPDATE_AD_INCOMESTATEMENT_MAT")};
+const Sql kSFPActivated{ACTIVATED("VIEW_USER_SFP_R_ACTIVATED_ITS", "ACCOUNTITEM_ID")};
+const Sql kISActivated{ACTIVATED("VIEW_USER_IS_R_ACTIVATED_ITS", "ACCOUNTISITEM_ID")};
+
+} // namespace
+
+const TStatementTwin& StatementFPTwin()
+{
+    static const TStatementTwin twin{
+        kSFPLines,
+        kSFPRisks,
+        kSFPSave,
+        kSFPActivated,
+        QT_TRANSLATE_NOOP("TAuditDataAssessments", "Statement of financial position analysis"),
+        QT_TRANSLATE_NOOP("TAuditDataAssessments", "Statement of financial positions analysis"),
+        "StatementFPAnalysis",
+        "StatementFPReport",
+        QT_TRANSLATE_NOOP("TAuditDataAssessments", "Statement of Financial Position"),
+        202401};
+    return twin;
+}
+
+const TStatementTwin& IncomeStatementTwin()
+{
+    static const TStatementTwin twin{kISLines,
+                                     kISRisks,
+                                     kISSave,
+                                     kISActivated,
+                                     QT_TRANSLATE_NOOP("TAuditDataAssessments", "Income statement analysis"),
+                                     QT_TRANSLATE_NOOP("TAuditDataAssessments", "Income statement analysis"),
+                                     "IncomeStatementAnalysis",
+                                     "Statement",
+                                     QT_TRANSLATE_NOOP("TAuditDataAssessments", "Income Statement"),
+                                     202402};
+    return twin;
+}
+
+} // namespace quenley

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/data/sql.h"
+
+#include <QString>
+
+namespace quenley {
+
+/// What tells the analysis of the statement of financial position from that of the income statement.
+struct TStatementTwin
+{
+    const Sql& Lines;     ///< The lines with their values and what the team decided, by ITEM_NO.
+    const Sql& Risks;     ///< The risks linked to the line :ITEM_ID.
+    const Sql& Save;      ///< Stores the current line.
+    const Sql& Activated; ///< The papers that the line :ITEM_ID activates.
+    const char* Caption;  ///< Of the window.
+    const char* Title;    ///< Of the engagement file's entry.
+    const char* ReportName;
+    const char* LinesDataSet; ///< The report's data set of the lines: its identifier.
+    const char* LinesCaption;
+    int HelpContext;
+};
+
+const TStatementTwin& StatementFPTwin();
+const TStatementTwin& IncomeStatementTwin();
+
+} // namespace quenley

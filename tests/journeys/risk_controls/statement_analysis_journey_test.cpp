@@ -1,0 +1,105 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "risk/assessments/statement_assessment_form.h"
+#include "support/app/engagement_window.h"
+#include "support/app/test_app.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::IsEmpty;
+
+/// Calder Mills of the sample firm with an overall materiality of 1,200 thousands and 85 % of it, 1,020, as
+/// performance materiality.
+class StatementAnalysisJourney : public testing::Test
+{
+protected:
+    StatementAnalysisJourney()
+    {
+        // The lines' values as entered, in thousands: the first above both materialities, the second between them.
+        const QStringList lines =
+            db.rows("select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A order by ITEM_NO, ITEM_ID",
+                    {{"A", firm.engagement}});
+        for (int i = 0; i < lines.size(); ++i)
+            db.execute("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 1, :C, :P, null)",
+                       {{"L", lines[i].toLongLong()},
+                        {"A", firm.engagement},
+                        {"C", std::array{-5000, 1100, 300}[i % 3]},
+                        {"P", 1000}});
+        db.execute("execute procedure ADD_AD_AUDIT_MATERIALITY(:A, 1200, 'Stable', null, null, 85, 1.5, 'Turnover', "
+                   "null, 2)",
+                   {{"A", firm.engagement}});
+        OpenEngagement(app, "Calder Mills Ltd");
+    }
+
+    /// The codes of the lines of the statement of financial position whose current value is above `threshold`.
+    QStringList above(qint64 threshold)
+    {
+        return db.rows("select L.ITEM_SHIF from GET_RD_SFP(:A, 1) R join AS_AUDIT_ACCOUNT_ITEMS L on L.AUDIT_ID = :A "
+                       "and L.ITEM_ID = R.ITEM_ID where abs(R.CURRENT_VALUE) > :T order by 1",
+                       {{"A", firm.engagement}, {"T", threshold}});
+    }
+
+    /// "code|work" of each line stored as material.
+    QStringList material()
+    {
+        return db.rows("select L.ITEM_SHIF || '|' || M.DO_ANALYTICAL_PROCEDURE || M.DO_CONTROL_TESTING from "
+                       "AD_ACCOUNTITEMS_MATERIALITY M join AS_AUDIT_ACCOUNT_ITEMS L on L.AUDIT_ID = M.AUDIT_ID and "
+                       "L.ITEM_ID = M.ACCOUNTITEM_ID where M.AUDIT_ID = :A and M.IS_MATERIAL = 1 order by 1",
+                       {{"A", firm.engagement}});
+    }
+
+    TestApp app;
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel);
+};
+
+TEST_F(StatementAnalysisJourney, SetMaterialItemsMarksTheLinesAbovePerformanceMaterialityWithBothKindsOfWork)
+{
+    const QStringList expected = above(1020);
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_NE(expected, above(0)) << "Some lines stay at or below the threshold";
+    auto& window = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    EXPECT_EQ(window.windowTitle(), "Statement of financial position analysis");
+    EXPECT_THAT(material(), IsEmpty());
+
+    ui.expectMessage("Set as material all items greater than implementation materiality?", "Yes");
+    ui.trigger(window, "acSetMaterialPerformance");
+    QStringList marked;
+    for (const QString& line : expected)
+        marked << line + "|11";
+    QStringList stored = material();
+    stored.sort();
+    marked.sort();
+    EXPECT_EQ(stored, marked);
+    UiDriver::screenshot(window, "statement_fp_analysis");
+
+    // A line's work is one of the four codes; clearing the mark keeps it.
+    DataSet& lines = window.DM.mtStatement;
+    ASSERT_TRUE(lines.locate("ITEM_SHIF", expected.front()));
+    for (const auto& [field, value] : {std::pair{"CONTROL_ACTION", 2}, {"IS_MATERIAL", 0}}) {
+        lines.edit();
+        lines.set(field, value);
+        lines.post();
+    }
+    EXPECT_EQ(db.scalar("select IS_MATERIAL || DO_ANALYTICAL_PROCEDURE || DO_CONTROL_TESTING from "
+                        "AD_ACCOUNTITEMS_MATERIALITY M join AS_AUDIT_ACCOUNT_ITEMS L on L.AUDIT_ID = M.AUDIT_ID and "
+                        "L.ITEM_ID = M.ACCOUNTITEM_ID where M.AUDIT_ID = :A and L.ITEM_SHIF = :C",
+                        {{"A", firm.engagement}, {"C", expected.front()}})
+                  .toString(),
+              "001");
+}
+
+TEST_F(StatementAnalysisJourney, TheIncomeStatementShowsItsLinesWithTheirVariances)
+{
+    auto& window = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAIncomeStatement");
+    EXPECT_EQ(window.windowTitle(), "Income statement analysis");
+    EXPECT_FALSE(window.DM.mtStatement.isEmpty());
+    UiDriver::screenshot(window, "income_statement_analysis");
+}
+
+} // namespace
+} // namespace quenley::test
