@@ -58,6 +58,11 @@ QIcon IconOf(TPriceCalc value)
     return IconAt(value, {"remove", "calculate", "lock"});
 }
 
+QIcon IconOf(TAdjustmentKind value)
+{
+    return IconAt(value, {"error", "move", "remove"});
+}
+
 QIcon IconOf(TPlanningRiskLevel value)
 {
     if (value < prlLow || value > prlHigh)

@@ -39,6 +39,7 @@ QIcon IconOf(TRefItemsState value);
 QIcon IconOf(TContractorStatus value);
 QIcon IconOf(TProductType value);
 QIcon IconOf(TPriceCalc value);
+QIcon IconOf(TAdjustmentKind value);
 
 template <class Enumeration>
 std::vector<GridChoice> ImagePickList()

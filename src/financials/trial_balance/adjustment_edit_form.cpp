@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_parts.h"
 #include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
@@ -171,7 +172,8 @@ Layout TAdjustmentEditForm::BuildLayout()
     for (int i = 0; i < 6; ++i)
         columns.push_back(GridColumn{kEntryAmounts[i]}.width(85).sum().internal(FSettings.OneColumn && i < 4));
     return Column{
-        Across{"ADJUSTMENT_TYPE", "REPORT_ID", "ADJUSTMENT_FIXED", "EXTRAPOLATED_VALUES"},
+        Across{Input{"ADJUSTMENT_TYPE", ImageCombo<TAdjustmentKind>()}, "REPORT_ID", "ADJUSTMENT_FIXED",
+               "EXTRAPOLATED_VALUES"},
         Across{"ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT", "ADJUSTMENT_FIXED_BY_NAME", "ADJUSTMENT_FIXED_DATE"},
         Input{"ADJUSTMENT_NOTE"}.memo().lines(3),
         Grid{dgEntries, mtAdjustmentEntries}.columns(std::move(columns)).caption(tr("Entries")), SaveCancelButtons()}

@@ -127,7 +127,6 @@ void TTrialBalanceLinesDM::Refresh(bool tree)
     if (FStepID > 0)
         params.set("STEP_ID", FStepID);
     mtLines.open(params);
-    OpenEntries();
 }
 
 void TTrialBalanceLinesDM::CheckOpen()

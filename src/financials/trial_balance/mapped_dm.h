@@ -24,7 +24,8 @@ public:
     TKind Kind() const { return FKind; }
     qint64 StepID() const { return FStepID; }
 
-    /// Reads the lines again on a fresh snapshot, as a tree by item or as a list in running order.
+    /// Reads the lines again on a fresh snapshot, as a tree by item or as a list in running order. The entries are
+    /// closed, for the window or the report to open.
     void Refresh(bool tree);
     /// Reads them as a tree when they are not open.
     void CheckOpen();

@@ -15,6 +15,8 @@ namespace {
 const char* const kKinds[] = {"INITIAL", "ADJUSTMENTS", "ADJUSTED", "RECLASSIFICATIONS",
                               "FINAL",   "CONTROL",     "PREVIOUS"};
 const char* const kParts[] = {"OB_DR", "OB_CR", "TO_DR", "TO_CR", "CB_DR", "CB_CR"};
+// The pane of the posted entries below the lines; its folded state is kept with the window.
+const QString kEntriesPane = "lgPostedAdjustments";
 
 } // namespace
 
@@ -66,6 +68,9 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
       FSettings(FDM.Settings()),
       FPapers(engagement)
 {
+    // Kept with the window's settings, which are restored before the lines are first read.
+    StoreChecked(acTreeView);
+    StoreChecked(acChangeFonts);
 }
 
 QStringList TTrialBalanceMappedForm::ValueColumns() const
@@ -149,7 +154,8 @@ Layout TTrialBalanceMappedForm::BuildLayout()
                                      GridColumn{"ADJUSTMENT_NOTE"}.stretch()})
                            .readOnly()
                            .onContextMenu([this] { return FPapers.Show(mtAdjErrors, &dgAdjErrors); })}
-                     .collapsible()}
+                     .collapsible(true)
+                     .named(kEntriesPane)}
             .vertical()
             .named("spLines")}
         .flush();
@@ -173,6 +179,7 @@ void TTrialBalanceMappedForm::AfterConstruction()
 {
     TVelTemplateFormRibbon::AfterConstruction();
     connect(&mtLines, &DataSet::currentChanged, this, [this] { guard([this] { ShowEntries(); }); });
+    connect(&LayoutControl(), &LayoutView::collapsedChanged, this, [this] { guard([this] { ShowEntries(); }); });
     Refresh();
 }
 
@@ -181,11 +188,16 @@ void TTrialBalanceMappedForm::Refresh()
     const WaitCursor wait;
     FDM.Refresh(acTreeView.isChecked());
     FMaxLevel = FDM.MaxLevel();
+    ShowEntries();
 }
 
 void TTrialBalanceMappedForm::ShowEntries()
 {
-    FDM.OpenEntries();
+    // A folded pane reads nothing.
+    if (LayoutControl().item(kEntriesPane).isCollapsed())
+        mtAdjErrors.close();
+    else
+        FDM.OpenEntries();
 }
 
 void TTrialBalanceMappedForm::Changed(TTrialBalanceReport, bool stored)

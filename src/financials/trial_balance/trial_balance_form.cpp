@@ -16,6 +16,10 @@
 namespace quenley {
 namespace {
 
+// The panes of posted entries below the adjusted and the final version; their folded state is kept with the window.
+const QString kAdjustmentsPane = "lgPostedAdjustments";
+const QString kReclassificationsPane = "lgPostedReclassifications";
+
 const QStringList kAccountColumns{"ACCOUNT_SHIF",       "ACCOUNT_NAME",       "ACCOUNTITEM_SHIF",
                                   "ACCOUNTITEM_NAME",   "ACCOUNTISITEM_SHIF", "ACCOUNTISITEM_NAME",
                                   "ACCOUNTFSITEM_CODE", "ACCOUNTFSITEM_NAME"};
@@ -179,19 +183,20 @@ Layout TTrialBalanceSixColsForm::BuildLayout()
                  .vertical()
                  .named("spNotes")}
             .flush(),
-        Page{tr("Adjusted"),
-             Splitter{
-                 VersionGrid(dgTBFixed, FDM.mtTBFixed, false).stretch(3),
-                 Group{tr("Posted adjustments"), EntriesGrid(dgAdjustments, tr("Misstatement"))}.collapsible().stretch(
-                     2)}
-                 .vertical()
-                 .named("spAdjusted")}
+        Page{tr("Adjusted"), Splitter{VersionGrid(dgTBFixed, FDM.mtTBFixed, false).stretch(3),
+                                      Group{tr("Posted adjustments"), EntriesGrid(dgAdjustments, tr("Misstatement"))}
+                                          .collapsible(true)
+                                          .stretch(2)
+                                          .named(kAdjustmentsPane)}
+                                 .vertical()
+                                 .named("spAdjusted")}
             .flush(),
         Page{tr("Final"),
              Splitter{VersionGrid(dgTBFinal, FDM.mtTBFinal, false).stretch(3),
                       Group{tr("Posted reclassifications"), EntriesGrid(dgReclassifications, tr("Reclassification"))}
-                          .collapsible()
-                          .stretch(2)}
+                          .collapsible(true)
+                          .stretch(2)
+                          .named(kReclassificationsPane)}
                  .vertical()
                  .named("spFinal")}
             .flush(),
@@ -230,6 +235,7 @@ void TTrialBalanceSixColsForm::AfterConstruction()
         connect(FTabs, &QTabWidget::currentChanged, this, [this](int index) { guard([&] { ShowTab(index); }); });
     for (DataSet* master : {&FDM.mtTBFixed, &FDM.mtTBFinal})
         connect(master, &DataSet::currentChanged, this, [this] { guard([&] { ShowPostedEntries(); }); });
+    connect(&LayoutControl(), &LayoutView::collapsedChanged, this, [this] { guard([&] { ShowPostedEntries(); }); });
     ShowTab(Initial);
 }
 
@@ -257,6 +263,9 @@ void TTrialBalanceSixColsForm::ShowPostedEntries()
     const int tab = CurrentTab();
     if (tab != Adjusted && tab != Final)
         return;
+    // A folded pane reads nothing: it opens with the window folded, and the user unfolds it when he wants the entries.
+    if (LayoutControl().item(tab == Adjusted ? kAdjustmentsPane : kReclassificationsPane).isCollapsed())
+        return FDM.mtPostedEntries.close();
     DataSet& master = tab == Adjusted ? FDM.mtTBFixed : FDM.mtTBFinal;
     FDM.OpenPostedEntries(tab == Adjusted ? 0 : 1, master.isOpen() ? master["ACCOUNT_ID"] : Value());
 }

@@ -146,6 +146,8 @@ std::unique_ptr<TReportTemplate> TrialBalanceReport(IAuditDataMethod& engagement
 std::unique_ptr<TReportTemplate> TrialBalanceReport(IAuditDataMethod& engagement, TTrialBalanceLinesDM& dm)
 {
     dm.CheckOpen();
+    if (!dm.mtAdjErrors.isOpen())
+        dm.OpenEntries();
     const bool noteLines = dm.Kind() == TTrialBalanceLinesDM::NoteLines;
     std::unique_ptr<TReportTemplate> report = WithCommonData(engagement, QString(noteLines ? "NoteLines" : "FSLines") +
                                                                              (dm.Settings().OneColumn ? "" : "_6C"));

@@ -176,7 +176,14 @@ TImportResult TExcelMacroDataImportItem::Run(const QString& SourceFile)
 TImportResult TExcelMacroDataImportItem::Import(const QString& SourceFile)
 {
     const WaitCursor Busy;
-    TVelFormProcessing Processing(tr("Loading file..."));
+    // The window of progress only when the owner asks for it; a caller that imports as part of its own work says no.
+    std::optional<TVelFormProcessing> Processing;
+    if (FShowProgress)
+        Processing.emplace(tr("Loading file..."));
+    const auto Status = [&Processing](const QString& Text) {
+        if (Processing)
+            Processing->SetStatus(Text);
+    };
     QString Workbook = SourceFile;
     const QTemporaryDir Folder;
     const QString MacroName = FSettings.MacroName.contains('.') || FSettings.MacroName.isEmpty()
@@ -191,11 +198,11 @@ TImportResult TExcelMacroDataImportItem::Import(const QString& SourceFile)
                 throw Error(tr("Only the macro of the import settings runs, in the module %1; the workbook's own "
                                "macros never do, so \"%2\" cannot run.")
                                 .arg(kModule, MacroName));
-            Processing.SetStatus(tr("Preparing data..."));
+            Status(tr("Preparing data..."));
             Workbook = Folder.filePath("IMPORT.xlsx");
             runWorkbookMacro(SourceFile, Workbook, FSettings.MacroSource.join('\n'), MacroName);
         }
-        Processing.SetStatus(tr("Importing data..."));
+        Status(tr("Importing data..."));
         TImportSpecification Spec;
         Spec.Source = sourceOfFile(Workbook);
         if (Spec.Source == TImportSource::Text)

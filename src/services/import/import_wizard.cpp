@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace quenley {
 namespace {
@@ -464,19 +465,32 @@ bool TImportWizard::RunImport()
     TImportResult Result;
     {
         const WaitCursor Busy;
-        TVelFormProcessing Processing(tr("Importing data..."));
-        Engine.Progress = [&Processing](int Row) {
-            Processing.SetStatus(tr("Importing row %1...").arg(QLocale().toString(Row)));
-            return true;
-        };
+        std::optional<TVelFormProcessing> Processing;
+        if (FShowProgress) {
+            Processing.emplace(tr("Importing data..."));
+            Engine.Progress = [&Processing](int Row) {
+                Processing->SetStatus(tr("Importing row %1...").arg(QLocale().toString(Row)));
+                return true;
+            };
+        }
         Result = Engine.Run(Spec.SourceFileName);
     }
     if (Result.Errors.isEmpty())
         return true;
-    const QString Log =
-        tr("Nothing was imported. Rows refused: %1.\n\n").arg(Result.Errors.size()) + Result.Errors.join('\n') + '\n';
+    const QString Refused = tr("Nothing was imported. Rows refused: %1.").arg(Result.Errors.size());
+    if (!FShowErrorLog) {
+        showError(Refused + "\n" + Result.Errors.front());
+        return false;
+    }
+    const QString Log = Refused + "\n\n" + Result.Errors.join('\n') + '\n';
     VelServices->GetViewer().ShowStream(Log.toUtf8(), "import_errors.txt", tr("Import errors"));
     return false;
+}
+
+void TImportWizard::SetReporting(bool ShowProgress, bool ShowErrorLog)
+{
+    FShowProgress = ShowProgress;
+    FShowErrorLog = ShowErrorLog;
 }
 
 bool TImportWizard::Run()

@@ -33,6 +33,9 @@ public:
     ~TImportWizard() override;
 
     void SetCaption(const QString& Name);
+    /// Whether the run shows a window of its progress, and its refused rows in a log; without the log the first
+    /// refused row is told in a message. Both on by default.
+    void SetReporting(bool ShowProgress, bool ShowErrorLog);
     /// True when the user finished; for Import, after the rows were written into the target.
     bool Run();
     TImportSpecification Specification() const;
@@ -58,6 +61,8 @@ private:
     DataSet& FTarget;
     TAllowedImportOperations FAllowed;
     Purpose FPurpose;
+    bool FShowProgress = true;
+    bool FShowErrorLog = true;
     TImportSpecification FOriginal;
     QList<int> FFields; ///< of the mapping table's rows
 

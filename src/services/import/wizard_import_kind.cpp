@@ -29,11 +29,12 @@ std::optional<QByteArray> TWizardDataImportItem::EditImport()
 }
 
 /// The user only picks the file: the rest of a stored specification is locked. Row errors are shown by the wizard,
-/// which stays open.
+/// which stays open, in the log or a message as the owner asks.
 bool TWizardDataImportItem::Execute()
 {
     TImportWizard Wizard(FSpecification, FDataSet, FAllowed, TImportWizard::Locked);
     Wizard.SetCaption(FItem.Name());
+    Wizard.SetReporting(FShowProgress, FShowErrorLog);
     return Wizard.Run();
 }
 

@@ -30,15 +30,18 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QStringEncoder>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -78,6 +81,14 @@ std::string FileText(const QString& path)
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll().toStdString();
+}
+
+/// Unfolds a group of a window as the user does, by its heading's button.
+void Unfold(QWidget& window, const QString& group)
+{
+    auto* button = window.findChild<QToolButton*>(group + ":collapse");
+    ASSERT_NE(button, nullptr) << group.toStdString();
+    button->click();
 }
 
 /// The sample firm's engagement of Calder Mills, kept in six columns, with its chart of five accounts.
@@ -265,6 +276,11 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
 
     // A misstatement that credits debtors with 150: the adjusted closing balance turns to the credit side.
     ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+        // Each kind has its picture in the picker.
+        const auto& kinds = dialog.LayoutControl().widget<QComboBox>("ADJUSTMENT_TYPE");
+        ASSERT_EQ(kinds.count(), 3);
+        for (int kind = 0; kind < kinds.count(); ++kind)
+            EXPECT_FALSE(kinds.itemIcon(kind).isNull()) << kinds.itemText(kind).toStdString();
         dialog.mtAdjustment.set("ADJUSTMENT_FIXED", 1);
         // An empty closing balance follows the opening balance and turnover once, and only while the user wants it.
         dialog.mtAdjustmentEntries.append({{"ACCOUNT_ID", account("1100")}});
@@ -305,6 +321,11 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
     window.ShowTab(1);
     EXPECT_THAT(GridDriver(window.dgTBFixed).rows({"ACCOUNT_SHIF", "KS_DT", "KS_KT"}),
                 ElementsAre("1100||50.00", "4000|150.00|"));
+    // The pane of posted entries opens folded and reads nothing until it is unfolded.
+    EXPECT_TRUE(window.LayoutControl().item("lgPostedAdjustments").isCollapsed());
+    EXPECT_FALSE(window.DM().mtPostedEntries.isOpen());
+    Unfold(window, "lgPostedAdjustments");
+    ASSERT_TRUE(window.DM().mtPostedEntries.isOpen());
     ui.screenshot(app.mainWindow(), "trial-balance-adjusted");
     // A right click on an entry offers the menu of the paper it was raised in.
     GridDriver entries(window.dgAdjustments);
@@ -316,6 +337,53 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
     window.ShowTab(2);
     EXPECT_THAT(GridDriver(window.dgTBFinal).rows({"ACCOUNT_SHIF", "KS_DT", "KS_KT"}),
                 ElementsAre("1100||50.00", "1200|20.00|", "4000|150.00|"));
+    EXPECT_FALSE(window.DM().mtPostedEntries.isOpen()) << "the reclassifications' pane is folded still";
+
+    // The window comes back with the adjustments unfolded, and reads them at once.
+    window.close();
+    UiDriver::settle();
+    auto& again = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    again.ShowTab(1);
+    EXPECT_FALSE(again.LayoutControl().item("lgPostedAdjustments").isCollapsed());
+    EXPECT_TRUE(again.LayoutControl().item("lgPostedReclassifications").isCollapsed());
+    EXPECT_TRUE(again.DM().mtPostedEntries.isOpen());
+}
+
+TEST_F(TrialBalanceJourney, TheMappedTrialBalanceKeepsItsViewItsFontsAndItsFoldedEntriesAndReadsThemOnlyUnfolded)
+{
+    const Params a{{"A", firm.engagement}};
+    const Value debtors =
+        db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1100'", a);
+    db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, null, 0, 0, 0, 0, 100, 0)",
+               {{"ACC", debtors}, {"A", firm.engagement}});
+    const Value paper = db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by 1", a);
+    const Value entry = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :P, 0, 1, 'Cut-off', null, null, 0, "
+                                  "null)",
+                                  {{"A", firm.engagement}, {"P", paper}});
+    db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, :ACC, 0, 0, 0, 0, 0, 0, 30)",
+               {{"A", firm.engagement}, {"E", entry}, {"ACC", debtors}});
+    OpenEngagement(app, "Calder Mills Ltd");
+
+    auto& mapped = app.open<TTrialBalanceMappedForm>("acRDTrialBalanceNoteLines");
+    GridDriver lines(mapped.dgLines);
+    lines.click(lines.rowOf("ITEM_CODE", "1100"));
+    EXPECT_TRUE(mapped.LayoutControl().item("lgPostedAdjustments").isCollapsed());
+    EXPECT_FALSE(mapped.mtAdjErrors.isOpen());
+    Unfold(mapped, "lgPostedAdjustments");
+    EXPECT_THAT(GridDriver(mapped.dgAdjErrors).rows({"ACCOUNT_SHIF", "ENTRY_CB_CR"}), Contains("1100|30.00"));
+    EXPECT_FALSE(mapped.mtLines.treeKeyField().isEmpty());
+    ui.trigger(mapped, "acTreeView");
+    ui.trigger(mapped, "acChangeFonts");
+    EXPECT_TRUE(mapped.mtLines.treeKeyField().isEmpty());
+    mapped.close();
+    UiDriver::settle();
+
+    auto& again = app.open<TTrialBalanceMappedForm>("acRDTrialBalanceNoteLines");
+    EXPECT_FALSE(again.acTreeView.isChecked());
+    EXPECT_FALSE(again.acChangeFonts.isChecked());
+    EXPECT_TRUE(again.mtLines.treeKeyField().isEmpty()) << "the lines are read as the restored view has them";
+    EXPECT_FALSE(again.LayoutControl().item("lgPostedAdjustments").isCollapsed());
+    EXPECT_TRUE(again.mtAdjErrors.isOpen());
 }
 
 TEST_F(TrialBalanceJourney, ReportScriptsReadEachVersionAsXml)

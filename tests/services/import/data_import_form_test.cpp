@@ -148,6 +148,26 @@ TEST_F(ImportListWindow, AUserCopiesAPresetEditsItInTheWizardAndImportsWithIt)
     EXPECT_EQ(services.database().scalar("select count(*) from SMI_SPECIFICATIONS").toInt(), 1);
 }
 
+TEST_F(ImportListWindow, AnOwnerWithoutTheErrorLogIsToldTheFirstRefusedRowInAMessage)
+{
+    TestServices services;
+    test::UiDriver& ui = services.ui;
+    TDataImport import("Data", "TrialBalance", target);
+    import.ShowProgress = false;
+    import.ShowErrorLog = false;
+    const QString bad = csv("bad.csv", "Code,Name,Dr,Cr\n602,Services,1,0\n603,Rent,abc,0\n");
+    ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
+        ui.type(wizard, "edFile", bad);
+        ui.expectMessage("Rows refused: 1.\nrow: 3");
+        wizard.button(QWizard::FinishButton)->click();
+        EXPECT_TRUE(wizard.isVisible()) << "the wizard stays open after row errors";
+        EXPECT_EQ(window("Import errors"), nullptr);
+        wizard.reject();
+    });
+    EXPECT_FALSE(import.FindItem(kClosingCsv)->Execute());
+    EXPECT_EQ(target.rowCount(), 0);
+}
+
 TEST_F(ImportListWindow, DeletedAndAddedSpecificationsComeBackOnCancel)
 {
     TestServices services;

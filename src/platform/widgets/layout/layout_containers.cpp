@@ -194,8 +194,10 @@ bool LayoutBox::endsInButtons() const
 
 void LayoutBox::setCollapsed(bool collapsed)
 {
-    if (std::exchange(m_spec.collapsed, collapsed) != collapsed)
-        changed();
+    if (std::exchange(m_spec.collapsed, collapsed) == collapsed)
+        return;
+    changed();
+    emit m_view.collapsedChanged(name(), collapsed);
 }
 
 Qt::Alignment LayoutBox::alignmentOf(const LayoutItem& child) const

@@ -41,6 +41,8 @@ public:
     virtual QWidget* widget() const = 0;
     /// Opens the tabs and groups around it.
     void reveal();
+    /// A group that the user has folded, leaving its heading alone.
+    bool isCollapsed() const { return m_spec.collapsible && m_spec.collapsed; }
 
     // The user's arrangement
 
@@ -167,6 +169,8 @@ signals:
     void pageChanged(const QString& tabsName, const QString& pageName);
     /// Items were added, removed, moved, renamed, shown or hidden.
     void rearranged();
+    /// A group was folded or unfolded, by the user or by restored settings.
+    void collapsedChanged(const QString& groupName, bool collapsed);
 
 protected:
     bool event(QEvent* event) override;
