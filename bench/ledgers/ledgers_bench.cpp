@@ -41,7 +41,7 @@ QStringList JournalColumns()
 QStringList JournalLine(int i)
 {
     const QString day = QString("%1.%2.2025").arg(i % 28 + 1, 2, 10, QChar('0')).arg(i % 12 + 1, 2, 10, QChar('0'));
-    const QString sum = QString("%1.%2").arg((i * 7919) % 1000000).arg(i % 100, 2, 10, QChar('0'));
+    const QString sum = QString("%1.%2").arg(qint64(i) * 7919 % 1000000).arg(i % 100, 2, 10, QChar('0'));
     QStringList cells;
     for (const TLedgerColumn& column : LedgerInfo(TLedgerKind::OperationsLog).Columns) {
         switch (column.Type) {
