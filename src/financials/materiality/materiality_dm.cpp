@@ -256,9 +256,17 @@ void TAuditDataGlobalParametersMaterialityDM::Load()
         ReadTransaction.start();
     if (!mtMateriality.isOpen())
         mtMateriality.open();
-    for (DataSet* table : {&mtStatementFP, &mtIncomeStatement, &mtTrialBalance, &mtFSLines})
+    for (DataSet* table : {&mtStatementFP, &mtIncomeStatement, &mtTrialBalance})
         table->open({{"AUDIT_ID", FAuditID}});
     mtMaterialityIndicators.open();
+    // The financial-statement lines come from the mapped trial balance, the dearest of these readings: they are read
+    // only when a benchmark asks for them.
+    const bool namesFSLines = std::ranges::any_of(mtMaterialityIndicators.rows(), [](const Row& benchmark) {
+        const QString source = benchmark["FORMULA_SOURCE"].toString();
+        return source.contains("FSCurrent", Qt::CaseInsensitive) || source.contains("FSPrevious", Qt::CaseInsensitive);
+    });
+    if (namesFSLines)
+        mtFSLines.open({{"AUDIT_ID", FAuditID}});
     EvaluateAll();
     mtRisks.open();
 }

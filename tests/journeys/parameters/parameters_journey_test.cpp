@@ -204,6 +204,22 @@ TEST_F(ParametersJourney, AReaderAndACompletedEngagementOnlySeeTheDecisionAndThe
     AuditApp->Audits().OpenAudit(following).Part<IAuditDataGlobalParameters>().EditMateriality();
 }
 
+TEST_F(ParametersJourney, ABenchmarkOverTheFinancialStatementLinesTakesTheirMappedBalances)
+{
+    db.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_TYPE, "
+               "FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) values (:A, 'M4', "
+               "'Receivables', 'PascalScript', 1, 'fscurrent[''A1''] - FSPrevious[''A1'']', 1, 2)",
+               {{"A", firm.engagement}});
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        // The debtors' initial closing balance, with nothing in the previous period.
+        EXPECT_EQ(GridDriver(window.dgIndicators).rows({"FORMULA_CODE", "FORMULA_RESULT"}),
+                  QStringList({"M1|1,000,001.00", "M2|10,010.00", "M3|0.00", "M4|10,010.00"}));
+        ui.trigger(window, "acCancel");
+    });
+}
+
 TEST_F(ParametersJourney, TheDecisionAndItsPercentsTravelAsRawFilesThatSkipWhatMayNoLongerChange)
 {
     db.execute("execute procedure ADD_AD_AUDIT_MATERIALITY(:A, 1200, 'Оборотът е устойчив', null, 900, 85, 1.5, "
