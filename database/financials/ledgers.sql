@@ -33,8 +33,9 @@ begin
 end
 @end
 
--- The index gives the window its rows in its order without sorting the whole journal first.
-@rights none @key @index (AUDIT_ID, TRANSACTION_NUM, DATA_ROW, DOC_DATE, DOC_NUMBER, DIARY_ID)
+-- The index gives the window its rows in its order, by date and document number, without sorting the whole journal
+-- first.
+@rights none @key @index (AUDIT_ID, DOC_DATE, DOC_NUMBER, TRANSACTION_NUM, DATA_ROW, DIARY_ID)
 create table AD_DOC_DIARY (
     DIARY_ID             DOM_ID,
     AUDIT_ID             DOM_ID not null references AUDIT_AUDITS on delete cascade,

@@ -17,9 +17,11 @@ namespace {
 constexpr int kFirstRows = 2000;
 constexpr int kPartRows = 50000;
 
+/// The journal opens by date and document number, and within them as its entries were entered; the VAT logs by period
+/// and sequence number. The server hands the rows over in that order from an index, so that nothing sorts them here.
 QString OrderOf(TLedgerKind kind)
 {
-    return kind == TLedgerKind::OperationsLog ? "TRANSACTION_NUM, DATA_ROW, DOC_DATE, DOC_NUMBER, DIARY_ID"
+    return kind == TLedgerKind::OperationsLog ? "DOC_DATE, DOC_NUMBER, TRANSACTION_NUM, DATA_ROW, DIARY_ID"
                                               : "PERIOD, SEQUENTAL_NUMBER, ROW_ID";
 }
 
