@@ -95,8 +95,8 @@ public:
     /// The decision as the raw-file section `base` and the benchmarks' percents as `base` + "-indicators", for an
     /// engagement transfer and for taking the engagement offline, in the transaction given, which the caller ends.
     /// Importing skips what the user may no longer change; a missing file means nothing to do.
-    virtual void ExportToRawFile(Transaction& read, const QString& base) = 0;
-    virtual void ImportFromRawFile(Transaction& write, const QString& base) = 0;
+    virtual void ExportToRawFile(Transaction& /*read*/, const QString& /*base*/) {}
+    virtual void ImportFromRawFile(Transaction& /*write*/, const QString& /*base*/) {}
 };
 
 /// The figures that hold for the whole engagement.
