@@ -39,10 +39,12 @@ begin
     insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) values (:NEW_RISK_ID, :ITEM_ID, :AUDIT_ID);
 end
 
--- The papers that each risk was identified in, of those that the current employee may read.
+-- The papers that each risk was identified in, with what the lists show of them, of those that the current employee
+-- may read.
 @rights Audits read
 create view VIEW_USER_AUDIT_STEP_ITEMS_RI as
-select L.RISK_ID, L.AUDIT_ID, L.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_TYPE
+select L.RISK_ID, L.AUDIT_ID, I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_TYPE, I.DOCUMENT_NUMBER,
+    I.ITEM_ACTIVE, I.ACT_IS_ACTIVE
 from AD_DOCUMENT_RISK_IDENTIFIED L
-join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID
-where @tb_readable(L.AUDIT_ID) and USER_ITEM_LEVEL(L.AUDIT_ID, L.ITEM_ID) > 1;
+join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.AUDIT_ID = L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID
+where I.ACTUAL_ACCESS_LEVEL > 1 and @tb_readable(L.AUDIT_ID);

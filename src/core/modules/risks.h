@@ -121,6 +121,8 @@ class IAuditDataRiskMatrix : public IModule
 public:
     virtual void Edit() = 0;
     virtual void Unload() = 0;
+    /// Writes the matrix's report into the engagement file.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
 };
 
 /// The engagement's risk assessment, through which the rest of the program reaches it: the register, the control
@@ -136,7 +138,8 @@ public:
     virtual const IAuditDataRiskScoreMatrix& GetRiskScoreMatrix() = 0;
     virtual IAuditDataRiskList& GetRiskAssertions() = 0;
     virtual IAuditDataControlActionsAssessment& GetControlActionsAssessment() = 0;
-    /// Writes the reports of the register, the control activities and their assessment into the engagement file.
+    /// Writes the reports of the register, the risk matrix, the control activities and their assessment into the
+    /// engagement file.
     virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
 
     /// The level name of a score, as GetRiskScoreMatrix ranks it.

@@ -108,13 +108,14 @@ void TRARisksFormList::DeleteVersion()
 TRARisksFormEdit::TRARisksFormEdit(const Value& versionID)
     : TTemplateDBSDILayoutControlForm(
           {.Caption = tr("Edit risk factors"), .Icon = "risk", .HelpContext = 205101, .Size = {150, 40}}),
-      acPrint(this, "acPrint", tr("Print"), "print", {.shortcut = "Ctrl+P", .run = [this] {
-                                                          TReportTemplate report("RA", "Risks");
-                                                          report.DatasetList.AddDataSet(ibdsMain, tr("Versions"), {});
-                                                          report.DatasetList.AddDataSet(fbdsRisks, tr("Risks"), {});
-                                                          report.DatasetList.AddDataSet(fbdsFactors, tr("Factors"), {});
-                                                          report.ShowReports();
-                                                      }})
+      acPrint(this, "acPrint", tr("Print"), "print",
+              {.shortcut = "Ctrl+P", .run = [this] {
+                   TReportTemplate report("RA", "Risks");
+                   report.DatasetList.AddDataSet(ibdsMain, tr("Versions"), "Versions");
+                   report.DatasetList.AddDataSet(fbdsRisks, tr("Risks"), "Risks");
+                   report.DatasetList.AddDataSet(fbdsFactors, tr("Factors"), "Factors");
+                   report.ShowReports();
+               }})
 {
     ibdsMain.define({.select = kVersion,
                      .writeTo = "VIEW_RA_RISK_VERSIONS",

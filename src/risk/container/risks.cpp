@@ -151,6 +151,8 @@ void TAuditDataRisks::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
 {
     if (HasEngagementPart<IAuditDataRiskRegister>())
         GetRiskRegister().SaveToAuditArchive(settings);
+    if (HasEngagementPart<IAuditDataRiskMatrix>())
+        GetRiskMatrix().SaveToAuditArchive(settings);
     if (HasEngagementPart<IAuditDataControlActions>())
         GetControlActions().SaveToAuditArchive(settings);
     if (HasEngagementPart<IAuditDataControlActionsAssessment>())

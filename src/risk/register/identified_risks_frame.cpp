@@ -184,7 +184,7 @@ Layout TAuditDataFrameIdentifiedRisks::BuildLayout()
                                       Input{"MAX_RISK_SCORE"}.caption(tr("Max risk score")).captionAbove().readOnly()}
                                    .of(FDM.qryRiskScores)}
                             .stretch(0)},
-                 Item{edObjective}.caption(tr("Working paper objective")).captionAbove()}
+                 Group{tr("Working paper objective"), Item{edObjective}.noCaption()}}
             .vertical()}
         .flush();
 }

@@ -10,6 +10,7 @@
 #include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_fields.h"
+#include "risk/register/risk_matrix.h"
 #include "risk/register/risk_register_form.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -208,6 +209,7 @@ void TAuditDataRiskRegister::SaveToAuditArchive(IAuditDataArchiveSettings& setti
 
 void RegisterRiskRegister()
 {
+    RegisterRiskMatrix();
     RegisterEngagementPart<IAuditDataRiskRegister, TAuditDataRiskRegister>();
     TAuditCopyOptions::RegisterOption("RARR", "TAuditCopyOptions",
                                       QT_TRANSLATE_NOOP("TAuditCopyOptions", "Risks: Risk register"));

@@ -54,6 +54,50 @@ QColor TAuditRiskScoreMatrixFrame::CellColor(int likelihood, int impact) const
     return FLevels.GetRiskScoreColor(likelihood * impact);
 }
 
+QString TAuditRiskScoreMatrixFrame::CellText(int likelihood, int impact) const
+{
+    switch (FMatrixCellValue) {
+    case rsmcvNone:
+        return {};
+    case rsmcvRiskScore:
+        return QString::number(likelihood * impact);
+    case rsmcvRiskLevel:
+        return QString::number(int(FLevels.GetRiskLevel(likelihood * impact)));
+    case rsmcvUserMatrix:
+        break;
+    }
+    return likelihood >= 0 && likelihood <= 5 && impact >= 0 && impact <= 5 ? FUserMatrix[likelihood][impact]
+                                                                            : QString();
+}
+
+QString TAuditRiskScoreMatrixFrame::CellId(int likelihood, int impact)
+{
+    return QString("c%1%2").arg(impact).arg(likelihood);
+}
+
+void TAuditRiskScoreMatrixFrame::SetMatrixCellValue(TRiskScoreMatrixCellValue value)
+{
+    if (value == FMatrixCellValue)
+        return;
+    FMatrixCellValue = value;
+    update();
+}
+
+void TAuditRiskScoreMatrixFrame::SetUserMatrix(const TUserScoreMatrix& texts)
+{
+    FUserMatrix = texts;
+    if (FMatrixCellValue == rsmcvUserMatrix)
+        update();
+}
+
+void TAuditRiskScoreMatrixFrame::SetShowNormalLabels(bool on)
+{
+    if (on == FShowNormalLabels)
+        return;
+    FShowNormalLabels = on;
+    update();
+}
+
 QPoint TAuditRiskScoreMatrixFrame::CellAt(QPoint position) const
 {
     for (int likelihood = 1; likelihood <= 5; ++likelihood)
@@ -82,9 +126,11 @@ void TAuditRiskScoreMatrixFrame::paintEvent(QPaintEvent*)
             const QColor background = CellColor(likelihood, impact);
             painter.fillRect(cell, background);
             const bool marked = QPoint(impact, likelihood) == FSelectedCell || QPoint(impact, likelihood) == FHovered;
-            // The score in a darker shade of its level's colour, or in the highlight's own text colour.
-            painter.setPen(marked ? palette().color(QPalette::HighlightedText) : background.darker(175));
-            painter.drawText(cell, Qt::AlignCenter, QString::number(likelihood * impact));
+            // The text in a darker shade of its level's colour, or in the highlight's own text colour.
+            painter.setPen(marked              ? palette().color(QPalette::HighlightedText)
+                           : FShowNormalLabels ? (background.lightness() > 128 ? QColor(Qt::black) : QColor(Qt::white))
+                                               : background.darker(175));
+            painter.drawText(cell, Qt::AlignCenter, CellText(likelihood, impact));
         }
     painter.setPen(palette().color(QPalette::Text));
     const QRect axes(rect().left(), MatrixRect().bottom() + 2, rect().width(), fontMetrics().height() + 2);

@@ -4,12 +4,20 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 namespace quenley {
 
+/// What the cells of the risk matrix show.
+enum TRiskScoreMatrixCellValue { rsmcvNone, rsmcvRiskScore, rsmcvRiskLevel, rsmcvUserMatrix };
+
+/// Texts of the owner's for the cells, by likelihood and then impact, 0 to 5; the matrix shows 1 to 5 of each.
+using TUserScoreMatrix = std::array<std::array<QString, 6>, 6>;
+
 /// The 5 by 5 risk matrix: likelihood 5 to 1 from the top, impact 1 to 5 from the left, each cell in the colour of its
-/// score's level and showing the score. One cell is marked as selected; the owner moves the mark to the current risk.
+/// score's level and showing the score (or its level, or a text of the owner's). One cell is marked as selected; the
+/// owner moves the mark to the current risk.
 class TAuditRiskScoreMatrixFrame : public QWidget
 {
 public:
@@ -28,6 +36,17 @@ public:
     /// The cell under the mouse, or (0, 0).
     QPoint HoveredCell() const { return FHovered; }
     QColor CellColor(int likelihood, int impact) const;
+    QString CellText(int likelihood, int impact) const;
+    /// "c" followed by the impact and the likelihood, as in "c24" for likelihood 4 and impact 2.
+    static QString CellId(int likelihood, int impact);
+
+    TRiskScoreMatrixCellValue MatrixCellValue() const { return FMatrixCellValue; }
+    void SetMatrixCellValue(TRiskScoreMatrixCellValue value);
+    /// Kept in any mode; shown while the cells show the owner's texts.
+    void SetUserMatrix(const TUserScoreMatrix& texts);
+    const TUserScoreMatrix& UserMatrix() const { return FUserMatrix; }
+    /// On: the texts in the normal text colour; off: in a darker shade of their level's colour.
+    void SetShowNormalLabels(bool on);
     QSize sizeHint() const override { return {180, 170}; }
 
 protected:
@@ -43,6 +62,9 @@ private:
     const IAuditDataRiskScoreMatrix& FLevels;
     QPoint FSelectedCell;
     QPoint FHovered;
+    TRiskScoreMatrixCellValue FMatrixCellValue = rsmcvRiskScore;
+    TUserScoreMatrix FUserMatrix;
+    bool FShowNormalLabels = false;
 };
 
 } // namespace quenley

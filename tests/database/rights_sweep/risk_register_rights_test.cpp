@@ -1,5 +1,7 @@
 #include "rights_sweep_fixture.h"
 
+#include "support/error_text.h"
+
 namespace quenley::test {
 namespace {
 
@@ -164,6 +166,43 @@ TEST_F(RiskRegisterRightsOnServer, ARiskIsAddedInAPaperOnlyWhereTheMemberMayWrit
     EXPECT_THAT(runAs("NAIR", add, {{"A", engagement}, {"I", paper(engagement, "C1")}}),
                 HasSubstr("ERRAUDITISCOMPLETED"));
     EXPECT_EQ(inPaper("C1"), QStringList{"Named in a paper|1"});
+}
+
+// The coverage of the assertions answers the members who may read the engagement's root; a paper becomes a risk's
+// substantive procedure only for a member who may change the register and read the paper, while the engagement is
+// open.
+TEST_F(RiskRegisterRightsOnServer, TheMatrixReadsForReadersAndItsProceduresChangeOnlyWithFullAccess)
+{
+    db.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, :S, 1)",
+               {{"R", risk}, {"A", engagement}, {"S", assertion}});
+    const QString coverage = "select count(*) from GET_RISK_MATRIX_ASSERTS(:A, null) where RISK_ID = :R";
+    const Params on{{"A", engagement}, {"R", risk}};
+    EXPECT_EQ(scalarAs("READER", coverage, on), "1");
+    EXPECT_THAT(errorOf([&] { scalarAs("DENIED", coverage, on); }), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_THAT(errorOf([&] { scalarAs("OUTSIDER", coverage, on); }), HasSubstr("ERRNOTATEAMMEMBER"));
+    for (const QString read :
+         {"select count(*) from VIEW_USER_RISK_REGISTER_MATRIX where AUDIT_ID = :A and RISK_ID = :R",
+          "select count(*) from VIEW_USER_RISKS_MATRIX where AUDIT_ID = :A and :R > 0"}) {
+        EXPECT_NE(scalarAs("READER", read, on), "0") << read.toStdString();
+        EXPECT_EQ(scalarAs("DENIED", read, on), "0") << read.toStdString();
+    }
+
+    const QString add = "execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:R, :I, :A)";
+    const QString procedures = "select count(*) from AD_RISK_SUBSTANTIVE_PROCEDURES where RISK_ID = :R";
+    const auto at = [&](const char* code) {
+        return Params{{"A", engagement}, {"R", risk}, {"I", paper(engagement, code)}};
+    };
+    EXPECT_THAT(runAs("READER", add, at("C1")), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_THAT(runAs("MEMBER", add, at("A2")), HasSubstr("ERRNOPERMISSIONS")) << "a paper he may not read";
+    EXPECT_EQ(db.scalar(procedures, {{"R", risk}}).toInt(), 0);
+    EXPECT_EQ(runAs("MEMBER", add, at("C1")), "no error");
+    EXPECT_EQ(db.scalar(procedures, {{"R", risk}}).toInt(), 1);
+    EXPECT_EQ(scalarAs("READER", "select SP_COUNT from VIEW_USER_RISK_REGISTER_MATRIX where RISK_ID = :R", on), "1");
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    EXPECT_THAT(runAs("NAIR", "execute procedure DELETE_AD_CA_RISK_SUBSTANTPROC(:R, :I, :A)", at("C1")),
+                HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(db.scalar(procedures, {{"R", risk}}).toInt(), 1);
 }
 
 } // namespace

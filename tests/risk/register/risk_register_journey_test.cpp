@@ -3,6 +3,7 @@
 #include "core/modules/engagement_manager.h"
 #include "engagement/model/archive_settings.h"
 #include "risk/register/risk_edit_form.h"
+#include "risk/register/risk_matrix_form.h"
 #include "risk/register/risk_register_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
@@ -209,6 +210,29 @@ TEST_F(RiskRegisterJourney, ACompletedEngagementShowsItsRisksButRefusesEveryChan
     ui.verify();
 }
 
+TEST_F(RiskRegisterJourney, TheRiskMatrixCommandShowsTheSampleRisksOnTheHeatMapAndAddsThroughTheRegister)
+{
+    auto& window = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
+    const int risks = window.DM.mtRisks.rowCount();
+    ASSERT_GT(risks, 0);
+    int counted = 0;
+    for (int likelihood = 1; likelihood <= 5; ++likelihood)
+        for (int impact = 1; impact <= 5; ++impact)
+            counted += window.fraHeatMap.CellText(likelihood, impact).toInt();
+    EXPECT_EQ(counted, risks);
+    ui.screenshot(window, "risk-matrix-sample");
+
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        fill(dialog, "Related parties undisclosed", 2, 5, {}, false);
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acAddRisk");
+    ui.verify();
+    EXPECT_EQ(window.DM.mtRisks.rowCount(), risks + 1);
+    EXPECT_EQ(window.DM.mtRisks["RISK_NAME"].toString(), "Related parties undisclosed");
+    EXPECT_EQ(window.fraHeatMap.SelectedCell(), QPoint(5, 2));
+}
+
 TEST_F(RiskRegisterJourney, TheEngagementFileGetsTheRegisterAsThePdfItsViewerLinks)
 {
     db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R9', 'Going concern', null, 5, 5, 0, 0, 0, 0, "
@@ -230,6 +254,14 @@ TEST_F(RiskRegisterJourney, TheEngagementFileGetsTheRegisterAsThePdfItsViewerLin
     EXPECT_THAT(text.toStdString(), testing::HasSubstr("Going concern"));
     EXPECT_THAT(text.toStdString(), testing::HasSubstr("Almost certain Extreme 25 Very high"));
     EXPECT_THAT(text.toStdString(), testing::HasSubstr("Unlikely Major 8 High"));
+
+    // The risk matrix has a page of its own.
+    const QString matrix = folder.filePath("items/audit/RiskMatrix.pdf");
+    ASSERT_TRUE(QFile::exists(matrix));
+    reader.start("pdftotext", {"-layout", matrix, "-"});
+    ASSERT_TRUE(reader.waitForFinished(60'000));
+    EXPECT_THAT(QString::fromUtf8(reader.readAllStandardOutput()).simplified().toStdString(),
+                testing::HasSubstr("R9 Going concern 25 Very high"));
 }
 
 TEST_F(RiskRegisterJourney, ACopyWithTheRegisterTakesEveryRiskWithItsLinksUnderNewKeys)

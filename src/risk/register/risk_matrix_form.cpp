@@ -1,0 +1,219 @@
+#include "risk/register/risk_matrix_form.h"
+
+#include "core/modules/engagement_parts.h"
+#include "core/types/captions.h"
+#include "risk/register/risk_fields.h"
+#include "risk/register/risk_register.h"
+#include "ui/resources/audit_resources.h"
+#include "ui/settings/vel_properties.h"
+
+namespace quenley {
+namespace {
+
+TAuditDataRiskRegister& RegisterOf(IAuditDataMethod& engagement)
+{
+    return static_cast<TAuditDataRiskRegister&>(engagement.Part<IAuditDataRiskRegister>());
+}
+
+} // namespace
+
+TAuditDataRiskMatrixForm::TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner)
+    : TTemplateForm({.Caption = tr("Risk matrix"), .Icon = "grid", .HelpContext = 202300}),
+      DM(owner.Method(), owner.StepID()),
+      fraHeatMap(owner.Method().Part<IAuditDataRisks>().GetRiskScoreMatrix()),
+      fraDocuments(DM.DMAffectedDocuments),
+      fraSubstantiveProcedures(DM.DMSubstantiveProcedures),
+      fraControlTests(DM.DMControlTests),
+      acAddRisk(this, "acAddRisk", tr("Add risk"), "add",
+                {.shortcut = "Ctrl+N",
+                 .run =
+                     [this] {
+                         const Value risk = RegisterOf(FOwner.Method()).NewRisk();
+                         if (!risk.isNull())
+                             Reload(risk);
+                     },
+                 .visible = [this] { return !FOwner.Method().Completed(); }}),
+      acEditRisk(this, "acEditRisk", tr("Edit risk"), "edit",
+                 {.shortcut = "Ctrl+E",
+                  .run =
+                      [this] {
+                          if (RegisterOf(FOwner.Method()).EditRisk(CurrentRisk()))
+                              RefreshRisks();
+                      },
+                  .enabled = [this] { return CurrentRisk() > 0; },
+                  .visible = [this] { return !FOwner.Method().Completed(); }}),
+      acRiskDetails(this, "acRiskDetails", tr("Risk details"), "details",
+                    {.shortcut = "Ctrl+D",
+                     .run = [this] { RegisterOf(FOwner.Method()).RiskDetails(CurrentRisk()); },
+                     .enabled = [this] { return CurrentRisk() > 0; }}),
+      acPrint(this, "acPrint", tr("Print"), "print",
+              {.shortcut = "Ctrl+P", .run = [this] { DM.GetReportTemplate()->ShowReports(); }}),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { Reload(); }}),
+      acLinkProcedure(this, "acLinkProcedure", tr("Link"), "link",
+                      {.hint = tr("Link a working paper as a substantive procedure of the risk"),
+                       .run =
+                           [this] {
+                               const qint64 item = FOwner.Method().Part<IAuditDataSearch>().SelectItem();
+                               if (item <= 0)
+                                   return;
+                               DM.SubstantiveProcedureAdd(CurrentRisk(), item);
+                               RefreshRisks();
+                           },
+                       .enabled = [this] { return CurrentRisk() > 0; },
+                       .visible = [this] { return HasEngagementPart<IAuditDataSearch>(); }}),
+      acRemoveProcedure(this, "acRemoveProcedure", tr("Remove"), "remove",
+                        {.hint = tr("Remove the working paper from the risk's substantive procedures"),
+                         .run =
+                             [this] {
+                                 const DataSet& papers = DM.DMSubstantiveProcedures.qryDocuments;
+                                 DM.SubstantiveProcedureRemove(CurrentRisk(), papers["ITEM_ID"].toInt64());
+                                 RefreshRisks();
+                             },
+                         .enabled =
+                             [this] {
+                                 const DataSet& papers = DM.DMSubstantiveProcedures.qryDocuments;
+                                 return CurrentRisk() > 0 && papers.isOpen() && !papers.isEmpty();
+                             }}),
+      FOwner(owner)
+{
+    fraHeatMap.setObjectName("fraHeatMap");
+    fraHeatMap.setFixedWidth(180);
+    fraHeatMap.SetMatrixCellValue(rsmcvUserMatrix);
+    fraHeatMap.SetShowNormalLabels(true);
+    fraDocuments.setObjectName("fraDocuments");
+    fraSubstantiveProcedures.setObjectName("fraSubstantiveProcedures");
+    fraControlTests.setObjectName("fraControlTests");
+    connect(&DM.mtRisks, &DataSet::currentChanged, this, [this] { ShowCurrentOnHeatMap(); });
+    // A team member who may not read the engagement's root is refused here, and the window does not open.
+    DM.OpenDataSets();
+    fraHeatMap.SetUserMatrix(DM.UserScoreMatrix());
+    ShowCurrentOnHeatMap();
+}
+
+TAuditDataRiskMatrixForm::~TAuditDataRiskMatrixForm()
+{
+    DM.CloseDataSets();
+}
+
+Layout TAuditDataRiskMatrixForm::BuildLayout()
+{
+    IAuditDataRisks& risks = FOwner.Method().Part<IAuditDataRisks>();
+    const auto& statusColors = AppProperties().ColorsProperties.RiskCAAssertionStatusColors;
+    std::vector<GridColumn> columns{
+        GridColumn{"RISK_CODE"}.width(60),
+        GridColumn{"RISK_NAME"}.width(220),
+        GridColumn{"RISK_LIKELIHOOD"}.width(100),
+        GridColumn{"RISK_IMPACT"}.width(100),
+        TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(50),
+        TRiskFields::ScoreColumn("RISK_LEVEL_NAME", "RISK_SCORE", risks).width(80),
+        TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(70),
+        GridColumn{"RISK_LIKELIHOOD_CAI"}.width(100),
+        GridColumn{"RISK_IMPACT_CAI"}.width(100),
+        TRiskFields::ScoreColumn("RISK_SCORE_CAI", "RISK_SCORE_CAI", risks).width(50),
+        TRiskFields::ScoreColumn("RISK_LEVEL_CAI_NAME", "RISK_SCORE_CAI", risks).width(80),
+        GridColumn{"RESIDUAL_RISK_LIKELIHOOD"}.width(100),
+        GridColumn{"RESIDUAL_RISK_IMPACT"}.width(100),
+        TRiskFields::ScoreColumn("RESIDUAL_RISK_SCORE", "RESIDUAL_RISK_SCORE", risks).width(50),
+        TRiskFields::ScoreColumn("RESIDUAL_RISK_LEVEL_NAME", "RESIDUAL_RISK_SCORE", risks).width(80)};
+    // The assertions' coverage stands just before the counts of control activities.
+    IAuditDataRiskList& assertions = risks.GetRiskAssertions();
+    for (int i = 0; i < assertions.Count(); ++i) {
+        const TAuditDataRiskListEntry& assertion = assertions.GetItem(i);
+        const QString field = TAuditDataRiskMatrixDM::StatusField(assertion.ID);
+        columns.push_back(GridColumn{field}
+                              .checkBox()
+                              .width(40)
+                              .titleHint(assertion.Name)
+                              .style([field, &statusColors](const Row& row, CellStyle& style) {
+                                  if (!row[field].isNull() && row[field].toInt() != 0)
+                                      style.background =
+                                          statusColors.GetColor(TRiskCAAssertionStatus(row[field].toInt()));
+                              }));
+        columns.push_back(GridColumn{TAuditDataRiskMatrixDM::StatusTextField(assertion.ID)}.hidden());
+    }
+    for (const char* count : {"CA_COUNT", "CA_EFFECTIVE_COUNT", "SP_COUNT"})
+        columns.push_back(GridColumn{count}.width(60));
+    for (const char* flag : {"IS_FRAUD_RISK", "AFFECT_STATEMENTS", "AFFECT_MATERIALITY"})
+        columns.push_back(GridColumn{flag}.checkBox().width(70));
+
+    const auto lines = [](const QString& name, DataSet& rows) {
+        return Grid{name, rows}
+            .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch()})
+            .readOnly();
+    };
+    const MenuItems riskCommands{acAddRisk, acEditRisk, acRiskDetails};
+    return Column{ToolBar{acPrint, acRefresh},
+                  Splitter{Grid{dgRisks, DM.mtRisks}
+                               .columns(std::move(columns))
+                               .readOnly()
+                               .onActivate(acRiskDetails)
+                               .contextMenu(riskCommands),
+                           Across{Tabs{Page{tr("Assertions"), Grid{"dgAssertions", DM.mtAssertions}
+                                                                  .columns({GridColumn{"ASSERTION_CODE"}.width(80),
+                                                                            GridColumn{"ASSERTION_NAME"}.width(200),
+                                                                            GridColumn{"RISK_STATUS_TEXT"}.stretch()})
+                                                                  .readOnly()},
+                                       Page{tr("Identified in"), Grid{"dgIdentifiedIn", DM.mtIdentifiedIn}
+                                                                     .columns({GridColumn{"ITEM_SHIF"}.width(90),
+                                                                               GridColumn{"ITEM_NAME"}.stretch(),
+                                                                               GridColumn{"DOCUMENT_NUMBER"}.width(90)})
+                                                                     .readOnly()
+                                                                     .style([](const GridCell& cell, CellStyle& style) {
+                                                                         if (cell.row["ACT_IS_ACTIVE"].toInt() == 0)
+                                                                             style = TDMResources::cxsInactiveRow();
+                                                                     })},
+                                       Page{tr("Statement of financial position"), lines("dgSFPItems", DM.mtSFPItems)},
+                                       Page{tr("Income statement"), lines("dgISItems", DM.mtISItems)},
+                                       Page{tr("Documents"), Item{fraDocuments}.noCaption()},
+                                       Page{tr("Control activities"),
+                                            Splitter{Grid{"dgControlActions", DM.mtControlActions}
+                                                         .columns({GridColumn{"ACTION_NAME"}.stretch(),
+                                                                   GridColumn{"ACTION_CONTROL_COMPONENT"}.width(140),
+                                                                   GridColumn{"ACTION_TYPE"}.width(120),
+                                                                   GridColumn{"IS_EFFECTIVE"}.checkBox().width(70)})
+                                                         .readOnly(),
+                                                     Group{tr("Control tests"), Item{fraControlTests}.noCaption()}}
+                                                .vertical()},
+                                       Page{tr("Substantive procedures"), ToolBar{acLinkProcedure, acRemoveProcedure},
+                                            Item{fraSubstantiveProcedures}.noCaption()}}
+                                      .stretch(1),
+                                  Item{&fraHeatMap}.caption(tr("Risk Heat Map")).captionAbove()}}
+                      .vertical()}
+        .flush();
+}
+
+qint64 TAuditDataRiskMatrixForm::CurrentRisk() const
+{
+    const DataSet& risks = DM.mtRisks;
+    return risks.isOpen() && !risks.isEmpty() && !risks["RISK_ID"].isNull() ? risks["RISK_ID"].toInt64() : -1;
+}
+
+void TAuditDataRiskMatrixForm::ShowCurrentOnHeatMap()
+{
+    const DataSet& risks = DM.mtRisks;
+    if (!risks.isOpen() || risks.isEmpty())
+        fraHeatMap.SetSelectedCell({});
+    else
+        fraHeatMap.SetSelectedCell({risks["RISK_IMPACT"].toInt(), risks["RISK_LIKELIHOOD"].toInt()});
+}
+
+void TAuditDataRiskMatrixForm::Reload(const Value& locate)
+{
+    DM.Reload();
+    if (!locate.isNull())
+        DM.mtRisks.locate("RISK_ID", locate);
+    fraHeatMap.SetUserMatrix(DM.UserScoreMatrix());
+    ShowCurrentOnHeatMap();
+}
+
+void TAuditDataRiskMatrixForm::RefreshRisks()
+{
+    const Value current = CurrentRisk() > 0 ? Value(CurrentRisk()) : Value();
+    DM.mtRisks.refresh();
+    if (!current.isNull())
+        DM.mtRisks.locate("RISK_ID", current);
+    DM.DMSubstantiveProcedures.RefreshData();
+    ShowCurrentOnHeatMap();
+}
+
+} // namespace quenley

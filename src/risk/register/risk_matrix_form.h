@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engagement/tickmarks/step_items_frame.h"
+#include "platform/grid/grid.h"
+#include "risk/register/risk_matrix.h"
+#include "risk/register/score_matrix_frame.h"
+#include "ui/templates/base/template_form.h"
+
+namespace quenley {
+
+/// The risks of the engagement or of a section with their three rating pairs, the coverage of each assertion by
+/// effective control activities, their control activities and substantive procedures, and the heat map of how many
+/// risks stand in each cell. It reads again on Refresh and after changes made from it.
+class TAuditDataRiskMatrixForm : public TTemplateForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataRiskMatrixForm)
+
+public:
+    static constexpr bool MultipleInstances = false;
+
+    explicit TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner);
+    ~TAuditDataRiskMatrixForm() override;
+
+    TAuditDataRiskMatrixDM DM;
+    DataGrid dgRisks{"dgRisks"};
+    TAuditRiskScoreMatrixFrame fraHeatMap;
+    TInstance<TAuditDataStepItemsFrameTemplate> fraDocuments, fraSubstantiveProcedures, fraControlTests;
+    Action acAddRisk, acEditRisk, acRiskDetails, acPrint, acRefresh, acLinkProcedure, acRemoveProcedure;
+
+protected:
+    Layout BuildLayout() override;
+
+private:
+    qint64 CurrentRisk() const;
+    void Reload(const Value& locate = {});
+    /// Reads the risks again, keeping the heat map and the coverage as they are.
+    void RefreshRisks();
+    void ShowCurrentOnHeatMap();
+
+    TAuditDataRiskMatrix& FOwner;
+};
+
+} // namespace quenley

@@ -1,0 +1,167 @@
+#include "engagement/files/files_fixture.h"
+#include "risk/container/risks.h"
+#include "risk/register/risk_matrix_form.h"
+#include "risk/register/risk_register.h"
+
+namespace quenley::test {
+namespace {
+
+/// Anna looks at the risks of the engagement on the server: an assertion X, two lines of the statement of financial
+/// position, and an effective control activity that covers X in the first line.
+class RiskMatrix : public FilesFixture
+{
+protected:
+    RiskMatrix()
+    {
+        RegisterRisks();
+        RegisterRiskRegister();
+        db.execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME) "
+                   "values (:A, :S, 'X', 'Existence')",
+                   {{"A", auditID}, {"S", assertion}});
+        for (const qint64 line : {line1, line2})
+            db.execute("insert into AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                       "values (:ID, :A, 1, :C, :C)",
+                       {{"ID", line}, {"A", auditID}, {"C", QString::number(line)}});
+        control = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Stock counts reconciled')",
+                            {{"A", auditID}})
+                      .toInt64();
+        db.execute("execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, :S, 1)",
+                   {{"C", control}, {"A", auditID}, {"S", assertion}});
+        db.execute("execute procedure UPDATE_AD_CA_SFPITEM(:A, :C, :L, 1)",
+                   {{"C", control}, {"A", auditID}, {"L", line1}});
+        db.execute("insert into AUDIT_CONTROL_ACTIONS_ASSESS (ACTION_ID, AUDIT_ID, IS_EFFECTIVE, IS_EFFECTIVE_BD, "
+                   "IS_APPROPRIATELY_PLANNED_BD, IS_PERSON_SUITABLE_BD, IS_EMBEDDED_BD, IS_PERFORMED_IN_SERIES_BD) "
+                   "values (:C, :A, 1, 1, 0, 0, 0, 0)",
+                   {{"A", auditID}, {"C", control}});
+        services.restart("ANNA");
+    }
+
+    qint64 addRisk(const QString& name, int likelihood, int impact, const std::vector<qint64>& papers = {})
+    {
+        const qint64 risk = db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, :N, null, :L, :I, "
+                                      "0, 0, 0, 0, null, 0, 0, 0, null, null)",
+                                      {{"A", auditID}, {"N", name}, {"L", likelihood}, {"I", impact}})
+                                .toInt64();
+        for (const qint64 paper : papers)
+            db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) values (:R, :I, :A)",
+                       {{"R", risk}, {"I", paper}, {"A", auditID}});
+        return risk;
+    }
+
+    /// How many risks of the engagement stood in each cell before the test added its own.
+    int before(int likelihood, int impact)
+    {
+        return db
+            .scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_LIKELIHOOD = :L "
+                    "and RISK_IMPACT = :I",
+                    {{"A", auditID}, {"L", likelihood}, {"I", impact}})
+            .toInt();
+    }
+
+    TAuditDataRiskMatrix& matrix()
+    {
+        return static_cast<TAuditDataRiskMatrix&>(engagement().Part<IAuditDataRiskMatrix>());
+    }
+
+    const qint64 assertion = 990001, line1 = 990011, line2 = 990012;
+    qint64 control = -1;
+};
+
+TEST_F(RiskMatrix, TheHeatMapCountsRisksPerCellAndEachAssertionShowsItsCoverage)
+{
+    const int stood42 = before(4, 2);
+    const qint64 cutoff = addRisk("Cut-off", 4, 2);
+    addRisk("Valuation", 4, 2);
+    addRisk("Rights", 4, 2);
+    const qint64 high = addRisk("Obsolete stock", 5, 3);
+    // Not rated yet: listed, on no cell of the heat map.
+    const qint64 unrated =
+        db.scalar("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT) "
+                  "values (:A, 'Unrated', 0, 3) returning RISK_ID",
+                  {{"A", auditID}})
+            .toInt64();
+    db.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, :S, 1)",
+               {{"R", cutoff}, {"A", auditID}, {"S", assertion}});
+    for (const qint64 line : {line1, line2})
+        db.execute("execute procedure UPDATE_AD_RISK_SFPITEM(:R, :A, :L, 1)",
+                   {{"R", cutoff}, {"A", auditID}, {"L", line}});
+    db.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+               {{"R", cutoff}, {"C", control}, {"A", auditID}});
+
+    TInstance<TAuditDataRiskMatrixForm> window(matrix());
+    ui.show(window);
+    TAuditDataRiskMatrixDM& dm = window.DM;
+    EXPECT_EQ(TAuditRiskScoreMatrixFrame::CellId(4, 2), "c24");
+    EXPECT_EQ(window.fraHeatMap.CellText(4, 2), QString::number(stood42 + 3));
+    for (int impact = 0; impact <= 5; ++impact)
+        EXPECT_TRUE(dm.UserScoreMatrix()[0][impact].isEmpty()) << impact;
+
+    // One of the two lines is covered for X by the effective activity: partial coverage, and no lines of the other
+    // statement.
+    ASSERT_TRUE(dm.mtRisks.locate("RISK_ID", cutoff));
+    EXPECT_EQ(dm.mtRisks[TAuditDataRiskMatrixDM::StatusField(assertion)].toInt(), rasPartialCoverage);
+    EXPECT_EQ(dm.mtRisks[TAuditDataRiskMatrixDM::StatusTextField(assertion)].toString(), "SFP: Partial coverage");
+    EXPECT_EQ(dm.mtRisks["CA_COUNT"].toInt(), 1);
+    EXPECT_EQ(dm.mtRisks["CA_EFFECTIVE_COUNT"].toInt(), 1);
+    EXPECT_TRUE(dm.mtRisks["SP_COUNT"].isNull());
+    ASSERT_EQ(dm.mtAssertions.rowCount(), 1);
+    EXPECT_EQ(dm.mtAssertions["ASSERTION_CODE"].toString(), "X");
+    EXPECT_EQ(dm.mtAssertions["RISK_STATUS"].toInt(), rasPartialCoverage);
+    EXPECT_EQ(window.fraHeatMap.SelectedCell(), QPoint(2, 4));
+    ui.screenshot(window, "risk-matrix");
+
+    // The activity's second line covers both; an activity that is not effective covers nothing.
+    db.execute("execute procedure UPDATE_AD_CA_SFPITEM(:A, :C, :L, 1)", {{"C", control}, {"A", auditID}, {"L", line2}});
+    ui.trigger(window, "acRefresh");
+    EXPECT_EQ(dm.mtRisks["RISK_ID"].toInt64(), cutoff) << "Refresh keeps the current risk";
+    EXPECT_EQ(dm.mtRisks[TAuditDataRiskMatrixDM::StatusField(assertion)].toInt(), rasFullCoverage);
+    db.execute("update AUDIT_CONTROL_ACTIONS_ASSESS set IS_EFFECTIVE = 0 where ACTION_ID = :C", {{"C", control}});
+    ui.trigger(window, "acRefresh");
+    EXPECT_EQ(dm.mtRisks[TAuditDataRiskMatrixDM::StatusField(assertion)].toInt(), rasNoCoverage);
+    EXPECT_TRUE(dm.mtRisks["CA_EFFECTIVE_COUNT"].isNull());
+
+    // A changed rating shows in the heat map after Refresh.
+    db.execute("update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 5, RISK_IMPACT = 3 where RISK_ID = :R",
+               {{"R", cutoff}});
+    ui.trigger(window, "acRefresh");
+    EXPECT_EQ(window.fraHeatMap.CellText(4, 2), QString::number(stood42 + 2));
+    EXPECT_EQ(window.fraHeatMap.SelectedCell(), QPoint(3, 5)) << "c35";
+
+    ASSERT_TRUE(dm.mtRisks.locate("RISK_ID", high));
+    EXPECT_EQ(window.fraHeatMap.SelectedCell(), QPoint(3, 5));
+    ASSERT_TRUE(dm.mtRisks.locate("RISK_ID", unrated));
+    EXPECT_EQ(window.fraHeatMap.SelectedCell().y(), 0) << "no cell is marked";
+    EXPECT_TRUE(dm.mtAssertions.isEmpty());
+}
+
+TEST_F(RiskMatrix, ASectionCountsEachOfItsRisksOnceAndLeavesOutThoseOfOtherSections)
+{
+    const qint64 b11 = itemID("B11"), b12 = itemID("B12"), b21 = itemID("B21"), c1 = itemID("C1");
+    const qint64 twice = addRisk("Named twice", 3, 3, {b11, b12});
+    const qint64 below = addRisk("Named in a subsection", 3, 3, {b21});
+    addRisk("Elsewhere", 3, 3, {c1});
+    db.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, :S, 1)",
+               {{"R", twice}, {"A", auditID}, {"S", assertion}});
+
+    const struct
+    {
+        const char* section;
+        std::vector<qint64> risks;
+    } cases[] = {{"B.1", {twice}}, {"B", {twice, below}}, {"A", {}}};
+    for (const auto& [code, risks] : cases) {
+        SCOPED_TRACE(code);
+        TAuditDataRiskMatrixDM dm(engagement(), sectionID(code));
+        dm.OpenDataSets();
+        std::vector<qint64> listed;
+        for (const Row& row : dm.mtRisks.rows())
+            listed.push_back(row["RISK_ID"].toInt64());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, risks);
+        EXPECT_EQ(dm.UserScoreMatrix()[3][3], risks.empty() ? QString() : QString::number(risks.size()));
+        EXPECT_EQ(dm.mtAssertionsList.rowCount(), risks.empty() ? 0 : 1);
+        dm.CloseDataSets();
+    }
+}
+
+} // namespace
+} // namespace quenley::test
