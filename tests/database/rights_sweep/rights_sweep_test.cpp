@@ -137,6 +137,7 @@ const QStringList kWholeTrialBalance{
     "GET_RD_*", "CALC_RD_*", "COPY_RD_*", "UPDATE_RD_*", "VIEW_RD_TB_* select", "VIEW_USER_RD_*",
     // So does the risk register, with the links of its risks.
     "ADD_AUDIT_RISK_REGISTER", "UPDATE_AUDIT_RISK_REGISTER", "DELETE_AUDIT_RISK_REGISTER", "UPDATE_AD_RISK_*",
+    "ADD_AD_RISK_SUBSTANTIVEPROC", "DELETE_AD_CA_RISK_SUBSTANTPROC",
     // So do the control activities that the team identified, and their links.
     "ADD_AUDIT_CONTROL_ACTION", "UPDATE_AUDIT_CONTROL_ACTION", "DELETE_AUDIT_CONTROL_ACTION", "UPDATE_AD_CA_*",
     "ADD_AD_RISK_CONTROL_ACTIONS", "UPDATE_AD_RISK_CONTROL_ACTIONS", "DELETE_AD_RISK_CONTROL_ACTIONS",
