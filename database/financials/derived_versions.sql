@@ -111,23 +111,27 @@ ACCOUNTITEM_SIGN, ACCOUNTISITEM_SIGN
 -- user.
 -- A line of the final version from its starting values (S_), misstatements (M_) and reclassifications (R_): the
 -- openings and turnovers add up, and a closing balance that entries moved is netted to one side.
-@macro final_from_parts()
-NS_DT = S_NS_DT + M_NS_DT + R_NS_DT;
-NS_KT = S_NS_KT + M_NS_KT + R_NS_KT;
-OB_DT = S_OB_DT + M_OB_DT + R_OB_DT;
-OB_KT = S_OB_KT + M_OB_KT + R_OB_KT;
+@macro final_into(OUT_NS_DT, OUT_NS_KT, OUT_OB_DT, OUT_OB_KT, OUT_KS_DT, OUT_KS_KT)
+${OUT_NS_DT} = S_NS_DT + M_NS_DT + R_NS_DT;
+${OUT_NS_KT} = S_NS_KT + M_NS_KT + R_NS_KT;
+${OUT_OB_DT} = S_OB_DT + M_OB_DT + R_OB_DT;
+${OUT_OB_KT} = S_OB_KT + M_OB_KT + R_OB_KT;
 if (M_COUNT + R_COUNT = 0) then
 begin
-    KS_DT = S_KS_DT;
-    KS_KT = S_KS_KT;
+    ${OUT_KS_DT} = S_KS_DT;
+    ${OUT_KS_KT} = S_KS_KT;
 end
 else
 begin
     D = S_KS_DT + M_KS_DT + R_KS_DT;
     C = S_KS_KT + M_KS_KT + R_KS_KT;
-    KS_DT = iif(D > C, D - C, 0);
-    KS_KT = iif(C > D, C - D, 0);
+    ${OUT_KS_DT} = iif(D > C, D - C, 0);
+    ${OUT_KS_KT} = iif(C > D, C - D, 0);
 end
+@end
+
+@macro final_from_parts()
+@final_into(NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
 @end
 
 @rights none
@@ -264,22 +268,7 @@ begin
     do
         if (HAS_START = 1 or M_COUNT > 0 or R_COUNT > 0 or HAS_CONTROL = 1) then
         begin
-            FX_NS_DT = S_NS_DT + M_NS_DT + R_NS_DT;
-            FX_NS_KT = S_NS_KT + M_NS_KT + R_NS_KT;
-            FX_OB_DT = S_OB_DT + M_OB_DT + R_OB_DT;
-            FX_OB_KT = S_OB_KT + M_OB_KT + R_OB_KT;
-            if (M_COUNT + R_COUNT = 0) then
-            begin
-                FX_KS_DT = S_KS_DT;
-                FX_KS_KT = S_KS_KT;
-            end
-            else
-            begin
-                D = S_KS_DT + M_KS_DT + R_KS_DT;
-                C = S_KS_KT + M_KS_KT + R_KS_KT;
-                FX_KS_DT = iif(D > C, D - C, 0);
-                FX_KS_KT = iif(C > D, C - D, 0);
-            end
+            @final_into(FX_NS_DT, FX_NS_KT, FX_OB_DT, FX_OB_KT, FX_KS_DT, FX_KS_KT)
             DIFF_NS_DT = abs(FX_NS_DT - FI_NS_DT); DIFF_NS_KT = abs(FX_NS_KT - FI_NS_KT);
             DIFF_OB_DT = abs(FX_OB_DT - FI_OB_DT); DIFF_OB_KT = abs(FX_OB_KT - FI_OB_KT);
             DIFF_KS_DT = abs(FX_KS_DT - FI_KS_DT); DIFF_KS_KT = abs(FX_KS_KT - FI_KS_KT);
