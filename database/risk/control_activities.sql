@@ -55,3 +55,15 @@ create table AD_CA_CONTROL_TESTS (
 @ca_list_view(VIEW_USER_CONTROL_ACTIONS, AUDIT_CONTROL_ACTIONS)
 @ca_list_view(VIEW_USER_RISK_CONTROL_ACTIONS, AD_RISK_CONTROL_ACTIONS)
 @ca_list_view(VIEW_USER_AD_CA_CONTROL_TESTS, AD_CA_CONTROL_TESTS)
+
+-- The client's employees who are responsible for an activity. They are the client's contact persons
+-- (CRM_CONTRACTOR_EMPLOYEES), the one table that holds the people of a client, so a person who leaves the client's list
+-- leaves the activities too. No window of the program edits them; a copy for the same client takes them along, and one
+-- for another client, whose people they are not, leaves them out.
+@rights none
+create table AD_CA_RESPONSIBLE_PERSONS (
+    ACTION_ID   DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
+    AUDIT_ID    DOM_ID references AUDIT_AUDITS on delete cascade,
+    EMPLOYEE_ID DOM_ID references CRM_CONTRACTOR_EMPLOYEES on delete cascade,
+    primary key (AUDIT_ID, ACTION_ID, EMPLOYEE_ID)
+);

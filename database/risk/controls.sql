@@ -293,7 +293,8 @@ create global temporary table GTT_COPIED_CONTROLS (
 ) on commit delete rows;
 
 -- With "RACA;" every control activity with what it bears on, its assessment and tests; its papers, lines and
--- assertions as far as the copy has them; with "RARR;" too, its links to the copied risks.
+-- assertions as far as the copy has them; its responsible persons when the copy is for the same client; with "RARR;"
+-- too, its links to the copied risks.
 @rights none
 create procedure COPY_AUDIT_CONTROL_ACTIONS (@copy_step_arguments())
 as
@@ -321,6 +322,13 @@ begin
     @copy_control_links(AD_CA_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS, ITEM_ID)
     @copy_control_links(AD_DOCUMENT_CA_IDENTIFIED, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
     @copy_control_links(AD_CA_CONTROL_TESTS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
+
+    if ((select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :OLD_AUDIT_ID)
+        = (select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :NEW_AUDIT_ID)) then
+        insert into AD_CA_RESPONSIBLE_PERSONS (ACTION_ID, AUDIT_ID, EMPLOYEE_ID)
+        select C.NEW_ACTION_ID, :NEW_AUDIT_ID, P.EMPLOYEE_ID
+        from AD_CA_RESPONSIBLE_PERSONS P join GTT_COPIED_CONTROLS C on C.OLD_ACTION_ID = P.ACTION_ID
+        where P.AUDIT_ID = :OLD_AUDIT_ID;
 
     if (HAS_COPY_OPTION(OPTIONS, 'RARR') = 1) then
         insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID)

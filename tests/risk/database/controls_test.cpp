@@ -197,6 +197,40 @@ TEST_F(ControlActivities, ACopyTakesTheActivitiesOnlyWithTheirOptionAndTheirRisk
         1);
 }
 
+// The responsible persons are the client's contact persons: they go with a copy for the same client only.
+TEST_F(ControlActivities, ResponsiblePersonsGoWithACopyForTheSameClientOnly)
+{
+    const Value client = db.scalar("insert into CRM_CONTRACTORS (CONTRACTOR_CODE, CONTRACTOR_NAME) values "
+                                   "('CALDER', 'Calder Mills Ltd') returning CONTRACTOR_ID");
+    db.execute("update AUDIT_AUDITS set CONTRACTOR_ID = :C where AUDIT_ID = :A", {{"C", client}, {"A", audit}});
+    const qint64 person = db.scalar("insert into CRM_CONTRACTOR_EMPLOYEES (CONTRACTOR_ID, EMPLOYEE_NAME) "
+                                    "values (:C, 'Finance director') returning EMPLOYEE_ID",
+                                    {{"C", client}})
+                              .toInt64();
+    db.execute("insert into AD_CA_RESPONSIBLE_PERSONS (ACTION_ID, AUDIT_ID, EMPLOYEE_ID) values (:C, :A, :P)",
+               {{"C", control}, {"A", audit}, {"P", person}});
+    const auto persons = [&](qint64 engagement) {
+        return db.rows("select E.EMPLOYEE_NAME from AD_CA_RESPONSIBLE_PERSONS P join CRM_CONTRACTOR_EMPLOYEES E on "
+                       "E.EMPLOYEE_ID = P.EMPLOYEE_ID join AUDIT_CONTROL_ACTIONS A on A.ACTION_ID = P.ACTION_ID and "
+                       "A.AUDIT_ID = P.AUDIT_ID where P.AUDIT_ID = :A",
+                       {{"A", engagement}});
+    };
+    EXPECT_THAT(persons(copy("RACA;")), ElementsAre("Finance director"));
+
+    const qint64 other = addBareEngagement(db, method);
+    const Value otherClient = db.scalar("insert into CRM_CONTRACTORS (CONTRACTOR_CODE, CONTRACTOR_NAME) values "
+                                        "('OTHER', 'Other Ltd') returning CONTRACTOR_ID");
+    db.execute("update AUDIT_AUDITS set CONTRACTOR_ID = :C where AUDIT_ID = :A", {{"C", otherClient}, {"A", other}});
+    db.execute("execute procedure COPY_AUDIT_CONTROL_ACTIONS(:O, :N, null, 0, 'RACA;')", {{"O", audit}, {"N", other}});
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A", {{"A", other}}).toInt(),
+              db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A", {{"A", audit}}).toInt());
+    EXPECT_THAT(persons(other), IsEmpty());
+
+    // Deleting the activity takes its persons with it.
+    db.execute("execute procedure DELETE_AUDIT_CONTROL_ACTION(:C)", {{"C", control}});
+    EXPECT_THAT(persons(audit), IsEmpty());
+}
+
 TEST_F(ControlActivities, ACompletedEngagementRefusesEveryChangeWithItsMessage)
 {
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", audit}});
