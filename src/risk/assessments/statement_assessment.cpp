@@ -4,11 +4,16 @@
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
 #include "engagement/reports/audit_report_template.h"
+#include "platform/data/query.h"
+#include "platform/data/table_file.h"
+#include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "risk/assessments/statement_assessment_form.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -194,6 +199,31 @@ TAuditDataAssessmentsStatement::GetReportTemplate(TAuditDataAssessmentsStatement
     return report;
 }
 
+void TAuditDataAssessmentsStatement::ExportToRawFile(Transaction& read, const QString& base)
+{
+    const QString fileName = base + FTwin.RawSuffix;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+    Query rows = read.query(FTwin.RawRows, {{"AUDIT_ID", FMethod.AuditID()}});
+    writeTableFile(rows, file);
+    if (!file.commit())
+        throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+}
+
+void TAuditDataAssessmentsStatement::ImportFromRawFile(Transaction& write, const QString& base)
+{
+    QFile file(base + FTwin.RawSuffix);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+    TableFileReader reader(file);
+    Query apply(write, FTwin.RawApply);
+    while (reader.next())
+        apply.execute(reader.record());
+}
+
 void TAuditDataAssessmentsStatement::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
 {
     // The report reads the lines flat, in the statement's order.
@@ -230,6 +260,18 @@ void TAuditDataAssessments::SaveToAuditArchive(IAuditDataArchiveSettings& settin
 {
     GetStatementFP().SaveToAuditArchive(settings);
     GetIncomeStatement().SaveToAuditArchive(settings);
+}
+
+void TAuditDataAssessments::ExportToRawFile(Transaction& read, const QString& base)
+{
+    GetStatementFP().ExportToRawFile(read, base);
+    GetIncomeStatement().ExportToRawFile(read, base);
+}
+
+void TAuditDataAssessments::ImportFromRawFile(Transaction& write, const QString& base)
+{
+    GetStatementFP().ImportFromRawFile(write, base);
+    GetIncomeStatement().ImportFromRawFile(write, base);
 }
 
 void RegisterStatementAssessments()

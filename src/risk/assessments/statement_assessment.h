@@ -62,6 +62,8 @@ public:
 
     void Edit();
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings);
+    void ExportToRawFile(Transaction& read, const QString& base);
+    void ImportFromRawFile(Transaction& write, const QString& base);
     /// "Audit" / the statement's analysis over its lines, their risks and papers, and the engagement's common data.
     std::unique_ptr<TAuditDataReportTemplate> GetReportTemplate(TAuditDataAssessmentsStatementDM& dm);
 
@@ -85,6 +87,8 @@ public:
     void EditStatementFP() override { GetStatementFP().Edit(); }
     /// That of the statement of financial position, then that of the income statement.
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
+    void ExportToRawFile(Transaction& read, const QString& base) override;
+    void ImportFromRawFile(Transaction& write, const QString& base) override;
 
     TAuditDataAssessmentsStatement& GetStatementFP();
     TAuditDataAssessmentsStatement& GetIncomeStatement();

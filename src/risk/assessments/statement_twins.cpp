@@ -27,6 +27,18 @@ const Sql kSFPRisks{RISKS("VIEW_USER_RD_RISK_SFPITEMS")};
 const Sql kISRisks{RISKS("VIEW_USER_RD_RISK_ISITEMS")};
 const Sql kSFPSave{SAVE("UPDATE_AD_ACCOUNTITEMS_MAT")};
 const Sql kISSave{SAVE("UPDATE_AD_INCOMESTATEMENT_MAT")};
+#define RAW(VIEW, COLUMN)                                                                                              \
+    "select " COLUMN ", AUDIT_ID, IS_MATERIAL, IN_DISTRIBUTION, USED_MATERIALITY, CHANGING_REASON, NOTE, "             \
+    "DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING from " VIEW " where AUDIT_ID = :AUDIT_ID order by " COLUMN
+#define RAW_APPLY(VIEW, COLUMN)                                                                                        \
+    "insert into " VIEW " (" COLUMN ", AUDIT_ID, IS_MATERIAL, IN_DISTRIBUTION, USED_MATERIALITY, CHANGING_REASON, "    \
+    "NOTE, DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING) values (:" COLUMN ", :AUDIT_ID, :IS_MATERIAL, "                \
+    ":IN_DISTRIBUTION, :USED_MATERIALITY, :CHANGING_REASON, :NOTE, :DO_ANALYTICAL_PROCEDURE, :DO_CONTROL_TESTING)"
+
+const Sql kSFPRaw{RAW("VIEW_USER_AD_SFP_MATERIALITY", "ACCOUNTITEM_ID")};
+const Sql kISRaw{RAW("VIEW_USER_AD_IS_MATERIALITY", "ACCOUNTISITEM_ID")};
+const Sql kSFPRawApply{RAW_APPLY("VIEW_USER_AD_SFP_MATERIAL_S", "ACCOUNTITEM_ID")};
+const Sql kISRawApply{RAW_APPLY("VIEW_USER_AD_IS_MATERIAL_S", "ACCOUNTISITEM_ID")};
 const Sql kSFPActivated{ACTIVATED("VIEW_USER_SFP_R_ACTIVATED_ITS", "ACCOUNTITEM_ID")};
 const Sql kISActivated{ACTIVATED("VIEW_USER_IS_R_ACTIVATED_ITS", "ACCOUNTISITEM_ID")};
 
@@ -39,6 +51,9 @@ const TStatementTwin& StatementFPTwin()
         kSFPRisks,
         kSFPSave,
         kSFPActivated,
+        kSFPRaw,
+        kSFPRawApply,
+        "-StatementFP",
         QT_TRANSLATE_NOOP("TAuditDataAssessments", "Statement of financial position analysis"),
         QT_TRANSLATE_NOOP("TAuditDataAssessments", "Statement of financial positions analysis"),
         "StatementFPAnalysis",
@@ -54,6 +69,9 @@ const TStatementTwin& IncomeStatementTwin()
                                      kISRisks,
                                      kISSave,
                                      kISActivated,
+                                     kISRaw,
+                                     kISRawApply,
+                                     "-IncomeStatement",
                                      QT_TRANSLATE_NOOP("TAuditDataAssessments", "Income statement analysis"),
                                      QT_TRANSLATE_NOOP("TAuditDataAssessments", "Income statement analysis"),
                                      "IncomeStatementAnalysis",

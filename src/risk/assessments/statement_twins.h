@@ -13,8 +13,11 @@ struct TStatementTwin
     const Sql& Risks;     ///< The risks linked to the line :ITEM_ID.
     const Sql& Save;      ///< Stores the current line.
     const Sql& Activated; ///< The papers that the line :ITEM_ID activates.
-    const char* Caption;  ///< Of the window.
-    const char* Title;    ///< Of the engagement file's entry.
+    const Sql& RawRows;   ///< The engagement's stored rows, as they travel.
+    const Sql& RawApply;  ///< Writes one of them back.
+    const char* RawSuffix;
+    const char* Caption; ///< Of the window.
+    const char* Title;   ///< Of the engagement file's entry.
     const char* ReportName;
     const char* LinesDataSet; ///< The report's data set of the lines: its identifier.
     const char* LinesCaption;

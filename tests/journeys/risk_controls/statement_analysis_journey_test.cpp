@@ -1,8 +1,12 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
+#include "platform/data/transaction.h"
 #include "risk/assessments/statement_assessment_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -51,6 +55,29 @@ protected:
                        {{"A", firm.engagement}});
     }
 
+    /// Stores the line at that position of its statement as material, with tests of controls and that comment.
+    void save(const char* procedure, int position, const QString& note)
+    {
+        const QString lines =
+            QString(procedure).contains("INCOME") ? "AS_AUDIT_ACCOUNT_ISITEMS" : "AS_AUDIT_ACCOUNT_ITEMS";
+        const QStringList ids =
+            db.rows("select ITEM_ID from " + lines + " where AUDIT_ID = :A order by ITEM_ID", {{"A", firm.engagement}});
+        db.execute(QString("execute procedure %1(:L, :A, 1, 1, 900, 'Reason', :N, 2)").arg(procedure),
+                   {{"L", ids.value(position).toLongLong()}, {"A", firm.engagement}, {"N", note}});
+    }
+
+    /// Every stored row of both statements.
+    QStringList everything()
+    {
+        return db.rows("select 'SFP' || ACCOUNTITEM_ID || '|' || IS_MATERIAL || IN_DISTRIBUTION || '|' || "
+                       "USED_MATERIALITY || '|' || CHANGING_REASON || '|' || NOTE || '|' || DO_ANALYTICAL_PROCEDURE || "
+                       "DO_CONTROL_TESTING from AD_ACCOUNTITEMS_MATERIALITY where AUDIT_ID = :A union all "
+                       "select 'IS' || ACCOUNTISITEM_ID || '|' || IS_MATERIAL || IN_DISTRIBUTION || '|' || "
+                       "USED_MATERIALITY || '|' || CHANGING_REASON || '|' || NOTE || '|' || DO_ANALYTICAL_PROCEDURE || "
+                       "DO_CONTROL_TESTING from AD_INCOMESTATEMENT_MATERIALITY where AUDIT_ID = :A",
+                       {{"A", firm.engagement}});
+    }
+
     TestApp app;
     UiDriver& ui = app.ui;
     TestDatabase& db = app.database();
@@ -91,6 +118,42 @@ TEST_F(StatementAnalysisJourney, SetMaterialItemsMarksTheLinesAbovePerformanceMa
                         {{"A", firm.engagement}, {"C", expected.front()}})
                   .toString(),
               "001");
+}
+
+// The lines travel as raw-file sections and come back through the server's views, which skip an engagement that is
+// completed meanwhile.
+TEST_F(StatementAnalysisJourney, TheLinesTravelAsRawFilesAndAreAppliedOnlyWhileTheEngagementIsOpen)
+{
+    save("UPDATE_AD_ACCOUNTITEMS_MAT", 1, "Checked with the bank");
+    save("UPDATE_AD_INCOMESTATEMENT_MAT", 0, "Seasonal");
+    const QStringList before = everything();
+    ASSERT_EQ(before.size(), 2);
+    IAuditDataAssessments& analyses = AuditApp->Audits().CurrentAudit()->Part<IAuditDataAssessments>();
+    QTemporaryDir folder;
+    const QString base = folder.filePath("assessments");
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        analyses.ExportToRawFile(read, base);
+        read.commit();
+    }
+    EXPECT_TRUE(QFile::exists(base + "-StatementFP"));
+    EXPECT_TRUE(QFile::exists(base + "-IncomeStatement"));
+    const auto apply = [&] {
+        Transaction write(VelDM->cnVel);
+        SaveScope scope(write);
+        analyses.ImportFromRawFile(write, base);
+    };
+    for (const char* table : {"AD_ACCOUNTITEMS_MATERIALITY", "AD_INCOMESTATEMENT_MATERIALITY"})
+        db.execute(QString("delete from %1 where AUDIT_ID = :A").arg(table), {{"A", firm.engagement}});
+    apply();
+    EXPECT_EQ(everything(), before);
+
+    for (const char* table : {"AD_ACCOUNTITEMS_MATERIALITY", "AD_INCOMESTATEMENT_MATERIALITY"})
+        db.execute(QString("delete from %1 where AUDIT_ID = :A").arg(table), {{"A", firm.engagement}});
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A",
+               {{"A", firm.engagement}});
+    apply();
+    EXPECT_THAT(everything(), IsEmpty());
 }
 
 TEST_F(StatementAnalysisJourney, TheIncomeStatementShowsItsLinesWithTheirVariances)
