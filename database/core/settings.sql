@@ -46,7 +46,33 @@ begin
     suspend;
 end
 
--- Open to all, as the map and the product list keep their settings here for whoever works with them.
+-- Who may change a shared document. Shared documents are the firm's customisation, which an employee who may
+-- administer the program ("Administration" at write level) keeps for everybody: the map's settings
+-- ("TCoreMap-Settings"), the product list's ("TCRMProducts-Settings"), and the arrangements of forms and toolbars, named
+-- by the window's store name with ":" and the layout's name, or with "-BM". A window's column captions, named by its
+-- class name with "GridCaptions" and no ":", are the one kind that every employee writes, as each window stores its own
+-- for whoever works in it; they hold captions and nothing else. Any other name, of this program or of another that
+-- shares the database, needs the right too, so that a new kind of document is closed until it is named here. Clearing a
+-- document, by storing null or deleting its row, is a change like any other; reading is open to all.
+@rights none
+create function CORE_MAY_WRITE_COMMON_PROPERTY (PROPERTIES_CLASSNAME varchar(100)) returns boolean
+as
+begin
+    if (USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('Administration') = 'W') then
+        return true;
+    return CURRENT_EMPLOYEE_ID() is not null
+        and coalesce(PROPERTIES_CLASSNAME similar to '[^:]*GridCaptions', false);
+end
+
+-- The rule holds for every statement, the procedure's and those of a login that the table is granted to.
+create trigger CORE_COMMON_PROPERTIES_WRITERS for CORE_COMMON_PROPERTIES before insert or update or delete
+as
+begin
+    if ((not deleting and CORE_MAY_WRITE_COMMON_PROPERTY(new.PROPERTIES_CLASSNAME) is not true)
+        or (not inserting and CORE_MAY_WRITE_COMMON_PROPERTY(old.PROPERTIES_CLASSNAME) is not true)) then
+        exception ERRNOPERMISSIONS;
+end
+
 @rights all
 create procedure CORE_UPDATE_COMMON_PROPERTIES (@settings_document())
 returns (LAST_UPDATE timestamp)

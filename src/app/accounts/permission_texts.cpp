@@ -9,7 +9,8 @@ TPermissionTexts TPermissionTexts::Of(const QString& code)
     static const QHash<QString, TPermissionTexts> texts{
         {"Administration",
          {tr("Base"), tr("Base: Administration"),
-          tr("Accounts and permissions, the database's parameters, and the window layouts that all users share.")}},
+          tr("Accounts and permissions, the database's parameters, and the settings that all users share: window "
+             "layouts, the map's settings and the product list's.")}},
         {"AuditEdit",
          {tr("Engagements"), tr("Engagement: Manage engagements"),
           tr("Read shows every engagement's data and team; write also creates engagements and changes their data and "

@@ -7,6 +7,7 @@
 #include "core/services/vel_services.h"
 #include "core/updates/updater.h"
 #include "platform/archive/gzip.h"
+#include "platform/data/errors.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/widgets/busy.h"
@@ -152,7 +153,14 @@ QByteArray TVelDM::LoadAppSettings(const QString& name)
 void TVelDM::SaveAppStorage(const QString& name, const std::optional<QByteArray>& document)
 {
     const WaitCursor waiting;
-    Cache().Write(ssCommon, name.left(kLongestName), document ? std::optional(gzip(*document)) : std::nullopt);
+    try {
+        Cache().Write(ssCommon, name.left(kLongestName), document ? std::optional(gzip(*document)) : std::nullopt);
+    } catch (const DatabaseError& error) {
+        if (error.exceptionName() != "ERRNOPERMISSIONS")
+            throw;
+        throw Error(tr("You don't have permission to change the settings that all users share: that needs write "
+                       "access to \"Administration\"."));
+    }
 }
 
 void TVelDM::ClearCommonProperties()

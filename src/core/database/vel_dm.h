@@ -46,7 +46,8 @@ public:
 
     /// A document shared by all users; empty when there is none.
     QByteArray LoadAppSettings(const QString& name);
-    /// Without a document, clears the stored one.
+    /// Without a document, clears the stored one. The server lets only an administrator change most of them, and a
+    /// refusal says so.
     void SaveAppStorage(const QString& name, const std::optional<QByteArray>& document);
 
     /// Deletes all shared documents.

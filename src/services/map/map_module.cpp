@@ -78,9 +78,9 @@ void TCoreMap::ReloadMapSettings()
     }
     bool keptInClear = false;
     FMapSettings = std::make_unique<TCoreMapSettings>(TCoreMapSettings::FromJson(stored, &keptInClear));
-    if (keptInClear) {
-        // An older document kept the key readable by anyone with the database: store it again encrypted, for
-        // whoever reads it first. The settings stay in use if that fails.
+    if (keptInClear && MayAdminister()) {
+        // An older document kept the key readable by anyone with the database: the first administrator to read it
+        // stores it again encrypted, as only an administrator may change the settings. They stay in use if that fails.
         try {
             VelDM->SaveAppStorage(kSettingsName, FMapSettings->ToJson());
         } catch (const Error&) {

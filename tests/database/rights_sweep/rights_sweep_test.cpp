@@ -32,11 +32,11 @@ const QStringList kEveryEmployee{
     "AUDIT_AUDITEES select",
     // The logins' names, which the team lists show; no password is kept in the database.
     "EMPLOYEE_ACCOUNTS select",
-    // The user's own record, levels, settings, locks and choice of engagement, and the database's parameters.
+    // The user's own record, levels, settings, locks and choice of engagement, and the database's parameters. Of the
+    // settings that all users share, only the windows' column captions are open to him (tried on their own).
     "VIEW_CURRENT_EMPLOYEE select", "VIEW_CURRENT_EMPLOYEE_WP select", "VIEW_ACL_USERS select",
-    "VIEW_USER_ACCOUNTS select", "VIEW_CORE_PARAMETERS select", "CORE_UPDATE_COMMON_PROPERTIES",
-    "CORE_UPDATE_PROPERTIES_DATA", "CORE_LOCK_OBJECT", "UPDATE_WORKING_AUDIT", "GET_USER_ACL_STEP_ITEM",
-    "UPDATE_USER_AD_AUDIT_STEP_STATE",
+    "VIEW_USER_ACCOUNTS select", "VIEW_CORE_PARAMETERS select", "CORE_UPDATE_PROPERTIES_DATA", "CORE_LOCK_OBJECT",
+    "UPDATE_WORKING_AUDIT", "GET_USER_ACL_STEP_ITEM", "UPDATE_USER_AD_AUDIT_STEP_STATE",
     // Who holds which lock, which every client reads before an edit, and the program's installer for the logon.
     "CORE_LOCKED_OBJECTS select", "CORE_UPDATES select",
     // Document numbers, the telephone hook (empty here), namespaces by name, and the connection's own scratch table.

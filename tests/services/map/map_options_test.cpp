@@ -1,5 +1,6 @@
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
+#include "platform/archive/gzip.h"
 #include "services/map/map_module.h"
 #include "services/map/tile_source.h"
 #include "support/services/test_services.h"
@@ -59,25 +60,29 @@ TEST(MapOptions, OnlyAnAdministratorChangesTheFirmsMapSettingsAndTheKeyIsMasked)
     EXPECT_FALSE(read.ShowOffices);
 }
 
-// A key that an older document keeps in the clear is stored again encrypted by whoever reads the settings first, and
-// the map goes on using it.
-TEST(MapOptions, AKeyKeptInTheClearIsStoredAgainEncryptedOnFirstReading)
+// A key that an older document keeps in the clear goes on working for everybody, and is stored again encrypted by the
+// first administrator who reads the settings: the server keeps the document from any other employee.
+TEST(MapOptions, AKeyKeptInTheClearIsStoredAgainEncryptedByTheFirstAdministratorToReadIt)
 {
     RegisterMap();
     TestServices services(TestServices::Server);
-    VelDM->SaveAppStorage("TCoreMap-Settings",
-                          R"({"FBingApiKey":"k3y","FMapLocationService":1,"FMapType":1,"FShowOffices":true})");
-    services.addUser("ANNA", {});
-    services.restart("ANNA");
+    const QByteArray clear = R"({"FBingApiKey":"k3y","FMapLocationService":1,"FMapType":1,"FShowOffices":true})";
+    VelDM->SaveAppStorage("TCoreMap-Settings", clear);
+    services.addUser("ANNA", {{"Administration", aclRead}});
+    services.addUser("ADMIN", {{"Administration", aclWrite}});
 
-    auto& map = static_cast<TCoreMap&>(AuditApp->Get<ICoreMap>());
-    map.ReloadMapSettings();
-    EXPECT_EQ(map.MapSettings().BingApiKey, "k3y");
-    const auto tiles = TTileSource::ForSettings(map.MapSettings(), TMapServices::Load());
-    EXPECT_EQ(QUrlQuery(tiles->TileUrl({1, 0, 0})).queryItemValue("key"), "k3y");
-
-    services.restart("SYSDBA");
-    const QByteArray stored = VelDM->LoadAppSettings("TCoreMap-Settings");
+    const auto readAs = [&](const QString& login) {
+        services.restart(login);
+        auto& map = static_cast<TCoreMap&>(AuditApp->Get<ICoreMap>());
+        map.ReloadMapSettings();
+        EXPECT_EQ(map.MapSettings().BingApiKey, "k3y") << login.toStdString();
+        const auto tiles = TTileSource::ForSettings(map.MapSettings(), TMapServices::Load());
+        EXPECT_EQ(QUrlQuery(tiles->TileUrl({1, 0, 0})).queryItemValue("key"), "k3y") << login.toStdString();
+        return services.database().scalar("select PROPERTIES_DATA from CORE_COMMON_PROPERTIES "
+                                          "where PROPERTIES_CLASSNAME = 'TCoreMap-Settings'");
+    };
+    EXPECT_EQ(gunzip(readAs("ANNA").toBytes()), clear);
+    const QByteArray stored = gunzip(readAs("ADMIN").toBytes());
     EXPECT_FALSE(stored.contains("k3y")) << stored.constData();
     EXPECT_EQ(TCoreMapSettings::FromJson(stored).BingApiKey, "k3y");
 }
