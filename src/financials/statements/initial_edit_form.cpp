@@ -209,6 +209,9 @@ void TAuditReportDataStatementEditInitial::BuildSheet()
     FPainted.clear();
     Workbook& book = Sheet();
     Worksheet sheet = book.sheet(1);
+    // Built again after an import, over the locked cells of the last build.
+    if (sheet.isProtected())
+        sheet.unprotect();
     sheet.setName(tr("Report"));
     const int count = int(qryStatement.rowCount());
     const int last = kFirstRow + std::max(count, 1) - 1;

@@ -440,6 +440,11 @@ void Worksheet::protect()
     m_sheet.call("protect", {QString()});
 }
 
+void Worksheet::unprotect()
+{
+    m_sheet.call("unprotect", {QString()});
+}
+
 bool Worksheet::isProtected() const
 {
     return m_sheet.call("isProtected").toBool();

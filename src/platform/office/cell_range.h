@@ -125,6 +125,7 @@ public:
     void setColumnHidden(int column, bool hidden);
     /// Keeps the locked cells from being changed, as long as the sheet stays protected.
     void protect();
+    void unprotect();
     bool isProtected() const;
 
 private:

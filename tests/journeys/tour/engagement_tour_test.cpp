@@ -147,7 +147,8 @@ protected:
         // The buttons inside an editor ("edName:drop-down") are parts of it rather than commands.
         const QString name = command.objectName();
         return !command.isSeparator() && !name.isEmpty() && !name.contains(':') && command.isVisible() &&
-               qobject_cast<Action*>(&command) && !qobject_cast<QWidgetAction*>(&command) && !kLeftOut.contains(name);
+               qobject_cast<Action*>(&command) && !qobject_cast<QWidgetAction*>(&command) && !kLeftOut.contains(name) &&
+               !m_leftOut.contains(name);
     }
 
     void visit(QWidget& window, QAction& command, const QString& windowName, const QList<QWidget*>& before, int depth)
@@ -268,6 +269,8 @@ protected:
     /// A link paper opens its address in the desktop's browser.
     DesktopInterceptor desktop;
     qint64 m_id = -1;
+    /// Left out by one test besides kLeftOut.
+    QStringList m_leftOut;
 
 private:
     const QStringList m_helpPages = ArchiveReader(resourcePath("Quenley.help")).fileNames();
@@ -331,6 +334,19 @@ TEST_P(EngagementTour, ItsPropertiesSearchCompletionAndCopy)
     open("print_templates", [&] { engagement().PrintCommonTemplates(); });
     open("complete", [&] { EXPECT_FALSE(audits.CompleteAudit(m_id)); });
     open("copy", [&] { EXPECT_FALSE(audits.CopyAudit(m_id)); });
+}
+
+TEST_P(EngagementTour, ItsStatementsLedgersAndParameters)
+{
+    // Save and Cancel close a ledger window before the rest of its commands are toured; a grid's page and printer
+    // set-up need a printer of the system, which the test machine has not; the messages keep a template class of at
+    // most 31 characters, which the types of the income statement's and the indicators' reports exceed, so that their
+    // e-mail is left out until the messages take them.
+    m_leftOut = {"acSave", "acCancel", "acPageSetup", "acPrinterSetup", "acSendEmail"};
+    for (const char* command :
+         {"acRDStatementFP", "acRDIncomeStatement", "acRDOperationsLog", "acRDVatSellsLog", "acRDVatPurchasesLog",
+          "acRDVatDocumentsLog", "acAuditGlobalParametersMateriality", "acAuditGlobalParametersFinancialIndicators"})
+        open(command, [&] { app->trigger(command); });
 }
 
 /// On the firm's server, where the team leader sets each member's access.
