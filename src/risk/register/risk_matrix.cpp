@@ -3,13 +3,11 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
 #include "core/types/captions.h"
-#include "engagement/model/audit_data_item.h"
-#include "engagement/model/audit_data_method.h"
-#include "engagement/model/reference_item.h"
 #include "engagement/reports/audit_report_template.h"
 #include "platform/system/files.h"
 #include "risk/register/risk_fields.h"
 #include "risk/register/risk_matrix_form.h"
+#include "risk/register/risk_script_objects.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QDir>
@@ -361,82 +359,6 @@ void TAuditDataRiskMatrix::SaveToAuditArchive(IAuditDataArchiveSettings& setting
     QDir().mkpath(folder);
     if (GetReportTemplate()->SaveDefaultReport(folder + "RiskMatrix.pdf"))
         settings.AddFile("Audit", "Audit", tr("Risk matrix"), tr("Risks"), "audit/RiskMatrix.pdf", "pdf", {});
-}
-
-namespace {
-
-/// The paper that asks, or the one that a reference stands for: its cache keeps the objects made for it.
-TAuditDataItem* AskingPaper(IScriptObject* invoker)
-{
-    auto* paper = dynamic_cast<TAuditDataItem*>(invoker);
-    if (auto* reference = dynamic_cast<TAuditDataRefItem*>(paper))
-        return &reference->Item();
-    return paper;
-}
-
-/// A matrix of the asking paper's own section, or of the section whose identifier (in the paper's namespace) is the
-/// parameter; made once and kept in the paper's cache under `key`.
-template <class Object>
-TScriptObjectPtr SectionObject(IScriptObject* invoker, const QString& name, const QVariant* section)
-{
-    TAuditDataItem* paper = AskingPaper(invoker);
-    if (!paper)
-        return nullptr;
-    qint64 stepID = paper->StepID();
-    QString key = name;
-    if (section) {
-        bool isNumber = false;
-        const qint64 uid = section->toString().toLongLong(&isNumber);
-        if (section->isNull() || !isNumber || uid <= 0)
-            return nullptr;
-        auto* engagement = dynamic_cast<TAuditDataMethod*>(&paper->Method());
-        stepID = engagement ? engagement->FindStepID(uid, paper->NameSpaceID()) : -1;
-        if (stepID <= 0)
-            return nullptr;
-        key += '(' + section->toString() + ')';
-    }
-    TStepCachedItems& cache = paper->GetCachedItems();
-    if (TScriptObjectPtr cached = cache.FindItem(key))
-        return cached;
-    TScriptObjectPtr object = std::make_shared<Object>(paper->Method(), stepID);
-    cache.Add(key, object, true);
-    return object;
-}
-
-} // namespace
-
-template <class Object, class Interface>
-void RegisterSectionScriptObjects(const QString& name, const QString& reportType, const char* context,
-                                  const char* caption)
-{
-    const auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
-    ScriptObjects().RegisterObject(name,
-                                   {.Proc = [](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
-                                        auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
-                                        if (!engagement)
-                                            return nullptr;
-                                        return Borrowed(dynamic_cast<IScriptObject*>(&engagement->Part<Interface>()));
-                                    },
-                                    .TemplateType = reportType,
-                                    .Caption = tr(caption),
-                                    .Group = "Risks"});
-    const QString local = name + ".Local";
-    ScriptObjects().RegisterObject(
-        local, {.Proc = [local](IScriptObject* invoker,
-                                const QVariant&) { return SectionObject<Object>(invoker, local, nullptr); },
-                .TemplateType = reportType,
-                .Caption = tr(caption) + ' ' + tr("(Local)"),
-                .Group = "Risks",
-                .AcceptParams = true});
-    const QString section = name + ".Section";
-    ScriptObjects().RegisterObject(section, {.Proc =
-                                                 [section](IScriptObject* invoker, const QVariant& params) {
-                                                     return SectionObject<Object>(invoker, section, &params);
-                                                 },
-                                             .TemplateType = reportType,
-                                             .Caption = tr(caption) + ' ' + tr("(Section)"),
-                                             .Group = "Risks",
-                                             .AcceptParams = true});
 }
 
 void RegisterRiskMatrix()

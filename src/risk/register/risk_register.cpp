@@ -4,6 +4,7 @@
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
 #include "core/modules/item_pages.h"
+#include "core/types/captions.h"
 #include "engagement/reports/audit_report_template.h"
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
@@ -12,6 +13,7 @@
 #include "risk/register/risk_fields.h"
 #include "risk/register/risk_matrix.h"
 #include "risk/register/risk_register_form.h"
+#include "risk/register/risk_script_objects.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QDir>
@@ -20,10 +22,16 @@ namespace quenley {
 namespace {
 
 const Sql kRegister{"select RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION, RISK_LIKELIHOOD, RISK_IMPACT, "
-                    "IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT "
-                    "from VIEW_USER_RISK_REGISTER where AUDIT_ID = :AUDIT_ID order by RISK_NAME"};
-const Sql kIdentifiedIn{"select RISK_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_AUDIT_STEP_ITEMS_RI "
-                        "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF, ITEM_NAME"};
+                    "IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT from &source "
+                    "order by RISK_NAME",
+                    {{{"source", "VIEW_USER_RISK_REGISTER where AUDIT_ID = :AUDIT_ID"}},
+                     {{"source", "GET_USER_STEP_RISK_REGISTER(:STEP_ID, :AUDIT_ID)"}}}};
+const Sql kIdentifiedIn{"select RISK_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_TYPE, ACT_IS_ACTIVE "
+                        "from VIEW_USER_AUDIT_STEP_ITEMS_RI where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID "
+                        "and ITEM_ACTIVE = 1 order by ITEM_SHIF, ITEM_NAME"};
+const Sql kControlActions{"select RISK_ID, AUDIT_ID, ACTION_ID, ACTION_NAME, ACTION_DESCRIPTION, "
+                          "ACTION_CONTROL_COMPONENT, ACTION_TYPE, AFFECT_STATEMENTS from VIEW_USER_RISK_CA_ASSESSMENTS "
+                          "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ACTION_NAME"};
 const Sql kSFPItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_SFPITEMS "
                     "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
 const Sql kISItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_ISITEMS "
@@ -60,18 +68,20 @@ std::vector<Field> LinkFields(const char* key)
 
 } // namespace
 
-TAuditDataRiskRegisterDM::TAuditDataRiskRegisterDM(IAuditDataMethod& engagement)
+TAuditDataRiskRegisterDM::TAuditDataRiskRegisterDM(IAuditDataMethod& engagement, qint64 stepID)
     : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       qryRiskRegister(ReadTransaction),
       qryIdentifiedIn(ReadTransaction),
       qrySFPItems(ReadTransaction),
       qryISItems(ReadTransaction),
       qryAssertions(ReadTransaction),
-      FMethod(engagement)
+      qryControlActions(ReadTransaction),
+      FMethod(engagement),
+      FStepID(stepID)
 {
     IAuditDataRisks& risks = engagement.Part<IAuditDataRisks>();
     qryRiskRegister.define(
-        {.select = kRegister, .key = {"RISK_ID"}},
+        {.select = kRegister.variant(stepID != 0), .key = {"RISK_ID"}},
         {Field{"RISK_ID", tr("Risk ID"), FieldType::BigInt}, Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
          Field{"RISK_CODE", tr("Code")}, Field{"RISK_NAME", tr("Risk")},
          Field{"RISK_DESCRIPTION", tr("Description"), FieldType::String, 4096},
@@ -83,14 +93,32 @@ TAuditDataRiskRegisterDM::TAuditDataRiskRegisterDM(IAuditDataMethod& engagement)
          TRiskFields::Score("RISK_SCORE", tr("Score"), "RISK_LIKELIHOOD", "RISK_IMPACT"),
          TRiskFields::Level("RISK_SCORE_LEVEL", tr("Risk level"), "RISK_LIKELIHOOD", "RISK_IMPACT", risks)});
     qryRiskRegister.setReadOnly(true);
-    qryIdentifiedIn.define({.select = kIdentifiedIn}, LinkFields("ITEM_ID"));
+    std::vector<Field> identifiedIn = LinkFields("ITEM_ID");
+    identifiedIn.push_back(Field{"ITEM_TYPE"}.hidden());
+    identifiedIn.push_back(Field{"ACT_IS_ACTIVE", FieldType::Integer}.hidden());
+    qryIdentifiedIn.define({.select = kIdentifiedIn}, std::move(identifiedIn));
+    qryControlActions.define(
+        {.select = kControlActions},
+        {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+         Field{"ACTION_ID", FieldType::BigInt}.hidden(), Field{"ACTION_NAME", tr("Control activity")},
+         Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096},
+         Field{"ACTION_CONTROL_COMPONENT", tr("Control component"), FieldType::Integer}.choicesFrom(
+             TCaptions::Of(TControlComponent{}).Captions),
+         Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}.choicesFrom(
+             TCaptions::Of(TControlType{}).Captions),
+         Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean()});
+    DMAffectedDocuments.SetMethod(&engagement);
+    QObject::connect(&qryRiskRegister, &DataSet::currentChanged, &qryRiskRegister, [this] {
+        DMAffectedDocuments.SetRiskID(
+            qryRiskRegister.isOpen() && !qryRiskRegister.isEmpty() ? qryRiskRegister["RISK_ID"].toInt64() : -1);
+    });
     qrySFPItems.define({.select = kSFPItems}, LinkFields("ACCOUNTITEM_ID"));
     qryISItems.define({.select = kISItems}, LinkFields("ACCOUNTITEM_ID"));
     qryAssertions.define({.select = kAssertions},
                          {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
                           Field{"ASSERTION_ID", FieldType::BigInt}.hidden(), Field{"ASSERTION_CODE", tr("Code")},
                           Field{"ASSERTION_NAME", tr("Name")}});
-    for (DataSet* detail : {&qryIdentifiedIn, &qrySFPItems, &qryISItems, &qryAssertions}) {
+    for (DataSet* detail : {&qryIdentifiedIn, &qrySFPItems, &qryISItems, &qryAssertions, &qryControlActions}) {
         detail->setReadOnly(true);
         detail->setMaster(&qryRiskRegister, "RISK_ID;AUDIT_ID");
     }
@@ -102,14 +130,19 @@ void TAuditDataRiskRegisterDM::OpenDatasets()
         return;
     if (!ReadTransaction.isActive())
         ReadTransaction.start();
-    qryRiskRegister.open({{"AUDIT_ID", FMethod.AuditID()}});
-    for (DataSet* detail : {&qryIdentifiedIn, &qrySFPItems, &qryISItems, &qryAssertions})
+    Params params{{"AUDIT_ID", FMethod.AuditID()}};
+    if (FStepID != 0)
+        params.set("STEP_ID", FStepID);
+    qryRiskRegister.open(params);
+    for (DataSet* detail : {&qryIdentifiedIn, &qrySFPItems, &qryISItems, &qryAssertions, &qryControlActions})
         detail->open();
+    DMAffectedDocuments.SetRiskID(!qryRiskRegister.isEmpty() ? qryRiskRegister["RISK_ID"].toInt64() : -1);
 }
 
 void TAuditDataRiskRegisterDM::CloseDatasets()
 {
-    for (DataSet* table : {&qryAssertions, &qryISItems, &qrySFPItems, &qryIdentifiedIn, &qryRiskRegister})
+    for (DataSet* table :
+         {&qryControlActions, &qryAssertions, &qryISItems, &qrySFPItems, &qryIdentifiedIn, &qryRiskRegister})
         table->close();
     if (ReadTransaction.isActive())
         ReadTransaction.commit();
@@ -186,20 +219,32 @@ std::unique_ptr<TAuditDataReportTemplate> TAuditDataRiskRegister::GetReportTempl
 {
     dm.OpenDatasets();
     auto report = std::make_unique<TAuditDataReportTemplate>("Audit", "RiskRegister");
-    FMethod.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
+    if (HasEngagementPart<IAuditDataCommonDatasets>())
+        FMethod.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
     report->DatasetList.AddDataSet(dm.qryRiskRegister, tr("Risk register"), "RiskRegister");
     report->DatasetList.AddDataSet(dm.qryIdentifiedIn, tr("Identified in"), "IdentifiedIn");
+    report->DatasetList.AddDataSet(dm.qryControlActions, tr("Control activities"), "ControlActivities");
     report->DatasetList.AddDataSet(dm.qrySFPItems, tr("SFP Items"), "SFPItems");
     report->DatasetList.AddDataSet(dm.qryISItems, tr("IS Items"), "ISItems");
     report->DatasetList.AddDataSet(dm.qryAssertions, tr("Assertions"), "Assertions");
+    report->DatasetList.AddDataSet(dm.DMAffectedDocuments.qryDocuments, tr("Affected documents"), "AffectedDocuments");
     return report;
+}
+
+std::unique_ptr<TReportTemplate> TAuditDataRiskRegister::GetReportTemplate()
+{
+    if (!FDM)
+        FDM = std::make_unique<TAuditDataRiskRegisterDM>(FMethod, FStepID);
+    else
+        FDM->Refresh();
+    return GetReportTemplate(*FDM);
 }
 
 // The engagement file's viewer links the page under this one name.
 void TAuditDataRiskRegister::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
 {
     if (!FDM)
-        FDM = std::make_unique<TAuditDataRiskRegisterDM>(FMethod);
+        FDM = std::make_unique<TAuditDataRiskRegisterDM>(FMethod, FStepID);
     const QString folder = settings.DestFolder() + "items/audit/";
     QDir().mkpath(folder);
     if (GetReportTemplate(*FDM)->SaveDefaultReport(folder + "RiskRegister.pdf"))
@@ -210,6 +255,9 @@ void TAuditDataRiskRegister::SaveToAuditArchive(IAuditDataArchiveSettings& setti
 void RegisterRiskRegister()
 {
     RegisterRiskMatrix();
+    RegisterSectionScriptObjects<TAuditDataRiskRegister, IAuditDataRiskRegister>(
+        "Audit.Risks.RiskRegister", "Audit.RiskRegister", "TAuditDataRiskRegister",
+        QT_TRANSLATE_NOOP("TAuditDataRiskRegister", "Risk register"));
     RegisterEngagementPart<IAuditDataRiskRegister, TAuditDataRiskRegister>();
     TAuditCopyOptions::RegisterOption("RARR", "TAuditCopyOptions",
                                       QT_TRANSLATE_NOOP("TAuditCopyOptions", "Risks: Risk register"));

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/modules/risks.h"
+#include "core/scripts/script_objects.h"
+#include "engagement/tickmarks/step_items_dm.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
+#include "services/reports/report_template.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -22,7 +25,9 @@ class TAuditDataRiskRegisterDM
     Q_DECLARE_TR_FUNCTIONS(TAuditDataRiskRegisterDM)
 
 public:
-    explicit TAuditDataRiskRegisterDM(IAuditDataMethod& engagement);
+    /// A section of 0 is the whole engagement; a section's register holds the risks identified in its papers and
+    /// those of the sections below it.
+    TAuditDataRiskRegisterDM(IAuditDataMethod& engagement, qint64 stepID = 0);
 
     void OpenDatasets();
     void CloseDatasets();
@@ -30,21 +35,30 @@ public:
     void Refresh();
 
     Transaction ReadTransaction;
-    DataSet qryRiskRegister, qryIdentifiedIn, qrySFPItems, qryISItems, qryAssertions;
+    DataSet qryRiskRegister, qryIdentifiedIn, qrySFPItems, qryISItems, qryAssertions, qryControlActions;
+    /// The papers that the current risk activates.
+    TAuditDataStepItemsRisksAffectedDocumentsDM DMAffectedDocuments;
 
 private:
     IAuditDataMethod& FMethod;
+    qint64 FStepID;
 };
 
 /// The risk register of an open engagement: its window, the editing of single risks and its page of the engagement
 /// file.
-class TAuditDataRiskRegister : public IAuditDataRiskRegister
+class TAuditDataRiskRegister : public IAuditDataRiskRegister, public IVelReportTemplateOwner, public IScriptObject
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataRiskRegister)
 
 public:
-    explicit TAuditDataRiskRegister(IAuditDataMethod& engagement) : FMethod(engagement) {}
+    /// A section of 0 is the engagement's own register; the others are made for report scripts.
+    explicit TAuditDataRiskRegister(IAuditDataMethod& engagement, qint64 stepID = 0)
+        : FMethod(engagement), FStepID(stepID)
+    {
+    }
     ~TAuditDataRiskRegister() override;
+
+    qint64 StepID() const { return FStepID; }
 
     void Edit() override;
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
@@ -63,9 +77,12 @@ public:
 
     /// The report set "Audit" / "RiskRegister" over the register and its details, with the engagement's common data.
     std::unique_ptr<TAuditDataReportTemplate> GetReportTemplate(TAuditDataRiskRegisterDM& dm);
+    /// The same over the register's own data, read afresh.
+    std::unique_ptr<TReportTemplate> GetReportTemplate() override;
 
 private:
     IAuditDataMethod& FMethod;
+    qint64 FStepID;
     QPointer<QWidget> FEditForm;
     std::unique_ptr<TAuditDataRiskRegisterDM> FDM;
 };

@@ -3,12 +3,14 @@
 #include "engagement/reports/audit_report_template.h"
 #include "platform/widgets/messages.h"
 #include "risk/register/risk_fields.h"
+#include "ui/resources/audit_resources.h"
 
 namespace quenley {
 
 TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& owner)
     : TTemplateForm({.Caption = tr("Risk register"), .Icon = "risk", .HelpContext = 202100}),
-      DM(owner.Method()),
+      DM(owner.Method(), owner.StepID()),
+      fraDocuments(DM.DMAffectedDocuments),
       frMatrix(owner.Method().Part<IAuditDataRisks>().GetRiskScoreMatrix()),
       acAdd(this, "acAdd", tr("Add"), "add",
             {.shortcut = "Ctrl+N",
@@ -59,6 +61,7 @@ TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& o
       FOwner(owner)
 {
     frMatrix.setFixedWidth(180);
+    fraDocuments.setObjectName("fraDocuments");
     DM.OpenDatasets();
     ShowCurrentOnMatrix();
 }
@@ -79,29 +82,45 @@ Layout TAuditDataRiskRegisterForm::BuildLayout()
     };
     return Column{
         ToolBar{commands},
-        Splitter{Grid{dgRiskRegister, DM.qryRiskRegister}
-                     .columns({GridColumn{"RISK_CODE"}.width(70), GridColumn{"RISK_NAME"}.stretch(),
-                               GridColumn{"RISK_LIKELIHOOD"}.width(110), GridColumn{"RISK_IMPACT"}.width(110),
-                               TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
-                               TRiskFields::ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
-                               TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(80),
-                               GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
-                               GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
-                               GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80), GridColumn{"RISK_ID"}.hidden()})
-                     .readOnly()
-                     .multiSelect()
-                     .groupPanel()
-                     .onActivate(acDetails)
-                     .contextMenu(commands),
-                 Tabs{Page{tr("Assertions"), Across{Grid{"dgAssertions", DM.qryAssertions}
-                                                        .columns({GridColumn{"ASSERTION_CODE"}.width(90),
-                                                                  GridColumn{"ASSERTION_NAME"}.stretch()})
-                                                        .readOnly(),
-                                                    Item{&frMatrix}.caption(tr("Risk matrix")).captionAbove()}},
-                      Page{tr("Statement of financial position"), lines("dgSFPItems", DM.qrySFPItems)},
-                      Page{tr("Income statement"), lines("dgISItems", DM.qryISItems)},
-                      Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().of(DM.qryRiskRegister)},
-                      Page{tr("Identified in"), lines("dgIdentifiedIn", DM.qryIdentifiedIn)}}}
+        Splitter{
+            Grid{dgRiskRegister, DM.qryRiskRegister}
+                .columns({GridColumn{"RISK_CODE"}.width(70), GridColumn{"RISK_NAME"}.stretch(),
+                          GridColumn{"RISK_LIKELIHOOD"}.width(110), GridColumn{"RISK_IMPACT"}.width(110),
+                          TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
+                          TRiskFields::ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
+                          TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(80),
+                          GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
+                          GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
+                          GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80), GridColumn{"RISK_ID"}.hidden()})
+                .readOnly()
+                .multiSelect()
+                .groupPanel()
+                .onActivate(acDetails)
+                .contextMenu(commands),
+            Tabs{Page{tr("Assertions"), Across{Grid{"dgAssertions", DM.qryAssertions}
+                                                   .columns({GridColumn{"ASSERTION_CODE"}.width(90),
+                                                             GridColumn{"ASSERTION_NAME"}.stretch()})
+                                                   .readOnly(),
+                                               Item{&frMatrix}.caption(tr("Risk matrix")).captionAbove()}},
+                 Page{tr("Statement of financial position"), lines("dgSFPItems", DM.qrySFPItems)},
+                 Page{tr("Income statement"), lines("dgISItems", DM.qryISItems)},
+                 Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().of(DM.qryRiskRegister)},
+                 Page{tr("Identified in"),
+                      lines("dgIdentifiedIn", DM.qryIdentifiedIn).style([](const GridCell& cell, CellStyle& style) {
+                          if (cell.row["ACT_IS_ACTIVE"].toInt() == 0)
+                              style = TDMResources::cxsInactiveRow();
+                      })},
+                 Page{tr("Documents"), Item{fraDocuments}.noCaption()},
+                 Page{tr("Control activities"),
+                      Across{Grid{"dgControlActions", DM.qryControlActions}
+                                 .columns({GridColumn{"ACTION_NAME"}.stretch(),
+                                           GridColumn{"ACTION_CONTROL_COMPONENT"}.width(140),
+                                           GridColumn{"ACTION_TYPE"}.width(120),
+                                           GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80)})
+                                 .readOnly()
+                                 .stretch(2),
+                             Input{"ACTION_DESCRIPTION"}.memo().readOnly().captionAbove().stretch(1).of(
+                                 DM.qryControlActions)}}}}
             .vertical()}
         .flush();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/tickmarks/step_items_frame.h"
 #include "platform/grid/grid.h"
 #include "risk/register/risk_register.h"
 #include "risk/register/score_matrix_frame.h"
@@ -20,6 +21,7 @@ public:
     ~TAuditDataRiskRegisterForm() override;
 
     TAuditDataRiskRegisterDM DM;
+    TInstance<TAuditDataStepItemsFrameTemplate> fraDocuments;
     DataGrid dgRiskRegister{"dgRiskRegister"};
     /// Marks the current risk's inherent likelihood and impact.
     TAuditRiskScoreMatrixFrame frMatrix;

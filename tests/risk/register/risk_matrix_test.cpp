@@ -163,5 +163,44 @@ TEST_F(RiskMatrix, ASectionCountsEachOfItsRisksOnceAndLeavesOutThoseOfOtherSecti
     }
 }
 
+// Report scripts reach the register and the matrix of the engagement, of the asking paper's section and of a section
+// named by its identifier; each paper keeps the section objects it was given.
+TEST_F(RiskMatrix, ScriptsGetTheEngagementsObjectsAndThoseOfASectionKeptByThePaper)
+{
+    const qint64 inB1 = addRisk("Named in B.1 twice", 3, 3, {itemID("B11"), itemID("B12")});
+    addRisk("Named in B.2", 2, 2, {itemID("B21")});
+    IScriptObject* audit = dynamic_cast<IScriptObject*>(&engagement());
+    EXPECT_EQ(ScriptObjects().GetObject(audit, "Audit.Risks.RiskRegister").get(),
+              dynamic_cast<IScriptObject*>(&engagement().Part<IAuditDataRiskRegister>()));
+    EXPECT_EQ(ScriptObjects().GetObject(audit, "Audit.Risks.RiskMatrix").get(),
+              dynamic_cast<IScriptObject*>(&engagement().Part<IAuditDataRiskMatrix>()));
+    EXPECT_EQ(ScriptObjects().GetObject(audit, "Audit.Risks.RiskRegister.Local"), nullptr) << "only a paper has one";
+
+    IScriptObject* paper = dynamic_cast<IScriptObject*>(&b11());
+    const TScriptObjectPtr local = ScriptObjects().GetObject(paper, "Audit.Risks.RiskRegister.Local");
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(ScriptObjects().GetObject(paper, "Audit.Risks.RiskRegister.Local"), local);
+    auto* sectionRegister = dynamic_cast<TAuditDataRiskRegister*>(local.get());
+    ASSERT_NE(sectionRegister, nullptr);
+    EXPECT_EQ(sectionRegister->StepID(), sectionID("B.1"));
+    const std::unique_ptr<TReportTemplate> report = sectionRegister->GetReportTemplate();
+    ASSERT_TRUE(report->DatasetList.contains("Risk register"));
+    const DataSet* risks = &report->DatasetList.at("Risk register").GetDataSet();
+    ASSERT_EQ(risks->rowCount(), 1) << "a risk named twice in the section is listed once, one named elsewhere not";
+    EXPECT_EQ(risks->rows()[0]["RISK_ID"].toInt64(), inB1);
+
+    // The methodology's identifier of section B.
+    db.execute("update AS_AUDIT_STEPS set STEP_UID = 4242 where STEP_SHIF = 'B' and AUDIT_ID = :A", {{"A", auditID}});
+    const QString uidOfB = "4242";
+    const TScriptObjectPtr named = ScriptObjects().GetObject(paper, "Audit.Risks.RiskMatrix.Section", uidOfB);
+    auto* sectionMatrix = dynamic_cast<TAuditDataRiskMatrix*>(named.get());
+    ASSERT_NE(sectionMatrix, nullptr);
+    EXPECT_EQ(sectionMatrix->StepID(), sectionID("B"));
+    EXPECT_EQ(ScriptObjects().GetObject(paper, "Audit.Risks.RiskMatrix.Section", uidOfB), named);
+    for (const QVariant& nothing : {QVariant("B"), QVariant("0"), QVariant()})
+        EXPECT_EQ(ScriptObjects().GetObject(paper, "Audit.Risks.RiskRegister.Section", nothing), nullptr)
+            << nothing.toString().toStdString();
+}
+
 } // namespace
 } // namespace quenley::test
