@@ -177,6 +177,14 @@ TAuditDataAssessmentsStatement::~TAuditDataAssessmentsStatement()
 {
     // The window refers to the engagement, which goes next.
     delete FEditForm.data();
+    FDM.reset();
+}
+
+std::unique_ptr<TReportTemplate> TAuditDataAssessmentsStatement::GetReportTemplate()
+{
+    FDM = std::make_unique<TAuditDataAssessmentsStatementDM>(FMethod, FTwin);
+    FDM->OpenDatasets(false);
+    return GetReportTemplate(*FDM);
 }
 
 void TAuditDataAssessmentsStatement::Edit()
@@ -279,6 +287,23 @@ void RegisterStatementAssessments()
     RegisterEngagementPart<IAuditDataAssessments, TAuditDataAssessments>();
     TAuditCopyOptions::RegisterOption("RISKAN", "TAuditCopyOptions",
                                       QT_TRANSLATE_NOOP("TAuditCopyOptions", "Risks: Statement analysis"));
+    using Twin = TAuditDataAssessmentsStatement& (TAuditDataAssessments::*)();
+    for (const auto& [name, type, caption, twin] :
+         {std::tuple{"Audit.Risks.StatementFPAnalysis", "Audit.StatementFPAnalysis", StatementFPTwin().Title,
+                     Twin(&TAuditDataAssessments::GetStatementFP)},
+          {"Audit.Risks.IncomeStatementAnalysis", "Audit.IncomeStatementAnalysis", IncomeStatementTwin().Title,
+           Twin(&TAuditDataAssessments::GetIncomeStatement)}})
+        ScriptObjects().RegisterObject(
+            name, {.Proc = [twin](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
+                       auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
+                       if (!engagement)
+                           return nullptr;
+                       auto& analyses = static_cast<TAuditDataAssessments&>(engagement->Part<IAuditDataAssessments>());
+                       return Borrowed(&(analyses.*twin)());
+                   },
+                   .TemplateType = type,
+                   .Caption = QCoreApplication::translate("TAuditDataAssessments", caption),
+                   .Group = "Risks"});
 }
 
 } // namespace quenley

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/modules/engagement_parts.h"
+#include "core/scripts/script_objects.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "risk/assessments/statement_twins.h"
+#include "services/reports/report_template.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -52,13 +54,13 @@ private:
 };
 
 /// The analysis of one statement, with its window and its page of the engagement file.
-class TAuditDataAssessmentsStatement
+class TAuditDataAssessmentsStatement : public IVelReportTemplateOwner, public IScriptObject
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataAssessmentsStatement)
 
 public:
     TAuditDataAssessmentsStatement(IAuditDataMethod& engagement, const TStatementTwin& twin);
-    ~TAuditDataAssessmentsStatement();
+    ~TAuditDataAssessmentsStatement() override;
 
     void Edit();
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings);
@@ -66,6 +68,8 @@ public:
     void ImportFromRawFile(Transaction& write, const QString& base);
     /// "Audit" / the statement's analysis over its lines, their risks and papers, and the engagement's common data.
     std::unique_ptr<TAuditDataReportTemplate> GetReportTemplate(TAuditDataAssessmentsStatementDM& dm);
+    /// The same over a data module of its own, read afresh and flat, for report scripts.
+    std::unique_ptr<TReportTemplate> GetReportTemplate() override;
 
     IAuditDataMethod& Method() const { return FMethod; }
     const TStatementTwin& Twin() const { return FTwin; }
@@ -74,6 +78,7 @@ private:
     IAuditDataMethod& FMethod;
     const TStatementTwin& FTwin;
     QPointer<QWidget> FEditForm;
+    std::unique_ptr<TAuditDataAssessmentsStatementDM> FDM;
 };
 
 /// The analyses of the engagement's two statements.

@@ -20,10 +20,13 @@ const Sql kDelete{"execute procedure DELETE_AUDIT_CONTROL_ACTION(:ACTION_ID)"};
 
 } // namespace
 
+TAuditDataControlActions::TAuditDataControlActions(IAuditDataMethod& engagement) : FMethod(engagement) {}
+
 TAuditDataControlActions::~TAuditDataControlActions()
 {
     // The window refers to the engagement, which goes next.
     delete FEditForm.data();
+    FDM.reset();
 }
 
 void TAuditDataControlActions::Edit()
@@ -37,6 +40,13 @@ void TAuditDataControlActions::Edit()
 void TAuditDataControlActions::Unload()
 {
     delete FEditForm.data();
+    FDM.reset();
+}
+
+std::unique_ptr<TReportTemplate> TAuditDataControlActions::GetReportTemplate()
+{
+    FDM = std::make_unique<TAuditDataControlActionsDM>(FMethod, 0, false);
+    return FDM->GetReportTemplate();
 }
 
 Value TAuditDataControlActions::NewCA()
@@ -102,6 +112,28 @@ void RegisterControlActions()
     RegisterEngagementPart<IAuditDataControlActions, TAuditDataControlActions>();
     RegisterEngagementPart<IAuditDataControlActionsAssessment, TAuditDataControlActionsAssessment>();
     RegisterItemControlActions();
+    ScriptObjects().RegisterObject(
+        "Audit.Risks.ControlActions",
+        {.Proc = [](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
+             auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
+             return engagement ? Borrowed(&static_cast<TAuditDataControlActions&>(
+                                     engagement->Part<IAuditDataControlActions>()))
+                               : nullptr;
+         },
+         .TemplateType = "Audit.ControlActions",
+         .Caption = QCoreApplication::translate("TAuditDataControlActions", "Control activities"),
+         .Group = "Risks"});
+    ScriptObjects().RegisterObject(
+        "Audit.Risks.ControlActionsAssessment",
+        {.Proc = [](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
+             auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
+             return engagement ? Borrowed(&static_cast<TAuditDataControlActionsAssessment&>(
+                                     engagement->Part<IAuditDataControlActionsAssessment>()))
+                               : nullptr;
+         },
+         .TemplateType = "Audit.ControlActionsAssessment",
+         .Caption = QCoreApplication::translate("TAuditDataControlActions", "Assessment of CA"),
+         .Group = "Risks"});
     FIBExceptionsList().RegisterException(
         "ControlActionNotFound",
         QCoreApplication::translate("TAuditDataControlActions", "The control activity no longer exists."));

@@ -1,6 +1,7 @@
 #include "risk/controls/control_assessment.h"
 
 #include "engagement/reports/audit_report_template.h"
+#include "risk/controls/control_actions_dm.h"
 #include "risk/controls/control_assessment_form.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -17,6 +18,7 @@ TAuditDataControlActionsAssessment::~TAuditDataControlActionsAssessment()
 {
     // The window refers to the engagement, which goes next.
     delete FEditForm.data();
+    FDM.reset();
 }
 
 void TAuditDataControlActionsAssessment::Edit()
@@ -29,6 +31,13 @@ void TAuditDataControlActionsAssessment::Edit()
 void TAuditDataControlActionsAssessment::Unload()
 {
     delete FEditForm.data();
+    FDM.reset();
+}
+
+std::unique_ptr<TReportTemplate> TAuditDataControlActionsAssessment::GetReportTemplate()
+{
+    FDM = std::make_unique<TAuditDataControlActionsDM>(FMethod, FStepID, true);
+    return FDM->GetReportTemplate();
 }
 
 // The engagement file's viewer lists it as "Assessment of CA".

@@ -1,8 +1,10 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
+#include "core/scripts/script_objects.h"
 #include "platform/data/transaction.h"
 #include "risk/assessments/statement_assessment_form.h"
+#include "services/reports/report_template.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 
@@ -154,6 +156,28 @@ TEST_F(StatementAnalysisJourney, TheLinesTravelAsRawFilesAndAreAppliedOnlyWhileT
                {{"A", firm.engagement}});
     apply();
     EXPECT_THAT(everything(), IsEmpty());
+}
+
+// Report templates reach the analyses, the control activities and their assessment of the engagement by name.
+TEST_F(StatementAnalysisJourney, ReportScriptsFindTheEngagementsRiskObjectsWithTheirData)
+{
+    auto* engagement = dynamic_cast<IScriptObject*>(AuditApp->Audits().CurrentAudit());
+    ASSERT_NE(engagement, nullptr);
+    for (const auto& [name, dataset] : {std::pair{"Audit.Risks.StatementFPAnalysis", "StatementFPReport"},
+                                        {"Audit.Risks.IncomeStatementAnalysis", "Statement"},
+                                        {"Audit.Risks.ControlActions", "ControlActivities"},
+                                        {"Audit.Risks.ControlActionsAssessment", "ControlActivities"}}) {
+        const TScriptObjectPtr object = ScriptObjects().GetObject(engagement, name);
+        auto* owner = dynamic_cast<IVelReportTemplateOwner*>(object.get());
+        ASSERT_NE(owner, nullptr) << name;
+        const std::unique_ptr<TReportTemplate> report = owner->GetReportTemplate();
+        const auto found =
+            std::ranges::find_if(report->DatasetList, [&](const auto& entry) { return entry.second.ID() == dataset; });
+        ASSERT_NE(found, report->DatasetList.end()) << name;
+        EXPECT_GT(found->second.RecordCount(), 0) << name;
+    }
+    // A working paper is no engagement.
+    EXPECT_EQ(ScriptObjects().GetObject(nullptr, "Audit.Risks.ControlActions"), nullptr);
 }
 
 TEST_F(StatementAnalysisJourney, TheIncomeStatementShowsItsLinesWithTheirVariances)
