@@ -36,6 +36,7 @@ struct Query::Private
     void prepare();
     void bind();
     void readOutputs();
+    bool returnsBlobs() const;
     void end(bool succeeded);
     void returnStatement();
 
@@ -46,6 +47,7 @@ struct Query::Private
     std::shared_ptr<firebird::Attachment> attachment;
     std::unique_ptr<Statement> statement;
     std::shared_ptr<TransactionHandle> running; ///< while it counts as a statement of the transaction
+    std::shared_ptr<TransactionHandle> keeper;  ///< keeps the versions read while their blobs may still be read
     std::vector<Value> outputs;                 ///< of a statement without a cursor; they outlast the transaction
     Position position = Position::NoRow;
     bool failedAtServer = false; ///< the last run failed as the server ran it, which undid all it had done
@@ -141,6 +143,15 @@ void Query::Private::readOutputs()
     position = outputs.empty() ? Position::NoRow : Position::OutputsUnread;
 }
 
+bool Query::Private::returnsBlobs() const
+{
+    const firebird::Message& row = statement->output();
+    for (int i = 0; i < std::ssize(row.columns()); ++i)
+        if (row.isBlobId(i))
+            return true;
+    return false;
+}
+
 void Query::Private::end(bool succeeded)
 {
     const std::shared_ptr<TransactionHandle> handle = std::exchange(running, nullptr);
@@ -148,6 +159,7 @@ void Query::Private::end(bool succeeded)
         return;
     if (statement)
         statement->closeCursor();
+    keeper.reset();
     if (transaction)
         transaction->endStatement(*handle, succeeded);
 }
@@ -247,6 +259,9 @@ void Query::Private::run()
     failing([this] {
         prepare();
         bind();
+        // Before the statement reads anything, so that all it reads stays until it ends.
+        if (returnsBlobs())
+            keeper = running->keepVersionsRead();
         try {
             statement->execute(*running);
         } catch (const DatabaseError&) {

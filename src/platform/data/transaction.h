@@ -34,10 +34,14 @@ struct TransactionOptions
 ///
 /// Read committed keeps no row version for the statements that read it: once another transaction has replaced a
 /// row's text or data and committed, the server may collect the version read, and its blob with it, while the
-/// statement is still at work, or before its caller has read the blob. The server then finds no blob for the ID.
-/// Such a statement is run again, a few times at most, and sees the row as it now is: a statement that the server
-/// failed, which undid all it had done, and a select read by row(), scalar() or column(). Otherwise, as when the
-/// caller had already read rows of it, the failure is a LockConflict. A snapshot keeps what it reads.
+/// statement is still at work, or before its caller has read the blob; and another transaction's new blob, committed
+/// or not, may take its place under the same ID. So a statement that returns blobs holds a snapshot beside it from
+/// before it runs until it ends, which keeps every version that it reads. A blob read by its ID after its statement
+/// has ended, or one that a statement's own work finds gone at the server, can still be missing. The server then
+/// finds no blob for the ID. Such a statement is run again, a few times at most, and sees the row as it now is: a
+/// statement that the server failed, which undid all it had done, and a select read by row(), scalar() or column().
+/// Otherwise, as when the caller had already read rows of it, the failure is a LockConflict. A snapshot keeps what it
+/// reads.
 class Transaction : public QObject
 {
 public:

@@ -113,8 +113,8 @@ TEST_F(ServerTest, WorkLostWithTheConnectionIsNeverCommittedInPart)
 }
 
 /// Order 1's note as another user rewrites it while a statement here is at work: she began before the statement, and
-/// commits while it waits at a gate, which it passes only after it has read the note. Then another reads the row, and
-/// the server collects the note as the statement read it, before the gate opens.
+/// commits while it waits at a gate, which it passes only after it has read the note. Then another reads the row, which
+/// lets the server collect the note as the statement read it, before the gate opens, unless something keeps it.
 class RewrittenNoteTest : public ServerTest
 {
 protected:
@@ -142,6 +142,7 @@ protected:
         std::promise<void> ready;
         std::promise<void> done;
         bool announced = false;
+        database.execute("update ORDERS set NOTE = 'first note' where ORDER_ID = 1");
         std::thread other([&] {
             try {
                 Connection other(database.options());
@@ -170,16 +171,16 @@ protected:
     Transaction waiting{connection, {.lockTimeout = 10}};
 };
 
-TEST_F(RewrittenNoteTest, ASelectThatLostTheNoteItReadReadsItAgain)
+TEST_F(RewrittenNoteTest, ASelectKeepsTheNoteItReadWhileAnotherRewritesIt)
 {
     const SqlText select = sql("select NOTE, PASS_GATE() from ORDERS where ORDER_ID = 1");
     std::optional<Record> row;
     rewriteDuring([&] { row = waiting.row(select); });
     ASSERT_TRUE(row);
-    EXPECT_EQ((*row)["NOTE"].toString(), "second note");
+    EXPECT_EQ((*row)["NOTE"].toString(), "first note");
 
-    rewriteDuring([&] { EXPECT_EQ(waiting.scalar(select).toString(), "second note"); });
-    rewriteDuring([&] { EXPECT_EQ(waiting.column(select), std::vector<Value>{"second note"}); });
+    rewriteDuring([&] { EXPECT_EQ(waiting.scalar(select).toString(), "first note"); });
+    rewriteDuring([&] { EXPECT_EQ(waiting.column(select), std::vector<Value>{"first note"}); });
 }
 
 TEST_F(RewrittenNoteTest, AWriteThatLostTheNoteItComparesRunsAgainAndIsStored)
@@ -192,25 +193,42 @@ TEST_F(RewrittenNoteTest, AWriteThatLostTheNoteItComparesRunsAgainAndIsStored)
     EXPECT_EQ(database.rows("select NOTE from ORDERS where ORDER_ID = 1"), QStringList{"ours"});
 }
 
-TEST_F(ServerTest, ANoteLostAfterItsRowWasHandedOnIsAConflictUnlessTheReaderHasASnapshot)
+TEST_F(ServerTest, ANoteReadAfterItsRowWasRewrittenIsTheOneReadNeverAnotherWritersUnstoredNote)
 {
-    database.execute("update ORDERS set NOTE = 'first note' where ORDER_ID = 1");
+    // The reader, who had read the row before it was rewritten; and a third member, whose notes take the place of the
+    // note as read once the server has collected it.
+    for (const char* login : {"ANNA", "CLARA"})
+        server.addLogin(login);
+    database.execute("grant select, update on ORDERS to ANNA, CLARA");
+    Connection other(database.options());
+    Connection anna(database.options("ANNA"));
+    Connection clara(database.options("CLARA"));
     for (const bool snapshot : {false, true}) {
         SCOPED_TRACE(snapshot ? "snapshot" : "read committed");
-        database.execute("update ORDERS set NOTE = 'first note' where ORDER_ID = 1");
-        Connection other(database.options());
-        Transaction rewrite(other);
-        rewrite.execute(sql("update ORDERS set NOTE = 'second note' where ORDER_ID = 1"));
-        Transaction reading(connection, {.readOnly = true, .snapshot = snapshot});
-        Query query = reading.query(sql("select NOTE from ORDERS where ORDER_ID = 1"));
-        ASSERT_TRUE(query.next());
-        rewrite.commit();
-        Transaction(other).scalar(sql("select NOTE from ORDERS where ORDER_ID = 1"));
+        for (int round = 0; round < 10; ++round) {
+            database.execute("update ORDERS set NOTE = 'first note' where ORDER_ID = 1");
+            Transaction rewrite(other);
+            rewrite.execute(sql("update ORDERS set NOTE = 'second note' where ORDER_ID = 1"));
+            Transaction reading(anna, {.readOnly = true, .snapshot = snapshot});
+            Query query = reading.query(sql("select NOTE from ORDERS where ORDER_ID = 1"));
+            ASSERT_TRUE(query.next());
+            rewrite.commit();
+            Transaction(other).scalar(sql("select NOTE from ORDERS where ORDER_ID = 1"));
+            Transaction unstored(clara);
+            for (const int order : {2, 1})
+                unstored.execute(sql("update ORDERS set NOTE = 'unstored note' where ORDER_ID = :ID"), {{"ID", order}});
 
-        if (snapshot)
-            EXPECT_EQ(query[0].toString(), "first note");
-        else
-            EXPECT_EQ(failureOf([&] { query[0]; }).kind(), Kind::LockConflict);
+            const QString seen = [&] {
+                try {
+                    return query[0].toString();
+                } catch (const DatabaseError& error) {
+                    return "failed: " + error.message();
+                }
+            }();
+            EXPECT_EQ(seen, "first note");
+            query.close();
+            unstored.rollback();
+        }
     }
 }
 

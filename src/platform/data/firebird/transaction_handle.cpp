@@ -42,7 +42,7 @@ std::vector<unsigned char> parametersFor(const TransactionOptions& options)
 } // namespace
 
 TransactionHandle::TransactionHandle(std::shared_ptr<Attachment> attachment, const TransactionOptions& options)
-    : m_attachment(std::move(attachment))
+    : m_attachment(std::move(attachment)), m_readCommitted(!options.snapshot)
 {
     const std::vector<unsigned char> block = parametersFor(options);
     Status status(m_attachment.get());
@@ -66,6 +66,7 @@ void TransactionHandle::commit()
 {
     handle();
     closeCursors();
+    endKeeper();
     Status status(m_attachment.get());
     consume(m_handle, &Firebird::ITransaction::commit<Status>, status);
 }
@@ -81,7 +82,14 @@ void TransactionHandle::commitRetaining()
 void TransactionHandle::rollback() noexcept
 {
     closeCursors();
+    endKeeper();
     discard(m_handle, &Firebird::ITransaction::rollback<Status>);
+}
+
+void TransactionHandle::endKeeper() noexcept
+{
+    if (const std::shared_ptr<TransactionHandle> keeper = m_keeper.lock())
+        keeper->rollback();
 }
 
 void TransactionHandle::closeCursors() noexcept
@@ -132,6 +140,19 @@ QByteArray TransactionHandle::readBlob(qint64 id)
     buffer.open(QIODevice::WriteOnly);
     readBlob(id, buffer);
     return buffer.data();
+}
+
+std::shared_ptr<TransactionHandle> TransactionHandle::keepVersionsRead()
+{
+    if (!m_readCommitted)
+        return nullptr;
+    std::shared_ptr<TransactionHandle> keeper = m_keeper.lock();
+    if (!keeper) {
+        keeper =
+            std::make_shared<TransactionHandle>(m_attachment, TransactionOptions{.readOnly = true, .snapshot = true});
+        m_keeper = keeper;
+    }
+    return keeper;
 }
 
 bool TransactionHandle::isTemporaryBlob(qint64 id)

@@ -37,15 +37,28 @@ public:
     /// A blob that an expression made, which goes with the transaction.
     static bool isTemporaryBlob(qint64 id);
 
+    /// For a read committed transaction, a snapshot on the same connection that, while it is held, keeps the server
+    /// from collecting the row versions that this transaction's statements read from then on, and with them their
+    /// blobs; the statements that hold it share one. Null for a snapshot, which keeps what it reads by itself.
+    ///
+    /// Read committed keeps no version for its statements: once another transaction has replaced a row and committed,
+    /// the server may collect the version read, blob and all, before the blob is opened, and give its place to a blob
+    /// of a third transaction, even one that never commits. The blob's ID then reads that other blob's bytes.
+    std::shared_ptr<TransactionHandle> keepVersionsRead();
+
     qint64 writes = 0;           ///< statements whose work is not yet committed
     std::vector<int> savepoints; ///< the oldest first
     std::vector<Statement*> cursors;
 
 private:
     void closeCursors() noexcept;
+    /// Its statements have ended with it.
+    void endKeeper() noexcept;
 
     std::shared_ptr<Attachment> m_attachment;
     Ref<Firebird::ITransaction> m_handle;
+    bool m_readCommitted;
+    std::weak_ptr<TransactionHandle> m_keeper;
 };
 
 } // namespace quenley::firebird
