@@ -6,6 +6,7 @@
 #include "util/procs/compression.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QProcess>
 
 #include <gmock/gmock.h>
@@ -19,7 +20,8 @@
 // stored is there, unless a later one replaced it, every write that did not happen was told to its user, the marks
 // bear the names of those who set them, the two who may not write wrote nothing, and the denied one read nothing. A
 // run in which no write met another's proves nothing, and fails. The seed comes from QUENLEY_CROWD_SEED, or else from
-// the clock.
+// the clock. A failed run leaves its members' journals in a folder named by the seed under QUENLEY_CROWD_JOURNALS,
+// where that is set.
 
 namespace quenley::test::crowd {
 namespace {
@@ -270,9 +272,10 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             now = ok && content == contentOf(version, 64 * 1024) ? QString::number(version) : "damaged";
             initial = "0";
         } else if (kind == "complete" || kind == "signoff") {
-            const QString column = kind == "complete"           ? "COMPLETED"
-                                   : target.endsWith("manager") ? "CHECKED_BY_MANAGER"
-                                                                : "CHECKED_BY_PARTNER";
+            const QString column = kind == "complete"            ? "COMPLETED"
+                                   : target.endsWith("reviewer") ? "CHECKED"
+                                   : target.endsWith("manager")  ? "CHECKED_BY_MANAGER"
+                                                                 : "CHECKED_BY_PARTNER";
             now = stored(
                 "select coalesce(D." + column +
                     ", 0) from AS_AUDIT_STEP_ITEMS I left join AD_AUDIT_STEP_ITEMS D "
@@ -315,9 +318,20 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             latest << QStringList{(*write)->login, (*write)->value, QString::number((*write)->began),
                                   QString::number((*write)->ended), (*write)->outcome}
                           .join(' ');
-        EXPECT_TRUE(possible.contains(now)) << key.toStdString() << " holds " << now.toStdString() << ", but the last "
-                                            << "writes were " << testing::PrintToString(possible) << "; the latest "
-                                            << "journaled: " << latest.join("; ").toStdString();
+        QString marks;
+        if (kind == "complete" || kind == "signoff") {
+            const std::optional<Record> row = check->defaultTransaction().row(
+                Sql{"select D.* from AS_AUDIT_STEP_ITEMS I join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and "
+                    "D.AUDIT_ID = I.AUDIT_ID where I.ITEM_SHIF = :CODE and I.AUDIT_ID = :A"},
+                {{"A", auditID}, {"CODE", target.left(3)}});
+            for (const auto& [column, value] : row.value_or(Record{}))
+                if (column.startsWith("COMPLETED") || column.startsWith("CHECKED"))
+                    marks += " " + column + "=" + (value.isNull() ? QString("-") : value.toString());
+        }
+        EXPECT_TRUE(possible.contains(now))
+            << key.toStdString() << " holds " << now.toStdString() << ", but the last "
+            << "writes were " << testing::PrintToString(possible) << "; the latest "
+            << "journaled: " << latest.join("; ").toStdString() << "; stored:" << marks.toStdString();
     }
 
     // Each mark that is set bears the name of one who set it, stamped by the server: the completion one of the
@@ -348,16 +362,32 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                {{"I", sharedQuestion}, {"A", auditID}});
     EXPECT_FALSE(trespasses.contains(sharedNote)) << "the shared note holds " << sharedNote.toStdString();
 
-    // What the member who may read saw of the shared note was written by one who may; the denied one saw nothing.
-    std::set<QString> notes{"-"};
+    // What the member who may read saw of the shared note was written by one who may, and could be stored when she
+    // read it: its write had begun, and no write that was stored for certain had replaced it before she began. The
+    // question has its working row, with its default answer, since the engagement took its methodology, so she always
+    // finds one; its note is empty until the first note is stored. The denied one saw nothing.
+    const QString shared = QString::number(sharedQuestion);
+    const std::vector<const Write*>& noteWrites = byTarget["note " + shared];
     std::set<QString> noteWriters;
-    for (const Write* write : byTarget["note " + QString::number(sharedQuestion)]) {
-        if (write->done() || write->outcome.startsWith("error"))
-            notes.insert(write->value);
+    for (const Write* write : noteWrites)
         if (write->done())
             noteWriters.insert(write->login);
-    }
     EXPECT_GT(noteWriters.size(), 1u) << "the shared note had one writer";
+    const auto storedBefore = [](const std::vector<const Write*>& writes, qint64 time) {
+        return std::ranges::any_of(writes, [time](const Write* write) { return write->done() && write->ended < time; });
+    };
+    const auto mayHaveSeen = [&](const Write& read) {
+        if (read.value == "none")
+            return false;
+        if (read.value == "-")
+            return !storedBefore(noteWrites, read.began);
+        return std::ranges::any_of(noteWrites, [&](const Write* write) {
+            return write->value == read.value && (write->done() || write->outcome.startsWith("error")) &&
+                   write->began < read.ended && std::ranges::none_of(noteWrites, [&](const Write* later) {
+                       return later->done() && later->began > write->ended && later->ended < read.began;
+                   });
+        });
+    };
     QStringList seenByDenied, unknownToReader;
     int readsOfReader = 0;
     for (const Write* read : reads) {
@@ -366,14 +396,30 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                 seenByDenied << read->value;
         } else {
             ++readsOfReader;
-            if (!notes.contains(read->value))
-                unknownToReader << read->value;
+            if (!mayHaveSeen(*read)) {
+                // With what the journal holds of that note.
+                QString told =
+                    read->value + " read " + QString::number(read->began) + "-" + QString::number(read->ended);
+                for (const Write& write : writes)
+                    if (write.kind != "read" && write.value == read->value)
+                        told += "; written by " + write.login + " " + QString::number(write.began) + "-" +
+                                QString::number(write.ended) + " " + write.outcome;
+                unknownToReader << told;
+            }
         }
     }
+    std::cout << "the reader read the shared note " << readsOfReader << " times" << std::endl;
     EXPECT_THAT(seenByDenied, testing::IsEmpty()) << "the denied member read the shared note";
-    EXPECT_THAT(unknownToReader, testing::IsEmpty()) << "the reader saw notes that no writer wrote";
+    EXPECT_THAT(unknownToReader, testing::IsEmpty()) << "the reader saw notes that were not stored when she read";
     EXPECT_GT(readsOfReader, 0);
     check.reset();
+    if (HasFailure() && qEnvironmentVariableIsSet("QUENLEY_CROWD_JOURNALS")) {
+        const QString keep = qEnvironmentVariable("QUENLEY_CROWD_JOURNALS") + "/" + QString::number(seed);
+        QDir().mkpath(keep);
+        for (const Member& member : team)
+            QFile::copy(folder.filePath(member.login), keep + "/" + member.login);
+        std::cout << "The journals are kept in " << keep.toStdString() << std::endl;
+    }
 }
 
 } // namespace
