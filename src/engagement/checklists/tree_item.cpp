@@ -105,8 +105,14 @@ bool TAuditDataTreeItem::WriteElement(Transaction& transaction, TAuditDataTreeEl
     }
     for (const auto& [column, value] : refused) {
         element.RestoreWorkingValue(column, value);
-        if (stored)
-            element.MarkStored({{column, value}});
+        // Known as stored in the form the element holds it: a null that it holds as an empty note or as the default
+        // answer would otherwise seem its own change, and its next write, of another column, would write this one as
+        // well, over what another member stores meanwhile.
+        if (stored) {
+            const Record held = element.WorkingValues();
+            const Value* own = held.find(column);
+            element.MarkStored({{column, own ? *own : value}});
+        }
     }
     if (failure && !refused.isEmpty())
         std::rethrow_exception(failure);

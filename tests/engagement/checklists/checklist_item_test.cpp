@@ -1,4 +1,5 @@
 #include "engagement/checklists/checklist_fixture.h"
+#include "platform/data/errors.h"
 
 namespace quenley::test {
 namespace {
@@ -112,6 +113,32 @@ TEST_F(ChecklistItemOnServer, ASaveWritesOnlyWhatChangedAndKeepsColleaguesWork)
     EXPECT_EQ(stored(fees), "0|-|-");
     EXPECT_EQ(stored(why), "1|Colleague|-");
     EXPECT_EQ(stored(known), "-1|-|folder");
+}
+
+TEST_F(ChecklistItemOnServer, AWriteAfterANoteThatMetAColleaguesKeepsTheNoteSheStored)
+{
+    services.restart("MEMBER");
+    checklist();
+    // The colleague writes the note of a question whose note is empty, and commits only after the member's note met
+    // hers; then the member answers the question.
+    Connection other(db.options("COLLEAGUE"));
+    Transaction colleague(other);
+    colleague.execute(
+        SqlText::dynamic("update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) "
+                         "values (:ID, :AUDIT_ID, 'Colleague') matching (ITEM_ID, AUDIT_ID)"),
+        {{"ID", fees}, {"AUDIT_ID", auditID}});
+    bool met = false;
+    try {
+        find(fees).SetNote("Mine");
+    } catch (const DatabaseError& error) {
+        met = error.kind() == DatabaseError::Kind::LockConflict;
+    }
+    EXPECT_TRUE(met) << "the member is told of the colleague's change";
+    EXPECT_EQ(find(fees).Note(), "");
+    colleague.commit();
+
+    find(fees).SetValue(itsNo);
+    EXPECT_EQ(stored(fees), "0|Colleague|-");
 }
 
 TEST_F(ChecklistItemOnServer, ASaveWithARefusedQuestionStoresNothingAndKeepsTheOtherEdits)
