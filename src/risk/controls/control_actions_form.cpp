@@ -29,6 +29,11 @@ const Sql kRisks{"select ACTION_ID, RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IM
                  "IS_SIGNIFICANT, RISK_DESCRIPTION from VIEW_USER_CONTROL_ACTION_RISKS "
                  "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID order by RISK_NAME"};
 
+const Sql kIdentifiedIn{"select ACTION_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE, "
+                        "DOCUMENT_NUMBER, ACT_IS_ACTIVE from VIEW_USER_AUDIT_STEP_ITEMS_CA "
+                        "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID and ITEM_ACTIVE = 1 "
+                        "order by ITEM_SHIF, ITEM_NAME"};
+
 std::vector<Choice> Numbered(const QStringList& captions)
 {
     std::vector<Choice> choices;
@@ -105,7 +110,12 @@ TAuditDataControlActionsForm::TAuditDataControlActionsForm(IAuditDataMethod& eng
                      Field{"RISK_LIKELIHOOD", tr("Likelihood")}, Field{"RISK_IMPACT", tr("Impact")},
                      Field{"RISK_SCORE", tr("Score")}, Field{"IS_FRAUD_RISK", tr("Fraud risk")},
                      Field{"IS_SIGNIFICANT", tr("Significant")}, Field{"RISK_DESCRIPTION", tr("Description")}});
-    for (DataSet* detail : {&qryAssertions, &qrySFPItems, &qryISItems, &qryRisks}) {
+    qryIdentifiedIn.define({.select = kIdentifiedIn},
+                           {Field{"ACTION_ID"}.hidden(), Field{"AUDIT_ID"}.hidden(), Field{"ITEM_ID"}.hidden(),
+                            Field{"ITEM_SHIF", tr("Code")}, Field{"ITEM_NAME", tr("Name")},
+                            Field{"ITEM_DESC", tr("Description")}.hidden(), Field{"ITEM_TYPE", tr("Type")},
+                            Field{"DOCUMENT_NUMBER", tr("Number")}.hidden(), Field{"ACT_IS_ACTIVE"}.hidden()});
+    for (DataSet* detail : {&qryAssertions, &qrySFPItems, &qryISItems, &qryRisks, &qryIdentifiedIn}) {
         detail->setParam("AUDIT_ID", engagement.AuditID());
         detail->setMaster(&ibdsMain, "ACTION_ID");
         detail->setReadOnly(true);
@@ -133,7 +143,17 @@ Layout TAuditDataControlActionsForm::BuildLayout()
                                           Tabs{Page{tr("Description"), Column{"ACTION_DESCRIPTION"}.of(ibdsMain)},
                                                Page{tr("SFP Items"), Grid{"grSFPItems", qrySFPItems}.readOnly()},
                                                Page{tr("IS Items"), Grid{"grISItems", qryISItems}.readOnly()}}}},
-             Page{tr("Risks"), Grid{"grRisks", qryRisks}.readOnly()}}
+             Page{tr("Identified in"),
+                  Grid{"grIdentifiedIn", qryIdentifiedIn}
+                      .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch(), "ITEM_TYPE"})
+                      .style([](const GridCell& cell, CellStyle& look) {
+                          // A paper that its activators leave inactive is shown so.
+                          if (cell.row["ACT_IS_ACTIVE"].orElse(1).toInt() == 0)
+                              look.greyed = true;
+                      })
+                      .readOnly()},
+             Page{tr("Risks"), Splitter{Grid{"grRisks", qryRisks}.readOnly(),
+                                        Input{"RISK_DESCRIPTION"}.memo().readOnly().of(qryRisks)}}}
             .named("lgDetails")}
         .vertical()
         .flush();

@@ -20,6 +20,7 @@ public:
     DataSet& qrySFPItems = AddDataSet();
     DataSet& qryISItems = AddDataSet();
     DataSet& qryRisks = AddDataSet();
+    DataSet& qryIdentifiedIn = AddDataSet();
 
     Action acAddCA;
     Action acEditCA;

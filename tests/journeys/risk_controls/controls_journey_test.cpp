@@ -214,6 +214,10 @@ TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndLis
                         "I.AUDIT_ID = L.AUDIT_ID where A.ACTION_NAME = 'Review of journals' and I.ITEM_SHIF = 'C1'")
                   .toInt(),
               1);
+    // The engagement's list names the paper it was found in.
+    list->RefreshList();
+    GridDriver(list->dgMainGrid).select("ACTION_NAME", "Review of journals");
+    EXPECT_THAT(GridDriver(*list, "grIdentifiedIn").rows({"ITEM_SHIF"}), ElementsAre("C1"));
 }
 
 } // namespace
