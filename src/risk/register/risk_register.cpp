@@ -124,6 +124,11 @@ TAuditDataRiskRegisterDM::TAuditDataRiskRegisterDM(IAuditDataMethod& engagement,
     }
 }
 
+std::vector<DataSet*> TAuditDataRiskRegisterDM::Details()
+{
+    return {&qryIdentifiedIn, &qrySFPItems, &qryISItems, &qryAssertions, &qryControlActions};
+}
+
 void TAuditDataRiskRegisterDM::OpenDatasets()
 {
     if (qryRiskRegister.isOpen())
@@ -134,9 +139,10 @@ void TAuditDataRiskRegisterDM::OpenDatasets()
     if (FStepID != 0)
         params.set("STEP_ID", FStepID);
     qryRiskRegister.open(params);
-    for (DataSet* detail : {&qryIdentifiedIn, &qrySFPItems, &qryISItems, &qryAssertions, &qryControlActions})
-        detail->open();
-    DMAffectedDocuments.SetRiskID(!qryRiskRegister.isEmpty() ? qryRiskRegister["RISK_ID"].toInt64() : -1);
+    for (DataSet* detail : Details())
+        if (FWanted.contains(detail))
+            detail->open();
+    FollowCurrentRisk();
 }
 
 void TAuditDataRiskRegisterDM::CloseDatasets()
@@ -155,6 +161,33 @@ void TAuditDataRiskRegisterDM::Refresh()
     OpenDatasets();
     if (!current.isNull())
         qryRiskRegister.locate("RISK_ID", current);
+}
+
+void TAuditDataRiskRegisterDM::WantDetail(DataSet& detail)
+{
+    FWanted.insert(&detail);
+    if (qryRiskRegister.isOpen() && !detail.isOpen())
+        detail.open();
+}
+
+void TAuditDataRiskRegisterDM::WantAffectedDocuments()
+{
+    FDocumentsWanted = true;
+    FollowCurrentRisk();
+}
+
+void TAuditDataRiskRegisterDM::WantAllDetails()
+{
+    for (DataSet* detail : Details())
+        WantDetail(*detail);
+    WantAffectedDocuments();
+}
+
+void TAuditDataRiskRegisterDM::FollowCurrentRisk()
+{
+    if (FDocumentsWanted)
+        DMAffectedDocuments.SetRiskID(
+            qryRiskRegister.isOpen() && !qryRiskRegister.isEmpty() ? qryRiskRegister["RISK_ID"].toInt64() : -1);
 }
 
 TAuditDataRiskRegister::~TAuditDataRiskRegister()
@@ -218,6 +251,7 @@ void TAuditDataRiskRegister::DeleteRisks(const std::vector<qint64>& riskIDs)
 std::unique_ptr<TAuditDataReportTemplate> TAuditDataRiskRegister::GetReportTemplate(TAuditDataRiskRegisterDM& dm)
 {
     dm.OpenDatasets();
+    dm.WantAllDetails();
     auto report = std::make_unique<TAuditDataReportTemplate>("Audit", "RiskRegister");
     if (HasEngagementPart<IAuditDataCommonDatasets>())
         FMethod.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);

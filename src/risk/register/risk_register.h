@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <set>
 
 class QWidget;
 
@@ -29,10 +30,16 @@ public:
     /// those of the sections below it.
     TAuditDataRiskRegisterDM(IAuditDataMethod& engagement, qint64 stepID = 0);
 
+    /// The register and the details asked for so far (all of them for a report); the others wait until they are shown.
     void OpenDatasets();
     void CloseDatasets();
     /// Reads again and goes back to the risk that was current.
     void Refresh();
+    /// From now on the detail follows the current risk, read at once while the register is open; so do the papers the
+    /// risk activates, for their detail. A report asks for all of them.
+    void WantDetail(DataSet& detail);
+    void WantAffectedDocuments();
+    void WantAllDetails();
 
     Transaction ReadTransaction;
     DataSet qryRiskRegister, qryIdentifiedIn, qrySFPItems, qryISItems, qryAssertions, qryControlActions;
@@ -40,8 +47,13 @@ public:
     TAuditDataStepItemsRisksAffectedDocumentsDM DMAffectedDocuments;
 
 private:
+    std::vector<DataSet*> Details();
+    void FollowCurrentRisk();
+
     IAuditDataMethod& FMethod;
     qint64 FStepID;
+    std::set<DataSet*> FWanted;
+    bool FDocumentsWanted = false;
 };
 
 /// The risk register of an open engagement: its window, the editing of single risks and its page of the engagement

@@ -5,6 +5,8 @@
 #include "risk/register/risk_fields.h"
 #include "ui/resources/audit_resources.h"
 
+#include <QTabWidget>
+
 namespace quenley {
 
 TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& owner)
@@ -123,6 +125,29 @@ Layout TAuditDataRiskRegisterForm::BuildLayout()
                                  DM.qryControlActions)}}}}
             .vertical()}
         .flush();
+}
+
+void TAuditDataRiskRegisterForm::AfterConstruction()
+{
+    TTemplateForm::AfterConstruction();
+    for (QTabWidget* tabs : findChildren<QTabWidget*>())
+        connect(tabs, &QTabWidget::currentChanged, this, [this] { WantShownDetails(); });
+    WantShownDetails();
+}
+
+void TAuditDataRiskRegisterForm::WantShownDetails()
+{
+    for (const auto& [name, detail] : {std::pair{"dgAssertions", &DM.qryAssertions},
+                                       {"dgSFPItems", &DM.qrySFPItems},
+                                       {"dgISItems", &DM.qryISItems},
+                                       {"dgIdentifiedIn", &DM.qryIdentifiedIn},
+                                       {"dgControlActions", &DM.qryControlActions}}) {
+        const QWidget* grid = findChild<QWidget*>(name);
+        if (grid && grid->isVisibleTo(this))
+            DM.WantDetail(*detail);
+    }
+    if (fraDocuments.isVisibleTo(this))
+        DM.WantAffectedDocuments();
 }
 
 qint64 TAuditDataRiskRegisterForm::CurrentRisk() const

@@ -29,8 +29,11 @@ public:
 
 protected:
     Layout BuildLayout() override;
+    void AfterConstruction() override;
 
 private:
+    /// The details of the pages shown follow the current risk; the others are read when their page is first shown.
+    void WantShownDetails();
     qint64 CurrentRisk() const;
     void RefreshTo(const Value& risk);
     void ShowCurrentOnMatrix();

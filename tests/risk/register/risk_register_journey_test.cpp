@@ -9,6 +9,7 @@
 #include "support/app/test_app.h"
 
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -95,6 +96,12 @@ TEST_F(RiskRegisterJourney, ARiskAddedWithItsRatingsAndLinksShowsItsScoreLevelAn
     EXPECT_EQ(window.DM.qryRiskRegister["RISK_SCORE_LEVEL"].toString(), "High");
     EXPECT_EQ(links(risk), (QStringList{"A|" + assertions[0], "A|" + assertions[2], "L|" + QString::number(line)}));
     EXPECT_EQ(window.DM.qryAssertions.rowCount(), 2);
+    // The lines are read once their page is shown.
+    EXPECT_FALSE(window.DM.qrySFPItems.isOpen());
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+        for (int page = 0; page < tabs->count(); ++page)
+            if (tabs->tabText(page) == "Statement of financial position")
+                tabs->setCurrentIndex(page);
     EXPECT_EQ(window.DM.qrySFPItems.rowCount(), 1);
     EXPECT_EQ(window.frMatrix.SelectedCell(), QPoint(3, 4)) << "The matrix marks impact 3, likelihood 4";
     ui.screenshot(window, "risk-register");
