@@ -140,7 +140,8 @@ Engagement& engagement()
     return *instance;
 }
 
-/// The register window to its first paint, with the first risk's details, against fetching the register's rows bare.
+/// The register window to its first paint, with the first risk's details, against fetching all the register's rows
+/// bare.
 Measurement registerOpen()
 {
     Engagement& data = engagement();
@@ -148,26 +149,34 @@ Measurement registerOpen()
     auto& owner = static_cast<TAuditDataRiskRegister&>(audit.Part<IAuditDataRiskRegister>());
     // The score levels are the engagement's, read once it is opened.
     audit.Part<IAuditDataRisks>().GetRiskScoreMatrix();
-    const Measurement measured = compare(
-        {.work =
-             [&] {
-                 TInstance<TAuditDataRiskRegisterForm> form(owner);
-                 form.resize(1280, 760);
-                 form.grab();
-                 if (form.DM.qryRiskRegister.rowCount() != kRisks || form.DM.qryAssertions.rowCount() != kAssertions)
-                     throw Error(QString("The window read %1 risks").arg(form.DM.qryRiskRegister.rowCount()));
-             }},
-        {.work =
-             [&] {
-                 Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-                 int rows = 0;
-                 for (const Query& row : read.query(kRegisterRows, {{"A", data.audit}}))
-                     rows += row["RISK_ID"].isNull() ? 0 : 1;
-                 read.commit();
-                 if (rows != kRisks)
-                     throw Error(QString("The register has %1 rows").arg(rows));
-             }},
-        5);
+    std::unique_ptr<TInstance<TAuditDataRiskRegisterForm>> form;
+    const Measurement measured =
+        compare({.work =
+                     [&] {
+                         form = std::make_unique<TInstance<TAuditDataRiskRegisterForm>>(owner);
+                         (*form).resize(1280, 760);
+                         (*form).grab();
+                     },
+                 // The rest of the risks, read while the user looks at the first screen, are all there afterwards.
+                 .after =
+                     [&] {
+                         DataSet& risks = (*form).DM.qryRiskRegister;
+                         risks.fetchMore(0);
+                         if (risks.rowCount() != kRisks || (*form).DM.qryAssertions.rowCount() != kAssertions)
+                             throw Error(QString("The window read %1 risks").arg(risks.rowCount()));
+                         form.reset();
+                     }},
+                {.work =
+                     [&] {
+                         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+                         int rows = 0;
+                         for (const Query& row : read.query(kRegisterRows, {{"A", data.audit}}))
+                             rows += row["RISK_ID"].isNull() ? 0 : 1;
+                         read.commit();
+                         if (rows != kRisks)
+                             throw Error(QString("The register has %1 rows").arg(rows));
+                     }},
+                5);
     AuditApp->Audits().CloseCurrent();
     return measured;
 }

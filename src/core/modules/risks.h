@@ -13,6 +13,8 @@
 
 namespace quenley {
 
+class Transaction;
+
 /// A score is the product of a likelihood and an impact of 0 to 5 (0 is not yet rated); none when either is missing.
 inline std::optional<int> RiskScore(std::optional<int> likelihood, std::optional<int> impact)
 {
@@ -80,6 +82,14 @@ public:
     virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
     /// Forgets what was read; the next use reads again.
     virtual void Unload() = 0;
+    /// Every risk of the engagement with all its columns, and its assertions, statement lines, substantive
+    /// procedures and the papers it was identified in, as the raw-file sections `base` and `base` followed by
+    /// "-asserts", "-isitems", "-sfpitems", "-sprocs" and "-wp", for an engagement transfer and for taking the
+    /// engagement offline, in the transaction given, which the caller ends. Importing keeps the keys, skips what the
+    /// user may no longer change and links whose risk or target the engagement lacks; a missing file means nothing to
+    /// do.
+    virtual void ExportToRawFile(Transaction& read, const QString& base) = 0;
+    virtual void ImportFromRawFile(Transaction& write, const QString& base) = 0;
 };
 
 /// The client's control activities that the engagement team identified, with what they bear on: risks of the

@@ -6,6 +6,7 @@
 #include "core/modules/item_pages.h"
 #include "core/types/captions.h"
 #include "engagement/reports/audit_report_template.h"
+#include "platform/data/table_file.h"
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "risk/register/identified_risks_frame.h"
@@ -17,6 +18,8 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 
 namespace quenley {
 namespace {
@@ -40,6 +43,47 @@ const Sql kAssertions{"select RISK_ID, AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, A
                       "from VIEW_USER_RISK_ASSERTIONS where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID "
                       "order by ASSERTION_CODE, ASSERTION_NAME"};
 const Sql kDelete{"execute procedure DELETE_AUDIT_RISK_REGISTER(:RISK_ID)"};
+
+/// One raw-file section of the register: what it reads of the engagement, and how a row is written back.
+struct TRawSection
+{
+    const char* Suffix;
+    const Sql& Rows;
+    const Sql& Apply;
+};
+
+#define RISK_COLUMNS                                                                                                   \
+    "RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION, RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, "   \
+    "RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT, IS_SIGNIFICANT, IS_FRAUD_RISK, "                 \
+    "AFFECT_STATEMENTS, AFFECT_MATERIALITY, RISK_CATEGORY, RISK_TYPE"
+const Sql kRawRisks{"select " RISK_COLUMNS
+                    " from VIEW_USER_RISK_REGISTER_S where AUDIT_ID = :AUDIT_ID order by RISK_ID"};
+const Sql kApplyRisk{"insert into VIEW_USER_RISK_REGISTER_S (" RISK_COLUMNS
+                     ") values (:RISK_ID, :AUDIT_ID, :RISK_CODE, "
+                     ":RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, "
+                     ":RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, "
+                     ":IS_FRAUD_RISK, :AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE)"};
+#define RAW_LINK(VIEW, KEY)                                                                                            \
+    "select RISK_ID, AUDIT_ID, " KEY " from " VIEW " where AUDIT_ID = :AUDIT_ID order by RISK_ID, " KEY
+#define APPLY_LINK(VIEW, KEY) "insert into " VIEW " (RISK_ID, AUDIT_ID, " KEY ") values (:RISK_ID, :AUDIT_ID, :" KEY ")"
+const Sql kRawAsserts{RAW_LINK("VIEW_USER_AD_RISK_ASSERTS_S", "ASSERTION_ID")};
+const Sql kApplyAssert{APPLY_LINK("VIEW_USER_AD_RISK_ASSERTS_S", "ASSERTION_ID")};
+const Sql kRawISItems{RAW_LINK("VIEW_USER_AD_RISK_ISITEMS_S", "ACCOUNTISITEM_ID")};
+const Sql kApplyISItem{APPLY_LINK("VIEW_USER_AD_RISK_ISITEMS_S", "ACCOUNTISITEM_ID")};
+const Sql kRawSFPItems{RAW_LINK("VIEW_USER_AD_RISK_SFPITEMS_S", "ACCOUNTITEM_ID")};
+const Sql kApplySFPItem{APPLY_LINK("VIEW_USER_AD_RISK_SFPITEMS_S", "ACCOUNTITEM_ID")};
+const Sql kRawProcedures{RAW_LINK("VIEW_USER_AD_RISK_SP_S", "ITEM_ID")};
+const Sql kApplyProcedure{APPLY_LINK("VIEW_USER_AD_RISK_SP_S", "ITEM_ID")};
+const Sql kRawIdentified{RAW_LINK("VIEW_USER_AD_DOCT_RISK_IDENT_S", "ITEM_ID")};
+const Sql kApplyIdentified{APPLY_LINK("VIEW_USER_AD_DOCT_RISK_IDENT_S", "ITEM_ID")};
+
+// The risks before what hangs on them.
+const TRawSection kRawSections[] = {{"", kRawRisks, kApplyRisk},
+                                    {"-asserts", kRawAsserts, kApplyAssert},
+                                    {"-isitems", kRawISItems, kApplyISItem},
+                                    {"-sfpitems", kRawSFPItems, kApplySFPItem},
+                                    {"-sprocs", kRawProcedures, kApplyProcedure},
+                                    {"-wp", kRawIdentified, kApplyIdentified}};
 
 /// The page "Identified risks" of a working paper's window.
 class TIdentifiedRisksPage : public IAuditDataItemPage
@@ -159,8 +203,11 @@ void TAuditDataRiskRegisterDM::Refresh()
     const Value current = qryRiskRegister.isOpen() ? qryRiskRegister["RISK_ID"] : Value();
     CloseDatasets();
     OpenDatasets();
-    if (!current.isNull())
+    // A risk beyond the first rows read is found once the rest is read.
+    if (!current.isNull() && !qryRiskRegister.locate("RISK_ID", current) && !qryRiskRegister.isFetchedWhole()) {
+        qryRiskRegister.fetchMore(0);
         qryRiskRegister.locate("RISK_ID", current);
+    }
 }
 
 void TAuditDataRiskRegisterDM::WantDetail(DataSet& detail)
@@ -207,6 +254,35 @@ void TAuditDataRiskRegister::Unload()
 {
     FDM.reset();
     delete FEditForm.data();
+}
+
+void TAuditDataRiskRegister::ExportToRawFile(Transaction& read, const QString& base)
+{
+    for (const TRawSection& section : kRawSections) {
+        const QString fileName = base + section.Suffix;
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly))
+            throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+        Query rows = read.query(section.Rows, {{"AUDIT_ID", FMethod.AuditID()}});
+        writeTableFile(rows, file);
+        if (!file.commit())
+            throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+    }
+}
+
+void TAuditDataRiskRegister::ImportFromRawFile(Transaction& write, const QString& base)
+{
+    for (const TRawSection& section : kRawSections) {
+        QFile file(base + section.Suffix);
+        if (!file.exists())
+            continue;
+        if (!file.open(QIODevice::ReadOnly))
+            throw Error(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+        TableFileReader reader(file);
+        Query apply(write, section.Apply);
+        while (reader.next())
+            apply.execute(reader.record());
+    }
 }
 
 Value TAuditDataRiskRegister::NewRisk()

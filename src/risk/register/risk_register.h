@@ -75,6 +75,8 @@ public:
     void Edit() override;
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
     void Unload() override;
+    void ExportToRawFile(Transaction& read, const QString& base) override;
+    void ImportFromRawFile(Transaction& write, const QString& base) override;
 
     IAuditDataMethod& Method() { return FMethod; }
     /// The new risk's ID once saved, else null.

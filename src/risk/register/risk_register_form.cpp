@@ -1,13 +1,21 @@
 #include "risk/register/risk_register_form.h"
 
 #include "engagement/reports/audit_report_template.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "risk/register/risk_fields.h"
 #include "ui/resources/audit_resources.h"
 
 #include <QTabWidget>
+#include <QTimer>
 
 namespace quenley {
+namespace {
+
+/// About a screen's worth and more of risks: what the window reads before it paints, and then at a time.
+constexpr int kFirstRows = 100;
+
+} // namespace
 
 TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& owner)
     : TTemplateForm({.Caption = tr("Risk register"), .Icon = "risk", .HelpContext = 202100}),
@@ -58,14 +66,22 @@ TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& o
                  .run = [this] { FOwner.RiskDetails(CurrentRisk()); },
                  .enabled = [this] { return CurrentRisk() > 0; }}),
       acPrint(this, "acPrint", tr("Print"), "print",
-              {.shortcut = "Ctrl+P", .run = [this] { FOwner.GetReportTemplate(DM)->ShowReports(); }}),
+              {.shortcut = "Ctrl+P",
+               .run =
+                   [this] {
+                       DM.qryRiskRegister.fetchMore(0);
+                       FOwner.GetReportTemplate(DM)->ShowReports();
+                   }}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { RefreshTo({}); }}),
       FOwner(owner)
 {
     frMatrix.setFixedWidth(180);
     fraDocuments.setObjectName("fraDocuments");
+    // The first screen of risks paints at once; the rest is read while the user looks.
+    DM.qryRiskRegister.setFirstRows(kFirstRows);
     DM.OpenDatasets();
     ShowCurrentOnMatrix();
+    FetchRestLater();
 }
 
 TAuditDataRiskRegisterForm::~TAuditDataRiskRegisterForm()
@@ -166,12 +182,26 @@ void TAuditDataRiskRegisterForm::ShowCurrentOnMatrix()
         frMatrix.SetSelectedCell({risks["RISK_IMPACT"].toInt(), risks["RISK_LIKELIHOOD"].toInt()});
 }
 
+void TAuditDataRiskRegisterForm::FetchRestLater()
+{
+    if (!DM.qryRiskRegister.isFetchedWhole())
+        QTimer::singleShot(0, this, [this] {
+            guard([this] {
+                if (DM.qryRiskRegister.isOpen() && DM.qryRiskRegister.fetchMore(kFirstRows))
+                    FetchRestLater();
+            });
+        });
+}
+
 void TAuditDataRiskRegisterForm::RefreshTo(const Value& risk)
 {
     DM.Refresh();
-    if (!risk.isNull())
+    if (!risk.isNull()) {
+        DM.qryRiskRegister.fetchMore(0);
         DM.qryRiskRegister.locate("RISK_ID", risk);
+    }
     ShowCurrentOnMatrix();
+    FetchRestLater();
 }
 
 } // namespace quenley

@@ -34,6 +34,8 @@ protected:
 private:
     /// The details of the pages shown follow the current risk; the others are read when their page is first shown.
     void WantShownDetails();
+    /// Reads the rest of the risks a part at a time, after the window has painted.
+    void FetchRestLater();
     qint64 CurrentRisk() const;
     void RefreshTo(const Value& risk);
     void ShowCurrentOnMatrix();

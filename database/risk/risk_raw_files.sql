@@ -1,0 +1,67 @@
+-- The views through which an engagement transfer or the installing of an offline copy writes the register back: a row
+-- of an engagement whose register the user may no longer change is skipped without an error, and so is a link whose
+-- risk or target the engagement lacks. A risk keeps the key it was sent with; one that another engagement holds is
+-- left alone.
+
+@rights Audits
+create view VIEW_USER_RISK_REGISTER_S as
+select R.RISK_ID, R.AUDIT_ID, R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRIPTION, R.RISK_LIKELIHOOD, R.RISK_IMPACT,
+    R.RISK_LIKELIHOOD_CAI, R.RISK_IMPACT_CAI, R.RESIDUAL_RISK_LIKELIHOOD, R.RESIDUAL_RISK_IMPACT, R.IS_SIGNIFICANT,
+    R.IS_FRAUD_RISK, R.AFFECT_STATEMENTS, R.AFFECT_MATERIALITY, R.RISK_CATEGORY, R.RISK_TYPE
+from AUDIT_RISK_REGISTER R
+where @tb_readable(R.AUDIT_ID);
+
+create trigger RISK_SYNC_REGISTER for VIEW_USER_RISK_REGISTER_S before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
+            delete from AUDIT_RISK_REGISTER where RISK_ID = old.RISK_ID and AUDIT_ID = old.AUDIT_ID;
+    end
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+        and not exists (select 1 from AUDIT_RISK_REGISTER O where O.RISK_ID = new.RISK_ID
+            and O.AUDIT_ID <> new.AUDIT_ID)) then
+        update or insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION,
+            RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD,
+            RESIDUAL_RISK_IMPACT, IS_SIGNIFICANT, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, RISK_CATEGORY,
+            RISK_TYPE)
+        values (new.RISK_ID, new.AUDIT_ID, new.RISK_CODE, new.RISK_NAME, new.RISK_DESCRIPTION, new.RISK_LIKELIHOOD,
+            new.RISK_IMPACT, coalesce(new.RISK_LIKELIHOOD_CAI, 0), coalesce(new.RISK_IMPACT_CAI, 0),
+            coalesce(new.RESIDUAL_RISK_LIKELIHOOD, 0), coalesce(new.RESIDUAL_RISK_IMPACT, 0), new.IS_SIGNIFICANT,
+            coalesce(new.IS_FRAUD_RISK, 0), coalesce(new.AFFECT_STATEMENTS, 0), coalesce(new.AFFECT_MATERIALITY, 0),
+            new.RISK_CATEGORY, new.RISK_TYPE)
+        matching (RISK_ID);
+end
+
+-- A link of a risk (to an assertion, a statement line or a paper, by KEY in TABLE) as a transfer writes it back.
+@macro risk_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGET, TARGET_KEY)
+@rights Audits
+create view ${VIEW} as
+select L.RISK_ID, L.AUDIT_ID, L.${KEY}
+from ${TABLE} L
+where @tb_readable(L.AUDIT_ID);
+
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
+            delete from ${TABLE} where AUDIT_ID = old.AUDIT_ID and RISK_ID = old.RISK_ID and ${KEY} = old.${KEY};
+    end
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+        and exists (select 1 from AUDIT_RISK_REGISTER R where R.RISK_ID = new.RISK_ID and R.AUDIT_ID = new.AUDIT_ID)
+        and exists (select 1 from ${TARGET} T where T.AUDIT_ID = new.AUDIT_ID and T.${TARGET_KEY} = new.${KEY})) then
+        update or insert into ${TABLE} (RISK_ID, AUDIT_ID, ${KEY}) values (new.RISK_ID, new.AUDIT_ID, new.${KEY})
+        matching (RISK_ID, AUDIT_ID, ${KEY});
+end
+@end
+
+@risk_link_sync(VIEW_USER_AD_RISK_ASSERTS_S, RISK_SYNC_ASSERTS, AD_RISK_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS, ASSERTION_ID)
+@risk_link_sync(VIEW_USER_AD_RISK_ISITEMS_S, RISK_SYNC_ISITEMS, AD_RISK_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS, ITEM_ID)
+@risk_link_sync(VIEW_USER_AD_RISK_SFPITEMS_S, RISK_SYNC_SFPITEMS, AD_RISK_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ITEM_ID)
+@risk_link_sync(VIEW_USER_AD_RISK_SP_S, RISK_SYNC_PROCEDURES, AD_RISK_SUBSTANTIVE_PROCEDURES, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
+@risk_link_sync(VIEW_USER_AD_DOCT_RISK_IDENT_S, RISK_SYNC_IDENTIFIED, AD_DOCUMENT_RISK_IDENTIFIED, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
