@@ -1,7 +1,9 @@
 create domain DOM_ACCOUNT_SHIF as varchar(20);
 create domain DOM_ACCOUNT_NAME as varchar(150);
 
-@checked_list_rights() @key @twin replacing STEP_ID @index (STEP_ID, ACCOUNT_SHIF)
+-- An import matches its rows to the accounts by code, or by name (rows without a code, or "Match by name"): both are
+-- looked up through an index, or a ledger matched by name would read the whole chart once for each of its rows.
+@checked_list_rights() @key @twin replacing STEP_ID @index (STEP_ID, ACCOUNT_SHIF) @index (STEP_ID, ACCOUNT_NAME)
 create table AUDIT_ACCOUNTCHART (
     ACCOUNT_ID                DOM_ID,
     @list_section(),
