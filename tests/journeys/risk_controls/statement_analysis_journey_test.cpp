@@ -1,13 +1,16 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
+#include "core/modules/risks.h"
 #include "core/scripts/script_objects.h"
+#include "engagement/model/archive_settings.h"
 #include "platform/data/transaction.h"
 #include "risk/assessments/statement_assessment_form.h"
 #include "services/reports/report_template.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -178,6 +181,32 @@ TEST_F(StatementAnalysisJourney, ReportScriptsFindTheEngagementsRiskObjectsWithT
     }
     // A working paper is no engagement.
     EXPECT_EQ(ScriptObjects().GetObject(nullptr, "Audit.Risks.ControlActions"), nullptr);
+}
+
+TEST_F(StatementAnalysisJourney, TheEngagementFileGetsThePagesOfTheControlActivitiesTheirAssessmentAndBothAnalyses)
+{
+    db.execute("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Quarterly stock count')",
+               {{"A", firm.engagement}});
+    save("UPDATE_AD_ACCOUNTITEMS_MAT", 1, "Confirmed with the debtors");
+    QTemporaryDir folder;
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.path() + "/");
+    IAuditDataMethod& engagement = *AuditApp->Audits().CurrentAudit();
+    engagement.Part<IAuditDataRisks>().SaveToAuditArchive(settings);
+    engagement.Part<IAuditDataAssessments>().SaveToAuditArchive(settings);
+
+    const auto text = [&](const char* file) {
+        const QString pdf = folder.filePath(QString("items/audit/") + file);
+        EXPECT_TRUE(QFile::exists(pdf)) << file;
+        QProcess reader;
+        reader.start("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_TRUE(reader.waitForFinished(60'000));
+        return QString::fromUtf8(reader.readAllStandardOutput()).simplified().toStdString();
+    };
+    EXPECT_THAT(text("ControlActivities.pdf"), testing::HasSubstr("Quarterly stock count"));
+    EXPECT_THAT(text("AssessmentCAs.pdf"), testing::HasSubstr("Quarterly stock count"));
+    EXPECT_THAT(text("StatementFPAnalysis.pdf"), testing::HasSubstr("Confirmed with the debtors"));
+    EXPECT_THAT(text("IncomeStatementAnalysis.pdf"), testing::HasSubstr("Income statement analysis"));
 }
 
 TEST_F(StatementAnalysisJourney, TheIncomeStatementShowsItsLinesWithTheirVariances)
