@@ -1,10 +1,14 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
+#include "core/modules/report_data.h"
 #include "financials/benford/benford_form.h"
 #include "financials/ledgers/ledger_form.h"
 #include "financials/sampling/sample_dialogs.h"
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/sample_kinds.h"
+#include "platform/data/table_file.h"
+#include "platform/data/transaction.h"
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
@@ -422,6 +426,22 @@ TEST_F(LedgersJourney, AMonetarySampleOverTheJournalKeepsItsMarksThroughSavingRe
         ui.trigger(window, "acCancel");
     });
     ui.trigger(frame, "acSample");
+
+    // The engagement's report data carry the samples to an offline copy with the other items' sections.
+    {
+        IAuditReportDataItems& items = AuditApp->Audits().CurrentAudit()->Part<IAuditReportDataItems>();
+        ASSERT_TRUE(items.Samples());
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        items.ExportToRawFile(read, folder.path() + "/");
+        QFile marks(folder.filePath("Samples-recs"));
+        ASSERT_TRUE(marks.open(QIODevice::ReadOnly));
+        TableFileReader reader(marks);
+        int count = 0;
+        while (reader.next())
+            ++count;
+        EXPECT_EQ(count, 3);
+        EXPECT_TRUE(QFile::exists(folder.filePath("Samples")));
+    }
 
     // Deleting a journal row deletes its marks.
     db.execute("delete from AD_DOC_DIARY where AUDIT_ID = :A and DATA_ROW = 1", {{"A", firm.engagement}});
