@@ -379,7 +379,10 @@ SweepTarget RightsSweepOnServer::argumentsFor(qint64 audit, qint64 item, qint64 
                           {"ITEM_ID", item},
                           {"STEPITEM_ID", item},
                           {"STEP_ID", step},
-                          {"EMPLOYEE_ID", employee}}};
+                          {"EMPLOYEE_ID", employee},
+                          {"AAUDIT_ID", audit},
+                          {"AITEM_ID", item},
+                          {"ASTEP_ID", step}}};
 }
 
 SweepResult RightsSweepOnServer::sweepAs(const QString& login, SweepTarget target)
