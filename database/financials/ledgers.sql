@@ -2,23 +2,16 @@
 -- the three VAT logs (purchases, sales and a combined list of VAT documents). Like the trial balance they belong to the
 -- whole engagement: the team reads them with at least read access to the engagement's root section, and only a member
 -- with full access there changes them, while the engagement is open. The tables are read and written through the
--- team's views; the tables' guards ask once per transaction and engagement, so that an import of a million rows pays
--- for the check once.
+-- team's views.
 
--- The engagements whose ledgers this transaction has been allowed to change. Only the guards below write it.
-@rights none @stamps none @log none
-create global temporary table GTT_LEDGER_CHECKED_AUDITS (
-    AUDIT_ID DOM_ID primary key
-) on commit delete rows;
-
+-- The tables' guards ask for each row written. An answer kept for the rest of the transaction would outlive what it
+-- was given for: a transaction that sees what others commit would go on writing after another member completed the
+-- engagement, or took the writer's access away.
 @rights none
 create procedure CHECK_CAN_CHANGE_LEDGER (AUDIT_ID DOM_ID)
 as
 begin
-    if (exists (select 1 from GTT_LEDGER_CHECKED_AUDITS C where C.AUDIT_ID = :AUDIT_ID)) then
-        exit;
     execute procedure CHECK_CAN_CHANGE_TB(AUDIT_ID);
-    update or insert into GTT_LEDGER_CHECKED_AUDITS (AUDIT_ID) values (:AUDIT_ID);
 end
 
 @macro guard_ledger_rows(TRIGGER, TABLE)
