@@ -1,6 +1,7 @@
 #include "risk/register/risk_edit_form.h"
 
 #include "core/database/vel_dm.h"
+#include "core/types/captions.h"
 #include "platform/widgets/busy.h"
 #include "risk/register/risk_fields.h"
 #include "ui/resources/audit_resources.h"
@@ -47,6 +48,16 @@ const Sql kISItems{"select I.ITEM_ID, I.PARENT_ID, I.ITEM_NO, I.ITEM_SHIF, I.ITE
                    "order by I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME"};
 const Sql kUpdateISItem{"execute procedure UPDATE_AD_RISK_ISITEM(:RISK_ID, :AUDIT_ID, :ITEM_ID, :ITEM_SELECTED)"};
 
+const Sql kControlLinks{"select RISK_ID, ACTION_ID, AUDIT_ID from VIEW_USER_RISK_CONTROL_ACTIONS "
+                        "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kControlList{"select ACTION_ID, ACTION_NAME, ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, ACTION_TYPE, "
+                       "AFFECT_STATEMENTS from VIEW_USER_CONTROL_ACTIONS where AUDIT_ID = :AUDIT_ID "
+                       "order by ACTION_NAME"};
+const Sql kAddControlLink{"execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID)"};
+const Sql kReplaceControlLink{
+    "execute procedure UPDATE_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID, :OLD_RISK_ID, :OLD_ACTION_ID)"};
+const Sql kDeleteControlLink{"execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID)"};
+
 std::vector<Field> LineFields()
 {
     return {Field{"ITEM_ID", FieldType::BigInt}.hidden(),
@@ -73,6 +84,8 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
       mtAssertions(ReadTransaction, WriteTransaction),
       mtSFPItems(ReadTransaction, WriteTransaction),
       mtISItems(ReadTransaction, WriteTransaction),
+      mtControlList(ReadTransaction),
+      mtControlActions(ReadTransaction, WriteTransaction),
       FMethod(engagement),
       FRisks(engagement.Part<IAuditDataRisks>()),
       FRiskID(riskID < 1 ? -1 : riskID),
@@ -152,11 +165,57 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
             statement.set({{"RISK_ID", FRiskID}, {"AUDIT_ID", FMethod.AuditID()}});
         });
 
+    mtControlList.define({.select = kControlList, .key = {"ACTION_ID"}},
+                         {Field{"ACTION_ID", FieldType::BigInt}.hidden(), Field{"ACTION_NAME", tr("Control activity")},
+                          Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096},
+                          Field{"ACTION_CONTROL_COMPONENT", tr("Control component"), FieldType::Integer}.choicesFrom(
+                              TCaptions::Of(TControlComponent{}).Captions),
+                          Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}.choicesFrom(
+                              TCaptions::Of(TControlType{}).Captions),
+                          Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean()});
+    mtControlList.setReadOnly(true);
+    // Each link is written under the risk's key as it is by then, the one drawn for a new risk included; a link whose
+    // activity was changed is replaced.
+    mtControlActions.define({.select = kControlLinks,
+                             .write =
+                                 [this](const Change& change) {
+                                     Params values = change.row.record();
+                                     values.set("RISK_ID", FRiskID);
+                                     values.set("AUDIT_ID", FMethod.AuditID());
+                                     if (change.kind == ChangeKind::Insert) {
+                                         WriteTransaction.execute(kAddControlLink, values);
+                                     } else if (change.kind == ChangeKind::Update) {
+                                         values.set("OLD_RISK_ID", FRiskID);
+                                         values.set("OLD_ACTION_ID", change.row.oldValue("ACTION_ID"));
+                                         WriteTransaction.execute(kReplaceControlLink, values);
+                                     } else {
+                                         values.set("ACTION_ID", change.row.oldValue("ACTION_ID"));
+                                         WriteTransaction.execute(kDeleteControlLink, values);
+                                     }
+                                 },
+                             .cached = true},
+                            {Field{"RISK_ID", FieldType::BigInt}.hidden(),
+                             Field{"ACTION_ID", tr("Control activity"), FieldType::BigInt}.required().lookup(
+                                 mtControlList, "ACTION_ID", "ACTION_NAME"),
+                             Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+                             Field{"ACTION_CONTROL_COMPONENT", tr("Control component"), FieldType::Integer}
+                                 .lookedUp("ACTION_ID", mtControlList, "ACTION_ID", "ACTION_CONTROL_COMPONENT")
+                                 .choicesFrom(TCaptions::Of(TControlComponent{}).Captions),
+                             Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}
+                                 .lookedUp("ACTION_ID", mtControlList, "ACTION_ID", "ACTION_TYPE")
+                                 .choicesFrom(TCaptions::Of(TControlType{}).Captions),
+                             Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}
+                                 .lookedUp("ACTION_ID", mtControlList, "ACTION_ID", "AFFECT_STATEMENTS")
+                                 .boolean(),
+                             Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096}.lookedUp(
+                                 "ACTION_ID", mtControlList, "ACTION_ID", "ACTION_DESCRIPTION")});
+    mtControlActions.newRow.add([this] { mtControlActions.set("AUDIT_ID", FMethod.AuditID()); });
+
     if (FReadOnly) {
         ReadOnly = true;
         SaveChanges = false;
         AskWhenClose = false;
-        for (DataSet* table : {&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems})
+        for (DataSet* table : {&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions})
             table->setReadOnly(true);
     }
 }
@@ -185,16 +244,27 @@ Layout TAuditDataRiskEditForm::BuildLayout()
                                        "RESIDUAL_RISK_LEVEL")}},
         Across{"IS_SIGNIFICANT", "IS_FRAUD_RISK", "AFFECT_MATERIALITY", "AFFECT_STATEMENTS"},
         Input{"RISK_DESCRIPTION"}.memo().lines(3),
-        Tabs{Page{tr("&Management assertions"),
-                  Selection(dgAssertions, mtAssertions, "ASSERTION_SELECTED",
-                            {GridColumn{"ASSERTION_CODE"}.width(80), GridColumn{"ASSERTION_NAME"}.stretch()})},
-             Page{tr("Statement of financial position"),
-                  Selection(dgSFPItems, mtSFPItems, "ITEM_SELECTED",
-                            {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
-                             GridColumn{"ITEM_NAME"}.stretch()})},
-             Page{tr("Income statement"), Selection(dgISItems, mtISItems, "ITEM_SELECTED",
-                                                    {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
-                                                     GridColumn{"ITEM_NAME"}.stretch()})}},
+        Tabs{
+            Page{tr("&Management assertions"),
+                 Selection(dgAssertions, mtAssertions, "ASSERTION_SELECTED",
+                           {GridColumn{"ASSERTION_CODE"}.width(80), GridColumn{"ASSERTION_NAME"}.stretch()})},
+            Page{tr("Statement of financial position"),
+                 Selection(dgSFPItems, mtSFPItems, "ITEM_SELECTED",
+                           {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
+                            GridColumn{"ITEM_NAME"}.stretch()})},
+            Page{tr("Income statement"), Selection(dgISItems, mtISItems, "ITEM_SELECTED",
+                                                   {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
+                                                    GridColumn{"ITEM_NAME"}.stretch()})},
+            Page{tr("&Control activities"),
+                 Across{
+                     Grid{dgControlActions, mtControlActions}
+                         .columns({GridColumn{"ACTION_ID"}.stretch(), GridColumn{"ACTION_CONTROL_COMPONENT"}.width(130),
+                                   GridColumn{"ACTION_TYPE"}.width(110),
+                                   GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80)})
+                         .newItemRow()
+                         .canEdit([](const GridCell& cell) { return cell.is("ACTION_ID"); })
+                         .stretch(2),
+                     Input{"ACTION_DESCRIPTION"}.memo().readOnly().captionAbove().stretch(1).of(mtControlActions)}}},
         SaveCancelButtons()}
         .of(mtRisk)
         .flush();
@@ -207,7 +277,8 @@ void TAuditDataRiskEditForm::DoLoadData()
         ReadTransaction.start();
     const Params params{{"AUDIT_ID", FMethod.AuditID()}, {"RISK_ID", FRiskID}};
     mtRisk.open(params);
-    for (DataSet* links : {&mtAssertions, &mtSFPItems, &mtISItems})
+    mtControlList.open({{"AUDIT_ID", FMethod.AuditID()}});
+    for (DataSet* links : {&mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions})
         links->open(params);
     if (mtRisk.isEmpty() && !FReadOnly) {
         // The inherent pair starts unrated, and must be rated before the risk is stored.
@@ -221,17 +292,17 @@ void TAuditDataRiskEditForm::DoLoadData()
 
 void TAuditDataRiskEditForm::DoSaveData()
 {
-    for (DataSet* table : {&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems})
+    for (DataSet* table : {&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions})
         if (table->isEditing())
             table->post();
     SaveScope save(WriteTransaction);
-    applyUpdates({&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems});
+    applyUpdates({&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions});
 }
 
 void TAuditDataRiskEditForm::UnloadData()
 {
     TTemplatePDBSDIForm::UnloadData();
-    for (DataSet* table : {&mtISItems, &mtSFPItems, &mtAssertions, &mtRisk})
+    for (DataSet* table : {&mtControlActions, &mtControlList, &mtISItems, &mtSFPItems, &mtAssertions, &mtRisk})
         table->close();
     if (WriteTransaction.isActive())
         WriteTransaction.rollback();

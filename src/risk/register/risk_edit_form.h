@@ -25,7 +25,10 @@ public:
     Transaction ReadTransaction;
     Transaction WriteTransaction;
     DataSet mtRisk, mtAssertions, mtSFPItems, mtISItems;
-    DataGrid dgAssertions{"dgAssertions"}, dgSFPItems{"dgSFPItems"}, dgISItems{"dgISItems"};
+    /// The engagement's control activities, and those that address the risk.
+    DataSet mtControlList, mtControlActions;
+    DataGrid dgAssertions{"dgAssertions"}, dgSFPItems{"dgSFPItems"}, dgISItems{"dgISItems"},
+        dgControlActions{"dgControlActions"};
 
 protected:
     Layout BuildLayout() override;

@@ -217,6 +217,59 @@ TEST_F(RiskRegisterJourney, ACompletedEngagementShowsItsRisksButRefusesEveryChan
     ui.verify();
 }
 
+// Links to control activities are entered before the new risk is stored and saved with it under its key; a link whose
+// activity is changed is replaced, and one to an activity deleted meanwhile is refused with nothing stored.
+TEST_F(RiskRegisterJourney, ControlActivitiesLinkedInTheDialogFollowTheStoredRisk)
+{
+    const auto addControl = [&](const char* name) {
+        return db
+            .scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, :N)", {{"A", firm.engagement}, {"N", name}})
+            .toInt64();
+    };
+    const qint64 counts = addControl("Stock counted at the year end"), reconciled = addControl("Ledger reconciled");
+    const qint64 gone = addControl("Withdrawn control");
+    const auto linked = [&] {
+        return db.rows("select R.RISK_NAME, C.ACTION_NAME from AD_RISK_CONTROL_ACTIONS L join AUDIT_RISK_REGISTER R "
+                       "on R.RISK_ID = L.RISK_ID join AUDIT_CONTROL_ACTIONS C on C.ACTION_ID = L.ACTION_ID "
+                       "where L.AUDIT_ID = :A and R.RISK_ID > :B order by 1, 2",
+                       {{"A", firm.engagement}, {"B", before}});
+    };
+    auto& window = reg();
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        fill(dialog, "Stock overstated", 3, 4, {}, false);
+        dialog.mtControlActions.append({{"ACTION_ID", counts}});
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acAdd");
+    ui.verify();
+    EXPECT_EQ(linked(), QStringList{"Stock overstated|Stock counted at the year end"});
+
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        ASSERT_EQ(dialog.mtControlActions.rowCount(), 1);
+        EXPECT_EQ(dialog.mtControlActions["ACTION_CONTROL_COMPONENT"].isNull(), false);
+        dialog.mtControlActions.first();
+        dialog.mtControlActions.set("ACTION_ID", reconciled);
+        dialog.mtControlActions.post();
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    EXPECT_EQ(linked(), QStringList{"Stock overstated|Ledger reconciled"}) << "the old link is gone";
+
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        dialog.mtControlActions.append({{"ACTION_ID", gone}});
+        db.execute("execute procedure DELETE_AUDIT_CONTROL_ACTION(:C)", {{"C", gone}});
+        dialog.mtRisk.set("RISK_NAME", "Stock overstated at the count");
+        ui.expectError("ControlActionNotFound");
+        ui.trigger(dialog, "acSave");
+        EXPECT_TRUE(dialog.isVisible());
+        ui.trigger(dialog, "acCancel");
+    });
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    EXPECT_EQ(linked(), QStringList{"Stock overstated|Ledger reconciled"}) << "nothing of the refused save is stored";
+}
+
 TEST_F(RiskRegisterJourney, TheRiskMatrixCommandShowsTheSampleRisksOnTheHeatMapAndAddsThroughTheRegister)
 {
     auto& window = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
