@@ -535,6 +535,34 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     ui.expectMessage("Apply updates?", "No");
     journal.close();
 
+    // The samples are the manager's to change too; a member who may only read them is refused by the server, and the
+    // views of an offline return skip what he sends.
+    const Params sample{
+        {"S", VelDM->fdtVel.scalar(SqlText::dynamic("select gen_id(GEN_AD_SAMPLES_ID, 1) from RDB$DATABASE"))},
+        {"A", firm.engagement},
+        {"R", db.scalar("select min(DIARY_ID) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", firm.engagement}})}};
+    VelDM->fdtVel.execute(SqlText::dynamic("execute procedure UPDATE_AD_SAMPLES(:S, :A, null, null, 'Year end', null, "
+                                           "'AD_DOC_DIARY', 'TManualSample')"),
+                          sample);
+    const auto mark = [&] {
+        VelDM->fdtVel.execute(
+            SqlText::dynamic("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :R, 1, 1, 0, null)"),
+            sample);
+    };
+    const auto forge = [&] {
+        VelDM->fdtVel.execute(SqlText::dynamic("insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, "
+                                               "BUILDIN_TABLE, SAMPLE_TYPE) values (gen_id(GEN_AD_SAMPLES_ID, 1), :A, "
+                                               "'Forged', 'AD_DOC_DIARY', 'TManualSample')"),
+                              sample);
+        VelDM->fdtVel.execute(SqlText::dynamic("update VIEW_USER_AD_SAMPLES_RECS_S set ERROR_DESC = 'Forged' "
+                                               "where SAMPLE_ID = :S and AUDIT_ID = :A and RECORD_ID = :R"),
+                              sample);
+    };
+    const QString samples = "select S.SAMPLE_NAME || ':' || coalesce(R.REVIEWED, '-') || ':' || "
+                            "coalesce(R.ERROR_DESC, '-') from AD_SAMPLES S left join AD_SAMPLES_RECORDS R "
+                            "on R.SAMPLE_ID = S.SAMPLE_ID where S.AUDIT_ID = :A order by 1";
+    EXPECT_EQ(db.rows(samples, {{"A", firm.engagement}}), QStringList{"Year end:-:-"});
+
     app.restart("NAIR");
     OpenEngagement(app, "Calder Mills Ltd");
     auto& reading = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
@@ -548,6 +576,15 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     reading.ibdsMain.cancelUpdates();
     ui.expectMessage("Apply updates?", "No");
     reading.close();
+    EXPECT_EQ(
+        VelDM->fdtVel.scalar(SqlText::dynamic("select count(*) from VIEW_USER_AD_SAMPLES where AUDIT_ID = :A"), sample),
+        1);
+    EXPECT_THAT(errorOf(mark), HasSubstr("NoPermissions"));
+    forge();
+    EXPECT_EQ(db.rows(samples, {{"A", firm.engagement}}), QStringList{"Year end:-:-"});
+    app.restart("OKAFOR");
+    mark();
+    EXPECT_EQ(db.rows(samples, {{"A", firm.engagement}}), QStringList{"Year end:1:-"});
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A",
                {{"A", firm.engagement}});
@@ -556,6 +593,10 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     auto& completed = app.open<TAuditReportDataVATPurchasesForm>("acRDVatPurchasesLog");
     EXPECT_TRUE(completed.ibdsMain.isReadOnly());
     EXPECT_FALSE(ui.isEnabled(completed, "acImportData"));
+    // Nor do its samples change, whoever asks and however.
+    EXPECT_THAT(errorOf(mark), HasSubstr("ERRAUDITISCOMPLETED"));
+    forge();
+    EXPECT_EQ(db.rows(samples, {{"A", firm.engagement}}), QStringList{"Year end:1:-"});
 }
 
 /// Every shipped preset of a ledger, in both languages, maps only columns of its ledger and lists in its type's index.
