@@ -107,7 +107,9 @@ create table MESSAGE_EMAIL_QUEUE (
 );
 
 -- The current employee's messages waiting to be sent. Inserting stamps him as their owner and the time; an account
--- given must be his own or a public one.
+-- given must be his own or a public one. The key is drawn by the server and kept: a message and its log row share
+-- theirs, and so do the attachments and links that name it, so a key that the caller chose (another's message, or one
+-- that the generator hands out later) would reach or take another's mail.
 @rights all write @writes MESSAGE_EMAIL_QUEUE
 create view VIEW_USER_MESSAGE_EMAIL_QUEUE as
 select Q.EMAIL_ID, Q.EMPLOYEE_ID, Q.ACCOUNT_ID, Q.EMAIL_SUBJECT, Q.EMAIL_TO, Q.EMAIL_CC, Q.EMAIL_BCC, Q.EMAIL_BODY,
@@ -121,11 +123,14 @@ as
 begin
     if (inserting) then
     begin
+        if (new.EMAIL_ID >= 1) then
+            exception ERRNOPERMISSIONS;
         new.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
         new.EMAIL_CREATED = current_timestamp;
     end
     else
     begin
+        new.EMAIL_ID = old.EMAIL_ID;
         new.EMPLOYEE_ID = old.EMPLOYEE_ID;
         new.EMAIL_CREATED = old.EMAIL_CREATED;
     end
@@ -187,8 +192,9 @@ select S.EMAIL_ID, S.ACCOUNT_ID, S.EMAIL_SUBJECT, S.EMAIL_TO, S.EMAIL_CC, S.EMAI
 from MESSAGE_EMAIL_SENT S
 where S.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
 
--- Logs a message that the current employee has just sent, and gives its key. A key given must be a new one; an
--- account given must be one that he may use.
+-- Logs a message that the current employee has just sent, and gives its key, which is drawn here: a key given is
+-- refused, as one that the generator hands out later would be another's queued message's. An account given must be
+-- one that he may use.
 @rights all
 create procedure ADD_MESSAGE_EMAIL_SENT (
     EMAIL_ID DOM_ID, EMAIL_SUBJECT varchar(255), EMAIL_TO DOM_EMAIL, EMAIL_CC varchar(1024), EMAIL_BCC varchar(1024),
@@ -198,8 +204,7 @@ as
 begin
     if (ACCOUNT_ID is not null and USER_MAY_USE_MESSAGE_ACCOUNT(ACCOUNT_ID) = 0) then
         exception ERRNOPERMISSIONS;
-    if (EMAIL_ID is not null and (exists (select 1 from MESSAGE_EMAIL_QUEUE Q where Q.EMAIL_ID = :EMAIL_ID)
-                                  or exists (select 1 from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = :EMAIL_ID))) then
+    if (EMAIL_ID >= 1) then
         exception ERRNOPERMISSIONS;
     insert into MESSAGE_EMAIL_SENT (EMAIL_ID, EMPLOYEE_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_CC, EMAIL_BCC,
         EMAIL_BODY, EMAIL_IS_HTML, EMAIL_CREATED, EMAIL_SENT)
@@ -242,9 +247,14 @@ from MESSAGE_EMAIL_ATTACHMENTS A
 join MESSAGE_EMAIL_QUEUE Q on Q.EMAIL_ID = A.EMAIL_ID
 where Q.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
 
+-- An attachment's key is the server's, as a message's is.
 create trigger VIEW_USER_MESSAGE_EML_Q_OWN for VIEW_USER_MESSAGE_EML_Q_ATTACH before insert or update position 10
 as
 begin
+    if (inserting and new.ATTACHMENT_ID >= 1) then
+        exception ERRNOPERMISSIONS;
+    if (updating) then
+        new.ATTACHMENT_ID = old.ATTACHMENT_ID;
     if (not exists (select 1 from MESSAGE_EMAIL_QUEUE
                     where EMAIL_ID = new.EMAIL_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())) then
         exception ERRNOPERMISSIONS;
@@ -262,7 +272,7 @@ create trigger VIEW_USER_MESSAGE_EML_S_OWN for VIEW_USER_MESSAGE_EML_S_ATTACH be
 position 10
 as
 begin
-    if (not inserting or not exists (select 1 from MESSAGE_EMAIL_SENT
+    if (not inserting or new.ATTACHMENT_ID >= 1 or not exists (select 1 from MESSAGE_EMAIL_SENT
                                      where EMAIL_ID = new.EMAIL_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())) then
         exception ERRNOPERMISSIONS;
 end

@@ -378,6 +378,58 @@ TEST_F(Messaging, AnEmployeeSendsOnlyThroughHisOwnOrPublicAccountsAndSeesOnlyHis
     EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_OPTIONS where OPTION_VALUE = 1").toInt(), 1);
 }
 
+TEST_F(Messaging, TheServerDrawsTheKeysOfMessagesSoThatNoEmployeeReachesAnothersMailThroughAKeyOfHisChoice)
+{
+    // Anna has sent a message with its attachment; a message and its log row share their key, and so do the
+    // attachments that name it.
+    MailSink sink;
+    addAccount({.port = sink.port()});
+    VelMessaging().SendMessage("Sent", "Anna's sent", {"client@example.com"}, {pdf()}, false, {});
+    const qint64 sent = services.database().scalar("select EMAIL_ID from MESSAGE_EMAIL_SENT").toInt64();
+    const qint64 next =
+        services.database().scalar("select gen_id(GEN_MESSAGE_EMAIL_ID, 0) + 1 from RDB$DATABASE").toInt64();
+
+    Connection connection(services.database().options("BORIS"));
+    const auto as = [&](const QString& sql, const Params& params = {}) {
+        return errorOf([&] {
+            Transaction work(connection);
+            work.execute(SqlText::dynamic(sql), params);
+            work.commit();
+        });
+    };
+    // Boris names the key of her sent message for a queued one of his, and the key that her next message will draw
+    // for one he logs as sent; either would show him her attachments and let him add to them or delete them.
+    const Params keys{{"SENT", sent}, {"NEXT", next}};
+    EXPECT_THAT(as("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_ID, EMAIL_SUBJECT, EMAIL_TO) "
+                   "values (:SENT, 'Boris', 'x@example.com')",
+                   keys),
+                HasSubstr("NoPermissions"));
+    EXPECT_THAT(as("select * from ADD_MESSAGE_EMAIL_SENT(:NEXT, 'S', 'x@example.com', null, null, 'B', null, 0)", keys),
+                HasSubstr("NoPermissions"));
+    // Nor does a message of his take that key by a change of its own.
+    EXPECT_EQ(
+        as("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO) values ('Boris', 'x@example.com')"),
+        "no error");
+    EXPECT_EQ(as("update VIEW_USER_MESSAGE_EMAIL_QUEUE set EMAIL_ID = :SENT", keys), "no error");
+    EXPECT_THAT(rows("select EMAIL_ID - " + QString::number(next) + ", EMAIL_SUBJECT from MESSAGE_EMAIL_QUEUE"),
+                ElementsAre("0|Boris"));
+    EXPECT_EQ(as("delete from VIEW_USER_MESSAGE_EMAIL_QUEUE"), "no error");
+
+    // Her next message is hers alone: he neither reads nor adds to its attachments.
+    VelMessaging().SendMessage("Queued", "Anna's queued", {"client@example.com"}, {pdf()}, false, {.AddToQueue = true});
+    {
+        Transaction read(connection);
+        EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from VIEW_USER_MESSAGE_EML_S_ATTACH")).toInt(), 0);
+        EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from VIEW_USER_MESSAGE_EML_Q_ATTACH")).toInt(), 0);
+    }
+    EXPECT_THAT(rows("select Q.EMAIL_SUBJECT, count(A.ATTACHMENT_ID) from MESSAGE_EMAIL_QUEUE Q "
+                     "left join MESSAGE_EMAIL_ATTACHMENTS A on A.EMAIL_ID = Q.EMAIL_ID group by 1"),
+                ElementsAre("Anna's queued|1"));
+    EXPECT_THAT(rows("select S.EMAIL_SUBJECT, count(A.ATTACHMENT_ID) from MESSAGE_EMAIL_SENT S "
+                     "left join MESSAGE_EMAIL_ATTACHMENTS A on A.EMAIL_ID = S.EMAIL_ID group by 1"),
+                ElementsAre("Anna's sent|1"));
+}
+
 TEST_F(Messaging, ARunKilledHalfWayLeavesWhatWasReceivedMarkedSentAndTheNextRunSendsOnlyTheRest)
 {
     MailSink stalling({.hangAfter = 10});
