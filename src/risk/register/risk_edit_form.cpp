@@ -48,6 +48,9 @@ const Sql kISItems{"select I.ITEM_ID, I.PARENT_ID, I.ITEM_NO, I.ITEM_SHIF, I.ITE
                    "order by I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME"};
 const Sql kUpdateISItem{"execute procedure UPDATE_AD_RISK_ISITEM(:RISK_ID, :AUDIT_ID, :ITEM_ID, :ITEM_SELECTED)"};
 
+const Sql kCategories{"select CATEGORY_ID, CATEGORY_CODE, CATEGORY_NAME from VIEW_RISK_CATEGORIES "
+                      "order by CATEGORY_NAME"};
+const Sql kTypes{"select TYPE_ID, CATEGORY_ID, TYPE_CODE, TYPE_NAME from VIEW_RISK_CATEGORY_TYPES order by TYPE_NAME"};
 const Sql kControlLinks{"select RISK_ID, ACTION_ID, AUDIT_ID from VIEW_USER_RISK_CONTROL_ACTIONS "
                         "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kControlList{"select ACTION_ID, ACTION_NAME, ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, ACTION_TYPE, "
@@ -80,6 +83,8 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
                            .Size = {130, 40}}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       WriteTransaction(VelDM->cnVel),
+      mtCategories(ReadTransaction),
+      mtTypes(ReadTransaction),
       mtRisk(ReadTransaction, WriteTransaction),
       mtAssertions(ReadTransaction, WriteTransaction),
       mtSFPItems(ReadTransaction, WriteTransaction),
@@ -130,8 +135,8 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
          Field{"IS_FRAUD_RISK", tr("Fraud risk"), FieldType::Integer}.boolean(),
          Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean(),
          Field{"AFFECT_MATERIALITY", tr("Affect materiality"), FieldType::Integer}.boolean(),
-         Field{"RISK_CATEGORY", FieldType::BigInt}.hidden(),
-         Field{"RISK_TYPE", FieldType::BigInt}.hidden()});
+         Field{"RISK_CATEGORY", tr("Category"), FieldType::BigInt}.lookup(mtCategories, "CATEGORY_ID", "CATEGORY_NAME"),
+         Field{"RISK_TYPE", tr("Type"), FieldType::BigInt}.lookup(mtTypes, "TYPE_ID", "TYPE_NAME")});
     // The key is drawn as the risk is first posted, so that its links name it before it is stored; a significance
     // that nobody set follows the inherent level.
     mtRisk.beforePost.add([this] {
@@ -164,6 +169,25 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
         links->beforeWrite.add([this](const Change&, Query& statement) {
             statement.set({{"RISK_ID", FRiskID}, {"AUDIT_ID", FMethod.AuditID()}});
         });
+
+    mtCategories.define({.select = kCategories},
+                        {Field{"CATEGORY_ID", FieldType::BigInt}.hidden(), Field{"CATEGORY_CODE", tr("Code")},
+                         Field{"CATEGORY_NAME", tr("Category")}});
+    mtTypes.define({.select = kTypes},
+                   {Field{"TYPE_ID", FieldType::BigInt}.hidden(), Field{"CATEGORY_ID", FieldType::BigInt}.hidden(),
+                    Field{"TYPE_CODE", tr("Code")}, Field{"TYPE_NAME", tr("Type")}});
+    for (DataSet* list : {&mtCategories, &mtTypes})
+        list->setReadOnly(true);
+    // Only the types of the chosen category are offered; one of another category goes with the change.
+    mtRisk.onChange("RISK_CATEGORY", [this] {
+        FilterTypes();
+        const Value type = mtRisk["RISK_TYPE"];
+        if (type.isNull())
+            return;
+        const Row found = mtTypes.find("TYPE_ID", type);
+        if (!found || found["CATEGORY_ID"] != mtRisk["RISK_CATEGORY"])
+            mtRisk.set("RISK_TYPE", Value());
+    });
 
     mtControlList.define({.select = kControlList, .key = {"ACTION_ID"}},
                          {Field{"ACTION_ID", FieldType::BigInt}.hidden(), Field{"ACTION_NAME", tr("Control activity")},
@@ -242,7 +266,8 @@ Layout TAuditDataRiskEditForm::BuildLayout()
                   pair("RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RISK_SCORE_CAI", "RISK_SCORE_LEVEL_CAI")},
              Page{tr("Residual"), pair("RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT", "RESIDUAL_RISK_SCORE",
                                        "RESIDUAL_RISK_LEVEL")}},
-        Across{"IS_SIGNIFICANT", "IS_FRAUD_RISK", "AFFECT_MATERIALITY", "AFFECT_STATEMENTS"},
+        Across{"IS_SIGNIFICANT", "IS_FRAUD_RISK", "AFFECT_MATERIALITY", "AFFECT_STATEMENTS", "RISK_CATEGORY",
+               "RISK_TYPE"},
         Input{"RISK_DESCRIPTION"}.memo().lines(3),
         Tabs{
             Page{tr("&Management assertions"),
@@ -270,6 +295,12 @@ Layout TAuditDataRiskEditForm::BuildLayout()
         .flush();
 }
 
+void TAuditDataRiskEditForm::FilterTypes()
+{
+    const Value category = mtRisk.isOpen() && !mtRisk.isEmpty() ? mtRisk["RISK_CATEGORY"] : Value();
+    mtTypes.setFilter([category](const Row& row) { return !category.isNull() && row["CATEGORY_ID"] == category; });
+}
+
 void TAuditDataRiskEditForm::DoLoadData()
 {
     const WaitCursor wait;
@@ -278,6 +309,9 @@ void TAuditDataRiskEditForm::DoLoadData()
     const Params params{{"AUDIT_ID", FMethod.AuditID()}, {"RISK_ID", FRiskID}};
     mtRisk.open(params);
     mtControlList.open({{"AUDIT_ID", FMethod.AuditID()}});
+    mtCategories.open();
+    mtTypes.open();
+    FilterTypes();
     for (DataSet* links : {&mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions})
         links->open(params);
     if (mtRisk.isEmpty() && !FReadOnly) {
@@ -302,7 +336,8 @@ void TAuditDataRiskEditForm::DoSaveData()
 void TAuditDataRiskEditForm::UnloadData()
 {
     TTemplatePDBSDIForm::UnloadData();
-    for (DataSet* table : {&mtControlActions, &mtControlList, &mtISItems, &mtSFPItems, &mtAssertions, &mtRisk})
+    for (DataSet* table :
+         {&mtControlActions, &mtControlList, &mtISItems, &mtSFPItems, &mtAssertions, &mtRisk, &mtTypes, &mtCategories})
         table->close();
     if (WriteTransaction.isActive())
         WriteTransaction.rollback();

@@ -24,6 +24,8 @@ public:
 
     Transaction ReadTransaction;
     Transaction WriteTransaction;
+    /// The categories of risks and their types; only the chosen category's types are shown.
+    DataSet mtCategories, mtTypes;
     DataSet mtRisk, mtAssertions, mtSFPItems, mtISItems;
     /// The engagement's control activities, and those that address the risk.
     DataSet mtControlList, mtControlActions;
@@ -37,6 +39,7 @@ protected:
     void UnloadData() override;
 
 private:
+    void FilterTypes();
     Grid Selection(DataGrid& grid, DataSet& rows, const QString& selected, std::vector<GridColumn> columns);
 
     IAuditDataMethod& FMethod;

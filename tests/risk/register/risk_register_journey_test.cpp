@@ -270,6 +270,38 @@ TEST_F(RiskRegisterJourney, ControlActivitiesLinkedInTheDialogFollowTheStoredRis
     EXPECT_EQ(linked(), QStringList{"Stock overstated|Ledger reconciled"}) << "nothing of the refused save is stored";
 }
 
+TEST_F(RiskRegisterJourney, ACategoryOffersOnlyItsOwnTypesAndTheChoiceIsStored)
+{
+    const auto add = [&](const QString& sql, const Params& params) { return db.scalar(sql, params).toInt64(); };
+    const qint64 fraud = add("insert into RISK_CATEGORIES (CATEGORY_NAME) values ('Fraud') returning CATEGORY_ID", {});
+    const qint64 error = add("insert into RISK_CATEGORIES (CATEGORY_NAME) values ('Error') returning CATEGORY_ID", {});
+    const QString type = "insert into RISK_CATEGORY_TYPES (CATEGORY_ID, TYPE_NAME) values (:C, :N) returning TYPE_ID";
+    const qint64 theft = add(type, {{"C", fraud}, {"N", "Theft"}});
+    add(type, {{"C", fraud}, {"N", "Collusion"}});
+    const qint64 cutoff = add(type, {{"C", error}, {"N", "Cut-off"}});
+    auto& window = reg();
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        fill(dialog, "Cash taken", 2, 4, {}, false);
+        dialog.mtRisk.set("RISK_CATEGORY", error);
+        dialog.mtRisk.set("RISK_TYPE", cutoff);
+        EXPECT_EQ(dialog.mtTypes.rowCount(), 1);
+        dialog.mtRisk.set("RISK_CATEGORY", fraud);
+        EXPECT_TRUE(dialog.mtRisk["RISK_TYPE"].isNull()) << "a type of another category goes";
+        QStringList offered;
+        for (const Row& row : dialog.mtTypes.rows())
+            offered << row["TYPE_NAME"].toString();
+        EXPECT_EQ(offered, (QStringList{"Collusion", "Theft"}));
+        dialog.mtRisk.set("RISK_TYPE", theft);
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acAdd");
+    ui.verify();
+    EXPECT_EQ(db.rows("select C.CATEGORY_NAME, T.TYPE_NAME from AUDIT_RISK_REGISTER R join RISK_CATEGORIES C "
+                      "on C.CATEGORY_ID = R.RISK_CATEGORY join RISK_CATEGORY_TYPES T on T.TYPE_ID = R.RISK_TYPE "
+                      "where R.RISK_NAME = 'Cash taken'"),
+              QStringList{"Fraud|Theft"});
+}
+
 TEST_F(RiskRegisterJourney, TheRiskMatrixCommandShowsTheSampleRisksOnTheHeatMapAndAddsThroughTheRegister)
 {
     auto& window = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
