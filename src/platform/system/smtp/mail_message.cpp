@@ -1,6 +1,7 @@
 #include "platform/system/smtp/mail_message.h"
 
 #include "platform/system/error.h"
+#include "platform/system/on_demand_library.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,6 +17,14 @@
 namespace quenley {
 
 namespace {
+
+/// GMime, and through it GObject and GLib, whose functions it finds among its own dependencies.
+OnDemandLibrary& mimeLibrary()
+{
+    static OnDemandLibrary library(QUENLEY_GMIME_SONAME);
+    return library;
+}
+#define MIME_FUNCTION(name) QUENLEY_ON_DEMAND(mimeLibrary(), name)
 
 QByteArray checkedAddress(const QString& text)
 {
@@ -40,7 +49,7 @@ QByteArray checkedHeader(const QString& text)
 template <class T>
 struct Unref
 {
-    void operator()(T* object) const { g_object_unref(object); }
+    void operator()(T* object) const { MIME_FUNCTION(g_object_unref)(object); }
 };
 template <class T>
 using GPointer = std::unique_ptr<T, Unref<T>>;
@@ -48,38 +57,38 @@ using GPointer = std::unique_ptr<T, Unref<T>>;
 void initializeMime()
 {
     static std::once_flag once;
-    std::call_once(once, [] { g_mime_init(); });
+    std::call_once(once, [] { MIME_FUNCTION(g_mime_init)(); });
 }
 
 /// A part whose content travels in Base64, which no line length or byte value can break.
 void setContent(GMimePart* part, const QByteArray& content)
 {
-    const GPointer<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(content.constData(), size_t(content.size())));
+    const GPointer<GMimeStream> stream(MIME_FUNCTION(g_mime_stream_mem_new_with_buffer)(content.constData(), size_t(content.size())));
     const GPointer<GMimeDataWrapper> wrapper(
-        g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
-    g_mime_part_set_content(part, wrapper.get());
-    g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
+        MIME_FUNCTION(g_mime_data_wrapper_new_with_stream)(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    MIME_FUNCTION(g_mime_part_set_content)(part, wrapper.get());
+    MIME_FUNCTION(g_mime_part_set_content_encoding)(part, GMIME_CONTENT_ENCODING_BASE64);
 }
 
 /// Texts that are not plain ASCII are written in UTF-8, whatever narrower charset would do.
 void inUtf8(GMimeParamList* parameters, const char* name)
 {
-    if (GMimeParam* parameter = parameters ? g_mime_param_list_get_parameter(parameters, name) : nullptr)
-        g_mime_param_set_charset(parameter, "UTF-8");
+    if (GMimeParam* parameter = parameters ? MIME_FUNCTION(g_mime_param_list_get_parameter)(parameters, name) : nullptr)
+        MIME_FUNCTION(g_mime_param_set_charset)(parameter, "UTF-8");
 }
 
 GPointer<GMimePart> attachmentPart(const MailAttachment& attachment)
 {
     static const QRegularExpression mimeType(R"(\A([\w.+\-]+)/([\w.+\-]+)\z)");
     const QRegularExpressionMatch type = mimeType.match(attachment.mimeType);
-    GPointer<GMimePart> part(type.hasMatch() ? g_mime_part_new_with_type(type.captured(1).toLatin1().constData(),
+    GPointer<GMimePart> part(type.hasMatch() ? MIME_FUNCTION(g_mime_part_new_with_type)(type.captured(1).toLatin1().constData(),
                                                                          type.captured(2).toLatin1().constData())
-                                             : g_mime_part_new_with_type("application", "octet-stream"));
-    g_mime_object_set_disposition(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
-    g_mime_part_set_filename(part.get(), checkedHeader(attachment.fileName).constData());
-    inUtf8(g_mime_content_disposition_get_parameters(g_mime_object_get_content_disposition(GMIME_OBJECT(part.get()))),
+                                             : MIME_FUNCTION(g_mime_part_new_with_type)("application", "octet-stream"));
+    MIME_FUNCTION(g_mime_object_set_disposition)(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
+    MIME_FUNCTION(g_mime_part_set_filename)(part.get(), checkedHeader(attachment.fileName).constData());
+    inUtf8(MIME_FUNCTION(g_mime_content_disposition_get_parameters)(MIME_FUNCTION(g_mime_object_get_content_disposition)(GMIME_OBJECT(part.get()))),
            "filename");
-    inUtf8(g_mime_content_type_get_parameters(g_mime_object_get_content_type(GMIME_OBJECT(part.get()))), "name");
+    inUtf8(MIME_FUNCTION(g_mime_content_type_get_parameters)(MIME_FUNCTION(g_mime_object_get_content_type)(GMIME_OBJECT(part.get()))), "name");
     setContent(part.get(), attachment.content);
     return part;
 }
@@ -106,39 +115,39 @@ QByteArray MailMessage::toMime() const
     initializeMime();
     const QByteArray sender = envelopeSender();
     const QByteArrayList recipients = envelopeRecipients();
-    const GPointer<GMimeMessage> message(g_mime_message_new(TRUE));
-    InternetAddress* from = internet_address_mailbox_new(checkedHeader(senderName).constData(), sender.constData());
-    internet_address_set_charset(from, "UTF-8");
-    internet_address_list_add(g_mime_message_get_from(message.get()), from);
-    g_object_unref(from);
+    const GPointer<GMimeMessage> message(MIME_FUNCTION(g_mime_message_new)(TRUE));
+    InternetAddress* from = MIME_FUNCTION(internet_address_mailbox_new)(checkedHeader(senderName).constData(), sender.constData());
+    MIME_FUNCTION(internet_address_set_charset)(from, "UTF-8");
+    MIME_FUNCTION(internet_address_list_add)(MIME_FUNCTION(g_mime_message_get_from)(message.get()), from);
+    MIME_FUNCTION(g_object_unref)(from);
     for (const QByteArray& address : recipients)
-        g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_TO, nullptr, address.constData());
-    g_mime_message_set_subject(message.get(), checkedHeader(subject).constData(), "utf-8");
-    GDateTime* now = g_date_time_new_now_local();
-    g_mime_message_set_date(message.get(), now);
-    g_date_time_unref(now);
+        MIME_FUNCTION(g_mime_message_add_mailbox)(message.get(), GMIME_ADDRESS_TYPE_TO, nullptr, address.constData());
+    MIME_FUNCTION(g_mime_message_set_subject)(message.get(), checkedHeader(subject).constData(), "utf-8");
+    GDateTime* now = MIME_FUNCTION(g_date_time_new_now_local)();
+    MIME_FUNCTION(g_mime_message_set_date)(message.get(), now);
+    MIME_FUNCTION(g_date_time_unref)(now);
     const QByteArray unique = QUuid::createUuid().toByteArray(QUuid::Id128) + '@' + sender.split('@').last();
-    g_mime_message_set_message_id(message.get(), unique.constData());
+    MIME_FUNCTION(g_mime_message_set_message_id)(message.get(), unique.constData());
 
-    const GPointer<GMimeTextPart> text(g_mime_text_part_new_with_subtype(isHtml ? "html" : "plain"));
-    g_mime_text_part_set_charset(text.get(), "utf-8");
+    const GPointer<GMimeTextPart> text(MIME_FUNCTION(g_mime_text_part_new_with_subtype)(isHtml ? "html" : "plain"));
+    MIME_FUNCTION(g_mime_text_part_set_charset)(text.get(), "utf-8");
     setContent(GMIME_PART(text.get()), body.toUtf8());
     if (attachments.isEmpty()) {
-        g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(text.get()));
+        MIME_FUNCTION(g_mime_message_set_mime_part)(message.get(), GMIME_OBJECT(text.get()));
     } else {
-        const GPointer<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
-        g_mime_multipart_add(mixed.get(), GMIME_OBJECT(text.get()));
+        const GPointer<GMimeMultipart> mixed(MIME_FUNCTION(g_mime_multipart_new_with_subtype)("mixed"));
+        MIME_FUNCTION(g_mime_multipart_add)(mixed.get(), GMIME_OBJECT(text.get()));
         for (const MailAttachment& attachment : attachments)
-            g_mime_multipart_add(mixed.get(), GMIME_OBJECT(attachmentPart(attachment).get()));
-        g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(mixed.get()));
+            MIME_FUNCTION(g_mime_multipart_add)(mixed.get(), GMIME_OBJECT(attachmentPart(attachment).get()));
+        MIME_FUNCTION(g_mime_message_set_mime_part)(message.get(), GMIME_OBJECT(mixed.get()));
     }
 
-    GMimeFormatOptions* options = g_mime_format_options_new();
-    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
-    char* formatted = g_mime_object_to_string(GMIME_OBJECT(message.get()), options);
-    g_mime_format_options_free(options);
+    GMimeFormatOptions* options = MIME_FUNCTION(g_mime_format_options_new)();
+    MIME_FUNCTION(g_mime_format_options_set_newline_format)(options, GMIME_NEWLINE_FORMAT_DOS);
+    char* formatted = MIME_FUNCTION(g_mime_object_to_string)(GMIME_OBJECT(message.get()), options);
+    MIME_FUNCTION(g_mime_format_options_free)(options);
     QByteArray result(formatted);
-    g_free(formatted);
+    MIME_FUNCTION(g_free)(formatted);
     return result;
 }
 
