@@ -5,8 +5,8 @@
 namespace quenley {
 
 /// A shared library that only a few commands need, such as sending mail. It is opened when one of them first runs, not
-/// when the program starts, so that the program does not load and bind it and all it depends on before its first window.
-/// A library that cannot be opened, or lacks a function, raises an error that names it.
+/// when the program starts, so that the program does not load and bind it and all it depends on before its first
+/// window. A library that cannot be opened, or lacks a function, raises an error that names it.
 class OnDemandLibrary
 {
 public:

@@ -63,7 +63,8 @@ void initializeMime()
 /// A part whose content travels in Base64, which no line length or byte value can break.
 void setContent(GMimePart* part, const QByteArray& content)
 {
-    const GPointer<GMimeStream> stream(MIME_FUNCTION(g_mime_stream_mem_new_with_buffer)(content.constData(), size_t(content.size())));
+    const GPointer<GMimeStream> stream(
+        MIME_FUNCTION(g_mime_stream_mem_new_with_buffer)(content.constData(), size_t(content.size())));
     const GPointer<GMimeDataWrapper> wrapper(
         MIME_FUNCTION(g_mime_data_wrapper_new_with_stream)(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
     MIME_FUNCTION(g_mime_part_set_content)(part, wrapper.get());
@@ -81,14 +82,18 @@ GPointer<GMimePart> attachmentPart(const MailAttachment& attachment)
 {
     static const QRegularExpression mimeType(R"(\A([\w.+\-]+)/([\w.+\-]+)\z)");
     const QRegularExpressionMatch type = mimeType.match(attachment.mimeType);
-    GPointer<GMimePart> part(type.hasMatch() ? MIME_FUNCTION(g_mime_part_new_with_type)(type.captured(1).toLatin1().constData(),
-                                                                         type.captured(2).toLatin1().constData())
-                                             : MIME_FUNCTION(g_mime_part_new_with_type)("application", "octet-stream"));
+    GPointer<GMimePart> part(type.hasMatch()
+                                 ? MIME_FUNCTION(g_mime_part_new_with_type)(type.captured(1).toLatin1().constData(),
+                                                                            type.captured(2).toLatin1().constData())
+                                 : MIME_FUNCTION(g_mime_part_new_with_type)("application", "octet-stream"));
     MIME_FUNCTION(g_mime_object_set_disposition)(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
     MIME_FUNCTION(g_mime_part_set_filename)(part.get(), checkedHeader(attachment.fileName).constData());
-    inUtf8(MIME_FUNCTION(g_mime_content_disposition_get_parameters)(MIME_FUNCTION(g_mime_object_get_content_disposition)(GMIME_OBJECT(part.get()))),
+    inUtf8(MIME_FUNCTION(g_mime_content_disposition_get_parameters)(
+               MIME_FUNCTION(g_mime_object_get_content_disposition)(GMIME_OBJECT(part.get()))),
            "filename");
-    inUtf8(MIME_FUNCTION(g_mime_content_type_get_parameters)(MIME_FUNCTION(g_mime_object_get_content_type)(GMIME_OBJECT(part.get()))), "name");
+    inUtf8(MIME_FUNCTION(g_mime_content_type_get_parameters)(
+               MIME_FUNCTION(g_mime_object_get_content_type)(GMIME_OBJECT(part.get()))),
+           "name");
     setContent(part.get(), attachment.content);
     return part;
 }
@@ -116,7 +121,8 @@ QByteArray MailMessage::toMime() const
     const QByteArray sender = envelopeSender();
     const QByteArrayList recipients = envelopeRecipients();
     const GPointer<GMimeMessage> message(MIME_FUNCTION(g_mime_message_new)(TRUE));
-    InternetAddress* from = MIME_FUNCTION(internet_address_mailbox_new)(checkedHeader(senderName).constData(), sender.constData());
+    InternetAddress* from =
+        MIME_FUNCTION(internet_address_mailbox_new)(checkedHeader(senderName).constData(), sender.constData());
     MIME_FUNCTION(internet_address_set_charset)(from, "UTF-8");
     MIME_FUNCTION(internet_address_list_add)(MIME_FUNCTION(g_mime_message_get_from)(message.get()), from);
     MIME_FUNCTION(g_object_unref)(from);
