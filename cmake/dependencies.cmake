@@ -16,21 +16,22 @@ pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 
-# The libraries that the program opens only when a command first needs them (OnDemandLibrary): the name the dynamic
-# loader knows each by, as the linker would have recorded it.
-function(quenley_soname out prefix name)
-    foreach(library IN LISTS ${prefix}_LINK_LIBRARIES)
-        if(library MATCHES "/lib${name}\\.so$")
-            execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
-            if(dump MATCHES "SONAME +([^\n]+)")
-                set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
-                return()
-            endif()
+# Libraries that the program opens only when a command first needs them (OnDemandLibrary), not at start. The target
+# compiles against their headers, and learns the name the dynamic loader knows each by as it would have been recorded
+# by the linker: quenley_on_demand(platform_sheet freexl) defines QUENLEY_FREEXL_SONAME as "libfreexl.so.1".
+function(quenley_on_demand target)
+    foreach(name IN LISTS ARGN)
+        unset(library)
+        find_library(library NAMES ${name} NO_CACHE REQUIRED)
+        execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+        if(NOT dump MATCHES "SONAME +([^\n]+)")
+            message(FATAL_ERROR "${library} names no SONAME")
         endif()
+        string(MAKE_C_IDENTIFIER ${name} macro)
+        string(TOUPPER ${macro} macro)
+        target_compile_definitions(${target} PRIVATE QUENLEY_${macro}_SONAME="${CMAKE_MATCH_1}")
     endforeach()
-    message(FATAL_ERROR "No shared library lib${name} among ${${prefix}_LINK_LIBRARIES}")
 endfunction()
-quenley_soname(CURL_SONAME CURL curl)
-quenley_soname(GMIME_SONAME GMIME gmime-3.0)
 
-# These come without a pkg-config file and are linked by name: fbclient, qscintilla2_qt6, xlsxwriter, zint.
+# These come without a pkg-config file and are linked by name: fbclient, qscintilla2_qt6; xlsxwriter and zint are
+# opened on first need.

@@ -2,6 +2,7 @@
 #include "platform/archive/utf8_names_p.h"
 #include "platform/system/c_pointer.h"
 #include "platform/system/files.h"
+#include "platform/system/on_demand_library.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -16,11 +17,23 @@ namespace quenley {
 
 namespace {
 
+OnDemandLibrary& libarchive()
+{
+    static OnDemandLibrary library(QUENLEY_ARCHIVE_SONAME);
+    return library;
+}
+#define ARCHIVE_FUNCTION(name) QUENLEY_ON_DEMAND(libarchive(), name)
+
+void freeReader(archive* handle)
+{
+    ARCHIVE_FUNCTION(archive_read_free)(handle);
+}
+
 constexpr qsizetype kBlockSize = 64 * 1024;
 
 QString nameOf(archive_entry* entry)
 {
-    QString name = QString::fromUtf8(archive_entry_pathname(entry)).replace(u'\\', u'/');
+    QString name = QString::fromUtf8(ARCHIVE_FUNCTION(archive_entry_pathname)(entry)).replace(u'\\', u'/');
     if (name.endsWith(u'/'))
         name.chop(1);
     return name;
@@ -47,9 +60,9 @@ struct ArchiveReader::Private
 public:
     explicit Private(QString archiveName) : name(std::move(archiveName))
     {
-        archive_read_support_format_7zip(handle.get());
+        ARCHIVE_FUNCTION(archive_read_support_format_7zip)(handle.get());
         // Reading by the central directory notices a zip file that was cut between two entries.
-        archive_read_support_format_zip_seekable(handle.get());
+        ARCHIVE_FUNCTION(archive_read_support_format_zip_seekable)(handle.get());
     }
 
     [[noreturn]] void fail(const QString& cause) const
@@ -61,14 +74,14 @@ public:
     {
         if (status >= ARCHIVE_OK)
             return;
-        const QString cause = QString::fromUtf8(archive_error_string(handle.get())).trimmed();
+        const QString cause = QString::fromUtf8(ARCHIVE_FUNCTION(archive_error_string)(handle.get())).trimmed();
         fail(cause.isEmpty() ? tr("it is damaged or incomplete") : cause);
     }
 
     QString name;
     QByteArray bytes;
     bool atEnd = false;
-    CPointer<archive, archive_read_free> handle{archive_read_new()};
+    CPointer<archive, freeReader> handle{ARCHIVE_FUNCTION(archive_read_new)()};
 };
 
 ArchiveReader::ArchiveReader(const QString& path) : d(std::make_unique<Private>(path))
@@ -76,13 +89,14 @@ ArchiveReader::ArchiveReader(const QString& path) : d(std::make_unique<Private>(
     // Without a name the library would read the standard input.
     if (!QFileInfo(path).isFile())
         d->fail(Private::tr("the file does not exist"));
-    d->check(archive_read_open_filename(d->handle.get(), QFile::encodeName(path).constData(), kBlockSize));
+    d->check(
+        ARCHIVE_FUNCTION(archive_read_open_filename)(d->handle.get(), QFile::encodeName(path).constData(), kBlockSize));
 }
 
 ArchiveReader::ArchiveReader(const QByteArray& bytes, const QString& name) : d(std::make_unique<Private>(name))
 {
     d->bytes = bytes;
-    d->check(archive_read_open_memory(d->handle.get(), d->bytes.constData(), d->bytes.size()));
+    d->check(ARCHIVE_FUNCTION(archive_read_open_memory)(d->handle.get(), d->bytes.constData(), d->bytes.size()));
 }
 
 ArchiveReader::~ArchiveReader() = default;
@@ -94,14 +108,16 @@ std::optional<ArchiveEntry> ArchiveReader::next()
 
     const Utf8Names utf8;
     archive_entry* header = nullptr;
-    const int status = archive_read_next_header(d->handle.get(), &header);
+    const int status = ARCHIVE_FUNCTION(archive_read_next_header)(d->handle.get(), &header);
     d->check(status);
     d->atEnd = status == ARCHIVE_EOF;
     if (d->atEnd)
         return std::nullopt;
 
-    const ArchiveEntry entry{nameOf(header), archive_entry_size(header), archive_entry_filetype(header) == AE_IFDIR};
-    if (!entry.isFolder && (archive_entry_filetype(header) != AE_IFREG || archive_entry_hardlink(header)))
+    const ArchiveEntry entry{nameOf(header), ARCHIVE_FUNCTION(archive_entry_size)(header),
+                             ARCHIVE_FUNCTION(archive_entry_filetype)(header) == AE_IFDIR};
+    if (!entry.isFolder && (ARCHIVE_FUNCTION(archive_entry_filetype)(header) != AE_IFREG ||
+                            ARCHIVE_FUNCTION(archive_entry_hardlink)(header)))
         d->fail(Private::tr("the entry \"%1\" is not an ordinary file").arg(entry.name));
     return entry;
 }
@@ -126,7 +142,7 @@ QByteArray ArchiveReader::read()
 void ArchiveReader::copyTo(QIODevice& target)
 {
     QByteArray block(kBlockSize, Qt::Uninitialized);
-    while (const la_ssize_t size = archive_read_data(d->handle.get(), block.data(), block.size())) {
+    while (const la_ssize_t size = ARCHIVE_FUNCTION(archive_read_data)(d->handle.get(), block.data(), block.size())) {
         d->check(size);
         writeAll(target, QByteArrayView(block).first(size));
     }
@@ -134,7 +150,7 @@ void ArchiveReader::copyTo(QIODevice& target)
 
 qint64 ArchiveReader::readSome(char* data, qint64 size)
 {
-    const la_ssize_t read = archive_read_data(d->handle.get(), data, size_t(size));
+    const la_ssize_t read = ARCHIVE_FUNCTION(archive_read_data)(d->handle.get(), data, size_t(size));
     d->check(read);
     return read;
 }

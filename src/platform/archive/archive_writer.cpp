@@ -2,6 +2,7 @@
 #include "platform/archive/utf8_names_p.h"
 #include "platform/system/c_pointer.h"
 #include "platform/system/files.h"
+#include "platform/system/on_demand_library.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,6 +14,27 @@
 #include <archive_entry.h>
 
 namespace quenley {
+
+namespace {
+
+OnDemandLibrary& libarchive()
+{
+    static OnDemandLibrary library(QUENLEY_ARCHIVE_SONAME);
+    return library;
+}
+#define ARCHIVE_FUNCTION(name) QUENLEY_ON_DEMAND(libarchive(), name)
+
+void freeWriter(archive* handle)
+{
+    ARCHIVE_FUNCTION(archive_write_free)(handle);
+}
+
+void freeEntry(archive_entry* entry)
+{
+    ARCHIVE_FUNCTION(archive_entry_free)(entry);
+}
+
+} // namespace
 
 struct ArchiveWriter::Private
 {
@@ -31,16 +53,17 @@ public:
         const Utf8Names utf8;
         target = &device;
         const bool isZip = format == ArchiveFormat::Zip;
-        check(archive_write_set_format(handle.get(), isZip ? ARCHIVE_FORMAT_ZIP : ARCHIVE_FORMAT_7ZIP));
+        check(
+            ARCHIVE_FUNCTION(archive_write_set_format)(handle.get(), isZip ? ARCHIVE_FORMAT_ZIP : ARCHIVE_FORMAT_7ZIP));
         setOption("compression", level == kStore ? "store" : isZip ? "deflate" : "lzma2");
         setOption("compression-level", QByteArray::number(level));
-        check(archive_write_set_bytes_per_block(handle.get(), 0));
-        check(archive_write_open(handle.get(), this, nullptr, write, nullptr));
+        check(ARCHIVE_FUNCTION(archive_write_set_bytes_per_block)(handle.get(), 0));
+        check(ARCHIVE_FUNCTION(archive_write_open)(handle.get(), this, nullptr, write, nullptr));
     }
 
     void setOption(const char* option, const QByteArray& value) const
     {
-        check(archive_write_set_format_option(handle.get(), nullptr, option, value.constData()));
+        check(ARCHIVE_FUNCTION(archive_write_set_format_option)(handle.get(), nullptr, option, value.constData()));
     }
 
     static la_ssize_t write(archive* library, void* self, const void* block, size_t size)
@@ -50,14 +73,14 @@ public:
             return la_ssize_t(size);
         if (device->write(static_cast<const char*>(block), qint64(size)) == qint64(size))
             return la_ssize_t(size);
-        archive_set_error(library, EIO, "%s", qUtf8Printable(device->errorString()));
+        ARCHIVE_FUNCTION(archive_set_error)(library, EIO, "%s", qUtf8Printable(device->errorString()));
         return ARCHIVE_FATAL;
     }
 
     void check(la_ssize_t status) const
     {
         if (status < ARCHIVE_OK)
-            fail(QString::fromUtf8(archive_error_string(handle.get())));
+            fail(QString::fromUtf8(ARCHIVE_FUNCTION(archive_error_string)(handle.get())));
     }
 
     [[noreturn]] void fail(const QString& cause) const
@@ -67,7 +90,7 @@ public:
 
     QSaveFile file;
     QIODevice* target = nullptr;
-    CPointer<archive, archive_write_free> handle{archive_write_new()};
+    CPointer<archive, freeWriter> handle{ARCHIVE_FUNCTION(archive_write_new)()};
 };
 
 ArchiveWriter::ArchiveWriter(const QString& path, ArchiveFormat format, int level) : d(std::make_unique<Private>())
@@ -98,17 +121,17 @@ void ArchiveWriter::add(const QString& name, QIODevice& content)
     if (name.isEmpty())
         d->fail(Private::tr("an entry has no name"));
     const Utf8Names utf8;
-    const CPointer<archive_entry, archive_entry_free> entry(archive_entry_new());
+    const CPointer<archive_entry, freeEntry> entry(ARCHIVE_FUNCTION(archive_entry_new)());
     qint64 missing = content.size();
-    archive_entry_set_pathname(entry.get(), name.toUtf8().constData());
-    archive_entry_set_size(entry.get(), missing);
-    archive_entry_set_mode(entry.get(), AE_IFREG | 0644);
-    archive_entry_set_mtime(entry.get(), QDateTime::currentSecsSinceEpoch(), 0);
-    d->check(archive_write_header(d->handle.get(), entry.get()));
+    ARCHIVE_FUNCTION(archive_entry_set_pathname)(entry.get(), name.toUtf8().constData());
+    ARCHIVE_FUNCTION(archive_entry_set_size)(entry.get(), missing);
+    ARCHIVE_FUNCTION(archive_entry_set_mode)(entry.get(), AE_IFREG | 0644);
+    ARCHIVE_FUNCTION(archive_entry_set_mtime)(entry.get(), QDateTime::currentSecsSinceEpoch(), 0);
+    d->check(ARCHIVE_FUNCTION(archive_write_header)(d->handle.get(), entry.get()));
 
     content.reset();
     readBlocks(content, [&](QByteArrayView block) {
-        d->check(archive_write_data(d->handle.get(), block.data(), block.size()));
+        d->check(ARCHIVE_FUNCTION(archive_write_data)(d->handle.get(), block.data(), block.size()));
         missing -= block.size();
     });
     // The library would silently pad or cut the entry.
@@ -141,7 +164,7 @@ void ArchiveWriter::addFolder(const QString& folder)
 void ArchiveWriter::finish()
 {
     const Utf8Names utf8;
-    d->check(archive_write_close(d->handle.get()));
+    d->check(ARCHIVE_FUNCTION(archive_write_close)(d->handle.get()));
     if (d->target == &d->file)
         commitFile(d->file);
 }

@@ -1,4 +1,5 @@
 #include "platform/sheet/readers_p.h"
+#include "platform/system/on_demand_library.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,6 +9,13 @@
 namespace quenley::sheet {
 namespace {
 
+OnDemandLibrary& freexl()
+{
+    static OnDemandLibrary library(QUENLEY_FREEXL_SONAME);
+    return library;
+}
+#define XLS_FUNCTION(name) QUENLEY_ON_DEMAND(freexl(), name)
+
 class XlsReader : public Reader
 {
     Q_DECLARE_TR_FUNCTIONS(XlsReader)
@@ -15,9 +23,9 @@ class XlsReader : public Reader
 public:
     explicit XlsReader(QString path) : m_path(std::move(path))
     {
-        const int status = freexl_open(QFile::encodeName(m_path).constData(), &m_handle);
+        const int status = XLS_FUNCTION(freexl_open)(QFile::encodeName(m_path).constData(), &m_handle);
         if (status != FREEXL_OK) {
-            freexl_close(m_handle);
+            XLS_FUNCTION(freexl_close)(m_handle);
             m_handle = nullptr;
             throw SheetError(tr("\"%1\" is not an Excel 97-2003 workbook that can be read (error %2): it is damaged, "
                                 "protected with a password, or of another format.")
@@ -25,17 +33,17 @@ public:
                                  .arg(status));
         }
         unsigned int count = 0;
-        freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count);
+        XLS_FUNCTION(freexl_get_info)(m_handle, FREEXL_BIFF_SHEET_COUNT, &count);
         for (unsigned short index = 0; index < count; ++index) {
             const char* name = nullptr;
-            freexl_get_worksheet_name(m_handle, index, &name);
+            XLS_FUNCTION(freexl_get_worksheet_name)(m_handle, index, &name);
             m_names << QString::fromUtf8(name);
         }
     }
     ~XlsReader() override
     {
         if (m_handle)
-            freexl_close(m_handle);
+            XLS_FUNCTION(freexl_close)(m_handle);
     }
 
     QStringList sheetNames() override { return m_names; }
@@ -48,13 +56,13 @@ public:
                 wanted = each;
         }
         if (wanted < 0 || wanted >= m_names.size() ||
-            freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(wanted)) != FREEXL_OK)
+            XLS_FUNCTION(freexl_select_active_worksheet)(m_handle, static_cast<unsigned short>(wanted)) != FREEXL_OK)
             throw SheetError(name.isEmpty()
                                  ? tr("The workbook \"%1\" has no sheet number %2.").arg(m_path).arg(index + 1)
                                  : tr("The workbook \"%1\" has no sheet \"%2\".").arg(m_path, name));
         m_rows = 0;
         m_columns = 0;
-        freexl_worksheet_dimensions(m_handle, &m_rows, &m_columns);
+        XLS_FUNCTION(freexl_worksheet_dimensions)(m_handle, &m_rows, &m_columns);
         m_next = 0;
     }
 
@@ -66,7 +74,7 @@ public:
             row.cells.clear();
             for (unsigned short column = 0; column < m_columns; ++column) {
                 FreeXL_CellValue value{};
-                if (freexl_get_cell_value(m_handle, index, column, &value) != FREEXL_OK)
+                if (XLS_FUNCTION(freexl_get_cell_value)(m_handle, index, column, &value) != FREEXL_OK)
                     throw SheetError(tr("Cannot read the cell %1%2 of the workbook \"%3\": it is damaged.")
                                          .arg(columnLetters(column + 1))
                                          .arg(index + 1)

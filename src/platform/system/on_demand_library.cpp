@@ -10,6 +10,7 @@ namespace quenley {
 
 void* OnDemandLibrary::symbol(const char* name)
 {
+    const std::lock_guard lock(m_opening);
     if (!m_handle)
         m_handle = dlopen(m_soname.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle)

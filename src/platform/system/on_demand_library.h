@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <mutex>
+
 namespace quenley {
 
 /// A shared library that only a few commands need, such as sending mail. It is opened when one of them first runs, not
@@ -25,6 +27,7 @@ public:
 
 private:
     QByteArray m_soname;
+    std::mutex m_opening;
     void* m_handle = nullptr;
 };
 

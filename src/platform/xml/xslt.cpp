@@ -1,3 +1,4 @@
+#include "platform/system/on_demand_library.h"
 #include "platform/xml/tree_p.h"
 
 #include <cstdarg>
@@ -10,6 +11,25 @@ namespace quenley::xml {
 
 namespace {
 
+OnDemandLibrary& xslt()
+{
+    static OnDemandLibrary library(QUENLEY_XSLT_SONAME);
+    return library;
+}
+#define XSLT_FUNCTION(name) QUENLEY_ON_DEMAND(xslt(), name)
+
+OnDemandLibrary& exslt()
+{
+    static OnDemandLibrary library(QUENLEY_EXSLT_SONAME);
+    return library;
+}
+#define EXSLT_FUNCTION(name) QUENLEY_ON_DEMAND(exslt(), name)
+
+void freeStylesheet(xsltStylesheet* stylesheet)
+{
+    XSLT_FUNCTION(xsltFreeStylesheet)(stylesheet);
+}
+
 /// Gathers what the libraries would otherwise print.
 class MessageLog
 {
@@ -17,12 +37,12 @@ public:
     MessageLog()
     {
         xmlSetGenericErrorFunc(this, append);
-        xsltSetGenericErrorFunc(this, append);
+        XSLT_FUNCTION(xsltSetGenericErrorFunc)(this, append);
     }
     ~MessageLog()
     {
         xmlSetGenericErrorFunc(nullptr, nullptr);
-        xsltSetGenericErrorFunc(nullptr, nullptr);
+        XSLT_FUNCTION(xsltSetGenericErrorFunc)(nullptr, nullptr);
     }
     Q_DISABLE_COPY_MOVE(MessageLog)
 
@@ -46,12 +66,12 @@ private:
 void initializeLibrary()
 {
     [[maybe_unused]] static const xsltSecurityPrefs* const rules = [] {
-        exsltRegisterAll();
-        xsltSecurityPrefs* forbidden = xsltNewSecurityPrefs();
+        EXSLT_FUNCTION(exsltRegisterAll)();
+        xsltSecurityPrefs* forbidden = XSLT_FUNCTION(xsltNewSecurityPrefs)();
         for (auto access : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
                             XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
-            xsltSetSecurityPrefs(forbidden, access, xsltSecurityForbid);
-        xsltSetDefaultSecurityPrefs(forbidden);
+            XSLT_FUNCTION(xsltSetSecurityPrefs)(forbidden, access, XSLT_FUNCTION(xsltSecurityForbid));
+        XSLT_FUNCTION(xsltSetDefaultSecurityPrefs)(forbidden);
         return forbidden;
     }();
 }
@@ -65,18 +85,18 @@ struct Transformation
 
         // The library changes both documents while it works, and a compiled stylesheet owns its own.
         CPointer<xmlDoc, xmlFreeDoc> rules(xmlCopyDoc(stylesheet.document.get(), 1));
-        compiled.reset(xsltParseStylesheetDoc(rules.get()));
+        compiled.reset(XSLT_FUNCTION(xsltParseStylesheetDoc)(rules.get()));
         if (!compiled)
             log.fail();
         rules.release();
 
         const CPointer<xmlDoc, xmlFreeDoc> input(xmlCopyDoc(source.document.get(), 1));
-        result.reset(xsltApplyStylesheet(compiled.get(), input.get(), nullptr));
+        result.reset(XSLT_FUNCTION(xsltApplyStylesheet)(compiled.get(), input.get(), nullptr));
         if (!result)
             log.fail();
     }
 
-    CPointer<xsltStylesheet, xsltFreeStylesheet> compiled;
+    CPointer<xsltStylesheet, freeStylesheet> compiled;
     CPointer<xmlDoc, xmlFreeDoc> result;
 };
 
@@ -92,7 +112,7 @@ QString Document::transformToText(const Document& stylesheet) const
     const Transformation transformation(*m_tree, *stylesheet.m_tree);
     // Without an encoder the output is UTF-8, whatever encoding the stylesheet asks for.
     const CPointer<xmlOutputBuffer, xmlOutputBufferClose> output(xmlAllocOutputBuffer(nullptr));
-    xsltSaveResultTo(output.get(), transformation.result.get(), transformation.compiled.get());
+    XSLT_FUNCTION(xsltSaveResultTo)(output.get(), transformation.result.get(), transformation.compiled.get());
     return toString(xmlOutputBufferGetContent(output.get()));
 }
 

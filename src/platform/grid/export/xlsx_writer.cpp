@@ -5,6 +5,7 @@
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "platform/system/on_demand_library.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -15,6 +16,13 @@
 namespace quenley {
 namespace {
 
+OnDemandLibrary& xlsxwriter()
+{
+    static OnDemandLibrary library(QUENLEY_XLSXWRITER_SONAME);
+    return library;
+}
+#define XLSX_FUNCTION(name) QUENLEY_ON_DEMAND(xlsxwriter(), name)
+
 constexpr int kLongestText = 32767;
 constexpr qint64 kLargestExactInteger = 999'999'999'999'999;
 constexpr int kProgressStep = 10240;
@@ -24,7 +32,8 @@ const QColor kShade(0xf0, 0xf1, 0xf3);
 void check(lxw_error error)
 {
     if (error != LXW_NO_ERROR)
-        throw Error(QCoreApplication::translate("Grid", "The workbook cannot be written: %1").arg(lxw_strerror(error)));
+        throw Error(QCoreApplication::translate("Grid", "The workbook cannot be written: %1")
+                        .arg(XLSX_FUNCTION(lxw_strerror)(error)));
 }
 
 lxw_color_t colorOf(const QColor& color)
@@ -60,8 +69,8 @@ public:
         // A table object needs the whole sheet in memory.
         lxw_workbook_options settings{.constant_memory = options.look != XlsxOptions::Look::Table,
                                       .tmpdir = m_folder.data()};
-        m_book = workbook_new_opt(QFile::encodeName(path).constData(), &settings);
-        m_sheet = m_book ? workbook_add_worksheet(m_book, nullptr) : nullptr;
+        m_book = XLSX_FUNCTION(workbook_new_opt)(QFile::encodeName(path).constData(), &settings);
+        m_sheet = m_book ? XLSX_FUNCTION(workbook_add_worksheet)(m_book, nullptr) : nullptr;
         if (!m_sheet)
             check(LXW_ERROR_CREATING_TMPFILE);
         for (const GridColumn* column : table.columns()) {
@@ -76,7 +85,7 @@ public:
     ~SheetWriter()
     {
         if (m_book)
-            workbook_close(m_book);
+            XLSX_FUNCTION(workbook_close)(m_book);
     }
 
     Q_DISABLE_COPY_MOVE(SheetWriter)
@@ -94,11 +103,11 @@ public:
             writeCaptions();
         else if (m_table.hasTitles())
             writeTitles();
-        worksheet_freeze_panes(m_sheet, m_row, 0);
+        XLSX_FUNCTION(worksheet_freeze_panes)(m_sheet, m_row, 0);
         writeLines();
         if (m_options.look == XlsxOptions::Look::Table && m_table.columnCount() > 0)
             addTable(firstRow);
-        check(workbook_close(std::exchange(m_book, nullptr)));
+        check(XLSX_FUNCTION(workbook_close)(std::exchange(m_book, nullptr)));
     }
 
 private:
@@ -117,7 +126,7 @@ private:
             // A number that does not fit would show as ###.
             for (int row = 0; row < m_table.footerRows() && isNumeric(shown.type()); ++row)
                 characters = std::max(characters, m_table.footer(row, column).text.size() + 2.0);
-            check(worksheet_set_column(m_sheet, column, column, characters, nullptr));
+            check(XLSX_FUNCTION(worksheet_set_column)(m_sheet, column, column, characters, nullptr));
         }
     }
 
@@ -150,14 +159,16 @@ private:
         for (int index = title.column; index <= title.lastColumn(); ++index)
             writeText(index, isItsFirstRow && index == title.column ? title.text : QString(), look);
         if (isItsFirstRow && title.isLeaf && !column.spec().titleHint.isEmpty())
-            check(worksheet_write_comment(m_sheet, m_row, title.column, column.spec().titleHint.toUtf8().constData()));
+            check(XLSX_FUNCTION(worksheet_write_comment)(m_sheet, m_row, title.column,
+                                                         column.spec().titleHint.toUtf8().constData()));
     }
 
     /// With neither text nor format it writes no cells, which in a streamed sheet must come row by row.
     void merge(int column, int columns, int rows)
     {
         if (columns > 1 || rows > 1)
-            check(worksheet_merge_range(m_sheet, m_row, column, m_row + rows - 1, column + columns - 1, "", nullptr));
+            check(XLSX_FUNCTION(worksheet_merge_range)(m_sheet, m_row, column, m_row + rows - 1, column + columns - 1,
+                                                       "", nullptr));
     }
 
     void writeLines()
@@ -191,11 +202,11 @@ private:
 
         merge(column, cell.span, 1);
         if (const std::optional<double> number = numberOf(cell.value))
-            check(worksheet_write_number(m_sheet, m_row, column, *number, look));
+            check(XLSX_FUNCTION(worksheet_write_number)(m_sheet, m_row, column, *number, look));
         else if (cell.value.type() == FieldType::String)
             writeText(column, cell.value.toString(), look);
         else if (!isAsShown() && shown.display() == GridColumn::Display::CheckBox)
-            check(worksheet_write_boolean(m_sheet, m_row, column, !cell.text.isEmpty(), look));
+            check(XLSX_FUNCTION(worksheet_write_boolean)(m_sheet, m_row, column, !cell.text.isEmpty(), look));
         else
             writeText(column, cell.value.isNull() || !line.isRecord() ? cell.text : shown.text(line.row.id), look);
         for (int spanned = 1; spanned < cell.span; ++spanned)
@@ -205,8 +216,8 @@ private:
 
     void writeText(int column, const QString& text, lxw_format* look)
     {
-        check(worksheet_write_string(m_sheet, m_row, column, QStringView(text).left(kLongestText).toUtf8().constData(),
-                                     look));
+        check(XLSX_FUNCTION(worksheet_write_string)(m_sheet, m_row, column,
+                                                    QStringView(text).left(kLongestText).toUtf8().constData(), look));
     }
 
     void addTable(int titleRow)
@@ -239,8 +250,8 @@ private:
         table.style_type_number = 9;
         table.total_row = LXW_TRUE;
         table.columns = list.data();
-        check(worksheet_add_table(m_sheet, titleRow, 0, std::max(m_row, titleRow + 2), m_table.columnCount() - 1,
-                                  &table));
+        check(XLSX_FUNCTION(worksheet_add_table)(m_sheet, titleRow, 0, std::max(m_row, titleRow + 2),
+                                                 m_table.columnCount() - 1, &table));
     }
 
     using CellLook = std::tuple<QRgb, QRgb, int, int, int, int>;
@@ -275,25 +286,27 @@ private:
         if (look)
             return look;
 
-        look = workbook_add_format(m_book);
-        format_set_font_size(look, std::max(1, kFontSize + style.sizeDelta));
+        look = XLSX_FUNCTION(workbook_add_format)(m_book);
+        XLSX_FUNCTION(format_set_font_size)(look, std::max(1, kFontSize + style.sizeDelta));
         look->bold = style.bold;
         look->italic = style.italic;
         look->font_strikeout = style.strikeOut;
         if (style.underline)
-            format_set_underline(look, LXW_UNDERLINE_SINGLE);
+            XLSX_FUNCTION(format_set_underline)(look, LXW_UNDERLINE_SINGLE);
         if (color.isValid())
-            format_set_font_color(look, colorOf(color));
+            XLSX_FUNCTION(format_set_font_color)(look, colorOf(color));
         if (style.background.isValid())
-            format_set_bg_color(look, colorOf(style.background));
+            XLSX_FUNCTION(format_set_bg_color)(look, colorOf(style.background));
         if (!numberFormat.isEmpty())
-            format_set_num_format(look, numberFormat.toUtf8().constData());
-        if (alignment)
-            format_set_align(look, alignment & Qt::AlignRight     ? LXW_ALIGN_RIGHT
+            XLSX_FUNCTION(format_set_num_format)(look, numberFormat.toUtf8().constData());
+        if (alignment) {
+            const uint8_t across = alignment & Qt::AlignRight     ? LXW_ALIGN_RIGHT
                                    : alignment & Qt::AlignHCenter ? LXW_ALIGN_CENTER
-                                                                  : LXW_ALIGN_LEFT);
+                                                                  : LXW_ALIGN_LEFT;
+            XLSX_FUNCTION(format_set_align)(look, across);
+        }
         if (alignment & Qt::AlignLeft)
-            format_set_indent(look, std::min(style.indent / 12, 15));
+            XLSX_FUNCTION(format_set_indent)(look, std::min(style.indent / 12, 15));
         applyFrame(look, frame);
         return look;
     }
@@ -302,14 +315,14 @@ private:
     {
         if (frame == Frame::None)
             return;
-        format_set_border(look, LXW_BORDER_THIN);
-        format_set_border_color(look, 0xc8ccd2);
+        XLSX_FUNCTION(format_set_border)(look, LXW_BORDER_THIN);
+        XLSX_FUNCTION(format_set_border_color)(look, 0xc8ccd2);
         if (frame == Frame::Cell)
             return;
-        format_set_text_wrap(look);
-        format_set_align(look, LXW_ALIGN_VERTICAL_CENTER);
+        XLSX_FUNCTION(format_set_text_wrap)(look);
+        XLSX_FUNCTION(format_set_align)(look, LXW_ALIGN_VERTICAL_CENTER);
         if (frame == Frame::VerticalTitle)
-            format_set_rotation(look, 90);
+            XLSX_FUNCTION(format_set_rotation)(look, 90);
     }
 
     const GridTable& m_table;

@@ -6,6 +6,7 @@
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "platform/system/on_demand_library.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -17,6 +18,18 @@
 namespace quenley::report {
 namespace {
 
+OnDemandLibrary& xlsxwriter()
+{
+    static OnDemandLibrary library(QUENLEY_XLSXWRITER_SONAME);
+    return library;
+}
+#define XLSX_FUNCTION(name) QUENLEY_ON_DEMAND(xlsxwriter(), name)
+
+void freeWorkbook(lxw_workbook* workbook)
+{
+    XLSX_FUNCTION(lxw_workbook_free)(workbook);
+}
+
 constexpr qsizetype longestCellText = 32767;
 constexpr double tallestRow = 409;
 
@@ -24,7 +37,7 @@ void check(lxw_error result)
 {
     if (result != LXW_NO_ERROR)
         throw Error(QCoreApplication::translate("report::Exports", "The workbook could not be written: %1")
-                        .arg(lxw_strerror(result)));
+                        .arg(XLSX_FUNCTION(lxw_strerror)(result)));
 }
 
 lxw_color_t rgbOf(const QColor& color)
@@ -47,27 +60,27 @@ uint8_t alignmentOf(Qt::Alignment alignment)
 
 void applyLook(lxw_format* format, const Look& look)
 {
-    format_set_font_name(format, look.lettering.font.toUtf8());
-    format_set_font_size(format, look.lettering.size);
-    format_set_font_color(format, rgbOf(look.lettering.color));
+    XLSX_FUNCTION(format_set_font_name)(format, look.lettering.font.toUtf8());
+    XLSX_FUNCTION(format_set_font_size)(format, look.lettering.size);
+    XLSX_FUNCTION(format_set_font_color)(format, rgbOf(look.lettering.color));
     if (look.lettering.bold)
-        format_set_bold(format);
+        XLSX_FUNCTION(format_set_bold)(format);
     if (look.lettering.italic)
-        format_set_italic(format);
+        XLSX_FUNCTION(format_set_italic)(format);
     if (look.lettering.underline)
-        format_set_underline(format, LXW_UNDERLINE_SINGLE);
+        XLSX_FUNCTION(format_set_underline)(format, LXW_UNDERLINE_SINGLE);
     if (look.readsUpwards)
-        format_set_rotation(format, 90);
+        XLSX_FUNCTION(format_set_rotation)(format, 90);
     if (look.fill.isValid())
-        format_set_bg_color(format, rgbOf(look.fill));
-    format_set_text_wrap(format);
-    format_set_align(format, alignmentOf(look.horizontal));
-    format_set_align(format, alignmentOf(look.vertical));
-    format_set_border_color(format, rgbOf(look.borderColor));
-    for (const auto& [edge, setLine] : {std::pair{Qt::LeftEdge, &format_set_left},
-                                        {Qt::TopEdge, &format_set_top},
-                                        {Qt::RightEdge, &format_set_right},
-                                        {Qt::BottomEdge, &format_set_bottom}}) {
+        XLSX_FUNCTION(format_set_bg_color)(format, rgbOf(look.fill));
+    XLSX_FUNCTION(format_set_text_wrap)(format);
+    XLSX_FUNCTION(format_set_align)(format, alignmentOf(look.horizontal));
+    XLSX_FUNCTION(format_set_align)(format, alignmentOf(look.vertical));
+    XLSX_FUNCTION(format_set_border_color)(format, rgbOf(look.borderColor));
+    for (const auto& [edge, setLine] : {std::pair{Qt::LeftEdge, XLSX_FUNCTION(format_set_left)},
+                                        {Qt::TopEdge, XLSX_FUNCTION(format_set_top)},
+                                        {Qt::RightEdge, XLSX_FUNCTION(format_set_right)},
+                                        {Qt::BottomEdge, XLSX_FUNCTION(format_set_bottom)}}) {
         if (look.borders & edge)
             setLine(format, look.borderWidth > 0.45 ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN);
     }
@@ -76,22 +89,26 @@ void applyLook(lxw_format* format, const Look& look)
 class Sheet
 {
 public:
-    explicit Sheet(lxw_workbook* workbook) : m_workbook(workbook), m_sheet(workbook_add_worksheet(workbook, nullptr)) {}
+    explicit Sheet(lxw_workbook* workbook)
+        : m_workbook(workbook), m_sheet(XLSX_FUNCTION(workbook_add_worksheet)(workbook, nullptr))
+    {
+    }
 
     void write(const CellGrid& grid, const PageSetup& paper)
     {
         constexpr uint8_t a4 = 9;
-        worksheet_set_paper(m_sheet, a4);
-        worksheet_fit_to_pages(m_sheet, 1, 0);
-        worksheet_gridlines(m_sheet, LXW_HIDE_ALL_GRIDLINES);
+        XLSX_FUNCTION(worksheet_set_paper)(m_sheet, a4);
+        XLSX_FUNCTION(worksheet_fit_to_pages)(m_sheet, 1, 0);
+        XLSX_FUNCTION(worksheet_gridlines)(m_sheet, LXW_HIDE_ALL_GRIDLINES);
         if (paper.size.width() > paper.size.height())
-            worksheet_set_landscape(m_sheet);
+            XLSX_FUNCTION(worksheet_set_landscape)(m_sheet);
         for (int column = 0; column < grid.columnCount(); ++column) {
             const int pixels = qCeil(grid.widthOf({column}) * Graphic::kPixelsPerMillimetre);
-            check(worksheet_set_column_pixels(m_sheet, column, column, pixels, nullptr));
+            check(XLSX_FUNCTION(worksheet_set_column_pixels)(m_sheet, column, column, pixels, nullptr));
         }
         for (lxw_row_t row = 0; row < grid.rows.size(); ++row) {
-            check(worksheet_set_row(m_sheet, row, std::min(twips(grid.rows[row].height) / 20.0, tallestRow), nullptr));
+            check(XLSX_FUNCTION(worksheet_set_row)(m_sheet, row,
+                                                   std::min(twips(grid.rows[row].height) / 20.0, tallestRow), nullptr));
             for (const CellGrid::Cell& cell : grid.rows[row].cells) {
                 if (cell.hasContent())
                     writeCell(row, cell);
@@ -105,19 +122,20 @@ private:
         const Item& item = *cell.item;
         lxw_format* format = formatOf(item);
         if (cell.rowSpan > 1 || cell.columnSpan > 1)
-            check(worksheet_merge_range(m_sheet, row, cell.column, row + cell.rowSpan - 1,
-                                        cell.column + cell.columnSpan - 1, "", format));
+            check(XLSX_FUNCTION(worksheet_merge_range)(m_sheet, row, cell.column, row + cell.rowSpan - 1,
+                                                       cell.column + cell.columnSpan - 1, "", format));
 
         if (!item.value.isNull()) {
-            check(worksheet_write_number(m_sheet, row, cell.column, script::toFloat(item.value.toVariant()), format));
+            check(XLSX_FUNCTION(worksheet_write_number)(m_sheet, row, cell.column,
+                                                        script::toFloat(item.value.toVariant()), format));
         } else if (!item.graphic || item.graphic->paragraphs()) {
-            check(worksheet_write_string(m_sheet, row, cell.column, item.plainText().left(longestCellText).toUtf8(),
-                                         format));
+            check(XLSX_FUNCTION(worksheet_write_string)(m_sheet, row, cell.column,
+                                                        item.plainText().left(longestCellText).toUtf8(), format));
         } else {
             const QByteArray png = renderGraphic(item);
             lxw_image_options options{.x_scale = 1.0 / kGraphicScale, .y_scale = 1.0 / kGraphicScale};
-            check(worksheet_insert_image_buffer_opt(m_sheet, row, cell.column,
-                                                    reinterpret_cast<const uchar*>(png.data()), png.size(), &options));
+            check(XLSX_FUNCTION(worksheet_insert_image_buffer_opt)(
+                m_sheet, row, cell.column, reinterpret_cast<const uchar*>(png.data()), png.size(), &options));
         }
     }
 
@@ -126,11 +144,11 @@ private:
         const int indent = qRound(item.indent / 3);
         lxw_format*& format = m_formats[{item.look.get(), item.value.type(), indent}];
         if (!format) {
-            format = workbook_add_format(m_workbook);
+            format = XLSX_FUNCTION(workbook_add_format)(m_workbook);
             applyLook(format, *item.look);
-            format_set_indent(format, indent);
+            XLSX_FUNCTION(format_set_indent)(format, indent);
             if (!item.value.isNull())
-                format_set_num_format(format, spreadsheetFormatOf(item).toUtf8());
+                XLSX_FUNCTION(format_set_num_format)(format, spreadsheetFormatOf(item).toUtf8());
         }
         return format;
     }
@@ -149,10 +167,10 @@ QByteArray writeXlsx(const Document& document)
     const QString path = folder.filePath("report.xlsx");
     QByteArray scratch = QFile::encodeName(folder.path());
     lxw_workbook_options options{.tmpdir = scratch.data()};
-    CPointer<lxw_workbook, lxw_workbook_free> workbook(workbook_new_opt(QFile::encodeName(path), &options));
+    CPointer<lxw_workbook, freeWorkbook> workbook(XLSX_FUNCTION(workbook_new_opt)(QFile::encodeName(path), &options));
 
     Sheet(workbook.get()).write(CellGrid(continuousBlocks(document)), document.pages.front().setup);
-    check(workbook_close(workbook.release()));
+    check(XLSX_FUNCTION(workbook_close)(workbook.release()));
     return readFile(path);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/report/graphics/graphics.h"
 #include "platform/system/c_pointer.h"
 #include "platform/system/error.h"
+#include "platform/system/on_demand_library.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -11,6 +12,18 @@
 
 namespace quenley::report {
 namespace {
+
+OnDemandLibrary& zint()
+{
+    static OnDemandLibrary library(QUENLEY_ZINT_SONAME);
+    return library;
+}
+#define ZINT_FUNCTION(name) QUENLEY_ON_DEMAND(zint(), name)
+
+void deleteSymbol(zint_symbol* symbol)
+{
+    ZINT_FUNCTION(ZBarcode_Delete)(symbol);
+}
 
 constexpr int captionHeight = 13;
 
@@ -32,14 +45,14 @@ Symbol encode(const QString& type, const QString& text)
                                                  {"qr", BARCODE_QRCODE},
                                                  {"datamatrix", BARCODE_DATAMATRIX},
                                                  {"pdf417", BARCODE_PDF417}};
-    const CPointer<zint_symbol, ZBarcode_Delete> code(ZBarcode_Create());
+    const CPointer<zint_symbol, deleteSymbol> code(ZINT_FUNCTION(ZBarcode_Create)());
     code->symbology = symbologies.value(type);
     code->input_mode = UNICODE_MODE;
     code->show_hrt = 0;
     code->output_options = BARCODE_QUIET_ZONES;
     const QByteArray bytes = text.toUtf8();
-    if (ZBarcode_Encode_and_Buffer_Vector(code.get(), reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()),
-                                          0) >= ZINT_ERROR)
+    if (ZINT_FUNCTION(ZBarcode_Encode_and_Buffer_Vector)(code.get(), reinterpret_cast<const uchar*>(bytes.data()),
+                                                         int(bytes.size()), 0) >= ZINT_ERROR)
         throw Error(QCoreApplication::translate("report::Barcode", "\"%1\" cannot be a barcode of the type %2.")
                         .arg(text, type));
 

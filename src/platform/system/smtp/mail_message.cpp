@@ -21,7 +21,7 @@ namespace {
 /// GMime, and through it GObject and GLib, whose functions it finds among its own dependencies.
 OnDemandLibrary& mimeLibrary()
 {
-    static OnDemandLibrary library(QUENLEY_GMIME_SONAME);
+    static OnDemandLibrary library(QUENLEY_GMIME_3_0_SONAME);
     return library;
 }
 #define MIME_FUNCTION(name) QUENLEY_ON_DEMAND(mimeLibrary(), name)
