@@ -113,6 +113,14 @@ public:
     virtual void DeleteCAs(const std::vector<qint64>& actionIDs) = 0;
     /// Writes their report into the engagement file.
     virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
+    /// Every activity of the engagement with all its columns, and its assertions, statement lines, control tests,
+    /// the papers it was identified in, its assessment and its risks, as the raw-file sections `base` and `base`
+    /// followed by "-asserts", "-isitems", "-sfpitems", "-ctests", "-wp", "-assess" and "-risks", for an engagement
+    /// transfer and for taking the engagement offline, in the transaction given, which the caller ends. Importing
+    /// keeps the keys and skips what the user may no longer change and links whose activity or target the engagement
+    /// lacks, so the register's risks go first; a missing file means nothing to do.
+    virtual void ExportToRawFile(Transaction& read, const QString& base) = 0;
+    virtual void ImportFromRawFile(Transaction& write, const QString& base) = 0;
 };
 
 /// The assessment of the engagement's control activities.

@@ -11,12 +11,72 @@
 #include "risk/controls/item_control_actions.h"
 #include "ui/templates/base/form_utils.h"
 
+#include "platform/data/query.h"
+#include "platform/data/table_file.h"
+#include "platform/system/error.h"
+
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 
 namespace quenley {
 namespace {
 
 const Sql kDelete{"execute procedure DELETE_AUDIT_CONTROL_ACTION(:ACTION_ID)"};
+
+/// One raw-file section of the activities: what it reads of the engagement, and how a row is written back.
+struct TRawSection
+{
+    const char* Suffix;
+    const Sql& Rows;
+    const Sql& Apply;
+};
+
+#define CA_COLUMNS                                                                                                     \
+    "ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME, ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, ACTION_TYPE, "       \
+    "AFFECT_STATEMENTS, AFFECTS_IMPACT, AFFECTS_LIKELIHOOD, ACTION_COMPONENT, ACTION_PRINCIPLE, ACTION_FOCUS"
+const Sql kRawActions{"select " CA_COLUMNS " from VIEW_USER_AUDIT_CA_S where AUDIT_ID = :AUDIT_ID order by ACTION_ID"};
+const Sql kApplyAction{"insert into VIEW_USER_AUDIT_CA_S (" CA_COLUMNS
+                       ") values (:ACTION_ID, :AUDIT_ID, :ACTION_CODE, :ACTION_NAME, :ACTION_DESCRIPTION, "
+                       ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :AFFECTS_IMPACT, "
+                       ":AFFECTS_LIKELIHOOD, :ACTION_COMPONENT, :ACTION_PRINCIPLE, :ACTION_FOCUS)"};
+#define ASSESS_COLUMNS                                                                                                 \
+    "ACTION_ID, AUDIT_ID, IS_APPROPRIATELY_PLANNED, IS_PERSON_SUITABLE, IS_EMBEDDED, IS_PERFORMED_IN_SERIES, "         \
+    "IS_EFFECTIVE, IS_APPROPRIATELY_PLANNED_BD, IS_PERSON_SUITABLE_BD, IS_EMBEDDED_BD, IS_PERFORMED_IN_SERIES_BD, "    \
+    "IS_EFFECTIVE_BD, TEST_CONTROL"
+const Sql kRawAssessments{"select " ASSESS_COLUMNS
+                          " from VIEW_USER_AUDIT_CA_ASSESS_S where AUDIT_ID = :AUDIT_ID order by ACTION_ID"};
+const Sql kApplyAssessment{"insert into VIEW_USER_AUDIT_CA_ASSESS_S (" ASSESS_COLUMNS
+                           ") values (:ACTION_ID, :AUDIT_ID, :IS_APPROPRIATELY_PLANNED, :IS_PERSON_SUITABLE, "
+                           ":IS_EMBEDDED, :IS_PERFORMED_IN_SERIES, :IS_EFFECTIVE, :IS_APPROPRIATELY_PLANNED_BD, "
+                           ":IS_PERSON_SUITABLE_BD, :IS_EMBEDDED_BD, :IS_PERFORMED_IN_SERIES_BD, :IS_EFFECTIVE_BD, "
+                           ":TEST_CONTROL)"};
+#define RAW_LINK(VIEW, KEY)                                                                                            \
+    "select ACTION_ID, AUDIT_ID, " KEY " from " VIEW " where AUDIT_ID = :AUDIT_ID order by ACTION_ID, " KEY
+#define APPLY_LINK(VIEW, KEY)                                                                                          \
+    "insert into " VIEW " (ACTION_ID, AUDIT_ID, " KEY ") values (:ACTION_ID, :AUDIT_ID, :" KEY ")"
+const Sql kRawAsserts{RAW_LINK("VIEW_USER_AD_CA_ASSERTS_S", "ASSERTION_ID")};
+const Sql kApplyAssert{APPLY_LINK("VIEW_USER_AD_CA_ASSERTS_S", "ASSERTION_ID")};
+const Sql kRawISItems{RAW_LINK("VIEW_USER_AD_CA_ISITEMS_S", "ACCOUNTISITEM_ID")};
+const Sql kApplyISItem{APPLY_LINK("VIEW_USER_AD_CA_ISITEMS_S", "ACCOUNTISITEM_ID")};
+const Sql kRawSFPItems{RAW_LINK("VIEW_USER_AD_CA_SFPITEMS_S", "ACCOUNTITEM_ID")};
+const Sql kApplySFPItem{APPLY_LINK("VIEW_USER_AD_CA_SFPITEMS_S", "ACCOUNTITEM_ID")};
+const Sql kRawTests{RAW_LINK("VIEW_USER_AD_CA_SP_S", "ITEM_ID")};
+const Sql kApplyTest{APPLY_LINK("VIEW_USER_AD_CA_SP_S", "ITEM_ID")};
+const Sql kRawIdentified{RAW_LINK("VIEW_USER_AD_DOCUMENT_CA_IDEN_S", "ITEM_ID")};
+const Sql kApplyIdentified{APPLY_LINK("VIEW_USER_AD_DOCUMENT_CA_IDEN_S", "ITEM_ID")};
+const Sql kRawRisks{RAW_LINK("VIEW_USER_AD_RISK_CA_S", "RISK_ID")};
+const Sql kApplyRisk{APPLY_LINK("VIEW_USER_AD_RISK_CA_S", "RISK_ID")};
+
+// The activities before what hangs on them.
+const TRawSection kRawSections[] = {{"", kRawActions, kApplyAction},
+                                    {"-asserts", kRawAsserts, kApplyAssert},
+                                    {"-isitems", kRawISItems, kApplyISItem},
+                                    {"-sfpitems", kRawSFPItems, kApplySFPItem},
+                                    {"-ctests", kRawTests, kApplyTest},
+                                    {"-wp", kRawIdentified, kApplyIdentified},
+                                    {"-assess", kRawAssessments, kApplyAssessment},
+                                    {"-risks", kRawRisks, kApplyRisk}};
 
 } // namespace
 
@@ -103,6 +163,35 @@ void TAuditDataControlActions::SaveToAuditArchive(IAuditDataArchiveSettings& set
         settings.AddFile("Audit", "Audit", tr("Control activities"), tr("Control activities"),
                          "audit/ControlActivities.pdf", "pdf", {});
     dm.CloseDatasets();
+}
+
+void TAuditDataControlActions::ExportToRawFile(Transaction& read, const QString& base)
+{
+    for (const TRawSection& section : kRawSections) {
+        const QString fileName = base + section.Suffix;
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly))
+            throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+        Query rows = read.query(section.Rows, {{"AUDIT_ID", FMethod.AuditID()}});
+        writeTableFile(rows, file);
+        if (!file.commit())
+            throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+    }
+}
+
+void TAuditDataControlActions::ImportFromRawFile(Transaction& write, const QString& base)
+{
+    for (const TRawSection& section : kRawSections) {
+        QFile file(base + section.Suffix);
+        if (!file.exists())
+            continue;
+        if (!file.open(QIODevice::ReadOnly))
+            throw Error(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+        TableFileReader reader(file);
+        Query apply(write, section.Apply);
+        while (reader.next())
+            apply.execute(reader.record());
+    }
 }
 
 void RegisterControlActions()

@@ -32,6 +32,8 @@ public:
     void CADetails(qint64 actionID) override;
     void DeleteCAs(const std::vector<qint64>& actionIDs) override;
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
+    void ExportToRawFile(Transaction& read, const QString& base) override;
+    void ImportFromRawFile(Transaction& write, const QString& base) override;
     /// The report chooser over the list and its details.
     void Print(qint64 stepID = 0);
     /// "Audit" / "ControlActivities" read afresh, for report scripts; its data stay until the next call or Unload.

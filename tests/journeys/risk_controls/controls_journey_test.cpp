@@ -3,6 +3,7 @@
 #include "core/modules/engagement_manager.h"
 #include "core/modules/risks.h"
 #include "engagement/views/items_frame.h"
+#include "platform/data/transaction.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_form.h"
 #include "risk/controls/control_actions_frame.h"
@@ -11,6 +12,8 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
+
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -218,6 +221,70 @@ TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndLis
     list->RefreshList();
     GridDriver(list->dgMainGrid).select("ACTION_NAME", "Review of journals");
     EXPECT_THAT(GridDriver(*list, "grIdentifiedIn").rows({"ITEM_SHIF"}), ElementsAre("C1"));
+}
+
+// The activities travel as raw-file sections with every column, the code, the framework and the affects flags
+// included, and come back through the server's views, which skip an engagement that is completed meanwhile.
+TEST_F(ControlActivitiesJourney, TheActivitiesTravelAsRawFilesWithEveryColumnAndTheirLinks)
+{
+    const Params on{{"A", firm.engagement}};
+    const qint64 control = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Journal review', 'Weekly', "
+                                     "3, 2, 1, 'CA-9', null, null, null, 1, 1)",
+                                     on)
+                               .toInt64();
+    const Params link{
+        {"A", firm.engagement},
+        {"C", control},
+        {"R", cutOff},
+        {"S", db.scalar("select first 1 ASSERTION_ID from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A", on)},
+        {"L", db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A", on)},
+        {"I", db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", on)}};
+    for (const char* sql : {"execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, :S, 1)",
+                            "execute procedure UPDATE_AD_CA_SFPITEM(:A, :C, :L, 1)",
+                            "execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                            "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                            "execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 0, 1, 0, 1, 1)",
+                            "insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:C, :I, :A)"})
+        db.execute(sql, link);
+    const auto everything = [&] {
+        return db.rows("select ACTION_CODE || '|' || ACTION_NAME || '|' || ACTION_DESCRIPTION || '|' || "
+                       "ACTION_CONTROL_COMPONENT || ACTION_TYPE || AFFECT_STATEMENTS || AFFECTS_IMPACT || "
+                       "AFFECTS_LIKELIHOOD from AUDIT_CONTROL_ACTIONS where ACTION_ID = :C",
+                       {{"C", control}}) +
+               db.rows("select (select count(*) from AD_CA_ASSERTS where ACTION_ID = :C) || "
+                       "(select count(*) from AD_CA_SFPITEMS where ACTION_ID = :C) || "
+                       "(select count(*) from AD_RISK_CONTROL_ACTIONS where ACTION_ID = :C) || "
+                       "(select count(*) from AD_CA_CONTROL_TESTS where ACTION_ID = :C) || "
+                       "(select count(*) from AD_DOCUMENT_CA_IDENTIFIED where ACTION_ID = :C) || '|' || "
+                       "coalesce((select IS_APPROPRIATELY_PLANNED || IS_PERSON_SUITABLE || IS_EMBEDDED || "
+                       "IS_PERFORMED_IN_SERIES || IS_EFFECTIVE || TEST_CONTROL from AUDIT_CONTROL_ACTIONS_ASSESS "
+                       "where ACTION_ID = :C), '-') from RDB$DATABASE",
+                       {{"C", control}});
+    };
+    const QStringList before = everything();
+    EXPECT_EQ(before, QStringList({"CA-9|Journal review|Weekly|32111", "11111|101011"}));
+
+    IAuditDataControlActions& actions = AuditApp->Audits().CurrentAudit()->Part<IAuditDataControlActions>();
+    QTemporaryDir folder;
+    const QString base = folder.filePath("ControlActivities");
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        actions.ExportToRawFile(read, base);
+        read.commit();
+    }
+    const auto apply = [&] {
+        Transaction write(VelDM->cnVel);
+        SaveScope scope(write);
+        actions.ImportFromRawFile(write, base);
+    };
+    db.execute("delete from AUDIT_CONTROL_ACTIONS where ACTION_ID = :C", {{"C", control}});
+    apply();
+    EXPECT_EQ(everything(), before);
+
+    db.execute("delete from AUDIT_CONTROL_ACTIONS where ACTION_ID = :C", {{"C", control}});
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", on);
+    apply();
+    EXPECT_EQ(everything(), QStringList({"00000|-"}));
 }
 
 } // namespace

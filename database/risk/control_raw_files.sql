@@ -1,0 +1,99 @@
+-- The views through which an engagement transfer or the installing of an offline copy writes the control activities
+-- back, with every column, their code, framework and affects flags included: a row of an engagement whose activities
+-- the user may no longer change is skipped without an error, and so is a link whose activity or target the engagement
+-- lacks. An activity keeps the key it was sent with; one that another engagement holds is left alone.
+
+@rights Audits
+create view VIEW_USER_AUDIT_CA_S as
+select A.ACTION_ID, A.AUDIT_ID, @control_columns()
+from AUDIT_CONTROL_ACTIONS A
+where @ca_readable(A.AUDIT_ID);
+
+create trigger CA_SYNC_ACTIONS for VIEW_USER_AUDIT_CA_S before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
+            delete from AUDIT_CONTROL_ACTIONS where ACTION_ID = old.ACTION_ID and AUDIT_ID = old.AUDIT_ID;
+    end
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+        and not exists (select 1 from AUDIT_CONTROL_ACTIONS O where O.ACTION_ID = new.ACTION_ID
+            and O.AUDIT_ID <> new.AUDIT_ID)) then
+        update or insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, @control_columns())
+        values (new.ACTION_ID, new.AUDIT_ID, new.ACTION_CODE, new.ACTION_NAME, new.ACTION_DESCRIPTION,
+            coalesce(new.ACTION_CONTROL_COMPONENT, 0), coalesce(new.ACTION_TYPE, 0), coalesce(new.AFFECT_STATEMENTS, 0),
+            coalesce(new.AFFECTS_IMPACT, 0), coalesce(new.AFFECTS_LIKELIHOOD, 0), new.ACTION_COMPONENT,
+            new.ACTION_PRINCIPLE, new.ACTION_FOCUS)
+        matching (ACTION_ID);
+end
+
+-- A link of an activity (to an assertion, a statement line, a paper or a risk, by KEY in TABLE) as a transfer writes
+-- it back.
+@macro ca_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGET, TARGET_KEY)
+@rights Audits
+create view ${VIEW} as
+select L.ACTION_ID, L.AUDIT_ID, L.${KEY}
+from ${TABLE} L
+where @ca_readable(L.AUDIT_ID);
+
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
+            delete from ${TABLE} where AUDIT_ID = old.AUDIT_ID and ACTION_ID = old.ACTION_ID and ${KEY} = old.${KEY};
+    end
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+        and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
+            and A.AUDIT_ID = new.AUDIT_ID)
+        and exists (select 1 from ${TARGET} T where T.AUDIT_ID = new.AUDIT_ID and T.${TARGET_KEY} = new.${KEY})) then
+        update or insert into ${TABLE} (ACTION_ID, AUDIT_ID, ${KEY}) values (new.ACTION_ID, new.AUDIT_ID, new.${KEY})
+        matching (ACTION_ID, AUDIT_ID, ${KEY});
+end
+@end
+
+@ca_link_sync(VIEW_USER_AD_CA_ASSERTS_S, CA_SYNC_ASSERTS, AD_CA_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS,
+    ASSERTION_ID)
+@ca_link_sync(VIEW_USER_AD_CA_ISITEMS_S, CA_SYNC_ISITEMS, AD_CA_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS,
+    ITEM_ID)
+@ca_link_sync(VIEW_USER_AD_CA_SFPITEMS_S, CA_SYNC_SFPITEMS, AD_CA_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS,
+    ITEM_ID)
+@ca_link_sync(VIEW_USER_AD_CA_SP_S, CA_SYNC_TESTS, AD_CA_CONTROL_TESTS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
+@ca_link_sync(VIEW_USER_AD_DOCUMENT_CA_IDEN_S, CA_SYNC_IDENTIFIED, AD_DOCUMENT_CA_IDENTIFIED, ITEM_ID,
+    AS_AUDIT_STEP_ITEMS, ITEM_ID)
+@ca_link_sync(VIEW_USER_AD_RISK_CA_S, CA_SYNC_RISKS, AD_RISK_CONTROL_ACTIONS, RISK_ID, AUDIT_RISK_REGISTER, RISK_ID)
+
+-- The assessment of an activity as a transfer writes it back, its answers by design included.
+@rights Audits
+create view VIEW_USER_AUDIT_CA_ASSESS_S as
+select S.ACTION_ID, S.AUDIT_ID, @control_answers(), S.IS_APPROPRIATELY_PLANNED_BD, S.IS_PERSON_SUITABLE_BD,
+    S.IS_EMBEDDED_BD, S.IS_PERFORMED_IN_SERIES_BD, S.IS_EFFECTIVE_BD, S.TEST_CONTROL
+from AUDIT_CONTROL_ACTIONS_ASSESS S
+where @ca_readable(S.AUDIT_ID);
+
+create trigger CA_SYNC_ASSESSMENT for VIEW_USER_AUDIT_CA_ASSESS_S before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
+            delete from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = old.ACTION_ID and AUDIT_ID = old.AUDIT_ID;
+    end
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+        and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
+            and A.AUDIT_ID = new.AUDIT_ID)) then
+        update or insert into AUDIT_CONTROL_ACTIONS_ASSESS (ACTION_ID, AUDIT_ID, @control_answers(),
+            IS_APPROPRIATELY_PLANNED_BD, IS_PERSON_SUITABLE_BD, IS_EMBEDDED_BD, IS_PERFORMED_IN_SERIES_BD,
+            IS_EFFECTIVE_BD, TEST_CONTROL)
+        values (new.ACTION_ID, new.AUDIT_ID, coalesce(new.IS_APPROPRIATELY_PLANNED, 0),
+            coalesce(new.IS_PERSON_SUITABLE, 0), coalesce(new.IS_EMBEDDED, 0), coalesce(new.IS_PERFORMED_IN_SERIES, 0),
+            coalesce(new.IS_EFFECTIVE, 0), coalesce(new.IS_APPROPRIATELY_PLANNED_BD, 0),
+            coalesce(new.IS_PERSON_SUITABLE_BD, 0), coalesce(new.IS_EMBEDDED_BD, 0),
+            coalesce(new.IS_PERFORMED_IN_SERIES_BD, 0), coalesce(new.IS_EFFECTIVE_BD, 0), coalesce(new.TEST_CONTROL, 0))
+        matching (ACTION_ID, AUDIT_ID);
+end
