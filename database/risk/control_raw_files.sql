@@ -62,9 +62,61 @@ end
     ITEM_ID)
 @ca_link_sync(VIEW_USER_AD_CA_SFPITEMS_S, CA_SYNC_SFPITEMS, AD_CA_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS,
     ITEM_ID)
-@ca_link_sync(VIEW_USER_AD_CA_SP_S, CA_SYNC_TESTS, AD_CA_CONTROL_TESTS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
-@ca_link_sync(VIEW_USER_AD_DOCUMENT_CA_IDEN_S, CA_SYNC_IDENTIFIED, AD_DOCUMENT_CA_IDENTIFIED, ITEM_ID,
-    AS_AUDIT_STEP_ITEMS, ITEM_ID)
+
+-- The papers that test an activity: as the program links them, only papers the member may read are taken.
+@rights Audits
+create view VIEW_USER_AD_CA_SP_S as
+select L.ACTION_ID, L.AUDIT_ID, L.ITEM_ID
+from AD_CA_CONTROL_TESTS L
+where @ca_readable(L.AUDIT_ID);
+
+create trigger CA_SYNC_TESTS for VIEW_USER_AD_CA_SP_S before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
+            delete from AD_CA_CONTROL_TESTS where AUDIT_ID = old.AUDIT_ID and ACTION_ID = old.ACTION_ID
+                and ITEM_ID = old.ITEM_ID;
+    end
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+        and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
+            and A.AUDIT_ID = new.AUDIT_ID)
+        and exists (select 1 from AS_AUDIT_STEP_ITEMS T where T.AUDIT_ID = new.AUDIT_ID and T.ITEM_ID = new.ITEM_ID)
+        and USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) >= 2) then
+        update or insert into AD_CA_CONTROL_TESTS (ACTION_ID, AUDIT_ID, ITEM_ID)
+        values (new.ACTION_ID, new.AUDIT_ID, new.ITEM_ID)
+        matching (ACTION_ID, AUDIT_ID, ITEM_ID);
+end
+
+-- The papers an activity was identified in: what a paper found is its content, which its sign-off rules govern.
+@rights Audits
+create view VIEW_USER_AD_DOCUMENT_CA_IDEN_S as
+select L.ACTION_ID, L.AUDIT_ID, L.ITEM_ID
+from AD_DOCUMENT_CA_IDENTIFIED L
+where @ca_readable(L.AUDIT_ID);
+
+create trigger CA_SYNC_IDENTIFIED for VIEW_USER_AD_DOCUMENT_CA_IDEN_S before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1 and USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 1) then
+            delete from AD_DOCUMENT_CA_IDENTIFIED where AUDIT_ID = old.AUDIT_ID and ACTION_ID = old.ACTION_ID
+                and ITEM_ID = old.ITEM_ID;
+    end
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+        and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
+            and A.AUDIT_ID = new.AUDIT_ID)
+        and USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 1
+        and (inserting or USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 1)) then
+        update or insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, AUDIT_ID, ITEM_ID)
+        values (new.ACTION_ID, new.AUDIT_ID, new.ITEM_ID)
+        matching (ACTION_ID, AUDIT_ID, ITEM_ID);
+end
+
 @ca_link_sync(VIEW_USER_AD_RISK_CA_S, CA_SYNC_RISKS, AD_RISK_CONTROL_ACTIONS, RISK_ID, AUDIT_RISK_REGISTER, RISK_ID)
 
 -- The assessment of an activity as a transfer writes it back, its answers by design included.

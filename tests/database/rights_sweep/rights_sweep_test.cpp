@@ -143,6 +143,8 @@ const QStringList kWholeTrialBalance{
     "ADD_AD_RISK_CONTROL_ACTIONS", "UPDATE_AD_RISK_CONTROL_ACTIONS", "DELETE_AD_RISK_CONTROL_ACTIONS",
     // And their assessment and the papers that test them, which a member links only when he may read them.
     "UPDATE_AUDIT_CA_ASSESSMENT", "ADD_AD_CA_CONTROL_TESTS", "DELETE_AD_CA_CONTROL_TESTS",
+    // The same through the views of a return from offline: a test names its paper and writes nothing in it.
+    "VIEW_USER_AD_CA_SP_S",
     // So does the analysis of the statements' lines.
     "UPDATE_AD_ACCOUNTITEMS_MAT", "UPDATE_AD_INCOMESTATEMENT_MAT", "VIEW_USER_AD_SFP_MATERIALITY select",
     "VIEW_USER_AD_IS_MATERIALITY select"};
