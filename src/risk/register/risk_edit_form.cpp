@@ -91,11 +91,13 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
       mtISItems(ReadTransaction, WriteTransaction),
       mtControlList(ReadTransaction),
       mtControlActions(ReadTransaction, WriteTransaction),
+      fraDocuments(DMDocuments),
       FMethod(engagement),
       FRisks(engagement.Part<IAuditDataRisks>()),
       FRiskID(riskID < 1 ? -1 : riskID),
       FItemID(riskID < 1 ? itemID : 0),
-      FReadOnly(readOnly || engagement.Completed())
+      FReadOnly(readOnly || engagement.Completed()),
+      FDetails(readOnly)
 {
     mtRisk.define(
         {.select = kRisk,
@@ -269,27 +271,27 @@ Layout TAuditDataRiskEditForm::BuildLayout()
         Across{"IS_SIGNIFICANT", "IS_FRAUD_RISK", "AFFECT_MATERIALITY", "AFFECT_STATEMENTS", "RISK_CATEGORY",
                "RISK_TYPE"},
         Input{"RISK_DESCRIPTION"}.memo().lines(3),
-        Tabs{
-            Page{tr("&Management assertions"),
-                 Selection(dgAssertions, mtAssertions, "ASSERTION_SELECTED",
-                           {GridColumn{"ASSERTION_CODE"}.width(80), GridColumn{"ASSERTION_NAME"}.stretch()})},
-            Page{tr("Statement of financial position"),
-                 Selection(dgSFPItems, mtSFPItems, "ITEM_SELECTED",
-                           {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
-                            GridColumn{"ITEM_NAME"}.stretch()})},
-            Page{tr("Income statement"), Selection(dgISItems, mtISItems, "ITEM_SELECTED",
-                                                   {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
-                                                    GridColumn{"ITEM_NAME"}.stretch()})},
-            Page{tr("&Control activities"),
-                 Across{
-                     Grid{dgControlActions, mtControlActions}
-                         .columns({GridColumn{"ACTION_ID"}.stretch(), GridColumn{"ACTION_CONTROL_COMPONENT"}.width(130),
-                                   GridColumn{"ACTION_TYPE"}.width(110),
-                                   GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80)})
-                         .newItemRow()
-                         .canEdit([](const GridCell& cell) { return cell.is("ACTION_ID"); })
-                         .stretch(2),
-                     Input{"ACTION_DESCRIPTION"}.memo().readOnly().captionAbove().stretch(1).of(mtControlActions)}}},
+        Tabs{Page{tr("&Management assertions"),
+                  Selection(dgAssertions, mtAssertions, "ASSERTION_SELECTED",
+                            {GridColumn{"ASSERTION_CODE"}.width(80), GridColumn{"ASSERTION_NAME"}.stretch()})},
+             Page{tr("Statement of financial position"),
+                  Selection(dgSFPItems, mtSFPItems, "ITEM_SELECTED",
+                            {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
+                             GridColumn{"ITEM_NAME"}.stretch()})},
+             Page{tr("Income statement"), Selection(dgISItems, mtISItems, "ITEM_SELECTED",
+                                                    {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
+                                                     GridColumn{"ITEM_NAME"}.stretch()})},
+             Page{tr("&Control activities"),
+                  Across{Grid{dgControlActions, mtControlActions}
+                             .columns({GridColumn{"ACTION_ID"}.stretch(),
+                                       GridColumn{"ACTION_CONTROL_COMPONENT"}.width(130),
+                                       GridColumn{"ACTION_TYPE"}.width(110),
+                                       GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80)})
+                             .newItemRow()
+                             .canEdit([](const GridCell& cell) { return cell.is("ACTION_ID"); })
+                             .stretch(2),
+                         Input{"ACTION_DESCRIPTION"}.memo().readOnly().captionAbove().stretch(1).of(mtControlActions)}},
+             Page{tr("Working papers"), Item{fraDocuments}.noCaption()}.visibleWhen([this] { return FDetails; })},
         SaveCancelButtons()}
         .of(mtRisk)
         .flush();
@@ -309,6 +311,10 @@ void TAuditDataRiskEditForm::DoLoadData()
     const Params params{{"AUDIT_ID", FMethod.AuditID()}, {"RISK_ID", FRiskID}};
     mtRisk.open(params);
     mtControlList.open({{"AUDIT_ID", FMethod.AuditID()}});
+    if (FDetails) {
+        DMDocuments.SetMethod(&FMethod);
+        DMDocuments.SetRiskID(FRiskID);
+    }
     mtCategories.open();
     mtTypes.open();
     FilterTypes();

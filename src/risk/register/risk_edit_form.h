@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/risks.h"
+#include "engagement/tickmarks/step_items_frame.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/grid.h"
@@ -31,6 +32,9 @@ public:
     DataSet mtControlList, mtControlActions;
     DataGrid dgAssertions{"dgAssertions"}, dgSFPItems{"dgSFPItems"}, dgISItems{"dgISItems"},
         dgControlActions{"dgControlActions"};
+    /// Shown with the risk's details only: the papers that the risk activates.
+    TAuditDataStepItemsRisksAffectedDocumentsDM DMDocuments;
+    TInstance<TAuditDataStepItemsFrameTemplate> fraDocuments;
 
 protected:
     Layout BuildLayout() override;
@@ -47,6 +51,7 @@ private:
     qint64 FRiskID;
     qint64 FItemID;
     bool FReadOnly;
+    bool FDetails;
 };
 
 } // namespace quenley

@@ -137,6 +137,7 @@ TEST_F(IdentifiedRisks, ACompletedEngagementHidesTheChangesAndAPaperReadOnlyDisa
     ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Risk details");
         EXPECT_EQ(dialog.mtRisk["RISK_NAME"].toString(), "Going concern");
+        EXPECT_EQ(dialog.DMDocuments.RiskID(), dialog.RiskID()) << "its working papers are listed";
         ui.trigger(dialog, "acClose");
     });
     ui.trigger(window.fraIdentifiedRisks, "acRiskDetails");
