@@ -3,6 +3,7 @@
 #include "support/benchmark.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -56,6 +57,11 @@ Measurement panning()
         return std::make_unique<TTileSource>("http://127.0.0.1:9/[z]/[x]/[y].png", QStringList{}, cache.path(), 1);
     };
     writeTiles(*source());
+    int onDisk = 0;
+    for (QDirIterator file(cache.path(), QDir::Files, QDirIterator::Subdirectories); file.hasNext(); file.next())
+        ++onDisk;
+    if (onDisk != kTiles * kTiles)
+        throw Error(QString("The cache holds %1 tiles in place of %2").arg(onDisk).arg(kTiles * kTiles));
 
     TMapWidget cold;
     cold.resize(kView);

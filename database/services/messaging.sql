@@ -2,6 +2,10 @@
 -- templates and the database-wide messaging options. An employee sees and sends only his own messages, through his
 -- own accounts or the public ones; the server decides whose a row is.
 
+-- What a message or a template was written for: a report type such as "ReportData.IncomeStatementReport", or a
+-- kind of working paper. The program checks that every name it forms fits.
+create domain DOM_TEMPLATE_CLASS as varchar(100);
+
 @rights none @key
 create table MESSAGE_ACCOUNTS (
     ACCOUNT_ID                     DOM_ID,
@@ -103,7 +107,7 @@ create table MESSAGE_EMAIL_QUEUE (
     EMAIL_ERROR         varchar(1024), -- of the last attempt to send it
     EMAIL_SCHEDULED     DOM_BOOLEAN,
     EMAIL_SCHEDULED_FOR timestamp,
-    TEMPLATE_CLASS      varchar(31)
+    TEMPLATE_CLASS      DOM_TEMPLATE_CLASS
 );
 
 -- The current employee's messages waiting to be sent. Inserting stamps him as their owner and the time; an account
@@ -153,7 +157,7 @@ end
 @rights none
 create procedure ADD_MESSAGE_EMAIL_TO_QUEUE (
     EMAIL_SUBJECT varchar(255), EMAIL_TO DOM_EMAIL, EMAIL_CC varchar(1024), EMAIL_BCC varchar(1024),
-    EMAIL_BODY DOM_MEMO, EMAIL_ERROR varchar(1024), TEMPLATE_CLASS varchar(31), ACCOUNT_ID DOM_ID,
+    EMAIL_BODY DOM_MEMO, EMAIL_ERROR varchar(1024), TEMPLATE_CLASS DOM_TEMPLATE_CLASS, ACCOUNT_ID DOM_ID,
     EMAIL_IS_HTML smallint, EMAIL_SCHEDULED smallint, EMAIL_SCHEDULED_FOR timestamp)
 returns (EMAIL_ID DOM_ID)
 as
@@ -285,7 +289,7 @@ create table MESSAGE_TEMPLATES (
     TEMPLATE_SUBJECT varchar(255),
     TEMPLATE_BODY    DOM_MEMO,
     TEMPLATE_TYPE    smallint default 0,
-    TEMPLATE_CLASS   varchar(31),
+    TEMPLATE_CLASS   DOM_TEMPLATE_CLASS,
     TEMPLATE_IS_HTML DOM_BOOLEAN
 );
 
@@ -296,7 +300,7 @@ from MESSAGE_TEMPLATES;
 
 @macro message_template_columns()
     TEMPLATE_NAME DOM_SHORTSTRING, TEMPLATE_BODY DOM_MEMO, TEMPLATE_SUBJECT varchar(255), TEMPLATE_TYPE smallint,
-    TEMPLATE_CLASS varchar(31), TEMPLATE_IS_HTML smallint
+    TEMPLATE_CLASS DOM_TEMPLATE_CLASS, TEMPLATE_IS_HTML smallint
 @end
 
 @rights Messaging

@@ -140,6 +140,12 @@ TEST_F(LedgersJourney, AJournalColumnHiddenAndShownAgainKeepsItsStoredValues)
     ui.expectMessage("Reload data?", "Yes");
     journal.ColumnsChanged();
     EXPECT_EQ(journal.ibdsMain.rowAt(1)["DOC_DESC"].toString(), "Доставка 2");
+
+    // Only an edit not yet applied makes closing ask; the answer No drops it.
+    journal.ibdsMain.set("DOC_DESC", "Unsaved");
+    ui.expectMessage("Apply updates?", "No");
+    EXPECT_TRUE(journal.close());
+    EXPECT_EQ(stored("DOC_DESC"), (QStringList{"Доставка 1", "Доставка 2", "Edited"}));
 }
 
 TEST_F(LedgersJourney, AJournalWorkbookAndASalesLedgerFileImportAndEachEngagementKeepsItsOwnColumns)
@@ -151,8 +157,7 @@ TEST_F(LedgersJourney, AJournalWorkbookAndASalesLedgerFileImportAndEachEngagemen
     OpenEngagement(app, "Calder Mills Ltd", "Second look");
     auto& other = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
     EXPECT_TRUE(other.dgMainGrid.column("DOC_DESC").isVisible());
-    ui.expectMessage("Apply updates?", "No");
-    other.close();
+    EXPECT_TRUE(other.close()); // nothing was changed, so nothing is asked
 
     OpenEngagement(app, "Calder Mills Ltd", "Calder Mills Ltd, year ended 31 December 2025");
     auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
@@ -177,8 +182,7 @@ TEST_F(LedgersJourney, AJournalWorkbookAndASalesLedgerFileImportAndEachEngagemen
     journal.dgMainGrid.column("DOC_DESC").hidden();
     ui.expectMessage("Reload data?", "No");
     journal.ColumnsChanged();
-    ui.expectMessage("Apply updates?", "No");
-    journal.close();
+    EXPECT_TRUE(journal.close()); // what was imported is applied
 
     // The sales ledger file, in the code page that the tax office's files use.
     const auto field = [](const QString& text, int width) { return text.leftJustified(width, ' ', true); };
@@ -204,13 +208,11 @@ TEST_F(LedgersJourney, AJournalWorkbookAndASalesLedgerFileImportAndEachEngagemen
                       {{"A", firm.engagement}}),
               (QStringList{"1|100001|2025-12-20|Текстил Русе АД|Плат|1000.00|200.00|0.00",
                            "2|100002|2025-12-20|Прежда ЕООД|Плат|50.50|10.10|0.00"}));
-    ui.expectMessage("Apply updates?", "No");
     sales.close();
 
     // Each engagement's journal shows the columns chosen for it.
     auto& again = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
     EXPECT_FALSE(again.dgMainGrid.column("DOC_DESC").isVisible());
-    ui.expectMessage("Apply updates?", "No");
     again.close();
     OpenEngagement(app, "Calder Mills Ltd", "Second look");
     auto& second = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
@@ -532,7 +534,6 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     ui.trigger(journal, "acApply");
     const QString stored = "select DOC_NUMBER from AD_DOC_DIARY where AUDIT_ID = :A order by DATA_ROW";
     EXPECT_EQ(db.rows(stored, {{"A", firm.engagement}}), (QStringList{"INV-1", "INV-2", "INV-3"}));
-    ui.expectMessage("Apply updates?", "No");
     journal.close();
 
     // The samples are the manager's to change too; a member who may only read them is refused by the server, and the

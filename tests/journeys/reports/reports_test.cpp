@@ -1,12 +1,21 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "core/scripts/script_objects.h"
+#include "core/settings/firm_key.h"
+#include "financials/indicators/indicators_form.h"
+#include "financials/statements/statement_form.h"
 #include "platform/report/preview/preview_window.h"
 #include "platform/system/files.h"
+#include "platform/system/folders.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "practice/people/currencies/currencies_form.h"
 #include "services/messaging/compose/send_mail_form.h"
 #include "services/messaging/messaging_service.h"
 #include "services/reports/choose_report_form.h"
 #include "services/reports/report_template.h"
+#include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
 #include "support/mail/mail_sink.h"
 #include "support/office/office_samples.h"
@@ -15,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopedValueRollback>
@@ -83,7 +93,6 @@ TEST(ReportJourney, ACopyOfABuiltInListIsChangedAndSavedAsTheDefault)
         ui.trigger(form, "acClose");
     });
     ui.trigger(list, "acPrintTemplate");
-    ui.expectMessage("Apply updates?", "No");
     list.close();
 
     app.restart("BORIS");
@@ -169,6 +178,82 @@ TEST(ReportJourney, TheMailerOfThePreviewSendsTheReportWholeToEachAddress)
     EXPECT_EQ(app.database().rows("select EMAIL_TO || '|' || EMAIL_SUBJECT from MESSAGE_EMAIL_SENT order by EMAIL_ID"),
               (QStringList{"books@client.test|Currencies", "partner@example.org|Currencies"}));
     EXPECT_EQ(app.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE"), 0);
+}
+
+/// The report types of an engagement's windows have long names, such as "GlobalParameters.FinancialIndicators": from
+/// the chooser of the income statement and of the financial indicators, "Send e-mail" mails the chosen report as a
+/// PDF to the client.
+TEST(ReportJourney, TheEngagementsReportsAreMailedFromTheirChoosers)
+{
+    MailSink sink;
+    TestApp app(TestApp::Server);
+    UiDriver& ui = app.ui;
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    app.restart("OKAFOR");
+    {
+        Transaction save(VelDM->cnVel);
+        save.execute(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
+                                      "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Audit Ltd', 0, 0, "
+                                      "1, 1, :PORT)"),
+                     {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", sink.port()}});
+        save.commit();
+    }
+    OpenEngagement(app, "Calder Mills Ltd");
+    const auto mail = [&](QWidget& window, const QString& subject) {
+        SCOPED_TRACE(subject.toStdString());
+        ui.expectDialog<Chooser>([&](Chooser& chooser) {
+            ui.expectDialog<TVelMessagingSendMailForm>([&](TVelMessagingSendMailForm& compose) {
+                EXPECT_EQ(GridDriver(compose.lbAttachments).rows().size(), 1);
+                ui.type(compose, "edTo", "books@client.test");
+                ui.type(compose, "edSubject", subject);
+                compose.SetBody("Attached.");
+                ui.expectMessage("Done");
+                ui.trigger(compose, "acSend");
+            });
+            ui.trigger(chooser, "acSendEmail");
+            ui.trigger(chooser, "acClose");
+        });
+        ui.trigger(window, "acPrint");
+        window.close();
+    };
+    mail(app.open<TAuditReportDataStatementForm>("acRDIncomeStatement"), "Income statement");
+    mail(app.open<TAuditDataGlobalParametersFinancialIndicatorsForm>("acAuditGlobalParametersFinancialIndicators"),
+         "Financial indicators");
+
+    const QByteArrayList received = sink.messages();
+    ASSERT_EQ(received.size(), 2);
+    for (const QByteArray& message : received) {
+        const QByteArray pdf = pdfAttachmentOf(message);
+        EXPECT_TRUE(pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF")) << message.left(2000).toStdString();
+    }
+    EXPECT_EQ(app.database().rows("select EMAIL_SUBJECT from MESSAGE_EMAIL_SENT order by EMAIL_ID"),
+              (QStringList{"Income statement", "Financial indicators"}));
+}
+
+/// Every place that keeps what a message or template was written for is as wide as the others, and every report type
+/// that the program registers or ships templates for fits in it: a longer name fails here rather than for the user.
+TEST(ReportJourney, EveryReportTypeFitsWhereMessagesAndTemplatesKeepTheirClass)
+{
+    TestApp app;
+    const QStringList widths = app.database().rows(
+        "select distinct F.RDB$CHARACTER_LENGTH from RDB$FIELDS F where F.RDB$FIELD_NAME in ("
+        "select RDB$FIELD_SOURCE from RDB$RELATION_FIELDS where RDB$FIELD_NAME = 'TEMPLATE_CLASS' union "
+        "select RDB$FIELD_SOURCE from RDB$PROCEDURE_PARAMETERS where RDB$PARAMETER_NAME = 'TEMPLATE_CLASS')");
+    ASSERT_EQ(widths.size(), 1) << widths.join(", ").toStdString();
+    const int width = widths[0].toInt();
+    EXPECT_GE(app.database()
+                  .scalar("select count(*) from RDB$PROCEDURE_PARAMETERS where RDB$PARAMETER_NAME = 'TEMPLATE_CLASS'")
+                  .toInt(),
+              5);
+
+    QStringList classes;
+    for (const auto& [name, item] : ScriptObjects().Items())
+        classes << item.TemplateType;
+    // A shipped file is named after its type, its dots as underscores.
+    for (const QFileInfo& file : QDir(resourcePath("reports")).entryInfoList({"*.xml"}, QDir::Files))
+        classes << file.completeBaseName();
+    for (const QString& each : classes)
+        EXPECT_LE(each.size(), width) << each.toStdString();
 }
 
 /// No Print command of a list leads to a chooser without templates, and each template runs on the list's data without

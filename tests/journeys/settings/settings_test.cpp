@@ -123,7 +123,6 @@ TEST(Settings, GridsOpenedAfterwardsLeaveOutTheNewItemRow)
     const auto newItemRow = [&] {
         auto& list = app.open<TNomCurrencyFormEdit>("acNomCurrencies");
         const bool shown = GridDriver(list)->options().newItemRow;
-        app.ui.expectMessage("Apply updates?", "No");
         list.close();
         UiDriver::settle();
         return shown;

@@ -96,6 +96,10 @@ void TTemplateDBWindow::OpenDatasets()
             FSavepoint.emplace(IBTransaction);
         BeforeOpenDatasets();
         for (DataSet* dataSet : std::vector(DatasetList.Items())) {
+            for (Hook<>* written : {&dataSet->afterPost, &dataSet->afterRemove}) {
+                written->remove(this);
+                written->add(this, [this] { FWritten = true; });
+            }
             dataSet->open();
             FStatusBar->Step();
         }
@@ -149,6 +153,7 @@ void TTemplateDBWindow::ApplyOrCancel(bool save)
 
 void TTemplateDBWindow::EndTransaction(bool save)
 {
+    FWritten = false;
     const auto end = [save](Transaction& transaction) { save ? transaction.commit() : transaction.rollback(); };
     if (FWriteTransaction != &IBTransaction)
         end(*FWriteTransaction);
@@ -178,7 +183,7 @@ void TTemplateDBWindow::ApplyAndReopen(bool save)
 
 void TTemplateDBWindow::acRefreshExecute()
 {
-    if (!AskWhenClose || !EndTransOnRefresh || ReadOnly) {
+    if (!AskWhenClose || !EndTransOnRefresh || ReadOnly || !HasUnsavedChanges()) {
         CloseDatasets(EndTransOnRefresh);
         return OpenDatasets();
     }
@@ -195,6 +200,13 @@ void TTemplateDBWindow::acRefreshExecute()
 bool TTemplateDBWindow::CloseQuery()
 {
     return !Working && TTemplateSavingWindow::CloseQuery();
+}
+
+bool TTemplateDBWindow::HasUnsavedChanges() const
+{
+    const auto pending = [](const DataSet* dataSet) { return dataSet->hasChanges(); };
+    return FWritten || std::ranges::any_of(DatasetList.Items(), pending) ||
+           std::ranges::any_of(findChildren<DataSet*>(), pending);
 }
 
 void TTemplateDBWindow::DoClose(TCloseAction& action)

@@ -59,6 +59,8 @@ protected:
 
     void AfterConstruction() override;
     bool CloseQuery() override;
+    /// A change waits in a data set, or a row was written or removed since the transaction last ended.
+    bool HasUnsavedChanges() const override;
     void DoClose(TCloseAction& action) override;
 
     TDataSetList DatasetList;
@@ -80,6 +82,8 @@ private:
     std::optional<Savepoint> FSavepoint;
     TWorkStatusBar* FStatusBar;
     bool FIsFresh = false;
+    /// A data set wrote or cached a row since the transaction or savepoint began.
+    bool FWritten = false;
 };
 
 class TTemplateDBForm : public TTemplateDBWindow

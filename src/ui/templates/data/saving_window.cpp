@@ -55,7 +55,8 @@ void TTemplateSavingWindow::CloseUnasked(bool save)
 
 bool TTemplateSavingWindow::CloseQuery()
 {
-    return ReadOnly || (TTemplateWindow::CloseQuery() && (!AskWhenClose || AskToApplyUpdates()));
+    return ReadOnly ||
+           (TTemplateWindow::CloseQuery() && (!AskWhenClose || !HasUnsavedChanges() || AskToApplyUpdates()));
 }
 
 bool TTemplateSavingWindow::AskToApplyUpdates()

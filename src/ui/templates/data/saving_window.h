@@ -5,7 +5,8 @@
 
 namespace quenley {
 
-/// What every window that edits something shares: the commands Save and Cancel, and the question when it closes.
+/// What every window that edits something shares: the commands Save and Cancel, and the question when it closes with
+/// something unsaved.
 class TTemplateSavingWindow : public TTemplateWindow
 {
     Q_DECLARE_TR_FUNCTIONS(TTemplateSavingWindow)
@@ -41,6 +42,8 @@ protected:
     void FocusingOnError(const std::function<void()>& save);
 
     bool CloseQuery() override;
+    /// Whether closing has anything to save or discard, and so asks. A window that cannot tell says true.
+    virtual bool HasUnsavedChanges() const { return true; }
 
 private:
     void CloseUnasked(bool save);

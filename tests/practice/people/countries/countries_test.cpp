@@ -71,8 +71,7 @@ TEST(Countries, KeepTheirCodeAndTakeTheirPlacesWithThemWhenDeleted)
     EXPECT_EQ(app.database().rows("select COUNTRY_CODE || COUNTRY_NAME from NOM_COUNTRIES"),
               QStringList{"BGBulgaria!"});
 
-    app.ui.expectMessage("Apply updates before refreshing data?", "Yes");
-    app.ui.trigger(form, "acRefresh");
+    app.ui.trigger(form, "acRefresh"); // nothing to apply, so nothing is asked
     app.ui.expectMessage("Delete", "Yes");
     app.ui.trigger(form, "acDSDelete");
     app.ui.trigger(form, "acSave");

@@ -58,6 +58,49 @@ TEST_F(DataBoundWindow, ClosingAsksAndDoesWhatItIsTold)
     }
 }
 
+// Only a window with something to save or discard asks: a change waiting in a data set, or a row written or removed
+// in the transaction that is still open. A refresh that commits leaves nothing to ask about, and one with nothing to
+// commit does not ask either.
+TEST_F(DataBoundWindow, ClosingAsksOnlyWhenSomethingIsUnsaved)
+{
+    for (const bool cached : {false, true}) {
+        SCOPED_TRACE(cached);
+        services.database().execute("delete from NOTES");
+        services.database().execute("insert into NOTES values ('kept', 'me')");
+        {
+            TInstance<TNotesForm> untouched(nullptr, cached);
+            ui.show(untouched);
+            ui.trigger(untouched, "acRefresh");
+            EXPECT_TRUE(untouched.Close());
+        }
+        {
+            TInstance<TNotesForm> removed(nullptr, cached);
+            ui.show(removed);
+            removed.Notes.remove();
+            ui.expectMessage("Apply updates?", "No");
+            EXPECT_TRUE(removed.Close());
+        }
+        {
+            TInstance<TNotesForm> refreshed(nullptr, cached);
+            ui.show(refreshed);
+            refreshed.Notes.append({{"NAME", "new"}});
+            ui.expectMessage("before refreshing", "Yes");
+            ui.trigger(refreshed, "acRefresh");
+            EXPECT_TRUE(refreshed.Close());
+
+            TInstance<TNotesForm> kept(nullptr, cached);
+            ui.show(kept);
+            kept.EndTransOnRefresh = false;
+            ui.type(kept, "AUTHOR", "you");
+            ui.trigger(kept, "acRefresh"); // the edit waits in the open transaction
+            ui.expectMessage("Apply updates?", "Yes");
+            EXPECT_TRUE(kept.Close());
+        }
+        EXPECT_EQ(Stored(), "kept new");
+        EXPECT_EQ(services.database().scalar("select AUTHOR from NOTES where NAME = 'kept'").toString(), "you");
+    }
+}
+
 TEST_F(DataBoundWindow, RunsItsHooksInOrder)
 {
     TInstance<TNotesForm> form;
