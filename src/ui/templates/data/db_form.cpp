@@ -204,7 +204,10 @@ bool TTemplateDBWindow::CloseQuery()
 
 bool TTemplateDBWindow::HasUnsavedChanges() const
 {
-    const auto pending = [](const DataSet* dataSet) { return dataSet->hasChanges(); };
+    // A new record counts even while it is blank: saving would refuse it for its required fields.
+    const auto pending = [](const DataSet* dataSet) {
+        return dataSet->hasChanges() || dataSet->state() == DataSet::State::Insert;
+    };
     return FWritten || std::ranges::any_of(DatasetList.Items(), pending) ||
            std::ranges::any_of(findChildren<DataSet*>(), pending);
 }

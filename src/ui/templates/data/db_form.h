@@ -59,7 +59,8 @@ protected:
 
     void AfterConstruction() override;
     bool CloseQuery() override;
-    /// A change waits in a data set, or a row was written or removed since the transaction last ended.
+    /// A change or a new record waits in a data set, or a row was written or removed since the transaction last
+    /// ended.
     bool HasUnsavedChanges() const override;
     void DoClose(TCloseAction& action) override;
 

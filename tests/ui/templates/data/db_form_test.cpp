@@ -74,6 +74,13 @@ TEST_F(DataBoundWindow, ClosingAsksOnlyWhenSomethingIsUnsaved)
             EXPECT_TRUE(untouched.Close());
         }
         {
+            TInstance<TNotesForm> blank(nullptr, cached);
+            ui.show(blank);
+            blank.Notes.append(); // a new record is asked about even while blank: saving would refuse it
+            ui.expectMessage("Apply updates?", "No");
+            EXPECT_TRUE(blank.Close());
+        }
+        {
             TInstance<TNotesForm> removed(nullptr, cached);
             ui.show(removed);
             removed.Notes.remove();
