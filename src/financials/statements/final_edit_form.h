@@ -7,11 +7,15 @@
 #include "ui/templates/base/template_form.h"
 #include "ui/templates/data/load_save_form.h"
 
+#include <QButtonGroup>
+#include <QRadioButton>
+
 namespace quenley {
 
 class TAuditReportDataStatement;
 
-/// "Calculate statement": where the values come from.
+/// "Calculate statement": where the values come from. The periods to copy stand under the copy, which alone reads
+/// them.
 class TAuditReportDataStatementsCopyFromInitialDialog : public TTemplateSDIForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditReportDataStatementsCopyFromInitialDialog)
@@ -21,15 +25,31 @@ public:
     explicit TAuditReportDataStatementsCopyFromInitialDialog(bool withControl)
         : TTemplateSDIForm({.Caption = tr("Calculate statement"), .Icon = "calculate"}),
           Copy(this, "Copy", tr("Calculate"), "ok", {.run = [this] { Close(mrOk); }, .primary = true}),
-          Cancel(this, "Cancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); })
+          Cancel(this, "Cancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }),
+          FWithControl(withControl)
     {
-        QStringList sources{tr("Copy data from Initial statement"), tr("Calculate from Final trial balance")};
-        if (withControl)
-            sources << tr("Calculate from Control trial balance");
-        mtChoice.createTable({Field{"SOURCE", tr("Select data source"), FieldType::Integer}.choicesFrom(sources),
+        mtChoice.createTable({Field{"SOURCE", tr("Select data source"), FieldType::Integer},
                               Field{"COPY_CURRENT", tr("Current period"), FieldType::Integer}.boolean(),
                               Field{"COPY_PRECURRENT", tr("Period-1 and Period-2"), FieldType::Integer}.boolean()});
         mtChoice.append({{"SOURCE", 0}, {"COPY_CURRENT", 0}, {"COPY_PRECURRENT", 1}});
+        const std::pair<QRadioButton*, const char*> sources[]{
+            {&rbCopyDataFromInitialReport, "rbCopyDataFromInitialReport"},
+            {&rbCalculateFromFinalTB, "rbCalculateFromFinalTB"},
+            {&rbCalculateFromControlTB, "rbCalculateFromControlTB"}};
+        rbCopyDataFromInitialReport.setText(tr("Copy data from Initial statement"));
+        rbCalculateFromFinalTB.setText(tr("Calculate from Final trial balance"));
+        rbCalculateFromControlTB.setText(tr("Calculate from Control trial balance"));
+        for (int id = 0; const auto& [button, name] : sources) {
+            button->setObjectName(name);
+            FSources.addButton(button, id++);
+        }
+        FIndent.setObjectName("dxiIndent");
+        ShowSource();
+        connect(&FSources, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+            if (on && mtChoice["SOURCE"].toInt() != id)
+                mtChoice.set("SOURCE", id);
+        });
+        connect(&mtChoice, &DataSet::currentValueChanged, this, [this] { ShowSource(); });
     }
 
     int Choice(const char* name)
@@ -40,16 +60,30 @@ public:
     }
 
     DataSet mtChoice;
+    QRadioButton rbCopyDataFromInitialReport, rbCalculateFromFinalTB, rbCalculateFromControlTB;
     Action Copy, Cancel;
 
 protected:
     Layout BuildLayout() override
     {
-        return Column{Input{"SOURCE", {.kind = EditorKind::Radio, .columns = 1}}.captionAbove(),
-                      Group{tr("Copy"), Input{"COPY_CURRENT"}, Input{"COPY_PRECURRENT"}},
-                      Buttons{Stretch{}, Copy, Cancel}}
-            .of(mtChoice);
+        Column choices{Label{tr("Select data source")}, rbCopyDataFromInitialReport,
+                       Across{Item{FIndent}.width(3), Column{Input{"COPY_CURRENT"}, Input{"COPY_PRECURRENT"}}},
+                       rbCalculateFromFinalTB};
+        if (FWithControl)
+            choices.add(Item{rbCalculateFromControlTB}.named("dxiCalculateFromControlTB"));
+        return Column{choices, Buttons{Stretch{}, Copy, Cancel}}.of(mtChoice);
     }
+
+private:
+    void ShowSource()
+    {
+        if (QAbstractButton* button = FSources.button(mtChoice["SOURCE"].toInt()))
+            button->setChecked(true);
+    }
+
+    bool FWithControl;
+    QButtonGroup FSources;
+    QWidget FIndent;
 };
 
 /// The stored values of a version of a statement, line by line: typed, imported, copied from the initial version or

@@ -336,10 +336,14 @@ void TAuditReportDataStatementEditInitial::BuildSheet()
                     .wrapped = true});
     for (const int open : {colCorrection, colPrevious, colPrePrevious})
         sheet.range({kFirstRow, open, last, open}).setFormat({.locked = false});
-    // Locked cells stay as built; their columns and rows may be sized to read them.
+    // Locked cells keep their values; their columns and rows may be sized and their cells formatted to read them.
     book.setResizingProtectedAllowed(true);
+    book.setFormattingProtectedAllowed(true);
     sheet.protect();
     PaintCorrections();
+    // The user's undo starts from the sheet as built: undoing the build would take the protection away and blank the
+    // cells that Save reads.
+    book.forgetChanges();
 }
 
 void TAuditReportDataStatementEditInitial::DoSaveData()

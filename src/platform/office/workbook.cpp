@@ -114,6 +114,31 @@ Worksheet Workbook::activeSheet() const
     return Worksheet(model().object("getCurrentController").object("getActiveSheet"));
 }
 
+void Workbook::formatProtectedSheet(const std::function<void()>& change)
+{
+    Worksheet sheet = activeSheet();
+    const RemoteObject undo = model().object("getUndoManager");
+    // The protection must not become a step that the user could undo.
+    const auto quietly = [&](const std::function<void()>& step) {
+        undo.call("lock");
+        try {
+            step();
+        } catch (...) {
+            undo.call("unlock");
+            throw;
+        }
+        undo.call("unlock");
+    };
+    quietly([&] { sheet.unprotect(); });
+    try {
+        change();
+    } catch (...) {
+        quietly([&] { sheet.protect(); });
+        throw;
+    }
+    quietly([&] { sheet.protect(); });
+}
+
 Worksheet Workbook::addSheet(const QString& name)
 {
     sheets().call("insertNewByName", {name, int(sheetNames().size())});

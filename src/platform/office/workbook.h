@@ -4,6 +4,8 @@
 #include "platform/office/office_document.h"
 #include "platform/office/package/xml_maps.h"
 
+#include <functional>
+
 namespace quenley {
 
 /// An open workbook. Formulas calculate as soon as their cells change. Names of sheets and defined names are compared
@@ -41,6 +43,13 @@ public:
     /// Whether the user may still widen the columns and heighten the rows of a protected sheet from its headers.
     bool isResizingProtectedAllowed() const { return m_resizingProtected; }
     void setResizingProtectedAllowed(bool allowed) { m_resizingProtected = allowed; }
+    /// Whether the user may still format the locked cells of a protected sheet: fonts, colours, alignment, number
+    /// formats. Their values and whether they are locked stay as the owner left them.
+    bool isFormattingProtectedAllowed() const { return m_formattingProtected; }
+    void setFormattingProtectedAllowed(bool allowed) { m_formattingProtected = allowed; }
+    /// Runs a change of formats on the active sheet as if it were not protected, and protects it again afterwards,
+    /// leaving nothing to undo but the change itself.
+    void formatProtectedSheet(const std::function<void()>& change);
 
     QByteArray printout() override;
     void commitInput() override;
@@ -59,6 +68,7 @@ private:
     XmlMapMarks m_maps;
     QString m_codeName;
     bool m_resizingProtected = false;
+    bool m_formattingProtected = false;
 };
 
 } // namespace quenley

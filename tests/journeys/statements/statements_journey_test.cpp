@@ -7,6 +7,7 @@
 #include "financials/statements/initial_edit_form.h"
 #include "financials/statements/statement_form.h"
 #include "platform/office/view/office_canvas.h"
+#include "platform/office/view/office_session.h"
 #include "platform/office/view/sheet_header.h"
 #include "platform/office/workbook.h"
 #include "platform/system/folders.h"
@@ -17,10 +18,12 @@
 #include "support/grid/grid_driver.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -125,6 +128,37 @@ TEST_F(StatementsJourney, TheFinalStatementIsCalculatedFromEachSourceCancelKeeps
     EXPECT_THAT(GridDriver(window.dgInitial).rows({"ITEM_SHIF", "CURRENT_VALUE"}),
                 ElementsAre("A|138", "A1|16", "A2|122"));
     ui.screenshot(app.mainWindow(), "statement-fp");
+
+    // The periods to copy stand indented under the copy, before the other sources; choosing a source is the choice.
+    editFinal(window, [&](TAuditReportDataStatementEdit& editor) {
+        ui.expectDialog<TAuditReportDataStatementsCopyFromInitialDialog>(
+            [&](TAuditReportDataStatementsCopyFromInitialDialog& dialog) {
+                const auto at = [&](const char* name) {
+                    QWidget& widget = UiDriver::find<QWidget>(dialog, name);
+                    EXPECT_TRUE(widget.isVisible()) << name;
+                    return widget.mapTo(&dialog, QPoint());
+                };
+                const QPoint copy = at("rbCopyDataFromInitialReport"), current = at("COPY_CURRENT"),
+                             earlier = at("COPY_PRECURRENT"), fromFinal = at("rbCalculateFromFinalTB"),
+                             control = at("rbCalculateFromControlTB");
+                EXPECT_TRUE(dialog.rbCopyDataFromInitialReport.isChecked());
+                EXPECT_GT(current.x(), copy.x() + 10);
+                EXPECT_EQ(earlier.x(), current.x());
+                EXPECT_EQ(fromFinal.x(), copy.x());
+                EXPECT_EQ(control.x(), copy.x());
+                EXPECT_TRUE(copy.y() < current.y() && current.y() < earlier.y() && earlier.y() < fromFinal.y() &&
+                            fromFinal.y() < control.y());
+                EXPECT_TRUE(dialog.findChildren<QGroupBox*>().isEmpty());
+                ui.screenshot(dialog, "statement-calculate");
+                QTest::mouseClick(&dialog.rbCalculateFromControlTB, Qt::LeftButton);
+                EXPECT_EQ(dialog.Choice("SOURCE"), int(TAuditReportDataStatementEdit::FromControlTB));
+                dialog.mtChoice.set("SOURCE", int(TAuditReportDataStatementEdit::FromFinalTB));
+                EXPECT_TRUE(dialog.rbCalculateFromFinalTB.isChecked());
+                ui.trigger(dialog, "Cancel");
+            });
+        ui.trigger(editor, "acCopyFromInitialReport");
+        ui.trigger(editor, "acCancel");
+    });
 
     // Copying the initial version's current period, then Cancel: nothing is stored.
     editFinal(window, [&](TAuditReportDataStatementEdit& editor) {
@@ -242,6 +276,28 @@ TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShows
         EXPECT_GT(sheet.columnWidth(colCode), width + 1);
         EXPECT_GT(sheet.rowHeight(a1), height + 1);
         EXPECT_TRUE(sheet.isProtected());
+        // The user may format locked cells beside an open one, from the keyboard; the values stay locked, the open
+        // cell stays open, and undoing takes back the format alone.
+        OfficeCanvas& canvas = *editor.ssItems.canvas();
+        canvas.setFocus();
+        editor.ssItems.session()->execute("GoToCell", {{"ToPoint", QString("B%1:F%1").arg(a1)}});
+        QTest::keyClick(&canvas, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(sheet.cell(a1, colCode).format().bold, true);
+        EXPECT_EQ(sheet.cell(a1, colCorrection).format().bold, true);
+        EXPECT_EQ(sheet.cell(a1, colCode).format().locked, true);
+        EXPECT_EQ(sheet.cell(a1, colCorrection).format().locked, false);
+        EXPECT_TRUE(sheet.isProtected());
+        editor.ssItems.session()->execute("GoToCell", {{"ToPoint", QString("B%1").arg(a1)}});
+        editor.ssItems.session()->execute("BackgroundColor", {{"BackgroundColor", int(0xFFFF00)}});
+        EXPECT_EQ(sheet.cell(a1, colCode).format().background, QColor(Qt::yellow));
+        ui.typeKeys(canvas, "77\r");
+        EXPECT_EQ(sheet.cell(a1, colCode).value().toString(), "A1");
+        editor.ssItems.session()->execute("Undo");
+        editor.ssItems.session()->execute("Undo");
+        QTRY_COMPARE(sheet.cell(a1, colCode).format().bold, false);
+        EXPECT_TRUE(sheet.isProtected());
+        ui.typeKeys(canvas, "77\r");
+        EXPECT_EQ(sheet.cell(a1, colCode).value().toString(), "A1");
         ui.trigger(editor, "acSave");
     });
     EXPECT_THAT(stored(), ElementsAre("A1|4|0", "A2|-200|90"));
@@ -256,6 +312,10 @@ TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShows
     ui.screenshot(app.mainWindow(), "statement-fp-initial");
     edit([&](Sheet& editor, Worksheet& sheet, int a, int, int a2) {
         using enum Sheet::TColumn;
+        // Undo has nothing of the build to take back.
+        for (int step = 0; step < 5; ++step)
+            editor.ssItems.session()->execute("Undo");
+        EXPECT_TRUE(sheet.isProtected());
         EXPECT_EQ(sheet.cell(a, colCurrent).value().toInt(), -58);
         EXPECT_EQ(sheet.cell(a2, colPrevious).value().toInt(), 90);
         ui.trigger(editor, "acSave");

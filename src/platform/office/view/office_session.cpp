@@ -3,6 +3,7 @@
 #include "platform/office/bridge/remote_document.h"
 #include "platform/office/office_document.h"
 #include "platform/office/view/office_keys.h"
+#include "platform/office/workbook.h"
 #include "platform/system/desktop.h"
 
 #include <QBuffer>
@@ -33,6 +34,49 @@ const QStringList kHarmlessCommands{
     "Copy",         "SelectAll",       "SelectColumn",    "SelectRow",       "GoToCell",   "ExecuteSearch",
     "ControlCodes", "PrintLayout",     "BrowseView",      "WordCountDialog", "ShowDetail", "HideDetail",
     "FreezePanes",  "ToggleSheetGrid", "TableBoundaries", "PageDialog",      "Marks"};
+
+/// Commands that change only how cells look: never their values, and never whether they are locked. Dialogs are not
+/// among them, for they would offer the protection of the cells too.
+const QStringList kCellFormatCommands{"Bold",
+                                      "Italic",
+                                      "Underline",
+                                      "Strikeout",
+                                      "CharFontName",
+                                      "FontHeight",
+                                      "Grow",
+                                      "Shrink",
+                                      "Color",
+                                      "FontColor",
+                                      "BackgroundColor",
+                                      "AlignLeft",
+                                      "AlignRight",
+                                      "AlignHorizontalCenter",
+                                      "AlignBlock",
+                                      "AlignTop",
+                                      "AlignVCenter",
+                                      "AlignBottom",
+                                      "WrapText",
+                                      "IncrementIndent",
+                                      "DecrementIndent",
+                                      "NumberFormatStandard",
+                                      "NumberFormatCurrency",
+                                      "NumberFormatPercent",
+                                      "NumberFormatDate",
+                                      "NumberFormatTime",
+                                      "NumberFormatScientific",
+                                      "NumberFormatDecimal",
+                                      "NumberFormatThousands",
+                                      "NumberFormatIncDecimals",
+                                      "NumberFormatDecDecimals",
+                                      "SetBorderStyle"};
+
+/// The format shortcuts, which the office would refuse on a protected sheet.
+const QList<std::pair<int, QString>> kFormatKeys{{Qt::Key_B, "Bold"},
+                                                 {Qt::Key_I, "Italic"},
+                                                 {Qt::Key_U, "Underline"},
+                                                 {Qt::Key_L, "AlignLeft"},
+                                                 {Qt::Key_E, "AlignHorizontalCenter"},
+                                                 {Qt::Key_R, "AlignRight"}};
 
 QString officeTypeOf(const QVariant& value)
 {
@@ -98,10 +142,30 @@ void OfficeSession::setReadOnly(bool readOnly)
     m_readOnly = readOnly;
 }
 
+Workbook* OfficeSession::protectedFormatting(const QString& command) const
+{
+    auto* book = isWorkbook() ? dynamic_cast<Workbook*>(&m_document) : nullptr;
+    if (!book || !book->isFormattingProtectedAllowed() || !kCellFormatCommands.contains(command))
+        return nullptr;
+    try {
+        return book->activeSheet().isProtected() ? book : nullptr;
+    } catch (const OfficeError&) {
+        return nullptr;
+    }
+}
+
 void OfficeSession::execute(const QString& command, const QVariantMap& arguments)
 {
     if (m_readOnly && !kHarmlessCommands.contains(command))
         return;
+    // The office cannot leave formats open on a protected sheet; its owner can.
+    if (Workbook* book = protectedFormatting(command)) {
+        try {
+            book->formatProtectedSheet([&] { call("command", {kCommandPrefix + command, typedArguments(arguments)}); });
+        } catch (const OfficeError&) {
+        }
+        return;
+    }
     if (command.startsWith("Paste"))
         importClipboard();
     post("command", {kCommandPrefix + command, typedArguments(arguments)});
@@ -114,7 +178,7 @@ bool OfficeSession::isEnabled(const QString& command) const
     if (isStopped() || (m_readOnly && !kHarmlessCommands.contains(command)))
         return false;
     // The office cannot see the desktop's clipboard before it is asked to paste.
-    return command.startsWith("Paste") || state(command) != "disabled";
+    return command.startsWith("Paste") || state(command) != "disabled" || protectedFormatting(command);
 }
 
 QJsonObject OfficeSession::query(const QString& command)
@@ -126,6 +190,14 @@ bool OfficeSession::sendKey(unsigned window, const QKeyEvent& event)
 {
     if (sendClipboardKey(window, event))
         return true;
+    if (window == kDocument && !m_readOnly && event.modifiers() == Qt::ControlModifier) {
+        for (const auto& [key, command] : kFormatKeys) {
+            if (event.key() == key && protectedFormatting(command)) {
+                execute(command);
+                return true;
+            }
+        }
+    }
     const auto key = toOfficeKey(event, window != kDocument);
     if (key && (!m_readOnly || window != kDocument || onlyNavigates(event, isWorkbook())))
         post("key", {window, key->character, key->code});

@@ -15,6 +15,7 @@ namespace quenley {
 
 class OfficeDocument;
 class RemoteDocument;
+class Workbook;
 
 /// The conversation with the office about a document on the screen: the user's input goes there, and events and the
 /// state of commands come back. Nothing here raises: when the host has gone, questions get empty answers.
@@ -61,6 +62,8 @@ signals:
 
 private:
     void receive(int type, const QByteArray& payload);
+    /// The workbook when the command formats cells of its protected sheet, which it leaves open to formatting.
+    Workbook* protectedFormatting(const QString& command) const;
     qsizetype undoSteps() const;
     void exportClipboard();
     void importClipboard();
