@@ -99,23 +99,37 @@ where @tb_readable(R.AUDIT_ID);
 ${TABLE} in ('AD_DOC_DIARY', 'AD_RD_DDS_POKUPKI', 'AD_RD_DDS_PRODAGBI', 'AD_RD_VAT_DOCUMENTS')
 @end
 
--- Stores a sample's name, description, kind and settings; a new key makes a new sample. A sample stays with its
--- engagement and ledger.
+-- Stores a sample's name, description, kind and settings, and returns its key. Without a key it makes a new sample,
+-- whose key is drawn here: a key that the caller chose could be one that the generator hands out later, and another
+-- member's sample would then fail, so a key names a sample that is there. A sample stays with its engagement and
+-- ledger.
 @rights Audits
 create procedure UPDATE_AD_SAMPLES (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID, TABLE_ID DOM_ID, SAMPLE_DATA DOM_MEMO,
     SAMPLE_NAME varchar(60), SAMPLE_DESCRIPTION varchar(255), BUILDIN_TABLE varchar(31), SAMPLE_TYPE varchar(100))
+returns (NEW_SAMPLE_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
     if (not @known_ledger(:BUILDIN_TABLE)) then
         exception ERRINCORRECTOPERATION;
-    if (exists (select 1 from AD_SAMPLES S where S.SAMPLE_ID = :SAMPLE_ID
-        and (S.AUDIT_ID <> :AUDIT_ID or S.BUILDIN_TABLE is distinct from :BUILDIN_TABLE))) then
-        exception ERRINCORRECTOPERATION;
-    update or insert into AD_SAMPLES (SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, SAMPLE_DESCRIPTION,
-        BUILDIN_TABLE, SAMPLE_TYPE)
-    values (:SAMPLE_ID, :AUDIT_ID, null, :SAMPLE_DATA, :SAMPLE_NAME, :SAMPLE_DESCRIPTION, :BUILDIN_TABLE, :SAMPLE_TYPE)
-    matching (SAMPLE_ID);
+    if (SAMPLE_ID is null or SAMPLE_ID < 1) then
+    begin
+        insert into AD_SAMPLES (SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, SAMPLE_DESCRIPTION,
+            BUILDIN_TABLE, SAMPLE_TYPE)
+        values (gen_id(GEN_AD_SAMPLES_ID, 1), :AUDIT_ID, null, :SAMPLE_DATA, :SAMPLE_NAME, :SAMPLE_DESCRIPTION,
+            :BUILDIN_TABLE, :SAMPLE_TYPE)
+        returning SAMPLE_ID into :NEW_SAMPLE_ID;
+    end
+    else
+    begin
+        update AD_SAMPLES set SAMPLE_DATA = :SAMPLE_DATA, SAMPLE_NAME = :SAMPLE_NAME,
+            SAMPLE_DESCRIPTION = :SAMPLE_DESCRIPTION, SAMPLE_TYPE = :SAMPLE_TYPE
+        where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID and BUILDIN_TABLE = :BUILDIN_TABLE;
+        if (row_count = 0) then
+            exception ERRINCORRECTOPERATION;
+        NEW_SAMPLE_ID = SAMPLE_ID;
+    end
+    suspend;
 end
 
 -- Deletes a sample of the engagement with its marks. A key of another engagement deletes nothing.
@@ -176,6 +190,17 @@ select S.SAMPLE_ID, S.AUDIT_ID, S.TABLE_ID, S.SAMPLE_DATA, S.SAMPLE_NAME, S.SAMP
     S.SAMPLE_TYPE
 from AD_SAMPLES S
 where @tb_readable(S.AUDIT_ID);
+
+-- A new sample that the return of an offline copy brings has a key drawn from the generator before it is written, so
+-- a key that the generator has not handed out yet is refused: it would make another member's next sample fail. A copy
+-- being installed keeps the keys of the engagement's own database.
+@offline suspended
+create trigger VIEW_USER_AD_SAMPLES_S_KEY for VIEW_USER_AD_SAMPLES_S before insert position 10
+as
+begin
+    if (new.SAMPLE_ID is null or new.SAMPLE_ID > gen_id(GEN_AD_SAMPLES_ID, 0)) then
+        exception ERRINCORRECTOPERATION;
+end
 
 create trigger VIEW_USER_AD_SAMPLES_S_W for VIEW_USER_AD_SAMPLES_S before insert or update or delete position 100
 as

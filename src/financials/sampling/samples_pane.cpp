@@ -23,6 +23,9 @@ const Sql kSamples{
 const Sql kSample{
     "select SAMPLE_ID, SAMPLE_DATA, SAMPLE_NAME, SAMPLE_DESCRIPTION, SAMPLE_TYPE from VIEW_USER_AD_SAMPLES "
     "where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID"};
+// The server draws the key of a new sample and returns it.
+const Sql kAddSample{"select NEW_SAMPLE_ID as SAMPLE_ID from UPDATE_AD_SAMPLES(null, :AUDIT_ID, null, :SAMPLE_DATA, "
+                     ":SAMPLE_NAME, :SAMPLE_DESCRIPTION, :BUILDIN_TABLE, :SAMPLE_TYPE)"};
 const Sql kStoreSample{"execute procedure UPDATE_AD_SAMPLES(:SAMPLE_ID, :AUDIT_ID, null, :SAMPLE_DATA, :SAMPLE_NAME, "
                        ":SAMPLE_DESCRIPTION, :BUILDIN_TABLE, :SAMPLE_TYPE)"};
 const Sql kDeleteSample{"execute procedure DELETE_AD_SAMPLES(:OLD_SAMPLE_ID, :AUDIT_ID)"};
@@ -56,8 +59,8 @@ TAuditDataSamplesListFrame::TAuditDataSamplesListFrame(DataSet& source, QString 
 {
     setHelpContext(*this, 204020);
     mtSamples.define({.select = kSamples,
-                      .key = {"SAMPLE_ID", "GEN_AD_SAMPLES_ID"},
-                      .insert = kStoreSample,
+                      .key = {"SAMPLE_ID"},
+                      .insert = kAddSample,
                       .update = kStoreSample,
                       .remove = kDeleteSample,
                       .refresh = kSample},

@@ -57,5 +57,40 @@ TEST_F(LedgerRightsOnServer, ATransactionThatGoesOnAfterTheEngagementIsCompleted
     EXPECT_EQ(stored(), QStringList({"J|J1|open", "V|V1|<null>"})) << "only the write made while it was open";
 }
 
+TEST_F(LedgerRightsOnServer, TheServerDrawsTheKeysOfSamplesSoThatNoMemberTakesOneDueToAnother)
+{
+    // NAIR names the key that the generator hands out next, through the procedure and through the view of an offline
+    // return; were it taken, HARLOW's next sample would fail.
+    const Params next{{"A", engagement},
+                      {"S", sample},
+                      {"NEXT", db.scalar("select gen_id(GEN_AD_SAMPLES_ID, 0) + 1 from RDB$DATABASE")}};
+    for (const char* sql :
+         {"execute procedure UPDATE_AD_SAMPLES(:NEXT, :A, null, 'x', 'taken', 'd', 'AD_DOC_DIARY', 'k')",
+          "insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, BUILDIN_TABLE, SAMPLE_TYPE) "
+          "values (:NEXT, :A, 'taken', 'AD_DOC_DIARY', 'k')",
+          // A key that is there names that sample only on its own ledger.
+          "execute procedure UPDATE_AD_SAMPLES(:S, :A, null, 'x', 'moved', 'd', 'AD_RD_VAT_DOCUMENTS', 'k')"})
+        EXPECT_THAT(runAs("NAIR", sql, next), HasSubstr("ERRINCORRECTOPERATION")) << sql;
+
+    for (const char* login : {"HARLOW", "NAIR"})
+        EXPECT_EQ(runAs(login,
+                        QString("execute procedure UPDATE_AD_SAMPLES(null, :A, null, null, '%1', null, "
+                                "'AD_DOC_DIARY', 'Random')")
+                            .arg(login),
+                        next),
+                  "no error")
+            << login;
+    // A key that the generator has handed out is the return's own, and an existing sample is stored under its key.
+    for (const char* sql :
+         {"insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, BUILDIN_TABLE, SAMPLE_TYPE) "
+          "values (gen_id(GEN_AD_SAMPLES_ID, 1), :A, 'Returned', 'AD_DOC_DIARY', 'k')",
+          "execute procedure UPDATE_AD_SAMPLES(:S, :A, null, null, 'Renamed', null, 'AD_DOC_DIARY', 'Random')"})
+        EXPECT_EQ(runAs("NAIR", sql, next), "no error") << sql;
+    EXPECT_EQ(db.rows("select SAMPLE_NAME, SAMPLE_ID - cast(:NEXT as bigint) from AD_SAMPLES where AUDIT_ID = :A "
+                      "order by SAMPLE_ID",
+                      next),
+              QStringList({"Renamed|-1", "HARLOW|0", "NAIR|1", "Returned|2"}));
+}
+
 } // namespace
 } // namespace quenley::test

@@ -539,12 +539,11 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     // The samples are the manager's to change too; a member who may only read them is refused by the server, and the
     // views of an offline return skip what he sends.
     const Params sample{
-        {"S", VelDM->fdtVel.scalar(SqlText::dynamic("select gen_id(GEN_AD_SAMPLES_ID, 1) from RDB$DATABASE"))},
+        {"S", VelDM->fdtVel.scalar(SqlText::dynamic("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, null, "
+                                                    "'Year end', null, 'AD_DOC_DIARY', 'TManualSample')"),
+                                   {{"A", firm.engagement}})},
         {"A", firm.engagement},
         {"R", db.scalar("select min(DIARY_ID) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", firm.engagement}})}};
-    VelDM->fdtVel.execute(SqlText::dynamic("execute procedure UPDATE_AD_SAMPLES(:S, :A, null, null, 'Year end', null, "
-                                           "'AD_DOC_DIARY', 'TManualSample')"),
-                          sample);
     const auto mark = [&] {
         VelDM->fdtVel.execute(
             SqlText::dynamic("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :R, 1, 1, 0, null)"),

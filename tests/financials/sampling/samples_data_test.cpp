@@ -42,11 +42,11 @@ protected:
 
     static qint64 addSample(TestDatabase& database, qint64 engagement, const QString& name, const QString& table)
     {
-        const qint64 id = database.scalar("select gen_id(GEN_AD_SAMPLES_ID, 1) from RDB$DATABASE").toInt64();
-        database.execute("execute procedure UPDATE_AD_SAMPLES(:S, :A, null, '<Sample/>', :NAME, 'Year end', :T, "
-                         "'TMonetarySample')",
-                         {{"S", id}, {"A", engagement}, {"NAME", name}, {"T", table}});
-        return id;
+        return database
+            .scalar("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, '<Sample/>', :NAME, 'Year end', :T, "
+                    "'TMonetarySample')",
+                    {{"A", engagement}, {"NAME", name}, {"T", table}})
+            .toInt64();
     }
 
     static void mark(TestDatabase& database, qint64 sample, qint64 engagement, const QString& table, qint64 row,
@@ -212,8 +212,8 @@ TEST_F(SampleRawFiles, AReturnBringsNewSamplesAndMarksChangesAndDeletionsOfTheMe
     // The offline copy knew a sample under a key that the server has since given to another engagement's sample.
     const qint64 other = addBareEngagement(db, method);
     const qint64 foreign = addSample(db, other, "Foreign", "AD_DOC_DIARY");
-    second.execute("execute procedure UPDATE_AD_SAMPLES(:S, :A, null, null, 'Stale', null, 'AD_DOC_DIARY', "
-                   "'TManualSample')",
+    second.execute("insert into AD_SAMPLES (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, BUILDIN_TABLE, SAMPLE_TYPE) "
+                   "values (:S, :A, 'Stale', 'AD_DOC_DIARY', 'TManualSample')",
                    {{"S", foreign}, {"A", audit}});
 
     // Offline, with the change log and the stamps on: a new sample with a mark; a mark added to a sample that was
