@@ -192,13 +192,15 @@ from AD_SAMPLES S
 where @tb_readable(S.AUDIT_ID);
 
 -- A new sample that the return of an offline copy brings has a key drawn from the generator before it is written, so
--- a key that the generator has not handed out yet is refused: it would make another member's next sample fail. A copy
--- being installed keeps the keys of the engagement's own database.
+-- a key that the generator has not handed out yet is refused: it would make another member's next sample fail. A row
+-- that would be skipped anyway is skipped as before. A copy being installed keeps the keys of the engagement's own
+-- database.
 @offline suspended
 create trigger VIEW_USER_AD_SAMPLES_S_KEY for VIEW_USER_AD_SAMPLES_S before insert position 10
 as
 begin
-    if (new.SAMPLE_ID is null or new.SAMPLE_ID > gen_id(GEN_AD_SAMPLES_ID, 0)) then
+    if ((new.SAMPLE_ID is null or new.SAMPLE_ID > gen_id(GEN_AD_SAMPLES_ID, 0))
+        and USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1) then
         exception ERRINCORRECTOPERATION;
 end
 
