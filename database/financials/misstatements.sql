@@ -8,20 +8,25 @@ ERROR_NOTE DOM_MEMO, ERROR_FIN_RESULT DOM_MONEY, ERROR_TAX_RESULT DOM_MONEY, EXT
 @end
 
 @macro line_error_procedures(ADD, UPDATE, DELETE, TABLE, GENERATOR, LINE_ID, LINES)
+-- A new error's key is drawn here and returned: a key that the caller chose could be one that the generator hands out
+-- later, and another member's error would then fail, so a caller's key is refused.
 @rights Audits
 create procedure ${ADD} (@line_error_arguments(${LINE_ID}))
+returns (NEW_ERROR_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
     if (${LINE_ID} is not null and not exists (select 1 from ${LINES}
         where ITEM_ID = :${LINE_ID} and AUDIT_ID = :AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
-    if (ERROR_ID is null or ERROR_ID < 1) then
-        ERROR_ID = gen_id(${GENERATOR}, 1);
+    if (ERROR_ID >= 1) then
+        exception ERRINCORRECTOPERATION;
+    NEW_ERROR_ID = gen_id(${GENERATOR}, 1);
     insert into ${TABLE} (ERROR_ID, ITEM_ID, ${LINE_ID}, AUDIT_ID, ERROR_FIXED, ERROR_VALUE, ERROR_NOTE,
         ERROR_FIN_RESULT, ERROR_TAX_RESULT, EXTRAPOLATED_VALUE)
-    values (:ERROR_ID, :ITEM_ID, :${LINE_ID}, :AUDIT_ID, coalesce(:ERROR_FIXED, 0), :ERROR_VALUE, :ERROR_NOTE,
+    values (:NEW_ERROR_ID, :ITEM_ID, :${LINE_ID}, :AUDIT_ID, coalesce(:ERROR_FIXED, 0), :ERROR_VALUE, :ERROR_NOTE,
         :ERROR_FIN_RESULT, :ERROR_TAX_RESULT, coalesce(:EXTRAPOLATED_VALUE, 0));
+    suspend;
 end
 
 @rights Audits

@@ -22,17 +22,16 @@ const Sql kLineErrors{"select ERROR_ID, ITEM_ID, &line_id, AUDIT_ID, ERROR_FIXED
                       "order by ERROR_ID",
                       {{{"line_id", "ACCOUNTITEM_ID"}, {"view", "VIEW_REP_ALL_AIERRORS"}},
                        {{"line_id", "ACCOUNTISITEM_ID"}, {"view", "VIEW_REP_ALL_ISERRORS"}}}};
-const Sql kAddError{"execute procedure &procedure(:ERROR_ID, :ITEM_ID, :&line_id, :AUDIT_ID, :ERROR_FIXED, "
-                    ":ERROR_VALUE, :ERROR_NOTE, :ERROR_FIN_RESULT, :ERROR_TAX_RESULT, :EXTRAPOLATED_VALUE)",
+// The server draws the key of a new error and returns it.
+const Sql kAddError{"select NEW_ERROR_ID as ERROR_ID from &procedure(null, :ITEM_ID, :&line_id, :AUDIT_ID, "
+                    ":ERROR_FIXED, :ERROR_VALUE, :ERROR_NOTE, :ERROR_FIN_RESULT, :ERROR_TAX_RESULT, "
+                    ":EXTRAPOLATED_VALUE)",
                     {{{"procedure", "ADD_AD_ACCOUNTITEM_ERRORS"}, {"line_id", "ACCOUNTITEM_ID"}},
                      {{"procedure", "ADD_AD_INCOMESTATEMENT_ERRORS"}, {"line_id", "ACCOUNTISITEM_ID"}}}};
 const Sql kUpdateError{"execute procedure &procedure(:ERROR_ID, :ITEM_ID, :&line_id, :AUDIT_ID, :ERROR_FIXED, "
                        ":ERROR_VALUE, :ERROR_NOTE, :ERROR_FIN_RESULT, :ERROR_TAX_RESULT, :EXTRAPOLATED_VALUE)",
                        {{{"procedure", "UPDATE_AD_ACCOUNTITEM_ERRORS"}, {"line_id", "ACCOUNTITEM_ID"}},
                         {{"procedure", "UPDATE_AD_INCOMESTATEMENT_ERR"}, {"line_id", "ACCOUNTISITEM_ID"}}}};
-const Sql kNewErrorID{
-    "select gen_id(&generator, 1) from RDB$DATABASE",
-    {{{"generator", "GEN_AD_ACCOUNTITEM_ERRORS_ID"}}, {{"generator", "GEN_AD_INCOMESTATEMENT_ERRS_ID"}}}};
 const Sql kDeleteError{
     "execute procedure &procedure(:OLD_ERROR_ID, :AUDIT_ID)",
     {{{"procedure", "DELETE_AD_ACCOUNTITEM_ERRORS"}}, {{"procedure", "DELETE_AD_INCOMESTATEMENT_ERR"}}}};
@@ -230,11 +229,6 @@ void TAuditDataErrorsDM::DefineLineErrors(DataSet& errors, DataSet& lines, const
     errors.newRow.add([this, &errors] {
         errors.set("ITEM_ID", FItem.ID());
         errors.set("AUDIT_ID", FAuditID);
-    });
-    // The key is drawn as the row is posted, and written with it.
-    errors.beforePost.add([this, &errors, variant] {
-        if (errors["ERROR_ID"].isNull())
-            errors.set("ERROR_ID", ReadTransaction.scalar(kNewErrorID.variant(variant)).toInt64());
     });
 }
 

@@ -67,5 +67,50 @@ TEST_F(MisstatementRightsOnServer, ErrorsChangeAsThePapersContentDoes)
     EXPECT_EQ(stored("B11"), QStringList({"40|NAIR", "Not disclosed"}));
 }
 
+TEST_F(MisstatementRightsOnServer, TheServerDrawsTheKeysOfErrorsSoThatNoMemberTakesOneDueToAnother)
+{
+    // NAIR names the keys that the generators hand out next, on the open paper C1; were they taken, HARLOW's errors
+    // would fail.
+    const qint64 income =
+        db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A order by ITEM_ID",
+                  {{"A", engagement}})
+            .toInt64();
+    struct Kind
+    {
+        const char* procedure;
+        const char* generator;
+        const char* table;
+        qint64 line;
+    };
+    for (const Kind& kind :
+         {Kind{"ADD_AD_ACCOUNTITEM_ERRORS", "GEN_AD_ACCOUNTITEM_ERRORS_ID", "AD_ACCOUNTITEM_ERRORS", line},
+          Kind{"ADD_AD_INCOMESTATEMENT_ERRORS", "GEN_AD_INCOMESTATEMENT_ERRS_ID", "AD_INCOMESTATEMENT_ERRORS",
+               income}}) {
+        SCOPED_TRACE(kind.procedure);
+        const Params next{
+            {"A", engagement},
+            {"ITEM", paper(engagement, "C1")},
+            {"LINE", kind.line},
+            {"NEXT", db.scalar(QString("select gen_id(%1, 0) + 1 from RDB$DATABASE").arg(kind.generator))}};
+        const QString add = QString("execute procedure %1(%2, :ITEM, :LINE, :A, 0, 5, '%3', null, null, 0)");
+        EXPECT_THAT(runAs("NAIR", add.arg(kind.procedure, ":NEXT", "taken"), next), HasSubstr("ERRINCORRECTOPERATION"));
+        for (const char* login : {"HARLOW", "NAIR"})
+            EXPECT_EQ(runAs(login, add.arg(kind.procedure, "null", login), next), "no error") << login;
+        EXPECT_EQ(db.rows(QString("select ERROR_NOTE, ERROR_ID - cast(:NEXT as bigint) from %1 "
+                                  "where AUDIT_ID = :A and ERROR_ID >= cast(:NEXT as bigint) order by ERROR_ID")
+                              .arg(kind.table),
+                          next),
+                  QStringList({"HARLOW|0", "NAIR|1"}))
+            << "the keys are the generator's next ones, in turn";
+        // The key comes back to the caller.
+        EXPECT_EQ(rowsAs("NAIR",
+                         QString("select NEW_ERROR_ID - cast(:NEXT as bigint) from %1(null, :ITEM, :LINE, :A, 0, 5, "
+                                 "'Back', null, null, 0)")
+                             .arg(kind.procedure),
+                         next),
+                  QStringList{"2"});
+    }
+}
+
 } // namespace
 } // namespace quenley::test
