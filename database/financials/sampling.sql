@@ -141,13 +141,23 @@ begin
     delete from AD_SAMPLES where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID;
 end
 
--- Stores the marks of one ledger row in a sample. The reviewer and the time come from the server.
+-- Stores the marks of one ledger row in a sample: a row that is in that ledger of the engagement. The reviewer and
+-- the time come from the server.
 @rights Audits
 create procedure UPDATE_SAMPLE_RECORD (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID, TABLE_NAME varchar(31), RECORD_ID DOM_ID,
     IN_SAMPLE DOM_BOOLEAN, REVIEWED DOM_BOOLEAN, ERROR_FOUND DOM_BOOLEAN, ERROR_DESC DOM_MEMO)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
+    if (not (TABLE_NAME = 'AD_DOC_DIARY' and exists (select 1 from AD_DOC_DIARY L
+            where L.AUDIT_ID = :AUDIT_ID and L.DIARY_ID = :RECORD_ID)
+        or TABLE_NAME = 'AD_RD_DDS_POKUPKI' and exists (select 1 from AD_RD_DDS_POKUPKI L
+            where L.AUDIT_ID = :AUDIT_ID and L.ROW_ID = :RECORD_ID)
+        or TABLE_NAME = 'AD_RD_DDS_PRODAGBI' and exists (select 1 from AD_RD_DDS_PRODAGBI L
+            where L.AUDIT_ID = :AUDIT_ID and L.ROW_ID = :RECORD_ID)
+        or TABLE_NAME = 'AD_RD_VAT_DOCUMENTS' and exists (select 1 from AD_RD_VAT_DOCUMENTS L
+            where L.AUDIT_ID = :AUDIT_ID and L.ROW_ID = :RECORD_ID))) then
+        exception ERRINCORRECTOPERATION;
     update or insert into AD_SAMPLES_RECORDS (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED,
         ERROR_FOUND, ERROR_DESC)
     values (:SAMPLE_ID, :AUDIT_ID, :TABLE_NAME, :RECORD_ID, coalesce(:IN_SAMPLE, 0), coalesce(:REVIEWED, 0),

@@ -92,5 +92,21 @@ TEST_F(LedgerRightsOnServer, TheServerDrawsTheKeysOfSamplesSoThatNoMemberTakesOn
               QStringList({"Renamed|-1", "HARLOW|0", "NAIR|1", "Returned|2"}));
 }
 
+TEST_F(LedgerRightsOnServer, AMarkNamesARowOfThatLedgerOfTheEngagement)
+{
+    const qint64 vat =
+        db.scalar("select ROW_ID from AD_RD_VAT_DOCUMENTS where AUDIT_ID = :A", {{"A", engagement}}).toInt64();
+    db.execute("insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J9')", {{"A", other}});
+    const qint64 foreign = db.scalar("select DIARY_ID from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", other}}).toInt64();
+    const QString mark = "execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 0, 'x')";
+    // No row of the ledgers, a row of another ledger, and a journal row of another engagement.
+    for (const qint64 missing : {qint64(999999), vat, foreign})
+        EXPECT_THAT(runAs("NAIR", mark, {{"S", sample}, {"A", engagement}, {"ROW", missing}}),
+                    HasSubstr("ERRINCORRECTOPERATION"))
+            << missing;
+    EXPECT_EQ(runAs("NAIR", mark, {{"S", sample}, {"A", engagement}, {"ROW", row}}), "no error");
+    EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "S|" + QString::number(row) + "|x", "V|V1|<null>"}));
+}
+
 } // namespace
 } // namespace quenley::test

@@ -164,6 +164,13 @@ protected:
         second.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) "
                        "values (:A, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
                        a);
+        // The copy holds the engagement's ledger rows under their keys, as the ledgers' own transfer leaves them.
+        for (const qint64 line : journal)
+            second.execute("insert into AD_DOC_DIARY (DIARY_ID, AUDIT_ID, DOC_NUMBER) values (:R, :A, 'J')",
+                           {{"R", line}, {"A", audit}});
+        for (const qint64 purchase : purchases)
+            second.execute("insert into AD_RD_DDS_POKUPKI (ROW_ID, AUDIT_ID, DOCUMENT_NUMBER) values (:R, :A, 'P')",
+                           {{"R", purchase}, {"A", audit}});
         second.execute("alter sequence GEN_AD_SAMPLES_ID restart with 900000");
         TSamplesRawFiles files(audit);
         {
@@ -235,6 +242,8 @@ TEST_F(SampleRawFiles, AReturnBringsNewSamplesAndMarksChangesAndDeletionsOfTheMe
     const qint64 passing = addSample(second, audit, "Passing", "AD_DOC_DIARY");
     mark(second, passing, audit, "AD_DOC_DIARY", journal[1], 1, 0, 0, {});
     second.execute("execute procedure DELETE_AD_SAMPLES(:S, :A)", {{"S", passing}, {"A", audit}});
+    second.execute("insert into AD_DOC_DIARY (DIARY_ID, AUDIT_ID, DOC_NUMBER) values (:R, :A, 'J-9')",
+                   {{"R", journal[1] + 1000}, {"A", audit}});
     mark(second, journalSample, audit, "AD_DOC_DIARY", journal[1] + 1000, 1, 0, 0, {});
     second.execute("delete from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID = :S and RECORD_ID = :R",
                    {{"S", journalSample}, {"R", journal[1] + 1000}});
