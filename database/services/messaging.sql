@@ -50,12 +50,17 @@ end
     ACCOUNT_SERVER_USE_LOGIN smallint, ACCOUNT_SERVER_ACCEPT_ALL_CRTS smallint, ACCOUNT_SERVER_SMTP_PORT integer
 @end
 
--- An account of the current employee's own.
+-- An account of the current employee's own. Its key is drawn here and returned: a key that the caller chose could be
+-- one that the generator hands out later, and another employee's account would then fail, so a caller's key is
+-- refused.
 @rights all
 create procedure ADD_MESSAGE_ACCOUNTS (ACCOUNT_ID DOM_ID, @message_account_columns())
 returns (NEW_ACCOUNT_ID DOM_ID)
 as
 begin
+    if (ACCOUNT_ID >= 1) then
+        exception ERRINCORRECTOPERATION;
+    ACCOUNT_ID = gen_id(GEN_MESSAGE_ACCOUNTS_ID, 1);
     insert into MESSAGE_ACCOUNTS (ACCOUNT_ID, EMPLOYEE_ID, ACCOUNT_NAME, ACOCUNT_TYPE, ACCOUNT_USERNAME,
         ACCOUNT_PASSWORD, ACCOUNT_SERVER, ACCOUNT_SENDER_ADDRESS, ACCOUNT_SENDER_NAME, ACCOUNT_IS_PUBLIC,
         ACCOUNT_SERVER_USE_SSL, ACCOUNT_SERVER_USE_LOGIN, ACCOUNT_SERVER_ACCEPT_ALL_CRTS, ACCOUNT_SERVER_SMTP_PORT)

@@ -26,8 +26,9 @@ const Sql kOwnAccounts{
     ":ACCOUNT_NAME, :ACOCUNT_TYPE, :ACCOUNT_USERNAME, :ACCOUNT_PASSWORD, :ACCOUNT_SERVER, :ACCOUNT_SENDER_ADDRESS, "   \
     ":ACCOUNT_SENDER_NAME, :ACCOUNT_IS_PUBLIC, :ACCOUNT_SERVER_USE_SSL, :ACCOUNT_SERVER_USE_LOGIN, "                   \
     ":ACCOUNT_SERVER_ACCEPT_ALL_CRTS, :ACCOUNT_SERVER_SMTP_PORT"
-const Sql kAddAccount{
-    "select NEW_ACCOUNT_ID as ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(:ACCOUNT_ID, " QUENLEY_ACCOUNT_ARGUMENTS ")"};
+// The server draws the key of a new account and returns it.
+const Sql kAddAccount{"select NEW_ACCOUNT_ID as ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, " QUENLEY_ACCOUNT_ARGUMENTS
+                      ")"};
 const Sql kUpdateAccount{"execute procedure UPDATE_MESSAGE_ACCOUNTS(:ACCOUNT_ID, " QUENLEY_ACCOUNT_ARGUMENTS ")"};
 #undef QUENLEY_ACCOUNT_ARGUMENTS
 const Sql kDeleteAccount{"execute procedure DELETE_MESSAGE_ACCOUNTS(:OLD_ACCOUNT_ID)"};
@@ -50,7 +51,7 @@ public:
         };
         FAccounts.define(
             {.select = kOwnAccounts,
-             .key = {"ACCOUNT_ID", "GEN_MESSAGE_ACCOUNTS_ID"},
+             .key = {"ACCOUNT_ID"},
              .insert = kAddAccount,
              .update = kUpdateAccount,
              .remove = kDeleteAccount,
