@@ -23,8 +23,9 @@ join AUDIT_RISK_REGISTER R on R.RISK_ID = L.RISK_ID and R.AUDIT_ID = L.AUDIT_ID
 join AUDIT_RISK_SCORE_TABLE T on T.RISK_SCORE = R.RISK_SCORE
 where @tb_readable(L.AUDIT_ID) and USER_ITEM_LEVEL(L.AUDIT_ID, L.ITEM_ID) > 1;
 
--- A new risk of the register, identified at once in the paper given, in one call. Naming it in the paper is writing
--- in the paper, which its sign-off rules govern beside the register's.
+-- A new risk of the register, identified at once in the paper given, in one call; its key is drawn as the register's
+-- are, and returned. Naming it in the paper is writing in the paper, which its sign-off rules govern beside the
+-- register's.
 @rights Audits
 create procedure ADD_AD_STEPITEM_RISK_IDENT (@risk_arguments(), ITEM_ID DOM_ID)
 returns (NEW_RISK_ID DOM_ID)
@@ -37,6 +38,7 @@ begin
         RISK_TYPE)
     returning_values :NEW_RISK_ID;
     insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) values (:NEW_RISK_ID, :ITEM_ID, :AUDIT_ID);
+    suspend;
 end
 
 -- The papers that each risk was identified in, with what the lists show of them, of those that the current employee

@@ -4,13 +4,15 @@
 -- statement lines. A section covers its papers and those of every section below it. Everything here is read by the
 -- members who may read the engagement's root, as the register is.
 
--- The condition that keeps risk R to those identified in a paper of section STEP or of a section below it.
+-- The condition that keeps risk R to those identified in a paper of section STEP or of a section below it that the
+-- current employee may read: that a paper he may not read names a risk is part of what is written in it.
 @macro risk_in_section(R, STEP)
 exists (select 1 from AD_DOCUMENT_RISK_IDENTIFIED IDENT
     join AS_AUDIT_STEP_ITEMS IDENT_ITEM on IDENT_ITEM.AUDIT_ID = IDENT.AUDIT_ID and IDENT_ITEM.ITEM_ID = IDENT.ITEM_ID
     join AS_AUDIT_STEP_LINKS IDENT_STEP on IDENT_STEP.AUDIT_ID = IDENT_ITEM.AUDIT_ID
         and IDENT_STEP.ID_FROM = IDENT_ITEM.STEP_ID
-    where IDENT.AUDIT_ID = ${R}.AUDIT_ID and IDENT.RISK_ID = ${R}.RISK_ID and IDENT_STEP.ID_TO = ${STEP})
+    where IDENT.AUDIT_ID = ${R}.AUDIT_ID and IDENT.RISK_ID = ${R}.RISK_ID and IDENT_STEP.ID_TO = ${STEP}
+        and USER_ITEM_LEVEL(IDENT.AUDIT_ID, IDENT.ITEM_ID) > 1)
 @end
 
 -- The register of a section: each risk once, however many of its papers name it.

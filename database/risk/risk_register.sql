@@ -71,8 +71,9 @@ RISK_ID DOM_ID, AUDIT_ID DOM_ID, RISK_CODE varchar(20), RISK_NAME varchar(1024),
     AFFECT_STATEMENTS smallint, AFFECT_MATERIALITY smallint, RISK_CATEGORY DOM_ID, RISK_TYPE DOM_ID
 @end
 
--- A risk whose significance nobody set is significant when its inherent score ranks high or very high. Returns the
--- key, drawn here when none is given.
+-- A risk whose significance nobody set is significant when its inherent score ranks high or very high. The key is
+-- drawn here and returned: a key that the caller chose could be one that the generator hands out later, and another
+-- member's risk would then fail, so a caller's key is refused.
 @rights Audits
 create procedure ADD_AUDIT_RISK_REGISTER (@risk_arguments())
 returns (NEW_RISK_ID DOM_ID)
@@ -81,11 +82,12 @@ begin
     execute procedure CHECK_CAN_CHANGE_RISKS(AUDIT_ID);
     execute procedure CHECK_RISK_RATINGS(RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI,
         RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT);
+    if (RISK_ID >= 1) then
+        exception ERRINCORRECTOPERATION;
     if (IS_SIGNIFICANT is null) then
         IS_SIGNIFICANT = iif(coalesce((select RISK_LEVEL from AUDIT_RISK_SCORE_TABLE
             where RISK_SCORE = :RISK_LIKELIHOOD * :RISK_IMPACT), 0) > 2, 1, 0);
-    if (coalesce(RISK_ID, 0) < 1) then
-        RISK_ID = gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1);
+    RISK_ID = gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1);
     insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION, RISK_LIKELIHOOD,
         RISK_IMPACT, RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT,
         IS_SIGNIFICANT, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, RISK_CATEGORY, RISK_TYPE)
@@ -94,6 +96,7 @@ begin
         coalesce(:RESIDUAL_RISK_IMPACT, 0), :IS_SIGNIFICANT, coalesce(:IS_FRAUD_RISK, 0),
         coalesce(:AFFECT_STATEMENTS, 0), coalesce(:AFFECT_MATERIALITY, 0), :RISK_CATEGORY, :RISK_TYPE);
     NEW_RISK_ID = RISK_ID;
+    suspend;
 end
 
 -- The risk's own engagement is checked, whatever AUDIT_ID the caller gives.
@@ -118,16 +121,22 @@ begin
     where RISK_ID = :RISK_ID;
 end
 
--- Its links go with it.
+-- Its links go with it. That takes it out of every paper it was identified in, which is writing in each of them: a
+-- paper that the caller may not change, by its sign-off or his access, keeps the risk in the register.
 @rights Audits
 create procedure DELETE_AUDIT_RISK_REGISTER (RISK_ID DOM_ID)
 as
 declare OWNER_ID DOM_ID;
+declare PAPER_ID DOM_ID;
 begin
     select AUDIT_ID from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID into :OWNER_ID;
     if (OWNER_ID is null) then
         exit;
     execute procedure CHECK_CAN_CHANGE_RISKS(OWNER_ID);
+    for select ITEM_ID from AD_DOCUMENT_RISK_IDENTIFIED where RISK_ID = :RISK_ID and AUDIT_ID = :OWNER_ID
+        into :PAPER_ID
+    do
+        execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(OWNER_ID, PAPER_ID);
     delete from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID;
 end
 

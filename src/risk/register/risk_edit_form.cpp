@@ -13,19 +13,21 @@ const Sql kRisk{"select RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTIO
                 "RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT, IS_SIGNIFICANT, "
                 "IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, RISK_CATEGORY, RISK_TYPE "
                 "from VIEW_USER_RISK_REGISTER where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
-const Sql kAddRisk{"execute procedure ADD_AUDIT_RISK_REGISTER(:RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, "
-                   ":RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, "
-                   ":RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
-                   ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE)"};
+// The server draws the key of a new risk and returns it.
+const Sql kAddRisk{
+    "select NEW_RISK_ID as RISK_ID from ADD_AUDIT_RISK_REGISTER(null, :AUDIT_ID, :RISK_CODE, "
+    ":RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, "
+    ":RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
+    ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE)"};
 const Sql kUpdateRisk{"execute procedure UPDATE_AUDIT_RISK_REGISTER(:RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, "
                       ":RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, "
                       ":RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
                       ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE)"};
-const Sql kAddRiskInItem{"execute procedure ADD_AD_STEPITEM_RISK_IDENT(:RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, "
-                         ":RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, "
-                         ":RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
-                         ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE, :ITEM_ID)"};
-const Sql kNewRiskID{"select gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1) from RDB$DATABASE"};
+const Sql kAddRiskInItem{"select NEW_RISK_ID as RISK_ID from ADD_AD_STEPITEM_RISK_IDENT(null, :AUDIT_ID, "
+                         ":RISK_CODE, :RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, "
+                         ":RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, "
+                         ":IS_SIGNIFICANT, :IS_FRAUD_RISK, :AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, "
+                         ":RISK_TYPE, :ITEM_ID)"};
 
 const Sql kAssertions{"select A.ASSERTION_ID, A.ASSERTION_CODE, A.ASSERTION_NAME, "
                       "iif(exists (select 1 from VIEW_USER_RISK_ASSERTIONS L where L.AUDIT_ID = A.AUDIT_ID "
@@ -139,21 +141,19 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
          Field{"AFFECT_MATERIALITY", tr("Affect materiality"), FieldType::Integer}.boolean(),
          Field{"RISK_CATEGORY", tr("Category"), FieldType::BigInt}.lookup(mtCategories, "CATEGORY_ID", "CATEGORY_NAME"),
          Field{"RISK_TYPE", tr("Type"), FieldType::BigInt}.lookup(mtTypes, "TYPE_ID", "TYPE_NAME")});
-    // The key is drawn as the risk is first posted, so that its links name it before it is stored; a significance
-    // that nobody set follows the inherent level.
+    // A significance that nobody set follows the inherent level.
     mtRisk.beforePost.add([this] {
-        if (FRiskID < 1) {
-            FRiskID = ReadTransaction.scalar(kNewRiskID).toInt64();
-            mtRisk.set("RISK_ID", FRiskID);
-        }
         if (mtRisk["IS_SIGNIFICANT"].isNull() && !mtRisk["RISK_SCORE"].isNull())
             mtRisk.set(
                 "IS_SIGNIFICANT",
                 IsSignificantByDefault(FRisks.GetRiskScoreMatrix().GetRiskLevel(mtRisk["RISK_SCORE"].toInt())) ? 1 : 0);
     });
+    // The server draws a new risk's key as it stores it; the links, written after the risk, take it from there.
     mtRisk.beforeWrite.add([this](const Change& change, Query& statement) {
-        statement.set({{"RISK_ID", FRiskID}, {"AUDIT_ID", FMethod.AuditID()}});
-        if (FItemID > 0 && change.kind == ChangeKind::Insert)
+        statement.set({{"AUDIT_ID", FMethod.AuditID()}});
+        if (change.kind != ChangeKind::Insert)
+            statement.set({{"RISK_ID", FRiskID}});
+        else if (FItemID > 0)
             statement.set({{"ITEM_ID", FItemID}});
     });
 
@@ -169,7 +169,7 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
     // Links are written after the risk, under its key as it is by then.
     for (DataSet* links : {&mtAssertions, &mtSFPItems, &mtISItems})
         links->beforeWrite.add([this](const Change&, Query& statement) {
-            statement.set({{"RISK_ID", FRiskID}, {"AUDIT_ID", FMethod.AuditID()}});
+            statement.set({{"RISK_ID", StoredRiskID()}, {"AUDIT_ID", FMethod.AuditID()}});
         });
 
     mtCategories.define({.select = kCategories},
@@ -206,7 +206,7 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
                              .write =
                                  [this](const Change& change) {
                                      Params values = change.row.record();
-                                     values.set("RISK_ID", FRiskID);
+                                     values.set("RISK_ID", StoredRiskID());
                                      values.set("AUDIT_ID", FMethod.AuditID());
                                      if (change.kind == ChangeKind::Insert) {
                                          WriteTransaction.execute(kAddControlLink, values);
@@ -337,6 +337,16 @@ void TAuditDataRiskEditForm::DoSaveData()
             table->post();
     SaveScope save(WriteTransaction);
     applyUpdates({&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions});
+    StoredRiskID();
+}
+
+qint64 TAuditDataRiskEditForm::StoredRiskID()
+{
+    // A new risk has its key once the server has stored it; should the save fail after that, the next one stores
+    // the risk anew under another key, which the row then holds.
+    if (mtRisk.isOpen() && !mtRisk.isEmpty() && !mtRisk["RISK_ID"].isNull())
+        FRiskID = mtRisk["RISK_ID"].toInt64();
+    return FRiskID;
 }
 
 void TAuditDataRiskEditForm::UnloadData()

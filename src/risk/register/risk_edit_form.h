@@ -44,6 +44,8 @@ protected:
 
 private:
     void FilterTypes();
+    /// The key of the risk as it is stored, or -1 for a new one not stored yet.
+    qint64 StoredRiskID();
     Grid Selection(DataGrid& grid, DataSet& rows, const QString& selected, std::vector<GridColumn> columns);
 
     IAuditDataMethod& FMethod;

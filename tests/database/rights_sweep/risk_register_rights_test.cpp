@@ -47,6 +47,13 @@ protected:
                        {{"A", engagement}, {"R", risk}});
     }
 
+    /// Names the risk in the paper `code`, as the administrator.
+    void identify(qint64 id, const QString& code)
+    {
+        db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) values (:R, :I, :A)",
+                   {{"R", id}, {"I", paper(engagement, code)}, {"A", engagement}});
+    }
+
     qint64 risk = -1;
     qint64 assertion = -1;
 };
@@ -203,6 +210,94 @@ TEST_F(RiskRegisterRightsOnServer, TheMatrixReadsForReadersAndItsProceduresChang
     EXPECT_THAT(runAs("NAIR", "execute procedure DELETE_AD_CA_RISK_SUBSTANTPROC(:R, :I, :A)", at("C1")),
                 HasSubstr("ERRAUDITISCOMPLETED"));
     EXPECT_EQ(db.scalar(procedures, {{"R", risk}}).toInt(), 1);
+}
+
+// That a paper names a risk is written in the paper: a section's register, its matrix, its heat map and its coverage
+// count a risk only through the papers that the member may read.
+TEST_F(RiskRegisterRightsOnServer, ASectionShowsARiskOnlyThroughPapersTheMemberMayRead)
+{
+    db.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, :S, 1)",
+               {{"R", risk}, {"A", engagement}, {"S", assertion}});
+    // MEMBER is denied section A, in which the letter A2 stands.
+    identify(risk, "A2");
+    const QStringList reads{"select count(*) from GET_USER_STEP_RISK_REGISTER(:S, :A) where RISK_ID = :R",
+                            "select count(*) from GET_USER_STEP_RISK_REGISTER_MX(:S, :A) where RISK_ID = :R",
+                            "select coalesce(sum(RISK_COUNT), 0) from GET_USER_STEP_RISKS_MATRIX(:S, :A) where :R > 0 "
+                            "and RISK_LIKELIHOOD = 3 and RISK_IMPACT = 4",
+                            "select count(*) from GET_RISK_MATRIX_ASSERTS(:A, :S) where RISK_ID = :R"};
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
+    const auto at = [&](const Value& step) { return Params{{"A", engagement}, {"R", risk}, {"S", step}}; };
+    for (const Value& step : {root, section(engagement, "A")})
+        for (const QString& read : reads) {
+            SCOPED_TRACE(read.toStdString());
+            EXPECT_EQ(scalarAs("READER", read, at(step)), "1");
+            EXPECT_EQ(scalarAs("MEMBER", read, at(step)), "0");
+        }
+
+    // Named in C1 too, which he may read, the risk is in his register of the engagement's root, once.
+    identify(risk, "C1");
+    for (const QString& read : reads)
+        EXPECT_EQ(scalarAs("MEMBER", read, at(root)), "1") << read.toStdString();
+    EXPECT_EQ(scalarAs("MEMBER", reads[0], at(section(engagement, "A"))), "0");
+}
+
+// Deleting a risk takes it out of every paper that names it, as the paper's own rules allow writing in it: NAIR may
+// not change the checked A1 nor B21, which another member completed, and MEMBER may not change A2 of his denied
+// section. A refused delete keeps the risk with all its links.
+TEST_F(RiskRegisterRightsOnServer, ARiskIsDeletedOnlyWhenTheMemberMayChangeEveryPaperThatNamesIt)
+{
+    const QString remove = "execute procedure DELETE_AUDIT_RISK_REGISTER(:R)";
+    const QString namedIn = "select I.ITEM_SHIF from AD_DOCUMENT_RISK_IDENTIFIED L "
+                            "join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID "
+                            "where L.RISK_ID = :R order by I.ITEM_SHIF";
+    identify(risk, "C1");
+    for (const auto& [login, code] : {std::pair{"NAIR", "A1"}, {"NAIR", "B21"}, {"MEMBER", "A2"}}) {
+        SCOPED_TRACE(std::string(login) + " " + code);
+        identify(risk, code);
+        EXPECT_THAT(runAs(login, remove, {{"R", risk}}), HasSubstr("ERRNOPERMISSIONS"));
+        EXPECT_EQ(db.rows(namedIn, {{"R", risk}}), QStringList({code, "C1"}));
+        db.execute("delete from AD_DOCUMENT_RISK_IDENTIFIED where RISK_ID = :R and ITEM_ID = :I",
+                   {{"R", risk}, {"I", paper(engagement, code)}});
+    }
+    EXPECT_EQ(stored(), QStringList{"Stock miscounted|12|1"});
+
+    // Her own completed paper and an open one she may change.
+    identify(risk, "B11");
+    EXPECT_EQ(runAs("NAIR", remove, {{"R", risk}}), "no error");
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(db.rows(namedIn, {{"R", risk}}).isEmpty());
+}
+
+TEST_F(RiskRegisterRightsOnServer, TheServerDrawsTheKeysOfRisksSoThatNoMemberTakesOneDueToAnother)
+{
+    // NAIR names the key that the generator hands out next; were it taken, HARLOW's next risk would fail.
+    const auto next = [&] {
+        return Params{{"A", engagement},
+                      {"I", paper(engagement, "C1")},
+                      {"NEXT", db.scalar("select gen_id(GEN_AUDIT_RISK_REGISTER_ID, 0) + 1 from RDB$DATABASE")}};
+    };
+    const QString arguments = ":A, null, '%1', null, 2, 3, 0, 0, 0, 0, null, 0, 0, 0, null, null";
+    for (const QString& procedure :
+         {QString("ADD_AUDIT_RISK_REGISTER(%1, %2)"), QString("ADD_AD_STEPITEM_RISK_IDENT(%1, %2, :I)")}) {
+        SCOPED_TRACE(procedure.toStdString());
+        const Params on = next();
+        EXPECT_THAT(runAs("NAIR", "execute procedure " + procedure.arg(":NEXT", arguments.arg("taken")), on),
+                    HasSubstr("ERRINCORRECTOPERATION"));
+        for (const char* login : {"HARLOW", "NAIR"})
+            EXPECT_EQ(runAs(login, "execute procedure " + procedure.arg("null", arguments.arg(login)), on), "no error")
+                << login;
+        EXPECT_EQ(db.rows("select RISK_NAME, RISK_ID - cast(:NEXT as bigint) from AUDIT_RISK_REGISTER "
+                          "where AUDIT_ID = :A and RISK_ID >= cast(:NEXT as bigint) order by RISK_ID",
+                          on),
+                  QStringList({"HARLOW|0", "NAIR|1"}))
+            << "the keys are the generator's next ones, in turn";
+        // The key comes back to the caller.
+        EXPECT_EQ(
+            rowsAs("NAIR",
+                   "select NEW_RISK_ID - cast(:NEXT as bigint) from " + procedure.arg("null", arguments.arg("Back")),
+                   on),
+            QStringList{"2"});
+    }
 }
 
 } // namespace
