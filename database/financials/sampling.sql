@@ -141,6 +141,22 @@ begin
     delete from AD_SAMPLES where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID;
 end
 
+-- 1 when RECORD_ID is a row of the ledger TABLE_NAME of the engagement. The ledger is one of the four by name, never
+-- put into a statement from the caller's text.
+@rights none
+create function LEDGER_HAS_ROW (AUDIT_ID DOM_ID, TABLE_NAME varchar(31), RECORD_ID DOM_ID) returns smallint
+as
+begin
+    return iif(TABLE_NAME = 'AD_DOC_DIARY' and exists (select 1 from AD_DOC_DIARY L
+            where L.AUDIT_ID = :AUDIT_ID and L.DIARY_ID = :RECORD_ID)
+        or TABLE_NAME = 'AD_RD_DDS_POKUPKI' and exists (select 1 from AD_RD_DDS_POKUPKI L
+            where L.AUDIT_ID = :AUDIT_ID and L.ROW_ID = :RECORD_ID)
+        or TABLE_NAME = 'AD_RD_DDS_PRODAGBI' and exists (select 1 from AD_RD_DDS_PRODAGBI L
+            where L.AUDIT_ID = :AUDIT_ID and L.ROW_ID = :RECORD_ID)
+        or TABLE_NAME = 'AD_RD_VAT_DOCUMENTS' and exists (select 1 from AD_RD_VAT_DOCUMENTS L
+            where L.AUDIT_ID = :AUDIT_ID and L.ROW_ID = :RECORD_ID), 1, 0);
+end
+
 -- Stores the marks of one ledger row in a sample: a row that is in that ledger of the engagement. The reviewer and
 -- the time come from the server.
 @rights Audits
@@ -149,14 +165,7 @@ create procedure UPDATE_SAMPLE_RECORD (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID, TABLE_
 as
 begin
     execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
-    if (not (TABLE_NAME = 'AD_DOC_DIARY' and exists (select 1 from AD_DOC_DIARY L
-            where L.AUDIT_ID = :AUDIT_ID and L.DIARY_ID = :RECORD_ID)
-        or TABLE_NAME = 'AD_RD_DDS_POKUPKI' and exists (select 1 from AD_RD_DDS_POKUPKI L
-            where L.AUDIT_ID = :AUDIT_ID and L.ROW_ID = :RECORD_ID)
-        or TABLE_NAME = 'AD_RD_DDS_PRODAGBI' and exists (select 1 from AD_RD_DDS_PRODAGBI L
-            where L.AUDIT_ID = :AUDIT_ID and L.ROW_ID = :RECORD_ID)
-        or TABLE_NAME = 'AD_RD_VAT_DOCUMENTS' and exists (select 1 from AD_RD_VAT_DOCUMENTS L
-            where L.AUDIT_ID = :AUDIT_ID and L.ROW_ID = :RECORD_ID))) then
+    if (LEDGER_HAS_ROW(AUDIT_ID, TABLE_NAME, RECORD_ID) = 0) then
         exception ERRINCORRECTOPERATION;
     update or insert into AD_SAMPLES_RECORDS (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED,
         ERROR_FOUND, ERROR_DESC)
@@ -238,7 +247,8 @@ begin
 end
 
 -- The reviewer and the review time that a row brings stand only where the server does not stamp them itself: in a copy
--- being installed offline.
+-- being installed offline. A mark of a row that is not in that ledger of the engagement is skipped, as one of a sample
+-- that the engagement lacks is.
 @rights Audits
 create view VIEW_USER_AD_SAMPLES_RECS_S as
 select R.SAMPLE_ID, R.AUDIT_ID, R.TABLE_NAME, R.RECORD_ID, R.IN_SAMPLE, R.REVIEWED, R.REVIEWED_BY, R.REVIEWED_ON,
@@ -259,6 +269,8 @@ begin
     else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and exists (select 1 from AD_SAMPLES S
         where S.SAMPLE_ID = new.SAMPLE_ID and S.AUDIT_ID = new.AUDIT_ID and S.BUILDIN_TABLE = new.TABLE_NAME)) then
     begin
+        if (inserting and LEDGER_HAS_ROW(new.AUDIT_ID, new.TABLE_NAME, new.RECORD_ID) = 0) then
+            exit;
         if (inserting) then
             update or insert into AD_SAMPLES_RECORDS (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED,
                 REVIEWED_BY, REVIEWED_ON, ERROR_FOUND, ERROR_DESC)

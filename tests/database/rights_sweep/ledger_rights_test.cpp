@@ -99,11 +99,19 @@ TEST_F(LedgerRightsOnServer, AMarkNamesARowOfThatLedgerOfTheEngagement)
     db.execute("insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J9')", {{"A", other}});
     const qint64 foreign = db.scalar("select DIARY_ID from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", other}}).toInt64();
     const QString mark = "execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 0, 'x')";
+    // The view of an offline return skips such a mark without an error, as it skips one of a missing sample.
+    const QString returned = "insert into VIEW_USER_AD_SAMPLES_RECS_S (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, "
+                             "IN_SAMPLE, REVIEWED, ERROR_FOUND, ERROR_DESC) "
+                             "values (:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 0, 'returned')";
     // No row of the ledgers, a row of another ledger, and a journal row of another engagement.
-    for (const qint64 missing : {qint64(999999), vat, foreign})
-        EXPECT_THAT(runAs("NAIR", mark, {{"S", sample}, {"A", engagement}, {"ROW", missing}}),
-                    HasSubstr("ERRINCORRECTOPERATION"))
-            << missing;
+    for (const qint64 missing : {qint64(999999), vat, foreign}) {
+        const Params on{{"S", sample}, {"A", engagement}, {"ROW", missing}};
+        EXPECT_THAT(runAs("NAIR", mark, on), HasSubstr("ERRINCORRECTOPERATION")) << missing;
+        EXPECT_EQ(runAs("NAIR", returned, on), "no error") << missing;
+    }
+    EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "V|V1|<null>"}));
+    EXPECT_EQ(runAs("NAIR", returned, {{"S", sample}, {"A", engagement}, {"ROW", row}}), "no error");
+    EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "S|" + QString::number(row) + "|returned", "V|V1|<null>"}));
     EXPECT_EQ(runAs("NAIR", mark, {{"S", sample}, {"A", engagement}, {"ROW", row}}), "no error");
     EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "S|" + QString::number(row) + "|x", "V|V1|<null>"}));
 }
