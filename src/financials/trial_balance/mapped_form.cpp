@@ -89,19 +89,6 @@ QStringList TTrialBalanceMappedForm::ValueColumns() const
                    << "RECLASSIFICATIONS_COUNT";
 }
 
-int TTrialBalanceMappedForm::LevelFontDelta(int level) const
-{
-    if (!acChangeFonts.isChecked() || FMaxLevel <= 0)
-        return 0;
-    int delta = 2 * std::min(FMaxLevel - 1, 3);
-    for (int i = 0; i <= FMaxLevel && delta > 0; ++i) {
-        if (i == level)
-            return delta;
-        delta = delta > 2 ? delta - 2 : 0;
-    }
-    return 0;
-}
-
 Layout TTrialBalanceMappedForm::BuildLayout()
 {
     const QColor warning = AppProperties().ColorsProperties.CommonColors.Warning;
@@ -132,8 +119,7 @@ Layout TTrialBalanceMappedForm::BuildLayout()
                          const int level = cell.row["ITEM_LEVEL"].toInt();
                          // The FS lines leave their deepest level in the grid's font.
                          if (item && acChangeFonts.isChecked() && (FKind == NoteLines || level < FMaxLevel)) {
-                             style.bold = true;
-                             style.sizeDelta = LevelFontDelta(level);
+                             FFonts.Apply(level, style);
                              style.italic = cell.row["IS_SUBTOTAL"].toBool();
                          }
                          if (cell.row["IS_SUBTOTAL"].toBool() && cell.column.name() == "ITEM_NAME")
@@ -188,6 +174,7 @@ void TTrialBalanceMappedForm::Refresh()
     const WaitCursor wait;
     FDM.Refresh(acTreeView.isChecked());
     FMaxLevel = FDM.MaxLevel();
+    FFonts = TLevelFonts::Bold(FMaxLevel, dgLines.font());
     ShowEntries();
 }
 

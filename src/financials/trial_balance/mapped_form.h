@@ -4,6 +4,7 @@
 #include "financials/trial_balance/paper_menus.h"
 #include "platform/grid/grid.h"
 #include "ui/templates/base/template_form.h"
+#include "util/grid/level_fonts.h"
 
 namespace quenley {
 
@@ -37,8 +38,6 @@ protected:
 private:
     QStringList ValueColumns() const;
     void ShowEntries();
-    /// Points added to the font of an item at that level.
-    int LevelFontDelta(int level) const;
     void Changed(TTrialBalanceReport version, bool stored);
 
     IAuditDataMethod& FEngagement;
@@ -46,6 +45,7 @@ private:
     TTrialBalanceSettings FSettings;
     TPaperMenus FPapers;
     int FMaxLevel = 0;
+    TLevelFonts FFonts;
 };
 
 } // namespace quenley

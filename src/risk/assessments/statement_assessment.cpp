@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quenley {
@@ -127,16 +129,77 @@ TAuditDataAssessmentsStatementDM::TAuditDataAssessmentsStatementDM(IAuditDataMet
     }
 }
 
-void TAuditDataAssessmentsStatementDM::OpenDatasets(bool tree)
+void TAuditDataAssessmentsStatementDM::OpenDatasets()
 {
     if (!ReadTransaction.isActive())
         ReadTransaction.start();
     FAllAssertions = ReadTransaction.scalar(kAllAssertions, {{"AUDIT_ID", FMethod.AuditID()}}).toString();
-    if (tree)
+    if (FActiveTreeview)
         mtStatement.setTree("ITEM_ID", "PARENT_ID");
+    else
+        mtStatement.setTree(QString(), QString());
+    ApplyFilter();
     mtStatement.open();
     mtRisks.open();
     qryDocuments.open();
+}
+
+void TAuditDataAssessmentsStatementDM::SetActiveTreeview(bool on)
+{
+    if (on == FActiveTreeview)
+        return;
+    FActiveTreeview = on;
+    if (!mtStatement.isOpen())
+        return;
+    // Read again, so that the lines fall back into the statement's order.
+    const Value current = mtStatement.isEmpty() ? Value() : mtStatement["ITEM_ID"];
+    CloseDatasets();
+    OpenDatasets();
+    if (!current.isNull())
+        mtStatement.locate("ITEM_ID", current);
+}
+
+void TAuditDataAssessmentsStatementDM::SetDisplayLevel(int level)
+{
+    level = std::max(level, -1);
+    if (level == FDisplayLevel)
+        return;
+    FDisplayLevel = level;
+    ApplyFilter();
+}
+
+void TAuditDataAssessmentsStatementDM::SetOnlyNonZeroValues(bool on)
+{
+    if (on == FOnlyNonZeroValues)
+        return;
+    FOnlyNonZeroValues = on;
+    ApplyFilter();
+}
+
+void TAuditDataAssessmentsStatementDM::ApplyFilter()
+{
+    if (FDisplayLevel < 0 && !FOnlyNonZeroValues) {
+        mtStatement.setFilter({});
+        return;
+    }
+    mtStatement.setFilter([level = FDisplayLevel, nonZero = FOnlyNonZeroValues](const Row& row) {
+        if (level >= 0 && row["ITEM_LEVEL"].orElse(0).toInt() > level)
+            return false;
+        if (!nonZero)
+            return true;
+        return std::ranges::any_of(std::array{"CURRENT_VALUE", "PREVIOUS_VALUE", "PREPREVIOUS_VALUE"},
+                                   [&row](const char* value) { return row[value].orElse(0).toInt64() != 0; });
+    });
+}
+
+int TAuditDataAssessmentsStatementDM::MaxLevel() const
+{
+    // Over every line, so that a level filter never lowers the deepest level one may choose.
+    int deepest = 0;
+    if (mtStatement.isOpen())
+        for (const Row& row : mtStatement.allRows())
+            deepest = std::max(deepest, row["ITEM_LEVEL"].orElse(0).toInt());
+    return deepest;
 }
 
 void TAuditDataAssessmentsStatementDM::CloseDatasets()
@@ -183,7 +246,8 @@ TAuditDataAssessmentsStatement::~TAuditDataAssessmentsStatement()
 std::unique_ptr<TReportTemplate> TAuditDataAssessmentsStatement::GetReportTemplate()
 {
     FDM = std::make_unique<TAuditDataAssessmentsStatementDM>(FMethod, FTwin);
-    FDM->OpenDatasets(false);
+    FDM->SetActiveTreeview(false);
+    FDM->OpenDatasets();
     return GetReportTemplate(*FDM);
 }
 
@@ -236,7 +300,8 @@ void TAuditDataAssessmentsStatement::SaveToAuditArchive(IAuditDataArchiveSetting
 {
     // The report reads the lines flat, in the statement's order.
     TAuditDataAssessmentsStatementDM dm(FMethod, FTwin);
-    dm.OpenDatasets(false);
+    dm.SetActiveTreeview(false);
+    dm.OpenDatasets();
     const QString folder = settings.DestFolder() + "items/audit/";
     QDir().mkpath(folder);
     const QString file = QString("audit/%1.pdf").arg(FTwin.ReportName);

@@ -37,9 +37,22 @@ class TAuditDataAssessmentsStatementDM
 public:
     TAuditDataAssessmentsStatementDM(IAuditDataMethod& engagement, const TStatementTwin& twin);
 
-    /// With the lines as a tree by their parents, or flat in the statement's order.
-    void OpenDatasets(bool tree = true);
+    /// The lines as they are shown: a tree or flat, and filtered by level and values.
+    void OpenDatasets();
     void CloseDatasets();
+
+    /// The lines as a tree by their parents, or flat in the statement's order; switching reads an open list again.
+    void SetActiveTreeview(bool on);
+    bool ActiveTreeview() const { return FActiveTreeview; }
+    /// Shows the lines down to that depth, the top being 0; -1 shows every level.
+    void SetDisplayLevel(int level);
+    int DisplayLevel() const { return FDisplayLevel; }
+    /// Hides the lines whose three values are all 0 or missing, material or not.
+    void SetOnlyNonZeroValues(bool on);
+    bool OnlyNonZeroValues() const { return FOnlyNonZeroValues; }
+    /// The depth of the deepest line, shown or not; 0 for a flat statement or a closed list.
+    int MaxLevel() const;
+
     /// Marks material, one save each, every line shown whose current value is above the threshold in absolute terms;
     /// none is cleared. A refused save ends the pass there; the lines saved before stay saved.
     void SetMaterialItems(qint64 threshold);
@@ -48,9 +61,14 @@ public:
     DataSet mtStatement, mtRisks, qryDocuments;
 
 private:
+    void ApplyFilter();
+
     IAuditDataMethod& FMethod;
     const TStatementTwin& FTwin;
     QString FAllAssertions;
+    bool FActiveTreeview = true;
+    int FDisplayLevel = -1;
+    bool FOnlyNonZeroValues = false;
 };
 
 /// The analysis of one statement, with its window and its page of the engagement file.

@@ -1,10 +1,28 @@
 #include "risk/assessments/statement_assessment_form.h"
 
+#include "core/services/core_dialogs.h"
+#include "core/services/vel_services.h"
 #include "engagement/reports/audit_report_template.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "ui/settings/vel_properties.h"
 
 namespace quenley {
+namespace {
+
+/// The columns that keep the grid's size when the upper levels are shown in larger fonts.
+const QStringList kPlainSized{
+    "CURRENT_VALUE",        "PreviousValueVarP", "PreviousValueVarV", "PREVIOUS_VALUE", "PrePreviousValueVarP",
+    "PrePreviousValueVarV", "PREPREVIOUS_VALUE", "IS_MATERIAL",       "CONTROL_ACTION", "NOTE"};
+constexpr int kAllLevels = 999;
+
+bool IsMaterial(const Row& row)
+{
+    return row["IS_MATERIAL"].orElse(0).toInt() == 1;
+}
+
+} // namespace
 
 TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDataAssessmentsStatement& owner)
     : TTemplateForm({.Caption = QCoreApplication::translate("TAuditDataAssessments", owner.Twin().Caption),
@@ -16,18 +34,11 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
                .run =
                    [this] {
                        TAuditDataAssessmentsStatementDM report(FOwner.Method(), FOwner.Twin());
-                       report.OpenDatasets(false);
+                       report.SetActiveTreeview(false);
+                       report.OpenDatasets();
                        FOwner.GetReportTemplate(report)->ShowReports();
                    }}),
-      acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
-                {.shortcut = "F5",
-                 .run =
-                     [this] {
-                         const Value current = DM.mtStatement.isEmpty() ? Value() : DM.mtStatement["ITEM_ID"];
-                         DM.CloseDatasets();
-                         DM.OpenDatasets();
-                         DM.mtStatement.locate("ITEM_ID", current);
-                     }}),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { RefreshData(); }}),
       acSetMaterialOverall(this, "acSetMaterialOverall", tr("Overall materiality"), "percent",
                            {.run =
                                 [this] {
@@ -43,14 +54,94 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
                                             PerformanceMateriality());
                                     },
                                 .enabled = [this] { return !FOwner.Method().Completed(); }}),
-      FOwner(owner)
+      acTreeView(this, "acTreeView", tr("View as tree"), "tree",
+                 {.run =
+                      [this] {
+                          const WaitCursor wait;
+                          DM.SetActiveTreeview(acTreeView.isChecked());
+                      },
+                  .toggle = true,
+                  .on = true}),
+      acNonZeroValues(this, "acNonZeroValues", tr("Non zero values"), "filter",
+                      {.run = [this] { DM.SetOnlyNonZeroValues(acNonZeroValues.isChecked()); }, .toggle = true}),
+      acChangeFonts(this, "acChangeFonts", tr("Use different fonts"), "font",
+                    {.run = [this] { dgStatement.refilter(); }, .toggle = true, .on = true}),
+      acAllLevels(
+          this, "acAllLevels", tr("All"), "select-all",
+          {.hint = tr("Show the lines of every level"), .run = [this] { ShowLevel(); }, .toggle = true, .on = true}),
+      FOwner(owner),
+      lbViewLevels(tr("View levels:")),
+      lbPerformance(tr("Performance materiality: %1").arg(PerformanceMateriality()))
 {
-    DM.OpenDatasets();
+    tbLevels.setObjectName("tbLevels");
+    tbLevels.setToolTip(tr("Levels"));
+    tbLevels.setRange(0, kAllLevels);
+    tbLevels.setValue(kAllLevels);
+    tbLevels.setPageStep(1);
+    tbLevels.setTickPosition(QSlider::TicksBelow);
+    tbLevels.setFixedWidth(110);
+    lbPerformance.setObjectName("lbPerformance");
+    connect(&tbLevels, &QSlider::valueChanged, this, [this] { guard([this] { ShowLevel(); }); });
+    // Both statements' windows keep one view.
+    for (Action* toggle : {&acTreeView, &acAllLevels, &acNonZeroValues, &acChangeFonts})
+        StoreChecked(*toggle);
+    StoreValue(
+        "ViewLevel", [this] { return QString::number(tbLevels.value()); },
+        [this](const QString& text) { tbLevels.setValue(text.toInt()); });
 }
 
 TAuditDataAssessmentsStatementForm::~TAuditDataAssessmentsStatementForm()
 {
     DM.CloseDatasets();
+}
+
+void TAuditDataAssessmentsStatementForm::AfterConstruction()
+{
+    TTemplateForm::AfterConstruction();
+    Load();
+}
+
+void TAuditDataAssessmentsStatementForm::Load()
+{
+    const WaitCursor wait;
+    // The slider may go as deep as a stored value asks until the lines tell how deep they are.
+    tbLevels.setMaximum(kAllLevels);
+    DM.SetActiveTreeview(acTreeView.isChecked());
+    DM.SetOnlyNonZeroValues(acNonZeroValues.isChecked());
+    ShowLevel();
+    DM.OpenDatasets();
+    FFonts = TLevelFonts::Scaled(DM.MaxLevel(), dgStatement.font());
+    tbLevels.setMaximum(DM.MaxLevel());
+    dgStatement.refilter();
+}
+
+void TAuditDataAssessmentsStatementForm::RefreshData()
+{
+    const Value current = DM.mtStatement.isEmpty() ? Value() : DM.mtStatement["ITEM_ID"];
+    DM.CloseDatasets();
+    Load();
+    if (!current.isNull())
+        DM.mtStatement.locate("ITEM_ID", current);
+}
+
+void TAuditDataAssessmentsStatementForm::ShowLevel()
+{
+    tbLevels.setEnabled(!acAllLevels.isChecked());
+    DM.SetDisplayLevel(acAllLevels.isChecked() ? -1 : tbLevels.value());
+}
+
+void TAuditDataAssessmentsStatementForm::EditComment()
+{
+    DataSet& lines = DM.mtStatement;
+    if (lines.isEmpty() || lines["ITEM_ID"].isNull())
+        return;
+    const bool completed = FOwner.Method().Completed();
+    QString text = lines["NOTE"].toString();
+    if (!VelServices->GetDialogs().EditText(text, {.ReadOnly = completed, .Caption = tr("Comment")}) || completed)
+        return;
+    lines.edit();
+    lines.set("NOTE", text);
+    lines.post();
 }
 
 qint64 TAuditDataAssessmentsStatementForm::OverallMateriality() const
@@ -78,12 +169,13 @@ void TAuditDataAssessmentsStatementForm::SetMaterialItems(const QString& questio
 Layout TAuditDataAssessmentsStatementForm::BuildLayout()
 {
     const bool completed = FOwner.Method().Completed();
-    const QColor readOnlyColor = palette().color(QPalette::Window);
+    const QColor readOnlyColor = TCommonColors::DarkWindow();
+    const QColor errorColor = AppProperties().ColorsProperties.CommonColors.Error;
     const MenuItems lineCommands{acPrint, acRefresh};
     return Column{
-        ToolBar{acPrint, acRefresh,
+        ToolBar{acPrint, acRefresh, Separator{}, acTreeView, acNonZeroValues, acChangeFonts, Separator{}, &lbViewLevels,
+                acAllLevels, &tbLevels, Separator{}, &lbPerformance,
                 SubMenu{tr("Set material items"), "flag", {acSetMaterialOverall, acSetMaterialPerformance}}},
-        Label{tr("Performance materiality: %1").arg(PerformanceMateriality())},
         Splitter{
             Grid{dgStatement, DM.mtStatement}
                 .columns({GridColumn{"ITEM_NAME"}.stretch().readOnly(), GridColumn{"ITEM_SHIF"}.hidden(),
@@ -102,21 +194,38 @@ Layout TAuditDataAssessmentsStatementForm::BuildLayout()
                               .postAtOnce()
                               .readOnly(completed),
                           GridColumn{"CONTROL_ACTION"}.width(80).postAtOnce().readOnly(completed).style(
-                              [readOnlyColor](const Row& row, CellStyle& look) {
-                                  // Greyed where it cannot be chosen; a material line with no work is a fault.
-                                  if (row["IS_MATERIAL"].orElse(0).toInt() != 1)
+                              [readOnlyColor, errorColor](const Row& row, CellStyle& look) {
+                                  // Darker where it cannot be chosen; a material line with no work is a fault.
+                                  if (!IsMaterial(row))
                                       look.background = readOnlyColor;
                                   else if (row["CONTROL_ACTION"].orElse(0).toInt() == 0)
-                                      look.color = Qt::red;
+                                      look.background = errorColor;
                               }),
-                          GridColumn{"ASSERTIONS"}.width(160).readOnly(), GridColumn{"NOTE"}.hidden(),
+                          GridColumn{"ASSERTIONS"}.width(160).readOnly(),
+                          GridColumn{"NOTE"}.hidden().readOnly().button([this] { EditComment(); }, {}, tr("Comment")),
                           GridColumn{"ITEM_NO"}.hidden()})
                 .updateOnly()
                 .readOnly(completed)
                 .expanded()
+                .searchPanel()
                 .canEdit([](const GridCell& cell) {
                     // The work planned is chosen for a material line.
-                    return !cell.is("CONTROL_ACTION") || cell.row["IS_MATERIAL"].orElse(0).toInt() == 1;
+                    return !cell.is("CONTROL_ACTION") || IsMaterial(cell.row);
+                })
+                .style([this](const GridCell& cell, CellStyle& style) {
+                    if (!acChangeFonts.isChecked())
+                        return;
+                    const int level = cell.row["ITEM_LEVEL"].orElse(0).toInt();
+                    if (kPlainSized.contains(cell.column.name()))
+                        FFonts.ApplyStyle(level, style);
+                    else
+                        FFonts.Apply(level, style);
+                })
+                .cellHint([](const GridCell& cell) {
+                    return cell.is("CONTROL_ACTION") && IsMaterial(cell.row) &&
+                                   cell.row["CONTROL_ACTION"].orElse(0).toInt() == 0
+                               ? tr("A control activity must be specified.")
+                               : QString();
                 })
                 .contextMenu(lineCommands),
             Tabs{Page{tr("Comment"), Input{"NOTE"}.memo().readOnly(completed).of(DM.mtStatement)},

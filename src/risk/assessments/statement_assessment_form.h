@@ -3,15 +3,18 @@
 #include "platform/grid/grid.h"
 #include "risk/assessments/statement_assessment.h"
 #include "ui/templates/base/template_form.h"
+#include "util/grid/level_fonts.h"
 
-class QLabel;
+#include <QLabel>
+#include <QSlider>
 
 namespace quenley {
 
 /// The analysis of one statement: its lines in thousands with the two periods before and their variances, where the
 /// team marks a line material, chooses the work planned and writes a comment, each stored as it is posted; below, the
 /// comment, the line's risks and the papers it activates. "Set material items" marks the lines above the overall or
-/// the performance materiality.
+/// the performance materiality. The lines show as a tree or flat, down to a chosen level, with or without those whose
+/// values are all 0, and the upper levels in larger fonts.
 class TAuditDataAssessmentsStatementForm : public TTemplateForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataAssessmentsStatementForm)
@@ -22,19 +25,31 @@ public:
     explicit TAuditDataAssessmentsStatementForm(TAuditDataAssessmentsStatement& owner);
     ~TAuditDataAssessmentsStatementForm() override;
 
+    /// Reads the lines again as the view options have them, and returns to the line in focus.
+    void RefreshData();
+    const TLevelFonts& LevelFonts() const { return FFonts; }
+
     TAuditDataAssessmentsStatementDM DM;
     DataGrid dgStatement{"dgStatement"};
     Action acPrint, acRefresh, acSetMaterialOverall, acSetMaterialPerformance;
+    Action acTreeView, acNonZeroValues, acChangeFonts, acAllLevels;
+    QSlider tbLevels{Qt::Horizontal};
 
 protected:
     Layout BuildLayout() override;
+    void AfterConstruction() override;
 
 private:
+    void Load();
+    void ShowLevel();
+    void EditComment();
     void SetMaterialItems(const QString& question, qint64 threshold);
     qint64 PerformanceMateriality() const;
     qint64 OverallMateriality() const;
 
     TAuditDataAssessmentsStatement& FOwner;
+    TLevelFonts FFonts;
+    QLabel lbViewLevels, lbPerformance;
 };
 
 } // namespace quenley

@@ -9,6 +9,9 @@
 #include "services/reports/report_template.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "ui/dialogs/edit_text_dialog.h"
+#include "ui/settings/vel_properties.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -215,6 +218,123 @@ TEST_F(StatementAnalysisJourney, TheIncomeStatementShowsItsLinesWithTheirVarianc
     EXPECT_EQ(window.windowTitle(), "Income statement analysis");
     EXPECT_FALSE(window.DM.mtStatement.isEmpty());
     UiDriver::screenshot(window, "income_statement_analysis");
+}
+
+/// The statement of financial position one level deeper: under "Trade receivables" (1,100) a line of 2,000 and a line
+/// with no values at all that is stored as material.
+class StatementAnalysisViewJourney : public StatementAnalysisJourney
+{
+protected:
+    StatementAnalysisViewJourney()
+    {
+        const Value receivables =
+            db.scalar("select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A1'",
+                      {{"A", firm.engagement}});
+        for (const auto& [number, code, name] :
+             {std::tuple{10, "A11", "Due within a year"}, {11, "A12", "Due after more than a year"}}) {
+            const Value line = db.scalar("select gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 1) from RDB$DATABASE");
+            db.execute(
+                "insert into AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                "values (:L, :A, :P, :N, :C, :T)",
+                {{"L", line}, {"A", firm.engagement}, {"P", receivables}, {"N", number}, {"C", code}, {"T", name}});
+            if (QString(code) == "A11")
+                db.execute("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 1, 2000, 0, null)",
+                           {{"L", line}, {"A", firm.engagement}});
+            else
+                db.execute("execute procedure UPDATE_AD_ACCOUNTITEMS_MAT(:L, :A, 1, 0, null, null, null, 1)",
+                           {{"L", line}, {"A", firm.engagement}});
+        }
+    }
+
+    static QStringList shown(TAuditDataAssessmentsStatementForm& window)
+    {
+        QStringList codes;
+        for (const Row& row : window.DM.mtStatement.rows())
+            codes << row["ITEM_SHIF"].toString();
+        return codes;
+    }
+};
+
+TEST_F(StatementAnalysisViewJourney, TheLinesShowDownToTheChosenLevelWithoutZeroLinesInTheirLevelsFontsAndKeepTheView)
+{
+    auto& window = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A11", "A12", "A2"}));
+    EXPECT_FALSE(window.DM.mtStatement.treeKeyField().isEmpty());
+    EXPECT_FALSE(window.tbLevels.isEnabled());
+    EXPECT_EQ(window.tbLevels.maximum(), 2);
+
+    // Two levels above the grid's font, two points each; the top one bold and underlined. The values keep the size.
+    GridDriver lines(window.dgStatement);
+    const auto look = [&](const char* code, const char* column) {
+        const CellStyle style = lines.style(lines.rowOf("ITEM_SHIF", code), column);
+        return QString::number(style.sizeDelta) + (style.bold ? "b" : "") + (style.underline ? "u" : "");
+    };
+    EXPECT_EQ(look("A", "ITEM_NAME"), "4bu");
+    EXPECT_EQ(look("A1", "ITEM_NAME"), "2");
+    EXPECT_EQ(look("A11", "ITEM_NAME"), "0");
+    EXPECT_EQ(look("A", "CURRENT_VALUE"), "0bu");
+    UiDriver::screenshot(window, "statement_fp_analysis_levels");
+    ui.trigger(window, "acChangeFonts");
+    EXPECT_EQ(look("A", "ITEM_NAME"), "0");
+
+    // A line with no values goes, though it is material.
+    ui.trigger(window, "acNonZeroValues");
+    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A11", "A2"}));
+    // Down to the first level below the top; "Set material items" visits only the lines shown.
+    ui.trigger(window, "acAllLevels");
+    EXPECT_TRUE(window.tbLevels.isEnabled());
+    window.tbLevels.setValue(1);
+    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A2"}));
+    ui.expectMessage("Set as material all items greater than implementation materiality?", "Yes");
+    ui.trigger(window, "acSetMaterialPerformance");
+    EXPECT_THAT(material(), testing::UnorderedElementsAre("A|11", "A1|11", "A12|10"));
+
+    ui.trigger(window, "acTreeView");
+    EXPECT_TRUE(window.DM.mtStatement.treeKeyField().isEmpty());
+    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A2"}));
+    window.close();
+    UiDriver::settle();
+
+    // Both statements' windows open as the last one was left.
+    auto& income = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAIncomeStatement");
+    for (const char* toggle : {"acTreeView", "acAllLevels", "acChangeFonts"})
+        EXPECT_FALSE(income.findChild<QAction*>(toggle)->isChecked()) << toggle;
+    EXPECT_TRUE(income.acNonZeroValues.isChecked());
+    EXPECT_TRUE(income.DM.mtStatement.treeKeyField().isEmpty());
+    EXPECT_EQ(income.DM.DisplayLevel(), 0) << "a flat statement lowers the chosen level to its own depth";
+    EXPECT_TRUE(income.DM.mtStatement.isEmpty()) << "the income statement has no values";
+    income.close();
+    UiDriver::settle();
+    auto& again = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    EXPECT_EQ(shown(again), QStringList{"A"}) << "the level lowered in the flat statement";
+}
+
+TEST_F(StatementAnalysisViewJourney, TheCommentIsWrittenInItsDialogAndAMaterialLineWithoutWorkIsFlagged)
+{
+    auto& window = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    window.dgStatement.column("NOTE").hidden(false);
+    GridDriver lines(window.dgStatement);
+    lines.click(lines.rowOf("ITEM_SHIF", "A12"), "NOTE");
+    ui.expectDialog<TVelDialogEditText>([&](TVelDialogEditText& dialog) {
+        ui.type(dialog, "meContent", "Recoverable under the guarantee");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.press(window.dgStatement, "Ctrl+Return");
+    ui.verify();
+    EXPECT_EQ(db.scalar("select M.NOTE || '|' || M.IS_MATERIAL from AD_ACCOUNTITEMS_MATERIALITY M join "
+                        "AS_AUDIT_ACCOUNT_ITEMS L on L.AUDIT_ID = M.AUDIT_ID and L.ITEM_ID = M.ACCOUNTITEM_ID where "
+                        "M.AUDIT_ID = :A and L.ITEM_SHIF = 'A12'",
+                        {{"A", firm.engagement}})
+                  .toString(),
+              "Recoverable under the guarantee|1");
+
+    // Its work may be chosen only on a material line, and a material line must have some.
+    const int material = lines.rowOf("ITEM_SHIF", "A12");
+    EXPECT_EQ(lines.hint(lines.rowOf("ITEM_SHIF", "A1"), "CONTROL_ACTION"), "");
+    EXPECT_EQ(lines.style(lines.rowOf("ITEM_SHIF", "A1"), "CONTROL_ACTION").background, TCommonColors::DarkWindow());
+    lines.edit({{"CONTROL_ACTION", "-"}});
+    EXPECT_EQ(lines.hint(material, "CONTROL_ACTION"), "A control activity must be specified.");
+    EXPECT_EQ(lines.style(material, "CONTROL_ACTION").background, AppProperties().ColorsProperties.CommonColors.Error);
 }
 
 } // namespace
