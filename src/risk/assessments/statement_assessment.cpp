@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -268,7 +269,24 @@ TAuditDataAssessmentsStatement::GetReportTemplate(TAuditDataAssessmentsStatement
         dm.mtStatement, QCoreApplication::translate("TAuditDataAssessments", FTwin.LinesCaption), FTwin.LinesDataSet);
     report->DatasetList.AddDataSet(dm.mtRisks, tr("Risks"), "Risks");
     report->DatasetList.AddDataSet(dm.qryDocuments, tr("Affected documents"), "qryDocuments");
+    // In thousands, as the lines are.
+    report->Params.AddParam("OverallMateriality", QLocale().toString(OverallMateriality()));
+    report->Params.AddParam("PerformanceMateriality", QLocale().toString(PerformanceMateriality()));
     return report;
+}
+
+qint64 TAuditDataAssessmentsStatement::OverallMateriality() const
+{
+    return HasEngagementPart<IAuditDataGlobalParameters>()
+               ? FMethod.Part<IAuditDataGlobalParameters>().Materiality().Value()
+               : 0;
+}
+
+qint64 TAuditDataAssessmentsStatement::PerformanceMateriality() const
+{
+    return HasEngagementPart<IAuditDataGlobalParameters>()
+               ? FMethod.Part<IAuditDataGlobalParameters>().Materiality().ImplementationMateriality()
+               : 0;
 }
 
 void TAuditDataAssessmentsStatement::ExportToRawFile(Transaction& read, const QString& base)

@@ -89,6 +89,10 @@ public:
     /// The same over a data module of its own, read afresh and flat, for report scripts.
     std::unique_ptr<TReportTemplate> GetReportTemplate() override;
 
+    /// The engagement's, in thousands; 0 while none is chosen.
+    qint64 OverallMateriality() const;
+    qint64 PerformanceMateriality() const;
+
     IAuditDataMethod& Method() const { return FMethod; }
     const TStatementTwin& Twin() const { return FTwin; }
 

@@ -43,7 +43,7 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
                            {.run =
                                 [this] {
                                     SetMaterialItems(tr("Set as material all items greater than overall materiality?"),
-                                                     OverallMateriality());
+                                                     FOwner.OverallMateriality());
                                 },
                             .enabled = [this] { return !FOwner.Method().Completed(); }}),
       acSetMaterialPerformance(this, "acSetMaterialPerformance", tr("Performance materiality"), "percent",
@@ -51,7 +51,7 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
                                     [this] {
                                         SetMaterialItems(
                                             tr("Set as material all items greater than implementation materiality?"),
-                                            PerformanceMateriality());
+                                            FOwner.PerformanceMateriality());
                                     },
                                 .enabled = [this] { return !FOwner.Method().Completed(); }}),
       acTreeView(this, "acTreeView", tr("View as tree"), "tree",
@@ -71,7 +71,7 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
           {.hint = tr("Show the lines of every level"), .run = [this] { ShowLevel(); }, .toggle = true, .on = true}),
       FOwner(owner),
       lbViewLevels(tr("View levels:")),
-      lbPerformance(tr("Performance materiality: %1").arg(PerformanceMateriality()))
+      lbPerformance(tr("Performance materiality: %1").arg(FOwner.PerformanceMateriality()))
 {
     tbLevels.setObjectName("tbLevels");
     tbLevels.setToolTip(tr("Levels"));
@@ -142,20 +142,6 @@ void TAuditDataAssessmentsStatementForm::EditComment()
     lines.edit();
     lines.set("NOTE", text);
     lines.post();
-}
-
-qint64 TAuditDataAssessmentsStatementForm::OverallMateriality() const
-{
-    return HasEngagementPart<IAuditDataGlobalParameters>()
-               ? FOwner.Method().Part<IAuditDataGlobalParameters>().Materiality().Value()
-               : 0;
-}
-
-qint64 TAuditDataAssessmentsStatementForm::PerformanceMateriality() const
-{
-    return HasEngagementPart<IAuditDataGlobalParameters>()
-               ? FOwner.Method().Part<IAuditDataGlobalParameters>().Materiality().ImplementationMateriality()
-               : 0;
 }
 
 void TAuditDataAssessmentsStatementForm::SetMaterialItems(const QString& question, qint64 threshold)

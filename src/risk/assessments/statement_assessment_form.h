@@ -44,8 +44,6 @@ private:
     void ShowLevel();
     void EditComment();
     void SetMaterialItems(const QString& question, qint64 threshold);
-    qint64 PerformanceMateriality() const;
-    qint64 OverallMateriality() const;
 
     TAuditDataAssessmentsStatement& FOwner;
     TLevelFonts FFonts;

@@ -5,14 +5,17 @@
 #include "core/scripts/script_objects.h"
 #include "engagement/model/archive_settings.h"
 #include "platform/data/transaction.h"
+#include "risk/assessments/statement_assessment.h"
 #include "risk/assessments/statement_assessment_form.h"
 #include "services/reports/report_template.h"
+#include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QBuffer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -218,6 +221,70 @@ TEST_F(StatementAnalysisJourney, TheIncomeStatementShowsItsLinesWithTheirVarianc
     EXPECT_EQ(window.windowTitle(), "Income statement analysis");
     EXPECT_FALSE(window.DM.mtStatement.isEmpty());
     UiDriver::screenshot(window, "income_statement_analysis");
+}
+
+/// The text of a PDF, as an independent reader sees it, on one line.
+std::string PdfText(const QByteArray& pdf)
+{
+    QProcess reader;
+    reader.start("pdftotext", {"-layout", "-", "-"});
+    reader.write(pdf);
+    reader.closeWriteChannel();
+    EXPECT_TRUE(reader.waitForFinished(60'000));
+    return QString::fromUtf8(reader.readAllStandardOutput()).simplified().toStdString();
+}
+
+// Each shipped template of both analyses prints from their data: the material items only the material lines, with
+// their work and risks and the engagement's materiality; the variances every line.
+TEST_F(StatementAnalysisJourney, EachTemplateOfBothAnalysesPrintsItsLines)
+{
+    save("UPDATE_AD_ACCOUNTITEMS_MAT", 1, "Confirmed with the debtors");
+    save("UPDATE_AD_INCOMESTATEMENT_MAT", 0, "Seasonal");
+    const Value risk =
+        db.scalar("select NEW_RISK_ID from ADD_AUDIT_RISK_REGISTER(null, :A, 'R9', 'Debtors overstated', "
+                  "null, 3, 4, null, null, null, null, null, null, null, null, null, null)",
+                  {{"A", firm.engagement}});
+    db.execute("execute procedure UPDATE_AD_RISK_SFPITEM(:R, :A, (select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where "
+               "AUDIT_ID = :A and ITEM_SHIF = 'A1'), 1)",
+               {{"R", risk}, {"A", firm.engagement}});
+    IAuditDataMethod& engagement = *AuditApp->Audits().CurrentAudit();
+    auto& analyses = static_cast<TAuditDataAssessments&>(engagement.Part<IAuditDataAssessments>());
+
+    using testing::AllOf;
+    using testing::HasSubstr;
+    using testing::Not;
+    struct Case
+    {
+        TAuditDataAssessmentsStatement& analysis;
+        QString report;
+        testing::Matcher<std::string> text;
+    };
+    const auto materialSFP =
+        AllOf(HasSubstr("Trade receivables"), HasSubstr("Confirmed with the debtors"), HasSubstr("Debtors overstated"),
+              HasSubstr("CT"), HasSubstr("1,020"), Not(HasSubstr("Cash at bank")));
+    const auto varianceSFP = AllOf(HasSubstr("Cash at bank and in hand"), HasSubstr("-700"), HasSubstr("-233"));
+    const auto materialIS = AllOf(HasSubstr("Turnover"), HasSubstr("Seasonal"), Not(HasSubstr("Cost of sales")));
+    const auto varianceIS = AllOf(HasSubstr("Turnover"), HasSubstr("Cost of sales"));
+    const Case cases[] = {
+        {analyses.GetStatementFP(), "Material items", materialSFP},
+        {analyses.GetStatementFP(), "Material items (embed)", materialSFP},
+        {analyses.GetStatementFP(), "Variance", AllOf(varianceSFP, HasSubstr("Statement of financial position"))},
+        {analyses.GetStatementFP(), "Variance (embed)", varianceSFP},
+        {analyses.GetIncomeStatement(), "Material items", AllOf(materialIS, HasSubstr("Income statement"))},
+        {analyses.GetIncomeStatement(), "Material items (embed)", materialIS},
+        {analyses.GetIncomeStatement(), "Variance", varianceIS},
+        {analyses.GetIncomeStatement(), "Variance (embed)", varianceIS},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<TReportTemplate> report = c.analysis.GetReportTemplate();
+        const QList<TReportTemplateItem*> items = report->LoadItems();
+        const auto item = std::ranges::find(items, c.report, &TReportTemplateItem::Name);
+        ASSERT_NE(item, items.end()) << c.report.toStdString();
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        (*item)->SaveToStream(pdf, "pdf");
+        EXPECT_THAT(PdfText(pdf.data()), c.text) << c.analysis.Twin().ReportName << ": " << c.report.toStdString();
+    }
 }
 
 /// The statement of financial position one level deeper: under "Trade receivables" (1,100) a line of 2,000 and a line
