@@ -40,6 +40,7 @@
 #include "practice/people/tags/tags.h"
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
+#include "practice/quotes/quotes.h"
 #include "risk/assessments/statement_assessment.h"
 #include "risk/catalogue/ra_risks.h"
 #include "risk/container/risks.h"
@@ -82,6 +83,7 @@ void RegisterModules()
     RegisterCountries();
     RegisterOrganisation();
     RegisterProducts();
+    RegisterQuotes();
     RegisterContractorDetails();
     RegisterClientMap();
     RegisterClientActivity();

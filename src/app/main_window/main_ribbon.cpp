@@ -35,8 +35,7 @@ void TMainRibbon::Fill(Ribbon& ribbon) const
     }
     ribbon.addToQuickAccess({ribbon::editor(&FSearchBox, {}, &FCommands["acAuditSearch"]), Icon("acChooseAudit"),
                              Icon("dxiConvertDocuments")});
-    ribbon.addSpareItems(
-        {Small("acCRMQuotes"), Small("acCRMOrders"), Small("acNomPMResources"), Small("acServiceDashboardEdit")});
+    ribbon.addSpareItems({Small("acNomPMResources"), Small("acServiceDashboardEdit")});
     ribbon.setTabAreaItems({Small("acServiceUserDetails"), Icon("acHelpContents")});
     ribbon.setApplicationMenu(tr("File"), ApplicationMenu(ribbon));
 }
@@ -71,7 +70,8 @@ RibbonTab TMainRibbon::HomeTab() const
          &FCommands["acDashboardEdit"]},
         {"brInformation",
          tr("CRM"),
-         {Large("acNomCustomers"), separator(), Large("acAllAudits"), Large("acChooseAudit")}},
+         {Large("acNomCustomers"), Small("acCRMQuotes"), Small("acCRMOrders"), separator(), Large("acAllAudits"),
+          Large("acChooseAudit")}},
         {"tbWorkManagement",
          tr("Work management"),
          {Large("acWMTasksShowEdit").captioned(tr("Tasks")), separator(),

@@ -54,7 +54,7 @@ void TMainCommands::AddHomeCommands()
     Add("acCRMShowCallerContractorDetails", tr("Show caller details"), "address-book",
         {[] { VelServices->GetUser().ShowCallerContractorDetails(); }});
     Add("acCRMCallNumber", tr("Call number"), "phone", {CallNumber});
-    Show({"acCRMQuotes", "acCRMOrders", "acCRMShowCallerContractorDetails", "acCRMCallNumber"}, false);
+    Show({"acCRMShowCallerContractorDetails", "acCRMCallNumber"}, false);
 }
 
 void TMainCommands::AddPlanningCommands()

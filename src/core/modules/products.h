@@ -36,6 +36,14 @@ public:
 class IFDocsQuotes : public IModule
 {
 public:
+    /// These two give the key of the saved quote, or null when the user cancelled.
+    virtual Value NewQuote() = 0;
+    virtual Value NewQuoteForContractor(qint64 contractorID) = 0;
+    /// True when it was saved.
+    virtual bool EditQuote(qint64 quoteID) = 0;
+    /// Asks nothing: the caller confirms.
+    virtual void DeleteQuote(qint64 quoteID) = 0;
+    /// The list, one window at a time.
     virtual void EditQuotes() = 0;
 };
 
@@ -43,6 +51,13 @@ public:
 class IFDocsOrders : public IModule
 {
 public:
+    /// These give the key of the saved order, or null when the user cancelled.
+    virtual Value NewOrder() = 0;
+    virtual Value NewOrderForContractor(qint64 contractorID) = 0;
+    /// Its client, price list and lines are the quote's.
+    virtual Value NewOrderFromQuote(qint64 quoteID) = 0;
+    virtual bool EditOrder(qint64 orderID) = 0;
+    virtual void DeleteOrder(qint64 orderID) = 0;
     virtual void EditOrders() = 0;
 };
 

@@ -1,0 +1,94 @@
+#include "practice/quotes/quote_edit_form.h"
+
+namespace quenley {
+namespace {
+
+const Sql kQuote{"select QUOTE_ID, cast(null as bigint) as NEW_QUOTE_ID, QUOTE_DATE, QUOTE_VALID_TO, CONTRACTOR_ID, "
+                 "EMPLOYEE_ID, QUOTE_NOTES, QUOTE_STATE, APPROVED_BY, PRICELIST_ID, ATTENTION_OF "
+                 "from VIEW_FDOCS_QUOTES where QUOTE_ID = :QUOTE_ID"};
+// The server draws the key, stamps the author and the approver, and returns them.
+const Sql kAddQuote{"insert into VIEW_FDOCS_QUOTES (QUOTE_DATE, QUOTE_VALID_TO, CONTRACTOR_ID, QUOTE_NOTES, "
+                    "QUOTE_STATE, PRICELIST_ID, ATTENTION_OF) values (:QUOTE_DATE, :QUOTE_VALID_TO, :CONTRACTOR_ID, "
+                    ":QUOTE_NOTES, :QUOTE_STATE, :PRICELIST_ID, :ATTENTION_OF) "
+                    "returning QUOTE_ID as NEW_QUOTE_ID, EMPLOYEE_ID, APPROVED_BY"};
+const Sql kUpdateQuote{"update VIEW_FDOCS_QUOTES set QUOTE_DATE = :QUOTE_DATE, QUOTE_VALID_TO = :QUOTE_VALID_TO, "
+                       "CONTRACTOR_ID = :CONTRACTOR_ID, QUOTE_NOTES = :QUOTE_NOTES, QUOTE_STATE = :QUOTE_STATE, "
+                       "PRICELIST_ID = :PRICELIST_ID, ATTENTION_OF = :ATTENTION_OF where QUOTE_ID = :OLD_QUOTE_ID "
+                       "returning APPROVED_BY"};
+const Sql kLines{"select ITEM_ID, QUOTE_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, PRODUCT_DISCOUNT, PRODUCT_SUM, "
+                 "PRODUCT_NOTE from VIEW_FDOCS_QUOTE_ITEMS where QUOTE_ID = :QUOTE_ID order by ITEM_NO, ITEM_ID"};
+const Sql kAddLine{"insert into VIEW_FDOCS_QUOTE_ITEMS (QUOTE_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, "
+                   "PRODUCT_DISCOUNT, PRODUCT_NOTE) values (:QUOTE_ID, :ITEM_NO, :PRODUCT_ID, :PRODUCT_QTY, "
+                   ":PRODUCT_DISCOUNT, :PRODUCT_NOTE) returning ITEM_ID, PRODUCT_SUM"};
+const Sql kUpdateLine{"update VIEW_FDOCS_QUOTE_ITEMS set ITEM_NO = :ITEM_NO, PRODUCT_ID = :PRODUCT_ID, "
+                      "PRODUCT_QTY = :PRODUCT_QTY, PRODUCT_DISCOUNT = :PRODUCT_DISCOUNT, PRODUCT_NOTE = :PRODUCT_NOTE "
+                      "where ITEM_ID = :OLD_ITEM_ID and QUOTE_ID = :QUOTE_ID returning PRODUCT_SUM"};
+const Sql kDeleteLine{"delete from VIEW_FDOCS_QUOTE_ITEMS where ITEM_ID = :OLD_ITEM_ID and QUOTE_ID = :QUOTE_ID"};
+const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_NAME from VIEW_EMPLOYEE order by EMPLOYEE_NAME"};
+
+constexpr int kValidDays = 30;
+
+} // namespace
+
+QStringList QuoteStateNames()
+{
+    return {TFDocsQuotesEditForm::tr("Draft"),    TFDocsQuotesEditForm::tr("Waiting approval"),
+            TFDocsQuotesEditForm::tr("Approved"), TFDocsQuotesEditForm::tr("Sent"),
+            TFDocsQuotesEditForm::tr("Accepted"), TFDocsQuotesEditForm::tr("Rejected")};
+}
+
+TFDocsQuotesEditForm::TFDocsQuotesEditForm(qint64 quoteID, const Value& contractorID)
+    : TFDocsEditForm({.Caption = quoteID < 1 ? tr("New quote") : tr("Edit quote"),
+                      .Icon = "document",
+                      .HelpContext = 701002,
+                      .Size = {130, 36}},
+                     {.Key = "QUOTE_ID",
+                      .DateField = "QUOTE_DATE",
+                      .Header = kQuote,
+                      .AddHeader = kAddQuote,
+                      .UpdateHeader = kUpdateQuote,
+                      .Lines = kLines,
+                      .AddLine = kAddLine,
+                      .UpdateLine = kUpdateLine,
+                      .DeleteLine = kDeleteLine,
+                      .ReportType = "Quote",
+                      .HeaderName = "Quote",
+                      .LinesName = "QuoteItems"},
+                     quoteID, contractorID),
+      mtEmployees(ReadTransaction)
+{
+    mtEmployees.define({.select = kEmployees},
+                       {Field{"EMPLOYEE_ID", FieldType::BigInt}, Field{"EMPLOYEE_NAME", tr("Employee")}});
+    mtEmployees.setReadOnly(true);
+    DefineHeader(
+        {.select = kQuote, .key = {"QUOTE_ID"}, .insert = kAddQuote, .update = kUpdateQuote, .cached = true},
+        {Field{"QUOTE_VALID_TO", tr("Valid to"), FieldType::Date},
+         Field{"EMPLOYEE_ID", tr("Created by"), FieldType::BigInt}.readOnly().lookup(mtEmployees, "EMPLOYEE_ID",
+                                                                                     "EMPLOYEE_NAME"),
+         Field{"QUOTE_NOTES", tr("Notes"), FieldType::String, 4096},
+         Field{"QUOTE_STATE", tr("Status"), FieldType::Integer}.required().choicesFrom(QuoteStateNames()),
+         Field{"APPROVED_BY", tr("Approved by"), FieldType::BigInt}.readOnly().lookup(mtEmployees, "EMPLOYEE_ID",
+                                                                                      "EMPLOYEE_NAME"),
+         Field{"ATTENTION_OF", tr("Recipient"), FieldType::BigInt}.lookup(mtContacts, "EMPLOYEE_ID", "EMPLOYEE_NAME")});
+}
+
+Record TFDocsQuotesEditForm::NewHeader()
+{
+    return {{"QUOTE_STATE", 0}, {"PRICELIST_ID", 0}, {"QUOTE_VALID_TO", QDate::currentDate().addDays(kValidDays)}};
+}
+
+Layout TFDocsQuotesEditForm::BuildLayout()
+{
+    Layout client =
+        FFixedContractor.isNull() ? Layout(Input{"CONTRACTOR_ID"}) : Layout(Input{"CONTRACTOR_ID"}.readOnly());
+    return Column{Across{client, "ATTENTION_OF", "QUOTE_STATE"},
+                  Across{"QUOTE_DATE", "QUOTE_VALID_TO", "PRICELIST_ID"},
+                  Across{Input{"EMPLOYEE_ID"}.readOnly(), Input{"APPROVED_BY"}.readOnly()},
+                  Input{"QUOTE_NOTES"}.memo(),
+                  Group{tr("Quote items"), LinesGrid()},
+                  SaveCancelButtons({acPrint})}
+        .of(mtHeader)
+        .flush();
+}
+
+} // namespace quenley

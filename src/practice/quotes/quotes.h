@@ -1,0 +1,8 @@
+#pragma once
+
+namespace quenley {
+
+/// Quotes and orders.
+void RegisterQuotes();
+
+} // namespace quenley

@@ -1,0 +1,182 @@
+#include "practice/quotes/quotes_form.h"
+
+#include "core/modules/products.h"
+#include "platform/widgets/messages.h"
+#include "practice/quotes/order_edit_form.h"
+#include "practice/quotes/quote_edit_form.h"
+
+namespace quenley {
+namespace {
+
+const Sql kQuotes{
+    "select Q.QUOTE_ID, Q.QUOTE_STATE, Q.QUOTE_DATE, Q.QUOTE_VALID_TO, Q.CONTRACTOR_ID, C.CONTRACTOR_CODE, "
+    "C.CONTRACTOR_NAME, R.EMPLOYEE_NAME as ATTENTION_OF_NAME, E.EMPLOYEE_NAME, A.EMPLOYEE_NAME as APPROVED_BY_NAME, "
+    "Q.QUOTE_TOTAL, Q.QUOTE_NOTES, C.CONTRACTOR_TEL, C.CONTRACTOR_EMAIL, P.PRICELIST_NAME "
+    "from VIEW_FDOCS_QUOTES Q join VIEW_CRM_CONTRACTORS C on C.CONTRACTOR_ID = Q.CONTRACTOR_ID "
+    "left join VIEW_EMPLOYEE E on E.EMPLOYEE_ID = Q.EMPLOYEE_ID "
+    "left join VIEW_EMPLOYEE A on A.EMPLOYEE_ID = Q.APPROVED_BY "
+    "left join VIEW_CRM_PRICELISTS P on P.PRICELIST_ID = Q.PRICELIST_ID "
+    "left join VIEW_CRM_CONTRACTOR_EMPLOYEES R on R.EMPLOYEE_ID = Q.ATTENTION_OF "
+    "order by Q.QUOTE_DATE desc, Q.QUOTE_ID desc"};
+const Sql kOrders{
+    "select O.ORDER_ID, O.ORDER_STAGE, O.ORDER_DATE, O.ORDER_NO, O.CONTRACTOR_ID, C.CONTRACTOR_NAME, "
+    "E.EMPLOYEE_NAME, O.ORDER_TITLE, G.AUDIT_NAME, G.AUDIT_SHIF, G.AUDIT_START_DATE, O.ORDER_TOTAL, O.ORDER_NOTE, "
+    "P.PRICELIST_NAME from VIEW_FDOCS_ORDERS O join VIEW_CRM_CONTRACTORS C on C.CONTRACTOR_ID = O.CONTRACTOR_ID "
+    "left join VIEW_EMPLOYEE E on E.EMPLOYEE_ID = O.EMPLOYEE_ID "
+    "left join VIEW_CRM_CONTRACTOR_ENGAGEMENTS G on G.AUDIT_ID = O.ENGAGEMENT_ID "
+    "left join VIEW_CRM_PRICELISTS P on P.PRICELIST_ID = O.PRICELIST_ID "
+    "order by O.ORDER_DATE desc, O.ORDER_ID desc"};
+
+template <class Form>
+void ReloadList(Form& form, const QString& key, const Value& focus, int position)
+{
+    form.ReopenDatasets();
+    if (!focus.isNull() && form.ibdsMain.locate(key, focus))
+        return;
+    if (position >= 0)
+        form.ibdsMain.setPosition(std::min(position, form.ibdsMain.rowCount() - 1));
+}
+
+} // namespace
+
+TFDocsQuotesForm::TFDocsQuotesForm()
+    : TTemplateDBGridForm(
+          {.Caption = tr("Quotes"), .Icon = "document", .HelpContext = 701001, .Context = tr("Quotes")}),
+      acNew(this, "acNew", tr("New"), "add",
+            {.shortcut = "Ctrl+N",
+             .run = [this] { Reload(AuditApp->FDocsQuotes().NewQuote()); },
+             .enabled = [this] { return ibdsMain.isOpen(); }}),
+      acEdit(this, "acEdit", tr("Edit"), "edit",
+             {.run =
+                  [this] {
+                      const Value id = ibdsMain["QUOTE_ID"];
+                      if (AuditApp->FDocsQuotes().EditQuote(id.toInt64()))
+                          Reload(id);
+                  },
+              .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); }}),
+      acDelete(this, "acDelete", tr("Delete"), "delete",
+               {.run =
+                    [this] {
+                        if (!confirm(tr("Delete record?")))
+                            return;
+                        const int position = ibdsMain.position();
+                        AuditApp->FDocsQuotes().DeleteQuote(ibdsMain["QUOTE_ID"].toInt64());
+                        Reload({}, position);
+                    },
+                .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); }}),
+      acNewOrder(this, "acNewOrder", tr("New order"), "order",
+                 {.hint = tr("An order of the client with the lines of this quote"),
+                  .run = [this] { AuditApp->FDocsOrders().NewOrderFromQuote(ibdsMain["QUOTE_ID"].toInt64()); },
+                  .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); },
+                  .visible = [] { return HasModule<IFDocsOrders>(); }})
+{
+    CommitAtOnce();
+    ibdsMain.define({.select = kQuotes},
+                    {Field{"QUOTE_ID", tr("ID"), FieldType::BigInt}.hidden(),
+                     Field{"QUOTE_STATE", tr("State"), FieldType::Integer}.choicesFrom(QuoteStateNames()),
+                     Field{"QUOTE_DATE", tr("Date")}, Field{"QUOTE_VALID_TO", tr("Valid to")},
+                     Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
+                     Field{"CONTRACTOR_CODE", tr("Contractor code")}, Field{"CONTRACTOR_NAME", tr("Contractor name")},
+                     Field{"ATTENTION_OF_NAME", tr("Recipient")}, Field{"EMPLOYEE_NAME", tr("Created by")},
+                     Field{"APPROVED_BY_NAME", tr("Approved by")},
+                     Field{"QUOTE_TOTAL", tr("Total sum"), FieldType::Decimal, 2}.money(),
+                     Field{"QUOTE_NOTES", tr("Notes")}, Field{"CONTRACTOR_TEL", tr("Phone")},
+                     Field{"CONTRACTOR_EMAIL", tr("E-Mail")}, Field{"PRICELIST_NAME", tr("Pricelist")}});
+    ibdsMain.setReadOnly(true);
+}
+
+Grid TFDocsQuotesForm::MainGrid()
+{
+    return TTemplateDBGridForm::MainGrid()
+        .readOnly()
+        .multiSelect()
+        .onActivate(acEdit)
+        .contextMenu({acNew, acEdit, acDelete, acNewOrder})
+        .columns({"QUOTE_STATE", "QUOTE_DATE", "QUOTE_VALID_TO", GridColumn{"CONTRACTOR_NAME"}.width(200),
+                  "ATTENTION_OF_NAME", "EMPLOYEE_NAME", GridColumn{"QUOTE_TOTAL"}.sum(),
+                  GridColumn{"QUOTE_NOTES"}.stretch(), "CONTRACTOR_TEL", "CONTRACTOR_EMAIL",
+                  GridColumn{"CONTRACTOR_CODE"}.hidden(), GridColumn{"APPROVED_BY_NAME"}.hidden(),
+                  GridColumn{"PRICELIST_NAME"}.hidden()});
+}
+
+std::vector<RibbonGroup> TFDocsQuotesForm::RibbonGroups()
+{
+    return {{"dxbQuotes", tr("Quotes"), {ribbon::large(acNew), ribbon::large(acEdit), acDelete}},
+            {"dxbOrders", tr("Orders"), {ribbon::large(acNewOrder)}},
+            {"dxbButtons", tr("List"), {acPrintPreview, acExport}}};
+}
+
+void TFDocsQuotesForm::Reload(const Value& focus, int position)
+{
+    if (focus.isNull() && position < 0)
+        return;
+    ReloadList(*this, "QUOTE_ID", focus, position);
+}
+
+TFDocsOrdersForm::TFDocsOrdersForm()
+    : TTemplateDBGridForm({.Caption = tr("Orders"), .Icon = "order", .HelpContext = 701101, .Context = tr("Orders")}),
+      acNew(this, "acNew", tr("New"), "add",
+            {.shortcut = "Ctrl+N",
+             .run = [this] { Reload(AuditApp->FDocsOrders().NewOrder()); },
+             .enabled = [this] { return ibdsMain.isOpen(); }}),
+      acEdit(this, "acEdit", tr("Edit"), "edit",
+             {.run =
+                  [this] {
+                      const Value id = ibdsMain["ORDER_ID"];
+                      if (AuditApp->FDocsOrders().EditOrder(id.toInt64()))
+                          Reload(id);
+                  },
+              .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); }}),
+      acDelete(this, "acDelete", tr("Delete"), "delete",
+               {.run =
+                    [this] {
+                        if (!confirm(tr("Delete record?")))
+                            return;
+                        const int position = ibdsMain.position();
+                        AuditApp->FDocsOrders().DeleteOrder(ibdsMain["ORDER_ID"].toInt64());
+                        Reload({}, position);
+                    },
+                .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); }})
+{
+    CommitAtOnce();
+    ibdsMain.define({.select = kOrders},
+                    {Field{"ORDER_ID", tr("ID"), FieldType::BigInt}.hidden(),
+                     Field{"ORDER_STAGE", tr("State"), FieldType::Integer}.choicesFrom(OrderStateNames()),
+                     Field{"ORDER_DATE", tr("Date")}, Field{"ORDER_NO", "№"},
+                     Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
+                     Field{"CONTRACTOR_NAME", tr("Contractor name")}, Field{"EMPLOYEE_NAME", tr("Assigned to")},
+                     Field{"ORDER_TITLE", tr("Title")}, Field{"AUDIT_NAME", tr("Engagement name")},
+                     Field{"AUDIT_SHIF", tr("Engagement code")}, Field{"AUDIT_START_DATE", tr("Engagement date")},
+                     Field{"ORDER_TOTAL", tr("Total sum"), FieldType::Decimal, 2}.money(),
+                     Field{"ORDER_NOTE", tr("Note")}, Field{"PRICELIST_NAME", tr("Pricelist")}});
+    ibdsMain.setReadOnly(true);
+}
+
+Grid TFDocsOrdersForm::MainGrid()
+{
+    return TTemplateDBGridForm::MainGrid()
+        .readOnly()
+        .multiSelect()
+        .onActivate(acEdit)
+        .contextMenu({acNew, acEdit, acDelete})
+        .columns({"ORDER_STAGE", "ORDER_DATE", "ORDER_NO", GridColumn{"CONTRACTOR_NAME"}.width(200), "EMPLOYEE_NAME",
+                  GridColumn{"ORDER_TITLE"}.stretch(), GridColumn{"AUDIT_NAME"}.width(160),
+                  GridColumn{"ORDER_TOTAL"}.sum(), GridColumn{"AUDIT_SHIF"}.hidden(),
+                  GridColumn{"AUDIT_START_DATE"}.hidden(), GridColumn{"ORDER_NOTE"}.hidden(),
+                  GridColumn{"PRICELIST_NAME"}.hidden()});
+}
+
+std::vector<RibbonGroup> TFDocsOrdersForm::RibbonGroups()
+{
+    return {{"dxbOrders", tr("Orders"), {ribbon::large(acNew), ribbon::large(acEdit), acDelete}},
+            {"dxbButtons", tr("List"), {acPrintPreview, acExport}}};
+}
+
+void TFDocsOrdersForm::Reload(const Value& focus, int position)
+{
+    if (focus.isNull() && position < 0)
+        return;
+    ReloadList(*this, "ORDER_ID", focus, position);
+}
+
+} // namespace quenley

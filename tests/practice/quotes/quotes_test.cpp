@@ -1,0 +1,173 @@
+#include "core/modules/products.h"
+#include "platform/data/value_format.h"
+#include "practice/quotes/fdocs_edit_form.h"
+#include "practice/quotes/order_edit_form.h"
+#include "practice/quotes/quote_edit_form.h"
+#include "practice/quotes/quotes_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/office/office_samples.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+/// A client with a contact, an engagement, and three products: one priced 10 for 2 with a minimum of 5, one at 100,
+/// and one without a price, on the default list's version of 2020 and on another list's.
+void SampleCatalogue(TestDatabase& db)
+{
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Alpha Ltd')");
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (2, 'Beta plc')");
+    db.execute("insert into CRM_CONTRACTOR_EMPLOYEES (EMPLOYEE_ID, CONTRACTOR_ID, EMPLOYEE_NAME) "
+               "values (5, 1, 'Ivo Petrov')");
+    db.execute("insert into AUDIT_AUDITS (AUDIT_ID, CONTRACTOR_ID, AUDIT_NAME, AUDIT_SHIF) "
+               "values (7, 1, 'Audit 2026', 'A26')");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (10, 'Audit', 1)");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (11, 'Review', 1)");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (12, 'Training', 1)");
+    db.execute("insert into CRM_PRICELISTS (PRICELIST_ID, PRICELIST_NAME) values (1, 'Partners')");
+    db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME, VERSION_VALID_FROM) "
+               "values (1, 0, '2020', '2020-01-01')");
+    db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME, VERSION_VALID_FROM) "
+               "values (2, 1, '2020', '2020-01-01')");
+    db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE, PRODUCT_QTY, PRODUCT_MIN_QTY) "
+               "values (10, 1, 10, 2, 5)");
+    db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE, PRODUCT_QTY) "
+               "values (11, 1, 100, 0)");
+    db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (10, 2, 7)");
+}
+
+TEST(QuoteLines, ArePricedForTheQuantityThePriceIsForAboveTheMinimum)
+{
+    struct Case
+    {
+        const char* quantity;
+        Value price, per, minimum;
+        const char* sum;
+    };
+    for (const Case& line :
+         std::initializer_list<Case>{{"3", Decimal(10), Decimal(2), Decimal(5), "25.00"}, // the minimum wins
+                                     {"7", Decimal(10), Decimal(2), Decimal(5), "35.00"}, // the quantity wins
+                                     {"2", Decimal(100), Decimal(0), {}, "200.00"},  // no quantity: per single unit
+                                     {"1", Decimal("9.99"), Decimal(3), {}, "3.33"}, // to the cent
+                                     {"1", {}, Decimal(1), {}, ""}}) {               // no price, no sum
+        const Value sum = LineSum(Decimal(QString(line.quantity)), line.price, line.per, line.minimum);
+        EXPECT_EQ(sum.isNull() ? QString() : sum.toDecimal().toString(), line.sum) << line.quantity;
+    }
+    EXPECT_EQ(Discounted(Decimal(25), 20).toString(), "20.00");
+    EXPECT_EQ(Discounted(Decimal("10.01"), 15).toString(), "8.51");
+}
+
+/// Write a quote with discounted lines, approve and print it; a later price does not change it. An order written
+/// from it takes its lines; choosing another client clears its engagement; cancelling leaves nothing.
+TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    SampleCatalogue(db);
+    const qint64 anna = app.addUser("ANNA", {{"Contractors", aclWrite}, {"Audits", aclRead}});
+    app.restart("ANNA");
+    auto& list = app.open<TFDocsQuotesForm>("acCRMQuotes");
+
+    QTemporaryDir folder;
+    app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& quote) {
+        EXPECT_EQ(quote.mtHeader["QUOTE_STATE"], 0);
+        EXPECT_EQ(quote.mtHeader["QUOTE_VALID_TO"].toDate(), QDate::currentDate().addDays(30));
+        app.ui.type(quote, "CONTRACTOR_ID", "Alpha Ltd");
+        app.ui.type(quote, "ATTENTION_OF", "Ivo Petrov");
+        app.ui.type(quote, "QUOTE_STATE", "Approved");
+        GridDriver lines(quote.dgLines);
+        lines.append({{"PRODUCT_ID", "Audit"}, {"PRODUCT_QTY", "3"}, {"PRODUCT_DISCOUNT", "20"}});
+        lines.append({{"PRODUCT_ID", "Review"}, {"PRODUCT_QTY", "1"}, {"PRODUCT_DISCOUNT", "0"}});
+        // The new lines' discounted sums count before anything is saved.
+        EXPECT_EQ(lines.rows({"LINE_NO", "PRODUCT_CALCULATED_PRICE", "PRODUCT_TOTAL_SUM"}),
+                  QStringList({"1|25.00|20.00", "2|100.00|100.00"}));
+        EXPECT_EQ(lines.footer("PRODUCT_TOTAL_SUM"), "120.00");
+        app.ui.screenshot(quote, "quote");
+
+        const QString pdf = folder.filePath("quote.pdf");
+        ASSERT_TRUE(quote.GetReportTemplate()->SaveDefaultReport(pdf));
+        QFile printed(pdf);
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+        const QString text = pdfText(printed.readAll());
+        for (const char* expected : {"Alpha Ltd", "Ivo Petrov", "Audit", "Review", "20.00", "120.00"})
+            EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+        app.ui.click(quote, "Save");
+    });
+    app.ui.trigger(list, "acNew");
+    app.ui.screenshot(app.mainWindow(), "quotes");
+    EXPECT_EQ(db.rows("select EMPLOYEE_ID, APPROVED_BY, QUOTE_STATE, PRICELIST_ID, ATTENTION_OF, QUOTE_TOTAL "
+                      "from VIEW_FDOCS_QUOTES"),
+              QStringList{QString("%1|%1|2|0|5|120.00").arg(anna)});
+    EXPECT_EQ(db.rows("select ITEM_NO, PRODUCT_ID, PRODUCT_SUM from FDOCS_QUOTE_ITEMS order by ITEM_NO"),
+              QStringList({"0|10|25.00", "1|11|100.00"}));
+    EXPECT_EQ(GridDriver(list.dgMainGrid).rows({"CONTRACTOR_NAME", "QUOTE_TOTAL"}), QStringList{"Alpha Ltd|120.00"});
+
+    // Next month's prices do not reach a quote of today when it is saved again.
+    db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME, VERSION_VALID_FROM) "
+               "values (3, 0, 'Next', :D)",
+               {{"D", QDate::currentDate().addMonths(1)}});
+    db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE, PRODUCT_QTY) "
+               "values (10, 3, 50, 1)");
+    app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& quote) {
+        app.ui.type(quote, "QUOTE_NOTES", "Valid for the year's audit");
+        EXPECT_EQ(GridDriver(quote.dgLines).footer("PRODUCT_TOTAL_SUM"), "120.00");
+        app.ui.click(quote, "Save");
+    });
+    app.ui.trigger(list, "acEdit");
+    EXPECT_EQ(db.scalar("select QUOTE_TOTAL from VIEW_FDOCS_QUOTES").toString(), "120.00");
+
+    // Another list on the same date prices the lines afresh, and one without a price for a line is refused.
+    app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& quote) {
+        app.ui.type(quote, "PRICELIST_ID", "Partners");
+        EXPECT_TRUE(GridDriver(quote.dgLines).cell(1, "PRODUCT_UNPRICE").isEmpty());
+        app.ui.expectError("\"Review\" has no price in the pricelist \"Partners\"");
+        app.ui.click(quote, "Save");
+        GridDriver(quote.dgLines).select("PRODUCT_ID", "Review");
+        app.ui.expectMessage("Delete record?", "Yes");
+        app.ui.trigger(quote, "acGridDelete");
+        app.ui.click(quote, "Save");
+    });
+    app.ui.trigger(list, "acEdit");
+    EXPECT_EQ(db.rows("select PRODUCT_ID, PRODUCT_SUM from FDOCS_QUOTE_ITEMS"), QStringList{"10|21.00"});
+    EXPECT_EQ(db.scalar("select QUOTE_TOTAL from VIEW_FDOCS_QUOTES").toString(), "16.80");
+
+    // The order takes the quote's client, list and lines; another client leaves it without the engagement.
+    app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
+        EXPECT_EQ(order.mtHeader["CONTRACTOR_ID"], 1);
+        EXPECT_EQ(order.mtHeader["ORDER_STAGE"], 1);
+        EXPECT_EQ(order.mtHeader["EMPLOYEE_ID"], anna);
+        EXPECT_EQ(GridDriver(order.dgLines).rows({"PRODUCT_ID", "PRODUCT_QTY", "PRODUCT_DISCOUNT"}),
+                  QStringList{"Audit|3.00|20"});
+        app.ui.type(order, "ENGAGEMENT_ID", "Audit 2026");
+        app.ui.type(order, "ORDER_TITLE", "Statutory audit");
+        app.ui.screenshot(order, "order");
+        app.ui.type(order, "CONTRACTOR_ID", "Beta plc");
+        EXPECT_TRUE(order.mtHeader["ENGAGEMENT_ID"].isNull());
+        app.ui.type(order, "CONTRACTOR_ID", "Alpha Ltd");
+        app.ui.click(order, "Cancel");
+    });
+    app.ui.trigger(list, "acNewOrder");
+    EXPECT_EQ(db.scalar("select count(*) from FDOCS_ORDERS"), 0);
+
+    app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
+        app.ui.type(order, "ENGAGEMENT_ID", "Audit 2026");
+        app.ui.type(order, "ORDER_NO", "42");
+        app.ui.click(order, "Save");
+    });
+    app.ui.trigger(list, "acNewOrder");
+    EXPECT_EQ(
+        db.rows("select O.CONTRACTOR_ID, O.ENGAGEMENT_ID, O.ORDER_NO, O.ORDER_STAGE, O.QUOTE_ID, O.ORDER_TOTAL, "
+                "I.PRODUCT_SUM from VIEW_FDOCS_ORDERS O join FDOCS_ORDER_ITEMS I on I.ORDER_ID = O.ORDER_ID"),
+        QStringList{QString("1|7|42|1|%1|16.80|21.00").arg(db.scalar("select QUOTE_ID from FDOCS_QUOTES").toString())});
+    auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
+    EXPECT_EQ(GridDriver(orders.dgMainGrid).rows({"CONTRACTOR_NAME", "AUDIT_NAME", "ORDER_TOTAL"}),
+              QStringList{"Alpha Ltd|Audit 2026|16.80"});
+    app.ui.screenshot(app.mainWindow(), "orders");
+}
+
+} // namespace
+} // namespace quenley::test
