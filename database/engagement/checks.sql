@@ -39,11 +39,29 @@ begin
     return iif(exists (select 1 from GTT_WHOLE_AUDITS W where W.AUDIT_ID = :AUDIT_ID), 1, 0);
 end
 
+-- 1 when another transaction has completed the engagement and committed since this one started to see the database
+-- as it was then. Such a transaction still sees the engagement open, and would go on writing into it: the guards ask
+-- here as well, which reads the engagement as it is committed now. A transaction that sees all that is committed, as
+-- the program's do, need not ask and gets 0.
+@rights none
+create function AUDIT_COMPLETED_SINCE_START (AUDIT_ID DOM_ID) returns smallint
+as
+declare COMPLETED smallint = 0;
+begin
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        return 0;
+    in autonomous transaction do
+        if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is not null)) then
+            COMPLETED = 1;
+    return COMPLETED;
+end
+
 @rights all
 create procedure CHECK_IS_AUDIT_COMPLETED (AUDIT_ID DOM_ID)
 as
 begin
-    if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is not null)) then
+    if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is not null)
+        or AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1) then
         exception ERRAUDITISCOMPLETED;
 end
 
@@ -56,7 +74,7 @@ begin
     begin
         if (not @is_team_member(:AUDIT_ID)) then
             exception ERRNOTATEAMMEMBER;
-        if (A.AUDIT_FINISHED is not null) then
+        if (A.AUDIT_FINISHED is not null or AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1) then
             exception ERRAUDITISCOMPLETED;
     end
 end
@@ -179,13 +197,16 @@ end
 
 -- 1 when the current employee may change what is written in the paper ITEM_ID: the engagement is open, he is on its
 -- team with full access to the paper, and nobody has checked the paper and nobody else has completed it. A controller
--- of the paper may change it whatever its marks say.
+-- of the paper may change it whatever its marks say. A transaction that sees the database as it was when it started
+-- also finds the marks that others have committed since (see AUDIT_COMPLETED_SINCE_START).
 @rights none
 create function USER_CAN_CHANGE_ITEM_CONTENT (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
 as
 declare LEVEL smallint;
+declare SIGNED_SINCE smallint = 0;
 begin
-    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is null)) then
+    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is null)
+        or AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1) then
         return 0;
     LEVEL = USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID);
     if (LEVEL = 4) then
@@ -193,7 +214,12 @@ begin
     if (LEVEL < 3 or exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = :ITEM_ID and D.AUDIT_ID = :AUDIT_ID
         and @signed_off_for_caller(D))) then
         return 0;
-    return 1;
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
+        in autonomous transaction do
+            if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = :ITEM_ID and D.AUDIT_ID = :AUDIT_ID
+                and @signed_off_for_caller(D))) then
+                SIGNED_SINCE = 1;
+    return 1 - SIGNED_SINCE;
 end
 
 -- The papers that this transaction deleted, each by a deletion that its guard let through, so that their rows may

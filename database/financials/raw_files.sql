@@ -9,7 +9,8 @@ as
 begin
     if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
         return 1;
-    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is null)) then
+    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is null)
+        or AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1) then
         return 0;
     return iif(USER_AUDIT_LEVEL(AUDIT_ID) >= 3, 1, 0);
 end

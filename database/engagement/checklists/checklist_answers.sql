@@ -29,6 +29,8 @@ begin
     select STEPITEM_ID from AS_IT_CHECKLIST_ITEMS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
     into :STEPITEM_ID;
     select 1 from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID and AUDIT_FINISHED is null into :OPEN_AUDIT;
+    if (AUDIT_COMPLETED_SINCE_START(new.AUDIT_ID) = 1) then
+        OPEN_AUDIT = 0;
     LEVEL = USER_ITEM_LEVEL(new.AUDIT_ID, STEPITEM_ID);
     if (STEPITEM_ID is null or OPEN_AUDIT = 0 or LEVEL < 3) then
         exit;

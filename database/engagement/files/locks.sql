@@ -41,6 +41,11 @@ begin
         when any do
             exit;
     end
+    -- A paper that is not there has no document to guard; one that this transaction deleted is passed by the content
+    -- check only so that its own rows can follow it, and its key could come back with the paper.
+    if (AUDIT_ID is not null and not exists (select 1 from AS_AUDIT_STEP_ITEMS S
+        where S.ITEM_ID = :ITEM_ID and S.AUDIT_ID = :AUDIT_ID)) then
+        exception ERRNOPERMISSIONS;
     if (AUDIT_ID is not null) then
         execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
     for select FOLDER_ID from AD_ATTACHMENT_FILES where FILE_ID = :FILE_ID into :FOLDER_ID do

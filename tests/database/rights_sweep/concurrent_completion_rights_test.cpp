@@ -1,0 +1,107 @@
+#include "rights_sweep_fixture.h"
+
+#include "platform/data/connection.h"
+#include "support/error_text.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// Calder Mills with a risk, a journal row and a sample over the journal, which NAIR, who has full access at its root,
+/// goes on writing in a transaction that sees the database as it was when it started, while the partner completes the
+/// engagement.
+class ConcurrentCompletionOnServer : public RightsSweepOnServer
+{
+protected:
+    ConcurrentCompletionOnServer()
+    {
+        risk = db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R1', 'Stock miscounted', null, "
+                         "3, 4, 0, 0, 0, 0, null, 0, 1, 0, null, null)",
+                         on())
+                   .toInt64();
+        db.execute("insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J1')", on());
+        row = db.scalar("select DIARY_ID from AD_DOC_DIARY where AUDIT_ID = :A", on()).toInt64();
+        sample = db.scalar("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, null, 'Cut-off', null, "
+                           "'AD_DOC_DIARY', 'Random')",
+                           on())
+                     .toInt64();
+    }
+
+    Params on()
+    {
+        return {{"A", engagement},
+                {"R", risk},
+                {"ROW", row},
+                {"S", sample},
+                {"C1", paper(engagement, "C1")},
+                {"Q", questionsOf(engagement, "C1").front()}};
+    }
+
+    /// What the writes below could have changed.
+    QStringList stored()
+    {
+        return db.rows("select 'R', RISK_NAME from AUDIT_RISK_REGISTER where RISK_ID = :R "
+                       "union all select 'J', DOC_NUMBER || ' ' || coalesce(DOC_DESC, '') from AD_DOC_DIARY "
+                       "where AUDIT_ID = :A "
+                       "union all select 'S', ERROR_DESC from AD_SAMPLES_RECORDS where AUDIT_ID = :A "
+                       "union all select 'E', INFOERROR from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A "
+                       "union all select 'Q', coalesce(ITEM_NOTE, '') from AD_IT_CHECKLIST_ITEMS "
+                       "where AUDIT_ID = :A and ITEM_ID = :Q "
+                       "order by 1, 2",
+                       on());
+    }
+
+    qint64 risk = -1, row = -1, sample = -1;
+};
+
+TEST_F(ConcurrentCompletionOnServer, ASnapshotThatStartedWhileTheEngagementWasOpenWritesNothingOnceItIsCompleted)
+{
+    Connection nair(db.options("NAIR"));
+    Transaction work(nair, {.snapshot = true});
+    EXPECT_EQ(
+        work.scalar(SqlText::dynamic("select count(*) from VIEW_USER_RISK_REGISTER where RISK_ID = :R"), on()).toInt(),
+        1);
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", on());
+    // Each goes through another of the guards: the register's, a paper's content, the ledgers' and a sample's.
+    for (const char* sql : {
+             "execute procedure UPDATE_AUDIT_RISK_REGISTER(:R, :A, 'R1', 'After', null, 3, 4, 0, 0, 0, 0, 1, 0, 1, 0, "
+             "null, null)",
+             "execute procedure DELETE_AUDIT_RISK_REGISTER(:R)",
+             "execute procedure ADD_AD_DOCUMENT_INFOERRORS(:C1, :A, 'After', 0)",
+             "insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J2')",
+             "update VIEW_USER_AD_DOC_DIARY set DOC_DESC = 'after' where AUDIT_ID = :A",
+             "execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 0, 'after')",
+         })
+        EXPECT_THAT(errorOf([&] { work.execute(SqlText::dynamic(sql), on()); }), HasSubstr("ERRAUDITISCOMPLETED"))
+            << sql;
+    // A checklist's answers and the views of an offline return change nothing, without an error, where the engagement
+    // may no longer be changed.
+    for (const char* sql : {
+             "insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE) "
+             "values (:Q, :A, 1, 'after')",
+             "insert into VIEW_USER_AD_SAMPLES_RECS_S (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, "
+             "REVIEWED, ERROR_FOUND, ERROR_DESC) values (:S, :A, 'AD_DOC_DIARY', :ROW, 1, 0, 0, 'returned')",
+         })
+        work.execute(SqlText::dynamic(sql), on());
+    work.commit();
+    EXPECT_EQ(stored(), QStringList({"J|J1 ", "Q|", "R|Stock miscounted"}));
+}
+
+TEST_F(ConcurrentCompletionOnServer, ASnapshotThatStartedBeforeAPaperWasCheckedWritesNothingInIt)
+{
+    Connection nair(db.options("NAIR"));
+    Transaction work(nair, {.snapshot = true});
+    work.execute(SqlText::dynamic("execute procedure ADD_AD_DOCUMENT_INFOERRORS(:C1, :A, 'Open', 0)"), on());
+    signPaper(engagement, "C1", "CHECKED", employeeOf("OKAFOR"), QDateTime::currentDateTime());
+    EXPECT_THAT(errorOf([&] {
+                    work.execute(SqlText::dynamic("execute procedure ADD_AD_DOCUMENT_INFOERRORS(:C1, :A, 'After', 0)"),
+                                 on());
+                }),
+                HasSubstr("ERRNOPERMISSIONS"));
+    work.commit();
+    EXPECT_EQ(stored(), QStringList({"E|Open", "J|J1 ", "Q|", "R|Stock miscounted"}));
+}
+
+} // namespace
+} // namespace quenley::test
