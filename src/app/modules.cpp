@@ -17,6 +17,7 @@
 #include "engagement/search/audit_search.h"
 #include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/steps_form.h"
+#include "financials/lead_schedule/lead_schedule_item.h"
 #include "financials/ledgers/ledgers.h"
 #include "financials/materiality/materiality.h"
 #include "financials/misstatements/errors.h"
@@ -102,6 +103,7 @@ void RegisterModules()
     RegisterEngagementTickmarks();
     RegisterEngagementSearch();
     RegisterTrialBalance();
+    RegisterLeadSchedules();
     RegisterLedgers();
     RegisterSampling();
     RegisterStatements();

@@ -129,6 +129,31 @@ void answerQuestionnaire(SampleDatabase& db, qint64 engagement, qint64 item)
                row);
 }
 
+/// The client's trial balance as received, with last year's closing balances, in the engagement's main group.
+void addTrialBalance(SampleDatabase& db, qint64 engagement)
+{
+    const Value root = db.scalar("select first 1 ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :AUDIT_ID and "
+                                 "PARENT_ID is null order by ITEM_NO, ITEM_ID",
+                                 {{"AUDIT_ID", engagement}});
+    const std::tuple<const char*, int, int, int, int> balances[] = {{"1100", 48200, 0, 41750, 0},
+                                                                    {"1200", 23610, 0, 19980, 0},
+                                                                    {"1230", 350, 0, 400, 0},
+                                                                    {"4000", 0, 412900, 0, 388400},
+                                                                    {"5000", 236150, 0, 221300, 0}};
+    for (const auto& [code, debit, credit, previousDebit, previousCredit] : balances) {
+        const Value account = db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :AUDIT_ID and "
+                                        "ACCOUNT_SHIF = :CODE",
+                                        {{"AUDIT_ID", engagement}, {"CODE", code}});
+        for (const auto& [table, dt, kt] :
+             {std::tuple{"AD_TB_START", debit, credit}, {"AD_TB_PREVIOUS", previousDebit, previousCredit}})
+            db.execute(QString("insert into %1 (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, "
+                               "KS_KT) values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, 0, 0, 0, 0, :DT, :KT)")
+                           .arg(table),
+                       {{"ACCOUNT_ID", account}, {"AUDIT_ID", engagement}, {"REPORT_ID", root}, {"DT", dt},
+                        {"KT", kt}});
+    }
+}
+
 /// Planning is done and reviewed, fieldwork has begun, and completion has not. The work is written as the staff did
 /// it, past the checks of what the one who writes the file may do now.
 void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
@@ -186,6 +211,7 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
                 {"AUDIT_ID", firm.engagement},
                 {"DATA", CompressStream(sampleAgeingWorkbook(true))}});
     sign(paper("B22"), "COMPLETED", staff.assistant, QDateTime(QDate(2026, 2, 5), QTime(12, 40)));
+    addTrialBalance(db, firm.engagement);
 }
 
 } // namespace

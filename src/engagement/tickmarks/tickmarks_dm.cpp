@@ -32,6 +32,11 @@ const Sql kStepItemTickmarks{TICKMARK_COLUMNS
                              "left join VIEW_EMPLOYEE_AUDIT e on e.EMPLOYEE_ID = t.CREATED_BY "
                              "where t.ITEM_ID = :ITEM_ID and t.AUDIT_ID = :AUDIT_ID order by t.TICKMARK_ID"};
 
+const Sql kLeadScheduleTickmarks{TICKMARK_COLUMNS
+                                 ", t.ACCOUNT_ID, t.ACCOUNT_VALUE from VIEW_USER_IT_LEADSCHEDULE_TM t "
+                                 "left join VIEW_EMPLOYEE_AUDIT e on e.EMPLOYEE_ID = t.CREATED_BY "
+                                 "where t.ITEM_ID = :ITEM_ID and t.AUDIT_ID = :AUDIT_ID order by t.TICKMARK_ID"};
+
 } // namespace
 
 std::vector<Field> TickmarkFields(const QString& symbolsLabel)
@@ -216,6 +221,91 @@ qint64 TAuditDataTickmarksStepItemDM::AddNewTickmark(const QString& symbols, con
 void TAuditDataTickmarksStepItem::Edit()
 {
     TInstance<TAuditDataTickmarksForm> form(FItem);
+    form.ShowModal();
+}
+
+} // namespace quenley
+
+namespace quenley {
+
+TAuditDataTickmarksLeadScheduleDM::TAuditDataTickmarksLeadScheduleDM()
+    : TAuditDataTickmarksTemplateDM(kLeadScheduleTickmarks)
+{
+    std::vector<Field> fields = TickmarkFields(tr("Symbols"));
+    fields.push_back(Field{"ACCOUNT_ID", tr("Account ID"), FieldType::BigInt});
+    fields.push_back(Field{"ACCOUNT_VALUE", tr("Account Value"), FieldType::Integer});
+    mtTickmarks.define({.select = kLeadScheduleTickmarks, .key = {"TICKMARK_ID"}}, std::move(fields));
+    mtTickmarks.setReadOnly(true);
+    // Until the window names a cell, no tickmark shows: none has account 0.
+    mtTickmarks.setFilter([this](const Row& row) {
+        return row["ACCOUNT_ID"].toInt64() == FAccountID && row["ACCOUNT_VALUE"].toInt() == FAccountValue;
+    });
+}
+
+void TAuditDataTickmarksLeadScheduleDM::SetItem(IAuditDataItem* item)
+{
+    if (item == FItem)
+        return;
+    FItem = item;
+    if (item && Method() != &item->Method())
+        SetMethod(&item->Method());
+    else
+        RefreshData();
+}
+
+void TAuditDataTickmarksLeadScheduleDM::SetFilter(qint64 accountID, int accountValue)
+{
+    if (accountID == FAccountID && accountValue == FAccountValue)
+        return;
+    FAccountID = accountID;
+    FAccountValue = accountValue;
+    mtTickmarks.setFilter([this](const Row& row) {
+        return row["ACCOUNT_ID"].toInt64() == FAccountID && row["ACCOUNT_VALUE"].toInt() == FAccountValue;
+    });
+}
+
+Params TAuditDataTickmarksLeadScheduleDM::ListParams() const
+{
+    return {{"ITEM_ID", FItem ? FItem->ID() : -1}};
+}
+
+bool TAuditDataTickmarksLeadScheduleDM::CanAddTickmarks()
+{
+    return FAccountID > 0 && FAccountValue > 0 && TAuditDataTickmarksTemplateDM::CanAddTickmarks() && FItem &&
+           !FItem->ReadOnly() && !FItem->Completed() && !FItem->Checked();
+}
+
+Value TAuditDataTickmarksLeadScheduleDM::NewTickmark()
+{
+    Method()->CheckEditCompleted();
+    if (!CanAddTickmarks())
+        return {};
+    TInstance<TAuditDataTickmarksEditForm> form(std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(
+                                                    *Method(), FItem->ID(), FAccountID, FAccountValue, -1),
+                                                false);
+    const Value id = form.AddTickmark();
+    if (!id.isNull() && OnTickmarksChange)
+        OnTickmarksChange(mtTickmarks);
+    return id;
+}
+
+bool TAuditDataTickmarksLeadScheduleDM::EditTickmark(qint64 tickmarkID)
+{
+    Method()->CheckEditCompleted();
+    TInstance<TAuditDataTickmarksEditForm> form(std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(
+                                                    *Method(), FItem->ID(), FAccountID, FAccountValue, tickmarkID),
+                                                false);
+    const bool stored = form.ShowModal() == mrOk;
+    if (stored && OnTickmarksChange)
+        OnTickmarksChange(mtTickmarks);
+    return stored;
+}
+
+void TAuditDataTickmarksLeadScheduleDM::TickmarkDetails(qint64 tickmarkID)
+{
+    TInstance<TAuditDataTickmarksEditForm> form(std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(
+                                                    *Method(), FItem->ID(), FAccountID, FAccountValue, tickmarkID),
+                                                true);
     form.ShowModal();
 }
 

@@ -107,6 +107,39 @@ private:
     IAuditDataItem* FItem = nullptr;
 };
 
+/// The tickmarks on the cells of one lead schedule, all read at once and shown one cell at a time: the window tells
+/// which account and value column are in focus, and moving through the grid only filters. A tickmark is added to a
+/// cell of an account row and a value column; the workbook exchange runs on the paper's own list, never on this one.
+class TAuditDataTickmarksLeadScheduleDM : public TAuditDataTickmarksTemplateDM
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataTickmarksLeadScheduleDM)
+
+public:
+    TAuditDataTickmarksLeadScheduleDM();
+
+    IAuditDataItem* Item() const { return FItem; }
+    void SetItem(IAuditDataItem* item);
+    qint64 AccountID() const { return FAccountID; }
+    int AccountValue() const { return FAccountValue; }
+    /// The cell in focus: the row's account (0 or below for a heading or total row) and the value column's code (0
+    /// for a column without one).
+    void SetFilter(qint64 accountID, int accountValue);
+
+    bool CanAddTickmarks() override;
+    Value NewTickmark() override;
+    bool EditTickmark(qint64 tickmarkID) override;
+    void TickmarkDetails(qint64 tickmarkID) override;
+
+protected:
+    Params ListParams() const override;
+    bool HasSource() const override { return FItem != nullptr; }
+
+private:
+    IAuditDataItem* FItem = nullptr;
+    qint64 FAccountID = 0;
+    int FAccountValue = 0;
+};
+
 /// What a paper hands out as its tickmarks: the window with their list, and the table of a workbook that shows them.
 /// A paper's template data offer it as "Document.Tickmarks", so that a workbook's table of that name is filled and
 /// read back with the other merge fields.

@@ -1,0 +1,83 @@
+#include "financials/lead_schedule/lead_schedule_fixture.h"
+#include "support/grid/grid_driver.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+
+class LeadScheduleWindows : public LeadScheduleFixture
+{
+protected:
+    LeadScheduleWindows() { services.restart("ANNA"); }
+};
+
+TEST_F(LeadScheduleWindows, TheOneColumnScheduleShowsHeadingsAccountsTotalsEntriesAndTheDifferingControl)
+{
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        GridDriver rows(form.dgLeadSchedule);
+        form.acTreeView.trigger();
+        EXPECT_THAT(rows.rows({"ITEM_NAME", "ITEM_CODE", "INITIAL_VALUE", "ADJUSTMENTS_DR", "FINAL_VALUE",
+                               "CONTROL_VALUE"}),
+                    ElementsAre("Assets|A||||", "Cash|A1||||", "Cash in hand|501|100.00||100.00|100.00",
+                                "Bank|503||20.00|20.00|5.00",
+                                "Total: Cash|A1|100.00|20.00|120.00|105.00",
+                                "Total: Assets|A|100.00|20.00|120.00|105.00"));
+        const int bankRow = rows.rowOf("ITEM_CODE", "503");
+        EXPECT_TRUE(rows.style(bankRow, "CONTROL_VALUE").background.isValid());
+        EXPECT_FALSE(rows.style(rows.rowOf("ITEM_CODE", "501"), "CONTROL_VALUE").background.isValid());
+        EXPECT_TRUE(rows.style(rows.rowOf("ITEM_NAME", "Total: Cash"), "ITEM_NAME").italic);
+
+        // The account lists every line of its posted entry, also the other account's; the unposted one is absent.
+        rows.select("ITEM_CODE", "503");
+        GridDriver entries(form.dgTBFixedDetails);
+        EXPECT_EQ(form.DM().mtAdjErrors.rowCount(), 2);
+        rows.select("ITEM_CODE", "501");
+        EXPECT_EQ(form.DM().mtAdjErrors.rowCount(), 0);
+        ui.screenshot(form, "lead_schedule");
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+}
+
+class SixColumnLeadSchedule : public LeadScheduleFixture
+{
+protected:
+    SixColumnLeadSchedule() : LeadScheduleFixture(0) { services.restart("ANNA"); }
+};
+
+TEST_F(SixColumnLeadSchedule, EveryTabShowsOneVersionBesideTheNames)
+{
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        const QStringList names{"ITEM_NAME", "ITEM_CODE", "TB_REPORT_NAME"};
+        const char* const versions[] = {"INITIAL", "ADJUSTMENTS", "ADJUSTED", "RECLASSIFICATIONS",
+                                        "FINAL",   "CONTROL",     "PREVIOUS"};
+        for (int tab = 0; tab < 7; ++tab) {
+            form.tcNoteLines.setCurrentIndex(tab);
+            QStringList shown;
+            for (const GridColumn* column : form.dgLeadSchedule.columns().visible())
+                shown << column->name();
+            QStringList expected = names;
+            if (tab == 1)
+                expected << "ADJUSTMENTS_COUNT";
+            if (tab == 3)
+                expected << "RECLASSIFICATIONS_COUNT";
+            for (const char* part : {"OB_DR", "OB_CR", "TO_DR", "TO_CR", "CB_DR", "CB_CR"})
+                expected << QString(versions[tab]) + '_' + part;
+            if (tab == 0)
+                expected << "INITIAL_NOTES";
+            EXPECT_EQ(shown, expected) << tab;
+        }
+        GridDriver rows(form.dgLeadSchedule);
+        form.tcNoteLines.setCurrentIndex(2);
+        EXPECT_EQ(rows.cell(rows.rowOf("ITEM_CODE", "503"), "ADJUSTED_CB_DR"), "320.00");
+        ui.screenshot(form, "lead_schedule_6c");
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+}
+
+} // namespace
+} // namespace quenley::test
