@@ -146,11 +146,11 @@ void addTrialBalance(SampleDatabase& db, qint64 engagement)
                                         {{"AUDIT_ID", engagement}, {"CODE", code}});
         for (const auto& [table, dt, kt] :
              {std::tuple{"AD_TB_START", debit, credit}, {"AD_TB_PREVIOUS", previousDebit, previousCredit}})
-            db.execute(QString("insert into %1 (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, "
-                               "KS_KT) values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, 0, 0, 0, 0, :DT, :KT)")
-                           .arg(table),
-                       {{"ACCOUNT_ID", account}, {"AUDIT_ID", engagement}, {"REPORT_ID", root}, {"DT", dt},
-                        {"KT", kt}});
+            db.execute(
+                QString("insert into %1 (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, "
+                        "KS_KT) values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, 0, 0, 0, 0, :DT, :KT)")
+                    .arg(table),
+                {{"ACCOUNT_ID", account}, {"AUDIT_ID", engagement}, {"REPORT_ID", root}, {"DT", dt}, {"KT", kt}});
     }
 }
 

@@ -280,9 +280,9 @@ Value TAuditDataTickmarksLeadScheduleDM::NewTickmark()
     Method()->CheckEditCompleted();
     if (!CanAddTickmarks())
         return {};
-    TInstance<TAuditDataTickmarksEditForm> form(std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(
-                                                    *Method(), FItem->ID(), FAccountID, FAccountValue, -1),
-                                                false);
+    TInstance<TAuditDataTickmarksEditForm> form(
+        std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(*Method(), FItem->ID(), FAccountID, FAccountValue, -1),
+        false);
     const Value id = form.AddTickmark();
     if (!id.isNull() && OnTickmarksChange)
         OnTickmarksChange(mtTickmarks);

@@ -25,9 +25,8 @@ const Sql kOneColumnRows{LS_COMMON_COLUMNS
                          "n.ADJUSTMENTS_CR, n.RECLASSIFICATIONS_VALUE, n.RECLASSIFICATIONS_DR, n.RECLASSIFICATIONS_CR, "
                          "n.CONTROL_VALUE from GET_AD_LEADSCHEDULE(:AUDIT_ID, :DOC_ID, 1, :TB_LEVELS) n "
                          "where n.CHILD_VALUES > 0 order by n.ITEM_NO"};
-const Sql kSixColumnRows{LS_COMMON_COLUMNS
-                         "n.* from GET_AD_LEADSCHEDULE_6C(:AUDIT_ID, :DOC_ID, 1, :TB_LEVELS) n "
-                         "where n.CHILD_VALUES > 0 order by n.ITEM_NO"};
+const Sql kSixColumnRows{LS_COMMON_COLUMNS "n.* from GET_AD_LEADSCHEDULE_6C(:AUDIT_ID, :DOC_ID, 1, :TB_LEVELS) n "
+                                           "where n.CHILD_VALUES > 0 order by n.ITEM_NO"};
 // Every line of each posted entry of the main trial balance that has a line on the account.
 const Sql kEntries{"select ADJUSTMENT_ID, ITEM_ID, ITEM_NAME, ADJUSTED_DATE, ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, "
                    "ENTRY_OB_DR, ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR, "
@@ -37,8 +36,8 @@ const Sql kEntries{"select ADJUSTMENT_ID, ITEM_ID, ITEM_NAME, ADJUSTED_DATE, ACC
 const Sql kTickmarkSymbols{"select ACCOUNT_ID, ACCOUNT_VALUE, TICKMARK_SYMBOLS from VIEW_USER_AD_IT_LS_TM_GRP "
                            "where AUDIT_ID = :AUDIT_ID and ITEM_ID = :DOC_ID"};
 
-const char* const kVersions[] = {"PREVIOUS", "INITIAL", "ADJUSTED", "FINAL", "ADJUSTMENTS", "RECLASSIFICATIONS",
-                                 "CONTROL"};
+const char* const kVersions[] = {"PREVIOUS",    "INITIAL",           "ADJUSTED", "FINAL",
+                                 "ADJUSTMENTS", "RECLASSIFICATIONS", "CONTROL"};
 const char* const kParts[] = {"OB_DR", "OB_CR", "TO_DR", "TO_CR", "CB_DR", "CB_CR"};
 
 Field Money(const QString& name, const QString& label)
@@ -66,15 +65,22 @@ Value Percentage(const Row& row, const char* field)
 
 const std::vector<std::pair<QString, int>>& TAuditDataItemLeadScheduleDM::TickmarkCodes(bool oneColumn)
 {
-    static const std::vector<std::pair<QString, int>> kOneColumn{
-        {"ITEM_NAME", 1},           {"ITEM_CODE", 1},         {"INITIAL_VALUE", 15},
-        {"ADJUSTED_VALUE", 25},     {"ADJUSTMENTS_DR", 27},   {"ADJUSTMENTS_CR", 28},
-        {"FINAL_VALUE", 35},        {"PREVIOUS_VALUE", 45},   {"CONTROL_VALUE", 55},
-        {"RECLASSIFICATIONS_DR", 67}, {"RECLASSIFICATIONS_CR", 68}, {"RECLASSIFICATIONS_VALUE", 69}};
+    static const std::vector<std::pair<QString, int>> kOneColumn{{"ITEM_NAME", 1},
+                                                                 {"ITEM_CODE", 1},
+                                                                 {"INITIAL_VALUE", 15},
+                                                                 {"ADJUSTED_VALUE", 25},
+                                                                 {"ADJUSTMENTS_DR", 27},
+                                                                 {"ADJUSTMENTS_CR", 28},
+                                                                 {"FINAL_VALUE", 35},
+                                                                 {"PREVIOUS_VALUE", 45},
+                                                                 {"CONTROL_VALUE", 55},
+                                                                 {"RECLASSIFICATIONS_DR", 67},
+                                                                 {"RECLASSIFICATIONS_CR", 68},
+                                                                 {"RECLASSIFICATIONS_VALUE", 69}};
     static const std::vector<std::pair<QString, int>> kSixColumns = [] {
         std::vector<std::pair<QString, int>> codes{{"ITEM_NAME", 1}, {"ITEM_CODE", 1}};
-        const std::pair<const char*, int> bases[] = {{"INITIAL", 10},  {"ADJUSTED", 20}, {"ADJUSTMENTS", 20},
-                                                     {"FINAL", 30},    {"PREVIOUS", 40}, {"CONTROL", 50}};
+        const std::pair<const char*, int> bases[] = {{"INITIAL", 10}, {"ADJUSTED", 20}, {"ADJUSTMENTS", 20},
+                                                     {"FINAL", 30},   {"PREVIOUS", 40}, {"CONTROL", 50}};
         for (const auto& [version, base] : bases)
             for (int part = 0; part < 6; ++part)
                 codes.emplace_back(QString(version) + '_' + kParts[part], base + part + 1);
@@ -93,8 +99,8 @@ int TAuditDataItemLeadScheduleDM::TickmarkCode(bool oneColumn, const QString& fi
     return 0;
 }
 
-TAuditDataItemLeadScheduleDM::TAuditDataItemLeadScheduleDM(IAuditDataMethod& engagement, qint64 itemID,
-                                                           bool oneColumn, int tbLevels)
+TAuditDataItemLeadScheduleDM::TAuditDataItemLeadScheduleDM(IAuditDataMethod& engagement, qint64 itemID, bool oneColumn,
+                                                           int tbLevels)
     : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       mtLeadSchedule(ReadTransaction),
       mtAdjErrors(ReadTransaction),
@@ -145,26 +151,30 @@ TAuditDataItemLeadScheduleDM::TAuditDataItemLeadScheduleDM(IAuditDataMethod& eng
             [](const Row& row) { return Percentage(row, "INITIAL_VALUE"); }));
         fields.push_back(Field{"DiffPYFinalPerc", tr("Diff Final-Prev %"), FieldType::BigInt}.calculated(
             [](const Row& row) { return Percentage(row, "FINAL_VALUE"); }));
-        fields.push_back(Field{"Warning", FieldType::Integer}.hidden().calculated([](const Row& row) {
-            return Value(Amount(row, "CONTROL_VALUE") != Amount(row, "FINAL_VALUE"));
-        }));
-        const std::pair<int, QString> marks[] = {
-            {1, tr("TM Account")},      {15, tr("TM Initial")},     {25, tr("TM Adjustments")},
-            {27, tr("TM Adjustments Dr")}, {28, tr("TM Adjustments Cr")}, {35, tr("TM Final")},
-            {45, tr("TM Previous")},    {55, tr("TM Control")},     {67, tr("TM RJEs Dr")},
-            {68, tr("TM RJEs Cr")},     {69, tr("TM RJEs")}};
+        fields.push_back(Field{"Warning", FieldType::Integer}.hidden().calculated(
+            [](const Row& row) { return Value(Amount(row, "CONTROL_VALUE") != Amount(row, "FINAL_VALUE")); }));
+        const std::pair<int, QString> marks[] = {{1, tr("TM Account")},
+                                                 {15, tr("TM Initial")},
+                                                 {25, tr("TM Adjustments")},
+                                                 {27, tr("TM Adjustments Dr")},
+                                                 {28, tr("TM Adjustments Cr")},
+                                                 {35, tr("TM Final")},
+                                                 {45, tr("TM Previous")},
+                                                 {55, tr("TM Control")},
+                                                 {67, tr("TM RJEs Dr")},
+                                                 {68, tr("TM RJEs Cr")},
+                                                 {69, tr("TM RJEs")}};
         for (const auto& [code, label] : marks)
-            fields.push_back(Field{"TICKMARK_SYMBOLS_" + QString::number(code), label, FieldType::String, 255}
-                                 .hidden()
-                                 .calculated([this, code = code](const Row& row) {
-                                     const QString symbols =
-                                         TickmarkSymbols(row["ACCOUNT_ID"].isNull() ? 0 : row["ACCOUNT_ID"].toInt64(),
-                                                         code);
-                                     return symbols.isEmpty() ? Value() : Value(symbols);
-                                 }));
+            fields.push_back(
+                Field{"TICKMARK_SYMBOLS_" + QString::number(code), label, FieldType::String, 255}.hidden().calculated(
+                    [this, code = code](const Row& row) {
+                        const QString symbols =
+                            TickmarkSymbols(row["ACCOUNT_ID"].isNull() ? 0 : row["ACCOUNT_ID"].toInt64(), code);
+                        return symbols.isEmpty() ? Value() : Value(symbols);
+                    }));
     } else {
-        const QString versions[] = {tr("Previous"),          tr("Initial"), tr("Adjusted"), tr("Final"),
-                                    tr("Misstatements"),     tr("Reclassifications"), tr("Control")};
+        const QString versions[] = {tr("Previous"),      tr("Initial"),           tr("Adjusted"), tr("Final"),
+                                    tr("Misstatements"), tr("Reclassifications"), tr("Control")};
         const QString parts[] = {tr("OB|Dr"), tr("OB|Cr"), tr("TO|Dr"), tr("TO|Cr"), tr("CB|Dr"), tr("CB|Cr")};
         for (int v = 0; v < 7; ++v)
             for (int p = 0; p < 6; ++p)
@@ -225,10 +235,8 @@ void TAuditDataItemLeadScheduleDM::OpenDatasets()
         mtLeadSchedule.setTree("TREE_ITEM_ID", "TREE_PARENT_ID");
     else
         mtLeadSchedule.setTree(QString(), QString());
-    mtLeadSchedule.open({{"AUDIT_ID", FEngagement.AuditID()},
-                         {"DOC_ID", FItemID},
-                         {"TOTAL", tr("Total: ")},
-                         {"TB_LEVELS", FTBLevels}});
+    mtLeadSchedule.open(
+        {{"AUDIT_ID", FEngagement.AuditID()}, {"DOC_ID", FItemID}, {"TOTAL", tr("Total: ")}, {"TB_LEVELS", FTBLevels}});
     OpenEntries();
 }
 

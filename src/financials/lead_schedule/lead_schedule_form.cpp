@@ -33,12 +33,12 @@ std::vector<int> LeadScheduleLevelSizes(int maxLevel, int base)
 }
 
 TAuditDataItemsLeadScheduleForm::TAuditDataItemsLeadScheduleForm(TAuditDataItemLeadSchedule& item, bool readOnly)
-    : TTemplateItemEditForm(item, readOnly, {.Caption = tr("Lead Schedule"), .Icon = "table", .HelpContext = 201117, .Size = {150, 46}}),
+    : TTemplateItemEditForm(
+          item, readOnly, {.Caption = tr("Lead Schedule"), .Icon = "table", .HelpContext = 201117, .Size = {150, 46}}),
       fraTickmarksLS(FTickmarks),
-      acPrint(this, "acPrint", tr("Print"), "print",
-              {.shortcut = "Ctrl+P",
-               .run = [this] { FDoc.Print(); },
-               .visible = [] { return HasService<IVelReports>(); }}),
+      acPrint(
+          this, "acPrint", tr("Print"), "print",
+          {.shortcut = "Ctrl+P", .run = [this] { FDoc.Print(); }, .visible = [] { return HasService<IVelReports>(); }}),
       acClose(this, "acClose", tr("Close"), "close", {.run = [this] { Close(); }}),
       acTreeView(this, "acTreeView", tr("View as tree"), "tree",
                  {.run =
@@ -104,13 +104,23 @@ std::vector<GridColumn> TAuditDataItemsLeadScheduleForm::Columns() const
     std::vector<GridColumn> columns{GridColumn{"ITEM_NAME"}.width(243), GridColumn{"ITEM_CODE"}.width(60),
                                     GridColumn{"TB_REPORT_NAME"}.width(120)};
     if (FDM.OneColumn()) {
-        const std::pair<const char*, bool> values[] = {
-            {"PREVIOUS_VALUE", true},        {"INITIAL_VALUE", true},         {"ADJUSTMENTS_DR", true},
-            {"ADJUSTMENTS_CR", true},        {"ADJUSTMENTS_COUNT", true},     {"ADJUSTED_VALUE", true},
-            {"RECLASSIFICATIONS_VALUE", true}, {"RECLASSIFICATIONS_DR", false}, {"RECLASSIFICATIONS_CR", false},
-            {"RECLASSIFICATIONS_COUNT", false}, {"FINAL_VALUE", true},         {"CONTROL_VALUE", true},
-            {"DiffPYInitial", true},         {"DiffPYFinal", false},          {"DiffPYInitialPerc", true},
-            {"DiffPYFinalPerc", false},      {"INITIAL_NOTES", false}};
+        const std::pair<const char*, bool> values[] = {{"PREVIOUS_VALUE", true},
+                                                       {"INITIAL_VALUE", true},
+                                                       {"ADJUSTMENTS_DR", true},
+                                                       {"ADJUSTMENTS_CR", true},
+                                                       {"ADJUSTMENTS_COUNT", true},
+                                                       {"ADJUSTED_VALUE", true},
+                                                       {"RECLASSIFICATIONS_VALUE", true},
+                                                       {"RECLASSIFICATIONS_DR", false},
+                                                       {"RECLASSIFICATIONS_CR", false},
+                                                       {"RECLASSIFICATIONS_COUNT", false},
+                                                       {"FINAL_VALUE", true},
+                                                       {"CONTROL_VALUE", true},
+                                                       {"DiffPYInitial", true},
+                                                       {"DiffPYFinal", false},
+                                                       {"DiffPYInitialPerc", true},
+                                                       {"DiffPYFinalPerc", false},
+                                                       {"INITIAL_NOTES", false}};
         for (const auto& [name, shown] : values) {
             GridColumn column{name};
             column.width(90).hidden(!shown);
@@ -168,7 +178,8 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
                     .multiSelect()
                     .style([this](const GridCell& cell, CellStyle& style) { Styled(cell, style); })
                     .cellHint([this](const GridCell& cell) {
-                        const int code = TAuditDataItemLeadScheduleDM::TickmarkCode(FDM.OneColumn(), cell.column.name());
+                        const int code =
+                            TAuditDataItemLeadScheduleDM::TickmarkCode(FDM.OneColumn(), cell.column.name());
                         const Value account = cell.row["ACCOUNT_ID"];
                         return code > 0 && !account.isNull() ? FDM.TickmarkSymbols(account.toInt64(), code) : QString();
                     })
@@ -188,8 +199,8 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
         for (const char* name : {"ADJUSTMENT_DR", "ADJUSTMENT_CR"})
             entryColumns.push_back(GridColumn{name}.width(90).negativeRed());
     else
-        for (const char* name : {"ENTRY_OB_DR", "ENTRY_OB_CR", "ENTRY_TO_DR", "ENTRY_TO_CR", "ENTRY_CB_DR",
-                                 "ENTRY_CB_CR"})
+        for (const char* name :
+             {"ENTRY_OB_DR", "ENTRY_OB_CR", "ENTRY_TO_DR", "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"})
             entryColumns.push_back(GridColumn{name}.width(80).negativeRed());
     for (const char* name : {"FINANCIAL_RESULT", "TAX_RESULT"})
         entryColumns.push_back(GridColumn{name}.width(90).negativeRed());
@@ -200,24 +211,24 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
                                               .flush()
                                               .named("lgVersions")
                                               .stretch(1));
-    FPage = new LayoutView(
-        Column{Splitter{std::move(top),
-                        Tabs{quenley::Page{tr("Posted adjustments"),
-                                           Splitter{Grid{dgTBFixedDetails, FDM.mtAdjErrors}
-                                                        .columns(std::move(entryColumns))
-                                                        .readOnly()
-                                                        .stretch(2),
-                                                    Column{"ADJUSTMENT_NOTE"}.of(FDM.mtAdjErrors).stretch(1)}
-                                               .named("spAdjustments")}
-                                 .flush()
-                                 .named("tsPostedAdjustments"),
-                             quenley::Page{tr("Tickmarks"), Layout(fraTickmarksLS)}.flush().named("tsTickmarks")}
-                            .named("lgDetails")}
-                   .vertical()
-                   .named("spLeadSchedule")
-                   .stretch(1),
-               Buttons{acTreeView, acChangeFonts, Stretch{}}.named("lgLeadScheduleBar")}
-            .flush());
+    FPage = new LayoutView(Column{
+        Splitter{
+            std::move(top),
+            Tabs{quenley::Page{
+                     tr("Posted adjustments"),
+                     Splitter{
+                         Grid{dgTBFixedDetails, FDM.mtAdjErrors}.columns(std::move(entryColumns)).readOnly().stretch(2),
+                         Column{"ADJUSTMENT_NOTE"}.of(FDM.mtAdjErrors).stretch(1)}
+                         .named("spAdjustments")}
+                     .flush()
+                     .named("tsPostedAdjustments"),
+                 quenley::Page{tr("Tickmarks"), Layout(fraTickmarksLS)}.flush().named("tsTickmarks")}
+                .named("lgDetails")}
+            .vertical()
+            .named("spLeadSchedule")
+            .stretch(1),
+        Buttons{acTreeView, acChangeFonts, Stretch{}}.named("lgLeadScheduleBar")}
+                               .flush());
     FPage->setObjectName("lgLeadSchedule");
     lgRoot.insertTab(0, FPage, tr("Lead Schedule"));
     lgRoot.setTabVisible(lgRoot.indexOf(lgRoot.findChild<QWidget*>("meOObjective")), false);
@@ -228,7 +239,8 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
 void TAuditDataItemsLeadScheduleForm::AfterConstruction()
 {
     TTemplateItemEditForm::AfterConstruction();
-    connect(&tcNoteLines, &QTabBar::currentChanged, this, [this](int tab) { guard([this, tab] { ShowVersion(tab); }); });
+    connect(&tcNoteLines, &QTabBar::currentChanged, this,
+            [this](int tab) { guard([this, tab] { ShowVersion(tab); }); });
 }
 
 void TAuditDataItemsLeadScheduleForm::ShowVersion(int tab)

@@ -19,8 +19,9 @@ namespace quenley {
 namespace {
 
 // Whether a workbook is stored is told without reading it; the workbook is read when a step needs it.
-const Sql kDetails{"select LS_TYPE, iif(LS_DATA is null, 0, 1) as HAS_FILE, ACTUAL_ACCESS_LEVEL, CAN_SAVE, "
-                   "LS_REPORT_LEVEL from VIEW_USER_LEADSCHEDULE_DETAILS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kDetails{
+    "select LS_TYPE, iif(LS_DATA is null, 0, 1) as HAS_FILE, ACTUAL_ACCESS_LEVEL, CAN_SAVE, "
+    "LS_REPORT_LEVEL from VIEW_USER_LEADSCHEDULE_DETAILS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kData{"select LS_DATA from VIEW_USER_LEADSCHEDULE_DETAILS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kStore{"update or insert into VIEW_USER_AD_IT_LS_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA) "
                  "values (:ITEM_ID, :AUDIT_ID, :LS_DATA) matching (ITEM_ID, AUDIT_ID)"};

@@ -65,8 +65,7 @@ TLeadScheduleMenu<Base>::TLeadScheduleMenu(IAuditDataItem& item) : Base(item)
                 paper.SaveToFile(path);
             return false;
         },
-        [&item] { return CanViewAt(item.AccessLevel()) && item.ACL().CanSave; },
-        [&item] { return IsWorkbook(item); });
+        [&item] { return CanViewAt(item.AccessLevel()) && item.ACL().CanSave; }, [&item] { return IsWorkbook(item); });
     // Right after Preview.
     for (Action* entry : {&save, &load, &form}) {
         this->removeAction(entry);

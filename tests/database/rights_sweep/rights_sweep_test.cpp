@@ -103,8 +103,9 @@ const QStringList kDeniedMember{
     // that they name as the lists do.
     "VIEW_USER_IT_CHECKLIST_REFS_NC select",
     // The engagement's copy of the methodology is the whole team's to read, through the team's views of its tables.
-    // Changing it needs the team row's right to edit the method and full access to the section.
-    "TM_* select",
+    // Changing it needs the team row's right to edit the method and full access to the section. The statement lines
+    // that a lead schedule covers are a part of it.
+    "TM_* select", "VIEW_USER_AS_IT_LS_FSITEMS select",
     // The activation rule of a section or paper asks only that the engagement is open; those on statement lines and
     // assertions also ask for the right to edit the method.
     "ADD_AS_AUDIT_ACT_OBJECTS",

@@ -53,25 +53,17 @@ protected:
 
 TEST_F(LeadSchedules, EachLineHasItsHeadingSubLinesAccountsAndTotalWithPostedEntriesOnly)
 {
-    EXPECT_THAT(oneColumn(0, "ITEM_NO, ITEM_LEVEL, ACCOUNT_ID, IS_SUBTOTAL, ITEM_CODE, CHILD_VALUES, TREE_PARENT_ID, "
-                             "PREVIOUS_VALUE, INITIAL_VALUE, ADJUSTMENTS_DR, ADJUSTED_VALUE, RECLASSIFICATIONS_VALUE, "
-                             "FINAL_VALUE, CONTROL_VALUE, ADJUSTMENTS_COUNT, RECLASSIFICATIONS_COUNT"),
-                ElementsAre(QString("1|0|%1|0|A|2|<null>|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0|0").arg(-assets),
-                            QString("2|1|%1|0|A1|2|%2|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0|0")
-                                .arg(-cashLine)
-                                .arg(assets),
-                            QString("3|2|%1|0|501|1|%2|80.00|100.00|0.00|100.00|-7.00|93.00|0.00|0|1")
-                                .arg(cash)
-                                .arg(cashLine),
-                            QString("4|2|%1|0|503|1|%2|0.00|0.00|20.00|20.00|7.00|27.00|0.00|1|1")
-                                .arg(bank)
-                                .arg(cashLine),
-                            QString("5|2|%1|1|A1|2|%2|80.00|100.00|20.00|120.00|0.00|120.00|0.00|1|2")
-                                .arg(-cashLine)
-                                .arg(cashLine),
-                            QString("8|1|%1|1|A|2|%2|80.00|100.00|20.00|120.00|0.00|120.00|0.00|1|2")
-                                .arg(-assets)
-                                .arg(assets)));
+    EXPECT_THAT(
+        oneColumn(0, "ITEM_NO, ITEM_LEVEL, ACCOUNT_ID, IS_SUBTOTAL, ITEM_CODE, CHILD_VALUES, TREE_PARENT_ID, "
+                     "PREVIOUS_VALUE, INITIAL_VALUE, ADJUSTMENTS_DR, ADJUSTED_VALUE, RECLASSIFICATIONS_VALUE, "
+                     "FINAL_VALUE, CONTROL_VALUE, ADJUSTMENTS_COUNT, RECLASSIFICATIONS_COUNT"),
+        ElementsAre(
+            QString("1|0|%1|0|A|2|<null>|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0|0").arg(-assets),
+            QString("2|1|%1|0|A1|2|%2|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0|0").arg(-cashLine).arg(assets),
+            QString("3|2|%1|0|501|1|%2|80.00|100.00|0.00|100.00|-7.00|93.00|0.00|0|1").arg(cash).arg(cashLine),
+            QString("4|2|%1|0|503|1|%2|0.00|0.00|20.00|20.00|7.00|27.00|0.00|1|1").arg(bank).arg(cashLine),
+            QString("5|2|%1|1|A1|2|%2|80.00|100.00|20.00|120.00|0.00|120.00|0.00|1|2").arg(-cashLine).arg(cashLine),
+            QString("8|1|%1|1|A|2|%2|80.00|100.00|20.00|120.00|0.00|120.00|0.00|1|2").arg(-assets).arg(assets)));
 }
 
 TEST_F(LeadSchedules, TheBreakdownFollowsItsAccountAndDoesNotAddToTheTotals)

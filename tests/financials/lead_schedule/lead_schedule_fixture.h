@@ -75,8 +75,15 @@ protected:
         db.execute("update or insert into " + table +
                        " (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT) "
                        "values (:ACC, :A, :R, :A0, :A1, :A2, :A3, :A4, :A5) matching (AUDIT_ID, REPORT_ID, ACCOUNT_ID)",
-                   {{"ACC", account}, {"A", auditID}, {"R", root}, {"A0", a[0]}, {"A1", a[1]}, {"A2", a[2]},
-                    {"A3", a[3]}, {"A4", a[4]}, {"A5", a[5]}});
+                   {{"ACC", account},
+                    {"A", auditID},
+                    {"R", root},
+                    {"A0", a[0]},
+                    {"A1", a[1]},
+                    {"A2", a[2]},
+                    {"A3", a[3]},
+                    {"A4", a[4]},
+                    {"A5", a[5]}});
     }
 
     /// An entry of B11 with one closing-balance line per account: {account, debit, credit}.
@@ -85,11 +92,12 @@ protected:
         const qint64 id = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, :KIND, :POSTED, "
                                     "'Cut-off', null, null, 0, null)",
                                     {{"A", auditID}, {"ITEM", paperID}, {"KIND", kind}, {"POSTED", posted ? 1 : 0}})
-                             .toInt64();
+                              .toInt64();
         int number = 0;
         for (const auto& [account, debit, credit] : lines)
-            db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :ADJ, :ACC, :NO, 0, 0, 0, 0, :DT, :KT)",
-                       {{"A", auditID}, {"ADJ", id}, {"ACC", account}, {"NO", number++}, {"DT", debit}, {"KT", credit}});
+            db.execute(
+                "execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :ADJ, :ACC, :NO, 0, 0, 0, 0, :DT, :KT)",
+                {{"A", auditID}, {"ADJ", id}, {"ACC", account}, {"NO", number++}, {"DT", debit}, {"KT", credit}});
     }
 
     TAuditDataItem& b12() { return paper("B.1", "B12"); }

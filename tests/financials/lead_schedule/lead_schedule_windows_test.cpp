@@ -17,12 +17,11 @@ TEST_F(LeadScheduleWindows, TheOneColumnScheduleShowsHeadingsAccountsTotalsEntri
     ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
         GridDriver rows(form.dgLeadSchedule);
         form.acTreeView.trigger();
-        EXPECT_THAT(rows.rows({"ITEM_NAME", "ITEM_CODE", "INITIAL_VALUE", "ADJUSTMENTS_DR", "FINAL_VALUE",
-                               "CONTROL_VALUE"}),
-                    ElementsAre("Assets|A||||", "Cash|A1||||", "Cash in hand|501|100.00||100.00|100.00",
-                                "Bank|503||20.00|20.00|5.00",
-                                "Total: Cash|A1|100.00|20.00|120.00|105.00",
-                                "Total: Assets|A|100.00|20.00|120.00|105.00"));
+        EXPECT_THAT(
+            rows.rows({"ITEM_NAME", "ITEM_CODE", "INITIAL_VALUE", "ADJUSTMENTS_DR", "FINAL_VALUE", "CONTROL_VALUE"}),
+            ElementsAre("Assets|A||||", "Cash|A1||||", "Cash in hand|501|100.00||100.00|100.00",
+                        "Bank|503||20.00|20.00|5.00", "Total: Cash|A1|100.00|20.00|120.00|105.00",
+                        "Total: Assets|A|100.00|20.00|120.00|105.00"));
         const int bankRow = rows.rowOf("ITEM_CODE", "503");
         EXPECT_TRUE(rows.style(bankRow, "CONTROL_VALUE").background.isValid());
         EXPECT_FALSE(rows.style(rows.rowOf("ITEM_CODE", "501"), "CONTROL_VALUE").background.isValid());
