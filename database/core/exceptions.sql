@@ -28,5 +28,6 @@ create exception ERRRECORDINUSE 'RecordInUse';
 create exception ERRROOTTBREPORTALREADYEXISTS 'RootTBReportAlreadyExists';
 create exception ERRTBREPORTISUSEDINERRORS 'TBReportIsUsedInErrors';
 create exception ERRTHEREAREFILESATTACHED 'ThereAreFilesAttached';
+create exception ERRTIMESHEETDAYOVER24HOURS 'TimesheetDayOver24Hours';
 create exception ERRTIMESHEETENDBEFORESTART 'TimesheetEndBeforeStart';
 create exception ERRVALUEMUSTBEGTTHANZERO 'ValueMustBeGtThanZero';

@@ -29,5 +29,7 @@ create permission ReportTemplates (R, W) desktop;
 create permission SMISpecifications (R, W) desktop;
 create permission TSOfficeContrReps (N, R);
 create permission TSOfficeMateReps (N, R);
+create permission TSProjectReps (N, R);
 create permission Timesheet (N, R, W);
+create permission TimesheetInvoicing (N, W);
 create permission TimesheetReports (N, R);
