@@ -42,6 +42,7 @@
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
 #include "practice/quotes/quotes.h"
+#include "practice/timesheet/timesheet.h"
 #include "risk/assessments/statement_assessment.h"
 #include "risk/catalogue/ra_risks.h"
 #include "risk/container/risks.h"
@@ -121,6 +122,7 @@ void RegisterModules()
     RegisterTags();
     RegisterTickmarks();
     RegisterWorkCalendar();
+    RegisterTimesheet();
     RegisterSettingsWindow();
     RegisterAccounts();
     RegisterApplicationUpdate();

@@ -222,3 +222,11 @@ begin
     if (row_count > 0) then
         execute procedure TIMESHEET_SET_RECORD_ITEM(RECORD_ID, AUDIT_ID, ITEM_ID);
 end
+
+-- The open engagements on whose team the current employee stands, which his records may be spent on.
+@rights Timesheet read
+create view VIEW_TIMESHEET_USER_AUDITS as
+select A.AUDIT_ID, A.CONTRACTOR_ID, @engagement_label(A) as AUDIT_NAME, A.AUDIT_STAGE, A.AUDIT_SHIF, A.AUDIT_PERIOD
+from VIEW_CURRENT_EMPLOYEE_TEAMS T
+join AUDIT_AUDITS A on A.AUDIT_ID = T.AUDIT_ID
+where A.AUDIT_FINISHED is null;

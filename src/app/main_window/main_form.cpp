@@ -59,7 +59,7 @@ void TMain::SetUpSearchBox()
 
 void TMain::SetUpDateBox()
 {
-    const auto open = [this] { AuditApp->Timesheet().TimesheetForDate(dxdpTimesheetDate->date().startOfDay()); };
+    const auto open = [this] { AuditApp->Timesheet().TimesheetForDate(dxdpTimesheetDate->date()); };
     FCommands.Add("acTimesheetSelectedDaySheet", tr("Timesheet for date"), "calendar-day",
                   {open, HasModule<IAuditTimesheet>()});
     dxdpTimesheetDate->setObjectName("dxdpTimesheetDate");

@@ -39,12 +39,14 @@ void TMainCommands::AddHomeCommands()
     Add("acWMEventsEdit", tr("Show events"), "calendar", OfModule(&IEvents::EditEvents));
     Add("acTimesheetAllRecords", tr("All timesheets"), "timesheet", OfModule(&IAuditTimesheet::AllRecords));
     Add("acTimesheetCurrentDaySheet", tr("Timesheet for today"), "today",
-        {[] { AuditApp->Timesheet().TimesheetForDate(QDateTime::currentDateTime()); }, HasModule<IAuditTimesheet>()},
+        {[] { AuditApp->Timesheet().TimesheetForDate(QDate::currentDate()); }, HasModule<IAuditTimesheet>()},
         {.enabled = [] { return Granted("Timesheet"); }});
 
     Add("acAReportAuditsList", tr("Audit register"), "report", OfModule(&IAuditsReports::ShowAuditsList));
     Add("acCommonReportsFindings", tr("Findings"), "finding", OfModule(&IAuditsReports::ShowFindings));
-    Add("acTimesheetReportAllRecords", tr("Timesheets"), "timesheet", OfModule(&IAuditTimesheet::ReportAllRecords));
+    Add("acTimesheetReportAllRecords", tr("Timesheets"), "timesheet",
+        {[] { AuditApp->Timesheet().ReportAllRecords(); },
+         HasModule<IAuditTimesheet>() && AuditApp->Timesheet().HasReport()});
     Add("acHRResources", tr("Resources"), "team", OfModule(&IHREmployees::ViewResources));
 
     // These stand on no bar, or are hidden, in the standard arrangement.

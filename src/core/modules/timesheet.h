@@ -2,7 +2,9 @@
 
 #include "core/modules/audit_app.h"
 
-#include <QDateTime>
+#include <QDate>
+
+#include <vector>
 
 namespace quenley {
 
@@ -10,11 +12,20 @@ namespace quenley {
 class IAuditTimesheet : public IModule
 {
 public:
-    /// Opens the user's timesheet of that day.
-    virtual void TimesheetForDate(const QDateTime& date) = 0;
+    /// The user's records of that day; a window that shows them already comes to the front.
+    virtual void TimesheetForDate(const QDate& date) = 0;
+    /// The user's records for that client.
+    virtual void TimesheetForContractor(qint64 contractorID) = 0;
     virtual void AllRecords() = 0;
     virtual void ReportAllRecords() = 0;
+    /// Whether the report is there to open; the command waits for it otherwise.
+    virtual bool HasReport() const = 0;
     virtual void Activities() = 0;
+    /// The activities, modally.
+    virtual void EditActivities() = 0;
+    /// Asks for the invoice and writes it for those records; true when it was written. A record that the server
+    /// refuses is named, and then nothing is written.
+    virtual bool InvoiceRecords(const std::vector<qint64>& records) = 0;
 };
 
 } // namespace quenley

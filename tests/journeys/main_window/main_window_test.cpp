@@ -109,10 +109,14 @@ struct FakeParameters : IAuditDataGlobalParameters
 
 struct FakeTimesheet : IAuditTimesheet
 {
-    MOCK_METHOD(void, TimesheetForDate, (const QDateTime&), (override));
+    MOCK_METHOD(void, TimesheetForDate, (const QDate&), (override));
     MOCK_METHOD(void, AllRecords, (), (override));
     MOCK_METHOD(void, ReportAllRecords, (), (override));
     MOCK_METHOD(void, Activities, (), (override));
+    MOCK_METHOD(void, TimesheetForContractor, (qint64), (override));
+    MOCK_METHOD(void, EditActivities, (), (override));
+    MOCK_METHOD(bool, InvoiceRecords, (const std::vector<qint64>&), (override));
+    bool HasReport() const override { return true; }
 };
 
 struct FakeRiskFactors : IRARisks
@@ -354,7 +358,7 @@ TEST_F(MainWindowOnServer, TheCommandsFollowThePermissionCodes)
     EXPECT_FALSE(command("acAllAudits").isEnabled());
     EXPECT_FALSE(command("acChooseAudit").isVisible());
     EXPECT_CALL(dynamic_cast<FakeTimesheet&>(AuditApp->Timesheet()),
-                TimesheetForDate(QDate::currentDate().startOfDay()));
+                TimesheetForDate(QDate::currentDate()));
     app.trigger("acTimesheetSelectedDaySheet");
 
     app.restart("BORIS");

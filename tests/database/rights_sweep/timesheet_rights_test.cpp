@@ -1,0 +1,153 @@
+#include "rights_sweep_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// Time that NAIR and READER record on Calder Mills under their own logins, both keeping timesheets; HARLOW also
+/// invoices.
+class TimesheetRightsOnServer : public RightsSweepOnServer
+{
+protected:
+    TimesheetRightsOnServer()
+    {
+        for (const QString login : {"NAIR", "READER", "HARLOW"})
+            grant(login, "Timesheet", "W");
+        grant("HARLOW", "TimesheetInvoicing", "W");
+        client = db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}}).toInt64();
+        activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME, ACTIVITY_MIN_QTY, "
+                             "ACTIVITY_ROUND_QTY_TO) values ('AUD', 'Audit work', 30, 15) returning ACTIVITY_ID")
+                       .toInt64();
+    }
+
+    void grant(const QString& login, const QString& code, const char* level)
+    {
+        const qint64 employee = employeeOf(login);
+        db.execute("execute procedure ACL_UPDATE_ACL_USERS(:C, :E, :L)", {{"C", code}, {"E", employee}, {"L", level}});
+        db.execute("execute procedure ACL_UPDATE_USER(:E)", {{"E", employee}});
+    }
+
+    /// A record of `minutes` on `day` as `login`, linked to `audit` when it is given; the outcome.
+    std::string record(const QString& login, int minutes, const QDate& day = {2025, 3, 3}, qint64 audit = 0)
+    {
+        return runAs(login,
+                     "insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, "
+                     "ACTIVITY_ID, AUDIT_ID) values (:D, :M, :C, :T, :A)",
+                     {{"D", day}, {"M", minutes}, {"C", client}, {"T", activity}, {"A", Value::idOrNull(audit)}});
+    }
+
+    qint64 lastRecord() { return db.scalar("select max(RECORD_ID) from TIMESHEET_WORKRECORDS").toInt64(); }
+
+    qint64 client = -1, activity = -1;
+};
+
+TEST_F(TimesheetRightsOnServer, EachEmployeeReachesOnlyHisOwnRecordsAndTheServerStampsAndKeysThem)
+{
+    ASSERT_EQ(record("NAIR", 90), "no error");
+    const qint64 own = lastRecord();
+    EXPECT_EQ(db.scalar("select A.EMPLOYEE_ACCOUNT from TIMESHEET_WORKRECORDS R join EMPLOYEE_ACCOUNTS A "
+                        "on A.EMPLOYEE_ID = R.EMPLOYEE_ID where R.RECORD_ID = :R",
+                        {{"R", own}}),
+              "NAIR");
+    EXPECT_EQ(scalarAs("NAIR", "select count(*) from VIEW_TIMESHEET_USER_RECORDS"), "1");
+    EXPECT_EQ(scalarAs("READER", "select count(*) from VIEW_TIMESHEET_ENG_USER_RECS"), "0");
+
+    // READER's writes miss NAIR's record, through the view and through the procedures; a key of his choice is refused.
+    const Params at{{"R", own}};
+    EXPECT_EQ(runAs("READER", "update VIEW_TIMESHEET_ENG_USER_RECS set DURATION_TIME = 5 where RECORD_ID = :R", at),
+              "no error");
+    EXPECT_EQ(runAs("READER",
+                    "execute procedure TIMESHEET_UPDATE_RECORD(:R, current_date, null, null, 5, :C, :T, 'Mine now', "
+                    "null)",
+                    {{"R", own}, {"C", client}, {"T", activity}}),
+              "no error");
+    EXPECT_EQ(runAs("READER", "execute procedure TIMESHEET_DELETE_RECORD(:R)", at), "no error");
+    EXPECT_THAT(runAs("READER",
+                      "insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_ID, RECORD_DATE, DURATION_TIME, "
+                      "CONTRACTOR_ID, ACTIVITY_ID) values (:R, current_date, 5, :C, :T)",
+                      {{"R", own + 1000}, {"C", client}, {"T", activity}}),
+                HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_THAT(runAs("READER", "select * from TIMESHEET_WORKRECORDS"), HasSubstr("no permission"));
+    EXPECT_EQ(db.rows("select DURATION_TIME from TIMESHEET_WORKRECORDS"), QStringList{"90"});
+
+    // Prices and rounding change only by who may change the nomenclatures.
+    EXPECT_THAT(runAs("NAIR", "update VIEW_TIMESHEET_ACTIVITIES set ACTIVITY_MIN_QTY = 0"),
+                HasSubstr("ERRNOPERMISSIONS"));
+}
+
+TEST_F(TimesheetRightsOnServer, ADayHoldsNoMoreThan24HoursAndAnEndBeforeTheStartIsRefused)
+{
+    ASSERT_EQ(record("NAIR", 800), "no error");
+    EXPECT_THAT(record("NAIR", 700), HasSubstr("ERRTIMESHEETDAYOVER24HOURS"));
+    EXPECT_THAT(record("NAIR", 1441, {2025, 3, 4}), HasSubstr("ERRTIMESHEETDAYOVER24HOURS"));
+    EXPECT_EQ(record("READER", 700), "no error") << "another employee's day is his own";
+    EXPECT_THAT(runAs("NAIR",
+                      "insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_DATE, START_TIME, END_TIME, CONTRACTOR_ID, "
+                      "ACTIVITY_ID) values ('2025-03-05', '10:00', '09:00', :C, :T)",
+                      {{"C", client}, {"T", activity}}),
+                HasSubstr("ERRTIMESHEETENDBEFORESTART"));
+    EXPECT_EQ(db.rows("select DURATION_TIME from TIMESHEET_WORKRECORDS order by RECORD_ID"),
+              QStringList({"800", "700"}));
+}
+
+TEST_F(TimesheetRightsOnServer, TimeGoesOnTheTeamsOpenEngagementsAndOnPapersThatTheMemberMayChange)
+{
+    EXPECT_EQ(record("NAIR", 60, {2025, 3, 3}, engagement), "no error");
+    const qint64 linked = lastRecord();
+    EXPECT_THAT(record("NAIR", 60, {2025, 3, 3}, other), HasSubstr("ERRNOTATEAMMEMBER"));
+
+    const auto onPaper = [&](const QString& login, const QString& code) {
+        return runAs(login,
+                     "select NEW_RECORD_ID from TIMESHEET_ADD_AD_ITEM_REC(null, :I, :A, '2025-03-06', null, null, 30, "
+                     "null, :T, 'Tested', null)",
+                     {{"I", paper(engagement, code)}, {"A", engagement}, {"T", activity}});
+    };
+    EXPECT_EQ(onPaper("NAIR", "B11"), "no error") << "her own completed paper";
+    EXPECT_THAT(onPaper("NAIR", "A1"), HasSubstr("ERRNOPERMISSIONS")) << "checked";
+    EXPECT_THAT(onPaper("READER", "B11"), HasSubstr("ERRNOPERMISSIONS")) << "he may only read it";
+    EXPECT_EQ(rowsAs("NAIR", "select ITEM_SHIF, DURATION_TIME, CONTRACTOR_ID from VIEW_AD_ITEM_TIMESHEET_USER"),
+              QStringList("B11|30|" + QString::number(client)));
+    EXPECT_EQ(scalarAs("NAIR", "select count(*) from VIEW_AD_AUDIT_TIMESHEET_USER where AUDIT_ID = :A",
+                       {{"A", engagement}}),
+              "2");
+
+    // Once the engagement is locked its time stays as it was recorded.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    EXPECT_THAT(runAs("NAIR", "update VIEW_TIMESHEET_ENG_USER_RECS set DURATION_TIME = 5 where RECORD_ID = :R",
+                      {{"R", linked}}),
+                HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_THAT(runAs("NAIR", "delete from VIEW_TIMESHEET_ENG_USER_RECS where RECORD_ID = :R", {{"R", linked}}),
+                HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_THAT(record("NAIR", 60, {2025, 3, 7}, engagement), HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(db.scalar("select DURATION_TIME from TIMESHEET_WORKRECORDS where RECORD_ID = :R", {{"R", linked}}), 60);
+}
+
+TEST_F(TimesheetRightsOnServer, OnlyAnInvoicerInvoicesAndARefusedRecordLeavesTheWholeRunUnstored)
+{
+    ASSERT_EQ(record("NAIR", 45), "no error");
+    const qint64 first = lastRecord();
+    ASSERT_EQ(record("NAIR", 30, {2025, 3, 4}), "no error");
+    const qint64 second = lastRecord();
+    const auto invoice = [&](const QString& login, const std::vector<qint64>& records) {
+        QString block = "execute block as declare R bigint; begin ";
+        for (const qint64 id : records)
+            block += QString("insert into GTT_ID (ID, OBJECT) values (%1, 'TIMESHEET_INVOICE'); ").arg(id);
+        block += "for select RECORD_ID from TIMESHEET_INVOICE_RECORDS('1024', '2025-03-31', 'March', null) into :R "
+                 "do exception ERRNODATA 'refused ' || R; end";
+        return runAs(login, block);
+    };
+    EXPECT_THAT(invoice("NAIR", {first}), HasSubstr("no permission"));
+    EXPECT_THAT(invoice("HARLOW", {first, second, second + 500}), HasSubstr(QString("refused %1").arg(second + 500).toStdString()));
+    EXPECT_EQ(db.scalar("select count(*) from TIMESHEET_INVOICED_RECORDS"), 0);
+
+    EXPECT_EQ(invoice("HARLOW", {first, second}), "no error");
+    EXPECT_EQ(rowsAs("NAIR", "select IS_INVOICED, INVOICE_NUMBER from VIEW_TIMESHEET_USER_RECORDS order by RECORD_ID"),
+              QStringList({"true|1024", "true|1024"}));
+    EXPECT_THAT(runAs("NAIR", "delete from VIEW_TIMESHEET_ENG_USER_RECS where RECORD_ID = :R", {{"R", first}}),
+                HasSubstr("ERRRECORDINUSE"));
+    EXPECT_THAT(runAs("NAIR", "delete from VIEW_TIMESHEET_INVOICED_RECS"), HasSubstr("no permission"));
+}
+
+} // namespace
+} // namespace quenley::test
