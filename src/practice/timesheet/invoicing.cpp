@@ -44,8 +44,8 @@ void InvoiceTimesheetRecords(Connection& connection, const std::vector<qint64>& 
 }
 
 TTimesheetFormInvoiceRecords::TTimesheetFormInvoiceRecords(std::vector<qint64> records)
-    : TTemplateSDIForm({.Caption = tr("Invoice timesheet records"), .Icon = "money", .HelpContext = 702030,
-                        .Size = {70, 26}}),
+    : TTemplateSDIForm(
+          {.Caption = tr("Invoice timesheet records"), .Icon = "money", .HelpContext = 702030, .Size = {70, 26}}),
       FRead(VelDM->cnVel, Transaction::ReadOnly),
       qryEmployees(FRead),
       acSave(this, "acSave", tr("Save"), "save", {.run = [this] { Save(); }, .primary = true}),
@@ -57,13 +57,14 @@ TTimesheetFormInvoiceRecords::TTimesheetFormInvoiceRecords(std::vector<qint64> r
                                const QString text = v.toString().trimmed();
                                for (const QChar c : text)
                                    if (!c.isDigit())
-                                       throw ValidationError(tr("The invoice number holds digits only."), {"INVOICE_NUMBER"});
+                                       throw ValidationError(tr("The invoice number holds digits only."),
+                                                             {"INVOICE_NUMBER"});
                            }),
                            Field{"INVOICE_DESCRIPTION", tr("Description"), FieldType::String, 1024},
                            Field{"UNKNOWN", tr("Unknown"), FieldType::Boolean}.initially(false)});
     mtInvoice.append();
     qryEmployees.define({.select = kEmployees}, {Field{"EMPLOYEE_ID"}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")},
-                                                  Field{"EMPLOYEE_NAME", tr("Name")}});
+                                                 Field{"EMPLOYEE_NAME", tr("Name")}});
     qryEmployees.setReadOnly(true);
     qryEmployees.open();
 }

@@ -94,9 +94,10 @@ void RegisterTimesheet()
 {
     RegisterModule<IAuditTimesheet, TAuditTimesheet>();
     RegisterTimesheetProperties();
-    FIBExceptionsList().RegisterException("TimesheetEndBeforeStart", TAuditTimesheet::tr("Start time cannot be after end time."));
-    FIBExceptionsList().RegisterException("TimesheetDayOver24Hours",
-                                          TAuditTimesheet::tr("The records of one day cannot hold more than 24 hours."));
+    FIBExceptionsList().RegisterException("TimesheetEndBeforeStart",
+                                          TAuditTimesheet::tr("Start time cannot be after end time."));
+    FIBExceptionsList().RegisterException(
+        "TimesheetDayOver24Hours", TAuditTimesheet::tr("The records of one day cannot hold more than 24 hours."));
     auto& action = CRMContractorActions().Add(TAuditTimesheet::tr("Timesheets"), [](qint64 contractorID) {
         AuditApp->Timesheet().TimesheetForContractor(contractorID);
     });

@@ -9,6 +9,7 @@
 #include "practice/timesheet/timesheet_rules.h"
 #include "services/reports/report_template.h"
 
+#include <QRegularExpression>
 #include <QTime>
 
 namespace quenley {
@@ -37,8 +38,9 @@ const Sql kUpdate{"update VIEW_TIMESHEET_ENG_USER_RECS set RECORD_DATE = :RECORD
                   "WORK_NOTES = :WORK_NOTES, TO_BE_INVOICED = :TO_BE_INVOICED, AUDIT_ID = :AUDIT_ID "
                   "where RECORD_ID = :OLD_RECORD_ID"};
 const Sql kDelete{"delete from VIEW_TIMESHEET_ENG_USER_RECS where RECORD_ID = :OLD_RECORD_ID"};
-const Sql kActivities{"select ACTIVITY_ID, ACTIVITY_CODE, ACTIVITY_NAME, ACTIVITY_PRICE, ACTIVITY_MIN_QTY, "
-                      "ACTIVITY_ROUND_TO, ACTIVITY_PRICE_CALC from VIEW_DEF_TIMESHEET_ACTIVITIES order by ACTIVITY_NAME"};
+const Sql kActivities{
+    "select ACTIVITY_ID, ACTIVITY_CODE, ACTIVITY_NAME, ACTIVITY_PRICE, ACTIVITY_MIN_QTY, "
+    "ACTIVITY_ROUND_TO, ACTIVITY_PRICE_CALC from VIEW_DEF_TIMESHEET_ACTIVITIES order by ACTIVITY_NAME"};
 const Sql kContractors{"select CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_EXT_CODE, CONTRACTOR_EXT_CODE2, "
                        "CONTRACTOR_NAME, CONTRACTOR_SHORTNAME, ADDRESS_CITY_NAME, REG_ADDRESS_CITY_NAME, "
                        "CONTRACTOR_EMAIL from VIEW_TIMESHEET_CONTRACTORS order by CONTRACTOR_NAME"};
@@ -52,25 +54,22 @@ Value NowToTheMinute()
     return QTime(now.hour(), now.minute());
 }
 
-QTime TimeOrMidnight(const Value& value)
-{
-    return value.isNull() ? QTime(0, 0) : value.toTime();
-}
-
 Field MinutesField(const QString& name, const QString& label)
 {
     return Field{name, label, FieldType::BigInt}
         .onGetText([](const Row&, const Value& value) {
             return value.isNull() ? QString() : FormatMinutesText(value.toInt64());
         })
-        .onSetText([](const QString& text) {
-            return text.trimmed().isEmpty() ? Value() : Value(ParseMinutesText(text));
-        });
+        .onSetText(
+            [](const QString& text) { return text.trimmed().isEmpty() ? Value() : Value(ParseMinutesText(text)); });
 }
 
 Field TimeField(const QString& name, const QString& label)
 {
-    return Field{name, label, FieldType::Time}.onSetText([name](const QString& text) {
+    // Hours and minutes: seconds are never recorded.
+    QString pattern = displayFormats().timePattern();
+    pattern.remove(QRegularExpression("[^hHm]ss?"));
+    return Field{name, label, FieldType::Time}.format(pattern).onSetText([name](const QString& text) {
         const std::optional<Value> time = ParseTimeText(text);
         if (!time)
             throw ValidationError(TAuditTimesheetFormEdit::tr("\"%1\" is no time of day.").arg(text), {name});
@@ -143,12 +142,13 @@ void TAuditTimesheetFormEdit::Define()
 {
     CommitAtOnce();
     TTimesheetProperties& settings = TimesheetProperties();
-    qryActivities.define({.select = kActivities},
-                         {Field{"ACTIVITY_ID"}.hidden(),
-                          Field{"ACTIVITY_TEXT", tr("Activity"), FieldType::String, settings.GetActivityFieldSize()}
-                              .calculated([](const Row& row) { return TimesheetProperties().ActivityText(row); }),
-                          Field{"ACTIVITY_PRICE", tr("Price")}.money(), Field{"ACTIVITY_MIN_QTY", tr("Min Qty")},
-                          Field{"ACTIVITY_ROUND_TO", tr("Qty step")}, Field{"ACTIVITY_PRICE_CALC", tr("Price forming")}});
+    qryActivities.define(
+        {.select = kActivities},
+        {Field{"ACTIVITY_ID"}.hidden(),
+         Field{"ACTIVITY_TEXT", tr("Activity"), FieldType::String, settings.GetActivityFieldSize()}.calculated(
+             [](const Row& row) { return TimesheetProperties().ActivityText(row); }),
+         Field{"ACTIVITY_PRICE", tr("Price")}.money(), Field{"ACTIVITY_MIN_QTY", tr("Min Qty")},
+         Field{"ACTIVITY_ROUND_TO", tr("Qty step")}, Field{"ACTIVITY_PRICE_CALC", tr("Price forming")}});
     qryActivities.setReadOnly(true);
     qryContractors.define(
         {.select = kContractors},
@@ -157,9 +157,8 @@ void TAuditTimesheetFormEdit::Define()
              [](const Row& row) { return TimesheetProperties().ContractorText(row); })});
     qryContractors.setReadOnly(true);
     qryContractors.setSort("CONTRACTOR_TEXT");
-    qryProjectsFilter.define({.select = kEngagements},
-                             {Field{"AUDIT_ID"}.hidden(), Field{"CONTRACTOR_ID"}.hidden(),
-                              Field{"AUDIT_NAME", tr("Project")}});
+    qryProjectsFilter.define({.select = kEngagements}, {Field{"AUDIT_ID"}.hidden(), Field{"CONTRACTOR_ID"}.hidden(),
+                                                        Field{"AUDIT_NAME", tr("Project")}});
     qryProjectsFilter.setReadOnly(true);
 
     const int where = FEditType == ateDate ? 1 : FEditType == ateContractor ? 2 : 0;
@@ -196,7 +195,7 @@ void TAuditTimesheetFormEdit::Define()
     ibdsMain.beforeInsert.add([this] {
         FLastTime = ibdsMain.isEmpty() || ibdsMain["END_TIME"].isNull() ? NowToTheMinute() : ibdsMain["END_TIME"];
         FLastDate = ibdsMain.isEmpty() || ibdsMain["RECORD_DATE"].isNull() ? Value(QDate::currentDate())
-                                                                             : ibdsMain["RECORD_DATE"];
+                                                                           : ibdsMain["RECORD_DATE"];
     });
     ibdsMain.newRow.add([this] { NewRecord(); });
     ibdsMain.beforeEdit.add([this] { FilterEngagements(); });
@@ -268,7 +267,8 @@ void TAuditTimesheetFormEdit::ClientChanged()
 void TAuditTimesheetFormEdit::FilterEngagements()
 {
     const Value client = ibdsMain.isOpen() ? ibdsMain["CONTRACTOR_ID"] : Value();
-    qryProjectsFilter.setFilter([client](const Row& row) { return !client.isNull() && row["CONTRACTOR_ID"] == client; });
+    qryProjectsFilter.setFilter(
+        [client](const Row& row) { return !client.isNull() && row["CONTRACTOR_ID"] == client; });
 }
 
 qint64 TAuditTimesheetFormEdit::CalcBillingTime() const
@@ -293,7 +293,8 @@ void TAuditTimesheetFormEdit::SetBillingTime()
 void TAuditTimesheetFormEdit::BeforePost()
 {
     const Value start = ibdsMain["START_TIME"], end = ibdsMain["END_TIME"];
-    if (TimeOrMidnight(start) > TimeOrMidnight(end))
+    // A record that only starts, as a new one does where the last ended, is a duration from that start.
+    if (!start.isNull() && !end.isNull() && start.toTime() > end.toTime())
         throw ValidationError(tr("Start must be before end!"), {"END_TIME"});
     {
         const QScopedValueRollback<bool> updating(InUpdate, true);
@@ -337,17 +338,13 @@ Grid TAuditTimesheetFormEdit::MainGrid()
                   GridColumn{"START_TIME"}.sorted(Qt::AscendingOrder, 2),
                   GridColumn{"END_TIME"}.sorted(Qt::AscendingOrder, 3),
                   GridColumn{"DURATION_TIME"}.footer(MinutesTotal()),
-                  GridColumn{"CONTRACTOR_ID"}.hidden(FEditType == ateContractor).width(180).postAtOnce(),
-                  GridColumn{"ACTIVITY_ID"}.width(140),
-                  GridColumn{"AUDIT_ID"}
-                      .width(180)
-                      .postAtOnce()
-                      .text([this](const Row& row) {
-                          if (row["AUDIT_ID"].isNull())
-                              return QString();
-                          const Row listed = qryProjectsFilter.findAnywhere("AUDIT_ID", row["AUDIT_ID"]);
-                          return listed ? listed["AUDIT_NAME"].toString() : row["ENGAGEMENT_NAME"].toString();
-                      }),
+                  GridColumn{"CONTRACTOR_ID"}.hidden(FEditType == ateContractor).width(180),
+                  GridColumn{"ACTIVITY_ID"}.width(140), GridColumn{"AUDIT_ID"}.width(180).text([this](const Row& row) {
+                      if (row["AUDIT_ID"].isNull())
+                          return QString();
+                      const Row listed = qryProjectsFilter.findAnywhere("AUDIT_ID", row["AUDIT_ID"]);
+                      return listed ? listed["AUDIT_NAME"].toString() : row["ENGAGEMENT_NAME"].toString();
+                  }),
                   GridColumn{"WORK_DESCRIPTION"}.stretch(), GridColumn{"WORK_NOTES"}.hidden(), "TO_BE_INVOICED",
                   "IS_INVOICED",
                   GridColumn{"BILLING_TIME"}
@@ -367,7 +364,8 @@ Layout TAuditTimesheetFormEdit::BuildLayout()
 std::vector<RibbonGroup> TAuditTimesheetFormEdit::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
-    groups.insert(groups.begin(), {"dxbTimesheet", tr("Timesheet"), {ribbon::large(acPrint), acNotes, acDate, acClient}});
+    groups.insert(groups.begin(),
+                  {"dxbTimesheet", tr("Timesheet"), {ribbon::large(acPrint), acNotes, acDate, acClient}});
     return groups;
 }
 

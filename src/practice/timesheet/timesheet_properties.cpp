@@ -90,22 +90,21 @@ protected:
     Layout BuildLayout() override
     {
         TTimesheetProperties& settings = TimesheetProperties();
-        return Column{Group{tr("Field display format"),
-                            Label{Hint(ContractorDisplayTokens()), Label::Muted},
-                            Text("edContractorDisplay", tr("Client"), FContractor, 200),
-                            Label{Hint(ActivityDisplayTokens()), Label::Muted},
-                            Text("edActivityDisplay", tr("Activity"), FActivity, 200)},
-                      Group{tr("Default values"),
-                            Check("cbDefaultToBeInvoiced", tr("\"To be invoiced\" in new records"),
-                                  settings.DefaultToBeInvoiced),
-                            Check("cbDefaultUseFirstProject", tr("Use first available engagement"),
-                                  settings.DefaultUseFirstProject)},
-                      Group{tr("Time to be invoiced"),
-                            Check("cbTimeToInvoiceAskForUpdate", tr("Ask for update when duration/activity is changed"),
-                                  settings.TimeToInvoiceAskForUpdate),
-                            Check("cbTimeToInvoiceAutoSet", tr("Auto set rounded time on empty value"),
-                                  settings.TimeToInvoiceAutoSet)},
-                      Stretch{}};
+        return Column{
+            Group{tr("Field display format"), Label{Hint(ContractorDisplayTokens()), Label::Muted},
+                  Text("edContractorDisplay", tr("Client"), FContractor, 200),
+                  Label{Hint(ActivityDisplayTokens()), Label::Muted},
+                  Text("edActivityDisplay", tr("Activity"), FActivity, 200)},
+            Group{tr("Default values"),
+                  Check("cbDefaultToBeInvoiced", tr("\"To be invoiced\" in new records"), settings.DefaultToBeInvoiced),
+                  Check("cbDefaultUseFirstProject", tr("Use first available engagement"),
+                        settings.DefaultUseFirstProject)},
+            Group{tr("Time to be invoiced"),
+                  Check("cbTimeToInvoiceAskForUpdate", tr("Ask for update when duration/activity is changed"),
+                        settings.TimeToInvoiceAskForUpdate),
+                  Check("cbTimeToInvoiceAutoSet", tr("Auto set rounded time on empty value"),
+                        settings.TimeToInvoiceAutoSet)},
+            Stretch{}};
     }
 
 private:
@@ -132,7 +131,8 @@ const TTimesheetDisplayTokens& ContractorDisplayTokens()
         {"name", {"CONTRACTOR_NAME", "CONTRACTOR_NAME", 150, TTimesheetProperties::tr("Name")}},
         {"shortname", {"CONTRACTOR_SHORTNAME", "CONTRACTOR_SHORTNAME", 150, TTimesheetProperties::tr("Short name")}},
         {"city", {"ADDRESS_CITY_NAME", "ADDRESS_CITY_NAME", 60, TTimesheetProperties::tr("City")}},
-        {"regcity", {"REG_ADDRESS_CITY_NAME", "REG_ADDRESS_CITY_NAME", 60, TTimesheetProperties::tr("Registration city")}},
+        {"regcity",
+         {"REG_ADDRESS_CITY_NAME", "REG_ADDRESS_CITY_NAME", 60, TTimesheetProperties::tr("Registration city")}},
     };
     return tokens;
 }

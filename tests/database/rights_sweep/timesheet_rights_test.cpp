@@ -108,9 +108,9 @@ TEST_F(TimesheetRightsOnServer, TimeGoesOnTheTeamsOpenEngagementsAndOnPapersThat
     EXPECT_THAT(onPaper("READER", "B11"), HasSubstr("ERRNOPERMISSIONS")) << "he may only read it";
     EXPECT_EQ(rowsAs("NAIR", "select ITEM_SHIF, DURATION_TIME, CONTRACTOR_ID from VIEW_AD_ITEM_TIMESHEET_USER"),
               QStringList("B11|30|" + QString::number(client)));
-    EXPECT_EQ(scalarAs("NAIR", "select count(*) from VIEW_AD_AUDIT_TIMESHEET_USER where AUDIT_ID = :A",
-                       {{"A", engagement}}),
-              "2");
+    EXPECT_EQ(
+        scalarAs("NAIR", "select count(*) from VIEW_AD_AUDIT_TIMESHEET_USER where AUDIT_ID = :A", {{"A", engagement}}),
+        "2");
 
     // Once the engagement is locked its time stays as it was recorded.
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
@@ -138,7 +138,8 @@ TEST_F(TimesheetRightsOnServer, OnlyAnInvoicerInvoicesAndARefusedRecordLeavesThe
         return runAs(login, block);
     };
     EXPECT_THAT(invoice("NAIR", {first}), HasSubstr("no permission"));
-    EXPECT_THAT(invoice("HARLOW", {first, second, second + 500}), HasSubstr(QString("refused %1").arg(second + 500).toStdString()));
+    EXPECT_THAT(invoice("HARLOW", {first, second, second + 500}),
+                HasSubstr(QString("refused %1").arg(second + 500).toStdString()));
     EXPECT_EQ(db.scalar("select count(*) from TIMESHEET_INVOICED_RECORDS"), 0);
 
     EXPECT_EQ(invoice("HARLOW", {first, second}), "no error");

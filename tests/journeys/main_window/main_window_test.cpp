@@ -357,8 +357,7 @@ TEST_F(MainWindowOnServer, TheCommandsFollowThePermissionCodes)
     EXPECT_THAT(ribbon().shownTabs(), testing::AllOf(Not(Contains("rtPlanning")), Not(Contains("rtAudit"))));
     EXPECT_FALSE(command("acAllAudits").isEnabled());
     EXPECT_FALSE(command("acChooseAudit").isVisible());
-    EXPECT_CALL(dynamic_cast<FakeTimesheet&>(AuditApp->Timesheet()),
-                TimesheetForDate(QDate::currentDate()));
+    EXPECT_CALL(dynamic_cast<FakeTimesheet&>(AuditApp->Timesheet()), TimesheetForDate(QDate::currentDate()));
     app.trigger("acTimesheetSelectedDaySheet");
 
     app.restart("BORIS");

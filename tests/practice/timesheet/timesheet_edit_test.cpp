@@ -1,0 +1,78 @@
+#include "practice/timesheet/timesheet_edit_form.h"
+
+#include "core/types/acl_types.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
+
+namespace quenley::test {
+namespace {
+
+/// ANNA and BORIS keep their timesheets on the firm's server; the firm bills "Audit work" for at least half an hour
+/// and by quarters.
+class TimesheetForToday : public testing::Test
+{
+protected:
+    TimesheetForToday() : app(TestApp::Server)
+    {
+        insertRow(app.database(), "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+        app.database().execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME, ACTIVITY_MIN_QTY, "
+                               "ACTIVITY_ROUND_QTY_TO) values ('AUD', 'Audit work', 30, 15)");
+        app.addUser("ANNA", {{"Timesheet", aclWrite}});
+        app.addUser("BORIS", {{"Timesheet", aclWrite}});
+    }
+
+    QStringList stored()
+    {
+        return app.database().rows("select R.START_TIME, R.END_TIME, R.DURATION_TIME, R.BILLING_TIME, "
+                                   "A.EMPLOYEE_ACCOUNT from TIMESHEET_WORKRECORDS R join EMPLOYEE_ACCOUNTS A "
+                                   "on A.EMPLOYEE_ID = R.EMPLOYEE_ID where R.RECORD_DATE = current_date "
+                                   "order by R.RECORD_ID");
+    }
+
+    TestApp app;
+};
+
+TEST_F(TimesheetForToday, TimeTypedAsPeopleTypeItChainsAndIsBilledByTheMinimumAndTheStep)
+{
+    app.restart("ANNA");
+    auto& form = app.open<TAuditTimesheetFormEdit>("acTimesheetCurrentDaySheet");
+    GridDriver grid(form, "dgMainGrid");
+    grid.append({{"START_TIME", "9.00"},
+                 {"END_TIME", "9,20"},
+                 {"CONTRACTOR_ID", "Calder Mills"},
+                 {"ACTIVITY_ID", "Audit work"}});
+    // The next record starts where the last ended; seconds are dropped.
+    grid.append({{"END_TIME", "10:05:30"}, {"CONTRACTOR_ID", "Calder Mills"}, {"ACTIVITY_ID", "Audit work"}});
+    // A duration alone, from where the last ended, as hours and minutes.
+    grid.append({{"DURATION_TIME", "1,5"}, {"CONTRACTOR_ID", "Calder Mills"}, {"ACTIVITY_ID", "Audit work"}});
+    EXPECT_EQ(stored(), QStringList({"09:00:00|09:20:00|20|30|ANNA", "09:20:00|10:05:00|45|45|ANNA",
+                                     "10:05:00|<null>|65|75|ANNA"}));
+    EXPECT_EQ(grid.footer("DURATION_TIME"), "2:10");
+    EXPECT_EQ(grid.footer("BILLING_TIME"), "2:30");
+    app.ui.screenshot(app.mainWindow(), "timesheet-for-today");
+
+    // What cannot be read, an end before the start and more than a day are refused and change nothing.
+    app.ui.trigger(form, "acDSInsert");
+    app.ui.expectError("no time of day");
+    grid.type("START_TIME", "noon");
+    grid.type("START_TIME", "11:00");
+    app.ui.expectError("24 hours");
+    grid.type("DURATION_TIME", "25");
+    grid.type("DURATION_TIME", "0:30");
+    grid.type("END_TIME", "10:30");
+    grid.type("CONTRACTOR_ID", "Calder Mills");
+    grid.type("ACTIVITY_ID", "Audit work");
+    app.ui.expectError("Start must be before end!");
+    grid.post();
+    app.ui.trigger(form, "acDSCancel");
+    EXPECT_EQ(stored().size(), 3);
+
+    // Another employee's day shows none of ANNA's records.
+    app.restart("BORIS");
+    auto& other = app.open<TAuditTimesheetFormEdit>("acTimesheetCurrentDaySheet");
+    EXPECT_EQ(other.ibdsMain.rowCount(), 0);
+}
+
+} // namespace
+} // namespace quenley::test
