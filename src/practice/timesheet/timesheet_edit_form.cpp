@@ -5,6 +5,7 @@
 #include "platform/system/error.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
+#include "practice/timesheet/timesheet_fields.h"
 #include "practice/timesheet/timesheet_properties.h"
 #include "practice/timesheet/timesheet_rules.h"
 #include "services/reports/report_template.h"
@@ -52,35 +53,6 @@ Value NowToTheMinute()
 {
     const QTime now = QTime::currentTime();
     return QTime(now.hour(), now.minute());
-}
-
-Field MinutesField(const QString& name, const QString& label)
-{
-    return Field{name, label, FieldType::BigInt}
-        .onGetText([](const Row&, const Value& value) {
-            return value.isNull() ? QString() : FormatMinutesText(value.toInt64());
-        })
-        .onSetText(
-            [](const QString& text) { return text.trimmed().isEmpty() ? Value() : Value(ParseMinutesText(text)); });
-}
-
-Field TimeField(const QString& name, const QString& label)
-{
-    // Hours and minutes: seconds are never recorded.
-    QString pattern = displayFormats().timePattern();
-    pattern.remove(QRegularExpression("[^hHm]ss?"));
-    return Field{name, label, FieldType::Time}.format(pattern).onSetText([name](const QString& text) {
-        const std::optional<Value> time = ParseTimeText(text);
-        if (!time)
-            throw ValidationError(TAuditTimesheetFormEdit::tr("\"%1\" is no time of day.").arg(text), {name});
-        return *time;
-    });
-}
-
-GridTotal MinutesTotal()
-{
-    return {.function = Aggregate::Sum,
-            .text = [](const Value& sum) { return FormatMinutesText(sum.isNull() ? 0 : sum.toInt64()); }};
 }
 
 } // namespace
@@ -171,8 +143,8 @@ void TAuditTimesheetFormEdit::Define()
          .refresh = kRecords.variant(kRefreshVariant),
          .refreshAfterWrite = true},
         {Field{"RECORD_ID", tr("Record ID")}.hidden(), Field{"RECORD_DATE", tr("Date")}.required(),
-         TimeField("START_TIME", tr("Start")), TimeField("END_TIME", tr("End")),
-         MinutesField("DURATION_TIME", tr("Duration")).onValidate([this](const Value& minutes) {
+         TimesheetTimeField("START_TIME", tr("Start")), TimesheetTimeField("END_TIME", tr("End")),
+         TimesheetMinutesField("DURATION_TIME", tr("Duration")).onValidate([this](const Value& minutes) {
              DurationTyped(minutes);
          }),
          Field{"CONTRACTOR_ID", tr("Client")}.required().lookup(qryContractors, "CONTRACTOR_ID", "CONTRACTOR_TEXT"),
@@ -181,7 +153,7 @@ void TAuditTimesheetFormEdit::Define()
          Field{"WORK_DESCRIPTION", tr("Description")}, Field{"WORK_NOTES", tr("Notes")},
          Field{"TO_BE_INVOICED", tr("To be invoiced")}.boolean(),
          Field{"IS_INVOICED", tr("Invoiced")}.boolean().readOnly(),
-         MinutesField("BILLING_TIME", tr("To Bill")).required(),
+         TimesheetMinutesField("BILLING_TIME", tr("To Bill")).required(),
          Field{"DURATION_HOURS", tr("Hours"), FieldType::Double}.hidden().calculated([](const Row& row) {
              return row["DURATION_TIME"].isNull() ? Value() : Value(row["DURATION_TIME"].toInt64() / 60.0);
          }),
@@ -337,7 +309,7 @@ Grid TAuditTimesheetFormEdit::MainGrid()
         .columns({GridColumn{"RECORD_DATE"}.hidden(FEditType == ateDate).sorted(Qt::AscendingOrder, 1),
                   GridColumn{"START_TIME"}.sorted(Qt::AscendingOrder, 2),
                   GridColumn{"END_TIME"}.sorted(Qt::AscendingOrder, 3),
-                  GridColumn{"DURATION_TIME"}.footer(MinutesTotal()),
+                  GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()),
                   GridColumn{"CONTRACTOR_ID"}.hidden(FEditType == ateContractor).width(180),
                   GridColumn{"ACTIVITY_ID"}.width(140), GridColumn{"AUDIT_ID"}.width(180).text([this](const Row& row) {
                       if (row["AUDIT_ID"].isNull())
@@ -349,7 +321,7 @@ Grid TAuditTimesheetFormEdit::MainGrid()
                   "IS_INVOICED",
                   GridColumn{"BILLING_TIME"}
                       .align(Qt::AlignRight)
-                      .footer(MinutesTotal())
+                      .footer(TimesheetMinutesTotal())
                       .button([this] { SetBillingTime(); }, "ellipsis", tr("Rounded time to bill"))});
 }
 
