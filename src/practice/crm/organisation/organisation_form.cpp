@@ -62,7 +62,7 @@ TCRMOrganisationFormEdit::TCRMOrganisationFormEdit(const Value& organisationID, 
                           [this] {
                               if (!confirm(tr("Delete the office %1?").arg(fbqOffices["OFFICE_NAME"].toString())))
                                   return;
-                              IBTransaction.execute(kDeleteOffice, {{"OFFICE_ID", fbqOffices["OFFICE_ID"]}});
+                              Write(kDeleteOffice, {{"OFFICE_ID", fbqOffices["OFFICE_ID"]}});
                               fbqOffices.refresh();
                           },
                       .enabled = [this] { return !fbqOffices.isEmpty() && !ReadOnly; }}),
@@ -112,7 +112,7 @@ TCRMOrganisationFormEdit::TCRMOrganisationFormEdit(const Value& organisationID, 
     if (!organisationID.isNull())
         ibdsOrganisation.setParam("ORGANISATION_ID", organisationID);
     // Only the head office's mark is changed in the list, at once and in the window's transaction, as an office deleted
-    // here is; the rest of an office is edited in its own dialog.
+    // here is: both are saved or discarded with the window. The rest of an office is edited in its own dialog.
     fbqOffices.define({.select = kOffices,
                        .write =
                            [this](const Change& change) {

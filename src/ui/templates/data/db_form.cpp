@@ -181,6 +181,12 @@ void TTemplateDBWindow::ApplyAndReopen(bool save)
     ReopenDatasets();
 }
 
+void TTemplateDBWindow::Write(const SqlText& sql, const Params& params)
+{
+    FWriteTransaction->execute(sql, params);
+    FWritten = true;
+}
+
 void TTemplateDBWindow::acRefreshExecute()
 {
     if (!AskWhenClose || !EndTransOnRefresh || ReadOnly || !HasUnsavedChanges()) {

@@ -43,6 +43,11 @@ protected:
     void AddToStatusBar(const RibbonItems& items);
     /// ReopenDatasets with that decision, after which the window still asks when it closes.
     void ApplyAndReopen(bool save);
+    /// Runs a statement that changes data in the window's transaction outside its data sets, such as a delete that the
+    /// user has confirmed in a question of its own. It is the window's work as their edits are: saved with them or
+    /// discarded with them, so that closing and Refresh ask about it. A write that is to stand at once goes through a
+    /// transaction of its own, which is no concern of the window's.
+    void Write(const SqlText& sql, const Params& params = {});
 
     /// The last chance to define data sets and set their parameters: the controls and settings are there.
     virtual void InitDatasets() {}

@@ -66,7 +66,7 @@ TEST(Organisation, TheChartIsDrawnAndEditedAndNeverMadeARing)
               QStringList{"Harlow & Finch"});
 }
 
-TEST(Organisation, CancelTakesBackTheChartAndTheOfficesDeleted)
+TEST(Organisation, CancelOrNoTakesBackTheChartAndTheOfficesDeleted)
 {
     TestApp app;
     addSampleOrganisation(app.database());
@@ -84,6 +84,16 @@ TEST(Organisation, CancelTakesBackTheChartAndTheOfficesDeleted)
         app.ui.click(form, "Cancel");
     });
     EXPECT_EQ(Chart(app), chart);
+    EXPECT_EQ(app.database().rows(offices), before);
+    // Closing the window asks about the deleted office as about any edit, and No takes it back too.
+    Edit(app, [&](TCRMOrganisationFormEdit& form) {
+        app.ui.click(form, "Offices");
+        GridDriver(form, "grOffices").select("OFFICE_NAME", "Sofia branch");
+        app.ui.expectMessage("Delete the office", "Yes");
+        app.ui.trigger(form, "acOfficeDelete");
+        app.ui.expectMessage("Apply updates?", "No");
+        form.Close();
+    });
     EXPECT_EQ(app.database().rows(offices), before);
 
     // A new head office is the only one.

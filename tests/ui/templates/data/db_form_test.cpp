@@ -15,6 +15,7 @@ public:
 
     using TTemplateDBForm::EndTransOnRefresh;
     using TTemplateDBForm::fbeMain;
+    using TTemplateDBForm::Write;
 
     DataSet& Notes = AddDataSet();
     QStringList Steps;
@@ -105,6 +106,34 @@ TEST_F(DataBoundWindow, ClosingAsksOnlyWhenSomethingIsUnsaved)
         }
         EXPECT_EQ(Stored(), "kept new");
         EXPECT_EQ(services.database().scalar("select AUTHOR from NOTES where NAME = 'kept'").toString(), "you");
+    }
+}
+
+// A statement that the window runs in its transaction outside its data sets, such as a delete the user confirmed, is
+// the window's work as their edits are: closing and Refresh ask about it, and what No or Cancel discards, Yes keeps.
+TEST_F(DataBoundWindow, AWriteOutsideTheDataSetsIsAskedAboutAndSavedOrDiscardedWithTheWindow)
+{
+    const SqlText remove = SqlText::dynamic("delete from NOTES where NAME = 'kept'");
+    for (const QString answer : {"No", "Yes", "Cancel button", "Refresh"}) {
+        SCOPED_TRACE(answer.toStdString());
+        services.database().execute("delete from NOTES");
+        services.database().execute("insert into NOTES values ('kept', 'me')");
+        TInstance<TNotesForm> form;
+        ui.show(form);
+        form.Write(remove);
+        EXPECT_EQ(Stored(), "kept") << "not before the window saves";
+        if (answer == "Cancel button") {
+            ui.click(form, "Cancel");
+        } else if (answer == "Refresh") {
+            ui.expectMessage("Apply updates before refreshing data?", "Yes");
+            ui.trigger(form, "acRefresh");
+            EXPECT_EQ(Stored(), "");
+            EXPECT_TRUE(form.Close()) << "nothing is left to ask about";
+        } else {
+            ui.expectMessage("Apply updates?", answer);
+            EXPECT_TRUE(form.Close());
+        }
+        EXPECT_EQ(Stored(), answer == "Yes" || answer == "Refresh" ? "" : "kept");
     }
 }
 
