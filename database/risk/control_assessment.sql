@@ -2,41 +2,35 @@
 -- engagement's weights, and the papers that test it, scored by what was written in them. Each score is ranked by the
 -- row of its level table with the greatest MIN_SCORE not above it; a score below every row, or none, has no level.
 
+-- A level table of scores: each row ranks the scores from its MIN_SCORE up, with whether that level is accepted.
+@macro score_level_table(TABLE, ACCEPTED)
 @rights all read
-create table CONTROL_SCORE_TABLE (
-    MIN_SCORE        smallint not null primary key,
-    MAX_SCORE        smallint not null,
-    SCORE_RESULT     smallint not null,
-    CONTROL_ACCEPTED DOM_BOOLEAN not null,
-    RESULT_CAPTION   varchar(40) not null
-);
-
-@rights all read
-create table CONTROL_TEST_SCORE_TABLE (
+create table ${TABLE} (
     MIN_SCORE      smallint not null primary key,
     MAX_SCORE      smallint not null,
     SCORE_RESULT   smallint not null,
-    TEST_ACCEPTED  DOM_BOOLEAN not null,
+    ${ACCEPTED}    DOM_BOOLEAN not null,
     RESULT_CAPTION varchar(40) not null
 );
+@end
 
-insert into CONTROL_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, CONTROL_ACCEPTED, RESULT_CAPTION)
-values (0, 40, 1, 0, 'No control');
-insert into CONTROL_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, CONTROL_ACCEPTED, RESULT_CAPTION)
-values (41, 59, 2, 0, 'Poor control');
-insert into CONTROL_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, CONTROL_ACCEPTED, RESULT_CAPTION)
-values (60, 75, 3, 0, 'Needs improvement');
-insert into CONTROL_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, CONTROL_ACCEPTED, RESULT_CAPTION)
-values (76, 90, 4, 1, 'Acceptable');
-insert into CONTROL_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, CONTROL_ACCEPTED, RESULT_CAPTION)
-values (91, 100, 5, 1, 'Satisfying');
+@macro score_level_row(TABLE, ACCEPTED, MIN_SCORE, MAX_SCORE, RESULT, IS_ACCEPTED, CAPTION)
+insert into ${TABLE} (MIN_SCORE, MAX_SCORE, SCORE_RESULT, ${ACCEPTED}, RESULT_CAPTION)
+values (${MIN_SCORE}, ${MAX_SCORE}, ${RESULT}, ${IS_ACCEPTED}, ${CAPTION});
+@end
 
-insert into CONTROL_TEST_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, TEST_ACCEPTED, RESULT_CAPTION)
-values (0, 59, 1, 0, 'Do not comply');
-insert into CONTROL_TEST_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, TEST_ACCEPTED, RESULT_CAPTION)
-values (60, 74, 3, 0, 'Partially comply');
-insert into CONTROL_TEST_SCORE_TABLE (MIN_SCORE, MAX_SCORE, SCORE_RESULT, TEST_ACCEPTED, RESULT_CAPTION)
-values (75, 100, 5, 1, 'Complete');
+@score_level_table(CONTROL_SCORE_TABLE, CONTROL_ACCEPTED)
+@score_level_table(CONTROL_TEST_SCORE_TABLE, TEST_ACCEPTED)
+
+@score_level_row(CONTROL_SCORE_TABLE, CONTROL_ACCEPTED, 0, 40, 1, 0, 'No control')
+@score_level_row(CONTROL_SCORE_TABLE, CONTROL_ACCEPTED, 41, 59, 2, 0, 'Poor control')
+@score_level_row(CONTROL_SCORE_TABLE, CONTROL_ACCEPTED, 60, 75, 3, 0, 'Needs improvement')
+@score_level_row(CONTROL_SCORE_TABLE, CONTROL_ACCEPTED, 76, 90, 4, 1, 'Acceptable')
+@score_level_row(CONTROL_SCORE_TABLE, CONTROL_ACCEPTED, 91, 100, 5, 1, 'Satisfying')
+
+@score_level_row(CONTROL_TEST_SCORE_TABLE, TEST_ACCEPTED, 0, 59, 1, 0, 'Do not comply')
+@score_level_row(CONTROL_TEST_SCORE_TABLE, TEST_ACCEPTED, 60, 74, 3, 0, 'Partially comply')
+@score_level_row(CONTROL_TEST_SCORE_TABLE, TEST_ACCEPTED, 75, 100, 5, 1, 'Complete')
 
 -- The points of one answer of the assessment S by the weights W of its question; a missing weight counts 0.
 @macro answer_points(ANSWER, QUESTION)
@@ -85,6 +79,13 @@ left join ${TABLE} ${ALIAS}
     on ${ALIAS}.MIN_SCORE = (select max(L.MIN_SCORE) from ${TABLE} L where L.MIN_SCORE <= ${SCORE})
 @end
 
+-- The level of a score, joined as ALIAS: whether it is accepted, its result and its caption, named with PREFIX and the
+-- suffixes ACCEPT, RESULT and CAPTION.
+@macro score_level_columns(ALIAS, ACCEPTED, PREFIX, ACCEPT)
+${ALIAS}.${ACCEPTED} as ${PREFIX}_${ACCEPT}, ${ALIAS}.SCORE_RESULT as ${PREFIX}_RESULT,
+    ${ALIAS}.RESULT_CAPTION as ${PREFIX}_CAPTION
+@end
+
 -- A column of the scores C of an assessment S: the server computes the expressions of a view that is joined outside
 -- before it knows whether the row is there, so the scores of a missing assessment are emptied here.
 @macro assessed(COLUMN)
@@ -105,16 +106,15 @@ select A.ACTION_ID, A.AUDIT_ID, A.ACTION_CODE, A.ACTION_NAME, A.ACTION_DESCRIPTI
     coalesce(S.IS_EFFECTIVE_BD, 0) as IS_EFFECTIVE_BD,
     coalesce(S.TEST_CONTROL, 0) as TEST_CONTROL,
     @assessed(TEST_COUNT) as CONTROL_TESTS_COUNT,
-    @assessed(AVG_TEST_SCORE) as CONTROL_TESTS_AVG, TA.TEST_ACCEPTED as CONTROL_TESTS_AVG_SCORE_ACCEPT,
-    TA.SCORE_RESULT as CONTROL_TESTS_AVG_SCORE_RESULT, TA.RESULT_CAPTION as CONTROL_TESTS_AVG_SCORE_CAPTION,
-    @assessed(MIN_TEST_SCORE) as CONTROL_TESTS_MIN, TN.TEST_ACCEPTED as CONTROL_TESTS_MIN_SCORE_ACCEPT,
-    TN.SCORE_RESULT as CONTROL_TESTS_MIN_SCORE_RESULT, TN.RESULT_CAPTION as CONTROL_TESTS_MIN_SCORE_CAPTION,
-    @assessed(MAX_TEST_SCORE) as CONTROL_TESTS_MAX, TX.TEST_ACCEPTED as CONTROL_TESTS_MAX_SCORE_ACCEPT,
-    TX.SCORE_RESULT as CONTROL_TESTS_MAX_SCORE_RESULT, TX.RESULT_CAPTION as CONTROL_TESTS_MAX_SCORE_CAPTION,
-    @assessed(CONTROL_SCORE) as CONTROL_SCORE, CS.CONTROL_ACCEPTED as CONTROL_SCORE_ACCEPTED,
-    CS.SCORE_RESULT as CONTROL_SCORE_RESULT, CS.RESULT_CAPTION as CONTROL_SCORE_CAPTION,
-    @assessed(CONTROL_SCORE_BD) as CONTROL_SCORE_BD, CB.CONTROL_ACCEPTED as CONTROL_SCORE_BD_ACCEPTED,
-    CB.SCORE_RESULT as CONTROL_SCORE_BD_RESULT, CB.RESULT_CAPTION as CONTROL_SCORE_BD_CAPTION
+    @assessed(AVG_TEST_SCORE) as CONTROL_TESTS_AVG,
+    @score_level_columns(TA, TEST_ACCEPTED, CONTROL_TESTS_AVG_SCORE, ACCEPT),
+    @assessed(MIN_TEST_SCORE) as CONTROL_TESTS_MIN,
+    @score_level_columns(TN, TEST_ACCEPTED, CONTROL_TESTS_MIN_SCORE, ACCEPT),
+    @assessed(MAX_TEST_SCORE) as CONTROL_TESTS_MAX,
+    @score_level_columns(TX, TEST_ACCEPTED, CONTROL_TESTS_MAX_SCORE, ACCEPT),
+    @assessed(CONTROL_SCORE) as CONTROL_SCORE, @score_level_columns(CS, CONTROL_ACCEPTED, CONTROL_SCORE, ACCEPTED),
+    @assessed(CONTROL_SCORE_BD) as CONTROL_SCORE_BD,
+    @score_level_columns(CB, CONTROL_ACCEPTED, CONTROL_SCORE_BD, ACCEPTED)
 from VIEW_USER_CONTROL_ACTIONS A
 left join AUDIT_CONTROL_ACTIONS_ASSESS S on S.ACTION_ID = A.ACTION_ID and S.AUDIT_ID = A.AUDIT_ID
 left join VIEW_AUDIT_CONTROL_SCORES C on C.ACTION_ID = A.ACTION_ID and C.AUDIT_ID = A.AUDIT_ID

@@ -46,24 +46,9 @@ create table AD_DOCUMENT_CA_IDENTIFIED (
 @ca_list_view(VIEW_USER_AD_CA_ISITEMS, AD_CA_ISITEMS)
 @ca_list_view(VIEW_USER_AD_DOCUMENT_CA_IDENT, AD_DOCUMENT_CA_IDENTIFIED)
 
-@rights Audits read
-create view VIEW_USER_CA_ASSERTIONS as
-select L.ACTION_ID, L.AUDIT_ID, L.ASSERTION_ID, A.ASSERTION_CODE, A.ASSERTION_NAME
-from AD_CA_ASSERTS L
-join AS_AUDIT_RISK_ASSERTIONS A on A.AUDIT_ID = L.AUDIT_ID and A.ASSERTION_ID = L.ASSERTION_ID
-where @ca_readable(L.AUDIT_ID);
-
-@macro ca_lines_view(VIEW, TABLE, COLUMN, LINES)
-@rights Audits read
-create view ${VIEW} as
-select L.ACTION_ID, L.AUDIT_ID, L.${COLUMN} as ACCOUNTITEM_ID, S.ITEM_SHIF, S.ITEM_NAME
-from ${TABLE} L
-join ${LINES} S on S.AUDIT_ID = L.AUDIT_ID and S.ITEM_ID = L.${COLUMN}
-where @ca_readable(L.AUDIT_ID);
-@end
-
-@ca_lines_view(VIEW_USER_RD_CA_SFPITEMS, AD_CA_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS)
-@ca_lines_view(VIEW_USER_RD_CA_ISITEMS, AD_CA_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS)
+@assertion_links_view(VIEW_USER_CA_ASSERTIONS, AD_CA_ASSERTS, ACTION_ID)
+@line_links_view(VIEW_USER_RD_CA_SFPITEMS, AD_CA_SFPITEMS, ACTION_ID, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS)
+@line_links_view(VIEW_USER_RD_CA_ISITEMS, AD_CA_ISITEMS, ACTION_ID, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS)
 
 -- The risks an activity mitigates. A risk that is not rated yet has no score and is not listed.
 @rights Audits read
@@ -215,11 +200,7 @@ as
 begin
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
     execute procedure CHECK_CONTROL_OF_AUDIT(ACTION_ID, AUDIT_ID);
-    if (${FLAG} = 1) then
-        update or insert into ${TABLE} (ACTION_ID, AUDIT_ID, ${COLUMN}) values (:ACTION_ID, :AUDIT_ID, :${COLUMN})
-        matching (AUDIT_ID, ACTION_ID, ${COLUMN});
-    else
-        delete from ${TABLE} where AUDIT_ID = :AUDIT_ID and ACTION_ID = :ACTION_ID and ${COLUMN} = :${COLUMN};
+    @link_toggle(${TABLE}, ACTION_ID, ${COLUMN}, ${FLAG})
 end
 @end
 
@@ -286,11 +267,7 @@ end
 
 -- While an engagement is copied, the copy's key for each of its activities. The risk register's copy runs before and
 -- fills GTT_COPIED_AUDIT_RISKS; the links follow when both were copied.
-@rights none
-create global temporary table GTT_COPIED_CONTROLS (
-    OLD_ACTION_ID DOM_ID primary key,
-    NEW_ACTION_ID DOM_ID
-) on commit delete rows;
+@copied_keys(GTT_COPIED_CONTROLS, ACTION_ID)
 
 -- With "RACA;" every control activity with what it bears on, its assessment and tests; its papers, lines and
 -- assertions as far as the copy has them; its responsible persons when the copy is for the same client; with "RARR;"
@@ -299,12 +276,7 @@ create global temporary table GTT_COPIED_CONTROLS (
 create procedure COPY_AUDIT_CONTROL_ACTIONS (@copy_step_arguments())
 as
 begin
-    delete from GTT_COPIED_CONTROLS;
-    if (HAS_COPY_OPTION(OPTIONS, 'RACA') = 0) then
-        exit;
-    insert into GTT_COPIED_CONTROLS (OLD_ACTION_ID, NEW_ACTION_ID)
-    select ACTION_ID, next value for GEN_AUDIT_CONTROL_ACTIONS_ID from AUDIT_CONTROL_ACTIONS
-    where AUDIT_ID = :OLD_AUDIT_ID;
+    @copy_keys(RACA, GTT_COPIED_CONTROLS, ACTION_ID, GEN_AUDIT_CONTROL_ACTIONS_ID, AUDIT_CONTROL_ACTIONS)
 
     insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, @control_columns())
     select C.NEW_ACTION_ID, :NEW_AUDIT_ID, @control_columns()
@@ -317,11 +289,11 @@ begin
     from GTT_COPIED_CONTROLS C join AUDIT_CONTROL_ACTIONS_ASSESS S on S.ACTION_ID = C.OLD_ACTION_ID
     where S.AUDIT_ID = :OLD_AUDIT_ID;
 
-    @copy_control_links(AD_CA_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS, ASSERTION_ID)
-    @copy_control_links(AD_CA_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ITEM_ID)
-    @copy_control_links(AD_CA_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS, ITEM_ID)
-    @copy_control_links(AD_DOCUMENT_CA_IDENTIFIED, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
-    @copy_control_links(AD_CA_CONTROL_TESTS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
+    @copy_links(AD_CA_ASSERTS, ACTION_ID, GTT_COPIED_CONTROLS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS, ASSERTION_ID)
+    @copy_links(AD_CA_SFPITEMS, ACTION_ID, GTT_COPIED_CONTROLS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ITEM_ID)
+    @copy_links(AD_CA_ISITEMS, ACTION_ID, GTT_COPIED_CONTROLS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS, ITEM_ID)
+    @copy_links(AD_DOCUMENT_CA_IDENTIFIED, ACTION_ID, GTT_COPIED_CONTROLS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
+    @copy_links(AD_CA_CONTROL_TESTS, ACTION_ID, GTT_COPIED_CONTROLS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
 
     if ((select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :OLD_AUDIT_ID)
         = (select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :NEW_AUDIT_ID)) then
@@ -339,11 +311,3 @@ begin
         where L.AUDIT_ID = :OLD_AUDIT_ID;
 end
 
--- The links of the copied activities whose target the copy has.
-@macro copy_control_links(TABLE, COLUMN, TARGET, TARGET_KEY)
-    insert into ${TABLE} (ACTION_ID, AUDIT_ID, ${COLUMN})
-    select C.NEW_ACTION_ID, :NEW_AUDIT_ID, L.${COLUMN}
-    from ${TABLE} L join GTT_COPIED_CONTROLS C on C.OLD_ACTION_ID = L.ACTION_ID
-    where L.AUDIT_ID = :OLD_AUDIT_ID
-        and exists (select 1 from ${TARGET} T where T.AUDIT_ID = :NEW_AUDIT_ID and T.${TARGET_KEY} = L.${COLUMN});
-@end

@@ -150,15 +150,10 @@ begin
     execute procedure CHECK_CAN_CHANGE_RISKS(AUDIT_ID);
     if (not exists (select 1 from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
-    if (coalesce(SELECTED, 0) = 1) then
-    begin
-        if (not exists (select 1 from ${TARGET} where AUDIT_ID = :AUDIT_ID and ${TARGET_KEY} = :${KEY})) then
-            exception ERRRISKLINKTARGETMISSING;
-        update or insert into ${TABLE} (RISK_ID, AUDIT_ID, ${KEY}) values (:RISK_ID, :AUDIT_ID, :${KEY})
-        matching (AUDIT_ID, RISK_ID, ${KEY});
-    end
-    else
-        delete from ${TABLE} where AUDIT_ID = :AUDIT_ID and RISK_ID = :RISK_ID and ${KEY} = :${KEY};
+    if (SELECTED = 1
+        and not exists (select 1 from ${TARGET} where AUDIT_ID = :AUDIT_ID and ${TARGET_KEY} = :${KEY})) then
+        exception ERRRISKLINKTARGETMISSING;
+    @link_toggle(${TABLE}, RISK_ID, ${KEY}, SELECTED)
 end
 @end
 
@@ -168,11 +163,7 @@ end
 
 -- While an engagement is copied, the copy's key for each of its risks, by which the copy of the control activities
 -- maps their links.
-@rights none
-create global temporary table GTT_COPIED_AUDIT_RISKS (
-    OLD_RISK_ID DOM_ID primary key,
-    NEW_RISK_ID DOM_ID
-) on commit delete rows;
+@copied_keys(GTT_COPIED_AUDIT_RISKS, RISK_ID)
 
 -- With "RARR;" the risks travel under new keys with every column, and with them what they were identified in, their
 -- assertions, statement lines and substantive procedures. It runs once the papers and lines of the copy are there.
@@ -180,11 +171,7 @@ create global temporary table GTT_COPIED_AUDIT_RISKS (
 create procedure COPY_AUDIT_RISKS (@copy_step_arguments())
 as
 begin
-    delete from GTT_COPIED_AUDIT_RISKS;
-    if (HAS_COPY_OPTION(OPTIONS, 'RARR') = 0) then
-        exit;
-    insert into GTT_COPIED_AUDIT_RISKS (OLD_RISK_ID, NEW_RISK_ID)
-    select RISK_ID, next value for GEN_AUDIT_RISK_REGISTER_ID from AUDIT_RISK_REGISTER where AUDIT_ID = :OLD_AUDIT_ID;
+    @copy_keys(RARR, GTT_COPIED_AUDIT_RISKS, RISK_ID, GEN_AUDIT_RISK_REGISTER_ID, AUDIT_RISK_REGISTER)
 
     insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, @risk_columns(), RESIDUAL_RISK_LIKELIHOOD,
         RESIDUAL_RISK_IMPACT)
@@ -192,34 +179,9 @@ begin
     from GTT_COPIED_AUDIT_RISKS C
     join AUDIT_RISK_REGISTER on RISK_ID = C.OLD_RISK_ID;
 
-    insert into AD_RISK_ASSERTS (RISK_ID, AUDIT_ID, ASSERTION_ID)
-    select C.NEW_RISK_ID, :NEW_AUDIT_ID, L.ASSERTION_ID
-    from AD_RISK_ASSERTS L
-    join GTT_COPIED_AUDIT_RISKS C on C.OLD_RISK_ID = L.RISK_ID
-    where L.AUDIT_ID = :OLD_AUDIT_ID and exists (select 1 from AS_AUDIT_RISK_ASSERTIONS A
-        where A.AUDIT_ID = :NEW_AUDIT_ID and A.ASSERTION_ID = L.ASSERTION_ID);
-    insert into AD_RISK_SFPITEMS (RISK_ID, AUDIT_ID, ACCOUNTITEM_ID)
-    select C.NEW_RISK_ID, :NEW_AUDIT_ID, L.ACCOUNTITEM_ID
-    from AD_RISK_SFPITEMS L
-    join GTT_COPIED_AUDIT_RISKS C on C.OLD_RISK_ID = L.RISK_ID
-    where L.AUDIT_ID = :OLD_AUDIT_ID and exists (select 1 from AS_AUDIT_ACCOUNT_ITEMS S
-        where S.AUDIT_ID = :NEW_AUDIT_ID and S.ITEM_ID = L.ACCOUNTITEM_ID);
-    insert into AD_RISK_ISITEMS (RISK_ID, AUDIT_ID, ACCOUNTISITEM_ID)
-    select C.NEW_RISK_ID, :NEW_AUDIT_ID, L.ACCOUNTISITEM_ID
-    from AD_RISK_ISITEMS L
-    join GTT_COPIED_AUDIT_RISKS C on C.OLD_RISK_ID = L.RISK_ID
-    where L.AUDIT_ID = :OLD_AUDIT_ID and exists (select 1 from AS_AUDIT_ACCOUNT_ISITEMS S
-        where S.AUDIT_ID = :NEW_AUDIT_ID and S.ITEM_ID = L.ACCOUNTISITEM_ID);
-    insert into AD_RISK_SUBSTANTIVE_PROCEDURES (RISK_ID, ITEM_ID, AUDIT_ID)
-    select C.NEW_RISK_ID, L.ITEM_ID, :NEW_AUDIT_ID
-    from AD_RISK_SUBSTANTIVE_PROCEDURES L
-    join GTT_COPIED_AUDIT_RISKS C on C.OLD_RISK_ID = L.RISK_ID
-    where L.AUDIT_ID = :OLD_AUDIT_ID and exists (select 1 from AS_AUDIT_STEP_ITEMS I
-        where I.AUDIT_ID = :NEW_AUDIT_ID and I.ITEM_ID = L.ITEM_ID);
-    insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID)
-    select C.NEW_RISK_ID, L.ITEM_ID, :NEW_AUDIT_ID
-    from AD_DOCUMENT_RISK_IDENTIFIED L
-    join GTT_COPIED_AUDIT_RISKS C on C.OLD_RISK_ID = L.RISK_ID
-    where L.AUDIT_ID = :OLD_AUDIT_ID and exists (select 1 from AS_AUDIT_STEP_ITEMS I
-        where I.AUDIT_ID = :NEW_AUDIT_ID and I.ITEM_ID = L.ITEM_ID);
+    @copy_links(AD_RISK_ASSERTS, RISK_ID, GTT_COPIED_AUDIT_RISKS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS, ASSERTION_ID)
+    @copy_links(AD_RISK_SFPITEMS, RISK_ID, GTT_COPIED_AUDIT_RISKS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ITEM_ID)
+    @copy_links(AD_RISK_ISITEMS, RISK_ID, GTT_COPIED_AUDIT_RISKS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS, ITEM_ID)
+    @copy_links(AD_RISK_SUBSTANTIVE_PROCEDURES, RISK_ID, GTT_COPIED_AUDIT_RISKS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
+    @copy_links(AD_DOCUMENT_RISK_IDENTIFIED, RISK_ID, GTT_COPIED_AUDIT_RISKS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
 end
