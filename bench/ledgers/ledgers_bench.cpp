@@ -113,7 +113,7 @@ const Sql kAmounts{"select KONT_SUM from AD_DOC_DIARY where AUDIT_ID = :AUDIT_ID
 const Sql kClear{"delete from AD_DOC_DIARY where AUDIT_ID = :AUDIT_ID"};
 const Sql kClearMarks{"delete from AD_SAMPLES_RECORDS where AUDIT_ID = :AUDIT_ID"};
 const Sql kCountMarks{"select count(*) from AD_SAMPLES_RECORDS where SAMPLE_ID = :SAMPLE_ID and IN_SAMPLE = 1"};
-const Sql kAddSample{"execute procedure UPDATE_AD_SAMPLES(:SAMPLE_ID, :AUDIT_ID, null, null, 'MUS', null, "
+const Sql kAddSample{"select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :AUDIT_ID, null, null, 'MUS', null, "
                      "'AD_DOC_DIARY', 'TMonetarySample')"};
 
 /// An engagement with a journal of a million rows, one to import into, and the file to import.
@@ -266,9 +266,8 @@ Measurement monetarySample()
     form.FetchAll();
     if (form.ibdsMain.rowCount() != kRows)
         throw Error(QString("The journal window has %1 rows").arg(form.ibdsMain.rowCount()));
-    const qint64 sample =
-        VelDM->fdtVel.scalar(SqlText::dynamic("select gen_id(GEN_AD_SAMPLES_ID, 1) from RDB$DATABASE")).toInt64();
-    VelDM->fdtVel.execute(kAddSample, {{"SAMPLE_ID", sample}, {"AUDIT_ID", data.filled}});
+    // The server draws the new sample's key.
+    const qint64 sample = VelDM->fdtVel.scalar(kAddSample, {{"AUDIT_ID", data.filled}}).toInt64();
     TMonetarySample mus(data.filled);
     mus.FieldName = "KONT_SUM";
     // About a hundred rows of a journal of some 500 billion: the size of a sample that an auditor reviews.
