@@ -9,6 +9,19 @@ select A.ACTION_ID, A.AUDIT_ID, @control_columns()
 from AUDIT_CONTROL_ACTIONS A
 where @ca_readable(A.AUDIT_ID);
 
+-- A new activity that the return of an offline copy brings has a key drawn from the generator before it is written, so
+-- a key that the generator has not handed out yet is refused: it would make another member's next activity fail. A row
+-- that would be skipped anyway is skipped as before. A copy being installed keeps the keys of the engagement's own
+-- database.
+@offline suspended
+create trigger CA_SYNC_ACTIONS_KEY for VIEW_USER_AUDIT_CA_S before insert position 10
+as
+begin
+    if ((new.ACTION_ID is null or new.ACTION_ID > gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 0))
+        and USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1) then
+        exception ERRINCORRECTOPERATION;
+end
+
 create trigger CA_SYNC_ACTIONS for VIEW_USER_AUDIT_CA_S before insert or update or delete
 position 100
 as

@@ -11,6 +11,18 @@ select R.RISK_ID, R.AUDIT_ID, R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRIPTION, R.RI
 from AUDIT_RISK_REGISTER R
 where @tb_readable(R.AUDIT_ID);
 
+-- A new risk that the return of an offline copy brings has a key drawn from the generator before it is written, so a
+-- key that the generator has not handed out yet is refused: it would make another member's next risk fail. A row that
+-- would be skipped anyway is skipped as before. A copy being installed keeps the keys of the engagement's own database.
+@offline suspended
+create trigger RISK_SYNC_REGISTER_KEY for VIEW_USER_RISK_REGISTER_S before insert position 10
+as
+begin
+    if ((new.RISK_ID is null or new.RISK_ID > gen_id(GEN_AUDIT_RISK_REGISTER_ID, 0))
+        and USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1) then
+        exception ERRINCORRECTOPERATION;
+end
+
 create trigger RISK_SYNC_REGISTER for VIEW_USER_RISK_REGISTER_S before insert or update or delete
 position 100
 as

@@ -8,11 +8,13 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace quenley {
 
+class DataSet;
 class Transaction;
 
 /// A score is the product of a likelihood and an impact of 0 to 5 (0 is not yet rated); none when either is missing.
@@ -72,6 +74,17 @@ public:
     virtual const TAuditDataRiskListEntry* GetItemByID(qint64 id) = 0;
 };
 
+/// What the risk editor holds once it has read a risk: the risk, and each assertion and line of both statements with
+/// whether the risk bears on it (ITEM_ID and ITEM_SELECTED of a line, ASSERTION_ID and ASSERTION_SELECTED).
+struct TAuditDataRiskEditRows
+{
+    DataSet& Risk;
+    DataSet& Assertions;
+    DataSet& SFPItems;
+    DataSet& ISItems;
+};
+using TAuditDataRiskEditLoad = std::function<void(TAuditDataRiskEditRows&)>;
+
 /// The engagement's risk register, registered with every engagement by the feature that keeps it.
 class IAuditDataRiskRegister : public IModule
 {
@@ -90,6 +103,23 @@ public:
     /// do.
     virtual void ExportToRawFile(Transaction& read, const QString& base) = 0;
     virtual void ImportFromRawFile(Transaction& write, const QString& base) = 0;
+    /// The return of an offline copy, with the same names followed by "-i", "-u" and "-d": on the copy, the risks and
+    /// links made there, the risks changed there and those deleted there; on the server, applied in the return's
+    /// transaction, all new rows of every part first, then the changed, then the deleted ones. A risk made offline gets
+    /// a new key, recorded as a key pair that the control activities' links follow, so the register's new rows go
+    /// before theirs.
+    virtual void ExportOfflineDataToRawFile(Transaction& read, const QString& base) = 0;
+    virtual void ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base) = 0;
+    virtual void ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base) = 0;
+    virtual void ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base) = 0;
+
+    /// The risk editor on a new risk, modally: its ID once saved, else null. `onLoad` sees the editor's rows once they
+    /// are read, so that the caller may fill in the new risk. Refused on a completed engagement.
+    virtual Value NewRiskFrom(const TAuditDataRiskEditLoad& onLoad) = 0;
+    /// True when the user saved. Refused on a completed engagement.
+    virtual bool EditRisk(qint64 riskID) = 0;
+    /// The editor, read-only, with the papers the risk activates.
+    virtual void RiskDetails(qint64 riskID) = 0;
 };
 
 /// The client's control activities that the engagement team identified, with what they bear on: risks of the
@@ -121,6 +151,13 @@ public:
     /// lacks, so the register's risks go first; a missing file means nothing to do.
     virtual void ExportToRawFile(Transaction& read, const QString& base) = 0;
     virtual void ImportFromRawFile(Transaction& write, const QString& base) = 0;
+    /// The return of an offline copy, with the same names followed by "-i", "-u" and "-d" (the assessment has no
+    /// "-d"), as the register's: an activity made offline gets a new key that its links follow, and a link to a risk
+    /// made offline follows the key pair that the register's new rows recorded earlier in the same transaction.
+    virtual void ExportOfflineDataToRawFile(Transaction& read, const QString& base) = 0;
+    virtual void ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base) = 0;
+    virtual void ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base) = 0;
+    virtual void ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base) = 0;
 };
 
 /// The assessment of the engagement's control activities.

@@ -5,6 +5,7 @@
 #include "core/modules/engagement_parts.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/audit_data_step.h"
+#include "engagement/model/cached_lists.h"
 #include "engagement/model/item_classes.h"
 #include "engagement/model/reference_item.h"
 #include "engagement/model/reference_list.h"
@@ -14,11 +15,13 @@
 #include "methodology/model/hide_params.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/structure/dialogs/step_edit_form.h"
+#include "platform/data/data_set.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QCursor>
 #include <QDateTime>
 #include <QTimer>
 
@@ -415,6 +418,17 @@ void ShowStepMenu(TAuditDataStep& step, const QPoint& at, QWidget* control,
 {
     if (auto* menu = dynamic_cast<TAuditDataBasePopupMenu*>(step.PopupMenu()))
         menu->ContextMenuPopup(at, control, std::move(afterItemClick));
+}
+
+void ShowActivePaperMenu(IAuditDataMethod& engagement, TAuditDataCachedItemsList& cache, const DataSet& papers,
+                         QWidget* control)
+{
+    if (!papers.isOpen() || papers.isEmpty() || papers["ITEM_ID"].isNull())
+        return;
+    if (!engagement.DisabledActivators() && papers["ACT_IS_ACTIVE"].orElse(0).toInt() != 1)
+        return;
+    if (IAuditDataItem* paper = cache.GetItem(papers["ITEM_ID"].toInt64()))
+        ShowItemMenu(*paper, QCursor::pos(), control, {});
 }
 
 void RegisterEngagementMenus()

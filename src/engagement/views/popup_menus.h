@@ -12,6 +12,8 @@
 
 namespace quenley {
 
+class DataSet;
+class TAuditDataCachedItemsList;
 class TAuditDataRefItems;
 class TAuditDataStep;
 
@@ -165,6 +167,12 @@ void ShowStepMenu(TAuditDataStep& step, const QPoint& at, QWidget* control,
                   TAuditDataBasePopupMenu::TAfterItemClick afterItemClick);
 void ShowRefItemsMenu(TAuditDataRefItems& refItems, const QPoint& at, QWidget* control,
                       TAuditDataBasePopupMenu::TAfterItemClick afterItemClick);
+
+/// The menu of the paper that the current row of `papers` names by its ITEM_ID, taken from `cache`, at the mouse. While
+/// the engagement's activation rules are in force a row whose ACT_IS_ACTIVE is not 1 (a paper its rules leave
+/// inactive) opens none.
+void ShowActivePaperMenu(IAuditDataMethod& engagement, TAuditDataCachedItemsList& cache, const DataSet& papers,
+                         QWidget* control);
 
 /// Makes these the menus of papers whose kind has none of its own, and of every section.
 void RegisterEngagementMenus();

@@ -1,5 +1,6 @@
 #include "risk/assessments/statement_assessment_form.h"
 
+#include "core/modules/risks.h"
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
 #include "engagement/reports/audit_report_template.h"
@@ -69,6 +70,20 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
       acAllLevels(
           this, "acAllLevels", tr("All"), "select-all",
           {.hint = tr("Show the lines of every level"), .run = [this] { ShowLevel(); }, .toggle = true, .on = true}),
+      acAddRisk(this, "acAddRisk", tr("Add risk"), "add", {.run = [this] { AddRisk(); }}),
+      acEditRisk(this, "acEditRisk", tr("Edit risk"), "edit",
+                 {.run =
+                      [this] {
+                          const qint64 risk = CurrentRisk();
+                          if (RiskRegister().EditRisk(risk)) {
+                              DM.mtRisks.refresh();
+                              DM.mtRisks.locate("RISK_ID", risk);
+                          }
+                      },
+                  .enabled = [this] { return CurrentRisk() > 0; }}),
+      acRiskDetails(this, "acRiskDetails", tr("Risk details"), "details",
+                    {.run = [this] { RiskRegister().RiskDetails(CurrentRisk()); },
+                     .enabled = [this] { return CurrentRisk() > 0; }}),
       FOwner(owner),
       lbViewLevels(tr("View levels:")),
       lbPerformance(tr("Performance materiality: %1").arg(FOwner.PerformanceMateriality()))
@@ -88,6 +103,38 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
     StoreValue(
         "ViewLevel", [this] { return QString::number(tbLevels.value()); },
         [this](const QString& text) { tbLevels.setValue(text.toInt()); });
+}
+
+IAuditDataRiskRegister& TAuditDataAssessmentsStatementForm::RiskRegister()
+{
+    return FOwner.Method().Part<IAuditDataRisks>().GetRiskRegister();
+}
+
+qint64 TAuditDataAssessmentsStatementForm::CurrentRisk() const
+{
+    const DataSet& risks = DM.mtRisks;
+    return risks.isOpen() && !risks.isEmpty() && !risks["RISK_ID"].isNull() ? risks["RISK_ID"].toInt64() : -1;
+}
+
+// The new risk starts with the current line ticked among the lines of its statement.
+void TAuditDataAssessmentsStatementForm::AddRisk()
+{
+    if (DM.mtStatement.isOpen() && DM.mtStatement.isEditing())
+        DM.mtStatement.post();
+    const Value line = DM.mtStatement.isOpen() && !DM.mtStatement.isEmpty() ? DM.mtStatement["ITEM_ID"] : Value();
+    const bool income = &FOwner.Twin() == &IncomeStatementTwin();
+    const Value risk = RiskRegister().NewRiskFrom([line, income](TAuditDataRiskEditRows& rows) {
+        DataSet& lines = income ? rows.ISItems : rows.SFPItems;
+        if (line.isNull() || !lines.locate("ITEM_ID", line))
+            return;
+        lines.edit();
+        lines.set("ITEM_SELECTED", 1);
+        lines.post();
+    });
+    if (risk.isNull())
+        return;
+    DM.mtRisks.refresh();
+    DM.mtRisks.locate("RISK_ID", risk);
 }
 
 TAuditDataAssessmentsStatementForm::~TAuditDataAssessmentsStatementForm()
@@ -157,7 +204,8 @@ Layout TAuditDataAssessmentsStatementForm::BuildLayout()
     const bool completed = FOwner.Method().Completed();
     const QColor readOnlyColor = TCommonColors::DarkWindow();
     const QColor errorColor = AppProperties().ColorsProperties.CommonColors.Error;
-    const MenuItems lineCommands{acPrint, acRefresh};
+    const MenuItems lineCommands{acAddRisk, acPrint, acRefresh};
+    const MenuItems riskCommands{acAddRisk, acEditRisk, acRiskDetails};
     return Column{
         ToolBar{acPrint, acRefresh, Separator{}, acTreeView, acNonZeroValues, acChangeFonts, Separator{}, &lbViewLevels,
                 acAllLevels, &tbLevels, Separator{}, &lbPerformance,
@@ -218,7 +266,9 @@ Layout TAuditDataAssessmentsStatementForm::BuildLayout()
                  Page{tr("Risks"), Grid{"dgRisks", DM.mtRisks}
                                        .columns({GridColumn{"RISK_NAME"}.stretch(), GridColumn{"RISK_LIKELIHOOD"},
                                                  GridColumn{"RISK_IMPACT"}, GridColumn{"RISK_DESCRIPTION"}.width(250)})
-                                       .readOnly()},
+                                       .readOnly()
+                                       .onActivate(acRiskDetails)
+                                       .contextMenu(riskCommands)},
                  Page{tr("Documents"),
                       Grid{"dgDocuments", DM.qryDocuments}
                           .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch()})

@@ -34,6 +34,8 @@ public:
     Action acPrint, acRefresh, acSetMaterialOverall, acSetMaterialPerformance;
     Action acTreeView, acNonZeroValues, acChangeFonts, acAllLevels;
     QSlider tbLevels{Qt::Horizontal};
+    /// Through the engagement's risk register: a new risk bearing on the current line, and the current risk.
+    Action acAddRisk, acEditRisk, acRiskDetails;
 
 protected:
     Layout BuildLayout() override;
@@ -44,6 +46,9 @@ private:
     void ShowLevel();
     void EditComment();
     void SetMaterialItems(const QString& question, qint64 threshold);
+    IAuditDataRiskRegister& RiskRegister();
+    qint64 CurrentRisk() const;
+    void AddRisk();
 
     TAuditDataAssessmentsStatement& FOwner;
     TLevelFonts FFonts;

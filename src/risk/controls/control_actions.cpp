@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
+#include "engagement/model/section_script_objects.h"
 #include "engagement/reports/audit_report_template.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_dm.h"
@@ -80,7 +81,10 @@ const TRawSection kRawSections[] = {{"", kRawActions, kApplyAction},
 
 } // namespace
 
-TAuditDataControlActions::TAuditDataControlActions(IAuditDataMethod& engagement) : FMethod(engagement) {}
+TAuditDataControlActions::TAuditDataControlActions(IAuditDataMethod& engagement, qint64 stepID)
+    : FMethod(engagement), FStepID(stepID)
+{
+}
 
 TAuditDataControlActions::~TAuditDataControlActions()
 {
@@ -93,7 +97,7 @@ void TAuditDataControlActions::Edit()
 {
     if (!FEditForm)
         FEditForm = &TFormUtils::CreateForm<TAuditDataControlActionsForm>(
-            FMethod, static_cast<IAuditDataControlActions&>(*this));
+            FMethod, static_cast<IAuditDataControlActions&>(*this), FStepID);
     static_cast<TTemplateWindow*>(FEditForm.data())->ShowIt();
 }
 
@@ -105,7 +109,7 @@ void TAuditDataControlActions::Unload()
 
 std::unique_ptr<TReportTemplate> TAuditDataControlActions::GetReportTemplate()
 {
-    FDM = std::make_unique<TAuditDataControlActionsDM>(FMethod, 0, false);
+    FDM = std::make_unique<TAuditDataControlActionsDM>(FMethod, FStepID, false);
     return FDM->GetReportTemplate();
 }
 
@@ -147,16 +151,16 @@ void TAuditDataControlActions::DeleteCAs(const std::vector<qint64>& actionIDs)
         transaction.execute(kDelete, {{"ACTION_ID", id}});
 }
 
-void TAuditDataControlActions::Print(qint64 stepID)
+void TAuditDataControlActions::Print()
 {
-    TAuditDataControlActionsDM dm(FMethod, stepID, false);
+    TAuditDataControlActionsDM dm(FMethod, FStepID, false);
     dm.GetReportTemplate()->ShowReports();
 }
 
 // The engagement file's viewer lists it as "Control activities".
 void TAuditDataControlActions::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
 {
-    TAuditDataControlActionsDM dm(FMethod, 0, false);
+    TAuditDataControlActionsDM dm(FMethod, FStepID, false);
     const QString folder = settings.DestFolder() + "items/audit/";
     QDir().mkpath(folder);
     if (dm.GetReportTemplate()->SaveDefaultReport(folder + "ControlActivities.pdf"))
@@ -201,28 +205,13 @@ void RegisterControlActions()
     RegisterEngagementPart<IAuditDataControlActions, TAuditDataControlActions>();
     RegisterEngagementPart<IAuditDataControlActionsAssessment, TAuditDataControlActionsAssessment>();
     RegisterItemControlActions();
-    ScriptObjects().RegisterObject(
-        "Audit.Risks.ControlActions",
-        {.Proc = [](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
-             auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
-             return engagement ? Borrowed(&static_cast<TAuditDataControlActions&>(
-                                     engagement->Part<IAuditDataControlActions>()))
-                               : nullptr;
-         },
-         .TemplateType = "Audit.ControlActions",
-         .Caption = QCoreApplication::translate("TAuditDataControlActions", "Control activities"),
-         .Group = "Risks"});
-    ScriptObjects().RegisterObject(
-        "Audit.Risks.ControlActionsAssessment",
-        {.Proc = [](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
-             auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
-             return engagement ? Borrowed(&static_cast<TAuditDataControlActionsAssessment&>(
-                                     engagement->Part<IAuditDataControlActionsAssessment>()))
-                               : nullptr;
-         },
-         .TemplateType = "Audit.ControlActionsAssessment",
-         .Caption = QCoreApplication::translate("TAuditDataControlActions", "Assessment of CA"),
-         .Group = "Risks"});
+    // For the engagement, the asking paper's section (".Local") and a section named by its identifier (".Section").
+    RegisterSectionScriptObjects<TAuditDataControlActions, IAuditDataControlActions>(
+        "Audit.Risks.ControlActions", "Audit.ControlActions", "TAuditDataControlActions",
+        QT_TRANSLATE_NOOP("TAuditDataControlActions", "Control activities"));
+    RegisterSectionScriptObjects<TAuditDataControlActionsAssessment, IAuditDataControlActionsAssessment>(
+        "Audit.Risks.ControlActionsAssessment", "Audit.ControlActionsAssessment", "TAuditDataControlActions",
+        QT_TRANSLATE_NOOP("TAuditDataControlActions", "Assessment of CA"));
     FIBExceptionsList().RegisterException(
         "ControlActionNotFound",
         QCoreApplication::translate("TAuditDataControlActions", "The control activity no longer exists."));

@@ -14,10 +14,9 @@ const Sql kControlActions{
     "%step% order by ACTION_NAME",
     {{{"step", ""}},
      {{"step", "and ACTION_ID in (select ACTION_ID from GET_USER_STEP_CONTROL_ACTIONS(:STEP_ID, :AUDIT_ID))"}}}};
-const Sql kAssessment{
-    "select * from VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :AUDIT_ID %step% order by ACTION_NAME",
-    {{{"step", ""}},
-     {{"step", "and ACTION_ID in (select ACTION_ID from GET_USER_STEP_CONTROL_ACTIONS(:STEP_ID, :AUDIT_ID))"}}}};
+const Sql kAssessment{"select * from &source order by ACTION_NAME",
+                      {{{"source", "VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :AUDIT_ID"}},
+                       {{"source", "GET_USER_STEP_CA_ASSESSMENT(:STEP_ID, :AUDIT_ID)"}}}};
 const Sql kUpdateAssessment{"execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:ACTION_ID, :AUDIT_ID, "
                             ":IS_APPROPRIATELY_PLANNED, :IS_PERSON_SUITABLE, :IS_EMBEDDED, :IS_PERFORMED_IN_SERIES, "
                             ":IS_EFFECTIVE, :TEST_CONTROL)"};

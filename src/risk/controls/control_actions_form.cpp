@@ -3,6 +3,7 @@
 #include "core/modules/engagement.h"
 #include "core/modules/risks.h"
 #include "core/types/captions.h"
+#include "engagement/views/popup_menus.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
@@ -77,10 +78,11 @@ TAuditDataControlActionsForm::TAuditDataControlActionsForm(IAuditDataMethod& eng
                   .enabled = [this] { return CurrentID() > 0; },
                   .visible = [this] { return !FEngagement.Completed(); }}),
       acPrint(this, "acPrint", tr("Print"), "print",
-              {.shortcut = "Ctrl+P", .run = [this] { static_cast<TAuditDataControlActions&>(FOwner).Print(FStepID); }}),
+              {.shortcut = "Ctrl+P", .run = [this] { static_cast<TAuditDataControlActions&>(FOwner).Print(); }}),
       FEngagement(engagement),
       FOwner(owner),
-      FStepID(stepID)
+      FStepID(stepID),
+      FPapers(engagement)
 {
     ReadOnly = true;
     ibdsMain.define({.select = stepID > 0 ? kStepControlActions : kControlActions},
@@ -150,6 +152,11 @@ Layout TAuditDataControlActionsForm::BuildLayout()
                           // A paper that its activators leave inactive is shown so.
                           if (cell.row["ACT_IS_ACTIVE"].orElse(1).toInt() == 0)
                               look.greyed = true;
+                      })
+                      .onContextMenu([this] {
+                          ShowActivePaperMenu(FEngagement, FPapers, qryIdentifiedIn,
+                                              findChild<QWidget*>("grIdentifiedIn"));
+                          return MenuItems{};
                       })
                       .readOnly()},
              Page{tr("Risks"), Splitter{Grid{"grRisks", qryRisks}.readOnly(),

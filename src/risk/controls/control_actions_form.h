@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/model/cached_lists.h"
 #include "ui/templates/grid/grid_form.h"
 
 namespace quenley {
@@ -43,6 +44,8 @@ private:
     IAuditDataMethod& FEngagement;
     IAuditDataControlActions& FOwner;
     qint64 FStepID;
+    /// The papers whose menus "Identified in" has opened.
+    TAuditDataCachedItemsList FPapers;
 };
 
 } // namespace quenley

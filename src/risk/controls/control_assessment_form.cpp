@@ -2,6 +2,7 @@
 
 #include "core/modules/engagement_parts.h"
 #include "engagement/reports/audit_report_template.h"
+#include "engagement/views/popup_menus.h"
 #include "platform/widgets/messages.h"
 #include "risk/controls/control_assessment.h"
 
@@ -60,6 +61,11 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                 {.shortcut = "Ctrl+D",
                  .run = [this] { ControlActions().CADetails(DM.CurrentID()); },
                  .enabled = [this] { return DM.CurrentID() > 0; }}),
+      // An answer is ticked once its row is being edited, or at once while this is on.
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
+                 {.hint = tr("Change the answers with one click"),
+                  .run = [this] { dgAssessment.setOption(&GridOptions::autoEdit, acAutoEdit.isChecked()); },
+                  .toggle = true}),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.shortcut = "Ctrl+P", .run = [this] { DM.GetReportTemplate()->ShowReports(); }}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { DM.Refresh(); }}),
@@ -86,7 +92,8 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                             DM.Refresh(action);
                         },
                     .enabled = [this] { return CurrentTest() > 0 && !FOwner.Method().Completed(); }}),
-      FOwner(owner)
+      FOwner(owner),
+      FPapers(owner.Method())
 {
     DM.OpenDatasets();
 }
@@ -110,7 +117,7 @@ qint64 TAuditDataControlActionsAssessmentForm::CurrentTest() const
 Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
 {
     const bool completed = FOwner.Method().Completed();
-    const MenuItems commands{acAdd, acEdit, acDelete, acDetails, acPrint, acRefresh};
+    const MenuItems commands{acAdd, acEdit, acDelete, acDetails, acAutoEdit, acPrint, acRefresh};
     std::vector<GridColumn> columns{GridColumn{"ACTION_NAME"}.stretch().readOnly(),
                                     GridColumn{"ACTION_CONTROL_COMPONENT"}.width(120).readOnly(),
                                     GridColumn{"ACTION_TYPE"}.width(100).readOnly(),
@@ -136,6 +143,7 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
         Splitter{Grid{dgAssessment, DM.qryControlActions}
                      .columns(std::move(columns))
                      .readOnly(completed)
+                     .option(&GridOptions::autoEdit, false)
                      .updateOnly()
                      .multiSelect()
                      .onActivate(acDetails)
@@ -149,7 +157,18 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
                                               Input{"ACTION_DESCRIPTION"}.memo().readOnly().of(DM.qryControlActions)},
                                          Page{tr("SFP Items"), lines("dgSFPItems", DM.qrySFPItems)},
                                          Page{tr("IS Items"), lines("dgISItems", DM.qryISItems)}}}},
-                      Page{tr("Identified in"), lines("dgIdentifiedIn", DM.qryIdentifiedIn)},
+                      Page{tr("Identified in"), lines("dgIdentifiedIn", DM.qryIdentifiedIn)
+                                                    .style([](const GridCell& cell, CellStyle& look) {
+                                                        // A paper that its activators leave inactive is shown so.
+                                                        if (cell.row["ACT_IS_ACTIVE"].orElse(1).toInt() == 0)
+                                                            look.greyed = true;
+                                                    })
+                                                    .onContextMenu([this] {
+                                                        ShowActivePaperMenu(FOwner.Method(), FPapers,
+                                                                            DM.qryIdentifiedIn,
+                                                                            findChild<QWidget*>("dgIdentifiedIn"));
+                                                        return MenuItems{};
+                                                    })},
                       Page{tr("Control tests"),
                            Column{ToolBar{MenuItems{acLinkTest, acRemoveTest}},
                                   Grid{dgControlTests, DM.qryControlTests}

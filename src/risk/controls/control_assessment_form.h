@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/model/cached_lists.h"
 #include "platform/grid/grid.h"
 #include "risk/controls/control_actions_dm.h"
 #include "ui/templates/base/template_form.h"
@@ -24,7 +25,7 @@ public:
     TAuditDataControlActionsDM DM;
     DataGrid dgAssessment{"dgAssessment"};
     DataGrid dgControlTests{"dgControlTests"};
-    Action acAdd, acEdit, acDelete, acDetails, acPrint, acRefresh, acLinkTest, acRemoveTest;
+    Action acAdd, acEdit, acDelete, acDetails, acAutoEdit, acPrint, acRefresh, acLinkTest, acRemoveTest;
 
 protected:
     Layout BuildLayout() override;
@@ -34,6 +35,8 @@ private:
     qint64 CurrentTest() const;
 
     TAuditDataControlActionsAssessment& FOwner;
+    /// The papers whose menus "Identified in" has opened.
+    TAuditDataCachedItemsList FPapers;
 };
 
 } // namespace quenley

@@ -76,7 +76,7 @@ std::vector<Field> LineFields()
 } // namespace
 
 TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qint64 riskID, bool readOnly,
-                                               qint64 itemID)
+                                               qint64 itemID, TAuditDataRiskEditLoad onLoad)
     : TTemplatePDBSDIForm({.Caption = readOnly || engagement.Completed() ? tr("Risk details")
                                       : riskID < 1                       ? tr("Add risk")
                                                                          : tr("Edit risk"),
@@ -99,7 +99,8 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
       FRiskID(riskID < 1 ? -1 : riskID),
       FItemID(riskID < 1 ? itemID : 0),
       FReadOnly(readOnly || engagement.Completed()),
-      FDetails(readOnly)
+      FDetails(readOnly),
+      FOnLoad(std::move(onLoad))
 {
     mtRisk.define(
         {.select = kRisk,
@@ -327,6 +328,10 @@ void TAuditDataRiskEditForm::DoLoadData()
                                  "RESIDUAL_RISK_IMPACT", "IS_FRAUD_RISK", "AFFECT_STATEMENTS", "AFFECT_MATERIALITY"})
             mtRisk.set(flag, 0);
         mtRisk.set("AUDIT_ID", FMethod.AuditID());
+    }
+    if (FOnLoad) {
+        TAuditDataRiskEditRows rows{mtRisk, mtAssertions, mtSFPItems, mtISItems};
+        FOnLoad(rows);
     }
 }
 

@@ -17,8 +17,10 @@ class TAuditDataRiskEditForm : public TTemplatePDBSDIForm
     Q_DECLARE_TR_FUNCTIONS(TAuditDataRiskEditForm)
 
 public:
-    /// A risk ID below 1 is a new risk; a new risk with a working paper is identified in it as it is stored.
-    TAuditDataRiskEditForm(IAuditDataMethod& engagement, qint64 riskID, bool readOnly, qint64 itemID = 0);
+    /// A risk ID below 1 is a new risk; a new risk with a working paper is identified in it as it is stored. `onLoad`
+    /// is called with the editor's rows each time they are read, after a new risk is begun.
+    TAuditDataRiskEditForm(IAuditDataMethod& engagement, qint64 riskID, bool readOnly, qint64 itemID = 0,
+                           TAuditDataRiskEditLoad onLoad = {});
 
     /// The stored risk's, once saved; -1 before.
     qint64 RiskID() const { return FRiskID; }
@@ -54,6 +56,7 @@ private:
     qint64 FItemID;
     bool FReadOnly;
     bool FDetails;
+    TAuditDataRiskEditLoad FOnLoad;
 };
 
 } // namespace quenley

@@ -3,11 +3,11 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
 #include "core/types/captions.h"
+#include "engagement/model/section_script_objects.h"
 #include "engagement/reports/audit_report_template.h"
 #include "platform/system/files.h"
 #include "risk/register/risk_fields.h"
 #include "risk/register/risk_matrix_form.h"
-#include "risk/register/risk_script_objects.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QDir>

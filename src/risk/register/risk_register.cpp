@@ -5,6 +5,7 @@
 #include "core/modules/common_datasets.h"
 #include "core/modules/item_pages.h"
 #include "core/types/captions.h"
+#include "engagement/model/section_script_objects.h"
 #include "engagement/reports/audit_report_template.h"
 #include "platform/data/table_file.h"
 #include "platform/system/error.h"
@@ -14,7 +15,6 @@
 #include "risk/register/risk_fields.h"
 #include "risk/register/risk_matrix.h"
 #include "risk/register/risk_register_form.h"
-#include "risk/register/risk_script_objects.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QDir>
@@ -289,6 +289,15 @@ Value TAuditDataRiskRegister::NewRisk()
 {
     FMethod.CheckEditCompleted();
     TInstance<TAuditDataRiskEditForm> form(FMethod, -1, false);
+    if (form.ShowModal() != mrOk)
+        return {};
+    return form.RiskID();
+}
+
+Value TAuditDataRiskRegister::NewRiskFrom(const TAuditDataRiskEditLoad& onLoad)
+{
+    FMethod.CheckEditCompleted();
+    TInstance<TAuditDataRiskEditForm> form(FMethod, -1, false, 0, onLoad);
     if (form.ShowModal() != mrOk)
         return {};
     return form.RiskID();

@@ -77,15 +77,24 @@ public:
     void Unload() override;
     void ExportToRawFile(Transaction& read, const QString& base) override;
     void ImportFromRawFile(Transaction& write, const QString& base) override;
+    void ExportOfflineDataToRawFile(Transaction& read, const QString& base) override;
+    /// A risk made offline gets a new key here, and its links follow it; a link made offline on a risk that was there
+    /// keeps its key. What the view skips (an engagement the user may no longer change, a missing risk or target) is
+    /// left out without an error.
+    void ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base) override;
+    void ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base) override;
+    /// Deletes only within the engagement being returned, whatever a file names.
+    void ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base) override;
 
     IAuditDataMethod& Method() { return FMethod; }
     /// The new risk's ID once saved, else null.
     Value NewRisk();
+    Value NewRiskFrom(const TAuditDataRiskEditLoad& onLoad) override;
     /// The same for a risk identified in that working paper, stored with its link in one call.
     Value NewRiskInItem(qint64 itemID);
     /// Whether it was saved.
-    bool EditRisk(qint64 riskID);
-    void RiskDetails(qint64 riskID);
+    bool EditRisk(qint64 riskID) override;
+    void RiskDetails(qint64 riskID) override;
     /// All in one transaction: when the server refuses one, none is deleted.
     void DeleteRisks(const std::vector<qint64>& riskIDs);
 

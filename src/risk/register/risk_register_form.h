@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/model/cached_lists.h"
 #include "engagement/tickmarks/step_items_frame.h"
 #include "platform/grid/grid.h"
 #include "risk/register/risk_register.h"
@@ -41,6 +42,8 @@ private:
     void ShowCurrentOnMatrix();
 
     TAuditDataRiskRegister& FOwner;
+    /// The papers whose menus "Identified in" has opened.
+    TAuditDataCachedItemsList FPapers;
 };
 
 } // namespace quenley

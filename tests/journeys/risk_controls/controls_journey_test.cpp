@@ -13,6 +13,8 @@
 #include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -172,8 +174,15 @@ TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScores
     GridDriver grid(assessment.dgAssessment);
     grid.select("ACTION_NAME", "Aaa payroll approval");
     EXPECT_EQ(grid.current("CONTROL_SCORE"), "");
-    // Each ticked answer is stored at once.
+    // A click changes an answer only once the row is being edited, or with "Auto edit" on; each ticked answer is
+    // then stored at once.
     const int row = assessment.dgAssessment.currentRow();
+    grid.clickCheckBox(row, "IS_EFFECTIVE");
+    EXPECT_EQ(grid.current("IS_EFFECTIVE"), "No");
+    EXPECT_EQ(
+        db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C", {{"C", control}}).toInt(),
+        0);
+    ui.trigger(assessment, "acAutoEdit");
     for (const char* answer :
          {"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED", "IS_PERFORMED_IN_SERIES", "IS_EFFECTIVE"})
         grid.clickCheckBox(row, answer);
@@ -220,7 +229,19 @@ TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndLis
     // The engagement's list names the paper it was found in.
     list->RefreshList();
     GridDriver(list->dgMainGrid).select("ACTION_NAME", "Review of journals");
-    EXPECT_THAT(GridDriver(*list, "grIdentifiedIn").rows({"ITEM_SHIF"}), ElementsAre("C1"));
+    GridDriver found(*list, "grIdentifiedIn");
+    EXPECT_THAT(found.rows({"ITEM_SHIF"}), ElementsAre("C1"));
+    // The paper offers its own menu there.
+    found.rightClick(0, "ITEM_NAME");
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QStringList entries;
+    for (QAction* entry : menu->actions())
+        if (entry->isVisible() && entry->isEnabled() && !entry->isSeparator())
+            entries << entry->text();
+    menu->close();
+    UiDriver::settle();
+    EXPECT_TRUE(entries.contains("Preview")) << entries.join(", ").toStdString();
 }
 
 // The activities travel as raw-file sections with every column, the code, the framework and the affects flags

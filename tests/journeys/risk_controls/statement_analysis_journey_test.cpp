@@ -7,6 +7,7 @@
 #include "platform/data/transaction.h"
 #include "risk/assessments/statement_assessment.h"
 #include "risk/assessments/statement_assessment_form.h"
+#include "risk/register/risk_edit_form.h"
 #include "services/reports/report_template.h"
 #include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
@@ -129,6 +130,75 @@ TEST_F(StatementAnalysisJourney, SetMaterialItemsMarksTheLinesAbovePerformanceMa
                         {{"A", firm.engagement}, {"C", expected.front()}})
                   .toString(),
               "001");
+}
+
+// "Add risk" on a line opens the risk editor with that line ticked, and the risk it stores bears on the line; the
+// line's risks are then edited and shown through the register.
+TEST_F(StatementAnalysisJourney, AddRiskOpensWithTheLineTickedAndTheLinesRisksAreEditedThroughTheRegister)
+{
+    auto& window = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    ui.expectMessage("Set as material all items greater than implementation materiality?", "Yes");
+    ui.trigger(window, "acSetMaterialPerformance");
+    const QString code = above(1020).front();
+    GridDriver lines(window.dgStatement);
+    lines.select("ITEM_SHIF", code);
+    const qint64 line = window.DM.mtStatement["ITEM_ID"].toInt64();
+    EXPECT_FALSE(ui.isEnabled(window, "acEditRisk")) << "the line has no risk yet";
+
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Add risk");
+        QStringList ticked;
+        for (const Row& row : editor.mtSFPItems.rows())
+            if (row["ITEM_SELECTED"].toInt() == 1)
+                ticked << row["ITEM_ID"].toString();
+        EXPECT_EQ(ticked, QStringList{QString::number(line)});
+        EXPECT_TRUE(editor.mtISItems.rows().empty() || editor.mtISItems["ITEM_SELECTED"].toInt() == 0);
+        editor.mtRisk.set("RISK_NAME", "Receivables overstated");
+        editor.mtRisk.set("RISK_LIKELIHOOD", 3);
+        editor.mtRisk.set("RISK_IMPACT", 4);
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(window, "acAddRisk");
+    ui.verify();
+    EXPECT_EQ(db.rows("select R.RISK_NAME, L.ACCOUNTITEM_ID from AUDIT_RISK_REGISTER R join AD_RISK_SFPITEMS L on "
+                      "L.RISK_ID = R.RISK_ID where R.AUDIT_ID = :A",
+                      {{"A", firm.engagement}}),
+              QStringList{"Receivables overstated|" + QString::number(line)});
+    GridDriver risks(window, "dgRisks");
+    EXPECT_THAT(risks.rows({"RISK_NAME"}), testing::ElementsAre("Receivables overstated"));
+
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Edit risk");
+        editor.mtRisk.set("RISK_NAME", "Receivables overstated at year end");
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(window, "acEditRisk");
+    ui.verify();
+    EXPECT_THAT(risks.rows({"RISK_NAME"}), testing::ElementsAre("Receivables overstated at year end"));
+
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Risk details");
+        EXPECT_FALSE(ui.action(editor, "acSave").isVisible());
+        UiDriver::screenshot(editor, "statement_fp_risk_details");
+        editor.close();
+    });
+    ui.trigger(window, "acRiskDetails");
+    ui.verify();
+
+    // On a completed engagement the register refuses a new risk before any window opens.
+    const auto count = [&] {
+        return db.scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A", {{"A", firm.engagement}})
+            .toInt();
+    };
+    const int stored = count();
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", firm.engagement}});
+    app.trigger("acAuditCloseCurrent");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& completed = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    ui.expectError("The audit is completed");
+    ui.trigger(completed, "acAddRisk");
+    ui.verify();
+    EXPECT_EQ(count(), stored);
 }
 
 // The lines travel as raw-file sections and come back through the server's views, which skip an engagement that is

@@ -135,6 +135,48 @@ TEST_F(ControlAssessment, TheTestsAreScoredByThePapersThatAreActive)
               "0/-/-");
 }
 
+// A section's assessment holds, once each, the activities identified in its papers and in those of the sections below
+// it, with every column of the engagement's.
+TEST_F(ControlAssessment, ASectionsAssessmentHoldsTheActivitiesFoundInItsPapersWithTheEngagementsColumns)
+{
+    const qint64 elsewhere =
+        db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Access review')", {{"A", audit}}).toInt64();
+    const auto identify = [&](qint64 action, qint64 paper) {
+        db.execute("insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:C, :I, :A)",
+                   {{"C", action}, {"I", paper}, {"A", audit}});
+    };
+    const auto stepOf = [&](qint64 paper) {
+        return db.scalar("select STEP_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I",
+                         {{"A", audit}, {"I", paper}});
+    };
+    // The papers outside the first paper's section and those below it.
+    const QStringList others = db.rows(
+        "select I.ITEM_ID from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :A and not exists (select 1 from "
+        "AS_AUDIT_STEP_LINKS L where L.AUDIT_ID = I.AUDIT_ID and L.ID_FROM = I.STEP_ID and L.ID_TO = :S) order by 1",
+        {{"A", audit}, {"S", stepOf(papers[0])}});
+    ASSERT_FALSE(others.isEmpty());
+    identify(control, papers[0]);
+    identify(control, others[0].toLongLong());
+    identify(elsewhere, others[0].toLongLong());
+    answer({1, 1, 1, 1, 0}, 1);
+    test(papers[1]);
+
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}});
+    const auto section = [&](const Value& step) {
+        return db.rows("select * from GET_USER_STEP_CA_ASSESSMENT(:S, :A)", {{"S", step}, {"A", audit}});
+    };
+    const auto engagementRows = [&](const QString& where) {
+        return db.rows("select * from VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :A " + where +
+                           " order by ACTION_NAME",
+                       {{"A", audit}, {"C", control}});
+    };
+    EXPECT_EQ(section(root), engagementRows({}));
+    EXPECT_EQ(section(stepOf(papers[0])), engagementRows("and ACTION_ID = :C"));
+    ASSERT_EQ(section(stepOf(papers[0])).size(), 1);
+    EXPECT_TRUE(section(stepOf(papers[0]))[0].contains("|80|1|4|Acceptable|"));
+    EXPECT_EQ(section(stepOf(others[0].toLongLong())).size(), 2);
+}
+
 TEST_F(ControlAssessment, AnAnswerOrTestForAnotherEngagementsActivityOrOnACompletedOneIsRefused)
 {
     const qint64 other = addBareEngagement(db, method);

@@ -1,9 +1,14 @@
 #include "core/database/vel_dm.h"
 #include "engagement/files/files_fixture.h"
+#include "platform/data/table_file.h"
 #include "risk/container/risks.h"
+#include "risk/controls/control_actions.h"
 #include "risk/register/risk_register.h"
+#include "support/error_text.h"
 
 #include <QDir>
+
+#include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
@@ -123,6 +128,262 @@ TEST_F(RiskRawFiles, AnEngagementThatMayNoLongerBeChangedSkipsTheSectionsWithout
                {{"A", auditID}, {"E", anna}});
     importAll();
     EXPECT_TRUE(stored().isEmpty());
+}
+
+/// The engagement also on an offline copy, a second database that holds its register and control activities under
+/// their keys with the assertions and lines they point at, as taking it offline leaves it; keys drawn there do not meet
+/// the server's. On the server a second risk, a second assertion and a second line of the income statement, and an
+/// activity that addresses the first risk.
+class RiskOfflineReturn : public RiskRawFiles
+{
+protected:
+    RiskOfflineReturn()
+    {
+        RegisterControlActions();
+        const Params a{{"A", auditID}};
+        db.execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME) "
+                   "values (:A, 990002, 'C', 'Completeness')",
+                   a);
+        db.execute("insert into AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                   "values (990022, :A, 2, 'M', 'Other line')",
+                   a);
+        gone = db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, 'Payroll fraud', null, 2, 2, 0, "
+                         "0, 0, 0, 0, 1, 0, 0, null, null)",
+                         a)
+                   .toInt64();
+        db.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 990002, 1)", {{"R", gone}, {"A", auditID}});
+        control = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Stock count')", a).toInt64();
+        db.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                   {{"R", risk}, {"C", control}, {"A", auditID}});
+
+        second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 0)");
+        second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+        second.execute("insert into AUDIT_AUDITS (AUDIT_ID, AUDIT_NAME, AUDIT_TYPE, AUDIT_TEAM_LEADER) "
+                       "values (:A, 'Copy', 0, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT))",
+                       a);
+        second.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) "
+                       "values (:A, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
+                       a);
+        for (const auto& [id, code] : {std::pair{990001, "X"}, {990002, "C"}})
+            second.execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, "
+                           "ASSERTION_NAME) values (:A, :ID, :C, 'Assertion')",
+                           {{"A", auditID}, {"ID", id}, {"C", code}});
+        for (const auto& [table, id] : {std::pair{"AS_AUDIT_ACCOUNT_ITEMS", 990011},
+                                        {"AS_AUDIT_ACCOUNT_ISITEMS", 990021},
+                                        {"AS_AUDIT_ACCOUNT_ISITEMS", 990022}})
+            second.execute(QString("insert into %1 (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                                   "values (:ID, :A, 1, 'L', 'Line')")
+                               .arg(table),
+                           {{"ID", id}, {"A", auditID}});
+        second.execute("alter sequence GEN_AUDIT_RISK_REGISTER_ID restart with 900000");
+        second.execute("alter sequence GEN_AUDIT_CONTROL_ACTIONS_ID restart with 900000");
+        {
+            Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+            reg().ExportToRawFile(read, base);
+            controls().ExportToRawFile(read, controlsBase());
+        }
+        Transaction write(second.admin());
+        write.start();
+        reg().ImportFromRawFile(write, base);
+        controls().ImportFromRawFile(write, controlsBase());
+        write.commit();
+        EXPECT_EQ(second.scalar("select count(*) from AD_RISK_CONTROL_ACTIONS").toInt(), 1);
+
+        // From here on the copy stamps and logs what is done in it.
+        second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 0)");
+        second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+        second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    }
+
+    TAuditDataControlActions& controls()
+    {
+        return static_cast<TAuditDataControlActions&>(engagement().Part<IAuditDataControlActions>());
+    }
+
+    QString controlsBase() const { return folder.filePath("ControlActivities"); }
+
+    /// On the copy, as its owner.
+    qint64 addOfflineRisk(const QString& name)
+    {
+        return second
+            .scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'N-1', :N, 'Made offline', 3, 4, 2, 2, 1, 1, "
+                    "1, 0, 1, 1, null, null)",
+                    {{"A", auditID}, {"N", name}})
+            .toInt64();
+    }
+
+    /// The copy's changes written there and applied here, as the return applies every part of one engagement: all
+    /// new rows first, the register's before the activities', then the changed ones, then the deleted ones, in one
+    /// transaction of the member returning it.
+    void returnCopy()
+    {
+        {
+            Transaction read(second.admin(), Transaction::ReadOnly);
+            reg().ExportOfflineDataToRawFile(read, base);
+            controls().ExportOfflineDataToRawFile(read, controlsBase());
+        }
+        Transaction back(VelDM->cnVel);
+        back.start();
+        reg().ImportOfflineDataFromRawFileNew(back, base);
+        controls().ImportOfflineDataFromRawFileNew(back, controlsBase());
+        reg().ImportOfflineDataFromRawFileUpdated(back, base);
+        controls().ImportOfflineDataFromRawFileUpdated(back, controlsBase());
+        reg().ImportOfflineDataFromRawFileDeleted(back, base);
+        controls().ImportOfflineDataFromRawFileDeleted(back, controlsBase());
+        back.commit();
+    }
+
+    /// The engagement's risks by name with their code and three rating pairs, each followed by its assertions, IS
+    /// lines and SFP lines.
+    QStringList risks()
+    {
+        return db.rows("select R.RISK_NAME, R.RISK_CODE, R.RISK_LIKELIHOOD || R.RISK_IMPACT || R.RISK_LIKELIHOOD_CAI "
+                       "|| R.RISK_IMPACT_CAI || R.RESIDUAL_RISK_LIKELIHOOD || R.RESIDUAL_RISK_IMPACT, "
+                       "(select list(ASSERTION_ID, ' ') from (select ASSERTION_ID from AD_RISK_ASSERTS L "
+                       "where L.RISK_ID = R.RISK_ID order by 1)), "
+                       "(select list(ACCOUNTISITEM_ID, ' ') from (select ACCOUNTISITEM_ID from AD_RISK_ISITEMS L "
+                       "where L.RISK_ID = R.RISK_ID order by 1)), "
+                       "(select list(ACCOUNTITEM_ID, ' ') from AD_RISK_SFPITEMS L where L.RISK_ID = R.RISK_ID) "
+                       "from AUDIT_RISK_REGISTER R where R.AUDIT_ID = :A order by R.RISK_NAME",
+                       {{"A", auditID}});
+    }
+
+    /// The engagement's activities by name with their code, each with the names of its risks and its answers.
+    QStringList activities()
+    {
+        return db.rows("select C.ACTION_NAME, C.ACTION_CODE, (select list(R.RISK_NAME, ' ') from "
+                       "AD_RISK_CONTROL_ACTIONS L join AUDIT_RISK_REGISTER R on R.RISK_ID = L.RISK_ID "
+                       "where L.ACTION_ID = C.ACTION_ID), (select S.IS_EFFECTIVE || S.TEST_CONTROL from "
+                       "AUDIT_CONTROL_ACTIONS_ASSESS S where S.ACTION_ID = C.ACTION_ID) "
+                       "from AUDIT_CONTROL_ACTIONS C where C.AUDIT_ID = :A order by C.ACTION_NAME",
+                       {{"A", auditID}});
+    }
+
+    /// The keys that a section file names, as "key:key".
+    static QStringList keys(const QString& fileName)
+    {
+        QStringList found;
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return {"<missing>"};
+        TableFileReader reader(file);
+        while (reader.next()) {
+            QStringList key;
+            for (const auto& [name, value] : reader.record())
+                if (name != "AUDIT_ID")
+                    key << value.toString();
+            found << key.join(':');
+        }
+        return found;
+    }
+
+    TestDatabase second;
+    qint64 gone = -1;
+    qint64 control = -1;
+};
+
+TEST_F(RiskOfflineReturn, ARiskAndAnActivityMadeOfflineComeBackUnderNewKeysWithTheirLinksAndTheChangesAndDeletions)
+{
+    const Params a{{"A", auditID}};
+    // A new risk with two assertions, and a new activity that addresses it and is assessed.
+    const qint64 offline = addOfflineRisk("Inventory obsolete");
+    for (const int assertion : {990001, 990002})
+        second.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, :S, 1)",
+                       {{"R", offline}, {"A", auditID}, {"S", assertion}});
+    const qint64 newControl =
+        second.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Ageing review', null, 0, 0, 0, 'CA-9')", a)
+            .toInt64();
+    second.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                   {{"R", offline}, {"C", newControl}, {"A", auditID}});
+    second.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1)",
+                   {{"C", newControl}, {"A", auditID}});
+    // The first risk: recoded and rerated in all three pairs; its assertion unticked and ticked again, its SFP line
+    // unticked, a second IS line ticked. Its activity renamed and no longer linked to it.
+    second.execute("update AUDIT_RISK_REGISTER set RISK_CODE = 'R-8', RISK_LIKELIHOOD = 5, RISK_IMPACT_CAI = 1, "
+                   "RESIDUAL_RISK_IMPACT = 4 where RISK_ID = :R",
+                   {{"R", risk}});
+    for (const int selected : {0, 1})
+        second.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 990001, :S)",
+                       {{"R", risk}, {"A", auditID}, {"S", selected}});
+    second.execute("execute procedure UPDATE_AD_RISK_SFPITEM(:R, :A, 990011, 0)", {{"R", risk}, {"A", auditID}});
+    second.execute("execute procedure UPDATE_AD_RISK_ISITEM(:R, :A, 990022, 1)", {{"R", risk}, {"A", auditID}});
+    second.execute("update AUDIT_CONTROL_ACTIONS set ACTION_NAME = 'Stock count attended', ACTION_CODE = 'CA-1' "
+                   "where ACTION_ID = :C",
+                   {{"C", control}});
+    second.execute("execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                   {{"R", risk}, {"C", control}, {"A", auditID}});
+    // The second risk deleted with its links; a risk made and deleted again.
+    second.execute("execute procedure DELETE_AUDIT_RISK_REGISTER(:R)", {{"R", gone}});
+    second.execute("execute procedure DELETE_AUDIT_RISK_REGISTER(:R)", {{"R", addOfflineRisk("Passing")}});
+
+    returnCopy();
+    // What was made and deleted again offline, and the link ticked again, are in no file of deletions.
+    EXPECT_THAT(keys(base + "-d"), testing::ElementsAre(QString::number(gone)));
+    EXPECT_THAT(keys(base + "-asserts-d"), testing::ElementsAre(QString::number(gone) + ":990002"));
+    EXPECT_THAT(keys(base + "-sfpitems-d"), testing::ElementsAre(QString::number(risk) + ":990011"));
+    EXPECT_THAT(keys(controlsBase() + "-risks-d"), testing::ElementsAre(QString("%1:%2").arg(risk).arg(control)));
+
+    EXPECT_THAT(risks(), testing::ElementsAre("Inventory obsolete|N-1|342211|990001 990002|<null>|<null>",
+                                              "Stock overstated|R-8|532114|990001|990021 990022|<null>"));
+    const qint64 returned =
+        db.scalar("select RISK_ID from AUDIT_RISK_REGISTER where RISK_NAME = 'Inventory obsolete'").toInt64();
+    EXPECT_LT(returned, 900000) << "the server drew the risk's key";
+    EXPECT_THAT(activities(), testing::ElementsAre("Ageing review|CA-9|Inventory obsolete|11",
+                                                   "Stock count attended|CA-1|<null>|<null>"));
+    EXPECT_LT(db.scalar("select ACTION_ID from AUDIT_CONTROL_ACTIONS where ACTION_NAME = 'Ageing review'").toInt64(),
+              900000);
+}
+
+// The server judges every row that a return writes: a completed engagement and a member who may only read keep what
+// they have, and the return goes on without an error.
+TEST_F(RiskOfflineReturn, AReturnThatTheServerRefusesChangesNothingAndStopsNothing)
+{
+    const Params a{{"A", auditID}};
+    addOfflineRisk("Inventory obsolete");
+    second.execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Renamed' where RISK_ID = :R", {{"R", risk}});
+    second.execute("execute procedure DELETE_AUDIT_RISK_REGISTER(:R)", {{"R", gone}});
+    second.execute("update AUDIT_CONTROL_ACTIONS set ACTION_NAME = 'Renamed' where ACTION_ID = :C", {{"C", control}});
+    second.execute("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Ageing review')", a);
+    const QStringList before = risks();
+    const QStringList kept = activities();
+
+    const std::vector<std::pair<const char*, std::function<void()>>> refusals{
+        {"completed",
+         [&] { db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", a); }},
+        {"reader", [&] {
+             db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", a);
+             db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), "
+                        ":A, :E, 2, 1, 1)",
+                        {{"A", auditID}, {"E", anna}});
+         }}};
+    for (const auto& [who, refuse] : refusals) {
+        refuse();
+        EXPECT_EQ(errorOf([&] { returnCopy(); }), "no error") << who;
+        EXPECT_EQ(risks(), before) << who;
+        EXPECT_EQ(activities(), kept) << who;
+    }
+}
+
+// A key that the generator has not handed out yet would make another member's next risk or activity fail: the views
+// of a return refuse it, and take one that the generator has drawn.
+TEST_F(RiskOfflineReturn, TheViewsOfAReturnTakeOnlyAKeyTheGeneratorHasDrawn)
+{
+    Transaction write(VelDM->cnVel);
+    const Params a{{"A", auditID}};
+    for (const char* sql : {"insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, "
+                            "RISK_IMPACT) values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 0) + 1, :A, 'Taken', 1, 1)",
+                            "insert into VIEW_USER_AUDIT_CA_S (ACTION_ID, AUDIT_ID, ACTION_NAME) "
+                            "values (gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 0) + 1, :A, 'Taken')"})
+        EXPECT_THAT(errorOf([&] { write.execute(SqlText::dynamic(sql), a); }),
+                    testing::HasSubstr("ERRINCORRECTOPERATION"))
+            << sql;
+    write.rollback();
+    for (const char* sql : {"insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, "
+                            "RISK_IMPACT) values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1), :A, 'Returned', 1, 1)",
+                            "insert into VIEW_USER_AUDIT_CA_S (ACTION_ID, AUDIT_ID, ACTION_NAME) "
+                            "values (gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 1), :A, 'Returned')"})
+        EXPECT_EQ(write.execute(SqlText::dynamic(sql), a), 1) << sql;
+    write.commit();
 }
 
 } // namespace

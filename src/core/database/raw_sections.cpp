@@ -1,0 +1,124 @@
+#include "core/database/raw_sections.h"
+
+#include "platform/data/query.h"
+#include "platform/data/table_file.h"
+#include "platform/data/transaction.h"
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+
+#include <map>
+
+namespace quenley {
+namespace {
+
+// Insertions and deletions of a table in the change log, in the order they happened, with up to three key values.
+const Sql kLoggedKeys{"/* owner */ select T.ID, T.OPERATION, K1.KEY_VALUE as KEY1, K2.KEY_VALUE as KEY2, "
+                      "K3.KEY_VALUE as KEY3 from IBE$LOG_TABLES T "
+                      "left join IBE$LOG_KEYS K1 on K1.LOG_TABLES_ID = T.ID and K1.KEY_FIELD = :KEY1 "
+                      "left join IBE$LOG_KEYS K2 on K2.LOG_TABLES_ID = T.ID and K2.KEY_FIELD = :KEY2 "
+                      "left join IBE$LOG_KEYS K3 on K3.LOG_TABLES_ID = T.ID and K3.KEY_FIELD = :KEY3 "
+                      "where T.TABLE_NAME = :TABLE_NAME and T.OPERATION in ('I', 'D') order by T.ID"};
+const Sql kAddIdPair{"select NEW_ID from ADD_GTT_ID_PAIR(:OLD_ID, :NEW_ID, :OBJECT)"};
+const Sql kPairedID{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, :OLD_ID)"};
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("TRawSections", text);
+}
+
+} // namespace
+
+void WriteRawSection(Query& rows, const QString& fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+    writeTableFile(rows, file);
+    if (!file.commit())
+        throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+}
+
+void WriteRawSection(Transaction& read, const SqlText& sql, const Params& params, const QString& fileName)
+{
+    Query rows = read.query(sql, params);
+    WriteRawSection(rows, fileName);
+}
+
+std::vector<Record> ReadRawSection(const QString& fileName)
+{
+    std::vector<Record> rows;
+    QFile file(fileName);
+    if (!file.exists())
+        return rows;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
+    TableFileReader reader(file);
+    while (reader.next())
+        rows.push_back(reader.record());
+    return rows;
+}
+
+void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStringList& keys, qint64 auditID,
+                             const QString& fileName)
+{
+    Q_ASSERT(!keys.isEmpty() && keys.size() <= 3);
+    struct History
+    {
+        QChar First, Last;
+    };
+    // By key values in log order, so that the file lists them in the order they were first touched.
+    std::vector<QStringList> order;
+    std::map<QStringList, History> histories;
+    Params params{{"TABLE_NAME", table}};
+    for (int i = 0; i < 3; ++i)
+        params.set(QString("KEY%1").arg(i + 1), i < keys.size() ? Value(keys[i]) : Value());
+    Query log = read.query(kLoggedKeys, params);
+    const int audit = keys.indexOf("AUDIT_ID");
+    while (log.next()) {
+        QStringList key;
+        for (int i = 0; i < keys.size(); ++i)
+            key << log[QString("KEY%1").arg(i + 1)].toString();
+        if (audit >= 0 && key[audit] != QString::number(auditID))
+            continue;
+        const QChar operation = log["OPERATION"].toString().at(0);
+        auto [entry, added] = histories.try_emplace(key, History{operation, operation});
+        if (added)
+            order.push_back(key);
+        entry->second.Last = operation;
+    }
+
+    std::vector<ColumnInfo> columns;
+    for (const QString& name : keys)
+        columns.push_back({.name = name, .type = FieldType::BigInt});
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+    TableFileWriter writer(file, columns);
+    for (const QStringList& key : order) {
+        const History& history = histories.at(key);
+        if (history.First == 'I' || history.Last != 'D')
+            continue;
+        std::vector<Value> row;
+        for (const QString& value : key)
+            row.push_back(Value(value.toLongLong()));
+        writer.write(row);
+    }
+    writer.finish();
+    if (!file.commit())
+        throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+}
+
+void AddIdPair(Transaction& write, qint64 oldID, qint64 newID, const QString& object)
+{
+    write.scalar(kAddIdPair, {{"OLD_ID", oldID}, {"NEW_ID", newID}, {"OBJECT", object}});
+}
+
+qint64 PairedID(Transaction& write, qint64 oldID, const QString& object)
+{
+    return write.scalar(kPairedID, {{"OLD_ID", oldID}, {"OBJECT", object}}).toInt64();
+}
+
+} // namespace quenley

@@ -1,0 +1,180 @@
+// The return of an offline copy's control activities: the rows that the copy made, changed and deleted, with their
+// links and assessment, applied on the server through the activities' `_S` views inside the return's transaction.
+
+#include "core/database/raw_sections.h"
+#include "platform/data/query.h"
+#include "platform/data/transaction.h"
+#include "risk/controls/control_actions.h"
+
+namespace quenley {
+namespace {
+
+#define OFFLINE_CA_COLUMNS                                                                                             \
+    "ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME, ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, ACTION_TYPE, "       \
+    "AFFECT_STATEMENTS, AFFECTS_IMPACT, AFFECTS_LIKELIHOOD, ACTION_COMPONENT, ACTION_PRINCIPLE, ACTION_FOCUS"
+#define OFFLINE_ASSESS_COLUMNS                                                                                         \
+    "ACTION_ID, AUDIT_ID, IS_APPROPRIATELY_PLANNED, IS_PERSON_SUITABLE, IS_EMBEDDED, IS_PERFORMED_IN_SERIES, "         \
+    "IS_EFFECTIVE, IS_APPROPRIATELY_PLANNED_BD, IS_PERSON_SUITABLE_BD, IS_EMBEDDED_BD, IS_PERFORMED_IN_SERIES_BD, "    \
+    "IS_EFFECTIVE_BD, TEST_CONTROL"
+
+/// A table of the activities as the offline copy keeps it. The links are the activity, the engagement and `Target`.
+struct TOfflineTable
+{
+    const char* Suffix;
+    const char* Table;
+    const char* Target; ///< the link's third key; none for the activities and their assessment
+};
+
+enum : int { kActions, kAsserts, kISItems, kSFPItems, kTests, kIdentified, kAssessment, kRisks, kTableCount };
+
+const TOfflineTable kTables[kTableCount] = {{"", "AUDIT_CONTROL_ACTIONS", nullptr},
+                                            {"-asserts", "AD_CA_ASSERTS", "ASSERTION_ID"},
+                                            {"-isitems", "AD_CA_ISITEMS", "ACCOUNTISITEM_ID"},
+                                            {"-sfpitems", "AD_CA_SFPITEMS", "ACCOUNTITEM_ID"},
+                                            {"-ctests", "AD_CA_CONTROL_TESTS", "ITEM_ID"},
+                                            {"-wp", "AD_DOCUMENT_CA_IDENTIFIED", "ITEM_ID"},
+                                            {"-assess", "AUDIT_CONTROL_ACTIONS_ASSESS", nullptr},
+                                            {"-risks", "AD_RISK_CONTROL_ACTIONS", "RISK_ID"}};
+
+// The tables in the order of kTables, read as the offline copy's owner: rows made there carry their creation stamp,
+// those that came with the engagement and were changed there only their change stamp.
+#define LINK_VARIANT(TABLE, KEY)                                                                                       \
+    {                                                                                                                  \
+        {"columns", "ACTION_ID, AUDIT_ID, " KEY}, {"table", TABLE},                                                    \
+        {                                                                                                              \
+            "key", "ACTION_ID, " KEY                                                                                   \
+        }                                                                                                              \
+    }
+const std::vector<Macros> kOfflineVariants{
+    {{"columns", OFFLINE_CA_COLUMNS}, {"table", "AUDIT_CONTROL_ACTIONS"}, {"key", "ACTION_ID"}},
+    LINK_VARIANT("AD_CA_ASSERTS", "ASSERTION_ID"),
+    LINK_VARIANT("AD_CA_ISITEMS", "ACCOUNTISITEM_ID"),
+    LINK_VARIANT("AD_CA_SFPITEMS", "ACCOUNTITEM_ID"),
+    LINK_VARIANT("AD_CA_CONTROL_TESTS", "ITEM_ID"),
+    LINK_VARIANT("AD_DOCUMENT_CA_IDENTIFIED", "ITEM_ID"),
+    {{"columns", OFFLINE_ASSESS_COLUMNS}, {"table", "AUDIT_CONTROL_ACTIONS_ASSESS"}, {"key", "ACTION_ID"}},
+    LINK_VARIANT("AD_RISK_CONTROL_ACTIONS", "RISK_ID")};
+const Sql kCreatedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
+                       "order by &key",
+                       kOfflineVariants};
+const Sql kChangedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
+                       "and MODIFIEDON is not null order by &key",
+                       kOfflineVariants};
+
+const Sql kNewActionID{"select gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 1) from RDB$DATABASE"};
+const Sql kInsertAction{"insert into VIEW_USER_AUDIT_CA_S (" OFFLINE_CA_COLUMNS
+                        ") values (:ACTION_ID, :AUDIT_ID, :ACTION_CODE, :ACTION_NAME, :ACTION_DESCRIPTION, "
+                        ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :AFFECTS_IMPACT, "
+                        ":AFFECTS_LIKELIHOOD, :ACTION_COMPONENT, :ACTION_PRINCIPLE, :ACTION_FOCUS)"};
+const Sql kUpdateAction{
+    "update VIEW_USER_AUDIT_CA_S set ACTION_CODE = :ACTION_CODE, ACTION_NAME = :ACTION_NAME, "
+    "ACTION_DESCRIPTION = :ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT = :ACTION_CONTROL_COMPONENT, "
+    "ACTION_TYPE = :ACTION_TYPE, AFFECT_STATEMENTS = :AFFECT_STATEMENTS, "
+    "AFFECTS_IMPACT = :AFFECTS_IMPACT, AFFECTS_LIKELIHOOD = :AFFECTS_LIKELIHOOD, "
+    "ACTION_COMPONENT = :ACTION_COMPONENT, ACTION_PRINCIPLE = :ACTION_PRINCIPLE, "
+    "ACTION_FOCUS = :ACTION_FOCUS where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kDeleteAction{"delete from VIEW_USER_AUDIT_CA_S where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kInsertAssessment{"insert into VIEW_USER_AUDIT_CA_ASSESS_S (" OFFLINE_ASSESS_COLUMNS
+                            ") values (:ACTION_ID, :AUDIT_ID, :IS_APPROPRIATELY_PLANNED, :IS_PERSON_SUITABLE, "
+                            ":IS_EMBEDDED, :IS_PERFORMED_IN_SERIES, :IS_EFFECTIVE, :IS_APPROPRIATELY_PLANNED_BD, "
+                            ":IS_PERSON_SUITABLE_BD, :IS_EMBEDDED_BD, :IS_PERFORMED_IN_SERIES_BD, :IS_EFFECTIVE_BD, "
+                            ":TEST_CONTROL)"};
+// The answers that the team gives; those by design come from the methodology.
+const Sql kUpdateAssessment{"update VIEW_USER_AUDIT_CA_ASSESS_S set IS_APPROPRIATELY_PLANNED = "
+                            ":IS_APPROPRIATELY_PLANNED, IS_PERSON_SUITABLE = :IS_PERSON_SUITABLE, "
+                            "IS_EMBEDDED = :IS_EMBEDDED, IS_PERFORMED_IN_SERIES = :IS_PERFORMED_IN_SERIES, "
+                            "IS_EFFECTIVE = :IS_EFFECTIVE, TEST_CONTROL = :TEST_CONTROL "
+                            "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
+// The links, one variant for each link table of kTables in its order.
+const std::vector<Macros> kLinkVariants{{{"view", "VIEW_USER_AD_CA_ASSERTS_S"}, {"key", "ASSERTION_ID"}},
+                                        {{"view", "VIEW_USER_AD_CA_ISITEMS_S"}, {"key", "ACCOUNTISITEM_ID"}},
+                                        {{"view", "VIEW_USER_AD_CA_SFPITEMS_S"}, {"key", "ACCOUNTITEM_ID"}},
+                                        {{"view", "VIEW_USER_AD_CA_SP_S"}, {"key", "ITEM_ID"}},
+                                        {{"view", "VIEW_USER_AD_DOCUMENT_CA_IDEN_S"}, {"key", "ITEM_ID"}},
+                                        {{"view", "VIEW_USER_AD_RISK_CA_S"}, {"key", "RISK_ID"}}};
+const Sql kInsertLink{"insert into &view (ACTION_ID, AUDIT_ID, &key) values (:ACTION_ID, :AUDIT_ID, :&key)",
+                      kLinkVariants};
+const Sql kDeleteLink{"delete from &view where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID and &key = :&key",
+                      kLinkVariants};
+
+/// The variant of kLinkVariants for a link table of kTables.
+int LinkVariant(int table)
+{
+    return table == kRisks ? 5 : table - kAsserts;
+}
+
+} // namespace
+
+void TAuditDataControlActions::ExportOfflineDataToRawFile(Transaction& read, const QString& base)
+{
+    const qint64 audit = FMethod.AuditID();
+    for (int table = 0; table < kTableCount; ++table) {
+        const TOfflineTable& offline = kTables[table];
+        const QString name = base + offline.Suffix;
+        WriteRawSection(read, kCreatedRows.variant(table), {{"AUDIT_ID", audit}}, name + "-i");
+        WriteRawSection(read, kChangedRows.variant(table), {{"AUDIT_ID", audit}}, name + "-u");
+        if (table == kActions)
+            WriteDeletedKeysSection(read, offline.Table, {"ACTION_ID"}, audit, name + "-d");
+        else if (offline.Target)
+            WriteDeletedKeysSection(read, offline.Table,
+                                    table == kRisks ? QStringList{"RISK_ID", "AUDIT_ID", "ACTION_ID"}
+                                                    : QStringList{"ACTION_ID", "AUDIT_ID", offline.Target},
+                                    audit, name + "-d");
+    }
+}
+
+void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base)
+{
+    // Whatever a file names, the rows go into the engagement being returned.
+    const qint64 audit = FMethod.AuditID();
+    {
+        Query insert(write, kInsertAction);
+        for (Record row : ReadRawSection(base + "-i")) {
+            const qint64 id = write.scalar(kNewActionID).toInt64();
+            AddIdPair(write, row["ACTION_ID"].toInt64(), id, "AUDIT_CONTROL_ACTIONS");
+            insert.execute(row.set("ACTION_ID", id).set("AUDIT_ID", audit));
+        }
+    }
+    // What hangs on an activity made offline follows it to its new key, and a link to a risk made offline follows the
+    // risk's; the views skip a row whose activity or target is missing.
+    for (const int table : {kAsserts, kISItems, kSFPItems, kTests, kAssessment, kRisks, kIdentified}) {
+        Query insert(write, table == kAssessment ? kInsertAssessment : kInsertLink.variant(LinkVariant(table)));
+        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
+            row.set("ACTION_ID", PairedID(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS"));
+            if (table == kRisks)
+                row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
+            insert.execute(row.set("AUDIT_ID", audit));
+        }
+    }
+}
+
+void TAuditDataControlActions::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
+{
+    // Every column of a changed activity, its code, framework and affects flags included, and the team's answers.
+    const qint64 audit = FMethod.AuditID();
+    {
+        Query update(write, kUpdateAction);
+        for (Record row : ReadRawSection(base + "-u"))
+            update.execute(row.set("AUDIT_ID", audit));
+    }
+    Query update(write, kUpdateAssessment);
+    for (Record row : ReadRawSection(base + kTables[kAssessment].Suffix + "-u"))
+        update.execute(row.set("AUDIT_ID", audit));
+}
+
+void TAuditDataControlActions::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
+{
+    const qint64 audit = FMethod.AuditID();
+    {
+        Query remove(write, kDeleteAction);
+        for (Record row : ReadRawSection(base + "-d"))
+            remove.execute(row.set("AUDIT_ID", audit));
+    }
+    for (const int table : {kAsserts, kISItems, kSFPItems, kTests, kRisks, kIdentified}) {
+        Query remove(write, kDeleteLink.variant(LinkVariant(table)));
+        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-d"))
+            remove.execute(row.set("AUDIT_ID", audit));
+    }
+}
+
+} // namespace quenley

@@ -1,0 +1,145 @@
+// The return of an offline copy's register: the rows that the copy made, changed and deleted, applied on the server
+// through the register's `_S` views inside the return's transaction.
+
+#include "core/database/raw_sections.h"
+#include "platform/data/query.h"
+#include "platform/data/transaction.h"
+#include "risk/register/risk_register.h"
+
+namespace quenley {
+namespace {
+
+#define OFFLINE_RISK_COLUMNS                                                                                           \
+    "RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION, RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, "   \
+    "RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT, IS_SIGNIFICANT, IS_FRAUD_RISK, "                 \
+    "AFFECT_STATEMENTS, AFFECT_MATERIALITY, RISK_CATEGORY, RISK_TYPE"
+
+/// A table of the register as the offline copy keeps it, and the view that writes it back on the server.
+struct TOfflineTable
+{
+    const char* Suffix;
+    const char* Table;
+    const char* View;
+    QStringList Keys; ///< of its primary key, as the change log names them
+};
+
+const TOfflineTable kTables[] = {
+    {"", "AUDIT_RISK_REGISTER", "VIEW_USER_RISK_REGISTER_S", {"RISK_ID"}},
+    {"-asserts", "AD_RISK_ASSERTS", "VIEW_USER_AD_RISK_ASSERTS_S", {"RISK_ID", "AUDIT_ID", "ASSERTION_ID"}},
+    {"-isitems", "AD_RISK_ISITEMS", "VIEW_USER_AD_RISK_ISITEMS_S", {"RISK_ID", "AUDIT_ID", "ACCOUNTISITEM_ID"}},
+    {"-sfpitems", "AD_RISK_SFPITEMS", "VIEW_USER_AD_RISK_SFPITEMS_S", {"RISK_ID", "AUDIT_ID", "ACCOUNTITEM_ID"}},
+    {"-sprocs", "AD_RISK_SUBSTANTIVE_PROCEDURES", "VIEW_USER_AD_RISK_SP_S", {"RISK_ID", "AUDIT_ID", "ITEM_ID"}},
+    {"-wp", "AD_DOCUMENT_RISK_IDENTIFIED", "VIEW_USER_AD_DOCT_RISK_IDENT_S", {"RISK_ID", "AUDIT_ID", "ITEM_ID"}}};
+
+// The tables of kTables in its order, read as the offline copy's owner: rows made there carry their creation stamp,
+// those that came with the engagement and were changed there only their change stamp.
+const std::vector<Macros> kOfflineVariants{
+    {{"columns", OFFLINE_RISK_COLUMNS}, {"table", "AUDIT_RISK_REGISTER"}, {"key", "RISK_ID"}},
+    {{"columns", "RISK_ID, AUDIT_ID, ASSERTION_ID"}, {"table", "AD_RISK_ASSERTS"}, {"key", "RISK_ID, ASSERTION_ID"}},
+    {{"columns", "RISK_ID, AUDIT_ID, ACCOUNTISITEM_ID"},
+     {"table", "AD_RISK_ISITEMS"},
+     {"key", "RISK_ID, ACCOUNTISITEM_ID"}},
+    {{"columns", "RISK_ID, AUDIT_ID, ACCOUNTITEM_ID"},
+     {"table", "AD_RISK_SFPITEMS"},
+     {"key", "RISK_ID, ACCOUNTITEM_ID"}},
+    {{"columns", "RISK_ID, AUDIT_ID, ITEM_ID"},
+     {"table", "AD_RISK_SUBSTANTIVE_PROCEDURES"},
+     {"key", "RISK_ID, ITEM_ID"}},
+    {{"columns", "RISK_ID, AUDIT_ID, ITEM_ID"}, {"table", "AD_DOCUMENT_RISK_IDENTIFIED"}, {"key", "RISK_ID, ITEM_ID"}}};
+const Sql kCreatedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
+                       "order by &key",
+                       kOfflineVariants};
+const Sql kChangedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
+                       "and MODIFIEDON is not null order by &key",
+                       kOfflineVariants};
+
+const Sql kNewRiskID{"select gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1) from RDB$DATABASE"};
+const Sql kInsertRisk{
+    "insert into VIEW_USER_RISK_REGISTER_S (" OFFLINE_RISK_COLUMNS
+    ") values (:RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, "
+    ":RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, "
+    ":RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, :AFFECT_STATEMENTS, :AFFECT_MATERIALITY, "
+    ":RISK_CATEGORY, :RISK_TYPE)"};
+const Sql kUpdateRisk{"update VIEW_USER_RISK_REGISTER_S set RISK_CODE = :RISK_CODE, RISK_NAME = :RISK_NAME, "
+                      "RISK_DESCRIPTION = :RISK_DESCRIPTION, RISK_LIKELIHOOD = :RISK_LIKELIHOOD, "
+                      "RISK_IMPACT = :RISK_IMPACT, RISK_LIKELIHOOD_CAI = :RISK_LIKELIHOOD_CAI, "
+                      "RISK_IMPACT_CAI = :RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD = :RESIDUAL_RISK_LIKELIHOOD, "
+                      "RESIDUAL_RISK_IMPACT = :RESIDUAL_RISK_IMPACT, IS_SIGNIFICANT = :IS_SIGNIFICANT, "
+                      "IS_FRAUD_RISK = :IS_FRAUD_RISK, AFFECT_STATEMENTS = :AFFECT_STATEMENTS, "
+                      "AFFECT_MATERIALITY = :AFFECT_MATERIALITY, RISK_CATEGORY = :RISK_CATEGORY, "
+                      "RISK_TYPE = :RISK_TYPE where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kDeleteRisk{"delete from VIEW_USER_RISK_REGISTER_S where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
+// The links, one variant for each of kTables after the register.
+const std::vector<Macros> kLinkVariants{{{"view", "VIEW_USER_AD_RISK_ASSERTS_S"}, {"key", "ASSERTION_ID"}},
+                                        {{"view", "VIEW_USER_AD_RISK_ISITEMS_S"}, {"key", "ACCOUNTISITEM_ID"}},
+                                        {{"view", "VIEW_USER_AD_RISK_SFPITEMS_S"}, {"key", "ACCOUNTITEM_ID"}},
+                                        {{"view", "VIEW_USER_AD_RISK_SP_S"}, {"key", "ITEM_ID"}},
+                                        {{"view", "VIEW_USER_AD_DOCT_RISK_IDENT_S"}, {"key", "ITEM_ID"}}};
+const Sql kInsertLink{"insert into &view (RISK_ID, AUDIT_ID, &key) values (:RISK_ID, :AUDIT_ID, :&key)", kLinkVariants};
+const Sql kDeleteLink{"delete from &view where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID and &key = :&key",
+                      kLinkVariants};
+
+constexpr int kLinkTables = 5;
+
+} // namespace
+
+void TAuditDataRiskRegister::ExportOfflineDataToRawFile(Transaction& read, const QString& base)
+{
+    const qint64 audit = FMethod.AuditID();
+    for (int table = 0; table <= kLinkTables; ++table) {
+        const TOfflineTable& offline = kTables[table];
+        const QString name = base + offline.Suffix;
+        WriteRawSection(read, kCreatedRows.variant(table), {{"AUDIT_ID", audit}}, name + "-i");
+        WriteRawSection(read, kChangedRows.variant(table), {{"AUDIT_ID", audit}}, name + "-u");
+        // The register's own deletions name the risk alone: it is deleted in this engagement only.
+        WriteDeletedKeysSection(read, offline.Table, offline.Keys, audit, name + "-d");
+    }
+}
+
+void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base)
+{
+    // Whatever a file names, the rows go into the engagement being returned.
+    const qint64 audit = FMethod.AuditID();
+    {
+        Query insert(write, kInsertRisk);
+        for (Record row : ReadRawSection(base + "-i")) {
+            const qint64 id = write.scalar(kNewRiskID).toInt64();
+            AddIdPair(write, row["RISK_ID"].toInt64(), id, "AUDIT_RISK_REGISTER");
+            insert.execute(row.set("RISK_ID", id).set("AUDIT_ID", audit));
+        }
+    }
+    // A link of a risk made offline follows it to its new key; the view skips one whose risk or target is missing.
+    for (int table = 1; table <= kLinkTables; ++table) {
+        Query insert(write, kInsertLink.variant(table - 1));
+        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
+            row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
+            insert.execute(row.set("AUDIT_ID", audit));
+        }
+    }
+}
+
+void TAuditDataRiskRegister::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
+{
+    // Every column of a changed risk, code, category, type and all three rating pairs included; links are only made
+    // or deleted.
+    Query update(write, kUpdateRisk);
+    for (Record row : ReadRawSection(base + "-u"))
+        update.execute(row.set("AUDIT_ID", FMethod.AuditID()));
+}
+
+void TAuditDataRiskRegister::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
+{
+    const qint64 audit = FMethod.AuditID();
+    {
+        Query remove(write, kDeleteRisk);
+        for (Record row : ReadRawSection(base + "-d"))
+            remove.execute(row.set("AUDIT_ID", audit));
+    }
+    for (int table = 1; table <= kLinkTables; ++table) {
+        Query remove(write, kDeleteLink.variant(table - 1));
+        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-d"))
+            remove.execute(row.set("AUDIT_ID", audit));
+    }
+}
+
+} // namespace quenley
