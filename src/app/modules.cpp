@@ -9,6 +9,7 @@
 #include "engagement/file_plugins/file_plugins.h"
 #include "engagement/files/attachments.h"
 #include "engagement/files/file_item.h"
+#include "engagement/findings/findings.h"
 #include "engagement/items/items.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
@@ -111,6 +112,7 @@ void RegisterModules()
     RegisterRisks();
     RegisterGlobalParameters();
     RegisterMisstatements();
+    RegisterFindings();
     RegisterRiskRegister();
     RegisterControlActions();
     RegisterStatementAssessments();

@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_copy_options.h"
+#include "core/modules/item_parts.h"
 #include "engagement/lifecycle/planned_audits.h"
 #include "platform/grid/grid.h"
 
@@ -39,6 +40,7 @@ TAuditDataMethodsCompleteAudit::TAuditDataMethodsCompleteAudit(qint64 auditID)
 Layout TAuditDataMethodsCompleteAudit::BuildLayout()
 {
     const auto creating = [this] { return chCreateNewAudit.isChecked(); };
+    const auto findings = [] { return HasItemPart<IAuditDataAscertainments>(); };
     return Column{
         Tabs{Page{tr("General"), Item{chLockAudit}.enabledWhen([this] { return FMayLock; }), chCompleteDocuments,
                   Label{tr("All uncompleted documents will be set as Complete. The active user will be set as their "
@@ -52,8 +54,10 @@ Layout TAuditDataMethodsCompleteAudit::BuildLayout()
                            "its previous ones."),
                         Label::Muted},
                   Item{rgPreviousAuditor}.enabledWhen(creating), Item{rgAuditType}.enabledWhen(creating),
-                  Item{chCopyTeam}.enabledWhen(creating), chFindingNotification, chOpenFindings, edFinalReportNumber,
-                  Stretch{}}
+                  Item{chCopyTeam}.enabledWhen(creating),
+                  // Offered once the findings are there to be followed up.
+                  Item{chFindingNotification}.visibleWhen(findings), Item{chOpenFindings}.visibleWhen(findings),
+                  edFinalReportNumber, Stretch{}}
                  .named("lgGeneral"),
              Page{tr("Planned engagements"), chUsePlannedAudit,
                   TPlannedAudits::List(grPlannedAudits, fbdsPlannedAudits)

@@ -1,0 +1,181 @@
+#include "engagement/findings/findings_frame.h"
+
+#include "core/modules/engagement.h"
+#include "engagement/files/attachments_frame.h"
+#include "platform/widgets/help_context.h"
+#include "platform/widgets/messages.h"
+
+namespace quenley {
+
+TAuditDataFrameAscertainments::TAuditDataFrameAscertainments(TAuditDataAscertainments& findings)
+    : acNew(this, "acNew", tr("New"), "add",
+            {.shortcut = "Ctrl+N",
+             .run =
+                 [this] {
+                     const Value id = FAscertainments->New();
+                     if (!id.isNull())
+                         RefreshData(id);
+                 },
+             .enabled = [this] { return !GetReadOnly(); }}),
+      acEdit(this, "acEdit", tr("Edit"), "edit",
+             {.shortcut = "Ctrl+E",
+              .run =
+                  [this] {
+                      if (FAscertainments->Edit(Current()))
+                          RefreshData();
+                  },
+              .enabled = [this] { return !GetReadOnly() && Current() > 0; }}),
+      acDetails(this, "acDetails", tr("Details"), "details",
+                {.shortcut = "Ctrl+D",
+                 .run = [this] { FAscertainments->Details(Current()); },
+                 .enabled = [this] { return FAscertainments && Current() > 0; }}),
+      acDelete(this, "acDelete", tr("Delete"), "delete",
+               {.run = [this] { DeleteFindings(); }, .enabled = [this] { return !GetReadOnly() && Current() > 0; }}),
+      acPrint(this, "acPrint", tr("Print"), "print",
+              {.shortcut = "Ctrl+P",
+               .run = [this] { FAscertainments->GetReportTemplate()->ShowReports(); },
+               .enabled = [this] { return FAscertainments && Current() > 0; }}),
+      FBound(findings),
+      FDM(findings.DM()),
+      FAttachments(new TInstance<TAuditDataAttachmentsFrameTemplate>(FDM.DMAttachments))
+{
+    setHelpContext(*this, 201106);
+    FAttachments->setObjectName("fraAttachments");
+    SetAscertainments(&findings);
+}
+
+TAuditDataFrameAscertainments::~TAuditDataFrameAscertainments() = default;
+
+void TAuditDataFrameAscertainments::SetAscertainments(TAuditDataAscertainments* findings)
+{
+    if (findings == FAscertainments)
+        return;
+    if (findings && findings != &FBound)
+        throw Error(tr("The frame shows the findings of one working paper only."));
+    FAscertainments = findings;
+    if (FAscertainments)
+        FAscertainments->DM();
+    FDM.DMAttachments.SetReadOnly(GetReadOnly());
+}
+
+bool TAuditDataFrameAscertainments::GetReadOnly() const
+{
+    if (FReadOnly || !FAscertainments)
+        return true;
+    IAuditDataItem& item = FAscertainments->DataItem();
+    return item.AccessPermissions() < aalFull || item.Method().Completed();
+}
+
+void TAuditDataFrameAscertainments::SetReadOnly(bool readOnly)
+{
+    FReadOnly = readOnly;
+    FDM.DMAttachments.SetReadOnly(GetReadOnly());
+}
+
+qint64 TAuditDataFrameAscertainments::Current() const
+{
+    const DataSet& findings = FDM.fbdsAscertainments;
+    if (!FAscertainments || !findings.isOpen() || findings.isEmpty() || findings["ASCERTAINMENT_ID"].isNull())
+        return -1;
+    return findings["ASCERTAINMENT_ID"].toInt64();
+}
+
+void TAuditDataFrameAscertainments::RefreshData(const Value& locate)
+{
+    if (!FAscertainments)
+        return;
+    const Value remembered = locate.isNull() && Current() > 0 ? Value(Current()) : locate;
+    FAscertainments->Load();
+    if (!remembered.isNull())
+        FDM.fbdsAscertainments.locate("ASCERTAINMENT_ID", remembered);
+    FDM.DMAttachments.RefreshData();
+}
+
+void TAuditDataFrameAscertainments::DeleteFindings()
+{
+    std::vector<qint64> ids;
+    for (const Row& row : dgAscertainments.selectedRows())
+        ids.push_back(row["ASCERTAINMENT_ID"].toInt64());
+    if (ids.size() <= 1) {
+        if (Current() < 1)
+            return;
+        ids = {Current()};
+    }
+    const QString question =
+        ids.size() > 1 ? tr("Delete %1 selected findings?").arg(ids.size()) : tr("Delete selected finding?");
+    if (!confirm(question))
+        return;
+    try {
+        FAscertainments->Delete(ids);
+    } catch (...) {
+        RefreshData();
+        throw;
+    }
+    RefreshData();
+}
+
+Layout TAuditDataFrameAscertainments::BuildLayout()
+{
+    const MenuItems commands{acNew, acEdit, acDetails, acDelete, Separator{}, acPrint};
+    std::vector<GridColumn> columns{GridColumn{"EXPIRATION_STATUS"}.width(90).align(Qt::AlignLeft),
+                                    GridColumn{"ASCERTAINMENT_CODE"}.width(70),
+                                    GridColumn{"ASCERTAINMENT_TITLE"}.width(180),
+                                    GridColumn{"FINDING_STATE"}.width(90).align(Qt::AlignLeft),
+                                    GridColumn{"ASCERTAINMENT_RISK_LEVEL"}.width(70).align(Qt::AlignLeft),
+                                    GridColumn{"DEADLINE_DATE"}.width(80),
+                                    GridColumn{"ASCERTAINMENT"}.width(200).stretch(),
+                                    GridColumn{"RECOMMENDATIONS"}.width(200),
+                                    GridColumn{"CONTROLLER_COMMENT"}.width(150),
+                                    GridColumn{"CONCLUSION"}.width(150),
+                                    GridColumn{"AREA_MANAGER_NAME"}.width(120),
+                                    GridColumn{"RESPONSIBLE_PERSON_NAME"}.width(120),
+                                    GridColumn{"CORRECTIVE_MEASURES"}.width(150),
+                                    GridColumn{"AUDITEE_COMMENT"}.width(150),
+                                    GridColumn{"REQUESTED_NEW_DEADLINE"}.width(80),
+                                    GridColumn{"PROCESS_NAME"}.width(120),
+                                    GridColumn{"SUBSIDIARY_NAME"}.width(120),
+                                    GridColumn{"AREA_MANAGER_RESPONSE"}.width(150),
+                                    GridColumn{"SHOW_IN_TRACKING_SYSTEM"}.checkBox().width(60)};
+    for (const char* hidden : {"ASCERTAINMENT_IN_REPORT", "RECOMMENDATIONS_IN_REPORT", "CONTROLLER_COMMENT_IN_REPORT",
+                               "CONCLUSION_IN_REPORT", "AUDITEE_COMMENT_IN_REPORT", "RESPONSIBLE_PERSON_POSITION",
+                               "REVIEWED_DATE", "CLOSED_DATE", "PROCESS_CODE", "SUBSIDIARY_CODE", "IDENTIFIED_BY_NAME",
+                               "IDENTIFIED_ON", "RESPONSIBLE_EMPLOYEE_NAME"})
+        columns.push_back(GridColumn{hidden}.hidden());
+    return Column{
+        ToolBar{commands},
+        Splitter{Group{tr("Findings and recommendations"), Grid{dgAscertainments, FDM.fbdsAscertainments}
+                                                               .columns(std::move(columns))
+                                                               .readOnly()
+                                                               .multiSelect()
+                                                               .onActivate(acDetails)
+                                                               .contextMenu(commands)}
+                     .stretch(3),
+                 Tabs{Page{tr("Details"),
+                           Grid{dgAscertainmentDetails, FDM.fbdsDetails}
+                               .columns({GridColumn{"ASCERT_STATE"}.stretch(), GridColumn{"ASCERT_CRITERION"}.stretch(),
+                                         GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})
+                               .readOnly()},
+                      Page{tr("Attached files"), Item{FAttachments}.noCaption().stretch(1)}}
+                     .stretch(2)}
+            .vertical()
+            .stretch(1)}
+        .flush();
+}
+
+TAuditDataAscertainmentsForm::TAuditDataAscertainmentsForm(TAuditDataAscertainments& findings)
+    : TTemplateSDIForm({.Caption = tr("Findings and recommendations") + " - " + findings.DataItem().ShifName(),
+                        .Icon = "finding",
+                        .HelpContext = 201106,
+                        .Size = {140, 44}}),
+      fraAscertainments(findings),
+      acCloseFindings(this, "acCloseFindings", tr("Close"), "close", [this] { Close(mrOk); })
+{
+    fraAscertainments.setObjectName("fraAscertainments");
+}
+
+Layout TAuditDataAscertainmentsForm::BuildLayout()
+{
+    return Column{Item{fraAscertainments}.noCaption().stretch(1), Buttons{Stretch{}, acCloseFindings}}.flush();
+}
+
+} // namespace quenley

@@ -1,0 +1,128 @@
+#include "rights_sweep_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The findings that members record on papers of Calder Mills under their own logins.
+class FindingRightsOnServer : public RightsSweepOnServer
+{
+protected:
+    /// A finding on the paper `code`, as `login`: "no error" or the refusal.
+    std::string record(const QString& login, const QString& code, qint64 audit = -1)
+    {
+        const qint64 on = audit < 0 ? engagement : audit;
+        return runAs(login,
+                     "select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:ITEM, :A, 'F', :L, null, 0, null, 0, "
+                     "null, 0, null, 0, null, 0, null, null, null, 0, null, null, null, null, null, null, null, null, "
+                     "1)",
+                     {{"ITEM", paper(on, code)}, {"A", on}, {"L", login}});
+    }
+
+    QStringList titles(qint64 audit)
+    {
+        return db.rows("select ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A "
+                       "and ASCERTAINMENT_TITLE is not null order by ASCERTAINMENT_ID",
+                       {{"A", audit}});
+    }
+
+    qint64 findingOn(const QString& code)
+    {
+        return db
+            .scalar("select max(ASCERTAINMENT_ID) from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ITEM_ID = :I",
+                    {{"A", engagement}, {"I", paper(engagement, code)}})
+            .toInt64();
+    }
+};
+
+TEST_F(FindingRightsOnServer, FindingsChangeAsThePapersContentDoes)
+{
+    // Her own paper, completed by herself; the server stamps her as the one who identified it.
+    EXPECT_EQ(record("NAIR", "B11"), "no error");
+    EXPECT_EQ(
+        db.rows("select A.EMPLOYEE_ACCOUNT from AD_DOCUMENT_ASCERTAINMENTS F "
+                "join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = F.IDENTIFIED_BY where F.ASCERTAINMENT_TITLE = 'NAIR'"),
+        QStringList{"NAIR"});
+    // A paper completed by another, a checked one, one she may only read, and one of an engagement she is not on.
+    for (const auto& [login, code, refusal] : {std::tuple{"NAIR", "B21", "ERRNOPERMISSIONS"},
+                                               {"NAIR", "A1", "ERRNOPERMISSIONS"},
+                                               {"READER", "B11", "ERRNOPERMISSIONS"},
+                                               {"DENIED", "B11", "ERRNOPERMISSIONS"},
+                                               {"OUTSIDER", "B11", "ERRNOTATEAMMEMBER"}})
+        EXPECT_THAT(record(login, code), HasSubstr(refusal)) << login << " " << code;
+    EXPECT_THAT(record("NAIR", "A1", other), HasSubstr("ERRNOTATEAMMEMBER"));
+    EXPECT_EQ(titles(engagement), QStringList{"NAIR"});
+
+    // A member who may read sees it with its details; one denied the engagement sees none.
+    const qint64 finding = findingOn("B11");
+    EXPECT_EQ(runAs("NAIR",
+                    "select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:F, :A, 'Late', 'Monthly', 'Staff', 'Errors')",
+                    {{"F", finding}, {"A", engagement}}),
+              "no error");
+    for (const char* login : {"READER", "NAIR"}) {
+        EXPECT_EQ(rowsAs(login, "select ASCERTAINMENT_TITLE from VIEW_ENGAGEMENT_ASCERTAINMENTS where ITEM_ID = :I",
+                         {{"I", paper(engagement, "B11")}}),
+                  QStringList{"NAIR"})
+            << login;
+        EXPECT_EQ(rowsAs(login, "select ASCERT_CRITERION from VIEW_ENGAGEMENT_ASCRT_DATA where ASCERTAINMENT_ID = :F",
+                         {{"F", finding}}),
+                  QStringList{"Monthly"})
+            << login;
+    }
+    for (const char* login : {"DENIED", "OUTSIDER"})
+        EXPECT_TRUE(rowsAs(login, "select ASCERTAINMENT_ID from VIEW_ENGAGEMENT_ASCERTAINMENTS").isEmpty()) << login;
+
+    // The reader changes, details and deletes nothing of it; neither does anyone on a completed engagement.
+    const Params it{{"F", finding}, {"A", engagement}};
+    const char* change = "execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:F, :A, 'F', 'Changed', null, 0, null, 0, "
+                         "null, 0, null, 0, null, 0, null, null, null, 0, null, null, null, null, null, null, null, "
+                         "null, 1)";
+    const char* detail = "select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:F, :A, 'x', 'x', 'x', 'x')";
+    const char* remove = "execute procedure DELETE_AD_DOC_ASCERTAINMENT(:F, :A)";
+    for (const char* statement : {change, detail, remove})
+        EXPECT_THAT(runAs("READER", statement, it), HasSubstr("ERRNOPERMISSIONS")) << statement;
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    for (const char* statement : {change, detail, remove})
+        EXPECT_THAT(runAs("NAIR", statement, it), HasSubstr("ERRAUDITISCOMPLETED")) << statement;
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", {{"A", engagement}});
+    EXPECT_EQ(titles(engagement), QStringList{"NAIR"});
+    EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA where ASCERTAINMENT_ID = :F", it).toInt(),
+              1);
+
+    // The tables themselves stay closed to every member.
+    EXPECT_THAT(runAs("NAIR", "delete from AD_DOCUMENT_ASCERTAINMENTS"), HasSubstr("no permission"));
+    EXPECT_EQ(runAs("NAIR", remove, it), "no error");
+    EXPECT_TRUE(titles(engagement).isEmpty());
+}
+
+TEST_F(FindingRightsOnServer, TheFolderOfAFindingIsKeptAndADetailStaysWithItsFinding)
+{
+    // The finding on the engagement letter has its folder with a file; asking for a folder answers that one.
+    const qint64 finding =
+        db.scalar("select first 1 ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A",
+                  {{"A", engagement}})
+            .toInt64();
+    const Params it{{"F", finding}, {"A", engagement}};
+    const Value folder = db.scalar("select FOLDER_ID from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :F", it);
+    EXPECT_EQ(rowsAs("HARLOW", "select FOLDER_ID from GET_FOLDER_ID_ASCERTAINMENT(:F, :A)", it),
+              QStringList{folder.toString()});
+    // One without a folder gets a new one, once.
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS set FOLDER_ID = null where ASCERTAINMENT_ID = :F", it);
+    const QStringList made = rowsAs("HARLOW", "select FOLDER_ID from GET_FOLDER_ID_ASCERTAINMENT(:F, :A)", it);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_NE(made.first(), folder.toString());
+    EXPECT_EQ(rowsAs("HARLOW", "select FOLDER_ID from GET_FOLDER_ID_ASCERTAINMENT(:F, :A)", it), made);
+    EXPECT_THAT(runAs("READER", "select FOLDER_ID from GET_FOLDER_ID_ASCERTAINMENT(:F, :A)", it),
+                HasSubstr("ERRNOPERMISSIONS"));
+
+    // A detail named with another engagement's key changes nothing there.
+    EXPECT_THAT(runAs("HARLOW", "select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:F, :A, 'x', 'x', 'x', 'x')",
+                      {{"F", finding}, {"A", other}}),
+                HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA where ASCERTAINMENT_ID = :F", it).toInt(),
+              0);
+}
+
+} // namespace
+} // namespace quenley::test

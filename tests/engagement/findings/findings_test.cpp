@@ -1,0 +1,307 @@
+#include "core/modules/audit_copy_options.h"
+#include "engagement/common/audit_data_common_dm.h"
+#include "engagement/files/attachments_frame.h"
+#include "engagement/files/files_fixture.h"
+#include "engagement/files/item_edit_form.h"
+#include "engagement/findings/finding_edit_form.h"
+#include "engagement/findings/findings_frame.h"
+#include "engagement/lifecycle/complete_audit_form.h"
+#include "engagement/model/archive_settings.h"
+#include "services/reports/report_template_item.h"
+#include "services/reports/reports_module.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+QString DateText(QDate date)
+{
+    return date.toString(QLocale().dateFormat(QLocale::ShortFormat));
+}
+
+/// Anna records the findings of B11 on the server; Ben is on the team too.
+class Findings : public FilesFixture
+{
+protected:
+    Findings()
+    {
+        RegisterReports();
+        RegisterEngagementCommonData();
+        RegisterFindings();
+        services.restart("ANNA");
+    }
+
+    TAuditDataAscertainments& findingsOfB11()
+    {
+        return static_cast<TAuditDataAscertainments&>(b11().Part<IAuditDataAscertainments>());
+    }
+
+    TAuditDataFrameAscertainments& page(TTemplateItemEditForm& window)
+    {
+        auto& frame = UiDriver::find<TAuditDataFrameAscertainments>(window, "fraAscertainments");
+        window.Pages().setCurrentWidget(&frame);
+        UiDriver::settle();
+        return frame;
+    }
+
+    /// "code|title|status|deadline state|identified by" of the stored findings of an engagement.
+    QStringList stored(qint64 audit)
+    {
+        return db.rows("select A.ASCERTAINMENT_CODE, A.ASCERTAINMENT_TITLE, A.FINDING_STATE, V.EXPIRATION_STATUS, "
+                       "coalesce(E.EMPLOYEE_ACCOUNT, '-') from AD_DOCUMENT_ASCERTAINMENTS A "
+                       "join VIEW_ENGAGEMENT_ASCERTAINMENTS V on V.ASCERTAINMENT_ID = A.ASCERTAINMENT_ID "
+                       "left join EMPLOYEE_ACCOUNTS E on E.EMPLOYEE_ID = A.IDENTIFIED_BY "
+                       "where A.AUDIT_ID = :A order by A.ASCERTAINMENT_ID",
+                       {{"A", audit}});
+    }
+
+    QString pagePath(TAuditDataArchiveSettings& settings, const QTemporaryDir& folder)
+    {
+        settings.SetDestFolder(folder.path() + "/");
+        settings.SetCreateHTMLFiles(false);
+        QDir().mkpath(folder.filePath("items"));
+        return b11().WriteXML(settings);
+    }
+
+    static QString xpath(const QString& file, const char* expression)
+    {
+        QProcess xmllint;
+        xmllint.start("xmllint", {"--xpath", expression, file});
+        EXPECT_TRUE(xmllint.waitForFinished(60'000));
+        return QString::fromUtf8(xmllint.readAllStandardOutput()).trimmed();
+    }
+};
+
+TEST_F(Findings, AFindingWithDetailsAndAFileExpiresIsClosedReachesTheEngagementFileAndTravelsWithACopy)
+{
+    const QDate today = QDate::currentDate();
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    EXPECT_FALSE(UiDriver::isEnabled(frame, "acEdit"));
+
+    ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+        ui.type(dialog, "ASCERTAINMENT_CODE", "F-1");
+        ui.type(dialog, "ASCERTAINMENT_TITLE", "Bank reconciliations are late");
+        ui.type(dialog, "DEADLINE_DATE", DateText(today.addDays(3)));
+        ui.type(dialog, "ASCERTAINMENT", "Three months were reconciled after the year end.");
+        ui.check(dialog, "ASCERTAINMENT_IN_REPORT");
+        ui.type(dialog, "RECOMMENDATIONS", "Reconcile every month.");
+        ui.screenshot(dialog, "finding_edit_dialog");
+        // A detail stores its finding first, in the dialog's transaction, which others do not see yet.
+        dialog.qryDetails.append({{"ASCERT_STATE", "Late"},
+                                  {"ASCERT_CRITERION", "Monthly close"},
+                                  {"ASCERT_REASON", "Staff turnover"},
+                                  {"ASCERT_EFFECT", "Undetected errors"}});
+        EXPECT_FALSE(dialog.qryFinding["ASCERTAINMENT_ID"].isNull());
+        EXPECT_TRUE(stored(auditID).isEmpty());
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(frame, "acNew");
+    ui.screenshot(window, "findings_page");
+
+    // The server stamped who identified it; a deadline in three days is expiring.
+    EXPECT_EQ(stored(auditID), QStringList{"F-1|Bank reconciliations are late|0|3|ANNA"});
+    TAuditDataAscertainmentsDM& dm = findingsOfB11().DM();
+    ASSERT_EQ(dm.fbdsAscertainments.rowCount(), 1);
+    EXPECT_EQ(dm.fbdsAscertainments.text("EXPIRATION_STATUS"), "Expiring");
+    EXPECT_EQ(dm.fbdsDetails.rowCount(), 1);
+
+    // A file goes into the finding's own folder, which the server made with it.
+    frame.Attachments().Attach({writeFile("reconciliation.txt", "March")});
+    EXPECT_EQ(db.rows("select F.FILE_NAME from AD_DOCUMENT_ASCERTAINMENTS A "
+                      "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = A.FOLDER_ID where A.AUDIT_ID = :A",
+                      {{"A", auditID}}),
+              QStringList{"reconciliation.txt"});
+
+    TAuditDataArchiveSettings firstRun;
+    const QTemporaryDir first;
+    const QString expiring = pagePath(firstRun, first);
+    EXPECT_EQ(xpath(expiring, "count(/StepItem/Info/Ascertainments/Ascertainment)"), "1");
+    EXPECT_EQ(xpath(expiring, "string(/StepItem/Info/Ascertainments/Ascertainment/@ExpirationStatus)"), "3");
+    EXPECT_EQ(xpath(expiring, "string(/StepItem/Info/Ascertainments/Ascertainment/Ascertainment/@AddToReport)"),
+              "true");
+    EXPECT_EQ(xpath(expiring, "string(/StepItem/Info/Ascertainments/Ascertainment/Recommendations)"),
+              "Reconcile every month.");
+    EXPECT_EQ(xpath(expiring, "string(/StepItem/Info/Ascertainments/Ascertainment/Details/Detail/Reason)"),
+              "Staff turnover");
+    EXPECT_EQ(xpath(expiring, "count(/StepItem/Info/Ascertainments/Ascertainment/Conclusion)"), "0")
+        << "an empty text is left out";
+
+    // Closed, it is dated by the server and its deadline no longer counts.
+    ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+        ui.type(dialog, "FINDING_STATE", "Closed");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(frame, "acEdit");
+    EXPECT_EQ(stored(auditID), QStringList{"F-1|Bank reconciliations are late|6|1|ANNA"});
+    EXPECT_EQ(
+        db.scalar("select CLOSED_DATE from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A", {{"A", auditID}}).toDate(),
+        today);
+    EXPECT_EQ(dm.fbdsAscertainments.text("EXPIRATION_STATUS"), "Closed");
+    TAuditDataArchiveSettings secondRun;
+    const QTemporaryDir second;
+    const QString closed = pagePath(secondRun, second);
+    EXPECT_EQ(xpath(closed, "string(/StepItem/Info/Ascertainments/Ascertainment/@ExpirationStatus)"), "1");
+    EXPECT_EQ(xpath(closed, "string(/StepItem/Info/Ascertainments/Ascertainment/@Status)"), "6");
+
+    // The findings' report prints, and goes beside the paper's page as a PDF.
+    const std::unique_ptr<TReportTemplate> report = findingsOfB11().GetReportTemplate();
+    EXPECT_EQ(report->TemplateType(), "Audit.Ascertainments");
+    ASSERT_FALSE(report->LoadItems().isEmpty());
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    report->LoadItems().first()->SaveToStream(pdf);
+    EXPECT_TRUE(pdf.data().startsWith("%PDF"));
+    const TItemOutputWriter* writer = ItemOutputWriter(TItemOutputPart::Findings);
+    ASSERT_TRUE(writer && writer->SaveArchiveFile);
+    writer->SaveArchiveFile(b11(), secondRun);
+    EXPECT_TRUE(QFile::exists(second.filePath("items/findings/" + QString::number(paperID) + ".pdf")));
+    window.close();
+
+    // A copy of the same period takes the findings along with their details, under new keys and a folder of their
+    // own; without the option, or for the engagement that follows, none.
+    const auto copy = [&](const QString& options) {
+        return db
+            .scalar("execute procedure COPY_AUDIT(:OLD, null, null, :OPTIONS)",
+                    {{"OLD", auditID}, {"OPTIONS", options}})
+            .toInt64();
+    };
+    const qint64 copied = copy("DOCASC;");
+    EXPECT_EQ(stored(copied), QStringList{"F-1|Bank reconciliations are late|6|1|ANNA"});
+    EXPECT_EQ(db.rows("select D.ASCERT_CRITERION from AD_DOCUMENT_ASCERTAINMENTS A "
+                      "join AD_DOCUMENT_ASCERTAINMENTS_DATA D on D.ASCERTAINMENT_ID = A.ASCERTAINMENT_ID "
+                      "where A.AUDIT_ID = :A",
+                      {{"A", copied}}),
+              QStringList{"Monthly close"});
+    EXPECT_EQ(db.scalar("select count(distinct FOLDER_ID) from AD_DOCUMENT_ASCERTAINMENTS "
+                        "where AUDIT_ID in (:A, :B)",
+                        {{"A", auditID}, {"B", copied}})
+                  .toInt(),
+              2);
+    EXPECT_TRUE(stored(copy("ERRORS;")).isEmpty());
+}
+
+TEST_F(Findings, ADeadlineBeforeTheFindingsDayIsRefusedAndNothingIsStored)
+{
+    const QDate today = QDate::currentDate();
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+        ui.type(dialog, "ASCERTAINMENT_TITLE", "Stock count");
+        ui.type(dialog, "IDENTIFIED_ON", DateText(today));
+        ui.type(dialog, "DEADLINE_DATE", DateText(today.addDays(-1)));
+        ui.expectError("The deadline date cannot be before the day the finding was identified.");
+        ui.trigger(dialog, "acSave");
+        ui.verify();
+        ui.trigger(dialog, "acCancel");
+    });
+    ui.trigger(frame, "acNew");
+    EXPECT_TRUE(stored(auditID).isEmpty());
+    window.close();
+
+    // The server refuses it too, whatever the program sends.
+    EXPECT_THAT(errorOf([&] {
+                    db.execute("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'X', null, null, 0, "
+                               "null, 0, null, 0, null, 0, null, 0, null, null, null, 0, :D, null, :T, null, null, "
+                               "null, null, null, 1)",
+                               {{"I", paperID}, {"A", auditID}, {"D", today.addDays(-1)}, {"T", today}});
+                }),
+                HasSubstr("ERRFINDINGDEADLINEBEFOREDATE"));
+    EXPECT_TRUE(stored(auditID).isEmpty());
+}
+
+TEST_F(Findings, DeadlineStatesFollowStatusAndDays)
+{
+    struct Case
+    {
+        int status;
+        std::optional<int> days;
+        int state;
+    };
+    const std::vector<Case> cases{{0, std::nullopt, 0},
+                                  {6, std::nullopt, 0},
+                                  {6, -5, 1},
+                                  {4, -5, 5},
+                                  {5, 2, 5},
+                                  {0, 0, 3},
+                                  {2, 6, 3},
+                                  {7, 7, 2},
+                                  {1, -1, 4}};
+    for (const Case& each : cases)
+        db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, null, null, null, 0, null, 0, null, 0, null, 0, "
+                   "null, 0, null, null, null, :S, :D, null, :T, null, null, null, null, null, 1)",
+                   {{"I", paperID},
+                    {"A", auditID},
+                    {"S", each.status},
+                    {"D", each.days ? Value(QDate::currentDate().addDays(*each.days)) : Value()},
+                    {"T", QDate::currentDate().addDays(-10)}});
+    QStringList expected;
+    for (const Case& each : cases)
+        expected << QString::number(each.state);
+    EXPECT_EQ(db.rows("select EXPIRATION_STATUS from VIEW_ENGAGEMENT_ASCERTAINMENTS where AUDIT_ID = :A "
+                      "order by ASCERTAINMENT_ID",
+                      {{"A", auditID}}),
+              expected);
+    // Reaching "reviewed" dates the finding once; closing keeps that date.
+    const qint64 id = db.scalar("select max(ASCERTAINMENT_ID) from AD_DOCUMENT_ASCERTAINMENTS").toInt64();
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS set FINDING_STATE = 5, REVIEWED_DATE = null, ASCERTAINMENT = '' "
+               "where ASCERTAINMENT_ID = :F",
+               {{"F", id}});
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS set FINDING_STATE = 6 where ASCERTAINMENT_ID = :F", {{"F", id}});
+    EXPECT_EQ(db.rows("select iif(REVIEWED_DATE = current_date, 1, 0), iif(CLOSED_DATE = current_date, 1, 0), "
+                      "coalesce(ASCERTAINMENT, '<null>') from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :F",
+                      {{"F", id}}),
+              QStringList{"1|1|<null>"});
+}
+
+TEST_F(Findings, ASecondMemberWhoMayOnlyReadSeesThemAndChangesNothing)
+{
+    db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F-9', 'Cut-off', 'Sales after year end', 0, null, "
+               "0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, 1)",
+               {{"I", paperID}, {"A", auditID}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", ben}});
+    services.restart("BEN");
+    TInstance<TTemplateItemEditForm> window(b11(), true);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    for (const char* action : {"acNew", "acEdit", "acDelete"})
+        EXPECT_FALSE(UiDriver::isEnabled(frame, action)) << action;
+    EXPECT_TRUE(UiDriver::isEnabled(frame, "acDetails"));
+    EXPECT_TRUE(findingsOfB11().DM().DMAttachments.ReadOnly());
+    ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+        EXPECT_EQ(UiDriver::text(dialog, "ASCERTAINMENT_TITLE"), "Cut-off");
+        EXPECT_TRUE(dialog.qryFinding.isReadOnly());
+        ui.screenshot(dialog, "finding_details_dialog");
+        ui.trigger(dialog, "acClose");
+    });
+    ui.trigger(frame, "acDetails");
+    // Deleting is nothing on a paper that he may only read, and the server refuses it whatever the program does.
+    findingsOfB11().Delete({db.scalar("select ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS").toInt64()});
+    window.close();
+    EXPECT_EQ(stored(auditID), QStringList{"F-9|Cut-off|0|0|SYSDBA"});
+}
+
+TEST_F(Findings, TheCompletionDialogOffersTheFollowUpOfFindings)
+{
+    TInstance<TAuditDataMethodsCompleteAudit> dialog(auditID);
+    ui.show(dialog);
+    EXPECT_TRUE(UiDriver::isShown(dialog, "chFindingNotification"));
+    EXPECT_TRUE(UiDriver::isShown(dialog, "chOpenFindings"));
+    ui.check(dialog, "chOpenFindings");
+    EXPECT_EQ(dialog.Parameters()["OPEN_FINDINGS"].toInt(), 1);
+    EXPECT_THAT(dialog.CopyOptionsString().toStdString(), HasSubstr("DOCASC;"));
+    dialog.close();
+}
+
+} // namespace
+} // namespace quenley::test
