@@ -58,7 +58,7 @@ TAuditDataAscertainmentsEditForm::TAuditDataAscertainmentsEditForm(IAuditDataIte
     : TTemplateDBSDILayoutControlForm({.Caption = tr("Findings and recommendations") + " - " + item.ShifName(),
                                        .Icon = "finding",
                                        .HelpContext = 201106,
-                                       .Size = {120, 44}}),
+                                       .Size = {152, 44}}),
       acCurrentClient(this, "acCurrentClient", tr("Current"), "client",
                       {.hint = tr("From current client only"),
                        .run = [this] { SetResponsibleFromAllClients(false); },

@@ -141,15 +141,14 @@ void RegisterFindings()
         {.WriteXML = [](IAuditDataItem& item, const xml::Element& info) { FindingsOf(item).WriteXML(info); },
          .SaveArchiveFile = [](IAuditDataItem& item,
                                IAuditDataArchiveSettings& settings) { FindingsOf(item).SaveArchiveFile(settings); }});
-    TAuditDataItemPages::Register(
-        {.Order = 45,
-         .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Findings and recommendations"),
-         .Name = "fraAscertainments",
-         .HideBit = 8,
-         .AuditEngagementsOnly = true,
-         .Create = [](IAuditDataItem& item, bool readOnly) {
-             return std::make_unique<TFindingsPage>(item, readOnly);
-         }});
+    TAuditDataItemPages::Register({.Order = 45,
+                                   .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Findings"),
+                                   .Name = "fraAscertainments",
+                                   .HideBit = 8,
+                                   .AuditEngagementsOnly = true,
+                                   .Create = [](IAuditDataItem& item, bool readOnly) {
+                                       return std::make_unique<TFindingsPage>(item, readOnly);
+                                   }});
     ScriptObjects().RegisterObject(
         "Document.Findings",
         {.Proc = [](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
