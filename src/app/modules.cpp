@@ -43,6 +43,7 @@
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
 #include "practice/quotes/quotes.h"
+#include "practice/timesheet/engagement/timesheet_engagement.h"
 #include "practice/timesheet/timesheet.h"
 #include "risk/assessments/statement_assessment.h"
 #include "risk/catalogue/ra_risks.h"
@@ -125,6 +126,7 @@ void RegisterModules()
     RegisterTickmarks();
     RegisterWorkCalendar();
     RegisterTimesheet();
+    RegisterTimesheetEngagement();
     RegisterSettingsWindow();
     RegisterAccounts();
     RegisterApplicationUpdate();

@@ -1,0 +1,124 @@
+#include "engagement/model/engagement_fixture.h"
+#include "practice/timesheet/engagement/engagement_timesheet.h"
+#include "practice/timesheet/engagement/item_timesheet.h"
+#include "practice/timesheet/timesheet.h"
+#include "support/grid/grid_driver.h"
+#include "support/ui/ui_driver.h"
+#include "ui/templates/base/form_utils.h"
+
+namespace quenley::test {
+namespace {
+
+/// On the server Anna, on the team of Calder Mills' engagement with full access, records her time on its papers.
+class EngagementTimesheet : public EngagementFixture
+{
+protected:
+    EngagementTimesheet() : EngagementFixture(TestServices::Server)
+    {
+        anna = services.addUser("ANNA", {{"Audits", aclWrite}, {"Timesheet", aclWrite}});
+        client =
+            insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID").toInt64();
+        auditID = addBareEngagement(db, methodID, {{"CONTRACTOR_ID", client}});
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", anna}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", anna}});
+        db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) values ('AUD', 'Audit work')");
+        RegisterTimesheet();
+        RegisterItemTimesheet();
+        RegisterEngagementTimesheet();
+        services.restart("ANNA");
+    }
+
+    TAuditDataItemTimesheet& timesheetOf(TAuditDataItem& item)
+    {
+        return static_cast<TAuditDataItemTimesheet&>(item.Part<IAuditDataItemTimesheet>());
+    }
+
+    /// "paper|duration|time to bill|description" of the stored records, with the paper's code.
+    QStringList stored()
+    {
+        return db.rows("select I.ITEM_SHIF, R.DURATION_TIME, R.BILLING_TIME, R.WORK_DESCRIPTION "
+                       "from TIMESHEET_WORKRECORDS R join AD_AUDIT_TIMESHEET_RECORDS L on L.RECORD_ID = R.RECORD_ID "
+                       "left join AD_ITEM_TIMESHEET_RECORDS P on P.RECORD_ID = R.RECORD_ID "
+                       "left join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = P.AUDIT_ID and I.ITEM_ID = P.ITEM_ID "
+                       "where L.AUDIT_ID = :A and R.CONTRACTOR_ID = :C order by R.RECORD_ID",
+                       {{"A", auditID}, {"C", client}});
+    }
+
+    UiDriver& ui = services.ui;
+    qint64 anna = -1, client = -1;
+};
+
+TEST_F(EngagementTimesheet, TimeOnAPaperShowsInItsPageInTheEngagementsTimesheetAndInTheEngagementFile)
+{
+    TInstance<TAuditDataFrameTimesheet> frame;
+    frame.SetTimesheet(&timesheetOf(paper("B.1", "B11")));
+    ui.show(frame);
+    GridDriver grid(frame, "dgTimesheet");
+    grid.append({{"START_TIME", "9.00"},
+                 {"END_TIME", "10,30"},
+                 {"ACTIVITY_ID", "Audit work"},
+                 {"WORK_DESCRIPTION", "Cut-off tested"}});
+    // The next record starts where the current one ended.
+    grid.append({{"DURATION_TIME", "0.45"}, {"ACTIVITY_ID", "Audit work"}});
+    ui.screenshot(frame, "paper-timesheet");
+    EXPECT_EQ(stored(), QStringList()) << "nothing before the paper is saved";
+    frame.Save();
+    EXPECT_EQ(stored(), QStringList({"B11|90|<null>|Cut-off tested", "B11|45|<null>|<null>"}));
+    frame.SetTimesheet(nullptr);
+
+    xml::Document document;
+    const xml::Element paperElement = document.ensureRoot("Item");
+    timesheetOf(paper("B.1", "B11")).WriteXML(paperElement);
+    const QList<xml::Element> records = paperElement.select("Timesheet/Record");
+    // The latest first.
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[1].attribute("Duration"), "90");
+    EXPECT_EQ(records[1].attribute("Activity"), "Audit work");
+    EXPECT_EQ(records[1].child("Desc").firstText(), "Cut-off tested");
+    EXPECT_EQ(records[0].attribute("Duration"), "45");
+    EXPECT_TRUE(records[0].children().isEmpty()) << "no description, no notes";
+    const xml::Element other = document.root().appendChild("Other");
+    timesheetOf(paper("B.1", "B12")).WriteXML(other);
+    EXPECT_EQ(other.select("Timesheet").size(), 1);
+    EXPECT_TRUE(other.child("Timesheet").children().isEmpty());
+
+    engagement().Part<IAuditDataMethodTimesheet>().Edit();
+    engagement().Part<IAuditDataMethodTimesheet>().Edit();
+    const QList<TAuditDataMethodsTimesheet*> windows = UiDriver::windows<TAuditDataMethodsTimesheet>();
+    ASSERT_EQ(windows.size(), 1);
+    GridDriver list(*windows[0], "dgMainGrid");
+    EXPECT_TRUE(list.cell(0, "ITEM_CAPTION").startsWith("B11")) << list.cell(0, "ITEM_CAPTION").toStdString();
+    EXPECT_EQ(list.footer("DURATION_TIME"), "2:15");
+    ui.screenshot(*windows[0], "engagement-timesheet");
+}
+
+TEST_F(EngagementTimesheet, TheEngagementsWindowKeepsTheTimeToBillAndStaysOpenWhenTheServerRefusesARow)
+{
+    db.execute("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, BILLING_TIME, "
+               "CONTRACTOR_ID, ACTIVITY_ID) values (:E, '2025-03-03', 600, 720, :C, "
+               "(select min(ACTIVITY_ID) from TIMESHEET_ACTIVITIES))",
+               {{"E", anna}, {"C", client}});
+    db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) "
+               "select max(RECORD_ID), :A from TIMESHEET_WORKRECORDS",
+               {{"A", auditID}});
+    engagement().Part<IAuditDataMethodTimesheet>().Edit();
+    TAuditDataMethodsTimesheet& window = *UiDriver::windows<TAuditDataMethodsTimesheet>().at(0);
+    GridDriver grid(window, "dgMainGrid");
+    grid.edit({{"WORK_DESCRIPTION", "Planning"}});
+    // The same day, to more than 24 hours: the server refuses the row, and the description waits with it.
+    grid.append({{"DURATION_TIME", "15"}, {"ACTIVITY_ID", "Audit work"}});
+    ui.expectError("ERRTIMESHEETDAYOVER24HOURS");
+    ui.trigger(window, "acSave");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(stored(), QStringList("<null>|600|720|<null>"));
+
+    grid.select("DURATION_TIME", "15:00");
+    grid.type("DURATION_TIME", "2");
+    ui.trigger(window, "acSave");
+    EXPECT_EQ(stored(), QStringList({"<null>|600|720|Planning", "<null>|120|<null>|<null>"}))
+        << "the time to bill that the timesheet set stays";
+}
+
+} // namespace
+} // namespace quenley::test
