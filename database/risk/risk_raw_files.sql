@@ -23,13 +23,17 @@ begin
         exception ERRINCORRECTOPERATION;
 end
 
+-- A risk goes with its identification in every paper that names it, which is writing in each of them: one that a
+-- paper's sign-off or the member's access keeps from him stays.
 create trigger RISK_SYNC_REGISTER for VIEW_USER_RISK_REGISTER_S before insert or update or delete
 position 100
 as
 begin
     if (deleting) then
     begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
+        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1 and not exists (select 1 from AD_DOCUMENT_RISK_IDENTIFIED I
+            where I.RISK_ID = old.RISK_ID and I.AUDIT_ID = old.AUDIT_ID
+                and USER_CAN_CHANGE_ITEM_CONTENT(I.AUDIT_ID, I.ITEM_ID) = 0)) then
             delete from AUDIT_RISK_REGISTER where RISK_ID = old.RISK_ID and AUDIT_ID = old.AUDIT_ID;
     end
     else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
@@ -48,7 +52,9 @@ begin
 end
 
 -- A link of a risk (to an assertion, a statement line or a paper, by KEY in TABLE) as a transfer writes it back.
-@macro risk_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGET, TARGET_KEY)
+-- PAPER_RULE(AUDIT_ID, KEY) is 1 where the member may write the link for its target: that a paper names a risk is
+-- written in the paper, and changes as its content does.
+@macro risk_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGET, TARGET_KEY, PAPER_RULE)
 @rights Audits
 create view ${VIEW} as
 select L.RISK_ID, L.AUDIT_ID, L.${KEY}
@@ -61,10 +67,12 @@ as
 begin
     if (deleting) then
     begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
+        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1 and ${PAPER_RULE}(old.AUDIT_ID, old.${KEY}) = 1) then
             delete from ${TABLE} where AUDIT_ID = old.AUDIT_ID and RISK_ID = old.RISK_ID and ${KEY} = old.${KEY};
     end
     else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+        and ${PAPER_RULE}(new.AUDIT_ID, new.${KEY}) = 1
+        and (inserting or ${PAPER_RULE}(old.AUDIT_ID, old.${KEY}) = 1)
         and exists (select 1 from AUDIT_RISK_REGISTER R where R.RISK_ID = new.RISK_ID and R.AUDIT_ID = new.AUDIT_ID)
         and exists (select 1 from ${TARGET} T where T.AUDIT_ID = new.AUDIT_ID and T.${TARGET_KEY} = new.${KEY})) then
         update or insert into ${TABLE} (RISK_ID, AUDIT_ID, ${KEY}) values (new.RISK_ID, new.AUDIT_ID, new.${KEY})
@@ -72,8 +80,24 @@ begin
 end
 @end
 
-@risk_link_sync(VIEW_USER_AD_RISK_ASSERTS_S, RISK_SYNC_ASSERTS, AD_RISK_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS, ASSERTION_ID)
-@risk_link_sync(VIEW_USER_AD_RISK_ISITEMS_S, RISK_SYNC_ISITEMS, AD_RISK_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS, ITEM_ID)
-@risk_link_sync(VIEW_USER_AD_RISK_SFPITEMS_S, RISK_SYNC_SFPITEMS, AD_RISK_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ITEM_ID)
-@risk_link_sync(VIEW_USER_AD_RISK_SP_S, RISK_SYNC_PROCEDURES, AD_RISK_SUBSTANTIVE_PROCEDURES, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
-@risk_link_sync(VIEW_USER_AD_DOCT_RISK_IDENT_S, RISK_SYNC_IDENTIFIED, AD_DOCUMENT_RISK_IDENTIFIED, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID)
+-- 1 whatever the target: a link to it changes as the register does.
+@rights none
+create function RISK_LINK_ANY_TARGET (AUDIT_ID DOM_ID, TARGET_ID DOM_ID) returns smallint
+as
+begin
+    return 1;
+end
+
+-- 1 when the member may read the paper, which is what makes it a risk's substantive procedure.
+@rights none
+create function RISK_LINK_READABLE_PAPER (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
+as
+begin
+    return iif(USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1, 1, 0);
+end
+
+@risk_link_sync(VIEW_USER_AD_RISK_ASSERTS_S, RISK_SYNC_ASSERTS, AD_RISK_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS, ASSERTION_ID, RISK_LINK_ANY_TARGET)
+@risk_link_sync(VIEW_USER_AD_RISK_ISITEMS_S, RISK_SYNC_ISITEMS, AD_RISK_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS, ITEM_ID, RISK_LINK_ANY_TARGET)
+@risk_link_sync(VIEW_USER_AD_RISK_SFPITEMS_S, RISK_SYNC_SFPITEMS, AD_RISK_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ITEM_ID, RISK_LINK_ANY_TARGET)
+@risk_link_sync(VIEW_USER_AD_RISK_SP_S, RISK_SYNC_PROCEDURES, AD_RISK_SUBSTANTIVE_PROCEDURES, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID, RISK_LINK_READABLE_PAPER)
+@risk_link_sync(VIEW_USER_AD_DOCT_RISK_IDENT_S, RISK_SYNC_IDENTIFIED, AD_DOCUMENT_RISK_IDENTIFIED, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID, USER_CAN_CHANGE_ITEM_CONTENT)

@@ -300,5 +300,53 @@ TEST_F(RiskRegisterRightsOnServer, TheServerDrawsTheKeysOfRisksSoThatNoMemberTak
     }
 }
 
+// The views through which a return writes the register back skip what the member may not write, without an error, as
+// the procedures refuse it: an identification in a paper whose sign-off or access keeps it from him, a risk that such a
+// paper names, and a paper he may not read as a substantive procedure. A key that the generator has not handed out yet
+// is refused.
+TEST_F(RiskRegisterRightsOnServer, AReturnWritesTheRegisterBackOnlyAsTheMemberMayWriteItsPapers)
+{
+    const auto link = [&](const char* view, const char* login, const char* code, bool deleting = false) {
+        const Params on{{"R", risk}, {"I", paper(engagement, code)}, {"A", engagement}};
+        return runAs(login,
+                     deleting
+                         ? QString("delete from %1 where RISK_ID = :R and ITEM_ID = :I and AUDIT_ID = :A").arg(view)
+                         : QString("insert into %1 (RISK_ID, ITEM_ID, AUDIT_ID) values (:R, :I, :A)").arg(view),
+                     on);
+    };
+    const auto links = [&](const char* table) {
+        return db.rows(QString("select I.ITEM_SHIF from %1 L join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = L.AUDIT_ID "
+                               "and I.ITEM_ID = L.ITEM_ID where L.RISK_ID = :R order by 1")
+                           .arg(table),
+                       {{"R", risk}});
+    };
+    for (const auto& [login, code] : {std::pair{"NAIR", "A1"}, {"NAIR", "B21"}, {"MEMBER", "A2"}, {"NAIR", "C1"}})
+        EXPECT_EQ(link("VIEW_USER_AD_DOCT_RISK_IDENT_S", login, code), "no error") << login << " " << code;
+    EXPECT_EQ(links("AD_DOCUMENT_RISK_IDENTIFIED"), QStringList{"C1"});
+    EXPECT_EQ(link("VIEW_USER_AD_RISK_SP_S", "MEMBER", "A2"), "no error");
+    EXPECT_EQ(link("VIEW_USER_AD_RISK_SP_S", "MEMBER", "C1"), "no error");
+    EXPECT_EQ(links("AD_RISK_SUBSTANTIVE_PROCEDURES"), QStringList{"C1"});
+
+    identify(risk, "A1");
+    EXPECT_EQ(link("VIEW_USER_AD_DOCT_RISK_IDENT_S", "NAIR", "A1", true), "no error");
+    const QString remove = "delete from VIEW_USER_RISK_REGISTER_S where RISK_ID = :R and AUDIT_ID = :A";
+    EXPECT_EQ(runAs("NAIR", remove, {{"R", risk}, {"A", engagement}}), "no error");
+    EXPECT_EQ(links("AD_DOCUMENT_RISK_IDENTIFIED"), QStringList({"A1", "C1"})) << "the checked paper keeps it";
+    EXPECT_EQ(stored(), QStringList{"Stock miscounted|12|1"});
+    db.execute("delete from AD_DOCUMENT_RISK_IDENTIFIED where RISK_ID = :R and ITEM_ID = :I",
+               {{"R", risk}, {"I", paper(engagement, "A1")}});
+    EXPECT_EQ(runAs("NAIR", remove, {{"R", risk}, {"A", engagement}}), "no error");
+    EXPECT_TRUE(stored().isEmpty());
+
+    const QString add = "insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, "
+                        "RISK_IMPACT) values (%1, :A, 'Returned', 2, 2)";
+    EXPECT_THAT(runAs("NAIR", add.arg("gen_id(GEN_AUDIT_RISK_REGISTER_ID, 0) + 1"), {{"A", engagement}}),
+                HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_EQ(runAs("NAIR", add.arg("gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1)"), {{"A", engagement}}), "no error");
+    EXPECT_EQ(db.rows("select RISK_NAME from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_ID > :R",
+                      {{"A", engagement}, {"R", risk}}),
+              QStringList{"Returned"});
+}
+
 } // namespace
 } // namespace quenley::test
