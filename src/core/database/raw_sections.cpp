@@ -61,6 +61,31 @@ std::vector<Record> ReadRawSection(const QString& fileName)
     return rows;
 }
 
+void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
+    TableFileReader reader(file);
+    Query statement(write, apply);
+    while (reader.next())
+        statement.execute(reader.record());
+}
+
+void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, const QString& base, qint64 auditID)
+{
+    for (const TRawSection& section : sections)
+        WriteRawSection(read, section.Rows, {{"AUDIT_ID", auditID}}, base + section.Suffix);
+}
+
+void ApplyRawSections(std::span<const TRawSection> sections, Transaction& write, const QString& base)
+{
+    for (const TRawSection& section : sections)
+        ApplyRawSection(write, section.Apply, base + section.Suffix);
+}
+
 void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStringList& keys, qint64 auditID,
                              const QString& fileName)
 {

@@ -3,58 +3,53 @@
 #include "core/modules/engagement.h"
 #include "core/scripts/script_objects.h"
 #include "engagement/model/audit_data_item.h"
-#include "engagement/model/audit_data_method.h"
-#include "engagement/model/reference_item.h"
 
 #include <QCoreApplication>
+
+#include <functional>
 
 namespace quenley {
 
 /// The paper that asks, or the one that a reference stands for: its cache keeps the objects made for it.
-inline TAuditDataItem* AskingPaper(IScriptObject* invoker)
-{
-    auto* paper = dynamic_cast<TAuditDataItem*>(invoker);
-    if (auto* reference = dynamic_cast<TAuditDataRefItem*>(paper))
-        return &reference->Item();
-    return paper;
-}
+TAuditDataItem* AskingPaper(IScriptObject* invoker);
+
+/// Makes the object of one section of the engagement.
+using TSectionObjectMaker = std::function<TScriptObjectPtr(IAuditDataMethod& engagement, qint64 stepID)>;
 
 /// The object of the asking paper's own section, or of the section whose identifier (in the paper's namespace) is the
-/// parameter; made once and kept in the paper's cache under `key`.
+/// parameter; made once and kept in the paper's cache under `name`, followed by the parameter in brackets. Nothing for
+/// an empty parameter, one that is not a positive number, or one that names no section.
+TScriptObjectPtr SectionObject(IScriptObject* invoker, const QString& name, const QVariant* section,
+                               const TSectionObjectMaker& make);
+
 template <class Object>
 TScriptObjectPtr SectionObject(IScriptObject* invoker, const QString& name, const QVariant* section)
 {
-    TAuditDataItem* paper = AskingPaper(invoker);
-    if (!paper)
-        return nullptr;
-    qint64 stepID = paper->StepID();
-    QString key = name;
-    if (section) {
-        bool isNumber = false;
-        const qint64 uid = section->toString().toLongLong(&isNumber);
-        if (section->isNull() || !isNumber || uid <= 0)
-            return nullptr;
-        auto* engagement = dynamic_cast<TAuditDataMethod*>(&paper->Method());
-        stepID = engagement ? engagement->FindStepID(uid, paper->NameSpaceID()) : -1;
-        if (stepID <= 0)
-            return nullptr;
-        key += '(' + section->toString() + ')';
-    }
-    TStepCachedItems& cache = paper->GetCachedItems();
-    if (TScriptObjectPtr cached = cache.FindItem(key))
-        return cached;
-    TScriptObjectPtr object = std::make_shared<Object>(paper->Method(), stepID);
-    cache.Add(key, object, true);
-    return object;
+    return SectionObject(invoker, name, section, [](IAuditDataMethod& engagement, qint64 stepID) -> TScriptObjectPtr {
+        return std::make_shared<Object>(engagement, stepID);
+    });
 }
 
-/// Registers `name` for the engagement's object (the part behind Interface), `name`.Local for the asking paper's
-/// section and `name`.Section for a section named by its identifier; Object is made from (engagement, section).
+/// How the section objects of `Name` are offered to report scripts: `Name`.Local for the asking paper's section and
+/// `Name`.Section for a section named by its identifier, both captioned as the engagement's object is, with "(Local)"
+/// and "(Section)" after it.
+struct TSectionScriptObjects
+{
+    QString Name;
+    QString ReportType;
+    QString Caption;
+    QString Group;
+    bool LocalAcceptsParams = true;
+};
+void RegisterSectionScriptObjects(const TSectionScriptObjects& objects, const TSectionObjectMaker& make);
+
+/// Registers `name` for the engagement's object (the part behind Interface), and its section objects; Object is made
+/// from (engagement, section).
 template <class Object, class Interface>
 void RegisterSectionScriptObjects(const QString& name, const QString& reportType, const char* context,
                                   const char* caption)
 {
-    const auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
+    const QString translated = QCoreApplication::translate(context, caption);
     ScriptObjects().RegisterObject(name,
                                    {.Proc = [](IScriptObject* invoker, const QVariant&) -> TScriptObjectPtr {
                                         auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
@@ -63,25 +58,12 @@ void RegisterSectionScriptObjects(const QString& name, const QString& reportType
                                         return Borrowed(dynamic_cast<IScriptObject*>(&engagement->Part<Interface>()));
                                     },
                                     .TemplateType = reportType,
-                                    .Caption = tr(caption),
+                                    .Caption = translated,
                                     .Group = "Risks"});
-    const QString local = name + ".Local";
-    ScriptObjects().RegisterObject(
-        local, {.Proc = [local](IScriptObject* invoker,
-                                const QVariant&) { return SectionObject<Object>(invoker, local, nullptr); },
-                .TemplateType = reportType,
-                .Caption = tr(caption) + ' ' + tr("(Local)"),
-                .Group = "Risks",
-                .AcceptParams = true});
-    const QString section = name + ".Section";
-    ScriptObjects().RegisterObject(section, {.Proc =
-                                                 [section](IScriptObject* invoker, const QVariant& params) {
-                                                     return SectionObject<Object>(invoker, section, &params);
-                                                 },
-                                             .TemplateType = reportType,
-                                             .Caption = tr(caption) + ' ' + tr("(Section)"),
-                                             .Group = "Risks",
-                                             .AcceptParams = true});
+    RegisterSectionScriptObjects({.Name = name, .ReportType = reportType, .Caption = translated, .Group = "Risks"},
+                                 [](IAuditDataMethod& engagement, qint64 stepID) -> TScriptObjectPtr {
+                                     return std::make_shared<Object>(engagement, stepID);
+                                 });
 }
 
 } // namespace quenley

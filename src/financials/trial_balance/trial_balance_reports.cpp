@@ -2,10 +2,8 @@
 
 #include "core/modules/common_datasets.h"
 #include "core/scripts/script_objects.h"
-#include "engagement/model/audit_data_item.h"
-#include "engagement/model/audit_data_method.h"
 #include "engagement/model/output_text.h"
-#include "engagement/model/reference_item.h"
+#include "engagement/model/section_script_objects.h"
 #include "engagement/reports/audit_report_template.h"
 #include "financials/trial_balance/trial_balance_xml.h"
 #include "platform/system/files.h"
@@ -45,49 +43,12 @@ private:
     TTrialBalanceLinesDM FDM;
 };
 
-/// The paper that asks, or the one that a reference stands for: its cache keeps the objects made for it.
-TAuditDataItem* AskingPaper(IScriptObject* invoker)
-{
-    auto* paper = dynamic_cast<TAuditDataItem*>(invoker);
-    if (auto* reference = dynamic_cast<TAuditDataRefItem*>(paper))
-        return &reference->Item();
-    return paper;
-}
-
 TScriptObjectPtr WholeEngagement(IScriptObject* invoker, TTrialBalanceLinesDM::TKind kind)
 {
     auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
     if (!engagement)
         return nullptr;
     return std::make_shared<TTrialBalanceLinesObject>(*engagement, kind, 0);
-}
-
-/// For the paper's own section, or for the section whose identifier (in the paper's namespace) is the parameter.
-TScriptObjectPtr OneSection(IScriptObject* invoker, TTrialBalanceLinesDM::TKind kind, const QString& name,
-                            const QVariant* section)
-{
-    TAuditDataItem* paper = AskingPaper(invoker);
-    if (!paper)
-        return nullptr;
-    qint64 stepID = paper->StepID();
-    QString key = name;
-    if (section) {
-        bool isNumber = false;
-        const qint64 uid = section->toString().toLongLong(&isNumber);
-        if (section->isNull() || !isNumber || uid <= 0)
-            return nullptr;
-        auto* engagement = dynamic_cast<TAuditDataMethod*>(&paper->Method());
-        stepID = engagement ? engagement->FindStepID(uid, paper->NameSpaceID()) : -1;
-        if (stepID <= 0)
-            return nullptr;
-        key += '(' + section->toString() + ')';
-    }
-    TStepCachedItems& cache = paper->GetCachedItems();
-    if (TScriptObjectPtr cached = cache.FindItem(key))
-        return cached;
-    TScriptObjectPtr object = std::make_shared<TTrialBalanceLinesObject>(paper->Method(), kind, stepID);
-    cache.Add(key, object, true);
-    return object;
 }
 
 void RegisterLines(const QString& name, const QString& reportType, const char* caption,
@@ -98,22 +59,15 @@ void RegisterLines(const QString& name, const QString& reportType, const char* c
                .TemplateType = reportType,
                .Caption = Tr(caption),
                .Group = "Statements"});
-    const QString local = name + ".Local";
-    ScriptObjects().RegisterObject(
-        local, {.Proc = [kind, local](IScriptObject* invoker,
-                                      const QVariant&) { return OneSection(invoker, kind, local, nullptr); },
-                .TemplateType = reportType,
-                .Caption = Tr(caption) + ' ' + Tr("(Local)"),
-                .Group = "Statements"});
-    const QString section = name + ".Section";
-    ScriptObjects().RegisterObject(section, {.Proc =
-                                                 [kind, section](IScriptObject* invoker, const QVariant& params) {
-                                                     return OneSection(invoker, kind, section, &params);
-                                                 },
-                                             .TemplateType = reportType,
-                                             .Caption = Tr(caption) + ' ' + Tr("(Section)"),
-                                             .Group = "Statements",
-                                             .AcceptParams = true});
+    // Its object of the asking paper's section takes no parameter.
+    RegisterSectionScriptObjects({.Name = name,
+                                  .ReportType = reportType,
+                                  .Caption = Tr(caption),
+                                  .Group = "Statements",
+                                  .LocalAcceptsParams = false},
+                                 [kind](IAuditDataMethod& engagement, qint64 stepID) -> TScriptObjectPtr {
+                                     return std::make_shared<TTrialBalanceLinesObject>(engagement, kind, stepID);
+                                 });
 }
 
 } // namespace

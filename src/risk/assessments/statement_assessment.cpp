@@ -1,20 +1,17 @@
 #include "risk/assessments/statement_assessment.h"
 
+#include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
 #include "engagement/reports/audit_report_template.h"
 #include "platform/data/query.h"
-#include "platform/data/table_file.h"
-#include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "risk/assessments/statement_assessment_form.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -291,27 +288,12 @@ qint64 TAuditDataAssessmentsStatement::PerformanceMateriality() const
 
 void TAuditDataAssessmentsStatement::ExportToRawFile(Transaction& read, const QString& base)
 {
-    const QString fileName = base + FTwin.RawSuffix;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
-    Query rows = read.query(FTwin.RawRows, {{"AUDIT_ID", FMethod.AuditID()}});
-    writeTableFile(rows, file);
-    if (!file.commit())
-        throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+    WriteRawSection(read, FTwin.RawRows, {{"AUDIT_ID", FMethod.AuditID()}}, base + FTwin.RawSuffix);
 }
 
 void TAuditDataAssessmentsStatement::ImportFromRawFile(Transaction& write, const QString& base)
 {
-    QFile file(base + FTwin.RawSuffix);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
-    TableFileReader reader(file);
-    Query apply(write, FTwin.RawApply);
-    while (reader.next())
-        apply.execute(reader.record());
+    ApplyRawSection(write, FTwin.RawApply, base + FTwin.RawSuffix);
 }
 
 void TAuditDataAssessmentsStatement::SaveToAuditArchive(IAuditDataArchiveSettings& settings)

@@ -1,5 +1,6 @@
 #include "risk/controls/control_actions.h"
 
+#include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
@@ -13,25 +14,13 @@
 #include "ui/templates/base/form_utils.h"
 
 #include "platform/data/query.h"
-#include "platform/data/table_file.h"
-#include "platform/system/error.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace quenley {
 namespace {
 
 const Sql kDelete{"execute procedure DELETE_AUDIT_CONTROL_ACTION(:ACTION_ID)"};
-
-/// One raw-file section of the activities: what it reads of the engagement, and how a row is written back.
-struct TRawSection
-{
-    const char* Suffix;
-    const Sql& Rows;
-    const Sql& Apply;
-};
 
 #define CA_COLUMNS                                                                                                     \
     "ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME, ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, ACTION_TYPE, "       \
@@ -171,31 +160,12 @@ void TAuditDataControlActions::SaveToAuditArchive(IAuditDataArchiveSettings& set
 
 void TAuditDataControlActions::ExportToRawFile(Transaction& read, const QString& base)
 {
-    for (const TRawSection& section : kRawSections) {
-        const QString fileName = base + section.Suffix;
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly))
-            throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
-        Query rows = read.query(section.Rows, {{"AUDIT_ID", FMethod.AuditID()}});
-        writeTableFile(rows, file);
-        if (!file.commit())
-            throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
-    }
+    WriteRawSections(kRawSections, read, base, FMethod.AuditID());
 }
 
 void TAuditDataControlActions::ImportFromRawFile(Transaction& write, const QString& base)
 {
-    for (const TRawSection& section : kRawSections) {
-        QFile file(base + section.Suffix);
-        if (!file.exists())
-            continue;
-        if (!file.open(QIODevice::ReadOnly))
-            throw Error(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
-        TableFileReader reader(file);
-        Query apply(write, section.Apply);
-        while (reader.next())
-            apply.execute(reader.record());
-    }
+    ApplyRawSections(kRawSections, write, base);
 }
 
 void RegisterControlActions()

@@ -8,6 +8,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "risk/controls/control_actions.h"
+#include "util/grid/grid_selection.h"
 
 namespace quenley {
 namespace {
@@ -190,17 +191,9 @@ void TAuditDataControlActionsForm::RefreshList(const Value& focus)
 
 void TAuditDataControlActionsForm::DeleteSelected()
 {
-    std::vector<qint64> ids;
-    for (const Row& row : dgMainGrid.selectedRows())
-        if (!row["ACTION_ID"].isNull())
-            ids.push_back(row["ACTION_ID"].toInt64());
-    if (ids.empty() && CurrentID() > 0)
-        ids.push_back(CurrentID());
+    const std::vector<qint64> ids = ConfirmedKeysToDelete(
+        dgMainGrid, "ACTION_ID", tr("Delete selected control activity?"), tr("Delete %1 selected control activities?"));
     if (ids.empty())
-        return;
-    const QString question = ids.size() > 1 ? tr("Delete %1 selected control activities?").arg(ids.size())
-                                            : tr("Delete selected control activity?");
-    if (!confirm(question))
         return;
     FOwner.DeleteCAs(ids);
     RefreshList();

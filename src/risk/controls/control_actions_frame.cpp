@@ -7,6 +7,7 @@
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 #include "risk/controls/item_control_actions.h"
+#include "util/grid/grid_selection.h"
 
 #include <QPlainTextEdit>
 
@@ -119,17 +120,10 @@ void TAuditDataFrameControlActions::Refresh(const Value& focus)
 
 void TAuditDataFrameControlActions::DeleteSelected()
 {
-    std::vector<qint64> ids;
-    for (const Row& row : dgControlActions.selectedRows())
-        if (!row["ACTION_ID"].isNull())
-            ids.push_back(row["ACTION_ID"].toInt64());
-    if (ids.empty() && CurrentID() > 0)
-        ids.push_back(CurrentID());
+    const std::vector<qint64> ids =
+        ConfirmedKeysToDelete(dgControlActions, "ACTION_ID", tr("Delete selected control activity?"),
+                              tr("Delete %1 selected control activities?"));
     if (ids.empty())
-        return;
-    const QString question = ids.size() > 1 ? tr("Delete %1 selected control activities?").arg(ids.size())
-                                            : tr("Delete selected control activity?");
-    if (!confirm(question))
         return;
     FControlActivities->DataItem().Method().Part<IAuditDataRisks>().GetControlActions().DeleteCAs(ids);
     Refresh();

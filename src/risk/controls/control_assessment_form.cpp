@@ -5,6 +5,7 @@
 #include "engagement/views/popup_menus.h"
 #include "platform/widgets/messages.h"
 #include "risk/controls/control_assessment.h"
+#include "util/grid/grid_selection.h"
 
 namespace quenley {
 namespace {
@@ -40,17 +41,10 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                {.shortcut = "Ctrl+Del",
                 .run =
                     [this] {
-                        std::vector<qint64> ids;
-                        for (const Row& row : dgAssessment.selectedRows())
-                            ids.push_back(row["ACTION_ID"].toInt64());
-                        if (ids.empty() && DM.CurrentID() > 0)
-                            ids.push_back(DM.CurrentID());
+                        const std::vector<qint64> ids =
+                            ConfirmedKeysToDelete(dgAssessment, "ACTION_ID", tr("Delete selected control activity?"),
+                                                  tr("Delete %1 selected control activities?"));
                         if (ids.empty())
-                            return;
-                        const QString question = ids.size() > 1
-                                                     ? tr("Delete %1 selected control activities?").arg(ids.size())
-                                                     : tr("Delete selected control activity?");
-                        if (!confirm(question))
                             return;
                         ControlActions().DeleteCAs(ids);
                         DM.Refresh();

@@ -1,5 +1,6 @@
 #include "risk/register/risk_register.h"
 
+#include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
@@ -7,8 +8,6 @@
 #include "core/types/captions.h"
 #include "engagement/model/section_script_objects.h"
 #include "engagement/reports/audit_report_template.h"
-#include "platform/data/table_file.h"
-#include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
@@ -18,8 +17,6 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace quenley {
 namespace {
@@ -43,14 +40,6 @@ const Sql kAssertions{"select RISK_ID, AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, A
                       "from VIEW_USER_RISK_ASSERTIONS where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID "
                       "order by ASSERTION_CODE, ASSERTION_NAME"};
 const Sql kDelete{"execute procedure DELETE_AUDIT_RISK_REGISTER(:RISK_ID)"};
-
-/// One raw-file section of the register: what it reads of the engagement, and how a row is written back.
-struct TRawSection
-{
-    const char* Suffix;
-    const Sql& Rows;
-    const Sql& Apply;
-};
 
 #define RISK_COLUMNS                                                                                                   \
     "RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION, RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, "   \
@@ -258,31 +247,12 @@ void TAuditDataRiskRegister::Unload()
 
 void TAuditDataRiskRegister::ExportToRawFile(Transaction& read, const QString& base)
 {
-    for (const TRawSection& section : kRawSections) {
-        const QString fileName = base + section.Suffix;
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly))
-            throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
-        Query rows = read.query(section.Rows, {{"AUDIT_ID", FMethod.AuditID()}});
-        writeTableFile(rows, file);
-        if (!file.commit())
-            throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
-    }
+    WriteRawSections(kRawSections, read, base, FMethod.AuditID());
 }
 
 void TAuditDataRiskRegister::ImportFromRawFile(Transaction& write, const QString& base)
 {
-    for (const TRawSection& section : kRawSections) {
-        QFile file(base + section.Suffix);
-        if (!file.exists())
-            continue;
-        if (!file.open(QIODevice::ReadOnly))
-            throw Error(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
-        TableFileReader reader(file);
-        Query apply(write, section.Apply);
-        while (reader.next())
-            apply.execute(reader.record());
-    }
+    ApplyRawSections(kRawSections, write, base);
 }
 
 Value TAuditDataRiskRegister::NewRisk()

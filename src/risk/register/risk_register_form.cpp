@@ -6,6 +6,7 @@
 #include "platform/widgets/messages.h"
 #include "risk/register/risk_fields.h"
 #include "ui/resources/audit_resources.h"
+#include "util/grid/grid_selection.h"
 
 #include <QTabWidget>
 #include <QTimer>
@@ -41,16 +42,9 @@ TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& o
                {.shortcut = "Ctrl+Del",
                 .run =
                     [this] {
-                        std::vector<qint64> ids;
-                        for (const Row& row : dgRiskRegister.selectedRows())
-                            ids.push_back(row["RISK_ID"].toInt64());
-                        if (ids.empty() && CurrentRisk() > 0)
-                            ids.push_back(CurrentRisk());
+                        const std::vector<qint64> ids = ConfirmedKeysToDelete(
+                            dgRiskRegister, "RISK_ID", tr("Delete selected risk?"), tr("Delete %1 selected risks?"));
                         if (ids.empty())
-                            return;
-                        const QString question = ids.size() > 1 ? tr("Delete %1 selected risks?").arg(ids.size())
-                                                                : tr("Delete selected risk?");
-                        if (!confirm(question))
                             return;
                         try {
                             FOwner.DeleteRisks(ids);

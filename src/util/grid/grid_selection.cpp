@@ -3,6 +3,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/model/grid_selection.h"
 #include "platform/system/error.h"
+#include "platform/widgets/messages.h"
 
 namespace quenley {
 
@@ -21,6 +22,22 @@ QList<qint64> GetListOfSelectedRecordsInt64(const DataGrid& grid, const QString&
     QList<qint64> keys;
     for (const Value& value : GetListOfSelectedRecords(grid, field))
         keys << value.toInt64();
+    return keys;
+}
+
+std::vector<qint64> ConfirmedKeysToDelete(const DataGrid& grid, const QString& field, const QString& one,
+                                          const QString& several)
+{
+    std::vector<qint64> keys;
+    for (const Value& key : GetListOfSelectedRecords(grid, field))
+        if (!key.isNull())
+            keys.push_back(key.toInt64());
+    if (const DataSet* rows = grid.dataSet(); keys.empty() && rows && rows->isOpen() && !rows->isEmpty()) {
+        if (const Value key = (*rows)[field]; !key.isNull() && key.toInt64() > 0)
+            keys.push_back(key.toInt64());
+    }
+    if (keys.empty() || !confirm(keys.size() > 1 ? several.arg(keys.size()) : one))
+        return {};
     return keys;
 }
 

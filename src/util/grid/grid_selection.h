@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <functional>
+#include <vector>
 
 namespace quenley {
 
@@ -16,6 +17,11 @@ class GridColumn;
 QList<Value> GetListOfSelectedRecords(const DataGrid& grid, const QString& field);
 /// The same for a key; null gives 0.
 QList<qint64> GetListOfSelectedRecordsInt64(const DataGrid& grid, const QString& field);
+
+/// The keys of the selected records, or else that of the record in focus, leaving out records without one; empty
+/// unless the user confirms deleting them: with `one` for one, with `several` and their number for %1 for more.
+std::vector<qint64> ConfirmedKeysToDelete(const DataGrid& grid, const QString& field, const QString& one,
+                                          const QString& several);
 
 /// Runs the action for every selected cell, or else the current one, with the data set on the cell's record, and then
 /// returns to the record that was current. Does nothing for a data set that is read-only. Without a selection, the
