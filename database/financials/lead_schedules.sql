@@ -403,21 +403,24 @@ where @is_team_member(C.AUDIT_ID) and USER_ITEM_LEVEL(C.AUDIT_ID, C.ITEM_ID) > 1
 group by C.AUDIT_ID, C.ITEM_ID, C.ACCOUNT_ID, C.ACCOUNT_VALUE;
 
 -- A lead-schedule paper as the current employee sees it: its kind, depth and workbook, the engagement's own where it
--- has one, else the methodology's template, with his access. Only the members who may read the paper see it; its
--- workbook is stored through VIEW_USER_AD_IT_LS_DETAILS, which lets only those who may change the paper write.
+-- has one, else the methodology's template (a paper whose methodology stored nothing of it is a workbook of the first
+-- kind without a template, as the methodology's table has it), with his access. Only the members who may read the
+-- paper see it; its workbook is stored through VIEW_USER_AD_IT_LS_DETAILS, which lets only those who may change the
+-- paper write.
 @rights all read
 create view VIEW_USER_LEADSCHEDULE_DETAILS as
-select S.ITEM_ID, S.AUDIT_ID, coalesce(D.LS_TYPE, S.LS_TYPE) as LS_TYPE,
+select I.ITEM_ID, I.AUDIT_ID, cast(coalesce(D.LS_TYPE, S.LS_TYPE, 1) as smallint) as LS_TYPE,
     coalesce(D.LS_DATA, S.LS_TEMPLATE_DATA) as LS_DATA, iif(D.LS_DATA is null, 0, 1) as IS_OWN,
-    coalesce(D.LS_REPORT_LEVEL, S.LS_REPORT_LEVEL) as LS_REPORT_LEVEL,
+    coalesce(D.LS_REPORT_LEVEL, S.LS_REPORT_LEVEL, 0) as LS_REPORT_LEVEL,
     cast(coalesce(L.ACCESS_LEVEL, 0) as smallint) as ACCESS_LEVEL,
-    USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
+    USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
     iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
-from AS_IT_LEADSCHEDULE_DETAILS S
-join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = S.AUDIT_ID
-left join AD_IT_LEADSCHEDULE_DETAILS D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID
-left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = S.ITEM_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
-where USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) > 1;
+from AS_AUDIT_STEP_ITEMS I
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
+left join AS_IT_LEADSCHEDULE_DETAILS S on S.ITEM_ID = I.ITEM_ID and S.AUDIT_ID = I.AUDIT_ID
+left join AD_IT_LEADSCHEDULE_DETAILS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
+where I.ITEM_TYPE = 'sitLeadSchedule' and USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) > 1;
 
 -- With "LSDATA;" a copy takes the workbooks that the team stored; the engagement that follows a completed one only
 -- those of the papers marked to go on.

@@ -193,7 +193,8 @@ void fillSampleMethodology(SampleDatabase& db, qint64 methodID)
     }
     addSampleReferenceLists(db, methodID, *method);
     // The cash lead schedule is the built-in grid of the current assets.
-    db.execute("update IT_LEADSCHEDULE_DETAILS set LS_TYPE = 0 where ITEM_ID = :ITEM_ID",
+    db.execute("update or insert into IT_LEADSCHEDULE_DETAILS (ITEM_ID, LS_TYPE) values (:ITEM_ID, 0) "
+               "matching (ITEM_ID)",
                {{"ITEM_ID", itemWithCode(*method, "B12").ID()}});
     db.execute("execute procedure ADD_IT_LS_FSITEMS_BY_CODE(:ITEM_ID, :METHOD_ID, 'A')",
                {{"ITEM_ID", itemWithCode(*method, "B12").ID()}, {"METHOD_ID", methodID}});

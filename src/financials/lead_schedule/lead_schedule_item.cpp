@@ -7,11 +7,14 @@
 #include "engagement/model/script_objects.h"
 #include "financials/lead_schedule/lead_schedule_form.h"
 #include "financials/lead_schedule/lead_schedule_menu.h"
+#include "financials/lead_schedule/lead_schedule_workbook.h"
 #include "financials/trial_balance/trial_balance_settings.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 #include "platform/widgets/messages.h"
 #include "platform/xml/xml.h"
+#include "util/procs/compression.h"
 
 #include <map>
 
@@ -46,8 +49,8 @@ void TAuditDataLeadSchedulePlugins::RegisterPlugin(TLSWorkingPaperType type, TFa
     Factories().try_emplace(type, std::move(factory));
 }
 
-std::unique_ptr<IAuditDataItemLeadSchedulePlugin>
-TAuditDataLeadSchedulePlugins::Create(TLSWorkingPaperType type, TAuditDataItemLeadSchedule& item)
+std::unique_ptr<TAuditDataItemFilePlugin> TAuditDataLeadSchedulePlugins::Create(TLSWorkingPaperType type,
+                                                                                TAuditDataItemLeadSchedule& item)
 {
     const auto found = Factories().find(type);
     if (found == Factories().end())
@@ -120,8 +123,10 @@ void TAuditDataItemLeadSchedule::DoLoad()
             ReadAccess(row);
         }
     }
-    if (IsWorkbook())
+    if (IsWorkbook()) {
         FPlugin = TAuditDataLeadSchedulePlugins::Create(FLSType, *this);
+        FPlugin->DoLoad();
+    }
 }
 
 void TAuditDataItemLeadSchedule::DoSave()
@@ -148,6 +153,8 @@ std::optional<QByteArray> TAuditDataItemLeadSchedule::ReadStoredFile()
 
 void TAuditDataItemLeadSchedule::DoUnload()
 {
+    if (FPlugin)
+        FPlugin->DoUnload();
     FPlugin.reset();
     FDM.reset();
 }
@@ -180,6 +187,9 @@ void TAuditDataItemLeadSchedule::DoEdit()
     }
     if (!FHasFile)
         throw Error(tr("There is no template file"));
+    if (auto* workbook = dynamic_cast<TAuditDataItemLeadScheduleSpreadsheet*>(FPlugin.get()))
+        if (const std::optional<QByteArray> stored = ReadStoredFile())
+            workbook->CheckWorkbook(DecompressStream(*stored));
     if (!LockFile()) {
         if (ask(tr("Document is edited by another user. Do you want to open it as read-only?"),
                 {Answer::Yes, Answer::No}, MessageKind::Error) == Answer::Yes)
@@ -234,6 +244,11 @@ void TAuditDataItemLeadSchedule::LoadFromFile(const QString& fileName)
     std::optional<TObjectLockScope> release;
     if (!held)
         release.emplace(FLock);
+    // A file chosen by the user is looked at before anything is stored; the working copy of an edit was filled by
+    // the program.
+    if (auto* workbook = dynamic_cast<TAuditDataItemLeadScheduleSpreadsheet*>(FPlugin.get());
+        workbook && !held && !fileName.isEmpty())
+        workbook->CheckWorkbook(readFile(fileName));
     FPlugin->LoadFromFile(fileName);
 }
 
@@ -252,8 +267,9 @@ void TAuditDataItemLeadSchedule::SaveArchiveReport(IAuditDataArchiveSettings& se
     TAuditDataItem::SaveArchiveReport(settings, node);
     // The built-in grid has no workbook to write.
     CheckLoaded();
+    xml::Element element = node;
     if (FPlugin)
-        FPlugin->SaveArchiveFile(settings, node);
+        FPlugin->SaveArchiveReport(settings, node.isNull() ? nullptr : &element);
 }
 
 void TAuditDataItemLeadSchedule::SaveArchiveContent(IAuditDataArchiveSettings& settings, const xml::Element& node)
@@ -265,6 +281,7 @@ void TAuditDataItemLeadSchedule::SaveArchiveContent(IAuditDataArchiveSettings& s
 
 void RegisterLeadSchedules()
 {
+    RegisterLeadScheduleWorkbooks();
     RegisterAuditDataItemClass<TAuditDataItemLeadSchedule>(sitLeadSchedule);
     TAuditDataItemClasses::RegisterPopupMenus(
         sitLeadSchedule,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/modules/file_plugins.h"
 #include "core/types/audit_types.h"
 #include "engagement/locks/object_lock.h"
 #include "engagement/model/audit_data_item.h"
@@ -13,40 +14,23 @@ namespace quenley {
 
 class TAuditDataItemLeadSchedule;
 
-/// What a lead schedule does with its working paper when it is a workbook rather than the built-in grid: shows it,
-/// edits it, exchanges it with a file and writes it into the engagement file. The paper holds the lock while the
-/// workbook changes and stores what the working paper hands back (Data()).
-class IAuditDataItemLeadSchedulePlugin
-{
-public:
-    virtual ~IAuditDataItemLeadSchedulePlugin() = default;
-
-    virtual void DoView() = 0;
-    virtual void EditFile() = 0;
-    /// The workbook to store, gzip-compressed; none while nothing new is held.
-    virtual const std::optional<QByteArray>& Data() const = 0;
-    virtual void LoadFromFile(const QString& fileName) = 0;
-    virtual void SaveToFile(const QString& fileName) = 0;
-    virtual void SaveArchiveFile(IAuditDataArchiveSettings& settings, const xml::Element& node) = 0;
-    virtual QString FileFilter() const = 0;
-};
-
 /// The working papers of the workbook kinds, by kind. A kind that none registered is "Unsupported file type.".
 class TAuditDataLeadSchedulePlugins
 {
 public:
-    using TFactory = std::function<std::unique_ptr<IAuditDataItemLeadSchedulePlugin>(TAuditDataItemLeadSchedule&)>;
+    using TFactory = std::function<std::unique_ptr<TAuditDataItemFilePlugin>(TAuditDataItemLeadSchedule&)>;
 
     /// The first registration of a kind stays.
     static void RegisterPlugin(TLSWorkingPaperType type, TFactory factory);
-    static std::unique_ptr<IAuditDataItemLeadSchedulePlugin> Create(TLSWorkingPaperType type,
-                                                                    TAuditDataItemLeadSchedule& item);
+    static std::unique_ptr<TAuditDataItemFilePlugin> Create(TLSWorkingPaperType type, TAuditDataItemLeadSchedule& item);
 };
 
 /// A lead schedule of an engagement: the trial balance under the statement lines that the methodology chose for it,
 /// in the built-in grid of the engagement's layout, or in a workbook filled with the engagement's data. The grid
 /// stays reachable from the workbook's papers as "Built-in form".
-class TAuditDataItemLeadSchedule : public TAuditDataItem, public IVelReportTemplateOwner
+class TAuditDataItemLeadSchedule : public TAuditDataItem,
+                                   public IAuditDataFilePluginOwner,
+                                   public IVelReportTemplateOwner
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItemLeadSchedule)
 
@@ -59,13 +43,22 @@ public:
 
     TLSWorkingPaperType LSType() const { return FLSType; }
     bool IsWorkbook() const { return FLSType != wptSimple; }
-    bool HasFile() const { return FHasFile; }
+    bool HasFile() const override { return FHasFile; }
     /// The depth of the accounts' breakdown over the groups of the trial balance: 0 none, -1 all.
     int TBLevels() const { return FTBLevels; }
     bool OneColumn();
     /// Made on first use for the engagement's layout.
     TAuditDataItemLeadScheduleDM& DM();
-    IAuditDataItemLeadSchedulePlugin* Plugin() const { return FPlugin.get(); }
+    TAuditDataItemFilePlugin* Plugin() const { return FPlugin.get(); }
+
+    // IAuditDataFilePluginOwner: a workbook that always takes the paper's data.
+    IAuditDataItem& PluginItem() override { return *this; }
+    bool IsTemplate() const override { return true; }
+    bool IsFileReadOnly() const override { return false; }
+    TAttachedFileType StoredFileType() const override { return aftSpreadsheet; }
+    void SaveContent() override { Save(); }
+    /// An edited workbook that cannot be stored is kept by the office plugin's own steps.
+    void SaveBackupFile(const QString& /*fileName*/) override {}
 
     /// ".xlsx", ".xlsm" or ".xls" for the other kinds.
     static QString FileExtension(int type);
@@ -82,7 +75,7 @@ public:
     /// Under the paper's lock; refused with a message while another user holds it.
     void LoadFromFile(const QString& fileName) override;
     /// The workbook, compressed as it is stored; none without one.
-    std::optional<QByteArray> ReadStoredFile();
+    std::optional<QByteArray> ReadStoredFile() override;
     /// Stores the workbook that the plugin holds.
     void StoreWorkbook();
 
@@ -111,7 +104,7 @@ private:
     int FTBLevels = 0;
     bool FHasFile = false;
     std::optional<bool> FOneColumn;
-    std::unique_ptr<IAuditDataItemLeadSchedulePlugin> FPlugin;
+    std::unique_ptr<TAuditDataItemFilePlugin> FPlugin;
     std::unique_ptr<TAuditDataItemLeadScheduleDM> FDM;
     TObjectLock FLock;
 };

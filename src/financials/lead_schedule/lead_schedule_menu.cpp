@@ -46,7 +46,8 @@ TLeadScheduleMenu<Base>::TLeadScheduleMenu(IAuditDataItem& item) : Base(item)
         "miItemLoadFromFile", Tr("Load from file"), "load", TMenuTag::Edit,
         [&item] {
             TAuditDataItemLeadSchedule& paper = LeadScheduleOf(item);
-            const QString path = askOpenFile({.title = Tr("Load from file"), .filter = paper.Plugin()->FileFilter()});
+            const QString path =
+                askOpenFile({.title = Tr("Load from file"), .filter = paper.Plugin()->PluginClass().Filter()});
             if (!path.isEmpty())
                 paper.LoadFromFile(path);
             return !path.isEmpty();
@@ -59,7 +60,7 @@ TLeadScheduleMenu<Base>::TLeadScheduleMenu(IAuditDataItem& item) : Base(item)
                 throw Error(Tr("You have no permission to perform this action."));
             TAuditDataItemLeadSchedule& paper = LeadScheduleOf(item);
             const QString path = askSaveFile({.title = Tr("Save to file"),
-                                              .filter = paper.Plugin()->FileFilter(),
+                                              .filter = paper.Plugin()->PluginClass().Filter(),
                                               .fileName = safeFileName(paper.GetDefaultFileName())});
             if (!path.isEmpty())
                 paper.SaveToFile(path);

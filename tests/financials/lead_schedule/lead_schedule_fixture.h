@@ -25,7 +25,8 @@ protected:
                    "where AUDIT_ID = :A",
                    {{"T", accountingType}, {"A", auditID}});
         scheduleID = itemID("B12");
-        db.execute("update AS_IT_LEADSCHEDULE_DETAILS set LS_TYPE = 0 where ITEM_ID = :I and AUDIT_ID = :A",
+        db.execute("update or insert into AS_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_TYPE) values (:I, :A, 0) "
+                   "matching (ITEM_ID, AUDIT_ID)",
                    {{"I", scheduleID}, {"A", auditID}});
         root = db.scalar("select first 1 ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null",
                          {{"A", auditID}})

@@ -1,0 +1,189 @@
+#include "core/modules/template_data.h"
+#include "engagement/file_plugins/file_plugins.h"
+#include "financials/lead_schedule/lead_schedule_fixture.h"
+#include "platform/office/view/office_editor.h"
+#include "platform/office/workbook.h"
+#include "platform/system/files.h"
+#include "support/office/office_samples.h"
+#include "ui/containers/container_forms.h"
+#include "ui/containers/ole_containers.h"
+#include "ui/settings/vel_properties.h"
+#include "util/procs/compression.h"
+
+#include <QMessageBox>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+
+class NoMergeData : public reflect::Object
+{
+public:
+    void describe(reflect::Properties&) override {}
+};
+
+/// B12 keeps a workbook whose sheet "Cash" has the lead schedule's range in A1: TRUE, ITEM_CODE, ITEM_NAME,
+/// FINAL_VALUE and a column for the auditor's notes. Both members edit in the program's own window.
+class LeadScheduleWorkbook : public LeadScheduleFixture
+{
+protected:
+    LeadScheduleWorkbook()
+    {
+        RegisterOleContainers();
+        RegisterFilePlugins();
+        RegisterItemTemplateData([](IAuditDataItem&) { return std::make_unique<NoMergeData>(); });
+        AppProperties().FileProperties.SpreadsheetOptions.EditMethod = emOleContainer;
+        db.execute("update AS_IT_LEADSCHEDULE_DETAILS set LS_TYPE = 2, LS_TEMPLATE_DATA = :D "
+                   "where ITEM_ID = :I and AUDIT_ID = :A",
+                   {{"D", CompressStream(templateWorkbook())}, {"I", scheduleID}, {"A", auditID}});
+    }
+
+    static QByteArray templateWorkbook()
+    {
+        Workbook book;
+        Worksheet sheet = book.sheet(1);
+        sheet.setName("Cash");
+        sheet.range({1, 1, 1, 5}).setValues({{true, "ITEM_CODE", "ITEM_NAME", "FINAL_VALUE", "Note"}});
+        book.defineName("Document.LeadSchedule", sheet.range({1, 1, 2, 5}));
+        return book.save(OfficeFormat::Xlsx);
+    }
+
+    /// "code|name|final|note" of the rows of the stored workbook from row 2 to `last`, "~" before a struck-out one.
+    QStringList storedRows(int last)
+    {
+        const Value data = db.scalar("select LS_DATA from AD_IT_LEADSCHEDULE_DETAILS where ITEM_ID = :I and "
+                                     "AUDIT_ID = :A",
+                                     {{"I", scheduleID}, {"A", auditID}});
+        if (data.isNull())
+            return {"<none>"};
+        Workbook book(DecompressStream(data.toBytes()), OfficeFormat::Xlsx);
+        return rowsOf(book.sheet(1), last);
+    }
+
+    static QStringList rowsOf(Worksheet sheet, int last)
+    {
+        QStringList rows;
+        for (int row = 2; row <= last; ++row) {
+            QStringList cells;
+            for (int column = 2; column <= 5; ++column)
+                cells << sheet.cell(row, column).text();
+            rows << (sheet.cell(row, 2).format().struckOut.value_or(false) ? "~" : "") + cells.join('|');
+        }
+        return rows;
+    }
+
+    static int rowOf(Worksheet sheet, const QString& code)
+    {
+        for (int row = 2; row < 30; ++row)
+            if (sheet.cell(row, 2).text() == code)
+                return row;
+        return -1;
+    }
+
+    /// Edits the workbook in the container: `work` gets its sheet, then it is saved.
+    void editWorkbook(const std::function<void(Worksheet)>& work)
+    {
+        ui.expectDialog<TVelOleContainerExcel>([&](QWidget& container) {
+            auto& book = dynamic_cast<Workbook&>(container.findChild<OfficeEditor*>()->document());
+            work(book.sheet(1));
+            ui.trigger(container, "acSave");
+        });
+        choose("miItemEdit");
+        ui.verify();
+    }
+
+    QStringList locks() { return db.rows("select OBJECT_ID, LOCKED_BY from CORE_LOCKED_OBJECTS"); }
+};
+
+TEST_F(LeadScheduleWorkbook, ANoteFollowsItsAccountAcrossRefillsAndAVanishedAccountIsStruckOutBelow)
+{
+    services.restart("ANNA");
+    editWorkbook([&](Worksheet sheet) {
+        EXPECT_THAT(rowsOf(sheet, 7), ElementsAre("A|Assets||", "A1|Cash||", "501|Cash in hand|100|", "503|Bank|20|",
+                                                  "A1|Total: Cash|120|", "A|Total: Assets|120|"));
+        sheet.cell(rowOf(sheet, "501"), 5).setValue("Counted");
+        sheet.cell(rowOf(sheet, "503"), 5).setValue("Confirmed");
+        EXPECT_EQ(locks(), QStringList{LeadScheduleLockKey(scheduleID, auditID) + "|" + QString::number(anna)});
+    });
+    EXPECT_THAT(storedRows(7), ElementsAre("A|Assets||", "A1|Cash||", "501|Cash in hand|100|Counted",
+                                           "503|Bank|20|Confirmed", "A1|Total: Cash|120|", "A|Total: Assets|120|"));
+    EXPECT_THAT(locks(), testing::IsEmpty());
+
+    // The client's trial balance changes: cash in hand is gone, a new account comes before the bank.
+    store("AD_TB_START", cash, {0, 0, 0, 0, 0, 0});
+    store("AD_TB_FINISH", cash, {0, 0, 0, 0, 0, 0});
+    const qint64 till = addAccount("502", "Till", cashLine);
+    store("AD_TB_START", till, {0, 0, 0, 0, 15, 0});
+    editWorkbook([&](Worksheet sheet) {
+        EXPECT_THAT(rowsOf(sheet, 8),
+                    ElementsAre("A|Assets||", "A1|Cash||", "502|Till|15|", "503|Bank|20|Confirmed",
+                                "A1|Total: Cash|35|", "A|Total: Assets|35|", "~501|Cash in hand|100|Counted"));
+    });
+}
+
+TEST_F(LeadScheduleWorkbook, ASecondMemberIsOfferedToReadAndTheLockGoesAlsoAfterAFailedSave)
+{
+    services.restart("ANNA");
+    ui.expectDialog<TVelOleContainerExcel>([&](QWidget& container) {
+        // While Anna edits, Ben is refused the workbook; he declines to read it, and nothing changes.
+        Connection other(db.options("BEN"));
+        const Value held =
+            other.defaultTransaction().scalar(Sql{"select LOCKED_BY from CORE_LOCKED_OBJECTS where OBJECT_ID = :KEY"},
+                                              {{"KEY", LeadScheduleLockKey(scheduleID, auditID)}});
+        EXPECT_EQ(held.toInt64(), anna);
+        // The engagement is completed meanwhile, so her save is refused.
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+        auto& book = dynamic_cast<Workbook&>(container.findChild<OfficeEditor*>()->document());
+        book.sheet(1).cell(3, 5).setValue("Too late");
+        ui.expectError("could not be stored");
+        ui.trigger(container, "acSave");
+        ui.verify();
+        ui.expectMessage("Save changes?", "No");
+        container.close();
+    });
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_THAT(locks(), testing::IsEmpty()) << "the lock goes with the failed save";
+    EXPECT_THAT(storedRows(2), ElementsAre("<none>"));
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", {{"A", auditID}});
+    {
+        Connection other(db.options("ANNA"));
+        other.defaultTransaction().execute(Sql{"execute procedure CORE_LOCK_OBJECT(:KEY)"},
+                                           {{"KEY", LeadScheduleLockKey(scheduleID, auditID)}});
+        other.defaultTransaction().commit();
+    }
+    services.restart("BEN");
+    ui.expectMessage("Document is edited by another user. Do you want to open it as read-only?", "No");
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_THAT(locks(), ElementsAre(LeadScheduleLockKey(scheduleID, auditID) + "|" + QString::number(anna)));
+    EXPECT_THAT(storedRows(2), ElementsAre("<none>"));
+}
+
+TEST_F(LeadScheduleWorkbook, AWorkbookWithoutTheLeadSchedulesRangeIsRefusedAndNothingChanges)
+{
+    Workbook book;
+    book.sheet(1).cell(1, 1).setValue("No range here");
+    db.execute("update AS_IT_LEADSCHEDULE_DETAILS set LS_TEMPLATE_DATA = :D where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"D", CompressStream(book.save(OfficeFormat::Xlsx))}, {"I", scheduleID}, {"A", auditID}});
+    services.restart("ANNA");
+    ui.expectError("The workbook has no range named \"Document.LeadSchedule\"");
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_THAT(storedRows(2), ElementsAre("<none>"));
+    EXPECT_THAT(locks(), testing::IsEmpty());
+
+    // A damaged file is refused as well.
+    const QString damaged = writeFile("damaged.xlsx", "PK\x03\x04 not a workbook");
+    ui.expectFile(damaged);
+    ui.expectError("cannot be opened as a workbook");
+    choose("miItemLoadFromFile");
+    ui.verify();
+    EXPECT_THAT(storedRows(2), ElementsAre("<none>"));
+    EXPECT_THAT(locks(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace quenley::test
