@@ -1,4 +1,5 @@
 #include "core/modules/engagement_parts.h"
+#include "engagement/model/cached_lists.h"
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/model/item_classes.h"
 #include "engagement/model/reference_list.h"
@@ -6,7 +7,9 @@
 #include "engagement/views/steps_form.h"
 #include "methodology/model/hide_params.h"
 #include "methodology/model/item_kinds.h"
+#include "platform/data/data_set.h"
 
+#include <QApplication>
 #include <QMenu>
 
 namespace quenley::test {
@@ -265,6 +268,33 @@ TEST_F(Menus, AReferenceListsMenuRefersToThePickedPaperAndTellsTheWindowEvenWhen
     EXPECT_EQ(holder.added, QList<qint64>{Picker::chosen});
     EXPECT_EQ(told.size(), 2);
     menu.hide();
+}
+
+// A list of the papers that something was found in opens the paper's own menu, except for a paper that the
+// engagement's activation rules leave inactive while the rules are in force.
+TEST_F(Menus, AListedPaperOpensItsMenuUnlessItsActivationRulesLeaveItInactive)
+{
+    const auto shown = [&](int active) {
+        DataSet papers;
+        papers.createTable({Field{"ITEM_ID", FieldType::BigInt}, Field{"ACT_IS_ACTIVE", FieldType::Integer}});
+        papers.append();
+        papers.set("ITEM_ID", itemID("B11"));
+        papers.set("ACT_IS_ACTIVE", active);
+        papers.post();
+        TAuditDataCachedItemsList cache(engagement());
+        ShowActivePaperMenu(engagement(), cache, papers, nullptr);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu)
+            menu->close();
+        UiDriver::settle();
+        return menu != nullptr;
+    };
+    auditID = addBareEngagement(db, methodID);
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(0));
+    db.execute("insert into AUDIT_AUDITS_OPTIONS (AUDIT_ID, DISABLE_DEPENDENCIES) values (:A, 1)", {{"A", auditID}});
+    services.restart();
+    EXPECT_TRUE(shown(0)) << "with the rules switched off every paper is active";
 }
 
 } // namespace

@@ -307,6 +307,10 @@ TEST_F(RiskOfflineReturn, ARiskAndAnActivityMadeOfflineComeBackUnderNewKeysWithT
                        {{"R", risk}, {"A", auditID}, {"S", selected}});
     second.execute("execute procedure UPDATE_AD_RISK_SFPITEM(:R, :A, 990011, 0)", {{"R", risk}, {"A", auditID}});
     second.execute("execute procedure UPDATE_AD_RISK_ISITEM(:R, :A, 990022, 1)", {{"R", risk}, {"A", auditID}});
+    // Its first IS line unticked, ticked again and unticked once more: it goes.
+    for (const int selected : {0, 1, 0})
+        second.execute("execute procedure UPDATE_AD_RISK_ISITEM(:R, :A, 990021, :S)",
+                       {{"R", risk}, {"A", auditID}, {"S", selected}});
     second.execute("update AUDIT_CONTROL_ACTIONS set ACTION_NAME = 'Stock count attended', ACTION_CODE = 'CA-1' "
                    "where ACTION_ID = :C",
                    {{"C", control}});
@@ -321,10 +325,11 @@ TEST_F(RiskOfflineReturn, ARiskAndAnActivityMadeOfflineComeBackUnderNewKeysWithT
     EXPECT_THAT(keys(base + "-d"), testing::ElementsAre(QString::number(gone)));
     EXPECT_THAT(keys(base + "-asserts-d"), testing::ElementsAre(QString::number(gone) + ":990002"));
     EXPECT_THAT(keys(base + "-sfpitems-d"), testing::ElementsAre(QString::number(risk) + ":990011"));
+    EXPECT_THAT(keys(base + "-isitems-d"), testing::ElementsAre(QString::number(risk) + ":990021"));
     EXPECT_THAT(keys(controlsBase() + "-risks-d"), testing::ElementsAre(QString("%1:%2").arg(risk).arg(control)));
 
     EXPECT_THAT(risks(), testing::ElementsAre("Inventory obsolete|N-1|342211|990001 990002|<null>|<null>",
-                                              "Stock overstated|R-8|532114|990001|990021 990022|<null>"));
+                                              "Stock overstated|R-8|532114|990001|990022|<null>"));
     const qint64 returned =
         db.scalar("select RISK_ID from AUDIT_RISK_REGISTER where RISK_NAME = 'Inventory obsolete'").toInt64();
     EXPECT_LT(returned, 900000) << "the server drew the risk's key";
