@@ -13,6 +13,7 @@
 #include "engagement/items/items.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
+#include "engagement/plan/project_plan.h"
 #include "engagement/questionnaires/questionnaires.h"
 #include "engagement/reports/merge_fields/audit_data_template.h"
 #include "engagement/search/audit_search.h"
@@ -114,6 +115,7 @@ void RegisterModules()
     RegisterGlobalParameters();
     RegisterMisstatements();
     RegisterFindings();
+    RegisterProjectPlan();
     RegisterRiskRegister();
     RegisterControlActions();
     RegisterStatementAssessments();

@@ -313,7 +313,7 @@ begin
         values (S.ITEM_ID, :NEW_AUDIT_ID, S.EMPLOYEE_ID, S.ACCESS_LEVEL, S.CAN_SAVE, S.ACTUAL_ACCESS_LEVEL);
 end
 
--- The plan's structure: its tasks with their sections, papers and tags.
+-- The plan's structure: its tasks with their sections, papers and tags; with "PMTASKS;" its tasks too.
 @rights none
 create procedure COPY_AUDIT_PLAN (@copy_step_arguments())
 as
@@ -322,4 +322,5 @@ begin
     @copy_audit_rows(AS_AUDIT_SCHEDULE_TASK_STEP, TASK_ID, STEP_ID, IMPACT_ON_CHILDREN)
     @copy_audit_rows(AS_AUDIT_SCHEDULE_TASK_ITEM, TASK_ID, ITEM_ID)
     @copy_audit_rows(AS_AUDIT_SCHEDULE_TASK_TAG, TASK_ID, TAG_ID)
+    execute procedure COPY_AUDIT_PLAN_TASKS(OLD_AUDIT_ID, NEW_AUDIT_ID, FOLLOWING, OPTIONS);
 end

@@ -44,6 +44,20 @@ public:
     virtual void Edit() = 0;
     /// A new task, with these working papers and sections attached; `addToPlan` also places it in the plan.
     virtual void NewTask(const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs, bool addToPlan) = 0;
+    /// The task's own links to these papers and sections.
+    virtual void AddLinkToTask(qint64 /*taskID*/, const std::vector<qint64>& /*itemIDs*/,
+                               const std::vector<qint64>& /*stepIDs*/)
+    {
+    }
+    /// The task joins the plan with these papers and sections, each section with its subtree.
+    virtual void AddTaskToPlan(qint64 /*taskID*/, const std::vector<qint64>& /*itemIDs*/,
+                               const std::vector<qint64>& /*stepIDs*/)
+    {
+    }
+    /// Its assignee gets full access and its reviewer control down its papers and sections.
+    virtual void UpdateTaskACL(const std::vector<qint64>& /*taskIDs*/) {}
+    /// Writes its report into the engagement file.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& /*settings*/) {}
 };
 
 /// The engagement written out as a folder that a web browser shows without the program: its papers, files and

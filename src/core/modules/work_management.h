@@ -2,7 +2,11 @@
 
 #include "core/modules/audit_app.h"
 
+#include <vector>
+
 namespace quenley {
+
+class IAuditDataProjectPlan;
 
 /// Tasks and their activities.
 class ITasks : public IModule
@@ -10,6 +14,16 @@ class ITasks : public IModule
 public:
     virtual void EditTasks() = 0;
     virtual void EditTaskActivityObjectives() = 0;
+
+    // The editor of an engagement's tasks, which the project plan opens. Once a task is saved it links the task to the
+    // papers and sections through the plan, places it in the plan when that is asked, and grants access as chosen.
+
+    /// A new task of the engagement with these papers and sections; its ID, or -1 when nothing was saved.
+    virtual qint64 NewEngagementTask(IAuditDataProjectPlan& plan, const std::vector<qint64>& itemIDs,
+                                     const std::vector<qint64>& stepIDs, bool addToPlan) = 0;
+    /// Raises an error when the current user may not edit the task; true when it was saved.
+    virtual bool EditEngagementTask(IAuditDataProjectPlan& plan, qint64 taskID) = 0;
+    virtual void TaskDetails(qint64 taskID) = 0;
 };
 
 /// Meetings and other events.

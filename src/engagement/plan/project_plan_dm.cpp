@@ -1,0 +1,161 @@
+#include "engagement/plan/project_plan_dm.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement.h"
+#include "core/types/captions.h"
+#include "services/reports/report_data.h"
+
+namespace quenley {
+namespace {
+
+#define QUENLEY_TASK_COLUMNS                                                                                           \
+    "TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, "  \
+    "TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, AUDIT_ID, REVIEWER_ID, PARENT_TASK_ID, TASK_NO, CONTRACTOR_ID, "    \
+    "TASK_PRIORITY, TASK_INVOLVED, TASK_SUPERVISE, FOLDER_ID, VISIBLE_FOR_CLIENT, CREATOR_NAME, ASSIGNEE_NAME, "       \
+    "COMPLETED_BY_NAME, REVIEWER_NAME "
+const Sql kTasks{"select " QUENLEY_TASK_COLUMNS "from VIEW_USER_ENGAGEMENT_TASKS where AUDIT_ID = :AUDIT_ID "
+                 "order by TASK_NO, TASK_ID"};
+const Sql kTask{"select " QUENLEY_TASK_COLUMNS "from VIEW_USER_ENGAGEMENT_TASKS "
+                "where AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID"};
+#undef QUENLEY_TASK_COLUMNS
+#define QUENLEY_TASK_VALUES                                                                                            \
+    ":ASSIGNEE_ID, :START_DATE, :DUE_DATE, :ACTUAL_START, :ACTUAL_FINISH, :TASK_TITLE, :TASK_DESCRIPTION, "            \
+    ":TASK_DURATION, :TASK_STATUS, :AUDIT_ID, :REVIEWER_ID, :PARENT_TASK_ID, :TASK_NO, :TASK_PRIORITY, "               \
+    ":VISIBLE_FOR_CLIENT"
+#define QUENLEY_TASK_TARGETS                                                                                           \
+    "ASSIGNEE_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, "    \
+    "TASK_STATUS, AUDIT_ID, REVIEWER_ID, PARENT_TASK_ID, TASK_NO, TASK_PRIORITY, VISIBLE_FOR_CLIENT"
+// The server draws the key of a new task and returns it.
+const Sql kAddTask{"insert into VIEW_USER_ENGAGEMENT_TASKS (" QUENLEY_TASK_TARGETS ") values (" QUENLEY_TASK_VALUES
+                   ") returning TASK_ID"};
+const Sql kUpdateTask{
+    "update VIEW_USER_ENGAGEMENT_TASKS set ASSIGNEE_ID = :ASSIGNEE_ID, START_DATE = :START_DATE, DUE_DATE = :DUE_DATE, "
+    "ACTUAL_START = :ACTUAL_START, ACTUAL_FINISH = :ACTUAL_FINISH, TASK_TITLE = :TASK_TITLE, "
+    "TASK_DESCRIPTION = :TASK_DESCRIPTION, TASK_DURATION = :TASK_DURATION, TASK_STATUS = :TASK_STATUS, "
+    "REVIEWER_ID = :REVIEWER_ID, PARENT_TASK_ID = :PARENT_TASK_ID, TASK_NO = :TASK_NO, TASK_PRIORITY = :TASK_PRIORITY, "
+    "VISIBLE_FOR_CLIENT = :VISIBLE_FOR_CLIENT where TASK_ID = :OLD_TASK_ID and AUDIT_ID = :OLD_AUDIT_ID"};
+#undef QUENLEY_TASK_VALUES
+#undef QUENLEY_TASK_TARGETS
+const Sql kDeleteTask{
+    "delete from VIEW_USER_ENGAGEMENT_TASKS where TASK_ID = :OLD_TASK_ID and AUDIT_ID = :OLD_AUDIT_ID"};
+const Sql kTeam{"select T.EMPLOYEE_ID, T.EMPLOYEE_CODE, T.EMPLOYEE_NAME, T.POSITION_NAME from VIEW_AUDIT_TEAM T "
+                "where T.AUDIT_ID = :AUDIT_ID order by T.EMPLOYEE_NAME"};
+
+} // namespace
+
+const QStringList& TaskStatuses()
+{
+    static const QStringList statuses{
+        TAuditDataProjectPlanDM::tr("Planned"),     TAuditDataProjectPlanDM::tr("Open"),
+        TAuditDataProjectPlanDM::tr("In progress"), TAuditDataProjectPlanDM::tr("Complete"),
+        TAuditDataProjectPlanDM::tr("Waiting"),     TAuditDataProjectPlanDM::tr("Deferred"),
+        TAuditDataProjectPlanDM::tr("Cancelled")};
+    return statuses;
+}
+
+const QStringList& TaskPriorities()
+{
+    static const QStringList priorities{TAuditDataProjectPlanDM::tr("Normal"), TAuditDataProjectPlanDM::tr("High"),
+                                        TAuditDataProjectPlanDM::tr("Low")};
+    return priorities;
+}
+
+TAuditDataProjectPlanDM::TAuditDataProjectPlanDM(IAuditDataMethod& engagement)
+    : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
+      WriteTransaction(VelDM->cnVel, Transaction::AutoCommit),
+      fbqEmployees(ReadTransaction),
+      fbqProjectPlan(ReadTransaction, WriteTransaction),
+      FMethod(engagement)
+{
+    fbqEmployees.define({.select = kTeam},
+                        {Field{"EMPLOYEE_ID", FieldType::BigInt}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")},
+                         Field{"EMPLOYEE_NAME", tr("Name")}, Field{"POSITION_NAME", tr("Position")}});
+    fbqEmployees.setReadOnly(true);
+    const auto member = [this](const char* name, const QString& label) {
+        return Field{name, label, FieldType::BigInt}.lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME");
+    };
+    const auto date = [](const char* name, const QString& label) { return Field{name, label, FieldType::Date}; };
+    fbqProjectPlan.define(
+        {.select = kTasks,
+         .key = {"TASK_ID"},
+         .insert = kAddTask,
+         .update = kUpdateTask,
+         .remove = kDeleteTask,
+         .refresh = kTask,
+         .refreshAfterWrite = true},
+        {Field{"TASK_ID", tr("Task ID"), FieldType::BigInt}.readOnly(),
+         member("ASSIGNEE_ID", tr("Assignee")),
+         member("CREATOR_ID", tr("Creator")).readOnly(),
+         date("START_DATE", tr("Start date")),
+         date("DUE_DATE", tr("Due date")),
+         date("ACTUAL_START", tr("Actual start")),
+         date("ACTUAL_FINISH", tr("Actual finish")),
+         member("COMPLETED_BY", tr("Completed by")).readOnly(),
+         Field{"TASK_TITLE", tr("Title"), FieldType::String, 150}.required(),
+         Field{"TASK_DESCRIPTION", tr("Description"), FieldType::String, 4096},
+         Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
+         Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choicesFrom(TaskStatuses()).initially(0),
+         Field{"AUDIT_ID", tr("Engagement ID"), FieldType::BigInt}.hidden(),
+         member("REVIEWER_ID", tr("Reviewer")),
+         Field{"PARENT_TASK_ID", FieldType::BigInt}.hidden(),
+         Field{"TASK_NO", tr("Task №"), FieldType::Integer},
+         Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
+         Field{"TASK_PRIORITY", tr("Priority"), FieldType::Integer}.choicesFrom(TaskPriorities()).initially(0),
+         Field{"TASK_INVOLVED", tr("Involved"), FieldType::Integer}.boolean().readOnly(),
+         Field{"TASK_SUPERVISE", tr("Supervise"), FieldType::Integer}.boolean().readOnly(),
+         Field{"FOLDER_ID", FieldType::BigInt}.hidden(),
+         Field{"VISIBLE_FOR_CLIENT", tr("Visible for client"), FieldType::Integer}.boolean().initially(0),
+         Field{"CREATOR_NAME", tr("Creator")}.hidden(),
+         Field{"ASSIGNEE_NAME", tr("Assignee")}.hidden(),
+         Field{"COMPLETED_BY_NAME", tr("Completed by")}.hidden(),
+         Field{"REVIEWER_NAME", tr("Reviewer")}.hidden()});
+    fbqProjectPlan.setTree("TASK_ID", "PARENT_TASK_ID");
+    // A new task comes last, for this engagement.
+    fbqProjectPlan.newRow.add([this] {
+        fbqProjectPlan.set("TASK_NO", fbqProjectPlan.rowCount() - 1);
+        fbqProjectPlan.set("AUDIT_ID", FMethod.AuditID());
+    });
+    fbqProjectPlan.afterScroll.add([this] { DMDocuments.SetTaskID(CurrentTask()); });
+    DMDocuments.SetMethod(&engagement);
+}
+
+TAuditDataProjectPlanDM::~TAuditDataProjectPlanDM()
+{
+    CloseDataSets();
+}
+
+qint64 TAuditDataProjectPlanDM::CurrentTask() const
+{
+    if (!fbqProjectPlan.isOpen() || fbqProjectPlan.isEmpty() || fbqProjectPlan["TASK_ID"].isNull())
+        return -1;
+    return fbqProjectPlan["TASK_ID"].toInt64();
+}
+
+void TAuditDataProjectPlanDM::OpenDataSets()
+{
+    if (!ReadTransaction.isActive())
+        ReadTransaction.start();
+    const Params engagement{{"AUDIT_ID", FMethod.AuditID()}};
+    fbqEmployees.open(engagement);
+    fbqProjectPlan.open(engagement);
+    DMDocuments.SetTaskID(CurrentTask());
+}
+
+void TAuditDataProjectPlanDM::CloseDataSets()
+{
+    if (fbqProjectPlan.isEditing())
+        fbqProjectPlan.post();
+    DMDocuments.UnloadData();
+    fbqProjectPlan.close();
+    fbqEmployees.close();
+    if (ReadTransaction.isActive())
+        ReadTransaction.commit();
+}
+
+void TAuditDataProjectPlanDM::AddDatasetsToReport(TReportDatasetList& list)
+{
+    list.AddDataSet(fbqProjectPlan, tr("Project plan"), "ProjectPlan");
+    list.AddDataSet(DMDocuments.mtItems, tr("Documents"), "Documents");
+}
+
+} // namespace quenley

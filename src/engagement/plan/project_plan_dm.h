@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engagement/plan/task_documents.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+
+class IAuditDataMethod;
+class TReportDatasetList;
+
+/// The engagement's plan: its tasks as a tree, written through the server's view as each is posted and committed at
+/// once, the team to choose assignees and reviewers from, and the documents of the current task.
+class TAuditDataProjectPlanDM
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataProjectPlanDM)
+
+public:
+    explicit TAuditDataProjectPlanDM(IAuditDataMethod& engagement);
+    ~TAuditDataProjectPlanDM();
+
+    void OpenDataSets();
+    void CloseDataSets();
+    bool IsOpen() const { return fbqProjectPlan.isOpen(); }
+    IAuditDataMethod& Method() const { return FMethod; }
+    /// The current task; -1 for none.
+    qint64 CurrentTask() const;
+    void AddDatasetsToReport(TReportDatasetList& list);
+
+    Transaction ReadTransaction;
+    Transaction WriteTransaction;
+    DataSet fbqEmployees;
+    DataSet fbqProjectPlan;
+    TAuditDataGridProjectPlanTaskDocumentsDM DMDocuments;
+
+private:
+    IAuditDataMethod& FMethod;
+};
+
+} // namespace quenley

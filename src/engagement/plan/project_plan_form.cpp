@@ -1,0 +1,265 @@
+#include "engagement/plan/project_plan_form.h"
+
+#include "core/modules/engagement.h"
+#include "core/modules/work_management.h"
+#include "platform/widgets/help_context.h"
+#include "platform/widgets/messages.h"
+
+namespace quenley {
+namespace {
+
+const Sql kTemplate{"select TASK_ID, AUDIT_ID, PARENT_TASK_ID, TASK_TITLE, TASK_DESCRIPTION, TASK_NO, TASK_ENABLED "
+                    "from VIEW_USER_AS_AUDIT_CREATE_PLAN where AUDIT_ID = :AUDIT_ID "
+                    "order by PARENT_TASK_ID nulls first, TASK_NO"};
+const Sql kSkip{"execute procedure SKIP_AUDIT_PLAN_TASK(:AUDIT_ID, :TASK_ID, :SKIP)"};
+const Sql kCreate{"execute procedure CREATE_AUDIT_PLAN(:AUDIT_ID, :CLEAR_OLD, :DELETE_TASKS)"};
+
+} // namespace
+
+TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owner)
+    : TTemplateForm({.Caption = tr("Project plan"), .Icon = "plan", .HelpContext = 201126}),
+      DM(owner.DM()),
+      fraDocuments(owner.DM().DMDocuments),
+      acAdd(this, "acAdd", tr("Add"), "add",
+            {.shortcut = "Ctrl+N",
+             .run =
+                 [this] {
+                     if (HasModule<ITasks>()) {
+                         const qint64 task = AuditApp->Get<ITasks>().NewEngagementTask(FOwner, {}, {}, true);
+                         if (task > 0)
+                             Reopen(task);
+                         return;
+                     }
+                     // Without the practice's task editor the new task is typed into the tree.
+                     AppendTask({}, {});
+                 },
+             .visible = [this] { return !FOwner.Method().Completed(); }}),
+      acEdit(this, "acEdit", tr("Edit"), "edit",
+             {.shortcut = "Ctrl+E",
+              .run =
+                  [this] {
+                      const qint64 task = DM.CurrentTask();
+                      if (FOwner.EditTask(task))
+                          Reopen(task);
+                  },
+              .enabled = [this] { return DM.CurrentTask() > 0; },
+              .visible = [this] { return HasModule<ITasks>() && !FOwner.Method().Completed(); }}),
+      acDelete(this, "acDelete", tr("Delete"), "delete",
+               {.run =
+                    [this] {
+                        const std::vector<qint64> tasks = SelectedTasks();
+                        if (tasks.empty() || !confirm(tr("Delete selected records?")))
+                            return;
+                        try {
+                            for (const qint64 task : tasks)
+                                if (DM.fbqProjectPlan.locate("TASK_ID", task))
+                                    DM.fbqProjectPlan.remove();
+                        } catch (...) {
+                            Reopen();
+                            throw;
+                        }
+                        Reopen();
+                    },
+                .enabled = [this] { return DM.CurrentTask() > 0; },
+                .visible = [this] { return !FOwner.Method().Completed(); }}),
+      acDetails(this, "acDetails", tr("Details"), "details",
+                {.run =
+                     [this] {
+                         const qint64 task = DM.CurrentTask();
+                         FOwner.ShowTaskDetails(task);
+                         Reopen(task);
+                     },
+                 .enabled = [this] { return DM.CurrentTask() > 0; },
+                 .visible = [] { return HasModule<ITasks>(); }}),
+      acPrint(this, "acPrint", tr("Print"), "print",
+              {.shortcut = "Ctrl+P", .run = [this] { FOwner.GetReportTemplate()->ShowReports(); }}),
+      acUpdateSelected(this, "acUpdateSelected", tr("Selected task(s)"), "permissions",
+                       {.run =
+                            [this] {
+                                if (confirm(tr("Update team member permissions for selected tasks?")))
+                                    FOwner.UpdateTaskACL(SelectedTasks());
+                            },
+                        .enabled = [this] { return !SelectedTasks().empty(); },
+                        .visible = [this] { return FOwner.MayUpdatePermissions(); }}),
+      acUpdateAll(this, "acUpdateAll", tr("Entire plan"), "permissions",
+                  {.run =
+                       [this] {
+                           if (confirm(tr("Update team member permissions for entire plan?")))
+                               FOwner.UpdatePlanACLs();
+                       },
+                   .visible = [this] { return FOwner.MayUpdatePermissions(); }}),
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
+                 {.hint = tr("Edit the tasks in the tree"),
+                  .run = [this] { FAutoEdit = !FAutoEdit; },
+                  .visible = [this] { return !FOwner.Method().Completed(); },
+                  .checked = [this] { return FAutoEdit; }}),
+      acResetPlan(this, "acResetPlan", tr("Reset plan"), "reset",
+                  {.run =
+                       [this] {
+                           if (!confirm(tr("Reset the project plan?")))
+                               return;
+                           DM.CloseDataSets();
+                           try {
+                               FOwner.CreatePlan(true);
+                           } catch (...) {
+                               Reopen();
+                               throw;
+                           }
+                           Reopen();
+                       },
+                   .visible = [this] { return !FOwner.Method().Completed(); }}),
+      FOwner(owner)
+{
+    setHelpContext(*this, 201126);
+    fraDocuments.setObjectName("fraDocuments");
+    fraFiles.setObjectName("fraFiles");
+    fraFiles.DM().SetMethod(&owner.Method());
+    fraFiles.DM().SetReadOnly(true);
+    DM.fbqProjectPlan.afterPost.add([this] {
+        if (FPendingItems.empty() && FPendingSteps.empty())
+            return;
+        const qint64 task = DM.CurrentTask();
+        if (task < 1)
+            return;
+        const std::vector<qint64> items = std::exchange(FPendingItems, {});
+        const std::vector<qint64> steps = std::exchange(FPendingSteps, {});
+        FOwner.AddLinkToTask(task, items, steps);
+        FOwner.LinkPlanTask(task, items, steps);
+        DM.DMDocuments.RefreshData();
+    });
+    DM.fbqProjectPlan.afterScroll.add(
+        [this] { fraFiles.DM().SetFolderID(DM.fbqProjectPlan.isOpen() ? DM.fbqProjectPlan["FOLDER_ID"] : Value()); });
+}
+
+void TAuditDataProjectPlanForm::AppendTask(const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs)
+{
+    FAutoEdit = true;
+    FPendingItems = itemIDs;
+    FPendingSteps = stepIDs;
+    DM.fbqProjectPlan.append();
+    dgTasks.setFocus();
+}
+
+TAuditDataProjectPlanForm::~TAuditDataProjectPlanForm()
+{
+    DM.CloseDataSets();
+}
+
+std::vector<qint64> TAuditDataProjectPlanForm::SelectedTasks() const
+{
+    std::vector<qint64> tasks;
+    for (const Row& row : dgTasks.selectedRows())
+        tasks.push_back(row["TASK_ID"].toInt64());
+    if (tasks.empty() && DM.CurrentTask() > 0)
+        tasks.push_back(DM.CurrentTask());
+    return tasks;
+}
+
+void TAuditDataProjectPlanForm::Reopen(const Value& task)
+{
+    const Value remembered = task.isNull() && DM.CurrentTask() > 0 ? Value(DM.CurrentTask()) : task;
+    DM.CloseDataSets();
+    DM.OpenDataSets();
+    if (!remembered.isNull())
+        DM.fbqProjectPlan.locate("TASK_ID", remembered);
+}
+
+Layout TAuditDataProjectPlanForm::BuildLayout()
+{
+    const MenuItems tasks{acAdd, acEdit, acDelete, acDetails};
+    return Column{
+        ToolBar{acPrint, SubMenu{tr("Update permissions"), "permissions", {acUpdateSelected, acUpdateAll}}, acAutoEdit,
+                acResetPlan, Separator{}, acAdd, acEdit, acDelete, acDetails},
+        Splitter{
+            Group{tr("Tasks"),
+                  Grid{dgTasks, DM.fbqProjectPlan}
+                      .columns({GridColumn{"TASK_TITLE"}.width(260).stretch(), GridColumn{"START_DATE"}.width(80),
+                                GridColumn{"DUE_DATE"}.width(80), GridColumn{"ACTUAL_START"}.width(80).hidden(),
+                                GridColumn{"ACTUAL_FINISH"}.width(80).hidden(), GridColumn{"TASK_DURATION"}.width(60),
+                                GridColumn{"TASK_STATUS"}.width(90), GridColumn{"TASK_PRIORITY"}.width(70),
+                                GridColumn{"CREATOR_ID"}.width(120), GridColumn{"ASSIGNEE_ID"}.width(120),
+                                GridColumn{"COMPLETED_BY"}.width(120), GridColumn{"REVIEWER_ID"}.width(120),
+                                GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox().width(60)})
+                      .multiSelect()
+                      .expanded()
+                      .canEdit([this](const GridCell&) { return FAutoEdit && !FOwner.Method().Completed(); })
+                      .contextMenu(tasks)}
+                .stretch(3),
+            Tabs{Page{tr("Description"), Input{"TASK_DESCRIPTION"}.memo().noCaption().of(DM.fbqProjectPlan)},
+                 Page{tr("Documents"), Item{fraDocuments}.noCaption().stretch(1)},
+                 Page{tr("Files"), Item{fraFiles}.noCaption().stretch(1)}}
+                .stretch(2)}
+            .vertical()
+            .stretch(1)}
+        .flush();
+}
+
+TAuditDataProjectPlanCreatePlanForm::TAuditDataProjectPlanCreatePlanForm(IAuditDataMethod& engagement, bool reset)
+    : TTemplateDBSDILayoutControlForm(
+          {.Caption = tr("Create plan"), .Icon = "plan", .HelpContext = 201126, .Size = {90, 36}}),
+      acCreate(this, "acCreate", tr("Create"), "save", [this] { Create(); }),
+      FEngagement(engagement),
+      FReset(reset)
+{
+    qryTasks.define({.select = kTemplate,
+                     .key = {"TASK_ID"},
+                     .write =
+                         [this](const Change& change) {
+                             if (change.kind != ChangeKind::Update)
+                                 return;
+                             // Which tasks are left out lives in this dialog's transaction only.
+                             IBTransaction.execute(kSkip, {{"AUDIT_ID", FEngagement.AuditID()},
+                                                           {"TASK_ID", change.row["TASK_ID"]},
+                                                           {"SKIP", change.row["TASK_ENABLED"].toInt() == 1 ? 0 : 1}});
+                         }},
+                    {Field{"TASK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+                     Field{"PARENT_TASK_ID", FieldType::BigInt}.hidden(), Field{"TASK_TITLE", tr("Task")}.readOnly(),
+                     Field{"TASK_DESCRIPTION", tr("Description")}.readOnly(),
+                     Field{"TASK_NO", tr("№"), FieldType::Integer}.readOnly(),
+                     Field{"TASK_ENABLED", tr("Create task"), FieldType::Integer}.boolean()});
+    qryTasks.setTree("TASK_ID", "PARENT_TASK_ID");
+    qryTasks.afterSet.add([this](const Field& field) {
+        if (field.name() == "TASK_ENABLED")
+            qryTasks.post();
+    });
+}
+
+void TAuditDataProjectPlanCreatePlanForm::BeforeOpenDatasets()
+{
+    TTemplateDBSDILayoutControlForm::BeforeOpenDatasets();
+    qryTasks.setParam("AUDIT_ID", FEngagement.AuditID());
+}
+
+void TAuditDataProjectPlanCreatePlanForm::Create()
+{
+    if (qryTasks.isEditing())
+        qryTasks.post();
+    int deleteTasks = 0;
+    if (FReset) {
+        const Answer answer = ask(tr("Delete all linked tasks from the old plan?"));
+        if (answer == Answer::Cancel)
+            return;
+        deleteTasks = answer == Answer::Yes ? 1 : 0;
+    }
+    IBTransaction.execute(
+        kCreate, {{"AUDIT_ID", FEngagement.AuditID()}, {"CLEAR_OLD", FReset ? 1 : 0}, {"DELETE_TASKS", deleteTasks}});
+    SaveAndClose();
+}
+
+Layout TAuditDataProjectPlanCreatePlanForm::BuildLayout()
+{
+    return Column{Splitter{Grid{"grTasks", qryTasks}
+                               .columns({GridColumn{"TASK_ENABLED"}.width(4).title(tr("[ ]")),
+                                         GridColumn{"TASK_TITLE"}.stretch(), GridColumn{"TASK_NO"}.width(40)})
+                               .updateOnly()
+                               .expanded()
+                               .style([](const GridCell& cell, CellStyle& style) {
+                                   style.greyed = cell.row["TASK_ENABLED"].toInt() != 1;
+                               }),
+                           Input{"TASK_DESCRIPTION"}.memo().readOnly().captionAbove().of(qryTasks)}
+                      .vertical()
+                      .stretch(1),
+                  Buttons{Stretch{}, Button{acCreate}.primary(), acCancel}};
+}
+
+} // namespace quenley

@@ -1,0 +1,221 @@
+#include "core/database/vel_dm.h"
+#include "engagement/common/audit_data_common_dm.h"
+#include "engagement/files/files_fixture.h"
+#include "engagement/plan/project_plan.h"
+#include "engagement/plan/project_plan_form.h"
+#include "services/reports/report_template_item.h"
+#include "services/reports/reports_module.h"
+
+#include <QBuffer>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// Anna leads the engagement on the server, Ben manages it and Carl is its partner; Ben and Carl may only read its
+/// papers. The plan template has "Planning" (the partner does it, the manager reviews it, from three days before the
+/// fieldwork, complete once its papers are) on B11 and the papers of B.2, and "Fieldwork" with "Inventory count" below.
+class ProjectPlan : public FilesFixture
+{
+protected:
+    ProjectPlan()
+    {
+        RegisterReports();
+        RegisterEngagementCommonData();
+        RegisterProjectPlan();
+        carl = services.addUser("CARL", {{"Audits", aclWrite}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", carl}});
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+        for (const qint64 member : {ben, carl})
+            db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)",
+                       {{"ID", root}, {"A", auditID}, {"E", member}});
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :L, AUDIT_MANAGER = :M, AUDIT_PARTNER = :P, "
+                   "AUDIT_PLANNED_FIELDWORK_START = :F where AUDIT_ID = :A",
+                   {{"L", anna}, {"M", ben}, {"P", carl}, {"F", kFieldwork}, {"A", auditID}});
+        planning = addTemplateTask("Planning", {}, 1, 3, 2, 1);
+        db.execute("insert into AS_AUDIT_SCHEDULE_TASK_ITEM (ITEM_ID, AUDIT_ID, TASK_ID) values (:I, :A, :T)",
+                   {{"I", itemID("B11")}, {"A", auditID}, {"T", planning}});
+        db.execute("insert into AS_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
+                   "values (:S, :A, :T, 1)",
+                   {{"S", sectionID("B.2")}, {"A", auditID}, {"T", planning}});
+        fieldwork = addTemplateTask("Fieldwork", {}, 2, 1, 0, 0);
+        addTemplateTask("Inventory count", fieldwork, 3, 1, 0, 0);
+    }
+
+    qint64 addTemplateTask(const QString& title, const Value& parent, int number, int assignee, int reviewer,
+                           int completeWithPapers)
+    {
+        return db
+            .scalar("insert into AS_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, PARENT_TASK_ID, TASK_NO, TASK_TITLE, "
+                    "TASK_DURATION, SET_ASSIGNEE, SET_REVIEWER, SET_START_DATE_MILESTONE, START_DATE_OFFSET, "
+                    "COMPLETE_ON_WP_COMPLETED) values (gen_id(GEN_AUDIT_SCHEDULER_TASKS_ID, 1), :A, :P, :N, :T, 8, "
+                    ":AS, :R, 2, -3, :C) returning TASK_ID",
+                    {{"A", auditID},
+                     {"P", parent},
+                     {"N", number},
+                     {"T", title},
+                     {"AS", assignee},
+                     {"R", reviewer},
+                     {"C", completeWithPapers}})
+            .toInt64();
+    }
+
+    TAuditDataProjectPlan& plan()
+    {
+        return static_cast<TAuditDataProjectPlan&>(engagement().Part<IAuditDataProjectPlan>());
+    }
+
+    /// "title|assignee|reviewer|start|status|completed by" of the engagement's plan tasks.
+    QStringList tasks(qint64 audit)
+    {
+        return db.rows("select T.TASK_TITLE, coalesce(A.EMPLOYEE_ACCOUNT, '-'), coalesce(R.EMPLOYEE_ACCOUNT, '-'), "
+                       "coalesce(cast(T.START_DATE as varchar(10)), '-'), T.TASK_STATUS, "
+                       "coalesce(C.EMPLOYEE_ACCOUNT, '-') from AD_AUDIT_SCHEDULE_TASK S "
+                       "join PM_TASKS T on T.TASK_ID = S.TASK_ID "
+                       "left join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = T.ASSIGNEE_ID "
+                       "left join EMPLOYEE_ACCOUNTS R on R.EMPLOYEE_ID = S.REVIEWER_ID "
+                       "left join EMPLOYEE_ACCOUNTS C on C.EMPLOYEE_ID = T.COMPLETED_BY "
+                       "where S.AUDIT_ID = :A order by S.TASK_NO",
+                       {{"A", audit}});
+    }
+
+    int level(qint64 employee, const QString& paper)
+    {
+        return db
+            .scalar("select ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I and "
+                    "EMPLOYEE_ID = :E",
+                    {{"A", auditID}, {"I", itemID(paper)}, {"E", employee}})
+            .toInt();
+    }
+
+    void complete(const QString& paper)
+    {
+        db.execute(
+            "update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
+            "values (:I, :A, 1, current_timestamp, :E) matching (ITEM_ID, AUDIT_ID)",
+            {{"I", itemID(paper)}, {"A", auditID}, {"E", anna}});
+    }
+
+    const QDate kFieldwork{2026, 2, 10};
+    qint64 carl = -1, planning = -1, fieldwork = -1;
+};
+
+TEST_F(ProjectPlan, CreatedWithoutAParentGrantsAccessAndCompletesWithItsPapers)
+{
+    services.restart("ANNA");
+    ui.expectMessage("Create the engagement plan?", "Yes");
+    ui.expectDialog<TAuditDataProjectPlanCreatePlanForm>([&](TAuditDataProjectPlanCreatePlanForm& dialog) {
+        ASSERT_TRUE(dialog.qryTasks.locate("TASK_TITLE", "Fieldwork"));
+        dialog.qryTasks.set("TASK_ENABLED", 0);
+        ui.screenshot(dialog, "project_plan_create");
+        ui.trigger(dialog, "acCreate");
+    });
+    plan().Edit();
+    auto* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
+    ASSERT_NE(window, nullptr);
+    ui.show(*window);
+
+    // "Fieldwork" and the task below it are left out; "Planning" starts three days before the fieldwork.
+    EXPECT_EQ(tasks(auditID), QStringList{"Planning|CARL|BEN|2026-02-07|0|-"});
+    EXPECT_EQ(db.scalar("select PLAN_CREATED from AD_AUDIT_PLAN where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 1);
+    // Its documents: B11 on its own, and section B.2 with its papers.
+    TAuditDataGridProjectPlanTaskDocumentsDM& documents = window->DM.DMDocuments;
+    QStringList shown;
+    for (const Row& row : documents.mtItems.rows())
+        shown << row["ITEM_SHIF"].toString();
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"B.2", "B11", "B21", "B22"}));
+    ui.screenshot(*window, "project_plan");
+
+    // The partner does it and gets full access; the manager reviews it and gets control.
+    EXPECT_EQ(level(carl, "B11"), 2);
+    ui.expectMessage("Update team member permissions for entire plan?", "Yes");
+    ui.trigger(*window, "acUpdateAll");
+    for (const char* paper : {"B11", "B21", "B22"}) {
+        EXPECT_EQ(level(carl, paper), 3) << paper;
+        EXPECT_EQ(level(ben, paper), 4) << paper;
+    }
+    EXPECT_EQ(level(carl, "A11"), 2) << "what the task does not cover stays as it was";
+
+    // Completing the last of its papers completes the task in that member's name.
+    complete("B11");
+    complete("B21");
+    EXPECT_EQ(tasks(auditID), QStringList{"Planning|CARL|BEN|2026-02-07|0|-"});
+    complete("B22");
+    EXPECT_THAT(tasks(auditID).value(0).toStdString(), HasSubstr("|3|SYSDBA"));
+
+    // The plan prints.
+    const std::unique_ptr<TReportTemplate> report = plan().GetReportTemplate();
+    ASSERT_FALSE(report->LoadItems().isEmpty());
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    report->LoadItems().first()->SaveToStream(pdf);
+    EXPECT_TRUE(pdf.data().startsWith("%PDF"));
+    window->close();
+
+    // A copy of the same period takes the tasks along with their links under new keys.
+    const qint64 copied =
+        db.scalar("execute procedure COPY_AUDIT(:OLD, null, null, 'PMTASKS;')", {{"OLD", auditID}}).toInt64();
+    EXPECT_THAT(tasks(copied).value(0).toStdString(), HasSubstr("Planning|CARL|BEN|2026-02-07|3|"));
+    EXPECT_EQ(
+        db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK_STEP where AUDIT_ID = :A", {{"A", copied}}).toInt(), 1);
+    EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_SCHEDULE_TASK T join AD_AUDIT_SCHEDULE_TASK S "
+                        "on S.TASK_ID = T.PM_TASK_ID and S.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A",
+                        {{"A", copied}})
+                  .toInt(),
+              1)
+        << "the copied template points to the copied task";
+    const qint64 bare =
+        db.scalar("execute procedure COPY_AUDIT(:OLD, null, null, 'ERRORS;')", {{"OLD", auditID}}).toInt64();
+    EXPECT_TRUE(tasks(bare).isEmpty());
+}
+
+TEST_F(ProjectPlan, ARefusedLinkChangesNothingAndTellsTheUser)
+{
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    // Carl is the partner, who neither leads nor manages the engagement.
+    services.restart("CARL");
+    plan().Edit();
+    auto* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
+    ASSERT_NE(window, nullptr);
+    ui.show(*window);
+    TAuditDataGridProjectPlanTaskDocumentsDM& documents = window->DM.DMDocuments;
+    ASSERT_GT(documents.TaskID(), 0);
+    EXPECT_THAT(errorOf([&] {
+                    documents.AddDocuments({itemID("A11"), itemID("B12")});
+                }),
+                HasSubstr("ERRNOTATEAMLEADER"));
+    ASSERT_TRUE(documents.mtItems.locate("ITEM_SHIF", "B11"));
+    ui.expectMessage("Remove link?", "Yes");
+    ui.expectError("ERRNOTATEAMLEADER");
+    ui.trigger(window->fraDocuments, "acRemove");
+    ui.verify();
+    EXPECT_EQ(
+        db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK_ITEM where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 1);
+    // Granting access from the plan is his, as the partner's.
+    ui.expectMessage("Update team member permissions for entire plan?", "Yes");
+    ui.trigger(*window, "acUpdateAll");
+    EXPECT_EQ(level(carl, "B11"), 3);
+    // Changing a task is the team leader's or the manager's, and then only of one he made or does.
+    EXPECT_THAT(errorOf([&] {
+                    window->DM.fbqProjectPlan.set("TASK_TITLE", "Mine");
+                    window->DM.fbqProjectPlan.post();
+                }),
+                HasSubstr("ERRNOTATEAMLEADER"));
+    window->DM.fbqProjectPlan.cancel();
+    window->close();
+    EXPECT_EQ(tasks(auditID).value(0).section('|', 0, 0), "Planning");
+
+    // On a completed engagement nobody creates or links, the team leader neither.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    services.restart("ANNA");
+    EXPECT_THAT(
+        errorOf([&] {
+            VelDM->fdtVel.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 1, 1)"), {{"A", auditID}});
+        }),
+        HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
+} // namespace
+} // namespace quenley::test
