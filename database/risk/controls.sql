@@ -68,15 +68,17 @@ from AD_DOCUMENT_CA_IDENTIFIED L
 join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.AUDIT_ID = L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID
 where I.ACTUAL_ACCESS_LEVEL > 1 and @ca_readable(L.AUDIT_ID);
 
--- The activities identified in a paper, with the paper's ID.
+-- The activities identified in a paper, with the paper's ID, for the members who may read both the activities and
+-- the paper: what a paper found is its content.
 @rights Audits read
 create view VIEW_USER_AUDIT_STEPITEM_CA as
 select L.ITEM_ID, A.*
 from AD_DOCUMENT_CA_IDENTIFIED L
 join AUDIT_CONTROL_ACTIONS A on A.ACTION_ID = L.ACTION_ID and A.AUDIT_ID = L.AUDIT_ID
-where @ca_readable(L.AUDIT_ID);
+where @ca_readable(L.AUDIT_ID) and USER_ITEM_LEVEL(L.AUDIT_ID, L.ITEM_ID) > 1;
 
--- Each activity once that was identified in a paper of the section or of a section below it.
+-- Each activity once that was identified in a paper of the section or of a section below it, among the papers the
+-- member may read.
 @rights Audits read
 create procedure GET_USER_STEP_CONTROL_ACTIONS (STEP_ID DOM_ID, AUDIT_ID DOM_ID)
 returns (ACTION_ID DOM_ID, AUDIT_ID_OUT DOM_ID, ACTION_NAME varchar(1024), ACTION_DESCRIPTION varchar(4096),
@@ -92,7 +94,8 @@ begin
         where A.AUDIT_ID = :AUDIT_ID and exists (select 1 from AD_DOCUMENT_CA_IDENTIFIED L
             join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID
             join AS_AUDIT_STEP_LINKS S on S.AUDIT_ID = I.AUDIT_ID and S.ID_FROM = I.STEP_ID
-            where L.AUDIT_ID = A.AUDIT_ID and L.ACTION_ID = A.ACTION_ID and S.ID_TO = :STEP_ID)
+            where L.AUDIT_ID = A.AUDIT_ID and L.ACTION_ID = A.ACTION_ID and S.ID_TO = :STEP_ID
+                and USER_ITEM_LEVEL(L.AUDIT_ID, L.ITEM_ID) > 1)
         order by A.ACTION_NAME
         into :ACTION_ID, :AUDIT_ID_OUT, :ACTION_NAME, :ACTION_DESCRIPTION, :ACTION_CONTROL_COMPONENT, :ACTION_TYPE,
             :AFFECT_STATEMENTS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD do

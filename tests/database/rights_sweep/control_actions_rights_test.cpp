@@ -112,6 +112,16 @@ TEST_F(ControlActionRightsOnServer, ReadingNeedsReadAccessAtTheRoot)
             EXPECT_EQ(scalarAs(login, read, on), expected) << login << ": " << read.toStdString();
     }
 
+    // What a paper he may not read found stays hidden from him, in the paper and in its section.
+    db.execute("insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:C, :I, :A)",
+               {{"A", engagement}, {"C", control}, {"I", letter}});
+    const Params inLetter{{"A", engagement}, {"I", letter}, {"S", section(engagement, "A")}};
+    for (const char* read : {"select count(*) from VIEW_USER_AUDIT_STEPITEM_CA where AUDIT_ID = :A and ITEM_ID = :I",
+                             "select count(*) from GET_USER_STEP_CONTROL_ACTIONS(:S, :A) where :I > 0"}) {
+        EXPECT_EQ(scalarAs("READER", read, inLetter), "1") << read;
+        EXPECT_EQ(scalarAs("MEMBER", read, inLetter), "0") << read;
+    }
+
     // Nor does a member link a paper that he may not read as a test of it.
     EXPECT_THAT(runAs("MEMBER", "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
                       {{"A", engagement}, {"C", control}, {"I", letter}}),
