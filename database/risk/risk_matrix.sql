@@ -169,15 +169,13 @@ begin
     end
 end
 
--- The control activities of each risk with their assessment; an activity not assessed yet answers no to every
--- question.
+-- The control activities of each risk with their assessment, its scores and their levels, as the assessment shows
+-- them: an activity not assessed yet answers no to every question and has no scores.
 @rights Audits read
 create view VIEW_USER_RISK_CA_ASSESSMENTS as
-select L.RISK_ID, C.ACTION_ID, C.AUDIT_ID, C.ACTION_NAME, C.ACTION_DESCRIPTION, C.ACTION_CONTROL_COMPONENT,
-    C.ACTION_TYPE, C.AFFECT_STATEMENTS, @control_answers_or_no()
+select L.RISK_ID, C.*
 from AD_RISK_CONTROL_ACTIONS L
-join AUDIT_CONTROL_ACTIONS C on C.ACTION_ID = L.ACTION_ID and C.AUDIT_ID = L.AUDIT_ID
-left join AUDIT_CONTROL_ACTIONS_ASSESS S on S.ACTION_ID = L.ACTION_ID and S.AUDIT_ID = L.AUDIT_ID
+join VIEW_AUDIT_CONTROL_ACTION_ASSE C on C.ACTION_ID = L.ACTION_ID and C.AUDIT_ID = L.AUDIT_ID
 where @tb_readable(L.AUDIT_ID);
 
 -- A paper is made or unmade a substantive procedure of a risk by a member who may change the register and read the

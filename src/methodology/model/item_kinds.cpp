@@ -1,5 +1,7 @@
 #include "methodology/model/item_kinds.h"
 
+#include "platform/data/field.h"
+
 #include "platform/widgets/theme/icons.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,14 @@ TStepItemsFactory& StepItemsFactory()
 {
     static TStepItemsFactory factory;
     return factory;
+}
+
+std::vector<Choice> StepItemKindChoices()
+{
+    std::vector<Choice> choices;
+    for (const TStepItemType& kind : StepItemsFactory().Types())
+        choices.push_back({kind.ID(), kind.Name()});
+    return choices;
 }
 
 } // namespace quenley

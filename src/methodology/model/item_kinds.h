@@ -91,4 +91,8 @@ private:
 
 TStepItemsFactory& StepItemsFactory();
 
+struct Choice;
+/// The kinds as the choices of a field that holds a kind's identifier, so that it shows the kind's name.
+std::vector<Choice> StepItemKindChoices();
+
 } // namespace quenley

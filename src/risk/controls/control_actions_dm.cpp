@@ -4,6 +4,8 @@
 #include "core/modules/common_datasets.h"
 #include "core/types/captions.h"
 #include "engagement/reports/audit_report_template.h"
+#include "methodology/model/item_kinds.h"
+#include "ui/resources/audit_resources.h"
 
 namespace quenley {
 namespace {
@@ -165,7 +167,7 @@ TAuditDataControlActionsDM::TAuditDataControlActionsDM(IAuditDataMethod& engagem
         {.select = kIdentifiedIn},
         {Field{"ACTION_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
          Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")}, Field{"ITEM_NAME", tr("Name")},
-         Field{"ITEM_DESC", tr("Description")}.hidden(), Field{"ITEM_TYPE", tr("Type")}.hidden(),
+         Field{"ITEM_DESC", tr("Description")}.hidden(), Field{"ITEM_TYPE", tr("Type")}.choices(StepItemKindChoices()),
          Field{"DOCUMENT_NUMBER", tr("Number")}.hidden(), Field{"ACT_IS_ACTIVE", FieldType::Integer}.hidden()});
     qrySFPItems.define({.select = kSFPItems}, LineFields());
     qryISItems.define({.select = kISItems}, LineFields());
@@ -174,20 +176,15 @@ TAuditDataControlActionsDM::TAuditDataControlActionsDM(IAuditDataMethod& engagem
                           Field{"ASSERTION_ID", FieldType::BigInt}.hidden(), Field{"ASSERTION_CODE", tr("Code")},
                           Field{"ASSERTION_NAME", tr("Name")}});
     IAuditDataRisks& risks = engagement.Part<IAuditDataRisks>();
-    qryRisks.define(
-        {.select = kRisks},
-        {Field{"ACTION_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
-         Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"RISK_NAME", tr("Risk")},
-         Field{"RISK_LIKELIHOOD", tr("Likelihood"), FieldType::Integer},
-         Field{"RISK_IMPACT", tr("Impact"), FieldType::Integer},
-         Field{"RISK_DESCRIPTION", tr("Description"), FieldType::String, 4096},
-         Field{"RISK_SCORE", tr("Score"), FieldType::BigInt}, Flag("IS_FRAUD_RISK", tr("Fraud risk")),
-         Flag("AFFECT_STATEMENTS", tr("Affect statements")), Flag("AFFECT_MATERIALITY", tr("Affect materiality")),
-         Flag("IS_SIGNIFICANT", tr("Significant")),
-         Field{"RISK_SCORE_LEVEL", tr("Risk level"), FieldType::String, 40}.calculated([&risks](const Row& row) {
-             const int score = row["RISK_SCORE"].orElse(0).toInt();
-             return score > 0 ? Value(risks.GetRiskScoreName(score)) : Value();
-         })});
+    qryRisks.define({.select = kRisks},
+                    {Field{"ACTION_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+                     Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"RISK_NAME", tr("Risk")},
+                     RiskRatingField("RISK_LIKELIHOOD", tr("Likelihood")), RiskRatingField("RISK_IMPACT", tr("Impact")),
+                     Field{"RISK_DESCRIPTION", tr("Description"), FieldType::String, 4096},
+                     Field{"RISK_SCORE", tr("Score"), FieldType::BigInt}, Flag("IS_FRAUD_RISK", tr("Fraud risk")),
+                     Flag("AFFECT_STATEMENTS", tr("Affect statements")),
+                     Flag("AFFECT_MATERIALITY", tr("Affect materiality")), Flag("IS_SIGNIFICANT", tr("Significant")),
+                     RiskScoreLevelField(risks)});
     qryControlTests.define(
         {.select = kControlTests},
         {Field{"ACTION_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
@@ -274,6 +271,43 @@ std::unique_ptr<TAuditDataReportTemplate> TAuditDataControlActionsDM::GetReportT
     if (FAssessment)
         report->DatasetList.AddDataSet(qryControlTests, tr("Control tests"), "ControlTests");
     return report;
+}
+
+Field RiskRatingField(const char* name, const QString& label)
+{
+    const QStringList captions =
+        QByteArray(name) == "RISK_IMPACT" ? TCaptions::Of(riUndefined).Captions : TCaptions::Of(rlUndefined).Captions;
+    return Field{name, label, FieldType::Integer}.choicesFrom(captions);
+}
+
+Field RiskScoreLevelField(IAuditDataRisks& risks)
+{
+    return Field{"RISK_SCORE_LEVEL", TAuditDataControlActionsDM::tr("Risk level"), FieldType::String, 40}.calculated(
+        [&risks](const Row& row) {
+            const int score = row["RISK_SCORE"].orElse(0).toInt();
+            return score > 0 ? Value(risks.GetRiskScoreName(score)) : Value();
+        });
+}
+
+std::vector<GridColumn> RiskListColumns(IAuditDataRisks& risks)
+{
+    const auto byLevel = [&risks](const Row& row, CellStyle& style) {
+        if (!row["RISK_SCORE"].isNull())
+            style = TDMResources::cxsRiskScore(risks.GetRiskScoreMatrix().GetRiskLevel(row["RISK_SCORE"].toInt()));
+    };
+    return {GridColumn{"RISK_NAME"}.stretch(),
+            GridColumn{"RISK_LIKELIHOOD"}.width(100),
+            GridColumn{"RISK_IMPACT"}.width(100),
+            GridColumn{"RISK_SCORE"}.width(60).style(byLevel),
+            GridColumn{"RISK_SCORE_LEVEL"}.width(90).style(byLevel),
+            GridColumn{"IS_SIGNIFICANT"}.checkBox().width(80).style([](const Row& row, CellStyle& style) {
+                style = row["IS_SIGNIFICANT"].isNull()
+                            ? TDMResources::cxsNormalRow()
+                            : TDMResources::cxsRiskScore(row["IS_SIGNIFICANT"].toBool() ? rsVeryHigh : rsLow);
+            }),
+            GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
+            GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
+            GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80)};
 }
 
 } // namespace quenley

@@ -3,6 +3,7 @@
 #include "core/modules/risks.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/grid_column.h"
 
 #include <QCoreApplication>
 
@@ -47,5 +48,13 @@ private:
     qint64 FStepID;
     bool FAssessment;
 };
+
+/// The columns of a list of an activity's risks, as the register shows them: the ratings by name, the score and level
+/// coloured by the level, and the significance by its own colours.
+std::vector<GridColumn> RiskListColumns(IAuditDataRisks& risks);
+
+/// The fields of such a list whose ratings are shown by name, and the level of the score.
+Field RiskRatingField(const char* name, const QString& label);
+Field RiskScoreLevelField(IAuditDataRisks& risks);
 
 } // namespace quenley

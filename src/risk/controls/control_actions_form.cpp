@@ -4,11 +4,13 @@
 #include "core/modules/risks.h"
 #include "core/types/captions.h"
 #include "engagement/views/popup_menus.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "risk/controls/control_actions.h"
 #include "util/grid/grid_selection.h"
+#include "risk/controls/control_actions_dm.h"
 
 namespace quenley {
 namespace {
@@ -28,7 +30,8 @@ const Sql kSFPItems{"select ACTION_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from
 const Sql kISItems{"select ACTION_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_CA_ISITEMS "
                    "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
 const Sql kRisks{"select ACTION_ID, RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, RISK_SCORE, IS_FRAUD_RISK, "
-                 "IS_SIGNIFICANT, RISK_DESCRIPTION from VIEW_USER_CONTROL_ACTION_RISKS "
+                 "AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT, RISK_DESCRIPTION "
+                 "from VIEW_USER_CONTROL_ACTION_RISKS "
                  "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID order by RISK_NAME"};
 
 const Sql kIdentifiedIn{"select ACTION_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE, "
@@ -110,13 +113,19 @@ TAuditDataControlActionsForm::TAuditDataControlActionsForm(IAuditDataMethod& eng
                        Field{"ITEM_NAME", tr("Name")}});
     qryRisks.define({.select = kRisks},
                     {Field{"ACTION_ID"}.hidden(), Field{"RISK_ID"}.hidden(), Field{"RISK_NAME", tr("Risk")},
-                     Field{"RISK_LIKELIHOOD", tr("Likelihood")}, Field{"RISK_IMPACT", tr("Impact")},
-                     Field{"RISK_SCORE", tr("Score")}, Field{"IS_FRAUD_RISK", tr("Fraud risk")},
-                     Field{"IS_SIGNIFICANT", tr("Significant")}, Field{"RISK_DESCRIPTION", tr("Description")}});
+                     RiskRatingField("RISK_LIKELIHOOD", tr("Likelihood")), RiskRatingField("RISK_IMPACT", tr("Impact")),
+                     Field{"RISK_SCORE", tr("Score"), FieldType::Integer},
+                     Field{"IS_FRAUD_RISK", tr("Fraud risk"), FieldType::Integer}.boolean(),
+                     Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean(),
+                     Field{"AFFECT_MATERIALITY", tr("Affect materiality"), FieldType::Integer}.boolean(),
+                     Field{"IS_SIGNIFICANT", tr("Significant"), FieldType::Integer}.boolean(),
+                     Field{"RISK_DESCRIPTION", tr("Description"), FieldType::String, 4096},
+                     RiskScoreLevelField(engagement.Part<IAuditDataRisks>())});
     qryIdentifiedIn.define({.select = kIdentifiedIn},
                            {Field{"ACTION_ID"}.hidden(), Field{"AUDIT_ID"}.hidden(), Field{"ITEM_ID"}.hidden(),
                             Field{"ITEM_SHIF", tr("Code")}, Field{"ITEM_NAME", tr("Name")},
-                            Field{"ITEM_DESC", tr("Description")}.hidden(), Field{"ITEM_TYPE", tr("Type")},
+                            Field{"ITEM_DESC", tr("Description")}.hidden(),
+                            Field{"ITEM_TYPE", tr("Type")}.choices(StepItemKindChoices()),
                             Field{"DOCUMENT_NUMBER", tr("Number")}.hidden(), Field{"ACT_IS_ACTIVE"}.hidden()});
     for (DataSet* detail : {&qryAssertions, &qrySFPItems, &qryISItems, &qryRisks, &qryIdentifiedIn}) {
         detail->setParam("AUDIT_ID", engagement.AuditID());
@@ -160,8 +169,11 @@ Layout TAuditDataControlActionsForm::BuildLayout()
                           return MenuItems{};
                       })
                       .readOnly()},
-             Page{tr("Risks"), Splitter{Grid{"grRisks", qryRisks}.readOnly(),
-                                        Input{"RISK_DESCRIPTION"}.memo().readOnly().of(qryRisks)}}}
+             Page{tr("Risks"), Splitter{Grid{"grRisks", qryRisks}
+                                            .columns(RiskListColumns(FEngagement.Part<IAuditDataRisks>()))
+                                            .readOnly()
+                                            .stretch(3),
+                                        Input{"RISK_DESCRIPTION"}.memo().readOnly().stretch(2).of(qryRisks)}}}
             .named("lgDetails")}
         .vertical()
         .flush();

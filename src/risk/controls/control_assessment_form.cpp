@@ -6,6 +6,7 @@
 #include "platform/widgets/messages.h"
 #include "risk/controls/control_assessment.h"
 #include "util/grid/grid_selection.h"
+#include "ui/resources/audit_resources.h"
 
 namespace quenley {
 namespace {
@@ -151,18 +152,21 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
                                               Input{"ACTION_DESCRIPTION"}.memo().readOnly().of(DM.qryControlActions)},
                                          Page{tr("SFP Items"), lines("dgSFPItems", DM.qrySFPItems)},
                                          Page{tr("IS Items"), lines("dgISItems", DM.qryISItems)}}}},
-                      Page{tr("Identified in"), lines("dgIdentifiedIn", DM.qryIdentifiedIn)
-                                                    .style([](const GridCell& cell, CellStyle& look) {
-                                                        // A paper that its activators leave inactive is shown so.
-                                                        if (cell.row["ACT_IS_ACTIVE"].orElse(1).toInt() == 0)
-                                                            look.greyed = true;
-                                                    })
-                                                    .onContextMenu([this] {
-                                                        ShowActivePaperMenu(FOwner.Method(), FPapers,
-                                                                            DM.qryIdentifiedIn,
-                                                                            findChild<QWidget*>("dgIdentifiedIn"));
-                                                        return MenuItems{};
-                                                    })},
+                      Page{tr("Identified in"),
+                           Grid{"dgIdentifiedIn", DM.qryIdentifiedIn}
+                               .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch(),
+                                         GridColumn{"ITEM_TYPE"}.width(120)})
+                               .readOnly()
+                               .style([](const GridCell& cell, CellStyle& look) {
+                                   // A paper that its activators leave inactive is shown so.
+                                   if (cell.row["ACT_IS_ACTIVE"].orElse(1).toInt() == 0)
+                                       look.greyed = true;
+                               })
+                               .onContextMenu([this] {
+                                   ShowActivePaperMenu(FOwner.Method(), FPapers, DM.qryIdentifiedIn,
+                                                       findChild<QWidget*>("dgIdentifiedIn"));
+                                   return MenuItems{};
+                               })},
                       Page{tr("Control tests"),
                            Column{ToolBar{MenuItems{acLinkTest, acRemoveTest}},
                                   Grid{dgControlTests, DM.qryControlTests}
@@ -170,12 +174,9 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
                                                 GridColumn{"DOCUMENT_NUMBER"}.width(90),
                                                 GridColumn{"DOCUMENT_SCORE"}.width(70)})
                                       .readOnly()}},
-                      Page{tr("Risks"),
-                           Grid{"dgRisks", DM.qryRisks}
-                               .columns({GridColumn{"RISK_NAME"}.stretch(), GridColumn{"RISK_LIKELIHOOD"},
-                                         GridColumn{"RISK_IMPACT"}, GridColumn{"RISK_SCORE"},
-                                         GridColumn{"RISK_SCORE_LEVEL"}, GridColumn{"IS_SIGNIFICANT"}.checkBox()})
-                               .readOnly()}}
+                      Page{tr("Risks"), Grid{"dgRisks", DM.qryRisks}
+                                            .columns(RiskListColumns(FOwner.Method().Part<IAuditDataRisks>()))
+                                            .readOnly()}}
                      .named("lgDetails")}
             .vertical()}
         .flush();

@@ -5,6 +5,7 @@
 #include "core/types/captions.h"
 #include "engagement/model/section_script_objects.h"
 #include "engagement/reports/audit_report_template.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/system/files.h"
 #include "risk/register/risk_fields.h"
 #include "risk/register/risk_matrix_form.h"
@@ -35,11 +36,16 @@ const Sql kSFPItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_N
                     "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
 const Sql kISItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_ISITEMS "
                    "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
-const Sql kControlActions{"select RISK_ID, ACTION_ID, AUDIT_ID, ACTION_NAME, ACTION_DESCRIPTION, "
-                          "ACTION_CONTROL_COMPONENT, ACTION_TYPE, AFFECT_STATEMENTS, IS_APPROPRIATELY_PLANNED, "
-                          "IS_PERSON_SUITABLE, IS_EMBEDDED, IS_PERFORMED_IN_SERIES, IS_EFFECTIVE "
-                          "from VIEW_USER_RISK_CA_ASSESSMENTS where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID "
-                          "order by ACTION_NAME"};
+const Sql kControlActions{
+    "select RISK_ID, ACTION_ID, AUDIT_ID, ACTION_NAME, ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, ACTION_TYPE, "
+    "AFFECT_STATEMENTS, AFFECTS_IMPACT, AFFECTS_LIKELIHOOD, IS_APPROPRIATELY_PLANNED, IS_PERSON_SUITABLE, IS_EMBEDDED, "
+    "IS_PERFORMED_IN_SERIES, IS_EFFECTIVE, TEST_CONTROL, CONTROL_TESTS_COUNT, CONTROL_TESTS_AVG, "
+    "CONTROL_TESTS_AVG_SCORE_ACCEPT, CONTROL_TESTS_AVG_SCORE_RESULT, CONTROL_TESTS_AVG_SCORE_CAPTION, "
+    "CONTROL_TESTS_MIN, CONTROL_TESTS_MIN_SCORE_ACCEPT, CONTROL_TESTS_MIN_SCORE_RESULT, "
+    "CONTROL_TESTS_MIN_SCORE_CAPTION, CONTROL_TESTS_MAX, CONTROL_TESTS_MAX_SCORE_ACCEPT, "
+    "CONTROL_TESTS_MAX_SCORE_RESULT, CONTROL_TESTS_MAX_SCORE_CAPTION, CONTROL_SCORE, CONTROL_SCORE_ACCEPTED, "
+    "CONTROL_SCORE_RESULT, CONTROL_SCORE_CAPTION from VIEW_USER_RISK_CA_ASSESSMENTS "
+    "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ACTION_NAME"};
 const Sql kAddProcedure{"execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:RISK_ID, :ITEM_ID, :AUDIT_ID)"};
 const Sql kRemoveProcedure{"execute procedure DELETE_AD_CA_RISK_SUBSTANTPROC(:RISK_ID, :ITEM_ID, :AUDIT_ID)"};
 
@@ -159,23 +165,47 @@ TAuditDataRiskMatrixDM::TAuditDataRiskMatrixDM(IAuditDataMethod& engagement, qin
                           {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
                            Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},
                            Field{"ITEM_NAME", tr("Name")}, Field{"ITEM_DESC", FieldType::String, 4096}.hidden(),
-                           Field{"ITEM_TYPE"}.hidden(), Field{"DOCUMENT_NUMBER", tr("Number")},
+                           Field{"ITEM_TYPE", tr("Type")}.choices(StepItemKindChoices()),
+                           Field{"DOCUMENT_NUMBER", tr("Number")},
                            Field{"ACT_IS_ACTIVE", FieldType::Integer}.hidden()});
     mtSFPItems.define({.select = kSFPItems}, LineFields());
     mtISItems.define({.select = kISItems}, LineFields());
-    mtControlActions.define(
-        {.select = kControlActions},
-        {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"ACTION_ID", FieldType::BigInt}.hidden(),
-         Field{"AUDIT_ID", FieldType::BigInt}.hidden(), Field{"ACTION_NAME", tr("Control activity")},
-         Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096}.hidden(),
-         Field{"ACTION_CONTROL_COMPONENT", tr("Control component"), FieldType::Integer}.choicesFrom(
-             TCaptions::Of(TControlComponent{}).Captions),
-         Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}.choicesFrom(
-             TCaptions::Of(TControlType{}).Captions),
-         Flag("AFFECT_STATEMENTS", tr("Affect statements")),
-         Flag("IS_APPROPRIATELY_PLANNED", tr("Appropriately planned")),
-         Flag("IS_PERSON_SUITABLE", tr("Suitable person")), Flag("IS_EMBEDDED", tr("Embedded")),
-         Flag("IS_PERFORMED_IN_SERIES", tr("Performed in series")), Flag("IS_EFFECTIVE", tr("Effective"))});
+    // The risk's control activities with their assessment as the assessment window labels it.
+    std::vector<Field> controls{
+        Field{"RISK_ID", FieldType::BigInt}.hidden(),
+        Field{"ACTION_ID", FieldType::BigInt}.hidden(),
+        Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+        Field{"ACTION_NAME", tr("Control activity")},
+        Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096}.hidden(),
+        Field{"ACTION_CONTROL_COMPONENT", tr("Control component"), FieldType::Integer}.choicesFrom(
+            TCaptions::Of(TControlComponent{}).Captions),
+        Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}.choicesFrom(
+            TCaptions::Of(TControlType{}).Captions),
+        Flag("AFFECT_STATEMENTS", tr("Affect statements")),
+        Flag("AFFECTS_IMPACT", tr("Affects impact")),
+        Flag("AFFECTS_LIKELIHOOD", tr("Affects likelihood")),
+        Flag("IS_APPROPRIATELY_PLANNED", tr("Is appropriately planned")),
+        Flag("IS_PERSON_SUITABLE", tr("Is person suitable")),
+        Flag("IS_EMBEDDED", tr("Is implemented")),
+        Flag("IS_PERFORMED_IN_SERIES", tr("Is performed in series")),
+        Flag("IS_EFFECTIVE", tr("Is effective")),
+        Flag("TEST_CONTROL", tr("Test control")),
+        Field{"CONTROL_TESTS_COUNT", tr("Number of tests"), FieldType::Integer}};
+    // A score, and its level: whether it is accepted, its result and its caption.
+    const auto levels = [&controls](const QByteArray& score, const QByteArray& level, const char* accepted,
+                                    const QString& label, const QString& which) {
+        const QString suffix = which.isEmpty() ? QString() : " " + which;
+        controls.push_back(Field{score, label + suffix, FieldType::Integer});
+        controls.push_back(Flag(level + accepted, label + " - " + tr("accepted") + suffix));
+        controls.push_back(Field{level + "_RESULT", label + " - " + tr("result") + suffix, FieldType::Integer});
+        controls.push_back(Field{level + "_CAPTION", label + " - " + tr("caption") + suffix, FieldType::String, 40});
+    };
+    for (const auto& [score, which] : {std::pair{"CONTROL_TESTS_AVG", tr("(AVG)")},
+                                       {"CONTROL_TESTS_MIN", tr("(MIN)")},
+                                       {"CONTROL_TESTS_MAX", tr("(MAX)")}})
+        levels(score, QByteArray(score) + "_SCORE", "_ACCEPT", tr("Tests score"), which);
+    levels("CONTROL_SCORE", "CONTROL_SCORE", "_ACCEPTED", tr("Control score"), {});
+    mtControlActions.define({.select = kControlActions}, std::move(controls));
     for (DataSet* detail : {&mtIdentifiedIn, &mtSFPItems, &mtISItems, &mtControlActions})
         detail->setMaster(&mtRisks, "RISK_ID;AUDIT_ID");
     for (DataSet* table : {&mtAssertionsList, &mtRiskMatrix, &mtRisks, &mtAssertions, &mtIdentifiedIn, &mtSFPItems,

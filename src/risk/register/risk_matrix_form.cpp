@@ -142,43 +142,49 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
             .readOnly();
     };
     const MenuItems riskCommands{acAddRisk, acEditRisk, acRiskDetails};
-    return Column{ToolBar{acPrint, acRefresh},
-                  Splitter{Grid{dgRisks, DM.mtRisks}
-                               .columns(std::move(columns))
-                               .readOnly()
-                               .onActivate(acRiskDetails)
-                               .contextMenu(riskCommands),
-                           Across{Tabs{Page{tr("Assertions"), Grid{"dgAssertions", DM.mtAssertions}
-                                                                  .columns({GridColumn{"ASSERTION_CODE"}.width(80),
-                                                                            GridColumn{"ASSERTION_NAME"}.width(200),
-                                                                            GridColumn{"RISK_STATUS_TEXT"}.stretch()})
-                                                                  .readOnly()},
-                                       Page{tr("Identified in"), Grid{"dgIdentifiedIn", DM.mtIdentifiedIn}
-                                                                     .columns({GridColumn{"ITEM_SHIF"}.width(90),
-                                                                               GridColumn{"ITEM_NAME"}.stretch(),
-                                                                               GridColumn{"DOCUMENT_NUMBER"}.width(90)})
-                                                                     .readOnly()
-                                                                     .style([](const GridCell& cell, CellStyle& style) {
-                                                                         if (cell.row["ACT_IS_ACTIVE"].toInt() == 0)
-                                                                             style = TDMResources::cxsInactiveRow();
-                                                                     })},
-                                       Page{tr("Statement of financial position"), lines("dgSFPItems", DM.mtSFPItems)},
-                                       Page{tr("Income statement"), lines("dgISItems", DM.mtISItems)},
-                                       Page{tr("Documents"), Item{fraDocuments}.noCaption()},
-                                       Page{tr("Control activities"),
-                                            Splitter{Grid{"dgControlActions", DM.mtControlActions}
-                                                         .columns({GridColumn{"ACTION_NAME"}.stretch(),
-                                                                   GridColumn{"ACTION_CONTROL_COMPONENT"}.width(140),
-                                                                   GridColumn{"ACTION_TYPE"}.width(120),
-                                                                   GridColumn{"IS_EFFECTIVE"}.checkBox().width(70)})
-                                                         .readOnly(),
-                                                     Group{tr("Control tests"), Item{fraControlTests}.noCaption()}}
-                                                .vertical()},
-                                       Page{tr("Substantive procedures"), ToolBar{acLinkProcedure, acRemoveProcedure},
-                                            Item{fraSubstantiveProcedures}.noCaption()}}
-                                      .stretch(1),
-                                  Item{&fraHeatMap}.caption(tr("Risk Heat Map")).captionAbove()}}
-                      .vertical()}
+    return Column{
+        ToolBar{acPrint, acRefresh},
+        Splitter{
+            Grid{dgRisks, DM.mtRisks}
+                .columns(std::move(columns))
+                .readOnly()
+                .onActivate(acRiskDetails)
+                .contextMenu(riskCommands),
+            Across{Tabs{Page{tr("Assertions"), Grid{"dgAssertions", DM.mtAssertions}
+                                                   .columns({GridColumn{"ASSERTION_CODE"}.width(80),
+                                                             GridColumn{"ASSERTION_NAME"}.width(200),
+                                                             GridColumn{"RISK_STATUS_TEXT"}.stretch()})
+                                                   .readOnly()},
+                        Page{tr("Identified in"),
+                             Grid{"dgIdentifiedIn", DM.mtIdentifiedIn}
+                                 .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch(),
+                                           GridColumn{"ITEM_TYPE"}.width(120), GridColumn{"DOCUMENT_NUMBER"}.width(90)})
+                                 .readOnly()
+                                 .style([](const GridCell& cell, CellStyle& style) {
+                                     if (cell.row["ACT_IS_ACTIVE"].toInt() == 0)
+                                         style = TDMResources::cxsInactiveRow();
+                                 })},
+                        Page{tr("Statement of financial position"), lines("dgSFPItems", DM.mtSFPItems)},
+                        Page{tr("Income statement"), lines("dgISItems", DM.mtISItems)},
+                        Page{tr("Documents"), Item{fraDocuments}.noCaption()},
+                        Page{tr("Control activities"),
+                             Splitter{Grid{"dgControlActions", DM.mtControlActions}
+                                          .columns({GridColumn{"ACTION_NAME"}.stretch(),
+                                                    GridColumn{"ACTION_CONTROL_COMPONENT"}.width(140),
+                                                    GridColumn{"ACTION_TYPE"}.width(120),
+                                                    GridColumn{"IS_EFFECTIVE"}.checkBox().width(70),
+                                                    GridColumn{"CONTROL_SCORE"}.width(70),
+                                                    GridColumn{"CONTROL_SCORE_CAPTION"}.width(120),
+                                                    GridColumn{"CONTROL_TESTS_COUNT"}.width(70),
+                                                    GridColumn{"CONTROL_TESTS_AVG"}.width(70)})
+                                          .readOnly()
+                                          .stretch(3),
+                                      Group{tr("Control tests"), Item{fraControlTests}.noCaption()}.stretch(2)}},
+                        Page{tr("Substantive procedures"), ToolBar{acLinkProcedure, acRemoveProcedure},
+                             Item{fraSubstantiveProcedures}.noCaption()}}
+                       .stretch(1),
+                   Item{&fraHeatMap}.caption(tr("Risk Heat Map")).captionAbove()}}
+            .vertical()}
         .flush();
 }
 

@@ -8,6 +8,7 @@
 #include "core/types/captions.h"
 #include "engagement/model/section_script_objects.h"
 #include "engagement/reports/audit_report_template.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/widgets/busy.h"
 #include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
@@ -26,7 +27,8 @@ const Sql kRegister{"select RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRI
                     "order by RISK_NAME",
                     {{{"source", "VIEW_USER_RISK_REGISTER where AUDIT_ID = :AUDIT_ID"}},
                      {{"source", "GET_USER_STEP_RISK_REGISTER(:STEP_ID, :AUDIT_ID)"}}}};
-const Sql kIdentifiedIn{"select RISK_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_TYPE, ACT_IS_ACTIVE "
+const Sql kIdentifiedIn{"select RISK_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE, "
+                        "DOCUMENT_NUMBER, ACT_IS_ACTIVE "
                         "from VIEW_USER_AUDIT_STEP_ITEMS_RI where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID "
                         "and ITEM_ACTIVE = 1 order by ITEM_SHIF, ITEM_NAME"};
 const Sql kControlActions{"select RISK_ID, AUDIT_ID, ACTION_ID, ACTION_NAME, ACTION_DESCRIPTION, "
@@ -127,7 +129,9 @@ TAuditDataRiskRegisterDM::TAuditDataRiskRegisterDM(IAuditDataMethod& engagement,
          TRiskFields::Level("RISK_SCORE_LEVEL", tr("Risk level"), "RISK_LIKELIHOOD", "RISK_IMPACT", risks)});
     qryRiskRegister.setReadOnly(true);
     std::vector<Field> identifiedIn = LinkFields("ITEM_ID");
-    identifiedIn.push_back(Field{"ITEM_TYPE"}.hidden());
+    identifiedIn.push_back(Field{"ITEM_DESC", tr("Description"), FieldType::String, 4096}.hidden());
+    identifiedIn.push_back(Field{"ITEM_TYPE", tr("Type")}.choices(StepItemKindChoices()));
+    identifiedIn.push_back(Field{"DOCUMENT_NUMBER", tr("Number")}.hidden());
     identifiedIn.push_back(Field{"ACT_IS_ACTIVE", FieldType::Integer}.hidden());
     qryIdentifiedIn.define({.select = kIdentifiedIn}, std::move(identifiedIn));
     qryControlActions.define(

@@ -75,6 +75,7 @@ TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& o
     fraDocuments.setObjectName("fraDocuments");
     // The first screen of risks paints at once; the rest is read while the user looks.
     DM.qryRiskRegister.setFirstRows(kFirstRows);
+    connect(&DM.qryRiskRegister, &DataSet::currentChanged, this, [this] { ShowCurrentOnMatrix(); });
     DM.OpenDatasets();
     ShowCurrentOnMatrix();
     FetchRestLater();
@@ -118,17 +119,20 @@ Layout TAuditDataRiskRegisterForm::BuildLayout()
                       Page{tr("Statement of financial position"), lines("dgSFPItems", DM.qrySFPItems)},
                       Page{tr("Income statement"), lines("dgISItems", DM.qryISItems)},
                       Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().of(DM.qryRiskRegister)},
-                      Page{tr("Identified in"), lines("dgIdentifiedIn", DM.qryIdentifiedIn)
-                                                    .style([](const GridCell& cell, CellStyle& style) {
-                                                        if (cell.row["ACT_IS_ACTIVE"].toInt() == 0)
-                                                            style = TDMResources::cxsInactiveRow();
-                                                    })
-                                                    .onContextMenu([this] {
-                                                        ShowActivePaperMenu(FOwner.Method(), FPapers,
-                                                                            DM.qryIdentifiedIn,
-                                                                            findChild<QWidget*>("dgIdentifiedIn"));
-                                                        return MenuItems{};
-                                                    })},
+                      Page{tr("Identified in"),
+                           Grid{"dgIdentifiedIn", DM.qryIdentifiedIn}
+                               .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch(),
+                                         GridColumn{"ITEM_TYPE"}.width(120)})
+                               .readOnly()
+                               .style([](const GridCell& cell, CellStyle& style) {
+                                   if (cell.row["ACT_IS_ACTIVE"].toInt() == 0)
+                                       style = TDMResources::cxsInactiveRow();
+                               })
+                               .onContextMenu([this] {
+                                   ShowActivePaperMenu(FOwner.Method(), FPapers, DM.qryIdentifiedIn,
+                                                       findChild<QWidget*>("dgIdentifiedIn"));
+                                   return MenuItems{};
+                               })},
                       Page{tr("Documents"), Item{fraDocuments}.noCaption()},
                       Page{tr("Control activities"),
                            Across{Grid{"dgControlActions", DM.qryControlActions}

@@ -3,11 +3,13 @@
 #include "core/modules/engagement_manager.h"
 #include "core/modules/risks.h"
 #include "engagement/views/items_frame.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/data/transaction.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_form.h"
 #include "risk/controls/control_actions_frame.h"
 #include "risk/controls/control_assessment_form.h"
+#include "risk/register/risk_matrix_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
@@ -99,7 +101,9 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
     ui.trigger(*list, "acAddCA");
     EXPECT_THAT(stored("Bank reconciliation"), ElementsAre("Bank reconciliation|CA-7|1|1|Revenue cut-off"));
     EXPECT_EQ(GridDriver(list->dgMainGrid).current("ACTION_NAME"), "Bank reconciliation");
-    EXPECT_THAT(GridDriver(*list, "grRisks").rows({"RISK_NAME"}), ElementsAre("Revenue cut-off"));
+    // The risk shows as the register shows it: its ratings by name, its score's level.
+    EXPECT_THAT(GridDriver(*list, "grRisks").rows({"RISK_NAME", "RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_SCORE_LEVEL"}),
+                ElementsAre("Revenue cut-off|Likely|Extreme|Very high"));
     UiDriver::screenshot(*list, "control_activities");
 
     ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
@@ -170,6 +174,30 @@ TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScores
                "matching (ITEM_ID, AUDIT_ID)",
                {{"I", paper}, {"A", firm.engagement}});
 
+    // The risk and the activity bear on the same assertion and line: the line is covered once the activity is
+    // assessed effective.
+    const qint64 assertion = db.scalar("select first 1 ASSERTION_ID from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A "
+                                       "order by ASSERTION_CODE",
+                                       on)
+                                 .toInt64();
+    const qint64 line =
+        db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A order by ITEM_NO", on)
+            .toInt64();
+    const Params links{{"R", cutOff}, {"C", control}, {"A", firm.engagement}, {"S", assertion}, {"L", line}};
+    for (const char* link : {"execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, :S, 1)",
+                             "execute procedure UPDATE_AD_RISK_SFPITEM(:R, :A, :L, 1)",
+                             "execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, :S, 1)",
+                             "execute procedure UPDATE_AD_CA_SFPITEM(:A, :C, :L, 1)"})
+        db.execute(link, links);
+    auto& matrix = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
+    const QString coverage = TAuditDataRiskMatrixDM::StatusField(assertion);
+    const auto riskRow = [&] { ASSERT_TRUE(matrix.DM.mtRisks.locate("RISK_ID", cutOff)); };
+    riskRow();
+    EXPECT_EQ(matrix.DM.mtRisks[coverage].toInt(), rasNoCoverage);
+    EXPECT_TRUE(matrix.DM.mtRisks["CA_EFFECTIVE_COUNT"].isNull());
+    const int counted = matrix.fraHeatMap.CellText(4, 5).toInt();
+    ASSERT_GE(counted, 1);
+
     auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
     GridDriver grid(assessment.dgAssessment);
     grid.select("ACTION_NAME", "Aaa payroll approval");
@@ -201,6 +229,20 @@ TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScores
     EXPECT_THAT(GridDriver(assessment, "dgRisks").rows({"RISK_NAME"}), ElementsAre("Revenue cut-off"));
     UiDriver::screenshot(assessment, "control_assessment");
 
+    // The matrix shows what was read when it opened until Refresh; then the coverage, the effective count, the
+    // activity's scores and a risk that another user added at the same rating follow.
+    addRisk("Revenue recognised early", 4, 5);
+    EXPECT_EQ(matrix.fraHeatMap.CellText(4, 5).toInt(), counted);
+    ui.trigger(matrix, "acRefresh");
+    riskRow();
+    EXPECT_EQ(matrix.DM.mtRisks[coverage].toInt(), rasFullCoverage);
+    EXPECT_EQ(matrix.DM.mtRisks["CA_EFFECTIVE_COUNT"].toInt(), 1);
+    EXPECT_EQ(matrix.fraHeatMap.CellText(4, 5).toInt(), counted + 1);
+    GridDriver controls(matrix, "dgControlActions");
+    EXPECT_THAT(controls.rows({"ACTION_NAME", "CONTROL_SCORE", "CONTROL_SCORE_CAPTION", "CONTROL_TESTS_AVG"}),
+                ElementsAre("Aaa payroll approval|100|Satisfying|80"));
+    UiDriver::screenshot(matrix, "risk_matrix_assessed");
+
     ui.trigger(assessment, "acRemoveTest");
     EXPECT_EQ(grid.current("CONTROL_TESTS_COUNT"), "0");
     EXPECT_EQ(db.scalar("select count(*) from AD_CA_CONTROL_TESTS where ACTION_ID = :C", {{"C", control}}).toInt(), 0);
@@ -226,11 +268,17 @@ TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndLis
                         "I.AUDIT_ID = L.AUDIT_ID where A.ACTION_NAME = 'Review of journals' and I.ITEM_SHIF = 'C1'")
                   .toInt(),
               1);
-    // The engagement's list names the paper it was found in.
     list->RefreshList();
     GridDriver(list->dgMainGrid).select("ACTION_NAME", "Review of journals");
+    // The engagement's list names the paper it was found in, with the paper's kind.
+    const QString kind = StepItemsFactory()
+                             .TypeByID(db.scalar("select ITEM_TYPE from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A "
+                                                 "and ITEM_SHIF = 'C1'",
+                                                 {{"A", firm.engagement}})
+                                           .toString())
+                             .Name();
     GridDriver found(*list, "grIdentifiedIn");
-    EXPECT_THAT(found.rows({"ITEM_SHIF"}), ElementsAre("C1"));
+    EXPECT_THAT(found.rows({"ITEM_SHIF", "ITEM_TYPE"}), ElementsAre("C1|" + kind));
     // The paper offers its own menu there.
     found.rightClick(0, "ITEM_NAME");
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -2,11 +2,17 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/model/archive_settings.h"
+#include "engagement/views/items_frame.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/report/preview/preview_window.h"
+#include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_matrix_form.h"
 #include "risk/register/risk_register_form.h"
+#include "services/reports/choose_report_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
 
 #include <QProcess>
 #include <QTabWidget>
@@ -16,6 +22,14 @@
 
 namespace quenley::test {
 namespace {
+
+QString pdfText(const QString& pdf)
+{
+    QProcess reader;
+    reader.start("pdftotext", {"-layout", pdf, "-"});
+    reader.waitForFinished(60'000);
+    return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+}
 
 class RiskRegisterJourney : public testing::Test
 {
@@ -105,6 +119,16 @@ TEST_F(RiskRegisterJourney, ARiskAddedWithItsRatingsAndLinksShowsItsScoreLevelAn
     EXPECT_EQ(window.DM.qrySFPItems.rowCount(), 1);
     EXPECT_EQ(window.frMatrix.SelectedCell(), QPoint(3, 4)) << "The matrix marks impact 3, likelihood 4";
     ui.screenshot(window, "risk-register");
+    // Moving to another risk moves the mark to its rating.
+    const QStringList other =
+        db.rows("select first 1 RISK_ID, RISK_IMPACT, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where AUDIT_ID = :A "
+                "and RISK_ID <> :R and RISK_LIKELIHOOD * RISK_IMPACT not in (0, 12) order by RISK_ID",
+                {{"A", firm.engagement}, {"R", risk}});
+    ASSERT_EQ(other.size(), 1) << "the sample engagement has rated risks of its methodology";
+    const QStringList rated = other[0].split('|');
+    ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_ID", rated[0].toLongLong()));
+    EXPECT_EQ(window.frMatrix.SelectedCell(), QPoint(rated[1].toInt(), rated[2].toInt()));
+    window.DM.qryRiskRegister.locate("RISK_ID", risk);
 
     // Editing swaps one assertion for another and unmarks the risk: only the changed links are written.
     ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
@@ -136,6 +160,72 @@ TEST_F(RiskRegisterJourney, ARiskAddedWithItsRatingsAndLinksShowsItsScoreLevelAn
     ui.trigger(window, "acDelete");
     EXPECT_TRUE(risks().isEmpty());
     EXPECT_TRUE(links(risk).isEmpty());
+}
+
+// A risk added from a working paper is the register's: its score, level and significance show in the paper and in
+// the register, which names the paper in "Identified in", prints it and writes it into the engagement file.
+TEST_F(RiskRegisterJourney, ARiskAddedFromAPaperShowsThereInTheRegisterAndInWhatItPrints)
+{
+    ASSERT_GE(assertions.size(), 1);
+    TAuditDataFrameItems& papers = FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1");
+    ui.expectDialog<TAuditDataRiskItemIdentifiedEdit>([&](TAuditDataRiskItemIdentifiedEdit& paper) {
+        ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+            fill(dialog, "Debtors overstated", 4, 4, {0}, true);
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(paper.fraIdentifiedRisks, "acAddRisk");
+        ui.verify();
+        GridDriver risks(paper.fraIdentifiedRisks.dgRisks);
+        EXPECT_EQ(risks.current("RISK_NAME"), "Debtors overstated");
+        EXPECT_EQ(risks.current("RISK_SCORE") + "|" + risks.current("RISK_SCORE_LEVEL"), "16|Very high");
+        ui.trigger(paper, "acCloseRisks");
+    });
+    ui.trigger(papers, "acItemRisks");
+    ui.verify();
+    const qint64 risk = db.scalar("select RISK_ID from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_NAME = "
+                                  "'Debtors overstated'",
+                                  {{"A", firm.engagement}})
+                            .toInt64();
+    EXPECT_EQ(links(risk), (QStringList{"A|" + assertions[0], "L|" + QString::number(line)}));
+    EXPECT_EQ(risks(), QStringList{"Debtors overstated|4|4|16|1"}) << "untouched, a very high risk is significant";
+
+    auto& window = reg();
+    ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_ID", risk));
+    EXPECT_EQ(window.DM.qryRiskRegister["RISK_SCORE_LEVEL"].toString(), "Very high");
+    EXPECT_EQ(window.DM.qryRiskRegister["IS_SIGNIFICANT"].toInt(), 1);
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+        for (int page = 0; page < tabs->count(); ++page)
+            if (tabs->tabText(page) == "Identified in")
+                tabs->setCurrentIndex(page);
+    const QString kind = StepItemsFactory()
+                             .TypeByID(db.scalar("select ITEM_TYPE from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and "
+                                                 "ITEM_SHIF = 'C1'",
+                                                 {{"A", firm.engagement}})
+                                           .toString())
+                             .Name();
+    EXPECT_THAT(GridDriver(window, "dgIdentifiedIn").rows({"ITEM_SHIF", "ITEM_TYPE"}),
+                testing::ElementsAre("C1|" + kind));
+    ui.screenshot(window, "risk-register-identified-in");
+
+    const QTemporaryDir folder;
+    ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+        ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+            ui.expectFile(folder.filePath("printed.pdf"));
+            ui.trigger(preview, "acSavePdf");
+            ui.trigger(preview, "acClose");
+        });
+        ui.trigger(chooser, "acPreview");
+        ui.trigger(chooser, "acClose");
+    });
+    ui.trigger(window, "acPrint");
+    ui.verify();
+    EXPECT_THAT(pdfText(folder.filePath("printed.pdf")).toStdString(), testing::HasSubstr("Debtors overstated"));
+
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.path() + "/");
+    AuditApp->Audits().CurrentAudit()->Part<IAuditDataRisks>().SaveToAuditArchive(settings);
+    EXPECT_THAT(pdfText(folder.filePath("items/audit/RiskRegister.pdf")).toStdString(),
+                testing::HasSubstr("Debtors overstated"));
 }
 
 TEST_F(RiskRegisterJourney, ARefusedSaveStoresNothingAndKeepsTheWindowWithItsEdits)
