@@ -60,13 +60,14 @@ TEST_F(MemoryTable, AnEditShowsAtOnceAndCancelRestores)
 
 TEST_F(MemoryTable, PostListsEveryEmptyRequiredFieldAndKeepsTheEdit)
 {
-    table.field("NAME").required();
-    table.field("AMOUNT").required();
+    // A label with a mnemonic is named as it reads.
+    table.field("NAME").required().label("&Name");
+    table.field("AMOUNT").required().label("Amount && total");
     table.append();
     table.set("NAME", " ");
-    EXPECT_THAT([&] { table.first(); },
-                testing::ThrowsMessage<ValidationError>(
-                    testing::StrEq("Not all required fields are filled in.\nFill in the fields:\n• Name\n• Amount")));
+    EXPECT_THAT([&] { table.first(); }, testing::ThrowsMessage<ValidationError>(testing::StrEq(
+                                            "Not all required fields are filled in.\nFill in the fields:\n• Name\n• "
+                                            "Amount & total")));
     EXPECT_EQ(table.state(), DataSet::State::Insert);
     EXPECT_EQ(table.position(), 3);
 }

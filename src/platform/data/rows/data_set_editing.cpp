@@ -2,6 +2,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/rows/data_set_view.h"
 
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 #include <ranges>
@@ -202,7 +203,8 @@ void DataSet::Private::checkRequired() const
             continue;
         if (isText(field.type()) ? q[column].toString().trimmed().isEmpty() : q.isNull(current, column)) {
             names << field.name();
-            labels += "\n• " + field.label();
+            // A label that a form shows with a mnemonic ("&Risk") is named here as it reads.
+            labels += "\n• " + QString(field.label()).remove(QRegularExpression("&(?!&)"));
         }
     }
     if (!names.isEmpty())
