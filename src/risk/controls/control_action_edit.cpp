@@ -1,4 +1,5 @@
 #include "risk/controls/control_action_edit.h"
+#include "risk/controls/control_actions_dm.h"
 
 #include "core/modules/engagement.h"
 #include "core/types/captions.h"
@@ -50,8 +51,9 @@ const Sql kAddRiskLink{"execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:RISK_ID, 
 const Sql kReplaceRiskLink{
     "execute procedure UPDATE_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID, :OLD_RISK_ID, :OLD_ACTION_ID)"};
 const Sql kDeleteRiskLink{"execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID)"};
-const Sql kRisksList{"select RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, RISK_SCORE, IS_SIGNIFICANT "
-                     "from VIEW_RISK_REGISTER where AUDIT_ID = :AUDIT_ID order by RISK_NAME"};
+const Sql kRisksList{"select RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, RISK_SCORE, IS_FRAUD_RISK, "
+                     "AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT from VIEW_RISK_REGISTER "
+                     "where AUDIT_ID = :AUDIT_ID order by RISK_NAME"};
 const Sql kComponents{"select COMPONENT_ID, COMPONENT_CODE, COMPONENT_NAME from VIEW_CONTROL_COMPONENTS "
                       "order by COMPONENT_NAME"};
 const Sql kPrinciples{"select PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME from VIEW_CONTROL_PRINCIPLES "
@@ -85,11 +87,18 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
       FIsNew(actionID < 1)
 {
     ReadOnly = readOnly || engagement.Completed();
+    // The editor holds one activity and its links until Save or Cancel; reading them again has no place there.
+    acRefresh.visibleWhen([] { return false; });
 
     qryRisksList.define({.select = kRisksList},
                         {Field{"RISK_ID"}.hidden(), Field{"RISK_NAME", tr("Risk")},
-                         Field{"RISK_LIKELIHOOD", tr("Likelihood")}, Field{"RISK_IMPACT", tr("Impact")},
-                         Field{"RISK_SCORE", tr("Score")}, Field{"IS_SIGNIFICANT", tr("Significant")}});
+                         RiskRatingField("RISK_LIKELIHOOD", tr("Likelihood")),
+                         RiskRatingField("RISK_IMPACT", tr("Impact")),
+                         Field{"RISK_SCORE", tr("Score"), FieldType::Integer},
+                         Field{"IS_FRAUD_RISK", tr("Fraud risk"), FieldType::Integer}.boolean(),
+                         Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean(),
+                         Field{"AFFECT_MATERIALITY", tr("Affect materiality"), FieldType::Integer}.boolean(),
+                         Field{"IS_SIGNIFICANT", tr("Significant"), FieldType::Integer}.boolean()});
     qryComponents.define({.select = kComponents});
     qryPrinciples.define({.select = kPrinciples});
     qryFocusses.define({.select = kFocusses});
@@ -112,7 +121,8 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
              },
          .cached = true},
         {Field{"ACTION_ID"}.hidden(), Field{"AUDIT_ID"}.hidden(), Field{"ACTION_CODE", tr("Code")},
-         Field{"ACTION_NAME", tr("Control activity")}.required(), Field{"ACTION_DESCRIPTION", tr("Description")},
+         Field{"ACTION_NAME", tr("Control activity")}.required(),
+         Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096},
          Field{"ACTION_CONTROL_COMPONENT", tr("Control component")}
              .choices(Numbered(TCaptions::Of(TControlComponent(0)).Captions))
              .required()
@@ -145,27 +155,42 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
     DefineLines(qrySFPItems, kSFPItems, kStoreSFPItem);
     DefineLines(qryISItems, kISItems, kStoreISItem);
 
-    qryRisks.define({.select = kRiskLinks,
-                     .write =
-                         [this](const Change& change) {
-                             Params values = change.row.record();
-                             values.set("ACTION_ID", FActionID);
-                             values.set("AUDIT_ID", FAuditID);
-                             if (change.kind == ChangeKind::Insert) {
-                                 IBTransaction.execute(kAddRiskLink, values);
-                             } else if (change.kind == ChangeKind::Update) {
-                                 // A link whose risk was changed is replaced, not left as it was.
-                                 values.set("OLD_RISK_ID", change.row.oldValue("RISK_ID"));
-                                 values.set("OLD_ACTION_ID", FActionID);
-                                 IBTransaction.execute(kReplaceRiskLink, values);
-                             } else {
-                                 values.set("RISK_ID", change.row.oldValue("RISK_ID"));
-                                 IBTransaction.execute(kDeleteRiskLink, values);
-                             }
-                         },
-                     .cached = true},
-                    {Field{"RISK_ID", tr("Risk")}.required().lookup(qryRisksList, "RISK_ID", "RISK_NAME"),
-                     Field{"ACTION_ID"}.hidden(), Field{"AUDIT_ID"}.hidden()});
+    qryRisks.define(
+        {.select = kRiskLinks,
+         .write =
+             [this](const Change& change) {
+                 Params values = change.row.record();
+                 values.set("ACTION_ID", FActionID);
+                 values.set("AUDIT_ID", FAuditID);
+                 if (change.kind == ChangeKind::Insert) {
+                     IBTransaction.execute(kAddRiskLink, values);
+                 } else if (change.kind == ChangeKind::Update) {
+                     // A link whose risk was changed is replaced, not left as it was.
+                     values.set("OLD_RISK_ID", change.row.oldValue("RISK_ID"));
+                     values.set("OLD_ACTION_ID", FActionID);
+                     IBTransaction.execute(kReplaceRiskLink, values);
+                 } else {
+                     values.set("RISK_ID", change.row.oldValue("RISK_ID"));
+                     IBTransaction.execute(kDeleteRiskLink, values);
+                 }
+             },
+         .cached = true},
+        {Field{"RISK_ID", tr("Risk")}.required().lookup(qryRisksList, "RISK_ID", "RISK_NAME"),
+         Field{"ACTION_ID"}.hidden(), Field{"AUDIT_ID"}.hidden(),
+         RiskRatingField("RISK_LIKELIHOOD", tr("Likelihood"))
+             .lookedUp("RISK_ID", qryRisksList, "RISK_ID", "RISK_LIKELIHOOD"),
+         RiskRatingField("RISK_IMPACT", tr("Impact")).lookedUp("RISK_ID", qryRisksList, "RISK_ID", "RISK_IMPACT"),
+         Field{"RISK_SCORE", tr("Score"), FieldType::Integer}.lookedUp("RISK_ID", qryRisksList, "RISK_ID",
+                                                                       "RISK_SCORE"),
+         RiskScoreLevelField(engagement.Part<IAuditDataRisks>()),
+         Field{"IS_SIGNIFICANT", tr("Significant"), FieldType::Integer}.boolean().lookedUp("RISK_ID", qryRisksList,
+                                                                                           "RISK_ID", "IS_SIGNIFICANT"),
+         Field{"IS_FRAUD_RISK", tr("Fraud risk"), FieldType::Integer}.boolean().lookedUp("RISK_ID", qryRisksList,
+                                                                                         "RISK_ID", "IS_FRAUD_RISK"),
+         Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean().lookedUp(
+             "RISK_ID", qryRisksList, "RISK_ID", "AFFECT_STATEMENTS"),
+         Field{"AFFECT_MATERIALITY", tr("Affect materiality"), FieldType::Integer}.boolean().lookedUp(
+             "RISK_ID", qryRisksList, "RISK_ID", "AFFECT_MATERIALITY")});
     qryRisks.newRow.add([this] {
         qryRisks.set("ACTION_ID", FActionID);
         qryRisks.set("AUDIT_ID", FAuditID);
@@ -216,6 +241,14 @@ void TAuditDataRiskControlActionsEditForm::AfterOpenDatasets()
     }
 }
 
+std::vector<GridColumn> TAuditDataRiskControlActionsEditForm::RiskColumns()
+{
+    // The risk is chosen by its name; the rest follows it.
+    std::vector<GridColumn> columns = RiskListColumns(FEngagement.Part<IAuditDataRisks>());
+    columns.front() = GridColumn{"RISK_ID"}.stretch();
+    return columns;
+}
+
 Layout TAuditDataRiskControlActionsEditForm::BuildLayout()
 {
     const auto lines = [](const char* name, DataSet& data) {
@@ -227,7 +260,7 @@ Layout TAuditDataRiskControlActionsEditForm::BuildLayout()
                Tabs{Page{tr("General"), Column{"ACTION_CONTROL_COMPONENT", "ACTION_TYPE", "AFFECTS_LIKELIHOOD",
                                                "AFFECTS_IMPACT", "AFFECT_STATEMENTS"}},
                     Page{tr("Extended"), Column{"ACTION_COMPONENT", "ACTION_PRINCIPLE", "ACTION_FOCUS"}}},
-               "ACTION_DESCRIPTION"}
+               Input{"ACTION_DESCRIPTION"}.memo().lines(3)}
             .of(qryControlActivity),
         Tabs{Page{tr("Details"),
                   Splitter{
@@ -236,7 +269,10 @@ Layout TAuditDataRiskControlActionsEditForm::BuildLayout()
                                                               GridColumn{"ASSERTION_SELECTED"}.width(4)})},
                       Tabs{Page{tr("Statement of financial position items"), lines("grSFPItems", qrySFPItems)},
                            Page{tr("Income statement items"), lines("grISItems", qryISItems)}}}},
-             Page{tr("Risks"), Grid{"grRisks", qryRisks}.navigator().columns({GridColumn{"RISK_ID"}.stretch()})}}
+             Page{tr("Risks"),
+                  Grid{"grRisks", qryRisks}.navigator().columns(RiskColumns()).canEdit([](const GridCell& cell) {
+                      return cell.is("RISK_ID");
+                  })}}
             .named("lgDetails"),
         SaveCancelButtons()};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid/grid_column.h"
 #include "ui/templates/data/db_form.h"
 
 namespace quenley {
@@ -38,6 +39,7 @@ protected:
 
 private:
     void DefineLines(DataSet& lines, const Sql& select, const Sql& store);
+    std::vector<GridColumn> RiskColumns();
 
     IAuditDataMethod& FEngagement;
     qint64 FAuditID;

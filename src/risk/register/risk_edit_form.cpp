@@ -271,7 +271,7 @@ Layout TAuditDataRiskEditForm::BuildLayout()
                                        "RESIDUAL_RISK_LEVEL")}},
         Across{"IS_SIGNIFICANT", "IS_FRAUD_RISK", "AFFECT_MATERIALITY", "AFFECT_STATEMENTS", "RISK_CATEGORY",
                "RISK_TYPE"},
-        Input{"RISK_DESCRIPTION"}.memo().lines(3),
+        Across{Input{"RISK_DESCRIPTION"}.memo().lines(3).stretch(1)},
         Tabs{Page{tr("&Management assertions"),
                   Selection(dgAssertions, mtAssertions, "ASSERTION_SELECTED",
                             {GridColumn{"ASSERTION_CODE"}.width(80), GridColumn{"ASSERTION_NAME"}.stretch()})},

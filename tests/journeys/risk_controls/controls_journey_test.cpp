@@ -95,6 +95,9 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
         // Its key is drawn before anything is stored, so that its links name it from the start.
         EXPECT_GT(editor.ActionID(), 0);
         fill(editor, "Bank reconciliation", cutOff);
+        // The linked risk shows with its ratings by name and its level.
+        EXPECT_THAT(GridDriver(editor, "grRisks").rows({"RISK_ID", "RISK_LIKELIHOOD", "RISK_SCORE_LEVEL"}),
+                    ElementsAre("Revenue cut-off|Likely|Very high"));
         UiDriver::screenshot(editor, "control_activity_edit");
         ui.trigger(editor, "acSave");
     });

@@ -349,6 +349,18 @@ TEST_P(EngagementTour, ItsStatementsLedgersAndParameters)
         open(command, [&] { app->trigger(command); });
 }
 
+TEST_P(EngagementTour, ItsRiskAssessment)
+{
+    // An editor's Save and Cancel would close it before the rest of its commands are toured, and a new risk or
+    // activity left empty is not saved; a grid's page and printer set-up need a printer of the system, which the test
+    // machine has not.
+    m_leftOut = {"acSave", "acCancel", "acPageSetup", "acPrinterSetup"};
+    for (const char* command :
+         {"acAuditRiskRegister", "acAuditRiskMatrix", "acAuditControlActions", "acAuditControlActionsAssessment",
+          "acAuditRiskSAStatementFP", "acAuditRiskSAIncomeStatement"})
+        open(command, [&] { app->trigger(command); });
+}
+
 /// On the firm's server, where the team leader sets each member's access.
 class EngagementTourOnServer : public EngagementTour
 {
