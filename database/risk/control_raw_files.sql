@@ -123,6 +123,7 @@ begin
     else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
         and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
             and A.AUDIT_ID = new.AUDIT_ID)
+        and exists (select 1 from AS_AUDIT_STEP_ITEMS T where T.AUDIT_ID = new.AUDIT_ID and T.ITEM_ID = new.ITEM_ID)
         and USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 1
         and (inserting or USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 1)) then
         update or insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, AUDIT_ID, ITEM_ID)

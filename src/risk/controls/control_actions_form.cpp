@@ -9,8 +9,8 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "risk/controls/control_actions.h"
-#include "util/grid/grid_selection.h"
 #include "risk/controls/control_actions_dm.h"
+#include "util/grid/grid_selection.h"
 
 namespace quenley {
 namespace {

@@ -5,8 +5,8 @@
 #include "engagement/views/popup_menus.h"
 #include "platform/widgets/messages.h"
 #include "risk/controls/control_assessment.h"
-#include "util/grid/grid_selection.h"
 #include "ui/resources/audit_resources.h"
+#include "util/grid/grid_selection.h"
 
 namespace quenley {
 namespace {
