@@ -6,6 +6,7 @@
 #include "engagement/model/audit_data_methods.h"
 #include "platform/system/error.h"
 #include "support/benchmark.h"
+#include "support/engagement_data.h"
 #include "support/large_methodology/large_methodology.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
@@ -61,13 +62,9 @@ struct Engagement
         RegisterFindings();
         audit =
             test::addBareEngagement(services.database(), buildMethodology(kPaperSections, "F", "Findings benchmark"));
-        Transaction write(services.database().admin());
-        write.start();
-        paper = write
-                    .scalar(SqlText::dynamic(kFill),
-                            {{"A", audit}, {"EACH", kFindingsPerPaper}, {"MANY", kFindingsOfThePaper}})
+        paper = (*fillAsAdmin(services.database(), kFill,
+                              {{"A", audit}, {"EACH", kFindingsPerPaper}, {"MANY", kFindingsOfThePaper}}))["PAPER"]
                     .toInt64();
-        write.commit();
         // What the benchmark stands on, counted before anything is timed.
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
         const std::optional<Record> counts = read.row(kCounts, {{"A", audit}, {"P", paper}});
@@ -88,21 +85,11 @@ struct Engagement
     qint64 paper = -1;
 };
 
-Engagement& engagement()
-{
-    static Engagement* const instance = [] {
-        auto* made = new Engagement;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
-}
-
 /// The findings window of a paper with 300 findings, in an engagement of 2,000 papers, to its first paint with the
 /// first finding's details, against fetching that paper's findings bare.
 Measurement findingsOpen()
 {
-    Engagement& data = engagement();
+    Engagement& data = shared<Engagement>();
     IAuditDataMethod& audit = AuditApp->Audits().OpenAudit(data.audit);
     const std::unique_ptr<IAuditDataItem> item = audit.GetItem(data.paper);
     auto& findings = static_cast<TAuditDataAscertainments&>(item->Part<IAuditDataAscertainments>());

@@ -7,6 +7,7 @@
 #include "platform/data/data_set.h"
 #include "platform/system/error.h"
 #include "support/benchmark.h"
+#include "support/engagement_data.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
 
@@ -22,15 +23,8 @@ const char* const kFill = R"(execute block (A bigint = :A, ACCOUNTS integer = :A
 as
 declare I integer; declare ROOT bigint; declare ACC bigint; declare LINE bigint; declare SFP_FIRST bigint;
 declare IS_FIRST bigint;
-begin
-    delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A;
-    delete from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A;
-    delete from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A;
-    delete from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A;
+begin)" QUENLEY_BENCH_NEW_TRIAL_BALANCE R"(
     delete from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A;
-    ROOT = gen_id(GEN_AUDIT_TB_REPORTS_ID, 1);
-    insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE)
-    values (:ROOT, :A, null, 0, 'Trial balance', 0);
     I = 0;
     while (I < LINES) do
     begin
@@ -85,31 +79,18 @@ struct Engagement
         RegisterEngagementCommonData();
         RegisterGlobalParameters();
         audit = test::addBareEngagement(services.database(), test::addSampleMethodology());
-        Transaction write(services.database().admin());
-        write.start();
-        write.execute(SqlText::dynamic(kFill), {{"A", audit}, {"ACCOUNTS", kAccounts}, {"LINES", kLines}});
-        write.commit();
+        fillAsAdmin(services.database(), kFill, {{"A", audit}, {"ACCOUNTS", kAccounts}, {"LINES", kLines}});
     }
 
     test::TestServices services;
     qint64 audit = -1;
 };
 
-Engagement& engagement()
-{
-    static Engagement* const instance = [] {
-        auto* made = new Engagement;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
-}
-
 /// "Determine materiality" to its first paint, its benchmarks evaluated, against computing the two initial statements
 /// that it reads.
 Measurement opening()
 {
-    Engagement& data = engagement();
+    Engagement& data = shared<Engagement>();
     IAuditDataMethod& audit = AuditApp->Audits().OpenAudit(data.audit);
     auto& materiality =
         static_cast<TAuditDataGlobalParamMateriality&>(audit.Part<IAuditDataGlobalParameters>().Materiality());

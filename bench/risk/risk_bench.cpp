@@ -8,6 +8,7 @@
 #include "risk/register/risk_register.h"
 #include "risk/register/risk_register_form.h"
 #include "support/benchmark.h"
+#include "support/engagement_data.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
 
@@ -106,12 +107,9 @@ struct Engagement
         RegisterRisks();
         RegisterRiskRegister();
         audit = test::addBareEngagement(services.database(), test::addSampleMethodology());
-        Transaction write(services.database().admin());
-        write.start();
-        write.execute(
-            SqlText::dynamic(kFill),
+        fillAsAdmin(
+            services.database(), kFill,
             {{"A", audit}, {"RISKS", kRisks}, {"ASSERTIONS", kAssertions}, {"CONTROLS", kControls}, {"LINES", kLines}});
-        write.commit();
         // What the benchmark stands on, counted before anything is timed.
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
         const std::optional<Record> counts = read.row(kCounts, {{"A", audit}});
@@ -130,21 +128,11 @@ struct Engagement
     qint64 audit = -1;
 };
 
-Engagement& engagement()
-{
-    static Engagement* const instance = [] {
-        auto* made = new Engagement;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
-}
-
 /// The register window to its first paint, with the first risk's details, against fetching all the register's rows
 /// bare.
 Measurement registerOpen()
 {
-    Engagement& data = engagement();
+    Engagement& data = shared<Engagement>();
     IAuditDataMethod& audit = AuditApp->Audits().OpenAudit(data.audit);
     auto& owner = static_cast<TAuditDataRiskRegister&>(audit.Part<IAuditDataRiskRegister>());
     // The score levels are the engagement's, read once it is opened.

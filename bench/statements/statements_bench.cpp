@@ -2,6 +2,7 @@
 #include "platform/data/transaction.h"
 #include "platform/system/error.h"
 #include "support/benchmark.h"
+#include "support/engagement_data.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
 
@@ -18,14 +19,7 @@ const char* const kFill = R"(execute block (A bigint = :A, ACCOUNTS integer = :A
 as
 declare I integer; declare ACC bigint; declare PARENT bigint; declare LINE bigint; declare FIRST_SFP bigint;
 declare FIRST_IS bigint; declare ROOT bigint;
-begin
-    delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A;
-    delete from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A;
-    delete from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A;
-    delete from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A;
-    ROOT = gen_id(GEN_AUDIT_TB_REPORTS_ID, 1);
-    insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE)
-    values (:ROOT, :A, null, 0, 'Trial balance', 0);
+begin)" QUENLEY_BENCH_NEW_TRIAL_BALANCE R"(
     I = 0;
     while (I < LINES) do
     begin
@@ -91,26 +85,13 @@ struct Statements
 
     qint64 fill(qint64 audit, int accounts)
     {
-        Transaction write(services.database().admin());
-        write.start();
-        write.execute(SqlText::dynamic(kFill), {{"A", audit}, {"ACCOUNTS", accounts}, {"LINES", kLines}});
-        write.commit();
+        fillAsAdmin(services.database(), kFill, {{"A", audit}, {"ACCOUNTS", accounts}, {"LINES", kLines}});
         return audit;
     }
 
     test::TestServices services;
     qint64 large = -1, small = -1;
 };
-
-Statements& statements()
-{
-    static Statements* const instance = [] {
-        auto* made = new Statements;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
-}
 
 const Sql kBoth{"select (select count(*) from GET_RD_SFP(:A, 1)) + (select count(*) from GET_RD_IS(:A, 1)) "
                 "from RDB$DATABASE"};
@@ -125,7 +106,7 @@ void compute(qint64 audit)
 /// Both initial statements computed from 10,000 accounts, against a tenth of them.
 Measurement calculation()
 {
-    Statements& data = statements();
+    Statements& data = shared<Statements>();
     return compare({.work = [&] { compute(data.large); }}, {.work = [&] { compute(data.small); }}, 3);
 }
 

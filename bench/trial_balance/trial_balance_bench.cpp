@@ -12,6 +12,7 @@
 #include "services/import/data_import.h"
 #include "services/import/wizard_import_kind.h"
 #include "support/benchmark.h"
+#include "support/engagement_data.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
 #include "ui/templates/base/form_utils.h"
@@ -34,14 +35,7 @@ returns (YEAR_ID bigint, HALF_ID bigint)
 as
 declare I integer; declare J integer; declare ROOT bigint; declare ACC bigint; declare LINE bigint;
 declare ADJ bigint; declare FIRST_LINE bigint;
-begin
-    delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A;
-    delete from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A;
-    delete from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A;
-    delete from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A;
-    ROOT = gen_id(GEN_AUDIT_TB_REPORTS_ID, 1);
-    insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE)
-    values (:ROOT, :A, null, 0, 'Trial balance', 0);
+begin)" QUENLEY_BENCH_NEW_TRIAL_BALANCE R"(
     YEAR_ID = gen_id(GEN_AUDIT_TB_REPORTS_ID, 1);
     insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE)
     values (:YEAR_ID, :A, :ROOT, 1, 'Year', 1);
@@ -121,31 +115,17 @@ struct Ledgers
         test::TestDatabase& db = services.database();
         const Value paper =
             db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", audit}});
-        Transaction write(db.admin());
-        write.start();
-        for (const Query& row : write.query(
-                 SqlText::dynamic(kFill),
-                 {{"A", audit}, {"ACCOUNTS", accounts}, {"ITEMS", kItems}, {"ENTRIES", entries}, {"PAPER", paper}})) {
-            yearID = row["YEAR_ID"].toInt64();
-            halfID = row["HALF_ID"].toInt64();
-        }
-        write.commit();
+        const std::optional<Record> groups = fillAsAdmin(
+            db, kFill,
+            {{"A", audit}, {"ACCOUNTS", accounts}, {"ITEMS", kItems}, {"ENTRIES", entries}, {"PAPER", paper}});
+        yearID = (*groups)["YEAR_ID"].toInt64();
+        halfID = (*groups)["HALF_ID"].toInt64();
         return audit;
     }
 
     test::TestServices services;
     qint64 large = -1, small = -1, imported = -1, year = -1, half = -1;
 };
-
-Ledgers& ledgers()
-{
-    static Ledgers* const instance = [] {
-        auto* made = new Ledgers;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
-}
 
 const Sql kInitial{"select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID, ACCOUNTITEM_SHIF, ACCOUNTITEM_NAME, "
                    "ACCOUNTISITEM_ID, ACCOUNTISITEM_SHIF, ACCOUNTISITEM_NAME, ACCOUNTFSITEM_ID, ACCOUNTFSITEM_CODE, "
@@ -157,7 +137,7 @@ const Sql kMapping{"select count(*) from GET_TB_NOTELINE(:A, 1)"};
 /// The six-column window to its first paint, against reading the rows of its first tab bare.
 Measurement opening()
 {
-    Ledgers& data = ledgers();
+    Ledgers& data = shared<Ledgers>();
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(data.large);
     const Measurement measured =
         compare({.work =
@@ -191,7 +171,7 @@ void consolidate(qint64 audit, qint64 group)
 /// Twenty sub-balances consolidated, against two.
 Measurement consolidation()
 {
-    Ledgers& data = ledgers();
+    Ledgers& data = shared<Ledgers>();
     return compare({.work = [&] { consolidate(data.large, data.year); }},
                    {.work = [&] { consolidate(data.large, data.half); }}, 3);
 }
@@ -206,7 +186,7 @@ void mapping(qint64 audit)
 /// The mapped trial balance over 300 statement lines: 5,000 accounts against a tenth of them.
 Measurement mappedTrialBalance()
 {
-    Ledgers& data = ledgers();
+    Ledgers& data = shared<Ledgers>();
     return compare({.work = [&] { mapping(data.large); }}, {.work = [&] { mapping(data.small); }}, 3);
 }
 
@@ -242,7 +222,7 @@ std::vector<Field> StagingFields()
 /// matches and stores them, against reading the file and inserting its rows through a bare prepared loop.
 Measurement importing()
 {
-    Ledgers& data = ledgers();
+    Ledgers& data = shared<Ledgers>();
     const QTemporaryDir folder;
     const QString path = folder.filePath("ledger.csv");
     {

@@ -128,55 +128,31 @@ end
 
 -- The views through which an engagement transfer or an offline copy writes the decision and the percents: a row of an
 -- engagement whose materiality the user may no longer change, or of a benchmark it lacks, is skipped without an error.
-@rights Audits
-create view VIEW_USER_AD_MATERIALITY_S as
-select M.AUDIT_ID, M.USED_MATERIALITY, M.CHOOSING_REASON, M.MATERIALITY_BASED_ON, M.PREVIOUS_MATERIALITY,
-    M.IMPLEMENTATION_PERCENT, M.BASED_ON_PERCENT, M.MATERIALITY_BASE, M.SIGNIFFICANT_DISCLOSURES,
-    M.MATERIAL_MISSTATEMENTS
-from AD_AUDIT_MATERIALITY M
-where @tb_readable(M.AUDIT_ID);
+@sync_view(VIEW_USER_AD_MATERIALITY_S, AD_AUDIT_MATERIALITY, T.AUDIT_ID, T.USED_MATERIALITY, T.CHOOSING_REASON,
+    T.MATERIALITY_BASED_ON, T.PREVIOUS_MATERIALITY, T.IMPLEMENTATION_PERCENT, T.BASED_ON_PERCENT, T.MATERIALITY_BASE,
+    T.SIGNIFFICANT_DISCLOSURES, T.MATERIAL_MISSTATEMENTS)
 
-create trigger VIEW_USER_AD_MATERIALITY_S_W for VIEW_USER_AD_MATERIALITY_S before insert or update or delete
-position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
-            delete from AD_AUDIT_MATERIALITY where AUDIT_ID = old.AUDIT_ID;
-    end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)) then
-        update or insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, MATERIALITY_BASED_ON,
-            PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES,
-            MATERIAL_MISSTATEMENTS)
-        values (new.AUDIT_ID, new.USED_MATERIALITY, new.CHOOSING_REASON, new.MATERIALITY_BASED_ON,
-            new.PREVIOUS_MATERIALITY, new.IMPLEMENTATION_PERCENT, new.BASED_ON_PERCENT, new.MATERIALITY_BASE,
-            new.SIGNIFFICANT_DISCLOSURES, coalesce(new.MATERIAL_MISSTATEMENTS, 0))
-        matching (AUDIT_ID);
-end
+@sync_writer(VIEW_USER_AD_MATERIALITY_S_W, VIEW_USER_AD_MATERIALITY_S, USER_MAY_CHANGE_TB,
+    delete from AD_AUDIT_MATERIALITY where AUDIT_ID = old.AUDIT_ID;,
+    true,
+    update or insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, MATERIALITY_BASED_ON,
+        PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES,
+        MATERIAL_MISSTATEMENTS)
+    values (new.AUDIT_ID, new.USED_MATERIALITY, new.CHOOSING_REASON, new.MATERIALITY_BASED_ON, new.PREVIOUS_MATERIALITY,
+        new.IMPLEMENTATION_PERCENT, new.BASED_ON_PERCENT, new.MATERIALITY_BASE, new.SIGNIFFICANT_DISCLOSURES,
+        coalesce(new.MATERIAL_MISSTATEMENTS, 0))
+    matching (AUDIT_ID);)
 
-@rights Audits
-create view VIEW_USER_AD_MATER_INDIC_S as
-select P.FORMULA_ID, P.AUDIT_ID, P.MATERIALITY_PERCENT
-from AD_AUDIT_MATERIALITY_INDICATORS P
-where @tb_readable(P.AUDIT_ID);
+@sync_view(VIEW_USER_AD_MATER_INDIC_S, AD_AUDIT_MATERIALITY_INDICATORS, T.FORMULA_ID, T.AUDIT_ID,
+    T.MATERIALITY_PERCENT)
 
-create trigger VIEW_USER_AD_MATER_INDIC_S_W for VIEW_USER_AD_MATER_INDIC_S before insert or update or delete
-position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
-            delete from AD_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = old.AUDIT_ID and FORMULA_ID = old.FORMULA_ID;
-    end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
-        and exists (select 1 from AS_AUDIT_MATERIALITY_INDICATORS I
-            where I.AUDIT_ID = new.AUDIT_ID and I.FORMULA_ID = new.FORMULA_ID)) then
-        update or insert into AD_AUDIT_MATERIALITY_INDICATORS (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT)
-        values (new.FORMULA_ID, new.AUDIT_ID, new.MATERIALITY_PERCENT)
-        matching (AUDIT_ID, FORMULA_ID);
-end
+@sync_writer(VIEW_USER_AD_MATER_INDIC_S_W, VIEW_USER_AD_MATER_INDIC_S, USER_MAY_CHANGE_TB,
+    delete from AD_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = old.AUDIT_ID and FORMULA_ID = old.FORMULA_ID;,
+    exists (select 1 from AS_AUDIT_MATERIALITY_INDICATORS I
+        where I.AUDIT_ID = new.AUDIT_ID and I.FORMULA_ID = new.FORMULA_ID),
+    update or insert into AD_AUDIT_MATERIALITY_INDICATORS (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT)
+    values (new.FORMULA_ID, new.AUDIT_ID, new.MATERIALITY_PERCENT)
+    matching (AUDIT_ID, FORMULA_ID);)
 
 -- The benchmarks always go with a copy. With "PARMAT;" the chosen percents go too; a copy of the same period takes
 -- the whole decision along, and the engagement that follows a completed one starts with the earlier overall

@@ -28,22 +28,39 @@ begin
     return 0;
 end
 
+-- A view through which a return or a transfer writes rows of TABLE back, for the members who may read the
+-- engagement's root: COLUMNS of the table, which is T.
+@macro sync_view(VIEW, TABLE, COLUMNS)
 @rights Audits
-create view VIEW_USER_AD_TB_INITIAL_S as
-select T.ACCOUNT_ID, T.AUDIT_ID, T.REPORT_ID, T.NS_DT, T.NS_KT, T.OB_DT, T.OB_KT, T.KS_DT, T.KS_KT, T.NOTES
-from AD_TB_START T
+create view ${VIEW} as
+select ${COLUMNS}
+from ${TABLE} T
 where @tb_readable(T.AUDIT_ID);
+@end
 
-create trigger VIEW_USER_AD_TB_INITIAL_S_W for VIEW_USER_AD_TB_INITIAL_S before insert or update or delete position 100
+-- Its writing trigger. A row of an engagement that MAY_CHANGE(AUDIT_ID) does not let the user change, the one the row
+-- leaves or the one it comes to, is skipped without an error, and so is a new or changed row for which KEEPS does not
+-- hold. DELETE removes the row by old's key; the last argument, a statement or a block, stores new.
+@macro sync_writer(TRIGGER, VIEW, MAY_CHANGE, DELETE, KEEPS, COLUMNS)
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
 as
 begin
     if (deleting) then
     begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
-            delete from AD_TB_START
-            where AUDIT_ID = old.AUDIT_ID and REPORT_ID = old.REPORT_ID and ACCOUNT_ID = old.ACCOUNT_ID;
+        if (${MAY_CHANGE}(old.AUDIT_ID) = 1) then
+            ${DELETE}
     end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)) then
+    else if (${MAY_CHANGE}(new.AUDIT_ID) = 1 and (inserting or ${MAY_CHANGE}(old.AUDIT_ID) = 1) and ${KEEPS}) then
+        ${COLUMNS}
+end
+@end
+
+@sync_view(VIEW_USER_AD_TB_INITIAL_S, AD_TB_START, T.ACCOUNT_ID, T.AUDIT_ID, T.REPORT_ID, T.NS_DT, T.NS_KT, T.OB_DT,
+    T.OB_KT, T.KS_DT, T.KS_KT, T.NOTES)
+
+@sync_writer(VIEW_USER_AD_TB_INITIAL_S_W, VIEW_USER_AD_TB_INITIAL_S, USER_MAY_CHANGE_TB,
+    delete from AD_TB_START where AUDIT_ID = old.AUDIT_ID and REPORT_ID = old.REPORT_ID and ACCOUNT_ID = old.ACCOUNT_ID;,
+    true,
     begin
         if (inserting) then
             update or insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT,
@@ -55,26 +72,16 @@ begin
             update AD_TB_START set NS_DT = new.NS_DT, NS_KT = new.NS_KT, OB_DT = new.OB_DT, OB_KT = new.OB_KT,
                 KS_DT = new.KS_DT, KS_KT = new.KS_KT, NOTES = new.NOTES
             where AUDIT_ID = old.AUDIT_ID and REPORT_ID = old.REPORT_ID and ACCOUNT_ID = old.ACCOUNT_ID;
-    end
-end
+    end)
 
+-- The control and the previous period's trial balance: the amounts of each account in each group.
 @macro tb_sync_view(VIEW, TRIGGER, TABLE)
-@rights Audits
-create view ${VIEW} as
-select T.ACCOUNT_ID, T.AUDIT_ID, T.REPORT_ID, T.NS_DT, T.NS_KT, T.OB_DT, T.OB_KT, T.KS_DT, T.KS_KT
-from ${TABLE} T
-where @tb_readable(T.AUDIT_ID);
+@sync_view(${VIEW}, ${TABLE}, T.ACCOUNT_ID, T.AUDIT_ID, T.REPORT_ID, T.NS_DT, T.NS_KT, T.OB_DT, T.OB_KT, T.KS_DT,
+    T.KS_KT)
 
-create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
-            delete from ${TABLE}
-            where AUDIT_ID = old.AUDIT_ID and REPORT_ID = old.REPORT_ID and ACCOUNT_ID = old.ACCOUNT_ID;
-    end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)) then
+@sync_writer(${TRIGGER}, ${VIEW}, USER_MAY_CHANGE_TB,
+    delete from ${TABLE} where AUDIT_ID = old.AUDIT_ID and REPORT_ID = old.REPORT_ID and ACCOUNT_ID = old.ACCOUNT_ID;,
+    true,
     begin
         if (inserting) then
             update or insert into ${TABLE} (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
@@ -85,30 +92,21 @@ begin
             update ${TABLE} set NS_DT = new.NS_DT, NS_KT = new.NS_KT, OB_DT = new.OB_DT, OB_KT = new.OB_KT,
                 KS_DT = new.KS_DT, KS_KT = new.KS_KT
             where AUDIT_ID = old.AUDIT_ID and REPORT_ID = old.REPORT_ID and ACCOUNT_ID = old.ACCOUNT_ID;
-    end
-end
+    end)
 @end
 
 @tb_sync_view(VIEW_USER_AD_TB_CONTROL_S, VIEW_USER_AD_TB_CONTROL_S_W, AD_TB_FINISH)
 @tb_sync_view(VIEW_USER_AD_TB_PREVIOUS_S, VIEW_USER_AD_TB_PREVIOUS_S_W, AD_TB_PREVIOUS)
 
-@rights Audits
-create view VIEW_USER_AS_AUDIT_ACCCHART_S as
-select C.ACCOUNT_ID, C.AUDIT_ID, C.ACCOUNT_SHIF, C.ACCOUNT_NAME, C.ACCOUNTITEM_ID, C.ACCOUNTISITEM_ID,
-    C.ACCOUNTFSITEM_ID, C.ACCOUNTITEM_SIGN_CHANGE, C.ACCOUNTISITEM_SIGN_CHANGE
-from AS_AUDIT_ACCOUNTCHART C
-where @tb_readable(C.AUDIT_ID);
+-- The chart of accounts and the groups are the engagement's copy of the methodology: a row keeps its engagement and
+-- key.
+@sync_view(VIEW_USER_AS_AUDIT_ACCCHART_S, AS_AUDIT_ACCOUNTCHART, T.ACCOUNT_ID, T.AUDIT_ID, T.ACCOUNT_SHIF,
+    T.ACCOUNT_NAME, T.ACCOUNTITEM_ID, T.ACCOUNTISITEM_ID, T.ACCOUNTFSITEM_ID, T.ACCOUNTITEM_SIGN_CHANGE,
+    T.ACCOUNTISITEM_SIGN_CHANGE)
 
-create trigger VIEW_USER_AS_AUDIT_ACCCHART_S_W for VIEW_USER_AS_AUDIT_ACCCHART_S before insert or update or delete
-position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB_LISTS(old.AUDIT_ID) = 1) then
-            delete from AS_AUDIT_ACCOUNTCHART where ACCOUNT_ID = old.ACCOUNT_ID and AUDIT_ID = old.AUDIT_ID;
-    end
-    else if (USER_MAY_CHANGE_TB_LISTS(new.AUDIT_ID) = 1) then
+@sync_writer(VIEW_USER_AS_AUDIT_ACCCHART_S_W, VIEW_USER_AS_AUDIT_ACCCHART_S, USER_MAY_CHANGE_TB_LISTS,
+    delete from AS_AUDIT_ACCOUNTCHART where ACCOUNT_ID = old.ACCOUNT_ID and AUDIT_ID = old.AUDIT_ID;,
+    true,
     begin
         if (inserting) then
             insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID,
@@ -122,25 +120,14 @@ begin
                 ACCOUNTITEM_SIGN_CHANGE = coalesce(new.ACCOUNTITEM_SIGN_CHANGE, 0),
                 ACCOUNTISITEM_SIGN_CHANGE = coalesce(new.ACCOUNTISITEM_SIGN_CHANGE, 0)
             where ACCOUNT_ID = old.ACCOUNT_ID and AUDIT_ID = old.AUDIT_ID;
-    end
-end
+    end)
 
-@rights Audits
-create view VIEW_USER_AS_AUDIT_TB_REP_S as
-select R.ITEM_ID, R.AUDIT_ID, R.PARENT_ID, R.ITEM_NO, R.ITEM_NAME, R.CHILD_TYPE
-from AS_AUDIT_TB_REPORTS R
-where @tb_readable(R.AUDIT_ID);
+@sync_view(VIEW_USER_AS_AUDIT_TB_REP_S, AS_AUDIT_TB_REPORTS, T.ITEM_ID, T.AUDIT_ID, T.PARENT_ID, T.ITEM_NO,
+    T.ITEM_NAME, T.CHILD_TYPE)
 
-create trigger VIEW_USER_AS_AUDIT_TB_REP_S_W for VIEW_USER_AS_AUDIT_TB_REP_S before insert or update or delete
-position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB_LISTS(old.AUDIT_ID) = 1) then
-            delete from AS_AUDIT_TB_REPORTS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
-    end
-    else if (USER_MAY_CHANGE_TB_LISTS(new.AUDIT_ID) = 1) then
+@sync_writer(VIEW_USER_AS_AUDIT_TB_REP_S_W, VIEW_USER_AS_AUDIT_TB_REP_S, USER_MAY_CHANGE_TB_LISTS,
+    delete from AS_AUDIT_TB_REPORTS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;,
+    true,
     begin
         if (inserting) then
             insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE)
@@ -150,5 +137,4 @@ begin
             update AS_AUDIT_TB_REPORTS set PARENT_ID = new.PARENT_ID, ITEM_NO = coalesce(new.ITEM_NO, 0),
                 ITEM_NAME = new.ITEM_NAME, CHILD_TYPE = coalesce(new.CHILD_TYPE, 0)
             where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
-    end
-end
+    end)

@@ -203,12 +203,8 @@ end
 -- The views through which the return of an offline copy and an engagement transfer write the samples and their marks.
 -- A row of an engagement whose ledgers the user may no longer change is skipped without an error, and so is a mark of
 -- a sample that the engagement does not have on that ledger. A sample stays with its engagement and ledger.
-@rights Audits
-create view VIEW_USER_AD_SAMPLES_S as
-select S.SAMPLE_ID, S.AUDIT_ID, S.TABLE_ID, S.SAMPLE_DATA, S.SAMPLE_NAME, S.SAMPLE_DESCRIPTION, S.BUILDIN_TABLE,
-    S.SAMPLE_TYPE
-from AD_SAMPLES S
-where @tb_readable(S.AUDIT_ID);
+@sync_view(VIEW_USER_AD_SAMPLES_S, AD_SAMPLES, T.SAMPLE_ID, T.AUDIT_ID, T.TABLE_ID, T.SAMPLE_DATA, T.SAMPLE_NAME,
+    T.SAMPLE_DESCRIPTION, T.BUILDIN_TABLE, T.SAMPLE_TYPE)
 
 -- A new sample that the return of an offline copy brings has a key drawn from the generator before it is written, so
 -- a key that the generator has not handed out yet is refused: it would make another member's next sample fail. A row
@@ -223,15 +219,9 @@ begin
         exception ERRINCORRECTOPERATION;
 end
 
-create trigger VIEW_USER_AD_SAMPLES_S_W for VIEW_USER_AD_SAMPLES_S before insert or update or delete position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
-            delete from AD_SAMPLES where SAMPLE_ID = old.SAMPLE_ID and AUDIT_ID = old.AUDIT_ID;
-    end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and @known_ledger(new.BUILDIN_TABLE)) then
+@sync_writer(VIEW_USER_AD_SAMPLES_S_W, VIEW_USER_AD_SAMPLES_S, USER_MAY_CHANGE_TB,
+    delete from AD_SAMPLES where SAMPLE_ID = old.SAMPLE_ID and AUDIT_ID = old.AUDIT_ID;,
+    @known_ledger(new.BUILDIN_TABLE),
     begin
         if (inserting) then
             insert into AD_SAMPLES (SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, SAMPLE_DESCRIPTION,
@@ -243,31 +233,19 @@ begin
             update AD_SAMPLES set SAMPLE_DATA = new.SAMPLE_DATA, SAMPLE_NAME = new.SAMPLE_NAME,
                 SAMPLE_DESCRIPTION = new.SAMPLE_DESCRIPTION, SAMPLE_TYPE = new.SAMPLE_TYPE
             where SAMPLE_ID = old.SAMPLE_ID and AUDIT_ID = old.AUDIT_ID;
-    end
-end
+    end)
 
 -- The reviewer and the review time that a row brings stand only where the server does not stamp them itself: in a copy
 -- being installed offline. A mark of a row that is not in that ledger of the engagement is skipped, as one of a sample
 -- that the engagement lacks is.
-@rights Audits
-create view VIEW_USER_AD_SAMPLES_RECS_S as
-select R.SAMPLE_ID, R.AUDIT_ID, R.TABLE_NAME, R.RECORD_ID, R.IN_SAMPLE, R.REVIEWED, R.REVIEWED_BY, R.REVIEWED_ON,
-    R.ERROR_FOUND, R.ERROR_DESC
-from AD_SAMPLES_RECORDS R
-where @tb_readable(R.AUDIT_ID);
+@sync_view(VIEW_USER_AD_SAMPLES_RECS_S, AD_SAMPLES_RECORDS, T.SAMPLE_ID, T.AUDIT_ID, T.TABLE_NAME, T.RECORD_ID,
+    T.IN_SAMPLE, T.REVIEWED, T.REVIEWED_BY, T.REVIEWED_ON, T.ERROR_FOUND, T.ERROR_DESC)
 
-create trigger VIEW_USER_AD_SAMPLES_RECS_S_W for VIEW_USER_AD_SAMPLES_RECS_S before insert or update or delete
-position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
-            delete from AD_SAMPLES_RECORDS where SAMPLE_ID = old.SAMPLE_ID and AUDIT_ID = old.AUDIT_ID
-                and TABLE_NAME = old.TABLE_NAME and RECORD_ID = old.RECORD_ID;
-    end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and exists (select 1 from AD_SAMPLES S
-        where S.SAMPLE_ID = new.SAMPLE_ID and S.AUDIT_ID = new.AUDIT_ID and S.BUILDIN_TABLE = new.TABLE_NAME)) then
+@sync_writer(VIEW_USER_AD_SAMPLES_RECS_S_W, VIEW_USER_AD_SAMPLES_RECS_S, USER_MAY_CHANGE_TB,
+    delete from AD_SAMPLES_RECORDS where SAMPLE_ID = old.SAMPLE_ID and AUDIT_ID = old.AUDIT_ID
+        and TABLE_NAME = old.TABLE_NAME and RECORD_ID = old.RECORD_ID;,
+    exists (select 1 from AD_SAMPLES S
+        where S.SAMPLE_ID = new.SAMPLE_ID and S.AUDIT_ID = new.AUDIT_ID and S.BUILDIN_TABLE = new.TABLE_NAME),
     begin
         if (inserting and LEDGER_HAS_ROW(new.AUDIT_ID, new.TABLE_NAME, new.RECORD_ID) = 0) then
             exit;
@@ -285,5 +263,4 @@ begin
                 ERROR_FOUND = coalesce(new.ERROR_FOUND, 0), ERROR_DESC = new.ERROR_DESC
             where SAMPLE_ID = old.SAMPLE_ID and AUDIT_ID = old.AUDIT_ID and TABLE_NAME = old.TABLE_NAME
                 and RECORD_ID = old.RECORD_ID;
-    end
-end
+    end)
