@@ -30,6 +30,9 @@ class ParametersJourney : public testing::Test
 protected:
     ParametersJourney()
     {
+        // These journeys begin before the client has sent a trial balance, which the sample engagement holds.
+        for (const char* table : {"AD_TB_START", "AD_TB_PREVIOUS"})
+            db.execute(QString("delete from %1 where AUDIT_ID = :A").arg(table), {{"A", firm.engagement}});
         // The client's control version agrees.
         for (const char* version : {"START", "FINISH"})
             for (const auto& [code, debit, credit] : {std::tuple{"4000", 0, 100000100}, {"1100", 1001000, 0}})

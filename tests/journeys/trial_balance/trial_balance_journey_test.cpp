@@ -97,6 +97,9 @@ class TrialBalanceJourney : public testing::Test
 protected:
     TrialBalanceJourney()
     {
+        // These journeys begin before the client has sent a trial balance, which the sample engagement holds.
+        for (const char* table : {"AD_TB_START", "AD_TB_PREVIOUS"})
+            db.execute(QString("delete from %1 where AUDIT_ID = :A").arg(table), {{"A", firm.engagement}});
         // The import specification that the auditor keeps for the client's exports.
         DataSet target;
         target.createTable({Field{"ACCOUNT_SHIF", FieldType::String, 20}});
