@@ -58,6 +58,11 @@ public:
     virtual void UpdateTaskACL(const std::vector<qint64>& /*taskIDs*/) {}
     /// Writes its report into the engagement file.
     virtual void SaveToAuditArchive(IAuditDataArchiveSettings& /*settings*/) {}
+    /// The plan as full raw-file sections named `base` and on, for an engagement transfer and for taking the
+    /// engagement offline, in the transaction given, which the caller ends. Importing skips what the user may no
+    /// longer change; a missing file means nothing to do.
+    virtual void ExportToRawFile(Transaction& /*read*/, const QString& /*base*/) {}
+    virtual void ImportFromRawFile(Transaction& /*write*/, const QString& /*base*/) {}
 };
 
 /// The engagement written out as a folder that a web browser shows without the program: its papers, files and

@@ -1,5 +1,6 @@
 #include "engagement/plan/project_plan.h"
 
+#include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
@@ -23,6 +24,48 @@ const Sql kPlanItem{"execute procedure ADD_AD_AUDIT_SCHEDULE_TASK_ITEM(:ITEM_ID,
 const Sql kPlanStep{"execute procedure ADD_AD_AUDIT_SCHEDULE_TASK_STEP(:STEP_ID, :AUDIT_ID, :TASK_ID, 2)"};
 const Sql kPlanACL{"execute procedure UPDATE_AUDIT_PLAN_ACL(:AUDIT_ID, 1)"};
 const Sql kTaskACL{"execute procedure UPDATE_AUDIT_SCHEDULE_TASK_ACL(:TASK_ID, :AUDIT_ID, 1)"};
+
+// The plan's full raw-file sections, in the order in which they are applied: what each needs comes before it. The
+// tasks' own links travel with the file, and their owners read them.
+const Sql kRawPlan{"select AUDIT_ID, coalesce(PLAN_CREATED, 0) as PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY "
+                   "from VIEW_USER_AD_AUDIT_PLAN_S where AUDIT_ID = :AUDIT_ID"};
+const Sql kApplyPlan{"insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY) "
+                     "values (:AUDIT_ID, :PLAN_CREATED, :PLAN_CREATED_ON, :PLAN_CREATED_BY)"};
+#define QUENLEY_RAW_TASK_COLUMNS                                                                                       \
+    "TASK_ID, AUDIT_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, COMPLETED_BY, "    \
+    "TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID, CONTRACTOR_ID, TASK_PRIORITY"
+const Sql kRawTasks{"select " QUENLEY_RAW_TASK_COLUMNS " from VIEW_USER_AUDIT_PM_TASKS_S where AUDIT_ID = :AUDIT_ID"};
+const Sql kApplyTask{"insert into VIEW_USER_AUDIT_PM_TASKS_S (" QUENLEY_RAW_TASK_COLUMNS
+                     ") values (:TASK_ID, :AUDIT_ID, :ASSIGNEE_ID, :CREATOR_ID, :START_DATE, :DUE_DATE, :ACTUAL_START, "
+                     ":ACTUAL_FINISH, :COMPLETED_BY, :TASK_TITLE, :TASK_DESCRIPTION, :TASK_DURATION, :TASK_STATUS, "
+                     ":PARENT_TASK_ID, :CONTRACTOR_ID, :TASK_PRIORITY)"};
+#undef QUENLEY_RAW_TASK_COLUMNS
+const Sql kRawPlanTasks{
+    "select TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO from VIEW_USER_AD_AUDIT_SCH_TASK_S where AUDIT_ID = :AUDIT_ID"};
+const Sql kApplyPlanTask{"insert into VIEW_USER_AD_AUDIT_SCH_TASK_S (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO) "
+                         "values (:TASK_ID, :AUDIT_ID, :REVIEWER_ID, :TASK_NO)"};
+const Sql kRawTemplate{
+    "select TASK_ID, AUDIT_ID, PM_TASK_ID from VIEW_USER_AS_AUDIT_SCH_TASK_S where AUDIT_ID = :AUDIT_ID"};
+const Sql kApplyTemplate{"insert into VIEW_USER_AS_AUDIT_SCH_TASK_S (TASK_ID, AUDIT_ID, PM_TASK_ID) "
+                         "values (:TASK_ID, :AUDIT_ID, :PM_TASK_ID)"};
+const Sql kRawSections{"select STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN from VIEW_USER_AD_AUDIT_SCH_TST_S "
+                       "where AUDIT_ID = :AUDIT_ID"};
+const Sql kApplySection{"insert into VIEW_USER_AD_AUDIT_SCH_TST_S (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
+                        "values (:STEP_ID, :AUDIT_ID, :TASK_ID, :IMPACT_ON_CHILDREN)"};
+const Sql kRawItems{"select ITEM_ID, AUDIT_ID, TASK_ID from VIEW_USER_AD_AUDIT_SCH_TIT_S where AUDIT_ID = :AUDIT_ID"};
+const Sql kApplyItem{"insert into VIEW_USER_AD_AUDIT_SCH_TIT_S (ITEM_ID, AUDIT_ID, TASK_ID) "
+                     "values (:ITEM_ID, :AUDIT_ID, :TASK_ID)"};
+const Sql kRawOwnSections{
+    "select TASK_ID, STEP_ID, AUDIT_ID from VIEW_USER_PM_TASK_LNK_AUDIT_ST where AUDIT_ID = :AUDIT_ID"};
+const Sql kRawOwnItems{
+    "select TASK_ID, ITEM_ID, AUDIT_ID from VIEW_USER_PM_TASK_LINK_AUDIT_SI where AUDIT_ID = :AUDIT_ID"};
+
+const TRawSection kRawSectionsApplied[] = {{"", kRawPlan, kApplyPlan},
+                                           {"-t", kRawTasks, kApplyTask},
+                                           {"-adt", kRawPlanTasks, kApplyPlanTask},
+                                           {"-ast", kRawTemplate, kApplyTemplate},
+                                           {"-adts", kRawSections, kApplySection},
+                                           {"-adtsi", kRawItems, kApplyItem}};
 
 } // namespace
 
@@ -172,6 +215,18 @@ void TAuditDataProjectPlan::SaveToAuditArchive(IAuditDataArchiveSettings& settin
     QDir().mkpath(folder);
     if (GetReportTemplate()->SaveDefaultReport(folder + "ProjectPlan.pdf"))
         settings.AddFile("Audit", "Audit", tr("Project plan"), "Audit", "audit/ProjectPlan.pdf", "pdf", {});
+}
+
+void TAuditDataProjectPlan::ExportToRawFile(Transaction& read, const QString& base)
+{
+    WriteRawSections(kRawSectionsApplied, read, base, FMethod.AuditID());
+    WriteRawSection(read, kRawOwnSections, {{"AUDIT_ID", FMethod.AuditID()}}, base + "-ls");
+    WriteRawSection(read, kRawOwnItems, {{"AUDIT_ID", FMethod.AuditID()}}, base + "-lsi");
+}
+
+void TAuditDataProjectPlan::ImportFromRawFile(Transaction& write, const QString& base)
+{
+    ApplyRawSections(kRawSectionsApplied, write, base);
 }
 
 void TAuditDataProjectPlan::Unload()

@@ -56,6 +56,8 @@ public:
     std::unique_ptr<TReportTemplate> GetReportTemplate() override;
     /// The plan's report as items/audit/ProjectPlan.pdf of the engagement file.
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
+    void ExportToRawFile(Transaction& read, const QString& base) override;
+    void ImportFromRawFile(Transaction& write, const QString& base) override;
     /// Closes the window and drops what was read.
     void Unload();
 

@@ -217,5 +217,51 @@ TEST_F(ProjectPlan, ARefusedLinkChangesNothingAndTellsTheUser)
         HasSubstr("ERRAUDITISCOMPLETED"));
 }
 
+TEST_F(ProjectPlan, ItsRawFileSectionsBringThePlanBackOnlyForWhoMayChangeIt)
+{
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    const QString snapshot = "select S.TASK_ID, T.TASK_TITLE, S.REVIEWER_ID, "
+                             "(select count(*) from AD_AUDIT_SCHEDULE_TASK_STEP L where L.AUDIT_ID = S.AUDIT_ID "
+                             "and L.TASK_ID = S.TASK_ID), (select count(*) from AD_AUDIT_SCHEDULE_TASK_ITEM L "
+                             "where L.AUDIT_ID = S.AUDIT_ID and L.TASK_ID = S.TASK_ID), (select count(*) from "
+                             "AS_AUDIT_SCHEDULE_TASK M where M.AUDIT_ID = S.AUDIT_ID and M.PM_TASK_ID = S.TASK_ID), "
+                             "(select count(*) from AD_AUDIT_PLAN P where P.AUDIT_ID = S.AUDIT_ID) "
+                             "from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on T.TASK_ID = S.TASK_ID "
+                             "where S.AUDIT_ID = :A order by S.TASK_ID";
+    const QStringList before = db.rows(snapshot, {{"A", auditID}});
+    ASSERT_EQ(before.size(), 3);
+    const auto forget = [&] {
+        db.execute("update AS_AUDIT_SCHEDULE_TASK set PM_TASK_ID = null where AUDIT_ID = :A", {{"A", auditID}});
+        db.execute("delete from PM_TASKS T where exists (select 1 from AD_AUDIT_SCHEDULE_TASK S "
+                   "where S.TASK_ID = T.TASK_ID and S.AUDIT_ID = :A)",
+                   {{"A", auditID}});
+        db.execute("delete from AD_AUDIT_PLAN where AUDIT_ID = :A", {{"A", auditID}});
+    };
+    const auto import = [&](const QString& base) {
+        Transaction write(VelDM->cnVel);
+        write.start();
+        plan().ImportFromRawFile(write, base);
+        write.commit();
+    };
+    const QString base = folder.filePath("plan");
+    services.restart("ANNA");
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        read.start();
+        plan().ExportToRawFile(read, base);
+        read.commit();
+    }
+    forget();
+    ASSERT_TRUE(db.rows(snapshot, {{"A", auditID}}).isEmpty());
+
+    // The partner may not change the plan: his import skips every row, without an error.
+    services.restart("CARL");
+    import(base);
+    EXPECT_TRUE(db.rows(snapshot, {{"A", auditID}}).isEmpty());
+    services.restart("ANNA");
+    import(base);
+    EXPECT_EQ(db.rows(snapshot, {{"A", auditID}}), before);
+}
+
 } // namespace
 } // namespace quenley::test

@@ -1,0 +1,154 @@
+-- The views through which an engagement transfer or the installing of an offline copy writes the project plan back:
+-- the plan's row, its tasks, their plan rows and links, and which template task made which task. A row of an
+-- engagement whose plan the user may no longer change is skipped without an error. A task keeps the key it was sent
+-- with, one that the generator has not handed out yet is refused, and a task that is no task of this engagement's
+-- plan is left alone, so that nobody writes over another's task.
+
+-- 1 when the current employee may change the engagement's plan: it is open, and he leads or manages it or is on its
+-- small team. The database's administrator may; so may a copy or deletion of the whole engagement.
+@rights none
+create function USER_MAY_CHANGE_PLAN (AUDIT_ID DOM_ID) returns smallint
+as
+declare EMPLOYEE_ID DOM_ID;
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
+        return 1;
+    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is null)) then
+        return 0;
+    if (USER_IS_DATABASE_ADMIN() = 1) then
+        return 1;
+    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    return iif(@is_team_member(:AUDIT_ID) and exists (select 1 from AUDIT_AUDITS A where A.AUDIT_ID = :AUDIT_ID
+        and (A.AUDIT_TEAM_LEADER = :EMPLOYEE_ID or A.AUDIT_MANAGER = :EMPLOYEE_ID or A.SMALL_TEAM = 1)), 1, 0);
+end
+
+@rights Audits
+create view VIEW_USER_AD_AUDIT_PLAN_S as
+select P.AUDIT_ID, P.PLAN_CREATED, P.PLAN_CREATED_ON, P.PLAN_CREATED_BY
+from AD_AUDIT_PLAN P
+where @is_team_member(P.AUDIT_ID);
+
+create trigger AD_AUDIT_PLAN_SYNC for VIEW_USER_AD_AUDIT_PLAN_S before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_PLAN(old.AUDIT_ID) = 1) then
+            delete from AD_AUDIT_PLAN where AUDIT_ID = old.AUDIT_ID;
+    end
+    else if (USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1) then
+        update or insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY)
+        values (new.AUDIT_ID, coalesce(new.PLAN_CREATED, 0), new.PLAN_CREATED_ON, new.PLAN_CREATED_BY)
+        matching (AUDIT_ID);
+end
+
+-- The tasks of the engagements' plans with their engagement, as a transfer carries them.
+@rights Audits
+create view VIEW_USER_AUDIT_PM_TASKS_S as
+select T.TASK_ID, S.AUDIT_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, T.ACTUAL_FINISH,
+    T.COMPLETED_BY, T.TASK_TITLE, T.TASK_DESCRIPTION, T.TASK_DURATION, T.TASK_STATUS, T.PARENT_TASK_ID,
+    T.CONTRACTOR_ID, T.TASK_PRIORITY
+from AD_AUDIT_SCHEDULE_TASK S
+join PM_TASKS T on T.TASK_ID = S.TASK_ID
+where @is_team_member(S.AUDIT_ID);
+
+@offline suspended
+create trigger AUDIT_PM_TASKS_SYNC_KEY for VIEW_USER_AUDIT_PM_TASKS_S before insert position 10
+as
+begin
+    if ((new.TASK_ID is null or new.TASK_ID > gen_id(GEN_PM_TASKS_TASK_ID, 0)) and USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1)
+    then
+        exception ERRINCORRECTOPERATION;
+end
+
+create trigger AUDIT_PM_TASKS_SYNC for VIEW_USER_AUDIT_PM_TASKS_S before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_PLAN(old.AUDIT_ID) = 1) then
+            delete from PM_TASKS where TASK_ID = old.TASK_ID;
+    end
+    -- A task that is there already is written only as a task of this engagement's plan.
+    else if (USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1
+        and (not exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
+            or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID))
+        and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID))
+        then
+        update or insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START,
+            ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID,
+            CONTRACTOR_ID, TASK_PRIORITY)
+        values (new.TASK_ID, new.ASSIGNEE_ID, new.CREATOR_ID, new.START_DATE, new.DUE_DATE, new.ACTUAL_START,
+            new.ACTUAL_FINISH, new.COMPLETED_BY, new.TASK_TITLE, new.TASK_DESCRIPTION, new.TASK_DURATION,
+            coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0))
+        matching (TASK_ID);
+end
+
+-- A task's row in the plan; its task must be there.
+@rights Audits
+create view VIEW_USER_AD_AUDIT_SCH_TASK_S as
+select S.TASK_ID, S.AUDIT_ID, S.REVIEWER_ID, S.TASK_NO from AD_AUDIT_SCHEDULE_TASK S
+where @is_team_member(S.AUDIT_ID);
+
+create trigger AD_AUDIT_SCH_TASK_SYNC for VIEW_USER_AD_AUDIT_SCH_TASK_S before insert or update or delete
+position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_PLAN(old.AUDIT_ID) = 1) then
+            delete from AD_AUDIT_SCHEDULE_TASK where TASK_ID = old.TASK_ID and AUDIT_ID = old.AUDIT_ID;
+    end
+    else if (USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1 and exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
+        and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID))
+        then
+        update or insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO)
+        values (new.TASK_ID, new.AUDIT_ID, new.REVIEWER_ID, new.TASK_NO)
+        matching (TASK_ID, AUDIT_ID);
+end
+
+-- A plan task's section or paper; the task must be in this engagement's plan, the section or paper in the engagement.
+-- COLUMNS is the statement that writes the link.
+@macro plan_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGETS, COLUMNS)
+@rights Audits
+create view ${VIEW} as
+select L.* from ${TABLE} L where @is_team_member(L.AUDIT_ID);
+
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (USER_MAY_CHANGE_PLAN(old.AUDIT_ID) = 1) then
+            delete from ${TABLE} where ${KEY} = old.${KEY} and AUDIT_ID = old.AUDIT_ID and TASK_ID = old.TASK_ID;
+    end
+    else if (USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1
+        and exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
+        and exists (select 1 from ${TARGETS} E where E.${KEY} = new.${KEY} and E.AUDIT_ID = new.AUDIT_ID)) then
+        ${COLUMNS};
+end
+@end
+
+@plan_link_sync(VIEW_USER_AD_AUDIT_SCH_TST_S, AD_AUDIT_SCH_TST_SYNC, AD_AUDIT_SCHEDULE_TASK_STEP, STEP_ID,
+    AS_AUDIT_STEPS, update or insert into AD_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN)
+    values (new.STEP_ID, new.AUDIT_ID, new.TASK_ID, coalesce(new.IMPACT_ON_CHILDREN, 0))
+    matching (STEP_ID, AUDIT_ID, TASK_ID))
+@plan_link_sync(VIEW_USER_AD_AUDIT_SCH_TIT_S, AD_AUDIT_SCH_TIT_SYNC, AD_AUDIT_SCHEDULE_TASK_ITEM, ITEM_ID,
+    AS_AUDIT_STEP_ITEMS, update or insert into AD_AUDIT_SCHEDULE_TASK_ITEM (ITEM_ID, AUDIT_ID, TASK_ID)
+    values (new.ITEM_ID, new.AUDIT_ID, new.TASK_ID) matching (ITEM_ID, AUDIT_ID, TASK_ID))
+
+-- Which task a template task made: only a task of this engagement's plan, on a template task of the engagement.
+@rights Audits
+create view VIEW_USER_AS_AUDIT_SCH_TASK_S as
+select T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID from AS_AUDIT_SCHEDULE_TASK T where @is_team_member(T.AUDIT_ID);
+
+create trigger AS_AUDIT_SCH_TASK_SYNC for VIEW_USER_AS_AUDIT_SCH_TASK_S before insert or update or delete
+position 100
+as
+begin
+    if (not deleting and USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1
+        and (new.PM_TASK_ID is null or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S
+            where S.TASK_ID = new.PM_TASK_ID and S.AUDIT_ID = new.AUDIT_ID))) then
+        update AS_AUDIT_SCHEDULE_TASK set PM_TASK_ID = new.PM_TASK_ID
+        where TASK_ID = new.TASK_ID and AUDIT_ID = new.AUDIT_ID;
+end
