@@ -35,7 +35,7 @@ begin
 end
 
 -- Every risk with the levels of its three scores, its control activities, how many of them are assessed effective,
--- and its substantive procedures among the active papers; a count of none is null.
+-- and its substantive procedures among the active papers that the member may read; a count of none is null.
 @rights Audits read
 create view VIEW_USER_RISK_REGISTER_MATRIX as
 select R.RISK_ID, R.AUDIT_ID, R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRIPTION, R.RISK_LIKELIHOOD, R.RISK_IMPACT,
@@ -50,7 +50,8 @@ select R.RISK_ID, R.AUDIT_ID, R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRIPTION, R.RI
         where C.RISK_ID = R.RISK_ID and C.AUDIT_ID = R.AUDIT_ID and S.IS_EFFECTIVE = 1), 0) as CA_EFFECTIVE_COUNT,
     nullif((select count(*) from AD_RISK_SUBSTANTIVE_PROCEDURES P
         join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = P.AUDIT_ID and I.ITEM_ID = P.ITEM_ID
-        where P.RISK_ID = R.RISK_ID and P.AUDIT_ID = R.AUDIT_ID and I.ITEM_ACTIVE = 1), 0) as SP_COUNT
+        where P.RISK_ID = R.RISK_ID and P.AUDIT_ID = R.AUDIT_ID and I.ITEM_ACTIVE = 1
+            and USER_ITEM_LEVEL(P.AUDIT_ID, P.ITEM_ID) > 1), 0) as SP_COUNT
 from AUDIT_RISK_REGISTER R
 join AUDIT_RISK_SCORE_TABLE T on T.RISK_SCORE = R.RISK_SCORE
 left join AUDIT_RISK_SCORE_TABLE TC on TC.RISK_SCORE = R.RISK_SCORE_CAI

@@ -234,6 +234,13 @@ TEST_F(RiskRegisterRightsOnServer, ASectionShowsARiskOnlyThroughPapersTheMemberM
             EXPECT_EQ(scalarAs("MEMBER", read, at(step)), "0");
         }
 
+    // Nor does he learn that a paper of the section is one of its substantive procedures.
+    db.execute("insert into AD_RISK_SUBSTANTIVE_PROCEDURES (RISK_ID, ITEM_ID, AUDIT_ID) values (:R, :I, :A)",
+               {{"R", risk}, {"I", paper(engagement, "A2")}, {"A", engagement}});
+    const QString procedures = "select coalesce(SP_COUNT, 0) from VIEW_USER_RISK_REGISTER_MATRIX where RISK_ID = :R";
+    EXPECT_EQ(scalarAs("READER", procedures, at(root)), "1");
+    EXPECT_EQ(scalarAs("MEMBER", procedures, at(root)), "0");
+
     // Named in C1 too, which he may read, the risk is in his register of the engagement's root, once.
     identify(risk, "C1");
     for (const QString& read : reads)
