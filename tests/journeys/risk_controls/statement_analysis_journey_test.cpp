@@ -291,6 +291,24 @@ TEST_F(StatementAnalysisJourney, TheIncomeStatementShowsItsLinesWithTheirVarianc
     EXPECT_EQ(window.windowTitle(), "Income statement analysis");
     EXPECT_FALSE(window.DM.mtStatement.isEmpty());
     UiDriver::screenshot(window, "income_statement_analysis");
+
+    // "Add risk" ticks the current line among the lines of the income statement, and none of the other statement.
+    window.DM.mtStatement.last();
+    const Value line = window.DM.mtStatement["ITEM_ID"];
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& editor) {
+        const auto ticked = [](const DataSet& lines) {
+            QStringList ids;
+            for (const Row& row : lines.rows())
+                if (row["ITEM_SELECTED"].toInt() == 1)
+                    ids << row["ITEM_ID"].toString();
+            return ids;
+        };
+        EXPECT_EQ(ticked(editor.mtISItems), QStringList{line.toString()});
+        EXPECT_TRUE(ticked(editor.mtSFPItems).isEmpty());
+        ui.trigger(editor, "acCancel");
+    });
+    ui.trigger(window, "acAddRisk");
+    ui.verify();
 }
 
 /// The text of a PDF, as an independent reader sees it, on one line.
