@@ -135,15 +135,18 @@ coalesce(:AFFECT_STATEMENTS, 0), coalesce(:AFFECTS_IMPACT, 0), coalesce(:AFFECTS
 :ACTION_PRINCIPLE, :ACTION_FOCUS
 @end
 
--- The key that the program drew from GEN_AUDIT_CONTROL_ACTIONS_ID, or a new one when it sends none.
+-- The key is drawn here and returned: a key that the caller chose could be one that the generator hands out later,
+-- and another member's activity would then fail, so a caller's key is refused.
 @rights Audits
 create procedure ADD_AUDIT_CONTROL_ACTION (ACTION_ID DOM_ID, AUDIT_ID DOM_ID, @control_arguments())
 returns (NEW_ACTION_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+    if (ACTION_ID >= 1) then
+        exception ERRINCORRECTOPERATION;
     insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, @control_columns())
-    values (:ACTION_ID, :AUDIT_ID, @control_values())
+    values (gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 1), :AUDIT_ID, @control_values())
     returning ACTION_ID into :NEW_ACTION_ID;
     suspend;
 end
@@ -175,22 +178,31 @@ as
 begin
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
+    if (ACTION_ID >= 1) then
+        exception ERRINCORRECTOPERATION;
     insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, @control_columns())
-    values (:ACTION_ID, :AUDIT_ID, @control_values())
+    values (gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 1), :AUDIT_ID, @control_values())
     returning ACTION_ID into :NEW_ACTION_ID;
     insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:NEW_ACTION_ID, :ITEM_ID, :AUDIT_ID);
     suspend;
 end
 
--- Its links, assessment, tests and identifications go with it. An unknown key does nothing.
+-- Its links, assessment, tests and identifications go with it. An unknown key does nothing. That takes it out of every
+-- paper it was identified in, which is writing in each of them: a paper that the caller may not change, by its
+-- sign-off or his access, keeps the activity.
 @rights Audits
 create procedure DELETE_AUDIT_CONTROL_ACTION (ACTION_ID DOM_ID)
 as
 declare AUDIT_ID DOM_ID;
+declare PAPER_ID DOM_ID;
 begin
     for select AUDIT_ID from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID into :AUDIT_ID do
     begin
         execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+        for select ITEM_ID from AD_DOCUMENT_CA_IDENTIFIED where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID
+            into :PAPER_ID
+        do
+            execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, PAPER_ID);
         delete from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID;
     end
 end

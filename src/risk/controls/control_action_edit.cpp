@@ -8,18 +8,18 @@
 namespace quenley {
 namespace {
 
-const Sql kNewID{"select gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 1) from RDB$DATABASE"};
 const Sql kActivity{
     "select ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME, ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, "
     "ACTION_TYPE, AFFECT_STATEMENTS, AFFECTS_IMPACT, AFFECTS_LIKELIHOOD, ACTION_COMPONENT, "
     "ACTION_PRINCIPLE, ACTION_FOCUS from VIEW_USER_CONTROL_ACTIONS "
     "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
+// The server draws the key of a new activity and returns it.
 const Sql kAddActivity{
-    "execute procedure ADD_AUDIT_CONTROL_ACTION(:ACTION_ID, :AUDIT_ID, :ACTION_NAME, :ACTION_DESCRIPTION, "
+    "select NEW_ACTION_ID from ADD_AUDIT_CONTROL_ACTION(null, :AUDIT_ID, :ACTION_NAME, :ACTION_DESCRIPTION, "
     ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :ACTION_CODE, :ACTION_COMPONENT, :ACTION_PRINCIPLE, "
     ":ACTION_FOCUS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD)"};
 const Sql kAddActivityInItem{
-    "execute procedure ADD_AD_STEPITEM_CA_IDENTIFY(:ACTION_ID, :AUDIT_ID, :ITEM_ID, :ACTION_NAME, :ACTION_DESCRIPTION, "
+    "select NEW_ACTION_ID from ADD_AD_STEPITEM_CA_IDENTIFY(null, :AUDIT_ID, :ITEM_ID, :ACTION_NAME, :ACTION_DESCRIPTION, "
     ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :ACTION_CODE, :ACTION_COMPONENT, :ACTION_PRINCIPLE, "
     ":ACTION_FOCUS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD)"};
 const Sql kUpdateActivity{
@@ -113,8 +113,10 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
                  values.set("ACTION_ID", FActionID);
                  values.set("AUDIT_ID", FAuditID);
                  if (change.kind == ChangeKind::Insert) {
+                     // Written before its links, which take the key that the server returns.
                      values.set("ITEM_ID", FItemID);
-                     IBTransaction.execute(FItemID > 0 ? kAddActivityInItem : kAddActivity, values);
+                     FActionID =
+                         IBTransaction.scalar(FItemID > 0 ? kAddActivityInItem : kAddActivity, values).toInt64();
                  } else if (change.kind == ChangeKind::Update) {
                      IBTransaction.execute(kUpdateActivity, values);
                  }
@@ -222,12 +224,19 @@ void TAuditDataRiskControlActionsEditForm::DefineLines(DataSet& lines, const Sql
 void TAuditDataRiskControlActionsEditForm::BeforeOpenDatasets()
 {
     TTemplateDBSDILayoutControlForm::BeforeOpenDatasets();
-    if (FIsNew && FActionID < 1)
-        FActionID = IBTransaction.scalar(kNewID).toInt64();
     for (DataSet* each : {&qryRisksList, &qryControlActivity, &qryAssertions, &qrySFPItems, &qryISItems, &qryRisks})
         each->setParam("AUDIT_ID", FAuditID);
     for (DataSet* each : {&qryControlActivity, &qryAssertions, &qrySFPItems, &qryISItems, &qryRisks})
         each->setParam("ACTION_ID", FActionID);
+}
+
+void TAuditDataRiskControlActionsEditForm::BeforeApplyUpdates()
+{
+    TTemplateDBSDILayoutControlForm::BeforeApplyUpdates();
+    // A new activity is stored anew by each save, under the key that the server draws then; a save that failed
+    // stored nothing.
+    if (FIsNew)
+        FActionID = -1;
 }
 
 void TAuditDataRiskControlActionsEditForm::AfterOpenDatasets()

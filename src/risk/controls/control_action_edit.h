@@ -36,6 +36,7 @@ protected:
     Layout BuildLayout() override;
     void BeforeOpenDatasets() override;
     void AfterOpenDatasets() override;
+    void BeforeApplyUpdates() override;
 
 private:
     void DefineLines(DataSet& lines, const Sql& select, const Sql& store);

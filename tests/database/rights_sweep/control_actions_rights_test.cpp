@@ -136,5 +136,46 @@ TEST_F(ControlActionRightsOnServer, ACompletedEngagementRefusesWithItsMessage)
     EXPECT_EQ(stored(), QStringList({"Reconciliation", "0", "0", "0", "0"}));
 }
 
+// A key named by the caller could be the one the generator hands out next, and another member's activity would then
+// fail: the server draws it. Deleting an activity takes it out of every paper that found it, which is writing in each:
+// NAIR may not change the checked A1 nor B21, which another member completed, and MEMBER may not change A2 of his
+// denied section. A refused delete keeps the activity with its links.
+TEST_F(ControlActionRightsOnServer, TheServerDrawsTheKeyAndAnActivityIsDeletedOnlyWhereEveryPaperThatFoundItAllows)
+{
+    const Params next{{"A", engagement},
+                      {"K", db.scalar("select gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 0) + 1 from RDB$DATABASE")},
+                      {"I", paper(engagement, "C1")}};
+    for (const char* add : {"execute procedure ADD_AUDIT_CONTROL_ACTION(:K, :A, 'Forged')",
+                            "execute procedure ADD_AD_STEPITEM_CA_IDENTIFY(:K, :A, :I, 'Forged')"})
+        EXPECT_THAT(runAs("NAIR", add, next), HasSubstr("ERRINCORRECTOPERATION")) << add;
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where ACTION_NAME = 'Forged'").toInt(), 0);
+    EXPECT_EQ(rowsAs("NAIR",
+                     "select NEW_ACTION_ID - cast(:K as bigint) from ADD_AUDIT_CONTROL_ACTION(null, :A, 'Drawn')",
+                     next),
+              QStringList{"0"})
+        << "the key that the caller named is the one the generator hands out next";
+
+    const QString remove = "execute procedure DELETE_AUDIT_CONTROL_ACTION(:C)";
+    const auto identify = [&](const char* code) {
+        db.execute("insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:C, :I, :A)",
+                   {{"C", control}, {"I", paper(engagement, code)}, {"A", engagement}});
+    };
+    const QString foundIn = "select I.ITEM_SHIF from AD_DOCUMENT_CA_IDENTIFIED L join AS_AUDIT_STEP_ITEMS I "
+                            "on I.AUDIT_ID = L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID where L.ACTION_ID = :C order by 1";
+    identify("C1");
+    for (const auto& [login, code] : {std::pair{"NAIR", "A1"}, {"NAIR", "B21"}, {"MEMBER", "A2"}}) {
+        SCOPED_TRACE(std::string(login) + " " + code);
+        identify(code);
+        EXPECT_THAT(runAs(login, remove, {{"C", control}}), HasSubstr("ERRNOPERMISSIONS"));
+        EXPECT_EQ(db.rows(foundIn, {{"C", control}}), QStringList({code, "C1"}));
+        db.execute("delete from AD_DOCUMENT_CA_IDENTIFIED where ACTION_ID = :C and ITEM_ID = :I",
+                   {{"C", control}, {"I", paper(engagement, code)}});
+    }
+    identify("B11");
+    EXPECT_EQ(runAs("NAIR", remove, {{"C", control}}), "no error") << "her own completed paper and an open one";
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where ACTION_ID = :C", {{"C", control}}).toInt(),
+              0);
+}
+
 } // namespace
 } // namespace quenley::test

@@ -92,8 +92,8 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
     ASSERT_NE(list, nullptr);
     ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
         EXPECT_EQ(editor.windowTitle(), "Add control activity");
-        // Its key is drawn before anything is stored, so that its links name it from the start.
-        EXPECT_GT(editor.ActionID(), 0);
+        // The server draws its key as it stores it; its links, written after it, take that key.
+        EXPECT_LT(editor.ActionID(), 1);
         fill(editor, "Bank reconciliation", cutOff);
         // The linked risk shows with its ratings by name and its level.
         EXPECT_THAT(GridDriver(editor, "grRisks").rows({"RISK_ID", "RISK_LIKELIHOOD", "RISK_SCORE_LEVEL"}),
