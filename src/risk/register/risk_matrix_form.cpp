@@ -166,6 +166,7 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
                                  })},
                         Page{tr("Statement of financial position"), lines("dgSFPItems", DM.mtSFPItems)},
                         Page{tr("Income statement"), lines("dgISItems", DM.mtISItems)},
+                        Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().of(DM.mtRisks)},
                         Page{tr("Documents"), Item{fraDocuments}.noCaption()},
                         Page{tr("Control activities"),
                              Splitter{Grid{"dgControlActions", DM.mtControlActions}
