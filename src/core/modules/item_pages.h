@@ -34,6 +34,8 @@ struct TAuditDataItemPageClass
     QString Name;                      ///< Of the frame; also where its layout is stored.
     qint64 HideBit = 0;                ///< The bit of the paper's hide parameters that hides it.
     bool AuditEngagementsOnly = false; ///< Not in projects, contracts, quotes and the like.
+    /// Whether the user may have the page at all, such as by a permission; by default he may.
+    std::function<bool()> Available = {};
     std::function<std::unique_ptr<IAuditDataItemPage>(IAuditDataItem& item, bool readOnly)> Create;
 };
 

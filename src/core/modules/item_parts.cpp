@@ -7,31 +7,38 @@
 namespace quenley {
 namespace {
 
-std::map<std::type_index, TItemParts::TFactory>& Factories()
+struct TPartClass
 {
-    static std::map<std::type_index, TItemParts::TFactory> factories;
+    TItemParts::TFactory Factory;
+    std::function<bool()> Available;
+};
+
+std::map<std::type_index, TPartClass>& Factories()
+{
+    static std::map<std::type_index, TPartClass> factories;
     return factories;
 }
 
 } // namespace
 
-void TItemParts::Register(std::type_index type, TFactory factory)
+void TItemParts::Register(std::type_index type, TFactory factory, std::function<bool()> available)
 {
-    Factories()[type] = std::move(factory);
+    Factories()[type] = {std::move(factory), std::move(available)};
 }
 
 bool TItemParts::Has(std::type_index type)
 {
-    return Factories().contains(type);
+    const auto found = Factories().find(type);
+    return found != Factories().end() && (!found->second.Available || found->second.Available());
 }
 
 IModule& TItemParts::Get(std::type_index type, IAuditDataItem& item)
 {
-    if (!Has(type))
+    if (!Factories().contains(type))
         throw Error(QCoreApplication::translate("TEngagementParts", "This function is not available."));
     std::unique_ptr<IModule>& part = FParts[type];
     if (!part)
-        part = Factories()[type](item);
+        part = Factories()[type].Factory(item);
     return *part;
 }
 

@@ -24,7 +24,10 @@ class TItemParts
 public:
     using TFactory = std::function<std::unique_ptr<IModule>(IAuditDataItem&)>;
 
-    static void Register(std::type_index type, TFactory factory);
+    /// `available`, when given, tells whether the user is offered the part, such as by a permission; Get makes it
+    /// for the features' own use whatever it says.
+    static void Register(std::type_index type, TFactory factory, std::function<bool()> available = {});
+    /// Registered and offered to the user.
     static bool Has(std::type_index type);
 
     /// Raises an error when no feature has registered the type.
@@ -50,10 +53,11 @@ public:
 
 /// The implementation is constructed from the paper.
 template <class Interface, std::derived_from<Interface> Implementation>
-void RegisterItemPart()
+void RegisterItemPart(std::function<bool()> available = {})
 {
-    TItemParts::Register(typeid(Interface),
-                         [](IAuditDataItem& owner) { return std::make_unique<Implementation>(owner); });
+    TItemParts::Register(
+        typeid(Interface), [](IAuditDataItem& owner) { return std::make_unique<Implementation>(owner); },
+        std::move(available));
 }
 
 template <class Interface>

@@ -34,7 +34,7 @@ TTemplateItemEditForm::TTemplateItemEditForm(IAuditDataItem& item, bool readOnly
 
     const bool audit = IsAuditKind(item.Method().EngagementKind());
     for (const TAuditDataItemPageClass& page : TAuditDataItemPages::Pages()) {
-        if (page.AuditEngagementsOnly && !audit)
+        if ((page.AuditEngagementsOnly && !audit) || (page.Available && !page.Available()))
             continue;
         std::unique_ptr<IAuditDataItemPage> made = page.Create(item, readOnly);
         made->Widget().setObjectName(page.Name);

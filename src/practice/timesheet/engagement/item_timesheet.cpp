@@ -4,6 +4,8 @@
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_archive.h"
 #include "core/modules/item_pages.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "engagement/model/access_rules.h"
 #include "platform/data/value_format.h"
 #include "platform/widgets/help_context.h"
@@ -34,6 +36,14 @@ const Sql kUpdateItemRecord{"execute procedure TIMESHEET_UPDATE_AD_ITEM_REC(:OLD
 const Sql kDeleteRecord{"execute procedure TIMESHEET_DELETE_RECORD(:OLD_RECORD_ID)"};
 const Sql kActivityList{"select ACTIVITY_ID, ACTIVITY_CODE, ACTIVITY_NAME from VIEW_DEF_TIMESHEET_ACTIVITIES "
                         "order by ACTIVITY_NAME"};
+
+/// Whether the user may read his timesheet, which the page and the dialog show.
+bool KeepsTimesheet()
+{
+    if (!VelServices || !HasService<IVelACL>() || !VelServices->GetACL().GetEnabled())
+        return true;
+    return VelServices->GetUser().GetACL("Timesheet") != aclNone;
+}
 
 /// The page "Timesheet" of a working paper's window.
 class TTimesheetPage : public IAuditDataItemPage
@@ -100,8 +110,11 @@ void TAuditDataItemTimesheet::Edit()
 
 void TAuditDataItemTimesheet::WriteXML(const xml::Element& parent)
 {
-    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     const xml::Element timesheet = parent.appendChild("Timesheet");
+    // Only the writer's own records are his to write, and only when he keeps a timesheet.
+    if (!KeepsTimesheet())
+        return;
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     for (const Query& row :
          read.query(kItemRecords.variant(0), {{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FItem.Method().AuditID()}})) {
         const xml::Element record = timesheet.appendChild("Record");
@@ -279,7 +292,7 @@ Layout TAuditDataFrameTimesheet::BuildLayout()
 
 void RegisterItemTimesheet()
 {
-    RegisterItemPart<IAuditDataItemTimesheet, TAuditDataItemTimesheet>();
+    RegisterItemPart<IAuditDataItemTimesheet, TAuditDataItemTimesheet>(KeepsTimesheet);
     RegisterItemOutputWriter(
         TItemOutputPart::Timesheet, {.WriteXML = [](IAuditDataItem& item, const xml::Element& node) {
             static_cast<TAuditDataItemTimesheet&>(item.Part<IAuditDataItemTimesheet>()).WriteXML(node);
@@ -289,6 +302,7 @@ void RegisterItemTimesheet()
                                    .Name = "fraTimesheet",
                                    .HideBit = 128,
                                    .AuditEngagementsOnly = true,
+                                   .Available = KeepsTimesheet,
                                    .Create = [](IAuditDataItem& item, bool readOnly) {
                                        return std::make_unique<TTimesheetPage>(item, readOnly);
                                    }});

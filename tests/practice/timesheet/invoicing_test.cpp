@@ -1,0 +1,90 @@
+#include "core/modules/timesheet.h"
+#include "core/types/acl_types.h"
+#include "practice/timesheet/activities_form.h"
+#include "practice/timesheet/invoicing.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
+
+namespace quenley::test {
+namespace {
+
+/// ANNA's records of March on the firm's server; HELEN invoices, and only she.
+class Invoicing : public testing::Test
+{
+protected:
+    Invoicing() : app(TestApp::Server)
+    {
+        const Value client =
+            insertRow(app.database(), "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+        const qint64 anna = app.addUser("ANNA", {{"Timesheet", aclWrite}});
+        app.addUser("HELEN", {{"Timesheet", aclRead}, {"TimesheetInvoicing", aclWrite}});
+        app.database().execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_NAME) values ('Audit work')");
+        for (const int day : {3, 4})
+            records.push_back(
+                app.database()
+                    .scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, "
+                            "CONTRACTOR_ID, ACTIVITY_ID) values (:E, :D, 60, :C, (select min(ACTIVITY_ID) "
+                            "from TIMESHEET_ACTIVITIES)) returning RECORD_ID",
+                            {{"E", anna}, {"D", QDate(2025, 3, day)}, {"C", client}})
+                    .toInt64());
+    }
+
+    /// Fills the window with an invoice and saves it.
+    void expectInvoice(const QString& number)
+    {
+        app.ui.expectDialog<TTimesheetFormInvoiceRecords>([this, number](TTimesheetFormInvoiceRecords& window) {
+            app.ui.type(window, "INVOICE_NUMBER", number);
+            app.ui.type(window, "INVOICE_DESCRIPTION", "March");
+            app.ui.screenshot(window, "invoice-records");
+            app.ui.trigger(window, "acSave");
+            if (window.isVisible())
+                app.ui.trigger(window, "acCancel");
+        });
+    }
+
+    QStringList invoiced()
+    {
+        return app.database().rows("select RECORD_ID, INVOICE_NUMBER, INVOICE_DESCRIPTION, INVOICE_CREATED_BY "
+                                   "from TIMESHEET_INVOICED_RECORDS order by RECORD_ID");
+    }
+
+    TestApp app;
+    std::vector<qint64> records;
+};
+
+TEST_F(Invoicing, ARecordThatTheServerRefusesIsNamedAndNothingOfTheRunIsStored)
+{
+    app.restart("HELEN");
+    const qint64 gone = records.back() + 100;
+    app.ui.expectError(QString("no longer there and cannot be invoiced: %1").arg(gone));
+    expectInvoice("1024");
+    EXPECT_FALSE(AuditApp->Timesheet().InvoiceRecords({records[0], gone, records[1]}));
+    EXPECT_TRUE(invoiced().isEmpty());
+
+    // Digits only.
+    app.ui.expectError("digits only");
+    expectInvoice("INV-7");
+    EXPECT_FALSE(AuditApp->Timesheet().InvoiceRecords(records));
+
+    expectInvoice("1024");
+    EXPECT_TRUE(AuditApp->Timesheet().InvoiceRecords(records));
+    ASSERT_EQ(invoiced().size(), 2);
+    EXPECT_TRUE(invoiced()[0].startsWith(QString("%1|1024|March|").arg(records[0])));
+}
+
+TEST_F(Invoicing, AnEmployeeWithoutTheRightCannotInvoiceNorChangeTheActivities)
+{
+    app.restart("ANNA");
+    app.ui.expectError("no permission");
+    expectInvoice("1024");
+    EXPECT_FALSE(AuditApp->Timesheet().InvoiceRecords(records));
+    EXPECT_TRUE(invoiced().isEmpty());
+
+    auto& activities = app.open<TTimesheetFormActivities>("acTimesheetActivities");
+    EXPECT_TRUE(activities.ReadOnly) << "below write level on the nomenclatures";
+    app.ui.screenshot(app.mainWindow(), "timesheet-activities");
+}
+
+} // namespace
+} // namespace quenley::test
