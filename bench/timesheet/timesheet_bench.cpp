@@ -3,6 +3,7 @@
 #include "practice/timesheet/timesheet.h"
 #include "practice/timesheet/timesheet_edit_form.h"
 #include "support/benchmark.h"
+#include "support/engagement_data.h"
 #include "support/services/test_services.h"
 #include "support/timesheet_data/timesheet_data.h"
 
@@ -43,16 +44,6 @@ struct Firm
     TimesheetFirm firm;
 };
 
-Firm& firm()
-{
-    static Firm* const instance = [] {
-        auto* made = new Firm;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
-}
-
 /// The day's timesheet of the employee: made, read and painted.
 Side DayOf(Firm& data, qint64 employee)
 {
@@ -73,7 +64,7 @@ Side DayOf(Firm& data, qint64 employee)
 /// One employee's day with 50,000 records of his in the database, against the same day of one with 500.
 Measurement timesheetDay()
 {
-    Firm& data = firm();
+    Firm& data = shared<Firm>();
     return compare(DayOf(data, data.firm.Employees[0]), DayOf(data, data.firm.Employees[1]), 7);
 }
 
