@@ -15,6 +15,20 @@ begin
     return iif(USER_AUDIT_LEVEL(AUDIT_ID) >= 3, 1, 0);
 end
 
+-- On a view through which a return writes new rows with the keys they were given before they were written: a key that
+-- GENERATOR has not handed out yet is refused, for it would make another member's next row fail; a row that would be
+-- skipped anyway is skipped as before. A copy being installed keeps the keys of the engagement's own database.
+@macro offline_key_guard(TRIGGER, VIEW, KEY, GENERATOR)
+@offline suspended
+create trigger ${TRIGGER} for ${VIEW} before insert position 10
+as
+begin
+    if ((new.${KEY} is null or new.${KEY} > gen_id(${GENERATOR}, 0))
+        and USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1) then
+        exception ERRINCORRECTOPERATION;
+end
+@end
+
 -- The same for the engagement's chart of accounts and groups, which are its copy of the methodology.
 @rights none
 create function USER_MAY_CHANGE_TB_LISTS (AUDIT_ID DOM_ID) returns smallint

@@ -9,18 +9,8 @@ select A.ACTION_ID, A.AUDIT_ID, @control_columns()
 from AUDIT_CONTROL_ACTIONS A
 where @ca_readable(A.AUDIT_ID);
 
--- A new activity that the return of an offline copy brings has a key drawn from the generator before it is written, so
--- a key that the generator has not handed out yet is refused: it would make another member's next activity fail. A row
--- that would be skipped anyway is skipped as before. A copy being installed keeps the keys of the engagement's own
--- database.
-@offline suspended
-create trigger CA_SYNC_ACTIONS_KEY for VIEW_USER_AUDIT_CA_S before insert position 10
-as
-begin
-    if ((new.ACTION_ID is null or new.ACTION_ID > gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 0))
-        and USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1) then
-        exception ERRINCORRECTOPERATION;
-end
+-- A new activity that the return of an offline copy brings has its key drawn from the generator before it is written.
+@offline_key_guard(CA_SYNC_ACTIONS_KEY, VIEW_USER_AUDIT_CA_S, ACTION_ID, GEN_AUDIT_CONTROL_ACTIONS_ID)
 
 create trigger CA_SYNC_ACTIONS for VIEW_USER_AUDIT_CA_S before insert or update or delete
 position 100
@@ -45,28 +35,8 @@ end
 -- A link of an activity (to an assertion, a statement line, a paper or a risk, by KEY in TABLE) as a transfer writes
 -- it back.
 @macro ca_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGET, TARGET_KEY)
-@rights Audits
-create view ${VIEW} as
-select L.ACTION_ID, L.AUDIT_ID, L.${KEY}
-from ${TABLE} L
-where @ca_readable(L.AUDIT_ID);
-
-create trigger ${TRIGGER} for ${VIEW} before insert or update or delete
-position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
-            delete from ${TABLE} where AUDIT_ID = old.AUDIT_ID and ACTION_ID = old.ACTION_ID and ${KEY} = old.${KEY};
-    end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
-        and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
-            and A.AUDIT_ID = new.AUDIT_ID)
-        and exists (select 1 from ${TARGET} T where T.AUDIT_ID = new.AUDIT_ID and T.${TARGET_KEY} = new.${KEY})) then
-        update or insert into ${TABLE} (ACTION_ID, AUDIT_ID, ${KEY}) values (new.ACTION_ID, new.AUDIT_ID, new.${KEY})
-        matching (ACTION_ID, AUDIT_ID, ${KEY});
-end
+@link_sync(${VIEW}, ${TRIGGER}, ${TABLE}, ACTION_ID, AUDIT_CONTROL_ACTIONS, ${KEY}, ${TARGET}, ${TARGET_KEY},
+    RISK_LINK_ANY_TARGET)
 @end
 
 @ca_link_sync(VIEW_USER_AD_CA_ASSERTS_S, CA_SYNC_ASSERTS, AD_CA_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS,
@@ -104,32 +74,8 @@ begin
 end
 
 -- The papers an activity was identified in: what a paper found is its content, which its sign-off rules govern.
-@rights Audits
-create view VIEW_USER_AD_DOCUMENT_CA_IDEN_S as
-select L.ACTION_ID, L.AUDIT_ID, L.ITEM_ID
-from AD_DOCUMENT_CA_IDENTIFIED L
-where @ca_readable(L.AUDIT_ID);
-
-create trigger CA_SYNC_IDENTIFIED for VIEW_USER_AD_DOCUMENT_CA_IDEN_S before insert or update or delete
-position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1 and USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 1) then
-            delete from AD_DOCUMENT_CA_IDENTIFIED where AUDIT_ID = old.AUDIT_ID and ACTION_ID = old.ACTION_ID
-                and ITEM_ID = old.ITEM_ID;
-    end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
-        and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
-            and A.AUDIT_ID = new.AUDIT_ID)
-        and exists (select 1 from AS_AUDIT_STEP_ITEMS T where T.AUDIT_ID = new.AUDIT_ID and T.ITEM_ID = new.ITEM_ID)
-        and USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 1
-        and (inserting or USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 1)) then
-        update or insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, AUDIT_ID, ITEM_ID)
-        values (new.ACTION_ID, new.AUDIT_ID, new.ITEM_ID)
-        matching (ACTION_ID, AUDIT_ID, ITEM_ID);
-end
+@link_sync(VIEW_USER_AD_DOCUMENT_CA_IDEN_S, CA_SYNC_IDENTIFIED, AD_DOCUMENT_CA_IDENTIFIED, ACTION_ID,
+    AUDIT_CONTROL_ACTIONS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID, USER_CAN_CHANGE_ITEM_CONTENT)
 
 @ca_link_sync(VIEW_USER_AD_RISK_CA_S, CA_SYNC_RISKS, AD_RISK_CONTROL_ACTIONS, RISK_ID, AUDIT_RISK_REGISTER, RISK_ID)
 

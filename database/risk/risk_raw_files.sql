@@ -11,17 +11,8 @@ select R.RISK_ID, R.AUDIT_ID, R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRIPTION, R.RI
 from AUDIT_RISK_REGISTER R
 where @tb_readable(R.AUDIT_ID);
 
--- A new risk that the return of an offline copy brings has a key drawn from the generator before it is written, so a
--- key that the generator has not handed out yet is refused: it would make another member's next risk fail. A row that
--- would be skipped anyway is skipped as before. A copy being installed keeps the keys of the engagement's own database.
-@offline suspended
-create trigger RISK_SYNC_REGISTER_KEY for VIEW_USER_RISK_REGISTER_S before insert position 10
-as
-begin
-    if ((new.RISK_ID is null or new.RISK_ID > gen_id(GEN_AUDIT_RISK_REGISTER_ID, 0))
-        and USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1) then
-        exception ERRINCORRECTOPERATION;
-end
+-- A new risk that the return of an offline copy brings has its key drawn from the generator before it is written.
+@offline_key_guard(RISK_SYNC_REGISTER_KEY, VIEW_USER_RISK_REGISTER_S, RISK_ID, GEN_AUDIT_RISK_REGISTER_ID)
 
 -- A risk goes with its identification in every paper that names it, which is writing in each of them: one that a
 -- paper's sign-off or the member's access keeps from him stays.
@@ -51,13 +42,13 @@ begin
         matching (RISK_ID);
 end
 
--- A link of a risk (to an assertion, a statement line or a paper, by KEY in TABLE) as a transfer writes it back.
--- PAPER_RULE(AUDIT_ID, KEY) is 1 where the member may write the link for its target: that a paper names a risk is
--- written in the paper, and changes as its content does.
-@macro risk_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGET, TARGET_KEY, PAPER_RULE)
+-- A link of a risk or a control activity (OWNER, a row of OWNERS) to an assertion, a statement line, a paper or a risk
+-- (by KEY in TABLE) as a transfer writes it back. PAPER_RULE(AUDIT_ID, KEY) is 1 where the member may write the link
+-- for its target: that a paper names a risk or an activity is written in the paper, and changes as its content does.
+@macro link_sync(VIEW, TRIGGER, TABLE, OWNER, OWNERS, KEY, TARGET, TARGET_KEY, PAPER_RULE)
 @rights Audits
 create view ${VIEW} as
-select L.RISK_ID, L.AUDIT_ID, L.${KEY}
+select L.${OWNER}, L.AUDIT_ID, L.${KEY}
 from ${TABLE} L
 where @tb_readable(L.AUDIT_ID);
 
@@ -68,19 +59,23 @@ begin
     if (deleting) then
     begin
         if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1 and ${PAPER_RULE}(old.AUDIT_ID, old.${KEY}) = 1) then
-            delete from ${TABLE} where AUDIT_ID = old.AUDIT_ID and RISK_ID = old.RISK_ID and ${KEY} = old.${KEY};
+            delete from ${TABLE} where AUDIT_ID = old.AUDIT_ID and ${OWNER} = old.${OWNER} and ${KEY} = old.${KEY};
     end
     else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
         and ${PAPER_RULE}(new.AUDIT_ID, new.${KEY}) = 1
         and (inserting or ${PAPER_RULE}(old.AUDIT_ID, old.${KEY}) = 1)
-        and exists (select 1 from AUDIT_RISK_REGISTER R where R.RISK_ID = new.RISK_ID and R.AUDIT_ID = new.AUDIT_ID)
+        and exists (select 1 from ${OWNERS} O where O.${OWNER} = new.${OWNER} and O.AUDIT_ID = new.AUDIT_ID)
         and exists (select 1 from ${TARGET} T where T.AUDIT_ID = new.AUDIT_ID and T.${TARGET_KEY} = new.${KEY})) then
-        update or insert into ${TABLE} (RISK_ID, AUDIT_ID, ${KEY}) values (new.RISK_ID, new.AUDIT_ID, new.${KEY})
-        matching (RISK_ID, AUDIT_ID, ${KEY});
+        update or insert into ${TABLE} (${OWNER}, AUDIT_ID, ${KEY}) values (new.${OWNER}, new.AUDIT_ID, new.${KEY})
+        matching (${OWNER}, AUDIT_ID, ${KEY});
 end
 @end
 
--- 1 whatever the target: a link to it changes as the register does.
+@macro risk_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGET, TARGET_KEY, PAPER_RULE)
+@link_sync(${VIEW}, ${TRIGGER}, ${TABLE}, RISK_ID, AUDIT_RISK_REGISTER, ${KEY}, ${TARGET}, ${TARGET_KEY}, ${PAPER_RULE})
+@end
+
+-- 1 whatever the target: a link to it changes as the register or the control activities do.
 @rights none
 create function RISK_LINK_ANY_TARGET (AUDIT_ID DOM_ID, TARGET_ID DOM_ID) returns smallint
 as
