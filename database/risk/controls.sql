@@ -44,7 +44,12 @@ create table AD_DOCUMENT_CA_IDENTIFIED (
 @ca_list_view(VIEW_USER_AD_CA_ASSERTS, AD_CA_ASSERTS)
 @ca_list_view(VIEW_USER_AD_CA_SFPITEMS, AD_CA_SFPITEMS)
 @ca_list_view(VIEW_USER_AD_CA_ISITEMS, AD_CA_ISITEMS)
-@ca_list_view(VIEW_USER_AD_DOCUMENT_CA_IDENT, AD_DOCUMENT_CA_IDENTIFIED)
+
+-- The papers an activity was identified in, of those the member may read: what a paper found is its content.
+@rights Audits read
+create view VIEW_USER_AD_DOCUMENT_CA_IDENT as
+select T.* from AD_DOCUMENT_CA_IDENTIFIED T
+where @ca_readable(T.AUDIT_ID) and USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
 @assertion_links_view(VIEW_USER_CA_ASSERTIONS, AD_CA_ASSERTS, ACTION_ID)
 @line_links_view(VIEW_USER_RD_CA_SFPITEMS, AD_CA_SFPITEMS, ACTION_ID, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS)

@@ -117,6 +117,7 @@ TEST_F(ControlActionRightsOnServer, ReadingNeedsReadAccessAtTheRoot)
                {{"A", engagement}, {"C", control}, {"I", letter}});
     const Params inLetter{{"A", engagement}, {"I", letter}, {"S", section(engagement, "A")}};
     for (const char* read : {"select count(*) from VIEW_USER_AUDIT_STEPITEM_CA where AUDIT_ID = :A and ITEM_ID = :I",
+                             "select count(*) from VIEW_USER_AD_DOCUMENT_CA_IDENT where AUDIT_ID = :A and ITEM_ID = :I",
                              "select count(*) from GET_USER_STEP_CONTROL_ACTIONS(:S, :A) where :I > 0"}) {
         EXPECT_EQ(scalarAs("READER", read, inLetter), "1") << read;
         EXPECT_EQ(scalarAs("MEMBER", read, inLetter), "0") << read;
