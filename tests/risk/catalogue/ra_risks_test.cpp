@@ -1,5 +1,7 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
+#include "platform/data/errors.h"
 #include "risk/catalogue/ra_risks_form.h"
 #include "support/app/test_app.h"
 
@@ -108,6 +110,16 @@ TEST_F(RiskCatalogueJourney, AVersionIsBuiltCopiedWithNewKeysAndDeleted)
     ui.expectError("RiskVersionInUse");
     ui.trigger(window, "acDelete");
     EXPECT_EQ(db.scalar("select count(*) from RA_RISKS where VERSION_ID = :V", {{"V", source}}).toInt(), 2);
+    // The user reads the program's words for the refusal, not the server's key.
+    try {
+        VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_RA_RISK_VERSIONS where VERSION_ID = :V"),
+                              {{"V", source}});
+        ADD_FAILURE() << "A version in use was deleted";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(TServerMessages::GetTranslatedMessage(error),
+                  "A risk assessment of the planning was made on this version of the risk factors, so it cannot be "
+                  "deleted.");
+    }
 
     ASSERT_TRUE(window.ibdsMain.locate("VERSION_ID", copy));
     ui.expectMessage("Delete record?", "No");
