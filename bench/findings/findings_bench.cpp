@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kPaperSections = 200; // of ten papers each: 2,000 papers
 constexpr int kFindingsPerPaper = 2;
-constexpr int kFindingsOfThePaper = 300;
+constexpr int kFindingsOfThePaper = 1000;
 
-/// Every paper has two findings with a detail each, and the first paper has 300 with their texts.
+/// Every paper has two findings with a detail each, and the first paper, where the follow-up is kept, has 1,000.
 const char* const kFill = R"(execute block (A bigint = :A, EACH integer = :EACH, MANY integer = :MANY)
 returns (PAPER bigint)
 as
@@ -85,7 +85,7 @@ struct Engagement
     qint64 paper = -1;
 };
 
-/// The findings window of a paper with 300 findings, in an engagement of 2,000 papers, to its first paint with the
+/// The findings window of a paper with 1,000 findings, in an engagement of 2,000 papers, to its first paint with the
 /// first finding's details, against fetching that paper's findings bare.
 Measurement findingsOpen()
 {
@@ -104,7 +104,9 @@ Measurement findingsOpen()
                      },
                  .after =
                      [&] {
+                         // The rest, read while the user looks at the first screen, is all there afterwards.
                          TAuditDataAscertainmentsDM& dm = findings.DM();
+                         dm.FetchAll();
                          if (dm.fbdsAscertainments.rowCount() != kFindingsOfThePaper || dm.fbdsDetails.rowCount() != 1)
                              throw Error(QString("The window read %1 findings").arg(dm.fbdsAscertainments.rowCount()));
                          form.reset();

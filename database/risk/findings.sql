@@ -5,7 +5,8 @@
 
 create exception ERRFINDINGDEADLINEBEFOREDATE 'FindingDeadlineBeforeIdentified';
 
-@rights none @key GEN_AD_DOCUMENT_ASCRTS_ID
+-- A paper's findings are listed in the order they were recorded, read along the index as they are shown.
+@rights none @key GEN_AD_DOCUMENT_ASCRTS_ID @index (AUDIT_ID, ITEM_ID, ASCERTAINMENT_ID)
 create table AD_DOCUMENT_ASCERTAINMENTS (
     ASCERTAINMENT_ID             DOM_ID,
     ITEM_ID                      DOM_ID not null,

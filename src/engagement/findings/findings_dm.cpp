@@ -20,12 +20,15 @@ const Sql kFindings{
     "RESPONSIBLE_PERSON_ID, RESPONSIBLE_PERSON_NAME, RESPONSIBLE_PERSON_POSITION, AREA_MANAGER_ID, AREA_MANAGER_NAME, "
     "SHOW_IN_TRACKING_SYSTEM, FINDING_RESOLUTION, FINDING_TYPE_ID, RESPONSIBLE_EMPLOYEE_ID, RESPONSIBLE_EMPLOYEE_NAME, "
     "FOLDER_ID, DISCUSSION_THREAD_ID, HAS_ATTACHMENTS, EXPIRATION_STATUS from VIEW_ENGAGEMENT_ASCERTAINMENTS "
-    "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID order by ASCERTAINMENT_ID"};
+    "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID order by AUDIT_ID, ITEM_ID, ASCERTAINMENT_ID"};
 const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT "
                    "from VIEW_ENGAGEMENT_ASCRT_DATA where ASCERTAINMENT_ID = :ASCERTAINMENT_ID order by DATA_ID"};
 const Sql kFolder{"select FOLDER_ID from GET_FOLDER_ID_ASCERTAINMENT(:ASCERTAINMENT_ID, :AUDIT_ID)"};
 
 using DM = TAuditDataAscertainmentsDM;
+
+/// About a screen's worth and more of findings: what the list reads before it is shown, and then at a time.
+constexpr int kFirstRows = 100;
 
 void AddText(const xml::Element& finding, const Row& row, const char* field, const char* element, const char* flag)
 {
@@ -140,9 +143,22 @@ void TAuditDataAscertainmentsDM::OpenDataSets()
 {
     if (!ReadTransaction.isActive())
         ReadTransaction.start();
+    // The first screen is shown at once; the rest is read while the user looks, or when all of it is needed.
+    fbdsAscertainments.setFirstRows(kFirstRows);
     fbdsAscertainments.open({{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FItem.Method().AuditID()}});
     fbdsDetails.open();
     FollowFolder();
+}
+
+void TAuditDataAscertainmentsDM::FetchAll()
+{
+    if (fbdsAscertainments.isOpen())
+        fbdsAscertainments.fetchMore(0);
+}
+
+bool TAuditDataAscertainmentsDM::FetchMore()
+{
+    return fbdsAscertainments.isOpen() && fbdsAscertainments.fetchMore(kFirstRows);
 }
 
 void TAuditDataAscertainmentsDM::CloseDataSets()
@@ -180,6 +196,7 @@ void TAuditDataAscertainmentsDM::WriteXML(const xml::Element& parent)
     // What is stored now, other users' work included.
     CloseDataSets();
     OpenDataSets();
+    FetchAll();
     const xml::Element list = parent.appendChild("Ascertainments");
     const RowId current = fbdsAscertainments.currentId();
     for (const Row& row : fbdsAscertainments.rows()) {
@@ -220,6 +237,7 @@ void TAuditDataAscertainmentsDM::WriteXML(const xml::Element& parent)
 
 void TAuditDataAscertainmentsDM::AddDatasetsToReport(TReportDatasetList& list, bool withAttachments)
 {
+    FetchAll();
     list.AddDataSet(fbdsAscertainments, tr("Findings"), "Ascertainments");
     list.AddDataSet(fbdsDetails, tr("Details"), "Details");
     if (withAttachments)

@@ -25,6 +25,9 @@ public:
     void OpenDataSets();
     void CloseDataSets();
     bool IsOpen() const { return fbdsAscertainments.isOpen(); }
+    /// The list is read a screen at a time: these read the rest, or the next part; false once all is read.
+    void FetchAll();
+    bool FetchMore();
     IAuditDataItem& Item() const { return FItem; }
 
     /// Before a file is attached to a finding that has no folder yet: the server makes one, or answers the folder that

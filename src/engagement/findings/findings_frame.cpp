@@ -2,8 +2,13 @@
 
 #include "core/modules/engagement.h"
 #include "engagement/files/attachments_frame.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
+
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace quenley {
 
@@ -37,14 +42,42 @@ TAuditDataFrameAscertainments::TAuditDataFrameAscertainments(TAuditDataAscertain
                .enabled = [this] { return FAscertainments && Current() > 0; }}),
       FBound(findings),
       FDM(findings.DM()),
-      FAttachments(new TInstance<TAuditDataAttachmentsFrameTemplate>(FDM.DMAttachments))
+      FAttachmentsPage(new QWidget)
 {
     setHelpContext(*this, 201106);
-    FAttachments->setObjectName("fraAttachments");
+    FAttachmentsPage->setObjectName("lgAttachments");
+    auto* layout = new QVBoxLayout(FAttachmentsPage);
+    layout->setContentsMargins(0, 0, 0, 0);
     SetAscertainments(&findings);
 }
 
 TAuditDataFrameAscertainments::~TAuditDataFrameAscertainments() = default;
+
+TAuditDataAttachmentsFrameTemplate& TAuditDataFrameAscertainments::Attachments()
+{
+    // Made when its page is first shown, so that the list paints without waiting for it.
+    if (!FAttachments) {
+        FAttachments = new TInstance<TAuditDataAttachmentsFrameTemplate>(FDM.DMAttachments);
+        FAttachments->setObjectName("fraAttachments");
+        FAttachmentsPage->layout()->addWidget(FAttachments);
+    }
+    return *FAttachments;
+}
+
+void TAuditDataFrameAscertainments::showEvent(QShowEvent* event)
+{
+    TVelTemplateStoredFrame::showEvent(event);
+    if (auto* tabs = FAttachmentsPage->parentWidget()
+                         ? qobject_cast<QTabWidget*>(FAttachmentsPage->parentWidget()->parentWidget())
+                         : nullptr;
+        tabs && !FTabsWatched) {
+        FTabsWatched = true;
+        connect(tabs, &QTabWidget::currentChanged, this, [this] {
+            if (FAttachmentsPage->isVisible())
+                guard([this] { Attachments(); });
+        });
+    }
+}
 
 void TAuditDataFrameAscertainments::SetAscertainments(TAuditDataAscertainments* findings)
 {
@@ -53,9 +86,21 @@ void TAuditDataFrameAscertainments::SetAscertainments(TAuditDataAscertainments* 
     if (findings && findings != &FBound)
         throw Error(tr("The frame shows the findings of one working paper only."));
     FAscertainments = findings;
-    if (FAscertainments)
+    if (FAscertainments) {
         FAscertainments->DM();
+        FetchRestLater();
+    }
     FDM.DMAttachments.SetReadOnly(GetReadOnly());
+}
+
+void TAuditDataFrameAscertainments::FetchRestLater()
+{
+    QTimer::singleShot(0, this, [this] {
+        guard([this] {
+            if (FAscertainments && FDM.FetchMore())
+                FetchRestLater();
+        });
+    });
 }
 
 bool TAuditDataFrameAscertainments::GetReadOnly() const
@@ -86,13 +131,17 @@ void TAuditDataFrameAscertainments::RefreshData(const Value& locate)
         return;
     const Value remembered = locate.isNull() && Current() > 0 ? Value(Current()) : locate;
     FAscertainments->Load();
-    if (!remembered.isNull())
+    if (!remembered.isNull()) {
+        FDM.FetchAll();
         FDM.fbdsAscertainments.locate("ASCERTAINMENT_ID", remembered);
+    }
     FDM.DMAttachments.RefreshData();
+    FetchRestLater();
 }
 
 void TAuditDataFrameAscertainments::DeleteFindings()
 {
+    FDM.FetchAll();
     std::vector<qint64> ids;
     for (const Row& row : dgAscertainments.selectedRows())
         ids.push_back(row["ASCERTAINMENT_ID"].toInt64());
@@ -155,7 +204,7 @@ Layout TAuditDataFrameAscertainments::BuildLayout()
                                .columns({GridColumn{"ASCERT_STATE"}.stretch(), GridColumn{"ASCERT_CRITERION"}.stretch(),
                                          GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})
                                .readOnly()},
-                      Page{tr("Attached files"), Item{FAttachments}.noCaption().stretch(1)}}
+                      Page{tr("Attached files"), Item{FAttachmentsPage}.noCaption().stretch(1)}}
                      .stretch(2)}
             .vertical()
             .stretch(1)}

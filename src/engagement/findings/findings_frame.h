@@ -30,7 +30,8 @@ public:
 
     /// Reads the list again and returns to the finding that was current, or to `locate`.
     void RefreshData(const Value& locate = {});
-    TAuditDataAttachmentsFrameTemplate& Attachments() const { return *FAttachments; }
+    /// The current finding's attached files.
+    TAuditDataAttachmentsFrameTemplate& Attachments();
 
     DataGrid dgAscertainments{"dgAscertainments"};
     DataGrid dgAscertainmentDetails{"dgAscertainmentDetails"};
@@ -38,16 +39,21 @@ public:
 
 protected:
     Layout BuildLayout() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     qint64 Current() const;
     void DeleteFindings();
+    /// Reads the rest of the findings a part at a time, after the frame has painted.
+    void FetchRestLater();
 
     TAuditDataAscertainments& FBound;
     TAuditDataAscertainments* FAscertainments = nullptr;
     TAuditDataAscertainmentsDM& FDM;
     bool FReadOnly = false;
-    TAuditDataAttachmentsFrameTemplate* FAttachments;
+    QWidget* FAttachmentsPage;
+    TAuditDataAttachmentsFrameTemplate* FAttachments = nullptr;
+    bool FTabsWatched = false;
 };
 
 /// "Findings and recommendations": a working paper's findings in a dialog of their own.
