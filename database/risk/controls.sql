@@ -112,11 +112,7 @@ end
 create procedure CHECK_CAN_CHANGE_CONTROLS (AUDIT_ID DOM_ID)
 as
 begin
-    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
-        exception ERRINCORRECTOPERATION;
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
-        exception ERRNOPERMISSIONS;
+    @check_can_change_engagement()
 end
 
 -- Raised unless the activity is one of the engagement's; a link to one that was deleted meanwhile is refused by name.

@@ -38,16 +38,22 @@ from AUDIT_RISK_REGISTER R
 join AUDIT_RISK_SCORE_TABLE T on T.RISK_SCORE = R.RISK_SCORE
 where @tb_readable(R.AUDIT_ID);
 
--- The register is the whole engagement's: a member changes it with full access to the engagement, while it is open.
-@rights none
-create procedure CHECK_CAN_CHANGE_RISKS (AUDIT_ID DOM_ID)
-as
-begin
+-- Raised unless the engagement is there and open, and the current employee has full access at its root: what belongs
+-- to the whole engagement (its register, control activities and statement analyses) is changed so.
+@macro check_can_change_engagement()
     if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
         exception ERRNOPERMISSIONS;
+@end
+
+-- The register is the whole engagement's: a member changes it with full access to the engagement, while it is open.
+@rights none
+create procedure CHECK_CAN_CHANGE_RISKS (AUDIT_ID DOM_ID)
+as
+begin
+    @check_can_change_engagement()
 end
 
 -- The inherent pair is rated from 1 to 5; the other two may stay unrated (0).

@@ -55,11 +55,7 @@ create table ${TABLE} (
 create procedure CHECK_CAN_CHANGE_ANALYSIS (AUDIT_ID DOM_ID)
 as
 begin
-    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
-        exception ERRINCORRECTOPERATION;
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
-        exception ERRNOPERMISSIONS;
+    @check_can_change_engagement()
 end
 
 @macro statement_analysis_views(LINES, LINE_ID, MATERIALITY, ASSESSMENTS, LIST_VIEW, EXPORT_VIEW)
