@@ -1,0 +1,108 @@
+#include "engagement/tickmarks/select_items_form.h"
+#include "engagement/tickmarks/tickmark_edit_form.h"
+#include "financials/lead_schedule/lead_schedule_fixture.h"
+#include "support/grid/grid_driver.h"
+
+#include <QTabWidget>
+
+namespace quenley::test {
+namespace {
+
+/// The catalogue holds ✓ and ◊.
+class LeadScheduleTickmarks : public LeadScheduleFixture
+{
+protected:
+    LeadScheduleTickmarks()
+    {
+        for (const auto& [symbols, code] : {std::pair{"✓", "AGREED"}, std::pair{"◊", "TRACED"}})
+            db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
+                       "values (:S, :C, :C)",
+                       {{"S", symbols}, {"C", code}});
+        services.restart("ANNA");
+    }
+
+    /// "account code|value column|symbols|text|linked papers|files" of the lead schedule's tickmarks.
+    QStringList storedCells()
+    {
+        return db.rows("select A.ACCOUNT_SHIF, C.ACCOUNT_VALUE, T.TICKMARK_SYMBOLS, T.TICKMARK_TEXT, "
+                       "(select list(I.ITEM_SHIF) from AD_TICKMARKS_ITEMS L join AS_AUDIT_STEP_ITEMS I "
+                       "on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID where L.TICKMARK_ID = T.TICKMARK_ID), "
+                       "(select count(*) from AD_ATTACHMENT_FILES F where F.FOLDER_ID = T.FOLDER_ID) "
+                       "from AD_IT_LEADSCHEDULE_TICKMARKS C "
+                       "join AD_TICKMARKS T on T.TICKMARK_ID = C.TICKMARK_ID and T.AUDIT_ID = C.AUDIT_ID "
+                       "join AS_AUDIT_ACCOUNTCHART A on A.ACCOUNT_ID = C.ACCOUNT_ID and A.AUDIT_ID = C.AUDIT_ID "
+                       "where C.ITEM_ID = :I order by T.TICKMARK_ID",
+                       {{"I", scheduleID}});
+    }
+
+    static void focus(TAuditDataItemsLeadScheduleForm& form, const QString& code, const QString& column)
+    {
+        GridDriver rows(form.dgLeadSchedule);
+        rows.select("ITEM_CODE", code);
+        form.dgLeadSchedule.setCurrentColumn(&form.dgLeadSchedule.column(column));
+        UiDriver::settle();
+    }
+};
+
+TEST_F(LeadScheduleTickmarks, AFinalCellTakesATickmarkWithALinkAndAFileACancelledOneLeavesNothingAndTotalsRefuse)
+{
+    const QString letter = writeFile("bank letter.txt", "Confirmed balance");
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        // A heading or a total row takes none, nor a column without a value.
+        focus(form, "A1", "FINAL_VALUE");
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acAddTickmark"));
+        focus(form, "503", "DiffPYInitial");
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acAddTickmark"));
+
+        focus(form, "503", "FINAL_VALUE");
+        ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& dialog) {
+            ui.type(dialog, "TICKMARK_SYMBOLS", "✓");
+            ui.type(dialog, "TICKMARK_TEXT", "Agreed to the bank letter");
+            ui.expectDialog<TAuditDataSelectItemsForm>([&](TAuditDataSelectItemsForm& picker) {
+                ASSERT_TRUE(picker.qryItems.locate("ITEM_SHIF", "B11"));
+                ui.trigger(picker, "acSelect");
+            });
+            ui.trigger(dialog, "acAddRef");
+            dialog.lgDetails->setCurrentIndex(1);
+            UiDriver::find<TAuditDataAttachmentsFrameTemplate>(dialog).Attach({letter});
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(form, "acAddTickmark");
+        GridDriver rows(form.dgLeadSchedule);
+        EXPECT_EQ(rows.style(rows.rowOf("ITEM_CODE", "503"), "FINAL_VALUE").cornerMark, QColor(Qt::red));
+        EXPECT_FALSE(rows.style(rows.rowOf("ITEM_CODE", "503"), "INITIAL_VALUE").cornerMark.isValid());
+        EXPECT_EQ(rows.hint(rows.rowOf("ITEM_CODE", "503"), "FINAL_VALUE"), "✓");
+        EXPECT_EQ(form.TickmarksDM().mtTickmarks.rowCount(), 1);
+        // Another column of the same account shows none of it.
+        focus(form, "503", "INITIAL_VALUE");
+        EXPECT_EQ(form.TickmarksDM().mtTickmarks.rowCount(), 0);
+
+        const int folders = db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS").toInt();
+        ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& dialog) {
+            ui.type(dialog, "TICKMARK_SYMBOLS", "◊");
+            dialog.lgDetails->setCurrentIndex(1);
+            UiDriver::find<TAuditDataAttachmentsFrameTemplate>(dialog).Attach({letter});
+            ui.trigger(dialog, "acCancel");
+        });
+        ui.trigger(form, "acAddTickmark");
+        EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS").toInt(), folders);
+        ui.screenshot(form, "lead_schedule_tickmarks");
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_EQ(storedCells(), QStringList{"503|35|✓|Agreed to the bank letter|B11|1"});
+}
+
+TEST_F(LeadScheduleTickmarks, TheServerRefusesATickmarkOnACompletedEngagement)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+    Connection other(db.options("ANNA"));
+    EXPECT_THROW(other.defaultTransaction().execute(
+                     Sql{"select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, :ACC, 35, '✓', 'x')"},
+                     {{"I", scheduleID}, {"A", auditID}, {"ACC", bank}}),
+                 std::exception);
+}
+
+} // namespace
+} // namespace quenley::test
