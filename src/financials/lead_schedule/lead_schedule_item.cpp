@@ -103,6 +103,9 @@ bool TAuditDataItemLeadSchedule::OneColumn()
 
 TAuditDataItemLeadScheduleDM& TAuditDataItemLeadSchedule::DM()
 {
+    // The depth of the breakdown is the paper's; the module lives until the paper unloads.
+    if (!FDM)
+        CheckLoaded();
     if (!FDM)
         FDM = std::make_unique<TAuditDataItemLeadScheduleDM>(FMethod, FID, OneColumn(), FTBLevels);
     return *FDM;
@@ -111,7 +114,6 @@ TAuditDataItemLeadScheduleDM& TAuditDataItemLeadSchedule::DM()
 void TAuditDataItemLeadSchedule::DoLoad()
 {
     FPlugin.reset();
-    FDM.reset();
     {
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
         Query row = read.query(kDetails, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});

@@ -3,6 +3,7 @@
 #include "financials/lead_schedule/lead_schedule_form.h"
 #include "platform/office/workbook.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -29,17 +30,20 @@ bool IsNumeric(FieldType type)
            type == FieldType::Double;
 }
 
-/// Formats a run of rows at once: a run of equal formats costs one call.
+/// The runs of equal keys, each as the rows from the first to the last, by key: each key is formatted in one call,
+/// however many runs it has.
 template <class Key>
-void FormatRuns(const std::vector<Key>& keys, const std::function<void(int first, int last, const Key&)>& format)
+std::map<Key, std::vector<std::pair<int, int>>> RunsOf(const std::vector<Key>& keys)
 {
+    std::map<Key, std::vector<std::pair<int, int>>> runs;
     for (size_t first = 0; first < keys.size();) {
         size_t last = first;
         while (last + 1 < keys.size() && keys[last + 1] == keys[first])
             ++last;
-        format(int(first), int(last), keys[first]);
+        runs[keys[first]].emplace_back(int(first), int(last));
         first = last + 1;
     }
+    return runs;
 }
 
 } // namespace
@@ -122,17 +126,24 @@ void WriteLeadScheduleRange(Workbook& workbook, const QString& name, const DataS
             assigned.push_back(nextFree());
         last += missing;
     }
-    if (last > first) {
+    // The rows in record order, then the accounts that are gone, then the spare rows. Rows that stand in that order
+    // already, as they do when nothing moved, are left where they are: the values below write their keys.
+    if (last > first && !std::is_sorted(assigned.begin(), assigned.end())) {
         CellValues column;
         for (const int key : assigned)
             column << QVariantList{double(key)};
         sheet.range({first + 1, c1, last, c1}).setValues(column);
-        // The rows in record order, then the accounts that are gone, then the spare rows.
         sheet.sortRows(first + 1, last, c1);
     }
 
     int next = first + n + 1;
     if (removed > 0) {
+        // Struck out below the range, each with the account it stood for.
+        CellValues gone;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            if (assigned[i] == n + 1)
+                gone << QVariantList{keys[i]};
+        sheet.range({next, c1, next + removed - 1, c1}).setValues(gone);
         sheet.range({next, c1, next + removed - 1, c2}).setFormat({.struckOut = true});
         next += removed;
     }
@@ -209,18 +220,23 @@ void WriteLeadScheduleRange(Workbook& workbook, const QString& name, const DataS
         formats.emplace_back(accountOf(r) < 1, total, total ? sizeOf(std::max(level - 1, 0)) : sizeOf(level));
         names.emplace_back(total, level);
     }
-    FormatRuns<TRowFormat>(formats, [&](int from, int to, const TRowFormat& format) {
+    for (const auto& [format, runs] : RunsOf(formats)) {
         const auto& [bold, italic, size] = format;
-        sheet.range({first + 1 + from, c1, first + 1 + to, c2})
-            .setFormat({.fontSize = size, .bold = bold, .italic = italic});
-    });
+        std::vector<CellArea> areas;
+        for (const auto& [from, to] : runs)
+            areas.push_back({first + 1 + from, c1, first + 1 + to, c2});
+        sheet.setFormat(areas, {.fontSize = size, .bold = bold, .italic = italic});
+    }
     if (nameColumn >= 0)
-        FormatRuns<std::pair<bool, int>>(names, [&](int from, int to, const std::pair<bool, int>& format) {
+        for (const auto& [format, runs] : RunsOf(names)) {
             CellFormat cell{.indent = format.second};
             if (format.first)
                 cell.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            sheet.range({first + 1 + from, c1 + nameColumn, first + 1 + to, c1 + nameColumn}).setFormat(cell);
-        });
+            std::vector<CellArea> areas;
+            for (const auto& [from, to] : runs)
+                areas.push_back({first + 1 + from, c1 + nameColumn, first + 1 + to, c1 + nameColumn});
+            sheet.setFormat(areas, cell);
+        }
 
     // A header's formula goes into every row of its column, its relative references moved.
     for (int c = 1; c < c2 - c1 + 1; ++c) {

@@ -369,6 +369,34 @@ CellRange Worksheet::usedRange() const
     return range(areaOf(cursor.call("getRangeAddress")));
 }
 
+void Worksheet::setFormat(const std::vector<CellArea>& areas, const CellFormat& format)
+{
+    if (areas.empty())
+        return;
+    QVariantMap properties = fontProperties(format);
+    const int side = format.alignment.value_or(Qt::Alignment()) & Qt::AlignHorizontal_Mask;
+    if (format.indent) {
+        properties["ParaIndent"] = *format.indent * kIndentStep;
+        if (*format.indent > 0 && !side)
+            properties["HoriJustify"] = kHorizontal[Qt::AlignLeft];
+    }
+    if (side)
+        properties["HoriJustify"] = kHorizontal.value(side);
+    if (properties.isEmpty())
+        return;
+    const QVariant sheetIndex = m_sheet.call("getRangeAddress").toMap().value("Sheet");
+    QVariantList addresses;
+    for (const CellArea& area : areas)
+        addresses << unoStruct("table.CellRangeAddress", {{"Sheet", sheetIndex},
+                                                          {"StartColumn", area.firstColumn - 1},
+                                                          {"StartRow", area.firstRow - 1},
+                                                          {"EndColumn", area.lastColumn - 1},
+                                                          {"EndRow", area.lastRow - 1}});
+    const RemoteObject ranges = m_sheet.model().object("createInstance", {"com.sun.star.sheet.SheetCellRanges"});
+    ranges.call("addRangeAddresses", {addresses, false});
+    ranges.set(properties);
+}
+
 void Worksheet::insertRows(int before, int count)
 {
     if (count > 0)

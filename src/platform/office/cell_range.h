@@ -108,6 +108,10 @@ public:
     /// From the first to the last cell with content; A1 on an empty sheet.
     CellRange usedRange() const;
 
+    /// Gives every cell of all the areas the format, in a few round trips however many areas there are. Indenting
+    /// makes the text left-aligned unless the format aligns it.
+    void setFormat(const std::vector<CellArea>& areas, const CellFormat& format);
+
     void insertRows(int before, int count);
     void deleteRows(int first, int count);
     /// Sorts whole rows with their formats, ascending: numbers, then texts, then empty cells.

@@ -111,7 +111,7 @@ TEST_F(LeadScheduleRange, ARefillKeepsEachNoteBesideItsAccountAndStrikesOutTheAc
           {-7, 1, true, "A", "Total: Cash", 110}});
     EXPECT_THAT(shown(10), ElementsAre("|P|Petty cash||", "502|502|Till|5|", "-9|P|Total: Petty cash|5|", "|A|Cash||",
                                        "501|501|Cash in hand|110|Counted", "-7|A|Total: Cash|110|",
-                                       "~7|503|Bank|20|Confirmed", "||||"));
+                                       "~503|503|Bank|20|Confirmed", "||||"));
     EXPECT_EQ(book.namedRange("Document.LeadSchedule")->area(), (CellArea{2, 2, 8, 7}));
 }
 
@@ -129,8 +129,8 @@ TEST_F(LeadScheduleRange, BreakdownRowsOfOneAccountKeepTheirOwnNotesUntilTheyAre
                                       "501|501|Head office|60|Head office count"));
     fill({rows[0]});
     EXPECT_EQ(book.namedRange("Document.LeadSchedule")->area(), (CellArea{2, 2, 3, 7}));
-    EXPECT_THAT(shown(6), ElementsAre("501|501|Cash in hand|100|", "~2|501|Branch|40|Branch count",
-                                      "~2|501|Head office|60|Head office count", "||||"));
+    EXPECT_THAT(shown(6), ElementsAre("501|501|Cash in hand|100|", "~501|501|Branch|40|Branch count",
+                                      "~501|501|Head office|60|Head office count", "||||"));
 }
 
 TEST_F(LeadScheduleRange, ARangeThatIsNotMarkedStaysAsItIs)
