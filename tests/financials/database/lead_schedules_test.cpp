@@ -113,3 +113,38 @@ TEST_F(LeadSchedules, TheInitialNotesAndTickmarkSymbolsReadByEngagement)
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+TEST_F(LeadSchedules, ACopyTakesTheStoredWorkbooksOnlyWithItsOptionAndTheNextYearOnlyThoseMarkedToGoOn)
+{
+    db.execute("update or insert into AD_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA, LS_TYPE) "
+               "values (:I, :A, 'workbook', 2) matching (ITEM_ID, AUDIT_ID)",
+               {{"I", schedule}, {"A", audit}});
+    const auto stored = [&](qint64 engagement) {
+        return db.rows("select ITEM_ID, cast(LS_DATA as varchar(20)), LS_TYPE from AD_IT_LEADSCHEDULE_DETAILS "
+                       "where AUDIT_ID = :A",
+                       {{"A", engagement}});
+    };
+    const auto copy = [&](const QString& options) {
+        return db.scalar("execute procedure COPY_AUDIT(:A, null, null, :OPTIONS)", {{"A", audit}, {"OPTIONS", options}})
+            .toInt64();
+    };
+    const qint64 copied = copy("LSDATA;");
+    EXPECT_THAT(stored(copied), ElementsAre(QString("%1|workbook|2").arg(schedule)));
+    EXPECT_THAT(db.rows("select FSITEM_ID from AS_IT_LEADSCHEDULE_FSITEMS where AUDIT_ID = :A and ITEM_ID = :I",
+                        {{"A", copied}, {"I", schedule}}),
+                ElementsAre(QString::number(assets)))
+        << "the lines go with the structure";
+    EXPECT_THAT(stored(copy("")), testing::IsEmpty());
+
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_COPY_ON_NEXT = 1 where AUDIT_ID = :A and ITEM_ID = :I",
+               {{"A", audit}, {"I", schedule}});
+    const qint64 next =
+        db.scalar("execute procedure COMPLETE_AUDIT(:A, 0, 0, 1, 0, 1, 1, null, 'LSDATA;')", {{"A", audit}}).toInt64();
+    EXPECT_THAT(stored(next), ElementsAre(QString("%1|workbook|2").arg(schedule)));
+}
+
+} // namespace
+} // namespace quenley::test
