@@ -228,16 +228,16 @@ QString TAuditDataItemFileDocument::ReadDocumentData(OfficeDocument& document)
     return {};
 }
 
-void TAuditDataItemFileDocument::ReadFileData(const QString& fileName)
+QString TAuditDataItemFileDocument::ReadFileData(const QString& fileName)
 {
     if (!Direct()) {
         const std::unique_ptr<OfficeDocument> document = OfficeDocument::openFile(fileName);
-        ReadDocumentData(*document);
-        return;
+        return ReadDocumentData(*document);
     }
     reflect::Object& data = EnsureDocData();
     if (const QString part = TWordXMLPartTools::ReadXmlPart(fileName, TemplatesNamespace); !part.isEmpty())
         SetDataAsXML(data, part);
+    return {};
 }
 
 void TAuditDataItemFileDocument::DoViewFile(const QString& fileName)

@@ -27,7 +27,7 @@ protected:
     void FillDocument(OfficeDocument& document, reflect::Object& data, const QString& saveTo, bool infoOnly) override;
     void FillFile(const QString& fileName, bool infoOnly) override;
     QString ReadDocumentData(OfficeDocument& document) override;
-    void ReadFileData(const QString& fileName) override;
+    QString ReadFileData(const QString& fileName) override;
     void DoViewFile(const QString& fileName) override;
     std::unique_ptr<OfficeDocument> OpenDocument(const QString& fileName, bool infoOnly) override;
 

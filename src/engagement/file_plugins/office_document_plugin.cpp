@@ -12,6 +12,9 @@
 #include "util/procs/file_procs.h"
 #include "util/xml/serializer.h"
 
+#include <QFile>
+#include <QScopeGuard>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -187,9 +190,13 @@ void TAuditDataItemFileOfficeDocument::LoadFromFile(const QString& fileName)
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return;
     const WaitCursor wait;
-    if (Owner().IsTemplate())
-        ReadFileData(source);
-    FData = StoredContentOf(source);
+    // A read that wrote back into the document, as the keys of the tickmarks it made, stores what it wrote.
+    const QString copy = Owner().IsTemplate() ? ReadFileData(source) : QString();
+    const auto remove = qScopeGuard([&] {
+        if (!copy.isEmpty())
+            QFile::remove(copy);
+    });
+    FData = StoredContentOf(copy.isEmpty() ? source : copy);
     if (!Owner().IsFileReadOnly())
         Owner().SaveContent();
 }
@@ -203,7 +210,8 @@ void TAuditDataItemFileOfficeDocument::SaveToFile(const QString& fileName)
 
 void TAuditDataItemFileOfficeDocument::LoadTemplateDataFromFile(const QString& fileName)
 {
-    ReadFileData(fileName);
+    if (const QString copy = ReadFileData(fileName); !copy.isEmpty())
+        QFile::remove(copy);
 }
 
 void TAuditDataItemFileOfficeDocument::SaveTemplateDataFromFile(const QString& fileName)

@@ -49,7 +49,9 @@ protected:
     /// Reads the merge data out of an open document into DocData(). Answers the file whose bytes stand for the
     /// document instead of its own file, or nothing.
     virtual QString ReadDocumentData(OfficeDocument& document) = 0;
-    virtual void ReadFileData(const QString& fileName) = 0;
+    /// The same for a file. Answers the copy that holds what the read wrote back into the document, such as the keys
+    /// of the tickmarks it made, or nothing; the caller removes the copy.
+    virtual QString ReadFileData(const QString& fileName) = 0;
     /// Shows a copy for reading: filled as it opens, in the program's window to a reader who may not save, else in the
     /// desktop's program.
     virtual void DoViewFile(const QString& fileName);

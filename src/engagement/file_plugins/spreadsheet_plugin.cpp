@@ -91,11 +91,10 @@ QString TAuditDataItemFileSpreadsheet::ReadDocumentData(OfficeDocument& document
     return copy.Path();
 }
 
-void TAuditDataItemFileSpreadsheet::ReadFileData(const QString& fileName)
+QString TAuditDataItemFileSpreadsheet::ReadFileData(const QString& fileName)
 {
     const std::unique_ptr<OfficeDocument> workbook = OfficeDocument::openFile(fileName);
-    if (const QString copy = ReadDocumentData(*workbook); !copy.isEmpty())
-        QFile::remove(copy);
+    return ReadDocumentData(*workbook);
 }
 
 void TAuditDataItemFileSpreadsheet::PrepareContainerDocument(OfficeDocument& workbook, const QString& fileName)

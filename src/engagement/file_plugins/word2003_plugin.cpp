@@ -139,10 +139,10 @@ QString TAuditDataItemFileWord2003::ReadDocumentData(OfficeDocument& document)
     return {};
 }
 
-void TAuditDataItemFileWord2003::ReadFileData(const QString& fileName)
+QString TAuditDataItemFileWord2003::ReadFileData(const QString& fileName)
 {
     const std::unique_ptr<OfficeDocument> document = OfficeDocument::openFile(fileName);
-    ReadDocumentData(*document);
+    return ReadDocumentData(*document);
 }
 
 void TAuditDataItemFileWord2003::PrepareContainerDocument(OfficeDocument& document, const QString& fileName)

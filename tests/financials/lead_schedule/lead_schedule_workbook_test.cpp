@@ -4,6 +4,7 @@
 #include "platform/office/view/office_editor.h"
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
+#include "platform/xml/xml.h"
 #include "support/office/office_samples.h"
 #include "ui/containers/container_forms.h"
 #include "ui/containers/ole_containers.h"
@@ -183,6 +184,36 @@ TEST_F(LeadScheduleWorkbook, AWorkbookWithoutTheLeadSchedulesRangeIsRefusedAndNo
     ui.verify();
     EXPECT_THAT(storedRows(2), ElementsAre("<none>"));
     EXPECT_THAT(locks(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+TEST_F(LeadScheduleWorkbook, ItsXmlNamesTheWorkbookAndItsKindAndTheBuiltInGridHasNone)
+{
+    services.restart("ANNA");
+    const auto written = [&] {
+        const QString path = folder.filePath("b12.xml");
+        b12().SaveToXML(path);
+        b12().Unload();
+        return xml::Document::fromText(QString::fromUtf8(readFile(path))).root();
+    };
+    xml::Element item = written();
+    EXPECT_EQ(item.attribute("DefaultFileName"), QString("leadschedule_%1.xlsx").arg(scheduleID));
+    EXPECT_EQ(item.attribute("FileName"), QString("files/Item_%1.xlsx").arg(scheduleID));
+    EXPECT_EQ(item.attribute("LSType"), "wptXLSX");
+    EXPECT_EQ(item.attribute("HasFile"), "true") << "the methodology's template counts";
+
+    db.execute("update AS_IT_LEADSCHEDULE_DETAILS set LS_TYPE = 0, LS_TEMPLATE_DATA = null where ITEM_ID = :I and "
+               "AUDIT_ID = :A",
+               {{"I", scheduleID}, {"A", auditID}});
+    item = written();
+    EXPECT_EQ(item.attribute("LSType"), "wptSimple");
+    EXPECT_EQ(item.attribute("HasFile"), "false");
+    EXPECT_EQ(item.attribute("FileName"), QString("files/Item_%1.xls").arg(scheduleID));
 }
 
 } // namespace
