@@ -85,6 +85,36 @@ TAuditDataRiskMatrixForm::TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner)
     fraControlTests.setObjectName("fraControlTests");
     connect(&DM.mtRisks, &DataSet::currentChanged, this, [this] { ShowCurrentOnHeatMap(); });
     // A team member who may not read the engagement's root is refused here, and the window does not open.
+    {
+        IAuditDataRisks& risks = owner.Method().Part<IAuditDataRisks>();
+        std::vector<GridColumn> rows{"RISK_CODE",
+                                     "RISK_NAME",
+                                     "RISK_LIKELIHOOD",
+                                     "RISK_IMPACT",
+                                     TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks),
+                                     TRiskFields::ScoreColumn("RISK_LEVEL_NAME", "RISK_SCORE", risks),
+                                     "RISK_LIKELIHOOD_CAI",
+                                     "RISK_IMPACT_CAI",
+                                     TRiskFields::ScoreColumn("RISK_SCORE_CAI", "RISK_SCORE_CAI", risks),
+                                     TRiskFields::ScoreColumn("RISK_LEVEL_CAI_NAME", "RISK_SCORE_CAI", risks),
+                                     "RESIDUAL_RISK_LIKELIHOOD",
+                                     "RESIDUAL_RISK_IMPACT",
+                                     TRiskFields::ScoreColumn("RESIDUAL_RISK_SCORE", "RESIDUAL_RISK_SCORE", risks),
+                                     TRiskFields::ScoreColumn("RESIDUAL_RISK_LEVEL_NAME", "RESIDUAL_RISK_SCORE", risks),
+                                     "IS_SIGNIFICANT",
+                                     "IS_FRAUD_RISK",
+                                     "AFFECT_STATEMENTS",
+                                     "AFFECT_MATERIALITY",
+                                     "CA_COUNT",
+                                     "CA_EFFECTIVE_COUNT",
+                                     "SP_COUNT"};
+        // Each assertion's coverage in words, under the assertion's name.
+        IAuditDataRiskList& assertions = risks.GetRiskAssertions();
+        for (int i = 0; i < assertions.Count(); ++i)
+            rows.push_back(GridColumn{TAuditDataRiskMatrixDM::StatusTextField(assertions.GetItem(i).ID)}.title(
+                tr("Management assertions") + '|' + assertions.GetItem(i).Name));
+        vgDetails.setRecord(DM.mtRisks, std::move(rows));
+    }
     DM.OpenDataSets();
     fraHeatMap.SetUserMatrix(DM.UserScoreMatrix());
     ShowCurrentOnHeatMap();
@@ -150,7 +180,8 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
                 .readOnly()
                 .onActivate(acRiskDetails)
                 .contextMenu(riskCommands),
-            Across{Tabs{Page{tr("Assertions"), Grid{"dgAssertions", DM.mtAssertions}
+            Across{Tabs{Page{tr("Details"), Item{&vgDetails}.noCaption()},
+                        Page{tr("Assertions"), Grid{"dgAssertions", DM.mtAssertions}
                                                    .columns({GridColumn{"ASSERTION_CODE"}.width(80),
                                                              GridColumn{"ASSERTION_NAME"}.width(200),
                                                              GridColumn{"RISK_STATUS_TEXT"}.stretch()})

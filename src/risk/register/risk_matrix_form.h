@@ -2,6 +2,7 @@
 
 #include "engagement/tickmarks/step_items_frame.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/vertical/record_grid.h"
 #include "risk/register/risk_matrix.h"
 #include "risk/register/score_matrix_frame.h"
 #include "ui/templates/base/template_form.h"
@@ -24,6 +25,8 @@ public:
     TAuditDataRiskMatrixDM DM;
     DataGrid dgRisks{"dgRisks"};
     TAuditRiskScoreMatrixFrame fraHeatMap;
+    /// The current risk, a field to a row: its three rating pairs, its counts and its assertions' coverage.
+    RecordGrid vgDetails{"vgDetails"};
     TInstance<TAuditDataStepItemsFrameTemplate> fraDocuments, fraSubstantiveProcedures, fraControlTests;
     Action acAddRisk, acEditRisk, acRiskDetails, acPrint, acRefresh, acLinkProcedure, acRemoveProcedure;
 

@@ -241,6 +241,12 @@ TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScores
     EXPECT_EQ(matrix.DM.mtRisks[coverage].toInt(), rasFullCoverage);
     EXPECT_EQ(matrix.DM.mtRisks["CA_EFFECTIVE_COUNT"].toInt(), 1);
     EXPECT_EQ(matrix.fraHeatMap.CellText(4, 5).toInt(), counted + 1);
+    // The details name the coverage in words under the assertion.
+    const QString details = GridDriver(matrix.vgDetails).rows().join("\n");
+    const QString name =
+        db.scalar("select ASSERTION_NAME from AS_AUDIT_RISK_ASSERTIONS where ASSERTION_ID = :S", {{"S", assertion}})
+            .toString();
+    EXPECT_TRUE(details.contains("  " + name + "|SFP: Full coverage\n")) << details.toStdString();
     GridDriver controls(matrix, "dgControlActions");
     EXPECT_THAT(controls.rows({"ACTION_NAME", "CONTROL_SCORE", "CONTROL_SCORE_CAPTION", "CONTROL_TESTS_AVG"}),
                 ElementsAre("Aaa payroll approval|100|Satisfying|80"));
