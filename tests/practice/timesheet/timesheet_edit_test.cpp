@@ -1,4 +1,6 @@
+#include "core/modules/timesheet.h"
 #include "practice/timesheet/timesheet_edit_form.h"
+#include "practice/timesheet/timesheet_properties.h"
 
 #include "core/types/acl_types.h"
 #include "support/app/test_app.h"
@@ -72,6 +74,42 @@ TEST_F(TimesheetForToday, TimeTypedAsPeopleTypeItChainsAndIsBilledByTheMinimumAn
     app.restart("BORIS");
     auto& other = app.open<TAuditTimesheetFormEdit>("acTimesheetCurrentDaySheet");
     EXPECT_EQ(other.ibdsMain.rowCount(), 0);
+}
+
+TEST_F(TimesheetForToday, AClientsTimesheetOpensOnceAndChoosingAnotherClientClearsTheEngagement)
+{
+    const Value other =
+        insertRow(app.database(), "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Brightwater Foods"}}, "CONTRACTOR_ID");
+    const qint64 anna =
+        app.database().scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'ANNA'").toInt64();
+    const Value engagement = app.database().scalar(
+        "insert into AUDIT_AUDITS (AUDIT_SHIF, AUDIT_NAME, AUDIT_PERIOD, CONTRACTOR_ID) values ('BW', 'Audit', 2025, :C) "
+        "returning AUDIT_ID",
+        {{"C", other}});
+    app.database().execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                           {{"A", engagement}, {"E", anna}});
+    app.restart("ANNA");
+    TimesheetProperties().DefaultUseFirstProject = true;
+
+    AuditApp->Timesheet().TimesheetForContractor(other.toInt64());
+    AuditApp->Timesheet().TimesheetForContractor(other.toInt64());
+    AuditApp->Timesheet().TimesheetForContractor(other.toInt64() + 1000); // no such client: no window
+    const QList<TAuditTimesheetFormEdit*> windows = UiDriver::windows<TAuditTimesheetFormEdit>();
+    ASSERT_EQ(windows.size(), 1);
+    TAuditTimesheetFormEdit& form = *windows[0];
+    EXPECT_EQ(form.windowTitle(), "Timesheet - Brightwater Foods");
+
+    // The client of the window's records, and with the setting its first open engagement of the user's teams.
+    app.ui.trigger(form, "acDSInsert");
+    EXPECT_EQ(form.ibdsMain["CONTRACTOR_ID"], other);
+    EXPECT_TRUE(form.ibdsMain["AUDIT_ID"].isNull()) << "a new record starts without an engagement";
+    const Value calder = app.database().scalar("select min(CONTRACTOR_ID) from CRM_CONTRACTORS");
+    form.ibdsMain.set("CONTRACTOR_ID", calder);
+    form.ibdsMain.set("CONTRACTOR_ID", other);
+    EXPECT_EQ(form.ibdsMain["AUDIT_ID"], engagement);
+    form.ibdsMain.set("CONTRACTOR_ID", calder);
+    EXPECT_TRUE(form.ibdsMain["AUDIT_ID"].isNull()) << "Calder Mills has no engagement";
+    app.ui.trigger(form, "acDSCancel");
 }
 
 } // namespace

@@ -120,5 +120,20 @@ TEST_F(EngagementTimesheet, TheEngagementsWindowKeepsTheTimeToBillAndStaysOpenWh
         << "the time to bill that the timesheet set stays";
 }
 
+TEST_F(EngagementTimesheet, APaperThatAnotherCheckedShowsItsTimeReadOnly)
+{
+    db.execute(
+        "update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON, CHECKED_BY) "
+        "values (:I, :A, 1, current_timestamp, (select min(EMPLOYEE_ID) from EMPLOYEE)) matching (ITEM_ID, AUDIT_ID)",
+        {{"I", itemID("B12")}, {"A", auditID}});
+    TInstance<TAuditDataFrameTimesheet> frame;
+    frame.SetTimesheet(&timesheetOf(paper("B.1", "B12")));
+    EXPECT_TRUE(frame.GetReadOnly());
+    EXPECT_FALSE(frame.fbdsTimesheet.canInsert());
+    frame.SetTimesheet(&timesheetOf(paper("B.1", "B11")));
+    EXPECT_FALSE(frame.GetReadOnly());
+    EXPECT_TRUE(frame.fbdsTimesheet.canInsert());
+}
+
 } // namespace
 } // namespace quenley::test
