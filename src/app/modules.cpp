@@ -45,6 +45,7 @@
 #include "practice/people/work_calendar/work_calendar.h"
 #include "practice/quotes/quotes.h"
 #include "practice/timesheet/engagement/timesheet_engagement.h"
+#include "practice/timesheet/report/timesheet_report.h"
 #include "practice/timesheet/timesheet.h"
 #include "risk/assessments/statement_assessment.h"
 #include "risk/catalogue/ra_risks.h"
@@ -89,6 +90,7 @@ void RegisterModules()
     RegisterOrganisation();
     RegisterProducts();
     RegisterQuotes();
+    RegisterTimesheetReport();
     RegisterContractorDetails();
     RegisterClientMap();
     RegisterClientActivity();

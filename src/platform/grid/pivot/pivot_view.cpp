@@ -575,8 +575,9 @@ void PivotView::fillResult()
             }
         }
     }
-    m_result.setDataSet(&m_lines);
+    // The columns first: the last build's would not find their fields in the new lines.
     m_result.setColumns(std::move(gridColumns));
+    m_result.setDataSet(&m_lines);
     m_result.setOption(&GridOptions::frozenColumns, textColumns);
     m_result.handlers().style = [rowDepth, columnDepth, this](const GridCell& cell, CellStyle& style) {
         const int line = cell.row[kLineField].toInt();

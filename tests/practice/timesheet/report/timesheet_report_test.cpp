@@ -1,0 +1,324 @@
+#include "core/modules/messaging.h"
+#include "platform/data/value_format.h"
+#include "practice/timesheet/invoicing.h"
+#include "practice/timesheet/report/report_export.h"
+#include "practice/timesheet/report/timesheet_report.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/office/office_samples.h"
+#include "support/services/quiet_messaging.h"
+#include "ui/dialogs/choice_dialogs.h"
+#include "util/templates/mustache_objects.h"
+
+#include <QDir>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+const QDate kDay(2026, 3, 10);
+
+/// Two employees' records for four clients, two of whom share a name and one whose name holds a "/": each record's
+/// description names its client, so that a file shows whose rows it holds.
+struct TSampleTimesheets
+{
+    explicit TSampleTimesheets(TestApp& app)
+    {
+        TestDatabase& db = app.database();
+        anna = app.addUser("ANNA", {{"Timesheet", aclWrite},
+                                    {"TimesheetReports", aclRead},
+                                    {"Messaging", aclWrite},
+                                    {"Contractors", aclRead}});
+        bob = app.addUser("BOB",
+                          {{"Timesheet", aclWrite}, {"TimesheetReports", aclRead}, {"TimesheetInvoicing", aclWrite}});
+        const char* clients[][3] = {{"1", "Alpha/Beta", "alpha@client.test"},
+                                    {"2", "Gamma", "gamma@one.test"},
+                                    {"3", "Gamma", "gamma@two.test"},
+                                    {"4", "Delta", "delta@client.test"}};
+        for (const auto& client : clients)
+            db.execute(
+                "insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_EMAIL) values (:I, :N, :E)",
+                {{"I", client[0]}, {"N", client[1]}, {"E", client[2]}});
+        // 60 by the hour, at least 30 minutes, in steps of 15.
+        db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_ID, ACTIVITY_NAME, ACTIVITY_PRICE, ACTIVITY_MIN_QTY, "
+                   "ACTIVITY_ROUND_QTY_TO, ACTIVITY_PRICE_FORMATION) values (1, 'Fieldwork', 60, 30, 15, 1)");
+        int record = 0;
+        for (const qint64 employee : {anna, bob})
+            for (int client = 1; client <= 4; ++client)
+                db.execute(
+                    "insert into TIMESHEET_WORKRECORDS (RECORD_ID, EMPLOYEE_ID, RECORD_DATE, START_TIME, END_TIME, "
+                    "DURATION_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values (:R, :E, :D, '09:00', "
+                    "'09:20', 20, :C, 1, :W)",
+                    {{"R", ++record},
+                     {"E", employee},
+                     {"D", kDay.addDays(client)},
+                     {"C", client},
+                     {"W", QString("Work for client %1").arg(client)}});
+        // Outside the period.
+        db.execute("insert into TIMESHEET_WORKRECORDS (RECORD_ID, EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, "
+                   "CONTRACTOR_ID, ACTIVITY_ID) values (99, :E, '2025-01-01', 60, 4, 1)",
+                   {{"E", anna}});
+    }
+
+    qint64 anna = -1, bob = -1;
+};
+
+TAuditTimesheetReportAllRecords& OpenReport(TestApp& app, bool all)
+{
+    auto& report = app.open<TAuditTimesheetReportAllRecords>("acTimesheetReportAllRecords");
+    report.edFrom.setDate(kDay);
+    report.edTo.setDate(kDay.addMonths(1));
+    if (all)
+        app.ui.trigger(report, "acAll");
+    app.ui.trigger(report, "acReport");
+    return report;
+}
+
+QString ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? pdfText(file.readAll()) : QString("missing " + path);
+}
+
+TEST(TimesheetReport, ComputesItsSumsAtTheServerAndKeepsEachScopeToItsPermission)
+{
+    TestApp app(TestServices::Server);
+    const TSampleTimesheets sample(app);
+    app.restart("ANNA");
+    auto& report = OpenReport(app, false);
+    // 20 minutes of an activity with a minimum of 30 round to 30, which is 30.00 at 60 by the hour.
+    EXPECT_EQ(GridDriver(report.dgClients).rows({"CONTRACTOR_NAME"}),
+              QStringList({"Alpha/Beta", "Delta", "Gamma", "Gamma"}));
+    EXPECT_EQ(
+        GridDriver(report.dgRecords).rows({"EMPLOYEE_NAME", "DURATION_TIME", "ROUNDED_DURATION_TIME", "RECORD_SUM"}),
+        QStringList{"ANNA|0:20|0:30|30.00"})
+        << "her own records of the first client";
+    app.ui.trigger(report, "acGroupByClient");
+    EXPECT_EQ(report.mtRecords.rowCount(), 4) << "own records only, in the period";
+    app.ui.trigger(report, "acAll");
+    EXPECT_EQ(report.mtRecords.rowCount(), 8);
+    EXPECT_FALSE(app.ui.isEnabled(report, "acOffice"));
+    EXPECT_FALSE(app.ui.isEnabled(report, "acInvoiceRecords")) << "she may not invoice";
+    app.ui.screenshot(app.mainWindow(), "timesheet_report");
+
+    // The engagements she leads: none, and the server refuses the scope to one without its permission.
+    app.ui.expectError("no permission");
+    app.ui.trigger(report, "acProjects");
+}
+
+/// Pivot by employee and client, drill down, store a layout, restart, apply it, export it as XLSX and read that
+/// back with another program.
+TEST(TimesheetReport, StoresPivotLayoutsAndExportsThemAsSpreadsheets)
+{
+    TestApp app(TestServices::Server);
+    const TSampleTimesheets sample(app);
+    app.restart("ANNA");
+    {
+        auto& report = OpenReport(app, true);
+        auto* tabs = dynamic_cast<QTabWidget*>(report.LayoutControl().item("pcReport").widget());
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(1);
+        PivotLayout layout;
+        layout.move("EMPLOYEE_NAME", PivotArea::Row);
+        layout.move("CONTRACTOR_NAME", PivotArea::Row);
+        layout.move("DURATION_HOURS", PivotArea::Data);
+        report.pgAnalysis.setPivotLayout(layout);
+        GridDriver pivot(report.pgAnalysis.resultGrid());
+        const QStringList lines = pivot.rows();
+        const auto bob =
+            std::find_if(lines.begin(), lines.end(), [](const QString& line) { return line.contains("BOB Total"); });
+        ASSERT_NE(bob, lines.end()) << lines.join("\n").toStdString();
+        pivot.click(int(bob - lines.begin()));
+        EXPECT_EQ(GridDriver(report.pgAnalysis.detailGrid()).rows({"EMPLOYEE_NAME"}).size(), 4)
+            << "the drill-down holds BOB's four records";
+        app.ui.screenshot(app.mainWindow(), "timesheet_analysis");
+        app.ui.expectDialog<QInputDialog>([](QInputDialog& input) {
+            EXPECT_EQ(input.textValue(), "report");
+            input.setTextValue("By employee");
+            input.accept();
+        });
+        app.ui.trigger(report, "acNewSettings");
+    }
+    app.restart();
+    auto& report = OpenReport(app, true);
+    auto* tabs = dynamic_cast<QTabWidget*>(report.LayoutControl().item("pcReport").widget());
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(report.cbSettings.count(), 2);
+    EXPECT_EQ(report.cbSettings.itemText(1), "By employee");
+    emit report.cbSettings.activated(1);
+    ASSERT_EQ(report.pgAnalysis.pivotLayout().in(PivotArea::Row).size(), 2u);
+    EXPECT_EQ(report.pgAnalysis.pivotLayout().in(PivotArea::Row)[0]->name, "EMPLOYEE_NAME");
+
+    QTemporaryDir folder;
+    const QString xlsx = folder.filePath("hours.xlsx");
+    app.ui.expectFile(xlsx, "Excel file (*.xlsx)");
+    app.ui.trigger(report, "acExport");
+    ASSERT_TRUE(QFileInfo::exists(xlsx));
+    QProcess office;
+    office.start("soffice", {"--headless", "--norestore", "-env:UserInstallation=file://" + folder.filePath("profile"),
+                             "--convert-to", "csv", "--outdir", folder.path(), xlsx});
+    ASSERT_TRUE(office.waitForFinished(120000));
+    QFile csv(folder.filePath("hours.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
+    const QString cells = QString::fromUtf8(csv.readAll());
+    for (const char* expected : {"ANNA", "BOB", "Alpha/Beta", "Delta", "Gamma"})
+        EXPECT_TRUE(cells.contains(expected)) << expected << "\n" << cells.toStdString();
+
+    // A deleted layout does not come back.
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(report, "acDeleteSettings");
+    app.restart();
+    EXPECT_EQ(OpenReport(app, true).cbSettings.count(), 1);
+}
+
+TEST(TimesheetReport, WritesOnePdfForEachClientWithOnlyItsRecordsUnderSafeDistinctNames)
+{
+    TestApp app(TestServices::Server);
+    const TSampleTimesheets sample(app);
+    app.restart("ANNA");
+    auto& report = OpenReport(app, true);
+    QTemporaryDir folder;
+    GridDriver clients(report.dgClients);
+    for (int row = 0; row < 4; ++row)
+        clients.click(row, {}, row ? Qt::ControlModifier : Qt::NoModifier);
+    app.ui.expectDialog<TAuditTimesheetReportAllRecordsExportReport>([&](auto& dialog) {
+        EXPECT_TRUE(dialog.cbAddToDate.isChecked());
+        dialog.edFolder.setText(folder.path());
+        app.ui.screenshot(dialog, "timesheet_export");
+        app.ui.click(dialog, "Export");
+    });
+    app.ui.expectMessage("4 file(s) written.");
+    app.ui.trigger(report, "acExport");
+
+    // The date in the user's format may hold "/", as the client's name does: neither leaves the folder.
+    const QString date =
+        QLocale().toString(kDay.addMonths(1), QLocale::ShortFormat).replace('/', '_').replace(' ', '_');
+    QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, QStringList({"Alpha_Beta-" + date + ".pdf", "Delta-" + date + ".pdf", "Gamma-" + date + ".pdf",
+                                  "Gamma_3-" + date + ".pdf"}));
+    const std::pair<QString, int> owners[] = {{"Alpha_Beta", 1}, {"Delta", 4}, {"Gamma", 2}, {"Gamma_3", 3}};
+    for (const auto& [name, client] : owners) {
+        const QString text = ReadFile(folder.filePath(name + '-' + date + ".pdf")).simplified();
+        for (int other = 1; other <= 4; ++other)
+            EXPECT_EQ(text.contains(QString("client %1").arg(other)), other == client)
+                << name.toStdString() << " " << other;
+    }
+
+    // A folder that is not there: a clear message, and nothing written.
+    EXPECT_THROW(report.ExportPerClient("Timesheet", folder.filePath("missing"), false, report.ChosenClients()), Error);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(TPerClientFileNames().Next("A \"quoted\" name?", 1), "A__quoted__name_.pdf");
+}
+
+/// Queues a message for each chosen client as the compose window does, making each recipient's row current in turn;
+/// the second round carries an attachment that cannot be made.
+class TQueueingMessaging : public QuietMessaging
+{
+public:
+    void SendEmailsToRows(const QString&, TMustacheObjectList& objects, const TEmailRecipients& recipients) override
+    {
+        auto* report = TFormUtils::FindForm<TAuditTimesheetReportAllRecords>();
+        ASSERT_TRUE(report && objects.GetItemByName(recipients.ObjectName));
+        DataSet* clients = &report->mtClients;
+        for (const RowId row : recipients.Rows) {
+            clients->moveTo(row);
+            TComposedEmail email{.Recipient = clients->current()["CONTRACTOR_EMAIL"].toString(),
+                                 .Subject = "Your hours",
+                                 .Body = "<p>Attached</p>"};
+            if (FailAttachment)
+                email.Attachments.push_back({"broken.txt", "text/plain",
+                                             []() -> QByteArray { throw Error("The attachment cannot be read."); }});
+            recipients.AddToQueue(email);
+        }
+    }
+
+    static inline bool FailAttachment = false;
+};
+
+TEST(TimesheetReport, MailsEachClientOnlyItsOwnRecordsAndQueuesNothingWhenAnAttachmentFails)
+{
+    TestApp app(TestServices::Server);
+    RegisterModule<IVelMessaging, TQueueingMessaging>();
+    const TSampleTimesheets sample(app);
+    app.restart("ANNA");
+    auto& report = OpenReport(app, true);
+    GridDriver clients(report.dgClients);
+    clients.click(clients.rowOf("CONTRACTOR_NAME", "Alpha/Beta"));
+    clients.click(clients.rowOf("CONTRACTOR_NAME", "Delta"), {}, Qt::ControlModifier);
+    // The templates to attach: the one of the type.
+    app.ui.expectDialog<TVelChFromListDlg>([&](TVelChFromListDlg& choice) {
+        UiDriver::find<QListWidget>(choice).setCurrentRow(0);
+        app.ui.click(choice, "Select");
+    });
+    app.ui.trigger(report, "acEMail");
+    EXPECT_EQ(report.MailTemplate, "Timesheet");
+    TestDatabase& db = app.database();
+    EXPECT_EQ(db.rows("select Q.EMAIL_TO, M.CONTRACTOR_ID, A.ATTACHMENT_TYPE from MESSAGE_EMAIL_QUEUE Q "
+                      "join CRM_CONTRACTORS_MESSAGES M on M.EMAIL_ID = Q.EMAIL_ID "
+                      "join MESSAGE_EMAIL_ATTACHMENTS A on A.EMAIL_ID = Q.EMAIL_ID order by M.CONTRACTOR_ID"),
+              QStringList({"alpha@client.test|1|application/pdf", "delta@client.test|4|application/pdf"}));
+    for (const auto& [client, own] : {std::pair{1, "client 1"}, {4, "client 4"}}) {
+        const QByteArray pdf = db.scalar("select A.ATTACHMENT_DATA from MESSAGE_EMAIL_ATTACHMENTS A "
+                                         "join CRM_CONTRACTORS_MESSAGES M on M.EMAIL_ID = A.EMAIL_ID "
+                                         "where M.CONTRACTOR_ID = :C",
+                                         {{"C", client}})
+                                   .toBytes();
+        const QString text = pdfText(pdf).simplified();
+        EXPECT_TRUE(text.contains(own)) << client;
+        EXPECT_EQ(text.count("Work for client"), 2) << "two employees' records of client " << client;
+    }
+
+    TQueueingMessaging::FailAttachment = true;
+    app.ui.expectDialog<TVelChFromListDlg>([&](TVelChFromListDlg& choice) {
+        UiDriver::find<QListWidget>(choice).setCurrentRow(0);
+        app.ui.click(choice, "Select");
+    });
+    app.ui.expectError("The attachment cannot be read.");
+    app.ui.trigger(report, "acEMail");
+    EXPECT_EQ(db.scalar("select count(*) from MESSAGE_EMAIL_QUEUE"), 2) << "the failed message is not queued";
+    TQueueingMessaging::FailAttachment = false;
+}
+
+TEST(TimesheetReport, InvoicesTheChosenRecordsOrNamesTheOnesTheServerRefuses)
+{
+    TestApp app(TestServices::Server);
+    const TSampleTimesheets sample(app);
+    app.restart("BOB");
+    auto& report = OpenReport(app, true);
+    app.ui.trigger(report, "acGroupByClient");
+    GridDriver records(report.dgRecords);
+    records.click(0);
+    records.click(1, {}, Qt::ControlModifier);
+    app.ui.expectDialog<TTimesheetFormInvoiceRecords>([&](TTimesheetFormInvoiceRecords& invoice) {
+        app.ui.type(invoice, "INVOICE_NUMBER", "1001");
+        app.ui.click(invoice, "Save");
+    });
+    app.ui.trigger(report, "acInvoiceRecords");
+    TestDatabase& db = app.database();
+    EXPECT_EQ(db.rows("select RECORD_ID, INVOICE_NUMBER from TIMESHEET_INVOICED_RECORDS order by 1"),
+              QStringList({"1|1001", "5|1001"}));
+    EXPECT_EQ(report.mtRecords.find("RECORD_ID", 1)["IS_INVOICED"], 1) << "the report is read again";
+
+    // A record deleted meanwhile is named, and nothing of the run is stored.
+    records.click(2);
+    records.click(3, {}, Qt::ControlModifier);
+    const Value gone = report.mtRecords.rowAt(3)["RECORD_ID"];
+    db.execute("delete from TIMESHEET_WORKRECORDS where RECORD_ID = :R", {{"R", gone}});
+    app.ui.expectDialog<TTimesheetFormInvoiceRecords>([&](TTimesheetFormInvoiceRecords& invoice) {
+        app.ui.type(invoice, "INVOICE_NUMBER", "1002");
+        app.ui.expectError(QString("cannot be invoiced: %1").arg(gone.toString()));
+        app.ui.click(invoice, "Save");
+        app.ui.click(invoice, "Cancel");
+    });
+    app.ui.trigger(report, "acInvoiceRecords");
+    EXPECT_EQ(db.scalar("select count(*) from TIMESHEET_INVOICED_RECORDS"), 2);
+}
+
+} // namespace
+} // namespace quenley::test
