@@ -90,7 +90,6 @@ void RegisterModules()
     RegisterOrganisation();
     RegisterProducts();
     RegisterQuotes();
-    RegisterTimesheetReport();
     RegisterContractorDetails();
     RegisterClientMap();
     RegisterClientActivity();
@@ -131,6 +130,7 @@ void RegisterModules()
     RegisterWorkCalendar();
     RegisterTimesheet();
     RegisterTimesheetEngagement();
+    RegisterTimesheetReport();
     RegisterSettingsWindow();
     RegisterAccounts();
     RegisterApplicationUpdate();
