@@ -9,8 +9,9 @@ void FillTimesheets(test::TestDatabase& database, int records, int employees, in
     database.execute(QString("execute block as declare I integer = 0; begin "
                              "while (I < %1) do begin "
                              "insert into EMPLOYEE (EMPLOYEE_ID, EMPLOYEE_FIRSTNAME, EMPLOYEE_LASTNAME) "
-                             "values (:I + 1, 'Employee', :I + 1); I = I + 1; end end")
-                         .arg(employees));
+                             "values (:I + %2, 'Employee', :I + 1); I = I + 1; end end")
+                         .arg(employees)
+                         .arg(kTimesheetFirstEmployee));
     database.execute(QString("execute block as declare I integer = 0; begin "
                              "while (I < %1) do begin "
                              "insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, "
@@ -29,13 +30,14 @@ void FillTimesheets(test::TestDatabase& database, int records, int employees, in
                 "while (I < %1) do begin "
                 "insert into TIMESHEET_WORKRECORDS (RECORD_ID, EMPLOYEE_ID, RECORD_DATE, START_TIME, END_TIME, "
                 "DURATION_TIME, BILLING_TIME, WORK_DESCRIPTION, TO_BE_INVOICED, CONTRACTOR_ID, ACTIVITY_ID) "
-                "values (:I + 1, mod(:I, %2) + 1, dateadd(mod(:I, :DAYS) day to :FIRST_DAY), '09:00', '10:15', 75, "
+                "values (:I + 1, mod(:I, %2) + %5, dateadd(mod(:I, :DAYS) day to :FIRST_DAY), '09:00', '10:15', 75, "
                 "90, 'Work ' || :I, mod(:I, 2), mod(:I, %3) + 1, mod(:I, 2) + 1); "
                 "I = I + 1; end end")
             .arg(records)
             .arg(employees)
             .arg(clients)
-            .arg(kTimesheetFirstYear));
+            .arg(kTimesheetFirstYear)
+            .arg(kTimesheetFirstEmployee));
 }
 
 } // namespace quenley::bench

@@ -19,9 +19,9 @@ constexpr int kClients = 500;
 constexpr int kSamples = 3;
 const QDate kYearFrom(kTimesheetFirstYear + 2, 1, 1);
 const QDate kYearTo(kTimesheetFirstYear + 2, 12, 31);
-// A month holds records of every client: the export writes 500 files.
-const QDate kMonthFrom(kTimesheetFirstYear + 2, 3, 1);
-const QDate kMonthTo(kTimesheetFirstYear + 2, 3, 31);
+// A quarter's invoicing: some 50 records of each client, 500 files.
+const QDate kQuarterFrom(kTimesheetFirstYear + 2, 1, 1);
+const QDate kQuarterTo(kTimesheetFirstYear + 2, 3, 31);
 
 /// What the report selects, read bare into a data set: the yardstick.
 const Sql kYearRecords{
@@ -45,13 +45,13 @@ struct Firm
         FillTimesheets(services.database(), kRecords, kEmployees, kClients);
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
         yearRecords = read.scalar(kCount, {{"FROMDATE", kYearFrom}, {"TODATE", kYearTo}}).toInt();
-        monthRecords = read.scalar(kCount, {{"FROMDATE", kMonthFrom}, {"TODATE", kMonthTo}}).toInt();
+        quarterRecords = read.scalar(kCount, {{"FROMDATE", kQuarterFrom}, {"TODATE", kQuarterTo}}).toInt();
         read.commit();
     }
 
     test::TestServices services;
     int yearRecords = 0;
-    int monthRecords = 0;
+    int quarterRecords = 0;
 };
 
 Firm& firm()
@@ -109,9 +109,9 @@ Measurement reporting()
 Measurement exporting()
 {
     firm();
-    auto report = OpenReport(kMonthFrom, kMonthTo, true);
-    if (report->mtRecords.rowCount() != firm().monthRecords || report->mtClients.rowCount() != kClients)
-        throw Error(QString("The month holds %1 records of %2 clients")
+    auto report = OpenReport(kQuarterFrom, kQuarterTo, true);
+    if (report->mtRecords.rowCount() != firm().quarterRecords || report->mtClients.rowCount() != kClients)
+        throw Error(QString("The quarter holds %1 records of %2 clients")
                         .arg(report->mtRecords.rowCount())
                         .arg(report->mtClients.rowCount()));
     std::vector<qint64> clients;

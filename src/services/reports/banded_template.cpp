@@ -64,8 +64,11 @@ report::Environment TBaseFrReportTemplate::Environment() const
 
 report::Node TBaseFrReportTemplate::LoadTemplate() const
 {
-    const report::SourceUse Use(FSources.All());
-    return report::readTemplate(FItem.TemplateData(), report::catalogOf(FSources.All()));
+    if (!FTemplate) {
+        const report::SourceUse Use(FSources.All());
+        FTemplate = report::readTemplate(FItem.TemplateData(), report::catalogOf(FSources.All()));
+    }
+    return *FTemplate;
 }
 
 report::Document TBaseFrReportTemplate::Prepare() const

@@ -30,10 +30,13 @@ protected:
 
 private:
     report::Environment Environment() const;
+    /// Read once for the life of this object, which serves one run: saving a report for each of many records reads
+    /// the template only for the first.
     report::Node LoadTemplate() const;
     report::Document Prepare() const;
 
     TReportSources FSources;
+    mutable std::optional<report::Node> FTemplate;
 };
 
 /// Its templates name data sets by their identifiers and fields by their names. The built-in ones are of this kind.

@@ -15,6 +15,7 @@
 #include "practice/timesheet/report/report_export.h"
 #include "practice/timesheet/timesheet.h"
 #include "practice/timesheet/timesheet_rules.h"
+#include "services/reports/template_kinds.h"
 #include "ui/templates/base/form_utils.h"
 #include "util/grid/export/grid_formats.h"
 #include "util/grid/grid_files.h"
@@ -184,6 +185,7 @@ TAuditTimesheetReportAllRecords::TAuditTimesheetReportAllRecords()
     edTo.setObjectName("edTo");
     cbSettings.setObjectName("cbSettings");
     cbSettings.setMinimumContentsLength(18);
+    cbSettings.addItem(tr("<choose>"));
     connect(&cbSettings, &QComboBox::activated, this, [this](int index) { ApplySettings(index - 1); });
     pgAnalysis.setObjectName("pgAnalysis");
 
@@ -481,6 +483,10 @@ QStringList TAuditTimesheetReportAllRecords::ExportPerClient(const QString& temp
         mtClients.locate("CONTRACTOR_ID", current);
         FollowClient();
     });
+    // One run of the template for all the files: it is read once.
+    const std::unique_ptr<TBaseReportTemplateItem> kind = item->NewKind();
+    if (!kind)
+        throw Error(tr("There is no report template \"%1\".").arg(templateName));
     std::vector<QString> written;
     for (const qint64 id : clients) {
         if (!mtClients.locate("CONTRACTOR_ID", id))
@@ -489,7 +495,7 @@ QStringList TAuditTimesheetReportAllRecords::ExportPerClient(const QString& temp
         records.SelectRows(byClient[id]);
         mtRecords.moveTo(byClient[id].front().id());
         const QString name = names.Next(mtClients["CONTRACTOR_NAME"].toString(), id);
-        item->SaveToFile(aside.filePath(name), "PDF");
+        replaceFile(aside.filePath(name), [&](QIODevice& file) { kind->SaveReport(file, "PDF"); });
         written.push_back(name);
     }
     QStringList paths;
