@@ -248,18 +248,22 @@ void TAuditDataProjectPlanCreatePlanForm::Create()
 
 Layout TAuditDataProjectPlanCreatePlanForm::BuildLayout()
 {
-    return Column{Splitter{Grid{"grTasks", qryTasks}
-                               .columns({GridColumn{"TASK_ENABLED"}.width(4).title(tr("[ ]")),
-                                         GridColumn{"TASK_TITLE"}.stretch(), GridColumn{"TASK_NO"}.width(40)})
-                               .updateOnly()
-                               .expanded()
-                               .style([](const GridCell& cell, CellStyle& style) {
-                                   style.greyed = cell.row["TASK_ENABLED"].toInt() != 1;
-                               }),
-                           Input{"TASK_DESCRIPTION"}.memo().readOnly().captionAbove().of(qryTasks)}
-                      .vertical()
-                      .stretch(1),
-                  Buttons{Stretch{}, Button{acCreate}.primary(), acCancel}};
+    return Column{
+        Splitter{Grid{"grTasks", qryTasks}
+                     .columns({GridColumn{"TASK_TITLE"}.stretch(), GridColumn{"TASK_ENABLED"}.width(8).title(tr("[ ]")),
+                               GridColumn{"TASK_NO"}.width(40)})
+                     .updateOnly()
+                     .expanded()
+                     // A task left out leaves out everything below it.
+                     .style([this](const GridCell& cell, CellStyle& style) {
+                         for (Row row = cell.row; row.id() != kNoRow; row = qryTasks.parentOf(row.id()))
+                             if (row["TASK_ENABLED"].toInt() != 1)
+                                 style.greyed = true;
+                     }),
+                 Input{"TASK_DESCRIPTION"}.memo().readOnly().captionAbove().of(qryTasks)}
+            .vertical()
+            .stretch(1),
+        Buttons{Stretch{}, Button{acCreate}.primary(), acCancel}};
 }
 
 } // namespace quenley

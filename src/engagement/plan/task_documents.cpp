@@ -84,12 +84,16 @@ void TAuditDataGridProjectPlanTaskDocumentsDM::Write(const std::function<void(Tr
 {
     if (!Method() || FTaskID < 0)
         return;
-    {
+    try {
         Transaction write(VelDM->cnVel);
         write.start();
         // A refusal of any of them rolls all back as the transaction goes, and reaches the user.
         work(write);
         write.commit();
+    } catch (...) {
+        // The links as they are stored, the refused ones unchanged.
+        RefreshData();
+        throw;
     }
     RefreshData();
 }

@@ -1,6 +1,7 @@
 #include "core/database/vel_dm.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/files_fixture.h"
+#include "engagement/model/archive_settings.h"
 #include "engagement/plan/project_plan.h"
 #include "engagement/plan/project_plan_form.h"
 #include "services/reports/report_template_item.h"
@@ -152,6 +153,11 @@ TEST_F(ProjectPlan, CreatedWithoutAParentGrantsAccessAndCompletesWithItsPapers)
     pdf.open(QIODevice::WriteOnly);
     report->LoadItems().first()->SaveToStream(pdf);
     EXPECT_TRUE(pdf.data().startsWith("%PDF"));
+    // And goes into the engagement file.
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.path() + "/");
+    plan().SaveToAuditArchive(settings);
+    EXPECT_TRUE(QFile::exists(folder.filePath("items/audit/ProjectPlan.pdf")));
     window->close();
 
     // A copy of the same period takes the tasks along with their links under new keys.
