@@ -76,6 +76,36 @@ TEST_F(TimesheetForToday, TimeTypedAsPeopleTypeItChainsAndIsBilledByTheMinimumAn
     EXPECT_EQ(other.ibdsMain.rowCount(), 0);
 }
 
+TEST_F(TimesheetForToday, TheSettingsDecideWhetherTheTimeToBillIsFilledOrAskedFor)
+{
+    app.restart("ANNA");
+    TTimesheetProperties& settings = TimesheetProperties();
+    settings.TimeToInvoiceAskForUpdate = true;
+    auto& form = app.open<TAuditTimesheetFormEdit>("acTimesheetCurrentDaySheet");
+    GridDriver grid(form, "dgMainGrid");
+    grid.append({{"START_TIME", "9:00"},
+                 {"END_TIME", "9:20"},
+                 {"CONTRACTOR_ID", "Calder Mills"},
+                 {"ACTIVITY_ID", "Audit work"}});
+    // A longer duration asks whether the rounded time replaces the stored one, and asks again on the next save
+    // while they differ.
+    const auto billed = [&] { return app.database().scalar("select BILLING_TIME from TIMESHEET_WORKRECORDS").toInt(); };
+    app.ui.expectMessage("Update time to bill value?", "No");
+    grid.edit({{"END_TIME", "9:50"}});
+    EXPECT_EQ(billed(), 30);
+    app.ui.expectMessage("Update time to bill value?", "Yes");
+    grid.edit({{"WORK_DESCRIPTION", "Planning"}});
+    EXPECT_EQ(billed(), 60);
+
+    // Neither filled nor asked for: an empty time to bill is refused.
+    settings.TimeToInvoiceAskForUpdate = false;
+    settings.TimeToInvoiceAutoSet = false;
+    app.ui.expectError("To Bill");
+    grid.append({{"DURATION_TIME", "0:10"}, {"CONTRACTOR_ID", "Calder Mills"}, {"ACTIVITY_ID", "Audit work"}});
+    app.ui.trigger(form, "acDSCancel");
+    EXPECT_EQ(stored().size(), 1);
+}
+
 TEST_F(TimesheetForToday, AClientsTimesheetOpensOnceAndChoosingAnotherClientClearsTheEngagement)
 {
     const Value other =
