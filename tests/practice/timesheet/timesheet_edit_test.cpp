@@ -70,6 +70,11 @@ TEST_F(TimesheetForToday, TimeTypedAsPeopleTypeItChainsAndIsBilledByTheMinimumAn
     app.ui.trigger(form, "acDSCancel");
     EXPECT_EQ(stored().size(), 3);
 
+    // The day's window is found by the date alone, whichever command asks for it and at whatever time.
+    app.trigger("acTimesheetCurrentDaySheet");
+    app.trigger("acTimesheetSelectedDaySheet");
+    EXPECT_EQ(UiDriver::windows<TAuditTimesheetFormEdit>().size(), 1);
+
     // Another employee's day shows none of ANNA's records.
     app.restart("BORIS");
     auto& other = app.open<TAuditTimesheetFormEdit>("acTimesheetCurrentDaySheet");
