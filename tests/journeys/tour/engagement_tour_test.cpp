@@ -361,6 +361,17 @@ TEST_P(EngagementTour, ItsRiskAssessment)
         open(command, [&] { app->trigger(command); });
 }
 
+TEST_P(EngagementTour, ItsProjectPlan)
+{
+    // The plan is made from the methodology's template first, so that its window opens. A new task is a blank line of
+    // the tree that its post rightly refuses.
+    Transaction& work = VelDM->cnVel.defaultTransaction();
+    work.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"), {{"A", m_id}});
+    work.commitRetaining();
+    m_leftOut = {"acAdd", "acPageSetup", "acPrinterSetup"};
+    open("acAuditPlan", [&] { app->trigger("acAuditPlan"); });
+}
+
 /// On the firm's server, where the team leader sets each member's access.
 class EngagementTourOnServer : public EngagementTour
 {
