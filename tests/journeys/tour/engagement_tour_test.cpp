@@ -349,6 +349,14 @@ TEST_P(EngagementTour, ItsStatementsLedgersAndParameters)
         open(command, [&] { app->trigger(command); });
 }
 
+TEST_P(EngagementTour, ItsTimesheet)
+{
+    // Save and Cancel would close the window before the rest of its commands are toured, and a new record left empty
+    // names no activity; a grid's page and printer set-up need a printer of the system, which the test machine has not.
+    m_leftOut = {"acSave", "acCancel", "acDSInsert", "acPageSetup", "acPrinterSetup"};
+    open("acAuditTimesheet", [&] { app->trigger("acAuditTimesheet"); });
+}
+
 TEST_P(EngagementTour, ItsRiskAssessment)
 {
     // An editor's Save and Cancel would close it before the rest of its commands are toured, and a new risk or
