@@ -1,5 +1,6 @@
 #include "core/modules/template_data.h"
 #include "engagement/file_plugins/file_plugins.h"
+#include "engagement/tickmarks/tickmarks_dm.h"
 #include "financials/lead_schedule/lead_schedule_fixture.h"
 #include "platform/office/view/office_editor.h"
 #include "platform/office/workbook.h"
@@ -22,6 +23,23 @@ class NoMergeData : public reflect::Object
 {
 public:
     void describe(reflect::Properties&) override {}
+};
+
+/// Merge data of nothing but the paper's tickmarks, as "Document.Tickmarks".
+class TickmarksOnly : public reflect::Object
+{
+public:
+    explicit TickmarksOnly(IAuditDataItem& item) : FDocument(item) {}
+    void describe(reflect::Properties& p) override { p.add("Document", FDocument); }
+
+private:
+    struct TDocument : reflect::Object
+    {
+        explicit TDocument(IAuditDataItem& item) : Tickmarks(item), Ranges(&Tickmarks) {}
+        void describe(reflect::Properties& p) override { p.add("Tickmarks", Ranges); }
+        TAuditDataTickmarksStepItem Tickmarks;
+        IExcelNamedRangeSerializable* Ranges;
+    } FDocument;
 };
 
 /// B12 keeps a workbook whose sheet "Cash" has the lead schedule's range in A1: TRUE, ITEM_CODE, ITEM_NAME,
@@ -214,6 +232,37 @@ TEST_F(LeadScheduleWorkbook, ItsXmlNamesTheWorkbookAndItsKindAndTheBuiltInGridHa
     EXPECT_EQ(item.attribute("LSType"), "wptSimple");
     EXPECT_EQ(item.attribute("HasFile"), "false");
     EXPECT_EQ(item.attribute("FileName"), QString("files/Item_%1.xls").arg(scheduleID));
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+TEST_F(LeadScheduleWorkbook, AWorkbookLoadedFromAFileIsStoredWithTheKeysOfTheTickmarksItsReadMade)
+{
+    db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('✓', 'AGREED')");
+    RegisterItemTemplateData([](IAuditDataItem& item) { return std::make_unique<TickmarksOnly>(item); });
+    Workbook book(templateWorkbook());
+    Worksheet sheet = book.sheet(1);
+    sheet.range({10, 1, 11, 3})
+        .setValues(
+            {{"TICKMARK_ID", "TICKMARK_SYMBOLS", "TICKMARK_TEXT"}, {QVariant(), "✓", "Agreed to the bank letter"}});
+    book.defineName("Document.Tickmarks", sheet.range({10, 1, 11, 3}));
+    const QString file = writeFile("returned.xlsx", book.save(OfficeFormat::Xlsx));
+    services.restart("ANNA");
+    ui.expectFile(file);
+    choose("miItemLoadFromFile");
+    ui.verify();
+    const Value made = db.scalar("select TICKMARK_ID from AD_TICKMARKS where AUDIT_ID = :A", {{"A", auditID}});
+    ASSERT_FALSE(made.isNull());
+    const Value data = db.scalar("select LS_DATA from AD_IT_LEADSCHEDULE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A",
+                                 {{"I", scheduleID}, {"A", auditID}});
+    ASSERT_FALSE(data.isNull());
+    Workbook stored(DecompressStream(data.toBytes()), OfficeFormat::Xlsx);
+    EXPECT_EQ(stored.sheet(1).cell(11, 1).text(), made.toString()) << "the stored workbook knows its tickmark";
+    EXPECT_THAT(locks(), testing::IsEmpty());
 }
 
 } // namespace
