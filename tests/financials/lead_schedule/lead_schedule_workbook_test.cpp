@@ -267,3 +267,27 @@ TEST_F(LeadScheduleWorkbook, AWorkbookLoadedFromAFileIsStoredWithTheKeysOfTheTic
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+TEST_F(LeadScheduleWorkbook, TheBuiltInFormOfAWorkbookPaperOpensReadOnlyOnceThePaperIsCompleted)
+{
+    services.restart("ANNA");
+    for (const bool completed : {false, true}) {
+        SCOPED_TRACE(completed);
+        if (completed)
+            b12().DoComplete(true, QDateTime::currentDateTime());
+        ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+            EXPECT_EQ(form.IsReadOnly(), completed);
+            EXPECT_EQ(form.DM().mtLeadSchedule.rowCount(), 6);
+            ui.trigger(form, "acClose");
+        });
+        choose("miItemBuildInForm");
+        ui.verify();
+    }
+    EXPECT_THAT(locks(), testing::IsEmpty()) << "the grid takes no lock";
+}
+
+} // namespace
+} // namespace quenley::test
