@@ -245,8 +245,8 @@ TEST_F(Accounts, LevelsAreSetOnlyAsFarAsEachCodeAllows)
         ui.trigger(form, "acGrantGroup");
         ui.trigger(form, "acSave");
     });
-    EXPECT_THAT(levels(), ElementsAre("Organisation|W", "TSOfficeContrReps|R", "TSOfficeMateReps|R", "Timesheet|W",
-                                      "TimesheetReports|R"));
+    EXPECT_THAT(levels(), ElementsAre("Organisation|W", "TSOfficeContrReps|R", "TSOfficeMateReps|R", "TSProjectReps|R",
+                                      "Timesheet|W", "TimesheetInvoicing|W", "TimesheetReports|R"));
 
     editPermissions([this](QWidget& form) {
         ui.trigger(form, "acRevokeAll");
