@@ -1,5 +1,9 @@
+#include "engagement/common/audit_data_common_dm.h"
 #include "financials/lead_schedule/lead_schedule_fixture.h"
+#include "platform/system/files.h"
+#include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
+#include "support/office/office_samples.h"
 
 namespace quenley::test {
 namespace {
@@ -76,6 +80,27 @@ TEST_F(SixColumnLeadSchedule, EveryTabShowsOneVersionBesideTheNames)
     });
     choose("miItemEdit");
     ui.verify();
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+TEST_F(LeadScheduleWindows, ItPrintsItsLinesAccountsAndTotalsThroughItsOwnLayout)
+{
+    RegisterReports();
+    RegisterEngagementCommonData();
+    auto& schedule = dynamic_cast<TAuditDataItemLeadSchedule&>(b12());
+    const std::unique_ptr<TReportTemplate> report = schedule.GetReportTemplate();
+    EXPECT_EQ(report->TemplateType(), "Audit.LeadSchedule");
+    const QString pdf = folder.filePath("schedule.pdf");
+    ASSERT_TRUE(report->SaveDefaultReport(pdf));
+    const QString text = pdfText(readFile(pdf)).simplified();
+    for (const char* shown : {"501 Cash in hand 0.00 100.00", "A1 Total: Cash 0.00 100.00 20.00",
+                              "A Total: Assets 0.00 100.00 20.00 0.00 120.00 0.00 120.00 105.00"})
+        EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
 }
 
 } // namespace
