@@ -478,24 +478,28 @@ QStringList TAuditTimesheetReportAllRecords::ExportPerClient(const QString& temp
     if (!aside.isValid())
         throw Error(tr("Cannot write to the folder \"%1\".").arg(folder));
     TPerClientFileNames names(addToDate ? (acLastRecord.isChecked() ? QDate::currentDate() : edTo.date()) : QDate());
-    const Value current = FClient;
-    const auto restore = qScopeGuard([&] {
-        mtClients.locate("CONTRACTOR_ID", current);
-        FollowClient();
-    });
-    // One run of the template for all the files: it is read once.
+    // One run of the template for all the files: it is read once. The windows stay as they are meanwhile.
     const std::unique_ptr<TBaseReportTemplateItem> kind = item->NewKind();
     if (!kind)
         throw Error(tr("There is no report template \"%1\".").arg(templateName));
+    const RowId current = mtRecords.currentId();
+    const auto restore = qScopeGuard([&] { mtRecords.moveTo(current); });
     std::vector<QString> written;
     for (const qint64 id : clients) {
-        if (!mtClients.locate("CONTRACTOR_ID", id))
+        const auto found = byClient.find(id);
+        if (found == byClient.end())
             continue;
-        FollowClient();
-        records.SelectRows(byClient[id]);
-        mtRecords.moveTo(byClient[id].front().id());
-        const QString name = names.Next(mtClients["CONTRACTOR_NAME"].toString(), id);
-        replaceFile(aside.filePath(name), [&](QIODevice& file) { kind->SaveReport(file, "PDF"); });
+        records.SelectRows(found->second);
+        mtRecords.moveTo(found->second.front().id());
+        const QString name = names.Next(found->second.front()["CONTRACTOR_NAME"].toString(), id);
+        // The folder aside is the draft: moving the files out of it at the end is what makes the export whole.
+        QFile file(aside.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            throw Error(tr("Cannot write the file \"%1\".").arg(file.fileName()));
+        kind->SaveReport(file, "PDF");
+        file.close();
+        if (file.error() != QFile::NoError)
+            throw Error(tr("Cannot write the file \"%1\".").arg(file.fileName()));
         written.push_back(name);
     }
     QStringList paths;
