@@ -202,24 +202,11 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
                           Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean()});
     mtControlList.setReadOnly(true);
     // Each link is written under the risk's key as it is by then, the one drawn for a new risk included; a link whose
-    // activity was changed is replaced.
+    // activity was changed is replaced. Each kind of statement is prepared once for all the links of a save.
     mtControlActions.define({.select = kControlLinks,
-                             .write =
-                                 [this](const Change& change) {
-                                     Params values = change.row.record();
-                                     values.set("RISK_ID", StoredRiskID());
-                                     values.set("AUDIT_ID", FMethod.AuditID());
-                                     if (change.kind == ChangeKind::Insert) {
-                                         WriteTransaction.execute(kAddControlLink, values);
-                                     } else if (change.kind == ChangeKind::Update) {
-                                         values.set("OLD_RISK_ID", FRiskID);
-                                         values.set("OLD_ACTION_ID", change.row.oldValue("ACTION_ID"));
-                                         WriteTransaction.execute(kReplaceControlLink, values);
-                                     } else {
-                                         values.set("ACTION_ID", change.row.oldValue("ACTION_ID"));
-                                         WriteTransaction.execute(kDeleteControlLink, values);
-                                     }
-                                 },
+                             .insert = kAddControlLink,
+                             .update = kReplaceControlLink,
+                             .remove = kDeleteControlLink,
                              .cached = true},
                             {Field{"RISK_ID", FieldType::BigInt}.hidden(),
                              Field{"ACTION_ID", tr("Control activity"), FieldType::BigInt}.required().lookup(
@@ -237,6 +224,13 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
                              Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096}.lookedUp(
                                  "ACTION_ID", mtControlList, "ACTION_ID", "ACTION_DESCRIPTION")});
     mtControlActions.newRow.add([this] { mtControlActions.set("AUDIT_ID", FMethod.AuditID()); });
+    mtControlActions.beforeWrite.add([this](const Change& change, Query& statement) {
+        statement.set({{"RISK_ID", StoredRiskID()}, {"AUDIT_ID", FMethod.AuditID()}});
+        if (change.kind == ChangeKind::Update)
+            statement.set({{"OLD_RISK_ID", FRiskID}, {"OLD_ACTION_ID", change.row.oldValue("ACTION_ID")}});
+        else if (change.kind == ChangeKind::Delete)
+            statement.set({{"ACTION_ID", change.row.oldValue("ACTION_ID")}});
+    });
 
     if (FReadOnly) {
         ReadOnly = true;
