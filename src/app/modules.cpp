@@ -10,6 +10,7 @@
 #include "engagement/files/attachments.h"
 #include "engagement/files/file_item.h"
 #include "engagement/findings/findings.h"
+#include "engagement/findings_register/findings_register.h"
 #include "engagement/items/items.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
@@ -116,6 +117,7 @@ void RegisterModules()
     RegisterGlobalParameters();
     RegisterMisstatements();
     RegisterFindings();
+    RegisterFindingsRegister();
     RegisterProjectPlan();
     RegisterRiskRegister();
     RegisterControlActions();

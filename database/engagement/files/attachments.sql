@@ -35,7 +35,8 @@ end
 
 -- Every record that owns an attachment folder, with what rules its files. For a record of an engagement, AUDIT_ID and
 -- the paper whose access rules its files: the engagement itself, a working paper, a checklist question and its
--- checklist, a program procedure and its program, a tickmark and the paper it was made on, a finding and its paper.
+-- checklist, a program procedure and its program, a tickmark and the paper it was made on, a finding (live or
+-- archived) and its paper.
 -- ITEM_ID is null where the record has no paper; then membership of the team is enough. The engagement's own files
 -- also go with the engagement's row, which whoever manages engagements edits (PERMISSION_CODE 'AuditEdit', at its write
 -- level), whether he is on the team or not. For a record outside the
@@ -64,6 +65,9 @@ left join AD_AUDIT_STEP_ITEMS_TICKMARKS S on S.TICKMARK_ID = T.TICKMARK_ID and S
 where T.FOLDER_ID is not null
 union all
 select A.FOLDER_ID, A.AUDIT_ID, A.ITEM_ID, null, null from AD_DOCUMENT_ASCERTAINMENTS A
+where A.FOLDER_ID is not null
+union all
+select A.FOLDER_ID, A.AUDIT_ID, A.ITEM_ID, null, null from AD_DOCUMENT_ASCERTAINMENTS_OLD A
 where A.FOLDER_ID is not null
 union all
 select C.FOLDER_ID, null, null, 'Contractors', null from CRM_CONTRACTORS C

@@ -43,7 +43,7 @@ void TMainCommands::AddHomeCommands()
         {.enabled = [] { return Granted("Timesheet"); }});
 
     Add("acAReportAuditsList", tr("Audit register"), "report", OfModule(&IAuditsReports::ShowAuditsList));
-    Add("acCommonReportsFindings", tr("Findings"), "finding", OfModule(&IAuditsReports::ShowFindings));
+    Add("acCommonReportsFindings", tr("Findings"), "finding", OfModule(&IAuditCommonReportsFindings::Show));
     Add("acTimesheetReportAllRecords", tr("Timesheets"), "timesheet",
         {[] { AuditApp->Timesheet().ReportAllRecords(); },
          HasModule<IAuditTimesheet>() && AuditApp->Timesheet().HasReport()});

@@ -107,4 +107,12 @@ public:
     virtual void ShowFindings() = 0;
 };
 
+/// The findings register: the findings of every engagement, live and archived, with the commands that change several
+/// of them at once.
+class IAuditCommonReportsFindings : public IModule
+{
+public:
+    virtual void Show() = 0;
+};
+
 } // namespace quenley

@@ -1,0 +1,433 @@
+-- The findings register: the findings of every engagement in one list, live and archived. The database's administrator
+-- archives and restores findings and shows or hides them in the web tracking system; the team changes their fields,
+-- asks for notifications to the client's people and manages who follows a finding's discussion. Each command checks
+-- its caller here, whatever the window offers.
+
+-- The day a finding was opened, kept through archiving and restoring.
+alter table AD_DOCUMENT_ASCERTAINMENTS add OPENED_ON date;
+
+create trigger AD_DOCUMENT_ASCRTS_OPENED for AD_DOCUMENT_ASCERTAINMENTS before insert position 15
+as
+begin
+    if (new.OPENED_ON is null) then
+        new.OPENED_ON = current_date;
+end
+
+-- Who follows a discussion: an employee of the firm (IS_CLIENT_EMPLOYEE 0) or a contact person of the client (1).
+-- The web tracking system reads it; the program writes it only through the procedures below.
+@rights none @stamps none @log none
+create table DISCUSSION_SUBSCRIPTIONS (
+    THREAD_ID          DOM_ID not null references DISCUSSION_THREADS on delete cascade,
+    EMPLOYEE_ID        DOM_ID not null,
+    IS_CLIENT_EMPLOYEE DOM_BOOLEAN not null,
+    primary key (THREAD_ID, EMPLOYEE_ID, IS_CLIENT_EMPLOYEE)
+);
+
+-- Whoever identified a finding follows its discussion.
+create trigger AD_DOCUMENT_ASCRTS_SUBSCRIBE for AD_DOCUMENT_ASCERTAINMENTS after insert position 10
+as
+begin
+    if (new.IDENTIFIED_BY is not null and new.DISCUSSION_THREAD_ID is not null) then
+        update or insert into DISCUSSION_SUBSCRIPTIONS (THREAD_ID, EMPLOYEE_ID, IS_CLIENT_EMPLOYEE)
+        values (new.DISCUSSION_THREAD_ID, new.IDENTIFIED_BY, 0)
+        matching (THREAD_ID, EMPLOYEE_ID, IS_CLIENT_EMPLOYEE);
+end
+
+-- Archived findings keep their key, their folder with its files, their discussion, their stamps and their dates, so
+-- that restoring one gives back what was archived.
+@rights none @stamps none
+create table AD_DOCUMENT_ASCERTAINMENTS_OLD (
+    ASCERTAINMENT_ID             DOM_ID not null,
+    ITEM_ID                      DOM_ID not null,
+    AUDIT_ID                     DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    ASCERTAINMENT_CODE           varchar(40),
+    ASCERTAINMENT_TITLE          varchar(255),
+    ASCERTAINMENT                DOM_MEMO,
+    ASCERTAINMENT_IN_REPORT      DOM_BOOLEAN,
+    CONTROLLER_COMMENT           DOM_MEMO,
+    CONTROLLER_COMMENT_IN_REPORT DOM_BOOLEAN,
+    CONCLUSION                   DOM_MEMO,
+    CONCLUSION_IN_REPORT         DOM_BOOLEAN,
+    RECOMMENDATIONS              DOM_MEMO,
+    RECOMMENDATIONS_IN_REPORT    DOM_BOOLEAN,
+    AUDITEE_COMMENT              DOM_MEMO,
+    AUDITEE_COMMENT_IN_REPORT    DOM_BOOLEAN,
+    CORRECTIVE_MEASURES          DOM_MEMO,
+    AREA_MANAGER_RESPONSE        DOM_MEMO,
+    ASCERTAINMENT_RISK_LEVEL     smallint default null,
+    FINDING_STATE                smallint default 0,
+    DEADLINE_DATE                date,
+    REQUESTED_NEW_DEADLINE       date,
+    IDENTIFIED_ON                date,
+    IDENTIFIED_BY                DOM_ID,
+    REVIEWED_DATE                date,
+    CLOSED_DATE                  date,
+    OPENED_ON                    date,
+    PROCESS_ID                   DOM_ID,
+    AUDITEE_STRUCTURE_ID         DOM_ID,
+    SUBSIDARY_ID                 DOM_ID,
+    RESPONSIBLE_PERSON_ID        DOM_ID,
+    AREA_MANAGER_ID              DOM_ID,
+    SHOW_IN_TRACKING_SYSTEM      DOM_BOOLEAN default 1,
+    FINDING_RESOLUTION           smallint,
+    FINDING_TYPE_ID              DOM_ID,
+    RESPONSIBLE_EMPLOYEE_ID      DOM_ID,
+    FOLDER_ID                    DOM_ID references AD_ATTACHMENT_FOLDERS on delete set null,
+    DISCUSSION_THREAD_ID         DOM_ID references DISCUSSION_THREADS on delete set null,
+    CREATEDBY                    DOM_USER,
+    CREATEDON                    timestamp,
+    MODIFIEDBY                   DOM_USER,
+    MODIFIEDON                   timestamp,
+    primary key (ASCERTAINMENT_ID),
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+-- An archived finding that goes with its engagement or paper takes its folder and discussion along.
+create trigger AD_DOCUMENT_ASCRTS_OLD_ALONG for AD_DOCUMENT_ASCERTAINMENTS_OLD after delete position 10
+as
+begin
+    delete from AD_ATTACHMENT_FOLDERS where FOLDER_ID = old.FOLDER_ID;
+    delete from DISCUSSION_THREADS where THREAD_ID = old.DISCUSSION_THREAD_ID;
+end
+
+@rights none @stamps none
+create table AD_DOCUMENT_ASCERTAINM_DATA_OLD (
+    DATA_ID          DOM_ID not null,
+    ASCERTAINMENT_ID DOM_ID not null references AD_DOCUMENT_ASCERTAINMENTS_OLD on delete cascade,
+    ASCERT_STATE     DOM_MEMO,
+    ASCERT_CRITERION DOM_MEMO,
+    ASCERT_REASON    DOM_MEMO,
+    ASCERT_EFFECT    DOM_MEMO,
+    CREATEDBY        DOM_USER,
+    CREATEDON        timestamp,
+    MODIFIEDBY       DOM_USER,
+    MODIFIEDON       timestamp,
+    primary key (DATA_ID)
+);
+
+-- One view of the register over the live or the archived findings. Only the papers that the current employee may
+-- read show their findings. With QUICK 1 the long texts stay empty, so that a large archive lists at once. Deadline
+-- state: 0 unknown, 1 closed, 2 in time, 3 expiring within a week, 4 overdue, 5 completed.
+@macro findings_register_view(NAME, TABLE, QUICK)
+@rights Audits read
+create view ${NAME} as
+select A.ASCERTAINMENT_ID, A.ITEM_ID, A.AUDIT_ID, A.ASCERTAINMENT_CODE, A.ASCERTAINMENT_TITLE,
+    iif(${QUICK} = 1, null, A.ASCERTAINMENT) as ASCERTAINMENT, A.ASCERTAINMENT_IN_REPORT,
+    iif(${QUICK} = 1, null, A.CONTROLLER_COMMENT) as CONTROLLER_COMMENT, A.CONTROLLER_COMMENT_IN_REPORT,
+    iif(${QUICK} = 1, null, A.CONCLUSION) as CONCLUSION, A.CONCLUSION_IN_REPORT,
+    iif(${QUICK} = 1, null, A.RECOMMENDATIONS) as RECOMMENDATIONS, A.RECOMMENDATIONS_IN_REPORT,
+    iif(${QUICK} = 1, null, A.AUDITEE_COMMENT) as AUDITEE_COMMENT, A.AUDITEE_COMMENT_IN_REPORT,
+    iif(${QUICK} = 1, null, A.CORRECTIVE_MEASURES) as CORRECTIVE_MEASURES,
+    iif(${QUICK} = 1, null, A.AREA_MANAGER_RESPONSE) as AREA_MANAGER_RESPONSE,
+    A.ASCERTAINMENT_RISK_LEVEL, A.FINDING_STATE, A.FINDING_RESOLUTION, A.FINDING_TYPE_ID,
+    cast(null as varchar(150)) as FINDING_TYPE_NAME, A.DEADLINE_DATE, A.REQUESTED_NEW_DEADLINE, A.IDENTIFIED_ON,
+    A.REVIEWED_DATE, A.CLOSED_DATE, A.OPENED_ON, A.IDENTIFIED_BY, EI.EMPLOYEE_NAME as IDENTIFIED_BY_NAME,
+    A.RESPONSIBLE_EMPLOYEE_ID, ER.EMPLOYEE_NAME as RESPONSIBLE_EMPLOYEE_NAME, A.AREA_MANAGER_ID,
+    AM.EMPLOYEE_NAME as AREA_MANAGER_NAME, A.RESPONSIBLE_PERSON_ID, RP.EMPLOYEE_NAME as RESPONSIBLE_PERSON_NAME,
+    RP.EMPLOYEE_POSITION as RESPONSIBLE_PERSON_POSITION, A.PROCESS_ID, P.PROCESS_CODE, P.PROCESS_NAME,
+    A.AUDITEE_STRUCTURE_ID, U.AUDITEE_CODE, U.AUDITEE_NAME, A.SUBSIDARY_ID, S.CONTRACTOR_CODE as SUBSIDIARY_CODE,
+    S.CONTRACTOR_NAME as SUBSIDIARY_NAME, E.AUDIT_SHIF, E.AUDIT_NAME,
+    iif(E.AUDIT_FINISHED is null, 0, 1) as AUDIT_IS_COMPLETED, E.FINAL_REPORT_NUMBER as AUDIT_FINAL_REPORT_NUMBER,
+    E.AUDITED_ENTITY_ID, N.ENTITY_CODE as AUDITED_ENTITY_CODE, N.ENTITY_NAME as AUDITED_ENTITY_NAME, E.CONTRACTOR_ID,
+    C.CONTRACTOR_CODE, C.CONTRACTOR_NAME, C.CONTRACTOR_VATID, C.CONTRACTOR_BULSTAT as CONTRACTOR_UIC,
+    I.ITEM_SHIF as WP_CODE, I.ITEM_NAME as WP_NAME, I.ITEM_TYPE as WP_TYPE, I.ITEM_NO as WP_NO, A.FOLDER_ID,
+    A.DISCUSSION_THREAD_ID, A.SHOW_IN_TRACKING_SYSTEM,
+    iif(exists (select 1 from AD_ATTACHMENT_FILES F where F.FOLDER_ID = A.FOLDER_ID), 1, 0) as HAS_ATTACHMENTS,
+    case
+        when A.DEADLINE_DATE is null then 0
+        when A.FINDING_STATE = 6 then 1
+        when A.FINDING_STATE in (3, 4, 5) then 5
+        when A.DEADLINE_DATE < current_date then 4
+        when A.DEADLINE_DATE < current_date + 7 then 3
+        else 2
+    end as EXPIRATION_STATUS
+from ${TABLE} A
+join AUDIT_AUDITS E on E.AUDIT_ID = A.AUDIT_ID
+join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = A.AUDIT_ID and I.ITEM_ID = A.ITEM_ID
+left join CRM_CONTRACTORS C on C.CONTRACTOR_ID = E.CONTRACTOR_ID
+left join NOM_AUDITED_ENTITIES N on N.ENTITY_ID = E.AUDITED_ENTITY_ID
+left join EMPLOYEE EI on EI.EMPLOYEE_ID = A.IDENTIFIED_BY
+left join EMPLOYEE ER on ER.EMPLOYEE_ID = A.RESPONSIBLE_EMPLOYEE_ID
+left join NOM_AUDITEE_PROCESS_ITEMS P on P.PROCESS_ID = A.PROCESS_ID
+left join CRM_CONTRACTORS S on S.CONTRACTOR_ID = A.SUBSIDARY_ID
+left join NOM_AUDITEES U on U.AUDITEE_ID = A.AUDITEE_STRUCTURE_ID
+left join CRM_CONTRACTOR_EMPLOYEES RP on RP.EMPLOYEE_ID = A.RESPONSIBLE_PERSON_ID
+left join CRM_CONTRACTOR_EMPLOYEES AM on AM.EMPLOYEE_ID = A.AREA_MANAGER_ID
+where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+@end
+
+@findings_register_view(VIEW_FINDINGS_REGISTER, AD_DOCUMENT_ASCERTAINMENTS, 0)
+@findings_register_view(VIEW_ENGAGEMENT_ASCERTS_OLD, AD_DOCUMENT_ASCERTAINMENTS_OLD, 0)
+@findings_register_view(VIEW_ENGAGEMENT_ASCERTS_OLD_QL, AD_DOCUMENT_ASCERTAINMENTS_OLD, 1)
+
+-- The details of an archived finding, to the same readers.
+@rights Audits read
+create view VIEW_ENGAGEMENT_ASCRT_DATA_OLD as
+select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, D.ASCERT_REASON, D.ASCERT_EFFECT
+from AD_DOCUMENT_ASCERTAINM_DATA_OLD D
+join AD_DOCUMENT_ASCERTAINMENTS_OLD A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID
+where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+
+-- The live findings of the engagements on whose team the current employee is, for changing one field of several at
+-- once. A finding changes as the content of its paper does (CHECK_CAN_CHANGE_ITEM_CONTENT): full access, an open
+-- engagement and the paper's sign-off. Its paper, engagement, folder, discussion, who identified it and its dates of
+-- review and closing are not the writer's to change.
+@rights Audits
+create view VIEW_USER_AD_DOC_ASCERTAINMENTS as
+select A.ASCERTAINMENT_ID, A.ITEM_ID, A.AUDIT_ID, A.ASCERTAINMENT_CODE, A.ASCERTAINMENT_TITLE, A.ASCERTAINMENT,
+    A.ASCERTAINMENT_IN_REPORT, A.CONTROLLER_COMMENT, A.CONTROLLER_COMMENT_IN_REPORT, A.CONCLUSION,
+    A.CONCLUSION_IN_REPORT, A.RECOMMENDATIONS, A.RECOMMENDATIONS_IN_REPORT, A.AUDITEE_COMMENT,
+    A.AUDITEE_COMMENT_IN_REPORT, A.CORRECTIVE_MEASURES, A.AREA_MANAGER_RESPONSE, A.ASCERTAINMENT_RISK_LEVEL,
+    A.FINDING_STATE, A.DEADLINE_DATE, A.REQUESTED_NEW_DEADLINE, A.IDENTIFIED_ON, A.RESPONSIBLE_PERSON_ID,
+    A.AREA_MANAGER_ID, A.FOLDER_ID, A.DISCUSSION_THREAD_ID
+from AD_DOCUMENT_ASCERTAINMENTS A
+where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+
+create trigger VIEW_USER_AD_DOC_ASCRTS_WRITE for VIEW_USER_AD_DOC_ASCERTAINMENTS before update position 10
+as
+begin
+    execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID);
+    if (new.ASCERTAINMENT_RISK_LEVEL is not null and new.ASCERTAINMENT_RISK_LEVEL not between 1 and 3
+        or coalesce(new.FINDING_STATE, 0) not between 0 and 7) then
+        exception ERRINCORRECTOPERATION;
+    if (new.DEADLINE_DATE < new.IDENTIFIED_ON or new.REQUESTED_NEW_DEADLINE < new.IDENTIFIED_ON) then
+        exception ERRFINDINGDEADLINEBEFOREDATE;
+    -- A contact person is one of the engagement's client or of its subsidiaries.
+    if (new.AREA_MANAGER_ID is distinct from old.AREA_MANAGER_ID and new.AREA_MANAGER_ID is not null
+        and not exists (select 1 from CRM_CONTRACTOR_EMPLOYEES P where P.EMPLOYEE_ID = new.AREA_MANAGER_ID)
+        or new.RESPONSIBLE_PERSON_ID is distinct from old.RESPONSIBLE_PERSON_ID and new.RESPONSIBLE_PERSON_ID is not null
+        and not exists (select 1 from CRM_CONTRACTOR_EMPLOYEES P where P.EMPLOYEE_ID = new.RESPONSIBLE_PERSON_ID)) then
+        exception ERRINCORRECTOPERATION;
+    update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_CODE = new.ASCERTAINMENT_CODE,
+        ASCERTAINMENT_TITLE = new.ASCERTAINMENT_TITLE, ASCERTAINMENT = new.ASCERTAINMENT,
+        ASCERTAINMENT_IN_REPORT = coalesce(new.ASCERTAINMENT_IN_REPORT, 0), CONTROLLER_COMMENT = new.CONTROLLER_COMMENT,
+        CONTROLLER_COMMENT_IN_REPORT = coalesce(new.CONTROLLER_COMMENT_IN_REPORT, 0), CONCLUSION = new.CONCLUSION,
+        CONCLUSION_IN_REPORT = coalesce(new.CONCLUSION_IN_REPORT, 0), RECOMMENDATIONS = new.RECOMMENDATIONS,
+        RECOMMENDATIONS_IN_REPORT = coalesce(new.RECOMMENDATIONS_IN_REPORT, 0), AUDITEE_COMMENT = new.AUDITEE_COMMENT,
+        AUDITEE_COMMENT_IN_REPORT = coalesce(new.AUDITEE_COMMENT_IN_REPORT, 0),
+        CORRECTIVE_MEASURES = new.CORRECTIVE_MEASURES, AREA_MANAGER_RESPONSE = new.AREA_MANAGER_RESPONSE,
+        ASCERTAINMENT_RISK_LEVEL = new.ASCERTAINMENT_RISK_LEVEL, FINDING_STATE = coalesce(new.FINDING_STATE, 0),
+        DEADLINE_DATE = new.DEADLINE_DATE, REQUESTED_NEW_DEADLINE = new.REQUESTED_NEW_DEADLINE,
+        IDENTIFIED_ON = coalesce(new.IDENTIFIED_ON, old.IDENTIFIED_ON), RESPONSIBLE_PERSON_ID = new.RESPONSIBLE_PERSON_ID,
+        AREA_MANAGER_ID = new.AREA_MANAGER_ID
+    where ASCERTAINMENT_ID = old.ASCERTAINMENT_ID;
+end
+
+-- Raises unless the caller is the database's administrator, who alone archives, restores and publishes findings.
+@rights none
+create procedure CHECK_IS_FINDINGS_ADMIN
+as
+begin
+    if (USER_IS_DATABASE_ADMIN() = 0) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- Moves a live finding with its details into the archive. The archived row keeps the key, the folder, the discussion,
+-- the stamps and every date; the live row lets go of its folder and discussion first, so that deleting it leaves them.
+@rights Audits
+create procedure AUDIT_ARCHIVE_FINDING (FINDING_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_IS_FINDINGS_ADMIN;
+    insert into AD_DOCUMENT_ASCERTAINMENTS_OLD (ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE,
+        ASCERTAINMENT_TITLE, ASCERTAINMENT, ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT,
+        CONCLUSION, CONCLUSION_IN_REPORT, RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT,
+        AUDITEE_COMMENT_IN_REPORT, CORRECTIVE_MEASURES, AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE,
+        DEADLINE_DATE, REQUESTED_NEW_DEADLINE, IDENTIFIED_ON, IDENTIFIED_BY, REVIEWED_DATE, CLOSED_DATE, OPENED_ON,
+        PROCESS_ID, AUDITEE_STRUCTURE_ID, SUBSIDARY_ID, RESPONSIBLE_PERSON_ID, AREA_MANAGER_ID, SHOW_IN_TRACKING_SYSTEM,
+        FINDING_RESOLUTION, FINDING_TYPE_ID, RESPONSIBLE_EMPLOYEE_ID, FOLDER_ID, DISCUSSION_THREAD_ID, CREATEDBY,
+        CREATEDON, MODIFIEDBY, MODIFIEDON)
+    select ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, ASCERTAINMENT,
+        ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT, CONCLUSION, CONCLUSION_IN_REPORT,
+        RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT, AUDITEE_COMMENT_IN_REPORT, CORRECTIVE_MEASURES,
+        AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE, DEADLINE_DATE, REQUESTED_NEW_DEADLINE,
+        IDENTIFIED_ON, IDENTIFIED_BY, REVIEWED_DATE, CLOSED_DATE, OPENED_ON, PROCESS_ID, AUDITEE_STRUCTURE_ID,
+        SUBSIDARY_ID, RESPONSIBLE_PERSON_ID, AREA_MANAGER_ID, SHOW_IN_TRACKING_SYSTEM, FINDING_RESOLUTION,
+        FINDING_TYPE_ID, RESPONSIBLE_EMPLOYEE_ID, FOLDER_ID, DISCUSSION_THREAD_ID, CREATEDBY, CREATEDON, MODIFIEDBY,
+        MODIFIEDON
+    from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :FINDING_ID;
+    if (row_count = 0) then
+        exit;
+    insert into AD_DOCUMENT_ASCERTAINM_DATA_OLD (DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION,
+        ASCERT_REASON, ASCERT_EFFECT, CREATEDBY, CREATEDON, MODIFIEDBY, MODIFIEDON)
+    select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT, CREATEDBY,
+        CREATEDON, MODIFIEDBY, MODIFIEDON
+    from AD_DOCUMENT_ASCERTAINMENTS_DATA where ASCERTAINMENT_ID = :FINDING_ID;
+    update AD_DOCUMENT_ASCERTAINMENTS set FOLDER_ID = null, DISCUSSION_THREAD_ID = null
+    where ASCERTAINMENT_ID = :FINDING_ID;
+    delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :FINDING_ID;
+end
+
+-- Brings an archived finding back with its details, folder, discussion and dates. Inserting it would date a reviewed
+-- or closed finding today, so the archived dates are written back after it.
+@rights Audits
+create procedure AUDIT_RESTORE_FINDING (FINDING_ID DOM_ID)
+as
+declare REVIEWED_DATE date;
+declare CLOSED_DATE date;
+begin
+    execute procedure CHECK_IS_FINDINGS_ADMIN;
+    select REVIEWED_DATE, CLOSED_DATE from AD_DOCUMENT_ASCERTAINMENTS_OLD where ASCERTAINMENT_ID = :FINDING_ID
+    into :REVIEWED_DATE, :CLOSED_DATE;
+    if (row_count = 0) then
+        exit;
+    insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE,
+        ASCERTAINMENT_TITLE, ASCERTAINMENT, ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT,
+        CONCLUSION, CONCLUSION_IN_REPORT, RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT,
+        AUDITEE_COMMENT_IN_REPORT, CORRECTIVE_MEASURES, AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE,
+        DEADLINE_DATE, REQUESTED_NEW_DEADLINE, IDENTIFIED_ON, IDENTIFIED_BY, OPENED_ON, PROCESS_ID,
+        AUDITEE_STRUCTURE_ID, SUBSIDARY_ID, RESPONSIBLE_PERSON_ID, AREA_MANAGER_ID, SHOW_IN_TRACKING_SYSTEM,
+        FINDING_RESOLUTION, FINDING_TYPE_ID, RESPONSIBLE_EMPLOYEE_ID, FOLDER_ID, DISCUSSION_THREAD_ID)
+    select ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, ASCERTAINMENT,
+        ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT, CONCLUSION, CONCLUSION_IN_REPORT,
+        RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT, AUDITEE_COMMENT_IN_REPORT, CORRECTIVE_MEASURES,
+        AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE, DEADLINE_DATE, REQUESTED_NEW_DEADLINE,
+        IDENTIFIED_ON, IDENTIFIED_BY, OPENED_ON, PROCESS_ID, AUDITEE_STRUCTURE_ID, SUBSIDARY_ID, RESPONSIBLE_PERSON_ID,
+        AREA_MANAGER_ID, SHOW_IN_TRACKING_SYSTEM, FINDING_RESOLUTION, FINDING_TYPE_ID, RESPONSIBLE_EMPLOYEE_ID,
+        FOLDER_ID, DISCUSSION_THREAD_ID
+    from AD_DOCUMENT_ASCERTAINMENTS_OLD where ASCERTAINMENT_ID = :FINDING_ID;
+    update AD_DOCUMENT_ASCERTAINMENTS set REVIEWED_DATE = :REVIEWED_DATE, CLOSED_DATE = :CLOSED_DATE
+    where ASCERTAINMENT_ID = :FINDING_ID;
+    insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION,
+        ASCERT_REASON, ASCERT_EFFECT)
+    select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT
+    from AD_DOCUMENT_ASCERTAINM_DATA_OLD where ASCERTAINMENT_ID = :FINDING_ID
+    order by DATA_ID;
+    update AD_DOCUMENT_ASCERTAINMENTS_OLD set FOLDER_ID = null, DISCUSSION_THREAD_ID = null
+    where ASCERTAINMENT_ID = :FINDING_ID;
+    delete from AD_DOCUMENT_ASCERTAINMENTS_OLD where ASCERTAINMENT_ID = :FINDING_ID;
+end
+
+@rights Audits
+create procedure UPDATE_FINDING_TRACKING (ASCERTAINMENT_ID DOM_ID, SHOW_IN_TRACKING_SYSTEM smallint)
+as
+begin
+    execute procedure CHECK_IS_FINDINGS_ADMIN;
+    update AD_DOCUMENT_ASCERTAINMENTS set SHOW_IN_TRACKING_SYSTEM = iif(:SHOW_IN_TRACKING_SYSTEM = 0, 0, 1)
+    where ASCERTAINMENT_ID = :ASCERTAINMENT_ID;
+end
+
+-- Asks the outside service to tell the area managers and responsible persons of the findings listed. The list is read
+-- for its keys and written again from them, so that nothing else reaches the service; every finding must be one that
+-- the caller may change (full access to its paper on an engagement of his team).
+@rights Audits
+create procedure SEND_FINDING_NOTIFICATION (FINDING_LIST DOM_MEMO)
+as
+declare REST DOM_MEMO;
+declare AT_ integer;
+declare DIGITS varchar(20);
+declare C char(1);
+declare FINDING_ID DOM_ID;
+declare LIST DOM_MEMO = '<findings>';
+begin
+    REST = coalesce(FINDING_LIST, '');
+    AT_ = position('ID="' in REST);
+    while (AT_ > 0) do
+    begin
+        REST = substring(REST from AT_ + 4);
+        DIGITS = '';
+        C = substring(REST from 1 for 1);
+        while (C between '0' and '9' and char_length(DIGITS) < 18) do
+        begin
+            DIGITS = DIGITS || C;
+            REST = substring(REST from 2);
+            C = substring(REST from 1 for 1);
+        end
+        if (DIGITS = '' or C <> '"') then
+            exception ERRINCORRECTOPERATION;
+        FINDING_ID = cast(DIGITS as bigint);
+        if (not exists (select 1 from AD_DOCUMENT_ASCERTAINMENTS A where A.ASCERTAINMENT_ID = :FINDING_ID
+            and @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 2)) then
+            exception ERRNOPERMISSIONS;
+        LIST = LIST || '<finding ID="' || FINDING_ID || '"/>';
+        AT_ = position('ID="' in REST);
+    end
+    LIST = LIST || '</findings>';
+    insert into CORE_EVENT_BUS (EVENT_DATE, EVENT_TYPE, EVENT_OBJECT_ID, EVENT_DATA, EVENT_SCHEDULED,
+        EVENT_IS_CRITICAL)
+    values (current_timestamp, 'SpecificEngagementFindingsNotify', null, :LIST, null, 0);
+end
+
+-- The discussion of a live finding on an engagement of the caller's team, with the client's people named on it;
+-- ERRNOTATEAMMEMBER when there is none. Subscribing the client's people needs full access to the finding's paper;
+-- following it oneself needs only leave to read it.
+@rights none
+create procedure GET_FINDING_THREAD (ASCERTAINMENT_ID DOM_ID, CLIENT_EMPLOYEES smallint)
+returns (THREAD_ID DOM_ID, AREA_MANAGER_ID DOM_ID, RESPONSIBLE_PERSON_ID DOM_ID)
+as
+declare AUDIT_ID DOM_ID;
+declare ITEM_ID DOM_ID;
+begin
+    select A.DISCUSSION_THREAD_ID, A.AREA_MANAGER_ID, A.RESPONSIBLE_PERSON_ID, A.AUDIT_ID, A.ITEM_ID
+    from AD_DOCUMENT_ASCERTAINMENTS A
+    where A.ASCERTAINMENT_ID = :ASCERTAINMENT_ID and @is_team_member(A.AUDIT_ID)
+        and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1
+    into :THREAD_ID, :AREA_MANAGER_ID, :RESPONSIBLE_PERSON_ID, :AUDIT_ID, :ITEM_ID;
+    if (THREAD_ID is null) then
+        exception ERRNOTATEAMMEMBER;
+    if (CLIENT_EMPLOYEES = 1 and USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+    suspend;
+end
+
+@rights Audits
+create procedure UPDATE_FINDING_SUBSCRIPTION (ASCERTAINMENT_ID DOM_ID, SUBSCRIBE smallint = 1,
+    CLIENT_EMPLOYEES smallint = 0)
+as
+declare THREAD_ID DOM_ID;
+declare AREA_MANAGER_ID DOM_ID;
+declare RESPONSIBLE_PERSON_ID DOM_ID;
+declare EMPLOYEE_ID DOM_ID;
+begin
+    select THREAD_ID, AREA_MANAGER_ID, RESPONSIBLE_PERSON_ID
+    from GET_FINDING_THREAD(:ASCERTAINMENT_ID, iif(:CLIENT_EMPLOYEES = 1, 1, 0))
+    into :THREAD_ID, :AREA_MANAGER_ID, :RESPONSIBLE_PERSON_ID;
+    if (CLIENT_EMPLOYEES = 1) then
+    begin
+        if (SUBSCRIBE = 1) then
+        begin
+            if (AREA_MANAGER_ID is not null) then
+                update or insert into DISCUSSION_SUBSCRIPTIONS (THREAD_ID, EMPLOYEE_ID, IS_CLIENT_EMPLOYEE)
+                values (:THREAD_ID, :AREA_MANAGER_ID, 1) matching (THREAD_ID, EMPLOYEE_ID, IS_CLIENT_EMPLOYEE);
+            if (RESPONSIBLE_PERSON_ID is not null) then
+                update or insert into DISCUSSION_SUBSCRIPTIONS (THREAD_ID, EMPLOYEE_ID, IS_CLIENT_EMPLOYEE)
+                values (:THREAD_ID, :RESPONSIBLE_PERSON_ID, 1) matching (THREAD_ID, EMPLOYEE_ID, IS_CLIENT_EMPLOYEE);
+            delete from DISCUSSION_SUBSCRIPTIONS S where S.THREAD_ID = :THREAD_ID and S.IS_CLIENT_EMPLOYEE = 1
+                and S.EMPLOYEE_ID is distinct from :AREA_MANAGER_ID
+                and S.EMPLOYEE_ID is distinct from :RESPONSIBLE_PERSON_ID;
+        end
+        else
+            delete from DISCUSSION_SUBSCRIPTIONS S where S.THREAD_ID = :THREAD_ID and S.IS_CLIENT_EMPLOYEE = 1;
+    end
+    else
+    begin
+        EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+        if (EMPLOYEE_ID is null) then
+            exception ERRNOTATEAMMEMBER;
+        if (SUBSCRIBE = 1) then
+            update or insert into DISCUSSION_SUBSCRIPTIONS (THREAD_ID, EMPLOYEE_ID, IS_CLIENT_EMPLOYEE)
+            values (:THREAD_ID, :EMPLOYEE_ID, 0) matching (THREAD_ID, EMPLOYEE_ID, IS_CLIENT_EMPLOYEE);
+        else
+            delete from DISCUSSION_SUBSCRIPTIONS S where S.THREAD_ID = :THREAD_ID and S.EMPLOYEE_ID = :EMPLOYEE_ID
+                and S.IS_CLIENT_EMPLOYEE = 0;
+    end
+end
+
+@rights Audits
+create procedure UPDATE_AM_FINDING_SUBSCRIPTION (ASCERTAINMENT_ID DOM_ID, SUBSCRIBE smallint = 1)
+as
+declare THREAD_ID DOM_ID;
+declare AREA_MANAGER_ID DOM_ID;
+declare RESPONSIBLE_PERSON_ID DOM_ID;
+begin
+    select THREAD_ID, AREA_MANAGER_ID, RESPONSIBLE_PERSON_ID from GET_FINDING_THREAD(:ASCERTAINMENT_ID, 1)
+    into :THREAD_ID, :AREA_MANAGER_ID, :RESPONSIBLE_PERSON_ID;
+    if (AREA_MANAGER_ID is null) then
+        exit;
+    if (SUBSCRIBE = 1) then
+        update or insert into DISCUSSION_SUBSCRIPTIONS (THREAD_ID, EMPLOYEE_ID, IS_CLIENT_EMPLOYEE)
+        values (:THREAD_ID, :AREA_MANAGER_ID, 1) matching (THREAD_ID, EMPLOYEE_ID, IS_CLIENT_EMPLOYEE);
+    else
+        delete from DISCUSSION_SUBSCRIPTIONS S where S.THREAD_ID = :THREAD_ID and S.EMPLOYEE_ID = :AREA_MANAGER_ID
+            and S.IS_CLIENT_EMPLOYEE = 1;
+end

@@ -1,0 +1,471 @@
+#include "engagement/findings_register/findings_register_form.h"
+
+#include "core/rights/acl.h"
+#include "core/services/core_dialogs.h"
+#include "core/services/vel_services.h"
+#include "core/types/captions.h"
+#include "engagement/findings_register/findings_register.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/grid/grid.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/ribbon/ribbon.h"
+#include "util/grid/grid_selection.h"
+
+namespace quenley {
+namespace {
+
+using Ops = TAuditCommonReportsFindingsOperations;
+
+const Macros kLive{{"VIEW_NAME", "VIEW_FINDINGS_REGISTER"}};
+const Macros kArchived{{"VIEW_NAME", "VIEW_ENGAGEMENT_ASCERTS_OLD"}};
+const Macros kArchivedQuick{{"VIEW_NAME", "VIEW_ENGAGEMENT_ASCERTS_OLD_QL"}};
+
+const Sql kRegister{
+    "select a.ASCERTAINMENT_ID, a.ITEM_ID, a.AUDIT_ID, a.EXPIRATION_STATUS, a.ASCERTAINMENT_CODE, "
+    "a.ASCERTAINMENT_TITLE, a.FINDING_STATE, a.ASCERTAINMENT_RISK_LEVEL, a.DEADLINE_DATE, a.WP_CODE, a.WP_NAME, "
+    "a.WP_TYPE, a.ASCERTAINMENT, a.ASCERTAINMENT_IN_REPORT, a.RECOMMENDATIONS, a.RECOMMENDATIONS_IN_REPORT, "
+    "a.CONTROLLER_COMMENT, a.CONTROLLER_COMMENT_IN_REPORT, a.CONCLUSION, a.CONCLUSION_IN_REPORT, a.AREA_MANAGER_ID, "
+    "a.AREA_MANAGER_NAME, a.RESPONSIBLE_PERSON_ID, a.RESPONSIBLE_PERSON_NAME, a.RESPONSIBLE_PERSON_POSITION, "
+    "a.CORRECTIVE_MEASURES, a.AUDITEE_COMMENT, a.AUDITEE_COMMENT_IN_REPORT, a.REQUESTED_NEW_DEADLINE, "
+    "a.REVIEWED_DATE, a.CLOSED_DATE, a.OPENED_ON, a.PROCESS_ID, a.PROCESS_CODE, a.PROCESS_NAME, a.SUBSIDARY_ID, "
+    "a.SUBSIDIARY_CODE, a.SUBSIDIARY_NAME, a.IDENTIFIED_BY, a.IDENTIFIED_BY_NAME, a.IDENTIFIED_ON, "
+    "a.RESPONSIBLE_EMPLOYEE_ID, a.RESPONSIBLE_EMPLOYEE_NAME, a.AUDITEE_STRUCTURE_ID, a.AUDITEE_CODE, "
+    "a.AUDITEE_NAME, a.CONTRACTOR_ID, a.CONTRACTOR_CODE, a.CONTRACTOR_NAME, a.CONTRACTOR_VATID, a.CONTRACTOR_UIC, "
+    "a.AUDIT_NAME, a.AUDIT_SHIF, a.AUDIT_IS_COMPLETED, a.AUDITED_ENTITY_ID, a.AUDITED_ENTITY_CODE, "
+    "a.AUDITED_ENTITY_NAME, a.FINDING_RESOLUTION, a.FINDING_TYPE_ID, a.FINDING_TYPE_NAME, a.AREA_MANAGER_RESPONSE, "
+    "a.SHOW_IN_TRACKING_SYSTEM, a.AUDIT_FINAL_REPORT_NUMBER, a.FOLDER_ID, a.DISCUSSION_THREAD_ID, "
+    "a.HAS_ATTACHMENTS from &VIEW_NAME a "
+    "order by a.PROCESS_CODE, a.PROCESS_NAME, a.ASCERTAINMENT_RISK_LEVEL desc, a.WP_CODE, a.WP_NAME, a.WP_TYPE, "
+    "a.ASCERTAINMENT_ID",
+    {kLive, kArchived, kArchivedQuick}};
+
+// Archived findings show their archived details.
+const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT "
+                   "from &DETAILS where ASCERTAINMENT_ID = :ASCERTAINMENT_ID order by DATA_ID",
+                   {{{"DETAILS", "VIEW_ENGAGEMENT_ASCRT_DATA"}}, {{"DETAILS", "VIEW_ENGAGEMENT_ASCRT_DATA_OLD"}}}};
+
+const Sql kContactPersons{"select EMPLOYEE_ID, EMPLOYEE_NAME, EMPLOYEE_POSITION from VIEW_USER_AUDIT_CONTR_EMPLOYEES "
+                          "where AUDIT_ID = :AUDIT_ID order by EMPLOYEE_NAME"};
+
+using F = TAuditCommonReportsFindingsForm;
+
+std::vector<Field> RegisterFields()
+{
+    const auto text = [](const char* name, const QString& label) { return Field{name, label}; };
+    const auto memo = [](const char* name, const QString& label) { return Field{name, label, FieldType::Memo}; };
+    const auto flag = [](const char* name, const QString& label) {
+        return Field{name, label, FieldType::Integer}.boolean();
+    };
+    const auto date = [](const char* name, const QString& label) { return Field{name, label, FieldType::Date}; };
+    const auto id = [](const char* name, const QString& label) { return Field{name, label, FieldType::BigInt}; };
+    return {
+        id("ASCERTAINMENT_ID", F::tr("ID")).hidden(),
+        id("ITEM_ID", F::tr("ItemID")).hidden(),
+        id("AUDIT_ID", F::tr("Engagement ID")).hidden(),
+        Field{"EXPIRATION_STATUS", F::tr("Expiration status"), FieldType::Integer}.choicesFrom(
+            TCaptions::Of(TDeadlineState{}).Captions),
+        text("ASCERTAINMENT_CODE", F::tr("Code")),
+        text("ASCERTAINMENT_TITLE", F::tr("Title")),
+        Field{"FINDING_STATE", F::tr("Status"), FieldType::Integer}.choicesFrom(
+            TCaptions::Of(TFindingStatus{}).Captions),
+        Field{"ASCERTAINMENT_RISK_LEVEL", F::tr("Risk level"), FieldType::Integer}.choicesFrom(
+            TCaptions::Of(TFindingRiskLevel{}).Captions, frlLow),
+        date("DEADLINE_DATE", F::tr("Deadline date")),
+        text("WP_CODE", F::tr("WP code")),
+        text("WP_NAME", F::tr("Working paper name")),
+        Field{"WP_TYPE", F::tr("Document type")}.choices(StepItemKindChoices()),
+        memo("ASCERTAINMENT", F::tr("Findings")),
+        flag("ASCERTAINMENT_IN_REPORT", F::tr("Findings - add to final report")).hidden(),
+        memo("RECOMMENDATIONS", F::tr("Recommendations")),
+        flag("RECOMMENDATIONS_IN_REPORT", F::tr("Recommendations - add to final report")).hidden(),
+        memo("CONTROLLER_COMMENT", F::tr("Reviewer's comment")),
+        flag("CONTROLLER_COMMENT_IN_REPORT", F::tr("Reviewer's comment - add to final report")).hidden(),
+        memo("CONCLUSION", F::tr("Conclusion")),
+        flag("CONCLUSION_IN_REPORT", F::tr("Conclusion - add to final report")).hidden(),
+        id("AREA_MANAGER_ID", F::tr("Area manager ID")).hidden(),
+        text("AREA_MANAGER_NAME", F::tr("Area manager")),
+        id("RESPONSIBLE_PERSON_ID", F::tr("Responsible person ID")).hidden(),
+        text("RESPONSIBLE_PERSON_NAME", F::tr("Responsible person")),
+        text("RESPONSIBLE_PERSON_POSITION", F::tr("Responsible person position")).hidden(),
+        memo("CORRECTIVE_MEASURES", F::tr("Corrective measures")),
+        memo("AUDITEE_COMMENT", F::tr("Auditee's comment")),
+        flag("AUDITEE_COMMENT_IN_REPORT", F::tr("Auditee's comment - add to final report")).hidden(),
+        date("REQUESTED_NEW_DEADLINE", F::tr("Requested due date")),
+        date("REVIEWED_DATE", F::tr("Date reviewed")).hidden(),
+        date("CLOSED_DATE", F::tr("Date closed")).hidden(),
+        date("OPENED_ON", F::tr("Opened on")).hidden(),
+        id("PROCESS_ID", F::tr("Process ID")).hidden(),
+        text("PROCESS_CODE", F::tr("Process code")).hidden(),
+        text("PROCESS_NAME", F::tr("Process name")),
+        id("SUBSIDARY_ID", F::tr("Subsidiary ID")).hidden(),
+        text("SUBSIDIARY_CODE", F::tr("Subsidiary code")).hidden(),
+        text("SUBSIDIARY_NAME", F::tr("Subsidiary")),
+        id("IDENTIFIED_BY", F::tr("Identified by ID")).hidden(),
+        text("IDENTIFIED_BY_NAME", F::tr("Identified by")).hidden(),
+        date("IDENTIFIED_ON", F::tr("Identified on")).hidden(),
+        id("RESPONSIBLE_EMPLOYEE_ID", F::tr("Responsible auditor ID")).hidden(),
+        text("RESPONSIBLE_EMPLOYEE_NAME", F::tr("Responsible auditor")).hidden(),
+        id("AUDITEE_STRUCTURE_ID", F::tr("Auditee structure ID")).hidden(),
+        text("AUDITEE_CODE", F::tr("Auditee structure code")).hidden(),
+        text("AUDITEE_NAME", F::tr("Auditee structure name")).hidden(),
+        id("CONTRACTOR_ID", F::tr("Client ID")).hidden(),
+        text("CONTRACTOR_CODE", F::tr("Client code")).hidden(),
+        text("CONTRACTOR_NAME", F::tr("Client name")),
+        text("CONTRACTOR_VATID", F::tr("Client VAT ID")).hidden(),
+        text("CONTRACTOR_UIC", F::tr("Client UIC")).hidden(),
+        text("AUDIT_NAME", F::tr("Engagement name")),
+        text("AUDIT_SHIF", F::tr("Engagement code")),
+        flag("AUDIT_IS_COMPLETED", F::tr("Engagement is completed")).hidden(),
+        id("AUDITED_ENTITY_ID", F::tr("Entity ID")).hidden(),
+        text("AUDITED_ENTITY_CODE", F::tr("Entity Code")).hidden(),
+        text("AUDITED_ENTITY_NAME", F::tr("Entity name")).hidden(),
+        Field{"FINDING_RESOLUTION", F::tr("Resolution"), FieldType::Integer}.hidden(),
+        id("FINDING_TYPE_ID", F::tr("Type ID")).hidden(),
+        text("FINDING_TYPE_NAME", F::tr("Type Name")).hidden(),
+        memo("AREA_MANAGER_RESPONSE", F::tr("Area manager's response")),
+        flag("SHOW_IN_TRACKING_SYSTEM", F::tr("Visible in web system")),
+        text("AUDIT_FINAL_REPORT_NUMBER", F::tr("Final report number")),
+        id("FOLDER_ID", F::tr("Folder ID")).hidden(),
+        id("DISCUSSION_THREAD_ID", F::tr("Thread ID")).hidden(),
+        flag("HAS_ATTACHMENTS", F::tr("Has attachments")).hidden(),
+        Field{"RiskLevel", F::tr("Risk level"), FieldType::String, 10}.hidden().calculated([](const Row& row) -> Value {
+            const Value level = row["ASCERTAINMENT_RISK_LEVEL"];
+            if (level.isNull() || level.toInt() < frlLow || level.toInt() > frlHigh)
+                return QString();
+            return CaptionOf(TFindingRiskLevel(level.toInt()));
+        })};
+}
+
+} // namespace
+
+TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
+    : TTemplateDBGridForm({.Caption = tr("Findings and recommendations"),
+                           .Icon = "finding",
+                           .HelpContext = 203020,
+                           .Context = tr("Findings and Recommendations"),
+                           .Report = "CommonReports.Findings"})
+{
+    ReadOnly = true;
+    ibdsMain.define({.select = kRegister.with(kLive), .key = {"ASCERTAINMENT_ID"}}, RegisterFields());
+    ibdsMain.setReadOnly(true);
+    fbdsDetails.define(
+        {.select = kDetails.variant(0), .key = {"DATA_ID"}},
+        {Field{"DATA_ID", tr("ID"), FieldType::BigInt}.hidden(), Field{"ASCERTAINMENT_ID", FieldType::BigInt}.hidden(),
+         Field{"ASCERT_STATE", tr("State"), FieldType::Memo},
+         Field{"ASCERT_CRITERION", tr("Criterion"), FieldType::Memo},
+         Field{"ASCERT_REASON", tr("Cause"), FieldType::Memo}, Field{"ASCERT_EFFECT", tr("Effect"), FieldType::Memo}});
+    fbdsDetails.setMaster(&ibdsMain, "ASCERTAINMENT_ID");
+    fbdsDetails.setReadOnly(true);
+    qryContactPersons.define({.select = kContactPersons, .key = {"EMPLOYEE_ID"}},
+                             {Field{"EMPLOYEE_ID", FieldType::BigInt}.hidden(), Field{"EMPLOYEE_NAME", tr("Name")},
+                              Field{"EMPLOYEE_POSITION", tr("Position")}});
+    qryContactPersons.setReadOnly(true);
+
+    const Rule live = [this] { return !FShowArchived; };
+    const Rule ownerLive = [this] { return !FShowArchived && IsOwner(); };
+    const Rule ownerCurrent = [this] { return IsOwner() && HasCurrent(); };
+
+    Action& show = Command(
+        "acShowInWeb", tr("Show"), "visible",
+        [this] {
+            Confirmed(
+                tr("Show selected findings in tracking system?"),
+                [](const QList<qint64>& ids) { Ops::SetTrackingVisibility(ids, true); }, true);
+        },
+        ownerLive, ownerCurrent);
+    Action& hide = Command(
+        "acHideInWeb", tr("Hide"), "hidden",
+        [this] {
+            Confirmed(
+                tr("Hide selected findings in tracking system?"),
+                [](const QList<qint64>& ids) { Ops::SetTrackingVisibility(ids, false); }, true);
+        },
+        ownerLive, ownerCurrent);
+    FWebItems = {show, hide};
+
+    Action& archived =
+        Command("acShowArchived", tr("Show archived"), "archive", [this] { SetShowArchived(!FShowArchived); });
+    archived.checkedWhen([this] { return FShowArchived; });
+    Action& quick = Command(
+        "acQuickLoad", tr("Quick load"), "run", [this] { SetQuickLoad(!FQuickLoad); }, {},
+        [this] { return FShowArchived; });
+    quick.checkedWhen([this] { return FQuickLoad; });
+    Action& archive = Command(
+        "acArchive", tr("Archive"), "archive",
+        [this] { Confirmed(tr("Archiving the selected findings?"), &Ops::Archive, true); }, ownerLive, ownerCurrent);
+    Action& restore = Command(
+        "acRestore", tr("Restore"), "restore",
+        [this] { Confirmed(tr("Restore the selected findings from the archive?"), &Ops::Restore, true); },
+        [this] { return FShowArchived && IsOwner(); }, ownerCurrent);
+    FFindingItems = {ribbon::large(archived), quick, ribbon::separator(), acPrintTemplate, archive, restore, acRefresh};
+
+    // The grid's menu: values typed or chosen once and written into every selected finding.
+    Action& code = Popup("acFindingCode", tr("Code"), "edit", [this] { EditText("ASCERTAINMENT_CODE"); });
+    Action& title = Popup("acFindingTitle", tr("Title"), "edit", [this] { EditText("ASCERTAINMENT_TITLE"); });
+    Action& due = Popup("acFindingDueDate", tr("Due date"), "calendar", [this] { EditDate("DEADLINE_DATE"); });
+    Action& manager =
+        Popup("acFindingAreaManager", tr("Area manager"), "user", [this] { ChoosePerson("AREA_MANAGER_ID"); });
+    Action& responsible = Popup("acFindingResponsiblePerson", tr("Responsible person"), "user",
+                                [this] { ChoosePerson("RESPONSIBLE_PERSON_ID"); });
+    MenuItems statuses;
+    const QStringList statusCaptions{tr("Identified"),    tr("Open"),     tr("In progress"), tr("Implemented"),
+                                     tr("Risk accepted"), tr("Reviewed"), tr("Closed"),      tr("Expired")};
+    for (int state = 0; state < statusCaptions.size(); ++state)
+        statuses.push_back(
+            Popup(qPrintable(QString("acFindingStatus%1").arg(state)), statusCaptions[state], "flag", [this, state] {
+                Confirmed(
+                    tr("Change status of selected findings?"),
+                    [state](const QList<qint64>& ids) { Ops::SetFieldValue(ids, "FINDING_STATE", state); }, true);
+            }));
+    MenuItems levels;
+    const QStringList levelCaptions{tr("Low"), tr("Medium"), tr("High")};
+    for (int level = 1; level <= 3; ++level)
+        levels.push_back(
+            Popup(qPrintable(QString("acFindingRisk%1").arg(level)), levelCaptions[level - 1], "risk", [this, level] {
+                Confirmed(
+                    tr("Change risk level of selected findings?"),
+                    [level](const QList<qint64>& ids) { Ops::SetFieldValue(ids, "ASCERTAINMENT_RISK_LEVEL", level); },
+                    true);
+            }));
+    const auto textCommand = [this](const char* name, const QString& caption, const char* field) -> MenuItem {
+        return Popup(name, caption, "edit", [this, field] { EditText(field); });
+    };
+    const MenuItems auditor{textCommand("acFindingText", tr("Finding"), "ASCERTAINMENT"),
+                            textCommand("acFindingRecommendations", tr("Recommendations"), "RECOMMENDATIONS"),
+                            textCommand("acFindingReviewerComment", tr("Reviewer's comment"), "CONTROLLER_COMMENT"),
+                            textCommand("acFindingConclusion", tr("Conclusion"), "CONCLUSION")};
+    const MenuItems auditee{
+        textCommand("acFindingAuditeeComment", tr("Auditee's comment"), "AUDITEE_COMMENT"),
+        textCommand("acFindingAreaManagerResponse", tr("Area manager's response"), "AREA_MANAGER_RESPONSE"),
+        textCommand("acFindingCorrectiveMeasures", tr("Corrective measures"), "CORRECTIVE_MEASURES"),
+        MenuItem(Popup("acFindingRequestedDueDate", tr("Requested due date"), "calendar",
+                       [this] { EditDate("REQUESTED_NEW_DEADLINE"); }))};
+    Action& notify = Popup("acSendFindingNotification", tr("Send finding notification"), "mail-send", [this] {
+        Confirmed(tr("Send notification about selected findings to Area manager and Responsible person?"),
+                  &Ops::SendFindingNotification, true);
+    });
+    const auto subscription = [this](const char* name, const QString& caption, const QString& icon,
+                                     const QString& question, std::function<void(const QList<qint64>&)> work) {
+        return MenuItem(Popup(name, caption, icon, [this, question, work] { Confirmed(question, work, false); }));
+    };
+    const MenuItems subscriptions{
+        subscription("acSubscribeMe", tr("Subscribe me"), "user-add", tr("Subscribe current user?"),
+                     [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, true, false); }),
+        subscription("acUnsubscribeMe", tr("Unsubscribe me"), "user-remove", tr("Unsubscribe current user?"),
+                     [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, false, false); }),
+        subscription("acSubscribeAuditees", tr("Subscribe auditees"), "user-add", tr("Subscribe auditees?"),
+                     [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, true, true); }),
+        subscription("acUnsubscribeAuditees", tr("Unsubscribe auditees"), "user-remove", tr("Unsubscribe auditees?"),
+                     [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, false, true); }),
+        subscription("acSubscribeAreaManagers", tr("Subscribe area managers"), "user-add",
+                     tr("Subscribe area managers?"),
+                     [](const QList<qint64>& ids) { Ops::UpdateAreaManagerFindingSubscription(ids, true); }),
+        subscription("acUnsubscribeAreaManagers", tr("Unsubscribe area managers"), "user-remove",
+                     tr("Unsubscribe area managers?"),
+                     [](const QList<qint64>& ids) { Ops::UpdateAreaManagerFindingSubscription(ids, false); })};
+    FPopup = {code,
+              title,
+              due,
+              manager,
+              responsible,
+              SubMenu{tr("Change status"), "flag", statuses},
+              SubMenu{tr("Risk level"), "risk", levels},
+              SubMenu{tr("Auditor"), "edit", auditor},
+              SubMenu{tr("Auditee"), "client", auditee},
+              notify,
+              SubMenu{tr("Subscription"), "users", subscriptions}};
+}
+
+Action& TAuditCommonReportsFindingsForm::Command(const char* name, const QString& caption, const QString& icon,
+                                                 Handler run, Rule visible, Rule enabled)
+{
+    return FCommands.emplace_back(this, name, caption, icon,
+                                  ActionOptions{.run = std::move(run), .enabled = enabled, .visible = visible});
+}
+
+Action& TAuditCommonReportsFindingsForm::Popup(const char* name, const QString& caption, const QString& icon,
+                                               Handler run)
+{
+    return Command(
+        name, caption, icon, std::move(run), [this] { return !FShowArchived; }, [this] { return HasCurrent(); });
+}
+
+Grid TAuditCommonReportsFindingsForm::MainGrid()
+{
+    return TTemplateDBGridForm::MainGrid()
+        .readOnly()
+        .multiSelect()
+        .groupPanel()
+        .filterRow()
+        .navigator()
+        .contextMenu(FPopup)
+        .columns({"EXPIRATION_STATUS",
+                  "ASCERTAINMENT_CODE",
+                  GridColumn{"ASCERTAINMENT_TITLE"}.width(200),
+                  "FINDING_STATE",
+                  "ASCERTAINMENT_RISK_LEVEL",
+                  "DEADLINE_DATE",
+                  "WP_CODE",
+                  "WP_NAME",
+                  "WP_TYPE",
+                  "ASCERTAINMENT",
+                  "ASCERTAINMENT_IN_REPORT",
+                  "RECOMMENDATIONS",
+                  "RECOMMENDATIONS_IN_REPORT",
+                  "CONTROLLER_COMMENT",
+                  "CONTROLLER_COMMENT_IN_REPORT",
+                  "CONCLUSION",
+                  "CONCLUSION_IN_REPORT",
+                  "AREA_MANAGER_NAME",
+                  "RESPONSIBLE_PERSON_NAME",
+                  "RESPONSIBLE_PERSON_POSITION",
+                  "CORRECTIVE_MEASURES",
+                  "AUDITEE_COMMENT",
+                  "AUDITEE_COMMENT_IN_REPORT",
+                  "REQUESTED_NEW_DEADLINE",
+                  "REVIEWED_DATE",
+                  "CLOSED_DATE",
+                  "OPENED_ON",
+                  "PROCESS_CODE",
+                  "PROCESS_NAME",
+                  "SUBSIDIARY_CODE",
+                  "SUBSIDIARY_NAME",
+                  "IDENTIFIED_BY_NAME",
+                  "IDENTIFIED_ON",
+                  "RESPONSIBLE_EMPLOYEE_NAME",
+                  "AUDITEE_CODE",
+                  "AUDITEE_NAME",
+                  "CONTRACTOR_CODE",
+                  "CONTRACTOR_NAME",
+                  "CONTRACTOR_VATID",
+                  "CONTRACTOR_UIC",
+                  "AUDIT_NAME",
+                  "AUDIT_SHIF",
+                  "AUDITED_ENTITY_CODE",
+                  "AUDITED_ENTITY_NAME",
+                  "FINDING_RESOLUTION",
+                  "FINDING_TYPE_NAME",
+                  "AREA_MANAGER_RESPONSE",
+                  "SHOW_IN_TRACKING_SYSTEM",
+                  "AUDIT_FINAL_REPORT_NUMBER"});
+}
+
+Layout TAuditCommonReportsFindingsForm::BuildLayout()
+{
+    return Splitter{
+        Group{tr("Findings and recommendations"), MainGrid()}.stretch(3),
+        Group{tr("Details"), Grid{"grDetails", fbdsDetails}.readOnly().wrapText()}.collapsible(true).named("lgDetails")}
+        .vertical()
+        .flush();
+}
+
+std::vector<RibbonGroup> TAuditCommonReportsFindingsForm::RibbonGroups()
+{
+    std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
+    groups.insert(groups.begin(),
+                  {{"dxbWebSystem", tr("Web system"), FWebItems}, {"dxbFindings", tr("Findings"), FFindingItems}});
+    return groups;
+}
+
+void TAuditCommonReportsFindingsForm::BeforeOpenDatasets()
+{
+    const Macros& view = !FShowArchived ? kLive : FQuickLoad ? kArchivedQuick : kArchived;
+    ibdsMain.setSource({.select = kRegister.with(view), .key = {"ASCERTAINMENT_ID"}});
+    fbdsDetails.setSource({.select = kDetails.variant(FShowArchived ? 1 : 0), .key = {"DATA_ID"}});
+}
+
+void TAuditCommonReportsFindingsForm::SetShowArchived(bool on)
+{
+    if (on == FShowArchived)
+        return;
+    FShowArchived = on;
+    ReopenDatasets();
+}
+
+void TAuditCommonReportsFindingsForm::SetQuickLoad(bool on)
+{
+    if (on == FQuickLoad)
+        return;
+    FQuickLoad = on;
+    if (FShowArchived)
+        ReopenDatasets();
+}
+
+void TAuditCommonReportsFindingsForm::RefreshDatasets()
+{
+    const Value current = HasCurrent() ? ibdsMain["ASCERTAINMENT_ID"] : Value();
+    ReopenDatasets();
+    if (!current.isNull())
+        ibdsMain.locate("ASCERTAINMENT_ID", current);
+}
+
+QList<qint64> TAuditCommonReportsFindingsForm::SelectedIDs() const
+{
+    return GetListOfSelectedRecordsInt64(dgMainGrid, "ASCERTAINMENT_ID");
+}
+
+bool TAuditCommonReportsFindingsForm::HasCurrent() const
+{
+    return ibdsMain.isOpen() && !ibdsMain.isEmpty() && !ibdsMain["ASCERTAINMENT_ID"].isNull();
+}
+
+bool TAuditCommonReportsFindingsForm::IsOwner() const
+{
+    return VelServices->GetUser().IsDBOwner();
+}
+
+void TAuditCommonReportsFindingsForm::Confirmed(const QString& question,
+                                                const std::function<void(const QList<qint64>&)>& work, bool refresh)
+{
+    const QList<qint64> ids = SelectedIDs();
+    if (ids.isEmpty() || !confirm(question))
+        return;
+    work(ids);
+    if (refresh)
+        RefreshDatasets();
+}
+
+void TAuditCommonReportsFindingsForm::SetValue(const char* field, const Value& value)
+{
+    Ops::SetFieldValue(SelectedIDs(), field, value);
+    RefreshDatasets();
+}
+
+void TAuditCommonReportsFindingsForm::EditText(const char* field)
+{
+    if (!HasCurrent())
+        return;
+    QString text = ibdsMain[field].toString();
+    if (VelServices->GetDialogs().EditText(text, {}))
+        SetValue(field, text);
+}
+
+void TAuditCommonReportsFindingsForm::EditDate(const char* field)
+{
+    if (!HasCurrent())
+        return;
+    const Value stored = ibdsMain[field];
+    QDate date = stored.isNull() ? QDate::currentDate() : stored.toDate();
+    if (VelServices->GetDialogs().ChooseDate(date, {}))
+        SetValue(field, date);
+}
+
+void TAuditCommonReportsFindingsForm::ChoosePerson(const char* field)
+{
+    if (!HasCurrent())
+        return;
+    // The list is always the current finding's client's.
+    qryContactPersons.close();
+    qryContactPersons.open({{"AUDIT_ID", ibdsMain["AUDIT_ID"]}});
+    const Value stored = ibdsMain[field];
+    if (!stored.isNull())
+        qryContactPersons.locate("EMPLOYEE_ID", stored);
+    const bool chosen =
+        !qryContactPersons.isEmpty() && VelServices->GetDialogs().ChooseRecord(qryContactPersons, {.LocalDS = false});
+    const Value person = chosen ? qryContactPersons["EMPLOYEE_ID"] : Value();
+    qryContactPersons.close();
+    if (chosen)
+        SetValue(field, person);
+}
+
+} // namespace quenley

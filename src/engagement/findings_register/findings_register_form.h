@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ui/templates/grid/grid_form.h"
+
+#include <deque>
+
+namespace quenley {
+
+/// "Findings and recommendations" of every engagement: the live findings, or with "Show archived" the archive, with
+/// the details of the current finding below. Its commands work on the selected findings, or on the current one when
+/// none is selected, and the list is read again after each that changes them, keeping the current finding.
+class TAuditCommonReportsFindingsForm : public TTemplateDBGridForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditCommonReportsFindingsForm)
+
+public:
+    TAuditCommonReportsFindingsForm();
+
+    DataSet& fbdsDetails = AddDataSet();
+    /// The contact persons of the current finding's client, to choose an area manager or a responsible person from.
+    DataSet& qryContactPersons = AddDataSet();
+
+    bool ShowArchived() const { return FShowArchived; }
+    bool QuickLoad() const { return FQuickLoad; }
+    /// Each reads the register again when it changes the view.
+    void SetShowArchived(bool on);
+    void SetQuickLoad(bool on);
+    /// Reads the register again and keeps the current finding when it is still there.
+    void RefreshDatasets();
+    /// The selected findings, or the current one.
+    QList<qint64> SelectedIDs() const;
+
+protected:
+    Grid MainGrid() override;
+    Layout BuildLayout() override;
+    std::vector<RibbonGroup> RibbonGroups() override;
+    void BeforeOpenDatasets() override;
+
+private:
+    Action& Command(const char* name, const QString& caption, const QString& icon, Handler run, Rule visible = {},
+                    Rule enabled = {});
+    /// A command of the grid's menu, offered only over the live findings.
+    Action& Popup(const char* name, const QString& caption, const QString& icon, Handler run);
+    /// Asks `question`, runs `work` on the selection on Yes, then refreshes when asked to.
+    void Confirmed(const QString& question, const std::function<void(const QList<qint64>&)>& work, bool refresh);
+    void EditText(const char* field);
+    void EditDate(const char* field);
+    void ChoosePerson(const char* field);
+    void SetValue(const char* field, const Value& value);
+    bool HasCurrent() const;
+    bool IsOwner() const;
+
+    bool FShowArchived = false;
+    bool FQuickLoad = true;
+    std::deque<Action> FCommands;
+    MenuItems FPopup;
+    RibbonItems FWebItems;
+    RibbonItems FFindingItems;
+};
+
+} // namespace quenley
