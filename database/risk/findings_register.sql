@@ -106,7 +106,7 @@ create table AD_DOCUMENT_ASCERTAINM_DATA_OLD (
 );
 
 -- One view of the register over the live or the archived findings. Only the papers that the current employee may
--- read show their findings. With QUICK 1 the long texts stay empty, so that a large archive lists at once. Deadline
+-- read show their findings; the database's administrator, who archives and restores, sees them all. With QUICK 1 the long texts stay empty, so that a large archive lists at once. Deadline
 -- state: 0 unknown, 1 closed, 2 in time, 3 expiring within a week, 4 overdue, 5 completed.
 @macro findings_register_view(NAME, TABLE, QUICK)
 @rights Audits read
@@ -153,20 +153,26 @@ left join CRM_CONTRACTORS S on S.CONTRACTOR_ID = A.SUBSIDARY_ID
 left join NOM_AUDITEES U on U.AUDITEE_ID = A.AUDITEE_STRUCTURE_ID
 left join CRM_CONTRACTOR_EMPLOYEES RP on RP.EMPLOYEE_ID = A.RESPONSIBLE_PERSON_ID
 left join CRM_CONTRACTOR_EMPLOYEES AM on AM.EMPLOYEE_ID = A.AREA_MANAGER_ID
-where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+where USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
 @end
 
 @findings_register_view(VIEW_FINDINGS_REGISTER, AD_DOCUMENT_ASCERTAINMENTS, 0)
 @findings_register_view(VIEW_ENGAGEMENT_ASCERTS_OLD, AD_DOCUMENT_ASCERTAINMENTS_OLD, 0)
 @findings_register_view(VIEW_ENGAGEMENT_ASCERTS_OLD_QL, AD_DOCUMENT_ASCERTAINMENTS_OLD, 1)
 
--- The details of an archived finding, to the same readers.
+-- The details of a live or an archived finding, to the same readers.
+@macro findings_register_details(NAME, TABLE, FINDINGS)
 @rights Audits read
-create view VIEW_ENGAGEMENT_ASCRT_DATA_OLD as
+create view ${NAME} as
 select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, D.ASCERT_REASON, D.ASCERT_EFFECT
-from AD_DOCUMENT_ASCERTAINM_DATA_OLD D
-join AD_DOCUMENT_ASCERTAINMENTS_OLD A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID
-where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+from ${TABLE} D
+join ${FINDINGS} A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID
+where USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+@end
+
+@findings_register_details(VIEW_FINDINGS_REGISTER_DATA, AD_DOCUMENT_ASCERTAINMENTS_DATA, AD_DOCUMENT_ASCERTAINMENTS)
+@findings_register_details(VIEW_ENGAGEMENT_ASCRT_DATA_OLD, AD_DOCUMENT_ASCERTAINM_DATA_OLD,
+    AD_DOCUMENT_ASCERTAINMENTS_OLD)
 
 -- The live findings of the engagements on whose team the current employee is, for changing one field of several at
 -- once. A finding changes as the content of its paper does (CHECK_CAN_CHANGE_ITEM_CONTENT): full access, an open

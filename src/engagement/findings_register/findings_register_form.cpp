@@ -42,7 +42,7 @@ const Sql kRegister{
 // Archived findings show their archived details.
 const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT "
                    "from &DETAILS where ASCERTAINMENT_ID = :ASCERTAINMENT_ID order by DATA_ID",
-                   {{{"DETAILS", "VIEW_ENGAGEMENT_ASCRT_DATA"}}, {{"DETAILS", "VIEW_ENGAGEMENT_ASCRT_DATA_OLD"}}}};
+                   {{{"DETAILS", "VIEW_FINDINGS_REGISTER_DATA"}}, {{"DETAILS", "VIEW_ENGAGEMENT_ASCRT_DATA_OLD"}}}};
 
 const Sql kContactPersons{"select EMPLOYEE_ID, EMPLOYEE_NAME, EMPLOYEE_POSITION from VIEW_USER_AUDIT_CONTR_EMPLOYEES "
                           "where AUDIT_ID = :AUDIT_ID order by EMPLOYEE_NAME"};

@@ -17,8 +17,9 @@ public:
     TAuditCommonReportsFindingsForm();
 
     DataSet& fbdsDetails = AddDataSet();
-    /// The contact persons of the current finding's client, to choose an area manager or a responsible person from.
-    DataSet& qryContactPersons = AddDataSet();
+    /// The contact persons of the current finding's client, to choose an area manager or a responsible person from;
+    /// open only while the choice is made.
+    DataSet qryContactPersons{IBTransaction};
 
     bool ShowArchived() const { return FShowArchived; }
     bool QuickLoad() const { return FQuickLoad; }

@@ -1,0 +1,180 @@
+#include "engagement/findings_register/findings_register.h"
+#include "engagement/findings_register/findings_register_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_methodology.h"
+
+#include "core/database/logon.h"
+#include "util/databases/dialogs/logon_dialog.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+/// On the server: Anna is on the team of an engagement with full access and works in its register; the database's
+/// administrator archives and restores.
+class FindingsRegister : public testing::Test
+{
+protected:
+    FindingsRegister()
+    {
+        anna = app.addUser("ANNA", {{"Audits", aclWrite}});
+        auditID = addBareEngagement(db, methodID);
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", anna}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", anna}});
+        const Value paper = db.scalar(
+            "select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11' and AUDIT_ID = :A", {{"A", auditID}});
+        for (const char* code : {"F1", "F2", "F3", "F4"})
+            db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, "
+                       "ASCERTAINMENT_TITLE, IDENTIFIED_BY, OPENED_ON) values (:I, :A, :C, :C, :E, '2025-02-01')",
+                       {{"I", paper}, {"A", auditID}, {"C", code}, {"E", anna}});
+        const Value first = id("F1");
+        db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_CRITERION) "
+                   "values (:F, 'Monthly')",
+                   {{"F", first}});
+        db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME) select FOLDER_ID, 'minutes.pdf' "
+                   "from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :F",
+                   {{"F", first}});
+    }
+
+    Value id(const char* code)
+    {
+        return db.scalar("select ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_CODE = :C",
+                         {{"C", code}});
+    }
+
+    /// "code|status|reviewed|closed|opened|has a file" of the live findings, by code.
+    QStringList live()
+    {
+        return db.rows("select ASCERTAINMENT_CODE, FINDING_STATE, coalesce(REVIEWED_DATE, '-'), "
+                       "coalesce(CLOSED_DATE, '-'), OPENED_ON, "
+                       "iif(exists (select 1 from AD_ATTACHMENT_FILES F where F.FOLDER_ID = A.FOLDER_ID), 1, 0) "
+                       "from AD_DOCUMENT_ASCERTAINMENTS A order by ASCERTAINMENT_CODE");
+    }
+
+    TAuditCommonReportsFindingsForm& open()
+    {
+        auto& form = app.open<TAuditCommonReportsFindingsForm>("acCommonReportsFindings");
+        UiDriver::settle();
+        return form;
+    }
+
+    /// Selects the rows with these codes, the first by a click and the others with Ctrl.
+    static void selectCodes(GridDriver& grid, const QStringList& codes)
+    {
+        for (const QString& code : codes)
+            grid.click(grid.rowOf("ASCERTAINMENT_CODE", code), "ASCERTAINMENT_CODE",
+                       code == codes.first() ? Qt::NoModifier : Qt::ControlModifier);
+    }
+
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    qint64 methodID = addSampleMethodology();
+    qint64 auditID = -1;
+    qint64 anna = -1;
+};
+
+TEST_F(FindingsRegister, ThreeFindingsChangeTogetherOneNotificationAsksForAllAndTheArchiveGivesThemBackWhole)
+{
+    app.restart("ANNA");
+    auto& form = open();
+    GridDriver grid(form, "dgMainGrid");
+    EXPECT_EQ(grid.rows({"ASCERTAINMENT_CODE"}), (QStringList{"F1", "F2", "F3", "F4"}));
+    // Anna is no administrator: nothing archives, restores or publishes for her.
+    for (const char* command : {"acArchive", "acRestore", "acShowInWeb", "acHideInWeb"})
+        EXPECT_FALSE(UiDriver::action(form, command).isVisible()) << command;
+
+    // Three of them are closed together, and the current finding stays where it was.
+    selectCodes(grid, {"F1", "F2", "F3"});
+    app.ui.expectMessage("Change status of selected findings?", "No");
+    app.ui.trigger(form, "acFindingStatus6");
+    EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS where FINDING_STATE <> 0").toInt(), 0);
+    app.ui.expectMessage("Change status of selected findings?", "Yes");
+    app.ui.trigger(form, "acFindingStatus6");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString closed = "6|-|" + today + "|2025-02-01|";
+    EXPECT_EQ(live(),
+              (QStringList{"F1|" + closed + "1", "F2|" + closed + "0", "F3|" + closed + "0", "F4|0|-|-|2025-02-01|0"}));
+    EXPECT_EQ(grid.current("ASCERTAINMENT_CODE"), "F3");
+    EXPECT_EQ(grid.cell(grid.rowOf("ASCERTAINMENT_CODE", "F2"), "FINDING_STATE"), "Closed");
+
+    // One request for the three, naming them in the order chosen.
+    selectCodes(grid, {"F1", "F2", "F3"});
+    app.ui.expectMessage("Send notification about selected findings", "Yes");
+    app.ui.trigger(form, "acSendFindingNotification");
+    EXPECT_EQ(db.rows("select EVENT_DATA from CORE_EVENT_BUS where EVENT_TYPE = 'SpecificEngagementFindingsNotify'"),
+              QStringList{TAuditCommonReportsFindingsOperations::FindingList(
+                  {id("F1").toInt64(), id("F2").toInt64(), id("F3").toInt64()})});
+
+    // The administrator archives them; the archive shows them, the details of the current one included.
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS set CLOSED_DATE = '2025-03-10' where FINDING_STATE = 6");
+    app.restart("SYSDBA");
+    auto& owner = open();
+    GridDriver all(owner, "dgMainGrid");
+    selectCodes(all, {"F1", "F2", "F3"});
+    app.ui.expectMessage("Archiving the selected findings?", "Yes");
+    app.ui.trigger(owner, "acArchive");
+    EXPECT_EQ(all.rows({"ASCERTAINMENT_CODE"}), QStringList{"F4"});
+    app.ui.trigger(owner, "acShowArchived");
+    EXPECT_EQ(all.rows({"ASCERTAINMENT_CODE"}), (QStringList{"F1", "F2", "F3"}));
+    EXPECT_FALSE(UiDriver::action(owner, "acFindingStatus6").isVisible());
+    all.select("ASCERTAINMENT_CODE", "F1");
+    UiDriver::settle();
+    EXPECT_EQ(GridDriver(owner, "grDetails").rows({"ASCERT_CRITERION"}), QStringList{"Monthly"});
+    app.ui.screenshot(owner, "findings_register_archive");
+
+    // Restored, they are as they were: their dates, their detail and their file.
+    selectCodes(all, {"F1", "F2", "F3"});
+    app.ui.expectMessage("Restore the selected findings", "Yes");
+    app.ui.trigger(owner, "acRestore");
+    EXPECT_TRUE(all.rows({"ASCERTAINMENT_CODE"}).isEmpty());
+    const QString kept = "6|-|2025-03-10|2025-02-01|";
+    EXPECT_EQ(live(),
+              (QStringList{"F1|" + kept + "1", "F2|" + kept + "0", "F3|" + kept + "0", "F4|0|-|-|2025-02-01|0"}));
+    EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA").toInt(), 1);
+}
+
+TEST(FindingsRegisterOnOfflineCopy, EveryBatchIsRefusedBeforeTheDatabaseIsTouched)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    app.ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
+        TDatabaseItem& entry = DatabaseList->Add();
+        entry.Name = "Firm";
+        entry.DatabaseID = "firm";
+        entry.LocalConnection = false;
+        entry.OfflineID = 3;
+        entry.OfflineName = "Site visit";
+        app.ui.type(dialog, "edUser", "anna");
+        dialog.accept();
+    });
+    ASSERT_TRUE(app.startWith({}));
+    using Ops = TAuditCommonReportsFindingsOperations;
+    const std::vector<std::function<void()>> batches{[] { Ops::Archive({1}); },
+                                                     [] { Ops::Restore({1}); },
+                                                     [] { Ops::SetFieldValue({1}, "FINDING_STATE", 6); },
+                                                     [] { Ops::SetTrackingVisibility({1}, false); },
+                                                     [] { Ops::SendFindingNotification({}); },
+                                                     [] { Ops::UpdateFindingSubscription({1}, true, false); },
+                                                     [] { Ops::UpdateAreaManagerFindingSubscription({1}, true); }};
+    for (std::size_t index = 0; index < batches.size(); ++index) {
+        try {
+            batches[index]();
+            ADD_FAILURE() << "batch " << index << " ran";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message(), "The function is not available in offline mode.") << index;
+        }
+    }
+    EXPECT_EQ(app.database().scalar("select count(*) from CORE_EVENT_BUS").toInt(), 0);
+}
+
+TEST(FindingsRegisterOperations, AFieldOutsideTheListNeverReachesTheStatement)
+{
+    TestApp app;
+    EXPECT_THROW(TAuditCommonReportsFindingsOperations::SetFieldValue({1}, "FOLDER_ID = 1, FINDING_STATE", 6),
+                 DataError);
+}
+
+} // namespace
+} // namespace quenley::test
