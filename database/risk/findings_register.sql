@@ -189,6 +189,13 @@ select A.ASCERTAINMENT_ID, A.ITEM_ID, A.AUDIT_ID, A.ASCERTAINMENT_CODE, A.ASCERT
 from AD_DOCUMENT_ASCERTAINMENTS A
 where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
 
+-- Findings are made and deleted in their papers only.
+create trigger VIEW_USER_AD_DOC_ASCRTS_ONLY for VIEW_USER_AD_DOC_ASCERTAINMENTS before insert or delete position 10
+as
+begin
+    exception ERRNOPERMISSIONS;
+end
+
 create trigger VIEW_USER_AD_DOC_ASCRTS_WRITE for VIEW_USER_AD_DOC_ASCERTAINMENTS before update position 10
 as
 begin
@@ -315,7 +322,7 @@ end
 
 -- Asks the outside service to tell the area managers and responsible persons of the findings listed. The list is read
 -- for its keys and written again from them, so that nothing else reaches the service; every finding must be one that
--- the caller may change (full access to its paper on an engagement of his team).
+-- the caller may change (full access to its paper on an engagement of his team), and there must be one.
 @rights Audits
 create procedure SEND_FINDING_NOTIFICATION (FINDING_LIST DOM_MEMO)
 as
@@ -348,6 +355,9 @@ begin
         LIST = LIST || '<finding ID="' || FINDING_ID || '"/>';
         AT_ = position('ID="' in REST);
     end
+    -- A request without a finding names none that the caller may change.
+    if (LIST = '<findings>') then
+        exception ERRNOPERMISSIONS;
     LIST = LIST || '</findings>';
     insert into CORE_EVENT_BUS (EVENT_DATE, EVENT_TYPE, EVENT_OBJECT_ID, EVENT_DATA, EVENT_SCHEDULED,
         EVENT_IS_CRITICAL)

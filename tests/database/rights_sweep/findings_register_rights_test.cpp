@@ -94,6 +94,11 @@ TEST_F(FindingsRegisterRightsOnServer, TheRegisterShowsTheTeamsReadablePapersAnd
                       "where ASCERTAINMENT_ID = :M",
                       {{"M", mine}}),
                 HasSubstr("ERRINCORRECTOPERATION"));
+    for (const char* statement : {"insert into VIEW_USER_AD_DOC_ASCERTAINMENTS (ITEM_ID, AUDIT_ID) values (:I, :A)",
+                                  "delete from VIEW_USER_AD_DOC_ASCERTAINMENTS where ASCERTAINMENT_ID = :M"})
+        EXPECT_THAT(runAs("NAIR", statement, {{"I", paper(engagement, "B11")}, {"A", engagement}, {"M", mine}}),
+                    HasSubstr("ERRNOPERMISSIONS"))
+            << statement;
     EXPECT_EQ(stored(mine, "FOLDER_ID"), folder);
     EXPECT_EQ(stored(mine, "ASCERTAINMENT_TITLE"), "Cash");
 
@@ -125,10 +130,10 @@ TEST_F(FindingsRegisterRightsOnServer, ANotificationNamesOnlyFindingsTheSenderMa
         EXPECT_THAT(runAs(login, "execute procedure SEND_FINDING_NOTIFICATION(:L)", {{"L", findings}}),
                     HasSubstr(refusal))
             << login << findings.toStdString();
+    // Nor does a list without a finding, which names none that she may change.
+    EXPECT_THAT(runAs("NAIR", "execute procedure SEND_FINDING_NOTIFICATION(:L)", {{"L", list({})}}),
+                HasSubstr("ERRNOPERMISSIONS"));
     EXPECT_EQ(events(), 1);
-    // An empty selection still asks once.
-    EXPECT_EQ(runAs("NAIR", "execute procedure SEND_FINDING_NOTIFICATION(:L)", {{"L", list({})}}), "no error");
-    EXPECT_EQ(events(), 2);
 }
 
 TEST_F(FindingsRegisterRightsOnServer, SubscriptionsFollowTheTeamAndTheClientsPeopleNeedFullAccess)
