@@ -197,7 +197,8 @@ TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
         "acRestore", tr("Restore"), "restore",
         [this] { Confirmed(tr("Restore the selected findings from the archive?"), &Ops::Restore, true); },
         [this] { return FShowArchived && IsOwner(); }, ownerCurrent);
-    FFindingItems = {ribbon::large(archived), quick, ribbon::separator(), acPrintTemplate, archive, restore, acRefresh};
+    // Refresh stands in the template's own group.
+    FFindingItems = {ribbon::large(archived), quick, ribbon::separator(), acPrintTemplate, archive, restore};
 
     // The grid's menu: values typed or chosen once and written into every selected finding.
     Action& code = Popup("acFindingCode", tr("Code"), "edit", [this] { EditText("ASCERTAINMENT_CODE"); });
