@@ -13,8 +13,10 @@ namespace quenley {
 namespace {
 
 const Sql kNamespaces{"select NAMESPACE_ID, NAMESPACE from AUDIT_NAMESPACES"};
-// Only whether the user has any engagement: the first row found ends the search, whatever the firm holds.
-const Sql kHasAudits{"select iif(exists (select 1 from VIEW_USER_AUDITS), 1, 0) from RDB$DATABASE"};
+// Only whether the user has any engagement: the first row found ends the search, whatever the firm holds. Every team
+// row belongs to an engagement, so the user's teams answer it without the engagements' view, whose tables the server
+// would otherwise have to read in before the main window first shows.
+const Sql kHasAudits{"select iif(exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS), 1, 0) from RDB$DATABASE"};
 const Sql kWorkingAudit{"select WORKING_AUDIT from VIEW_EMPLOYEE_AUDIT_WORK"};
 const Sql kSaveWorkingAudit{"execute procedure UPDATE_WORKING_AUDIT(:WORKING_AUDIT)"};
 const Sql kFirstAudit{"select first 1 AUDIT_ID from VIEW_USER_AUDITS"};
