@@ -229,7 +229,7 @@ TEST_F(MainWindow, TheEngagementTabsFollowTheCurrentEngagementAndItsKind)
     open(ekFinancialAudit);
     EXPECT_EQ(command("acAEditMethod").text(), "Audit approach");
     EXPECT_EQ(ribbon().partCaption("brAuditSettings"), "Active independent financial audit settings");
-    EXPECT_FALSE(command("acAuditPlan").isVisible()) << "Its feature has not registered";
+    EXPECT_TRUE(command("acAuditPlan").isVisible()) << "The project plan has registered";
     auto& parameters = dynamic_cast<FakeParameters&>(engagement.Part<IAuditDataGlobalParameters>());
     EXPECT_CALL(parameters, EditMateriality);
     app.trigger("acAuditGlobalParametersMateriality");
