@@ -17,6 +17,7 @@
 #include "engagement/plan/project_plan.h"
 #include "engagement/questionnaires/questionnaires.h"
 #include "engagement/reports/merge_fields/audit_data_template.h"
+#include "engagement/reports/registry/report_items.h"
 #include "engagement/search/audit_search.h"
 #include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/steps_form.h"
@@ -108,6 +109,7 @@ void RegisterModules()
     RegisterEngagementPrograms();
     RegisterEngagementTickmarks();
     RegisterEngagementSearch();
+    RegisterAuditReportItems();
     RegisterTrialBalance();
     RegisterLeadSchedules();
     RegisterLedgers();

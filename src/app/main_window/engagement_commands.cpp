@@ -94,7 +94,11 @@ void TMainCommands::AddRiskCommands()
 void TMainCommands::AddReportCommands()
 {
     using enum TAuditReport;
-    const auto report = [](TAuditReport which) { return OfPart(&IAuditReportItems::Show, which); };
+    const auto report = [](TAuditReport which) {
+        TOperation operation = OfPart(&IAuditReportItems::Show, which);
+        operation.Available = operation.Available && HasAuditReport(which);
+        return operation;
+    };
     Add("acShowAllMistakes", tr("Summary of audit differences"), "adjustment", report(Errors));
     Add("acReportTickmarks", tr("Tickmarks"), "tickmark", report(Tickmarks));
     Add("acReportCompletedDocuments", tr("Completed documents"), "complete", report(CompletedDocuments));

@@ -42,7 +42,13 @@ void TMainCommands::AddHomeCommands()
         {[] { AuditApp->Timesheet().TimesheetForDate(QDate::currentDate()); }, HasModule<IAuditTimesheet>()},
         {.enabled = [] { return Granted("Timesheet"); }});
 
-    Add("acAReportAuditsList", tr("Audit register"), "report", OfModule(&IAuditsReports::ShowAuditsList));
+    const auto across = [](void (IAuditsReports::*show)(), TAuditsReport report) {
+        TOperation operation = OfModule(show);
+        operation.Available = operation.Available && HasAuditsReport(report);
+        return operation;
+    };
+    Add("acAReportAuditsList", tr("Audit register"), "report",
+        across(&IAuditsReports::ShowAuditsList, TAuditsReport::AuditsList));
     Add("acCommonReportsFindings", tr("Findings"), "finding", OfModule(&IAuditCommonReportsFindings::Show));
     Add("acTimesheetReportAllRecords", tr("Timesheets"), "timesheet",
         {[] { AuditApp->Timesheet().ReportAllRecords(); },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement.h"
+#include "core/modules/engagement_reports.h"
 
 #include <functional>
 
@@ -99,12 +100,20 @@ public:
     virtual void ImportOfflineData() = 0;
 };
 
-/// The reports across all engagements.
+/// The reports across all engagements, each made on its first request and kept while the program runs. A report
+/// exists once its feature has registered it with RegisterAuditsReport.
 class IAuditsReports : public IModule
 {
 public:
-    virtual void ShowAuditsList() = 0;
-    virtual void ShowFindings() = 0;
+    /// Raises an error for a report that no feature has registered.
+    virtual IAuditsReportBase& Report(TAuditsReport report) = 0;
+    /// The report as its own interface; a report registered with another class is a programming error.
+    template <class Interface>
+    Interface& ReportAs(TAuditsReport report)
+    {
+        return dynamic_cast<Interface&>(Report(report));
+    }
+    void ShowAuditsList() { Report(TAuditsReport::AuditsList).Show(); }
 };
 
 /// The findings register: the findings of every engagement, live and archived, with the commands that change several

@@ -2,6 +2,7 @@
 
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_archive.h"
+#include "core/modules/engagement_reports.h"
 #include "core/modules/risks.h"
 #include "platform/data/decimal.h"
 #include "platform/reflect/reflect.h"
@@ -146,33 +147,6 @@ public:
     /// nothing to do.
     virtual void ExportToRawFile(Transaction& read, const QString& base) = 0;
     virtual void ImportFromRawFile(Transaction& write, const QString& base) = 0;
-};
-
-enum class TAuditReport {
-    Errors,
-    Tickmarks,
-    CompletedDocuments,
-    CheckedDocuments,
-    UncompletedDocuments,
-    UnCheckedDocuments,
-    TeamQuestions,
-    CustomerQuestions,
-    NextAuditNotes,
-    PrevAuditQuestions,
-    AuditData,
-    AuditDocuments,
-    AuditDocumentsExt,
-    Notes,
-    Conclusion,
-    ControllerComents,
-    Ascertainments,
-};
-
-/// The reports on one engagement.
-class IAuditReportItems : public IModule
-{
-public:
-    virtual void Show(TAuditReport report) = 0;
 };
 
 } // namespace quenley

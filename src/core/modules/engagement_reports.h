@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace quenley {
 
 /// The window of a report holder. It lets go of its holder as it is destroyed: it calls ReleaseEditForm or
@@ -61,5 +64,74 @@ public:
     virtual void ReleaseReportForm() = 0;
     virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
 };
+
+/// The reports on one engagement, in the order in which the engagement file writes those it holds.
+enum class TAuditReport {
+    TeamQuestions,
+    PrevAuditQuestions,
+    CustomerQuestions,
+    ControllerComents,
+    Conclusion,
+    Notes,
+    Procedures,
+    NextAuditNotes,
+    CheckedDocuments,
+    UnCheckedDocuments,
+    CompletedDocuments,
+    UncompletedDocuments,
+    Ascertainments,
+    Errors,
+    AuditData,
+    AuditDocuments,
+    AuditDocumentsExt,
+    Tickmarks,
+};
+
+/// The engagement's reports, each made for the whole engagement on its first request and kept until Unload. A kind
+/// exists once its feature has registered it with RegisterAuditReport.
+class IAuditReportItems : public IModule
+{
+public:
+    /// Raises an error for a kind that no feature has registered.
+    virtual IAuditReportBase& Report(TAuditReport report) = 0;
+    void Show(TAuditReport report) { Report(report).Show(); }
+    /// The report of that kind as its own interface; a kind registered with another class is a programming error.
+    template <class Interface>
+    Interface& ReportAs(TAuditReport report)
+    {
+        return dynamic_cast<Interface&>(Report(report));
+    }
+    /// Writes the PDF of every registered report that the engagement file holds, making those not yet made, and
+    /// leaves each unloaded afterwards.
+    virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
+    /// Unloads and forgets every report made, closing their windows; a later request makes a new one.
+    virtual void Unload() = 0;
+};
+
+/// How a feature makes its report, for the whole engagement (0) or for a section and the sections below it.
+using TAuditReportFactory = std::function<std::shared_ptr<IAuditReportBase>(IAuditDataMethod&, qint64 stepID)>;
+/// Call from the feature's Register function.
+void RegisterAuditReport(TAuditReport report, TAuditReportFactory factory);
+bool HasAuditReport(TAuditReport report);
+/// Null when none is registered.
+const TAuditReportFactory* AuditReportFactory(TAuditReport report);
+
+/// A report across engagements.
+class IAuditsReportBase
+{
+public:
+    virtual ~IAuditsReportBase() = default;
+    /// Its window; one that is open comes to the front.
+    virtual void Show() = 0;
+};
+
+enum class TAuditsReport { AuditsList };
+
+/// Made on its first request and kept while the program runs.
+using TAuditsReportFactory = std::function<std::unique_ptr<IAuditsReportBase>()>;
+/// Call from the feature's Register function; the main window's command for the report then appears.
+void RegisterAuditsReport(TAuditsReport report, TAuditsReportFactory factory);
+bool HasAuditsReport(TAuditsReport report);
+const TAuditsReportFactory* AuditsReportFactory(TAuditsReport report);
 
 } // namespace quenley

@@ -1,6 +1,9 @@
 #include "engagement/reports/report_holders.h"
 
+#include "services/reports/report_template.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 
 namespace quenley {
@@ -42,6 +45,15 @@ void TAuditReportDataBase::SaveToXML(const QString& /*fileName*/)
     CheckLoaded();
 }
 
+TAuditReportBase::~TAuditReportBase()
+{
+    // The window's Unload reaches only this base now, whose DoUnload frees nothing.
+    if (IReportForm* form = std::exchange(FReportForm, nullptr)) {
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 void TAuditReportBase::Load()
 {
     DoLoad();
@@ -78,6 +90,17 @@ void TAuditReportBase::Show()
 void TAuditReportBase::SaveToAuditArchive(IAuditDataArchiveSettings& /*settings*/)
 {
     CheckLoaded();
+}
+
+void TAuditReportBase::SaveReportPDF(IAuditDataArchiveSettings& settings, TReportTemplate& report,
+                                     const TArchiveEntry& entry)
+{
+    const QString folder = settings.DestFolder() + "items/reports/";
+    QDir().mkpath(folder);
+    if (report.SaveDefaultReport(folder + entry.FileName))
+        settings.AddFile(entry.FileID, entry.Code, entry.Caption,
+                         QCoreApplication::translate("TAuditReportBase", "Reports"), "reports/" + entry.FileName, "pdf",
+                         {});
 }
 
 } // namespace quenley

@@ -2,12 +2,15 @@
 
 #include "core/modules/engagement_reports.h"
 #include "core/modules/template_data.h"
+#include "core/scripts/script_objects.h"
 
 #include <QHash>
 
 #include <memory>
 
 namespace quenley {
+
+class TReportTemplate;
 
 /// The base of the engagement's report-data kinds. A kind frees its data module in DoUnload and makes it in DoLoad;
 /// Edit, SaveToAuditArchive and SaveToXML load first, and a kind that overrides them calls these first. The holders
@@ -45,10 +48,14 @@ private:
 
 /// The base of the engagement's reports, made for the whole engagement or for one section. Unload first closes the
 /// window, whose destruction calls Unload once more; what DoUnload frees must therefore be freed only once.
-class TAuditReportBase : public IAuditReportBase, public std::enable_shared_from_this<TAuditReportBase>
+class TAuditReportBase : public IAuditReportBase,
+                         public IScriptObject,
+                         public std::enable_shared_from_this<TAuditReportBase>
 {
 public:
     explicit TAuditReportBase(IAuditDataMethod& method, qint64 stepID = 0) : FMethod(method), FStepID(stepID) {}
+    /// Closes a window still open, so that none outlives its report.
+    ~TAuditReportBase() override;
     Q_DISABLE_COPY_MOVE(TAuditReportBase)
 
     IAuditDataMethod& Method() final { return FMethod; }
@@ -67,6 +74,18 @@ protected:
     virtual void DoLoad() {}
     virtual void DoUnload() {}
     virtual IReportForm* CreateReportForm() { return nullptr; }
+
+    /// Where a report stands in the engagement file: its PDF under "items/reports/", and its row in the viewer's list.
+    struct TArchiveEntry
+    {
+        QString FileName; ///< Such as "R_CheckedDocuments.pdf".
+        QString FileID;
+        QString Code;
+        QString Caption;
+    };
+    /// Writes the PDF of the template that is default for saving and lists it; without such a template there is no
+    /// file, and so no row that would point at none.
+    static void SaveReportPDF(IAuditDataArchiveSettings& settings, TReportTemplate& report, const TArchiveEntry& entry);
 
     IReportForm* FReportForm = nullptr;
 
