@@ -16,8 +16,10 @@
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/plan/project_plan.h"
 #include "engagement/questionnaires/questionnaires.h"
+#include "engagement/reports/info/document_info.h"
 #include "engagement/reports/merge_fields/audit_data_template.h"
 #include "engagement/reports/registry/report_items.h"
+#include "engagement/reports/status/document_status.h"
 #include "engagement/search/audit_search.h"
 #include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/steps_form.h"
@@ -110,6 +112,8 @@ void RegisterModules()
     RegisterEngagementTickmarks();
     RegisterEngagementSearch();
     RegisterAuditReportItems();
+    RegisterDocumentStatusReports();
+    RegisterDocumentInfoReports();
     RegisterTrialBalance();
     RegisterLeadSchedules();
     RegisterLedgers();

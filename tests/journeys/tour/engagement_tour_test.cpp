@@ -380,6 +380,14 @@ TEST_P(EngagementTour, ItsProjectPlan)
     open("acAuditPlan", [&] { app->trigger("acAuditPlan"); });
 }
 
+TEST_P(EngagementTour, ItsReports)
+{
+    for (const char* command : {"acReportCheckedDocuments", "acReportUncheckedDocuments", "acReportCompletedDocuments",
+                                "acReportUncompletedDocuments", "acReportNextAuditNotes", "acReportConclusions",
+                                "acReportNotes", "acReportControllerComment"})
+        open(command, [&] { app->trigger(command); });
+}
+
 /// On the firm's server, where the team leader sets each member's access.
 class EngagementTourOnServer : public EngagementTour
 {

@@ -1,0 +1,98 @@
+#include "core/modules/engagement_parts.h"
+#include "engagement/common/audit_data_common_dm.h"
+#include "engagement/model/archive_settings.h"
+#include "engagement/model/engagement_fixture.h"
+#include "engagement/reports/info/document_info.h"
+#include "engagement/reports/registry/report_items.h"
+#include "services/reports/reports_module.h"
+#include "support/office/office_samples.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// Notes written on B11 and C1, an empty one on A1, and a finding on B21.
+class DocumentInfo : public EngagementFixture
+{
+protected:
+    DocumentInfo()
+    {
+        RegisterEngagementCommonData();
+        RegisterReports();
+        RegisterAuditReportItems();
+        RegisterDocumentInfoReports();
+        auditID = addBareEngagement(db, methodID);
+        write("AD_DOCUMENT_NOTES", "DOCUMENT_NOTE", "C1", "Ask about the lease");
+        write("AD_DOCUMENT_NOTES", "DOCUMENT_NOTE", "B11", "Count the petty cash\nat the year end");
+        write("AD_DOCUMENT_NOTES", "DOCUMENT_NOTE", "A1", "");
+        write("AD_DOCUMENT_CONCLUSIONS", "DOCUMENT_CONCLUSION", "B21", "Receivables are fairly stated");
+    }
+
+    void write(const QString& table, const QString& column, const QString& code, const QString& text)
+    {
+        db.execute(QString("insert into %1 (ITEM_ID, AUDIT_ID, %2) values (:I, :A, :T)").arg(table, column),
+                   {{"I", itemID(code)}, {"A", auditID}, {"T", text}});
+    }
+
+    IAuditReportItems& reports() { return engagement().Part<IAuditReportItems>(); }
+
+    static QString listed(TAuditReportDocumentInfo& report)
+    {
+        report.Load();
+        QStringList rows;
+        for (const Row& row : report.DM().ibqData.rows())
+            rows << row["ITEM_SHIF"].toString() + ": " + row["INFO_TEXT"].toString().section('\n', 0, 0);
+        return rows.join(", ");
+    }
+};
+
+// Each kind lists the papers whose text of that kind is written, of the engagement or of a section and those below.
+TEST_F(DocumentInfo, EachKindListsThePapersWhoseTextIsWritten)
+{
+    auto& notes = reports().ReportAs<TAuditReportDocumentInfo>(TAuditReport::Notes);
+    EXPECT_EQ(listed(notes), "B11: Count the petty cash, C1: Ask about the lease") << "an empty note is no note";
+    EXPECT_EQ(listed(reports().ReportAs<TAuditReportDocumentInfo>(TAuditReport::Conclusion)),
+              "B21: Receivables are fairly stated");
+    EXPECT_EQ(listed(reports().ReportAs<TAuditReportDocumentInfo>(TAuditReport::Procedures)), "");
+    TAuditReportDocumentInfo sectionB(kNotes, engagement(), sectionID("B"));
+    EXPECT_EQ(listed(sectionB), "B11: Count the petty cash");
+    TAuditReportDocumentInfo sectionA(kNotes, engagement(), sectionID("A"));
+    EXPECT_EQ(listed(sectionA), "");
+}
+
+// The window numbers the papers with their texts below; the engagement file holds the report as R_I2.pdf.
+TEST_F(DocumentInfo, TheWindowShowsEachTextBelowItsPaperAndTheFileHoldsItsPdf)
+{
+    reports().Show(TAuditReport::Notes);
+    auto* window = TFormUtils::FindForm<TAuditReportDocumentInfoForm>();
+    ASSERT_NE(window, nullptr);
+    QTreeWidget& tree = *window->findChild<QTreeWidget*>("vst");
+    ASSERT_EQ(tree.topLevelItemCount(), 3);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), "Notes");
+    EXPECT_EQ(tree.topLevelItem(1)->text(1), "B11 Cash audit program");
+    ASSERT_EQ(tree.topLevelItem(1)->childCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(1)->child(0)->text(1), "Count the petty cash\nat the year end");
+
+    QTemporaryDir folder;
+    TAuditDataArchiveSettings archive;
+    archive.SetDestFolder(folder.path());
+    reports().SaveToAuditArchive(archive);
+    EXPECT_EQ(TFormUtils::FindForm<TAuditReportDocumentInfoForm>(), nullptr) << "writing closes the open window";
+    QFile pdf(folder.filePath("items/reports/R_I2.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_THAT(pdfText(pdf.readAll()).simplified().toStdString(),
+                testing::AllOf(HasSubstr("Notes"), HasSubstr("Cash audit program"), HasSubstr("at the year end"),
+                               HasSubstr("Ask about the lease"), Not(HasSubstr("Receivables"))));
+    for (int n = 0; n < 5; ++n)
+        EXPECT_TRUE(QFile::exists(folder.filePath(QString("items/reports/R_I%1.pdf").arg(n)))) << n;
+}
+
+} // namespace
+} // namespace quenley::test
