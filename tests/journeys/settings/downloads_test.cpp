@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+
 #include <gmock/gmock.h>
 
 namespace quenley::test {
@@ -136,24 +138,25 @@ TEST_F(Downloads, ACancelledDownloadLeavesNothing)
 {
     listVersions({10});
     publish(kInstaller);
-    std::atomic<bool> requested = false;
-    std::atomic<bool> cancelled = false;
-    server.serve(kInstaller, [&](const ServedRequest&) {
-        requested = true;
-        for (int waited = 0; waited < 1000 && !cancelled; ++waited)
+    // The server's thread may still be in the handler when the test ends, so its flags outlive the test's frame.
+    const auto requested = std::make_shared<std::atomic<bool>>(false);
+    const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    server.serve(kInstaller, [requested, cancelled](const ServedRequest&) {
+        *requested = true;
+        for (int waited = 0; waited < 1000 && !*cancelled; ++waited)
             QThread::msleep(20);
         return ServedAnswer{};
     });
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         const auto windows = UiDriver::windows<TryProgressForm>();
-        if (requested && !windows.isEmpty())
+        if (*requested && !windows.isEmpty())
             windows.last()->reject();
     });
     user.start(10);
 
     EXPECT_THROW(VelServices->Get<IVelUpdate>().UpdateVersion("2.5.10.3"), Abort);
-    cancelled = true;
+    *cancelled = true;
     EXPECT_THAT(installers(), testing::IsEmpty());
 }
 

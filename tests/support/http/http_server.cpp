@@ -5,6 +5,8 @@
 #include <QThread>
 
 #include <future>
+#include <utility>
+#include <vector>
 
 namespace quenley::test {
 
@@ -58,6 +60,20 @@ void writeAnswer(QTcpSocket& client, ServedAnswer answer)
     client.disconnectFromHost();
 }
 
+/// Hands each connection over as it comes, so that it can be answered on a thread of its own: a client that opens a
+/// connection and sends nothing, or a handler that takes its time, holds up no other request.
+class ConnectionServer : public QTcpServer
+{
+public:
+    QList<qintptr> take() { return std::exchange(m_accepted, {}); }
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_accepted << descriptor; }
+
+private:
+    QList<qintptr> m_accepted;
+};
+
 } // namespace
 
 HttpServer::HttpServer()
@@ -65,12 +81,25 @@ HttpServer::HttpServer()
     std::promise<quint16> listening;
     std::future<quint16> port = listening.get_future();
     m_thread.reset(QThread::create([this, listening = std::move(listening)]() mutable {
-        QTcpServer server;
+        ConnectionServer server;
         server.listen(QHostAddress::LocalHost);
         listening.set_value(server.serverPort());
+        std::vector<std::unique_ptr<QThread>> connections;
         while (!QThread::currentThread()->isInterruptionRequested()) {
-            if (server.waitForNewConnection(kPollMilliseconds))
-                answer(*std::unique_ptr<QTcpSocket>(server.nextPendingConnection()));
+            server.waitForNewConnection(kPollMilliseconds);
+            for (const qintptr descriptor : server.take()) {
+                connections.emplace_back(QThread::create([this, descriptor] {
+                    QTcpSocket client;
+                    if (client.setSocketDescriptor(descriptor))
+                        answer(client);
+                }));
+                connections.back()->start();
+            }
+            std::erase_if(connections, [](const std::unique_ptr<QThread>& thread) { return thread->isFinished(); });
+        }
+        for (const auto& thread : connections) {
+            thread->requestInterruption();
+            thread->wait();
         }
     }));
     m_thread->start();

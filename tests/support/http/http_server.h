@@ -30,12 +30,13 @@ struct ServedAnswer
     QMap<QByteArray, QByteArray> headers;
 };
 
-/// A web server on the loopback address. It runs on a thread of its own, so the code under test may block.
+/// A web server on the loopback address. It runs on threads of its own, so the code under test may block, and answers
+/// each connection on its own thread.
 /// A path that is not served answers 404.
 class HttpServer
 {
 public:
-    /// Called on the server's thread.
+    /// Called on the connection's thread, and so perhaps for two requests at once.
     using Handler = std::function<ServedAnswer(const ServedRequest&)>;
 
     HttpServer();
