@@ -50,13 +50,8 @@ SqlText SqlText::dynamic(QString text)
 }
 
 Sql::Sql(const char* text, const std::vector<Macros>& variants, std::source_location location)
-    : m_text(text), m_location(location)
+    : m_text(text), m_declared(variants), m_location(location)
 {
-    for (const Macros& macros : variants)
-        m_variants.push_back(SqlText::dynamic(expandMacros(text, macros)));
-    if (variants.empty())
-        m_variants.push_back(SqlText::dynamic(text));
-
     const std::scoped_lock lock(catalogue().mutex);
     catalogue().statements.push_back(this);
 }
@@ -67,19 +62,30 @@ Sql::~Sql()
     std::erase(catalogue().statements, this);
 }
 
+const std::vector<SqlText>& Sql::variants() const
+{
+    std::call_once(m_expanded, [this] {
+        for (const Macros& macros : m_declared)
+            m_variants.push_back(SqlText::dynamic(expandMacros(m_text, macros)));
+        if (m_declared.empty())
+            m_variants.push_back(SqlText::dynamic(m_text));
+    });
+    return m_variants;
+}
+
 SqlText Sql::with(const Macros& macros) const
 {
     SqlText text = SqlText::dynamic(expandMacros(m_text, macros));
-    if (std::ranges::find(m_variants, text) == m_variants.end())
+    if (std::ranges::find(variants(), text) == variants().end())
         throw DataError(QString("The statement at %1 declares no such variant: %2").arg(location(), text.text()));
     return text;
 }
 
 SqlText Sql::variant(int index) const
 {
-    if (index < 0 || index >= std::ssize(m_variants))
+    if (index < 0 || index >= std::ssize(variants()))
         throw DataError(QString("The statement at %1 has no variant %2.").arg(location()).arg(index));
-    return m_variants[index];
+    return variants()[index];
 }
 
 QString Sql::location() const

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <mutex>
 #include <source_location>
 #include <utility>
 #include <vector>
@@ -59,7 +60,7 @@ public:
     /// The declared variant at `index`; `variant(isEngagement)` picks the second of two.
     SqlText variant(int index) const;
     /// All texts this constant can give.
-    const std::vector<SqlText>& variants() const { return m_variants; }
+    const std::vector<SqlText>& variants() const;
     /// "file:line" of the definition.
     QString location() const;
 
@@ -68,7 +69,11 @@ public:
 
 private:
     const char* m_text;
-    std::vector<SqlText> m_variants;
+    /// The macros of each declared variant; they name literals, so the texts are expanded when first used rather
+    /// than while the program loads, which would make every start pay for every statement it has.
+    std::vector<Macros> m_declared;
+    mutable std::once_flag m_expanded;
+    mutable std::vector<SqlText> m_variants;
     std::source_location m_location;
 };
 
