@@ -18,6 +18,7 @@
 #include "engagement/questionnaires/questionnaires.h"
 #include "engagement/reports/info/document_info.h"
 #include "engagement/reports/merge_fields/audit_data_template.h"
+#include "engagement/reports/questions/questions_report.h"
 #include "engagement/reports/registry/report_items.h"
 #include "engagement/reports/status/document_status.h"
 #include "engagement/search/audit_search.h"
@@ -114,6 +115,7 @@ void RegisterModules()
     RegisterAuditReportItems();
     RegisterDocumentStatusReports();
     RegisterDocumentInfoReports();
+    RegisterQuestionsReports();
     RegisterTrialBalance();
     RegisterLeadSchedules();
     RegisterLedgers();

@@ -384,7 +384,8 @@ TEST_P(EngagementTour, ItsReports)
 {
     for (const char* command : {"acReportCheckedDocuments", "acReportUncheckedDocuments", "acReportCompletedDocuments",
                                 "acReportUncompletedDocuments", "acReportNextAuditNotes", "acReportConclusions",
-                                "acReportNotes", "acReportControllerComment"})
+                                "acReportNotes", "acReportControllerComment", "acReportTeamQuestions",
+                                "acReportsCustomerQuestions", "acReportPrevAuditQuestions"})
         open(command, [&] { app->trigger(command); });
 }
 
