@@ -161,15 +161,16 @@ Measurement opening()
     };
     if (const int rows = bare(); rows != kAccounts + 2 * kLines)
         throw Error(QString("The schedule has %1 rows").arg(rows));
-    const Measurement measured =
-        compare({.work =
-                     [&] {
-                         auto* form = &TFormUtils::CreateForm<TAuditDataItemsLeadScheduleForm>(item, true);
-                         form->grab();
-                         delete form;
-                         item.Unload();
-                     }},
-                {.work = [&] { bare(); }}, 3);
+    const auto open = [&] {
+        auto* form = &TFormUtils::CreateForm<TAuditDataItemsLeadScheduleForm>(item, true);
+        form->grab();
+        delete form;
+        item.Unload();
+    };
+    // The bare fetch was made once above; so is the window, so that neither side's first sample pays for the other's
+    // caches.
+    open();
+    const Measurement measured = compare({.work = open}, {.work = [&] { bare(); }}, 5);
     paper.reset();
     AuditApp->Audits().CloseCurrent();
     return measured;
@@ -196,16 +197,25 @@ Measurement refilling()
     const int n = dm.mtLeadSchedule.rowCount();
     if (n < kAccounts)
         throw Error(QString("The schedule has %1 rows").arg(n));
+    // The workbook as the last fill left it, before every account's balance changed, with the auditor's note beside
+    // each account.
     QByteArray filled;
+    CellValues cells;
     {
         Workbook book(scheduleTemplate());
         WriteLeadScheduleRange(book, "Document.LeadSchedule", dm.mtLeadSchedule);
+        CellValues before;
+        for (const Row& row : dm.mtLeadSchedule.rows()) {
+            const bool account = row["ACCOUNT_ID"].toInt64() > 0;
+            const double balance = row["FINAL_CB_DR"].toDecimal().toDouble();
+            const QVariant note = account ? QVariant("Agreed to the ledger") : QVariant();
+            before << QVariantList{account ? QVariant(balance + 1) : QVariant(), note};
+            cells << QVariantList{double(row["ACCOUNT_ID"].toInt64()), row["ITEM_CODE"].toString(),
+                                  row["ITEM_NAME"].toString(), balance, note};
+        }
+        book.sheet(1).range({2, 4, n + 1, 5}).setValues(before);
         filled = book.save(OfficeFormat::Xlsx);
     }
-    CellValues cells;
-    for (const Row& row : dm.mtLeadSchedule.rows())
-        cells << QVariantList{double(row["ACCOUNT_ID"].toInt64()), row["ITEM_CODE"].toString(),
-                              row["ITEM_NAME"].toString(), row["FINAL_CB_DR"].toDecimal().toDouble(), QString()};
     std::unique_ptr<Workbook> book;
     const Measurement measured =
         compare({.work = [&] { WriteLeadScheduleRange(*book, "Document.LeadSchedule", dm.mtLeadSchedule); },
@@ -217,7 +227,7 @@ Measurement refilling()
                      },
                  .prepare = [&] { book = std::make_unique<Workbook>(); },
                  .after = [&] { book.reset(); }},
-                3);
+                5);
     dm.CloseDatasets();
     AuditApp->Audits().CloseCurrent();
     return measured;

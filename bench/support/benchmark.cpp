@@ -54,8 +54,14 @@ Measurement compareValues(const std::function<double()>& ours, const std::functi
     static const bool showSamples = qEnvironmentVariableIntValue("QUENLEY_BENCH_SAMPLES") == 1;
     std::vector<double> oursTaken, baselineTaken;
     for (int run = 0; run < samples; ++run) {
-        oursTaken.push_back(ours());
-        baselineTaken.push_back(baseline());
+        // The sides take turns at going first, so that neither always meets the caches and the load the other left.
+        if (run % 2 == 0) {
+            oursTaken.push_back(ours());
+            baselineTaken.push_back(baseline());
+        } else {
+            baselineTaken.push_back(baseline());
+            oursTaken.push_back(ours());
+        }
         if (showSamples)
             std::fprintf(stderr, "  sample %d: %.4f against %.4f %s\n", run + 1, oursTaken.back(), baselineTaken.back(),
                          qPrintable(unit));

@@ -42,12 +42,13 @@ struct Side
 /// A sample repeats its side until the timed work has taken this long, so that no side is lost in the noise.
 constexpr double kLeastSample = 0.2;
 
-/// The seconds that one run of each side takes: the median of `samples` samples of each, taken in turn, ours first.
+/// The seconds that one run of each side takes: the median of `samples` samples of each, taken in turn, ours first in
+/// the first sample, the baseline in the second, and so on.
 /// Each sample repeats its side until its timed runs add up to kLeastSample, and counts their mean.
 Measurement compare(const Side& ours, const Side& baseline, int samples = 5);
 
 /// The same for benchmarks that measure something else than the time of their work, such as processor time: the
-/// median of `samples` values of each, taken in turn.
+/// median of `samples` values of each, taken in turn as above.
 Measurement compareValues(const std::function<double()>& ours, const std::function<double()>& baseline, int samples,
                           const QString& unit = "s");
 

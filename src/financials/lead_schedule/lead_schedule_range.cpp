@@ -24,6 +24,19 @@ qint64 KeyOf(const QVariant& value)
     return value.isValid() && value.typeId() != QMetaType::QString && number ? qint64(key) : 0;
 }
 
+/// Whether a cell as read holds what is to be written: empty is empty, whether as nothing or as an empty text.
+bool SameCell(const QVariant& stored, const QVariant& written)
+{
+    const bool storedEmpty = !stored.isValid() || (stored.typeId() == QMetaType::QString && stored.toString().isEmpty());
+    const bool writtenEmpty =
+        !written.isValid() || (written.typeId() == QMetaType::QString && written.toString().isEmpty());
+    if (storedEmpty || writtenEmpty)
+        return storedEmpty == writtenEmpty;
+    if (written.typeId() == QMetaType::Double)
+        return stored.typeId() == QMetaType::Double && stored.toDouble() == written.toDouble();
+    return stored.typeId() == QMetaType::QString && stored.toString() == written.toString();
+}
+
 bool IsNumeric(FieldType type)
 {
     return type == FieldType::Integer || type == FieldType::BigInt || type == FieldType::Decimal ||
@@ -46,18 +59,17 @@ std::map<Key, std::vector<std::pair<int, int>>> RunsOf(const std::vector<Key>& k
     return runs;
 }
 
-} // namespace
-
-void WriteLeadScheduleRange(Workbook& workbook, const QString& name, const DataSet& rows)
+/// The sheet and the rows filled, none when the name was left as it was.
+std::optional<std::pair<Worksheet, CellArea>> FillRange(Workbook& workbook, const QString& name, const DataSet& rows)
 {
     const std::optional<CellRange> named = workbook.namedRange(name);
     if (!named)
-        return;
+        return std::nullopt;
     const CellArea area = named->area();
     Worksheet sheet = named->sheet();
     CellRange marker = sheet.cell(area.firstRow, area.firstColumn);
     if (!IsMarked(marker))
-        return;
+        return std::nullopt;
     const double baseSize = marker.format().fontSize.value_or(10);
     const int first = area.firstRow;
     const int c1 = area.firstColumn;
@@ -66,8 +78,8 @@ void WriteLeadScheduleRange(Workbook& workbook, const QString& name, const DataS
 
     const std::vector<Row> records = rows.rows();
     const int n = int(records.size());
-    const auto accountOf = [&](int record) {
-        const Value account = records[record]["ACCOUNT_ID"];
+    const auto accountOf = [](const Row& row) {
+        const Value account = row["ACCOUNT_ID"];
         return account.isNull() ? qint64(0) : account.toInt64();
     };
 
@@ -82,8 +94,8 @@ void WriteLeadScheduleRange(Workbook& workbook, const QString& name, const DataS
     std::vector<bool> claimed(n + 1, false);
     std::map<qint64, std::vector<int>> recordsOfAccount;
     for (int record = 0; record < n; ++record)
-        if (accountOf(record) > 0)
-            recordsOfAccount[accountOf(record)].push_back(record + 1);
+        if (accountOf(records[record]) > 0)
+            recordsOfAccount[accountOf(records[record])].push_back(record + 1);
     int removed = 0;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const qint64 key = KeyOf(keys[i]);
@@ -153,17 +165,13 @@ void WriteLeadScheduleRange(Workbook& workbook, const QString& name, const DataS
     const CellArea filled{first, c1, first + n, c2};
     workbook.defineName(name, sheet.range(filled));
     if (n == 0)
-        return;
-    CellRange data = sheet.range({first + 1, c1, first + n, c2});
-    sheet.range({first, c1, first, c2}).copyFormatsTo(data);
-    // The key column takes the header's look, but shows its accounts as numbers, not as the marker's TRUE.
-    sheet.range({first + 1, c1, first + n, c1}).setFormat({.numberFormat = "0"});
-
+        return std::nullopt;
     // The fields of the columns: the key column holds the account, the others what their header names.
     const QVariantList header = sheet.range({first, c1, first, c2}).values().value(0);
+    const int width = c2 - c1 + 1;
     std::vector<int> fields{rows.fieldIndex("ACCOUNT_ID")};
     int nameColumn = -1;
-    for (int c = 1; c < c2 - c1 + 1; ++c) {
+    for (int c = 1; c < width; ++c) {
         const QString title = c < header.size() ? header[c].toString().trimmed() : QString();
         const int field = title.isEmpty() || title.startsWith('=') ? -1 : rows.fieldIndex(title);
         fields.push_back(field);
@@ -171,40 +179,71 @@ void WriteLeadScheduleRange(Workbook& workbook, const QString& name, const DataS
             nameColumn = c;
     }
 
-    CellValues values = data.values();
-    for (int r = 0; r < n; ++r) {
-        const Row& row = records[r];
-        const qint64 account = accountOf(r);
-        const bool total = row["IS_SUBTOTAL"].toBool();
-        QVariantList& cells = values[r];
-        while (cells.size() < int(fields.size()))
-            cells << QVariant();
-        for (int c = 0; c < int(fields.size()); ++c) {
-            const int field = fields[c];
-            if (field < 0) {
-                // A column of the auditor's keeps its content beside accounts; headings and totals show nothing.
-                if (account < 1)
-                    cells[c] = QVariant();
-                continue;
-            }
-            const Field& definition = rows.field(field);
-            const QString fieldName = definition.name();
-            const bool shown = account >= 1 || total || fieldName == "ITEM_NAME" || fieldName == "ITEM_CODE";
-            const Value value = rows.value(row.id(), field);
-            if (!shown || value.isNull())
-                cells[c] = shown ? QVariant() : QVariant(QString());
-            else if (IsNumeric(definition.type()))
-                cells[c] =
-                    definition.type() == FieldType::Decimal ? value.toDecimal().toDouble() : double(value.toInt64());
-            else if (definition.type() == FieldType::Memo)
-                cells[c] = value.toString();
-            else
-                cells[c] = rows.text(row.id(), field);
+    // The fields' values. Writing over cells costs the office far more than reading them, and a refill changes few, so
+    // each run of field columns side by side is read in one call, and each column written in one call from the first
+    // to the last of its rows that differ. A column of the auditor's is not written: it keeps its content beside
+    // accounts, and is emptied on headings and totals.
+    const auto cellOf = [&](const Row& row, int field) -> QVariant {
+        const Field& definition = rows.field(field);
+        const QString fieldName = definition.name();
+        const bool shown = accountOf(row) >= 1 || row["IS_SUBTOTAL"].toBool() || fieldName == "ITEM_NAME" ||
+                           fieldName == "ITEM_CODE";
+        const Value value = rows.value(row.id(), field);
+        if (!shown)
+            return QString();
+        if (value.isNull())
+            return {};
+        if (IsNumeric(definition.type()))
+            return definition.type() == FieldType::Decimal ? value.toDecimal().toDouble() : double(value.toInt64());
+        if (definition.type() == FieldType::Memo)
+            return value.toString();
+        return rows.text(row.id(), field);
+    };
+    for (int from = 0; from < width;) {
+        if (fields[from] < 0) {
+            ++from;
+            continue;
         }
+        int to = from;
+        while (to + 1 < width && fields[to + 1] >= 0)
+            ++to;
+        const CellValues stored = sheet.range({first + 1, c1 + from, first + n, c1 + to}).values();
+        for (int c = from; c <= to; ++c) {
+            CellValues values;
+            values.reserve(n);
+            int top = -1, bottom = -1;
+            for (int r = 0; r < n; ++r) {
+                values << QVariantList{cellOf(records[r], fields[c])};
+                if (!SameCell(stored.value(r).value(c - from), values.last()[0])) {
+                    top = top < 0 ? r : top;
+                    bottom = r;
+                }
+            }
+            if (top >= 0)
+                sheet.range({first + 1 + top, c1 + c, first + 1 + bottom, c1 + c})
+                    .setValues(values.mid(top, bottom - top + 1));
+        }
+        from = to + 1;
     }
-    data.setValues(values);
+    std::vector<CellArea> emptied;
+    for (int c = 0; c < width; ++c)
+        if (fields[c] < 0)
+            for (int r = 0; r < n; ++r)
+                if (accountOf(records[r]) < 1) {
+                    int last = r;
+                    while (last + 1 < n && accountOf(records[last + 1]) < 1)
+                        ++last;
+                    emptied.push_back({first + 1 + r, c1 + c, first + 1 + last, c1 + c});
+                    r = last;
+                }
+    sheet.clearContents(emptied);
 
-    // Bold headings and totals, sizes by level, italic totals; the name indented by level, totals right-aligned.
+    // Every row takes the header's formats; the key column shows its accounts as numbers, not as the marker's TRUE.
+    sheet.range({first, c1, first, c2}).copyFormatsTo(sheet.range({first + 1, c1, first + n, c2}));
+    sheet.range({first + 1, c1, first + n, c1}).setFormat({.numberFormat = "0"});
+
+    // Bold headings and totals, sizes by level, italic totals; the name indented by level, totals right-aligned. Each
+    // look is given in one call to all the rows that have it.
     const int maxLevel = rows.isEmpty() ? -1 : rows.aggregate(Aggregate::Max, "ITEM_LEVEL").toInt();
     const std::vector<int> sizes = LeadScheduleLevelSizes(maxLevel, qRound(baseSize));
     const auto sizeOf = [&](int level) {
@@ -213,11 +252,10 @@ void WriteLeadScheduleRange(Workbook& workbook, const QString& name, const DataS
     using TRowFormat = std::tuple<bool, bool, double>;
     std::vector<TRowFormat> formats;
     std::vector<std::pair<bool, int>> names;
-    for (int r = 0; r < n; ++r) {
-        const Row& row = records[r];
+    for (const Row& row : records) {
         const bool total = row["IS_SUBTOTAL"].toBool();
         const int level = row["ITEM_LEVEL"].toInt();
-        formats.emplace_back(accountOf(r) < 1, total, total ? sizeOf(std::max(level - 1, 0)) : sizeOf(level));
+        formats.emplace_back(accountOf(row) < 1, total, total ? sizeOf(std::max(level - 1, 0)) : sizeOf(level));
         names.emplace_back(total, level);
     }
     for (const auto& [format, runs] : RunsOf(formats)) {
@@ -248,6 +286,18 @@ void WriteLeadScheduleRange(Workbook& workbook, const QString& name, const DataS
             // A column whose formula cannot be copied keeps what it has.
         }
     }
+    return std::pair{sheet, CellArea{first + 1, c1, first + n, c2}};
+}
+
+} // namespace
+
+void WriteLeadScheduleRange(Workbook& workbook, const QString& name, const DataSet& rows)
+{
+    // The filled rows take the heights that their fonts need once, at the end, rather than after each step.
+    std::optional<std::pair<Worksheet, CellArea>> filled;
+    workbook.holdingRowHeights([&] { filled = FillRange(workbook, name, rows); });
+    if (filled)
+        filled->first.fitRowHeights(filled->second.firstRow, filled->second.lastRow);
 }
 
 } // namespace quenley

@@ -384,6 +384,19 @@ void Worksheet::setFormat(const std::vector<CellArea>& areas, const CellFormat& 
         properties["HoriJustify"] = kHorizontal.value(side);
     if (properties.isEmpty())
         return;
+    cellRanges(areas).set(properties);
+}
+
+void Worksheet::clearContents(const std::vector<CellArea>& areas)
+{
+    // Values, dates, texts and formulas of the office's cell flags.
+    constexpr int kContents = 1 | 2 | 4 | 16;
+    if (!areas.empty())
+        cellRanges(areas).call("clearContents", {kContents});
+}
+
+RemoteObject Worksheet::cellRanges(const std::vector<CellArea>& areas) const
+{
     const QVariant sheetIndex = m_sheet.call("getRangeAddress").toMap().value("Sheet");
     QVariantList addresses;
     for (const CellArea& area : areas)
@@ -394,7 +407,7 @@ void Worksheet::setFormat(const std::vector<CellArea>& areas, const CellFormat& 
                                                           {"EndRow", area.lastRow - 1}});
     const RemoteObject ranges = m_sheet.model().object("createInstance", {"com.sun.star.sheet.SheetCellRanges"});
     ranges.call("addRangeAddresses", {addresses, false});
-    ranges.set(properties);
+    return ranges;
 }
 
 void Worksheet::insertRows(int before, int count)

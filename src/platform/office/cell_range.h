@@ -111,6 +111,8 @@ public:
     /// Gives every cell of all the areas the format, in a few round trips however many areas there are. Indenting
     /// makes the text left-aligned unless the format aligns it.
     void setFormat(const std::vector<CellArea>& areas, const CellFormat& format);
+    /// Empties the cells of all the areas of their values, texts and formulas; their formats and notes stay.
+    void clearContents(const std::vector<CellArea>& areas);
 
     void insertRows(int before, int count);
     void deleteRows(int first, int count);
@@ -134,6 +136,8 @@ public:
 
 private:
     RemoteObject column(int column) const;
+    /// The areas as one object of the office, in three round trips.
+    RemoteObject cellRanges(const std::vector<CellArea>& areas) const;
 
     RemoteObject m_sheet;
 };

@@ -234,6 +234,22 @@ CellRange Workbook::resizeTable(const XmlMap::Table& table, int rowCount)
     return {sheet, body};
 }
 
+void Workbook::holdingRowHeights(const std::function<void()>& change)
+{
+    model().set("IsAdjustHeightEnabled", false);
+    try {
+        change();
+    } catch (...) {
+        try {
+            model().set("IsAdjustHeightEnabled", true);
+        } catch (const std::exception&) {
+            // The office that failed the change may have stopped; the first error is the one to tell.
+        }
+        throw;
+    }
+    model().set("IsAdjustHeightEnabled", true);
+}
+
 QByteArray Workbook::printout()
 {
     commitInput();

@@ -51,6 +51,10 @@ public:
     /// leaving nothing to undo but the change itself.
     void formatProtectedSheet(const std::function<void()>& change);
 
+    /// Runs `change` without fitting the heights of the rows to their content after each of its steps, which takes most
+    /// of the time of formatting many rows; the caller fits the rows it changed afterwards (Worksheet::fitRowHeights).
+    void holdingRowHeights(const std::function<void()>& change);
+
     QByteArray printout() override;
     void commitInput() override;
 

@@ -133,6 +133,21 @@ TEST_F(LeadScheduleRange, BreakdownRowsOfOneAccountKeepTheirOwnNotesUntilTheyAre
                                       "~501|501|Head office|60|Head office count", "||||"));
 }
 
+TEST_F(LeadScheduleRange, ARefillWritesOverWhatDiffersKeepsTheAuditorsFormulasAndFitsTheRowsToTheirFonts)
+{
+    const std::vector<TRow> deep{{-7, 0, false, "A", "Cash", 0},
+                                 {501, 4, false, "501", "Cash in hand", 100},
+                                 {-7, 1, true, "A", "Total: Cash", 100}};
+    fill(deep);
+    Worksheet sheet = book.sheet(1);
+    EXPECT_GT(sheet.rowHeight(3), sheet.rowHeight(4) + 3) << "the heading's larger font has room";
+    sheet.cell(4, 5).setValue(999);
+    sheet.cell(4, 6).setFormula("=E4+1");
+    fill(deep);
+    EXPECT_THAT(shown(5), ElementsAre("|A|Cash||", "501|501|Cash in hand|100|101", "-7|A|Total: Cash|100|"));
+    EXPECT_EQ(sheet.cell(4, 6).formula(), "=E4+1") << "the auditor's own formula stays a formula";
+}
+
 TEST_F(LeadScheduleRange, ARangeThatIsNotMarkedStaysAsItIs)
 {
     book.sheet(1).cell(2, 2).setValue("Lead schedule");

@@ -3,6 +3,7 @@
 #include "platform/office/bridge/protocol.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/lang/XSingleServiceFactory.hpp>
 #include <com/sun/star/reflection/XIdlField2.hpp>
 #include <com/sun/star/reflection/theCoreReflection.hpp>
@@ -35,9 +36,39 @@ QVariant ObjectTable::property(int handle, const QString& name)
 
 void ObjectTable::setProperties(int handle, const QVariantMap& values)
 {
+    // Several properties go in one call where the object takes them so: a range of cells then makes one change of
+    // them, and fits the heights of its rows once rather than once a property.
+    if (values.size() > 1 && setAllAtOnce(handle, values))
+        return;
     const auto invocation = invocationOf(handle);
     for (const auto& [name, value] : values.asKeyValueRange())
         invocation->setValue(toUno(name), toAny(value));
+}
+
+bool ObjectTable::setAllAtOnce(int handle, const QVariantMap& values)
+{
+    const Reference<css::beans::XMultiPropertySet> target(m_objects.at(handle).object, UNO_QUERY);
+    const Reference<css::beans::XPropertySetInfo> info = target.is() ? target->getPropertySetInfo() : nullptr;
+    if (!info.is())
+        return false;
+    // The names in ascending order, as the map keeps them, each value of its property's own type.
+    Sequence<rtl::OUString> names(values.size());
+    Sequence<Any> typed(values.size());
+    sal_Int32 index = 0;
+    for (const auto& [name, value] : values.asKeyValueRange()) {
+        const rtl::OUString property = toUno(name);
+        // An unknown name is for the one-by-one way to report.
+        if (!info->hasPropertyByName(property))
+            return false;
+        const Type type = info->getPropertyByName(property).Type;
+        const Any given = toAny(value);
+        names.getArray()[index] = property;
+        typed.getArray()[index] =
+            !given.hasValue() || type.getTypeClass() == css::uno::TypeClass_ANY ? given : converted(given, type);
+        ++index;
+    }
+    target->setPropertyValues(names, typed);
+    return true;
 }
 
 QVariant ObjectTable::createService(const QString& name)

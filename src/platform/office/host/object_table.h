@@ -30,6 +30,8 @@ private:
     };
 
     Reference<css::script::XInvocation> invocationOf(int handle);
+    /// Through the object's own way of taking several properties at once; false where it has none.
+    bool setAllAtOnce(int handle, const QVariantMap& values);
     Object newService(const QString& name) const;
 
     QVariant toVariant(const void* value, const css::uno::Type& type);
