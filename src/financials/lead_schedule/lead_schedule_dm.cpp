@@ -27,12 +27,12 @@ const Sql kOneColumnRows{LS_COMMON_COLUMNS
                          "where n.CHILD_VALUES > 0 order by n.ITEM_NO"};
 const Sql kSixColumnRows{LS_COMMON_COLUMNS "n.* from GET_AD_LEADSCHEDULE_6C(:AUDIT_ID, :DOC_ID, 1, :TB_LEVELS) n "
                                            "where n.CHILD_VALUES > 0 order by n.ITEM_NO"};
-// Every line of each posted entry of the main trial balance that has a line on the account.
+// Every line of each posted entry of the main trial balance that has a line on the account, of every kind.
 const Sql kEntries{"select ADJUSTMENT_ID, ITEM_ID, ITEM_NAME, ADJUSTED_DATE, ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, "
                    "ENTRY_OB_DR, ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR, "
                    "ENTRY_CB_DR as ADJUSTMENT_DR, ENTRY_CB_CR as ADJUSTMENT_CR, ADJUSTMENT_VALUE, ADJUSTMENT_NOTE, "
                    "FINANCIAL_RESULT, TAX_RESULT, EXTRAPOLATED_VALUES, ADJUSTMENT_TYPE "
-                   "from GET_TB_POSTED_ENTRIES(:AUDIT_ID, null, :ACCOUNT_ID, null) where ADJUSTMENT_TYPE in (0, 1)"};
+                   "from GET_TB_POSTED_ENTRIES(:AUDIT_ID, null, :ACCOUNT_ID, null)"};
 const Sql kTickmarkSymbols{"select ACCOUNT_ID, ACCOUNT_VALUE, TICKMARK_SYMBOLS from VIEW_USER_AD_IT_LS_TM_GRP "
                            "where AUDIT_ID = :AUDIT_ID and ITEM_ID = :DOC_ID"};
 

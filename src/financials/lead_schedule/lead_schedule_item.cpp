@@ -37,6 +37,11 @@ std::map<TLSWorkingPaperType, TAuditDataLeadSchedulePlugins::TFactory>& Factorie
     return factories;
 }
 
+QString TypeName(TLSWorkingPaperType type)
+{
+    return type >= wptSimple && type <= wptXLSM ? kTypeNames[type] : QString::number(type);
+}
+
 QString BoolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -118,8 +123,8 @@ void TAuditDataItemLeadSchedule::DoLoad()
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
         Query row = read.query(kDetails, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
         if (row.next()) {
-            const int type = row["LS_TYPE"].toInt();
-            FLSType = type >= wptSimple && type <= wptXLSM ? TLSWorkingPaperType(type) : wptXLS;
+            // A kind that no plugin serves is refused below as "Unsupported file type.".
+            FLSType = TLSWorkingPaperType(row["LS_TYPE"].toInt());
             FHasFile = row["HAS_FILE"].toBool();
             FTBLevels = row["LS_REPORT_LEVEL"].isNull() ? 0 : row["LS_REPORT_LEVEL"].toInt();
             ReadAccess(row);
@@ -260,7 +265,7 @@ void TAuditDataItemLeadSchedule::WriteXMLProperties(const xml::Element& node)
     TAuditDataItem::WriteXMLProperties(node);
     node.setAttribute("DefaultFileName", GetDefaultFileName());
     node.setAttribute("FileName", "files/Item_" + QString::number(FID) + FileExtension());
-    node.setAttribute("LSType", kTypeNames[FLSType]);
+    node.setAttribute("LSType", TypeName(FLSType));
     node.setAttribute("HasFile", BoolText(FHasFile));
 }
 
@@ -278,7 +283,7 @@ void TAuditDataItemLeadSchedule::SaveArchiveContent(IAuditDataArchiveSettings& s
 {
     TAuditDataItem::SaveArchiveContent(settings, node);
     if (FHasFile && !node.isNull())
-        node.setAttribute("LSType", kTypeNames[FLSType]);
+        node.setAttribute("LSType", TypeName(FLSType));
 }
 
 void RegisterLeadSchedules()

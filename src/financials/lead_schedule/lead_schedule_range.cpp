@@ -27,7 +27,8 @@ qint64 KeyOf(const QVariant& value)
 /// Whether a cell as read holds what is to be written: empty is empty, whether as nothing or as an empty text.
 bool SameCell(const QVariant& stored, const QVariant& written)
 {
-    const bool storedEmpty = !stored.isValid() || (stored.typeId() == QMetaType::QString && stored.toString().isEmpty());
+    const bool storedEmpty =
+        !stored.isValid() || (stored.typeId() == QMetaType::QString && stored.toString().isEmpty());
     const bool writtenEmpty =
         !written.isValid() || (written.typeId() == QMetaType::QString && written.toString().isEmpty());
     if (storedEmpty || writtenEmpty)
@@ -186,8 +187,8 @@ std::optional<std::pair<Worksheet, CellArea>> FillRange(Workbook& workbook, cons
     const auto cellOf = [&](const Row& row, int field) -> QVariant {
         const Field& definition = rows.field(field);
         const QString fieldName = definition.name();
-        const bool shown = accountOf(row) >= 1 || row["IS_SUBTOTAL"].toBool() || fieldName == "ITEM_NAME" ||
-                           fieldName == "ITEM_CODE";
+        const bool shown =
+            accountOf(row) >= 1 || row["IS_SUBTOTAL"].toBool() || fieldName == "ITEM_NAME" || fieldName == "ITEM_CODE";
         const Value value = rows.value(row.id(), field);
         if (!shown)
             return QString();

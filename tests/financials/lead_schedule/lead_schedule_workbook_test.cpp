@@ -1,5 +1,7 @@
 #include "core/modules/template_data.h"
+#include "core/settings/temp_folder.h"
 #include "engagement/file_plugins/file_plugins.h"
+#include "engagement/model/archive_settings.h"
 #include "engagement/tickmarks/tickmarks_dm.h"
 #include "financials/lead_schedule/lead_schedule_fixture.h"
 #include "platform/office/view/office_editor.h"
@@ -287,6 +289,78 @@ TEST_F(LeadScheduleWorkbook, TheBuiltInFormOfAWorkbookPaperOpensReadOnlyOnceTheP
         ui.verify();
     }
     EXPECT_THAT(locks(), testing::IsEmpty()) << "the grid takes no lock";
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+TEST_F(LeadScheduleWorkbook, TheEngagementFileHasTheFilledWorkbookAndItsPdfUnderThePapersKey)
+{
+    services.restart("ANNA");
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.filePath("file"));
+    settings.SetSaveFileAsPDF(true);
+    settings.SetCreateHTMLFiles(false);
+    makeFolder(folder.filePath("file/items"));
+    const xml::Document steps;
+    const xml::Element section = steps.ensureRoot("Step");
+    b12().SaveToAuditArchive(settings, section);
+    settings.SaveJSON();
+
+    const QString name = "Item_" + QString::number(scheduleID);
+    const xml::Element item = section.child("Item");
+    EXPECT_EQ(item.attribute("Link"), name + ".xlsx");
+    EXPECT_EQ(item.attribute("PDF"), name + ".pdf");
+    EXPECT_EQ(item.attribute("LSType"), "wptXLSX");
+    Workbook written(readFile(folder.filePath("file/items/files/" + name + ".xlsx")), OfficeFormat::Xlsx);
+    EXPECT_THAT(rowsOf(written.sheet(1), 7), ElementsAre("A|Assets||", "A1|Cash||", "501|Cash in hand|100|",
+                                                         "503|Bank|20|", "A1|Total: Cash|120|", "A|Total: Assets|120|"))
+        << "the copy in the file is filled with the engagement's rows";
+    const QString pdf = pdfText(readFile(folder.filePath("file/items/files/" + name + ".pdf")));
+    for (const char* shown : {"501", "Bank", "120"})
+        EXPECT_THAT(pdf.toStdString(), testing::HasSubstr(shown));
+    const QString list = QString::fromUtf8(readFile(folder.filePath("file/js/files_json.js")));
+    for (const QString& file : {name + ".xml", "files/" + name + ".xlsx", "files/" + name + ".pdf"})
+        EXPECT_THAT(list.toStdString(), testing::HasSubstr(file.toStdString())) << "the viewer lists it";
+    EXPECT_THAT(storedRows(2), ElementsAre("<none>")) << "writing the file stores nothing";
+    EXPECT_THAT(locks(), testing::IsEmpty());
+}
+
+TEST_F(LeadScheduleWorkbook, ASecondMemberWhoMayNotSaveReadsTheFilledWorkbookAndLeavesNoCopyBehind)
+{
+    db.execute("update AS_ACL_STEP_ITEMS set CAN_SAVE = 0 where AUDIT_ID = :A and ITEM_ID = :I and EMPLOYEE_ID = :E",
+               {{"A", auditID}, {"I", scheduleID}, {"E", ben}});
+    {
+        Connection other(db.options("ANNA"));
+        other.defaultTransaction().execute(Sql{"execute procedure CORE_LOCK_OBJECT(:KEY)"},
+                                           {{"KEY", LeadScheduleLockKey(scheduleID, auditID)}});
+        other.defaultTransaction().commit();
+    }
+    services.restart("BEN");
+    ui.expectMessage("Document is edited by another user. Do you want to open it as read-only?", "Yes");
+    ui.expectDialog<TVelOleContainerExcel>([&](QWidget& container) {
+        auto& book = dynamic_cast<Workbook&>(container.findChild<OfficeEditor*>()->document());
+        EXPECT_THAT(rowsOf(book.sheet(1), 3), ElementsAre("A|Assets||", "A1|Cash||"));
+        container.close();
+    });
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_THAT(QDir(GetTempFolder()).entryList({"*leadschedule*"}, QDir::Files), testing::IsEmpty());
+    EXPECT_THAT(locks(), ElementsAre(LeadScheduleLockKey(scheduleID, auditID) + "|" + QString::number(anna)));
+    EXPECT_THAT(storedRows(2), ElementsAre("<none>"));
+}
+
+TEST_F(LeadScheduleWorkbook, AKindThatNoPluginServesIsRefused)
+{
+    db.execute("update AS_IT_LEADSCHEDULE_DETAILS set LS_TYPE = 7 where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", scheduleID}, {"A", auditID}});
+    services.restart("ANNA");
+    ui.expectError("Unsupported file type.");
+    choose("miItemView");
+    ui.verify();
 }
 
 } // namespace
