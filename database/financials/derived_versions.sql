@@ -40,6 +40,25 @@ ACCOUNTFSITEM_ID, ACCOUNTFSITEM_CODE, ACCOUNTFSITEM_NAME, ACCOUNTFSITEM_NO, ACCO
 ACCOUNTITEM_SIGN, ACCOUNTISITEM_SIGN
 @end
 
+-- The sums of the lines of the posted entries of one kind (0 misstatements, 1 reclassifications, 2 eliminations): the
+-- six amounts and the number of lines, from @posted_entries_of.
+@macro posted_entry_sums(KIND)
+coalesce(sum(iif(A.ADJUSTMENT_TYPE = ${KIND}, E.ENTRY_OB_DR, 0)), 0),
+coalesce(sum(iif(A.ADJUSTMENT_TYPE = ${KIND}, E.ENTRY_OB_CR, 0)), 0),
+coalesce(sum(iif(A.ADJUSTMENT_TYPE = ${KIND}, E.ENTRY_TO_DR, 0)), 0),
+coalesce(sum(iif(A.ADJUSTMENT_TYPE = ${KIND}, E.ENTRY_TO_CR, 0)), 0),
+coalesce(sum(iif(A.ADJUSTMENT_TYPE = ${KIND}, E.ENTRY_CB_DR, 0)), 0),
+coalesce(sum(iif(A.ADJUSTMENT_TYPE = ${KIND}, E.ENTRY_CB_CR, 0)), 0),
+count(iif(A.ADJUSTMENT_TYPE = ${KIND}, 1, null))
+@end
+
+-- The lines of the engagement's posted entries on one account that are booked against one group of the trial balance.
+@macro posted_entries_of(ACCOUNT, REPORT)
+from AD_ADJUSTMENT_ENTRIES E
+join AD_ADJUSTMENTS A on A.ADJUSTMENT_ID = E.ADJUSTMENT_ID and A.AUDIT_ID = E.AUDIT_ID
+where E.AUDIT_ID = :AUDIT_ID and E.ACCOUNT_ID = ${ACCOUNT} and A.REPORT_ID = ${REPORT} and A.ADJUSTMENT_FIXED = 1
+@end
+
 @macro tb_node_sums_loop(ACCOUNTS)
     for select C.ACCOUNT_ID, C.ACCOUNT_SHIF, C.ACCOUNT_NAME,
             C.ACCOUNTITEM_ID, SFP.ITEM_SHIF, SFP.ITEM_NAME, SFP.ITEM_NO, SFP.PARENT_ID,
@@ -73,32 +92,8 @@ ACCOUNTITEM_SIGN, ACCOUNTISITEM_SIGN
         R_NS_DT = 0; R_NS_KT = 0; R_OB_DT = 0; R_OB_KT = 0; R_KS_DT = 0; R_KS_KT = 0; R_COUNT = 0;
         E_NS_DT = 0; E_NS_KT = 0; E_OB_DT = 0; E_OB_KT = 0; E_KS_DT = 0; E_KS_KT = 0; E_COUNT = 0;
         if (HAS_ENTRIES = 1) then
-            select
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_OB_DR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_OB_CR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_TO_DR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_TO_CR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_CB_DR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_CB_CR, 0)), 0),
-                count(iif(A.ADJUSTMENT_TYPE = 0, 1, null)),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_OB_DR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_OB_CR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_TO_DR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_TO_CR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_CB_DR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_CB_CR, 0)), 0),
-                count(iif(A.ADJUSTMENT_TYPE = 1, 1, null)),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 2, E.ENTRY_OB_DR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 2, E.ENTRY_OB_CR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 2, E.ENTRY_TO_DR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 2, E.ENTRY_TO_CR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 2, E.ENTRY_CB_DR, 0)), 0),
-                coalesce(sum(iif(A.ADJUSTMENT_TYPE = 2, E.ENTRY_CB_CR, 0)), 0),
-                count(iif(A.ADJUSTMENT_TYPE = 2, 1, null))
-            from AD_ADJUSTMENT_ENTRIES E
-            join AD_ADJUSTMENTS A on A.ADJUSTMENT_ID = E.ADJUSTMENT_ID and A.AUDIT_ID = E.AUDIT_ID
-            where E.ACCOUNT_ID = :ACCOUNT_ID and E.AUDIT_ID = :AUDIT_ID and A.REPORT_ID = :REPORT_ID
-                and A.ADJUSTMENT_FIXED = 1
+            select @posted_entry_sums(0), @posted_entry_sums(1), @posted_entry_sums(2)
+            @posted_entries_of(:ACCOUNT_ID, :REPORT_ID)
             into @six(:M_), :M_COUNT, @six(:R_), :R_COUNT, @six(:E_), :E_COUNT;
         suspend;
     end

@@ -43,6 +43,11 @@ RECLASSIFICATIONS_COUNT, NEXT_NO
 :ADJUSTMENTS_COUNT, :RECLASSIFICATIONS_COUNT, :NEXT_NO
 @end
 
+-- The adjusted values (initial and misstatements) and the final ones (adjusted and reclassifications), side by side.
+@macro adjusted_and_final()
+@kind_sum(ADJUSTED, INITIAL, ADJUSTMENTS) @kind_sum(FINAL, ADJUSTED, RECLASSIFICATIONS)
+@end
+
 -- The breakdown of one account over the groups below REPORT_ID (at REPORT_LEVEL in the tree of groups), DEPTH levels
 -- down (-1 all of them): a row for each group in which the account has an initial row or posted entries, in the
 -- groups' order, numbered after LAST_NO, with its level in the tree of groups plus 1, hanging below the row of the
@@ -70,25 +75,8 @@ begin
         from AD_TB_START S
         where S.AUDIT_ID = :AUDIT_ID and S.REPORT_ID = :CHILD_ID and S.ACCOUNT_ID = :ACCOUNT_ID
         into :HAS_ROW, @kind_cols(:INITIAL);
-        select
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_OB_DR, 0)), 0),
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_OB_CR, 0)), 0),
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_TO_DR, 0)), 0),
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_TO_CR, 0)), 0),
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_CB_DR, 0)), 0),
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 0, E.ENTRY_CB_CR, 0)), 0),
-            count(iif(A.ADJUSTMENT_TYPE = 0, 1, null)),
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_OB_DR, 0)), 0),
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_OB_CR, 0)), 0),
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_TO_DR, 0)), 0),
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_TO_CR, 0)), 0),
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_CB_DR, 0)), 0),
-            coalesce(sum(iif(A.ADJUSTMENT_TYPE = 1, E.ENTRY_CB_CR, 0)), 0),
-            count(iif(A.ADJUSTMENT_TYPE = 1, 1, null))
-        from AD_ADJUSTMENT_ENTRIES E
-        join AD_ADJUSTMENTS A on A.ADJUSTMENT_ID = E.ADJUSTMENT_ID and A.AUDIT_ID = E.AUDIT_ID
-        where E.AUDIT_ID = :AUDIT_ID and E.ACCOUNT_ID = :ACCOUNT_ID and A.REPORT_ID = :CHILD_ID
-            and A.ADJUSTMENT_FIXED = 1
+        select @posted_entry_sums(0), @posted_entry_sums(1)
+        @posted_entries_of(:ACCOUNT_ID, :CHILD_ID)
         into @kind_cols(:ADJUSTMENTS), :ADJUSTMENTS_COUNT, @kind_cols(:RECLASSIFICATIONS), :RECLASSIFICATIONS_COUNT;
         BELOW = PARENT_TREE_ID;
         if (HAS_ROW = 1 or ADJUSTMENTS_COUNT + RECLASSIFICATIONS_COUNT > 0) then
@@ -100,15 +88,7 @@ begin
             TREE_PARENT_ID = PARENT_TREE_ID;
             TB_REPORT_ID = CHILD_ID;
             TB_REPORT_NAME = CHILD_NAME;
-            ADJUSTED_OB_DR = INITIAL_OB_DR + ADJUSTMENTS_OB_DR; ADJUSTED_OB_CR = INITIAL_OB_CR + ADJUSTMENTS_OB_CR;
-            ADJUSTED_TO_DR = INITIAL_TO_DR + ADJUSTMENTS_TO_DR; ADJUSTED_TO_CR = INITIAL_TO_CR + ADJUSTMENTS_TO_CR;
-            ADJUSTED_CB_DR = INITIAL_CB_DR + ADJUSTMENTS_CB_DR; ADJUSTED_CB_CR = INITIAL_CB_CR + ADJUSTMENTS_CB_CR;
-            FINAL_OB_DR = ADJUSTED_OB_DR + RECLASSIFICATIONS_OB_DR;
-            FINAL_OB_CR = ADJUSTED_OB_CR + RECLASSIFICATIONS_OB_CR;
-            FINAL_TO_DR = ADJUSTED_TO_DR + RECLASSIFICATIONS_TO_DR;
-            FINAL_TO_CR = ADJUSTED_TO_CR + RECLASSIFICATIONS_TO_CR;
-            FINAL_CB_DR = ADJUSTED_CB_DR + RECLASSIFICATIONS_CB_DR;
-            FINAL_CB_CR = ADJUSTED_CB_CR + RECLASSIFICATIONS_CB_CR;
+            @adjusted_and_final()
             BELOW = TREE_ITEM_ID;
             suspend;
         end
@@ -295,25 +275,19 @@ FINAL_VALUE DOM_MONEY, CONTROL_VALUE DOM_MONEY
     do
         if (TOTALS = 1 or IS_SUBTOTAL = 0) then
         begin
-            ADJUSTED_OB_DR = INITIAL_OB_DR + ADJUSTMENTS_OB_DR; ADJUSTED_OB_CR = INITIAL_OB_CR + ADJUSTMENTS_OB_CR;
-            ADJUSTED_TO_DR = INITIAL_TO_DR + ADJUSTMENTS_TO_DR; ADJUSTED_TO_CR = INITIAL_TO_CR + ADJUSTMENTS_TO_CR;
-            ADJUSTED_CB_DR = INITIAL_CB_DR + ADJUSTMENTS_CB_DR; ADJUSTED_CB_CR = INITIAL_CB_CR + ADJUSTMENTS_CB_CR;
-            FINAL_OB_DR = ADJUSTED_OB_DR + RECLASSIFICATIONS_OB_DR;
-            FINAL_OB_CR = ADJUSTED_OB_CR + RECLASSIFICATIONS_OB_CR;
-            FINAL_TO_DR = ADJUSTED_TO_DR + RECLASSIFICATIONS_TO_DR;
-            FINAL_TO_CR = ADJUSTED_TO_CR + RECLASSIFICATIONS_TO_CR;
-            FINAL_CB_DR = ADJUSTED_CB_DR + RECLASSIFICATIONS_CB_DR;
-            FINAL_CB_CR = ADJUSTED_CB_CR + RECLASSIFICATIONS_CB_CR;
+            @adjusted_and_final()
             suspend;
         end
 @end
 
--- The blocks of the sub-lines of a statement line, from FIRST_NO at LEVEL_NO, one value per version; TOTALS 0 leaves
--- the total rows out. Nothing for a user who may not read the trial balance.
-@rights Audits read
-create procedure GET_TB_LEADSCHEDULE_VALUES (AUDIT_ID DOM_ID, FSITEM_ID DOM_ID, FIRST_NO integer, LEVEL_NO integer,
-    TOTALS smallint, DEPTH integer, REPORT_ID DOM_ID)
-returns (@ls_onecol_out(), NEXT_NO integer)
+-- The blocks of the sub-lines of a statement line, from FIRST_NO at LEVEL_NO, one value per version or six; TOTALS 0
+-- leaves the total rows out. Nothing for a user who may not read the trial balance.
+@macro ls_sub_lines_arguments()
+AUDIT_ID DOM_ID, FSITEM_ID DOM_ID, FIRST_NO integer, LEVEL_NO integer, TOTALS smallint, DEPTH integer,
+REPORT_ID DOM_ID
+@end
+
+@macro ls_sub_lines()
 as
 declare LINE_ID DOM_ID; declare SUB_ID DOM_ID;
 begin
@@ -326,27 +300,21 @@ begin
         order by F.ITEM_NO, F.ITEM_ID
         into :SUB_ID
     do
+@end
+
+@rights Audits read
+create procedure GET_TB_LEADSCHEDULE_VALUES (@ls_sub_lines_arguments())
+returns (@ls_onecol_out(), NEXT_NO integer)
+@ls_sub_lines()
     begin
 @ls_onecol_rows(LS_LINE_BLOCK(:AUDIT_ID, :SUB_ID, :LINE_ID, :NEXT_NO, :LEVEL_NO, coalesce(:DEPTH, 0), :REPORT_ID, 0))
     end
 end
 
 @rights Audits read
-create procedure GET_TB_LEADSCHEDULEVALUES_6C (AUDIT_ID DOM_ID, FSITEM_ID DOM_ID, FIRST_NO integer, LEVEL_NO integer,
-    TOTALS smallint, DEPTH integer, REPORT_ID DOM_ID)
+create procedure GET_TB_LEADSCHEDULEVALUES_6C (@ls_sub_lines_arguments())
 returns (@ls_sixcol_out(), NEXT_NO integer)
-as
-declare LINE_ID DOM_ID; declare SUB_ID DOM_ID;
-begin
-    if (USER_AUDIT_LEVEL(AUDIT_ID) < 2) then
-        exit;
-    LINE_ID = FSITEM_ID;
-    NEXT_NO = coalesce(FIRST_NO, 0);
-    REPORT_ID = coalesce(REPORT_ID, TB_ROOT_REPORT(AUDIT_ID));
-    for select F.ITEM_ID from AS_AUDIT_ACCOUNT_FSITEMS F where F.AUDIT_ID = :AUDIT_ID and F.PARENT_ID = :LINE_ID
-        order by F.ITEM_NO, F.ITEM_ID
-        into :SUB_ID
-    do
+@ls_sub_lines()
     begin
 @ls_sixcol_rows(LS_LINE_BLOCK(:AUDIT_ID, :SUB_ID, :LINE_ID, :NEXT_NO, :LEVEL_NO, coalesce(:DEPTH, 0), :REPORT_ID, 1))
     end
