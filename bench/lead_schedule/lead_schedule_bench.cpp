@@ -13,6 +13,7 @@
 #include "platform/office/workbook.h"
 #include "platform/system/error.h"
 #include "support/benchmark.h"
+#include "support/engagement_data.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
 #include "ui/templates/base/form_utils.h"
@@ -32,58 +33,25 @@ const char* const kFill = R"(execute block (A bigint = :A, LS bigint = :LS, ACCO
 as
 declare I integer; declare ROOT bigint; declare ACC bigint; declare LINE bigint; declare ADJ bigint;
 declare FIRST_LINE bigint; declare GROUP_ID bigint;
-begin
+begin)" QUENLEY_BENCH_NEW_TRIAL_BALANCE R"(
     update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 0, AUDIT_ACC_USE_CONTROLTB = 1 where AUDIT_ID = :A;
-    delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A;
-    delete from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A;
-    delete from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A;
-    delete from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A;
-    ROOT = gen_id(GEN_AUDIT_TB_REPORTS_ID, 1);
-    insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE)
-    values (:ROOT, :A, null, 0, 'Trial balance', 0);
     I = 1;
     while (I <= 20) do
     begin
         insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE)
         values (gen_id(GEN_AUDIT_TB_REPORTS_ID, 1), :A, :ROOT, :I, 'Branch ' || :I, 0);
         I = I + 1;
-    end
-    I = 0;
-    while (I < LINES) do
-    begin
-        LINE = gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 1);
-        if (FIRST_LINE is null) then
-            FIRST_LINE = LINE;
-        insert into AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME)
-        values (:LINE, :A, null, :I, 'L' || :I, 'Line ' || :I);
-        insert into AS_IT_LEADSCHEDULE_FSITEMS (AUDIT_ID, ITEM_ID, FSITEM_ID) values (:A, :LS, :LINE);
-        I = I + 1;
-    end
+    end)" QUENLEY_BENCH_STATEMENT_LINES R"(
+    insert into AS_IT_LEADSCHEDULE_FSITEMS (AUDIT_ID, ITEM_ID, FSITEM_ID)
+    select :A, :LS, ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A;
     I = 0;
     while (I < ACCOUNTS) do
-    begin
-        ACC = gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1);
-        insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID)
-        values (:ACC, :A, lpad(:I, 6, '0'), 'Account ' || :I, :FIRST_LINE + mod(:I, :LINES));
-        insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
-        values (:ACC, :A, :ROOT, :I, 0, 10, 5, :I + 5, 0);
-        insert into AD_TB_PREVIOUS (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
-        values (:ACC, :A, :ROOT, 0, 0, 0, 0, :I, 0);
+    begin)" QUENLEY_BENCH_ACCOUNT_WITH_BALANCES R"(
         insert into AD_TB_FINISH (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
         values (:ACC, :A, :ROOT, :I, 0, 10, 5, :I + 5, 0);
         for select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID = :ROOT into :GROUP_ID do
             insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
-            values (:ACC, :A, :GROUP_ID, 0, 0, 1, 0, 1, 0);
-        if (I < ENTRIES) then
-        begin
-            ADJ = gen_id(GEN_AD_ADJUSTMENTS_ID, 1);
-            insert into AD_ADJUSTMENTS (ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, REPORT_ID)
-            values (:ADJ, :A, :LS, mod(:I, 2), 1, :ROOT);
-            insert into AD_ADJUSTMENT_ENTRIES (ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_CB_DR)
-            values (gen_id(GEN_AD_ADJUSTMENT_ENTRIES_ID, 1), :A, :ADJ, :ACC, 0, 3);
-            insert into AD_ADJUSTMENT_ENTRIES (ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_CB_CR)
-            values (gen_id(GEN_AD_ADJUSTMENT_ENTRIES_ID, 1), :A, :ADJ, :ACC, 1, 3);
-        end
+            values (:ACC, :A, :GROUP_ID, 0, 0, 1, 0, 1, 0);)" QUENLEY_BENCH_POSTED_ENTRY(LS) R"(
         I = I + 1;
     end
     update or insert into AS_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_TYPE, LS_REPORT_LEVEL)

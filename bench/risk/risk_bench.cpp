@@ -30,7 +30,7 @@ const char* const kFill = R"(execute block (A bigint = :A, RISKS integer = :RISK
     CONTROLS integer = :CONTROLS, LINES integer = :LINES)
 as
 declare I integer; declare J integer; declare RISK bigint; declare FIRST_LINE bigint; declare FIRST_CONTROL bigint;
-declare FIRST_ASSERTION bigint; declare PAPER bigint; declare ID bigint;
+declare FIRST_ASSERTION bigint; declare PAPER bigint; declare ID bigint; declare LINE bigint;
 begin
     delete from AUDIT_RISK_REGISTER where AUDIT_ID = :A;
     delete from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A;
@@ -44,16 +44,7 @@ begin
         values (:A, :FIRST_ASSERTION + :I, 'AS' || lpad(:I, 2, '0'), 'Assertion ' || :I);
         I = I + 1;
     end
-    I = 0;
-    while (I < LINES) do
-    begin
-        ID = gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 1);
-        if (FIRST_LINE is null) then
-            FIRST_LINE = ID;
-        insert into AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME)
-        values (:ID, :A, null, :I, 'A' || :I, 'Asset ' || :I);
-        I = I + 1;
-    end
+)" QUENLEY_BENCH_STATEMENT_LINES R"(
     I = 0;
     while (I < CONTROLS) do
     begin

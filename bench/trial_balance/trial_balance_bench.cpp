@@ -29,7 +29,7 @@ constexpr int kItems = 300;
 /// An engagement's ledger: `accounts` accounts spread over `items` statement lines, each with a row in the main trial
 /// balance and in each of `subBalances` monthly sub-balances, and `entries` posted entries of two lines. The groups
 /// "Year" (20 months) and "Half" (2 months) hang below the main trial balance.
-const char* const kFill = R"(execute block (A bigint = :A, ACCOUNTS integer = :ACCOUNTS, ITEMS integer = :ITEMS,
+const char* const kFill = R"(execute block (A bigint = :A, ACCOUNTS integer = :ACCOUNTS, LINES integer = :LINES,
     ENTRIES integer = :ENTRIES, PAPER bigint = :PAPER)
 returns (YEAR_ID bigint, HALF_ID bigint)
 as
@@ -52,40 +52,15 @@ begin)" QUENLEY_BENCH_NEW_TRIAL_BALANCE R"(
             values (gen_id(GEN_AUDIT_TB_REPORTS_ID, 1), :A, :HALF_ID, :I, 'Month ' || :I, 0);
         I = I + 1;
     end
-    I = 0;
-    while (I < ITEMS) do
-    begin
-        LINE = gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 1);
-        if (FIRST_LINE is null) then
-            FIRST_LINE = LINE;
-        insert into AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME)
-        values (:LINE, :A, null, :I, 'L' || :I, 'Line ' || :I);
-        I = I + 1;
-    end
+)" QUENLEY_BENCH_STATEMENT_LINES R"(
     I = 0;
     while (I < ACCOUNTS) do
-    begin
-        ACC = gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1);
-        insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID)
-        values (:ACC, :A, lpad(:I, 6, '0'), 'Account ' || :I, :FIRST_LINE + mod(:I, :ITEMS));
-        insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
-        values (:ACC, :A, :ROOT, :I, 0, 10, 5, :I + 5, 0);
-        insert into AD_TB_PREVIOUS (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
-        values (:ACC, :A, :ROOT, 0, 0, 0, 0, :I, 0);
+    begin)" QUENLEY_BENCH_ACCOUNT_WITH_BALANCES R"(
         for select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID in (:YEAR_ID, :HALF_ID)
             into :LINE do
             insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
             values (:ACC, :A, :LINE, :I, 0, 1, 0, :I + 1, 0);
-        if (I < ENTRIES) then
-        begin
-            ADJ = gen_id(GEN_AD_ADJUSTMENTS_ID, 1);
-            insert into AD_ADJUSTMENTS (ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, REPORT_ID)
-            values (:ADJ, :A, :PAPER, mod(:I, 2), 1, :ROOT);
-            insert into AD_ADJUSTMENT_ENTRIES (ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_CB_DR)
-            values (gen_id(GEN_AD_ADJUSTMENT_ENTRIES_ID, 1), :A, :ADJ, :ACC, 0, 3);
-            insert into AD_ADJUSTMENT_ENTRIES (ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_CB_CR)
-            values (gen_id(GEN_AD_ADJUSTMENT_ENTRIES_ID, 1), :A, :ADJ, :ACC, 1, 3);
-        end
+)" QUENLEY_BENCH_POSTED_ENTRY(PAPER) R"(
         I = I + 1;
     end
     suspend;
@@ -117,7 +92,7 @@ struct Ledgers
             db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", audit}});
         const std::optional<Record> groups = fillAsAdmin(
             db, kFill,
-            {{"A", audit}, {"ACCOUNTS", accounts}, {"ITEMS", kItems}, {"ENTRIES", entries}, {"PAPER", paper}});
+            {{"A", audit}, {"ACCOUNTS", accounts}, {"LINES", kItems}, {"ENTRIES", entries}, {"PAPER", paper}});
         yearID = (*groups)["YEAR_ID"].toInt64();
         halfID = (*groups)["HALF_ID"].toInt64();
         return audit;

@@ -45,7 +45,8 @@ returns (ADJUSTMENT_ID DOM_ID, ENTRY_ID DOM_ID, ITEM_ID DOM_ID, ITEM_NAME varcha
 as
 declare REPORT_ID DOM_ID;
 begin
-    if (USER_AUDIT_LEVEL(AUDIT_ID) < 2) then
+    -- A key below 1 is no account's: a heading or a total of a statement line has no entries.
+    if (USER_AUDIT_LEVEL(AUDIT_ID) < 2 or AACCOUNT_ID < 1) then
         exit;
     REPORT_ID = coalesce(AREPORT_ID, TB_ROOT_REPORT(AUDIT_ID));
     for select A.ADJUSTMENT_ID, E.ENTRY_ID, A.ITEM_ID, trim(coalesce(I.ITEM_SHIF, '') || ' ' || coalesce(I.ITEM_NAME, '')),
