@@ -26,15 +26,19 @@ const Sql kOneColumnRows{LS_COMMON_COLUMNS
                          "n.CONTROL_VALUE from GET_AD_LEADSCHEDULE(:AUDIT_ID, :DOC_ID, 1, :TB_LEVELS) n "
                          "where n.CHILD_VALUES > 0 order by n.ITEM_NO"};
 // The six values of each version, named out rather than as "n.*", which would repeat the common columns.
-#define LS_SIX(V) "n." V "_OB_DR, n." V "_OB_CR, n." V "_TO_DR, n." V "_TO_CR, n." V "_CB_DR, n." V "_CB_CR, "
-#define LS_SIX_VERSIONS                                                                                                \
-    LS_SIX("PREVIOUS")                                                                                                 \
-    LS_SIX("INITIAL") LS_SIX("ADJUSTED") LS_SIX("FINAL") LS_SIX("ADJUSTMENTS")                                         \
-        LS_SIX("RECLASSIFICATIONS") "n.CONTROL_OB_DR, n.CONTROL_OB_CR, n.CONTROL_TO_DR, n.CONTROL_TO_CR, "             \
-                                    "n.CONTROL_CB_DR, n.CONTROL_CB_CR "
-const Sql kSixColumnRows{LS_COMMON_COLUMNS LS_SIX_VERSIONS
-                         "from GET_AD_LEADSCHEDULE_6C(:AUDIT_ID, :DOC_ID, 1, :TB_LEVELS) n "
-                         "where n.CHILD_VALUES > 0 order by n.ITEM_NO"};
+const Sql kSixColumnRows{
+    LS_COMMON_COLUMNS
+    "n.PREVIOUS_OB_DR, n.PREVIOUS_OB_CR, n.PREVIOUS_TO_DR, n.PREVIOUS_TO_CR, n.PREVIOUS_CB_DR, n.PREVIOUS_CB_CR, "
+    "n.INITIAL_OB_DR, n.INITIAL_OB_CR, n.INITIAL_TO_DR, n.INITIAL_TO_CR, n.INITIAL_CB_DR, n.INITIAL_CB_CR, "
+    "n.ADJUSTED_OB_DR, n.ADJUSTED_OB_CR, n.ADJUSTED_TO_DR, n.ADJUSTED_TO_CR, n.ADJUSTED_CB_DR, n.ADJUSTED_CB_CR, "
+    "n.FINAL_OB_DR, n.FINAL_OB_CR, n.FINAL_TO_DR, n.FINAL_TO_CR, n.FINAL_CB_DR, n.FINAL_CB_CR, "
+    "n.ADJUSTMENTS_OB_DR, n.ADJUSTMENTS_OB_CR, n.ADJUSTMENTS_TO_DR, n.ADJUSTMENTS_TO_CR, "
+    "n.ADJUSTMENTS_CB_DR, n.ADJUSTMENTS_CB_CR, "
+    "n.RECLASSIFICATIONS_OB_DR, n.RECLASSIFICATIONS_OB_CR, n.RECLASSIFICATIONS_TO_DR, n.RECLASSIFICATIONS_TO_CR, "
+    "n.RECLASSIFICATIONS_CB_DR, n.RECLASSIFICATIONS_CB_CR, "
+    "n.CONTROL_OB_DR, n.CONTROL_OB_CR, n.CONTROL_TO_DR, n.CONTROL_TO_CR, n.CONTROL_CB_DR, n.CONTROL_CB_CR "
+    "from GET_AD_LEADSCHEDULE_6C(:AUDIT_ID, :DOC_ID, 1, :TB_LEVELS) n "
+    "where n.CHILD_VALUES > 0 order by n.ITEM_NO"};
 // Every line of each posted entry of the main trial balance that has a line on the account, of every kind.
 const Sql kEntries{"select ADJUSTMENT_ID, ITEM_ID, ITEM_NAME, ADJUSTED_DATE, ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, "
                    "ENTRY_OB_DR, ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR, "
