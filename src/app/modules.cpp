@@ -3,6 +3,7 @@
 #include "app/accounts/account_manager.h"
 #include "app/maintenance/product_about_box.h"
 #include "app/maintenance/update_form.h"
+#include "engagement/archive/audit_archive.h"
 #include "engagement/checklists/checklists.h"
 #include "engagement/checklists/program/programs.h"
 #include "engagement/common/audit_data_common_dm.h"
@@ -112,6 +113,7 @@ void RegisterModules()
     RegisterEngagementPrograms();
     RegisterEngagementTickmarks();
     RegisterEngagementSearch();
+    RegisterAuditArchive();
     RegisterAuditReportItems();
     RegisterDocumentStatusReports();
     RegisterDocumentInfoReports();

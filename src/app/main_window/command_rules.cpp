@@ -104,7 +104,8 @@ void ApplyEngagementRules(TMainCommands& commands, Ribbon& ribbon, IAuditDataMet
                     "acShowAllMistakes", "acReportNextAuditNotes", "acReportPrevAuditQuestions"},
                    financial);
     commands.Offer({"acReportTeamQuestions", "acReportsCustomerQuestions", "acReportControllerComment",
-                    "acReportAuditData", "acReportAuditDocuments", "acReportAuditDocumentsExt", "acReportConclusions"},
+                    "acReportAuditData", "acReportAuditDocuments", "acReportAuditDocumentsExt", "acReportConclusions",
+                    "acCreateAuditArchive"},
                    audit);
     commands.Offer({"acRDTrialBalanceNoteLines", "acRDTrialBalance", "acRDOperationsLog", "acRDSubTrialBalance",
                     "acRDVatSellsLog", "acRDVatPurchasesLog", "acRDVatDocumentsLog", "acRDTrialBalanceFSLines",

@@ -72,6 +72,8 @@ void TMainCommands::AddEngagementCommands()
     Add("acAuditEditContractor", tr("Client data"), "client", Silently(&Audit::EditContractor));
     Add("acAuditAuditees", tr("Auditee Structures"), "tree", OfPart(&IAuditDataAuditees::Edit));
     Add("acAuditPrintTemplates", tr("Print templates"), "print", Silently(&Audit::PrintCommonTemplates));
+    Add("acCreateAuditArchive", tr("Create engagement file"), "engagement-file",
+        OfPart(&IAuditDataArchive::CreateAuditArchive), {.hint = tr("Create engagement file")});
     Add("acAuditEditCurrent", tr("Edit current engagement"), "edit", Silently(EditCurrent),
         {.hint = tr("Edit engagement")});
     Add("acAuditCloseCurrent", tr("Close active audit"), "close", Silently(CloseCurrent));

@@ -155,7 +155,7 @@ RibbonTab TMainRibbon::AuditTab() const
          tr("Active audit settings"),
          {Large("acAEditMethod"), separator(), Small("acAuditEditOrganisation"), Small("acAuditEditContractor"),
           Small("acAuditAuditees").captioned(tr("Auditee structures"))}},
-        {"brAuditOther", tr("Misc"), {Large("acAuditPrintTemplates")}},
+        {"brAuditOther", tr("Misc"), {Large("acAuditPrintTemplates"), Large("acCreateAuditArchive")}},
     };
     return tab;
 }

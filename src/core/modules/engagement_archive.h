@@ -42,6 +42,9 @@ public:
     /// without its dot.
     virtual void AddFile(const QString& fileID, const QString& code, const QString& name, const QString& kind,
                          const QString& file, const QString& fileType, const QString& description) = 0;
+    /// Records a problem that leaves the engagement file whole, such as a document that could not be converted to
+    /// PDF, for the user to read at the end of the run.
+    virtual void AddWarning(const QString& /*text*/) {}
 };
 
 /// What other features keep of a working paper and write into its documents: its errors, timesheet and findings.

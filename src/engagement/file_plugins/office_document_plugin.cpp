@@ -326,8 +326,10 @@ void TAuditDataItemFileOfficeDocument::SaveArchiveDocument(IAuditDataArchiveSett
             node->setAttribute("PDF", pdfName);
         if (listPdf)
             Helper.AddArchiveFile(opts, pdfName);
-    } catch (const Error&) {
-        // The engagement file is whole without the copy: the document and its link are written.
+    } catch (const Error& error) {
+        // The engagement file is whole without the copy: the document and its link are written, and the user learns
+        // which one the office could not convert.
+        opts.AddWarning(tr("%1: no PDF copy was made (%2)").arg(Owner().PluginItem().ShifName(), error.message()));
     }
 }
 

@@ -279,12 +279,20 @@ void TAuditDataAttachment::EditFile()
     FOwner.SaveItemFile(*this);
 }
 
+QString TAuditDataAttachment::ArchiveFileName() const
+{
+    return safeFileName(QString::number(FID) + "_" + FFileName);
+}
+
 void TAuditDataAttachment::WriteXML(const xml::Element& parent) const
 {
     const xml::Element element = parent.appendChild("Attachment");
     element.setAttribute("ID", QString::number(FID));
     element.setAttribute("FileName", FFileName);
     element.setAttribute("Pinned", FPinned ? "true" : "false");
+    // The engagement file's page links the copy under the name it is saved with.
+    if (FHasFile)
+        element.setAttribute("ArchiveFile", ArchiveFileName());
     // A description is the user's text: whatever it holds, "]]>" included, reads back whole.
     if (!FDescription.isEmpty())
         element.appendChild("Description").appendCData(FDescription);
@@ -557,7 +565,7 @@ void TAuditDataAttachments::SaveArchiveFile(IAuditDataArchiveSettings& opts)
         if (!attachment->FHasFile)
             continue; // nothing to link to
         // The link of the viewer and the file on disk share one safe name.
-        const QString saved = safeFileName(QString::number(attachment->FID) + "_" + attachment->FFileName);
+        const QString saved = attachment->ArchiveFileName();
         attachment->SaveToFile(QDir(folder).filePath(saved));
         opts.AddFile("A-" + QString::number(attachment->FID), {}, attachment->FFileName, tr("Attached file"),
                      "attachments/" + saved, QFileInfo(saved).suffix(), attachment->FDescription);

@@ -35,6 +35,8 @@ public:
     QString GetDescription() const override { return FDescription; }
     bool GetPinned() const override { return FPinned; }
     bool GetHasFile() const override { return FHasFile; }
+    /// The name of its copy in the engagement file: one name, safe for any file system, whatever the stored one.
+    QString ArchiveFileName() const;
     bool GetChanged() const { return FChanged; }
     bool IsLocked() const { return FLock.IsLocked(); }
 

@@ -64,6 +64,8 @@ public:
 
     void AddFile(const QString& fileID, const QString& shif, const QString& name, const QString& type,
                  const QString& file, const QString& fileType, const QString& description) override;
+    void AddWarning(const QString& text) override { FWarnings.append(text); }
+    QStringList Warnings() const { return FWarnings; }
     /// Writes the viewer's file list and steps tree into the folder "js".
     void SaveJSON();
 
@@ -79,6 +81,7 @@ private:
     TAuditDataSavedItems FSavedItems;
     xml::Document FStepsDoc;
     std::map<QString, std::unique_ptr<TAuditDataArchiveFileItem>> FFiles;
+    QStringList FWarnings;
 };
 
 } // namespace quenley

@@ -149,7 +149,8 @@ public:
     /// Writes the paper's document into an engagement-file run and returns its path.
     QString WriteXML(TAuditDataArchiveSettings& settings);
     /// Writes the paper into the engagement file once per run, and appends its element to `node` when one is given.
-    /// An inactive paper writes nothing; an error is shown and the run goes on.
+    /// An inactive paper writes nothing. An error is kept among the run's warnings and the run goes on, except one of
+    /// writing (WriteError), which ends it.
     virtual void SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node);
     /// Writes only the paper's rendered report, once per run.
     virtual void SaveArchiveFile(TAuditDataArchiveSettings& settings, const xml::Element& node);

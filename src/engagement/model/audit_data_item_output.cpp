@@ -157,14 +157,21 @@ void TAuditDataItem::SaveToAuditArchive(TAuditDataArchiveSettings& settings, con
             saved.Add(FID, element);
             SaveArchiveContent(settings, element);
             SaveArchiveReport(settings, element);
+            for (const TItemOutputPart part :
+                 {TItemOutputPart::Errors, TItemOutputPart::Timesheet, TItemOutputPart::Findings})
+                if (const TItemOutputWriter* writer = ItemOutputWriter(part); writer && writer->SaveArchiveFile)
+                    writer->SaveArchiveFile(*this, settings);
         }
         if (!node.isNull())
             node.appendCopy(element);
     } catch (const Abort&) {
         throw;
+    } catch (const WriteError&) {
+        // A folder without room or rights fails every paper after this one: the run ends, and its file is not used.
+        throw;
     } catch (const Error& error) {
-        const QString shifName = ShifName();
-        showError(tr("Error while saving.") + '\n' + shifName + '\n' + shifName + "\n\n" + error.message());
+        // The run goes on without this paper; the user reads what failed, paper by paper, when it ends.
+        settings.AddWarning(tr("Error while saving.") + ' ' + ShifName() + ": " + error.message());
     }
 }
 

@@ -43,7 +43,7 @@ QString nameOf(const QIODevice& device)
 
 [[noreturn]] void throwWriteError(const QIODevice& device)
 {
-    throw Error(Files::tr("Cannot write \"%1\": %2").arg(nameOf(device), device.errorString()));
+    throw WriteError(Files::tr("Cannot write \"%1\": %2").arg(nameOf(device), device.errorString()));
 }
 
 QString shortened(const QString& name)
@@ -85,7 +85,7 @@ QString partialNameBeside(const QString& target)
 {
     QTemporaryFile reserved(target + ".XXXXXX.partial");
     if (!reserved.open())
-        throw Error(Files::tr("Cannot write \"%1\": %2").arg(target, reserved.errorString()));
+        throw WriteError(Files::tr("Cannot write \"%1\": %2").arg(target, reserved.errorString()));
     const QString name = reserved.fileName();
     reserved.close();
     reserved.remove();
@@ -100,16 +100,16 @@ bool replaceFileBy(const QString& path, const std::function<bool(const QString& 
     if (!write(partial))
         return false;
     if (!QFileInfo(partial).isFile())
-        throw Error(Files::tr("Cannot write \"%1\": %2").arg(target, Files::tr("nothing was written")));
+        throw WriteError(Files::tr("Cannot write \"%1\": %2").arg(target, Files::tr("nothing was written")));
     if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
-        throw Error(Files::tr("Cannot write \"%1\": %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
+        throw WriteError(Files::tr("Cannot write \"%1\": %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
     return true;
 }
 
 QString makeFolder(const QString& path)
 {
     if (path.isEmpty() || !QDir().mkpath(path))
-        throw Error(Files::tr("Cannot create the folder \"%1\".").arg(path));
+        throw WriteError(Files::tr("Cannot create the folder \"%1\".").arg(path));
     return path;
 }
 

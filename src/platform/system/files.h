@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/error.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,6 +14,14 @@ class QSaveFile;
 // File operations that report every failure as an Error naming the file.
 
 namespace quenley {
+
+/// A file or folder that could not be written: the disk is full, the file too large, or the folder refuses it. What
+/// writes many files treats it as the end of the whole, where other errors may end only the one file.
+class WriteError : public Error
+{
+public:
+    using Error::Error;
+};
 
 QByteArray readFile(const QString& path);
 

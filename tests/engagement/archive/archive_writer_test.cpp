@@ -1,0 +1,186 @@
+#include "engagement/archive/create_archive_form.h"
+#include "engagement/views/steps_form.h"
+#include "engagement_file_fixture.h"
+#include "platform/system/desktop.h"
+#include "util/procs/compression.h"
+#include "platform/system/files.h"
+#include "platform/system/process.h"
+#include "support/folder_listing.h"
+#include "support/office/office_samples.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+// The web viewer holds its frame, its lists and a page for every paper of the tree, every file that its lists name is
+// there, and no style sheet is left once the pages are HTML.
+TEST_F(EngagementFileRun, TheWebFileHoldsEveryPageAndFileThatItsListsName)
+{
+    const WrittenFile file = write({});
+
+    for (const char* part : {"index.html", "css/viewer.css", "js/viewer.js", "js/kind.js", "js/localization.js",
+                             "items/common.html", "items/localization.xml"})
+        EXPECT_TRUE(file.has(part)) << part;
+    EXPECT_EQ(file.read("items/config.xml").simplified(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <params><ext>.html</ext><showQC>0</showQC></params>");
+    EXPECT_THAT(filesBelow(file.dir.path()).filter(QRegularExpression("\\.xsl$")), IsEmpty());
+    EXPECT_THAT(besideTarget(), testing::ElementsAre("Calder Mills 2025"));
+
+    const QJsonObject root = file.steps();
+    EXPECT_EQ(root["Name"].toString(), engagement().Name());
+    EXPECT_EQ(root["ID"].toString(), QString::number(engagement().AuditID()));
+    EXPECT_THAT((QStringList{root["Checked"].toString(), root["Completed"].toString()}),
+                testing::Each(testing::AnyOf("True", "False")));
+
+    const QList<QJsonObject> papers = file.papers();
+    ASSERT_GE(papers.size(), 5);
+    for (const QJsonObject& paper : papers) {
+        EXPECT_TRUE(file.has("items/Item_" + paper["ID"].toString() + ".html"))
+            << paper["Name"].toString().toStdString();
+        // A link paper's link leads out of the file.
+        for (const char* link : {"Link", "PDF"})
+            if (paper.contains(link) && !paper.contains("URL")) {
+                EXPECT_TRUE(file.has("items/files/" + paper[link].toString())) << paper[link].toString().toStdString();
+            }
+    }
+    const QStringList listed = file.listedFiles();
+    for (const QString& path : listed)
+        EXPECT_TRUE(file.has("items/" + path)) << path.toStdString();
+    EXPECT_THAT(listed, Contains("common.html"));
+    EXPECT_THAT(listed.filter(QRegularExpression("^attachments/")), Not(IsEmpty()));
+    EXPECT_THAT(listed, Contains("reports/R_CheckedDocuments.pdf"));
+    EXPECT_THAT(pdfText(readFile(file.dir.filePath("items/reports/R_UncompletedDocuments.pdf"))).toStdString(),
+                HasSubstr("Calder Mills"));
+    EXPECT_THAT(file.read("items/common.html").toStdString(), HasSubstr("Calder Mills Ltd"));
+}
+
+// Left as XML, the pages keep the style sheets they name, and another reader turns each into HTML.
+TEST_F(EngagementFileRun, TheXMLFileKeepsItsStyleSheetsAndAnotherReaderTurnsItsPagesIntoHTML)
+{
+    const WrittenFile file = write({.TemplateName = "simple", .CreateHTMLFiles = false});
+
+    EXPECT_THAT(file.read("items/config.xml").toStdString(), HasSubstr("<ext>.xml</ext>"));
+    EXPECT_THAT(file.read("js/kind.js").toStdString(), HasSubstr("\".xml\""));
+    QStringList pages{"common.xml"};
+    for (const QJsonObject& paper : file.papers())
+        pages << "Item_" + paper["ID"].toString() + ".xml";
+    for (const QString& page : pages) {
+        ASSERT_TRUE(file.has("items/" + page)) << page.toStdString();
+        static const QRegularExpression sheet(R"re(href="([^"]+\.xsl)")re");
+        const QString named = sheet.match(file.read("items/" + page)).captured(1);
+        ASSERT_TRUE(file.has("items/" + named)) << page.toStdString() << " names " << named.toStdString();
+        const ProcessResult html = runProcess({"xsltproc", {named, page}, {}, file.dir.filePath("items")});
+        EXPECT_TRUE(html.succeeded()) << page.toStdString() << ": " << html.output.toStdString();
+        EXPECT_THAT(html.output.toStdString(), HasSubstr("<html")) << page.toStdString();
+    }
+    EXPECT_THAT(file.listedFiles(), Contains("common.xml"));
+}
+
+// A new file takes the place of the old one only once it is whole; a folder that holds other files, or a file in
+// place of the folder, is refused with a message and left as it was.
+TEST_F(EngagementFileRun, ANewFileReplacesTheOldOneAndNothingElse)
+{
+    write({});
+    replaceFile(target + "/items/old-page.html", "left from the last run");
+    write({.SaveFileAsPDF = true});
+    EXPECT_FALSE(QFile::exists(target + "/items/old-page.html"));
+    EXPECT_TRUE(QFile::exists(target + "/index.html"));
+    EXPECT_THAT(besideTarget(), testing::ElementsAre("Calder Mills 2025"));
+
+    const QString own = makeFolder(root.filePath("Documents"));
+    replaceFile(own + "/letter.txt", "mine");
+    const QString file = root.filePath("notes.txt");
+    replaceFile(file, "a file");
+    for (const QString& folder : {own, file}) {
+        try {
+            WriteAuditArchive(engagement(), {.Folder = folder}, nullptr);
+            ADD_FAILURE() << "written into " << folder.toStdString();
+        } catch (const Error& error) {
+            EXPECT_THAT(error.message().toStdString(), HasSubstr(QDir::toNativeSeparators(folder).toStdString()));
+        }
+    }
+    EXPECT_EQ(filesBelow(own), QStringList{"letter.txt"});
+    EXPECT_EQ(readFile(file), "a file");
+    EXPECT_THAT(besideTarget(), testing::UnorderedElementsAre("Calder Mills 2025", "Documents", "notes.txt"));
+}
+
+// A stored document that cannot be read, and one that the office cannot open, are each named among the warnings; the
+// rest of the file is written.
+TEST_F(EngagementFileRun, ADocumentThatFailsIsNamedAndTheRestGoOn)
+{
+    const struct
+    {
+        const char* stored;
+        const char* named;
+    } cases[] = {{"not compressed at all", "Error while saving. C2 Letter of representation"},
+                 {"compressed, but no document", "C2 Letter of representation: no PDF copy was made"}};
+    for (const auto& [stored, named] : cases) {
+        SCOPED_TRACE(stored);
+        const QByteArray data = QByteArray(stored).startsWith("compressed") ? CompressStream(stored) : QByteArray(stored);
+        app.database().execute("update AS_IT_FILE_DETAILS set FILE_NAME = 'Letter.docx', FILE_TYPE = 'aftDocument', "
+                               "FILE_DATA = :DATA where AUDIT_ID = :A and ITEM_ID = (select ITEM_ID from "
+                               "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'C2')",
+                               {{"DATA", data}, {"A", firm.engagement}});
+        engagement().Unload();
+        const QStringList warnings =
+            WriteAuditArchive(engagement(), {.Folder = target, .SaveFileAsPDF = true}, nullptr);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_THAT(warnings[0].toStdString(), HasSubstr(named));
+        const WrittenFile file(target);
+        EXPECT_TRUE(file.has("items/common.html"));
+        EXPECT_EQ(file.papers().size(), 10);
+    }
+}
+
+// The main window's command and the engagement window's both ask for the folder and the form, write the file and open
+// its start page in the browser; a folder that cannot be made is refused in the dialog, which stays open.
+TEST_F(EngagementFileRun, TheCommandsAskWriteAndOpenTheStartPage)
+{
+    DesktopInterceptor desktop;
+    const QString blocked = root.filePath("a file");
+    replaceFile(blocked, "");
+    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
+        EXPECT_EQ(dialog.cbTemplate.currentText(), "Independent financial audit");
+        EXPECT_EQ(dialog.TemplateName(), "ifa");
+        EXPECT_TRUE(dialog.cbCreateHTMLFiles.isChecked());
+        EXPECT_FALSE(dialog.cbSaveFileAsPDF.isChecked());
+        app.ui.screenshot(dialog, "create-engagement-file");
+        dialog.edFolder.setText(blocked + "/inside");
+        app.ui.expectError("The folder cannot be created.");
+        app.ui.trigger(dialog, "acCreate");
+        dialog.edFolder.setText(target);
+        app.ui.trigger(dialog, "acCreate");
+    });
+    app.trigger("acCreateAuditArchive");
+    app.ui.verify();
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(target + "/index.html")});
+    EXPECT_TRUE(WrittenFile(target).has("items/common.html"));
+
+    // The engagement window's own command; the dialog keeps the form chosen last.
+    auto* window = TFormUtils::FindForm<TAuditDataStepsForm>();
+    ASSERT_TRUE(window);
+    const QString other = root.filePath("second");
+    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
+        dialog.edFolder.setText(other);
+        dialog.cbCreateHTMLFiles.setChecked(false);
+        app.ui.trigger(dialog, "acCreate");
+    });
+    app.ui.trigger(*window, "acCreateAuditArchive");
+    app.ui.verify();
+    EXPECT_TRUE(WrittenFile(other).has("items/common.xml"));
+    EXPECT_EQ(desktop.opened.size(), 2);
+    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
+        EXPECT_FALSE(dialog.cbCreateHTMLFiles.isChecked());
+        app.ui.trigger(dialog, "acCancel");
+    });
+    app.trigger("acCreateAuditArchive");
+    app.ui.verify();
+    EXPECT_EQ(desktop.opened.size(), 2);
+}
+
+} // namespace
+} // namespace quenley::test
