@@ -2,11 +2,11 @@
 #include "engagement/views/steps_form.h"
 #include "engagement_file_fixture.h"
 #include "platform/system/desktop.h"
-#include "util/procs/compression.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "support/folder_listing.h"
 #include "support/office/office_samples.h"
+#include "util/procs/compression.h"
 
 namespace quenley::test {
 namespace {
@@ -120,7 +120,8 @@ TEST_F(EngagementFileRun, ADocumentThatFailsIsNamedAndTheRestGoOn)
                  {"compressed, but no document", "C2 Letter of representation: no PDF copy was made"}};
     for (const auto& [stored, named] : cases) {
         SCOPED_TRACE(stored);
-        const QByteArray data = QByteArray(stored).startsWith("compressed") ? CompressStream(stored) : QByteArray(stored);
+        const QByteArray data =
+            QByteArray(stored).startsWith("compressed") ? CompressStream(stored) : QByteArray(stored);
         app.database().execute("update AS_IT_FILE_DETAILS set FILE_NAME = 'Letter.docx', FILE_TYPE = 'aftDocument', "
                                "FILE_DATA = :DATA where AUDIT_ID = :A and ITEM_ID = (select ITEM_ID from "
                                "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'C2')",
