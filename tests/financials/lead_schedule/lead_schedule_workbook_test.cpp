@@ -8,6 +8,7 @@
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "platform/xml/xml.h"
+#include "support/folder_listing.h"
 #include "support/office/office_samples.h"
 #include "ui/containers/container_forms.h"
 #include "ui/containers/ole_containers.h"
@@ -327,6 +328,21 @@ TEST_F(LeadScheduleWorkbook, TheEngagementFileHasTheFilledWorkbookAndItsPdfUnder
         EXPECT_THAT(list.toStdString(), testing::HasSubstr(file.toStdString())) << "the viewer lists it";
     EXPECT_THAT(storedRows(2), ElementsAre("<none>")) << "writing the file stores nothing";
     EXPECT_THAT(locks(), testing::IsEmpty());
+
+    // The built-in grid has no workbook to write: its paper goes as its XML alone.
+    db.execute("update AS_IT_LEADSCHEDULE_DETAILS set LS_TYPE = 0, LS_TEMPLATE_DATA = null where ITEM_ID = :I and "
+               "AUDIT_ID = :A",
+               {{"I", scheduleID}, {"A", auditID}});
+    b12().Unload();
+    TAuditDataArchiveSettings simple;
+    simple.SetDestFolder(folder.filePath("simple"));
+    simple.SetCreateHTMLFiles(false);
+    makeFolder(folder.filePath("simple/items"));
+    const xml::Element other = xml::Document().ensureRoot("Step");
+    b12().SaveToAuditArchive(simple, other);
+    EXPECT_FALSE(other.child("Item").hasAttribute("Link"));
+    EXPECT_FALSE(other.child("Item").hasAttribute("LSType"));
+    EXPECT_EQ(filesBelow(folder.filePath("simple")), QStringList{"items/" + name + ".xml"});
 }
 
 TEST_F(LeadScheduleWorkbook, ASecondMemberWhoMayNotSaveReadsTheFilledWorkbookAndLeavesNoCopyBehind)
