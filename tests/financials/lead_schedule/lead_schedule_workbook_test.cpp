@@ -116,6 +116,15 @@ protected:
     }
 
     QStringList locks() { return db.rows("select OBJECT_ID, LOCKED_BY from CORE_LOCKED_OBJECTS"); }
+
+    /// The paper's lock taken by that login, as its edit in another program takes it.
+    void lockAs(const QString& login)
+    {
+        Connection other(db.options(login));
+        other.defaultTransaction().execute(Sql{"execute procedure CORE_LOCK_OBJECT(:KEY)"},
+                                           {{"KEY", LeadScheduleLockKey(scheduleID, auditID)}});
+        other.defaultTransaction().commit();
+    }
 };
 
 TEST_F(LeadScheduleWorkbook, ANoteFollowsItsAccountAcrossRefillsAndAVanishedAccountIsStruckOutBelow)
@@ -170,12 +179,7 @@ TEST_F(LeadScheduleWorkbook, ASecondMemberIsOfferedToReadAndTheLockGoesAlsoAfter
     EXPECT_THAT(storedRows(2), ElementsAre("<none>"));
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", {{"A", auditID}});
-    {
-        Connection other(db.options("ANNA"));
-        other.defaultTransaction().execute(Sql{"execute procedure CORE_LOCK_OBJECT(:KEY)"},
-                                           {{"KEY", LeadScheduleLockKey(scheduleID, auditID)}});
-        other.defaultTransaction().commit();
-    }
+    lockAs("ANNA");
     services.restart("BEN");
     ui.expectMessage("Document is edited by another user. Do you want to open it as read-only?", "No");
     choose("miItemEdit");
@@ -349,12 +353,7 @@ TEST_F(LeadScheduleWorkbook, ASecondMemberWhoMayNotSaveReadsTheFilledWorkbookAnd
 {
     db.execute("update AS_ACL_STEP_ITEMS set CAN_SAVE = 0 where AUDIT_ID = :A and ITEM_ID = :I and EMPLOYEE_ID = :E",
                {{"A", auditID}, {"I", scheduleID}, {"E", ben}});
-    {
-        Connection other(db.options("ANNA"));
-        other.defaultTransaction().execute(Sql{"execute procedure CORE_LOCK_OBJECT(:KEY)"},
-                                           {{"KEY", LeadScheduleLockKey(scheduleID, auditID)}});
-        other.defaultTransaction().commit();
-    }
+    lockAs("ANNA");
     services.restart("BEN");
     ui.expectMessage("Document is edited by another user. Do you want to open it as read-only?", "Yes");
     ui.expectDialog<TVelOleContainerExcel>([&](QWidget& container) {
