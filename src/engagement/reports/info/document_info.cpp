@@ -46,16 +46,12 @@ const std::pair<const char*, const char*> kTexts[] = {
     {"VIEW_DOC_CONTROLLER_COMMENTS", "CONTROLLER_COMMENT"},
     {"VIEW_DOC_PROCEDURES", "DOCUMENT_PROCEDURES"},
 };
-const char* const kLimits[] = {
-    "",
-    "join TM_AUDIT_STEP_LINKS SL on SL.ID_FROM = P.STEP_ID and SL.AUDIT_ID = P.AUDIT_ID and SL.ID_TO = :STEP_ID",
-};
 
 std::vector<Macros> InfoVariants()
 {
     std::vector<Macros> variants;
     for (const auto& [view, column] : kTexts)
-        for (const char* limit : kLimits)
+        for (const char* limit : kSectionLimits)
             variants.push_back({{"texts", view}, {"text", column}, {"limit", limit}});
     return variants;
 }
@@ -76,11 +72,7 @@ QString TDocInfoKind::TranslatedCaption() const
 
 TAuditReportDocumentInfoDM::TAuditReportDocumentInfoDM(const TDocInfoKind& kind, IAuditDataMethod& engagement,
                                                        qint64 stepID)
-    : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
-      ibqData(ReadTransaction),
-      FKind(kind),
-      FMethod(engagement),
-      FStepID(stepID)
+    : TAuditReportPapersDM(engagement, stepID), FKind(kind)
 {
     ibqData.define({.select = kInfoTexts.variant(kind.Number * 2 + (stepID > 0 ? 1 : 0))},
                    {Field{"ITEM_ID", tr("ID"), FieldType::BigInt}.hidden(),
@@ -90,50 +82,20 @@ TAuditReportDocumentInfoDM::TAuditReportDocumentInfoDM(const TDocInfoKind& kind,
     Reopen();
 }
 
-TAuditReportDocumentInfoDM::~TAuditReportDocumentInfoDM()
-{
-    ibqData.close();
-}
-
-void TAuditReportDocumentInfoDM::Reopen()
-{
-    ibqData.open({{"AUDIT_ID", FMethod.AuditID()}, {"STEP_ID", FStepID}});
-}
-
 std::unique_ptr<TReportTemplate> TAuditReportDocumentInfoDM::GetReportTemplate()
 {
     auto report = std::make_unique<TAuditDataReportTemplate>("Reports", "Info");
     report->Params.AddParam("Title", FKind.TranslatedCaption());
     report->DatasetList.AddDataSet(ibqData, tr("Data"), "ibqData");
     if (HasEngagementPart<IAuditDataCommonDatasets>())
-        FMethod.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
+        Method().Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
     return report;
 }
 
 TAuditReportDocumentInfo::TAuditReportDocumentInfo(const TDocInfoKind& kind, IAuditDataMethod& engagement,
                                                    qint64 stepID)
-    : TAuditReportBase(engagement, stepID), FKind(kind)
+    : TAuditReportWithDM(engagement, stepID), FKind(kind)
 {
-}
-
-TAuditReportDocumentInfo::~TAuditReportDocumentInfo()
-{
-    Unload();
-}
-
-TAuditReportDocumentInfoDM& TAuditReportDocumentInfo::DM()
-{
-    if (!FDM)
-        FDM = std::make_unique<TAuditReportDocumentInfoDM>(FKind, Method(), StepID());
-    return *FDM;
-}
-
-void TAuditReportDocumentInfo::DoLoad()
-{
-    if (FDM)
-        FDM->Reopen();
-    else
-        DM();
 }
 
 IReportForm* TAuditReportDocumentInfo::CreateReportForm()

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "engagement/reports/page/report_page_form.h"
-#include "engagement/reports/report_holders.h"
-#include "platform/data/data_set.h"
-#include "platform/data/transaction.h"
-#include "services/reports/report_template.h"
+#include "engagement/reports/paper_report.h"
 
 #include <QCoreApplication>
 
@@ -25,49 +22,39 @@ struct TDocInfoKind
 extern const TDocInfoKind kNextAuditNotes, kConclusions, kNotes, kControllerComments, kProcedures;
 
 /// The papers whose text of one kind is not empty, with the text, of the engagement or of a section and the sections
-/// below it, in the order of their code and name; read with a read-only transaction of its own.
-class TAuditReportDocumentInfoDM
+/// below it, in the order of their code and name.
+class TAuditReportDocumentInfoDM : public TAuditReportPapersDM
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditReportDocumentInfoDM)
 
 public:
     TAuditReportDocumentInfoDM(const TDocInfoKind& kind, IAuditDataMethod& engagement, qint64 stepID);
-    ~TAuditReportDocumentInfoDM();
 
-    void Reopen();
-    std::unique_ptr<TReportTemplate> GetReportTemplate();
-
-    Transaction ReadTransaction;
-    DataSet ibqData;
+    std::unique_ptr<TReportTemplate> GetReportTemplate() override;
 
 private:
     const TDocInfoKind& FKind;
-    IAuditDataMethod& FMethod;
-    qint64 FStepID;
 };
 
 /// A document information report: the issues for the next engagement, the findings, the notes, the reviewer's
 /// comments or the procedures of the papers.
-class TAuditReportDocumentInfo : public TAuditReportBase, public IVelReportTemplateOwner
+class TAuditReportDocumentInfo : public TAuditReportWithDM<TAuditReportDocumentInfoDM>
 {
 public:
     TAuditReportDocumentInfo(const TDocInfoKind& kind, IAuditDataMethod& engagement, qint64 stepID = 0);
-    ~TAuditReportDocumentInfo() override;
 
     const TDocInfoKind& Kind() const { return FKind; }
-    /// Made on first use.
-    TAuditReportDocumentInfoDM& DM();
-    std::unique_ptr<TReportTemplate> GetReportTemplate() override { return DM().GetReportTemplate(); }
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
 
 protected:
-    void DoLoad() override;
-    void DoUnload() override { FDM.reset(); }
+    std::unique_ptr<TAuditReportDocumentInfoDM> MakeDM() override
+    {
+        return std::make_unique<TAuditReportDocumentInfoDM>(FKind, Method(), StepID());
+    }
     IReportForm* CreateReportForm() override;
 
 private:
     const TDocInfoKind& FKind;
-    std::unique_ptr<TAuditReportDocumentInfoDM> FDM;
 };
 
 /// The report as a page: each paper numbered, with its text below it.

@@ -65,17 +65,11 @@ const char* const kConditions[] = {
     "P.COMPLETED = 1 and P.CHECKED = 0",
     "P.ITEM_TBD = 1 and P.COMPLETED = 0 and P.CHECKED = 0 and (P.ACT_IS_ACTIVE = 1 or :ALL_ACTIVE = 1)",
 };
-// The whole engagement, or a section and every section below it.
-const char* const kLimits[] = {
-    "",
-    "join TM_AUDIT_STEP_LINKS SL on SL.ID_FROM = P.STEP_ID and SL.AUDIT_ID = P.AUDIT_ID and SL.ID_TO = :STEP_ID",
-};
-
 std::vector<Macros> StatusVariants()
 {
     std::vector<Macros> variants;
     for (const char* condition : kConditions)
-        for (const char* limit : kLimits)
+        for (const char* limit : kSectionLimits)
             variants.push_back({{"condition", condition}, {"limit", limit}});
     return variants;
 }
@@ -94,11 +88,7 @@ QString TDocumentStatusKind::TranslatedCaption() const
 
 TAuditReportDocumentStatusDM::TAuditReportDocumentStatusDM(const TDocumentStatusKind& kind,
                                                            IAuditDataMethod& engagement, qint64 stepID)
-    : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
-      ibqData(ReadTransaction),
-      FKind(kind),
-      FMethod(engagement),
-      FStepID(stepID)
+    : TAuditReportPapersDM(engagement, stepID), FKind(kind)
 {
     ibqData.define({.select = kPapers.variant(kind.Condition * 2 + (stepID > 0 ? 1 : 0))},
                    {Field{"ITEM_ID", tr("ID"), FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},
@@ -110,23 +100,16 @@ TAuditReportDocumentStatusDM::TAuditReportDocumentStatusDM(const TDocumentStatus
     Reopen();
 }
 
-TAuditReportDocumentStatusDM::~TAuditReportDocumentStatusDM()
+Params TAuditReportDocumentStatusDM::MoreParams() const
 {
-    ibqData.close();
-}
-
-void TAuditReportDocumentStatusDM::Reopen()
-{
-    ibqData.open({{"AUDIT_ID", FMethod.AuditID()},
-                  {"STEP_ID", FStepID},
-                  {"ALL_ACTIVE", FKind.ListsActiveOnly && FMethod.DisabledActivators() ? 1 : 0}});
+    return {{"ALL_ACTIVE", FKind.ListsActiveOnly && Method().DisabledActivators() ? 1 : 0}};
 }
 
 std::unique_ptr<TReportTemplate> TAuditReportDocumentStatusDM::GetReportTemplate()
 {
     auto report = std::make_unique<TAuditDataReportTemplate>("Reports", FKind.TemplateName);
     if (HasEngagementPart<IAuditDataCommonDatasets>())
-        FMethod.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
+        Method().Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
     report->Params.AddParam("Title", FKind.TranslatedCaption());
     report->DatasetList.AddDataSet(ibqData, tr("Data"), FKind.DataSetName);
     return report;
@@ -134,28 +117,8 @@ std::unique_ptr<TReportTemplate> TAuditReportDocumentStatusDM::GetReportTemplate
 
 TAuditReportDocumentStatus::TAuditReportDocumentStatus(const TDocumentStatusKind& kind, IAuditDataMethod& engagement,
                                                        qint64 stepID)
-    : TAuditReportBase(engagement, stepID), FKind(kind)
+    : TAuditReportWithDM(engagement, stepID), FKind(kind)
 {
-}
-
-TAuditReportDocumentStatus::~TAuditReportDocumentStatus()
-{
-    Unload();
-}
-
-TAuditReportDocumentStatusDM& TAuditReportDocumentStatus::DM()
-{
-    if (!FDM)
-        FDM = std::make_unique<TAuditReportDocumentStatusDM>(FKind, Method(), StepID());
-    return *FDM;
-}
-
-void TAuditReportDocumentStatus::DoLoad()
-{
-    if (FDM)
-        FDM->Reopen();
-    else
-        DM();
 }
 
 IReportForm* TAuditReportDocumentStatus::CreateReportForm()

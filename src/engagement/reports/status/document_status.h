@@ -1,10 +1,7 @@
 #pragma once
 
 #include "engagement/reports/page/report_page_form.h"
-#include "engagement/reports/report_holders.h"
-#include "platform/data/data_set.h"
-#include "platform/data/transaction.h"
-#include "services/reports/report_template.h"
+#include "engagement/reports/paper_report.h"
 
 #include <QCoreApplication>
 
@@ -30,51 +27,43 @@ struct TDocumentStatusKind
 extern const TDocumentStatusKind kCheckedDocuments, kUnCheckedDocuments, kCompletedDocuments, kUncompletedDocuments;
 
 /// The papers of one review state, of the engagement or of a section and the sections below it, in the order of
-/// their code and name. It reads once, when it is made, with a read-only transaction of its own.
-class TAuditReportDocumentStatusDM
+/// their code and name.
+class TAuditReportDocumentStatusDM : public TAuditReportPapersDM
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditReportDocumentStatusDM)
 
 public:
     TAuditReportDocumentStatusDM(const TDocumentStatusKind& kind, IAuditDataMethod& engagement, qint64 stepID);
-    ~TAuditReportDocumentStatusDM();
 
-    /// Reads the papers again.
-    void Reopen();
-    std::unique_ptr<TReportTemplate> GetReportTemplate();
+    std::unique_ptr<TReportTemplate> GetReportTemplate() override;
 
-    Transaction ReadTransaction;
-    DataSet ibqData;
+protected:
+    Params MoreParams() const override;
 
 private:
     const TDocumentStatusKind& FKind;
-    IAuditDataMethod& FMethod;
-    qint64 FStepID;
 };
 
 /// A document status report: the papers checked, not checked, completed or not completed.
-class TAuditReportDocumentStatus : public TAuditReportBase, public IVelReportTemplateOwner
+class TAuditReportDocumentStatus : public TAuditReportWithDM<TAuditReportDocumentStatusDM>
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditReportDocumentStatus)
 
 public:
     TAuditReportDocumentStatus(const TDocumentStatusKind& kind, IAuditDataMethod& engagement, qint64 stepID = 0);
-    ~TAuditReportDocumentStatus() override;
 
     const TDocumentStatusKind& Kind() const { return FKind; }
-    /// Made on first use.
-    TAuditReportDocumentStatusDM& DM();
-    std::unique_ptr<TReportTemplate> GetReportTemplate() override { return DM().GetReportTemplate(); }
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
 
 protected:
-    void DoLoad() override;
-    void DoUnload() override { FDM.reset(); }
+    std::unique_ptr<TAuditReportDocumentStatusDM> MakeDM() override
+    {
+        return std::make_unique<TAuditReportDocumentStatusDM>(FKind, Method(), StepID());
+    }
     IReportForm* CreateReportForm() override;
 
 private:
     const TDocumentStatusKind& FKind;
-    std::unique_ptr<TAuditReportDocumentStatusDM> FDM;
 };
 
 /// The report as a page of its papers, numbered.
