@@ -17,11 +17,14 @@
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/plan/project_plan.h"
 #include "engagement/questionnaires/questionnaires.h"
+#include "engagement/reports/data/audit_data.h"
 #include "engagement/reports/info/document_info.h"
 #include "engagement/reports/merge_fields/audit_data_template.h"
 #include "engagement/reports/questions/questions_report.h"
+#include "engagement/reports/register/audits_list.h"
 #include "engagement/reports/registry/report_items.h"
 #include "engagement/reports/status/document_status.h"
+#include "engagement/reports/tickmarks/tickmarks_report.h"
 #include "engagement/search/audit_search.h"
 #include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/steps_form.h"
@@ -118,6 +121,9 @@ void RegisterModules()
     RegisterDocumentStatusReports();
     RegisterDocumentInfoReports();
     RegisterQuestionsReports();
+    RegisterAuditDataReport();
+    RegisterTickmarksReport();
+    RegisterAuditsListReport();
     RegisterTrialBalance();
     RegisterLeadSchedules();
     RegisterLedgers();
