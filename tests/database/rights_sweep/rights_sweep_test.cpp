@@ -67,6 +67,8 @@ const QStringList kEngagementManager{
     // copies, completion and deletion.
     "AUDIT_AUDITS",
     "VIEW_AUDITS select",
+    // The audit register lists them as that list does; their time worked stays the team's.
+    "VIEW_REP_AUDITS select",
     "VIEW_AUDIT_AUDITS select",
     "AUDIT_AUDITS_OPTIONS",
     "VIEW_AUDIT_AUDITS_OPTS select",
@@ -160,8 +162,8 @@ const QStringList kTeamEngagementCommands{"COMPLETE_AUDIT", "DELETE_AUDIT"};
 const QStringList kCopyOfAReadableEngagement{"COPY_AUDIT"};
 
 /// What "Work on engagements" lists of the engagements that the employee is not on: their rows and teams, which the
-/// list of all engagements shows and a completion chooses its planned engagement from.
-const QStringList kEngagementLists{"VIEW_AUDITS select", "VIEW_AUDIT_TEAM select"};
+/// list of all engagements and the audit register show, and a completion chooses its planned engagement from.
+const QStringList kEngagementLists{"VIEW_AUDITS select", "VIEW_AUDIT_TEAM select", "VIEW_REP_AUDITS select"};
 
 TEST_F(RightsSweepOnServer, ALoginThatIsNoEmployeesReachesNothing)
 {

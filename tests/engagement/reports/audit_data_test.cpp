@@ -1,0 +1,105 @@
+#include "engagement_work_fixture.h"
+
+#include "engagement/reports/data/audit_data_form.h"
+#include "services/reports/report_template_item.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QTabWidget>
+
+namespace quenley::test {
+namespace {
+
+using AuditData = EngagementWork;
+
+// Each area lists the engagement's rows, or those of the papers of a section and the sections below it; the
+// adjustments belong to the engagement whatever the section, and a section's time is what was spent on its papers.
+TEST_F(AuditData, EachAreaListsTheEngagementOrTheSectionBelowIt)
+{
+    TAuditReportAuditData whole(engagement()), sectionB(engagement(), sectionID("B"));
+    struct Case
+    {
+        DataSet TAuditDataSets::* set;
+        const char* field;
+        const char* engagement;
+        const char* section;
+    };
+    using S = TAuditDataSets;
+    for (const Case& c : {
+             Case{&S::fbdsAscertainments, "ASCERTAINMENT", "Cash not counted Late invoices", "Late invoices"},
+             Case{&S::fbdsDocumentNotes, "ITEM_SHIF", "A1", ""},
+             Case{&S::fbdsDocumentTeamQuestions, "QUESTIONS", "Ask about the invoices", "Ask about the invoices"},
+             Case{&S::fbdsDocumentInfoErrors, "ITEM_SHIF", "B21", "B21"},
+             Case{&S::fbdsDocumentTickmarks, "ITEM_SHIF", "A1 B11", "B11"},
+             Case{&S::fbdsCheckedDocuments, "ITEM_SHIF", "B11", "B11"},
+             Case{&S::fbdsCompletedDocuments, "ITEM_SHIF", "A1", ""},
+             // By the name of their section.
+             Case{&S::fbdsDocuments, "ITEM_SHIF", "A1 A2 B11 B12 C1 B21 B22 A11", "B11 B12 B21 B22"},
+             Case{&S::fbdsTimesheet, "DURATION_HOURS", "1.00 2.00", "2.00"},
+             Case{&S::mtAdjustments, "ADJUSTMENT_NOTE", "Unrecorded receipt To be agreed",
+                  "Unrecorded receipt To be agreed"},
+         }) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(column(whole.DM().Sets.*c.set, c.field), c.engagement);
+        EXPECT_EQ(column(sectionB.DM().Sets.*c.set, c.field), c.section);
+    }
+    TAuditDataSets& sets = whole.DM().Sets;
+    sets.fbdsTeam.open();
+    EXPECT_EQ(sets.fbdsTeam.rowAt(0)["EMPLOYEE_ID"],
+              db.scalar("select AUDIT_TEAM_LEADER from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}}))
+        << "the leader first";
+    EXPECT_EQ(sets.fbdsTeam.rowCount(), 4);
+    sets.fbdsAscertainments.locate("ASCERTAINMENT_CODE", "F-2");
+    EXPECT_EQ(column(sets.fbdsAscertainmentDetails, "ASCERT_STATE"), "");
+    sets.fbdsAscertainments.locate("ASCERTAINMENT_CODE", "F-1");
+    EXPECT_EQ(column(sets.fbdsAscertainmentDetails, "ASCERT_STATE"), "Till unchecked");
+    EXPECT_EQ(column(sets.mtAdjustments, "ABS_MAX_ADJUSTMENT_VALUE"), "250.00 0.00")
+        << "the largest sum of a line's amounts, and none without lines";
+    sets.mtAdjustments.first();
+    EXPECT_EQ(column(sets.mtAdjustmentEntries, "ACCOUNT_SHIF"), "1200");
+    EXPECT_EQ(column(sets.fbdsTimesheet, "ITEM_NAME"), " B11 Cash audit program");
+}
+
+// The entries go to the templates under their own caption, so that they do not take the adjustments' place.
+TEST_F(AuditData, EveryDataSetReachesTheTemplatesUnderItsOwnCaption)
+{
+    TAuditReportAuditData report(engagement());
+    const std::unique_ptr<TReportTemplate> templates = report.GetReportTemplate();
+    EXPECT_EQ(templates->DatasetList.size(), AuditDataSetNames().size());
+    EXPECT_TRUE(templates->DatasetList.contains("Adjustment entries"));
+    EXPECT_TRUE(templates->DatasetList.contains("Adjustments"));
+}
+
+// The window reads the engagement at once and each area when its tab is shown; Refresh reads again what is on show,
+// and closing the window frees the data, which a template then reads anew.
+TEST_F(AuditData, TheWindowReadsEachAreaWhenItsTabIsShown)
+{
+    reports().Show(TAuditReport::AuditData);
+    auto* window = TFormUtils::FindForm<TAuditReportAuditDataForm>();
+    ASSERT_NE(window, nullptr);
+    auto& report = reports().ReportAs<TAuditReportAuditData>(TAuditReport::AuditData);
+    TAuditDataSets& sets = report.DM().Sets;
+    EXPECT_TRUE(sets.fbdsAudits.isOpen());
+    EXPECT_FALSE(sets.fbdsTimesheet.isOpen());
+    EXPECT_EQ(sets.fbdsAudits["AUDIT_NAME"].toString(), "Statutory audit 2025");
+
+    auto& areas = window->LayoutControl().widget<QTabWidget>("lgAreas");
+    areas.setCurrentIndex(8);
+    EXPECT_EQ(areas.tabText(8), "Timesheets");
+    EXPECT_TRUE(sets.fbdsTimesheet.isOpen());
+    EXPECT_EQ(window->dgTimesheet.dataSet()->rowCount(), 2);
+    EXPECT_FALSE(sets.fbdsDocumentTickmarks.isOpen());
+    services.ui.screenshot(*window, "audit_data");
+
+    db.execute("delete from AD_ITEM_TIMESHEET_RECORDS");
+    window->acRefresh.trigger();
+    EXPECT_EQ(column(sets.fbdsTimesheet, "ITEM_NAME"), " ") << "read again: no record is on a paper now";
+
+    window->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(report.Loaded());
+    EXPECT_EQ(TFormUtils::FindForm<TAuditReportAuditDataForm>(), nullptr);
+    EXPECT_EQ(column(report.DM().Sets.fbdsTimesheet, "DURATION_HOURS"), "1.00 2.00");
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,74 @@
+#include "engagement_work_fixture.h"
+
+#include "engagement/model/archive_settings.h"
+#include "engagement/reports/tickmarks/tickmarks_report_form.h"
+#include "support/office/office_samples.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+using TickmarksReport = EngagementWork;
+
+// A row for each paper a tickmark was made on, and one with no paper for a tickmark made on none, which a section's
+// report leaves out with the tickmarks of other sections.
+TEST_F(TickmarksReport, ListsEachTickmarkOncePerPaperAndASectionOnlyItsOwn)
+{
+    TAuditReportTickmarks whole(engagement()), sectionB(engagement(), sectionID("B"));
+    const auto rows = [](TAuditReportTickmarks& report) {
+        QStringList rows;
+        for (const Row& row : report.DM().ibqData.rows())
+            rows << row["TICKMARK_CODE"].toString() + ':' + row["ITEM_SHIF"].toString();
+        return rows.join(' ');
+    };
+    EXPECT_EQ(rows(whole), "AGREED:A1 AGREED:B11 QUERY:");
+    EXPECT_EQ(rows(sectionB), "AGREED:B11");
+}
+
+// The references and the attached files follow the tickmark in focus; Refresh keeps the focus on it.
+TEST_F(TickmarksReport, TheWindowShowsTheReferencesAndFilesOfTheFocusedTickmark)
+{
+    reports().Show(TAuditReport::Tickmarks);
+    auto* window = TFormUtils::FindForm<TAuditReportTickmarksForm>();
+    ASSERT_NE(window, nullptr);
+    TAuditReportTickmarksDM& dm = reports().ReportAs<TAuditReportTickmarks>(TAuditReport::Tickmarks).DM();
+    EXPECT_EQ(column(dm.RefItemsDM().qryDocuments, "ITEM_SHIF"), "C1");
+    EXPECT_EQ(column(dm.AttachmentsDM().qryAttachments, "FILE_NAME"), "invoice.pdf");
+    services.ui.screenshot(*window, "tickmarks_report");
+
+    dm.ibqData.locate("TICKMARK_CODE", "QUERY");
+    EXPECT_EQ(column(dm.RefItemsDM().qryDocuments, "ITEM_SHIF"), "");
+    EXPECT_EQ(column(dm.AttachmentsDM().qryAttachments, "FILE_NAME"), "");
+    window->Refresh();
+    EXPECT_EQ(dm.ibqData["TICKMARK_CODE"].toString(), "QUERY");
+    window->Close();
+}
+
+// A template prints each tickmark with its own references and files; the PDF among the engagement's reports is
+// listed once it is written.
+TEST_F(TickmarksReport, PrintsEachTickmarkWithItsOwnDetailsIntoAPdf)
+{
+    QTemporaryDir folder;
+    TAuditDataArchiveSettings archive;
+    archive.SetDestFolder(folder.path());
+    reports().ReportAs<TAuditReportTickmarks>(TAuditReport::Tickmarks).SaveToAuditArchive(archive);
+    QFile file(folder.filePath("items/reports/R_Tickmarks.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = pdfText(file.readAll()).simplified();
+    EXPECT_THAT(text.toStdString(), HasSubstr("Agreed to invoice"));
+    const qsizetype agreed = text.indexOf("Agreed to invoice"), query = text.indexOf("Query raised");
+    const qsizetype reference = text.indexOf("Completion review"), attached = text.indexOf("invoice.pdf");
+    EXPECT_LT(agreed, reference);
+    EXPECT_LT(agreed, attached);
+    EXPECT_LT(attached, query) << "the file is printed with the tickmark it belongs to";
+    EXPECT_EQ(text.count("invoice.pdf"), 2) << "once for each paper's row of the tickmark";
+}
+
+} // namespace
+} // namespace quenley::test
