@@ -10,7 +10,10 @@ const char* SectionLimit(qint64 stepID)
 }
 
 TAuditReportPapersDM::TAuditReportPapersDM(IAuditDataMethod& engagement, qint64 stepID)
-    : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly), ibqData(ReadTransaction), FMethod(engagement), FStepID(stepID)
+    : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
+      ibqData(ReadTransaction),
+      FMethod(engagement),
+      FStepID(stepID)
 {
 }
 

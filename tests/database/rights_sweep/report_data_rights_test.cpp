@@ -48,10 +48,8 @@ TEST_F(ReportDataRightsOnServer, TheWorkOfAnEngagementShowsOnlyToWhoMayReadItsPa
         QStringList time, tickmarks, hours;
     };
     for (const Case& c : {Case{"READER", {"30", "60", "120"}, {letter}, {"3.50"}},
-                          Case{"NAIR", {"30", "60", "120"}, {letter}, {"3.50"}},
-                          Case{"MEMBER", {"30"}, {}, {"3.50"}},
-                          Case{"DENIED", {}, {}, {"none"}},
-                          Case{"OUTSIDER", {}, {}, {"none"}}}) {
+                          Case{"NAIR", {"30", "60", "120"}, {letter}, {"3.50"}}, Case{"MEMBER", {"30"}, {}, {"3.50"}},
+                          Case{"DENIED", {}, {}, {"none"}}, Case{"OUTSIDER", {}, {}, {"none"}}}) {
         SCOPED_TRACE(c.login);
         EXPECT_EQ(read(c.login, time), c.time);
         EXPECT_EQ(read(c.login, tickmarks), c.tickmarks);

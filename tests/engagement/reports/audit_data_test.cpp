@@ -18,7 +18,7 @@ TEST_F(AuditData, EachAreaListsTheEngagementOrTheSectionBelowIt)
     TAuditReportAuditData whole(engagement()), sectionB(engagement(), sectionID("B"));
     struct Case
     {
-        DataSet TAuditDataSets::* set;
+        DataSet TAuditDataSets::*set;
         const char* field;
         const char* engagement;
         const char* section;

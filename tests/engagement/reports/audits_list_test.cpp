@@ -19,8 +19,7 @@ protected:
         dates(auditID, QDate(2025, 2, 1), QDate(2025, 3, 20));
         for (const auto& [code, start, finish] :
              {std::tuple{"EARLY", QDate(2024, 11, 1), QDate(2025, 1, 15)},
-              std::tuple{"OPEN", QDate(2025, 5, 1), QDate()},
-              std::tuple{"LATE", QDate(2025, 9, 1), QDate(2026, 2, 1)}})
+              std::tuple{"OPEN", QDate(2025, 5, 1), QDate()}, std::tuple{"LATE", QDate(2025, 9, 1), QDate(2026, 2, 1)}})
             dates(addBareEngagement(db, methodID, {{"AUDIT_SHIF", code}, {"CONTRACTOR_ID", clientID}}), start, finish);
     }
 

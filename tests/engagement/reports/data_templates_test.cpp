@@ -50,15 +50,20 @@ TEST_F(DataTemplates, EachPrintsTheEngagementsDetailsInEveryLanguage)
         QStringList languages; ///< A heading in English, Bulgarian and Spanish.
     };
     const std::vector<Case> cases{
-        {[&] { return data.GetReportTemplate(); }, "report0621",
+        {[&] { return data.GetReportTemplate(); },
+         "report0621",
          {"Statutory audit 2025", "Client acceptance", "Cash audit program", "Priya Nair", "Daniel Okafor"},
          {"Checked by", "Проверил", "Revisado por"}},
-        {[&] { return data.GetReportTemplate(); }, "report0622", {"Priya Nair", "Tax"},
+        {[&] { return data.GetReportTemplate(); },
+         "report0622",
+         {"Priya Nair", "Tax"},
          {"Speciality", "Специалност", "Especialidad"}},
-        {[&] { return tickmarks.GetReportTemplate(); }, "report0641",
+        {[&] { return tickmarks.GetReportTemplate(); },
+         "report0641",
          {"Agreed to invoice", "Query raised", "Completion review", "invoice.pdf", "Hollin Ltd"},
          {"Symbols", "Символи", "Símbolos"}},
-        {[&] { return list.DM().GetReportTemplate(); }, "report0631",
+        {[&] { return list.DM().GetReportTemplate(); },
+         "report0631",
          {"Hollin Ltd", "Statutory audit 2025", "Cash not counted", "Count the cash monthly", "Late invoices"},
          {"Recommendation", "Препоръка", "Recomendación"}},
     };

@@ -17,7 +17,8 @@ namespace quenley::test {
 /// - a note on A1 and an empty one on B11; an issue for the team on B11; an informational error on B21;
 /// - tickmark "v" (AGREED) made on A1 and on B11, referring to C1, with "invoice.pdf" attached; tickmark "x" (QUERY)
 ///   made on no paper;
-/// - an adjustment on B11 with one line of 250.00 on account 1200 (the engagement's own) in the turnover, and one on C1 without lines;
+/// - an adjustment on B11 with one line of 250.00 on account 1200 (the engagement's own) in the turnover, and one on C1
+/// without lines;
 /// - Nair's two records: two hours on B11 on 3 March 2025, one hour on no paper on 4 March.
 inline void addEngagementWork(TestDatabase& db, qint64 auditID, const SampleStaff& staff, qint64 clientID)
 {
@@ -33,7 +34,8 @@ inline void addEngagementWork(TestDatabase& db, qint64 auditID, const SampleStaf
     };
     mark("A1", "COMPLETED", staff.assistant);
     mark("B11", "CHECKED", staff.manager);
-    db.execute("update EMPLOYEE_AUDIT set EMPLOYEE_SPECIALITY = 'Tax' where EMPLOYEE_ID = :E", {{"E", staff.assistant}});
+    db.execute("update EMPLOYEE_AUDIT set EMPLOYEE_SPECIALITY = 'Tax' where EMPLOYEE_ID = :E",
+               {{"E", staff.assistant}});
 
     const Value finding = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, "
                                     "ASCERTAINMENT, RECOMMENDATIONS, ASCERTAINMENT_RISK_LEVEL, DEADLINE_DATE) "
@@ -86,15 +88,11 @@ inline void addEngagementWork(TestDatabase& db, qint64 auditID, const SampleStaf
                                      "values ('AUD', 'Fieldwork') returning ACTIVITY_ID");
     for (const auto& [day, from, to, code] : {std::tuple{QDate(2025, 3, 3), QTime(9, 0), QTime(11, 0), "B11"},
                                               std::tuple{QDate(2025, 3, 4), QTime(9, 0), QTime(10, 0), ""}}) {
-        const Value record = db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, START_TIME, "
-                                       "END_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values "
-                                       "(:E, :D, :F, :T, :C, :ACT, 'Testing') returning RECORD_ID",
-                                       {{"E", staff.assistant},
-                                        {"D", day},
-                                        {"F", from},
-                                        {"T", to},
-                                        {"C", clientID},
-                                        {"ACT", activity}});
+        const Value record =
+            db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, START_TIME, "
+                      "END_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values "
+                      "(:E, :D, :F, :T, :C, :ACT, 'Testing') returning RECORD_ID",
+                      {{"E", staff.assistant}, {"D", day}, {"F", from}, {"T", to}, {"C", clientID}, {"ACT", activity}});
         db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) values (:R, :A)",
                    {{"R", record}, {"A", auditID}});
         if (*code)

@@ -22,8 +22,8 @@ Grid List(DataGrid& grid, DataSet& set, std::vector<GridColumn> columns)
 Grid Texts(DataGrid& grid, DataSet& set, const char* text)
 {
     return List(grid, set,
-                {GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.width(250), GridColumn{"ItemType"}.width(110),
-                 GridColumn{text}.stretch()});
+                {GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.width(250),
+                 GridColumn{"ItemType"}.width(110), GridColumn{text}.stretch()});
 }
 
 Grid Reviewed(DataGrid& grid, DataSet& set, const char* on, const char* by)
@@ -66,106 +66,108 @@ Layout TAuditReportAuditDataForm::BuildLayout()
 {
     TAuditDataSets& s = FSets;
     return Column{
-        Tabs{Page{tr("Audit"), Column{"AUDIT_NAME", "AUDIT_SHIF", "AUDIT_PERIOD_FROM", "AUDIT_PERIOD_TO",
-                                      "CONTRACTOR_NAME", "STEP_NAME", "AUDIT_PREVIOUS_AUDITOR", "AUDIT_START_DATE",
-                                      "AUDIT_FINISHED", "AUDIT_CONTRACTUAL_AMOUNT", "AUDIT_CONTRACTUAL_HOURS",
-                                      Input("AUDIT_NOTE").memo().lines(4)}
-                                   .of(s.fbdsAudits)}
-                 .named("lgAudit"),
-             Page{tr("Team"), List(dgTeam, s.fbdsTeam,
-                                   {GridColumn{"EMPLOYEE_NAME"}.stretch(), GridColumn{"TEAM_LEADER"}.width(90),
-                                    GridColumn{"EDIT_METHOD"}.width(110), GridColumn{"EMPLOYEE_PHONE"}.width(120),
-                                    GridColumn{"EMPLOYEE_EMAIL"}.width(180)})}
-                 .flush(),
-             Page{tr("Client"), Column{"CONTRACTOR_NAME", "REG_ADDRESS_LINE", "CONTRACTOR_UIC", "CONTRACTOR_VATID",
-                                       "CONTRACTOR_TEL", "CONTRACTOR_EMAIL", "ADDRESS_LINE", "CONTRACTOR_WEB",
-                                       "REG_ADDRESS_CITY_NAME", "CONTRACTOR_REPRESENTATIVE", "REG_ADDRESS_POSTAL_CODE",
-                                       "CONTRACTOR_CHIEFACCOUNTANT"}
-                                    .of(s.fbdsCustomer)}
-                 .named("lgClient"),
-             Page{tr("Findings"),
-                  Splitter{List(dgAscertainments, s.fbdsAscertainments,
+        Tabs{
+            Page{tr("Audit"),
+                 Column{"AUDIT_NAME", "AUDIT_SHIF", "AUDIT_PERIOD_FROM", "AUDIT_PERIOD_TO", "CONTRACTOR_NAME",
+                        "STEP_NAME", "AUDIT_PREVIOUS_AUDITOR", "AUDIT_START_DATE", "AUDIT_FINISHED",
+                        "AUDIT_CONTRACTUAL_AMOUNT", "AUDIT_CONTRACTUAL_HOURS", Input("AUDIT_NOTE").memo().lines(4)}
+                     .of(s.fbdsAudits)
+                     .scrollable()}
+                .named("lgAudit"),
+            Page{tr("Team"), List(dgTeam, s.fbdsTeam,
+                                  {GridColumn{"EMPLOYEE_NAME"}.stretch(), GridColumn{"TEAM_LEADER"}.width(90),
+                                   GridColumn{"EDIT_METHOD"}.width(110), GridColumn{"EMPLOYEE_PHONE"}.width(120),
+                                   GridColumn{"EMPLOYEE_EMAIL"}.width(180)})}
+                .flush(),
+            Page{tr("Client"),
+                 Column{"CONTRACTOR_NAME", "REG_ADDRESS_LINE", "CONTRACTOR_UIC", "CONTRACTOR_VATID", "CONTRACTOR_TEL",
+                        "CONTRACTOR_EMAIL", "ADDRESS_LINE", "CONTRACTOR_WEB", "REG_ADDRESS_CITY_NAME",
+                        "CONTRACTOR_REPRESENTATIVE", "REG_ADDRESS_POSTAL_CODE", "CONTRACTOR_CHIEFACCOUNTANT"}
+                     .of(s.fbdsCustomer)
+                     .scrollable()}
+                .named("lgClient"),
+            Page{
+                tr("Findings"),
+                Splitter{List(dgAscertainments, s.fbdsAscertainments,
+                              {GridColumn{"ITEM_SHIF"}.width(80), GridColumn{"ITEM_NAME"}.width(200),
+                               GridColumn{"ASCERTAINMENT_CODE"}.width(80), GridColumn{"ASCERTAINMENT_TITLE"}.width(200),
+                               GridColumn{"ASCERTAINMENT"}.stretch(), GridColumn{"RiskLevel"}.width(70)}),
+                         Group{tr("Details"),
+                               List(dgAscertainmentDetails, s.fbdsAscertainmentDetails,
+                                    {GridColumn{"ASCERT_STATE"}.stretch(), GridColumn{"ASCERT_CRITERION"}.stretch(),
+                                     GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})}}
+                    .vertical()}
+                .flush(),
+            Page{tr("Adjustments"),
+                 Tabs{Page{tr("Adjustments"),
+                           Splitter{List(dgAdjustments, s.mtAdjustments,
+                                         {GridColumn{"ITEM_SHIF"}.width(80), GridColumn{"ITEM_NAME"}.width(200),
+                                          GridColumn{"ADJUSTMENT_NOTE"}.stretch(), GridColumn{"REPORT_NAME"}.width(150),
+                                          GridColumn{"ADJUSTMENT_FIXED"}.width(60),
+                                          GridColumn{"ABS_MAX_ADJUSTMENT_VALUE"}.width(110)}),
+                                    Group{tr("Entries"),
+                                          List(dgAdjustmentEntries, s.mtAdjustmentEntries,
+                                               {GridColumn{"ENTRY_NO"}.width(50), GridColumn{"ACCOUNT_SHIF"}.width(90),
+                                                GridColumn{"ACCOUNT_NAME"}.stretch(),
+                                                GridColumn{"ENTRY_TO_DR"}.width(100).sum(),
+                                                GridColumn{"ENTRY_TO_CR"}.width(100).sum(),
+                                                GridColumn{"ENTRY_CB_DR"}.width(100).sum(),
+                                                GridColumn{"ENTRY_CB_CR"}.width(100).sum()})}}
+                               .vertical()}
+                          .flush(),
+                      Page{tr("In items"),
+                           List(dgErrorsAI, s.fbdsErrorsAI,
+                                {GridColumn{"ACCOUNTITEM_SHIF"}.width(80), GridColumn{"ACCOUNTITEM_NAME"}.width(200),
+                                 GridColumn{"ERROR_VALUE"}.width(100), GridColumn{"ERROR_NOTE"}.stretch(),
+                                 GridColumn{"ERROR_FIXED"}.width(60), GridColumn{"ITEM_NAME"}.width(200)})}
+                          .flush(),
+                      Page{tr("Informational"),
+                           List(dgInfoErrors, s.fbdsDocumentInfoErrors,
                                 {GridColumn{"ITEM_SHIF"}.width(80), GridColumn{"ITEM_NAME"}.width(200),
-                                 GridColumn{"ASCERTAINMENT_CODE"}.width(80), GridColumn{"ASCERTAINMENT_TITLE"}.width(200),
-                                 GridColumn{"ASCERTAINMENT"}.stretch(), GridColumn{"RiskLevel"}.width(70)}),
-                           Group{tr("Details"),
-                                 List(dgAscertainmentDetails, s.fbdsAscertainmentDetails,
-                                      {GridColumn{"ASCERT_STATE"}.stretch(), GridColumn{"ASCERT_CRITERION"}.stretch(),
-                                       GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})}}
-                      .vertical()}
-                 .flush(),
-             Page{tr("Adjustments"),
-                  Tabs{Page{tr("Adjustments"),
-                            Splitter{List(dgAdjustments, s.mtAdjustments,
-                                          {GridColumn{"ITEM_SHIF"}.width(80), GridColumn{"ITEM_NAME"}.width(200),
-                                           GridColumn{"ADJUSTMENT_NOTE"}.stretch(),
-                                           GridColumn{"REPORT_NAME"}.width(150), GridColumn{"ADJUSTMENT_FIXED"}.width(60),
-                                           GridColumn{"ABS_MAX_ADJUSTMENT_VALUE"}.width(110)}),
-                                     Group{tr("Entries"),
-                                           List(dgAdjustmentEntries, s.mtAdjustmentEntries,
-                                                {GridColumn{"ENTRY_NO"}.width(50), GridColumn{"ACCOUNT_SHIF"}.width(90),
-                                                 GridColumn{"ACCOUNT_NAME"}.stretch(),
-                                                 GridColumn{"ENTRY_TO_DR"}.width(100).sum(),
-                                                 GridColumn{"ENTRY_TO_CR"}.width(100).sum(),
-                                                 GridColumn{"ENTRY_CB_DR"}.width(100).sum(),
-                                                 GridColumn{"ENTRY_CB_CR"}.width(100).sum()})}}
-                                .vertical()}
-                           .flush(),
-                       Page{tr("In items"), List(dgErrorsAI, s.fbdsErrorsAI,
-                                                 {GridColumn{"ACCOUNTITEM_SHIF"}.width(80),
-                                                  GridColumn{"ACCOUNTITEM_NAME"}.width(200),
-                                                  GridColumn{"ERROR_VALUE"}.width(100), GridColumn{"ERROR_NOTE"}.stretch(),
-                                                  GridColumn{"ERROR_FIXED"}.width(60), GridColumn{"ITEM_NAME"}.width(200)})}
-                           .flush(),
-                       Page{tr("Informational"), List(dgInfoErrors, s.fbdsDocumentInfoErrors,
-                                                      {GridColumn{"ITEM_SHIF"}.width(80), GridColumn{"ITEM_NAME"}.width(200),
-                                                       GridColumn{"INFOERROR"}.stretch(),
-                                                       GridColumn{"INFOERROR_FIXED"}.width(60),
-                                                       GridColumn{"FIXED_BY_NAME"}.width(150)})}
-                           .flush()}}
-                 .flush(),
-             Page{tr("Issues"),
-                  Tabs{Page{tr("To client"), Texts(dgCustomerQuestions, s.fbdsDocumentCustomerQuestions, "QUESTIONS")}
-                           .flush(),
-                       Page{tr("To team"), Texts(dgTeamQuestions, s.fbdsDocumentTeamQuestions, "QUESTIONS")}.flush(),
-                       Page{tr("From previous audit"),
-                            Texts(dgPrevAuditQuestions, s.fbdsDocumentPrevAuditQuestions, "QUESTIONS")}
-                           .flush()}}
-                 .flush(),
-             Page{tr("Information"),
-                  Tabs{Page{tr("Notes"), Texts(dgNotes, s.fbdsDocumentNotes, "INFO_TEXT")}.flush(),
-                       Page{tr("Reviewer comment"),
-                            Texts(dgControllerComments, s.fbdsDocumentControllerComments, "INFO_TEXT")}
-                           .flush(),
-                       Page{tr("Next audit notes"), Texts(dgNextAuditNotes, s.fbdsDocumentNextAuditNotes, "INFO_TEXT")}
-                           .flush(),
-                       Page{tr("Findings"), Texts(dgConclusions, s.fbdsDocumentConclusions, "INFO_TEXT")}.flush()}}
-                 .flush(),
-             Page{tr("Documents"),
-                  Tabs{Page{tr("Checked"),
-                            Reviewed(dgCheckedDocuments, s.fbdsCheckedDocuments, "CHECKED_ON", "CHECKED_BY_NAME")}
-                           .flush(),
-                       Page{tr("Completed"), Reviewed(dgCompletedDocuments, s.fbdsCompletedDocuments, "COMPLETED_ON",
-                                                      "COMPLETED_BY_NAME")}
-                           .flush()}}
-                 .flush(),
-             Page{tr("Timesheets"),
-                  Splitter{List(dgTimesheet, s.fbdsTimesheet,
-                                {GridColumn{"RECORD_DATE"}.width(90), GridColumn{"START_TIME"}.width(60),
-                                 GridColumn{"END_TIME"}.width(60), GridColumn{"DURATION_HOURS"}.width(60).sum(),
-                                 GridColumn{"ACTIVITY_NAME"}.width(150), GridColumn{"WORK_DESCRIPTION"}.stretch(),
-                                 GridColumn{"ITEM_NAME"}.width(200), GridColumn{"EMPLOYEE_NAME"}.width(150)})
-                               .onContextMenu([this] { return TimesheetMenu(); }),
-                           Column{Input("WORK_NOTES").memo().readOnly().lines(3)}.of(s.fbdsTimesheet)}
-                      .vertical()}
-                 .flush(),
-             Page{tr("Tickmarks"),
-                  List(dgTickmarks, s.fbdsDocumentTickmarks,
-                       {GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.width(220),
-                        GridColumn{"ItemType"}.width(110), GridColumn{"TICKMARK_SYMBOLS"}.width(60),
-                        GridColumn{"TICKMARK_CODE"}.width(70), GridColumn{"TICKMARK_TEXT"}.stretch(),
-                        GridColumn{"SIGN_INITIALS"}.width(60)})}
-                 .flush()}
+                                 GridColumn{"INFOERROR"}.stretch(), GridColumn{"INFOERROR_FIXED"}.width(60),
+                                 GridColumn{"FIXED_BY_NAME"}.width(150)})}
+                          .flush()}}
+                .flush(),
+            Page{tr("Issues"),
+                 Tabs{Page{tr("To client"), Texts(dgCustomerQuestions, s.fbdsDocumentCustomerQuestions, "QUESTIONS")}
+                          .flush(),
+                      Page{tr("To team"), Texts(dgTeamQuestions, s.fbdsDocumentTeamQuestions, "QUESTIONS")}.flush(),
+                      Page{tr("From previous audit"),
+                           Texts(dgPrevAuditQuestions, s.fbdsDocumentPrevAuditQuestions, "QUESTIONS")}
+                          .flush()}}
+                .flush(),
+            Page{tr("Information"),
+                 Tabs{Page{tr("Notes"), Texts(dgNotes, s.fbdsDocumentNotes, "INFO_TEXT")}.flush(),
+                      Page{tr("Reviewer comment"),
+                           Texts(dgControllerComments, s.fbdsDocumentControllerComments, "INFO_TEXT")}
+                          .flush(),
+                      Page{tr("Next audit notes"), Texts(dgNextAuditNotes, s.fbdsDocumentNextAuditNotes, "INFO_TEXT")}
+                          .flush(),
+                      Page{tr("Findings"), Texts(dgConclusions, s.fbdsDocumentConclusions, "INFO_TEXT")}.flush()}}
+                .flush(),
+            Page{tr("Documents"), Tabs{Page{tr("Checked"), Reviewed(dgCheckedDocuments, s.fbdsCheckedDocuments,
+                                                                    "CHECKED_ON", "CHECKED_BY_NAME")}
+                                           .flush(),
+                                       Page{tr("Completed"), Reviewed(dgCompletedDocuments, s.fbdsCompletedDocuments,
+                                                                      "COMPLETED_ON", "COMPLETED_BY_NAME")}
+                                           .flush()}}
+                .flush(),
+            Page{tr("Timesheets"),
+                 Splitter{List(dgTimesheet, s.fbdsTimesheet,
+                               {GridColumn{"RECORD_DATE"}.width(90), GridColumn{"START_TIME"}.width(60),
+                                GridColumn{"END_TIME"}.width(60), GridColumn{"DURATION_HOURS"}.width(60).sum(),
+                                GridColumn{"ACTIVITY_NAME"}.width(150), GridColumn{"WORK_DESCRIPTION"}.stretch(),
+                                GridColumn{"ITEM_NAME"}.width(200), GridColumn{"EMPLOYEE_NAME"}.width(150)})
+                              .onContextMenu([this] { return TimesheetMenu(); }),
+                          Column{Input("WORK_NOTES").memo().readOnly().lines(3)}.of(s.fbdsTimesheet)}
+                     .vertical()}
+                .flush(),
+            Page{tr("Tickmarks"), List(dgTickmarks, s.fbdsDocumentTickmarks,
+                                       {GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.width(220),
+                                        GridColumn{"ItemType"}.width(110), GridColumn{"TICKMARK_SYMBOLS"}.width(60),
+                                        GridColumn{"TICKMARK_CODE"}.width(70), GridColumn{"TICKMARK_TEXT"}.stretch(),
+                                        GridColumn{"SIGN_INITIALS"}.width(60)})}
+                .flush()}
             .named("lgAreas")}
         .flush();
 }
@@ -173,7 +175,9 @@ Layout TAuditReportAuditDataForm::BuildLayout()
 void TAuditReportAuditDataForm::BuildRibbon(Ribbon& ribbon)
 {
     ribbon.addContext({"rcAuditData", tr("Audit data"), QColor(Qt::darkCyan)});
-    ribbon.addTab({"rtAuditData", tr("Audit data"), {{"dxbButtons", tr("Buttons"), {ribbon::large(acPrint), acRefresh, acClose}}},
+    ribbon.addTab({"rtAuditData",
+                   tr("Audit data"),
+                   {{"dxbButtons", tr("Buttons"), {ribbon::large(acPrint), acRefresh, acClose}}},
                    "rcAuditData"});
 }
 

@@ -28,9 +28,8 @@ public:
         dgAdjustments{"dgAdjustments"}, dgAdjustmentEntries{"dgAdjustmentEntries"}, dgErrorsAI{"dgErrorsAI"},
         dgInfoErrors{"dgInfoErrors"}, dgCustomerQuestions{"dgCustomerQuestions"}, dgTeamQuestions{"dgTeamQuestions"},
         dgPrevAuditQuestions{"dgPrevAuditQuestions"}, dgNotes{"dgNotes"}, dgControllerComments{"dgControllerComments"},
-        dgNextAuditNotes{"dgNextAuditNotes"}, dgConclusions{"dgConclusions"},
-        dgCheckedDocuments{"dgCheckedDocuments"}, dgCompletedDocuments{"dgCompletedDocuments"},
-        dgTimesheet{"dgTimesheet"}, dgTickmarks{"dgTickmarks"};
+        dgNextAuditNotes{"dgNextAuditNotes"}, dgConclusions{"dgConclusions"}, dgCheckedDocuments{"dgCheckedDocuments"},
+        dgCompletedDocuments{"dgCompletedDocuments"}, dgTimesheet{"dgTimesheet"}, dgTickmarks{"dgTickmarks"};
     Action acPrint, acRefresh, acClose;
 
     /// Reads the data sets of the tabs on show that are not read yet.

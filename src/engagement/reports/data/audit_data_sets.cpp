@@ -48,8 +48,10 @@ std::vector<Macros> DetailVariants(TLimit limit)
     std::vector<Macros> variants;
     for (int scope = 0; scope < kScopes; ++scope) {
         const bool period = scope >= 2;
-        const char* section =
-            scope != 1 ? "" : limit == TLimit::Papers ? kSectionLimits[1] : limit == TLimit::Own ? kOwnLimit : "";
+        const char* section = scope != 1                ? ""
+                              : limit == TLimit::Papers ? kSectionLimits[1]
+                              : limit == TLimit::Own    ? kOwnLimit
+                                                        : "";
         variants.push_back({{"limit", section},
                             {"scope", period ? "join VIEW_REP_AUDITS R on R.AUDIT_ID = X.AUDIT_ID" : ""},
                             {"audits", period ? Kept(PeriodCondition(scope - 2, "R")) : "X.AUDIT_ID = :AUDIT_ID"}});
@@ -61,8 +63,7 @@ std::vector<Macros> AuditsVariants()
 {
     std::vector<Macros> variants;
     for (int scope = 0; scope < kScopes; ++scope)
-        variants.push_back(
-            {{"audits", scope >= 2 ? Kept(PeriodCondition(scope - 2, "X")) : "X.AUDIT_ID = :AUDIT_ID"}});
+        variants.push_back({{"audits", scope >= 2 ? Kept(PeriodCondition(scope - 2, "X")) : "X.AUDIT_ID = :AUDIT_ID"}});
     return variants;
 }
 
@@ -130,18 +131,17 @@ const Sql kAscertainmentDetails{
     DetailVariants(TLimit::Papers)};
 
 // The papers that carry the mark, with who set it; the documents' view lists the active ones.
-const Sql kReviewed{"select X.AUDIT_ID, X.ITEM_ID, X.ITEM_SHIF, X.ITEM_NAME, X.ITEM_TYPE, X.&on, X.&by, "
-                    "X.&initials as SIGN_INITIALS from VIEW_REP_AUDIT_DOCUMENTS X " PAPER_JOIN
-                    "&limit &scope where &audits and X.&mark = 1 order by X.AUDIT_ID, X.ITEM_SHIF, X.ITEM_NAME",
-                    WithEach({{{"mark", "CHECKED"},
-                               {"on", "CHECKED_ON"},
-                               {"by", "CHECKED_BY_NAME"},
-                               {"initials", "CHECKED_BY_INITIALS"}},
-                              {{"mark", "COMPLETED"},
-                               {"on", "COMPLETED_ON"},
-                               {"by", "COMPLETED_BY_NAME"},
-                               {"initials", "COMPLETED_BY_INITIALS"}}},
-                             TLimit::Papers)};
+const Sql kReviewed{
+    "select X.AUDIT_ID, X.ITEM_ID, X.ITEM_SHIF, X.ITEM_NAME, X.ITEM_TYPE, X.&on, X.&by, "
+    "X.&initials as SIGN_INITIALS from VIEW_REP_AUDIT_DOCUMENTS X " PAPER_JOIN
+    "&limit &scope where &audits and X.&mark = 1 order by X.AUDIT_ID, X.ITEM_SHIF, X.ITEM_NAME",
+    WithEach(
+        {{{"mark", "CHECKED"}, {"on", "CHECKED_ON"}, {"by", "CHECKED_BY_NAME"}, {"initials", "CHECKED_BY_INITIALS"}},
+         {{"mark", "COMPLETED"},
+          {"on", "COMPLETED_ON"},
+          {"by", "COMPLETED_BY_NAME"},
+          {"initials", "COMPLETED_BY_INITIALS"}}},
+        TLimit::Papers)};
 
 const Sql kDocuments{
     "select X.AUDIT_ID, X.ITEM_ID, X.ITEM_NO, X.ITEM_SHIF, X.ITEM_NAME, X.ITEM_TYPE, X.COMPLETED, X.COMPLETED_ON, "
@@ -315,39 +315,39 @@ void TAuditDataSets::Def(DataSet& set, const Sql& select, int offset, const QStr
 
 void TAuditDataSets::Define()
 {
-    Def(fbdsAudits, kAudits, 0, {"AUDIT_ID"}, {Field{"AUDIT_ID", tr("ID"), FieldType::BigInt}.hidden(),
-                       Field{"CONTRACTOR_NAME", tr("Client"), FieldType::String, 150},
-                       Field{"AUDIT_SHIF", tr("Code")},
-                       Field{"AUDIT_NAME", tr("Name"), FieldType::String, 150},
-                       Field{"AUDIT_PERIOD_FROM", tr("Period start"), FieldType::Date},
-                       Field{"AUDIT_PERIOD_TO", tr("Period end"), FieldType::Date},
-                       Field{"AUDIT_PERIOD", tr("Financial year"), FieldType::Integer},
-                       Field{"AUDIT_CONTRACTUAL_HOURS", tr("Contracted hours"), FieldType::Decimal, 2},
-                       Field{"AUDIT_CONTRACTUAL_AMOUNT", tr("Contracted amount"), FieldType::Decimal, 2}.money(),
-                       Field{"AUDIT_START_DATE", tr("Audit start date"), FieldType::Date},
-                       Field{"AUDIT_FINISHED", tr("Completed on"), FieldType::Date},
-                       Field{"WORKING_HOURS", tr("Worked hours"), FieldType::Decimal, 2},
-                       Field{"AUDIT_PREVIOUS_ID", tr("Previous engagement"), FieldType::BigInt},
-                       Field{"AUDIT_PRELIMINARY_REPORT_DATE", tr("Preliminary report"), FieldType::Date},
-                       Field{"AUDIT_PLANNED_END_DATE", tr("Planned end"), FieldType::Date},
-                       Field{"OFFICE_NAME", tr("Office")},
-                       Field{"DEPARTMENT_NAME", tr("Department")},
-                       Field{"AUDIT_STAGE", tr("Stage"), FieldType::Integer}.choices(
-                           ChoicesOf(TCaptions::Of(TContractState{}))),
-                       Field{"CONTRACT_PAYMENT_TYPE", tr("Payment"), FieldType::Integer}.choices(
-                           ChoicesOf(TCaptions::Of(TBillingKind{}))),
-                       Field{"ADDITIONAL_SERVICES_PAYMENT", tr("Additional services"), FieldType::Integer}.choices(
-                           ChoicesOf(TCaptions::Of(TInvoicingKind{}))),
-                       Field{"LIMIT_TYPE", tr("Limit"), FieldType::Integer}.choices(
-                           ChoicesOf(TCaptions::Of(TLimitKind{}))),
-                       Field{"STEP_NAME", tr("Method")},
-                       Field{"AUDIT_PREVIOUS_AUDITOR", tr("Previous auditor")},
-                       Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo}});
+    Def(fbdsAudits, kAudits, 0, {"AUDIT_ID"},
+        {Field{"AUDIT_ID", tr("ID"), FieldType::BigInt}.hidden(),
+         Field{"CONTRACTOR_NAME", tr("Client"), FieldType::String, 150},
+         Field{"AUDIT_SHIF", tr("Code")},
+         Field{"AUDIT_NAME", tr("Name"), FieldType::String, 150},
+         Field{"AUDIT_PERIOD_FROM", tr("Period start"), FieldType::Date},
+         Field{"AUDIT_PERIOD_TO", tr("Period end"), FieldType::Date},
+         Field{"AUDIT_PERIOD", tr("Financial year"), FieldType::Integer},
+         Field{"AUDIT_CONTRACTUAL_HOURS", tr("Contracted hours"), FieldType::Decimal, 2},
+         Field{"AUDIT_CONTRACTUAL_AMOUNT", tr("Contracted amount"), FieldType::Decimal, 2}.money(),
+         Field{"AUDIT_START_DATE", tr("Audit start date"), FieldType::Date},
+         Field{"AUDIT_FINISHED", tr("Completed on"), FieldType::Date},
+         Field{"WORKING_HOURS", tr("Worked hours"), FieldType::Decimal, 2},
+         Field{"AUDIT_PREVIOUS_ID", tr("Previous engagement"), FieldType::BigInt},
+         Field{"AUDIT_PRELIMINARY_REPORT_DATE", tr("Preliminary report"), FieldType::Date},
+         Field{"AUDIT_PLANNED_END_DATE", tr("Planned end"), FieldType::Date},
+         Field{"OFFICE_NAME", tr("Office")},
+         Field{"DEPARTMENT_NAME", tr("Department")},
+         Field{"AUDIT_STAGE", tr("Stage"), FieldType::Integer}.choices(ChoicesOf(TCaptions::Of(TContractState{}))),
+         Field{"CONTRACT_PAYMENT_TYPE", tr("Payment"), FieldType::Integer}.choices(
+             ChoicesOf(TCaptions::Of(TBillingKind{}))),
+         Field{"ADDITIONAL_SERVICES_PAYMENT", tr("Additional services"), FieldType::Integer}.choices(
+             ChoicesOf(TCaptions::Of(TInvoicingKind{}))),
+         Field{"LIMIT_TYPE", tr("Limit"), FieldType::Integer}.choices(ChoicesOf(TCaptions::Of(TLimitKind{}))),
+         Field{"STEP_NAME", tr("Method")},
+         Field{"AUDIT_PREVIOUS_AUDITOR", tr("Previous auditor")},
+         Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo}});
 
-    Def(fbdsTeam, kTeam, 0, {}, {Field{"EMPLOYEE_NAME", tr("Name")}, Yes("TEAM_LEADER", tr("Team leader")),
-                     Yes("EDIT_METHOD", tr("Edits the method")), Field{"EMPLOYEE_PHONE", tr("Phone")},
-                     Field{"EMPLOYEE_EMAIL", tr("e-mail")}, Field{"EMPLOYEE_SPECIALITY", tr("Speciality")},
-                     Field{"EMPLOYEE_QUALIFICATION", tr("Qualification")}, Field{"SIGN_INITIALS", tr("Initials")}});
+    Def(fbdsTeam, kTeam, 0, {},
+        {Field{"EMPLOYEE_NAME", tr("Name")}, Yes("TEAM_LEADER", tr("Team leader")),
+         Yes("EDIT_METHOD", tr("Edits the method")), Field{"EMPLOYEE_PHONE", tr("Phone")},
+         Field{"EMPLOYEE_EMAIL", tr("e-mail")}, Field{"EMPLOYEE_SPECIALITY", tr("Speciality")},
+         Field{"EMPLOYEE_QUALIFICATION", tr("Qualification")}, Field{"SIGN_INITIALS", tr("Initials")}});
     Def(fbdsCustomer, kCustomer, 0, {},
         {Field{"CONTRACTOR_NAME", tr("Name")}, Field{"REG_ADDRESS_LINE", tr("Registration address")},
          Field{"CONTRACTOR_UIC", tr("UIC")}, Field{"CONTRACTOR_VATID", tr("VAT ID")},
@@ -358,7 +358,8 @@ void TAuditDataSets::Define()
          Field{"CONTRACTOR_CHIEFACCOUNTANT", tr("Chief accountant")}, Field{"ADDRESS_CITY_NAME", tr("C: City")},
          Field{"ADDRESS_POSTAL_CODE", tr("C: Postal code")}, Field{"ADDRESS_COUNTRY_NAME", tr("C: Country")},
          Field{"ADDRESS_REGION_NAME", tr("C: Region")}});
-    Def(fbdsOrganisation, kOrganisation, 0, {}, {Field{"ORGANISATION_NAME", tr("Name")}, Field{"ORGANISATION_BULSTAT", tr("UIC")}});
+    Def(fbdsOrganisation, kOrganisation, 0, {},
+        {Field{"ORGANISATION_NAME", tr("Name")}, Field{"ORGANISATION_BULSTAT", tr("UIC")}});
 
     Def(fbdsAscertainments, kAscertainments, 0, {"ASCERTAINMENT_ID"},
         PaperFields({Field{"ASCERTAINMENT_ID", tr("ID"), FieldType::BigInt}.hidden(),
@@ -369,81 +370,84 @@ void TAuditDataSets::Define()
                      Field{"ASCERTAINMENT_RISK_LEVEL", tr("Risk level"), FieldType::Integer}.hidden(),
                      Field{"RiskLevel", tr("Risk"), FieldType::String, 10}.calculated([](const Row& row) -> Value {
                          switch (row["ASCERTAINMENT_RISK_LEVEL"].toInt()) {
-                         case 1: return tr("Low");
-                         case 2: return tr("Medium");
-                         case 3: return tr("High");
-                         default: return QString();
+                         case 1:
+                             return tr("Low");
+                         case 2:
+                             return tr("Medium");
+                         case 3:
+                             return tr("High");
+                         default:
+                             return QString();
                          }
                      }),
                      Field{"DEADLINE_DATE", tr("Deadline"), FieldType::Date},
                      Field{"RESPONSIBLE_PERSON_NAME", tr("Responsible person")}}));
-    Def(fbdsAscertainmentDetails, kAscertainmentDetails, 0, {}, {Field{"DATA_ID", tr("ID"), FieldType::BigInt}.hidden(),
-                                     Field{"ASCERT_STATE", tr("State"), FieldType::Memo},
-                                     Field{"ASCERT_CRITERION", tr("Criterion"), FieldType::Memo},
-                                     Field{"ASCERT_REASON", tr("Cause"), FieldType::Memo},
-                                     Field{"ASCERT_EFFECT", tr("Effect"), FieldType::Memo}});
+    Def(fbdsAscertainmentDetails, kAscertainmentDetails, 0, {},
+        {Field{"DATA_ID", tr("ID"), FieldType::BigInt}.hidden(), Field{"ASCERT_STATE", tr("State"), FieldType::Memo},
+         Field{"ASCERT_CRITERION", tr("Criterion"), FieldType::Memo},
+         Field{"ASCERT_REASON", tr("Cause"), FieldType::Memo}, Field{"ASCERT_EFFECT", tr("Effect"), FieldType::Memo}});
 
     const auto reviewed = [&](DataSet& set, int mark, const char* on, const char* by, const QString& onLabel) {
-        Def(set, kReviewed, mark * kScopes, {}, PaperFields({Field{on, onLabel, FieldType::DateTime}, Field{by, tr("Name")},
-                                Field{"SIGN_INITIALS", tr("Initials")}}));
+        Def(set, kReviewed, mark * kScopes, {},
+            PaperFields({Field{on, onLabel, FieldType::DateTime}, Field{by, tr("Name")},
+                         Field{"SIGN_INITIALS", tr("Initials")}}));
     };
     reviewed(fbdsCheckedDocuments, 0, "CHECKED_ON", "CHECKED_BY_NAME", tr("Checked on"));
     reviewed(fbdsCompletedDocuments, 1, "COMPLETED_ON", "COMPLETED_BY_NAME", tr("Completed on"));
-    Def(fbdsDocuments, kDocuments, 0, {}, PaperFields({Field{"STEP_NAME", tr("Section")},
-                                      Field{"COMPLETED_ON", tr("Completed on"), FieldType::DateTime},
-                                      Field{"COMPLETED_BY_NAME", tr("Completed by")},
-                                      Field{"CHECKED_ON", tr("Checked on"), FieldType::DateTime},
-                                      Field{"CHECKED_BY_NAME", tr("Checked by")}}));
+    Def(fbdsDocuments, kDocuments, 0, {},
+        PaperFields({Field{"STEP_NAME", tr("Section")}, Field{"COMPLETED_ON", tr("Completed on"), FieldType::DateTime},
+                     Field{"COMPLETED_BY_NAME", tr("Completed by")},
+                     Field{"CHECKED_ON", tr("Checked on"), FieldType::DateTime},
+                     Field{"CHECKED_BY_NAME", tr("Checked by")}}));
 
     DataSet* const texts[] = {&fbdsDocumentConclusions, &fbdsDocumentControllerComments, &fbdsDocumentNextAuditNotes,
                               &fbdsDocumentNotes};
     for (int kind = 0; kind < 4; ++kind)
         Def(*texts[kind], kInfoTexts, kind * kScopes, {},
-                            PaperFields({Field{"INFO_TEXT", tr("Text"), FieldType::Memo}}));
+            PaperFields({Field{"INFO_TEXT", tr("Text"), FieldType::Memo}}));
     DataSet* const questions[] = {&fbdsDocumentCustomerQuestions, &fbdsDocumentPrevAuditQuestions,
                                   &fbdsDocumentTeamQuestions};
     for (int kind = 0; kind < 3; ++kind)
         Def(*questions[kind], kQuestions, kind * kScopes, {},
-                                PaperFields({Field{"QUESTIONS", tr("Issues"), FieldType::Memo},
-                                             Field{"QUESTIONS_DISCUSSED", tr("Discussed"), FieldType::Boolean}}));
-    Def(fbdsDocumentInfoErrors, kInfoErrors, 0, {}, PaperFields({Field{"INFOERROR", tr("Error"), FieldType::Memo},
-                                               Field{"INFOERROR_FIXED", tr("Adjusted"), FieldType::Boolean},
-                                               Field{"INFOERROR_FIXED_ON", tr("Adjusted on"), FieldType::DateTime},
-                                               Field{"FIXED_BY_NAME", tr("Adjusted by")}}));
-    Def(fbdsErrorsAI, kErrorsAI, 0, {}, {Field{"ACCOUNTITEM_SHIF", tr("Item code")}, Field{"ACCOUNTITEM_NAME", tr("Item")},
-                         Field{"ERROR_VALUE", tr("Value"), FieldType::BigInt},
-                         Field{"ERROR_NOTE", tr("Note"), FieldType::Memo},
-                         Field{"ERROR_FIXED", tr("Adjusted"), FieldType::Boolean},
-                         Field{"ERROR_FIXED_DATE", tr("Adjusted on"), FieldType::Date},
-                         Field{"FIXED_BY_NAME", tr("Adjusted by")},
-                         Field{"ITEM_NAME", tr("Document"), FieldType::String, 300}, Field{"ITEM_TYPE", tr("Type")}.hidden(),
-                         ItemTypeField()});
+            PaperFields({Field{"QUESTIONS", tr("Issues"), FieldType::Memo},
+                         Field{"QUESTIONS_DISCUSSED", tr("Discussed"), FieldType::Boolean}}));
+    Def(fbdsDocumentInfoErrors, kInfoErrors, 0, {},
+        PaperFields({Field{"INFOERROR", tr("Error"), FieldType::Memo},
+                     Field{"INFOERROR_FIXED", tr("Adjusted"), FieldType::Boolean},
+                     Field{"INFOERROR_FIXED_ON", tr("Adjusted on"), FieldType::DateTime},
+                     Field{"FIXED_BY_NAME", tr("Adjusted by")}}));
+    Def(fbdsErrorsAI, kErrorsAI, 0, {},
+        {Field{"ACCOUNTITEM_SHIF", tr("Item code")}, Field{"ACCOUNTITEM_NAME", tr("Item")},
+         Field{"ERROR_VALUE", tr("Value"), FieldType::BigInt}, Field{"ERROR_NOTE", tr("Note"), FieldType::Memo},
+         Field{"ERROR_FIXED", tr("Adjusted"), FieldType::Boolean},
+         Field{"ERROR_FIXED_DATE", tr("Adjusted on"), FieldType::Date}, Field{"FIXED_BY_NAME", tr("Adjusted by")},
+         Field{"ITEM_NAME", tr("Document"), FieldType::String, 300}, Field{"ITEM_TYPE", tr("Type")}.hidden(),
+         ItemTypeField()});
     Def(fbdsDocumentTickmarks, kTickmarks, 0, {},
         PaperFields({Field{"TICKMARK_ID", tr("ID"), FieldType::BigInt}.hidden(),
                      Field{"TICKMARK_SYMBOLS", tr("Symbols"), FieldType::String, 3},
                      Field{"TICKMARK_CODE", tr("Tickmark code"), FieldType::String, 10},
                      Field{"TICKMARK_TEXT", tr("Text"), FieldType::String, 4096},
                      Field{"SIGN_INITIALS", tr("Initials")}}));
-    Def(fbdsTimesheet, kTimesheet, 0, {}, {Field{"RECORD_DATE", tr("Date"), FieldType::Date},
-                          Field{"START_TIME", tr("Start"), FieldType::Time}, Field{"END_TIME", tr("End"), FieldType::Time},
-                          Field{"DURATION_HOURS", tr("Hours"), FieldType::Decimal, 2},
-                          Field{"ACTIVITY_NAME", tr("Activity")},
-                          Field{"WORK_DESCRIPTION", tr("Description"), FieldType::String, 1024},
-                          Field{"ITEM_NAME", tr("Document"), FieldType::String, 300},
-                          Field{"EMPLOYEE_NAME", tr("User")}, Field{"WORK_NOTES", tr("Notes"), FieldType::Memo}.hidden(),
-                          Field{"ITEM_ID", tr("Working paper ID"), FieldType::BigInt}.hidden(),
-                          Field{"ITEM_TYPE", tr("Type")}.hidden(), ItemTypeField()});
+    Def(fbdsTimesheet, kTimesheet, 0, {},
+        {Field{"RECORD_DATE", tr("Date"), FieldType::Date}, Field{"START_TIME", tr("Start"), FieldType::Time},
+         Field{"END_TIME", tr("End"), FieldType::Time}, Field{"DURATION_HOURS", tr("Hours"), FieldType::Decimal, 2},
+         Field{"ACTIVITY_NAME", tr("Activity")}, Field{"WORK_DESCRIPTION", tr("Description"), FieldType::String, 1024},
+         Field{"ITEM_NAME", tr("Document"), FieldType::String, 300}, Field{"EMPLOYEE_NAME", tr("User")},
+         Field{"WORK_NOTES", tr("Notes"), FieldType::Memo}.hidden(),
+         Field{"ITEM_ID", tr("Working paper ID"), FieldType::BigInt}.hidden(), Field{"ITEM_TYPE", tr("Type")}.hidden(),
+         ItemTypeField()});
     Def(mtPlan, kPlan, 0, {}, {Field{"TASK_NO", tr("No."), FieldType::Integer}, Field{"TASK_TITLE", tr("Task")}});
-    Def(mtAdjustments, kAdjustments, 0, {"ADJUSTMENT_ID"}, PaperFields({Field{"ADJUSTMENT_ID", tr("ID"), FieldType::BigInt}.hidden(),
-                                      Field{"ADJUSTMENT_NOTE", tr("Reason"), FieldType::String, 4096},
-                                      Field{"ADJUSTMENT_FIXED", tr("Posted"), FieldType::Boolean},
-                                      Field{"ADJUSTMENT_FIXED_DATE", tr("Posted on"), FieldType::Date},
-                                      Field{"REPORT_NAME", tr("Trial balance")},
-                                      Field{"ADJUSTMENT_FIN_RESULT", tr("Effect on the result"), FieldType::Decimal, 2}
-                                          .money(),
-                                      Field{"ABS_MAX_ADJUSTMENT_VALUE", tr("Amount"), FieldType::Decimal, 2}.money()}));
-    std::vector<Field> entries{Field{"ENTRY_NO", tr("No."), FieldType::Integer},
-                               Field{"ACCOUNT_SHIF", tr("Account")}, Field{"ACCOUNT_NAME", tr("Account name")}};
+    Def(mtAdjustments, kAdjustments, 0, {"ADJUSTMENT_ID"},
+        PaperFields({Field{"ADJUSTMENT_ID", tr("ID"), FieldType::BigInt}.hidden(),
+                     Field{"ADJUSTMENT_NOTE", tr("Reason"), FieldType::String, 4096},
+                     Field{"ADJUSTMENT_FIXED", tr("Posted"), FieldType::Boolean},
+                     Field{"ADJUSTMENT_FIXED_DATE", tr("Posted on"), FieldType::Date},
+                     Field{"REPORT_NAME", tr("Trial balance")},
+                     Field{"ADJUSTMENT_FIN_RESULT", tr("Effect on the result"), FieldType::Decimal, 2}.money(),
+                     Field{"ABS_MAX_ADJUSTMENT_VALUE", tr("Amount"), FieldType::Decimal, 2}.money()}));
+    std::vector<Field> entries{Field{"ENTRY_NO", tr("No."), FieldType::Integer}, Field{"ACCOUNT_SHIF", tr("Account")},
+                               Field{"ACCOUNT_NAME", tr("Account name")}};
     for (const auto& [name, label] :
          {std::pair{"ENTRY_OB_DR", tr("Opening debit")}, std::pair{"ENTRY_OB_CR", tr("Opening credit")},
           std::pair{"ENTRY_TO_DR", tr("Turnover debit")}, std::pair{"ENTRY_TO_CR", tr("Turnover credit")},

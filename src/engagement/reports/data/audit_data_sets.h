@@ -92,7 +92,7 @@ private:
 /// How a template names each data set, and with which caption the user sees it.
 struct TAuditDataSetName
 {
-    DataSet TAuditDataSets::* Set;
+    DataSet TAuditDataSets::*Set;
     const char* Caption;
     const char* Name;
 };

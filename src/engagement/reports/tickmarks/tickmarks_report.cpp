@@ -40,17 +40,16 @@ TAuditReportTickmarksDM::TAuditReportTickmarksDM(IAuditDataMethod& engagement, q
     FRefItemsDM->SetMethod(&engagement);
     FAttachmentsDM->SetMethod(&engagement);
     FAttachmentsDM->SetReadOnly(true);
-    ibqData.define({.select = kTickmarks.variant(stepID > 0 ? 1 : 0)},
-                   {Field{"TICKMARK_ID", tr("ID"), FieldType::BigInt}.hidden(),
-                    Field{"TICKMARK_SYMBOLS", tr("Symbols"), FieldType::String, 3}.required(),
-                    Field{"TICKMARK_CODE", tr("Code"), FieldType::String, 10},
-                    Field{"TICKMARK_TEXT", tr("Text"), FieldType::String, 4096},
-                    Field{"SIGN_INITIALS", tr("Initials")}.readOnly(),
-                    Field{"EMPLOYEE_NAME", tr("Created by"), FieldType::String, 92}.readOnly(),
-                    Field{"FOLDER_ID", FieldType::BigInt}.hidden(),
-                    Field{"ITEM_ID", tr("Working paper ID"), FieldType::BigInt},
-                    Field{"ITEM_NAME", tr("WP Name"), FieldType::String, 255}, Field{"ITEM_SHIF", tr("WP Code")},
-                    Field{"ITEM_TYPE", tr("WP Type")}.choices(StepItemKindChoices())});
+    ibqData.define(
+        {.select = kTickmarks.variant(stepID > 0 ? 1 : 0)},
+        {Field{"TICKMARK_ID", tr("ID"), FieldType::BigInt}.hidden(),
+         Field{"TICKMARK_SYMBOLS", tr("Symbols"), FieldType::String, 3}.required(),
+         Field{"TICKMARK_CODE", tr("Code"), FieldType::String, 10},
+         Field{"TICKMARK_TEXT", tr("Text"), FieldType::String, 4096}, Field{"SIGN_INITIALS", tr("Initials")}.readOnly(),
+         Field{"EMPLOYEE_NAME", tr("Created by"), FieldType::String, 92}.readOnly(),
+         Field{"FOLDER_ID", FieldType::BigInt}.hidden(), Field{"ITEM_ID", tr("Working paper ID"), FieldType::BigInt},
+         Field{"ITEM_NAME", tr("WP Name"), FieldType::String, 255}, Field{"ITEM_SHIF", tr("WP Code")},
+         Field{"ITEM_TYPE", tr("WP Type")}.choices(StepItemKindChoices())});
     ibqData.setReadOnly(true);
     ibqData.afterScroll.add([this] { FollowCurrent(); });
     Reopen();
@@ -87,8 +86,9 @@ void TAuditReportTickmarks::ShowReport()
 void TAuditReportTickmarks::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
 {
     TAuditReportBase::SaveToAuditArchive(settings);
-    SaveReportPDF(settings, *GetReportTemplate(),
-                  {.FileName = "R_Tickmarks.pdf", .FileID = "R-Tickmarks", .Code = "R/Tickmarks", .Caption = tr("Tickmarks")});
+    SaveReportPDF(
+        settings, *GetReportTemplate(),
+        {.FileName = "R_Tickmarks.pdf", .FileID = "R-Tickmarks", .Code = "R/Tickmarks", .Caption = tr("Tickmarks")});
     Unload();
 }
 

@@ -45,8 +45,13 @@ Layout TAuditReportTickmarksForm::BuildLayout()
             .readOnly()
             .navigator({}, NavigatorButton::Moves)
             .onContextMenu([this] { return PaperMenu(); }),
-        Column{Input("TICKMARK_TEXT", {}).memo().readOnly().lines(5).caption(tr("Tickmark text")).captionAbove().of(
-                   FDM.ibqData),
+        Column{Input("TICKMARK_TEXT", {})
+                   .memo()
+                   .readOnly()
+                   .lines(5)
+                   .caption(tr("Tickmark text"))
+                   .captionAbove()
+                   .of(FDM.ibqData),
                Tabs{Page{tr("References"), Layout(fraRefItems)}.flush(),
                     Page{tr("Attachments"), Layout(fraAttachments)}.flush()}
                    .named("lgDetails")}
