@@ -1,7 +1,14 @@
 -- The project plan of an engagement: the practice's tasks that belong to it, each with its reviewer, its number and
 -- the sections and papers that it covers, made from the engagement's copy of the methodology's plan template. The
 -- team leader and the manager run the plan; granting access from it is also the partner's; in a small team every
--- member may. The tables are closed to every login, and the procedures and views below check their caller.
+-- member may. The tables are closed to every login, and the procedures and views below check their caller. The plan
+-- belongs to the whole engagement: the team reads it with at least read access to the engagement's root section, as it
+-- reads the trial balance, whatever its level on a section or a paper.
+
+-- The condition that keeps a view to the engagements whose plan the user may read.
+@macro plan_readable(AUDIT_ID)
+@tb_readable(${AUDIT_ID})
+@end
 
 @rights none
 create table AD_AUDIT_PLAN (
@@ -76,15 +83,15 @@ begin
     return iif(exists (select 1 from AUDIT_TEAMS T where T.AUDIT_ID = :AUDIT_ID and T.EMPLOYEE_ID = :EMPLOYEE_ID), 1, 0);
 end
 
--- Whether each engagement on whose team the current employee is has its plan yet.
+-- Whether each engagement whose plan the current employee may read has its plan yet.
 @rights Audits read
 create view VIEW_USER_AD_AUDIT_PLAN as
 select A.AUDIT_ID, coalesce(P.PLAN_CREATED, 0) as PLAN_CREATED, P.PLAN_CREATED_ON, P.PLAN_CREATED_BY
 from AUDIT_AUDITS A
 left join AD_AUDIT_PLAN P on P.AUDIT_ID = A.AUDIT_ID
-where @is_team_member(A.AUDIT_ID);
+where @plan_readable(A.AUDIT_ID);
 
--- The tasks of the plans of the engagements on whose team the current employee is, with the names of who created,
+-- The tasks of the plans that the current employee may read, with the names of who created,
 -- does, completed and reviews each, and whether it concerns him (TASK_INVOLVED) or he oversees it (TASK_SUPERVISE).
 @rights Audits
 create view VIEW_USER_ENGAGEMENT_TASKS as
@@ -103,7 +110,7 @@ left join EMPLOYEE EC on EC.EMPLOYEE_ID = T.CREATOR_ID
 left join EMPLOYEE EA on EA.EMPLOYEE_ID = T.ASSIGNEE_ID
 left join EMPLOYEE EF on EF.EMPLOYEE_ID = T.COMPLETED_BY
 left join EMPLOYEE ER on ER.EMPLOYEE_ID = S.REVIEWER_ID
-where @is_team_member(S.AUDIT_ID);
+where @plan_readable(S.AUDIT_ID);
 
 -- A task of the plan is written by the team leader or the manager of an open engagement, and changed only by the one
 -- who created it or does it. The server draws a new task's key, names its creator and gives it the engagement's
@@ -180,23 +187,23 @@ begin
     end
 end
 
--- The links of the plan's tasks and the tasks' own links, for the team.
+-- The links of the plan's tasks and the tasks' own links, for those who may read the plan.
 @rights Audits read
 create view VIEW_USER_AD_AUDIT_SCH_TASK_ST as
 select L.STEP_ID, L.AUDIT_ID, L.TASK_ID, L.IMPACT_ON_CHILDREN from AD_AUDIT_SCHEDULE_TASK_STEP L
-where @is_team_member(L.AUDIT_ID);
+where @plan_readable(L.AUDIT_ID);
 
 @rights Audits read
 create view VIEW_USER_AD_AUDIT_SCH_TASK_IT as
-select L.ITEM_ID, L.AUDIT_ID, L.TASK_ID from AD_AUDIT_SCHEDULE_TASK_ITEM L where @is_team_member(L.AUDIT_ID);
+select L.ITEM_ID, L.AUDIT_ID, L.TASK_ID from AD_AUDIT_SCHEDULE_TASK_ITEM L where @plan_readable(L.AUDIT_ID);
 
 @rights Audits read
 create view VIEW_USER_PM_TASK_LNK_AUDIT_ST as
-select L.TASK_ID, L.STEP_ID, L.AUDIT_ID from PM_TASK_LINK_AUDIT_STEP L where @is_team_member(L.AUDIT_ID);
+select L.TASK_ID, L.STEP_ID, L.AUDIT_ID from PM_TASK_LINK_AUDIT_STEP L where @plan_readable(L.AUDIT_ID);
 
 @rights Audits read
 create view VIEW_USER_PM_TASK_LINK_AUDIT_SI as
-select L.TASK_ID, L.ITEM_ID, L.AUDIT_ID from PM_TASK_LINK_AUDIT_STEPITEM L where @is_team_member(L.AUDIT_ID);
+select L.TASK_ID, L.ITEM_ID, L.AUDIT_ID from PM_TASK_LINK_AUDIT_STEPITEM L where @plan_readable(L.AUDIT_ID);
 
 -- The template tasks that "Create plan" is to leave out in this transaction, each with its whole subtree.
 @rights none @stamps none @log none
@@ -206,11 +213,17 @@ create global temporary table GTT_SKIPPED_PLAN_TASKS (
     primary key (AUDIT_ID, TASK_ID)
 ) on commit delete rows;
 
--- Leaves a template task out of the plan that this transaction creates, or takes it in again. It stores nothing.
+-- Leaves a template task out of the plan that this transaction creates, or takes it in again. It stores nothing, but
+-- it is a step of creating the plan, so it asks what CREATE_AUDIT_PLAN asks, and the task must be one of the
+-- engagement's template: whoever may not create the plan is told so at his first choice, not after all of them.
 @rights Audits read
 create procedure SKIP_AUDIT_PLAN_TASK (AUDIT_ID DOM_ID, TASK_ID DOM_ID, SKIP smallint)
 as
 begin
+    execute procedure CHECK_IS_TL_OR_MANAGER_OF(AUDIT_ID, 1, 0);
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    if (not exists (select 1 from AS_AUDIT_SCHEDULE_TASK T where T.AUDIT_ID = :AUDIT_ID and T.TASK_ID = :TASK_ID)) then
+        exception ERRINCORRECTOPERATION;
     if (SKIP = 1) then
         update or insert into GTT_SKIPPED_PLAN_TASKS (AUDIT_ID, TASK_ID) values (:AUDIT_ID, :TASK_ID)
         matching (AUDIT_ID, TASK_ID);
@@ -225,7 +238,7 @@ select T.TASK_ID, T.AUDIT_ID, T.PARENT_TASK_ID, T.TASK_TITLE, T.TASK_DESCRIPTION
     iif(exists (select 1 from GTT_SKIPPED_PLAN_TASKS G where G.AUDIT_ID = T.AUDIT_ID and G.TASK_ID = T.TASK_ID), 0, 1)
         as TASK_ENABLED
 from AS_AUDIT_SCHEDULE_TASK T
-where @is_team_member(T.AUDIT_ID);
+where @plan_readable(T.AUDIT_ID);
 
 -- Makes the plan from the template: a task of the practice for each template task that has none yet and is not left
 -- out, nor below one left out, with its assignee and reviewer by role (1 the team leader, 2 the manager, 3 the
@@ -317,7 +330,8 @@ end
 
 -- A task of the practice joins the plan with its reviewer and number; a link of a plan task to a section (with what
 -- below it, IMPACT_ON_CHILDREN) or a paper is made or changed. The team leader or the manager of an open engagement,
--- or a member of a small team, does so; a paper or section is one of this engagement.
+-- or a member of a small team, does so; a paper or section is one of this engagement. A task belongs to one plan at
+-- most: one of another engagement's plan stays there, or its team would lose it to this one.
 @rights Audits
 create procedure ADD_AD_AUDIT_SCHEDULE_TO_TASK (TASK_ID DOM_ID, AUDIT_ID DOM_ID, REVIEWER_ID DOM_ID, TASK_NO integer)
 as
@@ -325,6 +339,7 @@ begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     execute procedure CHECK_IS_TL_OR_MANAGER_OF(AUDIT_ID, 1, 0);
     if (not exists (select 1 from VIEW_PM_TASKS T where T.TASK_ID = :TASK_ID)
+        or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = :TASK_ID and S.AUDIT_ID <> :AUDIT_ID)
         or REVIEWER_ID is not null and IS_AUDIT_TEAM_MEMBER(AUDIT_ID, REVIEWER_ID) = 0) then
         exception ERRINCORRECTOPERATION;
     update or insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO)

@@ -26,7 +26,7 @@ end
 create view VIEW_USER_AD_AUDIT_PLAN_S as
 select P.AUDIT_ID, P.PLAN_CREATED, P.PLAN_CREATED_ON, P.PLAN_CREATED_BY
 from AD_AUDIT_PLAN P
-where @is_team_member(P.AUDIT_ID);
+where @plan_readable(P.AUDIT_ID);
 
 create trigger AD_AUDIT_PLAN_SYNC for VIEW_USER_AD_AUDIT_PLAN_S before insert or update or delete position 100
 as
@@ -50,7 +50,7 @@ select T.TASK_ID, S.AUDIT_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_D
     T.CONTRACTOR_ID, T.TASK_PRIORITY
 from AD_AUDIT_SCHEDULE_TASK S
 join PM_TASKS T on T.TASK_ID = S.TASK_ID
-where @is_team_member(S.AUDIT_ID);
+where @plan_readable(S.AUDIT_ID);
 
 @offline suspended
 create trigger AUDIT_PM_TASKS_SYNC_KEY for VIEW_USER_AUDIT_PM_TASKS_S before insert position 10
@@ -88,7 +88,7 @@ end
 @rights Audits
 create view VIEW_USER_AD_AUDIT_SCH_TASK_S as
 select S.TASK_ID, S.AUDIT_ID, S.REVIEWER_ID, S.TASK_NO from AD_AUDIT_SCHEDULE_TASK S
-where @is_team_member(S.AUDIT_ID);
+where @plan_readable(S.AUDIT_ID);
 
 create trigger AD_AUDIT_SCH_TASK_SYNC for VIEW_USER_AD_AUDIT_SCH_TASK_S before insert or update or delete
 position 100
@@ -112,7 +112,7 @@ end
 @macro plan_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGETS, COLUMNS)
 @rights Audits
 create view ${VIEW} as
-select L.* from ${TABLE} L where @is_team_member(L.AUDIT_ID);
+select L.* from ${TABLE} L where @plan_readable(L.AUDIT_ID);
 
 create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
 as
@@ -140,7 +140,7 @@ end
 -- Which task a template task made: only a task of this engagement's plan, on a template task of the engagement.
 @rights Audits
 create view VIEW_USER_AS_AUDIT_SCH_TASK_S as
-select T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID from AS_AUDIT_SCHEDULE_TASK T where @is_team_member(T.AUDIT_ID);
+select T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID from AS_AUDIT_SCHEDULE_TASK T where @plan_readable(T.AUDIT_ID);
 
 create trigger AS_AUDIT_SCH_TASK_SYNC for VIEW_USER_AS_AUDIT_SCH_TASK_S before insert or update or delete
 position 100

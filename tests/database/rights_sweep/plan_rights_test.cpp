@@ -94,5 +94,93 @@ TEST_F(PlanRightsOnServer, ATaskOfThePlanTakesTheServersKeyAndOnlyTheTeamAsAssig
         1);
 }
 
+// The plan belongs to the whole engagement: its views show it to a member with read access at the engagement's root,
+// also once the engagement is completed, and nothing of it to a member denied the root or to one off the team.
+TEST_F(PlanRightsOnServer, ThePlanAndItsLinksShowOnlyToWhoMayReadTheEngagementsRoot)
+{
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", engagement}});
+    const Params a{{"A", engagement}};
+    const Value task = db.scalar("select first 1 TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", a);
+    const Params link{{"A", engagement}, {"T", task}, {"I", paper(engagement, "B11")}, {"S", section(engagement, "B")}};
+    for (const char* sql : {"insert into AD_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
+                            "values (:S, :A, :T, 2)",
+                            "insert into AD_AUDIT_SCHEDULE_TASK_ITEM (ITEM_ID, AUDIT_ID, TASK_ID) values (:I, :A, :T)",
+                            "insert into PM_TASK_LINK_AUDIT_STEP (TASK_ID, STEP_ID, AUDIT_ID) values (:T, :S, :A)",
+                            "insert into PM_TASK_LINK_AUDIT_STEPITEM (TASK_ID, ITEM_ID, AUDIT_ID) values (:T, :I, :A)"})
+        db.execute(sql, link);
+    const char* const views[] = {
+        "VIEW_USER_AD_AUDIT_PLAN",        "VIEW_USER_ENGAGEMENT_TASKS",     "VIEW_USER_AD_AUDIT_SCH_TASK_ST",
+        "VIEW_USER_AD_AUDIT_SCH_TASK_IT", "VIEW_USER_PM_TASK_LNK_AUDIT_ST", "VIEW_USER_PM_TASK_LINK_AUDIT_SI",
+        "VIEW_USER_AS_AUDIT_CREATE_PLAN", "VIEW_USER_AD_AUDIT_PLAN_S",      "VIEW_USER_AUDIT_PM_TASKS_S",
+        "VIEW_USER_AD_AUDIT_SCH_TASK_S",  "VIEW_USER_AD_AUDIT_SCH_TST_S",   "VIEW_USER_AD_AUDIT_SCH_TIT_S",
+        "VIEW_USER_AS_AUDIT_SCH_TASK_S"};
+    const auto rows = [&](const QString& login, const char* view) {
+        return scalarAs(login, QString("select count(*) from %1 where AUDIT_ID = :A").arg(view), a).toInt();
+    };
+    for (const bool completed : {false, true}) {
+        if (completed)
+            db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", a);
+        for (const char* view : views) {
+            SCOPED_TRACE(view);
+            EXPECT_GT(rows("READER", view), 0) << "completed: " << completed;
+            EXPECT_EQ(rows("DENIED", view), 0) << "completed: " << completed;
+            EXPECT_EQ(rows("OUTSIDER", view), 0) << "completed: " << completed;
+        }
+    }
+}
+
+// Leaving a task out of "Create plan" is a step of creating it: only who may create the plan takes it, on an open
+// engagement, and only for a task of that engagement's template.
+TEST_F(PlanRightsOnServer, LeavingATaskOutOfThePlanIsForWhoMayCreateIt)
+{
+    const QString skip = "execute procedure SKIP_AUDIT_PLAN_TASK(:A, :T, 1)";
+    const Params mine{{"A", engagement},
+                      {"T", db.scalar("select first 1 TASK_ID from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A "
+                                      "order by TASK_ID",
+                                      {{"A", engagement}})}};
+    const struct
+    {
+        const char* login;
+        Params params;
+        const char* refusal;
+    } cases[] = {{"NEWCOMER", mine, "no permission"},
+                 {"OUTSIDER", mine, "ERRNOTATEAMMEMBER"},
+                 {"DENIED", mine, "ERRNOTATEAMLEADER"},
+                 {"NAIR", mine, "ERRNOTATEAMLEADER"},
+                 {"HARLOW", mine, "ERRNOTATEAMLEADER"},
+                 {"OKAFOR", {{"A", engagement}, {"T", -1}}, "ERRINCORRECTOPERATION"},
+                 {"OKAFOR", mine, nullptr}};
+    ASSERT_FALSE(mine["T"].isNull());
+    for (const auto& c : cases)
+        if (c.refusal)
+            EXPECT_THAT(runAs(c.login, skip, c.params), HasSubstr(c.refusal)) << c.login;
+        else
+            EXPECT_EQ(runAs(c.login, skip, c.params), "no error") << c.login;
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    EXPECT_THAT(runAs("OKAFOR", skip, mine), HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
+// A task belongs to one plan at most. OKAFOR manages both engagements and sees the tasks of both plans, but a task of
+// Brightwater's plan does not move into Calder's, where its team would lose it; a task of his own joins.
+TEST_F(PlanRightsOnServer, ATaskOfAnotherEngagementsPlanDoesNotJoinThisOne)
+{
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", other}});
+    const Value foreign = db.scalar("select first 1 TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A order by "
+                                    "TASK_ID",
+                                    {{"A", other}});
+    ASSERT_FALSE(foreign.isNull());
+    const QString add = "execute procedure ADD_AD_AUDIT_SCHEDULE_TO_TASK(:T, :A, null, 9999)";
+    EXPECT_EQ(scalarAs("OKAFOR", "select count(*) from VIEW_PM_TASKS where TASK_ID = :T", {{"T", foreign}}), "1");
+    EXPECT_THAT(runAs("OKAFOR", add, {{"T", foreign}, {"A", engagement}}), HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_EQ(db.rows("select AUDIT_ID from AD_AUDIT_SCHEDULE_TASK where TASK_ID = :T", {{"T", foreign}}),
+              QStringList{QString::number(other)});
+
+    const Value own = db.scalar("insert into PM_TASKS (TASK_TITLE, CREATOR_ID) values ('Own', :E) returning TASK_ID",
+                                {{"E", employeeOf("OKAFOR")}});
+    EXPECT_THAT(runAs("NAIR", add, {{"T", own}, {"A", engagement}}), HasSubstr("ERRNOTATEAMLEADER"));
+    EXPECT_EQ(runAs("OKAFOR", add, {{"T", own}, {"A", engagement}}), "no error");
+    EXPECT_EQ(plannedTasks(), 1);
+}
+
 } // namespace
 } // namespace quenley::test
