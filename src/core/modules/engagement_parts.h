@@ -64,6 +64,13 @@ public:
     /// longer change; a missing file means nothing to do.
     virtual void ExportToRawFile(Transaction& /*read*/, const QString& /*base*/) {}
     virtual void ImportFromRawFile(Transaction& /*write*/, const QString& /*base*/) {}
+    /// The return of an offline copy: what the copy made ("-i"), changed ("-u") and deleted ("-d") of the plan, read
+    /// as the copy's owner into sections named `base` and on; and, on the server, applied inside the return's
+    /// transaction, the new rows of every part first, then the changed, then the deleted ones.
+    virtual void ExportOfflineDataToRawFile(Transaction& /*read*/, const QString& /*base*/) {}
+    virtual void ImportOfflineDataFromRawFileNew(Transaction& /*write*/, const QString& /*base*/) {}
+    virtual void ImportOfflineDataFromRawFileUpdated(Transaction& /*write*/, const QString& /*base*/) {}
+    virtual void ImportOfflineDataFromRawFileDeleted(Transaction& /*write*/, const QString& /*base*/) {}
 };
 
 /// The engagement written out as a folder that a web browser shows without the program: its papers, files and

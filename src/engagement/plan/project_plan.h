@@ -58,6 +58,10 @@ public:
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
     void ExportToRawFile(Transaction& read, const QString& base) override;
     void ImportFromRawFile(Transaction& write, const QString& base) override;
+    void ExportOfflineDataToRawFile(Transaction& read, const QString& base) override;
+    void ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base) override;
+    void ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base) override;
+    void ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base) override;
     /// Closes the window and drops what was read.
     void Unload();
 

@@ -7,7 +7,13 @@
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 
+#include "platform/data/query.h"
+#include "platform/data/table_file.h"
+#include "support/error_text.h"
+
 #include <QBuffer>
+
+#include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
@@ -267,6 +273,208 @@ TEST_F(ProjectPlan, ItsRawFileSectionsBringThePlanBackOnlyForWhoMayChangeIt)
     services.restart("ANNA");
     import(base);
     EXPECT_EQ(db.rows(snapshot, {{"A", auditID}}), before);
+}
+
+/// The engagement also on an offline copy, a second database that holds its plan as taking the engagement offline
+/// leaves it, with the sections, papers, template and staff the plan points at; keys drawn there do not meet the
+/// server's. From then on the copy stamps and logs what is done in it.
+class ProjectPlanOfflineReturn : public ProjectPlan
+{
+protected:
+    ProjectPlanOfflineReturn()
+    {
+        db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+        for (const char* type : {"0", "1"})
+            second.execute(QString("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, %1)").arg(type));
+        copy(
+            "select AUDIT_ID, AUDIT_NAME, AUDIT_TYPE, AUDIT_TEAM_LEADER, AUDIT_MANAGER, AUDIT_PARTNER "
+            "from AUDIT_AUDITS where AUDIT_ID = :A",
+            "insert into AUDIT_AUDITS (AUDIT_ID, AUDIT_NAME, AUDIT_TYPE) values (:AUDIT_ID, :AUDIT_NAME, :AUDIT_TYPE)");
+        second.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) "
+                       "values (:A, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
+                       {{"A", auditID}});
+        copy("select EMPLOYEE_ID from EMPLOYEE",
+             "update or insert into EMPLOYEE (EMPLOYEE_ID) values (:EMPLOYEE_ID) matching (EMPLOYEE_ID)");
+        copy("select STEP_ID, AUDIT_ID, STEP_NAME from AS_AUDIT_STEPS where AUDIT_ID = :A",
+             "insert into AS_AUDIT_STEPS (STEP_ID, AUDIT_ID, STEP_NAME) values (:STEP_ID, :AUDIT_ID, :STEP_NAME)");
+        copy("select ITEM_ID, STEP_ID, ITEM_TYPE, ITEM_NAME, AUDIT_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A",
+             "insert into AS_AUDIT_STEP_ITEMS (ITEM_ID, STEP_ID, ITEM_TYPE, ITEM_NAME, AUDIT_ID) "
+             "values (:ITEM_ID, :STEP_ID, :ITEM_TYPE, :ITEM_NAME, :AUDIT_ID)");
+        copy("select TASK_ID, PARENT_TASK_ID, TASK_NO, TASK_TITLE, AUDIT_ID from AS_AUDIT_SCHEDULE_TASK "
+             "where AUDIT_ID = :A order by PARENT_TASK_ID nulls first",
+             "insert into AS_AUDIT_SCHEDULE_TASK (TASK_ID, PARENT_TASK_ID, TASK_NO, TASK_TITLE, AUDIT_ID) "
+             "values (:TASK_ID, :PARENT_TASK_ID, :TASK_NO, :TASK_TITLE, :AUDIT_ID)");
+        second.execute("alter sequence GEN_PM_TASKS_TASK_ID restart with 900000");
+        services.restart("ANNA");
+        {
+            Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+            read.start();
+            plan().ExportToRawFile(read, base);
+        }
+        Transaction write(second.admin());
+        write.start();
+        plan().ImportFromRawFile(write, base);
+        write.commit();
+        EXPECT_EQ(second.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK").toInt(), 3);
+        for (const char* type : {"0", "1"})
+            second.execute(QString("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, %1)").arg(type));
+        second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    }
+
+    /// The rows that `select` reads on the server, written into the copy by `insert`.
+    void copy(const QString& select, const QString& insert)
+    {
+        for (const Query& row : db.admin().defaultTransaction().query(SqlText::dynamic(select), {{"A", auditID}})) {
+            Params values;
+            for (int i = 0; i < std::ssize(row.columns()); ++i)
+                values.set(row.columns()[i].name, row[i]);
+            second.execute(insert, values);
+        }
+        db.admin().defaultTransaction().commit();
+    }
+
+    /// The key of the plan's task of that title, on the server or on the copy.
+    static Value taskOf(TestDatabase& in, const QString& title)
+    {
+        return in.scalar("select T.TASK_ID from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID "
+                         "where T.TASK_TITLE = :T",
+                         {{"T", title}});
+    }
+
+    /// A task made on the copy as its owner, in the plan, below `parent`.
+    qint64 addOfflineTask(const QString& title, const Value& parent)
+    {
+        const qint64 task = second
+                                .scalar("insert into PM_TASKS (TASK_TITLE, PARENT_TASK_ID, CREATOR_ID) "
+                                        "values (:T, :P, :E) returning TASK_ID",
+                                        {{"T", title}, {"P", parent}, {"E", anna}})
+                                .toInt64();
+        second.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 7)",
+                       {{"T", task}, {"A", auditID}});
+        return task;
+    }
+
+    /// The copy's changes written there and applied here in one transaction of the member returning it.
+    void returnCopy()
+    {
+        {
+            Transaction read(second.admin(), Transaction::ReadOnly);
+            read.start();
+            plan().ExportOfflineDataToRawFile(read, base);
+        }
+        Transaction back(VelDM->cnVel);
+        back.start();
+        plan().ImportOfflineDataFromRawFileNew(back, base);
+        plan().ImportOfflineDataFromRawFileUpdated(back, base);
+        plan().ImportOfflineDataFromRawFileDeleted(back, base);
+        back.commit();
+    }
+
+    /// "title|parent's title|reviewer|status|its sections with their reach|its papers" of the plan on the server.
+    QStringList planOnServer()
+    {
+        return db.rows(
+            "select T.TASK_TITLE, coalesce(P.TASK_TITLE, '-'), coalesce(R.EMPLOYEE_ACCOUNT, '-'), T.TASK_STATUS, "
+            "coalesce((select list(St.STEP_SHIF || ':' || L.IMPACT_ON_CHILDREN, ' ') from AD_AUDIT_SCHEDULE_TASK_STEP L "
+            "join AS_AUDIT_STEPS St on St.STEP_ID = L.STEP_ID and St.AUDIT_ID = L.AUDIT_ID "
+            "where L.AUDIT_ID = S.AUDIT_ID and L.TASK_ID = S.TASK_ID), '-'), "
+            "coalesce((select list(I.ITEM_SHIF, ' ') from AD_AUDIT_SCHEDULE_TASK_ITEM L join AS_AUDIT_STEP_ITEMS I "
+            "on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = S.AUDIT_ID "
+            "and L.TASK_ID = S.TASK_ID), '-') "
+            "from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on T.TASK_ID = S.TASK_ID "
+            "left join PM_TASKS P on P.TASK_ID = T.PARENT_TASK_ID "
+            "left join EMPLOYEE_ACCOUNTS R on R.EMPLOYEE_ID = S.REVIEWER_ID "
+            "where S.AUDIT_ID = :A order by T.TASK_TITLE",
+            {{"A", auditID}});
+    }
+
+    /// The keys that a section file names, as "key:key".
+    static QStringList keys(const QString& fileName)
+    {
+        QStringList found;
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return {"<missing>"};
+        TableFileReader reader(file);
+        while (reader.next()) {
+            QStringList key;
+            for (const auto& [name, value] : reader.record())
+                if (name != "AUDIT_ID")
+                    key << value.toString();
+            found << key.join(':');
+        }
+        return found;
+    }
+
+    /// What the copy does: "Planning" renamed, started and reviewed by Anna, its section reaching all below it and its
+    /// paper unlinked; "Inventory count" deleted and its template pointing at a new task below "Fieldwork", which has
+    /// one of its own below it and a paper; and a task made and deleted again.
+    void workOffline()
+    {
+        const Params a{{"A", auditID}};
+        const Value planningTask = taskOf(second, "Planning");
+        second.execute("update PM_TASKS set TASK_TITLE = 'Planning and risk', TASK_STATUS = 2 where TASK_ID = :T",
+                       {{"T", planningTask}});
+        second.execute("update AD_AUDIT_SCHEDULE_TASK set REVIEWER_ID = :E where TASK_ID = :T",
+                       {{"E", anna}, {"T", planningTask}});
+        second.execute("update AD_AUDIT_SCHEDULE_TASK_STEP set IMPACT_ON_CHILDREN = 2 where TASK_ID = :T",
+                       {{"T", planningTask}});
+        second.execute("delete from AD_AUDIT_SCHEDULE_TASK_ITEM where TASK_ID = :T", {{"T", planningTask}});
+        second.execute("delete from PM_TASKS where TASK_ID = :T", {{"T", taskOf(second, "Inventory count")}});
+        const qint64 review = addOfflineTask("Offline review", taskOf(second, "Fieldwork"));
+        addOfflineTask("Offline follow-up", review);
+        second.execute("insert into AD_AUDIT_SCHEDULE_TASK_ITEM (ITEM_ID, AUDIT_ID, TASK_ID) values (:I, :A, :T)",
+                       {{"I", itemID("A11")}, {"A", auditID}, {"T", review}});
+        second.execute("update AS_AUDIT_SCHEDULE_TASK set PM_TASK_ID = :T where TASK_TITLE = 'Inventory count'",
+                       {{"T", review}});
+        second.execute("delete from PM_TASKS where TASK_ID = :T", {{"T", addOfflineTask("Passing", {})}});
+    }
+
+    TestDatabase second;
+    QString base = folder.filePath("ProjectPlan");
+};
+
+TEST_F(ProjectPlanOfflineReturn, WhatTheCopyMadeChangedAndDeletedComesBackWithNewKeysForItsNewTasks)
+{
+    const Value inventory = taskOf(db, "Inventory count");
+    workOffline();
+    returnCopy();
+    // What was made and deleted again offline, and the links of a deleted task, are in no file of deletions.
+    EXPECT_THAT(keys(base + "-t-d"), testing::ElementsAre(inventory.toString()));
+    EXPECT_THAT(
+        keys(base + "-adtsi-d"),
+        testing::ElementsAre(QString("%1:%2").arg(itemID("B11")).arg(taskOf(db, "Planning and risk").toString())));
+
+    EXPECT_THAT(planOnServer(),
+                testing::ElementsAre("Fieldwork|-|-|0|-|-", "Offline follow-up|Offline review|-|0|-|-",
+                                     "Offline review|Fieldwork|-|0|-|A11", "Planning and risk|-|ANNA|2|B.2:2|-"));
+    const qint64 review = taskOf(db, "Offline review").toInt64();
+    EXPECT_LT(review, 900000) << "the server drew the new task's key";
+    EXPECT_EQ(db.scalar("select PM_TASK_ID from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A "
+                        "and TASK_TITLE = 'Inventory count'",
+                        {{"A", auditID}})
+                  .toInt64(),
+              review)
+        << "the template follows the new task to its new key";
+}
+
+// The server judges every row that a return writes: the partner, who may not change the plan, and anybody on a
+// completed engagement keep what the server has, and the return goes on without an error.
+TEST_F(ProjectPlanOfflineReturn, AReturnThatTheServerRefusesChangesNothingAndStopsNothing)
+{
+    workOffline();
+    const QStringList before = planOnServer();
+    const std::pair<const char*, std::function<void()>> refusals[] = {
+        {"partner", [&] { services.restart("CARL"); }},
+        {"completed", [&] {
+             db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+             services.restart("ANNA");
+         }}};
+    for (const auto& [who, refuse] : refusals) {
+        refuse();
+        EXPECT_EQ(errorOf([&] { returnCopy(); }), "no error") << who;
+        EXPECT_EQ(planOnServer(), before) << who;
+    }
 }
 
 } // namespace

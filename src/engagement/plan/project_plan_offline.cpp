@@ -1,0 +1,195 @@
+// The return of an offline copy's project plan: the plan's row, its tasks, their plan rows, which template task made
+// which task, and the tasks' sections and papers, as the copy made, changed and deleted them, applied on the server
+// through the plan's `_S` views inside the return's transaction. The views skip, without an error, what the member
+// may not change and a task of another's plan.
+
+#include "core/database/raw_sections.h"
+#include "core/modules/engagement.h"
+#include "engagement/plan/project_plan.h"
+#include "platform/data/query.h"
+#include "platform/data/transaction.h"
+
+namespace quenley {
+namespace {
+
+#define OFFLINE_TASK_COLUMNS                                                                                           \
+    "T.TASK_ID, S.AUDIT_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, T.ACTUAL_FINISH, "  \
+    "T.COMPLETED_BY, T.TASK_TITLE, T.TASK_DESCRIPTION, T.TASK_DURATION, T.TASK_STATUS, T.PARENT_TASK_ID, "             \
+    "T.CONTRACTOR_ID, T.TASK_PRIORITY"
+
+/// A table of the plan as the offline copy keeps it: the suffix of its sections and the columns of its primary key,
+/// as the change log names them.
+struct TOfflineTable
+{
+    const char* Suffix;
+    const char* Table;
+    QStringList Keys;
+};
+
+// In the order of kOfflineVariants. The plan's row is never deleted on its own, and a template task is the
+// methodology's: the copy only points it at another task, so it has no new or deleted rows of the plan's.
+constexpr int kPlan = 0, kTasks = 1, kPlanTasks = 2, kTemplate = 3, kSections = 4, kPapers = 5;
+const TOfflineTable kTables[] = {{"", "AD_AUDIT_PLAN", {"AUDIT_ID"}},
+                                 {"-t", "PM_TASKS", {"TASK_ID"}},
+                                 {"-adt", "AD_AUDIT_SCHEDULE_TASK", {"TASK_ID", "AUDIT_ID"}},
+                                 {"-ast", "AS_AUDIT_SCHEDULE_TASK", {"AUDIT_ID", "TASK_ID"}},
+                                 {"-adts", "AD_AUDIT_SCHEDULE_TASK_STEP", {"STEP_ID", "AUDIT_ID", "TASK_ID"}},
+                                 {"-adtsi", "AD_AUDIT_SCHEDULE_TASK_ITEM", {"ITEM_ID", "AUDIT_ID", "TASK_ID"}}};
+
+// The engagement's rows of each table (alias T), read as the offline copy's owner: rows made there carry their
+// creation stamp, those that came with the engagement and were changed there only their change stamp. A task is the
+// engagement's through its row in the plan.
+const std::vector<Macros> kOfflineVariants{
+    {{"columns", "T.AUDIT_ID, T.PLAN_CREATED, T.PLAN_CREATED_ON, T.PLAN_CREATED_BY"},
+     {"rows", "AD_AUDIT_PLAN T where T.AUDIT_ID = :AUDIT_ID"},
+     {"key", "T.AUDIT_ID"}},
+    {{"columns", OFFLINE_TASK_COLUMNS},
+     {"rows", "PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID where S.AUDIT_ID = :AUDIT_ID"},
+     {"key", "T.TASK_ID"}},
+    {{"columns", "T.TASK_ID, T.AUDIT_ID, T.REVIEWER_ID, T.TASK_NO"},
+     {"rows", "AD_AUDIT_SCHEDULE_TASK T where T.AUDIT_ID = :AUDIT_ID"},
+     {"key", "T.TASK_ID"}},
+    {{"columns", "T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID"},
+     {"rows", "AS_AUDIT_SCHEDULE_TASK T where T.AUDIT_ID = :AUDIT_ID"},
+     {"key", "T.TASK_ID"}},
+    {{"columns", "T.STEP_ID, T.AUDIT_ID, T.TASK_ID, T.IMPACT_ON_CHILDREN"},
+     {"rows", "AD_AUDIT_SCHEDULE_TASK_STEP T where T.AUDIT_ID = :AUDIT_ID"},
+     {"key", "T.TASK_ID, T.STEP_ID"}},
+    {{"columns", "T.ITEM_ID, T.AUDIT_ID, T.TASK_ID"},
+     {"rows", "AD_AUDIT_SCHEDULE_TASK_ITEM T where T.AUDIT_ID = :AUDIT_ID"},
+     {"key", "T.TASK_ID, T.ITEM_ID"}}};
+const Sql kCreatedRows{"/* owner */ select &columns from &rows and T.CREATEDON is not null order by &key",
+                       kOfflineVariants};
+const Sql kChangedRows{
+    "/* owner */ select &columns from &rows and T.CREATEDON is null and T.MODIFIEDON is not null order by &key",
+    kOfflineVariants};
+
+const Sql kApplyPlan{"insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY) "
+                     "values (:AUDIT_ID, :PLAN_CREATED, :PLAN_CREATED_ON, :PLAN_CREATED_BY)"};
+const Sql kNewTaskID{"select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE"};
+const Sql kInsertTask{"insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, "
+                      "DUE_DATE, ACTUAL_START, ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, "
+                      "TASK_DURATION, TASK_STATUS, PARENT_TASK_ID, CONTRACTOR_ID, TASK_PRIORITY) "
+                      "values (:TASK_ID, :AUDIT_ID, :ASSIGNEE_ID, :CREATOR_ID, :START_DATE, :DUE_DATE, :ACTUAL_START, "
+                      ":ACTUAL_FINISH, :COMPLETED_BY, :TASK_TITLE, :TASK_DESCRIPTION, :TASK_DURATION, :TASK_STATUS, "
+                      "null, :CONTRACTOR_ID, :TASK_PRIORITY)"};
+// Every column of a changed task; a task that the server no longer has in this plan is left as it is.
+const Sql kUpdateTask{
+    "update VIEW_USER_AUDIT_PM_TASKS_S set ASSIGNEE_ID = :ASSIGNEE_ID, CREATOR_ID = :CREATOR_ID, "
+    "START_DATE = :START_DATE, DUE_DATE = :DUE_DATE, ACTUAL_START = :ACTUAL_START, ACTUAL_FINISH = :ACTUAL_FINISH, "
+    "COMPLETED_BY = :COMPLETED_BY, TASK_TITLE = :TASK_TITLE, TASK_DESCRIPTION = :TASK_DESCRIPTION, "
+    "TASK_DURATION = :TASK_DURATION, TASK_STATUS = :TASK_STATUS, PARENT_TASK_ID = :PARENT_TASK_ID, "
+    "CONTRACTOR_ID = :CONTRACTOR_ID, TASK_PRIORITY = :TASK_PRIORITY where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kSetParent{"update VIEW_USER_AUDIT_PM_TASKS_S set PARENT_TASK_ID = :PARENT_TASK_ID "
+                     "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kDeleteTask{"delete from VIEW_USER_AUDIT_PM_TASKS_S where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kInsertPlanTask{"insert into VIEW_USER_AD_AUDIT_SCH_TASK_S (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO) "
+                          "values (:TASK_ID, :AUDIT_ID, :REVIEWER_ID, :TASK_NO)"};
+const Sql kUpdatePlanTask{"update VIEW_USER_AD_AUDIT_SCH_TASK_S set REVIEWER_ID = :REVIEWER_ID, TASK_NO = :TASK_NO "
+                          "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kDeletePlanTask{
+    "delete from VIEW_USER_AD_AUDIT_SCH_TASK_S where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kUpdateTemplate{"update VIEW_USER_AS_AUDIT_SCH_TASK_S set PM_TASK_ID = :PM_TASK_ID "
+                          "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kInsertSection{"insert into VIEW_USER_AD_AUDIT_SCH_TST_S (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
+                         "values (:STEP_ID, :AUDIT_ID, :TASK_ID, :IMPACT_ON_CHILDREN)"};
+const Sql kUpdateSection{"update VIEW_USER_AD_AUDIT_SCH_TST_S set IMPACT_ON_CHILDREN = :IMPACT_ON_CHILDREN "
+                         "where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID"};
+const Sql kDeleteSection{"delete from VIEW_USER_AD_AUDIT_SCH_TST_S "
+                         "where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID"};
+const Sql kInsertPaper{"insert into VIEW_USER_AD_AUDIT_SCH_TIT_S (ITEM_ID, AUDIT_ID, TASK_ID) "
+                       "values (:ITEM_ID, :AUDIT_ID, :TASK_ID)"};
+const Sql kDeletePaper{"delete from VIEW_USER_AD_AUDIT_SCH_TIT_S "
+                       "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID"};
+
+constexpr const char* kTaskPairs = "PM_TASKS";
+
+QString SectionOf(const QString& base, int table, const char* kind)
+{
+    return base + kTables[table].Suffix + kind;
+}
+
+/// Runs `apply` for every row of the section, in the engagement being returned and with the server's key of each task
+/// that the row names (`columns`), the copy's for one that was there before.
+void Apply(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit,
+           std::initializer_list<const char*> columns = {"TASK_ID"})
+{
+    Query statement(write, apply);
+    for (Record row : ReadRawSection(fileName)) {
+        for (const char* column : columns)
+            if (!row[column].isNull())
+                row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
+        statement.execute(row.set("AUDIT_ID", audit));
+    }
+}
+
+} // namespace
+
+void TAuditDataProjectPlan::ExportOfflineDataToRawFile(Transaction& read, const QString& base)
+{
+    const qint64 audit = FMethod.AuditID();
+    for (int table = kPlan; table <= kPapers; ++table) {
+        if (table != kTemplate)
+            WriteRawSection(read, kCreatedRows.variant(table), {{"AUDIT_ID", audit}}, SectionOf(base, table, "-i"));
+        WriteRawSection(read, kChangedRows.variant(table), {{"AUDIT_ID", audit}}, SectionOf(base, table, "-u"));
+        // A task deleted there is gone from the plan's rows too: its key alone names it, and the view that deletes it
+        // finds it only in this engagement's plan.
+        if (table != kPlan && table != kTemplate)
+            WriteDeletedKeysSection(read, kTables[table].Table, kTables[table].Keys, audit,
+                                    SectionOf(base, table, "-d"));
+    }
+}
+
+void TAuditDataProjectPlan::ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base)
+{
+    // Whatever a file names, the rows go into the engagement being returned.
+    const qint64 audit = FMethod.AuditID();
+    Apply(write, kApplyPlan, SectionOf(base, kPlan, "-i"), audit, {});
+    // A task made offline takes a key drawn here. Its parent may be one made after it, so parents follow once every
+    // new task is there and in the plan.
+    std::vector<std::pair<qint64, qint64>> parents;
+    {
+        Query insert(write, kInsertTask);
+        for (Record row : ReadRawSection(SectionOf(base, kTasks, "-i"))) {
+            const qint64 id = write.scalar(kNewTaskID).toInt64();
+            AddIdPair(write, row["TASK_ID"].toInt64(), id, kTaskPairs);
+            if (!row["PARENT_TASK_ID"].isNull())
+                parents.emplace_back(id, row["PARENT_TASK_ID"].toInt64());
+            insert.execute(row.set("TASK_ID", id).set("AUDIT_ID", audit));
+        }
+    }
+    Apply(write, kInsertPlanTask, SectionOf(base, kPlanTasks, "-i"), audit);
+    {
+        Query parent(write, kSetParent);
+        for (const auto& [task, copyParent] : parents)
+            parent.execute(
+                {{"TASK_ID", task}, {"AUDIT_ID", audit}, {"PARENT_TASK_ID", PairedID(write, copyParent, kTaskPairs)}});
+    }
+    Apply(write, kInsertSection, SectionOf(base, kSections, "-i"), audit);
+    Apply(write, kInsertPaper, SectionOf(base, kPapers, "-i"), audit);
+}
+
+void TAuditDataProjectPlan::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
+{
+    const qint64 audit = FMethod.AuditID();
+    Apply(write, kApplyPlan, SectionOf(base, kPlan, "-u"), audit, {});
+    Apply(write, kUpdateTask, SectionOf(base, kTasks, "-u"), audit, {"TASK_ID", "PARENT_TASK_ID"});
+    Apply(write, kUpdatePlanTask, SectionOf(base, kPlanTasks, "-u"), audit, {});
+    // The template task keeps its key; the task it points at may be one made offline.
+    Apply(write, kUpdateTemplate, SectionOf(base, kTemplate, "-u"), audit, {"PM_TASK_ID"});
+    // A paper's link has nothing but its key to change.
+    Apply(write, kUpdateSection, SectionOf(base, kSections, "-u"), audit, {});
+}
+
+void TAuditDataProjectPlan::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
+{
+    // A deleted task first, while the plan still holds it, with its links; then the plan rows that the copy took away
+    // from a task it kept, and the links it removed.
+    const qint64 audit = FMethod.AuditID();
+    Apply(write, kDeleteTask, SectionOf(base, kTasks, "-d"), audit, {});
+    Apply(write, kDeletePlanTask, SectionOf(base, kPlanTasks, "-d"), audit, {});
+    Apply(write, kDeleteSection, SectionOf(base, kSections, "-d"), audit, {});
+    Apply(write, kDeletePaper, SectionOf(base, kPapers, "-d"), audit, {});
+}
+
+} // namespace quenley
