@@ -34,25 +34,12 @@ create table AD_AUDIT_SCHEDULE_TASK (
 @guard_engagement_rows(AD_AUDIT_SCHEDULE_TASK_GUARD, AD_AUDIT_SCHEDULE_TASK)
 
 -- A task's own links to sections and papers of an engagement, which it keeps also outside the plan.
-@rights none
-create table PM_TASK_LINK_AUDIT_STEP (
-    TASK_ID  DOM_ID references PM_TASKS on delete cascade,
-    STEP_ID  DOM_ID,
-    AUDIT_ID DOM_ID,
-    primary key (TASK_ID, STEP_ID, AUDIT_ID),
-    foreign key (AUDIT_ID, STEP_ID) references AS_AUDIT_STEPS on delete cascade
-);
+@engagement_link_table(PM_TASK_LINK_AUDIT_STEP, TASK_ID, PM_TASKS, STEP_ID, AS_AUDIT_STEPS, TASK_ID, STEP_ID, AUDIT_ID)
 
 @guard_engagement_rows(PM_TASK_LINK_AUDIT_STEP_GUARD, PM_TASK_LINK_AUDIT_STEP)
 
-@rights none
-create table PM_TASK_LINK_AUDIT_STEPITEM (
-    TASK_ID  DOM_ID references PM_TASKS on delete cascade,
-    ITEM_ID  DOM_ID,
-    AUDIT_ID DOM_ID,
-    primary key (TASK_ID, ITEM_ID, AUDIT_ID),
-    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
-);
+@engagement_link_table(PM_TASK_LINK_AUDIT_STEPITEM, TASK_ID, PM_TASKS, ITEM_ID, AS_AUDIT_STEP_ITEMS, TASK_ID, ITEM_ID,
+    AUDIT_ID)
 
 @guard_engagement_rows(PM_TASK_LINK_AUDIT_SI_GUARD, PM_TASK_LINK_AUDIT_STEPITEM)
 
@@ -607,7 +594,8 @@ begin
     select :NEW_AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY from AD_AUDIT_PLAN where AUDIT_ID = :OLD_AUDIT_ID;
 end
 
--- The plan's links go with their task.
+-- The plan's links go with their task, and the template task that made it has none again, so that creating the plan
+-- once more makes it anew.
 create trigger PM_TASKS_PLAN_LINKS for PM_TASKS before delete position 10
 as
 declare AUDIT_ID DOM_ID;
@@ -616,5 +604,6 @@ begin
     begin
         delete from AD_AUDIT_SCHEDULE_TASK_STEP where AUDIT_ID = :AUDIT_ID and TASK_ID = old.TASK_ID;
         delete from AD_AUDIT_SCHEDULE_TASK_ITEM where AUDIT_ID = :AUDIT_ID and TASK_ID = old.TASK_ID;
+        update AS_AUDIT_SCHEDULE_TASK set PM_TASK_ID = null where AUDIT_ID = :AUDIT_ID and PM_TASK_ID = old.TASK_ID;
     end
 end

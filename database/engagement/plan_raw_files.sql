@@ -22,25 +22,16 @@ begin
         and (A.AUDIT_TEAM_LEADER = :EMPLOYEE_ID or A.AUDIT_MANAGER = :EMPLOYEE_ID or A.SMALL_TEAM = 1)), 1, 0);
 end
 
-@rights Audits
-create view VIEW_USER_AD_AUDIT_PLAN_S as
-select P.AUDIT_ID, P.PLAN_CREATED, P.PLAN_CREATED_ON, P.PLAN_CREATED_BY
-from AD_AUDIT_PLAN P
-where @plan_readable(P.AUDIT_ID);
+-- Each view below is written through the engagement's own writer of such views (@sync_writer), which skips a row of an
+-- engagement whose plan the user may not change.
+@sync_view(VIEW_USER_AD_AUDIT_PLAN_S, AD_AUDIT_PLAN, T.AUDIT_ID, T.PLAN_CREATED, T.PLAN_CREATED_ON, T.PLAN_CREATED_BY)
 
-create trigger AD_AUDIT_PLAN_SYNC for VIEW_USER_AD_AUDIT_PLAN_S before insert or update or delete position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_PLAN(old.AUDIT_ID) = 1) then
-            delete from AD_AUDIT_PLAN where AUDIT_ID = old.AUDIT_ID;
-    end
-    else if (USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1) then
-        update or insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY)
-        values (new.AUDIT_ID, coalesce(new.PLAN_CREATED, 0), new.PLAN_CREATED_ON, new.PLAN_CREATED_BY)
-        matching (AUDIT_ID);
-end
+@sync_writer(AD_AUDIT_PLAN_SYNC, VIEW_USER_AD_AUDIT_PLAN_S, USER_MAY_CHANGE_PLAN,
+    delete from AD_AUDIT_PLAN where AUDIT_ID = old.AUDIT_ID;,
+    true,
+    update or insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY)
+    values (new.AUDIT_ID, coalesce(new.PLAN_CREATED, 0), new.PLAN_CREATED_ON, new.PLAN_CREATED_BY)
+    matching (AUDIT_ID);)
 
 -- The tasks of the engagements' plans with their engagement, as a transfer carries them.
 @rights Audits
@@ -61,72 +52,41 @@ begin
         exception ERRINCORRECTOPERATION;
 end
 
-create trigger AUDIT_PM_TASKS_SYNC for VIEW_USER_AUDIT_PM_TASKS_S before insert or update or delete position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_PLAN(old.AUDIT_ID) = 1) then
-            delete from PM_TASKS where TASK_ID = old.TASK_ID;
-    end
-    -- A task that is there already is written only as a task of this engagement's plan.
-    else if (USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1
-        and (not exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
-            or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID))
-        and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID))
-        then
-        update or insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START,
-            ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID,
-            CONTRACTOR_ID, TASK_PRIORITY)
-        values (new.TASK_ID, new.ASSIGNEE_ID, new.CREATOR_ID, new.START_DATE, new.DUE_DATE, new.ACTUAL_START,
-            new.ACTUAL_FINISH, new.COMPLETED_BY, new.TASK_TITLE, new.TASK_DESCRIPTION, new.TASK_DURATION,
-            coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0))
-        matching (TASK_ID);
-end
+-- A task that is there already is written only as a task of this engagement's plan.
+@sync_writer(AUDIT_PM_TASKS_SYNC, VIEW_USER_AUDIT_PM_TASKS_S, USER_MAY_CHANGE_PLAN,
+    delete from PM_TASKS where TASK_ID = old.TASK_ID;,
+    (not exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
+        or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID))
+    and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID),
+    update or insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START,
+        ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID,
+        CONTRACTOR_ID, TASK_PRIORITY)
+    values (new.TASK_ID, new.ASSIGNEE_ID, new.CREATOR_ID, new.START_DATE, new.DUE_DATE, new.ACTUAL_START,
+        new.ACTUAL_FINISH, new.COMPLETED_BY, new.TASK_TITLE, new.TASK_DESCRIPTION, new.TASK_DURATION,
+        coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0))
+    matching (TASK_ID);)
 
 -- A task's row in the plan; its task must be there.
-@rights Audits
-create view VIEW_USER_AD_AUDIT_SCH_TASK_S as
-select S.TASK_ID, S.AUDIT_ID, S.REVIEWER_ID, S.TASK_NO from AD_AUDIT_SCHEDULE_TASK S
-where @plan_readable(S.AUDIT_ID);
+@sync_view(VIEW_USER_AD_AUDIT_SCH_TASK_S, AD_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.REVIEWER_ID, T.TASK_NO)
 
-create trigger AD_AUDIT_SCH_TASK_SYNC for VIEW_USER_AD_AUDIT_SCH_TASK_S before insert or update or delete
-position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_PLAN(old.AUDIT_ID) = 1) then
-            delete from AD_AUDIT_SCHEDULE_TASK where TASK_ID = old.TASK_ID and AUDIT_ID = old.AUDIT_ID;
-    end
-    else if (USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1 and exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
-        and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID))
-        then
-        update or insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO)
-        values (new.TASK_ID, new.AUDIT_ID, new.REVIEWER_ID, new.TASK_NO)
-        matching (TASK_ID, AUDIT_ID);
-end
+@sync_writer(AD_AUDIT_SCH_TASK_SYNC, VIEW_USER_AD_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
+    delete from AD_AUDIT_SCHEDULE_TASK where TASK_ID = old.TASK_ID and AUDIT_ID = old.AUDIT_ID;,
+    exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
+    and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID),
+    update or insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO)
+    values (new.TASK_ID, new.AUDIT_ID, new.REVIEWER_ID, new.TASK_NO)
+    matching (TASK_ID, AUDIT_ID);)
 
 -- A plan task's section or paper; the task must be in this engagement's plan, the section or paper in the engagement.
 -- COLUMNS is the statement that writes the link.
 @macro plan_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGETS, COLUMNS)
-@rights Audits
-create view ${VIEW} as
-select L.* from ${TABLE} L where @plan_readable(L.AUDIT_ID);
+@sync_view(${VIEW}, ${TABLE}, T.*)
 
-create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_PLAN(old.AUDIT_ID) = 1) then
-            delete from ${TABLE} where ${KEY} = old.${KEY} and AUDIT_ID = old.AUDIT_ID and TASK_ID = old.TASK_ID;
-    end
-    else if (USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1
-        and exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
-        and exists (select 1 from ${TARGETS} E where E.${KEY} = new.${KEY} and E.AUDIT_ID = new.AUDIT_ID)) then
-        ${COLUMNS};
-end
+@sync_writer(${TRIGGER}, ${VIEW}, USER_MAY_CHANGE_PLAN,
+    delete from ${TABLE} where ${KEY} = old.${KEY} and AUDIT_ID = old.AUDIT_ID and TASK_ID = old.TASK_ID;,
+    exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
+    and exists (select 1 from ${TARGETS} E where E.${KEY} = new.${KEY} and E.AUDIT_ID = new.AUDIT_ID),
+    ${COLUMNS};)
 @end
 
 @plan_link_sync(VIEW_USER_AD_AUDIT_SCH_TST_S, AD_AUDIT_SCH_TST_SYNC, AD_AUDIT_SCHEDULE_TASK_STEP, STEP_ID,
@@ -137,18 +97,13 @@ end
     AS_AUDIT_STEP_ITEMS, update or insert into AD_AUDIT_SCHEDULE_TASK_ITEM (ITEM_ID, AUDIT_ID, TASK_ID)
     values (new.ITEM_ID, new.AUDIT_ID, new.TASK_ID) matching (ITEM_ID, AUDIT_ID, TASK_ID))
 
--- Which task a template task made: only a task of this engagement's plan, on a template task of the engagement.
-@rights Audits
-create view VIEW_USER_AS_AUDIT_SCH_TASK_S as
-select T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID from AS_AUDIT_SCHEDULE_TASK T where @plan_readable(T.AUDIT_ID);
+-- Which task a template task made: only a task of this engagement's plan, on a template task of the engagement. The
+-- template task is the methodology's: deleting it through this view leaves it.
+@sync_view(VIEW_USER_AS_AUDIT_SCH_TASK_S, AS_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID)
 
-create trigger AS_AUDIT_SCH_TASK_SYNC for VIEW_USER_AS_AUDIT_SCH_TASK_S before insert or update or delete
-position 100
-as
-begin
-    if (not deleting and USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1
-        and (new.PM_TASK_ID is null or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S
-            where S.TASK_ID = new.PM_TASK_ID and S.AUDIT_ID = new.AUDIT_ID))) then
-        update AS_AUDIT_SCHEDULE_TASK set PM_TASK_ID = new.PM_TASK_ID
-        where TASK_ID = new.TASK_ID and AUDIT_ID = new.AUDIT_ID;
-end
+@sync_writer(AS_AUDIT_SCH_TASK_SYNC, VIEW_USER_AS_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
+    exit;,
+    (new.PM_TASK_ID is null or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S
+        where S.TASK_ID = new.PM_TASK_ID and S.AUDIT_ID = new.AUDIT_ID)),
+    update AS_AUDIT_SCHEDULE_TASK set PM_TASK_ID = new.PM_TASK_ID
+    where TASK_ID = new.TASK_ID and AUDIT_ID = new.AUDIT_ID;)

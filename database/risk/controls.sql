@@ -32,14 +32,8 @@ create table AD_CA_ISITEMS (
 );
 
 -- The working papers in which an activity was identified.
-@rights none
-create table AD_DOCUMENT_CA_IDENTIFIED (
-    ACTION_ID DOM_ID references AUDIT_CONTROL_ACTIONS on delete cascade,
-    ITEM_ID   DOM_ID,
-    AUDIT_ID  DOM_ID,
-    primary key (AUDIT_ID, ACTION_ID, ITEM_ID),
-    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
-);
+@engagement_link_table(AD_DOCUMENT_CA_IDENTIFIED, ACTION_ID, AUDIT_CONTROL_ACTIONS, ITEM_ID, AS_AUDIT_STEP_ITEMS, AUDIT_ID,
+    ACTION_ID, ITEM_ID)
 
 @ca_list_view(VIEW_USER_AD_CA_ASSERTS, AD_CA_ASSERTS)
 @ca_list_view(VIEW_USER_AD_CA_SFPITEMS, AD_CA_SFPITEMS)

@@ -5,12 +5,10 @@
 
 create exception ERRFINDINGDEADLINEBEFOREDATE 'FindingDeadlineBeforeIdentified';
 
--- A paper's findings are listed in the order they were recorded, read along the index as they are shown.
-@rights none @key GEN_AD_DOCUMENT_ASCRTS_ID @index (AUDIT_ID, ITEM_ID, ASCERTAINMENT_ID)
-create table AD_DOCUMENT_ASCERTAINMENTS (
-    ASCERTAINMENT_ID             DOM_ID,
-    ITEM_ID                      DOM_ID not null,
-    AUDIT_ID                     DOM_ID not null references AUDIT_AUDITS on delete cascade,
+-- What a finding holds, the live one and the archived one alike: its texts, states and dates, from its code to the day
+-- it was closed (finding_texts), and whom and what it concerns, with its folder and discussion (finding_parties). The
+-- column lists name them in the same order.
+@macro finding_texts()
     ASCERTAINMENT_CODE           varchar(40),
     ASCERTAINMENT_TITLE          varchar(255),
     ASCERTAINMENT                DOM_MEMO,
@@ -32,7 +30,10 @@ create table AD_DOCUMENT_ASCERTAINMENTS (
     IDENTIFIED_ON                date,
     IDENTIFIED_BY                DOM_ID,
     REVIEWED_DATE                date,
-    CLOSED_DATE                  date,
+    CLOSED_DATE                  date
+@end
+
+@macro finding_parties()
     PROCESS_ID                   DOM_ID,
     AUDITEE_STRUCTURE_ID         DOM_ID,
     SUBSIDARY_ID                 DOM_ID,
@@ -43,7 +44,29 @@ create table AD_DOCUMENT_ASCERTAINMENTS (
     FINDING_TYPE_ID              DOM_ID,
     RESPONSIBLE_EMPLOYEE_ID      DOM_ID,
     FOLDER_ID                    DOM_ID references AD_ATTACHMENT_FOLDERS on delete set null,
-    DISCUSSION_THREAD_ID         DOM_ID references DISCUSSION_THREADS on delete set null,
+    DISCUSSION_THREAD_ID         DOM_ID references DISCUSSION_THREADS on delete set null
+@end
+
+@macro finding_text_columns()
+ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, ASCERTAINMENT, ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT,
+CONTROLLER_COMMENT_IN_REPORT, CONCLUSION, CONCLUSION_IN_REPORT, RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT,
+AUDITEE_COMMENT, AUDITEE_COMMENT_IN_REPORT, CORRECTIVE_MEASURES, AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL,
+FINDING_STATE, DEADLINE_DATE, REQUESTED_NEW_DEADLINE, IDENTIFIED_ON, IDENTIFIED_BY
+@end
+
+@macro finding_party_columns()
+PROCESS_ID, AUDITEE_STRUCTURE_ID, SUBSIDARY_ID, RESPONSIBLE_PERSON_ID, AREA_MANAGER_ID, SHOW_IN_TRACKING_SYSTEM,
+FINDING_RESOLUTION, FINDING_TYPE_ID, RESPONSIBLE_EMPLOYEE_ID
+@end
+
+-- A paper's findings are listed in the order they were recorded, read along the index as they are shown.
+@rights none @key GEN_AD_DOCUMENT_ASCRTS_ID @index (AUDIT_ID, ITEM_ID, ASCERTAINMENT_ID)
+create table AD_DOCUMENT_ASCERTAINMENTS (
+    ASCERTAINMENT_ID             DOM_ID,
+    ITEM_ID                      DOM_ID not null,
+    AUDIT_ID                     DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    @finding_texts(),
+    @finding_parties(),
     foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
@@ -81,22 +104,56 @@ begin
     end
 end
 
-create trigger AD_DOCUMENT_ASCRTS_TAKE_ALONG for AD_DOCUMENT_ASCERTAINMENTS after delete position 10
+-- A finding, live or archived, takes its folder and discussion along when it goes.
+@macro finding_takes_along(TRIGGER, TABLE)
+create trigger ${TRIGGER} for ${TABLE} after delete position 10
 as
 begin
     delete from AD_ATTACHMENT_FOLDERS where FOLDER_ID = old.FOLDER_ID;
     delete from DISCUSSION_THREADS where THREAD_ID = old.DISCUSSION_THREAD_ID;
 end
+@end
+
+@finding_takes_along(AD_DOCUMENT_ASCRTS_TAKE_ALONG, AD_DOCUMENT_ASCERTAINMENTS)
+
+-- What a detail of a finding says, live or archived.
+@macro finding_detail_texts()
+    ASCERT_STATE     DOM_MEMO,
+    ASCERT_CRITERION DOM_MEMO,
+    ASCERT_REASON    DOM_MEMO,
+    ASCERT_EFFECT    DOM_MEMO
+@end
 
 @rights none @key GEN_AD_DOCUMENT_ASCR_DATA_ID
 create table AD_DOCUMENT_ASCERTAINMENTS_DATA (
     DATA_ID          DOM_ID,
     ASCERTAINMENT_ID DOM_ID not null references AD_DOCUMENT_ASCERTAINMENTS on delete cascade,
-    ASCERT_STATE     DOM_MEMO,
-    ASCERT_CRITERION DOM_MEMO,
-    ASCERT_REASON    DOM_MEMO,
-    ASCERT_EFFECT    DOM_MEMO
+    @finding_detail_texts()
 );
+
+-- Whether a finding (A) has files, and the state of its deadline: 0 unknown, 1 closed, 2 in time, 3 expiring within a
+-- week, 4 overdue, 5 completed. The lists of findings show them, with the names that finding_name_joins brings.
+@macro finding_deadline_columns()
+    iif(exists (select 1 from AD_ATTACHMENT_FILES F where F.FOLDER_ID = A.FOLDER_ID), 1, 0) as HAS_ATTACHMENTS,
+    case
+        when A.DEADLINE_DATE is null then 0
+        when A.FINDING_STATE = 6 then 1
+        when A.FINDING_STATE in (3, 4, 5) then 5
+        when A.DEADLINE_DATE < current_date then 4
+        when A.DEADLINE_DATE < current_date + 7 then 3
+        else 2
+    end as EXPIRATION_STATUS
+@end
+
+@macro finding_name_joins()
+left join EMPLOYEE EI on EI.EMPLOYEE_ID = A.IDENTIFIED_BY
+left join EMPLOYEE ER on ER.EMPLOYEE_ID = A.RESPONSIBLE_EMPLOYEE_ID
+left join NOM_AUDITEE_PROCESS_ITEMS P on P.PROCESS_ID = A.PROCESS_ID
+left join CRM_CONTRACTORS S on S.CONTRACTOR_ID = A.SUBSIDARY_ID
+left join NOM_AUDITEES U on U.AUDITEE_ID = A.AUDITEE_STRUCTURE_ID
+left join CRM_CONTRACTOR_EMPLOYEES RP on RP.EMPLOYEE_ID = A.RESPONSIBLE_PERSON_ID
+left join CRM_CONTRACTOR_EMPLOYEES AM on AM.EMPLOYEE_ID = A.AREA_MANAGER_ID
+@end
 
 -- The findings of the papers that the current employee may read, with the names that lists show and the state of the
 -- deadline: 0 unknown, 1 closed, 2 in time, 3 expiring within a week, 4 overdue, 5 completed.
@@ -114,23 +171,9 @@ select A.ASCERTAINMENT_ID, A.ITEM_ID, A.AUDIT_ID, A.ASCERTAINMENT_CODE, A.ASCERT
     P.PROCESS_CODE, P.PROCESS_NAME, S.CONTRACTOR_CODE as SUBSIDIARY_CODE, S.CONTRACTOR_NAME as SUBSIDIARY_NAME,
     U.AUDITEE_NAME as AUDITEE_STRUCTURE_NAME, RP.EMPLOYEE_NAME as RESPONSIBLE_PERSON_NAME,
     RP.EMPLOYEE_POSITION as RESPONSIBLE_PERSON_POSITION, AM.EMPLOYEE_NAME as AREA_MANAGER_NAME,
-    iif(exists (select 1 from AD_ATTACHMENT_FILES F where F.FOLDER_ID = A.FOLDER_ID), 1, 0) as HAS_ATTACHMENTS,
-    case
-        when A.DEADLINE_DATE is null then 0
-        when A.FINDING_STATE = 6 then 1
-        when A.FINDING_STATE in (3, 4, 5) then 5
-        when A.DEADLINE_DATE < current_date then 4
-        when A.DEADLINE_DATE < current_date + 7 then 3
-        else 2
-    end as EXPIRATION_STATUS
+    @finding_deadline_columns()
 from AD_DOCUMENT_ASCERTAINMENTS A
-left join EMPLOYEE EI on EI.EMPLOYEE_ID = A.IDENTIFIED_BY
-left join EMPLOYEE ER on ER.EMPLOYEE_ID = A.RESPONSIBLE_EMPLOYEE_ID
-left join NOM_AUDITEE_PROCESS_ITEMS P on P.PROCESS_ID = A.PROCESS_ID
-left join CRM_CONTRACTORS S on S.CONTRACTOR_ID = A.SUBSIDARY_ID
-left join NOM_AUDITEES U on U.AUDITEE_ID = A.AUDITEE_STRUCTURE_ID
-left join CRM_CONTRACTOR_EMPLOYEES RP on RP.EMPLOYEE_ID = A.RESPONSIBLE_PERSON_ID
-left join CRM_CONTRACTOR_EMPLOYEES AM on AM.EMPLOYEE_ID = A.AREA_MANAGER_ID
+@finding_name_joins()
 where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
 
 @rights Audits read
@@ -316,26 +359,15 @@ declare NEW_ID DOM_ID;
 begin
     if (FOLLOWING = 1 or HAS_COPY_OPTION(OPTIONS, 'DOCASC') = 0) then
         exit;
-    for select A.* from AD_DOCUMENT_ASCERTAINMENTS A
+    for select A.ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS A
         join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = A.ITEM_ID and I.AUDIT_ID = :NEW_AUDIT_ID
         where A.AUDIT_ID = :OLD_AUDIT_ID
         as cursor A do
     begin
-        insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE,
-            ASCERTAINMENT, ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT, CONCLUSION,
-            CONCLUSION_IN_REPORT, RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT, AUDITEE_COMMENT_IN_REPORT,
-            CORRECTIVE_MEASURES, AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE, DEADLINE_DATE,
-            REQUESTED_NEW_DEADLINE, IDENTIFIED_ON, IDENTIFIED_BY, REVIEWED_DATE, CLOSED_DATE, PROCESS_ID,
-            AUDITEE_STRUCTURE_ID, SUBSIDARY_ID, RESPONSIBLE_PERSON_ID, AREA_MANAGER_ID, SHOW_IN_TRACKING_SYSTEM,
-            FINDING_RESOLUTION, FINDING_TYPE_ID, RESPONSIBLE_EMPLOYEE_ID)
-        values (:A.ITEM_ID, :NEW_AUDIT_ID, :A.ASCERTAINMENT_CODE, :A.ASCERTAINMENT_TITLE, :A.ASCERTAINMENT,
-            :A.ASCERTAINMENT_IN_REPORT, :A.CONTROLLER_COMMENT, :A.CONTROLLER_COMMENT_IN_REPORT, :A.CONCLUSION,
-            :A.CONCLUSION_IN_REPORT, :A.RECOMMENDATIONS, :A.RECOMMENDATIONS_IN_REPORT, :A.AUDITEE_COMMENT,
-            :A.AUDITEE_COMMENT_IN_REPORT, :A.CORRECTIVE_MEASURES, :A.AREA_MANAGER_RESPONSE, :A.ASCERTAINMENT_RISK_LEVEL,
-            :A.FINDING_STATE, :A.DEADLINE_DATE, :A.REQUESTED_NEW_DEADLINE, :A.IDENTIFIED_ON, :A.IDENTIFIED_BY,
-            :A.REVIEWED_DATE, :A.CLOSED_DATE, :A.PROCESS_ID, :A.AUDITEE_STRUCTURE_ID, :A.SUBSIDARY_ID,
-            :A.RESPONSIBLE_PERSON_ID, :A.AREA_MANAGER_ID, :A.SHOW_IN_TRACKING_SYSTEM, :A.FINDING_RESOLUTION,
-            :A.FINDING_TYPE_ID, :A.RESPONSIBLE_EMPLOYEE_ID)
+        insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, @finding_text_columns(), REVIEWED_DATE, CLOSED_DATE,
+            @finding_party_columns())
+        select ITEM_ID, :NEW_AUDIT_ID, @finding_text_columns(), REVIEWED_DATE, CLOSED_DATE, @finding_party_columns()
+        from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :A.ASCERTAINMENT_ID
         returning ASCERTAINMENT_ID into :NEW_ID;
         insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON,
             ASCERT_EFFECT)

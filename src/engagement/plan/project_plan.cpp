@@ -2,6 +2,7 @@
 
 #include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
 #include "core/modules/engagement.h"
@@ -238,6 +239,11 @@ void TAuditDataProjectPlan::Unload()
 void RegisterProjectPlan()
 {
     RegisterEngagementPart<IAuditDataProjectPlan, TAuditDataProjectPlan>();
+    // The plan's view refuses a change of a task to whoever neither made it nor does it, as the practice's own tasks
+    // do.
+    FIBExceptionsList().RegisterException(
+        "PMTasksCannonChangeAnotherPersonTask",
+        QCoreApplication::translate("TAuditDataProjectPlan", "You cannot change another user's task"));
     TAuditCopyOptions::RegisterOption("PMTASKS", "TAuditCopyOptions",
                                       QT_TRANSLATE_NOOP("TAuditCopyOptions", "Plan: Tasks"));
     ScriptObjects().RegisterObject(

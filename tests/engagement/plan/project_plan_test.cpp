@@ -1,4 +1,5 @@
 #include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/files_fixture.h"
 #include "engagement/model/archive_settings.h"
@@ -7,6 +8,7 @@
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 
+#include "platform/data/errors.h"
 #include "platform/data/query.h"
 #include "platform/data/table_file.h"
 #include "support/error_text.h"
@@ -227,6 +229,40 @@ TEST_F(ProjectPlan, ARefusedLinkChangesNothingAndTellsTheUser)
             VelDM->fdtVel.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 1, 1)"), {{"A", auditID}});
         }),
         HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
+// A task deleted from the plan's window leaves its template task without a task, so that creating the plan again
+// makes it anew, once, beside the tasks that are still there.
+TEST_F(ProjectPlan, TheLeaderChangesNoTaskOfAnothersAndADeletedTaskIsMadeAgainWithTheNextPlan)
+{
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    services.restart("ANNA");
+    plan().Edit();
+    auto* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
+    ASSERT_NE(window, nullptr);
+    ui.show(*window);
+    // Anna leads the team but neither made nor does "Planning": changing it is refused in the product's words.
+    ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_TITLE", "Planning"));
+    try {
+        window->DM.fbqProjectPlan.set("TASK_TITLE", "Mine");
+        window->DM.fbqProjectPlan.post();
+        ADD_FAILURE() << "the change was taken";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), "You cannot change another user's task");
+    }
+    window->DM.fbqProjectPlan.cancel();
+    ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_TITLE", "Inventory count"));
+    ui.expectMessage("Delete selected records?", "Yes");
+    ui.trigger(*window, "acDelete");
+    window->close();
+    const auto titles = [&] {
+        return db.rows("select T.TASK_TITLE from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on T.TASK_ID = S.TASK_ID "
+                       "where S.AUDIT_ID = :A order by T.TASK_TITLE",
+                       {{"A", auditID}});
+    };
+    EXPECT_EQ(titles(), QStringList({"Fieldwork", "Planning"}));
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    EXPECT_EQ(titles(), QStringList({"Fieldwork", "Inventory count", "Planning"}));
 }
 
 TEST_F(ProjectPlan, ItsRawFileSectionsBringThePlanBackOnlyForWhoMayChangeIt)
