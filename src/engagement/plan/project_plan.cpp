@@ -13,6 +13,7 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace quenley {
 namespace {
@@ -227,6 +228,11 @@ void TAuditDataProjectPlan::ExportToRawFile(Transaction& read, const QString& ba
 
 void TAuditDataProjectPlan::ImportFromRawFile(Transaction& write, const QString& base)
 {
+    // Only the plan's own row may be absent, for an engagement whose plan was never made; without any other section the
+    // transfer is not whole, and nothing of it is applied.
+    for (const TRawSection& section : kRawSectionsApplied)
+        if (*section.Suffix != 0 && !QFile::exists(base + section.Suffix))
+            throw Error(tr("%1 cannot be read: the file is missing.").arg(base + section.Suffix));
     ApplyRawSections(kRawSectionsApplied, write, base);
 }
 

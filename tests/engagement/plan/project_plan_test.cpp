@@ -309,6 +309,17 @@ TEST_F(ProjectPlan, ItsRawFileSectionsBringThePlanBackOnlyForWhoMayChangeIt)
     services.restart("ANNA");
     import(base);
     EXPECT_EQ(db.rows(snapshot, {{"A", auditID}}), before);
+
+    // Without the plan's own row the rest still comes; without any other section nothing does.
+    forget();
+    QFile::remove(base);
+    import(base);
+    EXPECT_EQ(db.rows(snapshot, {{"A", auditID}}).size(), before.size());
+    EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_PLAN where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 0);
+    forget();
+    QFile::remove(base + "-adts");
+    EXPECT_THAT(errorOf([&] { import(base); }), HasSubstr("plan-adts cannot be read: the file is missing."));
+    EXPECT_TRUE(db.rows(snapshot, {{"A", auditID}}).isEmpty());
 }
 
 /// The engagement also on an offline copy, a second database that holds its plan as taking the engagement offline
