@@ -7,6 +7,7 @@
 #include "engagement/checklists/checklists.h"
 #include "engagement/checklists/program/programs.h"
 #include "engagement/common/audit_data_common_dm.h"
+#include "engagement/conversion/conversion_form.h"
 #include "engagement/file_plugins/file_plugins.h"
 #include "engagement/files/attachments.h"
 #include "engagement/files/file_item.h"
@@ -134,6 +135,7 @@ void RegisterModules()
     RegisterMisstatements();
     RegisterFindings();
     RegisterFindingsRegister();
+    RegisterDocumentConversion();
     RegisterProjectPlan();
     RegisterRiskRegister();
     RegisterControlActions();

@@ -29,6 +29,17 @@ QString CellText(const QVariant& value)
     return value.toString();
 }
 
+/// The name of the list that is the same as `name` but for letter case, as Word compares the names of document
+/// properties and shapes.
+std::optional<QString> SameName(const QStringList& names, const QString& name)
+{
+    for (const QString& found : names) {
+        if (found.compare(name, Qt::CaseInsensitive) == 0)
+            return found;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void TOfficeSerializer::Walk(reflect::Properties properties, const QString& prefix, const TVisit& visit)
@@ -178,19 +189,21 @@ void TWord2003Serializer::Write(TextDocument& document, const TTarget& target)
     if (!target.Property->isValue() || !MayWrite(target.Name))
         return;
     try {
-        if (FShapes.contains(target.Name)) {
-            document.setTextBoxText(target.Name, target.Property->text());
+        if (const std::optional<QString> shape = SameName(FShapes, target.Name)) {
+            document.setTextBoxText(*shape, target.Property->text());
             return;
         }
+        // A property that the document spells otherwise is the same one, and keeps its spelling.
+        const QString name = SameName(FNames, target.Name).value_or(target.Name);
         const reflect::Kind kind = target.Property->kind();
         if (kind == reflect::Kind::Integer)
-            document.setProperty(target.Name, target.Property->value().toLongLong());
+            document.setProperty(name, target.Property->value().toLongLong());
         else if (kind == reflect::Kind::Float || kind == reflect::Kind::Decimal)
-            document.setProperty(target.Name, target.Property->value().toDouble());
+            document.setProperty(name, target.Property->value().toDouble());
         else
-            document.setProperty(target.Name, target.Property->text());
-        if (!FNames.contains(target.Name))
-            FNames.append(target.Name);
+            document.setProperty(name, target.Property->text());
+        if (!FNames.contains(name))
+            FNames.append(name);
     } catch (const Error&) {
     }
 }
@@ -201,10 +214,10 @@ void TWord2003Serializer::Read(TextDocument& document, const TTarget& target)
         return;
     std::optional<QString> value;
     try {
-        if (FShapes.contains(target.Name))
-            value = document.textBoxText(target.Name);
-        else if (FNames.contains(target.Name))
-            value = document.propertyFieldText(target.Name);
+        if (const std::optional<QString> shape = SameName(FShapes, target.Name))
+            value = document.textBoxText(*shape);
+        else if (const std::optional<QString> name = SameName(FNames, target.Name))
+            value = document.propertyFieldText(*name);
     } catch (const OfficeError&) {
         value.reset();
     }

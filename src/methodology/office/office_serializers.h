@@ -91,7 +91,8 @@ private:
 };
 
 /// Custom document properties, the fields that show them, and named text boxes of a word-processing document. A text
-/// box of a name wins over a property of the same name.
+/// box of a name wins over a property of the same name. Names are compared without regard to letter case, as Word
+/// compares them.
 class TWord2003Serializer : public TOfficeSerializer
 {
 public:

@@ -332,6 +332,17 @@ void TextDocument::replaceByTextBox(const ContentControl& control, const QString
     box.call("setString", {text});
 }
 
+/// A guarded control's text goes in place of its guard; another's stays as it is, with its formatting.
+void TextDocument::unwrap(const ContentControl& control)
+{
+    if (!m_marks.isGuarded(control.id)) {
+        bookmarkOf(control).call("dispose");
+        return;
+    }
+    const QString text = textOf(control);
+    removeControl(control).call("setString", {text});
+}
+
 QStringList TextDocument::propertyNames() const
 {
     QStringList names;

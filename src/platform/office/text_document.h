@@ -82,6 +82,8 @@ public:
     /// These two remove the control, for a format that has none.
     void replaceByPropertyField(const ContentControl& control, const QString& property);
     void replaceByTextBox(const ContentControl& control, const QString& name);
+    /// Removes the control and leaves what it shows as ordinary text.
+    void unwrap(const ContentControl& control);
 
     // Custom document properties, and the DOCPROPERTY fields that show them.
 
