@@ -92,7 +92,7 @@ std::optional<QString> FindName(const QStringList& names, const QString& name)
     return std::nullopt;
 }
 
-/// Word keeps apart only these stories, and a footnote's controls stay as they are.
+/// A footnote's controls stay as they are, and so does one without a tag, which names no value.
 bool IsConverted(const ContentControl& control)
 {
     return control.story != Story::Footnotes && !control.tag.trimmed().isEmpty();
@@ -192,6 +192,12 @@ TAuditServiceDocumentRun::TResult TAuditServiceDocumentRun::Execute()
             } else {
                 ++result.Skipped;
             }
+        } catch (const DatabaseError& error) {
+            // Without the database no further row can be done either.
+            if (error.kind() == DatabaseError::Kind::ConnectionLost)
+                throw;
+            ++result.Failed;
+            Log(tr("%1: %2").arg(row.Name(), QString::fromUtf8(error.what())));
         } catch (const std::exception& error) {
             ++result.Failed;
             Log(tr("%1: %2").arg(row.Name(), QString::fromUtf8(error.what())));

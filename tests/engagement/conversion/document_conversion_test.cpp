@@ -148,6 +148,8 @@ TEST_F(DocumentConversion, TheOwnerConvertsTheLibraryAndEveryEngagementToTheOldF
     const qint64 notes = addFile("F4", "notes.txt", "aftAuto", "plain notes");
     const qint64 broken = addFile("F5", "broken.docx", "aftDocument", "no document at all");
     const qint64 pdf = addFile("F6", "scan.pdf", "aftPDF", "%PDF-1.4");
+    const qint64 plain = addFile("F7", "plain.docx", "aftAuto",
+                                 wordPackage(wordParagraph(wordRun("Plain text")), wordParagraph({}), "<Data/>"));
     method.reset();
     const qint64 engagement = addBareEngagement(db, methodID);
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", engagement}});
@@ -156,7 +158,7 @@ TEST_F(DocumentConversion, TheOwnerConvertsTheLibraryAndEveryEngagementToTheOldF
     const QString log = run("acConvertFiles", 0);
     EXPECT_THAT(log.toStdString(), HasSubstr(QString("item %1 (broken.docx): ").arg(broken).toStdString()));
     EXPECT_THAT(log.toStdString(), HasSubstr("Parameter already exists! (Document.Conclusion)"));
-    EXPECT_THAT(log.toStdString(), HasSubstr("Documents: 5; written: 2; left as they were: 2; failed: 1."));
+    EXPECT_THAT(log.toStdString(), HasSubstr("Documents: 6; written: 3; left as they were: 2; failed: 1."));
     EXPECT_EQ(Listing(privateTempFolder()), temporary) << "nothing of a document stays behind, failed or skipped";
 
     EXPECT_EQ(stored(letter), "letter.doc|aftWord2003");
@@ -166,6 +168,7 @@ TEST_F(DocumentConversion, TheOwnerConvertsTheLibraryAndEveryEngagementToTheOldF
     EXPECT_EQ(stored(broken), "broken.docx|aftDocument");
     EXPECT_EQ(content(broken), "no document at all");
     EXPECT_EQ(stored(pdf), "scan.pdf|aftPDF");
+    EXPECT_EQ(stored(plain), "plain.doc|aftWord2003") << "a document without controls is converted too";
     EXPECT_EQ(stored(letter, engagement), "letter.docx|aftDocument") << "the engagements keep theirs";
 
     // The office reads the old formats back with their fields: the locked control is a field of the property that
@@ -186,7 +189,7 @@ TEST_F(DocumentConversion, TheOwnerConvertsTheLibraryAndEveryEngagementToTheOldF
     EXPECT_EQ(book.sheet(1).cell(2, 1).value(), "Ledger");
 
     // The engagements' copies, of a completed engagement too; then a second run of either finds nothing to do.
-    EXPECT_THAT(run("acConvertFiles", 1).toStdString(), HasSubstr("written: 2; left as they were: 2; failed: 1."));
+    EXPECT_THAT(run("acConvertFiles", 1).toStdString(), HasSubstr("written: 3; left as they were: 2; failed: 1."));
     EXPECT_EQ(stored(letter, engagement), "letter.doc|aftWord2003");
     EXPECT_EQ(stored(ledger, engagement), "ledger.xls|aftSpreadsheet");
     const QStringList before = everything();
