@@ -367,23 +367,19 @@ begin
 end
 
 -- Removing a link is the team leader's or the manager's, in a small team too.
+@macro plan_link_remover(NAME, TABLE, KEY)
 @rights Audits
-create procedure DELETE_AD_AUDIT_SCHED_TASK_STEP (STEP_ID DOM_ID, AUDIT_ID DOM_ID, TASK_ID DOM_ID)
+create procedure ${NAME} (${KEY} DOM_ID, AUDIT_ID DOM_ID, TASK_ID DOM_ID)
 as
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     execute procedure CHECK_IS_TL_OR_MANAGER_OF(AUDIT_ID, 0, 0);
-    delete from AD_AUDIT_SCHEDULE_TASK_STEP where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID;
+    delete from ${TABLE} where ${KEY} = :${KEY} and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID;
 end
+@end
 
-@rights Audits
-create procedure DELETE_AD_AUDIT_SCHED_TASK_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, TASK_ID DOM_ID)
-as
-begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    execute procedure CHECK_IS_TL_OR_MANAGER_OF(AUDIT_ID, 0, 0);
-    delete from AD_AUDIT_SCHEDULE_TASK_ITEM where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID;
-end
+@plan_link_remover(DELETE_AD_AUDIT_SCHED_TASK_STEP, AD_AUDIT_SCHEDULE_TASK_STEP, STEP_ID)
+@plan_link_remover(DELETE_AD_AUDIT_SCHED_TASK_ITEM, AD_AUDIT_SCHEDULE_TASK_ITEM, ITEM_ID)
 
 -- A task's own links to a section or a paper of an engagement: by one who may change the task (its creator or its
 -- assignee) and is on the team of the open engagement, or by its team leader or manager.
