@@ -219,6 +219,28 @@ TEST_F(Findings, ADeadlineBeforeTheFindingsDayIsRefusedAndNothingIsStored)
     EXPECT_TRUE(stored(auditID).isEmpty());
 }
 
+// The edit window stores a new finding as soon as its first detail needs it, but in the window's own transaction:
+// cancelling leaves neither the finding nor its details behind.
+TEST_F(Findings, CancellingANewFindingWithDetailsStoresNothing)
+{
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+        ui.type(dialog, "ASCERTAINMENT_TITLE", "Stock count");
+        dialog.qryDetails.append();
+        dialog.qryDetails.set("ASCERT_CRITERION", "Monthly count");
+        dialog.qryDetails.post();
+        ASSERT_FALSE(dialog.qryFinding["ASCERTAINMENT_ID"].isNull()) << "the detail needed its finding";
+        ui.trigger(dialog, "acCancel");
+    });
+    ui.trigger(frame, "acNew");
+    ui.verify();
+    window.close();
+    EXPECT_TRUE(stored(auditID).isEmpty());
+    EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA").toInt(), 0);
+}
+
 TEST_F(Findings, DeadlineStatesFollowStatusAndDays)
 {
     struct Case
