@@ -19,6 +19,7 @@
 #include "engagement/plan/project_plan.h"
 #include "engagement/questionnaires/questionnaires.h"
 #include "engagement/reports/data/audit_data.h"
+#include "engagement/reports/errors/errors_report.h"
 #include "engagement/reports/info/document_info.h"
 #include "engagement/reports/merge_fields/audit_data_template.h"
 #include "engagement/reports/questions/questions_report.h"
@@ -125,6 +126,7 @@ void RegisterModules()
     RegisterAuditDataReport();
     RegisterTickmarksReport();
     RegisterAuditsListReport();
+    RegisterErrorsReport();
     RegisterTrialBalance();
     RegisterLeadSchedules();
     RegisterLedgers();

@@ -99,6 +99,15 @@ public:
     virtual void SetInfoErrorText(const QString& text) = 0;
     /// The paper's errors in a window of their own.
     virtual void Edit() = 0;
+
+    // One of the paper's adjustments, as the reports across its papers reach it.
+
+    /// The editor, read-only.
+    virtual void AdjustmentDetails(qint64 /*adjustmentID*/) {}
+    /// The editor; true when the adjustment was saved.
+    virtual bool EditAdjustment(qint64 /*adjustmentID*/) { return false; }
+    /// Posts it at once, in a transaction of its own; the server refuses what the user may not change.
+    virtual void PostAdjustment(qint64 /*adjustmentID*/) {}
 };
 
 /// The risks identified in a working paper.

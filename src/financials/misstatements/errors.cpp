@@ -8,6 +8,8 @@
 #include "engagement/reports/audit_report_template.h"
 #include "financials/misstatements/errors_form.h"
 #include "financials/misstatements/errors_frame.h"
+#include "financials/trial_balance/adjustment_edit_form.h"
+#include "financials/trial_balance/trial_balance_settings.h"
 #include "ui/templates/base/form_utils.h"
 
 namespace quenley {
@@ -76,6 +78,21 @@ void TAuditDataErrors::Edit()
 {
     DM();
     TInstance<TAuditDataErrorsForm>(*this).ShowModal();
+}
+
+void TAuditDataErrors::AdjustmentDetails(qint64 adjustmentID)
+{
+    TAdjustingEntriesForm::Details(ReadTrialBalanceSettings(FItem.Method()), FItem.ID(), adjustmentID);
+}
+
+bool TAuditDataErrors::EditAdjustment(qint64 adjustmentID)
+{
+    return TAdjustingEntriesForm::Edit(ReadTrialBalanceSettings(FItem.Method()), FItem.ID(), adjustmentID);
+}
+
+void TAuditDataErrors::PostAdjustment(qint64 adjustmentID)
+{
+    TAdjustingEntriesForm::Adjust(ReadTrialBalanceSettings(FItem.Method()), adjustmentID);
 }
 
 void TAuditDataErrors::Save()

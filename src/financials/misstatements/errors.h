@@ -26,6 +26,9 @@ public:
     void SetInfoErrorText(const QString& text) override { DM().SetInfoErrorText(text); }
     /// The window "Adjustments".
     void Edit() override;
+    void AdjustmentDetails(qint64 adjustmentID) override;
+    bool EditAdjustment(qint64 adjustmentID) override;
+    void PostAdjustment(qint64 adjustmentID) override;
 
     /// Refuses a completed engagement; the rows are written as they are posted.
     void Save() override;

@@ -385,7 +385,7 @@ TEST_P(EngagementTour, ItsReports)
     for (const char* command : {"acReportCheckedDocuments", "acReportUncheckedDocuments", "acReportCompletedDocuments",
                                 "acReportUncompletedDocuments", "acReportNextAuditNotes", "acReportConclusions",
                                 "acReportNotes", "acReportControllerComment", "acReportTeamQuestions",
-                                "acReportsCustomerQuestions", "acReportPrevAuditQuestions"})
+                                "acReportsCustomerQuestions", "acReportPrevAuditQuestions", "acShowAllMistakes"})
         open(command, [&] { app->trigger(command); });
 }
 

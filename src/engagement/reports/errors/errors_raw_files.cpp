@@ -1,0 +1,234 @@
+// What the papers record of misstatements as raw-file sections: every row for an engagement transfer and for taking
+// the engagement offline, and on return what the copy made, changed and deleted, applied on the server through the
+// `_S` views inside the return's transaction.
+
+#include "core/database/raw_sections.h"
+#include "engagement/reports/errors/errors_report.h"
+#include "platform/data/query.h"
+#include "platform/data/transaction.h"
+
+namespace quenley {
+namespace {
+
+#define ADJUSTMENT_COLUMNS                                                                                             \
+    "ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_NOTE, ADJUSTMENT_FIN_RESULT, "    \
+    "ADJUSTMENT_TAX_RESULT, EXTRAPOLATED_VALUES, REPORT_ID"
+#define ADJUSTMENT_VALUES                                                                                              \
+    ":ADJUSTMENT_ID, :AUDIT_ID, :ITEM_ID, :ADJUSTMENT_TYPE, :ADJUSTMENT_FIXED, :ADJUSTMENT_NOTE, "                     \
+    ":ADJUSTMENT_FIN_RESULT, :ADJUSTMENT_TAX_RESULT, :EXTRAPOLATED_VALUES, :REPORT_ID"
+#define ENTRY_COLUMNS                                                                                                  \
+    "ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_OB_DR, ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, "    \
+    "ENTRY_CB_DR, ENTRY_CB_CR"
+#define ENTRY_VALUES                                                                                                   \
+    ":ENTRY_ID, :AUDIT_ID, :ADJUSTMENT_ID, :ACCOUNT_ID, :ENTRY_NO, :ENTRY_OB_DR, :ENTRY_OB_CR, :ENTRY_TO_DR, "         \
+    ":ENTRY_TO_CR, :ENTRY_CB_DR, :ENTRY_CB_CR"
+#define LINE_ERROR_COLUMNS(LINE_ID)                                                                                    \
+    "ERROR_ID, ITEM_ID, " LINE_ID ", AUDIT_ID, ERROR_FIXED, ERROR_VALUE, ERROR_NOTE, ERROR_FIN_RESULT, "               \
+    "ERROR_TAX_RESULT, EXTRAPOLATED_VALUE"
+#define LINE_ERROR_VALUES(LINE_ID)                                                                                     \
+    ":ERROR_ID, :ITEM_ID, :" LINE_ID ", :AUDIT_ID, :ERROR_FIXED, :ERROR_VALUE, :ERROR_NOTE, :ERROR_FIN_RESULT, "       \
+    ":ERROR_TAX_RESULT, :EXTRAPOLATED_VALUE"
+#define INFO_COLUMNS "ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED"
+
+// The full sections read what the member may read of the engagement, and write it back through the views that keep to
+// what he may change.
+const Sql kRawAdjustments{"select " ADJUSTMENT_COLUMNS " from VIEW_USER_AD_ADJUSTMENTS_S where AUDIT_ID = :AUDIT_ID "
+                          "order by ADJUSTMENT_ID"};
+const Sql kApplyAdjustment{"insert into VIEW_USER_AD_ADJUSTMENTS_S (" ADJUSTMENT_COLUMNS ") values (" ADJUSTMENT_VALUES
+                           ")"};
+const Sql kRawEntries{"select " ENTRY_COLUMNS " from VIEW_USER_AD_ADJUSTMENT_ENTR_S where AUDIT_ID = :AUDIT_ID "
+                      "order by ADJUSTMENT_ID, ENTRY_NO, ENTRY_ID"};
+const Sql kApplyEntry{"insert into VIEW_USER_AD_ADJUSTMENT_ENTR_S (" ENTRY_COLUMNS ") values (" ENTRY_VALUES ")"};
+const Sql kRawSFPErrors{"select " LINE_ERROR_COLUMNS("ACCOUNTITEM_ID") " from VIEW_USER_AD_SFP_ERRORS_S "
+                                                                       "where AUDIT_ID = :AUDIT_ID order by ERROR_ID"};
+const Sql kApplySFPError{"insert into VIEW_USER_AD_SFP_ERRORS_S (" LINE_ERROR_COLUMNS(
+    "ACCOUNTITEM_ID") ") values (" LINE_ERROR_VALUES("ACCOUNTITEM_ID") ")"};
+const Sql kRawISErrors{"select " LINE_ERROR_COLUMNS("ACCOUNTISITEM_ID") " from VIEW_USER_AD_IS_ERRORS_S "
+                                                                        "where AUDIT_ID = :AUDIT_ID order by ERROR_ID"};
+const Sql kApplyISError{"insert into VIEW_USER_AD_IS_ERRORS_S (" LINE_ERROR_COLUMNS(
+    "ACCOUNTISITEM_ID") ") values (" LINE_ERROR_VALUES("ACCOUNTISITEM_ID") ")"};
+const Sql kRawInfoErrors{"select " INFO_COLUMNS " from VIEW_USER_AD_DOC_INFOERRORS_S where AUDIT_ID = :AUDIT_ID "
+                         "order by ITEM_ID"};
+const Sql kApplyInfoError{"insert into VIEW_USER_AD_DOC_INFOERRORS_S (" INFO_COLUMNS
+                          ") values (:ITEM_ID, :AUDIT_ID, :INFOERROR, :INFOERROR_FIXED)"};
+
+// The adjustments before their lines.
+const TRawSection kRawSections[] = {{"", kRawAdjustments, kApplyAdjustment},
+                                    {"-entries", kRawEntries, kApplyEntry},
+                                    {"-sfp", kRawSFPErrors, kApplySFPError},
+                                    {"-is", kRawISErrors, kApplyISError},
+                                    {"-info", kRawInfoErrors, kApplyInfoError}};
+
+/// A table as the offline copy keeps it: the suffix of its sections and the columns of its key, as the change log
+/// names them.
+struct TOfflineTable
+{
+    const char* Suffix;
+    const char* Table;
+    QStringList Keys;
+};
+
+const TOfflineTable kTables[] = {{"", "AD_ADJUSTMENTS", {"ADJUSTMENT_ID", "AUDIT_ID"}},
+                                 {"-entries", "AD_ADJUSTMENT_ENTRIES", {"ENTRY_ID", "AUDIT_ID"}},
+                                 {"-sfp", "AD_ACCOUNTITEM_ERRORS", {"ERROR_ID"}},
+                                 {"-is", "AD_INCOMESTATEMENT_ERRORS", {"ERROR_ID"}},
+                                 {"-info", "AD_DOCUMENT_INFOERRORS", {"ITEM_ID", "AUDIT_ID"}}};
+constexpr int kInfoTable = 4;
+
+// The tables of kTables in its order, read as the offline copy's owner: rows made there carry their creation stamp,
+// those that came with the engagement and were changed there only their change stamp.
+const std::vector<Macros> kOfflineVariants{
+    {{"columns", ADJUSTMENT_COLUMNS}, {"table", "AD_ADJUSTMENTS"}, {"key", "ADJUSTMENT_ID"}},
+    {{"columns", ENTRY_COLUMNS}, {"table", "AD_ADJUSTMENT_ENTRIES"}, {"key", "ADJUSTMENT_ID, ENTRY_NO, ENTRY_ID"}},
+    {{"columns", LINE_ERROR_COLUMNS("ACCOUNTITEM_ID")}, {"table", "AD_ACCOUNTITEM_ERRORS"}, {"key", "ERROR_ID"}},
+    {{"columns", LINE_ERROR_COLUMNS("ACCOUNTISITEM_ID")}, {"table", "AD_INCOMESTATEMENT_ERRORS"}, {"key", "ERROR_ID"}},
+    {{"columns", INFO_COLUMNS}, {"table", "AD_DOCUMENT_INFOERRORS"}, {"key", "ITEM_ID"}}};
+const Sql kCreatedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
+                       "order by &key",
+                       kOfflineVariants};
+const Sql kChangedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
+                       "and MODIFIEDON is not null order by &key",
+                       kOfflineVariants};
+
+// The return on the server. A row that the copy made takes a key from the server's generator.
+const std::vector<Macros> kGenerators{{{"generator", "GEN_AD_ADJUSTMENTS_ID"}},
+                                      {{"generator", "GEN_AD_ADJUSTMENT_ENTRIES_ID"}},
+                                      {{"generator", "GEN_AD_ACCOUNTITEM_ERRORS_ID"}},
+                                      {{"generator", "GEN_AD_INCOMESTATEMENT_ERRS_ID"}}};
+const Sql kNewID{"select gen_id(&generator, 1) from RDB$DATABASE", kGenerators};
+const Sql kUpdateAdjustment{
+    "update VIEW_USER_AD_ADJUSTMENTS_S set ADJUSTMENT_TYPE = :ADJUSTMENT_TYPE, ADJUSTMENT_FIXED = :ADJUSTMENT_FIXED, "
+    "ADJUSTMENT_NOTE = :ADJUSTMENT_NOTE, ADJUSTMENT_FIN_RESULT = :ADJUSTMENT_FIN_RESULT, "
+    "ADJUSTMENT_TAX_RESULT = :ADJUSTMENT_TAX_RESULT, EXTRAPOLATED_VALUES = :EXTRAPOLATED_VALUES, "
+    // A trial balance that the engagement no longer has leaves the entry on the one it has.
+    "REPORT_ID = coalesce((select R.ITEM_ID from VIEW_USER_AS_AUDIT_TB_REP_S R where R.ITEM_ID = :REPORT_ID "
+    "and R.AUDIT_ID = :AUDIT_ID), REPORT_ID) where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kUpdateEntry{"update VIEW_USER_AD_ADJUSTMENT_ENTR_S set ACCOUNT_ID = :ACCOUNT_ID, ENTRY_NO = :ENTRY_NO, "
+                       "ENTRY_OB_DR = :ENTRY_OB_DR, ENTRY_OB_CR = :ENTRY_OB_CR, ENTRY_TO_DR = :ENTRY_TO_DR, "
+                       "ENTRY_TO_CR = :ENTRY_TO_CR, ENTRY_CB_DR = :ENTRY_CB_DR, ENTRY_CB_CR = :ENTRY_CB_CR "
+                       "where ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID and ADJUSTMENT_ID = :ADJUSTMENT_ID"};
+const std::vector<Macros> kLineErrorVariants{{{"view", "VIEW_USER_AD_SFP_ERRORS_S"}, {"line_id", "ACCOUNTITEM_ID"}},
+                                             {{"view", "VIEW_USER_AD_IS_ERRORS_S"}, {"line_id", "ACCOUNTISITEM_ID"}}};
+const Sql kUpdateLineError{
+    "update &view set &line_id = :&line_id, ERROR_FIXED = :ERROR_FIXED, "
+    "ERROR_VALUE = :ERROR_VALUE, ERROR_NOTE = :ERROR_NOTE, ERROR_FIN_RESULT = :ERROR_FIN_RESULT, "
+    "ERROR_TAX_RESULT = :ERROR_TAX_RESULT, EXTRAPOLATED_VALUE = :EXTRAPOLATED_VALUE "
+    "where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID",
+    kLineErrorVariants};
+const Sql kUpdateInfoError{"update VIEW_USER_AD_DOC_INFOERRORS_S set INFOERROR = :INFOERROR, "
+                           "INFOERROR_FIXED = :INFOERROR_FIXED where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+// A difference made offline for a paper that has one on the server replaces it.
+const Sql kPutInfoError{"update or insert into VIEW_USER_AD_DOC_INFOERRORS_S (" INFO_COLUMNS
+                        ") values (:ITEM_ID, :AUDIT_ID, :INFOERROR, :INFOERROR_FIXED) matching (ITEM_ID, AUDIT_ID)"};
+const std::vector<Macros> kDeleteVariants{{{"view", "VIEW_USER_AD_ADJUSTMENTS_S"}, {"key", "ADJUSTMENT_ID"}},
+                                          {{"view", "VIEW_USER_AD_ADJUSTMENT_ENTR_S"}, {"key", "ENTRY_ID"}},
+                                          {{"view", "VIEW_USER_AD_SFP_ERRORS_S"}, {"key", "ERROR_ID"}},
+                                          {{"view", "VIEW_USER_AD_IS_ERRORS_S"}, {"key", "ERROR_ID"}}};
+const Sql kDelete{"delete from &view where &key = :&key and AUDIT_ID = :AUDIT_ID", kDeleteVariants};
+
+constexpr int kAdjustments = 0, kEntries = 1;
+
+} // namespace
+
+void TAuditReportErrors::ExportToRawFile(Transaction& read, const QString& base)
+{
+    WriteRawSections(kRawSections, read, base, Method().AuditID());
+}
+
+void TAuditReportErrors::ImportFromRawFile(Transaction& write, const QString& base)
+{
+    ApplyRawSections(kRawSections, write, base);
+}
+
+void TAuditReportErrors::ExportOfflineDataToRawFile(Transaction& read, const QString& base)
+{
+    const qint64 audit = Method().AuditID();
+    for (int table = 0; table < int(std::size(kTables)); ++table) {
+        const TOfflineTable& offline = kTables[table];
+        const QString name = base + offline.Suffix;
+        WriteRawSection(read, kCreatedRows.variant(table), {{"AUDIT_ID", audit}}, name + "-i");
+        WriteRawSection(read, kChangedRows.variant(table), {{"AUDIT_ID", audit}}, name + "-u");
+        // A paper keeps its one informational error, emptied rather than deleted.
+        if (table != kInfoTable)
+            WriteDeletedKeysSection(read, offline.Table, offline.Keys, audit, name + "-d");
+    }
+}
+
+void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base)
+{
+    // Whatever a file names, the rows go into the engagement being returned.
+    const qint64 audit = Method().AuditID();
+    {
+        Query insert(write, kApplyAdjustment);
+        for (Record row : ReadRawSection(base + "-i")) {
+            const qint64 id = write.scalar(kNewID.variant(kAdjustments)).toInt64();
+            AddIdPair(write, row["ADJUSTMENT_ID"].toInt64(), id, "AD_ADJUSTMENTS");
+            row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
+            insert.execute(row.set("ADJUSTMENT_ID", id).set("AUDIT_ID", audit));
+        }
+    }
+    // A line follows its entry to the entry's new key, or stays with an entry that was there before; the view skips a
+    // line whose entry or account the engagement lacks.
+    {
+        Query insert(write, kApplyEntry);
+        for (Record row : ReadRawSection(base + "-entries-i")) {
+            const qint64 id = write.scalar(kNewID.variant(kEntries)).toInt64();
+            AddIdPair(write, row["ENTRY_ID"].toInt64(), id, "AD_ADJUSTMENT_ENTRIES");
+            row.set("ADJUSTMENT_ID", PairedID(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS"));
+            row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
+            insert.execute(row.set("ENTRY_ID", id).set("AUDIT_ID", audit));
+        }
+    }
+    for (int table : {2, 3}) {
+        Query insert(write, table == 2 ? kApplySFPError : kApplyISError);
+        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
+            const qint64 id = write.scalar(kNewID.variant(table)).toInt64();
+            AddIdPair(write, row["ERROR_ID"].toInt64(), id, kTables[table].Table);
+            insert.execute(row.set("ERROR_ID", id).set("AUDIT_ID", audit));
+        }
+    }
+    Query put(write, kPutInfoError);
+    for (Record row : ReadRawSection(base + "-info-i"))
+        put.execute(row.set("AUDIT_ID", audit));
+}
+
+void TAuditReportErrors::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
+{
+    // Changed rows were there before the copy was made, so their keys are the server's; what they point at may be new.
+    const qint64 audit = Method().AuditID();
+    {
+        Query update(write, kUpdateAdjustment);
+        for (Record row : ReadRawSection(base + "-u")) {
+            row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
+            update.execute(row.set("AUDIT_ID", audit));
+        }
+    }
+    {
+        Query update(write, kUpdateEntry);
+        for (Record row : ReadRawSection(base + "-entries-u")) {
+            row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
+            update.execute(row.set("AUDIT_ID", audit));
+        }
+    }
+    for (int table : {2, 3}) {
+        Query update(write, kUpdateLineError.variant(table - 2));
+        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-u"))
+            update.execute(row.set("AUDIT_ID", audit));
+    }
+    Query update(write, kUpdateInfoError);
+    for (Record row : ReadRawSection(base + "-info-u"))
+        update.execute(row.set("AUDIT_ID", audit));
+}
+
+void TAuditReportErrors::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
+{
+    // Only in the engagement being returned: a line error's key alone names no engagement.
+    const qint64 audit = Method().AuditID();
+    for (int table = 0; table < kInfoTable; ++table) {
+        Query remove(write, kDelete.variant(table));
+        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-d"))
+            remove.execute(row.set("AUDIT_ID", audit));
+    }
+}
+
+} // namespace quenley
