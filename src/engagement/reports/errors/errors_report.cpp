@@ -8,6 +8,7 @@
 #include "engagement/reports/audit_report_template.h"
 #include "engagement/reports/registry/report_items.h"
 #include "engagement/views/popup_menus.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
@@ -87,6 +88,13 @@ const Sql kInfoErrors{"select E.ITEM_ID, E.INFOERROR, E.INFOERROR_FIXED, P.ITEM_
 
 const char* const kEntryAmounts[] = {"ENTRY_OB_DR", "ENTRY_OB_CR", "ENTRY_TO_DR",
                                      "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"};
+
+/// The working paper's column shows the image of its kind.
+void PaperIcon(const GridCell& cell, CellStyle& style)
+{
+    if (cell.is("ITEM_NAME") && !cell.row["ITEM_TYPE"].toString().isEmpty())
+        style.icon = StepItemsFactory().TypeByID(cell.row["ITEM_TYPE"].toString()).Icon();
+}
 
 const TErrorsColors& Colors()
 {
@@ -401,6 +409,7 @@ Layout TAuditReportErrorsForm::ErrorsPage(DataGrid& grid, DataSet& errors, const
     const auto colour = [this](const GridCell& cell, CellStyle& style) {
         if (const QColor color = ErrorColor(cell.row); color.isValid())
             style.background = themedBackground(color);
+        PaperIcon(cell, style);
     };
     return Column{
         Grid{grid, errors}
@@ -473,6 +482,7 @@ Layout TAuditReportErrorsForm::BuildLayout()
                     .style([this](const GridCell& cell, CellStyle& style) {
                         if (const QColor color = AdjustmentColor(cell.row); color.isValid())
                             style.background = themedBackground(color);
+                        PaperIcon(cell, style);
                     })
                     .filter([this](const Row& row) {
                         return (cbType.currentIndex() <= 0 ||
