@@ -422,5 +422,38 @@ TEST_F(ErrorsReport, AnOfflineReturnAppliesNewChangedAndDeletedRowsOfEverySectio
     EXPECT_EQ(db.scalar("select count(*) from AD_ACCOUNTITEM_ERRORS where ERROR_ID = :ID", {{"ID", other}}).toInt(), 1);
 }
 
+// On the copy, each section names the rows made there, those changed there and the keys deleted there, as its change
+// log has them; a row made and deleted again is not named.
+TEST_F(ErrorsReport, TheCopyWritesWhatItMadeChangedAndDeleted)
+{
+    const QString base = folder.filePath("Adjustments");
+    const Params a{{"A", auditID}};
+    const QStringList made = db.rows("select ERROR_ID from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A order by 1", a);
+    db.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    db.execute("delete from AD_ACCOUNTITEM_ERRORS where ERROR_ID = :E", {{"E", made.first().toLongLong()}});
+    const qint64 passing = db.scalar("execute procedure ADD_AD_ACCOUNTITEM_ERRORS(null, :I, null, :A, 0, 1, null, "
+                                     "null, null, 0)",
+                                     {{"I", paperID}, {"A", auditID}})
+                               .toInt64();
+    db.execute("delete from AD_ACCOUNTITEM_ERRORS where ERROR_ID = :E", {{"E", passing}});
+    db.execute("delete from AD_ADJUSTMENTS where ADJUSTMENT_ID = :E", {{"E", misstatement}});
+    {
+        Transaction read(db.admin(), Transaction::ReadOnly);
+        report().ExportOfflineDataToRawFile(read, base);
+    }
+    const auto keys = [](const QString& fileName, const QString& column) {
+        QStringList found;
+        for (const Record& row : ReadRawSection(fileName))
+            found << row[column].toString();
+        return found;
+    };
+    EXPECT_EQ(keys(base + "-sfp-i", "ERROR_ID"), made.mid(1)) << "every row of this database was made here";
+    EXPECT_EQ(keys(base + "-sfp-u", "ERROR_ID"), QStringList{});
+    EXPECT_EQ(keys(base + "-sfp-d", "ERROR_ID"), QStringList{made.first()});
+    EXPECT_EQ(keys(base + "-d", "ADJUSTMENT_ID"), QStringList{QString::number(misstatement)});
+    EXPECT_EQ(keys(base + "-info-i", "INFOERROR"), QStringList{"The lease is not disclosed"});
+    EXPECT_FALSE(QFile::exists(base + "-info-d")) << "a paper keeps its one difference";
+}
+
 } // namespace
 } // namespace quenley::test
