@@ -5,6 +5,8 @@
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 
+#include <QScopedValueRollback>
+
 namespace quenley {
 namespace {
 
@@ -116,6 +118,8 @@ TFDocsEditForm::TFDocsEditForm(const TWindowInfo& info, TFDocsKind kind, qint64 
                     Field{"PRODUCT_SUM", FieldType::Decimal, 2}.hidden(),
                     Field{"PRODUCT_NOTE", tr("Note"), FieldType::String, 255}});
     mtLines.beforeWrite.add([this](const Change&, Query& statement) { statement.set(Record{{FKind.Key, SavedID()}}); });
+    mtLines.afterSet.add([this](const Field&) { Touched(); });
+    mtLines.afterRemove.add([this] { Touched(); });
     // A line needs its document: a new one is written first within the same save.
     mtLines.beforeInsert.add([this] {
         if (mtHeader.isEditing())
@@ -137,6 +141,7 @@ void TFDocsEditForm::DefineHeader(DataSource source, std::vector<Field> own)
                                   mtPricelists, "PRICELIST_ID", "PRICELIST_NAME")};
     std::move(own.begin(), own.end(), std::back_inserter(fields));
     mtHeader.define(std::move(source), std::move(fields));
+    mtHeader.afterSet.add([this](const Field&) { Touched(); });
     mtHeader.onChange("CONTRACTOR_ID", [this] { ContractorChanged(); });
     mtHeader.onChange("PRICELIST_ID", [this] { ReloadPrices(); });
     mtHeader.onChange(FKind.DateField, [this] { ReloadPrices(); });
@@ -190,9 +195,22 @@ Value TFDocsEditForm::SavedID() const
     return !added.isNull() ? added : FID > 0 ? Value(FID) : Value();
 }
 
+void TFDocsEditForm::Touched()
+{
+    if (!FLoading)
+        FTouched = true;
+}
+
+bool TFDocsEditForm::HasUnsavedChanges() const
+{
+    return FTouched;
+}
+
 void TFDocsEditForm::DoLoadData()
 {
     const WaitCursor wait;
+    const QScopedValueRollback loading(FLoading, true);
+    FTouched = false;
     if (!ReadTransaction.isActive())
         ReadTransaction.start();
     mtContractors.open({{"CONTRACTOR_ID", FFixedContractor}});

@@ -72,6 +72,18 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
     app.restart("ANNA");
     auto& list = app.open<TFDocsQuotesForm>("acCRMQuotes");
 
+    // A new quote or order that nobody touched closes by its close button without asking, and stores nothing;
+    // one that was touched asks.
+    app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& quote) { quote.close(); });
+    app.ui.trigger(list, "acNew");
+    app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& quote) {
+        app.ui.type(quote, "QUOTE_NOTES", "Draft");
+        app.ui.expectMessage("Apply updates?", "No");
+        quote.close();
+    });
+    app.ui.trigger(list, "acNew");
+    EXPECT_EQ(db.scalar("select count(*) from FDOCS_QUOTES"), 0);
+
     QTemporaryDir folder;
     app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& quote) {
         EXPECT_EQ(quote.mtHeader["QUOTE_STATE"], 0);
@@ -135,6 +147,9 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
     EXPECT_EQ(db.rows("select PRODUCT_ID, PRODUCT_SUM from FDOCS_QUOTE_ITEMS"), QStringList{"10|21.00"});
     EXPECT_EQ(db.scalar("select QUOTE_TOTAL from VIEW_FDOCS_QUOTES").toString(), "16.80");
 
+    // An order written from a quote that nobody touched closes unasked too.
+    app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) { order.close(); });
+    app.ui.trigger(list, "acNewOrder");
     // The order takes the quote's client, list and lines; another client leaves it without the engagement.
     app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
         EXPECT_EQ(order.mtHeader["CONTRACTOR_ID"], 1);
@@ -151,7 +166,7 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
         app.ui.click(order, "Cancel");
     });
     app.ui.trigger(list, "acNewOrder");
-    EXPECT_EQ(db.scalar("select count(*) from FDOCS_ORDERS"), 0);
+    EXPECT_EQ(db.scalar("select count(*) from FDOCS_ORDERS"), 0) << "neither closing nor Cancel stores an order";
 
     app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
         app.ui.type(order, "ENGAGEMENT_ID", "Audit 2026");

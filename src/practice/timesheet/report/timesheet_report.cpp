@@ -14,6 +14,7 @@
 #include "platform/widgets/ribbon/ribbon.h"
 #include "practice/timesheet/report/report_export.h"
 #include "practice/timesheet/timesheet.h"
+#include "practice/timesheet/timesheet_properties.h"
 #include "practice/timesheet/timesheet_rules.h"
 #include "services/reports/template_kinds.h"
 #include "ui/templates/base/form_utils.h"
@@ -47,7 +48,8 @@ const Sql kRecords{
     "select RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, BILLING_TIME, "
     "cast(DURATION_TIME as numeric(18, 2)) / 60 as DURATION_HOURS, "
     "cast(BILLING_TIME as numeric(18, 2)) / 60 as BILLING_HOURS, CONTRACTOR_ID, CONTRACTOR_CODE, "
-    "CONTRACTOR_EXT_CODE, CONTRACTOR_EXT_CODE2, CONTRACTOR_NAME, CONTRACTOR_EMAIL, CONTRACTOR_UIC, CONTRACTOR_VATID, "
+    "CONTRACTOR_EXT_CODE, CONTRACTOR_EXT_CODE2, CONTRACTOR_NAME, CONTRACTOR_SHORTNAME, CONTRACTOR_EMAIL, CONTRACTOR_UIC, "
+    "CONTRACTOR_VATID, "
     "CONTRACTOR_GROUP_NAME, ADDRESS_CITY_NAME, REG_ADDRESS_CITY_NAME, ACTIVITY_ID, ACTIVITY_CODE, ACTIVITY_NAME, "
     "WORK_DESCRIPTION, WORK_NOTES, ROUNDED_DURATION_TIME, RECORD_SUM, BILLING_SUM, OFFICE_ID, OFFICE_NAME, "
     "TO_BE_INVOICED, IS_INVOICED, AUDIT_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_PERIOD, CONTRACTOR_PREMISE_NAME, "
@@ -63,6 +65,17 @@ constexpr auto kMailTemplateClass = "VIEW_TIMESHEET_ALLRECORDS_GRP";
 bool Holds(const char* code)
 {
     return VelServices->GetUser().GetACL(code) != aclNone;
+}
+
+/// The client and the activity as the user's display setting shows them.
+QString ClientText(const Row& row)
+{
+    return TimesheetProperties().ContractorText(row);
+}
+
+QString ActivityText(const Row& row)
+{
+    return TimesheetProperties().ActivityText(row);
 }
 
 Field Minutes(const char* name, const QString& label)
@@ -140,20 +153,27 @@ TAuditTimesheetReportAllRecords::TAuditTimesheetReportAllRecords()
         Minutes("BILLING_TIME", tr("Billing time")),
         Field{"DURATION_HOURS", tr("Hours"), FieldType::Decimal, 2}.format("0.00"),
         Field{"BILLING_HOURS", tr("Billing hours"), FieldType::Decimal, 2}.format("0.00"),
-        Field{"CONTRACTOR_ID", tr("Client ID"), FieldType::BigInt}.hidden(),
+        // The pivot and the grid group a client by its key, so that two clients of one name stay two, and show
+        // him as the user's display setting says.
+        Field{"CONTRACTOR_ID", tr("Client"), FieldType::BigInt}.onGetText(
+            [](const Row& row, const Value&) { return ClientText(row); }),
         Field{"CONTRACTOR_CODE", tr("Client Code")},
         Field{"CONTRACTOR_EXT_CODE", tr("Client Ext code")},
         Field{"CONTRACTOR_EXT_CODE2", tr("Client Ext code 2")},
-        Field{"CONTRACTOR_NAME", tr("Client")}.width(60),
+        Field{"CONTRACTOR_NAME", tr("Client name")}.hidden().onGetText(
+            [](const Row& row, const Value&) { return ClientText(row); }),
+        Field{"CONTRACTOR_SHORTNAME", tr("Client short name")}.hidden(),
         Field{"CONTRACTOR_EMAIL", tr("Client E-Mail")},
         Field{"CONTRACTOR_UIC", tr("Client UIC")},
         Field{"CONTRACTOR_VATID", tr("Client VAT ID")},
         Field{"CONTRACTOR_GROUP_NAME", tr("Client Group")},
         Field{"ADDRESS_CITY_NAME", tr("Client City")},
         Field{"REG_ADDRESS_CITY_NAME", tr("Client City (Registration)")},
-        Field{"ACTIVITY_ID", tr("Activity ID"), FieldType::BigInt}.hidden(),
+        Field{"ACTIVITY_ID", tr("Activity"), FieldType::BigInt}.onGetText(
+            [](const Row& row, const Value&) { return ActivityText(row); }),
         Field{"ACTIVITY_CODE", tr("Activity code")},
-        Field{"ACTIVITY_NAME", tr("Activity")}.width(40),
+        Field{"ACTIVITY_NAME", tr("Activity name")}.hidden().onGetText(
+            [](const Row& row, const Value&) { return ActivityText(row); }),
         Field{"WORK_DESCRIPTION", tr("Description")}.width(60),
         Field{"WORK_NOTES", tr("Note")},
         Minutes("ROUNDED_DURATION_TIME", tr("Rounded time")),
@@ -233,8 +253,8 @@ Layout TAuditTimesheetReportAllRecords::BuildLayout()
                       "END_TIME",
                       GridColumn{"DURATION_TIME"}.footer({.function = Aggregate::Sum, .text = minutesTotal}),
                       GridColumn{"DURATION_HOURS"}.sum("0.00"),
-                      GridColumn{"CONTRACTOR_NAME"}.width(160),
-                      GridColumn{"ACTIVITY_NAME"}.width(120),
+                      GridColumn{"CONTRACTOR_ID"}.width(160),
+                      GridColumn{"ACTIVITY_ID"}.width(120),
                       GridColumn{"WORK_DESCRIPTION"}.width(180),
                       GridColumn{"WORK_NOTES"}.width(120),
                       "ROUNDED_DURATION_TIME",
@@ -332,7 +352,7 @@ void TAuditTimesheetReportAllRecords::Report()
     pgAnalysis.setSource(mtRecords, std::move(all));
     if (pgAnalysis.pivotLayout().in(PivotArea::Row).empty()) {
         PivotLayout layout = pgAnalysis.pivotLayout();
-        layout.move("CONTRACTOR_NAME", PivotArea::Row);
+        layout.move("CONTRACTOR_ID", PivotArea::Row);
         layout.move("RECORD_DATE", PivotArea::Column);
         layout.find("RECORD_DATE")->dateGroup = PivotDateGroup::YearQuarter;
         layout.move("ROUNDED_DURATION_TIME", PivotArea::Data);
@@ -344,10 +364,13 @@ void TAuditTimesheetReportAllRecords::Report()
 
 void TAuditTimesheetReportAllRecords::FillClients()
 {
-    std::map<std::pair<QString, qint64>, QString> clients;
+    std::map<qint64, std::pair<QString, QString>> byKey;
     for (const Row& row : mtRecords.allRows())
-        clients.try_emplace({row["CONTRACTOR_NAME"].toString(), row["CONTRACTOR_ID"].toInt64()},
-                            row["CONTRACTOR_EMAIL"].toString());
+        if (const qint64 id = row["CONTRACTOR_ID"].toInt64(); !byKey.contains(id))
+            byKey.emplace(id, std::pair{ClientText(row), row["CONTRACTOR_EMAIL"].toString()});
+    std::map<std::pair<QString, qint64>, QString> clients;
+    for (const auto& [id, client] : byKey)
+        clients.emplace(std::pair{client.first, id}, client.second);
     const DataSet::Batch batch(mtClients);
     mtClients.clear();
     for (const auto& [client, email] : clients)
@@ -491,7 +514,7 @@ QStringList TAuditTimesheetReportAllRecords::ExportPerClient(const QString& temp
             continue;
         records.SelectRows(found->second);
         mtRecords.moveTo(found->second.front().id());
-        const QString name = names.Next(found->second.front()["CONTRACTOR_NAME"].toString(), id);
+        const QString name = names.Next(ClientText(found->second.front()), id);
         // The folder aside is the draft: moving the files out of it at the end is what makes the export whole.
         QFile file(aside.filePath(name));
         if (!file.open(QIODevice::WriteOnly))

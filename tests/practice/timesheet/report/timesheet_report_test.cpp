@@ -3,6 +3,7 @@
 #include "practice/timesheet/invoicing.h"
 #include "practice/timesheet/report/report_export.h"
 #include "practice/timesheet/report/timesheet_report.h"
+#include "practice/timesheet/timesheet_properties.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -113,20 +115,33 @@ TEST(TimesheetReport, ComputesItsSumsAtTheServerAndKeepsEachScopeToItsPermission
 }
 
 /// Pivot by employee and client, drill down, store a layout, restart, apply it, export it as XLSX and read that
-/// back with another program.
+/// back with another program. Clients show as the user's display setting says, and two of one name stay two.
 TEST(TimesheetReport, StoresPivotLayoutsAndExportsThemAsSpreadsheets)
 {
     TestApp app(TestServices::Server);
     const TSampleTimesheets sample(app);
+    app.database().execute("update CRM_CONTRACTORS set CONTRACTOR_CODE = 'G2' where CONTRACTOR_ID = 2");
     app.restart("ANNA");
+    TimesheetProperties().SetContractorDisplay("code;name");
     {
         auto& report = OpenReport(app, true);
+        EXPECT_EQ(GridDriver(report.dgClients).rows({"CONTRACTOR_NAME"}),
+                  QStringList({"Alpha/Beta", "Delta", "G2 Gamma", "Gamma"}));
         auto* tabs = dynamic_cast<QTabWidget*>(report.LayoutControl().item("pcReport").widget());
         ASSERT_TRUE(tabs);
         tabs->setCurrentIndex(1);
+        EXPECT_EQ(report.pgAnalysis.pivotLayout().in(PivotArea::Row)[0]->name, "CONTRACTOR_ID");
+        QStringList byClient = GridDriver(report.pgAnalysis.resultGrid()).rows();
+        byClient = byClient.filter("Gamma");
+        ASSERT_EQ(byClient.size(), 2) << byClient.join("\n").toStdString();
+        EXPECT_TRUE(byClient[0].startsWith("G2 Gamma")) << byClient[0].toStdString();
+        TimesheetProperties().SetContractorDisplay("name");
+        app.ui.trigger(report, "acReport");
+        EXPECT_EQ(GridDriver(report.pgAnalysis.resultGrid()).rows().filter(QRegularExpression("^Gamma")).size(), 2)
+            << "the same name, two clients";
         PivotLayout layout;
         layout.move("EMPLOYEE_NAME", PivotArea::Row);
-        layout.move("CONTRACTOR_NAME", PivotArea::Row);
+        layout.move("CONTRACTOR_ID", PivotArea::Row);
         layout.move("DURATION_HOURS", PivotArea::Data);
         report.pgAnalysis.setPivotLayout(layout);
         GridDriver pivot(report.pgAnalysis.resultGrid());
