@@ -1,6 +1,7 @@
 #include "core/database/vel_dm.h"
 #include "platform/system/error.h"
 #include "practice/timesheet/report/timesheet_report.h"
+#include "practice/timesheet/timesheet.h"
 #include "services/reports/reports_module.h"
 #include "support/benchmark.h"
 #include "support/services/test_services.h"
@@ -43,6 +44,8 @@ struct Firm
     Firm()
     {
         RegisterReports();
+        RegisterTimesheet();
+        services.start();
         FillTimesheets(services.database(), kRecords, kEmployees, kClients);
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
         yearRecords = read.scalar(kCount, {{"FROMDATE", kYearFrom}, {"TODATE", kYearTo}}).toInt();
@@ -50,7 +53,7 @@ struct Firm
         read.commit();
     }
 
-    test::TestServices services;
+    test::TestServices services{test::TestServices::Embedded, test::TestServices::NotStarted};
     int yearRecords = 0;
     int quarterRecords = 0;
 };

@@ -73,6 +73,12 @@ union all
 select C.FOLDER_ID, null, null, 'Contractors', null from CRM_CONTRACTORS C
 where C.FOLDER_ID is not null
 union all
+select Q.FOLDER_ID, null, null, 'Contractors', null from FDOCS_QUOTES Q
+where Q.FOLDER_ID is not null
+union all
+select O.FOLDER_ID, null, null, 'Contractors', null from FDOCS_ORDERS O
+where O.FOLDER_ID is not null
+union all
 select L.FOLDER_ID, null, null, 'HR', L.EMPLOYEE_ID from EMPLOYEE_LEAVE L
 where L.FOLDER_ID is not null;
 

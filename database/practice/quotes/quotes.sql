@@ -33,6 +33,87 @@ begin
     return cast(maxvalue(PRODUCT_QTY, coalesce(MIN_QTY, 0)) * PRICE / PER as DOM_MONEY);
 end
 
+@macro discounted(SUM, DISCOUNT)
+cast(${SUM} * (100 - ${DISCOUNT}) / 100.00 as DOM_MONEY)
+@end
+
+-- A view that draws its rows' keys at the server refuses a key that the caller chose.
+@macro fdocs_key_guard(VIEW, KEY)
+create trigger ${VIEW}_KEY for ${VIEW} before insert position 10
+as
+begin
+    if (new.${KEY} >= 1) then
+        exception ERRINCORRECTOPERATION;
+end
+@end
+
+-- A quote or an order has its own attachment folder and discussion, made with it, kept by every change and deleted
+-- with it: whatever a caller sends for them, no row names another record's folder.
+@macro fdocs_folder_and_thread(TABLE, OBJECT_TYPE)
+create trigger ${TABLE}_FOLDER for ${TABLE} before insert or update position 5
+as
+begin
+    if (updating) then
+    begin
+        new.FOLDER_ID = old.FOLDER_ID;
+        new.THREAD_ID = old.THREAD_ID;
+    end
+    else
+    begin
+        new.FOLDER_ID = null;
+        new.THREAD_ID = null;
+        @create_folder_and_thread(${OBJECT_TYPE})
+    end
+end
+
+create trigger ${TABLE}_FOLDER_ALONG for ${TABLE} after delete position 10
+as
+begin
+    delete from AD_ATTACHMENT_FOLDERS where FOLDER_ID = old.FOLDER_ID;
+    delete from DISCUSSION_THREADS where THREAD_ID = old.THREAD_ID;
+end
+@end
+
+-- The lines of a quote or an order DOCS, keyed by KEY and priced on its day DATE: each line is priced by the server
+-- whenever it is written, and another price list or date prices every line again. The view shows each line's sum
+-- after its discount.
+@macro fdocs_lines(DOCS, ITEMS, KEY, DATE)
+create trigger ${DOCS}_REPRICE for ${DOCS} after update position 1
+as
+begin
+    if (new.PRICELIST_ID is distinct from old.PRICELIST_ID or new.${DATE} <> old.${DATE}) then
+        update ${ITEMS} set PRODUCT_SUM = null where ${KEY} = new.${KEY};
+end
+
+@rights none @key
+create table ${ITEMS} (
+    ITEM_ID          DOM_ID,
+    ${KEY}         DOM_ID not null references ${DOCS} on delete cascade,
+    ITEM_NO          integer,
+    PRODUCT_ID       DOM_ID not null references CRM_PRODUCTS,
+    PRODUCT_QTY      DOM_QUANTITY default 1 not null,
+    PRODUCT_DISCOUNT DOM_DISCOUNT,
+    PRODUCT_SUM      DOM_MONEY, -- before the discount
+    PRODUCT_NOTE     varchar(255)
+);
+
+create trigger ${ITEMS}_PRICE for ${ITEMS} before insert or update position 1
+as
+begin
+    select FDOCS_LINE_SUM(PRICELIST_ID, ${DATE}, new.PRODUCT_ID, new.PRODUCT_QTY) from ${DOCS}
+    where ${KEY} = new.${KEY}
+    into new.PRODUCT_SUM;
+end
+
+@rights Contractors @writes ${ITEMS}
+create view VIEW_${ITEMS} as
+select ITEM_ID, ${KEY}, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, PRODUCT_DISCOUNT, PRODUCT_SUM, PRODUCT_NOTE,
+    @discounted(PRODUCT_SUM, PRODUCT_DISCOUNT) as PRODUCT_TOTAL_SUM
+from ${ITEMS};
+
+@fdocs_key_guard(VIEW_${ITEMS}, ITEM_ID)
+@end
+
 -- The author is the employee who wrote the quote, and whoever sets the state "Approved" is named as its approver; the
 -- server stamps both, whatever the caller sends. A quote taken back to a draft or to waiting loses its approver.
 @rights none @key
@@ -46,8 +127,11 @@ create table FDOCS_QUOTES (
     QUOTE_STATE    DOM_QUOTE_STATE,
     APPROVED_BY    DOM_ID references EMPLOYEE on delete set null,
     PRICELIST_ID   DOM_ID references CRM_PRICELISTS on delete set null,
-    ATTENTION_OF   DOM_ID references CRM_CONTRACTOR_EMPLOYEES on delete set null
+    ATTENTION_OF   DOM_ID references CRM_CONTRACTOR_EMPLOYEES on delete set null,
+    @folder_and_thread()
 );
+
+@fdocs_folder_and_thread(FDOCS_QUOTES, 'Quote')
 
 create trigger FDOCS_QUOTES_STAMPS for FDOCS_QUOTES before insert or update position 1
 as
@@ -68,37 +152,7 @@ begin
         new.APPROVED_BY = old.APPROVED_BY;
 end
 
--- Another price list or date prices every line again.
-create trigger FDOCS_QUOTES_REPRICE for FDOCS_QUOTES after update position 1
-as
-begin
-    if (new.PRICELIST_ID is distinct from old.PRICELIST_ID or new.QUOTE_DATE <> old.QUOTE_DATE) then
-        update FDOCS_QUOTE_ITEMS set PRODUCT_SUM = null where QUOTE_ID = new.QUOTE_ID;
-end
-
-@rights none @key
-create table FDOCS_QUOTE_ITEMS (
-    ITEM_ID          DOM_ID,
-    QUOTE_ID         DOM_ID not null references FDOCS_QUOTES on delete cascade,
-    ITEM_NO          integer,
-    PRODUCT_ID       DOM_ID not null references CRM_PRODUCTS,
-    PRODUCT_QTY      DOM_QUANTITY default 1 not null,
-    PRODUCT_DISCOUNT DOM_DISCOUNT,
-    PRODUCT_SUM      DOM_MONEY, -- before the discount
-    PRODUCT_NOTE     varchar(255)
-);
-
-create trigger FDOCS_QUOTE_ITEMS_PRICE for FDOCS_QUOTE_ITEMS before insert or update position 1
-as
-begin
-    select FDOCS_LINE_SUM(PRICELIST_ID, QUOTE_DATE, new.PRODUCT_ID, new.PRODUCT_QTY) from FDOCS_QUOTES
-    where QUOTE_ID = new.QUOTE_ID
-    into new.PRODUCT_SUM;
-end
-
-@macro discounted(SUM, DISCOUNT)
-cast(${SUM} * (100 - ${DISCOUNT}) / 100.00 as DOM_MONEY)
-@end
+@fdocs_lines(FDOCS_QUOTES, FDOCS_QUOTE_ITEMS, QUOTE_ID, QUOTE_DATE)
 
 -- The quotes with their total after the discounts; null for a quote without lines. A key is drawn by the server and
 -- returned: a caller's key is refused.
@@ -110,22 +164,4 @@ select Q.QUOTE_ID, Q.QUOTE_DATE, Q.QUOTE_VALID_TO, Q.CONTRACTOR_ID, Q.EMPLOYEE_I
      where I.QUOTE_ID = Q.QUOTE_ID) as QUOTE_TOTAL
 from FDOCS_QUOTES Q;
 
-create trigger VIEW_FDOCS_QUOTES_KEY for VIEW_FDOCS_QUOTES before insert position 10
-as
-begin
-    if (new.QUOTE_ID >= 1) then
-        exception ERRINCORRECTOPERATION;
-end
-
-@rights Contractors @writes FDOCS_QUOTE_ITEMS
-create view VIEW_FDOCS_QUOTE_ITEMS as
-select ITEM_ID, QUOTE_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, PRODUCT_DISCOUNT, PRODUCT_SUM, PRODUCT_NOTE,
-    @discounted(PRODUCT_SUM, PRODUCT_DISCOUNT) as PRODUCT_TOTAL_SUM
-from FDOCS_QUOTE_ITEMS;
-
-create trigger VIEW_FDOCS_QUOTE_ITEMS_KEY for VIEW_FDOCS_QUOTE_ITEMS before insert position 10
-as
-begin
-    if (new.ITEM_ID >= 1) then
-        exception ERRINCORRECTOPERATION;
-end
+@fdocs_key_guard(VIEW_FDOCS_QUOTES, QUOTE_ID)

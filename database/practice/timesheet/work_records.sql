@@ -14,12 +14,17 @@ create table TIMESHEET_ACTIVITIES (
     PRODUCT_ID               DOM_ID references CRM_PRODUCTS on delete set null
 );
 
-create trigger TIMESHEET_ACTIVITIES_GUARD for TIMESHEET_ACTIVITIES before insert or update or delete position 5
+-- Who keeps a timesheet reads the activities; only who may change the nomenclatures changes them.
+@macro activities_guard(TRIGGER, TABLE)
+create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
 as
 begin
     if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION('Nomenclatures') <> 'W') then
         exception ERRNOPERMISSIONS;
 end
+@end
+
+@activities_guard(TIMESHEET_ACTIVITIES_GUARD, TIMESHEET_ACTIVITIES)
 
 -- What the editors read of the activities: the rounding and the price under the names that billing uses.
 @rights Timesheet read

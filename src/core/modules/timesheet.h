@@ -8,6 +8,19 @@
 
 namespace quenley {
 
+/// The user's own records outside the engagements, and the activities and the invoicing that every timesheet shares.
+class ITimesheet : public IModule
+{
+public:
+    /// The user's records of that day in the window that keeps its changes until Save; an open one comes to the front.
+    virtual void TimesheetForDate(const QDate& date) = 0;
+    virtual void TimesheetForContractor(qint64 contractorID) = 0;
+    virtual void AllRecords() = 0;
+    virtual void Activities() = 0;
+    virtual void EditActivities() = 0;
+    virtual bool InvoiceRecords(const std::vector<qint64>& records) = 0;
+};
+
 /// The hours that employees record.
 class IAuditTimesheet : public IModule
 {

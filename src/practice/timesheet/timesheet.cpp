@@ -8,6 +8,7 @@
 #include "core/services/vel_services.h"
 #include "practice/timesheet/activities_form.h"
 #include "practice/timesheet/invoicing.h"
+#include "practice/timesheet/records_editor.h"
 #include "practice/timesheet/timesheet_edit_form.h"
 #include "practice/timesheet/timesheet_properties.h"
 #include "ui/templates/base/form_utils.h"
@@ -17,55 +18,50 @@ namespace {
 
 const Sql kContractorName{"select CONTRACTOR_NAME from VIEW_TIMESHEET_CONTRACTORS where CONTRACTOR_ID = :ID"};
 
-template <class Matches>
-TAuditTimesheetFormEdit* FindEditor(Matches matches)
+template <class Editor, class Matches>
+Editor* FindEditor(Matches matches)
 {
     for (TVelTemplateBaseForm* form : TFormUtils::Forms())
-        if (auto* editor = dynamic_cast<TAuditTimesheetFormEdit*>(form); editor && matches(*editor))
+        if (auto* editor = dynamic_cast<Editor*>(form); editor && matches(*editor))
             return editor;
     return nullptr;
 }
 
-class TAuditTimesheet : public IAuditTimesheet
+/// The editor of that day, client or of all records, brought to the front or made; none for a client that is no
+/// longer there.
+template <class Editor>
+void ShowEditor(TTSEditType type, const QDate& date, qint64 contractorID)
 {
-    Q_DECLARE_TR_FUNCTIONS(TAuditTimesheet)
-
-public:
-    void TimesheetForDate(const QDate& date) override
-    {
-        if (auto* open = FindEditor([&](const auto& e) { return e.EditType() == ateDate && e.Date() == date; }))
-            return open->ShowIt();
-        TFormUtils::CreateForm<TAuditTimesheetFormEdit>(date).ShowIt();
-    }
-
-    void TimesheetForContractor(qint64 contractorID) override
-    {
-        if (auto* open = FindEditor(
-                [&](const auto& e) { return e.EditType() == ateContractor && e.ContractorID() == contractorID; }))
-            return open->ShowIt();
+    if (auto* open = FindEditor<Editor>([&](const Editor& e) {
+            return e.EditType() == type && (type != teDate || e.Date() == date) &&
+                   (type != teContractor || e.ContractorID() == contractorID);
+        }))
+        return open->ShowIt();
+    switch (type) {
+    case teDate:
+        return TFormUtils::CreateForm<Editor>(date).ShowIt();
+    case teContractor: {
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
         const Value name = read.scalar(kContractorName, {{"ID", contractorID}});
         // A client that is no longer there has no timesheet to show.
-        if (name.isNull())
-            return;
-        TFormUtils::CreateForm<TAuditTimesheetFormEdit>(contractorID, name.toString()).ShowIt();
+        if (!name.isNull())
+            TFormUtils::CreateForm<Editor>(contractorID, name.toString()).ShowIt();
+        return;
     }
+    case teAll:
+        return TFormUtils::CreateForm<Editor>().ShowIt();
+    }
+}
 
-    void AllRecords() override
+class TTimesheet : public ITimesheet
+{
+public:
+    void TimesheetForDate(const QDate& date) override { ShowEditor<TTimesheetFormEdit>(teDate, date, 0); }
+    void TimesheetForContractor(qint64 contractorID) override
     {
-        if (auto* open = FindEditor([](const auto& e) { return e.EditType() == ateAll; }))
-            return open->ShowIt();
-        TFormUtils::CreateForm<TAuditTimesheetFormEdit>().ShowIt();
+        ShowEditor<TTimesheetFormEdit>(teContractor, {}, contractorID);
     }
-
-    void ReportAllRecords() override
-    {
-        if (TimesheetReportWindow())
-            TimesheetReportWindow()();
-    }
-
-    bool HasReport() const override { return bool(TimesheetReportWindow()); }
-
+    void AllRecords() override { ShowEditor<TTimesheetFormEdit>(teAll, {}, 0); }
     void Activities() override { TFormUtils::ShowForm<TTimesheetFormActivities>(); }
 
     void EditActivities() override
@@ -82,6 +78,35 @@ public:
     }
 };
 
+/// The windows that users reach: the records with their engagements; the activities and the invoicing are the
+/// plain timesheet's.
+class TAuditTimesheet : public IAuditTimesheet
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditTimesheet)
+
+public:
+    void TimesheetForDate(const QDate& date) override { ShowEditor<TAuditTimesheetFormEdit>(teDate, date, 0); }
+    void TimesheetForContractor(qint64 contractorID) override
+    {
+        ShowEditor<TAuditTimesheetFormEdit>(teContractor, {}, contractorID);
+    }
+    void AllRecords() override { ShowEditor<TAuditTimesheetFormEdit>(teAll, {}, 0); }
+
+    void ReportAllRecords() override
+    {
+        if (TimesheetReportWindow())
+            TimesheetReportWindow()();
+    }
+
+    bool HasReport() const override { return bool(TimesheetReportWindow()); }
+    void Activities() override { AuditApp->Get<ITimesheet>().Activities(); }
+    void EditActivities() override { AuditApp->Get<ITimesheet>().EditActivities(); }
+    bool InvoiceRecords(const std::vector<qint64>& records) override
+    {
+        return AuditApp->Get<ITimesheet>().InvoiceRecords(records);
+    }
+};
+
 } // namespace
 
 std::function<void()>& TimesheetReportWindow()
@@ -92,6 +117,7 @@ std::function<void()>& TimesheetReportWindow()
 
 void RegisterTimesheet()
 {
+    RegisterModule<ITimesheet, TTimesheet>();
     RegisterModule<IAuditTimesheet, TAuditTimesheet>();
     RegisterTimesheetProperties();
     FIBExceptionsList().RegisterException("TimesheetEndBeforeStart",

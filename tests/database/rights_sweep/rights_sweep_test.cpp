@@ -59,7 +59,9 @@ const QStringList kEveryEmployee{
     // The address book, which shows the firm's own addresses to all and the clients' to those who may read clients.
     "VIEW_CONTACTS select",
     // Each employee's own dashboard, which the server files under the caller.
-    "CORE_UPDATE_DASHBOARD"};
+    "CORE_UPDATE_DASHBOARD",
+    // The languages that names are kept in, which any window may offer.
+    "CORE_LANGUAGES select"};
 
 /// What an auditor who may manage engagements and edit their approach reaches of an engagement he is not on.
 const QStringList kEngagementManager{

@@ -1,3 +1,4 @@
+#include "core/database/vel_dm.h"
 #include "core/modules/products.h"
 #include "platform/data/value_format.h"
 #include "practice/quotes/fdocs_edit_form.h"
@@ -182,6 +183,25 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
     EXPECT_EQ(GridDriver(orders.dgMainGrid).rows({"CONTRACTOR_NAME", "AUDIT_NAME", "ORDER_TOTAL"}),
               QStringList{"Alpha Ltd|Audit 2026|16.80"});
     app.ui.screenshot(app.mainWindow(), "orders");
+
+    // Each quote and order has a folder and a discussion of its own, which no write of its can exchange for another
+    // record's, and which go with it.
+    const QString quoteFolder = db.scalar("select FOLDER_ID from FDOCS_QUOTES").toString();
+    EXPECT_EQ(db.rows("select OBJECT_TYPE from AD_ATTACHMENT_FOLDERS F join FDOCS_QUOTES Q on Q.FOLDER_ID = "
+                      "F.FOLDER_ID union all select OBJECT_TYPE from DISCUSSION_THREADS T join FDOCS_ORDERS O "
+                      "on O.THREAD_ID = T.THREAD_ID"),
+              QStringList({"Quote", "Order"}));
+    Transaction write(VelDM->cnVel);
+    write.execute(Sql{"update VIEW_FDOCS_ORDERS set FOLDER_ID = :F, THREAD_ID = null"}, {{"F", quoteFolder}});
+    write.commit();
+    EXPECT_EQ(db.rows("select count(*) from FDOCS_ORDERS where FOLDER_ID is null or FOLDER_ID = :F or THREAD_ID "
+                      "is null",
+                      {{"F", quoteFolder}}),
+              QStringList{"0"});
+    db.execute("delete from FDOCS_ORDERS");
+    db.execute("delete from FDOCS_QUOTES");
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS where OBJECT_TYPE in ('Quote', 'Order')"), 0);
+    EXPECT_EQ(db.scalar("select count(*) from DISCUSSION_THREADS where OBJECT_TYPE in ('Quote', 'Order')"), 0);
 }
 
 } // namespace

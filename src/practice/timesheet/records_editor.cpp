@@ -1,0 +1,117 @@
+#include "practice/timesheet/records_editor.h"
+
+#include "core/modules/timesheet.h"
+#include "practice/timesheet/timesheet_fields.h"
+#include "practice/timesheet/timesheet_rules.h"
+
+#include <QScopedValueRollback>
+
+namespace quenley {
+namespace {
+
+const Sql kRecords{"select RECORD_ID, RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, CONTRACTOR_ID, ACTIVITY_ID, "
+                   "WORK_DESCRIPTION, WORK_NOTES, TO_BE_INVOICED, IS_INVOICED, BILLING_TIME "
+                   "from VIEW_TIMESHEET_USER_RECORDS &where "
+                   "order by RECORD_DATE, START_TIME, END_TIME, CONTRACTOR_NAME, ACTIVITY_NAME",
+                   {{{"where", ""}},
+                    {{"where", "where RECORD_DATE = :RECORD_DATE"}},
+                    {{"where", "where CONTRACTOR_ID = :CONTRACTOR_ID"}},
+                    {{"where", "where RECORD_ID = :OLD_RECORD_ID"}}}};
+constexpr int kRefreshVariant = 3;
+// The server draws the key of a new record and stamps the user as its employee.
+const Sql kAdd{"select NEW_RECORD_ID as RECORD_ID from TIMESHEET_ADD_RECORD(null, :RECORD_DATE, :START_TIME, "
+               ":END_TIME, :DURATION_TIME, :CONTRACTOR_ID, :ACTIVITY_ID, :WORK_DESCRIPTION, :WORK_NOTES, "
+               ":TO_BE_INVOICED, :BILLING_TIME)"};
+const Sql kUpdate{"execute procedure TIMESHEET_UPDATE_RECORD(:OLD_RECORD_ID, :RECORD_DATE, :START_TIME, :END_TIME, "
+                  ":DURATION_TIME, :CONTRACTOR_ID, :ACTIVITY_ID, :WORK_DESCRIPTION, :WORK_NOTES, :TO_BE_INVOICED, "
+                  ":BILLING_TIME)"};
+const Sql kDelete{"execute procedure TIMESHEET_DELETE_RECORD(:OLD_RECORD_ID)"};
+
+} // namespace
+
+TTimesheetFormEdit::TTimesheetFormEdit() : TTimesheetFormEdit(teAll, {}, 0, {}) {}
+
+TTimesheetFormEdit::TTimesheetFormEdit(const QDate& date) : TTimesheetFormEdit(teDate, date, 0, {}) {}
+
+TTimesheetFormEdit::TTimesheetFormEdit(qint64 contractorID, const QString& contractorName)
+    : TTimesheetFormEdit(teContractor, {}, contractorID, contractorName)
+{
+}
+
+TTimesheetFormEdit::TTimesheetFormEdit(TTSEditType type, const QDate& date, qint64 contractorID, const QString& name)
+    : TTimesheetRecordsForm(tr("Timesheet"), type, date, contractorID, name)
+{
+    Define({.select = kRecords.variant(WhereVariant()),
+            .key = {"RECORD_ID"},
+            .insert = kAdd,
+            .update = kUpdate,
+            .remove = kDelete,
+            .refresh = kRecords.variant(kRefreshVariant),
+            .cached = true,
+            .refreshAfterWrite = true},
+           {TimesheetMinutesField("BILLING_TIME", tr("To Bill")).onSetText([](const QString& text) {
+               return Value(ParseMinutesText(text));
+           })});
+    ibdsMain.onChange("DURATION_TIME", [this] {
+        if (!InUpdate)
+            UpdateBillingTime(false);
+    });
+    ibdsMain.onChange("ACTIVITY_ID", [this] { UpdateBillingTime(false); });
+    ibdsMain.afterScroll.add([this] { FRounded = Value(); });
+    ibdsMain.newRow.add([this] { FRounded = Value(); });
+}
+
+void TTimesheetFormEdit::OpenDate(const QDate& date)
+{
+    AuditApp->Get<ITimesheet>().TimesheetForDate(date);
+}
+
+void TTimesheetFormEdit::OpenContractor(qint64 contractorID)
+{
+    AuditApp->Get<ITimesheet>().TimesheetForContractor(contractorID);
+}
+
+qint64 TTimesheetFormEdit::ReadBillingTime() const
+{
+    const Row activity = qryActivities.findAnywhere("ACTIVITY_ID", ibdsMain.oldValue("ACTIVITY_ID"));
+    const Value duration = ibdsMain.oldValue("DURATION_TIME");
+    return activity ? RoundedBillingTime(duration.isNull() ? 0 : duration.toInt64(), activity["ACTIVITY_MIN_QTY"],
+                                         activity["ACTIVITY_ROUND_TO"])
+                    : 0;
+}
+
+void TTimesheetFormEdit::UpdateBillingTime(bool forced)
+{
+    if (!forced) {
+        if (ibdsMain["ACTIVITY_ID"].isNull())
+            return;
+        // A time to bill that is neither the rounded one of the record as read nor the one rounded since was set by
+        // hand.
+        const Value billing = ibdsMain["BILLING_TIME"];
+        if (!billing.isNull() && billing.toInt64() != ReadBillingTime() && billing != FRounded)
+            return;
+    }
+    const QScopedValueRollback<bool> updating(InUpdate, true);
+    FRounded = CalcBillingTime();
+    ibdsMain.set("BILLING_TIME", FRounded);
+}
+
+Grid TTimesheetFormEdit::MainGrid()
+{
+    return TTemplateDBGridForm::MainGrid()
+        .newItemRow()
+        .multiSelect()
+        .searchPanel()
+        .contextMenu({acDate, acClient})
+        .columns(Columns({}, GridColumn{"BILLING_TIME"}.button([this] { UpdateBillingTime(true); }, "ellipsis",
+                                                               tr("Rounded time to bill"))));
+}
+
+std::vector<RibbonGroup> TTimesheetFormEdit::RibbonGroups()
+{
+    std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
+    groups.insert(groups.begin(), {"dxbTimesheet", tr("Timesheet"), {acNotes, acDate, acClient}});
+    return groups;
+}
+
+} // namespace quenley

@@ -1,0 +1,63 @@
+#include "core/modules/timesheet.h"
+#include "core/types/acl_types.h"
+#include "practice/timesheet/records_editor.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
+
+namespace quenley::test {
+namespace {
+
+/// The records editor outside the engagements keeps its records until Save, writes all of them or none, and rounds
+/// the time to bill while nobody typed one.
+TEST(RecordsEditor, KeepsItsRecordsUntilSaveWritesAllOrNoneAndRoundsTheTimeToBill)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+    db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_NAME, ACTIVITY_MIN_QTY, ACTIVITY_ROUND_QTY_TO) "
+               "values ('Audit work', 30, 15)");
+    const qint64 anna = app.addUser("ANNA", {{"Timesheet", aclWrite}});
+    app.restart("ANNA");
+    AuditApp->Get<ITimesheet>().TimesheetForDate(QDate::currentDate());
+    AuditApp->Get<ITimesheet>().TimesheetForDate(QDate::currentDate());
+    ASSERT_EQ(UiDriver::windows<TTimesheetFormEdit>().size(), 1);
+    TTimesheetFormEdit& form = *UiDriver::windows<TTimesheetFormEdit>()[0];
+    GridDriver grid(form, "dgMainGrid");
+
+    // 20 minutes bill the minimum of 30; 50 bill 60 while the time to bill is the rounded one, and a time typed by
+    // hand stays.
+    grid.append({{"START_TIME", "9.00"},
+                 {"END_TIME", "9,20"},
+                 {"CONTRACTOR_ID", "Calder Mills"},
+                 {"ACTIVITY_ID", "Audit work"}});
+    grid.append({{"DURATION_TIME", "0:20"}, {"CONTRACTOR_ID", "Calder Mills"}, {"ACTIVITY_ID", "Audit work"}});
+    grid.edit({{"DURATION_TIME", "0.50"}});
+    EXPECT_EQ(grid.rows({"START_TIME", "DURATION_TIME", "BILLING_TIME"}),
+              QStringList({"09:00|0:20|0:30", "09:20|0:50|1:00"}));
+    grid.edit({{"BILLING_TIME", "1:30"}});
+    grid.edit({{"DURATION_TIME", "1"}});
+    EXPECT_EQ(form.ibdsMain["BILLING_TIME"], 90) << "typed by hand";
+    EXPECT_EQ(db.scalar("select count(*) from TIMESHEET_WORKRECORDS"), 0) << "nothing is written before Save";
+
+    // A record that the server refuses keeps all of them out, and the window open with them.
+    db.execute("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, "
+               "ACTIVITY_ID) values (:E, current_date, 1380, (select min(CONTRACTOR_ID) from CRM_CONTRACTORS), "
+               "(select min(ACTIVITY_ID) from TIMESHEET_ACTIVITIES))",
+               {{"E", anna}});
+    app.ui.expectError("TimesheetDayOver24Hours");
+    app.ui.trigger(form, "acSave");
+    EXPECT_EQ(db.scalar("select count(*) from TIMESHEET_WORKRECORDS"), 1);
+    ASSERT_EQ(UiDriver::windows<TTimesheetFormEdit>().size(), 1);
+    EXPECT_EQ(form.ibdsMain.rowCount(), 2);
+
+    db.execute("delete from TIMESHEET_WORKRECORDS");
+    app.ui.trigger(form, "acSave");
+    EXPECT_EQ(db.rows("select START_TIME, DURATION_TIME, BILLING_TIME from TIMESHEET_WORKRECORDS "
+                      "where EMPLOYEE_ID = :E order by RECORD_ID",
+                      {{"E", anna}}),
+              QStringList({"09:00:00|20|30", "09:20:00|60|90"}));
+}
+
+} // namespace
+} // namespace quenley::test
