@@ -2,6 +2,7 @@
 
 #include "core/modules/audit_app.h"
 
+#include <optional>
 #include <vector>
 
 namespace quenley {
@@ -40,11 +41,16 @@ public:
     virtual void Show() = 0;
 };
 
+/// Where a workflow template may be started.
+enum TWorkflowAvailableInModule : int { wfmContractors, wfmEngagements, wfmOrders };
+
 /// The templates from which tasks are generated.
 class IPMWorkflows : public IModule
 {
 public:
     virtual void Show() = 0;
+    /// Lets the user choose one of the templates that the module offers: its key, or nothing when he cancels.
+    virtual std::optional<qint64> SelectWorkflow(TWorkflowAvailableInModule module) = 0;
 };
 
 } // namespace quenley

@@ -1,6 +1,8 @@
 #include "practice/quotes/order_edit_form.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/work_management.h"
+#include "practice/quotes/order_workflow_form.h"
 
 namespace quenley {
 namespace {
@@ -65,6 +67,10 @@ TFDocsOrdersEditForm::TFDocsOrdersEditForm(qint64 orderID, const Value& contract
                      orderID, contractorID),
       mtAssignees(ReadTransaction),
       mtEngagements(ReadTransaction),
+      acWorkflow(this, "acWorkflow", tr("Workflow"), "workflow",
+                 {.hint = tr("Start a workflow for the order"),
+                  .run = [this] { NewOrderItemWorkflow(); },
+                  .visible = [] { return HasModule<IPMWorkflows>(); }}),
       FQuoteID(quoteID)
 {
     mtAssignees.define({.select = kAssignees},
@@ -136,10 +142,20 @@ Layout TFDocsOrdersEditForm::BuildLayout()
                   Across{"ORDER_DATE", "ORDER_NO", "PRICELIST_ID"},
                   Across{"EMPLOYEE_ID", "ENGAGEMENT_ID"},
                   Across{"ORDER_TITLE"},
-                  Group{tr("Order items"), LinesGrid()},
+                  Group{tr("Order items"), Column{Buttons{acWorkflow, Stretch{}}, LinesGrid()}},
                   SaveCancelButtons({acPrint})}
         .of(mtHeader)
         .flush();
+}
+
+void TFDocsOrdersEditForm::NewOrderItemWorkflow()
+{
+    const std::optional<qint64> workflow = AuditApp->PMWorkflows().SelectWorkflow(wfmOrders);
+    if (!workflow)
+        return;
+    TInstance<TFDocsOrdersWorkflowEditForm> dialog(*this, *workflow);
+    if (const Value line = dialog.NewWorkflow(); !line.isNull())
+        mtLines.locate("ITEM_ID", line);
 }
 
 void TFDocsOrdersEditForm::AddReportData(TReportTemplate& report)

@@ -18,6 +18,8 @@ public:
     explicit TFDocsOrdersEditForm(qint64 orderID, const Value& contractorID = {}, qint64 quoteID = 0);
 
     DataSet mtAssignees, mtEngagements;
+    /// Chooses a workflow for the order and opens it, once the workflows are there.
+    Action acWorkflow;
 
 protected:
     Layout BuildLayout() override;
@@ -27,6 +29,8 @@ protected:
     void AddReportData(TReportTemplate& report) override;
 
 private:
+    void NewOrderItemWorkflow();
+
     qint64 FQuoteID;
     Value FShownContractor;
 };

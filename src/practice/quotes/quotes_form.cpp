@@ -27,30 +27,19 @@ const Sql kOrders{
     "left join VIEW_CRM_PRICELISTS P on P.PRICELIST_ID = O.PRICELIST_ID "
     "order by O.ORDER_DATE desc, O.ORDER_ID desc"};
 
-template <class Form>
-void ReloadList(Form& form, const QString& key, const Value& focus, int position)
-{
-    form.ReopenDatasets();
-    if (!focus.isNull() && form.ibdsMain.locate(key, focus))
-        return;
-    if (position >= 0)
-        form.ibdsMain.setPosition(std::min(position, form.ibdsMain.rowCount() - 1));
-}
-
 } // namespace
 
-TFDocsQuotesForm::TFDocsQuotesForm()
-    : TTemplateDBGridForm(
-          {.Caption = tr("Quotes"), .Icon = "document", .HelpContext = 701001, .Context = tr("Quotes")}),
+TFDocsListForm::TFDocsListForm(const TListInfo& info, TDocuments documents)
+    : TTemplateDBGridForm(info),
       acNew(this, "acNew", tr("New"), "add",
             {.shortcut = "Ctrl+N",
-             .run = [this] { Reload(AuditApp->FDocsQuotes().NewQuote()); },
+             .run = [this] { Reload(FDocuments.New()); },
              .enabled = [this] { return ibdsMain.isOpen(); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.run =
                   [this] {
-                      const Value id = ibdsMain["QUOTE_ID"];
-                      if (AuditApp->FDocsQuotes().EditQuote(id.toInt64()))
+                      const Value id = ibdsMain[FDocuments.Key];
+                      if (FDocuments.Edit(id.toInt64()))
                           Reload(id);
                   },
               .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); }}),
@@ -60,17 +49,50 @@ TFDocsQuotesForm::TFDocsQuotesForm()
                         if (!confirm(tr("Delete record?")))
                             return;
                         const int position = ibdsMain.position();
-                        AuditApp->FDocsQuotes().DeleteQuote(ibdsMain["QUOTE_ID"].toInt64());
+                        FDocuments.Delete(ibdsMain[FDocuments.Key].toInt64());
                         Reload({}, position);
                     },
                 .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); }}),
+      FDocuments(std::move(documents))
+{
+    CommitAtOnce();
+}
+
+Grid TFDocsListForm::ListGrid(std::vector<MenuItem> commands)
+{
+    std::vector<MenuItem> menu{acNew, acEdit, acDelete};
+    std::move(commands.begin(), commands.end(), std::back_inserter(menu));
+    return TTemplateDBGridForm::MainGrid().readOnly().multiSelect().onActivate(acEdit).contextMenu(std::move(menu));
+}
+
+RibbonGroup TFDocsListForm::DocumentsGroup(const QString& name, const QString& caption)
+{
+    return {name, caption, {ribbon::large(acNew), ribbon::large(acEdit), acDelete}};
+}
+
+void TFDocsListForm::Reload(const Value& focus, int position)
+{
+    if (focus.isNull() && position < 0)
+        return;
+    ReopenDatasets();
+    if (!focus.isNull() && ibdsMain.locate(FDocuments.Key, focus))
+        return;
+    if (position >= 0)
+        ibdsMain.setPosition(std::min(position, ibdsMain.rowCount() - 1));
+}
+
+TFDocsQuotesForm::TFDocsQuotesForm()
+    : TFDocsListForm({.Caption = tr("Quotes"), .Icon = "document", .HelpContext = 701001, .Context = tr("Quotes")},
+                     {.Key = "QUOTE_ID",
+                      .New = [] { return AuditApp->FDocsQuotes().NewQuote(); },
+                      .Edit = [](qint64 id) { return AuditApp->FDocsQuotes().EditQuote(id); },
+                      .Delete = [](qint64 id) { AuditApp->FDocsQuotes().DeleteQuote(id); }}),
       acNewOrder(this, "acNewOrder", tr("New order"), "order",
                  {.hint = tr("An order of the client with the lines of this quote"),
                   .run = [this] { AuditApp->FDocsOrders().NewOrderFromQuote(ibdsMain["QUOTE_ID"].toInt64()); },
                   .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); },
                   .visible = [] { return HasModule<IFDocsOrders>(); }})
 {
-    CommitAtOnce();
     ibdsMain.define({.select = kQuotes},
                     {Field{"QUOTE_ID", tr("ID"), FieldType::BigInt}.hidden(),
                      Field{"QUOTE_STATE", tr("State"), FieldType::Integer}.choicesFrom(QuoteStateNames()),
@@ -87,11 +109,7 @@ TFDocsQuotesForm::TFDocsQuotesForm()
 
 Grid TFDocsQuotesForm::MainGrid()
 {
-    return TTemplateDBGridForm::MainGrid()
-        .readOnly()
-        .multiSelect()
-        .onActivate(acEdit)
-        .contextMenu({acNew, acEdit, acDelete, acNewOrder})
+    return ListGrid({acNewOrder})
         .columns({"QUOTE_STATE", "QUOTE_DATE", "QUOTE_VALID_TO", GridColumn{"CONTRACTOR_NAME"}.width(200),
                   "ATTENTION_OF_NAME", "EMPLOYEE_NAME", GridColumn{"QUOTE_TOTAL"}.sum(),
                   GridColumn{"QUOTE_NOTES"}.stretch(), "CONTRACTOR_TEL", "CONTRACTOR_EMAIL",
@@ -101,44 +119,18 @@ Grid TFDocsQuotesForm::MainGrid()
 
 std::vector<RibbonGroup> TFDocsQuotesForm::RibbonGroups()
 {
-    return {{"dxbQuotes", tr("Quotes"), {ribbon::large(acNew), ribbon::large(acEdit), acDelete}},
+    return {DocumentsGroup("dxbQuotes", tr("Quotes")),
             {"dxbOrders", tr("Orders"), {ribbon::large(acNewOrder)}},
             {"dxbButtons", tr("List"), {acPrintPreview, acExport}}};
 }
 
-void TFDocsQuotesForm::Reload(const Value& focus, int position)
-{
-    if (focus.isNull() && position < 0)
-        return;
-    ReloadList(*this, "QUOTE_ID", focus, position);
-}
-
 TFDocsOrdersForm::TFDocsOrdersForm()
-    : TTemplateDBGridForm({.Caption = tr("Orders"), .Icon = "order", .HelpContext = 701101, .Context = tr("Orders")}),
-      acNew(this, "acNew", tr("New"), "add",
-            {.shortcut = "Ctrl+N",
-             .run = [this] { Reload(AuditApp->FDocsOrders().NewOrder()); },
-             .enabled = [this] { return ibdsMain.isOpen(); }}),
-      acEdit(this, "acEdit", tr("Edit"), "edit",
-             {.run =
-                  [this] {
-                      const Value id = ibdsMain["ORDER_ID"];
-                      if (AuditApp->FDocsOrders().EditOrder(id.toInt64()))
-                          Reload(id);
-                  },
-              .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); }}),
-      acDelete(this, "acDelete", tr("Delete"), "delete",
-               {.run =
-                    [this] {
-                        if (!confirm(tr("Delete record?")))
-                            return;
-                        const int position = ibdsMain.position();
-                        AuditApp->FDocsOrders().DeleteOrder(ibdsMain["ORDER_ID"].toInt64());
-                        Reload({}, position);
-                    },
-                .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); }})
+    : TFDocsListForm({.Caption = tr("Orders"), .Icon = "order", .HelpContext = 701101, .Context = tr("Orders")},
+                     {.Key = "ORDER_ID",
+                      .New = [] { return AuditApp->FDocsOrders().NewOrder(); },
+                      .Edit = [](qint64 id) { return AuditApp->FDocsOrders().EditOrder(id); },
+                      .Delete = [](qint64 id) { AuditApp->FDocsOrders().DeleteOrder(id); }})
 {
-    CommitAtOnce();
     ibdsMain.define({.select = kOrders},
                     {Field{"ORDER_ID", tr("ID"), FieldType::BigInt}.hidden(),
                      Field{"ORDER_STAGE", tr("State"), FieldType::Integer}.choicesFrom(OrderStateNames()),
@@ -154,29 +146,16 @@ TFDocsOrdersForm::TFDocsOrdersForm()
 
 Grid TFDocsOrdersForm::MainGrid()
 {
-    return TTemplateDBGridForm::MainGrid()
-        .readOnly()
-        .multiSelect()
-        .onActivate(acEdit)
-        .contextMenu({acNew, acEdit, acDelete})
-        .columns({"ORDER_STAGE", "ORDER_DATE", "ORDER_NO", GridColumn{"CONTRACTOR_NAME"}.width(200), "EMPLOYEE_NAME",
-                  GridColumn{"ORDER_TITLE"}.stretch(), GridColumn{"AUDIT_NAME"}.width(160),
-                  GridColumn{"ORDER_TOTAL"}.sum(), GridColumn{"AUDIT_SHIF"}.hidden(),
-                  GridColumn{"AUDIT_START_DATE"}.hidden(), GridColumn{"ORDER_NOTE"}.hidden(),
-                  GridColumn{"PRICELIST_NAME"}.hidden()});
+    return ListGrid().columns({"ORDER_STAGE", "ORDER_DATE", "ORDER_NO", GridColumn{"CONTRACTOR_NAME"}.width(200),
+                               "EMPLOYEE_NAME", GridColumn{"ORDER_TITLE"}.stretch(),
+                               GridColumn{"AUDIT_NAME"}.width(160), GridColumn{"ORDER_TOTAL"}.sum(),
+                               GridColumn{"AUDIT_SHIF"}.hidden(), GridColumn{"AUDIT_START_DATE"}.hidden(),
+                               GridColumn{"ORDER_NOTE"}.hidden(), GridColumn{"PRICELIST_NAME"}.hidden()});
 }
 
 std::vector<RibbonGroup> TFDocsOrdersForm::RibbonGroups()
 {
-    return {{"dxbOrders", tr("Orders"), {ribbon::large(acNew), ribbon::large(acEdit), acDelete}},
-            {"dxbButtons", tr("List"), {acPrintPreview, acExport}}};
-}
-
-void TFDocsOrdersForm::Reload(const Value& focus, int position)
-{
-    if (focus.isNull() && position < 0)
-        return;
-    ReloadList(*this, "ORDER_ID", focus, position);
+    return {DocumentsGroup("dxbOrders", tr("Orders")), {"dxbButtons", tr("List"), {acPrintPreview, acExport}}};
 }
 
 } // namespace quenley

@@ -2,6 +2,7 @@
 
 #include "platform/data/data_set.h"
 #include "platform/widgets/help_context.h"
+#include "practice/timesheet/token_edit.h"
 #include "ui/options/properties_frame.h"
 #include "ui/settings/vel_properties.h"
 
@@ -74,27 +75,28 @@ public:
 
     void LoadSettings() override
     {
-        FContractor = TimesheetProperties().ContractorDisplay();
-        FActivity = TimesheetProperties().ActivityDisplay();
+        edContractorDisplay.setText(TimesheetProperties().ContractorDisplay());
+        edActivityDisplay.setText(TimesheetProperties().ActivityDisplay());
         TTemplatePropertiesFrame::LoadSettings();
     }
 
     void SaveSettings() override
     {
         TTemplatePropertiesFrame::SaveSettings();
-        TimesheetProperties().SetContractorDisplay(FContractor.toLower());
-        TimesheetProperties().SetActivityDisplay(FActivity.toLower());
+        TimesheetProperties().SetContractorDisplay(edContractorDisplay.text().toLower());
+        TimesheetProperties().SetActivityDisplay(edActivityDisplay.text().toLower());
     }
+
+    TTimesheetTokenEdit edContractorDisplay{"edContractorDisplay", ContractorDisplayTokens()};
+    TTimesheetTokenEdit edActivityDisplay{"edActivityDisplay", ActivityDisplayTokens()};
 
 protected:
     Layout BuildLayout() override
     {
         TTimesheetProperties& settings = TimesheetProperties();
         return Column{
-            Group{tr("Field display format"), Label{Hint(ContractorDisplayTokens()), Label::Muted},
-                  Text("edContractorDisplay", tr("Client"), FContractor, 200),
-                  Label{Hint(ActivityDisplayTokens()), Label::Muted},
-                  Text("edActivityDisplay", tr("Activity"), FActivity, 200)},
+            Group{tr("Field display format"), Item{edContractorDisplay}.caption(tr("Client")),
+                  Item{edActivityDisplay}.caption(tr("Activity"))},
             Group{tr("Default values"),
                   Check("cbDefaultToBeInvoiced", tr("\"To be invoiced\" in new records"), settings.DefaultToBeInvoiced),
                   Check("cbDefaultUseFirstProject", tr("Use first available engagement"),
@@ -106,18 +108,6 @@ protected:
                         settings.TimeToInvoiceAutoSet)},
             Stretch{}};
     }
-
-private:
-    static QString Hint(const TTimesheetDisplayTokens& tokens)
-    {
-        QStringList keys;
-        for (const auto& [key, item] : tokens)
-            keys << QStringLiteral("%1 (%2)").arg(key, item.Caption);
-        return tr("Keys separated by \";\": %1").arg(keys.join(QStringLiteral(", ")));
-    }
-
-    QString FContractor;
-    QString FActivity;
 };
 
 } // namespace

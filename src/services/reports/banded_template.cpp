@@ -15,6 +15,7 @@
 #include "util/progress/progress_dialog.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 
 namespace quenley {
 namespace {
@@ -76,12 +77,19 @@ report::Document TBaseFrReportTemplate::Prepare() const
     report::Document Document = [this] {
         std::optional<WaitCursor> Wait; // Not before the first page, since the template may ask questions.
         std::optional<TPageProgress> Progress;
-        return report::prepare(LoadTemplate(), Environment(), [&](int Page) {
+        FPageShown = [&](int Page) {
             if (!Wait)
                 Wait.emplace();
             if (FItem.Owner().ShowProgress)
                 (Progress ? *Progress : Progress.emplace()).Report(tr("Preparing page %1...").arg(Page));
-        });
+        };
+        const auto Done = qScopeGuard([this] { FPageShown = nullptr; });
+        if (!FPrepared)
+            FPrepared = std::make_unique<report::PreparedReport>(LoadTemplate(), Environment(), [this](int Page) {
+                if (FPageShown)
+                    FPageShown(Page);
+            });
+        return FPrepared->run();
     }();
     Document.title = FItem.Name();
     Document.author = ReportCreator();

@@ -37,6 +37,9 @@ private:
 
     TReportSources FSources;
     mutable std::optional<report::Node> FTemplate;
+    /// Compiled on the first run and kept for the next ones, which a report for each of many records makes.
+    mutable std::unique_ptr<report::PreparedReport> FPrepared;
+    mutable std::function<void(int)> FPageShown;
 };
 
 /// Its templates name data sets by their identifiers and fields by their names. The built-in ones are of this kind.

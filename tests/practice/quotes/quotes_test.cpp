@@ -1,8 +1,10 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/products.h"
+#include "core/modules/work_management.h"
 #include "platform/data/value_format.h"
 #include "practice/quotes/fdocs_edit_form.h"
 #include "practice/quotes/order_edit_form.h"
+#include "practice/quotes/order_workflow_form.h"
 #include "practice/quotes/quote_edit_form.h"
 #include "practice/quotes/quotes_form.h"
 #include "support/app/test_app.h"
@@ -202,6 +204,57 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
     db.execute("delete from FDOCS_QUOTES");
     EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS where OBJECT_TYPE in ('Quote', 'Order')"), 0);
     EXPECT_EQ(db.scalar("select count(*) from DISCUSSION_THREADS where OBJECT_TYPE in ('Quote', 'Order')"), 0);
+}
+
+/// Chooses the workflow 7 for whatever asks.
+class TChosenWorkflow : public IPMWorkflows
+{
+public:
+    void Show() override {}
+    std::optional<qint64> SelectWorkflow(TWorkflowAvailableInModule module) override
+    {
+        Asked = module;
+        return 7;
+    }
+
+    static inline std::optional<TWorkflowAvailableInModule> Asked;
+};
+
+/// The order's "Workflow" waits for the workflows; then it edits the order within its editor, and Cancel puts back
+/// what the order held.
+TEST(Orders, AWorkflowEditsTheOrderInItsEditorAndCancelPutsItBack)
+{
+    TestApp app;
+    SampleCatalogue(app.database());
+    auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
+    app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
+        EXPECT_FALSE(UiDriver::action(order, "acWorkflow").isVisible());
+        order.close();
+    });
+    app.ui.trigger(orders, "acNew");
+
+    RegisterModule<IPMWorkflows, TChosenWorkflow>();
+    app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
+        app.ui.type(order, "ORDER_TITLE", "Statutory audit");
+        app.ui.expectDialog<TFDocsOrdersWorkflowEditForm>([&](TFDocsOrdersWorkflowEditForm& workflow) {
+            EXPECT_EQ(workflow.WorkflowID(), 7);
+            app.ui.type(workflow, "ORDER_TITLE", "Interim review");
+            app.ui.click(workflow, "Cancel");
+        });
+        app.ui.trigger(order, "acWorkflow");
+        EXPECT_EQ(TChosenWorkflow::Asked, wfmOrders);
+        EXPECT_EQ(order.mtHeader["ORDER_TITLE"], "Statutory audit");
+        app.ui.expectDialog<TFDocsOrdersWorkflowEditForm>([&](TFDocsOrdersWorkflowEditForm& workflow) {
+            app.ui.type(workflow, "ORDER_NO", "42");
+            app.ui.screenshot(workflow, "order_workflow");
+            app.ui.click(workflow, "Save");
+        });
+        app.ui.trigger(order, "acWorkflow");
+        EXPECT_EQ(order.mtHeader["ORDER_NO"], 42);
+        app.ui.click(order, "Cancel");
+    });
+    app.ui.trigger(orders, "acNew");
+    EXPECT_EQ(app.database().scalar("select count(*) from FDOCS_ORDERS"), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "practice/timesheet/timesheet_properties.h"
 #include "practice/timesheet/timesheet_rules.h"
+#include "practice/timesheet/token_edit.h"
 
 #include "platform/data/value_format.h"
 
@@ -86,6 +87,26 @@ TEST(TimesheetDisplay, TheSettingsChooseTheClientsTextAndHealAnUnknownKey)
     EXPECT_EQ(settings.ActivityDisplay(), "name");
     settings.SetActivityDisplay("code;name");
     EXPECT_EQ(settings.GetActivityFieldSize(), 81);
+}
+
+/// The option page's token editors take only the tokens of their table, by caption or key, in the user's order, once
+/// or twice.
+TEST(TimesheetDisplay, TheTokenEditorsTakeOnlyTheirTablesTokens)
+{
+    TTimesheetTokenEdit client("edContractorDisplay", ContractorDisplayTokens());
+    client.setText("CODE;nickname;name");
+    EXPECT_EQ(client.text(), "code;name") << "a stored key is read without regard to case, an unknown one is left out";
+    EXPECT_TRUE(client.addToken("City"));
+    EXPECT_TRUE(client.addToken("code"));
+    EXPECT_FALSE(client.addToken("Head office"));
+    EXPECT_EQ(client.text(), "code;name;city;code");
+    client.lbTokens.item(0)->setSelected(true);
+    client.btRemove.click();
+    EXPECT_EQ(client.text(), "name;city;code");
+    client.setText({});
+    TTimesheetProperties settings;
+    settings.SetContractorDisplay(client.text());
+    EXPECT_EQ(settings.ContractorDisplay(), "name") << "an empty editor stores the name";
 }
 
 } // namespace

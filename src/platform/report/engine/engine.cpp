@@ -4,14 +4,13 @@
 #include "platform/report/engine/pager.h"
 
 namespace quenley::report {
-namespace {
 
 /// A compiled template.
 class Program
 {
 public:
     Program(const Node& report, const Environment& environment, const PageProgress& progress)
-        : m_use(environment.sources), m_context(report, environment)
+        : m_sources(environment.sources), m_context(report, environment)
     {
         QStringList subreports;
         report.forEach([&](const Node& node) { subreports << node.get("page"); });
@@ -24,8 +23,10 @@ public:
 
     Document run()
     {
+        const SourceUse use(m_sources);
         const Node& report = m_context.report();
         Formulas& formulas = m_context.formulas();
+        formulas.restart();
         formulas.runScript();
         for (const Node& dialog : report.childrenOfKind("dialog"))
             runDialog(dialog, formulas);
@@ -66,20 +67,38 @@ private:
         }
     }
 
-    SourceUse m_use;
+    QList<Source*> m_sources;
     Context m_context;
     std::deque<Pager> m_pagers;
 };
 
-} // namespace
+PreparedReport::PreparedReport(Node report, Environment environment, PageProgress progress)
+    : m_report(std::move(report)), m_environment(std::move(environment)), m_progress(std::move(progress))
+{
+}
+
+PreparedReport::~PreparedReport() = default;
+
+Document PreparedReport::run()
+{
+    const bool reusable = m_report.childrenOfKind("dialog").isEmpty() &&
+                          m_report.childrenOfKind("script").value(0).text.trimmed().isEmpty();
+    if (!m_program || !reusable) {
+        const SourceUse use(m_environment.sources);
+        m_program = std::make_unique<Program>(m_report, m_environment, m_progress);
+    }
+    return m_program->run();
+}
 
 Document prepare(const Node& report, const Environment& environment, const PageProgress& progress)
 {
+    const SourceUse use(environment.sources);
     return Program(report, environment, progress).run();
 }
 
 QStringList checkTemplate(const Node& report, const Environment& environment)
 {
+    const SourceUse use(environment.sources);
     return Program(report, environment, {}).problems();
 }
 

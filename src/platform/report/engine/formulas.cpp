@@ -148,6 +148,13 @@ void Formulas::endPass()
         total.endPass();
 }
 
+void Formulas::restart()
+{
+    counters = {};
+    for (Total& total : m_totals)
+        total.forget();
+}
+
 void Formulas::compileScript(const QString& program)
 {
     const QScopedValueRollback scope(m_scope, {.place = tr("Script"), .isScript = true});

@@ -88,6 +88,8 @@ public:
     const std::vector<Total*>& totalsShownIn(const QString& band) { return m_totalsShownIn[band.toLower()]; }
     void setDataBands(const QStringList& names) { m_dataBands = names; }
     void endPass();
+    /// As before the first pass: the counters and every total, with what it knew from a pass before.
+    void restart();
 
     void noteProblem(const QString& place, const QString& text);
     const QStringList& problems() const { return m_problems; }

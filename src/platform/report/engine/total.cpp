@@ -71,6 +71,13 @@ void Total::restart()
     m_accumulator.clear();
 }
 
+void Total::forget()
+{
+    restart();
+    m_results.clear();
+    m_earlierResults.clear();
+}
+
 void Total::endPass()
 {
     restart();

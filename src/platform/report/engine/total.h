@@ -33,6 +33,8 @@ public:
     script::Variant result() const;
     void restart();
     void endPass();
+    /// As before the first pass.
+    void forget();
 
 private:
     Accumulator m_accumulator;
