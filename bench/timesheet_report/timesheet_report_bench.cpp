@@ -99,6 +99,8 @@ void fetchYearBare()
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     DataSet rows(read);
     rows.define({.select = kYearRecords});
+    // As the report's own records: read, never edited.
+    rows.setReadOnly(true);
     rows.open({{"FROMDATE", kYearFrom}, {"TODATE", kYearTo}});
     if (rows.rowCount() != firm().yearRecords)
         throw Error(QString("The fetch holds %1 records").arg(rows.rowCount()));

@@ -3,8 +3,12 @@
 #include "platform/data/value_format.h"
 #include "practice/timesheet/timesheet_rules.h"
 
+#include "platform/system/error.h"
+#include "platform/widgets/messages.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 namespace quenley {
 
@@ -30,6 +34,27 @@ Field TimesheetTimeField(const QString& name, const QString& label)
                 QCoreApplication::translate("TAuditTimesheetFormEdit", "\"%1\" is no time of day.").arg(text), {name});
         return *time;
     });
+}
+
+void CheckTypedDuration(DataSet& records, const Value& minutes, bool& inUpdate)
+{
+    if (inUpdate)
+        return;
+    if (!minutes.isNull() && minutes.toInt64() > kMinutesInDay)
+        throw ValidationError(QCoreApplication::translate("TAuditTimesheetFormEdit",
+                                                          "A day has no more than 24 hours: %1 cannot be recorded "
+                                                          "for one day.")
+                                  .arg(FormatMinutesText(minutes.toInt64())),
+                              {"DURATION_TIME"});
+    if (records["START_TIME"].isNull() || records["END_TIME"].isNull())
+        return;
+    if (!confirm(QCoreApplication::translate(
+            "TAuditTimesheetFormEdit",
+            "Start and end values are entered. Do you want to clear them and change duration?")))
+        throw Abort();
+    const QScopedValueRollback<bool> updating(inUpdate, true);
+    records.set("START_TIME", Value());
+    records.set("END_TIME", Value());
 }
 
 GridTotal TimesheetMinutesTotal()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/grid/grid_column.h"
 
@@ -11,5 +12,10 @@ Field TimesheetTimeField(const QString& name, const QString& label);
 Field TimesheetMinutesField(const QString& name, const QString& label);
 /// The footer of such a column: the sum as hours and minutes.
 GridTotal TimesheetMinutesTotal();
+
+/// Checks a duration that the user typed for the current record of `records`: more than a day is refused, and over a
+/// start and an end he is asked whether to clear them, which declining leaves as they were (Abort). `inUpdate` is set
+/// while they are cleared, so that their handlers know it is not the user.
+void CheckTypedDuration(DataSet& records, const Value& minutes, bool& inUpdate);
 
 } // namespace quenley

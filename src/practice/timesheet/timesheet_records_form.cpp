@@ -162,19 +162,7 @@ void TTimesheetRecordsForm::TimeChanged()
 
 void TTimesheetRecordsForm::DurationTyped(const Value& minutes)
 {
-    if (InUpdate)
-        return;
-    if (!minutes.isNull() && minutes.toInt64() > kMinutesInDay)
-        throw ValidationError(tr("A day has no more than 24 hours: %1 cannot be recorded for one day.")
-                                  .arg(FormatMinutesText(minutes.toInt64())),
-                              {"DURATION_TIME"});
-    if (!ibdsMain["START_TIME"].isNull() && !ibdsMain["END_TIME"].isNull()) {
-        if (!confirm(tr("Start and end values are entered. Do you want to clear them and change duration?")))
-            throw Abort();
-        const QScopedValueRollback<bool> updating(InUpdate, true);
-        ibdsMain.set("START_TIME", Value());
-        ibdsMain.set("END_TIME", Value());
-    }
+    CheckTypedDuration(ibdsMain, minutes, InUpdate);
 }
 
 void TTimesheetRecordsForm::CheckTimes()

@@ -89,17 +89,7 @@ TAuditDataMethodsTimesheet::TAuditDataMethodsTimesheet(TAuditDataMethodTimesheet
          Field{"ITEM_TYPE", tr("Document type")}.hidden().readOnly(), Field{"RECORD_DATE", tr("Date")}.required(),
          TimesheetTimeField("START_TIME", tr("Start")), TimesheetTimeField("END_TIME", tr("End")),
          TimesheetMinutesField("DURATION_TIME", tr("Duration")).onValidate([this](const Value& minutes) {
-             if (InUpdate)
-                 return;
-             if (!minutes.isNull() && minutes.toInt64() > kMinutesInDay)
-                 throw ValidationError(tr("A day has no more than 24 hours."), {"DURATION_TIME"});
-             if (!ibdsMain["START_TIME"].isNull() && !ibdsMain["END_TIME"].isNull()) {
-                 if (!confirm(tr("Start and end values are entered. Do you want to clear them and change duration?")))
-                     throw Abort();
-                 const QScopedValueRollback<bool> updating(InUpdate, true);
-                 ibdsMain.set("START_TIME", Value());
-                 ibdsMain.set("END_TIME", Value());
-             }
+             CheckTypedDuration(ibdsMain, minutes, InUpdate);
          }),
          Field{"ACTIVITY_ID", tr("Activity")}.required().lookup(qryActivities, "ACTIVITY_ID", "ACTIVITY_TEXT"),
          Field{"WORK_DESCRIPTION", tr("Description")}, Field{"WORK_NOTES", tr("Notes")},

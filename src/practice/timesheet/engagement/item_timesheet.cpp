@@ -156,17 +156,7 @@ TAuditDataFrameTimesheet::TAuditDataFrameTimesheet()
          Field{"RECORD_DATE", tr("Date")}.required(), TimesheetTimeField("START_TIME", tr("Start")),
          TimesheetTimeField("END_TIME", tr("End")),
          TimesheetMinutesField("DURATION_TIME", tr("Duration")).onValidate([this](const Value& minutes) {
-             if (InUpdate)
-                 return;
-             if (!minutes.isNull() && minutes.toInt64() > kMinutesInDay)
-                 throw ValidationError(tr("A day has no more than 24 hours."), {"DURATION_TIME"});
-             if (!fbdsTimesheet["START_TIME"].isNull() && !fbdsTimesheet["END_TIME"].isNull()) {
-                 if (!confirm(tr("Start and end values are entered. Do you want to clear them and change duration?")))
-                     throw Abort();
-                 const QScopedValueRollback<bool> updating(InUpdate, true);
-                 fbdsTimesheet.set("START_TIME", Value());
-                 fbdsTimesheet.set("END_TIME", Value());
-             }
+             CheckTypedDuration(fbdsTimesheet, minutes, InUpdate);
          }),
          Field{"CONTRACTOR_ID"}.hidden(),
          Field{"ACTIVITY_ID", tr("Activity")}.required().lookup(qryActivities, "ACTIVITY_ID", "ACTIVITY_TEXT"),
