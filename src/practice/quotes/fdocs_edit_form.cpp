@@ -127,7 +127,7 @@ TFDocsEditForm::TFDocsEditForm(const TWindowInfo& info, TFDocsKind kind, qint64 
     });
 }
 
-void TFDocsEditForm::DefineHeader(DataSource source, std::vector<Field> own)
+void TFDocsEditForm::DefineHeader(std::vector<Field> own)
 {
     std::vector<Field> fields{Field{FKind.Key, FieldType::BigInt}.hidden(),
                               // The key that the server gave a new document, which its lines are written with.
@@ -140,7 +140,12 @@ void TFDocsEditForm::DefineHeader(DataSource source, std::vector<Field> own)
                               Field{"PRICELIST_ID", tr("Pricelist"), FieldType::BigInt}.required().lookup(
                                   mtPricelists, "PRICELIST_ID", "PRICELIST_NAME")};
     std::move(own.begin(), own.end(), std::back_inserter(fields));
-    mtHeader.define(std::move(source), std::move(fields));
+    mtHeader.define({.select = FKind.Header,
+                     .key = {FKind.Key},
+                     .insert = FKind.AddHeader,
+                     .update = FKind.UpdateHeader,
+                     .cached = true},
+                    std::move(fields));
     mtHeader.afterSet.add([this](const Field&) { Touched(); });
     mtHeader.onChange("CONTRACTOR_ID", [this] { ContractorChanged(); });
     mtHeader.onChange("PRICELIST_ID", [this] { ReloadPrices(); });

@@ -49,7 +49,7 @@ protected:
     TFDocsEditForm(const TWindowInfo& info, TFDocsKind kind, qint64 id, const Value& contractorID);
 
     /// The header with, before its own fields, the key, the client, the price list and the date.
-    void DefineHeader(DataSource source, std::vector<Field> own);
+    void DefineHeader(std::vector<Field> own);
     /// The lines' grid with its footer.
     Grid LinesGrid();
     /// A new header's values, besides the client, the price list and the date.

@@ -83,8 +83,7 @@ TFDocsOrdersEditForm::TFDocsOrdersEditForm(qint64 orderID, const Value& contract
                           Field{"AUDIT_START_DATE", tr("Engagement date")}});
     mtEngagements.setReadOnly(true);
     mtEngagements.setParam("CONTRACTOR_ID", Value());
-    DefineHeader({.select = kOrder, .key = {"ORDER_ID"}, .insert = kAddOrder, .update = kUpdateOrder, .cached = true},
-                 {Field{"ORDER_NO", tr("Number"), FieldType::BigInt},
+    DefineHeader({Field{"ORDER_NO", tr("Number"), FieldType::BigInt},
                   Field{"CONTRACTOR_EMPLOYEE_ID", tr("Contact person"), FieldType::BigInt}.lookup(
                       mtContacts, "EMPLOYEE_ID", "EMPLOYEE_NAME"),
                   Field{"EMPLOYEE_ID", tr("Assigned to"), FieldType::BigInt}.required().lookup(

@@ -61,7 +61,6 @@ TFDocsQuotesEditForm::TFDocsQuotesEditForm(qint64 quoteID, const Value& contract
                        {Field{"EMPLOYEE_ID", FieldType::BigInt}, Field{"EMPLOYEE_NAME", tr("Employee")}});
     mtEmployees.setReadOnly(true);
     DefineHeader(
-        {.select = kQuote, .key = {"QUOTE_ID"}, .insert = kAddQuote, .update = kUpdateQuote, .cached = true},
         {Field{"QUOTE_VALID_TO", tr("Valid to"), FieldType::Date},
          Field{"EMPLOYEE_ID", tr("Created by"), FieldType::BigInt}.readOnly().lookup(mtEmployees, "EMPLOYEE_ID",
                                                                                      "EMPLOYEE_NAME"),

@@ -18,6 +18,9 @@ TTimesheetTokenEdit::TTimesheetTokenEdit(const QString& name, const TTimesheetDi
     lbTokens.setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbTokens.setSpacing(2);
     lbTokens.setMaximumHeight(lbTokens.fontMetrics().height() * 3);
+    // Each token as a chip, in the palette's colours.
+    lbTokens.setStyleSheet("QListWidget::item { border: 1px solid palette(mid); border-radius: 3px; padding: 1px 6px; "
+                           "margin: 1px; }");
     cbOffered.setObjectName(name + "Offered");
     cbOffered.setEditable(true);
     cbOffered.setInsertPolicy(QComboBox::NoInsert);
@@ -26,6 +29,7 @@ TTimesheetTokenEdit::TTimesheetTokenEdit(const QString& name, const TTimesheetDi
     cbOffered.completer()->setFilterMode(Qt::MatchContains);
     cbOffered.completer()->setCompletionMode(QCompleter::PopupCompletion);
     cbOffered.setCurrentIndex(-1);
+    cbOffered.lineEdit()->setPlaceholderText(tr("Add a text"));
     btAdd.setObjectName(name + "Add");
     btAdd.setIcon(icon("add"));
     btAdd.setToolTip(tr("Add the token"));

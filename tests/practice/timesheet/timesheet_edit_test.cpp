@@ -3,6 +3,7 @@
 #include "practice/timesheet/timesheet_properties.h"
 
 #include "core/types/acl_types.h"
+#include "services/reports/report_template.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
@@ -52,6 +53,10 @@ TEST_F(TimesheetForToday, TimeTypedAsPeopleTypeItChainsAndIsBilledByTheMinimumAn
                                      "10:05:00|<null>|65|75|ANNA"}));
     EXPECT_EQ(grid.footer("DURATION_TIME"), "2:10");
     EXPECT_EQ(grid.footer("BILLING_TIME"), "2:30");
+    // Printing covers the rows selected.
+    grid.click(0);
+    grid.click(2, {}, Qt::ControlModifier);
+    EXPECT_EQ(form.GetReportTemplate()->DatasetList.at("Timesheet").RecordCount(), 2);
     app.ui.screenshot(app.mainWindow(), "timesheet-for-today");
 
     // What cannot be read, an end before the start and more than a day are refused and change nothing.

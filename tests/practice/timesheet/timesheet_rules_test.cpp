@@ -3,6 +3,7 @@
 #include "practice/timesheet/token_edit.h"
 
 #include "platform/data/value_format.h"
+#include "support/ui/ui_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,8 @@ TEST(TimesheetDisplay, TheTokenEditorsTakeOnlyTheirTablesTokens)
     EXPECT_TRUE(client.addToken("code"));
     EXPECT_FALSE(client.addToken("Head office"));
     EXPECT_EQ(client.text(), "code;name;city;code");
+    client.resize(420, 90);
+    UiDriver::screenshot(client, "timesheet_tokens");
     client.lbTokens.item(0)->setSelected(true);
     client.btRemove.click();
     EXPECT_EQ(client.text(), "name;city;code");

@@ -14,6 +14,7 @@
 #include "platform/widgets/ribbon/ribbon.h"
 #include "practice/timesheet/report/report_export.h"
 #include "practice/timesheet/timesheet.h"
+#include "practice/timesheet/timesheet_fields.h"
 #include "practice/timesheet/timesheet_properties.h"
 #include "practice/timesheet/timesheet_rules.h"
 #include "services/reports/template_kinds.h"
@@ -146,7 +147,7 @@ TAuditTimesheetReportAllRecords::TAuditTimesheetReportAllRecords()
         Field{"RECORD_ID", tr("ID"), FieldType::BigInt}.hidden(),
         Field{"EMPLOYEE_ID", tr("Employee ID"), FieldType::BigInt}.hidden(),
         Field{"EMPLOYEE_NAME", tr("Employee")}.width(92), Field{"RECORD_DATE", tr("Date"), FieldType::Date},
-        Field{"START_TIME", tr("Start"), FieldType::Time}, Field{"END_TIME", tr("End"), FieldType::Time},
+        TimesheetTimeField("START_TIME", tr("Start")), TimesheetTimeField("END_TIME", tr("End")),
         Minutes("DURATION_TIME", tr("Duration")), Minutes("BILLING_TIME", tr("Billing time")),
         Field{"DURATION_HOURS", tr("Hours"), FieldType::Decimal, 2}.format("0.00"),
         Field{"BILLING_HOURS", tr("Billing hours"), FieldType::Decimal, 2}.format("0.00"),
