@@ -10,7 +10,7 @@ class Program
 {
 public:
     Program(const Node& report, const Environment& environment, const PageProgress& progress)
-        : m_sources(environment.sources), m_context(report, environment)
+        : m_use(environment.sources), m_context(report, environment)
     {
         QStringList subreports;
         report.forEach([&](const Node& node) { subreports << node.get("page"); });
@@ -23,7 +23,6 @@ public:
 
     Document run()
     {
-        const SourceUse use(m_sources);
         const Node& report = m_context.report();
         Formulas& formulas = m_context.formulas();
         formulas.restart();
@@ -67,7 +66,7 @@ private:
         }
     }
 
-    QList<Source*> m_sources;
+    SourceUse m_use;
     Context m_context;
     std::deque<Pager> m_pagers;
 };
@@ -84,7 +83,8 @@ Document PreparedReport::run()
     const bool reusable = m_report.childrenOfKind("dialog").isEmpty() &&
                           m_report.childrenOfKind("script").value(0).text.trimmed().isEmpty();
     if (!m_program || !reusable) {
-        const SourceUse use(m_environment.sources);
+        // The one before gives back the data sets it opened first.
+        m_program.reset();
         m_program = std::make_unique<Program>(m_report, m_environment, m_progress);
     }
     return m_program->run();
@@ -92,13 +92,11 @@ Document PreparedReport::run()
 
 Document prepare(const Node& report, const Environment& environment, const PageProgress& progress)
 {
-    const SourceUse use(environment.sources);
     return Program(report, environment, progress).run();
 }
 
 QStringList checkTemplate(const Node& report, const Environment& environment)
 {
-    const SourceUse use(environment.sources);
     return Program(report, environment, {}).problems();
 }
 

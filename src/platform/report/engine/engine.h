@@ -34,8 +34,9 @@ Document prepare(const Node& report, const Environment& environment, const PageP
 class Program;
 
 /// A template compiled once and run again and again over its data, as when a document is made for each of many
-/// records: each run starts as a fresh one would, and leaves the data sets as it found them. A template with a script
-/// or dialogs is compiled anew for each run, so that nothing of one run's variables reaches the next.
+/// records: each run starts as a fresh one would, and the data sets are left as they were found once it is destroyed.
+/// A template with a script or dialogs is compiled anew for each run, so that nothing of one run's variables reaches
+/// the next.
 class PreparedReport
 {
 public:

@@ -491,12 +491,14 @@ QStringList TAuditTimesheetReportAllRecords::ExportPerClient(const QString& temp
     if (!aside.isValid())
         throw Error(tr("Cannot write to the folder \"%1\".").arg(folder));
     TPerClientFileNames names(addToDate ? (acLastRecord.isChecked() ? QDate::currentDate() : edTo.date()) : QDate());
-    // One run of the template for all the files: it is read once. The windows stay as they are meanwhile.
+    // The record that was current comes back last, after the template has given back the records.
+    const RowId current = mtRecords.currentId();
+    const auto restore = qScopeGuard([&] { mtRecords.moveTo(current); });
+    // One run of the template for all the files: it is read and compiled once. The windows stay as they are
+    // meanwhile.
     const std::unique_ptr<TBaseReportTemplateItem> kind = item->NewKind();
     if (!kind)
         throw Error(tr("There is no report template \"%1\".").arg(templateName));
-    const RowId current = mtRecords.currentId();
-    const auto restore = qScopeGuard([&] { mtRecords.moveTo(current); });
     std::vector<QString> written;
     for (const qint64 id : clients) {
         const auto found = byClient.find(id);
