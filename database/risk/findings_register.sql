@@ -208,16 +208,20 @@ begin
 end
 
 -- Brings an archived finding back with its details, folder, discussion and dates. Inserting it would date a reviewed
--- or closed finding today, so the archived dates are written back after it.
+-- or closed finding today and stamp the administrator as the maker of it and of its details, so the archived dates
+-- and creation stamps are written back after it.
 @rights Audits
 create procedure AUDIT_RESTORE_FINDING (FINDING_ID DOM_ID)
 as
 declare REVIEWED_DATE date;
 declare CLOSED_DATE date;
+declare CREATEDBY DOM_USER;
+declare CREATEDON timestamp;
 begin
     execute procedure CHECK_IS_FINDINGS_ADMIN;
-    select REVIEWED_DATE, CLOSED_DATE from AD_DOCUMENT_ASCERTAINMENTS_OLD where ASCERTAINMENT_ID = :FINDING_ID
-    into :REVIEWED_DATE, :CLOSED_DATE;
+    select REVIEWED_DATE, CLOSED_DATE, CREATEDBY, CREATEDON from AD_DOCUMENT_ASCERTAINMENTS_OLD
+    where ASCERTAINMENT_ID = :FINDING_ID
+    into :REVIEWED_DATE, :CLOSED_DATE, :CREATEDBY, :CREATEDON;
     if (row_count = 0) then
         exit;
     insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, @finding_text_columns(), OPENED_ON,
@@ -225,13 +229,18 @@ begin
     select ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, @finding_text_columns(), OPENED_ON, @finding_party_columns(),
         FOLDER_ID, DISCUSSION_THREAD_ID
     from AD_DOCUMENT_ASCERTAINMENTS_OLD where ASCERTAINMENT_ID = :FINDING_ID;
-    update AD_DOCUMENT_ASCERTAINMENTS set REVIEWED_DATE = :REVIEWED_DATE, CLOSED_DATE = :CLOSED_DATE
+    update AD_DOCUMENT_ASCERTAINMENTS set REVIEWED_DATE = :REVIEWED_DATE, CLOSED_DATE = :CLOSED_DATE,
+        CREATEDBY = :CREATEDBY, CREATEDON = :CREATEDON
     where ASCERTAINMENT_ID = :FINDING_ID;
     insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION,
         ASCERT_REASON, ASCERT_EFFECT)
     select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT
     from AD_DOCUMENT_ASCERTAINM_DATA_OLD where ASCERTAINMENT_ID = :FINDING_ID
     order by DATA_ID;
+    update AD_DOCUMENT_ASCERTAINMENTS_DATA D set
+        CREATEDBY = (select O.CREATEDBY from AD_DOCUMENT_ASCERTAINM_DATA_OLD O where O.DATA_ID = D.DATA_ID),
+        CREATEDON = (select O.CREATEDON from AD_DOCUMENT_ASCERTAINM_DATA_OLD O where O.DATA_ID = D.DATA_ID)
+    where D.ASCERTAINMENT_ID = :FINDING_ID;
     update AD_DOCUMENT_ASCERTAINMENTS_OLD set FOLDER_ID = null, DISCUSSION_THREAD_ID = null
     where ASCERTAINMENT_ID = :FINDING_ID;
     delete from AD_DOCUMENT_ASCERTAINMENTS_OLD where ASCERTAINMENT_ID = :FINDING_ID;

@@ -59,7 +59,16 @@ void ForEach(const QList<qint64>& ids, const SqlText& sql, const std::function<P
 class TAuditCommonReportsFindings : public IAuditCommonReportsFindings
 {
 public:
-    void Show() override { TFormUtils::ShowForm<TAuditCommonReportsFindingsForm>(); }
+    /// Every request reads the register again, also when its window is already open.
+    void Show() override
+    {
+        if (auto* open = TFormUtils::FindForm<TAuditCommonReportsFindingsForm>()) {
+            open->RefreshDatasets();
+            open->ShowIt();
+            return;
+        }
+        TFormUtils::ShowForm<TAuditCommonReportsFindingsForm>();
+    }
 };
 
 } // namespace

@@ -82,6 +82,12 @@ TEST_F(FindingsRegister, ThreeFindingsChangeTogetherOneNotificationAsksForAllAnd
     auto& form = open();
     GridDriver grid(form, "dgMainGrid");
     EXPECT_EQ(grid.rows({"ASCERTAINMENT_CODE"}), (QStringList{"F1", "F2", "F3", "F4"}));
+    // Asked for again, the open window reads the register afresh.
+    db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE) "
+               "select ITEM_ID, AUDIT_ID, 'F5' from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_CODE = 'F4'");
+    EXPECT_EQ(&open(), &form);
+    EXPECT_EQ(grid.rows({"ASCERTAINMENT_CODE"}), (QStringList{"F1", "F2", "F3", "F4", "F5"}));
+    db.execute("delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_CODE = 'F5'");
     // Anna is no administrator: nothing archives, restores or publishes for her.
     for (const char* command : {"acArchive", "acRestore", "acShowInWeb", "acHideInWeb"})
         EXPECT_FALSE(UiDriver::action(form, command).isVisible()) << command;
@@ -110,6 +116,20 @@ TEST_F(FindingsRegister, ThreeFindingsChangeTogetherOneNotificationAsksForAllAnd
 
     // The administrator archives them; the archive shows them, the details of the current one included.
     db.execute("update AD_DOCUMENT_ASCERTAINMENTS set CLOSED_DATE = '2025-03-10' where FINDING_STATE = 6");
+    const QString made = "ANNA|2025-02-01 09:30";
+    for (const char* table : {"AD_DOCUMENT_ASCERTAINMENTS", "AD_DOCUMENT_ASCERTAINMENTS_DATA"})
+        db.execute(QString("update %1 set CREATEDBY = 'ANNA', CREATEDON = '2025-02-01 09:30' "
+                           "where ASCERTAINMENT_ID = :F")
+                       .arg(table),
+                   {{"F", id("F1")}});
+    const auto creation = [&] {
+        const QString columns = "CREATEDBY, substring(cast(CREATEDON as varchar(24)) from 1 for 16)";
+        return db.rows("select " + columns +
+                       " from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_CODE = 'F1' "
+                       "union all select " +
+                       columns + " from AD_DOCUMENT_ASCERTAINMENTS_DATA");
+    };
+    ASSERT_EQ(creation(), (QStringList{made, made}));
     app.restart("SYSDBA");
     auto& owner = open();
     GridDriver all(owner, "dgMainGrid");
@@ -134,6 +154,7 @@ TEST_F(FindingsRegister, ThreeFindingsChangeTogetherOneNotificationAsksForAllAnd
     EXPECT_EQ(live(),
               (QStringList{"F1|" + kept + "1", "F2|" + kept + "0", "F3|" + kept + "0", "F4|0|-|-|2025-02-01|0"}));
     EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA").toInt(), 1);
+    EXPECT_EQ(creation(), (QStringList{made, made})) << "who made the finding and its detail, and when";
 }
 
 TEST(FindingsRegisterOnOfflineCopy, EveryBatchIsRefusedBeforeTheDatabaseIsTouched)

@@ -1,3 +1,4 @@
+#include "built_in_print.h"
 #include "core/modules/engagement_parts.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/model/archive_settings.h"
@@ -92,6 +93,39 @@ TEST_F(DocumentInfo, TheWindowShowsEachTextBelowItsPaperAndTheFileHoldsItsPdf)
                                HasSubstr("Ask about the lease"), Not(HasSubstr("Receivables"))));
     for (int n = 0; n < 5; ++n)
         EXPECT_TRUE(QFile::exists(folder.filePath(QString("items/reports/R_I%1.pdf").arg(n)))) << n;
+}
+
+// The built-in templates of the texts print them in English, Bulgarian and Spanish: "Information" with the engagement's
+// line and the papers' names, the one for documents without a title, the sectional memo with the texts alone; the
+// last two are not shipped in Bulgarian.
+TEST_F(DocumentInfo, EachBuiltInTemplatePrintsTheTextsInItsLanguages)
+{
+    const std::unique_ptr<TReportTemplate> templates =
+        reports().ReportAs<TAuditReportDocumentInfo>(TAuditReport::Notes).GetReportTemplate();
+    ASSERT_EQ(templates->LoadItems().size(), 3);
+    EXPECT_EQ(templates->DefaultForSave(), "report0611");
+    const QStringList languages{"EN", "BG", "ES"};
+    const QStringList engagementLines{"Audit engagement:", "Одитен ангажимент:", "Encargo de auditoría:"};
+    const QStringList texts{"Count the petty cash at the year end", "Ask about the lease"};
+    for (int i = 0; i < languages.size(); ++i) {
+        SCOPED_TRACE(languages[i].toStdString());
+        const std::string information = printedBuiltIn(*templates, "report0611", languages[i]).toStdString();
+        EXPECT_THAT(information, testing::AllOf(HasSubstr(engagementLines[i].toStdString()), HasSubstr("Notes"),
+                                                HasSubstr("Cash audit program"), HasSubstr(texts[0].toStdString()),
+                                                HasSubstr(texts[1].toStdString()), Not(HasSubstr("Receivables"))));
+        const std::string embedded = printedBuiltIn(*templates, "report0612", languages[i]).toStdString();
+        const std::string memo = printedBuiltIn(*templates, "report0613", languages[i]).toStdString();
+        if (languages[i] == "BG") {
+            EXPECT_EQ(embedded, "<no template report0612>");
+            EXPECT_EQ(memo, "<no template report0613>");
+            continue;
+        }
+        EXPECT_THAT(embedded, testing::AllOf(HasSubstr("Cash audit program"), HasSubstr(texts[0].toStdString()),
+                                             Not(HasSubstr(engagementLines[i].toStdString()))));
+        EXPECT_THAT(memo, testing::AllOf(HasSubstr(texts[0].toStdString()), HasSubstr(texts[1].toStdString()),
+                                         Not(HasSubstr("Cash audit program")),
+                                         Not(HasSubstr(engagementLines[i].toStdString()))));
+    }
 }
 
 } // namespace

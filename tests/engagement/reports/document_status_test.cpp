@@ -1,3 +1,4 @@
+#include "built_in_print.h"
 #include "core/modules/engagement_parts.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/model/archive_settings.h"
@@ -184,6 +185,59 @@ TEST_F(DocumentStatus, TheEngagementFileHoldsEachReportAsAPdf)
             item->SaveToStream(printed, "pdf");
             EXPECT_THAT(pdfText(printed.data()).toStdString(), HasSubstr("Audit engagement"))
                 << item->Name().toStdString();
+        }
+    }
+}
+
+// Each report's built-in template prints its papers under the engagement's line and the report's title, in English,
+// Bulgarian and Spanish.
+TEST_F(DocumentStatus, EachBuiltInTemplatePrintsThePapersInEveryLanguage)
+{
+    struct Case
+    {
+        TAuditReport kind;
+        const char* key;
+        QStringList listed;
+        const char* absent;
+        QStringList titles; ///< In English, Bulgarian and Spanish.
+    };
+    const std::vector<Case> cases{
+        {TAuditReport::CheckedDocuments,
+         "report0601",
+         {"A11", "Control environment", "A2", "Engagement letter"},
+         "Client acceptance",
+         {"Checked documents", "Проверени документи", "Documentos revisados"}},
+        {TAuditReport::UnCheckedDocuments,
+         "report0602",
+         {"A1", "Client acceptance", "B11", "Cash audit program", "C1", "Completion review"},
+         "Engagement letter",
+         {"Not checked documents", "Непроверени документи", "Documentos no revisados"}},
+        {TAuditReport::CompletedDocuments,
+         "report0603",
+         {"A1", "Client acceptance"},
+         "Engagement letter",
+         {"Completed and not checked documents", "Завършени и непроверени документи",
+          "Documentos completados y no revisados"}},
+        {TAuditReport::UncompletedDocuments,
+         "report0604",
+         {"B11", "Cash audit program", "C1", "Completion review"},
+         "Client acceptance",
+         {"Not completed documents", "Незавършени документи", "Documentos no completados"}},
+    };
+    const QStringList languages{"EN", "BG", "ES"};
+    const QStringList engagementLines{"Audit engagement:", "Одитен ангажимент:", "Encargo de auditoría:"};
+    for (const Case& c : cases) {
+        const std::unique_ptr<TReportTemplate> templates = report(c.kind).GetReportTemplate();
+        ASSERT_FALSE(templates->LoadItems().isEmpty());
+        EXPECT_EQ(templates->DefaultForSave(), c.key);
+        for (int i = 0; i < languages.size(); ++i) {
+            SCOPED_TRACE(QString("%1 %2").arg(c.key, languages[i]).toStdString());
+            const std::string text = printedBuiltIn(*templates, c.key, languages[i]).toStdString();
+            EXPECT_THAT(text, HasSubstr(engagementLines[i].toStdString()));
+            EXPECT_THAT(text, HasSubstr(c.titles[i].toStdString()));
+            for (const QString& expected : c.listed)
+                EXPECT_THAT(text, HasSubstr(expected.toStdString()));
+            EXPECT_THAT(text, Not(HasSubstr(c.absent)));
         }
     }
 }
