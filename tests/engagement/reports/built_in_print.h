@@ -3,6 +3,7 @@
 #include "platform/report/model/template_xml.h"
 #include "services/reports/banded_template.h"
 #include "services/reports/built_in_templates.h"
+#include "services/reports/report_template.h"
 #include "services/reports/report_template_item.h"
 #include "support/office/office_samples.h"
 
