@@ -148,7 +148,8 @@ const QStringList kCopyOfAReadableEngagement{"COPY_AUDIT"};
 
 /// What "Work on engagements" lists of the engagements that the employee is not on: their rows and teams, which the
 /// list of all engagements and the audit register show, and a completion chooses its planned engagement from.
-const QStringList kEngagementLists{"VIEW_AUDITS select", "VIEW_AUDIT_TEAM select", "VIEW_REP_AUDITS select"};
+const QStringList kEngagementLists{"VIEW_AUDITS select", "VIEW_AUDIT_TEAM select", "VIEW_REP_AUDITS select",
+                                   "VIEW_REP_AUDIT_PERIODS select"};
 
 TEST_F(RightsSweepOnServer, ALoginThatIsNoEmployeesReachesNothing)
 {

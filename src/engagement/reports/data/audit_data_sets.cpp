@@ -53,7 +53,7 @@ std::vector<Macros> DetailVariants(TLimit limit)
                               : limit == TLimit::Own    ? kOwnLimit
                                                         : "";
         variants.push_back({{"limit", section},
-                            {"scope", period ? "join VIEW_REP_AUDITS R on R.AUDIT_ID = X.AUDIT_ID" : ""},
+                            {"scope", period ? "join VIEW_REP_AUDIT_PERIODS R on R.AUDIT_ID = X.AUDIT_ID" : ""},
                             {"audits", period ? Kept(PeriodCondition(scope - 2, "R")) : "X.AUDIT_ID = :AUDIT_ID"}});
     }
     return variants;
@@ -117,18 +117,16 @@ const Sql kAscertainments{
     "X.ASCERTAINMENT_IN_REPORT, X.ASCERTAINMENT_RISK_LEVEL, X.CONTROLLER_COMMENT, X.CONTROLLER_COMMENT_IN_REPORT, "
     "X.CONCLUSION, X.CONCLUSION_IN_REPORT, X.RECOMMENDATIONS, X.RECOMMENDATIONS_IN_REPORT, X.AUDITEE_COMMENT, "
     "X.AUDITEE_COMMENT_IN_REPORT, X.PROCESS_ID, X.PROCESS_CODE, X.PROCESS_NAME, X.AUDITEE_STRUCTURE_ID, "
-    "X.AUDITEE_STRUCTURE_NAME, X.SUBSIDARY_ID, X.SUBSIDIARY_CODE as SUBSIDARY_CODE, "
-    "X.SUBSIDIARY_NAME as SUBSIDARY_NAME, X.RESPONSIBLE_PERSON_ID, X.RESPONSIBLE_PERSON_NAME, X.DEADLINE_DATE, "
-    "P.ITEM_SHIF, P.ITEM_NAME, P.ITEM_TYPE from VIEW_ENGAGEMENT_ASCERTAINMENTS X " PAPER_JOIN
-    "&limit &scope where &audits order by X.AUDIT_ID, P.ITEM_SHIF, P.ITEM_NAME, P.ITEM_TYPE, X.ASCERTAINMENT_ID",
-    DetailVariants(TLimit::Papers)};
+    "X.AUDITEE_STRUCTURE_NAME, X.SUBSIDARY_ID, X.SUBSIDARY_CODE, X.SUBSIDARY_NAME, X.RESPONSIBLE_PERSON_ID, "
+    "X.RESPONSIBLE_PERSON_NAME, X.DEADLINE_DATE, X.ITEM_SHIF, X.ITEM_NAME, X.ITEM_TYPE "
+    "from VIEW_REP_AUDIT_FINDINGS X &limit &scope where &audits "
+    "order by X.AUDIT_ID, X.ITEM_SHIF, X.ITEM_NAME, X.ITEM_TYPE, X.ASCERTAINMENT_ID",
+    DetailVariants(TLimit::Own)};
 
 const Sql kAscertainmentDetails{
-    "select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, D.ASCERT_REASON, D.ASCERT_EFFECT "
-    "from VIEW_ENGAGEMENT_ASCRT_DATA D "
-    "join VIEW_ENGAGEMENT_ASCERTAINMENTS X on X.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID " PAPER_JOIN
-    "&limit &scope where &audits order by D.DATA_ID",
-    DetailVariants(TLimit::Papers)};
+    "select X.DATA_ID, X.ASCERTAINMENT_ID, X.ASCERT_STATE, X.ASCERT_CRITERION, X.ASCERT_REASON, X.ASCERT_EFFECT "
+    "from VIEW_REP_AUDIT_FINDING_DATA X &limit &scope where &audits order by X.DATA_ID",
+    DetailVariants(TLimit::Own)};
 
 // The papers that carry the mark, with who set it; the documents' view lists the active ones.
 const Sql kReviewed{

@@ -14,6 +14,21 @@ bool DataSet::Private::shows(RowId id) const
     return isOfMaster && (!filter || filter(q.row(id)));
 }
 
+std::optional<std::vector<RowId>> DataSet::Private::rowsOfMasterRow() const
+{
+    if (link.columns.empty() || link.key.empty() || link.key.front().isNull() || filter || editState != State::Browse)
+        return std::nullopt;
+    for (const int column : link.columns)
+        if (table->fields[column].isCalculated())
+            return std::nullopt;
+    // The index gives them by RowId, which is the order of arrival until a row is inserted before another.
+    if (!std::ranges::is_sorted(table->order))
+        return std::nullopt;
+    std::vector<RowId> found = table->indexes.find(table->store, link.columns, link.key);
+    std::erase_if(found, [this](RowId id) { return !table->isLive(id); });
+    return found;
+}
+
 void DataSet::Private::rebuild()
 {
     const int formerPosition = q.position();
@@ -21,8 +36,12 @@ void DataSet::Private::rebuild()
     positions.assign(table->store.rowCount(), -1);
     resolveLink();
 
+    // A detail shows a few rows of many for each master row: found through the index, not by reading every row.
     std::vector<RowId> shown;
-    std::ranges::copy_if(table->order, std::back_inserter(shown), [this](RowId id) { return shows(id); });
+    if (std::optional<std::vector<RowId>> ofMaster = rowsOfMasterRow())
+        shown = std::move(*ofMaster);
+    else
+        std::ranges::copy_if(table->order, std::back_inserter(shown), [this](RowId id) { return shows(id); });
     if (!sortKeys.empty()) {
         std::vector<Key> values(positions.size());
         for (const RowId id : shown)

@@ -43,6 +43,9 @@ struct DataSet::Private
     // The rows shown: data_set_view.cpp
 
     bool shows(RowId id) const;
+    /// The rows that a detail shows of the master's current row, in the order of arrival, found through the index of
+    /// the link's fields; nothing when only the whole table can tell, as with a filter or a row being edited.
+    std::optional<std::vector<RowId>> rowsOfMasterRow() const;
     void rebuild();
     void forgetRows();
     /// Rebuilds after a change of the filter, the sort or the master.
