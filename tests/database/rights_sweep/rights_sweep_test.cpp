@@ -68,11 +68,12 @@ const QStringList kEngagementManager{
     // Managing engagements is managing all of them: the row, its team, contract, options and folder, new ones,
     // copies, completion and deletion.
     "AUDIT_AUDITS", "VIEW_AUDITS select",
-    // The audit register lists them as that list does; their time worked stays the team's.
-    "VIEW_REP_AUDITS select", "VIEW_AUDIT_AUDITS select", "AUDIT_AUDITS_OPTIONS", "VIEW_AUDIT_AUDITS_OPTS select",
-    "AUDIT_TEAMS", "VIEW_AUDIT_TEAM select", "GET_AUDIT_TEAM", "AUDIT_CONTRACT_*", "VIEW_AUDIT_CONTRACT_*", "ADD_AUDIT",
-    "UPDATE_AUDIT", "UPDATE_AUDIT_AUDITS_OPTIONS", "UPDATE_AUDIT_TEAM", "UPDATE_AUDIT_TEAMMEMBER",
-    "NEW_ENGAGEMENT_FOLDER", "ORGANISATIONS_COPY", "COPY_AUDIT", "COPY_METHOD", "COMPLETE_AUDIT", "DELETE_AUDIT"};
+    // The audit register lists them as that list does, with their dates; their time worked stays the team's.
+    "VIEW_REP_AUDITS select", "VIEW_REP_AUDIT_PERIODS select", "VIEW_AUDIT_AUDITS select", "AUDIT_AUDITS_OPTIONS",
+    "VIEW_AUDIT_AUDITS_OPTS select", "AUDIT_TEAMS", "VIEW_AUDIT_TEAM select", "GET_AUDIT_TEAM", "AUDIT_CONTRACT_*",
+    "VIEW_AUDIT_CONTRACT_*", "ADD_AUDIT", "UPDATE_AUDIT", "UPDATE_AUDIT_AUDITS_OPTIONS", "UPDATE_AUDIT_TEAM",
+    "UPDATE_AUDIT_TEAMMEMBER", "NEW_ENGAGEMENT_FOLDER", "ORGANISATIONS_COPY", "COPY_AUDIT", "COPY_METHOD",
+    "COMPLETE_AUDIT", "DELETE_AUDIT"};
 
 /// What a member reaches of a section that he is denied.
 const QStringList kDeniedMember{
