@@ -32,7 +32,7 @@ QByteArray letter(int number)
                     "confirmations received, and found no difference that needs an adjustment.")
                 .arg(number)
                 .arg(paragraph + 1)));
-    return test::wordPackage(body, test::wordParagraph(test::wordRun("Harlow & Finch")), "<Letter/>");
+    return test::wordPackage(body, test::wordParagraph(test::wordRun("Harlow and Finch")), "<Letter/>");
 }
 
 /// An engagement of 2,000 papers, 500 of them Word documents, open as the current engagement; and the same 500
@@ -120,8 +120,16 @@ Measurement engagementFile()
                         },
                     .after =
                         [&] {
-                            if (const int pdfs = filesIn(ours + "/items/files", ".pdf"); pdfs != 500)
-                                throw Error(QString("The engagement file holds %1 PDFs of documents").arg(pdfs));
+                            // Each document beside its PDF copy; the checklists' reports are PDFs there too.
+                            const QDir files(ours + "/items/files");
+                            const QStringList documents = files.entryList({"*.docx"}, QDir::Files);
+                            const auto converted = std::ranges::count_if(documents, [&](const QString& name) {
+                                return QFileInfo::exists(files.filePath(QFileInfo(name).completeBaseName() + ".pdf"));
+                            });
+                            if (documents.size() != 500 || converted != 500)
+                                throw Error(QString("The engagement file holds %1 documents, %2 of them as PDF")
+                                                .arg(documents.size())
+                                                .arg(converted));
                             removeFolder(ours);
                         }},
                    {.work =
