@@ -5,7 +5,6 @@
 #include "methodology/model/item_kinds.h"
 #include "methodology/model/root/audit_method.h"
 #include "platform/system/files.h"
-#include "platform/system/process.h"
 #include "support/app/test_app.h"
 #include "support/benchmark.h"
 #include "support/folder_listing.h"
@@ -13,6 +12,7 @@
 #include "support/sample/sample_methodology.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace quenley::bench {
@@ -106,11 +106,14 @@ Measurement engagementFile()
     Data& run = data();
     QTemporaryDir out;
     const QString ours = out.filePath("engagement file"), theirs = out.filePath("converted");
-    const QString profile = QUrl::fromLocalFile(out.filePath("office profile")).toString();
+    const QString profile = QUrl::fromLocalFile(out.filePath("profile")).toString(QUrl::FullyEncoded);
     auto& engagement = dynamic_cast<TAuditDataMethod&>(*AuditApp->Audits().CurrentAudit());
-    QStringList convert{
-        "-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to", "pdf", "--outdir", theirs};
-    convert += run.documents;
+    // The command line stops without a word after some 250 documents of one run, so it is given them in four.
+    std::vector<QStringList> batches;
+    for (qsizetype first = 0; first < run.documents.size(); first += 125)
+        batches.push_back(QStringList{"-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to",
+                                      "pdf", "--outdir", theirs} +
+                          run.documents.mid(first, 125));
     return compare({.work =
                         [&] {
                             const QStringList problems =
@@ -134,9 +137,14 @@ Measurement engagementFile()
                         }},
                    {.work =
                         [&] {
-                            const ProcessResult result = runProcess({"soffice", convert});
-                            if (!result.succeeded())
-                                throw Error(result.output);
+                            for (const QStringList& arguments : batches) {
+                                QProcess office;
+                                office.setProcessChannelMode(QProcess::MergedChannels);
+                                office.setStandardInputFile(QProcess::nullDevice());
+                                office.start("soffice", arguments);
+                                if (!office.waitForFinished(-1) || office.exitCode() != 0)
+                                    throw Error("soffice did not convert the documents: " + office.readAll());
+                            }
                         },
                     .after =
                         [&] {
@@ -144,7 +152,7 @@ Measurement engagementFile()
                                 throw Error(QString("The office's command line wrote %1 PDFs").arg(pdfs));
                             removeFolder(theirs);
                         }},
-                   3);
+                   2);
 }
 
 } // namespace
