@@ -83,6 +83,8 @@ Measurement findingsRegister()
                         },
                     .after =
                         [&] {
+                            // The rest of the register, read after the first paint, is all there.
+                            (*form).FetchAll();
                             const int rows = (*form).ibdsMain.rowCount();
                             form.reset();
                             if (rows != kFindings)

@@ -107,6 +107,23 @@ where USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(A.AUDIT_ID) and USER_ITEM_
 @findings_register_view(VIEW_ENGAGEMENT_ASCERTS_OLD, AD_DOCUMENT_ASCERTAINMENTS_OLD, 0)
 @findings_register_view(VIEW_ENGAGEMENT_ASCERTS_OLD_QL, AD_DOCUMENT_ASCERTAINMENTS_OLD, 1)
 
+-- The register's order, narrow: the key of each finding that the register shows, with what it is sorted by. The
+-- register sorts these and reads the wide rows of only those it shows, so that its first screen does not wait for every
+-- finding's names and texts to be sorted.
+@macro findings_register_order(NAME, TABLE)
+@rights Audits read
+create view ${NAME} as
+select A.ASCERTAINMENT_ID, P.PROCESS_CODE, P.PROCESS_NAME, A.ASCERTAINMENT_RISK_LEVEL, I.ITEM_SHIF, I.ITEM_NAME,
+    I.ITEM_TYPE
+from ${TABLE} A
+join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = A.AUDIT_ID and I.ITEM_ID = A.ITEM_ID
+left join NOM_AUDITEE_PROCESS_ITEMS P on P.PROCESS_ID = A.PROCESS_ID
+where USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+@end
+
+@findings_register_order(VIEW_FINDINGS_REGISTER_ORDER, AD_DOCUMENT_ASCERTAINMENTS)
+@findings_register_order(VIEW_FINDINGS_ARCHIVE_ORDER, AD_DOCUMENT_ASCERTAINMENTS_OLD)
+
 -- The details of a live or an archived finding, to the same readers.
 @macro findings_register_details(NAME, TABLE, FINDINGS)
 @rights Audits read

@@ -7,18 +7,27 @@
 #include "engagement/findings_register/findings_register.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/grid/grid.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "util/grid/grid_selection.h"
+
+#include <QTimer>
 
 namespace quenley {
 namespace {
 
 using Ops = TAuditCommonReportsFindingsOperations;
 
-const Macros kLive{{"VIEW_NAME", "VIEW_FINDINGS_REGISTER"}};
-const Macros kArchived{{"VIEW_NAME", "VIEW_ENGAGEMENT_ASCERTS_OLD"}};
-const Macros kArchivedQuick{{"VIEW_NAME", "VIEW_ENGAGEMENT_ASCERTS_OLD_QL"}};
+// The register paints its first screen at once and reads the rest in parts while the user looks, each part between
+// two turns of the event loop.
+constexpr int kFirstRows = 100;
+constexpr int kPartRows = 1000;
+
+const Macros kLive{{"VIEW_NAME", "VIEW_FINDINGS_REGISTER"}, {"ORDER_VIEW", "VIEW_FINDINGS_REGISTER_ORDER"}};
+const Macros kArchived{{"VIEW_NAME", "VIEW_ENGAGEMENT_ASCERTS_OLD"}, {"ORDER_VIEW", "VIEW_FINDINGS_ARCHIVE_ORDER"}};
+const Macros kArchivedQuick{{"VIEW_NAME", "VIEW_ENGAGEMENT_ASCERTS_OLD_QL"},
+                            {"ORDER_VIEW", "VIEW_FINDINGS_ARCHIVE_ORDER"}};
 
 const Sql kRegister{
     "select a.ASCERTAINMENT_ID, a.ITEM_ID, a.AUDIT_ID, a.EXPIRATION_STATUS, a.ASCERTAINMENT_CODE, "
@@ -34,9 +43,11 @@ const Sql kRegister{
     "a.AUDIT_NAME, a.AUDIT_SHIF, a.AUDIT_IS_COMPLETED, a.AUDITED_ENTITY_ID, a.AUDITED_ENTITY_CODE, "
     "a.AUDITED_ENTITY_NAME, a.FINDING_RESOLUTION, a.FINDING_TYPE_ID, a.FINDING_TYPE_NAME, a.AREA_MANAGER_RESPONSE, "
     "a.SHOW_IN_TRACKING_SYSTEM, a.AUDIT_FINAL_REPORT_NUMBER, a.FOLDER_ID, a.DISCUSSION_THREAD_ID, "
-    "a.HAS_ATTACHMENTS from &VIEW_NAME a "
-    "order by a.PROCESS_CODE, a.PROCESS_NAME, a.ASCERTAINMENT_RISK_LEVEL desc, a.WP_CODE, a.WP_NAME, a.WP_TYPE, "
-    "a.ASCERTAINMENT_ID",
+    "a.HAS_ATTACHMENTS "
+    // The keys are sorted alone and lead the join, which keeps their order; each wide row is read as it is fetched.
+    "from (select o.ASCERTAINMENT_ID from &ORDER_VIEW o order by o.PROCESS_CODE, o.PROCESS_NAME, "
+    "o.ASCERTAINMENT_RISK_LEVEL desc, o.ITEM_SHIF, o.ITEM_NAME, o.ITEM_TYPE, o.ASCERTAINMENT_ID) k "
+    "left join &VIEW_NAME a on a.ASCERTAINMENT_ID = k.ASCERTAINMENT_ID",
     {kLive, kArchived, kArchivedQuick}};
 
 // Archived findings show their archived details.
@@ -148,6 +159,7 @@ TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
     ReadOnly = true;
     ibdsMain.define({.select = kRegister.with(kLive), .key = {"ASCERTAINMENT_ID"}}, RegisterFields());
     ibdsMain.setReadOnly(true);
+    ibdsMain.setFirstRows(kFirstRows);
     fbdsDetails.define(
         {.select = kDetails.variant(0), .key = {"DATA_ID"}},
         {Field{"DATA_ID", tr("ID"), FieldType::BigInt}.hidden(), Field{"ASCERTAINMENT_ID", FieldType::BigInt}.hidden(),
@@ -375,6 +387,28 @@ void TAuditCommonReportsFindingsForm::BeforeOpenDatasets()
     fbdsDetails.setSource({.select = kDetails.variant(FShowArchived ? 1 : 0), .key = {"DATA_ID"}});
 }
 
+void TAuditCommonReportsFindingsForm::AfterOpenDatasets()
+{
+    TTemplateDBGridForm::AfterOpenDatasets();
+    FetchRestLater();
+}
+
+void TAuditCommonReportsFindingsForm::FetchRestLater()
+{
+    if (!ibdsMain.isFetchedWhole())
+        QTimer::singleShot(0, this, [this, generation = ibdsMain.generation()] {
+            guard([&] {
+                if (ibdsMain.isOpen() && ibdsMain.generation() == generation && ibdsMain.fetchMore(kPartRows))
+                    FetchRestLater();
+            });
+        });
+}
+
+void TAuditCommonReportsFindingsForm::FetchAll()
+{
+    ibdsMain.fetchMore(0);
+}
+
 void TAuditCommonReportsFindingsForm::SetShowArchived(bool on)
 {
     if (on == FShowArchived)
@@ -396,8 +430,10 @@ void TAuditCommonReportsFindingsForm::RefreshDatasets()
 {
     const Value current = HasCurrent() ? ibdsMain["ASCERTAINMENT_ID"] : Value();
     ReopenDatasets();
-    if (!current.isNull())
+    if (!current.isNull() && !ibdsMain.locate("ASCERTAINMENT_ID", current)) {
+        FetchAll();
         ibdsMain.locate("ASCERTAINMENT_ID", current);
+    }
 }
 
 QList<qint64> TAuditCommonReportsFindingsForm::SelectedIDs() const

@@ -30,12 +30,15 @@ public:
     void RefreshDatasets();
     /// The selected findings, or the current one.
     QList<qint64> SelectedIDs() const;
+    /// The register is read a screen at a time, and the rest in parts while the user looks: this reads all of it now.
+    void FetchAll();
 
 protected:
     Grid MainGrid() override;
     Layout BuildLayout() override;
     std::vector<RibbonGroup> RibbonGroups() override;
     void BeforeOpenDatasets() override;
+    void AfterOpenDatasets() override;
 
 private:
     Action& Command(const char* name, const QString& caption, const QString& icon, Handler run, Rule visible = {},
@@ -50,6 +53,7 @@ private:
     void SetValue(const char* field, const Value& value);
     bool HasCurrent() const;
     bool IsOwner() const;
+    void FetchRestLater();
 
     bool FShowArchived = false;
     bool FQuickLoad = true;

@@ -83,7 +83,12 @@ TTemplateDBGridWindow::TTemplateDBGridWindow(TWindowKind kind, const TListInfo& 
       acPrintInEditor(this, "acPrintInEditor", tr("Editor"), "file-text",
                       {.run = [this] { PrintGrid(false); }, .visible = HasService<IVelEditors>}),
       acExport(this, "acExport", tr("Export"), "export",
-               {.hint = tr("Export data"), .run = [this] { SaveGridToFile(dgMainGrid); }})
+               {.hint = tr("Export data"),
+                .run =
+                    [this] {
+                        ibdsMain.fetchMore(0);
+                        SaveGridToFile(dgMainGrid);
+                    }})
 {
     setFocusProxy(&dgMainGrid);
 }
@@ -125,14 +130,17 @@ void TTemplateDBGridWindow::OpenDatasets()
     TTemplateDBMainWindow::OpenDatasets();
 }
 
+// A list read a screen at a time is printed and exported whole.
 void TTemplateDBGridWindow::PrintTemplate(const QString& report)
 {
     dgMainGrid.post();
+    ibdsMain.fetchMore(0);
     VelServices->Get<IVelReports>().ShowReports(report, {{ibdsMain, report.section('.', -1)}});
 }
 
 void TTemplateDBGridWindow::PrintGrid(bool Preview)
 {
+    ibdsMain.fetchMore(0);
     QStringList heading{tr("Report: %1").arg(windowTitle()), QString()};
     if (const QStringList filters = GridFilterTexts(dgMainGrid, "  "); !filters.isEmpty())
         heading << tr("Filters:") << filters;
@@ -147,7 +155,10 @@ void TTemplateDBGridWindow::PrintGrid(bool Preview)
 TTemplateDBDxGridForm::TTemplateDBDxGridForm(const TListInfo& info, Transaction* AIBTransaction)
     : TTemplateDBGridForm(info, AIBTransaction)
 {
-    acExport.onRun([this] { ExportGridToFile(dgMainGrid); });
+    acExport.onRun([this] {
+        ibdsMain.fetchMore(0);
+        ExportGridToFile(dgMainGrid);
+    });
 }
 
 void TTemplateDBSDIButForm::BuildRibbon(Ribbon& ribbon)
