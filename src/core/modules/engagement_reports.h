@@ -65,6 +65,31 @@ public:
     virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
 };
 
+class Transaction;
+
+/// The findings report, which also carries the engagement's findings and their details to an offline copy and back.
+/// Each section is the file `base` followed by its suffix; the return's three steps write in the caller's transaction.
+/// The registry's report of the kind implements it beside IAuditReportBase (ReportAs).
+class IAuditReportAscertainments
+{
+public:
+    virtual ~IAuditReportAscertainments() = default;
+    virtual void ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base) = 0;
+    virtual void ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base) = 0;
+    virtual void ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base) = 0;
+    virtual void ExportOfflineDataToRawFile(Transaction& read, const QString& base) = 0;
+    virtual void ExportToRawFile(Transaction& read, const QString& base) = 0;
+    virtual void ImportFromRawFile(Transaction& write, const QString& base) = 0;
+};
+
+/// The documents reports, which have no window: showing one opens the chooser of its templates.
+class IAuditReportAuditDocuments
+{
+public:
+    virtual ~IAuditReportAuditDocuments() = default;
+    virtual void ShowReport() = 0;
+};
+
 /// The reports on one engagement, in the order in which the engagement file writes those it holds.
 enum class TAuditReport {
     TeamQuestions,

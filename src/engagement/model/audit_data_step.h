@@ -62,6 +62,8 @@ public:
     void UnloadItems() override;
     /// Made on first use and kept with the section; null while no window offers one.
     QMenu* PopupMenu();
+    /// What report scripts made for the section and keep with it, by name.
+    TStepCachedItems& GetCachedItems() { return FCachedItems; }
     /// Those who hold the section's papers hear of each one read (leChildAdd) and, before it is freed by a reload or
     /// an unload, of each one dropped (leChildRemove), with its position as the tag; and leDestroy when the section
     /// goes.
@@ -114,6 +116,7 @@ private:
     std::unique_ptr<std::vector<std::unique_ptr<TAuditDataStep>>> FChildren;
     std::unique_ptr<std::vector<std::unique_ptr<TAuditDataItem>>> FItems;
     std::unique_ptr<QMenu> FPopupMenu;
+    TStepCachedItems FCachedItems;
     std::unique_ptr<TVelListeners> FItemsListeners;
 };
 

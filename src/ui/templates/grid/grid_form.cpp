@@ -82,13 +82,10 @@ TTemplateDBGridWindow::TTemplateDBGridWindow(TWindowKind kind, const TListInfo& 
       acPrintPreview(this, "acPrintPreview", tr("Preview"), "print-preview", [this] { PrintGrid(true); }),
       acPrintInEditor(this, "acPrintInEditor", tr("Editor"), "file-text",
                       {.run = [this] { PrintGrid(false); }, .visible = HasService<IVelEditors>}),
-      acExport(this, "acExport", tr("Export"), "export",
-               {.hint = tr("Export data"),
-                .run =
-                    [this] {
-                        ibdsMain.fetchMore(0);
-                        SaveGridToFile(dgMainGrid);
-                    }})
+      acExport(this, "acExport", tr("Export"), "export", {.hint = tr("Export data"), .run = [this] {
+                                                              ibdsMain.fetchMore(0);
+                                                              SaveGridToFile(dgMainGrid);
+                                                          }})
 {
     setFocusProxy(&dgMainGrid);
 }

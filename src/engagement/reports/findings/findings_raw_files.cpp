@@ -1,0 +1,211 @@
+// The engagement's findings and their details as raw-file sections: whole when the engagement is taken offline and
+// installed, and as the rows that the copy made, changed and deleted when it comes back. The return writes through the
+// `_S` views, which skip what the member may no longer change, always into the engagement being returned.
+
+#include "core/database/raw_sections.h"
+#include "engagement/reports/findings/findings_report.h"
+#include "platform/data/query.h"
+#include "platform/data/transaction.h"
+
+#include <QFile>
+
+namespace quenley {
+namespace {
+
+// What every file carries, older ones included.
+#define FINDING_COLUMNS                                                                                                \
+    "ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, ASCERTAINMENT, ASCERTAINMENT_IN_REPORT, ASCERTAINMENT_RISK_LEVEL, "          \
+    "CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT, CONCLUSION, CONCLUSION_IN_REPORT, RECOMMENDATIONS, "            \
+    "RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT, AUDITEE_COMMENT_IN_REPORT, PROCESS_ID, AUDITEE_STRUCTURE_ID, "        \
+    "SUBSIDARY_ID, RESPONSIBLE_PERSON_ID, DEADLINE_DATE"
+// What newer files carry besides: a file without one of them leaves the server's value as it is.
+#define FINDING_MORE_COLUMNS                                                                                           \
+    "ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, FINDING_STATE, FINDING_RESOLUTION, FINDING_TYPE_ID, "                    \
+    "CORRECTIVE_MEASURES, AREA_MANAGER_RESPONSE, AREA_MANAGER_ID, RESPONSIBLE_EMPLOYEE_ID, SHOW_IN_TRACKING_SYSTEM, "  \
+    "REQUESTED_NEW_DEADLINE, IDENTIFIED_ON, IDENTIFIED_BY, REVIEWED_DATE, CLOSED_DATE, OPENED_ON"
+#define DETAIL_COLUMNS "DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT"
+
+const char* const kMoreColumns[] = {"ASCERTAINMENT_CODE",
+                                    "ASCERTAINMENT_TITLE",
+                                    "FINDING_STATE",
+                                    "FINDING_RESOLUTION",
+                                    "FINDING_TYPE_ID",
+                                    "CORRECTIVE_MEASURES",
+                                    "AREA_MANAGER_RESPONSE",
+                                    "AREA_MANAGER_ID",
+                                    "RESPONSIBLE_EMPLOYEE_ID",
+                                    "SHOW_IN_TRACKING_SYSTEM",
+                                    "REQUESTED_NEW_DEADLINE",
+                                    "IDENTIFIED_ON",
+                                    "IDENTIFIED_BY",
+                                    "REVIEWED_DATE",
+                                    "CLOSED_DATE",
+                                    "OPENED_ON"};
+
+const Sql kFullFindings{"select " FINDING_COLUMNS ", " FINDING_MORE_COLUMNS
+                        " from VIEW_USER_AD_DOC_ASCERTAINMEN_S where AUDIT_ID = :AUDIT_ID order by ASCERTAINMENT_ID"};
+const Sql kFullDetails{"select " DETAIL_COLUMNS
+                       " from VIEW_USER_AD_DOC_ASCERTS_DAT_S where AUDIT_ID = :AUDIT_ID order by DATA_ID"};
+
+// Read as the offline copy's owner: rows made there carry their creation stamp, those that came with the engagement and
+// were changed there only their change stamp.
+const Sql kCreatedFindings{"/* owner */ select " FINDING_COLUMNS ", " FINDING_MORE_COLUMNS
+                           " from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
+                           "order by ASCERTAINMENT_ID"};
+const Sql kChangedFindings{"/* owner */ select " FINDING_COLUMNS ", " FINDING_MORE_COLUMNS
+                           " from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
+                           "and MODIFIEDON is not null order by ASCERTAINMENT_ID"};
+const Sql kCreatedDetails{"/* owner */ select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, "
+                          "D.ASCERT_REASON, D.ASCERT_EFFECT from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
+                          "join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID "
+                          "where A.AUDIT_ID = :AUDIT_ID and D.CREATEDON is not null order by D.DATA_ID"};
+const Sql kChangedDetails{"/* owner */ select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, "
+                          "D.ASCERT_REASON, D.ASCERT_EFFECT from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
+                          "join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID "
+                          "where A.AUDIT_ID = :AUDIT_ID and D.CREATEDON is null and D.MODIFIEDON is not null "
+                          "order by D.DATA_ID"};
+
+const Sql kInsertFinding{
+    "insert into VIEW_USER_AD_DOC_ASCERTAINMEN_S (" FINDING_COLUMNS ", " FINDING_MORE_COLUMNS
+    ") values (:ASCERTAINMENT_ID, :ITEM_ID, :AUDIT_ID, :ASCERTAINMENT, :ASCERTAINMENT_IN_REPORT, "
+    ":ASCERTAINMENT_RISK_LEVEL, :CONTROLLER_COMMENT, :CONTROLLER_COMMENT_IN_REPORT, :CONCLUSION, :CONCLUSION_IN_REPORT, "
+    ":RECOMMENDATIONS, :RECOMMENDATIONS_IN_REPORT, :AUDITEE_COMMENT, :AUDITEE_COMMENT_IN_REPORT, :PROCESS_ID, "
+    ":AUDITEE_STRUCTURE_ID, :SUBSIDARY_ID, :RESPONSIBLE_PERSON_ID, :DEADLINE_DATE, :ASCERTAINMENT_CODE, "
+    ":ASCERTAINMENT_TITLE, :FINDING_STATE, :FINDING_RESOLUTION, :FINDING_TYPE_ID, :CORRECTIVE_MEASURES, "
+    ":AREA_MANAGER_RESPONSE, :AREA_MANAGER_ID, :RESPONSIBLE_EMPLOYEE_ID, :SHOW_IN_TRACKING_SYSTEM, "
+    ":REQUESTED_NEW_DEADLINE, :IDENTIFIED_ON, :IDENTIFIED_BY, :REVIEWED_DATE, :CLOSED_DATE, :OPENED_ON)"};
+
+// A column that the file does not carry (HAS_ 0) keeps the server's value.
+#define KEEP(C) C " = iif(:HAS_" C " = 1, :" C ", " C ")"
+const Sql
+    kUpdateFinding{
+        "update VIEW_USER_AD_DOC_ASCERTAINMEN_S set ASCERTAINMENT = :ASCERTAINMENT, "
+        "ASCERTAINMENT_IN_REPORT = :ASCERTAINMENT_IN_REPORT, ASCERTAINMENT_RISK_LEVEL = :ASCERTAINMENT_RISK_LEVEL, "
+        "CONTROLLER_COMMENT = :CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT = :CONTROLLER_COMMENT_IN_REPORT, "
+        "CONCLUSION = :CONCLUSION, CONCLUSION_IN_REPORT = :CONCLUSION_IN_REPORT, RECOMMENDATIONS = :RECOMMENDATIONS, "
+        "RECOMMENDATIONS_IN_REPORT = :RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT = :AUDITEE_COMMENT, "
+        "AUDITEE_COMMENT_IN_REPORT = :AUDITEE_COMMENT_IN_REPORT, PROCESS_ID = :PROCESS_ID, "
+        "AUDITEE_STRUCTURE_ID = :AUDITEE_STRUCTURE_ID, SUBSIDARY_ID = :SUBSIDARY_ID, "
+        "RESPONSIBLE_PERSON_ID = :RESPONSIBLE_PERSON_ID, DEADLINE_DATE = :DEADLINE_DATE, " KEEP("ASCERTAINMENT_CODE") ", " KEEP("ASCERTAINMENT_TITLE") ", " KEEP(
+            "FINDING_STATE") ", " KEEP("FINDING_RESOLUTION") ", " KEEP("FINDING_TYPE_ID") ", " KEEP("CORRECTIVE_MEASURES") ", " KEEP("AREA_MANAGER_"
+                                                                                                                                     "RESPONSE") ", " KEEP("AREA_MANAGER_ID") ", " KEEP("RESPONSIBLE_EMPLOYEE_ID") ", " KEEP("SHOW_IN_TRACKING_SYSTEM") ", " KEEP("REQUESTED_NEW_DEADLINE") ", " KEEP("IDENTIFIED_ON") ", " KEEP("REVIEWED_DATE") ", " KEEP("CLOSED_DATE") ", " KEEP("OPENED_ON") " "
+                                                                                                                                                                                                                                                                                                                                                                                                  "where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID"};
+#undef KEEP
+const Sql kDeleteFinding{
+    "delete from VIEW_USER_AD_DOC_ASCERTAINMEN_S where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID"};
+
+const Sql kInsertDetail{
+    "insert into VIEW_USER_AD_DOC_ASCERTS_DAT_S (DATA_ID, ASCERTAINMENT_ID, AUDIT_ID, ASCERT_STATE, "
+    "ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT) values (:DATA_ID, :ASCERTAINMENT_ID, "
+    ":AUDIT_ID, :ASCERT_STATE, :ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT)"};
+const Sql kUpdateDetail{"update VIEW_USER_AD_DOC_ASCERTS_DAT_S set ASCERT_STATE = :ASCERT_STATE, "
+                        "ASCERT_CRITERION = :ASCERT_CRITERION, ASCERT_REASON = :ASCERT_REASON, "
+                        "ASCERT_EFFECT = :ASCERT_EFFECT where DATA_ID = :DATA_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kDeleteDetail{"delete from VIEW_USER_AD_DOC_ASCERTS_DAT_S where DATA_ID = :DATA_ID and AUDIT_ID = :AUDIT_ID"};
+
+const Sql kNewFindingID{"select gen_id(GEN_AD_DOCUMENT_ASCRTS_ID, 1) from RDB$DATABASE"};
+const Sql kNewDetailID{"select gen_id(GEN_AD_DOCUMENT_ASCR_DATA_ID, 1) from RDB$DATABASE"};
+
+const char* const kFindingsObject = "AD_DOCUMENT_ASCERTAINMENTS";
+const char* const kDetailsObject = "AD_DOCUMENT_ASCERTAINMENTS_DATA";
+
+/// The newer columns that an older file lacks, as nulls, each with HAS_ saying whether the file carries it.
+Record& Completed(Record& row)
+{
+    for (const char* column : kMoreColumns) {
+        const bool carried = row.find(QString::fromLatin1(column)) != nullptr;
+        if (!carried)
+            row.set(column, Value());
+        row.set(QString("HAS_") + column, carried ? 1 : 0);
+    }
+    return row;
+}
+
+} // namespace
+
+void TAuditReportAscertainments::ExportToRawFile(Transaction& read, const QString& base)
+{
+    const Params engagement{{"AUDIT_ID", Method().AuditID()}};
+    WriteRawSection(read, kFullFindings, engagement, base);
+    WriteRawSection(read, kFullDetails, engagement, base + "-details");
+}
+
+void TAuditReportAscertainments::ImportFromRawFile(Transaction& write, const QString& base)
+{
+    // The copy takes the findings under the keys they have on the server.
+    const qint64 audit = Method().AuditID();
+    {
+        Query insert(write, kInsertFinding);
+        for (Record row : ReadRawSection(base))
+            insert.execute(Completed(row).set("AUDIT_ID", audit));
+    }
+    Query insert(write, kInsertDetail);
+    for (Record row : ReadRawSection(base + "-details"))
+        insert.execute(row.set("AUDIT_ID", audit));
+}
+
+void TAuditReportAscertainments::ExportOfflineDataToRawFile(Transaction& read, const QString& base)
+{
+    const qint64 audit = Method().AuditID();
+    WriteRawSection(read, kCreatedFindings, {{"AUDIT_ID", audit}}, base + "-i");
+    WriteRawSection(read, kChangedFindings, {{"AUDIT_ID", audit}}, base + "-u");
+    // The keys carry no engagement: the return deletes them within the engagement it merges.
+    WriteDeletedKeysSection(read, kFindingsObject, {"ASCERTAINMENT_ID"}, audit, base + "-d");
+    WriteRawSection(read, kCreatedDetails, {{"AUDIT_ID", audit}}, base + "-details-i");
+    WriteRawSection(read, kChangedDetails, {{"AUDIT_ID", audit}}, base + "-details-u");
+    WriteDeletedKeysSection(read, kDetailsObject, {"DATA_ID"}, audit, base + "-details-d");
+}
+
+void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base)
+{
+    // Whatever a file names, the rows go into the engagement being returned.
+    const qint64 audit = Method().AuditID();
+    const std::vector<Record> findings = ReadRawSection(base + "-i");
+    {
+        Query insert(write, kInsertFinding);
+        for (Record row : findings) {
+            const qint64 id = write.scalar(kNewFindingID).toInt64();
+            AddIdPair(write, row["ASCERTAINMENT_ID"].toInt64(), id, kFindingsObject);
+            insert.execute(Completed(row).set("ASCERTAINMENT_ID", id).set("AUDIT_ID", audit));
+        }
+    }
+    // Details made offline follow their finding to its new key; without the findings' file there are none to follow.
+    if (findings.empty() && !QFile::exists(base + "-i"))
+        return;
+    Query insert(write, kInsertDetail);
+    for (Record row : ReadRawSection(base + "-details-i")) {
+        const qint64 id = write.scalar(kNewDetailID).toInt64();
+        AddIdPair(write, row["DATA_ID"].toInt64(), id, kDetailsObject);
+        row.set("ASCERTAINMENT_ID", PairedID(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject));
+        insert.execute(row.set("DATA_ID", id).set("AUDIT_ID", audit));
+    }
+}
+
+void TAuditReportAscertainments::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
+{
+    const qint64 audit = Method().AuditID();
+    {
+        Query update(write, kUpdateFinding);
+        for (Record row : ReadRawSection(base + "-u"))
+            update.execute(Completed(row).set("AUDIT_ID", audit));
+    }
+    Query update(write, kUpdateDetail);
+    for (Record row : ReadRawSection(base + "-details-u"))
+        update.execute(row.set("AUDIT_ID", audit));
+}
+
+void TAuditReportAscertainments::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
+{
+    // Details first: a finding deleted takes its own along.
+    const qint64 audit = Method().AuditID();
+    {
+        Query remove(write, kDeleteDetail);
+        for (Record row : ReadRawSection(base + "-details-d"))
+            remove.execute(row.set("AUDIT_ID", audit));
+    }
+    Query remove(write, kDeleteFinding);
+    for (Record row : ReadRawSection(base + "-d"))
+        remove.execute(row.set("AUDIT_ID", audit));
+}
+
+} // namespace quenley

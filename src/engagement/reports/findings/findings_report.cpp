@@ -1,0 +1,488 @@
+#include "engagement/reports/findings/findings_report.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/common_datasets.h"
+#include "core/scripts/script_objects.h"
+#include "core/types/captions.h"
+#include "engagement/files/attachments_frame.h"
+#include "engagement/model/audit_data_step.h"
+#include "engagement/model/section_script_objects.h"
+#include "engagement/reports/audit_report_template.h"
+#include "engagement/reports/registry/report_items.h"
+#include "engagement/views/popup_menus.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/grid/grid.h"
+#include "platform/widgets/ribbon/ribbon.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QCursor>
+#include <QVBoxLayout>
+
+namespace quenley {
+
+namespace {
+
+/// The order keys that scripts may ask for, with the ordering each puts before the fixed one; the first is also what
+/// any other key gives.
+const std::pair<const char*, const char*> kOrders[] = {
+    {"", "a.PROCESS_CODE, a.PROCESS_NAME, "},
+    {"section,process", "a.STEP_SHIF, a.STEP_NAME, a.PROCESS_CODE, a.PROCESS_NAME, "},
+    {"structure,process", "a.STRUCTURE_CODE, a.STRUCTURE_NAME, a.PROCESS_CODE, a.PROCESS_NAME, "},
+    {"section,structure,process",
+     "a.STEP_SHIF, a.STEP_NAME, a.STRUCTURE_CODE, a.STRUCTURE_NAME, a.PROCESS_CODE, a.PROCESS_NAME, "},
+    {"section,process,code", "a.STEP_SHIF, a.STEP_NAME, a.PROCESS_CODE, a.PROCESS_NAME, a.ASCERTAINMENT_CODE, "},
+    {"structure,process,code",
+     "a.STRUCTURE_CODE, a.STRUCTURE_NAME, a.PROCESS_CODE, a.PROCESS_NAME, a.ASCERTAINMENT_CODE, "},
+    {"section,structure,process,code", "a.STEP_SHIF, a.STEP_NAME, a.STRUCTURE_CODE, a.STRUCTURE_NAME, a.PROCESS_CODE, "
+                                       "a.PROCESS_NAME, a.ASCERTAINMENT_CODE, "},
+    {"process,code", "a.PROCESS_CODE, a.PROCESS_NAME, a.ASCERTAINMENT_CODE, "},
+};
+
+// The whole engagement, or a section and every section below it.
+const char* const kLimits[] = {
+    "",
+    "join TM_AUDIT_STEP_LINKS SL on SL.ID_FROM = a.STEP_ID and SL.AUDIT_ID = a.AUDIT_ID and SL.ID_TO = :STEP_ID",
+};
+
+std::vector<Macros> FindingVariants()
+{
+    std::vector<Macros> variants;
+    for (const auto& [key, order] : kOrders)
+        for (const char* limit : kLimits)
+            variants.push_back({{"order", order}, {"limit", limit}});
+    return variants;
+}
+
+const Sql kFindings{
+    "select a.ASCERTAINMENT_ID, a.ITEM_ID, a.AUDIT_ID, a.AUDIT_IS_COMPLETED, a.AUDIT_NAME, a.AUDIT_SHIF, a.FOLDER_ID, "
+    "a.DISCUSSION_THREAD_ID, a.STEP_ID, a.STEP_SHIF, a.STEP_NAME, a.WP_CODE, a.WP_NAME, a.WP_TYPE, a.EXPIRATION_STATUS, "
+    "a.ASCERTAINMENT_CODE, a.ASCERTAINMENT_TITLE, a.FINDING_STATE, a.ASCERTAINMENT_RISK_LEVEL, a.DEADLINE_DATE, "
+    "a.ASCERTAINMENT, a.ASCERTAINMENT_IN_REPORT, a.RECOMMENDATIONS, a.RECOMMENDATIONS_IN_REPORT, "
+    "a.CONTROLLER_COMMENT, a.CONTROLLER_COMMENT_IN_REPORT, a.CONCLUSION, a.CONCLUSION_IN_REPORT, a.AREA_MANAGER_ID, "
+    "a.AREA_MANAGER_NAME, a.RESPONSIBLE_PERSON_ID, a.RESPONSIBLE_PERSON_NAME, a.RESPONSIBLE_PERSON_POSITION, "
+    "a.CORRECTIVE_MEASURES, a.AUDITEE_COMMENT, a.AUDITEE_COMMENT_IN_REPORT, a.REQUESTED_NEW_DEADLINE, "
+    "a.REVIEWED_DATE, a.CLOSED_DATE, a.PROCESS_ID, a.PROCESS_CODE, a.PROCESS_NAME, a.SUBSIDARY_ID, a.SUBSIDIARY_CODE, "
+    "a.SUBSIDIARY_NAME, a.IDENTIFIED_BY, a.IDENTIFIED_BY_NAME, a.IDENTIFIED_ON, a.RESPONSIBLE_EMPLOYEE_ID, "
+    "a.RESPONSIBLE_EMPLOYEE_NAME, a.AUDITEE_STRUCTURE_ID, a.AUDITEE_CODE, a.AUDITEE_NAME, a.STRUCTURE_CODE, "
+    "a.STRUCTURE_NAME, a.CONTRACTOR_ID, a.CONTRACTOR_CODE, a.CONTRACTOR_NAME, a.CONTRACTOR_VATID, a.CONTRACTOR_UIC, "
+    "a.CONTRACTOR_TEL, a.CONTRACTOR_EMAIL, a.CONTRACTOR_REPRESENTATIVE, a.CONTRACTOR_CHIEFACCOUNTANT, "
+    "a.AUDITED_ENTITY_ID, a.AUDITED_ENTITY_CODE, a.AUDITED_ENTITY_NAME, a.FINDING_RESOLUTION, a.FINDING_TYPE_ID, "
+    "a.FINDING_TYPE_NAME, a.AREA_MANAGER_RESPONSE, a.SHOW_IN_TRACKING_SYSTEM "
+    "from VIEW_REPORT_ASCERTAINMENTS a &limit where a.AUDIT_ID = :AUDIT_ID "
+    "order by &order a.ASCERTAINMENT_RISK_LEVEL desc, a.WP_CODE, a.WP_NAME, a.WP_TYPE, a.ASCERTAINMENT_ID",
+    FindingVariants()};
+// The details of all the engagement's findings at once; each finding shows its own.
+const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT "
+                   "from VIEW_REPORT_ASCERTAINMENT_DATA where AUDIT_ID = :AUDIT_ID order by ASCERTAINMENT_ID, DATA_ID"};
+
+using DM = TAuditReportAscertainmentsDM;
+
+std::vector<Field> ReportFindingFields()
+{
+    const auto text = [](const char* name, const QString& label) { return Field{name, label}; };
+    const auto memo = [](const char* name, const QString& label) { return Field{name, label, FieldType::Memo}; };
+    const auto flag = [](const char* name, const QString& label) {
+        return Field{name, label, FieldType::Integer}.boolean();
+    };
+    const auto date = [](const char* name, const QString& label) { return Field{name, label, FieldType::Date}; };
+    const auto id = [](const char* name, const QString& label) { return Field{name, label, FieldType::BigInt}; };
+    return {id("ASCERTAINMENT_ID", DM::tr("ID")).hidden(),
+            id("ITEM_ID", DM::tr("ItemID")).hidden(),
+            id("AUDIT_ID", DM::tr("Engagement ID")).hidden(),
+            Field{"EXPIRATION_STATUS", DM::tr("Expiration status"), FieldType::Integer}.choicesFrom(
+                TCaptions::Of(TDeadlineState{}).Captions),
+            Field{"ASCERTAINMENT_CODE", DM::tr("Code"), FieldType::String, 40},
+            Field{"ASCERTAINMENT_TITLE", DM::tr("Title"), FieldType::String, 255},
+            Field{"FINDING_STATE", DM::tr("Status"), FieldType::Integer}.choicesFrom(
+                TCaptions::Of(TFindingStatus{}).Captions),
+            Field{"ASCERTAINMENT_RISK_LEVEL", DM::tr("Risk level"), FieldType::Integer}.choicesFrom(
+                TCaptions::Of(TFindingRiskLevel{}).Captions, frlLow),
+            date("DEADLINE_DATE", DM::tr("Deadline date")),
+            text("WP_CODE", DM::tr("WP code")),
+            text("WP_NAME", DM::tr("Working paper name")),
+            Field{"WP_TYPE", DM::tr("WP type")}.hidden(),
+            memo("ASCERTAINMENT", DM::tr("Findings")),
+            flag("ASCERTAINMENT_IN_REPORT", DM::tr("Findings - add to final report")).hidden(),
+            memo("RECOMMENDATIONS", DM::tr("Recommendations")),
+            flag("RECOMMENDATIONS_IN_REPORT", DM::tr("Recommendations - add to final report")).hidden(),
+            memo("CONTROLLER_COMMENT", DM::tr("Reviewer's comment")),
+            flag("CONTROLLER_COMMENT_IN_REPORT", DM::tr("Reviewer's comment - add to final report")).hidden(),
+            memo("CONCLUSION", DM::tr("Conclusion")),
+            flag("CONCLUSION_IN_REPORT", DM::tr("Conclusion - add to final report")).hidden(),
+            id("AREA_MANAGER_ID", DM::tr("Area manager ID")).hidden(),
+            text("AREA_MANAGER_NAME", DM::tr("Area manager")),
+            id("RESPONSIBLE_PERSON_ID", DM::tr("Responsible person|ID")).hidden(),
+            text("RESPONSIBLE_PERSON_NAME", DM::tr("Responsible person")),
+            text("RESPONSIBLE_PERSON_POSITION", DM::tr("Responsible person position")).hidden(),
+            memo("CORRECTIVE_MEASURES", DM::tr("Corrective measures")),
+            memo("AUDITEE_COMMENT", DM::tr("Auditee's comment")),
+            flag("AUDITEE_COMMENT_IN_REPORT", DM::tr("Auditee's comment - add to final report")).hidden(),
+            date("REQUESTED_NEW_DEADLINE", DM::tr("Requested due date")),
+            date("REVIEWED_DATE", DM::tr("Date reviewed")).hidden(),
+            date("CLOSED_DATE", DM::tr("Date closed")).hidden(),
+            id("PROCESS_ID", DM::tr("Process ID")).hidden(),
+            text("PROCESS_CODE", DM::tr("Process code")).hidden(),
+            text("PROCESS_NAME", DM::tr("Process name")),
+            id("SUBSIDARY_ID", DM::tr("Subsidary|ID")).hidden(),
+            text("SUBSIDIARY_CODE", DM::tr("Subsidiary code")).hidden(),
+            text("SUBSIDIARY_NAME", DM::tr("Subsidiary")),
+            id("IDENTIFIED_BY", DM::tr("Identified by ID")).hidden(),
+            text("IDENTIFIED_BY_NAME", DM::tr("Identified by")).hidden(),
+            date("IDENTIFIED_ON", DM::tr("Identified on")).hidden(),
+            id("RESPONSIBLE_EMPLOYEE_ID", DM::tr("Responsible auditor ID")).hidden(),
+            text("RESPONSIBLE_EMPLOYEE_NAME", DM::tr("Responsible auditor")).hidden(),
+            id("AUDITEE_STRUCTURE_ID", DM::tr("Auditee structure ID")).hidden(),
+            text("AUDITEE_CODE", DM::tr("Auditee structure code")).hidden(),
+            text("AUDITEE_NAME", DM::tr("Auditee structure name")).hidden(),
+            text("STRUCTURE_CODE", DM::tr("Structure code")).hidden(),
+            text("STRUCTURE_NAME", DM::tr("Structure name")).hidden(),
+            id("CONTRACTOR_ID", DM::tr("Subsidiary|ID")).hidden(),
+            text("CONTRACTOR_CODE", DM::tr("Subsidiary|Code")).hidden(),
+            text("CONTRACTOR_NAME", DM::tr("Subsidiary|Name")).hidden(),
+            text("CONTRACTOR_VATID", DM::tr("Subsidiary|VAT ID")).hidden(),
+            text("CONTRACTOR_UIC", DM::tr("Subsidiary|UIC")).hidden(),
+            text("CONTRACTOR_TEL", DM::tr("Subsidiary|Phone")).hidden(),
+            text("CONTRACTOR_EMAIL", DM::tr("Subsidiary|E-Mail")).hidden(),
+            text("CONTRACTOR_REPRESENTATIVE", DM::tr("Subsidiary|Representative")).hidden(),
+            text("CONTRACTOR_CHIEFACCOUNTANT", DM::tr("Subsidiary|Chief accountant")).hidden(),
+            text("AUDIT_NAME", DM::tr("Engagement name")).hidden(),
+            text("AUDIT_SHIF", DM::tr("Engagement code")).hidden(),
+            flag("AUDIT_IS_COMPLETED", DM::tr("Engagement is completed")).hidden(),
+            id("AUDITED_ENTITY_ID", DM::tr("Entity ID")).hidden(),
+            text("AUDITED_ENTITY_CODE", DM::tr("Entity Code")).hidden(),
+            text("AUDITED_ENTITY_NAME", DM::tr("Entity name")).hidden(),
+            Field{"FINDING_RESOLUTION", DM::tr("Resolution"), FieldType::Integer}.hidden(),
+            id("FINDING_TYPE_ID", DM::tr("Type ID")).hidden(),
+            text("FINDING_TYPE_NAME", DM::tr("Type Name")).hidden(),
+            memo("AREA_MANAGER_RESPONSE", DM::tr("Area manager's response")),
+            flag("SHOW_IN_TRACKING_SYSTEM", DM::tr("Visible in web system")),
+            id("STEP_ID", DM::tr("Section ID")).hidden(),
+            text("STEP_SHIF", DM::tr("Section Code")).hidden(),
+            text("STEP_NAME", DM::tr("Section name")).hidden(),
+            id("FOLDER_ID", DM::tr("Folder ID")).hidden(),
+            id("DISCUSSION_THREAD_ID", DM::tr("Thread ID")).hidden(),
+            Field{"RiskLevel", DM::tr("Risk level"), FieldType::String, 10}.hidden().calculated(
+                [](const Row& row) -> Value {
+                    const Value level = row["ASCERTAINMENT_RISK_LEVEL"];
+                    if (level.isNull() || level.toInt() < frlLow || level.toInt() > frlHigh)
+                        return QString();
+                    return CaptionOf(TFindingRiskLevel(level.toInt()));
+                }),
+            Field{"ItemType", DM::tr("Document type"), FieldType::String, 100}.calculated(
+                [](const Row& row) -> Value { return StepItemsFactory().TypeByID(row["WP_TYPE"].toString()).Name(); })};
+}
+
+} // namespace
+
+QString TAuditReportAscertainmentsDM::OrderText(const QString& orderBy)
+{
+    for (const auto& [key, order] : kOrders)
+        if (orderBy == QLatin1String(key))
+            return order;
+    return kOrders[0].second;
+}
+
+TAuditReportAscertainmentsDM::TAuditReportAscertainmentsDM(IAuditDataMethod& engagement, qint64 stepID,
+                                                           const QString& orderBy)
+    : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
+      fbdsAscertainments(ReadTransaction),
+      fbdsDetails(ReadTransaction),
+      FMethod(engagement),
+      FStepID(stepID),
+      FOrder(0)
+{
+    // The key must match exactly: one in capitals is no listed key.
+    for (int order = 0; order < int(std::size(kOrders)); ++order)
+        if (orderBy == QLatin1String(kOrders[order].first))
+            FOrder = order;
+    fbdsAscertainments.define(
+        {.select = kFindings.variant(FOrder * 2 + (stepID > 0 ? 1 : 0)), .key = {"ASCERTAINMENT_ID"}},
+        ReportFindingFields());
+    fbdsAscertainments.setReadOnly(true);
+    fbdsDetails.define(
+        {.select = kDetails, .key = {"DATA_ID"}},
+        {Field{"DATA_ID", tr("ID"), FieldType::BigInt}.hidden(), Field{"ASCERTAINMENT_ID", FieldType::BigInt}.hidden(),
+         Field{"ASCERT_STATE", tr("State"), FieldType::Memo},
+         Field{"ASCERT_CRITERION", tr("Criterion"), FieldType::Memo},
+         Field{"ASCERT_REASON", tr("Cause"), FieldType::Memo}, Field{"ASCERT_EFFECT", tr("Effect"), FieldType::Memo}});
+    fbdsDetails.setMaster(&fbdsAscertainments, "ASCERTAINMENT_ID");
+    fbdsDetails.setReadOnly(true);
+    DMAttachments.SetMethod(&engagement);
+    DMAttachments.SetReadOnly(true);
+    fbdsAscertainments.afterScroll.add([this] { FollowFolder(); });
+    OpenDatasets();
+}
+
+TAuditReportAscertainmentsDM::~TAuditReportAscertainmentsDM()
+{
+    CloseDatasets();
+}
+
+void TAuditReportAscertainmentsDM::OpenDatasets()
+{
+    if (!ReadTransaction.isActive())
+        ReadTransaction.start();
+    fbdsAscertainments.open({{"AUDIT_ID", FMethod.AuditID()}, {"STEP_ID", FStepID}});
+    fbdsDetails.open({{"AUDIT_ID", FMethod.AuditID()}});
+    FollowFolder();
+}
+
+void TAuditReportAscertainmentsDM::CloseDatasets()
+{
+    fbdsDetails.close();
+    fbdsAscertainments.close();
+    DMAttachments.SetFolderID({});
+    if (ReadTransaction.isActive())
+        ReadTransaction.commit();
+}
+
+void TAuditReportAscertainmentsDM::FollowFolder()
+{
+    const Value folder =
+        fbdsAscertainments.isOpen() && !fbdsAscertainments.isEmpty() ? fbdsAscertainments["FOLDER_ID"] : Value();
+    if (folder != DMAttachments.FolderID())
+        DMAttachments.SetFolderID(folder);
+}
+
+std::unique_ptr<TReportTemplate> TAuditReportAscertainmentsDM::GetReportTemplate()
+{
+    auto report = std::make_unique<TAuditDataReportTemplate>("Reports", "Ascertainments");
+    report->DatasetList.AddDataSet(fbdsAscertainments, tr("Ascertainments"), "fbdsAscertainments");
+    report->DatasetList.AddDataSet(fbdsDetails, tr("Details"), "fbdsDetails");
+    if (HasEngagementPart<IAuditDataCommonDatasets>())
+        FMethod.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
+    report->Params.AddParam("Title", tr("Findings and recommendations"));
+    return report;
+}
+
+TAuditReportAscertainments::TAuditReportAscertainments(IAuditDataMethod& engagement, qint64 stepID, QString orderBy)
+    : TAuditReportBase(engagement, stepID), FOrderBy(std::move(orderBy))
+{
+}
+
+TAuditReportAscertainments::~TAuditReportAscertainments()
+{
+    Unload();
+}
+
+TAuditReportAscertainmentsDM& TAuditReportAscertainments::DM()
+{
+    if (!FDM)
+        FDM = std::make_unique<TAuditReportAscertainmentsDM>(Method(), StepID(), FOrderBy);
+    return *FDM;
+}
+
+void TAuditReportAscertainments::DoLoad()
+{
+    if (FDM) {
+        FDM->CloseDatasets();
+        FDM->OpenDatasets();
+    } else {
+        DM();
+    }
+}
+
+void TAuditReportAscertainments::Show()
+{
+    // Every showing reads the findings afresh.
+    Load();
+    if (FReportForm)
+        FReportForm->ShowIt();
+    else
+        FReportForm = CreateReportForm();
+}
+
+IReportForm* TAuditReportAscertainments::CreateReportForm()
+{
+    return &TFormUtils::CreateForm<TAuditReportAscertainmentsForm>(*this);
+}
+
+void TAuditReportAscertainments::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
+{
+    Load();
+    SaveReportPDF(settings, *GetReportTemplate(),
+                  {.FileName = "R_Ascertainments.pdf",
+                   .FileID = "R-Ascertainments",
+                   .Code = "R/Ascertainments",
+                   .Caption = tr("Findings")});
+    Unload();
+}
+
+TAuditReportAscertainmentsForm::TAuditReportAscertainmentsForm(TAuditReportAscertainments& report)
+    : TVelTemplateFormRibbon(
+          {.Caption = tr("Findings and recommendations"), .Icon = "finding", .HelpContext = 203020, .Size = {150, 40}}),
+      acPrint(this, "acPrint", tr("Print"), "print",
+              {.shortcut = "Ctrl+P",
+               .run = [this] { FReport.GetReportTemplate()->ShowReports(); },
+               .enabled = [this] { return FReport.HasDM(); }}),
+      acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
+                {.shortcut = "F5",
+                 .run =
+                     [this] {
+                         FReport.DM().CloseDatasets();
+                         FReport.DM().OpenDatasets();
+                     }}),
+      acClose(this, "acClose", tr("Close"), "close", {.run = [this] { close(); }, .visible = [] { return false; }}),
+      FReport(report),
+      FDataItems(report.Method())
+{
+    FAttachments = new TInstance<TAuditDataAttachmentsFrameTemplate>(report.DM().DMAttachments);
+    FAttachments->setObjectName("fraAttachments");
+}
+
+TAuditReportAscertainmentsForm::~TAuditReportAscertainmentsForm()
+{
+    FDataItems.Clear();
+    FReport.ReleaseReportForm();
+    FReport.Unload();
+}
+
+TGridList TAuditReportAscertainmentsForm::GetGridList()
+{
+    return {{"Ascertainments", tr("Findings"), &dgAscertainments}, {"Details", tr("Details"), &dgDetails}};
+}
+
+Layout TAuditReportAscertainmentsForm::BuildLayout()
+{
+    auto* attachments = new QWidget;
+    attachments->setObjectName("lgAttachments");
+    auto* column = new QVBoxLayout(attachments);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(FAttachments);
+    TAuditReportAscertainmentsDM& dm = FReport.DM();
+    return Splitter{
+        Group{tr("Findings and recommendations"), Grid{dgAscertainments, dm.fbdsAscertainments}
+                                                      .columns({"EXPIRATION_STATUS",
+                                                                "ASCERTAINMENT_CODE",
+                                                                GridColumn{"ASCERTAINMENT_TITLE"}.width(200),
+                                                                "FINDING_STATE",
+                                                                "ASCERTAINMENT_RISK_LEVEL",
+                                                                "DEADLINE_DATE",
+                                                                "WP_CODE",
+                                                                "WP_NAME",
+                                                                "ItemType",
+                                                                GridColumn{"ASCERTAINMENT"}.width(260),
+                                                                "ASCERTAINMENT_IN_REPORT",
+                                                                GridColumn{"RECOMMENDATIONS"}.width(260),
+                                                                "RECOMMENDATIONS_IN_REPORT",
+                                                                "CONTROLLER_COMMENT",
+                                                                "CONTROLLER_COMMENT_IN_REPORT",
+                                                                "CONCLUSION",
+                                                                "CONCLUSION_IN_REPORT",
+                                                                "AREA_MANAGER_NAME",
+                                                                "RESPONSIBLE_PERSON_NAME",
+                                                                "RESPONSIBLE_PERSON_POSITION",
+                                                                "CORRECTIVE_MEASURES",
+                                                                "AUDITEE_COMMENT",
+                                                                "AUDITEE_COMMENT_IN_REPORT",
+                                                                "REQUESTED_NEW_DEADLINE",
+                                                                "REVIEWED_DATE",
+                                                                "CLOSED_DATE",
+                                                                "PROCESS_CODE",
+                                                                "PROCESS_NAME",
+                                                                "SUBSIDIARY_CODE",
+                                                                "SUBSIDIARY_NAME",
+                                                                "IDENTIFIED_BY_NAME",
+                                                                "IDENTIFIED_ON",
+                                                                "RESPONSIBLE_EMPLOYEE_NAME",
+                                                                "AUDITEE_CODE",
+                                                                "AUDITEE_NAME",
+                                                                "CONTRACTOR_CODE",
+                                                                "CONTRACTOR_NAME",
+                                                                "CONTRACTOR_VATID",
+                                                                "CONTRACTOR_UIC",
+                                                                "CONTRACTOR_TEL",
+                                                                "CONTRACTOR_EMAIL",
+                                                                "CONTRACTOR_REPRESENTATIVE",
+                                                                "CONTRACTOR_CHIEFACCOUNTANT",
+                                                                "AUDIT_NAME",
+                                                                "AUDIT_SHIF",
+                                                                "AUDITED_ENTITY_CODE",
+                                                                "AUDITED_ENTITY_NAME",
+                                                                "FINDING_RESOLUTION",
+                                                                "FINDING_TYPE_NAME",
+                                                                "AREA_MANAGER_RESPONSE",
+                                                                "SHOW_IN_TRACKING_SYSTEM"})
+                                                      .readOnly()
+                                                      .wrapText()
+                                                      .navigator()
+                                                      .onContextMenu([this] { return PaperMenu(); })}
+            .stretch(3),
+        Tabs{Page{tr("Details"),
+                  Grid{dgDetails, dm.fbdsDetails}
+                      .columns({GridColumn{"ASCERT_STATE"}.stretch(), GridColumn{"ASCERT_CRITERION"}.stretch(),
+                                GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})
+                      .readOnly()
+                      .wrapText()},
+             Page{tr("Attached files"), Item{attachments}.noCaption().stretch(1)}}
+            .named("lgDetails")
+            .stretch(2)}
+        .vertical()
+        .flush();
+}
+
+void TAuditReportAscertainmentsForm::BuildRibbon(Ribbon& ribbon)
+{
+    ribbon.addContext({"rcFindings", tr("Findings and Recommendations"), QColor(160, 96, 0)});
+    ribbon.addTab({"rtFindings",
+                   tr("Findings and Recommendations"),
+                   {{"dxbFindings", tr("Findings"), {ribbon::large(acPrint), ribbon::large(acRefresh), acClose}}},
+                   "rcFindings"});
+}
+
+MenuItems TAuditReportAscertainmentsForm::PaperMenu()
+{
+    const GridColumn* column = dgAscertainments.currentColumn();
+    DataSet& findings = FReport.DM().fbdsAscertainments;
+    if (!column || findings.isEmpty() || !QStringList{"WP_CODE", "WP_NAME", "ItemType"}.contains(column->name()))
+        return {};
+    if (IAuditDataItem* paper = FDataItems.GetItem(findings["ITEM_ID"].toInt64()))
+        ShowItemMenu(*paper, QCursor::pos(), &dgAscertainments, {});
+    return {};
+}
+
+namespace {
+
+const char* const kScriptName = "Audit.Report.AscertainmentsTable";
+
+/// The findings table of the engagement in the order that the parameter names, one for each order and engagement,
+/// kept in the cache of the engagement's root section; none is the registry's report.
+TScriptObjectPtr OrderedFindingsTable(IScriptObject* invoker, const QVariant& params)
+{
+    auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
+    if (!engagement)
+        return nullptr;
+    const QString orderBy = params.isNull() ? QString() : params.toString();
+    auto* root = dynamic_cast<TAuditDataStep*>(&engagement->RootStep());
+    if (!root)
+        return nullptr;
+    TStepCachedItems& cache = root->GetCachedItems();
+    const QString key = QString(kScriptName) + '.' + orderBy;
+    if (TScriptObjectPtr cached = cache.FindItem(key))
+        return cached;
+    TScriptObjectPtr table = std::make_shared<TAuditReportAscertainments>(*engagement, 0, orderBy);
+    cache.Add(key, table, true);
+    return table;
+}
+
+} // namespace
+
+void RegisterAscertainmentsReport()
+{
+    RegisterAuditReport(TAuditReport::Ascertainments, [](IAuditDataMethod& engagement, qint64 stepID) {
+        return std::make_shared<TAuditReportAscertainments>(engagement, stepID);
+    });
+    const QString caption =
+        QCoreApplication::translate("TAuditReportAscertainmentsForm", "Findings and recommendations");
+    ScriptObjects().RegisterObject(kScriptName, {.Proc = &OrderedFindingsTable,
+                                                 .TemplateType = "Reports.Ascertainments",
+                                                 .Caption = caption,
+                                                 .Group = "Reports"});
+    RegisterSectionScriptObjects(
+        {.Name = kScriptName, .ReportType = "Reports.Ascertainments", .Caption = caption, .Group = "Reports"},
+        [](IAuditDataMethod& engagement, qint64 stepID) -> TScriptObjectPtr {
+            return std::make_shared<TAuditReportAscertainments>(engagement, stepID);
+        });
+}
+
+} // namespace quenley
