@@ -61,7 +61,8 @@ where @tb_readable(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
 -- The findings of an engagement as an offline copy carries them, and as its return writes them back: a finding
 -- changes as the content of its paper does (USER_CAN_CHANGE_ITEM_CONTENT), and one that the member may no longer
 -- change, or whose paper the engagement lacks, is skipped without an error. A finding keeps the key it is written
--- with, and never moves to another paper or engagement; its folder and discussion are the server's own.
+-- with, and never moves to another paper or engagement; its folder, its discussion and who identified it are the
+-- server's own.
 @rights Audits
 create view VIEW_USER_AD_DOC_ASCERTAINMEN_S as
 select A.ASCERTAINMENT_ID, A.ITEM_ID, A.AUDIT_ID, A.ASCERTAINMENT, A.ASCERTAINMENT_IN_REPORT,
@@ -75,9 +76,16 @@ select A.ASCERTAINMENT_ID, A.ITEM_ID, A.AUDIT_ID, A.ASCERTAINMENT, A.ASCERTAINME
 from AD_DOCUMENT_ASCERTAINMENTS A
 where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
 
--- A new finding that the return of an offline copy brings has its key drawn from the generator before it is written.
-@offline_key_guard(VIEW_USER_AD_DOC_ASCRT_S_KEY, VIEW_USER_AD_DOC_ASCERTAINMEN_S, ASCERTAINMENT_ID,
-    GEN_AD_DOCUMENT_ASCRTS_ID)
+-- A new finding that the return of an offline copy brings has its key drawn from the generator before it is written;
+-- one that the member may not write is skipped before its key is looked at.
+@offline suspended
+create trigger VIEW_USER_AD_DOC_ASCRT_S_KEY for VIEW_USER_AD_DOC_ASCERTAINMEN_S before insert position 10
+as
+begin
+    if ((new.ASCERTAINMENT_ID is null or new.ASCERTAINMENT_ID > gen_id(GEN_AD_DOCUMENT_ASCRTS_ID, 0))
+        and USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 1) then
+        exception ERRINCORRECTOPERATION;
+end
 
 -- The dates of review and closing are written after the state, so that those of the copy stand rather than the day of
 -- the return; a finding keeps its dates where the copy sends none.
@@ -116,7 +124,7 @@ begin
             coalesce(new.FINDING_STATE, 0), new.FINDING_RESOLUTION, new.FINDING_TYPE_ID, new.CORRECTIVE_MEASURES,
             new.AREA_MANAGER_RESPONSE, new.AREA_MANAGER_ID, new.RESPONSIBLE_EMPLOYEE_ID,
             coalesce(new.SHOW_IN_TRACKING_SYSTEM, 1), new.REQUESTED_NEW_DEADLINE,
-            coalesce(new.IDENTIFIED_ON, current_date), coalesce(new.IDENTIFIED_BY, CURRENT_EMPLOYEE_ID()),
+            coalesce(new.IDENTIFIED_ON, current_date), CURRENT_EMPLOYEE_ID(),
             new.OPENED_ON);
     end
     else
@@ -157,7 +165,15 @@ from AD_DOCUMENT_ASCERTAINMENTS_DATA D
 join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID
 where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
 
-@offline_key_guard(VIEW_USER_AD_DOC_ASCRT_D_KEY, VIEW_USER_AD_DOC_ASCERTS_DAT_S, DATA_ID, GEN_AD_DOCUMENT_ASCR_DATA_ID)
+@offline suspended
+create trigger VIEW_USER_AD_DOC_ASCRT_D_KEY for VIEW_USER_AD_DOC_ASCERTS_DAT_S before insert position 10
+as
+begin
+    if ((new.DATA_ID is null or new.DATA_ID > gen_id(GEN_AD_DOCUMENT_ASCR_DATA_ID, 0))
+        and exists (select 1 from AD_DOCUMENT_ASCERTAINMENTS A where A.ASCERTAINMENT_ID = new.ASCERTAINMENT_ID
+            and A.AUDIT_ID = new.AUDIT_ID and USER_CAN_CHANGE_ITEM_CONTENT(A.AUDIT_ID, A.ITEM_ID) = 1)) then
+        exception ERRINCORRECTOPERATION;
+end
 
 create trigger VIEW_USER_AD_DOC_ASCRT_D_WRITE for VIEW_USER_AD_DOC_ASCERTS_DAT_S
 before insert or update or delete position 100

@@ -20,6 +20,7 @@
 #include "engagement/questionnaires/questionnaires.h"
 #include "engagement/reports/data/audit_data.h"
 #include "engagement/reports/errors/errors_report.h"
+#include "engagement/reports/documents/documents_report.h"
 #include "engagement/reports/findings/findings_report.h"
 #include "engagement/reports/info/document_info.h"
 #include "engagement/reports/merge_fields/audit_data_template.h"
@@ -129,6 +130,7 @@ void RegisterModules()
     RegisterAuditsListReport();
     RegisterErrorsReport();
     RegisterAscertainmentsReport();
+    RegisterAuditDocumentsReports();
     RegisterTrialBalance();
     RegisterLeadSchedules();
     RegisterLedgers();

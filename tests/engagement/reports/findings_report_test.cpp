@@ -345,3 +345,76 @@ TEST_F(AscertainmentsReturn, ACompletedEngagementTakesNothingBack)
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// On the server: Ben is on the team and may read the engagement but not section C; Anna is on it too, with no access
+/// to the engagement's root.
+class AscertainmentsOnServer : public EngagementFixture
+{
+protected:
+    AscertainmentsOnServer() : EngagementFixture(TestServices::Server)
+    {
+        RegisterEngagementCommonData();
+        RegisterReports();
+        RegisterAuditReportItems();
+        RegisterAscertainmentsReport();
+        const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}};
+        ben = services.addUser("BEN", auditor);
+        anna = services.addUser("ANNA", auditor);
+        auditID = addBareEngagement(db, methodID);
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+        for (const qint64 member : {ben, anna})
+            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                       {{"A", auditID}, {"E", member}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)", {{"ID", root}, {"A", auditID}, {"E", ben}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 1, 0, 1)",
+                   {{"ID", sectionID("C")}, {"A", auditID}, {"E", ben}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 1, 0, 0)", {{"ID", root}, {"A", auditID}, {"E", anna}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                   {{"ID", sectionID("B")}, {"A", auditID}, {"E", anna}});
+        for (const auto& [paper, code] : {std::pair{"B11", "F-1"}, {"C1", "F-2"}})
+            db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT) "
+                       "values (:I, :A, :C, 'Stored text')",
+                       {{"I", itemID(paper)}, {"A", auditID}, {"C", code}});
+    }
+
+    QString listed()
+    {
+        auto& report = dynamic_cast<TAuditReportAscertainments&>(
+            engagement().Part<IAuditReportItems>().Report(TAuditReport::Ascertainments));
+        report.Load();
+        QStringList codes;
+        for (const Row& row : report.DM().fbdsAscertainments.rows())
+            codes << row["ASCERTAINMENT_CODE"].toString();
+        return codes.join(' ');
+    }
+
+    qint64 ben = -1, anna = -1;
+};
+
+TEST_F(AscertainmentsOnServer, AMemberSeesTheFindingsOfThePapersHeMayReadAndWritesNoneBackWithoutTheRightToChange)
+{
+    services.restart("BEN");
+    EXPECT_EQ(listed(), "F-1") << "section C is denied to him";
+    // He may only read B11: the return's views leave its finding as it is, and a finding of a denied paper is not his
+    // to delete.
+    Transaction write(VelDM->cnVel);
+    write.start();
+    write.execute(SqlText::dynamic("update VIEW_USER_AD_DOC_ASCERTAINMEN_S set ASCERTAINMENT = 'Forged' "
+                                   "where AUDIT_ID = :A"),
+                  {{"A", auditID}});
+    write.execute(SqlText::dynamic("delete from VIEW_USER_AD_DOC_ASCERTAINMEN_S where AUDIT_ID = :A"),
+                  {{"A", auditID}});
+    write.commit();
+    EXPECT_EQ(db.rows("select ASCERTAINMENT_CODE, ASCERTAINMENT from AD_DOCUMENT_ASCERTAINMENTS order by 1"),
+              (QStringList{"F-1|Stored text", "F-2|Stored text"}));
+
+    // Without read access at the engagement's root the report is empty, whatever she may do in a section.
+    services.restart("ANNA");
+    EXPECT_EQ(listed(), "");
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,65 @@
+-- What the engagement's documents reports read beside the papers' own views: the sections below one section, depth
+-- first, and the points that each checklist paper scored. Both belong to the whole engagement: a member reads them
+-- with read access to the engagement's root section.
+
+-- Every section below PARENT_STEP_ID, each followed by those below it; the sections of one level by number, code and
+-- name. DISTANCE is the depth, 0 for the sections right below; hidden and inactive sections are listed too.
+@rights Audits read
+create procedure REPORT_GET_STEPS_TREE (AUDIT_ID DOM_ID, PARENT_STEP_ID DOM_ID, START_DISTANCE integer)
+returns (STEP_ID DOM_ID, STEP_NO integer, STEP_SHIF DOM_CODE, STEP_NAME DOM_ITEM_NAME, STEP_VISIBLE smallint,
+    STEP_ACTIVE smallint, STEP_UID bigint, DISTANCE integer)
+as
+declare CHILD DOM_ID;
+begin
+    if (not @tb_readable(:AUDIT_ID)) then
+        exit;
+    DISTANCE = coalesce(START_DISTANCE, 0);
+    for select S.STEP_ID, S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_VISIBLE, S.STEP_ACTIVE, S.STEP_UID
+        from AS_AUDIT_STEP_LINKS L
+        join AS_AUDIT_STEPS S on S.STEP_ID = L.ID_FROM and S.AUDIT_ID = L.AUDIT_ID
+        where L.AUDIT_ID = :AUDIT_ID and L.ID_TO = :PARENT_STEP_ID and L.DISTANCE = 1
+        order by S.STEP_NO, S.STEP_SHIF, S.STEP_NAME
+        into :STEP_ID, :STEP_NO, :STEP_SHIF, :STEP_NAME, :STEP_VISIBLE, :STEP_ACTIVE, :STEP_UID do
+    begin
+        CHILD = STEP_ID;
+        suspend;
+        for select STEP_ID, STEP_NO, STEP_SHIF, STEP_NAME, STEP_VISIBLE, STEP_ACTIVE, STEP_UID, DISTANCE
+            from REPORT_GET_STEPS_TREE(:AUDIT_ID, :CHILD, :DISTANCE + 1)
+            into :STEP_ID, :STEP_NO, :STEP_SHIF, :STEP_NAME, :STEP_VISIBLE, :STEP_ACTIVE, :STEP_UID, :DISTANCE do
+            suspend;
+        DISTANCE = coalesce(START_DISTANCE, 0);
+    end
+end
+
+-- The points of each checklist paper: the Yes weight of every question answered 1 and the No weight of every one
+-- answered 0; a question without an enabled answer counts with its default answer. With the description of the
+-- highest conclusion that the points reach, none when they reach none.
+@rights Audits read
+create view VIEW_AD_CHECKLIST_POINTS as
+select P.AUDIT_ID, P.STEPITEM_ID, P.POINTS,
+    (select first 1 C.CONCLUSION_DESC from AS_IT_CHKLIST_CONCLUSIONS C
+        where C.AUDIT_ID = P.AUDIT_ID and C.ITEM_ID = P.STEPITEM_ID and C.CONCLUSION_POINTS <= P.POINTS
+        order by C.CONCLUSION_POINTS desc) as CONCLUSION_DESC
+from (select Q.AUDIT_ID, Q.STEPITEM_ID,
+        cast(sum(case coalesce(iif(A.ITEM_IS_ENABLED = 1, A.ITEM_VALUE, null), Q.ITEM_DEFAULT_VALUE)
+            when 1 then coalesce(Q.ITEM_WEIGHT_ON_Y, 0)
+            when 0 then coalesce(Q.ITEM_WEIGHT_ON_N, 0)
+            else 0 end) as bigint) as POINTS
+    from AS_IT_CHECKLIST_ITEMS Q
+    left join AD_IT_CHECKLIST_ITEMS A on A.ITEM_ID = Q.ITEM_ID and A.AUDIT_ID = Q.AUDIT_ID
+    where @tb_readable(Q.AUDIT_ID) and USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1
+    group by Q.AUDIT_ID, Q.STEPITEM_ID) P;
+
+-- The questions of each checklist paper with their answers, the default answer where none is given, in the order of
+-- their numbers, each with the text of the question above it.
+@rights Audits read
+create view VIEW_REPORT_CHECKLIST_QUESTIONS as
+select Q.AUDIT_ID, Q.STEPITEM_ID, Q.ITEM_ID, Q.PARENT_ID, Q.ITEM_NO, Q.ITEM_SHIF, Q.ITEM_NAME, Q.ITEM_WEIGHT_ON_Y,
+    Q.ITEM_WEIGHT_ON_N, Q.ITEM_DEFAULT_VALUE, Q.ITEM_ACTIVE,
+    coalesce(iif(A.ITEM_IS_ENABLED = 1, A.ITEM_VALUE, null), Q.ITEM_DEFAULT_VALUE) as ITEM_VALUE, A.ITEM_NOTE,
+    coalesce(A.COMPLETED, 0) as COMPLETED, A.COMPLETED_ON, coalesce(A.CHECKED, 0) as CHECKED, A.CHECKED_ON,
+    U.ITEM_NAME as PARENT_ITEM_NAME
+from AS_IT_CHECKLIST_ITEMS Q
+left join AD_IT_CHECKLIST_ITEMS A on A.ITEM_ID = Q.ITEM_ID and A.AUDIT_ID = Q.AUDIT_ID
+left join AS_IT_CHECKLIST_ITEMS U on U.ITEM_ID = Q.PARENT_ID and U.AUDIT_ID = Q.AUDIT_ID
+where @tb_readable(Q.AUDIT_ID) and USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;

@@ -1,0 +1,150 @@
+#include "core/scripts/script_objects.h"
+#include "engagement/common/audit_data_common_dm.h"
+#include "engagement/model/engagement_fixture.h"
+#include "engagement/reports/documents/documents_report.h"
+#include "engagement/reports/findings/findings_report.h"
+#include "engagement/reports/registry/report_items.h"
+#include "platform/report/model/template_xml.h"
+#include "services/reports/built_in_templates.h"
+#include "services/reports/report_template_item.h"
+#include "services/reports/reports_module.h"
+#include "support/office/office_samples.h"
+
+#include <QBuffer>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// A1 completed, A2 completed and checked, with a conclusion; B11 with a comment, its procedures and a finding marked
+/// for the final report; C1 left as it was.
+class AuditDocuments : public EngagementFixture
+{
+protected:
+    AuditDocuments()
+    {
+        RegisterEngagementCommonData();
+        RegisterReports();
+        RegisterAuditReportItems();
+        RegisterAuditDocumentsReports();
+        auditID = addBareEngagement(db, methodID);
+        db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON) "
+                   "values (:I, :A, 1, timestamp '2025-03-02 10:00') matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", itemID("A1")}, {"A", auditID}});
+        db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, CHECKED, CHECKED_ON) "
+                   "values (:I, :A, 1, 1, timestamp '2025-03-04 10:00') matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", itemID("A2")}, {"A", auditID}});
+        db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT) values (:I, :A, "
+                   "'Ask the client about the lease') matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", itemID("B11")}, {"A", auditID}});
+        db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, "
+                   "'Nothing to report')",
+                   {{"I", itemID("A2")}, {"A", auditID}});
+        db.execute("insert into AD_DOCUMENT_PROCEDURES (ITEM_ID, AUDIT_ID, DOCUMENT_PROCEDURES) values (:I, :A, "
+                   "'Vouched the additions to invoices')",
+                   {{"I", itemID("B11")}, {"A", auditID}});
+        db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT, ASCERTAINMENT_IN_REPORT) "
+                   "values (:I, :A, 'Lease not recorded', 1)",
+                   {{"I", itemID("B11")}, {"A", auditID}});
+    }
+
+    TAuditReportAuditDocuments& report(TAuditReport kind = TAuditReport::AuditDocuments)
+    {
+        return dynamic_cast<TAuditReportAuditDocuments&>(engagement().Part<IAuditReportItems>().Report(kind));
+    }
+
+    /// The sections with their depth, each with its papers' codes.
+    static QString tree(TAuditReportAuditDocumentsDM& dm)
+    {
+        // As a template would read them.
+        for (DataSet* data : {&dm.fbdsDocuments, &dm.fbdsDocumentData, &dm.fbdsAscertainments})
+            data->open();
+        QStringList lines;
+        for (int step = 0; step < dm.fbdsSteps.rowCount(); ++step) {
+            dm.fbdsSteps.setPosition(step);
+            QStringList papers;
+            for (const Row& paper : dm.fbdsDocuments.rows())
+                papers << paper["ITEM_SHIF"].toString();
+            lines << QString("%1%2(%3)")
+                         .arg(QString(dm.fbdsSteps["DISTANCE"].toInt(), '.'), dm.fbdsSteps["STEP_SHIF"].toString(),
+                              papers.join(' '));
+        }
+        return lines.join(' ');
+    }
+};
+
+TEST_F(AuditDocuments, TheSectionsBelowTheStartComeDepthFirstEachWithItsOwnPapersAndTheirDetails)
+{
+    TAuditReportAuditDocumentsDM& dm = report().DM();
+    EXPECT_EQ(tree(dm), "A(A1 A2) .A.1(A11) B() .B.1(B11 B12) .B.2(B21 B22) C(C1)");
+    dm.fbdsSteps.locate("STEP_SHIF", "B.1");
+    dm.fbdsDocuments.locate("ITEM_SHIF", "B11");
+    EXPECT_EQ(dm.fbdsDocumentData["DOCUMENT_PROCEDURES"].toString(), "Vouched the additions to invoices");
+    EXPECT_EQ(dm.fbdsAscertainments.rowCount(), 1);
+    EXPECT_EQ(dm.fbdsDocuments["HAS_REPORT_TEXT"].toInt(), 1);
+    dm.fbdsDocuments.locate("ITEM_SHIF", "B12");
+    EXPECT_EQ(dm.fbdsAscertainments.rowCount(), 0) << "a finding shows under its own paper only";
+
+    // A section's report starts below it: the section itself is no row, nor are its own papers.
+    TAuditReportAuditDocuments section(kAuditDocuments, engagement(), sectionID("B"));
+    EXPECT_EQ(tree(section.DM()), "B.1(B11 B12) B.2(B21 B22)");
+
+    // Loading again keeps the module and reads anew; unloading frees it.
+    TAuditReportAuditDocumentsDM* first = &report().DM();
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMMENT = 'Lease found' where ITEM_ID = :I", {{"I", itemID("B11")}});
+    report().Load();
+    EXPECT_EQ(&report().DM(), first);
+    EXPECT_FALSE(report().DM().fbdsDocuments.isOpen()) << "only what a template reads is read";
+    tree(report().DM());
+    report().DM().fbdsSteps.locate("STEP_SHIF", "B.1");
+    report().DM().fbdsDocuments.locate("ITEM_SHIF", "B11");
+    EXPECT_EQ(report().DM().fbdsDocuments["COMMENT"].toString(), "Lease found");
+    report().Unload();
+    EXPECT_FALSE(report().HasDM());
+}
+
+TEST_F(AuditDocuments, EveryBuiltInTemplatePrintsItsPapersInEachLanguageAndTheExtendedReportHasNone)
+{
+    const std::unique_ptr<TReportTemplate> templates = report().GetReportTemplate();
+    // What each layout must show of the papers, and what it must leave out.
+    const std::map<QString, std::pair<QStringList, QStringList>> expected{
+        {"report0025", {{"Vouched the additions", "Lease not recorded"}, {"Nothing to report", "C1"}}},
+        {"report0043", {{"A1", "02.03.2025", "A2", "04.03.2025", "C1"}, {}}},
+        {"report0044", {{"A1", "A2"}, {"C1", "B11"}}},
+        {"report0045", {{"A1"}, {"A2 ", "C1"}}},
+        {"report0049", {{"Ask the client about the lease"}, {"A1 "}}}};
+    for (const char* language : {"EN", "BG", "ES"}) {
+        const TBuiltInTemplates builtIn("Reports.AuditDocuments", language);
+        ASSERT_EQ(builtIn.Index().size(), 5) << language;
+        for (const TBuiltInTemplates::TEntry& entry : builtIn.Index()) {
+            SCOPED_TRACE(QString("%1 %2").arg(language, entry.Key).toStdString());
+            TReportTemplateItem item(*templates, -1, entry.Name, "FastReport", true);
+            item.SetTemplateData(report::writeTemplate(builtIn.Load(entry.Key)));
+            QBuffer pdf;
+            pdf.open(QIODevice::WriteOnly);
+            item.SaveToStream(pdf, "pdf");
+            const std::string text = pdfText(pdf.data()).simplified().toStdString() + ' ';
+            EXPECT_THAT(text, HasSubstr(entry.Name.toStdString()));
+            const auto& [shown, left] = expected.at(entry.Key);
+            for (const QString& part : shown)
+                EXPECT_THAT(text, HasSubstr(part.toStdString()));
+            for (const QString& part : left)
+                EXPECT_THAT(text, Not(HasSubstr(part.toStdString())));
+        }
+    }
+    EXPECT_TRUE(TBuiltInTemplates("Reports.AuditDocumentsExt", "EN").Index().isEmpty());
+    EXPECT_TRUE(report(TAuditReport::AuditDocumentsExt).GetReportTemplate()->LoadItems().isEmpty());
+
+    IScriptObject* invoker = &dynamic_cast<IScriptObject&>(engagement());
+    EXPECT_EQ(ScriptObjects().GetObject(invoker, "Audit.Report.AuditDocumentsExt").get(),
+              dynamic_cast<IScriptObject*>(&report(TAuditReport::AuditDocumentsExt)));
+    const TScriptObjectPtr local = ScriptObjects().GetObject(&paper("B.1", "B11"), "Audit.Report.AuditDocuments.Local");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(ScriptObjects().GetObject(&paper("B.1", "B11"), "Audit.Report.AuditDocuments.Local"), local);
+    EXPECT_EQ(dynamic_cast<TAuditReportAuditDocuments&>(*local).StepID(), sectionID("B.1"));
+}
+
+} // namespace
+} // namespace quenley::test
