@@ -149,6 +149,8 @@ public:
     virtual bool ReadOnly() = 0;
 
     virtual void CheckLoaded() = 0;
+    /// Whether the paper has a document or a window to open; Edit and Preview are offered only for one that has.
+    virtual bool HasContent() const { return true; }
     /// Edits when the user may, else views.
     virtual void DefaultOpenAction() = 0;
     virtual void View() = 0;

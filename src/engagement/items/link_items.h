@@ -78,6 +78,7 @@ public:
 
     QString ClassName() const override { return QStringLiteral("TAuditDataItemReport"); }
     QString XSLFilename() const override { return QStringLiteral("report.xsl"); }
+    bool HasContent() const override { return false; }
 };
 
 /// The menu of a link: the paper's menu with the two template-data commands right after Edit and Preview.

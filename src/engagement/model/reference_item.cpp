@@ -30,6 +30,12 @@ QString TAuditDataRefItem::GetDefaultFileName() const
     return const_cast<TAuditDataRefItem*>(this)->Item().GetDefaultFileName();
 }
 
+bool TAuditDataRefItem::HasContent() const
+{
+    // A report paper is a placeholder in the tree.
+    return ItemType() != sitReport;
+}
+
 void TAuditDataRefItem::SetComment(const QString& comment)
 {
     if (comment == Comment())

@@ -45,6 +45,8 @@ public:
     void SetNumber(const QString& number) override;
     void SetDocumentScore(int score) override;
     void CheckLoaded() override { Item().CheckLoaded(); }
+    /// Told by the kind, so that a list of references resolves none of them to offer its commands.
+    bool HasContent() const override;
     void DefaultOpenAction() override { Item().DefaultOpenAction(); }
     void View() override { Item().View(); }
     void Edit() override { Item().Edit(); }

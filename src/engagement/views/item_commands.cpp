@@ -104,11 +104,11 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                           FFocused()->Edit();
                           FChanged();
                       },
-                  .enabled = [this] { return CanEditAt(FocusedLevel()); }}),
+                  .enabled = [this] { return CanEditAt(FocusedLevel()) && FFocused()->HasContent(); }}),
       acItemView(owner, "acItemView", tr("Preview"), "preview",
                  {.hint = tr("Preview"),
                   .run = [this] { FFocused()->View(); },
-                  .enabled = [this] { return CanViewAt(FocusedLevel()); }}),
+                  .enabled = [this] { return CanViewAt(FocusedLevel()) && FFocused()->HasContent(); }}),
       acItemLoadFromFile(owner, "acItemLoadFromFile", tr("Load from file"), "load",
                          {.hint = tr("Load from file"),
                           .run =

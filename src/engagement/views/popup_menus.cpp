@@ -118,14 +118,14 @@ TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(i
             FItem.Edit();
             return true;
         },
-        [this] { return CanEditAt(Level()); });
+        [this] { return CanEditAt(Level()) && FItem.HasContent(); });
     AddEntry(
         "miItemView", tr("Preview"), "preview", TMenuTag::View,
         [this] {
             FItem.View();
             return true;
         },
-        view);
+        [this, view] { return view() && FItem.HasContent(); });
     const auto canSendEmails = [this, view] { return view() && CanSendByEmail(FItem); };
     AddEntry(
         "miItemSendByEmail", tr("Send by Email"), "mail-send", TMenuTag::SendByEmail,

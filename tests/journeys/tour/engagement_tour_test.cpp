@@ -6,7 +6,9 @@
 #include "engagement/views/items_frame.h"
 #include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/archive/archive.h"
+#include "platform/office/workbook.h"
 #include "platform/system/desktop.h"
 #include "platform/system/folders.h"
 #include "platform/widgets/actions/action.h"
@@ -16,6 +18,7 @@
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 #include "support/ui/look_checks.h"
+#include "util/procs/compression.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -40,6 +43,10 @@ const QSize kSmallestScreen(1366, 768);
 /// their "Save" rightly refuses.
 const QStringList kLeftOut{"acClose",   "acItemSendByEmail", "acEAdd",        "acTAdd",
                            "acNodeAdd", "acGridAppend",      "acAddPremises", "acAddProductsForOffices"};
+
+/// A paper's commands that show it: each one that is offered opens a window, a dialog or the desktop's program; a
+/// message alone is not the paper.
+const QStringList kShowing{"acItemEdit", "acItemView", "acPrint"};
 
 /// The word processor's and the spreadsheet's own dialogs, which it paints or describes, have its help.
 const QStringList kOfficeDialogs{"quenley::PaintedWindow", "quenley::DescribedDialog"};
@@ -164,8 +171,11 @@ protected:
         const QPointer<QAction> alive(&command);
         const QScopedValueRollback budget(m_depth, depth);
         const QScopedValueRollback current(m_command, name);
+        const qsizetype shownBefore = desktop.opened.size();
+        const qsizetype answeredBefore = m_answered.size();
         command.trigger();
         UiDriver::settle();
+        bool showed = desktop.opened.size() > shownBefore || m_answered.size() > answeredBefore;
         if (alive && command.isCheckable()) {
             if (guard)
                 inspect(window, name);
@@ -176,6 +186,7 @@ protected:
         for (const QPointer<QWidget>& opened : guarded(openWindows())) {
             if (!opened || before.contains(opened) || opened == &window)
                 continue;
+            showed = true;
             if (depth > 0)
                 tour(*opened, name, depth - 1);
             else
@@ -183,6 +194,7 @@ protected:
             if (opened)
                 close(*opened);
         }
+        EXPECT_TRUE(showed || !kShowing.contains(command.objectName())) << "It shows nothing";
     }
 
     void close(QWidget& window)
@@ -254,6 +266,41 @@ protected:
             << qPrintable(kind) << " has no help";
     }
 
+    /// Tours the commands of each paper of the engagement window, or only of those with the codes given, and returns
+    /// the codes of the papers toured in the order of the tree. The pictures are named with the prefix and the code.
+    QStringList tourPapers(const QStringList& only = {}, const QString& prefix = "paper_")
+    {
+        engagement().EditAsTreeList();
+        UiDriver::settle();
+        auto& form = shown<TAuditDataStepsForm>();
+        QTreeWidget& sections = form.Sections();
+        QTreeWidget& papers = form.Items().Tree();
+        QStringList toured;
+        for (QTreeWidgetItemIterator node(&sections); *node; ++node) {
+            (*node)->setExpanded(true);
+            sections.setCurrentItem(*node);
+            UiDriver::settle();
+            for (int row = 0; row < papers.topLevelItemCount(); ++row) {
+                papers.setCurrentItem(papers.topLevelItem(row));
+                UiDriver::settle();
+                IAuditDataItem* paper = form.Items().GetItem();
+                if (!paper) {
+                    ADD_FAILURE() << "A paper's row has no paper";
+                    return toured;
+                }
+                const QString code = paper->Shif();
+                if (!only.isEmpty() && !only.contains(code))
+                    continue;
+                SCOPED_TRACE(qPrintable(code));
+                toured << code;
+                tour(form, form.Items(), prefix + code, 1);
+                if (!form.Items().GetItem() || form.Items().GetItem()->Shif() != code)
+                    papers.setCurrentItem(papers.topLevelItem(row));
+            }
+        }
+        return toured;
+    }
+
     /// The window in the main window's tabs that is of that class.
     template <class Window>
     Window& shown()
@@ -300,30 +347,7 @@ TEST_P(EngagementTour, EachLayoutAndItsCommands)
 
 TEST_P(EngagementTour, EachPaperItsWindowAndItsPages)
 {
-    engagement().EditAsTreeList();
-    UiDriver::settle();
-    auto& form = shown<TAuditDataStepsForm>();
-    QTreeWidget& sections = form.Sections();
-    QTreeWidget& papers = form.Items().Tree();
-    QStringList toured;
-    for (QTreeWidgetItemIterator node(&sections); *node; ++node) {
-        (*node)->setExpanded(true);
-        sections.setCurrentItem(*node);
-        UiDriver::settle();
-        for (int row = 0; row < papers.topLevelItemCount(); ++row) {
-            papers.setCurrentItem(papers.topLevelItem(row));
-            UiDriver::settle();
-            IAuditDataItem* paper = form.Items().GetItem();
-            ASSERT_TRUE(paper);
-            const QString code = paper->Shif();
-            SCOPED_TRACE(qPrintable(code));
-            toured << code;
-            tour(form, form.Items(), "paper_" + code, 1);
-            if (!form.Items().GetItem() || form.Items().GetItem()->Shif() != code)
-                papers.setCurrentItem(papers.topLevelItem(row));
-        }
-    }
-    EXPECT_EQ(toured.join(' '), "A1 A2 A11 B11 B12 B21 B22 C1 C2 C3");
+    EXPECT_EQ(tourPapers().join(' '), "A1 A2 A11 B11 B12 B21 B22 C1 C2 C3");
 }
 
 TEST_P(EngagementTour, ItsPropertiesSearchCompletionAndCopy)
@@ -389,6 +413,82 @@ TEST_P(EngagementTour, ItsReports)
         open(command, [&] { app->trigger(command); });
 }
 
+/// The kinds of paper that the sample methodology does not hold, added to its completion section as a team adds them:
+/// a rich text, a report and a lead schedule kept in a workbook over the same lines as B12.
+class OtherPaperKinds : public EngagementTour
+{
+protected:
+    void startFirm() override
+    {
+        EngagementTour::startFirm();
+        Transaction& work = VelDM->cnVel.defaultTransaction();
+        const qint64 completion =
+            work.scalar(SqlText::dynamic("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'C'"),
+                        {{"A", m_id}})
+                .toInt64();
+        const auto add = [&](const char* kind, const QString& code, const QString& name,
+                             const std::function<void(TBasicStepItem&)>& fill = {}) {
+            std::unique_ptr<TBasicStepItem> paper = StepItemsFactory().CreateStructItem({m_id, completion}, kind);
+            paper->SetShif(code);
+            paper->SetName(name);
+            if (fill)
+                fill(*paper);
+            paper->Save();
+            return paper->ID();
+        };
+        add(sitHTML, "D1", "Planning memorandum", [](TBasicStepItem& paper) {
+            paper.LoadPackageData("<html><body><h1>Planning memorandum</h1><p>Materiality is set at 2% of revenue; "
+                                  "the risks of the audit are in the register.</p></body></html>");
+        });
+        add(sitReport, "D2", "Auditor's report");
+        const qint64 schedule = add(sitLeadSchedule, "D3", "Cash lead schedule workbook");
+        work.execute(SqlText::dynamic("update or insert into AS_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_TYPE, "
+                                      "LS_TEMPLATE_DATA) values (:I, :A, 2, :D) matching (ITEM_ID, AUDIT_ID)"),
+                     {{"I", schedule}, {"A", m_id}, {"D", CompressStream(leadScheduleWorkbook())}});
+        work.execute(SqlText::dynamic("insert into AS_IT_LEADSCHEDULE_FSITEMS (AUDIT_ID, ITEM_ID, FSITEM_ID) "
+                                      "select AUDIT_ID, :I, FSITEM_ID from AS_IT_LEADSCHEDULE_FSITEMS F "
+                                      "where AUDIT_ID = :A and ITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS "
+                                      "where AUDIT_ID = :A and ITEM_SHIF = 'B12')"),
+                     {{"I", schedule}, {"A", m_id}});
+        work.commitRetaining();
+    }
+
+    /// A sheet "Cash" with the lead schedule's range: the line's code, name and final value, and a column for notes.
+    static QByteArray leadScheduleWorkbook()
+    {
+        Workbook book;
+        Worksheet sheet = book.sheet(1);
+        sheet.setName("Cash");
+        sheet.range({1, 1, 1, 5}).setValues({{true, "ITEM_CODE", "ITEM_NAME", "FINAL_VALUE", "Note"}});
+        book.defineName("Document.LeadSchedule", sheet.range({1, 1, 2, 5}));
+        return book.save(OfficeFormat::Xlsx);
+    }
+};
+
+TEST_P(OtherPaperKinds, EachOpensEditsPreviewsAndPrints)
+{
+    EXPECT_EQ(tourPapers({"D1", "D2", "D3"}).join(' '), "D1 D2 D3");
+}
+
+/// The sample engagement keeps its trial balance in six columns; the lead schedules of one in one column.
+class OneColumnLeadSchedules : public OtherPaperKinds
+{
+protected:
+    void startFirm() override
+    {
+        OtherPaperKinds::startFirm();
+        Transaction& work = VelDM->cnVel.defaultTransaction();
+        work.execute(SqlText::dynamic("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A"),
+                     {{"A", m_id}});
+        work.commitRetaining();
+    }
+};
+
+TEST_P(OneColumnLeadSchedules, OpenEditPreviewAndPrint)
+{
+    EXPECT_EQ(tourPapers({"B12", "D3"}, "one_column_").join(' '), "B12 D3");
+}
+
 /// On the firm's server, where the team leader sets each member's access.
 class EngagementTourOnServer : public EngagementTour
 {
@@ -431,6 +531,12 @@ INSTANTIATE_TEST_SUITE_P(Palettes, EngagementTourOnServer, testing::Values("Defa
                          [](const auto& palette) { return palette.param; });
 
 INSTANTIATE_TEST_SUITE_P(Palettes, EngagementTour, testing::Values("Default", "Dark"),
+                         [](const auto& palette) { return palette.param; });
+
+INSTANTIATE_TEST_SUITE_P(Palettes, OtherPaperKinds, testing::Values("Default", "Dark"),
+                         [](const auto& palette) { return palette.param; });
+
+INSTANTIATE_TEST_SUITE_P(Palettes, OneColumnLeadSchedules, testing::Values("Default"),
                          [](const auto& palette) { return palette.param; });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QFontComboBox>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTextTable>
 
 namespace quenley {
@@ -38,8 +39,13 @@ MenuItems THtmlCommands::Clipboard()
                 "acCut", tr("Cut"), "cut", [this] { FEditor.cut(); }, selected),
             Command("acCopy", tr("Copy"), "copy", [this] { FEditor.copy(); })->enabledWhen(selected),
             Command("acPaste", tr("Paste"), "paste", [this] { FEditor.paste(); }),
-            Command("acPasteImage", tr("Paste image"), "file-image",
-                    [this] { FEditor.InsertImage(QGuiApplication::clipboard()->image()); })};
+            Command(
+                "acPasteImage", tr("Paste image"), "file-image",
+                [this] { FEditor.InsertImage(QGuiApplication::clipboard()->image()); },
+                [] {
+                    return QGuiApplication::clipboard()->mimeData() &&
+                           QGuiApplication::clipboard()->mimeData()->hasImage();
+                })};
 }
 
 MenuItems THtmlCommands::Emphasis()
@@ -141,14 +147,14 @@ MenuItems THtmlCommands::Inserts()
 {
     MenuItems symbols;
     for (const QChar symbol : QString("§©®™€£¥±×÷≤≥≠≈°‰№✓✗•–—←→∑"))
-        symbols.emplace_back(Snippet(symbol, symbol));
+        symbols.emplace_back(Snippet(symbol, symbol, "symbol"));
     MenuItems variables;
     for (const TTemplateVariable& variable : TemplateVariables())
         variables.emplace_back(Snippet(QString("%1 (%2)").arg(variable.Caption, variable.Element),
-                                       QString("<%1/>").arg(variable.Element)));
-    const MenuItems snippets{Snippet("DL", "<dl><dt>&nbsp;</dt></dl>"),
-                             Snippet("BLOCKQUOTE:CITE", "<blockquote type=cite>&nbsp;</blockquote>"),
-                             Snippet("HR", "<hr>&nbsp;"), Snippet("PRE", "<pre> </pre>"),
+                                       QString("<%1/>").arg(variable.Element), "template"));
+    const MenuItems snippets{Snippet("DL", "<dl><dt>&nbsp;</dt></dl>", "list"),
+                             Snippet("BLOCKQUOTE:CITE", "<blockquote type=cite>&nbsp;</blockquote>", "quote"),
+                             Snippet("HR", "<hr>&nbsp;", "horizontal-rule"), Snippet("PRE", "<pre> </pre>", "code"),
                              SubMenu{tr("Page break"),
                                      "page-break",
                                      {PageBreak(tr("Portrait"), "portrait"), PageBreak(tr("Landscape"), "landscape"),
@@ -231,9 +237,9 @@ Action* THtmlCommands::Alignment(const QString& name, const QString& caption, co
             })->checkedWhen([this, alignment] { return FEditor.alignment().testFlags(alignment); });
 }
 
-Action* THtmlCommands::Snippet(const QString& caption, const QString& html)
+Action* THtmlCommands::Snippet(const QString& caption, const QString& html, const QString& icon)
 {
-    return Command("acSnippet" + caption, caption, {}, [this, html] {
+    return Command("acSnippet" + caption, caption, icon, [this, html] {
         // A first block of inserted markup would take on the look of the paragraph at the caret.
         const bool isBlock = html.contains("</") || html.startsWith("<hr");
         FEditor.InsertHTML(isBlock ? "<p>&nbsp;</p>" + html : html);
@@ -243,7 +249,8 @@ Action* THtmlCommands::Snippet(const QString& caption, const QString& html)
 Action* THtmlCommands::PageBreak(const QString& caption, const QString& orientation)
 {
     const QString attribute = orientation.isEmpty() ? QString() : QString(R"( orientation="%1")").arg(orientation);
-    return Snippet(caption, QString(R"(<div style="page-break-before: always"%1>&nbsp;</div>)").arg(attribute));
+    return Snippet(caption, QString(R"(<div style="page-break-before: always"%1>&nbsp;</div>)").arg(attribute),
+                   "page-break");
 }
 
 Action* THtmlCommands::OnCell(const QString& name, const QString& caption, const QString& icon,

@@ -34,7 +34,7 @@ private:
     Action* Position(const QString& name, const QString& caption, const QString& icon,
                      QTextCharFormat::VerticalAlignment position);
     Action* Alignment(const QString& name, const QString& caption, const QString& icon, Qt::Alignment alignment);
-    Action* Snippet(const QString& caption, const QString& html);
+    Action* Snippet(const QString& caption, const QString& html, const QString& icon);
     Action* PageBreak(const QString& caption, const QString& orientation);
     Action* OnCell(const QString& name, const QString& caption, const QString& icon,
                    std::function<void(QTextTable&, const QTextTableCell&)> run);
