@@ -7,6 +7,7 @@
 #include "platform/xml/xml.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QMenu>
 #include <QSettings>
 
 namespace quenley::test {
@@ -86,7 +87,7 @@ TEST_F(LinkPapers, EditingOpensTheLinkAndTheShortcutFileCarriesWhatTheEngagement
               QStringList{"https://bank.example/statements"});
 }
 
-TEST_F(LinkPapers, TheMenuOffersTheTemplateCommandsAfterPreviewAndAReportOpensToNothing)
+TEST_F(LinkPapers, TheMenuOffersTheTemplateCommandsAfterPreviewAndAReportOffersNothingToOpen)
 {
     QStringList entries;
     for (QAction* entry : link("B13").PopupMenu()->actions())
@@ -99,6 +100,12 @@ TEST_F(LinkPapers, TheMenuOffersTheTemplateCommandsAfterPreviewAndAReportOpensTo
     // A web address is no template file: nothing happens.
     UiDriver::action(*link("B13").PopupMenu(), "miSaveTemplateData").trigger();
 
+    // The report paper is a placeholder: its menu offers neither Edit nor Preview, and they open nothing.
+    QMenu& report = *paper("B.1", "B15").PopupMenu();
+    UiDriver::settle();
+    EXPECT_FALSE(UiDriver::action(report, "miItemEdit").isEnabled());
+    EXPECT_FALSE(UiDriver::action(report, "miItemView").isEnabled());
+    EXPECT_TRUE(UiDriver::action(*link("B13").PopupMenu(), "miItemView").isEnabled());
     DesktopInterceptor desktop;
     paper("B.1", "B15").Edit();
     paper("B.1", "B15").View();

@@ -10,6 +10,9 @@
 #include "ui/editors/tovo/tovo_page_setup.h"
 #include "ui/editors/tovo/tovo_preview.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -155,6 +158,24 @@ TEST_F(TextEditors, TheHtmlEditorAddsTextATableAndAListAndEditsItsSource)
     EXPECT_TRUE(html.contains("<ol")) << html.toStdString();
     EXPECT_TRUE(html.contains("First point")) << html.toStdString();
     EXPECT_EQ(html.count("<td"), 6) << html.toStdString();
+}
+
+TEST_F(TextEditors, TheHtmlEditorPastesAPictureOnlyWhenTheClipboardHoldsOne)
+{
+    QByteArray stream = "<p>Count</p>";
+    ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
+        QGuiApplication::clipboard()->setText("no picture");
+        UiDriver::settle();
+        EXPECT_FALSE(UiDriver::action(form, "acPasteImage").isEnabled());
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QGuiApplication::clipboard()->setImage(picture);
+        UiDriver::settle();
+        ui.trigger(form, "acPasteImage");
+        ui.trigger(form, "acSave");
+    });
+    ASSERT_TRUE(editors.HTML().EditStream(stream, {}));
+    EXPECT_THAT(stream.toStdString(), testing::HasSubstr("data:image/png;base64,"));
 }
 
 TEST_F(TextEditors, TheHtmlTextDialogRefusesATextOverItsLimit)
