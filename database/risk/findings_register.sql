@@ -107,22 +107,105 @@ where USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(A.AUDIT_ID) and USER_ITEM_
 @findings_register_view(VIEW_ENGAGEMENT_ASCERTS_OLD, AD_DOCUMENT_ASCERTAINMENTS_OLD, 0)
 @findings_register_view(VIEW_ENGAGEMENT_ASCERTS_OLD_QL, AD_DOCUMENT_ASCERTAINMENTS_OLD, 1)
 
--- The register's order, narrow: the key of each finding that the register shows, with what it is sorted by. The
--- register sorts these and reads the wide rows of only those it shows, so that its first screen does not wait for every
--- finding's names and texts to be sorted.
+-- The register's order, kept beside each finding, live or archived: what the register sorts by, copied from its
+-- process and its paper, with the risk level turned so that one ascending index gives highest risk first and findings
+-- without a level last. The register reads its findings along that index, so that its first screen waits neither for
+-- every finding to be joined to its names nor for them all to be sorted. Kept by the triggers below whenever a
+-- finding, its paper or its process changes, and gone with the finding.
+@macro findings_register_order_table(NAME, FINDINGS)
+@rights none @stamps none @log none
+@index (PROCESS_CODE, PROCESS_NAME, RISK_ORDER, ITEM_SHIF, ITEM_NAME, ITEM_TYPE, ASCERTAINMENT_ID) @index (PROCESS_ID)
+create table ${NAME} (
+    ASCERTAINMENT_ID DOM_ID not null references ${FINDINGS} on delete cascade,
+    AUDIT_ID         DOM_ID not null,
+    ITEM_ID          DOM_ID not null,
+    PROCESS_ID       DOM_ID,
+    PROCESS_CODE     DOM_CODE,
+    PROCESS_NAME     varchar(150),
+    RISK_ORDER       integer,
+    ITEM_SHIF        DOM_CODE,
+    ITEM_NAME        DOM_ITEM_NAME,
+    ITEM_TYPE        varchar(30),
+    primary key (ASCERTAINMENT_ID),
+    foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
+);
+
+create trigger ${NAME}_KEEP for ${FINDINGS} after insert or update position 20
+as
+declare PROCESS_CODE DOM_CODE;
+declare PROCESS_NAME varchar(150);
+declare ITEM_SHIF DOM_CODE;
+declare ITEM_NAME DOM_ITEM_NAME;
+declare ITEM_TYPE varchar(30);
+begin
+    if (inserting or new.AUDIT_ID is distinct from old.AUDIT_ID or new.ITEM_ID is distinct from old.ITEM_ID
+        or new.PROCESS_ID is distinct from old.PROCESS_ID
+        or new.ASCERTAINMENT_RISK_LEVEL is distinct from old.ASCERTAINMENT_RISK_LEVEL) then
+    begin
+        select P.PROCESS_CODE, P.PROCESS_NAME from NOM_AUDITEE_PROCESS_ITEMS P where P.PROCESS_ID = new.PROCESS_ID
+        into :PROCESS_CODE, :PROCESS_NAME;
+        select I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_TYPE from AS_AUDIT_STEP_ITEMS I
+        where I.AUDIT_ID = new.AUDIT_ID and I.ITEM_ID = new.ITEM_ID
+        into :ITEM_SHIF, :ITEM_NAME, :ITEM_TYPE;
+        update or insert into ${NAME} (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, PROCESS_ID, PROCESS_CODE, PROCESS_NAME,
+            RISK_ORDER, ITEM_SHIF, ITEM_NAME, ITEM_TYPE)
+        values (new.ASCERTAINMENT_ID, new.AUDIT_ID, new.ITEM_ID, new.PROCESS_ID, :PROCESS_CODE, :PROCESS_NAME,
+            coalesce(-cast(new.ASCERTAINMENT_RISK_LEVEL as integer), 100000), :ITEM_SHIF, :ITEM_NAME, :ITEM_TYPE)
+        matching (ASCERTAINMENT_ID);
+    end
+end
+@end
+
+@findings_register_order_table(AD_ASCRTS_ORDER, AD_DOCUMENT_ASCERTAINMENTS)
+@findings_register_order_table(AD_ASCRTS_OLD_ORDER, AD_DOCUMENT_ASCERTAINMENTS_OLD)
+
+-- A paper renamed moves its findings in the register.
+create trigger AS_AUDIT_STEP_ITEMS_FINDINGS for AS_AUDIT_STEP_ITEMS after update position 30
+as
+begin
+    if (new.ITEM_SHIF is distinct from old.ITEM_SHIF or new.ITEM_NAME is distinct from old.ITEM_NAME
+        or new.ITEM_TYPE is distinct from old.ITEM_TYPE) then
+    begin
+        update AD_ASCRTS_ORDER set ITEM_SHIF = new.ITEM_SHIF, ITEM_NAME = new.ITEM_NAME, ITEM_TYPE = new.ITEM_TYPE
+        where AUDIT_ID = new.AUDIT_ID and ITEM_ID = new.ITEM_ID;
+        update AD_ASCRTS_OLD_ORDER set ITEM_SHIF = new.ITEM_SHIF, ITEM_NAME = new.ITEM_NAME, ITEM_TYPE = new.ITEM_TYPE
+        where AUDIT_ID = new.AUDIT_ID and ITEM_ID = new.ITEM_ID;
+    end
+end
+
+-- So does a process renamed; a process deleted leaves its findings without one, as the register shows them.
+create trigger NOM_AUDITEE_PROCESS_FINDINGS for NOM_AUDITEE_PROCESS_ITEMS after update or delete position 30
+as
+begin
+    if (deleting) then
+    begin
+        update AD_ASCRTS_ORDER set PROCESS_CODE = null, PROCESS_NAME = null where PROCESS_ID = old.PROCESS_ID;
+        update AD_ASCRTS_OLD_ORDER set PROCESS_CODE = null, PROCESS_NAME = null where PROCESS_ID = old.PROCESS_ID;
+    end
+    else if (new.PROCESS_CODE is distinct from old.PROCESS_CODE or new.PROCESS_NAME is distinct from old.PROCESS_NAME
+        or new.PROCESS_ID is distinct from old.PROCESS_ID) then
+    begin
+        update AD_ASCRTS_ORDER set PROCESS_ID = new.PROCESS_ID, PROCESS_CODE = new.PROCESS_CODE,
+            PROCESS_NAME = new.PROCESS_NAME
+        where PROCESS_ID = old.PROCESS_ID;
+        update AD_ASCRTS_OLD_ORDER set PROCESS_ID = new.PROCESS_ID, PROCESS_CODE = new.PROCESS_CODE,
+            PROCESS_NAME = new.PROCESS_NAME
+        where PROCESS_ID = old.PROCESS_ID;
+    end
+end
+
+-- The register's order, narrow: the key of each finding that the register shows, with what it is sorted by, to the
+-- readers of the register's rows. The register sorts by these columns in this order, which is its index's.
 @macro findings_register_order(NAME, TABLE)
 @rights Audits read
 create view ${NAME} as
-select A.ASCERTAINMENT_ID, P.PROCESS_CODE, P.PROCESS_NAME, A.ASCERTAINMENT_RISK_LEVEL, I.ITEM_SHIF, I.ITEM_NAME,
-    I.ITEM_TYPE
-from ${TABLE} A
-join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = A.AUDIT_ID and I.ITEM_ID = A.ITEM_ID
-left join NOM_AUDITEE_PROCESS_ITEMS P on P.PROCESS_ID = A.PROCESS_ID
-where USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+select O.ASCERTAINMENT_ID, O.PROCESS_CODE, O.PROCESS_NAME, O.RISK_ORDER, O.ITEM_SHIF, O.ITEM_NAME, O.ITEM_TYPE
+from ${TABLE} O
+where USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(O.AUDIT_ID) and USER_ITEM_LEVEL(O.AUDIT_ID, O.ITEM_ID) > 1;
 @end
 
-@findings_register_order(VIEW_FINDINGS_REGISTER_ORDER, AD_DOCUMENT_ASCERTAINMENTS)
-@findings_register_order(VIEW_FINDINGS_ARCHIVE_ORDER, AD_DOCUMENT_ASCERTAINMENTS_OLD)
+@findings_register_order(VIEW_FINDINGS_REGISTER_ORDER, AD_ASCRTS_ORDER)
+@findings_register_order(VIEW_FINDINGS_ARCHIVE_ORDER, AD_ASCRTS_OLD_ORDER)
 
 -- The details of a live or an archived finding, to the same readers.
 @macro findings_register_details(NAME, TABLE, FINDINGS)

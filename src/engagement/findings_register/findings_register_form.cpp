@@ -44,9 +44,11 @@ const Sql kRegister{
     "a.AUDITED_ENTITY_NAME, a.FINDING_RESOLUTION, a.FINDING_TYPE_ID, a.FINDING_TYPE_NAME, a.AREA_MANAGER_RESPONSE, "
     "a.SHOW_IN_TRACKING_SYSTEM, a.AUDIT_FINAL_REPORT_NUMBER, a.FOLDER_ID, a.DISCUSSION_THREAD_ID, "
     "a.HAS_ATTACHMENTS "
-    // The keys are sorted alone and lead the join, which keeps their order; each wide row is read as it is fetched.
-    "from (select o.ASCERTAINMENT_ID from &ORDER_VIEW o order by o.PROCESS_CODE, o.PROCESS_NAME, "
-    "o.ASCERTAINMENT_RISK_LEVEL desc, o.ITEM_SHIF, o.ITEM_NAME, o.ITEM_TYPE, o.ASCERTAINMENT_ID) k "
+    // The keys come in the register's order along the index of the order kept beside the findings (process, highest
+    // risk first, paper, key) and lead the join, which keeps that order; each wide row is read as it is fetched, so the
+    // first screen comes without sorting the rest.
+    "from (select o.ASCERTAINMENT_ID from &ORDER_VIEW o order by o.PROCESS_CODE, o.PROCESS_NAME, o.RISK_ORDER, "
+    "o.ITEM_SHIF, o.ITEM_NAME, o.ITEM_TYPE, o.ASCERTAINMENT_ID) k "
     "left join &VIEW_NAME a on a.ASCERTAINMENT_ID = k.ASCERTAINMENT_ID",
     {kLive, kArchived, kArchivedQuick}};
 

@@ -157,6 +157,96 @@ TEST_F(FindingsRegister, ThreeFindingsChangeTogetherOneNotificationAsksForAllAnd
     EXPECT_EQ(creation(), (QStringList{made, made})) << "who made the finding and its detail, and when";
 }
 
+/// The register's order as it is defined on the stored rows: process, highest risk first (none last), paper, key.
+QStringList OrderOfTheRows(TestDatabase& db, const QString& findings)
+{
+    return db.rows(QString("select A.ASCERTAINMENT_CODE from %1 A "
+                           "join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = A.AUDIT_ID and I.ITEM_ID = A.ITEM_ID "
+                           "left join NOM_AUDITEE_PROCESS_ITEMS P on P.PROCESS_ID = A.PROCESS_ID "
+                           "order by P.PROCESS_CODE, P.PROCESS_NAME, A.ASCERTAINMENT_RISK_LEVEL desc, I.ITEM_SHIF, "
+                           "I.ITEM_NAME, I.ITEM_TYPE, A.ASCERTAINMENT_ID")
+                       .arg(findings));
+}
+
+TEST(FindingsRegisterOrder, FollowsRenamedPapersAndProcessesChangedRisksAndTheArchive)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    const qint64 audit = addBareEngagement(db, addSampleMethodology());
+    QList<Value> papers;
+    for (const QString& paper : db.rows("select first 3 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A "
+                                        "order by ITEM_ID desc",
+                                        {{"A", audit}}))
+        papers << paper.toLongLong();
+    ASSERT_EQ(papers.size(), 3);
+    db.execute("insert into NOM_AUDITEE_PROCESSES (PROCESSES_ID, PROCESSES_CODE, PROCESSES_NAME) values (1, 'P', 'P')");
+    // Two processes of one code, told apart by their names, and one that comes first by its code.
+    db.execute("insert into NOM_AUDITEE_PROCESS_ITEMS (PROCESS_ID, PROCESS_CODE, PROCESS_NAME, PROCESSES_ID) "
+               "values (11, 'S', 'Sales', 1)");
+    db.execute("insert into NOM_AUDITEE_PROCESS_ITEMS (PROCESS_ID, PROCESS_CODE, PROCESS_NAME, PROCESSES_ID) "
+               "values (12, 'S', 'Returns', 1)");
+    db.execute("insert into NOM_AUDITEE_PROCESS_ITEMS (PROCESS_ID, PROCESS_CODE, PROCESS_NAME, PROCESSES_ID) "
+               "values (13, 'B', 'Buying', 1)");
+    // Every process (and none) with every risk level (and none) on every paper, made in no particular order.
+    const QList<Value> processes{Value(), 11, 12, 13};
+    const QList<Value> risks{Value(), 1, 2, 3};
+    int number = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const Value& paper : papers)
+            for (const Value& risk : risks)
+                for (const Value& process : processes)
+                    db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, "
+                               "ASCERTAINMENT_RISK_LEVEL, PROCESS_ID) values (:I, :A, :C, :R, :P)",
+                               {{"I", paper},
+                                {"A", audit},
+                                {"C", QString("F%1").arg(++number, 3, 10, QChar('0'))},
+                                {"R", risk},
+                                {"P", process}});
+
+    TInstance<TAuditCommonReportsFindingsForm> form;
+    form.FetchAll();
+    GridDriver grid(form, "dgMainGrid");
+    const auto listed = [&] {
+        form.RefreshDatasets();
+        form.FetchAll();
+        return grid.rows({"ASCERTAINMENT_CODE"});
+    };
+    EXPECT_EQ(listed(), OrderOfTheRows(db, "AD_DOCUMENT_ASCERTAINMENTS"));
+
+    // A paper renamed, a process recoded, another deleted, and findings given other levels and processes.
+    db.execute(
+        "update AS_AUDIT_STEP_ITEMS set ITEM_SHIF = '0', ITEM_NAME = 'First' where AUDIT_ID = :A and ITEM_ID = :I",
+        {{"A", audit}, {"I", papers.last()}});
+    db.execute("update NOM_AUDITEE_PROCESS_ITEMS set PROCESS_CODE = 'A' where PROCESS_ID = 12");
+    db.execute("delete from NOM_AUDITEE_PROCESS_ITEMS where PROCESS_ID = 13");
+    db.execute(
+        "update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_RISK_LEVEL = 4 - coalesce(ASCERTAINMENT_RISK_LEVEL, "
+        "2), PROCESS_ID = iif(PROCESS_ID is null, 12, PROCESS_ID) where ASCERTAINMENT_CODE > 'F050'");
+    EXPECT_EQ(listed(), OrderOfTheRows(db, "AD_DOCUMENT_ASCERTAINMENTS"));
+
+    // Archived, they keep the order; so do those that come back.
+    const QList<qint64> archived = [&] {
+        QList<qint64> ids;
+        for (const QString& id : db.rows("select ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS "
+                                         "where mod(ASCERTAINMENT_ID, 3) = 0"))
+            ids << id.toLongLong();
+        return ids;
+    }();
+    TAuditCommonReportsFindingsOperations::Archive(archived);
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_NAME = 'Zzz' where AUDIT_ID = :A and ITEM_ID = :I",
+               {{"A", audit}, {"I", papers.first()}});
+    form.SetShowArchived(true);
+    form.FetchAll();
+    EXPECT_EQ(grid.rows({"ASCERTAINMENT_CODE"}), OrderOfTheRows(db, "AD_DOCUMENT_ASCERTAINMENTS_OLD"));
+    TAuditCommonReportsFindingsOperations::Restore(archived.mid(0, 5));
+    EXPECT_EQ(listed(), OrderOfTheRows(db, "AD_DOCUMENT_ASCERTAINMENTS_OLD"));
+    form.SetShowArchived(false);
+    EXPECT_EQ(listed(), OrderOfTheRows(db, "AD_DOCUMENT_ASCERTAINMENTS"));
+    EXPECT_EQ(db.scalar("select count(*) from AD_ASCRTS_ORDER").toInt() +
+                  db.scalar("select count(*) from AD_ASCRTS_OLD_ORDER").toInt(),
+              number);
+}
+
 TEST(FindingsRegisterOnOfflineCopy, EveryBatchIsRefusedBeforeTheDatabaseIsTouched)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
