@@ -65,3 +65,73 @@ create table NOM_AUDITEE_PROCESS_ITEMS (
 
 @merge_clients_in('NOM_AUDITEE_STRUCTURES', 'CONTRACTOR_ID')
 @merge_clients_in('NOM_AUDITEE_PROCESSES', 'CONTRACTOR_ID')
+
+-- A copy of the universe with the same code and date, named as the source with " - copy" (the name shortened before
+-- the suffix to fit), holding a copy of every entity under a new key in the same tree.
+@rights Nomenclatures
+create procedure COPY_AUDIT_UNIVERSE (UNIVERSE_ID DOM_ID)
+returns (NEW_ID DOM_ID)
+as
+declare OLD_ENTITY_ID DOM_ID;
+declare NEW_ENTITY_ID DOM_ID;
+begin
+    insert into NOM_AUDIT_UNIVERSE (UNIVERSE_CODE, UNIVERSE_NAME, UNIVERSE_DATE)
+    select UNIVERSE_CODE, left(coalesce(UNIVERSE_NAME, ''), 53) || ' - copy', UNIVERSE_DATE
+    from NOM_AUDIT_UNIVERSE where UNIVERSE_ID = :UNIVERSE_ID
+    returning UNIVERSE_ID into :NEW_ID;
+    if (NEW_ID is null) then
+        exception ERRNODATA;
+    for select ENTITY_ID from NOM_AUDITED_ENTITIES where UNIVERSE_ID = :UNIVERSE_ID order by ENTITY_ID
+        into :OLD_ENTITY_ID
+    do
+    begin
+        insert into NOM_AUDITED_ENTITIES (ENTITY_CODE, ENTITY_NAME, IS_GROUP, UNIVERSE_ID)
+        select ENTITY_CODE, ENTITY_NAME, IS_GROUP, :NEW_ID from NOM_AUDITED_ENTITIES where ENTITY_ID = :OLD_ENTITY_ID
+        returning ENTITY_ID into :NEW_ENTITY_ID;
+        update or insert into GTT_ID_PAIRS (OLD_ID, NEW_ID, OBJECT)
+        values (:OLD_ENTITY_ID, :NEW_ENTITY_ID, 'NOM_AUDITED_ENTITIES') matching (OLD_ID, OBJECT);
+    end
+    update NOM_AUDITED_ENTITIES C
+    set PARENT_ID = (select P.NEW_ID from GTT_ID_PAIRS P join NOM_AUDITED_ENTITIES S on S.PARENT_ID = P.OLD_ID
+                     join GTT_ID_PAIRS M on M.OLD_ID = S.ENTITY_ID and M.OBJECT = 'NOM_AUDITED_ENTITIES'
+                     where P.OBJECT = 'NOM_AUDITED_ENTITIES' and M.NEW_ID = C.ENTITY_ID)
+    where C.UNIVERSE_ID = :NEW_ID;
+    suspend;
+end
+
+-- A copy of a structure with its code, date and client, named NEW_NAME (by default "Copy of" and the source's name),
+-- holding a copy of each of its auditees.
+@rights Nomenclatures
+create procedure NOM_AUDITEE_STRUCTURES_COPY (STRUCTURE_ID DOM_ID, NEW_NAME DOM_SHORTSTRING)
+returns (NEW_ID DOM_ID)
+as
+begin
+    insert into NOM_AUDITEE_STRUCTURES (STRUCTURE_CODE, STRUCTURE_NAME, STRUCTURE_DATE, CONTRACTOR_ID)
+    select STRUCTURE_CODE, coalesce(:NEW_NAME, left('Copy of ' || STRUCTURE_NAME, 60)), STRUCTURE_DATE, CONTRACTOR_ID
+    from NOM_AUDITEE_STRUCTURES where STRUCTURE_ID = :STRUCTURE_ID
+    returning STRUCTURE_ID into :NEW_ID;
+    if (NEW_ID is null) then
+        exception ERRNODATA;
+    insert into NOM_AUDITEES (AUDITEE_CODE, AUDITEE_NAME, STRUCTURE_ID)
+    select AUDITEE_CODE, AUDITEE_NAME, :NEW_ID from NOM_AUDITEES where STRUCTURE_ID = :STRUCTURE_ID
+    order by AUDITEE_ID;
+    suspend;
+end
+
+-- The same for a process list and its processes.
+@rights Nomenclatures
+create procedure NOM_AUDITEE_PROCESSES_COPY (PROCESSES_ID DOM_ID, NEW_NAME DOM_SHORTSTRING)
+returns (NEW_ID DOM_ID)
+as
+begin
+    insert into NOM_AUDITEE_PROCESSES (PROCESSES_CODE, PROCESSES_NAME, PROCESSES_DATE, CONTRACTOR_ID)
+    select PROCESSES_CODE, coalesce(:NEW_NAME, left('Copy of ' || PROCESSES_NAME, 60)), PROCESSES_DATE, CONTRACTOR_ID
+    from NOM_AUDITEE_PROCESSES where PROCESSES_ID = :PROCESSES_ID
+    returning PROCESSES_ID into :NEW_ID;
+    if (NEW_ID is null) then
+        exception ERRNODATA;
+    insert into NOM_AUDITEE_PROCESS_ITEMS (PROCESS_CODE, PROCESS_NAME, PROCESSES_ID)
+    select PROCESS_CODE, PROCESS_NAME, :NEW_ID from NOM_AUDITEE_PROCESS_ITEMS where PROCESSES_ID = :PROCESSES_ID
+    order by PROCESS_ID;
+    suspend;
+end

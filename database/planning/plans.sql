@@ -1,26 +1,5 @@
--- What engagements take from the plans: the risk assessment of a universe with the auditees each entity covers, the
--- strategic plans drawn up on an assessment, and the year plans with each entity's hours.
-
-@rights Planning, all read @key
-create table RA_ASSESSMENTS (
-    ASSESSMENT_ID        DOM_ID,
-    ASSESSMENT_CODE      DOM_CODE,
-    ASSESSMENT_NAME      DOM_SHORTSTRING not null,
-    AUDIT_PERIOD         integer not null,
-    UNIVERSE_ID          DOM_ID not null references NOM_AUDIT_UNIVERSE,
-    RISK_VERSION_ID      DOM_ID,
-    RISKWORK_VERSION_ID  DOM_ID,
-    AUDITEE_STRUCTURE_ID DOM_ID references NOM_AUDITEE_STRUCTURES on delete set null
-);
-
--- The auditees that an entity covers in an assessment.
-@rights Planning, all read
-create table AUDITED_ENTITY_AUDITEES (
-    ENTITY_ID     DOM_ID not null references NOM_AUDITED_ENTITIES on delete cascade,
-    AUDITEE_ID    DOM_ID not null references NOM_AUDITEES on delete cascade,
-    ASSESSMENT_ID DOM_ID not null references RA_ASSESSMENTS on delete cascade,
-    primary key (ENTITY_ID, AUDITEE_ID, ASSESSMENT_ID)
-);
+-- What engagements take from the plans: the strategic plans drawn up on a risk assessment, and the year plans with
+-- each entity's hours.
 
 @rights Planning, all read @key
 create table RA_STRATEGIC_PLAN (

@@ -42,6 +42,7 @@
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
+#include "planning/module/planning_module.h"
 #include "practice/crm/client_activity/client_activity.h"
 #include "practice/crm/client_details/client_details.h"
 #include "practice/crm/client_map/client_map_tab.h"
@@ -147,6 +148,7 @@ void RegisterModules()
     RegisterControlActions();
     RegisterStatementAssessments();
     RegisterRACatalogue();
+    RegisterPlanning();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

@@ -67,11 +67,21 @@ void TMainCommands::AddHomeCommands()
 
 void TMainCommands::AddPlanningCommands()
 {
+    // A planning window comes with the library that holds it.
+    const auto planning = [](void (IAuditPlanning::*show)(), TPlanningWindow window) {
+        TOperation operation = OfModule(show);
+        operation.Available = operation.Available && AuditApp->Planning().Offers(window);
+        return operation;
+    };
     Add("acRARisks", tr("Risk factors"), "risk", OfModule(&IRARisks::List));
-    Add("acPlanningRiskHourTable", tr("Prioritisation"), "sort", OfModule(&IAuditPlanning::EditRiskHoursVersions));
-    Add("acRARiskAssessments", tr("Assessment"), "statistics", OfModule(&IAuditPlanning::EditRiskAssessments));
-    Add("acRAStrategicPlans", tr("Strategic planning"), "chart-line", OfModule(&IAuditPlanning::EditStrategicPlans));
-    Add("acSPlanYearPlans", tr("Annual planning"), "plan", OfModule(&IAuditPlanning::EditYearPlans));
+    Add("acPlanningRiskHourTable", tr("Prioritisation"), "sort",
+        planning(&IAuditPlanning::EditRiskHoursVersions, TPlanningWindow::RiskHoursVersions));
+    Add("acRARiskAssessments", tr("Assessment"), "statistics",
+        planning(&IAuditPlanning::EditRiskAssessments, TPlanningWindow::RiskAssessments));
+    Add("acRAStrategicPlans", tr("Strategic planning"), "chart-line",
+        planning(&IAuditPlanning::EditStrategicPlans, TPlanningWindow::StrategicPlans));
+    Add("acSPlanYearPlans", tr("Annual planning"), "plan",
+        planning(&IAuditPlanning::EditYearPlans, TPlanningWindow::YearPlans));
 }
 
 void TMainCommands::AddSettingsCommands()

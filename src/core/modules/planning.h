@@ -7,14 +7,40 @@
 
 namespace quenley {
 
-/// The plans of an internal audit department.
+/// The windows of internal audit planning, each behind one operation of IAuditPlanning.
+enum class TPlanningWindow
+{
+    AuditCoverage,
+    RiskHoursVersions,
+    RiskHoursTable,
+    RiskAssessments,
+    RiskAssessment,
+    YearPlans,
+    StrategicPlans,
+    YearPlan,
+    StrategicPlan,
+};
+
+/// The plans of an internal audit department: the only way to its windows, for the main window and for the planning
+/// windows themselves. The lists come to the front when open; the editors of one record are modal. The operations
+/// check no permission: the database refuses what the user may not do.
 class IAuditPlanning : public IModule
 {
 public:
+    /// Which auditees each entity of the assessment covers.
+    virtual void EditAuditCoverage(qint64 assessmentID) = 0;
     virtual void EditRiskHoursVersions() = 0;
+    /// The ranges of one version; true when they were saved.
+    virtual bool EditRiskHoursTable(qint64 versionID) = 0;
     virtual void EditRiskAssessments() = 0;
-    virtual void EditStrategicPlans() = 0;
+    virtual void EditRiskAssessment(qint64 assessmentID) = 0;
     virtual void EditYearPlans() = 0;
+    virtual void EditStrategicPlans() = 0;
+    virtual void EditYearPlan(qint64 planID) = 0;
+    virtual void EditStrategicPlan(qint64 strategicPlanID) = 0;
+
+    /// Whether the window is there: a command for one that is not stays hidden.
+    virtual bool Offers(TPlanningWindow window) const = 0;
 };
 
 /// The firm's catalogue of risk factors, in versions of weighted areas and factors, on which the planning's risk
