@@ -8,8 +8,7 @@
 namespace quenley {
 
 /// The windows of internal audit planning, each behind one operation of IAuditPlanning.
-enum class TPlanningWindow
-{
+enum class TPlanningWindow {
     AuditCoverage,
     RiskHoursVersions,
     RiskHoursTable,
