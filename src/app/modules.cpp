@@ -16,6 +16,7 @@
 #include "engagement/items/items.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
+#include "engagement/offline/windows/offline_data.h"
 #include "engagement/plan/project_plan.h"
 #include "engagement/questionnaires/questionnaires.h"
 #include "engagement/reports/data/audit_data.h"
@@ -122,6 +123,7 @@ void RegisterModules()
     RegisterEngagementTickmarks();
     RegisterEngagementSearch();
     RegisterAuditArchive();
+    RegisterOfflineData();
     RegisterAuditReportItems();
     RegisterDocumentStatusReports();
     RegisterDocumentInfoReports();

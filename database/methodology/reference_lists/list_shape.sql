@@ -21,7 +21,7 @@ STEP_ID DOM_ID not null references AUDIT_STEPS on delete cascade
 
 @macro check_list_is_editable()
 {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);}
+    @check_can_update_method(AUDIT_ID)}
 @end
 
 -- The rows of the engagements whose team the user is in.

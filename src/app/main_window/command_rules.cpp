@@ -3,6 +3,7 @@
 #include "app/main_window/main_commands.h"
 #include "core/database/db_connection.h"
 #include "core/modules/engagement_manager.h"
+#include "core/modules/offline_data.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "core/types/captions.h"
@@ -68,6 +69,11 @@ void ApplyPermissionRules(TMainCommands& commands, Ribbon& ribbon)
                     "acMessagingSwitchConnectedMode", "acMessagingNewMessage"},
                    Granted("Messaging"));
     ribbon.setPartVisible("rtPlanning", Granted("Planning"));
+    // On an offline copy the fetch command prepares the return, which is for the server to merge.
+    const bool offline = VelServices->GetDBConnection().IsOffline();
+    const bool returns = HasModule<IAuditDataOfflineReturn>();
+    commands.Offer({"acExportOfflineData"}, Granted("OfflineData") && (!offline || returns));
+    commands.Offer({"acImportOfflineData"}, Granted("OfflineData") && !offline && returns);
 }
 
 void ApplyEngagementRules(TMainCommands& commands, Ribbon& ribbon, IAuditDataMethod* engagement)

@@ -53,6 +53,17 @@ bool RefusesTheAccount(const DatabaseError& error)
 }
 
 /// For embedded databases and offline copies. None is built in.
+/// The folder of the database's offline copies; none for an entry without an ID or with one that cannot name a folder,
+/// so that such a database still opens and only taking engagements offline is refused.
+QString OfflineFolderOf(const TDatabaseItem& entry)
+{
+    try {
+        return entry.BaseOfflineFolder();
+    } catch (const Error&) {
+        return {};
+    }
+}
+
 QString AdministratorPassword()
 {
     return QSettings().value("Databases/AdministratorPassword").toString();
@@ -110,7 +121,7 @@ TLogon TLogonLoop::AskForLogon()
                  .OfflineID = entry->OfflineID,
                  .OfflineName = entry->OfflineName,
                  .OfflineUsername = dialog.LoginName(),
-                 .BaseOfflineFolder = entry->OfflineID > 0 ? entry->BaseOfflineFolder() : QString()};
+                 .BaseOfflineFolder = OfflineFolderOf(*entry)};
 
     OfflineDatabase = logon.OfflineID > 0;
     if (OfflineDatabase) {

@@ -3,7 +3,9 @@
 #include "app/startup/framework.h"
 #include "core/database/logon.h"
 #include "core/rights/acl_dm.h"
+#include "core/services/process_state.h"
 #include "ui/templates/base/form_utils.h"
+#include "platform/widgets/editors/choice_editors.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/command_line.h"
 
@@ -44,11 +46,20 @@ TestServices::~TestServices()
 void TestServices::start(const QString& login, const std::function<void()>& thenExpect)
 {
     m_login = login;
-    ui.expectDialog<TFDLogonDialog>([this](TFDLogonDialog& dialog) { ui.trigger(dialog, "acLogin"); });
-    if (thenExpect)
-        thenExpect();
-    if (!startWith(switches + QStringList{"--config=" + writeConfiguration(login)}))
-        throw Error("The program did not start for " + login);
+    for (bool first = true;; first = false) {
+        ui.expectDialog<TFDLogonDialog>([this](TFDLogonDialog& dialog) {
+            if (offlineCopy > 0)
+                UiDriver::find<ComboEditor>(dialog, "icbOffline").setValue(offlineCopy);
+            ui.trigger(dialog, "acLogin");
+        });
+        if (first && thenExpect)
+            thenExpect();
+        RestartRequested = false;
+        if (startWith(switches + QStringList{"--config=" + writeConfiguration(login)}))
+            return;
+        if (!RestartRequested)
+            throw Error("The program did not start for " + login);
+    }
 }
 
 bool TestServices::startWith(const QStringList& arguments)
@@ -117,6 +128,7 @@ QString TestServices::writeConfiguration(const QString& login)
     TDatabaseList list("Default");
     TDatabaseItem& entry = list.Add();
     entry.Name = "Test";
+    entry.DatabaseID = databaseID;
     entry.DatabaseName = options.database;
     entry.LocalConnection = options.isEmbedded();
     entry.ServerName = options.host;

@@ -31,7 +31,8 @@ public:
     virtual ~TestServices();
 
     /// Logs on through the logon dialog. Throws when the program does not start. `thenExpect` announces the dialogs
-    /// that come after the logon, while the program starts.
+    /// that come after the logon, while the program starts. A start that asks for a restart logs on again, as the
+    /// program started anew would.
     void start(const QString& login = "SYSDBA", const std::function<void()>& thenExpect = {});
     /// As the user would, so open windows may ask their questions.
     void stop();
@@ -54,6 +55,10 @@ public:
     UiDriver ui;
     /// Further switches for start().
     QStringList switches;
+    /// The database's ID in the list of databases, which names the folder of its offline copies.
+    QString databaseID;
+    /// The offline copy that start() chooses in the logon dialog; 0 for the database itself.
+    int offlineCopy = 0;
 
 protected:
     virtual bool startProgram();

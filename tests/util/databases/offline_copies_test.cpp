@@ -1,5 +1,6 @@
 #include "platform/archive/archive.h"
 #include "platform/system/files.h"
+#include "support/error_text.h"
 #include "support/ui/ui_driver.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/databases/list_fixture.h"
@@ -63,6 +64,21 @@ TEST_F(OfflineCopies, BadPackagesAndIdsChangeNothing)
     EXPECT_THROW(firm.ImportOfflineData(package({kList, {"Quenley.fdb", "x"}, {"../8/Quenley.fdb", "x"}})),
                  ArchiveError);
     EXPECT_FALSE(QFile::exists(copyFolder));
+
+    // A package taken from another database, and one cut short or changed on its way: each is refused whole.
+    const ArchiveFile otherList{kList.name, QByteArray(kList.content).replace("<Item ", "<Item DatabaseID=\"other\" ")};
+    EXPECT_THAT(errorOf([&] { firm.ImportOfflineData(package({otherList, {"engagements.xml", "<Items/>"}})); }),
+                testing::HasSubstr("another database"));
+    const QByteArray whole =
+        packArchive({kList, {"Inbox/1/method.brm", QByteArray(20000, 'm')}, {"engagements.xml", "<Items/>"}},
+                    ArchiveFormat::SevenZip, ArchiveWriter::kStore);
+    QByteArray tampered = whole;
+    tampered[whole.size() / 2] = char(tampered[whole.size() / 2] ^ 0x55);
+    for (const QByteArray& bad : {whole.left(whole.size() / 2), tampered}) {
+        replaceFile(folder.filePath("Bad.offline"), bad);
+        EXPECT_THROW(firm.ImportOfflineData(folder.filePath("Bad.offline")), Error);
+        EXPECT_FALSE(QFile::exists(copyFolder));
+    }
     EXPECT_EQ(firm.OfflineItems().Count(), 0);
 
     for (const char* id : {"", "..", "a/b"}) {
@@ -73,19 +89,23 @@ TEST_F(OfflineCopies, BadPackagesAndIdsChangeNothing)
     }
 }
 
-TEST_F(OfflineCopies, TheLogonOpensTheOnlineDatabaseUnlessItsHiddenChoiceIsUsed)
+TEST_F(OfflineCopies, TheLogonOffersTheOfflineCopiesOfADatabaseThatHasThemAndOpensTheOnlineOneAtFirst)
 {
     firm.SetUserName("ana");
+    {
+        TFDLogonDialog logon(*list);
+        ui.show(logon);
+        EXPECT_FALSE(ui.isShown(logon, "icbOffline"));
+    }
     firm.ImportOfflineData(package({kList}));
     firm.OfflineID = 7;
     TFDLogonDialog logon(*list);
     ui.show(logon);
-    EXPECT_FALSE(ui.isShown(logon, "icbOffline"));
+    EXPECT_TRUE(ui.isShown(logon, "icbOffline"));
     ui.trigger(logon, "acLogin");
     EXPECT_EQ(firm.OfflineID, -1);
 
     ui.show(logon);
-    ui.find<LayoutView>(logon).item("lgOffline").setVisible(true);
     ui.type(logon, "icbOffline", ui.find<QComboBox>(logon, "icbOffline").itemText(1));
     ui.trigger(logon, "acLogin");
     EXPECT_EQ(firm.OfflineID, 7);

@@ -84,6 +84,7 @@ void TFDLogonDialog::FillOfflineCopies(TDatabaseItem* database)
 {
     const bool hasCopies = database && database->HasOfflineDBs();
     icbOffline.setEnabled(hasCopies);
+    View().item("lgOffline").setVisible(hasCopies);
     icbOffline.setValue(hasCopies ? Value(kOnlineDatabase) : Value());
 
     std::vector<Choice> choices;

@@ -65,6 +65,10 @@ void TDatabaseItem::ImportOfflineData(const QString& packageFile)
     if (packaged.Count() == 0)
         throw Error(tr("Missing data."));
     const TXMLOfflineDataItem copy = packaged[0];
+    // A package names the database it was taken from; one of another database would never return there.
+    const QString origin = copy.Element.attribute("DatabaseID");
+    if (!origin.isEmpty() && origin != DatabaseID)
+        throw Error(tr("The offline data belong to another database."));
     if (std::ranges::count(OfflineItems().Items(), copy.ID(), &TXMLOfflineDataItem::ID) > 0)
         throw Error(tr("Offline data is already imported."));
 

@@ -1,0 +1,112 @@
+#include "engagement/offline/package/package_fixture.h"
+#include "platform/system/files.h"
+#include "support/error_text.h"
+#include "support/ui/ui_driver.h"
+
+#include <gmock/gmock.h>
+
+#include <QDir>
+
+namespace quenley::test {
+namespace {
+
+using namespace offline_package;
+
+class InstallingOffline : public PackageFixture
+{
+protected:
+    /// Takes both engagements offline and returns the package's folder; the next start opens its copy.
+    QString takeBoth()
+    {
+        EXPECT_TRUE(take({firm.engagement, interim}, "Fieldwork"));
+        app.offlineCopy = lastPackage();
+        return packageFolder(app.offlineCopy);
+    }
+
+    /// A query on the database that the program is logged on to: the server's, or the offline copy's.
+    static QStringList onCopy(const QString& sql, const Params& params = {})
+    {
+        Transaction read(VelDM->cnVel, {.readOnly = true});
+        QStringList rows;
+        for (const Value& value : read.column(SqlText::dynamic(sql), params))
+            rows << value.toString();
+        return rows;
+    }
+
+    QStringList stepsOf(qint64 audit)
+    {
+        return db.rows("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A order by STEP_ID", {{"A", audit}});
+    }
+};
+
+TEST_F(InstallingOffline, TheFirstStartOnTheCopyInstallsThePackageSwitchesTheChangeLogOnAndRestartsOnce)
+{
+    const QString folder = takeBoth();
+    const QStringList serverSteps = stepsOf(firm.engagement);
+    app.restart("harlow", [&] { ui.expectMessage("Restart the program."); });
+
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_TRUE(QFileInfo(folder + kInboxDone).isDir());
+    EXPECT_FALSE(QFileInfo::exists(folder + kInbox));
+    EXPECT_FALSE(QFileInfo::exists(folder + kDisableMarker));
+
+    // The copy knows the member whose login it was opened with as its current employee.
+    EXPECT_EQ(onCopy("select EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE"), QStringList{QString::number(firm.staff.partner)});
+    EXPECT_EQ(onCopy("select DATA_STATUS || '|' || EMPLOYEE_ID from CORE_OFFLINE_DATA"),
+              QStringList{"0|" + QString::number(firm.staff.partner)});
+    // Both engagements, their methodology copies under the server's keys.
+    EXPECT_THAT(onCopy("select AUDIT_ID from VIEW_USER_AUDITS order by AUDIT_ID"),
+                testing::ElementsAre(QString::number(std::min(firm.engagement, interim)),
+                                     QString::number(std::max(firm.engagement, interim))));
+    EXPECT_EQ(onCopy("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A order by STEP_ID",
+                     {{"A", firm.engagement}}),
+              serverSteps);
+
+    // From now on the copy records what is changed on it, for the return.
+    EXPECT_EQ(onCopy("select count(*) from LOG_TRIGGERS where IS_ACTIVE = 0"), QStringList{"0"});
+    {
+        Transaction write(VelDM->cnVel);
+        write.execute(SqlText::dynamic("update AUDIT_AUDITS set AUDIT_NOTE = 'On site' where AUDIT_ID = :A"),
+                      {{"A", firm.engagement}});
+        write.commit();
+    }
+    EXPECT_EQ(onCopy("select OPERATION from IBE$LOG_TABLES where TABLE_NAME = 'AUDIT_AUDITS'"), QStringList{"U"});
+    EXPECT_EQ(UiDriver::action(app.mainWindow(), "acExportOfflineData").text(), "Prepare for return");
+
+    // An installed copy starts as any database does.
+    app.restart();
+    EXPECT_TRUE(VelServices->GetDBConnection().IsOffline());
+}
+
+TEST_F(InstallingOffline, AFailedInstallationIsBegunAgainOnAFreshDatabaseAndMissingPartsAreSkipped)
+{
+    const QString folder = takeBoth();
+    removeFolder(folder + kInbox + "/" + QString::number(interim));
+
+    EXPECT_THAT(errorOf([&] { app.restart("NOBODY"); }), testing::HasSubstr("Unknown user"));
+    EXPECT_TRUE(QFileInfo::exists(folder + kDisableMarker));
+    EXPECT_TRUE(QFileInfo(folder + kInbox).isDir());
+
+    app.restart("HARLOW", [&] { ui.expectMessage("Restart the program."); });
+    EXPECT_EQ(onCopy("select AUDIT_ID from VIEW_USER_AUDITS"), QStringList{QString::number(firm.engagement)});
+    EXPECT_EQ(QDir(folder).entryList({"*disabled-*"}).size(), 1) << "The half-filled database is set aside";
+    EXPECT_FALSE(QFileInfo::exists(folder + kDisableMarker));
+}
+
+TEST_F(InstallingOffline, APackageOfAnotherDatabaseOrWithoutItsListInstallsNothing)
+{
+    const QString folder = takeBoth();
+    const QByteArray list = readFile(folder + kEngagementsFile);
+    replaceFile(folder + kEngagementsFile, QByteArray(list).replace("DatabaseID=\"firm\"", "DatabaseID=\"other\""));
+    EXPECT_THAT(errorOf([&] { app.restart("HARLOW"); }), testing::HasSubstr("belong to another database"));
+    EXPECT_TRUE(QFileInfo::exists(folder + kDisableMarker));
+
+    QFile::remove(folder + kEngagementsFile);
+    app.restart("HARLOW");
+    EXPECT_TRUE(onCopy("select AUDIT_ID from VIEW_USER_AUDITS").isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(folder + kDisableMarker));
+    EXPECT_TRUE(QFileInfo(folder + kInbox).isDir());
+}
+
+} // namespace
+} // namespace quenley::test
