@@ -4,6 +4,7 @@
 #include "core/modules/document_conversion.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/engagement_parts.h"
+#include "core/modules/offline_data.h"
 #include "core/modules/planning.h"
 #include "core/modules/timesheet.h"
 #include "core/services/process_state.h"
@@ -160,6 +161,13 @@ struct FakeOfflineData : IAuditDataMethodsOfflineData
     static inline int imports = 0;
 };
 
+struct FakeOfflineReturn : IAuditDataOfflineReturn
+{
+    bool PrepareDataForReturn(const std::vector<qint64>&) override { return false; }
+    bool CheckForReturningData() override { return false; }
+    void ImportPreparedOfflineData(int) override {}
+};
+
 struct FakeConversion : IDocumentConversion
 {
     void Show() override { ++shown; }
@@ -283,10 +291,16 @@ TEST_F(MainWindow, AWindowThatRefusesToCloseKeepsTheProgramAndTheOtherWindowsOpe
 }
 
 // The File menu's "Offline data" belongs to the module of offline work, and shows only once that module registers.
-TEST_F(MainWindow, OfflineDataIsOfferedOnlyOnceItsModuleRegisters)
+TEST_F(MainWindow, OfflineDataAreFetchedAndReturnedOnlyOnceTheReturnRegisters)
 {
-    for (const char* name : {"acOfflineData", "acExportOfflineData", "acImportOfflineData"})
-        EXPECT_FALSE(command(name).isVisible()) << name;
+    for (const char* name : {"acOfflineData", "acExportOfflineData"})
+        EXPECT_TRUE(command(name).isVisible()) << name;
+    if (!HasModule<IAuditDataOfflineReturn>()) {
+        EXPECT_FALSE(command("acImportOfflineData").isVisible());
+        RegisterModule<IAuditDataOfflineReturn, FakeOfflineReturn>();
+        app.restart();
+    }
+    EXPECT_TRUE(command("acImportOfflineData").isVisible());
 }
 
 TEST_F(MainWindow, TheActiveTabSurvivesARestart)
@@ -414,8 +428,8 @@ TEST(PlanningLists, OpenForAllClientsFromTheRibbonAndForOneFromItsWindow)
 
 TEST(MainWindowOnOfflineCopy, InstallsWaitingEngagementsByARestartAndAsksNothingAboutReturnedData)
 {
-    RegisterModule<IAuditDataMethodsOfflineData, FakeOfflineData>();
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    RegisterModule<IAuditDataMethodsOfflineData, FakeOfflineData>();
     const auto logOnToTheCopy = [&] {
         app.ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
             TDatabaseItem& entry = DatabaseList->Add();

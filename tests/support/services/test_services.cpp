@@ -4,8 +4,8 @@
 #include "core/database/logon.h"
 #include "core/rights/acl_dm.h"
 #include "core/services/process_state.h"
-#include "ui/templates/base/form_utils.h"
 #include "platform/widgets/editors/choice_editors.h"
+#include "ui/templates/base/form_utils.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/command_line.h"
 

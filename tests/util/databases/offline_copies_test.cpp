@@ -67,7 +67,9 @@ TEST_F(OfflineCopies, BadPackagesAndIdsChangeNothing)
 
     // A package taken from another database, and one cut short or changed on its way: each is refused whole.
     const ArchiveFile otherList{kList.name, QByteArray(kList.content).replace("<Item ", "<Item DatabaseID=\"other\" ")};
-    EXPECT_THAT(errorOf([&] { firm.ImportOfflineData(package({otherList, {"engagements.xml", "<Items/>"}})); }),
+    EXPECT_THAT(errorOf([&] {
+                    firm.ImportOfflineData(package({otherList, {"engagements.xml", "<Items/>"}}));
+                }),
                 testing::HasSubstr("another database"));
     const QByteArray whole =
         packArchive({kList, {"Inbox/1/method.brm", QByteArray(20000, 'm')}, {"engagements.xml", "<Items/>"}},

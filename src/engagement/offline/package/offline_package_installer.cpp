@@ -29,7 +29,8 @@ const Sql kLogTablesActive{"/* owner */ execute procedure LOG_TABLES_ACTIVE(:SET
 const Sql kOfflineTriggersActive{
     "/* owner */ execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(:SET_ACTIVE, :TRIGGER_TYPE)"};
 const Sql kUpdateGenerators{"/* owner */ execute procedure CORE_UPDATE_TABLE_GENERATORS(0)"};
-const Sql kBecomeMember{"/* owner */ update EMPLOYEE set EMPLOYEE_ID = :EMPLOYEE_ID where EMPLOYEE_ID = :OLD_EMPLOYEE_ID"};
+const Sql kBecomeMember{
+    "/* owner */ update EMPLOYEE set EMPLOYEE_ID = :EMPLOYEE_ID where EMPLOYEE_ID = :OLD_EMPLOYEE_ID"};
 const Sql kWriteEmployee{
     "/* owner */ update or insert into EMPLOYEE (EMPLOYEE_ID, EMPLOYEE_FIRSTNAME, EMPLOYEE_MIDDLENAME, "
     "EMPLOYEE_LASTNAME, EMPLOYEE_SHIF, EMPLOYEE_EMAIL, EMPLOYEE_PHONE, EMPLOYEE_MOBILE, EMPLOYEE_MESSENGER) "
@@ -137,11 +138,12 @@ public:
             InstallEngagement(item);
 
         FProgress.NewRootStep(TOfflinePackageInstaller::tr("Completing"));
-        RunCommitted(kWriteAccount, {{"EMPLOYEE_ACCOUNT", kAdministratorLogin}, {"EMPLOYEE_ID", user}, {"ACCOUNT_TYPE", 0}});
+        RunCommitted(kWriteAccount,
+                     {{"EMPLOYEE_ACCOUNT", kAdministratorLogin}, {"EMPLOYEE_ID", user}, {"ACCOUNT_TYPE", 0}});
         RunCommitted(kUpdateGenerators);
-        RunCommitted(kInstalledPackage,
-                     {{"EMPLOYEE_ID", user},
-                      {"DATA_NAME", VelServices->GetDBConnection().OfflineName().left(kNameLength)}});
+        RunCommitted(
+            kInstalledPackage,
+            {{"EMPLOYEE_ID", user}, {"DATA_NAME", VelServices->GetDBConnection().OfflineName().left(kNameLength)}});
         SwitchChangeRecording(true);
         FProgress.CompleteStepLeaf(true, TProgressStepsDialog::DoneImage, TProgressStepsDialog::DoneImage);
     }

@@ -63,9 +63,10 @@ TAuditDataMethodsOfflineDataExportForm::TAuditDataMethodsOfflineDataExportForm(T
                  .visible = [] { return IsOffline() && TAuditDataMethodsOfflineData::CanReturn(); }}),
       acClose(this, "acClose", tr("Close"), "close",
               {.run = [this] { Close(); }, .visible = [this] { return !IsMDIChild(); }}),
-      acQFTypeAll(this, "acQFTypeAll", tr("All"), {}, QuickFilter(true, [this] { QuickFilterChanged(); })),
-      acQFTypeAudits(this, "acQFTypeAudits", tr("Audits"), {}, QuickFilter(false, [this] { QuickFilterChanged(); })),
-      acQFTypeProjects(this, "acQFTypeProjects", tr("Projects"), {},
+      acQFTypeAll(this, "acQFTypeAll", tr("All"), "list", QuickFilter(true, [this] { QuickFilterChanged(); })),
+      acQFTypeAudits(this, "acQFTypeAudits", tr("Audits"), "engagement",
+                     QuickFilter(false, [this] { QuickFilterChanged(); })),
+      acQFTypeProjects(this, "acQFTypeProjects", tr("Projects"), "task",
                        QuickFilter(false, [this] { QuickFilterChanged(); })),
       FOffline(offline)
 {
@@ -89,8 +90,8 @@ TAuditDataMethodsOfflineDataExportForm::TAuditDataMethodsOfflineDataExportForm(T
     fbdsAudits.define(
         {.select = kOpenAudits, .key = {"AUDIT_ID"}},
         {Field{"AUDIT_ID", FieldType::BigInt}.hidden(), Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
-         Field{"HAS_OFFLINE_DATA", tr("Has offline data"), FieldType::Integer}.boolean(),
-         Field{"AUDIT_SHIF", tr("Code")}, Field{"AUDIT_NAME", tr("Name")},
+         Field{"HAS_OFFLINE_DATA", tr("Has offline data"), FieldType::Integer}, Field{"AUDIT_SHIF", tr("Code")},
+         Field{"AUDIT_NAME", tr("Name")},
          Field{"AUDIT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TAuditType>()),
          Field{"CONTRACTOR_UIC", tr("Client UIC")}, Field{"CONTRACTOR_VATID", tr("Client VAT ID")},
          Field{"CONTRACTOR_NAME", tr("Client")}, Field{"AUDIT_PERIOD", tr("Period"), FieldType::Integer}.format("0"),
@@ -129,33 +130,35 @@ void TAuditDataMethodsOfflineDataExportForm::QuickFilterChanged()
 
 Layout TAuditDataMethodsOfflineDataExportForm::BuildLayout()
 {
-    MenuItems filters{new QLabel(tr("Engagement type:")), acQFTypeAll, acQFTypeAudits, acQFTypeProjects, Separator{},
-                      new QLabel(tr("Audit types:"))};
+    MenuItems types{new QLabel(tr("Audit types:"))};
     for (const auto& action : AuditTypeFilters)
-        filters.emplace_back(*action);
+        types.emplace_back(*action);
     const auto rowColour = [](const GridCell& cell, CellStyle& style) {
         if (cell.row["AUDIT_IS_PROJECT"].toBool())
             style = TDMResources::cxsEngagementColorProject();
         if (!cell.row["EDIT_METHOD"].toBool())
             style.greyed = true;
     };
-    return Column{
-        ToolBar{acFetch, acPrepare}.named("tbMain"),
-        ToolBar{filters}.named("tbQuickFilters"),
-        Grid{tlAudits, fbdsAudits}
-            .columns({GridColumn{"HAS_OFFLINE_DATA"}.checkBox().width(40), GridColumn{"AUDIT_SHIF"}.width(80),
-                      GridColumn{"AUDIT_NAME"}.stretch(),
-                      GridColumn{"AUDIT_TYPE"}.choices(ImagePickList<TAuditType>()).width(110),
-                      GridColumn{"CONTRACTOR_UIC"}.hidden(), GridColumn{"CONTRACTOR_NAME"}.width(180),
-                      GridColumn{"AUDIT_PERIOD"}.width(70), GridColumn{"STEP_NAME"}.width(160),
-                      GridColumn{"ENTITY"}.width(160), GridColumn{"AUDIT_NOTE"}.width(160)})
-            .readOnly()
-            .selectionCheckBoxes()
-            .searchPanel()
-            .remember({})
-            .style(rowColour)
-            .stretch(1),
-        Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};
+    return Column{ToolBar{acFetch, acPrepare, Separator{}, new QLabel(tr("Engagement type:")), acQFTypeAll,
+                          acQFTypeAudits, acQFTypeProjects}
+                      .named("tbMain"),
+                  ToolBar{types}.named("tbQuickFilters"),
+                  Grid{tlAudits, fbdsAudits}
+                      .columns({GridColumn{"HAS_OFFLINE_DATA"}
+                                    .choices({{0, QString()}, {1, tr("Offline"), icon("offline")}})
+                                    .width(80),
+                                GridColumn{"AUDIT_SHIF"}.width(80), GridColumn{"AUDIT_NAME"}.stretch(),
+                                GridColumn{"AUDIT_TYPE"}.choices(ImagePickList<TAuditType>()).width(110),
+                                GridColumn{"CONTRACTOR_UIC"}.hidden(), GridColumn{"CONTRACTOR_NAME"}.width(180),
+                                GridColumn{"AUDIT_PERIOD"}.width(70), GridColumn{"STEP_NAME"}.width(160),
+                                GridColumn{"ENTITY"}.width(160), GridColumn{"AUDIT_NOTE"}.width(160)})
+                      .readOnly()
+                      .selectionCheckBoxes()
+                      .searchPanel()
+                      .remember({})
+                      .style(rowColour)
+                      .stretch(1),
+                  Buttons{Stretch{}, acClose}.visibleWhen([this] { return !IsMDIChild(); })};
 }
 
 std::vector<qint64> TAuditDataMethodsOfflineDataExportForm::SelectedAudits() const
@@ -208,9 +211,10 @@ TAuditDataMethodsOfflineDataExportParametersForm::TAuditDataMethodsOfflineDataEx
     : TVelTemplateStoredBaseForm({.Caption = tr("Fetch offline data"), .Icon = "offline", .HelpContext = 100302}),
       edName("edName", tr("Name")),
       cbPortable("cbPortable", tr("Create portable offline data file")),
-      edFileName("edFileName", tr("File name"),
-                 {.buttons = {{.icon = "ellipsis", .hint = tr("Save to file"), .run = [this](Editor&) { ChooseFile(); }}},
-                  .buttonsOnly = true}),
+      edFileName(
+          "edFileName", tr("File name"),
+          {.buttons = {{.icon = "ellipsis", .hint = tr("Save to file"), .run = [this](Editor&) { ChooseFile(); }}},
+           .buttonsOnly = true}),
       acFetch(this, "acFetch", tr("Fetch"), "download",
               {.run = [this] { Close(mrOk); }, .enabled = [this] { return CanFetch(); }}),
       acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(); })

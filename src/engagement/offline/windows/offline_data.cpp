@@ -16,7 +16,7 @@ IAuditDataOfflineReturn& Return()
 } // namespace
 
 bool TAuditDataMethodsOfflineData::GetOfflineData(const QString& name, const std::vector<qint64>& auditIDs,
-                                                   const QString& fileName)
+                                                  const QString& fileName)
 {
     return TOfflinePackageWriter::GetOfflineData(name, auditIDs, fileName);
 }

@@ -81,7 +81,8 @@ TAuditDataMethodsOfflineDataImportForm::TAuditDataMethodsOfflineDataImportForm(T
 {
     AskWhenClose = false;
     SaveChanges = false;
-    mtOfflineData.createTable({Field{"OFFLINE_ID", FieldType::Integer}.hidden(), Field{"OFFLINE_NAME", tr("Name")},
+    mtOfflineData.createTable({Field{"OFFLINE_ID", FieldType::Integer}.hidden(),
+                               Field{"OFFLINE_NAME", tr("Name"), FieldType::String},
                                Field{"OFFLINE_DATE", tr("Date"), FieldType::DateTime},
                                Field{"OFFLINE_ENGAGEMENTS", FieldType::String}.hidden()});
     fbdsAudits.define({.select = kOpenAudits, .key = {"AUDIT_ID"}},
@@ -139,7 +140,7 @@ Layout TAuditDataMethodsOfflineDataImportForm::BuildLayout()
                            .readOnly()
                            .rowSelect()
                            .stretch(1)}
-                     .width(260),
+                     .width(32),
                  Group{tr("Engagements"),
                        Grid{tlAudits, fbdsAudits}
                            .columns({GridColumn{"AUDIT_SHIF"}.width(80), GridColumn{"AUDIT_NAME"}.stretch(),

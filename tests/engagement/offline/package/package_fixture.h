@@ -25,9 +25,10 @@ class EngagementRowsOnly : public IAuditDataOfflineRawFiles
 public:
     void ExportEngagement(Transaction& read, qint64 auditID, const QString& folder) override
     {
-        WriteRawSection(read, SqlText::dynamic("select AUDIT_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_TYPE, AUDIT_PERIOD, "
-                                               "AUDIT_STEP_ID, AUDIT_TEAM_LEADER from AUDIT_AUDITS "
-                                               "where AUDIT_ID = :AUDIT_ID"),
+        WriteRawSection(read,
+                        SqlText::dynamic("select AUDIT_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_TYPE, AUDIT_PERIOD, "
+                                         "AUDIT_STEP_ID, AUDIT_TEAM_LEADER from AUDIT_AUDITS "
+                                         "where AUDIT_ID = :AUDIT_ID"),
                         {{"AUDIT_ID", auditID}}, folder + "Engagement");
         WriteRawSection(read,
                         SqlText::dynamic("select AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD from AUDIT_TEAMS "
@@ -67,7 +68,8 @@ protected:
         app.start();
         firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
         SampleDatabase sample(VelDM->cnVel);
-        interim = addSampleEngagement(sample, firm.method, {{"AUDIT_NAME", "Interim review"}, {"CONTRACTOR_ID", firm.client}});
+        interim = addSampleEngagement(sample, firm.method,
+                                      {{"AUDIT_NAME", "Interim review"}, {"CONTRACTOR_ID", firm.client}});
         addTeamMember(sample, interim, firm.staff.partner);
     }
 

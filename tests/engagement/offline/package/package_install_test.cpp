@@ -51,16 +51,17 @@ TEST_F(InstallingOffline, TheFirstStartOnTheCopyInstallsThePackageSwitchesTheCha
     EXPECT_FALSE(QFileInfo::exists(folder + kDisableMarker));
 
     // The copy knows the member whose login it was opened with as its current employee.
-    EXPECT_EQ(onCopy("select EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE"), QStringList{QString::number(firm.staff.partner)});
+    EXPECT_EQ(onCopy("select EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE"),
+              QStringList{QString::number(firm.staff.partner)});
     EXPECT_EQ(onCopy("select DATA_STATUS || '|' || EMPLOYEE_ID from CORE_OFFLINE_DATA"),
               QStringList{"0|" + QString::number(firm.staff.partner)});
     // Both engagements, their methodology copies under the server's keys.
     EXPECT_THAT(onCopy("select AUDIT_ID from VIEW_USER_AUDITS order by AUDIT_ID"),
                 testing::ElementsAre(QString::number(std::min(firm.engagement, interim)),
                                      QString::number(std::max(firm.engagement, interim))));
-    EXPECT_EQ(onCopy("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A order by STEP_ID",
-                     {{"A", firm.engagement}}),
-              serverSteps);
+    EXPECT_EQ(
+        onCopy("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A order by STEP_ID", {{"A", firm.engagement}}),
+        serverSteps);
 
     // From now on the copy records what is changed on it, for the return.
     EXPECT_EQ(onCopy("select count(*) from LOG_TRIGGERS where IS_ACTIVE = 0"), QStringList{"0"});

@@ -50,9 +50,10 @@ TEST_F(TakingOffline, WritesTheOpenEngagementsThatTheUserSeesOnceEachWithEveryMe
     const int id = lastPackage();
     const QString cut = name.left(30);
     EXPECT_EQ(db.rows("select DATA_NAME || '|' || DATA_STATUS || '|' || EMPLOYEE_ID from CORE_OFFLINE_DATA"),
-              QStringList{cut + "|1|" + db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS "
-                                                  "where EMPLOYEE_ACCOUNT = 'SYSDBA'")
-                                            .toString()});
+              QStringList{cut + "|1|" +
+                          db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS "
+                                    "where EMPLOYEE_ACCOUNT = 'SYSDBA'")
+                              .toString()});
     EXPECT_THAT(db.rows("select AUDIT_ID from CORE_OFFLINE_DATA_AUDITS"),
                 UnorderedElementsAre(QString::number(firm.engagement), QString::number(interim)));
 
@@ -63,9 +64,9 @@ TEST_F(TakingOffline, WritesTheOpenEngagementsThatTheUserSeesOnceEachWithEveryMe
     std::vector<qint64> exported;
     for (const TXMLOfflineEngagement& item : list.All()) {
         exported.push_back(item.ID());
-        EXPECT_EQ(item.MethodID(), db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A",
-                                             {{"A", item.ID()}})
-                                       .toInt64());
+        EXPECT_EQ(
+            item.MethodID(),
+            db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", item.ID()}}).toInt64());
         EXPECT_EQ(item.Name(), "Financial statement audit");
         EXPECT_TRUE(item.Code().isEmpty());
         EXPECT_TRUE(QFile::exists(folder + "Inbox/" + QString::number(item.ID()) + "/method.brm"));
@@ -92,9 +93,9 @@ TEST_F(TakingOffline, WritesTheOpenEngagementsThatTheUserSeesOnceEachWithEveryMe
 
     // The portable file holds the folder under relative paths, and its own list of this one package.
     const QString first = QString::number(std::min(firm.engagement, interim));
-    EXPECT_THAT(entriesOf(portable), testing::IsSupersetOf({QString("engagements.xml"), QString("offline.xml"),
-                                                            QString("Inbox/tickmarks"),
-                                                            "Inbox/" + first + "/method.brm"}));
+    EXPECT_THAT(entriesOf(portable),
+                testing::IsSupersetOf({QString("engagements.xml"), QString("offline.xml"), QString("Inbox/tickmarks"),
+                                       "Inbox/" + first + "/method.brm"}));
     ArchiveReader reader(portable);
     ASSERT_TRUE(reader.find("offline.xml"));
     const TXMLOfflineDataList own = OfflineDataListOf(xml::Document::fromBytes(reader.read(), {}));
@@ -128,9 +129,9 @@ TEST_F(TakingOffline, TakesNothingWithoutEngagementsOrTheRightAndFailingLeavesNo
 TEST_F(TakingOffline, TheServerGivesPackagesOnlyToWhoMayTakeThemAndOnlyOfHisOwnTeams)
 {
     const qint64 stranger = app.addUser("STRANGER", {{"Audits", aclWrite}, {"OfflineData", aclWrite}});
-    const qint64 theirs = insertRow(db, "CORE_OFFLINE_DATA", {{"EMPLOYEE_ID", firm.staff.manager}, {"DATA_STATUS", 1}},
-                                    "DATA_ID")
-                              .toInt64();
+    const qint64 theirs =
+        insertRow(db, "CORE_OFFLINE_DATA", {{"EMPLOYEE_ID", firm.staff.manager}, {"DATA_STATUS", 1}}, "DATA_ID")
+            .toInt64();
     const auto run = [&](const QString& login, const QString& sql, const Params& params = {}) {
         return errorOf([&] {
             Connection as(db.options(login));

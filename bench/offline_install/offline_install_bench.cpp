@@ -1,0 +1,113 @@
+#include "app/startup/framework.h"
+#include "core/database/db_connection.h"
+#include "core/services/vel_services.h"
+#include "engagement/offline/package/offline_package.h"
+#include "platform/system/files.h"
+#include "support/app/test_app.h"
+#include "support/benchmark.h"
+#include "support/large_methodology/large_methodology.h"
+#include "support/sample/sample_methodology.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace quenley::bench {
+namespace {
+
+using namespace offline_package;
+
+/// The program with all its modules, on its services alone: the offline copy's installation is timed by itself, not
+/// the main window's creation around it.
+class Program : public test::TestApp
+{
+public:
+    Program() : TestApp(Embedded, NotStarted) {}
+
+protected:
+    bool startProgram() override { return TFramework::StartVel() && TFramework::StartAudit(); }
+};
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + source.mid(from.size());
+        makeFolder(QFileInfo(target).path());
+        if (!QFile::copy(source, target))
+            throw Error("Cannot copy " + source);
+    }
+}
+
+/// Two packages taken offline from one database: an engagement of 2,000 papers and one of 200.
+struct Packages
+{
+    Packages()
+    {
+        program.databaseID = "bench";
+        program.start();
+        large = take("Large", buildMethodology(200, "L", "Large engagement"));
+        small = take("Small", buildMethodology(20, "S", "Small engagement"));
+        base = VelServices->GetDBConnection().BaseOfflineFolder();
+        program.stop();
+    }
+
+    int take(const QString& name, qint64 method)
+    {
+        const qint64 audit = test::addBareEngagement(program.database(), method);
+        if (!TOfflinePackageWriter::GetOfflineData(name, {audit}, {}))
+            throw Error("Nothing was taken offline");
+        const int id = program.database().scalar("select max(DATA_ID) from CORE_OFFLINE_DATA").toInt();
+        const QString folder = VelServices->GetDBConnection().BaseOfflineFolder() + QString::number(id) + '/';
+        if (!QDir(folder).rename(kInbox, "Inbox.kept"))
+            throw Error("Cannot keep the Inbox of " + folder);
+        return id;
+    }
+
+    /// Logs on to a fresh copy of the package with its Inbox waiting, untimed.
+    void prepare(int id)
+    {
+        program.stop();
+        const QString folder = base + QString::number(id) + '/';
+        QFile::remove(folder + "Quenley.fdb");
+        removeFolder(folder + kInboxDone);
+        removeFolder(folder + kInbox);
+        copyFolder(folder + "Inbox.kept", folder + kInbox);
+        program.offlineCopy = id;
+        program.start();
+        program.ui.expectMessage("Restart the program.");
+    }
+
+    Side installing(int id)
+    {
+        return {.work = [] { TOfflinePackageInstaller::CheckDataInit(); },
+                .prepare = [this, id] { prepare(id); },
+                .after =
+                    [this, id] {
+                        program.ui.verify();
+                        if (!QFileInfo(base + QString::number(id) + '/' + kInboxDone).isDir())
+                            throw Error("The package was not installed");
+                    }};
+    }
+
+    Program program;
+    int large = 0, small = 0;
+    QString base;
+};
+
+Measurement installing()
+{
+    Packages packages;
+    return compare(packages.installing(packages.large), packages.installing(packages.small), 3);
+}
+
+} // namespace
+
+std::vector<Benchmark> benchmarks()
+{
+    // Ten times the papers, at most twelve times as long.
+    return {{"offline-install", 12, installing}};
+}
+
+} // namespace quenley::bench

@@ -1,0 +1,136 @@
+#include "engagement/offline/package/package_fixture.h"
+#include "engagement/offline/windows/fetch_form.h"
+#include "engagement/offline/windows/offline_data.h"
+#include "engagement/offline/windows/return_form.h"
+#include "platform/system/files.h"
+#include "support/error_text.h"
+#include "support/grid/grid_driver.h"
+#include "util/databases/offline/offline_data_list.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using namespace offline_package;
+
+/// Records what the windows hand to the return.
+struct RecordingReturn : IAuditDataOfflineReturn
+{
+    bool PrepareDataForReturn(const std::vector<qint64>& audits) override
+    {
+        prepared = audits;
+        return true;
+    }
+    bool CheckForReturningData() override { return false; }
+    void ImportPreparedOfflineData(int package) override { merged.push_back(package); }
+
+    static inline std::vector<qint64> prepared;
+    static inline std::vector<int> merged;
+};
+
+class OfflineWindows : public PackageFixture
+{
+protected:
+    TAuditDataMethodsOfflineData offline;
+};
+
+TEST_F(OfflineWindows, TheFetchWindowTakesTheTickedEngagementsOfflineUnderTheNameGiven)
+{
+    ui.expectDialog<TAuditDataMethodsOfflineDataExportForm>([&](TAuditDataMethodsOfflineDataExportForm& window) {
+        EXPECT_EQ(window.windowTitle(), "Fetch offline data");
+        EXPECT_FALSE(UiDriver::action(window, "acPrepare").isVisible());
+        GridDriver audits(window.tlAudits);
+        EXPECT_EQ(audits.rows({"AUDIT_NAME"}).size(), 2);
+        // Neither no audit type nor all of them filters anything; projects there are none.
+        for (const auto& type : window.AuditTypeFilters)
+            ui.trigger(window, type->objectName());
+        EXPECT_EQ(audits.rows({"AUDIT_NAME"}).size(), 2);
+        ui.trigger(window, "acQFTypeProjects");
+        EXPECT_TRUE(audits.rows({"AUDIT_NAME"}).isEmpty());
+        ui.trigger(window, "acQFTypeAll");
+        for (const auto& type : window.AuditTypeFilters)
+            ui.trigger(window, type->objectName());
+
+        audits.clickIndicator(0);
+        audits.clickIndicator(1, Qt::ControlModifier);
+        ui.expectDialog<TAuditDataMethodsOfflineDataExportParametersForm>(
+            [&](TAuditDataMethodsOfflineDataExportParametersForm& parameters) {
+                EXPECT_FALSE(UiDriver::isEnabled(parameters, "acFetch"));
+                ui.type(parameters, "edName", "Stocktaking");
+                ui.check(parameters, "cbPortable");
+                EXPECT_FALSE(UiDriver::isEnabled(parameters, "acFetch")) << "A portable file needs its name";
+                ui.check(parameters, "cbPortable", false);
+                ui.screenshot(parameters, "offline_fetch_parameters");
+                ui.trigger(parameters, "acFetch");
+            });
+        ui.expectMessage("Please restart the program to complete the operation.");
+        ui.screenshot(window, "offline_fetch");
+        ui.trigger(window, "acFetch");
+        EXPECT_EQ(audits.rows({"HAS_OFFLINE_DATA"}), (QStringList{"Offline", "Offline"}));
+        ui.trigger(window, "acClose");
+    });
+    offline.ExportOfflineData();
+    EXPECT_EQ(db.rows("select DATA_NAME from CORE_OFFLINE_DATA"), QStringList{"Stocktaking"});
+    EXPECT_EQ(db.scalar("select count(*) from CORE_OFFLINE_DATA_AUDITS").toInt(), 2);
+}
+
+TEST_F(OfflineWindows, AnEngagementWhoseMethodTheUserMayNotEditBlocksTheWholeFetch)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 0 where AUDIT_ID = :A and EMPLOYEE_ID = "
+               "(select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'SYSDBA')",
+               {{"A", interim}});
+    ui.expectDialog<TAuditDataMethodsOfflineDataExportForm>([&](TAuditDataMethodsOfflineDataExportForm& window) {
+        GridDriver audits(window.tlAudits);
+        EXPECT_TRUE(audits.style(audits.rowOf("AUDIT_NAME", "Interim review"), "AUDIT_NAME").greyed);
+        audits.clickIndicator(0);
+        audits.clickIndicator(1, Qt::ControlModifier);
+        ui.expectError("You cannot fetch offline data for the selected engagement.\n"
+                       "You must have permission to edit its method.");
+        ui.trigger(window, "acFetch");
+        ui.trigger(window, "acClose");
+    });
+    offline.ExportOfflineData();
+    EXPECT_EQ(db.scalar("select count(*) from CORE_OFFLINE_DATA").toInt(), 0);
+}
+
+TEST_F(OfflineWindows, TheReturnWindowListsOnlyPackagesWithPreparedEngagementsAndMergesTheChosenOne)
+{
+    RegisterModule<IAuditDataOfflineReturn, RecordingReturn>();
+    const QString base = VelServices->GetDBConnection().BaseOfflineFolder();
+    const auto prepare = [&](int id, const QString& name, const std::vector<qint64>& listed,
+                             const std::vector<qint64>& present) {
+        const QString folder = makeFolder(base + QString::number(id)) + '/';
+        xml::Document document;
+        const TXMLOfflineEngagements list = GetOfflineEngagements(document);
+        for (const qint64 audit : listed)
+            list.Add().ID = audit;
+        document.save(folder + kReturnEngagementsFile);
+        for (const qint64 audit : present)
+            makeFolder(folder + kOutbox + '/' + QString::number(audit));
+        return std::pair{id, name};
+    };
+    const auto listed = {prepare(3, "Stocktaking", {firm.engagement, interim}, {interim}),
+                         prepare(4, "Gone", {firm.engagement}, {}), prepare(5, "Unlisted", {interim}, {interim})};
+    const TXMLOfflineDataList returns = NewOfflineDataList();
+    for (const auto& [id, name] : listed)
+        if (id != 5) {
+            const TXMLOfflineDataItem item = returns.Add();
+            item.SetID(id);
+            item.SetName(name);
+        }
+    returns.Element().document().save(base + kReturnListFile);
+
+    ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
+        EXPECT_EQ(GridDriver(window.tlOfflineData).rows({"OFFLINE_NAME"}), QStringList{"Stocktaking"});
+        EXPECT_EQ(GridDriver(window.tlAudits).rows({"AUDIT_NAME"}), QStringList{"Interim review"});
+        ui.screenshot(window, "offline_return");
+        ui.expectMessage("Return selected offline data?", "Yes");
+        ui.trigger(window, "acReturn");
+    });
+    offline.ImportOfflineData();
+    EXPECT_EQ(RecordingReturn::merged, std::vector<int>{3});
+}
+
+} // namespace
+} // namespace quenley::test
