@@ -7,6 +7,7 @@
 #include "core/services/vel_services.h"
 #include "practice/quotes/order_edit_form.h"
 #include "practice/quotes/quote_edit_form.h"
+#include "practice/quotes/quotes_dashboard.h"
 #include "practice/quotes/quotes_form.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -66,6 +67,7 @@ void RegisterQuotes()
 {
     RegisterModule<IFDocsQuotes, TFDocsQuotes>();
     RegisterModule<IFDocsOrders, TFDocsOrders>();
+    RegisterDashboardItemClass<TFDocsQuotesDashboardWaitingApproval>();
     FIBExceptionsList().RegisterException(
         "ProductHasNoPrice",
         QCoreApplication::translate("TFDocsQuotes",

@@ -108,7 +108,7 @@ TEST_F(FindingsRegister, ThreeFindingsChangeTogetherOneNotificationAsksForAllAnd
 
     // One request for the three, naming them in the order chosen.
     selectCodes(grid, {"F1", "F2", "F3"});
-    app.ui.expectMessage("Send notification about selected findings", "Yes");
+    app.ui.expectMessage("Send notification about selected findings to Area manager and Responsible person?", "Yes");
     app.ui.trigger(form, "acSendFindingNotification");
     EXPECT_EQ(db.rows("select EVENT_DATA from CORE_EVENT_BUS where EVENT_TYPE = 'SpecificEngagementFindingsNotify'"),
               QStringList{TAuditCommonReportsFindingsOperations::FindingList(
