@@ -62,6 +62,13 @@ public:
         ShowEditor<TTimesheetFormEdit>(teContractor, {}, contractorID);
     }
     void AllRecords() override { ShowEditor<TTimesheetFormEdit>(teAll, {}, 0); }
+
+    void ReportAllRecords() override
+    {
+        if (TimesheetPlainReportWindow())
+            TimesheetPlainReportWindow()();
+    }
+
     void Activities() override { TFormUtils::ShowForm<TTimesheetFormActivities>(); }
 
     void EditActivities() override
@@ -110,6 +117,12 @@ public:
 } // namespace
 
 std::function<void()>& TimesheetReportWindow()
+{
+    static std::function<void()> open;
+    return open;
+}
+
+std::function<void()>& TimesheetPlainReportWindow()
 {
     static std::function<void()> open;
     return open;
