@@ -4,6 +4,7 @@
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
 #include "core/types/captions.h"
+#include "engagement/findings/finding_fields.h"
 #include "engagement/findings_register/findings_register.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/grid/grid.h"
@@ -62,91 +63,24 @@ const Sql kContactPersons{"select EMPLOYEE_ID, EMPLOYEE_NAME, EMPLOYEE_POSITION 
 
 using F = TAuditCommonReportsFindingsForm;
 
+/// The register's own beside a finding's common columns: the paper's kind, the opening date, the engagement's client,
+/// the final report and whether files are attached.
 std::vector<Field> RegisterFields()
 {
+    std::vector<Field> fields = TFindingFields::Common();
     const auto text = [](const char* name, const QString& label) { return Field{name, label}; };
-    const auto memo = [](const char* name, const QString& label) { return Field{name, label, FieldType::Memo}; };
-    const auto flag = [](const char* name, const QString& label) {
-        return Field{name, label, FieldType::Integer}.boolean();
-    };
-    const auto date = [](const char* name, const QString& label) { return Field{name, label, FieldType::Date}; };
-    const auto id = [](const char* name, const QString& label) { return Field{name, label, FieldType::BigInt}; };
-    return {
-        id("ASCERTAINMENT_ID", F::tr("ID")).hidden(),
-        id("ITEM_ID", F::tr("ItemID")).hidden(),
-        id("AUDIT_ID", F::tr("Engagement ID")).hidden(),
-        Field{"EXPIRATION_STATUS", F::tr("Expiration status"), FieldType::Integer}.choicesFrom(
-            TCaptions::Of(TDeadlineState{}).Captions),
-        text("ASCERTAINMENT_CODE", F::tr("Code")),
-        text("ASCERTAINMENT_TITLE", F::tr("Title")),
-        Field{"FINDING_STATE", F::tr("Status"), FieldType::Integer}.choicesFrom(
-            TCaptions::Of(TFindingStatus{}).Captions),
-        Field{"ASCERTAINMENT_RISK_LEVEL", F::tr("Risk level"), FieldType::Integer}.choicesFrom(
-            TCaptions::Of(TFindingRiskLevel{}).Captions, frlLow),
-        date("DEADLINE_DATE", F::tr("Deadline date")),
-        text("WP_CODE", F::tr("WP code")),
-        text("WP_NAME", F::tr("Working paper name")),
-        Field{"WP_TYPE", F::tr("Document type")}.choices(StepItemKindChoices()),
-        memo("ASCERTAINMENT", F::tr("Findings")),
-        flag("ASCERTAINMENT_IN_REPORT", F::tr("Findings - add to final report")).hidden(),
-        memo("RECOMMENDATIONS", F::tr("Recommendations")),
-        flag("RECOMMENDATIONS_IN_REPORT", F::tr("Recommendations - add to final report")).hidden(),
-        memo("CONTROLLER_COMMENT", F::tr("Reviewer's comment")),
-        flag("CONTROLLER_COMMENT_IN_REPORT", F::tr("Reviewer's comment - add to final report")).hidden(),
-        memo("CONCLUSION", F::tr("Conclusion")),
-        flag("CONCLUSION_IN_REPORT", F::tr("Conclusion - add to final report")).hidden(),
-        id("AREA_MANAGER_ID", F::tr("Area manager ID")).hidden(),
-        text("AREA_MANAGER_NAME", F::tr("Area manager")),
-        id("RESPONSIBLE_PERSON_ID", F::tr("Responsible person|ID")).hidden(),
-        text("RESPONSIBLE_PERSON_NAME", F::tr("Responsible person")),
-        text("RESPONSIBLE_PERSON_POSITION", F::tr("Responsible person position")).hidden(),
-        memo("CORRECTIVE_MEASURES", F::tr("Corrective measures")),
-        memo("AUDITEE_COMMENT", F::tr("Auditee's comment")),
-        flag("AUDITEE_COMMENT_IN_REPORT", F::tr("Auditee's comment - add to final report")).hidden(),
-        date("REQUESTED_NEW_DEADLINE", F::tr("Requested due date")),
-        date("REVIEWED_DATE", F::tr("Date reviewed")).hidden(),
-        date("CLOSED_DATE", F::tr("Date closed")).hidden(),
-        date("OPENED_ON", F::tr("Opened on")).hidden(),
-        id("PROCESS_ID", F::tr("Process ID")).hidden(),
-        text("PROCESS_CODE", F::tr("Process code")).hidden(),
-        text("PROCESS_NAME", F::tr("Process name")),
-        id("SUBSIDARY_ID", F::tr("Subsidary|ID")).hidden(),
-        text("SUBSIDIARY_CODE", F::tr("Subsidiary code")).hidden(),
-        text("SUBSIDIARY_NAME", F::tr("Subsidiary")),
-        id("IDENTIFIED_BY", F::tr("Identified by ID")).hidden(),
-        text("IDENTIFIED_BY_NAME", F::tr("Identified by")).hidden(),
-        date("IDENTIFIED_ON", F::tr("Identified on")).hidden(),
-        id("RESPONSIBLE_EMPLOYEE_ID", F::tr("Responsible auditor ID")).hidden(),
-        text("RESPONSIBLE_EMPLOYEE_NAME", F::tr("Responsible auditor")).hidden(),
-        id("AUDITEE_STRUCTURE_ID", F::tr("Auditee structure ID")).hidden(),
-        text("AUDITEE_CODE", F::tr("Auditee structure code")).hidden(),
-        text("AUDITEE_NAME", F::tr("Auditee structure name")).hidden(),
-        id("CONTRACTOR_ID", F::tr("Client ID")).hidden(),
-        text("CONTRACTOR_CODE", F::tr("Client code")).hidden(),
-        text("CONTRACTOR_NAME", F::tr("Client name")),
-        text("CONTRACTOR_VATID", F::tr("Client VAT ID")).hidden(),
-        text("CONTRACTOR_UIC", F::tr("Client UIC")).hidden(),
-        text("AUDIT_NAME", F::tr("Engagement name")),
-        text("AUDIT_SHIF", F::tr("Engagement code")),
-        flag("AUDIT_IS_COMPLETED", F::tr("Engagement is completed")).hidden(),
-        id("AUDITED_ENTITY_ID", F::tr("Entity ID")).hidden(),
-        text("AUDITED_ENTITY_CODE", F::tr("Entity Code")).hidden(),
-        text("AUDITED_ENTITY_NAME", F::tr("Entity name")).hidden(),
-        Field{"FINDING_RESOLUTION", F::tr("Resolution"), FieldType::Integer}.hidden(),
-        id("FINDING_TYPE_ID", F::tr("Type ID")).hidden(),
-        text("FINDING_TYPE_NAME", F::tr("Type Name")).hidden(),
-        memo("AREA_MANAGER_RESPONSE", F::tr("Area manager's response")),
-        flag("SHOW_IN_TRACKING_SYSTEM", F::tr("Visible in web system")),
-        text("AUDIT_FINAL_REPORT_NUMBER", F::tr("Final report number")),
-        id("FOLDER_ID", F::tr("Folder ID")).hidden(),
-        id("DISCUSSION_THREAD_ID", F::tr("Thread ID")).hidden(),
-        flag("HAS_ATTACHMENTS", F::tr("Has attachments")).hidden(),
-        Field{"RiskLevel", F::tr("Risk level"), FieldType::String, 10}.hidden().calculated([](const Row& row) -> Value {
-            const Value level = row["ASCERTAINMENT_RISK_LEVEL"];
-            if (level.isNull() || level.toInt() < frlLow || level.toInt() > frlHigh)
-                return QString();
-            return CaptionOf(TFindingRiskLevel(level.toInt()));
-        })};
+    fields.insert(fields.end(),
+                  {Field{"WP_TYPE", F::tr("Document type")}.choices(StepItemKindChoices()),
+                   Field{"OPENED_ON", F::tr("Opened on"), FieldType::Date}.hidden(),
+                   Field{"CONTRACTOR_ID", F::tr("Client ID"), FieldType::BigInt}.hidden(),
+                   text("CONTRACTOR_CODE", F::tr("Client code")).hidden(),
+                   text("CONTRACTOR_NAME", F::tr("Client name")),
+                   text("CONTRACTOR_VATID", F::tr("Client VAT ID")).hidden(),
+                   text("CONTRACTOR_UIC", F::tr("Client UIC")).hidden(), text("AUDIT_NAME", F::tr("Engagement name")),
+                   text("AUDIT_SHIF", F::tr("Engagement code")),
+                   text("AUDIT_FINAL_REPORT_NUMBER", F::tr("Final report number")),
+                   Field{"HAS_ATTACHMENTS", F::tr("Has attachments"), FieldType::Integer}.boolean().hidden()});
+    return fields;
 }
 
 } // namespace

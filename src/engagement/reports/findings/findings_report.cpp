@@ -5,6 +5,7 @@
 #include "core/scripts/script_objects.h"
 #include "core/types/captions.h"
 #include "engagement/files/attachments_frame.h"
+#include "engagement/findings/finding_fields.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/model/section_script_objects.h"
 #include "engagement/reports/audit_report_template.h"
@@ -77,99 +78,35 @@ const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITE
 
 using DM = TAuditReportAscertainmentsDM;
 
+/// The report's own beside a finding's common columns: the paper's kind and section, the structure, the subsidiary's
+/// particulars and the engagement.
 std::vector<Field> ReportFindingFields()
 {
+    std::vector<Field> fields = TFindingFields::Common();
     const auto text = [](const char* name, const QString& label) { return Field{name, label}; };
-    const auto memo = [](const char* name, const QString& label) { return Field{name, label, FieldType::Memo}; };
-    const auto flag = [](const char* name, const QString& label) {
-        return Field{name, label, FieldType::Integer}.boolean();
-    };
-    const auto date = [](const char* name, const QString& label) { return Field{name, label, FieldType::Date}; };
-    const auto id = [](const char* name, const QString& label) { return Field{name, label, FieldType::BigInt}; };
-    return {id("ASCERTAINMENT_ID", DM::tr("ID")).hidden(),
-            id("ITEM_ID", DM::tr("ItemID")).hidden(),
-            id("AUDIT_ID", DM::tr("Engagement ID")).hidden(),
-            Field{"EXPIRATION_STATUS", DM::tr("Expiration status"), FieldType::Integer}.choicesFrom(
-                TCaptions::Of(TDeadlineState{}).Captions),
-            Field{"ASCERTAINMENT_CODE", DM::tr("Code"), FieldType::String, 40},
-            Field{"ASCERTAINMENT_TITLE", DM::tr("Title"), FieldType::String, 255},
-            Field{"FINDING_STATE", DM::tr("Status"), FieldType::Integer}.choicesFrom(
-                TCaptions::Of(TFindingStatus{}).Captions),
-            Field{"ASCERTAINMENT_RISK_LEVEL", DM::tr("Risk level"), FieldType::Integer}.choicesFrom(
-                TCaptions::Of(TFindingRiskLevel{}).Captions, frlLow),
-            date("DEADLINE_DATE", DM::tr("Deadline date")),
-            text("WP_CODE", DM::tr("WP code")),
-            text("WP_NAME", DM::tr("Working paper name")),
-            Field{"WP_TYPE", DM::tr("WP type")}.hidden(),
-            memo("ASCERTAINMENT", DM::tr("Findings")),
-            flag("ASCERTAINMENT_IN_REPORT", DM::tr("Findings - add to final report")).hidden(),
-            memo("RECOMMENDATIONS", DM::tr("Recommendations")),
-            flag("RECOMMENDATIONS_IN_REPORT", DM::tr("Recommendations - add to final report")).hidden(),
-            memo("CONTROLLER_COMMENT", DM::tr("Reviewer's comment")),
-            flag("CONTROLLER_COMMENT_IN_REPORT", DM::tr("Reviewer's comment - add to final report")).hidden(),
-            memo("CONCLUSION", DM::tr("Conclusion")),
-            flag("CONCLUSION_IN_REPORT", DM::tr("Conclusion - add to final report")).hidden(),
-            id("AREA_MANAGER_ID", DM::tr("Area manager ID")).hidden(),
-            text("AREA_MANAGER_NAME", DM::tr("Area manager")),
-            id("RESPONSIBLE_PERSON_ID", DM::tr("Responsible person|ID")).hidden(),
-            text("RESPONSIBLE_PERSON_NAME", DM::tr("Responsible person")),
-            text("RESPONSIBLE_PERSON_POSITION", DM::tr("Responsible person position")).hidden(),
-            memo("CORRECTIVE_MEASURES", DM::tr("Corrective measures")),
-            memo("AUDITEE_COMMENT", DM::tr("Auditee's comment")),
-            flag("AUDITEE_COMMENT_IN_REPORT", DM::tr("Auditee's comment - add to final report")).hidden(),
-            date("REQUESTED_NEW_DEADLINE", DM::tr("Requested due date")),
-            date("REVIEWED_DATE", DM::tr("Date reviewed")).hidden(),
-            date("CLOSED_DATE", DM::tr("Date closed")).hidden(),
-            id("PROCESS_ID", DM::tr("Process ID")).hidden(),
-            text("PROCESS_CODE", DM::tr("Process code")).hidden(),
-            text("PROCESS_NAME", DM::tr("Process name")),
-            id("SUBSIDARY_ID", DM::tr("Subsidary|ID")).hidden(),
-            text("SUBSIDIARY_CODE", DM::tr("Subsidiary code")).hidden(),
-            text("SUBSIDIARY_NAME", DM::tr("Subsidiary")),
-            id("IDENTIFIED_BY", DM::tr("Identified by ID")).hidden(),
-            text("IDENTIFIED_BY_NAME", DM::tr("Identified by")).hidden(),
-            date("IDENTIFIED_ON", DM::tr("Identified on")).hidden(),
-            id("RESPONSIBLE_EMPLOYEE_ID", DM::tr("Responsible auditor ID")).hidden(),
-            text("RESPONSIBLE_EMPLOYEE_NAME", DM::tr("Responsible auditor")).hidden(),
-            id("AUDITEE_STRUCTURE_ID", DM::tr("Auditee structure ID")).hidden(),
-            text("AUDITEE_CODE", DM::tr("Auditee structure code")).hidden(),
-            text("AUDITEE_NAME", DM::tr("Auditee structure name")).hidden(),
-            text("STRUCTURE_CODE", DM::tr("Structure code")).hidden(),
-            text("STRUCTURE_NAME", DM::tr("Structure name")).hidden(),
-            id("CONTRACTOR_ID", DM::tr("Subsidiary|ID")).hidden(),
-            text("CONTRACTOR_CODE", DM::tr("Subsidiary|Code")).hidden(),
-            text("CONTRACTOR_NAME", DM::tr("Subsidiary|Name")).hidden(),
-            text("CONTRACTOR_VATID", DM::tr("Subsidiary|VAT ID")).hidden(),
-            text("CONTRACTOR_UIC", DM::tr("Subsidiary|UIC")).hidden(),
-            text("CONTRACTOR_TEL", DM::tr("Subsidiary|Phone")).hidden(),
-            text("CONTRACTOR_EMAIL", DM::tr("Subsidiary|E-Mail")).hidden(),
-            text("CONTRACTOR_REPRESENTATIVE", DM::tr("Subsidiary|Representative")).hidden(),
-            text("CONTRACTOR_CHIEFACCOUNTANT", DM::tr("Subsidiary|Chief accountant")).hidden(),
-            text("AUDIT_NAME", DM::tr("Engagement name")).hidden(),
-            text("AUDIT_SHIF", DM::tr("Engagement code")).hidden(),
-            flag("AUDIT_IS_COMPLETED", DM::tr("Engagement is completed")).hidden(),
-            id("AUDITED_ENTITY_ID", DM::tr("Entity ID")).hidden(),
-            text("AUDITED_ENTITY_CODE", DM::tr("Entity Code")).hidden(),
-            text("AUDITED_ENTITY_NAME", DM::tr("Entity name")).hidden(),
-            Field{"FINDING_RESOLUTION", DM::tr("Resolution"), FieldType::Integer}.hidden(),
-            id("FINDING_TYPE_ID", DM::tr("Type ID")).hidden(),
-            text("FINDING_TYPE_NAME", DM::tr("Type Name")).hidden(),
-            memo("AREA_MANAGER_RESPONSE", DM::tr("Area manager's response")),
-            flag("SHOW_IN_TRACKING_SYSTEM", DM::tr("Visible in web system")),
-            id("STEP_ID", DM::tr("Section ID")).hidden(),
-            text("STEP_SHIF", DM::tr("Section Code")).hidden(),
-            text("STEP_NAME", DM::tr("Section name")).hidden(),
-            id("FOLDER_ID", DM::tr("Folder ID")).hidden(),
-            id("DISCUSSION_THREAD_ID", DM::tr("Thread ID")).hidden(),
-            Field{"RiskLevel", DM::tr("Risk level"), FieldType::String, 10}.hidden().calculated(
-                [](const Row& row) -> Value {
-                    const Value level = row["ASCERTAINMENT_RISK_LEVEL"];
-                    if (level.isNull() || level.toInt() < frlLow || level.toInt() > frlHigh)
-                        return QString();
-                    return CaptionOf(TFindingRiskLevel(level.toInt()));
-                }),
-            Field{"ItemType", DM::tr("Document type"), FieldType::String, 100}.calculated(
-                [](const Row& row) -> Value { return StepItemsFactory().TypeByID(row["WP_TYPE"].toString()).Name(); })};
+    fields.insert(fields.end(),
+                  {Field{"WP_TYPE", DM::tr("WP type")}.hidden(),
+                   text("STRUCTURE_CODE", DM::tr("Structure code")).hidden(),
+                   text("STRUCTURE_NAME", DM::tr("Structure name")).hidden(),
+                   Field{"CONTRACTOR_ID", DM::tr("Subsidiary|ID"), FieldType::BigInt}.hidden(),
+                   text("CONTRACTOR_CODE", DM::tr("Subsidiary|Code")).hidden(),
+                   text("CONTRACTOR_NAME", DM::tr("Subsidiary|Name")).hidden(),
+                   text("CONTRACTOR_VATID", DM::tr("Subsidiary|VAT ID")).hidden(),
+                   text("CONTRACTOR_UIC", DM::tr("Subsidiary|UIC")).hidden(),
+                   text("CONTRACTOR_TEL", DM::tr("Subsidiary|Phone")).hidden(),
+                   text("CONTRACTOR_EMAIL", DM::tr("Subsidiary|E-Mail")).hidden(),
+                   text("CONTRACTOR_REPRESENTATIVE", DM::tr("Subsidiary|Representative")).hidden(),
+                   text("CONTRACTOR_CHIEFACCOUNTANT", DM::tr("Subsidiary|Chief accountant")).hidden(),
+                   text("AUDIT_NAME", DM::tr("Engagement name")).hidden(),
+                   text("AUDIT_SHIF", DM::tr("Engagement code")).hidden(),
+                   Field{"STEP_ID", DM::tr("Section ID"), FieldType::BigInt}.hidden(),
+                   text("STEP_SHIF", DM::tr("Section Code")).hidden(),
+                   text("STEP_NAME", DM::tr("Section name")).hidden(),
+                   Field{"ItemType", DM::tr("Document type"), FieldType::String, 100}.calculated(
+                       [](const Row& row) -> Value {
+                           return StepItemsFactory().TypeByID(row["WP_TYPE"].toString()).Name();
+                       })});
+    return fields;
 }
 
 } // namespace
