@@ -19,6 +19,30 @@ begin
 end
 @end
 
+-- The writing trigger of a row that belongs to a PARENT of its engagement (the paper, or the paper's adjustment): a row
+-- that MAY_CHANGE(AUDIT_ID, PARENT) does not let the member write, the stored one or the new, is skipped, as is one
+-- that would move to another parent or engagement, or whose REFERENCE names no TARGET_TABLE row (by TARGET_KEY) of the
+-- engagement. The last argument, a statement, stores new.
+@macro paper_row_writer(TRIGGER, VIEW, TABLE, KEY, PARENT, MAY_CHANGE, REFERENCE, TARGET_TABLE, TARGET_KEY, COLUMNS)
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+    begin
+        if (${MAY_CHANGE}(old.AUDIT_ID, old.${PARENT}) = 1) then
+            delete from ${TABLE} where ${KEY} = old.${KEY} and AUDIT_ID = old.AUDIT_ID;
+    end
+    else if (${MAY_CHANGE}(new.AUDIT_ID, new.${PARENT}) = 1
+        and (inserting and not exists (select 1 from ${TABLE} O where O.${KEY} = new.${KEY}
+                and O.AUDIT_ID = new.AUDIT_ID and O.${PARENT} <> new.${PARENT})
+            or updating and new.${KEY} = old.${KEY} and new.AUDIT_ID = old.AUDIT_ID
+                and new.${PARENT} = old.${PARENT})
+        and exists (select 1 from ${TARGET_TABLE} R where R.${TARGET_KEY} = new.${REFERENCE}
+            and R.AUDIT_ID = new.AUDIT_ID)) then
+        ${COLUMNS}
+end
+@end
+
 -- 1 when the member may change the paper of the engagement's adjustment; 0 for an adjustment that is not there.
 @rights none
 create function USER_CAN_CHANGE_ADJUSTMENT (AUDIT_ID DOM_ID, ADJUSTMENT_ID DOM_ID) returns smallint
@@ -42,28 +66,14 @@ where @tb_readable(T.AUDIT_ID) and USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
     USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID))
 
 -- Who posted an entry and when is the server's: the table's trigger stamps a posting as it is written.
-create trigger AD_ADJUSTMENTS_SYNC for VIEW_USER_AD_ADJUSTMENTS_S before insert or update or delete position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 1) then
-            delete from AD_ADJUSTMENTS where ADJUSTMENT_ID = old.ADJUSTMENT_ID and AUDIT_ID = old.AUDIT_ID;
-    end
-    else if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 1
-        and (inserting and not exists (select 1 from AD_ADJUSTMENTS O where O.ADJUSTMENT_ID = new.ADJUSTMENT_ID
-                and O.AUDIT_ID = new.AUDIT_ID and O.ITEM_ID <> new.ITEM_ID)
-            or updating and new.ADJUSTMENT_ID = old.ADJUSTMENT_ID and new.AUDIT_ID = old.AUDIT_ID
-                and new.ITEM_ID = old.ITEM_ID)
-        and exists (select 1 from AS_AUDIT_TB_REPORTS R where R.ITEM_ID = new.REPORT_ID and R.AUDIT_ID = new.AUDIT_ID))
-    then
-        update or insert into AD_ADJUSTMENTS (ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED,
-            ADJUSTMENT_NOTE, ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, EXTRAPOLATED_VALUES, REPORT_ID)
-        values (new.ADJUSTMENT_ID, new.AUDIT_ID, new.ITEM_ID, coalesce(new.ADJUSTMENT_TYPE, 0),
-            coalesce(new.ADJUSTMENT_FIXED, 0), new.ADJUSTMENT_NOTE, new.ADJUSTMENT_FIN_RESULT, new.ADJUSTMENT_TAX_RESULT,
-            coalesce(new.EXTRAPOLATED_VALUES, 0), new.REPORT_ID)
-        matching (ADJUSTMENT_ID, AUDIT_ID);
-end
+@paper_row_writer(AD_ADJUSTMENTS_SYNC, VIEW_USER_AD_ADJUSTMENTS_S, AD_ADJUSTMENTS, ADJUSTMENT_ID, ITEM_ID,
+    USER_CAN_CHANGE_ITEM_CONTENT, REPORT_ID, AS_AUDIT_TB_REPORTS, ITEM_ID,
+    update or insert into AD_ADJUSTMENTS (ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED,
+        ADJUSTMENT_NOTE, ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, EXTRAPOLATED_VALUES, REPORT_ID)
+    values (new.ADJUSTMENT_ID, new.AUDIT_ID, new.ITEM_ID, coalesce(new.ADJUSTMENT_TYPE, 0),
+        coalesce(new.ADJUSTMENT_FIXED, 0), new.ADJUSTMENT_NOTE, new.ADJUSTMENT_FIN_RESULT, new.ADJUSTMENT_TAX_RESULT,
+        coalesce(new.EXTRAPOLATED_VALUES, 0), new.REPORT_ID)
+    matching (ADJUSTMENT_ID, AUDIT_ID);)
 
 @rights Audits
 create view VIEW_USER_AD_ADJUSTMENT_ENTR_S as
@@ -76,27 +86,13 @@ where @tb_readable(T.AUDIT_ID) and exists (select 1 from AD_ADJUSTMENTS A where 
 @paper_key_guard(AD_ADJ_ENTRIES_SYNC_KEY, VIEW_USER_AD_ADJUSTMENT_ENTR_S, ENTRY_ID, GEN_AD_ADJUSTMENT_ENTRIES_ID,
     USER_CAN_CHANGE_ADJUSTMENT(new.AUDIT_ID, new.ADJUSTMENT_ID))
 
-create trigger AD_ADJ_ENTRIES_SYNC for VIEW_USER_AD_ADJUSTMENT_ENTR_S before insert or update or delete position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_CAN_CHANGE_ADJUSTMENT(old.AUDIT_ID, old.ADJUSTMENT_ID) = 1) then
-            delete from AD_ADJUSTMENT_ENTRIES where ENTRY_ID = old.ENTRY_ID and AUDIT_ID = old.AUDIT_ID;
-    end
-    else if (USER_CAN_CHANGE_ADJUSTMENT(new.AUDIT_ID, new.ADJUSTMENT_ID) = 1
-        and (inserting and not exists (select 1 from AD_ADJUSTMENT_ENTRIES O where O.ENTRY_ID = new.ENTRY_ID
-                and O.AUDIT_ID = new.AUDIT_ID and O.ADJUSTMENT_ID <> new.ADJUSTMENT_ID)
-            or updating and new.ENTRY_ID = old.ENTRY_ID and new.AUDIT_ID = old.AUDIT_ID
-                and new.ADJUSTMENT_ID = old.ADJUSTMENT_ID)
-        and exists (select 1 from AS_AUDIT_ACCOUNTCHART C where C.ACCOUNT_ID = new.ACCOUNT_ID
-            and C.AUDIT_ID = new.AUDIT_ID)) then
-        update or insert into AD_ADJUSTMENT_ENTRIES (ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_OB_DR,
-            ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR)
-        values (new.ENTRY_ID, new.AUDIT_ID, new.ADJUSTMENT_ID, new.ACCOUNT_ID, coalesce(new.ENTRY_NO, 0), new.ENTRY_OB_DR,
-            new.ENTRY_OB_CR, new.ENTRY_TO_DR, new.ENTRY_TO_CR, new.ENTRY_CB_DR, new.ENTRY_CB_CR)
-        matching (ENTRY_ID, AUDIT_ID);
-end
+@paper_row_writer(AD_ADJ_ENTRIES_SYNC, VIEW_USER_AD_ADJUSTMENT_ENTR_S, AD_ADJUSTMENT_ENTRIES, ENTRY_ID, ADJUSTMENT_ID,
+    USER_CAN_CHANGE_ADJUSTMENT, ACCOUNT_ID, AS_AUDIT_ACCOUNTCHART, ACCOUNT_ID,
+    update or insert into AD_ADJUSTMENT_ENTRIES (ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_OB_DR,
+        ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR)
+    values (new.ENTRY_ID, new.AUDIT_ID, new.ADJUSTMENT_ID, new.ACCOUNT_ID, coalesce(new.ENTRY_NO, 0), new.ENTRY_OB_DR,
+        new.ENTRY_OB_CR, new.ENTRY_TO_DR, new.ENTRY_TO_CR, new.ENTRY_CB_DR, new.ENTRY_CB_CR)
+    matching (ENTRY_ID, AUDIT_ID);)
 
 -- The errors' keys are unique across engagements: one that another engagement holds is left alone.
 @macro line_errors_sync(VIEW, KEY_GUARD, WRITER, TABLE, GENERATOR, LINE_ID, LINES)
