@@ -135,23 +135,34 @@ create table AD_DOCUMENT_ASCERTAINMENTS_DATA (
 -- week, 4 overdue, 5 completed. The lists of findings show them, with the names that finding_name_joins brings.
 @macro finding_deadline_columns()
     iif(exists (select 1 from AD_ATTACHMENT_FILES F where F.FOLDER_ID = A.FOLDER_ID), 1, 0) as HAS_ATTACHMENTS,
-    case
-        when A.DEADLINE_DATE is null then 0
-        when A.FINDING_STATE = 6 then 1
-        when A.FINDING_STATE in (3, 4, 5) then 5
-        when A.DEADLINE_DATE < current_date then 4
-        when A.DEADLINE_DATE < current_date + 7 then 3
-        else 2
-    end as EXPIRATION_STATUS
+    @finding_deadline_state(A) as EXPIRATION_STATUS
 @end
 
-@macro finding_name_joins()
-left join EMPLOYEE EI on EI.EMPLOYEE_ID = A.IDENTIFIED_BY
-left join EMPLOYEE ER on ER.EMPLOYEE_ID = A.RESPONSIBLE_EMPLOYEE_ID
+-- The state of a finding's deadline, as above; every list and report of findings reads it so.
+@macro finding_deadline_state(A)
+    case
+        when ${A}.DEADLINE_DATE is null then 0
+        when ${A}.FINDING_STATE = 6 then 1
+        when ${A}.FINDING_STATE in (3, 4, 5) then 5
+        when ${A}.DEADLINE_DATE < current_date then 4
+        when ${A}.DEADLINE_DATE < current_date + 7 then 3
+        else 2
+    end
+@end
+
+-- The process (P), the subsidiary (S), the auditee's structure (U) and the responsible person (RP) of a finding (A).
+@macro finding_party_joins()
 left join NOM_AUDITEE_PROCESS_ITEMS P on P.PROCESS_ID = A.PROCESS_ID
 left join CRM_CONTRACTORS S on S.CONTRACTOR_ID = A.SUBSIDARY_ID
 left join NOM_AUDITEES U on U.AUDITEE_ID = A.AUDITEE_STRUCTURE_ID
 left join CRM_CONTRACTOR_EMPLOYEES RP on RP.EMPLOYEE_ID = A.RESPONSIBLE_PERSON_ID
+@end
+
+-- Those, and who identified a finding (EI), the auditor who answers for it (ER) and its area manager (AM).
+@macro finding_name_joins()
+left join EMPLOYEE EI on EI.EMPLOYEE_ID = A.IDENTIFIED_BY
+left join EMPLOYEE ER on ER.EMPLOYEE_ID = A.RESPONSIBLE_EMPLOYEE_ID
+@finding_party_joins()
 left join CRM_CONTRACTOR_EMPLOYEES AM on AM.EMPLOYEE_ID = A.AREA_MANAGER_ID
 @end
 

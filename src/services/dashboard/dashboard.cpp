@@ -195,7 +195,9 @@ void RegisterDashboard()
     TVelProperties::RegisterSection<TVelDashboardProperties>("Dashboard");
     TVel::AddInitializedEvent([] {
         try {
-            static_cast<TVelDashboard&>(AuditApp->Get<IVelDashboard>()).UpdateDashboard();
+            // Another module may stand behind the interface, as a test's does.
+            if (auto* dashboard = dynamic_cast<TVelDashboard*>(&AuditApp->Get<IVelDashboard>()))
+                dashboard->UpdateDashboard();
         } catch (...) {
             showError(TVelDashboard::tr("Error while creating Dashboard."));
         }

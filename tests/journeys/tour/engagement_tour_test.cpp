@@ -339,6 +339,8 @@ TEST_P(EngagementTour, EachLayoutAndItsCommands)
         (engagement().*open)();
         UiDriver::settle();
         QList<QWidget*> windows = main().findChild<WindowTabs*>()->windows();
+        // The dashboard stands beside the engagement's window.
+        windows.removeIf([](const QWidget* window) { return window->objectName() == "VelDashboardForm"; });
         ASSERT_EQ(windows.size(), 1);
         tour(*windows.front(), name, 0);
         close(*windows.front());

@@ -183,14 +183,20 @@ MenuItems LayoutDesigner::editCommands()
     }
 
     SubMenu captions{tr("Caption position"), "align-left"};
-    const std::pair<QString, CaptionPlace> places[] = {{tr("Automatic"), CaptionPlace::Automatic},
-                                                       {tr("Beside"), CaptionPlace::Left},
-                                                       {tr("Above"), CaptionPlace::Above},
-                                                       {tr("Hidden"), CaptionPlace::None}};
-    for (const auto& entry : places) {
-        const CaptionPlace place = entry.second;
+    struct TPlace
+    {
+        QString caption;
+        CaptionPlace place;
+        QString iconName;
+    };
+    const TPlace places[] = {{tr("Automatic"), CaptionPlace::Automatic, "align-justify"},
+                             {tr("Beside"), CaptionPlace::Left, "align-left"},
+                             {tr("Above"), CaptionPlace::Above, "align-top"},
+                             {tr("Hidden"), CaptionPlace::None, "hidden"}};
+    for (const TPlace& entry : places) {
+        const CaptionPlace place = entry.place;
         Action* choice = command(
-            QString("acCaptionPlace%1").arg(int(place)), entry.first, {},
+            QString("acCaptionPlace%1").arg(int(place)), entry.caption, entry.iconName,
             [this, place] { selected()->setCaptionPlace(place); },
             [this] { return !selected()->isContainer() && selected()->captionPlace() != CaptionPlace::Inside; });
         captions.items.push_back(
