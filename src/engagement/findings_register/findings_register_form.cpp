@@ -69,17 +69,16 @@ std::vector<Field> RegisterFields()
 {
     std::vector<Field> fields = TFindingFields::Common();
     const auto text = [](const char* name, const QString& label) { return Field{name, label}; };
-    fields.insert(fields.end(),
-                  {Field{"WP_TYPE", F::tr("Document type")}.choices(StepItemKindChoices()),
-                   Field{"OPENED_ON", F::tr("Opened on"), FieldType::Date}.hidden(),
-                   Field{"CONTRACTOR_ID", F::tr("Client ID"), FieldType::BigInt}.hidden(),
-                   text("CONTRACTOR_CODE", F::tr("Client code")).hidden(),
-                   text("CONTRACTOR_NAME", F::tr("Client name")),
-                   text("CONTRACTOR_VATID", F::tr("Client VAT ID")).hidden(),
-                   text("CONTRACTOR_UIC", F::tr("Client UIC")).hidden(), text("AUDIT_NAME", F::tr("Engagement name")),
-                   text("AUDIT_SHIF", F::tr("Engagement code")),
-                   text("AUDIT_FINAL_REPORT_NUMBER", F::tr("Final report number")),
-                   Field{"HAS_ATTACHMENTS", F::tr("Has attachments"), FieldType::Integer}.boolean().hidden()});
+    fields.insert(
+        fields.end(),
+        {Field{"WP_TYPE", F::tr("Document type")}.choices(StepItemKindChoices()),
+         Field{"OPENED_ON", F::tr("Opened on"), FieldType::Date}.hidden(),
+         Field{"CONTRACTOR_ID", F::tr("Client ID"), FieldType::BigInt}.hidden(),
+         text("CONTRACTOR_CODE", F::tr("Client code")).hidden(), text("CONTRACTOR_NAME", F::tr("Client name")),
+         text("CONTRACTOR_VATID", F::tr("Client VAT ID")).hidden(),
+         text("CONTRACTOR_UIC", F::tr("Client UIC")).hidden(), text("AUDIT_NAME", F::tr("Engagement name")),
+         text("AUDIT_SHIF", F::tr("Engagement code")), text("AUDIT_FINAL_REPORT_NUMBER", F::tr("Final report number")),
+         Field{"HAS_ATTACHMENTS", F::tr("Has attachments"), FieldType::Integer}.boolean().hidden()});
     return fields;
 }
 

@@ -22,10 +22,7 @@ protected:
         EXPECT_EQ(runAs("OKAFOR", "execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", engagement}}), "no error");
     }
 
-    QStringList read(const QString& login, const QString& sql)
-    {
-        return rowsAs(login, sql, params());
-    }
+    QStringList read(const QString& login, const QString& sql) { return rowsAs(login, sql, params()); }
 
     Params params() const { return {{"A", engagement}, {"ROOT", root}}; }
 
@@ -55,10 +52,8 @@ TEST_F(ReportDocumentsRightsOnServer, TheDocumentsReportsReadOnlyWhatTheMemberMa
                           "I.ITEM_ID = Q.STEPITEM_ID and I.AUDIT_ID = Q.AUDIT_ID where Q.AUDIT_ID = :A "
                           "group by I.ITEM_SHIF order by 1";
     const QString plan = "select count(*) from VIEW_REP_AUDIT_PLAN where AUDIT_ID = :A";
-    const QString tasks =
-        QString::number(db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A",
-                                  {{"A", engagement}})
-                            .toInt());
+    const QString tasks = QString::number(
+        db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", engagement}}).toInt());
     ASSERT_NE(tasks, "0");
     ASSERT_FALSE(sections().isEmpty());
 
@@ -70,8 +65,8 @@ TEST_F(ReportDocumentsRightsOnServer, TheDocumentsReportsReadOnlyWhatTheMemberMa
     const QStringList all = sections();
     for (const Case& c : {Case{"LOOKER", all, {"A1", "C1"}, {"A1:11", "C1:00"}, {tasks}},
                           Case{"READER", all, {"A1", "C1"}, {"A1:11", "C1:00"}, {tasks}},
-                          Case{"MEMBER", all, {"C1"}, {"C1:00"}, {tasks}},
-                          Case{"DENIED", {}, {}, {}, {"0"}}, Case{"OUTSIDER", {}, {}, {}, {"0"}}}) {
+                          Case{"MEMBER", all, {"C1"}, {"C1:00"}, {tasks}}, Case{"DENIED", {}, {}, {}, {"0"}},
+                          Case{"OUTSIDER", {}, {}, {}, {"0"}}}) {
         SCOPED_TRACE(c.login);
         EXPECT_EQ(read(c.login, tree), c.tree);
         EXPECT_EQ(read(c.login, points), c.points);

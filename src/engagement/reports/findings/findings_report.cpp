@@ -84,28 +84,24 @@ std::vector<Field> ReportFindingFields()
 {
     std::vector<Field> fields = TFindingFields::Common();
     const auto text = [](const char* name, const QString& label) { return Field{name, label}; };
-    fields.insert(fields.end(),
-                  {Field{"WP_TYPE", DM::tr("WP type")}.hidden(),
-                   text("STRUCTURE_CODE", DM::tr("Structure code")).hidden(),
-                   text("STRUCTURE_NAME", DM::tr("Structure name")).hidden(),
-                   Field{"CONTRACTOR_ID", DM::tr("Subsidiary|ID"), FieldType::BigInt}.hidden(),
-                   text("CONTRACTOR_CODE", DM::tr("Subsidiary|Code")).hidden(),
-                   text("CONTRACTOR_NAME", DM::tr("Subsidiary|Name")).hidden(),
-                   text("CONTRACTOR_VATID", DM::tr("Subsidiary|VAT ID")).hidden(),
-                   text("CONTRACTOR_UIC", DM::tr("Subsidiary|UIC")).hidden(),
-                   text("CONTRACTOR_TEL", DM::tr("Subsidiary|Phone")).hidden(),
-                   text("CONTRACTOR_EMAIL", DM::tr("Subsidiary|E-Mail")).hidden(),
-                   text("CONTRACTOR_REPRESENTATIVE", DM::tr("Subsidiary|Representative")).hidden(),
-                   text("CONTRACTOR_CHIEFACCOUNTANT", DM::tr("Subsidiary|Chief accountant")).hidden(),
-                   text("AUDIT_NAME", DM::tr("Engagement name")).hidden(),
-                   text("AUDIT_SHIF", DM::tr("Engagement code")).hidden(),
-                   Field{"STEP_ID", DM::tr("Section ID"), FieldType::BigInt}.hidden(),
-                   text("STEP_SHIF", DM::tr("Section Code")).hidden(),
-                   text("STEP_NAME", DM::tr("Section name")).hidden(),
-                   Field{"ItemType", DM::tr("Document type"), FieldType::String, 100}.calculated(
-                       [](const Row& row) -> Value {
-                           return StepItemsFactory().TypeByID(row["WP_TYPE"].toString()).Name();
-                       })});
+    fields.insert(
+        fields.end(),
+        {Field{"WP_TYPE", DM::tr("WP type")}.hidden(), text("STRUCTURE_CODE", DM::tr("Structure code")).hidden(),
+         text("STRUCTURE_NAME", DM::tr("Structure name")).hidden(),
+         Field{"CONTRACTOR_ID", DM::tr("Subsidiary|ID"), FieldType::BigInt}.hidden(),
+         text("CONTRACTOR_CODE", DM::tr("Subsidiary|Code")).hidden(),
+         text("CONTRACTOR_NAME", DM::tr("Subsidiary|Name")).hidden(),
+         text("CONTRACTOR_VATID", DM::tr("Subsidiary|VAT ID")).hidden(),
+         text("CONTRACTOR_UIC", DM::tr("Subsidiary|UIC")).hidden(),
+         text("CONTRACTOR_TEL", DM::tr("Subsidiary|Phone")).hidden(),
+         text("CONTRACTOR_EMAIL", DM::tr("Subsidiary|E-Mail")).hidden(),
+         text("CONTRACTOR_REPRESENTATIVE", DM::tr("Subsidiary|Representative")).hidden(),
+         text("CONTRACTOR_CHIEFACCOUNTANT", DM::tr("Subsidiary|Chief accountant")).hidden(),
+         text("AUDIT_NAME", DM::tr("Engagement name")).hidden(), text("AUDIT_SHIF", DM::tr("Engagement code")).hidden(),
+         Field{"STEP_ID", DM::tr("Section ID"), FieldType::BigInt}.hidden(),
+         text("STEP_SHIF", DM::tr("Section Code")).hidden(), text("STEP_NAME", DM::tr("Section name")).hidden(),
+         Field{"ItemType", DM::tr("Document type"), FieldType::String, 100}.calculated(
+             [](const Row& row) -> Value { return StepItemsFactory().TypeByID(row["WP_TYPE"].toString()).Name(); })});
     return fields;
 }
 
