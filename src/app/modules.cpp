@@ -17,6 +17,7 @@
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/offline/windows/offline_data.h"
+#include "engagement/offline/raw/offline_raw_files.h"
 #include "engagement/plan/project_plan.h"
 #include "engagement/questionnaires/questionnaires.h"
 #include "engagement/reports/data/audit_data.h"
@@ -149,6 +150,7 @@ void RegisterModules()
     RegisterRiskRegister();
     RegisterControlActions();
     RegisterStatementAssessments();
+    RegisterOfflineRawFiles();
     RegisterRACatalogue();
     RegisterPlanning();
     RegisterCurrencies();

@@ -1,5 +1,6 @@
 #include "core/database/raw_sections.h"
 
+#include "platform/data/errors.h"
 #include "platform/data/query.h"
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <map>
@@ -27,6 +29,22 @@ const Sql kPairedID{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, :O
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("TRawSections", text);
+}
+
+std::vector<TRawFileFamily>& Families()
+{
+    static std::vector<TRawFileFamily> families;
+    return families;
+}
+
+std::vector<const TRawFileFamily*> FamiliesBy(int TRawFileFamily::*order, bool returning)
+{
+    std::vector<const TRawFileFamily*> found;
+    for (const TRawFileFamily& family : Families())
+        if (returning ? bool(family.ExportOffline) || bool(family.ImportNew) : bool(family.Export))
+            found.push_back(&family);
+    std::ranges::stable_sort(found, {}, [order](const TRawFileFamily* family) { return family->*order; });
+    return found;
 }
 
 } // namespace
@@ -61,17 +79,52 @@ std::vector<Record> ReadRawSection(const QString& fileName)
     return rows;
 }
 
-void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName)
+void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName, const Params& fixed)
 {
     QFile file(fileName);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly))
+    // The second handle reads the blobs of a row while the first stands on the row.
+    QFile blobs(fileName);
+    if (!file.open(QIODevice::ReadOnly) || !blobs.open(QIODevice::ReadOnly))
         throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
-    TableFileReader reader(file);
-    Query statement(write, apply);
-    while (reader.next())
-        statement.execute(reader.record());
+    try {
+        TableFileReader reader(file, true);
+        Query statement(write, apply);
+        std::vector<QString> streamed;
+        for (const QString& name : statement.parameterNames()) {
+            auto column = std::ranges::find_if(
+                reader.columns(), [&](const ColumnInfo& c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
+            if (fixed.find(name))
+                continue;
+            if (column == reader.columns().end())
+                throw DataError(Tr("The column %1 is missing.").arg(name));
+            if (column->type == FieldType::Blob)
+                streamed.push_back(name);
+        }
+        while (reader.next()) {
+            Record row;
+            std::vector<std::unique_ptr<QIODevice>> contents;
+            for (const auto& [name, value] : reader.record()) {
+                if (std::ranges::find(streamed, name.toUpper()) == streamed.end())
+                    row.set(name, value);
+            }
+            row.merge(fixed);
+            for (const QString& name : streamed) {
+                const qint64 at = reader.blobAt(name);
+                if (at < 0) {
+                    row.set(name, Value());
+                    continue;
+                }
+                contents.push_back(TableFileReader::blob(blobs, at));
+                statement.setStream(name, *contents.back());
+            }
+            statement.execute(row);
+        }
+    } catch (const DataError& error) {
+        throw Error(
+            Tr("%1 is damaged or not of this program: %2").arg(QFileInfo(fileName).fileName(), error.message()));
+    }
 }
 
 void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, const QString& base, qint64 auditID)
@@ -80,10 +133,11 @@ void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, 
         WriteRawSection(read, section.Rows, {{"AUDIT_ID", auditID}}, base + section.Suffix);
 }
 
-void ApplyRawSections(std::span<const TRawSection> sections, Transaction& write, const QString& base)
+void ApplyRawSections(std::span<const TRawSection> sections, Transaction& write, const QString& base,
+                      const Params& fixed)
 {
     for (const TRawSection& section : sections)
-        ApplyRawSection(write, section.Apply, base + section.Suffix);
+        ApplyRawSection(write, section.Apply, base + section.Suffix, fixed);
 }
 
 void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStringList& keys, qint64 auditID,
@@ -134,6 +188,46 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
     writer.finish();
     if (!file.commit())
         throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+}
+
+void RegisterRawFileFamily(TRawFileFamily family)
+{
+    auto same = std::ranges::find(Families(), family.Name, &TRawFileFamily::Name);
+    if (same == Families().end()) {
+        Families().push_back(std::move(family));
+        return;
+    }
+    for (TRawFileFamily::TStep TRawFileFamily::*step :
+         {&TRawFileFamily::Export, &TRawFileFamily::Import, &TRawFileFamily::ExportOffline, &TRawFileFamily::ImportNew,
+          &TRawFileFamily::ImportUpdated, &TRawFileFamily::ImportDeleted})
+        if (family.*step)
+            (*same).*step = std::move(family.*step);
+    if (family.Order)
+        same->Order = family.Order;
+    if (family.ReturnOrder)
+        same->ReturnOrder = family.ReturnOrder;
+    same->InFolder = same->InFolder || family.InFolder;
+}
+
+std::vector<const TRawFileFamily*> RawFileFamilies()
+{
+    return FamiliesBy(&TRawFileFamily::Order, false);
+}
+
+std::vector<const TRawFileFamily*> RawFileReturnFamilies()
+{
+    return FamiliesBy(&TRawFileFamily::ReturnOrder, true);
+}
+
+QString TRawFileFamily::BaseIn(const QString& folder) const
+{
+    return InFolder ? folder : folder + Name;
+}
+
+const TRawFileFamily* FindRawFileFamily(const QString& name)
+{
+    auto found = std::ranges::find(Families(), name, &TRawFileFamily::Name);
+    return found == Families().end() ? nullptr : &*found;
 }
 
 void AddIdPair(Transaction& write, qint64 oldID, qint64 newID, const QString& object)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/modules/engagement.h"
 #include "platform/data/value.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -30,13 +32,18 @@ void WriteRawSection(Transaction& read, const SqlText& sql, const Params& params
 
 /// Every row of the section, or none when there is no such file.
 std::vector<Record> ReadRawSection(const QString& fileName);
-/// Runs `apply` once for each row of the section, as it is read; nothing when there is no such file.
-void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName);
+/// Runs `apply` once for each row of the section, as it is read, its blobs streamed from the file; nothing when there
+/// is no such file. `fixed` stands in place of the file's values of those names, such as the engagement's key, so that
+/// the rows go where the caller means them to, whatever the file says. A file that lacks a column that the statement
+/// names, or that is damaged, is refused with an Error that names it; the caller's transaction then holds what went
+/// before, for the caller to roll back.
+void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName, const Params& fixed = {});
 
 /// Each section as `base` followed by its suffix, with the rows of the engagement.
 void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, const QString& base, qint64 auditID);
-/// Applies the sections whose files are there, in the order given.
-void ApplyRawSections(std::span<const TRawSection> sections, Transaction& write, const QString& base);
+/// Applies the sections whose files are there, in the order given, `fixed` as ApplyRawSection takes it.
+void ApplyRawSections(std::span<const TRawSection> sections, Transaction& write, const QString& base,
+                      const Params& fixed = {});
 
 /// The rows of `table` that an offline copy deleted, by the columns `keys` of its primary key, as its change log holds
 /// them: a key whose last logged insertion or deletion is a deletion, and that was there before the copy first touched
@@ -45,6 +52,87 @@ void ApplyRawSections(std::span<const TRawSection> sections, Transaction& write,
 /// engagement's are named. The section has one integer column per key; it is read as the log's owner.
 void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStringList& keys, qint64 auditID,
                              const QString& fileName);
+
+/// Where a family travels among the others when an engagement is taken offline and installed on the copy: the
+/// engagement's own rows come before all of them, the working papers after them, and the members' access to sections
+/// and papers last, once every paper's rows are there.
+enum TRawFileOrder {
+    rfoStatements = 100,
+    rfoRisks = 200,
+    rfoEngagementData = 300,
+    rfoWorkingPapers = 400,
+    rfoWorkingPaperKinds = 410,
+    rfoAccess = 500,
+};
+
+/// Where a family comes in each step of a return, the order in which the merge applies them: the trial balance, whose
+/// new accounts the working papers' rows may name, then the working papers, then the rest.
+enum TRawFileReturnOrder {
+    rroTrialBalance = 100,
+    rroWorkingPapers = 200,
+    rroWorkingPaperKinds = 210,
+    rroStatements = 300,
+    rroRiskRegister = 400,
+    rroControlActivities = 410,
+    rroAdjustments = 500,
+    rroFindings = 510,
+    rroProjectPlan = 600,
+};
+
+/// What one area carries of an engagement between the server and an offline copy: a family of raw-file sections whose
+/// files are `base` and `base` followed by suffixes of the area's own, `base` being the engagement's folder followed by
+/// `Name`. Every function runs in the transaction given, which the caller ends, and a missing file means nothing to do.
+/// An empty function is a step that the family does not take: a family without ExportOffline does not come back.
+struct TRawFileFamily
+{
+    using TStep = std::function<void(IAuditDataMethod& engagement, Transaction& transaction, const QString& base)>;
+
+    QString Name;
+    /// Among the others when the engagement is taken offline and installed (TRawFileOrder).
+    int Order = 0;
+    /// Among the others in each step of a return.
+    int ReturnOrder = 0;
+    /// The steps get the engagement's folder, ending in "/", in place of a base name: the family names its files.
+    bool InFolder = false;
+    /// Taking the engagement offline: on the server, every row that the member may read; on the copy, keys as they are.
+    TStep Export, Import;
+    /// The return: on the copy, what was made ("-i"), changed ("-u") and deleted ("-d") there; on the server, applied
+    /// inside the return's transaction, the new rows of every family first, then the changed, then the deleted ones.
+    TStep ExportOffline, ImportNew, ImportUpdated, ImportDeleted;
+
+    /// What the steps get for the engagement's folder `folder`, which ends in "/".
+    QString BaseIn(const QString& folder) const;
+};
+
+/// Called by an area's Register function. A second call with the same name gives the family the steps it names, so
+/// that the return of a family can be registered by another feature than the one that takes it offline.
+void RegisterRawFileFamily(TRawFileFamily family);
+/// By Order, those that are taken offline.
+std::vector<const TRawFileFamily*> RawFileFamilies();
+/// By ReturnOrder, those that come back.
+std::vector<const TRawFileFamily*> RawFileReturnFamilies();
+/// Null when no area registered it.
+const TRawFileFamily* FindRawFileFamily(const QString& name);
+
+/// The family of an engagement's part that carries all six steps itself, as `Part` has them.
+template <class Part>
+TRawFileFamily RawFileFamilyOfPart(QString name, int order, int returnOrder)
+{
+    auto step = [](void (Part::*operation)(Transaction&, const QString&)) {
+        return [operation](IAuditDataMethod& engagement, Transaction& transaction, const QString& base) {
+            (engagement.Part<Part>().*operation)(transaction, base);
+        };
+    };
+    return {.Name = std::move(name),
+            .Order = order,
+            .ReturnOrder = returnOrder,
+            .Export = step(&Part::ExportToRawFile),
+            .Import = step(&Part::ImportFromRawFile),
+            .ExportOffline = step(&Part::ExportOfflineDataToRawFile),
+            .ImportNew = step(&Part::ImportOfflineDataFromRawFileNew),
+            .ImportUpdated = step(&Part::ImportOfflineDataFromRawFileUpdated),
+            .ImportDeleted = step(&Part::ImportOfflineDataFromRawFileDeleted)};
+}
 
 /// The key pairs of an offline return, which live as long as its transaction: `newID` is the server's key of the row
 /// that the copy made under `oldID`.

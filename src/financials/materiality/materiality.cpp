@@ -1,5 +1,6 @@
 #include "financials/materiality/materiality.h"
 
+#include "core/database/raw_sections.h"
 #include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
@@ -218,6 +219,18 @@ void RegisterGlobalParameters()
     TAuditCopyOptions::RegisterOption("PARMAT", "TAuditDataGlobalParameters",
                                       QT_TRANSLATE_NOOP("TAuditDataGlobalParameters", "Parameters: Materiality"));
     RegisterEngagementPart<IAuditDataGlobalParameters, TAuditDataGlobalParameters>();
+    // The decision on materiality stays on the copy.
+    RegisterRawFileFamily(
+        {.Name = "Materiality",
+         .Order = rfoEngagementData + 2,
+         .Export =
+             [](IAuditDataMethod& engagement, Transaction& read, const QString& base) {
+                 engagement.Part<IAuditDataGlobalParameters>().Materiality().ExportToRawFile(read, base);
+             },
+         .Import =
+             [](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
+                 engagement.Part<IAuditDataGlobalParameters>().Materiality().ImportFromRawFile(write, base);
+             }});
     const auto parameters = [](IScriptObject* invoker) -> TAuditDataGlobalParameters* {
         auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
         return engagement ? &static_cast<TAuditDataGlobalParameters&>(engagement->Part<IAuditDataGlobalParameters>())

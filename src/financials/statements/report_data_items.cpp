@@ -1,5 +1,6 @@
 #include "financials/statements/report_data_items.h"
 
+#include "core/database/raw_sections.h"
 #include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
 #include "financials/statements/ledger_raw_files.h"
@@ -162,6 +163,11 @@ void RegisterStatements()
     TAuditCopyOptions::RegisterOption("VATLOGS", "TAuditReportDataItems",
                                       QT_TRANSLATE_NOOP("TAuditReportDataItems", "Statements: VAT Logs"));
     RegisterEngagementPart<IAuditReportDataItems, TAuditReportDataItems>();
+    // The statements, the ledgers and the samples name their files in the engagement's folder.
+    TRawFileFamily statements =
+        RawFileFamilyOfPart<IAuditReportDataItems>("Statements", rfoStatements + 1, rroStatements);
+    statements.InFolder = true;
+    RegisterRawFileFamily(std::move(statements));
     ScriptObjects().RegisterObject(
         kStatementFP.ScriptName,
         {.Proc = [](IScriptObject* invoker, const QVariant&) { return StatementOf(invoker, true); },

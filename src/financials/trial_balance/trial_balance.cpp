@@ -1,5 +1,6 @@
 #include "financials/trial_balance/trial_balance.h"
 
+#include "core/database/raw_sections.h"
 #include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/data_import.h"
@@ -9,6 +10,7 @@
 #include "financials/trial_balance/subsets_form.h"
 #include "financials/trial_balance/tb_edit_form.h"
 #include "financials/trial_balance/tb_import_form.h"
+#include "financials/trial_balance/tb_raw_files.h"
 #include "financials/trial_balance/trial_balance_dialogs.h"
 #include "financials/trial_balance/trial_balance_form.h"
 #include "financials/trial_balance/trial_balance_reports.h"
@@ -107,6 +109,36 @@ void RegisterTrialBalance()
     TAuditCopyOptions::RegisterOption("RDTB", "TAuditReportDataTrialBalance",
                                       QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements: Trial balance"));
     RegisterEngagementPart<IAuditReportDataTrialBalance, TAuditReportDataTrialBalance>();
+    // The three versions travel to an offline copy, the chart and the groups with the methodology's copy; the return
+    // brings back what changed in all five, applied whole among the new rows.
+    using enum TTrialBalanceSection;
+    RegisterRawFileFamily(
+        {.Name = "Statements_TB",
+         .Order = rfoStatements,
+         .ReturnOrder = rroTrialBalance,
+         .InFolder = true,
+         .Export =
+             [](IAuditDataMethod& engagement, Transaction& read, const QString& folder) {
+                 for (const auto& [version, section] :
+                      {std::pair{tbrInitial, Initial}, {tbrPrevious, Previous}, {tbrControl, Control}})
+                     TTrialBalanceRawFiles::ExportVersion(read, version, engagement.AuditID(),
+                                                          folder + TTrialBalanceRawFiles::BaseName(section));
+             },
+         .Import =
+             [](IAuditDataMethod&, Transaction& write, const QString& folder) {
+                 for (const auto& [version, section] :
+                      {std::pair{tbrInitial, Initial}, {tbrPrevious, Previous}, {tbrControl, Control}})
+                     TTrialBalanceRawFiles::ImportVersion(write, version,
+                                                          folder + TTrialBalanceRawFiles::BaseName(section));
+             },
+         .ExportOffline =
+             [](IAuditDataMethod& engagement, Transaction& read, const QString& folder) {
+                 for (const TTrialBalanceSection section : {ChartOfAccounts, Groups, Initial, Previous, Control})
+                     TTrialBalanceRawFiles::ExportChanges(read, section, engagement.AuditID(),
+                                                          folder + TTrialBalanceRawFiles::BaseName(section));
+             },
+         .ImportNew = [](IAuditDataMethod& engagement, Transaction& write,
+                         const QString& folder) { TTrialBalanceReturn(write, engagement.AuditID(), folder).Apply(); }});
     RegisterTrialBalanceScriptObjects();
     RegisterTrialBalanceLinesScriptObjects();
     TImportTypeCaptions::Register("Data", "TrialBalanceImport", "TAuditReportDataTrialBalance",

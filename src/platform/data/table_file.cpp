@@ -10,7 +10,9 @@
 #include <QXmlStreamWriter>
 
 // A binary table is the signature, the number of columns, each column (name, type name, size, scale), and then each row
-// behind a marker, with an end marker last. A value is a presence flag followed by its cell or its bytes.
+// behind a marker, with an end marker last. A value is a presence flag followed by its cell or its bytes; a blob's
+// bytes are pieces, each its length and its bytes, ended by a piece of length 0, so that neither writing nor reading
+// has to hold a large one whole.
 
 namespace quenley {
 namespace {
@@ -19,6 +21,7 @@ constexpr quint32 kSignature = 0x51544231; // "QTB1"
 constexpr quint8 kRowMarker = 'R';
 constexpr quint8 kEndMarker = 'E';
 constexpr int kMostDecimals = 18;
+constexpr qint32 kBlobPiece = 1 << 20;
 
 /// In the order of FieldType.
 const QStringList kTypeNames{"unknown", "boolean", "integer", "bigint", "decimal",  "double",
@@ -51,8 +54,116 @@ ColumnInfo checkedColumn(const QString& name, const QString& type, int size, int
 
 bool isStoredAsBytes(FieldType type)
 {
-    return isText(type) || type == FieldType::Blob || type == FieldType::Unknown;
+    return isText(type) || type == FieldType::Unknown;
 }
+
+/// Writes what it is given as pieces of a blob; finish() ends the blob.
+class BlobPieces : public QIODevice
+{
+public:
+    explicit BlobPieces(QDataStream& stream) : m_stream(stream) { open(QIODevice::WriteOnly); }
+
+    void finish()
+    {
+        m_stream << qint32(0);
+        checkWritten(m_stream);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        for (qint64 done = 0; done < size;) {
+            const qint32 piece = static_cast<qint32>(std::min<qint64>(size - done, kBlobPiece));
+            m_stream << piece;
+            if (m_stream.writeRawData(data + done, piece) != piece)
+                return -1;
+            done += piece;
+        }
+        return m_stream.status() == QDataStream::Ok ? size : -1;
+    }
+
+private:
+    QDataStream& m_stream;
+};
+
+void writeBlob(QDataStream& stream, const QByteArray& bytes)
+{
+    BlobPieces pieces(stream);
+    if (!bytes.isEmpty() && pieces.write(bytes) != bytes.size())
+        checkWritten(stream);
+    pieces.finish();
+}
+
+/// The length of the next piece of a blob, 0 at its end.
+qint32 nextPiece(QDataStream& stream)
+{
+    qint32 length = 0;
+    stream >> length;
+    if (length < 0 || length > kBlobPiece || stream.status() != QDataStream::Ok)
+        failReading();
+    return length;
+}
+
+QByteArray readBlob(QDataStream& stream)
+{
+    QByteArray bytes;
+    while (const qint32 length = nextPiece(stream)) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + length);
+        if (stream.readRawData(bytes.data() + at, length) != length)
+            failReading();
+    }
+    return bytes;
+}
+
+void skipBlob(QDataStream& stream)
+{
+    while (const qint32 length = nextPiece(stream))
+        if (stream.skipRawData(length) != length)
+            failReading();
+}
+
+/// Reads a blob's pieces back as one stream of bytes.
+class BlobReader : public QIODevice
+{
+public:
+    BlobReader(QIODevice& file, qint64 offset) : m_file(file), m_stream(&file)
+    {
+        m_stream.setVersion(QDataStream::Qt_6_0);
+        if (!m_file.seek(offset))
+            failReading();
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 writeData(const char*, qint64) override { return -1; }
+    qint64 readData(char* data, qint64 size) override
+    {
+        qint64 done = 0;
+        while (done < size && !m_ended) {
+            if (m_left == 0) {
+                m_left = nextPiece(m_stream);
+                m_ended = m_left == 0;
+                continue;
+            }
+            const qint64 chunk = std::min<qint64>(size - done, m_left);
+            if (m_stream.readRawData(data + done, static_cast<int>(chunk)) != chunk)
+                failReading();
+            done += chunk;
+            m_left -= static_cast<qint32>(chunk);
+        }
+        return done;
+    }
+
+private:
+    QIODevice& m_file;
+    QDataStream m_stream;
+    qint32 m_left = 0;
+    bool m_ended = false;
+};
 
 std::vector<ColumnInfo> storedColumns(const DataSet& dataSet)
 {
@@ -131,6 +242,32 @@ void TableFileWriter::write(const std::vector<Value>& row)
         m_stream << !value.isNull();
         if (value.isNull())
             continue;
+        if (m_columns[i].type == FieldType::Blob)
+            writeBlob(m_stream, value.toBytes());
+        else if (isStoredAsBytes(m_columns[i].type))
+            m_stream << value.toBytes();
+        else
+            m_stream << encodeCell(value, m_columns[i].type, m_columns[i].scale);
+    }
+    checkWritten(m_stream);
+}
+
+void TableFileWriter::write(const Query& row)
+{
+    m_stream << kRowMarker;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const int column = static_cast<int>(i);
+        const bool present = !row.isNull(column);
+        m_stream << present;
+        if (!present)
+            continue;
+        if (m_columns[i].type == FieldType::Blob) {
+            BlobPieces pieces(m_stream);
+            row.readBlob(column, pieces);
+            pieces.finish();
+            continue;
+        }
+        const Value value = row[column].convertedTo(m_columns[i].type);
         if (isStoredAsBytes(m_columns[i].type))
             m_stream << value.toBytes();
         else
@@ -145,7 +282,7 @@ void TableFileWriter::finish()
     checkWritten(m_stream);
 }
 
-TableFileReader::TableFileReader(QIODevice& device) : m_stream(&device)
+TableFileReader::TableFileReader(QIODevice& device, bool streamBlobs) : m_stream(&device), m_streamBlobs(streamBlobs)
 {
     m_stream.setVersion(QDataStream::Qt_6_0);
     quint32 signature = 0;
@@ -158,7 +295,10 @@ TableFileReader::TableFileReader(QIODevice& device) : m_stream(&device)
         int size = 0, scale = 0;
         m_stream >> name >> type >> size >> scale;
         m_columns.push_back(checkedColumn(QString::fromUtf8(name), QString::fromUtf8(type), size, scale));
+        if (m_stream.status() != QDataStream::Ok)
+            failReading();
     }
+    m_blobOffsets.assign(m_columns.size(), -1);
 }
 
 bool TableFileReader::next()
@@ -170,11 +310,18 @@ bool TableFileReader::next()
     if (m_atEnd)
         return false;
 
-    for (const ColumnInfo& column : m_columns) {
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const ColumnInfo& column = m_columns[i];
         bool present = false;
         m_stream >> present;
         Value value;
-        if (present && isStoredAsBytes(column.type)) {
+        m_blobOffsets[i] = -1;
+        if (present && column.type == FieldType::Blob && m_streamBlobs) {
+            m_blobOffsets[i] = m_stream.device()->pos();
+            skipBlob(m_stream);
+        } else if (present && column.type == FieldType::Blob) {
+            value = Value(readBlob(m_stream));
+        } else if (present && isStoredAsBytes(column.type)) {
             QByteArray bytes;
             m_stream >> bytes;
             value = Value(bytes).convertedTo(column.type);
@@ -190,16 +337,25 @@ bool TableFileReader::next()
     return true;
 }
 
+qint64 TableFileReader::blobAt(const QString& column) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return m_blobOffsets[i];
+    return -1;
+}
+
+std::unique_ptr<QIODevice> TableFileReader::blob(QIODevice& file, qint64 offset)
+{
+    return std::make_unique<BlobReader>(file, offset);
+}
+
 qint64 writeTableFile(Query& query, QIODevice& device)
 {
     TableFileWriter writer(device, query.columns());
-    std::vector<Value> values(query.columns().size());
     qint64 count = 0;
-    for (; query.next(); ++count) {
-        for (int i = 0; i < std::ssize(values); ++i)
-            values[i] = query[i];
-        writer.write(values);
-    }
+    for (; query.next(); ++count)
+        writer.write(query);
     writer.finish();
     return count;
 }

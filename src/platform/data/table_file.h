@@ -4,6 +4,8 @@
 
 #include <QDataStream>
 
+#include <memory>
+
 class QIODevice;
 
 namespace quenley {
@@ -11,7 +13,8 @@ namespace quenley {
 class DataSet;
 class Query;
 
-/// Writes columns and rows to a binary file, one row at a time.
+/// Writes columns and rows to a binary file, one row at a time. A blob goes into the file piece by piece, so that a
+/// query's row of a large file is never held whole.
 class TableFileWriter
 {
 public:
@@ -19,6 +22,8 @@ public:
 
     /// One value for each column.
     void write(const std::vector<Value>& row);
+    /// The current row of a query with these columns, its blobs copied as the server delivers them.
+    void write(const Query& row);
     /// Without it the file reads as truncated.
     void finish();
 
@@ -28,20 +33,31 @@ private:
 };
 
 /// Reads such a file one row at a time. Throws DataError for a damaged or truncated one.
+///
+/// With `streamBlobs`, a row's blobs stay in the file: record() holds them as null, and blobAt() tells where each one
+/// starts, for blob() to read it piece by piece from a second handle of the same file. The device must then be able to
+/// skip, as a file can.
 class TableFileReader
 {
 public:
-    explicit TableFileReader(QIODevice& device);
+    explicit TableFileReader(QIODevice& device, bool streamBlobs = false);
 
     const std::vector<ColumnInfo>& columns() const { return m_columns; }
     bool next();
     /// The current row, by column name; it can serve as a statement's parameters.
     const Record& record() const { return m_record; }
+    /// Where the current row's blob of that column starts; -1 for a null one, or when blobs are read into the row.
+    qint64 blobAt(const QString& column) const;
+
+    /// The blob that starts at `offset` of `file`, which the reader does not share.
+    static std::unique_ptr<QIODevice> blob(QIODevice& file, qint64 offset);
 
 private:
     QDataStream m_stream;
     std::vector<ColumnInfo> m_columns;
     Record m_record;
+    std::vector<qint64> m_blobOffsets;
+    bool m_streamBlobs = false;
     bool m_atEnd = false;
 };
 

@@ -350,6 +350,17 @@ void TAuditDataAssessments::ImportFromRawFile(Transaction& write, const QString&
 void RegisterStatementAssessments()
 {
     RegisterEngagementPart<IAuditDataAssessments, TAuditDataAssessments>();
+    // Both statements' analyses in one family, "Assessment-StatementFP" and "Assessment-IncomeStatement"; they stay
+    // on the copy.
+    RegisterRawFileFamily(
+        {.Name = "Assessment",
+         .Order = rfoRisks + 2,
+         .Export = [](IAuditDataMethod& engagement, Transaction& read,
+                      const QString& base) { engagement.Part<IAuditDataAssessments>().ExportToRawFile(read, base); },
+         .Import =
+             [](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
+                 engagement.Part<IAuditDataAssessments>().ImportFromRawFile(write, base);
+             }});
     TAuditCopyOptions::RegisterOption("RISKAN", "TAuditCopyOptions",
                                       QT_TRANSLATE_NOOP("TAuditCopyOptions", "Risks: Statement analysis"));
     using Twin = TAuditDataAssessmentsStatement& (TAuditDataAssessments::*)();

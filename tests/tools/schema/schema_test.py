@@ -145,6 +145,22 @@ class SchemaTool(unittest.TestCase):
         self.assertIn("PLAN (WORK INDEX (IX_WORK_1))",
                       self.sql("set plan on; select count(*) from WORK where AUDIT_ID = 7"))
 
+    def test_a_new_table_joins_the_change_log_and_the_offline_lists_by_itself(self):
+        self.build("""
+            @rights none @key
+            create table NOTES (NOTE_ID DOM_ID, BODY varchar(20), AUDIT_ID DOM_ID references AUDIT_AUDITS);
+            @rights none @key @log none @stamps none
+            create table SCRATCH (SCRATCH_ID DOM_ID);
+            @offline suspended
+            create trigger NOTES_DERIVE for NOTES before insert position 20 as begin end""")
+        self.assertEqual(self.sql("""select trim(RDB$TRIGGER_NAME), RDB$TRIGGER_INACTIVE from RDB$TRIGGERS
+                                     where RDB$TRIGGER_NAME starting 'IBE$' order by 1"""),
+                         "IBE$NOTES_AD 1 IBE$NOTES_AI 1 IBE$NOTES_AU 1")
+        self.assertEqual(self.sql("select TABLE_NAME, GENERATOR_NAME, FIELD_NAME from CORE_TABLE_GENERATORS order by 1"),
+                         "NOTES GEN_NOTES_ID NOTE_ID SCRATCH GEN_SCRATCH_ID SCRATCH_ID")
+        self.assertEqual(self.sql("select TRIGGER_NAME, TRIGGER_TYPE from CORE_OFFLINE_TRIGGERS order by 1"),
+                         "NOTES_BICL 1 NOTES_BUCL 1 NOTES_DERIVE 0")
+
     def test_the_package_and_the_database_agree_on_version_and_rights(self):
         self.build("""
             @rights Lists @view

@@ -1,5 +1,6 @@
 #include "engagement/reports/errors/errors_report.h"
 
+#include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
 #include "core/modules/engagement_parts.h"
@@ -614,6 +615,25 @@ void RegisterErrorsReport()
     RegisterAuditReport(TAuditReport::Errors, [](IAuditDataMethod& engagement, qint64 stepID) {
         return std::make_shared<TAuditReportErrors>(engagement, stepID);
     });
+    const auto errors = [](IAuditDataMethod& engagement) -> IAuditReportDataRawFiles& {
+        return engagement.Part<IAuditReportItems>().ReportAs<IAuditReportDataRawFiles>(TAuditReport::Errors);
+    };
+    RegisterRawFileFamily(
+        {.Name = "Adjustments",
+         .Order = rfoEngagementData,
+         .ReturnOrder = rroAdjustments,
+         .Export = [errors](IAuditDataMethod& e, Transaction& t,
+                            const QString& base) { errors(e).ExportToRawFile(t, base); },
+         .Import = [errors](IAuditDataMethod& e, Transaction& t,
+                            const QString& base) { errors(e).ImportFromRawFile(t, base); },
+         .ExportOffline = [errors](IAuditDataMethod& e, Transaction& t,
+                                   const QString& base) { errors(e).ExportOfflineDataToRawFile(t, base); },
+         .ImportNew = [errors](IAuditDataMethod& e, Transaction& t,
+                               const QString& base) { errors(e).ImportOfflineDataFromRawFileNew(t, base); },
+         .ImportUpdated = [errors](IAuditDataMethod& e, Transaction& t,
+                                   const QString& base) { errors(e).ImportOfflineDataFromRawFileUpdated(t, base); },
+         .ImportDeleted = [errors](IAuditDataMethod& e, Transaction& t,
+                                   const QString& base) { errors(e).ImportOfflineDataFromRawFileDeleted(t, base); }});
     RegisterAuditReportScriptObjects({.Report = TAuditReport::Errors,
                                       .Name = "Audit.Report.Errors",
                                       .TemplateType = "Reports.Errors",

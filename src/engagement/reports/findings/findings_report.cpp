@@ -1,5 +1,6 @@
 #include "engagement/reports/findings/findings_report.h"
 
+#include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
 #include "core/scripts/script_objects.h"
@@ -405,6 +406,27 @@ void RegisterAscertainmentsReport()
     RegisterAuditReport(TAuditReport::Ascertainments, [](IAuditDataMethod& engagement, qint64 stepID) {
         return std::make_shared<TAuditReportAscertainments>(engagement, stepID);
     });
+    const auto findings = [](IAuditDataMethod& engagement) -> IAuditReportAscertainments& {
+        return engagement.Part<IAuditReportItems>().ReportAs<IAuditReportAscertainments>(TAuditReport::Ascertainments);
+    };
+    RegisterRawFileFamily(
+        {.Name = "Ascertainments",
+         .Order = rfoEngagementData + 1,
+         .ReturnOrder = rroFindings,
+         .Export = [findings](IAuditDataMethod& e, Transaction& t,
+                              const QString& base) { findings(e).ExportToRawFile(t, base); },
+         .Import = [findings](IAuditDataMethod& e, Transaction& t,
+                              const QString& base) { findings(e).ImportFromRawFile(t, base); },
+         .ExportOffline = [findings](IAuditDataMethod& e, Transaction& t,
+                                     const QString& base) { findings(e).ExportOfflineDataToRawFile(t, base); },
+         .ImportNew = [findings](IAuditDataMethod& e, Transaction& t,
+                                 const QString& base) { findings(e).ImportOfflineDataFromRawFileNew(t, base); },
+         .ImportUpdated = [findings](IAuditDataMethod& e, Transaction& t,
+                                     const QString& base) { findings(e).ImportOfflineDataFromRawFileUpdated(t, base); },
+         .ImportDeleted =
+             [findings](IAuditDataMethod& e, Transaction& t, const QString& base) {
+                 findings(e).ImportOfflineDataFromRawFileDeleted(t, base);
+             }});
     const QString caption =
         QCoreApplication::translate("TAuditReportAscertainmentsForm", "Findings and recommendations");
     ScriptObjects().RegisterObject(kScriptName, {.Proc = &OrderedFindingsTable,

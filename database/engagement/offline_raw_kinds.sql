@@ -1,0 +1,205 @@
+-- The views through which the return of an offline copy writes the rows of the kinds of papers: checklist questions,
+-- program procedures and their files, the engagement's own documents, workbooks, questionnaire answers, lead schedules
+-- with the tickmarks on their cells, and file items' documents. Each shows the rows of the papers that the member may
+-- read. A row of a paper that he may not change now, as CHECK_CAN_CHANGE_ITEM_CONTENT judges it (the engagement open,
+-- full access, nobody's review mark, nobody else's completion), is skipped without an error, so that a return applies
+-- what it still may and a return made up by hand writes nothing that the member could not write himself. Deleting
+-- through them does nothing: a row that a copy deletes of these stays on the server.
+
+-- The writing trigger of such a view of a paper's own row, PAPER being the paper's key as new names it; COLUMNS is
+-- the statement that stores new.
+@macro paper_sync_writer(TRIGGER, VIEW, PAPER, COLUMNS)
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
+as
+declare PAPER_ID DOM_ID;
+begin
+    if (deleting or updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID))
+    then
+        exit;
+    PAPER_ID = ${PAPER};
+    if (PAPER_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0) then
+        exit;
+    ${COLUMNS}
+end
+@end
+
+@macro detail_sync_view(VIEW, TRIGGER, TABLE, COLUMN)
+@rights Audits
+create view ${VIEW} as
+select T.ITEM_ID, T.AUDIT_ID, T.${COLUMN}
+from ${TABLE} T
+where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
+
+@paper_sync_writer(${TRIGGER}, ${VIEW}, new.ITEM_ID,
+    update or insert into ${TABLE} (ITEM_ID, AUDIT_ID, ${COLUMN}) values (new.ITEM_ID, new.AUDIT_ID, new.${COLUMN})
+    matching (ITEM_ID, AUDIT_ID);)
+@end
+
+@detail_sync_view(VIEW_USER_AD_IT_DOC_DETAILS_S, AD_IT_DOC_DETAILS_SYNC, AD_IT_DOCUMENT_DETAILS, DOCUMENT_DATA)
+@detail_sync_view(VIEW_USER_AD_IT_HTML_DETAILS_S, AD_IT_HTML_DETAILS_SYNC, AD_IT_HTML_DETAILS, HTML_DATA)
+
+@rights Audits
+create view VIEW_USER_AD_IT_SPREADSH_DET_S as
+select T.ITEM_ID, T.AUDIT_ID, T.SPREADSHEET_DATA, T.SPREADSHEET_SIZE
+from AD_IT_SPREADSHEET_DETAILS T
+where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
+
+@paper_sync_writer(AD_IT_SPREADSH_DET_SYNC, VIEW_USER_AD_IT_SPREADSH_DET_S, new.ITEM_ID,
+    update or insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA, SPREADSHEET_SIZE)
+    values (new.ITEM_ID, new.AUDIT_ID, new.SPREADSHEET_DATA, new.SPREADSHEET_SIZE) matching (ITEM_ID, AUDIT_ID);)
+
+@rights Audits
+create view VIEW_USER_AD_IT_QUESTNAIR_DET_S as
+select T.ITEM_ID, T.AUDIT_ID, T.QUESTIONNAIRE_ANSWERS, T.QUESTIONNAIRE_SCORE
+from AD_IT_QUESTIONNAIRE_DETAILS T
+where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
+
+@paper_sync_writer(AD_IT_QUESTNAIR_DET_SYNC, VIEW_USER_AD_IT_QUESTNAIR_DET_S, new.ITEM_ID,
+    update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE)
+    values (new.ITEM_ID, new.AUDIT_ID, new.QUESTIONNAIRE_ANSWERS, new.QUESTIONNAIRE_SCORE)
+    matching (ITEM_ID, AUDIT_ID);)
+
+@rights Audits
+create view VIEW_USER_AD_IT_LS_DETAILS_S as
+select T.ITEM_ID, T.AUDIT_ID, T.LS_DATA, T.LS_TYPE, T.LS_REPORT_LEVEL
+from AD_IT_LEADSCHEDULE_DETAILS T
+where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
+
+@paper_sync_writer(AD_IT_LS_DETAILS_SYNC, VIEW_USER_AD_IT_LS_DETAILS_S, new.ITEM_ID,
+    update or insert into AD_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA, LS_TYPE, LS_REPORT_LEVEL)
+    values (new.ITEM_ID, new.AUDIT_ID, new.LS_DATA, new.LS_TYPE, new.LS_REPORT_LEVEL) matching (ITEM_ID, AUDIT_ID);)
+
+-- A tickmark on a lead schedule's cell names the tickmark by the key it had on the copy; one that the return made
+-- anew has its server key among the pairs. The tickmark must be the engagement's.
+@rights Audits
+create view VIEW_USER_AD_IT_LS_TICKMARKS_S as
+select T.TICKMARK_ID, T.ITEM_ID, T.AUDIT_ID, T.ACCOUNT_ID, T.ACCOUNT_VALUE
+from AD_IT_LEADSCHEDULE_TICKMARKS T
+where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
+
+create trigger AD_IT_LS_TICKMARKS_SYNC for VIEW_USER_AD_IT_LS_TICKMARKS_S before insert or update or delete
+position 100
+as
+declare TICKMARK_ID DOM_ID;
+begin
+    if (not inserting or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
+        exit;
+    select NEW_ID from GET_GTT_ID_PAIR_DEF(new.TICKMARK_ID, 'AD_TICKMARKS', new.TICKMARK_ID) into :TICKMARK_ID;
+    if (exists (select 1 from AD_TICKMARKS where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = new.AUDIT_ID)) then
+        update or insert into AD_IT_LEADSCHEDULE_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE)
+        values (:TICKMARK_ID, new.AUDIT_ID, new.ITEM_ID, new.ACCOUNT_ID, new.ACCOUNT_VALUE)
+        matching (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE);
+end
+
+-- A file item's document is the engagement's copy of the methodology's; the return only changes it.
+@rights Audits
+create view VIEW_USER_AD_IT_FILE_DETAILS_S as
+select T.ITEM_ID, T.AUDIT_ID, T.FILE_DATA
+from AS_IT_FILE_DETAILS T
+where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
+
+@paper_sync_writer(AS_IT_FILE_DETAILS_SYNC, VIEW_USER_AD_IT_FILE_DETAILS_S, new.ITEM_ID,
+    update AS_IT_FILE_DETAILS set FILE_DATA = new.FILE_DATA where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;)
+
+-- A question's or a procedure's answer and note. Its folder is the row's own, which OFFLINE_MAP_ELEMENT_FOLDER gives
+-- it; its marks come back with the paper's. A row that is signed off for the member (completed by another, or
+-- checked) changes only by a controller of the paper, as the paper's own rows do.
+@macro element_sync_guard(WORKING)
+    if (USER_ITEM_LEVEL(new.AUDIT_ID, PAPER_ID) < 4 and exists (select 1 from ${WORKING} D
+        where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID and @signed_off_for_caller(D))) then
+        exit;
+@end
+
+@rights Audits
+create view VIEW_USER_AD_IT_CHECKLIST_IT_S as
+select D.ITEM_ID, D.AUDIT_ID, D.ITEM_VALUE, D.ITEM_NOTE, D.FOLDER_ID
+from AD_IT_CHECKLIST_ITEMS D
+join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
+where USER_ITEM_LEVEL(D.AUDIT_ID, Q.STEPITEM_ID) > 1;
+
+@paper_sync_writer(AD_IT_CHECKLIST_IT_SYNC, VIEW_USER_AD_IT_CHECKLIST_IT_S,
+    (select STEPITEM_ID from AS_IT_CHECKLIST_ITEMS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID),
+    @element_sync_guard(AD_IT_CHECKLIST_ITEMS)
+    update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE)
+    values (new.ITEM_ID, new.AUDIT_ID, new.ITEM_VALUE, new.ITEM_NOTE) matching (ITEM_ID, AUDIT_ID);)
+
+@rights Audits
+create view VIEW_USER_AD_IT_PROGRAM_ITEMS_S as
+select D.ITEM_ID, D.AUDIT_ID, D.ITEM_NOTE, D.FOLDER_ID
+from AD_IT_PROGRAM_ITEMS D
+join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
+where USER_ITEM_LEVEL(D.AUDIT_ID, Q.STEPITEM_ID) > 1;
+
+@paper_sync_writer(AD_IT_PROGRAM_ITEMS_SYNC, VIEW_USER_AD_IT_PROGRAM_ITEMS_S,
+    (select STEPITEM_ID from AS_IT_PROGRAM_ITEMS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID),
+    @element_sync_guard(AD_IT_PROGRAM_ITEMS)
+    update or insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE)
+    values (new.ITEM_ID, new.AUDIT_ID, new.ITEM_NOTE) matching (ITEM_ID, AUDIT_ID);)
+
+-- The server's folder of a question's (sitChecklist) or a procedure's (sitProgram) row to which a copy attached
+-- files in its folder OFFLINE_FOLDER_ID: the row's own, made now when it has none, also for a row that the server
+-- does not have yet; the pair of the two keys is recorded for the files that follow. Nothing when the copy's row
+-- has no folder, or when the member may not change the row's paper now.
+@rights all
+create procedure OFFLINE_MAP_ELEMENT_FOLDER (KIND DOM_OBJECT_NAME, ITEM_ID DOM_ID, AUDIT_ID DOM_ID,
+    OFFLINE_FOLDER_ID DOM_ID)
+returns (FOLDER_ID DOM_ID)
+as
+declare PAPER_ID DOM_ID;
+begin
+    FOLDER_ID = null;
+    if (KIND = 'sitChecklist') then
+        select STEPITEM_ID from AS_IT_CHECKLIST_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID
+        into :PAPER_ID;
+    else if (KIND = 'sitProgram') then
+        select STEPITEM_ID from AS_IT_PROGRAM_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID
+        into :PAPER_ID;
+    if (OFFLINE_FOLDER_ID is null or PAPER_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, PAPER_ID) = 0) then
+        exit;
+    if (KIND = 'sitChecklist') then
+        select FOLDER_ID from GET_FOLDER_ID_CHECKLIST_ITEM(:ITEM_ID, :AUDIT_ID) into :FOLDER_ID;
+    else
+        select FOLDER_ID from GET_FOLDER_ID_PROGRAM_ITEM(:ITEM_ID, :AUDIT_ID) into :FOLDER_ID;
+    select NEW_ID from ADD_GTT_ID_PAIR(:OFFLINE_FOLDER_ID, :FOLDER_ID, 'AD_ATTACHMENT_FOLDERS') into :FOLDER_ID;
+end
+
+-- The files of the questions' or the procedures' folders, with the row that owns each. A new file gets a key of the
+-- server's, recorded as the pair of the copy's key, and goes only into its row's own folder; a changed one stays in
+-- the folder it is in.
+@macro element_files_sync(VIEW, TRIGGER, WORKING, STRUCTURE)
+@rights Audits
+create view ${VIEW} as
+select D.ITEM_ID, D.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED
+from ${WORKING} D
+join ${STRUCTURE} Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
+join AD_ATTACHMENT_FILES F on F.FOLDER_ID = D.FOLDER_ID
+where USER_ITEM_LEVEL(D.AUDIT_ID, Q.STEPITEM_ID) > 1;
+
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
+as
+declare PAPER_ID DOM_ID;
+declare FILE_ID DOM_ID;
+begin
+    if (deleting) then
+        exit;
+    select STEPITEM_ID from ${STRUCTURE} where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID into :PAPER_ID;
+    if (PAPER_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0
+        or not exists (select 1 from ${WORKING} where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
+            and FOLDER_ID = new.FOLDER_ID)) then
+        exit;
+    if (inserting) then
+    begin
+        select NEW_ID from ADD_GTT_ID_PAIR(new.FILE_ID, next value for GEN_AD_ATTACHMENT_FILES_ID,
+            'AD_ATTACHMENT_FILES') into :FILE_ID;
+        insert into AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED)
+        values (:FILE_ID, new.FOLDER_ID, new.FILE_NAME, new.FILE_DESCRIPTION, new.FILE_DATA, new.FILE_PINNED);
+    end
+    else
+        update AD_ATTACHMENT_FILES set FILE_NAME = new.FILE_NAME, FILE_DESCRIPTION = new.FILE_DESCRIPTION,
+            FILE_DATA = new.FILE_DATA, FILE_PINNED = new.FILE_PINNED
+        where FILE_ID = old.FILE_ID and FOLDER_ID = old.FOLDER_ID;
+end
+@end
+
+@element_files_sync(VIEW_USER_AD_ATT_FILES_CI_S, AD_ATT_FILES_CI_SYNC, AD_IT_CHECKLIST_ITEMS, AS_IT_CHECKLIST_ITEMS)
+@element_files_sync(VIEW_USER_AD_ATT_FILES_PI_S, AD_ATT_FILES_PI_SYNC, AD_IT_PROGRAM_ITEMS, AS_IT_PROGRAM_ITEMS)

@@ -1,0 +1,179 @@
+#include "engagement/offline/raw/working_papers.h"
+
+#include "core/database/raw_sections.h"
+#include "core/modules/engagement.h"
+#include "platform/data/query.h"
+#include "platform/data/transaction.h"
+
+namespace quenley {
+namespace {
+
+// On the copy, as its owner: what was made there ("-i", CREATEDON set) and what was there before and changed
+// ("-u", only MODIFIEDON set). A row keeps its folder either way, for the files attached to it there.
+const std::vector<Macros> kKindTables{
+    {{"table", "AD_IT_CHECKLIST_ITEMS"}, {"columns", "ITEM_VALUE, ITEM_NOTE, FOLDER_ID"}},
+    {{"table", "AD_IT_PROGRAM_ITEMS"}, {"columns", "ITEM_NOTE, FOLDER_ID"}},
+    {{"table", "AD_IT_DOCUMENT_DETAILS"}, {"columns", "DOCUMENT_DATA"}},
+    {{"table", "AD_IT_SPREADSHEET_DETAILS"}, {"columns", "SPREADSHEET_DATA, SPREADSHEET_SIZE"}},
+    {{"table", "AD_IT_HTML_DETAILS"}, {"columns", "HTML_DATA"}},
+    {{"table", "AD_IT_QUESTIONNAIRE_DETAILS"}, {"columns", "QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE"}},
+    {{"table", "AD_IT_LEADSCHEDULE_DETAILS"}, {"columns", "LS_DATA, LS_TYPE, LS_REPORT_LEVEL"}},
+    {{"table", "AS_IT_FILE_DETAILS"}, {"columns", "FILE_DATA"}},
+};
+enum { kChecklist, kProgram, kDocument, kSpreadsheet, kHtml, kQuestionnaire, kLeadSchedule, kFile };
+const std::vector<Macros> kMade{{{"made", "CREATEDON is not null"}},
+                                {{"made", "CREATEDON is null and MODIFIEDON is not null"}}};
+const Sql kChangedRows{
+    "/* owner */ select ITEM_ID, AUDIT_ID, &columns from &table where AUDIT_ID = :AUDIT_ID and &made "
+    "order by ITEM_ID",
+    combine(kKindTables, kMade)};
+const Sql kChangedFiles{
+    "/* owner */ select D.ITEM_ID, D.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
+    "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED from &table D "
+    "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = D.FOLDER_ID where D.AUDIT_ID = :AUDIT_ID and F.&made "
+    "order by F.FILE_ID",
+    combine({{{"table", "AD_IT_CHECKLIST_ITEMS"}}, {{"table", "AD_IT_PROGRAM_ITEMS"}}},
+            {{{"made", "CREATEDON is not null"}}, {{"made", "CREATEDON is null and F.MODIFIEDON is not null"}}})};
+const Sql kNewCellTickmarks{"/* owner */ select TICKMARK_ID, ITEM_ID, AUDIT_ID, ACCOUNT_ID, ACCOUNT_VALUE "
+                            "from AD_IT_LEADSCHEDULE_TICKMARKS where AUDIT_ID = :AUDIT_ID and CREATEDON is not null"};
+
+// On the server, inside the return's transaction, through the views that skip what the member may not change.
+const Sql kPutDetail{
+    "update or insert into &view (ITEM_ID, AUDIT_ID, &columns) values (:ITEM_ID, :AUDIT_ID, &values) "
+    "matching (ITEM_ID, AUDIT_ID)",
+    {{{"view", "VIEW_USER_AD_IT_DOC_DETAILS_S"}, {"columns", "DOCUMENT_DATA"}, {"values", ":DOCUMENT_DATA"}},
+     {{"view", "VIEW_USER_AD_IT_SPREADSH_DET_S"},
+      {"columns", "SPREADSHEET_DATA, SPREADSHEET_SIZE"},
+      {"values", ":SPREADSHEET_DATA, :SPREADSHEET_SIZE"}},
+     {{"view", "VIEW_USER_AD_IT_HTML_DETAILS_S"}, {"columns", "HTML_DATA"}, {"values", ":HTML_DATA"}},
+     {{"view", "VIEW_USER_AD_IT_QUESTNAIR_DET_S"},
+      {"columns", "QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE"},
+      {"values", ":QUESTIONNAIRE_ANSWERS, :QUESTIONNAIRE_SCORE"}},
+     {{"view", "VIEW_USER_AD_IT_LS_DETAILS_S"},
+      {"columns", "LS_DATA, LS_TYPE, LS_REPORT_LEVEL"},
+      {"values", ":LS_DATA, :LS_TYPE, :LS_REPORT_LEVEL"}}}};
+enum { kPutDocument, kPutSpreadsheet, kPutHtml, kPutQuestionnaire, kPutLeadSchedule };
+const Sql kPutFileDocument{"update VIEW_USER_AD_IT_FILE_DETAILS_S set FILE_DATA = :FILE_DATA "
+                           "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kPutCellTickmark{"insert into VIEW_USER_AD_IT_LS_TICKMARKS_S (TICKMARK_ID, ITEM_ID, AUDIT_ID, ACCOUNT_ID, "
+                           "ACCOUNT_VALUE) values (:TICKMARK_ID, :ITEM_ID, :AUDIT_ID, :ACCOUNT_ID, :ACCOUNT_VALUE)"};
+const Sql kPutElement{
+    "update or insert into &view (ITEM_ID, AUDIT_ID, &columns) values (:ITEM_ID, :AUDIT_ID, &values) "
+    "matching (ITEM_ID, AUDIT_ID)",
+    {{{"view", "VIEW_USER_AD_IT_CHECKLIST_IT_S"},
+      {"columns", "ITEM_VALUE, ITEM_NOTE"},
+      {"values", ":ITEM_VALUE, :ITEM_NOTE"}},
+     {{"view", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S"}, {"columns", "ITEM_NOTE"}, {"values", ":ITEM_NOTE"}}}};
+// Maps the copy's folder of a row to the server's, which is made for it when it has none.
+const Sql kMapElementFolder{"execute procedure OFFLINE_MAP_ELEMENT_FOLDER(:KIND, :ITEM_ID, :AUDIT_ID, :FOLDER_ID)"};
+const std::vector<Macros> kElementFiles{{{"view", "VIEW_USER_AD_ATT_FILES_CI_S"}},
+                                        {{"view", "VIEW_USER_AD_ATT_FILES_PI_S"}}};
+const Sql kPutElementFile{"insert into &view (ITEM_ID, AUDIT_ID, FILE_ID, FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, "
+                          "FILE_DATA, FILE_PINNED) values (:ITEM_ID, :AUDIT_ID, :FILE_ID, (select NEW_ID from "
+                          "GET_GTT_ID_PAIR_DEF(:FOLDER_ID, 'AD_ATTACHMENT_FOLDERS', :FOLDER_ID)), :FILE_NAME, "
+                          ":FILE_DESCRIPTION, :FILE_DATA, :FILE_PINNED)",
+                          kElementFiles};
+const Sql kChangeElementFile{"update &view set FILE_NAME = :FILE_NAME, FILE_DESCRIPTION = :FILE_DESCRIPTION, "
+                             "FILE_DATA = :FILE_DATA, FILE_PINNED = :FILE_PINNED "
+                             "where FILE_ID = :FILE_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
+                             kElementFiles};
+
+SqlText Created(int kind)
+{
+    return kChangedRows.variant(kind * 2);
+}
+
+SqlText Changed(int kind)
+{
+    return kChangedRows.variant(kind * 2 + 1);
+}
+
+Params Engagement(IAuditDataMethod& engagement)
+{
+    return {{"AUDIT_ID", engagement.AuditID()}};
+}
+
+/// The kinds with a question's or a procedure's rows, which have folders and files of their own.
+TRawFileFamily ElementChanges(const char* kind, int table)
+{
+    return {
+        .Name = QString("WorkingPapers-") + kind,
+        .ReturnOrder = rroWorkingPaperKinds + table,
+        .ExportOffline =
+            [table](IAuditDataMethod& engagement, Transaction& read, const QString& base) {
+                WriteRawSection(read, Created(table), Engagement(engagement), base + "-i");
+                WriteRawSection(read, Changed(table), Engagement(engagement), base + "-u");
+                WriteRawSection(read, kChangedFiles.variant(table * 2), Engagement(engagement), base + "-files-i");
+                WriteRawSection(read, kChangedFiles.variant(table * 2 + 1), Engagement(engagement), base + "-files-u");
+            },
+        // The folders of both the new rows and the changed ones are mapped before any file comes: a row that was
+        // there before may have got its first file, and so its first folder, on the copy.
+        .ImportNew =
+            [kind, table](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
+                const Params mapping{{"KIND", kind}, {"AUDIT_ID", engagement.AuditID()}};
+                ApplyRawSection(write, kMapElementFolder, base + "-i", mapping);
+                ApplyRawSection(write, kPutElement.variant(table), base + "-i", Engagement(engagement));
+                ApplyRawSection(write, kMapElementFolder, base + "-u", mapping);
+                ApplyRawSection(write, kPutElementFile.variant(table), base + "-files-i", Engagement(engagement));
+            },
+        .ImportUpdated =
+            [table](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
+                ApplyRawSection(write, kPutElement.variant(table), base + "-u", Engagement(engagement));
+                ApplyRawSection(write, kChangeElementFile.variant(table), base + "-files-u", Engagement(engagement));
+            },
+        .ImportDeleted = [](IAuditDataMethod&, Transaction&, const QString&) {}};
+}
+
+/// The kinds with one row of a paper's own.
+TRawFileFamily DetailChanges(const char* kind, int table, int put)
+{
+    return {.Name = QString("WorkingPapers-") + kind,
+            .ReturnOrder = rroWorkingPaperKinds + table,
+            .ExportOffline =
+                [table](IAuditDataMethod& engagement, Transaction& read, const QString& base) {
+                    WriteRawSection(read, Created(table), Engagement(engagement), base + "-i");
+                    WriteRawSection(read, Changed(table), Engagement(engagement), base + "-u");
+                    if (table == kLeadSchedule)
+                        WriteRawSection(read, kNewCellTickmarks, Engagement(engagement), base + "-tm-i");
+                },
+            .ImportNew =
+                [table, put](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
+                    ApplyRawSection(write, kPutDetail.variant(put), base + "-i", Engagement(engagement));
+                    // A tickmark put offline on a cell of a schedule that was there before comes too.
+                    if (table == kLeadSchedule)
+                        ApplyRawSection(write, kPutCellTickmark, base + "-tm-i", Engagement(engagement));
+                },
+            .ImportUpdated =
+                [put](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
+                    ApplyRawSection(write, kPutDetail.variant(put), base + "-u", Engagement(engagement));
+                },
+            .ImportDeleted = [](IAuditDataMethod&, Transaction&, const QString&) {}};
+}
+
+} // namespace
+
+void RegisterWorkingPaperChanges()
+{
+    RegisterRawFileFamily(ElementChanges("sitChecklist", kChecklist));
+    RegisterRawFileFamily(ElementChanges("sitProgram", kProgram));
+    RegisterRawFileFamily(DetailChanges("sitDocument", kDocument, kPutDocument));
+    RegisterRawFileFamily(DetailChanges("sitSpreadSheet", kSpreadsheet, kPutSpreadsheet));
+    RegisterRawFileFamily(DetailChanges("sitHTML", kHtml, kPutHtml));
+    RegisterRawFileFamily(DetailChanges("sitQuestionnaire", kQuestionnaire, kPutQuestionnaire));
+    RegisterRawFileFamily(DetailChanges("sitLeadSchedule", kLeadSchedule, kPutLeadSchedule));
+    // A file item's document is changed on the copy, never made there.
+    RegisterRawFileFamily({.Name = "WorkingPapers-sitFile",
+                           .ReturnOrder = rroWorkingPaperKinds + int(kFile),
+                           .ExportOffline =
+                               [](IAuditDataMethod& engagement, Transaction& read, const QString& base) {
+                                   WriteRawSection(read, Changed(kFile), Engagement(engagement), base + "-u");
+                               },
+                           .ImportNew = [](IAuditDataMethod&, Transaction&, const QString&) {},
+                           .ImportUpdated =
+                               [](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
+                                   ApplyRawSection(write, kPutFileDocument, base + "-u", Engagement(engagement));
+                               },
+                           .ImportDeleted = [](IAuditDataMethod&, Transaction&, const QString&) {}});
+}
+
+} // namespace quenley

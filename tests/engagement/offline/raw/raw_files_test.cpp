@@ -1,0 +1,419 @@
+#include "core/database/raw_sections.h"
+#include "core/database/vel_dm.h"
+#include "engagement/files/files_fixture.h"
+#include "engagement/offline/raw/offline_raw_files.h"
+#include "offline_copy.h"
+#include "platform/data/table_file.h"
+#include "risk/container/risks.h"
+#include "risk/register/risk_register.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QRandomGenerator>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// On the server: the engagement's client with an office, a group, an account manager and two contact persons, its
+/// firm, currency and kind, a partner off the team; on B11 a comment, a note, a file of several pieces and a
+/// tickmark with a file of its own that refers to B12; a document of its own on A2, answers on A11, a risk. Ben may
+/// not read section A. On an embedded offline copy the same engagement gets installed.
+class OfflineRawFiles : public FilesFixture
+{
+protected:
+    OfflineRawFiles()
+    {
+        RegisterRisks();
+        RegisterRiskRegister();
+        RegisterOfflineRawFiles();
+        carl = db.scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Carl') returning EMPLOYEE_ID").toInt64();
+        const Value office =
+            db.scalar("insert into ORGANISATION_OFFICES (OFFICE_NAME) values ('Sofia') returning OFFICE_ID");
+        const Value group =
+            db.scalar("insert into CRM_CONTRACTOR_GROUPS (GROUP_NAME) values ('Retail') returning GROUP_ID");
+        client = db.scalar("insert into CRM_CONTRACTORS (CONTRACTOR_NAME, OFFICE_ID, GROUP_ID, ACCOUNT_MANAGER_ID) "
+                           "values ('Acme', :O, :G, :M) returning CONTRACTOR_ID",
+                           {{"O", office}, {"G", group}, {"M", carl}})
+                     .toInt64();
+        for (const char* name : {"Dora", "Emil"})
+            db.execute("insert into CRM_CONTRACTOR_EMPLOYEES (CONTRACTOR_ID, EMPLOYEE_NAME) values (:C, :N)",
+                       {{"C", client}, {"N", name}});
+        db.execute("insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME) values ('BG', 'Bulgaria')");
+        db.execute(
+            "insert into NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME, CURRENCY_SYMBOL) values ('EUR', 'Euro', 'E')");
+        const Value firm = db.scalar("insert into ORGANISATIONS (ORGANISATION_NAME, ORGANISATION_COUNTRY_CODE) "
+                                     "values ('Auditors Ltd', 'BG') returning ORGANISATION_ID");
+        db.execute(
+            "update AUDIT_AUDITS set CONTRACTOR_ID = :C, ORGANISATION_ID = :F, AUDIT_REPORTING_CURRENCY = 'EUR', "
+            "ENGAGEMENT_TYPE = 1, AUDIT_PARTNER = :P, AUDIT_MANAGER = :M where AUDIT_ID = :A",
+            {{"C", client}, {"F", firm}, {"P", carl}, {"M", ben}, {"A", auditID}});
+
+        const Params b11{{"I", paperID}, {"A", auditID}};
+        const Value folderOfB11 = db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)", b11);
+        db.execute("update AD_AUDIT_STEP_ITEMS set COMMENT = 'Counted', DOCUMENT_NUMBER = 'B11/1' "
+                   "where ITEM_ID = :I and AUDIT_ID = :A",
+                   b11);
+        db.execute("insert into AD_DOCUMENT_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, 'Two tills')",
+                   b11);
+        // Larger than a piece of a raw file's blob, so that it is carried in several.
+        QByteArray scan(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+        for (char& byte : scan)
+            byte = char(QRandomGenerator::global()->generate());
+        addFile(folderOfB11, "till.pdf", scan);
+        db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS) values ('V')");
+        tickmark = db.scalar("insert into AD_TICKMARKS (AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT) "
+                             "values (:A, 'V', 'Agreed to bank') returning TICKMARK_ID",
+                             {{"A", auditID}})
+                       .toInt64();
+        const Params mark{{"T", tickmark}, {"A", auditID}, {"I", paperID}, {"L", itemID("B12")}};
+        db.execute("insert into AD_AUDIT_STEP_ITEMS_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+                   mark);
+        db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :L)", mark);
+        addFile(db.scalar("select FOLDER_ID from AD_TICKMARKS where TICKMARK_ID = :T", mark), "statement.png", "png");
+        db.execute("insert into AD_IT_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_DATA) values (:I, :A, 'letter')",
+                   {{"I", itemID("A2")}, {"A", auditID}});
+        db.execute("insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS, "
+                   "QUESTIONNAIRE_SCORE) values (:I, :A, '<Answers/>', 3)",
+                   {{"I", itemID("A11")}, {"A", auditID}});
+        db.execute(
+            "execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R-7', 'Stock overstated', 'Count', 4, 3, 2, 3, "
+            "1, 2, 0, 1, 1, 0, null, null)",
+            {{"A", auditID}});
+        db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 1, 0, 1)",
+                   {{"S", sectionID("A")}, {"A", auditID}, {"E", ben}});
+    }
+
+    void addFile(const Value& folder, const QString& name, const QByteArray& content)
+    {
+        db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, :N, :D)",
+                   {{"F", folder}, {"N", name}, {"D", content}});
+    }
+
+    /// The member's package folder of the engagement, written as he would take it offline.
+    QString takeOffline(const QString& login, qint64 audit)
+    {
+        services.restart(login);
+        const QString path = folder.filePath(login + QString::number(audit)) + "/";
+        QDir().mkpath(path);
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        AuditApp->Get<IAuditDataOfflineRawFiles>().ExportEngagement(read, audit, path);
+        read.commit();
+        return path;
+    }
+
+    /// As the copy's installation does, before and after the methodology's copy comes.
+    void install(qint64 audit, const QString& path)
+    {
+        auto& files = AuditApp->Get<IAuditDataOfflineRawFiles>();
+        {
+            Transaction write(copy.admin());
+            write.start();
+            files.ImportEngagementRows(write, audit, path);
+            write.commit();
+        }
+        copyMethodologyCopy(db, copy, audit);
+        Transaction write(copy.admin());
+        write.start();
+        files.ImportEngagementData(write, audit, path);
+        write.commit();
+    }
+
+    void prepareCopy()
+    {
+        switchOfflineTriggers(copy, false);
+        copy.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS) values ('V')");
+    }
+
+    qint64 carl = -1, client = -1, tickmark = -1;
+    TestDatabase copy;
+};
+
+/// The engagement's working rows, by what they hold, so that both databases can be compared.
+const QStringList kWorkingRows{
+    "select ITEM_ID, COMPLETED, COMMENT, DOCUMENT_NUMBER, FOLDER_ID from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A "
+    "order by 1",
+    "select ITEM_ID, DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A order by 1",
+    "select TICKMARK_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, FOLDER_ID from AD_TICKMARKS where AUDIT_ID = :A",
+    "select 'made on', TICKMARK_ID, ITEM_ID from AD_AUDIT_STEP_ITEMS_TICKMARKS where AUDIT_ID = :A union all "
+    "select 'refers to', TICKMARK_ID, ITEM_ID from AD_TICKMARKS_ITEMS where AUDIT_ID = :A order by 1, 2, 3",
+    "select F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, octet_length(F.FILE_DATA), hash(F.FILE_DATA) from AD_ATTACHMENT_FILES F "
+    "where F.FOLDER_ID in (select FOLDER_ID from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A union "
+    "select FOLDER_ID from AD_TICKMARKS where AUDIT_ID = :A) order by 1",
+    "select ITEM_ID, hash(DOCUMENT_DATA) from AD_IT_DOCUMENT_DETAILS where AUDIT_ID = :A",
+    "select ITEM_ID, QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE from AD_IT_QUESTIONNAIRE_DETAILS where AUDIT_ID = :A",
+    "select ITEM_ID, EMPLOYEE_ID, ACCESS_LEVEL, ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS where AUDIT_ID = :A "
+    "order by 1, 2",
+    "select RISK_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where AUDIT_ID = :A",
+    "select AUDIT_NAME, ENGAGEMENT_TYPE, AUDIT_IS_PROJECT, AUDIT_MANAGER, AUDIT_REPORTING_CURRENCY, AUDIT_STEP_ID "
+    "from AUDIT_AUDITS where AUDIT_ID = :A",
+};
+
+TEST_F(OfflineRawFiles, AnEngagementInstalledOnAFreshCopyHoldsTheSameRowsUnderTheSameKeys)
+{
+    const QString path = takeOffline("ANNA", auditID);
+    const qint64 serverFolders =
+        db.scalar("select gen_id(GEN_AD_ATTACHMENT_FOLDERS_ID, 0) from RDB$DATABASE").toInt64();
+    prepareCopy();
+    install(auditID, path);
+
+    const Params a{{"A", auditID}};
+    for (const QString& rows : kWorkingRows) {
+        EXPECT_FALSE(db.rows(rows, a).isEmpty()) << rows.toStdString();
+        EXPECT_EQ(copy.rows(rows, a), db.rows(rows, a)) << rows.toStdString();
+    }
+
+    // What the copy lacks is left out, so that its references hold: the client's office, group and account manager, the
+    // partner who is not on the team, the firm's country.
+    EXPECT_THAT(copy.rows("select CONTRACTOR_NAME, OFFICE_ID, GROUP_ID, ACCOUNT_MANAGER_ID from CRM_CONTRACTORS"),
+                ElementsAre("Acme|<null>|<null>|<null>"));
+    EXPECT_THAT(copy.rows("select AUDIT_PARTNER, CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", a),
+                ElementsAre(QString("<null>|%1").arg(client)));
+    EXPECT_THAT(copy.rows("select ORGANISATION_NAME, ORGANISATION_COUNTRY_CODE from ORGANISATIONS "
+                          "where ORGANISATION_NAME = 'Auditors Ltd'"),
+                ElementsAre("Auditors Ltd|<null>"));
+    EXPECT_THAT(copy.rows("select CURRENCY_NAME from NOM_CURRENCY"), ElementsAre("Euro"));
+    EXPECT_THAT(copy.rows("select EMPLOYEE_NAME from CRM_CONTRACTOR_EMPLOYEES order by 1"),
+                ElementsAre("Dora", "Emil"));
+    // Every member may edit the methodology's copy there; Carl, who is not on the team, did not come.
+    EXPECT_THAT(copy.rows("select E.EMPLOYEE_FIRSTNAME, T.EDIT_METHOD from AUDIT_TEAMS T join EMPLOYEE E "
+                          "on E.EMPLOYEE_ID = T.EMPLOYEE_ID where T.AUDIT_ID = :A order by 1",
+                          a),
+                testing::IsSupersetOf({"ANNA|1", "BEN|1"}));
+    EXPECT_EQ(copy.scalar("select count(*) from EMPLOYEE where EMPLOYEE_FIRSTNAME = 'Carl'").toInt(), 0);
+    // The folders that the copy makes itself take keys above all of the server's, the engagement's own among them.
+    EXPECT_GT(copy.scalar("select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :A", a).toInt64(), serverFolders);
+
+    // A second engagement of the same client installs beside it: the client and its contact persons are updated.
+    const qint64 second = addBareEngagement(db, methodID, {{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Interim"}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", second}, {"E", anna}});
+    install(second, takeOffline("ANNA", second));
+    EXPECT_THAT(copy.rows("select AUDIT_NAME, CONTRACTOR_ID from AUDIT_AUDITS order by AUDIT_ID"),
+                testing::IsSupersetOf({QString("Annual audit|%1").arg(client), QString("Interim|%1").arg(client)}));
+    EXPECT_EQ(copy.scalar("select count(*) from CRM_CONTRACTOR_EMPLOYEES").toInt(), 2);
+}
+
+TEST_F(OfflineRawFiles, RowsOfASectionTheMemberIsDeniedNeverLeaveTheServer)
+{
+    const QString path = takeOffline("BEN", auditID);
+    const QStringList denied =
+        db.rows("select I.ITEM_ID from AS_AUDIT_STEP_ITEMS I join AS_AUDIT_STEPS S on S.STEP_ID = I.STEP_ID "
+                "and S.AUDIT_ID = I.AUDIT_ID where I.AUDIT_ID = :A and S.STEP_SHIF starting 'A'",
+                {{"A", auditID}});
+    ASSERT_FALSE(denied.isEmpty());
+    int carried = 0;
+    for (QDirIterator files(path, QDir::Files); files.hasNext();) {
+        // The access rows name every paper, and say that he may not read these.
+        if (files.next().contains("-acl-"))
+            continue;
+        for (const Record& row : ReadRawSection(files.filePath())) {
+            const Value* item = row.find(u"ITEM_ID");
+            EXPECT_FALSE(item && denied.contains(item->toString()))
+                << files.fileName().toStdString() << " carries " << item->toString().toStdString();
+            carried += item ? 1 : 0;
+        }
+    }
+    EXPECT_GT(carried, 0) << "what he may read goes";
+
+    prepareCopy();
+    install(auditID, path);
+    const Params a{{"A", auditID}};
+    EXPECT_THAT(copy.rows("select count(*) from AD_IT_DOCUMENT_DETAILS where AUDIT_ID = :A union all "
+                          "select count(*) from AD_IT_QUESTIONNAIRE_DETAILS where AUDIT_ID = :A union all "
+                          "select count(*) from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A",
+                          a),
+                ElementsAre("0", "0", "1"));
+}
+
+/// A package that came damaged, or made by hand, is refused with its file named, and the installation's transaction
+/// holds nothing of it once rolled back.
+TEST_F(OfflineRawFiles, ADamagedFileIsRefusedByNameAndLeavesNothing)
+{
+    const QString path = takeOffline("ANNA", auditID);
+    prepareCopy();
+    {
+        Transaction write(copy.admin());
+        write.start();
+        AuditApp->Get<IAuditDataOfflineRawFiles>().ImportEngagementRows(write, auditID, path);
+        write.commit();
+    }
+    copyMethodologyCopy(db, copy, auditID);
+    const auto cut = [](const QString& file, qint64 keep) {
+        QFile data(file);
+        ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(data.resize(keep < 0 ? data.size() + keep : keep));
+    };
+    const auto lackingColumn = [](const QString& file) {
+        QFile data(file);
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        TableFileWriter writer(data, {{.name = "ITEM_ID", .type = FieldType::BigInt}});
+        writer.write({Value(qint64(1))});
+        writer.finish();
+    };
+    struct Case
+    {
+        const char* File;
+        std::function<void(const QString&)> Damage;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"WorkingPapers-files", [&](const QString& file) { cut(file, -1000); }, "WorkingPapers-files is damaged"},
+        {"WorkingPapers-tm", [&](const QString& file) { cut(file, 3); }, "WorkingPapers-tm is damaged"},
+        {"WorkingPapers-notes", lackingColumn, "DOCUMENT_NOTE is missing"},
+        {"WorkingPapers-ref",
+         [&](const QString& file) {
+             QFile::remove(file);
+             ASSERT_TRUE(QFile::link(path + "WorkingPapers-notes", file));
+         },
+         "WorkingPapers-ref is not a file of the package: it leads out of its folder"},
+    };
+    for (const Case& damaged : cases) {
+        const QString copied = folder.filePath(QString("damaged-") + damaged.File) + "/";
+        QDir().mkpath(copied);
+        for (const QString& name : QDir(path).entryList(QDir::Files))
+            QFile::copy(path + name, copied + name);
+        damaged.Damage(copied + damaged.File);
+
+        Transaction write(copy.admin());
+        write.start();
+        try {
+            AuditApp->Get<IAuditDataOfflineRawFiles>().ImportEngagementData(write, auditID, copied);
+            ADD_FAILURE() << damaged.File << " was taken";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.message().toStdString(), HasSubstr(damaged.Says));
+        }
+        write.rollback();
+        EXPECT_EQ(copy.scalar("select count(*) from AD_AUDIT_STEP_ITEMS").toInt(), 0) << damaged.File;
+    }
+
+    Transaction write(copy.admin());
+    write.start();
+    EXPECT_THROW(AuditApp->Get<IAuditDataOfflineRawFiles>().ImportEngagementData(write, auditID, path + "gone/"),
+                 Error);
+}
+
+/// The engagement also on a copy, with two questions on A1 and a procedure on B11 that has its row already; there
+/// Q1 gets an answer with a file, the procedure a new note and its first file, A2 a new document. Meanwhile the
+/// administrator answers Q1 on the server, with a file of his own.
+class OfflineKindsReturn : public OfflineRawFiles
+{
+protected:
+    OfflineKindsReturn()
+    {
+        const Params a{{"A", auditID}, {"C", itemID("A1")}, {"P", paperID}};
+        db.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, STEPITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME) "
+                   "values (990101, :C, :A, 1, 'Is the client known?')",
+                   a);
+        db.execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, STEPITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME) "
+                   "values (990201, :P, :A, 1, 'Count the cash')",
+                   a);
+        db.execute("insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) values (990201, :A, 'Planned')", a);
+        const QString path = takeOffline("ANNA", auditID);
+        prepareCopy();
+        install(auditID, path);
+
+        // From here on the copy's owner is Anna, the copy draws keys above those it brought, and stamps and logs what
+        // is done in it.
+        copy.execute("update or insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID, ACCOUNT_TYPE) "
+                     "values ('SYSDBA', :E, 0) matching (EMPLOYEE_ACCOUNT)",
+                     {{"E", anna}});
+        copy.execute("execute procedure CORE_UPDATE_TABLE_GENERATORS(0)");
+        switchOfflineTriggers(copy, true);
+        copy.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+        const Value answers = copy.scalar(
+            "insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('ChecklistQuestion') returning FOLDER_ID");
+        copy.execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE, FOLDER_ID) "
+                     "values (990101, :A, 1, 'Known for years', :F)",
+                     {{"A", auditID}, {"F", answers}});
+        copyFolderOfQ1 = answers.toInt64();
+        const Value count =
+            copy.scalar("insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('ProgramStep') returning FOLDER_ID");
+        copy.execute("update AD_IT_PROGRAM_ITEMS set ITEM_NOTE = 'Counted', FOLDER_ID = :F "
+                     "where ITEM_ID = 990201 and AUDIT_ID = :A",
+                     {{"A", auditID}, {"F", count}});
+        for (const auto& [inFolder, name] : {std::pair{answers, "register.pdf"}, {count, "count-sheet.xlsx"}})
+            copy.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, :N, 'offline')",
+                         {{"F", inFolder}, {"N", name}});
+        copy.execute("update AD_IT_DOCUMENT_DETAILS set DOCUMENT_DATA = 'signed letter' where AUDIT_ID = :A",
+                     {{"A", auditID}});
+
+        serverFolderOfQ1 =
+            db.scalar("select FOLDER_ID from GET_FOLDER_ID_CHECKLIST_ITEM(990101, :A)", {{"A", auditID}});
+        addFile(serverFolderOfQ1, "minutes.txt", "server");
+    }
+
+    /// The kinds' changes, written on the copy and merged on the server by the member in one transaction.
+    void returnAs(const QString& login)
+    {
+        services.restart(login);
+        IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
+        const QString path = folder.filePath("Outbox-" + login) + "/";
+        QDir().mkpath(path);
+        std::vector<const TRawFileFamily*> kinds;
+        for (const TRawFileFamily* family : RawFileReturnFamilies())
+            if (family->Name.startsWith("WorkingPapers-"))
+                kinds.push_back(family);
+        {
+            Transaction read(copy.admin(), Transaction::ReadOnly);
+            for (const TRawFileFamily* family : kinds)
+                family->ExportOffline(engagement, read, family->BaseIn(path));
+        }
+        Transaction back(VelDM->cnVel);
+        back.start();
+        for (TRawFileFamily::TStep TRawFileFamily::*step :
+             {&TRawFileFamily::ImportNew, &TRawFileFamily::ImportUpdated, &TRawFileFamily::ImportDeleted})
+            for (const TRawFileFamily* family : kinds)
+                (family->*step)(engagement, back, family->BaseIn(path));
+        back.commit();
+    }
+
+    QStringList filesOf(const Value& folderID)
+    {
+        return db.rows("select FILE_NAME, FILE_DATA from AD_ATTACHMENT_FILES where FOLDER_ID = :F order by 1",
+                       {{"F", folderID}});
+    }
+
+    qint64 copyFolderOfQ1 = -1;
+    Value serverFolderOfQ1;
+};
+
+TEST_F(OfflineKindsReturn, TheWorkComesBackIntoTheServersRowsAndTheirFolders)
+{
+    returnAs("ANNA");
+    const Params a{{"A", auditID}};
+    // The server's row of Q1 takes the answer, and the file attached offline lands in that row's folder.
+    EXPECT_THAT(db.rows("select ITEM_VALUE, ITEM_NOTE, FOLDER_ID from AD_IT_CHECKLIST_ITEMS where ITEM_ID = 990101", a),
+                ElementsAre(QString("1|Known for years|%1").arg(serverFolderOfQ1.toString())));
+    EXPECT_THAT(filesOf(serverFolderOfQ1), ElementsAre("minutes.txt|server", "register.pdf|offline"));
+    // The procedure's first folder came from the copy; on the server it is one of its own, which holds its file alone.
+    const Value count =
+        db.scalar("select FOLDER_ID from AD_IT_PROGRAM_ITEMS where ITEM_ID = 990201 and AUDIT_ID = :A", a);
+    EXPECT_THAT(db.rows("select ITEM_NOTE from AD_IT_PROGRAM_ITEMS where ITEM_ID = 990201"), ElementsAre("Counted"));
+    ASSERT_FALSE(count.isNull());
+    EXPECT_NE(count.toString(), serverFolderOfQ1.toString());
+    EXPECT_THAT(filesOf(count), ElementsAre("count-sheet.xlsx|offline"));
+    EXPECT_THAT(db.rows("select DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS where AUDIT_ID = :A", a),
+                ElementsAre("signed letter"));
+}
+
+TEST_F(OfflineKindsReturn, AMemberWhoMayNotChangeAPaperBringsNothingOfItBack)
+{
+    // Ben may not read section A: the answer on A1 and the letter on A2 stay as the server has them.
+    returnAs("BEN");
+    const Params a{{"A", auditID}};
+    EXPECT_THAT(db.rows("select coalesce(ITEM_VALUE, -9), coalesce(ITEM_NOTE, '-') from AD_IT_CHECKLIST_ITEMS "
+                        "where ITEM_ID = 990101"),
+                ElementsAre("-9|-"));
+    EXPECT_THAT(filesOf(serverFolderOfQ1), ElementsAre("minutes.txt|server"));
+    EXPECT_THAT(db.rows("select DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS where AUDIT_ID = :A", a),
+                ElementsAre("letter"));
+    EXPECT_THAT(db.rows("select ITEM_NOTE from AD_IT_PROGRAM_ITEMS where ITEM_ID = 990201"), ElementsAre("Counted"));
+}
+
+} // namespace
+} // namespace quenley::test

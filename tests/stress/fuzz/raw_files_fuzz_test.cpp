@@ -1,0 +1,66 @@
+#include "core/database/raw_sections.h"
+#include "platform/data/table_file.h"
+#include "platform/data/transaction.h"
+#include "platform/system/files.h"
+#include "stress/fuzz/fuzzer.h"
+#include "support/database/test_database.h"
+
+#include <QBuffer>
+
+namespace quenley::test {
+namespace {
+
+/// A raw file as an engagement's folder holds one: keys, texts, an amount, a date and a file's content.
+QByteArray RawFile(int rows, qsizetype content)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TableFileWriter writer(buffer, {{.name = "ITEM_ID", .type = FieldType::BigInt},
+                                    {.name = "AUDIT_ID", .type = FieldType::BigInt},
+                                    {.name = "FILE_NAME", .type = FieldType::String, .size = 255},
+                                    {.name = "AMOUNT", .type = FieldType::Decimal, .size = 18, .scale = 2},
+                                    {.name = "COMPLETED_ON", .type = FieldType::DateTime},
+                                    {.name = "FILE_DATA", .type = FieldType::Blob}});
+    for (int row = 1; row <= rows; ++row)
+        writer.write({Value(qint64(row)), Value(qint64(7)), Value(QString("scan %1.pdf").arg(row)),
+                      Value(*Decimal::parse(QStringView(u"1234.56"))),
+                      Value(QDateTime(QDate(2025, 12, 31), QTime(9, 30))),
+                      row % 2 ? Value(QByteArray(content, char('a' + row))) : Value()});
+    writer.finish();
+    return buffer.data();
+}
+
+/// Raw files of an offline package, read whole and applied row by row with their blobs streamed: each is taken, or
+/// refused with an error, and never crashes, hangs or writes outside its folder.
+TEST(RawFileFuzz, RawFilesAreAppliedOrRefused)
+{
+    TestDatabase db;
+    const SqlText apply = SqlText::dynamic(
+        "execute block (ITEM_ID bigint = :ITEM_ID, AUDIT_ID bigint = :AUDIT_ID, FILE_NAME varchar(255) = :FILE_NAME, "
+        "AMOUNT numeric(18, 2) = :AMOUNT, COMPLETED_ON timestamp = :COMPLETED_ON, FILE_DATA blob = :FILE_DATA) "
+        "as begin end");
+    Fuzzer fuzzer("raw files", {RawFile(1, 40), RawFile(3, 700), RawFile(0, 0)});
+    fuzzer.dictionary = {QByteArray("\xff\xff\xff\xff", 4),
+                         QByteArray("\0\0\0\0", 4),
+                         QByteArray("\x7f\xff\xff\xff", 4),
+                         "R",
+                         "E",
+                         "QTB1",
+                         "blob",
+                         "bigint",
+                         "decimal"};
+    const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
+        const QString path = Fuzzer::folder().filePath("WorkingPapers-files");
+        replaceFile(path, input);
+        ReadRawSection(path);
+        Transaction write(db.admin());
+        write.start();
+        ApplyRawSection(write, apply, path, {{"AUDIT_ID", 7}});
+        write.rollback();
+    });
+    EXPECT_GT(summary.results, 0);
+    EXPECT_GT(summary.errors, 0);
+}
+
+} // namespace
+} // namespace quenley::test
