@@ -44,7 +44,11 @@
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/reference_editors/reference_editors.h"
 #include "methodology/structure/library/method_library.h"
+#include "planning/assessments/assessment_forms.h"
+#include "planning/coverage/coverage_form.h"
 #include "planning/module/planning_module.h"
+#include "planning/riskhours/riskhours_forms.h"
+#include "planning/universe/universe_forms.h"
 #include "practice/crm/client_activity/client_activity.h"
 #include "practice/crm/client_details/client_details.h"
 #include "practice/crm/client_map/client_map_tab.h"
@@ -153,6 +157,10 @@ void RegisterModules()
     RegisterOfflineRawFiles();
     RegisterRACatalogue();
     RegisterPlanning();
+    RegisterPlanningDialogs();
+    RegisterRiskHours();
+    RegisterRiskAssessments();
+    RegisterAuditCoverage();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();
