@@ -76,7 +76,7 @@ declare OLD_ENTITY_ID DOM_ID;
 declare NEW_ENTITY_ID DOM_ID;
 begin
     insert into NOM_AUDIT_UNIVERSE (UNIVERSE_CODE, UNIVERSE_NAME, UNIVERSE_DATE)
-    select UNIVERSE_CODE, left(coalesce(UNIVERSE_NAME, ''), 53) || ' - copy', UNIVERSE_DATE
+    select UNIVERSE_CODE, trim(left(coalesce(UNIVERSE_NAME, ''), 53)) || ' - copy', UNIVERSE_DATE
     from NOM_AUDIT_UNIVERSE where UNIVERSE_ID = :UNIVERSE_ID
     returning UNIVERSE_ID into :NEW_ID;
     if (NEW_ID is null) then

@@ -121,6 +121,8 @@ TAuditPlanningRiskAssessmentForm::TAuditPlanningRiskAssessmentForm(qint64 assess
       acSetValue(this, "acSetValue", tr("Set Value"), "edit",
                  {.run = [this] { SetValue(); }, .enabled = [this] { return !ReadOnly && !Matrix.Rows.isEmpty(); }})
 {
+    // The matrix is read once, when the window opens.
+    acRefresh.visibleWhen([] { return false; });
     ReadOnly = VelServices->GetUser().GetACL("Planning") != aclWrite;
     Matrix.Load(IBTransaction, assessmentID);
     Matrix.Rows.setReadOnly(ReadOnly);

@@ -27,6 +27,8 @@ TAuditPlanningAuditCoverageForm::TAuditPlanningAuditCoverageForm(qint64 assessme
           {.Caption = tr("Audit coverage"), .Icon = "tree", .HelpContext = 600000, .Size = {140, 40}}),
       FAssessmentID(assessmentID)
 {
+    // The matrix is read once, when the window opens.
+    acRefresh.visibleWhen([] { return false; });
     ReadOnly = VelServices->GetUser().GetACL("Planning") != aclWrite;
     BuildCoverage();
 }

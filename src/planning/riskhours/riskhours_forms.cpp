@@ -40,7 +40,7 @@ TAuditPlanningRiskHoursVersionsForm::TAuditPlanningRiskHoursVersionsForm()
              {.shortcut = "Ctrl+E",
               .run = [this] { AuditApp->Planning().EditRiskHoursTable(ibdsMain["VERSION_ID"].toInt64()); },
               .enabled = [this] { return HasVersion(); }}),
-      acEditDescription(this, "acEditDescription", tr("Edit description"), "document-edit",
+      acEditDescription(this, "acEditDescription", tr("Edit description"), "note",
                         {.run = [this] { EditDescription(); }, .enabled = [this] { return HasVersion() && !ReadOnly; }}),
       acCopy(this, "acCopy", tr("Copy"), "copy",
              {.run = [this] { CopyVersion(); }, .enabled = [this] { return HasVersion() && !ReadOnly; }}),

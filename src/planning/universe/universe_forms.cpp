@@ -134,7 +134,7 @@ TAuditNomAuditedEntitiesForm::TAuditNomAuditedEntitiesForm(qint64 universeID)
                               .Size = {100, 35},
                               .SDIForm = true,
                               .Permission = "Nomenclatures"}),
-      acAddChild(this, "acAddChild", tr("Add below"), "add",
+      acAddChild(this, "acAddChild", tr("Add below"), "add-child",
                  {.hint = tr("A new entity below the focused group"),
                   .run =
                       [this] {

@@ -1,0 +1,84 @@
+#include "planning/assessments/assessment_forms.h"
+#include "planning/coverage/coverage_form.h"
+#include "planning_fixture.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+class CoverageJourney : public testing::Test
+{
+protected:
+    void inCoverage(const std::function<void(TAuditPlanningAuditCoverageForm&, GridDriver&)>& work)
+    {
+        auto& list = app.open<TAuditPlanningRiskAssessmentsForm>("acRARiskAssessments");
+        ASSERT_TRUE(list.ibdsMain.locate("ASSESSMENT_ID", plan.assessment));
+        ui.expectDialog<TAuditPlanningAuditCoverageForm>([&](TAuditPlanningAuditCoverageForm& form) {
+            GridDriver grid(form.grCoverage);
+            work(form, grid);
+        });
+        ui.trigger(list, "acCoverage");
+        ui.verify();
+    }
+
+    QStringList covered()
+    {
+        return db.rows("select E.ENTITY_CODE, N.AUDITEE_NAME from AUDITED_ENTITY_AUDITEES C "
+                       "join NOM_AUDITED_ENTITIES E on E.ENTITY_ID = C.ENTITY_ID "
+                       "join NOM_AUDITEES N on N.AUDITEE_ID = C.AUDITEE_ID where C.ASSESSMENT_ID = :A order by 1, 2",
+                       {{"A", plan.assessment}});
+    }
+
+    TestApp app;
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    PlanningUniverse plan{db};
+};
+
+TEST_F(CoverageJourney, OnlyTheTicksThatChangedAreWrittenAndAnotherAssessmentKeepsItsOwn)
+{
+    // Another assessment of the same universe and structure covers the south plant's sales.
+    const qint64 other = plan.insert("insert into RA_ASSESSMENTS (ASSESSMENT_NAME, AUDIT_PERIOD, UNIVERSE_ID, "
+                                     "AUDITEE_STRUCTURE_ID) values ('Other', 2027, :U, :S) returning ASSESSMENT_ID",
+                                     {{"U", plan.universe}, {"S", plan.structure}});
+    for (auto [assessment, entity, auditee] :
+         {std::tuple{plan.assessment, plan.north, plan.stores}, {other, plan.south, plan.sales}})
+        db.execute("insert into AUDITED_ENTITY_AUDITEES (ENTITY_ID, AUDITEE_ID, ASSESSMENT_ID) values (:E, :N, :A)",
+                   {{"E", entity}, {"N", auditee}, {"A", assessment}});
+    const QString sales = TAuditPlanningAuditCoverageForm::AuditeeField(plan.sales);
+    const QString stores = TAuditPlanningAuditCoverageForm::AuditeeField(plan.stores);
+
+    inCoverage([&](TAuditPlanningAuditCoverageForm& form, GridDriver& grid) {
+        // The auditees in name order, each entity's ticks of this assessment only.
+        EXPECT_EQ(grid.titles().mid(0, 4), (QStringList{"Audited entities|Code", "Audited entities|Name", "Sales", "Stores"}));
+        EXPECT_EQ(grid.titleHint(sales), "1 Sales");
+        EXPECT_EQ(grid.rows({"CODE", sales, stores}), (QStringList{"N|No|Yes", "S|No|No"}));
+        ui.screenshot(form, "planning-audit-coverage");
+
+        grid.clickCheckBox(grid.rowOf("CODE", "S"), sales); // ticked
+        grid.clickCheckBox(grid.rowOf("CODE", "S"), stores); // ticked and cleared again: nothing to write
+        grid.clickCheckBox(grid.rowOf("CODE", "S"), stores);
+        grid.clickCheckBox(grid.rowOf("CODE", "N"), stores); // cleared
+        grid.post();
+        EXPECT_EQ(grid.rows({"CODE", sales, stores}), (QStringList{"N|No|No", "S|Yes|No"}));
+        ui.trigger(form, "acSave");
+    });
+    EXPECT_EQ(covered(), QStringList{"S|Sales"});
+    EXPECT_EQ(db.rows("select ENTITY_ID from AUDITED_ENTITY_AUDITEES where ASSESSMENT_ID = :A", {{"A", other}}),
+              QStringList{QString::number(plan.south)});
+
+    // A structure without auditees shows the entities alone, and saving writes nothing.
+    db.execute("delete from NOM_AUDITEES where STRUCTURE_ID = :S", {{"S", plan.structure}});
+    inCoverage([&](TAuditPlanningAuditCoverageForm& form, GridDriver& grid) {
+        EXPECT_EQ(grid.titles(), (QStringList{"Audited entities|Code", "Audited entities|Name"}));
+        EXPECT_EQ(grid.rows({"CODE"}), (QStringList{"N", "S"}));
+        ui.trigger(form, "acSave");
+    });
+    EXPECT_EQ(covered(), QStringList{});
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,143 @@
+#include "core/modules/planning.h"
+#include "planning/universe/universe_forms.h"
+#include "platform/system/error.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+class UniverseJourney : public testing::Test
+{
+protected:
+    /// Each entity with the code of its parent, in code order: the shape of a universe's tree.
+    QStringList tree(qint64 universe)
+    {
+        return db.rows("select E.ENTITY_CODE, E.ENTITY_NAME, E.IS_GROUP, coalesce(P.ENTITY_CODE, '-') "
+                       "from NOM_AUDITED_ENTITIES E left join NOM_AUDITED_ENTITIES P on P.ENTITY_ID = E.PARENT_ID "
+                       "where E.UNIVERSE_ID = :U order by E.ENTITY_CODE",
+                       {{"U", universe}});
+    }
+
+    qint64 client()
+    {
+        return db.scalar("insert into CRM_CONTRACTORS (CONTRACTOR_NAME) values ('Client') returning CONTRACTOR_ID")
+            .toInt64();
+    }
+
+    TestApp app;
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+};
+
+TEST_F(UniverseJourney, ATreeOfEntitiesIsBuiltAndCopiedInTheSameShapeUnderNewKeys)
+{
+    auto& window = app.open<TAuditNomAuditUniversesForm>("acNomAuditUniverses");
+    GridDriver universes(window.dgMainGrid);
+    const QString sixty = QString("Group of companies with a long name that fills it up to sixty").left(60);
+    universes.append({{"UNIVERSE_CODE", "U1"}, {"UNIVERSE_NAME", sixty}});
+    const qint64 source = window.ibdsMain["UNIVERSE_ID"].toInt64();
+
+    ui.expectDialog<TAuditNomAuditedEntitiesForm>([&](TAuditNomAuditedEntitiesForm& entities) {
+        DataSet& rows = entities.ibdsMain;
+        rows.append({{"ENTITY_CODE", "G"}, {"ENTITY_NAME", "Operations"}, {"IS_GROUP", 1}});
+        rows.locate("ENTITY_CODE", "G");
+        for (const char* code : {"G1", "G2"}) {
+            ui.trigger(entities, "acAddChild");
+            rows.set("ENTITY_CODE", code);
+            rows.set("ENTITY_NAME", QString("Plant ") + code);
+            rows.post();
+            rows.locate("ENTITY_CODE", "G");
+        }
+        rows.append({{"ENTITY_CODE", "H"}, {"ENTITY_NAME", "Head office"}});
+        ui.screenshot(entities, "planning-audited-entities");
+        ui.trigger(entities, "acSave");
+    });
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    const QStringList shape{"G|Operations|1|-", "G1|Plant G1|0|G", "G2|Plant G2|0|G", "H|Head office|0|-"};
+    ASSERT_EQ(tree(source), shape);
+
+    ui.expectMessage("Copy audit universe?", "Yes");
+    ui.trigger(window, "acCopy");
+    const qint64 copy = window.ibdsMain["UNIVERSE_ID"].toInt64();
+    ASSERT_NE(copy, source);
+    EXPECT_EQ(tree(copy), shape);
+    // The suffix stays whole, the name before it gives way.
+    EXPECT_EQ(window.ibdsMain["UNIVERSE_NAME"].toString(), sixty.left(53).trimmed() + " - copy");
+    EXPECT_EQ(db.scalar("select count(*) from NOM_AUDITED_ENTITIES E join NOM_AUDITED_ENTITIES P "
+                        "on P.ENTITY_ID = E.PARENT_ID where E.UNIVERSE_ID <> P.UNIVERSE_ID")
+                  .toInt(),
+              0);
+    ui.screenshot(window, "planning-audit-universes");
+}
+
+TEST_F(UniverseJourney, AClientsStructuresStayItsOwnInItsWindowAndInTheirCopies)
+{
+    const qint64 owner = client();
+    db.execute("insert into NOM_AUDITEE_STRUCTURES (STRUCTURE_CODE, STRUCTURE_NAME) values ('ORG', 'Our units')");
+
+    ui.expectDialog<TAuditNomAuditeeStructuresForm>([&](TAuditNomAuditeeStructuresForm& window) {
+        GridDriver structures(window.dgMainGrid);
+        EXPECT_EQ(structures.rows({"STRUCTURE_CODE"}), QStringList{});
+        structures.append({{"STRUCTURE_CODE", "C"}, {"STRUCTURE_NAME", "Client units"}});
+        ui.expectDialog<TAuditNomAuditeesForm>([&](TAuditNomAuditeesForm& auditees) {
+            GridDriver(auditees.dgMainGrid).append({{"AUDITEE_CODE", "1"}, {"AUDITEE_NAME", "Finance"}});
+            ui.trigger(auditees, "acSave");
+        });
+        ui.trigger(window, "acEdit");
+        ui.expectInput("Copy of Client units");
+        ui.trigger(window, "acCopy");
+        EXPECT_EQ(structures.rows({"STRUCTURE_NAME"}), (QStringList{"Client units", "Copy of Client units"}));
+        ui.screenshot(window, "planning-client-structures");
+        ui.trigger(window, "acClose");
+    });
+    AuditApp->Get<IPlanningDialogs>().NomAuditeeStructures(owner);
+    ui.verify();
+
+    EXPECT_EQ(db.rows("select S.STRUCTURE_NAME, coalesce(S.CONTRACTOR_ID, 0), N.AUDITEE_NAME "
+                      "from NOM_AUDITEE_STRUCTURES S left join NOM_AUDITEES N on N.STRUCTURE_ID = S.STRUCTURE_ID "
+                      "order by S.STRUCTURE_ID"),
+              (QStringList{"Our units|0|<null>", QString("Client units|%1|Finance").arg(owner),
+                           QString("Copy of Client units|%1|Finance").arg(owner)}));
+
+    // The organisation's window shows its own alone, and comes to the front when asked again.
+    auto& organisation = app.open<TAuditNomAuditeeStructuresForm>("acNomAuditees");
+    EXPECT_EQ(GridDriver(organisation.dgMainGrid).rows({"STRUCTURE_NAME"}), QStringList{"Our units"});
+    app.trigger("acNomAuditees");
+    const QList<QWidget*> widgets = app.mainWindow().findChildren<QWidget*>();
+    EXPECT_EQ(std::ranges::count_if(widgets, [](QWidget* widget) {
+                  return dynamic_cast<TAuditNomAuditeeStructuresForm*>(widget) != nullptr;
+              }),
+              1);
+}
+
+TEST_F(UniverseJourney, ADetailWithoutItsMasterGetsNoRowAndAMasterBeingEnteredIsStoredFirst)
+{
+    auto& window = app.open<TAuditNomRiskCategoriesForm>("acNomRiskCategories");
+    // Abort ends the command without a word to the user.
+    EXPECT_THROW(window.Types.append(), Abort);
+    EXPECT_EQ(window.Types.rowCount(), 0);
+    window.ibdsMain.append();
+    window.ibdsMain.set("CATEGORY_NAME", "Operational");
+    window.Types.append({{"TYPE_NAME", "Process"}});
+    EXPECT_EQ(db.rows("select C.CATEGORY_NAME, T.TYPE_NAME from RISK_CATEGORIES C "
+                      "join RISK_CATEGORY_TYPES T on T.CATEGORY_ID = C.CATEGORY_ID"),
+              QStringList{"Operational|Process"});
+    ui.screenshot(window, "planning-risk-categories");
+
+    auto& components = app.open<TAuditNomControlComponentsForm>("acNomControlComponents");
+    components.ibdsMain.append({{"COMPONENT_NAME", "Control environment"}});
+    components.Principles.append({{"PRINCIPLE_NAME", "Integrity"}});
+    components.Focus.append({{"FOCUS_NAME", "Sets the tone at the top"}});
+    EXPECT_EQ(db.rows("select C.COMPONENT_NAME, P.PRINCIPLE_NAME, F.FOCUS_NAME from CONTROL_COMPONENTS C "
+                      "join CONTROL_PRINCIPLES P on P.CONTROL_ID = C.COMPONENT_ID "
+                      "join CONTROL_FOCUS F on F.PRINCIPLE_ID = P.PRINCIPLE_ID"),
+              QStringList{"Control environment|Integrity|Sets the tone at the top"});
+    ui.screenshot(components, "planning-control-components");
+}
+
+} // namespace
+} // namespace quenley::test
