@@ -138,3 +138,21 @@ begin
     matching (ASSESSMENT_ID, ENTITY_ID);
     suspend;
 end
+
+-- The risk factors as assessed for one engagement: the catalogue version, each factor's value and the total.
+-- A factor that an engagement was assessed on stays in the catalogue.
+@rights Planning
+create table AUDIT_RISK_ASSESSMENTS (
+    AUDIT_ID         DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    RISK_VERSION_ID  DOM_ID not null references RA_RISK_VERSIONS,
+    ASSESSMENT_SCORE numeric(18, 4) default 0,
+    primary key (AUDIT_ID)
+);
+
+@rights Planning
+create table AUDIT_RISK_FACTOR_ASSESSMENTS (
+    AUDIT_ID         DOM_ID not null references AUDIT_RISK_ASSESSMENTS on delete cascade,
+    FACTOR_ID        DOM_ID not null references RA_RISK_FACTORS on delete no action,
+    ASSESSMENT_VALUE smallint not null check (ASSESSMENT_VALUE between 0 and 5),
+    primary key (AUDIT_ID, FACTOR_ID)
+);

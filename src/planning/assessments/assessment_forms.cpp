@@ -3,8 +3,8 @@
 #include "core/modules/planning.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
-#include "platform/grid/model/grid_selection.h"
 #include "planning/module/planning_module.h"
+#include "platform/grid/model/grid_selection.h"
 #include "platform/widgets/messages.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -44,21 +44,25 @@ TAuditPlanningRiskAssessmentsForm::TAuditPlanningRiskAssessmentsForm()
                       AuditApp->Planning().EditRiskAssessment(ibdsMain["ASSESSMENT_ID"].toInt64());
                   },
               .enabled = [this] { return Has("ASSESSMENT_ID"); }}),
-      acCoverage(this, "acCoverage", tr("Coverage"), "tree",
-                 {.run = [this] { AuditApp->Planning().EditAuditCoverage(ibdsMain["ASSESSMENT_ID"].toInt64()); },
-                  .enabled = [this] { return Has("ASSESSMENT_ID") && Has("UNIVERSE_ID") && Has("AUDITEE_STRUCTURE_ID"); }}),
-      acAuditees(this, "acAuditees", tr("Auditees"), "users",
-                 {.run = [this] { AuditApp->Get<IPlanningDialogs>().NomAuditees(ibdsMain["AUDITEE_STRUCTURE_ID"].toInt64()); },
-                  .enabled = [this] { return HasModule<IPlanningDialogs>() && Browsing("AUDITEE_STRUCTURE_ID"); }}),
-      acUniverse(this, "acUniverse", tr("Universe"), "map",
-                 {.run = [this] { AuditApp->Get<IPlanningDialogs>().NomAuditedEntities(ibdsMain["UNIVERSE_ID"].toInt64()); },
-                  .enabled = [this] { return HasModule<IPlanningDialogs>() && Browsing("UNIVERSE_ID"); }}),
+      acCoverage(
+          this, "acCoverage", tr("Coverage"), "tree",
+          {.run = [this] { AuditApp->Planning().EditAuditCoverage(ibdsMain["ASSESSMENT_ID"].toInt64()); },
+           .enabled = [this] { return Has("ASSESSMENT_ID") && Has("UNIVERSE_ID") && Has("AUDITEE_STRUCTURE_ID"); }}),
+      acAuditees(
+          this, "acAuditees", tr("Auditees"), "users",
+          {.run = [this] { AuditApp->Get<IPlanningDialogs>().NomAuditees(ibdsMain["AUDITEE_STRUCTURE_ID"].toInt64()); },
+           .enabled = [this] { return HasModule<IPlanningDialogs>() && Browsing("AUDITEE_STRUCTURE_ID"); }}),
+      acUniverse(
+          this, "acUniverse", tr("Universe"), "map",
+          {.run = [this] { AuditApp->Get<IPlanningDialogs>().NomAuditedEntities(ibdsMain["UNIVERSE_ID"].toInt64()); },
+           .enabled = [this] { return HasModule<IPlanningDialogs>() && Browsing("UNIVERSE_ID"); }}),
       acRisks(this, "acRisks", tr("Risks"), "risk",
               {.run = [this] { AuditApp->RARisks().Edit(ibdsMain["RISK_VERSION_ID"].toInt64()); },
                .enabled = [this] { return HasModule<IRARisks>() && Browsing("RISK_VERSION_ID"); }}),
-      acPrioritisation(this, "acPrioritisation", tr("Prioritisation"), "sort",
-                       {.run = [this] { AuditApp->Planning().EditRiskHoursTable(ibdsMain["RISKWORK_VERSION_ID"].toInt64()); },
-                        .enabled = [this] { return Browsing("RISKWORK_VERSION_ID"); }})
+      acPrioritisation(
+          this, "acPrioritisation", tr("Prioritisation"), "sort",
+          {.run = [this] { AuditApp->Planning().EditRiskHoursTable(ibdsMain["RISKWORK_VERSION_ID"].toInt64()); },
+           .enabled = [this] { return Browsing("RISKWORK_VERSION_ID"); }})
 {
     CommitAtOnce();
     for (auto [data, select, key] : {std::tuple{&RiskVersions, &kRiskVersions, "VERSION_ID"},
@@ -75,7 +79,8 @@ TAuditPlanningRiskAssessmentsForm::TAuditPlanningRiskAssessmentsForm()
          Field{"AUDIT_PERIOD", tr("Period"), FieldType::Integer}.required().range(1900, 9999),
          Field{"RISK_VERSION_ID", tr("Risk version"), FieldType::BigInt}.required().lookup(RiskVersions, "VERSION_ID",
                                                                                            "FULL_NAME"),
-         Field{"UNIVERSE_ID", tr("Universe"), FieldType::BigInt}.required().lookup(Universes, "UNIVERSE_ID", "FULL_NAME"),
+         Field{"UNIVERSE_ID", tr("Universe"), FieldType::BigInt}.required().lookup(Universes, "UNIVERSE_ID",
+                                                                                   "FULL_NAME"),
          Field{"RISKWORK_VERSION_ID", tr("Risk-Hours"), FieldType::BigInt}.required().lookup(RiskHoursVersions,
                                                                                              "VERSION_ID", "FULL_NAME"),
          Field{"AUDITEE_STRUCTURE_ID", tr("Auditee structure"), FieldType::BigInt}.lookup(Structures, "STRUCTURE_ID",
@@ -112,12 +117,11 @@ std::vector<RibbonGroup> TAuditPlanningRiskAssessmentsForm::RibbonGroups()
 }
 
 TAuditPlanningRiskAssessmentForm::TAuditPlanningRiskAssessmentForm(qint64 assessmentID)
-    : TTemplateDBSDILayoutControlForm({.Caption = tr("Risk assessment"),
-                                       .Icon = "statistics",
-                                       .HelpContext = kHelpContext,
-                                       .Size = {160, 45}}),
-      acUseCalculated(this, "acUseCalculated", tr("Use calculated"), "apply",
-                      {.run = [this] { UseCalculated(); }, .enabled = [this] { return !ReadOnly && !Matrix.Rows.isEmpty(); }}),
+    : TTemplateDBSDILayoutControlForm(
+          {.Caption = tr("Risk assessment"), .Icon = "statistics", .HelpContext = kHelpContext, .Size = {160, 45}}),
+      acUseCalculated(
+          this, "acUseCalculated", tr("Use calculated"), "apply",
+          {.run = [this] { UseCalculated(); }, .enabled = [this] { return !ReadOnly && !Matrix.Rows.isEmpty(); }}),
       acSetValue(this, "acSetValue", tr("Set Value"), "edit",
                  {.run = [this] { SetValue(); }, .enabled = [this] { return !ReadOnly && !Matrix.Rows.isEmpty(); }})
 {
@@ -168,9 +172,10 @@ void TAuditPlanningRiskAssessmentForm::UseCalculated()
     const RowId focused = Matrix.Rows.currentId();
     const DataSet::Batch batch(Matrix.Rows);
     for (const Row& row : rows)
-        Matrix.Rows.update(row.id(), {{"Hours", row["RecommendedHours"].isNull() ? 0 : row["RecommendedHours"].toInt()},
-                                      {"RiskLevel", row["CalculatedRiskLevel"].isNull() ? 0 : row["CalculatedRiskLevel"].toInt()},
-                                      {"Periodicity", row["MinPeriodicity"].isNull() ? 0 : row["MinPeriodicity"].toInt()}});
+        Matrix.Rows.update(row.id(),
+                           {{"Hours", row["RecommendedHours"].isNull() ? 0 : row["RecommendedHours"].toInt()},
+                            {"RiskLevel", row["CalculatedRiskLevel"].isNull() ? 0 : row["CalculatedRiskLevel"].toInt()},
+                            {"Periodicity", row["MinPeriodicity"].isNull() ? 0 : row["MinPeriodicity"].toInt()}});
     Matrix.Rows.moveTo(focused);
 }
 

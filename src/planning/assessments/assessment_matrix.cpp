@@ -60,10 +60,9 @@ void TAssessmentMatrix::Load(Transaction& read, qint64 assessmentID)
         if (const std::optional<Record> unit = read.row(kUnit, {{"VERSION_ID", version}}))
             Unit = {(*unit)["VERSION_USE_DAYS"].toBool(), (*unit)["VERSION_HOUR_PER_DAY"].toInt()};
         for (const Query& range : read.query(kRanges, {{"VERSION_ID", version}}))
-            Ranges.push_back({range["SCORE_HIGH"].isNull() ? std::nullopt
-                                                           : std::optional(range["SCORE_HIGH"].toDecimal()),
-                              range["RISK_LEVEL"].toInt(), range["RECOMMENDED_HOURS"].toInt(),
-                              range["AUDIT_PERIODICITY"].toInt()});
+            Ranges.push_back(
+                {range["SCORE_HIGH"].isNull() ? std::nullopt : std::optional(range["SCORE_HIGH"].toDecimal()),
+                 range["RISK_LEVEL"].toInt(), range["RECOMMENDED_HOURS"].toInt(), range["AUDIT_PERIODICITY"].toInt()});
         for (const Query& factor : read.query(kFactors, {{"VERSION_ID", (*assessment)["RISK_VERSION_ID"]}})) {
             const qint64 risk = factor["RISK_ID"].toInt64();
             if (Risks.empty() || Risks.back().ID != risk)
@@ -83,10 +82,9 @@ void TAssessmentMatrix::Load(Transaction& read, qint64 assessmentID)
         values[value["ENTITY_ID"].toInt64()].insert(value["FACTOR_ID"].toInt64(), value["ASSESSMENT_VALUE"].toInt());
     QHash<qint64, Record> results;
     for (const Query& result : read.query(kResults, {{"ASSESSMENT_ID", assessmentID}}))
-        results.insert(result["ENTITY_ID"].toInt64(),
-                       {{"Hours", result["ACCEPTED_HOURS"].toInt()},
-                        {"Periodicity", result["ACCEPTED_PERIODICITY"].toInt()},
-                        {"RiskLevel", result["ACCEPTED_RISKLEVEL"].toInt()}});
+        results.insert(result["ENTITY_ID"].toInt64(), {{"Hours", result["ACCEPTED_HOURS"].toInt()},
+                                                       {"Periodicity", result["ACCEPTED_PERIODICITY"].toInt()},
+                                                       {"RiskLevel", result["ACCEPTED_RISKLEVEL"].toInt()}});
 
     const DataSet::Batch batch(Rows);
     for (const Query& entity : read.query(kEntities, {{"UNIVERSE_ID", (*assessment)["UNIVERSE_ID"]}})) {
@@ -109,32 +107,31 @@ void TAssessmentMatrix::DefineRows()
                               Field{"Name", tr("Audited Entities|Name"), FieldType::String, 150}.readOnly()};
     for (const Risk& risk : Risks) {
         for (const Factor& factor : risk.Factors)
-            fields.push_back(Field{FactorField(factor.ID), risk.Name + "|" + factor.Code, FieldType::Integer}
-                                 .range(0, 5, tr("A factor's value is a whole number from 0 to 5."))
-                                 .initially(kDefaultValue)
-                                 // A cleared value is the default, which the scores count and the save stores.
-                                 .onSetText([](const QString& text) -> Value {
-                                     const QString typed = text.trimmed();
-                                     if (typed.isEmpty())
-                                         return kDefaultValue;
-                                     bool whole = false;
-                                     const int number = typed.toInt(&whole);
-                                     if (!whole)
-                                         throw ValidationError(
-                                             tr("\"%1\" is not a factor value: enter a whole number from 0 to 5.")
-                                                 .arg(typed),
-                                             {});
-                                     return number;
-                                 }));
+            fields.push_back(
+                Field{FactorField(factor.ID), risk.Name + "|" + factor.Code, FieldType::Integer}
+                    .range(0, 5, tr("A factor's value is a whole number from 0 to 5."))
+                    .initially(kDefaultValue)
+                    // A cleared value is the default, which the scores count and the save stores.
+                    .onSetText([](const QString& text) -> Value {
+                        const QString typed = text.trimmed();
+                        if (typed.isEmpty())
+                            return kDefaultValue;
+                        bool whole = false;
+                        const int number = typed.toInt(&whole);
+                        if (!whole)
+                            throw ValidationError(
+                                tr("\"%1\" is not a factor value: enter a whole number from 0 to 5.").arg(typed), {});
+                        return number;
+                    }));
         const Risk* const r = &risk;
-        fields.push_back(Field{"RiskScore" + QString::number(risk.ID), risk.Name + "|" + tr("Score"),
-                               FieldType::Decimal, 2}
-                             .format("0.00")
-                             .calculated([this, r](const Row& row) { return Value(RiskScore(row, *r)); }));
-        fields.push_back(Field{"RiskResult" + QString::number(risk.ID), risk.Name + "|" + tr("Result"),
-                               FieldType::Decimal, 2}
-                             .format("0.00")
-                             .calculated([this, r](const Row& row) { return Value(RiskResult(row, *r)); }));
+        fields.push_back(
+            Field{"RiskScore" + QString::number(risk.ID), risk.Name + "|" + tr("Score"), FieldType::Decimal, 2}
+                .format("0.00")
+                .calculated([this, r](const Row& row) { return Value(RiskScore(row, *r)); }));
+        fields.push_back(
+            Field{"RiskResult" + QString::number(risk.ID), risk.Name + "|" + tr("Result"), FieldType::Decimal, 2}
+                .format("0.00")
+                .calculated([this, r](const Row& row) { return Value(RiskResult(row, *r)); }));
     }
     const auto calculated = [this](int Range::*member) {
         return [this, member](const Row& row) -> Value {
@@ -151,13 +148,13 @@ void TAssessmentMatrix::DefineRows()
     Field recommended = Field{"RecommendedHours", days, FieldType::Integer}.calculated(calculated(&Range::Hours));
     Unit.Apply(recommended);
     fields.push_back(recommended);
-    fields.push_back(Field{"MinPeriodicity", tr("Min Periodicity"), FieldType::Integer}.calculated(
-        calculated(&Range::Periodicity)));
+    fields.push_back(
+        Field{"MinPeriodicity", tr("Min Periodicity"), FieldType::Integer}.calculated(calculated(&Range::Periodicity)));
     Field hours{"Hours", Unit.Days ? tr("Accepted values|Days") : tr("Accepted values|Hours"), FieldType::Integer};
     Unit.Apply(hours);
     fields.push_back(hours);
-    fields.push_back(Field{"RiskLevel", tr("Accepted values|Risk Level"), FieldType::Integer}.choices(
-        PlanningRiskLevels()));
+    fields.push_back(
+        Field{"RiskLevel", tr("Accepted values|Risk Level"), FieldType::Integer}.choices(PlanningRiskLevels()));
     fields.push_back(Field{"Periodicity", tr("Accepted values|Periodicity"), FieldType::Integer}.range(0, {}));
     Rows.createTable(std::move(fields));
     Rows.setCached(true);
@@ -227,12 +224,11 @@ void TAssessmentMatrix::Save(Transaction& write) const
         }
         if (count > 0)
             flush();
-        write.execute(kUpdateEntity, Record(entity)
-                                         .set("ACCEPTED_HOURS", row["Hours"].isNull() ? 0 : row["Hours"].toInt())
-                                         .set("ACCEPTED_PERIODICITY",
-                                              row["Periodicity"].isNull() ? 0 : row["Periodicity"].toInt())
-                                         .set("ACCEPTED_RISKLEVEL",
-                                              row["RiskLevel"].isNull() ? 0 : row["RiskLevel"].toInt()));
+        write.execute(kUpdateEntity,
+                      Record(entity)
+                          .set("ACCEPTED_HOURS", row["Hours"].isNull() ? 0 : row["Hours"].toInt())
+                          .set("ACCEPTED_PERIODICITY", row["Periodicity"].isNull() ? 0 : row["Periodicity"].toInt())
+                          .set("ACCEPTED_RISKLEVEL", row["RiskLevel"].isNull() ? 0 : row["RiskLevel"].toInt()));
     }
 }
 

@@ -18,7 +18,8 @@ const Sql kEntities{"select E.ENTITY_ID, E.ENTITY_CODE, E.ENTITY_NAME from RA_AS
                     "join VIEW_PLANNING_ENTITIES E on E.UNIVERSE_ID = A.UNIVERSE_ID "
                     "where A.ASSESSMENT_ID = :ASSESSMENT_ID order by E.ENTITY_CODE, E.ENTITY_NAME"};
 const Sql kCovered{"select ENTITY_ID, AUDITEE_ID from AUDITED_ENTITY_AUDITEES where ASSESSMENT_ID = :ASSESSMENT_ID"};
-const Sql kUpdate{"execute procedure UPDATE_AUDITED_ENTITY_AUDITEES(:ENTITY_ID, :AUDITEE_ID, :ASSESSMENT_ID, :ENABLED)"};
+const Sql kUpdate{
+    "execute procedure UPDATE_AUDITED_ENTITY_AUDITEES(:ENTITY_ID, :AUDITEE_ID, :ASSESSMENT_ID, :ENABLED)"};
 
 } // namespace
 
@@ -41,8 +42,8 @@ QString TAuditPlanningAuditCoverageForm::AuditeeField(qint64 auditeeID)
 void TAuditPlanningAuditCoverageForm::BuildCoverage()
 {
     for (const Query& auditee : IBTransaction.query(kAuditees, {{"ASSESSMENT_ID", FAssessmentID}}))
-        FAuditees.push_back({auditee["AUDITEE_ID"].toInt64(), auditee["AUDITEE_CODE"].toString(),
-                             auditee["AUDITEE_NAME"].toString()});
+        FAuditees.push_back(
+            {auditee["AUDITEE_ID"].toInt64(), auditee["AUDITEE_CODE"].toString(), auditee["AUDITEE_NAME"].toString()});
     std::vector<Field> fields{Field{"ID", FieldType::BigInt}.hidden(),
                               Field{"CODE", tr("Audited entities|Code"), FieldType::String, 20}.readOnly(),
                               Field{"NAME", tr("Audited entities|Name"), FieldType::String, 150}.readOnly()};
@@ -74,8 +75,8 @@ Layout TAuditPlanningAuditCoverageForm::BuildLayout()
     const QColor ticked = AppProperties().ColorsProperties.PlanningColors.AuditCoverage;
     std::vector<GridColumn> columns{GridColumn{"CODE"}, GridColumn{"NAME"}.width(220)};
     for (const Auditee& auditee : FAuditees)
-        columns.push_back(GridColumn{AuditeeField(auditee.ID)}.checkBox().titleHint(
-            (auditee.Code + " " + auditee.Name).trimmed()));
+        columns.push_back(
+            GridColumn{AuditeeField(auditee.ID)}.checkBox().titleHint((auditee.Code + " " + auditee.Name).trimmed()));
     return Column{Grid{grCoverage, Matrix}
                       .columns(std::move(columns))
                       .frozen(FAuditees.empty() ? 0 : 1)

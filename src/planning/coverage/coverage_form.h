@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/templates/data/db_form.h"
 #include "platform/grid/grid.h"
+#include "ui/templates/data/db_form.h"
 
 namespace quenley {
 

@@ -40,8 +40,9 @@ TAuditPlanningRiskHoursVersionsForm::TAuditPlanningRiskHoursVersionsForm()
              {.shortcut = "Ctrl+E",
               .run = [this] { AuditApp->Planning().EditRiskHoursTable(ibdsMain["VERSION_ID"].toInt64()); },
               .enabled = [this] { return HasVersion(); }}),
-      acEditDescription(this, "acEditDescription", tr("Edit description"), "note",
-                        {.run = [this] { EditDescription(); }, .enabled = [this] { return HasVersion() && !ReadOnly; }}),
+      acEditDescription(
+          this, "acEditDescription", tr("Edit description"), "note",
+          {.run = [this] { EditDescription(); }, .enabled = [this] { return HasVersion() && !ReadOnly; }}),
       acCopy(this, "acCopy", tr("Copy"), "copy",
              {.run = [this] { CopyVersion(); }, .enabled = [this] { return HasVersion() && !ReadOnly; }}),
       acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
@@ -80,9 +81,9 @@ Grid TAuditPlanningRiskHoursVersionsForm::MainGrid()
 std::vector<RibbonGroup> TAuditPlanningRiskHoursVersionsForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBDxGridForm::RibbonGroups();
-    groups.insert(groups.begin(), {"dxbPrioritisation",
-                                   tr("Prioritisation"),
-                                   {ribbon::large(acEdit), acEditDescription, acCopy, acAutoEdit}});
+    groups.insert(
+        groups.begin(),
+        {"dxbPrioritisation", tr("Prioritisation"), {ribbon::large(acEdit), acEditDescription, acCopy, acAutoEdit}});
     return groups;
 }
 
@@ -134,17 +135,17 @@ TAuditPlanningRiskHoursTableForm::TAuditPlanningRiskHoursTableForm(qint64 versio
     Version.define({.select = kVersion, .key = {"VERSION_ID"}}, {});
     Version.setReadOnly(true);
     Version.setParam("VERSION_ID", versionID);
-    ibdsMain.define(
-        {.select = kRanges,
-         .writeTo = "VIEW_AUDIT_RISK_WORK_TABLE",
-         .key = {"ESTIMATION_ID", "GEN_AUDIT_RISK_WORK_TABLE_ID"},
-         .cached = true},
-        {Field{"ESTIMATION_ID"}.hidden(), Field{"VERSION_ID", FieldType::BigInt}.hidden().initially(versionID),
-         Field{"SCORE_LOW", tr("Score low"), FieldType::Decimal, 2}.format("0.00"),
-         Field{"SCORE_HIGH", tr("Score high"), FieldType::Decimal, 2}.format("0.00"),
-         Field{"RISK_LEVEL", tr("Risk level"), FieldType::Integer}.required().choices(PlanningRiskLevels()),
-         Field{"RECOMMENDED_HOURS", tr("Hours"), FieldType::Integer}.required(),
-         Field{"AUDIT_PERIODICITY", tr("Periodicity"), FieldType::Integer}.range(0, {})});
+    ibdsMain.define({.select = kRanges,
+                     .writeTo = "VIEW_AUDIT_RISK_WORK_TABLE",
+                     .key = {"ESTIMATION_ID", "GEN_AUDIT_RISK_WORK_TABLE_ID"},
+                     .cached = true},
+                    {Field{"ESTIMATION_ID"}.hidden(),
+                     Field{"VERSION_ID", FieldType::BigInt}.hidden().initially(versionID),
+                     Field{"SCORE_LOW", tr("Score low"), FieldType::Decimal, 2}.format("0.00"),
+                     Field{"SCORE_HIGH", tr("Score high"), FieldType::Decimal, 2}.format("0.00"),
+                     Field{"RISK_LEVEL", tr("Risk level"), FieldType::Integer}.required().choices(PlanningRiskLevels()),
+                     Field{"RECOMMENDED_HOURS", tr("Hours"), FieldType::Integer}.required(),
+                     Field{"AUDIT_PERIODICITY", tr("Periodicity"), FieldType::Integer}.range(0, {})});
     ibdsMain.setParam("VERSION_ID", versionID);
     // Two ranges of a version share no score; the server refuses an overlap too, but names no range.
     ibdsMain.beforePost.add([this] {
@@ -179,8 +180,8 @@ void TAuditPlanningRiskHoursTableForm::AfterOpenDatasets()
 Grid TAuditPlanningRiskHoursTableForm::MainGrid()
 {
     return TTemplateDBSDIGridForm::MainGrid()
-        .columns({"SCORE_LOW", "SCORE_HIGH", GridColumn{"RISK_LEVEL"}.stretch(), "RECOMMENDED_HOURS",
-                  "AUDIT_PERIODICITY"})
+        .columns(
+            {"SCORE_LOW", "SCORE_HIGH", GridColumn{"RISK_LEVEL"}.stretch(), "RECOMMENDED_HOURS", "AUDIT_PERIODICITY"})
         .newItemRow();
 }
 
@@ -195,8 +196,9 @@ void RegisterRiskHours()
     });
     FIBExceptionsList().RegisterException(
         "RiskHoursRangeOverlaps",
-        QCoreApplication::translate("TAuditPlanningRiskHoursTableForm",
-                                    "Two ranges of a risk-hours version overlap: a score falls into one range at most."));
+        QCoreApplication::translate(
+            "TAuditPlanningRiskHoursTableForm",
+            "Two ranges of a risk-hours version overlap: a score falls into one range at most."));
     FIBExceptionsList().RegisterException(
         "RiskHoursPerDayMissing",
         QCoreApplication::translate("TAuditPlanningRiskHoursVersionsForm",

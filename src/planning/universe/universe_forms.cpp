@@ -89,12 +89,14 @@ TAuditNomAuditUniversesForm::TAuditNomAuditUniversesForm()
                   },
               .enabled = [this] { return HasKey(ibdsMain, "UNIVERSE_ID"); }}),
       acCopy(this, "acCopy", tr("Copy"), "copy",
-             {.run = [this] { CopyUniverse(); }, .enabled = [this] { return HasKey(ibdsMain, "UNIVERSE_ID") && !ReadOnly; }})
+             {.run = [this] { CopyUniverse(); },
+              .enabled = [this] { return HasKey(ibdsMain, "UNIVERSE_ID") && !ReadOnly; }})
 {
     CommitAtOnce();
-    ibdsMain.define({.select = kUniverses, .writeTo = "NOM_AUDIT_UNIVERSE", .key = {"UNIVERSE_ID", "GEN_NOM_AUDIT_UNIVERSE_ID"}},
-                    {Field{"UNIVERSE_ID"}.hidden(), Field{"UNIVERSE_CODE", tr("Code")}.required().width(10),
-                     Field{"UNIVERSE_NAME", tr("Name")}, Field{"UNIVERSE_DATE", tr("Date"), FieldType::Date}});
+    ibdsMain.define(
+        {.select = kUniverses, .writeTo = "NOM_AUDIT_UNIVERSE", .key = {"UNIVERSE_ID", "GEN_NOM_AUDIT_UNIVERSE_ID"}},
+        {Field{"UNIVERSE_ID"}.hidden(), Field{"UNIVERSE_CODE", tr("Code")}.required().width(10),
+         Field{"UNIVERSE_NAME", tr("Name")}, Field{"UNIVERSE_DATE", tr("Date"), FieldType::Date}});
 }
 
 Grid TAuditNomAuditUniversesForm::MainGrid()
@@ -134,26 +136,26 @@ TAuditNomAuditedEntitiesForm::TAuditNomAuditedEntitiesForm(qint64 universeID)
                               .Size = {100, 35},
                               .SDIForm = true,
                               .Permission = "Nomenclatures"}),
-      acAddChild(this, "acAddChild", tr("Add below"), "add-child",
-                 {.hint = tr("A new entity below the focused group"),
-                  .run =
-                      [this] {
-                          const Value parent = ibdsMain["ENTITY_ID"];
-                          if (ibdsMain.isEditing())
-                              ibdsMain.post();
-                          ibdsMain.append({{"PARENT_ID", parent}});
-                      },
-                  .enabled = [this] { return !ReadOnly && HasKey(ibdsMain, "ENTITY_ID") && ibdsMain["IS_GROUP"].toBool(); }})
+      acAddChild(
+          this, "acAddChild", tr("Add below"), "add-child",
+          {.hint = tr("A new entity below the focused group"),
+           .run =
+               [this] {
+                   const Value parent = ibdsMain["ENTITY_ID"];
+                   if (ibdsMain.isEditing())
+                       ibdsMain.post();
+                   ibdsMain.append({{"PARENT_ID", parent}});
+               },
+           .enabled = [this] { return !ReadOnly && HasKey(ibdsMain, "ENTITY_ID") && ibdsMain["IS_GROUP"].toBool(); }})
 {
-    ibdsMain.define(
-        {.select = kEntities,
-         .writeTo = "NOM_AUDITED_ENTITIES",
-         .key = {"ENTITY_ID", "GEN_NOM_AUDITED_ENTITIES_ID"},
-         .cached = true},
-        {Field{"ENTITY_ID"}.hidden(), Field{"ENTITY_CODE", tr("Code")}.width(10), Field{"ENTITY_NAME", tr("Name")},
-         Field{"PARENT_ID", FieldType::BigInt}.hidden(),
-         Field{"IS_GROUP", tr("[ ]"), FieldType::Integer}.boolean().initially(0),
-         Field{"UNIVERSE_ID", FieldType::BigInt}.hidden().initially(universeID)});
+    ibdsMain.define({.select = kEntities,
+                     .writeTo = "NOM_AUDITED_ENTITIES",
+                     .key = {"ENTITY_ID", "GEN_NOM_AUDITED_ENTITIES_ID"},
+                     .cached = true},
+                    {Field{"ENTITY_ID"}.hidden(), Field{"ENTITY_CODE", tr("Code")}.width(10),
+                     Field{"ENTITY_NAME", tr("Name")}, Field{"PARENT_ID", FieldType::BigInt}.hidden(),
+                     Field{"IS_GROUP", tr("[ ]"), FieldType::Integer}.boolean().initially(0),
+                     Field{"UNIVERSE_ID", FieldType::BigInt}.hidden().initially(universeID)});
     ibdsMain.setParam("UNIVERSE_ID", universeID);
     ibdsMain.setTree("ENTITY_ID", "PARENT_ID");
 }
@@ -188,8 +190,9 @@ TAuditNomOwnedListForm::TAuditNomOwnedListForm(const TOwnedListKind& kind, std::
                       FKind.EditItems(ibdsMain[Column("_ID")].toInt64());
                   },
               .enabled = [this] { return HasKey(ibdsMain, Column("_ID")); }}),
-      acCopy(this, "acCopy", tr("Copy"), "copy",
-             {.run = [this] { CopyList(); }, .enabled = [this] { return HasKey(ibdsMain, Column("_ID")) && !ReadOnly; }}),
+      acCopy(
+          this, "acCopy", tr("Copy"), "copy",
+          {.run = [this] { CopyList(); }, .enabled = [this] { return HasKey(ibdsMain, Column("_ID")) && !ReadOnly; }}),
       FKind(kind)
 {
     CommitAtOnce();
@@ -232,8 +235,7 @@ void TAuditNomOwnedListForm::CopyList()
     if (!name)
         return;
     Transaction write(VelDM->cnVel);
-    const Value copy =
-        write.scalar(FKind.Copy, {{"ID", ibdsMain[Column("_ID")]}, {"NEW_NAME", name->left(kNameSize)}});
+    const Value copy = write.scalar(FKind.Copy, {{"ID", ibdsMain[Column("_ID")]}, {"NEW_NAME", name->left(kNameSize)}});
     write.commit();
     ibdsMain.refresh();
     ibdsMain.locate(Column("_ID"), copy);
@@ -282,8 +284,7 @@ TAuditNomAuditeesForm::TAuditNomAuditeesForm(qint64 structureID)
 
 TAuditNomAuditeeProcessItemsForm::TAuditNomAuditeeProcessItemsForm(qint64 processesID)
     : TAuditNomListItemsForm(QT_TRANSLATE_NOOP("TAuditNomListItemsForm", "Processes"), "PROCESS", "PROCESSES_ID",
-                             "NOM_AUDITEE_PROCESS_ITEMS", "GEN_NOM_AUDITEE_PROCESSITEMS_ID", kProcesses,
-                             processesID)
+                             "NOM_AUDITEE_PROCESS_ITEMS", "GEN_NOM_AUDITEE_PROCESSITEMS_ID", kProcesses, processesID)
 {
 }
 
@@ -323,13 +324,15 @@ std::vector<RibbonGroup> TAuditNomMasterDetailForm::RibbonGroups()
     return groups;
 }
 
-TAuditNomRiskCategoriesForm::TAuditNomRiskCategoriesForm()
-    : TAuditNomMasterDetailForm(tr("Risk categories"), "risk")
+TAuditNomRiskCategoriesForm::TAuditNomRiskCategoriesForm() : TAuditNomMasterDetailForm(tr("Risk categories"), "risk")
 {
-    ibdsMain.define({.select = kCategories, .writeTo = "VIEW_RISK_CATEGORIES", .key = {"CATEGORY_ID", "GEN_RISK_CATEGORIES_ID"}},
-                    {Field{"CATEGORY_ID"}.hidden(), Field{"CATEGORY_CODE", tr("Code")}.width(10),
-                     Field{"CATEGORY_NAME", tr("Name")}.required()});
-    Types.define({.select = kCategoryTypes, .writeTo = "VIEW_RISK_CATEGORY_TYPES", .key = {"TYPE_ID", "GEN_RISK_CATEGORY_TYPES_ID"}},
+    ibdsMain.define(
+        {.select = kCategories, .writeTo = "VIEW_RISK_CATEGORIES", .key = {"CATEGORY_ID", "GEN_RISK_CATEGORIES_ID"}},
+        {Field{"CATEGORY_ID"}.hidden(), Field{"CATEGORY_CODE", tr("Code")}.width(10),
+         Field{"CATEGORY_NAME", tr("Name")}.required()});
+    Types.define({.select = kCategoryTypes,
+                  .writeTo = "VIEW_RISK_CATEGORY_TYPES",
+                  .key = {"TYPE_ID", "GEN_RISK_CATEGORY_TYPES_ID"}},
                  {Field{"TYPE_ID"}.hidden(), Field{"CATEGORY_ID", FieldType::BigInt}.hidden(),
                   Field{"TYPE_CODE", tr("Code")}.width(10), Field{"TYPE_NAME", tr("Name")}.required()});
     Types.setMaster(&ibdsMain, "CATEGORY_ID");
@@ -339,19 +342,25 @@ TAuditNomRiskCategoriesForm::TAuditNomRiskCategoriesForm()
 
 Layout TAuditNomRiskCategoriesForm::BuildLayout()
 {
-    return Column{Splitter{Group{tr("Categories"), MainGrid().columns({"CATEGORY_CODE", GridColumn{"CATEGORY_NAME"}.stretch()}).newItemRow()},
-                           Group{tr("Category types"),
-                                 Grid{grTypes, Types}.columns({"TYPE_CODE", GridColumn{"TYPE_NAME"}.stretch()}).newItemRow()}}}
+    return Column{
+        Splitter{Group{tr("Categories"),
+                       MainGrid().columns({"CATEGORY_CODE", GridColumn{"CATEGORY_NAME"}.stretch()}).newItemRow()},
+                 Group{tr("Category types"),
+                       Grid{grTypes, Types}.columns({"TYPE_CODE", GridColumn{"TYPE_NAME"}.stretch()}).newItemRow()}}}
         .flush();
 }
 
 TAuditNomControlComponentsForm::TAuditNomControlComponentsForm()
     : TAuditNomMasterDetailForm(tr("Control components"), "permissions")
 {
-    ibdsMain.define({.select = kComponents, .writeTo = "VIEW_CONTROL_COMPONENTS", .key = {"COMPONENT_ID", "GEN_CONTROL_COMPONENTS_ID"}},
+    ibdsMain.define({.select = kComponents,
+                     .writeTo = "VIEW_CONTROL_COMPONENTS",
+                     .key = {"COMPONENT_ID", "GEN_CONTROL_COMPONENTS_ID"}},
                     {Field{"COMPONENT_ID"}.hidden(), Field{"COMPONENT_CODE", tr("Code")}.width(10),
                      Field{"COMPONENT_NAME", tr("Name")}.required()});
-    Principles.define({.select = kPrinciples, .writeTo = "VIEW_CONTROL_PRINCIPLES", .key = {"PRINCIPLE_ID", "GEN_CONTROL_PRINCIPLES_ID"}},
+    Principles.define({.select = kPrinciples,
+                       .writeTo = "VIEW_CONTROL_PRINCIPLES",
+                       .key = {"PRINCIPLE_ID", "GEN_CONTROL_PRINCIPLES_ID"}},
                       {Field{"PRINCIPLE_ID"}.hidden(), Field{"CONTROL_ID", FieldType::BigInt}.hidden(),
                        Field{"PRINCIPLE_CODE", tr("Code")}.width(10), Field{"PRINCIPLE_NAME", tr("Name")}.required()});
     Principles.setMaster(&ibdsMain, "COMPONENT_ID", "CONTROL_ID");
@@ -366,14 +375,17 @@ TAuditNomControlComponentsForm::TAuditNomControlComponentsForm()
 
 Layout TAuditNomControlComponentsForm::BuildLayout()
 {
-    return Column{Splitter{Group{tr("Components"), MainGrid().columns({"COMPONENT_CODE", GridColumn{"COMPONENT_NAME"}.stretch()}).newItemRow()},
-                           Splitter{Group{tr("Principles"), Grid{grPrinciples, Principles}
-                                                                .columns({"PRINCIPLE_CODE", GridColumn{"PRINCIPLE_NAME"}.stretch()})
-                                                                .newItemRow()},
-                                    Group{tr("Focus"), Grid{grFocus, Focus}
-                                                           .columns({"FOCUS_CODE", GridColumn{"FOCUS_NAME"}.stretch()})
-                                                           .newItemRow()}}
-                               .vertical()}}
+    return Column{
+        Splitter{
+            Group{tr("Components"),
+                  MainGrid().columns({"COMPONENT_CODE", GridColumn{"COMPONENT_NAME"}.stretch()}).newItemRow()},
+            Splitter{
+                Group{tr("Principles"), Grid{grPrinciples, Principles}
+                                            .columns({"PRINCIPLE_CODE", GridColumn{"PRINCIPLE_NAME"}.stretch()})
+                                            .newItemRow()},
+                Group{tr("Focus"),
+                      Grid{grFocus, Focus}.columns({"FOCUS_CODE", GridColumn{"FOCUS_NAME"}.stretch()}).newItemRow()}}
+                .vertical()}}
         .flush();
 }
 

@@ -403,8 +403,9 @@ TEST_F(MainWindowOnServer, ReturnedOfflineDataAreOfferedOnlyToThoseWhoMayWriteTh
 
 TEST(PlanningLists, OpenForAllClientsFromTheRibbonAndForOneFromItsWindow)
 {
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
     RegisterModule<IPlanningDialogs, NiceMock<FakePlanningDialogs>>();
-    TestApp app;
+    app.start();
     auto& dialogs = dynamic_cast<FakePlanningDialogs&>(AuditApp->Get<IPlanningDialogs>());
     EXPECT_CALL(dialogs, NomAuditeeStructures(std::optional<qint64>()));
     app.trigger("acNomAuditees");

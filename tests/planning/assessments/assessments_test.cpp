@@ -81,7 +81,8 @@ TEST_F(AssessmentJourney, ScoresFollowEachFactorAndTheAcceptedValuesAreSavedAndR
             int level, hours, periodicity;
         } cases[] = {{4, 4, 0, 3.5, 2, 40, 3}, {4, 4, 1, 3.6, 4, 80, 1}, {5, 5, 5, 4.875, 4, 80, 1}};
         for (const auto& c : cases) {
-            form.Matrix.Rows.update(north.id(), {{factor(plan.a1), c.a1}, {factor(plan.a2), c.a2}, {factor(plan.b1), c.b1}});
+            form.Matrix.Rows.update(north.id(),
+                                    {{factor(plan.a1), c.a1}, {factor(plan.a2), c.a2}, {factor(plan.b1), c.b1}});
             const Row row = rowOf(form, "N");
             EXPECT_EQ(row["TotalResult"].toDecimal(), Decimal::fromDouble(c.total)) << c.total;
             EXPECT_EQ(row["CalculatedRiskLevel"].toInt(), c.level) << c.total;
@@ -113,9 +114,9 @@ TEST_F(AssessmentJourney, ScoresFollowEachFactorAndTheAcceptedValuesAreSavedAndR
     EXPECT_EQ(results(), (QStringList{"N|3.6000|80|1|4", "S|2.9250|40|3|2"}));
 
     inMatrix([&](TAuditPlanningRiskAssessmentForm& form, GridDriver& grid) {
-        EXPECT_EQ(grid.rows({"Code", factor(plan.a1), factor(plan.a2), factor(plan.b1), "Hours", "RiskLevel",
-                             "Periodicity"}),
-                  (QStringList{"N|4|4|1|80|Above Medium|1", "S|3|3|3|40|Below Medium|3"}));
+        EXPECT_EQ(
+            grid.rows({"Code", factor(plan.a1), factor(plan.a2), factor(plan.b1), "Hours", "RiskLevel", "Periodicity"}),
+            (QStringList{"N|4|4|1|80|Above Medium|1", "S|3|3|3|40|Below Medium|3"}));
         EXPECT_EQ(rowOf(form, "N")["TotalResult"].toDecimal(), Decimal::fromDouble(3.6));
         ui.trigger(form, "acCancel");
     });
@@ -125,8 +126,8 @@ TEST_F(AssessmentJourney, AValueOfAnotherVersionIsLeftOutAndAFailedSaveKeepsNoth
 {
     // A value stored for a factor of another catalogue version, as an older program could leave it.
     const qint64 other = plan.insert("insert into RA_RISK_VERSIONS (VERSION_CODE) values ('OLD') returning VERSION_ID");
-    const qint64 risk = plan.insert(
-        "insert into RA_RISKS (RISK_NAME, VERSION_ID) values ('Old', :V) returning RISK_ID", {{"V", other}});
+    const qint64 risk = plan.insert("insert into RA_RISKS (RISK_NAME, VERSION_ID) values ('Old', :V) returning RISK_ID",
+                                    {{"V", other}});
     const qint64 stale = plan.insert("insert into RA_RISK_FACTORS (RISK_ID, FACTOR_CODE, FACTOR_NAME, FACTOR_WEIGHT) "
                                      "values (:R, 'X', 'Old factor', 1) returning FACTOR_ID",
                                      {{"R", risk}});
@@ -187,8 +188,8 @@ protected:
 TEST_F(AssessmentRightsOnServer, OnlyAPlannerWritesAndOnlyThroughTheProceduresThatCheckEachValue)
 {
     const qint64 other = plan.insert("insert into RA_RISK_VERSIONS (VERSION_CODE) values ('NEW') returning VERSION_ID");
-    const qint64 risk = plan.insert(
-        "insert into RA_RISKS (RISK_NAME, VERSION_ID) values ('New', :V) returning RISK_ID", {{"V", other}});
+    const qint64 risk = plan.insert("insert into RA_RISKS (RISK_NAME, VERSION_ID) values ('New', :V) returning RISK_ID",
+                                    {{"V", other}});
     const Params on{{"A", plan.assessment},
                     {"N", plan.north},
                     {"G", plan.group},
@@ -209,10 +210,11 @@ TEST_F(AssessmentRightsOnServer, OnlyAPlannerWritesAndOnlyThroughTheProceduresTh
     EXPECT_THAT(runAs("READER", setFactor.arg(":N", ":F", "4"), on), Not(IsEmpty()));
     EXPECT_THAT(runAs("READER", "execute procedure UPDATE_AUDITED_ENTITY_AUDITEES(:N, :S, :A, 1)", on), Not(IsEmpty()));
     // Not past the procedures, and within them only values of the assessment's entities and version.
-    for (const char* sql :
-         {"insert into AUDITED_ENTITY_RF_ASSESSMENTS (ASSESSMENT_ID, ENTITY_ID, FACTOR_ID, ASSESSMENT_VALUE) "
-          "values (:A, :N, :F, 5)",
-          "insert into AUDITED_ENTITY_RISK_ASSESSMENTS (ASSESSMENT_ID, ENTITY_ID, ASSESSMENT_SCORE) values (:A, :N, 0)"})
+    for (
+        const char* sql :
+        {"insert into AUDITED_ENTITY_RF_ASSESSMENTS (ASSESSMENT_ID, ENTITY_ID, FACTOR_ID, ASSESSMENT_VALUE) "
+         "values (:A, :N, :F, 5)",
+         "insert into AUDITED_ENTITY_RISK_ASSESSMENTS (ASSESSMENT_ID, ENTITY_ID, ASSESSMENT_SCORE) values (:A, :N, 0)"})
         EXPECT_THAT(runAs(planner, sql, on), Not(IsEmpty())) << sql;
     for (const QString& sql : {setFactor.arg(":G", ":F", "4"), setFactor.arg(":N", ":V", "4")})
         EXPECT_THAT(runAs(planner, sql, on), HasSubstr("IncorrectOperation")) << sql.toStdString();
@@ -245,12 +247,14 @@ TEST_F(AssessmentRightsOnServer, OnlyAPlannerWritesAndOnlyThroughTheProceduresTh
                       "RECOMMENDED_HOURS) values (:H, 3, 3.8, 3, 60)",
                       on),
                 HasSubstr("RiskHoursRangeOverlaps"));
-    EXPECT_THAT(runAs(planner, "update VIEW_AUDIT_RISK_WORK_VERSIONS set VERSION_USE_DAYS = 1, VERSION_HOUR_PER_DAY = 0 "
-                               "where VERSION_ID = :H",
+    EXPECT_THAT(runAs(planner,
+                      "update VIEW_AUDIT_RISK_WORK_VERSIONS set VERSION_USE_DAYS = 1, VERSION_HOUR_PER_DAY = 0 "
+                      "where VERSION_ID = :H",
                       on),
                 HasSubstr("RiskHoursPerDayMissing"));
-    EXPECT_THAT(runAs("READER", "update VIEW_AUDIT_RISK_WORK_VERSIONS set VERSION_NAME = 'x' where VERSION_ID = :H", on),
-                Not(IsEmpty()));
+    EXPECT_THAT(
+        runAs("READER", "update VIEW_AUDIT_RISK_WORK_VERSIONS set VERSION_NAME = 'x' where VERSION_ID = :H", on),
+        Not(IsEmpty()));
     EXPECT_EQ(db.rows("select VERSION_NAME, VERSION_USE_DAYS from AUDIT_RISK_WORK_VERSIONS"), QStringList{"Hours|0"});
 }
 

@@ -53,12 +53,13 @@ TEST_F(CoverageJourney, OnlyTheTicksThatChangedAreWrittenAndAnotherAssessmentKee
 
     inCoverage([&](TAuditPlanningAuditCoverageForm& form, GridDriver& grid) {
         // The auditees in name order, each entity's ticks of this assessment only.
-        EXPECT_EQ(grid.titles().mid(0, 4), (QStringList{"Audited entities|Code", "Audited entities|Name", "Sales", "Stores"}));
+        EXPECT_EQ(grid.titles().mid(0, 4),
+                  (QStringList{"Audited entities|Code", "Audited entities|Name", "Sales", "Stores"}));
         EXPECT_EQ(grid.titleHint(sales), "1 Sales");
         EXPECT_EQ(grid.rows({"CODE", sales, stores}), (QStringList{"N|No|Yes", "S|No|No"}));
         ui.screenshot(form, "planning-audit-coverage");
 
-        grid.clickCheckBox(grid.rowOf("CODE", "S"), sales); // ticked
+        grid.clickCheckBox(grid.rowOf("CODE", "S"), sales);  // ticked
         grid.clickCheckBox(grid.rowOf("CODE", "S"), stores); // ticked and cleared again: nothing to write
         grid.clickCheckBox(grid.rowOf("CODE", "S"), stores);
         grid.clickCheckBox(grid.rowOf("CODE", "N"), stores); // cleared

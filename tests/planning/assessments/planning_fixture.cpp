@@ -28,8 +28,9 @@ PlanningUniverse::PlanningUniverse(TestDatabase& database) : db(database)
     b1 = insert(factor, {{"R", riskB}, {"C", "B1"}, {"N", "Change"}, {"W", 1}});
     hours = insert("insert into AUDIT_RISK_WORK_VERSIONS (VERSION_CODE, VERSION_NAME) values ('P', 'Hours') "
                    "returning VERSION_ID");
-    const QString range = "insert into AUDIT_RISK_WORK_TABLE (VERSION_ID, SCORE_LOW, SCORE_HIGH, RISK_LEVEL, "
-                          "RECOMMENDED_HOURS, AUDIT_PERIODICITY) values (:V, :L, :H, :R, :W, :P) returning ESTIMATION_ID";
+    const QString range =
+        "insert into AUDIT_RISK_WORK_TABLE (VERSION_ID, SCORE_LOW, SCORE_HIGH, RISK_LEVEL, "
+        "RECOMMENDED_HOURS, AUDIT_PERIODICITY) values (:V, :L, :H, :R, :W, :P) returning ESTIMATION_ID";
     insert(range, {{"V", hours}, {"L", 0}, {"H", Decimal::fromDouble(3.5)}, {"R", 2}, {"W", 40}, {"P", 3}});
     insert(range, {{"V", hours}, {"L", Decimal::fromDouble(3.5)}, {"H", 4}, {"R", 4}, {"W", 80}, {"P", 1}});
     structure = insert("insert into NOM_AUDITEE_STRUCTURES (STRUCTURE_CODE, STRUCTURE_NAME) values ('ORG', 'Units') "

@@ -20,7 +20,7 @@ TEST(EffortUnit, DaysAreHoursOverTheHoursOfADayRoundedHalfToEvenAndTypedDaysAreS
         Value stored;
         QString shown;
     } shown[] = {{false, 8, 12, "12"}, {true, 8, 12, "2"}, {true, 8, 20, "2"}, {true, 8, 28, "4"},
-                 {true, 8, 4, "0"},    {true, 8, 13, "2"}, {true, 0, 12, ""},   {true, 8, {}, ""}};
+                 {true, 8, 4, "0"},    {true, 8, 13, "2"}, {true, 0, 12, ""},  {true, 8, {}, ""}};
     for (const auto& c : shown)
         EXPECT_EQ((TEffortUnit{c.days, c.perDay}.Text(c.stored)), c.shown) << c.stored.toInt() << " at " << c.perDay;
 
@@ -36,7 +36,10 @@ TEST(EffortUnit, DaysAreHoursOverTheHoursOfADayRoundedHalfToEvenAndTypedDaysAreS
 class RiskHoursJourney : public testing::Test
 {
 protected:
-    TAuditPlanningRiskHoursVersionsForm& list() { return app.open<TAuditPlanningRiskHoursVersionsForm>("acPlanningRiskHourTable"); }
+    TAuditPlanningRiskHoursVersionsForm& list()
+    {
+        return app.open<TAuditPlanningRiskHoursVersionsForm>("acPlanningRiskHourTable");
+    }
 
     QStringList ranges(qint64 version)
     {
@@ -75,7 +78,10 @@ TEST_F(RiskHoursJourney, RangesInDaysAreEnteredWithoutOverlapAndCopiedWithTheirV
         EXPECT_THAT(grid.titles(), testing::Contains("Days"));
         EXPECT_EQ(grid.rows({"SCORE_LOW", "SCORE_HIGH", "RISK_LEVEL", "RECOMMENDED_HOURS"}),
                   QStringList{"0.00|10.00|Low|2"});
-        grid.append({{"SCORE_LOW", "10"}, {"SCORE_HIGH", "20"}, {"RISK_LEVEL", "High"}, {"RECOMMENDED_HOURS", "3"},
+        grid.append({{"SCORE_LOW", "10"},
+                     {"SCORE_HIGH", "20"},
+                     {"RISK_LEVEL", "High"},
+                     {"RECOMMENDED_HOURS", "3"},
                      {"AUDIT_PERIODICITY", "1"}});
         // A range that shares scores with another, and a number that is none, are refused and change nothing.
         editor.ibdsMain.append();

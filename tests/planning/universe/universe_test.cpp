@@ -108,10 +108,10 @@ TEST_F(UniverseJourney, AClientsStructuresStayItsOwnInItsWindowAndInTheirCopies)
     EXPECT_EQ(GridDriver(organisation.dgMainGrid).rows({"STRUCTURE_NAME"}), QStringList{"Our units"});
     app.trigger("acNomAuditees");
     const QList<QWidget*> widgets = app.mainWindow().findChildren<QWidget*>();
-    EXPECT_EQ(std::ranges::count_if(widgets, [](QWidget* widget) {
-                  return dynamic_cast<TAuditNomAuditeeStructuresForm*>(widget) != nullptr;
-              }),
-              1);
+    EXPECT_EQ(
+        std::ranges::count_if(
+            widgets, [](QWidget* widget) { return dynamic_cast<TAuditNomAuditeeStructuresForm*>(widget) != nullptr; }),
+        1);
 }
 
 TEST_F(UniverseJourney, ADetailWithoutItsMasterGetsNoRowAndAMasterBeingEnteredIsStoredFirst)
