@@ -69,8 +69,8 @@ where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
     update or insert into AD_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA, LS_TYPE, LS_REPORT_LEVEL)
     values (new.ITEM_ID, new.AUDIT_ID, new.LS_DATA, new.LS_TYPE, new.LS_REPORT_LEVEL) matching (ITEM_ID, AUDIT_ID);)
 
--- A tickmark on a lead schedule's cell names the tickmark by the key it had on the copy; one that the return made
--- anew has its server key among the pairs. The tickmark must be the engagement's.
+-- A tickmark on a lead schedule's cell names the tickmark and the account by the keys they had on the copy; those that
+-- the return made anew have their server keys among the pairs. The tickmark must be the engagement's.
 @rights Audits
 create view VIEW_USER_AD_IT_LS_TICKMARKS_S as
 select T.TICKMARK_ID, T.ITEM_ID, T.AUDIT_ID, T.ACCOUNT_ID, T.ACCOUNT_VALUE
@@ -81,13 +81,15 @@ create trigger AD_IT_LS_TICKMARKS_SYNC for VIEW_USER_AD_IT_LS_TICKMARKS_S before
 position 100
 as
 declare TICKMARK_ID DOM_ID;
+declare ACCOUNT_ID DOM_ID;
 begin
     if (not inserting or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
         exit;
     select NEW_ID from GET_GTT_ID_PAIR_DEF(new.TICKMARK_ID, 'AD_TICKMARKS', new.TICKMARK_ID) into :TICKMARK_ID;
+    select NEW_ID from GET_GTT_ID_PAIR_DEF(new.ACCOUNT_ID, 'AS_AUDIT_ACCOUNTCHART', new.ACCOUNT_ID) into :ACCOUNT_ID;
     if (exists (select 1 from AD_TICKMARKS where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = new.AUDIT_ID)) then
         update or insert into AD_IT_LEADSCHEDULE_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE)
-        values (:TICKMARK_ID, new.AUDIT_ID, new.ITEM_ID, new.ACCOUNT_ID, new.ACCOUNT_VALUE)
+        values (:TICKMARK_ID, new.AUDIT_ID, new.ITEM_ID, :ACCOUNT_ID, new.ACCOUNT_VALUE)
         matching (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE);
 end
 

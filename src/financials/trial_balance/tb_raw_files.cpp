@@ -1,5 +1,7 @@
 #include "financials/trial_balance/tb_raw_files.h"
 
+#include "core/database/raw_sections.h"
+
 #include "platform/data/query.h"
 #include "platform/data/table_file.h"
 #include "platform/system/error.h"
@@ -232,6 +234,7 @@ void TTrialBalanceReturn::NewGroups()
         const qint64 offline = row["ITEM_ID"].toInt64();
         const qint64 id = FTransaction.scalar(kNewGroupID).toInt64();
         FGroups[offline] = id;
+        AddIdPair(FTransaction, offline, id, "AS_AUDIT_TB_REPORTS");
         row.set("ITEM_ID", id).set("AUDIT_ID", FAuditID);
         if (!row["PARENT_ID"].isNull())
             row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
@@ -244,6 +247,8 @@ void TTrialBalanceReturn::NewAccounts()
     for (Record row : Read(File(TTrialBalanceSection::ChartOfAccounts, "-i"))) {
         const qint64 id = FTransaction.scalar(kNewAccountID).toInt64();
         FAccounts[row["ACCOUNT_ID"].toInt64()] = id;
+        // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key.
+        AddIdPair(FTransaction, row["ACCOUNT_ID"].toInt64(), id, "AS_AUDIT_ACCOUNTCHART");
         row.set("ACCOUNT_ID", id).set("AUDIT_ID", FAuditID);
         FTransaction.execute(kInsertAccount, row);
     }

@@ -1,3 +1,4 @@
+#include "core/database/raw_sections.h"
 #include "financials/trial_balance/tb_raw_files.h"
 #include "tb_fixture.h"
 
@@ -141,6 +142,9 @@ TEST_F(TrialBalanceRawFiles, AReturnBringsNewGroupsAndAccountsChangesOnlyTheirOw
     back.start();
     TTrialBalanceReturn ret(back, audit, folder.path());
     ret.Apply();
+    // The parts of the return applied after it in the same transaction find the new keys.
+    EXPECT_EQ(PairedID(back, fees, "AS_AUDIT_ACCOUNTCHART"), ret.Account(fees));
+    EXPECT_EQ(PairedID(back, month, "AS_AUDIT_TB_REPORTS"), ret.Group(month));
     back.commit();
 
     EXPECT_NE(ret.Group(month), month);

@@ -1,0 +1,59 @@
+#include "core/database/vel_dm.h"
+#include "core/services/vel_services.h"
+#include "engagement/offline/package/package_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+/// The sample firm's engagement, with its marks, comment, letter, answers, workbook and trial balance, taken offline
+/// in a package and installed by the copy's first start, as the partner works it.
+class RawFilesInAPackage : public PackageFixture
+{
+protected:
+    /// Each row as one text, on the database that the program is logged on to.
+    static QStringList onProgram(const QString& sql, const Params& params)
+    {
+        Transaction read(VelDM->cnVel, {.readOnly = true});
+        QStringList rows;
+        for (const Value& value : read.column(SqlText::dynamic(sql), params))
+            rows << value.toString();
+        return rows;
+    }
+};
+
+TEST_F(RawFilesInAPackage, TheCopyHoldsTheEngagementsWorkAsTheServerDoes)
+{
+    const QStringList work{
+        "select AUDIT_NAME || ':' || ENGAGEMENT_TYPE || ':' || AUDIT_IS_PROJECT || ':' || coalesce(CONTRACTOR_ID, 0) "
+        "from AUDIT_AUDITS where AUDIT_ID = :A",
+        "select ITEM_ID || ':' || COMPLETED || CHECKED || CHECKED_BY_PARTNER || ':' || coalesce(COMPLETED_BY, 0) || ':' "
+        "|| coalesce(COMMENT, '') || ':' || iif(FOLDER_ID is null, 'no folder', FOLDER_ID) from AD_AUDIT_STEP_ITEMS "
+        "where AUDIT_ID = :A order by ITEM_ID",
+        "select ITEM_ID || ':' || coalesce(ITEM_VALUE, -9) || ':' || coalesce(ITEM_NOTE, '') from AD_IT_CHECKLIST_ITEMS "
+        "where AUDIT_ID = :A order by ITEM_ID",
+        "select ITEM_ID || ':' || QUESTIONNAIRE_SCORE || ':' || hash(QUESTIONNAIRE_ANSWERS) "
+        "from AD_IT_QUESTIONNAIRE_DETAILS where AUDIT_ID = :A",
+        "select ITEM_ID || ':' || hash(SPREADSHEET_DATA) from AD_IT_SPREADSHEET_DETAILS where AUDIT_ID = :A",
+        "select F.FILE_ID || ':' || F.FILE_NAME || ':' || hash(F.FILE_DATA) from AD_ATTACHMENT_FILES F "
+        "join AD_AUDIT_STEP_ITEMS D on D.FOLDER_ID = F.FOLDER_ID where D.AUDIT_ID = :A order by F.FILE_ID",
+        "select ACCOUNT_ID || ':' || KS_DT || ':' || KS_KT from AD_TB_START where AUDIT_ID = :A order by ACCOUNT_ID",
+    };
+    const Params a{{"A", firm.engagement}};
+    std::vector<QStringList> onServer;
+    for (const QString& rows : work) {
+        onServer.push_back(db.rows(rows, a));
+        EXPECT_FALSE(onServer.back().isEmpty()) << rows.toStdString();
+    }
+
+    ASSERT_TRUE(take({firm.engagement}));
+    app.offlineCopy = lastPackage();
+    app.restart("harlow", [&] { ui.expectMessage("Restart the program."); });
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    for (qsizetype i = 0; i < work.size(); ++i)
+        EXPECT_EQ(onProgram(work[i], a), onServer[i]) << work[i].toStdString();
+}
+
+} // namespace
+} // namespace quenley::test
