@@ -401,6 +401,19 @@ TEST_F(OfflineKindsReturn, TheWorkComesBackIntoTheServersRowsAndTheirFolders)
                 ElementsAre("signed letter"));
 }
 
+TEST_F(OfflineKindsReturn, AnEngagementCompletedWhileTheCopyWasAwayTakesNothingBack)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    returnAs("ANNA");
+    EXPECT_THAT(db.rows("select coalesce(ITEM_VALUE, -9) from AD_IT_CHECKLIST_ITEMS where ITEM_ID = 990101"),
+                ElementsAre("-9"));
+    EXPECT_THAT(db.rows("select ITEM_NOTE, coalesce(FOLDER_ID, 0) from AD_IT_PROGRAM_ITEMS where ITEM_ID = 990201"),
+                ElementsAre("Planned|0"));
+    EXPECT_THAT(filesOf(serverFolderOfQ1), ElementsAre("minutes.txt|server"));
+    EXPECT_THAT(db.rows("select DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS where AUDIT_ID = :A", {{"A", auditID}}),
+                ElementsAre("letter"));
+}
+
 TEST_F(OfflineKindsReturn, AMemberWhoMayNotChangeAPaperBringsNothingOfItBack)
 {
     // Ben may not read section A: the answer on A1 and the letter on A2 stay as the server has them.
