@@ -20,6 +20,30 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+/// A feature may give a family the steps of its return after another registered it to be taken offline, and each
+/// list keeps to the families that take part in it, in their order.
+TEST(RawFileFamilies, ASecondRegistrationAddsItsStepsAndTheListsKeepTheirOrder)
+{
+    const TRawFileFamily::TStep step = [](IAuditDataMethod&, Transaction&, const QString&) {};
+    RegisterRawFileFamily({.Name = "TestLate", .Order = 9002, .Export = step});
+    RegisterRawFileFamily({.Name = "TestEarly", .Order = 9001, .ReturnOrder = 9005, .Export = step});
+    RegisterRawFileFamily({.Name = "TestEarly", .ExportOffline = step, .ImportNew = step});
+
+    const TRawFileFamily* early = FindRawFileFamily("TestEarly");
+    ASSERT_TRUE(early);
+    EXPECT_TRUE(early->Export && early->ExportOffline && early->ImportNew && !early->ImportUpdated);
+    EXPECT_EQ(early->Order, 9001);
+    QStringList out, back;
+    for (const TRawFileFamily* family : RawFileFamilies())
+        out << family->Name;
+    for (const TRawFileFamily* family : RawFileReturnFamilies())
+        back << family->Name;
+    EXPECT_LT(out.indexOf("TestEarly"), out.indexOf("TestLate"));
+    EXPECT_TRUE(back.contains("TestEarly"));
+    EXPECT_FALSE(back.contains("TestLate"));
+    EXPECT_EQ(early->BaseIn("/package/7/"), "/package/7/TestEarly");
+}
+
 /// On the server: the engagement's client with an office, a group, an account manager and two contact persons, its
 /// firm, currency and kind, a partner off the team; on B11 a comment, a note, a file of several pieces and a
 /// tickmark with a file of its own that refers to B12; a document of its own on A2, answers on A11, a risk. Ben may
