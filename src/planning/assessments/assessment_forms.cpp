@@ -190,9 +190,9 @@ void TAuditPlanningRiskAssessmentForm::SetValue()
         showInformation(tr("\"%1\" is not a whole number; nothing was changed.").arg(*text));
         return;
     }
-    const QStringList refused = grMatrix.setSelectionValue(value);
-    if (!refused.isEmpty())
-        showInformation(refused.join('\n'));
+    // A cell that does not take the value keeps its own, and the user is told why.
+    if (const QStringList refused = grMatrix.setSelectionValue(value); !refused.isEmpty())
+        showWarning(refused.join('\n'));
 }
 
 void TAuditPlanningRiskAssessmentForm::BeforeApplyUpdates()

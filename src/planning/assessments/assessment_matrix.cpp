@@ -151,11 +151,15 @@ void TAssessmentMatrix::DefineRows()
     fields.push_back(
         Field{"MinPeriodicity", tr("Min Periodicity"), FieldType::Integer}.calculated(calculated(&Range::Periodicity)));
     Field hours{"Hours", Unit.Days ? tr("Accepted values|Days") : tr("Accepted values|Hours"), FieldType::Integer};
+    hours.range(0, {}, tr("An effort is not below 0."));
     Unit.Apply(hours);
     fields.push_back(hours);
     fields.push_back(
-        Field{"RiskLevel", tr("Accepted values|Risk Level"), FieldType::Integer}.choices(PlanningRiskLevels()));
-    fields.push_back(Field{"Periodicity", tr("Accepted values|Periodicity"), FieldType::Integer}.range(0, {}));
+        Field{"RiskLevel", tr("Accepted values|Risk Level"), FieldType::Integer}
+            .choices(PlanningRiskLevels())
+            .range(0, 5, tr("A risk level is one of 1 to 5.")));
+    fields.push_back(Field{"Periodicity", tr("Accepted values|Periodicity"), FieldType::Integer}.range(
+        0, {}, tr("A periodicity is not below 0.")));
     Rows.createTable(std::move(fields));
     Rows.setCached(true);
     for (Risk& risk : Risks) {

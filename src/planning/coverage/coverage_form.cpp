@@ -79,7 +79,7 @@ Layout TAuditPlanningAuditCoverageForm::BuildLayout()
             GridColumn{AuditeeField(auditee.ID)}.checkBox().titleHint((auditee.Code + " " + auditee.Name).trimmed()));
     return Column{Grid{grCoverage, Matrix}
                       .columns(std::move(columns))
-                      .frozen(FAuditees.empty() ? 0 : 1)
+                      .frozen(FAuditees.empty() ? 0 : 2)
                       .filterRow()
                       .option(&GridOptions::operations, GridOperations(GridOperation::Update))
                       .option(&GridOptions::emptyText, tr("Select customer and period, then click Edit"))

@@ -155,6 +155,30 @@ TEST_F(AssessmentJourney, AValueOfAnotherVersionIsLeftOutAndAFailedSaveKeepsNoth
     });
 }
 
+TEST_F(AssessmentJourney, SetValueFillsTheSelectedCellsAndUseCalculatedOnlyTheSelectedRows)
+{
+    inMatrix([&](TAuditPlanningRiskAssessmentForm& form, GridDriver& grid) {
+        grid.click(0, "Hours");
+        grid.click(1, "Periodicity", Qt::ShiftModifier);
+        ui.expectInput("12");
+        ui.expectMessage("A risk level is one of 1 to 5.");
+        ui.trigger(form, "acSetValue");
+        EXPECT_EQ(grid.rows({"Code", "Hours", "RiskLevel", "Periodicity"}), (QStringList{"N|12|0|12", "S|12|0|12"}));
+        // A value that is no whole number changes nothing.
+        ui.expectInput("many");
+        ui.expectMessage("\"many\" is not a whole number; nothing was changed.");
+        ui.trigger(form, "acSetValue");
+        EXPECT_EQ(grid.rows({"Code", "Hours"}), (QStringList{"N|12", "S|12"}));
+
+        grid.clickIndicator(1);
+        ui.trigger(form, "acUseCalculated");
+        EXPECT_EQ(grid.rows({"Code", "Hours", "RiskLevel", "Periodicity"}),
+                  (QStringList{"N|12|0|12", "S|40|Below Medium|3"}));
+        ui.trigger(form, "acCancel");
+    });
+    EXPECT_EQ(results(), QStringList{});
+}
+
 /// Who may read and write the assessments, judged by the server.
 class AssessmentRightsOnServer : public testing::Test
 {
@@ -206,6 +230,10 @@ TEST_F(AssessmentRightsOnServer, OnlyAPlannerWritesAndOnlyThroughTheProceduresTh
     using testing::Not;
 
     EXPECT_THAT(runAs("NOBODY", "select count(*) from AUDITED_ENTITY_RISK_ASSESSMENTS"), Not(IsEmpty()));
+    for (const char* sql : {"execute procedure PLANNING_MATRIX_UPDATE_ENTITY(:A, :N, 1, 1, 1)",
+                            "update RA_ASSESSMENTS set ASSESSMENT_NAME = 'x' where ASSESSMENT_ID = :A",
+                            "insert into VIEW_AUDIT_RISK_WORK_VERSIONS (VERSION_CODE) values ('X')"})
+        EXPECT_THAT(runAs("NOBODY", sql, on), Not(IsEmpty())) << sql;
     EXPECT_THAT(runAs("READER", "select count(*) from AUDITED_ENTITY_RISK_ASSESSMENTS"), IsEmpty());
     EXPECT_THAT(runAs("READER", setFactor.arg(":N", ":F", "4"), on), Not(IsEmpty()));
     EXPECT_THAT(runAs("READER", "execute procedure UPDATE_AUDITED_ENTITY_AUDITEES(:N, :S, :A, 1)", on), Not(IsEmpty()));
@@ -261,7 +289,7 @@ TEST_F(AssessmentRightsOnServer, OnlyAPlannerWritesAndOnlyThroughTheProceduresTh
 TEST_F(AssessmentRightsOnServer, WithoutPlanningTheTabIsHiddenAndAReaderSeesTheMatrixReadOnly)
 {
     app.restart("NOBODY");
-    for (const char* name : {"acPlanningRiskHourTable", "acRARiskAssessments"})
+    for (const char* name : {"acPlanningRiskHourTable", "acRARiskAssessments", "acRARisks"})
         EXPECT_FALSE(app.mainWindow().findChild<QAction*>(name)->isVisible()) << name;
 
     app.restart("READER");

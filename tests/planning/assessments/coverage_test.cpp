@@ -81,5 +81,28 @@ TEST_F(CoverageJourney, OnlyTheTicksThatChangedAreWrittenAndAnotherAssessmentKee
     EXPECT_EQ(covered(), QStringList{});
 }
 
+TEST_F(CoverageJourney, ASaveThatTheServerRefusesStoresNoTickAndKeepsThemAll)
+{
+    const QString sales = TAuditPlanningAuditCoverageForm::AuditeeField(plan.sales);
+    const QString stores = TAuditPlanningAuditCoverageForm::AuditeeField(plan.stores);
+    inCoverage([&](TAuditPlanningAuditCoverageForm& form, GridDriver& grid) {
+        grid.clickCheckBox(grid.rowOf("CODE", "N"), sales);
+        grid.clickCheckBox(grid.rowOf("CODE", "S"), stores);
+        grid.post();
+        // Meanwhile another user moves the stores out of the structure: the pair is refused, and the north plant's
+        // tick before it goes too.
+        db.execute("update NOM_AUDITEES set STRUCTURE_ID = :S where AUDITEE_ID = :A",
+                   {{"S", plan.insert("insert into NOM_AUDITEE_STRUCTURES (STRUCTURE_CODE, STRUCTURE_NAME) "
+                                      "values ('X', 'Other') returning STRUCTURE_ID")},
+                    {"A", plan.stores}});
+        ui.expectError("IncorrectOperation");
+        ui.trigger(form, "acSave");
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(grid.rows({"CODE", sales, stores}), (QStringList{"N|Yes|No", "S|No|Yes"}));
+        EXPECT_EQ(covered(), QStringList{});
+        ui.trigger(form, "acCancel");
+    });
+}
+
 } // namespace
 } // namespace quenley::test
