@@ -106,6 +106,14 @@ TEST_F(RiskHoursJourney, RangesInDaysAreEnteredWithoutOverlapAndCopiedWithTheirV
     EXPECT_EQ(ranges(copy), ranges(version));
     EXPECT_EQ(db.scalar("select count(distinct ESTIMATION_ID) from AUDIT_RISK_WORK_TABLE").toInt(), 4);
     ui.screenshot(window, "planning-risk-hours-versions");
+    // The list is one: asked again, the open one comes to the front.
+    app.trigger("acPlanningRiskHourTable");
+    const QList<QWidget*> widgets = app.mainWindow().findChildren<QWidget*>();
+    EXPECT_EQ(std::ranges::count_if(widgets,
+                                    [](QWidget* widget) {
+                                        return dynamic_cast<TAuditPlanningRiskHoursVersionsForm*>(widget) != nullptr;
+                                    }),
+              1);
 
     // Cancel stores nothing.
     ui.expectDialog<TAuditPlanningRiskHoursTableForm>([&](TAuditPlanningRiskHoursTableForm& editor) {
