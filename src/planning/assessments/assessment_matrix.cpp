@@ -154,10 +154,9 @@ void TAssessmentMatrix::DefineRows()
     hours.range(0, {}, tr("An effort is not below 0."));
     Unit.Apply(hours);
     fields.push_back(hours);
-    fields.push_back(
-        Field{"RiskLevel", tr("Accepted values|Risk Level"), FieldType::Integer}
-            .choices(PlanningRiskLevels())
-            .range(0, 5, tr("A risk level is one of 1 to 5.")));
+    fields.push_back(Field{"RiskLevel", tr("Accepted values|Risk Level"), FieldType::Integer}
+                         .choices(PlanningRiskLevels())
+                         .range(0, 5, tr("A risk level is one of 1 to 5.")));
     fields.push_back(Field{"Periodicity", tr("Accepted values|Periodicity"), FieldType::Integer}.range(
         0, {}, tr("A periodicity is not below 0.")));
     Rows.createTable(std::move(fields));
