@@ -62,6 +62,8 @@ TEST_F(AssessmentJourney, ScoresFollowEachFactorAndTheAcceptedValuesAreSavedAndR
         EXPECT_EQ(grid.rows({"Code", "Name"}), (QStringList{"N|North plant", "S|South plant"}));
         EXPECT_EQ(rowOf(form, "N")["TotalResult"].toDecimal(), Decimal::fromDouble(2.925));
         EXPECT_EQ(grid.cell(0, "CalculatedRiskLevel"), "Below Medium");
+        // A factor's title tells its name and description.
+        EXPECT_EQ(grid.titleHint(factor(plan.a1)), "History\nHow it was");
         ui.screenshot(form, "planning-risk-assessment");
 
         // Weights 1.5 and 2 with values 3 and 4 make 12.5, times 0.25 a result of 3.125.
