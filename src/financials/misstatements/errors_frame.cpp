@@ -233,36 +233,12 @@ void TAuditDataFrameErrors::DeleteAdjustments()
 
 QColor TAuditDataFrameErrors::ErrorColor(const Row& error) const
 {
-    if (!FErrors)
-        return {};
-    if (error["ERROR_FIXED"].toBool())
-        return Colors().FixedError;
-    if (!error["ERROR_ABS_VALUE"].isNull() && error["ERROR_ABS_VALUE"].toInt64() > FImplementationMateriality)
-        return Colors().Warning;
-    return {};
+    return FErrors ? Colors().ErrorColor(error, error["ERROR_ABS_VALUE"], FImplementationMateriality) : QColor();
 }
 
 QColor TAuditDataFrameErrors::AdjustmentColor(const Row& adjustment) const
 {
-    if (!FErrors)
-        return {};
-    const int type = adjustment["ADJUSTMENT_TYPE"].toInt();
-    if (adjustment["ADJUSTMENT_FIXED"].toBool()) {
-        switch (type) {
-        case 0:
-            return Colors().FixedError;
-        case 1:
-            return Colors().Reclassified;
-        case 2:
-            return Colors().Elimination;
-        default:
-            return {};
-        }
-    }
-    const Value largest = adjustment["ABS_MAX_ADJUSTMENT_VALUE"];
-    if (type == 0 && !largest.isNull() && largest.toDecimal() > Decimal(FWarningMateriality))
-        return Colors().Warning;
-    return {};
+    return FErrors ? Colors().AdjustmentColor(adjustment, FWarningMateriality) : QColor();
 }
 
 Layout TAuditDataFrameErrors::ErrorsPage(DataGrid& grid, DataSet& errors, const QString& codeField,

@@ -42,6 +42,36 @@ void TAuditColors::describe(reflect::Properties& p)
     p.add("AuditDraft", AuditDraft);
 }
 
+QColor TErrorsColors::ErrorColor(const Row& error, const Value& absoluteAmount, qint64 limit) const
+{
+    if (error["ERROR_FIXED"].toBool())
+        return FixedError;
+    if (!absoluteAmount.isNull() && absoluteAmount.toInt64() > limit)
+        return Warning;
+    return {};
+}
+
+QColor TErrorsColors::AdjustmentColor(const Row& adjustment, qint64 limit) const
+{
+    const int type = adjustment["ADJUSTMENT_TYPE"].toInt();
+    if (adjustment["ADJUSTMENT_FIXED"].toBool()) {
+        switch (type) {
+        case 0:
+            return FixedError;
+        case 1:
+            return Reclassified;
+        case 2:
+            return Elimination;
+        default:
+            return {};
+        }
+    }
+    const Value largest = adjustment["ABS_MAX_ADJUSTMENT_VALUE"];
+    if (type == 0 && !largest.isNull() && largest.toDecimal() > Decimal(limit))
+        return Warning;
+    return {};
+}
+
 void TErrorsColors::describe(reflect::Properties& p)
 {
     p.add("Warning", Warning);

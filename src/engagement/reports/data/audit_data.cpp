@@ -59,13 +59,10 @@ IReportForm* TAuditReportAuditData::CreateReportForm()
 
 void RegisterAuditDataReport()
 {
-    RegisterAuditReport(TAuditReport::AuditData, [](IAuditDataMethod& engagement, qint64 stepID) {
-        return std::make_shared<TAuditReportAuditData>(engagement, stepID);
-    });
-    RegisterAuditReportScriptObjects({.Report = TAuditReport::AuditData,
-                                      .Name = "Audit.Report.AuditData",
-                                      .TemplateType = "Reports.AuditData",
-                                      .Caption = TAuditReportAuditData::tr("Data")});
+    RegisterAuditReportKind<TAuditReportAuditData>({.Report = TAuditReport::AuditData,
+                                                    .Name = "Audit.Report.AuditData",
+                                                    .TemplateType = "Reports.AuditData",
+                                                    .Caption = TAuditReportAuditData::tr("Data")});
 }
 
 } // namespace quenley

@@ -320,13 +320,11 @@ void TAuditReportAuditDocuments::Show()
 void RegisterAuditDocumentsReports()
 {
     for (const TDocumentsReportKind* kind : {&kAuditDocuments, &kAuditDocumentsExt}) {
-        RegisterAuditReport(kind->Report, [kind](IAuditDataMethod& engagement, qint64 stepID) {
-            return std::make_shared<TAuditReportAuditDocuments>(*kind, engagement, stepID);
-        });
-        RegisterAuditReportScriptObjects({.Report = kind->Report,
-                                          .Name = kind->ScriptName,
-                                          .TemplateType = QString("Reports.") + kind->TemplateName,
-                                          .Caption = kind->TranslatedCaption()});
+        RegisterAuditReportKind<TAuditReportAuditDocuments>({.Report = kind->Report,
+                                                             .Name = kind->ScriptName,
+                                                             .TemplateType = QString("Reports.") + kind->TemplateName,
+                                                             .Caption = kind->TranslatedCaption()},
+                                                            std::cref(*kind));
     }
 }
 

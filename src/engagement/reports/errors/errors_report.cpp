@@ -377,32 +377,14 @@ QString TAuditReportErrorsForm::StoragePath() const
 
 QColor TAuditReportErrorsForm::ErrorColor(const Row& error) const
 {
-    if (error["ERROR_FIXED"].toBool())
-        return Colors().FixedError;
-    if (!error["ERROR_VALUE"].isNull() && std::abs(error["ERROR_VALUE"].toInt64()) > FThresholds.Warning)
-        return Colors().Warning;
-    return {};
+    const Value amount = error["ERROR_VALUE"];
+    return Colors().ErrorColor(error, amount.isNull() ? amount : Value(std::abs(amount.toInt64())),
+                               FThresholds.Warning);
 }
 
 QColor TAuditReportErrorsForm::AdjustmentColor(const Row& adjustment) const
 {
-    const int type = adjustment["ADJUSTMENT_TYPE"].toInt();
-    if (adjustment["ADJUSTMENT_FIXED"].toBool()) {
-        switch (type) {
-        case 0:
-            return Colors().FixedError;
-        case 1:
-            return Colors().Reclassified;
-        case 2:
-            return Colors().Elimination;
-        default:
-            return {};
-        }
-    }
-    const Value largest = adjustment["ABS_MAX_ADJUSTMENT_VALUE"];
-    if (type == 0 && !largest.isNull() && largest.toDecimal() > Decimal(FThresholds.TBWarning))
-        return Colors().Warning;
-    return {};
+    return Colors().AdjustmentColor(adjustment, FThresholds.TBWarning);
 }
 
 Layout TAuditReportErrorsForm::ErrorsPage(DataGrid& grid, DataSet& errors, const QString& prefix)
@@ -612,9 +594,10 @@ MenuItems TAuditReportErrorsForm::PaperMenu(DataGrid& grid, const MenuItems& oth
 
 void RegisterErrorsReport()
 {
-    RegisterAuditReport(TAuditReport::Errors, [](IAuditDataMethod& engagement, qint64 stepID) {
-        return std::make_shared<TAuditReportErrors>(engagement, stepID);
-    });
+    RegisterAuditReportKind<TAuditReportErrors>({.Report = TAuditReport::Errors,
+                                                 .Name = "Audit.Report.Errors",
+                                                 .TemplateType = "Reports.Errors",
+                                                 .Caption = TAuditReportErrorsForm::tr("Summary of adjustments")});
     const auto errors = [](IAuditDataMethod& engagement) -> IAuditReportDataRawFiles& {
         return engagement.Part<IAuditReportItems>().ReportAs<IAuditReportDataRawFiles>(TAuditReport::Errors);
     };
@@ -634,10 +617,6 @@ void RegisterErrorsReport()
                                    const QString& base) { errors(e).ImportOfflineDataFromRawFileUpdated(t, base); },
          .ImportDeleted = [errors](IAuditDataMethod& e, Transaction& t,
                                    const QString& base) { errors(e).ImportOfflineDataFromRawFileDeleted(t, base); }});
-    RegisterAuditReportScriptObjects({.Report = TAuditReport::Errors,
-                                      .Name = "Audit.Report.Errors",
-                                      .TemplateType = "Reports.Errors",
-                                      .Caption = TAuditReportErrorsForm::tr("Summary of adjustments")});
 }
 
 } // namespace quenley

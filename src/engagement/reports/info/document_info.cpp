@@ -131,13 +131,11 @@ TAuditReportDocumentInfoForm::TAuditReportDocumentInfoForm(TAuditReportDocumentI
 void RegisterDocumentInfoReports()
 {
     for (const TDocInfoKind* kind : {&kNextAuditNotes, &kConclusions, &kNotes, &kControllerComments, &kProcedures}) {
-        RegisterAuditReport(kind->Report, [kind](IAuditDataMethod& engagement, qint64 stepID) {
-            return std::make_shared<TAuditReportDocumentInfo>(*kind, engagement, stepID);
-        });
-        RegisterAuditReportScriptObjects({.Report = kind->Report,
-                                          .Name = kind->ScriptName,
-                                          .TemplateType = "Reports.Info",
-                                          .Caption = kind->TranslatedCaption()});
+        RegisterAuditReportKind<TAuditReportDocumentInfo>({.Report = kind->Report,
+                                                           .Name = kind->ScriptName,
+                                                           .TemplateType = "Reports.Info",
+                                                           .Caption = kind->TranslatedCaption()},
+                                                          std::cref(*kind));
     }
 }
 

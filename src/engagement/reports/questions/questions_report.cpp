@@ -261,13 +261,11 @@ void TAuditReportQuestionsForm::ApplyFilter()
 void RegisterQuestionsReports()
 {
     for (const TQuestionsKind* kind : {&kTeamQuestions, &kCustomerQuestions, &kPrevAuditQuestions}) {
-        RegisterAuditReport(kind->Report, [kind](IAuditDataMethod& engagement, qint64 stepID) {
-            return std::make_shared<TAuditReportQuestions>(*kind, engagement, stepID);
-        });
-        RegisterAuditReportScriptObjects({.Report = kind->Report,
-                                          .Name = kind->ScriptName,
-                                          .TemplateType = "Reports.Questions",
-                                          .Caption = kind->TranslatedCaption()});
+        RegisterAuditReportKind<TAuditReportQuestions>({.Report = kind->Report,
+                                                        .Name = kind->ScriptName,
+                                                        .TemplateType = "Reports.Questions",
+                                                        .Caption = kind->TranslatedCaption()},
+                                                       std::cref(*kind));
     }
 }
 

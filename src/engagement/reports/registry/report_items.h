@@ -4,6 +4,7 @@
 #include "core/modules/engagement_reports.h"
 #include "core/scripts/script_objects.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -48,8 +49,19 @@ struct TAuditReportScriptObjects
 };
 void RegisterAuditReportScriptObjects(const TAuditReportScriptObjects& objects);
 
+/// Registers a kind, made as `TReport(arguments..., engagement, stepID)`, and its script objects. Pass a kind's
+/// description by std::cref.
+template <class TReport, class... Arguments>
+void RegisterAuditReportKind(const TAuditReportScriptObjects& objects, Arguments... arguments)
+{
+    RegisterAuditReport(objects.Report, [=](IAuditDataMethod& engagement, qint64 stepID) {
+        return std::make_shared<TReport>(arguments..., engagement, stepID);
+    });
+    RegisterAuditReportScriptObjects(objects);
+}
+
 /// Makes the engagement's reports and the reports across engagements a part of the program. A report kind registers
-/// itself with RegisterAuditReport and RegisterAuditReportScriptObjects.
+/// itself with RegisterAuditReportKind.
 void RegisterAuditReportItems();
 
 } // namespace quenley

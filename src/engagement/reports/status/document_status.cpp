@@ -154,13 +154,11 @@ void RegisterDocumentStatusReports()
 {
     for (const TDocumentStatusKind* kind :
          {&kCheckedDocuments, &kUnCheckedDocuments, &kCompletedDocuments, &kUncompletedDocuments}) {
-        RegisterAuditReport(kind->Report, [kind](IAuditDataMethod& engagement, qint64 stepID) {
-            return std::make_shared<TAuditReportDocumentStatus>(*kind, engagement, stepID);
-        });
-        RegisterAuditReportScriptObjects({.Report = kind->Report,
-                                          .Name = kind->ScriptName,
-                                          .TemplateType = QString("Reports.") + kind->TemplateName,
-                                          .Caption = kind->TranslatedCaption()});
+        RegisterAuditReportKind<TAuditReportDocumentStatus>({.Report = kind->Report,
+                                                             .Name = kind->ScriptName,
+                                                             .TemplateType = QString("Reports.") + kind->TemplateName,
+                                                             .Caption = kind->TranslatedCaption()},
+                                                            std::cref(*kind));
     }
 }
 

@@ -99,13 +99,10 @@ IReportForm* TAuditReportTickmarks::CreateReportForm()
 
 void RegisterTickmarksReport()
 {
-    RegisterAuditReport(TAuditReport::Tickmarks, [](IAuditDataMethod& engagement, qint64 stepID) {
-        return std::make_shared<TAuditReportTickmarks>(engagement, stepID);
-    });
-    RegisterAuditReportScriptObjects({.Report = TAuditReport::Tickmarks,
-                                      .Name = "Audit.Report.Tickmarks",
-                                      .TemplateType = "Reports.Tickmarks",
-                                      .Caption = TAuditReportTickmarks::tr("Tickmarks")});
+    RegisterAuditReportKind<TAuditReportTickmarks>({.Report = TAuditReport::Tickmarks,
+                                                    .Name = "Audit.Report.Tickmarks",
+                                                    .TemplateType = "Reports.Tickmarks",
+                                                    .Caption = TAuditReportTickmarks::tr("Tickmarks")});
 }
 
 } // namespace quenley

@@ -197,6 +197,25 @@ Grid TTimesheetReportForm::RecordsGrid(std::vector<GridColumn> columns)
         .columns(std::move(columns));
 }
 
+QString TTimesheetReportForm::MinutesTotal(const Value& value)
+{
+    return FormatMinutesText(value.isNull() ? 0 : value.toInt64());
+}
+
+std::vector<GridColumn> TTimesheetReportForm::LeadingColumns()
+{
+    return {GridColumn{"EMPLOYEE_NAME"}.count(),
+            "RECORD_DATE",
+            "START_TIME",
+            "END_TIME",
+            GridColumn{"DURATION_TIME"}.footer({.function = Aggregate::Sum, .text = MinutesTotal}),
+            GridColumn{"DURATION_HOURS"}.sum("0.00"),
+            GridColumn{"CONTRACTOR_ID"}.width(160),
+            GridColumn{"ACTIVITY_ID"}.width(120),
+            GridColumn{"WORK_DESCRIPTION"}.width(180),
+            GridColumn{"WORK_NOTES"}.width(120)};
+}
+
 Layout TTimesheetReportForm::Pages(Layout data)
 {
     return Tabs{Page{tr("Data"), std::move(data)}.named("tsData").flush(),
@@ -253,8 +272,9 @@ void TTimesheetReportForm::Report()
     CloseRecords();
     const bool from = !acFirstRecord.isChecked(), to = !acLastRecord.isChecked();
     const int period = from && to ? pvBetween : from ? pvFrom : to ? pvTo : pvAll;
-    mtRecords.setSource(
-        {.select = FRecords.with({FViews[FScope][0], TimesheetReportPeriods()[period][0]}), .key = {"RECORD_ID"}});
+    Macros macros = FViews[FScope];
+    macros.push_back(TimesheetReportPeriods()[period][0]);
+    mtRecords.setSource({.select = FRecords.with(macros), .key = {"RECORD_ID"}});
     ReadTransaction.start();
     mtRecords.open({{"FROMDATE", edFrom.date()}, {"TODATE", edTo.date()}});
     std::vector<RowId> all(mtRecords.rowIds());

@@ -21,6 +21,18 @@ namespace quenley {
 /// day, between two.
 const std::vector<Macros>& TimesheetReportPeriods();
 
+/// What a report reads of each record: `&view` is the view of a scope, `%own%` the columns that only those views
+/// have, each followed by a comma, and `%period%` one of TimesheetReportPeriods.
+inline constexpr const char* kTimesheetRecordsSelect =
+    "select RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, BILLING_TIME, "
+    "cast(DURATION_TIME as numeric(18, 2)) / 60 as DURATION_HOURS, "
+    "cast(BILLING_TIME as numeric(18, 2)) / 60 as BILLING_HOURS, CONTRACTOR_ID, CONTRACTOR_CODE, "
+    "CONTRACTOR_EXT_CODE, CONTRACTOR_EXT_CODE2, CONTRACTOR_NAME, CONTRACTOR_SHORTNAME, ADDRESS_CITY_NAME, "
+    "REG_ADDRESS_CITY_NAME, ACTIVITY_ID, ACTIVITY_CODE, ACTIVITY_NAME, WORK_DESCRIPTION, WORK_NOTES, "
+    "ROUNDED_DURATION_TIME, RECORD_SUM, BILLING_SUM, OFFICE_ID, OFFICE_NAME, TO_BE_INVOICED, IS_INVOICED, %own% "
+    "CONTRACTOR_PREMISE_NAME, CONTRACTOR_EMPLOYEE_NAME, VISIBLE_FOR_CLIENT from &view %period% "
+    "order by RECORD_DATE, START_TIME, END_TIME, EMPLOYEE_NAME, ACTIVITY_NAME";
+
 /// What both reports of work records share: the records of a period in the scope that the user chooses (his own,
 /// all, his offices' clients', his office mates', the engagements he leads) in a grid and in a pivot with its chart,
 /// drill-down and the stored layouts that both windows list; printing, the export of the pivot and the invoicing of
@@ -61,7 +73,8 @@ public:
     Action acNewSettings, acDeleteSettings, acSaveSettings, acExport, acPrint, acInvoiceRecords, acClose;
 
 protected:
-    /// `records` has a variant for every view of `views` (one a scope, in the order of TScope) with every period.
+    /// `records` has a variant for every entry of `views` (one a scope, in the order of TScope, each with its view
+    /// and its own columns) with every period.
     TTimesheetReportForm(const Sql& records, const std::vector<Macros>& views, const std::vector<Field>& fields);
 
     static bool Holds(const char* code);
@@ -71,6 +84,10 @@ protected:
                                                     const std::optional<std::vector<Row>>& only = {});
     /// The grid of the records with its filter row, groups and totals, and these columns.
     Grid RecordsGrid(std::vector<GridColumn> columns);
+    /// A total of minutes as hours and minutes.
+    static QString MinutesTotal(const Value& value);
+    /// The columns that lead the records grid in both reports: who, when, for whom and what.
+    static std::vector<GridColumn> LeadingColumns();
     /// The two pages: the data shown as `data`, and the analysis.
     Layout Pages(Layout data);
     RibbonGroup RecordsGroup();

@@ -27,23 +27,15 @@
 namespace quenley {
 namespace {
 
-const std::vector<Macros> kViews{{{"view", "VIEW_TIMESHEET_PRJ_ALLUSERRECS"}},
-                                 {{"view", "VIEW_TIMESHEET_PRJ_ALLRECS"}},
-                                 {{"view", "VIEW_TIMESHEET_PRJ_ALL_OFCRECS"}},
-                                 {{"view", "VIEW_TIMESHEET_PRJ_OFCEMPL_RCS"}},
-                                 {{"view", "VIEW_TIMESHEET_PRJ_MNGD_RECORDS"}}};
-const Sql kRecords{
-    "select RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, BILLING_TIME, "
-    "cast(DURATION_TIME as numeric(18, 2)) / 60 as DURATION_HOURS, "
-    "cast(BILLING_TIME as numeric(18, 2)) / 60 as BILLING_HOURS, CONTRACTOR_ID, CONTRACTOR_CODE, "
-    "CONTRACTOR_EXT_CODE, CONTRACTOR_EXT_CODE2, CONTRACTOR_NAME, CONTRACTOR_SHORTNAME, CONTRACTOR_EMAIL, CONTRACTOR_UIC, "
-    "CONTRACTOR_VATID, "
-    "CONTRACTOR_GROUP_NAME, ADDRESS_CITY_NAME, REG_ADDRESS_CITY_NAME, ACTIVITY_ID, ACTIVITY_CODE, ACTIVITY_NAME, "
-    "WORK_DESCRIPTION, WORK_NOTES, ROUNDED_DURATION_TIME, RECORD_SUM, BILLING_SUM, OFFICE_ID, OFFICE_NAME, "
-    "TO_BE_INVOICED, IS_INVOICED, AUDIT_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_PERIOD, CONTRACTOR_PREMISE_NAME, "
-    "CONTRACTOR_EMPLOYEE_NAME, VISIBLE_FOR_CLIENT from &view %period% "
-    "order by RECORD_DATE, START_TIME, END_TIME, EMPLOYEE_NAME, ACTIVITY_NAME",
-    combine(kViews, TimesheetReportPeriods())};
+// Each record with its client's identity and its engagement.
+constexpr auto kOwnColumns = "CONTRACTOR_EMAIL, CONTRACTOR_UIC, CONTRACTOR_VATID, CONTRACTOR_GROUP_NAME, AUDIT_ID, "
+                             "AUDIT_SHIF, AUDIT_NAME, AUDIT_PERIOD,";
+const std::vector<Macros> kViews{{{"view", "VIEW_TIMESHEET_PRJ_ALLUSERRECS"}, {"own", kOwnColumns}},
+                                 {{"view", "VIEW_TIMESHEET_PRJ_ALLRECS"}, {"own", kOwnColumns}},
+                                 {{"view", "VIEW_TIMESHEET_PRJ_ALL_OFCRECS"}, {"own", kOwnColumns}},
+                                 {{"view", "VIEW_TIMESHEET_PRJ_OFCEMPL_RCS"}, {"own", kOwnColumns}},
+                                 {{"view", "VIEW_TIMESHEET_PRJ_MNGD_RECORDS"}, {"own", kOwnColumns}}};
+const Sql kRecords{kTimesheetRecordsSelect, combine(kViews, TimesheetReportPeriods())};
 const Sql kQueueEmail{"select EMAIL_ID from ADD_CRM_CONTR_MESSAGE_EMAIL_QE(:EMAIL_SUBJECT, :EMAIL_TO, null, null, "
                       ":EMAIL_BODY, :EMAIL_ERROR, :CONTRACTOR_ID, 'CRM_CONTRACTORS', :ACCOUNT_ID, :EMAIL_IS_HTML, "
                       ":EMAIL_SCHEDULED, :EMAIL_SCHEDULED_FOR)"};
@@ -93,45 +85,33 @@ TAuditTimesheetReportAllRecords::~TAuditTimesheetReportAllRecords() = default;
 
 Layout TAuditTimesheetReportAllRecords::BuildLayout()
 {
-    const auto minutesTotal = [](const Value& value) {
-        return FormatMinutesText(value.isNull() ? 0 : value.toInt64());
-    };
-    Grid records =
-        RecordsGrid({GridColumn{"EMPLOYEE_NAME"}.count(),
-                     "RECORD_DATE",
-                     "START_TIME",
-                     "END_TIME",
-                     GridColumn{"DURATION_TIME"}.footer({.function = Aggregate::Sum, .text = minutesTotal}),
-                     GridColumn{"DURATION_HOURS"}.sum("0.00"),
-                     GridColumn{"CONTRACTOR_ID"}.width(160),
-                     GridColumn{"ACTIVITY_ID"}.width(120),
-                     GridColumn{"WORK_DESCRIPTION"}.width(180),
-                     GridColumn{"WORK_NOTES"}.width(120),
-                     "ROUNDED_DURATION_TIME",
-                     GridColumn{"RECORD_SUM"}.sum(),
-                     GridColumn{"BILLING_SUM"}.sum(),
-                     "OFFICE_NAME",
-                     GridColumn{"TO_BE_INVOICED"}.checkBox(),
-                     GridColumn{"IS_INVOICED"}.checkBox(),
-                     GridColumn{"AUDIT_NAME"}.width(140),
-                     GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox(),
-                     "CONTRACTOR_PREMISE_NAME",
-                     "CONTRACTOR_EMPLOYEE_NAME",
-                     GridColumn{"BILLING_TIME"}.hidden().footer({.function = Aggregate::Sum, .text = minutesTotal}),
-                     GridColumn{"BILLING_HOURS"}.hidden().sum("0.00"),
-                     GridColumn{"CONTRACTOR_EMAIL"}.hidden(),
-                     GridColumn{"CONTRACTOR_UIC"}.hidden(),
-                     GridColumn{"CONTRACTOR_VATID"}.hidden(),
-                     GridColumn{"CONTRACTOR_GROUP_NAME"}.hidden(),
-                     GridColumn{"CONTRACTOR_CODE"}.hidden(),
-                     GridColumn{"CONTRACTOR_EXT_CODE"}.hidden(),
-                     GridColumn{"CONTRACTOR_EXT_CODE2"}.hidden(),
-                     GridColumn{"ADDRESS_CITY_NAME"}.hidden(),
-                     GridColumn{"REG_ADDRESS_CITY_NAME"}.hidden(),
-                     GridColumn{"ACTIVITY_CODE"}.hidden(),
-                     GridColumn{"AUDIT_SHIF"}.hidden(),
-                     GridColumn{"AUDIT_PERIOD"}.hidden()})
-            .filter([this](const Row& row) { return Shows(row); });
+    std::vector<GridColumn> columns = LeadingColumns();
+    columns.insert(columns.end(),
+                   {"ROUNDED_DURATION_TIME",
+                    GridColumn{"RECORD_SUM"}.sum(),
+                    GridColumn{"BILLING_SUM"}.sum(),
+                    "OFFICE_NAME",
+                    GridColumn{"TO_BE_INVOICED"}.checkBox(),
+                    GridColumn{"IS_INVOICED"}.checkBox(),
+                    GridColumn{"AUDIT_NAME"}.width(140),
+                    GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox(),
+                    "CONTRACTOR_PREMISE_NAME",
+                    "CONTRACTOR_EMPLOYEE_NAME",
+                    GridColumn{"BILLING_TIME"}.hidden().footer({.function = Aggregate::Sum, .text = MinutesTotal}),
+                    GridColumn{"BILLING_HOURS"}.hidden().sum("0.00"),
+                    GridColumn{"CONTRACTOR_EMAIL"}.hidden(),
+                    GridColumn{"CONTRACTOR_UIC"}.hidden(),
+                    GridColumn{"CONTRACTOR_VATID"}.hidden(),
+                    GridColumn{"CONTRACTOR_GROUP_NAME"}.hidden(),
+                    GridColumn{"CONTRACTOR_CODE"}.hidden(),
+                    GridColumn{"CONTRACTOR_EXT_CODE"}.hidden(),
+                    GridColumn{"CONTRACTOR_EXT_CODE2"}.hidden(),
+                    GridColumn{"ADDRESS_CITY_NAME"}.hidden(),
+                    GridColumn{"REG_ADDRESS_CITY_NAME"}.hidden(),
+                    GridColumn{"ACTIVITY_CODE"}.hidden(),
+                    GridColumn{"AUDIT_SHIF"}.hidden(),
+                    GridColumn{"AUDIT_PERIOD"}.hidden()});
+    Grid records = RecordsGrid(std::move(columns)).filter([this](const Row& row) { return Shows(row); });
     Grid clients = Grid{dgClients, mtClients}.readOnly().multiSelect().searchPanel().columns(
         {GridColumn{"CONTRACTOR_NAME"}.stretch()});
     return Pages(Splitter{clients, records}.named("spClients"));
