@@ -50,6 +50,8 @@ public:
     /// list is missing. A failure leaves the marker that makes the next start begin again on a fresh database, and
     /// is raised.
     static bool CheckDataInit();
+    /// The team member of the package's list who has that database login, in any letter case; -1 for none.
+    static qint64 OfflineUserID(const TXMLOfflineEngagements& list, const QString& login);
 };
 
 } // namespace quenley

@@ -205,6 +205,12 @@ void MarkInstalled(const QString& folder)
 
 } // namespace
 
+qint64 TOfflinePackageInstaller::OfflineUserID(const TXMLOfflineEngagements& list, const QString& login)
+{
+    const std::optional<TXMLEmployee> user = OfflineUser(list, login);
+    return user ? user->ID() : -1;
+}
+
 bool TOfflinePackageInstaller::CheckDataInit()
 {
     const QString folder = VelServices->GetDBConnection().OfflineFolder();
