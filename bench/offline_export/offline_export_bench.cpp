@@ -1,7 +1,6 @@
 #include "app/startup/framework.h"
 #include "core/database/db_connection.h"
 #include "core/services/vel_services.h"
-#include "engagement/offline/package/engagement_rows_only.h"
 #include "engagement/offline/package/offline_package.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -65,8 +64,6 @@ struct AttachedEngagement
 {
     AttachedEngagement()
     {
-        // Where the program does not carry the engagements' raw files yet, their own rows stand for them.
-        test::carryEngagementRowsAtLeast();
         program.databaseID = "bench";
         program.start();
         audit = test::addBareEngagement(program.database(), buildMethodology(50, "A", "Attached engagement"));

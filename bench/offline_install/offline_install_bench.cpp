@@ -1,7 +1,6 @@
 #include "app/startup/framework.h"
 #include "core/database/db_connection.h"
 #include "core/services/vel_services.h"
-#include "engagement/offline/package/engagement_rows_only.h"
 #include "engagement/offline/package/offline_package.h"
 #include "platform/system/files.h"
 #include "support/app/test_app.h"
@@ -46,8 +45,6 @@ struct Packages
 {
     Packages()
     {
-        // Where the program does not carry the engagements' raw files yet, their own rows stand for them.
-        test::carryEngagementRowsAtLeast();
         program.databaseID = "bench";
         program.start();
         large = take("Large", buildMethodology(200, "L", "Large engagement"));

@@ -7,7 +7,6 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/offline_data.h"
 #include "core/services/vel_services.h"
-#include "engagement/offline/package/engagement_rows_only.h"
 #include "engagement/offline/package/offline_package.h"
 #include "methodology/xml/offline_engagements.h"
 #include "platform/data/sql.h"
@@ -24,7 +23,6 @@ class PackageFixture : public testing::Test
 protected:
     PackageFixture()
     {
-        carryEngagementRowsAtLeast();
         app.databaseID = "firm";
         app.start();
         firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);

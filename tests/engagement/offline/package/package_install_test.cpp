@@ -43,6 +43,7 @@ TEST_F(InstallingOffline, TheFirstStartOnTheCopyInstallsThePackageSwitchesTheCha
 {
     const QString folder = takeBoth();
     const QStringList serverSteps = stepsOf(firm.engagement);
+    const auto serverRows = [&](const QString& sql) { return db.rows(sql, {{"A", firm.engagement}}); };
     app.restart("harlow", [&] { ui.expectMessage("Restart the program."); });
 
     ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
@@ -62,6 +63,13 @@ TEST_F(InstallingOffline, TheFirstStartOnTheCopyInstallsThePackageSwitchesTheCha
     EXPECT_EQ(
         onCopy("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A order by STEP_ID", {{"A", firm.engagement}}),
         serverSteps);
+    // With the work done on them: the papers' marks, answers and attached files.
+    for (const char* rows :
+         {"select count(*) from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A and COMPLETED = 1",
+          "select count(*) from AD_IT_CHECKLIST_ITEMS where AUDIT_ID = :A",
+          "select count(*) from AD_ATTACHMENT_FILES F join AD_AUDIT_STEP_ITEMS D on D.FOLDER_ID = F.FOLDER_ID "
+          "where D.AUDIT_ID = :A"})
+        EXPECT_EQ(onCopy(rows, {{"A", firm.engagement}}), serverRows(rows)) << rows;
 
     // From now on the copy records what is changed on it, for the return.
     EXPECT_EQ(onCopy("select count(*) from LOG_TRIGGERS where IS_ACTIVE = 0"), QStringList{"0"});
