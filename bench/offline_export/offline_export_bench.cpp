@@ -118,14 +118,14 @@ struct AttachedEngagement
                     }};
     }
 
-    /// 7-Zip packing the same files at the same level.
+    /// 7-Zip packing the same files at the same level, on one thread as the program packs.
     Side sevenZip()
     {
         return {.work =
                     [this] {
                         const ProcessResult packed =
                             runProcess({findProgram("7zz"),
-                                        {"a", "-t7z", "-mx5", "-bd", scratch.filePath("files.7z"), "."},
+                                        {"a", "-t7z", "-mx5", "-mmt1", "-bd", scratch.filePath("files.7z"), "."},
                                         {},
                                         files.path()});
                         if (!packed.succeeded())
