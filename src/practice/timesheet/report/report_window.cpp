@@ -193,8 +193,17 @@ Grid TTimesheetReportForm::RecordsGrid(std::vector<GridColumn> columns)
         .filterRow()
         .groupPanel()
         .groupFooters()
-        .contextMenu({acInvoiceRecords, acPrint})
+        .onContextMenu([this] { return RecordsMenu(); })
         .columns(std::move(columns));
+}
+
+MenuItems TTimesheetReportForm::RecordsMenu()
+{
+    const GridColumn* column = dgRecords.currentColumn();
+    if (column && column->name() == "CONTRACTOR_ID" && mtRecords.isOpen() && !mtRecords.isEmpty() &&
+        !mtRecords["CONTRACTOR_ID"].isNull())
+        return FClientMenu.ItemsFor(mtRecords["CONTRACTOR_ID"].toInt64());
+    return {acInvoiceRecords, acPrint};
 }
 
 QString TTimesheetReportForm::MinutesTotal(const Value& value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/modules/contractor_actions.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/data_grid.h"
@@ -112,7 +113,10 @@ private:
     void DeleteSettings();
     void Print();
     void Invoice();
+    /// On a record's client, the commands that the modules offer on the client; elsewhere the report's own.
+    MenuItems RecordsMenu();
 
+    TCRMContractorActionsPopupMenu FClientMenu{CRMContractorActions()};
     const Sql& FRecords;
     const std::vector<Macros>& FViews;
     TScope FScope = tsOwn;

@@ -1,6 +1,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/timesheet.h"
 #include "practice/timesheet/report/plain_report.h"
+#include "practice/timesheet/timesheet_edit_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
@@ -89,6 +90,13 @@ TEST(PlainTimesheetReport, ReadsTheScopesThatTheServerGrantsAndPrintsItsOwnTempl
     app.ui.screenshot(app.mainWindow(), "timesheet_plain_report");
     app.ui.trigger(report, "acProjects");
     EXPECT_EQ(Descriptions(report), QStringList({"Field work of ANNA", "Filing today"})) << "her own records";
+
+    // On a record's client the menu offers what the modules do with the client.
+    GridDriver(report.dgRecords).rightClick(0, "CONTRACTOR_ID");
+    app.ui.chooseFromMenu("Timesheets");
+    EXPECT_NE(TFormUtils::FindForm<TAuditTimesheetFormEdit>(), nullptr) << "the client's timesheet";
+    TFormUtils::FindForm<TAuditTimesheetFormEdit>()->Close();
+    report.ShowIt();
 
     // Every template of its own prints these records; the default one is the one saved.
     app.ui.trigger(report, "acOffice");
