@@ -41,17 +41,18 @@ begin
 end
 
 -- A new engagement of an audited entity in a year plan covers the auditees that the entity covers in the assessment
--- behind the plan.
+-- behind the plan: its strategic plan's, or else the one on which the year plan planned the entity.
 @rights none
 create procedure COPY_METHOD_AUDITEES (AUDIT_ID DOM_ID)
 as
 declare ENTITY_ID DOM_ID;
 declare ASSESSMENT_ID DOM_ID;
 begin
-    select A.AUDITED_ENTITY_ID, S.ASSESSMENT_ID
+    select A.AUDITED_ENTITY_ID, coalesce(S.ASSESSMENT_ID, I.ASSESSMENT_ID)
     from AUDIT_AUDITS A
     join RA_PLANS P on P.PLAN_ID = A.AUDIT_ANNUAL_PLAN_ID
-    join RA_STRATEGIC_PLAN S on S.SPLAN_ID = P.STRATEGIC_PLAN_ID
+    left join RA_STRATEGIC_PLAN S on S.SPLAN_ID = P.STRATEGIC_PLAN_ID
+    left join AUDITED_ENTITY_PLAN_ITEMS I on I.PLAN_ID = P.PLAN_ID and I.ENTITY_ID = A.AUDITED_ENTITY_ID
     where A.AUDIT_ID = :AUDIT_ID
     into :ENTITY_ID, :ASSESSMENT_ID;
     if (ENTITY_ID is null or ASSESSMENT_ID is null) then
