@@ -64,7 +64,7 @@ create table RA_STRATEGIC_PLAN_ACTIVITIES (
 );
 
 -- The strategic plans with the assessment each is drawn up on.
-@rights Planning, all read @writes RA_STRATEGIC_PLAN
+@rights Planning @writes RA_STRATEGIC_PLAN
 create view VIEW_RA_STRATEGIC_PLANS as
 select S.SPLAN_ID, S.SPLAN_CODE, S.SPLAN_NAME, S.SPLAN_YEAR, S.SPLAN_PERIOD_YEARS, S.ASSESSMENT_ID,
     S.SPLAN_PERIOD_START, S.SPLAN_APPROVED, S.SPLAN_USE_DAYS, S.SPLAN_WORKHOURS_PER_DAY, A.UNIVERSE_ID,
@@ -110,3 +110,8 @@ begin
         RESOURCE_DATE = RESOURCE_DATE + 1;
     end
 end
+
+-- The activities that plans give hours beside the audits.
+@rights Planning read
+create view VIEW_RA_PLAN_ACTIVITIES as
+select ACTIVITY_ID, ACTIVITY_CODE, ACTIVITY_NAME from TIMESHEET_ACTIVITIES where ACTIVITY_USE_IN_PLAN = 1;

@@ -74,7 +74,7 @@ from RA_PLANS P
 left join RA_STRATEGIC_PLAN S on S.SPLAN_ID = P.STRATEGIC_PLAN_ID;
 
 -- The year plans as their list edits them: the period start of a plan's strategic plan stands for its own.
-@rights Planning, all read @writes RA_PLANS
+@rights Planning @writes RA_PLANS
 create view VIEW_RA_YEAR_PLANS as
 select P.PLAN_ID, P.STRATEGIC_PLAN_ID, P.PLAN_CODE, P.PLAN_NAME, P.PLAN_YEAR, P.PLAN_VERSION, P.PLAN_PERIOD_START,
     P.PLAN_APPROVED, P.PLAN_USE_DAYS, P.PLAN_WORKHOURS_PER_DAY, S.SPLAN_PERIOD_START, S.SPLAN_YEAR,

@@ -39,7 +39,8 @@ TEST(PlanWeeks, EveryDayOfTheWorkingYearLiesInOneWeekFromMondayToSunday)
         EXPECT_EQ(weeks.back().Last, c.lastLast) << c.year;
         for (size_t i = 0; i < weeks.size(); ++i) {
             EXPECT_EQ(weeks[i].Week, static_cast<int>(i) + 1);
-            EXPECT_TRUE(weeks[i].Last.dayOfWeek() == Qt::Sunday || weeks[i].Last == year.End) << weeks[i].Last.toString(Qt::ISODate).toStdString();
+            EXPECT_TRUE(weeks[i].Last.dayOfWeek() == Qt::Sunday || weeks[i].Last == year.End)
+                << weeks[i].Last.toString(Qt::ISODate).toStdString();
             if (i > 0) {
                 EXPECT_EQ(weeks[i].First, weeks[i - 1].Last.addDays(1));
                 EXPECT_EQ(weeks[i].First.dayOfWeek(), Qt::Monday);
@@ -90,8 +91,8 @@ TEST(PlanPeriodStart, DaysBeyondTheMonthAreItsLastAndNonsenseIsRefused)
         Value value;
         bool refused;
     };
-    for (const Case& c : {Case{1.01, false}, Case{31.02, false}, Case{31.12, false}, Case{15.3, true},
-                          Case{0.5, true}, Case{31.13, true}, Case{Value(), true}})
+    for (const Case& c : {Case{1.01, false}, Case{31.02, false}, Case{31.12, false}, Case{15.3, true}, Case{0.5, true},
+                          Case{31.13, true}, Case{Value(), true}})
         EXPECT_EQ(PeriodStartRefusal(c.value).has_value(), c.refused) << c.value.toString().toStdString();
     EXPECT_EQ(*PeriodStartRefusal(15.3), "Invalid start of period. Use format: DD.MM");
 }
@@ -211,8 +212,8 @@ TEST(PlanFooters, YearPlanColumnsCompareTheAllocationWithTheStaff)
 TEST(PlanFooters, StrategicYearsSayHowManyAuditorsAShortageNeeds)
 {
     const TPlanUnits hours;
-    const auto rows = StrategicYearFooter({.Available = 1000, .Commitments = 1300, .Others = 200, .WorkHours = 400},
-                                          hours, false);
+    const auto rows =
+        StrategicYearFooter({.Available = 1000, .Commitments = 1300, .Others = 200, .WorkHours = 400}, hours, false);
     EXPECT_EQ(rows[0].Text, "1000");
     EXPECT_EQ(rows[3].Text, "1500");
     EXPECT_EQ(rows[4].Text, "-500");

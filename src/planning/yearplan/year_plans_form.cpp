@@ -1,0 +1,85 @@
+#include "planning/yearplan/year_plans_form.h"
+
+#include "planning/strategic/plan_period.h"
+#include "planning/yearplan/year_plans.h"
+#include "platform/data/errors.h"
+#include "platform/widgets/ribbon/ribbon.h"
+
+namespace quenley {
+namespace {
+
+const Sql kYearPlans{"select PLAN_ID, PLAN_APPROVED, PLAN_CODE, PLAN_NAME, PLAN_YEAR, PLAN_VERSION, "
+                     "STRATEGIC_PLAN_ID, PLAN_PERIOD_START, PLAN_USE_DAYS, PLAN_WORKHOURS_PER_DAY "
+                     "from VIEW_RA_YEAR_PLANS order by PLAN_YEAR, PLAN_CODE, PLAN_NAME"};
+const Sql kStrategicPlans{"select SPLAN_ID, cast(SPLAN_YEAR || ' - ' || coalesce(SPLAN_CODE || ' ', '') || SPLAN_NAME "
+                          "as varchar(100)) as SPLAN_FULLNAME, SPLAN_PERIOD_START from VIEW_RA_STRATEGIC_PLANS "
+                          "order by SPLAN_YEAR"};
+
+} // namespace
+
+TAuditPlanningYearPlansForm::TAuditPlanningYearPlansForm()
+    : TTemplateDBGridForm({.Caption = tr("Annual planning"),
+                           .Icon = "plan",
+                           .HelpContext = 600110,
+                           .Context = tr("Planning"),
+                           .Permission = "Planning"}),
+      acEdit(this, "acEdit", tr("Edit"), "edit",
+             {.run = [this] { EditYearPlan(ibdsMain["PLAN_ID"].toInt64()); },
+              .enabled = [this] { return !ibdsMain.isEmpty() && !ibdsMain["PLAN_ID"].isNull(); }})
+{
+    CommitAtOnce();
+    fbqStrategicPlans.define({.select = kStrategicPlans});
+    fbqStrategicPlans.setReadOnly(true);
+    ibdsMain.define(
+        {.select = kYearPlans, .writeTo = "VIEW_RA_YEAR_PLANS", .key = {"PLAN_ID", "GEN_RA_PLANS_ID"}},
+        {Field{"PLAN_ID"}.hidden(), Field{"PLAN_APPROVED", tr("Approved")}.boolean().readOnly(),
+         Field{"PLAN_CODE", tr("Code")}.width(8), Field{"PLAN_NAME", tr("Name")},
+         Field{"PLAN_YEAR", tr("Year"), FieldType::Integer}.required().range(1900, 9998),
+         Field{"PLAN_VERSION", tr("Version"), FieldType::Integer}.initially(1),
+         Field{"STRATEGIC_PLAN_ID", tr("Strategic plan"), FieldType::BigInt}.lookup(fbqStrategicPlans, "SPLAN_ID",
+                                                                                    "SPLAN_FULLNAME"),
+         Field{"PLAN_PERIOD_START", tr("Period starts"), FieldType::Decimal, 2}.format("00.00", "#0.00"),
+         Field{"PLAN_USE_DAYS", tr("Use days")}.boolean().initially(0),
+         Field{"PLAN_WORKHOURS_PER_DAY", tr("Workhours per day"), FieldType::Integer}.initially(8).range(0, 24)});
+    ibdsMain.beforePost.add([this] { CheckRow(); });
+}
+
+void TAuditPlanningYearPlansForm::CheckRow()
+{
+    const Value strategic = ibdsMain["STRATEGIC_PLAN_ID"];
+    if (!strategic.isNull()) {
+        // The working year of a plan of a strategic plan starts on the strategic plan's period start.
+        if (const Row plan = fbqStrategicPlans.find("SPLAN_ID", strategic);
+            plan && ibdsMain["PLAN_PERIOD_START"].isNull())
+            ibdsMain.set("PLAN_PERIOD_START", plan["SPLAN_PERIOD_START"]);
+    }
+    if (const std::optional<QString> refusal = PeriodStartRefusal(ibdsMain["PLAN_PERIOD_START"]))
+        throw ValidationError(*refusal, {"PLAN_PERIOD_START"});
+    if (ibdsMain["PLAN_USE_DAYS"].toBool() && ibdsMain["PLAN_WORKHOURS_PER_DAY"].toInt() < 1)
+        throw ValidationError(tr("A plan kept in days needs its workhours per day, from 1 to 24."),
+                              {"PLAN_WORKHOURS_PER_DAY"});
+}
+
+Grid TAuditPlanningYearPlansForm::MainGrid()
+{
+    return TTemplateDBGridForm::MainGrid()
+        .columns({GridColumn{"PLAN_APPROVED"}.checkBox(), "PLAN_CODE", GridColumn{"PLAN_NAME"}.stretch(),
+                  GridColumn{"PLAN_YEAR"}.sorted(Qt::AscendingOrder, 1), "PLAN_VERSION", "STRATEGIC_PLAN_ID",
+                  "PLAN_PERIOD_START", GridColumn{"PLAN_USE_DAYS"}.checkBox(), "PLAN_WORKHOURS_PER_DAY"})
+        .canEdit([this](const GridCell& cell) {
+            return !cell.is("PLAN_PERIOD_START") || cell.row["STRATEGIC_PLAN_ID"].isNull();
+        })
+        .option(&GridOptions::editModeOnF2, true)
+        .searchPanel()
+        .onActivate(acEdit)
+        .contextMenu({acEdit});
+}
+
+std::vector<RibbonGroup> TAuditPlanningYearPlansForm::RibbonGroups()
+{
+    std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
+    groups.insert(groups.begin(), {"dxbPlan", tr("Annual plan"), {ribbon::large(acEdit)}});
+    return groups;
+}
+
+} // namespace quenley

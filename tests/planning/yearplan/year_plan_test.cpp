@@ -1,0 +1,282 @@
+#include "planning/yearplan/year_plan_form.h"
+#include "planning/yearplan/year_plans.h"
+#include "planning/yearplan/year_plans_form.h"
+
+#include "core/types/acl_types.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
+#include "ui/settings/vel_properties.h"
+
+namespace quenley::test {
+namespace {
+
+/// A universe of two entities and a group, assessed for 2026 with the auditees that "Shipping" covers, a strategic
+/// plan from 2026 and its year plan for 2026. PETRA plans; she works 8 hours a day and has two days of approved leave
+/// in the second week of 2026. Training is planned beside the audits.
+class YearPlan : public testing::Test
+{
+protected:
+    YearPlan() : app(TestApp::Server), db(app.database())
+    {
+        universe = insertRow(db, "NOM_AUDIT_UNIVERSE", {{"UNIVERSE_CODE", "U"}}, "UNIVERSE_ID");
+        const Value group =
+            insertRow(db, "NOM_AUDITED_ENTITIES",
+                      {{"ENTITY_NAME", "Operations"}, {"IS_GROUP", 1}, {"UNIVERSE_ID", universe}}, "ENTITY_ID");
+        shipping = insertRow(
+            db, "NOM_AUDITED_ENTITIES",
+            {{"ENTITY_CODE", "E1"}, {"ENTITY_NAME", "Shipping"}, {"UNIVERSE_ID", universe}, {"PARENT_ID", group}},
+            "ENTITY_ID");
+        stores = insertRow(db, "NOM_AUDITED_ENTITIES",
+                           {{"ENTITY_CODE", "E2"}, {"ENTITY_NAME", "Stores"}, {"UNIVERSE_ID", universe}}, "ENTITY_ID");
+        const Value structure = insertRow(db, "NOM_AUDITEE_STRUCTURES",
+                                          {{"STRUCTURE_CODE", "S"}, {"STRUCTURE_NAME", "Units"}}, "STRUCTURE_ID");
+        warehouse =
+            insertRow(db, "NOM_AUDITEES", {{"AUDITEE_NAME", "Warehouse"}, {"STRUCTURE_ID", structure}}, "AUDITEE_ID");
+        assessment = insertRow(db, "RA_ASSESSMENTS",
+                               {{"ASSESSMENT_NAME", "Risks 2026"},
+                                {"AUDIT_PERIOD", 2026},
+                                {"UNIVERSE_ID", universe},
+                                {"AUDITEE_STRUCTURE_ID", structure}},
+                               "ASSESSMENT_ID");
+        db.execute("insert into AUDITED_ENTITY_AUDITEES (ENTITY_ID, AUDITEE_ID, ASSESSMENT_ID) values (:E, :U, :A)",
+                   {{"E", shipping}, {"U", warehouse}, {"A", assessment}});
+        strategic = insertRow(db, "RA_STRATEGIC_PLAN",
+                              {{"SPLAN_NAME", "Three years"},
+                               {"SPLAN_YEAR", 2026},
+                               {"SPLAN_PERIOD_YEARS", 3},
+                               {"ASSESSMENT_ID", assessment}},
+                              "SPLAN_ID");
+        db.execute("insert into AUDITED_ENTITY_STRATEGIC_PLAN (SPLAN_ID, ENTITY_ID, YEAR_OFFSET, HOURS_FOR_AUDIT, "
+                   "HOURS_FOR_FOLLOWUP) values (:S, :E, 0, 16, 8)",
+                   {{"S", strategic}, {"E", shipping}});
+        plan = insertRow(db, "RA_PLANS",
+                         {{"PLAN_CODE", "Y26"},
+                          {"PLAN_NAME", "Year plan"},
+                          {"PLAN_YEAR", 2026},
+                          {"PLAN_VERSION", 1},
+                          {"STRATEGIC_PLAN_ID", strategic}},
+                         "PLAN_ID");
+        training = insertRow(db, "TIMESHEET_ACTIVITIES", {{"ACTIVITY_NAME", "Training"}, {"ACTIVITY_USE_IN_PLAN", 1}},
+                             "ACTIVITY_ID");
+        db.execute("insert into RA_STRATEGIC_PLAN_ACTIVITIES (SPLAN_ID, ACTIVITY_ID, YEAR_OFFSET, PLANNED_HOURS) "
+                   "values (:S, :A, 0, 4)",
+                   {{"S", strategic}, {"A", training}});
+
+        petra = app.addUser("PETRA", {{"Planning", aclWrite}});
+        db.execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, WORK_HOURS, APPOINTED) values (:E, 8, '2025-01-01')",
+                   {{"E", petra}});
+        const Value leave =
+            insertRow(db, "HR_PLANNED_LEAVE", {{"LEAVE_NAME", "Holiday"}, {"REQUIRES_APPROVAL", 1}}, "LEAVE_ID");
+        for (const auto& [from, to, status] :
+             {std::tuple{"2026-01-07", "2026-01-08", 3}, std::tuple{"2026-01-12", "2026-01-16", 0}})
+            db.execute("insert into EMPLOYEE_LEAVE (EMPLOYEE_ID, LEAVE_ID, LEAVE_BEGIN, LEAVE_END, "
+                       "APPROVEMENT_STATUS) values (:E, :L, :F, :T, :S)",
+                       {{"E", petra}, {"L", leave}, {"F", from}, {"T", to}, {"S", status}});
+    }
+
+    QStringList weeks() const
+    {
+        return db.rows("select E.ENTITY_CODE, W.PLAN_WEEK, W.PLANNED_HOURS, W.HOURS_TYPE "
+                       "from AUDITED_ENTITY_WEEK_PLAN W join NOM_AUDITED_ENTITIES E on E.ENTITY_ID = W.ENTITY_ID "
+                       "order by 1, 2");
+    }
+
+    TestApp app;
+    TestDatabase& db;
+    Value universe, shipping, stores, warehouse, assessment, strategic, plan, training;
+    qint64 petra = 0;
+};
+
+TEST_F(YearPlan, ARectangleFilledRetypedAndSavedGivesTheEntitiesTheirTotals)
+{
+    app.restart("PETRA");
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        GridDriver grid(form, "grPlan");
+        ASSERT_EQ(form.Weeks().size(), 53u);
+        EXPECT_EQ(grid.rows({"CODE", "NAME", "PLANNED_HOURS"}),
+                  QStringList({"E1|Shipping|24", "E2|Stores|", "|Training|4"}));
+        EXPECT_EQ(grid.footer("W1", 0), "16") << "Thursday and Friday";
+        EXPECT_EQ(grid.footer("W2", 0), "24") << "less the two days of approved leave; the leave asked for counts not";
+        EXPECT_EQ(grid.footer("W3", 0), "40");
+
+        grid.click(0, "W2");
+        grid.click(1, "W4", Qt::ShiftModifier);
+        app.ui.expectInput("8");
+        app.ui.trigger(form, "acSetValue");
+        EXPECT_EQ(grid.footer("W2", 1), "16");
+        EXPECT_EQ(grid.footer("W2", 4), "8");
+        EXPECT_EQ(grid.footer("W2", 5), "33%");
+        EXPECT_EQ(grid.footer("AllocatedResources", 3), "48");
+
+        grid.click(0, "W3");
+        app.ui.trigger(form, "acFollowUp");
+        EXPECT_EQ(form.Plan()->Week(3)->AllocatedResources(phtFollowUp), 8);
+        EXPECT_EQ(grid.style(0, "W3").background, AppProperties().ColorsProperties.PlanningColors.TypeFollowUp);
+        EXPECT_FALSE(grid.style(0, "PLANNED_HOURS").color.isValid()) << "16 audit and 8 follow-up, as planned";
+
+        grid.click(2, "W2");
+        grid.type("W2", "30");
+        grid.post();
+        EXPECT_EQ(grid.footer("W2", 2), "30");
+        EXPECT_EQ(grid.footer("W2", 4), "-22");
+        EXPECT_TRUE(grid.style(0, "W3").background.isValid());
+        EXPECT_EQ(grid.footer("W2", 6), "1") << "46 hours against 24: one auditor more";
+        EXPECT_EQ(grid.style(2, "PLANNED_HOURS").color, AppProperties().ColorsProperties.PlanningColors.HoursGreater);
+        app.ui.screenshot(form, "year-plan");
+        app.ui.trigger(form, "acSave");
+    });
+    EditYearPlan(plan.toInt64());
+
+    EXPECT_EQ(weeks(), QStringList({"E1|2|8|0", "E1|3|8|1", "E1|4|8|0", "E2|2|8|0", "E2|3|8|0", "E2|4|8|0"}));
+    EXPECT_EQ(db.rows("select ENTITY_ID, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP from AUDITED_ENTITY_PLAN order by 1"),
+              QStringList({shipping.toString() + "|16|8", stores.toString() + "|24|0"}));
+    EXPECT_EQ(db.rows("select PLAN_WEEK, PLANNED_HOURS from RA_PLAN_WEEK_ACTIVITIES"), QStringList{"2|30"});
+    EXPECT_EQ(db.scalar("select count(distinct CREATEDBY) from AUDITED_ENTITY_WEEK_PLAN").toInt(), 1);
+
+    // Opened again, nothing changed is written again; one week set back to 0 is written as 0.
+    db.execute("update AUDITED_ENTITY_WEEK_PLAN set PLANNED_HOURS = PLANNED_HOURS where 1 = 0");
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        GridDriver grid(form, "grPlan");
+        EXPECT_EQ(grid.cell(0, "W3"), "8");
+        EXPECT_EQ(form.Plan()->Audit(shipping.toInt64())->AllocatedResources(phtFollowUp), 8);
+        grid.click(1, "W4");
+        grid.type("W4", "0");
+        grid.post();
+        app.ui.trigger(form, "acSave");
+    });
+    EditYearPlan(plan.toInt64());
+    EXPECT_EQ(weeks(), QStringList({"E1|2|8|0", "E1|3|8|1", "E1|4|8|0", "E2|2|8|0", "E2|3|8|0", "E2|4|0|0"}));
+    EXPECT_EQ(
+        db.scalar("select HOURS_FOR_AUDIT from AUDITED_ENTITY_PLAN where ENTITY_ID = :E", {{"E", stores}}).toInt(), 16);
+}
+
+TEST_F(YearPlan, AFailedSaveWritesNothingAndKeepsTheEditsOpen)
+{
+    app.restart("PETRA");
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        GridDriver grid(form, "grPlan");
+        grid.click(0, "W5");
+        grid.click(1, "W5", Qt::ShiftModifier);
+        form.SetSelectionValue("6");
+        // Another planner takes "Stores" out of the universe meanwhile: its totals can no longer be written.
+        db.execute("delete from NOM_AUDITED_ENTITIES where ENTITY_ID = :E", {{"E", stores}});
+        app.ui.expectError("");
+        app.ui.trigger(form, "acSave");
+        ASSERT_TRUE(form.isVisible()) << "the window stays open";
+        EXPECT_EQ(grid.cell(0, "W5"), "6");
+        EXPECT_EQ(db.scalar("select count(*) from AUDITED_ENTITY_WEEK_PLAN").toInt(), 0)
+            << "what went before the failure is rolled back";
+        EXPECT_EQ(db.scalar("select count(*) from AUDITED_ENTITY_PLAN").toInt(), 0);
+        app.ui.trigger(form, "acCancel");
+    });
+    EditYearPlan(plan.toInt64());
+}
+
+TEST_F(YearPlan, AStoredWeekBeyondTheCalendarWarnsAndTheRowStays)
+{
+    db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS) "
+               "values (:P, :E, 54, 10)",
+               {{"P", plan}, {"E", stores}});
+    db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS) "
+               "values (:P, :E, 2, 5)",
+               {{"P", plan}, {"E", stores}});
+    app.restart("PETRA");
+    app.ui.expectMessage("beyond the weeks");
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        GridDriver grid(form, "grPlan");
+        EXPECT_EQ(grid.rows({"CODE", "W2"}), QStringList({"E1|", "E2|5", "|"}));
+        app.ui.trigger(form, "acCancel");
+    });
+    EditYearPlan(plan.toInt64());
+    EXPECT_EQ(db.scalar("select count(*) from AUDITED_ENTITY_WEEK_PLAN").toInt(), 2) << "the stored week stays";
+}
+
+TEST_F(YearPlan, WithoutAStrategicPlanEachEntityIsListedOnceAndCarriesItsAssessmentToTheEngagement)
+{
+    const Value elsewhere = insertRow(db, "NOM_AUDIT_UNIVERSE", {{"UNIVERSE_CODE", "U2"}}, "UNIVERSE_ID");
+    insertRow(db, "NOM_AUDITED_ENTITIES",
+              {{"ENTITY_CODE", "E9"}, {"ENTITY_NAME", "Far away"}, {"UNIVERSE_ID", elsewhere}}, "ENTITY_ID");
+    insertRow(db, "RA_ASSESSMENTS",
+              {{"ASSESSMENT_NAME", "Other 2026"}, {"AUDIT_PERIOD", 2026}, {"UNIVERSE_ID", elsewhere}}, "ASSESSMENT_ID");
+    const Value own = insertRow(db, "RA_PLANS",
+                                {{"PLAN_NAME", "On its own"},
+                                 {"PLAN_YEAR", 2026},
+                                 {"PLAN_PERIOD_START", 31.04},
+                                 {"PLAN_USE_DAYS", 1},
+                                 {"PLAN_WORKHOURS_PER_DAY", 6}},
+                                "PLAN_ID");
+    app.restart("PETRA");
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        GridDriver grid(form, "grPlan");
+        EXPECT_EQ(grid.rows({"CODE", "NAME"}), QStringList({"E1|Shipping", "E2|Stores", "E9|Far away", "|Training"}));
+        EXPECT_EQ(form.Weeks().front().First, QDate(2026, 4, 30)) << "31.04 is the last day of April";
+        grid.click(0, "W2");
+        grid.type("W2", "2");
+        grid.post();
+        EXPECT_EQ(form.Plan()->Audit(shipping.toInt64())->AllocatedResources(phtAudit), 12) << "2 days of 6 hours";
+        EXPECT_EQ(grid.cell(0, "W2"), "2");
+        app.ui.trigger(form, "acSave");
+    });
+    EditYearPlan(own.toInt64());
+    EXPECT_EQ(db.rows("select ENTITY_CODE, AUDITEE_STRUCTURE_ID from GET_AUDIT_PLAN_AUDITEE_ENTITIES(:P) "
+                      "where ENTITY_ID = :E",
+                      {{"P", own}, {"E", shipping}}),
+              QStringList{"E1|" + db.scalar("select AUDITEE_STRUCTURE_ID from RA_ASSESSMENTS where ASSESSMENT_ID = :A",
+                                            {{"A", assessment}})
+                                      .toString()})
+        << "the new-engagement dialog offers the entity with the structure of the assessment it was planned on";
+}
+
+TEST_F(YearPlan, TheServerRefusesImpossibleSettingsAndTheWritesOfThoseWhoMayOnlyRead)
+{
+    struct Case
+    {
+        const char* columns;
+        const char* refusal;
+    };
+    for (const Case& c : {Case{"PLAN_PERIOD_START = 15.3", "PlanPeriodStartInvalid"},
+                          Case{"PLAN_USE_DAYS = 1, PLAN_WORKHOURS_PER_DAY = 0", "PlanWorkhoursPerDayInvalid"},
+                          Case{"PLAN_WORKHOURS_PER_DAY = 25", "PlanWorkhoursPerDayInvalid"}})
+        EXPECT_THROW(db.execute(QString("update RA_PLANS set %1 where PLAN_ID = :P").arg(c.columns), {{"P", plan}}),
+                     std::exception)
+            << c.refusal;
+    db.execute("update RA_PLANS set PLAN_PERIOD_START = 31.02, PLAN_USE_DAYS = 0, PLAN_WORKHOURS_PER_DAY = 0 "
+               "where PLAN_ID = :P",
+               {{"P", plan}});
+    EXPECT_THROW(db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS) "
+                            "values (:P, :E, 3, -4)",
+                            {{"P", plan}, {"E", shipping}}),
+                 std::exception);
+
+    app.addUser("RUTH", {{"Planning", aclRead}});
+    app.restart("RUTH");
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        EXPECT_TRUE(form.ReadOnly);
+        app.ui.trigger(form, "acClose");
+    });
+    EditYearPlan(plan.toInt64());
+}
+
+TEST_F(YearPlan, TheListRefusesAStartThatIsNoDayAndDaysWithoutHoursPerDay)
+{
+    app.restart("PETRA");
+    auto& form = TFormUtils::ShowForm<TAuditPlanningYearPlansForm>();
+    GridDriver grid(form, "dgMainGrid");
+    app.ui.expectError("Invalid start of period. Use format: DD.MM");
+    grid.append({{"PLAN_NAME", "Own"}, {"PLAN_YEAR", "2027"}, {"PLAN_PERIOD_START", "15.3"}});
+    grid.type("PLAN_PERIOD_START", "15.03");
+    grid.type("PLAN_USE_DAYS", "1");
+    grid.type("PLAN_WORKHOURS_PER_DAY", "0");
+    app.ui.expectError("workhours per day");
+    grid.post();
+    grid.type("PLAN_WORKHOURS_PER_DAY", "6");
+    grid.post();
+    EXPECT_EQ(db.rows("select PLAN_NAME, PLAN_PERIOD_START, PLAN_WORKHOURS_PER_DAY, PLAN_APPROVED from RA_PLANS "
+                      "where PLAN_YEAR = 2027"),
+              QStringList{"Own|15.03|6|0"});
+    form.close();
+}
+
+} // namespace
+} // namespace quenley::test
