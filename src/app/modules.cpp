@@ -49,6 +49,7 @@
 #include "planning/module/planning_module.h"
 #include "planning/riskhours/riskhours_forms.h"
 #include "planning/universe/universe_forms.h"
+#include "planning/yearplan/year_plans.h"
 #include "practice/crm/client_activity/client_activity.h"
 #include "practice/crm/client_details/client_details.h"
 #include "practice/crm/client_map/client_map_tab.h"
@@ -161,6 +162,7 @@ void RegisterModules()
     RegisterRiskHours();
     RegisterRiskAssessments();
     RegisterAuditCoverage();
+    RegisterYearPlans();
     RegisterCurrencies();
     RegisterEmployees();
     RegisterJobPositions();

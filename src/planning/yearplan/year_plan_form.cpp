@@ -23,10 +23,11 @@ const Sql kPlan{"select P.PLAN_CODE, P.PLAN_NAME, P.PLAN_YEAR, P.PLAN_VERSION, P
 // With a strategic plan: the entities of the universe that its assessment covers, with their hours of the plan's
 // year and of the period before it.
 const Sql kEntitiesOfStrategicPlan{
-    "select E.ENTITY_ID, E.ENTITY_CODE, E.ENTITY_NAME, A.ASSESSMENT_ID, "
-    "H.HOURS_FOR_AUDIT, H.HOURS_FOR_FOLLOWUP, V.HOURS_FOR_AUDIT as PREV_AUDIT, V.HOURS_FOR_FOLLOWUP as PREV_FOLLOWUP "
+    "select E.ENTITY_ID, E.ENTITY_CODE, E.ENTITY_NAME, A.ASSESSMENT_ID, R.ASSESSMENT_SCORE, "
+    "nullif(R.ACCEPTED_RISKLEVEL, 0) as ACCEPTED_RISKLEVEL, H.HOURS_FOR_AUDIT, H.HOURS_FOR_FOLLOWUP, V.HOURS_FOR_AUDIT as PREV_AUDIT, V.HOURS_FOR_FOLLOWUP as PREV_FOLLOWUP "
     "from VIEW_PLANNING_ENTITIES E "
     "join RA_ASSESSMENTS A on A.ASSESSMENT_ID = :ASSESSMENT_ID and A.UNIVERSE_ID = E.UNIVERSE_ID "
+    "left join AUDITED_ENTITY_RISK_ASSESSMENTS R on R.ASSESSMENT_ID = A.ASSESSMENT_ID and R.ENTITY_ID = E.ENTITY_ID "
     "left join AUDITED_ENTITY_STRATEGIC_PLAN H on H.SPLAN_ID = :SPLAN_ID and H.ENTITY_ID = E.ENTITY_ID "
     "    and H.YEAR_OFFSET = :YEAR_OFFSET "
     "left join AUDITED_ENTITY_STRATEGIC_PLAN V on V.SPLAN_ID = :SPLAN_ID and V.ENTITY_ID = E.ENTITY_ID "
@@ -34,13 +35,16 @@ const Sql kEntitiesOfStrategicPlan{
 // Without one: every entity once, when the year has an assessment, with the latest assessment of the year of its own
 // universe, or else the latest of the year.
 const Sql kEntitiesOfYear{
-    "select E.ENTITY_ID, E.ENTITY_CODE, E.ENTITY_NAME, "
-    "(select first 1 A.ASSESSMENT_ID from RA_ASSESSMENTS A where A.AUDIT_PERIOD = :PLAN_YEAR "
-    "    order by iif(A.UNIVERSE_ID = E.UNIVERSE_ID, 0, 1), A.ASSESSMENT_ID desc) as ASSESSMENT_ID, "
+    "select E.ENTITY_ID, E.ENTITY_CODE, E.ENTITY_NAME, E.ASSESSMENT_ID, R.ASSESSMENT_SCORE, "
+    "nullif(R.ACCEPTED_RISKLEVEL, 0) as ACCEPTED_RISKLEVEL, "
     "cast(null as integer) as HOURS_FOR_AUDIT, cast(null as integer) as HOURS_FOR_FOLLOWUP, "
     "cast(null as integer) as PREV_AUDIT, cast(null as integer) as PREV_FOLLOWUP "
-    "from VIEW_PLANNING_ENTITIES E "
-    "where exists (select 1 from RA_ASSESSMENTS A where A.AUDIT_PERIOD = :PLAN_YEAR)"};
+    "from (select P.ENTITY_ID, P.ENTITY_CODE, P.ENTITY_NAME, "
+    "    (select first 1 A.ASSESSMENT_ID from RA_ASSESSMENTS A where A.AUDIT_PERIOD = :PLAN_YEAR "
+    "        order by iif(A.UNIVERSE_ID = P.UNIVERSE_ID, 0, 1), A.ASSESSMENT_ID desc) as ASSESSMENT_ID "
+    "    from VIEW_PLANNING_ENTITIES P) E "
+    "left join AUDITED_ENTITY_RISK_ASSESSMENTS R on R.ASSESSMENT_ID = E.ASSESSMENT_ID and R.ENTITY_ID = E.ENTITY_ID "
+    "where E.ASSESSMENT_ID is not null"};
 const Sql kActivities{"select A.ACTIVITY_ID, A.ACTIVITY_NAME, S.PLANNED_HOURS from VIEW_RA_PLAN_ACTIVITIES A "
                       "left join RA_STRATEGIC_PLAN_ACTIVITIES S on S.SPLAN_ID = :SPLAN_ID "
                       "and S.ACTIVITY_ID = A.ACTIVITY_ID and S.YEAR_OFFSET = :YEAR_OFFSET"};
@@ -307,6 +311,8 @@ void TAuditPlanningYearPlanForm::LoadRows(Transaction& transaction)
         Record values{{"ID", key},
                       {"IsActivity", 0},
                       {"ASSESSMENT_ID", row["ASSESSMENT_ID"]},
+                      {"ASSESSMENT_SCORE", row["ASSESSMENT_SCORE"]},
+                      {"ACCEPTED_RISKLEVEL", row["ACCEPTED_RISKLEVEL"]},
                       {"CODE", row["ENTITY_CODE"]},
                       {"NAME", row["ENTITY_NAME"]},
                       {"PLANNED_HOURS", TotalOf(planned)}};

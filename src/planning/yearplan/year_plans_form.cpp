@@ -1,7 +1,7 @@
 #include "planning/yearplan/year_plans_form.h"
 
+#include "core/modules/planning.h"
 #include "planning/strategic/plan_period.h"
-#include "planning/yearplan/year_plans.h"
 #include "platform/data/errors.h"
 #include "platform/widgets/ribbon/ribbon.h"
 
@@ -24,7 +24,7 @@ TAuditPlanningYearPlansForm::TAuditPlanningYearPlansForm()
                            .Context = tr("Planning"),
                            .Permission = "Planning"}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
-             {.run = [this] { EditYearPlan(ibdsMain["PLAN_ID"].toInt64()); },
+             {.run = [this] { AuditApp->Planning().EditYearPlan(ibdsMain["PLAN_ID"].toInt64()); },
               .enabled = [this] { return !ibdsMain.isEmpty() && !ibdsMain["PLAN_ID"].isNull(); }})
 {
     CommitAtOnce();

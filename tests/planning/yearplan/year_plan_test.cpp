@@ -47,6 +47,9 @@ protected:
                                {"SPLAN_PERIOD_YEARS", 3},
                                {"ASSESSMENT_ID", assessment}},
                               "SPLAN_ID");
+        db.execute("insert into AUDITED_ENTITY_RISK_ASSESSMENTS (ASSESSMENT_ID, ENTITY_ID, ASSESSMENT_SCORE, "
+                   "ACCEPTED_HOURS, ACCEPTED_PERIODICITY, ACCEPTED_RISKLEVEL) values (:A, :E, 3.25, 24, 1, 4)",
+                   {{"A", assessment}, {"E", shipping}});
         db.execute("insert into AUDITED_ENTITY_STRATEGIC_PLAN (SPLAN_ID, ENTITY_ID, YEAR_OFFSET, HOURS_FOR_AUDIT, "
                    "HOURS_FOR_FOLLOWUP) values (:S, :E, 0, 16, 8)",
                    {{"S", strategic}, {"E", shipping}});
@@ -94,8 +97,8 @@ TEST_F(YearPlan, ARectangleFilledRetypedAndSavedGivesTheEntitiesTheirTotals)
     app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
         GridDriver grid(form, "grPlan");
         ASSERT_EQ(form.Weeks().size(), 53u);
-        EXPECT_EQ(grid.rows({"CODE", "NAME", "PLANNED_HOURS"}),
-                  QStringList({"E1|Shipping|24", "E2|Stores|", "|Training|4"}));
+        EXPECT_EQ(grid.rows({"CODE", "NAME", "ACCEPTED_RISKLEVEL", "PLANNED_HOURS"}),
+                  QStringList({"E1|Shipping|Above Medium|24", "E2|Stores||", "|Training||4"}));
         EXPECT_EQ(grid.footer("W1", 0), "16") << "Thursday and Friday";
         EXPECT_EQ(grid.footer("W2", 0), "24") << "less the two days of approved leave; the leave asked for counts not";
         EXPECT_EQ(grid.footer("W3", 0), "40");
