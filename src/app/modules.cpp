@@ -49,6 +49,7 @@
 #include "planning/module/planning_module.h"
 #include "planning/riskhours/riskhours_forms.h"
 #include "planning/universe/universe_forms.h"
+#include "planning/strategic/strategic_plans.h"
 #include "planning/yearplan/year_plans.h"
 #include "practice/crm/client_activity/client_activity.h"
 #include "practice/crm/client_details/client_details.h"
@@ -162,6 +163,7 @@ void RegisterModules()
     RegisterRiskHours();
     RegisterRiskAssessments();
     RegisterAuditCoverage();
+    RegisterStrategicPlans();
     RegisterYearPlans();
     RegisterCurrencies();
     RegisterEmployees();

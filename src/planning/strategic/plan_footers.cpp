@@ -24,6 +24,32 @@ int Percent(int balance, int available)
 
 } // namespace
 
+TYearAllocation TYearAllocation::Of(const std::vector<int>& auditHours)
+{
+    TYearAllocation result;
+    for (const int hours : auditHours) {
+        result.Hours += hours;
+        if (hours < 1)
+            continue;
+        ++result.Audits;
+        result.Max = std::max(result.Max, hours);
+        result.Min = result.Min == 0 ? hours : std::min(result.Min, hours);
+    }
+    result.Average = result.Audits == 0 ? 0 : result.Hours / result.Audits;
+    return result;
+}
+
+THoursMark PlannedHoursMark(const TYearAllocation& allocation, int acceptedHours)
+{
+    if (allocation.Audits < 1)
+        return THoursMark::None;
+    if (allocation.Min < acceptedHours)
+        return THoursMark::Lower;
+    if (allocation.Average > acceptedHours)
+        return THoursMark::Greater;
+    return THoursMark::None;
+}
+
 int RoundHalfEven(double value)
 {
     return static_cast<int>(std::nearbyint(value));

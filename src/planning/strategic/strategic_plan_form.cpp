@@ -1,0 +1,491 @@
+#include "planning/strategic/strategic_plan_form.h"
+
+#include "core/database/vel_dm.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
+#include "platform/data/query.h"
+#include "platform/widgets/messages.h"
+#include "ui/settings/vel_properties.h"
+
+namespace quenley {
+namespace {
+
+const Sql kPlan{"select SPLAN_CODE, SPLAN_NAME, SPLAN_YEAR, SPLAN_PERIOD_YEARS, ASSESSMENT_ID, SPLAN_USE_DAYS, "
+                "SPLAN_WORKHOURS_PER_DAY from RA_STRATEGIC_PLAN where SPLAN_ID = :SPLAN_ID"};
+const Sql kEntities{
+    "select E.ENTITY_ID, E.ENTITY_CODE, E.ENTITY_NAME, R.ASSESSMENT_SCORE, "
+    "nullif(R.ACCEPTED_RISKLEVEL, 0) as ACCEPTED_RISKLEVEL, R.ACCEPTED_HOURS, R.ACCEPTED_PERIODICITY "
+    "from VIEW_PLANNING_ENTITIES E "
+    "join RA_ASSESSMENTS A on A.ASSESSMENT_ID = :ASSESSMENT_ID and A.UNIVERSE_ID = E.UNIVERSE_ID "
+    "left join AUDITED_ENTITY_RISK_ASSESSMENTS R on R.ASSESSMENT_ID = A.ASSESSMENT_ID and R.ENTITY_ID = E.ENTITY_ID"};
+const Sql kEntityHours{"select ENTITY_ID, YEAR_OFFSET, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP "
+                       "from AUDITED_ENTITY_STRATEGIC_PLAN where SPLAN_ID = :SPLAN_ID"};
+const Sql kActivities{"select ACTIVITY_ID, ACTIVITY_NAME from VIEW_RA_PLAN_ACTIVITIES"};
+const Sql kActivityHours{"select ACTIVITY_ID, YEAR_OFFSET, PLANNED_HOURS from RA_STRATEGIC_PLAN_ACTIVITIES "
+                         "where SPLAN_ID = :SPLAN_ID"};
+// The engagements of the plan's years and the year after, of the entities planned.
+const Sql kAudits{"select AUDITED_ENTITY_ID, AUDIT_ID, AUDIT_PERIOD, AUDIT_SHIF, AUDIT_NAME, AUDIT_CONTRACTUAL_HOURS, "
+                  "AUDIT_TYPE from VIEW_AUDITS where AUDITED_ENTITY_ID is not null "
+                  "and AUDIT_PERIOD between :FIRST_YEAR and :LAST_YEAR order by AUDIT_PERIOD, AUDIT_SHIF"};
+const Sql kStoreEntity{"update or insert into AUDITED_ENTITY_STRATEGIC_PLAN (SPLAN_ID, ENTITY_ID, YEAR_OFFSET, "
+                       "HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) values (:SPLAN_ID, :ENTITY_ID, :YEAR_OFFSET, "
+                       ":HOURS_FOR_AUDIT, :HOURS_FOR_FOLLOWUP) matching (SPLAN_ID, ENTITY_ID, YEAR_OFFSET)"};
+const Sql kStoreActivity{"update or insert into RA_STRATEGIC_PLAN_ACTIVITIES (SPLAN_ID, ACTIVITY_ID, YEAR_OFFSET, "
+                         "PLANNED_HOURS) values (:SPLAN_ID, :ACTIVITY_ID, :YEAR_OFFSET, :PLANNED_HOURS) "
+                         "matching (SPLAN_ID, ACTIVITY_ID, YEAR_OFFSET)"};
+
+constexpr int kAuditColumn = 1;
+constexpr int kFollowUpColumn = 2;
+constexpr int kPreviousColumn = 3;
+
+QString AuditField(int k)
+{
+    return QStringLiteral("Year%1Audit").arg(k);
+}
+
+QString FollowUpField(int k)
+{
+    return QStringLiteral("Year%1FollowUp").arg(k);
+}
+
+const TPlanningColors& Colors()
+{
+    return AppProperties().ColorsProperties.PlanningColors;
+}
+
+std::vector<Choice> RiskLevels()
+{
+    std::vector<Choice> levels;
+    int level = 1;
+    for (const char* caption : {QT_TRANSLATE_NOOP("TAuditPlanningStrategicPlanForm", "Low"),
+                                QT_TRANSLATE_NOOP("TAuditPlanningStrategicPlanForm", "Below Medium"),
+                                QT_TRANSLATE_NOOP("TAuditPlanningStrategicPlanForm", "Medium"),
+                                QT_TRANSLATE_NOOP("TAuditPlanningStrategicPlanForm", "Above Medium"),
+                                QT_TRANSLATE_NOOP("TAuditPlanningStrategicPlanForm", "High")})
+        levels.push_back({level++, QCoreApplication::translate("TAuditPlanningStrategicPlanForm", caption)});
+    return levels;
+}
+
+} // namespace
+
+TAuditPlanningStrategicPlanForm::TAuditPlanningStrategicPlanForm(qint64 planID)
+    : TTemplatePDBSDIForm(
+          {.Caption = tr("Strategic plan"), .Icon = "chart-line", .HelpContext = 600200, .Size = {170, 44}}),
+      acSetValue(this, "acSetValue", tr("Set value"), "edit", [this] { SetValue(); }),
+      FPlanID(planID)
+{
+    ReadOnly = VelServices->GetUser().GetACL("Planning") != aclWrite;
+    mtPrevious.createTable({Field{"ID", FieldType::BigInt}, Field{"Audit", tr("Audit"), FieldType::Integer},
+                            Field{"FollowUp", tr("Follow-up"), FieldType::Integer}});
+    mtAudits.createTable({Field{"AUDITED_ENTITY_ID", FieldType::BigInt}, Field{"AUDIT_ID", FieldType::BigInt},
+                          Field{"AUDIT_PERIOD", tr("Period"), FieldType::Integer},
+                          Field{"AUDIT_SHIF", tr("Code"), FieldType::String, 20},
+                          Field{"AUDIT_NAME", tr("Name"), FieldType::String, 150},
+                          Field{"AUDIT_CONTRACTUAL_HOURS", tr("Hours"), FieldType::Decimal, 2},
+                          Field{"AUDIT_TYPE", tr("Type"), FieldType::Integer}});
+    mtAudits.setReadOnly(true);
+    DefineTables();
+}
+
+void TAuditPlanningStrategicPlanForm::DefineTables()
+{
+    mtPlan.createTable({Field{"ID", FieldType::BigInt}.hidden(), Field{"IsEntity", FieldType::Integer}.hidden(),
+                        Field{"IsActivity", FieldType::Integer}.hidden(),
+                        Field{"CODE", tr("Code"), FieldType::String, 20}.readOnly(),
+                        Field{"NAME", tr("Name"), FieldType::String, 150}.readOnly()});
+}
+
+Layout TAuditPlanningStrategicPlanForm::BuildLayout()
+{
+    Column legend;
+    const std::array<std::pair<QString, QColor>, 4> types{
+        std::pair{tr("Audit"), Colors().TypeInitial}, std::pair{tr("Follow-up"), Colors().TypeFollowUp},
+        std::pair{tr("Previous"), Colors().TypePrevious}, std::pair{tr("Other activities"), Colors().TypeActivity}};
+    int index = 0;
+    for (const auto& [caption, color] : types) {
+        auto* square = new QLabel(caption);
+        square->setObjectName(QStringLiteral("lbLegend%1").arg(index++));
+        square->setAutoFillBackground(true);
+        QPalette palette = square->palette();
+        palette.setColor(QPalette::Window, color);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        square->setPalette(palette);
+        square->setContentsMargins(6, 2, 6, 2);
+        legend.add(Item{square});
+    }
+    legend.add(Stretch{});
+    const Layout grid = Grid{grPlan, mtPlan}
+                            .updateOnly()
+                            .readOnly(ReadOnly)
+                            .frozen(2)
+                            .multiSelect()
+                            .filterRow()
+                            .navigator({}, NavigatorButton::Moves | NavigatorButton::Search)
+                            .option(&GridOptions::postOnNextColumn, true)
+                            .option(&GridOptions::emptyText, tr("Select customer and period, then click Edit"))
+                            .style([this](const GridCell& cell, CellStyle& style) { StyleCell(cell, style); })
+                            .canEdit([](const GridCell& cell) {
+                                return cell.column.tag() == kAuditColumn ||
+                                       (cell.column.tag() == kFollowUpColumn && cell.row["IsEntity"].toBool());
+                            })
+                            .contextMenu({acSetValue})
+                            .stretch(1);
+    const Layout previous =
+        Group{tr("Hours from previous period"), Column{Input{mtPrevious, "Audit"}.readOnly(ReadOnly),
+                                                       Input{mtPrevious, "FollowUp"}.readOnly(ReadOnly), Stretch{}}};
+    const Layout audits = Group{tr("Audits"), Grid{"grAudits", mtAudits}.readOnly().columns(
+                                                  {"AUDIT_PERIOD", "AUDIT_SHIF", GridColumn{"AUDIT_NAME"}.stretch(),
+                                                   "AUDIT_CONTRACTUAL_HOURS", "AUDIT_TYPE"})};
+    return Column{grid, Across{Group{tr("Hour types"), legend}, previous, audits}.lines(8), SaveCancelButtons()};
+}
+
+void TAuditPlanningStrategicPlanForm::DoLoadData()
+{
+    const QScopedValueRollback loading(FLoading, true);
+    Transaction transaction(VelDM->cnVel);
+    transaction.setOptions(Transaction::ReadOnly);
+    transaction.start();
+    const std::optional<Record> stored = transaction.row(kPlan, {{"SPLAN_ID", FPlanID}});
+    if (!stored)
+        throw Error(tr("The strategic plan no longer exists."));
+    const Record& plan = *stored;
+    setWindowTitle(tr("Plan") + " - " +
+                   (plan["SPLAN_CODE"].toString() + ' ' + plan["SPLAN_NAME"].toString()).trimmed());
+    FYear = plan["SPLAN_YEAR"].toInt();
+    FYears = std::max(plan["SPLAN_PERIOD_YEARS"].toInt(), 1);
+    FUnits = TPlanUnits(plan["SPLAN_USE_DAYS"].toBool(), plan["SPLAN_WORKHOURS_PER_DAY"].toInt());
+    FYearsData.clear();
+    for (int k = 0; k < FYears; ++k) {
+        const QDate first(FYear + k, 1, 1);
+        const QDate last(FYear + k, 12, 31);
+        FYearsData.push_back(TPlanResources::Read(transaction, first, last).Between(first, last));
+    }
+
+    const auto hoursText = [this](const Row&, const Value& value) { return FUnits.Text(value.toInt()); };
+    const auto hoursEntry = [this](const QString& text) -> Value {
+        return FUnits.Entered(TPlanUnits::ReadTyped(text));
+    };
+    DefineTables();
+    for (Field field :
+         {Field{"ASSESSMENT_SCORE", tr("Score"), FieldType::Decimal, 3}.readOnly(),
+          Field{"ACCEPTED_RISKLEVEL", tr("Risk Level"), FieldType::Integer}.choices(RiskLevels()).readOnly(),
+          Field{"ACCEPTED_HOURS", FUnits.InDays() ? tr("Planned days") : tr("Planned hours"), FieldType::Integer}
+              .readOnly()
+              .onGetText(hoursText),
+          Field{"ACCEPTED_PERIODICITY", tr("Planned audits"), FieldType::Integer}.readOnly().format("0;-0;''"),
+          Field{"Year0Previous", tr("Previous"), FieldType::Integer}.readOnly().onGetText(hoursText)})
+        mtPlan.addField(field);
+    for (int k = 0; k < FYears; ++k) {
+        mtPlan.addField(
+            Field{AuditField(k), tr("Audit"), FieldType::Integer}.onGetText(hoursText).onSetText(hoursEntry));
+        mtPlan.addField(
+            Field{FollowUpField(k), tr("Follow-up"), FieldType::Integer}.onGetText(hoursText).onSetText(hoursEntry));
+    }
+    for (const char* name : {"AllocatedHours", "AllocatedAudits", "AverageHours", "MinHours", "MaxHours"})
+        mtPlan.addField(
+            Field{name, FieldType::Integer}.hidden().calculated([this, name = QString(name)](const Row& row) -> Value {
+                if (!row["IsEntity"].toBool())
+                    return {};
+                const TYearAllocation allocation = AllocationOf(row);
+                if (name == "AllocatedHours")
+                    return allocation.Hours;
+                if (name == "AllocatedAudits")
+                    return allocation.Audits;
+                if (name == "AverageHours")
+                    return allocation.Average;
+                return name == "MinHours" ? allocation.Min : allocation.Max;
+            }));
+
+    std::map<qint64, RowId> rows;
+    std::map<qint64, RowId> previous;
+    mtPrevious.clear();
+    {
+        const DataSet::Batch batch(mtPlan);
+        for (const Query& row : transaction.query(kEntities, {{"ASSESSMENT_ID", plan["ASSESSMENT_ID"]}})) {
+            const qint64 key = row["ENTITY_ID"].toInt64();
+            Record values{{"ID", key},
+                          {"IsEntity", 1},
+                          {"IsActivity", 0},
+                          {"CODE", row["ENTITY_CODE"]},
+                          {"NAME", row["ENTITY_NAME"]},
+                          {"ASSESSMENT_SCORE", row["ASSESSMENT_SCORE"]},
+                          {"ACCEPTED_RISKLEVEL", row["ACCEPTED_RISKLEVEL"]},
+                          {"ACCEPTED_HOURS", row["ACCEPTED_HOURS"].toInt()},
+                          {"ACCEPTED_PERIODICITY", row["ACCEPTED_PERIODICITY"].toInt()},
+                          {"Year0Previous", 0}};
+            for (int k = 0; k < FYears; ++k) {
+                values.set(AuditField(k), 0);
+                values.set(FollowUpField(k), 0);
+            }
+            rows[key] = mtPlan.load(values);
+            previous[key] = mtPrevious.load({{"ID", key}, {"Audit", 0}, {"FollowUp", 0}});
+        }
+        for (const Query& row : transaction.query(kActivities)) {
+            const qint64 key = -row["ACTIVITY_ID"].toInt64();
+            Record values{{"ID", key}, {"IsEntity", 0}, {"IsActivity", 1}, {"NAME", row["ACTIVITY_NAME"]}};
+            for (int k = 0; k < FYears; ++k) {
+                values.set(AuditField(k), 0);
+                values.set(FollowUpField(k), 0);
+            }
+            rows[key] = mtPlan.load(values);
+        }
+        for (const Query& row : transaction.query(kEntityHours, {{"SPLAN_ID", FPlanID}})) {
+            const qint64 key = row["ENTITY_ID"].toInt64();
+            const int k = row["YEAR_OFFSET"].toInt();
+            if (!rows.contains(key) || k >= FYears)
+                continue;
+            if (k < 0) {
+                mtPrevious.store(previous[key], "Audit", row["HOURS_FOR_AUDIT"].toInt());
+                mtPrevious.store(previous[key], "FollowUp", row["HOURS_FOR_FOLLOWUP"].toInt());
+                mtPlan.store(rows[key], "Year0Previous",
+                             row["HOURS_FOR_AUDIT"].toInt() + row["HOURS_FOR_FOLLOWUP"].toInt());
+            } else {
+                mtPlan.store(rows[key], AuditField(k), row["HOURS_FOR_AUDIT"].toInt());
+                mtPlan.store(rows[key], FollowUpField(k), row["HOURS_FOR_FOLLOWUP"].toInt());
+            }
+        }
+        for (const Query& row : transaction.query(kActivityHours, {{"SPLAN_ID", FPlanID}})) {
+            const qint64 key = -row["ACTIVITY_ID"].toInt64();
+            const int k = row["YEAR_OFFSET"].toInt();
+            if (rows.contains(key) && k >= 0 && k < FYears)
+                mtPlan.store(rows[key], AuditField(k), row["PLANNED_HOURS"].toInt());
+        }
+        mtPlan.setSort("IsActivity;CODE;NAME");
+    }
+    mtAudits.clear();
+    const TACLType audits = VelServices->GetUser().GetACL("Audits");
+    const TACLType auditEdit = VelServices->GetUser().GetACL("AuditEdit");
+    if (audits != aclNone || auditEdit != aclNone || VelServices->GetUser().IsDBOwner()) {
+        Query found = transaction.query(kAudits, {{"FIRST_YEAR", FYear}, {"LAST_YEAR", FYear + FYears}});
+        mtAudits.load(found);
+    }
+    transaction.commit();
+    mtPlan.first();
+    mtPrevious.setMaster(&mtPlan, "ID");
+    mtAudits.setMaster(&mtPlan, "ID", "AUDITED_ENTITY_ID");
+    for (int k = 0; k < FYears; ++k) {
+        mtPlan.onChange(AuditField(k), [this, k] { RefreshSums(k); });
+        mtPlan.onChange(FollowUpField(k), [this, k] { RefreshSums(k); });
+    }
+    mtPlan.afterSet.add([this](const Field&) {
+        if (!FLoading)
+            FChangedRows.insert(mtPlan["ID"].toInt64());
+    });
+    mtPrevious.afterSet.add([this](const Field&) {
+        if (!FLoading)
+            FChangedPrevious.insert(mtPrevious["ID"].toInt64());
+    });
+    mtPrevious.afterPost.add([this] { PreviousChanged(); });
+    mtPrevious.beforeInsert.add([] { throw Abort(); });
+    FAcceptedSum = 0;
+    for (const Row& row : mtPlan.allRows())
+        FAcceptedSum += row["ACCEPTED_HOURS"].toInt() * row["ACCEPTED_PERIODICITY"].toInt();
+    FSums.assign(FYears, {});
+    FFooters.assign(FYears, {});
+    for (int k = 0; k < FYears; ++k)
+        RefreshSums(k);
+    AddYearColumns();
+}
+
+TYearAllocation TAuditPlanningStrategicPlanForm::AllocationOf(const Row& row) const
+{
+    std::vector<int> hours;
+    hours.reserve(FYears);
+    for (int k = 0; k < FYears; ++k)
+        hours.push_back(row[AuditField(k)].toInt());
+    return TYearAllocation::Of(hours);
+}
+
+void TAuditPlanningStrategicPlanForm::RefreshSums(int k)
+{
+    if (k >= static_cast<int>(FSums.size()))
+        return;
+    TYearSums sums;
+    int previous = 0;
+    const int audit = mtPlan.fieldIndex(AuditField(k));
+    const int followUp = mtPlan.fieldIndex(FollowUpField(k));
+    const int activity = mtPlan.fieldIndex("IsActivity");
+    const int previousField = mtPlan.fieldIndex("Year0Previous");
+    for (const RowId id : mtPlan.rowIds()) {
+        const int hours = static_cast<int>(mtPlan.rawInteger(id, audit));
+        if (mtPlan.rawInteger(id, activity) != 0) {
+            sums.Others += hours;
+            continue;
+        }
+        sums.Audit += hours;
+        sums.FollowUp += static_cast<int>(mtPlan.rawInteger(id, followUp));
+        previous += static_cast<int>(mtPlan.rawInteger(id, previousField));
+    }
+    FSums[k] = sums;
+    if (k == 0)
+        FPreviousSum = previous;
+    const TFooterFigures figures{.Available = FYearsData[k].Available,
+                                 .Commitments = sums.Audit + sums.FollowUp + (k == 0 ? FPreviousSum : 0),
+                                 .Others = sums.Others,
+                                 .WorkHours = FYearsData[k].WorkHours};
+    FFooters[k] = StrategicYearFooter(figures, FUnits, mtPlan.isEmpty());
+}
+
+void TAuditPlanningStrategicPlanForm::PreviousChanged()
+{
+    const qint64 key = mtPrevious["ID"].toInt64();
+    const int hours = mtPrevious["Audit"].toInt() + mtPrevious["FollowUp"].toInt();
+    const Row row = mtPlan.findAnywhere("ID", key);
+    if (!row)
+        return;
+    mtPlan.store(row.id(), "Year0Previous", hours);
+    FChangedPrevious.insert(key);
+    RefreshSums(0);
+    grPlan.refilter();
+}
+
+void TAuditPlanningStrategicPlanForm::AddYearColumns()
+{
+    const QStringList captions{tr("Total in audits"),           tr("Available resources"),
+                               tr("Audit commitments"),         tr("Distributed resources for other activities"),
+                               tr("Total allocated resources"), tr("Surplus/Shortage of resources"),
+                               tr("Surplus/Shortage, (%)"),     tr("Needed auditors")};
+    GridColumn name = GridColumn{"NAME"}.title(tr("Audited entities|Name")).width(220);
+    for (int row = 0; row < captions.size(); ++row)
+        name.footer({.text = [text = captions[row]](const Value&) { return text; },
+                     .style = [row](CellStyle& style) { style.bold = row != 2 && row != 3; }},
+                    row);
+    const QColor info = Colors().ItemInfoValue;
+    std::vector<GridColumn> columns{GridColumn{"CODE"}.title(tr("Audited entities|Code")).width(60),
+                                    name,
+                                    GridColumn{"ASSESSMENT_SCORE"}.width(50).color(info),
+                                    GridColumn{"ACCEPTED_RISKLEVEL"}.color(info),
+                                    GridColumn{"ACCEPTED_HOURS"}.width(70).color(info).footer(
+                                        {.text = [this](const Value&) { return FUnits.Text(FAcceptedSum); }}),
+                                    GridColumn{"ACCEPTED_PERIODICITY"}.width(60).color(info)};
+    const auto sumFooter = [this](int k, int kind) {
+        return GridTotal{.text =
+                             [this, k, kind](const Value&) {
+                                 const TYearSums& sums = FSums.at(k);
+                                 const int hours = kind == kAuditColumn      ? sums.Audit
+                                                   : kind == kFollowUpColumn ? sums.FollowUp
+                                                                             : FPreviousSum;
+                                 return mtPlan.isEmpty() ? QString() : FUnits.Text(hours);
+                             },
+                         .style = [](CellStyle& style) { style.bold = true; }};
+    };
+    for (int k = 0; k < FYears; ++k) {
+        const QString year = QString::number(FYear + k);
+        GridColumn audit = GridColumn{AuditField(k)}.title(year + "|" + tr("Audit")).width(64).tag(kAuditColumn);
+        audit.footer(sumFooter(k, kAuditColumn), 0);
+        for (int row = 1; row <= 7; ++row)
+            audit.footer({.text = [this, k, row](const Value&) { return Footer(k, row).Text; },
+                          .style =
+                              [this, k, row](CellStyle& style) {
+                                  const TFooterCell& cell = Footer(k, row);
+                                  style.bold = cell.Bold;
+                                  if (cell.Lower)
+                                      style.color = Colors().HoursLower;
+                              }},
+                         row);
+        columns.push_back(std::move(audit));
+        columns.push_back(GridColumn{FollowUpField(k)}
+                              .title(year + "|" + tr("Follow-up"))
+                              .width(64)
+                              .tag(kFollowUpColumn)
+                              .footer(sumFooter(k, kFollowUpColumn), 0));
+        if (k == 0)
+            columns.push_back(GridColumn{"Year0Previous"}
+                                  .title(year + "|" + tr("Previous"))
+                                  .width(64)
+                                  .tag(kPreviousColumn)
+                                  .footer(sumFooter(0, kPreviousColumn), 0));
+    }
+    grPlan.setColumns(std::move(columns));
+}
+
+void TAuditPlanningStrategicPlanForm::StyleCell(const GridCell& cell, CellStyle& style) const
+{
+    const bool activity = cell.row["IsActivity"].toBool();
+    if (cell.is("CODE") || cell.is("NAME")) {
+        style.background = activity ? Colors().ItemActivity : Colors().ItemEntity;
+        return;
+    }
+    const int kind = cell.column.tag();
+    if (kind != 0) {
+        if (cell.value().toInt() == 0)
+            return;
+        style.background = kind == kAuditColumn      ? (activity ? Colors().TypeActivity : Colors().TypeInitial)
+                           : kind == kFollowUpColumn ? Colors().TypeFollowUp
+                                                     : Colors().TypePrevious;
+        return;
+    }
+    if (activity)
+        return;
+    if (cell.is("ACCEPTED_HOURS")) {
+        const THoursMark mark = PlannedHoursMark(AllocationOf(cell.row), cell.row["ACCEPTED_HOURS"].toInt());
+        if (mark != THoursMark::None) {
+            style.bold = true;
+            style.color = mark == THoursMark::Lower ? Colors().HoursLower : Colors().HoursGreater;
+        }
+    } else if (cell.is("ACCEPTED_PERIODICITY")) {
+        if (AllocationOf(cell.row).Audits < cell.row["ACCEPTED_PERIODICITY"].toInt()) {
+            style.bold = true;
+            style.color = Colors().HoursLower;
+        }
+    }
+}
+
+void TAuditPlanningStrategicPlanForm::SetValue()
+{
+    if (const std::optional<QString> text = askText(tr("Set value"), tr("Value")))
+        SetSelectionValue(*text);
+}
+
+void TAuditPlanningStrategicPlanForm::SetSelectionValue(const QString& typed)
+{
+    if (TPlanUnits::ReadTyped(typed) < 0)
+        return showWarning(tr("Planned hours cannot be negative."));
+    const QStringList refusals = grPlan.setSelectionValue(QString::number(TPlanUnits::ReadTyped(typed)));
+    if (!refusals.isEmpty())
+        showWarning(refusals.join('\n'));
+}
+
+void TAuditPlanningStrategicPlanForm::DoSaveData()
+{
+    if (mtPrevious.isEditing())
+        mtPrevious.post();
+    if (mtPlan.isEditing())
+        mtPlan.post();
+    Transaction transaction(VelDM->cnVel);
+    SaveScope save(transaction);
+    for (const qint64 key : FChangedRows) {
+        const Row row = mtPlan.findAnywhere("ID", key);
+        if (!row)
+            continue;
+        for (int k = 0; k < FYears; ++k) {
+            if (key < 0)
+                transaction.execute(kStoreActivity, {{"SPLAN_ID", FPlanID},
+                                                     {"ACTIVITY_ID", -key},
+                                                     {"YEAR_OFFSET", k},
+                                                     {"PLANNED_HOURS", row[AuditField(k)].toInt()}});
+            else
+                transaction.execute(kStoreEntity, {{"SPLAN_ID", FPlanID},
+                                                   {"ENTITY_ID", key},
+                                                   {"YEAR_OFFSET", k},
+                                                   {"HOURS_FOR_AUDIT", row[AuditField(k)].toInt()},
+                                                   {"HOURS_FOR_FOLLOWUP", row[FollowUpField(k)].toInt()}});
+        }
+    }
+    for (const qint64 key : FChangedPrevious) {
+        const Row row = mtPrevious.findAnywhere("ID", key);
+        if (row)
+            transaction.execute(kStoreEntity, {{"SPLAN_ID", FPlanID},
+                                               {"ENTITY_ID", key},
+                                               {"YEAR_OFFSET", -1},
+                                               {"HOURS_FOR_AUDIT", row["Audit"].toInt()},
+                                               {"HOURS_FOR_FOLLOWUP", row["FollowUp"].toInt()}});
+    }
+}
+
+bool TAuditPlanningStrategicPlanForm::HasUnsavedChanges() const
+{
+    return !ReadOnly && (!FChangedRows.empty() || !FChangedPrevious.empty() || mtPlan.isModified());
+}
+
+} // namespace quenley
