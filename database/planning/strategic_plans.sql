@@ -72,37 +72,104 @@ select S.SPLAN_ID, S.SPLAN_CODE, S.SPLAN_NAME, S.SPLAN_YEAR, S.SPLAN_PERIOD_YEAR
 from RA_STRATEGIC_PLAN S
 left join RA_ASSESSMENTS A on A.ASSESSMENT_ID = S.ASSESSMENT_ID;
 
+-- What the staff's hours of a period are made of while they are counted: from a date on, the hours of the positions
+-- of one calendar change by HOURS.
+@rights none @stamps none @log none @index (CALENDAR_ID, CHANGE_DATE)
+create global temporary table GTT_PLAN_HOURS_CHANGES (
+    CALENDAR_ID DOM_ID not null,
+    CHANGE_DATE date not null,
+    HOURS       numeric(18, 4) not null
+) on commit delete rows;
+
+-- The days of leave already taken off a position, so that leave that overlaps counts once.
+@rights none @stamps none @log none
+create global temporary table GTT_PLAN_LEAVE_DAYS (
+    EMPPOSITION_ID DOM_ID not null,
+    LEAVE_DATE     date not null,
+    primary key (EMPPOSITION_ID, LEAVE_DATE)
+) on commit delete rows;
+
+-- The hours of each calendar's positions on the day being counted.
+@rights none @stamps none @log none
+create global temporary table GTT_PLAN_CALENDAR_HOURS (
+    CALENDAR_ID DOM_ID not null primary key,
+    HOURS       numeric(18, 4) not null
+) on commit delete rows;
+
 -- The hours that the staff has for audits on each day of a period, and those of one full-time auditor. A position
 -- gives its daily hours on each workday of its calendar while it is held, less the shares that it sets aside for
 -- other work and less the days of its holder's leave that counts (approved, or of a type that needs no approval).
 -- The weekend is Saturday and Sunday whatever the calendar says, as for the workdays of an employee. One call gives
--- a whole plan year, so that the footers of a plan cost one statement rather than one for each week and employee.
+-- a whole plan year, so that the footers of a plan cost one statement rather than one for each week and employee;
+-- within it the positions are read once, and each day costs a few lookups by calendar whatever the staff.
 @rights Planning read
 create procedure RA_PLAN_RESOURCES (FROM_DATE date, TO_DATE date)
 returns (RESOURCE_DATE date, AVAILABLE_HOURS numeric(18, 4), WORK_HOURS integer)
 as
+    declare variable POSITION_ID DOM_ID;
+    declare variable EMPLOYEE_ID DOM_ID;
+    declare variable CALENDAR_ID DOM_ID;
+    declare variable FIRST_DAY date;
+    declare variable LAST_DAY date;
+    declare variable LEAVE_DAY date;
+    declare variable LEAVE_END date;
+    declare variable HOURS numeric(18, 4);
     declare variable WORKS smallint;
 begin
     if (FROM_DATE is null or TO_DATE is null or TO_DATE - FROM_DATE > 400) then
         exception ERRINCORRECTOPERATION;
+    delete from GTT_PLAN_HOURS_CHANGES;
+    delete from GTT_PLAN_LEAVE_DAYS;
+    delete from GTT_PLAN_CALENDAR_HOURS;
+    for select EP.EMPPOSITION_ID, EP.EMPLOYEE_ID, EP.CALENDAR_ID,
+            maxvalue(coalesce(EP.APPOINTED, :FROM_DATE), :FROM_DATE),
+            minvalue(coalesce(EP.RELEASED, :TO_DATE), :TO_DATE),
+            EP.WORK_HOURS * (100 - coalesce(P.SWD_UNPLANNED, 0) - coalesce(P.SWD_EDUCATION, 0)
+                - coalesce(P.SWD_SICKANDLEAVE, 0) - coalesce(P.SWD_MISC, 0)) / 100.0000
+        from EMPLOYEE_POSITIONS EP
+        left join HR_POSITIONS P on P.POSITION_ID = EP.POSITION_ID
+        where (EP.APPOINTED is null or EP.APPOINTED <= :TO_DATE) and (EP.RELEASED is null or EP.RELEASED >= :FROM_DATE)
+        into :POSITION_ID, :EMPLOYEE_ID, :CALENDAR_ID, :FIRST_DAY, :LAST_DAY, :HOURS
+    do
+    begin
+        insert into GTT_PLAN_HOURS_CHANGES (CALENDAR_ID, CHANGE_DATE, HOURS) values (:CALENDAR_ID, :FIRST_DAY, :HOURS);
+        insert into GTT_PLAN_HOURS_CHANGES (CALENDAR_ID, CHANGE_DATE, HOURS)
+        values (:CALENDAR_ID, :LAST_DAY + 1, -:HOURS);
+        for select maxvalue(L.LEAVE_BEGIN, :FIRST_DAY), minvalue(L.LEAVE_END, :LAST_DAY)
+            from EMPLOYEE_LEAVE L
+            join HR_PLANNED_LEAVE T on T.LEAVE_ID = L.LEAVE_ID
+            where L.EMPLOYEE_ID = :EMPLOYEE_ID and L.LEAVE_BEGIN <= :LAST_DAY and L.LEAVE_END >= :FIRST_DAY
+                and (L.APPROVEMENT_STATUS = 3 or T.REQUIRES_APPROVAL = 0)
+            into :LEAVE_DAY, :LEAVE_END
+        do
+            while (LEAVE_DAY <= LEAVE_END) do
+            begin
+                if (not exists (select 1 from GTT_PLAN_LEAVE_DAYS
+                    where EMPPOSITION_ID = :POSITION_ID and LEAVE_DATE = :LEAVE_DAY)) then
+                begin
+                    insert into GTT_PLAN_LEAVE_DAYS (EMPPOSITION_ID, LEAVE_DATE) values (:POSITION_ID, :LEAVE_DAY);
+                    insert into GTT_PLAN_HOURS_CHANGES (CALENDAR_ID, CHANGE_DATE, HOURS)
+                    values (:CALENDAR_ID, :LEAVE_DAY, -:HOURS);
+                    insert into GTT_PLAN_HOURS_CHANGES (CALENDAR_ID, CHANGE_DATE, HOURS)
+                    values (:CALENDAR_ID, :LEAVE_DAY + 1, :HOURS);
+                end
+                LEAVE_DAY = LEAVE_DAY + 1;
+            end
+    end
+    insert into GTT_PLAN_CALENDAR_HOURS (CALENDAR_ID, HOURS)
+    select distinct CALENDAR_ID, 0 from GTT_PLAN_HOURS_CHANGES;
+
     RESOURCE_DATE = FROM_DATE;
     while (RESOURCE_DATE <= TO_DATE) do
     begin
+        update GTT_PLAN_CALENDAR_HOURS R set HOURS = HOURS + coalesce((select sum(C.HOURS) from GTT_PLAN_HOURS_CHANGES C
+            where C.CALENDAR_ID = R.CALENDAR_ID and C.CHANGE_DATE = :RESOURCE_DATE), 0);
         WORKS = iif(extract(weekday from RESOURCE_DATE) between 1 and 5, 1, 0);
-        select coalesce(sum(EP.WORK_HOURS * (100 - coalesce(P.SWD_UNPLANNED, 0) - coalesce(P.SWD_EDUCATION, 0)
-                - coalesce(P.SWD_SICKANDLEAVE, 0) - coalesce(P.SWD_MISC, 0)) / 100.0000), 0)
-        from EMPLOYEE_POSITIONS EP
-        left join HR_POSITIONS P on P.POSITION_ID = EP.POSITION_ID
-        where (EP.APPOINTED is null or EP.APPOINTED <= :RESOURCE_DATE)
-            and (EP.RELEASED is null or EP.RELEASED >= :RESOURCE_DATE)
-            and ((:WORKS = 1 and not exists (select 1 from HR_WORKCALENDAR_HOLIDAYS H
-                    where H.CALENDAR_ID = EP.CALENDAR_ID and H.HOLIDAY_DATE = :RESOURCE_DATE))
-                or (:WORKS = 0 and exists (select 1 from HR_WORKCALENDAR_EXCEPTIONS X
-                    where X.CALENDAR_ID = EP.CALENDAR_ID and X.EXCEPTION_DATE = :RESOURCE_DATE)))
-            and not exists (select 1 from EMPLOYEE_LEAVE L
-                join HR_PLANNED_LEAVE T on T.LEAVE_ID = L.LEAVE_ID
-                where L.EMPLOYEE_ID = EP.EMPLOYEE_ID and L.LEAVE_BEGIN <= :RESOURCE_DATE
-                    and L.LEAVE_END >= :RESOURCE_DATE and (L.APPROVEMENT_STATUS = 3 or T.REQUIRES_APPROVAL = 0))
+        select coalesce(sum(R.HOURS), 0) from GTT_PLAN_CALENDAR_HOURS R
+        where (:WORKS = 1 and not exists (select 1 from HR_WORKCALENDAR_HOLIDAYS H
+                where H.CALENDAR_ID = R.CALENDAR_ID and H.HOLIDAY_DATE = :RESOURCE_DATE))
+            or (:WORKS = 0 and exists (select 1 from HR_WORKCALENDAR_EXCEPTIONS X
+                where X.CALENDAR_ID = R.CALENDAR_ID and X.EXCEPTION_DATE = :RESOURCE_DATE))
         into :AVAILABLE_HOURS;
         WORK_HOURS = 8 * (select maxvalue(WORKDAYS, 0) from WORKCALENDAR_WORKDAYS_BETWEEN(0, :RESOURCE_DATE,
             :RESOURCE_DATE));

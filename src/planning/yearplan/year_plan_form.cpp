@@ -333,6 +333,9 @@ void TAuditPlanningYearPlanForm::LoadRows(Transaction& transaction)
         rows[key] = mtPlan.load(values);
     }
 
+    std::vector<int> weekFields;
+    for (const TPlanWeekDates& dates : FWeeks)
+        weekFields.push_back(mtPlan.fieldIndex(WeekField(dates.Week)));
     int outside = 0;
     const auto loadWeek = [&](qint64 key, int weekNumber, int hours, std::optional<int> type) {
         const auto row = rows.find(key);
@@ -348,13 +351,13 @@ void TAuditPlanningYearPlanForm::LoadRows(Transaction& transaction)
             week->SetHoursType(static_cast<THoursType>(std::clamp(*type, 0, 3)));
         week->SetAllocatedResources(hours);
         week->MarkLoaded();
-        mtPlan.store(row->second, WeekField(weekNumber), hours);
+        mtPlan.store(row->second, weekFields[weekNumber - 1], hours);
     };
+    // By position, as a plan has some 50,000 weeks to read.
     for (const Query& row : transaction.query(kEntityWeeks, {{"PLAN_ID", FPlanID}}))
-        loadWeek(row["ENTITY_ID"].toInt64(), row["PLAN_WEEK"].toInt(), row["PLANNED_HOURS"].toInt(),
-                 row["HOURS_TYPE"].toInt());
+        loadWeek(row[0].toInt64(), row[1].toInt(), row[2].toInt(), row[3].toInt());
     for (const Query& row : transaction.query(kActivityWeeks, {{"PLAN_ID", FPlanID}}))
-        loadWeek(-row["ACTIVITY_ID"].toInt64(), row["PLAN_WEEK"].toInt(), row["PLANNED_HOURS"].toInt(), {});
+        loadWeek(-row[0].toInt64(), row[1].toInt(), row[2].toInt(), {});
     mtPlan.setSort("IsActivity;CODE;NAME");
     mtPlan.first();
     if (outside > 0)
