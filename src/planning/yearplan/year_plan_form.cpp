@@ -273,6 +273,10 @@ void TAuditPlanningYearPlanForm::DoLoadData()
                             }));
     for (const TPlanWeekDates& dates : FWeeks)
         mtPlan.onChange(WeekField(dates.Week), [this, week = dates.Week] { WeekFieldChanged(week); });
+    mtPlan.afterPost.add([this] {
+        if (!FFilling && !FBulk)
+            RefreshHours();
+    });
     LoadRows(transaction);
     transaction.commit();
     AddWeekColumns();
@@ -294,7 +298,7 @@ void TAuditPlanningYearPlanForm::LoadRows(Transaction& transaction)
             week.MarkLoaded();
         }
     };
-    std::map<qint64, RowId> rows;
+    std::unordered_map<qint64, std::pair<RowId, TPlanAudit*>> rows;
     Query entities = FSPlanID == 0
                          ? transaction.query(kEntitiesOfYear, {{"PLAN_YEAR", FYear}})
                          : transaction.query(kEntitiesOfStrategicPlan, {{"ASSESSMENT_ID", plan["ASSESSMENT_ID"]},
@@ -318,7 +322,7 @@ void TAuditPlanningYearPlanForm::LoadRows(Transaction& transaction)
                       {"PLANNED_HOURS", TotalOf(planned)}};
         for (int type = 0; type < kHoursTypes; ++type)
             values.set(kPlannedFields[type], planned[type]);
-        rows[key] = mtPlan.load(values);
+        rows[key] = {mtPlan.load(values), audit};
     }
     for (const Query& row : transaction.query(kActivities, {{"SPLAN_ID", FSPlanID}, {"YEAR_OFFSET", yearOffset}})) {
         const qint64 key = -row["ACTIVITY_ID"].toInt64();
@@ -330,7 +334,7 @@ void TAuditPlanningYearPlanForm::LoadRows(Transaction& transaction)
         Record values{{"ID", key}, {"IsActivity", 1}, {"NAME", row["ACTIVITY_NAME"]}, {"PLANNED_HOURS", planned}};
         for (int type = 0; type < kHoursTypes; ++type)
             values.set(kPlannedFields[type], type == phtOthers ? planned : 0);
-        rows[key] = mtPlan.load(values);
+        rows[key] = {mtPlan.load(values), audit};
     }
 
     std::vector<int> weekFields;
@@ -339,9 +343,9 @@ void TAuditPlanningYearPlanForm::LoadRows(Transaction& transaction)
     int outside = 0;
     const auto loadWeek = [&](qint64 key, int weekNumber, int hours, std::optional<int> type) {
         const auto row = rows.find(key);
-        TPlanAudit* audit = FPlan->Audit(key);
-        if (row == rows.end() || !audit)
+        if (row == rows.end())
             return;
+        TPlanAudit* audit = row->second.second;
         TPlanAuditWeek* week = audit->Week(weekNumber);
         if (!week) {
             ++outside;
@@ -351,7 +355,7 @@ void TAuditPlanningYearPlanForm::LoadRows(Transaction& transaction)
             week->SetHoursType(static_cast<THoursType>(std::clamp(*type, 0, 3)));
         week->SetAllocatedResources(hours);
         week->MarkLoaded();
-        mtPlan.store(row->second, weekFields[weekNumber - 1], hours);
+        mtPlan.store(row->second.first, weekFields[weekNumber - 1], hours);
     };
     // By position, as a plan has some 50,000 weeks to read.
     for (const Query& row : transaction.query(kEntityWeeks, {{"PLAN_ID", FPlanID}}))
@@ -453,7 +457,6 @@ void TAuditPlanningYearPlanForm::WeekFieldChanged(int week)
     cell->SetAllocatedResources(mtPlan[WeekField(week)].toInt());
     RefreshFooters(week);
     RefreshFooters(0);
-    RefreshHours();
 }
 
 void TAuditPlanningYearPlanForm::RefreshFooters(int week)
@@ -541,7 +544,13 @@ void TAuditPlanningYearPlanForm::SetSelectionValue(const QString& typed)
 {
     if (TPlanUnits::ReadTyped(typed) < 0)
         return showWarning(tr("Planned hours cannot be negative."));
-    const QStringList refusals = grPlan.setSelectionValue(QString::number(TPlanUnits::ReadTyped(typed)));
+    QStringList refusals;
+    {
+        // The panel of the current row's hours follows once, not for every row written.
+        const QScopedValueRollback bulk(FBulk, true);
+        refusals = grPlan.setSelectionValue(QString::number(TPlanUnits::ReadTyped(typed)));
+    }
+    RefreshHours();
     if (!refusals.isEmpty())
         showWarning(refusals.join('\n'));
 }

@@ -69,6 +69,7 @@ private:
     /// Index 0: the whole plan; then one for each week.
     std::vector<std::array<TFooterCell, 7>> FFooters;
     bool FFilling = false;
+    bool FBulk = false;
     QLabel lbPlan;
     QLabel lbYear;
     QLabel lbVersion;

@@ -126,6 +126,17 @@ TEST_F(Auditees, ACopyCoversTheSameUnitsAndANewEngagementTakesThoseOfItsPlan)
     EXPECT_EQ(covered(planned), QStringList({"U2", "U3"})) << "taken when the methodology is copied";
     EXPECT_EQ(db.rows("select ENTITY_CODE from GET_AUDIT_PLAN_AUDITEE_ENTITIES(:P)", {{"P", year}}), QStringList{"E"});
 
+    // A year plan without a strategic plan keeps the assessment on which it planned each entity.
+    const Value alone = insertRow(db, "RA_PLANS", {{"PLAN_YEAR", 2026}}, "PLAN_ID");
+    EXPECT_EQ(db.rows("select ENTITY_CODE from GET_AUDIT_PLAN_AUDITEE_ENTITIES(:P)", {{"P", alone}}), QStringList{})
+        << "nothing planned in it yet";
+    db.execute("insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID) values (:P, :E)", {{"P", alone}, {"E", entity}});
+    db.execute("insert into AUDITED_ENTITY_PLAN_ITEMS (PLAN_ID, ENTITY_ID, ASSESSMENT_ID) values (:P, :E, :A)",
+               {{"P", alone}, {"E", entity}, {"A", assessment}});
+    const qint64 ofAlone =
+        addBareEngagement(db, methodID, {{"AUDITED_ENTITY_ID", entity}, {"AUDIT_ANNUAL_PLAN_ID", alone}});
+    EXPECT_EQ(covered(ofAlone), QStringList({"U2", "U3"}));
+
     db.execute("execute procedure DELETE_AUDIT(:A)", {{"A", copy}});
     EXPECT_EQ(covered(copy), QStringList{});
     EXPECT_EQ(covered(auditID), QStringList{"U1"});
