@@ -8,8 +8,10 @@
 namespace quenley {
 namespace {
 
-const Sql kYearPlans{"select PLAN_ID, PLAN_APPROVED, PLAN_CODE, PLAN_NAME, PLAN_YEAR, PLAN_VERSION, "
-                     "STRATEGIC_PLAN_ID, PLAN_PERIOD_START, PLAN_USE_DAYS, PLAN_WORKHOURS_PER_DAY "
+// A plan of a strategic plan shows the strategic plan's period start, on which its working year starts.
+const Sql kYearPlans{"select PLAN_ID, PLAN_APPROVED, PLAN_CODE, PLAN_NAME, PLAN_YEAR, PLAN_VERSION, STRATEGIC_PLAN_ID, "
+                     "iif(STRATEGIC_PLAN_ID is null, PLAN_PERIOD_START, SPLAN_PERIOD_START) as PLAN_PERIOD_START, "
+                     "PLAN_USE_DAYS, PLAN_WORKHOURS_PER_DAY "
                      "from VIEW_RA_YEAR_PLANS order by PLAN_YEAR, PLAN_CODE, PLAN_NAME"};
 const Sql kStrategicPlans{"select SPLAN_ID, cast(SPLAN_YEAR || ' - ' || coalesce(SPLAN_CODE || ' ', '') || SPLAN_NAME "
                           "as varchar(100)) as SPLAN_FULLNAME, SPLAN_PERIOD_START from VIEW_RA_STRATEGIC_PLANS "
