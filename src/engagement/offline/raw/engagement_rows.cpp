@@ -39,7 +39,7 @@ const Sql kClient{"select CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, CONTR
 const Sql kContacts{"select EMPLOYEE_ID, EMPLOYEE_NAME, EMPLOYEE_EMAIL, EMPLOYEE_PHONE, EMPLOYEE_MOBILE, "
                     "EMPLOYEE_POSITION, EMPLOYEE_DESC, CONTRACTOR_ID from VIEW_USER_AUDIT_CLIENT_CONTACTS "
                     "where AUDIT_ID = :AUDIT_ID order by EMPLOYEE_ID"};
-// Every folder key that the server has handed out, and so every one that the package can hold.
+// Every folder key that the server has handed out, and so every one that the package can hold once it is read last.
 const Sql kFolderKeys{"select gen_id(GEN_AD_ATTACHMENT_FOLDERS_ID, 0) as FOLDER_ID from RDB$DATABASE"};
 
 const Sql kLiftFolders{"/* owner */ execute block (TOP_ID bigint = :FOLDER_ID) as "
@@ -143,9 +143,13 @@ void WriteEngagementRows(Transaction& read, qint64 auditID, const QString& base)
                                       {&kOrganisation, "-org"},
                                       {&kTeam, "-team"},
                                       {&kClient, "-client"},
-                                      {&kContacts, "-cli-emp"},
-                                      {&kFolderKeys, "-keys"}})
+                                      {&kContacts, "-cli-emp"}})
         WriteRawSection(read, *sql, engagement, base + suffix);
+}
+
+void WriteFolderKeys(Transaction& read, const QString& base)
+{
+    WriteRawSection(read, kFolderKeys, {}, base + "-keys");
 }
 
 void InstallEngagementRows(Transaction& write, qint64 auditID, const QString& base)

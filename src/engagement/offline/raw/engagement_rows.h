@@ -8,10 +8,14 @@ class Transaction;
 
 /// The engagement's own rows as raw files named `base` and on: the engagement ("-opt" its options), its currency
 /// ("-currency"), its firm ("-org"), its team with their employees ("-team"), its client ("-client") and the client's
-/// contact persons ("-cli-emp"), and "-keys", the server's highest folder key, which the copy's folder generator must
-/// pass before anything makes a folder there. They are read as the member, so only an engagement on whose team he is
-/// gives rows; every file is written, without rows where there is nothing.
+/// contact persons ("-cli-emp"). They are read as the member, so only an engagement on whose team he is gives rows;
+/// every file is written, without rows where there is nothing.
 void WriteEngagementRows(Transaction& read, qint64 auditID, const QString& base);
+
+/// "-keys": the server's highest folder key, which the copy's folder generator must pass before anything makes a
+/// folder there. Written after every other file of the engagement, since others go on making folders meanwhile and
+/// the package may hold any of them.
+void WriteFolderKeys(Transaction& read, const QString& base);
 
 /// On the offline copy, before the engagement's methodology copy: applies those files as the copy's owner, into the
 /// engagement `auditID` whatever the files name. A row that is there already is updated, so that a second engagement

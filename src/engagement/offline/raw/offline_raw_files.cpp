@@ -52,6 +52,7 @@ void TAuditDataOfflineRawFiles::ExportEngagement(Transaction& read, qint64 audit
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
     for (const TRawFileFamily* family : RawFileFamilies())
         family->Export(engagement, read, family->BaseIn(base));
+    WriteFolderKeys(read, base + "Engagement");
 }
 
 void TAuditDataOfflineRawFiles::ImportEngagementRows(Transaction& write, qint64 auditID, const QString& folder)

@@ -222,6 +222,34 @@ TEST_F(OfflineRawFiles, AnEngagementInstalledOnAFreshCopyHoldsTheSameRowsUnderTh
     EXPECT_EQ(copy.scalar("select count(*) from CRM_CONTRACTOR_EMPLOYEES").toInt(), 2);
 }
 
+/// A colleague gives B12 its first folder and file while the package is being written, after the engagement's own rows
+/// and before the papers: the folders that the copy makes itself still take keys above every one that the package
+/// holds, so that none of them ends up shared with B12.
+TEST_F(OfflineRawFiles, AFolderMadeOnTheServerWhileThePackageIsWrittenStaysThePapersAlone)
+{
+    Value colleagues;
+    RegisterRawFileFamily({.Name = "TestColleague",
+                           .Order = rfoWorkingPapers - 1,
+                           .Export = [&](IAuditDataMethod&, Transaction&, const QString&) {
+                               colleagues = db.scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)",
+                                                      {{"I", itemID("B12")}, {"A", auditID}});
+                               addFile(colleagues, "bank.pdf", "bank");
+                           }});
+    const QString path = takeOffline("ANNA", auditID);
+    prepareCopy();
+    install(auditID, path);
+
+    const Params b12{{"I", itemID("B12")}, {"A", auditID}};
+    ASSERT_THAT(copy.rows("select FOLDER_ID from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A", b12),
+                ElementsAre(colleagues.toString()));
+    EXPECT_GT(copy.scalar("select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :A", b12).toInt64(),
+              colleagues.toInt64());
+    EXPECT_THAT(copy.rows("select O.AUDIT_ID || ':' || coalesce(O.ITEM_ID, 0) from VIEW_AD_FOLDER_OWNERS O "
+                          "where O.FOLDER_ID = :F",
+                          {{"F", colleagues}}),
+                ElementsAre(QString("%1:%2").arg(auditID).arg(itemID("B12"))));
+}
+
 TEST_F(OfflineRawFiles, RowsOfASectionTheMemberIsDeniedNeverLeaveTheServer)
 {
     const QString path = takeOffline("BEN", auditID);
