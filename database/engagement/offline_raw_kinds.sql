@@ -167,7 +167,8 @@ end
 
 -- The files of the questions' or the procedures' folders, with the row that owns each. A new file gets a key of the
 -- server's, recorded as the pair of the copy's key, and goes only into its row's own folder; a changed one stays in
--- the folder it is in.
+-- the folder it is in, and keeps what the server held as its earlier version, as every change of a file does. Either
+-- names the member who returns it as the one who last changed it.
 @macro element_files_sync(VIEW, TRIGGER, WORKING, STRUCTURE)
 @rights Audits
 create view ${VIEW} as
@@ -193,13 +194,22 @@ begin
     begin
         select NEW_ID from ADD_GTT_ID_PAIR(new.FILE_ID, next value for GEN_AD_ATTACHMENT_FILES_ID,
             'AD_ATTACHMENT_FILES') into :FILE_ID;
-        insert into AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED)
-        values (:FILE_ID, new.FOLDER_ID, new.FILE_NAME, new.FILE_DESCRIPTION, new.FILE_DATA, new.FILE_PINNED);
+        insert into AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED,
+            LAST_UPDATED_BY, IS_CLIENT_EMPLOYEE)
+        values (:FILE_ID, new.FOLDER_ID, new.FILE_NAME, new.FILE_DESCRIPTION, new.FILE_DATA, new.FILE_PINNED,
+            CURRENT_EMPLOYEE_ID(), 0);
     end
     else
+    begin
+        if (old.FILE_DATA is not null and new.FILE_DATA is distinct from old.FILE_DATA) then
+            insert into AD_ATTACHMENT_FILES_VER (FILE_ID, FILE_DATA, VERSION_DATE, UPDATED_BY, IS_CLIENT_EMPLOYEE)
+            select F.FILE_ID, F.FILE_DATA, current_timestamp, F.LAST_UPDATED_BY, F.IS_CLIENT_EMPLOYEE
+            from AD_ATTACHMENT_FILES F where F.FILE_ID = old.FILE_ID;
         update AD_ATTACHMENT_FILES set FILE_NAME = new.FILE_NAME, FILE_DESCRIPTION = new.FILE_DESCRIPTION,
-            FILE_DATA = new.FILE_DATA, FILE_PINNED = new.FILE_PINNED
+            FILE_DATA = new.FILE_DATA, FILE_PINNED = new.FILE_PINNED, LAST_UPDATED_BY = CURRENT_EMPLOYEE_ID(),
+            IS_CLIENT_EMPLOYEE = 0
         where FILE_ID = old.FILE_ID and FOLDER_ID = old.FOLDER_ID;
+    end
 end
 @end
 

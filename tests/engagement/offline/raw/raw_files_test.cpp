@@ -365,6 +365,13 @@ protected:
                    "values (990201, :P, :A, 1, 'Count the cash')",
                    a);
         db.execute("insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) values (990201, :A, 'Planned')", a);
+        // A second procedure whose row has a file already.
+        db.execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, STEPITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME) "
+                   "values (990202, :P, :A, 2, 'Confirm the bank')",
+                   a);
+        addFile(db.scalar("select FOLDER_ID from GET_FOLDER_ID_PROGRAM_ITEM(990202, :A)", a), "confirmation.pdf",
+                "asked");
+        confirmation = db.scalar("select max(FILE_ID) from AD_ATTACHMENT_FILES").toInt64();
         const QString path = takeOffline("ANNA", auditID);
         prepareCopy();
         install(auditID, path);
@@ -430,7 +437,7 @@ protected:
                        {{"F", folderID}});
     }
 
-    qint64 copyFolderOfQ1 = -1;
+    qint64 copyFolderOfQ1 = -1, confirmation = -1;
     Value serverFolderOfQ1;
 };
 
@@ -451,6 +458,21 @@ TEST_F(OfflineKindsReturn, TheWorkComesBackIntoTheServersRowsAndTheirFolders)
     EXPECT_THAT(filesOf(count), ElementsAre("count-sheet.xlsx|offline"));
     EXPECT_THAT(db.rows("select DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS where AUDIT_ID = :A", a),
                 ElementsAre("signed letter"));
+}
+
+/// A file that the copy changed replaces the server's content as any change of a file does: what the server held, a
+/// colleague's change of the meantime, is kept as the file's earlier version, and the file names who changed it.
+TEST_F(OfflineKindsReturn, AFileChangedOnTheCopyKeepsTheServersContentAsAVersion)
+{
+    const Params file{{"F", confirmation}};
+    copy.execute("update AD_ATTACHMENT_FILES set FILE_DATA = 'answered' where FILE_ID = :F", file);
+    db.execute("update AD_ATTACHMENT_FILES set FILE_DATA = 'reminded', LAST_UPDATED_BY = :E where FILE_ID = :F",
+               {{"F", confirmation}, {"E", ben}});
+    returnAs("ANNA");
+    EXPECT_THAT(db.rows("select FILE_DATA, LAST_UPDATED_BY from AD_ATTACHMENT_FILES where FILE_ID = :F", file),
+                ElementsAre(QString("answered|%1").arg(anna)));
+    EXPECT_THAT(db.rows("select FILE_DATA, UPDATED_BY from AD_ATTACHMENT_FILES_VER where FILE_ID = :F", file),
+                ElementsAre(QString("reminded|%1").arg(ben)));
 }
 
 TEST_F(OfflineKindsReturn, AnEngagementCompletedWhileTheCopyWasAwayTakesNothingBack)
