@@ -437,6 +437,9 @@ protected:
                        {{"F", folderID}});
     }
 
+    /// The server's rows of the papers as they were before the return, with the administrator's file of Q1.
+    void expectNothingCameBack();
+
     qint64 copyFolderOfQ1 = -1, confirmation = -1;
     Value serverFolderOfQ1;
 };
@@ -479,6 +482,23 @@ TEST_F(OfflineKindsReturn, AnEngagementCompletedWhileTheCopyWasAwayTakesNothingB
 {
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
     returnAs("ANNA");
+    expectNothingCameBack();
+}
+
+/// A reviewer checked the papers on the server while the copy was away: their work is signed off for Anna, and none of
+/// what she did to them offline comes back.
+TEST_F(OfflineKindsReturn, PapersCheckedWhileTheCopyWasAwayTakeNothingBack)
+{
+    for (const char* paper : {"A1", "A2", "B11"})
+        db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON, CHECKED_BY) "
+                   "values (:I, :A, 1, current_timestamp, :E) matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", itemID(paper)}, {"A", auditID}, {"E", ben}});
+    returnAs("ANNA");
+    expectNothingCameBack();
+}
+
+void OfflineKindsReturn::expectNothingCameBack()
+{
     EXPECT_THAT(db.rows("select coalesce(ITEM_VALUE, -9) from AD_IT_CHECKLIST_ITEMS where ITEM_ID = 990101"),
                 ElementsAre("-9"));
     EXPECT_THAT(db.rows("select ITEM_NOTE, coalesce(FOLDER_ID, 0) from AD_IT_PROGRAM_ITEMS where ITEM_ID = 990201"),
