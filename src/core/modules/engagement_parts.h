@@ -148,7 +148,7 @@ public:
     virtual void EditStatementFP() = 0;
     /// Writes the reports of both analyses into the engagement file.
     virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
-    /// The lines' stored rows as the raw-file sections `base` + "-StatementFP" and `base` + "-IncomeStatement", for
+    /// The lines' stored rows as the raw-file sections `base` + "SFP" and `base` + "IS", for
     /// an engagement transfer and for taking the engagement offline, in the transaction given, which the caller ends.
     /// Importing skips what the user may no longer change and lines the engagement lacks; a missing file means
     /// nothing to do.

@@ -350,8 +350,7 @@ void TAuditDataAssessments::ImportFromRawFile(Transaction& write, const QString&
 void RegisterStatementAssessments()
 {
     RegisterEngagementPart<IAuditDataAssessments, TAuditDataAssessments>();
-    // Both statements' analyses in one family, "Assessment-StatementFP" and "Assessment-IncomeStatement"; they stay
-    // on the copy.
+    // Both statements' analyses in one family, "AssessmentSFP" and "AssessmentIS"; they stay on the copy.
     RegisterRawFileFamily(
         {.Name = "Assessment",
          .Order = rfoRisks + 2,

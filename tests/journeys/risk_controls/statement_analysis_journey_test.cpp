@@ -217,8 +217,8 @@ TEST_F(StatementAnalysisJourney, TheLinesTravelAsRawFilesAndAreAppliedOnlyWhileT
         analyses.ExportToRawFile(read, base);
         read.commit();
     }
-    EXPECT_TRUE(QFile::exists(base + "-StatementFP"));
-    EXPECT_TRUE(QFile::exists(base + "-IncomeStatement"));
+    EXPECT_TRUE(QFile::exists(base + "SFP"));
+    EXPECT_TRUE(QFile::exists(base + "IS"));
     const auto apply = [&] {
         Transaction write(VelDM->cnVel);
         SaveScope scope(write);

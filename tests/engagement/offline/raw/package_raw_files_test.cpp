@@ -2,7 +2,11 @@
 #include "core/services/vel_services.h"
 #include "engagement/offline/package/package_fixture.h"
 
+#include <QDir>
+
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace quenley::test {
 namespace {
@@ -53,6 +57,23 @@ TEST_F(RawFilesInAPackage, TheCopyHoldsTheEngagementsWorkAsTheServerDoes)
     ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
     for (qsizetype i = 0; i < work.size(); ++i)
         EXPECT_EQ(onProgram(work[i], a), onServer[i]) << work[i].toStdString();
+}
+
+/// Each part of the engagement lies in the package under the name that the package's layout gives it, as the base
+/// name alone or followed by suffixes of its own.
+TEST_F(RawFilesInAPackage, EachPartOfTheEngagementHasItsNameOfThePackage)
+{
+    ASSERT_TRUE(take({firm.engagement}));
+    const QDir inbox(packageFolder(lastPackage()) + "Inbox/" + QString::number(firm.engagement));
+    const QStringList files = inbox.entryList(QDir::Files);
+    for (const char* name :
+         {"Engagement", "Statements_TB_Initial", "Statements_TB_Previous", "Statements_TB_Control", "Statements_SFP",
+          "Statements_IS", "Statements_Transactions", "Statements_VAT_Documents", "Statements_VAT_Purchases",
+          "Statements_VAT_Sales", "Samples", "RiskRegister", "ControlActivities", "AssessmentSFP", "AssessmentIS",
+          "Adjustments", "Ascertainments", "Materiality", "ProjectPlan", "WorkingPapers"})
+        EXPECT_TRUE(std::ranges::any_of(files, [&](const QString& file) {
+            return file == name || file.startsWith(QString(name) + "-");
+        })) << name << " is not in " << files.join(", ").toStdString();
 }
 
 } // namespace
