@@ -66,14 +66,29 @@ TEST_F(RawFilesInAPackage, EachPartOfTheEngagementHasItsNameOfThePackage)
     ASSERT_TRUE(take({firm.engagement}));
     const QDir inbox(packageFolder(lastPackage()) + "Inbox/" + QString::number(firm.engagement));
     const QStringList files = inbox.entryList(QDir::Files);
-    for (const char* name :
-         {"Engagement", "Statements_TB_Initial", "Statements_TB_Previous", "Statements_TB_Control", "Statements_SFP",
-          "Statements_IS", "Statements_Transactions", "Statements_VAT_Documents", "Statements_VAT_Purchases",
-          "Statements_VAT_Sales", "Samples", "RiskRegister", "ControlActivities", "AssessmentSFP", "AssessmentIS",
-          "Adjustments", "Ascertainments", "Materiality", "ProjectPlan", "WorkingPapers"})
-        EXPECT_TRUE(std::ranges::any_of(files, [&](const QString& file) {
-            return file == name || file.startsWith(QString(name) + "-");
-        })) << name << " is not in " << files.join(", ").toStdString();
+    for (const char* name : {"Engagement",
+                             "Statements_TB_Initial",
+                             "Statements_TB_Previous",
+                             "Statements_TB_Control",
+                             "Statements_SFP",
+                             "Statements_IS",
+                             "Statements_Transactions",
+                             "Statements_VAT_Documents",
+                             "Statements_VAT_Purchases",
+                             "Statements_VAT_Sales",
+                             "Samples",
+                             "RiskRegister",
+                             "ControlActivities",
+                             "AssessmentSFP",
+                             "AssessmentIS",
+                             "Adjustments",
+                             "Ascertainments",
+                             "Materiality",
+                             "ProjectPlan",
+                             "WorkingPapers"})
+        EXPECT_TRUE(std::ranges::any_of(
+            files, [&](const QString& file) { return file == name || file.startsWith(QString(name) + "-"); }))
+            << name << " is not in " << files.join(", ").toStdString();
 }
 
 } // namespace
