@@ -6,7 +6,9 @@
 #include "planning/module/planning_module.h"
 #include "platform/grid/model/grid_selection.h"
 #include "platform/widgets/messages.h"
+#include "ui/editors/vel_editors.h"
 #include "ui/templates/base/form_utils.h"
+#include "ui/viewers/vel_viewer.h"
 
 namespace quenley {
 namespace {
@@ -25,7 +27,16 @@ const Sql kStructures{"select STRUCTURE_ID, cast(trim(STRUCTURE_CODE || ' ' || S
                       "as FULL_NAME from NOM_AUDITEE_STRUCTURES where CONTRACTOR_ID is null "
                       "order by STRUCTURE_CODE, STRUCTURE_NAME"};
 
+const Sql kDescription{"select VERSION_DESCRIPTION, VERSION_DESCRIPTION_TYPE from VIEW_AUDIT_RISK_WORK_VERSIONS "
+                       "where VERSION_ID = :VERSION_ID"};
+
 constexpr int kHelpContext = 600000;
+
+/// The name that tells the viewer how a description is written.
+QString DescriptionFile(int type)
+{
+    return type == 1 ? "desc.rtf" : type == 2 ? "desc.html" : "desc.txt";
+}
 
 } // namespace
 
@@ -102,6 +113,7 @@ Grid TAuditPlanningRiskAssessmentsForm::MainGrid()
     return TTemplateDBDxGridForm::MainGrid()
         .columns({"ASSESSMENT_CODE", GridColumn{"ASSESSMENT_NAME"}.stretch(), "AUDIT_PERIOD", "RISK_VERSION_ID",
                   "UNIVERSE_ID", "RISKWORK_VERSION_ID", "AUDITEE_STRUCTURE_ID"})
+        .newItemRow()
         .onActivate(acEdit)
         .contextMenu({acEdit, acCoverage, acAuditees, acUniverse, acRisks, acPrioritisation});
 }
@@ -125,8 +137,10 @@ TAuditPlanningRiskAssessmentForm::TAuditPlanningRiskAssessmentForm(qint64 assess
       acSetValue(this, "acSetValue", tr("Set Value"), "edit",
                  {.run = [this] { SetValue(); }, .enabled = [this] { return !ReadOnly && !Matrix.Rows.isEmpty(); }})
 {
-    // The matrix is read once, when the window opens.
+    // The matrix is read once, when the window opens, and written only by Save: closing it otherwise keeps nothing.
     acRefresh.visibleWhen([] { return false; });
+    AskWhenClose = false;
+    SaveChanges = false;
     ReadOnly = VelServices->GetUser().GetACL("Planning") != aclWrite;
     Matrix.Load(IBTransaction, assessmentID);
     Matrix.Rows.setReadOnly(ReadOnly);
@@ -137,16 +151,19 @@ Layout TAuditPlanningRiskAssessmentForm::BuildLayout()
     const QColor computed(235, 243, 252);
     std::vector<GridColumn> columns{GridColumn{"Code"}, GridColumn{"Name"}.width(220)};
     for (const TAssessmentMatrix::Risk& risk : Matrix.Risks) {
-        for (const TAssessmentMatrix::Factor& factor : risk.Factors)
-            columns.push_back(GridColumn{TAssessmentMatrix::FactorField(factor.ID)}.titleHint(
-                (factor.Name + "\n" + factor.Description).trimmed()));
-        const QColor info = palette().color(QPalette::ToolTipBase);
-        columns.push_back(GridColumn{"RiskScore" + QString::number(risk.ID)}.color(info));
-        columns.push_back(GridColumn{"RiskResult" + QString::number(risk.ID)}.color(info));
+        for (const TAssessmentMatrix::Factor& factor : risk.Factors) {
+            const QString hint = (factor.Name + "\n" + factor.Description).trimmed();
+            columns.push_back(GridColumn{TAssessmentMatrix::FactorField(factor.ID)}.titleHint(hint).onTitleClick(
+                [hint] { VelServices->GetEditors().TextEditor().ShowString(hint, tr("Description")); }));
+        }
+        const QColor info = palette().color(QPalette::ToolTipBase), infoText = palette().color(QPalette::ToolTipText);
+        const auto tip = [infoText](const Row&, CellStyle& style) { style.color = infoText; };
+        columns.push_back(GridColumn{"RiskScore" + QString::number(risk.ID)}.color(info).style(tip));
+        columns.push_back(GridColumn{"RiskResult" + QString::number(risk.ID)}.color(info).style(tip));
     }
     for (const char* name : {"TotalResult", "CalculatedRiskLevel", "RecommendedHours", "MinPeriodicity"})
         columns.push_back(GridColumn{name}.color(computed));
-    columns.push_back(GridColumn{"Hours"});
+    columns.push_back(GridColumn{"Hours"}.onTitleClick([this] { ShowEffortDescription(); }));
     columns.push_back(GridColumn{"RiskLevel"}.width(110));
     columns.push_back(GridColumn{"Periodicity"}.style([](const Row& row, CellStyle& style) {
         // Audited less often than the table asks.
@@ -158,6 +175,8 @@ Layout TAuditPlanningRiskAssessmentForm::BuildLayout()
                       .frozen(Matrix.Rows.fieldCount() > 3 ? 2 : 0)
                       .multiSelect()
                       .filterRow()
+                      .searchPanel()
+                      .option(&GridOptions::postOnNextColumn, true)
                       .option(&GridOptions::operations, GridOperations(GridOperation::Update))
                       .option(&GridOptions::emptyText, tr("Select customer and period, then click Edit"))
                       .contextMenu({acUseCalculated, acSetValue}),
@@ -177,6 +196,19 @@ void TAuditPlanningRiskAssessmentForm::UseCalculated()
                             {"RiskLevel", row["CalculatedRiskLevel"].isNull() ? 0 : row["CalculatedRiskLevel"].toInt()},
                             {"Periodicity", row["MinPeriodicity"].isNull() ? 0 : row["MinPeriodicity"].toInt()}});
     Matrix.Rows.moveTo(focused);
+}
+
+void TAuditPlanningRiskAssessmentForm::ShowEffortDescription()
+{
+    if (Matrix.RiskHoursVersionID == 0)
+        return;
+    const std::optional<Record> version = IBTransaction.row(kDescription, {{"VERSION_ID", Matrix.RiskHoursVersionID}});
+    if (!version || (*version)["VERSION_DESCRIPTION"].isNull() ||
+        (*version)["VERSION_DESCRIPTION"].toString().isEmpty())
+        return;
+    VelServices->GetViewer().ViewStream((*version)["VERSION_DESCRIPTION"].toString().toUtf8(),
+                                        DescriptionFile((*version)["VERSION_DESCRIPTION_TYPE"].toInt()),
+                                        tr("Description"));
 }
 
 void TAuditPlanningRiskAssessmentForm::SetValue()

@@ -51,6 +51,8 @@ protected:
 
 private:
     void SetValue();
+    /// The risk-hours version's description, which explains the efforts it recommends.
+    void ShowEffortDescription();
 };
 
 /// Registers the two windows with the planning module.

@@ -52,11 +52,13 @@ QString TAssessmentMatrix::FactorField(qint64 factorID)
 void TAssessmentMatrix::Load(Transaction& read, qint64 assessmentID)
 {
     AssessmentID = assessmentID;
+    RiskHoursVersionID = 0;
     Risks.clear();
     Ranges.clear();
     const std::optional<Record> assessment = read.row(kAssessment, {{"ASSESSMENT_ID", assessmentID}});
     if (assessment) {
         const Value version = (*assessment)["RISKWORK_VERSION_ID"];
+        RiskHoursVersionID = version.toInt64();
         if (const std::optional<Record> unit = read.row(kUnit, {{"VERSION_ID", version}}))
             Unit = {(*unit)["VERSION_USE_DAYS"].toBool(), (*unit)["VERSION_HOUR_PER_DAY"].toInt()};
         for (const Query& range : read.query(kRanges, {{"VERSION_ID", version}}))

@@ -51,6 +51,7 @@ public:
     static QString FactorField(qint64 factorID);
 
     qint64 AssessmentID = 0;
+    qint64 RiskHoursVersionID = 0; ///< 0 when the assessment does not exist
     TEffortUnit Unit;
     std::vector<Risk> Risks;
     std::vector<Range> Ranges;

@@ -83,12 +83,22 @@ Layout TAuditPlanningAuditCoverageForm::BuildLayout()
                       .filterRow()
                       .option(&GridOptions::operations, GridOperations(GridOperation::Update))
                       .option(&GridOptions::emptyText, tr("Select customer and period, then click Edit"))
-                      .style([ticked](const GridCell& cell, CellStyle& style) {
+                      .style([this, ticked, current = CurrentColumnColor()](const GridCell& cell, CellStyle& style) {
                           if (cell.column.name().startsWith("Auditee") && cell.row[cell.column.name()].toBool())
                               style.background = ticked;
+                          else if (&cell.column == grCoverage.currentColumn())
+                              style.background = current;
                       }),
                   SaveCancelButtons({})}
         .flush();
+}
+
+QColor TAuditPlanningAuditCoverageForm::CurrentColumnColor() const
+{
+    // A quarter of the highlight over the window, so that the ticks of the column stand out against it.
+    const QColor window(Qt::white), highlight = palette().color(QPalette::Highlight);
+    return QColor((3 * window.red() + highlight.red()) / 4, (3 * window.green() + highlight.green()) / 4,
+                  (3 * window.blue() + highlight.blue()) / 4);
 }
 
 void TAuditPlanningAuditCoverageForm::BeforeApplyUpdates()

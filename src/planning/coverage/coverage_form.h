@@ -33,6 +33,8 @@ private:
     };
 
     void BuildCoverage();
+    /// The background of the unticked cells of the column that has the focus.
+    QColor CurrentColumnColor() const;
 
     qint64 FAssessmentID;
     std::vector<Auditee> FAuditees;

@@ -71,8 +71,9 @@ TAuditPlanningRiskHoursVersionsForm::TAuditPlanningRiskHoursVersionsForm()
 Grid TAuditPlanningRiskHoursVersionsForm::MainGrid()
 {
     return TTemplateDBDxGridForm::MainGrid()
-        .columns({"VERSION_CODE", GridColumn{"VERSION_NAME"}.stretch(), "VERSION_DATE",
+        .columns({"VERSION_CODE", GridColumn{"VERSION_NAME"}.stretch(), GridColumn{"VERSION_DATE"}.postAtOnce(),
                   GridColumn{"VERSION_USE_DAYS"}.checkBox(), "VERSION_HOUR_PER_DAY"})
+        .newItemRow()
         .option(&GridOptions::autoEdit, false)
         .onActivate(acEdit)
         .contextMenu({acEdit, acEditDescription, acCopy, acAutoEdit});
@@ -85,6 +86,12 @@ std::vector<RibbonGroup> TAuditPlanningRiskHoursVersionsForm::RibbonGroups()
         groups.begin(),
         {"dxbPrioritisation", tr("Prioritisation"), {ribbon::large(acEdit), acEditDescription, acCopy, acAutoEdit}});
     return groups;
+}
+
+void TAuditPlanningRiskHoursVersionsForm::DoClose(TCloseAction& action)
+{
+    dgMainGrid.cancel();
+    TTemplateDBDxGridForm::DoClose(action);
 }
 
 bool TAuditPlanningRiskHoursVersionsForm::HasVersion() const

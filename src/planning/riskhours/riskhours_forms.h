@@ -17,6 +17,8 @@ public:
 protected:
     Grid MainGrid() override;
     std::vector<RibbonGroup> RibbonGroups() override;
+    /// A row still being edited is dropped: only what was posted stays.
+    void DoClose(TCloseAction& action) override;
 
 private:
     bool HasVersion() const;

@@ -115,6 +115,12 @@ std::vector<RibbonGroup> TAuditNomAuditUniversesForm::RibbonGroups()
     return groups;
 }
 
+void TAuditNomAuditUniversesForm::DoClose(TCloseAction& action)
+{
+    dgMainGrid.cancel();
+    TTemplateDBDxGridForm::DoClose(action);
+}
+
 void TAuditNomAuditUniversesForm::CopyUniverse()
 {
     if (ibdsMain.isEditing())

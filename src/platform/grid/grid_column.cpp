@@ -46,6 +46,11 @@ GridColumn& GridColumn::titleHint(QString text)
     return set(m_spec.titleHint, std::move(text));
 }
 
+GridColumn& GridColumn::onTitleClick(std::function<void()> handler)
+{
+    return set(m_spec.titleClick, std::move(handler));
+}
+
 GridColumn& GridColumn::titleIcon(QIcon icon)
 {
     return set(m_spec.titleIcon, std::move(icon));

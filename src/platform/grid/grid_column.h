@@ -93,6 +93,7 @@ public:
         RowText text;
         RowStyle style;
         std::function<void()> button;
+        std::function<void()> titleClick;
         QString buttonIcon; ///< "ellipsis" when empty
         QString buttonHint;
         std::vector<GridTotal> footers;
@@ -117,6 +118,8 @@ public:
     /// "|" separates the levels of a title: neighbours share the upper levels that are equal.
     GridColumn& title(QString text);
     GridColumn& titleHint(QString text);
+    /// A click on the column's title runs this in place of sorting by the column.
+    GridColumn& onTitleClick(std::function<void()> handler);
     /// Shown in place of the title's text, which becomes the hint.
     GridColumn& titleIcon(QIcon icon);
     GridColumn& verticalTitle(bool on = true);

@@ -2,6 +2,9 @@
 #include "planning_fixture.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "ui/editors/text/text_forms.h"
+
+#include <QPlainTextEdit>
 
 #include <gmock/gmock.h>
 
@@ -122,6 +125,64 @@ TEST_F(AssessmentJourney, ScoresFollowEachFactorAndTheAcceptedValuesAreSavedAndR
         EXPECT_EQ(rowOf(form, "N")["TotalResult"].toDecimal(), Decimal::fromDouble(3.6));
         ui.trigger(form, "acCancel");
     });
+}
+
+TEST_F(AssessmentJourney, TheTitlesOfTheAcceptedEffortAndOfTheFactorsExplainThemAndSortNothing)
+{
+    db.execute("update AUDIT_RISK_WORK_VERSIONS set VERSION_DESCRIPTION = 'Hours follow the score.', "
+               "VERSION_DESCRIPTION_TYPE = 3 where VERSION_ID = :V",
+               {{"V", plan.hours}});
+    inMatrix([&](TAuditPlanningRiskAssessmentForm& form, GridDriver& grid) {
+        const QStringList order = grid.rows({"Code"});
+        // The version's description, as the plain text that its type says it is.
+        ui.expectDialog<TVelEditorsTextForm>([&](TVelEditorsTextForm& viewer) {
+            EXPECT_EQ(viewer.Text().trimmed(), "Hours follow the score.");
+            EXPECT_TRUE(UiDriver::find<QPlainTextEdit>(viewer, "meEdit").isReadOnly());
+            ui.trigger(viewer, "acClose");
+        });
+        grid.clickTitle("Hours");
+        ui.verify();
+        EXPECT_EQ(grid->column("Hours").spec().sortRank, 0);
+
+        // A factor's name and description, shown beside the matrix.
+        grid.clickTitle(factor(plan.a1));
+        const QList<TVelEditorsTextForm*> shown = UiDriver::windows<TVelEditorsTextForm>();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first()->Text().trimmed(), "History\nHow it was");
+        shown.first()->close();
+        EXPECT_EQ(grid->column(factor(plan.a1)).spec().sortRank, 0);
+
+        // Any other title sorts.
+        grid.clickTitle("Code");
+        grid.clickTitle("Code");
+        EXPECT_EQ(grid.rows({"Code"}), (QStringList{order.rbegin(), order.rend()}));
+        ui.trigger(form, "acCancel");
+    });
+
+    // Without a description the title does nothing.
+    db.execute("update AUDIT_RISK_WORK_VERSIONS set VERSION_DESCRIPTION = null where VERSION_ID = :V",
+               {{"V", plan.hours}});
+    inMatrix([&](TAuditPlanningRiskAssessmentForm& form, GridDriver& grid) {
+        grid.clickTitle("Hours");
+        UiDriver::settle();
+        EXPECT_TRUE(UiDriver::windows<TVelEditorsTextForm>().isEmpty());
+        ui.trigger(form, "acCancel");
+    });
+}
+
+TEST_F(AssessmentJourney, TheCloseBoxKeepsNothingAndAsksNothing)
+{
+    inMatrix([&](TAuditPlanningRiskAssessmentForm& form, GridDriver& grid) {
+        grid.select("Code", "N");
+        grid.type(factor(plan.a1), "5");
+        grid.type("Hours", "12");
+        grid.post();
+        ASSERT_TRUE(form.Matrix.Rows.hasChanges());
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+    });
+    EXPECT_EQ(stored(), QStringList{});
+    EXPECT_EQ(results(), QStringList{});
 }
 
 TEST_F(AssessmentJourney, AValueOfAnotherVersionIsLeftOutAndAFailedSaveKeepsNothingAndTheEdits)

@@ -3,6 +3,7 @@
 #include "planning_fixture.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "ui/settings/vel_properties.h"
 
 #include <gmock/gmock.h>
 
@@ -79,6 +80,35 @@ TEST_F(CoverageJourney, OnlyTheTicksThatChangedAreWrittenAndAnotherAssessmentKee
         ui.trigger(form, "acSave");
     });
     EXPECT_EQ(covered(), QStringList{});
+}
+
+TEST_F(CoverageJourney, TheColumnWithTheFocusStandsOutAndTicksKeepTheirColour)
+{
+    const QString sales = TAuditPlanningAuditCoverageForm::AuditeeField(plan.sales);
+    const QString stores = TAuditPlanningAuditCoverageForm::AuditeeField(plan.stores);
+    inCoverage([&](TAuditPlanningAuditCoverageForm& form, GridDriver& grid) {
+        const QColor ticked = AppProperties().ColorsProperties.PlanningColors.AuditCoverage;
+        const int north = grid.rowOf("CODE", "N"), south = grid.rowOf("CODE", "S");
+        grid.clickCheckBox(north, stores);
+        grid.click(south, "NAME");
+        const QColor plain = grid.style(south, stores).background;
+        EXPECT_EQ(grid.style(north, stores).background, ticked);
+
+        grid.click(south, stores);
+        const QColor focused = grid.style(north, sales).background; // not in the column: as before
+        EXPECT_EQ(focused, plain);
+        EXPECT_TRUE(grid.style(south, stores).background.isValid());
+        EXPECT_NE(grid.style(south, stores).background, plain);
+        EXPECT_NE(grid.style(south, stores).background, ticked);
+        EXPECT_EQ(grid.style(north, stores).background, ticked); // a tick keeps its colour in the column
+
+        // Leaving the column gives it back its window colour.
+        grid.click(south, sales);
+        EXPECT_EQ(grid.style(south, stores).background, plain);
+        EXPECT_NE(grid.style(north, sales).background, plain);
+        EXPECT_EQ(grid.rows({"CODE", sales, stores}), (QStringList{"N|No|Yes", "S|No|No"}));
+        ui.trigger(form, "acCancel");
+    });
 }
 
 TEST_F(CoverageJourney, ASaveThatTheServerRefusesStoresNoTickAndKeepsThemAll)

@@ -126,5 +126,26 @@ TEST_F(RiskHoursJourney, RangesInDaysAreEnteredWithoutOverlapAndCopiedWithTheirV
     EXPECT_EQ(ranges(copy), ranges(version));
 }
 
+TEST_F(RiskHoursJourney, ClosingTheListDropsTheRowBeingEditedAndKeepsWhatWasPosted)
+{
+    {
+        auto& window = list();
+        GridDriver versions(window.dgMainGrid);
+        versions.append({{"VERSION_CODE", "P26"}, {"VERSION_NAME", "Posted"}});
+        versions.type("VERSION_NAME", "Typed only");
+        ASSERT_TRUE(window.ibdsMain.isEditing());
+        ASSERT_TRUE(window.Close());
+    }
+    EXPECT_EQ(db.rows("select VERSION_CODE, VERSION_NAME from AUDIT_RISK_WORK_VERSIONS"), QStringList{"P26|Posted"});
+
+    // A new row not yet posted is no version either.
+    auto& window = list();
+    GridDriver versions(window.dgMainGrid);
+    window.ibdsMain.append();
+    versions.type("VERSION_CODE", "P27");
+    ASSERT_TRUE(window.Close());
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_RISK_WORK_VERSIONS").toInt(), 1);
+}
+
 } // namespace
 } // namespace quenley::test

@@ -74,6 +74,18 @@ TEST_F(UniverseJourney, ATreeOfEntitiesIsBuiltAndCopiedInTheSameShapeUnderNewKey
     ui.screenshot(window, "planning-audit-universes");
 }
 
+TEST_F(UniverseJourney, ClosingTheUniversesDropsTheRowBeingEnteredAndKeepsWhatWasPosted)
+{
+    auto& window = app.open<TAuditNomAuditUniversesForm>("acNomAuditUniverses");
+    GridDriver universes(window.dgMainGrid);
+    universes.append({{"UNIVERSE_CODE", "U1"}, {"UNIVERSE_NAME", "Posted"}});
+    window.ibdsMain.append();
+    universes.type("UNIVERSE_CODE", "U2");
+    ASSERT_TRUE(window.ibdsMain.isEditing());
+    ASSERT_TRUE(window.Close());
+    EXPECT_EQ(db.rows("select UNIVERSE_CODE, UNIVERSE_NAME from NOM_AUDIT_UNIVERSE"), QStringList{"U1|Posted"});
+}
+
 TEST_F(UniverseJourney, AClientsStructuresStayItsOwnInItsWindowAndInTheirCopies)
 {
     const qint64 owner = client();

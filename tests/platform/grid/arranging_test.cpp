@@ -31,6 +31,21 @@ TEST_F(GridArranging, TitleClicksSortUpThenDownThenNotAtAllAndLeaveTheDataSetAlo
     EXPECT_EQ(codes(grid), "501 401 411 702 151 498");
 }
 
+TEST_F(GridArranging, AColumnWithItsOwnTitleClickRunsItAndKeepsTheOrder)
+{
+    int clicks = 0;
+    GridDriver grid = show(
+        ledgerGrid().columns({"CODE", GridColumn{"NAME"}.onTitleClick([&clicks] { ++clicks; }), "DEBIT", "CREDIT"}));
+    const QString before = codes(grid);
+    grid.clickTitle("NAME");
+    grid.clickTitle("NAME", Qt::AltModifier);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(codes(grid), before);
+    grid.clickTitle("DEBIT");
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(codes(grid), "702 401 498 151 411 501");
+}
+
 TEST_F(GridArranging, SortsLookupsByTextNumbersByValueAndBySeveralColumns)
 {
     GridDriver grid = show(ledgerGrid());

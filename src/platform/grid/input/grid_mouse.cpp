@@ -112,7 +112,8 @@ void GridMouse::pressTitle(Qt::KeyboardModifiers modifiers)
     if (!column)
         return;
     const TitleCell title = m_view.places().titles().cells[m_pressed.title];
-    const bool selects = !title.isLeaf || !m_grid.options().sortable || modifiers & Qt::AltModifier;
+    const bool ownClick = title.isLeaf && column->spec().titleClick;
+    const bool selects = !ownClick && (!title.isLeaf || !m_grid.options().sortable || modifiers & Qt::AltModifier);
     if (m_pressed.part == Part::Button && m_grid.options().sortable) {
         m_view.filterEditor().pickValues(*column);
     } else if (selects && m_grid.selection().allows(GridSelectionKind::Columns)) {
@@ -261,6 +262,8 @@ void GridMouse::click()
 void GridMouse::clickTitle()
 {
     GridColumn* column = pressedColumn();
+    if (column && column->spec().titleClick)
+        return column->spec().titleClick();
     if (!column || !m_grid.options().sortable)
         return;
     m_grid.post();
