@@ -111,7 +111,7 @@ TEST_F(OfflineCopies, TheLogonOffersTheOfflineCopiesOfADatabaseThatHasThemAndOpe
     ui.type(logon, "icbOffline", ui.find<QComboBox>(logon, "icbOffline").itemText(1));
     ui.trigger(logon, "acLogin");
     EXPECT_EQ(firm.OfflineID, 7);
-    EXPECT_TRUE(firm.OfflineName.endsWith(" Stocktaking"));
+    EXPECT_EQ(firm.OfflineName, "Stocktaking");
 }
 
 } // namespace

@@ -126,8 +126,12 @@ void TFDLogonDialog::Login()
     if ((!FWindowsAuth && !RequireUserName(edUser)) || !database)
         return;
     if (database->HasOfflineDBs()) {
+        // The copy goes by the package's own name, which its return lists again; the choice shows it with its date.
         database->OfflineID = icbOffline.value().toId();
-        database->OfflineName = icbOffline.currentText();
+        database->OfflineName.clear();
+        for (const TXMLOfflineDataItem& copy : database->OfflineItems().Items())
+            if (copy.ID() == database->OfflineID)
+                database->OfflineName = copy.Name();
     }
     FDatabaseList.SetDefaultDatabase(database);
     accept();

@@ -54,8 +54,8 @@ TEST_F(InstallingOffline, TheFirstStartOnTheCopyInstallsThePackageSwitchesTheCha
     // The copy knows the member whose login it was opened with as its current employee.
     EXPECT_EQ(onCopy("select EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE"),
               QStringList{QString::number(firm.staff.partner)});
-    EXPECT_EQ(onCopy("select DATA_STATUS || '|' || EMPLOYEE_ID from CORE_OFFLINE_DATA"),
-              QStringList{"0|" + QString::number(firm.staff.partner)});
+    EXPECT_EQ(onCopy("select DATA_STATUS || '|' || EMPLOYEE_ID || '|' || DATA_NAME from CORE_OFFLINE_DATA"),
+              QStringList{"0|" + QString::number(firm.staff.partner) + "|Fieldwork"});
     // Both engagements, their methodology copies under the server's keys.
     EXPECT_THAT(onCopy("select AUDIT_ID from VIEW_USER_AUDITS order by AUDIT_ID"),
                 testing::ElementsAre(QString::number(std::min(firm.engagement, interim)),
