@@ -54,7 +54,8 @@ where @tb_readable(T.AUDIT_ID);
 
 -- Its writing trigger. A row of an engagement that MAY_CHANGE(AUDIT_ID) does not let the user change, the one the row
 -- leaves or the one it comes to, is skipped without an error, and so is a new or changed row for which KEEPS does not
--- hold. DELETE removes the row by old's key; the last argument, a statement or a block, stores new.
+-- hold; the skip is counted under the view's name for the summary of a merge (OFFLINE_MERGE_SKIPPED). DELETE removes
+-- the row by old's key; the last argument, a statement or a block, stores new.
 @macro sync_writer(TRIGGER, VIEW, MAY_CHANGE, DELETE, KEEPS, COLUMNS)
 create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
 as
@@ -62,10 +63,18 @@ begin
     if (deleting) then
     begin
         if (${MAY_CHANGE}(old.AUDIT_ID) = 1) then
+        begin
             ${DELETE}
+        end
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
     end
     else if (${MAY_CHANGE}(new.AUDIT_ID) = 1 and (inserting or ${MAY_CHANGE}(old.AUDIT_ID) = 1) and ${KEEPS}) then
+    begin
         ${COLUMNS}
+    end
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
 end
 @end
 

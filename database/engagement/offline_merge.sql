@@ -1,0 +1,410 @@
+-- The merge of what an offline copy returns into the server's engagement: the working papers' state rows, texts and
+-- marks, their tickmarks with their links, and the files attached to papers and tickmarks. Everything goes through the
+-- member's own views and procedures, which judge it as they judge his windows; where they refuse a row, the merge skips
+-- it without an error and counts it, so that the one who merges is told what was not applied.
+
+-- Counts a row that the merge skipped, by what it is, for the rest of the transaction: the context variable
+-- "SKIPPED:" followed by OBJECT holds the count, and "SKIPPED" lists the objects, each followed by a semicolon. What a
+-- login sets there itself only misleads its own summary.
+@rights none
+create procedure OFFLINE_MERGE_SKIPPED (OBJECT DOM_OBJECT_NAME)
+as
+declare NAME varchar(80);
+declare COUNTED integer;
+declare LISTED varchar(2000);
+declare SET_RESULT integer;
+begin
+    NAME = 'SKIPPED:' || OBJECT;
+    COUNTED = cast(rdb$get_context('USER_TRANSACTION', NAME) as integer);
+    if (COUNTED is null) then
+    begin
+        LISTED = coalesce(rdb$get_context('USER_TRANSACTION', 'SKIPPED'), '');
+        if (char_length(LISTED) + char_length(OBJECT) < 1990) then
+            SET_RESULT = rdb$set_context('USER_TRANSACTION', 'SKIPPED', LISTED || OBJECT || ';');
+    end
+    SET_RESULT = rdb$set_context('USER_TRANSACTION', NAME, coalesce(COUNTED, 0) + 1);
+end
+
+-- Runs the statements as the member's views and procedures would; a refusal of theirs skips them, undone, and counts
+-- them under OBJECT.
+@macro merge_or_skip(OBJECT, COLUMNS)
+    begin
+        ${COLUMNS}
+        when exception ERRNOPERMISSIONS, exception ERRAUDITISCOMPLETED, exception ERRNOTATEAMMEMBER,
+            exception ERRINCORRECTOPERATION do
+            execute procedure OFFLINE_MERGE_SKIPPED('${OBJECT}');
+    end
+@end
+
+-- The returns merged into an engagement, each once: a return is one preparation on an offline copy, named by the
+-- copy. The row is written in the transaction of the engagement's merge, so it stands exactly when the merge does.
+@rights none
+create table CORE_OFFLINE_RETURNS (
+    AUDIT_ID  DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    RETURN_ID varchar(40) not null,
+    MERGED_BY DOM_ID,
+    MERGED_ON timestamp,
+    primary key (AUDIT_ID, RETURN_ID)
+);
+
+-- Opens the merge of one return into the engagement, for a member of its team; a caller off the team, or an
+-- engagement that this database does not hold, gets no row. MERGED_ON tells when the same return was merged before,
+-- and then nothing is recorded; else the return is recorded as merged by the caller, and MAY_CHANGE tells whether the
+-- engagement still takes changes at all.
+@rights Audits
+create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40))
+returns (MAY_CHANGE smallint, MERGED_ON timestamp)
+as
+begin
+    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID) or not @is_team_member(:AUDIT_ID)) then
+        exit;
+    MAY_CHANGE = 0;
+    select R.MERGED_ON from CORE_OFFLINE_RETURNS R where R.AUDIT_ID = :AUDIT_ID and R.RETURN_ID = :RETURN_ID
+    into :MERGED_ON;
+    if (MERGED_ON is not null) then
+    begin
+        suspend;
+        exit;
+    end
+    MAY_CHANGE = 1;
+    begin
+        execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+        when exception ERRAUDITISCOMPLETED do
+            MAY_CHANGE = 0;
+    end
+    insert into CORE_OFFLINE_RETURNS (AUDIT_ID, RETURN_ID, MERGED_BY, MERGED_ON)
+    values (:AUDIT_ID, :RETURN_ID, CURRENT_EMPLOYEE_ID(), current_timestamp);
+    suspend;
+end
+
+-- 1 when the member may still write the paper's comment and number: the engagement is open and he has full access to
+-- the paper; the sign-off rules on the number are the member's view's.
+@rights none
+create function OFFLINE_MAY_WRITE_PAPER (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
+as
+begin
+    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is null)
+        or AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1 or USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) < 3) then
+        return 0;
+    return 1;
+end
+
+-- A paper's state row as a return writes it: its comment and number, which replace the server's.
+@rights Audits
+create view VIEW_USER_AD_AUDIT_STEP_ITEMS_S as
+select D.ITEM_ID, D.AUDIT_ID, D.FOLDER_ID, D.COMMENT, D.DOCUMENT_NUMBER
+from AD_AUDIT_STEP_ITEMS D
+where @is_team_member(D.AUDIT_ID) and USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID) > 1;
+
+create trigger OFFLINE_MERGE_STATE for VIEW_USER_AD_AUDIT_STEP_ITEMS_S before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+        exit;
+    if (OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, new.ITEM_ID) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_AUDIT_STEP_ITEMS');
+        exit;
+    end
+    @merge_or_skip(AD_AUDIT_STEP_ITEMS,
+        if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID))
+        then
+            update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = new.COMMENT, DOCUMENT_NUMBER = new.DOCUMENT_NUMBER
+            where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;
+        else
+            insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER)
+            values (new.ITEM_ID, new.AUDIT_ID, new.COMMENT, new.DOCUMENT_NUMBER);)
+end
+
+-- The completion and review marks that a return sets: a mark given as 1 is set in the name of the member who merges,
+-- on the date it came with, as his own view sets it and by its rules; any other mark stays as stored.
+@rights Audits
+create view VIEW_USER_AD_AUDIT_ITEM_MARKS_S as
+select D.ITEM_ID, D.AUDIT_ID, D.COMPLETED, D.COMPLETED_ON, D.CHECKED, D.CHECKED_ON, D.CHECKED_BY_MANAGER,
+    D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_PARTNER, D.CHECKED_BY_PARTNER_ON
+from AD_AUDIT_STEP_ITEMS D
+where @is_team_member(D.AUDIT_ID) and USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID) > 1;
+
+create trigger OFFLINE_MERGE_MARKS for VIEW_USER_AD_AUDIT_ITEM_MARKS_S before insert or update or delete position 100
+as
+declare C smallint;
+declare R smallint;
+declare M smallint;
+declare P smallint;
+begin
+    if (deleting) then
+        exit;
+    C = iif(new.COMPLETED = 1, 1, 0);
+    R = iif(new.CHECKED = 1, 1, 0);
+    M = iif(new.CHECKED_BY_MANAGER = 1, 1, 0);
+    P = iif(new.CHECKED_BY_PARTNER = 1, 1, 0);
+    if (C + R + M + P = 0) then
+        exit;
+    if (OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, new.ITEM_ID) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_AUDIT_STEP_ITEMS_MARKS');
+        exit;
+    end
+    @merge_or_skip(AD_AUDIT_STEP_ITEMS_MARKS,
+        if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID))
+        then
+            update VIEW_USER_AD_AUDIT_STEP_ITEMS set
+                COMPLETED = iif(:C = 1, 1, COMPLETED), COMPLETED_ON = iif(:C = 1, new.COMPLETED_ON, COMPLETED_ON),
+                CHECKED = iif(:R = 1, 1, CHECKED), CHECKED_ON = iif(:R = 1, new.CHECKED_ON, CHECKED_ON),
+                CHECKED_BY_MANAGER = iif(:M = 1, 1, CHECKED_BY_MANAGER),
+                CHECKED_BY_MANAGER_ON = iif(:M = 1, new.CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_ON),
+                CHECKED_BY_PARTNER = iif(:P = 1, 1, CHECKED_BY_PARTNER),
+                CHECKED_BY_PARTNER_ON = iif(:P = 1, new.CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_ON)
+            where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;
+        else
+            insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, CHECKED, CHECKED_ON,
+                CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON)
+            values (new.ITEM_ID, new.AUDIT_ID, :C, iif(:C = 1, new.COMPLETED_ON, null), :R,
+                iif(:R = 1, new.CHECKED_ON, null), :M, iif(:M = 1, new.CHECKED_BY_MANAGER_ON, null), :P,
+                iif(:P = 1, new.CHECKED_BY_PARTNER_ON, null));)
+end
+
+-- A paper's text as a return writes it, through the member's view of the text (USER_VIEW); a text of a paper that he
+-- may no longer change is skipped.
+@macro merge_text_view(VIEW, TRIGGER, TABLE, USER_VIEW, COLUMN)
+@rights Audits
+create view ${VIEW} as
+select T.ITEM_ID, T.AUDIT_ID, T.${COLUMN}
+from ${TABLE} T
+where @is_team_member(T.AUDIT_ID) and USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
+
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+        exit;
+    if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('${TABLE}');
+        exit;
+    end
+    @merge_or_skip(${TABLE},
+        if (exists (select 1 from ${TABLE} T where T.ITEM_ID = new.ITEM_ID and T.AUDIT_ID = new.AUDIT_ID)) then
+            update ${USER_VIEW} set ${COLUMN} = new.${COLUMN} where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;
+        else
+            insert into ${USER_VIEW} (ITEM_ID, AUDIT_ID, ${COLUMN}) values (new.ITEM_ID, new.AUDIT_ID, new.${COLUMN});)
+end
+@end
+
+@macro merge_questions_view(VIEW, TRIGGER, TABLE, USER_VIEW)
+@rights Audits
+create view ${VIEW} as
+select T.ITEM_ID, T.AUDIT_ID, T.QUESTIONS, T.QUESTIONS_DISCUSSED
+from ${TABLE} T
+where @is_team_member(T.AUDIT_ID) and USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
+
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
+as
+begin
+    if (deleting) then
+        exit;
+    if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('${TABLE}');
+        exit;
+    end
+    @merge_or_skip(${TABLE},
+        if (exists (select 1 from ${TABLE} T where T.ITEM_ID = new.ITEM_ID and T.AUDIT_ID = new.AUDIT_ID)) then
+            update ${USER_VIEW} set QUESTIONS = new.QUESTIONS,
+                QUESTIONS_DISCUSSED = coalesce(new.QUESTIONS_DISCUSSED, QUESTIONS_DISCUSSED)
+            where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;
+        else
+            insert into ${USER_VIEW} (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED)
+            values (new.ITEM_ID, new.AUDIT_ID, new.QUESTIONS, coalesce(new.QUESTIONS_DISCUSSED, 0));)
+end
+@end
+
+@merge_text_view(VIEW_USER_AD_DOC_CONCLUSIONS_S, OFFLINE_MERGE_CONCLUSIONS, AD_DOCUMENT_CONCLUSIONS,
+    VIEW_DOC_CONCLUSIONS, DOCUMENT_CONCLUSION)
+@merge_text_view(VIEW_USER_AD_DOC_CONT_COMMENT_S, OFFLINE_MERGE_CONT_COMMENT, AD_DOCUMENT_CONTROLLER_COMMENTS,
+    VIEW_DOC_CONTROLLER_COMMENTS, CONTROLLER_COMMENT)
+@merge_questions_view(VIEW_USER_AD_DOC_CUST_QUESTIO_S, OFFLINE_MERGE_CUST_QUESTIONS, AD_DOCUMENT_CUSTOMER_QUESTIONS,
+    VIEW_DOC_CUSTOMER_QUESTIONS)
+@merge_text_view(VIEW_USER_AD_DOC_MORE_INFO_S, OFFLINE_MERGE_MORE_INFO, AD_DOCUMENT_MORE_INFO, VIEW_DOC_MORE_INFO,
+    DOCUMENT_MORE_INFO)
+@merge_text_view(VIEW_USER_AD_DOC_NEXTAU_NOTES_S, OFFLINE_MERGE_NEXTAUDIT, AD_DOCUMENT_NEXTAUDIT_NOTES,
+    VIEW_DOC_NEXTAUDIT_NOTES, NEXTAUDIT_NOTE)
+@merge_text_view(VIEW_USER_AD_DOC_NOTES_S, OFFLINE_MERGE_NOTES, AD_DOCUMENT_NOTES, VIEW_DOC_NOTES, DOCUMENT_NOTE)
+@merge_questions_view(VIEW_USER_AD_DOC_PREVAUDIT_QU_S, OFFLINE_MERGE_PREV_QUESTIONS, AD_DOCUMENT_PREVAUDIT_QUESTIONS,
+    VIEW_DOC_PREVAUDIT_QUESTIONS)
+@merge_text_view(VIEW_USER_AD_DOC_PROCEDURES_S, OFFLINE_MERGE_PROCEDURES, AD_DOCUMENT_PROCEDURES,
+    VIEW_DOC_PROCEDURES, DOCUMENT_PROCEDURES)
+@merge_text_view(VIEW_USER_AD_DOC_REFERENCES_S, OFFLINE_MERGE_REFERENCES, AD_DOCUMENT_REFERENCES,
+    VIEW_DOC_REFERENCES, DOCUMENT_REFERENCES)
+@merge_questions_view(VIEW_USER_AD_DOC_TEAM_QUES_S, OFFLINE_MERGE_TEAM_QUESTIONS, AD_DOCUMENT_TEAM_QUESTIONS,
+    VIEW_DOC_TEAM_QUESTIONS)
+@merge_text_view(VIEW_USER_AD_DOC_TYPE_INFO_S, OFFLINE_MERGE_TYPE_INFO, AD_DOCUMENT_TYPE_INFO, VIEW_DOC_TYPE_INFO,
+    DOCUMENT_TYPE_INFO)
+
+-- The server's folder of the paper, made when it has none, for a member who may change what the paper holds; no row
+-- otherwise. The copy's folder of the paper, when it had one, is paired with it.
+@rights Audits
+create procedure OFFLINE_MERGE_PAPER_FOLDER (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, OFFLINE_FOLDER_ID DOM_ID)
+returns (FOLDER_ID DOM_ID)
+as
+declare PAIRED DOM_ID;
+begin
+    if (USER_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID) = 0) then
+        exit;
+    begin
+        select G.FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:ITEM_ID, :AUDIT_ID) G into :FOLDER_ID;
+        when exception ERRNOPERMISSIONS, exception ERRAUDITISCOMPLETED, exception ERRNOTATEAMMEMBER do
+            FOLDER_ID = null;
+    end
+    if (FOLDER_ID is null) then
+        exit;
+    if (OFFLINE_FOLDER_ID is not null) then
+        select P.NEW_ID from ADD_GTT_ID_PAIR(:OFFLINE_FOLDER_ID, :FOLDER_ID, 'AD_ATTACHMENT_FOLDERS') P into :PAIRED;
+    suspend;
+end
+
+-- A file that the copy attached to a paper (ITEM_ID) or to a tickmark (TICKMARK_ID, the copy's key), or changed there
+-- (IS_UPDATE = 1): a new one goes into the server's folder of its paper or tickmark under a key of the server's,
+-- paired with the copy's; a changed one is written where it is in that folder. A row is returned for each file
+-- written.
+@rights Audits
+create procedure OFFLINE_MERGE_FILE (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, TICKMARK_ID DOM_ID, FILE_ID DOM_ID,
+    FILE_NAME varchar(255), FILE_DESCRIPTION varchar(1024), FILE_DATA DOM_DATA, FILE_PINNED smallint,
+    IS_UPDATE smallint)
+returns (NEW_FILE_ID DOM_ID)
+as
+declare FOLDER_ID DOM_ID;
+declare OWNER_ID DOM_ID;
+declare PAIRED DOM_ID;
+declare MAY smallint = 0;
+begin
+    if (TICKMARK_ID is null) then
+    begin
+        if (USER_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID) = 1) then
+        begin
+            select G.FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:ITEM_ID, :AUDIT_ID) G into :FOLDER_ID;
+            when exception ERRNOPERMISSIONS, exception ERRAUDITISCOMPLETED, exception ERRNOTATEAMMEMBER do
+                FOLDER_ID = null;
+        end
+    end
+    else
+    begin
+        select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :OWNER_ID;
+        begin
+            execute procedure CHECK_CAN_CHANGE_TICKMARK(OWNER_ID, AUDIT_ID);
+            MAY = 1;
+            when exception ERRNOPERMISSIONS, exception ERRAUDITISCOMPLETED, exception ERRNOTATEAMMEMBER do
+                MAY = 0;
+        end
+        if (MAY = 1) then
+            select T.FOLDER_ID from AD_TICKMARKS T where T.TICKMARK_ID = :OWNER_ID and T.AUDIT_ID = :AUDIT_ID
+            into :FOLDER_ID;
+    end
+    if (FOLDER_ID is null) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES');
+        exit;
+    end
+    if (IS_UPDATE = 1) then
+    begin
+        select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:FILE_ID, 'AD_ATTACHMENT_FILES', :FILE_ID) P into :NEW_FILE_ID;
+        if (not exists (select 1 from AD_ATTACHMENT_FILES F where F.FILE_ID = :NEW_FILE_ID
+            and F.FOLDER_ID = :FOLDER_ID)) then
+            exit;
+        @merge_or_skip(AD_ATTACHMENT_FILES,
+            update VIEW_AD_ATTACHMENT_FILES set FILE_NAME = :FILE_NAME, FILE_DESCRIPTION = :FILE_DESCRIPTION,
+                FILE_DATA = :FILE_DATA, FILE_PINNED = coalesce(:FILE_PINNED, 0)
+            where FILE_ID = :NEW_FILE_ID and FOLDER_ID = :FOLDER_ID;
+            suspend;)
+        exit;
+    end
+    NEW_FILE_ID = null;
+    @merge_or_skip(AD_ATTACHMENT_FILES,
+        insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED)
+        values (:FOLDER_ID, :FILE_NAME, :FILE_DESCRIPTION, :FILE_DATA, coalesce(:FILE_PINNED, 0))
+        returning FILE_ID into :NEW_FILE_ID;)
+    if (NEW_FILE_ID is null) then
+        exit;
+    if (FILE_ID is not null) then
+        select P.NEW_ID from ADD_GTT_ID_PAIR(:FILE_ID, :NEW_FILE_ID, 'AD_ATTACHMENT_FILES') P into :PAIRED;
+    suspend;
+end
+
+-- A tickmark that the copy made on a paper: made again on the server's paper under a key and a folder of the
+-- server's, both paired with the copy's, as the member's own procedure makes one; none when it refuses.
+@rights Audits
+create procedure OFFLINE_MERGE_NEW_TICKMARK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, ITEM_ID DOM_ID,
+    TICKMARK_SYMBOLS varchar(3), TICKMARK_TEXT varchar(4096), FOLDER_ID DOM_ID)
+returns (NEW_TICKMARK_ID DOM_ID)
+as
+declare NEW_FOLDER_ID DOM_ID;
+declare PAIRED DOM_ID;
+begin
+    NEW_TICKMARK_ID = null;
+    if (not exists (select 1 from NOM_TICKMARKS N where N.TICKMARK_SYMBOLS = :TICKMARK_SYMBOLS)) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS');
+        exit;
+    end
+    @merge_or_skip(AD_TICKMARKS,
+        select T.NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :ITEM_ID, :AUDIT_ID, :TICKMARK_SYMBOLS,
+            :TICKMARK_TEXT) T
+        into :NEW_TICKMARK_ID;)
+    if (NEW_TICKMARK_ID is null) then
+        exit;
+    if (TICKMARK_ID is not null) then
+        select P.NEW_ID from ADD_GTT_ID_PAIR(:TICKMARK_ID, :NEW_TICKMARK_ID, 'AD_TICKMARKS') P into :PAIRED;
+    select T.FOLDER_ID from AD_TICKMARKS T where T.TICKMARK_ID = :NEW_TICKMARK_ID and T.AUDIT_ID = :AUDIT_ID
+    into :NEW_FOLDER_ID;
+    if (FOLDER_ID is not null and NEW_FOLDER_ID is not null) then
+        select P.NEW_ID from ADD_GTT_ID_PAIR(:FOLDER_ID, :NEW_FOLDER_ID, 'AD_ATTACHMENT_FOLDERS') P into :PAIRED;
+    suspend;
+end
+
+-- A tickmark that the copy changed (IS_DELETE = 0) or deleted (1), by the copy's key, as the member's own procedures
+-- change and delete one.
+@rights Audits
+create procedure OFFLINE_MERGE_TICKMARK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, TICKMARK_SYMBOLS varchar(3),
+    TICKMARK_TEXT varchar(4096), IS_DELETE smallint)
+as
+declare MAPPED DOM_ID;
+begin
+    select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :MAPPED;
+    if (not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)) then
+        exit;
+    if (IS_DELETE = 1) then
+    begin
+        @merge_or_skip(AD_TICKMARKS, execute procedure DELETE_AD_TICKMARKS(MAPPED, AUDIT_ID);)
+    end
+    else if (exists (select 1 from NOM_TICKMARKS N where N.TICKMARK_SYMBOLS = :TICKMARK_SYMBOLS)) then
+    begin
+        @merge_or_skip(AD_TICKMARKS, execute procedure UPDATE_AD_TICKMARKS(MAPPED, AUDIT_ID, TICKMARK_SYMBOLS,
+            TICKMARK_TEXT);)
+    end
+end
+
+-- A link of a tickmark (the copy's key) to a paper that the copy made (IS_DELETE = 0) or deleted (1), through the
+-- member's view of the links.
+@rights Audits
+create procedure OFFLINE_MERGE_TICKMARK_LINK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, ITEM_ID DOM_ID, IS_DELETE smallint)
+as
+declare MAPPED DOM_ID;
+begin
+    select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :MAPPED;
+    if (not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)
+        or not exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.ITEM_ID = :ITEM_ID and I.AUDIT_ID = :AUDIT_ID)) then
+        exit;
+    if (IS_DELETE = 1) then
+    begin
+        @merge_or_skip(AD_TICKMARKS_ITEMS,
+            delete from VIEW_USER_AD_TICKMARKS_ITEMS_S
+            where TICKMARK_ID = :MAPPED and AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID;)
+    end
+    else if (not exists (select 1 from AD_TICKMARKS_ITEMS L where L.TICKMARK_ID = :MAPPED and L.AUDIT_ID = :AUDIT_ID
+        and L.ITEM_ID = :ITEM_ID)) then
+    begin
+        @merge_or_skip(AD_TICKMARKS_ITEMS,
+            insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID)
+            values (:MAPPED, :AUDIT_ID, :ITEM_ID);)
+    end
+end
