@@ -1,0 +1,398 @@
+#include "engagement/offline/exchange/offline_return.h"
+
+#include "core/database/db_connection.h"
+#include "core/database/raw_sections.h"
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
+#include "engagement/offline/exchange/working_paper_changes.h"
+#include "methodology/xml/offline_engagements.h"
+#include "platform/data/query.h"
+#include "platform/data/table_file.h"
+#include "platform/data/transaction.h"
+#include "platform/system/error.h"
+#include "platform/widgets/messages.h"
+#include "util/databases/offline/offline_data_list.h"
+#include "util/procs/file_procs.h"
+#include "util/progress/progress_steps_dialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+#include <algorithm>
+#include <functional>
+
+namespace quenley {
+namespace {
+
+const Sql kPrepareLog{"/* owner */ execute procedure CORE_OFFLINE_PREPARE_DEL_DATA"};
+const Sql kClearLog{"/* owner */ execute procedure CORE_OFFLINE_CLEAR_PREPARED"};
+const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON from OFFLINE_MERGE_START(:AUDIT_ID, :RETURN_ID)"};
+const Sql kSkippedObjects{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED') from RDB$DATABASE"};
+const Sql kSkippedCount{"select cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:' || cast(:OBJECT as varchar(31))) "
+                        "as integer) from RDB$DATABASE"};
+
+const QString kReturnListFile = "return.xml";
+const QString kEngagementListFile = "engagements.return.xml";
+const QString kWorkingPapers = "WorkingPapers";
+
+/// One part of an engagement that comes back: its base name in the engagement's folder, and its operations.
+struct TReturnPart
+{
+    QString Name;
+    std::function<void(IAuditDataMethod&, Transaction&, const QString&)> Export, New, Updated, Deleted;
+};
+
+/// The working papers; every other part comes from the registry of raw-file families.
+std::vector<TReturnPart> ReturnParts()
+{
+    std::vector<TReturnPart> parts;
+    parts.push_back({kWorkingPapers,
+                     [](IAuditDataMethod& method, Transaction& read, const QString& base) {
+                         ExportWorkingPaperChanges(read, method.AuditID(), base);
+                     },
+                     [](IAuditDataMethod& method, Transaction& write, const QString& base) {
+                         ImportWorkingPaperChangesNew(write, method.AuditID(), base);
+                     },
+                     [](IAuditDataMethod& method, Transaction& write, const QString& base) {
+                         ImportWorkingPaperChangesUpdated(write, method.AuditID(), base);
+                     },
+                     [](IAuditDataMethod& method, Transaction& write, const QString& base) {
+                         ImportWorkingPaperChangesDeleted(write, method.AuditID(), base);
+                     }});
+    return parts;
+}
+
+/// What the summary calls the rows of a part, by the start of its files' names or the object its views count.
+QString CaptionOf(const QString& name)
+{
+    static const std::pair<const char*, const char*> kCaptions[] = {
+        {"WorkingPapers", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Working papers")},
+        {"AD_AUDIT_STEP_ITEMS_MARKS", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Completion and review marks")},
+        {"AD_AUDIT_STEP_ITEMS", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Comments and numbers of working papers")},
+        {"AD_DOCUMENT_", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Texts of working papers")},
+        {"AD_TICKMARKS_ITEMS", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Links of tickmarks")},
+        {"AD_TICKMARKS", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Tickmarks")},
+        {"AD_ATTACHMENT_FILES", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Attached files")},
+        {"ChartOfAccounts", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Chart of accounts")},
+        {"VIEW_USER_AS_AUDIT_ACCCHART_S", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Chart of accounts")},
+        {"VIEW_USER_AS_AUDIT_TB_REP_S", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Chart of accounts")},
+        {"Statements_TB_", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Trial balance")},
+        {"VIEW_USER_AD_TB_", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Trial balance")},
+        {"Samples", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Samples")},
+        {"VIEW_USER_AD_SAMPLES", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Samples")},
+        {"RiskRegister", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Risk register")},
+        {"ControlActivities", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Control activities")},
+        {"Adjustments", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Adjustments and misstatements")},
+        {"Ascertainments", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Findings")},
+        {"VIEW_USER_AD_MATER", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Materiality")},
+        {"VIEW_USER_AD_AUDIT_", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Project plan")},
+        {"VIEW_USER_AS_AUDIT_SCH_", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Project plan")}};
+    for (const auto& [start, caption] : kCaptions)
+        if (name.startsWith(QLatin1String(start)))
+            return TOfflineMergeSummary::tr(caption);
+    return name;
+}
+
+// The files of the return that the merge does not read.
+bool IsMerged(const QString& fileName)
+{
+    for (const char* end : {"-folders-i", "-files-d", "-tm-wp-u", "-sitm-i", "-sitm-u"})
+        if (fileName.endsWith(QLatin1String(end)))
+            return false;
+    return true;
+}
+
+/// The rows of every file in the engagement's folder that a merge would read, by what they are.
+std::map<QString, qint64> RowsOfReturn(const QString& folder)
+{
+    std::map<QString, qint64> rows;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        if (!IsMerged(name))
+            continue;
+        QFile file(folder + name);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Error(TAuditDataOfflineReturn::tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+        TableFileReader reader(file);
+        qint64 count = 0;
+        while (reader.next())
+            ++count;
+        if (count > 0)
+            rows[CaptionOf(name)] += count;
+    }
+    return rows;
+}
+
+/// What the merge's views skipped in this transaction, by what it is.
+std::map<QString, qint64> SkippedRows(Transaction& write)
+{
+    std::map<QString, qint64> rows;
+    const QStringList objects = write.scalar(kSkippedObjects).toString().split(';', Qt::SkipEmptyParts);
+    for (const QString& object : objects)
+        if (const qint64 count = write.scalar(kSkippedCount, {{"OBJECT", object}}).toInt64(); count > 0)
+            rows[CaptionOf(object)] += count;
+    return rows;
+}
+
+QString PackageFolder(const QString& baseOfflineFolder, int packageID)
+{
+    return IncludeTrailingDelimiter(baseOfflineFolder) + QString::number(packageID) + '/';
+}
+
+xml::Document LoadOrNew(const QString& fileName)
+{
+    return QFile::exists(fileName) ? xml::Document::fromFile(fileName) : xml::Document();
+}
+
+void MakeFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw Error(TAuditDataOfflineReturn::tr("The folder %1 cannot be made.").arg(folder));
+}
+
+/// Runs `action` when the scope ends, also when an error leaves it.
+template <class Action>
+struct TOnExit
+{
+    Action action;
+    ~TOnExit() { action(); }
+};
+template <class Action>
+TOnExit(Action) -> TOnExit<Action>;
+
+} // namespace
+
+QString TOfflineMergeSummary::Text() const
+{
+    QStringList lines;
+    for (const TEngagement& engagement : Engagements) {
+        if (engagement.MergedBefore.isValid()) {
+            lines << tr("%1: this return was merged on %2 already; nothing of it was merged again.")
+                         .arg(engagement.Name, QLocale().toString(engagement.MergedBefore, QLocale::ShortFormat));
+            continue;
+        }
+        if (engagement.NotApplied.empty())
+            continue;
+        lines << (engagement.Locked ? tr("%1 takes no changes any more: nothing of its return was applied. The "
+                                         "offline copy keeps them; prepare them again once it is reopened.")
+                                          .arg(engagement.Name)
+                                    : tr("%1: not applied, as you may no longer change them:").arg(engagement.Name));
+        for (const auto& [what, count] : engagement.NotApplied)
+            lines << tr("    %1: %n row(s)", nullptr, int(count)).arg(what);
+    }
+    return lines.join('\n');
+}
+
+bool TAuditDataOfflineReturn::PrepareDataForReturn(const std::vector<qint64>& auditIDs)
+{
+    if (auditIDs.empty() || VelServices->GetUser().GetACL("OfflineData") != aclWrite)
+        return false;
+    IVelDBConnection& connection = VelServices->GetDBConnection();
+    if (connection.ID().isEmpty())
+        throw Error(tr("The database doesn't have an ID."));
+    return Prepare(VelDM->cnVel,
+                   {.BaseOfflineFolder = connection.BaseOfflineFolder(),
+                    .PackageID = int(connection.OfflineID()),
+                    .Name = connection.OfflineName(),
+                    .DatabaseID = connection.ID()},
+                   auditIDs) > 0;
+}
+
+int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy& copy,
+                                     const std::vector<qint64>& auditIDs)
+{
+    std::vector<qint64> ids = auditIDs;
+    std::ranges::sort(ids);
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+
+    TProgressStepsDialog progress(tr("Preparing"));
+    progress.show();
+    progress.NewRootStep(tr("Preparing"));
+    {
+        Transaction prepare(connection);
+        prepare.execute(kPrepareLog);
+        prepare.commit();
+    }
+
+    progress.NewStep(tr("Prepare folders"));
+    const QString folder = PackageFolder(copy.BaseOfflineFolder, copy.PackageID);
+    MakeFolder(folder + "Outbox/");
+    const QString returnListFile = IncludeTrailingDelimiter(copy.BaseOfflineFolder) + kReturnListFile;
+    const TXMLOfflineDataList returns = OfflineDataListOf(LoadOrNew(returnListFile));
+    const QList<TXMLOfflineDataItem> listed = returns.Items();
+    if (std::ranges::none_of(listed, [&](const auto& item) { return item.ID() == copy.PackageID; })) {
+        const TXMLOfflineDataItem item = returns.Add();
+        item.SetID(copy.PackageID);
+        item.SetName(copy.Name);
+    }
+    const xml::Document engagementList = LoadOrNew(folder + kEngagementListFile);
+    const TXMLOfflineEngagements engagements = GetOfflineEngagements(engagementList);
+    // Each preparation is a return of its own, which the server merges once.
+    engagements.Element().setAttribute("DatabaseID", copy.DatabaseID);
+    engagements.Element().setAttribute("FormatVersion", QString::number(kOfflineReturnFormat));
+    engagements.Element().setAttribute("ReturnID", QUuid::createUuid().toString(QUuid::WithoutBraces));
+
+    int prepared = 0;
+    {
+        const TOnExit save{[&] {
+            engagementList.save(folder + kEngagementListFile);
+            returns.Element().document().save(returnListFile);
+        }};
+        IAuditDataMethods& audits = AuditApp->Audits();
+        for (const qint64 id : ids) {
+            const QString engagementFolder = folder + "Outbox/" + QString::number(id) + '/';
+            MakeFolder(engagementFolder);
+            audits.CloseCurrent();
+            IAuditDataMethod& method = audits.OpenAudit(id);
+            progress.NewRootStep(method.Caption());
+            progress.NewStep(tr("Exporting data"));
+            const std::vector<TXMLOfflineEngagement> items = engagements.All();
+            if (std::ranges::none_of(items, [&](const auto& item) { return item.ID() == id; })) {
+                const TXMLOfflineEngagement item = engagements.Add();
+                item.ID = id;
+                item.Name = method.Caption();
+            }
+            Transaction read(connection, Transaction::ReadOnly);
+            for (const TReturnPart& part : ReturnParts())
+                if (part.Export)
+                    part.Export(method, read, engagementFolder + part.Name);
+            read.commit();
+            progress.CompleteStepLeaf();
+            ++prepared;
+        }
+    }
+    Transaction clear(connection);
+    clear.execute(kClearLog);
+    clear.commit();
+    return prepared;
+}
+
+bool TAuditDataOfflineReturn::HasReturningData(const QString& baseOfflineFolder)
+{
+    const QString returnListFile = IncludeTrailingDelimiter(baseOfflineFolder) + kReturnListFile;
+    if (baseOfflineFolder.isEmpty() || !QFile::exists(returnListFile))
+        return false;
+    for (const TXMLOfflineDataItem& package : LoadOfflineDataList(returnListFile).Items()) {
+        const QString folder = PackageFolder(baseOfflineFolder, package.ID());
+        if (!QDir(folder + "Outbox").exists() || !QFile::exists(folder + kEngagementListFile))
+            continue;
+        for (const TXMLOfflineEngagement& item : LoadOfflineEngagements(folder + kEngagementListFile).All())
+            if (QDir(folder + "Outbox/" + QString::number(item.ID())).exists())
+                return true;
+    }
+    return false;
+}
+
+bool TAuditDataOfflineReturn::CheckForReturningData()
+{
+    IVelDBConnection& connection = VelServices->GetDBConnection();
+    return !connection.IsOffline() && HasReturningData(connection.BaseOfflineFolder());
+}
+
+TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFolder, int packageID,
+                                                    const QString& databaseID)
+{
+    const QString folder = PackageFolder(baseOfflineFolder, packageID);
+    const QString listFile = folder + kEngagementListFile;
+    if (!QFile::exists(listFile))
+        throw Error(tr("Can't find prepared offline data."));
+    const xml::Document list = xml::Document::fromFile(listFile);
+    const TXMLOfflineEngagements engagements = GetOfflineEngagements(list);
+    const xml::Element root = engagements.Element();
+    if (root.attribute("FormatVersion").toInt() > kOfflineReturnFormat)
+        throw Error(tr("The offline data were prepared by a newer version of the program. Update the program to "
+                       "merge them."));
+    if (root.attribute("DatabaseID") != databaseID)
+        throw Error(tr("The offline data were prepared for another database."));
+    const QString returnID = root.attribute("ReturnID");
+    if (returnID.isEmpty())
+        throw Error(tr("The prepared offline data are incomplete."));
+
+    TOfflineMergeSummary summary;
+    IAuditDataMethods& audits = AuditApp->Audits();
+    const qint64 current = audits.CurrentAuditID();
+    {
+        TProgressStepsDialog progress(tr("Preparing"));
+        progress.show();
+        progress.NewRootStep(tr("Preparing"));
+        const std::vector<TXMLOfflineEngagement> items = engagements.All();
+        for (auto item = items.rbegin(); item != items.rend(); ++item) {
+            const qint64 id = item->ID();
+            const QString engagementFolder = folder + "Outbox/" + QString::number(id) + '/';
+            if (!QDir(engagementFolder).exists())
+                continue;
+            audits.CloseCurrent();
+            progress.NewRootStep(item->Name());
+            IAuditDataMethod& method = audits.OpenAudit(id);
+            TOfflineMergeSummary::TEngagement merged{.AuditID = id, .Name = item->Name()};
+
+            Transaction write(VelDM->cnVel);
+            write.start();
+            const std::optional<Record> start = write.row(kMergeStart, {{"AUDIT_ID", id}, {"RETURN_ID", returnID}});
+            if (!start)
+                throw Error(tr("%1 is not in this database, or you are not on its team: nothing of it was merged.")
+                                .arg(item->Name()));
+            if (!(*start)["MERGED_ON"].isNull()) {
+                merged.MergedBefore = (*start)["MERGED_ON"].toDateTime();
+            } else if ((*start)["MAY_CHANGE"].toInt64() == 0) {
+                merged.Locked = true;
+                merged.NotApplied = RowsOfReturn(engagementFolder);
+            } else {
+                const std::vector<TReturnPart> parts = ReturnParts();
+                progress.NewStep(tr("Adding new data"));
+                for (const TReturnPart& part : parts)
+                    if (part.New)
+                        part.New(method, write, engagementFolder + part.Name);
+                progress.NewStep(tr("Updating existing data"));
+                for (const TReturnPart& part : parts)
+                    if (part.Updated)
+                        part.Updated(method, write, engagementFolder + part.Name);
+                progress.NewStep(tr("Removing deleted data"));
+                for (const TReturnPart& part : parts)
+                    if (part.Deleted)
+                        part.Deleted(method, write, engagementFolder + part.Name);
+                ImportWorkingPaperChangesState(write, id, engagementFolder + kWorkingPapers);
+                merged.NotApplied = SkippedRows(write);
+            }
+            write.commit();
+            item->Element().remove();
+            list.save(listFile);
+            progress.CompleteStepLeaf();
+            summary.Engagements.push_back(std::move(merged));
+        }
+    }
+    if (current > 0)
+        audits.SetCurrentAuditID(current);
+
+    if (engagements.Count() == 0)
+        QFile::remove(listFile);
+    const QString returnListFile = IncludeTrailingDelimiter(baseOfflineFolder) + kReturnListFile;
+    if (QFile::exists(returnListFile)) {
+        const TXMLOfflineDataList returns = LoadOfflineDataList(returnListFile);
+        for (int i = returns.Count() - 1; i >= 0; --i)
+            if (returns[i].ID() == packageID)
+                returns.Delete(i);
+        if (returns.Count() == 0)
+            QFile::remove(returnListFile);
+        else
+            returns.Element().document().save(returnListFile);
+    }
+    return summary;
+}
+
+void TAuditDataOfflineReturn::ImportPreparedOfflineData(int packageID)
+{
+    const IVelDBConnection& connection = VelServices->GetDBConnection();
+    const TOfflineMergeSummary summary = Merge(connection.BaseOfflineFolder(), packageID, connection.ID());
+    if (const QString text = summary.Text(); !text.isEmpty())
+        showInformation(text);
+}
+
+void RegisterOfflineReturn()
+{
+    RegisterModule<IAuditDataOfflineReturn, TAuditDataOfflineReturn>();
+}
+
+} // namespace quenley

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/modules/offline_data.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace quenley {
+
+class Connection;
+
+/// The version of the return's layout that this program writes and merges; a return of a higher one is refused.
+inline constexpr int kOfflineReturnFormat = 1;
+
+/// What a merge did not apply, engagement by engagement, for the one who merges.
+struct TOfflineMergeSummary
+{
+    Q_DECLARE_TR_FUNCTIONS(TOfflineMergeSummary)
+
+public:
+    struct TEngagement
+    {
+        qint64 AuditID = -1;
+        QString Name;
+        /// The engagement takes no changes any more (it is locked or was completed): nothing of it was applied.
+        bool Locked = false;
+        /// This return had been merged before: nothing was applied again.
+        QDateTime MergedBefore;
+        /// Rows not applied, by what they are.
+        std::map<QString, qint64> NotApplied;
+    };
+    std::vector<TEngagement> Engagements;
+
+    /// Empty when every engagement's return was applied whole.
+    QString Text() const;
+};
+
+/// The return of an offline copy's engagements: prepared on the copy into its package's Outbox, and merged on the
+/// server, engagement by engagement, each in one transaction. Both sides meet in the database's offline folder on
+/// this computer:
+///
+///     <base offline folder>/return.xml                      the packages whose return waits
+///     <base offline folder>/<package>/engagements.return.xml the engagements prepared, with the database, the
+///                                                            layout's version and the return's own ID
+///     <base offline folder>/<package>/Outbox/<engagement>/   each part's raw files, by its base name
+class TAuditDataOfflineReturn : public IAuditDataOfflineReturn
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataOfflineReturn)
+
+public:
+    bool PrepareDataForReturn(const std::vector<qint64>& auditIDs) override;
+    bool CheckForReturningData() override;
+    /// Shows what was not applied, when anything was not.
+    void ImportPreparedOfflineData(int packageID) override;
+
+    /// Where an offline copy writes its return.
+    struct TOfflineCopy
+    {
+        QString BaseOfflineFolder;
+        int PackageID = 0;
+        QString Name;
+        QString DatabaseID; ///< of the server's database, which the copy came from
+    };
+    /// The preparation itself, on the copy's connection; the number of engagements prepared.
+    static int Prepare(Connection& connection, const TOfflineCopy& copy, const std::vector<qint64>& auditIDs);
+    /// The merge itself, on the main connection, with its summary; raises for a package without a prepared list, of
+    /// another database than `databaseID` or of a newer program, changing nothing. An engagement whose folder is
+    /// missing stays in the list.
+    static TOfflineMergeSummary Merge(const QString& baseOfflineFolder, int packageID, const QString& databaseID);
+    /// Whether that folder's return list names a package with a prepared engagement.
+    static bool HasReturningData(const QString& baseOfflineFolder);
+};
+
+void RegisterOfflineReturn();
+
+} // namespace quenley

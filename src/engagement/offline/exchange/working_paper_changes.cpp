@@ -1,0 +1,255 @@
+// The working papers' part of an offline return: written on the copy from its stamps and change log, merged on the
+// server through the merge views and procedures of engagement/offline_merge.sql, which judge each row as the member's
+// own views do.
+
+#include "engagement/offline/exchange/working_paper_changes.h"
+
+#include "core/database/raw_sections.h"
+#include "platform/data/query.h"
+#include "platform/data/table_file.h"
+#include "platform/data/transaction.h"
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+
+#include <map>
+
+namespace quenley {
+namespace {
+
+// The suffixes of a paper's free texts, in the order of their files; the variants of kNewTexts, kChangedTexts (the
+// copy's tables) and kMergeText (the server's merge views) follow it.
+const char* const kTexts[] = {"-conclusion", "-ccomment", "-cquestions", "-moreinfo", "-nextudit", "-notes",
+                              "-pq",         "-proc",     "-ref",        "-tq",       "-type"};
+const std::vector<Macros> kTextTables{
+    {{"table", "AD_DOCUMENT_CONCLUSIONS"}, {"columns", "DOCUMENT_CONCLUSION"}},
+    {{"table", "AD_DOCUMENT_CONTROLLER_COMMENTS"}, {"columns", "CONTROLLER_COMMENT"}},
+    {{"table", "AD_DOCUMENT_CUSTOMER_QUESTIONS"}, {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"}},
+    {{"table", "AD_DOCUMENT_MORE_INFO"}, {"columns", "DOCUMENT_MORE_INFO"}},
+    {{"table", "AD_DOCUMENT_NEXTAUDIT_NOTES"}, {"columns", "NEXTAUDIT_NOTE"}},
+    {{"table", "AD_DOCUMENT_NOTES"}, {"columns", "DOCUMENT_NOTE"}},
+    {{"table", "AD_DOCUMENT_PREVAUDIT_QUESTIONS"}, {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"}},
+    {{"table", "AD_DOCUMENT_PROCEDURES"}, {"columns", "DOCUMENT_PROCEDURES"}},
+    {{"table", "AD_DOCUMENT_REFERENCES"}, {"columns", "DOCUMENT_REFERENCES"}},
+    {{"table", "AD_DOCUMENT_TEAM_QUESTIONS"}, {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"}},
+    {{"table", "AD_DOCUMENT_TYPE_INFO"}, {"columns", "DOCUMENT_TYPE_INFO"}}};
+const std::vector<Macros> kTextViews{
+    {{"view", "VIEW_USER_AD_DOC_CONCLUSIONS_S"}, {"columns", "DOCUMENT_CONCLUSION"}, {"values", ":DOCUMENT_CONCLUSION"}},
+    {{"view", "VIEW_USER_AD_DOC_CONT_COMMENT_S"}, {"columns", "CONTROLLER_COMMENT"}, {"values", ":CONTROLLER_COMMENT"}},
+    {{"view", "VIEW_USER_AD_DOC_CUST_QUESTIO_S"},
+     {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"},
+     {"values", ":QUESTIONS, :QUESTIONS_DISCUSSED"}},
+    {{"view", "VIEW_USER_AD_DOC_MORE_INFO_S"}, {"columns", "DOCUMENT_MORE_INFO"}, {"values", ":DOCUMENT_MORE_INFO"}},
+    {{"view", "VIEW_USER_AD_DOC_NEXTAU_NOTES_S"}, {"columns", "NEXTAUDIT_NOTE"}, {"values", ":NEXTAUDIT_NOTE"}},
+    {{"view", "VIEW_USER_AD_DOC_NOTES_S"}, {"columns", "DOCUMENT_NOTE"}, {"values", ":DOCUMENT_NOTE"}},
+    {{"view", "VIEW_USER_AD_DOC_PREVAUDIT_QU_S"},
+     {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"},
+     {"values", ":QUESTIONS, :QUESTIONS_DISCUSSED"}},
+    {{"view", "VIEW_USER_AD_DOC_PROCEDURES_S"}, {"columns", "DOCUMENT_PROCEDURES"}, {"values", ":DOCUMENT_PROCEDURES"}},
+    {{"view", "VIEW_USER_AD_DOC_REFERENCES_S"}, {"columns", "DOCUMENT_REFERENCES"}, {"values", ":DOCUMENT_REFERENCES"}},
+    {{"view", "VIEW_USER_AD_DOC_TEAM_QUES_S"},
+     {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"},
+     {"values", ":QUESTIONS, :QUESTIONS_DISCUSSED"}},
+    {{"view", "VIEW_USER_AD_DOC_TYPE_INFO_S"}, {"columns", "DOCUMENT_TYPE_INFO"}, {"values", ":DOCUMENT_TYPE_INFO"}}};
+
+// On the copy, as its owner.
+const Sql kNewFolders{"/* owner */ select distinct FOLDER_ID from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID "
+                      "and CREATEDON is not null and FOLDER_ID is not null order by FOLDER_ID"};
+const Sql kNewStates{"/* owner */ select ITEM_ID, AUDIT_ID, FOLDER_ID, COMMENT, DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS "
+                     "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by ITEM_ID"};
+const Sql kChangedStates{"/* owner */ select ITEM_ID, AUDIT_ID, FOLDER_ID, COMMENT, DOCUMENT_NUMBER "
+                         "from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
+                         "and MODIFIEDON is not null order by ITEM_ID"};
+// One file for each mark, the variants in the order of kMarkFiles.
+const std::vector<Macros> kMarks{{{"mark", "COMPLETED"}}, {{"mark", "CHECKED"}}, {{"mark", "CHECKED_BY_MANAGER"}},
+                                 {{"mark", "CHECKED_BY_PARTNER"}}};
+const char* const kMarkFiles[] = {"-completed", "-checked", "-checked_m", "-checked_p"};
+const Sql kChangedMarks{"/* owner */ select ITEM_ID, cast(:AUDIT_ID as bigint) as AUDIT_ID, %mark%, %mark%_ON "
+                        "from OFFLINE_CHANGED_MARKS(:AUDIT_ID) where %mark%_FOUND = 1 order by ITEM_ID",
+                        kMarks};
+const Sql kNewTexts{"/* owner */ select ITEM_ID, AUDIT_ID, &columns from &table where AUDIT_ID = :AUDIT_ID "
+                    "and CREATEDON is not null order by ITEM_ID",
+                    kTextTables};
+const Sql kChangedTexts{"/* owner */ select ITEM_ID, AUDIT_ID, &columns from &table where AUDIT_ID = :AUDIT_ID "
+                        "and CREATEDON is null and MODIFIEDON is not null order by ITEM_ID",
+                        kTextTables};
+#define TICKMARK_COLUMNS "TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, CREATED_BY, MODIFIEDBY as MODIFIED_BY, FOLDER_ID"
+const Sql kNewTickmarks{"/* owner */ select " TICKMARK_COLUMNS " from AD_TICKMARKS where AUDIT_ID = :AUDIT_ID "
+                        "and CREATEDON is not null order by TICKMARK_ID"};
+const Sql kChangedTickmarks{"/* owner */ select " TICKMARK_COLUMNS " from AD_TICKMARKS where AUDIT_ID = :AUDIT_ID "
+                            "and CREATEDON is null and MODIFIEDON is not null order by TICKMARK_ID"};
+const std::vector<Macros> kTickmarkLinks{{{"table", "AD_TICKMARKS_ITEMS"}}, {{"table", "AD_AUDIT_STEP_ITEMS_TICKMARKS"}}};
+const Sql kNewLinks{"/* owner */ select TICKMARK_ID, AUDIT_ID, ITEM_ID from &table where AUDIT_ID = :AUDIT_ID "
+                    "and CREATEDON is not null order by TICKMARK_ID, ITEM_ID",
+                    kTickmarkLinks};
+const Sql kChangedLinks{"/* owner */ select TICKMARK_ID, AUDIT_ID, ITEM_ID from &table where AUDIT_ID = :AUDIT_ID "
+                        "and CREATEDON is null and MODIFIEDON is not null order by TICKMARK_ID, ITEM_ID",
+                        kTickmarkLinks};
+// Files by their own stamps, in the folders of the engagement's papers and of its tickmarks.
+const std::vector<Macros> kFileStamps{{{"stamps", "F.CREATEDON is not null"}},
+                                      {{"stamps", "F.CREATEDON is null and F.MODIFIEDON is not null"}}};
+const Sql kPaperFiles{"/* owner */ select D.ITEM_ID, D.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
+                      "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED from AD_AUDIT_STEP_ITEMS D "
+                      "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = D.FOLDER_ID "
+                      "where D.AUDIT_ID = :AUDIT_ID and &stamps order by F.FILE_ID",
+                      kFileStamps};
+const Sql kTickmarkFiles{"/* owner */ select T.TICKMARK_ID, T.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
+                         "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED from AD_TICKMARKS T "
+                         "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = T.FOLDER_ID "
+                         "where T.AUDIT_ID = :AUDIT_ID and &stamps order by F.FILE_ID",
+                         kFileStamps};
+
+// On the server, as the merging member.
+const Sql kMergeState{"insert into VIEW_USER_AD_AUDIT_STEP_ITEMS_S (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER) "
+                      "values (:ITEM_ID, :AUDIT_ID, :COMMENT, :DOCUMENT_NUMBER)"};
+const Sql kMergeFolder{"select FOLDER_ID from OFFLINE_MERGE_PAPER_FOLDER(:ITEM_ID, :AUDIT_ID, :FOLDER_ID)"};
+const Sql kMergeText{"insert into &view (ITEM_ID, AUDIT_ID, &columns) values (:ITEM_ID, :AUDIT_ID, &values)",
+                     kTextViews};
+const Sql kMergeNewTickmark{"select NEW_TICKMARK_ID from OFFLINE_MERGE_NEW_TICKMARK(:TICKMARK_ID, :AUDIT_ID, :ITEM_ID, "
+                            ":TICKMARK_SYMBOLS, :TICKMARK_TEXT, :FOLDER_ID)"};
+const Sql kMergeTickmark{"execute procedure OFFLINE_MERGE_TICKMARK(:TICKMARK_ID, :AUDIT_ID, :TICKMARK_SYMBOLS, "
+                         ":TICKMARK_TEXT, :IS_DELETE)"};
+const Sql kMergeLink{"execute procedure OFFLINE_MERGE_TICKMARK_LINK(:TICKMARK_ID, :AUDIT_ID, :ITEM_ID, :IS_DELETE)"};
+const Sql kMergeFile{"select NEW_FILE_ID from OFFLINE_MERGE_FILE(:AUDIT_ID, :ITEM_ID, :TICKMARK_ID, :FILE_ID, "
+                     ":FILE_NAME, :FILE_DESCRIPTION, :FILE_DATA, :FILE_PINNED, :IS_UPDATE)"};
+const Sql kMergeMark{"insert into VIEW_USER_AD_AUDIT_ITEM_MARKS_S (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON) "
+                     "values (:ITEM_ID, :AUDIT_ID, :%mark%, :%mark%_ON)",
+                     kMarks};
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("TWorkingPaperChanges", text);
+}
+
+/// Calls `onRow` with each row of the file, as it is read; nothing when there is no such file.
+template <class OnRow>
+void ForEachRow(const QString& fileName, OnRow onRow)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
+    TableFileReader reader(file);
+    while (reader.next())
+        onRow(reader.record());
+}
+
+/// Runs the statement with its parameters taken from `fixed`, else from the row's column of the same name, else null.
+void Run(Query& statement, const Record& row, const Record& fixed)
+{
+    for (const QString& name : statement.parameterNames()) {
+        const Value* value = fixed.find(name);
+        if (!value)
+            value = row.find(name);
+        statement.set(name, value ? *value : Value());
+    }
+    // A selectable procedure does its work as its rows are fetched.
+    statement.execute();
+    while (!statement.columns().empty() && statement.next()) {
+    }
+}
+
+void Apply(Transaction& write, const SqlText& sql, const QString& fileName, const Record& fixed)
+{
+    Query statement(write, sql);
+    ForEachRow(fileName, [&](const Record& row) { Run(statement, row, fixed); });
+}
+
+} // namespace
+
+void ExportWorkingPaperChanges(Transaction& read, qint64 auditID, const QString& base)
+{
+    const Params audit{{"AUDIT_ID", auditID}};
+    WriteRawSection(read, kNewFolders, audit, base + "-folders-i");
+    WriteRawSection(read, kNewStates, audit, base + "-i");
+    WriteRawSection(read, kChangedStates, audit, base + "-u");
+    for (int mark = 0; mark < 4; ++mark)
+        WriteRawSection(read, kChangedMarks.variant(mark), audit, base + kMarkFiles[mark]);
+    for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text) {
+        WriteRawSection(read, kNewTexts.variant(text), audit, base + kTexts[text] + "-i");
+        WriteRawSection(read, kChangedTexts.variant(text), audit, base + kTexts[text] + "-u");
+    }
+    WriteRawSection(read, kNewTickmarks, audit, base + "-tm-i");
+    WriteRawSection(read, kChangedTickmarks, audit, base + "-tm-u");
+    WriteDeletedKeysSection(read, "AD_TICKMARKS", {"TICKMARK_ID", "AUDIT_ID"}, auditID, base + "-tm-d");
+    WriteRawSection(read, kNewLinks.variant(0), audit, base + "-tm-wp-i");
+    WriteRawSection(read, kChangedLinks.variant(0), audit, base + "-tm-wp-u");
+    WriteDeletedKeysSection(read, "AD_TICKMARKS_ITEMS", {"TICKMARK_ID", "AUDIT_ID", "ITEM_ID"}, auditID,
+                            base + "-tm-wp-d");
+    WriteRawSection(read, kNewLinks.variant(1), audit, base + "-sitm-i");
+    WriteRawSection(read, kChangedLinks.variant(1), audit, base + "-sitm-u");
+    WriteRawSection(read, kPaperFiles.variant(0), audit, base + "-files-i");
+    WriteRawSection(read, kPaperFiles.variant(1), audit, base + "-files-u");
+    WriteDeletedKeysSection(read, "AD_ATTACHMENT_FILES", {"FILE_ID"}, auditID, base + "-files-d");
+    WriteRawSection(read, kTickmarkFiles.variant(0), audit, base + "-tm-files-i");
+    WriteRawSection(read, kTickmarkFiles.variant(1), audit, base + "-tm-files-u");
+}
+
+void ImportWorkingPaperChangesNew(Transaction& write, qint64 auditID, const QString& base)
+{
+    const Record audit{{"AUDIT_ID", auditID}};
+    {
+        // A paper that the copy gave a state row, and so a folder: the server's folder of the paper, made when it
+        // has none, is paired with the copy's. A row without a folder has nothing to pair.
+        Query state(write, kMergeState);
+        Query folder(write, kMergeFolder);
+        ForEachRow(base + "-i", [&](const Record& row) {
+            Run(state, row, audit);
+            if (!row["FOLDER_ID"].isNull())
+                Run(folder, row, audit);
+        });
+    }
+    for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text)
+        Apply(write, kMergeText.variant(text), base + kTexts[text] + "-i", audit);
+
+    // A tickmark is made again on the paper it was made on, under the server's key, which its links and files follow.
+    std::map<qint64, Value> paperOf;
+    ForEachRow(base + "-sitm-i",
+               [&](const Record& row) { paperOf.try_emplace(row["TICKMARK_ID"].toInt64(), row["ITEM_ID"]); });
+    {
+        Query tickmark(write, kMergeNewTickmark);
+        ForEachRow(base + "-tm-i", [&](const Record& row) {
+            const auto paper = paperOf.find(row["TICKMARK_ID"].toInt64());
+            Run(tickmark, row, Record{audit}.set("ITEM_ID", paper == paperOf.end() ? Value() : paper->second));
+        });
+    }
+    Apply(write, kMergeLink, base + "-tm-wp-i", Record{audit}.set("IS_DELETE", 0));
+    Apply(write, kMergeFile, base + "-files-i", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 0));
+    Apply(write, kMergeFile, base + "-tm-files-i", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 0));
+}
+
+void ImportWorkingPaperChangesUpdated(Transaction& write, qint64 auditID, const QString& base)
+{
+    const Record audit{{"AUDIT_ID", auditID}};
+    Apply(write, kMergeState, base + "-u", audit);
+    for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text)
+        Apply(write, kMergeText.variant(text), base + kTexts[text] + "-u", audit);
+    Apply(write, kMergeTickmark, base + "-tm-u", Record{audit}.set("IS_DELETE", 0));
+    Apply(write, kMergeFile, base + "-files-u", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 1));
+    Apply(write, kMergeFile, base + "-tm-files-u", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 1));
+}
+
+void ImportWorkingPaperChangesDeleted(Transaction& write, qint64 auditID, const QString& base)
+{
+    const Record audit{{"AUDIT_ID", auditID}};
+    Apply(write, kMergeTickmark, base + "-tm-d", Record{audit}.set("IS_DELETE", 1));
+    Apply(write, kMergeLink, base + "-tm-wp-d", Record{audit}.set("IS_DELETE", 1));
+}
+
+void ImportWorkingPaperChangesState(Transaction& write, qint64 auditID, const QString& base)
+{
+    const Record audit{{"AUDIT_ID", auditID}};
+    for (int mark = 0; mark < 4; ++mark) {
+        const QString column = kMarks[mark][0].second;
+        Query statement(write, kMergeMark.variant(mark));
+        ForEachRow(base + kMarkFiles[mark], [&](const Record& row) {
+            if (row[column].toInt64() == 1)
+                Run(statement, row, audit);
+        });
+    }
+}
+
+} // namespace quenley

@@ -1,0 +1,145 @@
+#include "merge_fixture.h"
+
+#include <QDir>
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+using OfflineMerge = OfflineMergeFixture;
+
+// Both sides' work is there: the copy's rows under the server's keys, with their references translated, beside what
+// Ben did on the server meanwhile.
+TEST_F(OfflineMerge, BringsBackTheCopysWorkUnderTheServersKeysBesideAColleaguesAndLeavesNoReturnBehind)
+{
+    workOffline();
+    Connection ben(db.options("BEN"));
+    ben.defaultTransaction().execute(
+        Sql{"insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+            "select FOLDER_ID, 'meanwhile.txt', 'x' from VIEW_USER_AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A"},
+        {{"I", b11}, {"A", auditID}});
+    ben.defaultTransaction().commit();
+    prepare();
+    EXPECT_TRUE(TAuditDataOfflineReturn::HasReturningData(offline.path()));
+
+    const TOfflineMergeSummary summary = merge();
+    EXPECT_EQ(summary.Text(), "");
+    // C1's completion, which Anna cleared offline, stays Ben's; B22, completed and cleared again, comes back bare.
+    const QString c1Completed =
+        db.rows("select cast(COMPLETED_ON as varchar(30)) from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                {{"I", c1}, {"A", auditID}})
+            .join("");
+    EXPECT_EQ(serverWork(), (QStringList{"B11|before.txt|<null>", "B11|meanwhile.txt|<null>", "B12|b12.txt|<null>",
+                                         "B21|b21.txt|<null>", "note B11|Counted twice|<null>",
+                                         "state B11|/|1 ANNA 2026-12-01 10:00:00.0000",
+                                         "state B12|Bank letter missing/N-12|0  ", "state B21|/N-21|0  ",
+                                         "state B22|/|0  ", "state C1|/|1 BEN " + c1Completed,
+                                         "tickmark ◊ Seen|B12|count.txt"}));
+    // The keys the copy drew stay on the copy.
+    EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS where TICKMARK_ID >= 900000").toInt(), 0);
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES where FILE_ID >= 900000 or FOLDER_ID >= 900000").toInt(), 0);
+    EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_STEP_ITEMS where FOLDER_ID >= 900000").toInt(), 0);
+
+    EXPECT_FALSE(QFile::exists(listFile()));
+    EXPECT_FALSE(QFile::exists(offline.filePath("return.xml")));
+    EXPECT_FALSE(TAuditDataOfflineReturn::HasReturningData(offline.path()));
+    EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr("Can't find prepared offline data."));
+}
+
+TEST_F(OfflineMerge, AReturnOfAnotherDatabaseOrANewerProgramChangesNothingAndOneMergedBeforeIsNotMergedAgain)
+{
+    workOffline();
+    prepare();
+    QFile::copy(listFile(), copyFolder.filePath("kept.xml"));
+    QFile::copy(offline.filePath("return.xml"), copyFolder.filePath("kept-return.xml"));
+    const QStringList before = serverWork();
+    const auto withRoot = [&](const QString& name, const QString& value) {
+        const xml::Document list = xml::Document::fromFile(copyFolder.filePath("kept.xml"));
+        list.root().setAttribute(name, value);
+        QFile::remove(listFile());
+        list.save(listFile());
+    };
+    for (const auto& [name, value, message] :
+         {std::tuple{"DatabaseID", "OTHER-DB", "prepared for another database"},
+          {"FormatVersion", "2", "prepared by a newer version of the program"},
+          {"ReturnID", "", "incomplete"}}) {
+        withRoot(name, value);
+        EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr(message)) << name;
+        EXPECT_EQ(serverWork(), before) << name;
+        EXPECT_TRUE(QFile::exists(listFile())) << name;
+    }
+
+    withRoot("DatabaseID", kDatabaseID);
+    EXPECT_EQ(merge().Text(), "");
+    const QStringList merged = serverWork();
+    ASSERT_NE(merged, before);
+    QFile::copy(copyFolder.filePath("kept.xml"), listFile());
+    QFile::copy(copyFolder.filePath("kept-return.xml"), offline.filePath("return.xml"));
+    const TOfflineMergeSummary again = merge();
+    EXPECT_THAT(again.Text().toStdString(), HasSubstr("merged on"));
+    EXPECT_EQ(serverWork(), merged) << "nothing is added twice";
+    EXPECT_FALSE(QFile::exists(listFile()));
+}
+
+// The engagement was locked on the server while the laptop was away.
+TEST_F(OfflineMerge, ACompletedEngagementTakesNothingAndTheSummarySaysWhat)
+{
+    workOffline();
+    prepare();
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    const QStringList before = serverWork();
+    const TOfflineMergeSummary summary = merge();
+    EXPECT_EQ(serverWork(), before);
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_TRUE(summary.Engagements[0].Locked);
+    EXPECT_GE(summary.Engagements[0].NotApplied.at("Working papers"), 10);
+    EXPECT_THAT(summary.Text().toStdString(), HasSubstr("takes no changes any more"));
+    EXPECT_FALSE(QFile::exists(listFile()));
+}
+
+// Anna may not change B.1's papers any more: what she returns of them is skipped and told, the rest merged; and a
+// forged return that writes them through the merge's own views and procedures stores nothing.
+TEST_F(OfflineMerge, PapersThatTheMemberMayNotChangeAreSkippedCountedAndRefusedToAForgedReturn)
+{
+    workOffline();
+    prepare();
+    const Value cash = sectionID("B.1");
+    for (const int level : {2, 1}) {
+        db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, :L, 1, 1)",
+                   {{"S", cash}, {"A", auditID}, {"E", anna}, {"L", level}});
+        Connection forger(db.options("ANNA"));
+        Transaction forged(forger);
+        forged.start();
+        const Params p{{"I", b11}, {"A", auditID}};
+        forged.execute(Sql{"insert into VIEW_USER_AD_DOC_NOTES_S (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, 'X')"},
+                       p);
+        forged.execute(Sql{"insert into VIEW_USER_AD_AUDIT_ITEM_MARKS_S (ITEM_ID, AUDIT_ID, CHECKED) values (:I, :A, 1)"},
+                       p);
+        forged.execute(Sql{"insert into VIEW_USER_AD_AUDIT_STEP_ITEMS_S (ITEM_ID, AUDIT_ID, COMMENT) values (:I, :A, 'X')"},
+                       p);
+        EXPECT_TRUE(forged.column(Sql{"select NEW_FILE_ID from OFFLINE_MERGE_FILE(:A, :I, null, 1, 'x', null, 'x', 0, 0)"}, p).empty());
+        EXPECT_TRUE(forged.column(Sql{"select NEW_TICKMARK_ID from OFFLINE_MERGE_NEW_TICKMARK(1, :A, :I, '✓', 'x', null)"}, p).empty());
+        forged.execute(Sql{"execute procedure OFFLINE_MERGE_TICKMARK(:T, :A, null, null, 1)"},
+                       {{"T", oldTickmark}, {"A", auditID}});
+        forged.commit();
+    }
+    const QStringList before = serverWork();
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    const auto& notApplied = summary.Engagements[0].NotApplied;
+    EXPECT_EQ(notApplied.at("Texts of working papers"), 1);
+    EXPECT_EQ(notApplied.at("Completion and review marks"), 1);
+    EXPECT_GE(notApplied.at("Attached files"), 2);
+    EXPECT_THAT(summary.Text().toStdString(), HasSubstr("not applied"));
+    // Of B.1 nothing changed; B21 and B22 of B.2 took their file and state row.
+    QStringList expected = before;
+    expected << "B21|b21.txt|<null>" << "state B22|/|0  ";
+    expected.sort();
+    QStringList after = serverWork();
+    after.sort();
+    EXPECT_EQ(after, expected);
+}
+
+} // namespace
+} // namespace quenley::test
