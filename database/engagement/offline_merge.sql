@@ -56,7 +56,8 @@ create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40))
 returns (MAY_CHANGE smallint, MERGED_ON timestamp)
 as
 begin
-    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID) or not @is_team_member(:AUDIT_ID)) then
+    if (coalesce(RETURN_ID, '') = '' or not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)
+        or not @is_team_member(:AUDIT_ID)) then
         exit;
     MAY_CHANGE = 0;
     select R.MERGED_ON from CORE_OFFLINE_RETURNS R where R.AUDIT_ID = :AUDIT_ID and R.RETURN_ID = :RETURN_ID
@@ -89,7 +90,8 @@ begin
     return 1;
 end
 
--- A paper's state row as a return writes it: its comment and number, which replace the server's.
+-- A paper's state row as a return writes it: its comment and number, which replace the server's. A return only
+-- inserts into these views; an update or a deletion through them does nothing.
 @rights Audits
 create view VIEW_USER_AD_AUDIT_STEP_ITEMS_S as
 select D.ITEM_ID, D.AUDIT_ID, D.FOLDER_ID, D.COMMENT, D.DOCUMENT_NUMBER
@@ -99,7 +101,7 @@ where @is_team_member(D.AUDIT_ID) and USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID) > 1
 create trigger OFFLINE_MERGE_STATE for VIEW_USER_AD_AUDIT_STEP_ITEMS_S before insert or update or delete position 100
 as
 begin
-    if (deleting) then
+    if (not inserting) then
         exit;
     if (OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, new.ITEM_ID) = 0) then
     begin
@@ -132,7 +134,7 @@ declare R smallint;
 declare M smallint;
 declare P smallint;
 begin
-    if (deleting) then
+    if (not inserting) then
         exit;
     C = iif(new.COMPLETED = 1, 1, 0);
     R = iif(new.CHECKED = 1, 1, 0);
@@ -176,7 +178,7 @@ where @is_team_member(T.AUDIT_ID) and USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1
 create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
 as
 begin
-    if (deleting) then
+    if (not inserting) then
         exit;
     if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
     begin
@@ -201,7 +203,7 @@ where @is_team_member(T.AUDIT_ID) and USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1
 create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
 as
 begin
-    if (deleting) then
+    if (not inserting) then
         exit;
     if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
     begin

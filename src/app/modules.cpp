@@ -18,6 +18,7 @@
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/offline/raw/offline_raw_files.h"
 #include "engagement/offline/windows/offline_data.h"
+#include "engagement/offline/exchange/offline_return.h"
 #include "engagement/plan/project_plan.h"
 #include "engagement/questionnaires/questionnaires.h"
 #include "engagement/reports/data/audit_data.h"
@@ -153,6 +154,7 @@ void RegisterModules()
     RegisterFindingsRegister();
     RegisterDocumentConversion();
     RegisterProjectPlan();
+    RegisterOfflineReturn();
     RegisterRiskRegister();
     RegisterControlActions();
     RegisterStatementAssessments();

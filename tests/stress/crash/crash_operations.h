@@ -14,10 +14,10 @@
 
 namespace quenley::test::crash {
 
-enum class Operation { Text, Workbook, Answers, Copy, Import, Attach, New, Complete, Delete, Backup };
+enum class Operation { Text, Workbook, Answers, Copy, Import, Attach, New, Complete, Delete, Backup, Merge };
 
-inline constexpr const char* kOperationNames[] = {"text",   "workbook", "answers",  "copy",   "import",
-                                                  "attach", "new",      "complete", "delete", "backup"};
+inline constexpr const char* kOperationNames[] = {"text", "workbook", "answers", "copy",   "import", "attach",
+                                                  "new",  "complete", "delete",  "backup", "merge"};
 
 inline Operation operationOf(quint64 seed, int number)
 {
@@ -27,7 +27,7 @@ inline Operation operationOf(quint64 seed, int number)
     static constexpr Operation kWeighted[] = {
         Operation::Text,     Operation::Workbook, Operation::Answers, Operation::Attach, Operation::Text,
         Operation::Answers,  Operation::Attach,   Operation::Copy,    Operation::Import, Operation::New,
-        Operation::Complete, Operation::Copy,     Operation::Delete,  Operation::Backup};
+        Operation::Complete, Operation::Copy,     Operation::Delete,  Operation::Backup, Operation::Merge};
     return kWeighted[random.bounded(int(std::size(kWeighted)))];
 }
 
@@ -60,6 +60,17 @@ inline std::map<int, Entry> readJournal(const QString& path)
         }
     }
     return entries;
+}
+
+// A merge takes the return that the test wrote into RETURNS/template as the return of package N (from
+// kFirstReturnPackage on), named "<seed>-N", and merges every package of RETURNS whose list is still there, oldest
+// first: a return whose merge was cut is merged again by the next one.
+inline constexpr int kFirstReturnPackage = 1000;
+inline constexpr auto kReturnDatabase = "CRASH-DB";
+
+inline QString returnIDOf(quint64 seed, int number)
+{
+    return QString("%1-%2").arg(seed).arg(number);
 }
 
 inline bool hasLine(const QString& path, const QByteArray& start)

@@ -1,4 +1,5 @@
 #include "methodology/model/root/audit_method.h"
+#include "platform/data/table_file.h"
 #include "platform/system/files.h"
 #include "stress/crash/crash_operations.h"
 #include "stress/crash/engagement_rows.h"
@@ -17,8 +18,8 @@
 
 #include <set>
 
-// The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions and
-// backups, and then the server under it; every other kill comes just after a new engagement, a completion, a deletion
+// The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions,
+// backups and merges of offline returns, and then the server under it; every other kill comes just after a new engagement, a completion, a deletion
 // or a backup has begun, which a random moment meets too seldom. Afterwards the database is sound, each operation is
 // there whole or not at all, a copy holds in every table and file what its source holds, each of those four met a
 // killed program, and some operations were cut before their end (a run in which every kill came after the commit
@@ -113,12 +114,42 @@ protected:
                 "values (:I, :A, :NAME, :TYPE, 0, :DATA)",
                 {{"I", paper}, {"A", auditID}, {"NAME", name}, {"TYPE", type}, {"DATA", CompressStream(contentOf(0))}});
         }
+        writeReturn();
         engagementShape = shapeOf(auditID);
         methodShape = methodShapeOf(methodID);
         app.stop();
         db.admin().close();
         // As users' databases have it, so that a killed server loses nothing that it had committed.
         gfix({"-write", "sync"});
+    }
+
+    /// The return of an offline copy that every merge brings: a note on B21, and a tickmark made there with a file of
+    /// its own, under the copy's keys, which the server replaces by its own each time.
+    void writeReturn()
+    {
+        const QString folder = returns.filePath("template");
+        QDir().mkpath(folder);
+        const Value b21 =
+            db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B21' and AUDIT_ID = :A", {{"A", auditID}});
+        const auto id = [](const char* name) { return ColumnInfo{.name = name, .type = FieldType::BigInt}; };
+        const auto text = [](const char* name) { return ColumnInfo{.name = name, .type = FieldType::String}; };
+        const auto write = [&](const QString& suffix, const std::vector<ColumnInfo>& columns,
+                               const std::vector<Value>& row) {
+            QFile file(folder + "/WorkingPapers" + suffix);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            TableFileWriter writer(file, columns);
+            writer.write(row);
+            writer.finish();
+        };
+        write("-notes-i", {id("ITEM_ID"), id("AUDIT_ID"), text("DOCUMENT_NOTE")}, {b21, Value(auditID), Value("Merged")});
+        write("-tm-i", {id("TICKMARK_ID"), id("AUDIT_ID"), text("TICKMARK_SYMBOLS"), text("TICKMARK_TEXT")},
+              {Value(qint64(900001)), Value(auditID), Value("v"), Value("Merged")});
+        write("-sitm-i", {id("TICKMARK_ID"), id("ITEM_ID"), id("AUDIT_ID")}, {Value(qint64(900001)), b21, Value(auditID)});
+        write("-tm-files-i",
+              {id("TICKMARK_ID"), id("AUDIT_ID"), id("FILE_ID"), text("FILE_NAME"),
+               ColumnInfo{.name = "FILE_DATA", .type = FieldType::Blob}},
+              {Value(qint64(900001)), Value(auditID), Value(qint64(900002)), Value("merged.bin"),
+               Value(CompressStream(contentOf(kReturnedVersion)))});
     }
 
     qint64 checklist() { return db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1'").toInt64(); }
@@ -233,7 +264,8 @@ protected:
         worker->start(QCoreApplication::applicationDirPath() + "/crash_worker",
                       {options.host, QString::number(options.port), options.database, "SYSDBA", journal,
                        QString::number(seed), QString::number(run), QString::number(first), QString::number(last),
-                       package, QString::number(auditID), QString::number(sourceID), backups.path()});
+                       package, QString::number(auditID), QString::number(sourceID), backups.path(),
+                       returns.path()});
         QDeadlineTimer deadline(kLongestWaitMs);
         while (!isReady(journal, run)) {
             if (worker->waitForFinished(20) || deadline.hasExpired())
@@ -424,7 +456,60 @@ protected:
             attached.erase(found);
         }
         EXPECT_TRUE(attached.empty()) << "files nobody attached";
+        checkMerged(entries);
         m_check.reset();
+    }
+
+    /// The returns merged, by the numbers of the merges that brought them.
+    std::set<int> mergedReturns()
+    {
+        std::set<int> merged;
+        for (const QString& id :
+             rows("select RETURN_ID from CORE_OFFLINE_RETURNS where AUDIT_ID = :A", {{"A", auditID}}))
+            if (id.startsWith(QString("%1-").arg(seed)))
+                merged.insert(id.section('-', 1).toInt());
+        return merged;
+    }
+
+    /// Each return that a merge seen to end brought, or met waiting, is there, once and whole: a note, and a tickmark
+    /// of its own with its file; one whose merge was cut is there only once a later merge brought it.
+    void checkMerged(const std::map<int, Entry>& entries)
+    {
+        const std::set<int> merged = mergedReturns();
+        int lastDone = -1;
+        for (const auto& [number, entry] : entries)
+            if (entry.operation == Operation::Merge && entry.done)
+                lastDone = number;
+        for (const auto& [number, entry] : entries) {
+            if (entry.operation == Operation::Merge && number <= lastDone) {
+                EXPECT_TRUE(merged.contains(number)) << "the return of merge " << number << " is not there";
+            }
+        }
+        for (const int number : merged) {
+            const auto entry = entries.find(number);
+            EXPECT_TRUE(entry != entries.end() && entry->second.operation == Operation::Merge)
+                << "a return that no merge brought: " << number;
+        }
+        const QStringList tickmarks =
+            rows("select T.TICKMARK_ID, F.FILE_NAME from AD_TICKMARKS T left join AD_ATTACHMENT_FILES F "
+                 "on F.FOLDER_ID = T.FOLDER_ID where T.AUDIT_ID = :A and T.TICKMARK_TEXT = 'Merged'",
+                 {{"A", auditID}});
+        EXPECT_EQ(tickmarks.size(), qsizetype(merged.size())) << tickmarks.join(", ").toStdString();
+        for (const QString& tickmark : tickmarks)
+            EXPECT_TRUE(tickmark.endsWith("|merged.bin") && !tickmark.startsWith("900001|")) << tickmark.toStdString();
+        for (const Query& file : m_check->defaultTransaction().query(
+                 SqlText::dynamic("select F.FILE_DATA from AD_TICKMARKS T join AD_ATTACHMENT_FILES F "
+                                  "on F.FOLDER_ID = T.FOLDER_ID where T.AUDIT_ID = :A and T.TICKMARK_TEXT = 'Merged'"),
+                 {{"A", auditID}}))
+            EXPECT_EQ(versionOf(DecompressStream(file[0].toBytes())), kReturnedVersion) << "a returned file is not whole";
+        EXPECT_EQ(rows("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES N join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = N.ITEM_ID "
+                       "and I.AUDIT_ID = N.AUDIT_ID where I.ITEM_SHIF = 'B21' and N.AUDIT_ID = :A",
+                       {{"A", auditID}}),
+                  merged.empty() ? QStringList{} : QStringList{"Merged"});
+        mergedAgain = 0;
+        for (const int number : merged)
+            if (const auto entry = entries.find(number); entry != entries.end() && !entry->second.done)
+                ++mergedAgain;
     }
 
     /// The copies of the source, less those deleted, each holding what the source holds; the new engagements and
@@ -530,6 +615,8 @@ protected:
             if (entry.target < 0)
                 return std::nullopt;
             return scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", entry.target}}).toInt() == 1;
+        case Operation::Merge:
+            return !mergedReturns().contains(number);
         case Operation::Text:
         case Operation::Workbook:
             return versionOf(DecompressStream(
@@ -570,6 +657,7 @@ protected:
         for (const auto& [kind, count] : killedDuring)
             std::cout << "killed during " << kind.toStdString() << ": " << count << std::endl;
         std::cout << cutShort << " operations cut before their end" << std::endl;
+        std::cout << mergedAgain << " returns merged again after their merge was cut" << std::endl;
         std::cout << sweptClean << " validations found index errors that a sweep ended" << std::endl;
         EXPECT_GT(cutShort, 0) << "every kill came after the operation's commit";
     }
@@ -590,6 +678,9 @@ protected:
     std::map<QString, QStringList> sourceRows;
     QStringList sourceFiles;
     QTemporaryDir backups;
+    QTemporaryDir returns;
+    static constexpr int kReturnedVersion = 9;
+    int mergedAgain = 0;
     std::set<qint64> wholeCopies;
     std::set<int> wholeBackups;
     std::map<QString, int> killedDuring;

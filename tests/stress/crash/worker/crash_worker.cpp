@@ -1,12 +1,13 @@
 // The program's own operations, one after another, on a database that the crash test keeps: the test kills this
 // process, or the server under it, at a moment of its choosing and then looks at what was stored.
 //
-//   crash_worker HOST PORT DATABASE LOGIN JOURNAL SEED RUN FIRST LAST PACKAGE AUDIT_ID SOURCE_ID BACKUPS
+//   crash_worker HOST PORT DATABASE LOGIN JOURNAL SEED RUN FIRST LAST PACKAGE AUDIT_ID SOURCE_ID BACKUPS RETURNS
 //
 // Operations FIRST to LAST: papers saved from files (a text and a workbook), a checklist's answers saved together,
 // copies of the engagement SOURCE_ID, imports of the methodology package, attached files, new engagements, completions
 // of AUDIT_ID that make the following engagement without locking it, deletions of the latest copy and backups of the
-// database into the folder BACKUPS, each through its dialog as the user gives it.
+// database into the folder BACKUPS, each through its dialog as the user gives it, and merges of offline returns
+// into AUDIT_ID from the folder RETURNS.
 
 #include "core/modules/engagement_manager.h"
 #include "engagement/checklists/checklist_item.h"
@@ -20,6 +21,8 @@
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/model/audit_data_method.h"
 #include "engagement/model/audit_data_methods.h"
+#include "engagement/offline/exchange/offline_return.h"
+#include "methodology/xml/offline_engagements.h"
 #include "methodology/model/root/audit_method.h"
 #include "platform/system/files.h"
 #include "stress/crash/crash_operations.h"
@@ -53,6 +56,7 @@ public:
           m_auditID(arguments[11].toLongLong()),
           m_sourceID(arguments[12].toLongLong()),
           m_backups(arguments[13]),
+          m_returns(arguments[14]),
           m_server(ConnectionOptions{.database = arguments[3], .host = arguments[1], .port = arguments[2].toInt()})
     {
         m_services.ui.onOtherDialog([](QWidget& dialog) {
@@ -165,6 +169,9 @@ private:
         case Operation::Import:
             TAuditStructMethods::ImportMethodFromFile(m_package, {});
             break;
+        case Operation::Merge:
+            mergeReturns(number);
+            break;
         case Operation::Attach: {
             auto& files = dynamic_cast<TAuditDataAttachments&>(paper("B.1", "B11").GetFileAttachments());
             const QString name = QString("attached-%1.bin").arg(number);
@@ -172,6 +179,35 @@ private:
             break;
         }
         }
+    }
+
+    /// Places the return of package `number` beside the others, its list last, and merges every one that waits.
+    void mergeReturns(int number)
+    {
+        const QString template_ = QDir(m_returns).filePath("template");
+        const int package = kFirstReturnPackage + number;
+        const QString folder = QString("%1/%2/").arg(m_returns).arg(package);
+        const QString outbox = folder + QString("Outbox/%1/").arg(m_auditID);
+        QDir().mkpath(outbox);
+        for (const QString& name : QDir(template_).entryList(QDir::Files))
+            if (!QFile::exists(outbox + name) && !QFile::copy(QDir(template_).filePath(name), outbox + name))
+                throw Error("Cannot copy " + name);
+        xml::Document list;
+        const TXMLOfflineEngagements engagements = GetOfflineEngagements(list);
+        engagements.Element().setAttribute("DatabaseID", kReturnDatabase);
+        engagements.Element().setAttribute("FormatVersion", QString::number(kOfflineReturnFormat));
+        engagements.Element().setAttribute("ReturnID", returnIDOf(m_seed, number));
+        const TXMLOfflineEngagement item = engagements.Add();
+        item.ID = m_auditID;
+        item.Name = "Crash";
+        list.save(folder + "engagements.return.xml");
+        std::vector<int> waiting;
+        for (const QString& name : QDir(m_returns).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (name.toInt() >= kFirstReturnPackage && QFile::exists(m_returns + '/' + name + "/engagements.return.xml"))
+                waiting.push_back(name.toInt());
+        std::ranges::sort(waiting);
+        for (const int waitingPackage : waiting)
+            TAuditDataOfflineReturn::Merge(m_returns, waitingPackage, kReturnDatabase);
     }
 
     Value scalar(const QString& sql, const Params& params = {})
@@ -214,6 +250,7 @@ private:
     qint64 m_auditID;
     qint64 m_sourceID;
     QString m_backups;
+    QString m_returns;
     ConnectionOptions m_server;
     QTemporaryDir m_folder;
 };
@@ -226,9 +263,9 @@ int main(int argc, char** argv)
     static const quenley::test::Sandbox sandbox;
     const QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 14) {
+    if (arguments.size() != 15) {
         std::cerr << "usage: crash_worker HOST PORT DATABASE LOGIN JOURNAL SEED RUN FIRST LAST PACKAGE AUDIT_ID "
-                     "SOURCE_ID BACKUPS\n";
+                     "SOURCE_ID BACKUPS RETURNS\n";
         return 1;
     }
     try {
