@@ -19,13 +19,13 @@
 #include <set>
 
 // The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions,
-// backups and merges of offline returns, and then the server under it; every other kill comes just after a new engagement, a completion, a deletion
-// or a backup has begun, which a random moment meets too seldom. Afterwards the database is sound, each operation is
-// there whole or not at all, a copy holds in every table and file what its source holds, each of those four met a
-// killed program, and some operations were cut before their end (a run in which every kill came after the commit
-// proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else from
-// the clock; a failure names it, and the same seed makes the same operations and the same moments again.
-// QUENLEY_CRASH_OPERATIONS makes a run shorter.
+// backups and merges of offline returns, and then the server under it; every other kill comes just after a new
+// engagement, a completion, a deletion or a backup has begun, which a random moment meets too seldom. Afterwards the
+// database is sound, each operation is there whole or not at all, a copy holds in every table and file what its source
+// holds, each of those four met a killed program, and some operations were cut before their end (a run in which every
+// kill came after the commit proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else from the clock; a failure
+// names it, and the same seed makes the same operations and the same moments again. QUENLEY_CRASH_OPERATIONS makes a
+// run shorter.
 
 namespace quenley::test::crash {
 namespace {
@@ -129,8 +129,8 @@ protected:
     {
         const QString folder = returns.filePath("template");
         QDir().mkpath(folder);
-        const Value b21 =
-            db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B21' and AUDIT_ID = :A", {{"A", auditID}});
+        const Value b21 = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B21' and AUDIT_ID = :A",
+                                    {{"A", auditID}});
         const auto id = [](const char* name) { return ColumnInfo{.name = name, .type = FieldType::BigInt}; };
         const auto text = [](const char* name) { return ColumnInfo{.name = name, .type = FieldType::String}; };
         const auto write = [&](const QString& suffix, const std::vector<ColumnInfo>& columns,
@@ -141,10 +141,12 @@ protected:
             writer.write(row);
             writer.finish();
         };
-        write("-notes-i", {id("ITEM_ID"), id("AUDIT_ID"), text("DOCUMENT_NOTE")}, {b21, Value(auditID), Value("Merged")});
+        write("-notes-i", {id("ITEM_ID"), id("AUDIT_ID"), text("DOCUMENT_NOTE")},
+              {b21, Value(auditID), Value("Merged")});
         write("-tm-i", {id("TICKMARK_ID"), id("AUDIT_ID"), text("TICKMARK_SYMBOLS"), text("TICKMARK_TEXT")},
               {Value(qint64(900001)), Value(auditID), Value("v"), Value("Merged")});
-        write("-sitm-i", {id("TICKMARK_ID"), id("ITEM_ID"), id("AUDIT_ID")}, {Value(qint64(900001)), b21, Value(auditID)});
+        write("-sitm-i", {id("TICKMARK_ID"), id("ITEM_ID"), id("AUDIT_ID")},
+              {Value(qint64(900001)), b21, Value(auditID)});
         write("-tm-files-i",
               {id("TICKMARK_ID"), id("AUDIT_ID"), id("FILE_ID"), text("FILE_NAME"),
                ColumnInfo{.name = "FILE_DATA", .type = FieldType::Blob}},
@@ -264,8 +266,7 @@ protected:
         worker->start(QCoreApplication::applicationDirPath() + "/crash_worker",
                       {options.host, QString::number(options.port), options.database, "SYSDBA", journal,
                        QString::number(seed), QString::number(run), QString::number(first), QString::number(last),
-                       package, QString::number(auditID), QString::number(sourceID), backups.path(),
-                       returns.path()});
+                       package, QString::number(auditID), QString::number(sourceID), backups.path(), returns.path()});
         QDeadlineTimer deadline(kLongestWaitMs);
         while (!isReady(journal, run)) {
             if (worker->waitForFinished(20) || deadline.hasExpired())
@@ -501,11 +502,13 @@ protected:
                  SqlText::dynamic("select F.FILE_DATA from AD_TICKMARKS T join AD_ATTACHMENT_FILES F "
                                   "on F.FOLDER_ID = T.FOLDER_ID where T.AUDIT_ID = :A and T.TICKMARK_TEXT = 'Merged'"),
                  {{"A", auditID}}))
-            EXPECT_EQ(versionOf(DecompressStream(file[0].toBytes())), kReturnedVersion) << "a returned file is not whole";
-        EXPECT_EQ(rows("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES N join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = N.ITEM_ID "
-                       "and I.AUDIT_ID = N.AUDIT_ID where I.ITEM_SHIF = 'B21' and N.AUDIT_ID = :A",
-                       {{"A", auditID}}),
-                  merged.empty() ? QStringList{} : QStringList{"Merged"});
+            EXPECT_EQ(versionOf(DecompressStream(file[0].toBytes())), kReturnedVersion)
+                << "a returned file is not whole";
+        EXPECT_EQ(
+            rows("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES N join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = N.ITEM_ID "
+                 "and I.AUDIT_ID = N.AUDIT_ID where I.ITEM_SHIF = 'B21' and N.AUDIT_ID = :A",
+                 {{"A", auditID}}),
+            merged.empty() ? QStringList{} : QStringList{"Merged"});
         mergedAgain = 0;
         for (const int number : merged)
             if (const auto entry = entries.find(number); entry != entries.end() && !entry->second.done)

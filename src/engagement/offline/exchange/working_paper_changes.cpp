@@ -36,7 +36,9 @@ const std::vector<Macros> kTextTables{
     {{"table", "AD_DOCUMENT_TEAM_QUESTIONS"}, {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"}},
     {{"table", "AD_DOCUMENT_TYPE_INFO"}, {"columns", "DOCUMENT_TYPE_INFO"}}};
 const std::vector<Macros> kTextViews{
-    {{"view", "VIEW_USER_AD_DOC_CONCLUSIONS_S"}, {"columns", "DOCUMENT_CONCLUSION"}, {"values", ":DOCUMENT_CONCLUSION"}},
+    {{"view", "VIEW_USER_AD_DOC_CONCLUSIONS_S"},
+     {"columns", "DOCUMENT_CONCLUSION"},
+     {"values", ":DOCUMENT_CONCLUSION"}},
     {{"view", "VIEW_USER_AD_DOC_CONT_COMMENT_S"}, {"columns", "CONTROLLER_COMMENT"}, {"values", ":CONTROLLER_COMMENT"}},
     {{"view", "VIEW_USER_AD_DOC_CUST_QUESTIO_S"},
      {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"},
@@ -57,14 +59,15 @@ const std::vector<Macros> kTextViews{
 // On the copy, as its owner.
 const Sql kNewFolders{"/* owner */ select distinct FOLDER_ID from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID "
                       "and CREATEDON is not null and FOLDER_ID is not null order by FOLDER_ID"};
-const Sql kNewStates{"/* owner */ select ITEM_ID, AUDIT_ID, FOLDER_ID, COMMENT, DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS "
-                     "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by ITEM_ID"};
+const Sql kNewStates{
+    "/* owner */ select ITEM_ID, AUDIT_ID, FOLDER_ID, COMMENT, DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS "
+    "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by ITEM_ID"};
 const Sql kChangedStates{"/* owner */ select ITEM_ID, AUDIT_ID, FOLDER_ID, COMMENT, DOCUMENT_NUMBER "
                          "from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                          "and MODIFIEDON is not null order by ITEM_ID"};
 // One file for each mark, the variants in the order of kMarkFiles.
-const std::vector<Macros> kMarks{{{"mark", "COMPLETED"}}, {{"mark", "CHECKED"}}, {{"mark", "CHECKED_BY_MANAGER"}},
-                                 {{"mark", "CHECKED_BY_PARTNER"}}};
+const std::vector<Macros> kMarks{
+    {{"mark", "COMPLETED"}}, {{"mark", "CHECKED"}}, {{"mark", "CHECKED_BY_MANAGER"}}, {{"mark", "CHECKED_BY_PARTNER"}}};
 const char* const kMarkFiles[] = {"-completed", "-checked", "-checked_m", "-checked_p"};
 const Sql kChangedMarks{"/* owner */ select ITEM_ID, cast(:AUDIT_ID as bigint) as AUDIT_ID, %mark%, %mark%_ON "
                         "from OFFLINE_CHANGED_MARKS(:AUDIT_ID) where %mark%_FOUND = 1 order by ITEM_ID",
@@ -75,12 +78,14 @@ const Sql kNewTexts{"/* owner */ select ITEM_ID, AUDIT_ID, &columns from &table 
 const Sql kChangedTexts{"/* owner */ select ITEM_ID, AUDIT_ID, &columns from &table where AUDIT_ID = :AUDIT_ID "
                         "and CREATEDON is null and MODIFIEDON is not null order by ITEM_ID",
                         kTextTables};
-#define TICKMARK_COLUMNS "TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, CREATED_BY, MODIFIEDBY as MODIFIED_BY, FOLDER_ID"
+#define TICKMARK_COLUMNS                                                                                               \
+    "TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, CREATED_BY, MODIFIEDBY as MODIFIED_BY, FOLDER_ID"
 const Sql kNewTickmarks{"/* owner */ select " TICKMARK_COLUMNS " from AD_TICKMARKS where AUDIT_ID = :AUDIT_ID "
                         "and CREATEDON is not null order by TICKMARK_ID"};
 const Sql kChangedTickmarks{"/* owner */ select " TICKMARK_COLUMNS " from AD_TICKMARKS where AUDIT_ID = :AUDIT_ID "
                             "and CREATEDON is null and MODIFIEDON is not null order by TICKMARK_ID"};
-const std::vector<Macros> kTickmarkLinks{{{"table", "AD_TICKMARKS_ITEMS"}}, {{"table", "AD_AUDIT_STEP_ITEMS_TICKMARKS"}}};
+const std::vector<Macros> kTickmarkLinks{{{"table", "AD_TICKMARKS_ITEMS"}},
+                                         {{"table", "AD_AUDIT_STEP_ITEMS_TICKMARKS"}}};
 const Sql kNewLinks{"/* owner */ select TICKMARK_ID, AUDIT_ID, ITEM_ID from &table where AUDIT_ID = :AUDIT_ID "
                     "and CREATEDON is not null order by TICKMARK_ID, ITEM_ID",
                     kTickmarkLinks};

@@ -40,9 +40,10 @@ protected:
                      {{"I", b21}, {"A", auditID}});
         work.execute(Sql{"insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) values (:I, :A, 1)"},
                      {{"I", c1}, {"A", auditID}});
-        oldTickmark = work.scalar(Sql{"select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', 'Old')"},
-                                  {{"I", b11}, {"A", auditID}})
-                          .toInt64();
+        oldTickmark =
+            work.scalar(Sql{"select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', 'Old')"},
+                        {{"I", b11}, {"A", auditID}})
+                .toInt64();
         work.commit();
         makeCopy();
         services.restart("ANNA");
@@ -57,8 +58,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ISC_USER", "SYSDBA");
         environment.insert("ISC_PASSWORD", server.password);
-        for (const QStringList& arguments : {QStringList{"-b", server.connectionString(), backup},
-                                             QStringList{"-c", backup, file}}) {
+        for (const QStringList& arguments :
+             {QStringList{"-b", server.connectionString(), backup}, QStringList{"-c", backup, file}}) {
             QProcess gbak;
             gbak.setProcessEnvironment(environment);
             gbak.setProcessChannelMode(QProcess::MergedChannels);
@@ -75,7 +76,8 @@ protected:
                                   "AD_AUDIT_STEP_ITEMS_TICKMARKS", "AD_ATTACHMENT_FILES", "AD_ATTACHMENT_FOLDERS"})
             copy->execute(QString("update %1 set CREATEDON = null, MODIFIEDON = null").arg(table));
         copy->execute("delete from IBE$LOG_TABLES");
-        for (const char* generator : {"GEN_AD_TICKMARKS_ID", "GEN_AD_ATTACHMENT_FILES_ID", "GEN_AD_ATTACHMENT_FOLDERS_ID"})
+        for (const char* generator :
+             {"GEN_AD_TICKMARKS_ID", "GEN_AD_ATTACHMENT_FILES_ID", "GEN_AD_ATTACHMENT_FOLDERS_ID"})
             copy->execute(QString("alter sequence %1 restart with 900000").arg(generator));
         copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
         copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
@@ -94,9 +96,9 @@ protected:
         };
         copy->execute("insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, 'Counted twice')",
                       on(b11));
-        newTickmark = copy->scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '◊', 'Seen')",
-                                   on(b11))
-                          .toInt64();
+        newTickmark =
+            copy->scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '◊', 'Seen')", on(b11))
+                .toInt64();
         copy->execute("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
                       {{"T", newTickmark}, {"A", auditID}, {"I", b12}});
         copy->execute("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
@@ -122,13 +124,11 @@ protected:
 
     TAuditDataOfflineReturn::TOfflineCopy offlineCopy() const
     {
-        return {.BaseOfflineFolder = offline.path(), .PackageID = kPackage, .Name = "Laptop", .DatabaseID = kDatabaseID};
+        return {
+            .BaseOfflineFolder = offline.path(), .PackageID = kPackage, .Name = "Laptop", .DatabaseID = kDatabaseID};
     }
 
-    void prepare()
-    {
-        ASSERT_EQ(TAuditDataOfflineReturn::Prepare(copy->admin(), offlineCopy(), {auditID}), 1);
-    }
+    void prepare() { ASSERT_EQ(TAuditDataOfflineReturn::Prepare(copy->admin(), offlineCopy(), {auditID}), 1); }
 
     TOfflineMergeSummary merge() { return TAuditDataOfflineReturn::Merge(offline.path(), kPackage, kDatabaseID); }
 

@@ -27,18 +27,21 @@ TEST_F(OfflineMerge, BringsBackTheCopysWorkUnderTheServersKeysBesideAColleaguesA
     EXPECT_EQ(summary.Text(), "");
     // C1's completion, which Anna cleared offline, stays Ben's; B22, completed and cleared again, comes back bare.
     const QString c1Completed =
-        db.rows("select cast(COMPLETED_ON as varchar(30)) from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
-                {{"I", c1}, {"A", auditID}})
+        db.rows(
+              "select cast(COMPLETED_ON as varchar(30)) from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+              {{"I", c1}, {"A", auditID}})
             .join("");
-    EXPECT_EQ(serverWork(), (QStringList{"B11|before.txt|<null>", "B11|meanwhile.txt|<null>", "B12|b12.txt|<null>",
-                                         "B21|b21.txt|<null>", "note B11|Counted twice|<null>",
-                                         "state B11|/|1 ANNA 2026-12-01 10:00:00.0000",
-                                         "state B12|Bank letter missing/N-12|0  ", "state B21|/N-21|0  ",
-                                         "state B22|/|0  ", "state C1|/|1 BEN " + c1Completed,
-                                         "tickmark ◊ Seen|B12|count.txt"}));
+    EXPECT_EQ(
+        serverWork(),
+        (QStringList{"B11|before.txt|<null>", "B11|meanwhile.txt|<null>", "B12|b12.txt|<null>", "B21|b21.txt|<null>",
+                     "note B11|Counted twice|<null>", "state B11|/|1 ANNA 2026-12-01 10:00:00.0000",
+                     "state B12|Bank letter missing/N-12|0  ", "state B21|/N-21|0  ", "state B22|/|0  ",
+                     "state C1|/|1 BEN " + c1Completed, "tickmark ◊ Seen|B12|count.txt"}));
     // The keys the copy drew stay on the copy.
     EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS where TICKMARK_ID >= 900000").toInt(), 0);
-    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES where FILE_ID >= 900000 or FOLDER_ID >= 900000").toInt(), 0);
+    EXPECT_EQ(
+        db.scalar("select count(*) from AD_ATTACHMENT_FILES where FILE_ID >= 900000 or FOLDER_ID >= 900000").toInt(),
+        0);
     EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_STEP_ITEMS where FOLDER_ID >= 900000").toInt(), 0);
 
     EXPECT_FALSE(QFile::exists(listFile()));
@@ -60,10 +63,9 @@ TEST_F(OfflineMerge, AReturnOfAnotherDatabaseOrANewerProgramChangesNothingAndOne
         QFile::remove(listFile());
         list.save(listFile());
     };
-    for (const auto& [name, value, message] :
-         {std::tuple{"DatabaseID", "OTHER-DB", "prepared for another database"},
-          {"FormatVersion", "2", "prepared by a newer version of the program"},
-          {"ReturnID", "", "incomplete"}}) {
+    for (const auto& [name, value, message] : {std::tuple{"DatabaseID", "OTHER-DB", "prepared for another database"},
+                                               {"FormatVersion", "2", "prepared by a newer version of the program"},
+                                               {"ReturnID", "", "incomplete"}}) {
         withRoot(name, value);
         EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr(message)) << name;
         EXPECT_EQ(serverWork(), before) << name;
@@ -112,14 +114,18 @@ TEST_F(OfflineMerge, PapersThatTheMemberMayNotChangeAreSkippedCountedAndRefusedT
         Transaction forged(forger);
         forged.start();
         const Params p{{"I", b11}, {"A", auditID}};
-        forged.execute(Sql{"insert into VIEW_USER_AD_DOC_NOTES_S (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, 'X')"},
-                       p);
-        forged.execute(Sql{"insert into VIEW_USER_AD_AUDIT_ITEM_MARKS_S (ITEM_ID, AUDIT_ID, CHECKED) values (:I, :A, 1)"},
-                       p);
-        forged.execute(Sql{"insert into VIEW_USER_AD_AUDIT_STEP_ITEMS_S (ITEM_ID, AUDIT_ID, COMMENT) values (:I, :A, 'X')"},
-                       p);
-        EXPECT_TRUE(forged.column(Sql{"select NEW_FILE_ID from OFFLINE_MERGE_FILE(:A, :I, null, 1, 'x', null, 'x', 0, 0)"}, p).empty());
-        EXPECT_TRUE(forged.column(Sql{"select NEW_TICKMARK_ID from OFFLINE_MERGE_NEW_TICKMARK(1, :A, :I, '✓', 'x', null)"}, p).empty());
+        forged.execute(
+            Sql{"insert into VIEW_USER_AD_DOC_NOTES_S (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, 'X')"}, p);
+        forged.execute(
+            Sql{"insert into VIEW_USER_AD_AUDIT_ITEM_MARKS_S (ITEM_ID, AUDIT_ID, CHECKED) values (:I, :A, 1)"}, p);
+        forged.execute(
+            Sql{"insert into VIEW_USER_AD_AUDIT_STEP_ITEMS_S (ITEM_ID, AUDIT_ID, COMMENT) values (:I, :A, 'X')"}, p);
+        EXPECT_TRUE(
+            forged.column(Sql{"select NEW_FILE_ID from OFFLINE_MERGE_FILE(:A, :I, null, 1, 'x', null, 'x', 0, 0)"}, p)
+                .empty());
+        EXPECT_TRUE(
+            forged.column(Sql{"select NEW_TICKMARK_ID from OFFLINE_MERGE_NEW_TICKMARK(1, :A, :I, '✓', 'x', null)"}, p)
+                .empty());
         forged.execute(Sql{"execute procedure OFFLINE_MERGE_TICKMARK(:T, :A, null, null, 1)"},
                        {{"T", oldTickmark}, {"A", auditID}});
         forged.commit();
@@ -134,7 +140,8 @@ TEST_F(OfflineMerge, PapersThatTheMemberMayNotChangeAreSkippedCountedAndRefusedT
     EXPECT_THAT(summary.Text().toStdString(), HasSubstr("not applied"));
     // Of B.1 nothing changed; B21 and B22 of B.2 took their file and state row.
     QStringList expected = before;
-    expected << "B21|b21.txt|<null>" << "state B22|/|0  ";
+    expected << "B21|b21.txt|<null>"
+             << "state B22|/|0  ";
     expected.sort();
     QStringList after = serverWork();
     after.sort();

@@ -22,8 +22,8 @@
 #include "engagement/model/audit_data_method.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/offline/exchange/offline_return.h"
-#include "methodology/xml/offline_engagements.h"
 #include "methodology/model/root/audit_method.h"
+#include "methodology/xml/offline_engagements.h"
 #include "platform/system/files.h"
 #include "stress/crash/crash_operations.h"
 #include "support/app/test_app.h"
@@ -203,7 +203,8 @@ private:
         list.save(folder + "engagements.return.xml");
         std::vector<int> waiting;
         for (const QString& name : QDir(m_returns).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (name.toInt() >= kFirstReturnPackage && QFile::exists(m_returns + '/' + name + "/engagements.return.xml"))
+            if (name.toInt() >= kFirstReturnPackage &&
+                QFile::exists(m_returns + '/' + name + "/engagements.return.xml"))
                 waiting.push_back(name.toInt());
         std::ranges::sort(waiting);
         for (const int waitingPackage : waiting)
