@@ -20,9 +20,10 @@
 
 // The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions,
 // backups and merges of offline returns, and then the server under it; every other kill comes just after a new
-// engagement, a completion, a deletion or a backup has begun, which a random moment meets too seldom. Afterwards the
-// database is sound, each operation is there whole or not at all, a copy holds in every table and file what its source
-// holds, each of those four met a killed program, and some operations were cut before their end (a run in which every
+// engagement, a completion, a deletion, a backup or a merge has begun, which a random moment meets too seldom.
+// Afterwards the database is sound, each operation is there whole or not at all, a copy holds in every table and file
+// what its source holds, a return is merged whole or not at all and the next merge brings one that was cut, each of
+// those five met a killed program, and some operations were cut before their end (a run in which every
 // kill came after the commit proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else from the clock; a failure
 // names it, and the same seed makes the same operations and the same moments again. QUENLEY_CRASH_OPERATIONS makes a
 // run shorter.
@@ -43,7 +44,8 @@ const int kOperations = operationCount();
 constexpr int kServerKills = 20;
 constexpr int kLongestWaitMs = 120'000;
 /// Rare or short, so that a moment drawn at random seldom meets them: every other kill is aimed at them.
-constexpr Operation kAimedAt[] = {Operation::New, Operation::Complete, Operation::Delete, Operation::Backup};
+constexpr Operation kAimedAt[] = {Operation::New, Operation::Complete, Operation::Delete, Operation::Backup,
+                                  Operation::Merge};
 
 quint64 chosenSeed()
 {

@@ -84,8 +84,9 @@ protected:
     }
 
     /// On the copy, through Anna's own views: B11 gets a note, a new tickmark linked to B12 with a file of its own,
-    /// loses Ben's tickmark and is completed; B12, which had no state row, gets a comment and a file; B21 its first
-    /// file; C1's completion is cleared, and B22 is completed and cleared again.
+    /// loses Ben's tickmark and is completed; a tickmark is made on B12 and deleted again; B12, which had no state row,
+    /// gets a comment and a file; B21 its first file; C1's completion is cleared, and B22 is completed and cleared
+    /// again.
     void workOffline()
     {
         const auto on = [&](qint64 item) { return Params{{"A", auditID}, {"I", item}}; };
@@ -105,6 +106,10 @@ protected:
                       "select FOLDER_ID, 'count.txt', :D from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
                       {{"T", newTickmark}, {"A", auditID}, {"D", CompressStream("count")}});
         copy->execute("execute procedure DELETE_AD_TICKMARKS(:T, :A)", {{"T", oldTickmark}, {"A", auditID}});
+        // Made and deleted again offline: nothing of it comes back.
+        const Value gone =
+            copy->scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', 'Gone')", on(b12));
+        copy->execute("execute procedure DELETE_AD_TICKMARKS(:T, :A)", {{"T", gone}, {"A", auditID}});
         copy->execute("update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMPLETED = 1, COMPLETED_ON = '2026-12-01 10:00' "
                       "where ITEM_ID = :I and AUDIT_ID = :A",
                       on(b11));

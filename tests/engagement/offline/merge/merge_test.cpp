@@ -1,5 +1,8 @@
 #include "merge_fixture.h"
 
+#include "methodology/xml/offline_engagements.h"
+#include "util/databases/offline/offline_data_list.h"
+
 #include <QDir>
 
 namespace quenley::test {
@@ -146,6 +149,28 @@ TEST_F(OfflineMerge, PapersThatTheMemberMayNotChangeAreSkippedCountedAndRefusedT
     QStringList after = serverWork();
     after.sort();
     EXPECT_EQ(after, expected);
+}
+
+// The lists on this computer: an engagement prepared twice is listed once, one whose folder is gone is skipped and
+// stays listed, and a package whose engagements' folders are all gone is not offered.
+TEST_F(OfflineMerge, TheListsNameEachPreparedEngagementOnceAndOnlyWhatIsThere)
+{
+    workOffline();
+    prepare();
+    prepare();
+    const TXMLOfflineEngagements listed = LoadOfflineEngagements(listFile());
+    ASSERT_EQ(listed.Count(), 1);
+    EXPECT_EQ(listed[0].ID(), auditID);
+    EXPECT_EQ(LoadOfflineDataList(offline.filePath("return.xml")).Count(), 1);
+
+    const QString outbox = offline.filePath(QString("%1/Outbox/%2").arg(kPackage).arg(auditID));
+    ASSERT_TRUE(QDir(outbox).removeRecursively());
+    EXPECT_FALSE(TAuditDataOfflineReturn::HasReturningData(offline.path()));
+    const QStringList before = serverWork();
+    EXPECT_EQ(merge().Engagements.size(), 0u);
+    EXPECT_EQ(serverWork(), before);
+    EXPECT_EQ(LoadOfflineEngagements(listFile()).Count(), 1) << "a skipped engagement stays in the package's list";
+    EXPECT_FALSE(QFile::exists(offline.filePath("return.xml"))) << "the package is no longer offered";
 }
 
 } // namespace
