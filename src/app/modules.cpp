@@ -19,6 +19,7 @@
 #include "engagement/offline/raw/offline_raw_files.h"
 #include "engagement/offline/windows/offline_data.h"
 #include "engagement/offline/exchange/offline_return.h"
+#include "engagement/offline/windows/offline_data.h"
 #include "engagement/plan/project_plan.h"
 #include "engagement/questionnaires/questionnaires.h"
 #include "engagement/reports/data/audit_data.h"

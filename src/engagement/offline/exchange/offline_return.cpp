@@ -274,13 +274,18 @@ bool TAuditDataOfflineReturn::HasReturningData(const QString& baseOfflineFolder)
     const QString returnListFile = IncludeTrailingDelimiter(baseOfflineFolder) + kReturnListFile;
     if (baseOfflineFolder.isEmpty() || !QFile::exists(returnListFile))
         return false;
-    for (const TXMLOfflineDataItem& package : LoadOfflineDataList(returnListFile).Items()) {
-        const QString folder = PackageFolder(baseOfflineFolder, package.ID());
-        if (!QDir(folder + "Outbox").exists() || !QFile::exists(folder + kEngagementListFile))
-            continue;
-        for (const TXMLOfflineEngagement& item : LoadOfflineEngagements(folder + kEngagementListFile).All())
-            if (QDir(folder + "Outbox/" + QString::number(item.ID())).exists())
-                return true;
+    // Asked at every start: a list that cannot be read offers nothing, and the return window tells why.
+    try {
+        for (const TXMLOfflineDataItem& package : LoadOfflineDataList(returnListFile).Items()) {
+            const QString folder = PackageFolder(baseOfflineFolder, package.ID());
+            if (!QDir(folder + "Outbox").exists() || !QFile::exists(folder + kEngagementListFile))
+                continue;
+            for (const TXMLOfflineEngagement& item : LoadOfflineEngagements(folder + kEngagementListFile).All())
+                if (QDir(folder + "Outbox/" + QString::number(item.ID())).exists())
+                    return true;
+        }
+    } catch (const Error&) {
+        return false;
     }
     return false;
 }

@@ -151,8 +151,8 @@ TEST_F(OfflineMerge, PapersThatTheMemberMayNotChangeAreSkippedCountedAndRefusedT
     EXPECT_EQ(after, expected);
 }
 
-// The lists on this computer: an engagement prepared twice is listed once, one whose folder is gone is skipped and
-// stays listed, and a package whose engagements' folders are all gone is not offered.
+// The lists on this computer: an engagement prepared twice is listed once, a list cut short is none, one whose folder
+// is gone is skipped and stays listed, and a package whose engagements' folders are all gone is not offered.
 TEST_F(OfflineMerge, TheListsNameEachPreparedEngagementOnceAndOnlyWhatIsThere)
 {
     workOffline();
@@ -162,6 +162,25 @@ TEST_F(OfflineMerge, TheListsNameEachPreparedEngagementOnceAndOnlyWhatIsThere)
     ASSERT_EQ(listed.Count(), 1);
     EXPECT_EQ(listed[0].ID(), auditID);
     EXPECT_EQ(LoadOfflineDataList(offline.filePath("return.xml")).Count(), 1);
+
+    // A list that cannot be read offers nothing at the start, and its merge changes nothing.
+    const QString returns = offline.filePath("return.xml");
+    QFile::copy(returns, copyFolder.filePath("kept-return.xml"));
+    QFile::copy(listFile(), copyFolder.filePath("kept.xml"));
+    for (const QString& damaged : {returns, listFile()}) {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.resize(file.size() / 2);
+    }
+    EXPECT_FALSE(TAuditDataOfflineReturn::HasReturningData(offline.path()));
+    const QStringList untouched = serverWork();
+    EXPECT_NE(errorOf([&] { merge(); }), "no error");
+    EXPECT_EQ(serverWork(), untouched);
+    for (const auto& [kept, damaged] :
+         {std::pair{QString("kept-return.xml"), returns}, {QString("kept.xml"), listFile()}}) {
+        QFile::remove(damaged);
+        QFile::copy(copyFolder.filePath(kept), damaged);
+    }
 
     const QString outbox = offline.filePath(QString("%1/Outbox/%2").arg(kPackage).arg(auditID));
     ASSERT_TRUE(QDir(outbox).removeRecursively());

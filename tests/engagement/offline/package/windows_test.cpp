@@ -14,21 +14,6 @@ namespace {
 
 using namespace offline_package;
 
-/// Records what the windows hand to the return.
-struct RecordingReturn : IAuditDataOfflineReturn
-{
-    bool PrepareDataForReturn(const std::vector<qint64>& audits) override
-    {
-        prepared = audits;
-        return true;
-    }
-    bool CheckForReturningData() override { return false; }
-    void ImportPreparedOfflineData(int package) override { merged.push_back(package); }
-
-    static inline std::vector<qint64> prepared;
-    static inline std::vector<int> merged;
-};
-
 class OfflineWindows : public PackageFixture
 {
 protected:
@@ -96,13 +81,15 @@ TEST_F(OfflineWindows, AnEngagementWhoseMethodTheUserMayNotEditBlocksTheWholeFet
 
 TEST_F(OfflineWindows, TheReturnWindowListsOnlyPackagesWithPreparedEngagementsAndMergesTheChosenOne)
 {
-    RegisterModule<IAuditDataOfflineReturn, RecordingReturn>();
     const QString base = VelServices->GetDBConnection().BaseOfflineFolder();
     const auto prepare = [&](int id, const QString& name, const std::vector<qint64>& listed,
                              const std::vector<qint64>& present) {
         const QString folder = makeFolder(base + QString::number(id)) + '/';
         xml::Document document;
         const TXMLOfflineEngagements list = GetOfflineEngagements(document);
+        list.Element().setAttribute("DatabaseID", "firm");
+        list.Element().setAttribute("FormatVersion", "1");
+        list.Element().setAttribute("ReturnID", QString("return-%1").arg(id));
         for (const qint64 audit : listed)
             list.Add().ID = audit;
         document.save(folder + kReturnEngagementsFile);
@@ -129,7 +116,12 @@ TEST_F(OfflineWindows, TheReturnWindowListsOnlyPackagesWithPreparedEngagementsAn
         ui.trigger(window, "acReturn");
     });
     offline.ImportOfflineData();
-    EXPECT_EQ(RecordingReturn::merged, std::vector<int>{3});
+    // The chosen package's prepared engagement is merged (it returns nothing) and leaves its list; the one whose
+    // folder is missing stays in it, and the package leaves the return list.
+    EXPECT_EQ(LoadOfflineEngagements(base + "3/" + kReturnEngagementsFile).Count(), 1);
+    const TXMLOfflineDataList left = LoadOfflineDataList(base + kReturnListFile);
+    ASSERT_EQ(left.Count(), 1);
+    EXPECT_EQ(left[0].ID(), 4);
 }
 
 } // namespace
