@@ -143,6 +143,7 @@ struct Data
     Data()
     {
         RegisterEngagementModel();
+        RegisterOfflineReturn();
         test::TestDatabase& db = services.database();
         db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
                    "values ('✓', 'Agreed', 'Agreed')");

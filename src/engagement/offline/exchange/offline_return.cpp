@@ -38,32 +38,28 @@ const QString kReturnListFile = "return.xml";
 const QString kEngagementListFile = "engagements.return.xml";
 const QString kWorkingPapers = "WorkingPapers";
 
-/// One part of an engagement that comes back: its base name in the engagement's folder, and its operations.
-struct TReturnPart
-{
-    QString Name;
-    std::function<void(IAuditDataMethod&, Transaction&, const QString&)> Export, New, Updated, Deleted;
-};
+} // namespace
 
-/// The working papers; every other part comes from the registry of raw-file families.
-std::vector<TReturnPart> ReturnParts()
+void RegisterOfflineReturn()
 {
-    std::vector<TReturnPart> parts;
-    parts.push_back({kWorkingPapers,
-                     [](IAuditDataMethod& method, Transaction& read, const QString& base) {
-                         ExportWorkingPaperChanges(read, method.AuditID(), base);
-                     },
-                     [](IAuditDataMethod& method, Transaction& write, const QString& base) {
-                         ImportWorkingPaperChangesNew(write, method.AuditID(), base);
-                     },
-                     [](IAuditDataMethod& method, Transaction& write, const QString& base) {
-                         ImportWorkingPaperChangesUpdated(write, method.AuditID(), base);
-                     },
-                     [](IAuditDataMethod& method, Transaction& write, const QString& base) {
-                         ImportWorkingPaperChangesDeleted(write, method.AuditID(), base);
-                     }});
-    return parts;
+    RegisterModule<IAuditDataOfflineReturn, TAuditDataOfflineReturn>();
+    // The working papers' own files; the marks go after every family's deletions (Merge).
+    RegisterRawFileFamily(
+        {.Name = kWorkingPapers,
+         .ReturnOrder = rroWorkingPapers,
+         .ExportOffline = [](IAuditDataMethod& method, Transaction& read,
+                             const QString& base) { ExportWorkingPaperChanges(read, method.AuditID(), base); },
+         .ImportNew = [](IAuditDataMethod& method, Transaction& write,
+                         const QString& base) { ImportWorkingPaperChangesNew(write, method.AuditID(), base); },
+         .ImportUpdated = [](IAuditDataMethod& method, Transaction& write,
+                             const QString& base) { ImportWorkingPaperChangesUpdated(write, method.AuditID(), base); },
+         .ImportDeleted =
+             [](IAuditDataMethod& method, Transaction& write, const QString& base) {
+                 ImportWorkingPaperChangesDeleted(write, method.AuditID(), base);
+             }});
 }
+
+namespace {
 
 /// What the summary calls the rows of a part, by the start of its files' names or the object its views count.
 QString CaptionOf(const QString& name)
@@ -255,9 +251,9 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
                 item.Name = method.Caption();
             }
             Transaction read(connection, Transaction::ReadOnly);
-            for (const TReturnPart& part : ReturnParts())
-                if (part.Export)
-                    part.Export(method, read, engagementFolder + part.Name);
+            for (const TRawFileFamily* family : RawFileReturnFamilies())
+                if (family->ExportOffline)
+                    family->ExportOffline(method, read, family->BaseIn(engagementFolder));
             read.commit();
             progress.CompleteStepLeaf();
             ++prepared;
@@ -345,19 +341,16 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
                 merged.Locked = true;
                 merged.NotApplied = RowsOfReturn(engagementFolder);
             } else {
-                const std::vector<TReturnPart> parts = ReturnParts();
-                progress.NewStep(tr("Adding new data"));
-                for (const TReturnPart& part : parts)
-                    if (part.New)
-                        part.New(method, write, engagementFolder + part.Name);
-                progress.NewStep(tr("Updating existing data"));
-                for (const TReturnPart& part : parts)
-                    if (part.Updated)
-                        part.Updated(method, write, engagementFolder + part.Name);
-                progress.NewStep(tr("Removing deleted data"));
-                for (const TReturnPart& part : parts)
-                    if (part.Deleted)
-                        part.Deleted(method, write, engagementFolder + part.Name);
+                const std::vector<const TRawFileFamily*> families = RawFileReturnFamilies();
+                const auto step = [&](const QString& caption, TRawFileFamily::TStep TRawFileFamily::*operation) {
+                    progress.NewStep(caption);
+                    for (const TRawFileFamily* family : families)
+                        if (family->*operation)
+                            (family->*operation)(method, write, family->BaseIn(engagementFolder));
+                };
+                step(tr("Adding new data"), &TRawFileFamily::ImportNew);
+                step(tr("Updating existing data"), &TRawFileFamily::ImportUpdated);
+                step(tr("Removing deleted data"), &TRawFileFamily::ImportDeleted);
                 ImportWorkingPaperChangesState(write, id, engagementFolder + kWorkingPapers);
                 merged.NotApplied = SkippedRows(write);
             }
@@ -393,11 +386,6 @@ void TAuditDataOfflineReturn::ImportPreparedOfflineData(int packageID)
     const TOfflineMergeSummary summary = Merge(connection.BaseOfflineFolder(), packageID, connection.ID());
     if (const QString text = summary.Text(); !text.isEmpty())
         showInformation(text);
-}
-
-void RegisterOfflineReturn()
-{
-    RegisterModule<IAuditDataOfflineReturn, TAuditDataOfflineReturn>();
 }
 
 } // namespace quenley

@@ -20,6 +20,7 @@ protected:
 
     OfflineMergeFixture()
     {
+        RegisterOfflineReturn();
         for (const auto& [symbols, code] : {std::pair{"✓", "Agreed"}, {"◊", "Counted"}})
             db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
                        "values (:S, :C, :C)",
