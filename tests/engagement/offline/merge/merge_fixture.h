@@ -2,6 +2,9 @@
 
 #include "engagement/files/files_fixture.h"
 #include "engagement/offline/exchange/offline_return.h"
+#include "risk/container/risks.h"
+#include "risk/controls/control_actions.h"
+#include "risk/register/risk_register.h"
 #include "util/procs/compression.h"
 
 #include <QProcess>
@@ -21,6 +24,9 @@ protected:
     OfflineMergeFixture()
     {
         RegisterOfflineReturn();
+        RegisterRisks();
+        RegisterRiskRegister();
+        RegisterControlActions();
         for (const auto& [symbols, code] : {std::pair{"✓", "Agreed"}, {"◊", "Counted"}})
             db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
                        "values (:S, :C, :C)",
@@ -121,6 +127,14 @@ protected:
         attach(b21, "b21.txt");
         copy->execute("update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMPLETED = 0 where ITEM_ID = :I and AUDIT_ID = :A",
                       on(c1));
+        // A risk with a control activity that addresses it: the other parts' return, in the same transaction.
+        const Value risk = copy->scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R-9', 'Cash theft', "
+                                        "'Till', 3, 3, 0, 0, 0, 0, 0, 1, 0, 0, null, null)",
+                                        {{"A", auditID}});
+        const Value control =
+            copy->scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Count the till')", {{"A", auditID}});
+        copy->execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                      {{"R", risk}, {"C", control}, {"A", auditID}});
         const qint64 b22 = itemID("B22");
         for (const int completed : {1, 0})
             copy->execute("update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) "

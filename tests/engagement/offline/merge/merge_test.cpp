@@ -40,7 +40,14 @@ TEST_F(OfflineMerge, BringsBackTheCopysWorkUnderTheServersKeysBesideAColleaguesA
                      "note B11|Counted twice|<null>", "state B11|/|1 ANNA 2026-12-01 10:00:00.0000",
                      "state B12|Bank letter missing/N-12|0  ", "state B21|/N-21|0  ", "state B22|/|0  ",
                      "state C1|/|1 BEN " + c1Completed, "tickmark ◊ Seen|B12|count.txt"}));
+    EXPECT_EQ(db.rows("select R.RISK_NAME, C.ACTION_NAME from AD_RISK_CONTROL_ACTIONS L join AUDIT_RISK_REGISTER R "
+                      "on R.RISK_ID = L.RISK_ID and R.AUDIT_ID = L.AUDIT_ID join AUDIT_CONTROL_ACTIONS C "
+                      "on C.ACTION_ID = L.ACTION_ID and C.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A",
+                      {{"A", auditID}}),
+              QStringList{"Cash theft|Count the till"});
     // The keys the copy drew stay on the copy.
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_RISK_REGISTER where RISK_ID >= 900000").toInt(), 0);
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where ACTION_ID >= 900000").toInt(), 0);
     EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS where TICKMARK_ID >= 900000").toInt(), 0);
     EXPECT_EQ(
         db.scalar("select count(*) from AD_ATTACHMENT_FILES where FILE_ID >= 900000 or FOLDER_ID >= 900000").toInt(),
