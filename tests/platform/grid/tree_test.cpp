@@ -122,6 +122,23 @@ TEST_F(GridTree, AColumnThatFitsItsContentShowsEveryTextWholeAtEveryDepth)
         else
             EXPECT_TRUE(cut.contains("FRAUD-2025-Q4")) << "a narrow column cuts the deepest text";
     }
+
+    // The widths found are kept while the window is resized, and found again once a text has grown.
+    GridDriver tree =
+        show(Grid{"tvSteps", steps}
+                 .columns({GridColumn{"Name"}.width(40).fitContent(), GridColumn{"Name"}.named("Again").stretch()})
+                 .expanded());
+    const auto row = [&](const QString& name) {
+        const int found = tree.rows({"Name"}).indexOf(QRegularExpression(" *" + name));
+        EXPECT_GE(found, 0) << name.toStdString();
+        return found;
+    };
+    window->resize(window->width() - 100, window->height());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tree.showsWhole(row("FRAUD-2025-Q4"), "Name")) << "after a resize";
+    step("Cash")->setObjectName("CASH-AT-BANK-AND-IN-HAND-2025");
+    steps.repaint();
+    EXPECT_TRUE(tree.showsWhole(row("CASH-AT-BANK-AND-IN-HAND-2025"), "Name")) << "after a text grew";
 }
 
 TEST_F(GridTree, SearchReachesUnreadNodesKeepsTheirAncestorsAndLeavesTheFoldsAsTheyWere)

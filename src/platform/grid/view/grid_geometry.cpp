@@ -64,8 +64,10 @@ void share(std::vector<int>& widths, const std::vector<int>& least, int room, co
 
 } // namespace
 
-GridGeometry::GridGeometry(const GridModel& model, const QFont& font, QSize size, int scrollX, int topRow)
+GridGeometry::GridGeometry(const GridModel& model, const QFont& font, QSize size, int scrollX, int topRow,
+                           GridContentWidths* contentWidths)
     : m_model(model),
+      m_contentWidths(contentWidths),
       m_font(font),
       m_metrics(font),
       m_size(size),
@@ -110,6 +112,20 @@ int GridGeometry::naturalWidth(const GridColumn& column) const
 }
 
 int GridGeometry::contentWidth(const GridColumn& column, bool first) const
+{
+    if (!m_contentWidths)
+        return measureContent(column, first);
+    if (m_contentWidths->font != m_font) {
+        m_contentWidths->font = m_font;
+        m_contentWidths->widths.clear();
+    }
+    const std::pair key(&column, first);
+    if (const auto kept = m_contentWidths->widths.find(key); kept != m_contentWidths->widths.end())
+        return kept->second;
+    return m_contentWidths->widths[key] = measureContent(column, first);
+}
+
+int GridGeometry::measureContent(const GridColumn& column, bool first) const
 {
     // Bold, as a style may show a row; a long list is measured by its first rows, to stay quick.
     QFont bold = m_font;

@@ -42,6 +42,14 @@ struct GridHit
     bool operator==(const GridHit&) const = default;
 };
 
+/// The widths that fitting columns to their content found, kept while the rows and the font stay as they were: a
+/// resize or a scroll places the columns again, but need not measure their texts again.
+struct GridContentWidths
+{
+    QFont font;
+    std::map<std::pair<const GridColumn*, bool>, int> widths; ///< by column, and whether it is the first in sight
+};
+
 /// Where everything is in a grid's viewport, from left to right whatever the layout direction.
 ///
 /// The rows scroll one by one, so only those in sight are ever measured.
@@ -64,7 +72,8 @@ public:
         int height;
     };
 
-    GridGeometry(const GridModel& model, const QFont& font, QSize size, int scrollX, int topRow);
+    GridGeometry(const GridModel& model, const QFont& font, QSize size, int scrollX, int topRow,
+                 GridContentWidths* contentWidths = nullptr);
 
     const std::vector<Slot>& columnSlots() const { return m_slots; }
     const TitleBands& titles() const { return m_titles; }
@@ -119,6 +128,7 @@ private:
     void placeColumns(int scrollX);
     std::vector<int> columnWidths() const;
     int contentWidth(const GridColumn& column, bool first) const;
+    int measureContent(const GridColumn& column, bool first) const;
     int naturalWidth(const GridColumn& column) const;
     int leastWidth(const GridColumn& column) const;
     void measureTitles();
@@ -130,6 +140,7 @@ private:
     GridHit hitBody(QPoint point) const;
 
     const GridModel& m_model;
+    GridContentWidths* m_contentWidths;
     QFont m_font;
     QFontMetrics m_metrics;
     QSize m_size;

@@ -34,8 +34,8 @@ GridView::GridView(DataGrid& grid)
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(24);
-    connect(&grid.model(), &GridModel::changed, this, &GridView::invalidate);
-    connect(&Theme::instance(), &Theme::changed, this, &GridView::invalidate);
+    connect(&grid.model(), &GridModel::changed, this, &GridView::contentChanged);
+    connect(&Theme::instance(), &Theme::changed, this, &GridView::contentChanged);
     connect(&grid.selection(), &GridSelection::changed, viewport(), qOverload<>(&QWidget::update));
 }
 
@@ -59,11 +59,18 @@ void GridView::invalidate()
     viewport()->update();
 }
 
+void GridView::contentChanged()
+{
+    m_contentWidths.widths.clear();
+    invalidate();
+}
+
 const GridGeometry& GridView::places() const
 {
     if (m_placesStale || !m_places) {
         m_places = std::make_unique<GridGeometry>(m_grid.model(), m_grid.font(), viewport()->size(),
-                                                  horizontalScrollBar()->value(), verticalScrollBar()->value());
+                                                  horizontalScrollBar()->value(), verticalScrollBar()->value(),
+                                                  &m_contentWidths);
         m_placesStale = false;
     }
     return *m_places;

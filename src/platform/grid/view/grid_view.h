@@ -58,6 +58,8 @@ protected:
 
 private:
     void invalidate();
+    /// The rows, the columns or their look changed, not only where they are.
+    void contentChanged();
     void showHint(const QHelpEvent& event);
     QString cellHint(const GridHit& hit) const;
     void showContextMenu(const QContextMenuEvent& event);
@@ -70,6 +72,8 @@ private:
     GridHighlights m_highlights;
     mutable std::unique_ptr<GridGeometry> m_places;
     mutable bool m_placesStale = true;
+    /// Dropped whenever the model or the theme changes.
+    mutable GridContentWidths m_contentWidths;
     QString m_lastError;
 };
 

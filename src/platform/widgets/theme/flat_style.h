@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QProxyStyle>
+
+#include <map>
 
 namespace quenley {
 
@@ -36,6 +39,10 @@ private:
                       const QWidget* widget) const;
     bool paintComplexControl(ComplexControl control, const QStyleOptionComplex& option, QPainter& painter,
                              const QWidget* widget) const;
+
+    /// Fusion reads its pictures anew for every call, and every tool bar asks for those of its extension button; they
+    /// differ only by the direction of the layout.
+    mutable std::map<std::pair<StandardPixmap, bool>, QIcon> m_standardIcons;
 };
 
 } // namespace quenley

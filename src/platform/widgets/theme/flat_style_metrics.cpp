@@ -193,7 +193,15 @@ QIcon FlatStyle::standardIcon(StandardPixmap which, const QStyleOption* option, 
                                                      {SP_FileDialogDetailedView, "list"},
                                                      {SP_DirIcon, "folder"},
                                                      {SP_FileIcon, "file"}};
-    return names.contains(which) ? icon(names[which]) : QProxyStyle::standardIcon(which, option, widget);
+    if (names.contains(which))
+        return icon(names[which]);
+    const Qt::LayoutDirection direction = option   ? option->direction
+                                          : widget ? widget->layoutDirection()
+                                                   : QGuiApplication::layoutDirection();
+    QIcon& kept = m_standardIcons[{which, direction == Qt::RightToLeft}];
+    if (kept.isNull())
+        kept = QProxyStyle::standardIcon(which, option, widget);
+    return kept;
 }
 
 } // namespace quenley
