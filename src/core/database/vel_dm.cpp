@@ -49,6 +49,7 @@ void TVelDM::OpenDatabase(const ConnectionOptions& options)
 {
     FLoggedOn = false;
     FCache.reset();
+    VelServices->GetUpdater().ReadAhead();
     cnVel.open(options);
     RefuseUnreadableSettings();
     CheckServerVersion(cnVel.serverVersion());

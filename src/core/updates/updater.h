@@ -10,6 +10,9 @@ class IVelUpdater
 public:
     virtual ~IVelUpdater() = default;
 
+    /// Starts reading what the check needs and can read without the database, while the database is being attached.
+    virtual void ReadAhead() {}
+
     /// False when the user cancelled; a refusal is an error. With `silent` nothing is asked.
     virtual bool CheckDatabase(bool silent) = 0;
 

@@ -21,12 +21,20 @@ QString TVelUpdater::ShippedPackage()
     return resourcePath("database/vupdate_database.7z");
 }
 
+void TVelUpdater::ReadAhead()
+{
+    // A package read ahead for an attempt that failed is read again: it may have been replaced since.
+    FPackage = std::async(std::launch::async, [file = FPackageFile] { return TUpdatePackage::Load(file); });
+}
+
 bool TVelUpdater::CheckDatabase(bool silent)
 {
     DatabaseCheckRunning = true;
     const QScopeGuard ended([] { DatabaseCheckRunning = false; });
 
-    const std::optional<TUpdatePackage> package = TUpdatePackage::Load(FPackageFile);
+    if (!FPackage.valid())
+        ReadAhead();
+    const std::optional<TUpdatePackage> package = FPackage.get();
     if (package)
         FSupported = package->Index().DatabaseModuleVersions.value(package->ProductModule());
 

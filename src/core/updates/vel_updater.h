@@ -5,6 +5,8 @@
 #include "core/updates/updater.h"
 #include "platform/widgets/messages.h"
 
+#include <future>
+
 namespace quenley {
 
 class IVelDBConnection;
@@ -19,6 +21,9 @@ public:
     static QString ShippedPackage();
 
     /// Throws Abort once the user has been told that the database is newer, and when the user stops an update.
+    /// Reads the update package on a thread of its own, which takes as long as unpacking it; the check waits for it,
+    /// and raises its error.
+    void ReadAhead() override;
     bool CheckDatabase(bool silent) override;
     QString MinSupported() const override { return FSupported.MinVersion; }
     QString MaxSupported() const override { return FSupported.MaxVersion; }
@@ -31,6 +36,7 @@ private:
     const IVelDBConnection& FDescription;
     QString FPackageFile;
     TModuleVersionPair FSupported;
+    std::future<std::optional<TUpdatePackage>> FPackage;
 };
 
 } // namespace quenley

@@ -51,7 +51,8 @@ QString TDatabaseItem::EncryptedPassword() const
 
 void TDatabaseItem::SetEncryptedPassword(const QString& text)
 {
-    SetPassword(DecryptAES256FromBase64(text, PasswordKeyOf(FList)));
+    // No password is stored as nothing, which needs no cipher.
+    SetPassword(text.isEmpty() ? QString() : DecryptAES256FromBase64(text, PasswordKeyOf(FList)));
 }
 
 void TDatabaseItem::Assign(const TDatabaseItem& source)
