@@ -359,7 +359,9 @@ Measurement selecting()
                             list->Close();
                         },
                     .after = [&firm] { firm.ui().settle(); }};
-    return compare(ours, {.work = fetchBare, .enter = [&firm] { firm.enter(); }});
+    // Each side takes some hundredths of a second, which a burst of the machine's load moves by half: nine samples a
+    // side keep one burst out of the medians.
+    return compare(ours, {.work = fetchBare, .enter = [&firm] { firm.enter(); }}, 9);
 }
 
 } // namespace

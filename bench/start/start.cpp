@@ -30,6 +30,10 @@ Side toFirstPaint(const QString& program, const QStringList& arguments)
                 }};
 }
 
+/// A start takes a tenth of a second or two, and a burst of the machine's load moves a sample of it by half: nine
+/// samples a side keep one burst out of the medians.
+constexpr int kStartSamples = 9;
+
 /// The first start of each, which makes the administrator's employee and the user's settings, is not timed.
 Measurement afterFirstStart(const Side& ours, const Side& baseline)
 {
@@ -37,7 +41,7 @@ Measurement afterFirstStart(const Side& ours, const Side& baseline)
         side->work();
         side->after();
     }
-    return compare(ours, baseline);
+    return compare(ours, baseline, kStartSamples);
 }
 
 Measurement start()
