@@ -57,7 +57,10 @@ TTileSource::~TTileSource()
 {
     for (QNetworkReply* reply : FNetwork->findChildren<QNetworkReply*>()) {
         reply->disconnect();
-        reply->abort();
+        // A reply that has already failed (a missing tile, say) but not yet finished must not be failed again by
+        // aborting it: the network layer refuses a second error and warns. Deleting it closes it just the same.
+        if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+            reply->abort();
     }
 }
 
