@@ -55,6 +55,7 @@
 #include "practice/crm/client_activity/client_activity.h"
 #include "practice/crm/client_details/client_details.h"
 #include "practice/crm/client_map/client_map_tab.h"
+#include "practice/crm/client_work/client_work.h"
 #include "practice/crm/clients/clients.h"
 #include "practice/crm/organisation/organisation.h"
 #include "practice/crm/products/products.h"
@@ -116,6 +117,7 @@ void RegisterModules()
     RegisterContractorDetails();
     RegisterClientMap();
     RegisterClientActivity();
+    RegisterClientWork();
     RegisterClients();
     RegisterEngagementModel();
     RegisterEngagementCommonData();

@@ -55,7 +55,7 @@ void ApplyPermissionRules(TMainCommands& commands, Ribbon& ribbon)
                      "acNomCRMOwnershipTypes", "acNomCRMProducts", "acNomCRMPricelists", "acNomUnits",
                      "acNomCRMOfficeTypes"},
                     Granted("Contractors"));
-    commands.Offer({"acTimesheetReportAllRecords", "acTimesheetAllRecords", "acTimesheetCurrentDaySheet",
+    commands.Offer({"acTimesheetReportAllRecords", "acTimesheetReportRecords", "acTimesheetAllRecords", "acTimesheetCurrentDaySheet",
                     "acTimesheetSelectedDaySheet", "acTimesheetActivities"},
                    Granted("Timesheet"));
     commands.Offer({"acAReportAuditsList"}, Granted("Audits"));

@@ -90,7 +90,7 @@ RibbonTab TMainRibbon::ReportsTab() const
         {"tbReportsGeneral",
          tr("General reports"),
          {Large("acAReportAuditsList"), Large("acCommonReportsFindings"), separator(),
-          Large("acTimesheetReportAllRecords")}},
+          Large("acTimesheetReportAllRecords"), Small("acTimesheetReportRecords")}},
         {"tbReportsHR", tr("HR Reports"), {Large("acHRResources")}},
     };
     return tab;

@@ -53,6 +53,11 @@ void TMainCommands::AddHomeCommands()
     Add("acTimesheetReportAllRecords", tr("Timesheets"), "timesheet",
         {[] { AuditApp->Timesheet().ReportAllRecords(); },
          HasModule<IAuditTimesheet>() && AuditApp->Timesheet().HasReport()});
+    // The same records without their engagements.
+    Add("acTimesheetReportRecords", tr("Timesheet records"), "timesheet",
+        {[] { AuditApp->Get<ITimesheet>().ReportAllRecords(); },
+         HasModule<ITimesheet>() && AuditApp->Get<ITimesheet>().HasReport()},
+        {.hint = tr("The records of a period without their engagements")});
     Add("acHRResources", tr("Resources"), "team", OfModule(&IHREmployees::ViewResources));
 
     // These stand on no bar, or are hidden, in the standard arrangement.

@@ -18,6 +18,8 @@ public:
     virtual void AllRecords() = 0;
     /// The report of the records outside the engagements, one window at a time; nothing until the report registers.
     virtual void ReportAllRecords() = 0;
+    /// Whether that report is there to open.
+    virtual bool HasReport() const = 0;
     virtual void Activities() = 0;
     virtual void EditActivities() = 0;
     virtual bool InvoiceRecords(const std::vector<qint64>& records) = 0;

@@ -69,6 +69,8 @@ public:
             TimesheetPlainReportWindow()();
     }
 
+    bool HasReport() const override { return bool(TimesheetPlainReportWindow()); }
+
     void Activities() override { TFormUtils::ShowForm<TTimesheetFormActivities>(); }
 
     void EditActivities() override

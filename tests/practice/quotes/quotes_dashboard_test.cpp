@@ -5,10 +5,12 @@
 #include "services/dashboard/dashboard_form.h"
 #include "services/dashboard/dashboard_layout.h"
 #include "support/app/test_app.h"
+#include "platform/widgets/layout/layout_designer.h"
 #include "support/grid/grid_driver.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,38 @@ TEST(QuotesDashboard, ListsTheQuotesWaitingApprovalOnlyToWhoMayReadTheClients)
     EXPECT_TRUE(app.ui.isShown(refused, "lbNoPermission"));
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     EXPECT_THROW(read.scalar(SqlText::dynamic("select count(*) from VIEW_FDOCS_QUOTES")), Error);
+}
+
+// A new user's dashboard is the shipped one, which keeps the tile among those waiting to be placed: it is not on
+// show and has no frame until the user places it in the layout's designer, and then it lists the quotes at once.
+TEST(QuotesDashboard, ANewUsersDashboardOffersTheTileWhereTheShippedLayoutKeepsIt)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Alpha Ltd')");
+    const qint64 anna = app.addUser("ANNA", {{"Contractors", aclRead}});
+    db.execute("insert into FDOCS_QUOTES (CONTRACTOR_ID, EMPLOYEE_ID, QUOTE_DATE, QUOTE_STATE, PRICELIST_ID) "
+               "values (1, :E, '2026-03-01', 1, 0)",
+               {{"E", anna}});
+    app.restart("ANNA");
+
+    TVelDashboardForm& dashboard = Dashboard();
+    const LayoutItem& group = dashboard.DashboardLayout().item("lgQuotesWaitingApproval");
+    EXPECT_EQ(group.parent(), &dashboard.DashboardLayout().root());
+    EXPECT_FALSE(group.isPlaced());
+    EXPECT_TRUE(UiDriver::windows<TFDocsQuotesDashboardWaitingApprovalFrame>().isEmpty());
+
+    app.trigger("acDashboardEdit");
+    const QList<LayoutDesigner*> designers = UiDriver::windows<LayoutDesigner>();
+    ASSERT_EQ(designers.size(), 1);
+    const QList<QTreeWidgetItem*> nodes =
+        app.ui.find<QTreeWidget>(*designers.first()).findItems("Quotes waiting approval", Qt::MatchRecursive);
+    ASSERT_FALSE(nodes.isEmpty()) << "offered among the tiles to place";
+    nodes.first()->setCheckState(0, Qt::Checked);
+    designers.first()->close();
+    UiDriver::settle();
+    auto& frame = app.ui.find<TFDocsQuotesDashboardWaitingApprovalFrame>(Dashboard());
+    EXPECT_EQ(GridDriver(frame.grQuotes).rows({"CONTRACTOR_NAME"}), QStringList{"Alpha Ltd"});
 }
 
 } // namespace

@@ -48,13 +48,10 @@ struct TOfficeTimesheets
     qint64 anna = -1, bob = -1, carol = -1;
 };
 
-TTimesheetReportAllRecords& OpenPlainReport()
+/// From the main window's common reports, as a user opens it.
+TTimesheetReportAllRecords& OpenPlainReport(TestApp& app)
 {
-    AuditApp->Get<ITimesheet>().ReportAllRecords();
-    auto* report = TFormUtils::FindForm<TTimesheetReportAllRecords>();
-    if (!report)
-        throw Error("The timesheet report did not open");
-    return *report;
+    return app.open<TTimesheetReportAllRecords>("acTimesheetReportRecords");
 }
 
 QStringList Descriptions(TTimesheetReportAllRecords& report)
@@ -69,8 +66,8 @@ TEST(PlainTimesheetReport, ReadsTheScopesThatTheServerGrantsAndPrintsItsOwnTempl
     TestApp app(TestServices::Server);
     const TOfficeTimesheets sample(app);
     app.restart("ANNA");
-    auto& report = OpenPlainReport();
-    EXPECT_EQ(&OpenPlainReport(), &report) << "one window at a time";
+    auto& report = OpenPlainReport(app);
+    EXPECT_EQ(&OpenPlainReport(app), &report) << "one window at a time";
     EXPECT_TRUE(report.Loaded());
     EXPECT_EQ(Descriptions(report), QStringList{"Filing today"});
 
@@ -133,12 +130,20 @@ TEST(PlainTimesheetReport, OffersOnlyTheScopesOfTheUsersPermissions)
     TestApp app(TestServices::Server);
     const TOfficeTimesheets sample(app);
     app.restart("BOB");
-    auto& report = OpenPlainReport();
+    auto& report = OpenPlainReport(app);
     for (const char* scope : {"acAll", "acClients", "acOffice"})
         EXPECT_FALSE(app.ui.isEnabled(report, scope)) << scope;
     EXPECT_TRUE(app.ui.isEnabled(report, "acProjects"));
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     EXPECT_THROW(read.scalar(SqlText::dynamic("select count(*) from VIEW_TIMESHEET_OFFICE_EMPL_RECS")), Error);
+    read.commit();
+    report.Close();
+
+    // Who may not keep a timesheet is not offered the report at all.
+    app.addUser("DAN", {{"Contractors", aclRead}});
+    app.restart("DAN");
+    EXPECT_FALSE(app.ui.action(app.mainWindow(), "acTimesheetReportRecords").isVisible());
+    EXPECT_EQ(TFormUtils::FindForm<TTimesheetReportAllRecords>(), nullptr);
 }
 
 } // namespace
