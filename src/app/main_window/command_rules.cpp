@@ -55,8 +55,8 @@ void ApplyPermissionRules(TMainCommands& commands, Ribbon& ribbon)
                      "acNomCRMOwnershipTypes", "acNomCRMProducts", "acNomCRMPricelists", "acNomUnits",
                      "acNomCRMOfficeTypes"},
                     Granted("Contractors"));
-    commands.Offer({"acTimesheetReportAllRecords", "acTimesheetReportRecords", "acTimesheetAllRecords", "acTimesheetCurrentDaySheet",
-                    "acTimesheetSelectedDaySheet", "acTimesheetActivities"},
+    commands.Offer({"acTimesheetReportAllRecords", "acTimesheetReportRecords", "acTimesheetAllRecords",
+                    "acTimesheetCurrentDaySheet", "acTimesheetSelectedDaySheet", "acTimesheetActivities"},
                    Granted("Timesheet"));
     commands.Offer({"acAReportAuditsList"}, Granted("Audits"));
     commands.Enable({"acAllAudits"}, Granted("Audits") || Granted("AuditEdit"));

@@ -1,11 +1,11 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/dashboard.h"
+#include "platform/widgets/layout/layout_designer.h"
 #include "practice/quotes/quote_edit_form.h"
 #include "practice/quotes/quotes_dashboard.h"
 #include "services/dashboard/dashboard_form.h"
 #include "services/dashboard/dashboard_layout.h"
 #include "support/app/test_app.h"
-#include "platform/widgets/layout/layout_designer.h"
 #include "support/grid/grid_driver.h"
 
 #include <QLabel>

@@ -62,32 +62,27 @@ TAuditCRMContractorsFrameDetailsEngagements::TAuditCRMContractorsFrameDetailsEng
                {.run = [this] { RunOnFocused(&IAuditDataMethods::DeleteAudit, false); },
                 .enabled = [this] { return !FocusedID().isNull() && !FocusedCompleted() && !Offline(); },
                 .visible = Manager}),
-      acComplete(this, "acComplete", tr("Complete"), "lock",
-                 {.run =
-                      [this] {
-                          if (!FocusedCompleted())
-                              RunOnFocused(&IAuditDataMethods::CompleteAudit, true);
-                      },
-                  .enabled = [this] { return !FocusedID().isNull() && !FocusedCompleted() && !Offline(); },
-                  .visible = [this] {
-                      return Manager() && !FocusedID().isNull() && !FocusedCompleted() && !Offline();
-                  }}),
+      acComplete(
+          this, "acComplete", tr("Complete"), "lock",
+          {.run =
+               [this] {
+                   if (!FocusedCompleted())
+                       RunOnFocused(&IAuditDataMethods::CompleteAudit, true);
+               },
+           .enabled = [this] { return !FocusedID().isNull() && !FocusedCompleted() && !Offline(); },
+           .visible = [this] { return Manager() && !FocusedID().isNull() && !FocusedCompleted() && !Offline(); }}),
       acUnlock(this, "acUnlock", tr("Unlock"), "unlock",
                {.run = [this] { RunOnFocused(&IAuditDataMethods::UnCompleteAudit, true); },
                 .enabled = [this] { return !FocusedID().isNull() && FocusedCompleted() && !Offline(); },
-                .visible = [this] {
-                    return Manager() && !FocusedID().isNull() && FocusedCompleted() && !Offline();
-                }}),
+                .visible = [this] { return Manager() && !FocusedID().isNull() && FocusedCompleted() && !Offline(); }}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", [this] { RefreshData(); })
 {
     fbqEngagements.define(
         {.select = kEngagements},
-        {Field{"AUDIT_ID", tr("ID"), FieldType::BigInt},
-         Field{"AUDIT_SHIF", tr("Code")},
+        {Field{"AUDIT_ID", tr("ID"), FieldType::BigInt}, Field{"AUDIT_SHIF", tr("Code")},
          Field{"AUDIT_NAME", tr("Name"), FieldType::String, 150},
          Field{"AUDIT_PERIOD", tr("Period"), FieldType::Integer}.format("0"),
-         Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo},
-         Field{"STEP_NAME", tr("Approach"), FieldType::String, 255},
+         Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo}, Field{"STEP_NAME", tr("Approach"), FieldType::String, 255},
          Field{"ENTITY_NAME", tr("Entity"), FieldType::String, 150},
          Field{"AUDIT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TAuditType>()),
          Field{"AUDIT_COMPLETED", tr("Completed"), FieldType::Integer}.boolean(),

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/modules/engagement_manager.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/data_grid.h"
-#include "core/modules/engagement_manager.h"
 #include "platform/widgets/actions/action.h"
 #include "ui/templates/data/contractor_tab.h"
 

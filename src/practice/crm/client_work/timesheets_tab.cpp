@@ -61,31 +61,30 @@ Field Minutes(const char* name, const QString& label)
 TAuditCRMContractorsFrameDetailsTimesheets::TAuditCRMContractorsFrameDetailsTimesheets()
     : FRead(VelDM->cnVel, Transaction::ReadOnly), fbqTimesheets(FRead), FFromView(ChooseView())
 {
-    fbqTimesheets.define(
-        {.select = *FFromView ? kTimesheets.with({{"view", FFromView}}) : kTimesheets.variant(0)},
-        {Field{"RECORD_ID", tr("ID"), FieldType::BigInt},
-         Field{"EMPLOYEE_ID", tr("Employee ID"), FieldType::BigInt},
-         Field{"EMPLOYEE_NAME", tr("Employee"), FieldType::String, 92},
-         Field{"RECORD_DATE", tr("Date"), FieldType::Date},
-         TimesheetTimeField("START_TIME", tr("Start")),
-         TimesheetTimeField("END_TIME", tr("End")),
-         Minutes("DURATION_TIME", tr("Duration")),
-         Minutes("BILLING_TIME", tr("Billing time")),
-         Minutes("ROUNDED_DURATION_TIME", tr("Rounded time")),
-         Field{"DURATION_HOURS", tr("Hours"), FieldType::Decimal, 2}.format("0.00"),
-         Field{"BILLING_HOURS", tr("Billing hours"), FieldType::Decimal, 2}.format("0.00"),
-         Field{"CONTRACTOR_ID", tr("Client ID"), FieldType::BigInt},
-         Field{"ACTIVITY_ID", tr("Activity ID"), FieldType::BigInt},
-         Field{"ACTIVITY_NAME", tr("Activity"), FieldType::String, 150},
-         Field{"WORK_DESCRIPTION", tr("Description"), FieldType::String, 1024},
-         Field{"WORK_NOTES", tr("Note"), FieldType::Memo},
-         Field{"RECORD_SUM", tr("Sum"), FieldType::Decimal, 2}.money(),
-         Field{"BILLING_SUM", tr("To bill"), FieldType::Decimal, 2}.money(),
-         Field{"OFFICE_ID", tr("Office ID"), FieldType::BigInt},
-         Field{"OFFICE_NAME", tr("Office"), FieldType::String, 40},
-         Field{"TO_BE_INVOICED", tr("To be invoiced"), FieldType::Integer}.boolean(),
-         Field{"IS_INVOICED", tr("Invoiced"), FieldType::Integer}.boolean(),
-         Field{"AUDIT_NAME", tr("Project"), FieldType::String, 100}});
+    fbqTimesheets.define({.select = *FFromView ? kTimesheets.with({{"view", FFromView}}) : kTimesheets.variant(0)},
+                         {Field{"RECORD_ID", tr("ID"), FieldType::BigInt},
+                          Field{"EMPLOYEE_ID", tr("Employee ID"), FieldType::BigInt},
+                          Field{"EMPLOYEE_NAME", tr("Employee"), FieldType::String, 92},
+                          Field{"RECORD_DATE", tr("Date"), FieldType::Date},
+                          TimesheetTimeField("START_TIME", tr("Start")),
+                          TimesheetTimeField("END_TIME", tr("End")),
+                          Minutes("DURATION_TIME", tr("Duration")),
+                          Minutes("BILLING_TIME", tr("Billing time")),
+                          Minutes("ROUNDED_DURATION_TIME", tr("Rounded time")),
+                          Field{"DURATION_HOURS", tr("Hours"), FieldType::Decimal, 2}.format("0.00"),
+                          Field{"BILLING_HOURS", tr("Billing hours"), FieldType::Decimal, 2}.format("0.00"),
+                          Field{"CONTRACTOR_ID", tr("Client ID"), FieldType::BigInt},
+                          Field{"ACTIVITY_ID", tr("Activity ID"), FieldType::BigInt},
+                          Field{"ACTIVITY_NAME", tr("Activity"), FieldType::String, 150},
+                          Field{"WORK_DESCRIPTION", tr("Description"), FieldType::String, 1024},
+                          Field{"WORK_NOTES", tr("Note"), FieldType::Memo},
+                          Field{"RECORD_SUM", tr("Sum"), FieldType::Decimal, 2}.money(),
+                          Field{"BILLING_SUM", tr("To bill"), FieldType::Decimal, 2}.money(),
+                          Field{"OFFICE_ID", tr("Office ID"), FieldType::BigInt},
+                          Field{"OFFICE_NAME", tr("Office"), FieldType::String, 40},
+                          Field{"TO_BE_INVOICED", tr("To be invoiced"), FieldType::Integer}.boolean(),
+                          Field{"IS_INVOICED", tr("Invoiced"), FieldType::Integer}.boolean(),
+                          Field{"AUDIT_NAME", tr("Project"), FieldType::String, 100}});
     fbqTimesheets.setReadOnly(true);
 }
 
@@ -93,16 +92,29 @@ Layout TAuditCRMContractorsFrameDetailsTimesheets::BuildLayout()
 {
     const auto key = [](const char* name) { return GridColumn{name}.hidden().internal(); };
     return Column{Grid{tvTimesheets, fbqTimesheets}
-                      .columns({key("RECORD_ID"), key("EMPLOYEE_ID"), GridColumn{"EMPLOYEE_NAME"}.count(),
-                                "RECORD_DATE", "START_TIME", "END_TIME",
+                      .columns({key("RECORD_ID"),
+                                key("EMPLOYEE_ID"),
+                                GridColumn{"EMPLOYEE_NAME"}.count(),
+                                "RECORD_DATE",
+                                "START_TIME",
+                                "END_TIME",
                                 GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()),
-                                GridColumn{"DURATION_HOURS"}.sum("0.00"), key("CONTRACTOR_ID"), key("ACTIVITY_ID"),
-                                "ACTIVITY_NAME", GridColumn{"WORK_DESCRIPTION"}.stretch(), "WORK_NOTES",
-                                "ROUNDED_DURATION_TIME", GridColumn{"RECORD_SUM"}.sum(),
+                                GridColumn{"DURATION_HOURS"}.sum("0.00"),
+                                key("CONTRACTOR_ID"),
+                                key("ACTIVITY_ID"),
+                                "ACTIVITY_NAME",
+                                GridColumn{"WORK_DESCRIPTION"}.stretch(),
+                                "WORK_NOTES",
+                                "ROUNDED_DURATION_TIME",
+                                GridColumn{"RECORD_SUM"}.sum(),
                                 GridColumn{"BILLING_TIME"}.hidden().footer(TimesheetMinutesTotal()),
-                                GridColumn{"BILLING_HOURS"}.hidden().sum("0.00"), "BILLING_SUM", key("OFFICE_ID"),
-                                "OFFICE_NAME", GridColumn{"TO_BE_INVOICED"}.checkBox(),
-                                GridColumn{"IS_INVOICED"}.checkBox(), "AUDIT_NAME"})
+                                GridColumn{"BILLING_HOURS"}.hidden().sum("0.00"),
+                                "BILLING_SUM",
+                                key("OFFICE_ID"),
+                                "OFFICE_NAME",
+                                GridColumn{"TO_BE_INVOICED"}.checkBox(),
+                                GridColumn{"IS_INVOICED"}.checkBox(),
+                                "AUDIT_NAME"})
                       .readOnly()
                       .rowSelect()
                       .filterRow()

@@ -20,8 +20,10 @@ using testing::HasSubstr;
 /// Acme (1) and Brill (2).
 void AddClients(TestDatabase& db)
 {
-    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME) values (1, 'AC', 'Acme')");
-    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME) values (2, 'BR', 'Brill')");
+    db.execute(
+        "insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME) values (1, 'AC', 'Acme')");
+    db.execute(
+        "insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME) values (2, 'BR', 'Brill')");
 }
 
 /// An engagement of the client, completed when `finished` is given, led by `leader` and with him on its team.
@@ -171,8 +173,7 @@ TEST(ClientWork, TheFirstAttachmentGivesAClientWithoutAFolderItsOwnAndKeepsOneMa
     db.execute("update CRM_CONTRACTORS set FOLDER_ID = null where CONTRACTOR_ID = 2");
     app.restart("READER");
     auto& reader = OpenTab<TAuditCRMContractorsFrameDetailsAttachments>(app, 1);
-    EXPECT_EQ(GridDriver(reader.FAttachments.dgAttachments).rows({"FILE_NAME"}),
-              QStringList{"engagement letter.txt"});
+    EXPECT_EQ(GridDriver(reader.FAttachments.dgAttachments).rows({"FILE_NAME"}), QStringList{"engagement letter.txt"});
     EXPECT_FALSE(UiDriver::isEnabled(reader.FAttachments, "acFAddFile"));
     Transaction write(VelDM->cnVel);
     EXPECT_THAT(errorOf([&] { write.execute(SqlText::dynamic("select AFOLDER_ID from CRM_CONTRACTOR_FOLDER(2)")); }),
@@ -192,16 +193,33 @@ struct TClientTime
         app.addUser("DAN", {{"Contractors", aclRead}});
         AddEngagement(db, 1, 1, "AC-2025", anna);
         db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_ID, ACTIVITY_NAME) values (1, 'Fieldwork')");
-        const QString record = "insert into TIMESHEET_WORKRECORDS (RECORD_ID, EMPLOYEE_ID, RECORD_DATE, START_TIME, "
-                               "END_TIME, DURATION_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values (:ID, :E, "
-                               ":D, :S, null, :M, :C, 1, :W)";
-        db.execute(record, {{"ID", 1}, {"E", anna}, {"D", QDate(2026, 3, 2)}, {"S", "09:00"}, {"M", 125}, {"C", 1},
+        const QString record =
+            "insert into TIMESHEET_WORKRECORDS (RECORD_ID, EMPLOYEE_ID, RECORD_DATE, START_TIME, "
+            "END_TIME, DURATION_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values (:ID, :E, "
+            ":D, :S, null, :M, :C, 1, :W)";
+        db.execute(record, {{"ID", 1},
+                            {"E", anna},
+                            {"D", QDate(2026, 3, 2)},
+                            {"S", "09:00"},
+                            {"M", 125},
+                            {"C", 1},
                             {"W", "Stock count"}});
-        db.execute(record, {{"ID", 2}, {"E", anna}, {"D", QDate(2026, 3, 3)}, {"S", "09:00"}, {"M", 30}, {"C", 1},
+        db.execute(record, {{"ID", 2},
+                            {"E", anna},
+                            {"D", QDate(2026, 3, 3)},
+                            {"S", "09:00"},
+                            {"M", 30},
+                            {"C", 1},
                             {"W", "Phone call"}});
-        db.execute(record, {{"ID", 3}, {"E", bob}, {"D", QDate(2026, 3, 4)}, {"S", "10:00"}, {"M", 60}, {"C", 1},
-                            {"W", "Review"}});
-        db.execute(record, {{"ID", 4}, {"E", bob}, {"D", QDate(2026, 3, 5)}, {"S", "10:00"}, {"M", 60}, {"C", 2},
+        db.execute(
+            record,
+            {{"ID", 3}, {"E", bob}, {"D", QDate(2026, 3, 4)}, {"S", "10:00"}, {"M", 60}, {"C", 1}, {"W", "Review"}});
+        db.execute(record, {{"ID", 4},
+                            {"E", bob},
+                            {"D", QDate(2026, 3, 5)},
+                            {"S", "10:00"},
+                            {"M", 60},
+                            {"C", 2},
                             {"W", "Brill's books"}});
         // Time is linked by the engagement's team, which the administrator joins for it.
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) select 1, EMPLOYEE_ID from EMPLOYEE_ACCOUNTS "
@@ -223,8 +241,8 @@ TEST(ClientWork, TheTimesheetsTabShowsTheClientsRecordsThatTheUsersRightsReach)
     GridDriver grid(own.tvTimesheets);
     const QString separator = ":";
     EXPECT_EQ(grid.rows({"WORK_DESCRIPTION", "DURATION_TIME", "DURATION_HOURS", "AUDIT_NAME"}),
-              (QStringList{"Stock count|2" + separator + "05|2.08|AC-2025 Annual audit (2025)", "Phone call|0" +
-                                                                                                   separator + "30|0.50|"}));
+              (QStringList{"Stock count|2" + separator + "05|2.08|AC-2025 Annual audit (2025)",
+                           "Phone call|0" + separator + "30|0.50|"}));
     EXPECT_EQ(grid.footer("DURATION_TIME"), "2" + separator + "35");
     EXPECT_EQ(grid.footer("EMPLOYEE_NAME"), "2");
     app.ui.screenshot(*own.window(), "client_timesheets");
@@ -238,9 +256,7 @@ TEST(ClientWork, TheTimesheetsTabShowsTheClientsRecordsThatTheUsersRightsReach)
     auto& none = OpenTab<TAuditCRMContractorsFrameDetailsTimesheets>(app, 1);
     EXPECT_EQ(GridDriver(none.tvTimesheets).rows(), QStringList{});
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    EXPECT_THAT(errorOf([&] {
-                    read.scalar(SqlText::dynamic("select count(*) from VIEW_TIMESHEET_PRJ_ALLUSERRECS"));
-                }),
+    EXPECT_THAT(errorOf([&] { read.scalar(SqlText::dynamic("select count(*) from VIEW_TIMESHEET_PRJ_ALLUSERRECS")); }),
                 HasSubstr("permission"));
 }
 
@@ -258,9 +274,9 @@ TEST(ClientWork, WithoutTheClientsRightTheTabsAreNotOfferedAndTheServerRefusesTh
         }
     }
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    for (const char* statement : {"select count(*) from VIEW_CRM_CONTRACTOR_ENGAGEMENTS",
-                                  "select count(*) from VIEW_CRM_CONTRACTORS",
-                                  "select AFOLDER_ID from CRM_CONTRACTOR_FOLDER(1)"})
+    for (const char* statement :
+         {"select count(*) from VIEW_CRM_CONTRACTOR_ENGAGEMENTS", "select count(*) from VIEW_CRM_CONTRACTORS",
+          "select AFOLDER_ID from CRM_CONTRACTOR_FOLDER(1)"})
         EXPECT_THAT(errorOf([&] { read.scalar(SqlText::dynamic(statement)); }), HasSubstr("permission")) << statement;
 }
 
