@@ -2,8 +2,7 @@
 <!-- The page of a working paper in the engagement file: its details and marks, its comment, its attached files
      linked to their copies, and whatever else its XML carries as headed text. The kinds whose page says no more than
      this share it. -->
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
-                xmlns:str="http://exslt.org/strings" exclude-result-prefixes="str">
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="html" encoding="UTF-8" indent="yes"/>
 
   <xsl:template match="/StepItem">
@@ -72,7 +71,15 @@
           <li>
             <xsl:choose>
               <xsl:when test="@ArchiveFile">
-                <a href="attachments/{str:encode-uri(@ArchiveFile, true())}"><xsl:value-of select="@FileName"/></a>
+                <a>
+                  <xsl:attribute name="href">
+                    <xsl:text>attachments/</xsl:text>
+                    <xsl:call-template name="address-part">
+                      <xsl:with-param name="text" select="@ArchiveFile"/>
+                    </xsl:call-template>
+                  </xsl:attribute>
+                  <xsl:value-of select="@FileName"/>
+                </a>
               </xsl:when>
               <xsl:otherwise><xsl:value-of select="@FileName"/></xsl:otherwise>
             </xsl:choose>
@@ -80,6 +87,24 @@
           </li>
         </xsl:for-each>
       </ul>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- A file name as one part of a relative address: the three characters that would end or change it are escaped.
+       Plain XSLT, since a browser that turns the XML file's pages into HTML itself knows no extension functions. -->
+  <xsl:template name="address-part">
+    <xsl:param name="text"/>
+    <xsl:if test="$text != ''">
+      <xsl:variable name="c" select="substring($text, 1, 1)"/>
+      <xsl:choose>
+        <xsl:when test="$c = '%'">%25</xsl:when>
+        <xsl:when test="$c = '#'">%23</xsl:when>
+        <xsl:when test="$c = '?'">%3F</xsl:when>
+        <xsl:otherwise><xsl:value-of select="$c"/></xsl:otherwise>
+      </xsl:choose>
+      <xsl:call-template name="address-part">
+        <xsl:with-param name="text" select="substring($text, 2)"/>
+      </xsl:call-template>
     </xsl:if>
   </xsl:template>
 

@@ -11,6 +11,8 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <unistd.h>
+
 namespace quenley::test {
 namespace {
 
@@ -23,7 +25,7 @@ int freePort()
 
 } // namespace
 
-HeadlessBrowser::HeadlessBrowser() : m_port(freePort())
+HeadlessBrowser::HeadlessBrowser(const QStringList& switches) : m_port(freePort())
 {
     m_driver.setProcessChannelMode(QProcess::MergedChannels);
     m_driver.start("chromedriver", {QString("--port=%1").arg(m_port)});
@@ -39,9 +41,16 @@ HeadlessBrowser::HeadlessBrowser() : m_port(freePort())
         }
         QThread::msleep(100);
     }
-    const QJsonObject options{
-        {"args", QJsonArray{"--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                            "--window-size=1366,768", "--no-first-run", "--disable-extensions"}}};
+    QJsonArray args{
+        "--headless=new", "--disable-gpu",        "--disable-dev-shm-usage",         "--window-size=1366,768",
+        "--no-first-run", "--disable-extensions", "--disable-background-networking", "--disable-component-update",
+        "--disable-sync"};
+    // Chromium refuses to start as root with its sandbox on; nobody else needs it off.
+    if (::geteuid() == 0)
+        args.append("--no-sandbox");
+    for (const QString& option : switches)
+        args.append(option);
+    const QJsonObject options{{"args", args}};
     const QJsonObject capabilities{{"browserName", "chrome"},
                                    {"goog:chromeOptions", options},
                                    {"goog:loggingPrefs", QJsonObject{{"browser", "ALL"}}}};

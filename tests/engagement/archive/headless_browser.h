@@ -13,7 +13,8 @@ namespace quenley::test {
 class HeadlessBrowser
 {
 public:
-    HeadlessBrowser();
+    /// Extra switches go to Chromium as they stand, after the ones every run needs.
+    explicit HeadlessBrowser(const QStringList& switches = {});
     ~HeadlessBrowser();
 
     void open(const QUrl& url);

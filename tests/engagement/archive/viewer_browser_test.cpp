@@ -112,5 +112,31 @@ TEST_F(ViewerInBrowser, ShowsTheTreeTheSearchListAndEveryPageFromDisk)
     EXPECT_LE(attached[0].size(), 230);
 }
 
+// Left as XML, each page is turned into HTML by the browser itself through the style sheet it names, once the browser
+// is let to read one file of a folder from another: the viewer and every page then show without a script error.
+TEST_F(ViewerInBrowser, TheXMLFileShowsEveryPageThroughItsStyleSheets)
+{
+    const WrittenFile file = write({.TemplateName = "simple", .CreateHTMLFiles = false});
+    HeadlessBrowser browser({"--allow-file-access-from-files"});
+    browser.open(QUrl::fromLocalFile(target + "/index.html"));
+    ASSERT_EQ(browser.run("return document.body.getAttribute('data-ready');").toString(), "true");
+    EXPECT_EQ(browser.run("return document.querySelectorAll('#tree li.paper').length;").toInt(), file.papers().size());
+    EXPECT_THAT(browser.errors(), IsEmpty());
+
+    QStringList pages{"common.xml"};
+    for (const QJsonObject& paper : file.papers())
+        pages << "Item_" + paper["ID"].toString() + ".xml";
+    for (const QString& page : pages) {
+        browser.open(QUrl::fromLocalFile(target + "/items/" + page));
+        EXPECT_THAT(browser.errors(), IsEmpty()) << page.toStdString();
+        // A page the browser could not transform has no document, or shows its XML tree without the page's heading.
+        EXPECT_TRUE(browser.run("var h = document.querySelector('h1'); return !!h && h.textContent.trim().length > 0;")
+                        .toBool())
+            << page.toStdString();
+    }
+    browser.open(QUrl::fromLocalFile(target + "/items/" + pages[1]));
+    browser.screenshot("engagement-file-xml-page");
+}
+
 } // namespace
 } // namespace quenley::test
