@@ -68,6 +68,8 @@
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
 #include "practice/quotes/quotes.h"
+#include "practice/work/resources/resources.h"
+#include "practice/work/workflows/workflows.h"
 #include "practice/timesheet/engagement/timesheet_engagement.h"
 #include "practice/timesheet/report/timesheet_report.h"
 #include "practice/timesheet/timesheet.h"
@@ -174,6 +176,8 @@ void RegisterModules()
     RegisterJobPositions();
     RegisterLeaveTypes();
     RegisterTags();
+    RegisterWorkflows();
+    RegisterResources();
     RegisterTickmarks();
     RegisterWorkCalendar();
     RegisterTimesheet();

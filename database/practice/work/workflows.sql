@@ -63,7 +63,8 @@ create table PM_WORKFLOW_DEPARTMENTS (
 create view VIEW_PM_WORKFLOW_DEPARTMENTS as
 select W.WORKFLOW_ID, D.DEPARTMENT_ID,
     iif(exists (select 1 from PM_WORKFLOW_DEPARTMENTS A
-        where A.WORKFLOW_ID = W.WORKFLOW_ID and A.DEPARTMENT_ID = D.DEPARTMENT_ID), 1, 0) as AVAILABLE
+        where A.WORKFLOW_ID = W.WORKFLOW_ID and A.DEPARTMENT_ID = D.DEPARTMENT_ID), 1, 0) as AVAILABLE,
+    D.DEPARTMENT_NAME, D.PARENT_ID, D.DEPARTMENT_ORDER, D.DEPARTMENT_TYPE
 from PM_WORKFLOWS W
 cross join ORGANISATION_STRUCTURE D;
 
@@ -76,6 +77,20 @@ begin
     else
         delete from PM_WORKFLOW_DEPARTMENTS where WORKFLOW_ID = old.WORKFLOW_ID and DEPARTMENT_ID = old.DEPARTMENT_ID;
 end
+
+-- The names that a template's editor offers for the office, department and subcontractor of its tasks, to whoever
+-- edits templates.
+@rights PMTasks read
+create view VIEW_PM_WF_OFFICES as
+select OFFICE_ID, OFFICE_NAME from ORGANISATION_OFFICES;
+
+@rights PMTasks read
+create view VIEW_PM_WF_DEPARTMENTS as
+select DEPARTMENT_ID, DEPARTMENT_NAME, PARENT_ID, DEPARTMENT_ORDER from ORGANISATION_STRUCTURE;
+
+@rights PMTasks read
+create view VIEW_PM_WF_CONTRACTORS as
+select CONTRACTOR_ID, CONTRACTOR_NAME from CRM_CONTRACTORS;
 
 -- The actions that a task made from a template may offer, by code.
 @rights all read @view

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/modules/audit_app.h"
+#include "platform/data/value.h"
+
+#include <QList>
 
 #include <optional>
 #include <vector>
@@ -39,6 +42,8 @@ class IPMResources : public IModule
 {
 public:
     virtual void Show() = 0;
+    /// All of them or, after an error, none. A null group is no group.
+    virtual void MoveResourcesToGroup(const Value& groupID, const QList<qint64>& resourceIDs) = 0;
 };
 
 /// Where a workflow template may be started.
@@ -49,6 +54,12 @@ class IPMWorkflows : public IModule
 {
 public:
     virtual void Show() = 0;
+    /// The template's editor, modal; true when it was saved.
+    virtual bool EditWorkflow(qint64 workflowID) = 0;
+    /// Asks for the copy's name, offering `proposedName`: the copy's key, or null when the user cancels.
+    virtual Value CopyWorkflow(qint64 workflowID, const QString& proposedName) = 0;
+    /// All of them or, after an error, none. A null group is no group.
+    virtual void MoveWorkflowsToGroup(const Value& groupID, const QList<qint64>& workflowIDs) = 0;
     /// Lets the user choose one of the templates that the module offers: its key, or nothing when he cancels.
     virtual std::optional<qint64> SelectWorkflow(TWorkflowAvailableInModule module) = 0;
 };

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace quenley {
+
+void RegisterResources();
+
+} // namespace quenley

@@ -1,0 +1,303 @@
+#include "practice/work/workflows/workflows.h"
+
+#include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
+#include "core/modules/work_management.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
+#include "platform/grid/grid.h"
+#include "platform/widgets/messages.h"
+#include "practice/work/workflows/workflow_edit_form.h"
+#include "practice/work/workflows/workflows_form.h"
+#include "ui/options/properties_frame.h"
+#include "ui/templates/base/form_utils.h"
+#include "ui/templates/base/template_form.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+namespace {
+
+const Sql kCopyWorkflow{"select WORKFLOW_ID from COPY_PM_WORKFLOW(:OLD_ID, :NEW_NAME)"};
+const Sql kMoveWorkflow{"update VIEW_PM_WORKFLOWS set GROUP_ID = :GROUP_ID where WORKFLOW_ID = :WORKFLOW_ID "
+                        "returning WORKFLOW_ID"};
+const Sql kWorkflowsForModule{"select WORKFLOW_ID, WORKFLOW_CODE, WORKFLOW_NAME from VIEW_PM_WORKFLOWS_FOR_MODULE "
+                              "where MODULE_ID = :MODULE_ID order by WORKFLOW_NAME"};
+const Sql kProcedures{"select PROCEDURE_NAME, PROCEDURE_TITLE, PROCEDURE_DESCRIPTION, PROCEDURE_IS_SYSTEM, "
+                      "PROCEDURE_TYPE from VIEW_CP_PROCEDURES order by PROCEDURE_NAME"};
+const Sql kParameters{"select PROCEDURE_NAME, PARAMETER_NAME, PARAMETER_INDEX, PARAMETER_TYPE "
+                      "from VIEW_CP_PROCEDURE_PARAMETERS where PROCEDURE_NAME = :PROCEDURE_NAME "
+                      "order by PARAMETER_INDEX"};
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("TPMWorkflows", text);
+}
+
+/// The module's name as stored in a template's module rows.
+QString ModuleKey(TWorkflowAvailableInModule module)
+{
+    switch (module) {
+    case wfmContractors:
+        return QStringLiteral("Contractors");
+    case wfmEngagements:
+        return QStringLiteral("Engagements");
+    case wfmOrders:
+        return QStringLiteral("Orders");
+    }
+    return {};
+}
+
+/// "Select a new workflow": the templates that the module offers, by name.
+class TPMWorkflowSelectForm : public TTemplateSDIForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TPMWorkflowSelectForm)
+
+public:
+    explicit TPMWorkflowSelectForm(TWorkflowAvailableInModule module)
+        : TTemplateSDIForm(
+              {.Caption = tr("Select a new workflow"), .Icon = "workflow", .HelpContext = 400363, .Size = {70, 26}}),
+          FRead(VelDM->cnVel, Transaction::ReadOnly),
+          FWorkflows(FRead),
+          acOK(this, "acOK", tr("OK"), "ok",
+               {.run = [this] { Close(mrOk); }, .enabled = [this] { return !FWorkflows.isEmpty(); }, .primary = true}),
+          acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); })
+    {
+        FWorkflows.define({.select = kWorkflowsForModule},
+                          {Field{"WORKFLOW_ID"}.hidden(), Field{"WORKFLOW_CODE", tr("Code")},
+                           Field{"WORKFLOW_NAME", tr("Name")}});
+        FWorkflows.setReadOnly(true);
+        FWorkflows.open({{"MODULE_ID", ModuleKey(module)}});
+    }
+
+    std::optional<qint64> Chosen() const
+    {
+        if (FWorkflows.isEmpty())
+            return std::nullopt;
+        return FWorkflows["WORKFLOW_ID"].toInt64();
+    }
+
+    DataGrid grWorkflows{"grWorkflows"};
+
+protected:
+    Layout BuildLayout() override
+    {
+        return Column{Grid{grWorkflows, FWorkflows}.readOnly().searchPanel().onActivate(acOK).columns(
+                          {"WORKFLOW_CODE", GridColumn{"WORKFLOW_NAME"}.stretch()}),
+                      Buttons{Button{acOK}, acCancel}};
+    }
+
+private:
+    Transaction FRead;
+    DataSet FWorkflows;
+    Action acOK;
+    Action acCancel;
+};
+
+class TPMWorkflows : public IPMWorkflows
+{
+public:
+    void Show() override { TFormUtils::ShowForm<TPMWorkflowsForm>(); }
+
+    bool EditWorkflow(qint64 workflowID) override
+    {
+        return TInstance<TPMWorkflowsEditForm>(workflowID).ShowModal() == mrOk;
+    }
+
+    Value CopyWorkflow(qint64 workflowID, const QString& proposedName) override
+    {
+        const std::optional<QString> name = askText(tr("Copy workflow"), tr("New name"), proposedName);
+        if (!name)
+            return {};
+        Transaction write(VelDM->cnVel);
+        const Value id =
+            write.scalar(kCopyWorkflow, {{"OLD_ID", workflowID},
+                                         {"NEW_NAME", name->trimmed().isEmpty() ? Value() : Value(name->left(60))}});
+        write.commit();
+        return id;
+    }
+
+    void MoveWorkflowsToGroup(const Value& groupID, const QList<qint64>& workflowIDs) override
+    {
+        if (workflowIDs.isEmpty())
+            return;
+        Transaction write(VelDM->cnVel);
+        for (const qint64 id : workflowIDs)
+            write.execute(kMoveWorkflow, {{"GROUP_ID", groupID}, {"WORKFLOW_ID", id}});
+        write.commit();
+    }
+
+    std::optional<qint64> SelectWorkflow(TWorkflowAvailableInModule module) override
+    {
+        TInstance<TPMWorkflowSelectForm> dialog(module);
+        if (dialog.ShowModal() != mrOk)
+            return std::nullopt;
+        return dialog.Chosen();
+    }
+};
+
+bool IsAdministrator()
+{
+    return VelServices->GetUser().GetACL("Administration") == aclWrite;
+}
+
+/// The catalogue of procedures that template events may run, with their parameters. Only an administrator with
+/// write access sees and changes it; each change is stored as soon as it is posted.
+class TPMWorkflowsPropertiesFrameSettings : public TTemplatePropertiesFrame
+{
+    Q_DECLARE_TR_FUNCTIONS(TPMWorkflowsPropertiesFrameSettings)
+
+public:
+    TPMWorkflowsPropertiesFrameSettings()
+    {
+        FProcedures.define({.select = kProcedures, .writeTo = "VIEW_CP_PROCEDURES", .key = {"PROCEDURE_NAME"}},
+                           {Field{"PROCEDURE_NAME", tr("Name")}.required().width(31),
+                            Field{"PROCEDURE_TITLE", tr("Title")}.width(60),
+                            Field{"PROCEDURE_DESCRIPTION", tr("Description")}.width(255),
+                            Field{"PROCEDURE_IS_SYSTEM", tr("System")}.boolean().readOnly().initially(false),
+                            Field{"PROCEDURE_TYPE", tr("Type")}.required().choices(workflow_values::ProcedureTypes())});
+        FParameters.define({.select = kParameters,
+                            .writeTo = "VIEW_CP_PROCEDURE_PARAMETERS",
+                            .key = {"PROCEDURE_NAME;PARAMETER_NAME"}},
+                           {Field{"PROCEDURE_NAME"}.hidden(), Field{"PARAMETER_INDEX", tr("№")},
+                            Field{"PARAMETER_NAME", tr("Name")}.required().width(31),
+                            Field{"PARAMETER_TYPE", tr("Type")}.choices(workflow_values::ParameterTypes())});
+        FParameters.setMaster(&FProcedures, "PROCEDURE_NAME");
+        FParameters.beforeInsert.add([this] { FProcedures.post(); });
+    }
+
+protected:
+    Layout BuildLayout() override
+    {
+        return Column{Grid{"grProcedures", FProcedures}
+                          .navigator()
+                          .columns({GridColumn{"PROCEDURE_IS_SYSTEM"}.grouped().hidden(), "PROCEDURE_NAME",
+                                    GridColumn{"PROCEDURE_TITLE"}.stretch(), "PROCEDURE_DESCRIPTION", "PROCEDURE_TYPE"})
+                          .caption(tr("Procedures")),
+                      Grid{"grParameters", FParameters}
+                          .navigator()
+                          .columns({"PARAMETER_INDEX", GridColumn{"PARAMETER_NAME"}.stretch(), "PARAMETER_TYPE"})
+                          .caption(tr("Parameters"))}
+            .enabledWhen(IsAdministrator);
+    }
+
+    void LoadSettings() override
+    {
+        if (IsAdministrator() && !FProcedures.isOpen()) {
+            FProcedures.open();
+            FParameters.open();
+        }
+    }
+
+    void SaveSettings() override
+    {
+        if (!FProcedures.isOpen())
+            return;
+        FParameters.post();
+        FProcedures.post();
+        FParameters.close();
+        FProcedures.close();
+    }
+
+private:
+    Transaction FRead{VelDM->cnVel, {.readOnly = true}};
+    Transaction FWrite{VelDM->cnVel, {.autoCommit = true}};
+    DataSet FProcedures{FRead, FWrite};
+    DataSet FParameters{FRead, FWrite};
+};
+
+} // namespace
+
+namespace workflow_values {
+
+std::vector<Choice> Modules()
+{
+    return {{"Contractors", tr("Contractors")}, {"Engagements", tr("Engagements")}, {"Orders", tr("Orders")}};
+}
+
+std::vector<Choice> EventTypes()
+{
+    return {{0, tr("Manual")}, {1, tr("On create")}, {2, tr("On change")}, {3, tr("On complete")}};
+}
+
+std::vector<Choice> ProcedureTypes()
+{
+    return {{"System", tr("System")}, {"Tasks", tr("Tasks")}};
+}
+
+std::vector<Choice> ParameterTypes()
+{
+    return {{"Task", tr("Task")}, {"Contractor", tr("Contractor")}};
+}
+
+std::vector<Choice> TaskStatuses()
+{
+    return {{0, tr("Planned")}, {1, tr("Open")},     {2, tr("In progress")}, {3, tr("Completed")},
+            {4, tr("Waiting")}, {5, tr("Deferred")}, {6, tr("Cancelled")}};
+}
+
+std::vector<Choice> TaskPriorities()
+{
+    return {{0, tr("None")}, {1, tr("Low")}, {2, tr("Normal")}, {3, tr("High")}, {4, tr("Urgent")}};
+}
+
+std::vector<Choice> TaskTypes()
+{
+    return {{0, tr("Task")}, {1, tr("Issue")}, {2, tr("Request")}};
+}
+
+std::vector<Choice> Relations()
+{
+    return {{Value(), tr("None")},
+            {0, tr("Finish to Start")},
+            {1, tr("Start to Start")},
+            {2, tr("Finish to Finish")},
+            {3, tr("Start to Finish")}};
+}
+
+std::vector<Choice> Visibilities()
+{
+    return {{0, tr("Default")}, {1, tr("Public")}, {2, tr("Private")}};
+}
+
+std::vector<Choice> OffsetTypes()
+{
+    return {{0, tr("None")},
+            {1, tr("Owner start")},
+            {2, tr("Owner end")},
+            {3, tr("Parent task start")},
+            {4, tr("Parent task end")},
+            {5, tr("Previous task start")},
+            {6, tr("Previous task end")}};
+}
+
+std::vector<Choice> DateSettingRules()
+{
+    return {{0, tr("On create")}, {1, tr("Planned only")}, {2, tr("Not started")}, {3, tr("Not completed")}};
+}
+
+std::vector<Choice> CharacteristicFilters()
+{
+    return {{0, tr("Products and services")}, {1, tr("Options")}, {2, tr("All")}};
+}
+
+} // namespace workflow_values
+
+void RegisterWorkflows()
+{
+    RegisterModule<IPMWorkflows, TPMWorkflows>();
+    RegisterPropFrame<TPMWorkflowsPropertiesFrameSettings>(
+        "TPMWorkflowsPropertiesFrameSettings", QT_TRANSLATE_NOOP("TPMWorkflowsPropertiesFrameSettings", "Workflows"),
+        QT_TRANSLATE_NOOP("TPMWorkflowsPropertiesFrameSettings", "General"));
+    FIBExceptionsList().RegisterException(
+        "WorkflowProcedureMissing",
+        tr("There is no procedure of that name in the database. A workflow event can run only a stored procedure "
+           "that exists."));
+    FIBExceptionsList().RegisterException(
+        "WorkflowTaskRing", tr("A task cannot be placed under itself or under one of its own subtasks: the tasks "
+                               "would wait for each other for ever."));
+    FIBExceptionsList().RegisterException("WorkflowTaskElsewhere",
+                                          tr("A task can be placed only under a task of its own workflow."));
+}
+
+} // namespace quenley

@@ -1,0 +1,196 @@
+#include "practice/work/workflows/workflows_form.h"
+
+#include "core/modules/work_management.h"
+#include "platform/widgets/messages.h"
+
+namespace quenley {
+namespace {
+
+const Sql kGroups{"select cast(null as bigint) as GROUP_ID, cast(:NO_GROUP as varchar(60)) as GROUP_NAME, "
+                  "cast(0 as bigint) as PARENT_ID from RDB$DATABASE "
+                  "union all select GROUP_ID, GROUP_NAME, PARENT_ID from VIEW_PM_WORKFLOW_GROUPS order by 2"};
+const Sql kWorkflows{"select WORKFLOW_ID, WORKFLOW_CODE, WORKFLOW_NAME, GROUP_ID, WORKFLOW_DESCRIPTION, "
+                     "IN_ALL_DEPARTMENTS from VIEW_PM_WORKFLOWS where GROUP_ID is not distinct from :GROUP_ID "
+                     "order by WORKFLOW_NAME"};
+const Sql kInsertWorkflow{"insert into VIEW_PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_CODE, WORKFLOW_NAME, GROUP_ID, "
+                          "IN_ALL_DEPARTMENTS) values (:WORKFLOW_ID, :WORKFLOW_CODE, :WORKFLOW_NAME, :GROUP_ID, "
+                          ":IN_ALL_DEPARTMENTS)"};
+const Sql kUpdateWorkflow{"update VIEW_PM_WORKFLOWS set WORKFLOW_CODE = :WORKFLOW_CODE, WORKFLOW_NAME = :WORKFLOW_NAME, "
+                          "GROUP_ID = :GROUP_ID, IN_ALL_DEPARTMENTS = :IN_ALL_DEPARTMENTS "
+                          "where WORKFLOW_ID = :OLD_WORKFLOW_ID"};
+
+constexpr int kNameSize = 60;
+
+} // namespace
+
+TPMWorkflowsForm::TPMWorkflowsForm()
+    : TTemplateDBGridForm({.Caption = tr("Workflows"),
+                           .Icon = "workflow",
+                           .HelpContext = 400360,
+                           .Context = tr("Workflows"),
+                           .Permission = "PMTasks"}),
+      acEditWorkflow(this, "acEditWorkflow", tr("Edit workflow"), "edit",
+                     {.run = [this] { EditWorkflow(); },
+                      .enabled = [this] { return fbqWorkflows.isOpen() && !fbqWorkflows.isEmpty() && !ReadOnly; }}),
+      acCopyWorkflow(this, "acCopyWorkflow", tr("Copy workflow"), "copy",
+                     {.run = [this] { CopyWorkflow(); },
+                      .enabled = [this] { return fbqWorkflows.isOpen() && !fbqWorkflows.isEmpty() && !ReadOnly; }}),
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
+                 {.hint = tr("Start editing a record by typing in it"),
+                  .run =
+                      [this] {
+                          for (DataGrid* grid : {&dgMainGrid, &tvWorkflows})
+                              grid->setOption(&GridOptions::autoEdit, acAutoEdit.isChecked());
+                      },
+                  .toggle = true})
+{
+    CommitAtOnce();
+    ibdsMain.define(
+        {.select = kGroups, .writeTo = "VIEW_PM_WORKFLOW_GROUPS", .key = {"GROUP_ID", "GEN_PM_WORKFLOW_GROUPS_ID"}},
+        {Field{"GROUP_ID", tr("Group ID")}.hidden(), Field{"GROUP_NAME", tr("Name")}.required().width(60),
+         Field{"PARENT_ID", tr("Parent ID")}.hidden()});
+    ibdsMain.setParam("NO_GROUP", tr("<no group>"));
+    ibdsMain.setTree("GROUP_ID", "PARENT_ID");
+    ibdsMain.newRow.add([this] { ibdsMain.set("PARENT_ID", Value()); });
+    // The row for "no group" stands for the top, where a group has no parent.
+    ibdsMain.beforePost.add([this] {
+        if (ibdsMain["PARENT_ID"].toInt64() == 0)
+            ibdsMain.set("PARENT_ID", Value());
+    });
+    ibdsMain.beforeRemove.add([this] {
+        if (ibdsMain["GROUP_ID"].isNull())
+            throw Error(tr("The templates without a group are not a group that can be deleted."));
+    });
+
+    fbqWorkflows.define({.select = kWorkflows,
+                         .writeTo = "VIEW_PM_WORKFLOWS",
+                         .key = {"WORKFLOW_ID", "GEN_PM_WORKFLOWS_ID"},
+                         .insert = kInsertWorkflow,
+                         .update = kUpdateWorkflow},
+                        {Field{"WORKFLOW_ID", tr("ID")}.readOnly(), Field{"WORKFLOW_CODE", tr("Code")}.width(20),
+                         Field{"WORKFLOW_NAME", tr("Name")}.required().width(60), Field{"GROUP_ID", tr("Group ID")}.hidden(),
+                         Field{"WORKFLOW_DESCRIPTION", tr("Description")}.readOnly().width(1024),
+                         Field{"IN_ALL_DEPARTMENTS", tr("All departments")}.boolean()});
+    // By parameter rather than as a detail, so that the row for "no group" lists the templates without one.
+    fbqWorkflows.setParam("GROUP_ID", Value());
+    ibdsMain.afterScroll.add([this] {
+        if (fbqWorkflows.isOpen() && fbqWorkflows.params()["GROUP_ID"] != ibdsMain["GROUP_ID"])
+            fbqWorkflows.open({{"GROUP_ID", ibdsMain["GROUP_ID"]}});
+    });
+    fbqWorkflows.beforeInsert.add([this] { ibdsMain.post(); });
+    fbqWorkflows.newRow.add(
+        [this] { fbqWorkflows.setValues({{"GROUP_ID", ibdsMain["GROUP_ID"]}, {"IN_ALL_DEPARTMENTS", true}}); });
+}
+
+Grid TPMWorkflowsForm::MainGrid()
+{
+    return TTemplateDBGridForm::MainGrid()
+        .expanded()
+        .multiSelect()
+        .columns({GridColumn{"GROUP_NAME"}.stretch()})
+        .canEdit([this](const GridCell& cell) {
+            return !cell.row["GROUP_ID"].isNull() || ibdsMain.state() == DataSet::State::Insert;
+        })
+        .onDrop([this](const GridDrop& drop) { return CanDrop(drop); }, [this](const GridDrop& drop) { Drop(drop); })
+        .draggable([this](const Row& row) { return !row["GROUP_ID"].isNull() && row.id() != ibdsMain.rowIdAt(0); })
+        .with([](DataGrid& grid) { grid.setOption(&GridOptions::autoEdit, false); });
+}
+
+Layout TPMWorkflowsForm::BuildLayout()
+{
+    return Splitter{Group{tr("Groups"), MainGrid()}.width(36),
+                    Splitter{Group{tr("Workflows"),
+                                   Grid{tvWorkflows, fbqWorkflows}
+                                       .navigator()
+                                       .newItemRow()
+                                       .multiSelect()
+                                       .draggable()
+                                       .contextMenu({acEditWorkflow, acCopyWorkflow})
+                                       .onActivate(acEditWorkflow)
+                                       .columns({"WORKFLOW_CODE", GridColumn{"WORKFLOW_NAME"}.stretch().sorted()})
+                                       .with([](DataGrid& grid) { grid.setOption(&GridOptions::autoEdit, false); })},
+                             Input{fbqWorkflows, "WORKFLOW_DESCRIPTION"}.memo().readOnly().captionAbove().named(
+                                 "lgDescription")}
+                        .vertical()}
+        .flush();
+}
+
+std::vector<RibbonGroup> TPMWorkflowsForm::RibbonGroups()
+{
+    std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
+    groups.insert(groups.begin(),
+                  {"dxbData", tr("Data"), {ribbon::large(acEditWorkflow), ribbon::large(acCopyWorkflow), acAutoEdit}});
+    return groups;
+}
+
+void TPMWorkflowsForm::AfterOpenDatasets()
+{
+    TTemplateDBGridForm::AfterOpenDatasets();
+    // The list starts with the templates that have no group.
+    ibdsMain.first();
+    fbqWorkflows.open({{"GROUP_ID", ibdsMain["GROUP_ID"]}});
+}
+
+void TPMWorkflowsForm::EditWorkflow()
+{
+    fbqWorkflows.post();
+    if (AuditApp->PMWorkflows().EditWorkflow(fbqWorkflows["WORKFLOW_ID"].toInt64()))
+        fbqWorkflows.refreshRow();
+}
+
+void TPMWorkflowsForm::CopyWorkflow()
+{
+    fbqWorkflows.post();
+    const QString proposal = tr("Copy of %1").arg(fbqWorkflows["WORKFLOW_NAME"].toString()).left(kNameSize - 1);
+    const Value copy = AuditApp->PMWorkflows().CopyWorkflow(fbqWorkflows["WORKFLOW_ID"].toInt64(), proposal);
+    if (copy.isNull())
+        return;
+    fbqWorkflows.refresh();
+    fbqWorkflows.locate("WORKFLOW_ID", copy);
+}
+
+bool TPMWorkflowsForm::CanMoveGroup(const Row& group, const Row& target) const
+{
+    if (!group || group["GROUP_ID"].isNull() || group.id() == ibdsMain.rowIdAt(0) || !target)
+        return false;
+    if (target.id() == group.id() || target["GROUP_ID"] == group["PARENT_ID"])
+        return false;
+    if (target["GROUP_ID"].isNull() && group["PARENT_ID"].isNull())
+        return false;
+    // Never below one of its own, which would make a ring of groups.
+    for (Row above = target; above; above = ibdsMain.parentOf(above.id())) {
+        if (above.id() == group.id())
+            return false;
+    }
+    return true;
+}
+
+bool TPMWorkflowsForm::CanDrop(const GridDrop& drop) const
+{
+    if (!drop.target || drop.rows.empty() || ReadOnly)
+        return false;
+    if (drop.from == &tvWorkflows)
+        return drop.target.id() != ibdsMain.currentId();
+    if (drop.from == &dgMainGrid)
+        return CanMoveGroup(drop.rows.front(), drop.target);
+    return false;
+}
+
+void TPMWorkflowsForm::Drop(const GridDrop& drop)
+{
+    if (drop.from == &tvWorkflows) {
+        if (!confirm(tr("Move selected records to new group?")))
+            return;
+        QList<qint64> workflows;
+        for (const Row& row : drop.rows)
+            workflows << row["WORKFLOW_ID"].toInt64();
+        AuditApp->PMWorkflows().MoveWorkflowsToGroup(drop.target["GROUP_ID"], workflows);
+        fbqWorkflows.refresh();
+        return;
+    }
+    if (!CanMoveGroup(drop.rows.front(), drop.target) || !confirm(tr("Move selected group?")))
+        return;
+    ibdsMain.update(drop.rows.front().id(), {{"PARENT_ID", drop.target["GROUP_ID"]}});
+}
+
+} // namespace quenley

@@ -1,0 +1,255 @@
+#include "core/modules/work_management.h"
+#include "core/rights/acl.h"
+#include "practice/work/workflows/workflow_edit_form.h"
+#include "practice/work/workflows/workflows_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+#include <QInputDialog>
+
+namespace quenley::test {
+namespace {
+
+QString Refusal(TestDatabase& db, const QString& sql)
+{
+    try {
+        db.execute(sql);
+    } catch (const Error& error) {
+        return error.message();
+    }
+    return {};
+}
+
+void SelectGroup(TPMWorkflowsForm& list, const QString& name)
+{
+    GridDriver(list.dgMainGrid).select("GROUP_NAME", name);
+    ASSERT_TRUE(UiDriver::waitUntil([&] { return list.fbqWorkflows.params()["GROUP_ID"] == list.ibdsMain["GROUP_ID"]; }));
+}
+
+QStringList Templates(TestApp& app)
+{
+    return app.database().rows("select W.WORKFLOW_NAME || ' ' || coalesce(W.WORKFLOW_CODE, '-') || ' < ' || "
+                               "coalesce(G.GROUP_NAME, '-') from PM_WORKFLOWS W "
+                               "left join PM_WORKFLOW_GROUPS G on G.GROUP_ID = W.GROUP_ID order by 1");
+}
+
+/// On the server an employee who may write tasks keeps templates in groups: new ones start in the focused group,
+/// copies keep code and group, and dragged ones change group; a group never goes below one of its own.
+TEST(WorkflowList, KeepsTemplatesInGroupsCopiesAndMovesThem)
+{
+    TestApp app(TestServices::Server);
+    app.addUser("ANNA", {{"PMTasks", aclWrite}});
+    app.restart("ANNA");
+    auto& list = app.open<TPMWorkflowsForm>("acPMWorkflowsEdit");
+    GridDriver groups(list.dgMainGrid);
+    GridDriver templates(list.tvWorkflows);
+    EXPECT_EQ(groups.rows({"GROUP_NAME"}), QStringList{"<no group>"});
+    EXPECT_FALSE(UiDriver::isEnabled(list, "acEditWorkflow")) << "no template to edit";
+    EXPECT_FALSE(list.tvWorkflows.options().autoEdit) << "editing starts only when asked";
+
+    groups.append({{"GROUP_NAME", "Clients"}});
+    groups.append({{"GROUP_NAME", "Onboarding"}});
+    SelectGroup(list, "<no group>");
+    templates.append({{"WORKFLOW_CODE", "NEW"}, {"WORKFLOW_NAME", "New client"}});
+    templates.append({{"WORKFLOW_NAME", QString(60, 'L')}});
+    EXPECT_EQ(Templates(app), QStringList({QString(60, 'L') + " - < -", "New client NEW < -"}));
+    EXPECT_EQ(app.database().scalar("select count(*) from PM_WORKFLOW_GROUPS where PARENT_ID is null"), 2);
+
+    // The proposal keeps within the name's size, and cancelling it copies nothing.
+    templates.select("WORKFLOW_NAME", QString(60, 'L'));
+    app.ui.expectDialog<QInputDialog>([](QInputDialog& input) {
+        EXPECT_EQ(input.textValue(), "Copy of " + QString(51, 'L'));
+        input.reject();
+    });
+    app.ui.trigger(list, "acCopyWorkflow");
+    templates.select("WORKFLOW_NAME", "New client");
+    app.ui.expectDialog<QInputDialog>([](QInputDialog& input) {
+        EXPECT_EQ(input.textValue(), "Copy of New client");
+        input.setTextValue("Annual review");
+        input.accept();
+    });
+    app.ui.trigger(list, "acCopyWorkflow");
+    EXPECT_EQ(list.fbqWorkflows["WORKFLOW_NAME"], "Annual review") << "the copy is focused";
+    EXPECT_EQ(templates.rows({"WORKFLOW_NAME"}).size(), 3);
+
+    app.ui.expectMessage("Move selected records to new group?", "Yes");
+    templates.dragRow(templates.rowOf("WORKFLOW_NAME", "Annual review"), groups, groups.rowOf("GROUP_NAME", "Clients"));
+    EXPECT_EQ(Templates(app), QStringList({"Annual review NEW < Clients", QString(60, 'L') + " - < -",
+                                           "New client NEW < -"}));
+    EXPECT_EQ(templates.rows({"WORKFLOW_NAME"}).size(), 2);
+    app.ui.screenshot(app.mainWindow(), "workflows");
+
+    app.ui.expectMessage("Move selected group?", "Yes");
+    groups.dragRow(groups.rowOf("GROUP_NAME", "Onboarding"), groups, groups.rowOf("GROUP_NAME", "Clients"));
+    const Row clients = list.ibdsMain.find("GROUP_NAME", "Clients");
+    const Row onboarding = list.ibdsMain.find("GROUP_NAME", "Onboarding");
+    EXPECT_EQ(onboarding["PARENT_ID"], clients["GROUP_ID"]);
+    EXPECT_FALSE(list.CanMoveGroup(clients, onboarding)) << "below one of its own";
+    EXPECT_FALSE(list.CanMoveGroup(clients, clients));
+    EXPECT_FALSE(list.CanMoveGroup(onboarding, clients)) << "already there";
+    EXPECT_FALSE(list.CanMoveGroup(list.ibdsMain.rowAt(0), clients)) << "the row for no group stays";
+    EXPECT_TRUE(list.CanMoveGroup(onboarding, list.ibdsMain.rowAt(0))) << "to the top";
+    // The server refuses the ring as well, whoever asks.
+    EXPECT_FALSE(Refusal(app.database(), QString("update PM_WORKFLOW_GROUPS set PARENT_ID = %1 where GROUP_ID = %2")
+                                             .arg(onboarding["GROUP_ID"].toInt64())
+                                             .arg(clients["GROUP_ID"].toInt64()))
+                     .isEmpty());
+
+    // A deleted group's templates and sub-groups move to the top.
+    app.database().execute("delete from PM_WORKFLOW_GROUPS where GROUP_NAME = 'Clients'");
+    EXPECT_EQ(Templates(app).front(), "Annual review NEW < -");
+    EXPECT_TRUE(app.database().scalar("select PARENT_ID from PM_WORKFLOW_GROUPS where GROUP_NAME = 'Onboarding'").isNull());
+    AuditApp->PMWorkflows().MoveWorkflowsToGroup({}, {}); // nothing to move, nothing asked
+}
+
+struct EditorFixture
+{
+    EditorFixture()
+    {
+        app.database().execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (1, 'New client')");
+        app.database().execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (1, 'Key')");
+        list = &app.open<TPMWorkflowsForm>("acPMWorkflowsEdit");
+        GridDriver(list->tvWorkflows).select("WORKFLOW_NAME", "New client");
+    }
+
+    void Edit(const std::function<void(TPMWorkflowsEditForm&)>& work)
+    {
+        app.ui.expectDialog<TPMWorkflowsEditForm>(work);
+        app.ui.trigger(*list, "acEditWorkflow");
+    }
+
+    QStringList Tasks()
+    {
+        return app.database().rows("select T.TASK_NO || ' ' || T.TASK_TITLE || ' < ' || coalesce(P.TASK_TITLE, '-') "
+                                   "from PM_WORKFLOW_TASKS T left join PM_WORKFLOW_TASKS P "
+                                   "on P.TASK_ID = T.PARENT_TASK_ID order by T.TASK_NO");
+    }
+
+    TestApp app;
+    TPMWorkflowsForm* list = nullptr;
+};
+
+/// A three-task template is built in the editor: one root only, numbers that follow the highest, tasks moved by
+/// dragging but never below their own, and every pending list stored by Save, custom actions included.
+TEST(WorkflowEditor, BuildsATaskTreeAndSavesEveryListWithIt)
+{
+    EditorFixture fixture;
+    TestApp& app = fixture.app;
+    fixture.Edit([&](TPMWorkflowsEditForm& editor) {
+        TPMWorkflowsEditDM& dm = editor.DM;
+        GridDriver tasks(editor.tlTasks);
+        tasks.append({{"TASK_TITLE", "Onboard client"}});
+        EXPECT_EQ(dm.fbqTasks["TASK_NO"], 1);
+        EXPECT_EQ(dm.fbqTasks["TASK_STATUS"], 1) << "a new task starts open";
+        dm.fbqTasks.update(dm.fbqTasks.currentId(), {{"TASK_NO", 7}});
+        tasks.append({{"TASK_TITLE", "Collect documents"}});
+        EXPECT_EQ(dm.fbqTasks["TASK_NO"], 8) << "one above the highest, renumbered by hand";
+        app.ui.expectError("Only one root node is allowed.");
+        app.ui.click(editor, "Save");
+
+        app.ui.expectMessage("Move selected task?", "Yes");
+        tasks.dragRow(tasks.rowOf("TASK_TITLE", "Collect documents"), tasks, tasks.rowOf("TASK_TITLE", "Onboard client"));
+        tasks.select("TASK_TITLE", "Collect documents");
+        tasks.append({{"TASK_TITLE", "Check identity"}});
+        dm.MoveTask(dm.fbqTasks.current(), dm.fbqTasks.find("TASK_TITLE", "Collect documents"));
+        const Row root = dm.fbqTasks.find("TASK_TITLE", "Onboard client");
+        const Row middle = dm.fbqTasks.find("TASK_TITLE", "Collect documents");
+        const Row leaf = dm.fbqTasks.find("TASK_TITLE", "Check identity");
+        EXPECT_FALSE(dm.CanMoveTask(middle, leaf)) << "below one of its own";
+        EXPECT_FALSE(dm.CanMoveTask(root, leaf)) << "the first top-level task stays";
+        EXPECT_FALSE(dm.CanMoveTask(leaf, middle)) << "already there";
+        EXPECT_FALSE(dm.CanMoveTask(middle, middle));
+        EXPECT_TRUE(dm.CanMoveTask(leaf, root));
+
+        tasks.select("TASK_TITLE", "Check identity");
+        app.ui.check(editor, "ACTIVITIES_START_TASK_WITH_ACT");
+        app.ui.check(editor, "USE_CUSTOM_STATUSES");
+        app.ui.expectMessage("Add default status names?", "Yes");
+        app.ui.trigger(editor, "acAddDefaultStatuses");
+        GridDriver(editor, "grTags").clickCheckBox(0, "TAG_SELECTED");
+        // Left in editing, as the user leaves a row he has typed.
+        dm.fbqTaskActions.append();
+        dm.fbqTaskActions.setValues({{"ACTION_CODE", "ViewAttachments"}, {"ACTION_LABEL", "Files"}});
+        dm.fbqWorkflowActions.append();
+        dm.fbqWorkflowActions.setValues({{"ACTION_CODE", "Report"}, {"ACTION_LABEL", "Report"}});
+        dm.fbqWorkflow.set("WORKFLOW_CODE", "NEW");
+        app.ui.screenshot(editor, "workflow_editor");
+        app.ui.click(editor, "Save");
+    });
+    EXPECT_EQ(fixture.Tasks(),
+              QStringList({"7 Onboard client < -", "8 Collect documents < Onboard client",
+                           "9 Check identity < Collect documents"}));
+    EXPECT_EQ(app.database().rows("select ACTIVITIES_START_TASK_WITH_ACT || ACTIVITIES_END_WITH_FINAL "
+                                  "from PM_WORKFLOW_TASKS where TASK_NO = 9"),
+              QStringList{"10"});
+    EXPECT_EQ(app.database().rows("select PLANNED_STATUS || '/' || CANCELLED_ACTION from PM_WORKFLOW_TASK_STATUSES"),
+              QStringList{"Planned/Cancel"});
+    EXPECT_EQ(app.database().rows("select ACTION_CODE from PM_WORKFLOW_TASK_CUSTOM_ACTIONS "
+                                  "union all select ACTION_CODE from PM_WORKFLOW_CUSTOM_ACTIONS"),
+              QStringList({"ViewAttachments", "Report"}));
+    EXPECT_EQ(app.database().scalar("select count(*) from PM_WORKFLOW_TASKS_TAG"), 1);
+    EXPECT_EQ(fixture.list->fbqWorkflows["WORKFLOW_CODE"], "NEW") << "the list reads the saved row again";
+
+    // Unticking the custom statuses removes them; cancelling keeps nothing of what was added.
+    fixture.Edit([&](TPMWorkflowsEditForm& editor) {
+        GridDriver(editor.tlTasks).select("TASK_TITLE", "Check identity");
+        app.ui.check(editor, "USE_CUSTOM_STATUSES", false);
+        app.ui.click(editor, "Save");
+    });
+    EXPECT_EQ(app.database().scalar("select count(*) from PM_WORKFLOW_TASK_STATUSES"), 0);
+    fixture.Edit([&](TPMWorkflowsEditForm& editor) {
+        GridDriver(editor.tlTasks).append({{"TASK_TITLE", "Archive"}});
+        editor.DM.fbqTaskEvents.append({{"EVENT_TYPE", 3}, {"PROCEDURE_NAME", "CP_S_COMPLETE_CHILDREN_TASKS"}});
+        app.ui.click(editor, "Cancel");
+    });
+    EXPECT_EQ(fixture.Tasks().size(), 3);
+    EXPECT_EQ(app.database().scalar("select count(*) from PM_WORKFLOW_TASK_EVENTS"), 0);
+}
+
+/// The database refuses a template whose tasks would wait on each other in a circle, a task under another template's
+/// task, and an event procedure that is not a stored procedure, with messages of their own; it changes nothing.
+TEST(WorkflowTemplates, RefuseCirclesForeignParentsAndUnknownProcedures)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (101, 'One')");
+    db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (102, 'Two')");
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_TITLE) values (101, 101, 'Root')");
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_TITLE, PARENT_TASK_ID) values (102, 101, 'A', 101)");
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_TITLE, PARENT_TASK_ID) values (103, 101, 'B', 102)");
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_TITLE) values (104, 102, 'Other')");
+    const struct
+    {
+        const char* statement;
+        const char* key;
+    } refused[] = {
+        {"update PM_WORKFLOW_TASKS set PARENT_TASK_ID = 103 where TASK_ID = 101", "WorkflowTaskRing"},
+        {"update PM_WORKFLOW_TASKS set PARENT_TASK_ID = 102 where TASK_ID = 102", "WorkflowTaskRing"},
+        {"insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_TITLE, PARENT_TASK_ID) values (105, 101, 'Self', 105)",
+         "WorkflowTaskElsewhere"},
+        {"update PM_WORKFLOW_TASKS set PARENT_TASK_ID = 104 where TASK_ID = 103", "WorkflowTaskElsewhere"},
+        {"insert into VIEW_CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TYPE) values ('NO_SUCH_PROCEDURE', 'Tasks')",
+         "WorkflowProcedureMissing"},
+        {"insert into VIEW_CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TYPE) "
+         "values ('COPY_PM_WORKFLOW\"(1); --', 'Tasks')",
+         "WorkflowProcedureMissing"},
+    };
+    for (const auto& [statement, key] : refused)
+        EXPECT_TRUE(Refusal(db, statement).contains(key)) << statement;
+    EXPECT_EQ(db.rows("select TASK_ID || ':' || coalesce(PARENT_TASK_ID, 0) from PM_WORKFLOW_TASKS order by 1"),
+              QStringList({"101:0", "102:101", "103:102", "104:0"}));
+    EXPECT_EQ(db.scalar("select count(*) from CP_PROCEDURES where PROCEDURE_NAME not starting with 'CP_S_'"), 0);
+
+    // Copied with its tree; the copy's tasks hang below the copies of their parents.
+    const Value copy = db.scalar("select WORKFLOW_ID from COPY_PM_WORKFLOW(101, null)");
+    EXPECT_EQ(db.rows("select T.TASK_TITLE || ' < ' || coalesce(P.TASK_TITLE, '-') || ' ' || "
+                      "trim(iif(P.WORKFLOW_ID is distinct from T.WORKFLOW_ID, 'elsewhere', 'here')) "
+                      "from PM_WORKFLOW_TASKS T left join PM_WORKFLOW_TASKS P on P.TASK_ID = T.PARENT_TASK_ID "
+                      "where T.WORKFLOW_ID = :W order by T.TASK_ID",
+                      {{"W", copy}}),
+              QStringList({"Root < - elsewhere", "A < Root here", "B < A here"}));
+    EXPECT_EQ(db.scalar("select WORKFLOW_NAME from PM_WORKFLOWS where WORKFLOW_ID = :W", {{"W", copy}}), "Copy of One");
+}
+
+} // namespace
+} // namespace quenley::test
