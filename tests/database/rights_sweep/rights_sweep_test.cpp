@@ -23,6 +23,9 @@ const QStringList kEveryEmployee{
     "HR_WORKCALENDAR_* select", "WORKCALENDAR_WORKDAYS_BETWEEN", "CRM_* select", "VIEW_CRM_PRICELISTS select",
     "GET_CRM_PRODUCTS", "GET_CRM_CONTRACTOR_GROUPS", "RISK_CATEGOR* select", "CONTROL_* select", "PM_WORKFLOW* select",
     "CIELA_NORM_ID select",
+    // The resources that tasks book, and the catalogue of what a workflow's tasks may run and offer, which every task
+    // window names.
+    "PM_RESOURCE* select", "CP_* select", "VIEW_CP_* select",
     // The methodologies' names, namespaces, types of engagement and sectors, which a new engagement is chosen by, the
     // report templates that everybody prints with, the import specifications that everybody imports with, the plans and
     // their assessments with the entities that engagements

@@ -211,6 +211,9 @@ class TChosenWorkflow : public IPMWorkflows
 {
 public:
     void Show() override {}
+    bool EditWorkflow(qint64) override { return false; }
+    Value CopyWorkflow(qint64, const QString&) override { return {}; }
+    void MoveWorkflowsToGroup(const Value&, const QList<qint64>&) override {}
     std::optional<qint64> SelectWorkflow(TWorkflowAvailableInModule module) override
     {
         Asked = module;
@@ -220,15 +223,15 @@ public:
     static inline std::optional<TWorkflowAvailableInModule> Asked;
 };
 
-/// The order's "Workflow" waits for the workflows; then it edits the order within its editor, and Cancel puts back
-/// what the order held.
+/// The order's "Workflow" comes with the workflows; it edits the order within its editor, and Cancel puts back what
+/// the order held.
 TEST(Orders, AWorkflowEditsTheOrderInItsEditorAndCancelPutsItBack)
 {
     TestApp app;
     SampleCatalogue(app.database());
     auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
     app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
-        EXPECT_FALSE(UiDriver::action(order, "acWorkflow").isVisible());
+        EXPECT_TRUE(UiDriver::action(order, "acWorkflow").isVisible());
         order.close();
     });
     app.ui.trigger(orders, "acNew");

@@ -103,7 +103,7 @@ Layout TPMResourcesForm::BuildLayout()
 std::vector<RibbonGroup> TPMResourcesForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
-    groups.insert(groups.begin(), {"dxbData", tr("Data"), {acAutoEdit}});
+    groups.insert(groups.begin(), {"dxbResources", tr("Resources"), {acAutoEdit}});
     return groups;
 }
 

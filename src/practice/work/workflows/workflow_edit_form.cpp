@@ -124,7 +124,7 @@ Layout TPMWorkflowsEditForm::BuildLayout()
                      .onDrop([this](const GridDrop& drop) { return CanDrop(drop); },
                              [this](const GridDrop& drop) { Drop(drop); })
                      .columns({GridColumn{"TASK_TITLE"}.stretch(), GridColumn{"TASK_NO"}.sorted()})
-                     .width(40),
+                     .width(60),
                  Tabs{TaskOptionsPage(),
                       Page{tr("Details"), Input{DM.fbqTasks, "TASK_DESCRIPTION"}.memo().captionAbove(),
                            Group{tr("Files"), Grid{"grFiles", DM.fbqFiles}

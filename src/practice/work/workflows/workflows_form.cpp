@@ -109,7 +109,7 @@ Layout TPMWorkflowsForm::BuildLayout()
                                        .onActivate(acEditWorkflow)
                                        .columns({"WORKFLOW_CODE", GridColumn{"WORKFLOW_NAME"}.stretch().sorted()})
                                        .with([](DataGrid& grid) { grid.setOption(&GridOptions::autoEdit, false); })},
-                             Input{fbqWorkflows, "WORKFLOW_DESCRIPTION"}.memo().readOnly().captionAbove().named(
+                             Input{fbqWorkflows, "WORKFLOW_DESCRIPTION"}.memo().readOnly().captionAbove().lines(6).named(
                                  "lgDescription")}
                         .vertical()}
         .flush();
@@ -119,7 +119,7 @@ std::vector<RibbonGroup> TPMWorkflowsForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
     groups.insert(groups.begin(),
-                  {"dxbData", tr("Data"), {ribbon::large(acEditWorkflow), ribbon::large(acCopyWorkflow), acAutoEdit}});
+                  {"dxbWorkflows", tr("Workflows"), {ribbon::large(acEditWorkflow), ribbon::large(acCopyWorkflow), acAutoEdit}});
     return groups;
 }
 
