@@ -86,17 +86,17 @@ Grid TPMResourcesForm::MainGrid()
 
 Layout TPMResourcesForm::BuildLayout()
 {
-    return Splitter{Group{tr("Groups"), MainGrid()}.width(36),
-                    Group{tr("Resources"),
-                          Grid{tvResources, fbqResources}
-                              .navigator()
-                              .newItemRow()
-                              .multiSelect()
-                              .draggable()
-                              .columns({"RESOURCE_CODE", GridColumn{"RESOURCE_NAME"}.stretch().sorted(),
-                                        "RESOURCE_INTRODUCED", "RESOURCE_REMOVED", GridColumn{"DEPARTMENT_ID"}.width(30),
-                                        "OFFICE_ID"})
-                              .with([](DataGrid& grid) { grid.setOption(&GridOptions::autoEdit, false); })}}
+    return Splitter{
+        Group{tr("Groups"), MainGrid()}.width(36),
+        Group{tr("Resources"),
+              Grid{tvResources, fbqResources}
+                  .navigator()
+                  .newItemRow()
+                  .multiSelect()
+                  .draggable()
+                  .columns({"RESOURCE_CODE", GridColumn{"RESOURCE_NAME"}.stretch().sorted(), "RESOURCE_INTRODUCED",
+                            "RESOURCE_REMOVED", GridColumn{"DEPARTMENT_ID"}.width(30), "OFFICE_ID"})
+                  .with([](DataGrid& grid) { grid.setOption(&GridOptions::autoEdit, false); })}}
         .flush();
 }
 

@@ -27,8 +27,9 @@ const Sql kModules{"select WORKFLOW_ID, MODULE_ID from VIEW_PM_WORKFLOW_MODULES 
 const Sql kDepartments{"select WORKFLOW_ID, DEPARTMENT_ID, AVAILABLE, DEPARTMENT_NAME, PARENT_ID, DEPARTMENT_ORDER, "
                        "DEPARTMENT_TYPE from VIEW_PM_WORKFLOW_DEPARTMENTS where WORKFLOW_ID = :WORKFLOW_ID "
                        "order by DEPARTMENT_ORDER, DEPARTMENT_NAME"};
-const Sql kWorkflowEvents{"select EVENT_ID, WORKFLOW_ID, EVENT_NO, EVENT_TYPE, PROCEDURE_NAME from VIEW_PM_WORKFLOW_EVENTS "
-                          "where WORKFLOW_ID = :WORKFLOW_ID order by EVENT_TYPE, EVENT_NO, PROCEDURE_NAME"};
+const Sql kWorkflowEvents{
+    "select EVENT_ID, WORKFLOW_ID, EVENT_NO, EVENT_TYPE, PROCEDURE_NAME from VIEW_PM_WORKFLOW_EVENTS "
+    "where WORKFLOW_ID = :WORKFLOW_ID order by EVENT_TYPE, EVENT_NO, PROCEDURE_NAME"};
 const Sql kWorkflowActions{"select WORKFLOW_ID, ACTION_CODE, ACTION_LABEL from VIEW_PM_WORKFLOW_CUSTOM_ACTIONS "
                            "where WORKFLOW_ID = :WORKFLOW_ID order by ACTION_CODE"};
 const Sql kTasks{"select TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE, TASK_DURATION, TASK_STATUS, TASK_PRIORITY, "
@@ -48,8 +49,9 @@ const Sql kStatuses{"select TASK_ID, USE_CUSTOM_STATUSES, PLANNED_STATUS, PLANNE
                     "INPROGRESS_STATUS, INPROGRESS_ACTION, COMPLETED_STATUS, COMPLETED_ACTION, WAITING_STATUS, "
                     "WAITING_ACTION, DEFERRED_STATUS, DEFERRED_ACTION, CANCELLED_STATUS, CANCELLED_ACTION "
                     "from VIEW_PM_WORKFLOW_TASK_STATUSES where TASK_ID = :TASK_ID"};
-const Sql kOrder{"select TASK_ID, SELECT_PRODUCTS, USE_PARENT_PRODUCTS, DEACTIVATE_IF_NO_PRODUCTS, "
-                 "SLIDE_ORDER_WF_DATES, PREPARE_FINAL_INVOICE from VIEW_PM_WORKFLOW_TASK_ORDER where TASK_ID = :TASK_ID"};
+const Sql kOrder{
+    "select TASK_ID, SELECT_PRODUCTS, USE_PARENT_PRODUCTS, DEACTIVATE_IF_NO_PRODUCTS, "
+    "SLIDE_ORDER_WF_DATES, PREPARE_FINAL_INVOICE from VIEW_PM_WORKFLOW_TASK_ORDER where TASK_ID = :TASK_ID"};
 const Sql kTaskProducts{"select TASK_ID, PRODUCT_ID from VIEW_PM_WORKFLOW_TASK_PROD where TASK_ID = :TASK_ID"};
 const Sql kCharacteristics{"select TASK_ID, CHARACTERISTIC_ID, PRODUCT_CHARACTERISTIC_FILTER "
                            "from VIEW_PM_WORKFLOW_TASK_CHARACTC where TASK_ID = :TASK_ID"};
@@ -57,8 +59,9 @@ const Sql kCharacteristicFilters{"select TASK_ID, CHARACTERISTICS_ID, REQUIRED_F
                                  "from VIEW_PM_WORKFLOW_TASK_CHR_FLT where TASK_ID = :TASK_ID"};
 const Sql kTags{"select TASK_ID, TAG_ID, TAG_NAME, TAG_SELECTED from VIEW_PM_WORKFLOW_TASKS_TAG "
                 "where TASK_ID = :TASK_ID order by TAG_NAME, TAG_ID"};
-const Sql kFiles{"select FILE_ID, FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_SIZE, FILE_DATA from VIEW_PM_WORKFLOW_TASK_FILES "
-                 "where FOLDER_ID = :TASK_ID order by FILE_NAME"};
+const Sql kFiles{
+    "select FILE_ID, FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_SIZE, FILE_DATA from VIEW_PM_WORKFLOW_TASK_FILES "
+    "where FOLDER_ID = :TASK_ID order by FILE_NAME"};
 
 const char* const kStatusNames[] = {"PLANNED", "OPEN", "INPROGRESS", "COMPLETED", "WAITING", "DEFERRED", "CANCELLED"};
 
@@ -77,9 +80,9 @@ Field Choices(const QString& name, const QString& caption, std::vector<Choice> c
 TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflowID)
 {
     using namespace workflow_values;
-    fbqEmployees.define({.select = kEmployees}, {Field{"EMPLOYEE_ID"}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")},
-                                                 Field{"EMPLOYEE_NAME", tr("Name")},
-                                                 Field{"IS_EMPLOYED", tr("Employed")}.boolean()});
+    fbqEmployees.define({.select = kEmployees},
+                        {Field{"EMPLOYEE_ID"}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")},
+                         Field{"EMPLOYEE_NAME", tr("Name")}, Field{"IS_EMPLOYED", tr("Employed")}.boolean()});
     fbqDepartmentList.define({.select = kDepartmentList});
     fbqOffices.define({.select = kOffices});
     fbqClients.define({.select = kClients});
@@ -90,9 +93,9 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflow
     fbqTaskProcedures.define({.select = kProcedures.variant(1)});
     fbqAllProcedures.define({.select = kProcedures.variant(0)});
     fbqActionCatalogue.define({.select = kActionCatalogue});
-    for (DataSet* list : {&fbqEmployees, &fbqDepartmentList, &fbqOffices, &fbqClients, &fbqProducts,
-                          &fbqCharacteristicItems, &fbqCharacteristicGroups, &fbqTaskProcedures, &fbqAllProcedures,
-                          &fbqActionCatalogue})
+    for (DataSet* list :
+         {&fbqEmployees, &fbqDepartmentList, &fbqOffices, &fbqClients, &fbqProducts, &fbqCharacteristicItems,
+          &fbqCharacteristicGroups, &fbqTaskProcedures, &fbqAllProcedures, &fbqActionCatalogue})
         list->setReadOnly(true);
 
     fbqWorkflow.setParam("WORKFLOW_ID", workflowID);
@@ -101,9 +104,8 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflow
                         Field{"WORKFLOW_NAME", tr("Name")}.required(), Field{"GROUP_ID"}.hidden(),
                         Field{"WORKFLOW_DESCRIPTION", tr("Description")},
                         Field{"IN_ALL_DEPARTMENTS", tr("Available in all departments")}.boolean(),
-                        Field{"WORKFLOW_OBSOLATE", tr("Obsolete")}.boolean(),
-                        Field{"MIN_DURATION_DAYS", tr("Days")}, Field{"MIN_DURATION_MINUTES", tr("Minutes")},
-                        Field{"WORKFLOW_HELP", tr("Help")}});
+                        Field{"WORKFLOW_OBSOLATE", tr("Obsolete")}.boolean(), Field{"MIN_DURATION_DAYS", tr("Days")},
+                        Field{"MIN_DURATION_MINUTES", tr("Minutes")}, Field{"WORKFLOW_HELP", tr("Help")}});
     fbqModules.define({.select = kModules, .writeTo = "VIEW_PM_WORKFLOW_MODULES", .key = {"WORKFLOW_ID;MODULE_ID"}},
                       {Field{"WORKFLOW_ID"}.hidden(),
                        Field{"MODULE_ID", tr("Module"), FieldType::String}.required().choices(Modules())});
@@ -113,17 +115,17 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflow
          Field{"DEPARTMENT_NAME", tr("Department")}.readOnly(), Field{"PARENT_ID"}.hidden(),
          Field{"DEPARTMENT_ORDER"}.hidden(), Field{"DEPARTMENT_TYPE"}.hidden()});
     fbqDepartments.setTree("DEPARTMENT_ID", "PARENT_ID");
-    fbqWorkflowEvents.define(
-        {.select = kWorkflowEvents, .writeTo = "VIEW_PM_WORKFLOW_EVENTS", .key = {"EVENT_ID", "GEN_PM_WORKFLOW_EVENTS_ID"}},
-        {Field{"EVENT_ID"}.hidden(), Field{"WORKFLOW_ID"}.hidden(), Field{"EVENT_NO", tr("№")},
-         Choices("EVENT_TYPE", tr("Type"), EventTypes()).required().initially(0),
-         Field{"PROCEDURE_NAME", tr("Procedure")}.required().lookup(fbqAllProcedures, "PROCEDURE_NAME",
-                                                                     "PROCEDURE_TITLE")});
-    fbqWorkflowActions.define({.select = kWorkflowActions,
-                               .writeTo = "VIEW_PM_WORKFLOW_CUSTOM_ACTIONS",
-                               .key = {"WORKFLOW_ID;ACTION_CODE"}},
-                              {Field{"WORKFLOW_ID"}.hidden(), Field{"ACTION_CODE", tr("Code")}.required().width(31),
-                               Field{"ACTION_LABEL", tr("Label")}.width(40)});
+    fbqWorkflowEvents.define({.select = kWorkflowEvents,
+                              .writeTo = "VIEW_PM_WORKFLOW_EVENTS",
+                              .key = {"EVENT_ID", "GEN_PM_WORKFLOW_EVENTS_ID"}},
+                             {Field{"EVENT_ID"}.hidden(), Field{"WORKFLOW_ID"}.hidden(), Field{"EVENT_NO", tr("№")},
+                              Choices("EVENT_TYPE", tr("Type"), EventTypes()).required().initially(0),
+                              Field{"PROCEDURE_NAME", tr("Procedure")}.required().lookup(
+                                  fbqAllProcedures, "PROCEDURE_NAME", "PROCEDURE_TITLE")});
+    fbqWorkflowActions.define(
+        {.select = kWorkflowActions, .writeTo = "VIEW_PM_WORKFLOW_CUSTOM_ACTIONS", .key = {"WORKFLOW_ID;ACTION_CODE"}},
+        {Field{"WORKFLOW_ID"}.hidden(), Field{"ACTION_CODE", tr("Code")}.required().width(31),
+         Field{"ACTION_LABEL", tr("Label")}.width(40)});
     for (DataSet* owned : {&fbqModules, &fbqDepartments, &fbqWorkflowEvents, &fbqWorkflowActions})
         owned->setParam("WORKFLOW_ID", FWorkflowID);
     for (DataSet* owned : {&fbqModules, &fbqWorkflowEvents, &fbqWorkflowActions})
@@ -131,25 +133,34 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflow
 
     fbqTasks.define(
         {.select = kTasks, .writeTo = "VIEW_PM_WORKFLOW_TASKS", .key = {"TASK_ID", "GEN_PM_WORKFLOW_TASKS_ID"}},
-        {Field{"TASK_ID"}.hidden(), Field{"WORKFLOW_ID"}.hidden(), Field{"TASK_NO", tr("№")},
-         Field{"TASK_TITLE", tr("Title")}.required().width(150), Field{"TASK_DURATION", tr("Estimated duration")},
+        {Field{"TASK_ID"}.hidden(),
+         Field{"WORKFLOW_ID"}.hidden(),
+         Field{"TASK_NO", tr("№")},
+         Field{"TASK_TITLE", tr("Title")}.required().width(150),
+         Field{"TASK_DURATION", tr("Estimated duration")},
          Choices("TASK_STATUS", tr("Initial status"), TaskStatuses()),
-         Choices("TASK_PRIORITY", tr("Initial priority"), TaskPriorities()), Field{"PARENT_TASK_ID"}.hidden(),
+         Choices("TASK_PRIORITY", tr("Initial priority"), TaskPriorities()),
+         Field{"PARENT_TASK_ID"}.hidden(),
          Choices("PARENT_TASK_RELATION", tr("Parent task relation"), Relations()),
          Choices("PREVIOUS_TASK_RELATION", tr("Previous task relation"), Relations()),
-         Field{"TASK_START_OFFSET", tr("Days")}, Field{"TASK_DUE_OFFSET", tr("Days")},
-         Field{"TASK_START_OFFSET_MIN", tr("Minutes")}, Field{"TASK_DUE_OFFSET_MIN", tr("Minutes")},
+         Field{"TASK_START_OFFSET", tr("Days")},
+         Field{"TASK_DUE_OFFSET", tr("Days")},
+         Field{"TASK_START_OFFSET_MIN", tr("Minutes")},
+         Field{"TASK_DUE_OFFSET_MIN", tr("Minutes")},
          Choices("TASK_START_OFFSET_TYPE", tr("Start date offset"), OffsetTypes()),
          Choices("TASK_DUE_OFFSET_TYPE", tr("Due date offset"), OffsetTypes()),
          Choices("TASK_CHANGE_START_OFFSET", tr("Set start date"), DateSettingRules()),
          Choices("TASK_CHANGE_END_OFFSET", tr("Set due date"), DateSettingRules()),
-         Flag("TASK_START_OFFSET_SKIP_H", tr("Skip holidays")), Flag("TASK_DUE_OFFSET_SKIP_H", tr("Skip holidays")),
+         Flag("TASK_START_OFFSET_SKIP_H", tr("Skip holidays")),
+         Flag("TASK_DUE_OFFSET_SKIP_H", tr("Skip holidays")),
          Flag("ACTIVITIES_END_WITH_FINAL", tr("Only finish with final activity")),
          Flag("ACTIVITIES_START_TASK_WITH_ACT", tr("Always start task with activity")),
          Flag("ACTIVITIES_COPY_RESULT_TO_INIT", tr("Copy current result notes to subsequent activity initial notes")),
          Flag("ACTIVITIES_HIDE_INITIAL_ON_EDIT", tr("Hide initial notes on edit")),
-         Choices("TASK_TYPE", tr("Type"), TaskTypes()), Flag("VISIBLE_FOR_CLIENT", tr("Visible for client")),
-         Flag("IS_GROUP_TASK", tr("Is group")), Flag("IS_MANDATORY", tr("Mandatory task")),
+         Choices("TASK_TYPE", tr("Type"), TaskTypes()),
+         Flag("VISIBLE_FOR_CLIENT", tr("Visible for client")),
+         Flag("IS_GROUP_TASK", tr("Is group")),
+         Flag("IS_MANDATORY", tr("Mandatory task")),
          Field{"ASSIGNEE_EMPLOYEE_ID", tr("Assigned to employee")}.lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME",
                                                                           {"EMPLOYEE_CODE", "EMPLOYEE_NAME"}),
          Flag("ASSIGNEE_RESPONSIBLE_PERSON", tr("Assigned to responsible person")),
@@ -159,7 +170,8 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflow
          Field{"ASSIGNEE_SUBCONTRACTOR_ID", tr("Assigned to subcontractor")}.lookup(fbqClients, "CONTRACTOR_ID",
                                                                                     "CONTRACTOR_NAME"),
          Choices("TASK_VISIBILITY", tr("Visibility"), Visibilities()),
-         Field{"TASK_DESCRIPTION", tr("Description")}.width(4096), Field{"TASK_HELP", tr("Help")}});
+         Field{"TASK_DESCRIPTION", tr("Description")}.width(4096),
+         Field{"TASK_HELP", tr("Help")}});
     fbqTasks.setParam("WORKFLOW_ID", FWorkflowID);
     fbqTasks.setTree("TASK_ID", "PARENT_TASK_ID");
     fbqTasks.newRow.add([this] {
@@ -180,13 +192,14 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflow
             fbqTasks.set("ASSIGNEE_EMPLOYEE_ID", Value());
     });
 
-    fbqTaskEvents.define({.select = kTaskEvents,
-                          .writeTo = "VIEW_PM_WORKFLOW_TASK_EVENTS",
-                          .key = {"EVENT_ID", "GEN_PM_WORKFLOW_TASK_EVENTS_ID"}},
-                         {Field{"EVENT_ID"}.hidden(), Field{"WORKFLOW_ID"}.hidden(), Field{"TASK_ID"}.hidden(),
-                          Field{"EVENT_NO", tr("№")}, Choices("EVENT_TYPE", tr("Type"), EventTypes()).required().initially(0),
-                          Field{"PROCEDURE_NAME", tr("Procedure")}.required().lookup(
-                              fbqTaskProcedures, "PROCEDURE_NAME", "PROCEDURE_TITLE")});
+    fbqTaskEvents.define(
+        {.select = kTaskEvents,
+         .writeTo = "VIEW_PM_WORKFLOW_TASK_EVENTS",
+         .key = {"EVENT_ID", "GEN_PM_WORKFLOW_TASK_EVENTS_ID"}},
+        {Field{"EVENT_ID"}.hidden(), Field{"WORKFLOW_ID"}.hidden(), Field{"TASK_ID"}.hidden(),
+         Field{"EVENT_NO", tr("№")}, Choices("EVENT_TYPE", tr("Type"), EventTypes()).required().initially(0),
+         Field{"PROCEDURE_NAME", tr("Procedure")}.required().lookup(fbqTaskProcedures, "PROCEDURE_NAME",
+                                                                    "PROCEDURE_TITLE")});
     fbqTaskEvents.newRow.add([this] { fbqTaskEvents.set("WORKFLOW_ID", FWorkflowID); });
     fbqTaskActions.define(
         {.select = kTaskActions, .writeTo = "VIEW_PM_WORKFLOW_TASK_CUST_ACT", .key = {"TASK_ID;ACTION_CODE"}},
@@ -206,16 +219,19 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflow
         statuses.push_back(Field{QString(name) + "_STATUS", tr("Status"), FieldType::String, 30});
         statuses.push_back(Field{QString(name) + "_ACTION", tr("Action"), FieldType::String, 30});
     }
-    fbqStatuses.define(
-        {.select = kStatuses, .writeTo = "VIEW_PM_WORKFLOW_TASK_STATUSES", .key = {"TASK_ID"}, .refreshAfterWrite = true},
-        std::move(statuses));
-    fbqOrder.define({.select = kOrder, .writeTo = "VIEW_PM_WORKFLOW_TASK_ORDER", .key = {"TASK_ID"}},
-                    {Field{"TASK_ID"}.hidden(),
-                     Choices("SELECT_PRODUCTS", tr("Selectable products and services"), {{0, tr("None")}, {1, tr("One")}}),
-                     Flag("USE_PARENT_PRODUCTS", tr("Use parent products and services")),
-                     Flag("DEACTIVATE_IF_NO_PRODUCTS", tr("Deactivate if no products selected (filtered)")),
-                     Flag("SLIDE_ORDER_WF_DATES", tr("Slide order workflow dates on task scheduling")),
-                     Flag("PREPARE_FINAL_INVOICE", tr("Prepare final invoice"))});
+    fbqStatuses.define({.select = kStatuses,
+                        .writeTo = "VIEW_PM_WORKFLOW_TASK_STATUSES",
+                        .key = {"TASK_ID"},
+                        .refreshAfterWrite = true},
+                       std::move(statuses));
+    fbqOrder.define(
+        {.select = kOrder, .writeTo = "VIEW_PM_WORKFLOW_TASK_ORDER", .key = {"TASK_ID"}},
+        {Field{"TASK_ID"}.hidden(),
+         Choices("SELECT_PRODUCTS", tr("Selectable products and services"), {{0, tr("None")}, {1, tr("One")}}),
+         Flag("USE_PARENT_PRODUCTS", tr("Use parent products and services")),
+         Flag("DEACTIVATE_IF_NO_PRODUCTS", tr("Deactivate if no products selected (filtered)")),
+         Flag("SLIDE_ORDER_WF_DATES", tr("Slide order workflow dates on task scheduling")),
+         Flag("PREPARE_FINAL_INVOICE", tr("Prepare final invoice"))});
     fbqTaskProducts.define(
         {.select = kTaskProducts, .writeTo = "VIEW_PM_WORKFLOW_TASK_PROD", .key = {"TASK_ID;PRODUCT_ID"}},
         {Field{"TASK_ID"}.hidden(),
@@ -223,36 +239,37 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflow
                                                               {"PRODUCT_CODE", "PRODUCT_NAME"}),
          Field{"PRODUCT_CODE", tr("Code"), FieldType::String}.lookedUp("PRODUCT_ID", fbqProducts, "PRODUCT_ID",
                                                                        "PRODUCT_CODE")});
-    fbqCharacteristics.define({.select = kCharacteristics,
-                               .writeTo = "VIEW_PM_WORKFLOW_TASK_CHARACTC",
-                               .key = {"TASK_ID;CHARACTERISTIC_ID"}},
-                              {Field{"TASK_ID"}.hidden(),
-                               Field{"CHARACTERISTIC_ID", tr("Characteristic")}.required().lookup(
-                                   fbqCharacteristicItems, "CHARACTERISTIC_ID", "CHARACTERISTIC_NAME"),
-                               Choices("PRODUCT_CHARACTERISTIC_FILTER", tr("Filter type"), CharacteristicFilters())
-                                   .initially(0)});
-    fbqCharacteristicFilters.define({.select = kCharacteristicFilters,
-                                     .writeTo = "VIEW_PM_WORKFLOW_TASK_CHR_FLT",
-                                     .key = {"TASK_ID;CHARACTERISTICS_ID"}},
-                                    {Field{"TASK_ID"}.hidden(),
-                                     Field{"CHARACTERISTICS_ID", tr("Characteristic group")}.required().lookup(
-                                         fbqCharacteristicGroups, "CHARACTERISTICS_ID", "CHARACTERISTICS_NAME"),
-                                     Flag("REQUIRED_FILTER", tr("Required")),
-                                     Choices("PRODUCT_CHARACTERISTIC_FILTER", tr("Filter type"), CharacteristicFilters())
-                                         .initially(0)});
+    fbqCharacteristics.define(
+        {.select = kCharacteristics, .writeTo = "VIEW_PM_WORKFLOW_TASK_CHARACTC", .key = {"TASK_ID;CHARACTERISTIC_ID"}},
+        {Field{"TASK_ID"}.hidden(),
+         Field{"CHARACTERISTIC_ID", tr("Characteristic")}.required().lookup(fbqCharacteristicItems, "CHARACTERISTIC_ID",
+                                                                            "CHARACTERISTIC_NAME"),
+         Choices("PRODUCT_CHARACTERISTIC_FILTER", tr("Filter type"), CharacteristicFilters()).initially(0)});
+    fbqCharacteristicFilters.define(
+        {.select = kCharacteristicFilters,
+         .writeTo = "VIEW_PM_WORKFLOW_TASK_CHR_FLT",
+         .key = {"TASK_ID;CHARACTERISTICS_ID"}},
+        {Field{"TASK_ID"}.hidden(),
+         Field{"CHARACTERISTICS_ID", tr("Characteristic group")}.required().lookup(
+             fbqCharacteristicGroups, "CHARACTERISTICS_ID", "CHARACTERISTICS_NAME"),
+         Flag("REQUIRED_FILTER", tr("Required")),
+         Choices("PRODUCT_CHARACTERISTIC_FILTER", tr("Filter type"), CharacteristicFilters()).initially(0)});
     fbqTags.define({.select = kTags, .writeTo = "VIEW_PM_WORKFLOW_TASKS_TAG", .key = {"TASK_ID;TAG_ID"}},
                    {Field{"TASK_ID"}.hidden(), Field{"TAG_ID"}.hidden(), Flag("TAG_SELECTED", tr("[ ]")),
                     Field{"TAG_NAME", tr("Tag")}.readOnly()});
-    fbqFiles.define({.select = kFiles, .writeTo = "VIEW_PM_WORKFLOW_TASK_FILES", .key = {"FILE_ID", "GEN_PM_WORKFLOW_TASK_FILES_ID"}},
+    fbqFiles.define({.select = kFiles,
+                     .writeTo = "VIEW_PM_WORKFLOW_TASK_FILES",
+                     .key = {"FILE_ID", "GEN_PM_WORKFLOW_TASK_FILES_ID"}},
                     {Field{"FILE_ID"}.hidden(), Field{"FOLDER_ID"}.hidden(), Field{"FILE_NAME", tr("File")}.required(),
-                     Field{"FILE_DESCRIPTION", tr("Description")}, Field{"FILE_SIZE", tr("Size")}.readOnly(), Field{"FILE_DATA"}.hidden()});
+                     Field{"FILE_DESCRIPTION", tr("Description")}, Field{"FILE_SIZE", tr("Size")}.readOnly(),
+                     Field{"FILE_DATA"}.hidden()});
 
     for (DataSet* perTask : {&fbqStatuses, &fbqOrder, &fbqTags}) {
         perTask->setMaster(&fbqTasks, "TASK_ID");
         perTask->beforeEdit.add([this] { PostTask(); });
     }
-    for (DataSet* detail : {&fbqTaskEvents, &fbqTaskActions, &fbqTaskProducts, &fbqCharacteristics,
-                            &fbqCharacteristicFilters}) {
+    for (DataSet* detail :
+         {&fbqTaskEvents, &fbqTaskActions, &fbqTaskProducts, &fbqCharacteristics, &fbqCharacteristicFilters}) {
         detail->setMaster(&fbqTasks, "TASK_ID");
         // The options refer to the task by its key, which the database has only once the task is stored.
         detail->beforeInsert.add([this] { PostTask(); });
@@ -313,7 +330,8 @@ void TPMWorkflowsEditDM::AddDefaultStatuses()
 {
     const QString statuses[] = {tr("Planned"), tr("Open"),     tr("In progress"), tr("Completed"),
                                 tr("Waiting"), tr("Deferred"), tr("Cancelled")};
-    const QString actions[] = {tr("Plan"), tr("Stop"), tr("Start"), tr("Complete"), tr("Wait"), tr("Defer"), tr("Cancel")};
+    const QString actions[] = {tr("Plan"), tr("Stop"),  tr("Start"), tr("Complete"),
+                               tr("Wait"), tr("Defer"), tr("Cancel")};
     fbqStatuses.edit();
     fbqStatuses.set("USE_CUSTOM_STATUSES", 1);
     for (int status = 0; status < 7; ++status) {

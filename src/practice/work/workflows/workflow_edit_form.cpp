@@ -10,23 +10,23 @@
 namespace quenley {
 namespace {
 
-const char* const kStatusCaptions[][2] = {
-    {"PLANNED", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Planned")},
-    {"OPEN", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Open")},
-    {"INPROGRESS", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "In progress")},
-    {"COMPLETED", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Completed")},
-    {"WAITING", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Waiting")},
-    {"DEFERRED", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Deferred")},
-    {"CANCELLED", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Cancelled")}};
+const char* const kStatusCaptions[][2] = {{"PLANNED", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Planned")},
+                                          {"OPEN", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Open")},
+                                          {"INPROGRESS", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "In progress")},
+                                          {"COMPLETED", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Completed")},
+                                          {"WAITING", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Waiting")},
+                                          {"DEFERRED", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Deferred")},
+                                          {"CANCELLED", QT_TRANSLATE_NOOP("TPMWorkflowsEditForm", "Cancelled")}};
 
 } // namespace
 
 TPMWorkflowsEditForm::TPMWorkflowsEditForm(qint64 workflowID)
-    : TTemplatePDBSDIForm({.Caption = tr("Edit workflow"), .Icon = "workflow", .HelpContext = 400361, .Size = {130, 44}}),
+    : TTemplatePDBSDIForm(
+          {.Caption = tr("Edit workflow"), .Icon = "workflow", .HelpContext = 400361, .Size = {130, 44}}),
       DM(workflowID),
-      acAddDefaultStatuses(this, "acAddDefaultStatuses", tr("Add default statuses"), "add",
-                           {.run = [this] { AddDefaultStatuses(); },
-                            .enabled = [this] { return !DM.fbqTasks.isEmpty(); }}),
+      acAddDefaultStatuses(
+          this, "acAddDefaultStatuses", tr("Add default statuses"), "add",
+          {.run = [this] { AddDefaultStatuses(); }, .enabled = [this] { return !DM.fbqTasks.isEmpty(); }}),
       acSelectProducts(this, "acSelectProducts", tr("Select products"), "product",
                        {.run = [this] { SelectProducts(); },
                         .enabled = [this] { return !DM.fbqTasks.isEmpty(); },
@@ -39,26 +39,26 @@ TPMWorkflowsEditForm::TPMWorkflowsEditForm(qint64 workflowID)
 
 Layout TPMWorkflowsEditForm::WorkflowPage()
 {
-    return Page{tr("Workflow"),
-                Across{Column{"WORKFLOW_CODE", "WORKFLOW_NAME", "WORKFLOW_OBSOLATE",
-                              Group{tr("Minimum expected duration (for planning)"),
-                                    Across{"MIN_DURATION_DAYS", "MIN_DURATION_MINUTES"}},
-                              Input{"WORKFLOW_DESCRIPTION"}.memo().captionAbove()}
-                           .of(DM.fbqWorkflow),
-                       Tabs{Page{tr("Available in"), Grid{"grModules", DM.fbqModules}.navigator().columns(
-                                                         {GridColumn{"MODULE_ID"}.stretch()})},
-                            Page{tr("Events"), Grid{"grWorkflowEvents", DM.fbqWorkflowEvents}.navigator().columns(
-                                                   {"EVENT_NO", "EVENT_TYPE", GridColumn{"PROCEDURE_NAME"}.stretch()})},
-                            Page{tr("Custom actions"),
-                                 Grid{"grWorkflowActions", DM.fbqWorkflowActions}.navigator().columns(
-                                     {"ACTION_CODE", GridColumn{"ACTION_LABEL"}.stretch()})},
-                            Page{tr("Departments"), Input{DM.fbqWorkflow, "IN_ALL_DEPARTMENTS"},
-                                 Grid{"tlDepartments", DM.fbqDepartments}
-                                     .updateOnly()
-                                     .expanded()
-                                     .columns({GridColumn{"DEPARTMENT_NAME"}.stretch(), "AVAILABLE"})
-                                     .enabledWhen([this] { return !DM.fbqWorkflow["IN_ALL_DEPARTMENTS"].toBool(); })}}
-                           .named("pcWorkflow")}}
+    return Page{
+        tr("Workflow"),
+        Across{Column{"WORKFLOW_CODE", "WORKFLOW_NAME", "WORKFLOW_OBSOLATE",
+                      Group{tr("Minimum expected duration (for planning)"),
+                            Across{"MIN_DURATION_DAYS", "MIN_DURATION_MINUTES"}},
+                      Input{"WORKFLOW_DESCRIPTION"}.memo().captionAbove()}
+                   .of(DM.fbqWorkflow),
+               Tabs{Page{tr("Available in"),
+                         Grid{"grModules", DM.fbqModules}.navigator().columns({GridColumn{"MODULE_ID"}.stretch()})},
+                    Page{tr("Events"), Grid{"grWorkflowEvents", DM.fbqWorkflowEvents}.navigator().columns(
+                                           {"EVENT_NO", "EVENT_TYPE", GridColumn{"PROCEDURE_NAME"}.stretch()})},
+                    Page{tr("Custom actions"), Grid{"grWorkflowActions", DM.fbqWorkflowActions}.navigator().columns(
+                                                   {"ACTION_CODE", GridColumn{"ACTION_LABEL"}.stretch()})},
+                    Page{tr("Departments"), Input{DM.fbqWorkflow, "IN_ALL_DEPARTMENTS"},
+                         Grid{"tlDepartments", DM.fbqDepartments}
+                             .updateOnly()
+                             .expanded()
+                             .columns({GridColumn{"DEPARTMENT_NAME"}.stretch(), "AVAILABLE"})
+                             .enabledWhen([this] { return !DM.fbqWorkflow["IN_ALL_DEPARTMENTS"].toBool(); })}}
+                   .named("pcWorkflow")}}
         .named("tsWorkflow");
 }
 
@@ -84,19 +84,21 @@ Layout TPMWorkflowsEditForm::TaskOptionsPage()
 
 Layout TPMWorkflowsEditForm::OrderPage()
 {
-    return Page{tr("Order"),
-                Column{"SELECT_PRODUCTS", "USE_PARENT_PRODUCTS", "DEACTIVATE_IF_NO_PRODUCTS", "SLIDE_ORDER_WF_DATES",
-                       "PREPARE_FINAL_INVOICE"}
-                    .of(DM.fbqOrder),
-                Tabs{Page{tr("Products and services"),
-                          Grid{grTaskProducts, DM.fbqTaskProducts}.navigator({acSelectProducts}).multiSelect().columns(
-                              {GridColumn{"PRODUCT_ID"}.stretch(), "PRODUCT_CODE"})},
-                     Page{tr("Filters"), Grid{"grCharacteristicFilters", DM.fbqCharacteristicFilters}.navigator().columns(
-                                             {GridColumn{"CHARACTERISTICS_ID"}.stretch(), "REQUIRED_FILTER",
-                                              "PRODUCT_CHARACTERISTIC_FILTER"})},
-                     Page{tr("Characteristics"), Grid{"grCharacteristics", DM.fbqCharacteristics}.navigator().columns(
-                                                     {GridColumn{"CHARACTERISTIC_ID"}.stretch(),
-                                                      "PRODUCT_CHARACTERISTIC_FILTER"})}}}
+    return Page{
+        tr("Order"),
+        Column{"SELECT_PRODUCTS", "USE_PARENT_PRODUCTS", "DEACTIVATE_IF_NO_PRODUCTS", "SLIDE_ORDER_WF_DATES",
+               "PREPARE_FINAL_INVOICE"}
+            .of(DM.fbqOrder),
+        Tabs{Page{tr("Products and services"), Grid{grTaskProducts, DM.fbqTaskProducts}
+                                                   .navigator({acSelectProducts})
+                                                   .multiSelect()
+                                                   .columns({GridColumn{"PRODUCT_ID"}.stretch(), "PRODUCT_CODE"})},
+             Page{tr("Filters"), Grid{"grCharacteristicFilters", DM.fbqCharacteristicFilters}.navigator().columns(
+                                     {GridColumn{"CHARACTERISTICS_ID"}.stretch(), "REQUIRED_FILTER",
+                                      "PRODUCT_CHARACTERISTIC_FILTER"})},
+             Page{tr("Characteristics"),
+                  Grid{"grCharacteristics", DM.fbqCharacteristics}.navigator().columns(
+                      {GridColumn{"CHARACTERISTIC_ID"}.stretch(), "PRODUCT_CHARACTERISTIC_FILTER"})}}}
         .named("tsOrder");
 }
 
@@ -109,7 +111,8 @@ Layout TPMWorkflowsEditForm::StatusesPage()
     }
     const auto used = [this] { return DM.fbqStatuses["USE_CUSTOM_STATUSES"].toBool(); };
     return Page{tr("Custom statuses"), "USE_CUSTOM_STATUSES",
-                Column{pairs, Buttons{acAddDefaultStatuses, Stretch{}}}.named("lgStatuses").visibleWhen(used), Stretch{}}
+                Column{pairs, Buttons{acAddDefaultStatuses, Stretch{}}}.named("lgStatuses").visibleWhen(used),
+                Stretch{}}
         .of(DM.fbqStatuses)
         .named("tsStatuses");
 }
@@ -127,12 +130,11 @@ Layout TPMWorkflowsEditForm::BuildLayout()
                      .width(60),
                  Tabs{TaskOptionsPage(),
                       Page{tr("Details"), Input{DM.fbqTasks, "TASK_DESCRIPTION"}.memo().captionAbove(),
-                           Group{tr("Files"), Grid{"grFiles", DM.fbqFiles}
-                                                  .navigator({acAddFile}, NavigatorButton::Moves |
-                                                                              NavigatorButton::Delete |
-                                                                              NavigatorButton::Edit)
-                                                  .columns({GridColumn{"FILE_NAME"}.stretch(), "FILE_DESCRIPTION",
-                                                            "FILE_SIZE"})},
+                           Group{tr("Files"),
+                                 Grid{"grFiles", DM.fbqFiles}
+                                     .navigator({acAddFile}, NavigatorButton::Moves | NavigatorButton::Delete |
+                                                                 NavigatorButton::Edit)
+                                     .columns({GridColumn{"FILE_NAME"}.stretch(), "FILE_DESCRIPTION", "FILE_SIZE"})},
                            Group{tr("Tags"), Grid{"grTags", DM.fbqTags}.updateOnly().columns(
                                                  {"TAG_SELECTED", GridColumn{"TAG_NAME"}.stretch()})}}
                           .named("tsDetails"),
@@ -195,9 +197,8 @@ void TPMWorkflowsEditForm::AddFiles()
         if (!file.open(QIODevice::ReadOnly))
             throw Error(tr("The file %1 cannot be read.").arg(QFileInfo(name).fileName()));
         const QByteArray data = file.readAll();
-        DM.fbqFiles.append({{"FILE_NAME", QFileInfo(name).fileName()},
-                            {"FILE_DATA", data},
-                            {"FILE_SIZE", qint64(data.size())}});
+        DM.fbqFiles.append(
+            {{"FILE_NAME", QFileInfo(name).fileName()}, {"FILE_DATA", data}, {"FILE_SIZE", qint64(data.size())}});
     }
 }
 

@@ -63,9 +63,9 @@ public:
                {.run = [this] { Close(mrOk); }, .enabled = [this] { return !FWorkflows.isEmpty(); }, .primary = true}),
           acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); })
     {
-        FWorkflows.define({.select = kWorkflowsForModule},
-                          {Field{"WORKFLOW_ID"}.hidden(), Field{"WORKFLOW_CODE", tr("Code")},
-                           Field{"WORKFLOW_NAME", tr("Name")}});
+        FWorkflows.define(
+            {.select = kWorkflowsForModule},
+            {Field{"WORKFLOW_ID"}.hidden(), Field{"WORKFLOW_CODE", tr("Code")}, Field{"WORKFLOW_NAME", tr("Name")}});
         FWorkflows.setReadOnly(true);
         FWorkflows.open({{"MODULE_ID", ModuleKey(module)}});
     }

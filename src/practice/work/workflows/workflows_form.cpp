@@ -15,9 +15,10 @@ const Sql kWorkflows{"select WORKFLOW_ID, WORKFLOW_CODE, WORKFLOW_NAME, GROUP_ID
 const Sql kInsertWorkflow{"insert into VIEW_PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_CODE, WORKFLOW_NAME, GROUP_ID, "
                           "IN_ALL_DEPARTMENTS) values (:WORKFLOW_ID, :WORKFLOW_CODE, :WORKFLOW_NAME, :GROUP_ID, "
                           ":IN_ALL_DEPARTMENTS)"};
-const Sql kUpdateWorkflow{"update VIEW_PM_WORKFLOWS set WORKFLOW_CODE = :WORKFLOW_CODE, WORKFLOW_NAME = :WORKFLOW_NAME, "
-                          "GROUP_ID = :GROUP_ID, IN_ALL_DEPARTMENTS = :IN_ALL_DEPARTMENTS "
-                          "where WORKFLOW_ID = :OLD_WORKFLOW_ID"};
+const Sql kUpdateWorkflow{
+    "update VIEW_PM_WORKFLOWS set WORKFLOW_CODE = :WORKFLOW_CODE, WORKFLOW_NAME = :WORKFLOW_NAME, "
+    "GROUP_ID = :GROUP_ID, IN_ALL_DEPARTMENTS = :IN_ALL_DEPARTMENTS "
+    "where WORKFLOW_ID = :OLD_WORKFLOW_ID"};
 
 constexpr int kNameSize = 60;
 
@@ -68,7 +69,8 @@ TPMWorkflowsForm::TPMWorkflowsForm()
                          .insert = kInsertWorkflow,
                          .update = kUpdateWorkflow},
                         {Field{"WORKFLOW_ID", tr("ID")}.readOnly(), Field{"WORKFLOW_CODE", tr("Code")}.width(20),
-                         Field{"WORKFLOW_NAME", tr("Name")}.required().width(60), Field{"GROUP_ID", tr("Group ID")}.hidden(),
+                         Field{"WORKFLOW_NAME", tr("Name")}.required().width(60),
+                         Field{"GROUP_ID", tr("Group ID")}.hidden(),
                          Field{"WORKFLOW_DESCRIPTION", tr("Description")}.readOnly().width(1024),
                          Field{"IN_ALL_DEPARTMENTS", tr("All departments")}.boolean()});
     // By parameter rather than as a detail, so that the row for "no group" lists the templates without one.
@@ -78,8 +80,9 @@ TPMWorkflowsForm::TPMWorkflowsForm()
             fbqWorkflows.open({{"GROUP_ID", ibdsMain["GROUP_ID"]}});
     });
     fbqWorkflows.beforeInsert.add([this] { ibdsMain.post(); });
-    fbqWorkflows.newRow.add(
-        [this] { fbqWorkflows.setValues({{"GROUP_ID", ibdsMain["GROUP_ID"]}, {"IN_ALL_DEPARTMENTS", true}}); });
+    fbqWorkflows.newRow.add([this] {
+        fbqWorkflows.setValues({{"GROUP_ID", ibdsMain["GROUP_ID"]}, {"IN_ALL_DEPARTMENTS", true}});
+    });
 }
 
 Grid TPMWorkflowsForm::MainGrid()
@@ -98,9 +101,10 @@ Grid TPMWorkflowsForm::MainGrid()
 
 Layout TPMWorkflowsForm::BuildLayout()
 {
-    return Splitter{Group{tr("Groups"), MainGrid()}.width(36),
-                    Splitter{Group{tr("Workflows"),
-                                   Grid{tvWorkflows, fbqWorkflows}
+    return Splitter{
+        Group{tr("Groups"), MainGrid()}.width(36),
+        Splitter{
+            Group{tr("Workflows"), Grid{tvWorkflows, fbqWorkflows}
                                        .navigator()
                                        .newItemRow()
                                        .multiSelect()
@@ -109,17 +113,18 @@ Layout TPMWorkflowsForm::BuildLayout()
                                        .onActivate(acEditWorkflow)
                                        .columns({"WORKFLOW_CODE", GridColumn{"WORKFLOW_NAME"}.stretch().sorted()})
                                        .with([](DataGrid& grid) { grid.setOption(&GridOptions::autoEdit, false); })},
-                             Input{fbqWorkflows, "WORKFLOW_DESCRIPTION"}.memo().readOnly().captionAbove().lines(6).named(
-                                 "lgDescription")}
-                        .vertical()}
+            Input{fbqWorkflows, "WORKFLOW_DESCRIPTION"}.memo().readOnly().captionAbove().lines(6).named(
+                "lgDescription")}
+            .vertical()}
         .flush();
 }
 
 std::vector<RibbonGroup> TPMWorkflowsForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
-    groups.insert(groups.begin(),
-                  {"dxbWorkflows", tr("Workflows"), {ribbon::large(acEditWorkflow), ribbon::large(acCopyWorkflow), acAutoEdit}});
+    groups.insert(
+        groups.begin(),
+        {"dxbWorkflows", tr("Workflows"), {ribbon::large(acEditWorkflow), ribbon::large(acCopyWorkflow), acAutoEdit}});
     return groups;
 }
 

@@ -31,7 +31,8 @@ TEST(Resources, AreKeptInGroupsAndMovedBetweenThem)
     groups.append({{"GROUP_NAME", "Rooms"}});
     groups.append({{"GROUP_NAME", "Floor 2"}});
     groups.select("GROUP_NAME", "Rooms");
-    ASSERT_TRUE(UiDriver::waitUntil([&] { return form.fbqResources.params()["GROUP_ID"] == form.ibdsMain["GROUP_ID"]; }));
+    ASSERT_TRUE(
+        UiDriver::waitUntil([&] { return form.fbqResources.params()["GROUP_ID"] == form.ibdsMain["GROUP_ID"]; }));
     resources.append({{"RESOURCE_NAME", "Meeting room"}});
     EXPECT_EQ(Resources(app), QStringList({"Meeting room < Rooms -", "Projector < - Audit"}));
 
@@ -43,7 +44,8 @@ TEST(Resources, AreKeptInGroupsAndMovedBetweenThem)
     EXPECT_FALSE(form.CanMoveGroup(form.ibdsMain.rowAt(0), rooms)) << "the row for no group stays";
 
     groups.select("GROUP_NAME", "Rooms");
-    ASSERT_TRUE(UiDriver::waitUntil([&] { return form.fbqResources.params()["GROUP_ID"] == form.ibdsMain["GROUP_ID"]; }));
+    ASSERT_TRUE(
+        UiDriver::waitUntil([&] { return form.fbqResources.params()["GROUP_ID"] == form.ibdsMain["GROUP_ID"]; }));
     app.ui.expectMessage("Move selected records to new group?", "Yes");
     resources.dragRow(resources.rowOf("RESOURCE_NAME", "Meeting room"), groups, groups.rowOf("GROUP_NAME", "Floor 2"));
     EXPECT_EQ(Resources(app), QStringList({"Meeting room < Floor 2 -", "Projector < - Audit"}));
@@ -51,7 +53,8 @@ TEST(Resources, AreKeptInGroupsAndMovedBetweenThem)
     app.ui.screenshot(app.mainWindow(), "resources");
 
     AuditApp->PMResources().MoveResourcesToGroup(
-        {}, {app.database().scalar("select RESOURCE_ID from PM_RESOURCES where RESOURCE_NAME = 'Meeting room'").toInt64()});
+        {},
+        {app.database().scalar("select RESOURCE_ID from PM_RESOURCES where RESOURCE_NAME = 'Meeting room'").toInt64()});
     EXPECT_EQ(Resources(app).front(), "Meeting room < - -") << "a null group is no group";
 }
 

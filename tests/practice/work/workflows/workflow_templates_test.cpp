@@ -23,7 +23,8 @@ QString Refusal(TestDatabase& db, const QString& sql)
 void SelectGroup(TPMWorkflowsForm& list, const QString& name)
 {
     GridDriver(list.dgMainGrid).select("GROUP_NAME", name);
-    ASSERT_TRUE(UiDriver::waitUntil([&] { return list.fbqWorkflows.params()["GROUP_ID"] == list.ibdsMain["GROUP_ID"]; }));
+    ASSERT_TRUE(
+        UiDriver::waitUntil([&] { return list.fbqWorkflows.params()["GROUP_ID"] == list.ibdsMain["GROUP_ID"]; }));
 }
 
 QStringList Templates(TestApp& app)
@@ -74,8 +75,8 @@ TEST(WorkflowList, KeepsTemplatesInGroupsCopiesAndMovesThem)
 
     app.ui.expectMessage("Move selected records to new group?", "Yes");
     templates.dragRow(templates.rowOf("WORKFLOW_NAME", "Annual review"), groups, groups.rowOf("GROUP_NAME", "Clients"));
-    EXPECT_EQ(Templates(app), QStringList({"Annual review NEW < Clients", QString(60, 'L') + " - < -",
-                                           "New client NEW < -"}));
+    EXPECT_EQ(Templates(app),
+              QStringList({"Annual review NEW < Clients", QString(60, 'L') + " - < -", "New client NEW < -"}));
     EXPECT_EQ(templates.rows({"WORKFLOW_NAME"}).size(), 2);
     app.ui.screenshot(app.mainWindow(), "workflows");
 
@@ -98,7 +99,8 @@ TEST(WorkflowList, KeepsTemplatesInGroupsCopiesAndMovesThem)
     // A deleted group's templates and sub-groups move to the top.
     app.database().execute("delete from PM_WORKFLOW_GROUPS where GROUP_NAME = 'Clients'");
     EXPECT_EQ(Templates(app).front(), "Annual review NEW < -");
-    EXPECT_TRUE(app.database().scalar("select PARENT_ID from PM_WORKFLOW_GROUPS where GROUP_NAME = 'Onboarding'").isNull());
+    EXPECT_TRUE(
+        app.database().scalar("select PARENT_ID from PM_WORKFLOW_GROUPS where GROUP_NAME = 'Onboarding'").isNull());
     AuditApp->PMWorkflows().MoveWorkflowsToGroup({}, {}); // nothing to move, nothing asked
 }
 
@@ -148,7 +150,8 @@ TEST(WorkflowEditor, BuildsATaskTreeAndSavesEveryListWithIt)
         app.ui.click(editor, "Save");
 
         app.ui.expectMessage("Move selected task?", "Yes");
-        tasks.dragRow(tasks.rowOf("TASK_TITLE", "Collect documents"), tasks, tasks.rowOf("TASK_TITLE", "Onboard client"));
+        tasks.dragRow(tasks.rowOf("TASK_TITLE", "Collect documents"), tasks,
+                      tasks.rowOf("TASK_TITLE", "Onboard client"));
         tasks.select("TASK_TITLE", "Collect documents");
         tasks.append({{"TASK_TITLE", "Check identity"}});
         dm.MoveTask(dm.fbqTasks.current(), dm.fbqTasks.find("TASK_TITLE", "Collect documents"));
@@ -176,9 +179,8 @@ TEST(WorkflowEditor, BuildsATaskTreeAndSavesEveryListWithIt)
         app.ui.screenshot(editor, "workflow_editor");
         app.ui.click(editor, "Save");
     });
-    EXPECT_EQ(fixture.Tasks(),
-              QStringList({"7 Onboard client < -", "8 Collect documents < Onboard client",
-                           "9 Check identity < Collect documents"}));
+    EXPECT_EQ(fixture.Tasks(), QStringList({"7 Onboard client < -", "8 Collect documents < Onboard client",
+                                            "9 Check identity < Collect documents"}));
     EXPECT_EQ(app.database().rows("select ACTIVITIES_START_TASK_WITH_ACT || ACTIVITIES_END_WITH_FINAL "
                                   "from PM_WORKFLOW_TASKS where TASK_NO = 9"),
               QStringList{"10"});
@@ -215,8 +217,10 @@ TEST(WorkflowTemplates, RefuseCirclesForeignParentsAndUnknownProcedures)
     db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (101, 'One')");
     db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (102, 'Two')");
     db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_TITLE) values (101, 101, 'Root')");
-    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_TITLE, PARENT_TASK_ID) values (102, 101, 'A', 101)");
-    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_TITLE, PARENT_TASK_ID) values (103, 101, 'B', 102)");
+    db.execute(
+        "insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_TITLE, PARENT_TASK_ID) values (102, 101, 'A', 101)");
+    db.execute(
+        "insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_TITLE, PARENT_TASK_ID) values (103, 101, 'B', 102)");
     db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_TITLE) values (104, 102, 'Other')");
     const struct
     {
