@@ -92,8 +92,11 @@ TEST(ClientDetails, ShowTheClientWithItsContactsPremisesAndTheTabsSwitchedOn)
     EXPECT_EQ(GridDriver(form.FDM.Offices.View).rows({"OFFICE_NAME"}), QStringList{"Depot"});
     EXPECT_FALSE(form.LayoutControl().item("tsDetails").isShown()) << "no tab is on at first";
     EXPECT_EQ(OfferedTabs(form),
-              QStringList({"acDetailTCRMContractorsFrameDetailsMessages", "acDetailTEventsTab", "acDetailTCallsTab",
-                           "acDetailTCRMContractorsFrameDetailsPhonecalls", "acDetailTCRMContractorsFrameDetailsMap"}))
+              QStringList(
+                  {"acDetailTCRMContractorsFrameDetailsMessages", "acDetailTAuditCRMContractorsFrameDetailsEngagements",
+                   "acDetailTEventsTab", "acDetailTCallsTab", "acDetailTCRMContractorsFrameDetailsPhonecalls",
+                   "acDetailTCRMContractorsFrameDetailsMap", "acDetailTAuditCRMContractorsFrameDetailsAttachments",
+                   "acDetailTAuditCRMContractorsFrameDetailsTimesheets"}))
         << "only the tabs that the window offers";
 
     // A contact person typed here is stored at once.
@@ -150,8 +153,11 @@ TEST(ClientDetails, ATabOfACodeWithoutRightsIsNeitherOfferedNorMade)
     TCRMContractorsDetailsList::SetVisible("TCallsTab", true);
     auto& form = OpenDetails(client);
     EXPECT_EQ(OfferedTabs(form),
-              QStringList({"acDetailTCRMContractorsFrameDetailsMessages", "acDetailTCallsTab",
-                           "acDetailTCRMContractorsFrameDetailsPhonecalls", "acDetailTCRMContractorsFrameDetailsMap"}));
+              QStringList({"acDetailTCRMContractorsFrameDetailsMessages",
+                           "acDetailTAuditCRMContractorsFrameDetailsEngagements", "acDetailTCallsTab",
+                           "acDetailTCRMContractorsFrameDetailsPhonecalls", "acDetailTCRMContractorsFrameDetailsMap",
+                           "acDetailTAuditCRMContractorsFrameDetailsAttachments",
+                           "acDetailTAuditCRMContractorsFrameDetailsTimesheets"}));
     EXPECT_EQ(form.DetailFrames.count("TEventsTab"), 0u);
     EXPECT_EQ(form.DetailFrames.count("TCallsTab"), 1u);
     EXPECT_EQ(app.ui.text(form, "CONTRACTOR_NAME"), "Acme Trading");
