@@ -5,29 +5,100 @@
 
 #include <QList>
 
+#include <QString>
+
 #include <optional>
 #include <vector>
 
 namespace quenley {
 
 class IAuditDataProjectPlan;
+struct Choice;
 
-/// Tasks and their activities.
+/// The values that the task tables store; the ordinal is the stored value.
+enum TTaskStatus : int { tsPlanned, tsOpen, tsInProgress, tsComplete, tsWaiting, tsDeferred, tsCancelled };
+enum TTaskPriority : int { tpNone, tpLow, tpNormal, tpHigh, tpUrgent };
+enum TTaskType : int { ttTask, ttIssue, ttRequest };
+enum TTaskEditType : int { tetNew, tetEdit };
+enum TTaskActivityStage : int { tasActive, tasCompleted };
+/// TASK_VISIBILITY: a public task is seen and changed by everybody who works with tasks, a private one only by those
+/// whose own it is.
+enum TTaskVisibility : int { tvDefault, tvPublic, tvPrivate };
+
+/// Tasks, issues and requests with their activities. Every operation that changes a task refuses an offline copy
+/// first; the server judges the rest.
 class ITasks : public IModule
 {
 public:
+    /// The editor of a new task or issue; the key of the saved one, nothing when the user cancelled.
+    virtual std::optional<qint64> NewTask() = 0;
+    virtual std::optional<qint64> NewIssue() = 0;
+    /// The same for a client that the editor does not let the user change.
+    virtual std::optional<qint64> NewTaskForContractor(qint64 contractorID) = 0;
+    virtual std::optional<qint64> NewIssueForContractor(qint64 contractorID) = 0;
+    /// Raises an error when the user may not change the task; true when he saved it.
+    virtual bool EditTask(qint64 taskID) = 0;
+    /// Each in its own committed transaction; several go together or not at all.
+    virtual bool DeleteTask(qint64 taskID) = 0;
+    virtual bool DeleteTasks(const std::vector<qint64>& taskIDs) = 0;
+
+    /// The task view that the user's permissions give him, for his tasks and for the engagement-aware lists; the
+    /// view of the public tasks.
+    virtual QString UserTasksView() = 0;
+    virtual QString PublicTasksView() = 0;
+    virtual QString EngagementTasksView() = 0;
+    /// Raises "You cannot change another user's task" when neither of the two views shows the task.
+    virtual void CheckCanEditTask(qint64 taskID) = 0;
+
+    /// The status and the assignee, through the user's views, so that the server stamps and records the change.
+    virtual void UpdateTaskStatus(qint64 taskID, TTaskStatus status) = 0;
+    virtual void AssignTaskTo(qint64 taskID, qint64 employeeID) = 0;
+
     virtual void EditTasks() = 0;
     virtual void EditTaskActivityObjectives() = 0;
+    /// Whether the task's details window is there to open.
+    virtual bool HasTaskDetails() const = 0;
+    virtual void TaskDetails(qint64 taskID) = 0;
 
-    // The editor of an engagement's tasks, which the project plan opens. Once a task is saved it links the task to the
-    // papers and sections through the plan, places it in the plan when that is asked, and grants access as chosen.
+    /// The activity window, once the activities are there (see ITaskActivities).
+    virtual std::optional<qint64> NewActivity(qint64 taskID) = 0;
+    virtual bool EditActivity(qint64 activityID) = 0;
+    virtual void ActivityDetails(qint64 activityID) = 0;
+    /// The kind code of an activity, empty when there is none of that key.
+    virtual QString GetActivityType(qint64 activityID) = 0;
+
+    /// The address book of the task's client: true with the chosen contact's e-mail (or phone) and name; false, and the
+    /// texts unchanged, when the user cancelled.
+    virtual bool SelectEmailFromAddressBook(qint64 taskID, QString& email, QString& name) = 0;
+    virtual bool SelectPhoneFromAddressBook(qint64 taskID, QString& phone, QString& name) = 0;
+
+    // The engagement's tasks, which the project plan opens. Once a task is saved it links the task to the papers and
+    // sections through the plan, places it in the plan when that is asked, and grants access as chosen.
 
     /// A new task of the engagement with these papers and sections; its ID, or -1 when nothing was saved.
     virtual qint64 NewEngagementTask(IAuditDataProjectPlan& plan, const std::vector<qint64>& itemIDs,
                                      const std::vector<qint64>& stepIDs, bool addToPlan) = 0;
     /// Raises an error when the current user may not edit the task; true when it was saved.
     virtual bool EditEngagementTask(IAuditDataProjectPlan& plan, qint64 taskID) = 0;
-    virtual void TaskDetails(qint64 taskID) = 0;
+};
+
+/// The window of one task with its data, links, attachments, activities and status commands.
+class ITaskDetails : public IModule
+{
+public:
+    virtual void ShowTaskDetails(qint64 taskID) = 0;
+};
+
+/// The activities of tasks, of the kinds that are registered.
+class ITaskActivities : public IModule
+{
+public:
+    /// The key of the new activity, nothing when the user cancelled.
+    virtual std::optional<qint64> NewActivity(qint64 taskID) = 0;
+    virtual bool EditActivity(qint64 activityID) = 0;
+    virtual void ActivityDetails(qint64 activityID) = 0;
+    /// Code and caption of each registered kind, in the registry's order.
+    virtual std::vector<Choice> ActivityKinds() = 0;
 };
 
 /// Meetings and other events.

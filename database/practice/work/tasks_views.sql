@@ -1,0 +1,248 @@
+-- The task views of the current employee, one for each permission code that widens what he sees. "Own" are the tasks
+-- he is assigned, created or completed. A public task is seen and changed by everybody with "PMTasks"; a private one
+-- only by those whose own it is, whatever else they may see.
+
+@macro own_task(T)
+    CURRENT_EMPLOYEE_ID() in (${T}.ASSIGNEE_ID, ${T}.CREATOR_ID, ${T}.COMPLETED_BY)
+@end
+
+-- ME is the current employee with his position, AP the assignee's position.
+@macro task_of_department(T)
+    ${T}.TASK_VISIBILITY <> 2 and (${T}.DEPARTMENT_ID = ME.DEPARTMENT_ID or AP.DEPARTMENT_ID = ME.DEPARTMENT_ID)
+@end
+
+@macro task_of_office(T)
+    ${T}.TASK_VISIBILITY <> 2 and (${T}.OFFICE_ID = ME.OFFICE_ID or AP.OFFICE_ID = ME.OFFICE_ID)
+@end
+
+@macro task_of_office_department(T)
+    ${T}.TASK_VISIBILITY <> 2 and (${T}.DEPARTMENT_ID = ME.DEPARTMENT_ID and ${T}.OFFICE_ID = ME.OFFICE_ID
+        or AP.DEPARTMENT_ID = ME.DEPARTMENT_ID and AP.OFFICE_ID = ME.OFFICE_ID)
+@end
+
+@macro user_task_columns(T)
+    @task_columns(${T}), UT_O.OFFICE_NAME, UT_D.DEPARTMENT_NAME, UT_S.CONTRACTOR_NAME as SUBCONTRACTOR_NAME,
+    UT_S.CONTRACTOR_SHORTNAME as SUBCONTRACTOR_SHORTNAME
+@end
+
+@macro user_task_joins(T)
+    @task_column_joins(${T})
+    left join ORGANISATION_OFFICES UT_O on UT_O.OFFICE_ID = ${T}.OFFICE_ID
+    left join ORGANISATION_STRUCTURE UT_D on UT_D.DEPARTMENT_ID = ${T}.DEPARTMENT_ID
+    left join CRM_CONTRACTORS UT_S on UT_S.CONTRACTOR_ID = ${T}.SUBCONTRACTOR_ID
+@end
+
+-- The current employee's tasks are looked up by his key, through the indexes of the three references.
+@rights PMTasks
+create view VIEW_USER_TASKS as
+select @user_task_columns(T)
+from VIEW_CURRENT_EMPLOYEE ME
+join PM_TASKS T on T.ASSIGNEE_ID = ME.EMPLOYEE_ID or T.CREATOR_ID = ME.EMPLOYEE_ID or T.COMPLETED_BY = ME.EMPLOYEE_ID
+@user_task_joins(T);
+
+@rights PMTasks
+create view VIEW_USER_TASKS_P as
+select @user_task_columns(T)
+from PM_TASKS T
+@user_task_joins(T)
+where T.TASK_VISIBILITY = 1;
+
+@rights PMTasksAll
+create view VIEW_USER_TASKS_A as
+select @user_task_columns(T)
+from PM_TASKS T
+@user_task_joins(T)
+where T.TASK_VISIBILITY <> 2 or @own_task(T);
+
+@macro user_tasks_by_position(NAME, CODE, CONDITION)
+@rights ${CODE}
+create view ${NAME} as
+select @user_task_columns(T)
+from PM_TASKS T
+cross join VIEW_CURRENT_EMPLOYEE_WP ME
+left join VIEW_EMPLOYEE_WITH_POSITION AP on AP.EMPLOYEE_ID = T.ASSIGNEE_ID
+@user_task_joins(T)
+where @own_task(T) or ${CONDITION};
+@end
+
+@user_tasks_by_position(VIEW_USER_TASKS_D, PMTasksDepartment, @task_of_department(T))
+@user_tasks_by_position(VIEW_USER_TASKS_O, PMTasksOffice, @task_of_office(T))
+@user_tasks_by_position(VIEW_USER_TASKS_OD, PMTasksOfficeDepart, @task_of_office_department(T))
+
+-- 1 when the current employee sees the task in one of the views that his permissions give him.
+@rights all
+create function PM_TASK_VISIBLE (TASK_ID DOM_ID) returns smallint
+as
+begin
+    return iif(exists (select 1 from PM_TASKS T where T.TASK_ID = :TASK_ID
+            and (T.TASK_VISIBILITY = 1 or @own_task(T)))
+        or USER_PERMISSION('PMTasksAll') <> 'N' and exists (select 1 from VIEW_USER_TASKS_A V where V.TASK_ID = :TASK_ID)
+        or USER_PERMISSION('PMTasksDepartment') <> 'N'
+            and exists (select 1 from VIEW_USER_TASKS_D V where V.TASK_ID = :TASK_ID)
+        or USER_PERMISSION('PMTasksOffice') <> 'N'
+            and exists (select 1 from VIEW_USER_TASKS_O V where V.TASK_ID = :TASK_ID)
+        or USER_PERMISSION('PMTasksOfficeDepart') <> 'N'
+            and exists (select 1 from VIEW_USER_TASKS_OD V where V.TASK_ID = :TASK_ID), 1, 0);
+end
+
+-- Raises ERRPMTASKSCANNOTCHANGEPERSTASK unless the current employee created the task or is assigned it.
+@rights PMTasks read
+create procedure CHECK_PM_TASK_CAN_EDIT (TASK_ID DOM_ID)
+as
+begin
+    if (USER_IS_DATABASE_ADMIN() = 0 and not exists (select 1 from PM_TASKS T where T.TASK_ID = :TASK_ID
+        and CURRENT_EMPLOYEE_ID() in (T.CREATOR_ID, T.ASSIGNEE_ID))) then
+        exception ERRPMTASKSCANNOTCHANGEPERSTASK;
+end
+
+@rights PMTasks
+create procedure DELETE_PM_TASKS (TASK_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_PM_TASK_CAN_EDIT(TASK_ID);
+    delete from PM_TASKS where TASK_ID = :TASK_ID;
+end
+
+-- The writer of each task view. The server names the creator and stamps who completed the task and when it started
+-- and finished from its status: completed (3) or cancelled (6) stamps the current employee and today once, any other
+-- status clears who completed it, and one beyond open (1) starts it. A row the view does not show is not changed; a
+-- task is deleted, whatever the view, only by who created it or is assigned it. The creator, folder and thread stay
+-- as the task got them.
+@macro user_tasks_writer(VIEW)
+create trigger ${VIEW}_WRITE for ${VIEW} before insert or update or delete position 100
+as
+declare STATUS smallint;
+declare COMPLETER DOM_ID;
+declare FINISHED date;
+declare STARTED date;
+begin
+    if (not inserting and not exists (select 1 from ${VIEW} V where V.TASK_ID = old.TASK_ID)) then
+        exception ERRPMTASKSCANNOTCHANGEPERSTASK;
+    if (deleting) then
+    begin
+        execute procedure CHECK_PM_TASK_CAN_EDIT(old.TASK_ID);
+        delete from PM_TASKS where TASK_ID = old.TASK_ID;
+        exit;
+    end
+    STATUS = coalesce(new.TASK_STATUS, 0);
+    COMPLETER = iif(updating, old.COMPLETED_BY, null);
+    FINISHED = iif(updating, old.ACTUAL_FINISH, null);
+    STARTED = iif(updating, old.ACTUAL_START, null);
+    if (STATUS in (3, 6)) then
+    begin
+        if (inserting or old.TASK_STATUS not in (3, 6) or COMPLETER is null) then
+            COMPLETER = CURRENT_EMPLOYEE_ID();
+        FINISHED = coalesce(FINISHED, new.ACTUAL_FINISH, current_date);
+    end
+    else
+    begin
+        COMPLETER = null;
+        FINISHED = coalesce(new.ACTUAL_FINISH, FINISHED);
+    end
+    if (STATUS > 1) then
+        STARTED = coalesce(STARTED, new.ACTUAL_START, current_date);
+    else
+        STARTED = coalesce(new.ACTUAL_START, STARTED);
+    if (inserting) then
+    begin
+        if (new.TASK_ID is null or new.TASK_ID < 1) then
+            new.TASK_ID = gen_id(GEN_PM_TASKS_TASK_ID, 1);
+        insert into PM_TASKS (TASK_ID, TASK_TYPE, TASK_TITLE, TASK_DESCRIPTION, TASK_STATUS, TASK_PRIORITY, CREATOR_ID,
+            ASSIGNEE_ID, COMPLETED_BY, START_DATE, DUE_DATE, START_TIME, DUE_TIME, ACTUAL_START, ACTUAL_FINISH,
+            TASK_DURATION, CONTRACTOR_ID, SUBCONTRACTOR_ID, OFFICE_ID, DEPARTMENT_ID, VISIBLE_FOR_CLIENT,
+            TASK_VISIBILITY, PARENT_TASK_ID, PARENT_TASK_RELATION, PREVIOUS_TASK_RELATION, TASK_NO, IS_GROUP_TASK,
+            IS_SCHEDULED, WAITING_FOR_ACTIVATION)
+        values (new.TASK_ID, new.TASK_TYPE, new.TASK_TITLE, new.TASK_DESCRIPTION, :STATUS, new.TASK_PRIORITY,
+            CURRENT_EMPLOYEE_ID(), new.ASSIGNEE_ID, :COMPLETER, new.START_DATE, new.DUE_DATE, new.START_TIME,
+            new.DUE_TIME, :STARTED, :FINISHED, new.TASK_DURATION, new.CONTRACTOR_ID, new.SUBCONTRACTOR_ID,
+            new.OFFICE_ID, new.DEPARTMENT_ID, new.VISIBLE_FOR_CLIENT, new.TASK_VISIBILITY, new.PARENT_TASK_ID,
+            new.PARENT_TASK_RELATION, new.PREVIOUS_TASK_RELATION, new.TASK_NO, new.IS_GROUP_TASK, new.IS_SCHEDULED,
+            new.WAITING_FOR_ACTIVATION);
+    end
+    else
+        update PM_TASKS set TASK_TYPE = new.TASK_TYPE, TASK_TITLE = new.TASK_TITLE,
+            TASK_DESCRIPTION = new.TASK_DESCRIPTION, TASK_STATUS = :STATUS, TASK_PRIORITY = new.TASK_PRIORITY,
+            ASSIGNEE_ID = new.ASSIGNEE_ID, COMPLETED_BY = :COMPLETER, START_DATE = new.START_DATE,
+            DUE_DATE = new.DUE_DATE, START_TIME = new.START_TIME, DUE_TIME = new.DUE_TIME, ACTUAL_START = :STARTED,
+            ACTUAL_FINISH = :FINISHED, TASK_DURATION = new.TASK_DURATION, CONTRACTOR_ID = new.CONTRACTOR_ID,
+            SUBCONTRACTOR_ID = new.SUBCONTRACTOR_ID, OFFICE_ID = new.OFFICE_ID, DEPARTMENT_ID = new.DEPARTMENT_ID,
+            VISIBLE_FOR_CLIENT = new.VISIBLE_FOR_CLIENT, TASK_VISIBILITY = new.TASK_VISIBILITY,
+            PARENT_TASK_ID = new.PARENT_TASK_ID, PARENT_TASK_RELATION = new.PARENT_TASK_RELATION,
+            PREVIOUS_TASK_RELATION = new.PREVIOUS_TASK_RELATION, TASK_NO = new.TASK_NO,
+            IS_GROUP_TASK = new.IS_GROUP_TASK, IS_SCHEDULED = new.IS_SCHEDULED,
+            WAITING_FOR_ACTIVATION = new.WAITING_FOR_ACTIVATION
+        where TASK_ID = old.TASK_ID;
+end
+@end
+
+@user_tasks_writer(VIEW_USER_TASKS)
+@user_tasks_writer(VIEW_USER_TASKS_P)
+@user_tasks_writer(VIEW_USER_TASKS_A)
+@user_tasks_writer(VIEW_USER_TASKS_D)
+@user_tasks_writer(VIEW_USER_TASKS_O)
+@user_tasks_writer(VIEW_USER_TASKS_OD)
+
+-- The tasks with their engagement, for the engagement-aware list: the engagement and reviewer of the plan the task is
+-- in (none for a task outside every plan), the task's and the engagement's clients, and the people with their codes
+-- and initials. Each view adds to the rows of its task view those of the engagements that the current employee leads,
+-- manages or is partner of.
+@macro engagement_task_person(ALIAS, COLUMN)
+    left join EMPLOYEE ${ALIAS} on ${ALIAS}.EMPLOYEE_ID = ${COLUMN}
+    left join EMPLOYEE_AUDIT ${ALIAS}A on ${ALIAS}A.EMPLOYEE_ID = ${COLUMN}
+@end
+
+@macro engagement_task_names(ALIAS, PREFIX)
+    ${ALIAS}.EMPLOYEE_SHIF as ${PREFIX}_CODE, ${ALIAS}.EMPLOYEE_NAME as ${PREFIX}_NAME,
+    ${ALIAS}A.SIGN_INITIALS as ${PREFIX}_INITIALS
+@end
+
+@macro engagement_tasks_view(NAME, CODE, FROM, CONDITION)
+@rights ${CODE}
+create view ${NAME} as
+select T.TASK_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, T.ACTUAL_FINISH, T.TASK_TITLE, T.TASK_DESCRIPTION,
+    T.TASK_DURATION, T.TASK_STATUS, T.TASK_NO, T.PARENT_TASK_ID, S.AUDIT_ID, A.AUDIT_SHIF, A.AUDIT_NAME,
+    A.AUDIT_IS_PROJECT, T.CONTRACTOR_ID, C.CONTRACTOR_NAME, A.AUDIT_PRELIMINARY_REPORT_DATE, A.AUDIT_PLANNED_END_DATE,
+    T.ASSIGNEE_ID, @engagement_task_names(EA, ASSIGNEE), T.CREATOR_ID, @engagement_task_names(EC, CREATOR),
+    T.COMPLETED_BY, @engagement_task_names(EF, COMPLETED_BY), S.REVIEWER_ID, @engagement_task_names(ER, REVIEWER),
+    T.TASK_PRIORITY, A.CONTRACTOR_ID as AUDIT_CONTRACTOR_ID, AC.CONTRACTOR_NAME as AUDIT_CONTRACTOR_NAME,
+    T_W.WORKFLOW_CODE, T_W.WORKFLOW_NAME, UT_O.OFFICE_NAME, UT_D.DEPARTMENT_NAME,
+    UT_S.CONTRACTOR_NAME as SUBCONTRACTOR_NAME
+from ${FROM}
+left join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID
+left join AUDIT_AUDITS A on A.AUDIT_ID = S.AUDIT_ID
+left join CRM_CONTRACTORS C on C.CONTRACTOR_ID = T.CONTRACTOR_ID
+left join CRM_CONTRACTORS AC on AC.CONTRACTOR_ID = A.CONTRACTOR_ID
+@engagement_task_person(EA, T.ASSIGNEE_ID)
+@engagement_task_person(EC, T.CREATOR_ID)
+@engagement_task_person(EF, T.COMPLETED_BY)
+@engagement_task_person(ER, S.REVIEWER_ID)
+left join PM_TASK_LINK_WORKFLOW T_LW on T_LW.TASK_ID = T.TASK_ID
+left join PM_WORKFLOWS T_W on T_W.WORKFLOW_ID = T_LW.WORKFLOW_ID
+left join ORGANISATION_OFFICES UT_O on UT_O.OFFICE_ID = T.OFFICE_ID
+left join ORGANISATION_STRUCTURE UT_D on UT_D.DEPARTMENT_ID = T.DEPARTMENT_ID
+left join CRM_CONTRACTORS UT_S on UT_S.CONTRACTOR_ID = T.SUBCONTRACTOR_ID
+where ${CONDITION};
+@end
+
+@macro leads_engagement(A)
+    T.TASK_VISIBILITY <> 2 and CURRENT_EMPLOYEE_ID() in (${A}.AUDIT_TEAM_LEADER, ${A}.AUDIT_MANAGER, ${A}.AUDIT_PARTNER)
+@end
+
+@macro by_position()
+    cross join VIEW_CURRENT_EMPLOYEE_WP ME
+    left join VIEW_EMPLOYEE_WITH_POSITION AP on AP.EMPLOYEE_ID = T.ASSIGNEE_ID
+@end
+
+@engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT, PMTasks, PM_TASKS T, @own_task(T) or @leads_engagement(A))
+@engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_P, PMTasks, PM_TASKS T,
+    T.TASK_VISIBILITY = 1 and (@own_task(T) or @leads_engagement(A)))
+@engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_ALL, PMTasksAll, PM_TASKS T, T.TASK_VISIBILITY <> 2 or @own_task(T))
+@engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_D, PMTasksDepartment, PM_TASKS T @by_position(),
+    @own_task(T) or @leads_engagement(A) or @task_of_department(T))
+@engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_O, PMTasksOffice, PM_TASKS T @by_position(),
+    @own_task(T) or @leads_engagement(A) or @task_of_office(T))
+@engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_OD, PMTasksOfficeDepart, PM_TASKS T @by_position(),
+    @own_task(T) or @leads_engagement(A) or @task_of_office_department(T))
+-- Every task of the plans of the engagements on whose team the current employee is, whoever does it.
+@engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_MEM, Audits, PM_TASKS T,
+    S.AUDIT_ID is not null and (T.TASK_VISIBILITY <> 2 or @own_task(T)) and @is_team_member(S.AUDIT_ID))
