@@ -73,6 +73,7 @@
 #include "practice/timesheet/timesheet.h"
 #include "practice/work/resources/resources.h"
 #include "practice/work/workflows/workflows.h"
+#include "practice/work/tasks/tasks.h"
 #include "risk/assessments/statement_assessment.h"
 #include "risk/catalogue/ra_risks.h"
 #include "risk/container/risks.h"
@@ -183,6 +184,7 @@ void RegisterModules()
     RegisterTimesheet();
     RegisterTimesheetEngagement();
     RegisterTimesheetReport();
+    RegisterTasks();
     RegisterSettingsWindow();
     RegisterAccounts();
     RegisterApplicationUpdate();

@@ -112,11 +112,15 @@ begin
 end
 
 -- The names of the things to be achieved by an activity, which the extended phone call offers.
-@rights Nomenclatures, all read @key GEN_PM_TASK_OBJECTIVES_ID @view
+@rights none @key GEN_PM_TASK_OBJECTIVES_ID
 create table PM_TASK_OBJECTIVES (
     OBJECTIVE_ID   DOM_ID,
     OBJECTIVE_NAME varchar(40) not null
 );
+
+@rights Nomenclatures, all read @writes PM_TASK_OBJECTIVES
+create view VIEW_PM_TASK_OBJECTIVES as
+select OBJECTIVE_ID, OBJECTIVE_NAME from PM_TASK_OBJECTIVES;
 
 -- Whether a task is enabled: one without a parent or a relation to it always is, and so is one that is under way
 -- itself. Otherwise its parent decides: under way (in progress or deferred) or finished (completed or cancelled) for a

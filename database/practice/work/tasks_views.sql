@@ -21,12 +21,13 @@
 @end
 
 @macro user_task_columns(T)
-    @task_columns(${T}), UT_O.OFFICE_NAME, UT_D.DEPARTMENT_NAME, UT_S.CONTRACTOR_NAME as SUBCONTRACTOR_NAME,
-    UT_S.CONTRACTOR_SHORTNAME as SUBCONTRACTOR_SHORTNAME
+    @task_columns(${T}), UT_C.CONTRACTOR_NAME, UT_O.OFFICE_NAME, UT_D.DEPARTMENT_NAME,
+    UT_S.CONTRACTOR_NAME as SUBCONTRACTOR_NAME, UT_S.CONTRACTOR_SHORTNAME as SUBCONTRACTOR_SHORTNAME
 @end
 
 @macro user_task_joins(T)
     @task_column_joins(${T})
+    left join CRM_CONTRACTORS UT_C on UT_C.CONTRACTOR_ID = ${T}.CONTRACTOR_ID
     left join ORGANISATION_OFFICES UT_O on UT_O.OFFICE_ID = ${T}.OFFICE_ID
     left join ORGANISATION_STRUCTURE UT_D on UT_D.DEPARTMENT_ID = ${T}.DEPARTMENT_ID
     left join CRM_CONTRACTORS UT_S on UT_S.CONTRACTOR_ID = ${T}.SUBCONTRACTOR_ID
@@ -246,3 +247,21 @@ where ${CONDITION};
 -- Every task of the plans of the engagements on whose team the current employee is, whoever does it.
 @engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_MEM, Audits, PM_TASKS T,
     S.AUDIT_ID is not null and (T.TASK_VISIBILITY <> 2 or @own_task(T)) and @is_team_member(S.AUDIT_ID))
+
+-- The address book of a task: its client with the representative, the client's contact persons and its premises,
+-- each that has an e-mail address or a phone, for whoever sees the task.
+@rights PMTasks read
+create view VIEW_PM_TASK_ADDRESS_BOOK (TASK_ID, CONTACT_TYPE, CONTACT_NAME, CONTACT_EMAIL, CONTACT_PHONE,
+    CONTACT_MOBILE) as
+select T.TASK_ID, 2, coalesce(nullif(C.CONTRACTOR_REPRESENTATIVE, ''), C.CONTRACTOR_NAME), C.CONTRACTOR_EMAIL,
+    C.CONTRACTOR_TEL, cast(null as varchar(30))
+from PM_TASKS T join CRM_CONTRACTORS C on C.CONTRACTOR_ID = T.CONTRACTOR_ID
+where (C.CONTRACTOR_EMAIL <> '' or C.CONTRACTOR_TEL <> '') and PM_TASK_VISIBLE(T.TASK_ID) = 1
+union all
+select T.TASK_ID, 3, E.EMPLOYEE_NAME, E.EMPLOYEE_EMAIL, E.EMPLOYEE_PHONE, E.EMPLOYEE_MOBILE
+from PM_TASKS T join CRM_CONTRACTOR_EMPLOYEES E on E.CONTRACTOR_ID = T.CONTRACTOR_ID
+where (E.EMPLOYEE_EMAIL <> '' or E.EMPLOYEE_PHONE <> '' or E.EMPLOYEE_MOBILE <> '') and PM_TASK_VISIBLE(T.TASK_ID) = 1
+union all
+select T.TASK_ID, 4, O.OFFICE_NAME, O.ADDRESS_EMAIL, O.ADDRESS_PHONE, cast(null as varchar(30))
+from PM_TASKS T join CRM_CONTRACTOR_OFFICES O on O.CONTRACTOR_ID = T.CONTRACTOR_ID
+where (O.ADDRESS_EMAIL <> '' or O.ADDRESS_PHONE <> '') and PM_TASK_VISIBLE(T.TASK_ID) = 1;

@@ -42,6 +42,8 @@ public:
 class IAuditDataProjectPlan : public IModule
 {
 public:
+    /// The engagement whose plan it is; null when it stands for none.
+    virtual IAuditDataMethod* Engagement() { return nullptr; }
     virtual void Edit() = 0;
     /// A new task, with these working papers and sections attached; `addToPlan` also places it in the plan.
     virtual void NewTask(const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs, bool addToPlan) = 0;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/modules/audit_app.h"
+#include "core/types/task_types.h"
 #include "platform/data/value.h"
 
 #include <QList>
-
 #include <QString>
 
 #include <optional>
@@ -14,16 +14,6 @@ namespace quenley {
 
 class IAuditDataProjectPlan;
 struct Choice;
-
-/// The values that the task tables store; the ordinal is the stored value.
-enum TTaskStatus : int { tsPlanned, tsOpen, tsInProgress, tsComplete, tsWaiting, tsDeferred, tsCancelled };
-enum TTaskPriority : int { tpNone, tpLow, tpNormal, tpHigh, tpUrgent };
-enum TTaskType : int { ttTask, ttIssue, ttRequest };
-enum TTaskEditType : int { tetNew, tetEdit };
-enum TTaskActivityStage : int { tasActive, tasCompleted };
-/// TASK_VISIBILITY: a public task is seen and changed by everybody who works with tasks, a private one only by those
-/// whose own it is.
-enum TTaskVisibility : int { tvDefault, tvPublic, tvPrivate };
 
 /// Tasks, issues and requests with their activities. Every operation that changes a task refuses an offline copy
 /// first; the server judges the rest.

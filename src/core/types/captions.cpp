@@ -203,6 +203,72 @@ TCaptionTable TCaptions::Of(TPriceCalc)
     return {{tr("None"), tr("Quantity"), tr("Fixed")}};
 }
 
+TCaptionTable TCaptions::Of(TTaskStatus)
+{
+    return {{tr("Planned"), tr("Open"), tr("In progress"), tr("Completed"), tr("Waiting"), tr("Deferred"),
+             tr("Cancelled")}};
+}
+
+TCaptionTable TCaptions::Of(TTaskPriority)
+{
+    return {{tr("None"), tr("Low"), tr("Normal"), tr("High"), tr("Urgent")}};
+}
+
+TCaptionTable TCaptions::Of(TTaskType)
+{
+    return {{tr("Task"), tr("Issue"), tr("Request")}};
+}
+
+TCaptionTable TCaptions::Of(TTaskActivityStage)
+{
+    return {{tr("Active"), tr("Completed")}};
+}
+
+TCaptionTable TCaptions::Of(TTaskVisibility)
+{
+    return {{tr("Default"), tr("Public"), tr("Private")}};
+}
+
+TCaptionTable TCaptions::Of(TTaskLinkRelation)
+{
+    return {{tr("Finish to Start"), tr("Start to Start"), tr("Finish to Finish"), tr("Start to Finish")}};
+}
+
+// The codes are the stored OBJECT_TYPE of a task's link.
+TCaptionTable TCaptions::Of(TTaskLinkObjectType)
+{
+    return {{tr("Workflows"), tr("Events"), tr("Products and services"), tr("Quotes"), tr("Resources"),
+             tr("Timesheet records"), tr("Engagements"), tr("Engagement sections"), tr("Engagement items")},
+            0,
+            {"WORKFLOW", "EVENT", "PRODUCT", "QUOTE", "RESOURCE", "TIMESHEET", "ENGAGEMENT", "ENGAGEMENT.SECTION",
+             "ENGAGEMENT.ITEM"}};
+}
+
+TCaptionTable TCaptions::Of(TTaskFinalResolution)
+{
+    return {{tr("Aborted"), tr("Completed"), tr("Will contact us"), tr("Rejected"), tr("Does not exist"), tr("Other")}};
+}
+
+TCaptionTable TCaptions::Of(TTaskPhoneCallStatus)
+{
+    return {{tr("Upcoming"), tr("Busy"), tr("Wrong number"), tr("Does not exists"), tr("Rejected"), tr("Placed")}};
+}
+
+TCaptionTable TCaptions::Of(TTaskMeetingStatus)
+{
+    return {{tr("Upcoming"), tr("Deferred"), tr("Cancelled"), tr("Held")}};
+}
+
+TCaptionTable TCaptions::Of(TTaskPhoneCallResult)
+{
+    return {{tr("Pending"), tr("Busy"), tr("Rejected"), tr("Not enough information"), tr("Success")}};
+}
+
+TCaptionTable TCaptions::Of(TTaskCharacteristicsFilter)
+{
+    return {{tr("Products and services"), tr("Options"), tr("All")}};
+}
+
 TCaptionTable TCaptions::Of(TBillingKind)
 {
     return {{tr("Unassigned"), tr("One time"), tr("Monthly"), tr("Yearly"), tr("In stages")}};

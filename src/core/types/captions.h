@@ -2,6 +2,7 @@
 
 #include "core/types/audit_types.h"
 #include "core/types/crm_types.h"
+#include "core/types/task_types.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -66,6 +67,18 @@ public:
     static TCaptionTable Of(TContractorStatus);
     static TCaptionTable Of(TProductType);
     static TCaptionTable Of(TPriceCalc);
+    static TCaptionTable Of(TTaskStatus);
+    static TCaptionTable Of(TTaskPriority);
+    static TCaptionTable Of(TTaskType);
+    static TCaptionTable Of(TTaskActivityStage);
+    static TCaptionTable Of(TTaskVisibility);
+    static TCaptionTable Of(TTaskLinkRelation);
+    static TCaptionTable Of(TTaskLinkObjectType);
+    static TCaptionTable Of(TTaskFinalResolution);
+    static TCaptionTable Of(TTaskPhoneCallStatus);
+    static TCaptionTable Of(TTaskMeetingStatus);
+    static TCaptionTable Of(TTaskPhoneCallResult);
+    static TCaptionTable Of(TTaskCharacteristicsFilter);
 };
 
 template <class Enumeration>

@@ -53,6 +53,16 @@ QIcon IconOf(TProductType value)
     return IconAt(value, {"folder", "tools", "product"});
 }
 
+QIcon IconOf(TTaskStatus value)
+{
+    return IconAt(value, {"calendar", "flag", "step-running", "step-done", "clock", "pause", "cancel"});
+}
+
+QIcon IconOf(TTaskPriority value)
+{
+    return IconAt(value, {"", "down", "remove", "up", "warning"});
+}
+
 QIcon IconOf(TPriceCalc value)
 {
     return IconAt(value, {"remove", "calculate", "lock"});

@@ -40,6 +40,8 @@ QIcon IconOf(TContractorStatus value);
 QIcon IconOf(TProductType value);
 QIcon IconOf(TPriceCalc value);
 QIcon IconOf(TAdjustmentKind value);
+QIcon IconOf(TTaskStatus value);
+QIcon IconOf(TTaskPriority value);
 
 template <class Enumeration>
 std::vector<GridChoice> ImagePickList()

@@ -24,6 +24,7 @@ public:
     ~TAuditDataProjectPlan() override;
 
     IAuditDataMethod& Method() const { return FMethod; }
+    IAuditDataMethod* Engagement() override { return &FMethod; }
     /// Made on first use, with its tables open.
     TAuditDataProjectPlanDM& DM();
 

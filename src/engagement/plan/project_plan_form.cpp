@@ -70,7 +70,7 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
                          Reopen(task);
                      },
                  .enabled = [this] { return DM.CurrentTask() > 0; },
-                 .visible = [] { return HasModule<ITasks>(); }}),
+                 .visible = [] { return HasModule<ITasks>() && AuditApp->Get<ITasks>().HasTaskDetails(); }}),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.shortcut = "Ctrl+P", .run = [this] { FOwner.GetReportTemplate()->ShowReports(); }}),
       acUpdateSelected(this, "acUpdateSelected", tr("Selected task(s)"), "permissions",

@@ -22,7 +22,7 @@ const QStringList kEveryEmployee{
     "HR_WORKCALENDAR select", "VIEW_HR_WORKCALENDAR select", "HR_PLANNED_LEAVE select", "VIEW_HR_PLANNED_LEAVE select",
     "HR_WORKCALENDAR_* select", "WORKCALENDAR_WORKDAYS_BETWEEN", "CRM_* select", "VIEW_CRM_PRICELISTS select",
     "GET_CRM_PRODUCTS", "GET_CRM_CONTRACTOR_GROUPS", "RISK_CATEGOR* select", "CONTROL_* select", "PM_WORKFLOW* select",
-    "CIELA_NORM_ID select",
+    "CIELA_NORM_ID select", "VIEW_PM_TASK_OBJECTIVES select",
     // The resources that tasks book, and the catalogue of what a workflow's tasks may run and offer, which every task
     // window names.
     "PM_RESOURCE* select", "CP_* select", "VIEW_CP_* select",

@@ -1,0 +1,89 @@
+#include "practice/work/tasks/engagement_task_editor.h"
+
+#include "core/modules/engagement.h"
+#include "core/modules/engagement_parts.h"
+
+namespace quenley {
+namespace {
+
+enum TGrantPermissions : int { gpWithoutChange, gpSelectedItems, gpItemsAndSubitems };
+
+IAuditDataMethod* EngagementOf(IAuditDataProjectPlan& plan)
+{
+    return plan.Engagement();
+}
+
+} // namespace
+
+TAuditTasksEditDM::TAuditTasksEditDM(qint64 auditID, TTaskEditType editType, const Value& taskID,
+                                     const Value& contractorID)
+    : TTasksEditDM(editType, ttTask, taskID, contractorID), FAuditID(auditID)
+{
+    ListEmployees(auditID);
+}
+
+TAuditTasksEditForm::TAuditTasksEditForm(IAuditDataProjectPlan& plan, TAuditTasksEditDM& dm, bool fixedContractor)
+    : TTasksEditForm(dm, fixedContractor),
+      cbGrantPermissions("cbGrantPermissions", tr("Grant permissions"),
+                         {tr("Without change"), tr("Selected items"), tr("Items and subitems")}),
+      FProjectPlan(plan)
+{
+    cbGrantPermissions.setToolTip(tr("Grant permissions on selected items to Assignee and Reviewer"));
+    cbGrantPermissions.setValue(int(gpWithoutChange));
+    cbAddToPlan.setValue(false);
+}
+
+std::optional<qint64> TAuditTasksEditForm::NewPlanTask(IAuditDataProjectPlan& plan, const std::vector<qint64>& itemIDs,
+                                                       const std::vector<qint64>& stepIDs, bool addToPlan)
+{
+    IAuditDataMethod* engagement = EngagementOf(plan);
+    if (!engagement)
+        return std::nullopt;
+    TAuditTasksEditDM dm(engagement->AuditID(), tetNew, {}, engagement->ContractorID());
+    TInstance<TAuditTasksEditForm> form(plan, dm, true);
+    form.cbAddToPlan.setValue(addToPlan);
+    return form.NewTask(itemIDs, stepIDs);
+}
+
+bool TAuditTasksEditForm::EditPlanTask(IAuditDataProjectPlan& plan, qint64 taskID)
+{
+    IAuditDataMethod* engagement = EngagementOf(plan);
+    if (!engagement)
+        return false;
+    TAuditTasksEditDM dm(engagement->AuditID(), tetEdit, taskID);
+    return TInstance<TAuditTasksEditForm>(plan, dm, false).RunModal().has_value();
+}
+
+bool TAuditTasksEditForm::MayPlan() const
+{
+    IAuditDataMethod* engagement = FProjectPlan.Engagement();
+    return engagement && DM.EditType() == tetNew &&
+           (engagement->IsSmallTeam() || engagement->IsTeamLeader() || engagement->IsManager() ||
+            engagement->IsPartner());
+}
+
+std::optional<qint64> TAuditTasksEditForm::NewTask(const std::vector<qint64>& itemIDs,
+                                                   const std::vector<qint64>& stepIDs)
+{
+    const std::optional<qint64> task = RunModal();
+    if (!task)
+        return std::nullopt;
+    // The task is committed by now; each of the plan's steps commits on its own.
+    FProjectPlan.AddLinkToTask(*task, itemIDs, stepIDs);
+    if (MayPlan() && cbAddToPlan.value().toBool()) {
+        FProjectPlan.AddTaskToPlan(*task, itemIDs, stepIDs);
+        // Both choices give the task's assignee and reviewer their rights down its papers and sections.
+        if (cbGrantPermissions.value().toInt() != gpWithoutChange && MayPlan())
+            FProjectPlan.UpdateTaskACL({*task});
+    }
+    return task;
+}
+
+Layout TAuditTasksEditForm::ExtraItems()
+{
+    return Across{Item{cbAddToPlan}.visibleWhen([this] { return MayPlan(); }),
+                  Item{cbGrantPermissions}.visibleWhen([this] { return MayPlan() && cbAddToPlan.value().toBool(); }),
+                  Stretch{}};
+}
+
+} // namespace quenley

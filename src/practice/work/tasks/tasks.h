@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/types/task_types.h"
+
+#include <QString>
+
+namespace quenley {
+
+/// The task views that a user's permissions give him, in the order the permissions are asked.
+struct TTaskViewNames
+{
+    const char* Permission;
+    const char* Tasks;
+    const char* EngagementTasks;
+};
+
+/// "VIEW_USER_TASKS_A" for "PMTasksAll", and so on; the first whose permission the user holds above none, else the
+/// views of his own tasks.
+const TTaskViewNames& TaskViewsOfUser();
+
+/// The view in which the current user may change the task: his rights view, else that of the public tasks. Raises
+/// "You cannot change another user's task" when neither shows it.
+QString TaskViewToChange(qint64 taskID);
+
+/// Tasks, issues and requests: the module object, the client action "New task", the settings and the server's
+/// messages.
+void RegisterTasks();
+
+} // namespace quenley

@@ -1,0 +1,187 @@
+#include "core/errors/server_exceptions.h"
+#include "core/modules/work_management.h"
+#include "core/settings/firm_key.h"
+#include "platform/data/errors.h"
+#include "practice/crm/clients/clients_form.h"
+#include "practice/work/tasks/task_edit_form.h"
+#include "practice/work/tasks/tasks.h"
+#include "practice/work/tasks/tasks_form.h"
+#include "support/app/test_app.h"
+#include "support/error_text.h"
+#include "support/grid/grid_driver.h"
+#include "support/mail/mail_sink.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Anna, Boris and Clara on the private server, all ordinary logins with e-mail addresses. Anna and Boris work with
+/// their own tasks and read clients; Clara sees all tasks. Anna sends through an account on the mail server on
+/// loopback.
+class TaskJourney : public testing::Test
+{
+protected:
+    TaskJourney() : app(TestServices::Server, TestServices::NotStarted)
+    {
+        TestDatabase& db = app.database();
+        db.execute("insert into CRM_CONTRACTOR_GROUPS (GROUP_ID, GROUP_NAME) values (1, 'Banks')");
+        db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, GROUP_ID) values (11, 'Alpha', 1)");
+        const std::map<QString, TACLType> worker{{"PMTasks", aclWrite}, {"Contractors", aclRead}};
+        anna = app.addUser("ANNA", worker);
+        boris = app.addUser("BORIS", worker);
+        clara = app.addUser("CLARA", {{"PMTasks", aclWrite}, {"PMTasksAll", aclWrite}});
+        for (const auto& [id, address] :
+             {std::pair{anna, "anna@firm.example"}, {boris, "boris@firm.example"}, {clara, "clara@firm.example"}})
+            db.execute("update EMPLOYEE set EMPLOYEE_EMAIL = :A where EMPLOYEE_ID = :E", {{"A", address}, {"E", id}});
+    }
+
+    /// Anna's account on the sink, through the procedure that the accounts page uses.
+    void addAccount(int port)
+    {
+        Transaction save(VelDM->cnVel);
+        save.execute(
+            SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
+                             "'anna', :PASSWORD, 'localhost', 'anna@firm.example', 'Anna', 0, 0, 1, 1, :PORT)"),
+            {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", port}});
+        save.commit();
+    }
+
+    TestApp app;
+    qint64 anna = 0, boris = 0, clara = 0;
+};
+
+/// From a client's pop-up menu Anna gives Boris a new task: it is open, it is Alpha's, and Boris alone is told by
+/// e-mail; he finds it among his own in the task list.
+TEST_F(TaskJourney, ANewTaskFromAClientGoesToTheColleagueAndShowsInHisList)
+{
+    MailSink sink;
+    app.start("ANNA");
+    addAccount(sink.port());
+
+    auto& clients = app.open<TCRMContractorsFormList>("acNomCustomers");
+    GridDriver(clients.grGroups).select("GROUP_NAME", "Banks");
+    ASSERT_TRUE(UiDriver::waitUntil([&] { return clients.ibdsMain.rowCount() == 1; }));
+    GridDriver list(clients.dgMainGrid);
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
+        EXPECT_EQ(editor.windowTitle(), "New task");
+        EXPECT_FALSE(UiDriver::isShown(editor, "CONTRACTOR_ID")) << "the client is fixed";
+        app.ui.type(editor, "TASK_TITLE", "Confirm the balances");
+        editor.DM.fbqTask.set("ASSIGNEE_ID", boris);
+        app.ui.screenshot(editor, "task_editor");
+        app.ui.trigger(editor, "acSave");
+    });
+    list.rightClick(list.rowOf("CONTRACTOR_NAME", "Alpha"));
+    app.ui.chooseFromMenu("New task");
+
+    EXPECT_EQ(app.database().rows("select TASK_STATUS, CONTRACTOR_ID, CREATOR_ID, ASSIGNEE_ID, TASK_TITLE, "
+                                  "CREATEDBY from PM_TASKS"),
+              QStringList{QString("1|11|%1|%2|Confirm the balances|ANNA").arg(anna).arg(boris)});
+    ASSERT_TRUE(sink.waitFor(1));
+    const QByteArrayList mail = sink.messages();
+    ASSERT_EQ(mail.size(), 1);
+    EXPECT_THAT(mail.front().toStdString(), HasSubstr("X-Envelope-To: boris@firm.example"));
+    EXPECT_THAT(mail.front().toStdString(), HasSubstr("New task: Confirm the balances"));
+    EXPECT_THAT(mail.front().left(mail.front().indexOf('\n')).toStdString(), testing::Not(HasSubstr("anna")))
+        << "the one who saved it is not told";
+
+    app.restart("BORIS");
+    auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
+    EXPECT_EQ(tasks.Filter(), TPMTasksForm::tfOwn);
+    EXPECT_FALSE(UiDriver::action(tasks, "acTasksAll").isVisible()) << "without the permission";
+    EXPECT_EQ(GridDriver(tasks.dgMainGrid).rows({"TASK_TITLE", "CONTRACTOR_NAME", "ASSIGNEE_NAME"}),
+              QStringList{"Confirm the balances|Alpha|BORIS"});
+    app.ui.screenshot(app.mainWindow(), "tasks_list");
+}
+
+/// Boris starts Anna's task, makes it wait, completes it and reopens it through the task module: four rows of history,
+/// the completer cleared, the day it was finished kept. A task he does not see is refused, not passed over.
+TEST_F(TaskJourney, StatusCommandsLeaveTheirHistory)
+{
+    app.start("ANNA");
+    ITasks& tasks = AuditApp->Get<ITasks>();
+    EXPECT_EQ(tasks.UserTasksView(), "VIEW_USER_TASKS");
+    Transaction work(VelDM->cnVel);
+    const qint64 task =
+        work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, "
+                                     "ASSIGNEE_ID) values ('Inventory count', 1, :B) returning TASK_ID"),
+                    {{"B", boris}})
+            .toInt64();
+    const qint64 secret = work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, "
+                                                       "TASK_VISIBILITY) values ('Mine', 1, 2) returning TASK_ID"))
+                              .toInt64();
+    work.commit();
+
+    app.restart("BORIS");
+    ITasks& his = AuditApp->Get<ITasks>();
+    for (const TTaskStatus status : {tsInProgress, tsWaiting, tsComplete, tsOpen})
+        his.UpdateTaskStatus(task, status);
+    EXPECT_THAT(app.database().rows("select OLD_STATUS, NEW_STATUS from PM_TASK_STATUS_CHANGE order by CHANGE_ID"),
+                ElementsAre("1|2", "2|4", "4|3", "3|1"));
+    EXPECT_EQ(app.database().rows("select TASK_STATUS, COMPLETED_BY, ACTUAL_FINISH = current_date from PM_TASKS "
+                                  "where TASK_ID = :T",
+                                  {{"T", task}}),
+              QStringList{"1|<null>|1"});
+    EXPECT_THAT(errorOf([&] { his.UpdateTaskStatus(secret, tsComplete); }),
+                HasSubstr("You cannot change another user's task"));
+    EXPECT_THAT(errorOf([&] { his.CheckCanEditTask(secret); }), HasSubstr("You cannot change another user's task"));
+    EXPECT_EQ(app.database().scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", secret}}), 1);
+}
+
+/// Clara sees all tasks but Anna's private one, and may not delete Anna's: the list says so and keeps them both.
+/// A due date before the start gets its message in the editor, which stays open with the edits and stores nothing.
+TEST_F(TaskJourney, TheColleagueNeitherDeletesNorSeesAPrivateTaskAndABadPeriodIsRefused)
+{
+    app.start("ANNA");
+    Transaction work(VelDM->cnVel);
+    for (const auto& [title, visibility] : {std::pair{"Shared", 0}, {"Private", 2}})
+        work.execute(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, TASK_VISIBILITY) "
+                                      "values (:T, 1, :V)"),
+                     {{"T", title}, {"V", visibility}});
+    work.commit();
+
+    app.restart("CLARA");
+    EXPECT_EQ(AuditApp->Get<ITasks>().UserTasksView(), "VIEW_USER_TASKS_A");
+    auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
+    EXPECT_TRUE(GridDriver(tasks.dgMainGrid).rows({"TASK_TITLE"}).isEmpty()) << "none of them is hers";
+    app.ui.trigger(tasks, "acTasksAll");
+    GridDriver all(tasks.dgMainGrid);
+    ASSERT_EQ(all.rows({"TASK_TITLE"}), QStringList{"Shared"});
+    app.ui.expectMessage("Delete selected records?", "Yes");
+    app.ui.expectError("PMTasksCannonChangeAnotherPersonTask");
+    app.ui.trigger(tasks, "acDeleteTask");
+    EXPECT_EQ(app.database().scalar("select count(*) from PM_TASKS"), 2);
+
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
+        app.ui.type(editor, "TASK_TITLE", "Year end");
+        editor.DM.fbqTask.set("START_DATE", QDate(2027, 1, 10));
+        editor.DM.fbqTask.set("DUE_DATE", QDate(2027, 1, 5));
+        app.ui.expectError("PMTaskDueBeforeStart");
+        app.ui.trigger(editor, "acSave");
+        EXPECT_TRUE(editor.isVisible()) << "the window stays with the edits";
+        EXPECT_EQ(editor.DM.fbqTask["TASK_TITLE"], "Year end");
+        app.ui.trigger(editor, "acCancel");
+    });
+    app.ui.trigger(tasks, "acNewTask");
+    EXPECT_EQ(app.database().scalar("select count(*) from PM_TASKS"), 2);
+    // The user reads the server's refusals in words.
+    for (const auto& [sql, message] :
+         {std::pair{"insert into VIEW_USER_TASKS (START_DATE, DUE_DATE) values (date '2027-01-10', date '2027-01-05')",
+                    "The due date cannot be before the start date."},
+          {"execute procedure DELETE_PM_TASKS :T", "You cannot change another user's task"}}) {
+        try {
+            Transaction attempt(VelDM->cnVel);
+            const Value shared = app.database().scalar("select TASK_ID from PM_TASKS where TASK_TITLE = 'Shared'");
+            attempt.execute(SqlText::dynamic(sql), QString(sql).contains(":T") ? Params{{"T", shared}} : Params{});
+            ADD_FAILURE() << sql;
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), message);
+        }
+    }
+}
+
+} // namespace
+} // namespace quenley::test

@@ -1,0 +1,289 @@
+#include "platform/data/errors.h"
+#include "platform/data/transaction.h"
+#include "support/services/test_services.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+
+/// Three ordinary logins on the private server: Anna and Boris work with their own tasks, Clara sees all of them.
+/// Each writes through the views and procedures that the program uses.
+class TaskRules : public testing::Test
+{
+protected:
+    TaskRules() : services(TestServices::Server, TestServices::NotStarted)
+    {
+        anna = services.addUser("ANNA", {{"PMTasks", aclWrite}});
+        boris = services.addUser("BORIS", {{"PMTasks", aclWrite}});
+        clara = services.addUser("CLARA", {{"PMTasks", aclWrite}, {"PMTasksAll", aclWrite}});
+    }
+
+    Connection& as(const QString& login)
+    {
+        auto& connection = connections[login];
+        if (!connection)
+            connection = std::make_unique<Connection>(services.database().options(login));
+        return *connection;
+    }
+
+    /// Runs one statement in a transaction of its own; the named exception that refused it, "" when none did.
+    QString run(const QString& login, const QString& sql, const Params& params = {})
+    {
+        try {
+            Transaction work(as(login));
+            work.execute(SqlText::dynamic(sql), params);
+            work.commit();
+        } catch (const DatabaseError& error) {
+            return error.exceptionKey().isEmpty() ? error.message() : error.exceptionKey();
+        }
+        return {};
+    }
+
+    QStringList rows(const QString& login, const QString& sql, const Params& params = {})
+    {
+        Transaction read(as(login), Transaction::ReadOnly);
+        QStringList result;
+        for (const Query& row : read.query(SqlText::dynamic(sql), params)) {
+            QStringList values;
+            for (int i = 0; i < int(row.columns().size()); ++i)
+                values << (row[i].isNull() ? QString("<null>") : row[i].toString());
+            result << values.join('|');
+        }
+        return result;
+    }
+
+    /// A task that `login` creates through his own view; its key.
+    qint64 newTask(const QString& login, const Params& values)
+    {
+        Transaction work(as(login));
+        QStringList columns, parameters;
+        for (const auto& [name, value] : values) {
+            columns << name;
+            parameters << ':' + name;
+        }
+        const qint64 id = work.scalar(SqlText::dynamic(QString("insert into VIEW_USER_TASKS (%1) values (%2) "
+                                                               "returning TASK_ID")
+                                                           .arg(columns.join(", "), parameters.join(", "))),
+                                      values)
+                              .toInt64();
+        work.commit();
+        return id;
+    }
+
+    QString db(const QString& sql, const Params& params = {})
+    {
+        return services.database().scalar(sql, params).toString();
+    }
+
+    TestServices services;
+    std::map<QString, std::unique_ptr<Connection>> connections;
+    qint64 anna = 0, boris = 0, clara = 0;
+};
+
+/// Started, made to wait, completed and reopened by its assignee: four rows of history, each with the state it left;
+/// the completion stamps who and when, and reopening clears who but keeps when.
+TEST_F(TaskRules, EachStatusChangeIsRecordedAndTheCompletionStampsFollowTheStatus)
+{
+    // The server names the creator, whatever the row says.
+    const qint64 task = newTask(
+        "ANNA", {{"TASK_TITLE", "Call the bank"}, {"TASK_STATUS", 1}, {"ASSIGNEE_ID", boris}, {"CREATOR_ID", clara}});
+    EXPECT_EQ(db("select CREATOR_ID from PM_TASKS where TASK_ID = :T", {{"T", task}}), QString::number(anna));
+    EXPECT_EQ(db("select count(*) from PM_TASK_STATUS_CHANGE where TASK_ID = :T", {{"T", task}}), "0");
+    EXPECT_NE(db("select FOLDER_ID from PM_TASKS where TASK_ID = :T", {{"T", task}}), "");
+    EXPECT_NE(db("select THREAD_ID from PM_TASKS where TASK_ID = :T", {{"T", task}}), "");
+
+    const QString status = "update VIEW_USER_TASKS set TASK_STATUS = :S where TASK_ID = :T";
+    for (const int next : {2, 4, 3, 1})
+        ASSERT_EQ(run("BORIS", status, {{"S", next}, {"T", task}}), "") << next;
+    EXPECT_THAT(rows("BORIS",
+                     "select OLD_STATUS, NEW_STATUS, NEW_ASSIGNEE from VIEW_PM_TASK_STATUS_CHANGE "
+                     "where TASK_ID = :T order by CHANGE_ID",
+                     {{"T", task}}),
+                ElementsAre("1|2|" + QString::number(boris), "2|4|" + QString::number(boris),
+                            "4|3|" + QString::number(boris), "3|1|" + QString::number(boris)));
+    EXPECT_EQ(
+        db("select iif(COMPLETED_BY is null, 'none', 'set') || '|' || iif(ACTUAL_FINISH = current_date, 'today', "
+           "'other') || '|' || iif(ACTUAL_START = current_date, 'today', 'other') from PM_TASKS where TASK_ID = :T",
+           {{"T", task}}),
+        "none|today|today");
+
+    // Completing stamps the one who completes; a second save of the completed task keeps him.
+    ASSERT_EQ(run("BORIS", status, {{"S", 3}, {"T", task}}), "");
+    ASSERT_EQ(
+        run("ANNA", "update VIEW_USER_TASKS set TASK_TITLE = 'Called the bank' where TASK_ID = :T", {{"T", task}}), "");
+    EXPECT_EQ(db("select COMPLETED_BY from PM_TASKS where TASK_ID = :T", {{"T", task}}), QString::number(boris));
+
+    // The same status again writes nothing; another assignee alone writes a row.
+    ASSERT_EQ(run("BORIS", status, {{"S", 3}, {"T", task}}), "");
+    ASSERT_EQ(
+        run("BORIS", "update VIEW_USER_TASKS set ASSIGNEE_ID = :A where TASK_ID = :T", {{"A", anna}, {"T", task}}), "");
+    EXPECT_THAT(rows("ANNA",
+                     "select OLD_STATUS, NEW_STATUS, OLD_ASSIGNEE, NEW_ASSIGNEE from VIEW_PM_TASK_STATUS_CHANGE "
+                     "where TASK_ID = :T order by CHANGE_ID desc rows 1",
+                     {{"T", task}}),
+                ElementsAre(QString("3|3|%1|%2").arg(boris).arg(anna)));
+    EXPECT_EQ(db("select count(*) from PM_TASK_STATUS_CHANGE where TASK_ID = :T", {{"T", task}}), "6");
+}
+
+/// A due date before the start is refused on a new task and on a stored one, and nothing changes.
+TEST_F(TaskRules, ADueDateBeforeTheStartIsRefused)
+{
+    EXPECT_EQ(run("ANNA", "insert into VIEW_USER_TASKS (TASK_TITLE, START_DATE, DUE_DATE) "
+                          "values ('Audit', date '2027-03-10', date '2027-03-09')"),
+              "PMTaskDueBeforeStart");
+    EXPECT_EQ(db("select count(*) from PM_TASKS"), "0");
+
+    const qint64 task = newTask("ANNA", {{"TASK_TITLE", "Audit"},
+                                         {"START_DATE", QDate(2027, 3, 10)},
+                                         {"DUE_DATE", QDate(2027, 3, 10)},
+                                         {"START_TIME", QTime(10, 0)}});
+    struct Case
+    {
+        const char* change;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"DUE_DATE = date '2027-03-01'", "PMTaskDueBeforeStart"},
+        {"DUE_TIME = time '09:00'", "PMTaskDueBeforeStart"},
+        {"START_DATE = date '2027-04-01'", "PMTaskDueBeforeStart"},
+        {"DUE_TIME = time '10:00'", ""},
+        {"DUE_DATE = null", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run("ANNA", QString("update VIEW_USER_TASKS set %1 where TASK_ID = :T").arg(c.change), {{"T", task}}),
+                  c.refusal)
+            << c.change;
+    EXPECT_EQ(db("select START_DATE from PM_TASKS where TASK_ID = :T", {{"T", task}}), "2027-03-10");
+}
+
+/// Who sees and who changes a task, at the server: its own people always; a public one everybody with tasks; one of
+/// the default visibility those who may see all tasks; a private one nobody else. Deleting stays its creator's and
+/// its assignee's, whatever view shows it.
+TEST_F(TaskRules, WhoSeesChangesAndDeletesATask)
+{
+    const qint64 own = newTask("ANNA", {{"TASK_TITLE", "Default"}, {"TASK_STATUS", 1}});
+    const qint64 open = newTask("ANNA", {{"TASK_TITLE", "Public"}, {"TASK_STATUS", 1}, {"TASK_VISIBILITY", 1}});
+    const qint64 secret = newTask("ANNA", {{"TASK_TITLE", "Private"}, {"TASK_STATUS", 1}, {"TASK_VISIBILITY", 2}});
+    const qint64 his =
+        newTask("ANNA", {{"TASK_TITLE", "His"}, {"TASK_STATUS", 1}, {"TASK_VISIBILITY", 2}, {"ASSIGNEE_ID", boris}});
+
+    struct Sight
+    {
+        const char* login;
+        const char* view;
+        QStringList titles;
+    };
+    const Sight sights[] = {
+        {"ANNA", "VIEW_USER_TASKS", {"Default", "His", "Private", "Public"}},
+        {"BORIS", "VIEW_USER_TASKS", {"His"}},
+        {"BORIS", "VIEW_USER_TASKS_P", {"Public"}},
+        {"CLARA", "VIEW_USER_TASKS", {}},
+        {"CLARA", "VIEW_USER_TASKS_A", {"Default", "Public"}},
+        {"CLARA", "VIEW_USER_TASKS_ENGAGEMENT_ALL", {"Default", "Public"}},
+        {"BORIS", "VIEW_USER_TASKS_ENGAGEMENT", {"His"}},
+    };
+    for (const Sight& s : sights)
+        EXPECT_EQ(rows(s.login, QString("select TASK_TITLE from %1 order by TASK_TITLE").arg(s.view)), s.titles)
+            << s.login << " " << s.view;
+    EXPECT_NE(run("BORIS", "select * from VIEW_USER_TASKS_A"), "") << "without the permission";
+
+    struct Attempt
+    {
+        const char* login;
+        QString sql;
+        qint64 task;
+        const char* refusal;
+    };
+    const Attempt attempts[] = {
+        {"BORIS", "execute procedure DELETE_PM_TASKS :T", own, "PMTasksCannonChangeAnotherPersonTask"},
+        {"BORIS", "delete from VIEW_USER_TASKS_P where TASK_ID = :T", open, "PMTasksCannonChangeAnotherPersonTask"},
+        {"CLARA", "execute procedure DELETE_PM_TASKS :T", own, "PMTasksCannonChangeAnotherPersonTask"},
+        {"CLARA", "delete from VIEW_USER_TASKS_A where TASK_ID = :T", own, "PMTasksCannonChangeAnotherPersonTask"},
+        {"CLARA", "execute procedure DELETE_PM_TASKS :T", secret, "PMTasksCannonChangeAnotherPersonTask"},
+        {"BORIS", "update VIEW_USER_TASKS_P set TASK_STATUS = 2 where TASK_ID = :T", open, ""},
+        {"CLARA", "update VIEW_USER_TASKS_A set TASK_PRIORITY = 4 where TASK_ID = :T", own, ""},
+        {"BORIS", "execute procedure DELETE_PM_TASKS :T", his, ""},
+    };
+    for (const Attempt& a : attempts)
+        EXPECT_EQ(run(a.login, a.sql, {{"T", a.task}}), a.refusal) << a.login << " " << a.sql.toStdString();
+
+    EXPECT_EQ(services.database().rows("select TASK_TITLE, TASK_STATUS, TASK_PRIORITY from PM_TASKS order by TASK_ID"),
+              QStringList({"Default|1|4", "Public|2|0", "Private|1|0"}));
+    // A private task leaves no trace through an update either.
+    ASSERT_EQ(run("CLARA", "update VIEW_USER_TASKS_A set TASK_STATUS = 6 where TASK_ID = :T", {{"T", secret}}), "");
+    EXPECT_EQ(db("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", secret}}), "1");
+}
+
+/// A child of a workflow follows its parent: a finish-to-start child is enabled once its parent is under way or
+/// finished, the other relations once the parent has begun at all.
+TEST_F(TaskRules, AChildIsEnabledAsItsParentAndRelationSay)
+{
+    struct Case
+    {
+        int parentStatus;
+        Value relation;
+        int childStatus;
+        const char* enabled;
+    };
+    const Case cases[] = {
+        {0, 0, 1, "0"}, {1, 0, 1, "0"}, {2, 0, 1, "1"}, {3, 0, 1, "1"}, {6, 0, 1, "1"}, {5, 0, 1, "1"},
+        {0, 1, 1, "0"}, {1, 1, 1, "1"}, {0, 2, 1, "0"}, {4, 3, 1, "1"}, {0, 0, 2, "1"}, {0, Value(), 1, "1"},
+    };
+    for (const Case& c : cases) {
+        const qint64 parent = newTask("ANNA", {{"TASK_TITLE", "Parent"}, {"TASK_STATUS", c.parentStatus}});
+        const qint64 child = newTask("ANNA", {{"TASK_TITLE", "Child"},
+                                              {"TASK_STATUS", c.childStatus},
+                                              {"PARENT_TASK_ID", parent},
+                                              {"PARENT_TASK_RELATION", c.relation}});
+        EXPECT_EQ(rows("ANNA", "select TASK_ENABLED from VIEW_USER_TASKS where TASK_ID = :T", {{"T", child}}),
+                  QStringList{c.enabled})
+            << c.parentStatus << " " << c.relation.toString().toStdString() << " " << c.childStatus;
+    }
+}
+
+/// Only the task's assignee and creator write its activities, under their own name; an activity that names a new
+/// assignee hands the task over in the same write, and again only when that name changes.
+TEST_F(TaskRules, ActivitiesAreWrittenByTheTasksPeopleAndHandItOver)
+{
+    const qint64 task = newTask("ANNA", {{"TASK_TITLE", "Visit"}, {"TASK_STATUS", 1}, {"ASSIGNEE_ID", boris}});
+    const QString add = "insert into VIEW_PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, ACTIVITY_NOTE, "
+                        "NEW_ASSIGNEE) values (:T, 'PHONE', :E, :N, :A)";
+    EXPECT_EQ(run("CLARA", add, {{"T", task}, {"E", clara}, {"N", "Not mine"}, {"A", clara}}), "NoPermissions");
+    EXPECT_EQ(db("select count(*) from PM_TASK_ACTIVITY"), "0");
+    EXPECT_EQ(db("select ASSIGNEE_ID from PM_TASKS where TASK_ID = :T", {{"T", task}}), QString::number(boris));
+
+    ASSERT_EQ(run("BORIS", add, {{"T", task}, {"E", anna}, {"N", "Hand back"}, {"A", anna}}), "");
+    EXPECT_EQ(db("select EMPLOYEE_ID || '|' || ACTIVITY_STAGE from PM_TASK_ACTIVITY"), QString("%1|0").arg(boris));
+    EXPECT_EQ(db("select ASSIGNEE_ID from PM_TASKS where TASK_ID = :T", {{"T", task}}), QString::number(anna));
+
+    // Boris no longer does the task nor made it: he sees neither it nor its activity, and changes nothing.
+    EXPECT_EQ(rows("BORIS", "select count(*) from VIEW_PM_TASK_ACTIVITY"), QStringList{"0"});
+    ASSERT_EQ(
+        run("BORIS", "update VIEW_PM_TASK_ACTIVITY set ACTIVITY_RESULT = 'Mine' where TASK_ID = :T", {{"T", task}}),
+        "");
+    // Anna changes the result but not the new assignee: the task is not handed over again.
+    ASSERT_EQ(run("ANNA",
+                  "update VIEW_PM_TASK_ACTIVITY set ACTIVITY_RESULT = 'Done', ACTIVITY_STAGE = 1 "
+                  "where TASK_ID = :T",
+                  {{"T", task}}),
+              "");
+    ASSERT_EQ(
+        run("ANNA", "update VIEW_USER_TASKS set ASSIGNEE_ID = :B where TASK_ID = :T", {{"B", boris}, {"T", task}}), "");
+    ASSERT_EQ(run("ANNA", "update VIEW_PM_TASK_ACTIVITY set ACTIVITY_NOTE = 'Again' where TASK_ID = :T", {{"T", task}}),
+              "");
+    EXPECT_EQ(db("select ASSIGNEE_ID from PM_TASKS where TASK_ID = :T", {{"T", task}}), QString::number(boris));
+    EXPECT_EQ(rows("BORIS", "select ACTIVITY_RESULT, EMPLOYEE_NAME from VIEW_PM_TASK_ACTIVITY"),
+              QStringList{"Done|ANNA"});
+    // Clara sees all tasks, and reads the activity, but writes none.
+    EXPECT_EQ(
+        run("CLARA", "update VIEW_PM_TASK_ACTIVITY set ACTIVITY_RESULT = 'Hers' where TASK_ID = :T", {{"T", task}}),
+        "NoPermissions");
+    EXPECT_EQ(run("ANNA", "delete from VIEW_PM_TASK_ACTIVITY"), "IncorrectOperation");
+}
+
+} // namespace
+} // namespace quenley::test
