@@ -197,9 +197,7 @@ end
     ${ALIAS}A.SIGN_INITIALS as ${PREFIX}_INITIALS
 @end
 
-@macro engagement_tasks_view(NAME, CODE, FROM, CONDITION)
-@rights ${CODE}
-create view ${NAME} as
+@macro engagement_task_select(FROM, CONDITION)
 select T.TASK_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, T.ACTUAL_FINISH, T.TASK_TITLE, T.TASK_DESCRIPTION,
     T.TASK_DURATION, T.TASK_STATUS, T.TASK_NO, T.PARENT_TASK_ID, S.AUDIT_ID, A.AUDIT_SHIF, A.AUDIT_NAME,
     A.AUDIT_IS_PROJECT, T.CONTRACTOR_ID, C.CONTRACTOR_NAME, A.AUDIT_PRELIMINARY_REPORT_DATE, A.AUDIT_PLANNED_END_DATE,
@@ -222,7 +220,13 @@ left join PM_WORKFLOWS T_W on T_W.WORKFLOW_ID = T_LW.WORKFLOW_ID
 left join ORGANISATION_OFFICES UT_O on UT_O.OFFICE_ID = T.OFFICE_ID
 left join ORGANISATION_STRUCTURE UT_D on UT_D.DEPARTMENT_ID = T.DEPARTMENT_ID
 left join CRM_CONTRACTORS UT_S on UT_S.CONTRACTOR_ID = T.SUBCONTRACTOR_ID
-where ${CONDITION};
+where ${CONDITION}
+@end
+
+@macro engagement_tasks_view(NAME, CODE, FROM, CONDITION)
+@rights ${CODE}
+create view ${NAME} as
+@engagement_task_select(${FROM}, ${CONDITION});
 @end
 
 @macro leads_engagement(A)
@@ -234,7 +238,17 @@ where ${CONDITION};
     left join VIEW_EMPLOYEE_WITH_POSITION AP on AP.EMPLOYEE_ID = T.ASSIGNEE_ID
 @end
 
-@engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT, PMTasks, PM_TASKS T, @own_task(T) or @leads_engagement(A))
+-- The user's own tasks are found by his key through the indexes of the task's people, and those of the engagements he
+-- leads through the engagements' people; a task that is both is listed once.
+@rights PMTasks
+create view VIEW_USER_TASKS_ENGAGEMENT as
+@engagement_task_select(VIEW_CURRENT_EMPLOYEE ME join PM_TASKS T on T.ASSIGNEE_ID = ME.EMPLOYEE_ID
+    or T.CREATOR_ID = ME.EMPLOYEE_ID or T.COMPLETED_BY = ME.EMPLOYEE_ID, 1 = 1)
+union
+@engagement_task_select(VIEW_CURRENT_EMPLOYEE ME join AUDIT_AUDITS LA on LA.AUDIT_TEAM_LEADER = ME.EMPLOYEE_ID
+    or LA.AUDIT_MANAGER = ME.EMPLOYEE_ID or LA.AUDIT_PARTNER = ME.EMPLOYEE_ID
+    join AD_AUDIT_SCHEDULE_TASK LS on LS.AUDIT_ID = LA.AUDIT_ID join PM_TASKS T on T.TASK_ID = LS.TASK_ID,
+    T.TASK_VISIBILITY <> 2);
 @engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_P, PMTasks, PM_TASKS T,
     T.TASK_VISIBILITY = 1 and (@own_task(T) or @leads_engagement(A)))
 @engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_ALL, PMTasksAll, PM_TASKS T, T.TASK_VISIBILITY <> 2 or @own_task(T))

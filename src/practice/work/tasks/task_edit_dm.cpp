@@ -99,7 +99,7 @@ TTasksEditDM::TTasksEditDM(TTaskEditType editType, TTaskType taskType, const Val
          .key = {"TASK_ID", "GEN_PM_TASKS_TASK_ID"},
          .refreshAfterWrite = true},
         {Field{"TASK_ID", FieldType::BigInt}.hidden(),
-         Field{"TASK_TITLE", tr("Title"), FieldType::String, 150}.required(),
+         Field{"TASK_TITLE", tr("Title"), FieldType::String, 150},
          Field{"TASK_PRIORITY", tr("Priority"), FieldType::Integer}.choices(PickList<TTaskPriority>(plsNumbered)),
          Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.required().choices(PickList<TTaskStatus>(plsNumbered)),
          Field{"START_DATE", tr("Start date"), FieldType::Date},
