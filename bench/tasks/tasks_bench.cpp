@@ -34,7 +34,7 @@ struct Firm
     {
         RegisterTasks();
         services.start();
-        TestDatabase& db = services.database();
+        test::TestDatabase& db = services.database();
         db.execute(QString("execute block as declare I integer = 0; begin "
                            "while (I < %1) do begin "
                            "insert into EMPLOYEE (EMPLOYEE_ID, EMPLOYEE_FIRSTNAME, EMPLOYEE_LASTNAME) "
