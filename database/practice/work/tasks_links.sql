@@ -1,0 +1,63 @@
+-- What a task is linked to besides its engagement's papers and sections (engagement/plan.sql): calendar events,
+-- products and services, quotes, resources and timesheet records. Workflows make most of these links; the task's
+-- details list them all. The tables are closed; their names are read through the view below.
+
+@macro task_link_table(TABLE, KEY, TARGET)
+@rights none
+create table ${TABLE} (
+    TASK_ID DOM_ID references PM_TASKS on delete cascade,
+    ${KEY}  DOM_ID references ${TARGET} on delete cascade,
+    primary key (TASK_ID, ${KEY})
+);
+@end
+
+@task_link_table(PM_TASK_LINK_PRODUCT, PRODUCT_ID, CRM_PRODUCTS)
+@task_link_table(PM_TASK_LINK_QUOTE, QUOTE_ID, FDOCS_QUOTES)
+@task_link_table(PM_TASK_LINK_TIMESHEET, RECORD_ID, TIMESHEET_WORKRECORDS)
+
+-- The events and resources are kept by their own areas, which refer to them by these keys.
+@rights none
+create table PM_TASK_LINK_EVENT (
+    TASK_ID  DOM_ID references PM_TASKS on delete cascade,
+    EVENT_ID DOM_ID,
+    primary key (TASK_ID, EVENT_ID)
+);
+
+@rights none @index (RESOURCE_ID)
+create table PM_TASK_LINK_RESOURCE (
+    TASK_ID     DOM_ID references PM_TASKS on delete cascade,
+    RESOURCE_ID DOM_ID,
+    primary key (TASK_ID, RESOURCE_ID)
+);
+
+-- The objects of the tasks that the current employee sees, with the codes of the task link types. The engagement,
+-- its sections and its papers are named only to its team.
+@rights PMTasks read
+create view VIEW_PM_TASK_LINKS_NAMES (TASK_ID, OBJECT_ID, OBJECT_EXT_ID, OBJECT_TYPE, OBJECT_CODE, OBJECT_NAME) as
+select L.TASK_ID, L.PRODUCT_ID, cast(null as bigint), cast('PRODUCT' as varchar(20)), P.PRODUCT_CODE,
+    cast(P.PRODUCT_NAME as varchar(255))
+from PM_TASK_LINK_PRODUCT L join CRM_PRODUCTS P on P.PRODUCT_ID = L.PRODUCT_ID
+where PM_TASK_VISIBLE(L.TASK_ID) = 1
+union all
+select L.TASK_ID, L.QUOTE_ID, cast(null as bigint), 'QUOTE', cast(Q.QUOTE_ID as varchar(20)),
+    cast(Q.QUOTE_DATE || coalesce(' ' || C.CONTRACTOR_NAME, '') as varchar(255))
+from PM_TASK_LINK_QUOTE L join FDOCS_QUOTES Q on Q.QUOTE_ID = L.QUOTE_ID
+left join CRM_CONTRACTORS C on C.CONTRACTOR_ID = Q.CONTRACTOR_ID
+where PM_TASK_VISIBLE(L.TASK_ID) = 1
+union all
+select L.TASK_ID, L.RECORD_ID, cast(null as bigint), 'TIMESHEET', cast(R.RECORD_DATE as varchar(20)),
+    cast(R.WORK_DESCRIPTION as varchar(255))
+from PM_TASK_LINK_TIMESHEET L join TIMESHEET_WORKRECORDS R on R.RECORD_ID = L.RECORD_ID
+where PM_TASK_VISIBLE(L.TASK_ID) = 1
+union all
+select S.TASK_ID, S.AUDIT_ID, cast(null as bigint), 'ENGAGEMENT', A.AUDIT_SHIF, cast(A.AUDIT_NAME as varchar(255))
+from AD_AUDIT_SCHEDULE_TASK S join AUDIT_AUDITS A on A.AUDIT_ID = S.AUDIT_ID
+where PM_TASK_VISIBLE(S.TASK_ID) = 1 and @is_team_member(S.AUDIT_ID)
+union all
+select L.TASK_ID, L.STEP_ID, L.AUDIT_ID, 'ENGAGEMENT.SECTION', S.STEP_SHIF, S.STEP_NAME
+from PM_TASK_LINK_AUDIT_STEP L join AS_AUDIT_STEPS S on S.AUDIT_ID = L.AUDIT_ID and S.STEP_ID = L.STEP_ID
+where PM_TASK_VISIBLE(L.TASK_ID) = 1 and @is_team_member(L.AUDIT_ID)
+union all
+select L.TASK_ID, L.ITEM_ID, L.AUDIT_ID, 'ENGAGEMENT.ITEM', I.ITEM_SHIF, I.ITEM_NAME
+from PM_TASK_LINK_AUDIT_STEPITEM L join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID
+where PM_TASK_VISIBLE(L.TASK_ID) = 1 and @is_team_member(L.AUDIT_ID);
