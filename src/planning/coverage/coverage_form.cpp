@@ -86,8 +86,10 @@ Layout TAuditPlanningAuditCoverageForm::BuildLayout()
                       .style([this, ticked, current = CurrentColumnColor()](const GridCell& cell, CellStyle& style) {
                           if (cell.column.name().startsWith("Auditee") && cell.row[cell.column.name()].toBool())
                               style.background = ticked;
-                          else if (&cell.column == grCoverage.currentColumn())
+                          else if (&cell.column == grCoverage.currentColumn()) {
                               style.background = current;
+                              style.screenOnly = true;
+                          }
                       }),
                   SaveCancelButtons({})}
         .flush();

@@ -8,7 +8,8 @@
 
 namespace quenley {
 
-/// How one cell differs from the plain look. The same style serves the screen, print and exports.
+/// How one cell differs from the plain look. The same style serves the screen, print and exports, but for one that
+/// is only for the screen.
 struct CellStyle
 {
     QColor background; ///< text without a colour of its own is made legible on it
@@ -27,6 +28,7 @@ struct CellStyle
     QIcon icon;
     QColor cornerMark;                            ///< a small right-angled triangle in a corner of the cell
     Qt::Corner cornerMarkAt = Qt::TopRightCorner; ///< on the left and right as the user reads, mirrored
+    bool screenOnly = false; ///< marks where the user is, not what the data are: print and exports show the plain look
 
     QFont applyTo(QFont font) const;
 };

@@ -1,6 +1,7 @@
 #include "planning/assessments/assessment_forms.h"
 #include "planning/coverage/coverage_form.h"
 #include "planning_fixture.h"
+#include "platform/grid/export/grid_table.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "ui/settings/vel_properties.h"
@@ -10,19 +11,15 @@
 namespace quenley::test {
 namespace {
 
-class CoverageJourney : public testing::Test
+class CoverageJourney : public PlanningJourney
 {
 protected:
     void inCoverage(const std::function<void(TAuditPlanningAuditCoverageForm&, GridDriver&)>& work)
     {
-        auto& list = app.open<TAuditPlanningRiskAssessmentsForm>("acRARiskAssessments");
-        ASSERT_TRUE(list.ibdsMain.locate("ASSESSMENT_ID", plan.assessment));
-        ui.expectDialog<TAuditPlanningAuditCoverageForm>([&](TAuditPlanningAuditCoverageForm& form) {
+        inAssessmentWindow<TAuditPlanningAuditCoverageForm>("acCoverage", [&](TAuditPlanningAuditCoverageForm& form) {
             GridDriver grid(form.grCoverage);
             work(form, grid);
         });
-        ui.trigger(list, "acCoverage");
-        ui.verify();
     }
 
     QStringList covered()
@@ -32,11 +29,6 @@ protected:
                        "join NOM_AUDITEES N on N.AUDITEE_ID = C.AUDITEE_ID where C.ASSESSMENT_ID = :A order by 1, 2",
                        {{"A", plan.assessment}});
     }
-
-    TestApp app;
-    UiDriver& ui = app.ui;
-    TestDatabase& db = app.database();
-    PlanningUniverse plan{db};
 };
 
 TEST_F(CoverageJourney, OnlyTheTicksThatChangedAreWrittenAndAnotherAssessmentKeepsItsOwn)
@@ -101,6 +93,18 @@ TEST_F(CoverageJourney, TheColumnWithTheFocusStandsOutAndTicksKeepTheirColour)
         EXPECT_NE(grid.style(south, stores).background, plain);
         EXPECT_NE(grid.style(south, stores).background, ticked);
         EXPECT_EQ(grid.style(north, stores).background, ticked); // a tick keeps its colour in the column
+
+        // Print and exports show the ticks, not where the focus is.
+        {
+            const GridTable table(form.grCoverage);
+            const auto column = std::ranges::find(table.columns(), stores, &GridColumn::name) - table.columns().begin();
+            ASSERT_LT(column, table.columnCount());
+            QList<QColor> printed;
+            for (const GridTable::Line& line : table.lines())
+                if (line.isRecord())
+                    printed << table.cell(line, static_cast<int>(column)).style.background;
+            EXPECT_EQ(printed, (QList<QColor>{ticked, QColor()}));
+        }
 
         // Leaving the column gives it back its window colour.
         grid.click(south, sales);

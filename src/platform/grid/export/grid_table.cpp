@@ -90,6 +90,8 @@ GridTable::Cell GridTable::recordCell(const GridRow& row, int column, bool withT
     const GridColumn& shown = *m_columns[column];
     const ColumnFacts& facts = m_facts[column];
     Cell cell{.style = m_model.style(row, shown)};
+    if (cell.style.screenOnly)
+        cell.style = {};
     if (cell.style.spanRow)
         cell.span = columnCount() - column;
     if (cell.style.blank)

@@ -207,11 +207,20 @@ void GridPainter::paintTotal(const GridTotalCell& total, const GridColumn& colum
         m_draw.fill(rect, themedBackground(total.style.background));
     CellPainter::Text text{total.text, total.style.applyTo(m_font), textColor(total.style),
                            total.style.alignment.value_or(column.alignment())};
-    // A total is wider than the amounts above it: better plain and whole than bold and cut.
-    const bool fits = QFontMetrics(text.font).horizontalAdvance(total.text) <= (rect - kSides).width();
-    if (!fits)
+    // A total is wider than the amounts above it: better plain and whole than bold and cut, and in a narrow column
+    // smaller than cut, down to three quarters of the size.
+    const auto fits = [&](const QFont& font, const QRect& room) {
+        return QFontMetrics(font).horizontalAdvance(total.text) <= room.width();
+    };
+    QRect room = rect - kSides;
+    if (!fits(text.font, room)) {
         text.font = m_font;
-    m_draw.text(fits ? rect - kSides : rect.adjusted(1, 0, -kPadding, 0), text);
+        room = rect.adjusted(2, 0, -2, 0);
+        const qreal size = m_font.pointSizeF();
+        for (qreal smaller = size - 0.5; size > 0 && smaller >= size * 0.75 && !fits(text.font, room); smaller -= 0.5)
+            text.font.setPointSizeF(smaller);
+    }
+    m_draw.text(room, text);
 }
 
 void GridPainter::paintPaneEdges()
