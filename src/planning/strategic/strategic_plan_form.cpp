@@ -48,33 +48,12 @@ QString FollowUpField(int k)
     return QStringLiteral("Year%1FollowUp").arg(k);
 }
 
-const TPlanningColors& Colors()
-{
-    return AppProperties().ColorsProperties.PlanningColors;
-}
-
-std::vector<Choice> RiskLevels()
-{
-    std::vector<Choice> levels;
-    int level = 1;
-    for (const char* caption : {QT_TRANSLATE_NOOP("TAuditPlanningStrategicPlanForm", "Low"),
-                                QT_TRANSLATE_NOOP("TAuditPlanningStrategicPlanForm", "Below Medium"),
-                                QT_TRANSLATE_NOOP("TAuditPlanningStrategicPlanForm", "Medium"),
-                                QT_TRANSLATE_NOOP("TAuditPlanningStrategicPlanForm", "Above Medium"),
-                                QT_TRANSLATE_NOOP("TAuditPlanningStrategicPlanForm", "High")})
-        levels.push_back({level++, QCoreApplication::translate("TAuditPlanningStrategicPlanForm", caption)});
-    return levels;
-}
-
 } // namespace
 
 TAuditPlanningStrategicPlanForm::TAuditPlanningStrategicPlanForm(qint64 planID)
-    : TTemplatePDBSDIForm(
-          {.Caption = tr("Strategic plan"), .Icon = "chart-line", .HelpContext = 600200, .Size = {170, 44}}),
-      acSetValue(this, "acSetValue", tr("Set value"), "edit", [this] { SetValue(); }),
-      FPlanID(planID)
+    : TPlanGridForm({.Caption = tr("Strategic plan"), .Icon = "chart-line", .HelpContext = 600200, .Size = {170, 44}},
+                    planID)
 {
-    ReadOnly = VelServices->GetUser().GetACL("Planning") != aclWrite;
     mtPrevious.createTable({Field{"ID", FieldType::BigInt}, Field{"Audit", tr("Audit"), FieldType::Integer},
                             Field{"FollowUp", tr("Follow-up"), FieldType::Integer}});
     mtAudits.createTable({Field{"AUDITED_ENTITY_ID", FieldType::BigInt}, Field{"AUDIT_ID", FieldType::BigInt},
@@ -97,46 +76,23 @@ void TAuditPlanningStrategicPlanForm::DefineTables()
 
 Layout TAuditPlanningStrategicPlanForm::BuildLayout()
 {
-    Column legend;
-    const std::array<std::pair<QString, QColor>, 4> types{
-        std::pair{tr("Audit"), Colors().TypeInitial}, std::pair{tr("Follow-up"), Colors().TypeFollowUp},
-        std::pair{tr("Previous"), Colors().TypePrevious}, std::pair{tr("Other activities"), Colors().TypeActivity}};
-    int index = 0;
-    for (const auto& [caption, color] : types) {
-        auto* square = new QLabel(caption);
-        square->setObjectName(QStringLiteral("lbLegend%1").arg(index++));
-        square->setAutoFillBackground(true);
-        QPalette palette = square->palette();
-        palette.setColor(QPalette::Window, color);
-        palette.setColor(QPalette::WindowText, Qt::black);
-        square->setPalette(palette);
-        square->setContentsMargins(6, 2, 6, 2);
-        legend.add(Item{square});
-    }
-    legend.add(Stretch{});
-    const Layout grid = Grid{grPlan, mtPlan}
-                            .updateOnly()
-                            .readOnly(ReadOnly)
-                            .frozen(2)
-                            .multiSelect()
-                            .filterRow()
-                            .navigator({}, NavigatorButton::Moves | NavigatorButton::Search)
-                            .option(&GridOptions::postOnNextColumn, true)
-                            .option(&GridOptions::emptyText, tr("Select customer and period, then click Edit"))
-                            .style([this](const GridCell& cell, CellStyle& style) { StyleCell(cell, style); })
-                            .canEdit([](const GridCell& cell) {
-                                return cell.column.tag() == kAuditColumn ||
-                                       (cell.column.tag() == kFollowUpColumn && cell.row["IsEntity"].toBool());
-                            })
-                            .contextMenu({acSetValue})
-                            .stretch(1);
+    const Layout grid = PlanGrid([this](const GridCell& cell, CellStyle& style) { StyleCell(cell, style); },
+                                 [](const GridCell& cell) {
+                                     return cell.column.tag() == kAuditColumn ||
+                                            (cell.column.tag() == kFollowUpColumn && cell.row["IsEntity"].toBool());
+                                 })
+                            .contextMenu({acSetValue});
     const Layout previous =
         Group{tr("Hours from previous period"), Column{Input{mtPrevious, "Audit"}.readOnly(ReadOnly),
                                                        Input{mtPrevious, "FollowUp"}.readOnly(ReadOnly), Stretch{}}};
     const Layout audits = Group{tr("Audits"), Grid{"grAudits", mtAudits}.readOnly().columns(
                                                   {"AUDIT_PERIOD", "AUDIT_SHIF", GridColumn{"AUDIT_NAME"}.stretch(),
                                                    "AUDIT_CONTRACTUAL_HOURS", "AUDIT_TYPE"})};
-    return Column{grid, Across{Group{tr("Hour types"), legend}, previous, audits}.lines(8), SaveCancelButtons()};
+    const Layout legend = Legend({{tr("Audit"), Colors().TypeInitial},
+                                  {tr("Follow-up"), Colors().TypeFollowUp},
+                                  {tr("Previous"), Colors().TypePrevious},
+                                  {tr("Other activities"), Colors().TypeActivity}});
+    return Column{grid, Across{legend, previous, audits}.lines(8), SaveCancelButtons()};
 }
 
 void TAuditPlanningStrategicPlanForm::DoLoadData()
@@ -149,8 +105,7 @@ void TAuditPlanningStrategicPlanForm::DoLoadData()
     if (!stored)
         throw Error(tr("The strategic plan no longer exists."));
     const Record& plan = *stored;
-    setWindowTitle(tr("Plan") + " - " +
-                   (plan["SPLAN_CODE"].toString() + ' ' + plan["SPLAN_NAME"].toString()).trimmed());
+    setWindowTitle(PlanCaption(plan["SPLAN_CODE"], plan["SPLAN_NAME"]));
     FYear = plan["SPLAN_YEAR"].toInt();
     FYears = std::max(plan["SPLAN_PERIOD_YEARS"].toInt(), 1);
     FUnits = TPlanUnits(plan["SPLAN_USE_DAYS"].toBool(), plan["SPLAN_WORKHOURS_PER_DAY"].toInt());
@@ -345,11 +300,7 @@ void TAuditPlanningStrategicPlanForm::AddYearColumns()
                                tr("Audit commitments"),         tr("Distributed resources for other activities"),
                                tr("Total allocated resources"), tr("Surplus/Shortage of resources"),
                                tr("Surplus/Shortage, (%)"),     tr("Needed auditors")};
-    GridColumn name = GridColumn{"NAME"}.title(tr("Audited entities|Name")).width(220);
-    for (int row = 0; row < captions.size(); ++row)
-        name.footer({.text = [text = captions[row]](const Value&) { return text; },
-                     .style = [row](CellStyle& style) { style.bold = row != 2 && row != 3; }},
-                    row);
+    const GridColumn name = NameColumn(captions, [](int row) { return row != 2 && row != 3; });
     const QColor info = Colors().ItemInfoValue;
     std::vector<GridColumn> columns{GridColumn{"CODE"}.title(tr("Audited entities|Code")).width(60),
                                     name,
@@ -374,15 +325,7 @@ void TAuditPlanningStrategicPlanForm::AddYearColumns()
         GridColumn audit = GridColumn{AuditField(k)}.title(year + "|" + tr("Audit")).width(64).tag(kAuditColumn);
         audit.footer(sumFooter(k, kAuditColumn), 0);
         for (int row = 1; row <= 7; ++row)
-            audit.footer({.text = [this, k, row](const Value&) { return Footer(k, row).Text; },
-                          .style =
-                              [this, k, row](CellStyle& style) {
-                                  const TFooterCell& cell = Footer(k, row);
-                                  style.bold = cell.Bold;
-                                  if (cell.Lower)
-                                      style.color = Colors().HoursLower;
-                              }},
-                         row);
+            audit.footer(FooterOf([this, k, row]() -> const TFooterCell& { return Footer(k, row); }), row);
         columns.push_back(std::move(audit));
         columns.push_back(GridColumn{FollowUpField(k)}
                               .title(year + "|" + tr("Follow-up"))
@@ -429,21 +372,6 @@ void TAuditPlanningStrategicPlanForm::StyleCell(const GridCell& cell, CellStyle&
             style.color = Colors().HoursLower;
         }
     }
-}
-
-void TAuditPlanningStrategicPlanForm::SetValue()
-{
-    if (const std::optional<QString> text = askText(tr("Set value"), tr("Value")))
-        SetSelectionValue(*text);
-}
-
-void TAuditPlanningStrategicPlanForm::SetSelectionValue(const QString& typed)
-{
-    if (TPlanUnits::ReadTyped(typed) < 0)
-        return showWarning(tr("Planned hours cannot be negative."));
-    const QStringList refusals = grPlan.setSelectionValue(QString::number(TPlanUnits::ReadTyped(typed)));
-    if (!refusals.isEmpty())
-        showWarning(refusals.join('\n'));
 }
 
 void TAuditPlanningStrategicPlanForm::DoSaveData()

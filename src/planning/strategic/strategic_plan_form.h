@@ -1,9 +1,7 @@
 #pragma once
 
-#include "planning/strategic/plan_footers.h"
+#include "planning/strategic/plan_grid_form.h"
 #include "planning/strategic/plan_resources.h"
-#include "platform/grid/grid.h"
-#include "ui/templates/data/load_save_form.h"
 
 #include <set>
 
@@ -14,25 +12,19 @@ namespace quenley {
 /// compare every year with the staff's hours; the sums behind them follow each change of a column, never summed while
 /// painted. Save writes the rows changed, every year of them, in one transaction: when it fails nothing is written and
 /// the edits stay.
-class TAuditPlanningStrategicPlanForm : public TTemplatePDBSDIForm
+class TAuditPlanningStrategicPlanForm : public TPlanGridForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditPlanningStrategicPlanForm)
 
 public:
     explicit TAuditPlanningStrategicPlanForm(qint64 planID);
 
-    void SetValue();
-    /// Writes a value typed as the plan shows it into every selected year cell.
-    void SetSelectionValue(const QString& typed);
     int Years() const { return FYears; }
     /// Rows 1 to 7 under the audit column of a plan year.
     const TFooterCell& Footer(int yearOffset, int row) const { return FFooters.at(yearOffset)[row - 1]; }
 
-    DataSet mtPlan;
     DataSet mtPrevious;
     DataSet mtAudits;
-    DataGrid grPlan{"grPlan"};
-    Action acSetValue;
 
 protected:
     Layout BuildLayout() override;
@@ -55,10 +47,8 @@ private:
     TYearAllocation AllocationOf(const Row& row) const;
     void StyleCell(const GridCell& cell, CellStyle& style) const;
 
-    qint64 FPlanID;
     int FYear = 0;
     int FYears = 0;
-    TPlanUnits FUnits;
     std::vector<TPlanResources::Figures> FYearsData;
     std::vector<TYearSums> FSums;
     int FPreviousSum = 0;

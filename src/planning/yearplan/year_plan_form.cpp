@@ -73,16 +73,6 @@ QString WeekField(int week)
     return QStringLiteral("W%1").arg(week);
 }
 
-QString JoinedName(const Value& code, const Value& name)
-{
-    return (code.toString() + ' ' + name.toString()).trimmed();
-}
-
-const TPlanningColors& Colors()
-{
-    return AppProperties().ColorsProperties.PlanningColors;
-}
-
 QStringList TypeCaptions()
 {
     return {QCoreApplication::translate("TAuditPlanningYearPlanForm", "Audit"),
@@ -90,19 +80,6 @@ QStringList TypeCaptions()
             QCoreApplication::translate("TAuditPlanningYearPlanForm", "Previous Audit"),
             QCoreApplication::translate("TAuditPlanningYearPlanForm", "Previous Follow-up"),
             QCoreApplication::translate("TAuditPlanningYearPlanForm", "Other activities")};
-}
-
-std::vector<Choice> RiskLevels()
-{
-    std::vector<Choice> levels;
-    int level = 1;
-    for (const char* caption : {QT_TRANSLATE_NOOP("TAuditPlanningYearPlanForm", "Low"),
-                                QT_TRANSLATE_NOOP("TAuditPlanningYearPlanForm", "Below Medium"),
-                                QT_TRANSLATE_NOOP("TAuditPlanningYearPlanForm", "Medium"),
-                                QT_TRANSLATE_NOOP("TAuditPlanningYearPlanForm", "Above Medium"),
-                                QT_TRANSLATE_NOOP("TAuditPlanningYearPlanForm", "High")})
-        levels.push_back({level++, QCoreApplication::translate("TAuditPlanningYearPlanForm", caption)});
-    return levels;
 }
 
 /// Whether a row's allocation falls short of its plan, in total or in any type; else whether it goes beyond.
@@ -114,26 +91,24 @@ std::optional<QColor> PlannedHoursColor(const TAllocatedResources& planned, cons
         lower = lower || allocated[type] < planned[type];
         greater = greater || allocated[type] > planned[type];
     }
+    const TPlanningColors& colors = AppProperties().ColorsProperties.PlanningColors;
     if (lower)
-        return Colors().HoursLower;
+        return colors.HoursLower;
     if (greater)
-        return Colors().HoursGreater;
+        return colors.HoursGreater;
     return std::nullopt;
 }
 
 } // namespace
 
 TAuditPlanningYearPlanForm::TAuditPlanningYearPlanForm(qint64 planID)
-    : TTemplatePDBSDIForm({.Caption = tr("Annual plan"), .Icon = "plan", .HelpContext = 600110, .Size = {170, 44}}),
+    : TPlanGridForm({.Caption = tr("Annual plan"), .Icon = "plan", .HelpContext = 600110, .Size = {170, 44}}, planID),
       acAudit(this, "acAudit", TypeCaptions()[phtAudit], "flag", [this] { SetType(phtAudit); }),
       acFollowUp(this, "acFollowUp", TypeCaptions()[phtFollowUp], "history", [this] { SetType(phtFollowUp); }),
       acPrevAudit(this, "acPrevAudit", TypeCaptions()[phtPrevAudit], "calendar", [this] { SetType(phtPrevAudit); }),
       acPrevFollowUp(this, "acPrevFollowUp", TypeCaptions()[phtPrevFollowUp], "calendar-week",
-                     [this] { SetType(phtPrevFollowUp); }),
-      acSetValue(this, "acSetValue", tr("Set value"), "edit", [this] { SetValue(); }),
-      FPlanID(planID)
+                     [this] { SetType(phtPrevFollowUp); })
 {
-    ReadOnly = VelServices->GetUser().GetACL("Planning") != aclWrite;
     for (QLabel* label : {&lbPlan, &lbYear, &lbVersion, &lbStrategicPlan}) {
         QFont font = label->font();
         font.setBold(true);
@@ -143,7 +118,8 @@ TAuditPlanningYearPlanForm::TAuditPlanningYearPlanForm(qint64 planID)
     mtHours.createTable({Field{"TYPE_NAME", tr("Hours"), FieldType::String, 40},
                          Field{"PLANNED", tr("Planned hours"), FieldType::Integer},
                          Field{"ALLOCATED", tr("Allocated hours"), FieldType::Integer},
-                         Field{"IS_TOTAL", FieldType::Integer}.hidden()});
+                         Field{"IS_TOTAL", FieldType::Integer}.hidden(),
+                         Field{"MARK", FieldType::Integer}.hidden()});
 }
 
 TAuditPlanningYearPlanForm::~TAuditPlanningYearPlanForm() = default;
@@ -184,51 +160,34 @@ Layout TAuditPlanningYearPlanForm::BuildLayout()
                                  Label{tr("Strategic plan:")},
                                  Item{lbStrategicPlan},
                                  Stretch{}};
-    const QStringList captions = TypeCaptions();
-    const std::array<QColor, kHoursTypes> legendColors{Colors().TypeInitial, Colors().TypeFollowUp,
-                                                       Colors().TypePreviousAudit, Colors().TypePreviousFollowUp,
-                                                       Colors().TypeActivity};
-    Column legend;
-    for (int type = 0; type < kHoursTypes; ++type) {
-        auto* square = new QLabel(captions[type]);
-        square->setObjectName(QStringLiteral("lbLegend%1").arg(type));
-        square->setAutoFillBackground(true);
-        QPalette palette = square->palette();
-        palette.setColor(QPalette::Window, legendColors[type]);
-        palette.setColor(QPalette::WindowText, Qt::black);
-        square->setPalette(palette);
-        square->setContentsMargins(6, 2, 6, 2);
-        legend.add(Item{square});
-    }
-    legend.add(Stretch{});
-    const Layout grid = Grid{grPlan, mtPlan}
-                            .updateOnly()
-                            .readOnly(ReadOnly)
-                            .frozen(2)
-                            .multiSelect()
-                            .filterRow()
-                            .navigator({}, NavigatorButton::Moves | NavigatorButton::Search)
-                            .option(&GridOptions::postOnNextColumn, true)
-                            .option(&GridOptions::emptyText, tr("Select customer and period, then click Edit"))
-                            .style([this](const GridCell& cell, CellStyle& style) { StyleCell(cell, style); })
-                            .canEdit([this](const GridCell& cell) { return WeekOf(cell.column) > 0; })
+    const Layout grid = PlanGrid([this](const GridCell& cell, CellStyle& style) { StyleCell(cell, style); },
+                                 [this](const GridCell& cell) { return WeekOf(cell.column) > 0; })
                             .onCurrentChanged([this] { RefreshHours(); })
                             .onContextMenu([this]() -> MenuItems {
                                 if (grPlan.selection().kind() == GridSelectionKind::None &&
                                     (!grPlan.currentColumn() || WeekOf(*grPlan.currentColumn()) == 0))
                                     return {};
                                 return {acAudit, acFollowUp, acPrevAudit, acPrevFollowUp, Separator{}, acSetValue};
-                            })
-                            .stretch(1);
+                            });
     const Layout hours = Group{
         tr("Hours"), Grid{"grHours", mtHours}
                          .readOnly()
                          .unsortable()
                          .columns({GridColumn{"TYPE_NAME"}.stretch(), "PLANNED", "ALLOCATED"})
                          .style([](const GridCell& cell, CellStyle& style) {
-                             style.bold = cell.row["IS_TOTAL"].toBool();
+                             // Allocated below or beyond what is planned, compared in hours.
+                             const int mark = cell.row["MARK"].toInt();
+                             style.bold = cell.row["IS_TOTAL"].toBool() || mark != 0;
+                             if (mark != 0)
+                                 style.color = mark < 0 ? Colors().HoursLower : Colors().HoursGreater;
                          })}.width(60);
-    return Column{header, grid, Across{Group{tr("Hour types"), legend}, hours, Stretch{}}.lines(9),
+    const QStringList captions = TypeCaptions();
+    const std::array<QColor, kHoursTypes> colors{Colors().TypeInitial, Colors().TypeFollowUp, Colors().TypePreviousAudit,
+                                                 Colors().TypePreviousFollowUp, Colors().TypeActivity};
+    std::vector<std::pair<QString, QColor>> types;
+    for (int type = 0; type < kHoursTypes; ++type)
+        types.emplace_back(captions[type], colors[type]);
+    return Column{header, grid, Across{Legend(types), hours, Stretch{}}.lines(9),
                   SaveCancelButtons()};
 }
 
@@ -245,7 +204,7 @@ void TAuditPlanningYearPlanForm::DoLoadData()
     FYear = plan["PLAN_YEAR"].toInt();
     FSPlanID = plan["STRATEGIC_PLAN_ID"].isNull() ? 0 : plan["STRATEGIC_PLAN_ID"].toInt64();
     FUnits = TPlanUnits(plan["PLAN_USE_DAYS"].toBool(), plan["PLAN_WORKHOURS_PER_DAY"].toInt());
-    setWindowTitle(tr("Plan") + " - " + JoinedName(plan["PLAN_CODE"], plan["PLAN_NAME"]));
+    setWindowTitle(PlanCaption(plan["PLAN_CODE"], plan["PLAN_NAME"]));
     lbPlan.setText(JoinedName(plan["PLAN_CODE"], plan["PLAN_NAME"]) + " (" + QString::number(FYear) + ")");
     lbYear.setText(QString::number(FYear));
     lbVersion.setText(plan["PLAN_VERSION"].toString());
@@ -385,21 +344,10 @@ void TAuditPlanningYearPlanForm::AddWeekColumns()
                               tr("Surplus/Shortage, (%)"),
                               tr("Needed auditors")};
     const auto footerOf = [this](int week, int row) {
-        return GridTotal{.text = [this, week, row](const Value&) { return Footer(week, row).Text; },
-                         .style =
-                             [this, week, row](CellStyle& style) {
-                                 const TFooterCell& cell = Footer(week, row);
-                                 style.bold = cell.Bold;
-                                 if (cell.Lower)
-                                     style.color = Colors().HoursLower;
-                             }};
+        return FooterOf([this, week, row]() -> const TFooterCell& { return Footer(week, row); });
     };
-    GridColumn name = GridColumn{"NAME"}.title(tr("Audited entities|Name")).width(220);
-    for (int row = 0; row < footers.size(); ++row)
-        name.footer({.text = [text = footers[row]](const Value&) { return text; },
-                     .style = [row](CellStyle& style) { style.bold = row == 0 || row >= 3; }},
-                    row);
-    std::vector<GridColumn> columns{GridColumn{"CODE"}.title(tr("Audited entities|Code")).width(60), name,
+    std::vector<GridColumn> columns{GridColumn{"CODE"}.title(tr("Audited entities|Code")).width(60),
+                                    NameColumn(footers, [](int row) { return row == 0 || row >= 3; }),
                                     GridColumn{"ASSESSMENT_SCORE"}.width(50), GridColumn{"ACCEPTED_RISKLEVEL"}};
     const QLocale locale;
     for (const TPlanWeekDates& dates : FWeeks) {
@@ -497,12 +445,14 @@ void TAuditPlanningYearPlanForm::RefreshHours()
         mtHours.load({{"TYPE_NAME", captions[type]},
                       {"PLANNED", FUnits.Shown(typePlanned)},
                       {"ALLOCATED", FUnits.Shown(typeAllocated)},
-                      {"IS_TOTAL", 0}});
+                      {"IS_TOTAL", 0},
+                      {"MARK", (typeAllocated > typePlanned) - (typeAllocated < typePlanned)}});
     }
     mtHours.load({{"TYPE_NAME", tr("Planned hours")},
                   {"PLANNED", FUnits.Shown(planned)},
                   {"ALLOCATED", FUnits.Shown(allocated)},
-                  {"IS_TOTAL", 1}});
+                  {"IS_TOTAL", 1},
+                  {"MARK", (allocated > planned) - (allocated < planned)}});
 }
 
 void TAuditPlanningYearPlanForm::StyleCell(const GridCell& cell, CellStyle& style) const
@@ -534,25 +484,16 @@ void TAuditPlanningYearPlanForm::StyleCell(const GridCell& cell, CellStyle& styl
     }
 }
 
-void TAuditPlanningYearPlanForm::SetValue()
+QStringList TAuditPlanningYearPlanForm::WriteSelection(const QString& hours)
 {
-    if (const std::optional<QString> text = askText(tr("Set value"), tr("Value")))
-        SetSelectionValue(*text);
-}
-
-void TAuditPlanningYearPlanForm::SetSelectionValue(const QString& typed)
-{
-    if (TPlanUnits::ReadTyped(typed) < 0)
-        return showWarning(tr("Planned hours cannot be negative."));
     QStringList refusals;
     {
         // The panel of the current row's hours follows once, not for every row written.
         const QScopedValueRollback bulk(FBulk, true);
-        refusals = grPlan.setSelectionValue(QString::number(TPlanUnits::ReadTyped(typed)));
+        refusals = grPlan.setSelectionValue(hours);
     }
     RefreshHours();
-    if (!refusals.isEmpty())
-        showWarning(refusals.join('\n'));
+    return refusals;
 }
 
 void TAuditPlanningYearPlanForm::SetType(THoursType type)

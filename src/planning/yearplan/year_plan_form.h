@@ -1,10 +1,8 @@
 #pragma once
 
-#include "planning/strategic/plan_footers.h"
+#include "planning/strategic/plan_grid_form.h"
 #include "planning/yearplan/plan_model.h"
 #include "planning/yearplan/plan_weeks.h"
-#include "platform/grid/grid.h"
-#include "ui/templates/data/load_save_form.h"
 
 #include <QLabel>
 
@@ -14,7 +12,7 @@ namespace quenley {
 /// hours (or days) and an hours type; the footers compare each week and the year with the staff's hours, and follow
 /// every change at once from the model's running totals, never summing while they are painted. Save writes only what
 /// changed, and the entities' totals, in one transaction: when it fails, nothing is written and the edits stay.
-class TAuditPlanningYearPlanForm : public TTemplatePDBSDIForm
+class TAuditPlanningYearPlanForm : public TPlanGridForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditPlanningYearPlanForm)
 
@@ -22,10 +20,6 @@ public:
     explicit TAuditPlanningYearPlanForm(qint64 planID);
     ~TAuditPlanningYearPlanForm() override;
 
-    /// Asks for a value and writes it, as hours, into every selected week cell.
-    void SetValue();
-    /// Writes a value typed as the plan shows it into every selected week cell; refused ones are reported.
-    void SetSelectionValue(const QString& typed);
     /// Gives the selected week cells (or the current one) of entity rows that type.
     void SetType(THoursType type);
 
@@ -34,20 +28,18 @@ public:
     /// What a footer shows under a week, or under the allocated total for week 0.
     const TFooterCell& Footer(int week, int row) const { return FFooters.at(week)[row]; }
 
-    DataSet mtPlan;
     DataSet mtHours;
-    DataGrid grPlan{"grPlan"};
     Action acAudit;
     Action acFollowUp;
     Action acPrevAudit;
     Action acPrevFollowUp;
-    Action acSetValue;
 
 protected:
     Layout BuildLayout() override;
     void DoLoadData() override;
     void DoSaveData() override;
     bool HasUnsavedChanges() const override;
+    QStringList WriteSelection(const QString& hours) override;
 
 private:
     void DefineTable();
@@ -60,10 +52,8 @@ private:
     int WeekOf(const GridColumn& column) const;
     TPlanAudit* AuditOf(const Row& row) const;
 
-    qint64 FPlanID;
     qint64 FSPlanID = 0;
     int FYear = 0;
-    TPlanUnits FUnits;
     std::unique_ptr<TPlan> FPlan;
     std::vector<TPlanWeekDates> FWeeks;
     /// Index 0: the whole plan; then one for each week.

@@ -1,0 +1,126 @@
+#include "planning/strategic/plan_grid_form.h"
+
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
+#include "platform/widgets/messages.h"
+#include "ui/settings/vel_properties.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+namespace quenley {
+
+QString JoinedName(const Value& code, const Value& name)
+{
+    return (code.toString() + ' ' + name.toString()).trimmed();
+}
+
+TPlanGridForm::TPlanGridForm(const TWindowInfo& info, qint64 planID)
+    : TTemplatePDBSDIForm(info),
+      acSetValue(this, "acSetValue", tr("Set value"), "edit", [this] { SetValue(); }),
+      FPlanID(planID)
+{
+    ReadOnly = VelServices->GetUser().GetACL("Planning") != aclWrite;
+}
+
+const TPlanningColors& TPlanGridForm::Colors()
+{
+    return AppProperties().ColorsProperties.PlanningColors;
+}
+
+std::vector<Choice> TPlanGridForm::RiskLevels()
+{
+    std::vector<Choice> levels;
+    int level = 1;
+    for (const QString& caption : {tr("Low"), tr("Below Medium"), tr("Medium"), tr("Above Medium"), tr("High")})
+        levels.push_back({level++, caption});
+    return levels;
+}
+
+QString TPlanGridForm::PlanCaption(const Value& code, const Value& name)
+{
+    return tr("Plan") + " - " + JoinedName(code, name);
+}
+
+Grid TPlanGridForm::PlanGrid(std::function<void(const GridCell&, CellStyle&)> style,
+                             std::function<bool(const GridCell&)> canEdit)
+{
+    Grid grid{grPlan, mtPlan};
+    grid.updateOnly()
+        .readOnly(ReadOnly)
+        .frozen(2)
+        .multiSelect()
+        .filterRow()
+        .navigator({}, NavigatorButton::Moves | NavigatorButton::Search)
+        .option(&GridOptions::postOnNextColumn, true)
+        .option(&GridOptions::emptyText, tr("Select customer and period, then click Edit"))
+        .style(std::move(style))
+        .canEdit(std::move(canEdit))
+        .stretch(1);
+    return grid;
+}
+
+Layout TPlanGridForm::Legend(const std::vector<std::pair<QString, QColor>>& types)
+{
+    Column legend;
+    int index = 0;
+    for (const auto& [caption, color] : types) {
+        auto* square = new QLabel(caption);
+        square->setObjectName(QStringLiteral("lbLegend%1").arg(index++));
+        square->setAutoFillBackground(true);
+        QPalette palette = square->palette();
+        palette.setColor(QPalette::Window, color);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        square->setPalette(palette);
+        square->setContentsMargins(6, 2, 6, 2);
+        legend.add(Item{square});
+    }
+    legend.add(Stretch{});
+    return Group{tr("Hour types"), legend};
+}
+
+GridColumn TPlanGridForm::NameColumn(const QStringList& footerCaptions, const std::function<bool(int row)>& bold) const
+{
+    QFont font = grPlan.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The cell's padding on both sides and its line.
+    int width = 220;
+    for (const QString& caption : footerCaptions)
+        width = std::max(width, metrics.horizontalAdvance(caption) + 16);
+    GridColumn name = GridColumn{"NAME"}.title(tr("Audited entities|Name")).width(width);
+    for (int row = 0; row < footerCaptions.size(); ++row)
+        name.footer({.text = [text = footerCaptions[row]](const Value&) { return text; },
+                     .style = [row, bold](CellStyle& style) { style.bold = bold(row); }},
+                    row);
+    return name;
+}
+
+GridTotal TPlanGridForm::FooterOf(std::function<const TFooterCell&()> cell)
+{
+    return GridTotal{.text = [cell](const Value&) { return cell().Text; },
+                     .style =
+                         [cell](CellStyle& style) {
+                             const TFooterCell& shown = cell();
+                             style.bold = shown.Bold;
+                             if (shown.Lower)
+                                 style.color = Colors().HoursLower;
+                         }};
+}
+
+void TPlanGridForm::SetValue()
+{
+    if (const std::optional<QString> text = askText(tr("Set value"), tr("Value")))
+        SetSelectionValue(*text);
+}
+
+void TPlanGridForm::SetSelectionValue(const QString& typed)
+{
+    if (TPlanUnits::ReadTyped(typed) < 0)
+        return showWarning(tr("Planned hours cannot be negative."));
+    const QStringList refusals = WriteSelection(QString::number(TPlanUnits::ReadTyped(typed)));
+    if (!refusals.isEmpty())
+        showWarning(refusals.join('\n'));
+}
+
+} // namespace quenley
