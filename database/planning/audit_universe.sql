@@ -99,39 +99,30 @@ begin
     suspend;
 end
 
--- A copy of a structure with its code, date and client, named NEW_NAME (by default "Copy of" and the source's name),
--- holding a copy of each of its auditees.
-@rights Nomenclatures
-create procedure NOM_AUDITEE_STRUCTURES_COPY (STRUCTURE_ID DOM_ID, NEW_NAME DOM_SHORTSTRING)
+-- A copy of a list of the organisation or of a client with its code, date and client, named NEW_NAME (by default
+-- "Copy of" and the source's name), holding a copy of each of its items.
+@macro copy_owned_list(PROCEDURE, LISTS, LIST, ITEMS, ITEM)
+create procedure ${PROCEDURE} (${LIST}_ID DOM_ID, NEW_NAME DOM_SHORTSTRING)
 returns (NEW_ID DOM_ID)
 as
 begin
-    insert into NOM_AUDITEE_STRUCTURES (STRUCTURE_CODE, STRUCTURE_NAME, STRUCTURE_DATE, CONTRACTOR_ID)
-    select STRUCTURE_CODE, coalesce(:NEW_NAME, left('Copy of ' || STRUCTURE_NAME, 60)), STRUCTURE_DATE, CONTRACTOR_ID
-    from NOM_AUDITEE_STRUCTURES where STRUCTURE_ID = :STRUCTURE_ID
-    returning STRUCTURE_ID into :NEW_ID;
+    insert into ${LISTS} (${LIST}_CODE, ${LIST}_NAME, ${LIST}_DATE, CONTRACTOR_ID)
+    select ${LIST}_CODE, coalesce(:NEW_NAME, left('Copy of ' || ${LIST}_NAME, 60)), ${LIST}_DATE, CONTRACTOR_ID
+    from ${LISTS} where ${LIST}_ID = :${LIST}_ID
+    returning ${LIST}_ID into :NEW_ID;
     if (NEW_ID is null) then
         exception ERRNODATA;
-    insert into NOM_AUDITEES (AUDITEE_CODE, AUDITEE_NAME, STRUCTURE_ID)
-    select AUDITEE_CODE, AUDITEE_NAME, :NEW_ID from NOM_AUDITEES where STRUCTURE_ID = :STRUCTURE_ID
-    order by AUDITEE_ID;
+    insert into ${ITEMS} (${ITEM}_CODE, ${ITEM}_NAME, ${LIST}_ID)
+    select ${ITEM}_CODE, ${ITEM}_NAME, :NEW_ID from ${ITEMS} where ${LIST}_ID = :${LIST}_ID
+    order by ${ITEM}_ID;
     suspend;
 end
+@end
 
--- The same for a process list and its processes.
+-- A structure with its auditees.
 @rights Nomenclatures
-create procedure NOM_AUDITEE_PROCESSES_COPY (PROCESSES_ID DOM_ID, NEW_NAME DOM_SHORTSTRING)
-returns (NEW_ID DOM_ID)
-as
-begin
-    insert into NOM_AUDITEE_PROCESSES (PROCESSES_CODE, PROCESSES_NAME, PROCESSES_DATE, CONTRACTOR_ID)
-    select PROCESSES_CODE, coalesce(:NEW_NAME, left('Copy of ' || PROCESSES_NAME, 60)), PROCESSES_DATE, CONTRACTOR_ID
-    from NOM_AUDITEE_PROCESSES where PROCESSES_ID = :PROCESSES_ID
-    returning PROCESSES_ID into :NEW_ID;
-    if (NEW_ID is null) then
-        exception ERRNODATA;
-    insert into NOM_AUDITEE_PROCESS_ITEMS (PROCESS_CODE, PROCESS_NAME, PROCESSES_ID)
-    select PROCESS_CODE, PROCESS_NAME, :NEW_ID from NOM_AUDITEE_PROCESS_ITEMS where PROCESSES_ID = :PROCESSES_ID
-    order by PROCESS_ID;
-    suspend;
-end
+@copy_owned_list(NOM_AUDITEE_STRUCTURES_COPY, NOM_AUDITEE_STRUCTURES, STRUCTURE, NOM_AUDITEES, AUDITEE)
+
+-- A process list with its processes.
+@rights Nomenclatures
+@copy_owned_list(NOM_AUDITEE_PROCESSES_COPY, NOM_AUDITEE_PROCESSES, PROCESSES, NOM_AUDITEE_PROCESS_ITEMS, PROCESS)

@@ -3,6 +3,7 @@
 #include "core/modules/planning.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "planning/module/planning_lists.h"
 #include "planning/module/planning_module.h"
 #include "platform/grid/model/grid_selection.h"
 #include "platform/widgets/messages.h"
@@ -47,14 +48,8 @@ TAuditPlanningRiskAssessmentsForm::TAuditPlanningRiskAssessmentsForm()
                              .Context = tr("Planning"),
                              .Permission = "Planning"}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
-             {.shortcut = "Ctrl+E",
-              .run =
-                  [this] {
-                      if (ibdsMain.isEditing())
-                          ibdsMain.post();
-                      AuditApp->Planning().EditRiskAssessment(ibdsMain["ASSESSMENT_ID"].toInt64());
-                  },
-              .enabled = [this] { return Has("ASSESSMENT_ID"); }}),
+             EditRowCommand(ibdsMain, "ASSESSMENT_ID",
+                            [](qint64 assessment) { AuditApp->Planning().EditRiskAssessment(assessment); })),
       acCoverage(
           this, "acCoverage", tr("Coverage"), "tree",
           {.run = [this] { AuditApp->Planning().EditAuditCoverage(ibdsMain["ASSESSMENT_ID"].toInt64()); },
@@ -100,7 +95,7 @@ TAuditPlanningRiskAssessmentsForm::TAuditPlanningRiskAssessmentsForm()
 
 bool TAuditPlanningRiskAssessmentsForm::Has(const QString& field) const
 {
-    return ibdsMain.isOpen() && !ibdsMain.isEmpty() && !ibdsMain[field].isNull();
+    return HasKey(ibdsMain, field);
 }
 
 bool TAuditPlanningRiskAssessmentsForm::Browsing(const QString& field) const

@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
 #include "core/services/vel_services.h"
+#include "planning/module/planning_lists.h"
 #include "planning/module/planning_module.h"
 #include "planning/riskhours/effort.h"
 #include "platform/widgets/messages.h"
@@ -25,7 +26,6 @@ const Sql kRanges{"select ESTIMATION_ID, VERSION_ID, SCORE_LOW, SCORE_HIGH, RISK
                   "AUDIT_PERIODICITY from VIEW_AUDIT_RISK_WORK_TABLE where VERSION_ID = :VERSION_ID "
                   "order by SCORE_LOW nulls first, SCORE_HIGH nulls last"};
 
-constexpr int kNameSize = 60;
 constexpr int kHelpContext = 600000;
 
 } // namespace
@@ -116,19 +116,7 @@ void TAuditPlanningRiskHoursVersionsForm::EditDescription()
 
 void TAuditPlanningRiskHoursVersionsForm::CopyVersion()
 {
-    if (ibdsMain.isEditing())
-        ibdsMain.post();
-    const QString proposal = tr("Copy of %1").arg(ibdsMain["VERSION_NAME"].toString()).left(kNameSize);
-    const std::optional<QString> name = askText(windowTitle(), tr("New name"), proposal);
-    if (!name)
-        return;
-    // The procedure copies all or nothing; its failure reaches the user with nothing stored.
-    Transaction write(VelDM->cnVel);
-    const Value copy =
-        write.scalar(kCopyVersion, {{"VERSION_ID", ibdsMain["VERSION_ID"]}, {"NEW_NAME", name->left(kNameSize)}});
-    write.commit();
-    ibdsMain.refresh();
-    ibdsMain.locate("VERSION_ID", copy);
+    CopyListRow(ibdsMain, {kCopyVersion, "VERSION_ID", "VERSION_ID", "VERSION_NAME"}, windowTitle());
 }
 
 TAuditPlanningRiskHoursTableForm::TAuditPlanningRiskHoursTableForm(qint64 versionID)

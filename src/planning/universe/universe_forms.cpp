@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/planning.h"
+#include "planning/module/planning_lists.h"
 #include "platform/widgets/messages.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -36,7 +37,6 @@ const Sql kPrinciples{"select PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPL
 const Sql kFocus{"select FOCUS_ID, PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME from VIEW_CONTROL_FOCUS "
                  "where PRINCIPLE_ID = :PRINCIPLE_ID order by FOCUS_NAME"};
 
-constexpr int kNameSize = 60;
 constexpr int kHelpContext = 600100;
 
 bool EditAuditees(qint64 structureID)
@@ -66,11 +66,6 @@ const TOwnedListKind kProcessesKind{QT_TRANSLATE_NOOP("TAuditNomOwnedListForm", 
                                     kCopyProcessList,
                                     EditProcesses};
 
-bool HasKey(const DataSet& data, const QString& key)
-{
-    return data.isOpen() && !data.isEmpty() && !data[key].isNull();
-}
-
 } // namespace
 
 TAuditNomAuditUniversesForm::TAuditNomAuditUniversesForm()
@@ -80,14 +75,8 @@ TAuditNomAuditUniversesForm::TAuditNomAuditUniversesForm()
                              .Context = tr("Audit universe"),
                              .Permission = "Nomenclatures"}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
-             {.shortcut = "Ctrl+E",
-              .run =
-                  [this] {
-                      if (ibdsMain.isEditing())
-                          ibdsMain.post();
-                      AuditApp->Get<IPlanningDialogs>().NomAuditedEntities(ibdsMain["UNIVERSE_ID"].toInt64());
-                  },
-              .enabled = [this] { return HasKey(ibdsMain, "UNIVERSE_ID"); }}),
+             EditRowCommand(ibdsMain, "UNIVERSE_ID",
+                            [](qint64 universe) { AuditApp->Get<IPlanningDialogs>().NomAuditedEntities(universe); })),
       acCopy(this, "acCopy", tr("Copy"), "copy",
              {.run = [this] { CopyUniverse(); },
               .enabled = [this] { return HasKey(ibdsMain, "UNIVERSE_ID") && !ReadOnly; }})
@@ -188,14 +177,7 @@ TAuditNomOwnedListForm::TAuditNomOwnedListForm(const TOwnedListKind& kind, std::
                              .Context = tr(kind.Caption),
                              .Permission = "Nomenclatures"}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
-             {.shortcut = "Ctrl+E",
-              .run =
-                  [this] {
-                      if (ibdsMain.isEditing())
-                          ibdsMain.post();
-                      FKind.EditItems(ibdsMain[Column("_ID")].toInt64());
-                  },
-              .enabled = [this] { return HasKey(ibdsMain, Column("_ID")); }}),
+             EditRowCommand(ibdsMain, QString(kind.Prefix) + "_ID", [&kind](qint64 list) { kind.EditItems(list); })),
       acCopy(
           this, "acCopy", tr("Copy"), "copy",
           {.run = [this] { CopyList(); }, .enabled = [this] { return HasKey(ibdsMain, Column("_ID")) && !ReadOnly; }}),
@@ -234,17 +216,7 @@ std::vector<RibbonGroup> TAuditNomOwnedListForm::RibbonGroups()
 
 void TAuditNomOwnedListForm::CopyList()
 {
-    if (ibdsMain.isEditing())
-        ibdsMain.post();
-    const QString proposal = tr("Copy of %1").arg(ibdsMain[Column("_NAME")].toString()).left(kNameSize);
-    const std::optional<QString> name = askText(windowTitle(), tr("New name"), proposal);
-    if (!name)
-        return;
-    Transaction write(VelDM->cnVel);
-    const Value copy = write.scalar(FKind.Copy, {{"ID", ibdsMain[Column("_ID")]}, {"NEW_NAME", name->left(kNameSize)}});
-    write.commit();
-    ibdsMain.refresh();
-    ibdsMain.locate(Column("_ID"), copy);
+    CopyListRow(ibdsMain, {FKind.Copy, "ID", Column("_ID"), Column("_NAME")}, windowTitle());
 }
 
 TAuditNomAuditeeStructuresForm::TAuditNomAuditeeStructuresForm(std::optional<qint64> contractorID)

@@ -11,20 +11,16 @@
 namespace quenley::test {
 namespace {
 
-class AssessmentJourney : public testing::Test
+class AssessmentJourney : public PlanningJourney
 {
 protected:
     /// Opens the matrix of the fixture's assessment from its list, and runs `work` in it.
     void inMatrix(const std::function<void(TAuditPlanningRiskAssessmentForm&, GridDriver&)>& work)
     {
-        auto& list = app.open<TAuditPlanningRiskAssessmentsForm>("acRARiskAssessments");
-        ASSERT_TRUE(list.ibdsMain.locate("ASSESSMENT_ID", plan.assessment));
-        ui.expectDialog<TAuditPlanningRiskAssessmentForm>([&](TAuditPlanningRiskAssessmentForm& form) {
+        inAssessmentWindow<TAuditPlanningRiskAssessmentForm>("acEdit", [&](TAuditPlanningRiskAssessmentForm& form) {
             GridDriver grid(form.grMatrix);
             work(form, grid);
         });
-        ui.trigger(list, "acEdit");
-        ui.verify();
     }
 
     static QString factor(qint64 id) { return TAssessmentMatrix::FactorField(id); }
@@ -51,11 +47,6 @@ protected:
                        "join NOM_AUDITED_ENTITIES E on E.ENTITY_ID = R.ENTITY_ID where R.ASSESSMENT_ID = :A order by 1",
                        {{"A", plan.assessment}});
     }
-
-    TestApp app;
-    UiDriver& ui = app.ui;
-    TestDatabase& db = app.database();
-    PlanningUniverse plan{db};
 };
 
 TEST_F(AssessmentJourney, ScoresFollowEachFactorAndTheAcceptedValuesAreSavedAndReadBack)
