@@ -1,6 +1,7 @@
 #include "app/sample/sample_firm.h"
 
 #include "app/sample/sample_methodology.h"
+#include "app/sample/sample_planning.h"
 #include "app/sample/sample_workbook.h"
 #include "core/rights/acl_dm.h"
 #include "core/types/audit_types.h"
@@ -269,6 +270,7 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
     giveLevel(db, firm, administrator, 4);
     addAccounts(connection, firm.staff, passwords);
     addWorkDone(db, firm);
+    addSamplePlanning(db);
     return firm;
 }
 
