@@ -125,7 +125,7 @@ std::vector<RibbonGroup> TAuditPlanningRiskAssessmentsForm::RibbonGroups()
 
 TAuditPlanningRiskAssessmentForm::TAuditPlanningRiskAssessmentForm(qint64 assessmentID)
     : TTemplateDBSDILayoutControlForm(
-          {.Caption = tr("Risk assessment"), .Icon = "statistics", .HelpContext = kHelpContext, .Size = {160, 45}}),
+          {.Caption = tr("Risk assessment"), .Icon = "statistics", .HelpContext = kHelpContext, .Size = {160, 40}}),
       acUseCalculated(
           this, "acUseCalculated", tr("Use calculated"), "apply",
           {.run = [this] { UseCalculated(); }, .enabled = [this] { return !ReadOnly && !Matrix.Rows.isEmpty(); }}),

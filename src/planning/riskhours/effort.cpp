@@ -1,14 +1,12 @@
 #include "planning/riskhours/effort.h"
 
+#include "core/types/pick_lists.h"
+
 namespace quenley {
 
 std::vector<Choice> PlanningRiskLevels()
 {
-    return {{1, TEffortUnit::tr("Low")},
-            {2, TEffortUnit::tr("Below Medium")},
-            {3, TEffortUnit::tr("Medium")},
-            {4, TEffortUnit::tr("Above Medium")},
-            {5, TEffortUnit::tr("High")}};
+    return PickList<TPlanningRiskLevel>();
 }
 
 QString TEffortUnit::Caption() const

@@ -2,6 +2,7 @@
 
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "core/types/pick_lists.h"
 #include "platform/widgets/messages.h"
 #include "ui/settings/vel_properties.h"
 
@@ -30,11 +31,12 @@ const TPlanningColors& TPlanGridForm::Colors()
 
 std::vector<Choice> TPlanGridForm::RiskLevels()
 {
-    std::vector<Choice> levels;
-    int level = 1;
-    for (const QString& caption : {tr("Low"), tr("Below Medium"), tr("Medium"), tr("Above Medium"), tr("High")})
-        levels.push_back({level++, caption});
-    return levels;
+    return PickList<TPlanningRiskLevel>();
+}
+
+GridColumn TPlanGridForm::RiskLevelColumn()
+{
+    return GridColumn{"ACCEPTED_RISKLEVEL"}.choices(ImagePickList<TPlanningRiskLevel>());
 }
 
 QString TPlanGridForm::PlanCaption(const Value& code, const Value& name)

@@ -44,8 +44,9 @@ protected:
     /// "Plan - " with the code and the name.
     static QString PlanCaption(const Value& code, const Value& name);
 
-    /// The five planning risk levels.
+    /// The five planning risk levels, and the column that shows them with their images.
     static std::vector<Choice> RiskLevels();
+    static GridColumn RiskLevelColumn();
     static const TPlanningColors& Colors();
 
     qint64 FPlanID;

@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "core/types/pick_lists.h"
 #include "platform/data/query.h"
 #include "platform/widgets/messages.h"
 #include "ui/settings/vel_properties.h"
@@ -51,7 +52,7 @@ QString FollowUpField(int k)
 } // namespace
 
 TAuditPlanningStrategicPlanForm::TAuditPlanningStrategicPlanForm(qint64 planID)
-    : TPlanGridForm({.Caption = tr("Strategic plan"), .Icon = "chart-line", .HelpContext = 600200, .Size = {170, 44}},
+    : TPlanGridForm({.Caption = tr("Strategic plan"), .Icon = "chart-line", .HelpContext = 600200, .Size = {170, 40}},
                     planID)
 {
     mtPrevious.createTable({Field{"ID", FieldType::BigInt}, Field{"Audit", tr("Audit"), FieldType::Integer},
@@ -61,7 +62,7 @@ TAuditPlanningStrategicPlanForm::TAuditPlanningStrategicPlanForm(qint64 planID)
                           Field{"AUDIT_SHIF", tr("Code"), FieldType::String, 20},
                           Field{"AUDIT_NAME", tr("Name"), FieldType::String, 150},
                           Field{"AUDIT_CONTRACTUAL_HOURS", tr("Hours"), FieldType::Decimal, 2},
-                          Field{"AUDIT_TYPE", tr("Type"), FieldType::Integer}});
+                          Field{"AUDIT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TAuditType>())});
     mtAudits.setReadOnly(true);
     DefineTables();
 }
@@ -85,9 +86,10 @@ Layout TAuditPlanningStrategicPlanForm::BuildLayout()
     const Layout previous =
         Group{tr("Hours from previous period"), Column{Input{mtPrevious, "Audit"}.readOnly(ReadOnly),
                                                        Input{mtPrevious, "FollowUp"}.readOnly(ReadOnly), Stretch{}}};
-    const Layout audits = Group{tr("Audits"), Grid{"grAudits", mtAudits}.readOnly().columns(
+    const Layout audits = Group{tr("Audits"), Grid{"grAudits", mtAudits}.readOnly().autoWidth().columns(
                                                   {"AUDIT_PERIOD", "AUDIT_SHIF", GridColumn{"AUDIT_NAME"}.stretch(),
-                                                   "AUDIT_CONTRACTUAL_HOURS", "AUDIT_TYPE"})};
+                                                   "AUDIT_CONTRACTUAL_HOURS",
+                                                   GridColumn{"AUDIT_TYPE"}.choices(ImagePickList<TAuditType>())})};
     const Layout legend = Legend({{tr("Audit"), Colors().TypeInitial},
                                   {tr("Follow-up"), Colors().TypeFollowUp},
                                   {tr("Previous"), Colors().TypePrevious},
@@ -305,7 +307,7 @@ void TAuditPlanningStrategicPlanForm::AddYearColumns()
     std::vector<GridColumn> columns{GridColumn{"CODE"}.title(tr("Audited entities|Code")).width(60),
                                     name,
                                     GridColumn{"ASSESSMENT_SCORE"}.width(50).color(info),
-                                    GridColumn{"ACCEPTED_RISKLEVEL"}.color(info),
+                                    RiskLevelColumn().color(info),
                                     GridColumn{"ACCEPTED_HOURS"}.width(70).color(info).footer(
                                         {.text = [this](const Value&) { return FUnits.Text(FAcceptedSum); }}),
                                     GridColumn{"ACCEPTED_PERIODICITY"}.width(60).color(info)};

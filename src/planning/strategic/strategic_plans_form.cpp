@@ -143,7 +143,8 @@ Layout TAuditPlanningStrategicPlansForm::BuildLayout()
         Group{tr("Strategic planning"),
               TTemplateDBGridForm::MainGrid()
                   .columns({GridColumn{"SPLAN_APPROVED"}.checkBox(), "SPLAN_CODE", GridColumn{"SPLAN_NAME"}.stretch(),
-                            "SPLAN_YEAR", "SPLAN_PERIOD_YEARS", "ASSESSMENT_ID", "SPLAN_PERIOD_START",
+                            "SPLAN_YEAR", "SPLAN_PERIOD_YEARS", GridColumn{"ASSESSMENT_ID"}.width(240),
+                            "SPLAN_PERIOD_START",
                             GridColumn{"SPLAN_USE_DAYS"}.checkBox(), "SPLAN_WORKHOURS_PER_DAY"})
                   .option(&GridOptions::editModeOnF2, true)
                   .searchPanel()

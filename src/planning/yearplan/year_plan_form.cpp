@@ -102,7 +102,7 @@ std::optional<QColor> PlannedHoursColor(const TAllocatedResources& planned, cons
 } // namespace
 
 TAuditPlanningYearPlanForm::TAuditPlanningYearPlanForm(qint64 planID)
-    : TPlanGridForm({.Caption = tr("Annual plan"), .Icon = "plan", .HelpContext = 600110, .Size = {170, 44}}, planID),
+    : TPlanGridForm({.Caption = tr("Annual plan"), .Icon = "plan", .HelpContext = 600110, .Size = {170, 40}}, planID),
       acAudit(this, "acAudit", TypeCaptions()[phtAudit], "flag", [this] { SetType(phtAudit); }),
       acFollowUp(this, "acFollowUp", TypeCaptions()[phtFollowUp], "history", [this] { SetType(phtFollowUp); }),
       acPrevAudit(this, "acPrevAudit", TypeCaptions()[phtPrevAudit], "calendar", [this] { SetType(phtPrevAudit); }),
@@ -173,6 +173,7 @@ Layout TAuditPlanningYearPlanForm::BuildLayout()
         tr("Hours"), Grid{"grHours", mtHours}
                          .readOnly()
                          .unsortable()
+                         .autoWidth()
                          .columns({GridColumn{"TYPE_NAME"}.stretch(), "PLANNED", "ALLOCATED"})
                          .style([](const GridCell& cell, CellStyle& style) {
                              // Allocated below or beyond what is planned, compared in hours.
@@ -180,7 +181,7 @@ Layout TAuditPlanningYearPlanForm::BuildLayout()
                              style.bold = cell.row["IS_TOTAL"].toBool() || mark != 0;
                              if (mark != 0)
                                  style.color = mark < 0 ? Colors().HoursLower : Colors().HoursGreater;
-                         })}.width(60);
+                         })}.width(80);
     const QStringList captions = TypeCaptions();
     const std::array<QColor, kHoursTypes> colors{Colors().TypeInitial, Colors().TypeFollowUp, Colors().TypePreviousAudit,
                                                  Colors().TypePreviousFollowUp, Colors().TypeActivity};
@@ -348,7 +349,7 @@ void TAuditPlanningYearPlanForm::AddWeekColumns()
     };
     std::vector<GridColumn> columns{GridColumn{"CODE"}.title(tr("Audited entities|Code")).width(60),
                                     NameColumn(footers, [](int row) { return row == 0 || row >= 3; }),
-                                    GridColumn{"ASSESSMENT_SCORE"}.width(50), GridColumn{"ACCEPTED_RISKLEVEL"}};
+                                    GridColumn{"ASSESSMENT_SCORE"}.width(50), RiskLevelColumn()};
     const QLocale locale;
     for (const TPlanWeekDates& dates : FWeeks) {
         const QString month = locale.standaloneMonthName(dates.Month, QLocale::LongFormat);

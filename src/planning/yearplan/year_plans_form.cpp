@@ -44,6 +44,11 @@ TAuditPlanningYearPlansForm::TAuditPlanningYearPlansForm()
          Field{"PLAN_USE_DAYS", tr("Use days")}.boolean().initially(0),
          Field{"PLAN_WORKHOURS_PER_DAY", tr("Workhours per day"), FieldType::Integer}.initially(8).range(0, 24)});
     ibdsMain.beforePost.add([this] { CheckRow(); });
+    // A plan given a strategic plan shows at once the period start on which its working year will start.
+    ibdsMain.onChange("STRATEGIC_PLAN_ID", [this] {
+        if (const Row plan = fbqStrategicPlans.find("SPLAN_ID", ibdsMain["STRATEGIC_PLAN_ID"]))
+            ibdsMain.set("PLAN_PERIOD_START", plan["SPLAN_PERIOD_START"]);
+    });
 }
 
 void TAuditPlanningYearPlansForm::CheckRow()
@@ -65,7 +70,8 @@ void TAuditPlanningYearPlansForm::CheckRow()
 Grid TAuditPlanningYearPlansForm::MainGrid()
 {
     return TTemplateDBGridForm::MainGrid()
-        .columns({GridColumn{"PLAN_APPROVED"}.checkBox(), "PLAN_CODE", GridColumn{"PLAN_NAME"}.stretch(),
+        .columns({GridColumn{"PLAN_APPROVED"}.checkBox(), GridColumn{"PLAN_CODE"}.sorted(Qt::AscendingOrder, 2),
+                  GridColumn{"PLAN_NAME"}.stretch().sorted(Qt::AscendingOrder, 3),
                   GridColumn{"PLAN_YEAR"}.sorted(Qt::AscendingOrder, 1), "PLAN_VERSION", "STRATEGIC_PLAN_ID",
                   "PLAN_PERIOD_START", GridColumn{"PLAN_USE_DAYS"}.checkBox(), "PLAN_WORKHOURS_PER_DAY"})
         .canEdit([this](const GridCell& cell) {

@@ -126,6 +126,13 @@ TEST_F(YearPlan, ARectangleFilledRetypedAndSavedGivesTheEntitiesTheirTotals)
         EXPECT_TRUE(grid.style(0, "W3").background.isValid());
         EXPECT_EQ(grid.footer("W2", 6), "1") << "46 hours against 24: one auditor more";
         EXPECT_EQ(grid.style(2, "PLANNED_HOURS").color, AppProperties().ColorsProperties.PlanningColors.HoursGreater);
+        // The panel of the training's hours: 30 allocated against 4 planned, of other activities and in all.
+        GridDriver hours(form, "grHours");
+        EXPECT_EQ(hours.rows({"TYPE_NAME", "PLANNED", "ALLOCATED"}).mid(4),
+                  QStringList({"Other activities|4|30", "Planned hours|4|30"}));
+        EXPECT_FALSE(hours.style(0, "ALLOCATED").color.isValid());
+        EXPECT_EQ(hours.style(4, "ALLOCATED").color, AppProperties().ColorsProperties.PlanningColors.HoursGreater);
+        EXPECT_TRUE(hours.style(4, "PLANNED").bold);
         app.ui.screenshot(form, "year-plan");
         app.ui.trigger(form, "acSave");
     });
@@ -278,7 +285,20 @@ TEST_F(YearPlan, TheListRefusesAStartThatIsNoDayAndDaysWithoutHoursPerDay)
     EXPECT_EQ(db.rows("select PLAN_NAME, PLAN_PERIOD_START, PLAN_WORKHOURS_PER_DAY, PLAN_APPROVED from RA_PLANS "
                       "where PLAN_YEAR = 2027"),
               QStringList{"Own|15.03|6|0"});
+
+    // Given a strategic plan, a plan shows its period start and may not change it.
+    db.execute("update RA_STRATEGIC_PLAN set SPLAN_PERIOD_START = 1.04");
     form.close();
+    auto& again = TFormUtils::ShowForm<TAuditPlanningYearPlansForm>();
+    GridDriver plans(again, "dgMainGrid");
+    const int own = plans.rowOf("PLAN_NAME", "Own");
+    plans.click(own, "STRATEGIC_PLAN_ID");
+    plans.type("STRATEGIC_PLAN_ID", "2026 - Three years");
+    EXPECT_EQ(plans.cell(own, "PLAN_PERIOD_START"), "01.04");
+    EXPECT_FALSE(plans->canEdit(again.ibdsMain.current().id(), plans->column("PLAN_PERIOD_START")));
+    plans.post();
+    EXPECT_EQ(db.rows("select PLAN_PERIOD_START from RA_PLANS where PLAN_NAME = 'Own'"), QStringList{"1.04"});
+    again.close();
 }
 
 } // namespace
